@@ -1,0 +1,1 @@
+// Stands in for the sources of a module that has only headers: a library needs one file.
