@@ -1,0 +1,36 @@
+#include "platform/render/gpu/Bitmap.h"
+
+#include <stb/stb_image_resize.h>
+#include <stb/stb_image_write.h>
+
+#include <glm/common.hpp>
+#include <stdexcept>
+
+namespace Quorvel {
+
+float Bitmap::SampleAlpha(glm::vec2 uv) const {
+    if (Pixels.empty() || glm::isnan(uv.x + uv.y)) return 0;
+    const glm::vec2 point = glm::clamp(uv * glm::vec2(Size) - 0.5f, glm::vec2(0), glm::vec2(Size - 1));
+    const glm::ivec2 low(point);
+    const glm::ivec2 high = glm::min(low + 1, Size - 1);
+    const glm::vec2 share = point - glm::vec2(low);
+    const auto row = [&](int y) { return glm::mix<float>(At(low.x, y).w, At(high.x, y).w, share.x); };
+    return glm::mix(row(low.y), row(high.y), share.y) / 255;
+}
+
+Bitmap Bitmap::Resized(glm::ivec2 size) const {
+    Bitmap result(glm::max(size, 1));
+    if (Pixels.empty()) return result;
+    stbir_resize_uint8(&Pixels[0].x, Size.x, Size.y, 0, &result.Pixels[0].x, result.Size.x, result.Size.y, 0, 4);
+    return result;
+}
+
+void Bitmap::SavePng(const std::filesystem::path& file) const {
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path());
+    stbi_flip_vertically_on_write(1);
+    if (Pixels.empty() || !stbi_write_png(file.c_str(), Size.x, Size.y, 4, Pixels.data(), 0)) {
+        throw std::runtime_error("Cannot write " + file.string());
+    }
+}
+
+}  // namespace Quorvel
