@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "platform/text/Fonts.h"
+#include "platform/text/ShapedText.h"
+
+namespace Quorvel {
+namespace {
+
+TextLayout Arrange(std::string_view text, const TextBox& box = {}) {
+    return ShapedText::Of(text)->Arrange(box);
+}
+
+TEST(RichText, RemovesTagsAndKeepsWhatOnlyLooksLikeOne) {
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"<b>a</b><br>b<br/>c", "a\nb\nc"},
+        {"<allcaps>élan</allcaps> x", "ÉLAN x"},
+        {"1 < 2 <u>and</u> 3 > 2", "1 < 2 and 3 > 2"},
+        {"<color=nope>x<size=big><>", "<color=nope>x<size=big><>"},
+        {"</color></b>x<sprite=Coin>", "x"},
+        {"a\xFFz", "a\uFFFDz"},
+    };
+    for (const auto& [text, plain] : cases) EXPECT_EQ(RichText::Parse(text).PlainText(), plain);
+}
+
+TEST(RichText, StylesNestAndOpenOnesLastToTheEnd) {
+    const auto text = RichText::Parse("a<#102030>b<color=#F00><size=200%><voffset=-0.25em>c</voffset></size></color>d");
+    EXPECT_FALSE(text.StyleAt(0).Rgba);
+    EXPECT_EQ(text.StyleAt(1).Rgba, 0x102030FFu);
+    EXPECT_EQ(text.StyleAt(2).Rgba, 0xFF0000FFu);
+    EXPECT_EQ(text.StyleAt(2).Scale, 2);
+    EXPECT_EQ(text.StyleAt(2).Rise, -0.25f);
+    EXPECT_EQ(text.StyleAt(3), text.StyleAt(1));
+}
+
+TEST(ShapedText, WrapsAtSpacesAndFitsItsOwnMeasure) {
+    const float width = Arrange("raise the").Width;
+    EXPECT_EQ(Arrange("raise the", {.Width = width}).LineCount, 1);
+
+    const TextLayout layout = Arrange("raise the dead\n\nnow", {.Width = width});
+    EXPECT_EQ(layout.LineCount, 4);
+    EXPECT_FLOAT_EQ(layout.Width, width);
+    EXPECT_EQ(Arrange("", {.Width = 0}).LineCount, 0);
+    EXPECT_EQ(Arrange("abc", {.Width = 0}).LineCount, 3);
+}
+
+TEST(ShapedText, ShrinksRatherThanSplittingAWord) {
+    const float width = Arrange("Necromancer").Width;
+    const TextLayout shrunk = Arrange("Necromancer", {.Width = width * 0.7f, .MinFontSize = 10});
+    EXPECT_EQ(shrunk.LineCount, 1);
+    EXPECT_NEAR(shrunk.FontSize, 27, 1.5);
+    EXPECT_FALSE(shrunk.Overflows);
+    EXPECT_TRUE(Arrange("Necromancer", {.Width = width * 0.2f, .Height = 40, .MinFontSize = 30}).Overflows);
+}
+
+TEST(ShapedText, ArabicJoinsRunsLeftwardsAndWrapsInReadingOrder) {
+    const TextLayout word = Arrange("ببب");
+    std::set<uint32_t> forms;
+    for (const PlacedGlyph& glyph : word.Glyphs) forms.insert(glyph.Glyph);
+    EXPECT_GE(forms.size(), 3u);
+    EXPECT_EQ(word.Glyphs.back().Character, 0u);
+
+    const TextLayout mixed = Arrange("سلام 12");
+    EXPECT_EQ(mixed.Glyphs[0].Character, 5u);
+    EXPECT_EQ(mixed.Glyphs[1].Character, 6u);
+    EXPECT_LT(Arrange("سلام 12", {.Width = mixed.Width - 5}).Glyphs[0].Character, 4u);
+}
+
+TEST(ShapedText, FallsBackToOtherFontsAndKeepsColourSequencesWhole) {
+    for (const PlacedGlyph& glyph : Arrange("AЖ★ก💀").Glyphs) {
+        EXPECT_NE(glyph.Glyph, 0u);
+        EXPECT_FALSE(glyph.Face->Image(glyph.Glyph).Region.IsEmpty());
+    }
+    const TextLayout mage = Arrange("🧙‍♂️");
+    ASSERT_EQ(mage.Glyphs.size(), 1u);
+    EXPECT_TRUE(mage.Glyphs[0].Face->IsColor());
+    EXPECT_NEAR(mage.Width, 44, 8);
+    EXPECT_GT(PaintGlyph("⚔").Width, 100);
+}
+
+TEST(Raster, DistancesAreNegativeInside) {
+    Raster square(21, 21, 1);
+    for (int y = 6; y < 15; ++y) std::fill_n(square.At(6, y), 9, 255);
+    const std::vector<float> distances = SignedDistances(square);
+    EXPECT_NEAR(distances[10 * 21 + 10], -4.5, 0.51);
+    EXPECT_NEAR(distances[10 * 21], 5.5, 0.51);
+}
+
+}  // namespace
+}  // namespace Quorvel
