@@ -9,7 +9,8 @@ set(TARNWICK_OPTIMISE "-O2" CACHE STRING "Optimisation level of every module tha
 set(TARNWICK_SANITIZE "" CACHE STRING "Sanitizers, as -fsanitize takes them")
 
 set(TARNWICK_FLAGS -std=c++20 -pthread -fPIE -gline-tables-only -ffp-contract=off -ffunction-sections -fdata-sections
-                   -D_GLIBCXX_ASSERTIONS -Wall -Wextra -Werror -Wno-missing-field-initializers)
+                   -D_GLIBCXX_ASSERTIONS -Wall -Wextra -Werror -Wno-missing-field-initializers
+                   -Wno-deprecated-declarations)  # libstdc++ 12 trips over its own stable_sort.
 add_link_options(-fuse-ld=lld-19 -pthread -Wl,--gc-sections)
 if(TARNWICK_SANITIZE)
     list(APPEND TARNWICK_FLAGS -fsanitize=${TARNWICK_SANITIZE} -fno-sanitize-recover=all -fno-omit-frame-pointer)

@@ -19,6 +19,8 @@
 #include <string_view>
 #include <type_traits>
 
+#include "runtime/Enum.h"
+
 namespace Quorvel {
 
 namespace Detail {
