@@ -35,11 +35,11 @@ public:
 };
 
 /// A field that names an asset or template without loading it. The bake checks that the key exists.
-struct AssetReference {
-    static void Describe(TypeBuilder<AssetReference> type);
+struct AssetAddress {
+    static void Describe(TypeBuilder<AssetAddress> type);
 
     bool IsEmpty() const { return Key.empty(); }
-    bool operator==(const AssetReference&) const = default;
+    bool operator==(const AssetAddress&) const = default;
 
     std::string Key;
 };

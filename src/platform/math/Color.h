@@ -6,10 +6,13 @@
 #include <string_view>
 
 #include "platform/math/Scalar.h"
+#include "runtime/TypeFwd.h"
 
 namespace Quorvel {
 
 struct Color {
+    static void Describe(TypeBuilder<Color> type);
+
     float r = 0;
     float g = 0;
     float b = 0;

@@ -9,7 +9,11 @@ namespace Quorvel {
 
 /// A cubic Hermite curve.
 struct Curve {
+    static void Describe(TypeBuilder<Curve> type);
+
     struct Key {
+        static void Describe(TypeBuilder<Key> type);
+
         float Time = 0;
         float Value = 0;
         float InSlope = 0;
@@ -32,7 +36,11 @@ struct Curve {
 };
 
 struct Gradient {
+    static void Describe(TypeBuilder<Gradient> type);
+
     struct Key {
+        static void Describe(TypeBuilder<Key> type);
+
         float Time = 0;
         Color Value;
     };

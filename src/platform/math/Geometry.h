@@ -9,6 +9,8 @@ namespace Quorvel {
 
 /// (x, y) is the lower left corner.
 struct Rect {
+    static void Describe(TypeBuilder<Rect> type);
+
     float x = 0;
     float y = 0;
     float width = 0;
@@ -51,6 +53,8 @@ struct Plane {
 
 /// A box along the world axes.
 struct Bounds {
+    static void Describe(TypeBuilder<Bounds> type);
+
     Vector3 Center;
     Vector3 Size;
 

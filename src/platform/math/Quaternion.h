@@ -6,6 +6,8 @@
 namespace Quorvel {
 
 struct Quaternion {
+    static void Describe(TypeBuilder<Quaternion> type);
+
     float x = 0;
     float y = 0;
     float z = 0;

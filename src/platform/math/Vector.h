@@ -4,10 +4,13 @@
 #include <compare>
 
 #include "platform/math/Scalar.h"
+#include "runtime/TypeFwd.h"
 
 namespace Quorvel {
 
 struct Vector2 {
+    static void Describe(TypeBuilder<Vector2> type);
+
     float x = 0;
     float y = 0;
 
@@ -60,6 +63,8 @@ inline constexpr Vector2 Vector2::Left{-1, 0};
 inline constexpr Vector2 Vector2::Right{1, 0};
 
 struct Vector3 {
+    static void Describe(TypeBuilder<Vector3> type);
+
     float x = 0;
     float y = 0;
     float z = 0;
@@ -142,6 +147,8 @@ inline constexpr Vector3 Vector3::Forward{0, 0, 1};
 inline constexpr Vector3 Vector3::Back{0, 0, -1};
 
 struct Vector4 {
+    static void Describe(TypeBuilder<Vector4> type);
+
     float x = 0;
     float y = 0;
     float z = 0;
@@ -151,6 +158,8 @@ struct Vector4 {
 };
 
 struct Vector2Int {
+    static void Describe(TypeBuilder<Vector2Int> type);
+
     int32_t x = 0;
     int32_t y = 0;
 

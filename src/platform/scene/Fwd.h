@@ -1,6 +1,8 @@
 // Forward declarations of the scene's classes.
 #pragma once
 
+#include "runtime/TypeFwd.h"
+
 namespace Quorvel {
 
 class Behaviour;
@@ -9,9 +11,5 @@ class Routine;
 class Scene;
 class SceneObject;
 class Transform;
-
-class TypeInfo;
-template <class T>
-class TypeBuilder;
 
 }  // namespace Quorvel

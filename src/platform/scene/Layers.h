@@ -6,10 +6,14 @@
 #include <string>
 #include <string_view>
 
+#include "runtime/TypeFwd.h"
+
 namespace Quorvel {
 
 /// A set of layers. In content it is a list of names.
 struct LayerMask {
+    static void Describe(TypeBuilder<LayerMask> type);
+
     uint32_t Bits = 0;
 
     static constexpr LayerMask All() { return {~0u}; }

@@ -149,7 +149,7 @@ private:
     friend class SceneInternals;
     friend class SceneObject;
 
-    mutable Ref<Object> lazyTaskScope;
+    mutable Ref<TaskScope> lazyTaskScope;
     Behaviour* selfAsBehaviour = nullptr;
     bool enabledSelf = true;
     bool createdInScene = false;
@@ -159,7 +159,6 @@ private:
 
 class SceneObject final : public SceneNode {
 public:
-    static void Describe(TypeBuilder<SceneObject> type);
     ~SceneObject() override;
 
     /// An active object at its parent's origin, or among the roots of the active scene.
@@ -267,6 +266,12 @@ Ref<T> Instantiate(const Ref<T>& original, Vector3 position, Quaternion rotation
     const Detail::SpawnPose pose{position, rotation};
     return As<T>(Detail::InstantiateNode(dynamic_cast<const SceneNode&>(*original), parent, &pose));
 }
+
+/// A type attribute: a template that uses the component gets the other one too, be it a subclass of Transform.
+///     type.Base<Component>().With(RequiredComponent{&TypeOf<RectTransform>()});
+struct RequiredComponent {
+    const TypeInfo* Type = nullptr;
+};
 
 /// Attaches to `target` a new component of the original's class, with the same described fields.
 Ref<Component> CopyComponent(const Component& original, SceneObject& target);

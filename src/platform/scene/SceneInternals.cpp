@@ -1,0 +1,347 @@
+#include "platform/scene/SceneInternals.h"
+
+#include <algorithm>
+
+#include "runtime/Diagnostics.h"
+#include "runtime/Task.h"
+
+namespace Quorvel {
+namespace {
+
+struct PendingDestruction {
+    Ref<SceneNode> Node;
+    double DueAt = 0;
+};
+
+struct State {
+    std::vector<Behaviour*> Enlisted;  // Null where one has left since the last compaction.
+    std::vector<Ref<Behaviour>> Newcomers;
+    std::vector<PendingDestruction> Doomed;
+    /// Destroyed nodes keep their memory until the frame ends, so a callback may destroy the object it runs on.
+    std::vector<Ref<Object>> Graveyard;
+};
+
+State& state = *new State;
+
+std::vector<Ref<Component>> ComponentsBelow(SceneObject& root, Inactive inactive) {
+    std::vector<Ref<Component>> all;
+    SceneInternals::Walk(root, inactive, [&](SceneObject& object) {
+        all.insert(all.end(), object.GetAllComponents().begin(), object.GetAllComponents().end());
+        return false;
+    });
+    return all;
+}
+
+}  // namespace
+
+void SceneInternals::Report(const std::exception_ptr& error) {
+    Diagnostics::ReportException(error);
+}
+
+void SceneInternals::CloseTaskScope(Component& component) {
+    if (component.lazyTaskScope) component.lazyTaskScope->Close();
+}
+
+Ref<SceneObject> SceneInternals::NewObject(const Ref<Transform>& transform, std::string name, Transform* parent) {
+    // The count that a new object starts with is the scene's; Bury gives it up.
+    Ref<SceneObject> object(new SceneObject);
+    object->name = std::move(name);
+    object->transform = transform.Get();
+    AddQuietly(*object, transform);
+    Link(*transform, parent, nullptr);
+    return object;
+}
+
+void SceneInternals::AddQuietly(SceneObject& object, const Ref<Component>& component) {
+    component->sceneObject = &object;
+    component->selfAsBehaviour = dynamic_cast<Behaviour*>(component.Get());
+    object.components.push_back(component);
+}
+
+void SceneInternals::Place(SceneObject& root, Transform* parent, const Detail::SpawnPose* pose) {
+    Transform& transform = *root.transform;
+    Link(transform, parent, Scene::GetActive().Get());
+    NotifyPlaced(transform);
+    if (pose) transform.SetPositionAndRotation(pose->Position, pose->Rotation);
+    const Ref<Transform> heldParent(parent);
+    RefreshActivity(root);
+    NotifyChildrenChanged(heldParent.Get());
+}
+
+void SceneInternals::NotifyPlaced(Transform& transform) {
+    transform.OnParentSet(Keep::LocalPose);
+    for (const auto& child : transform.children) NotifyPlaced(*child);
+}
+
+std::vector<Ref<Transform>>* SceneInternals::SiblingsOf(const Transform& transform) {
+    if (transform.parent) return &transform.parent->children;
+    Scene* scene = transform.GetSceneObject()->scene;
+    return scene ? &scene->roots : nullptr;
+}
+
+Scene* SceneInternals::SceneOf(const SceneObject& object) {
+    const Transform* root = object.GetTransform();
+    while (root->parent) root = root->parent;
+    return root->sceneObject->scene;
+}
+
+void SceneInternals::Link(Transform& transform, Transform* parent, Scene* scene) {
+    transform.parent = parent;
+    transform.sceneObject->scene = parent ? nullptr : scene;
+    if (auto* siblings = SiblingsOf(transform)) siblings->push_back(&transform);
+    transform.MarkWorldStale();
+}
+
+void SceneInternals::Unlink(Transform& transform) {
+    if (auto* siblings = SiblingsOf(transform)) std::erase(*siblings, &transform);
+    transform.parent = nullptr;
+    transform.sceneObject->scene = nullptr;
+}
+
+void SceneInternals::Reparent(Transform& transform, Transform* parent, Scene* scene, Keep keep) {
+    const Ref<SceneObject> object = transform.GetSceneObject();
+    if (object->beingDestroyed) return;
+    const Ref<Transform> oldParent = transform.parent;
+    const Ref<Transform> newParent = parent;
+    if (keep == Keep::WorldPose && parent != transform.parent) {
+        const Affine toParent = parent ? parent->GetLocalToWorld().Inverse() : Affine{};
+        const Affine local = toParent * transform.GetLocalToWorld();
+        const Quaternion rotation = transform.GetRotation();
+        transform.localPosition = local.Origin;
+        transform.localRotation = parent ? (parent->GetRotation().Inverse() * rotation).Normalized() : rotation;
+        const Vector3 scale{Vector3::Dot(transform.localRotation * Vector3::Right, local.AxisX),
+                            Vector3::Dot(transform.localRotation * Vector3::Up, local.AxisY),
+                            Vector3::Dot(transform.localRotation * Vector3::Forward, local.AxisZ)};
+        // Under a flattened parent no scale is right, and zero could never be undone.
+        if (!toParent.AxisX.IsNearZero()) transform.localScale = scale;
+    }
+    Unlink(transform);
+    Link(transform, parent, scene);
+    transform.OnParentSet(keep);
+
+    RefreshActivity(*object);
+    if (object && object->activeInHierarchy) {
+        for (const auto& component : ComponentsBelow(*object, Inactive::Skip)) {
+            if (component && component->liveInScene) Guarded([&] { component->OnAncestryChanged(); });
+        }
+    }
+    NotifyChildrenChanged(oldParent.Get());
+    NotifyChildrenChanged(newParent.Get());
+}
+
+void SceneInternals::NotifyChildrenChanged(Transform* parent) {
+    if (!parent) return;
+    const auto& components = parent->GetSceneObject()->components;
+    for (size_t i = 0; i < components.size(); ++i) {
+        if (components[i]->liveInScene) Guarded([&] { components[i]->OnChildrenChanged(); });
+    }
+}
+
+bool SceneInternals::Walk(SceneObject& start, Inactive inactive, const std::function<bool(SceneObject&)>& visit) {
+    if (visit(start)) return true;
+    return std::ranges::any_of(start.transform->children, [&](const Ref<Transform>& child) {
+        SceneObject& object = *child->sceneObject;
+        return (object.activeSelf || inactive == Inactive::Include) && Walk(object, inactive, visit);
+    });
+}
+
+bool SceneInternals::WalkEverything(Inactive inactive, const std::function<bool(SceneObject&)>& visit) {
+    auto scenes = Scene::GetLoaded();
+    scenes.push_back(Scene::GetLasting());
+    for (const auto& scene : scenes) {
+        for (const auto& root : scene->roots) {
+            SceneObject& object = *root->sceneObject;
+            if ((object.activeSelf || inactive == Inactive::Include) && Walk(object, inactive, visit)) return true;
+        }
+    }
+    return false;
+}
+
+Ref<Scene> SceneInternals::NewScene(std::string name) {
+    auto* scene = new Scene(std::move(name));
+    return {Detail::Adopt{}, scene, scene};
+}
+
+void SceneInternals::DestroyRoots(Scene& scene) {
+    // Callbacks may add roots, and a root that is being destroyed further up the stack stays listed.
+    const auto isStanding = [](const Ref<Transform>& root) { return !root->sceneObject->beingDestroyed; };
+    while (std::ranges::any_of(scene.roots, isStanding)) {
+        for (const auto& root : scene.GetRootObjects()) DestroyNow(root);
+    }
+}
+
+void SceneInternals::CollectActivityChanges(SceneObject& object, bool parentIsActive,
+                                            std::vector<Ref<Component>>& changed) {
+    const bool active = parentIsActive && object.activeSelf && !object.beingDestroyed;
+    if (active == object.activeInHierarchy) return;
+    object.activeInHierarchy = active;
+    changed.insert(changed.end(), object.components.begin(), object.components.end());
+    for (const auto& child : object.transform->children) CollectActivityChanges(*child->sceneObject, active, changed);
+}
+
+void SceneInternals::RefreshActivity(SceneObject& object) {
+    // Every flag is set before the first callback, which therefore sees the tree as it will be.
+    const Transform* parent = object.transform->parent;
+    std::vector<Ref<Component>> changed;
+    CollectActivityChanges(object, parent ? parent->sceneObject->activeInHierarchy : object.scene != nullptr, changed);
+    for (const auto& component : changed) {
+        if (component) Reconcile(*component);
+    }
+}
+
+void SceneInternals::Reconcile(Component& component) {
+    const auto isActive = [&] {
+        return component.sceneObject && component.sceneObject->activeInHierarchy && !component.beingDestroyed;
+    };
+    if (isActive() && !component.createdInScene) {
+        component.createdInScene = true;
+        Guarded([&] { component.OnCreated(); });
+    }
+    Behaviour* behaviour = component.selfAsBehaviour;
+    if (behaviour && !isActive()) behaviour->StopAllRoutines();
+
+    const bool live = isActive() && component.enabledSelf;
+    if (live == component.liveInScene) return;
+    component.liveInScene = live;
+    if (behaviour) live ? Enlist(*behaviour) : Delist(*behaviour);
+    Guarded([&] { live ? component.OnEnabled() : component.OnDisabled(); });
+}
+
+void SceneInternals::Conclude(const std::vector<Ref<Component>>& components) {
+    std::vector<Component*> ending;
+    for (const auto& component : components) {
+        if (component && !std::exchange(component->beingDestroyed, true)) ending.push_back(component.Get());
+    }
+    for (Component* component : ending) Reconcile(*component);
+    for (Component* component : ending) {
+        if (component->createdInScene) Guarded([&] { component->OnDestroyed(); });
+    }
+    for (Component* component : ending) CloseTaskScope(*component);
+}
+
+void SceneInternals::Bury(Component& component) {
+    // A component that joined its object while that was being destroyed has not been concluded.
+    CloseTaskScope(component);
+    state.Graveyard.emplace_back(&component);
+    component.sceneObject = nullptr;
+    component.MarkDestroyed();
+}
+
+void SceneInternals::Bury(SceneObject& object) {
+    for (const auto& child : std::exchange(object.transform->children, {})) Bury(*child->sceneObject);
+    object.transform->parent = nullptr;
+    for (const auto& component : std::exchange(object.components, {})) Bury(*component);
+    object.activeInHierarchy = false;
+    object.sceneObject = nullptr;
+    object.MarkDestroyed();
+    state.Graveyard.emplace_back(Detail::Adopt{}, &object, &object);
+}
+
+void SceneInternals::DestroyObject(SceneObject& object) {
+    if (std::exchange(object.beingDestroyed, true)) return;
+    RefreshActivity(object);
+    // A callback may have destroyed an ancestor, and this object with it.
+    if (!object.IsDestroyed()) Conclude(ComponentsBelow(object, Inactive::Include));
+    if (object.IsDestroyed()) return;
+
+    Transform* parent = object.transform->parent;
+    Unlink(*object.transform);
+    Bury(object);
+    NotifyChildrenChanged(parent);
+}
+
+void SceneInternals::DestroyComponent(Component& component) {
+    if (component.beingDestroyed) return;
+    if (component.sceneObject && component.sceneObject->transform == &component) {
+        throw InvalidOperationException("A transform is destroyed only with its object.");
+    }
+    const Ref<Component> held(&component);
+    Conclude({held});
+    if (!held) return;
+    if (component.sceneObject) std::erase(component.sceneObject->components, held);
+    Bury(component);
+}
+
+void SceneInternals::DestroyEverything() {
+    for (const auto& scene : Scene::GetLoaded()) scene->Unload();
+    DestroyRoots(*Scene::GetLasting());
+    DestroyRoots(*Scene::GetActive());
+    state.Doomed.clear();
+    state.Newcomers.clear();
+    FinishDestruction();
+}
+
+void SceneInternals::ScheduleDestruction(const Ref<SceneNode>& node, float delay) {
+    state.Doomed.push_back({node, FrameTime::PreciseNow() + delay});
+}
+
+void SceneInternals::FinishDestruction() {
+    // By index: a callback may doom more.
+    for (size_t i = 0; i < state.Doomed.size(); ++i) {
+        if (state.Doomed[i].DueAt > FrameTime::PreciseNow()) continue;
+        const Ref<SceneNode> node = std::move(state.Doomed[i].Node);
+        Guarded([&] { DestroyNow(node); });
+    }
+    std::erase_if(state.Doomed, [](const PendingDestruction& pending) { return !pending.Node; });
+
+    while (!state.Graveyard.empty()) {
+        for (const auto& dead : std::exchange(state.Graveyard, {})) {
+            if (auto* component = dynamic_cast<Component*>(dead.GetEvenIfDestroyed())) DropSceneReferences(*component);
+        }
+    }
+    std::erase(state.Enlisted, nullptr);
+    for (int32_t slot = 0; Behaviour * behaviour : state.Enlisted) behaviour->updateSlot = slot++;
+}
+
+void SceneInternals::Enlist(Behaviour& behaviour) {
+    behaviour.updateSlot = static_cast<int32_t>(state.Enlisted.size());
+    state.Enlisted.push_back(&behaviour);
+    if (!behaviour.startedInScene) state.Newcomers.emplace_back(&behaviour);
+}
+
+void SceneInternals::Delist(Behaviour& behaviour) {
+    state.Enlisted[std::exchange(behaviour.updateSlot, -1)] = nullptr;
+}
+
+void SceneInternals::StartNewcomers() {
+    while (!state.Newcomers.empty()) {
+        for (const auto& behaviour : std::exchange(state.Newcomers, {})) {
+            if (!behaviour || !behaviour->liveInScene || std::exchange(behaviour->startedInScene, true)) continue;
+            Guarded([&] { behaviour->OnStart(); });
+        }
+    }
+}
+
+void SceneInternals::RunOnEnlisted(void (Behaviour::*callback)()) {
+    StartNewcomers();
+    // Those enabled on the way wait for the next round.
+    for (size_t slot = 0, count = state.Enlisted.size(); slot < count; ++slot) {
+        if (Behaviour* behaviour = state.Enlisted[slot]) Guarded([&] { (behaviour->*callback)(); });
+    }
+}
+
+void SceneInternals::RunFixedUpdates() {
+    RunOnEnlisted(&Behaviour::OnFixedUpdate);
+}
+
+void SceneInternals::RunUpdates() {
+    RunOnEnlisted(&Behaviour::OnUpdate);
+}
+
+void SceneInternals::RunLateUpdates() {
+    RunOnEnlisted(&Behaviour::OnLateUpdate);
+}
+
+void SceneInternals::BroadcastPause(bool paused) {
+    for (const auto& behaviour : SceneNode::FindAllAnywhere<Behaviour>()) {
+        if (behaviour) Guarded([&] { behaviour->OnPause(paused); });
+    }
+}
+
+void SceneInternals::BroadcastQuit() {
+    for (const auto& behaviour : SceneNode::FindAllAnywhere<Behaviour>()) {
+        if (behaviour) Guarded([&] { behaviour->OnQuit(); });
+    }
+}
+
+}  // namespace Quorvel

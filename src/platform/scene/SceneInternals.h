@@ -1,0 +1,83 @@
+// The machinery behind the scene's classes, shared by this module and the template loader. Not for game code.
+#pragma once
+
+#include <exception>
+#include <functional>
+
+#include "platform/scene/Behaviour.h"
+#include "platform/scene/Scene.h"
+
+namespace Quorvel {
+
+class SceneInternals {
+public:
+    // Building: objects made here run no callback until Place.
+
+    /// An object under `parent`, or with none a template root.
+    static Ref<SceneObject> NewObject(const Ref<Transform>& transform, std::string name, Transform* parent);
+    static void AddQuietly(SceneObject& object, const Ref<Component>& component);
+    static void SetActiveQuietly(SceneObject& object, bool active) { object.activeSelf = active; }
+    /// Puts a freshly built tree into the scene, and wakes it.
+    static void Place(SceneObject& root, Transform* parent, const Detail::SpawnPose* pose);
+    /// A copy of the tree that is in no scene yet.
+    static Ref<SceneObject> Clone(const SceneObject& original);
+
+    // The tree.
+
+    static void Link(Transform& transform, Transform* parent, Scene* scene);
+    static void Unlink(Transform& transform);
+    static void Reparent(Transform& transform, Transform* parent, Scene* scene, Keep keep);
+    static std::vector<Ref<Transform>>* SiblingsOf(const Transform& transform);
+    static Scene* SceneOf(const SceneObject& object);
+    static void NotifyChildrenChanged(Transform* parent);
+    /// Depth first until `visit` returns true. It must not change the tree.
+    static bool Walk(SceneObject& start, Inactive inactive, const std::function<bool(SceneObject&)>& visit);
+    static bool WalkEverything(Inactive inactive, const std::function<bool(SceneObject&)>& visit);
+    static Ref<Scene> NewScene(std::string name);
+    static void DestroyRoots(Scene& scene);
+
+    // Callbacks.
+
+    static void RefreshActivity(SceneObject& object);
+    static void Reconcile(Component& component);
+    static void DestroyObject(SceneObject& object);
+    static void DestroyComponent(Component& component);
+    static void DestroyEverything();
+    static void ScheduleDestruction(const Ref<SceneNode>& node, float delay);
+    static void FinishDestruction();
+
+    static void Enlist(Behaviour& behaviour);
+    static void Delist(Behaviour& behaviour);
+    static void RunFixedUpdates();
+    static void RunUpdates();
+    static void RunLateUpdates();
+    static void BroadcastPause(bool paused);
+    static void BroadcastQuit();
+
+    static int32_t& RoutineCount(Behaviour& behaviour) { return behaviour.runningRoutines; }
+    static void ResumeRoutines(bool atEndOfFrame);
+
+    /// Runs `call`, and logs what it throws.
+    template <class Call>
+    static void Guarded(Call&& call) {
+        try {
+            call();
+        } catch (...) {
+            Report(std::current_exception());
+        }
+    }
+
+private:
+    static void Report(const std::exception_ptr& error);
+    static void CollectActivityChanges(SceneObject& object, bool parentIsActive, std::vector<Ref<Component>>& changed);
+    static void NotifyPlaced(Transform& transform);
+    static void Conclude(const std::vector<Ref<Component>>& components);
+    static void Bury(Component& component);
+    static void Bury(SceneObject& object);
+    static void CloseTaskScope(Component& component);
+    static void DropSceneReferences(Component& component);
+    static void StartNewcomers();
+    static void RunOnEnlisted(void (Behaviour::*callback)());
+};
+
+}  // namespace Quorvel
