@@ -1,0 +1,202 @@
+#include "framework/core/ExceptionExtensions.h"
+
+#include <cxxabi.h>
+#include <dlfcn.h>
+#include <execinfo.h>
+
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "framework/texts/Searchers.h"
+
+namespace Quorvel {
+
+ParameterException::ParameterException(std::string_view argument, std::source_location site)
+    : Exception(Format("Parameter '{0}' is null or empty!", argument), nullptr, site) {}
+
+ParameterException::ParameterException(std::string_view argument, std::string_view property, std::source_location site)
+    : Exception(Format("Parameter '{0}' property '{1}' is null or empty!", argument, property), nullptr, site) {}
+
+namespace ExceptionExtensions {
+namespace {
+
+constexpr std::string_view TraceKey = "TRACE";
+
+/// Never freed, since errors are still logged while statics are destroyed.
+const IStringSearcher<None>* MakeSearcher(std::initializer_list<std::string_view> patterns) {
+    auto* searcher = new AhoCorasickStringSearcher<None>();
+    for (const auto pattern : patterns) searcher->Add(pattern, {});
+    return searcher;
+}
+
+const IStringSearcher<None>& ExcludedFrames() {
+    static const auto* searcher = MakeSearcher({
+        // As peers write them in the traces they send.
+        "Quorvel.Frameworks.Messaging.DispatchContext",
+        "Quorvel.Frameworks.Messaging.EventGroupQueue",
+        "Quorvel.Frameworks.Messaging.EventQueue",
+        "Quorvel.Frameworks.Tasks.TaskExtensions+ContinueAwaiter",
+        "Quorvel.Frameworks.Tasks.TaskExtensions.ContinueAwaiter",
+        "Quorvel.Frameworks.Tasks.TaskExtensions+MainThreadAwaiter",
+        "Quorvel.Frameworks.Tasks.TaskExtensions.MainThreadAwaiter",
+        "End of stack trace from previous location",
+        // As they are named here.
+        "at Quorvel::Detail::",
+        "at Quorvel::MainThread::",
+        "at Quorvel::ThreadPool::",
+        "std::_Function_handler",
+        "std::__invoke",
+        "std::__n4861::coroutine_handle",
+        "std::rethrow_exception",
+        "std::thread::_",
+        "__libc_start",
+    });
+    return *searcher;
+}
+
+const IStringSearcher<None>& ExcludedSections() {
+    static const auto* searcher = MakeSearcher({"[0x00000]", "in <00000000000000000000000000000000>:0"});
+    return *searcher;
+}
+
+std::string TypeName(const std::exception& error) {
+    return Detail::ShortNameOf(typeid(error));
+}
+
+/// "Channel.Send" of "void Quorvel::Channel::Send(int) const".
+std::string ClassAndMethod(std::string_view signature) {
+    std::string name;
+    int templateDepth = 0;
+    for (const char symbol : Text::Replace(signature, "(anonymous namespace)::", "")) {
+        if (symbol == '(' && templateDepth == 0) break;
+        if (symbol == '<') ++templateDepth;
+        if (templateDepth == 0) name += symbol;
+        if (symbol == '>' && templateDepth > 0) --templateDepth;
+    }
+    const auto scopes = Text::Split(Text::SplitAny(name, " *&").back(), "::");
+    return (scopes.size() > 1 ? scopes[scopes.size() - 2] : "Unknown") + "." + scopes.back();
+}
+
+std::string MessageOf(const std::exception& error) {
+    std::string text = error.what();
+    if (const auto* known = dynamic_cast<const Exception*>(&error)) {
+        for (const auto& [key, value] : known->Data) {
+            if (!Text::EqualsIgnoreCase(key, TraceKey)) text += Format("\n{0}: {1}", key, value);
+        }
+    }
+    return text;
+}
+
+std::string TraceOf(const std::exception& error) {
+    std::string trace;
+    if (const auto* known = dynamic_cast<const Exception*>(&error)) {
+        const std::string* attached = known->Data.Find("trace");
+        if (!attached) attached = known->Data.Find(TraceKey);
+        trace = attached ? *attached : known->StackTrace();
+    }
+    return FilterStackTrace(Format("{0}\n{1}\n", TypeName(error), trace));
+}
+
+std::string JoinChain(const std::exception& outermost, std::string (*describe)(const std::exception&), bool html) {
+    std::vector<std::string> texts;
+    for (const std::exception* error = &outermost; error;) {
+        texts.insert(texts.begin(), describe(*error));
+        const auto* known = dynamic_cast<const Exception*>(error);
+        error = known ? ErrorAs<std::exception>(known->InnerException) : nullptr;
+    }
+    for (size_t i = 0; texts.size() > 1 && i < texts.size(); ++i) texts[i] = Format("#{0} {1}", i + 1, texts[i]);
+    const std::string text = Text::Join("\n", texts);
+    return html ? Text::Replace(text, "\n", "<br/>") : text;
+}
+
+template <class Describe>
+std::string OfStored(const std::exception_ptr& error, Describe describe) {
+    if (!error) return {};
+    if (const auto* standard = ErrorAs<std::exception>(error)) return describe(*standard);
+    return describe(Exception(ErrorMessage(error), nullptr, std::source_location()));
+}
+
+/// A function that the program does not export shows as its offset, which llvm-symbolizer resolves.
+std::string DescribeFrame(const void* address) {
+    Dl_info info{};
+    if (!dladdr(address, &info)) return "at ?";
+    const auto offset = static_cast<const char*>(address) - static_cast<const char*>(info.dli_fbase);
+    if (!info.dli_sname) return Format("at {0}+0x{1:x}", Text::Split(info.dli_fname, '/').back(), offset);
+
+    const std::unique_ptr<char, void (*)(void*)> readable(
+        abi::__cxa_demangle(info.dli_sname, nullptr, nullptr, nullptr), std::free);
+    return Format("at {0}", readable ? readable.get() : info.dli_sname);
+}
+
+}  // namespace
+
+std::string ToHeader(const std::exception& error) {
+    const auto* known = dynamic_cast<const Exception*>(&error);
+    const bool hasSite = known && known->Site.line() != 0;
+    return Format("{0} [{1}]", hasSite ? ClassAndMethod(known->Site.function_name()) : "?.?", TypeName(error));
+}
+
+std::string ToMessage(const std::exception& error, bool html) {
+    return JoinChain(error, MessageOf, html);
+}
+
+std::string ToTrace(const std::exception& error, bool html) {
+    return JoinChain(error, TraceOf, html);
+}
+
+std::string ToHeader(const std::exception_ptr& error) {
+    return OfStored(error, [](const std::exception& stored) { return ToHeader(stored); });
+}
+
+std::string ToMessage(const std::exception_ptr& error, bool html) {
+    return OfStored(error, [&](const std::exception& stored) { return ToMessage(stored, html); });
+}
+
+std::string ToTrace(const std::exception_ptr& error, bool html) {
+    return OfStored(error, [&](const std::exception& stored) { return ToTrace(stored, html); });
+}
+
+const Exception& IncludeTrace(const Exception& error) {
+    if (error.Data.Contains(TraceKey)) return error;
+    return Include(error, std::string(TraceKey), error.StackTrace() + "\n" + GetStackTrace(1));
+}
+
+std::exception_ptr Include(std::exception_ptr error, std::string name, std::string value) {
+    if (const auto* known = ErrorAs(error)) Include(*known, std::move(name), std::move(value));
+    return error;
+}
+
+std::exception_ptr IncludeTrace(std::exception_ptr error) {
+    if (const auto* known = ErrorAs(error)) IncludeTrace(*known);
+    return error;
+}
+
+[[gnu::noinline]] std::string GetStackTrace(int skipFrames) {
+    void* frames[64];
+    const int count = backtrace(frames, std::size(frames));
+    std::string trace;
+    for (int i = std::max(skipFrames, 0) + 1; i < count; ++i) trace += DescribeFrame(frames[i]) + "\n";
+    return FilterStackTrace(trace);
+}
+
+std::string FilterStackTrace(std::string_view trace, const IStringSearcher<None>* skipFrames,
+                             const IStringSearcher<None>* skipSections) {
+    const auto& frames = skipFrames ? *skipFrames : ExcludedFrames();
+    const auto& sections = skipSections ? *skipSections : ExcludedSections();
+    std::string filtered;
+    for (const std::string& line : Text::SplitLines(trace)) {
+        if (frames.FindFirst(line).IsValid()) continue;
+        size_t position = 0;
+        for (const auto& match : sections.Find(line)) {
+            if (match.Index <= position) continue;
+            filtered.append(line, position, match.Index - position);
+            position = match.Index + match.WordLength();
+        }
+        filtered.append(line, position).append("\n");
+    }
+    return filtered;
+}
+
+}  // namespace ExceptionExtensions
+}  // namespace Quorvel
