@@ -50,10 +50,6 @@ DateTime::DateTime(int year, int month, int day, int hour, int minute, int secon
         (date.time_since_epoch().count() + EpochDays) * TimeSpan::TicksPerDay + TimeSpan(hour, minute, second).Ticks();
 }
 
-DateTime DateTime::UtcNow() {
-    return UnixEpoch.AddTicks(chrono::system_clock::now().time_since_epoch() / chrono::nanoseconds(100));
-}
-
 DateTime DateTime::Now() {
     return UtcNow().ToLocalTime();
 }

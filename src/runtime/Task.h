@@ -92,7 +92,7 @@ public:
     /// Wait(), then the value.
     T Result() const {
         Wait();
-        return Detail::ValueState<T>::Read(*state, false);
+        return Detail::ValueState<T>::Read(*state);
     }
 };
 
@@ -139,7 +139,7 @@ template <class T>
 struct TaskAwaiter : AwaiterBase {
     T await_resume() {
         ThrowIfFailed();
-        if constexpr (!std::is_void_v<T>) return ValueState<T>::Read(*state, state->ReferenceCount() == 1);
+        if constexpr (!std::is_void_v<T>) return ValueState<T>::Read(*state);
     }
 };
 
@@ -149,7 +149,7 @@ struct OutcomeAwaiter : AwaiterBase {
         Outcome<T> outcome;
         outcome.Error = TakeError();
         if constexpr (!std::is_void_v<T>) {
-            if (outcome) outcome.Value.emplace(ValueState<T>::Read(*state, state->ReferenceCount() == 1));
+            if (outcome) outcome.Value.emplace(ValueState<T>::Read(*state));
         }
         return outcome;
     }
@@ -315,7 +315,7 @@ Task<int> WhenAny(Task<Results>... tasks) {
     return WhenAny(std::vector<Task<>>{std::move(tasks)...});
 }
 
-/// Succeeds when the token is cancelled.
+/// Succeeds when the token is cancelled. It listens only while it is held or awaited.
 Task<> WhenCanceled(CancellationToken token);
 
 /// Stops waiting, as cancelled, when the token is; the task itself runs on.

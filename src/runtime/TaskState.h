@@ -52,6 +52,8 @@ public:
 
     /// False, with nothing added, when the task has already ended.
     bool TryAddContinuation(const Ref<Continuation>& continuation);
+    void RemoveContinuation(const Continuation* continuation);
+    bool HasContinuations() const;
     /// Takes a continuation back, and calls OnAbandoned if it was the last.
     void Abandon(const Continuation* continuation);
 
@@ -62,6 +64,8 @@ protected:
     virtual void OnEnded() {}
 
 private:
+    friend class Suspension;
+
     std::atomic<TaskStatus> status{TaskStatus::Running};
     std::atomic<bool> claimed{false};
     std::atomic<bool> observed{false};
@@ -74,12 +78,14 @@ Ref<TaskState> NewState();
 template <class T>
 class ValueState : public TaskState {
 public:
-    static T Read(TaskState& state, bool isLastReader) {
+    /// A value that cannot be copied goes to its first reader.
+    static T Read(TaskState& state) {
         T& stored = *static_cast<ValueState&>(state).value;
         if constexpr (std::is_copy_constructible_v<T>) {
-            if (!isLastReader) return stored;
+            return stored;
+        } else {
+            return std::move(stored);
         }
-        return std::move(stored);
     }
 
     bool TrySucceed(T result) {
