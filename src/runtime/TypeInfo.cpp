@@ -258,6 +258,11 @@ void* TypeInfo::Cast(const Object* object) const {
     return Upcast(typeid(*object), *id, address) ? address : nullptr;
 }
 
+Object* TypeInfo::ObjectAt(const void* address) const {
+    void* object = const_cast<void*>(address);
+    return Upcast(*id, typeid(Object), object) ? static_cast<Object*>(object) : nullptr;
+}
+
 const FieldInfo* TypeInfo::FindField(std::string_view fieldName) const {
     for (const FieldInfo& field : Fields()) {
         if (field.Name == fieldName || field.JsonKey == fieldName) return &field;

@@ -194,6 +194,8 @@ public:
     bool IsA(const TypeInfo& base) const;
     /// The address of `object` as this type, or null when it is none or of another class.
     void* Cast(const Object* object) const;
+    /// The way back, for the kind Object.
+    Object* ObjectAt(const void* address) const;
 
     // ---- Descriptions: Struct and Object ----
 
