@@ -1,0 +1,41 @@
+// What is on the screen, as a player would tell it: for scripted players and tests.
+#pragma once
+
+#include "platform/toolkit/RectTransform.h"
+
+namespace Quorvel::Inspector {
+
+struct VisibleLabel {
+    Ref<Label> Source;
+    /// Without tags.
+    std::string Text;
+    /// Too large for its rectangle even when shrunk.
+    bool Overflows = false;
+};
+
+struct TapTarget {
+    Ref<RectTransform> Target;
+    /// A point at which a tap reaches it.
+    Vector2 Point;
+};
+
+/// Labels with text that are drawn within the display, in drawing order, covered or not.
+std::vector<VisibleLabel> VisibleLabels();
+/// Every object that a tap can reach and that would act on it, in drawing order.
+std::vector<TapTarget> TapTargets();
+
+/// Active under a canvas, not faded out, and at least partly within the display and its masks.
+bool IsVisible(const SceneNode& node);
+/// Visible objects, topmost first. "A/B" is a B somewhere under an A; "(Clone)" may be left out.
+std::vector<Ref<RectTransform>> FindByName(std::string_view name);
+/// The objects of the visible labels that read so, whatever the case, topmost first.
+std::vector<Ref<RectTransform>> FindByText(std::string_view text);
+
+/// Where a touch lands on the object, on something under it, or on the control that it is part of; none when it is
+/// covered or out of sight.
+std::optional<Vector2> TapPoint(const SceneNode& node);
+
+/// The visible labels and the tap targets, one on a line.
+std::string Dump();
+
+}  // namespace Quorvel::Inspector

@@ -1,0 +1,62 @@
+// Touches on the interface. A press goes to the nearest object with a pointer handler at or above what was hit, and a
+// drag to the nearest drag handler that wants it. An object with a handler catches touches on its whole rectangle.
+#pragma once
+
+#include "platform/toolkit/RectTransform.h"
+
+namespace Quorvel {
+
+/// Positions are display pixels, y up.
+struct PointerData {
+    int Finger = 0;
+    Vector2 Position;
+    /// Since the last event.
+    Vector2 Delta;
+    Vector2 PressPosition;
+};
+
+class IPointerHandler : public virtual Object {
+public:
+    virtual void OnPointerEnter(const PointerData&) {}
+    virtual void OnPointerExit(const PointerData&) {}
+    virtual void OnPointerDown(const PointerData&) {}
+    /// Also when another object takes the press over as a drag.
+    virtual void OnPointerUp(const PointerData&) {}
+    /// After an up over the object that was pressed.
+    virtual void OnPointerClick(const PointerData&) {}
+};
+
+class IDragHandler : public virtual Object {
+public:
+    /// False leaves a drag or a turn of the wheel in this direction to the handlers further up.
+    virtual bool WantsDrag(Vector2 /*direction*/) const { return true; }
+    /// A finger came down on it, which may yet become a drag.
+    virtual void OnTouched(const PointerData&) {}
+    virtual void OnBeginDrag(const PointerData&) {}
+    virtual void OnDrag(const PointerData&) {}
+    virtual void OnEndDrag(const PointerData&) {}
+    /// True when it used the turn.
+    virtual bool OnWheel(Vector2 /*notches*/) { return false; }
+};
+
+/// Can refuse a touch on its object or on anything under it, which then goes to whatever lies behind.
+class IHitFilter : public virtual Object {
+public:
+    virtual bool AcceptsHit(Vector2 screenPoint) const = 0;
+};
+
+namespace Pointers {
+
+/// The topmost object that catches a touch at the point; none where it would reach the world.
+Ref<RectTransform> HitTest(Vector2 screenPoint);
+/// The object whose pointer handlers would get a press at the point.
+Ref<RectTransform> PressTarget(Vector2 screenPoint);
+/// Whether the finger's current press began on the interface.
+bool IsCaptured(int finger = 0);
+
+/// Hands out the input of this step.
+void Dispatch();
+void Reset();
+
+}  // namespace Pointers
+}  // namespace Quorvel

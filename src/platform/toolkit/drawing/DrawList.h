@@ -1,0 +1,134 @@
+// One frame of the interface as triangles, sorted into as few batches as their overlaps allow. Filling it needs no GPU.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <vector>
+
+#include "platform/math/Affine.h"
+#include "platform/math/Color.h"
+#include "platform/math/Geometry.h"
+
+namespace Quorvel {
+
+namespace Gpu {
+class Texture;
+}
+
+/// The part of a rectangle's plane that a clock hand sweeps from `Start`; angles in degrees, counter-clockwise from +x.
+struct Sector {
+    Vector2 Center;
+    float Start = 90;
+    float Sweep = 360;
+};
+
+/// A bright slanted band. `Position` 0 and 1 lie just outside opposite corners of `Area`.
+struct ShineBand {
+    Rect Area;
+    float Position = 0;
+    float Width = 0.1f;
+    float Degrees = -30;
+    float Strength = 0.5f;
+};
+
+/// Where and how everything of one graphic is drawn.
+struct Brush {
+    Affine ToScreen;
+    /// In pixels.
+    Rect Clip;
+    Color Tint = Color::White;
+    /// Replaces the colours by its own, as far as its alpha says: white for a flash, dark for a silhouette.
+    Color Overlay = Color::Clear;
+    float Grey = 0;
+    bool Additive = false;
+    std::optional<Sector> Only;
+    std::optional<ShineBand> Shine;
+
+    /// A further tint that changes across `GradientArea`, from top to bottom or from left to right.
+    Color GradientFrom = Color::White;
+    Color GradientTo = Color::White;
+    Rect GradientArea;
+    bool GradientIsHorizontal = false;
+
+    float PixelsPerUnit() const;
+    Brush Shifted(Vector2 offset) const;
+    /// Draws the same shapes in one flat colour.
+    Brush Silhouette(Color color) const;
+};
+
+/// A rounded rectangle with a vertical gradient.
+struct BoxPaint {
+    float Radius = 0;
+    Color Top = Color::White;
+    Color Bottom = Top;
+    Color Edge = Color::Clear;
+    /// The edge lies inside the rectangle.
+    float EdgeWidth = 0;
+    float Blur = 0;
+    /// The middle is known to be covered from this far inside the rectangle, and is left out; 0 draws all of it.
+    float HiddenInset = 0;
+};
+
+/// What a batch needs bound.
+struct DrawSource {
+    enum class Kind : uint8_t { Box, Field, Picture };
+
+    Kind Shading = Kind::Box;
+    /// A page of the glyph fields or of the picture atlas, unless there is a texture.
+    int Page = 0;
+    const Gpu::Texture* Texture = nullptr;
+
+    bool operator==(const DrawSource&) const = default;
+};
+
+class DrawList {
+public:
+    struct Vertex {
+        Vector2 Position;
+        /// Texture coordinates; for a box, the offset from its centre.
+        Vector2 Coordinates;
+        uint32_t Fill;
+        /// A box's edge; a picture's overlay.
+        uint32_t Second;
+        /// Box: half size, radius, edge width. Field: threshold. Picture: grey.
+        Vector4 Shape;
+        /// Sharpness of the contour, place across the shine band, its strength, and 0 to add instead of cover.
+        Vector4 Effects;
+    };
+
+    struct Batch {
+        DrawSource Source;
+        std::vector<Vertex> Vertices;
+    };
+
+    void Begin(Vector2 screenSize);
+
+    void AddBox(const Brush& brush, Rect rect, const BoxPaint& paint);
+    /// `uv` may have a negative height. The picture is premultiplied.
+    void AddPicture(const Brush& brush, Rect rect, DrawSource source, Rect uv);
+    /// A distance field, whose values run from 0 to 1 over `range` units, with its contour pushed out by `grow` units.
+    void AddField(const Brush& brush, Rect rect, int page, Rect uv, float range, float grow, Color top, Color bottom);
+
+    const Batch* begin() const { return batches.data(); }
+    const Batch* end() const { return batches.data() + batchCount; }
+
+private:
+    static constexpr int Columns = 36;
+    static constexpr int Rows = 64;
+
+    struct Quad;
+    struct Polygon;
+
+    void Add(const Brush& brush, const Quad& quad, Rect part);
+    void Emit(const Brush& brush, const Quad& quad, Polygon polygon);
+    Batch& BatchFor(DrawSource source, Vector2 min, Vector2 max);
+
+    /// Kept between frames for their memory; the first `batchCount` are in use.
+    std::vector<Batch> batches;
+    size_t batchCount = 0;
+    /// For each cell of the screen, the last batch that draws there: nothing new may go into an earlier one.
+    std::array<uint16_t, Columns * Rows> topBatch{};
+    Vector2 cellsPerPixel;
+};
+
+}  // namespace Quorvel
