@@ -152,16 +152,16 @@ int EventBase::Count() const {
     return static_cast<int>(std::ranges::count_if(snapshot.All(), [](const auto& each) { return !each->HasLapsed(); }));
 }
 
-void EventBase::Dispatch(void (*visit)(ErasedHandler&, void*), void* context) const {
+void EventBase::Dispatch(void (*visit)(ErasedHandler&, const Object*, void*), void* context) const {
     const Snapshot snapshot(*this);
     for (const auto& each : snapshot.All()) {
         if (each->watched.IsBound()) {
             Object* owner = each->watched.TryRetain();
             const Ref<Object> held(Adopt{}, owner, owner);
-            if (owner) visit(*each->handler, context);
+            if (owner) visit(*each->handler, owner, context);
         } else if (!each->owner || !each->removed) {
             // An owner that cannot be watched may be gone once it has removed its handler.
-            visit(*each->handler, context);
+            visit(*each->handler, nullptr, context);
         }
     }
 }

@@ -109,14 +109,16 @@ protected:
     template <class Visitor>
     void ForEachHandler(Visitor visitor) const {
         if (!list.load(std::memory_order_relaxed)) return;
-        Dispatch([](ErasedHandler& handler, void* context) { (*static_cast<Visitor*>(context))(handler); }, &visitor);
+        Dispatch([](ErasedHandler& handler, const Object* owner,
+                    void* context) { (*static_cast<Visitor*>(context))(handler, owner); },
+                 &visitor);
     }
 
 private:
     struct List;
     class Snapshot;
 
-    void Dispatch(void (*visit)(ErasedHandler&, void*), void* context) const;
+    void Dispatch(void (*visit)(ErasedHandler&, const Object* owner, void*), void* context) const;
     template <class Change>
     void Edit(Change change);
 
@@ -166,21 +168,36 @@ public:
     /// Returns nothing for an Event; otherwise the last handler's answer, or none when there is no handler.
     auto Raise(const Args&... args) const {
         if constexpr (std::is_void_v<Result>) {
-            ForEachHandler([&](Detail::ErasedHandler& handler) { static_cast<Handler&>(handler).Invoke(args...); });
+            ForEachHandler(
+                [&](Detail::ErasedHandler& handler, const Object*) { static_cast<Handler&>(handler).Invoke(args...); });
         } else {
             std::optional<Result> answer;
-            ForEachHandler(
-                [&](Detail::ErasedHandler& handler) { answer = static_cast<Handler&>(handler).Invoke(args...); });
+            ForEachHandler([&](Detail::ErasedHandler& handler, const Object*) {
+                answer = static_cast<Handler&>(handler).Invoke(args...);
+            });
             return answer;
         }
     }
     auto operator()(const Args&... args) const { return Raise(args...); }
 
+    /// Raises past the handlers that fail, calling `onError(error, handlerType, owner)` for each.
+    template <class OnError>
+    void RaiseGuarded(OnError onError, const Args&... args) const {
+        ForEachHandler([&](Detail::ErasedHandler& handler, const Object* owner) {
+            try {
+                static_cast<Handler&>(handler).Invoke(args...);
+            } catch (const std::exception& error) {
+                onError(error, typeid(handler), owner);
+            }
+        });
+    }
+
     /// Raises and keeps every answer, as for `WhenAll(event.Collect())`.
     auto Collect(const Args&... args) const {
         std::vector<Result> answers;
-        ForEachHandler(
-            [&](Detail::ErasedHandler& handler) { answers.push_back(static_cast<Handler&>(handler).Invoke(args...)); });
+        ForEachHandler([&](Detail::ErasedHandler& handler, const Object*) {
+            answers.push_back(static_cast<Handler&>(handler).Invoke(args...));
+        });
         return answers;
     }
 

@@ -12,6 +12,7 @@
 
 #include "runtime/Diagnostics.h"
 #include "runtime/Entropy.h"
+#include "runtime/Files.h"
 #include "runtime/PendingWait.h"
 
 namespace Quorvel {
@@ -378,6 +379,7 @@ void Timer::Entry::Change(TimeSpan dueIn, TimeSpan newPeriod) {
 }
 
 void CancelAllPendingWork() {
+    Files::Flush();
     Detail::UnwindAllTasks();
     Scheduler::Instance().DropQueuedWork();
     if (!Clock::IsStepped()) {
@@ -396,6 +398,7 @@ SteppedRun::SteppedRun(uint64_t seed, DateTime start) : isOutermost(!Clock::IsSt
     }
     Clock::SetUtcNow(start);
     Entropy::Seed(seed);
+    DateTime::OverrideLocalOffset(TimeSpan::Zero);
 }
 
 SteppedRun::~SteppedRun() {
@@ -403,6 +406,7 @@ SteppedRun::~SteppedRun() {
     CancelAllPendingWork();
     Scheduler::Instance().SetStepped(false);
     Entropy::Seed(std::nullopt);
+    DateTime::OverrideLocalOffset(std::nullopt);
 }
 
 DateTime SteppedRun::DefaultStart() {

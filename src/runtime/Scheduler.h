@@ -102,11 +102,11 @@ private:
 };
 
 /// Unwinds every suspended task, as if its scope had closed, and drops the queued jobs, frame waits and timers.
-/// For the end of the process or of a test; on the main thread.
+/// Queued saves are written first. For the end of the process or of a test; on the main thread.
 void CancelAllPendingWork();
 
-/// Makes the process stepped and seeded while it lives, and ends with CancelAllPendingWork. One made inside another
-/// restarts the calendar and the seed, and leaves the rest to the outer.
+/// Makes the process stepped, seeded and local to UTC while it lives, and ends with CancelAllPendingWork. One made
+/// inside another restarts the calendar and the seed, and leaves the rest to the outer.
 class SteppedRun {
 public:
     explicit SteppedRun(uint64_t seed = 1, DateTime start = DefaultStart());

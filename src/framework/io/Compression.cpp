@@ -1,0 +1,165 @@
+#include "framework/io/Compression.h"
+
+#include <brotli/decode.h>
+#include <brotli/encode.h>
+#define ZLIB_CONST
+#include <zlib.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "framework/io/BinaryStream.h"
+#include "framework/io/FileSystem.h"
+#include "runtime/Errors.h"
+#include "runtime/Format.h"
+#include "runtime/Numeric.h"
+#include "runtime/Text.h"
+#include "runtime/Uri.h"
+
+namespace Quorvel::CompressionExtensions {
+namespace {
+
+constexpr std::string_view ZippableExtensions[] = {".css",   ".js",     ".dat", ".data", ".txt",
+                                                   ".jso",   ".json",   ".xml", ".htm",  ".html",
+                                                   ".cshtm", ".cshtml", ".mem", ".ashx", ".aspx"};
+
+constexpr size_t ChunkSize = 16 * 1024;
+constexpr int FastestBrotliQuality = 1;
+constexpr int ZlibMemoryLevel = 8;
+
+[[noreturn]] void ThrowDamaged() {
+    throw InvalidDataException("The compressed data is damaged or incomplete.");
+}
+
+/// zlib chooses the framing by the window size's sign and range.
+int WindowBits(CompressionType type) {
+    if (type == CompressionType::GZip) return MAX_WBITS + 16;
+    if (type == CompressionType::Deflate) return -MAX_WBITS;
+    throw NotSupportedException(Format("Not supported compression encoder type '{0}'!", type));
+}
+
+void RunZlib(ByteSpan input, Stream& output, CompressionType type, bool compress) {
+    z_stream state{};
+    state.next_in = input.data();
+    state.avail_in = Numeric::CheckedCast<uInt>(input.size());
+    int status =
+        compress ? deflateInit2(&state, Z_BEST_SPEED, Z_DEFLATED, WindowBits(type), ZlibMemoryLevel, Z_DEFAULT_STRATEGY)
+                 : inflateInit2(&state, WindowBits(type));
+    const std::unique_ptr<z_stream, int (*)(z_stream*)> release(&state, compress ? deflateEnd : inflateEnd);
+
+    uint8_t chunk[ChunkSize];
+    while (status == Z_OK) {
+        state.next_out = chunk;
+        state.avail_out = ChunkSize;
+        status = compress ? deflate(&state, Z_FINISH) : inflate(&state, Z_NO_FLUSH);
+        output.Write({chunk, state.next_out});
+        const bool anotherMember = type == CompressionType::GZip && IsCompressed({state.next_in, state.avail_in});
+        if (status == Z_STREAM_END && anotherMember) status = inflateReset(&state);
+    }
+    if (status != Z_STREAM_END) ThrowDamaged();
+}
+
+void CompressBrotli(ByteSpan input, Stream& output) {
+    size_t size = BrotliEncoderMaxCompressedSize(input.size());
+    ByteArray packed(size);
+    if (!BrotliEncoderCompress(FastestBrotliQuality, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_GENERIC, input.size(),
+                               input.data(), &size, packed.data())) {
+        throw IOException("The data could not be compressed.");
+    }
+    output.Write({packed.data(), size});
+}
+
+void DecompressBrotli(ByteSpan input, Stream& output) {
+    const std::unique_ptr<BrotliDecoderState, decltype(&BrotliDecoderDestroyInstance)> state(
+        BrotliDecoderCreateInstance(nullptr, nullptr, nullptr), BrotliDecoderDestroyInstance);
+    const uint8_t* next = input.data();
+    size_t left = input.size();
+    uint8_t chunk[ChunkSize];
+    auto status = BROTLI_DECODER_RESULT_NEEDS_MORE_OUTPUT;
+    while (status == BROTLI_DECODER_RESULT_NEEDS_MORE_OUTPUT) {
+        uint8_t* end = chunk;
+        size_t room = ChunkSize;
+        status = BrotliDecoderDecompressStream(state.get(), &left, &next, &room, &end, nullptr);
+        output.Write({chunk, end});
+    }
+    if (status != BROTLI_DECODER_RESULT_SUCCESS) ThrowDamaged();
+}
+
+void Convert(ByteSpan input, Stream& output, CompressionType type, bool compress) {
+    if (input.empty()) return;
+    if (type != CompressionType::Brotli) {
+        RunZlib(input, output, type, compress);
+    } else if (compress) {
+        CompressBrotli(input, output);
+    } else {
+        DecompressBrotli(input, output);
+    }
+    if (output.CanSeek()) output.Seek(0);
+}
+
+ByteArray Converted(ByteSpan input, CompressionType type, bool compress) {
+    BinaryStream output;
+    Convert(input, output, type, compress);
+    return output.ToArray();
+}
+
+}  // namespace
+
+bool CanCompress(const Uri& uri) {
+    const std::string extension = Text::ToLower(FileHelper::GetExtension(uri.AbsolutePath()));
+    return extension.empty() || std::ranges::count(ZippableExtensions, extension) > 0;
+}
+
+bool CanCompress(const Uri& uri, std::string_view acceptEncoding) {
+    return Text::Contains(acceptEncoding, "gzip") && CanCompress(uri);
+}
+
+bool CanCompress(ByteSpan body) {
+    return body.size() > THRESHOLD_BYTES;
+}
+
+bool CanCompress(ByteSpan body, const Uri& uri, std::string_view acceptEncoding) {
+    return CanCompress(body) && CanCompress(uri, acceptEncoding);
+}
+
+bool IsCompressed(ByteSpan body) {
+    return AsText(body).starts_with("\x1F\x8B");
+}
+
+bool IsCompressed(const Stream& body, std::string_view contentEncoding) {
+    return body.Length() > 0 && Text::Contains(contentEncoding, "gzip");
+}
+
+ByteArray Compress(ByteSpan input, CompressionType type) {
+    return Converted(input, type, true);
+}
+
+ByteArray Decompress(ByteSpan input, CompressionType type) {
+    return Converted(input, type, false);
+}
+
+ByteArray Compress(Stream& input, CompressionType type) {
+    return Compress(StreamExtensions::ReadToEnd(input), type);
+}
+
+ByteArray Decompress(Stream& input, CompressionType type) {
+    return Decompress(StreamExtensions::ReadToEnd(input), type);
+}
+
+void Compress(ByteSpan input, Stream& output, CompressionType type) {
+    Convert(input, output, type, true);
+}
+
+void Decompress(ByteSpan input, Stream& output, CompressionType type) {
+    Convert(input, output, type, false);
+}
+
+void Compress(Stream& input, Stream& output, CompressionType type) {
+    Compress(StreamExtensions::ReadToEnd(input), output, type);
+}
+
+void Decompress(Stream& input, Stream& output, CompressionType type) {
+    Decompress(StreamExtensions::ReadToEnd(input), output, type);
+}
+
+}  // namespace Quorvel::CompressionExtensions

@@ -1,0 +1,299 @@
+#include "runtime/Files.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <deque>
+#include <filesystem>
+#include <mutex>
+#include <system_error>
+
+#include "runtime/Errors.h"
+#include "runtime/Format.h"
+#include "runtime/Scheduler.h"
+#include "runtime/Text.h"
+
+namespace Quorvel::Files {
+namespace {
+
+namespace fs = std::filesystem;
+
+/// Lists a commit's files, each as "+name" or "-name" on a line. Once it exists, the commit counts as made.
+constexpr std::string_view JournalName = ".commit";
+constexpr std::string_view StagedSuffix = ".staged";
+constexpr std::string_view TemporarySuffix = ".writing";
+
+struct Save {
+    fs::path folder;
+    std::vector<Change> changes;
+    TaskCompletionSource<> done;
+};
+
+struct State {
+    /// Held for as long as the disk is being changed. Taken before `mutex`.
+    std::mutex disk;
+    std::mutex mutex;
+    /// A save stays at the front until it has ended.
+    std::deque<Save> queue;
+    FaultInjection::Hook hook;
+};
+
+/// Never freed, since a pool job may outlast the statics.
+State& Shared() {
+    static State& state = *new State;
+    return state;
+}
+
+void Announce(Step step, const fs::path& path) {
+    std::unique_lock lock(Shared().mutex);
+    const auto hook = Shared().hook;
+    lock.unlock();
+    if (hook) hook(step, path);
+}
+
+[[noreturn]] void Fail(std::string_view action, const fs::path& path, int error = errno) {
+    const auto message =
+        Format("Could not {0} '{1}': {2}.", action, path.string(), std::system_category().message(error));
+    if (error == ENOENT) throw FileNotFoundException(message);
+    throw IOException(message);
+}
+
+class Descriptor {
+public:
+    Descriptor(const fs::path& path, int flags) : number(open(path.c_str(), flags | O_CLOEXEC, 0666)) {}
+    Descriptor(const Descriptor&) = delete;
+    ~Descriptor() {
+        if (IsOpen()) close(number);
+    }
+
+    bool IsOpen() const { return number >= 0; }
+    int Number() const { return number; }
+
+private:
+    int number;
+};
+
+std::optional<std::string> ReadFile(const fs::path& path) {
+    Announce(Step::Read, path);
+    const Descriptor file(path, O_RDONLY);
+    if (!file.IsOpen() && (errno == ENOENT || errno == ENOTDIR)) return std::nullopt;
+    if (!file.IsOpen()) Fail("open", path);
+
+    std::string content;
+    char buffer[16 * 1024];
+    while (const ssize_t count = TEMP_FAILURE_RETRY(read(file.Number(), buffer, sizeof buffer))) {
+        if (count < 0) Fail("read", path);
+        content.append(buffer, static_cast<size_t>(count));
+    }
+    return content;
+}
+
+void WriteFile(const fs::path& path, std::string_view content) {
+    Announce(Step::Write, path);
+    const Descriptor file(path, O_WRONLY | O_CREAT | O_TRUNC);
+    if (!file.IsOpen()) Fail("create", path);
+    while (!content.empty()) {
+        const ssize_t count = TEMP_FAILURE_RETRY(write(file.Number(), content.data(), content.size()));
+        if (count < 0) Fail("write", path);
+        content.remove_prefix(static_cast<size_t>(count));
+    }
+    Announce(Step::Flush, path);
+    if (fsync(file.Number()) != 0) Fail("flush", path);
+}
+
+/// Makes the renames so far survive a power cut. Some file systems cannot, which is no reason to fail a save.
+void FlushFolder(const fs::path& folder) {
+    if (const Descriptor handle(folder, O_RDONLY | O_DIRECTORY); handle.IsOpen()) fsync(handle.Number());
+}
+
+void Rename(const fs::path& from, const fs::path& to) {
+    Announce(Step::Rename, to);
+    if (rename(from.c_str(), to.c_str()) != 0) Fail("replace", to);
+}
+
+void Remove(const fs::path& path) {
+    Announce(Step::Delete, path);
+    if (unlink(path.c_str()) != 0 && errno != ENOENT) Fail("delete", path);
+}
+
+bool IsFile(const fs::path& path) {
+    std::error_code ignored;
+    return fs::is_regular_file(path, ignored);
+}
+
+fs::path WithSuffix(fs::path path, std::string_view suffix) {
+    return path += suffix;
+}
+
+bool IsPlainName(std::string_view name) {
+    return !name.empty() && name != "." && name != ".." &&
+           name.find_first_of(std::string_view("/\n\0", 3)) == name.npos;
+}
+
+void Replace(const fs::path& path, std::string_view content) {
+    const fs::path temporary = WithSuffix(path, TemporarySuffix);
+    WriteFile(temporary, content);
+    Rename(temporary, path);
+    FlushFolder(path.parent_path());
+}
+
+/// Can be cut short and repeated any number of times.
+void CompleteCommit(const fs::path& folder) {
+    const fs::path journal = folder / JournalName;
+    if (!IsFile(journal)) return;
+    for (const std::string& line : Text::Split(ReadFile(journal).value_or(""), '\n', Text::SplitOptions::RemoveEmpty)) {
+        if (!IsPlainName(line.substr(1))) continue;
+        const fs::path target = folder / line.substr(1);
+        const fs::path staged = WithSuffix(target, StagedSuffix);
+        if (line.front() == '-') Remove(target);
+        if (line.front() == '+' && IsFile(staged)) Rename(staged, target);
+    }
+    FlushFolder(folder);
+    Remove(journal);
+    FlushFolder(folder);  // A journal that came back would commit whatever is staged next.
+}
+
+void Apply(const fs::path& folder, const std::vector<Change>& changes) {
+    if (changes.empty()) return;
+    CompleteCommit(folder);
+    if (changes.size() == 1 && !changes.front().Content) return Remove(folder / changes.front().Name);
+
+    std::error_code error;
+    fs::create_directories(folder, error);
+    if (error) Fail("create", folder, error.value());
+    if (changes.size() == 1) return Replace(folder / changes.front().Name, *changes.front().Content);
+
+    std::string journal;
+    for (auto change = changes.begin(); change != changes.end(); ++change) {
+        const bool overtaken =
+            std::ranges::find(change + 1, changes.end(), change->Name, &Change::Name) != changes.end();
+        if (overtaken) continue;
+        if (change->Content) WriteFile(WithSuffix(folder / change->Name, StagedSuffix), *change->Content);
+        journal += Format("{0}{1}\n", change->Content ? '+' : '-', change->Name);
+    }
+    FlushFolder(folder);
+    Replace(folder / JournalName, journal);
+    CompleteCommit(folder);
+}
+
+/// One spelling for each folder, so that a read finds the saves that are queued for it.
+fs::path FolderPath(const fs::path& folder) {
+    return (fs::absolute(folder.empty() ? "." : folder) / "").lexically_normal();
+}
+
+Task<> Enqueue(const fs::path& folder, std::vector<Change> changes) {
+    for (const Change& change : changes) {
+        if (!IsPlainName(change.Name))
+            throw ArgumentException(Format("'{0}' is no file name.", change.Name), "changes");
+    }
+    Save save{FolderPath(folder), std::move(changes), {}};
+    const std::lock_guard lock(Shared().mutex);
+    return Shared().queue.emplace_back(std::move(save)).done.GetTask();
+}
+
+/// Returns false when nothing is queued.
+bool RunNextSave() {
+    State& state = Shared();
+    std::unique_lock disk(state.disk);
+    std::unique_lock lock(state.mutex);
+    if (state.queue.empty()) return false;
+    const Save& save = state.queue.front();
+    const TaskCompletionSource<> done = save.done;
+    lock.unlock();
+
+    std::exception_ptr failure;
+    try {
+        Apply(save.folder, save.changes);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+
+    lock.lock();
+    state.queue.pop_front();
+    lock.unlock();
+    disk.unlock();  // Whoever waits for this save may go on at once, and save again.
+    failure ? done.SetException(failure) : done.SetResult();
+    return true;
+}
+
+bool IsQueued(const fs::path& folder, const std::string& name) {
+    const std::lock_guard lock(Shared().mutex);
+    return std::ranges::any_of(Shared().queue, [&](const Save& save) {
+        return save.folder == folder && std::ranges::count(save.changes, name, &Change::Name) > 0;
+    });
+}
+
+/// Brings one file up to date, without making the reader of an unrelated file wait for the disk.
+void Settle(const fs::path& path) {
+    const fs::path folder = FolderPath(path.parent_path());
+    if (IsQueued(folder, path.filename())) Flush();
+    if (!IsFile(folder / JournalName)) return;
+    const std::lock_guard disk(Shared().disk);
+    CompleteCommit(folder);
+}
+
+std::vector<Change> OneChange(const fs::path& path, std::optional<std::string> content) {
+    std::vector<Change> changes;
+    changes.push_back({path.filename(), std::move(content)});
+    return changes;
+}
+
+}  // namespace
+
+bool Exists(const std::string& path) {
+    Settle(path);
+    return IsFile(path);
+}
+
+std::optional<std::string> TryRead(const std::string& path) {
+    Settle(path);
+    return ReadFile(path);
+}
+
+std::string Read(const std::string& path) {
+    if (auto content = TryRead(path)) return std::move(*content);
+    throw FileNotFoundException(Format("Could not find file '{0}'.", path));
+}
+
+void Write(const std::string& path, std::string content) {
+    WriteTogether(fs::path(path).parent_path(), OneChange(path, std::move(content)));
+}
+
+bool Delete(const std::string& path) {
+    if (!Exists(path)) return false;
+    WriteTogether(fs::path(path).parent_path(), OneChange(path, std::nullopt));
+    return true;
+}
+
+void WriteTogether(const std::string& folder, std::vector<Change> changes) {
+    const Task<> saved = Enqueue(folder, std::move(changes));
+    Flush();
+    saved.Wait();
+}
+
+Task<> SaveAsync(const std::string& path, std::string content) {
+    return SaveTogetherAsync(fs::path(path).parent_path(), OneChange(path, std::move(content)));
+}
+
+Task<> SaveTogetherAsync(const std::string& folder, std::vector<Change> changes) {
+    const Task<> saved = Enqueue(folder, std::move(changes));
+    ThreadPool::Post(Flush);
+    return saved;
+}
+
+void Flush() {
+    while (RunNextSave()) continue;
+}
+
+FaultInjection::FaultInjection(Hook hook) {
+    const std::lock_guard lock(Shared().mutex);
+    Shared().hook = std::move(hook);
+}
+
+FaultInjection::~FaultInjection() {
+    const std::lock_guard lock(Shared().mutex);
+    Shared().hook = nullptr;
+}
+
+}  // namespace Quorvel::Files

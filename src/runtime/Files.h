@@ -1,0 +1,57 @@
+// Whole files, read and written so that a crash or a full disk never leaves half of one. Changes reach the disk in the
+// order they were asked for, and a read sees every change asked for before it. Any thread may call; failures raise
+// IOException or one of its kinds.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "runtime/Task.h"
+
+namespace Quorvel::Files {
+
+bool Exists(const std::string& path);
+/// None when there is no such file.
+std::optional<std::string> TryRead(const std::string& path);
+std::string Read(const std::string& path);
+
+/// Writes beside the target, flushes and renames. Missing folders are made.
+void Write(const std::string& path, std::string content);
+/// Returns whether the file was there.
+bool Delete(const std::string& path);
+
+struct Change {
+    /// A plain file name, with no folder in it.
+    std::string Name;
+    /// None deletes the file.
+    std::optional<std::string> Content;
+};
+
+/// Changes several files of one folder together or not at all. If it is cut short after its point of no return, the
+/// next use of that folder through this header completes it.
+void WriteTogether(const std::string& folder, std::vector<Change> changes);
+
+// The same off the main thread; in a stepped run, on it between frames. The task may be dropped: the save goes on, and
+// a failure is logged.
+Task<> SaveAsync(const std::string& path, std::string content);
+Task<> SaveTogetherAsync(const std::string& folder, std::vector<Change> changes);
+
+/// Does what is still queued, here and now. Call it before the process ends.
+void Flush();
+
+enum class Step { Read, Write, Flush, Rename, Delete };
+
+/// For tests: while it lives, `hook` is called before each step with the file concerned, and fails it by throwing.
+/// Nothing is tidied up after a failed step, so that also stands for a crash at that point.
+class FaultInjection {
+public:
+    using Hook = std::function<void(Step, const std::string& path)>;
+
+    explicit FaultInjection(Hook hook);
+    FaultInjection(const FaultInjection&) = delete;
+    ~FaultInjection();
+};
+
+}  // namespace Quorvel::Files

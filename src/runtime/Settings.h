@@ -1,0 +1,41 @@
+// The addresses, keys and server type of content/settings.yaml, which is read at first use. A key is the dotted path
+// to a value: Settings::Get("server.type"). Any thread may call.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "runtime/Format.h"
+
+namespace Quorvel::Settings {
+
+/// None when the key is missing or its value is empty: either way it is not configured.
+std::optional<std::string> Find(std::string_view key);
+
+inline std::string Get(std::string_view key, std::string_view fallback = {}) {
+    return Find(key).value_or(std::string(fallback));
+}
+
+/// A number or a boolean. A malformed value raises the format error.
+template <class T>
+T GetAs(std::string_view key, T fallback = {}) {
+    const auto text = Find(key);
+    return text ? Parse<T>(*text) : fallback;
+}
+
+/// Takes another file in place of the one found in the nearest content folder above the program.
+void Load(const std::string& path);
+
+/// Gives a key another value for as long as it lives, over whatever is loaded. The latest one holds.
+class Override {
+public:
+    Override(std::string key, std::string value);
+    Override(const Override&) = delete;
+    ~Override();
+
+    const std::string Key;
+    const std::string Value;
+};
+
+}  // namespace Quorvel::Settings
