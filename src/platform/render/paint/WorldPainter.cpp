@@ -1,0 +1,198 @@
+#include "platform/render/paint/WorldPainter.h"
+
+#include <glm/ext/matrix_clip_space.hpp>
+
+#include "platform/render/Camera.h"
+#include "platform/render/gpu/Context.h"
+#include "platform/render/gpu/Gpu.h"
+#include "platform/render/paint/Shaders.h"
+#include "platform/render/paint/WorldPicture.h"
+
+namespace Quorvel {
+namespace {
+
+using enum Gpu::Attribute;
+using ModelPass = WorldPicture::ModelPass;
+
+constexpr int Samples = 4;
+constexpr int BonesPerRow = 256;
+constexpr size_t SampledTargetsKept = 4;
+/// A software driver fills no more of a window than this many pixels; the picture is stretched over the rest.
+constexpr float SoftwarePixelBudget = 640 * 1136;
+
+glm::vec3 ToGlm(Vector3 v) {
+    return {v.x, v.y, v.z};
+}
+
+glm::vec3 ToGlm(Color color) {
+    return {color.r, color.g, color.b};
+}
+
+glm::mat4 WorldToClip(const Viewpoint& view) {
+    const Affine toView = view.Pose.Inverse();
+    const glm::mat4 viewMatrix({ToGlm(toView.AxisX), 0}, {ToGlm(toView.AxisY), 0}, {ToGlm(toView.AxisZ), 0},
+                               {ToGlm(toView.Origin), 1});
+    const float top = view.HalfHeightAt(view.Near), right = top * view.Aspect();
+    const auto project = view.OrthographicSize > 0 ? glm::orthoLH_NO<float> : glm::frustumLH_NO<float>;
+    return project(-right, right, -top, top, view.Near, view.Far) * viewMatrix;
+}
+
+class Painter {
+public:
+    /// Made on first use, and never freed: the context may be gone by the time statics are.
+    static Painter& Get() {
+        static auto& painter = *new Painter;
+        return painter;
+    }
+
+    void Paint(const WorldPicture& picture, const Gpu::RenderTarget& destination) {
+        const Gpu::RenderTarget& sampled = SampledTarget(destination.Size());
+        const Gpu::TargetScope scope(&sampled);
+        const Color background = picture.Background;
+        Gpu::Clear(glm::vec4(ToGlm(background * background.a), background.a));
+        Prepare(picture);
+
+        // The ground comes after what stands on it, so that its hidden pixels are never shaded.
+        DrawModels(picture, ModelPass::Solid, {.DepthUse = Gpu::Depth::TestAndWrite});
+        for (const auto& ground : picture.Grounds) DrawGround(ground);
+        const Gpu::State blended{Gpu::Blend::Premultiplied, Gpu::Depth::Test};
+        Gpu::Apply(blended);
+        DrawSprites(picture.Shadows, EffectAtlas());
+        DrawDecals(picture);
+        DrawModels(picture, ModelPass::Translucent, {Gpu::Blend::Premultiplied, Gpu::Depth::TestAndWrite});
+        DrawModels(picture, ModelPass::Additive, blended);
+        Gpu::Apply(blended);
+        DrawSprites(picture.Effects, EffectAtlas());
+        Gpu::Apply({});
+        sampled.ResolveTo(destination);
+    }
+
+    void PaintScreen(const Camera& camera, glm::ivec2 size) {
+        if (isSoftware && size == Gpu::WindowSize()) {
+            const float scale = std::min(1.0f, std::sqrt(SoftwarePixelBudget / static_cast<float>(size.x * size.y)));
+            size = glm::max(glm::ivec2(glm::vec2(size) * scale), 1);
+        }
+        if (!screen || screen->Size() != size) screen = std::make_unique<Gpu::RenderTarget>(size);
+        camera.Film(screenPicture, {static_cast<float>(size.x), static_cast<float>(size.y)});
+        Paint(screenPicture, *screen);
+        screenPicture.Models.clear();  // Their models are not kept alive between frames.
+
+        screenShader.Use();
+        screenShader.Set("vignette", camera.Vignette);
+        screen->Color().Bind();
+        screenQuad.DrawIndexed(0, 6);
+    }
+
+private:
+    Painter() {
+        for (Gpu::Geometry* quad : {&screenQuad, &decalQuad}) {
+            quad->Vertices.Upload(std::vector<Vector2>{{-1, -1}, {1, -1}, {1, 1}, {-1, 1}});
+            quad->Indices.Upload(std::vector<uint32_t>{0, 1, 2, 0, 2, 3});
+        }
+    }
+
+    /// The few last used are kept, the latest at the front.
+    const Gpu::RenderTarget& SampledTarget(glm::ivec2 size) {
+        const auto found = std::ranges::find(sampledTargets, size, &Gpu::RenderTarget::Size);
+        if (found == sampledTargets.end()) {
+            sampledTargets.emplace_front(size, Samples);
+        } else {
+            sampledTargets.splice(sampledTargets.begin(), sampledTargets, found);
+        }
+        if (sampledTargets.size() > SampledTargetsKept) sampledTargets.pop_back();
+        return sampledTargets.front();
+    }
+
+    void Prepare(const WorldPicture& picture) {
+        const glm::mat4 toClip = WorldToClip(picture.View);
+        for (const Gpu::Shader* shader : {&spriteShader, &decalShader, &modelShader}) {
+            shader->Use();
+            shader->Set("toClip", toClip);
+        }
+        modelShader.Set("toEye", -ToGlm(picture.View.Pose.AxisZ));
+        modelShader.Set("toSun", ToGlm(picture.Light.Direction.Normalized()));
+        modelShader.Set("sun", ToGlm(picture.Light.Sun));
+        modelShader.Set("sky", ToGlm(picture.Light.Sky));
+        modelShader.Set("bounce", ToGlm(picture.Light.Bounce));
+        modelShader.Set("rim", ToGlm(picture.Light.Rim));
+        UploadBones(picture.Bones);
+    }
+
+    /// Three texels to a bone.
+    void UploadBones(const std::vector<Affine>& matrices) {
+        static_assert(sizeof(Affine) == 3 * sizeof(glm::vec4));
+        const int fullRows = static_cast<int>(matrices.size() / BonesPerRow);
+        const int rest = static_cast<int>(matrices.size() % BonesPerRow);
+        if (!bones || bones->Size().y <= fullRows) {
+            const glm::ivec2 size(BonesPerRow * 3, fullRows * 2 + 1);
+            bones = std::make_unique<Gpu::Texture>(size, Gpu::Format::Rgba32F, Gpu::Filter::Nearest);
+        }
+        if (fullRows > 0) bones->Upload({0, 0}, {BonesPerRow * 3, fullRows}, matrices.data());
+        if (rest > 0) bones->Upload({0, fullRows}, {rest * 3, 1}, &matrices[matrices.size() - rest]);
+    }
+
+    void DrawModels(const WorldPicture& picture, ModelPass pass, Gpu::State state) {
+        modelShader.Use();
+        modelShader.Set("covers", pass == ModelPass::Additive ? 0.0f : 1.0f);
+        bones->Bind();
+        for (const auto& batch : picture.Models) {
+            if (batch.Pass != pass) continue;
+            state.CullBackFaces = !batch.Mirrored;
+            Gpu::Apply(state);
+            const Model::Drawable& drawable = batch.Kind->GetDrawable(batch.PixelsPerMetre);
+            drawable.Geometry->Instances.Upload(batch.Instances);
+            drawable.Geometry->DrawIndexed(0, drawable.IndexCount, batch.Instances.size());
+        }
+    }
+
+    void DrawGround(const WorldPicture::GroundPatch& ground) {
+        WorldPicture::SpriteBatch quad{.Indices = {0, 1, 2, 0, 2, 3}};
+        for (const Vector2 corner : {Vector2{-1, -1}, Vector2{1, -1}, Vector2{1, 1}, Vector2{-1, 1}}) {
+            const Vector3 point = ground.Centre + ground.Right * corner.x + ground.Ahead * corner.y;
+            quad.Vertices.push_back({point, point.XZ() / ground.Tile, ground.Tint.Packed()});
+        }
+        Gpu::Apply({.DepthUse = Gpu::Depth::TestAndWrite});
+        DrawSprites(quad, GroundTexture(ground.Style));
+    }
+
+    void DrawSprites(const WorldPicture::SpriteBatch& batch, const Gpu::Texture& texture) {
+        if (batch.Indices.empty()) return;
+        spriteShader.Use();
+        texture.Bind();
+        sprites.Vertices.Upload(batch.Vertices);
+        sprites.Indices.Upload(batch.Indices);
+        sprites.DrawIndexed(0, batch.Indices.size());
+    }
+
+    void DrawDecals(const WorldPicture& picture) {
+        if (picture.Decals.empty()) return;
+        decalShader.Use();
+        decalQuad.Instances.Upload(picture.Decals);
+        decalQuad.DrawIndexed(0, 6, picture.Decals.size());
+    }
+
+    Gpu::Shader modelShader{WorldShaders::ModelVertex, WorldShaders::ModelFragment};
+    Gpu::Shader spriteShader{WorldShaders::SpriteVertex, WorldShaders::SpriteFragment};
+    Gpu::Shader decalShader{WorldShaders::DecalVertex, WorldShaders::DecalFragment};
+    Gpu::Shader screenShader{WorldShaders::ScreenVertex, WorldShaders::ScreenFragment};
+    Gpu::Geometry sprites{{Float3, Float2, UnitByte4}};
+    Gpu::Geometry decalQuad{{Float2}, {Float4, Float4, Float4, UnitByte4, UnitByte4, UnitByte4}};
+    Gpu::Geometry screenQuad = Gpu::Geometry({Float2});
+    std::unique_ptr<Gpu::Texture> bones;
+    std::list<Gpu::RenderTarget> sampledTargets;
+    std::unique_ptr<Gpu::RenderTarget> screen;
+    WorldPicture screenPicture;
+    bool isSoftware = Gpu::IsSoftwareDriver();
+};
+
+}  // namespace
+
+void WorldPainter::PaintInto(const WorldPicture& picture, const Gpu::RenderTarget& target) {
+    Painter::Get().Paint(picture, target);
+}
+
+void WorldPainter::PaintMainCamera(glm::ivec2 size) {
+    if (const auto camera = Camera::Main()) Painter::Get().PaintScreen(*camera, size);
+}
+
+}  // namespace Quorvel
