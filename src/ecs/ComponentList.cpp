@@ -1,0 +1,80 @@
+#include "ecs/ComponentList.h"
+
+#include "ecs/ComponentStorage.h"
+#include "runtime/Diagnostics.h"
+#include "runtime/Errors.h"
+#include "runtime/Format.h"
+
+namespace Quorvel {
+
+IComponentList::IComponentList(std::string name, const TypeKey& type, int32_t id)
+    : name(std::move(name)), componentName(type.Name()), componentId(id) {}
+
+IComponentList::~IComponentList() = default;
+
+int32_t IComponentList::Search(int32_t entityId) const {
+    for (int32_t position = 0; position < currentSize; ++position) {
+        if (dense[position] == entityId) return position;
+    }
+    return -1;
+}
+
+void IComponentList::RequireAddable() const {
+    if (noEdits) throw InvalidOperationException("Can't add components during iteration (" + componentName + ").");
+}
+
+void IComponentList::RequireRemovable() const {
+    if (!noEdits) return;
+    throw InvalidOperationException("Can't delete components during iteration (" + componentName +
+                                    ") Use LateRemove()");
+}
+
+void IComponentList::Remove(Entity entity) {
+    RequireRemovable();
+    const int32_t position = FindIndex(entity.id);
+    if (position < 0) return;
+
+    RemoveAt(position);
+    OnRemoved.Raise(entity);
+}
+
+void IComponentList::LateRemove(Entity entity) {
+    if (noEdits) {
+        itemsToRemove.push_back(entity);
+        return;
+    }
+    Diagnostics::Info("Using LateRemove on a safe list " + name +
+                      " isn't necessary and is likely unintended. Deleting directly");
+    Remove(entity);
+}
+
+bool IComponentList::QueuesAdditions() const {
+    if (noEdits) return true;
+    Diagnostics::Info("Using LateAdd on a safe list " + name +
+                      " isn't necessary and is likely unintended. Adding directly");
+    return false;
+}
+
+void IComponentList::ProcessDelayedChanges() {
+    noEdits = false;
+    Detail::DrainQueue(itemsToRemove, [this](Entity entity) { Remove(entity); });
+    ApplyQueuedAdditions();
+}
+
+void IComponentList::LogChanges() {
+    OnAdded.Add(
+        [this](Entity entity) { Diagnostics::Info(Format("Component {0} added to entity {1}", name, entity)); });
+    OnRemoved.Add(
+        [this](Entity entity) { Diagnostics::Info(Format("Component {0} removed from entity {1}", name, entity)); });
+}
+
+size_t Detail::RequireListSize(int32_t size) {
+    if (size < 0) throw ArgumentOutOfRangeException("size", "A component list cannot have a negative size.");
+    return static_cast<size_t>(size);
+}
+
+void Detail::ThrowNonexistentComponent(const IComponentList& list, int32_t entityId) {
+    throw KeyNotFoundException(Format("Accessing nonexistent component {0} on the entity {1}", list.Name(), entityId));
+}
+
+}  // namespace Quorvel

@@ -1,0 +1,215 @@
+// The components of one type, packed at the front of an array and found by entity id. The entity manager owns one
+// list for each type. Lookups are inline and the same for both storages (ComponentStorage.h); only changes are virtual.
+#pragma once
+
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "ecs/Entity.h"
+#include "ecs/IECSService.h"
+#include "runtime/Event.h"
+#include "runtime/TypeFwd.h"
+
+namespace Quorvel {
+
+/// Raised once the change is complete.
+struct IComponentListActivity {
+    Event<Entity> OnAdded;
+    Event<Entity> OnRemoved;
+};
+
+/// A copy of a component, for showing it without knowing its type. Type is null for one that is not described.
+struct ComponentDebugData {
+    const TypeInfo* Type = nullptr;
+    std::shared_ptr<const void> Value;
+};
+
+/// All of a list that does not depend on its component type.
+class IComponentList : public virtual IECSService, public IComponentListActivity {
+public:
+    ~IComponentList() override;
+
+    /// "HealthComponentList".
+    const std::string& Name() const { return name; }
+    const std::string& ComponentName() const { return componentName; }
+    /// Lists are numbered from 1 in the order they were created.
+    int32_t ComponentId() const { return componentId; }
+
+    int32_t Count() const { return currentSize; }
+    /// In the order of adding, except that a removal moves the last entry into the gap.
+    std::span<const int32_t> EntityIds() const { return {dense, static_cast<size_t>(currentSize)}; }
+    /// Where the entity stands in EntityIds, or -1.
+    int32_t FindIndex(int32_t entityId) const {
+        return static_cast<uint32_t>(entityId) < sparseSize ? sparse[entityId] : Search(entityId);
+    }
+    bool Contains(int32_t entityId) const { return FindIndex(entityId) >= 0; }
+    bool Contains(Entity entity) const { return Contains(entity.id); }
+
+    /// Does nothing for an entity without a component. Throws while changes are delayed.
+    void Remove(Entity entity);
+    /// Waits for ProcessDelayedChanges; when changes are not delayed it says so in the log and removes at once.
+    void LateRemove(Entity entity);
+
+    /// For the length of a pass. It is a switch, not a count: a nested pass ends the delay for the outer one too.
+    void DelayChanges() { noEdits = true; }
+    bool IsDelayingChanges() const { return noEdits; }
+    /// Ends the delay, then applies every queued removal, then every queued addition.
+    void ProcessDelayedChanges();
+    /// Throws what Remove would throw.
+    void RequireRemovable() const;
+
+    /// Logs every addition and removal from now on.
+    void LogChanges();
+    /// Value is null when the entity has no component.
+    virtual ComponentDebugData GetDebugData(Entity entity) const = 0;
+
+    /// Frees what removals and growth left behind. Until then a stale reference still reads valid memory.
+    virtual void ReleaseRetiredStorage() = 0;
+
+protected:
+    IComponentList(std::string name, const TypeKey& type, int32_t id);
+
+    void RequireAddable() const;
+    /// True when a late addition is to be queued; otherwise logs that it need not have been late.
+    bool QueuesAdditions() const;
+
+    [[noreturn]] virtual void ThrowAbsent(int32_t entityId) const = 0;
+    /// Fills the gap at `position` with the last entry.
+    virtual void RemoveAt(int32_t position) = 0;
+    virtual void ApplyQueuedAdditions() = 0;
+
+    // Set by the storage. A list without a sparse index is searched.
+    const int32_t* dense = nullptr;
+    const int32_t* sparse = nullptr;
+    uint32_t sparseSize = 0;
+    int32_t currentSize = 0;
+
+private:
+    int32_t Search(int32_t entityId) const;
+
+    std::string name;
+    std::string componentName;
+    int32_t componentId;
+    std::vector<Entity> itemsToRemove;
+    bool noEdits = false;
+};
+
+namespace Detail {
+
+/// An entry leaves the queue before it is applied, so a handler that fails or starts another pass never has one
+/// applied twice. The queue keeps its capacity.
+template <class Entry, class Apply>
+void DrainQueue(std::vector<Entry>& queue, Apply apply) {
+    if (queue.empty()) return;
+
+    std::vector<Entry> taken;
+    taken.swap(queue);
+    auto next = taken.begin();
+    try {
+        while (next != taken.end()) apply(*next++);
+    } catch (...) {
+        queue.insert(queue.begin(), next, taken.end());
+        throw;
+    }
+    taken.clear();
+    if (queue.empty()) queue.swap(taken);
+}
+
+}  // namespace Detail
+
+template <class T>
+class ComponentList : public IComponentList {
+public:
+    using Value = Stored<T>;
+
+    /// Parallel to EntityIds.
+    std::span<Value> Values() const { return {data, static_cast<size_t>(currentSize)}; }
+
+    /// Throws when the entity has no component.
+    Value& operator[](int32_t entityId) const {
+        const int32_t position = FindIndex(entityId);
+        if (position < 0) ThrowAbsent(entityId);
+        return data[position];
+    }
+    Value& operator[](Entity entity) const { return (*this)[entity.id]; }
+    /// For an entity known to be present. The test is part of the lookup, so a wrong id still throws.
+    Value& UncheckedGet(int32_t entityId) const { return (*this)[entityId]; }
+
+    /// The entity's slot, or null.
+    Value* Find(int32_t entityId) const {
+        const int32_t position = FindIndex(entityId);
+        return position < 0 ? nullptr : data + position;
+    }
+    /// Like Find, but for a component that is an object it gives the object.
+    T* TryGet(int32_t entityId) const {
+        Value* stored = Find(entityId);
+        if constexpr (IsRef<Value>) {
+            return stored ? stored->Get() : nullptr;
+        } else {
+            return stored;
+        }
+    }
+
+    /// Throws while changes are delayed. What becomes of a second component for one entity is up to the storage.
+    void Add(Entity entity, Value value = {}) {
+        RequireAddable();
+        if (Append(entity.id, value)) OnAdded.Raise(entity);
+    }
+    /// Waits for ProcessDelayedChanges; when changes are not delayed it says so in the log and adds at once.
+    void LateAdd(Entity entity, Value value = {}) {
+        if (QueuesAdditions()) {
+            itemsToAdd.push_back({entity, std::move(value)});
+        } else {
+            Add(entity, std::move(value));
+        }
+    }
+
+protected:
+    ComponentList(std::string name, int32_t id) : IComponentList(std::move(name), TypeKey::Of<T>(), id) {}
+
+    /// Takes over `value`. False when the storage ignores it.
+    virtual bool Append(int32_t entityId, Value& value) = 0;
+
+    struct Addition {
+        Entity entity;
+        Value value;
+    };
+
+    Value* data = nullptr;
+    std::vector<Addition> itemsToAdd;
+
+private:
+    void ApplyQueuedAdditions() final {
+        Detail::DrainQueue(itemsToAdd, [this](Addition& queued) { Add(queued.entity, std::move(queued.value)); });
+    }
+};
+
+/// Names one entity's component and looks it up anew on every use, so it outlasts changes to the list.
+template <class T>
+class RefAccess {
+public:
+    RefAccess() = default;
+    RefAccess(int32_t entityId, ComponentList<T>& list) : entityId(entityId), list(&list) {}
+
+    int32_t EntityId() const { return entityId; }
+    /// Throws when the accessor is empty or the component is gone.
+    auto& Value() const {
+        if (!list) Detail::ThrowNullReference();
+        return (*list)[entityId];
+    }
+    T* operator->() const {
+        if constexpr (IsRef<Stored<T>>) {
+            return &*Value();
+        } else {
+            return &Value();
+        }
+    }
+
+private:
+    int32_t entityId = 0;
+    ComponentList<T>* list = nullptr;
+};
+
+}  // namespace Quorvel

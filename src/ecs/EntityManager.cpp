@@ -1,0 +1,98 @@
+#include "ecs/EntityManager.h"
+
+#include "ecs/IConfigurator.h"
+#include "runtime/Format.h"
+
+namespace Quorvel {
+
+IComponentList& IEntityManager::GetList(const TypeKey& component) const {
+    IComponentList* list = FindList(component);
+    if (!list) throw KeyNotFoundException(Format("Unrecognized component {0}", component.FullName()));
+    return *list;
+}
+
+EntityManager::EntityManager(IConfigurator& configurator, int32_t capacity)
+    : configurator(configurator), entities(Detail::RequireListSize(capacity), Entity(0, 0, nullptr)) {}
+
+bool EntityManager::CanCreateEntity() const {
+    return destroyedId != INVALID_ID || waterMark < EntityCapacity() - 1;
+}
+
+bool EntityManager::TryCreateEntity(Entity& entity) {
+    entity = CanCreateEntity() ? CreateEntity() : Entity::None;
+    return !entity.IsNone();
+}
+
+Entity EntityManager::CreateEntity() {
+    const bool isFresh = destroyedId == INVALID_ID;
+    const int32_t id = isFresh ? waterMark : destroyedId;
+    const Entity slot = GetEntity(id);
+    if (isFresh) {
+        ++waterMark;
+    } else {
+        destroyedId = slot.id;
+    }
+
+    const Entity entity(id, slot.version, this);
+    entities[id] = entity;
+    OnEntityCreated.Raise(entity);
+    return entity;
+}
+
+Entity EntityManager::GetEntity(int32_t entityId) const {
+    if (entityId < 0 || entityId >= EntityCapacity()) {
+        throw IndexOutOfRangeException(Format("There is no entity slot {0} among {1}.", entityId, EntityCapacity()));
+    }
+    return entities[entityId];
+}
+
+bool EntityManager::IsLive(int32_t entityId) const {
+    return GetEntity(entityId).id == entityId && entityId < waterMark;
+}
+
+void EntityManager::DeleteEntity(Entity entity) {
+    if (!IsLive(entity.id) || entities[entity.id] != entity) return;
+    for (const auto& list : componentLists) list->RequireRemovable();
+
+    entities[entity.id] = Entity(destroyedId, static_cast<int16_t>(entity.version + 1), this);
+    destroyedId = entity.id;
+    // By index: a removal handler may create a list.
+    for (size_t i = 0; i < componentLists.size(); ++i) componentLists[i]->Remove(entity);
+    OnEntityDestroyed.Raise(entity);
+}
+
+void EntityManager::DeleteEntities(std::span<const int32_t> entitiesToDelete) {
+    for (const int32_t id : entitiesToDelete) {
+        if (IsLive(id)) DeleteEntity(entities[id]);
+    }
+}
+
+std::vector<IComponentList*> EntityManager::GetAllComponentsOnEntity(Entity entity) const {
+    std::vector<IComponentList*> holders;
+    if (entity.IsNone()) return holders;
+
+    for (const auto& list : componentLists) {
+        if (list->Contains(entity)) holders.push_back(list.Get());
+    }
+    return holders;
+}
+
+void EntityManager::ReleaseRetiredStorage() {
+    for (const auto& list : componentLists) list->ReleaseRetiredStorage();
+}
+
+IComponentList* EntityManager::FindList(const TypeKey& component) const {
+    const size_t index = component.Index();
+    return index < listsByType.size() ? listsByType[index] : nullptr;
+}
+
+void EntityManager::AddList(const TypeKey& component, const TypeKey& service, IComponentList& list, void* typedList) {
+    if (FindList(component)) throw ArgumentException("There is a list for " + component.Name() + " already.");
+
+    configurator.RegisterByKey(service, typedList, &list);
+    componentLists.emplace_back(&list);
+    listsByType.resize(std::max(listsByType.size(), component.Index() + 1));
+    listsByType[component.Index()] = &list;
+}
+
+}  // namespace Quorvel

@@ -1,0 +1,45 @@
+// A fixed table of entity slots and the component lists that go with it. The world's registry owns it.
+#pragma once
+
+#include "ecs/IEntityManager.h"
+#include "ecs/QueryPass.h"
+
+namespace Quorvel {
+
+class EntityManager final : public IEntityManager {
+public:
+    EntityManager(IConfigurator& configurator, int32_t capacity);
+
+    int32_t EntityCapacity() const override { return static_cast<int32_t>(entities.size()); }
+    bool CanCreateEntity() const override;
+    bool TryCreateEntity(Entity& entity) override;
+    Entity CreateEntity() override;
+    Entity GetEntity(int32_t entityId) const override;
+    void DeleteEntity(Entity entity) override;
+    void DeleteEntities(std::span<const int32_t> entitiesToDelete) override;
+
+    std::vector<IComponentList*> GetAllComponentsOnEntity(Entity entity) const override;
+    QueryBufferPools& QueryBuffers() override { return queryBuffers; }
+    void ReleaseRetiredStorage() override;
+
+private:
+    static constexpr int32_t INVALID_ID = -1;
+
+    IComponentList* FindList(const TypeKey& component) const override;
+    int32_t NextComponentId() const override { return static_cast<int32_t>(componentLists.size()) + 1; }
+    void AddList(const TypeKey& component, const TypeKey& service, IComponentList& list, void* typedList) override;
+    bool IsLive(int32_t entityId) const;
+
+    IConfigurator& configurator;
+    QueryBufferPools queryBuffers;
+    std::vector<Ref<IComponentList>> componentLists;
+    std::vector<IComponentList*> listsByType;  // By TypeKey::Index.
+
+    /// A live slot holds its entity's handle. A free one holds the id of the next free slot and the version that its
+    /// next occupant will have.
+    std::vector<Entity> entities;
+    int32_t destroyedId = INVALID_ID;  // The top of the stack of free slots.
+    int32_t waterMark = 0;             // The slots from here on were never used.
+};
+
+}  // namespace Quorvel

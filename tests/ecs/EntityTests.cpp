@@ -1,0 +1,188 @@
+#include "Fixture.h"
+#include "ecs/EcsTools.h"
+
+namespace Quorvel::EcsTests {
+
+using Entities = EcsTest;
+using Lists = EcsTest;
+
+TEST_F(Entities, TheSlotFreedLastIsReusedWithANewVersion) {
+    const Entity first = manager.CreateEntity();
+    const Entity second = manager.CreateEntity();
+    manager.DeleteEntities(std::vector{first.id, second.id});
+    EXPECT_FALSE(manager.GetEntity(second.id).Exists());
+
+    EXPECT_EQ(manager.CreateEntity(), Entity(1, 1, nullptr));
+    EXPECT_EQ(manager.CreateEntity(), Entity(0, 1, nullptr));
+    EXPECT_FALSE(first.Exists());
+
+    for (int version = 1; version <= INT16_MAX; ++version) {
+        manager.DeleteEntity(manager.GetEntity(0));
+        manager.CreateEntity();
+    }
+    EXPECT_EQ(manager.GetEntity(0).version, INT16_MIN);
+}
+
+TEST_F(Entities, OnlyCreateEntityTakesTheLastSlot) {
+    Entity entity;
+    int created = 0;
+    while (manager.TryCreateEntity(entity)) ++created;
+    EXPECT_EQ(created, 31);
+    EXPECT_TRUE(entity.IsNone());
+
+    const Entity last = manager.CreateEntity();
+    EXPECT_THROW(manager.CreateEntity(), IndexOutOfRangeException);
+    manager.DeleteEntity(last);
+    EXPECT_TRUE(manager.CanCreateEntity());
+}
+
+TEST_F(Entities, DeletionEmptiesTheListsInOrderAndThenTells) {
+    std::string heard;
+    stuns.OnRemoved.Add([&] { heard += "stun "; });
+    healths.OnRemoved.Add([&] { heard += "health "; });
+    manager.OnEntityDestroyed.Add([&](Entity gone) { heard += Format("{0} {1}", gone, gone.Exists()); });
+
+    manager.DeleteEntity(manager.CreateEntity().Add<Stun>().Add<Health>());
+    EXPECT_EQ(heard, "health stun Entity 0 False");
+}
+
+TEST_F(Entities, ARefusedDeletionChangesNothing) {
+    const Entity entity = manager.CreateEntity().Add<Health>();
+    stuns.DelayChanges();
+    EXPECT_THAT([&] { manager.DeleteEntity(entity); },
+                Fails<InvalidOperationException>("Can't delete components during iteration (Stun) Use LateRemove()"));
+    EXPECT_TRUE(entity.Exists());
+    EXPECT_TRUE(entity.Has<Health>());
+}
+
+TEST_F(Entities, HandlesThatAreNotLiveAreNotDeleted) {
+    manager.DeleteEntities(std::vector{0});
+    const Entity stale = manager.CreateEntity();
+    const Entity other = manager.CreateEntity();
+    EXPECT_EQ(stale, Entity(0, 0, nullptr));
+    manager.DeleteEntity(stale);
+    const Entity successor = manager.CreateEntity();
+
+    manager.DeleteEntity(stale);
+    manager.DeleteEntities(std::vector{other.id, other.id, 20});
+    EXPECT_TRUE(successor.Exists());
+    EXPECT_EQ(manager.CreateEntity().id, 1);
+    EXPECT_EQ(manager.CreateEntity().id, 2);
+    EXPECT_THROW(manager.DeleteEntity(Entity::None), IndexOutOfRangeException);
+    EXPECT_THROW(manager.DeleteEntities(std::vector{32}), IndexOutOfRangeException);
+}
+
+TEST_F(Entities, ReplacingAndCombiningWriteInPlaceEvenDuringAPass) {
+    int added = 0;
+    healths.OnAdded.Add([&] { ++added; });
+    const Entity entity = manager.CreateEntity();
+    EXPECT_FALSE(entity.TryAddOrCombine(Health{1}));
+
+    healths.DelayChanges();
+    entity.AddOrReplace<Health>({.Points = 10}).AddOrCombine(Health{5});
+    EXPECT_EQ(entity.Get<Health>().Points, 15);
+    EXPECT_EQ(added, 1);
+    EXPECT_THAT([&] { entity.Add<Health>(); },
+                Fails<InvalidOperationException>("Can't add components during iteration (Health)."));
+}
+
+TEST_F(Entities, MisuseIsReportedByName) {
+    const Entity entity = manager.CreateEntity();
+    EXPECT_THAT([&] { entity.Get<Health>(); },
+                Fails<KeyNotFoundException>("Accessing nonexistent component Health on the entity 0: Entity 0"));
+    EXPECT_THAT([&] { healths[-1]; },
+                Fails<KeyNotFoundException>("Accessing nonexistent component HealthList on the entity -1"));
+    EXPECT_THAT([] { Entity::None.Has<Health>(); },
+                Fails<InvalidOperationException>("No operations allowed on Entity None"));
+    EXPECT_THROW(stuns[entity], IndexOutOfRangeException);
+    EXPECT_THROW(entity.MarkForDeletion(), KeyNotFoundException);
+    EXPECT_THROW(manager.CreateSmallComponentList<Health>(), ArgumentException);
+    EXPECT_EQ(manager.CreateComponentList<DestroyedComponent>().ComponentId(), 4);
+}
+
+TEST_F(Entities, TryRemoveCallsBackOnlyBeforeARemoval) {
+    const Entity entity = manager.CreateEntity().Add<Stun>();
+    std::vector<bool> sawComponent;
+    const auto look = [&] { sawComponent.push_back(entity.Has<Stun>()); };
+    EXPECT_TRUE(entity.TryRemove<Stun>(look));
+    EXPECT_FALSE(entity.TryRemove<Stun>(look));
+    EXPECT_THAT(sawComponent, ElementsAre(true));
+}
+
+TEST_F(Entities, AnAccessorFollowsItsComponentWhenItMoves) {
+    const Entity first = manager.CreateEntity().Add(Health{1});
+    const Entity second = manager.CreateEntity().Add(Health{2});
+    RefAccess<Health> access;
+    ASSERT_TRUE(second.TryGetComponentRef(access));
+
+    first.Remove<Health>();
+    access->Points += 5;
+    EXPECT_EQ(second.Get<Health>().Points, 7);
+    EXPECT_FALSE(first.TryGetComponentRef(access));
+    EXPECT_THROW(access.Value(), NullReferenceException);
+}
+
+TEST_F(Entities, TheDumpShowsEachComponentUnderItsList) {
+    const Entity entity = manager.CreateEntity().Add<Stun>().Add(Health{7});
+    std::string text;
+    for (const auto& [name, json] : EcsTools::DumpEntityContent(entity, manager)) text += name + "=" + json + ";";
+    EXPECT_EQ(text, "HealthList={\n  \"Points\": 7\n};StunList={};");
+}
+
+TEST_F(Lists, ARemovalMovesTheLastEntryIntoTheGap) {
+    Give<Health>({3, 6, 1});
+    Give<Stun>({3, 6, 1});
+    for (IComponentList* list : std::array<IComponentList*, 2>{&healths, &stuns}) {
+        list->Remove(Entity(3, 0, &manager));
+        EXPECT_THAT(IdsOf(*list), ElementsAre(1, 6));
+        list->Remove(Entity(6, 0, &manager));
+        EXPECT_EQ(list->FindIndex(1), 0);
+        EXPECT_FALSE(list->Contains(3) || list->Contains(6));
+    }
+}
+
+TEST_F(Lists, OnlyASparseSetIgnoresRepeatsStrangersAndOverflow) {
+    auto& capped = manager.CreateComponentList<DestroyedComponent>(2);
+    for (const int32_t id : {4, 4, 32, 9, 5}) Entity(id, 0, &manager).MarkForDeletion().Add<Stun>();
+    EXPECT_THAT(IdsOf(capped), ElementsAre(4, 9));
+    EXPECT_THAT(IdsOf(stuns), ElementsAre(4, 4, 32, 9, 5));
+}
+
+TEST_F(Lists, LateRemovalsComeBeforeLateAdditions) {
+    const Entity entity = manager.CreateEntity().LateAdd(Health{1});
+    EXPECT_TRUE(log.Contains("Using LateAdd on a safe list HealthList isn't necessary"));
+
+    healths.DelayChanges();
+    entity.LateAdd(Health{2}).LateRemove<Health>();
+    EXPECT_EQ(entity.Get<Health>().Points, 1);
+    healths.ProcessDelayedChanges();
+    EXPECT_EQ(entity.Get<Health>().Points, 2);
+}
+
+TEST_F(Lists, AFailingHandlerNeitherRepeatsNorLosesQueuedChanges) {
+    stuns.OnAdded.Add([](Entity entity) {
+        if (entity.id == 2) throw Exception();
+    });
+    stuns.DelayChanges();
+    for (const int32_t id : {1, 2, 3}) stuns.LateAdd(Entity(id, 0, &manager));
+
+    EXPECT_THROW(stuns.ProcessDelayedChanges(), Exception);
+    stuns.ProcessDelayedChanges();
+    EXPECT_THAT(IdsOf(stuns), ElementsAre(1, 2, 3));
+}
+
+TEST_F(Lists, ReplacedStorageLivesUntilTheFrameEnds) {
+    manager.CreateSmallComponentList<Visual>();
+    const Entity first = manager.CreateEntity().Add(Make<Visual>());
+    const Ref<Visual>& slot = first.Get<Visual>();
+    const Weak<Visual> watched = slot;
+    for (int i = 0; i < 20; ++i) manager.CreateEntity().Add(Make<Visual>());
+
+    first.Remove<Visual>();
+    EXPECT_EQ(slot.Get(), watched.Get());
+    EXPECT_TRUE(watched);
+    world.Scheduler.Run(0);
+    EXPECT_FALSE(watched);
+}
+
+}  // namespace Quorvel::EcsTests
