@@ -1,0 +1,94 @@
+// One log record: a list of 14 entries in fixed places, so that it travels as a JSON array.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "framework/logging/Log.h"
+#include "framework/serialization/CustomList.h"
+
+namespace Quorvel {
+
+class LogMessage : public CustomList {
+public:
+    static constexpr int Size = 14;
+
+    /// An empty text is stored as null.
+    struct Values {
+        int64_t UserId = 0;
+        std::string Vendor;
+        std::string Session;
+        std::string Country;
+        std::string Platform;
+        LogMessageType Type = LogMessageType::None;
+        std::string IP;
+        std::string Header;
+        std::string Message;
+        std::string Trace;
+        std::string Component;
+        std::string Server;
+    };
+
+    /// With no entries, to be read into.
+    LogMessage() = default;
+    explicit LogMessage(const Values& values);
+
+    /// The device's local time when the record was made.
+    DateTime ClientTime() const { return GetDateTime(ClientTimeAt); }
+    int64_t UserId() const { return GetInt64(UserIdAt); }
+    std::string Vendor() const { return GetString(VendorAt); }
+    std::string Session() const { return GetString(SessionAt); }
+    std::string Platform() const { return GetString(PlatformAt); }
+    LogMessageType Type() const { return GetEnum<LogMessageType>(TypeAt); }
+    std::string IP() const { return GetString(IPAt); }
+    std::string Header() const { return GetString(HeaderAt); }
+    std::string Message() const { return GetString(MessageAt); }
+    /// Of the trace, by which a server groups records.
+    int32_t Hash() const { return GetInt32(HashAt); }
+    std::string Trace() const { return GetString(TraceAt); }
+    /// The client's version.
+    std::string Component() const { return GetString(ComponentAt); }
+    std::string Country() const { return GetString(CountryAt); }
+    std::string Server() const { return GetString(ServerAt); }
+
+    void SetClientTime(DateTime value) { Set(ClientTimeAt, value); }
+    void SetUserId(int64_t value) { Set(UserIdAt, value); }
+    void SetVendor(std::string_view value) { SetText(VendorAt, value); }
+    void SetSession(std::string_view value) { SetText(SessionAt, value); }
+    void SetPlatform(std::string_view value) { SetText(PlatformAt, value); }
+    void SetType(LogMessageType value) { Set(TypeAt, value); }
+    void SetIP(std::string_view value) { SetText(IPAt, value); }
+    void SetHeader(std::string_view value) { SetText(HeaderAt, value); }
+    void SetMessage(std::string_view value) { SetText(MessageAt, value); }
+    void SetHash(int32_t value) { Set(HashAt, value); }
+    /// Sets the hash too.
+    void SetTrace(std::string_view value);
+    void SetComponent(std::string_view value) { SetText(ComponentAt, value); }
+    void SetCountry(std::string_view value) { SetText(CountryAt, value); }
+    void SetServer(std::string_view value) { SetText(ServerAt, value); }
+
+    /// No entry, and never serialized: a server sets it on arrival.
+    DateTime ServerTime;
+
+private:
+    enum Place {
+        ClientTimeAt,
+        UserIdAt,
+        VendorAt,
+        SessionAt,
+        PlatformAt,
+        TypeAt,
+        IPAt,
+        HeaderAt,
+        MessageAt,
+        HashAt,
+        TraceAt,
+        ComponentAt,
+        CountryAt,
+        ServerAt
+    };
+
+    void SetText(Place place, std::string_view value) { Set(place, CustomValue::TextOrNull(value)); }
+};
+
+}  // namespace Quorvel
