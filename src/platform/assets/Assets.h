@@ -23,9 +23,9 @@ struct Source {
 };
 
 namespace Untyped {
-using Narrower = bool (*)(Object*);
+using Narrower = std::function<bool(Object*)>;
 void AddSource(const std::type_info& type, Source source);
-Ref<Object> Load(const std::type_info& type, Narrower fits, std::string_view key);
+Ref<Object> Load(const std::type_info& type, const Narrower& fits, std::string_view key);
 std::vector<std::string> Keys(const std::type_info& type);
 }  // namespace Untyped
 
@@ -49,6 +49,9 @@ std::vector<std::string> Keys() {
 
 /// Whether anything of any class has this key.
 bool Exists(std::string_view key);
+
+/// For the bake: a function for each entry of every source that loads it, and throws if it is badly written.
+std::vector<std::function<void()>> AllLoaders();
 
 /// A copy of the template; none for an unknown key.
 Ref<SceneObject> Instantiate(std::string_view key, const Ref<Transform>& parent = nullptr);

@@ -68,6 +68,19 @@ void SceneInternals::Place(SceneObject& root, Transform* parent, const Detail::S
     NotifyChildrenChanged(heldParent.Get());
 }
 
+void SceneInternals::Unpack(SceneObject& root, Scene& scene) {
+    std::vector<Ref<Component>> woken;
+    for (const auto& child : std::exchange(root.transform->children, {})) {
+        Link(*child, nullptr, &scene);
+        NotifyPlaced(*child);
+        CollectActivityChanges(*child->sceneObject, true, woken);
+    }
+    DestroyObject(root);
+    for (const auto& component : woken) {
+        if (component) Reconcile(*component);
+    }
+}
+
 void SceneInternals::NotifyPlaced(Transform& transform) {
     transform.OnParentSet(Keep::LocalPose);
     for (const auto& child : transform.children) NotifyPlaced(*child);

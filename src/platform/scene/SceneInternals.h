@@ -19,6 +19,8 @@ public:
     static void SetActiveQuietly(SceneObject& object, bool active) { object.activeSelf = active; }
     /// Puts a freshly built tree into the scene, and wakes it.
     static void Place(SceneObject& root, Transform* parent, const Detail::SpawnPose* pose);
+    /// Makes the children of a freshly built tree roots of a scene, wakes them together, and destroys the top.
+    static void Unpack(SceneObject& root, Scene& scene);
     /// A copy of the tree that is in no scene yet.
     static Ref<SceneObject> Clone(const SceneObject& original);
 
