@@ -68,14 +68,12 @@ void Model::ReadParts(const ContentNode& node, const ContentNode& palette) {
         const std::string boneName = group.Text().substr(0, group.Text().find_first_of(".+"));
         const int bone = IsRigged() ? FindBone(boneName) : 0;
         if (bone < 0) group.Fail("there is no bone '" + boneName + "'");
-        for (const ContentNode& line : lines.IsScalar() ? std::vector{lines} : lines.Items()) {
-            ReadWords(line, [&](Words& words) {
-                ModelShape shape = ModelShape::Read(words, [&](auto name) { return PaletteColor(palette, name); });
-                shape.Bone = bone;
-                shape.MirroredBone = IsRigged() ? FindBone(LeftTwin(boneName)) : 0;
-                shapes.push_back(std::move(shape));
-            });
-        }
+        ReadLines(lines, [&](Words& words) {
+            ModelShape shape = ModelShape::Read(words, [&](auto name) { return PaletteColor(palette, name); });
+            shape.Bone = bone;
+            shape.MirroredBone = IsRigged() ? FindBone(LeftTwin(boneName)) : 0;
+            shapes.push_back(std::move(shape));
+        });
     }
 }
 

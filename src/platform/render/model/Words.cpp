@@ -63,4 +63,9 @@ void ReadWords(const ContentNode& node, const std::function<void(Words&)>& read)
     }
 }
 
+void ReadLines(const ContentNode& node, const std::function<void(Words&)>& read) {
+    if (node.IsScalar()) return ReadWords(node, read);
+    for (const ContentNode& line : node.Items()) ReadWords(line, read);
+}
+
 }  // namespace Quorvel

@@ -39,5 +39,7 @@ private:
 
 /// Lets `read` go through a line of content, and reports its failure with the file and line.
 void ReadWords(const ContentNode& node, const std::function<void(Words&)>& read);
+/// The same for each line of a list, or for a single line.
+void ReadLines(const ContentNode& node, const std::function<void(Words&)>& read);
 
 }  // namespace Quorvel

@@ -1,0 +1,223 @@
+#include "platform/animation/Animator.h"
+
+#include "platform/scene/Clock.h"
+#include "platform/scene/Random.h"
+#include "runtime/Diagnostics.h"
+#include "runtime/TypeInfo.h"
+
+namespace Quorvel {
+namespace {
+
+/// The animators of active objects, enabled or not: a disabled one gets no callback when its object is deactivated.
+/// A null entry has left, and is swept out after the step.
+auto& watched = *new std::vector<Animator*>;
+
+BonePose Mix(const BonePose& from, const BonePose& to, float share) {
+    BonePose mixed{Vector3::Lerp(from.Move, to.Move, share), {}, Vector3::Lerp(from.Size, to.Size, share)};
+    for (int axis = 0; axis < 3; ++axis) mixed.Turn[axis] = Math::LerpAngle(from.Turn[axis], to.Turn[axis], share);
+    return mixed;
+}
+
+}  // namespace
+
+void Animator::Describe(TypeBuilder<Animator> type) {
+    type.Base<Component>().Fields(PROPERTY(Controller), FIELD(Speed), FIELD(Unscaled), FIELD(KeepsState),
+                                  FIELD(RestartsOnEnable));
+}
+
+void Animator::UpdateAll() {
+    const float delta = FrameTime::Delta();
+    for (size_t i = 0; i < watched.size(); ++i) {
+        Animator* animator = watched[i];
+        if (!animator) continue;
+        if (animator->IsActiveAndEnabled()) {
+            const float seconds = animator->Unscaled ? FrameTime::UnscaledDelta() : delta;
+            Diagnostics::RunGuarded([=] { animator->Advance(seconds); }, "Animator");
+        } else if (!animator->GetSceneObject()->IsActiveInHierarchy()) {
+            animator->StopWatching();
+        }
+    }
+    if (std::erase(watched, nullptr) == 0) return;
+    for (size_t i = 0; i < watched.size(); ++i) watched[i]->watchSlot = static_cast<int>(i);
+}
+
+void Animator::StartWatching() {
+    if (watchSlot >= 0) return;
+    watchSlot = static_cast<int>(watched.size());
+    watched.push_back(this);
+}
+
+void Animator::StopWatching() {
+    if (watchSlot < 0) return;
+    watched[std::exchange(watchSlot, -1)] = nullptr;
+    if (KeepsState) return;
+    std::erase_if(parameters, [](const Parameter& parameter) { return parameter.Kind != ParameterKind::Number; });
+    Restart();
+}
+
+void Animator::OnCreated() {
+    StartWatching();
+}
+
+void Animator::OnEnabled() {
+    StartWatching();
+    if (RestartsOnEnable) Restart();
+}
+
+void Animator::OnDisabled() {
+    if (IsEnabled()) StopWatching();
+}
+
+void Animator::OnDestroyed() {
+    StopWatching();
+}
+
+void Animator::SetController(const Ref<AnimatorController>& value) {
+    controller = value;
+    boundClips.clear();
+    std::erase_if(parameters, [](const Parameter& parameter) { return parameter.Kind == ParameterKind::Trigger; });
+    Restart();
+}
+
+void Animator::Store(Parameter parameter) {
+    const auto found = std::ranges::find(parameters, parameter.Name, &Parameter::Name);
+    (found == parameters.end() ? parameters.emplace_back() : *found) = parameter;
+}
+
+void Animator::SetTrigger(NameHash name) {
+    if (GetSceneObject()->IsActiveInHierarchy()) Store({name, 1, ParameterKind::Trigger});
+}
+
+void Animator::ResetTrigger(NameHash name) {
+    std::erase_if(parameters, [&](const Parameter& parameter) {
+        return parameter.Name == name && parameter.Kind == ParameterKind::Trigger;
+    });
+}
+
+float Animator::GetFloat(NameHash name, float fallback) const {
+    const auto found = std::ranges::find(parameters, name, &Parameter::Name);
+    return found == parameters.end() ? fallback : found->Value;
+}
+
+bool Animator::OnMessage(std::string_view name, std::string_view argument) {
+    if (name != "SetTrigger") return false;
+    SetTrigger(argument);
+    return true;
+}
+
+void Animator::Restart() {
+    layers = {};
+    if (!controller) return;
+    for (size_t i = 0; i < controller->Layers.size(); ++i) layers[i].Current.State = controller->Layers[i].FirstState;
+}
+
+void Animator::Rebind() {
+    parameters.clear();
+    SetController(controller);
+}
+
+void Animator::Enter(int state, bool blends) {
+    LayerRun& run = layers[controller->States[state].Layer];
+    run = {.Current = {state, 0}, .Previous = run.Current, .Blend = blends ? 0.0f : 1.0f};
+}
+
+void Animator::Play(NameHash name, float normalizedTime) {
+    const int state = controller ? controller->FindState(name) : -1;
+    if (state < 0) return;
+    Enter(state, false);
+    layers[controller->States[state].Layer].Current.Time = normalizedTime;
+}
+
+Animator::StateInfo Animator::GetCurrentState(int layer) const {
+    if (!controller || layer < 0 || layer >= std::ssize(controller->Layers)) return {};
+    const Playhead playhead = layers[layer].Current;
+    return {controller->States[playhead.State].Name, playhead.Time, controller->States[playhead.State].Clip};
+}
+
+bool Animator::TryTake(const AnimatorController::Transition& transition, const LayerRun& run) {
+    if (transition.WaitsForEnd && run.Current.Time < 1) return false;
+    for (const auto& [parameter, negated] : transition.Conditions) {
+        if (GetBool(parameter) == negated) return false;
+    }
+    const size_t count = parameters.size();
+    for (const auto& condition : transition.Conditions) ResetTrigger(condition.Parameter);
+    // A flag that stays true must not restart its state on every step.
+    const bool heldByFlag = parameters.size() == count && !transition.WaitsForEnd;
+    if (heldByFlag && transition.Target == run.Current.State) return false;
+    Enter(transition.Target, true);
+    return true;
+}
+
+void Animator::Advance(float seconds) {
+    const Ref<Animator> keepAlive = this;
+    for (int layer = 0; keepAlive && controller && layer < std::ssize(controller->Layers); ++layer) {
+        AdvanceLayer(layer, seconds * Speed);
+    }
+}
+
+void Animator::AdvanceLayer(int layer, float seconds) {
+    const AnimatorController& states = *controller;
+    LayerRun& run = layers[layer];
+    const auto takeOneOf = [&](const auto& transitions) {
+        return std::ranges::any_of(transitions, [&](const auto& transition) { return TryTake(transition, run); });
+    };
+    if (!takeOneOf(states.Layers[layer].Entries)) takeOneOf(states.States[run.Current.State].Exits);
+
+    const auto& state = states.States[run.Current.State];
+    const AnimationClip& clip = *state.Clip;
+    const bool isFresh = std::exchange(run.IsFresh, false);
+    if (isFresh && state.Staggered && run.Current.Time == 0) run.Current.Time = VisualRandom.Value();
+    const float from = run.Current.Time;
+    run.Current.Time += std::max(seconds * GetFloat(state.SpeedParameter, 1), 0.0f) / clip.Length;
+    run.Blend = state.BlendIn > 0 ? std::min(run.Blend + seconds / state.BlendIn, 1.0f) : 1;
+
+    const Playhead playhead = run.Current;
+    const bool moved = playhead.Time > from && (clip.Loops || from < 1);
+    if (!(moved || isFresh) || (clip.ObjectTracks.empty() && clip.Cues.empty())) return;
+    const Ref<AnimationClip> held = state.Clip;
+    if (!clip.ObjectTracks.empty()) SampleObjects(playhead);
+    SendCues(clip, isFresh ? std::nextafter(from, -1.0f) : from, playhead.Time);
+}
+
+float Animator::ClipTime(Playhead playhead) const {
+    const bool loops = controller->States[playhead.State].Clip->Loops;
+    return loops ? playhead.Time - std::floor(playhead.Time) : std::min(playhead.Time, 1.0f);
+}
+
+void Animator::SampleObjects(Playhead playhead) {
+    auto& entry = boundClips[playhead.State];
+    if (!entry) entry = std::make_shared<BoundClip>(controller->States[playhead.State].Clip, *GetTransform());
+    std::shared_ptr(entry)->Sample(ClipTime(playhead));
+}
+
+void Animator::SendCues(const AnimationClip& clip, float from, float to) {
+    for (const auto& cue : clip.Cues) {
+        const float due = cue.Time + (clip.Loops ? std::floor(to - cue.Time) : 0);
+        if (due <= from || due > to || IsDestroyed()) continue;
+        Ref<Transform> receiver = GetTransform();
+        ClipEvent(cue.Message, cue.Argument);
+        while (receiver && !receiver->GetSceneObject()->SendMessage(cue.Message, cue.Argument)) {
+            receiver = receiver->GetParent();
+        }
+    }
+}
+
+void Animator::ApplyPose(const Model& model, std::span<BonePose> pose) const {
+    if (!controller) return;
+    const auto apply = [&](Playhead playhead, std::span<BonePose> target) {
+        controller->States[playhead.State].Clip->ApplyPose(model, ClipTime(playhead), target);
+    };
+    for (const LayerRun& run : std::span(layers).first(controller->Layers.size())) {
+        if (run.Blend >= 1) {
+            apply(run.Current, pose);
+            continue;
+        }
+        std::array<BonePose, Model::MaxBones> previous;
+        std::ranges::copy(pose, previous.begin());
+        apply(run.Previous, previous);
+        apply(run.Current, pose);
+        for (size_t i = 0; i < pose.size(); ++i) pose[i] = Mix(previous[i], pose[i], run.Blend);
+    }
+}
+
+}  // namespace Quorvel

@@ -1,0 +1,119 @@
+// Runs a controller's states on its object. Each step it only moves clocks, follows transitions and sends events; the
+// bones of models are posed when they are drawn, so it behaves the same with or without a window.
+#pragma once
+
+#include <map>
+
+#include "platform/animation/AnimatorController.h"
+#include "runtime/Event.h"
+
+namespace Quorvel {
+
+/// Disabled, it freezes. When its object is deactivated it starts over and drops its triggers and flags.
+class Animator final : public Component, public IPoseSource {
+public:
+    static void Describe(TypeBuilder<Animator> type);
+
+    struct StateInfo {
+        NameHash Name;
+        /// Whole passes plus the share of this one; it goes on rising after a clip that does not loop has ended.
+        float NormalizedTime = 0;
+        /// None without a controller.
+        Ref<AnimationClip> Clip;
+
+        bool IsName(NameHash name) const { return Name == name; }
+    };
+
+    /// The frame loop calls it before the late updates.
+    static void UpdateAll();
+
+    const Ref<AnimatorController>& GetController() const { return controller; }
+    /// Starts over in the new controller; flags and numbers are kept.
+    void SetController(const Ref<AnimatorController>& value);
+
+    // A name that the controller does not use does nothing.
+
+    /// Stays set until a transition uses it. Ignored while the object is inactive.
+    void SetTrigger(NameHash name);
+    void ResetTrigger(NameHash name);
+    void SetBool(NameHash name, bool value) { Store({name, value ? 1.0f : 0.0f, ParameterKind::Flag}); }
+    void SetFloat(NameHash name, float value) { Store({name, value, ParameterKind::Number}); }
+    bool GetBool(NameHash name) const { return GetFloat(name) > 0; }
+    float GetFloat(NameHash name, float fallback = 0) const;
+
+    /// Jumps to a state on its own layer, also while disabled. An unknown state is ignored.
+    void Play(NameHash state, float normalizedTime = 0);
+    bool HasState(NameHash state) const { return controller && controller->FindState(state) >= 0; }
+    /// A state counts as current from the moment that the blend into it begins.
+    StateInfo GetCurrentState(int layer = 0) const;
+
+    /// Back to the first states, with no parameter set.
+    void Rebind();
+    /// What a step does, for any length of time.
+    void Advance(float seconds);
+
+    void ApplyPose(const Model& model, std::span<BonePose> pose) const override;
+    bool OnMessage(std::string_view name, std::string_view argument) override;
+
+    /// 0 pauses.
+    float Speed = 1;
+    /// Runs on while the game's time is stopped.
+    bool Unscaled = false;
+    /// Keeps its states through deactivation.
+    bool KeepsState = false;
+    /// Starts over each time that it is enabled.
+    bool RestartsOnEnable = false;
+
+    /// A clip's event and its argument. Each is also sent as a message to the object, or the nearest ancestor that
+    /// knows it.
+    Event<std::string, std::string> ClipEvent;
+
+protected:
+    void OnCreated() override;
+    void OnEnabled() override;
+    void OnDisabled() override;
+    void OnDestroyed() override;
+
+private:
+    enum class ParameterKind : uint8_t { Number, Flag, Trigger };
+
+    struct Parameter {
+        NameHash Name;
+        float Value;
+        ParameterKind Kind;
+    };
+
+    struct Playhead {
+        int State = -1;
+        float Time = 0;
+    };
+
+    struct LayerRun {
+        Playhead Current;
+        /// Frozen where it was left, while the blend lasts.
+        Playhead Previous;
+        float Blend = 1;
+        /// The state has not been sampled yet.
+        bool IsFresh = true;
+    };
+
+    void Store(Parameter parameter);
+    void Restart();
+    void Enter(int state, bool blends);
+    bool TryTake(const AnimatorController::Transition& transition, const LayerRun& run);
+    void AdvanceLayer(int layer, float seconds);
+    void SampleObjects(Playhead playhead);
+    void SendCues(const AnimationClip& clip, float from, float to);
+    float ClipTime(Playhead playhead) const;
+    void StartWatching();
+    void StopWatching();
+
+    Ref<AnimatorController> controller;
+    std::vector<Parameter> parameters;
+    std::array<LayerRun, AnimatorController::MaxLayers> layers;
+    /// By state. Shared, since sampling runs callbacks that may replace the controller.
+    std::map<int, std::shared_ptr<BoundClip>> boundClips;
+    int watchSlot = -1;
+};
+
+}  // namespace Quorvel

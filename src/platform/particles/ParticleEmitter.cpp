@@ -1,0 +1,287 @@
+#include "platform/particles/ParticleEmitter.h"
+
+#include "platform/particles/InterfaceParticles.h"
+#include "platform/render/paint/WorldPicture.h"
+#include "platform/scene/Clock.h"
+#include "platform/scene/Random.h"
+#include "runtime/Diagnostics.h"
+#include "runtime/TypeInfo.h"
+
+namespace Quorvel {
+namespace {
+
+/// A longer move in one step is a jump, such as a pooled object's to its new place, and leaves no particles.
+constexpr float LongestStride = 3;
+/// A particle that faces its motion is as long as the way it goes in this many seconds.
+constexpr float StreakSeconds = 0.04f;
+
+/// Only emitters with something to do are updated.
+auto& busyEmitters = *new std::vector<Weak<ParticleEmitter>>;
+
+/// A place within the unit shape, and a direction.
+std::pair<Vector3, Vector3> PickInShape(EmitterShape shape, float angle) {
+    const auto spread = [&] {
+        return VisualRandom.InsideUnitCircle() * std::tan(std::min(angle, 89.0f) * Math::DegToRad);
+    };
+    const auto across = [] { return VisualRandom.Range(-1.0f, 1.0f); };
+    switch (shape) {
+        case EmitterShape::Sphere:
+        case EmitterShape::Dome: {
+            Vector3 out = VisualRandom.OnUnitSphere();
+            if (shape == EmitterShape::Dome) out.y = std::abs(out.y);
+            return {out * std::cbrt(VisualRandom.Value()), out};
+        }
+        case EmitterShape::Disc:
+        case EmitterShape::Ring: {
+            const Vector3 out = Vector3::FromXZ(VisualRandom.OnUnitCircle());
+            return {out * (shape == EmitterShape::Ring ? 1 : std::sqrt(VisualRandom.Value())), out};
+        }
+        case EmitterShape::Cone:
+            return {Vector3::FromXZ(VisualRandom.InsideUnitCircle()), Vector3::FromXZ(spread(), 1)};
+        case EmitterShape::Jet: return {Vector3::FromXY(VisualRandom.InsideUnitCircle()), Vector3::FromXY(spread(), 1)};
+        case EmitterShape::Box: return {{across(), across(), across()}, Vector3::Up};
+        case EmitterShape::Line: return {{across(), 0, 0}, Vector3::Up};
+    }
+    return {};
+}
+
+float ScaleOf(const Affine& toWorld) {
+    return (toWorld.AxisX.Length() + toWorld.AxisY.Length() + toWorld.AxisZ.Length()) / 3;
+}
+
+}  // namespace
+
+void FloatRange::Describe(TypeBuilder<FloatRange> type) {
+    type.Fields(FIELD(Min), FIELD(Max));
+}
+
+float FloatRange::Pick() const {
+    return Max ? VisualRandom.Range(Min, *Max) : Min;
+}
+
+void ParticleBurst::Describe(TypeBuilder<ParticleBurst> type) {
+    type.Fields(FIELD(Count), FIELD(Time), FIELD(Cycles), FIELD(Interval));
+}
+
+void ParticleEmitter::Describe(TypeBuilder<ParticleEmitter> type) {
+    type.Base<Renderer>().Fields(
+        FIELD(Duration), FIELD(Delay), FIELD(Looping), FIELD(PlayOnEnable), FIELD(Emitting), FIELD(SimulationSpeed),
+        FIELD(Unscaled), FIELD(Rate), FIELD(RateOverDistance), FIELD(Burst), FIELD(MaxParticles), FIELD(Shape),
+        FIELD(Radius), FIELD(Angle), FIELD(ShapePosition), FIELD(ShapeScale), FIELD(WorldSpace), FIELD(Lifetime),
+        FIELD(Speed), FIELD(Drift), FIELD(Gravity), FIELD(Drag), FIELD(Orbit), FIELD(Rotation), FIELD(Spin),
+        FIELD(Sprite), FIELD(Model), FIELD(Facing), FIELD(Size), FIELD(EndSize), FIELD(SizeOverLife), FIELD(StartColor),
+        FIELD(OtherColor), FIELD(ColorOverLife), FIELD(Glow));
+}
+
+void ParticleEmitter::OnCreated() {
+    if (!GetComponent<InterfaceParticles>()) return;
+    DrawnByInterface = true;
+    WorldSpace = false;
+}
+
+void ParticleEmitter::OnEnabled() {
+    Renderer::OnEnabled();
+    if (PlayOnEnable) PlayOwn();
+}
+
+void ParticleEmitter::OnDisabled() {
+    Renderer::OnDisabled();
+    StopOwn();
+    ClearOwn();
+    alive = false;
+}
+
+void ParticleEmitter::ForEachInFamily(void (ParticleEmitter::*action)()) {
+    if (GetTransform()->GetChildCount() == 0) return (this->*action)();
+    for (const auto& emitter : FindAllInChildren<ParticleEmitter>()) (*emitter.*action)();
+}
+
+void ParticleEmitter::Play() {
+    ForEachInFamily(&ParticleEmitter::PlayOwn);
+}
+
+void ParticleEmitter::Stop() {
+    ForEachInFamily(&ParticleEmitter::StopOwn);
+}
+
+void ParticleEmitter::Pause() {
+    ForEachInFamily(&ParticleEmitter::PauseOwn);
+}
+
+void ParticleEmitter::Clear() {
+    ForEachInFamily(&ParticleEmitter::ClearOwn);
+}
+
+bool ParticleEmitter::OnMessage(std::string_view name, std::string_view) {
+    if (name != "PlayParticles" && name != "StopParticles") return false;
+    name == "PlayParticles" ? Play() : Stop();
+    return true;
+}
+
+bool ParticleEmitter::IsAlive() const {
+    return std::ranges::any_of(FindAllInChildren<ParticleEmitter>(),
+                               [](const auto& emitter) { return emitter->emitting || !emitter->particles.empty(); });
+}
+
+void ParticleEmitter::PlayOwn() {
+    if (!IsActiveAndEnabled() || (std::exchange(paused, false) && started) || emitting) return;
+    started = emitting = true;
+    time = -Delay;
+    owed = 0;
+    lastPosition = GetTransform()->GetPosition();
+    Wake();
+}
+
+void ParticleEmitter::Wake() {
+    alive = true;
+    if (!std::exchange(isQueued, true)) busyEmitters.emplace_back(this);
+}
+
+void ParticleEmitter::Emit(int count, std::optional<float> size) {
+    if (!IsActiveAndEnabled()) return;
+    for (int i = std::min(count, MaxParticles - GetParticleCount()); i > 0; --i) {
+        particles.push_back(NewParticle());
+        if (size) particles.back().Size = *size;
+        Wake();
+    }
+}
+
+Particle ParticleEmitter::NewParticle() const {
+    auto [place, direction] = PickInShape(Shape, Angle);
+    if (DrawnByInterface) {
+        // The interface's level is the plane of the screen.
+        const bool isLevel = Shape == EmitterShape::Disc || Shape == EmitterShape::Ring;
+        place = Vector3::FromXY(isLevel ? place.XZ() : place.XY());
+        direction = Vector3::FromXY(isLevel ? direction.XZ() : direction.XY());
+    }
+    Particle particle{
+        .Position = ShapePosition + Vector3::Scale(place * Radius, ShapeScale),
+        .Velocity = direction.Normalized() * Speed.Pick() + Drift,
+        .Size = Size.Pick(),
+        .Angle = Rotation.Pick(),
+        .Spin = Spin.Pick(),
+        .Lifetime = Lifetime.Pick(),
+        .StartColor = OtherColor ? Color::Lerp(StartColor, *OtherColor, VisualRandom.Value()) : StartColor};
+    if (!WorldSpace) return particle;
+
+    const Affine& toWorld = GetTransform()->GetLocalToWorld();
+    particle.Position = toWorld.TransformPoint(particle.Position);
+    particle.Velocity = toWorld.TransformVector(particle.Velocity);
+    particle.Size *= ScaleOf(toWorld);
+    if (Facing == ParticleFacing::Ground)
+        particle.Angle -= std::atan2(toWorld.AxisZ.x, toWorld.AxisZ.z) * Math::RadToDeg;
+    return particle;
+}
+
+void ParticleEmitter::UpdateAll() {
+    for (size_t i = 0; i < busyEmitters.size(); ++i) {
+        const Ref<ParticleEmitter> emitter = busyEmitters[i].Lock();
+        if (!emitter || !emitter->alive || emitter->paused) continue;
+        emitter->Update(emitter->SimulationSpeed *
+                        (emitter->Unscaled ? FrameTime::UnscaledDelta() : FrameTime::Delta()));
+    }
+    std::erase_if(busyEmitters, [](const Weak<ParticleEmitter>& entry) {
+        ParticleEmitter* emitter = entry.Get();
+        if (emitter) emitter->isQueued = emitter->alive;
+        return !emitter || !emitter->alive;
+    });
+}
+
+void ParticleEmitter::Update(float seconds) {
+    Move(seconds);
+    if (emitting) EmitOverTime(seconds);
+    if (emitting || !particles.empty()) return;
+    started = alive = false;
+    Diagnostics::RunGuarded([this] { Stopped(); }, "ParticleEmitter");
+}
+
+void ParticleEmitter::EmitOverTime(float seconds) {
+    const float from = std::exchange(time, time + seconds);
+    const Vector3 position = GetTransform()->GetPosition();
+    const float stride = Vector3::Distance(std::exchange(lastPosition, position), position);
+    if (time <= 0) return;
+
+    const float pass = std::max(Duration, FrameTime::StepSeconds);
+    if (Emitting) {
+        owed += Rate * seconds + (stride < LongestStride ? RateOverDistance * stride : 0);
+        Emit(Math::TruncateToInt(owed));
+        owed -= std::floor(owed);
+        for (int cycle = 0; cycle < Burst.Cycles && Burst.Count > 0; ++cycle) {
+            const float due = Burst.Time + static_cast<float>(cycle) * Burst.Interval;
+            if ((due >= from && due < time) || (Looping && due < time - pass)) Emit(Burst.Count);
+        }
+    }
+    if (time < pass) return;
+    emitting = Looping;
+    time = std::fmod(time, pass);
+}
+
+void ParticleEmitter::Move(float seconds) {
+    if (particles.empty()) return;
+    const float kept = std::exp(-Drag * seconds);
+    const Vector3 fall = Vector3::Down * (Gravity * seconds);
+    const Vector3 axis = WorldSpace && Orbit != 0 ? GetTransform()->GetPosition() : Vector3();
+    const Quaternion turn = Quaternion::AngleAxis(Orbit * seconds, DrawnByInterface ? Vector3::Back : Vector3::Up);
+    for (Particle& particle : particles) {
+        particle.Age += seconds;
+        particle.Velocity = particle.Velocity * kept + fall;
+        particle.Position += particle.Velocity * seconds;
+        particle.Angle += particle.Spin * seconds;
+        if (Orbit != 0) particle.Position = axis + turn * (particle.Position - axis);
+    }
+    std::erase_if(particles, [](const Particle& particle) { return particle.Age >= particle.Lifetime; });
+}
+
+Color ParticleEmitter::ColorOf(const Particle& particle) const {
+    const float life = Math::InverseLerp(0, particle.Lifetime, particle.Age);
+    if (!ColorOverLife.Keys.empty()) return particle.StartColor * ColorOverLife.Evaluate(life);
+    return particle.StartColor.WithAlpha(particle.StartColor.a * (Model ? 1 : Math::InverseLerp(1, 0.6f, life)));
+}
+
+float ParticleEmitter::SizeOf(const Particle& particle) const {
+    const float life = Math::InverseLerp(0, particle.Lifetime, particle.Age);
+    if (!SizeOverLife.Keys.empty()) return particle.Size * SizeOverLife.Evaluate(life);
+    // Growth is quick at first, like a blast; shrinking comes late.
+    return particle.Size * Math::Lerp(1, EndSize, EndSize > 1 ? life * (2 - life) : life * life);
+}
+
+void ParticleEmitter::Draw(WorldPicture& picture) {
+    if (particles.empty()) return;
+    const Affine toWorld = WorldSpace ? Affine() : GetTransform()->GetLocalToWorld();
+    const float scale = ScaleOf(toWorld);
+    const Affine& eye = picture.View.Pose;
+    const SurfaceLook look = GetLook();
+    for (const Particle& particle : particles) {
+        const Vector3 centre = toWorld.TransformPoint(particle.Position);
+        const float size = SizeOf(particle) * scale;
+        if (size <= 0 || !picture.View.Sees(centre, size)) continue;
+
+        SurfaceLook own = look;
+        own.Tint = look.Tint * ColorOf(particle);
+        const Vector3 velocity = toWorld.TransformVector(particle.Velocity);
+        if (Model) {
+            const Quaternion rotation = Facing == ParticleFacing::Motion ? Quaternion::LookRotation(velocity)
+                                        : Facing == ParticleFacing::Ground
+                                            ? Quaternion::Euler(0, -particle.Angle, 0)
+                                            : Quaternion::Euler(Vector3{1, 0.7f, 0.4f} * particle.Angle);
+            picture.AddModel(*Model, Affine::From(centre, rotation, Vector3::One * size), {}, own, 0);
+            continue;
+        }
+
+        Vector3 right = eye.AxisX, up = eye.AxisY;
+        Vector2 heading = Vector2::Up.Rotated(particle.Angle);
+        float length = size;
+        if (Facing == ParticleFacing::Ground) {
+            right = toWorld.AxisX.Normalized();
+            up = toWorld.AxisZ.Normalized();
+        } else if (Facing == ParticleFacing::Motion) {
+            const Vector2 seen{Vector3::Dot(velocity, right), Vector3::Dot(velocity, up)};
+            if (!seen.IsNearZero()) heading = seen.Normalized();
+            length += seen.Length() * StreakSeconds;
+        }
+        picture.AddSprite(Sprite, centre, (right * heading.y - up * heading.x) * (size / 2),
+                          (right * heading.x + up * heading.y) * (length / 2), own.Tint, Glow);
+    }
+}
+
+}  // namespace Quorvel
