@@ -80,6 +80,7 @@ AsyncSemaphore::AsyncSemaphore(int initialCount, int maxCount)
 }
 
 Task<AsyncSemaphore::Permit> AsyncSemaphore::Acquire(CancellationToken token) {
+    ThrowIfDisposed();
     const auto wait = Make<Detail::PendingWait<Detail::ValueState<Permit>>>();
     wait->CancelWith(token);
     state->Enqueue([wait, semaphore = state.Get()] {
@@ -92,11 +93,23 @@ Task<AsyncSemaphore::Permit> AsyncSemaphore::Acquire(CancellationToken token) {
     return Task<Permit>(wait);
 }
 
+AsyncSemaphore::Permit AsyncSemaphore::Acquire(TimeSpan timeout, CancellationToken token) {
+    if (!WaitAsync(timeout, std::move(token)).Result()) throw TimeoutException("Waiting for a lock timed out.");
+    Permit permit;
+    permit.state = state;
+    return permit;
+}
+
+void AsyncSemaphore::ThrowIfDisposed() const {
+    if (disposed) throw ObjectDisposedException("The semaphore has been disposed.");
+}
+
 Task<> AsyncSemaphore::WaitAsync(CancellationToken token) {
     return WaitAsync(TimeSpan(-1), std::move(token));
 }
 
 Task<bool> AsyncSemaphore::WaitAsync(TimeSpan timeout, CancellationToken token) {
+    ThrowIfDisposed();
     const auto wait = Make<Detail::PendingWait<Detail::ValueState<bool>>>();
     const Task<bool> task(wait);
     wait->CancelWith(token);
@@ -108,10 +121,12 @@ Task<bool> AsyncSemaphore::WaitAsync(TimeSpan timeout, CancellationToken token) 
 }
 
 bool AsyncSemaphore::TryWait() {
+    ThrowIfDisposed();
     return state->TryTake();
 }
 
 void AsyncSemaphore::Release(int count) {
+    ThrowIfDisposed();
     // A waiter that resumes may free the semaphore.
     const auto held = state;
     for (int released = 0; released < count; ++released) held->ReleaseOne();

@@ -35,6 +35,9 @@ public:
     /// `const auto held = co_await semaphore.Acquire();` Prefer it to WaitAsync: no error can skip the release.
     Task<Permit> Acquire(CancellationToken token = {});
 
+    /// Blocks, for ever if the timeout is negative, and throws TimeoutException when it runs out.
+    Permit Acquire(TimeSpan timeout, CancellationToken token = {});
+
     /// Each of these takes a count that Release must give back.
     Task<> WaitAsync(CancellationToken token = {});
     /// False when the time ran out first.
@@ -44,9 +47,14 @@ public:
     /// Waiters resume inside the call. Going over the maximum throws InvalidOperationException.
     void Release(int count = 1);
     int CurrentCount() const;
+    /// Later waits and releases throw ObjectDisposedException. Permits may still be dropped.
+    void Dispose() { disposed = true; }
 
 private:
+    void ThrowIfDisposed() const;
+
     Ref<Detail::SemaphoreState> state;
+    std::atomic<bool> disposed{false};
 };
 
 /// Not re-entrant.
@@ -56,6 +64,9 @@ public:
 
     /// `const auto held = co_await lock.Lock();`
     Task<Guard> Lock(CancellationToken token = {}) { return semaphore.Acquire(std::move(token)); }
+    /// The blocking form.
+    Guard Lock(TimeSpan timeout, CancellationToken token = {}) { return semaphore.Acquire(timeout, std::move(token)); }
+    void Dispose() { semaphore.Dispose(); }
     bool IsLocked() const { return semaphore.CurrentCount() == 0; }
 
 private:

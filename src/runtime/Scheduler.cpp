@@ -45,11 +45,11 @@ TimeSpan SaturatingSum(TimeSpan time, TimeSpan duration) {
 }
 
 /// The queues, the clock and the timers. Jobs are run and freed only while its lock is not held.
-class Scheduler {
+class Executor {
 public:
     /// Never destroyed: its threads live as long as the process.
-    static Scheduler& Instance() {
-        static auto* instance = new Scheduler;
+    static Executor& Instance() {
+        static auto* instance = new Executor;
         return *instance;
     }
 
@@ -167,7 +167,7 @@ private:
         poolJobs.push_back(std::move(job));
         if (stepped) return;
         if (std::ssize(poolJobs) > idleWorkers && workers < MaxWorkers) {
-            std::thread(&Scheduler::Work, this).detach();
+            std::thread(&Executor::Work, this).detach();
             ++workers;
             ++idleWorkers;
         }
@@ -188,7 +188,7 @@ private:
         entry.key = Timer::Entry::Key(due, ++timersArmed);
         timers.emplace(*entry.key, &entry);
         if (stepped) return;
-        if (!std::exchange(hasTimerThread, true)) std::thread(&Scheduler::KeepTime, this).detach();
+        if (!std::exchange(hasTimerThread, true)) std::thread(&Executor::KeepTime, this).detach();
         timersChanged.notify_one();
     }
 
@@ -289,35 +289,35 @@ bool MainThread::IsCurrent() {
 }
 
 void MainThread::Post(Job job) {
-    Scheduler::Instance().PostToMain(std::move(job));
+    Executor::Instance().PostToMain(std::move(job));
 }
 
 void MainThread::Pump() {
-    Scheduler::Instance().Pump();
+    Executor::Instance().Pump();
 }
 
 bool MainThread::BlockUntil(const std::function<bool()>& done, TimeSpan timeout) {
-    return Scheduler::Instance().BlockUntil(done, timeout);
+    return Executor::Instance().BlockUntil(done, timeout);
 }
 
 void Detail::WakeBlockedThreads() {
-    Scheduler::Instance().WakeBlocked();
+    Executor::Instance().WakeBlocked();
 }
 
 void ThreadPool::Post(Job job) {
-    Scheduler::Instance().PostToPool(std::move(job));
+    Executor::Instance().PostToPool(std::move(job));
 }
 
 void ThreadPool::Drain() {
-    Scheduler::Instance().DrainPool();
+    Executor::Instance().DrainPool();
 }
 
 TimeSpan Clock::Elapsed() {
-    return Scheduler::Instance().Elapsed();
+    return Executor::Instance().Elapsed();
 }
 
 DateTime Clock::UtcNow() {
-    return Scheduler::Instance().UtcNow();
+    return Executor::Instance().UtcNow();
 }
 
 DateTime DateTime::UtcNow() {
@@ -325,15 +325,15 @@ DateTime DateTime::UtcNow() {
 }
 
 void Clock::SetUtcNow(DateTime now) {
-    Scheduler::Instance().SetUtcNow(now);
+    Executor::Instance().SetUtcNow(now);
 }
 
 bool Clock::IsStepped() {
-    return Scheduler::Instance().IsStepped();
+    return Executor::Instance().IsStepped();
 }
 
 void Clock::Advance(TimeSpan duration) {
-    Scheduler::Instance().Advance(duration);
+    Executor::Instance().Advance(duration);
 }
 
 void Clock::Sleep(TimeSpan duration) {
@@ -375,26 +375,26 @@ void Timer::Change(TimeSpan dueIn, TimeSpan period) {
 }
 
 void Timer::Entry::Change(TimeSpan dueIn, TimeSpan newPeriod) {
-    Scheduler::Instance().ChangeTimer(*this, dueIn, newPeriod);
+    Executor::Instance().ChangeTimer(*this, dueIn, newPeriod);
 }
 
 void CancelAllPendingWork() {
     Files::Flush();
     Detail::UnwindAllTasks();
-    Scheduler::Instance().DropQueuedWork();
+    Executor::Instance().DropQueuedWork();
     if (!Clock::IsStepped()) {
         // The jobs that were running may have suspended tasks or armed timers of their own.
         ThreadPool::Drain();
         Detail::UnwindAllTasks();
     }
     Detail::DropFrameWaits();
-    Scheduler::Instance().DropQueuedWork();
+    Executor::Instance().DropQueuedWork();
 }
 
 SteppedRun::SteppedRun(uint64_t seed, DateTime start) : isOutermost(!Clock::IsStepped()) {
     if (isOutermost) {
         ThreadPool::Drain();
-        Scheduler::Instance().SetStepped(true);
+        Executor::Instance().SetStepped(true);
     }
     Clock::SetUtcNow(start);
     Entropy::Seed(seed);
@@ -404,7 +404,7 @@ SteppedRun::SteppedRun(uint64_t seed, DateTime start) : isOutermost(!Clock::IsSt
 SteppedRun::~SteppedRun() {
     if (!isOutermost) return;
     CancelAllPendingWork();
-    Scheduler::Instance().SetStepped(false);
+    Executor::Instance().SetStepped(false);
     Entropy::Seed(std::nullopt);
     DateTime::OverrideLocalOffset(std::nullopt);
 }

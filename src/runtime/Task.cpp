@@ -271,21 +271,28 @@ void PromiseBase::FinalAwaiter::await_suspend(std::coroutine_handle<> coroutine)
     state->TryComplete(std::move(error));
 }
 
-AwaiterBase::AwaiterBase(PromiseBase& waiter, const Ref<TaskState>& awaited) noexcept
-    : promise(waiter), state(awaited) {}
+AwaiterBase::AwaiterBase(PromiseBase& waiter, const Ref<TaskState>& awaited, bool onMainThread) noexcept
+    : promise(waiter), state(awaited), mustSwitch(onMainThread && !MainThread::IsCurrent()) {}
 
 AwaiterBase::~AwaiterBase() = default;
 
 bool AwaiterBase::await_ready() const noexcept {
-    return !state || state->Status() != TaskStatus::Running;
+    return !mustSwitch && (!state || state->Status() != TaskStatus::Running);
 }
 
 bool AwaiterBase::await_suspend(std::coroutine_handle<> coroutine) {
     const auto suspension = Make<Suspension>(promise, coroutine, state.Get());
-    suspension->needsMainThread = MainThread::IsCurrent();
-    if (suspension->Begin()) return true;
-    if (MustUnwind(promise)) state->Abandon(nullptr);
-    return false;
+    suspension->needsMainThread = mustSwitch || MainThread::IsCurrent();
+    if (state && suspension->Begin()) return true;
+    if (state && MustUnwind(promise)) state->Abandon(nullptr);
+    return mustSwitch && SuspendUntil(MainThread::Post, coroutine);
+}
+
+bool AwaiterBase::SuspendUntil(void (*post)(Job), std::coroutine_handle<> coroutine) {
+    const auto suspension = Make<Suspension>(promise, coroutine, nullptr);
+    if (!suspension->Begin()) return false;
+    post([suspension] { suspension->Run(); });
+    return true;
 }
 
 std::exception_ptr AwaiterBase::TakeError() {
@@ -305,10 +312,7 @@ bool SwitchAwaiter::await_ready() const noexcept {
 bool SwitchAwaiter::await_suspend(std::coroutine_handle<> coroutine) {
     const bool toMain =
         request.target == ThreadSwitch::Main || (request.target == ThreadSwitch::Later && MainThread::IsCurrent());
-    const auto suspension = Make<Suspension>(promise, coroutine, nullptr);
-    if (!suspension->Begin()) return false;
-    (toMain ? MainThread::Post : ThreadPool::Post)([suspension] { suspension->Run(); });
-    return true;
+    return SuspendUntil(toMain ? MainThread::Post : ThreadPool::Post, coroutine);
 }
 
 void SwitchAwaiter::await_resume() {

@@ -136,6 +136,12 @@ struct Tried {
 };
 
 template <class T>
+struct Placed {
+    Task<T> task;
+    bool onMainThread;
+};
+
+template <class T>
 struct TaskAwaiter : AwaiterBase {
     T await_resume() {
         ThrowIfFailed();
@@ -166,6 +172,10 @@ public:
     template <class T>
     OutcomeAwaiter<T> await_transform(const Tried<T>& tried) {
         return {{*this, tried.task.State()}};
+    }
+    template <class T>
+    TaskAwaiter<T> await_transform(const Placed<T>& placed) {
+        return {{*this, placed.task.State(), placed.onMainThread}};
     }
     SwitchAwaiter await_transform(ThreadSwitch target) { return {{*this, nullptr}, std::move(target)}; }
     /// Anything with a `ToTask()` can be awaited as it is.

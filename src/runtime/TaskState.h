@@ -159,7 +159,7 @@ public:
 
 class AwaiterBase {
 public:
-    AwaiterBase(PromiseBase& waiter, const Ref<TaskState>& awaited) noexcept;
+    AwaiterBase(PromiseBase& waiter, const Ref<TaskState>& awaited, bool onMainThread = false) noexcept;
     AwaiterBase(const AwaiterBase&) = delete;
     ~AwaiterBase();
 
@@ -171,8 +171,12 @@ protected:
     std::exception_ptr TakeError();
     void ThrowIfFailed();
 
+    bool SuspendUntil(void (*post)(std::function<void()>), std::coroutine_handle<> coroutine);
+
     PromiseBase& promise;
     Ref<TaskState> state;
+    /// The waiter must reach the main thread even if the task has ended.
+    bool mustSwitch;
 };
 
 struct ThreadSwitch {
