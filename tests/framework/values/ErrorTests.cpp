@@ -1,0 +1,84 @@
+#include <gmock/gmock.h>
+
+#include "framework/core/DelegateExtensions.h"
+#include "framework/core/ExceptionExtensions.h"
+#include "framework/core/RetryHelper.h"
+#include "runtime/Diagnostics.h"
+#include "runtime/Scheduler.h"
+
+namespace Quorvel {
+namespace {
+
+using namespace ExceptionExtensions;
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+template <class T>
+struct Channel : Object {
+    static std::vector<int> Send() { throw TimeoutException("late"); }
+    void Fail(int) { throw IOException(); }
+};
+
+TEST(ExceptionExtensions, MakeTheTextsOfALogRecord) {
+    try {
+        Channel<std::pair<int, char>>::Send();
+    } catch (const Exception& error) {
+        EXPECT_EQ(ToHeader(error), "Channel.Send [TimeoutException]");
+        IncludeTrace(Include(error, {{"URI", "x"}, {"TRY", 2}}));
+        EXPECT_THAT(ToTrace(error),
+                    testing::AllOf(testing::StartsWith("TimeoutException\n"), HasSubstr("ErrorTests.cpp")));
+
+        const Exception outer("outer", std::current_exception());
+        EXPECT_EQ(ToMessage(outer), "#1 late\nURI: x\nTRY: 2\n#2 outer");
+        EXPECT_EQ(ToTrace(Include(error, "trace", "mine"), true), "TimeoutException<br/>mine<br/>");
+    }
+    EXPECT_EQ(ToHeader(std::make_exception_ptr(std::runtime_error("x"))), "?.? [runtime_error]");
+    EXPECT_EQ(ToMessage(std::exception_ptr()), "");
+}
+
+TEST(ExceptionExtensions, FilterFramesAndPlaceholders) {
+    EXPECT_EQ(FilterStackTrace("at Quorvel.Frameworks.Messaging.EventQueue\r\n[0x00000] a [0x00000] b\nc"),
+              "[0x00000] a  b\nc\n");
+}
+
+TEST(DelegateExtensions, LogAFailureAndGoOn) {
+    const Diagnostics::Capture log;
+    EXPECT_EQ(DelegateExtensions::SafeInvoke(std::function<int(int)>(), 1), 0);
+    EXPECT_TRUE(DelegateExtensions::SafeInvoke(Channel<int>::Send).empty());
+
+    const auto channel = Make<Channel<int>>();
+    int sum = 0;
+    Event<int> event;
+    event.Add([&](int value) { sum += value; });
+    event.Add(channel, &Channel<int>::Fail);
+    event.Add([&](int value) { sum += value; });
+    DelegateExtensions::SafeInvoke(event, 1);
+    DelegateExtensions::SafeInvokeEach(event, 10);
+    EXPECT_EQ(sum, 21);
+    EXPECT_THAT(log.Errors(),
+                ElementsAre(HasSubstr("late"), HasSubstr("IOException"), HasSubstr("From object: Channel")));
+}
+
+TEST(RetryHelper, PausesAndLogsAfterEachFailure) {
+    const Diagnostics::Capture log;
+    const SteppedRun run;
+    int calls = 0;
+    const auto thirdTimeLucky = [&] {
+        return ++calls < 3 ? TaskFromException<int>(IOException()) : TaskFromResult(calls);
+    };
+    EXPECT_EQ(RetryHelper::Retry(0, thirdTimeLucky).Result(), 0);
+    EXPECT_EQ(RetryHelper::Retry(3, thirdTimeLucky).Result(), 3);
+    EXPECT_EQ(log.Errors().size(), 2u);
+    EXPECT_EQ(Clock::Elapsed(), TimeSpan::FromSeconds(4));
+
+    EXPECT_THAT([] { RetryHelper::Retry(2, [] { Channel<int>::Send(); }).Wait(); },
+                testing::Throws<TimeoutException>(
+                    testing::ResultOf([](const auto& error) { return ToMessage(error); }, "late\nInfraTry: 2")));
+    EXPECT_EQ(Clock::Elapsed(), TimeSpan::FromSeconds(8));
+
+    RetryHelper::RunAndForget([]() -> Task<> { throw IOException(); }).Wait();
+    EXPECT_EQ(log.Errors().size(), 5u);
+}
+
+}  // namespace
+}  // namespace Quorvel
