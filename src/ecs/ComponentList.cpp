@@ -12,13 +12,6 @@ IComponentList::IComponentList(std::string name, const TypeKey& type, int32_t id
 
 IComponentList::~IComponentList() = default;
 
-int32_t IComponentList::Search(int32_t entityId) const {
-    for (int32_t position = 0; position < currentSize; ++position) {
-        if (dense[position] == entityId) return position;
-    }
-    return -1;
-}
-
 void IComponentList::RequireAddable() const {
     if (noEdits) throw InvalidOperationException("Can't add components during iteration (" + componentName + ").");
 }

@@ -42,7 +42,9 @@ public:
     std::span<const int32_t> EntityIds() const { return {dense, static_cast<size_t>(currentSize)}; }
     /// Where the entity stands in EntityIds, or -1.
     int32_t FindIndex(int32_t entityId) const {
-        return static_cast<uint32_t>(entityId) < sparseSize ? sparse[entityId] : Search(entityId);
+        if (static_cast<uint32_t>(entityId) < sparseSize) [[likely]]
+            return sparse[entityId];
+        return Search(entityId);
     }
     bool Contains(int32_t entityId) const { return FindIndex(entityId) >= 0; }
     bool Contains(Entity entity) const { return Contains(entity.id); }
@@ -87,7 +89,13 @@ protected:
     int32_t currentSize = 0;
 
 private:
-    int32_t Search(int32_t entityId) const;
+    /// Inline because a call, even one never taken, keeps a pass from holding anything in registers.
+    int32_t Search(int32_t entityId) const {
+        for (int32_t position = 0; position < currentSize; ++position) {
+            if (dense[position] == entityId) return position;
+        }
+        return -1;
+    }
 
     std::string name;
     std::string componentName;

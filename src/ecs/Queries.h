@@ -24,16 +24,16 @@ namespace Detail {
 
 /// A callback may change a list that a nested pass has released, so nothing about a list is kept between steps.
 template <class Action, class... T>
-void Walk(const IComponentList& driver, const InclusionFilter& filter, Action& action, ComponentList<T>&... lists) {
+void Walk(const IComponentList& driver, Action&& action, ComponentList<T>&... lists) {
     for (int32_t position = 0; position < driver.Count(); ++position) {
         const int32_t id = driver.EntityIds().data()[position];
-        const auto visit = [&](Stored<T>*... components) {
-            if ((components && ...) && (!filter || filter(id))) action(id, *components...);
+        const auto visit = [&](auto... positions) {
+            if ((positions | ...) >= 0) action(id, lists.Values().data()[positions]...);
         };
         if constexpr (sizeof...(T) == 1) {
-            visit(lists.Values().data() + position...);
+            visit(position);
         } else {
-            visit(lists.Find(id)...);
+            visit(lists.FindIndex(id)...);
         }
     }
 }
@@ -56,7 +56,14 @@ public:
         if constexpr (sizeof...(T) == 2) keyArray = TypeOrder();
         QueryPass pass(keyArray);
         try {
-            Detail::Walk(pass.Driver(), inclusionFilter, action, *std::get<ComponentList<T>*>(lists)...);
+            const auto filtered = [&](int32_t id, Stored<T>&... components) {
+                if (inclusionFilter(id)) action(id, components...);
+            };
+            if (inclusionFilter) {
+                Detail::Walk(pass.Driver(), filtered, *std::get<ComponentList<T>*>(lists)...);
+            } else {
+                Detail::Walk(pass.Driver(), action, *std::get<ComponentList<T>*>(lists)...);
+            }
         } catch (...) {
             Diagnostics::ReportException(std::current_exception());
             throw;
@@ -147,7 +154,7 @@ namespace Queries {
 template <IComponent... T, class Action>
 void ForEach(IEntityManager& manager, Action&& action) {
     QueryPass pass(manager, {&manager.GetListFor<T>()...});
-    Detail::Walk(pass.Driver(), {}, action, manager.GetListFor<T>()...);
+    Detail::Walk(pass.Driver(), action, manager.GetListFor<T>()...);
     pass.Close();
 }
 

@@ -1,0 +1,64 @@
+// Walks its object over the navigation mesh on scaled time, round obstacles and other agents. Code may move the object
+// too: the agent goes on from the nearest point of the mesh. While disabled it leaves the object alone.
+#pragma once
+
+#include <optional>
+
+#include "platform/scene/Transform.h"
+
+namespace Quorvel {
+
+class NavigationAgent final : public Component {
+public:
+    static void Describe(TypeBuilder<NavigationAgent> type);
+
+    /// At or below this priority an agent is neither slowed nor pushed by others.
+    static constexpr int PushesThrough = 25;
+
+    /// In metres, seconds and degrees. All may change at any time.
+    float Radius = 0.4f;
+    float Speed = 3.5f;
+    /// For braking too.
+    float Acceleration = 30;
+    float StoppingDistance = 0;
+    /// Lower numbers matter more.
+    int AvoidancePriority = 50;
+    /// Brakes and waits, keeping the path.
+    bool IsStopped = false;
+    /// Whether it also turns its object the way it walks.
+    bool UpdateRotation = false;
+    float AngularSpeed = 720;
+
+    /// False while disabled and when there is no mesh; the operations below then do nothing.
+    bool IsOnMesh() const;
+
+    /// Plans at once, so a path is never pending. It leads to the nearest point that can be reached.
+    bool SetDestination(Vector3 point);
+    /// As it was given; the object's own position when there is no path.
+    Vector3 GetDestination() const;
+    /// False again on arriving within the stopping distance.
+    bool HasPath() const { return destination.has_value(); }
+    void ResetPath();
+    /// Along the path; 0 when there is none.
+    float GetRemainingDistance() const;
+
+    Vector3 GetVelocity() const;
+    void SetVelocity(Vector3 velocity);
+    /// Puts the object on the nearest point of the mesh, at rest and with no path. When not on a mesh it moves the
+    /// object all the same, and answers false.
+    bool Warp(Vector3 position);
+
+private:
+    friend class Crowd;
+
+    void OnEnabled() override;
+    void OnDisabled() override;
+
+    int32_t crowdIndex = -1;
+    std::optional<Vector3> destination;
+    /// Where the agent last left its object, to tell when code has moved it.
+    Vector3 placedAt;
+    bool keepsHeight = false;
+};
+
+}  // namespace Quorvel

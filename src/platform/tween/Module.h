@@ -1,0 +1,8 @@
+// Makes the frame loop advance tweens.
+#pragma once
+
+namespace Quorvel {
+
+void RegisterTweens();
+
+}  // namespace Quorvel
