@@ -71,7 +71,13 @@ Ref<CounterEntry> CounterTable::GetOrAdd(const std::string& key) {
     return GetValue(key, [this](const std::string&) { return Make<CounterEntry>(StartTime()); });
 }
 
+DateTime CounterTable::StartTime() const {
+    const auto lock = Lock();
+    return startTime;
+}
+
 void CounterTable::ClearTable() {
+    const auto lock = Lock();
     startTime = DateTime::UtcNow();
     Clear();
 }

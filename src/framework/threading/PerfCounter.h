@@ -94,12 +94,12 @@ private:
 class CounterTable final : public Object, public OrdinalSyncTable<Ref<CounterEntry>> {
 public:
     /// When it was made or last cleared.
-    DateTime StartTime() const { return startTime; }
+    DateTime StartTime() const;
     Ref<CounterEntry> GetOrAdd(const std::string& key);
     void ClearTable();
 
 private:
-    std::atomic<DateTime> startTime{DateTime::UtcNow()};
+    DateTime startTime = DateTime::UtcNow();
 };
 
 class CounterManager : public IWorkerImplementor, public virtual IDisposable {
