@@ -285,8 +285,12 @@ void TypeInfo::RunAfterRead(void* value) const {
     if (afterRead) afterRead(value);
 }
 
+const void* TypeInfo::FindOwnAttribute(const std::type_info& attribute) const {
+    return Detail::FindAttribute(Described().attributes, attribute);
+}
+
 const void* TypeInfo::FindAttribute(const std::type_info& attribute) const {
-    if (const void* own = Detail::FindAttribute(Described().attributes, attribute)) return own;
+    if (const void* own = FindOwnAttribute(attribute)) return own;
     for (const BaseInfo& base : bases) {
         if (const void* inherited = base.Type->FindAttribute(attribute)) return inherited;
     }

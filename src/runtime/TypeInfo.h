@@ -222,6 +222,7 @@ public:
         return static_cast<const A*>(FindAttribute(typeid(A)));
     }
     const void* FindAttribute(const std::type_info& attribute) const;
+    const void* FindOwnAttribute(const std::type_info& attribute) const;
 
     // ---- Making ----
 

@@ -1,6 +1,5 @@
-// Gets the player's table files to the disk safely. Files are written off the main thread in the order they were saved,
-// each beside its target, flushed and then renamed. Files saved together are listed in a journal first, so that after
-// a crash either all of them are new or none is.
+// Decides when the player's table files are handed to the disk: what one server action saved goes together or not at
+// all. Files::Flush finishes the writes that are under way.
 #pragma once
 
 #include <optional>
@@ -10,8 +9,8 @@
 
 namespace Quorvel {
 
-/// While one lives, saves end at once and are held back; when the last one ends they are written together. The server
-/// holds one for the length of each action.
+/// While one lives, saves end at once and are held back; when the last one ends they are written together. If that
+/// fails it is logged, and they go with the next batch. The server holds one for the length of each action.
 class SaveBatch {
 public:
     SaveBatch();
@@ -21,18 +20,13 @@ public:
 
 namespace TableStore {
 
-/// Ends when the text is on the disk, or at once within a SaveBatch. A write that fails is logged, fails the task,
-/// and is tried again with the next.
-Task<> Write(std::string path, std::string text);
+/// Ends when the text is on the disk, or at once within a SaveBatch.
+Task<> Write(const std::string& path, std::string text);
 
-/// The text last saved there, written yet or not; none when there is no such file. First completes what a crash
-/// interrupted.
+/// The text last saved there, written yet or not; none when there is no such file.
 std::optional<std::string> Read(const std::string& path);
 
-/// Writes everything that waits and is not held back, on the calling thread. Call it before the process ends.
-void Flush();
-
-/// Forgets what has not been written, before the files themselves are deleted.
+/// Forgets what is held back, before the files themselves are deleted.
 void DiscardPending();
 
 }  // namespace TableStore
