@@ -8,6 +8,7 @@
 
 #include "framework/core/Principal.h"
 #include "framework/core/modules/Module.h"
+#include "framework/core/pooling/InstanceFactory.h"
 #include "framework/core/pooling/InstanceLocator.h"
 #include "framework/core/pooling/Poolable.h"
 #include "runtime/DateTime.h"
@@ -99,7 +100,7 @@ public:
     /// `setupCreator` turns the module's own setup into the one it is configured with.
     template <std::derived_from<IModule> T>
     Ref<T> RegisterModule(const std::function<Ref<ISetup>(Ref<ISetup>)>& setupCreator, const Creator<T>& creator) {
-        const Ref<T> module = creator ? creator() : Cast<T>(TypeOf<T>().Create());
+        const Ref<T> module = creator ? creator() : InstanceFactory::Create<T>();
         if (setupCreator) module->Configure(setupCreator(module->Setup()));
         AddModule(TypeOf<T>(), module);
         return module;

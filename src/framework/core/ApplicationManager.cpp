@@ -11,6 +11,7 @@
 #include "framework/core/ExceptionExtensions.h"
 #include "framework/core/InstanceProvider.h"
 #include "framework/logging/Log.h"
+#include "framework/threading/PerformanceMonitor.h"
 #include "runtime/DateTime.h"
 #include "runtime/Format.h"
 #include "runtime/Text.h"
@@ -194,6 +195,7 @@ Task<Ref<IApplication>> ApplicationManager::CreateAsync(UnhandledExceptionEventD
     if (creatorMode == ApplicationCreatorMode::CanUseExisting && Main()) co_return Main();
     AddHandler(std::move(onUnhandledException));
     try {
+        const auto scope = PerformanceMonitor::Start();
         SetName(name ? Text::Trim(*name) : DefaultName());
         MakeRoomFor(creatorMode);
         State().App.Set(host);
@@ -220,6 +222,7 @@ Task<Ref<IApplication>> ApplicationManager::StartListeningAsync(std::vector<std:
     const auto application = host ? host : Main();
     if (!application) co_return nullptr;
     try {
+        const auto scope = PerformanceMonitor::Start();
         co_await application->ReadyAsync(listenerUris);
     } catch (const std::exception&) {
         AbandonLoad(application);

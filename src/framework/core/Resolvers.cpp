@@ -8,6 +8,7 @@
 #include "framework/core/CommonLocator.h"
 #include "framework/core/InstanceProvider.h"
 #include "framework/logging/Log.h"
+#include "framework/threading/WorkerFactory.h"
 #include "runtime/Format.h"
 
 namespace Quorvel {
@@ -72,6 +73,7 @@ void InstanceProvider::Reset() {
 }
 
 void InstanceProvider::Destroy() {
+    WorkerFactory::Destroy();
     if (const auto locator = Locator()) locator->Dispose();
     SetLocator(nullptr);
 }

@@ -1,21 +1,239 @@
+// Builds each record and decides where it goes: to the runtime's sink, the start-up buffer or the running pipeline.
 #include "framework/logging/Log.h"
 
+#include <atomic>
+#include <mutex>
+
+#include "framework/core/ApplicationManager.h"
+#include "framework/core/ExceptionExtensions.h"
+#include "framework/core/InstanceProvider.h"
+#include "framework/core/Principal.h"
+#include "framework/core/TimeExtensions.h"
+#include "framework/logging/DiagnosticsCollector.h"
 #include "runtime/Diagnostics.h"
-#include "runtime/Errors.h"
+#include "runtime/Event.h"
+#include "runtime/Format.h"
+#include "runtime/Guards.h"
 
 namespace Quorvel {
+namespace {
 
-bool Log::IsEnabled(std::string_view) {
-    return false;
+constexpr std::string_view Sender = "Quorvel.Frameworks.Diagnostics.Log";
+constexpr size_t BufferLimit = 100;
+
+struct LogState {
+    std::mutex Mutex;
+    Ref<DiagnosticsCollector> Manager;
+    /// What a starting application wrote before its pipeline existed.
+    std::vector<Ref<LogMessage>> PreInitMessages;
+    bool StartFailed = false;
+    Diagnostics::Sink PreviousSink;
+    Event<Ref<LogMessage>> MessageReceived;
+};
+
+/// Never destroyed, as destructors of other statics may log.
+LogState& State() {
+    static auto& state = *new LogState;
+    return state;
 }
 
-void Log::Write(LogMessageType type, std::string header, std::string_view message, std::string_view, LoggedError error,
-                LogExtras) {
-    header.append(": ").append(message);
-    if (error.Error) header.append("\n").append(DescribeError(*error.Error));
-    if (type == LogMessageType::Error) return Diagnostics::Error(header);
-    if (type == LogMessageType::Warning) return Diagnostics::Warning(header);
-    Diagnostics::Info(header);
+/// Set while a report crosses between the log and the runtime's sink, so that it does not come back.
+thread_local bool isCrossing = false;
+
+Ref<DiagnosticsOptions> RunningOptions() {
+    const std::lock_guard lock(State().Mutex);
+    return State().Manager ? State().Manager->Options() : nullptr;
+}
+
+void RunReportingFailure(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const std::exception&) {
+        ApplicationManager::WriteUnhandledException(Sender, std::current_exception());
+    }
+}
+
+/// Runs the action unless this thread is already inside one with the same flag.
+void RunOutermost(bool& isInside, const std::function<void()>& action) {
+    if (std::exchange(isInside, true)) return;
+    const Finally leave([&] { isInside = false; });
+    action();
+}
+
+void ReportToRuntime(const LogMessage& record) {
+    std::string text = record.Header() + ": " + record.Message();
+    if (!record.Trace().empty()) text += "\n" + record.Trace();
+    RunOutermost(isCrossing, [&] {
+        if (record.Type() == LogMessageType::Error) return Diagnostics::Error(text);
+        if (record.Type() == LogMessageType::Warning) return Diagnostics::Warning(text);
+        Diagnostics::Info(text);
+    });
+}
+
+/// The runtime's sink while the pipeline runs. A sink that was there before still sees everything.
+void ForwardFromRuntime(Diagnostics::Severity severity, std::string_view message) {
+    std::unique_lock lock(State().Mutex);
+    const Diagnostics::Sink previous = State().PreviousSink;
+    const bool isRunning = State().Manager != nullptr;
+    lock.unlock();
+    if (previous) previous(severity, message);
+    if (!isRunning) {
+        if (!previous) std::fprintf(stderr, "%s\n", std::string(message).c_str());
+        return;
+    }
+    constexpr LogMessageType Types[] = {LogMessageType::Trace, LogMessageType::Warning, LogMessageType::Error};
+    RunOutermost(isCrossing, [&] { Log::Write(Types[static_cast<size_t>(severity)], "Runtime", message); });
+}
+
+void AddError(LogMessage::Values& values, const std::exception& error) {
+    values.Header += (values.Header.empty() ? "" : "-") + ExceptionExtensions::ToHeader(error);
+    values.Message += (values.Message.empty() ? "" : "\n") + ExceptionExtensions::ToMessage(error);
+    values.Trace = ExceptionExtensions::ToTrace(error);
+}
+
+bool WantsStackTrace(LogMessageType type, LogWriteOptions options) {
+    if (HasFlag(options, LogWriteOptions::ForceIncludeStackTrace)) return true;
+    const auto running = RunningOptions();
+    return running && running->TraceStackForTypes().contains(type);
+}
+
+void AddUser(LogMessage::Values& values, const IContext& user) {
+    if (ApplicationManager::IsServer()) {
+        values.Message += (values.Message.empty() ? "" : "\n\n") + user.ToString(values.Type != LogMessageType::Trace);
+    }
+    values.UserId = user.UserId();
+    values.Vendor = user.Vendor();
+    values.Session = user.SessionShortId();
+    values.Country = user.Country();
+    values.Component = user.ClientVersion();
+}
+
+void AddGameUser(LogMessage::Values& values) {
+    // The game context may itself log while it is made or read.
+    thread_local bool isAsking = false;
+    RunOutermost(isAsking, [&] {
+        if (const auto game = InstanceProvider::TryGet<IGameContext>()) AddUser(values, *game);
+    });
+}
+
+void RaiseReceived(const Ref<LogMessage>& record) {
+    // A callback that logs would otherwise be called for its own record without end.
+    thread_local bool isRaising = false;
+    RunOutermost(isRaising, [&] { RunReportingFailure([&] { State().MessageReceived(record); }); });
+}
+
+void Deliver(const Ref<LogMessage>& record) {
+    const bool hasApplication = ApplicationManager::Main() != nullptr;
+    std::unique_lock lock(State().Mutex);
+    const auto manager = State().Manager;
+    auto& buffer = State().PreInitMessages;
+    if (manager || !hasApplication || State().StartFailed) {
+        lock.unlock();
+        if (manager) manager->Add(record);
+        return ReportToRuntime(*record);
+    }
+    if (buffer.size() > BufferLimit) {
+        throw InvalidOperationException(
+            "There have been more than 100 log messages before a manager has been created!\nMessages:\n" +
+            JoinValues("\n", buffer));
+    }
+    buffer.push_back(record);
+}
+
+}  // namespace
+
+void Log::Write(LogMessageType type, std::string header, std::string_view message, std::string_view trace,
+                LoggedError error, LogExtras extras) {
+    try {
+        const std::string name = ApplicationManager::Name();
+        LogMessage::Values values{.Platform = name,
+                                  .Type = type,
+                                  .Header = std::move(header),
+                                  .Message = std::string(message),
+                                  .Trace = std::string(trace),
+                                  .Server = name};
+        if (error.Error) AddError(values, *error.Error);
+        if (values.Trace.empty() && WantsStackTrace(type, extras.Options)) {
+            values.Trace = ExceptionExtensions::GetStackTrace(2);
+        }
+        values.Trace = ExceptionExtensions::FilterStackTrace(values.Trace);
+        if (extras.Context) {
+            AddUser(values, *extras.Context);
+        } else {
+            AddGameUser(values);
+        }
+
+        const auto record = Make<LogMessage>(values);
+        if (!HasFlag(extras.Options, LogWriteOptions::SkipMessageReceivedCallback)) RaiseReceived(record);
+        Deliver(record);
+    } catch (const std::exception&) {
+        // An unhandled-error handler that logs must not fail in here again and again.
+        thread_local bool isReporting = false;
+        RunOutermost(isReporting,
+                     [] { ApplicationManager::WriteUnhandledException(Sender, std::current_exception()); });
+    }
+}
+
+bool Log::IsEnabled(std::string_view section) {
+    const auto options = RunningOptions();
+    return options && options->SectionExists(section);
+}
+
+void Log::SetOptions(const std::optional<std::vector<std::string>>& includeSections) {
+    const auto options = RunningOptions();
+    if (options && includeSections) options->Update(*includeSections);
+}
+
+bool Log::IsLimitedDuration(DateTime start) {
+    const auto options = RunningOptions();
+    return DateTimeExtensions::IsOver(start, options ? options->DurationThreshold() : TimeSpan::FromSeconds(1));
+}
+
+bool Log::IsLimitedDuration(TimeSpan duration) {
+    const auto options = RunningOptions();
+    return options && options->DurationThreshold() <= duration;
+}
+
+Event<Ref<LogMessage>>& Log::OnMessageReceived() {
+    return State().MessageReceived;
+}
+
+std::string Log::GetState(std::string_view format) {
+    const std::lock_guard lock(State().Mutex);
+    return State().Manager ? State().Manager->GetState(format) : "";
+}
+
+void Log::Create(const std::vector<Ref<ILogProcessor>>& processors, Ref<DiagnosticsOptions> options) {
+    if (RunningOptions()) Destroy();
+    Ref<DiagnosticsCollector> started;
+    RunReportingFailure([&] {
+        const auto collector = Make<DiagnosticsCollector>(options, processors);
+        collector->Start();
+        started = collector;
+    });
+
+    std::unique_lock lock(State().Mutex);
+    State().StartFailed = !started;
+    if (!started) return;
+    State().Manager = started;
+    State().PreviousSink = Diagnostics::SetSink(ForwardFromRuntime);
+    const auto waiting = std::exchange(State().PreInitMessages, {});
+    for (const auto& record : waiting) started->Add(record);
+    lock.unlock();
+    for (const auto& record : waiting) ReportToRuntime(*record);
+}
+
+void Log::Destroy() {
+    std::unique_lock lock(State().Mutex);
+    const auto manager = std::exchange(State().Manager, nullptr);
+    const auto undelivered = std::exchange(State().PreInitMessages, {});
+    State().StartFailed = false;
+    if (manager) Diagnostics::SetSink(std::exchange(State().PreviousSink, nullptr));
+    lock.unlock();
+
+    // What an application wrote before its start failed usually says why.
+    for (const auto& record : undelivered) ReportToRuntime(*record);
+    if (manager) RunReportingFailure([&] { manager->Stop(); });
 }
 
 }  // namespace Quorvel

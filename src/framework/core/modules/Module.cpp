@@ -2,6 +2,7 @@
 
 #include "framework/core/ExceptionExtensions.h"
 #include "framework/logging/Log.h"
+#include "framework/threading/PerformanceMonitor.h"
 #include "runtime/TypeInfo.h"
 
 namespace Quorvel {
@@ -39,6 +40,7 @@ void ModuleBase::AddLoader(const std::function<Ref<ILoader>()>& creator) {
 
 void ModuleBase::Prepare(ApplicationContext& context) {
     if (!setup) throw ApplicationException("ModuleStage not configured use constructor to fill it correctly!");
+    const auto scope = PerformanceMonitor::Start(Key());
     RunNamed("code", Label() + ".OnPrepare", [&] {
         OnPrepare(context);
         for (const auto& loader : std::vector(loaders)) {
@@ -52,6 +54,7 @@ void ModuleBase::Prepared() {
 }
 
 Task<> ModuleBase::InitializeAsync() {
+    const auto scope = PerformanceMonitor::Start(Key());
     try {
         co_await OnInitializeAsync();
     } catch (const std::exception& error) {
@@ -88,6 +91,7 @@ void ModuleBase::OnResume() {
 void ModuleBase::Dispose() {
     // The application disposes its modules at Stop, and the registry its singletons again at Close.
     if (std::exchange(disposed, true)) return;
+    const auto scope = PerformanceMonitor::Start(Key());
     try {
         OnDispose();
         RunNamed("code", Label() + ".Dispose", [this] {

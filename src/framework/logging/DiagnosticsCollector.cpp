@@ -1,0 +1,94 @@
+#include "framework/logging/DiagnosticsCollector.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "framework/core/ApplicationManager.h"
+#include "framework/texts/StringExtensions.h"
+#include "framework/threading/PerfCounter.h"
+#include "runtime/Format.h"
+#include "runtime/Text.h"
+
+namespace Quorvel {
+
+LogMessage::LogMessage(const Values& values) {
+    Items.resize(Size);
+    SetClientTime(DateTime::Now());
+    SetUserId(values.UserId);
+    SetVendor(values.Vendor);
+    SetSession(values.Session);
+    SetPlatform(Text::ToLower(values.Platform));
+    SetType(values.Type);
+    SetIP(values.IP);
+    SetHeader(values.Header);
+    SetMessage(values.Message);
+    if (!values.Trace.empty()) SetTrace(values.Trace);
+    SetComponent(values.Component);
+    SetCountry(values.Country);
+    SetServer(values.Server);
+}
+
+void LogMessage::SetTrace(std::string_view value) {
+    SetText(TraceAt, value);
+    SetHash(value.empty() ? 0 : StringExtensions::ToHashCode(value, true));
+}
+
+DiagnosticsOptions::DiagnosticsOptions()
+    : DiagnosticsOptions(TimeSpan::FromMilliseconds(200), TimeSpan::FromSeconds(1), 100, PubSubFlags::None, true,
+                         {"*"}) {
+    // The counters run on until the first update.
+    values.PerfCounter = false;
+}
+
+DiagnosticsOptions::DiagnosticsOptions(TimeSpan interval, TimeSpan durationThreshold, int32_t batchSize,
+                                       PubSubFlags flags, bool perfCounter, const Sections& traceSections,
+                                       std::set<LogMessageType> traceStackForTypes)
+    : PubSubOptions(interval, batchSize, flags), values{.TraceStackForTypes = std::move(traceStackForTypes)} {
+    Update(durationThreshold, traceSections, perfCounter);
+}
+
+bool DiagnosticsOptions::SectionExists(std::string_view section) const {
+    const std::lock_guard lock(mutex);
+    return values.TraceSectionsAll || std::ranges::count(values.TraceSections, section) > 0;
+}
+
+void DiagnosticsOptions::Update(TimeSpan durationThreshold, const Sections& traceSections, bool perfCounter) {
+    const std::set<std::string> distinct(traceSections.begin(), traceSections.end());
+    {
+        const std::lock_guard lock(mutex);
+        values.PerfCounter = perfCounter;
+        values.DurationThreshold = durationThreshold;
+        values.TraceSectionsAll = distinct.contains("*");
+        values.TraceSections = values.TraceSectionsAll ? Sections() : Sections(distinct.begin(), distinct.end());
+    }
+    Quorvel::PerfCounter::SetEnabled(perfCounter);
+}
+
+void DiagnosticsOptions::Update(const DiagnosticsOptions& other) {
+    const Sections sections = other.Read(&Values::TraceSectionsAll) ? Sections{"*"} : other.TraceSections();
+    Update(other.DurationThreshold(), sections, other.PerfCounter());
+    auto stackForTypes = other.TraceStackForTypes();
+    const std::lock_guard lock(mutex);
+    values.TraceStackForTypes = std::move(stackForTypes);
+}
+
+DiagnosticsCollector::DiagnosticsCollector(Ref<DiagnosticsOptions> options,
+                                           const std::vector<Ref<ILogProcessor>>& processors)
+    : PubSub(std::move(options), processors) {
+    subscriberExecutionExceptionReportingOverride = [](std::exception_ptr error) {
+        ApplicationManager::WriteUnhandledException("DiagnosticsCollector", std::move(error));
+    };
+}
+
+Task<> DiagnosticsConsoleWriter::OnProcessAsync(Batch entries) {
+    for (const auto& record : entries) {
+        const DateTime time = ApplicationManager::IsServer() ? record->ServerTime : record->ClientTime();
+        const std::string type = Text::ToUpper(ToString(record->Type()));
+        std::puts(
+            Format("[Diagnostics] {0:s} ({1}) {2}: {3}", time, type, record->Header(), record->Message()).c_str());
+    }
+    std::fflush(stdout);
+    return CompletedTask();
+}
+
+}  // namespace Quorvel

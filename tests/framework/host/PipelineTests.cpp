@@ -1,0 +1,223 @@
+#include "framework/core/ApplicationContext.h"
+#include "framework/core/ExceptionExtensions.h"
+#include "framework/logging/AnalyticsCollector.h"
+#include "framework/logging/AnalyticsLog.h"
+#include "framework/logging/DiagnosticsCollector.h"
+#include "framework/logging/ProcessHelper.h"
+#include "framework/serialization/CustomTable.h"
+#include "runtime/Event.h"
+#include "runtime/Waits.h"
+#include "support/framework/FrameworkTest.h"
+
+namespace Quorvel {
+namespace {
+
+using Texts = std::vector<std::string>;
+using Pipelines = FrameworkTest;
+
+const TimeSpan Interval = TimeSpan::FromMilliseconds(200);
+
+struct Number : Object {
+    explicit Number(int value) : Value(value) {}
+    int Value;
+};
+
+struct Consumer : virtual IPubSubSubscriber<Number> {
+    std::string Key() const override { return "Consumer"; }
+    void Dispose() override { ++Disposals; }
+    Task<> OnProcessAsync(Batch entries) override {
+        co_await TimerDelayMs(10);
+        if (std::exchange(FailsOnce, false)) throw IOException("full");
+        Batches.push_back(Format("{0}-{1}", entries.front()->Value, entries.back()->Value));
+    }
+
+    Texts Batches;
+    bool FailsOnce = false;
+    int Disposals = 0;
+};
+
+struct Numbers : PubSub<Number> {
+    Numbers() : PubSub(Make<PubSubOptions>(Interval, 100, PubSubFlags::BreakInSusspend)) {}
+    void AddUpTo(int count) {
+        for (int value = 1; value <= count; ++value) Add(Make<Number>(value));
+    }
+};
+
+struct OwnNumbers : Numbers, Consumer {
+    std::string Key() const override { return Numbers::Key(); }
+    void Dispose() override { Numbers::Dispose(); }
+};
+
+TEST_F(Pipelines, BatchesKeepTheirOrderAndOneFailureSparesTheRest) {
+    StartApplication();
+    const auto publisher = Make<Numbers>();
+    EXPECT_THROW(publisher->Start(), ApplicationException);
+    const auto failing = Make<Consumer>();
+    const auto sound = Make<Consumer>();
+    failing->FailsOnce = true;
+    for (const auto& subscriber : {failing, sound, sound}) publisher->Register(subscriber);
+    publisher->AddUpTo(250);
+    publisher->Start();
+    FlushPipelines();
+    EXPECT_EQ(sound->Batches, (Texts{"1-100", "101-200", "201-250"}));
+    EXPECT_EQ(failing->Batches, (Texts{"101-200", "201-250"}));
+    EXPECT_EQ(log.Errors().size(), 1u);
+
+    publisher->AddUpTo(50);
+    publisher->Stop();
+    FlushPipelines();
+    EXPECT_EQ(sound->Batches.size(), 3u);
+    EXPECT_EQ(sound->Disposals, 1);
+}
+
+TEST_F(Pipelines, APublisherThatIsItsOwnSubscriberWaitsOutASuspension) {
+    const auto application = StartApplication();
+    auto publisher = Make<OwnNumbers>();
+    application->Suspend();
+    publisher->Start();
+    publisher->AddUpTo(3);
+    FlushPipelines();
+    EXPECT_EQ(publisher->QueueCount(), 3);
+    application->Resume();
+    FlushPipelines();
+    EXPECT_EQ(publisher->Batches, Texts{"1-3"});
+
+    const Weak observer = publisher;
+    publisher = nullptr;
+    EXPECT_FALSE(observer);
+    FlushPipelines();
+    EXPECT_EQ(log.Errors(), Texts{});
+}
+
+TEST_F(Pipelines, OptionsKeepToTheirLimits) {
+    EXPECT_NO_THROW(PubSubOptions(TimeSpan::FromMilliseconds(10), 1000));
+    EXPECT_THROW(PubSubOptions(TimeSpan::FromMilliseconds(9), 1), ArgumentOutOfRangeException);
+    EXPECT_THROW(PubSubOptions(Interval, 0), ArgumentOutOfRangeException);
+    AnalyticsOptions options;
+    options.FillFrom(CustomTable());
+    EXPECT_EQ(options.Flags(), PubSubFlags::BreakInSusspend);
+    EXPECT_THROW(options.FillFrom(*CustomTable::Of({{"batchSize", 1001}})), ArgumentOutOfRangeException);
+}
+
+TEST_F(Pipelines, WithNoApplicationTheLogGoesStraightToTheSink) {
+    for (int count = 0; count < 150; ++count) Log::Warning("slow", "retry");
+    Log::Debug("hidden");
+    EXPECT_EQ(log.Warnings(), Texts(150, "PipelineTests::TestBody.retry: slow"));
+    EXPECT_FALSE(log.Contains("hidden"));
+    EXPECT_EQ(unhandled, Texts{});
+}
+
+TEST_F(Pipelines, ARecordCarriesTheUserAndTheError) {
+    const auto application = StartApplication();
+    const TimeoutException error("late");
+    Log::Error(error, "failed");
+    Log::Trace("plain");
+    FlushPipelines();
+
+    const auto records = application->Logs->Records();
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0]->Header(), "PipelineTests::TestBody-" + ExceptionExtensions::ToHeader(error));
+    EXPECT_EQ(records[0]->Message(), "failed\nlate");
+    EXPECT_NE(records[0]->Hash(), 0);
+    records[1]->Set(0, nullptr);
+    EXPECT_EQ(
+        records[1]->ToString(),
+        R"([null,7,"device","session","test",8,null,"PipelineTests::TestBody","plain",null,null,"1.2.3","CZ","Test"])");
+}
+
+TEST_F(Pipelines, RuntimeReportsJoinTheLogOnce) {
+    const auto application = StartApplication();
+    Diagnostics::Error("from below");
+    Log::Error("from above");
+    FlushPipelines();
+    EXPECT_EQ(application->Logs->Records().size(), 2u);
+    EXPECT_EQ(log.Errors().size(), 2u);
+}
+
+TEST_F(Pipelines, SectionsSwitchConditionalWrites) {
+    StartApplication();
+    Log::TraceConditional("net", "off");
+    Log::SetOptions(Texts{"net"});
+    Log::SetOptions(std::nullopt);
+    Log::TraceConditional("net", "on");
+    Log::DebugConditional("net", "needs debug too");
+    Log::WarningConditional("Net", "other case");
+    EXPECT_EQ(log.Messages(Diagnostics::Severity::Info), Texts{"PipelineTests::TestBody<net>: on"});
+    EXPECT_EQ(log.Warnings(), Texts{});
+    Log::SetOptions(Texts{"net", "*"});
+    EXPECT_TRUE(Log::IsDebugEnabled());
+}
+
+TEST_F(Pipelines, AFailingOrLoggingCallbackDoesNotLoseTheRecord) {
+    const auto application = StartApplication();
+    const HandlerId handler = Log::OnMessageReceived().Add([] {
+        Log::Trace("echo");
+        throw IOException("closed");
+    });
+    Log::Trace("seen");
+    Log::Write(LogMessageType::Trace, "Header", "unseen", {}, LogWriteOptions::SkipMessageReceivedCallback);
+    Log::OnMessageReceived().Remove(handler);
+    FlushPipelines();
+    EXPECT_EQ(unhandled.size(), 1u);
+    EXPECT_EQ(application->Logs->Records().size(), 3u);
+}
+
+TEST_F(Pipelines, BothBuffersHoldAHundredAndOneUntilTheStart) {
+    const auto application = StartApplication([](ApplicationContext&) {
+        for (int count = 1; count <= 102; ++count) Log::Trace(ToText(count));
+        for (int count = 1; count <= 101; ++count) AnalyticsLog::Event(1, "Early", "Test", {.V1 = count});
+        EXPECT_THROW(AnalyticsLog::Event(1, "Early", "Test"), InvalidOperationException);
+    });
+    FlushPipelines();
+    EXPECT_EQ(application->Logs->Records().back()->Message(), "101");
+    EXPECT_EQ(application->Analytics->Records().back()->V1(), 101);
+    EXPECT_TRUE(Text::Contains(unhandled.at(0), "more than 100 log messages"));
+}
+
+TEST_F(Pipelines, TheConsoleGetsOneLineForEachRecord) {
+    const auto record = Make<LogMessage>(
+        LogMessage::Values{.Type = LogMessageType::Warning, .Header = "Client::Send", .Message = "late"});
+    record->SetClientTime(DateTime(2025, 3, 2, 9, 5, 3));
+    testing::internal::CaptureStdout();
+    DiagnosticsConsoleWriter().OnProcessAsync(std::vector{record});
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "[Diagnostics] 2025-03-02T09:05:03 (WARNING) Client::Send: late\n");
+}
+
+TEST_F(Pipelines, AnEventTakesWhatItLacksFromTheGameContext) {
+    const auto application = StartApplication();
+    AnalyticsLog::SetOptions(Texts{"Excluded"});
+    AnalyticsLog::Event(1, "Excluded", "System");
+    AnalyticsLog::Event(2, "AppResume", "System", {.V1 = 5, .S2 = "x", .Data = CustomTable::Of({{"a", 1}})});
+    const auto user = Make<UserIdentifier>(UserIdentifier::Values{.UserId = 9, .Country = "DE"});
+    AnalyticsLog::Event(user, 1, "Own", "System", {.Platform = "Mine"});
+    AnalyticsLog::Event(Make<AnalyticsEvent>("System", "Prepared"));
+    FlushPipelines();
+
+    const auto events = application->Analytics->Records();
+    ASSERT_EQ(events.size(), 3u);
+    events[0]->Set(AnalyticsEvent::CLIENT_TIME_INDEX, nullptr);
+    EXPECT_EQ(events[0]->ToJson(), R"([null,0,"device","CZ","android","System","session","AppResume",)"
+                                   R"(5,0,0,0,null,"x",null,null,{"a":1},"1.2.3",2])");
+    EXPECT_TRUE(events[1]->ToString().starts_with("user_id: 9\nvendor: device\ncountry: DE\nplatform: Mine\n"));
+    EXPECT_EQ(events[2]->UserId(), 7);
+}
+
+TEST_F(Pipelines, AnIncompleteEventIsRefused) {
+    EXPECT_THROW(AnalyticsLog::Event(1, "", "System"), ArgumentNullException);
+    EXPECT_THROW(AnalyticsLog::Event(nullptr, 1, "NoUser", "System"), ArgumentNullException);
+    EXPECT_THROW(AnalyticsLog::Event(Make<AnalyticsEvent>("System", "NoContext")), ParameterException);
+}
+
+TEST(ProcessHelper, SplitsAQuery) {
+    std::optional<std::string> where;
+    std::optional<std::string> orderBy;
+    EXPECT_TRUE(ProcessHelper::TryParseQuery("where a > 1 orderby b ", where, orderBy));
+    EXPECT_EQ(where, "a > 1");
+    EXPECT_EQ(orderBy, "b");
+    EXPECT_FALSE(ProcessHelper::TryParseQuery("WHERE a", where, orderBy));
+    EXPECT_THROW(ProcessHelper::TryParseQuery("orderby b where a", where, orderBy), ArgumentOutOfRangeException);
+}
+
+}  // namespace
+}  // namespace Quorvel
