@@ -154,7 +154,12 @@ void AddChild(OrderedMap<std::string, Draft>& children, const ContentNode& key, 
 }
 
 void AddComponent(Blueprint& blueprint, const ContentNode& key, const ContentNode& body) {
-    const std::string& name = key.Text();
+    // "Name?" is wanted only where its parameter was given.
+    std::string name = key.Text();
+    if (name.ends_with('?')) {
+        if (IsUnset(body)) return;
+        name.pop_back();
+    }
     if (IsRemoval(body)) {
         if (!blueprint.Components.Remove(name)) key.Fail("there is no component " + name + " to remove");
         return;

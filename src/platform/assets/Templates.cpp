@@ -129,7 +129,8 @@ const TypeInfo* RequirementOf(const TypeInfo& type) {
     return required ? required->Type : nullptr;
 }
 
-/// The class that is named or required; else the parent's, or any other, that has all the fields given.
+/// The class that is named or required; else the parent's, or any other, that has all the fields given. A root that
+/// gives no clue is like its first child.
 const TypeInfo& TransformClass(const Blueprint& blueprint, const Transform* parent) {
     const TypeInfo& plain = TypeOf<Transform>();
     for (const auto& [key, part] : blueprint.Components) {
@@ -141,6 +142,9 @@ const TypeInfo& TransformClass(const Blueprint& blueprint, const Transform* pare
     auto candidates = RegisteredTypes(&plain);
     candidates.insert(candidates.begin(), parent ? &TypeOf(*parent) : &plain);
     const ContentNode fields = TransformFields(blueprint);
+    if (!parent && fields.Entries().empty() && !blueprint.Children.empty()) {
+        return TransformClass(blueprint.Children.front(), nullptr);
+    }
     for (const TypeInfo* candidate : candidates) {
         const auto isKnown = [&](const auto& entry) { return FindContentField(*candidate, entry.first.Text()); };
         if (std::ranges::all_of(fields.Entries(), isKnown)) return *candidate;

@@ -18,6 +18,7 @@ class Label;
 class LayoutElement;
 class LayoutGroup;
 class Mask;
+class ModelView;
 class RectTransform;
 class RecyclingList;
 class RowLayout;

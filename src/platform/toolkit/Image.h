@@ -1,10 +1,12 @@
-// Shows a sprite, whole or partly filled.
+// Graphics that show a picture: a sprite, whole or partly filled, or a render texture.
 #pragma once
 
 #include "platform/toolkit/Graphic.h"
 #include "platform/toolkit/Sprite.h"
 
 namespace Quorvel {
+
+class RenderTexture;
 
 /// The direction in which an image fills. The radial ones start at the top.
 enum class FillMethod { Right, Left, Up, Down, Clockwise, CounterClockwise };
@@ -30,6 +32,17 @@ public:
 private:
     Ref<Sprite> sprite;
     float fillAmount = 1;
+};
+
+/// Shows what a camera films.
+class TextureImage : public Graphic {
+public:
+    static void Describe(TypeBuilder<TextureImage> type);
+
+    void Draw(DrawList& list, const Brush& brush, Rect rect) const override;
+
+    Ref<RenderTexture> Texture;
+    Rect UvRect{0, 0, 1, 1};
 };
 
 }  // namespace Quorvel

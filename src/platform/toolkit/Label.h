@@ -10,7 +10,7 @@ namespace Quorvel {
 
 ENUM_NAMES(TextAlignment, TopLeft, Top, TopRight, Left, Center, Right, BottomLeft, Bottom, BottomRight);
 
-/// A preset for labels, described in content/theme/text_styles.yaml. Lengths other than the size are in ems.
+/// A preset for labels, described in content/assets/interface.yaml. Lengths other than the size are in ems.
 class TextStyle : public Asset {
 public:
     static void Describe(TypeBuilder<TextStyle> type);

@@ -131,4 +131,9 @@ private:
     bool isQueued = false;
 };
 
+/// The box around a transformed rectangle, in x and y.
+Rect BoundsOf(Rect rect, const Affine& transform);
+/// The point of a transform's x-y plane that is seen at `point`; far outside everything when the plane is flattened.
+Vector2 Unproject(Vector2 point, const Affine& transform);
+
 }  // namespace Quorvel

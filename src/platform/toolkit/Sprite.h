@@ -1,6 +1,6 @@
 // A picture for the interface, described under content/sprites: a panel, an icon of glyphs and shapes, or the portrait
-// of a model. Some keys need no entry: an emoji is its own picture, "Model:K" is the portrait of the model K, and
-// "K_Stroke" is the white silhouette that outlines K. Nothing is painted until it is first drawn.
+// of a model. Some keys need no entry: an emoji is its own picture, "Model:K" and "Head:K" are portraits of the model
+// K, and "K_Stroke" is the white silhouette that outlines K. Nothing is painted until it is first drawn.
 #pragma once
 
 #include "platform/assets/Asset.h"
@@ -29,7 +29,10 @@ public:
     std::string Glyph;
     std::vector<IconLayer> Layers;
     std::optional<PanelStyle> Panel;
+    /// The key of a model, drawn over the panel and the icon.
     std::string Model;
+    /// Shows only the model's head and shoulders.
+    bool Head = false;
     /// A contour around the whole icon, in hundredths of its side.
     Color Outline = Color::FromHex(0x1B0F33);
     float OutlineWidth = 3.5f;

@@ -136,6 +136,7 @@ void DrawList::AddField(const Brush& brush, Rect rect, int page, Rect uv, float 
 }
 
 void DrawList::Add(const Brush& brush, const Quad& quad, Rect part) {
+    if (brush.Within) part = part.Intersection(*brush.Within);
     if (part.IsEmpty()) return;
     Polygon polygon;
     for (const Vector2 corner : {part.Min(), {part.x, part.Max().y}, part.Max(), {part.Max().x, part.y}}) {

@@ -41,6 +41,8 @@ struct Brush {
     Color Overlay = Color::Clear;
     float Grey = 0;
     bool Additive = false;
+    /// These cut in local space.
+    std::optional<Rect> Within;
     std::optional<Sector> Only;
     std::optional<ShineBand> Shine;
 

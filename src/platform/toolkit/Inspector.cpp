@@ -1,0 +1,152 @@
+#include "platform/toolkit/Inspector.h"
+
+#include <algorithm>
+
+#include "platform/toolkit/Button.h"
+#include "platform/toolkit/Label.h"
+#include "platform/toolkit/Traversal.h"
+
+namespace Quorvel::Inspector {
+namespace {
+
+constexpr float FaintestAlpha = 0.01f;
+/// Shares of the visible part at which a tap is tried, the middle first.
+constexpr float Probes[] = {0.5f, 0.15f, 0.85f, 0.03f, 0.97f};
+
+struct Shown {
+    RectTransform* Rectangle;
+    Rect Area;
+};
+
+/// In drawing order.
+std::vector<Shown> ShownRectangles() {
+    std::vector<Shown> shown;
+    TraverseInterface(TraversalFor::Touching, [&](RectTransform& rect, const Appearance& appearance) {
+        if (appearance.Alpha < FaintestAlpha) return false;
+        if (const Rect area = appearance.Seen(rect.GetRect()); !area.IsEmpty()) shown.push_back({&rect, area});
+        return true;
+    });
+    return shown;
+}
+
+std::optional<Vector2> Probe(Rect area, const std::function<bool(Vector2)>& reaches) {
+    for (const float y : Probes) {
+        for (const float x : Probes) {
+            const Vector2 point = area.Min() + Vector2::Scale(area.Size(), {x, y});
+            if (reaches(point)) return point;
+        }
+    }
+    return {};
+}
+
+bool ActsOnTap(const Component* handler) {
+    const auto* control = As<Selectable>(handler);
+    return control ? control->TakesInput() : handler->IsEnabled() && Is<IPointerHandler>(handler);
+}
+
+bool HasName(const Transform& transform, std::string_view name) {
+    std::string_view own = transform.GetName();
+    while (own != name && own.ends_with("(Clone)")) own.remove_suffix(std::string_view("(Clone)").size());
+    return own == name;
+}
+
+bool MatchesPath(const Transform& transform, std::string_view path) {
+    const size_t slash = path.rfind('/');
+    if (HasName(transform, path)) return true;
+    if (slash == std::string_view::npos || !HasName(transform, path.substr(slash + 1))) return false;
+    for (auto above = transform.GetParent(); above; above = above->GetParent()) {
+        if (MatchesPath(*above, path.substr(0, slash))) return true;
+    }
+    return false;
+}
+
+std::string OnOneLine(std::string text) {
+    std::ranges::replace(text, '\n', ' ');
+    return text;
+}
+
+std::string Comparable(std::string_view text) {
+    const std::string capitals = OnOneLine(RichText::Parse(text, false, true).PlainText());
+    const size_t begin = capitals.find_first_not_of(' ');
+    return begin == std::string::npos ? "" : capitals.substr(begin, capitals.find_last_not_of(' ') + 1 - begin);
+}
+
+}  // namespace
+
+std::vector<VisibleLabel> VisibleLabels() {
+    std::vector<VisibleLabel> labels;
+    for (const Shown& shown : ShownRectangles()) {
+        for (Graphic* graphic : shown.Rectangle->GetParts().Graphics) {
+            Label* label = As<Label>(graphic);
+            if (!label || !label->IsEnabled() || label->GetAlpha() < FaintestAlpha || label->GetText().empty())
+                continue;
+            labels.push_back({label, label->GetPlainText(), label->GetTextLayout().Overflows});
+        }
+    }
+    return labels;
+}
+
+std::vector<TapTarget> TapTargets() {
+    std::vector<TapTarget> targets;
+    for (const auto& [rect, area] : ShownRectangles()) {
+        if (std::ranges::none_of(rect->GetParts().Handlers, ActsOnTap)) continue;
+        const auto point = Probe(area, [&](Vector2 at) { return Pointers::PressTarget(at) == rect; });
+        if (point) targets.push_back({rect, *point});
+    }
+    return targets;
+}
+
+bool IsVisible(const SceneNode& node) {
+    return std::ranges::count(ShownRectangles(), RectTransform::Of(node), &Shown::Rectangle) > 0;
+}
+
+std::vector<Ref<RectTransform>> FindByName(std::string_view name) {
+    std::vector<Ref<RectTransform>> found;
+    for (const Shown& shown : ShownRectangles()) {
+        if (MatchesPath(*shown.Rectangle, name)) found.emplace(found.begin(), shown.Rectangle);
+    }
+    return found;
+}
+
+std::vector<Ref<RectTransform>> FindByText(std::string_view text) {
+    const std::string wanted = Comparable(text);
+    std::vector<Ref<RectTransform>> found;
+    for (const VisibleLabel& label : VisibleLabels()) {
+        if (Comparable(label.Text) == wanted) found.emplace(found.begin(), RectTransform::Of(*label.Source));
+    }
+    return found;
+}
+
+std::optional<Vector2> TapPoint(const SceneNode& node) {
+    const std::vector<Shown> shown = ShownRectangles();
+    const Ref<RectTransform> rect = RectTransform::Of(node);
+    const auto entry = std::ranges::find(shown, rect.Get(), &Shown::Rectangle);
+    if (entry == shown.end()) return {};
+
+    const auto landsOn = [&](Vector2 point, bool mayBeInside) {
+        const Ref<RectTransform> hit = Pointers::HitTest(point);
+        if (!hit) return false;
+        if (mayBeInside) return hit->IsChildOf(rect) || (rect->IsChildOf(hit) && !hit->GetParts().Handlers.empty());
+        const Ref<RectTransform> target = Pointers::PressTarget(point);
+        return target && rect->IsChildOf(target);
+    };
+    // A card's own surface is preferred to a button that lies on it.
+    const auto own = Probe(entry->Area, [&](Vector2 point) { return landsOn(point, false); });
+    return own ? own : Probe(entry->Area, [&](Vector2 point) { return landsOn(point, true); });
+}
+
+std::string Dump() {
+    std::string lines;
+    for (const VisibleLabel& label : VisibleLabels()) {
+        lines += "label  \"" + OnOneLine(label.Text) + "\"  " + label.Source->GetName() +
+                 (label.Overflows ? "  OVERFLOWS\n" : "\n");
+    }
+    for (const TapTarget& target : TapTargets()) {
+        const auto caption = target.Target->FindInChildren<Label>();
+        lines += "button " + target.Target->GetTransform()->GetPath();
+        lines += caption ? "  \"" + OnOneLine(caption->GetPlainText()) + "\"\n" : "\n";
+    }
+    return lines;
+}
+
+}  // namespace Quorvel::Inspector

@@ -1,0 +1,171 @@
+#include "platform/toolkit/Pointer.h"
+
+#include <algorithm>
+#include <map>
+
+#include "platform/input/Input.h"
+#include "platform/scene/Display.h"
+#include "platform/toolkit/Graphic.h"
+#include "platform/toolkit/Traversal.h"
+#include "runtime/Diagnostics.h"
+
+namespace Quorvel {
+namespace {
+
+/// How far a press may wander before it is a drag, as a share of the display's height.
+constexpr float DragThreshold = 0.01f;
+
+using PointerMethod = void (IPointerHandler::*)(const PointerData&);
+
+template <class Handler>
+std::vector<Ref<Handler>> HandlersOn(const RectTransform& rect) {
+    std::vector<Ref<Handler>> handlers;
+    for (Component* component : rect.GetParts().Handlers) {
+        if (auto* handler = As<Handler>(component); handler && component->IsActiveAndEnabled())
+            handlers.emplace_back(handler);
+    }
+    return handlers;
+}
+
+Ref<RectTransform> PressTargetAbove(RectTransform* hit) {
+    while (hit && HandlersOn<IPointerHandler>(*hit).empty()) hit = hit->GetParentRect();
+    return hit;
+}
+
+/// Nearest first.
+std::vector<Ref<IDragHandler>> DragHandlersAbove(const RectTransform* hit) {
+    std::vector<Ref<IDragHandler>> handlers;
+    for (; hit; hit = hit->GetParentRect())
+        std::ranges::move(HandlersOn<IDragHandler>(*hit), std::back_inserter(handlers));
+    return handlers;
+}
+
+bool CatchesTouches(const RectTransform& rect) {
+    const RectTransform::Parts& parts = rect.GetParts();
+    return std::ranges::any_of(parts.Handlers, &Component::IsEnabled) ||
+           std::ranges::any_of(parts.Graphics,
+                               [](const Graphic* graphic) { return graphic->RaycastTarget && graphic->IsEnabled(); });
+}
+
+class Finger {
+public:
+    void Handle(const PointerEvent& event) {
+        data = {event.Finger, event.Position, event.Delta, data.PressPosition};
+        const Ref<RectTransform> hit = dragged ? nullptr : Pointers::HitTest(event.Position);
+        Hover(PressTargetAbove(hit.Get()));
+        if (event.Type == PointerEvent::Kind::Down) return Press(hit);
+        if (event.Type == PointerEvent::Kind::Up) return Release();
+        if (event.IsPressed) Drag();
+    }
+
+    bool IsCaptured = false;
+
+private:
+    void Send(const Ref<RectTransform>& target, PointerMethod method) const {
+        if (!target) return;
+        for (const auto& handler : HandlersOn<IPointerHandler>(*target)) {
+            if (handler) Diagnostics::RunGuarded([&] { (*handler.*method)(data); });
+        }
+    }
+
+    void SendToDragged(void (IDragHandler::*method)(const PointerData&)) const {
+        if (dragged) Diagnostics::RunGuarded([&] { (*dragged.*method)(data); });
+    }
+
+    void Hover(const Ref<RectTransform>& target) {
+        if (hovered == target) return;
+        Send(std::exchange(hovered, target), &IPointerHandler::OnPointerExit);
+        Send(target, &IPointerHandler::OnPointerEnter);
+    }
+
+    void Press(const Ref<RectTransform>& hit) {
+        data.PressPosition = data.Position;
+        IsCaptured = bool(hit);
+        touched = hit;
+        pressed = hovered;
+        for (const auto& handler : DragHandlersAbove(hit.Get())) handler->OnTouched(data);
+        Send(pressed, &IPointerHandler::OnPointerDown);
+    }
+
+    void Drag() {
+        const Vector2 way = data.Position - data.PressPosition;
+        if (touched && way.Length() >= DragThreshold * Display::Height()) BeginDrag(way);
+        SendToDragged(&IDragHandler::OnDrag);
+    }
+
+    void BeginDrag(Vector2 direction) {
+        const auto handlers = DragHandlersAbove(touched.Get());
+        const auto taker =
+            std::ranges::find_if(handlers, [&](const auto& handler) { return handler->WantsDrag(direction); });
+        if (taker == handlers.end()) return;
+
+        touched = nullptr;
+        dragged = *taker;
+        if (pressed != As<Component>(dragged)->GetTransform())
+            Send(std::exchange(pressed, nullptr), &IPointerHandler::OnPointerUp);
+        SendToDragged(&IDragHandler::OnBeginDrag);
+    }
+
+    void Release() {
+        const bool isClick = !dragged && pressed == hovered;
+        Send(pressed, &IPointerHandler::OnPointerUp);
+        if (isClick) Send(pressed, &IPointerHandler::OnPointerClick);
+        SendToDragged(&IDragHandler::OnEndDrag);
+        // Only the mouse stays over what it has let go of.
+        if (data.Finger != 0) Hover(nullptr);
+        pressed = touched = nullptr;
+        dragged = nullptr;
+        IsCaptured = false;
+    }
+
+    PointerData data;
+    Ref<RectTransform> hovered;
+    Ref<RectTransform> pressed;
+    /// What the press hit, until it becomes a drag.
+    Ref<RectTransform> touched;
+    Ref<IDragHandler> dragged;
+};
+
+std::map<int, Finger> fingers;
+
+}  // namespace
+
+Ref<RectTransform> Pointers::HitTest(Vector2 screenPoint) {
+    std::vector<RectTransform*> hits;
+    TraverseInterface(TraversalFor::Touching, [&](RectTransform& rect, const Appearance& appearance) {
+        if (!appearance.CatchesTouches || !appearance.Clip.Contains(screenPoint)) return false;
+        if (CatchesTouches(rect) && rect.GetRect().Contains(Unproject(screenPoint, appearance.ToScreen)))
+            hits.push_back(&rect);
+        return true;
+    });
+
+    const auto accepts = [&](const Ref<IHitFilter>& filter) {
+        return !As<Component>(filter)->IsEnabled() || filter->AcceptsHit(screenPoint);
+    };
+    for (auto hit = hits.rbegin(); hit != hits.rend(); ++hit) {
+        if (std::ranges::all_of((*hit)->FindAllInParents<IHitFilter>(), accepts)) return *hit;
+    }
+    return nullptr;
+}
+
+Ref<RectTransform> Pointers::PressTarget(Vector2 screenPoint) {
+    return PressTargetAbove(HitTest(screenPoint).Get());
+}
+
+bool Pointers::IsCaptured(int finger) {
+    return fingers[finger].IsCaptured;
+}
+
+void Pointers::Dispatch() {
+    for (const PointerEvent& event : Input::PointerEvents()) fingers[event.Finger].Handle(event);
+    if (Input::Wheel() == Vector2::Zero) return;
+    for (const auto& handler : DragHandlersAbove(HitTest(Input::PointerPosition()).Get())) {
+        if (handler && handler->OnWheel(Input::Wheel())) return;
+    }
+}
+
+void Pointers::Reset() {
+    fingers.clear();
+}
+
+}  // namespace Quorvel

@@ -1,0 +1,109 @@
+#include "platform/toolkit/Traversal.h"
+
+#include <algorithm>
+
+#include "platform/render/Camera.h"
+#include "platform/scene/Display.h"
+#include "platform/toolkit/Button.h"
+#include "platform/toolkit/Canvas.h"
+#include "platform/toolkit/Layout.h"
+
+namespace Quorvel {
+namespace {
+
+/// How far a list item's badges and glows may stick out of it, in canvas units.
+constexpr float Overhang = 200;
+
+void Inherit(Appearance& appearance, const RectTransform::Parts& parts) {
+    if (const CanvasGroup* group = parts.Group; group && group->IsEnabled()) {
+        appearance.Alpha *= Math::Clamp01(group->Alpha);
+        appearance.Grey = std::max(appearance.Grey, group->Grey);
+        appearance.CatchesTouches &= group->BlocksRaycasts;
+    }
+    if (parts.OwnCanvas) appearance.CatchesTouches &= parts.OwnCanvas->ReceivesInput;
+    if (parts.Control && parts.Control->GreyWhenDisabled && !parts.Control->IsInteractable()) appearance.Grey = 1;
+}
+
+/// Takes world space to the screen so that a canvas in the world stands upright at its place, in perspective.
+std::optional<Affine> FacingCamera(const RectTransform& canvas) {
+    const Ref<Camera> camera = Camera::Main();
+    if (!camera) return {};
+    const Vector3 place = camera->WorldToScreenPoint(canvas.GetPosition());
+    if (place.z < camera->Near) return {};
+    const float pixelsPerMetre = Display::Height() / (2 * camera->GetViewpoint().HalfHeightAt(place.z));
+    const float scale = std::abs(canvas.GetWorldScale().y) * pixelsPerMetre;
+    return Affine::From(place.WithZ(0), {}, Vector3::One * scale) * canvas.GetLocalToWorld().Inverse();
+}
+
+class Traversal {
+public:
+    Traversal(TraversalFor purpose, const InterfaceVisitor& visit) : purpose(purpose), visit(visit) {}
+
+    void Run(Canvas& canvas) {
+        layer = &canvas;
+        RectTransform& root = *RectTransform::Of(canvas);
+        Appearance appearance{.Clip = Display::SafeArea()};
+        for (const RectTransform* above = root.GetParentRect(); above; above = above->GetParentRect()) {
+            if (above->GetParts().OwnCanvas && !above->GetParts().OwnCanvas->IsEnabled()) return;
+            Inherit(appearance, above->GetParts());
+        }
+        if (!canvas.InWorld) return Enter(root, appearance, nullptr, false);
+        if (const auto view = FacingCamera(root)) Enter(root, appearance, &*view, false);
+    }
+
+private:
+    /// `view` takes world space to the screen, where the two differ.
+    void Enter(Transform& transform, Appearance appearance, const Affine* view, bool isListItem) {
+        if (!transform.GetSceneObject()->IsActiveSelf()) return;
+        RectTransform* rect = RectTransform::Of(transform);
+        if (!rect) return EnterChildren(transform, appearance, view, false);
+
+        appearance.ToScreen = view ? *view * rect->GetLocalToWorld() : rect->GetLocalToWorld();
+        if (isListItem && appearance.Seen(rect->GetRect().Expanded(Overhang)).IsEmpty()) return;
+        const RectTransform::Parts& parts = rect->GetParts();
+        const Canvas* canvas = parts.OwnCanvas;
+        if (canvas && canvas != layer && (!canvas->IsEnabled() || canvas->OverrideSorting)) return;
+
+        Affine pressedView;
+        if (const float scale = parts.Control && purpose == TraversalFor::Drawing ? parts.Control->GetDrawnScale() : 1;
+            scale != 1) {
+            const Vector3 center = appearance.ToScreen.TransformPoint(Vector3::FromXY(rect->GetRect().Center()));
+            const Affine shrink = Affine::From(center * (1 - scale), {}, Vector3::One * scale);
+            pressedView = view ? shrink * *view : shrink;
+            view = &pressedView;
+            appearance.ToScreen = shrink * appearance.ToScreen;
+        }
+        Inherit(appearance, parts);
+        if (parts.Clipper && parts.Clipper->IsEnabled()) {
+            appearance.Clip = appearance.Seen(parts.Clipper->Padding.Shrink(rect->GetRect()));
+            if (appearance.Clip.IsEmpty()) return;
+        }
+        if (visit(*rect, appearance))
+            EnterChildren(transform, appearance, view, parts.Arranger && parts.Arranger->IsEnabled());
+    }
+
+    void EnterChildren(const Transform& parent, const Appearance& appearance, const Affine* view, bool isList) {
+        for (const auto& child : parent.GetChildren()) Enter(*child, appearance, view, isList);
+    }
+
+    TraversalFor purpose;
+    const InterfaceVisitor& visit;
+    const Canvas* layer = nullptr;
+};
+
+}  // namespace
+
+void TraverseInterface(TraversalFor purpose, const InterfaceVisitor& visit) {
+    Canvas::FitAllToDisplay();
+    Layout::Flush();
+
+    std::vector<Canvas*> layers = Canvas::All();
+    std::erase_if(layers, [](const Canvas* canvas) { return !canvas->IsRoot() && !canvas->OverrideSorting; });
+    std::ranges::stable_sort(layers, {}, [](const Canvas* canvas) {
+        return std::tuple(!canvas->InWorld, canvas->SortingOrder, !canvas->IsRoot());
+    });
+    Traversal traversal(purpose, visit);
+    for (Canvas* canvas : layers) traversal.Run(*canvas);
+}
+
+}  // namespace Quorvel

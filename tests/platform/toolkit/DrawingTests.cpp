@@ -1,0 +1,66 @@
+#include "ToolkitTest.h"
+#include "platform/render/Camera.h"
+
+namespace Quorvel {
+namespace {
+
+using Drawing = ToolkitTest;
+
+TEST_F(Drawing, PixelsShowOrderClippingFillsAndEffects) {
+    Content::AddFile("sprites/test.yaml", R"(
+Block: {OutlineWidth: 0, Layers: [{Box: [0, 0, 100, 100], Fill: "#F00"}]}
+Sliced: {OutlineWidth: 0, Border: 20, Layers: [{Box: [0, 0, 100, 100], Fill: "#F00"}, {Box: [20, 20, 60, 60], Fill: "#00F"}]}
+)");
+    ShowYaml(R"(
+View:
+  /Cell*8: {anchor: BottomLeft, size: 200, at: [0, 0]}
+  /Cell1: {Image: Block, /Over: {size: 100, Image: {Sprite: Solid, Color: "#0F0"}, /Top: {size: 20, Image: Block}}}
+  /Cell2: {at: [0, 200], /Cut: {size: 100, Mask: {}, /Large: {size: 200, rotation: 45, Image: Solid}}}
+  /Cell3: {at: [0, 400], Image: {Sprite: Block, Fill: Clockwise, FillAmount: 0.75}}
+  /Cell4: {at: [0, 600], Image: {Sprite: Block, Fill: Left, FillAmount: 0.5}}
+  /Cell5: {at: [0, 800], Image: {Sprite: Block, Material: Grey}}
+  /Cell6: {at: [0, 1000], Image: {Sprite: Block, Material: {Effect: Flash}}, CanvasGroup: 0.5}
+  /Cell7: {at: [0, 1200], Image: Sliced}
+  /Cell8: {at: [0, 1400], Image: {Sprite: Block_Stroke, Color: "#0F0"}}
+)");
+    const struct {
+        const char* What;
+        int X, Y;
+        std::array<int, 3> Rgb;
+    } cases[] = {
+        {"below", 20, 20, {255, 0, 0}},
+        {"between", 70, 70, {0, 255, 0}},
+        {"on top", 100, 100, {255, 0, 0}},
+        {"inside the mask", 140, 300, {255, 255, 255}},
+        {"outside the mask", 160, 300, {}},
+        {"swept", 50, 450, {255, 0, 0}},
+        {"not yet swept", 50, 550, {}},
+        {"filled", 150, 700, {255, 0, 0}},
+        {"unfilled", 50, 700, {}},
+        {"grey", 100, 900, {76, 76, 76}},
+        {"faded flash", 100, 1100, {128, 128, 128}},
+        {"border", 10, 1300, {255, 0, 0}},
+        {"stretched middle", 30, 1300, {0, 0, 255}},
+        {"stroke", 202, 1500, {0, 255, 0}},
+    };
+    const Bitmap picture = Capture();
+    for (const auto& [what, x, y, rgb] : cases) {
+        for (const int channel : {0, 1, 2}) EXPECT_NEAR(picture.At(x / 2, y / 2)[channel], rgb[channel], 3) << what;
+    }
+}
+
+TEST_F(Drawing, ACanvasInTheWorldIsSeenThroughTheCamera) {
+    const auto camera = SceneObject::Create("Camera")->AddComponent<Camera>();
+    camera->OrthographicSize = 4.8f;
+    const auto sign = ShowYaml("Sign: {size: 100, Canvas: {InWorld: true}, Image: Solid}");
+    sign->GetTransform()->SetParent(nullptr);
+    sign->GetTransform()->SetLocalScale(Vector3::One * 0.01f);
+    sign->GetTransform()->SetPosition({1, 2, 10});
+
+    const Bitmap picture = Capture();
+    EXPECT_EQ(picture.At(415, 725).x, 255);
+    EXPECT_LT(picture.At(425, 725).x, 100);
+}
+
+}  // namespace
+}  // namespace Quorvel

@@ -1,0 +1,153 @@
+#include "ToolkitTest.h"
+#include "platform/assets/Assets.h"
+#include "platform/render/gpu/Gpu.h"
+#include "platform/toolkit/Controls.h"
+
+namespace Quorvel {
+namespace {
+
+using Kit = ToolkitTest;
+
+constexpr const char* Gallery = R"(
+Gallery(Screen):
+  ColumnLayout: {Padding: [36, 30], Spacing: 24}
+  /Top(Row):
+    /Back(BackButton): {size: 108}
+    /Coins(Chip): {text: "12,480", width: 250}
+    /Gems(Chip): {icon: Gem, text: 350, width: 230}
+    /Energy(Chip): {icon: Energy, text: 25/30, width: 250}
+    /Settings(IconButton): {icon: Settings, size: 108, /Badge(Badge): {text: 3}}
+  /Title(Title): {text: Graveyard Shift}
+  /Tabs(TabBar):
+    /Gear(Tab): {text: Gear, on: true}
+    /Runes(Tab): {text: Runes, /Badge(Badge): {}}
+    /Skins(Tab): {text: Skins}
+  /Cards(Grid):
+    columns: 6
+    gap: 12
+    /A(Card): {icon: 🦴, text: x120}
+    /B(Card): {look: CardUncommon, icon: 🧪, text: x8}
+    /C(Card): {look: CardRare, icon: 🛡️, text: Lv.4}
+    /D(Card): {look: CardEpic, icon: 🔮, text: Lv.12}
+    /E(Card): {look: CardLegendary, icon: 👑}
+    /F(Card): {look: CardMythic, icon: 💀, ShineEffect: {}}
+  /Story(Column):
+    pad: [36, 30, 36, 40]
+    gap: 14
+    Image: Panel
+    /Heading(Heading): {text: Raise the dead 💀}
+    /Body(Text):
+      text: "Skeletons deal <color=green>+25%</color> damage and drop <sprite=Coin> <b>gold</b> when they <i>rattle</i> past a <u>demon</u>."
+    /Arabic(Heading): {text: "أحيِ الموتى واجمع 25 جوهرة 💎", fontSize: 50, color: gold}
+    /Bar(Bar): {value: 0.64, text: 64 / 100}
+  /Options(Column):
+    pad: [36, 26, 36, 34]
+    gap: 14
+    Image: PanelLight
+    /Music(Row):
+      /Name(Outlined): {text: Music, align: Left, grow: 1}
+      /Check(Checkbox): {on: true}
+      /Off(Toggle):
+      /On(Toggle): {on: true}
+    /Volume(Slider): {value: 0.6}
+    /Fields(Row):
+      /Language(Dropdown): {options: [English, Deutsch, العربية, Русский]}
+      /Player(InputField): {hint: Your name}
+  /Symbols(Row):
+    gap: 18
+    /A(Icon): {sprite: Star, size: 84}
+    /B(Icon): {sprite: StarEmpty, size: 84}
+    /C(Icon): {sprite: Lock, size: 84}
+    /D(Icon): {sprite: Refresh, size: 84}
+    /E(Icon): {sprite: Question, size: 84}
+    /F(Icon): {sprite: 🔥_Stroke, size: 84, /Fire(Picture): {sprite: 🔥}}
+    /G(Icon): {sprite: 🔥, size: 84, Image: {Material: Grey}}
+    /H(Icon): {sprite: Ring, color: teal, size: 84, Image: {Fill: Clockwise, FillAmount: 0.7}}
+    /I(RoundButton): {icon: Info, size: 84}
+    /J(RoundButton): {icon: Plus, look: DiscGreen, size: 84}
+  /Buttons(Row):
+    gap: 14
+    /Buy(SmallButton): {icon: Gem, text: 120, width: 240}
+    /Later(SmallButton): {look: ButtonPlain, text: Later, width: 240}
+    /Leave(SmallButton): {look: ButtonRed, text: Leave, width: 240}
+    /Locked(SmallButton): {text: Claim, width: 240, Button: {Interactable: false}}
+  /Gap(Spacer):
+  /Battle(MainButton): {text: Battle!}
+)";
+
+constexpr const char* Reward = R"(
+Reward(Window):
+  text: Daily Gifts
+  /Frame:
+    /Prize:
+      height: 300
+      /Rays(Icon): {sprite: Rays, color: gold, size: 440}
+      /Gift(Icon): {sprite: 🎁, size: 230}
+    /Words(Text): {text: Come back every day for more., color: soft}
+    /Days(List):
+      height: 480
+      Image: Well
+      /Content/Day*5(Row):
+        height: 170
+        pad: [22, 14, 26, 22]
+        Image: PanelLight
+        /Card(Card): {look: CardRare, icon: Coin, size: 124}
+        /Name(Outlined): {text: "Day ${i}", align: Left, grow: 1}
+        /Claim(SmallButton): {text: Claim}
+    /Collect(GreenButton): {text: Collect all}
+)";
+
+TEST_F(Kit, TheGalleryFitsAndIsDrawnInFewCalls) {
+    ShowYaml(Gallery);
+    StepSeconds(0.45f);
+    EXPECT_EQ(OverflowingTexts(), std::vector<std::string>());
+    Capture();
+    EXPECT_LE(Gpu::FrameCounters().DrawCalls, 40);
+    Screenshot("kit");
+
+    ShowYaml(Reward);
+    EXPECT_EQ(OverflowingTexts(), std::vector<std::string>());
+    EXPECT_THROW(Tap("Battle"), InvalidOperationException);
+    Screenshot("kit_window");
+}
+
+TEST_F(Kit, ControlsChangeByTouchAndSaySoOnce) {
+    ShowYaml(Gallery);
+    std::vector<std::string> heard;
+    Find<Toggle>("Gear")->ValueChanged.Add([&](bool on) { heard.push_back(on ? "gear on" : "gear off"); });
+    Find<Dropdown>("Language")->ValueChanged.Add([&](int index) {
+        heard.push_back("option " + std::to_string(index));
+    });
+
+    Tap("Gear");
+    Tap("Runes");
+    Tap("Language");
+    Screenshot("kit_dropdown");
+    Tap("Deutsch");
+    EXPECT_FALSE(Find<Dropdown>("Language")->IsOpen());
+    EXPECT_TRUE(IsShowing("Deutsch"));
+    Find<Dropdown>("Language")->SetValue(-1, Notify::No);
+    EXPECT_FALSE(IsShowing("Deutsch"));
+    EXPECT_EQ(heard, (std::vector<std::string>{"gear off", "option 1"}));
+
+    const auto slider = Find<Slider>("Volume");
+    Drag("Volume", {400, 0});
+    EXPECT_EQ(slider->GetValue(), 1);
+    slider->SetMaxValue(0.5f);
+    EXPECT_EQ(slider->GetValue(), 0.5f);
+}
+
+TEST_F(Kit, SpritesComeFromEntriesGlyphsAndStrokesButNotFromUnknownKeys) {
+    for (const char* key : {"Coin", "Coin_Stroke", "💀", "🧙‍♂️_Stroke"}) {
+        ASSERT_TRUE(Assets::Load<Sprite>(key)) << key;
+        EXPECT_EQ(Assets::Load<Sprite>(key)->GetKey(), key);
+    }
+    for (const char* key : {"_body", "Nothing_Stroke", "Model:Nobody", "naïveté"})
+        EXPECT_FALSE(Assets::Load<Sprite>(key)) << key;
+
+    Content::AddFile("sprites/bad.yaml", "Bad: {Layers: [{Circle: [1, 2]}]}");
+    EXPECT_THROW(Assets::Load<Sprite>("Bad"), ContentException);
+}
+
+}  // namespace
+}  // namespace Quorvel

@@ -1,0 +1,158 @@
+#include "ToolkitTest.h"
+#include "platform/assets/Assets.h"
+#include "platform/input/Input.h"
+#include "platform/toolkit/Controls.h"
+#include "platform/toolkit/ScrollView.h"
+
+namespace Quorvel {
+namespace {
+
+constexpr Vector2 Middle{270, 480};
+
+class Touch : public ToolkitTest {
+protected:
+    void CountClicks(std::string_view name) {
+        Find<Button>(name)->Clicked.Add([this] { ++clicks; });
+    }
+
+    std::string HitName(Vector2 point = Middle) const {
+        const auto hit = Pointers::HitTest(point);
+        return hit ? hit->GetName() : "";
+    }
+
+    int clicks = 0;
+};
+
+struct Refuser : Component, IHitFilter {
+    bool AcceptsHit(Vector2) const override { return false; }
+};
+
+TEST_F(Touch, TheTopmostCatcherWinsUnlessSomethingLetsTheTouchThrough) {
+    ShowYaml(R"(
+View:
+  /Back: {Image: {Sprite: Solid, Alpha: 0, RaycastTarget: true}}
+  /Lifted: {size: 100, Canvas: {SortingOrder: 1, OverrideSorting: true}, HitArea: {}}
+  /Filtered: {HitArea: {}}
+  /Group: {CanvasGroup: {}, /Inside: {HitArea: {}}}
+  /Window: {anchor: Top, height: 100, Mask: {}, /Cut: {anchor: Top, height: 1900, HitArea: {}}}
+  /Ornament: {Image: Solid}
+)");
+    EXPECT_EQ(HitName({270, 950}), "Cut");
+    EXPECT_EQ(HitName(), "Lifted");
+    Find<Canvas>("Lifted")->ReceivesInput = false;
+    EXPECT_EQ(HitName(), "Inside");
+    Find<CanvasGroup>("Group")->BlocksRaycasts = false;
+    Find("Filtered")->GetSceneObject()->AddComponent<Refuser>();
+    EXPECT_EQ(HitName(), "Back");
+    Find("Back")->SetLocalScale({});
+    EXPECT_EQ(HitName(), "");
+}
+
+TEST_F(Touch, AButtonClicksOnlyWhenReleasedOverItAndAllowedTo) {
+    const auto view = ShowYaml("View: {CanvasGroup: {}, /Go(Button): {text: <b>Go</b> on}}");
+    CountClicks("Go");
+    Tap("go ON");
+    EXPECT_EQ(clicks, 1);
+
+    Drag("Go", {0, 200});
+    Find<Button>("Go")->SetInteractable(false);
+    TapAt(Middle);
+    Find<Button>("Go")->SetInteractable(true);
+    view->GetComponent<CanvasGroup>()->Interactable = false;
+    TapAt(Middle);
+    EXPECT_TRUE(Inspector::TapTargets().empty());
+    EXPECT_EQ(clicks, 1);
+
+    view->GetComponent<CanvasGroup>()->Interactable = true;
+    Find<Button>("Go")->Clicked.Add([&] { DestroyNow(view); });
+    TapAt(Middle);
+    TapAt(Middle);
+    EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(Touch, AListTakesOverADragCoastsAndSpringsBackFromItsEnd) {
+    ShowYaml("View: {/List(List): {height: 1000, gap: 0, pad: 0, /Content/Item*30(Button): {height: 100}}}");
+    const auto list = Find<ScrollView>("List");
+    CountClicks("Item8");
+    float reported = -1;
+    list->ValueChanged.Add([&](Vector2 position) { reported = position.y; });
+    EXPECT_NEAR(list->GetVerticalPosition(), 1, 1e-4);
+
+    Drag("Item8", {0, 100});
+    EXPECT_EQ(clicks, 0);
+    EXPECT_NEAR(list->GetVerticalPosition(), 0.9, 0.02);
+    StepSeconds(4);
+    EXPECT_LT(list->GetVerticalPosition(), 0.75);
+    EXPECT_EQ(list->Velocity, Vector2::Zero);
+    EXPECT_EQ(reported, list->GetVerticalPosition());
+
+    list->SetVerticalPosition(0);
+    EXPECT_FALSE(IsShowing("Item20"));
+    Drag("Item28", {0, 200});
+    EXPECT_LT(list->GetVerticalPosition(), -0.01);
+    StepSeconds(2);
+    EXPECT_NEAR(list->GetVerticalPosition(), 0, 1e-4);
+
+    Input::FeedWheel({0, 100});
+    StepSeconds(2);
+    EXPECT_NEAR(list->GetVerticalPosition(), 1, 1e-3);
+}
+
+TEST_F(Touch, NestedListsDivideDragsByDirection) {
+    ShowYaml(R"(
+View(List):
+  /Content/Strip(SideList): {height: 400, /Content/Wide: {width: 3000}}
+  /Content/Tall: {height: 3000}
+)");
+    Drag("Strip", {-100, 5});
+    EXPECT_NEAR(Find<ScrollView>("View(Clone)")->GetVerticalPosition(), 1, 1e-4);
+    EXPECT_GT(Find<ScrollView>("Strip")->GetHorizontalPosition(), 0.05);
+    Drag("Strip", {5, 60});
+    EXPECT_LT(Find<ScrollView>("View(Clone)")->GetVerticalPosition(), 0.95);
+}
+
+TEST_F(Touch, ARecyclingListKeepsOnlyTheRowsInSight) {
+    ShowYaml(R"(
+View:
+  /List: {height: 500, ScrollView: {}, Mask: {}, RecyclingList: {}, /Content: {anchor: Top, height: 1}}
+)");
+    const auto list = Find<RecyclingList>("List");
+    list->SetSource({[] { return 1000; }, [](int) { return 100.0f; },
+                     [list = list.Get()](int row) -> Ref<RectTransform> {
+                         if (row == 998) return nullptr;
+                         const auto view = list->Reuse(Assets::Load<SceneObject>("Text"));
+                         view->GetComponent<Label>()->SetText(std::to_string(row));
+                         return view;
+                     }});
+    EXPECT_TRUE(IsShowing("4"));
+    Find<ScrollView>("List")->SetVerticalPosition(0);
+    Step();
+    EXPECT_TRUE(IsShowing("999"));
+    EXPECT_FALSE(IsShowing("998") || IsShowing("4"));
+    EXPECT_LE(Find("Content")->GetChildCount(), 7);
+}
+
+TEST_F(Touch, AFieldEditsWholeCharactersWithinItsLimit) {
+    ShowYaml("View: {/Field(InputField): {text: aé, InputField: {CharacterLimit: 3}}}");
+    std::string ended;
+    Find<InputField>("Field")->EditEnded.Add([&](const std::string& text) { ended = text; });
+    const auto press = [&](InputKey key) {
+        Input::FeedKey(key, true);
+        Step();
+        Input::FeedKey(key, false);
+        Step();
+    };
+
+    Tap("Field");
+    press(InputKey::Backspace);
+    press(InputKey::Left);
+    for (const char* typed : {"ß", "x", "y"}) {
+        Input::FeedText(typed);
+        Step();
+    }
+    press(InputKey::Enter);
+    EXPECT_EQ(ended, "ßxa");
+}
+
+}  // namespace
+}  // namespace Quorvel
