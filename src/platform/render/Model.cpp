@@ -103,7 +103,7 @@ void Model::PlaceBones(const Affine& placement, std::span<const BonePose> pose, 
 
 const Bounds& Model::GetBounds() const {
     if (bounds) return *bounds;
-    const ModelMesh mesh = BuildMesh(60);
+    const ModelMesh& mesh = GetRestMesh();
     bounds = Bounds{mesh.Vertices.empty() ? Vector3() : mesh.Vertices.front().Position * scale, {}};
     for (const auto& vertex : mesh.Vertices) bounds->Encapsulate(vertex.Position * scale);
     return *bounds;
@@ -113,6 +113,11 @@ ModelMesh Model::BuildMesh(float pixelsPerMetre) const {
     ModelMesh mesh;
     for (const auto& shape : shapes) shape.AppendTo(mesh, pixelsPerMetre * scale);
     return mesh;
+}
+
+const ModelMesh& Model::GetRestMesh() const {
+    if (!restMesh) restMesh = std::make_unique<ModelMesh>(BuildMesh(60));
+    return *restMesh;
 }
 
 Model::Drawable& Model::GetDrawable(float pixelsPerMetre) const {

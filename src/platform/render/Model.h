@@ -66,6 +66,8 @@ public:
     float ShadowSize() const { return shadow * scale; }
 
     ModelMesh BuildMesh(float pixelsPerMetre) const;
+    /// A mesh of middling detail, kept for measuring.
+    const ModelMesh& GetRestMesh() const;
     /// The mesh on the GPU, fine enough for that size on screen.
     Drawable& GetDrawable(float pixelsPerMetre) const;
 
@@ -78,6 +80,7 @@ private:
     float scale = 1;
     float shadow = 0;
 
+    mutable std::unique_ptr<ModelMesh> restMesh;
     mutable std::optional<Bounds> bounds;
     mutable std::vector<Drawable> drawables;
 };

@@ -18,7 +18,7 @@ Viewpoint FrameModel(const Model& model, Vector2 pixels, float pitch, float yaw,
     const Affine toView = view.Pose.Inverse();
 
     std::optional<Bounds> seen;
-    for (const auto& vertex : model.BuildMesh(60).Vertices) {
+    for (const auto& vertex : model.GetRestMesh().Vertices) {
         if (head >= 0 && static_cast<int>(vertex.Bone) != head) continue;
         const Vector3 point = toView.TransformPoint(vertex.Position * model.Scale());
         if (!seen) seen = Bounds{point, {}};

@@ -1,5 +1,5 @@
 // One coloured primitive of a model, read from a line such as "ball bone at 0 1 0 size .5 .4 mirror", and its
-// triangles. docs/CONTENT.md lists the words.
+// triangles. docs/MODELS.md lists the words.
 #pragma once
 
 #include <functional>

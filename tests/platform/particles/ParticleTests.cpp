@@ -1,0 +1,82 @@
+#include "platform/particles/InterfaceParticles.h"
+#include "platform/particles/Module.h"
+#include "platform/render/Module.h"
+#include "support/scene/SceneFixture.h"
+
+namespace Quorvel {
+namespace {
+
+class Particles : public SceneFixture {
+protected:
+    Particles() {
+        RegisterRender();
+        RegisterParticles();
+    }
+
+    Ref<ParticleEmitter> Emitter(const std::string& fields, const std::string& rest = "") {
+        const auto yaml = fmt::format("Effect{}: {{ParticleEmitter: {{{}}}, {}}}", ++effects, fields, rest);
+        return Spawn(yaml)->GetComponent<ParticleEmitter>();
+    }
+
+    int effects = 0;
+};
+
+TEST_F(Particles, EmissionFollowsRatesBurstsAndLimits) {
+    for (const auto& [fields, countAfter150Frames] :
+         std::map<std::string, int>{{"Rate: 11, Looping: true", 27},
+                                    {"Rate: 10.5, Duration: 1", 10},
+                                    {"Burst: 4, Looping: true", 12},
+                                    {"Burst: {Count: 4, Cycles: 3}", 12},
+                                    {"Burst: 4, Delay: 3", 0},
+                                    {"Burst: 4, Looping: true, SimulationSpeed: 0.5", 8},
+                                    {"Burst: 4, Emitting: false", 0},
+                                    {"Burst: 40, MaxParticles: 7", 7}}) {
+        const auto emitter = Emitter("Lifetime: 9, " + fields);
+        Step(150);
+        EXPECT_EQ(emitter->GetParticleCount(), countAfter150Frames) << fields;
+    }
+}
+
+TEST_F(Particles, StoppingLetsTheLiveOnesEndAndReachesChildren) {
+    const auto emitter = Emitter("Burst: 3, Looping: true, Duration: 5, Lifetime: 1",
+                                 "/Smoke: {ParticleEmitter: {Rate: 30, Looping: true, Lifetime: 2}}");
+    int stops = 0;
+    emitter->Stopped.Add([&] { ++stops; });
+    Step(10);
+    emitter->Play();
+    emitter->Pause();
+    StepSeconds(3);
+    emitter->Play();
+    Step();
+    EXPECT_EQ(emitter->GetParticleCount(), 3);
+
+    emitter->Stop();
+    EXPECT_FALSE(emitter->IsPlaying());
+    StepSeconds(1.2f);
+    EXPECT_EQ(stops, 1);
+    EXPECT_TRUE(emitter->IsAlive());
+    StepSeconds(1);
+    EXPECT_FALSE(emitter->IsAlive());
+
+    emitter->Play();
+    Step();
+    EXPECT_EQ(emitter->GetParticleCount(), 3);
+}
+
+TEST_F(Particles, AnAttractorReportsEveryParticleOnce) {
+    for (const std::string lifetime : {"[0.5, 2]", "0.02"}) {
+        const auto emitter = Emitter("PlayOnEnable: false, Speed: 50, Lifetime: " + lifetime);
+        const auto attractor = NewComponent<ParticleAttractor>();
+        attractor->GetTransform()->SetPosition({300, 500, 0});
+        attractor->Emitter = emitter;
+        int arrivals = 0;
+        attractor->Arrived.Add([&] { ++arrivals; });
+        emitter->Emit(1, 0.0f);
+        emitter->Emit(11);
+        EXPECT_TRUE(StepUntil([&] { return emitter->GetParticleCount() == 0; }));
+        EXPECT_EQ(arrivals, 12);
+    }
+}
+
+}  // namespace
+}  // namespace Quorvel
