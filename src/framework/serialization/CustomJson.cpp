@@ -1,5 +1,6 @@
 // The JSON form of tables and lists.
 #include "framework/core/TimeExtensions.h"
+#include "framework/io/BinaryStream.h"
 #include "framework/serialization/CustomTable.h"
 #include "runtime/Json.h"
 
@@ -78,6 +79,10 @@ Ref<CustomTable> CustomTable::Parse(std::string_view text, ParseMode mode) {
     const auto table = TableFromJson(ParseJson(text));
     if (table || mode == ParseMode::None) return table;
     return mode == ParseMode::Empty ? Empty() : Make<CustomTable>();
+}
+
+Ref<CustomTable> CustomTable::Parse(const BinaryStream& stream, ParseMode mode) {
+    return Parse(stream.ToString(), mode);
 }
 
 std::string CustomTable::ToJson() const {

@@ -15,6 +15,8 @@
 
 namespace Quorvel {
 
+class BinaryStream;
+
 /// What Parse gives for a text that holds no table: none, the shared read-only table, or a new one.
 enum class ParseMode : int32_t { None, Empty, New };
 
@@ -51,6 +53,7 @@ public:
 
     /// A malformed text raises the reader's error.
     static Ref<CustomTable> Parse(std::string_view text, ParseMode mode = ParseMode::None);
+    static Ref<CustomTable> Parse(const BinaryStream& stream, ParseMode mode = ParseMode::None);
     static Ref<CustomTable> Parse(const Unknown& json, ParseMode mode = ParseMode::None) {
         return Parse(json.ToBodyString(), mode);
     }
