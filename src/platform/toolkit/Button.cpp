@@ -18,7 +18,8 @@ constexpr float SpringFrequency = 28;
 void Selectable::Describe(TypeBuilder<Selectable> type) {
     type.Base<Behaviour>()
         .With(RequiredComponent{&TypeOf<RectTransform>()})
-        .Fields(FIELD(interactable), FIELD(targetImage), FIELD(PressedScale), FIELD(GreyWhenDisabled));
+        .Fields(FIELD(interactable), FIELD(targetImage), FIELD(Sound).With(HoldsAssetKey{}), FIELD(PressedScale),
+                FIELD(GreyWhenDisabled));
 }
 
 void Selectable::SetInteractable(bool value) {
@@ -59,6 +60,17 @@ void Selectable::OnPointerUp(const PointerData&) {
     Show(isHovered, false);
 }
 
+void Selectable::OnPointerClick(const PointerData&) {
+    if (!TakesInput()) return;
+    if (!Sound.empty()) SoundWanted().Raise(Sound);
+    OnTapped();
+}
+
+Event<std::string>& Selectable::SoundWanted() {
+    static Event<std::string> event;
+    return event;
+}
+
 void Selectable::OnEnabled() {
     Show(false, false);
 }
@@ -88,10 +100,6 @@ void Button::Click() {
     const Ref<Button> self = this;
     InvokeActions(actions);
     Clicked.Raise();
-}
-
-void Button::OnPointerClick(const PointerData&) {
-    if (TakesInput()) Click();
 }
 
 }  // namespace Quorvel

@@ -34,7 +34,14 @@ public:
     void OnPointerExit(const PointerData& pointer) override;
     void OnPointerDown(const PointerData& pointer) override;
     void OnPointerUp(const PointerData& pointer) override;
+    /// Calls `OnTapped` when it takes input.
+    void OnPointerClick(const PointerData& pointer) override;
 
+    /// Raised with the `Sound` of every control that is tapped, for whoever plays the game's sounds.
+    static Event<std::string>& SoundWanted();
+
+    /// The key of a clip; empty for a control that is silent or plays its own.
+    std::string Sound;
     float PressedScale = 0.93f;
     /// Drains the colour of everything under it while it is not interactable.
     bool GreyWhenDisabled = false;
@@ -42,6 +49,7 @@ public:
 protected:
     /// On every change of state, when it is enabled, and whenever `SetInteractable` is called while it is.
     virtual void OnVisualStateChanged(SelectableState /*state*/) {}
+    virtual void OnTapped() {}
 
     void OnEnabled() override;
     void OnDisabled() override;
@@ -66,10 +74,11 @@ public:
     /// Runs the template's actions and raises `Clicked`, interactable or not.
     void Click();
 
-    void OnPointerClick(const PointerData& pointer) override;
-
     /// Clearing it leaves the template's actions.
     Event<> Clicked;
+
+protected:
+    void OnTapped() override { Click(); }
 
 private:
     ActionList actions;

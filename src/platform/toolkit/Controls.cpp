@@ -49,10 +49,6 @@ void Toggle::SetOn(bool value, Notify notify) {
     if (notify == Notify::Yes) ValueChanged.Raise(value);
 }
 
-void Toggle::OnPointerClick(const PointerData&) {
-    if (TakesInput()) SetOn(exclusive || !isOn);
-}
-
 void Toggle::OnEnabled() {
     Selectable::OnEnabled();
     ShowValue();
@@ -177,10 +173,6 @@ void Dropdown::Close() {
     Destroy(object);
 }
 
-void Dropdown::OnPointerClick(const PointerData&) {
-    if (TakesInput()) Open();
-}
-
 void Dropdown::OnEnabled() {
     Selectable::OnEnabled();
     ShowValue();
@@ -222,10 +214,6 @@ void InputField::EndEditing() {
     editing = nullptr;
     ShowCaret();
     EditEnded.Raise(std::string(text));
-}
-
-void InputField::OnPointerClick(const PointerData&) {
-    if (TakesInput()) BeginEditing();
 }
 
 void InputField::OnEnabled() {

@@ -16,11 +16,10 @@ public:
     bool IsOn() const { return isOn; }
     void SetOn(bool value, Notify notify = Notify::Yes);
 
-    void OnPointerClick(const PointerData& pointer) override;
-
     Event<bool> ValueChanged;
 
 protected:
+    void OnTapped() override { SetOn(exclusive || !isOn); }
     void OnEnabled() override;
 
 private:
@@ -91,11 +90,10 @@ public:
     void Open();
     void Close();
 
-    void OnPointerClick(const PointerData& pointer) override;
-
     Event<int> ValueChanged;
 
 protected:
+    void OnTapped() override { Open(); }
     void OnEnabled() override;
     void OnDisabled() override;
 
@@ -126,14 +124,13 @@ public:
     void BeginEditing();
     void EndEditing();
 
-    void OnPointerClick(const PointerData& pointer) override;
-
     /// In characters; 0 for no limit.
     int CharacterLimit = 0;
     Event<std::string> ValueChanged;
     Event<std::string> EditEnded;
 
 protected:
+    void OnTapped() override { BeginEditing(); }
     void OnEnabled() override;
     void OnDisabled() override;
     void OnUpdate() override;

@@ -2,11 +2,19 @@
 #include "platform/assets/Assets.h"
 #include "platform/render/gpu/Gpu.h"
 #include "platform/toolkit/Controls.h"
+#include "runtime/TypeInfo.h"
 
 namespace Quorvel {
 namespace {
 
 using Kit = ToolkitTest;
+
+/// Stands in for the text service's component, which the kit knows by name.
+struct LocalizedTextSetterUI : Component {
+    static void Describe(TypeBuilder<LocalizedTextSetterUI> type) { type.Base<Component>().Fields(FIELD(TextId)); }
+
+    std::string TextId;
+};
 
 constexpr const char* Gallery = R"(
 Gallery(Screen):
@@ -27,8 +35,8 @@ Gallery(Screen):
     gap: 12
     /A(Card): {icon: 🦴, text: x120}
     /B(Card): {look: CardUncommon, icon: 🧪, text: x8}
-    /C(Card): {look: CardRare, icon: 🛡️, text: Lv.4}
-    /D(Card): {look: CardEpic, icon: 🔮, text: Lv.12}
+    /C(Card): {look: CardRare, icon: "Head:Skeleton", text: Lv.4}
+    /D(Card): {look: CardEpic, icon: "Model:Wraith", text: Lv.12}
     /E(Card): {look: CardLegendary, icon: 👑}
     /F(Card): {look: CardMythic, icon: 💀, ShineEffect: {}}
   /Story(Column):
@@ -71,8 +79,10 @@ Gallery(Screen):
     /Later(SmallButton): {look: ButtonPlain, text: Later, width: 240}
     /Leave(SmallButton): {look: ButtonRed, text: Leave, width: 240}
     /Locked(SmallButton): {text: Claim, width: 240, Button: {Interactable: false}}
-  /Gap(Spacer):
-  /Battle(MainButton): {text: Battle!}
+  /Foot(Row):
+    grow: 1
+    /Hero: {width: 260, ModelView: {}, /Figure: {Transform: {}, ModelRenderer: Necromancer}}
+    /Battle(MainButton): {text: Battle!}
 )";
 
 constexpr const char* Reward = R"(
@@ -137,11 +147,22 @@ TEST_F(Kit, ControlsChangeByTouchAndSaySoOnce) {
     EXPECT_EQ(slider->GetValue(), 0.5f);
 }
 
+TEST_F(Kit, OnlyATextWithAKeyGetsALocaliser) {
+    RegisterTypes<LocalizedTextSetterUI>();
+    ShowYaml(
+        "View(TallWindow): {key: Shop/Title, closable: false, /Frame: {/Items(List): {}, /Buy(Button): {text: Buy}}}");
+    EXPECT_EQ(Find<LocalizedTextSetterUI>("Title")->TextId, "Shop/Title");
+    EXPECT_FALSE(Find<LocalizedTextSetterUI>("Caption"));
+    EXPECT_FALSE(IsShowing("CloseButton"));
+    EXPECT_GT(PlaceOf("Items").height, 1000);
+}
+
 TEST_F(Kit, SpritesComeFromEntriesGlyphsAndStrokesButNotFromUnknownKeys) {
     for (const char* key : {"Coin", "Coin_Stroke", "💀", "🧙‍♂️_Stroke"}) {
         ASSERT_TRUE(Assets::Load<Sprite>(key)) << key;
         EXPECT_EQ(Assets::Load<Sprite>(key)->GetKey(), key);
     }
+    for (const std::string& key : Assets::Keys<Sprite>()) EXPECT_TRUE(Assets::Load<Sprite>(key)) << key;
     for (const char* key : {"_body", "Nothing_Stroke", "Model:Nobody", "naïveté"})
         EXPECT_FALSE(Assets::Load<Sprite>(key)) << key;
 

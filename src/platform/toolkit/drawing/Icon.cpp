@@ -48,12 +48,22 @@ Color HueTurned(Color color, float degrees) {
     return {std::min(turned.x, color.a), std::min(turned.y, color.a), std::min(turned.z, color.a), color.a};
 }
 
+/// The mean of nine neighbours, which takes the steps of the pixel grid out of a contour.
+float SmoothedAt(const std::vector<float>& values, const Raster& grid, int x, int y) {
+    float sum = 0;
+    for (const int row : {std::max(y - 1, 0), y, std::min(y + 1, grid.Height - 1)}) {
+        for (const int column : {std::max(x - 1, 0), x, std::min(x + 1, grid.Width - 1)})
+            sum += values[row * grid.Width + column];
+    }
+    return sum / 9;
+}
+
 /// Puts a contour behind the picture.
 void Surround(Raster& raster, Color color, float width) {
     const std::vector<float> distances = SignedDistances(raster);
     for (int y = 0; y < raster.Height; ++y) {
         for (int x = 0; x < raster.Width; ++x) {
-            const float coverage = Math::Clamp01(width + 0.5f - distances[y * raster.Width + x]);
+            const float coverage = Math::Clamp01(width + 0.5f - SmoothedAt(distances, raster, x, y));
             SetPixel(raster, x, y, Over(PixelAt(raster, x, y), Premultiplied(color) * coverage));
         }
     }
