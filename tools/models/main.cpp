@@ -29,8 +29,8 @@ constexpr const char* Usage =
     "       tarnwick-models OUT.png --clips MODEL CONTROLLER [STATE]...\n"
     "       tarnwick-models OUT.png --scene TEMPLATE [SECONDS]\n";
 
-constexpr float BattlePitch = 50;
-constexpr float BattlePixelsPerMetre = 34;
+constexpr float BattlePitch = 48;
+constexpr float BattlePixelsPerMetre = 36;
 
 template <class T>
 Ref<T> Require(const std::string& key) {
@@ -43,8 +43,8 @@ Bitmap Photograph(const Model& model, const Viewpoint& view, std::span<const Bon
     WorldPicture& picture = film.NextPicture();
     picture.Begin(view, StudioLight(view), Color::Clear);
     picture.AddModel(model, {}, pose, {}, 1);
-    film.GetTexture();
-    return *film.ReadBack();
+    if (auto photograph = film.ReadBack()) return *photograph;
+    throw std::runtime_error("OpenGL ES 3.0 is not available.");
 }
 
 /// A name stands for a model, or for all those in content/models/NAME.yaml; no names stand for every model.
@@ -108,7 +108,7 @@ Bitmap SceneShot(const std::string& key, float seconds) {
     if (!Camera::Main()) {
         const Quaternion rotation = Quaternion::Euler(BattlePitch, 0, 0);
         const auto camera = SceneObject::Create("Camera")->AddComponent<Camera>();
-        camera->GetTransform()->SetPositionAndRotation(rotation * Vector3::Back * (hasGround ? 40 : 20), rotation);
+        camera->GetTransform()->SetPositionAndRotation(rotation * Vector3::Back * (hasGround ? 52 : 26), rotation);
     }
     while (FrameTime::UnscaledNow() < seconds) FrameLoop::Step();
     return Gpu::CaptureFrame({540, 960});

@@ -36,7 +36,7 @@ public:
     void SetTarget(const Ref<RenderTexture>& texture) { target = texture; }
 
     /// Vertical, in degrees.
-    float FieldOfView = 40;
+    float FieldOfView = 30;
     /// Half the height in metres of a view without perspective; 0 for perspective.
     float OrthographicSize = 0;
     float Near = 0.5f;

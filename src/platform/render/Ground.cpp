@@ -24,7 +24,8 @@ void GroundRenderer::Draw(WorldPicture& picture) {
 
 void GroundDecal::Describe(TypeBuilder<GroundDecal> type) {
     type.Base<Renderer>().Fields(FIELD(Shape), FIELD(Size), FIELD(Fill), FIELD(FillSeconds), FIELD(BackColor),
-                                 FIELD(FillColor), FIELD(EdgeColor), FIELD(EdgeWidth), FIELD(Hole), FIELD(Angle));
+                                 FIELD(FillColor), FIELD(EdgeColor), FIELD(EdgeWidth), FIELD(Hole), FIELD(Angle),
+                                 FIELD(OnTop));
 }
 
 void GroundDecal::OnEnabled() {
@@ -51,17 +52,18 @@ void GroundDecal::Draw(WorldPicture& picture) {
         return ((material ? material->GetColor(name, own) : own) * tint).Packed();
     };
     const float ownFill = FillSeconds > 0 ? (FrameTime::Now() - enabledAt) / FillSeconds : Fill;
-    picture.Decals.push_back({.Centre = centre,
-                              .Shape = static_cast<float>(Shape),
-                              .Right = right,
-                              .Ahead = ahead,
-                              .Fill = Math::Clamp01(material ? material->GetFloat("_Frac", ownFill) : ownFill),
-                              .Hole = Hole,
-                              .HalfAngle = Angle * Math::DegToRad / 2,
-                              .EdgeWidth = EdgeWidth,
-                              .BackColor = paint("_BackColor", BackColor),
-                              .FillColor = paint("_FillColor", FillColor),
-                              .EdgeColor = paint("_EdgeColor", EdgeColor)});
+    auto& decals = OnTop && Shape != DecalShape::Glow ? picture.DecalsOnTop : picture.Decals;
+    decals.push_back({.Centre = centre,
+                      .Shape = static_cast<float>(Shape),
+                      .Right = right,
+                      .Ahead = ahead,
+                      .Fill = Math::Clamp01(material ? material->GetFloat("_Frac", ownFill) : ownFill),
+                      .Hole = Hole,
+                      .HalfAngle = Angle * Math::DegToRad / 2,
+                      .EdgeWidth = EdgeWidth,
+                      .BackColor = paint("_BackColor", BackColor),
+                      .FillColor = paint("_FillColor", FillColor),
+                      .EdgeColor = paint("_EdgeColor", EdgeColor)});
 }
 
 }  // namespace Quorvel

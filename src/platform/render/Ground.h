@@ -39,14 +39,16 @@ public:
     float Fill = 0;
     /// Above 0, it fills by itself in this many seconds each time it is enabled.
     float FillSeconds = 0;
-    Color BackColor{1, 0.16f, 0.12f, 0.26f};
-    Color FillColor{1, 0.25f, 0.12f, 0.45f};
-    Color EdgeColor{1, 0.42f, 0.3f, 0.95f};
-    float EdgeWidth = 0.09f;
+    Color BackColor{0.95f, 0.05f, 0.16f, 0.3f};
+    Color FillColor{1, 0.3f, 0.3f, 0.38f};
+    Color EdgeColor{1, 0.86f, 0.8f, 1};
+    float EdgeWidth = 0.1f;
     /// The share of the radius that is a hole.
     float Hole = 0;
     /// A cone's whole opening, in degrees.
     float Angle = 60;
+    /// Shows through whatever stands on it, as a warning must in a crowd. A Glow never does.
+    bool OnTop = true;
 
 protected:
     void OnEnabled() override;

@@ -10,7 +10,7 @@ namespace Quorvel {
 namespace {
 
 /// The sizes on screen, in pixels to the metre, that meshes are built for.
-constexpr float DetailLevels[] = {14, 22, 34, 52, 90, 180, 360};
+constexpr float DetailLevels[] = {15, 25, 36, 54, 90, 180, 360};
 
 /// A bone whose name ends in R has a twin on the left.
 std::string LeftTwin(std::string name) {
@@ -121,7 +121,7 @@ const ModelMesh& Model::GetRestMesh() const {
 }
 
 Model::Drawable& Model::GetDrawable(float pixelsPerMetre) const {
-    const auto level = std::lower_bound(std::begin(DetailLevels), std::end(DetailLevels) - 1, pixelsPerMetre * 0.8f);
+    const auto level = std::lower_bound(std::begin(DetailLevels), std::end(DetailLevels) - 1, pixelsPerMetre * 0.7f);
     drawables.resize(std::size(DetailLevels));
     Drawable& drawable = drawables[level - std::begin(DetailLevels)];
     if (drawable.Geometry) return drawable;

@@ -13,7 +13,7 @@ struct CameraShot {
 
     Vector3 Position;
     Quaternion Rotation;
-    float FieldOfView = 40;
+    float FieldOfView = 30;
 };
 
 /// Stands where its object is. It competes while it is enabled, unless it is a child of a mixing camera.
@@ -24,7 +24,7 @@ public:
     /// The shot of this step; asked once a step.
     virtual CameraShot Aim(float deltaTime);
 
-    float FieldOfView = 40;
+    float FieldOfView = 30;
 
 protected:
     void OnEnabled() override;
@@ -39,9 +39,9 @@ public:
     CameraShot Aim(float deltaTime) override;
 
     Ref<Transform> Target;
-    float Distance = 30;
+    float Distance = 50;
     /// Pitch, yaw and roll in degrees.
-    Vector3 Angles{50, 0, 0};
+    Vector3 Angles{48, 0, 0};
     /// From the target to the point in the middle of the picture.
     Vector3 Offset;
     /// The seconds in which it makes up about two thirds of its lag; 0 sticks to the target.

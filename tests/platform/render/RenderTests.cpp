@@ -140,7 +140,7 @@ Stage:
     EXPECT_GT(PixelAt(picture, {2, 4, 0}).x, 180);
     EXPECT_LT(PixelAt(picture, {2, 4, 0}).y, 30);
     EXPECT_GT(PixelAt(picture, {-2, 4, 0}).y, 200);
-    EXPECT_NEAR(PixelAt(picture, {2, -4, 0}).y, 112, 15);
+    EXPECT_NEAR(PixelAt(picture, {2, -4, 0}).y, 120, 15);
     EXPECT_GT(PixelAt(picture, {-2, -4, 0}).x, 180);
     EXPECT_EQ(PixelAt(picture, {0, 0, 0}).x, 0);
 }

@@ -15,7 +15,7 @@ constexpr const char* Field = R"(
 CrowdField:
   GroundRenderer: Grass
   /Camera: {Camera: {}, CameraBlender: {}}
-  /Shot: {FollowCamera: {Target: Hero, Distance: 46}}
+  /Shot: {FollowCamera: {Target: Hero, Distance: 64}}
   /Graves: {PropScatter: {Models: [Gravestone, Gravestone, GraveCross, DeadTree, Rock], Spacing: 6, Clearing: [12, 12], Turn: 20}}
   /Weeds: {PropScatter: {Models: [GrassTuft, GrassTuft, Toadstools], Spacing: 3.5, Density: 0.4}}
   /Hero:
@@ -27,7 +27,7 @@ CrowdField:
   /Blast: {at: [4, 0, 7], GroundDecal: {Size: [6, 6], Fill: 0.6}}
   /Breath: {at: [-7, 0, -2], rotation: [0, 120, 0], GroundDecal: {Shape: Cone, Size: [1, 6], Fill: 0.5}}
   /Charge: {at: [5, 0, -9], rotation: [0, -30, 0], GroundDecal: {Shape: Lane, Size: [2, 8], Fill: 0.4}}
-  /Altar: {at: [-3, 0, 5], GroundDecal: {Shape: Dial, Size: [4, 4], Hole: 0.7, Fill: 0.7, BackColor: "#00000050", FillColor: "#6BFFB4C0", EdgeColor: "#FFFFFF80"}}
+  /Altar: {at: [-3, 0, 5], GroundDecal: {Shape: Dial, Size: [4, 4], Hole: 0.7, OnTop: false, Fill: 0.7, BackColor: "#00000050", FillColor: "#6BFFB4C0", EdgeColor: "#FFFFFF80"}}
   /Bolt: {LineRenderer: {Points: [[0, 1, 0], [4, 1, 4], [2, 1, 9]], Jitter: 0.35, StartColor: "#BFF4FF", EndColor: "#7FD4FF", StartWidth: 0.3}}
   /Fire(Flames): {at: [-2, 0, -5]}
   /Death(DeathBurst): {at: [3, 0, -3]}
@@ -64,10 +64,10 @@ void SpawnCrowd(int figures) {
     // An even spread over the trapezium that the camera sees, with room left round the hero.
     for (int i = 0, placed = 1; placed < figures; ++i) {
         const float across = std::fmod(static_cast<float>(i) * 0.7548777f, 1.0f) * 2 - 1;
-        const float z = Math::Lerp(-16, 27, std::fmod(static_cast<float>(i) * 0.5698403f, 1.0f));
+        const float z = Math::Lerp(-18, 28, std::fmod(static_cast<float>(i) * 0.5698403f, 1.0f));
         const Vector3 position{across * 13, 0, z};
         const float distance = position.Length();
-        if (std::abs(position.x) > 9.2f + z * 0.13f || distance < 2.2f) continue;
+        if (std::abs(position.x) > 9.4f + z * 0.1f || distance < 2.2f) continue;
         const bool isMinion = distance < 4.8f;
         SpawnFigure(isMinion ? VisualRandom.Pick(Army) : VisualRandom.Pick(Horde), position,
                     isMinion ? position : -position, ++placed % 60 == 0);

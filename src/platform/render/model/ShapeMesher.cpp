@@ -8,13 +8,14 @@ namespace {
 
 using Kind = ModelShape::Kind;
 
-/// How far, in pixels, a straight edge may stray from the curve that it stands for.
-constexpr float Tolerance = 0.7f;
 /// A shape smaller than this many pixels is left out.
-constexpr float SmallestShown = 1.2f;
+constexpr float SmallestShown = 1.5f;
 
-int SegmentsFor(float radiusInPixels, int least) {
-    return std::clamp(Math::CeilToInt(Math::Pi * std::sqrt(radiusInPixels / (2 * Tolerance))), least, 24);
+int SegmentsFor(float radius, float pixelsPerMetre, int least) {
+    // How far, in pixels, a straight edge may stray from its curve. Small figures come in crowds, and get away with
+    // more.
+    const float tolerance = pixelsPerMetre > 70 ? 0.3f : 0.7f;
+    return std::clamp(Math::CeilToInt(Math::Pi * std::sqrt(radius * pixelsPerMetre / (2 * tolerance))), least, 32);
 }
 
 float Largest(Vector3 v) {
@@ -56,7 +57,7 @@ private:
 
     int Segments(float radius, int least = 4) const {
         if (shape.Sides > 0) return shape.Sides;
-        return shape.Form == Kind::Gem ? 4 : SegmentsFor(radius * pixelsPerMetre, least);
+        return shape.Form == Kind::Gem ? 4 : SegmentsFor(radius, pixelsPerMetre, least);
     }
 
     uint32_t Vertex(Vector3 position, Vector3 normal) {
@@ -128,7 +129,7 @@ private:
     void Ring() {
         const float width = shape.Thickness > 0 ? shape.Thickness : shape.Size.y;
         const float radius = width / shape.Size.x / 2;
-        const int steps = shape.Sides > 0 ? 4 : SegmentsFor(width / 2 * pixelsPerMetre, 3);
+        const int steps = shape.Sides > 0 ? 4 : SegmentsFor(width / 2, pixelsPerMetre, 3);
         std::vector<ProfilePoint> profile;
         for (int step = 0; step <= steps; ++step) {
             const Vector2 out = Vector2::Right.Rotated(360.0f * step / steps);
@@ -141,7 +142,7 @@ private:
     void Box() {
         float bevel =
             shape.Thickness > 0 ? shape.Thickness : std::min({shape.Size.x, shape.Size.y, shape.Size.z}) * .18f;
-        if (bevel * pixelsPerMetre < 1) bevel = 0;
+        if (bevel * pixelsPerMetre < 1.4f) bevel = 0;
         for (int corner = 0; corner < 8; ++corner) {
             for (int face = 0; face < 3; ++face) {
                 Vector3 position, normal;
@@ -175,7 +176,7 @@ private:
             return ModelShape::Knot{Vector3::Lerp(a.Point, b.Point, .25f), Math::Lerp(a.Radius, b.Radius, .25f)};
         };
         for (int pass = 0; pass < 2 && shape.Sides == 0; ++pass) {
-            if (Vector3::Distance(knots[0].Point, knots[1].Point) * pixelsPerMetre < 12) break;
+            if (Vector3::Distance(knots[0].Point, knots[1].Point) * pixelsPerMetre < 20) break;
             std::vector<ModelShape::Knot> finer{knots.front()};
             for (size_t i = 1; i + 1 < knots.size(); ++i) {
                 finer.insert(finer.end(), {mix(knots[i], knots[i - 1]), mix(knots[i], knots[i + 1])});

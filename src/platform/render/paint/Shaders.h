@@ -29,7 +29,7 @@ void main() {
     albedo = mix(albedo, overlay.rgb, overlay.a);
     vec3 light = mix(bounce, sky, normal.y * 0.5 + 0.5) + sun * smoothstep(-0.25, 0.8, dot(normal, toSun));
     float edge = 1.0 - abs(dot(normal, toEye));
-    vec3 lit = albedo * light + rim * (albedo * 0.7 + 0.12) * (edge * edge * edge * (normal.y * 0.45 + 0.55));
+    vec3 lit = albedo * light + rim * (albedo * 0.8 + 0.2) * (edge * edge * edge * (normal.y * 0.5 + 0.7));
     float glow = max(max(colorAndGlow.a, look.z), overlay.a * overlay.a);
     color = vec4(mix(lit, albedo, glow), covers) * tint.a;
 })";
@@ -133,8 +133,15 @@ uniform float vignette;
 in vec2 uv;
 out vec4 result;
 void main() {
+    vec3 color = texture(picture, uv).rgb;
+#ifdef SOFTEN_EDGES
+    // Two more looks, half a pixel to either side, even out the steps of an edge where the contrast is high.
+    vec2 aside = 0.5 / vec2(textureSize(picture, 0));
+    vec3 around = (texture(picture, uv + aside).rgb + texture(picture, uv - aside).rgb) * 0.5;
+    color = mix(color, around, min(distance(color, around) * 5.0, 0.7));
+#endif
     float far = dot(uv - 0.5, uv - 0.5) * 2.0;
-    result = vec4(texture(picture, uv).rgb * (1.0 - vec3(1.0, 1.1, 0.8) * (vignette * far * sqrt(far))), 1.0);
+    result = vec4(color * (1.0 - vec3(1.0, 1.1, 0.8) * (vignette * far * sqrt(far))), 1.0);
 })";
 
 }  // namespace Quorvel::WorldShaders

@@ -19,6 +19,8 @@ constexpr int BonesPerRow = 256;
 constexpr size_t SampledTargetsKept = 4;
 /// A software driver fills no more of a window than this many pixels; the picture is stretched over the rest.
 constexpr float SoftwarePixelBudget = 640 * 1136;
+/// In software, multisampling more than doubles the cost of small triangles. Beyond this many a filter stands in.
+constexpr int64_t SampledTrianglesPerCore = 15000;
 
 glm::vec3 ToGlm(Vector3 v) {
     return {v.x, v.y, v.z};
@@ -45,9 +47,14 @@ public:
         return painter;
     }
 
-    void Paint(const WorldPicture& picture, const Gpu::RenderTarget& destination) {
+    void PaintSmoothly(const WorldPicture& picture, const Gpu::RenderTarget& destination) {
         const Gpu::RenderTarget& sampled = SampledTarget(destination.Size());
-        const Gpu::TargetScope scope(&sampled);
+        Paint(picture, sampled);
+        sampled.ResolveTo(destination);
+    }
+
+    void Paint(const WorldPicture& picture, const Gpu::RenderTarget& destination) {
+        const Gpu::TargetScope scope(&destination);
         const Color background = picture.Background;
         Gpu::Clear(glm::vec4(ToGlm(background * background.a), background.a));
         Prepare(picture);
@@ -58,27 +65,33 @@ public:
         const Gpu::State blended{Gpu::Blend::Premultiplied, Gpu::Depth::Test};
         Gpu::Apply(blended);
         DrawSprites(picture.Shadows, EffectAtlas());
-        DrawDecals(picture);
+        DrawDecals(picture.Decals);
         DrawModels(picture, ModelPass::Translucent, {Gpu::Blend::Premultiplied, Gpu::Depth::TestAndWrite});
         DrawModels(picture, ModelPass::Additive, blended);
         Gpu::Apply(blended);
         DrawSprites(picture.Effects, EffectAtlas());
+        Gpu::Apply({Gpu::Blend::Premultiplied});
+        DrawDecals(picture.DecalsOnTop);
         Gpu::Apply({});
-        sampled.ResolveTo(destination);
     }
 
     void PaintScreen(const Camera& camera, glm::ivec2 size) {
-        if (isSoftware && size == Gpu::WindowSize()) {
+        const bool mustKeepPace = isSoftware && size == Gpu::WindowSize();
+        if (mustKeepPace) {
             const float scale = std::min(1.0f, std::sqrt(SoftwarePixelBudget / static_cast<float>(size.x * size.y)));
             size = glm::max(glm::ivec2(glm::vec2(size) * scale), 1);
         }
         if (!screen || screen->Size() != size) screen = std::make_unique<Gpu::RenderTarget>(size);
         camera.Film(screenPicture, {static_cast<float>(size.x), static_cast<float>(size.y)});
-        Paint(screenPicture, *screen);
+        const bool multisampled = !mustKeepPace || !isCrowded;
+        multisampled ? PaintSmoothly(screenPicture, *screen) : Paint(screenPicture, *screen);
+        const int64_t affordable = SampledTrianglesPerCore * std::max(std::thread::hardware_concurrency(), 1u);
+        isCrowded = Gpu::FrameCounters().Triangles > (isCrowded ? affordable * 2 / 3 : affordable);
         screenPicture.Models.clear();  // Their models are not kept alive between frames.
 
-        screenShader.Use();
-        screenShader.Set("vignette", camera.Vignette);
+        const Gpu::Shader& shader = multisampled ? screenShader : softeningShader;
+        shader.Use();
+        shader.Set("vignette", camera.Vignette);
         screen->Color().Bind();
         screenQuad.DrawIndexed(0, 6);
     }
@@ -164,17 +177,19 @@ private:
         sprites.DrawIndexed(0, batch.Indices.size());
     }
 
-    void DrawDecals(const WorldPicture& picture) {
-        if (picture.Decals.empty()) return;
+    void DrawDecals(const std::vector<WorldPicture::Decal>& decals) {
+        if (decals.empty()) return;
         decalShader.Use();
-        decalQuad.Instances.Upload(picture.Decals);
-        decalQuad.DrawIndexed(0, 6, picture.Decals.size());
+        decalQuad.Instances.Upload(decals);
+        decalQuad.DrawIndexed(0, 6, decals.size());
     }
 
     Gpu::Shader modelShader{WorldShaders::ModelVertex, WorldShaders::ModelFragment};
     Gpu::Shader spriteShader{WorldShaders::SpriteVertex, WorldShaders::SpriteFragment};
     Gpu::Shader decalShader{WorldShaders::DecalVertex, WorldShaders::DecalFragment};
     Gpu::Shader screenShader{WorldShaders::ScreenVertex, WorldShaders::ScreenFragment};
+    Gpu::Shader softeningShader{WorldShaders::ScreenVertex,
+                                std::string("#define SOFTEN_EDGES\n") + WorldShaders::ScreenFragment};
     Gpu::Geometry sprites{{Float3, Float2, UnitByte4}};
     Gpu::Geometry decalQuad{{Float2}, {Float4, Float4, Float4, UnitByte4, UnitByte4, UnitByte4}};
     Gpu::Geometry screenQuad = Gpu::Geometry({Float2});
@@ -183,12 +198,13 @@ private:
     std::unique_ptr<Gpu::RenderTarget> screen;
     WorldPicture screenPicture;
     bool isSoftware = Gpu::IsSoftwareDriver();
+    bool isCrowded = false;
 };
 
 }  // namespace
 
 void WorldPainter::PaintInto(const WorldPicture& picture, const Gpu::RenderTarget& target) {
-    Painter::Get().Paint(picture, target);
+    Painter::Get().PaintSmoothly(picture, target);
 }
 
 void WorldPainter::PaintMainCamera(glm::ivec2 size) {

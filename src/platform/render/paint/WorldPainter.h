@@ -1,4 +1,4 @@
-// Turns a WorldPicture into pixels: one draw call for each model in it, and four for everything else.
+// Turns a WorldPicture into pixels: one draw call for each model in it, and a handful for everything else.
 #pragma once
 
 #include <glm/vec2.hpp>

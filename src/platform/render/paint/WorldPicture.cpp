@@ -42,6 +42,7 @@ void WorldPicture::Begin(const Viewpoint& view, const Daylight& light, Color bac
     Bones.clear();
     Grounds.clear();
     Decals.clear();
+    DecalsOnTop.clear();
     for (SpriteBatch* batch : {&Shadows, &Effects}) {
         batch->Vertices.clear();
         batch->Indices.clear();

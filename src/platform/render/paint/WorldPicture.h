@@ -88,6 +88,7 @@ public:
     std::vector<Affine> Bones;
     std::vector<GroundPatch> Grounds;
     std::vector<Decal> Decals;
+    std::vector<Decal> DecalsOnTop;
     SpriteBatch Shadows;
     SpriteBatch Effects;
 
