@@ -1,6 +1,6 @@
 #include "platform/animation/AnimationClip.h"
 
-#include "platform/assets/ContentNode.h"
+#include "platform/assets/ContentReader.h"
 #include "platform/render/model/Words.h"
 #include "runtime/Diagnostics.h"
 #include "runtime/TypeInfo.h"
@@ -59,14 +59,6 @@ int FloatsIn(const TypeInfo& type) {
     return isFloats ? static_cast<int>(type.Size() / sizeof(float)) : 0;
 }
 
-const FieldInfo* FindFieldIgnoringCase(const TypeInfo& type, std::string_view name) {
-    const auto lower = [](char letter) { return std::tolower(static_cast<unsigned char>(letter)); };
-    for (const FieldInfo& field : type.Fields()) {
-        if (std::ranges::equal(field.Name, name, {}, lower, lower)) return &field;
-    }
-    return nullptr;
-}
-
 Writer FieldWriter(const Ref<Component>& component, std::string_view name) {
     const Weak<Component> owner = component;
     if (name == "Enabled") {
@@ -74,7 +66,7 @@ Writer FieldWriter(const Ref<Component>& component, std::string_view name) {
             if (owner) owner->SetEnabled(value[0] >= 0.5f);
         };
     }
-    const FieldInfo* field = FindFieldIgnoringCase(TypeOf(*component), name);
+    const FieldInfo* field = FindContentField(TypeOf(*component), name);
     const int floats = field ? FloatsIn(*field->Type) : 0;
     if (floats == 0 && (!field || field->Type->Kind() != TypeKind::Bool)) return {};
     return [=](const Numbers& value, float weight) {
