@@ -1,7 +1,11 @@
 #include "game_logic/definitions/shared/AbilityDefinitions.h"
 
 #include "data/version_contents/DefinitionTypes.h"
+#include "data/version_contents/IVersionContent.h"
+#include "framework/core/CommonLocator.h"
+#include "framework/logging/Log.h"
 #include "game_logic/definitions/shared/AbilityOperations.h"
+#include "game_logic/definitions/shared/MinionDefinitions.h"
 #include "runtime/TypeInfo.h"
 
 namespace Tarnwick {
@@ -53,6 +57,28 @@ void AbilityPoolSelection::Describe(TypeBuilder<AbilityPoolSelection> type) {
 
 void AbilityPoolType::Describe(TypeBuilder<AbilityPoolType> type) {
     type.Fields(FIELD(AbilityPool), FIELD(SpecialPoolName));
+}
+
+static EntityElement DefaultElementOf(const IAbilityTreeDefinition& tree) {
+    if (tree.AbilityType == AbilityType::Hex) return EntityElement::Skeletal;
+    auto element = EntityElement::Neutral;
+    for (const auto& minion : CommonLocator::Get<IVersionContent>()->GetAll<IMinionDefinition>()) {
+        if (minion->FamilyDefault && minion->Family == tree.OptionalMinionFamily) element = minion->Element;
+    }
+    return element;
+}
+
+const std::vector<Selection<IAbilityDefinition>>& AbilityTreeDefinitionInterfaceExtension::PickAbilities(
+    const IAbilityTreeDefinition& tree, std::optional<EntityElement> element) {
+    if (!tree.WeaponAbility && tree.OptionalMinionFamily.IsEmpty() && !tree.ActiveAbility) return tree.Abilities;
+    switch (element ? *element : DefaultElementOf(tree)) {
+        case EntityElement::Demonic: return tree.DemonicAbilities;
+        case EntityElement::Spectral: return tree.SpectralAbilities;
+        case EntityElement::Skeletal: break;
+        case EntityElement::Neutral:
+            Log::Error("Failed to determine a default element for the minion: " + tree.Name + ".");
+    }
+    return tree.SkeletalAbilities;
 }
 
 void RegisterAbilityDefinitions() {

@@ -2,11 +2,13 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "data/version_contents/Selection.h"
 #include "data/version_contents/ValueTypes.h"
+#include "game_logic/definitions/shared/EntityElement.h"
 #include "game_logic/definitions/shared/Fwd.h"
 #include "runtime/Enum.h"
 #include "runtime/Object.h"
@@ -126,6 +128,13 @@ struct AbilityPoolType {
 
     static void Describe(TypeBuilder<AbilityPoolType> type);
 };
+
+namespace AbilityTreeDefinitionInterfaceExtension {
+/// The tree's list for an element; a passive tree has only one. With no element, a hex takes Skeletal and any other
+/// tree that of its family's default minion. Neutral is logged as an error and read as Skeletal.
+const std::vector<Selection<IAbilityDefinition>>& PickAbilities(const IAbilityTreeDefinition& tree,
+                                                                std::optional<EntityElement> element = {});
+}  // namespace AbilityTreeDefinitionInterfaceExtension
 
 void RegisterAbilityDefinitions();
 

@@ -1,0 +1,150 @@
+// Attacks under way, and the entities that carry them: projectiles, beams, areas, auras and hexes.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "battle/model/stats/WeaponStats.h"
+#include "ecs/Entity.h"
+#include "platform/math/Vector.h"
+#include "runtime/Enum.h"
+#include "runtime/Object.h"
+
+namespace Tarnwick {
+
+struct AttackComponent {
+    std::vector<float> attackTimings;  // Seconds until each remaining strike.
+    float attackDuration = 0;
+    bool attackByPhysics = false;
+    Ref<ProjectileStats> projectileStats;  // Set for a ranged attack.
+    bool disableProjectileTargeting = false;
+};
+
+struct AttackStatsAccessor {
+    std::function<int32_t()> attackGetter;
+
+    int32_t CurrentAttack() const { return attackGetter(); }
+};
+
+/// What a hit by this entity does.
+struct DamagingComponent {
+    int32_t damage = 0;
+    float force = 0;
+    EntityElement element{};
+    StatusList statuses{};
+    float criticalChance = 0;
+    float criticalMultiplier = 0;
+};
+
+struct HealingSourceComponent {
+    int32_t heal = 0;
+};
+
+struct AimingComponent {
+    std::string AimingVisualAddressable;
+    float ChargingDuration = 0;
+    bool VisualStarted = false;
+    Vector3 Direction{};
+    Ref<Transform> OwnerTransform;
+    Ref<AimVisual> Visual;
+};
+
+struct ProjectileComponent {
+    Ref<ProjectileStats> stats;
+    float expirationTime = 0;
+    int32_t hitsLeft = 0;
+    bool aoeOnDeath = false;
+};
+
+struct BounceComponent {
+    uint8_t bounceCount = 0;
+};
+
+struct LaserComponent {
+    Ref<IAttackStats> AttackStats;
+    float NextDamageTime = 0;
+};
+
+struct AoeComponent {
+    float InitialDelayFinishedTime = 0;
+    float NextAttack = 0;
+    float ExpirationTime = 0;
+    bool AttackPerformed = false;
+    Ref<Tarnwick::AoeStats> AoeStats;
+    float RangeMultiplier = 1;
+    bool IsVisualActive = false;
+    Ref<TelegraphAreaVisual> OptionalIndicator;
+};
+
+/// An area to be made outside the pass that asked for it.
+struct LateAoeComponent {
+    Ref<Tarnwick::AoeStats> AoeStats;
+    Vector3 Position{};
+    Entity ownerEntity{};
+};
+
+struct AoePathComponent {
+    float Distance = 0;
+    float TargetDistance = 0;
+    Ref<AoeStats> Aoe;
+    AoePathTypes PeriodType{};
+    std::optional<Vector3> LastPosition;
+};
+
+struct AuraSourceComponent {
+    Ref<Tarnwick::AuraStats> AuraStats;
+    float NextWave = 0;
+    float CycleEnd = 0;
+    int32_t WaveNumber = 0;
+    bool IsDead = false;
+};
+
+struct AuraWaveComponent {
+    Ref<Tarnwick::AuraWaveStats> AuraWaveStats;
+    float Duration = 0;
+    float RangeMultiplier = 0;
+    bool KeepOwnerRotation = false;
+    bool AnyHit = false;
+};
+
+/// Shells leave at the projectile timings and their areas start at the attack timings.
+struct BombardmentComponent {
+    BombardmentComponent() = default;
+    BombardmentComponent(Ref<AoeStats> stats, const std::vector<float>& timings, float duration, float minRange,
+                         float maxRange, float telegraphStartDuration, std::string bulletAddressable,
+                         bool destroyEntity, bool tryUseTargetComponent);
+
+    Ref<AoeStats> stats;
+    std::vector<float> attackTimings;
+    std::vector<float> projectileTimings;
+    std::vector<Vector3> targets;
+    std::string bulletAddressable;
+    float duration = 0;
+    float minRange = 0;
+    float maxRange = 0;
+    float telegraphStartDuration = 0;
+    bool destroyEntity = false;
+    bool tryUseTargetComponent = false;
+};
+
+enum class HexProgressState { NotInitialized, OnCooldown, Charging, ReadyToCast, StartCasting, Casting };
+ENUM_NAMES(HexProgressState, NotInitialized, OnCooldown, Charging, ReadyToCast, StartCasting, Casting);
+
+struct HexComponent {
+    HexComponent() = default;
+    explicit HexComponent(const Ref<HexStats>& stats) : stats(stats), recalculateTargetDelay(stats->AttackDuration) {}
+
+    Ref<HexStats> stats;
+    HexProgressState state{};
+    float cooldown = 0;
+    float recalculateTargetDelay = 0;
+    std::vector<float> attackTimings;
+    int32_t firedShotsCount = 0;
+    float aimDischargingDuration = 0;
+    std::vector<std::pair<Entity, float>> targets;
+};
+
+}  // namespace Tarnwick
