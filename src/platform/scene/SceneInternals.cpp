@@ -227,7 +227,7 @@ void SceneInternals::Conclude(const std::vector<Ref<Component>>& components) {
     }
     for (Component* component : ending) Reconcile(*component);
     for (Component* component : ending) {
-        if (component->createdInScene) Guarded([&] { component->OnDestroyed(); });
+        if (component->createdInScene && !component->IsDestroyed()) Guarded([&] { component->OnDestroyed(); });
     }
     for (Component* component : ending) CloseTaskScope(*component);
 }

@@ -1,7 +1,9 @@
 #include <gmock/gmock.h>
 
+#include "platform/assets/Bake.h"
 #include "platform/assets/ContentReader.h"
 #include "platform/assets/Tables.h"
+#include "platform/device/Device.h"
 #include "platform/math/Curve.h"
 #include "platform/scene/ActionList.h"
 #include "platform/scene/Scene.h"
@@ -56,10 +58,12 @@ struct BurnEffect : Effect {
     int Damage = 0;
 };
 
+struct FrostEffect : Effect {};
+
 struct Beast : Object {
     static void Describe(TypeBuilder<Beast> type) {
         type.Fields(FIELD(Id), FIELD(Name), FIELD(Temper), FIELD(Prey).With(RowReference{"Beast"}), FIELD(Bite),
-                    FIELD(Says));
+                    FIELD(Says), FIELD(Body).With(HoldsAssetKey{}), FIELD(Title).With(HoldsTextKey{}));
     }
     int64_t Id = 0;
     std::string Name;
@@ -67,12 +71,14 @@ struct Beast : Object {
     std::vector<int64_t> Prey;
     Ref<Effect> Bite;
     OrderedMap<std::string, std::string> Says;
+    std::string Body;
+    std::string Title;
 };
 
 class ContentTest : public SceneFixture {
 protected:
     ContentTest() {
-        RegisterTypes<Skin, Sign, Board, BurnEffect, Beast>();
+        RegisterTypes<Skin, Sign, Board, BurnEffect, FrostEffect, Beast>();
         Content::SetRoot("/nonexistent");
         Content::AddFile("templates/kit.yaml", R"(
 Plate:
@@ -202,6 +208,25 @@ TEST_F(ContentTest, BadRowsAreReportedWithFileAndLine) {
         EXPECT_THAT([] { Tables::ReadRows<Beast>(); },
                     ThrowsMessage<ContentException>(HasSubstr("content/tables/bad.yaml:3: " + message)));
     }
+}
+
+TEST_F(ContentTest, TheBakeListsEveryFaultAndTheGameReadsWhatItWrote) {
+    Content::AddFile("texts/en/a.yaml", "Known: Hare");
+    Content::AddFile("templates/bad.yaml", "Bad: {Nonsense: }");
+    Content::AddFile("tables/a.yaml", R"(Beast:
+  1 Hare: {Body: Plate, Title: Known, Bite: !Burn [1, 2]}
+  2 Fox: {Body: Lost, Title: Unknown}
+  3 Owl: {Wings: 2}
+)");
+    const BakeReport report = Bake(Device::DataFolder());
+    EXPECT_THAT(report.Faults, ElementsAre(HasSubstr("a.yaml:4: Beast has no field"), HasSubstr("bad.yaml:1: "),
+                                           HasSubstr("a.yaml:3: there is no asset \"Lost\""),
+                                           HasSubstr("a.yaml:3: there is no English text \"Unknown\"")));
+    EXPECT_THAT(report.UnusedKinds, ElementsAre("FrostEffect"));
+
+    Content::GetOptions().BakedFolder = Device::DataFolder();
+    EXPECT_THAT(Assets::Load<TextAsset>("Beasts")->Text, HasSubstr("Fox"));
+    EXPECT_THAT(Assets::Load<TextAsset>("Hashes")->Text, testing::ContainsRegex("\"Beast\": \"[0-9A-F]{64}\""));
 }
 
 }  // namespace

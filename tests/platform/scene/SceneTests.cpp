@@ -145,6 +145,7 @@ TEST_F(SceneTest, ACallbackMayDeactivateOrDestroyItsOwnTree) {
     shy->Then = [&](auto) { shy->GetSceneObject()->SetActive(false); };
     shy->GetSceneObject()->SetActive(true);
     EXPECT_EQ(TakeTrace(), "shy.created ");
+    DestroyNow(shy);
 
     for (const std::string_view moment : {"created", "enabled", "update", "disabled", "destroyed"}) {
         const Ref<SceneObject> root = Add("root", nullptr, false)->GetSceneObject();

@@ -1,6 +1,7 @@
 #include "support/scene/SceneFixture.h"
 
 #include "platform/assets/Module.h"
+#include "platform/device/Device.h"
 #include "platform/input/Input.h"
 
 namespace Quorvel {
@@ -20,6 +21,7 @@ SteppedWorld::~SteppedWorld() {
     Content::RemoveAddedFiles();
     Content::GetOptions() = {};
     FrameLoop::Reset(0);
+    Device::SetDataFolder({});
     addedFiles = 0;
 }
 

@@ -1,5 +1,5 @@
-// An empty world on a stepped clock, with assets and input registered. A test that logs an error fails, unless it takes
-// the error with TakeErrors. Register the modules under test in the fixture's constructor.
+// An empty world on a stepped clock, with assets and input registered and a temporary data folder. A test that logs an
+// error fails, unless it takes the error with TakeErrors. Register the modules under test in the fixture's constructor.
 #pragma once
 
 #include <gtest/gtest.h>

@@ -1,0 +1,163 @@
+#include "platform/device/Device.h"
+
+#include <fmt/format.h>
+#include <malloc.h>
+#include <sys/utsname.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <thread>
+
+#include "platform/device/Preferences.h"
+#include "runtime/Diagnostics.h"
+#include "runtime/Entropy.h"
+#include "runtime/Files.h"
+#include "runtime/Scheduler.h"
+
+namespace Quorvel::Device {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Folder {
+    ~Folder() { Leave(); }
+
+    void Leave() {
+        std::error_code ignored;
+        if (std::exchange(IsTemporary, false)) fs::remove_all(Path, ignored);
+        Path.clear();
+    }
+
+    std::string Path;
+    bool IsTemporary = false;
+};
+
+Folder dataFolder;
+Desktop desktop;
+std::string privateClipboard;
+std::vector<std::string> commandLine;
+
+std::string Variable(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+/// Of the form "en_US".
+std::string Locale() {
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const std::string value = Variable(name);
+        if (value.empty() || Clock::IsStepped()) continue;
+        if (value.find('_') == value.npos) break;
+        return value.substr(0, value.find_first_of(".@"));
+    }
+    return "en_US";
+}
+
+utsname SystemNames() {
+    utsname names{};
+    uname(&names);
+    return names;
+}
+
+}  // namespace
+
+const std::string& DataFolder() {
+    if (dataFolder.Path.empty()) {
+        std::string pattern = fs::temp_directory_path() / "tarnwick-XXXXXX";
+        if (!mkdtemp(pattern.data())) throw IOException("No temporary folder could be made.");
+        dataFolder.Path = pattern;
+        dataFolder.IsTemporary = true;
+    }
+    return dataFolder.Path;
+}
+
+void SetDataFolder(const std::string& folder) {
+    Files::Flush();
+    Preferences::Unload();
+    if (folder == dataFolder.Path && !folder.empty()) return;
+    dataFolder.Leave();
+    if (folder.empty()) return;
+    fs::create_directories(folder);
+    dataFolder.Path = fs::absolute(folder);
+}
+
+std::string PlayerDataFolder() {
+    const std::string base = Variable("XDG_DATA_HOME");
+    return (base.empty() ? fs::path(Variable("HOME")) / ".local/share" : fs::path(base)) / "tarnwick";
+}
+
+std::string UniqueId() {
+    const std::string path = DataFolder() + "/device_id";
+    if (const auto stored = Files::TryRead(path); stored && !stored->empty()) return *stored;
+    std::string id = fmt::format("{:016x}", Entropy::Next());
+    id += fmt::format("{:016x}", Entropy::Next());
+    Files::Write(path, id);
+    return id;
+}
+
+std::string Language() {
+    return Locale().substr(0, Locale().find('_'));
+}
+std::string Region() {
+    return Locale().substr(Locale().find('_') + 1);
+}
+std::string Model() {
+    return fmt::format("Desktop ({})", SystemNames().machine);
+}
+std::string OperatingSystem() {
+    return fmt::format("{} {}", SystemNames().sysname, SystemNames().release);
+}
+int ProcessorCount() {
+    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
+int64_t MemoryBytes() {
+    return int64_t{sysconf(_SC_PHYS_PAGES)} * sysconf(_SC_PAGESIZE);
+}
+
+int64_t HeapBytes() {
+    const auto heap = mallinfo2();
+    return static_cast<int64_t>(heap.uordblks + heap.hblkhd);
+}
+
+int64_t UptimeMilliseconds() {
+    if (Clock::IsStepped()) return 1 + Clock::Elapsed().Ticks() / TimeSpan::TicksPerMillisecond;
+    timespec now{};
+    clock_gettime(CLOCK_BOOTTIME, &now);
+    return 1 + now.tv_sec * 1000 + now.tv_nsec / 1'000'000;
+}
+
+const std::vector<std::string>& CommandLine() {
+    return commandLine;
+}
+void SetCommandLine(std::vector<std::string> arguments) {
+    commandLine = std::move(arguments);
+}
+void SetDesktop(Desktop value) {
+    desktop = std::move(value);
+}
+
+std::string GetClipboard() {
+    return desktop.GetClipboard ? desktop.GetClipboard() : privateClipboard;
+}
+
+void SetClipboard(const std::string& text) {
+    privateClipboard = text;
+    if (desktop.SetClipboard) desktop.SetClipboard(text);
+}
+
+void OpenAddress(const std::string& address) {
+    if (!address.starts_with("https://") && !address.starts_with("http://") && !address.starts_with("mailto:")) {
+        Diagnostics::Warning("\"" + address + "\" is no web or mail address, and was not opened.");
+    } else if (desktop.OpenAddress) {
+        desktop.OpenAddress(address);
+    } else {
+        Diagnostics::Info("There is no desktop to open " + address + " on.");
+    }
+}
+
+void KeepScreenAwake(bool awake) {
+    if (desktop.KeepScreenAwake) desktop.KeepScreenAwake(awake);
+}
+
+}  // namespace Quorvel::Device

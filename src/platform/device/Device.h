@@ -1,0 +1,56 @@
+// Facts about the machine and the installation, and the few things that the game asks of the desktop. Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Quorvel::Device {
+
+inline constexpr std::string_view AppName = "Tarnwick";
+/// Part of the key of stored tokens: it must never change.
+inline constexpr std::string_view AppId = "com.quorvel.tarnwick";
+inline constexpr std::string_view AppVersion = "1.0.0";
+
+/// Where everything that is saved goes; it exists. Until one is set it is a temporary folder, so that no test or tool
+/// touches a player's files.
+const std::string& DataFolder();
+/// Forgets the preferences in memory. An empty path goes back to a new temporary folder.
+void SetDataFolder(const std::string& folder);
+/// $XDG_DATA_HOME/tarnwick, or its default.
+std::string PlayerDataFolder();
+
+/// 32 hexadecimal digits, made once and kept in the data folder.
+std::string UniqueId();
+/// "en" and "US" for en_US.UTF-8, and in a stepped run.
+std::string Language();
+std::string Region();
+std::string Model();
+std::string OperatingSystem();
+int ProcessorCount();
+int64_t MemoryBytes();
+int64_t HeapBytes();
+/// Since the machine started, sleep included; never 0. A stepped run follows its own clock.
+int64_t UptimeMilliseconds();
+
+const std::vector<std::string>& CommandLine();
+void SetCommandLine(std::vector<std::string> arguments);
+
+/// What the window can do for the game. Without one, the clipboard is private and addresses are only logged.
+struct Desktop {
+    std::function<std::string()> GetClipboard;
+    std::function<void(const std::string&)> SetClipboard;
+    std::function<void(const std::string&)> OpenAddress;
+    std::function<void(bool)> KeepScreenAwake;
+};
+void SetDesktop(Desktop desktop);
+
+std::string GetClipboard();
+void SetClipboard(const std::string& text);
+/// Opens a web or mail address; any other kind is refused with a warning.
+void OpenAddress(const std::string& address);
+void KeepScreenAwake(bool awake);
+
+}  // namespace Quorvel::Device

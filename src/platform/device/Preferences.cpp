@@ -1,0 +1,127 @@
+#include "platform/device/Preferences.h"
+
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <mutex>
+
+#include "platform/device/Device.h"
+#include "runtime/Diagnostics.h"
+#include "runtime/Files.h"
+#include "runtime/JsonValue.h"
+
+namespace Quorvel::Preferences {
+namespace {
+
+using Values = std::map<std::string, JsonValue, std::less<>>;
+
+struct Store {
+    std::recursive_mutex Mutex;  // A warning about the file may reach a log that reads a preference.
+    std::optional<Values> Loaded;
+    bool IsChanged = false;
+    bool MayOverwrite = true;
+};
+
+Store& store = *new Store;
+
+std::string FilePath() {
+    return Device::DataFolder() + "/preferences.json";
+}
+
+/// Keeps a file that cannot be read, under a name that no earlier one has.
+void SetAside(const std::string& reason) {
+    std::error_code error;
+    std::string aside = FilePath() + ".damaged";
+    for (int number = 2; std::filesystem::exists(aside, error); ++number) {
+        aside = FilePath() + ".damaged" + std::to_string(number);
+    }
+    std::filesystem::rename(FilePath(), aside, error);
+    store.MayOverwrite = !error;
+    Diagnostics::Warning("The preferences cannot be read (" + reason + "). " +
+                         (error ? "Changes will not be saved." : "The file is kept as " + aside + "."));
+}
+
+Values& LoadedValues() {
+    if (store.Loaded) return *store.Loaded;
+    store.Loaded.emplace();
+    try {
+        const JsonValue json = JsonValue::Parse(Files::TryRead(FilePath()).value_or("{}"));
+        for (const auto& [key, value] : json.AsObject()) (*store.Loaded)[key] = value;
+    } catch (const Exception& error) {
+        SetAside(error.Message);
+    }
+    return *store.Loaded;
+}
+
+JsonValue Get(std::string_view key) {
+    const std::lock_guard lock(store.Mutex);
+    const auto found = LoadedValues().find(key);
+    return found == LoadedValues().end() ? JsonValue() : found->second;
+}
+
+void Set(std::string_view key, JsonValue value) {
+    const std::lock_guard lock(store.Mutex);
+    JsonValue& stored = LoadedValues()[std::string(key)];
+    store.IsChanged |= stored != value;
+    stored = std::move(value);
+}
+
+}  // namespace
+
+bool Has(std::string_view key) {
+    return !Get(key).IsNull();
+}
+
+int32_t GetInt(std::string_view key, int32_t fallback) {
+    const JsonValue value = Get(key);
+    const bool fits = value.IsInteger() && value.AsWideInteger() >= INT32_MIN && value.AsWideInteger() <= INT32_MAX;
+    return fits ? static_cast<int32_t>(value.AsInteger()) : fallback;
+}
+
+float GetFloat(std::string_view key, float fallback) {
+    const JsonValue value = Get(key);
+    return value.IsNumber() ? static_cast<float>(value.AsNumber()) : fallback;
+}
+
+std::string GetString(std::string_view key, std::string_view fallback) {
+    const JsonValue value = Get(key);
+    return value.IsString() ? value.AsString() : std::string(fallback);
+}
+
+void SetInt(std::string_view key, int32_t value) {
+    Set(key, value);
+}
+void SetFloat(std::string_view key, float value) {
+    Set(key, std::isfinite(value) ? value : 0.0f);
+}
+void SetString(std::string_view key, std::string_view value) {
+    Set(key, value);
+}
+
+void Delete(std::string_view key) {
+    const std::lock_guard lock(store.Mutex);
+    store.IsChanged |= LoadedValues().erase(std::string(key)) > 0;
+}
+
+void DeleteAll() {
+    const std::lock_guard lock(store.Mutex);
+    LoadedValues().clear();
+    store.IsChanged = true;
+}
+
+void Save() {
+    const std::lock_guard lock(store.Mutex);
+    if (!store.MayOverwrite || !std::exchange(store.IsChanged, false)) return;
+    JsonValue json = JsonValue::NewObject();
+    for (const auto& [key, value] : LoadedValues()) json.Set(key, value);
+    Files::SaveAsync(FilePath(), json.ToString(Formatting::Indented)).Forget();
+}
+
+void Unload() {
+    const std::lock_guard lock(store.Mutex);
+    store.Loaded.reset();
+    store.IsChanged = false;
+    store.MayOverwrite = true;
+}
+
+}  // namespace Quorvel::Preferences

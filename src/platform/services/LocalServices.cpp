@@ -1,0 +1,185 @@
+// The stand-ins of a desktop that is offline.
+#include "platform/assets/Assets.h"
+#include "platform/device/Preferences.h"
+#include "platform/scene/FrameLoop.h"
+#include "platform/services/PlatformServices.h"
+#include "runtime/Guards.h"
+#include "runtime/Waits.h"
+
+namespace Quorvel::Platform {
+namespace {
+
+using Answer = std::optional<ServiceError>;
+
+ServiceError Unavailable(const std::string& what) {
+    return {-1, what + " is not available on this device."};
+}
+
+class LocalAdFormat final : public IAdFormat {
+public:
+    explicit LocalAdFormat(bool grantsReward) : grantsReward(grantsReward) {}
+
+    void Load(const std::string& adUnitId) override {
+        isLoaded = true;
+        Loaded(InfoOf(adUnitId));
+    }
+
+    bool IsReady(const std::string&) const override { return isLoaded && !isShowing; }
+
+    void Show(const std::string& adUnitId) override {
+        if (IsReady(adUnitId)) return Play(InfoOf(adUnitId)).Forget();
+        DisplayFailed(ServiceError{-1, "No advertisement is ready."}, InfoOf(adUnitId));
+    }
+
+private:
+    static AdInfo InfoOf(const std::string& adUnitId) { return {adUnitId, "Local"}; }
+
+    Task<> Play(AdInfo info) {
+        {
+            const Ref<SceneObject> panel = Assets::Instantiate(AdPanelKey);
+            if (panel) panel->KeepAcrossScenes();
+            isLoaded = false;
+            isShowing = true;
+            const Finally close([&] {
+                isShowing = false;
+                DestroyNow(panel);
+            });
+            Displayed(info);
+            co_await RealtimeDelaySeconds(AdSeconds);
+        }
+        if (grantsReward) RewardReceived(info);
+        Hidden(info);
+    }
+
+    const bool grantsReward;
+    bool isLoaded = false;
+    bool isShowing = false;
+};
+
+class LocalAdMediation final : public IAdMediation {
+public:
+    void Initialize() override { Initialized(); }
+    void SetUserId(const std::string& value) override { userId = value; }
+    void SetUserConsent(bool given) override { hasConsent = given; }
+    bool HasUserConsent() const override { return hasConsent; }
+    Task<Answer> ShowConsentForm() override { co_return Unavailable("The consent form"); }
+    Ref<IAdFormat> Rewarded() const override { return rewarded; }
+    Ref<IAdFormat> Interstitial() const override { return interstitial; }
+
+private:
+    Ref<IAdFormat> rewarded = Make<LocalAdFormat>(true);
+    Ref<IAdFormat> interstitial = Make<LocalAdFormat>(false);
+    std::string userId;
+    bool hasConsent = false;
+};
+
+class NoSignIn final : public ISignIn {
+public:
+    bool IsAvailable() const override { return false; }
+    Task<SignInResult> SignIn() override { co_return {SignInResult::Status::Failed, Unavailable("Sign-in").Message}; }
+    Task<bool> SignOut() override { co_return false; }
+};
+
+class NoAppStore final : public IAppStore {
+public:
+    Task<Answer> RequestReview() override { co_return Unavailable("The store"); }
+    Task<bool> IsUpdateAvailable() override { co_return false; }
+    Task<Answer> StartUpdate() override { co_return Unavailable("The store"); }
+    std::string InstallReferrer() const override { return {}; }
+    std::string AdvertisingId() const override { return {}; }
+};
+
+/// Nothing reaches the desktop: a notification is received only if it falls due while the game runs.
+class LocalNotificationCenter final : public INotificationCenter {
+public:
+    NotificationPermission Permission() const override {
+        return Preferences::Has(PermissionKey) ? NotificationPermission::Allowed : NotificationPermission::NotRequested;
+    }
+
+    Task<NotificationPermission> RequestPermission() override {
+        Preferences::SetInt(PermissionKey, 1);
+        co_return Permission();
+    }
+
+    bool OpenSettings() override { return false; }
+
+    int Schedule(DeviceNotification notification) override {
+        while (notification.Id == 0) notification.Id = scheduled.contains(++lastId) ? 0 : lastId;
+        scheduled[notification.Id] = notification;
+        return notification.Id;
+    }
+
+    std::vector<DeviceNotification> Scheduled() const override { return scheduled.Values(); }
+    void Cancel(int id) override { scheduled.Remove(id); }
+    void CancelAll() override { scheduled.clear(); }
+    std::optional<DeviceNotification> LastResponded() const override { return std::nullopt; }
+
+    void DeliverDue() {
+        const DateTime now = DateTime::UtcNow();
+        for (const int id : scheduled.Keys()) {
+            DeviceNotification* pending = scheduled.Find(id);
+            if (!pending || pending->FireTime > now) continue;
+            const DeviceNotification due = *pending;
+            if (due.RepeatInterval > TimeSpan::Zero) {
+                pending->FireTime = now + *due.RepeatInterval;
+            } else {
+                scheduled.Remove(id);
+            }
+            Received(due);
+        }
+    }
+
+private:
+    static constexpr std::string_view PermissionKey = "Platform_NotificationPermission";
+
+    OrderedMap<int, DeviceNotification> scheduled;
+    int lastId = 0;
+};
+
+class NoVibrator final : public IVibrator {
+public:
+    bool Vibrate(VibrationPattern) override { return false; }
+};
+
+class DefaultRemoteValues final : public IRemoteValues {
+public:
+    void SetDefaults(Parameters defaults) override { values = std::move(defaults); }
+    Task<bool> Fetch(TimeSpan) override { co_return true; }
+    Parameters Values() const override { return values; }
+
+private:
+    Parameters values;
+};
+
+ServiceSet NewLocalServices() {
+    const auto notifications = Make<LocalNotificationCenter>();
+    FrameLoop::SetHook(FramePhase::Begin, "notifications",
+                       BindWeak(notifications, &LocalNotificationCenter::DeliverDue));
+    return {.Ads = Make<LocalAdMediation>(),
+            .SignIn = Make<NoSignIn>(),
+            .Store = Make<NoAppStore>(),
+            .Notifications = notifications,
+            .Vibrator = Make<NoVibrator>(),
+            .UsageAnalytics = Make<LocalEventSink>(),
+            .Attribution = Make<LocalEventSink>(),
+            .CrashReports = Make<LocalEventSink>(),
+            .RemoteValues = Make<DefaultRemoteValues>()};
+}
+
+}  // namespace
+
+void LocalEventSink::Send(const std::string& name, Parameters parameters) {
+    if (Events.size() == Capacity) Events.erase(Events.begin());
+    Events.emplace_back(name, std::move(parameters));
+}
+
+ServiceSet& Services() {
+    static auto& services = *new std::optional<ServiceSet>;
+    if (!services) {
+        services = NewLocalServices();
+        FrameLoop::SetResetHook("services", [] { services.reset(); });
+    }
+    return *services;
+}
+
+}  // namespace Quorvel::Platform

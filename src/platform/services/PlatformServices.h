@@ -1,0 +1,172 @@
+// What a phone and its store would provide. Each service has a local stand-in that answers at once and honestly, and
+// that a port or a test replaces by assigning another. Main thread only.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "runtime/DateTime.h"
+#include "runtime/Event.h"
+#include "runtime/OrderedMap.h"
+#include "runtime/Task.h"
+
+namespace Quorvel::Platform {
+
+using Parameters = OrderedMap<std::string, std::string>;
+
+struct ServiceError {
+    int Code = 0;
+    std::string Message;
+};
+
+struct AdInfo {
+    std::string AdUnitId;
+    std::string NetworkName;
+    double Revenue = 0;
+};
+
+/// One format of advertisement. A shown one is used up, and the next must be loaded.
+class IAdFormat : public virtual Object {
+public:
+    virtual void Load(const std::string& adUnitId) = 0;
+    virtual bool IsReady(const std::string& adUnitId) const = 0;
+    /// Ends in Hidden or DisplayFailed.
+    virtual void Show(const std::string& adUnitId) = 0;
+
+    Event<AdInfo> Loaded, Displayed, Clicked, RevenuePaid, Hidden;
+    /// Before Hidden, for a rewarded advertisement that was watched.
+    Event<AdInfo> RewardReceived;
+    Event<ServiceError> LoadFailed;
+    Event<ServiceError, AdInfo> DisplayFailed;
+};
+
+class IAdMediation : public virtual Object {
+public:
+    /// Raises Initialized.
+    virtual void Initialize() = 0;
+    virtual void SetUserId(const std::string& userId) = 0;
+    virtual void SetUserConsent(bool given) = 0;
+    virtual bool HasUserConsent() const = 0;
+    /// Ends when the form is closed, with its error if there was one.
+    virtual Task<std::optional<ServiceError>> ShowConsentForm() = 0;
+    virtual Ref<IAdFormat> Rewarded() const = 0;
+    virtual Ref<IAdFormat> Interstitial() const = 0;
+
+    Event<> Initialized;
+};
+
+struct SignInResult {
+    enum class Status { Success, Failed, Canceled };
+
+    Status Outcome = Status::Failed;
+    /// The player's token, or what went wrong.
+    std::string Text;
+};
+
+class ISignIn : public virtual Object {
+public:
+    virtual bool IsAvailable() const = 0;
+    virtual Task<SignInResult> SignIn() = 0;
+    virtual Task<bool> SignOut() = 0;
+};
+
+/// The store that the game was installed from.
+class IAppStore : public virtual Object {
+public:
+    /// Shows the store's rating sheet; none when it was shown.
+    virtual Task<std::optional<ServiceError>> RequestReview() = 0;
+    virtual Task<bool> IsUpdateAvailable() = 0;
+    virtual Task<std::optional<ServiceError>> StartUpdate() = 0;
+    /// Both empty when unknown.
+    virtual std::string InstallReferrer() const = 0;
+    virtual std::string AdvertisingId() const = 0;
+};
+
+struct DeviceNotification {
+    int Id = 0;
+    std::string Title;
+    std::string Text;
+    std::string Data;
+    DateTime FireTime;  // UTC.
+    std::optional<TimeSpan> RepeatInterval;
+};
+
+enum class NotificationPermission { NotRequested, Allowed, Denied, DeniedForGood, Pending, Blocked };
+
+class INotificationCenter : public virtual Object {
+public:
+    virtual NotificationPermission Permission() const = 0;
+    virtual Task<NotificationPermission> RequestPermission() = 0;
+    /// False when there is no such screen.
+    virtual bool OpenSettings() = 0;
+    /// Gives it an id unless it has one, replaces another of that id, and returns the id.
+    virtual int Schedule(DeviceNotification notification) = 0;
+    virtual std::vector<DeviceNotification> Scheduled() const = 0;
+    virtual void Cancel(int id) = 0;
+    virtual void CancelAll() = 0;
+    /// The one through which the game was opened.
+    virtual std::optional<DeviceNotification> LastResponded() const = 0;
+
+    /// One fell due while the game was running.
+    Event<DeviceNotification> Received;
+};
+
+enum class VibrationPattern { Default, Pop, Peek, Nope };
+
+class IVibrator : public virtual Object {
+public:
+    /// False when the device cannot.
+    virtual bool Vibrate(VibrationPattern pattern) = 0;
+};
+
+/// A receiver of usage events, attribution events or crash reports.
+class IEventSink : public virtual Object {
+public:
+    virtual void SetUserId(const std::string& userId) = 0;
+    virtual void SetProperty(const std::string& name, const std::string& value) = 0;
+    virtual void Send(const std::string& name, Parameters parameters) = 0;
+};
+
+/// The stand-in: it sends nothing anywhere, and remembers the latest events for tests and the debug menu.
+class LocalEventSink final : public IEventSink {
+public:
+    static constexpr size_t Capacity = 256;
+
+    void SetUserId(const std::string& userId) override { UserId = userId; }
+    void SetProperty(const std::string& name, const std::string& value) override { Properties[name] = value; }
+    void Send(const std::string& name, Parameters parameters) override;
+
+    std::string UserId;
+    Parameters Properties;
+    std::vector<std::pair<std::string, Parameters>> Events;
+};
+
+class IRemoteValues : public virtual Object {
+public:
+    virtual void SetDefaults(Parameters defaults) = 0;
+    /// Fetches and activates, unless what it has is younger than `maxAge`; false when that failed.
+    virtual Task<bool> Fetch(TimeSpan maxAge) = 0;
+    virtual Parameters Values() const = 0;
+};
+
+struct ServiceSet {
+    Ref<IAdMediation> Ads;
+    Ref<ISignIn> SignIn;
+    Ref<IAppStore> Store;
+    Ref<INotificationCenter> Notifications;
+    Ref<IVibrator> Vibrator;
+    Ref<IEventSink> UsageAnalytics;
+    Ref<IEventSink> Attribution;
+    Ref<IEventSink> CrashReports;
+    Ref<IRemoteValues> RemoteValues;
+};
+
+/// Fresh stand-ins at first, and again after each reset of the world.
+ServiceSet& Services();
+
+/// The stand-in advertisement shows this template, if there is one, for this long.
+inline constexpr std::string_view AdPanelKey = "AdPanel";
+inline constexpr float AdSeconds = 3;
+
+}  // namespace Quorvel::Platform

@@ -1,0 +1,78 @@
+#include "platform/device/Device.h"
+#include "platform/device/Preferences.h"
+#include "platform/services/PlatformServices.h"
+#include "platform/window/MainLoop.h"
+#include "runtime/Files.h"
+#include "support/scene/SceneFixture.h"
+
+namespace Quorvel {
+namespace {
+
+class DeviceTest : public SceneFixture {
+protected:
+    static void Restart() { Device::SetDataFolder(Device::DataFolder()); }
+};
+
+TEST_F(DeviceTest, SavedPreferencesAndTheIdSurviveARestart) {
+    const std::string id = Device::UniqueId();
+    Preferences::SetInt("mode", -3);
+    Preferences::SetFloat("volume", 0.1f);
+    Preferences::SetString("name", "Zoë \"Z\"");
+    Preferences::Save();
+    Preferences::SetInt("unsaved", 1);
+    Restart();
+    EXPECT_EQ(Device::UniqueId(), id);
+    EXPECT_EQ(Preferences::GetInt("mode"), -3);
+    EXPECT_EQ(Preferences::GetFloat("volume"), 0.1f);
+    EXPECT_EQ(Preferences::GetString("name"), "Zoë \"Z\"");
+    EXPECT_EQ(Preferences::GetInt("name", 7), 7);
+    EXPECT_FALSE(Preferences::Has("unsaved"));
+}
+
+TEST_F(DeviceTest, ADamagedPreferenceFileIsSetAside) {
+    const std::string path = Device::DataFolder() + "/preferences.json";
+    for (const auto& [damage, suffix] : {std::pair{"{\"mode\": ", ".damaged"}, std::pair{"[1]", ".damaged2"}}) {
+        Files::Write(path, damage);
+        Restart();
+        Preferences::SetInt("mode", 1);
+        Preferences::Save();
+        Restart();
+        EXPECT_EQ(Preferences::GetInt("mode"), 1);
+        EXPECT_EQ(Files::TryRead(path + suffix), damage);
+    }
+}
+
+TEST_F(DeviceTest, TheAdvertisementIsAPanelThatRewardsAfterThreeRealSeconds) {
+    AddTemplates("AdPanel:");
+    const auto ad = Platform::Services().Ads->Rewarded();
+    std::string events;
+    ad->DisplayFailed.Add([&] { events += "failed "; });
+    ad->RewardReceived.Add([&] { events += "reward "; });
+    ad->Hidden.Add([&] { events += "hidden "; });
+    FrameTime::SetScale(0);
+
+    ad->Show("unit");
+    ad->Load("unit");
+    ad->Show("unit");
+    StepSeconds(2.9f);
+    EXPECT_TRUE(SceneObject::Find("AdPanel(Clone)"));
+    EXPECT_EQ(events, "failed ");
+    StepSeconds(0.2f);
+    EXPECT_EQ(events, "failed reward hidden ");
+    EXPECT_FALSE(SceneObject::Find("AdPanel(Clone)") || ad->IsReady("unit"));
+}
+
+TEST(StepPacer, KeepsSixtyStepsASecondAndBoundsTheCatchUp) {
+    for (const int refreshRate : {24, 60, 75, 144}) {
+        StepPacer pacer;
+        int steps = 0;
+        for (int picture = 0; picture < refreshRate * 10; ++picture) steps += pacer.Advance(1.0 / refreshRate);
+        EXPECT_NEAR(steps, 600, 1) << refreshRate;
+    }
+    StepPacer pacer;
+    EXPECT_EQ(pacer.Advance(30), StepPacer::MaxCatchUp);
+    EXPECT_EQ(pacer.Advance(0), 0);
+}
+
+}  // namespace
+}  // namespace Quorvel
