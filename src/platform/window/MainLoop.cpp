@@ -122,6 +122,8 @@ double StepPacer::SecondsToNextStep() const {
 }
 
 int RunInWindow(const std::string& title, const std::function<void()>& start) {
+    // With neither variable there is no Wayland, and its library would add a complaint of its own to our one line.
+    if (!std::getenv("XDG_RUNTIME_DIR")) setenv("WAYLAND_DISPLAY", "/dev/null", 0);
     SDL_Window* window = nullptr;
     try {
         window = Gpu::OpenWindow(title, InitialWindowSize());
