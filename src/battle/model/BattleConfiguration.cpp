@@ -1,5 +1,6 @@
 #include "battle/model/BattleConfiguration.h"
 
+#include "battle/model/SetConfigurations.h"
 #include "framework/logging/Log.h"
 #include "game_logic/definitions/shared/BuildingDefinitions.h"
 #include "game_logic/definitions/shared/GlobalBattleDefinition.h"
@@ -125,6 +126,14 @@ void BattleConfiguration::ReadRules(const IGlobalBattleDefinition& global) {
     EnemyDeathEffectAssetKey = global.DemonDeathParticle;
     MinionDeathEffectAssetKey = global.MinionDeathParticle;
     DestructibleHealthBarAssetKey = global.DestructibleHealthBar;
+
+    ShadowSet = Make<ShadowSetConfiguration>(global.ShadowSetConfiguration);
+    VampireSet = Make<VampireSetConfiguration>(global.VampireSetDefinition);
+    LichLordSet = Make<LichLordSetConfiguration>(global.LichLordSetDefinition);
+    WinterSetConfiguration = Make<Tarnwick::WinterSetConfiguration>(global.WinterSetDefinition);
+    ShamanSetConfiguration = Make<Tarnwick::ShamanSetConfiguration>(global.ShamanSetDefinition);
+    DinoSetConfiguration = Make<Tarnwick::DinoSetConfiguration>(global.DinoSetDefinition);
+    PowerUpsConfiguration = Make<Tarnwick::PowerUpsConfiguration>(global.PowerUpsDefinition);
 }
 
 void BattleConfiguration::ReadAbilities(const BattleSetup& setup, const IGlobalBattleDefinition& global) {
