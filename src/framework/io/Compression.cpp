@@ -31,6 +31,15 @@ constexpr int ZlibMemoryLevel = 8;
     throw InvalidDataException("The compressed data is damaged or incomplete.");
 }
 
+constexpr size_t Unlimited = SIZE_MAX;
+
+/// Takes the chunk out of what may still be written.
+void WriteWithin(size_t& allowance, Stream& output, ByteSpan chunk) {
+    if (chunk.size() > allowance) throw InvalidDataException("The compressed data unpacks to more than is allowed.");
+    allowance -= chunk.size();
+    output.Write(chunk);
+}
+
 /// zlib chooses the framing by the window size's sign and range.
 int WindowBits(CompressionType type) {
     if (type == CompressionType::GZip) return MAX_WBITS + 16;
@@ -38,7 +47,7 @@ int WindowBits(CompressionType type) {
     throw NotSupportedException(Format("Not supported compression encoder type '{0}'!", type));
 }
 
-void RunZlib(ByteSpan input, Stream& output, CompressionType type, bool compress) {
+void RunZlib(ByteSpan input, Stream& output, CompressionType type, bool compress, size_t limit) {
     z_stream state{};
     state.next_in = input.data();
     state.avail_in = Numeric::CheckedCast<uInt>(input.size());
@@ -52,7 +61,7 @@ void RunZlib(ByteSpan input, Stream& output, CompressionType type, bool compress
         state.next_out = chunk;
         state.avail_out = ChunkSize;
         status = compress ? deflate(&state, Z_FINISH) : inflate(&state, Z_NO_FLUSH);
-        output.Write({chunk, state.next_out});
+        WriteWithin(limit, output, {chunk, state.next_out});
         const bool anotherMember = type == CompressionType::GZip && IsCompressed({state.next_in, state.avail_in});
         if (status == Z_STREAM_END && anotherMember) status = inflateReset(&state);
     }
@@ -69,7 +78,7 @@ void CompressBrotli(ByteSpan input, Stream& output) {
     output.Write({packed.data(), size});
 }
 
-void DecompressBrotli(ByteSpan input, Stream& output) {
+void DecompressBrotli(ByteSpan input, Stream& output, size_t limit) {
     const std::unique_ptr<BrotliDecoderState, decltype(&BrotliDecoderDestroyInstance)> state(
         BrotliDecoderCreateInstance(nullptr, nullptr, nullptr), BrotliDecoderDestroyInstance);
     const uint8_t* next = input.data();
@@ -80,26 +89,26 @@ void DecompressBrotli(ByteSpan input, Stream& output) {
         uint8_t* end = chunk;
         size_t room = ChunkSize;
         status = BrotliDecoderDecompressStream(state.get(), &left, &next, &room, &end, nullptr);
-        output.Write({chunk, end});
+        WriteWithin(limit, output, {chunk, end});
     }
     if (status != BROTLI_DECODER_RESULT_SUCCESS) ThrowDamaged();
 }
 
-void Convert(ByteSpan input, Stream& output, CompressionType type, bool compress) {
+void Convert(ByteSpan input, Stream& output, CompressionType type, bool compress, size_t limit = Unlimited) {
     if (input.empty()) return;
     if (type != CompressionType::Brotli) {
-        RunZlib(input, output, type, compress);
+        RunZlib(input, output, type, compress, limit);
     } else if (compress) {
         CompressBrotli(input, output);
     } else {
-        DecompressBrotli(input, output);
+        DecompressBrotli(input, output, limit);
     }
     if (output.CanSeek()) output.Seek(0);
 }
 
-ByteArray Converted(ByteSpan input, CompressionType type, bool compress) {
+ByteArray Converted(ByteSpan input, CompressionType type, bool compress, size_t limit = Unlimited) {
     BinaryStream output;
-    Convert(input, output, type, compress);
+    Convert(input, output, type, compress, limit);
     return output.ToArray();
 }
 
@@ -134,8 +143,8 @@ ByteArray Compress(ByteSpan input, CompressionType type) {
     return Converted(input, type, true);
 }
 
-ByteArray Decompress(ByteSpan input, CompressionType type) {
-    return Converted(input, type, false);
+ByteArray Decompress(ByteSpan input, CompressionType type, size_t maxBytes) {
+    return Converted(input, type, false, maxBytes);
 }
 
 ByteArray Compress(Stream& input, CompressionType type) {

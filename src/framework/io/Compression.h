@@ -30,7 +30,8 @@ bool IsCompressed(ByteSpan body);
 bool IsCompressed(const Stream& body, std::string_view contentEncoding);
 
 ByteArray Compress(ByteSpan input, CompressionType type = CompressionType::GZip);
-ByteArray Decompress(ByteSpan input, CompressionType type = CompressionType::GZip);
+/// Input that unpacks to more than `maxBytes` counts as damaged.
+ByteArray Decompress(ByteSpan input, CompressionType type = CompressionType::GZip, size_t maxBytes = SIZE_MAX);
 
 // A stream is read from its position on. The output is rewound afterwards.
 ByteArray Compress(Stream& input, CompressionType type = CompressionType::GZip);

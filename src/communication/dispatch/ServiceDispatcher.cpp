@@ -1,0 +1,70 @@
+#include "communication/dispatch/ServiceDispatcher.h"
+
+namespace Quorvel {
+
+ClientServiceCollection& ClientServiceCollection::RegisterService(Ref<Communication::IService> service) {
+    if (!GetService(TypeOf(*service))) services.push_back(std::move(service));
+    return *this;
+}
+
+Ref<Communication::IService> ClientServiceCollection::GetService(const TypeInfo& type) const {
+    for (const auto& service : services) {
+        if (TypeOf(*service) == type) return service;
+    }
+    return nullptr;
+}
+
+ServiceDispatcherRegister::ServiceDispatcherRegister(const IServiceDispatcherCollection& collection) {
+    const Logger logger = LogManager::GetLogger<ServiceDispatcherRegister>();
+    logger.Debug("Registering {Count} service(s)", collection.Count());
+    for (const auto& service : collection) {
+        const TypeInfo& type = TypeOf(*service);
+        logger.Debug("Registering service '{Name}' as ID {Id}", type.FullName(), service->ServiceId());
+        const auto [entry, isNew] = serviceInfos.insert({service->ServiceId(), {&type, &service->SessionType()}});
+        if (!isNew) {
+            throw ArgumentException(Format("Services '{0}' and '{1}' both have the ID {2}",
+                                           entry->second.serviceType->Name(), type.Name(), entry->first));
+        }
+    }
+}
+
+std::vector<uint8_t> ServiceDispatcherRegister::RegisteredServiceIDs() const {
+    std::vector<uint8_t> ids;
+    for (const auto& [id, info] : serviceInfos) ids.push_back(id);
+    return ids;
+}
+
+const ServiceDispatcherRegister::ServiceInfo* ServiceDispatcherRegister::TryGetServiceInfo(uint8_t serviceId) const {
+    const auto found = serviceInfos.find(serviceId);
+    return found == serviceInfos.end() ? nullptr : &found->second;
+}
+
+DynamicServiceDispatcher::DynamicServiceDispatcher(Ref<IServiceLocator> serviceLocator,
+                                                   Ref<IServiceDispatcherRegister> dispatcherRegister)
+    : serviceLocator(std::move(serviceLocator)), serviceDispatcherRegister(std::move(dispatcherRegister)) {
+    logger.Trace("Starting service dispatcher");
+}
+
+std::vector<uint8_t> DynamicServiceDispatcher::RegisteredServiceIDs() const {
+    return serviceDispatcherRegister->RegisteredServiceIDs();
+}
+
+Task<Ref<BinaryResponse>> DynamicServiceDispatcher::RunAction(Ref<IServiceSession> session,
+                                                              Ref<BinaryRequest> request) {
+    logger.Debug("Looking for instance of service ID {ServiceId}", request->Service);
+    const auto* info = serviceDispatcherRegister->TryGetServiceInfo(request->Service);
+    if (!info) throw ArgumentException(Format("Missing service with ID: {0}", request->Service));
+
+    const auto service = serviceLocator->GetService(*info->serviceType);
+    co_return BinaryResponse::Ok(request, co_await service->RunAction(request->Action, session, *request));
+}
+
+const TypeInfo* DynamicServiceDispatcher::TryGetSessionType(const BinaryRequest& request) const {
+    logger.Debug("Looking for session type of service ID {ServiceId}", request.Service);
+    if (const auto* info = serviceDispatcherRegister->TryGetServiceInfo(request.Service)) return info->sessionType;
+
+    logger.Error("Missing service with ID: {ServiceId}", request.Service);
+    return nullptr;
+}
+
+}  // namespace Quorvel
