@@ -1,0 +1,13 @@
+#include "game_logic/currency/Module.h"
+
+#include "game_logic/currency/shared/Currency.h"
+#include "game_logic/currency/shared/CurrencyTransactionDefinition.h"
+
+namespace Tarnwick {
+
+void RegisterCurrencyTypes() {
+    RegisterCurrency();
+    RegisterCurrencyTransactionDefinition();
+}
+
+}  // namespace Tarnwick

@@ -1,0 +1,11 @@
+#include "game_logic/energy/Module.h"
+
+#include "game_logic/energy/shared/EnergyPlayerData.h"
+
+namespace Tarnwick {
+
+void RegisterEnergyTypes() {
+    RegisterEnergyPlayerData();
+}
+
+}  // namespace Tarnwick

@@ -1,0 +1,17 @@
+#include "game_logic/energy/shared/EnergyPlayerData.h"
+
+#include "runtime/TypeInfo.h"
+
+namespace Tarnwick {
+
+void EnergyPlayerData::Describe(TypeBuilder<EnergyPlayerData> type) {
+    type.Base<SerializableObjectWithId>().Fields(FIELD(Energy), FIELD(MaxEnergy), FIELD(RechargeTimePerPoint),
+                                                 FIELD(NextEnergyUpdate), FIELD(EnergyTodayBought),
+                                                 FIELD(LastEnergyBought), FIELD(UserId));
+}
+
+void RegisterEnergyPlayerData() {
+    RegisterTypes<EnergyPlayerData>();
+}
+
+}  // namespace Tarnwick

@@ -1,0 +1,23 @@
+#include "game_logic/gear/shared/GearRecords.h"
+
+#include "runtime/TypeInfo.h"
+
+namespace Tarnwick {
+
+void GearItem::Describe(TypeBuilder<GearItem> type) {
+    type.Base<SerializableObjectWithId>().Fields(FIELD(Definition), FIELD(Tier), FIELD(UserId));
+}
+
+void EquippedGear::Describe(TypeBuilder<EquippedGear> type) {
+    type.Base<SerializableObjectWithId>().Fields(FIELD(EquippedGearIds), FIELD(UserId));
+}
+
+void GearSlots::Describe(TypeBuilder<GearSlots> type) {
+    type.Base<SerializableObjectWithId>().Fields(FIELD(SlotLevels), FIELD(UserId));
+}
+
+void RegisterGearRecords() {
+    RegisterTypes<GearItem, EquippedGear, GearSlots>();
+}
+
+}  // namespace Tarnwick

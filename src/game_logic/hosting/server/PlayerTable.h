@@ -1,0 +1,102 @@
+// The server's store for one kind of player record, kept as <data folder>/<name>.json. It holds the live records:
+// a caller changes what a query returned and calls Save. Queries visit the rows in table order.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "data/version_contents/DataProvider.h"
+
+namespace Tarnwick {
+
+/// What the server needs of a table to load it and to commit an action.
+class IPlayerTable : public virtual Object {
+public:
+    explicit IPlayerTable(std::string name) : name(std::move(name)) {}
+
+    const std::string& Name() const { return name; }
+
+    /// Has the table written together with the others that the running action saves.
+    void Save() { marked = true; }
+    bool IsMarked() const { return marked; }
+    void Unmark() { marked = false; }
+
+    /// Replaces the rows with those of the file. A missing file is an empty table; a damaged one throws.
+    virtual void Load(const std::string& folder) = 0;
+    /// What the file holds, as JSON.
+    virtual const ISerializableDataTable& Contents() const = 0;
+
+private:
+    std::string name;
+    bool marked = false;
+};
+
+/// A feature names its table with an alias: `using IPityDataRepository = PlayerTable<PityEntity>;`.
+template <class TRecord>
+class PlayerTable final : public IPlayerTable {
+public:
+    using Records = std::vector<Ref<TRecord>>;
+    using IPlayerTable::IPlayerTable;
+
+    void Load(const std::string& folder) override {
+        table = Make<DataProvider<TRecord>>(folder, Name())->Load().Result();
+    }
+    const ISerializableDataTable& Contents() const override { return *table; }
+
+    /// None when there is no such record, as with every query for one.
+    Ref<TRecord> Get(int64_t id) const { return table->Get(id); }
+    Records GetAll() const { return table->GetAll(); }
+
+    /// Gives the record the id after the largest one in the table.
+    Ref<TRecord> Add(Ref<TRecord> record) {
+        table->Add(record);
+        return record;
+    }
+    /// Adds a record that has nothing but its owner.
+    Ref<TRecord> AddNew(int64_t userId) {
+        const auto record = Add(Make<TRecord>());
+        record->UserId = userId;
+        return record;
+    }
+    void Remove(int64_t id) { table->Remove(id); }
+
+    // A predicate takes a `const TRecord&`.
+    template <class Predicate>
+    Ref<TRecord> First(Predicate matches) const {
+        return table->FirstOrDefault([&](const Ref<TRecord>& record) { return matches(*record); });
+    }
+    template <class Predicate>
+    Records Where(Predicate matches) const {
+        return table->FindAll([&](const Ref<TRecord>& record) { return matches(*record); }).Values();
+    }
+    template <class Predicate>
+    void RemoveWhere(Predicate matches) {
+        for (const auto& record : Where(matches)) Remove(record->Id);
+    }
+
+    Ref<TRecord> FirstOfUser(int64_t userId) const {
+        return First([&](const TRecord& record) { return record.UserId == userId; });
+    }
+    /// The user's record whose field has that value: `FirstOfUser(userId, &Stage::Definition, stageId)`.
+    template <class Field, class Value>
+    Ref<TRecord> FirstOfUser(int64_t userId, Field TRecord::* field, const Value& value) const {
+        return First([&](const TRecord& record) { return record.UserId == userId && record.*field == value; });
+    }
+    Records AllOfUser(int64_t userId) const {
+        return Where([&](const TRecord& record) { return record.UserId == userId; });
+    }
+    /// The user's records by the definition id in that field. Throws when two have the same.
+    template <class Field>
+    OrderedMap<int64_t, Ref<TRecord>> MapOfUser(int64_t userId, Field TRecord::* field) const {
+        OrderedMap<int64_t, Ref<TRecord>> records;
+        for (const auto& record : AllOfUser(userId)) records.Add((*record).*field, record);
+        return records;
+    }
+
+private:
+    Ref<SerializableDataTable<TRecord>> table = Make<SerializableDataTable<TRecord>>();
+};
+
+}  // namespace Tarnwick

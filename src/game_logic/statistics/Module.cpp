@@ -1,0 +1,11 @@
+#include "game_logic/statistics/Module.h"
+
+#include "game_logic/statistics/shared/Statistics.h"
+
+namespace Tarnwick {
+
+void RegisterStatisticsTypes() {
+    RegisterStatistics();
+}
+
+}  // namespace Tarnwick

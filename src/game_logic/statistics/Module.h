@@ -1,0 +1,11 @@
+// The numbers counted for each player.
+#pragma once
+
+namespace Tarnwick {
+
+class ServerRegistry;
+
+void RegisterStatisticsTypes();
+void RegisterStatisticsServer(ServerRegistry& server);
+
+}  // namespace Tarnwick
