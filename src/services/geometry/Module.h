@@ -1,0 +1,8 @@
+// Registers the spline component.
+#pragma once
+
+namespace Quorvel {
+
+void RegisterGeometry();
+
+}  // namespace Quorvel
