@@ -12,6 +12,12 @@ IComponentList::IComponentList(std::string name, const TypeKey& type, int32_t id
 
 IComponentList::~IComponentList() = default;
 
+int32_t IComponentList::Search(int32_t entityId) const {
+    const auto ids = EntityIds();
+    const auto found = std::ranges::find(ids, entityId);
+    return found == ids.end() ? -1 : static_cast<int32_t>(found - ids.begin());
+}
+
 void IComponentList::RequireAddable() const {
     if (noEdits) throw InvalidOperationException("Can't add components during iteration (" + componentName + ").");
 }

@@ -46,6 +46,8 @@ public:
             return sparse[entityId];
         return Search(entityId);
     }
+    /// FindIndex as a table over all the manager's ids; null for a list that is searched.
+    const int32_t* SparseIndex() const { return sparse; }
     bool Contains(int32_t entityId) const { return FindIndex(entityId) >= 0; }
     bool Contains(Entity entity) const { return Contains(entity.id); }
 
@@ -89,13 +91,7 @@ protected:
     int32_t currentSize = 0;
 
 private:
-    /// Inline because a call, even one never taken, keeps a pass from holding anything in registers.
-    int32_t Search(int32_t entityId) const {
-        for (int32_t position = 0; position < currentSize; ++position) {
-            if (dense[position] == entityId) return position;
-        }
-        return -1;
-    }
+    int32_t Search(int32_t entityId) const;
 
     std::string name;
     std::string componentName;

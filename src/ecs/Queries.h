@@ -24,17 +24,23 @@ namespace Detail {
 
 /// A callback may change a list that a nested pass has released, so nothing about a list is kept between steps.
 template <class Action, class... T>
-void Walk(const IComponentList& driver, Action&& action, ComponentList<T>&... lists) {
+void Walk(const IComponentList& driver, const InclusionFilter& filter, Action& action, ComponentList<T>&... lists) {
+    for (int32_t position = 0; position < driver.Count(); ++position) {
+        const int32_t id = driver.EntityIds()[position];
+        [&](auto... at) {
+            if ((at | ...) >= 0 && (!filter || filter(id))) action(id, lists.Values().data()[at]...);
+        }((sizeof...(T) == 1 ? position : lists.FindIndex(id))...);
+    }
+}
+
+/// The same over sparse sets with no filter. It makes no call of its own, so the loop can stay in registers.
+template <class Action, class... T>
+void WalkSparseSets(const IComponentList& driver, Action& action, ComponentList<T>&... lists) {
     for (int32_t position = 0; position < driver.Count(); ++position) {
         const int32_t id = driver.EntityIds().data()[position];
-        const auto visit = [&](auto... positions) {
-            if ((positions | ...) >= 0) action(id, lists.Values().data()[positions]...);
-        };
-        if constexpr (sizeof...(T) == 1) {
-            visit(position);
-        } else {
-            visit(lists.FindIndex(id)...);
-        }
+        [&](auto... at) {
+            if ((at | ...) >= 0) action(id, lists.Values().data()[at]...);
+        }(lists.SparseIndex()[id]...);
     }
 }
 
@@ -56,13 +62,10 @@ public:
         if constexpr (sizeof...(T) == 2) keyArray = TypeOrder();
         QueryPass pass(keyArray);
         try {
-            const auto filtered = [&](int32_t id, Stored<T>&... components) {
-                if (inclusionFilter(id)) action(id, components...);
-            };
-            if (inclusionFilter) {
-                Detail::Walk(pass.Driver(), filtered, *std::get<ComponentList<T>*>(lists)...);
+            if (!inclusionFilter && (std::get<ComponentList<T>*>(lists)->SparseIndex() && ...)) {
+                Detail::WalkSparseSets(pass.Driver(), action, *std::get<ComponentList<T>*>(lists)...);
             } else {
-                Detail::Walk(pass.Driver(), action, *std::get<ComponentList<T>*>(lists)...);
+                Detail::Walk(pass.Driver(), inclusionFilter, action, *std::get<ComponentList<T>*>(lists)...);
             }
         } catch (...) {
             Diagnostics::ReportException(std::current_exception());
@@ -154,7 +157,7 @@ namespace Queries {
 template <IComponent... T, class Action>
 void ForEach(IEntityManager& manager, Action&& action) {
     QueryPass pass(manager, {&manager.GetListFor<T>()...});
-    Detail::Walk(pass.Driver(), action, manager.GetListFor<T>()...);
+    Detail::Walk(pass.Driver(), {}, action, manager.GetListFor<T>()...);
     pass.Close();
 }
 

@@ -1,0 +1,205 @@
+#include "platform/navigation/NavigationMesh.h"
+
+#include <DetourNavMeshBuilder.h>
+#include <Recast.h>
+
+#include "runtime/Errors.h"
+
+namespace Quorvel {
+namespace {
+
+constexpr float FinestCell = 0.2f;
+constexpr float MaxCellsAcross = 800;
+constexpr float CellHeight = 0.1f;
+constexpr int HeadroomCells = 20;
+constexpr float OffMeshTolerance = 1;
+constexpr unsigned char OutsideArea = 1;
+
+void Require(bool succeeded, const char* step) {
+    if (!succeeded) throw InvalidOperationException(std::string("The navigation mesh could not be baked: ") + step);
+}
+
+template <class T>
+auto Owned(T* allocated, void (*free)(T*)) {
+    return std::unique_ptr<T, void (*)(T*)>(allocated, free);
+}
+
+/// Turns flat ground into polygons. The ground's top lies at the surface's height.
+class Baker {
+public:
+    Baker(const NavigationMesh::Polygon& outline, float groundHeight) {
+        Require(outline.size() >= 3, "its outline has fewer than three corners");
+        low = high = Vector3::FromXZ(outline.front());
+        for (const Vector2 corner : outline) {
+            low = Vector3::Min(low, Vector3::FromXZ(corner));
+            high = Vector3::Max(high, Vector3::FromXZ(corner));
+        }
+        low.y = groundHeight - CellHeight;
+        high.y = groundHeight + 1;
+        cell = std::max(FinestCell, std::max(high.x - low.x, high.z - low.z) / MaxCellsAcross);
+
+        LayGround();
+        Mark(outline, RC_WALKABLE_AREA);
+        std::replace(ground->areas, ground->areas + ground->spanCount, OutsideArea, RC_NULL_AREA);
+    }
+
+    void Mark(const NavigationMesh::Polygon& polygon, unsigned char area) {
+        std::vector<Vector3> corners;
+        for (const Vector2 corner : polygon) corners.push_back(Vector3::FromXZ(corner));
+        // Despite its name this tests each cell by crossings, which suits concave polygons too.
+        rcMarkConvexPolyArea(&context, Floats(corners.front()), static_cast<int>(corners.size()), low.y, high.y, area,
+                             *ground);
+    }
+
+    void BuildInto(dtNavMesh& mesh, float clearance) {
+        constexpr int SmallestIslandCells = 64;
+        constexpr int MergedRegionCells = 400;
+        constexpr float EdgeErrorCells = 1.3f;
+
+        const auto contours = Owned(rcAllocContourSet(), rcFreeContourSet);
+        const auto polygons = Owned(rcAllocPolyMesh(), rcFreePolyMesh);
+        Require(rcErodeWalkableArea(&context, Math::CeilToInt(clearance / cell), *ground), "erosion");
+        Require(rcBuildDistanceField(&context, *ground), "distances");
+        Require(rcBuildRegions(&context, *ground, 0, SmallestIslandCells, MergedRegionCells), "regions");
+        Require(rcBuildContours(&context, *ground, EdgeErrorCells, 0, *contours), "contours");
+        Require(contours->nconts > 0, "no ground is left to walk on");
+        Require(rcBuildPolyMesh(&context, *contours, DT_VERTS_PER_POLYGON, *polygons), "polygons");
+        std::fill_n(polygons->flags, polygons->npolys, 1);
+        Pack(*polygons, mesh);
+    }
+
+private:
+    void LayGround() {
+        int width = 0;
+        int depth = 0;
+        rcCalcGridSize(Floats(low), Floats(high), cell, &width, &depth);
+        rcHeightfield field;
+        Require(rcCreateHeightfield(&context, field, width, depth, Floats(low), Floats(high), cell, CellHeight),
+                "grid");
+        for (int z = 0; z < depth; ++z) {
+            for (int x = 0; x < width; ++x) rcAddSpan(&context, field, x, z, 0, 1, OutsideArea, 1);
+        }
+        Require(rcBuildCompactHeightfield(&context, HeadroomCells, 1, field, *ground), "ground");
+    }
+
+    void Pack(const rcPolyMesh& polygons, dtNavMesh& mesh) const {
+        dtNavMeshCreateParams params{};
+        params.verts = polygons.verts;
+        params.vertCount = polygons.nverts;
+        params.polys = polygons.polys;
+        params.polyAreas = polygons.areas;
+        params.polyFlags = polygons.flags;
+        params.polyCount = polygons.npolys;
+        params.nvp = polygons.nvp;
+        params.walkableHeight = HeadroomCells * CellHeight;
+        params.walkableClimb = CellHeight;
+        params.cs = cell;
+        params.ch = CellHeight;
+        params.buildBvTree = true;
+        rcVcopy(params.bmin, polygons.bmin);
+        rcVcopy(params.bmax, polygons.bmax);
+
+        unsigned char* data = nullptr;
+        int size = 0;
+        Require(dtCreateNavMeshData(&params, &data, &size), "packing");
+        Require(dtStatusSucceed(mesh.init(data, size, DT_TILE_FREE_DATA)), "loading");
+    }
+
+    rcContext context{false};
+    std::unique_ptr<rcCompactHeightfield, void (*)(rcCompactHeightfield*)> ground =
+        Owned(rcAllocCompactHeightfield(), rcFreeCompactHeightfield);
+    Vector3 low;
+    Vector3 high;
+    float cell = FinestCell;
+};
+
+}  // namespace
+
+NavigationMesh::NavigationMesh(const Polygon& outline, const std::vector<Polygon>& holes, float groundHeight,
+                               float clearance)
+    : groundHeight(groundHeight) {
+    constexpr int SearchNodes = 4096;
+
+    Baker baker(outline, groundHeight);
+    for (const Polygon& hole : holes) baker.Mark(hole, RC_NULL_AREA);
+    baker.BuildInto(*mesh, clearance);
+    Require(dtStatusSucceed(query->init(mesh.get(), SearchNodes)), "queries");
+}
+
+std::optional<NavigationMesh::Location> NavigationMesh::Locate(Vector3 point, float maxDistance) const {
+    if (!std::isfinite(point.x + point.z)) return {};
+    point.y = groundHeight;
+
+    // Most points lie on the mesh or close to it, and a small box holds few polygons.
+    for (float reach = 0.25f;; reach *= 8) {
+        reach = std::min(reach, maxDistance);
+        Location found;
+        query->findNearestPoly(Floats(point), Floats(Vector3{reach, 1, reach}), &filter, &found.Polygon,
+                               Floats(found.Position));
+        found.Position.y = groundHeight;
+        if (found.Polygon && Vector3::Distance(point, found.Position) <= reach + 1e-4f) return found;
+        if (!(reach < maxDistance)) return {};
+    }
+}
+
+int NavigationMesh::FindPath(const Location& start, Location& goal, std::span<dtPolyRef> path) const {
+    const auto capacity = static_cast<int>(path.size());
+    int length = 0;
+
+    // A search measures between the middles of edges, and would bend a way that is straight.
+    float reached = 0;
+    Vector3 normal;
+    query->raycast(start.Polygon, Floats(start.Position), Floats(goal.Position), &filter, &reached, Floats(normal),
+                   path.data(), &length, capacity);
+    if (reached >= 1 && length > 0 && path[length - 1] == goal.Polygon) return length;
+
+    query->findPath(start.Polygon, goal.Polygon, Floats(start.Position), Floats(goal.Position), &filter, path.data(),
+                    &length, capacity);
+    if (length > 0 && path[length - 1] != goal.Polygon) {
+        const Vector3 wanted = goal.Position;
+        goal.Polygon = path[length - 1];
+        query->closestPointOnPoly(goal.Polygon, Floats(wanted), Floats(goal.Position), nullptr);
+    }
+    return length;
+}
+
+std::optional<NavigationHit> NavigationMesh::Raycast(Vector3 from, Vector3 to) const {
+    const auto start = Locate(from, OffMeshTolerance);
+    if (!start) return NavigationHit{from, 0};
+
+    const Vector3 end = to.WithY(groundHeight);
+    dtRaycastHit hit{};
+    query->raycast(start->Polygon, Floats(start->Position), Floats(end), &filter, 0, &hit);
+    if (hit.t >= 1) return {};
+
+    const Vector3 stop = Vector3::Lerp(start->Position, end, hit.t);
+    return NavigationHit{stop, Vector2::Distance(from.XZ(), stop.XZ())};
+}
+
+std::optional<NavigationHit> NavigationMesh::NearestEdge(Vector3 point) const {
+    constexpr float Anywhere = 1000;
+
+    const auto start = Locate(point, OffMeshTolerance);
+    if (!start) return {};
+
+    NavigationHit edge;
+    Vector3 normal;
+    query->findDistanceToWall(start->Polygon, Floats(start->Position), Anywhere, &filter, &edge.Distance,
+                              Floats(edge.Position), Floats(normal));
+    return edge;
+}
+
+NavigationTriangles NavigationMesh::Triangulate() const {
+    const dtMeshTile& tile = *std::as_const(*mesh).getTile(0);
+    NavigationTriangles triangles;
+    for (int i = 0; i < tile.header->vertCount; ++i) triangles.Vertices.push_back(ToVector(tile.verts + 3 * i));
+    for (const dtPoly& polygon : std::span(tile.polys, tile.header->polyCount)) {
+        for (int corner = 2; corner < polygon.vertCount; ++corner) {
+            triangles.Indices.insert(triangles.Indices.end(),
+                                     {polygon.verts[0], polygon.verts[corner - 1], polygon.verts[corner]});
+        }
+    }
+    return triangles;
+}
+
+}  // namespace Quorvel

@@ -1,0 +1,57 @@
+// A baked navigation mesh and the queries on it. Private to this module; the crowd owns the current one.
+#pragma once
+
+#include <DetourNavMeshQuery.h>
+
+#include <memory>
+#include <span>
+
+#include "platform/navigation/Navigation.h"
+
+namespace Quorvel {
+
+/// Detour takes a point as three floats.
+inline float* Floats(Vector3& point) {
+    return &point.x;
+}
+inline const float* Floats(const Vector3& point) {
+    return &point.x;
+}
+inline Vector3 ToVector(const float* point) {
+    return {point[0], point[1], point[2]};
+}
+
+class NavigationMesh {
+public:
+    using Polygon = std::vector<Vector2>;
+
+    struct Location {
+        dtPolyRef Polygon = 0;
+        Vector3 Position;
+    };
+
+    /// Throws InvalidOperationException when no ground is left to walk on.
+    NavigationMesh(const Polygon& outline, const std::vector<Polygon>& holes, float groundHeight, float clearance);
+
+    std::optional<Location> Locate(Vector3 point, float maxDistance) const;
+    /// Fills `path` with the polygons on the way and answers their number. Moves `goal` to the nearest point that can
+    /// be reached.
+    int FindPath(const Location& start, Location& goal, std::span<dtPolyRef> path) const;
+
+    std::optional<NavigationHit> Raycast(Vector3 from, Vector3 to) const;
+    std::optional<NavigationHit> NearestEdge(Vector3 point) const;
+    NavigationTriangles Triangulate() const;
+
+    float GroundHeight() const { return groundHeight; }
+    dtNavMesh* Polygons() const { return mesh.get(); }
+    dtNavMeshQuery* Query() const { return query.get(); }
+    const dtQueryFilter* Filter() const { return &filter; }
+
+private:
+    std::unique_ptr<dtNavMesh> mesh = std::make_unique<dtNavMesh>();
+    std::unique_ptr<dtNavMeshQuery> query = std::make_unique<dtNavMeshQuery>();
+    dtQueryFilter filter;
+    float groundHeight;
+};
+
+}  // namespace Quorvel

@@ -1,0 +1,63 @@
+// All enabled colliders and bodies, and the contacts between them. Private to this module.
+#pragma once
+
+#include <array>
+
+#include "platform/physics/Bodies.h"
+#include "platform/physics/Prism.h"
+#include "platform/scene/Layers.h"
+
+namespace Quorvel {
+
+class PhysicsWorld {
+public:
+    static PhysicsWorld& Get();
+
+    void Add(Collider& collider);
+    void Remove(Collider& collider);
+    void Add(PhysicsBody& body) { bodies.push_back(&body); }
+    void Remove(PhysicsBody& body) { std::erase(bodies, &body); }
+
+    /// In the order in which they were enabled.
+    const std::vector<Collider*>& Colliders() const { return colliders; }
+
+    /// Moves the bodies, pushes them apart and reports the contacts that began or ended.
+    void Step(float seconds);
+    void Reset();
+
+    /// For each layer, those that it meets.
+    std::array<LayerMask, Layers::Count> MeetsOf{};
+
+private:
+    /// A collider as it stood when the step began.
+    struct Proxy {
+        Collider* Source;
+        PhysicsBody* Body;
+        Prism Shape;
+        Vector2 Min;
+        Vector2 Max;
+        LayerMask Layer;
+        LayerMask Meets;
+        bool IsTrigger;
+        bool Listens;
+    };
+
+    /// The activations of two colliders, the earlier in the upper half.
+    using Contact = uint64_t;
+
+    static bool Listens(Collider& collider);
+    Collider* Find(uint32_t activation) const;
+    void GatherProxies();
+    void Sweep();
+    void Touch(const Proxy& first, const Proxy& second);
+    void Report(Contact contact, void (ITriggerListener::*event)(Collider&)) const;
+
+    std::vector<Collider*> colliders;
+    std::vector<PhysicsBody*> bodies;
+    uint32_t lastActivation = 0;
+    std::vector<Proxy> proxies;
+    std::vector<Contact> contacts;
+    std::vector<Contact> earlierContacts;
+};
+
+}  // namespace Quorvel

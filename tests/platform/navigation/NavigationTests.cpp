@@ -1,0 +1,165 @@
+#include "support/horde/Horde.h"
+
+namespace Quorvel {
+namespace {
+
+Vector3 PositionOf(const Ref<NavigationAgent>& agent) {
+    return agent->GetTransform()->GetPosition();
+}
+
+/// An L-shaped yard one metre up, with a wall across its western arm and no ground to the north-east.
+class Yard : public SceneFixture {
+protected:
+    Yard() {
+        RegisterNavigation();
+        arena = Spawn(R"(
+Arena:
+  at: [0, 1, 0]
+  NavigationSurface: {Outline: [[-20, -20], [20, -20], [20, 0], [0, 0], [0, 20], [-20, 20]]}
+  /Wall: {at: [-10, 0, 5], rotation: [0, 90, 0], NavigationObstacle: {Size: [1, 10]}}
+)");
+        agent = NewComponent<NavigationAgent>();
+        agent->Warp({-10, 0, 0});
+    }
+
+    float SecondsToArrive() {
+        const float start = FrameTime::Now();
+        EXPECT_TRUE(StepUntil([&] { return !agent->HasPath(); }, 30));
+        return FrameTime::Now() - start;
+    }
+
+    Ref<SceneObject> arena;
+    Ref<NavigationAgent> agent;
+};
+
+TEST_F(Yard, QueriesFollowTheOutlineAndItsObstacles) {
+    EXPECT_LT(Vector3::Distance(*Navigation::NearestPoint({5, 9, -5}, 0.1f), {5, 1, -5}), 1e-3f);
+    EXPECT_FALSE(Navigation::NearestPoint({12, 1, 8}, 5));
+    EXPECT_LT(Vector3::Distance(*Navigation::NearestPoint({12, 1, 8}, 50), {12, 1, -0.4f}), 0.3f);
+
+    EXPECT_FALSE(Navigation::Raycast({-10, 1, 0}, {10, 1, -10}));
+    EXPECT_NEAR(Navigation::Raycast({-10, 1, 0}, {-10, 1, 10})->Distance, 4.1f, 0.3f);
+    EXPECT_EQ(Navigation::Raycast({12, 1, 8}, {0, 1, -5})->Distance, 0);
+    EXPECT_NEAR(Navigation::NearestEdge({10, 1, -17})->Distance, 2.6f, 0.3f);
+
+    const NavigationTriangles mesh = Navigation::Triangulate();
+    float area = 0;
+    for (size_t i = 0; i < mesh.Indices.size(); i += 3) {
+        const auto corner = [&](size_t which) { return mesh.Vertices[mesh.Indices[i + which]]; };
+        area += Vector3::Cross(corner(1) - corner(0), corner(2) - corner(0)).Length() / 2;
+        EXPECT_NEAR(corner(0).y, 1, 1e-3f);
+    }
+    EXPECT_NEAR(area, 1200 - 160 * 0.4f - 10.8f * 1.8f, 15);
+}
+
+TEST_F(Yard, AWalkAlongTheEdgeOfTheMeshCanAlwaysTurnInwards) {
+    for (float degrees = 0; degrees < 360; degrees += 7) {
+        const Vector3 middle{-10, 1, -10};
+        const auto edge = Navigation::Raycast(middle, middle + Vector3::FromXZ(Vector2{80, 0}.Rotated(degrees)));
+        ASSERT_TRUE(edge);
+        EXPECT_FALSE(Navigation::Raycast(edge->Position, middle)) << degrees;
+    }
+}
+
+TEST_F(Yard, ADashTakesItsDistanceOverSpeedPlusSpeedOverAcceleration) {
+    agent->Speed = 10;
+    agent->Acceleration = 20;
+    ASSERT_TRUE(agent->SetDestination({-10, 0, -15}));
+    EXPECT_NEAR(agent->GetRemainingDistance(), 15, 0.01f);
+
+    EXPECT_NEAR(SecondsToArrive(), 15.0f / 10 + 10.0f / 20, 0.1f);
+    EXPECT_LT(Vector3::Distance(PositionOf(agent), {-10, 1, -15}), 0.05f);
+    EXPECT_EQ(agent->GetVelocity(), Vector3::Zero);
+    EXPECT_EQ(agent->GetRemainingDistance(), 0);
+}
+
+TEST_F(Yard, AnAgentWalksRoundAWallAndStopsShort) {
+    agent->StoppingDistance = 2;
+    agent->SetDestination({-10, 0, 10});
+    EXPECT_GT(agent->GetRemainingDistance(), 14);
+    SecondsToArrive();
+    EXPECT_NEAR(Vector2::Distance(PositionOf(agent).XZ(), {-10, 10}), 2, 0.1f);
+}
+
+TEST_F(Yard, APlaceThatCannotBeReachedLeadsToTheNearestThatCan) {
+    agent->SetDestination({12, 0, 8});
+    SecondsToArrive();
+    EXPECT_LT(Vector2::Distance(PositionOf(agent).XZ(), {12, -0.4f}), 0.3f);
+
+    agent->Warp({-10, 0, 0});
+    agent->SetDestination({-10, 0, 15});
+    Spawn("Barrier: {at: [-10, 0, 10], NavigationObstacle: {Size: [30, 1]}}");
+    SecondsToArrive();
+    EXPECT_NEAR(PositionOf(agent).z, 9.1f, 0.4f);
+}
+
+TEST_F(Yard, StoppingKeepsThePathAndMovesByCodeAreAdopted) {
+    agent->SetDestination({-10, 0, -15});
+    agent->IsStopped = true;
+    Step(30);
+    EXPECT_EQ(PositionOf(agent), (Vector3{-10, 1, 0}));
+
+    agent->GetTransform()->SetPosition({30, 4, -10});
+    Step();
+    EXPECT_LT(Vector3::Distance(PositionOf(agent), {19.6f, 4, -10}), 0.3f) << "A leap keeps its height.";
+    agent->IsStopped = false;
+    SecondsToArrive();
+    EXPECT_LT(Vector3::Distance(PositionOf(agent), {-10, 1, -15}), 0.05f);
+}
+
+TEST_F(Yard, OffTheMeshAnAgentIsFreeAndHarmless) {
+    agent->SetEnabled(false);
+    EXPECT_FALSE(agent->Warp({12, 5, 8}));
+    EXPECT_FALSE(agent->SetDestination({}));
+    Step();
+    EXPECT_EQ(PositionOf(agent), (Vector3{12, 5, 8}));
+
+    agent->SetEnabled(true);
+    EXPECT_LT(PositionOf(agent).z, 0);
+    DestroyNow(arena);
+    Step();
+    EXPECT_FALSE(agent->IsOnMesh());
+    EXPECT_FALSE(Navigation::NearestPoint({}, 50));
+}
+
+TEST_F(Yard, AnImportantGiantWalksThroughThoseInItsWay) {
+    agent->AvoidancePriority = 10;
+    agent->Radius = 1.5f;
+    const auto bystander = NewComponent<NavigationAgent>();
+    bystander->Warp({-9.8f, 0, -5});
+    agent->SetDestination({-10, 0, -10});
+
+    SecondsToArrive();
+    EXPECT_NEAR(PositionOf(agent).x, -10, 0.01f);
+    EXPECT_GT(PositionOf(bystander).x, -8.4f);
+}
+
+using Siege = SceneFixture;
+
+TEST_F(Siege, AHordeClosesInWithoutStackingOrLeavingTheMesh) {
+    Horde horde;
+    const auto inspect = [&] {
+        float closestPair = Math::Infinity;
+        for (size_t i = 0; i < horde.Agents.size(); ++i) {
+            const Vector3 position = PositionOf(horde.Agents[i]);
+            ASSERT_TRUE(Navigation::NearestPoint(position, 0.05f));
+            for (const Vector3 pillar : horde.Pillars)
+                ASSERT_GT(Vector3::Distance(position, pillar), Horde::PillarRadius);
+            for (size_t j = 0; j < i; ++j) {
+                closestPair = std::min(closestPair, Vector3::Distance(position, PositionOf(horde.Agents[j])));
+            }
+        }
+        EXPECT_GT(closestPair, horde.Agents[0]->Radius) << "after " << FrameTime::Now() << " s";
+    };
+
+    const Vector3 lastStand{9, 0, 6};
+    for (int frame = 1; frame <= 24 * FrameTime::StepsPerSecond; ++frame) {
+        horde.Chase(FrameTime::Now() < 8 ? Horde::RunningQuarry() : lastStand);
+        Step();
+        if (frame % 120 == 0) inspect();
+    }
+    for (const auto& agent : horde.Agents) ASSERT_LT(Vector3::Distance(PositionOf(agent), lastStand), 16);
+}
+
+}  // namespace
+}  // namespace Quorvel

@@ -1,0 +1,125 @@
+#include "platform/physics/Bodies.h"
+#include "platform/physics/Module.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Prism.h"
+#include "support/scene/SceneFixture.h"
+
+namespace Quorvel {
+namespace {
+
+struct Listener final : Component, ITriggerListener {
+    void OnTriggerEnter(Collider& other) override {
+        Heard += "+" + other.GetName();
+        if (OnEnter) OnEnter(other);
+    }
+    void OnTriggerExit(Collider& other) override { Heard += "-" + other.GetName(); }
+
+    std::string Heard;
+    std::function<void(Collider&)> OnEnter;
+};
+
+class Contacts : public SceneFixture {
+protected:
+    Contacts() {
+        RegisterPhysics();
+        AddTemplates("Demon: {layer: EnemyHurt, CapsuleCollider: {Radius: 0.5}}");
+    }
+
+    static Ref<Listener> Demon() { return Assets::Instantiate("Demon")->AddComponent<Listener>(); }
+    static Ref<SceneObject> Named(std::string name, std::string body) {
+        const auto object = Spawn(name + ": " + body);
+        object->SetName(name);
+        return object;
+    }
+    static std::string Hear(const Ref<Listener>& listener) {
+        Step(2);
+        return std::exchange(listener->Heard, "");
+    }
+};
+
+TEST_F(Contacts, EachWayIntoAnOverlapEntersOnce) {
+    const auto demon = Demon();
+    const auto blade = Named("Blade", "{layer: FriendlyAttack, at: [2, 0, 0], BoxCollider: {Size: [0.2, 1, 4]}}");
+    Transform& pose = *blade->GetTransform();
+    EXPECT_EQ(Hear(demon), "");
+
+    pose.SetEulerAngles({0, 85, 0});
+    EXPECT_EQ(Hear(demon), "+Blade");
+    blade->SetActive(false);
+    blade->SetActive(true);
+    EXPECT_EQ(Hear(demon), "+Blade");
+    pose.SetLocalScale(Vector3::One / 2);
+    EXPECT_EQ(Hear(demon), "-Blade");
+    pose.SetLocalScale({-1, 1, -1});
+    EXPECT_EQ(Hear(demon), "+Blade");
+    pose.SetPosition({2, 3, 0});
+    EXPECT_EQ(Hear(demon), "-Blade");
+}
+
+TEST_F(Contacts, TheLayerTableAloneKeepsOffFriendlyFire) {
+    const auto demon = Demon();
+    Named("Fireball", "{layer: EnemyAttack, SphereCollider: {}}");
+    Named("Balm", "{layer: FriendlyHeal, SphereCollider: {}}");
+    Named("Bone", "{layer: FriendlyAttack, SphereCollider: {}}");
+    EXPECT_EQ(Hear(demon), "+Bone");
+}
+
+TEST_F(Contacts, AShotThatIsSpentOnItsFirstTargetSparesTheNext) {
+    const auto first = Demon();
+    const auto second = Demon();
+    first->OnEnter = [](Collider& shot) { DestroyNow(shot.GetSceneObject()); };
+    Named("Bone", "{layer: FriendlyAttack, SphereCollider: {}}");
+    EXPECT_EQ(Hear(first), "+Bone");
+    EXPECT_EQ(second->Heard, "");
+}
+
+TEST(Prisms, OverlapByTheirTrueFootprints) {
+    const Prism square{.HalfSize = {1, 1}};
+    const Vector2 diagonal = Vector2::One.Normalized();
+    const std::pair<Prism, bool> cases[] = {
+        {Prism::Cylinder({1.7f, 0, 1.7f}, 1, 1), true},
+        {Prism::Cylinder({1.8f, 0, 1.8f}, 1, 1), false},
+        {{.HalfSize = {5, 0.1f}}, true},
+        {{.Center = {2.3f, 0}, .Axis = diagonal, .HalfSize = {1, 1}}, true},
+        {{.Center = {1.8f, 1.8f}, .Axis = diagonal, .HalfSize = {1, 1}}, false},
+    };
+    for (const auto& [other, overlaps] : cases) {
+        EXPECT_EQ(square.Overlaps(other), overlaps) << other.Center.x;
+        EXPECT_EQ(other.Overlaps(square), overlaps) << other.Center.x;
+    }
+}
+
+TEST_F(Contacts, AMoverSlidesAlongAThinWallHoweverFastItIs) {
+    Spawn("Ground: {at: [0, -0.5, 0], BoxCollider: {Size: [50, 1, 50], IsTrigger: false}}");
+    Spawn("Wall: {layer: Obstacle, at: [2, 1, 0], BoxCollider: {Size: [0.1, 2, 40], IsTrigger: false}}");
+    const auto hero = Spawn("Hero: {layer: PlayerActor, CharacterMover: {}}")->GetComponent<CharacterMover>();
+    hero->Move({6, 0, 3});
+    EXPECT_LT(Vector3::Distance(hero->GetTransform()->GetPosition(), {1.45f, 0, 3}), 1e-3f);
+}
+
+TEST_F(Contacts, BodiesPushEachOtherApartUnlessFrozen) {
+    const std::string bat = "Bat: {PhysicsBody: {}, /Shape: {layer: EnemyBody, SphereCollider: {IsTrigger: false}}}";
+    const auto frozen = Spawn(bat)->GetComponent<PhysicsBody>();
+    const auto free = Assets::Instantiate("Bat")->GetComponent<PhysicsBody>();
+    frozen->Constraints = BodyConstraints::FreezeAll;
+    frozen->Velocity = Vector3::Right;
+    Step(30);
+    EXPECT_EQ(frozen->GetPosition(), Vector3::Zero);
+    EXPECT_NEAR(free->GetPosition().Length(), 1, 0.01f);
+}
+
+TEST_F(Contacts, ARayFindsTheNearestSurface) {
+    Named("Ground", "{layer: Terrain, at: [0, -0.5, 0], BoxCollider: {Size: [50, 1, 50]}}");
+    Named("Post", "{at: [0, 1, 5], CapsuleCollider: {Radius: 1}}");
+
+    const auto ground = Physics::Raycast(Ray::Along({0, 10, -10}, {0, -1, 1}));
+    EXPECT_EQ(ground->Target->GetName(), "Ground");
+    EXPECT_LT(ground->Point.Length(), 1e-3f);
+    EXPECT_NEAR(Physics::Raycast({{0.6f, 1, 0}})->Distance, 4.2f, 0.01f);
+    EXPECT_FALSE(Physics::Raycast({{0.6f, 1, 0}}, 4));
+    EXPECT_FALSE(Physics::Raycast({{0, 1, 5}}));
+    EXPECT_EQ(Physics::OverlapSphere({0, 0, 3}, 1.1f, LayerMask::Of(0)).size(), 1u);
+}
+
+}  // namespace
+}  // namespace Quorvel
