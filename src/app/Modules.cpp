@@ -5,10 +5,14 @@
 #include "platform/animation/Module.h"
 #include "platform/assets/Module.h"
 #include "platform/assets/Tables.h"
+#include "platform/audio/Module.h"
 #include "platform/input/Input.h"
+#include "platform/navigation/Module.h"
 #include "platform/particles/Module.h"
+#include "platform/physics/Module.h"
 #include "platform/render/Module.h"
 #include "platform/toolkit/Module.h"
+#include "platform/tween/Module.h"
 
 namespace Tarnwick {
 namespace {
@@ -20,6 +24,10 @@ void RegisterPlatform() {
     RegisterToolkit();
     RegisterAnimation();
     RegisterParticles();
+    RegisterTweens();
+    RegisterNavigation();
+    RegisterPhysics();
+    RegisterAudio();
 }
 
 void RegisterGameLogic() {

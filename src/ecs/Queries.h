@@ -23,8 +23,10 @@ using InclusionFilter = std::function<bool(int32_t entityId)>;
 namespace Detail {
 
 /// A callback may change a list that a nested pass has released, so nothing about a list is kept between steps.
+/// Inlined beside WalkSparseSets, its calls would make the compiler keep that loop's variables on the stack too.
 template <class Action, class... T>
-void Walk(const IComponentList& driver, const InclusionFilter& filter, Action& action, ComponentList<T>&... lists) {
+[[gnu::noinline]] void Walk(const IComponentList& driver, const InclusionFilter& filter, Action& action,
+                            ComponentList<T>&... lists) {
     for (int32_t position = 0; position < driver.Count(); ++position) {
         const int32_t id = driver.EntityIds()[position];
         [&](auto... at) {

@@ -1,10 +1,11 @@
 // tarnwick-bake CONTENT OUTPUT [--unused]: reads all content, reports every fault with file and line, and writes the
-// tables as JSON. --unused also lists the kinds of polymorphic definition that no row uses.
+// tables as JSON and the sounds as WAV. --unused also lists the kinds of polymorphic definition that no row uses.
 #include <fmt/core.h>
 
 #include "app/Modules.h"
 #include "platform/assets/Bake.h"
 #include "platform/assets/Content.h"
+#include "platform/audio/AudioClip.h"
 #include "runtime/Scheduler.h"
 
 int main(int count, char** arguments) {
@@ -20,6 +21,7 @@ int main(int count, char** arguments) {
         Tarnwick::RegisterModules();
         const BakeReport report = Bake(arguments[2]);
         for (const std::string& fault : report.Faults) fmt::print(stderr, "error: {}\n", fault);
+        if (report.Faults.empty()) BakeSounds(arguments[2]);
         if (listsUnused) {
             for (const std::string& kind : report.UnusedKinds) fmt::print("unused: {}\n", kind);
         }

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/audio/AudioOutput.h"
 #include "platform/device/Device.h"
 #include "platform/device/Preferences.h"
 #include "platform/input/Input.h"
@@ -52,15 +53,20 @@ void MatchDisplayToWindow() {
     Display::SetSize({Gpu::WindowSize().x, Gpu::WindowSize().y});
 }
 
+void SetPaused(bool paused) {
+    FrameLoop::SetPaused(paused);
+    AudioOutput::SetPaused(paused);
+}
+
 void HandleWindowEvent(const SDL_WindowEvent& event) {
     switch (event.event) {
         case SDL_WINDOWEVENT_MINIMIZED:
-            FrameLoop::SetPaused(true);
+            SetPaused(true);
             Preferences::Save();
             break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED:
-        case SDL_WINDOWEVENT_FOCUS_GAINED: FrameLoop::SetPaused(false); break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: SetPaused(false); break;
         case SDL_WINDOWEVENT_FOCUS_LOST: Input::FeedReleaseAll(); break;
     }
 }
@@ -134,6 +140,7 @@ int RunInWindow(const std::string& title, const std::function<void()>& start) {
     SDL_SetWindowMinimumSize(window, 180, 320);
     SDL_EnableScreenSaver();
     Device::SetDesktop(SdlDesktop());
+    AudioOutput::Open();
     FrameLoop::Reset(Entropy::Next());
     MatchDisplayToWindow();
 
@@ -147,6 +154,7 @@ int RunInWindow(const std::string& title, const std::function<void()>& start) {
 
 void Shutdown() {
     FrameLoop::Quit();
+    AudioOutput::Close();
     Preferences::Save();
     Files::Flush();
     CancelAllPendingWork();
