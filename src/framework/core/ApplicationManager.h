@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "framework/core/CommonLocator.h"
+#include "framework/core/IManager.h"
 #include "runtime/Enum.h"
 #include "runtime/Task.h"
 
@@ -166,13 +167,6 @@ public:
 
 private:
     static bool Has(ApplicationFlags flag);
-};
-
-/// A manager object of the game, which the start-up flow initialises and a game reload revisits.
-class IManager : public virtual Object {
-public:
-    virtual Task<> Initialize() { return CompletedTask(); }
-    virtual Task<> OnReload() { return CompletedTask(); }
 };
 
 }  // namespace Quorvel

@@ -14,7 +14,7 @@
 
 namespace Quorvel {
 
-class BinaryStream final : public Stream, public Poolable {
+class BinaryStream final : public Stream, public Core::Poolable {
 public:
     /// A stream that has grown larger is not pooled again.
     static constexpr int MaxReusableCapacity = 1'048'576;

@@ -10,7 +10,7 @@
 
 namespace Quorvel {
 
-class TextBuilder final : public Poolable {
+class TextBuilder final : public Core::Poolable {
 public:
     static constexpr int DefaultCapacity = 1024;
     /// A builder that holds more when disposed is not kept, so that one huge text does not pin its buffer.

@@ -22,6 +22,7 @@ public:
     /// Active, enabled, interactable, and under no group that forbids it.
     bool TakesInput() const;
     SelectableState GetVisualState() const;
+    virtual bool LooksDisabled() const { return !interactable; }
 
     /// Unless a template names another, the image on its own object; may be none.
     Ref<Image> GetTargetImage() const { return targetImage ? targetImage : GetComponent<Image>(); }
@@ -43,7 +44,7 @@ public:
     /// The key of a clip; empty for a control that is silent or plays its own.
     std::string Sound;
     float PressedScale = 0.93f;
-    /// Drains the colour of everything under it while it is not interactable.
+    /// Drains the colour of everything under it while it looks disabled.
     bool GreyWhenDisabled = false;
 
 protected:

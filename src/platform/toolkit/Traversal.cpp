@@ -21,7 +21,7 @@ void Inherit(Appearance& appearance, const RectTransform::Parts& parts) {
         appearance.CatchesTouches &= group->BlocksRaycasts;
     }
     if (parts.OwnCanvas) appearance.CatchesTouches &= parts.OwnCanvas->ReceivesInput;
-    if (parts.Control && parts.Control->GreyWhenDisabled && !parts.Control->IsInteractable()) appearance.Grey = 1;
+    if (parts.Control && parts.Control->GreyWhenDisabled && parts.Control->LooksDisabled()) appearance.Grey = 1;
 }
 
 /// Takes world space to the screen so that a canvas in the world stands upright at its place, in perspective.

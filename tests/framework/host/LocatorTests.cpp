@@ -19,7 +19,7 @@ struct Greeter : IGreeter, IDisposable {
     int Disposals = 0;
 };
 
-struct Buffer : Poolable {
+struct Buffer : Core::Poolable {
     int32_t Capacity() const override { return Size; }
     void Reset() override { Content.clear(); }
     void Free() override { IsFreed = true; }

@@ -131,7 +131,7 @@ Ref<Object> InstanceContext::TakeFromPool() {
     if (auto queued = pool.Dequeue()) return queued;
     Ref<Object> created = Create();
     SetMode(created, PoolableMode::Used);
-    if (const auto poolable = As<Poolable>(created)) poolable->countedBy = this;
+    if (const auto poolable = As<Core::Poolable>(created)) poolable->countedBy = this;
     return created;
 }
 

@@ -21,6 +21,10 @@
 
 namespace Quorvel {
 
+namespace Core {
+class Poolable;
+}
+
 enum class CreationMode : int32_t { Create, Pool, Singleton };
 ENUM_NAMES(CreationMode, Create, Pool, Singleton);
 
@@ -84,7 +88,7 @@ public:
     void Dispose() override;
 
 private:
-    friend class Poolable;
+    friend class Core::Poolable;
 
     Ref<Object> Create();
     Ref<Object> GetSingleton();

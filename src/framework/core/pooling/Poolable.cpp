@@ -25,16 +25,16 @@ void PoolableExtensions::Remove(IPoolable& poolable, PoolableMode mode) {
     poolable.SetMode(PoolableMode{Bits(poolable.Mode()) & ~Bits(mode)});
 }
 
-Poolable::~Poolable() {
+Core::Poolable::~Poolable() {
     if (mode == PoolableMode::None) return;
     if (const auto record = countedBy.Lock()) --record->counter;
 }
 
-void Poolable::SetCapacity(int32_t) {
+void Core::Poolable::SetCapacity(int32_t) {
     throw NotSupportedException();
 }
 
-void Poolable::Dispose() {
+void Core::Poolable::Dispose() {
     // One made by hand belongs to no pool, and its class need not be registered at all.
     if (mode == PoolableMode::None) return Free();
     InstanceProvider::Release(this);

@@ -36,6 +36,8 @@ void Set(IPoolable& poolable, PoolableMode mode);
 void Remove(IPoolable& poolable, PoolableMode mode);
 }  // namespace PoolableExtensions
 
+namespace Core {
+
 /// Disposing it gives it back to the pool that the published registry keeps for its class.
 class Poolable : public virtual IPoolable {
 public:
@@ -49,12 +51,14 @@ public:
     void Dispose() override;
 
 private:
-    friend class InstanceContext;
+    friend class Quorvel::InstanceContext;
 
     PoolableMode mode = PoolableMode::None;
     /// Told when the object is freed without having been given back.
     Weak<InstanceContext> countedBy;
 };
+
+}  // namespace Core
 
 /// Keeps given-back objects, oldest first, and disposes those it does not keep. Safe on any thread.
 template <class T>

@@ -1,0 +1,14 @@
+#include "data/assets/Module.h"
+
+#include "data/assets/AssetManager.h"
+#include "data/assets/PoolManager.h"
+#include "runtime/TypeInfo.h"
+
+namespace Quorvel {
+
+void RegisterAssetManagers() {
+    RegisterTypes<AssetManager, CatalogsManager, CatalogsConfig, PoolManager, Poolable,
+                  PoolableSettingsScriptableObject>();
+}
+
+}  // namespace Quorvel
