@@ -1,0 +1,87 @@
+// The root of an entity's pooled object, and the entity's one door to what is seen and heard of it. It is stored on the
+// entity as a component. Every part is optional: an operation whose part is missing does nothing.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "battle/factories/GamePoolManager.h"
+#include "battle/model/Placement.h"
+#include "battle/visuals/IAnimatedVisual.h"
+#include "battle/visuals/effects/IVFXPlayer.h"
+#include "ecs/Entity.h"
+#include "runtime/OrderedMap.h"
+
+namespace Tarnwick {
+
+class AVisualComponent : public ManagedPoolable {
+public:
+    static void Describe(TypeBuilder<AVisualComponent> type);
+
+    /// Binds and places the visual. The orientation is a forward direction, or else Euler angles.
+    void SetEntity(Quorvel::Entity entity, const Placement& placement, bool isOrientationForwardDirection = false);
+
+    /// None for a key that the visual has no effect for.
+    Ref<IVFXPlayer> GetEffect(std::string_view key);
+    bool TryGetEffect(std::string_view key, Ref<IVFXPlayer>& effect);
+
+    /// Raises a sound event, such as "Hit" or "Death".
+    void PlaySfx(std::string_view key);
+    /// The attack sound.
+    virtual void PlaySound();
+    virtual void TriggerVisualHitReaction() {}
+    void TriggerSpawnEffect();
+
+    const Ref<SceneObject>& AttackHitbox() const { return attackHitbox; }
+    bool HasAttackHitbox() const { return static_cast<bool>(attackHitbox); }
+    bool HasHealbox() const { return static_cast<bool>(HealBox); }
+    bool SuppressesDeathEffect() const { return suppressDeathEffect; }
+
+    /// Keeps its value after the entity is gone, until the next SetEntity.
+    Quorvel::Entity Entity;
+
+    // Found when the object is created.
+    Ref<IAnimatedVisual> Animated;
+    Ref<Transform> MyTransform;
+    Ref<CharacterMover> CharController;
+    Ref<NavigationAgent> NavAgent;
+    Ref<PhysicsBody> Rigidbody;
+    Ref<HurtBoxVisual> HurtBox;
+    /// The unit is moved through its body or mover, not its transform.
+    bool HasPhysics = false;
+    /// The agent's radius as authored; 0 without one.
+    float BodyRadius = 0;
+
+    // From the template.
+    bool SlowTurning = false;
+    bool TurnOffDamagePopup = false;
+    bool TurnOffHealPopup = false;
+    Ref<SceneObject> HealBox;
+    Ref<SceneObject> SummoningPortal;
+
+protected:
+    void OnCreated() override;
+    void OnEnabled() override;
+    virtual void OnAwake() {}
+    /// It has just been given an entity, and stands in its place.
+    virtual void OnBound() {}
+
+private:
+    Ref<IVFXPlayer> FindEffect(std::string_view key);
+    Ref<IVFXPlayer> CopySharedEffect(std::string_view key);
+    void AddEffectsUnder(const SceneNode& node);
+
+    Ref<SfxHub> sfxHub;
+    Ref<ATrigger> sfxTrigger;
+    Ref<SceneObject> attackHitbox;
+    bool suppressDeathEffect = false;
+    /// A template whose children are effects, each named after its key. One is copied under the visual when it is
+    /// first asked for, so a crowd carries only the effects that it has needed.
+    Ref<SceneObject> sharedEffects;
+    float sharedEffectScale = 1;
+
+    OrderedMap<std::string, Ref<IVFXPlayer>> effects;
+    bool initialized = false;
+};
+
+}  // namespace Tarnwick
