@@ -36,6 +36,8 @@ public:
     virtual void Run(int32_t entityId, MinionBehaviourComponent& behaviour, PlacementComponent& placement,
                      OwnerComponent& owner) = 0;
     virtual void CustomSetupOnCreate(Entity entity, const Ref<MinionStats>& stats) = 0;
+    /// Such a minion is not turned the way it walks while it attacks.
+    virtual bool AttacksOnTheMove() const { return false; }
 };
 
 class IEnemyLogic : public virtual Object {

@@ -4,14 +4,13 @@
 #include <functional>
 
 #include "battle/visuals/Fwd.h"
+#include "battle/world/Fwd.h"
 #include "ecs/IECSService.h"
 #include "platform/assets/Asset.h"
 #include "platform/math/Curve.h"
 #include "runtime/Task.h"
 
 namespace Tarnwick {
-
-class IGamePoolManager;
 
 class IDropTransferAnimationLogic : public virtual Object {
 public:

@@ -1,0 +1,100 @@
+#include "battle/factories/GamePoolManager.h"
+
+#include "battle/factories/PreBattleAnalysis.h"
+#include "data/assets/IAssetManager.h"
+#include "framework/core/CommonLocator.h"
+#include "framework/logging/Log.h"
+#include "runtime/Format.h"
+#include "runtime/Scheduler.h"
+#include "runtime/Waits.h"
+
+namespace Tarnwick {
+
+Task<> GamePoolManager::PreloadFromAnalysis() {
+    const auto stopwatch = Stopwatch::StartNew();
+    std::vector<Task<>> loads;
+    for (const auto& key : PreloadAnalysis->assetsToPreload.Keys()) loads.push_back(PreloadAsset(key));
+    co_await WhenAll(loads);
+    Log::Debug(Format("Battle loading: entity assets loading time {0}", stopwatch.ElapsedMilliseconds()));
+}
+
+GamePoolManager::Pool& GamePoolManager::GetPool(const std::string& key) {
+    if (Pool* pool = pools.Find(key)) return *pool;
+    Log::Debug("Creating new pool for key " + key);
+    return pools[key];
+}
+
+Task<> GamePoolManager::PreloadAsset(std::string key) {
+    const auto loaded = co_await CommonLocator::Get<IAssetManager>()->LoadAssetAsync<SceneObject>(key);
+    const auto source = loaded ? loaded->GetComponent<Poolable>() : nullptr;
+    if (!source) {
+        Log::Error("Failed to load poolable object " + key + (loaded ? " - not a poolable type" : " "));
+        co_return;
+    }
+    Pool& pool = GetPool(key);
+    if (!pool.Source) pool.Source = source;
+}
+
+Task<> GamePoolManager::LoadOnDemand(std::string key) {
+    Log::Debug("Failed to find a requested asset " + key + " among preloaded assets");
+    return PreloadAsset(std::move(key));
+}
+
+Ref<Poolable> GamePoolManager::Spawn(const std::string& key, Vector3 position, Quaternion rotation,
+                                     const Ref<Transform>& parent) {
+    Pool& pool = GetPool(key);
+    Ref<Poolable> instance;
+    // An idle instance is gone if its parent was destroyed.
+    while (!instance && !pool.Idle.empty()) {
+        instance = std::move(pool.Idle.back());
+        pool.Idle.pop_back();
+    }
+
+    if (instance) {
+        instance->GetTransform()->SetPositionAndRotation(position, rotation);
+    } else {
+        if (!pool.Source) throw KeyNotFoundException("There is no pooled template '" + key + "'.");
+        instance = Instantiate(pool.Source, position, rotation, parent);
+        allExistingPoolables.push_back(instance);
+        if (const auto managed = As<ManagedPoolable>(instance)) managed->SetPoolManager(this);
+    }
+    instance->Spawn(key);
+    return instance;
+}
+
+void GamePoolManager::Despawn(const Ref<Poolable>& poolable) {
+    poolable->Despawn();
+    ReturnToPoolWithoutDisable(poolable);
+}
+
+void GamePoolManager::ReturnToPoolWithoutDisable(const Ref<Poolable>& poolable) {
+    if (!poolable->AssignedKey().empty()) GetPool(poolable->AssignedKey()).Idle.push_back(poolable);
+}
+
+Task<> GamePoolManager::Clear() {
+    auto share = Stopwatch::StartNew();
+    int32_t deletedInFrame = 0;
+    int32_t deletedInTotal = 0;
+    while (!allExistingPoolables.empty()) {
+        const Ref<Poolable> instance = std::move(allExistingPoolables.back());
+        allExistingPoolables.pop_back();
+        if (!instance) continue;
+
+        DestroyNow(instance->GetSceneObject());
+        ++deletedInFrame;
+        ++deletedInTotal;
+        if (share.ElapsedMilliseconds() > MAX_MS_PER_FRAME_DURING_SHUTDOWN) {
+            Log::Debug(Format("Deleting {0} pooled objects", std::exchange(deletedInFrame, 0)));
+            co_await NextFrame();
+            share.Restart();
+        }
+    }
+
+    for (auto& [key, pool] : pools) {
+        pool.Idle.clear();
+        if (pool.Source) CommonLocator::Get<IAssetManager>()->ReleaseAsset(pool.Source->GetSceneObject());
+    }
+    Log::Debug(Format("Deleted total {0} pooled objects", deletedInTotal));
+}
+
+}  // namespace Tarnwick

@@ -1,0 +1,70 @@
+// The pooled scene objects of one battle: visuals, weapons, bars, telegraphs, numbers and effects. The battle screen
+// makes it, registers it with the world, and clears it after the battle.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "battle/world/Fwd.h"
+#include "data/assets/Fwd.h"
+#include "data/assets/Poolable.h"
+#include "ecs/IECSService.h"
+#include "runtime/OrderedMap.h"
+#include "runtime/Task.h"
+
+namespace Tarnwick {
+
+struct PreBattleAnalysis;
+
+class GamePoolManager final : public Component, public virtual IECSService {
+public:
+    /// Loads every template that PreloadAnalysis lists. No instances are made ahead of use.
+    Task<> PreloadFromAnalysis();
+
+    /// Ends inside the call when the template is loaded. An instance that is reused keeps its parent. Fails with
+    /// KeyNotFoundException for a key that names no pooled template.
+    template <class T>
+    Task<Ref<T>> SpawnAsync(std::string assetName, Vector3 position, Quaternion rotation = {},
+                            Ref<Transform> parentTransform = nullptr) {
+        if (!GetPool(assetName).Source) co_await LoadOnDemand(assetName);
+        co_return Cast<T>(Spawn(assetName, position, rotation, parentTransform));
+    }
+
+    void Despawn(const Ref<Poolable>& poolable);
+    /// For an object that ends its own display.
+    void ReturnToPoolWithoutDisable(const Ref<Poolable>& poolable);
+
+    /// Destroys every instance, in use or not, over as many frames as it takes.
+    Task<> Clear();
+
+    Ref<PreBattleAnalysis> PreloadAnalysis;
+
+private:
+    static constexpr int32_t MAX_MS_PER_FRAME_DURING_SHUTDOWN = 10;
+
+    struct Pool {
+        Ref<Poolable> Source;
+        std::vector<Ref<Poolable>> Idle;  // A stack.
+    };
+
+    Pool& GetPool(const std::string& key);
+    Task<> PreloadAsset(std::string key);
+    Task<> LoadOnDemand(std::string key);
+    Ref<Poolable> Spawn(const std::string& key, Vector3 position, Quaternion rotation, const Ref<Transform>& parent);
+
+    OrderedMap<std::string, Pool> pools;
+    std::vector<Ref<Poolable>> allExistingPoolables;
+};
+
+/// A pooled object that can give itself back.
+class ManagedPoolable : public Poolable {
+public:
+    void SetPoolManager(const Ref<IGamePoolManager>& manager) { poolManager = manager; }
+
+protected:
+    void ReturnToPool() { poolManager->Despawn(this); }
+
+    Weak<IGamePoolManager> poolManager;
+};
+
+}  // namespace Tarnwick

@@ -1,0 +1,266 @@
+#include "battle/factories/PreBattleAnalysis.h"
+
+#include <unordered_set>
+
+#include "battle/model/BattleConfiguration.h"
+#include "battle/model/IUIBattle.h"
+#include "game_logic/definitions/shared/AbilityOperations.h"
+#include "game_logic/definitions/shared/EnemyDefinitions.h"
+#include "game_logic/definitions/shared/GearBonus.h"
+#include "game_logic/definitions/shared/MinionDefinitions.h"
+#include "game_logic/definitions/shared/ObjectiveDefinitions.h"
+#include "game_logic/definitions/shared/ProjectileDefinitions.h"
+#include "game_logic/definitions/shared/WaveDefinitions.h"
+#include "platform/scene/Transform.h"
+
+namespace Tarnwick {
+
+namespace {
+
+/// A reference that does not resolve is logged where it is read, and passed over.
+class Walk {
+public:
+    Walk(const IBattleConfiguration& configuration, const IUIBattle& hud)
+        : configuration(configuration), hud(hud), baseLayer(hud.FieldCanvasBaseLayer()) {}
+
+    Ref<PreBattleAnalysis> Run() {
+        AddPlayer();
+        for (const auto& tree : configuration.AbilityTrees) AddTree(*tree);
+        FindEnemies();
+        AddEnemies(enemies, &Walk::AddEnemyAssets);
+        AddEnemies(bosses, &Walk::AddBossAssets);
+        AddBattleWideAssets();
+        AddDropPool(configuration.XpDropSettings, 50);
+        AddDropPool(configuration.GoldDropSettings, 20);
+        AddGearMinions();
+        result->lootsplosionFound = configuration.Lootsplosions;
+        return result;
+    }
+
+private:
+    using EnemiesById = OrderedMap<int64_t, Ref<IEnemyDefinition>>;
+
+    void Prepare(const std::string& key, int32_t count, const Ref<Transform>& parent = nullptr) {
+        result->Prepare(key, count, parent);
+    }
+
+    template <class T>
+    static Ref<T> Resolve(const Selection<T>& selection) {
+        return selection.IsEmpty() ? nullptr : selection.Get();
+    }
+
+    void AddPoolables(const std::vector<PoolableStat>& poolables) {
+        for (const auto& poolable : poolables) Prepare(poolable.Asset, poolable.Amount);
+    }
+
+    void AddProjectiles(std::initializer_list<Selection<IProjectileDefinition>> selections, int32_t count,
+                        int32_t explosions) {
+        for (const auto& selection : selections) {
+            const auto projectile = Resolve(selection);
+            if (!projectile) continue;
+            Prepare(projectile->PrefabAsset, count);
+            if (const auto area = Resolve(projectile->ExplosionDefinition)) Prepare(area->PrefabAsset, explosions);
+        }
+    }
+
+    void AddAuras(std::initializer_list<Selection<IAuraDefinition>> selections, int32_t count, int32_t waves) {
+        for (const auto& selection : selections) {
+            const auto aura = Resolve(selection);
+            if (!aura) continue;
+            Prepare(aura->BaseVisual, count);
+            for (const auto& wave : aura->WaveVisuals) Prepare(wave.WaveVisual, waves);
+        }
+    }
+
+    void AddDrop(const Selection<IDropDefinition>& selection, int32_t count) {
+        if (const auto drop = Resolve(selection)) Prepare(drop->PrefabAsset, count);
+    }
+
+    void AddPlayer() {
+        const IPlayerWeaponDefinition& weapon = *configuration.PlayerWeaponDefinition;
+        if (!configuration.SkipPlayerCreation) {
+            if (configuration.SkinDefinition) Prepare(configuration.SkinDefinition->PrefabAsset, 1);
+            for (const auto& key : {weapon.WeaponPrefabAsset, weapon.OffhandWeaponPrefabAsset,
+                                    weapon.EvolvedWeaponPrefabAsset, weapon.EvolvedOffhandWeaponPrefabAsset,
+                                    weapon.EvolvedWeaponPrefabAsset2, weapon.EvolvedOffhandWeaponPrefabAsset2}) {
+                Prepare(key, 1);
+            }
+        }
+        AddProjectiles({weapon.Projectile, weapon.EvolvedProjectile, weapon.EvolvedProjectile2}, 16, 16);
+        AddPoolables(weapon.OptionalPoolables);
+        AddAuras({weapon.OptionalAura, weapon.OptionalEvoAura, weapon.OptionalEvoAura2}, 1, 16);
+        Prepare(configuration.PlayerDefinition->HealthBarAsset, 1, hud.FieldCanvasPlayerLayer());
+    }
+
+    void AddTree(const IAbilityTree& tree) {
+        for (const auto* abilities : {&tree.Abilities, &tree.UnlockAbilities, &tree.EvolutionAbilities}) {
+            for (const auto& ability : *abilities) {
+                for (const auto& operation : ability->Operations) AddOperation(operation);
+            }
+        }
+    }
+
+    void AddOperation(const Ref<IAbilityOperation>& operation) {
+        if (const auto unlock = As<UnlockMinionsOperation>(operation)) {
+            AddFamilyOf(unlock->MinionDefinition);
+        } else if (const auto family = As<UnlockMinionFamilyOperation>(operation)) {
+            AddFamily(family->MinionFamily);
+        } else if (const auto special = As<SetSpecialActionOperation>(operation)) {
+            if (const auto spawn = As<SpawnMinionsSpecialActionDefinition>(special->Action)) {
+                AddFamilyOf(spawn->MinionToSpawn);
+            }
+        } else if (const auto hex = As<UnlockHexOperation>(operation)) {
+            AddHex(Resolve(hex->HexDefinition));
+        }
+    }
+
+    void AddFamilyOf(const Selection<IMinionDefinition>& selection) {
+        if (const auto minion = Resolve(selection)) AddFamily(minion->Family);
+    }
+
+    /// The member that the player has chosen stands for its whole family.
+    void AddFamily(int64_t familyId) {
+        const auto minion = configuration.MinionFamilySelections.GetOr(familyId);
+        if (!minion) return;
+        AddMinion(minion, 16);
+        AddPoolables(minion->OptionalPoolables);
+        AddAuras({minion->OptionalAura, minion->OptionalAuraEvolved, minion->OptionalAuraEvolved2}, 8, 16);
+    }
+
+    void AddMinion(const Ref<IMinionDefinition>& minion, int32_t explosions) {
+        result->minionsFound.push_back(minion);
+        const int32_t count = std::max(minion->MaxPoolCount, minion->MaxCount);
+        for (const auto& key : {minion->PrefabAsset, minion->PrefabAssetEvolved, minion->PrefabAssetEvolved2}) {
+            Prepare(key, count);
+        }
+        Prepare(minion->HealthBarAsset, count, baseLayer);
+        AddProjectiles({minion->Projectile, minion->ProjectileEvolved, minion->ProjectileEvolved2}, 20, explosions);
+    }
+
+    void AddGearMinions() {
+        for (const auto& bonus : configuration.UnlockedGearBonuses) {
+            const auto withOperations = As<OperationBonus>(bonus);
+            if (!withOperations) continue;
+            for (const auto& operation : withOperations->Operations) {
+                const auto unlock = As<UnlockMinionsOperation>(operation);
+                if (const auto minion = unlock ? Resolve(unlock->MinionDefinition) : nullptr) AddMinion(minion, 20);
+            }
+        }
+    }
+
+    void AddHex(const Ref<IHexDefinition>& hex) {
+        if (!hex) return;
+        result->hexesFound.push_back(hex);
+        AddPoolables(hex->OptionalPoolables);
+        AddProjectiles({hex->Projectile, hex->EvolvedProjectile1, hex->EvolvedProjectile2}, 20, 16);
+    }
+
+    void FindEnemies() {
+        for (const auto& setup : {configuration.Enemies, configuration.GoldRushEnemies}) {
+            if (!setup) continue;
+            for (const auto& wave : setup->StageWaves) {
+                if (const auto spawning = As<ISpawningWave>(wave)) FindIn(spawning);
+            }
+        }
+    }
+
+    static void Note(EnemiesById& found, const Ref<IEnemyDefinition>& enemy) {
+        if (enemy) found.TryAdd(enemy->Id, enemy);
+    }
+
+    void FindIn(const std::vector<EnemyWaveSpawn>& spawns) {
+        for (const auto& spawn : spawns) Note(enemies, Resolve(spawn.Enemy));
+    }
+
+    void FindIn(const Ref<ISpawningWave>& wave) {
+        if (const auto bossWave = As<BossWaveDefinition>(wave)) Note(bosses, Resolve(bossWave->Boss.Enemy));
+        FindIn(wave->Enemies);
+        for (const auto& elite : wave->EliteEnemies) FindIn(elite->Enemies);
+
+        const auto objectiveWave = As<ObjectiveWaveDefinition>(wave);
+        if (!objectiveWave) return;
+        FindIn(objectiveWave->GuardianEnemies);
+        for (const auto& action : objectiveWave->SpawnObjectiveAction) AnalyzeTriggerAction(action);
+        for (const auto& action : objectiveWave->TriggerAction) AnalyzeTriggerAction(action);
+    }
+
+    void AnalyzeTriggerAction(const Ref<ITriggerAction>& action) {
+        if (const auto spawnEnemy = As<TriggerSpawnEnemy>(action)) {
+            for (const auto& spawn : spawnEnemy->Enemies) {
+                const auto enemy = Resolve(spawn.Enemy);
+                Note(enemy && enemy->Type == EnemyType::Boss ? bosses : enemies, enemy);
+            }
+        } else if (const auto spawnObjective = As<TriggerSpawnObjective>(action)) {
+            for (const auto& spawn : spawnObjective->Objectives) {
+                const auto objective = Resolve(spawn.Objective);
+                if (!objective || !objectivesFound.insert(objective->Id).second) continue;
+                for (const auto& trigger : objective->Triggers) AnalyzeTriggerAction(trigger.Action);
+            }
+        }
+    }
+
+    /// Every definition needs its stats, but a template that several share is counted once.
+    void AddEnemies(const EnemiesById& found,
+                    void (Walk::*addAssets)(const IEnemyDefinition&, const IEnemyArchetypeDefinition&)) {
+        std::unordered_set<std::string> templates;
+        for (const auto& [id, enemy] : found) {
+            const auto archetype = enemy->Archetype.Get();
+            if (!archetype) continue;
+            result->enemiesFound.push_back(enemy);
+            if (!templates.insert(enemy->PrefabAsset).second) continue;
+            (this->*addAssets)(*enemy, *archetype);
+            AddPoolables(archetype->OptionalPoolables);
+            Prepare(enemy->HealthBarAsset, 1, baseLayer);
+        }
+    }
+
+    void AddEnemyAssets(const IEnemyDefinition& enemy, const IEnemyArchetypeDefinition& archetype) {
+        Prepare(enemy.PrefabAsset, 100);
+        AddProjectiles({archetype.Projectile}, 20, 20);
+        AddAuras({archetype.OptionalAura}, 16, 32);
+        for (const auto& item : archetype.DefaultDrops) AddDrop(item.Drop, 20);
+    }
+
+    void AddBossAssets(const IEnemyDefinition& boss, const IEnemyArchetypeDefinition& archetype) {
+        Prepare(boss.PrefabAsset, 1);
+        if (const auto projectile = Resolve(archetype.Projectile)) Prepare(projectile->PrefabAsset, 10);
+        for (const auto& item : archetype.DefaultDrops) AddDrop(item.Drop, 3);
+    }
+
+    void AddBattleWideAssets() {
+        Prepare(configuration.DestructibleHealthBarAssetKey, 3, baseLayer);
+        Prepare(configuration.DamageFadeOutAssetKey, 50, baseLayer);
+        Prepare(configuration.HealFadeOutAssetKey, 1, baseLayer);
+        Prepare(configuration.BossDeathEffectAssetKey, 1);
+        Prepare(configuration.EnemyDeathEffectAssetKey, 20);
+        Prepare(configuration.MinionDeathEffectAssetKey, 20);
+    }
+
+    void AddDropPool(const DropPoolSettings& pool, int32_t count) {
+        for (const auto& item : pool.Thresholds) AddDrop(item.DropDefinition, count);
+        AddDrop(pool.OverflowDropDefinition, 5);
+    }
+
+    const IBattleConfiguration& configuration;
+    const IUIBattle& hud;
+    const Ref<Transform> baseLayer;
+    const Ref<PreBattleAnalysis> result = Make<PreBattleAnalysis>();
+    EnemiesById enemies;
+    EnemiesById bosses;
+    std::unordered_set<int64_t> objectivesFound;
+};
+
+}  // namespace
+
+Ref<PreBattleAnalysis> PreBattleAnalysis::AnalyzeConfiguration(const IBattleConfiguration& configuration,
+                                                               const IUIBattle& hud) {
+    return Walk(configuration, hud).Run();
+}
+
+void PreBattleAnalysis::Prepare(const std::string& key, int32_t count, const Ref<Transform>& parent) {
+    if (key.empty()) return;
+    Demand& demand = assetsToPreload[key];
+    demand = {demand.Count + count, parent};
+}
+
+}  // namespace Tarnwick

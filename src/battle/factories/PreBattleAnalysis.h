@@ -1,0 +1,32 @@
+// Everything that a battle can bring onto the field, found by one walk over its configuration before it starts. The
+// pool manager keeps it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "battle/world/Fwd.h"
+#include "game_logic/definitions/shared/DropDefinitions.h"
+#include "runtime/OrderedMap.h"
+
+namespace Tarnwick {
+
+struct PreBattleAnalysis : Object {
+    struct Demand {
+        int32_t Count = 0;      // How many instances the battle expects to need.
+        Ref<Transform> Parent;  // For widgets, their layer of the HUD.
+    };
+
+    static Ref<PreBattleAnalysis> AnalyzeConfiguration(const IBattleConfiguration& configuration, const IUIBattle& hud);
+
+    /// Counts add up, and the last parent stays. An empty key is ignored.
+    void Prepare(const std::string& key, int32_t count, const Ref<Transform>& parent = nullptr);
+
+    OrderedMap<std::string, Demand> assetsToPreload;
+    std::vector<Ref<IMinionDefinition>> minionsFound;  // With repeats.
+    std::vector<Ref<IEnemyDefinition>> enemiesFound;   // Bosses last.
+    std::vector<Ref<IHexDefinition>> hexesFound;       // With repeats.
+    OrderedMap<LootsplosionType, Ref<ILootsplosionDefinition>> lootsplosionFound;
+};
+
+}  // namespace Tarnwick

@@ -1,0 +1,72 @@
+// Builds one battle's world, runs it, and is the one place where it is paused. The battle screen makes it in a registry
+// that holds the configuration, the HUD, the pools, the input and the navigation helper, and disposes that registry
+// after Shutdown.
+#pragma once
+
+#include "battle/model/BattleEventController.h"
+#include "battle/model/BattleServices.h"
+#include "battle/world/Fwd.h"
+#include "runtime/Enum.h"
+
+namespace Tarnwick {
+
+enum class BattleSessionState { Initializing, Running, GameOver, Paused, Finishing };
+ENUM_NAMES(BattleSessionState, Initializing, Running, GameOver, Paused, Finishing);
+
+class BattleSession final : public virtual IECSService, public WorldMember {
+public:
+    using SessionState = BattleSessionState;
+
+    static constexpr int32_t ENTITY_LIMIT = 2000;
+    // Tags of the systems that can run outside the frame's own pass.
+    static constexpr int32_t RUN_WHILE_PAUSED = 2;
+    static constexpr int32_t RUN_WHILE_GAME_OVER = 4;
+
+    BattleSession(IConfigurator& configurator, IBattleConfiguration& battleConfig);
+
+    SessionState State() const { return state; }
+    /// Seconds that the systems have run.
+    float GetBattleTotalTime() const;
+
+    /// Makes the services, lists, systems and stats, and loads the templates.
+    Task<> Setup();
+    void Start();
+    void Update(float timeElapsed);
+    void RunUpdatesWhilePaused(float elapsedTime);
+    void Stop() { state = SessionState::GameOver; }
+    /// Gives the visuals back to the pools and tells the listeners.
+    Task<> Shutdown();
+
+    /// Counted: the first request stops the world and the last release restarts it.
+    Task<> SetPaused(bool paused);
+    /// Not counted; it only tells the listeners.
+    Task<> SetPausedProgression(bool paused);
+
+    /// After a victory only the dying and the trash go on.
+    Task<> PlayerEndingAnimation(bool victory);
+    void PlayPlayerDefeatAnim();
+
+    // Each ends when its listeners have.
+    Task<> WaveUnpausedPaused() { return events.WavePauseResumed(); }
+    Task<> WavePauseHeal() { return events.WavePauseHeal(); }
+    Task<> PlayerRevive() { return events.PlayerRevive(); }
+    Task<> PlayerGiveUp() { return events.PlayerGiveUp(); }
+    Task<> LevelUp() { return events.LevelUp(); }
+    Task<> AbilityUp() { return events.AbilityUp(); }
+
+    const DamageStatistics& GetDamageDone() const;
+    const DamageStatistics& GetDamageReceived() const;
+
+private:
+    IConfigurator& configurator;
+    IBattleConfiguration& battleConfig;
+    IEntityManager& entityManager;
+    IEntitySystemScheduler& systemScheduler;
+    BattleEventController& events;
+
+    SessionState state = SessionState::Initializing;
+    SessionState pausedState = SessionState::Initializing;  // What the last release returns to.
+    int32_t pausedStack = 0;
+};
+
+}  // namespace Tarnwick
