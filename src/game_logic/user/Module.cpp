@@ -1,10 +1,12 @@
 #include "game_logic/user/Module.h"
 
+#include "game_logic/user/shared/User.h"
 #include "game_logic/user/shared/UserInitialDefinition.h"
 
 namespace Tarnwick {
 
 void RegisterUserTypes() {
+    RegisterUser();
     RegisterUserInitialDefinition();
 }
 

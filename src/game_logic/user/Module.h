@@ -3,6 +3,9 @@
 
 namespace Tarnwick {
 
+class ServerRegistry;
+
 void RegisterUserTypes();
+void RegisterUserServer(ServerRegistry& server);
 
 }  // namespace Tarnwick

@@ -15,8 +15,9 @@ void InitialPlayerProfileValue::Describe(TypeBuilder<InitialPlayerProfileValue> 
 }
 
 void UserInitialDefinition::Describe(TypeBuilder<UserInitialDefinition> type) {
-    type.Base<VersionContentDefinition>().Fields(FIELD(Stores), FIELD(StartingCurrencies), FIELD(StartingEnergy),
-                                                 FIELD(SecondsPerEnergyPoint), FIELD(InitialPlayerProfile));
+    type.Base<VersionContentDefinition>().Fields(FIELD(Weight), FIELD(Stores), FIELD(StartingCurrencies),
+                                                 FIELD(StartingEnergy), FIELD(SecondsPerEnergyPoint),
+                                                 FIELD(InitialPlayerProfile));
 }
 
 void RegisterUserInitialDefinition() {

@@ -31,6 +31,7 @@ struct InitialPlayerProfileValue {
 };
 
 struct UserInitialDefinition : VersionContentDefinition {
+    int32_t Weight = 0;  // Its relative chance of being chosen; 0 means never.
     std::vector<Selection<IStoreDefinition>> Stores;
     std::vector<InitialCurrencyValue> StartingCurrencies;  // A currency that is not listed starts at 0.
     int32_t StartingEnergy = 0;                            // Also the maximum.

@@ -1,0 +1,17 @@
+// The client's cache of the player's advertisement placements.
+#pragma once
+
+#include <vector>
+
+#include "communication/IApi.h"
+#include "game_logic/ads/shared/AdActivity.h"
+
+namespace Tarnwick {
+
+class IAdActivityApi : public virtual IApi {
+public:
+    /// Takes in records that another feature's action changed.
+    virtual void UpdateLocalActivities(const std::vector<Ref<IAdActivity>>& updatedActivities) = 0;
+};
+
+}  // namespace Tarnwick

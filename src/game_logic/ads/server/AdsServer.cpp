@@ -1,0 +1,11 @@
+#include "game_logic/ads/Module.h"
+#include "game_logic/ads/server/AdsRepositories.h"
+#include "game_logic/hosting/server/ServerRegistry.h"
+
+namespace Tarnwick {
+
+void RegisterAdsServer(ServerRegistry& server) {
+    server.AddTable<AdActivity>("AdActivityTable");
+}
+
+}  // namespace Tarnwick

@@ -1,0 +1,26 @@
+#include "game_logic/ads/shared/AdActivity.h"
+
+#include "data/version_contents/DefinitionTypes.h"
+#include "runtime/TypeInfo.h"
+
+namespace Tarnwick {
+
+void AdActivityDefinition::Describe(TypeBuilder<AdActivityDefinition> type) {
+    type.Base<VersionContentDefinition>().Fields(
+        FIELD(AdType), FIELD(ResetType), FIELD(PlayRequirement), FIELD(WatchAmount), FIELD(HourlyResetTime),
+        FIELD(InternalRewardToken), FIELD(WatchStatistic), FIELD(MetaCycleResetType), FIELD(MetaCycleHourlyResetTime),
+        FIELD(MetaCycleFreeCharges), FIELD(MetaCycleMaxUses));
+}
+
+void AdActivity::Describe(TypeBuilder<AdActivity> type) {
+    type.Base<SerializableObjectWithId>().Fields(
+        FIELD(UserId), FIELD(Definition), FIELD(WatchAmountLeft), FIELD(LastResetTime), FIELD(LastWatchedTime),
+        FIELD(MetaFreeChargesLeft), FIELD(MetaUsesLeft), FIELD(LastMetaResetTime));
+}
+
+void RegisterAdActivity() {
+    RegisterDefinitions<AdActivityDefinition>();
+    RegisterTypes<AdActivity>();
+}
+
+}  // namespace Tarnwick

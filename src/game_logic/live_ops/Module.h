@@ -1,0 +1,8 @@
+// Timed events.
+#pragma once
+
+namespace Tarnwick {
+
+void RegisterLiveOpsTypes();
+
+}  // namespace Tarnwick

@@ -1,0 +1,32 @@
+#include "game_logic/stage/shared/StageRecords.h"
+
+#include "runtime/TypeInfo.h"
+
+namespace Tarnwick {
+
+void Stage::Describe(TypeBuilder<Stage> type) {
+    type.Base<SerializableObjectWithId>().Fields(FIELD(Definition), FIELD(Completed), FIELD(BossesKilled),
+                                                 FIELD(MaxTimeReachedSec), FIELD(UserId));
+}
+
+void ActiveStage::Describe(TypeBuilder<ActiveStage> type) {
+    type.Base<SerializableObjectWithId>().Fields(
+        FIELD(UserId), FIELD(Stage), FIELD(WavesFinished), FIELD(CollectedGold), FIELD(RewardsDoubled),
+        FIELD(AccumulatedReward).KeepsInitial(), FIELD(UnlockedAbilitiesAfterWave),
+        FIELD(AdvancedUnlockedAbilitiesAfterWave), FIELD(PreBattleBoostAbility), FIELD(HealthAfterWave),
+        FIELD(BossesKilled), FIELD(EnemyKills), FIELD(CurrencyCollected), FIELD(DataVersion), FIELD(BattleStartTime),
+        FIELD(ReviveCount));
+}
+
+void StageResult::Describe(TypeBuilder<StageResult> type) {
+    type.Fields(FIELD(Version).AlwaysWritten().Default(1), FIELD(StageDefinitionId), FIELD(Victory), FIELD(IsHellMode),
+                FIELD(TimeReachedSec), FIELD(BossesKilled), FIELD(GoldCollected), FIELD(SafesCollected),
+                FIELD(currencyCollected).AlwaysWritten(), FIELD(Abilities).AlwaysWritten(), FIELD(EnemyKills),
+                FIELD(AbilityLevels));
+}
+
+void RegisterStageRecords() {
+    RegisterTypes<Stage, ActiveStage, StageResult>();
+}
+
+}  // namespace Tarnwick
