@@ -1,6 +1,7 @@
 #include "game_logic/rewards/Module.h"
 
 #include "game_logic/rewards/shared/Pity.h"
+#include "game_logic/rewards/shared/PityMessages.h"
 #include "game_logic/rewards/shared/Reward.h"
 #include "game_logic/rewards/shared/RewardTables.h"
 #include "game_logic/rewards/shared/Scaling.h"
@@ -9,6 +10,7 @@ namespace Tarnwick {
 
 void RegisterRewardsTypes() {
     RegisterPity();
+    RegisterPityMessages();
     RegisterReward();
     RegisterRewardTables();
     RegisterScaling();

@@ -1,0 +1,16 @@
+// How server code gives a player skins.
+#pragma once
+
+#include <vector>
+
+#include "game_logic/hosting/server/ActionContext.h"
+
+namespace Tarnwick {
+
+class ISkinHandler : public virtual Object {
+public:
+    /// Passes over those that the player owns, saves and tells the client.
+    virtual void AddSkins(const ActionContext& context, const std::vector<int64_t>& skinDefinitionIds) = 0;
+};
+
+}  // namespace Tarnwick
