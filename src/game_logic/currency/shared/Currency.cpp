@@ -24,11 +24,11 @@ Ref<CurrencyTransactionDefinition> MakeTransaction(int64_t currencyDefinitionId,
 }
 
 Ref<CurrencyTransactionDefinition> FirstUncoveredCost(const Transactions& costs,
-                                                      const std::function<Ref<Currency>(int64_t)>& balanceOf) {
+                                                      const std::function<int32_t(int64_t)>& balanceOf) {
     OrderedMap<int64_t, int64_t> totals;
     for (const auto& cost : costs) {
         const int64_t total = totals[cost->DefinitionId()] += cost->Amount;
-        if (cost->Amount < 0 || !balanceOf(cost->DefinitionId())->HasEnough(total)) return cost;
+        if (cost->Amount < 0 || balanceOf(cost->DefinitionId()) < total) return cost;
     }
     return nullptr;
 }

@@ -58,7 +58,7 @@ Ref<CurrencyTransactionDefinition> MakeTransaction(int64_t currencyDefinitionId,
 
 /// The first cost that is negative or that, with the earlier costs of its currency, exceeds the balance; else none.
 Ref<CurrencyTransactionDefinition> FirstUncoveredCost(const Transactions& costs,
-                                                      const std::function<Ref<Currency>(int64_t)>& balanceOf);
+                                                      const std::function<int32_t(int64_t)>& balanceOf);
 
 void RegisterCurrency();
 

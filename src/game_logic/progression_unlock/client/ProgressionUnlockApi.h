@@ -53,7 +53,7 @@ private:
     virtual std::vector<Ref<IUnlockable>> FeaturesIn(const std::vector<UnlockableState>& states) const = 0;
 };
 
-/// Needs the version content and the requirement checker in the common locator.
+/// Needs the requirement checker in the common locator.
 Ref<IProgressionUnlockApi> MakeProgressionUnlockApi();
 
 }  // namespace Tarnwick

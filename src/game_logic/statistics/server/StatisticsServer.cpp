@@ -1,0 +1,83 @@
+#include "game_logic/hosting/server/GameService.h"
+#include "game_logic/statistics/Module.h"
+#include "game_logic/statistics/server/IStatisticsCollector.h"
+
+namespace Tarnwick {
+
+namespace {
+
+class StatisticsCollector final : public IStatisticsCollector, ServerPart {
+public:
+    using IStatisticsCollector::UpdateStatistics;
+    using ServerPart::ServerPart;
+
+    Ref<Statistic> GetUserStatistic(const ActionContext& context, int64_t definitionId) override {
+        const auto stored = Find(*context->Session, definitionId);
+        return stored ? stored : Make<Statistic>(definitionId, 0, context->Session->UserId);
+    }
+
+    void UpdateStatistic(const ActionContext& context, int64_t definitionId, int64_t value) override {
+        const auto change = UpdateStatistics(*context->Session, {{definitionId, value}});
+        context->Add(change);
+        if (trigger) trigger->Create(context, *change);
+    }
+
+    Ref<StatisticChangeData> UpdateStatistics(const Session& session,
+                                              const std::vector<StatisticUpdate>& updates) override {
+        const auto change = Make<StatisticChangeData>();
+        for (const auto& [definitionId, value] : updates) {
+            auto statistic = Find(session, definitionId);
+            if (!statistic) statistic = statistics->Add(Make<Statistic>(definitionId, 0, session.UserId));
+            statistic->Increase(value);
+            change->Add(statistic);
+        }
+        statistics->Save();
+        return change;
+    }
+
+private:
+    Ref<Statistic> Find(const Session& session, int64_t definitionId) const {
+        return statistics->FirstOfUser(session.UserId, &Statistic::StatisticDefinitionId, definitionId);
+    }
+
+    Part<IStatisticsRepository> statistics{server};
+    Part<IStatisticTrigger> trigger{server};
+};
+
+class StatisticsService final : public GameService {
+public:
+    explicit StatisticsService(ServerRegistry& server) : GameService(server, StatisticConstants::SERVICE_ID) {
+        RegisterAction(StatisticConstants::LOAD_STATISTICS, &StatisticsService::LoadStatistics);
+    }
+
+private:
+    Ref<LoadStatisticsResult> LoadStatistics(const Ref<Session>& session, const Ref<LoadStatisticsRequest>&) {
+        // Should the table hold two records of one statistic, the first is the one that is counted.
+        OrderedMap<int64_t, Ref<Statistic>> byDefinition;
+        for (const auto& statistic : statistics->AllOfUser(session->UserId)) {
+            byDefinition.TryAdd(statistic->StatisticDefinitionId, statistic);
+        }
+        const auto result = Make<LoadStatisticsResult>();
+        result->Statistics = byDefinition.Values();
+        return result;
+    }
+
+    Part<IStatisticsRepository> statistics{server};
+};
+
+}  // namespace
+
+void IStatisticsCollector::UpdateStatistics(const ActionContext& context, const std::vector<int64_t>& definitionIds,
+                                            int64_t value) {
+    std::vector<StatisticUpdate> updates;
+    for (const int64_t id : definitionIds) updates.push_back({id, value});
+    UpdateStatistics(context, updates);
+}
+
+void RegisterStatisticsServer(ServerRegistry& server) {
+    server.AddTable<Statistic>("StatisticTable");
+    server.Add<StatisticsCollector, IStatisticsCollector>();
+    server.AddService<StatisticsService>();
+}
+
+}  // namespace Tarnwick
