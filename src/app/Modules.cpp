@@ -1,5 +1,6 @@
 #include "app/Modules.h"
 
+#include "data/assets/Module.h"
 #include "data/version_contents/DefinitionTypes.h"
 #include "game_logic/definitions/Module.h"
 #include "platform/animation/Module.h"
@@ -13,6 +14,13 @@
 #include "platform/render/Module.h"
 #include "platform/toolkit/Module.h"
 #include "platform/tween/Module.h"
+#include "services/audio/Module.h"
+#include "services/framerate/Module.h"
+#include "services/geometry/Module.h"
+#include "services/texts/Module.h"
+#include "services/toasts/Module.h"
+#include "services/updates/Module.h"
+#include "services/vibration/Module.h"
 
 namespace Tarnwick {
 namespace {
@@ -30,6 +38,17 @@ void RegisterPlatform() {
     RegisterAudio();
 }
 
+void RegisterServices() {
+    RegisterAssetManagers();
+    RegisterGeometry();
+    RegisterTexts();
+    RegisterAudioServices();
+    RegisterUpdates();
+    RegisterToasts();
+    RegisterFramerate();
+    RegisterVibration();
+}
+
 void RegisterGameLogic() {
     RegisterGameDefinitions();
 }
@@ -43,6 +62,7 @@ void DeclareTables() {
 
 void RegisterModules() {
     RegisterPlatform();
+    RegisterServices();
     RegisterGameLogic();
 
     DeclareTables();

@@ -11,6 +11,9 @@ namespace Quorvel {
 /// Fills the "{name}" placeholders of a text.
 using TextParameters = std::vector<std::pair<std::string, std::string>>;
 
+/// For "{0}", "{1}" and so on: `GetText(id, Positional({name, level}))`.
+TextParameters Positional(const std::vector<std::string>& values);
+
 namespace LocalizationExtensions {
 std::string ToLocalized(std::string_view textId);
 std::string ToLocalized(std::string_view textId, const TextParameters& parameters);

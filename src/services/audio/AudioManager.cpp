@@ -1,0 +1,66 @@
+#include "services/audio/AudioManager.h"
+
+#include "framework/core/CommonLocator.h"
+#include "platform/assets/Assets.h"
+#include "platform/device/Preferences.h"
+#include "platform/toolkit/Button.h"
+#include "runtime/TypeInfo.h"
+
+namespace Quorvel {
+
+using namespace AudioConstants;
+
+void AudioManager::Describe(TypeBuilder<AudioManager> type) {
+    type.Base<Behaviour>().Fields(FIELD(fadeDuration));
+}
+
+Task<> AudioManager::Initialize() {
+    CommonLocator::Register<IAudioManager>(this);
+    if (!musicPlayer) {
+        musicPlayer = Make<Quorvel::MusicPlayer>(SourceOf("MusicPlayer", MixerGroup::Music), fadeDuration);
+        sfxPlayer = Make<Quorvel::SfxPlayer>(SourceOf("SfxPlayer", MixerGroup::Effects));
+        Selectable::SoundWanted().Add(this, &AudioManager::PlayControlSound);
+    }
+    Restore();
+    return CompletedTask();
+}
+
+Ref<AudioSource> AudioManager::SourceOf(const std::string& name, MixerGroup group) {
+    const auto child = GetTransform()->Find(name);
+    const auto object = child ? Ref(child->GetSceneObject()) : SceneObject::Create(name, GetTransform());
+    const auto source = object->GetOrAddComponent<AudioSource>();
+    source->Group = group;
+    return source;
+}
+
+void AudioManager::OnUpdate() {
+    if (musicPlayer) musicPlayer->Update(FrameTime::Delta());
+}
+
+void AudioManager::OnPause(bool paused) {
+    if (paused) {
+        Save();
+    } else {
+        Restore();
+    }
+}
+
+void AudioManager::Restore() {
+    if (!musicPlayer) return;
+    musicPlayer->Initialize(MUSIC_KEY, MUSIC_TOGGLE_KEY);
+    sfxPlayer->Initialize(SOUNDS_KEY, SOUNDS_TOGGLE_KEY);
+}
+
+void AudioManager::Save() {
+    if (!musicPlayer) return;
+    Preferences::SetFloat(MUSIC_KEY, musicPlayer->GetVolume());
+    Preferences::SetFloat(SOUNDS_KEY, sfxPlayer->GetVolume());
+    Preferences::SetInt(MUSIC_TOGGLE_KEY, musicPlayer->IsEnabled() ? 1 : 0);
+    Preferences::SetInt(SOUNDS_TOGGLE_KEY, sfxPlayer->IsEnabled() ? 1 : 0);
+}
+
+void AudioManager::PlayControlSound(const std::string& key) {
+    if (const auto clip = Assets::Load<AudioClip>(key)) sfxPlayer->Play({clip});
+}
+
+}  // namespace Quorvel

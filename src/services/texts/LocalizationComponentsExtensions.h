@@ -1,0 +1,30 @@
+// The way to put a localised text on the screen: the label also takes the direction and look that the text needs.
+#pragma once
+
+#include "platform/toolkit/Fwd.h"
+#include "runtime/Object.h"
+#include "services/texts/LocalizationExtensions.h"
+
+namespace Quorvel {
+
+class ILocalizationComponentsManager;
+class ITextsApi;
+
+inline namespace LocalizationComponentsExtensions {
+/// `text` is the text itself, not its id.
+void SetLocalized(const Ref<Label>& label, std::string_view text);
+/// Either service may be none.
+void SetLocalized(const Ref<Label>& label, std::string_view text, const Ref<ITextsApi>& texts,
+                  const Ref<ILocalizationComponentsManager>& manager);
+/// Keeps the selection as far as the new options allow.
+void SetLocalized(const Ref<Dropdown>& dropdown, const std::vector<std::string>& options);
+/// For a label whose template gave it a key: it follows the new id from now on.
+void ChangeLocalizedTextUI(const Ref<Label>& label, std::string_view text, std::string newTextId);
+}  // namespace LocalizationComponentsExtensions
+
+namespace LocalizedTextUtils {
+/// Shows the text of an id as it stands, whatever its direction.
+void SetDbText(const Ref<Label>& label, std::string_view textId, const TextParameters& parameters = {});
+}  // namespace LocalizedTextUtils
+
+}  // namespace Quorvel

@@ -1,0 +1,8 @@
+// Registers the toast manager and the parts of a toast.
+#pragma once
+
+namespace Quorvel {
+
+void RegisterToasts();
+
+}  // namespace Quorvel

@@ -1,0 +1,8 @@
+// Registers the update manager.
+#pragma once
+
+namespace Quorvel {
+
+void RegisterUpdates();
+
+}  // namespace Quorvel

@@ -1,0 +1,45 @@
+#include "services/updates/UpdateManager.h"
+
+#include "framework/core/CommonLocator.h"
+#include "runtime/TypeInfo.h"
+
+namespace Quorvel {
+
+ActionRegister::ActionRegister() {
+    constexpr size_t UsualPeak = 1024;
+    actions.reserve(UsualPeak);
+    freeIds.reserve(UsualPeak);
+}
+
+int32_t ActionRegister::Register(std::function<void()> action) {
+    if (freeIds.empty()) {
+        freeIds.push_back(static_cast<int32_t>(actions.size()));
+        actions.emplace_back();
+    }
+    const int32_t id = freeIds.back();
+    freeIds.pop_back();
+    actions[id] = std::make_shared<std::function<void()>>(std::move(action));
+    return id;
+}
+
+void ActionRegister::Unregister(int32_t id) {
+    if (id < 0 || id >= std::ssize(actions)) throw ArgumentOutOfRangeException("id", "No action was given this id.");
+    if (std::exchange(actions[id], nullptr)) freeIds.push_back(id);
+}
+
+void ActionRegister::Call() {
+    for (size_t id = 0; id < actions.size(); ++id) {
+        if (const auto action = actions[id]) (*action)();
+    }
+}
+
+void UpdateManager::Describe(TypeBuilder<UpdateManager> type) {
+    type.Base<Behaviour>();
+}
+
+Task<> UpdateManager::Initialize() {
+    CommonLocator::Register<IUpdateManager>(this);
+    return CompletedTask();
+}
+
+}  // namespace Quorvel

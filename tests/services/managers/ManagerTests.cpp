@@ -1,0 +1,91 @@
+#include "platform/device/Preferences.h"
+#include "platform/services/PlatformServices.h"
+#include "services/framerate/FramerateManager.h"
+#include "services/toasts/ToastManager.h"
+#include "services/updates/UpdateManager.h"
+#include "services/vibration/Vibration.h"
+#include "support/app_services/AppServices.h"
+#include "support/toolkit/InterfaceTest.h"
+
+namespace Quorvel {
+namespace {
+
+class Managers : public InterfaceTest {
+protected:
+    AppServices services;
+};
+
+TEST_F(Managers, FreedIdsAreReusedAndAnActionMayLeaveDuringItsPass) {
+    const auto updates = CommonLocator::Get<IUpdateManager>();
+    std::string calls;
+    const auto add = [&](char name) { return updates->RegisterUpdateMethod([&calls, name] { calls += name; }); };
+    EXPECT_EQ(updates->RegisterLateUpdateMethod([&] {
+        updates->UnregisterLateUpdateMethod(0);
+        calls += 'l';
+    }),
+              0);
+    for (const char name : {'a', 'b', 'c'}) add(name);
+    updates->UnregisterUpdateMethod(1);
+    updates->UnregisterUpdateMethod(1);
+    EXPECT_EQ(add('d'), 1);
+    EXPECT_EQ(add('e'), 3);
+    Step(2);
+    EXPECT_EQ(calls, "adceladce");
+    EXPECT_THROW(updates->UnregisterFixedUpdateMethod(0), ArgumentOutOfRangeException);
+}
+
+TEST_F(Managers, AToastSendsTheLastAwayAndLeavesByItself) {
+    const auto toasts = CommonLocator::Get<IToastManager>();
+    const auto showing = [] { return SceneNode::FindAllAnywhere<ToastMessage>().size(); };
+    for (const bool simple : {true, false}) {
+        for (const ToastType type : EnumValues<ToastType>()) {
+            toasts->ShowToast("Not enough gems to open this chest right now", type, simple);
+            StepSeconds(0.5f);
+            EXPECT_EQ(showing(), 1u);
+        }
+    }
+    EXPECT_TRUE(OverflowingTexts().empty());
+    Screenshot("toast");
+    StepSeconds(2.5f);
+    EXPECT_EQ(showing(), 0u);
+
+    FrameTime::SetScale(0);
+    toasts->ShowToast("Paused");
+    StepSeconds(1);
+    EXPECT_TRUE(IsShowing("Paused"));
+    StepSeconds(2);
+    EXPECT_EQ(showing(), 0u);
+}
+
+TEST_F(Managers, TheSmoothRateHoldsWhileAnybodyAsksAndSurvivesARestart) {
+    const auto rates = CommonLocator::Get<IFramerateManager>();
+    EXPECT_EQ(FrameTime::GetTargetFrameRate(), 60);
+    rates->SetFramerate(90, 30);
+    rates->RequestSmoothMode(canvas.Get());
+    rates->RequestSmoothMode(rates.Get());
+    rates->ReleaseSmoothMode(canvas.Get());
+    EXPECT_EQ(FrameTime::GetTargetFrameRate(), 90);
+    NewComponent<FramerateManager>()->Initialize();
+    EXPECT_EQ(FrameTime::GetTargetFrameRate(), 30);
+}
+
+TEST_F(Managers, VibrationCanBeSwitchedOffForGood) {
+    struct Vibrator : Platform::IVibrator {
+        bool Vibrate(Platform::VibrationPattern pattern) override {
+            Played.push_back(pattern);
+            return true;
+        }
+        std::vector<Platform::VibrationPattern> Played;
+    };
+    const auto vibrator = Make<Vibrator>();
+    Platform::Services().Vibrator = vibrator;
+
+    const auto buzzer = Spawn("Buzzer: {VibrationTrigger: {vibrationType: Nope, vibrateOnEnabled: true}}");
+    CommonLocator::Get<IVibrationManager>()->SetEnabled(false);
+    buzzer->SendMessage("Vibrate");
+    NewComponent<VibrationManager>()->Vibrate();
+    EXPECT_EQ(vibrator->Played, std::vector{Platform::VibrationPattern::Nope});
+}
+
+}  // namespace
+}  // namespace Quorvel
