@@ -2,24 +2,23 @@
 #pragma once
 
 #include "battle/visuals/AVisualComponent.h"
+#include "battle/visuals/IContactResolver.h"
 #include "platform/assets/Asset.h"
 #include "platform/physics/Collider.h"
 
 namespace Tarnwick {
 
-class IHitResolver;
-
 /// Sits beside a trigger collider on or under a unit. It ignores every contact until it has a resolver.
 class HurtBoxVisual final : public Component, public ITriggerListener {
 public:
-    void SetHitResolver(IHitResolver& resolver);
+    void SetHitResolver(IContactResolver& resolver);
     void OnTriggerEnter(Collider& other) override;
 
 private:
     void OnCreated() override;
 
     Weak<AVisualComponent> visualComponent;
-    Weak<IHitResolver> hitResolver;
+    Weak<IContactResolver> hitResolver;
     int healLayer = -1;
 };
 
@@ -30,7 +29,7 @@ public:
 
     void TriggerVisualHitReaction() override;
     /// For the hurt box, if there is one.
-    void SetHitResolver(IHitResolver& resolver);
+    void SetHitResolver(IContactResolver& resolver);
 
 protected:
     void OnAwake() override;
