@@ -1,0 +1,82 @@
+// How a volley is laid out. Each projectile record owns its generator; the kinds that no other code names are private
+// to ProjectileGenerators.cpp.
+#pragma once
+
+#include <unordered_map>
+#include <vector>
+
+#include "battle/behaviours/Fwd.h"
+#include "battle/model/UnitStrategies.h"
+#include "ecs/IECSService.h"
+#include "runtime/Task.h"
+
+namespace Tarnwick {
+
+/// Makes the projectiles of a volley one after the other. Their places and directions are all fixed at the start.
+class AVolleyGenerator : public IProjectileGenerator, public WorldMember {
+public:
+    explicit AVolleyGenerator(IEntityFactory& entityFactory) : entityFactory(entityFactory) {}
+
+protected:
+    struct Shot {
+        Vector3 position;
+        Vector3 velocity;
+        Vector3 facing;  // What the projectile is made with: for most generators its velocity.
+    };
+
+    Task<> Launch(Entity source, Ref<ProjectileStats> stats, std::vector<Shot> batch);
+    /// Sets a new projectile in motion.
+    virtual void OnLaunched(Entity projectile, Entity source, const Shot& shot, const ProjectileStats& stats);
+    virtual bool ExplodesAtItsEnd() const { return false; }
+
+private:
+    IEntityFactory& entityFactory;
+};
+
+/// Fans a volley out round one direction, from one point.
+class ASpreadGenerator : public AVolleyGenerator {
+public:
+    using AVolleyGenerator::AVolleyGenerator;
+
+    void Trigger(Entity shooter, const Ref<ProjectileStats>& stats, const AttackComponent& attack,
+                 const TargetComponent& target) override;
+    void Trigger(Entity shooter, const Ref<ProjectileStats>& stats, Vector3 direction) override;
+    void Trigger(Entity source, const Ref<ProjectileStats>& stats, Vector3 position, Vector3 direction) override;
+
+protected:
+    /// Degrees from the base direction.
+    virtual float AngleOf(int32_t index, const ProjectileStats& stats) const = 0;
+    virtual Shot Aim(Vector3 position, Vector3 base, float angle, float speed) const;
+    /// It then fires along the world's forward, from the very position it was given.
+    virtual bool IgnoresDirection(const ProjectileStats& stats) const;
+};
+
+/// Its volley advances as one straight line. The shooter can halt it, and then make the projectiles cross over.
+class CurvingProjectileGenerator final : public ASpreadGenerator {
+public:
+    using ASpreadGenerator::ASpreadGenerator;
+
+    using ASpreadGenerator::Trigger;
+    void Trigger(Entity source, const Ref<ProjectileStats>& stats, Vector3 position, Vector3 direction) override;
+
+    // For the shooter's latest volley.
+    void StopMyProjectiles(int32_t entityId);
+    /// Each projectile takes the velocity of its mirror image.
+    void CurveMyProjectiles(int32_t entityId);
+
+private:
+    struct ProjectileInfo {
+        Entity entity;
+        Vector3 velocity;
+    };
+
+    float AngleOf(int32_t index, const ProjectileStats& stats) const override;
+    Shot Aim(Vector3 position, Vector3 base, float angle, float speed) const override;
+    void OnLaunched(Entity projectile, Entity source, const Shot& shot, const ProjectileStats& stats) override;
+
+    std::unordered_map<int32_t, std::vector<ProjectileInfo>> stashedProjectiles;  // By shooter.
+};
+
+void RegisterProjectileGenerators(IProjectileGeneratorFactory& factory);
+
+}  // namespace Tarnwick
