@@ -1,6 +1,7 @@
 // The visuals of what can be hit, apart from the hero, and the hurt box that turns contacts into hits.
 #pragma once
 
+#include "battle/combat/Fwd.h"
 #include "battle/visuals/AVisualComponent.h"
 #include "battle/visuals/IContactResolver.h"
 #include "platform/assets/Asset.h"

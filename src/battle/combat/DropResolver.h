@@ -1,0 +1,77 @@
+// Decides what a death, a broken prop or an objective leaves behind. Experience and gold gather in pools, which leave a
+// drop only when they hold enough for one.
+#pragma once
+
+#include <vector>
+
+#include "battle/combat/Fwd.h"
+#include "battle/model/components/DropComponents.h"
+#include "ecs/IEntityManager.h"
+#include "runtime/Task.h"
+
+namespace Tarnwick {
+
+/// Meters one of the hero's pools. Kills may pour into a pool while an earlier drop is still being made, so every
+/// step changes it by differences.
+class DropPoolTracker final : public WorldMember {
+public:
+    using Pool = DropPoolState DropPoolsStateComponent::*;
+
+    DropPoolTracker(Pool pool, IPlayerLookup& player, IEntityFactory& factory)
+        : pool(pool), player(player), factory(factory) {}
+
+    Task<> AddValue(float value, Placement placement, Entity source);
+    /// Empties the pool without drops, and answers what it held.
+    float DumpAndClear();
+    bool IsEmpty() const;
+
+private:
+    /// Read afresh each time, so the director may replace a pool.
+    DropPoolState& State() const;
+    Task<> PropagateValue(float value, size_t tier, Placement placement, Entity source);
+    /// Answers the fraction that the drop does not carry.
+    Task<float> SpawnDrop(DropItemStats drop, float value, Placement placement, Entity source);
+
+    Pool pool;
+    IPlayerLookup& player;
+    IEntityFactory& factory;
+};
+
+class DropResolver final : public virtual IECSService, public WorldMember {
+public:
+    DropResolver(IConfigurator& world, IEntityFactory& factory, IPlayerLookup& player, INavMeshLocator& navMesh,
+                 IBattleConfiguration& configuration);
+
+    /// On the walkable ground nearest to the entity. At most one item of the list drops.
+    Task<> ResolveDrops(Entity entity, float xp, float gold, std::vector<DropItemStats> drops);
+    Task<> ResolveDrops(Placement placement, Entity entity, float xp, float gold, std::vector<DropItemStats> drops);
+    Task<> ResolveDrops(Placement placement, Entity entity, float xp, float gold, DropItemStats drop);
+
+    const Ref<DropPoolTracker> XpPoolTracker;
+    const Ref<DropPoolTracker> GoldPoolTracker;
+
+private:
+    /// `goldPastCap` is what still drops once the stage's gold is spent.
+    Task<> Resolve(Placement placement, Entity entity, float xp, float gold, float goldPastCap,
+                   std::vector<DropItemStats> drops);
+    float ChanceOf(const DropItemStats& drop) const;
+
+    IEntityFactory& factory;
+    IPlayerLookup& player;
+    INavMeshLocator& navMesh;
+    IBattleConfiguration& configuration;
+};
+
+/// Keeps the objective drops for which the world had no room, to be made later.
+class DropRecovery final : public virtual IECSService {
+public:
+    void SetDropRecoveryEntity(Entity entity) { recovery = entity; }
+    void ScheduleForRecovery(const DropItemStats& drop, int32_t value, const Placement& placement, Entity source) {
+        recovery.Get<DropRecoveryComponent>().dropsToRecover.push_back({drop, value, placement, source});
+    }
+
+private:
+    Entity recovery;
+};
+
+}  // namespace Tarnwick
