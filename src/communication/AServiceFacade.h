@@ -42,6 +42,7 @@ public:
     template <std::derived_from<Object> TRequest, class TResponse>
     Task<Ref<TResponse>> SendMessageAsync(ServiceAction<TRequest, TResponse> action,
                                           std::type_identity_t<Ref<TRequest>> request, SendOptions options = {}) {
+        TypeOf<TRequest>();  // So that it can be written as a plain object.
         return Typed<TResponse>(Send({action.ServiceId, action.ActionId, &TypeOf<TResponse>()}, request, options));
     }
 

@@ -61,7 +61,8 @@ void Announce(Step step, const fs::path& path) {
 
 class Descriptor {
 public:
-    Descriptor(const fs::path& path, int flags) : number(open(path.c_str(), flags | O_CLOEXEC, 0666)) {}
+    Descriptor(const fs::path& path, int flags, mode_t mode = 0)
+        : number(open(path.c_str(), flags | O_CLOEXEC, mode)) {}
     Descriptor(const Descriptor&) = delete;
     ~Descriptor() {
         if (IsOpen()) close(number);
@@ -89,9 +90,9 @@ std::optional<std::string> ReadFile(const fs::path& path) {
     return content;
 }
 
-void WriteFile(const fs::path& path, std::string_view content) {
+void WriteFile(const fs::path& path, std::string_view content, Readers readers) {
     Announce(Step::Write, path);
-    const Descriptor file(path, O_WRONLY | O_CREAT | O_TRUNC);
+    const Descriptor file(path, O_WRONLY | O_CREAT | O_TRUNC, readers == Readers::OwnerOnly ? 0600 : 0666);
     if (!file.IsOpen()) Fail("create", path);
     while (!content.empty()) {
         const ssize_t count = TEMP_FAILURE_RETRY(write(file.Number(), content.data(), content.size()));
@@ -131,9 +132,9 @@ bool IsPlainName(std::string_view name) {
            name.find_first_of(std::string_view("/\n\0", 3)) == name.npos;
 }
 
-void Replace(const fs::path& path, std::string_view content) {
+void Replace(const fs::path& path, std::string_view content, Readers readers = Readers::Anyone) {
     const fs::path temporary = WithSuffix(path, TemporarySuffix);
-    WriteFile(temporary, content);
+    WriteFile(temporary, content, readers);
     Rename(temporary, path);
     FlushFolder(path.parent_path());
 }
@@ -162,14 +163,16 @@ void Apply(const fs::path& folder, const std::vector<Change>& changes) {
     std::error_code error;
     fs::create_directories(folder, error);
     if (error) Fail("create", folder, error.value());
-    if (changes.size() == 1) return Replace(folder / changes.front().Name, *changes.front().Content);
+    if (changes.size() == 1)
+        return Replace(folder / changes.front().Name, *changes.front().Content, changes.front().ReadBy);
 
     std::string journal;
     for (auto change = changes.begin(); change != changes.end(); ++change) {
         const bool overtaken =
             std::ranges::find(change + 1, changes.end(), change->Name, &Change::Name) != changes.end();
         if (overtaken) continue;
-        if (change->Content) WriteFile(WithSuffix(folder / change->Name, StagedSuffix), *change->Content);
+        if (change->Content)
+            WriteFile(WithSuffix(folder / change->Name, StagedSuffix), *change->Content, change->ReadBy);
         journal += Format("{0}{1}\n", change->Content ? '+' : '-', change->Name);
     }
     FlushFolder(folder);
@@ -233,9 +236,10 @@ void Settle(const fs::path& path) {
     CompleteCommit(folder);
 }
 
-std::vector<Change> OneChange(const fs::path& path, std::optional<std::string> content) {
+std::vector<Change> OneChange(const fs::path& path, std::optional<std::string> content,
+                              Readers readers = Readers::Anyone) {
     std::vector<Change> changes;
-    changes.push_back({path.filename(), std::move(content)});
+    changes.push_back({path.filename(), std::move(content), readers});
     return changes;
 }
 
@@ -272,8 +276,8 @@ void WriteTogether(const std::string& folder, std::vector<Change> changes) {
     saved.Wait();
 }
 
-Task<> SaveAsync(const std::string& path, std::string content) {
-    return SaveTogetherAsync(fs::path(path).parent_path(), OneChange(path, std::move(content)));
+Task<> SaveAsync(const std::string& path, std::string content, Readers readers) {
+    return SaveTogetherAsync(fs::path(path).parent_path(), OneChange(path, std::move(content), readers));
 }
 
 Task<> SaveTogetherAsync(const std::string& folder, std::vector<Change> changes) {

@@ -22,11 +22,14 @@ void Write(const std::string& path, std::string content);
 /// Returns whether the file was there.
 bool Delete(const std::string& path);
 
+enum class Readers { Anyone, OwnerOnly };
+
 struct Change {
     /// A plain file name, with no folder in it.
     std::string Name;
     /// None deletes the file.
     std::optional<std::string> Content;
+    Readers ReadBy = Readers::Anyone;
 };
 
 /// Changes several files of one folder together or not at all. If it is cut short after its point of no return, the
@@ -35,7 +38,7 @@ void WriteTogether(const std::string& folder, std::vector<Change> changes);
 
 // The same off the main thread; in a stepped run, on it between frames. The task may be dropped: the save goes on, and
 // a failure is logged.
-Task<> SaveAsync(const std::string& path, std::string content);
+Task<> SaveAsync(const std::string& path, std::string content, Readers readers = Readers::Anyone);
 Task<> SaveTogetherAsync(const std::string& folder, std::vector<Change> changes);
 
 /// Does what is still queued, here and now. Call it before the process ends.

@@ -54,7 +54,7 @@ ErrorModel ErrorModel::New(std::string message, uint16_t errorCode, std::string 
         throw ArgumentOutOfRangeException("errorCode", Quorvel::Format("Error codes must be {0}+", FIRST_ERROR_CODE));
     }
     ErrorModel model;
-    model.OriginalMessage = Make<ErrorMessage>();
+    model.OriginalMessage = Cast<ErrorMessage>(TypeOf<ErrorMessage>().Create());
     model.OriginalMessage->Msg = std::move(message);
     model.OriginalMessage->Code = errorCode;
     model.OriginalMessage->Trace = std::move(stackTrace);

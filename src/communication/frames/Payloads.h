@@ -60,7 +60,8 @@ inline constexpr int32_t DefaultAutoCompressionByteThreshold = 512;
 /// Longer JSON is compressed with Brotli, unless the format already names a compression.
 extern std::atomic<int32_t> AutoCompressionByteThreshold;
 
-/// Replaces the payload, and completes the format with what was used.
+/// Replaces the payload, and completes the format with what was used. The class of `data` must have been registered,
+/// or named in a TypeOf.
 void SetMessage(ICommunicationModel& targetModel, const Ref<Object>& data);
 /// Leaves the model as it is when there is no data.
 void TrySetMessage(ICommunicationModel& targetModel, const Ref<Object>& data);

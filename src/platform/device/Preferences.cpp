@@ -114,7 +114,8 @@ void Save() {
     if (!store.MayOverwrite || !std::exchange(store.IsChanged, false)) return;
     JsonValue json = JsonValue::NewObject();
     for (const auto& [key, value] : LoadedValues()) json.Set(key, value);
-    Files::SaveAsync(FilePath(), json.ToString(Formatting::Indented)).Forget();
+    // Login tokens lie here beside the key that protects them.
+    Files::SaveAsync(FilePath(), json.ToString(Formatting::Indented), Files::Readers::OwnerOnly).Forget();
 }
 
 void Unload() {

@@ -1,0 +1,8 @@
+// Makes the client's side of the connection known to templates.
+#pragma once
+
+namespace Quorvel {
+
+void RegisterCommunication();
+
+}  // namespace Quorvel

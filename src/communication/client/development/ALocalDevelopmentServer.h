@@ -1,0 +1,26 @@
+// Base of a game server that runs inside the application, on the main thread.
+#pragma once
+
+#include "communication/CommunicationState.h"
+#include "communication/dispatch/ServiceDispatcher.h"
+
+namespace Quorvel {
+
+class ALocalDevelopmentServer : public virtual Object {
+public:
+    /// Builds the services and sets `dispatcher`. Called at the first connection, and again only after a failure.
+    virtual Task<CommunicationReturnStatus> Initialize() = 0;
+
+    /// Runs the action on the one session. A frame that no service can take is answered with code 500; a failing
+    /// action fails the task.
+    virtual Task<Ref<BinaryResponse>> ReceiveMessage(Ref<BinaryRequest> request);
+
+protected:
+    /// The session in the common locator; when there is none, a new one for user 1, which is then registered there.
+    static Ref<IServiceSession> SpawnNewSessionObject(const TypeInfo& ofType);
+
+    Ref<IServiceDispatcher> dispatcher;
+    std::map<std::string, Ref<IServiceSession>> Sessions;
+};
+
+}  // namespace Quorvel

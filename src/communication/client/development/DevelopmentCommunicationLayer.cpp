@@ -1,0 +1,94 @@
+#include "communication/client/development/DevelopmentCommunicationLayer.h"
+
+#include "runtime/Json.h"
+
+namespace Quorvel {
+namespace {
+
+constexpr const char* PlaceholderToken = "dummy_token";
+constexpr const char* PlaceholderWord = "dummy";
+
+}  // namespace
+
+Task<JsonValue> DevelopmentCommunicationLayer::SendAccountRequest(RestMethod, std::string path, JsonValue,
+                                                                  CancellationToken) {
+    const LoginResponse login{PlaceholderToken, PlaceholderWord};
+    if (path.ends_with("/login")) co_return ToJsonValue(login);
+    if (path.ends_with("/login/v2")) co_return ToJsonValue(AccountLoginResponse{AccountLoginResult::Success, login});
+    co_return nullptr;
+}
+
+Task<std::optional<MaintenanceLog>> DevelopmentCommunicationLayer::SendMaintenanceRequest(CancellationToken) {
+    co_return std::nullopt;
+}
+
+Task<ServerConnectionResult> DevelopmentCommunicationLayer::ConnectToServer(std::string, CancellationToken) {
+    if (!initialized) {
+        const CommunicationReturnStatus status = co_await developmentServer->Initialize();
+        if (!status.isOk) co_return ServerConnectionResult::Error(status.message);
+        initialized = true;
+    }
+    co_return ServerConnectionResult::Ok();
+}
+
+Task<bool> DevelopmentCommunicationLayer::TryCloseConnection(CancellationToken token) {
+    CommunicationLayerStateChanged(CommunicationLayerState::Closed, token);
+    co_return true;
+}
+
+Task<bool> DevelopmentCommunicationLayer::SendRequest(Ref<BinaryRequest> request, CancellationToken) {
+    const ByteArray answer = co_await Serve(request->GetBytes());
+    co_await Deliver(BinaryResponse::FromBytes(answer));
+    co_return true;
+}
+
+Task<ByteArray> DevelopmentCommunicationLayer::Serve(ByteArray requestBytes) {
+    const auto request = BinaryRequest::FromBytes(requestBytes);
+    try {
+        co_return (co_await developmentServer->ReceiveMessage(request))->GetBytes();
+    } catch (const std::exception& error) {
+        // A failed send would be repeated, and with it whatever the action had granted before it broke.
+        LogManager::GetLogger<DevelopmentCommunicationLayer>().Error(
+            std::current_exception(), "Action {Request} failed", request->ToShortString());
+        co_return BinaryResponse::Error(request, ErrorModel::New(error.what()))->GetBytes();
+    }
+}
+
+std::string DevelopmentLoginProxy::GetDummyPayloadBase64() {
+    JsonValue claims;
+    claims.Set("exp", DateTime::MaxValue.ToUnixSeconds());
+    claims.Set("nbf", DateTime::MinValue.ToUnixSeconds());
+    claims.Set("unique_name", DummyPublicId);
+    return Base64::Encode(AsBytes(claims.ToString()));
+}
+
+AccountLoginInfo DevelopmentLoginProxy::GetDummyAccountInfo() {
+    return AccountLoginInfo::New({.Token = PlaceholderWord});
+}
+
+Task<AccountLoginResponse> DevelopmentLoginProxy::Login(AccountLoginRequest, CancellationToken) {
+    const LoginResponse login{"." + GetDummyPayloadBase64() + ".", std::string(DummyPublicId)};
+    co_return {AccountLoginResult::Success, login};
+}
+
+Task<AccountUpgradeResponse> DevelopmentLoginProxy::UpgradeToAdvancedLogin(AccountUpgradeRequest, CancellationToken) {
+    co_return {AccountUpgradeResult::Success, GetDummyAccountInfo()};
+}
+
+Task<AccountCreateResponse> DevelopmentLoginProxy::CreateGuestAccount(AccountCreateGuestRequest, CancellationToken) {
+    co_return {AccountCreateResult::Success, GetDummyAccountInfo()};
+}
+
+Task<AccountAddLinkResponse> DevelopmentLoginProxy::LinkPlatformAccount(AccountAddLinkRequest, CancellationToken) {
+    co_return {AccountAddLinkResult::Success, GetDummyAccountInfo()};
+}
+
+Task<AccountUnlinkResponse> DevelopmentLoginProxy::UnlinkPlatformAccount(AccountLoginInfo, CancellationToken) {
+    co_return {AccountUnlinkResult::Success, GetDummyAccountInfo()};
+}
+
+Task<AccountForgetResponse> DevelopmentLoginProxy::ForgetAccount(AccountLoginInfo, CancellationToken) {
+    co_return {AccountForgetResult::Success};
+}
+
+}  // namespace Quorvel

@@ -1,0 +1,47 @@
+// What stands in for the network when the server runs in-process. Frames cross as bytes, so that the two sides never
+// share a record, and every account call succeeds at once.
+#pragma once
+
+#include "communication/client/IClientCommunicationLayer.h"
+#include "communication/client/accounts/LoginProxy.h"
+#include "communication/client/development/ALocalDevelopmentServer.h"
+
+namespace Quorvel {
+
+class DevelopmentCommunicationLayer final : public IClientCommunicationLayer {
+public:
+    explicit DevelopmentCommunicationLayer(Ref<ALocalDevelopmentServer> server)
+        : developmentServer(std::move(server)) {}
+
+    Task<JsonValue> SendAccountRequest(RestMethod method, std::string path, JsonValue request,
+                                       CancellationToken token) override;
+    Task<std::optional<MaintenanceLog>> SendMaintenanceRequest(CancellationToken token) override;
+    Task<ServerConnectionResult> ConnectToServer(std::string loginToken, CancellationToken token) override;
+    Task<> StartListening(CancellationToken) override { return CompletedTask(); }
+    Task<bool> TryCloseConnection(CancellationToken token) override;
+    Task<bool> SendRequest(Ref<BinaryRequest> request, CancellationToken token) override;
+
+private:
+    Task<ByteArray> Serve(ByteArray requestBytes);
+
+    const Ref<ALocalDevelopmentServer> developmentServer;
+    bool initialized = false;
+};
+
+class DevelopmentLoginProxy final : public ILoginProxy {
+public:
+    static constexpr std::string_view DummyPublicId = "offline_account";
+
+    /// The payload of a web token that is valid from the beginning of time to its end.
+    static std::string GetDummyPayloadBase64();
+    static AccountLoginInfo GetDummyAccountInfo();
+
+    Task<AccountLoginResponse> Login(AccountLoginRequest, CancellationToken) override;
+    Task<AccountUpgradeResponse> UpgradeToAdvancedLogin(AccountUpgradeRequest, CancellationToken) override;
+    Task<AccountCreateResponse> CreateGuestAccount(AccountCreateGuestRequest, CancellationToken) override;
+    Task<AccountAddLinkResponse> LinkPlatformAccount(AccountAddLinkRequest, CancellationToken) override;
+    Task<AccountUnlinkResponse> UnlinkPlatformAccount(AccountLoginInfo, CancellationToken) override;
+    Task<AccountForgetResponse> ForgetAccount(AccountLoginInfo, CancellationToken) override;
+};
+
+}  // namespace Quorvel
