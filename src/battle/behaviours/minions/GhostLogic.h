@@ -6,6 +6,7 @@
 
 #include "battle/behaviours/Fwd.h"
 #include "battle/model/UnitStrategies.h"
+#include "game_logic/definitions/shared/MinionDefinitions.h"
 
 namespace Tarnwick {
 
