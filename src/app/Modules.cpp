@@ -2,7 +2,19 @@
 
 #include "data/assets/Module.h"
 #include "data/version_contents/DefinitionTypes.h"
+#include "game_logic/currency/Module.h"
 #include "game_logic/definitions/Module.h"
+#include "game_logic/energy/Module.h"
+#include "game_logic/gear/Module.h"
+#include "game_logic/onboarding/Module.h"
+#include "game_logic/player_profile/Module.h"
+#include "game_logic/progression_unlock/Module.h"
+#include "game_logic/requirements/Module.h"
+#include "game_logic/rewards/Module.h"
+#include "game_logic/settings/Module.h"
+#include "game_logic/statistics/Module.h"
+#include "game_logic/upgradeyard/Module.h"
+#include "game_logic/user/Module.h"
 #include "platform/animation/Module.h"
 #include "platform/assets/Module.h"
 #include "platform/assets/Tables.h"
@@ -51,6 +63,18 @@ void RegisterServices() {
 
 void RegisterGameLogic() {
     RegisterGameDefinitions();
+    RegisterRequirementsTypes();
+    RegisterGameSettingsTypes();
+    RegisterStatisticsTypes();
+    RegisterCurrencyTypes();
+    RegisterGearTypes();
+    RegisterEnergyTypes();
+    RegisterUpgradeyardTypes();
+    RegisterRewardsTypes();
+    RegisterUserTypes();
+    RegisterPlayerProfileTypes();
+    RegisterProgressionUnlocksTypes();
+    RegisterOnboardingTypes();
 }
 
 /// Start-up needs a table for every kind of definition, be it empty.

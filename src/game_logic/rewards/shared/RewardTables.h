@@ -20,10 +20,15 @@ using IPityDefinition = PityDefinition;
 enum class RewardType { GearItem, GearTemplate, Currency, Xp, Energy, AdFreeUnlock, NestedTable, RuneTemplate, Skin };
 ENUM_NAMES(RewardType, GearItem, GearTemplate, Currency, Xp, Energy, AdFreeUnlock, NestedTable, RuneTemplate, Skin);
 
+/// Stored like a Selection, but not bound to one table.
+struct AnySelection : IDefinitionSelection {
+    AnySelection(int64_t definitionId = 0) { DefinitionId = definitionId; }
+};
+
 struct RewardTypeReference {
     std::string Name;
-    SelectionField SelectionDefinition;  // A row of the table that `Type` implies.
-    std::string Type;                    // The name of a RewardType.
+    AnySelection SelectionDefinition;  // A row of the table that `Type` implies.
+    std::string Type;                  // The name of a RewardType.
 
     static RewardTypeReference To(RewardType type, int64_t definitionId = 0);
 
