@@ -1,5 +1,7 @@
 #include "app/Modules.h"
 
+#include "battle/hud/Module.h"
+#include "battle/visuals/Module.h"
 #include "data/assets/Module.h"
 #include "data/version_contents/DefinitionTypes.h"
 #include "game_logic/currency/Module.h"
@@ -77,6 +79,11 @@ void RegisterGameLogic() {
     RegisterOnboardingTypes();
 }
 
+void RegisterBattle() {
+    RegisterBattleVisuals();
+    RegisterBattleHud();
+}
+
 /// Start-up needs a table for every kind of definition, be it empty.
 void DeclareTables() {
     for (const DefinitionType& type : AllowedDefinitionTypes()) Tables::Declare(*type.Row);
@@ -88,6 +95,7 @@ void RegisterModules() {
     RegisterPlatform();
     RegisterServices();
     RegisterGameLogic();
+    RegisterBattle();
 
     DeclareTables();
 }

@@ -27,6 +27,7 @@ public:
 
 private:
     void OnCreated() override;
+    void OnSpawn() override;
     void OnLateUpdate() override;
 
     /// From the anchor's place on the screen, in canvas units.

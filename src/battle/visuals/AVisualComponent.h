@@ -69,7 +69,7 @@ protected:
 private:
     Ref<IVFXPlayer> FindEffect(std::string_view key);
     Ref<IVFXPlayer> CopySharedEffect(std::string_view key);
-    void AddEffectsUnder(const SceneNode& node);
+    void CollectEffects();
 
     Ref<SfxHub> sfxHub;
     Ref<ATrigger> sfxTrigger;

@@ -56,6 +56,7 @@ private:
     void Enter(TelegraphingState next);
     const Emitters& ParticlesOf(TelegraphingState phase) const;
     float DurationOf(TelegraphingState phase) const { return durations[static_cast<size_t>(phase)]; }
+    void End();
     void DrawMarker();
 
     Emitters appearParticles;

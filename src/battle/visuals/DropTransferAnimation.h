@@ -6,8 +6,10 @@
 #include "battle/visuals/Fwd.h"
 #include "battle/world/Fwd.h"
 #include "ecs/IECSService.h"
+#include "game_logic/definitions/shared/DropDefinitions.h"
 #include "platform/assets/Asset.h"
 #include "platform/math/Curve.h"
+#include "platform/math/Vector.h"
 #include "runtime/Task.h"
 
 namespace Tarnwick {

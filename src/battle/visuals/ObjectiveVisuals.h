@@ -24,6 +24,7 @@ public:
     /// Shows progress on the special object's bar from now on. None, and any after the first, are ignored.
     void SetSpecialObjective(const Ref<ObjectiveSpecialVisualComponent>& special);
 
+    /// Makes it as new, where it stands now. Binding it to an entity does this.
     void Spawn();
     void Show();
     void Hide(bool all);
@@ -44,7 +45,7 @@ private:
     void OnAwake() override;
     void OnBound() override;
     void MeasurePlacements();
-    void UseBar(const Ref<Renderer>& renderer);
+    void UseBar(const Ref<Renderer>& renderer, bool enabled);
     void ShapeBar(float scale, float fillAlpha);
     Task<> HideAfter(float seconds, CancellationToken token);
     Task<> PlayEndAnimation(CancellationToken token);

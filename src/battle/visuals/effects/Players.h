@@ -46,11 +46,8 @@ protected:
     bool detach = false;
 
 private:
-    void OnUpdate() override;
-
     Weak<Transform> originalParent;
     Vector3 startingPosition;
-    bool hadParent = false;
 };
 
 class SimpleParticlePlayer final : public ADetachablePlayer {

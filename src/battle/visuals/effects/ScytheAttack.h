@@ -60,8 +60,8 @@ public:
 
     Task<> Attack(bool right, int32_t count) override;
     void SetEvolved(bool evolved) override;
-    /// During a swing it waits for the next.
-    void SetDuration(float seconds);
+    /// From the next swing on.
+    void SetDuration(float seconds) { duration = seconds; }
     /// There must be a style for it.
     void SetAngle(int32_t degrees);
     void SetScale(float factor);
@@ -70,7 +70,6 @@ public:
 private:
     void OnCreated() override { Refresh(); }
     void Swing(bool right);
-    void ApplyDuration();
 
     int32_t slashAngle = 180;
     float duration = 0.2f;

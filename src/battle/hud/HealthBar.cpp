@@ -1,0 +1,63 @@
+#include "battle/hud/HealthBar.h"
+
+#include "platform/render/Camera.h"
+#include "platform/toolkit/Canvas.h"
+#include "platform/toolkit/Controls.h"
+#include "runtime/TypeInfo.h"
+
+namespace Tarnwick {
+namespace {
+
+float ShareOf(int32_t value, int32_t whole) {
+    return whole > 0 ? static_cast<float>(value) / static_cast<float>(whole) : 0;
+}
+
+}  // namespace
+
+void HealthBar::Describe(TypeBuilder<HealthBar> type) {
+    type.Base<Poolable>().Fields(FIELD(anchorOffset), FIELD(anchorHeight), FIELD(PoolableId), FIELD(healthSlider),
+                                 FIELD(shieldSlider), FIELD(canvasGroup));
+}
+
+void HealthBar::OnCreated() {
+    canvas = FindInParents<Canvas>();
+    if (shieldSlider) shieldSlider->GetSceneObject()->SetActive(false);
+}
+
+void HealthBar::OnSpawn() {
+    Poolable::OnSpawn();
+    // The last owner may have died behind a shield.
+    SetShield(0, 0);
+}
+
+void HealthBar::SetHealth(int32_t health, int32_t maxHealth) {
+    const std::pair values(health, maxHealth);
+    if (healthSlider && std::exchange(shownHealth, values) != values)
+        healthSlider->SetValue(ShareOf(health, maxHealth));
+}
+
+void HealthBar::SetShield(int32_t shield, int32_t maxShield) {
+    const std::pair values(shield, maxShield);
+    if (!shieldSlider || std::exchange(shownShield, values) == values) return;
+    shieldSlider->SetValue(ShareOf(shield, maxShield));
+    shieldSlider->GetSceneObject()->SetActive(shield > 0);
+}
+
+void HealthBar::Hide() {
+    if (canvasGroup) canvasGroup->SetAlpha(0);
+}
+
+void HealthBar::Show() {
+    if (canvasGroup) canvasGroup->SetAlpha(1);
+}
+
+void HealthBar::OnLateUpdate() {
+    if (!anchorPos) return;
+    if (!mainCamera) mainCamera = Camera::Main();
+    const Vector3 anchor = *std::exchange(anchorPos, std::nullopt) + Vector3::Up * anchorHeight;
+    if (!mainCamera) return;
+    const Vector3 offset = anchorOffset * (canvas ? canvas->GetScaleFactor() : 1);
+    GetTransform()->SetPosition((mainCamera->WorldToScreenPoint(anchor) + offset).WithZ(0));
+}
+
+}  // namespace Tarnwick

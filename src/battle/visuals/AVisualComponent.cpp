@@ -1,0 +1,95 @@
+#include "battle/visuals/AVisualComponent.h"
+
+#include "battle/visuals/Optional.h"
+#include "battle/visuals/UnitVisuals.h"
+#include "battle/visuals/sound/BattleSound.h"
+#include "framework/logging/Log.h"
+#include "platform/navigation/NavigationAgent.h"
+#include "platform/physics/Bodies.h"
+#include "runtime/TypeInfo.h"
+
+namespace Tarnwick {
+
+void AVisualComponent::Describe(TypeBuilder<AVisualComponent> type) {
+    type.Base<ManagedPoolable>().Fields(FIELD(SlowTurning), FIELD(TurnOffDamagePopup), FIELD(TurnOffHealPopup),
+                                        FIELD(HealBox), FIELD(SummoningPortal), FIELD(sfxHub), FIELD(sfxTrigger),
+                                        FIELD(attackHitbox), FIELD(suppressDeathEffect), FIELD(sharedEffects),
+                                        FIELD(sharedEffectScale));
+}
+
+void AVisualComponent::OnCreated() {
+    Animated = GetComponent<IAnimatedVisual>();
+    MyTransform = GetTransform();
+    CharController = FindInChildren<CharacterMover>();
+    NavAgent = FindInChildren<NavigationAgent>();
+    Rigidbody = GetComponent<PhysicsBody>();
+    if (NavAgent) BodyRadius = NavAgent->Radius;
+    if (!sfxHub) sfxHub = GetComponent<SfxHub>();
+    OnAwake();
+}
+
+void AVisualComponent::OnEnabled() {
+    if (Animated) Animated->UnpauseAnimation();
+}
+
+void AVisualComponent::SetEntity(Quorvel::Entity entity, const Placement& placement,
+                                 bool isOrientationForwardDirection) {
+    Entity = entity;
+    Quaternion rotation;
+    if (!placement.orientation.IsNearZero()) {
+        rotation = isOrientationForwardDirection ? Quaternion::LookRotation(placement.orientation)
+                                                 : Quaternion::Euler(placement.orientation);
+    }
+    GetTransform()->SetPositionAndRotation(placement.position, rotation);
+    OnBound();
+}
+
+Ref<IVFXPlayer> AVisualComponent::GetEffect(std::string_view key) {
+    if (!key.empty()) return FindEffect(key);
+    Log::Error("Effect key can't be empty");
+    return nullptr;
+}
+
+bool AVisualComponent::TryGetEffect(std::string_view key, Ref<IVFXPlayer>& effect) {
+    if (key.empty()) Log::Error("Effect key can't be empty on " + GetName());
+    effect = key.empty() ? nullptr : FindEffect(key);
+    return static_cast<bool>(effect);
+}
+
+Ref<IVFXPlayer> AVisualComponent::FindEffect(std::string_view key) {
+    if (!std::exchange(initialized, true)) CollectEffects();
+    if (const auto* known = effects.Find(key)) return *known;
+    return CopySharedEffect(key);
+}
+
+Ref<IVFXPlayer> AVisualComponent::CopySharedEffect(std::string_view key) {
+    const auto original = sharedEffects ? sharedEffects->GetTransform()->Find(key) : nullptr;
+    if (!original) return nullptr;
+    // Under a holder, because some effects set their own scale.
+    const auto holder = SceneObject::Create(std::string(key), GetTransform());
+    Optional::SetScale(holder, sharedEffectScale);
+    return effects[key] = Instantiate(original, holder->GetTransform())->GetComponent<IVFXPlayer>();
+}
+
+void AVisualComponent::CollectEffects() {
+    for (const auto& player : FindAllInChildren<IVFXPlayer>(Inactive::Include)) {
+        const std::string key = player->Key().empty() ? "Unknown" : player->Key();
+        if (key == "Unknown") Log::Warning("Unknown key for the player " + Cast<Component>(player)->GetName());
+        effects.TryAdd(key, player);
+    }
+}
+
+void AVisualComponent::PlaySfx(std::string_view key) {
+    if (sfxHub) sfxHub->Trigger(key);
+}
+
+void AVisualComponent::PlaySound() {
+    Optional::Fire(sfxTrigger);
+}
+
+void AVisualComponent::TriggerSpawnEffect() {
+    Optional::SetActive(SummoningPortal, false);
+    Optional::SetActive(SummoningPortal, true);
+}
+
+}  // namespace Tarnwick

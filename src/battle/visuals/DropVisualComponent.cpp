@@ -1,0 +1,34 @@
+#include "battle/visuals/DropVisualComponent.h"
+
+#include "battle/visuals/Animators.h"
+#include "platform/render/Renderer.h"
+#include "runtime/TypeInfo.h"
+#include "services/audio/Triggers.h"
+
+namespace Tarnwick {
+
+void DropVisualComponent::Describe(TypeBuilder<DropVisualComponent> type) {
+    type.Base<AVisualComponent>().Fields(FIELD(Curves), FIELD(Sound), FIELD(despawnWithoutDisable),
+                                         FIELD(meshRenderers), FIELD(billboard), FIELD(pulsate));
+}
+
+void DropVisualComponent::OnSpawn() {
+    despawnWithoutDisable ? SetShown(true) : AVisualComponent::OnSpawn();
+}
+
+void DropVisualComponent::OnDespawn() {
+    despawnWithoutDisable ? SetShown(false) : AVisualComponent::OnDespawn();
+}
+
+void DropVisualComponent::SetShown(bool shown) {
+    for (const auto& renderer : meshRenderers) renderer->SetEnabled(shown);
+    SetEnabled(shown);
+}
+
+void DropVisualComponent::OnUpdate() {
+    if (!despawnWithoutDisable) return;
+    if (billboard) billboard->UpdateMe();
+    if (pulsate) pulsate->UpdateMe();
+}
+
+}  // namespace Tarnwick

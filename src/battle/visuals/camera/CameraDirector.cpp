@@ -1,0 +1,160 @@
+#include "battle/visuals/camera/CameraDirector.h"
+
+#include "framework/logging/Log.h"
+#include "platform/device/Preferences.h"
+#include "platform/render/Camera.h"
+#include "platform/render/VirtualCamera.h"
+#include "runtime/TypeInfo.h"
+#include "runtime/Waits.h"
+
+namespace Tarnwick {
+namespace {
+
+std::string ObjectNameOf(const std::string& cameraName) {
+    return "Virtual_" + cameraName;
+}
+
+}  // namespace
+
+std::string CameraBehaviours::Stored() {
+    return Preferences::GetString(PreferenceKey, Far);
+}
+
+bool AVirtualCamera::IsActive() const {
+    return GetComponent<VirtualCamera>()->IsEnabled();
+}
+
+void AVirtualCamera::SetIsActive(bool active) {
+    GetComponent<VirtualCamera>()->SetEnabled(active);
+}
+
+void SingleVirtualCamera::Describe(TypeBuilder<SingleVirtualCamera> type) {
+    type.Base<Behaviour>().Fields(FIELD(minDistance), FIELD(maxDistance));
+}
+
+void SingleVirtualCamera::OnCreated() {
+    camera = GetComponent<FollowCamera>();
+    defaultDistance = camera->Distance;
+}
+
+float SingleVirtualCamera::RelativeDistance() const {
+    return maxDistance == minDistance ? 0 : (camera->Distance - minDistance) / (maxDistance - minDistance);
+}
+
+void SingleVirtualCamera::SetRelativeDistance(float value) {
+    camera->Distance = Math::LerpUnclamped(minDistance, maxDistance, value);
+}
+
+void SingleVirtualCamera::ResetDistance() {
+    camera->Distance = defaultDistance;
+}
+
+void DoubleVirtualCamera::Describe(TypeBuilder<DoubleVirtualCamera> type) {
+    type.Base<Behaviour>().Fields(FIELD(blendSpeed), FIELD(useManualZoom), FIELD(manualZoom), FIELD(zoomedInCamera),
+                                  FIELD(zoomedOutCamera));
+}
+
+void DoubleVirtualCamera::OnCreated() {
+    mixingCamera = GetComponent<MixingCamera>();
+    ResetDistance();
+}
+
+void DoubleVirtualCamera::ResetDistance() {
+    targetWeight = 0;
+    SetCurrentWeight(0);
+}
+
+float DoubleVirtualCamera::CurrentWeight() const {
+    return 1 - mixingCamera->GetWeight(0);
+}
+
+void DoubleVirtualCamera::SetCurrentWeight(float value) {
+    mixingCamera->SetWeight(zoomedInCamera, 1 - value);
+    mixingCamera->SetWeight(zoomedOutCamera, value);
+}
+
+void DoubleVirtualCamera::OnUpdate() {
+    if (useManualZoom) targetWeight = manualZoom;
+    SetCurrentWeight(Math::Lerp(CurrentWeight(), targetWeight, FrameTime::Delta() * blendSpeed));
+}
+
+void CameraController::Describe(TypeBuilder<CameraController> type) {
+    type.Base<Component>().Fields(FIELD(MainCamera), FIELD(virtualCameras), FIELD(brain));
+}
+
+Ref<IVirtualCamera> CameraController::GetVirtualCamera(const std::string& cameraName) const {
+    for (const auto& camera : virtualCameras) {
+        if (camera->CameraName() == ObjectNameOf(cameraName)) return camera;
+    }
+    return nullptr;
+}
+
+Ref<IVirtualCamera> CameraController::GetActiveCamera() const {
+    for (const auto& camera : virtualCameras) {
+        if (camera->IsActive()) return camera;
+    }
+    return nullptr;
+}
+
+Task<> CameraController::ActivateCamera(std::string cameraName, bool noBlend) {
+    if (noBlend) {
+        // The blender cuts to a camera that follows a whole frame without any.
+        for (const auto& camera : virtualCameras) camera->SetIsActive(false);
+        co_await NextFrame();
+    }
+    for (const auto& camera : virtualCameras) camera->SetIsActive(camera->CameraName() == ObjectNameOf(cameraName));
+    if (!GetActiveCamera()) Log::Error("No such camera with name " + cameraName + " exists");
+    co_await EndOfFrame();
+    if (const auto blend = brain ? brain->GetActiveBlendDuration() : std::nullopt) co_await ScaledDelaySeconds(*blend);
+}
+
+void CameraDirector::Describe(TypeBuilder<CameraDirector> type) {
+    type.Base<Component>().Fields(FIELD(cameraController), FIELD(minEnemiesDynamicZoom), FIELD(maxEnemiesDynamicZoom),
+                                  FIELD(disableBackDynamicZoomingIn));
+}
+
+void CameraDirector::OnCreated() {
+    normalVirtualCamera = cameraController->GetVirtualCamera(NormalCamera);
+}
+
+void CameraDirector::UpdateNumberOfEnemies(int32_t enemyCount, int32_t waveIndex) {
+    if (!normalVirtualCamera || cameraController->GetActiveCamera() != normalVirtualCamera) return;
+    if (cameraBehaviour == CameraBehaviours::Dynamic) ApplyDynamicZoom(enemyCount, waveIndex);
+    if (cameraBehaviour == CameraBehaviours::Far) normalVirtualCamera->SetRelativeDistance(1);
+    if (cameraBehaviour == CameraBehaviours::Close) normalVirtualCamera->SetRelativeDistance(0);
+}
+
+void CameraDirector::ApplyDynamicZoom(int32_t enemyCount, int32_t waveIndex) {
+    if (waveIndex >= 1) return normalVirtualCamera->SetRelativeDistance(1);
+    const float zoom = Math::InverseLerp(static_cast<float>(minEnemiesDynamicZoom),
+                                         static_cast<float>(maxEnemiesDynamicZoom), static_cast<float>(enemyCount));
+    if (disableBackDynamicZoomingIn && zoom <= normalVirtualCamera->RelativeDistance()) return;
+    normalVirtualCamera->SetRelativeDistance(zoom);
+}
+
+Task<> CameraDirector::ActivateCamera(std::string cameraName, bool noBlend, float delay) {
+    if (delay > 0) co_await ScaledDelaySeconds(delay);
+    co_await cameraController->ActivateCamera(cameraName, noBlend);
+}
+
+Task<> CameraDirector::PlayStageIntroduction() {
+    normalVirtualCamera->ResetDistance();
+    co_await ActivateCamera(IntroCamera, true);
+    co_await ActivateCamera(NormalCamera);
+}
+
+bool CameraDirector::IsPointVisibleByCamera(Vector3 point) const {
+    return cameraController->MainCamera->IsPointVisible(point);
+}
+
+void CameraSetter::Describe(TypeBuilder<CameraSetter> type) {
+    type.Base<Behaviour>().Fields(FIELD(cameraConfig));
+}
+
+void CameraSetter::OnStart() {
+    const auto& [position, angles] = cameraConfig;
+    GetTransform()->SetPositionAndRotation({position.X, position.Y, position.Z},
+                                           Quaternion::Euler(angles.X, angles.Y, angles.Z));
+}
+
+}  // namespace Tarnwick

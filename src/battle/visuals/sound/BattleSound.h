@@ -1,0 +1,112 @@
+// Battle sounds are raised by event name on a visual's hub, and pass through one manager that keeps a crowd from
+// playing the same clip too often.
+#pragma once
+
+#include <deque>
+#include <optional>
+
+#include "battle/visuals/Fwd.h"
+#include "platform/assets/Asset.h"
+#include "runtime/OrderedMap.h"
+#include "services/audio/Triggers.h"
+
+namespace Tarnwick {
+
+class BattleSfxManager;
+
+struct ClipsSettings final : Asset {
+    static void Describe(TypeBuilder<ClipsSettings> type);
+
+    struct ClipSettings {
+        static void Describe(TypeBuilder<ClipSettings> type);
+
+        Ref<AudioClip> Clip;
+        int32_t MaximumConcurrentSfx = 10;
+        bool IsEnabled = true;
+    };
+
+    /// Null for a clip without rules, which obeys only the spacing.
+    const ClipSettings* GetClipSettings(const Ref<AudioClip>& clip) const;
+
+    std::vector<ClipSettings> Settings;
+    /// Game seconds between two starts of one clip.
+    float MinTimeBetweenSameClips = 0.05f;
+};
+
+/// Fired directly, it plays without any limit.
+class BattleSfxTrigger final : public ATrigger {
+public:
+    static void Describe(TypeBuilder<BattleSfxTrigger> type);
+
+    SfxSetting Setting;
+
+private:
+    void CustomTrigger() override;
+};
+
+/// One for each battle. A new one replaces the last.
+class BattleSfxManager final : public Component {
+public:
+    static void Describe(TypeBuilder<BattleSfxManager> type);
+
+    /// The key of its template, and the name of its object.
+    static constexpr char AssetKey[] = "BattleSfxManager";
+
+    /// Makes one with the shipped settings when there is none.
+    static Ref<BattleSfxManager> Instance();
+
+    /// A sound that comes too soon or too often is dropped.
+    void Play(const SfxSetting& setting);
+    static void Play(AVisualComponent& visualComponent, std::string_view eventType);
+    void PrintStatistic();
+
+private:
+    struct ClipStatus {
+        const ClipsSettings::ClipSettings* Rules = nullptr;
+        std::optional<double> LastTimePlayed;
+        /// When each of the instances that are playing began, the oldest first.
+        std::deque<double> Playing;
+    };
+
+    void OnCreated() override;
+    ClipStatus& StatusOf(const Ref<AudioClip>& clip);
+
+    Ref<ClipsSettings> clipSettings;
+    OrderedMap<Ref<AudioClip>, ClipStatus> playingClips;
+};
+
+struct SfxTriggerLink {
+    static void Describe(TypeBuilder<SfxTriggerLink> type);
+
+    std::string CustomEvent;
+    Ref<BattleSfxTrigger> SfxTrigger;
+};
+
+class SfxHub final : public Component {
+public:
+    static void Describe(TypeBuilder<SfxHub> type);
+
+    /// An event without a sound is ignored.
+    void Trigger(std::string_view eventName);
+    /// None for an event that has no link.
+    Ref<BattleSfxTrigger> GetSfxTrigger(std::string_view eventName) const;
+
+    /// By event name. It needs no components, so it suits whatever comes in crowds.
+    OrderedMap<std::string, SfxSetting> Sounds;
+    /// For a sound that is also fired directly. A link wins over an entry of Sounds.
+    std::vector<SfxTriggerLink> SfxLinks;
+};
+
+/// Passes the clip event "PlaySfx <event>" on to a hub.
+class SfxHubRedirect final : public Component {
+public:
+    static void Describe(TypeBuilder<SfxHubRedirect> type);
+
+    void PlaySfx(std::string_view eventName);
+    bool OnMessage(std::string_view name, std::string_view argument) override;
+
+private:
+    Ref<SfxHub> sfxHub;
+};
+
+}  // namespace Tarnwick
