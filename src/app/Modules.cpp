@@ -35,6 +35,7 @@
 #include "services/toasts/Module.h"
 #include "services/updates/Module.h"
 #include "services/vibration/Module.h"
+#include "ui/extension/Module.h"
 
 namespace Tarnwick {
 namespace {
@@ -94,6 +95,7 @@ void DeclareTables() {
 void RegisterModules() {
     RegisterPlatform();
     RegisterServices();
+    RegisterInterface();
     RegisterGameLogic();
     RegisterBattle();
 

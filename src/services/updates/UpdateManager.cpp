@@ -5,13 +5,13 @@
 
 namespace Quorvel {
 
-ActionRegister::ActionRegister() {
+UpdateActions::UpdateActions() {
     constexpr size_t UsualPeak = 1024;
     actions.reserve(UsualPeak);
     freeIds.reserve(UsualPeak);
 }
 
-int32_t ActionRegister::Register(std::function<void()> action) {
+int32_t UpdateActions::Register(std::function<void()> action) {
     if (freeIds.empty()) {
         freeIds.push_back(static_cast<int32_t>(actions.size()));
         actions.emplace_back();
@@ -22,12 +22,12 @@ int32_t ActionRegister::Register(std::function<void()> action) {
     return id;
 }
 
-void ActionRegister::Unregister(int32_t id) {
+void UpdateActions::Unregister(int32_t id) {
     if (id < 0 || id >= std::ssize(actions)) throw ArgumentOutOfRangeException("id", "No action was given this id.");
     if (std::exchange(actions[id], nullptr)) freeIds.push_back(id);
 }
 
-void ActionRegister::Call() {
+void UpdateActions::Call() {
     for (size_t id = 0; id < actions.size(); ++id) {
         if (const auto action = actions[id]) (*action)();
     }

@@ -9,9 +9,9 @@
 namespace Quorvel {
 
 /// Actions by id. Freed ids are used again, the last freed first. An action may register and unregister during a pass.
-class ActionRegister {
+class UpdateActions {
 public:
-    ActionRegister();
+    UpdateActions();
 
     int32_t Register(std::function<void()> action);
     /// Throws for an id that was never handed out.
@@ -58,9 +58,9 @@ private:
     void OnLateUpdate() override { lateUpdates.Call(); }
     void OnFixedUpdate() override { fixedUpdates.Call(); }
 
-    ActionRegister updates;
-    ActionRegister lateUpdates;
-    ActionRegister fixedUpdates;
+    UpdateActions updates;
+    UpdateActions lateUpdates;
+    UpdateActions fixedUpdates;
 };
 
 }  // namespace Quorvel

@@ -8,10 +8,7 @@ namespace Quorvel {
 
 class ToolkitTest : public InterfaceTest {
 protected:
-    ToolkitTest() {
-        Content::AddFile("templates/tappable.yaml",
-                         "Tappable: {params: {look: ~}, Image: {Sprite: $look}, Button: {GreyWhenDisabled: true}}");
-    }
+    ToolkitTest() { UsePlainKit(); }
 
     /// In canvas units from the lower left corner of the display.
     Rect PlaceOf(std::string_view name) const {

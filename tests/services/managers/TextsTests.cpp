@@ -17,6 +17,7 @@ constexpr int64_t Arabic = 102;
 class Texts : public InterfaceTest {
 protected:
     Texts() {
+        UsePlainKit();
         services.AddLanguage(Latin, "Latin")->Texts = {
             {"Title", "Gifts"}, {"Story", "You have 25 gems, and 50% more today!"},
             {"Claim", "Claim"}, {"Same", "Level 3!"},

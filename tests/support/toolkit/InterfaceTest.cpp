@@ -25,6 +25,12 @@ InterfaceTest::InterfaceTest() {
     canvas = Canvas::Create("Canvas");
 }
 
+void InterfaceTest::UsePlainKit() {
+    Content::AddFile("templates/plain_kit.yaml",
+                     "Tappable: {params: {look: ~}, Image: {Sprite: $look}, Button: {GreyWhenDisabled: true}}\n"
+                     "_Popping: {}");
+}
+
 Ref<SceneObject> InterfaceTest::Show(std::string_view templateKey) {
     const Ref<SceneObject> view = Assets::Instantiate(templateKey, canvas->GetTransform());
     if (!view) throw ArgumentException("There is no template \"" + std::string(templateKey) + "\".");

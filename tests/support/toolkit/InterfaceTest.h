@@ -13,6 +13,9 @@ class InterfaceTest : public SceneFixture {
 protected:
     InterfaceTest();
 
+    /// For tests beneath the navigation: the kit's buttons are the toolkit's own, and its windows do not animate.
+    static void UsePlainKit();
+
     /// Copies a template of the game under the canvas and runs a step.
     Ref<SceneObject> Show(std::string_view templateKey);
     /// The same for the first template of this YAML.

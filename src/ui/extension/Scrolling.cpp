@@ -1,0 +1,97 @@
+#include "ui/extension/Scrolling.h"
+
+#include "platform/toolkit/Layout.h"
+#include "platform/tween/Tweens.h"
+#include "runtime/TypeInfo.h"
+
+namespace Quorvel {
+namespace {
+
+Vector2 Flat(Vector3 point) {
+    return {point.x, point.y};
+}
+
+/// Moves the content to the child, and gives the nearest position that the view allows.
+Vector2 Snap(const Ref<ScrollView>& view, const Ref<Transform>& child) {
+    const Vector2 snap = ScrollRectExtension::GetSnapToPositionToBringChildIntoView(view, child);
+    view->GetContent()->SetLocalPosition({snap.x, snap.y, 0});
+    const Vector2 position = view->GetNormalizedPosition();
+    return {Math::Clamp01(position.x), Math::Clamp01(position.y)};
+}
+
+float Centred(float point, float contentLength, float viewportLength) {
+    return Math::Clamp01((point - viewportLength / 2) / (contentLength - viewportLength));
+}
+
+}  // namespace
+
+void ScrollTag::Describe(TypeBuilder<ScrollTag> type) {
+    type.Base<Component>().Fields(FIELD(Id));
+}
+
+Vector2 ScrollRectExtension::GetSnapToPositionToBringChildIntoView(const Ref<ScrollView>& view,
+                                                                   const Ref<Transform>& child) {
+    Layout::Flush();
+    // A view that is its own viewport has no offset within itself.
+    const Ref<RectTransform> viewport = view->GetViewport();
+    const Vector3 offset = viewport == view->GetTransform() ? Vector3::Zero : viewport->GetLocalPosition();
+    return Vector2{} - Flat(offset + child->GetLocalPosition());
+}
+
+void ScrollRectExtension::ScrollTo(const Ref<ScrollView>& view, const Ref<Transform>& child) {
+    Layout::Flush();
+    const Vector3 before = view->GetContent()->GetLocalPosition();
+    const Vector2 target = Snap(view, child);
+    view->GetContent()->SetLocalPosition(before);
+    if (view->Horizontal) view->SetHorizontalPosition(target.x);
+    if (view->Vertical) view->SetVerticalPosition(target.y);
+    view->StopMovement();
+}
+
+Tween ScrollRectExtension::DOScrollTo(const Ref<ScrollView>& view, const Ref<Transform>& child, float seconds,
+                                      Ease ease) {
+    if (!view || !child || !view->GetContent()) return {};
+    Layout::Flush();
+    const Ref<RectTransform> content = view->GetContent();
+    const Vector3 before = content->GetLocalPosition();
+    ScrollTo(view, child);
+    const Vector3 target = content->GetLocalPosition();
+    content->SetLocalPosition(before);
+
+    Tweens::Kill(view);
+    return Tweens::LocalMove(content, target, seconds)
+        .Eased(ease)
+        .OwnedBy(view)
+        .OnStart(BindWeak(view, &ScrollView::StopMovement));
+}
+
+void ScrollRectExtension::LimitToActiveRange(const Ref<ScrollView>& view, float bottomInactive, float middleActive,
+                                             float topInactive) {
+    view->ValueChanged.Clear();
+    const float viewportHeight = view->GetViewport()->GetHeight();
+    const float travel = bottomInactive + middleActive + topInactive - viewportHeight;
+    if (travel <= 0) return;
+    const float minimum = bottomInactive / travel;
+    const float maximum = std::max(minimum, (bottomInactive + middleActive - viewportHeight) / travel);
+    view->ValueChanged.Add(view, [scrolled = view.Get(), minimum, maximum](Vector2 position) {
+        scrolled->SetVerticalPosition(std::clamp(position.y, minimum, maximum));
+    });
+}
+
+void ScrollViewFocusFunctions::FocusOnItem(const Ref<ScrollView>& view, const Ref<RectTransform>& item) {
+    Layout::Flush();
+    const Ref<RectTransform> content = view->GetContent();
+    const Rect rect = item->GetRect();
+    const Vector3 centre = item->TransformPoint({rect.x + rect.width / 2, rect.y + rect.height / 2, 0});
+    const Vector2 fromCorner =
+        Flat(content->InverseTransformPoint(centre)) + Vector2::Scale(content->GetSize(), content->GetPivot());
+
+    const Vector2 scale = Flat(content->GetLocalScale());
+    const Vector2 point = Vector2::Scale(fromCorner, scale);
+    const Vector2 size = Vector2::Scale(content->GetSize(), scale);
+    const Vector2 viewport = Cast<RectTransform>(content->GetParent())->GetSize();
+    if (view->Horizontal && size.x > viewport.x) view->SetHorizontalPosition(Centred(point.x, size.x, viewport.x));
+    if (view->Vertical && size.y > viewport.y) view->SetVerticalPosition(Centred(point.y, size.y, viewport.y));
+}
+
+}  // namespace Quorvel

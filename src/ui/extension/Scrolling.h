@@ -1,0 +1,33 @@
+// Brings parts of a scroll view's content into sight, and keeps scrolling within a band.
+#pragma once
+
+#include "platform/toolkit/ScrollView.h"
+#include "platform/tween/Tween.h"
+
+namespace Quorvel {
+
+/// Names a section of the content, for links and the tutorial to scroll to.
+class ScrollTag final : public Component {
+public:
+    static void Describe(TypeBuilder<ScrollTag> type);
+
+    std::string Id;
+};
+
+namespace ScrollRectExtension {
+/// The content's local position that puts a direct child's pivot at the viewport's.
+Vector2 GetSnapToPositionToBringChildIntoView(const Ref<ScrollView>& view, const Ref<Transform>& child);
+/// Goes as near to that position as the content's ends allow, and stops there.
+void ScrollTo(const Ref<ScrollView>& view, const Ref<Transform>& child);
+/// The same over time, in place of an earlier such tween. Not alive when an argument or the content is missing.
+Tween DOScrollTo(const Ref<ScrollView>& view, const Ref<Transform>& child, float seconds, Ease ease = Ease::Default);
+/// Only the middle one of three heights can be seen. It replaces all listeners of the view.
+void LimitToActiveRange(const Ref<ScrollView>& view, float bottomInactive, float middleActive, float topInactive);
+}  // namespace ScrollRectExtension
+
+namespace ScrollViewFocusFunctions {
+/// Centres an item at any depth, as far as the content allows.
+void FocusOnItem(const Ref<ScrollView>& view, const Ref<RectTransform>& item);
+}  // namespace ScrollViewFocusFunctions
+
+}  // namespace Quorvel

@@ -1,0 +1,90 @@
+#include "ui/extension/Window.h"
+
+#include "framework/logging/Log.h"
+#include "platform/toolkit/Canvas.h"
+#include "ui/extension/playables/APlayable.h"
+
+namespace Quorvel {
+
+Task<> AWindowView::Show() {
+    if (isVisible) co_return;
+    SetTouchesActive(false);
+    firstEnableFinished = true;
+    GetSceneObject()->SetActive(true);
+    if (const auto animation = GetTransform()->Find("ShowWindowAnimation"))
+        co_await APlayable::PlayFirst(Const::Show, animation->GetSceneObject());
+    isVisible = true;
+    SetTouchesActive(true);
+}
+
+Task<> AWindowView::Hide() {
+    SetTouchesActive(false);
+    isVisible = false;
+    if (const auto animation = GetTransform()->Find("HideWindowAnimation")) {
+        co_await APlayable::PlayFirst(Const::Hide, animation->GetSceneObject());
+    } else {
+        GetSceneObject()->SetActive(false);
+    }
+    SetTouchesActive(true);
+}
+
+Ref<IUINotificationsContainer> AWindowView::GetNearestUINotificationsContainer() const {
+    return FindInParents<IUINotificationsContainer>();
+}
+
+void AWindowView::SetTouchesActive(bool active) {
+    // Touches are swallowed rather than let through, which would hand them to whatever lies under the window.
+    if (const auto group = GetComponent<CanvasGroup>()) {
+        group->Interactable = active;
+    } else {
+        Log::Debug("There is no CanvasGroup component on " + GetName());
+    }
+}
+
+void AWindowView::OnEnabled() {
+    if (!std::exchange(firstEnableFinished, true)) GetSceneObject()->SetActive(false);
+}
+
+Task<> WindowControllerBase::OnTransitionIn(Ref<TransitionInfo>) {
+    Report(WindowChange::TransitionIn);
+    WindowControllerRegister::WindowOpened(OnGetViewKey());
+    isOpened = true;
+    return CompletedTask();
+}
+
+Task<> WindowControllerBase::OnTransitionOut(Ref<TransitionInfo>) {
+    Close();
+    return CompletedTask();
+}
+
+void WindowControllerBase::OnAbandoned() {
+    if (isOpened) Close();
+}
+
+void WindowControllerBase::Close() {
+    Report(WindowChange::TransitionOut);
+    WindowControllerRegister::WindowClosed(OnGetViewKey());
+    isOpened = false;
+}
+
+void WindowControllerBase::TransitionInFinished() {
+    WindowControllerRegister::WindowTransitionInFinished(OnGetViewKey());
+    Report(WindowChange::TransitionInFinished);
+}
+
+void WindowControllerBase::FocusGainedFinished() {
+    Report(WindowChange::FocusGainedFinished);
+}
+
+void WindowControllerBase::BindCloseButtons() {
+    for (const auto& button : RequireView()->FindAllInChildren<UIButton>(Inactive::Include)) {
+        if (button->GetName() == "CloseButton" || button->GetName() == "BackButton") FireOnTap(button);
+    }
+}
+
+void WindowControllerBase::Report(WindowChange change) const {
+    if (const auto observer = CommonLocator::TryGet<IWindowObserver>())
+        observer->OnWindowChange(change, OnGetViewKey());
+}
+
+}  // namespace Quorvel

@@ -1,0 +1,151 @@
+#include "ui/navigation/Displayable.h"
+
+#include "runtime/Diagnostics.h"
+#include "runtime/Guards.h"
+#include "runtime/Waits.h"
+
+namespace Quorvel {
+
+void IDisplayable::Connect(const Ref<IViewVortexManager>& navigation, const Ref<ICheckpointManager>& checkpoints) {
+    viewVortexManager = navigation;
+    checkpointManager = checkpoints;
+    anyController->InitializeEventBuilder(eventBuilder);
+}
+
+const std::string& IDisplayable::Name() const {
+    return TypeOf(*this).Name();
+}
+
+Task<> IDisplayable::Setup(Ref<IDisplayableViewProvider> provider) {
+    displayableState = DisplayableState::Setup;
+    co_await anyController->Setup(provider);
+    co_await OnSetup();
+}
+
+Task<std::optional<ForwardingRequest>> IDisplayable::ForwardTransition(Ref<TransitionInfo> info) {
+    displayableState = DisplayableState::ForwardingTransition;
+    currentTransitionInfo = info;
+    forwardingTransition.reset();
+    co_await OnForwardTransition(info);
+    if (forwardingTransition) Diagnostics::Info("[NAVUI] ForwardingTransition from: " + Name());
+    co_return forwardingTransition;
+}
+
+Task<> IDisplayable::InstantiateView() {
+    displayableState = DisplayableState::InstantiatingView;
+    return anyController->InstantiateView();
+}
+
+Task<> IDisplayable::TransitionIn(Ref<TransitionInfo> info) {
+    displayableState = DisplayableState::TransitionIn;
+    // Idle after a failure too, or every later request of a half-filled screen would wait in the queue.
+    const Finally becomeIdle([this] { displayableState = DisplayableState::Idle; });
+    currentTransitionInfo = info;
+    RegisterListeners();
+    Diagnostics::Info("[NAVUI] TransitionIn: " + Name());
+    co_await anyController->TransitionIn(info);
+    co_await OnTransitionIn(info);
+}
+
+Task<> IDisplayable::PostTransitionIn() {
+    displayableState = DisplayableState::PostTransitionIn;
+    Diagnostics::Info("[NAVUI] PostTransitionIn: " + Name());
+    co_await OnPostTransitionIn();
+    displayableState = DisplayableState::Idle;
+}
+
+Task<> IDisplayable::LoseFocus(Ref<TransitionInfo> info) {
+    displayableState = DisplayableState::FocusLost;
+    eventBuilder->RemoveListeners();
+    Diagnostics::Info("[NAVUI] Losing focus:" + Name());
+    co_await OnFocusLost(info);
+}
+
+Task<> IDisplayable::GainFocus(Ref<TransitionInfo> info) {
+    displayableState = DisplayableState::FocusGained;
+    const Finally becomeIdle([this] { displayableState = DisplayableState::Idle; });
+    RegisterListeners();
+    Diagnostics::Info("[NAVUI] Gaining focus:" + Name());
+    co_await OnFocusGained(info);
+}
+
+Task<> IDisplayable::TransitionOut(Ref<TransitionInfo> info) {
+    displayableState = DisplayableState::TransitionOut;
+    currentTransitionInfo = info;
+    Diagnostics::Info("[NAVUI] TransitionOut: " + Name());
+    eventBuilder->RemoveListeners();
+    // A failing hook must not leave the view on the screen, or the player could never get past it.
+    if (const auto outcome = co_await Try(TransitionOutHooks(info)); !outcome) {
+        Diagnostics::ReportException(outcome.Error);
+        anyController->OnAbandoned();
+    }
+    anyController->DespawnView(info);
+    OutliveFrame();
+}
+
+Task<> IDisplayable::TransitionOutHooks(Ref<TransitionInfo> info) {
+    co_await anyController->TransitionOut(info);
+    co_await OnTransitionOut(info);
+}
+
+void IDisplayable::Abandon() {
+    displayableState = DisplayableState::TransitionOut;
+    eventBuilder->RemoveListeners();
+    anyController->OnAbandoned();
+    anyController->DespawnView(currentTransitionInfo);
+}
+
+// A window without animations closes inside the call that asks for it, while its own code is still on the stack.
+Task<> IDisplayable::OutliveFrame() {
+    co_await NextFrame();
+}
+
+void IDisplayable::RegisterListeners() {
+    eventBuilder->RemoveListeners();
+    OnEventRegister(*eventBuilder);
+}
+
+void IDisplayable::OnTimerTick() {
+    if (displayableState == DisplayableState::Idle) anyController->OnTimerTick();
+}
+
+bool IDisplayable::IsReady() const {
+    return displayableState == DisplayableState::Idle || displayableState == DisplayableState::PostTransitionIn;
+}
+
+void IDisplayable::ShowDisplayable(std::string name, Boxed data) {
+    if (IsReady()) {
+        viewVortexManager->ShowDisplayable(std::move(name), std::move(data));
+    } else if (displayableState == DisplayableState::ForwardingTransition) {
+        forwardingTransition = ForwardingRequest{std::move(name), std::move(data)};
+    } else {
+        viewVortexManager->Queue().QueueDisplayable(std::move(name), std::move(data));
+    }
+}
+
+void IDisplayable::ShowDisplayableUrl(std::string url) {
+    if (IsReady()) {
+        viewVortexManager->ShowDisplayableUrl(std::move(url));
+    } else if (displayableState == DisplayableState::ForwardingTransition) {
+        forwardingTransition = ForwardingRequest{.Url = std::move(url)};
+    } else {
+        Diagnostics::Error("Cannot switch to previous checkpoint. Current displayable is in state " +
+                           std::string(EnumName(displayableState)));
+    }
+}
+
+void IDisplayable::SwitchToPreviousCheckpoint(Boxed data) {
+    if (IsReady()) return checkpointManager->ReturnToLastCheckpoint(std::move(data));
+    viewVortexManager->Queue().QueueReturnToLastCheckpoint(std::move(data));
+}
+
+void IDisplayable::SwitchToFirstCheckpoint(Boxed data) {
+    if (IsReady()) return checkpointManager->ReturnToFirstCheckpoint(std::move(data));
+    viewVortexManager->Queue().QueueReturnToFirstCheckpoint(std::move(data));
+}
+
+void IDisplayable::GoBackOnRequest(EventBuilder& events) {
+    events.AddListener<GoBackEvent>(this, [this] { SwitchToPreviousCheckpoint(); });
+}
+
+}  // namespace Quorvel

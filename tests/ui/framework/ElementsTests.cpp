@@ -1,0 +1,224 @@
+#include "data/assets/AssetManager.h"
+#include "support/ui/UiTest.h"
+#include "ui/elements/Dialogs.h"
+#include "ui/elements/IconButtons.h"
+#include "ui/elements/ProgressBars.h"
+#include "ui/elements/Widgets.h"
+#include "ui/extension/Scrolling.h"
+#include "ui/extension/playables/SimpleWheelOfFortune.h"
+
+namespace Quorvel {
+namespace {
+
+using Elements = UiTest;
+
+struct QuestionDialog : ADialog<ADialogData> {
+    Task<> OnShow(Ref<ADialogData>) override {
+        cancel->SetLabel("Abandon");
+        GetTransform()->FindDescendant("OkButton")->GetComponent<UIButton>()->SetLabel("Yes");
+        co_return;
+    }
+};
+
+/// Loads end when the test says so.
+struct SlowAssets : AssetManager {
+    Task<Ref<Object>> Load(AssetKind kind, std::string key) override {
+        co_await Pending[key].GetTask();
+        co_return co_await AssetManager::Load(kind, key);
+    }
+    void ReleaseAsset(const Ref<Object>& asset) override { Released.push_back(As<Asset>(asset)->GetKey()); }
+
+    std::map<std::string, TaskCompletionSource<>> Pending;
+    std::vector<std::string> Released;
+};
+
+TEST_F(Elements, TheLockSparesChosenKeysAndRestoresEachButtonsState) {
+    ShowYaml(R"(
+Three(Column):
+  /Free(Button): {UIButton: {key: free}}
+  /Late(Button): {UIButton: {isNewStateFunctionality: true}}
+  /Dull(Button): {}
+)");
+    const auto actions = CommonLocator::Get<IActionRegister>();
+    std::string clicks;
+    const auto bind = [&](std::string name) {
+        Find<UIButton>(name)->AddEventTrigger([&clicks, name] { clicks += name; });
+    };
+    const auto tapAll = [&] {
+        for (const char* name : {"Free", "Late", "Dull"}) TapAt(Find(name)->GetPosition().XY());
+        return std::exchange(clicks, "");
+    };
+    actions->OnButtonSubscribe(root, [&](Ref<IUIAction> button) { clicks += "<" + button->Key() + ">"; });
+    for (const char* name : {"Free", "Free", "Dull"}) bind(name);
+    Find<UIButton>("Dull")->SetState(UIButtonState::DisabledWithInteraction);
+
+    actions->DisableButtons({"free"});
+    bind("Late");
+    Find<UIButton>("Late")->SetState(ButtonState::Default);
+    EXPECT_EQ(tapAll(), "<free>Free");
+    actions->EnableButtons();
+    EXPECT_EQ(tapAll(), "<free>FreeLateDull");
+    EXPECT_TRUE(Find<UIButton>("Dull")->LooksDisabled());
+
+    Find<UIButton>("Free")->SetInteractable(false);
+    actions->EnableButtons();
+    EXPECT_EQ(tapAll(), "LateDull");
+}
+
+TEST_F(Elements, EachDialogsCancelHidesItsOwnDialogFirst) {
+    RegisterTypes<QuestionDialog>();
+    AddTemplates("Question(Dialog): {QuestionDialog: {}}");
+    Show("Screen");
+    canvas->SortingOrder = -1;
+    const auto dialogs = CommonLocator::Get<IDialogManager>();
+    const auto ask = [&](std::function<void()> onCancel) {
+        const auto data = Make<ADialogData>();
+        data->DialogAssetKey = "Question";
+        data->HeaderText = "Your last battle was interrupted. Go back to it?";
+        data->OnCancelAction = onCancel;
+        return Await(dialogs->Show<QuestionDialog>(data));
+    };
+    bool wasHiddenByThen = false;
+    const auto first = ask([&] { wasHiddenByThen = !IsShowing("Abandon"); });
+    const auto second = ask(nullptr);
+    EXPECT_TRUE(dialogs->HasOpenThisDialog(second));
+    dialogs->Hide();
+    StepSeconds(0.5f);
+    Screenshot("dialog");
+    Tap("Abandon");
+    EXPECT_TRUE(wasHiddenByThen);
+
+    EXPECT_EQ(ask(nullptr), second);
+    StepSeconds(0.5f);
+    Tap("Abandon");
+    EXPECT_FALSE(IsShowing("Abandon"));
+}
+
+TEST_F(Elements, OnlyTheLatestImageRequestCounts) {
+    const auto assets = NewComponent<SlowAssets>();
+    assets->Initialize();
+    const auto image = Show("LoadedIcon")->GetComponent<UIAddressableImage>();
+    image->SetImage("Coin");
+    image->SetImage("Gem");
+    assets->Pending["Gem"].SetResult();
+    assets->Pending["Coin"].SetResult();
+    EXPECT_EQ(image->GetSprite()->GetKey(), "Gem");
+
+    image->SetImage("Star");
+    image->Clear();
+    assets->Pending["Star"].SetResult();
+    EXPECT_FALSE(image->IsActiveAndEnabled());
+    EXPECT_EQ(assets->Released, (std::vector<std::string>{"Coin", "Gem", "Star"}));
+}
+
+TEST_F(Elements, TimesShowTheirTwoLargestParts) {
+    const std::pair<int, const char*> cases[] = {{3930, "01:05"}, {330, "05:30"}, {93900, "02:05"}, {-90, "-01:-30"}};
+    for (const auto& [seconds, text] : cases) EXPECT_EQ(ProgressBar::FormatTime(TimeSpan::FromSeconds(seconds)), text);
+}
+
+TEST_F(Elements, WidgetsBarsAndTheWheelShowWhatTheyAreGiven) {
+    ShowYaml(R"(
+Sheet(TallWindow):
+  text: Elements
+  /Frame:
+    /Buttons(Row): {/Buy(AmountButton): {}, /Dull(GreenButton): {text: Too dear}}
+    /Small(Row): {/Switch(SwitchButton): {}, /Off(SwitchButton): {}, /Pick(LoadedIconButton): {}, /Cost(ValueWidget): {}}
+    /Progress(TimerBar): {}
+    /Timer(TimerBar): {}
+    /Wear(SegmentBar): {}
+    /Reels(Row):
+      /Reel*3(Reel): {/Item/Prize(LoadedIcon): {}}
+)");
+    Find<UIIconStrokeAmountButton>("Buy")->SetupButton("Buy", "Gem", 80);
+    Find<UIButton>("Dull")->SetState(ButtonState::DisabledWithInteraction);
+    Find<UIIconButton>("Pick")->SetImage("Energy");
+    Find<ValueWidget>("Cost")->LoadIconStrokeImage(0, "Coin");
+    Find<ValueWidget>("Cost")->SetupColorAmount(5, 10);
+    Find<ProgressBar>("Progress")->ShowProgressLeft(0.6f);
+    Find<ProgressBar>("Timer")->IsTimerActive(true);
+    Find<ProgressBar>("Timer")->ShowTimeLeft(TimeSpan::FromSeconds(330));
+    Find<ProgressBarSegment>("Wear")->Setup(7, 7);
+    Find<ProgressBarSegment>("Wear")->SetupWearOut(5, 3);
+    std::string states;
+    Find<UIToggleButton>("Switch")->AddEventTriggerToggle([&](int state) { states += std::to_string(state); });
+    for (int tap = 0; tap < 3; ++tap) Tap("Switch");
+    EXPECT_EQ(states, "101");
+
+    const auto reels = canvas->FindAllInChildren<WheelPlayable>();
+    const auto prize = [&](int reel) { return reels[reel]->FindInChildren<UIAddressableImage>(Inactive::Include); };
+    int draws = 0;
+    const SimpleWheelOfFortune<std::string> wheel(
+        reels, [&](int reel, std::string key) { prize(reel)->SetImage(key); },
+        [&] { return ++draws % 2 ? "Coin" : "Energy"; });
+    const float start = FrameTime::Now();
+    const Task<> spin = wheel.Spin({"Gem", "Star", "🎁"}, WheelOfFortuneConfig::ShortSpin());
+    StepSeconds(1.5f);
+    Screenshot("elements");
+    Await(spin);
+    EXPECT_NEAR(FrameTime::Now() - start, 2.9f, 0.15f);
+    EXPECT_EQ(draws, 6);
+    EXPECT_TRUE(prize(1)->IsSameAssetKeyLoaded("Star"));
+    EXPECT_EQ(reels[1]->GetTransform()->GetLocalPosition().y, 0);
+    EXPECT_EQ(Find("Wear")->GetChildCount(), 6);
+    EXPECT_EQ(Inspector::FindByName("Wear/Light").size(), 3u);
+    EXPECT_EQ(Inspector::FindByName("Wear/Separator").size(), 2u);
+    EXPECT_TRUE(OverflowingTexts().empty());
+}
+
+TEST_F(Elements, PlayablesTakeTheTimeOfTheirParts) {
+    ShowYaml(R"(
+Stage:
+  /Short: {BumpInPlayable: {duration: 0.5}}
+  /Long: {BumpInPlayable: {duration: 1}}
+  /Together: {PlayableGroup: {playAtOnce: true, playables: [Short, {Playable: Long, WaitForCompletition: false}]}}
+  /InTurn: {PlayableGroup: {playables: [{PlayableName: Short, DelayAfter: 0.5}, Long, {Playable: Long, IsDisabled: true}]}}
+  /Steps: {PlayableSequence: {playables: [{Playable: Short, Delay: 1}], nextPlayable: Long}}
+  /Blink: {CanvasGroup: {}, FadeInOut: {Loops: 2, cycleDuration: 0.6}}
+  /Swap(Text): {TextChangedPlayable: {label: .}}
+)");
+    const std::pair<const char*, float> cases[] = {
+        {"Together", 0.5f}, {"InTurn", 2}, {"Steps", 2.5f}, {"Blink", 1.2f}, {"Swap", 0.7f}};
+    for (const auto& [name, seconds] : cases) {
+        const float start = FrameTime::Now();
+        Await(APlayable::GetFirst(name)->Play("New"));
+        EXPECT_NEAR(FrameTime::Now() - start, seconds, 0.09f) << name;
+    }
+    EXPECT_EQ(Find<Label>("Swap")->GetText(), "New");
+}
+
+TEST_F(Elements, ACancelledPlayableRewindsAndEndsNormally) {
+    const auto object =
+        ShowYaml("Card: {PlayableTween: {id: hide, supportCancel: true, config: {tweenType: Scale, duration: 1}}}");
+    const Task<> first = APlayable::PlayFirst(Const::Hide, object);
+    StepSeconds(0.5f);
+    const Task<> second = Extensions::SetActiveAsync(object, false);
+    EXPECT_TRUE(first.IsCompletedSuccessfully());
+    EXPECT_EQ(object->GetTransform()->GetLocalScale().x, 1);
+    EXPECT_TRUE(object->GetComponent<APlayable>()->IsPlaying());
+    StepSeconds(0.9f);
+    EXPECT_TRUE(object->IsActiveSelf());
+    Await(second);
+    EXPECT_FALSE(object->IsActiveSelf());
+}
+
+TEST_F(Elements, ScrollingCentresAChildWithinTheContentsEnds) {
+    const auto list =
+        ShowYaml("Rows(List): {size: [500, 300], at: [0, 200], gap: 0, pad: 0, /Content/Row*7: {height: 100}}")
+            ->GetComponent<ScrollView>();
+    ScrollViewFocusFunctions::FocusOnItem(list, Find("Row5"));
+    EXPECT_NEAR(list->GetVerticalPosition(), 0.25f, 1e-3f);
+    ScrollRectExtension::ScrollTo(list, Find("Row1"));
+    EXPECT_NEAR(list->GetVerticalPosition(), 1, 1e-3f);
+    const Tween replaced = ScrollRectExtension::DOScrollTo(list, Find("Row7"), 1);
+    Await(ScrollRectExtension::DOScrollTo(list, Find("Row4"), 0.2f).ToTask());
+    EXPECT_FALSE(replaced.IsAlive());
+    EXPECT_NEAR(list->GetVerticalPosition(), 0.5f, 1e-3f);
+
+    ScrollRectExtension::LimitToActiveRange(list, 100, 500, 100);
+    list->SetVerticalPosition(1);
+    Step(2);
+    EXPECT_NEAR(list->GetVerticalPosition(), 0.75f, 1e-3f);
+}
+
+}  // namespace
+}  // namespace Quorvel

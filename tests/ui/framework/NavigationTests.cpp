@@ -1,0 +1,299 @@
+#include "support/ui/UiTest.h"
+#include "ui/extension/Redirections.h"
+#include "ui/extension/StateExtensions.h"
+#include "ui/extension/ViewCache.h"
+#include "ui/extension/Window.h"
+
+namespace Quorvel {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+/// What the probes did, as "Name.step".
+Lines steps;
+/// Runs inside the step of that name.
+std::map<std::string, std::function<void(IDisplayableSwitcher&)>> scripts;
+
+struct NextEvent : AbstractEvent {};
+
+struct ProbeView : AWindowView {
+    static void Describe(TypeBuilder<ProbeView> type) { type.Base<AWindowView>().Fields(FIELD(Next)); }
+
+    Ref<UIButton> Next;
+};
+
+template <bool IsWindow>
+struct ProbeController : WindowController<ProbeView> {
+    std::string OnGetViewKey() const override { return IsWindow ? "ProbeWindow" : "ProbeScreen"; }
+    Task<> Fill(Ref<TransitionInfo>) override {
+        FireOnTap<NextEvent>(View()->Next);
+        co_return;
+    }
+};
+
+template <bool IsWindow>
+struct Probe : ClosableDisplayable<ProbeController<IsWindow>> {
+    Task<> Note(std::string step, std::string detail = "") {
+        step = this->Name() + "." + step;
+        if (!step.ends_with("forward") && !step.ends_with("tick")) steps.push_back(step + detail);
+        if (scripts.contains(step)) scripts[step](*this);
+        co_return;
+    }
+
+    void OnEventRegister(EventBuilder& events) override {
+        ClosableDisplayable<ProbeController<IsWindow>>::OnEventRegister(events);
+        events.AddListener<NextEvent>(this, [this] { Note("next"); });
+    }
+    Task<> OnForwardTransition(Ref<TransitionInfo>) override { return Note("forward"); }
+    Task<> OnTransitionIn(Ref<TransitionInfo> info) override {
+        return Note("in", info->GetData<std::string>().value_or(""));
+    }
+    Task<> OnPostTransitionIn() override { return Note("post"); }
+    Task<> OnFocusLost(Ref<TransitionInfo>) override { return Note("lost"); }
+    Task<> OnFocusGained(Ref<TransitionInfo>) override { return Note("gained"); }
+    Task<> OnTransitionOut(Ref<TransitionInfo>) override { return Note("out"); }
+    Task<> OnRefresh(Boxed) override { return Note("refresh"); }
+    void OnTimerTick() override { Note("tick"); }
+};
+
+struct Home : Probe<false> {};
+struct Shop : Probe<false> {};
+struct Splash : Probe<false> {};
+struct Gift : Probe<true> {};
+struct Mail : Probe<true> {};
+struct Hint : Probe<true> {};
+
+struct NotificationPermissionWindow : Probe<true> {
+    Task<> OnTransitionIn(Ref<TransitionInfo> info) override {
+        info->GetData<NotificationPermissionParameters>()->ResultAction(true);
+        co_return;
+    }
+};
+
+struct BottomBar : APanel {};
+
+struct MailLink : AUiRedirectionButtonExtension {
+    std::string Place() const override { return "Inbox"; }
+};
+
+struct InboxRedirection : ARedirection {
+    std::string PlacementId() const override { return "Inbox"; }
+    bool CanRedirect() override { return IsOpen; }
+    Task<> Redirect(Ref<IDisplayableSwitcher> switcher, Boxed data) override {
+        return switcher->ShowDisplayable<Mail>(data);
+    }
+
+    bool IsOpen = false;
+};
+
+class Navigation : public UiTest {
+protected:
+    Navigation() {
+        scripts.clear();
+        RegisterTypes<BottomBar, MailLink>();
+        DeclareScreen<Home>({.IsFirstCheckpoint = true});
+        DeclareScreen<Shop>();
+        DeclareScreen<Splash>({.IgnoreCheckpoint = true});
+        DeclareWindow<Gift>();
+        DeclareWindow<Mail>();
+        DeclareWindow<Hint>({.IgnoreCheckpoint = true});
+        DeclareWindow<NotificationPermissionWindow>();
+        AddTemplates(R"(
+ProbeScreen(Screen): {ProbeView: {}, /Next(Button): {text: Onwards, anchor: Top}, /BackButton(BackButton): {anchor: TopLeft}}
+ProbeWindow(Window): {text: Probe, ProbeView: {}, /Frame/Next(Button): {text: More}}
+BottomBar: {active: false, anchor: Bottom, height: 200, BottomBar: {}, /Letters(Button): {MailLink: {Data: '!'}}}
+)");
+        Open("Home");
+        steps.clear();
+    }
+
+    static Lines Steps() { return std::exchange(steps, {}); }
+    static auto Shows(std::string name) {
+        return [name](IDisplayableSwitcher& from) { from.ShowDisplayable(name); };
+    }
+    void OpenAll(const Lines& names) {
+        for (const std::string& name : names) Open(name);
+        steps.clear();
+    }
+};
+
+TEST_F(Navigation, TapsOpenAndCloseWindowsOverOneAnother) {
+    scripts = {{"Home.next", Shows("Gift")}, {"Gift.next", Shows("Mail")}, {"Mail.next", Shows("Mail")}};
+    TapAndSettle("Onwards");
+    EXPECT_EQ(Steps(), (Lines{"Home.next", "Home.lost", "Gift.in", "Gift.post"}));
+    EXPECT_TRUE(WindowControllerRegister::IsWindowTransitionInFinished("ProbeWindow"));
+    TapAndSettle("More");
+    TapAndSettle("More");
+    EXPECT_EQ(Steps(), (Lines{"Gift.next", "Gift.lost", "Mail.in", "Mail.post", "Mail.next", "Mail.refresh"}));
+    TapAndSettle("CloseButton");
+    TapAndSettle("CloseButton");
+    EXPECT_EQ(Steps(), (Lines{"Mail.out", "Gift.gained", "Gift.post", "Gift.out", "Home.gained", "Home.post"}));
+    EXPECT_FALSE(WindowControllerRegister::IsWindowActive("ProbeWindow"));
+
+    TapAndSettle("BackButton");
+    EXPECT_EQ(TakeErrors(), Lines{"No checkpoints in the stack!"});
+    EXPECT_EQ(navigation->State(), ViewVortexState::Idle);
+}
+
+TEST_F(Navigation, ATapDuringATransitionOrUnderAWindowDoesNothing) {
+    const Vector2 underneath = *Inspector::TapPoint(*Showing<ProbeView>()->Next);
+    int clicks = 0;
+    Showing<ProbeView>()->Next->Clicked.Add([&] { ++clicks; });
+    navigation->ShowDisplayable<Gift>();
+    Step(3);
+    TapAt(underneath);
+    TapAt(Inspector::FindByText("More").at(0)->GetPosition().XY());
+    navigation->ShowDisplayable<Mail>();
+    EXPECT_TRUE(diagnostics.Contains("ViewVortexManager is not idle"));
+    Settle();
+    TapAt(underneath);
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(Steps(), (Lines{"Home.lost", "Gift.in", "Gift.post"}));
+}
+
+TEST_F(Navigation, AScreenComesBackWithTheWindowsThatWereOpenOnItAndNoOthers) {
+    OpenAll({"Gift", "Mail"});
+    Open("Shop");
+    EXPECT_EQ(Steps(), (Lines{"Home.out", "Shop.in", "Gift.out", "Mail.out", "Shop.post"}));
+    GoBack();
+    EXPECT_EQ(Steps(), (Lines{"Shop.out", "Home.in", "Home.lost", "Gift.in", "Gift.lost", "Mail.in", "Mail.post"}));
+
+    GoBack();
+    GoBack();
+    OpenAll({"Splash", "Gift", "Shop"});
+    GoBack();
+    EXPECT_EQ(Steps(), (Lines{"Shop.out", "Home.in", "Home.post"}));
+
+    OpenAll({"Gift", "Shop", "Mail"});
+    navigation->ReturnToFirstCheckpoint("!");
+    Settle();
+    EXPECT_EQ(Steps(), (Lines{"Shop.out", "Home.in!", "Mail.out", "Home.post"}));
+
+    OpenAll({"Hint", "Gift"});
+    GoBack();
+    EXPECT_EQ(Steps(), (Lines{"Gift.out", "Hint.out", "Home.gained", "Home.post"}));
+}
+
+TEST_F(Navigation, WithoutPersistenceOneWindowShowsAtATime) {
+    navigation->SetGlobalNavigationSettings({});
+    OpenAll({"Gift"});
+    Open("Mail");
+    GoBack();
+    EXPECT_EQ(Steps(), (Lines{"Gift.lost", "Gift.out", "Mail.in", "Mail.post", "Mail.out", "Gift.in", "Gift.post"}));
+}
+
+TEST_F(Navigation, RequestsOfABusyDisplayableAreRedirectsOrQueuedAndTheLatestWins) {
+    const auto showsTwo = [](IDisplayableSwitcher& from) {
+        from.ShowDisplayable<Mail>();
+        from.ShowDisplayable<Gift>("!");
+    };
+    scripts = {{"Splash.forward", Shows("Shop")}, {"Shop.in", showsTwo}};
+    Open("Splash");
+    EXPECT_EQ(Steps(), (Lines{"Home.out", "Shop.in", "Shop.lost", "Gift.in!", "Gift.post"}));
+}
+
+TEST_F(Navigation, AShowFromThePostTransitionStepKeepsTheNavigationBusy) {
+    scripts = {{"Shop.post", Shows("Gift")}};
+    navigation->ShowDisplayable<Shop>();
+    Step(2);
+    EXPECT_EQ(navigation->State(), ViewVortexState::Transitioning);
+}
+
+TEST_F(Navigation, ALinkShowsItsLastSegmentOverTheOthersAsHistory) {
+    for (const char* url : {"", "Shop/", "Shop/Nowhere", "Shop=a=b"}) {
+        navigation->ShowDisplayableUrl(url);
+        EXPECT_EQ(TakeErrors().size(), 1u) << url;
+    }
+    EXPECT_TRUE(navigation->IsRegistered("Shop"));
+    EXPECT_FALSE(navigation->IsRegistered("Nowhere"));
+
+    navigation->ShowDisplayableUrl("Shop=:gems/Gift=:7");
+    Settle();
+    EXPECT_EQ(Steps(), (Lines{"Home.lost", "Home.out", "Shop.in:gems", "Shop.lost", "Gift.in:7", "Gift.post"}));
+    GoBack();
+    GoBack();
+    EXPECT_EQ(Top(), "Home");
+}
+
+TEST_F(Navigation, AFailingStepIsLoggedAndThePlayerCanGoOn) {
+    for (const char* step : {"Gift.forward", "Gift.in", "Gift.out", "Home.gained", "Shop.forward"}) {
+        scripts = {{step, [](auto&) { throw InvalidOperationException("Broken"); }}, {"Home.next", Shows("Mail")}};
+        Open(step[0] == 'S' ? "Shop" : "Gift");
+        if (Top() == "Gift") GoBack();
+        EXPECT_EQ(TakeErrors().size(), 1u) << step;
+        scripts.erase(step);
+        TapAndSettle("Onwards");
+        EXPECT_EQ(Top(), "Mail") << step;
+        GoBack();
+    }
+}
+
+TEST_F(Navigation, OnlyTheTopIsTickedAndWindowsStillOpenWhileTimeStandsStill) {
+    int homeTicks = 0;
+    int giftTicks = 0;
+    Open("Gift");
+    scripts = {{"Home.tick", [&](auto&) { ++homeTicks; }}, {"Gift.tick", [&](auto&) { ++giftTicks; }}};
+    StepSeconds(1);
+    EXPECT_NEAR(giftTicks, 10, 1);
+    FrameTime::SetScale(0);
+    GoBack();
+    StepSeconds(1);
+    EXPECT_EQ(Top(), "Home");
+    EXPECT_EQ(homeTicks, 0);
+}
+
+TEST_F(Navigation, ManyOpeningsOfACachedWindowLeaveNoMoreObjectsThanOne) {
+    Await(CommonLocator::Get<IViewCacheManager>()->CacheView({"ProbeWindow", DisplayableType::Window}));
+    const auto liveAfter = [this](int openings) {
+        for (int i = 0; i < openings; ++i) {
+            Open("Gift");
+            TapAndSettle("CloseButton");
+        }
+        StepSeconds(1);
+        return Object::LiveObjectCount();
+    };
+    const int64_t afterOne = liveAfter(1);
+    EXPECT_LE(liveAfter(200), afterOne);
+    EXPECT_EQ(root->GetTransform()->Find("Windows")->GetChildCount(), 1);
+}
+
+TEST_F(Navigation, APanelsLinkActsForItsLatestHolder) {
+    const auto bar = AddPanel("BottomBar")->GetComponent<BottomBar>();
+    const auto inbox = root->AddComponent<InboxRedirection>();
+    CommonLocator::Get<IUiRedirectionManager>()->RegisterRedirection(inbox);
+    const auto home = As<IDisplayableSwitcher>(navigation->GetDisplayedDisplayable());
+    Open("Shop");
+    const auto shop = As<IDisplayableSwitcher>(navigation->GetDisplayedDisplayable());
+    for (const auto& holder : {shop, home, shop}) bar->Acquire(holder);
+    steps.clear();
+
+    TapAndSettle("Letters");
+    inbox->IsOpen = true;
+    TapAndSettle("Letters");
+    EXPECT_EQ(Steps(), (Lines{"Shop.lost", "Mail.in!", "Mail.post"}));
+    bar->Release(shop);
+    EXPECT_TRUE(bar->IsActiveAndEnabled());
+    bar->Release(home);
+    EXPECT_FALSE(bar->IsActiveAndEnabled());
+}
+
+TEST_F(Navigation, ThePermissionWindowOpensOnceARunningTransitionHasEnded) {
+    navigation->ShowDisplayable<Gift>();
+    EXPECT_TRUE(Await(StateExtensions::ShowNotificationPermission(Ref<IViewVortexManager>(navigation),
+                                                                  Make<NotificationPermissionParameters>())));
+}
+
+TEST_F(Navigation, ListenersRunNewestFirstPastOneThatThrows) {
+    EventBuilder events;
+    std::string order;
+    events.AddListener<GoBackEvent>([&] { order += "A"; });
+    events.AddListener<GoBackEvent>([] { throw InvalidOperationException("Broken"); });
+    events.AddListener<GoBackEvent>([&](GoBackEvent) { order += "C"; });
+    events.AddListener<AbstractEvent>([&] { order += "?"; });
+    events.FireEvent<GoBackEvent>();
+    EXPECT_EQ(order, "CA");
+    EXPECT_EQ(TakeErrors().size(), 1u);
+}
+
+}  // namespace
+}  // namespace Quorvel
