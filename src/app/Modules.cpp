@@ -31,7 +31,11 @@
 #include "services/audio/Module.h"
 #include "services/framerate/Module.h"
 #include "services/geometry/Module.h"
+#include "services/notifications/Module.h"
+#include "services/performance/Module.h"
+#include "services/test_lab/Module.h"
 #include "services/texts/Module.h"
+#include "services/timelines/Module.h"
 #include "services/toasts/Module.h"
 #include "services/updates/Module.h"
 #include "services/vibration/Module.h"
@@ -62,6 +66,10 @@ void RegisterServices() {
     RegisterToasts();
     RegisterFramerate();
     RegisterVibration();
+    RegisterNotifications();
+    RegisterPerformanceTracking();
+    RegisterTimelines();
+    RegisterTestLab();
 }
 
 void RegisterGameLogic() {

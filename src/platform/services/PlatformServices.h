@@ -90,6 +90,9 @@ struct DeviceNotification {
     std::string Data;
     DateTime FireTime;  // UTC.
     std::optional<TimeSpan> RepeatInterval;
+    std::string SmallIcon{};
+    std::string LargeIcon{};
+    std::string BigPicture{};
 };
 
 enum class NotificationPermission { NotRequested, Allowed, Denied, DeniedForGood, Pending, Blocked };
@@ -105,6 +108,8 @@ public:
     virtual std::vector<DeviceNotification> Scheduled() const = 0;
     virtual void Cancel(int id) = 0;
     virtual void CancelAll() = 0;
+    /// For a device that keeps them in a tray.
+    virtual void DismissDelivered() {}
     /// The one through which the game was opened.
     virtual std::optional<DeviceNotification> LastResponded() const = 0;
 

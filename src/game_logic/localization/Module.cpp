@@ -1,0 +1,12 @@
+#include "game_logic/localization/Module.h"
+
+#include "game_logic/localization/server/LocalizationService.h"
+
+namespace Tarnwick {
+
+void RegisterLocalizationServer(ServerRegistry& server) {
+    server.AddTable<LanguageSettings>("LanguageSettingsTable");
+    server.AddService<LocalizationService>();
+}
+
+}  // namespace Tarnwick

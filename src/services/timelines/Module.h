@@ -1,0 +1,8 @@
+// Registers the timeline manager.
+#pragma once
+
+namespace Quorvel {
+
+void RegisterTimelines();
+
+}  // namespace Quorvel
