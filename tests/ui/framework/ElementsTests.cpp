@@ -4,6 +4,9 @@
 #include "ui/elements/IconButtons.h"
 #include "ui/elements/ProgressBars.h"
 #include "ui/elements/Widgets.h"
+#include "ui/extension/CommonListRegister.h"
+#include "ui/extension/DictionaryParameters.h"
+#include "ui/extension/Pooler.h"
 #include "ui/extension/Scrolling.h"
 #include "ui/extension/playables/SimpleWheelOfFortune.h"
 
@@ -118,7 +121,7 @@ TEST_F(Elements, TimesShowTheirTwoLargestParts) {
 
 TEST_F(Elements, WidgetsBarsAndTheWheelShowWhatTheyAreGiven) {
     ShowYaml(R"(
-Sheet(TallWindow):
+Sheet(Window):
   text: Elements
   /Frame:
     /Buttons(Row): {/Buy(AmountButton): {}, /Dull(GreenButton): {text: Too dear}}
@@ -157,6 +160,7 @@ Sheet(TallWindow):
     Await(spin);
     EXPECT_NEAR(FrameTime::Now() - start, 2.9f, 0.15f);
     EXPECT_EQ(draws, 6);
+    EXPECT_GT(Find("Switch/Knob")->GetLocalPosition().x, Find("Off/Knob")->GetLocalPosition().x);
     EXPECT_TRUE(prize(1)->IsSameAssetKeyLoaded("Star"));
     EXPECT_EQ(reels[1]->GetTransform()->GetLocalPosition().y, 0);
     EXPECT_EQ(Find("Wear")->GetChildCount(), 6);
@@ -218,6 +222,55 @@ TEST_F(Elements, ScrollingCentresAChildWithinTheContentsEnds) {
     list->SetVerticalPosition(1);
     Step(2);
     EXPECT_NEAR(list->GetVerticalPosition(), 0.75f, 1e-3f);
+}
+
+TEST_F(Elements, APoolerHandsOutWhatItAdoptedBeforeItCopies) {
+    const auto parent = ShowYaml("Marks: {/Mark*2: {ScrollTag: {}}}")->GetTransform();
+    Pooler<ScrollTag> marks(parent, Find<ScrollTag>("Mark1"), true);
+    const auto first = marks.Get();
+    marks.Get();
+    marks.Return(first);
+    EXPECT_EQ(marks.Get(), first);
+    EXPECT_EQ(parent->GetChildCount(), 2);
+    marks.Get();
+    EXPECT_EQ(marks.UsedInstances().size(), 3u);
+}
+
+TEST_F(Elements, RegistersAndParametersRefuseDuplicatesAndLogWhatIsMissing) {
+    struct Entry : IEntry<int> {
+        int Id() const override { return 1; }
+    };
+    CommonListRegister<Entry, int> entries;
+    const auto first = Make<Entry>();
+    EXPECT_TRUE(entries.RegisterEntry(first) && entries.RegisterEntry(Make<Entry>()));
+    EXPECT_FALSE(entries.RegisterEntry(first));
+    EXPECT_EQ(entries.GetFirst(1), first);
+    EXPECT_TRUE(entries.Unregister(first));
+
+    const auto parameters = DictionaryParameters::Create("count", 3)->Add("entry", first);
+    EXPECT_EQ(parameters->Get<Ref<Entry>>("entry"), first);
+    EXPECT_EQ(parameters->Get<int>("missing"), 0);
+    EXPECT_THROW(parameters->Get<std::string>("count"), InvalidCastException);
+    EXPECT_ANY_THROW(parameters->Add("count", 4));
+    EXPECT_EQ(TakeErrors().size(), 2u);
+}
+
+TEST_F(Elements, AnimatorAndParticlePlayablesEndWithWhatTheyPlay) {
+    ShowYaml(R"(
+Stage:
+  /Flip(SwitchButton): {AnimatorPlayable: {animator: ., stateName: SwitchOn}}
+  /Smoke: {ParticleEmitter: {Looping: true}, ParticleSystemPlayable: {particleSystem: ., supportCancel: true}}
+)");
+    Await(Find<APlayable>("Flip")->Play());
+    EXPECT_GT(Find("Flip/Knob")->GetLocalPosition().x, 40);
+    EXPECT_FALSE(Find<Animator>("Flip")->IsEnabled());
+
+    const CancellationTokenSource source;
+    const Task<> smoke = Find<APlayable>("Smoke")->Play({}, source.Token());
+    StepSeconds(3);
+    EXPECT_FALSE(smoke.IsCompleted());
+    source.Cancel();
+    EXPECT_TRUE(smoke.IsCompletedSuccessfully());
 }
 
 }  // namespace

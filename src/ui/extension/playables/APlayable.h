@@ -90,6 +90,13 @@ namespace Extensions {
 Task<> SetActiveAsync(Ref<SceneObject> object, bool isActive);
 /// Ends as cancelled when the tween is killed. The token rewinds and kills it. Replaces the tween's OnComplete.
 Task<> ToTask(Tween tween, CancellationToken token = {});
+
+inline void SetZeroScale(Transform& transform) {
+    transform.SetLocalScale(Vector3::Zero);
+}
+inline void SetZeroLocalPosition(Transform& transform) {
+    transform.SetLocalPosition(Vector3::Zero);
+}
 }  // namespace Extensions
 
 namespace SceneObjectExtensions {
