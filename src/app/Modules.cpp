@@ -2,8 +2,10 @@
 
 #include "battle/hud/Module.h"
 #include "battle/visuals/Module.h"
+#include "communication/client/Module.h"
 #include "data/assets/Module.h"
 #include "data/version_contents/DefinitionTypes.h"
+#include "data/version_contents/api/Module.h"
 #include "game_logic/currency/Module.h"
 #include "game_logic/definitions/Module.h"
 #include "game_logic/energy/Module.h"
@@ -58,6 +60,8 @@ void RegisterPlatform() {
 }
 
 void RegisterServices() {
+    RegisterCommunication();
+    RegisterVersionContentApi();
     RegisterAssetManagers();
     RegisterGeometry();
     RegisterTexts();

@@ -1,0 +1,185 @@
+#include <gmock/gmock.h>
+
+#include "Purse.h"
+#include "communication/client/Managers.h"
+#include "communication/client/development/DevelopmentCommunicationLayer.h"
+#include "communication/client/hub/CommunicationHub.h"
+#include "platform/device/Device.h"
+#include "support/scene/SceneFixture.h"
+#include "support/services/ServiceTest.h"
+
+namespace Tarnwick::Purse {
+namespace {
+
+using testing::ElementsAre;
+
+/// Answers nothing by itself.
+struct ScriptedLayer final : IClientCommunicationLayer {
+    Task<JsonValue> SendAccountRequest(RestMethod, std::string, JsonValue, CancellationToken) override { co_return {}; }
+    Task<std::optional<MaintenanceLog>> SendMaintenanceRequest(CancellationToken) override { co_return Maintenance; }
+    Task<ServerConnectionResult> ConnectToServer(std::string, CancellationToken) override {
+        Attempts.push_back(static_cast<int>(Watch.Elapsed().TotalSeconds()));
+        co_return ServerConnectionResult::Status(IsReachable ? 200 : 503);
+    }
+    Task<> StartListening(CancellationToken) override { co_return; }
+    Task<bool> TryCloseConnection(CancellationToken) override { co_return true; }
+    Task<bool> SendRequest(Ref<BinaryRequest> request, CancellationToken) override {
+        if (IsReachable) Sent.push_back(request);
+        co_return IsReachable;
+    }
+
+    void AnswerLast() {
+        Deliver(BinaryResponse::Ok(Sent.back(), {CommunicationMessageFormat::Json, ToByteArray("{}")}));
+    }
+    void Drop() { CommunicationLayerStateChanged(CommunicationLayerState::LostConnection, {}); }
+
+    bool IsReachable = true;
+    std::optional<MaintenanceLog> Maintenance;
+    const Stopwatch Watch = Stopwatch::StartNew();
+    /// In seconds.
+    std::vector<int> Attempts;
+    std::vector<Ref<BinaryRequest>> Sent;
+};
+
+class Hub : public FrameworkTest {
+protected:
+    Hub() {
+        Device::SetDataFolder({});
+        hub->CommunicationStateChange.Add([this](const CommunicationState& state) {
+            states.push_back(state.IsClosed() ? ToText(state.Reason) : ToText(state.Phase) + ToText(state.Issue));
+            return CompletedTask();
+        });
+    }
+
+    Task<CommunicationReturnStatus> Start() {
+        login->SetLoginInfo({{"account"}, "device"});
+        return hub->StartCommunication(login);
+    }
+    Task<Ref<Result>> Send() {
+        return hub->SendMessage(1, 1, nullptr, CommunicationMessageFormat::Json, &TypeOf<Result>());
+    }
+    static void Pass(double seconds) { Clock::Advance(TimeSpan::FromSeconds(seconds)); }
+
+    const Ref<ScriptedLayer> layer = Make<ScriptedLayer>();
+    const Ref<ILoginModelProvider> login = Make<ILoginModelProvider>();
+    const Ref<ICommunicationHub> hub =
+        Make<CommunicationHub>(Make<SystemTime>(), layer, Make<DevelopmentLoginProxy>(), Make<SimpleMessageHandler>(),
+                               std::vector<Ref<Communication::IMessageProcessor>>());
+    std::vector<std::string> states;
+};
+
+TEST_F(Hub, BacksOffUntilTheServerIsThereAndIgnoresAMaintenanceThatIsOver) {
+    layer->IsReachable = false;
+    layer->Maintenance = {.ToDate = DateTime::UtcNow()};
+    const auto start = Start();
+    EXPECT_TRUE(start == Start());
+    Pass(13);
+    layer->IsReachable = true;
+
+    EXPECT_EQ(start.Result().message, "Communication started");
+    EXPECT_THAT(layer->Attempts, ElementsAre(0, 2, 6, 12, 18));
+    EXPECT_EQ(Start().Result().message, "Communication still active");
+}
+
+TEST_F(Hub, ARequestWaitsForTheFirstStartAndIsAnnouncedAsItGrowsSlow) {
+    const auto answer = Send();
+    Pass(10);
+    EXPECT_THAT(layer->Attempts, testing::IsEmpty());
+
+    Start();
+    Pass(1);
+    EXPECT_THAT(states, ElementsAre("Connecting", "Connected"));
+    Pass(7);
+    layer->AnswerLast();
+    Pass(1);
+    EXPECT_TRUE(answer.Result());
+    EXPECT_THAT(states, ElementsAre("Connecting", "Connected", "ConnectedSlow", "ConnectedSuperSlow", "Connected"));
+}
+
+TEST_F(Hub, EachLostConnectionEndsTheWaitingRequestsAndIsRestored) {
+    Start();
+    for (int round = 0; round < 2; ++round) {
+        const auto answer = Send();
+        layer->Drop();
+        EXPECT_FALSE(answer.Result());
+        Pass(1);
+        EXPECT_TRUE(hub->CurrentCommunicationState().IsConnected()) << round;
+    }
+}
+
+TEST_F(Hub, AFrameGivenUpWithItsConnectionIsNotSentOnTheNext) {
+    Start();
+    layer->IsReachable = false;
+    const auto answer = Send();
+    layer->Drop();
+    layer->IsReachable = true;
+
+    EXPECT_FALSE(answer.Result());
+    EXPECT_THAT(layer->Sent, testing::IsEmpty());
+}
+
+TEST_F(Hub, AStopEndsALoginThatStillWaitsAndALaterStartWorks) {
+    const auto start = hub->StartCommunication(login);
+    EXPECT_TRUE(hub->StopCommunication().Result().isOk);
+    EXPECT_FALSE(start.Result().isOk);
+    EXPECT_THAT(states, ElementsAre("Connecting", "Stopping", "Ended"));
+    EXPECT_THAT(log.Errors(), testing::IsEmpty());
+
+    EXPECT_TRUE(Start().Result().isOk);
+    const auto answer = Send();
+    layer->AnswerLast();
+    EXPECT_TRUE(answer.Result());
+}
+
+/// Fails its first start.
+struct StumblingServer final : ALocalDevelopmentServer {
+    Task<CommunicationReturnStatus> Initialize() override {
+        if (++Starts == 1) co_return CommunicationReturnStatus::Error("Server initialization failed.");
+        const auto services = Make<ClientServiceCollection>();
+        services->RegisterService<PurseService>();
+        dispatcher = Make<DynamicServiceDispatcher>(services);
+        co_return CommunicationReturnStatus::Ok();
+    }
+
+    int Starts = 0;
+};
+
+struct QuietHandler final : ASubMessageHandler {
+    QuietHandler() : ASubMessageHandler(33) {}
+    Task<> HandleMessage(std::string) override { co_return; }
+};
+
+class OfflineStart : public SceneFixture {
+protected:
+    void TearDown() override {
+        ABinaryModel::SetTimeSource(nullptr);
+        ResetFramework();
+    }
+};
+
+TEST_F(OfflineStart, TheManagersLogInServeAndSurviveAReload) {
+    CommonLocator::Register<IGameContext>(Make<TestGameContext>());
+    CommonLocator::Register<ITime>(Make<DeltaTimeSynchronized>());
+    const auto server = Make<StumblingServer>();
+    const auto hubManager = NewComponent<CommunicationHubManager>();
+    hubManager->ProfileFactory = Make<ServerProfileFactory>(server);
+    hubManager->MessageHandlers = {Make<QuietHandler>()};
+    const auto serverManager = NewComponent<ServerManager>();
+    const auto provider = serverManager->loginModelProvider = NewComponent<ALoginModelProvider>();
+
+    Await(hubManager->Initialize());
+    Await(serverManager->Initialize());
+    provider->SetLoginInfo(*Await(Await(provider->GetLoginProxy())->CreateGuestAccount({}, {})).LoginInfo);
+    const auto facade = Make<PurseFacade>();
+    EXPECT_FALSE(Await(facade->Load())->HasError());
+    EXPECT_THAT(TakeErrors(), ElementsAre(testing::HasSubstr("Server initialization failed.")));
+    EXPECT_EQ(CommonLocator::Get<IServiceSession>()->UserUniqueId, DevelopmentLoginProxy::DummyPublicId);
+
+    // The stored token now logs in without the account flow.
+    Await(serverManager->OnReload());
+    EXPECT_FALSE(Await(facade->Load())->HasError());
+    EXPECT_EQ(server->Starts, 2);
+}
+
+}  // namespace
+}  // namespace Tarnwick::Purse

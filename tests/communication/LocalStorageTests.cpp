@@ -1,0 +1,84 @@
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "communication/client/accounts/LocalStorageHelper.h"
+#include "platform/device/Device.h"
+#include "platform/device/Preferences.h"
+#include "runtime/Files.h"
+#include "runtime/Format.h"
+#include "runtime/Json.h"
+#include "support/framework/FrameworkTest.h"
+
+namespace Quorvel::LocalStorageHelper {
+namespace {
+
+class LocalStorage : public FrameworkTest {
+protected:
+    LocalStorage() { Device::SetDataFolder({}); }
+
+    /// In the URL-safe alphabet; the public id makes sure that its own characters occur.
+    static std::string WebToken(int64_t beginsIn, int64_t expiresIn) {
+        const int64_t now = DateTime::UtcNow().ToUnixSeconds();
+        std::string payload = Base64::Encode(
+            AsBytes(Format(R"({{"nbf":{0},"exp":{1},"unique_name":">>>???"}})", now + beginsIn, now + expiresIn)));
+        std::ranges::replace(payload, '+', '-');
+        std::ranges::replace(payload, '/', '_');
+        std::erase(payload, '=');
+        return "head." + payload + ".signature";
+    }
+};
+
+TEST_F(LocalStorage, ALoginTokenIsValidFromItsStartUntilThreeMinutesBeforeItsEnd) {
+    const std::pair<std::string, bool> cases[] = {
+        {WebToken(0, 180), true}, {WebToken(0, 179), false}, {WebToken(1, 999), false}, {"no-dots", false}};
+    for (const auto& [token, isValid] : cases) {
+        LoginToken::Store("stage", token);
+        EXPECT_EQ(LoginToken::TryGetValid("stage").has_value(), isValid) << token;
+    }
+    LoginToken::Store("stage", WebToken(0, 0));
+    EXPECT_EQ(LoginToken::TryGetPublicId("stage"), ">>>???");
+    EXPECT_EQ(LoginToken::TryGet("production"), std::nullopt);
+}
+
+TEST_F(LocalStorage, TokensLieEncryptedInAFileOnlyItsOwnerCanRead) {
+    namespace fs = std::filesystem;
+    EXPECT_TRUE(AccountToken::Replace({"open sesame"}, "stage"));
+    EXPECT_FALSE(AccountToken::Replace({"open sesame"}, "stage"));
+    Files::Flush();
+
+    int stores = 0;
+    for (const auto& file : fs::directory_iterator(Device::DataFolder())) {
+        const std::string content = Files::Read(file.path());
+        if (content.find("__device_key__") == std::string::npos) continue;
+        ++stores;
+        EXPECT_THAT(content, testing::Not(testing::HasSubstr("sesame")));
+        EXPECT_EQ(file.status().permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    }
+    EXPECT_EQ(stores, 1);
+
+    AccountToken::Remove(std::nullopt, false);
+    EXPECT_THAT(GetAllServerTypes(), testing::IsEmpty());
+    EXPECT_EQ(AccountToken::TryGet("stage"), std::nullopt);
+}
+
+TEST_F(LocalStorage, AStoreFromAnotherDeviceIsCleared) {
+    AccountToken::Replace({"open sesame"}, "stage");
+    Preferences::SetInt("volume", 3);
+    Preferences::Delete("__device_key__");
+
+    EXPECT_EQ(AccountToken::TryGet("stage"), std::nullopt);
+    EXPECT_FALSE(Preferences::Has("volume"));
+}
+
+TEST_F(LocalStorage, AccountBodiesLeaveOutDefaultsAndRefuseAMissingResult) {
+    EXPECT_EQ(ToJson(AccountLoginRequest{{{"t"}, "v"}}),
+              R"({"LoginInfo":{"LoginToken":{"Token":"t"},"VendorId":"v"}})");
+    EXPECT_EQ(FromJson<AccountLoginResponse>(R"({"result":1})").Result, AccountLoginResult::Success);
+    EXPECT_THROW(FromJson<AccountLoginResponse>("{}"), Exception);
+    EXPECT_THROW(AccountLink(" ", "id"), ArgumentException);
+}
+
+}  // namespace
+}  // namespace Quorvel::LocalStorageHelper
