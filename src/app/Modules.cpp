@@ -41,6 +41,7 @@
 #include "services/toasts/Module.h"
 #include "services/updates/Module.h"
 #include "services/vibration/Module.h"
+#include "ui/connection/Module.h"
 #include "ui/extension/Module.h"
 
 namespace Tarnwick {
@@ -108,6 +109,7 @@ void RegisterModules() {
     RegisterPlatform();
     RegisterServices();
     RegisterInterface();
+    RegisterConnectionErrors();
     RegisterGameLogic();
     RegisterBattle();
 

@@ -38,6 +38,7 @@ public:
         : tagMissingTexts(tagMissingTexts), returnIdIfEmpty(returnIdIfEmpty) {}
 
     std::string GetText(std::string_view textId, const TextParameters& parameters = {}) const;
+    bool HasText(std::string_view textId) const { return Find(textId).has_value(); }
     std::string PreprocessText(std::string_view text) const;
 
     /// A language that the game data lacks keeps the earlier flags.

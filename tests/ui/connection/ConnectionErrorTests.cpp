@@ -1,0 +1,132 @@
+#include <gmock/gmock.h>
+
+#include "communication/client/Managers.h"
+#include "support/app_services/AppServices.h"
+#include "support/services/ServiceTest.h"
+#include "support/ui/UiTest.h"
+#include "ui/connection/ConnectionErrorManager.h"
+#include "ui/connection/InternetReachability.h"
+#include "ui/connection/Module.h"
+
+namespace Tarnwick {
+namespace {
+
+using State = CommunicationState;
+
+struct Reloader final : IGameReloader {
+    Task<> Reload() override {
+        ++Reloads;
+        co_return;
+    }
+
+    int Reloads = 0;
+};
+
+struct Network final : IInternetReachabilityChecker {
+    Task<bool> CheckInternetConnection() override { co_return IsOnline; }
+    void StartCheckingInternetConnection(int32_t) override {}
+    void StopCheckingInternetConnection() override {}
+
+    bool IsOnline = true;
+};
+
+struct Reachability final : AInternetReachabilityManager {
+    void OnCreated() override { internetReachabilityChecker = Line; }
+    Ref<AInternetConnectionErrorDialogData> NewDialogData() const override { return Data; }
+
+    const Ref<Network> Line = Make<Network>();
+    const Ref<AInternetConnectionErrorDialogData> Data = Make<AInternetConnectionErrorDialogData>();
+};
+
+struct NoInternetDialog final : ADialog<AInternetConnectionErrorDialogData> {
+    Task<> OnShow(Ref<AInternetConnectionErrorDialogData>) override { co_return; }
+};
+
+class ConnectionErrors : public UiTest {
+protected:
+    ConnectionErrors() {
+        RegisterConnectionErrors();
+        RegisterTypes<NoInternetDialog>();
+        AddTemplates("NoInternet: {NoInternetDialog: {}}");
+        CommonLocator::Register<IGameReloader>(reloader);
+        reachability->Data->DialogAssetKey = "NoInternet";
+        reachability->Initialize();
+
+        const auto manager = Assets::Instantiate("ConnectionErrors")->GetComponent<ConnectionErrorManager>();
+        manager->Initialize();
+        manager->StateMonitoringFilter.Add([] {
+            return CommunicationStateFilter{CommunicationStateInternetCheckAction::CheckInternetConnection,
+                                            CommunicationStateAction::ShowDialog};
+        });
+    }
+
+    Task<> Announce(const State& state) { return WhenAll(connection.hub->CommunicationStateChange.Collect(state)); }
+    void AnnounceAndShow(const State& state) {
+        Await(Announce(state));
+        StepSeconds(0.5f);
+    }
+
+    AppServices services;
+    LocalConnection connection;
+    const Ref<Reloader> reloader = Make<Reloader>();
+    const Ref<Reachability> reachability = NewComponent<Reachability>();
+};
+
+TEST_F(ConnectionErrors, ALostConnectionIsShownAfterAGraceAndGoesWhenItIsBack) {
+    Announce(State::Closed(ClosedReason::LostConnection));
+    StepSeconds(3.9f);
+    EXPECT_FALSE(Showing<ConnectionErrorDialog>());
+    StepSeconds(0.6f);
+    EXPECT_TRUE(IsShowing("Lost connection to server, reconnecting..."));
+
+    AnnounceAndShow(State::Connecting(4));
+    EXPECT_EQ(root->FindAllInChildren<ConnectionErrorDialog>().size(), 1u);
+    EXPECT_THAT(OverflowingTexts(), testing::IsEmpty());
+    Screenshot("connection_error");
+
+    AnnounceAndShow(State::Connected({}));
+    EXPECT_FALSE(Showing<ConnectionErrorDialog>());
+    EXPECT_TRUE(IsShowing("Connected"));
+    StepSeconds(1.5f);
+    EXPECT_FALSE(IsShowing("Connected"));
+}
+
+TEST_F(ConnectionErrors, TheButtonRestartsOrInMaintenanceQuits) {
+    AnnounceAndShow(State::Closed(ClosedReason::ConnectingFailed));
+    Tap("Restart");
+    EXPECT_EQ(reloader->Reloads, 1);
+
+    AnnounceAndShow(State::Maintenance({.Message = "Back at midnight."}));
+    Screenshot("connection_maintenance");
+    Tap("Quit");
+    EXPECT_TRUE(FrameLoop::IsQuitRequested());
+}
+
+TEST_F(ConnectionErrors, WithoutInternetItsDialogStaysUntilARetrySucceeds) {
+    reachability->Line->IsOnline = false;
+    const Task<> handled = Announce(State::Closed(ClosedReason::ConnectingFailed));
+    Step(2);
+    reachability->Data->RetryCheckInternetAction();
+    Step(2);
+    EXPECT_TRUE(Showing<NoInternetDialog>());
+
+    reachability->Line->IsOnline = true;
+    reachability->Data->RetryCheckInternetAction();
+    Await(handled);
+    EXPECT_FALSE(Showing<NoInternetDialog>());
+    EXPECT_TRUE(Showing<ConnectionErrorDialog>());
+}
+
+TEST_F(ConnectionErrors, TheInProcessServerNeverAsksForTheInternet) {
+    const auto hubManager = NewComponent<CommunicationHubManager>();
+    hubManager->ProfileFactory = Make<ServerProfileFactory>();
+    CommonLocator::Register<ICommunicationHubManager>(hubManager);
+    reachability->Line->IsOnline = false;
+
+    AnnounceAndShow(State::ConnectedIssueStart(ConnectionIssue::Slow, {}));
+    EXPECT_FALSE(Showing<NoInternetDialog>());
+    EXPECT_TRUE(IsShowing("Network connection is slow..."));
+}
+
+}  // namespace
+}  // namespace Tarnwick
