@@ -6,6 +6,7 @@
 #include "framework/core/ApplicationManager.h"
 #include "framework/core/ExceptionExtensions.h"
 #include "framework/core/InstanceProvider.h"
+#include "framework/logging/Log.h"
 #include "framework/threading/Jobs.h"
 #include "framework/threading/PerfCounter.h"
 #include "framework/threading/Scheduler.h"
@@ -67,10 +68,20 @@ protected:
         ApplicationManager::SetSuspended(false);
         ApplicationManager::Reset();
         InstanceProvider::Reset();
+        Log::Destroy();
+    }
+
+    /// The reports made so far. A loaded application without a log pipeline keeps its records in the log's
+    /// start-up buffer; ending that buffer hands them to the runtime's report, and a fresh one starts.
+    const Diagnostics::Capture& Logged() {
+        Log::Destroy();
+        return log;
     }
 
     Ref<BareApplication> application = Make<BareApplication>();
     Ref<Scheduler> scheduler;
+
+private:
     Diagnostics::Capture log;
 };
 
@@ -109,7 +120,7 @@ TEST_F(Workers, ALoopWaitsForTheApplicationThenKeepsItsCadence) {
     RunFor(500);
     EXPECT_EQ(starts.size(), 4u);
     EXPECT_FALSE(WorkerFactory::Exists("loop"));
-    EXPECT_TRUE(log.Errors().empty());
+    EXPECT_TRUE(Logged().Errors().empty());
 }
 
 TEST_F(Workers, ATimerGoesOnAfterAnOverrunWhoseNextCycleIsSkipped) {
@@ -141,13 +152,13 @@ TEST_F(Workers, AFailingCycleGoesOnButAFailingErrorHandlerEndsTheLoop) {
     });
     RunFor(1000);
     EXPECT_EQ(handled, 3);
-    EXPECT_EQ(log.Errors().size(), 1u);
-    EXPECT_TRUE(log.Contains("CRITICAL"));
+    EXPECT_EQ(Logged().Errors().size(), 1u);
+    EXPECT_TRUE(Logged().Contains("CRITICAL"));
 
     WorkerFactory::CreateTask("logged", fail, Ms(100));
     RunFor(150);
-    EXPECT_EQ(log.Errors().size(), 3u);
-    EXPECT_TRUE(log.Contains("Worker::OnProcessThreadAsync.logged"));
+    EXPECT_EQ(Logged().Errors().size(), 3u);
+    EXPECT_TRUE(Logged().Contains("Worker::OnProcessThreadAsync.logged"));
 }
 
 TEST_F(Workers, TheFactoryChecksItsArgumentsAndKeepsOneWorkerForAName) {
@@ -168,7 +179,7 @@ TEST_F(Workers, OneTimeJobsRunOnceAtTheFirstTickAfterTheirTime) {
         Make<JobOneTimeModel>("note", 250, JobWork([this](int extra) { starts.push_back(Now() + extra); }, 7)));
     RunFor(1000);
     EXPECT_EQ(starts, (Times{200, 307}));
-    EXPECT_TRUE(log.Contains("WorkerOneTime::RunAsync.Broken"));
+    EXPECT_TRUE(Logged().Contains("WorkerOneTime::RunAsync.Broken"));
 }
 
 TEST_F(Workers, APeriodicJobStartsAnIntervalApartUntilItIsRemoved) {
@@ -244,7 +255,7 @@ TEST_F(Workers, AHeapQueueCallsBackWhatIsDueEvenPastAFailingCallback) {
     now = 5;
     scheduler->OnProcessAsync();
     EXPECT_EQ(called, "bda");
-    EXPECT_EQ(log.Errors().size(), 1u);
+    EXPECT_EQ(Logged().Errors().size(), 1u);
 
     alarms[2]->due = 20;
     queue->Insert(alarms[0]);
@@ -294,7 +305,7 @@ TEST_F(RealWorkers, RunOffTheMainThreadUnlessAskedAndShutDownCleanly) {
     WorkerFactory::Destroy();
     CancelAllPendingWork();
     EXPECT_EQ(onMain, 1);
-    EXPECT_TRUE(log.Errors().empty());
+    EXPECT_TRUE(Logged().Errors().empty());
 }
 
 }  // namespace
