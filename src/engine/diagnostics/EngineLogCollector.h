@@ -1,0 +1,58 @@
+// Joins the framework's log and the engine's console both ways without feeding a line back: every log record is
+// written to the console as one line marked "[QV]", and every console line that is not such a line goes into the log.
+#pragma once
+
+#include <atomic>
+#include <string>
+#include <string_view>
+
+#include "framework/logging/Log.h"
+#include "framework/logging/Processors.h"
+#include "platform/device/Console.h"
+#include "runtime/DateTime.h"
+
+namespace Quorvel {
+
+class EngineLogCollector {
+public:
+    static constexpr std::string_view GW_MARKER = "[QV]";
+    static const std::string& GW_MARKER_COLORED();
+    /// Whether records other than errors and warnings reach the console.
+    static inline std::atomic<bool> DebugEnabled = true;
+
+    struct LogData {
+        std::string Header;
+        std::string Message;
+        std::string Trace;
+        DateTime Time;
+        static LogData From(const LogMessage& record);
+    };
+
+    static void OnOwnMessageReceived(const Ref<LogMessage>& record);
+    static void OnEngineLogCallback(const std::string& message, const std::string& stackTrace, Console::LineType type);
+    static void ConsoleWriteMessage(const LogMessage& record);
+    static std::string FormatMessage(const LogData& data);
+    static void WriteLog(LogMessageType type, const std::string& line);
+    /// Whether a console line is one of the collector's own.
+    static bool IsOwnLine(std::string_view line);
+};
+
+/// Writes batches of log records to the console in the same form. Not registered by default.
+class EngineLogProcessor final : public ILogProcessor {
+public:
+    std::string Key() const override { return "EngineLogProcessor"; }
+    Task<> OnProcessAsync(Batch entries) override;
+    void Dispose() override {}
+};
+
+/// Writes batches of analytics events to the console. Not registered by default.
+class EngineAnalyticsLogProcessor final : public IAnalyticsProcessor {
+public:
+    static constexpr std::string_view MESSAGE_HEADER = "AnalyticsLog::Event";
+
+    std::string Key() const override { return "EngineAnalyticsLogProcessor"; }
+    Task<> OnProcessAsync(Batch entries) override;
+    void Dispose() override {}
+};
+
+}  // namespace Quorvel

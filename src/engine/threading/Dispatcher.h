@@ -1,0 +1,117 @@
+// The one way from any thread to the engine's main thread. Every dispatcher is pumped once a frame by the
+// RuntimeDispatcher behaviour; a pass runs what was queued before it began, all actions first, then all functions.
+#pragma once
+
+#include <atomic>
+#include <deque>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/behaviour/SingletonMono.h"
+#include "framework/threading/Dispatcher.h"
+#include "runtime/DateTime.h"
+
+namespace Quorvel {
+
+class Dispatcher final : public IDispatcher {
+public:
+    /// Must run on the main thread: the first one creates the pump and so fixes which thread that is.
+    Dispatcher();
+
+    bool IsMainThread() const override;
+    /// Always queues, also on the main thread. A null action is logged and dropped.
+    void MainThreadEnqueue(std::function<void()> action) override;
+    /// On another thread waits at most 2000 ms and then returns without an error; the action still runs later.
+    void MainThreadExecute(std::function<void()> action) override;
+    void MainThreadExecuteUnbounded(std::function<void()> action) override;
+    /// Not offered by this dispatcher: always throws the not-implemented error.
+    void MainThreadExecuteAsync(const AsyncActionDelegate& action);
+
+    /// One executed item.
+    struct Activity {
+        std::string name;
+        TimeSpan duration;
+        DateTime started;
+    };
+    /// A JSON array of records with "name" and "duration".
+    static std::string ToJson(const std::vector<Activity>& activities);
+
+    /// The last ten executed items, oldest first.
+    std::vector<Activity> LastActivities() const;
+
+    /// The per-frame pass. Only the pump calls it.
+    void Dispatch();
+
+    static constexpr int BlockingTimeoutMs = 2000;
+
+private:
+    struct Item;
+
+    void Queue(std::vector<std::shared_ptr<Item>>& queue, std::shared_ptr<Item> item);
+    void RunNow(const std::function<void()>& work);
+    void Run(Item& item, bool isFunction);
+    void RecordActivity(Activity activity);
+
+    std::mutex syncRoot;
+    std::vector<std::shared_ptr<Item>> qAction;
+    std::vector<std::shared_ptr<Item>> qFunc;
+    std::deque<std::shared_ptr<Item>> qActionLocal;
+    std::deque<std::shared_ptr<Item>> qFuncLocal;
+
+    mutable std::mutex activityMutex;
+    std::vector<Activity> activities;
+};
+
+/// Pumps every dispatcher once a frame and knows the main thread: the thread that created it.
+class RuntimeDispatcher final : public SingletonMono<RuntimeDispatcher> {
+public:
+    static bool IsMainThread();
+
+    void Add(Dispatcher* dispatcher);
+    void Remove(Dispatcher* dispatcher);
+
+protected:
+    void SingletonMonoInit() override;
+    void OnUpdate() override;
+    void OnSingletonDestroyed() override;
+
+private:
+    std::vector<Dispatcher*> dispatchers;
+};
+
+/// A dispatcher over the main thread's own task queue, with no per-frame pass or activity record. Nothing creates it
+/// by default; a program that wants it calls CaptureContext once on the main thread.
+class DispatcherOptimised final : public IDispatcher {
+public:
+    /// Throws "Dispatcher was already initialized!" the second time.
+    static void CaptureContext();
+    static bool IsTargetThread();
+
+    bool IsMainThread() const override { return IsTargetThread(); }
+    void MainThreadEnqueue(std::function<void()> action) override;
+    /// Waits with no time limit.
+    void MainThreadExecuteUnbounded(std::function<void()> action) override;
+    void MainThreadExecute(std::function<void()> action) override { MainThreadExecuteUnbounded(std::move(action)); }
+    /// Runs at once on the main thread; elsewhere the task ends when the action has run there.
+    Task<> Execute(std::function<void()> action);
+    /// Waits at most 5 s for the result, then throws the timeout error.
+    template <class Function>
+    auto MainThreadExecuteFunction(Function function) {
+        std::optional<decltype(function())> result;
+        ExecuteBounded([&] { result.emplace(function()); });
+        return *std::move(result);
+    }
+    /// Ends when the delegate returns, not when it calls back.
+    Task<> MainThreadExecuteAsync(const AsyncActionDelegate& action);
+
+private:
+    static void CheckInit();
+    void ExecuteBounded(const std::function<void()>& work);
+};
+
+}  // namespace Quorvel

@@ -1,0 +1,36 @@
+// The engine's console: the lines that the engine, the platform and the program write, on standard error, and a
+// callback that hears each of them on the writing thread. Any thread may call.
+#pragma once
+
+#include <exception>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace Quorvel::Console {
+
+enum class LineType { Error, Assert, Warning, Log, Exception };
+
+/// Hears every line, on the thread that wrote it, with the writer's stack trace where there is one.
+using Listener = std::function<void(const std::string& message, const std::string& stackTrace, LineType type)>;
+
+void Write(LineType type, std::string_view message, std::string_view stackTrace = {});
+inline void Log(std::string_view message) {
+    Write(LineType::Log, message);
+}
+inline void Warning(std::string_view message) {
+    Write(LineType::Warning, message);
+}
+inline void Error(std::string_view message) {
+    Write(LineType::Error, message);
+}
+void LogException(const std::exception_ptr& error);
+
+/// Returns an id for RemoveListener.
+int AddListener(Listener listener);
+void RemoveListener(int id);
+
+/// Whether lines also go to standard error; on by default, off in tests that count them.
+void SetEcho(bool echo);
+
+}  // namespace Quorvel::Console
