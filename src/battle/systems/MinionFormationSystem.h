@@ -1,5 +1,6 @@
 // Hands out the places that minions hold round their owner, and moves those places with it. A swarming minion walks to
-// its place by its own logic; circling ones and familiars are steered from here.
+// its place by its own logic; circling ones and familiars are steered from here. The battle owns it, and registers it
+// as the formation guide.
 #pragma once
 
 #include "battle/model/Components.h"
@@ -30,19 +31,28 @@ public:
 
 private:
     /// The hero, for a minion without one.
-    Entity OwnerOf(Entity minion) const;
+    Entity OwnerOf(int32_t minionId) const;
     bool RefusesSecondJoin(Entity minion) const;
     /// With an owner that is not None, only its own count.
     int32_t CountInFormation(MinionFormationGroup group, const Ref<MinionStats>& stats, Entity owner) const;
-    void UpdateSlot(Entity minion, MinionFormationSlotComponent& slot, PlacementComponent& placement,
+    /// 0 when the owner keeps no count of the kind.
+    int32_t FormationSize(Entity owner, const Ref<MinionStats>& stats) const;
+    void UpdateSlot(int32_t minionId, MinionFormationSlotComponent& slot, PlacementComponent& placement,
                     const Ref<MinionStats>& stats);
-    void Circle(Entity minion, Entity owner, MinionFormationSlotComponent& slot, PlacementComponent& placement,
-                const MinionStats& stats, int32_t formationSize);
-    void Accompany(Entity minion, Entity owner, MinionFormationSlotComponent& slot, Vector3 position,
-                   const MinionStats& stats, int32_t formationSize);
+    void Circle(int32_t minionId, Entity owner, Vector3 ownerPosition, MinionFormationSlotComponent& slot,
+                PlacementComponent& placement, const Ref<MinionStats>& stats);
+    void Accompany(int32_t minionId, Entity owner, const PlacementComponent& ownerPlacement,
+                   MinionFormationSlotComponent& slot, Vector3 position, const Ref<MinionStats>& stats);
+    void TellVisual(int32_t minionId, Vector3 ownerPosition, float distance, int32_t order) const;
 
     IPlayerLookup& playerLookup;
     ComponentList<MinionFormationSlotComponent>& slots;
+    ComponentList<MinionFormationComponent>& formations;
+    ComponentList<OwnerComponent>& owners;
+    ComponentList<PlacementComponent>& placements;
+    ComponentList<MovementComponent>& movements;
+    ComponentList<HealthComponent>& healths;
+    ComponentList<AVisualComponent>& visuals;
     QueryView<MinionFormationSlotComponent, PlacementComponent, MinionBehaviourComponent> members;
 };
 
