@@ -47,19 +47,28 @@ public:
     Task<> ResolveDrops(Placement placement, Entity entity, float xp, float gold, std::vector<DropItemStats> drops);
     Task<> ResolveDrops(Placement placement, Entity entity, float xp, float gold, DropItemStats drop);
 
-    const Ref<DropPoolTracker> XpPoolTracker;
-    const Ref<DropPoolTracker> GoldPoolTracker;
+    /// Made on first use over the hero's pools. The director drops one to start its pool afresh.
+    Ref<DropPoolTracker> XpPoolTracker();
+    Ref<DropPoolTracker> GoldPoolTracker();
+    void SetXpPoolTracker(Ref<DropPoolTracker> tracker) { xpPoolTracker = std::move(tracker); }
+    void SetGoldPoolTracker(Ref<DropPoolTracker> tracker) { goldPoolTracker = std::move(tracker); }
 
 private:
     /// `goldPastCap` is what still drops once the stage's gold is spent.
     Task<> Resolve(Placement placement, Entity entity, float xp, float gold, float goldPastCap,
                    std::vector<DropItemStats> drops);
-    float ChanceOf(const DropItemStats& drop) const;
+    /// Takes the gold from what the stage has left to give.
+    float TakeGold(float gold, float goldPastCap) const;
+    float ChanceOf(const DropItemStats& drop, float healthShare) const;
+    float PlayerHealthShare() const;
+    Placement OnNavMesh(Entity entity) const;
 
     IEntityFactory& factory;
     IPlayerLookup& player;
     INavMeshLocator& navMesh;
     IBattleConfiguration& configuration;
+    Ref<DropPoolTracker> xpPoolTracker;
+    Ref<DropPoolTracker> goldPoolTracker;
 };
 
 /// Keeps the objective drops for which the world had no room, to be made later.

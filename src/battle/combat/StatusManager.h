@@ -1,7 +1,9 @@
-// Every status goes on and comes off a unit through the manager; the system counts their time down.
+// Every status goes on and comes off a unit through the manager; the status system counts their time down.
 #pragma once
 
 #include <functional>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "battle/combat/Fwd.h"
@@ -12,7 +14,12 @@ namespace Tarnwick {
 
 class StatusManager final : public virtual IECSService {
 public:
-    // An unstoppable target takes only invulnerability and speed-up. None is ignored.
+    using StatusType = std::pair<const TypeKey*, IComponentList*>;
+
+    /// In the order they were registered.
+    const std::vector<StatusType>& StatusTypes() const { return statusTypes; }
+
+    /// An unstoppable target takes only invulnerability and speed-up. None is ignored.
     void AddStatusBySource(Entity target, const Ref<IStatusSource>& status) const;
     void AddStatusBySource(Entity target, const Ref<IStatusSource>& status, Entity source) const;
 
@@ -32,14 +39,16 @@ public:
     }
 
     /// Runs no RemoveAction.
-    void RemoveAllStatuses(Entity entity) const {
-        for (const auto remove : statusTypes) remove(entity);
-    }
+    void RemoveAllStatuses(Entity entity) const;
 
 private:
     friend class StatusSystem;
 
-    std::vector<void (*)(Entity)> statusTypes;
+    /// Throws ArgumentException for a type that is registered already.
+    void AddStatusType(const TypeKey& type, IComponentList& list);
+    bool Accepts(Entity target, const Ref<IStatusSource>& status) const;
+
+    std::vector<StatusType> statusTypes;
 };
 
 class StatusSystem final : public AEntitySystem, public virtual IECSService {
@@ -50,16 +59,11 @@ public:
     /// The fourteen that every battle has. Gear sets register their own.
     void RegisterStandardStatuses();
 
-    /// Its list must exist.
+    /// Its list must exist. A type is registered once.
     template <std::derived_from<IStatusComponent> T>
     void RegisterStatusComponent() {
-        statusManager.statusTypes.push_back([](Entity entity) { entity.TryRemove<T>(); });
-        runActions.push_back([this, view = std::make_shared<QueryView<T>>(Manager())] {
-            view->Run([this](int32_t entityId, T& status) {
-                status.TimeLeft -= DeltaTime();
-                if (status.TimeLeft <= 0) statusManager.RemoveStatus<T>(GetEntity(entityId), true);
-            });
-        });
+        statusManager.AddStatusType(TypeKey::Of<T>(), Manager().GetListFor<T>());
+        runActions.push_back(CreateRunMethod<T>());
     }
 
     void Run() override {
@@ -67,6 +71,16 @@ public:
     }
 
 private:
+    template <class T>
+    std::function<void()> CreateRunMethod() {
+        return [this, view = std::make_shared<QueryView<T>>(Manager())] {
+            view->Run([this](int32_t entityId, T& status) {
+                status.TimeLeft -= DeltaTime();
+                if (status.TimeLeft <= 0) statusManager.RemoveStatus<T>(GetEntity(entityId), true);
+            });
+        };
+    }
+
     IStatusManager& statusManager;
     std::vector<std::function<void()>> runActions;
 };

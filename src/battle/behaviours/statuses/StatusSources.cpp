@@ -421,6 +421,10 @@ void FrostBiteSource::AddSelfToEntity(Entity target) {
     ReplaceSafely(target, FrostBiteComponent{Timed()});
 }
 
+bool IsStunSource(const Ref<IStatusSource>& status) {
+    return static_cast<bool>(As<StunSource>(status));
+}
+
 void RegisterStatusSources(IStatusFactory& factory) {
     factory.CreateFactory<StunStatusDefinition, StunSource>();
     factory.CreateFactory<SlowStatusDefinition, SlowSource>();

@@ -160,6 +160,9 @@ public:
     void AddSelfToEntity(Entity target) override;
 };
 
+/// Stuns are kept off props.
+bool IsStunSource(const Ref<IStatusSource>& status);
+
 void RegisterStatusSources(IStatusFactory& factory);
 
 }  // namespace Tarnwick
