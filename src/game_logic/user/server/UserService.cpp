@@ -1,0 +1,148 @@
+#include "game_logic/user/server/UserService.h"
+
+#include "game_logic/currency/server/ICurrencyTeller.h"
+#include "game_logic/player_profile/server/PlayerProfileParts.h"
+#include "game_logic/user/Module.h"
+
+namespace Tarnwick {
+
+namespace {
+
+class UserRepository final : public IUserRepository, ServerPart {
+public:
+    using ServerPart::ServerPart;
+
+    OrderedMap<std::string, int64_t> TranslateUserIdentifiers(const std::vector<std::string>& identifiers) override {
+        OrderedMap<std::string, int64_t> ids;
+        for (const std::string& identifier : identifiers) {
+            if (ids.contains(identifier)) throw ArgumentException("The identifier " + identifier + " is repeated");
+            if (const auto user = GetUserByIdentifier(identifier)) ids.Add(identifier, user->Id);
+        }
+        return ids;
+    }
+
+    Ref<IUser> GetUserByIdentifier(const std::optional<std::string>& identifier) override {
+        if (!identifier) return nullptr;
+        return users->First([&](const User& user) { return user.UserUniqueIdentifier == *identifier; });
+    }
+
+private:
+    Part<PlayerTable<User>> users{server};
+};
+
+}  // namespace
+
+AnalyticsTableEvent UserCreatedAnalyticsEvent::ToTableEvent() const {
+    return {.Category = "User", .Session = SessionId, .Action = "UserCreated", .S1 = UniqueUserId};
+}
+
+UserService::UserService(ServerRegistry& server) : GameService(server, UserServiceConstants::SERVICE_ID) {
+    RegisterAction(UserServiceConstants::GET_USER, &UserService::GetUser);
+    RegisterAction(UserServiceConstants::DELETE_USER, &UserService::DeleteUser);
+}
+
+Ref<GetUserResult> UserService::GetUser(const ActionContext& context) {
+    Session& session = *context->Session;
+    Ref<IUser> user = server.Get<IUserRepository>().GetUserByIdentifier(session.UserUniqueId);
+    if (user) {
+        ConfigureSessionAndUser(session, *user);
+        users->Save();
+        if (const auto start = GetWeightedRandomUserDefinition()) SetUpPlayer(context, *start);
+    } else {
+        logger.Information("User with identifier: {UniqueId} does not exist, creating new", session.UserUniqueId);
+        user = CreateUser(context);
+    }
+
+    const auto result = Make<GetUserResult>();
+    result->User = user;
+    result->SessionId = session.SessionId;
+    return result;
+}
+
+Ref<Result> UserService::DeleteUser(const ActionContext&) {
+    // Answering success here would tell the player that an account is gone while all of it stays.
+    logger.Error("AUserService::DeleteUser is not implemented in offline mode");
+    return Result::Failure("AUserService::DeleteUser is not implemented in offline mode");
+}
+
+Ref<IUser> UserService::CreateUser(const ActionContext& context) {
+    Session& session = *context->Session;
+    const DateTime creationTime = Now();
+    const auto start = GetWeightedRandomUserDefinition();
+    // The action fails as a whole, so no user is stored that could never be set up.
+    if (!start) throw InvalidOperationException("There is no starting set-up of positive weight for a new user");
+
+    const auto user = Make<User>();
+    user->UserUniqueIdentifier = session.UserUniqueId;
+    user->JoinTime = creationTime;
+    user->LastLoginTime = creationTime;
+    user->LastUsedClientVersion = session.ClientVersion;
+    user->LastUsedBuildNumber = 0;
+    users->Add(user);
+    users->Save();
+
+    ConfigureSessionAndUser(session, *user);
+    SetUpPlayer(context, *start);
+    users->Save();
+
+    if (const auto analytics = server.Find<IAnalyticsService>())
+        analytics->SendEvent(Make<UserCreatedAnalyticsEvent>(session.UserUniqueId));
+    return user;
+}
+
+void UserService::ConfigureSessionAndUser(Session& session, IUser& user) {
+    session.UserId = user.Id;
+    user.LastLoginTime = Now();
+    user.LastUsedClientVersion = session.ClientVersion;
+    user.LastUsedBuildNumber = 0;
+}
+
+int32_t UserService::TotalWeight(const std::vector<Ref<IUserInitialDefinition>>& definitions) {
+    int64_t total = 0;
+    for (const auto& definition : definitions) total += std::max(definition->Weight, 0);
+    return static_cast<int32_t>(std::min<int64_t>(total, INT32_MAX));
+}
+
+Ref<IUserInitialDefinition> UserService::ChooseByWeight(const std::vector<Ref<IUserInitialDefinition>>& definitions,
+                                                        int32_t draw) {
+    for (const auto& definition : definitions) {
+        const int32_t weight = std::max(definition->Weight, 0);  // A negative weight would shift every later choice.
+        if (draw < weight) return definition;
+        draw -= weight;
+    }
+    return nullptr;
+}
+
+Ref<IUserInitialDefinition> UserService::GetWeightedRandomUserDefinition() {
+    const auto definitions = Definitions<UserInitialDefinition>().GetAll();
+    const int32_t total = TotalWeight(definitions);
+    return ChooseByWeight(definitions, random.Next(total));
+}
+
+void UserService::SetUpPlayer(const ActionContext& context, const IUserInitialDefinition& start) {
+    const Session& session = *context->Session;
+    if (server.Get<ICurrencyRepository>().AllOfUser(session.UserId).empty()) {
+        OrderedMap<int64_t, int32_t> startingAmounts;
+        for (const InitialCurrencyValue& entry : start.StartingCurrencies)
+            startingAmounts.TryAdd(entry.Currency.DefinitionId, entry.StartingAmount);
+
+        Transactions transactions;
+        for (const auto& currency : Definitions<CurrencyDefinition>().GetAll())
+            transactions.push_back(MakeTransaction(currency->Id, startingAmounts.GetOr(currency->Id)));
+        server.Get<ICurrencyTeller>().ProceedAddTransaction(context, transactions, {"User creation", ""});
+    }
+
+    auto& creator = server.Get<IPlayerProfileCreator>();
+    creator.CreateEnergyProfile(context, start);
+    creator.CreateNewPlayerProfile(session, start);
+    creator.CreateGearSlotsProfile(session);
+    creator.CreateUpgradeYardProfile(session);
+}
+
+void RegisterUserServer(ServerRegistry& server) {
+    server.AddTable<User>("UserTable");
+    server.Add<UserRepository, IUserRepository>();
+    server.AddService<UserService>();
+}
+
+}  // namespace Tarnwick

@@ -1,0 +1,69 @@
+// The server side of the player's identity: finds the user of the session's account, or makes it with the starting
+// set-up of a new player, and binds the session to it. Every other service reads the user id that this sets.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game_logic/hosting/server/GameService.h"
+#include "game_logic/user/shared/User.h"
+#include "game_logic/user/shared/UserInitialDefinition.h"
+#include "runtime/OrderedMap.h"
+#include "runtime/Random.h"
+#include "services/analytics/AnalyticsEvents.h"
+
+namespace Tarnwick {
+
+/// The table "UserTable", searched by the account's unique identifier.
+class IUserRepository : public virtual Object {
+public:
+    /// For each identifier that belongs to a user, that user's id. Throws for a repeated identifier.
+    virtual OrderedMap<std::string, int64_t> TranslateUserIdentifiers(const std::vector<std::string>& identifiers) = 0;
+    /// None when no user has it. Of two users with one identifier, the first in the table.
+    virtual Ref<IUser> GetUserByIdentifier(const std::optional<std::string>& identifier) = 0;
+    bool TryGetUserByIdentifier(const std::string& identifier, Ref<IUser>& user) {
+        user = GetUserByIdentifier(identifier);
+        return user != nullptr;
+    }
+    /// This server keeps no such list.
+    virtual std::vector<Ref<IUser>> GetRecentUsers(int32_t) { return {}; }
+};
+
+struct UserCreatedAnalyticsEvent final : AAnalyticsEvent {
+    explicit UserCreatedAnalyticsEvent(std::string uniqueUserId) : UniqueUserId(std::move(uniqueUserId)) {}
+
+    std::string EventName() const override { return "UserCreated"; }
+    AnalyticsTableEvent ToTableEvent() const override;
+
+    std::string UniqueUserId;
+};
+
+class UserService final : public GameService {
+public:
+    explicit UserService(ServerRegistry& server);
+
+    /// Finds or makes the user of the session's account, and completes whatever part of its set-up is missing.
+    Ref<GetUserResult> GetUser(const ActionContext& context);
+    /// Users are never deleted by this server.
+    Ref<Result> DeleteUser(const ActionContext& context);
+
+    /// The definition that `draw` picks, for 0 <= draw < the sum of the weights; none when no weight is positive.
+    static Ref<IUserInitialDefinition> ChooseByWeight(const std::vector<Ref<IUserInitialDefinition>>& definitions,
+                                                      int32_t draw);
+    static int32_t TotalWeight(const std::vector<Ref<IUserInitialDefinition>>& definitions);
+
+private:
+    Ref<IUser> CreateUser(const ActionContext& context);
+    void ConfigureSessionAndUser(Session& session, IUser& user);
+    Ref<IUserInitialDefinition> GetWeightedRandomUserDefinition();
+    /// Grants what a new player starts with. Each part is made only when the player lacks it, so that a set-up cut
+    /// short by a failure is completed at the next get.
+    void SetUpPlayer(const ActionContext& context, const IUserInitialDefinition& start);
+
+    const Logger logger = LogManager::GetLogger<UserService>();
+    Part<PlayerTable<User>> users{server};
+    Random random;
+};
+
+}  // namespace Tarnwick

@@ -1,0 +1,24 @@
+// Claims a folder for one user of it at a time, across processes: two games must never write one player's files.
+// The claim ends with the object, or with the process, however it ends.
+#pragma once
+
+#include <string>
+
+namespace Quorvel {
+
+class FolderLock {
+public:
+    /// Throws IOException, naming the folder, when another holder has it.
+    explicit FolderLock(const std::string& folder);
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+    ~FolderLock();
+
+    const std::string& Folder() const { return folder; }
+
+private:
+    std::string folder;
+    int descriptor = -1;
+};
+
+}  // namespace Quorvel

@@ -1,0 +1,36 @@
+#include "game_logic/ads/Module.h"
+#include "game_logic/currency/Module.h"
+#include "game_logic/energy/Module.h"
+#include "game_logic/gear/Module.h"
+#include "game_logic/localization/Module.h"
+#include "game_logic/notifications/Module.h"
+#include "game_logic/onboarding/Module.h"
+#include "game_logic/player_profile/Module.h"
+#include "game_logic/progression_unlock/Module.h"
+#include "game_logic/rewards/Module.h"
+#include "game_logic/statistics/Module.h"
+#include "game_logic/store/Module.h"
+#include "game_logic/upgradeyard/Module.h"
+#include "game_logic/user/Module.h"
+#include "server/development/TarnwickClientDevelopmentServer.h"
+
+namespace Tarnwick {
+
+void RegisterServerFeatures(ServerRegistry& server) {
+    RegisterLocalizationServer(server);
+    RegisterStatisticsServer(server);
+    RegisterCurrencyServer(server);
+    RegisterRewardsServer(server);
+    RegisterStoreServer(server);
+    RegisterUserServer(server);
+    RegisterEnergyServer(server);
+    RegisterGearServer(server);
+    RegisterUpgradeyardServer(server);
+    RegisterPlayerProfileServer(server);
+    RegisterOnboardingServer(server);
+    RegisterAdsServer(server);
+    RegisterProgressionUnlocksServer(server);
+    RegisterNotificationsServer(server);
+}
+
+}  // namespace Tarnwick

@@ -1,0 +1,173 @@
+#include "server/development/TarnwickClientDevelopmentServer.h"
+
+#include <algorithm>
+
+#include "data/assets/AddressableDataProvider.h"
+#include "data/version_contents/VersionContent.h"
+#include "framework/core/CommonLocator.h"
+#include "framework/core/Principal.h"
+#include "framework/core/Times.h"
+#include "framework/logging/Log.h"
+#include "platform/device/Device.h"
+#include "runtime/Files.h"
+#include "runtime/Format.h"
+#include "runtime/Json.h"
+#include "runtime/Text.h"
+#include "server/development/ServerAdapters.h"
+#include "server/version_contents/VersionRepository.h"
+
+namespace Tarnwick {
+
+namespace {
+
+constexpr auto INITIALIZATION_FAILED = "Server initialization failed.";
+
+/// Reads a table as the client reads its baked one: the text asset named after its kind, with an "s".
+Task<Ref<ISerializableDataTable>> LoadShippedTable(DefinitionType type) {
+    struct Reader : ShippedTable {
+        using ShippedTable::LoadTable;
+        using ShippedTable::ShippedTable;
+    };
+    co_return co_await Reader(type.TableName() + "s").LoadTable(type.Table);
+}
+
+std::string RunningClientVersion() {
+    if (const auto context = CommonLocator::TryGet<IGameContext>()) return context->ClientVersion();
+    return std::string(Device::AppVersion);
+}
+
+}  // namespace
+
+TarnwickClientDevelopmentServer::TarnwickClientDevelopmentServer(DevelopmentServerSetup setup)
+    : setup(std::move(setup)) {}
+
+TarnwickClientDevelopmentServer::~TarnwickClientDevelopmentServer() = default;
+
+Task<CommunicationReturnStatus> TarnwickClientDevelopmentServer::Initialize() {
+    try {
+        if (initialized) throw InvalidOperationException("The server has been built already");
+        co_await Build();
+        initialized = true;
+        ConsoleWriteServiceDispatcherIds();
+        co_return CommunicationReturnStatus::Ok();
+    } catch (const std::exception& error) {
+        Log::Error(error, Format("{0} {1}", INITIALIZATION_FAILED, error.what()));
+        co_return CommunicationReturnStatus::Error(std::current_exception(), INITIALIZATION_FAILED);
+    }
+}
+
+Task<> TarnwickClientDevelopmentServer::Build() {
+    dataFolder = setup.DataFolder.empty() ? Device::DataFolder() : setup.DataFolder;
+    // Held until the server goes: a second game on the folder would overwrite this one's progress.
+    folderLock = std::make_unique<FolderLock>(dataFolder);
+
+    auto server = std::make_unique<ServerRegistry>();
+    const auto clock = CommonLocator::TryGet<ITime>();
+    server->Time = clock ? clock : Make<SystemTime>();
+    server->CheatsEnabled = true;
+    RegisterVersionRepository(*server);
+    RegisterServerAdapters(*server);
+    (setup.Features ? setup.Features : RegisterServerFeatures)(*server);
+    registry = std::move(server);
+
+    LoadTables();
+    registry->Get<VersionRepository>().OnLoadCompleted(setup.ClientVersion.empty() ? RunningClientVersion()
+                                                                                   : setup.ClientVersion);
+    const auto content = co_await LoadDefinitions();
+
+    const auto sources = std::vector<DefinitionSource>{[content](Ref<VersionContent> target) -> Task<> {
+        for (const auto& [name, table] : content->Definitions) target->Add(name, table);
+        return CompletedTask();
+    }};
+    const auto versionContent =
+        Make<VersionContentService>(Ref<IVersionRepository>(&registry->Get<VersionRepository>()), sources);
+    const auto session = Make<Session>();
+    session->DataVersion = -1;
+    registry->Content = (co_await versionContent->LoadVersionContent(session))->VersionContent;
+
+    const auto services = Make<ClientServiceCollection>();
+    services->RegisterService(versionContent);
+    for (const auto& service : registry->Services()) services->RegisterService(Cast<Communication::IService>(service));
+    const auto built = Make<DynamicServiceDispatcher>(services);
+    co_await Commit();
+    dispatcher = built;
+}
+
+void TarnwickClientDevelopmentServer::LoadTables() {
+    for (const auto& table : registry->Tables()) {
+        try {
+            table->Load(dataFolder);
+        } catch (const std::exception& error) {
+            // The file stays as it is: it may still be mended by hand, and it is no new player.
+            throw InvalidDataException(Format("The saved table '{0}.json' in '{1}' cannot be read: {2}", table->Name(),
+                                              dataFolder, error.what()));
+        }
+    }
+}
+
+Task<Ref<VersionContent>> TarnwickClientDevelopmentServer::LoadDefinitions() {
+    const auto content = Make<VersionContent>(-1);
+    const auto types = setup.DefinitionTypes.empty() ? AllowedDefinitionTypes() : setup.DefinitionTypes;
+    const DefinitionLoader load = setup.LoadDefinition ? setup.LoadDefinition : LoadShippedTable;
+    for (const DefinitionType& type : types) {
+        const auto table = co_await load(type);
+        if (!table) throw KeyNotFoundException("There is no definition table " + type.TableName());
+        content->Add(type.TableName(), table);
+    }
+    co_return content;
+}
+
+Task<Ref<BinaryResponse>> TarnwickClientDevelopmentServer::ReceiveMessage(Ref<BinaryRequest> request) {
+    const auto turn = co_await oneAtATime.Lock();
+    co_await SwitchToMainThread();
+    if (!dispatcher) co_return co_await ALocalDevelopmentServer::ReceiveMessage(request);
+
+    Ref<BinaryResponse> response;
+    std::exception_ptr failure;
+    try {
+        response = co_await ALocalDevelopmentServer::ReceiveMessage(request);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        RestoreTables();
+        std::rethrow_exception(failure);
+    }
+    co_await Commit();
+    co_return response;
+}
+
+Task<> TarnwickClientDevelopmentServer::Commit() {
+    std::vector<Files::Change> changes;
+    for (const auto& table : registry->Tables()) {
+        if (table->IsMarked()) changes.push_back({table->Name() + ".json", ToJson(table->Contents())});
+    }
+    if (changes.empty()) co_return;
+
+    std::exception_ptr failure;
+    try {
+        co_await Files::SaveTogetherAsync(dataFolder, std::move(changes));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        RestoreTables();
+        std::rethrow_exception(failure);
+    }
+    for (const auto& table : registry->Tables()) table->Unmark();
+}
+
+void TarnwickClientDevelopmentServer::RestoreTables() {
+    for (const auto& table : registry->Tables()) {
+        table->Unmark();
+        table->Load(dataFolder);
+    }
+}
+
+void TarnwickClientDevelopmentServer::ConsoleWriteServiceDispatcherIds() const {
+    auto ids = dispatcher->RegisteredServiceIDs();
+    std::ranges::sort(ids);
+    Log::Debug("Service dispatcher IDs: " + Text::Join(", ", ids, [](uint8_t id) { return std::to_string(id); }));
+}
+
+}  // namespace Tarnwick

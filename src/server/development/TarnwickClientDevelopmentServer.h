@@ -1,0 +1,73 @@
+// The game's server inside the application. At the first connection it builds the tables and services of every
+// feature, loads the player's tables from the data folder and the game's definitions from what ships with the game.
+// It then answers one request at a time, on the main thread, and writes the tables that an action saved together
+// before it answers: an action reaches the disk whole or not at all.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "communication/client/development/ALocalDevelopmentServer.h"
+#include "data/version_contents/DefinitionTypes.h"
+#include "game_logic/hosting/server/ServerRegistry.h"
+#include "runtime/AsyncLock.h"
+#include "runtime/FolderLock.h"
+
+namespace Tarnwick {
+
+/// Gives one of the game's definition tables.
+using DefinitionLoader = std::function<Task<Ref<ISerializableDataTable>>(DefinitionType type)>;
+/// Enters features into the server.
+using ServerFeatures = std::function<void(ServerRegistry& server)>;
+
+struct DevelopmentServerSetup {
+    /// Where the player's tables are kept; empty for the device's data folder.
+    std::string DataFolder;
+    /// Empty for the tables that ship with the game, read through the asset manager.
+    DefinitionLoader LoadDefinition;
+    /// Which definition tables there are; empty for every registered kind.
+    std::vector<DefinitionType> DefinitionTypes;
+    /// Empty for every feature of the game.
+    ServerFeatures Features;
+    /// The version of the running client; empty for the game context's.
+    std::string ClientVersion;
+};
+
+class TarnwickClientDevelopmentServer final : public ALocalDevelopmentServer {
+public:
+    explicit TarnwickClientDevelopmentServer(DevelopmentServerSetup setup = {});
+    ~TarnwickClientDevelopmentServer() override;
+
+    /// Never throws: a failure is logged and answered as "Server initialization failed.". It succeeds once.
+    Task<CommunicationReturnStatus> Initialize() override;
+    /// Requests wait for the ones before them. An action that throws, or whose tables cannot be written, fails the
+    /// task, and the tables in memory go back to what is on the disk.
+    Task<Ref<BinaryResponse>> ReceiveMessage(Ref<BinaryRequest> request) override;
+
+    /// Valid after a successful Initialize.
+    ServerRegistry& Registry() const { return *registry; }
+    const std::string& DataFolder() const { return dataFolder; }
+
+private:
+    Task<> Build();
+    void LoadTables();
+    Task<Ref<VersionContent>> LoadDefinitions();
+    /// Writes the marked tables together. On failure the tables are read again from the disk, and it throws.
+    Task<> Commit();
+    void RestoreTables();
+    void ConsoleWriteServiceDispatcherIds() const;
+
+    DevelopmentServerSetup setup;
+    std::string dataFolder;
+    std::unique_ptr<FolderLock> folderLock;
+    std::unique_ptr<ServerRegistry> registry;
+    AsyncLock oneAtATime;
+    bool initialized = false;
+};
+
+/// Every feature of the game, in the order in which the server is built.
+void RegisterServerFeatures(ServerRegistry& server);
+
+}  // namespace Tarnwick

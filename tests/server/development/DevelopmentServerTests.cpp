@@ -1,0 +1,222 @@
+#include <gmock/gmock.h>
+
+#include "communication/ICommunicationHub.h"
+#include "communication/client/ServerProfileFactory.h"
+#include "communication/client/accounts/LoginHandler.h"
+#include "data/version_contents/Versions.h"
+#include "framework/core/CommonLocator.h"
+#include "framework/core/Times.h"
+#include "game_logic/currency/Module.h"
+#include "game_logic/currency/client/CurrencyApi.h"
+#include "game_logic/definitions/Module.h"
+#include "game_logic/player_profile/Module.h"
+#include "game_logic/player_profile/shared/PlayerGlobalData.h"
+#include "game_logic/rewards/Module.h"
+#include "game_logic/settings/Module.h"
+#include "game_logic/settings/shared/GameSettingsDefinition.h"
+#include "game_logic/statistics/Module.h"
+#include "game_logic/user/Module.h"
+#include "game_logic/user/client/UserApi.h"
+#include "game_logic/user/shared/UserInitialDefinition.h"
+#include "runtime/Files.h"
+#include "runtime/Json.h"
+#include "server/development/TarnwickClientDevelopmentServer.h"
+#include "support/files/TemporaryFolder.h"
+#include "support/framework/FrameworkTest.h"
+#include "support/tables/TestTables.h"
+
+namespace Tarnwick {
+namespace {
+
+using testing::HasSubstr;
+
+constexpr int64_t Gold = 1;
+constexpr int64_t Gems = 2;
+
+/// A player's game on one data folder, which can be closed and started again as a new process would.
+class DevelopmentServer : public FrameworkTest {
+protected:
+    DevelopmentServer() {
+        RegisterGameDefinitions();
+        RegisterGameSettingsTypes();
+        RegisterStatisticsTypes();
+        RegisterCurrencyTypes();
+        RegisterRewardsTypes();
+        RegisterUserTypes();
+        RegisterPlayerProfileTypes();
+        CommonLocator::Register<IGameContext>(Make<TestGameContext>());
+        CommonLocator::Register<ITime>(time);
+        time->Set(DateTime(2026, 5, 1));
+
+        tables.Add<CurrencyDefinition>(Gold, "Gold");
+        tables.Add<CurrencyDefinition>(Gems, "Gems");
+        tables.Add<GameSettingsDefinition>(1)->GoldCurrency = Gold;
+        const auto levels = tables.Add<PlayerLevelDefinition>(1);
+        for (const auto [level, xp] : {std::pair{1, 0}, {2, 100}, {3, 150}}) {
+            const auto entry = levels->LevelDefinitions.emplace_back(Make<LevelDefinition>());
+            entry->Level = level;
+            entry->XpNeeded = xp;
+        }
+        const auto start = tables.Add<UserInitialDefinition>(1);
+        start->Weight = 1;
+        start->StartingEnergy = 20;
+        start->StartingCurrencies.push_back({Selection<ICurrencyDefinition>(Gold), 100});
+        start->InitialPlayerProfile = {.BaseAttack = 10, .BaseHealth = 100, .BaseLevel = 1, .BaseStageUnlocked = 1};
+    }
+    ~DevelopmentServer() override { CloseGame(); }
+
+    DevelopmentServerSetup ServerSetup() const {
+        return {.DataFolder = folder.Path(),
+                .LoadDefinition = [content = tables.Content](DefinitionType type) -> Task<Ref<ISerializableDataTable>> {
+                    const auto table = content->FindTable(type.TableName());
+                    co_return table ? table : Cast<ISerializableDataTable>(type.Table->Create());
+                },
+                .ClientVersion = "1.2.3"};
+    }
+
+    /// As at a start of the game: a new session, a new server, and the hub logged in.
+    CommunicationReturnStatus OpenGame() {
+        CloseGame();
+        server = Make<TarnwickClientDevelopmentServer>(ServerSetup());
+        CommonLocator::Register<IServiceSession>(nullptr);
+        hub = ServerProfileFactory(server).GetCommunicationHub(nullptr);
+        CommonLocator::Register<ICommunicationHub>(hub);
+        const auto login = Make<ILoginModelProvider>();
+        login->SetLoginInfo({{"account"}, "device"});
+        return hub->StartCommunication(login).Result();
+    }
+
+    void CloseGame() {
+        if (hub) hub->StopCommunication().Result();
+        hub = nullptr;
+        server = nullptr;
+        Files::Flush();
+    }
+
+    Ref<GetUserResult> GetUser() { return MakeUserApi()->GetUser().Result(); }
+
+    int32_t GoldOnClient() {
+        const auto wallet = MakeCurrencyApi();
+        EXPECT_FALSE(wallet->Load().Result()->HasError());
+        const auto gold = wallet->GetCurrencyByDefinitionId(Gold);
+        return gold ? gold->Amount : -1;
+    }
+
+    /// The records of the player in the files, as the next start would read them.
+    template <class TRecord>
+    std::vector<Ref<TRecord>> Stored(const std::string& table) const {
+        PlayerTable<TRecord> stored(table);
+        stored.Load(folder.Path());
+        return stored.GetAll();
+    }
+
+    TemporaryFolder folder;
+    TestTables tables;
+    const Ref<StaticTime> time = Make<StaticTime>();
+    Ref<TarnwickClientDevelopmentServer> server;
+    Ref<ICommunicationHub> hub;
+};
+
+TEST_F(DevelopmentServer, MakesTheGuestPlayerOnceAndKeepsItOverARestart) {
+    ASSERT_TRUE(OpenGame().isOk);
+    const auto first = GetUser();
+    ASSERT_FALSE(first->HasError()) << first->Error;
+    ASSERT_TRUE(first->User);
+    EXPECT_EQ(first->User->Id, 1);
+    EXPECT_EQ(first->User->UserUniqueIdentifier, "offline_account");
+    EXPECT_EQ(first->User->JoinTime, DateTime(2026, 5, 1));
+    EXPECT_EQ(GoldOnClient(), 100);
+
+    time->Set(DateTime(2026, 5, 2));
+    ASSERT_TRUE(OpenGame().isOk);
+    const auto again = GetUser();
+    ASSERT_TRUE(again->User);
+    EXPECT_EQ(again->User->Id, 1);
+    EXPECT_EQ(again->User->JoinTime, DateTime(2026, 5, 1));
+    EXPECT_EQ(again->User->LastLoginTime, DateTime(2026, 5, 2));
+    EXPECT_EQ(GoldOnClient(), 100) << "The starting currencies are given once";
+    EXPECT_EQ(Stored<User>("UserTable").size(), 1);
+    EXPECT_EQ(Stored<PlayerGlobalData>("GlobalPlayerDataTable").size(), 1);
+}
+
+TEST_F(DevelopmentServer, ListsTheRunningVersionOnce) {
+    ASSERT_TRUE(OpenGame().isOk);
+    ASSERT_TRUE(OpenGame().isOk);
+    const auto versions = Stored<ISupportedVersion>("VersionsTable");
+    ASSERT_EQ(versions.size(), 1);
+    EXPECT_EQ(versions[0]->ClientVersion, "1.2.3");
+    EXPECT_EQ(versions[0]->ContentVersion, 1);
+}
+
+TEST_F(DevelopmentServer, CompletesTheSetUpOfAUserWhoseSetUpWasCutShort) {
+    const auto user = Make<User>();
+    user->UserUniqueIdentifier = "offline_account";
+    SerializableDataTable<User> users;
+    users.Add(user);
+    Files::Write(folder / "UserTable.json", ToJson(users));
+
+    ASSERT_TRUE(OpenGame().isOk);
+    EXPECT_EQ(GetUser()->User->Id, 1);
+    EXPECT_EQ(GoldOnClient(), 100);
+    EXPECT_EQ(Stored<PlayerGlobalData>("GlobalPlayerDataTable").size(), 1);
+}
+
+/// Every step of writing the first player's tables fails in turn, as a crash or a full disk would stop it there.
+TEST_F(DevelopmentServer, WritesWhatOneActionSavedTogetherOrNotAtAll) {
+    for (int failingStep = 0;; ++failingStep) {
+        SCOPED_TRACE(failingStep);
+        for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+            std::filesystem::remove(entry.path());
+        ASSERT_TRUE(OpenGame().isOk);
+
+        int step = 0;
+        bool failed = false;
+        {
+            const Files::FaultInjection fault([&](Files::Step kind, const std::string& path) {
+                if (kind == Files::Step::Read || !path.starts_with(folder.Path())) return;
+                if (step++ != failingStep) return;
+                failed = true;
+                if (kind == Files::Step::Write) throw IOException("No space left on device");
+                throw IOException("The process was killed");
+            });
+            const auto answer = GetUser();
+            EXPECT_EQ(failed, !answer->User);
+        }
+        if (!failed) break;
+
+        ASSERT_TRUE(OpenGame().isOk);
+        const auto users = Stored<User>("UserTable");
+        const auto profiles = Stored<PlayerGlobalData>("GlobalPlayerDataTable");
+        EXPECT_EQ(users.size(), profiles.size()) << "a user without a profile, or the reverse";
+        EXPECT_EQ(GetUser()->User->Id, 1);
+        EXPECT_EQ(GoldOnClient(), 100);
+    }
+}
+
+TEST_F(DevelopmentServer, RefusesADamagedTableAndLeavesItAsItIs) {
+    Files::Write(folder / "UserTable.json", "{\"Data\":{\"1\":");
+
+    server = Make<TarnwickClientDevelopmentServer>(ServerSetup());
+    EXPECT_FALSE(server->Initialize().Result().isOk);
+    EXPECT_TRUE(log.Contains("UserTable.json"));
+    EXPECT_EQ(Files::Read(folder / "UserTable.json"), "{\"Data\":{\"1\":");
+}
+
+TEST_F(DevelopmentServer, RefusesASecondGameOnTheSameDataFolder) {
+    ASSERT_TRUE(OpenGame().isOk);
+    const auto second = Make<TarnwickClientDevelopmentServer>(ServerSetup());
+    const auto status = second->Initialize().Result();
+    EXPECT_FALSE(status.isOk);
+    EXPECT_EQ(status.message, "Server initialization failed.");
+    EXPECT_TRUE(log.Contains("Another copy of the game is already using the data folder"));
+    EXPECT_FALSE(GetUser()->HasError()) << "The first game goes on";
+}
+
+TEST_F(DevelopmentServer, ListsItsServicesAndBuildsOnlyOnce) {
+    ASSERT_TRUE(OpenGame().isOk);
+    EXPECT_FALSE(server->Initialize().Result().isOk);
+    EXPECT_FALSE(GetUser()->HasError()) << "The services of the first build stay";
+}
+
+}  // namespace
+}  // namespace Tarnwick
