@@ -6,6 +6,8 @@
 #include "data/assets/Module.h"
 #include "data/version_contents/DefinitionTypes.h"
 #include "data/version_contents/api/Module.h"
+#include "game/dialogs/GameDialogs.h"
+#include "game/formatting/Module.h"
 #include "game_logic/currency/Module.h"
 #include "game_logic/definitions/Module.h"
 #include "game_logic/energy/Module.h"
@@ -93,6 +95,11 @@ void RegisterGameLogic() {
     RegisterOnboardingTypes();
 }
 
+void RegisterGame() {
+    RegisterFormatting();
+    RegisterGameDialogs();
+}
+
 void RegisterBattle() {
     RegisterBattleVisuals();
     RegisterBattleHud();
@@ -111,6 +118,7 @@ void RegisterModules() {
     RegisterInterface();
     RegisterConnectionErrors();
     RegisterGameLogic();
+    RegisterGame();
     RegisterBattle();
 
     DeclareTables();

@@ -1,0 +1,87 @@
+#include "game/dialogs/GameDialogs.h"
+
+#include "runtime/TypeInfo.h"
+#include "services/texts/LocalizationComponentsExtensions.h"
+
+namespace Tarnwick {
+
+void SetLocalizedIfPresent(const Ref<Label>& label, const std::string& text) {
+    if (label) SetLocalized(label, text);
+}
+
+namespace {
+
+void SetLabelIfGiven(const Ref<Label>& label, const std::optional<std::string>& text) {
+    if (text) SetLocalizedIfPresent(label, *text);
+}
+
+}  // namespace
+
+ChoiceDialogData::ChoiceDialogData() {
+    DialogAssetKey = "ChoiceDialog";
+    TextSetter = SetLocalizedIfPresent;
+}
+
+void ChoiceDialog::Describe(TypeBuilder<ChoiceDialog> type) {
+    type.Base<ADialogBase>().Fields(FIELD(okButtonText), FIELD(cancelButtonText), FIELD(okButton));
+}
+
+Task<> ChoiceDialog::OnShow(Ref<ChoiceDialogData> data) {
+    okButton->Clicked.Clear();
+    SetLabelIfGiven(okButtonText, data->ConfirmLabelText);
+    SetLabelIfGiven(cancelButtonText, data->CancelLabelText);
+    okButton->AddEventTrigger(data->OnConfirmAction);
+    return CompletedTask();
+}
+
+void ChoiceDialog::OnClear() {
+    if (okButton) okButton->Clicked.Clear();
+}
+
+ConsentDialogData::ConsentDialogData() {
+    DialogAssetKey = "ConsentDialog";
+    TextSetter = SetLocalizedIfPresent;
+}
+
+void ConsentDialog::Describe(TypeBuilder<ConsentDialog> type) {
+    type.Base<ADialogBase>().Fields(FIELD(termsButton));
+}
+
+Task<> ConsentDialog::OnShow(Ref<ConsentDialogData> data) {
+    // Read at the tap, so that a record changed after showing still counts.
+    termsButton->AddEventTrigger([data] {
+        if (data->OnConfirmAction) data->OnConfirmAction();
+    });
+    return CompletedTask();
+}
+
+void ConsentDialog::OnClear() {
+    if (termsButton) termsButton->Clicked.Clear();
+}
+
+BaseErrorDialogData::BaseErrorDialogData() {
+    DialogAssetKey = "BaseErrorDialog";
+    TextSetter = SetLocalizedIfPresent;
+}
+
+void BaseErrorDialog::Describe(TypeBuilder<BaseErrorDialog> type) {
+    type.Base<ADialogBase>().Fields(FIELD(message), FIELD(okButton));
+}
+
+Task<> BaseErrorDialog::OnShow(Ref<BaseErrorDialogData> data) {
+    SetLocalizedIfPresent(message, data->Message);
+    if (!okButton) co_return;
+    okButton->Clicked.Clear();
+    okButton->GetSceneObject()->SetActive(static_cast<bool>(data->OnConfirmAction));
+    if (data->OnConfirmAction) okButton->AddEventTrigger(data->OnConfirmAction);
+}
+
+void BaseErrorDialog::OnClear() {
+    if (okButton) okButton->Clicked.Clear();
+}
+
+void RegisterGameDialogs() {
+    RegisterTypes<ChoiceDialog, ConsentDialog, BaseErrorDialog>();
+}
+
+}  // namespace Tarnwick

@@ -1,0 +1,212 @@
+#include "game/formatting/FormattingManager.h"
+
+#include <cmath>
+
+#include "framework/core/CommonLocator.h"
+#include "framework/logging/Log.h"
+#include "runtime/Format.h"
+#include "runtime/Text.h"
+#include "runtime/TypeInfo.h"
+#include "services/texts/ITextsApi.h"
+#include "services/texts/RightToLeft.h"
+
+namespace Tarnwick {
+
+namespace {
+
+constexpr std::string_view GroupSeparatorKey = "Util/NumberFormat/GroupSeparator";
+constexpr std::string_view DecimalSeparatorKey = "Util/NumberFormat/DecimalSeparator";
+constexpr std::string_view ThousandKey = "UI/Numbers/Thousand";
+constexpr std::string_view MillionKey = "UI/Numbers/Million";
+constexpr std::string_view BillionKey = "UI/Numbers/Billion";
+
+/// The runtime writes numbers with the invariant separators; the language's own take their place.
+std::string Localize(std::string_view invariant, std::string_view group, std::string_view decimal) {
+    std::string result;
+    for (const char symbol : invariant) {
+        if (symbol == ',') {
+            result += group;
+        } else if (symbol == '.') {
+            result += decimal;
+        } else {
+            result += symbol;
+        }
+    }
+    return result;
+}
+
+std::string WithSuffix(std::string number, std::string_view suffix, bool rightToLeft) {
+    return rightToLeft ? std::string(suffix) + number : number + std::string(suffix);
+}
+
+std::string SignText(double number, bool showSign) {
+    return showSign && number > 0 ? "+" : "";
+}
+
+std::string TwoDigits(int64_t value) {
+    return ToText(value, "00");
+}
+
+}  // namespace
+
+std::string FormattedExpression::GetFinalString() const {
+    if (!FixNumbers) return FormattedString;
+    std::string fixed = ArabicNumericExpressionFixer::FixGeneratedNumbers(FormattedString);
+    return fixed.empty() ? FormattedString : fixed;
+}
+
+void FormattingManager::Describe(TypeBuilder<FormattingManager> type) {
+    type.Base<Behaviour>();
+}
+
+Task<> FormattingManager::Initialize() {
+    CommonLocator::Register<IFormattingManager>(this);
+    return CompletedTask();
+}
+
+Task<> FormattingManager::Load() {
+    texts = CommonLocator::Get<ITextsApi>();
+    if (texts) texts->OnLanguageChanged.Add(this, &FormattingManager::CacheUnits);
+    CacheUnits();
+    return CompletedTask();
+}
+
+void FormattingManager::CacheUnits() {
+    if (!texts) return;
+    groupSeparator = texts->GetText(GroupSeparatorKey);
+    decimalSeparator = texts->GetText(DecimalSeparatorKey);
+    thousand = texts->GetText(ThousandKey);
+    million = texts->GetText(MillionKey);
+    billion = texts->GetText(BillionKey);
+    isLanguageRightToLeft = texts->IsCurrentRightToLeft();
+    isLanguagePercentageFirst = texts->IsCurrentPercentageFirst();
+}
+
+std::string FormattingManager::FormatTime(TimeSpan time) {
+    const auto hours = static_cast<int64_t>(time.TotalHours());
+    if (hours != 0) return TwoDigits(hours) + ":" + TwoDigits(time.Minutes()) + ":" + TwoDigits(time.Seconds());
+    return TwoDigits(time.Minutes()) + ":" + TwoDigits(time.Seconds());
+}
+
+FormattedExpression FormattingManager::FormatTimeShort(TimeSpan time) {
+    const std::string seconds = ToText(time.Seconds()) + "s";
+    if (time.Hours() != 0) return Make(ToText(time.Hours()) + "h " + ToText(time.Minutes()) + "m " + seconds);
+    if (time.Minutes() != 0) return Make(ToText(time.Minutes()) + "m " + seconds);
+    return Make(seconds);
+}
+
+FormattedExpression FormattingManager::FormatTimeShortD(TimeSpan time, std::string_view shortDay,
+                                                        std::string_view shortHour, std::string_view shortMinute,
+                                                        std::string_view shortSecond) {
+    const auto part = [](int value, std::string_view unit) { return ToText(value) + std::string(unit); };
+    if (time.Days() != 0) return Make(part(time.Days(), shortDay) + " " + part(time.Hours(), shortHour));
+    if (time.Hours() != 0) return Make(part(time.Hours(), shortHour) + " " + part(time.Minutes(), shortMinute));
+    if (time.Minutes() != 0) {
+        return Make(part(time.Minutes(), shortMinute) + " " + part(time.Seconds(), shortSecond));
+    }
+    return Make(part(time.Seconds(), shortSecond));
+}
+
+FormattedExpression FormattingManager::FormatUnitLocalized(float number, std::string_view unitName, bool showSign) {
+    const std::string sign = SignText(number, showSign);
+    const std::string value = ToText(number, "0.#");
+    if (isLanguageRightToLeft) return Make(std::string(unitName) + value + sign);
+    return Make(sign + value + std::string(unitName));
+}
+
+FormattedExpression FormattingManager::FormatUnitLocalized(int64_t number, std::string_view unitName, bool showSign) {
+    const std::string sign = SignText(static_cast<double>(number), showSign);
+    const std::string value = FormatNumberLocalized(number, true, 0).FormattedString;
+    if (isLanguageRightToLeft) return Make(std::string(unitName) + value + sign);
+    return Make(sign + value + std::string(unitName));
+}
+
+std::string FormattingManager::FormatPercentageLocalized(float number, bool showSign) {
+    const std::string sign = SignText(number, showSign);
+    const std::string value = ToText(number, "0.#");
+    if (isLanguageRightToLeft) return "%" + value + sign;
+    if (isLanguagePercentageFirst) return sign + "%" + value;
+    return sign + value + "%";
+}
+
+FormattedExpression FormattingManager::FormatNumberLocalized(int64_t value, bool useShortener, int32_t lengthLimit) {
+    return FormatNumber(value, useShortener, lengthLimit, groupSeparator, decimalSeparator, thousand, million, billion);
+}
+
+FormattedExpression FormattingManager::FormatNumber(int64_t value, bool useShortener, int32_t /*lengthLimit*/,
+                                                    std::string_view group, std::string_view decimal,
+                                                    std::string_view thousandText, std::string_view millionText,
+                                                    std::string_view billionText) {
+    if (!useShortener || value <= 9'999) return Make(Localize(ToText(value, "#,##0"), group, decimal));
+    double scaled = static_cast<double>(value) * 1e-9;
+    std::string_view suffix = billionText;
+    if (value < 1'000'000) {
+        scaled = static_cast<double>(value) * 1e-3;
+        suffix = thousandText;
+    } else if (value < 1'000'000'000) {
+        scaled = static_cast<double>(value) * 1e-6;
+        suffix = millionText;
+    }
+    return Make(WithSuffix(Localize(ToText(scaled, "#,##0.##"), group, decimal), suffix, isLanguageRightToLeft));
+}
+
+FormattedExpression FormattingManager::FormatNumberShortLocalized(int64_t value) {
+    return FormatNumberShort(value, groupSeparator, decimalSeparator, thousand, million, billion);
+}
+
+FormattedExpression FormattingManager::FormatNumberShort(int64_t value, std::string_view group,
+                                                         std::string_view decimal, std::string_view thousandText,
+                                                         std::string_view millionText, std::string_view billionText) {
+    if (value < 1'000) return Make(Localize(ToText(value, "#,##0"), group, decimal));
+    double scaled = static_cast<double>(value) / 1e9;
+    std::string_view suffix = billionText;
+    if (value <= 999'999) {
+        scaled = static_cast<double>(value) / 1e3;
+        suffix = thousandText;
+    } else if (value <= 999'999'999) {
+        scaled = static_cast<double>(value) / 1e6;
+        suffix = millionText;
+    }
+    return Make(WithSuffix(Localize(ToText(scaled, "#,##0.#"), group, decimal), suffix, isLanguageRightToLeft));
+}
+
+std::string FormattingManager::FormatNumberOrdinal(int64_t number) {
+    return ToText(number) + ". ";
+}
+
+std::string_view FormattingManager::ScaleText(char scale) const {
+    switch (scale) {
+        case 'K': return thousand;
+        case 'M': return million;
+        case 'B': return billion;
+        default: return {};
+    }
+}
+
+FormattedExpression FormattingManager::FromEnglishNumberToLocalized(std::string_view englishNumber) {
+    if (Text::IsBlank(englishNumber)) return Make({});
+    const RegexMatch match = englishNumberRegex.Match(englishNumber);
+    if (!match) {
+        Log::Error(Format("Didn't manage to match number to any known pattern: {0}", englishNumber));
+        return Make(std::string(englishNumber));
+    }
+    const std::optional<float> parsed = TryParse<float>(match["value"].Value);
+    if (!parsed) {
+        Log::Error(Format("Didn't manage to parse the number: {0}", englishNumber));
+        return Make(std::string(englishNumber));
+    }
+    const std::string_view sign = match["sign"].Value;
+    const bool showSign = !sign.empty();
+    const float value = sign == "-" ? -*parsed : *parsed;
+    const std::string_view scale = match["scale"].Value;
+    const std::string_view unit = match["unit"].Value;
+    if (scale.empty() && unit == "%") return Make(FormatPercentageLocalized(value, showSign));
+    const std::string unitName = (scale.empty() ? std::string() : std::string(ScaleText(scale[0]))) + std::string(unit);
+    return FormatUnitLocalized(value, unitName, showSign);
+}
+
+FormattedExpression FormattingManager::Expr(std::string formattedString) {
+    return Make(std::move(formattedString));
+}
+
+}  // namespace Tarnwick

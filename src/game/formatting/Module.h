@@ -1,0 +1,8 @@
+// Registers the formatting manager.
+#pragma once
+
+namespace Tarnwick {
+
+void RegisterFormatting();
+
+}  // namespace Tarnwick
