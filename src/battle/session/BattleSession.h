@@ -10,6 +10,8 @@
 
 namespace Tarnwick {
 
+struct PreBattleAnalysis;
+
 enum class BattleSessionState { Initializing, Running, GameOver, Paused, Finishing };
 ENUM_NAMES(BattleSessionState, Initializing, Running, GameOver, Paused, Finishing);
 
@@ -21,6 +23,9 @@ public:
     // Tags of the systems that can run outside the frame's own pass.
     static constexpr int32_t RUN_WHILE_PAUSED = 2;
     static constexpr int32_t RUN_WHILE_GAME_OVER = 4;
+    /// A longer frame is cut to this, seconds: each fixed step that falls due adds a whole pass over the systems.
+    static constexpr float MAX_FRAME_TIME = 0.25f;
+    static constexpr const char* FPS_TRACKER_ID = "battle_fps_tracker";
 
     BattleSession(IConfigurator& configurator, IBattleConfiguration& battleConfig);
 
@@ -54,15 +59,26 @@ public:
     Task<> LevelUp() { return events.LevelUp(); }
     Task<> AbilityUp() { return events.AbilityUp(); }
 
+    /// Empty until the statistics exist.
     const DamageStatistics& GetDamageDone() const;
     const DamageStatistics& GetDamageReceived() const;
 
 private:
+    void RegisterServices();
+    void RegisterDataFactories();
+    void CreateComponentLists();
+    void CreateSystems();
+    void CreateClosingSystems();
+    void CreateBookkeepingEntities();
+    void InitStatsCache(const PreBattleAnalysis& analysis);
+
     IConfigurator& configurator;
     IBattleConfiguration& battleConfig;
     IEntityManager& entityManager;
     IEntitySystemScheduler& systemScheduler;
     BattleEventController& events;
+    Ref<IGamePoolManager> gamePoolManager;
+    Ref<IUIBattle> battleUI;
 
     SessionState state = SessionState::Initializing;
     SessionState pausedState = SessionState::Initializing;  // What the last release returns to.

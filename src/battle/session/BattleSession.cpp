@@ -1,0 +1,287 @@
+#include "battle/session/BattleSession.h"
+
+#include "battle/factories/GamePoolManager.h"
+#include "battle/factories/PreBattleAnalysis.h"
+#include "battle/hud/IHealthBar.h"
+#include "battle/model/AnimationStates.h"
+#include "battle/model/BattleConfiguration.h"
+#include "battle/model/ConversionFactory.h"
+#include "battle/model/IUIBattle.h"
+#include "battle/model/StatsCache.h"
+#include "battle/session/BattleFpsPerformanceListener.h"
+#include "battle/visuals/ObjectiveVisuals.h"
+#include "battle/visuals/PlayerVisualComponent.h"
+#include "battle/visuals/UnitVisuals.h"
+#include "battle/world/Targeting.h"
+#include "ecs/EntityManager.h"
+#include "ecs/EntitySystemScheduler.h"
+#include "framework/core/CommonLocator.h"
+#include "framework/logging/Log.h"
+#include "platform/render/Camera.h"
+#include "runtime/Format.h"
+#include "services/performance/PerformanceTracker.h"
+
+namespace Tarnwick {
+
+namespace {
+
+/// A missing tracker is logged only when `reportMissing` is set.
+Ref<IFpsTrackingModule> FindFpsModule(bool reportMissing) {
+    const auto tracker = reportMissing ? CommonLocator::Get<IPerformanceTrackerManager>()
+                                       : CommonLocator::TryGet<IPerformanceTrackerManager>();
+    return tracker ? tracker->FpsModule() : nullptr;
+}
+
+}  // namespace
+
+BattleSession::BattleSession(IConfigurator& configurator, IBattleConfiguration& battleConfig)
+    : configurator(configurator),
+      battleConfig(battleConfig),
+      entityManager(*configurator.CreateAndRegister<IEntityManager, EntityManager>(ENTITY_LIMIT)),
+      systemScheduler(*configurator.CreateAndRegister<IEntitySystemScheduler, IRunContext, EntitySystemScheduler>()),
+      events(*configurator.CreateAndRegister<BattleEventController>()) {}
+
+float BattleSession::GetBattleTotalTime() const {
+    return systemScheduler.TotalTime();
+}
+
+Task<> BattleSession::Setup() {
+    battleUI = configurator.Resolve<IUIBattle>();
+    battleUI->InitHUD(battleConfig);
+
+    if (const auto camera = Camera::Main()) {
+        if (const auto rig = camera->GetTransform()->GetParent()) rig->SetPosition(battleConfig.StartingPos);
+    }
+
+    gamePoolManager = configurator.Resolve<IGamePoolManager>();
+    gamePoolManager->PreloadAnalysis = PreBattleAnalysis::AnalyzeConfiguration(battleConfig, *battleUI);
+
+    RegisterServices();
+    CreateComponentLists();
+    Log::Debug("Components created");
+
+    CreateSystems();
+    Entity::customDescriptionGetter = &EntityTools::EntityCustomDescriptor;
+    CreateBookkeepingEntities();
+    InitStatsCache(*gamePoolManager->PreloadAnalysis);
+    CreateClosingSystems();
+    Log::Debug("Systems created");
+
+    Log::Debug("Starting to preload pools...)");
+    co_await gamePoolManager->PreloadFromAnalysis();
+    Log::Debug("Preloading finished...)");
+}
+
+void BattleSession::RegisterServices() {
+    configurator.CreateAndRegister<IRandomProvider, RandomProvider>();
+    RegisterDataFactories();
+
+    configurator.CreateAndRegister<IPlayerLookup>();
+    configurator.CreateAndRegister<IGameDirectorLookup>();
+    configurator.CreateAndRegister<IStatsCache>();
+    configurator.CreateAndRegister<TargetingMatrix>();
+    configurator.CreateAndRegister<ITargeting>();
+    configurator.CreateAndRegister<IStatisticManager>();
+}
+
+void BattleSession::RegisterDataFactories() {
+    RegisterConversionFactories(configurator);
+}
+
+void BattleSession::CreateComponentLists() {
+    auto& lists = entityManager;
+    lists.CreateComponentList<DisabledCooldownComponent>();
+    lists.CreateComponentList<AnimationSpeedComponent>();
+    lists.CreateComponentList<HealthHealedComponent>();
+    lists.CreateComponentList<AttackComponent>();
+    lists.CreateComponentList<DamagingComponent>();
+    lists.CreateSmallComponentList<CameraAnchorComponent>();
+    lists.CreateComponentList<DamageSufferedComponent>();
+    lists.CreateComponentList<DestroyedComponent>();
+    lists.CreateComponentList<DyingComponent>();
+    lists.CreateComponentList<EnemyBehaviourComponent>();
+    lists.CreateComponentList<PermanentDeathComponent>();
+    lists.CreateComponentList<AVisualComponent>();
+    lists.CreateComponentList<HealthComponent>();
+    lists.CreateComponentList<KnockbackComponent>();
+    lists.CreateComponentList<MinionBehaviourComponent>();
+    lists.CreateSmallComponentList<MinionFormationComponent>();
+    lists.CreateComponentList<MinionFormationSlotComponent>();
+    lists.CreateComponentList<FollowTargetComponent>();
+    lists.CreateComponentList<MovementComponent>();
+    lists.CreateComponentList<NavigationComponent>();
+    lists.CreateComponentList<OwnerComponent>();
+    lists.CreateComponentList<PlacementComponent>();
+    lists.CreateSmallComponentList<PlayerBehaviourComponent>();
+    lists.CreateSmallComponentList<HexComponent>();
+    lists.CreateComponentList<ProjectileComponent>();
+    lists.CreateComponentList<AoeComponent>(200);
+    lists.CreateComponentList<UnitReactionsComponent>();
+    lists.CreateComponentList<UnitSpecialActionComponent>();
+    lists.CreateComponentList<ResurrectionComponent>();
+    lists.CreateComponentList<SideComponent>();
+    lists.CreateComponentList<TargetComponent>();
+    lists.CreateComponentList<StickyTargetComponent>();
+    lists.CreateComponentList<MovementCommandDestinationComponent>();
+    lists.CreateComponentList<DestructibleVisualComponent>();
+    lists.CreateComponentList<DestructibleBehaviourComponent>();
+    lists.CreateComponentList<VanishingComponent>();
+    lists.CreateComponentList<AttackStatsAccessor>();
+    lists.CreateComponentList<EliteComponent>();
+    lists.CreateSmallComponentList<EventTargetComponent>();
+    lists.CreateComponentList<DamageResistanceComponent>();
+    lists.CreateSmallComponentList<HealthRegenerationComponent>();
+    lists.CreateSmallComponentList<HealingSourceComponent>();
+    lists.CreateComponentList<BombardmentComponent>(30);
+    lists.CreateSmallComponentList<AuraSourceComponent>();
+    lists.CreateComponentList<AuraWaveComponent>();
+    lists.CreateComponentList<ExclusiveTargetComponent>(100);
+    lists.CreateSmallComponentList<MinionSpawnerComponent>();
+    lists.CreateComponentList<AimingComponent>(20);
+    lists.CreateComponentList<ReteleportComponent>();
+    lists.CreateComponentList<UnstoppableComponent>();
+    lists.CreateComponentList<SlowComponent>();
+    lists.CreateComponentList<StunComponent>();
+    lists.CreateComponentList<OverhealComponent>();
+    lists.CreateComponentList<ShieldComponent>();
+    lists.CreateComponentList<PoisonComponent>();
+    lists.CreateComponentList<DecayComponent>();
+    lists.CreateComponentList<GradualSpeedupComponent>();
+    lists.CreateComponentList<InvulnerabilityStatusComponent>();
+    lists.CreateComponentList<TerminalDeathComponent>();
+    lists.CreateComponentList<CurseComponent>();
+    lists.CreateComponentList<CriticalBonusStatusComponent>();
+    lists.CreateSmallComponentList<GameDirectorStateComponent>();
+    lists.CreateSmallComponentList<BossFightComponent>();
+    lists.CreateSmallComponentList<DropPoolsStateComponent>();
+    lists.CreateSmallComponentList<ProgressionStateComponent>();
+    lists.CreateSmallComponentList<CameraVisibilityComponent>();
+    lists.CreateSmallComponentList<GoldRushStateComponent>();
+    lists.CreateComponentList<LyingDropComponent>();
+    lists.CreateComponentList<CollectingDropComponent>();
+    lists.CreateComponentList<LimitLootComponent>();
+    lists.CreateComponentList<ObjectiveComponent>(10);
+    lists.CreateComponentList<ObjectiveVisualComponent>(10);
+    lists.CreateComponentList<LootsplosionComponent>();
+    lists.CreateComponentList<DropTransferAnimationComponent>();
+    lists.CreateSmallComponentList<DropRecoveryComponent>();
+    lists.CreateComponentList<BounceComponent>();
+    lists.CreateComponentList<ChainComponent>();
+    lists.CreateComponentList<ChainLightningComponent>();
+    lists.CreateComponentList<ChainLightningExclusionComponent>();
+    lists.CreateComponentList<LaserComponent>();
+    lists.CreateComponentList<BoomerangComponent>();
+    lists.CreateSmallComponentList<AoePathComponent>();
+    lists.CreateComponentList<StatisticComponent>();
+    lists.CreateComponentList<HealthBarAnchorComponent>();
+}
+
+void BattleSession::CreateSystems() {
+    // The order of creation is the order in which they run every frame.
+}
+
+void BattleSession::CreateClosingSystems() {}
+
+void BattleSession::CreateBookkeepingEntities() {
+    const auto director = entityManager.CreateEntity();
+    director.Add(Make<GameDirectorStateComponent>());
+    configurator.Resolve<IGameDirectorLookup>()->SetActiveGameDirector(director);
+}
+
+void BattleSession::InitStatsCache(const PreBattleAnalysis& analysis) {
+    auto& cache = *configurator.Resolve<IStatsCache>();
+    cache.InitPlayer();
+    for (const auto& minion : analysis.minionsFound) cache.InitMinion(*minion);
+    for (const auto& hex : analysis.hexesFound) cache.InitHex(*hex);
+    for (const auto& enemy : analysis.enemiesFound) cache.InitEnemy(*enemy);
+    for (const auto& [type, lootsplosion] : analysis.lootsplosionFound) cache.InitLootsplosion(type, *lootsplosion);
+    cache.OnCacheInitialized();
+}
+
+void BattleSession::Start() {
+    state = SessionState::Running;
+    const auto fps = FindFpsModule(true);
+    if (!fps) return;
+    fps->StartTracking(FPS_TRACKER_ID,
+                       Make<BattleFpsPerformanceListener>(battleConfig.Environment, entityManager, battleConfig, true));
+}
+
+void BattleSession::Update(float timeElapsed) {
+    const float frameTime = std::min(timeElapsed, MAX_FRAME_TIME);
+    if (state == SessionState::Running) {
+        systemScheduler.Run(frameTime);
+    } else if (state == SessionState::Finishing) {
+        systemScheduler.RunTaggedOutOfSequence(frameTime, RUN_WHILE_GAME_OVER);
+    }
+}
+
+void BattleSession::RunUpdatesWhilePaused(float elapsedTime) {
+    systemScheduler.RunTaggedOutOfSequence(std::min(elapsedTime, MAX_FRAME_TIME), RUN_WHILE_PAUSED);
+}
+
+Task<> BattleSession::Shutdown() {
+    if (const auto fps = FindFpsModule(false)) fps->StopTracking(FPS_TRACKER_ID);
+    systemScheduler.PrintPerformanceTable();
+
+    if (gamePoolManager) {
+        for (const auto& visual : entityManager.GetListFor<AVisualComponent>().Values())
+            gamePoolManager->Despawn(visual);
+        for (const auto& anchor : entityManager.GetListFor<HealthBarAnchorComponent>().Values()) {
+            if (const auto bar = Cast<Poolable>(anchor.healthBar)) gamePoolManager->Despawn(bar);
+        }
+    }
+    co_await events.Shutdown();
+}
+
+Task<> BattleSession::SetPaused(bool paused) {
+    if (paused) {
+        ++pausedStack;
+        Log::Trace(Format("Pausing - paused stack counter: {0}, currentState: {1}", pausedStack, EnumName(state)), {},
+                   {.Options = LogWriteOptions::ForceIncludeStackTrace});
+        if (state == SessionState::Paused) co_return;
+        pausedState = state;
+        state = SessionState::Paused;
+        battleUI->SetMinionWidgetsPaused(true);
+        co_await events.Pause();
+        co_return;
+    }
+
+    pausedStack = std::max(pausedStack - 1, 0);
+    Log::Trace(Format("Unpausing - paused stack counter: {0},  currentState: {1}", pausedStack, EnumName(state)), {},
+               {.Options = LogWriteOptions::ForceIncludeStackTrace});
+    if (pausedStack != 0 || state != SessionState::Paused) co_return;
+    state = pausedState;
+    battleUI->SetMinionWidgetsPaused(false);
+    co_await events.Unpause();
+}
+
+Task<> BattleSession::SetPausedProgression(bool paused) {
+    return paused ? events.PauseProgression() : events.UnpauseProgression();
+}
+
+Task<> BattleSession::PlayerEndingAnimation(bool victory) {
+    if (!victory) return events.PlayerLose();
+    state = SessionState::Finishing;
+    return events.PlayerWin();
+}
+
+void BattleSession::PlayPlayerDefeatAnim() {
+    for (const auto& visual : entityManager.GetListFor<AVisualComponent>().Values()) {
+        if (!dynamic_cast<PlayerVisualComponent*>(visual.Get())) continue;
+        if (const auto animated = visual->Animated) {
+            animated->UnpauseAnimation();
+            animated->SetAnimationState(AnimationStates::LOSE);
+        }
+        return;
+    }
+}
+
+const DamageStatistics& BattleSession::GetDamageDone() const {
+    return configurator.Resolve<IStatisticManager>()->GetDamageDoneStatistics();
+}
+
+const DamageStatistics& BattleSession::GetDamageReceived() const {
+    return configurator.Resolve<IStatisticManager>()->GetDamageReceivedStatistics();
+}
+
+}  // namespace Tarnwick

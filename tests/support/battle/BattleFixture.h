@@ -1,0 +1,46 @@
+// A battle of the smallest kind on a stepped scene: a hero's definitions in test tables, a silent HUD, a pool and a
+// session in a registry of its own. A test fills `configuration` further before it calls CreateSession.
+#pragma once
+
+#include "battle/model/BattleConfiguration.h"
+#include "battle/session/BattleSession.h"
+#include "services/performance/PerformanceTracker.h"
+#include "support/battle/SilentHud.h"
+#include "support/scene/SceneFixture.h"
+#include "support/tables/TestTables.h"
+
+namespace Tarnwick {
+
+/// The application's frame-rate tracker, with only its frame-rate module.
+class FpsOnlyTracker final : public IPerformanceTrackerManager {
+public:
+    explicit FpsOnlyTracker(Ref<IFpsTrackingModule> module) : module(std::move(module)) {}
+
+    Ref<IFpsTrackingModule> FpsModule() const override { return module; }
+    Ref<IExecutionTimeTrackingModule> ExecutionModule() const override { return nullptr; }
+    Ref<IMemoryTrackingModule> MemoryModule() const override { return nullptr; }
+
+private:
+    Ref<IFpsTrackingModule> module;
+};
+
+class BattleFixture : public SceneFixture {
+protected:
+    BattleFixture();
+    ~BattleFixture() override;
+
+    /// Registers the configuration, the HUD and the pool, makes the session and awaits its set-up.
+    BattleSession& CreateSession();
+    /// Steps the scene and updates the session with each step.
+    void RunFrames(int frames);
+
+    TestTables tables;
+    Ref<BattleConfiguration> configuration = Make<BattleConfiguration>();
+    Ref<SilentHud> hud = Make<SilentHud>();
+    Ref<GamePoolManager> pools;
+    Ref<IConfigurator> registry;
+    Ref<BattleSession> session;
+    Ref<FpsTrackingModule> fpsModule;
+};
+
+}  // namespace Tarnwick
