@@ -8,6 +8,7 @@
 #include "game_logic/player_profile/Module.h"
 #include "game_logic/progression_unlock/Module.h"
 #include "game_logic/rewards/Module.h"
+#include "game_logic/stage/Module.h"
 #include "game_logic/statistics/Module.h"
 #include "game_logic/store/Module.h"
 #include "game_logic/upgradeyard/Module.h"
@@ -29,6 +30,7 @@ void RegisterServerFeatures(ServerRegistry& server) {
     RegisterPlayerProfileServer(server);
     RegisterOnboardingServer(server);
     RegisterAdsServer(server);
+    RegisterStageServer(server);
     RegisterProgressionUnlocksServer(server);
     RegisterNotificationsServer(server);
 }

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "communication/AServiceFacade.h"
 #include "communication/ICommunicationHub.h"
 #include "communication/client/ServerProfileFactory.h"
 #include "communication/client/accounts/LoginHandler.h"
@@ -9,11 +10,15 @@
 #include "game_logic/currency/Module.h"
 #include "game_logic/currency/client/CurrencyApi.h"
 #include "game_logic/definitions/Module.h"
+#include "game_logic/definitions/shared/StageDefinitions.h"
+#include "game_logic/definitions/shared/WaveDefinitions.h"
 #include "game_logic/player_profile/Module.h"
 #include "game_logic/player_profile/shared/PlayerGlobalData.h"
 #include "game_logic/rewards/Module.h"
 #include "game_logic/settings/Module.h"
 #include "game_logic/settings/shared/GameSettingsDefinition.h"
+#include "game_logic/stage/Module.h"
+#include "game_logic/stage/shared/StageMessages.h"
 #include "game_logic/statistics/Module.h"
 #include "game_logic/user/Module.h"
 #include "game_logic/user/client/UserApi.h"
@@ -32,6 +37,9 @@ using testing::HasSubstr;
 
 constexpr int64_t Gold = 1;
 constexpr int64_t Gems = 2;
+constexpr int64_t Stage1 = 10;
+
+using namespace StageServiceConstants;
 
 /// A player's game on one data folder, which can be closed and started again as a new process would.
 class DevelopmentServer : public FrameworkTest {
@@ -44,6 +52,7 @@ protected:
         RegisterRewardsTypes();
         RegisterUserTypes();
         RegisterPlayerProfileTypes();
+        RegisterStageTypes();
         CommonLocator::Register<IGameContext>(Make<TestGameContext>());
         CommonLocator::Register<ITime>(time);
         time->Set(DateTime(2026, 5, 1));
@@ -62,6 +71,48 @@ protected:
         start->StartingEnergy = 20;
         start->StartingCurrencies.push_back({Selection<ICurrencyDefinition>(Gold), 100});
         start->InitialPlayerProfile = {.BaseAttack = 10, .BaseHealth = 100, .BaseLevel = 1, .BaseStageUnlocked = 1};
+
+        const auto stage = tables.Add<StageDefinition>(Stage1, "Stage 1");
+        stage->StartCost.push_back(MakeTransaction(Gold, 5));
+        stage->WaveReward = GoldTable(21, 7);
+        stage->WinReward = GoldTable(20, 50);
+        stage->EnemySetup = 30;
+        const auto waves = tables.Add<StageEnemiesDefinition>(30);
+        waves->StageWaves = {Make<WaveDefinitionPause>(), Make<WaveDefinitionPause>()};
+    }
+
+    int64_t GoldTable(int64_t id, int32_t amount) {
+        const auto table = tables.Add<RewardTableDefinition>(id);
+        const auto row = table->RewardRowDefinitions.emplace_back(Make<RewardRowDefinition>());
+        row->Reference = RewardTypeReference::To(RewardType::Currency, Gold);
+        row->Min = row->Max = amount;
+        row->Probability = 1;
+        return id;
+    }
+
+    template <class Action, class... Request>
+    static auto Send(Action action, Request... request) {
+        return Make<AServiceFacade>()->SendMessageAsync(action, request...).Result();
+    }
+    static Ref<StartStageRequest> Start(int64_t stageId) {
+        const auto request = Make<StartStageRequest>();
+        request->StageId = stageId;
+        return request;
+    }
+    static Ref<WaveRewardRequest> Wave(int32_t wave) {
+        const auto request = Make<WaveRewardRequest>();
+        request->StageId = Stage1;
+        request->Wave = wave;
+        return request;
+    }
+    static Ref<FinishStageRequest> Finish(bool victory, int32_t gold, int32_t safes = 0) {
+        const auto request = Make<FinishStageRequest>();
+        request->Result = Make<StageResult>();
+        request->Result->StageDefinitionId = Stage1;
+        request->Result->Victory = victory;
+        request->Result->GoldCollected = gold;
+        request->Result->SafesCollected = safes;
+        return request;
     }
     ~DevelopmentServer() override { CloseGame(); }
 
@@ -137,6 +188,57 @@ TEST_F(DevelopmentServer, MakesTheGuestPlayerOnceAndKeepsItOverARestart) {
     EXPECT_EQ(GoldOnClient(), 100) << "The starting currencies are given once";
     EXPECT_EQ(Stored<User>("UserTable").size(), 1);
     EXPECT_EQ(Stored<PlayerGlobalData>("GlobalPlayerDataTable").size(), 1);
+}
+
+TEST_F(DevelopmentServer, PlaysAStageAndFindsItsProgressAfterARestart) {
+    ASSERT_TRUE(OpenGame().isOk);
+    ASSERT_TRUE(GetUser()->User);
+    ASSERT_TRUE(Send(LOAD_STAGES)->ActiveStage);
+    const auto started = Send(START_STAGE, Start(Stage1));
+    ASSERT_FALSE(started->HasError()) << started->Error;
+    EXPECT_EQ(GoldOnClient(), 95);
+    EXPECT_FALSE(Send(WAVE_REWARD, Wave(0))->HasError());
+    const auto finished = Send(FINISH_STAGE, Finish(true, 30));
+    ASSERT_FALSE(finished->HasError()) << finished->Error;
+    EXPECT_TRUE(finished->Stage->Completed);
+    EXPECT_EQ(GoldOnClient(), 95 + 7 + 50 + 30);
+
+    ASSERT_TRUE(OpenGame().isOk);
+    ASSERT_TRUE(GetUser()->User);
+    const auto loaded = Send(LOAD_STAGES);
+    ASSERT_EQ(loaded->Stages.size(), 1);
+    EXPECT_EQ(loaded->Stages[0]->Definition.DefinitionId, Stage1);
+    EXPECT_TRUE(loaded->Stages[0]->Completed);
+    EXPECT_FALSE(loaded->ActiveStage->IsInProgress());
+    EXPECT_EQ(GoldOnClient(), 182);
+}
+
+TEST_F(DevelopmentServer, StageRulesRefuseWhatWouldMintRewards) {
+    ASSERT_TRUE(OpenGame().isOk);
+    ASSERT_TRUE(GetUser()->User);
+    EXPECT_EQ(Send(START_STAGE, Start(Stage1))->Error, "No active battle") << "Stages are loaded before a start";
+    EXPECT_EQ(Send(USE_REVIVE)->Error, "No active battle");
+    Send(LOAD_STAGES);
+    ASSERT_FALSE(Send(START_STAGE, Start(Stage1))->HasError());
+
+    EXPECT_FALSE(Send(WAVE_REWARD, Wave(0))->NewReward->Rewards.empty());
+    const auto repeated = Send(WAVE_REWARD, Wave(0));
+    ASSERT_FALSE(repeated->HasError());
+    EXPECT_TRUE(repeated->NewReward->Rewards.empty()) << "A retried report is paid once";
+    EXPECT_EQ(repeated->ActiveStage->WavesFinished, 1);
+    EXPECT_FALSE(Send(WAVE_REWARD, Wave(1))->HasError());
+    EXPECT_EQ(Send(WAVE_REWARD, Wave(2))->Error, "Incorrect wave number") << "The stage has two waves";
+    EXPECT_TRUE(Send(DOUBLE_REWARD)->HasError()) << "Nothing is doubled during a run";
+
+    for (const auto& forged : {Finish(true, -5), Finish(true, 0, -1), Finish(true, 0, 1001)}) {
+        EXPECT_EQ(Send(FINISH_STAGE, forged)->Error, "Invalid stage result");
+    }
+    EXPECT_EQ(GoldOnClient(), 95) << "Nothing was paid yet";
+    ASSERT_FALSE(Send(FINISH_STAGE, Finish(false, 0))->HasError());
+    EXPECT_EQ(GoldOnClient(), 95 + 7 + 7);
+    EXPECT_FALSE(Send(DOUBLE_REWARD)->HasError());
+    EXPECT_EQ(GoldOnClient(), 95 + 2 * 14);
+    EXPECT_EQ(Send(DOUBLE_REWARD)->Error, "Rewards already doubled");
 }
 
 TEST_F(DevelopmentServer, ListsTheRunningVersionOnce) {

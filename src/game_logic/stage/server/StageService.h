@@ -1,0 +1,50 @@
+// Server service 30: the rules of a battle run as the server sees them. It takes the price of a stage, keeps the run
+// in progress, rolls the wave rewards as waves are reported, sells revives, pays the end of the stage and its
+// doubling, and keeps the player's best result on each stage.
+#pragma once
+
+#include "game_logic/ads/shared/AdActivity.h"
+#include "game_logic/hosting/server/GameService.h"
+#include "game_logic/stage/shared/StageMessages.h"
+
+namespace Tarnwick {
+
+using IStageRepository = PlayerTable<Stage>;
+using IActiveStageRepository = PlayerTable<ActiveStage>;
+
+class StageService final : public GameService {
+public:
+    static constexpr auto NO_ACTIVE_BATTLE = "No active battle";
+    static constexpr auto INCORRECT_WAVE = "Incorrect wave number";
+    /// More safes than any stage holds; a larger claim is a forged result.
+    static constexpr int32_t MAX_SAFES = 1000;
+
+    explicit StageService(ServerRegistry& server);
+
+    Ref<LoadStagesResult> LoadStages(const Ref<Session>& session);
+    Ref<StartStageResult> StartStage(const ActionContext& context, const Ref<StartStageRequest>& request);
+    Ref<FinishStageResult> FinishStage(const ActionContext& context, const Ref<FinishStageRequest>& request);
+    Ref<DoubledStageRewardResult> DoubleReward(const ActionContext& context);
+    Ref<WaveRewardResult> GenerateWaveReward(const Ref<Session>& session, const Ref<WaveRewardRequest>& request);
+    Ref<AbandonStageResult> AbandonStage(const ActionContext& context);
+    Ref<ReviveResult> UseRevive(const ActionContext& context);
+
+    /// Refills the counters of the stage's in-battle advertisements that are reset by hand.
+    std::vector<Ref<IAdActivity>> ResetInBattleAdActivities(const Session& session, const StageDefinition& stage);
+    static bool IsRewardRowCurrency(const RewardTypeReference& reference, int64_t currencyId);
+
+private:
+    Ref<StageDefinition> FindStage(int64_t id) const;
+    Ref<RewardTable> Roll(const Selection<IRewardTableDefinition>& table) const;
+    Ref<RewardTable> RollEndReward(const StageDefinition& stage, const StageResult& result, bool firstVictory) const;
+    /// Whether a report of this wave index is within the stage's waves.
+    bool IsWaveOfStage(const StageDefinition& stage, int32_t wave) const;
+    void UpdateStatistics(const ActionContext& context, const StageResult& result);
+    static void ResetRun(ActiveStage& run);
+
+    Part<IStageRepository> stages{server};
+    Part<IActiveStageRepository> activeStages{server};
+    Part<PlayerTable<AdActivity>> adActivities{server};
+};
+
+}  // namespace Tarnwick
