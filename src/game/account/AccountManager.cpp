@@ -1,0 +1,34 @@
+#include "game/account/AccountManager.h"
+
+#include "communication/client/ProfileFactory.h"
+#include "communication/client/accounts/LocalStorageHelper.h"
+#include "framework/core/CommonLocator.h"
+#include "platform/device/Preferences.h"
+
+namespace Tarnwick {
+
+AccountManager::AccountManager(Ref<TWLoginProvider> loginModelProvider, Ref<IPluginWrap> plugin)
+    : loginModelProvider(std::move(loginModelProvider)),
+      pluginWrap(plugin ? std::move(plugin) : Make<UnavailablePluginWrap>()) {}
+
+Task<> AccountManager::Initialize() {
+    CommonLocator::Register<IAccountManager>(Ref<IAccountManager>(this));
+    pluginWrap->Init();
+    return CompletedTask();
+}
+
+std::optional<Quorvel::AccountLoginToken> AccountManager::AccountLoginToken() const {
+    return LocalStorageHelper::AccountToken::TryGet(CurrentServerType());
+}
+
+void AccountManager::SetAccountLoginToken(const std::optional<Quorvel::AccountLoginToken>& token) {
+    if (!token) return LocalStorageHelper::AccountToken::Remove(CurrentServerType(), false);
+    LocalStorageHelper::AccountToken::Replace(*token, CurrentServerType());
+}
+
+Tarnwick::OldPersistedPlatformData AccountManager::OldPersistedPlatformData() const {
+    if (Preferences::GetInt("isLogged") != 1 || !Preferences::Has("accountID")) return {};
+    return {Preferences::GetString("accountID")};
+}
+
+}  // namespace Tarnwick
