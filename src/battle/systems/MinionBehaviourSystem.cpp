@@ -1,0 +1,41 @@
+#include "battle/systems/MinionBehaviourSystem.h"
+
+#include "battle/model/BattleServices.h"
+#include "battle/model/UnitStrategies.h"
+#include "battle/world/Targeting.h"
+
+namespace Tarnwick {
+
+MinionBehaviourSystem::MinionBehaviourSystem(IRunContext& context, ITargeting& targeting,
+                                             TargetingMatrix& targetingMatrix, IPlayerLookup& playerLookup)
+    : ACommonEntitySystem(context,
+                          Queries::CreateExcludeFilter<StunComponent, ResurrectionComponent>(context.Manager())),
+      targeting(targeting),
+      targetingMatrix(targetingMatrix),
+      playerLookup(playerLookup),
+      placements(Manager().GetListFor<PlacementComponent>()) {
+    targetsInRange.reserve(EngagementZoneLimit);
+}
+
+void MinionBehaviourSystem::Run() {
+    if (playerLookup.Entity().IsNone()) return;
+    RefillEngagementZone();
+    ACommonEntitySystem::Run();
+}
+
+void MinionBehaviourSystem::RunMethod(int32_t entityId, MinionBehaviourComponent& minion, PlacementComponent& placement,
+                                      OwnerComponent& owner) {
+    if (minion.stats && minion.stats->MinionLogic) minion.stats->MinionLogic->Run(entityId, minion, placement, owner);
+}
+
+void MinionBehaviourSystem::RefillEngagementZone() {
+    const Vector3 playerPosition = playerLookup.Position();
+    targeting.GetEnemyEntitiesWithinRange(playerPosition, playerLookup.Stats()->EngagementRange, targetsInRange,
+                                          EngagementZoneLimit, true, EnemyTargetingFlags::OnNavmesh);
+    TargetGroup& zone = targetingMatrix.EnemiesInRange;
+    zone.Clear();
+    for (const Entity enemy : targetsInRange) zone.Add(enemy, placements[enemy].position);
+    zone.Rebuild();
+}
+
+}  // namespace Tarnwick

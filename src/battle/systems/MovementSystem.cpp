@@ -1,0 +1,83 @@
+#include "battle/systems/MovementSystem.h"
+
+#include "battle/model/BattleEventController.h"
+#include "battle/visuals/UnitVisuals.h"
+#include "battle/world/NavMeshHelper.h"
+#include "platform/physics/Bodies.h"
+
+namespace Tarnwick {
+
+namespace {
+
+/// Keeps the rotation where there is no way to face.
+Quaternion TurnedTowards(Quaternion rotation, Vector3 orientation, float share) {
+    if (orientation.IsNearZero()) return rotation;
+    return Quaternion::Slerp(rotation, Quaternion::LookRotation(orientation, Vector3::Up), share);
+}
+
+/// The units that have a body of their own, and none that merely lacks one.
+PhysicsBody* BodyOf(const Ref<AVisualComponent>* visual) {
+    if (!visual || !*visual || !(*visual)->HasPhysics) return nullptr;
+    return (*visual)->Rigidbody.Get();
+}
+
+}  // namespace
+
+MovementSystem::MovementSystem(IRunContext& context, IBattleEvents& events, INavMeshLocator& navMeshLocator)
+    : ACommonEntitySystem(context, Queries::CreateExcludeFilter<StunComponent>(context.Manager())),
+      navMeshLocator(navMeshLocator),
+      navigations(Manager().GetListFor<NavigationComponent>()),
+      movements(Manager().GetListFor<MovementComponent>()),
+      visuals(Manager().GetListFor<AVisualComponent>()) {
+    events.OnPaused.Add(this, &MovementSystem::OnGamePaused);
+    events.OnUnpaused.Add(this, &MovementSystem::OnGameUnpaused);
+}
+
+void MovementSystem::RunMethod(int32_t entityId, MovementComponent& movement, PlacementComponent& placement,
+                               Ref<AVisualComponent>& visual) {
+    if (!visual) return;
+    const float step = DeltaTime() * movement.movementCoefficient;
+    const Vector3 displacement = movement.velocity * step;
+    Transform& transform = *visual->MyTransform;
+    const float turning = visual->SlowTurning ? SlowTurning : FastTurning;
+
+    if (!visual->HasPhysics) {
+        placement.position += displacement;
+    } else if (visual->CharController) {
+        const float height = transform.GetPosition().y;
+        visual->CharController->Move(displacement);
+        const Vector3 onMesh = navMeshLocator.GetNearestNavMeshPosition(transform.GetPosition());
+        transform.SetPosition(onMesh.WithY(height));
+        placement.position = transform.GetPosition();
+    } else if (PhysicsBody* body = visual->Rigidbody.Get()) {
+        const float height = transform.GetPosition().y;
+        body->Constraints = body->Constraints & ~BodyConstraints::FreezeRotationY;
+        body->Move(body->GetPosition() + displacement,
+                   TurnedTowards(transform.GetRotation(), placement.orientation, turning));
+        const Vector3 moved = body->GetPosition();
+        placement.position = {moved.x, height, moved.z};
+    }
+
+    // An agent places the units that walk on the mesh.
+    if (navigations.Contains(entityId)) return;
+    // The physics carries an enemy's body on from here.
+    if (visual->HasPhysics && visual->Rigidbody && Is<EnemyVisualComponent>(visual)) return;
+    transform.SetPosition(placement.position);
+    transform.SetRotation(TurnedTowards(transform.GetRotation(), placement.orientation, turning));
+}
+
+void MovementSystem::OnGamePaused() {
+    for (const int32_t entityId : movements.EntityIds()) {
+        if (PhysicsBody* body = BodyOf(visuals.Find(entityId))) body->Constraints = BodyConstraints::FreezeAll;
+    }
+}
+
+void MovementSystem::OnGameUnpaused() {
+    for (const int32_t entityId : movements.EntityIds()) {
+        if (PhysicsBody* body = BodyOf(visuals.Find(entityId))) {
+            body->Constraints = BodyConstraints::FreezeRotation | BodyConstraints::FreezePositionY;
+        }
+    }
+}
+
+}  // namespace Tarnwick

@@ -1,0 +1,94 @@
+#include "battle/systems/NavigationSystem.h"
+
+#include "battle/model/BattleEventController.h"
+#include "battle/model/UnitStrategies.h"
+#include "battle/systems/AnimationStateSystem.h"
+#include "battle/visuals/AVisualComponent.h"
+#include "framework/logging/Log.h"
+#include "platform/navigation/NavigationAgent.h"
+
+namespace Tarnwick {
+
+NavigationSystem::NavigationSystem(IRunContext& context, IBattleEvents& events, IAnimationStateChangeQueue& animations)
+    : ACommonEntitySystem(context, Queries::CreateExcludeFilter<StunComponent>(context.Manager())),
+      animations(animations),
+      navigations(Manager().GetListFor<NavigationComponent>()),
+      visuals(Manager().GetListFor<AVisualComponent>()),
+      stuns(Manager().GetListFor<StunComponent>()),
+      minions(Manager().GetListFor<MinionBehaviourComponent>()),
+      attacks(Manager().GetListFor<AttackComponent>()) {
+    events.OnPaused.Add(this, &NavigationSystem::OnGamePaused);
+    events.OnUnpaused.Add(this, &NavigationSystem::OnGameUnpaused);
+}
+
+void NavigationSystem::RunMethod(int32_t entityId, NavigationComponent& navigation, PlacementComponent& placement,
+                                 Ref<AVisualComponent>& visual) {
+    NavigationAgent* agent = visual ? visual->NavAgent.Get() : nullptr;
+    if (!agent || !agent->IsOnMesh()) return;
+
+    if (navigation.stop) {
+        agent->IsStopped = true;
+    } else {
+        if (agent->IsStopped && !gamePaused) {
+            agent->IsStopped = false;
+            if (visual->Animated) visual->Animated->UnpauseAnimation();
+        }
+        if (navigation.refreshed) {
+            agent->SetDestination(navigation.destination);
+            navigation.refreshed = false;
+        }
+    }
+
+    Transform& transform = *visual->MyTransform;
+    placement.position = transform.GetPosition();
+
+    const Vector3 velocity = agent->GetVelocity();
+    if (!KeepsFacing(entityId) && !velocity.IsNearZero()) {
+        placement.orientation = velocity.WithY(0).Normalized();
+        if (!placement.orientation.IsNearZero()) {
+            const Quaternion facing = Quaternion::LookRotation(placement.orientation);
+            transform.SetRotation(Quaternion::SlerpUnclamped(transform.GetRotation(), facing, DeltaTime() * TurnRate));
+        }
+    }
+
+    if (!visual->IsActiveAndEnabled()) {
+        Log::Error(fmt::format("navigation still active on a disabled entity on {0}", GetEntity(entityId).ToString()));
+        return;
+    }
+
+    // The agent plans at once, so there is never a path still being worked out.
+    const bool arrived = agent->GetRemainingDistance() <= agent->StoppingDistance;
+    if (arrived && (!agent->HasPath() || velocity.IsNearZero())) {
+        agent->IsStopped = true;
+        const Entity unit = GetEntity(entityId);
+        animations.QueueChange(unit, AnimationStates::IDLE);
+        unit.LateRemove<NavigationComponent>();
+    }
+}
+
+void NavigationSystem::OnGamePaused() {
+    gamePaused = true;
+    for (const int32_t entityId : navigations.EntityIds()) {
+        const Ref<AVisualComponent>* visual = visuals.Find(entityId);
+        NavigationAgent* agent = visual && *visual ? (*visual)->NavAgent.Get() : nullptr;
+        if (agent && agent->IsOnMesh()) agent->IsStopped = true;
+    }
+}
+
+void NavigationSystem::OnGameUnpaused() {
+    gamePaused = false;
+    for (const int32_t entityId : navigations.EntityIds()) {
+        if (stuns.Contains(entityId)) continue;
+        const Ref<AVisualComponent>* visual = visuals.Find(entityId);
+        NavigationAgent* agent = visual && *visual ? (*visual)->NavAgent.Get() : nullptr;
+        if (agent && agent->IsOnMesh()) agent->IsStopped = false;
+    }
+}
+
+bool NavigationSystem::KeepsFacing(int32_t entityId) const {
+    const MinionBehaviourComponent* minion = minions.Find(entityId);
+    if (!minion || !minion->stats->MinionLogic || !attacks.Contains(entityId)) return false;
+    return minion->stats->MinionLogic->AttacksOnTheMove();
+}
+
+}  // namespace Tarnwick

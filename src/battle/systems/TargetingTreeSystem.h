@@ -1,0 +1,37 @@
+// Refills the trees of the targeting matrix with where the units and the drops stand, once a frame and right after the
+// director, so that every later search of the frame sees this frame's positions. The battle owns it.
+#pragma once
+
+#include "battle/model/Components.h"
+#include "battle/world/Fwd.h"
+#include "ecs/EntitySystem.h"
+
+namespace Tarnwick {
+
+class TargetingTreeSystem final : public AEntitySystem {
+public:
+    TargetingTreeSystem(IRunContext& context, TargetingMatrix& targetingMatrix, IPlayerLookup& playerLookup,
+                        IBattleConfiguration& battleConfiguration);
+
+    /// Does nothing while there is no hero: the searches then answer from what was there before.
+    void Run() override;
+
+private:
+    void TrackEnemies(int32_t entityId, const PlacementComponent& placement, const EnemyBehaviourComponent& enemy);
+    /// Only those of the enemies' side, which share the room of the enemies on the mesh.
+    void TrackEnemyDummies(int32_t entityId, const PlacementComponent& placement);
+    /// The hero is always the first friend; a minion that cannot be targeted is left out.
+    void TrackFriends(int32_t entityId, const PlacementComponent& placement, const MinionBehaviourComponent& minion);
+    void TrackDrops(int32_t entityId, const PlacementComponent& placement);
+
+    TargetingMatrix& targetingMatrix;
+    IPlayerLookup& playerLookup;
+    IBattleConfiguration& battleConfiguration;
+    ComponentList<SideComponent>& sides;
+    QueryView<PlacementComponent, EnemyBehaviourComponent, HealthComponent> enemies;
+    QueryView<PlacementComponent, MinionBehaviourComponent, HealthComponent> minions;
+    QueryView<PlacementComponent, LyingDropComponent> drops;
+    QueryView<PlacementComponent, DestructibleBehaviourComponent, HealthComponent> destructibles;
+};
+
+}  // namespace Tarnwick
