@@ -13,6 +13,7 @@
 #include "runtime/Format.h"
 #include "runtime/Json.h"
 #include "runtime/Text.h"
+#include "server/development/RequirementCheckerService.h"
 #include "server/development/ServerAdapters.h"
 #include "server/version_contents/VersionRepository.h"
 
@@ -67,6 +68,7 @@ Task<> TarnwickClientDevelopmentServer::Build() {
     server->CheatsEnabled = true;
     RegisterVersionRepository(*server);
     RegisterServerAdapters(*server);
+    RegisterRequirementChecker(*server);
     (setup.Features ? setup.Features : RegisterServerFeatures)(*server);
     registry = std::move(server);
 

@@ -14,6 +14,7 @@
 #include "game_logic/definitions/shared/WaveDefinitions.h"
 #include "game_logic/player_profile/Module.h"
 #include "game_logic/player_profile/shared/PlayerGlobalData.h"
+#include "game_logic/requirements/shared/Requirements.h"
 #include "game_logic/rewards/Module.h"
 #include "game_logic/settings/Module.h"
 #include "game_logic/settings/shared/GameSettingsDefinition.h"
@@ -25,6 +26,7 @@
 #include "game_logic/user/shared/UserInitialDefinition.h"
 #include "runtime/Files.h"
 #include "runtime/Json.h"
+#include "server/development/RequirementCheckerService.h"
 #include "server/development/TarnwickClientDevelopmentServer.h"
 #include "support/files/TemporaryFolder.h"
 #include "support/framework/FrameworkTest.h"
@@ -318,6 +320,57 @@ TEST_F(DevelopmentServer, ListsItsServicesAndBuildsOnlyOnce) {
     ASSERT_TRUE(OpenGame().isOk);
     EXPECT_FALSE(server->Initialize().Result().isOk);
     EXPECT_FALSE(GetUser()->HasError()) << "The services of the first build stay";
+}
+
+TEST_F(DevelopmentServer, ChecksRequirementsAgainstThePlayersRecords) {
+    ASSERT_TRUE(OpenGame().isOk);
+    ASSERT_TRUE(GetUser()->User);
+    const auto session = Make<Session>();
+    session->UserId = 1;
+    auto& checker = server->Registry().Get<IRequirementCheckerService>();
+    const auto holds = [&](Ref<IRequirement> requirement) {
+        return checker.IsRequirementSatisfied(Make<SessionContext>(session), requirement);
+    };
+
+    const auto level = Make<PlayerLevelRequirement>();
+    level->Condition = Comparison::GreaterThanOrEqual;
+    level->Value = 2;
+    EXPECT_FALSE(holds(level)) << "A new player is on level 1";
+    const auto noGems = Make<HasCurrencyRequirement>();
+    noGems->CurrencySelection = Gems;
+    noGems->Condition = Comparison::LessThan;
+    noGems->Value = 1;
+    EXPECT_TRUE(holds(noGems));
+    EXPECT_TRUE(holds(nullptr));
+}
+
+TEST(StoreItemAvailability, FollowsTheItemsTimeLimit) {
+    const DateTime now(2026, 5, 1, 12, 0, 0);
+    struct Case {
+        TimeLimitMode Mode;
+        int32_t Minutes, Remaining;
+        DateTime End, LastPurchase;
+        bool Available;
+    };
+    const Case cases[] = {
+        {TimeLimitMode::Limited, 0, 2, DateTime(2026, 4, 1), {}, true},
+        {TimeLimitMode::Limited, 0, 0, DateTime(2026, 4, 1), {}, false},
+        {TimeLimitMode::Limited, 0, 0, DateTime(2026, 6, 1), {}, true},
+        {TimeLimitMode::Daily, 0, 0, {}, DateTime(2026, 5, 1, 8, 0, 0), false},
+        {TimeLimitMode::Daily, 0, 0, {}, DateTime(2026, 4, 30, 23, 0, 0), true},
+        {TimeLimitMode::Repeatable, 60, 0, {}, DateTime(2026, 5, 1, 11, 0, 0), true},
+        {TimeLimitMode::Repeatable, 60, 0, {}, DateTime(2026, 5, 1, 11, 30, 0), false},
+    };
+    for (const Case& test : cases) {
+        StoreItemDefinition definition;
+        definition.AvailabilityDefinition = AvailabilityDefinition{};
+        definition.AvailabilityDefinition->TimeLimitMode = test.Mode;
+        definition.AvailabilityDefinition->TimeMinutes = test.Minutes;
+        StoreItem item;
+        item.Availability = StoreItemAvailability{test.Remaining, test.End, test.LastPurchase};
+        EXPECT_EQ(RequirementCheckerService::CheckStoreItemAvailability(item, definition, now), test.Available)
+            << EnumName(test.Mode) << " " << test.Remaining;
+    }
 }
 
 }  // namespace
