@@ -1,0 +1,88 @@
+// The full-screen loading cover and the line that names the running build. The cover counts units of start-up work
+// and moves its bar smoothly towards the share that is done. It is one of the root's managers.
+#pragma once
+
+#include "data/assets/ILoadingOverlayComponent.h"
+#include "framework/core/IManager.h"
+#include "platform/scene/Behaviour.h"
+#include "platform/toolkit/Fwd.h"
+#include "platform/tween/Tween.h"
+
+namespace Tarnwick {
+
+using namespace Quorvel;
+
+/// What the build process writes: the build number.
+struct GameVersionConfig : Object {
+    std::string BuildNumber;
+
+    static void Describe(TypeBuilder<GameVersionConfig> type);
+};
+
+/// Version: 1.4.2 (318) production
+class GameVersionComponent final : public Behaviour {
+public:
+    static void Describe(TypeBuilder<GameVersionComponent> type);
+
+    void SetVersion();
+    /// Only once a game context is registered.
+    void SetVariant();
+    void SetVersionText();
+    /// None when the build wrote no such file.
+    static Ref<GameVersionConfig> GetAppVersionConfig();
+
+private:
+    std::string Line() const;
+
+    Ref<Label> versionText;
+    std::string version;
+    std::string buildNumber;
+    std::string connectionType;
+    std::string variant;
+};
+
+class LoadingOverlayComponent final : public Behaviour, public ILoadingOverlayComponent, public IManager {
+public:
+    static void Describe(TypeBuilder<LoadingOverlayComponent> type);
+
+    Task<> Initialize() override;
+
+    Task<Ref<ILoadingOverlayComponent>> Show(bool useFade) override;
+    void Hide() override;
+    void TrackOnCompleted(const std::vector<Task<>>& preload, const std::vector<std::string>& texts) override;
+    Task<> TrackTimed(Task<> task, std::string text, float duration) override;
+    Task<> TrackOnCompleted(Task<> task, std::string text) override;
+    Task<> IsProgressBarDone() override;
+    void SetProgress(int64_t bytesDownloaded, int64_t bytesTotal, std::string text) override;
+    void AddToTotalTasks(int32_t count) override { totalTasks += count; }
+    void AddToTotalTasks() override { totalTasks += 1; }
+    void AddToTasksDone() override { tasksDone += 1; }
+    void SetText(std::string text) override;
+    void SetVariant() override;
+
+    /// The share that the bar is heading for.
+    float TargetPercentage() const { return totalProgressbarPercentage; }
+    int32_t TasksDone() const { return tasksDone; }
+    int32_t TotalTasks() const { return totalTasks; }
+
+private:
+    void SetPercentage(float percentage, float duration, bool previouslyFake);
+    float Fraction() const { return static_cast<float>(tasksDone) / static_cast<float>(totalTasks); }
+    void ShowOnBar(float value);
+    Task<> WatchPreload(Task<> task, std::shared_ptr<int32_t> counter, size_t count,
+                        std::shared_ptr<const std::vector<std::string>> texts);
+
+    /// An image that fills from the left.
+    Ref<Image> progressBar;
+    Ref<Label> loadingInfoText;
+    Ref<CanvasGroup> cg;
+    float fadeTime = 0.2f;
+    Ref<GameVersionComponent> gameVersionComponent;
+
+    int32_t totalTasks = 0;
+    int32_t tasksDone = 0;
+    float totalProgressbarPercentage = 0;
+    Tween currentTween;
+};
+
+}  // namespace Tarnwick

@@ -1,0 +1,373 @@
+#include "app/loading/LoadingState.h"
+
+#include "app/loading/ConsentManager.h"
+#include "app/loading/LoadingOverlay.h"
+#include "communication/ICommunicationHub.h"
+#include "data/assets/IAssetManager.h"
+#include "data/assets/ILoadingOverlayComponent.h"
+#include "data/assets/IPoolManager.h"
+#include "framework/core/Principal.h"
+#include "framework/logging/Log.h"
+#include "game/dialogs/GameDialogs.h"
+#include "game/formatting/FormattingManager.h"
+#include "game_logic/buildings/client/BuildingApi.h"
+#include "game_logic/currency/client/CurrencyApi.h"
+#include "game_logic/onboarding/client/PlayerOnboardingApi.h"
+#include "game_logic/player_profile/client/PlayerProfileApi.h"
+#include "game_logic/player_profile/client/TmpUserProfile.h"
+#include "game_logic/progression_unlock/client/ProgressionUnlockApi.h"
+#include "game_logic/progression_unlock/shared/ProgressionUnlock.h"
+#include "game_logic/rewards/client/PityApi.h"
+#include "game_logic/settings/shared/GameSettingsDefinition.h"
+#include "game_logic/definitions/shared/StageDefinitions.h"
+#include "game_logic/stage/client/StageApi.h"
+#include "game_logic/statistics/client/StatisticsApi.h"
+#include "game_logic/user/client/UserApi.h"
+#include "platform/assets/Asset.h"
+#include "platform/device/Device.h"
+#include "platform/scene/FrameLoop.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/services/PlatformServices.h"
+#include "runtime/Settings.h"
+#include "runtime/Waits.h"
+#include "services/audio/IAudioManager.h"
+#include "services/test_lab/TestManager.h"
+#include "services/texts/ITextsApi.h"
+#include "services/texts/LocalizationComponents.h"
+#include "services/texts/LocalizationExtensions.h"
+#include "services/texts/TextsGetter.h"
+
+namespace Tarnwick {
+
+namespace {
+
+constexpr std::string_view Operation = "OnTransitionIn";
+constexpr std::string_view LocalNotificationsPath = "======WORLD INITIALIZATION======/Managers/LocalNotificationsManager";
+
+std::string Localized(std::string_view key) {
+    return LocalizationExtensions::ToLocalized(key);
+}
+
+/// Any preload, whatever it answers, counts once it has ended.
+template <class T>
+Task<> Ended(Task<T> task) {
+    co_await task;
+}
+
+template <class TApi, class Call>
+LoadingState::LoadFunction Preload(Call call) {
+    return [call] {
+        const auto api = CommonLocator::TryGet<TApi>();
+        if (!api) return CompletedTask();
+        return Ended(call(*api));
+    };
+}
+
+Task<> LoadTextsThenFormatting(Ref<ITextsApi> texts) {
+    co_await texts->Load();
+    if (const auto formatting = CommonLocator::TryGet<IFormattingManager>()) co_await formatting->Load();
+}
+
+/// The player sees the home screen once the server answers; the login itself belongs to the server manager, which
+/// the root started with its managers.
+Task<> WaitForConnection() {
+    const auto hub = CommonLocator::TryGet<ICommunicationHub>();
+    if (!hub) co_return;
+    while (true) {
+        const CommunicationState state = hub->CurrentCommunicationState();
+        if (state.IsConnected()) co_return;
+        if (state.IsClosed() && state.Reason != ClosedReason::NotConnected) {
+            throw InvalidOperationException(Format("The connection to the server closed: {0}", state.Reason));
+        }
+        co_await NextFrame();
+    }
+}
+
+}  // namespace
+
+LoadingState::LoadingState()
+    : versionContentApi(ResolveDependency<IVersionContentApi>()),
+      assetManager(ResolveDependency<IAssetManager>()),
+      connectionErrorManager(ResolveDependency<IConnectionErrorManager>()),
+      loadingOverlay(ResolveDependency<ILoadingOverlayComponent>()),
+      dialogManager(ResolveDependency<IDialogManager>()),
+      userApi(ResolveDependency<IUserApi>()),
+      localizationComponentsManager(ResolveDependency<ILocalizationComponentsManager>()),
+      tmpUserProfile(ResolveDependency<ITmpUserProfile>()),
+      playerProfileManager(CommonLocator::TryGet<IPlayerProfileManager>()),
+      playerProfileApi(ResolveDependency<IPlayerProfileApi>()),
+      testManager(CommonLocator::TryGet<ITestManager>()),
+      textsApi(ResolveDependency<ITextsApi>()),
+      audioManager(ResolveDependency<IAudioManager>()),
+      versionContent(ResolveDependency<IVersionContent>()),
+      textsGetter(ResolveDependency<ITextsGetter>()) {}
+
+std::vector<LoadingState::LoadFunction> LoadingState::LoadFuncs() const {
+    return {
+        Preload<ICurrencyApi>([](ICurrencyApi& api) { return api.Load(); }),
+        Preload<IStatisticsApi>([](IStatisticsApi& api) { return api.GetStatistics(); }),
+        Preload<IStageApi>([](IStageApi& api) { return api.Load(); }),
+        Preload<IPlayerProfileApi>([](IPlayerProfileApi& api) { return api.Load(); }),
+        Preload<IPoolManager>([](IPoolManager& api) { return api.Preload(); }),
+        [] {
+            const auto texts = CommonLocator::TryGet<ITextsApi>();
+            return texts ? LoadTextsThenFormatting(texts) : CompletedTask();
+        },
+        Preload<IPlayerOnboardingApi>([](IPlayerOnboardingApi& api) { return api.Load(); }),
+        Preload<IPityApi>([](IPityApi& api) { return api.Load(); }),
+        Preload<IBuildingApi>([](IBuildingApi& api) { return api.Load(); }),
+    };
+}
+
+CommunicationStateFilter LoadingState::FilterConnectionState(const CommunicationState& state) {
+    using Check = CommunicationStateInternetCheckAction;
+    using Action = CommunicationStateAction;
+    if (state.IsConnecting()) {
+        if (state.Attempt >= 4 && state.WaitingRequests > 0) return {Check::CheckInternetConnection, Action::ShowDialog};
+        return {Check::Nothing, Action::Skip};
+    }
+    if (state.IsClosed()) {
+        if (state.Reason == ClosedReason::LostConnection && state.WaitingRequests > 0) {
+            return {Check::CheckInternetConnection, Action::ShowDialog};
+        }
+        if (state.Reason == ClosedReason::ConnectingFailed) return {Check::CheckInternetConnection, Action::ShowDialog};
+        if (state.MaintenanceInfo) return {Check::Nothing, Action::ShowDialog};
+        return {Check::Nothing, Action::Skip};
+    }
+    if (state.IsConnected()) {
+        if (state.Issue) return {Check::CheckInternetConnection, Action::ShowDialog};
+        return {Check::Nothing, Action::HideCurrentDialog};
+    }
+    return {Check::Nothing, Action::Skip};
+}
+
+Task<> LoadingState::OnTransitionIn(Ref<TransitionInfo> /*info*/) {
+    cts.emplace();
+    try {
+        co_await RunStartUp();
+    } catch (...) {
+        const std::exception_ptr error = std::current_exception();
+        if (IsCancellation(error)) throw;
+        Log::Error(LoggedError(error), "", Operation);
+        cts->Cancel();
+        ShowGameBorkedDialog();
+        throw;
+    }
+}
+
+Task<> LoadingState::RunStartUp() {
+    loadingOverlay->Show(false).Forget();
+    languageId = LanguageInitializer().LanguageId;
+
+    const auto profile = tmpUserProfile->Profile();
+    isSettingInitialLanguage = profile && profile->FirstStart;
+    if (isSettingInitialLanguage && textsGetter->StartupTextLocalizer()) {
+        textsGetter->StartupTextLocalizer()->CacheLanguageId(languageId);
+    }
+    Bootstrap();
+
+    const std::vector<LoadFunction> loadFuncs = LoadFuncs();
+    loadingOverlay->AddToTotalTasks(5);
+    loadingOverlay->AddToTotalTasks(static_cast<int32_t>(loadFuncs.size()));
+
+    co_await loadingOverlay->TrackOnCompleted(
+        ConsentManager::RunAdMediationConsentFlow(Settings::Get("ads.sdk_key"), Settings::Get("ads.rewarded_unit_id"),
+                                                  Settings::Get("ads.interstitial_unit_id")),
+        Localized("UI/LoadingState/Progress/Other"));
+    co_await loadingOverlay->TrackOnCompleted(WaitForConnection(), Localized("UI/LoadingState/Progress/Other"));
+
+    if (const auto notifications = SceneObject::Find(LocalNotificationsPath)) {
+        for (const auto& manager : notifications->GetComponents<IManager>()) manager->Initialize().Forget();
+    }
+
+    const VersionState state =
+        co_await loadingOverlay->TrackOnCompleted(GetContent(), Localized("UI/LoadingState/Progress/User"), 4);
+    if (state == VersionState::Unsupported) {
+        co_await ShowOldVersionDialog();
+        co_return;
+    }
+    // The bundles ship inside the game, so there is nothing to download before the player data.
+    co_await loadingOverlay->TrackOnCompleted(CompletedTask(), Localized("UI/LoadingState/Progress/Statistic"));
+
+    if (!co_await LoadUser()) co_return;
+
+    std::vector<Task<>> preloads;
+    for (const LoadFunction& load : loadFuncs) preloads.push_back(load());
+    loadingOverlay->TrackOnCompleted(preloads, {Localized("UI/LoadingState/Progress/Store"),
+                                                Localized("UI/LoadingState/Progress/Pooling"),
+                                                Localized("UI/LoadingState/Progress/Idle")});
+    co_await loadingOverlay->IsProgressBarDone();
+
+    co_await LoadProgressionUnlock();
+    ApplySlowNetworkThresholds();
+    if (isSettingInitialLanguage) textsApi->SelectUserLanguage(languageId).Forget();
+    PostTransitionInFlow(cts->Token()).Forget();
+}
+
+void LoadingState::Bootstrap() {
+    if (localizationComponentsManager) textsGetter->SetFontLoader(localizationComponentsManager->FallbackFontLoader());
+    if (connectionErrorManager) connectionErrorManager->StateMonitoringFilter.Add(&LoadingState::FilterConnectionState);
+    if (audioManager && audioManager->MusicPlayer() && audioManager->MusicPlayer()->GetVolume() > 0) {
+        audioManager->MusicPlayer()->SetVolume(1);
+    }
+}
+
+Task<VersionState> LoadingState::GetContent() {
+    const auto context = CommonLocator::TryGet<IGameContext>();
+    std::optional<VariantInfo> variant;
+    const CheckedVersion checked = co_await versionContentApi->CheckVersionRequest(variant);
+    loadingOverlay->SetVariant();
+    if (checked.State == VersionState::Unsupported) co_return VersionState::Unsupported;
+
+    const Ref<IAssetManager> assets = assetManager;
+    const BakedDataLoader loader = [assets](std::string assetName) -> Task<std::string> {
+        const auto asset = co_await assets->LoadAssetAsync<TextAsset>(std::move(assetName));
+        if (!asset) throw InvalidOperationException("A baked table is missing.");
+        co_return asset->Text;
+    };
+    const auto differences = co_await versionContentApi->LoadVersionContent(
+        co_await versionContentApi->PrepareLocalData(loader));
+    if (!differences) throw InvalidOperationException("Failed to load local data!");
+    co_await versionContentApi->ApplyVersionContentDifferences(*differences, loader);
+    if (versionContent->IsEmpty()) throw InvalidOperationException("No version content was loaded!");
+    co_return VersionState::Current;
+}
+
+Task<> LoadingState::ShowOldVersionDialog() {
+    Log::Error("Server doesn't support this game version: " + std::string(Device::AppVersion), Operation);
+    const auto data = Make<BaseErrorDialogData>();
+    data->HeaderText = Localized("Errors/OldVersion");
+    data->Message = Localized("Errors/Messages/UpdateYourGame");
+    co_await dialogManager->Show(data);
+}
+
+Task<bool> LoadingState::LoadUser() {
+    const auto user = co_await loadingOverlay->TrackOnCompleted(userApi->GetUser(),
+                                                                Localized("UI/LoadingState/Progress/Stage"), 1);
+    if (user->HasError()) {
+        Log::Error("Failed to get user: " + user->Error, Operation);
+        ShowGameBorkedDialog();
+        co_return false;
+    }
+    const auto profile = tmpUserProfile->Profile();
+    if (!profile || !profile->PlayerData || !playerProfileApi) co_return true;
+    const auto existence = co_await playerProfileApi->CheckUserExistence();
+    if (existence->HasError()) {
+        Log::Error("Something went wrong with check user existence: " + existence->Error, Operation);
+        co_return true;
+    }
+    if (existence->userExist) co_return true;
+    const auto created = co_await playerProfileApi->CreateUserFromData(profile->PlayerData);
+    if (created->HasError()) Log::Error("Something went wrong create user profile: " + created->Error, Operation);
+    co_return true;
+}
+
+Task<> LoadingState::LoadProgressionUnlock() {
+    const auto progression = CommonLocator::TryGet<IProgressionUnlockApi>();
+    if (!progression) co_return;
+    std::vector<std::pair<Ref<IUnlockable>, Ref<IUnlockableDefinition>>> byUnlockable;
+    const auto find = [&byUnlockable](const IUnlockable& unlockable) -> Ref<IUnlockableDefinition> {
+        for (const auto& [key, definition] : byUnlockable) {
+            if (key->Equals(unlockable)) return definition;
+        }
+        return nullptr;
+    };
+    for (const auto& unlock : versionContent->GetAll<IProgressionUnlockDefinition>()) {
+        for (const auto& feature : unlock->Features) {
+            const auto definition = versionContent->Find(feature);
+            if (!definition || !definition->Unlockable) continue;
+            if (find(*definition->Unlockable)) {
+                Log::Error("Failed to add unlockable definition to progression unlock list: " + definition->Name,
+                           "LoadProgressionUnlock");
+                continue;
+            }
+            byUnlockable.emplace_back(definition->Unlockable, definition);
+        }
+    }
+    std::vector<int64_t> unlocked;
+    const auto settings = versionContent->GetAll<IGameSettingsDefinition>();
+    if (!settings.empty() && playerProfileManager) {
+        for (const CustomRequirement& custom : settings.front()->CustomRequirements) {
+            if (!playerProfileManager->CheckUnlockable(custom.Unlockable)) continue;
+            UnlockableEnum key;
+            key.Unlockable = custom.Unlockable;
+            if (const auto definition = find(key)) unlocked.push_back(definition->Id);
+        }
+    }
+    co_await progression->Load(unlocked);
+}
+
+void LoadingState::ApplySlowNetworkThresholds() {
+    const auto settings = versionContent->GetAll<IGameSettingsDefinition>();
+    if (settings.empty() || !connectionErrorManager) return;
+    const auto& first = settings.front();
+    if (first->SlowNetworkThresholdMs <= 0 || first->SuperSlowNetworkThresholdMs <= 0) return;
+    connectionErrorManager->UpdateSlowNetworkTriggerTimes(TimeSpan::FromMilliseconds(first->SlowNetworkThresholdMs),
+                                                          TimeSpan::FromMilliseconds(first->SuperSlowNetworkThresholdMs));
+}
+
+Task<> LoadingState::PostTransitionInFlow(CancellationToken /*token*/) {
+    try {
+        if (testManager && testManager->HasStartedFromTestingEnvironment()) ConsentManager::GiveConsents();
+        const auto user = userApi->User;
+        if (user) {
+            Log::Debug(Format("TarnApplication setUserID: {0}", user->Id));
+            if (const auto ads = Platform::Services().Ads) ads->SetUserId(user->UserUniqueIdentifier);
+        }
+        const auto profile = tmpUserProfile->Profile();
+        if (profile && profile->FirstStart && testManager) testManager->TryRun();
+        co_await OpenFirstScreen();
+    } catch (...) {
+        const std::exception_ptr error = std::current_exception();
+        if (IsCancellation(error)) throw;
+        Log::Error(LoggedError(error), "", "PostTransitionInFlow");
+        ShowGameBorkedDialog();
+        throw;
+    }
+}
+
+Task<> LoadingState::OpenFirstScreen() {
+    const auto stages = CommonLocator::TryGet<IStageApi>();
+    const FirstBattleLaunch launch = viewController->GetFirstBattleLaunchParams();
+    const int32_t level = playerProfileManager ? playerProfileManager->GetLevelInfo().currentLevel : 1;
+    const bool firstStart = launch.Stage && stages && !stages->GetStageByDefinitionId(launch.Stage->Id) && level == 1;
+
+    if (firstStart && IsDisplayableRegistered("BattleState")) {
+        const auto started = co_await stages->StartStage(launch.Stage->Id);
+        if (!started->HasError()) {
+            co_await ScaledDelaySeconds(0.2f);
+            ShowDisplayable("BattleState", Boxed(launch));
+            co_return;
+        }
+        Log::Error("Failed to start a tutorial battle.", "PostTransitionInFlow");
+    }
+    co_await ScaledDelaySeconds(0.2f);
+    if (IsDisplayableRegistered("MainState")) {
+        ShowDisplayable("MainState");
+        co_return;
+    }
+    // A build without its home screen ends here, on the full bar.
+    Log::Trace("The start-up has ended; no home screen is registered.");
+}
+
+void LoadingState::ShowGameBorkedDialog() {
+    if (!dialogManager) return;
+    const auto data = Make<BaseErrorDialogData>();
+    data->HeaderText = Localized("Errors/Error");
+    data->Message = Localized("Errors/SomethingWentWrong");
+    data->OnConfirmAction = [] { FrameLoop::RequestQuit(); };
+    dialogManager->Show(data).Forget();
+}
+
+Task<> LoadingState::OnTransitionOut(Ref<TransitionInfo> /*info*/) {
+    if (dialogManager) dialogManager->Hide();
+    loadingOverlay->Hide();
+    return CompletedTask();
+}
+
+void RegisterLoading() {
+    RegisterTypes<LoadingView, LoadingOverlayComponent, GameVersionComponent, GameVersionConfig>();
+    DeclareScreen<LoadingState>();
+}
+
+}  // namespace Tarnwick

@@ -1,0 +1,61 @@
+#include "app/loading/LoadingView.h"
+
+#include "framework/core/CommonLocator.h"
+#include <algorithm>
+
+#include "game_logic/definitions/shared/StageDefinitions.h"
+#include "platform/device/Device.h"
+#include "platform/scene/SceneObject.h"
+#include "runtime/Text.h"
+#include "runtime/TypeInfo.h"
+
+namespace Tarnwick {
+
+void LoadingView::Describe(TypeBuilder<LoadingView> type) {
+    type.Base<GameView>().Fields(FIELD(TutorialStage), FIELD(TutorialEnvironment));
+}
+
+Task<> LoadingViewController::OnTransitionIn(Ref<TransitionInfo> /*info*/) {
+    View()->GetSceneObject()->SetActive(true);
+    return CompletedTask();
+}
+
+Task<> LoadingViewController::OnTransitionOut(Ref<TransitionInfo> /*info*/) {
+    View()->GetSceneObject()->SetActive(false);
+    return CompletedTask();
+}
+
+FirstBattleLaunch LoadingViewController::GetFirstBattleLaunchParams() const {
+    const auto view = View();
+    return {.Chapter = view->TutorialEnvironment.GetOrDefault(), .Stage = view->TutorialStage.GetOrDefault()};
+}
+
+std::optional<std::string> DataVariantHelper::GetNonUnderlinedVariant(const std::optional<std::string>& dataVariant) {
+    if (!dataVariant || Text::IsBlank(*dataVariant)) return std::nullopt;
+    if (dataVariant->starts_with('_')) return dataVariant->substr(1);
+    return dataVariant;
+}
+
+LanguageInitializer::LanguageInitializer() : LanguageId(GetLanguageId(Device::Language())) {}
+
+int64_t LanguageInitializer::GetLanguageId(std::string_view systemLanguage) {
+    std::string code = Text::ToLower(systemLanguage);
+    std::replace(code.begin(), code.end(), '_', '-');
+    const auto is = [&code](std::string_view language) {
+        return code == language || code.starts_with(std::string(language) + "-");
+    };
+    if (is("zh")) {
+        if (code.find("hant") != std::string::npos || is("zh-tw") || is("zh-hk") || is("zh-mo")) return 6;
+        if (code.find("hans") != std::string::npos || is("zh-cn") || is("zh-sg")) return 8;
+        return 1;  // Chinese without a script.
+    }
+    constexpr std::pair<std::string_view, int64_t> languages[] = {{"de", 2},  {"ar", 3},  {"fr", 4}, {"tr", 5},
+                                                                  {"es", 7},  {"ru", 9},  {"pt", 10}, {"ko", 11},
+                                                                  {"ja", 12}, {"it", 13}};
+    for (const auto& [language, id] : languages) {
+        if (is(language)) return id;
+    }
+    return 1;
+}
+
+}  // namespace Tarnwick
