@@ -1,5 +1,6 @@
 #include "app/Modules.h"
 
+#include "app/loading/LoadingState.h"
 #include "battle/hud/Module.h"
 #include "battle/visuals/Module.h"
 #include "communication/client/Module.h"
@@ -98,6 +99,7 @@ void RegisterGameLogic() {
 void RegisterGame() {
     RegisterFormatting();
     RegisterGameDialogs();
+    RegisterLoading();
 }
 
 void RegisterBattle() {

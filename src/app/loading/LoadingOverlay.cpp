@@ -10,6 +10,7 @@
 #include "platform/toolkit/Canvas.h"
 #include "platform/toolkit/Image.h"
 #include "platform/toolkit/Label.h"
+#include "platform/tween/Ease.h"
 #include "platform/tween/Tweens.h"
 #include "runtime/Json.h"
 #include "runtime/TypeInfo.h"
@@ -117,8 +118,8 @@ void LoadingOverlayComponent::SetPercentage(float percentage, float duration, bo
     if (currentTween.IsAlive()) currentTween.Kill();
     const Weak<LoadingOverlayComponent> weak(this);
     currentTween = Tweens::Value<float>(this, from, percentage, duration, [weak](float value) {
-        if (const auto self = weak.Lock()) self->ShowOnBar(value);
-    });
+                       if (const auto self = weak.Lock()) self->ShowOnBar(value);
+                   }).Eased(Ease::Linear);
 }
 
 void LoadingOverlayComponent::SetProgress(int64_t bytesDownloaded, int64_t bytesTotal, std::string text) {

@@ -8,10 +8,12 @@
 #include "data/assets/IPoolManager.h"
 #include "framework/core/Principal.h"
 #include "framework/logging/Log.h"
+#include "game/account/LoginProcess.h"
 #include "game/dialogs/GameDialogs.h"
 #include "game/formatting/FormattingManager.h"
 #include "game_logic/buildings/client/BuildingApi.h"
 #include "game_logic/currency/client/CurrencyApi.h"
+#include "game_logic/definitions/shared/StageDefinitions.h"
 #include "game_logic/onboarding/client/PlayerOnboardingApi.h"
 #include "game_logic/player_profile/client/PlayerProfileApi.h"
 #include "game_logic/player_profile/client/TmpUserProfile.h"
@@ -19,7 +21,6 @@
 #include "game_logic/progression_unlock/shared/ProgressionUnlock.h"
 #include "game_logic/rewards/client/PityApi.h"
 #include "game_logic/settings/shared/GameSettingsDefinition.h"
-#include "game_logic/definitions/shared/StageDefinitions.h"
 #include "game_logic/stage/client/StageApi.h"
 #include "game_logic/statistics/client/StatisticsApi.h"
 #include "game_logic/user/client/UserApi.h"
@@ -42,7 +43,8 @@ namespace Tarnwick {
 namespace {
 
 constexpr std::string_view Operation = "OnTransitionIn";
-constexpr std::string_view LocalNotificationsPath = "======WORLD INITIALIZATION======/Managers/LocalNotificationsManager";
+constexpr std::string_view LocalNotificationsPath =
+    "======WORLD INITIALIZATION======/Managers/LocalNotificationsManager";
 
 std::string Localized(std::string_view key) {
     return LocalizationExtensions::ToLocalized(key);
@@ -66,21 +68,6 @@ LoadingState::LoadFunction Preload(Call call) {
 Task<> LoadTextsThenFormatting(Ref<ITextsApi> texts) {
     co_await texts->Load();
     if (const auto formatting = CommonLocator::TryGet<IFormattingManager>()) co_await formatting->Load();
-}
-
-/// The player sees the home screen once the server answers; the login itself belongs to the server manager, which
-/// the root started with its managers.
-Task<> WaitForConnection() {
-    const auto hub = CommonLocator::TryGet<ICommunicationHub>();
-    if (!hub) co_return;
-    while (true) {
-        const CommunicationState state = hub->CurrentCommunicationState();
-        if (state.IsConnected()) co_return;
-        if (state.IsClosed() && state.Reason != ClosedReason::NotConnected) {
-            throw InvalidOperationException(Format("The connection to the server closed: {0}", state.Reason));
-        }
-        co_await NextFrame();
-    }
 }
 
 }  // namespace
@@ -123,7 +110,8 @@ CommunicationStateFilter LoadingState::FilterConnectionState(const Communication
     using Check = CommunicationStateInternetCheckAction;
     using Action = CommunicationStateAction;
     if (state.IsConnecting()) {
-        if (state.Attempt >= 4 && state.WaitingRequests > 0) return {Check::CheckInternetConnection, Action::ShowDialog};
+        if (state.Attempt >= 4 && state.WaitingRequests > 0)
+            return {Check::CheckInternetConnection, Action::ShowDialog};
         return {Check::Nothing, Action::Skip};
     }
     if (state.IsClosed()) {
@@ -174,7 +162,8 @@ Task<> LoadingState::RunStartUp() {
         ConsentManager::RunAdMediationConsentFlow(Settings::Get("ads.sdk_key"), Settings::Get("ads.rewarded_unit_id"),
                                                   Settings::Get("ads.interstitial_unit_id")),
         Localized("UI/LoadingState/Progress/Other"));
-    co_await loadingOverlay->TrackOnCompleted(WaitForConnection(), Localized("UI/LoadingState/Progress/Other"));
+    co_await loadingOverlay->TrackOnCompleted(LoginProcess::LoginOrCreateGuestAccount(cts->Token()),
+                                              Localized("UI/LoadingState/Progress/Other"));
 
     if (const auto notifications = SceneObject::Find(LocalNotificationsPath)) {
         for (const auto& manager : notifications->GetComponents<IManager>()) manager->Initialize().Forget();
@@ -193,9 +182,9 @@ Task<> LoadingState::RunStartUp() {
 
     std::vector<Task<>> preloads;
     for (const LoadFunction& load : loadFuncs) preloads.push_back(load());
-    loadingOverlay->TrackOnCompleted(preloads, {Localized("UI/LoadingState/Progress/Store"),
-                                                Localized("UI/LoadingState/Progress/Pooling"),
-                                                Localized("UI/LoadingState/Progress/Idle")});
+    loadingOverlay->TrackOnCompleted(
+        preloads, {Localized("UI/LoadingState/Progress/Store"), Localized("UI/LoadingState/Progress/Pooling"),
+                   Localized("UI/LoadingState/Progress/Idle")});
     co_await loadingOverlay->IsProgressBarDone();
 
     co_await LoadProgressionUnlock();
@@ -225,8 +214,8 @@ Task<VersionState> LoadingState::GetContent() {
         if (!asset) throw InvalidOperationException("A baked table is missing.");
         co_return asset->Text;
     };
-    const auto differences = co_await versionContentApi->LoadVersionContent(
-        co_await versionContentApi->PrepareLocalData(loader));
+    const auto differences =
+        co_await versionContentApi->LoadVersionContent(co_await versionContentApi->PrepareLocalData(loader));
     if (!differences) throw InvalidOperationException("Failed to load local data!");
     co_await versionContentApi->ApplyVersionContentDifferences(*differences, loader);
     if (versionContent->IsEmpty()) throw InvalidOperationException("No version content was loaded!");
@@ -242,8 +231,8 @@ Task<> LoadingState::ShowOldVersionDialog() {
 }
 
 Task<bool> LoadingState::LoadUser() {
-    const auto user = co_await loadingOverlay->TrackOnCompleted(userApi->GetUser(),
-                                                                Localized("UI/LoadingState/Progress/Stage"), 1);
+    const auto user =
+        co_await loadingOverlay->TrackOnCompleted(userApi->GetUser(), Localized("UI/LoadingState/Progress/Stage"), 1);
     if (user->HasError()) {
         Log::Error("Failed to get user: " + user->Error, Operation);
         ShowGameBorkedDialog();
@@ -302,8 +291,9 @@ void LoadingState::ApplySlowNetworkThresholds() {
     if (settings.empty() || !connectionErrorManager) return;
     const auto& first = settings.front();
     if (first->SlowNetworkThresholdMs <= 0 || first->SuperSlowNetworkThresholdMs <= 0) return;
-    connectionErrorManager->UpdateSlowNetworkTriggerTimes(TimeSpan::FromMilliseconds(first->SlowNetworkThresholdMs),
-                                                          TimeSpan::FromMilliseconds(first->SuperSlowNetworkThresholdMs));
+    connectionErrorManager->UpdateSlowNetworkTriggerTimes(
+        TimeSpan::FromMilliseconds(first->SlowNetworkThresholdMs),
+        TimeSpan::FromMilliseconds(first->SuperSlowNetworkThresholdMs));
 }
 
 Task<> LoadingState::PostTransitionInFlow(CancellationToken /*token*/) {

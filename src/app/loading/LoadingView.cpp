@@ -1,7 +1,7 @@
 #include "app/loading/LoadingView.h"
 
-#include "framework/core/CommonLocator.h"
 #include <algorithm>
+#include "framework/core/CommonLocator.h"
 
 #include "game_logic/definitions/shared/StageDefinitions.h"
 #include "platform/device/Device.h"
@@ -49,8 +49,8 @@ int64_t LanguageInitializer::GetLanguageId(std::string_view systemLanguage) {
         if (code.find("hans") != std::string::npos || is("zh-cn") || is("zh-sg")) return 8;
         return 1;  // Chinese without a script.
     }
-    constexpr std::pair<std::string_view, int64_t> languages[] = {{"de", 2},  {"ar", 3},  {"fr", 4}, {"tr", 5},
-                                                                  {"es", 7},  {"ru", 9},  {"pt", 10}, {"ko", 11},
+    constexpr std::pair<std::string_view, int64_t> languages[] = {{"de", 2},  {"ar", 3}, {"fr", 4},  {"tr", 5},
+                                                                  {"es", 7},  {"ru", 9}, {"pt", 10}, {"ko", 11},
                                                                   {"ja", 12}, {"it", 13}};
     for (const auto& [language, id] : languages) {
         if (is(language)) return id;

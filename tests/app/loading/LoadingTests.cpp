@@ -1,0 +1,119 @@
+#include "app/loading/LoadingOverlay.h"
+#include "app/loading/LoadingState.h"
+#include "app/loading/LoadingView.h"
+#include "framework/core/CommonLocator.h"
+#include "platform/toolkit/Image.h"
+#include "runtime/Waits.h"
+#include "support/app_services/AppServices.h"
+#include "support/scene/SceneFixture.h"
+
+namespace Tarnwick {
+namespace {
+
+Task<> Fails() {
+    co_await NextFrame();
+    throw Exception("no");
+}
+
+class LoadingOverlayTest : public SceneFixture {
+protected:
+    LoadingOverlayTest() {
+        RegisterTypes<LoadingOverlayComponent, GameVersionComponent>();
+        const auto object =
+            Spawn("TestOverlay:\n  RectTransform: {}\n  Image: {}\n  LoadingOverlayComponent: {progressBar: .}\n");
+        bar = object->GetComponent<Image>();
+        overlay = object->GetComponent<LoadingOverlayComponent>();
+        Await(overlay->Initialize());
+    }
+
+    AppServices services;
+    Ref<Image> bar;
+    Ref<LoadingOverlayComponent> overlay;
+};
+
+TEST_F(LoadingOverlayTest, APreloadCountsWhenItEndsWellOrNot) {
+    EXPECT_EQ(CommonLocator::Get<ILoadingOverlayComponent>(), Ref<ILoadingOverlayComponent>(overlay));
+    overlay->AddToTotalTasks(2);
+    overlay->AddToTotalTasks(3);
+    TaskCompletionSource<> slow;
+    const std::vector<Task<>> preloads{CompletedTask(), Fails(), slow.GetTask()};
+    const auto done = overlay->IsProgressBarDone();
+    Await(overlay->TrackOnCompleted(CompletedTask(), "first"));
+    Await(overlay->TrackOnCompleted(CompletedTask(), "second"));
+    overlay->TrackOnCompleted(preloads, {"a", "b", "c"});
+    StepSeconds(2);
+    EXPECT_EQ(overlay->TasksDone(), 4);
+    EXPECT_FALSE(done.IsCompleted()) << "The bar waits for the slow preload";
+    EXPECT_NEAR(bar->GetFillAmount(), 0.8f, 0.01f);
+
+    slow.SetResult();
+    Step();
+    EXPECT_FLOAT_EQ(overlay->TargetPercentage(), 1);
+    Await(done);
+    overlay->Hide();
+    EXPECT_EQ(overlay->TotalTasks(), 0);
+    EXPECT_FLOAT_EQ(overlay->TargetPercentage(), 1) << "The target survives hiding";
+}
+
+TEST_F(LoadingOverlayTest, APreFilledStepEndsFromWhereTheBarHasGot) {
+    overlay->AddToTotalTasks(2);
+    TaskCompletionSource<> data;
+    const auto tracked = overlay->TrackTimed(data.GetTask(), "data", 4);
+    StepSeconds(1);
+    const float reached = bar->GetFillAmount();
+    EXPECT_GT(reached, 0.05f);
+    EXPECT_LT(reached, 0.2f);
+    EXPECT_FLOAT_EQ(overlay->TargetPercentage(), 0.5f);
+    data.SetResult();
+    Await(tracked);
+    StepSeconds(1.1f);
+    EXPECT_NEAR(bar->GetFillAmount(), 0.5f, 0.001f);
+}
+
+TEST_F(LoadingOverlayTest, AFailedStepIsNotCounted) {
+    overlay->AddToTotalTasks(1);
+    EXPECT_THROW(Await(overlay->TrackOnCompleted(Fails(), "broken")), Exception);
+    EXPECT_EQ(overlay->TasksDone(), 0);
+}
+
+TEST(LoadingFlow, ConnectionTroubleIsShownOnlyWhenItHoldsUpThePlayer) {
+    using Check = CommunicationStateInternetCheckAction;
+    using Action = CommunicationStateAction;
+    auto connecting = [](int attempt, int waiting) {
+        auto state = CommunicationState::Connecting(attempt);
+        state.WaitingRequests = waiting;
+        return state;
+    };
+    auto lost = CommunicationState::Closed(ClosedReason::LostConnection);
+    const std::vector<std::pair<CommunicationState, CommunicationStateFilter>> cases{
+        {connecting(3, 2), {Check::Nothing, Action::Skip}},
+        {connecting(4, 0), {Check::Nothing, Action::Skip}},
+        {connecting(4, 1), {Check::CheckInternetConnection, Action::ShowDialog}},
+        {lost, {Check::Nothing, Action::Skip}},
+        {CommunicationState::Closed(ClosedReason::ConnectingFailed),
+         {Check::CheckInternetConnection, Action::ShowDialog}},
+        {CommunicationState::Maintenance({}), {Check::Nothing, Action::ShowDialog}},
+        {CommunicationState::Closed(ClosedReason::Ended), {Check::Nothing, Action::Skip}},
+        {CommunicationState::ConnectedIssueStart(ConnectionIssue::Slow, {}),
+         {Check::CheckInternetConnection, Action::ShowDialog}},
+        {CommunicationState::Connected({}), {Check::Nothing, Action::HideCurrentDialog}},
+    };
+    for (size_t index = 0; index < cases.size(); ++index)
+        EXPECT_EQ(LoadingState::FilterConnectionState(cases[index].first), cases[index].second) << index;
+    lost.WaitingRequests = 1;
+    EXPECT_EQ(LoadingState::FilterConnectionState(lost),
+              (CommunicationStateFilter{Check::CheckInternetConnection, Action::ShowDialog}));
+}
+
+TEST(LoadingFlow, TheFirstLanguageAndTheDataVariantComeFromTheirTexts) {
+    for (const auto& [system, id] : std::vector<std::pair<std::string, int64_t>>{
+             {"de_DE", 2}, {"ar", 3}, {"zh-Hant", 6}, {"zh_CN", 8}, {"zh", 1}, {"en_GB", 1}, {"it", 13}, {"", 1}})
+        EXPECT_EQ(LanguageInitializer::GetLanguageId(system), id) << system;
+    EXPECT_EQ(DataVariantHelper::GetNonUnderlinedVariant("_b"), "b");
+    EXPECT_EQ(DataVariantHelper::GetNonUnderlinedVariant("b"), "b");
+    EXPECT_EQ(DataVariantHelper::GetNonUnderlinedVariant("_"), "");
+    EXPECT_EQ(DataVariantHelper::GetNonUnderlinedVariant("  "), std::nullopt);
+}
+
+}  // namespace
+}  // namespace Tarnwick
