@@ -1,0 +1,241 @@
+#include "BattleFixture.h"
+#include "battle/systems/AnimationStateSystem.h"
+#include "battle/systems/CameraVisibilitySystem.h"
+#include "battle/systems/FollowTargetSystem.h"
+#include "battle/systems/KnockbackSystem.h"
+#include "battle/systems/MovementSystem.h"
+#include "battle/systems/NavigationSystem.h"
+#include "battle/systems/ReteleportSystem.h"
+#include "battle/world/NavMeshHelper.h"
+#include "game_logic/definitions/shared/WaveDefinitions.h"
+#include "platform/navigation/Module.h"
+#include "platform/navigation/NavigationAgent.h"
+#include "platform/navigation/NavigationSurface.h"
+#include "platform/physics/Bodies.h"
+
+namespace Tarnwick::BattleTests {
+namespace {
+
+MATCHER_P(Near, expected, "") {
+    return Vector3::Distance(arg, expected) < 1e-3f;
+}
+
+/// An arena of 40 m by 40 m about the origin.
+class Movement : public BattleFixture {
+protected:
+    Movement() {
+        RegisterNavigation();
+        NewComponent<NavigationSurface>()->Size = {40, 40};
+        registry.Register<INavMeshLocator>(navMesh);
+        registry.Register<IAnimationStateChangeQueue>(registry.Create<AnimationStateSystem>());
+        SteppedWorld::Step(2);
+    }
+
+    Ref<NavMeshHelper> navMesh = NewComponent<NavMeshHelper>();
+};
+
+struct FollowCase {
+    const char* name;
+    Vector3 quarry;
+    float targetDistance;
+    float speed;
+    Vector3 velocity;
+};
+
+TEST_F(Movement, AFollowerHoldsAtItsDistanceAndNeverOvershoots) {
+    auto& system = AddSystem<FollowTargetSystem>();
+    (void)system;
+    const FollowCase cases[] = {
+        {"at the distance", {2, 0, 0}, 2, 10, {}},
+        {"beyond it at full speed", {2.5f, 0, 0}, 2, 10, {10, 0, 0}},
+        {"slowed to arrive within the frame", {0, 0, 0.5f}, 0.1f, 10, {0, 0, 5}},
+    };
+    for (const auto& [name, quarry, targetDistance, speed, velocity] : cases) {
+        const Entity target = Spawn(quarry);
+        const Entity follower = Spawn({}, {});
+        follower.Add(FollowTargetComponent{speed, targetDistance, false})
+            .Add(TargetComponent{target, {}, 1})
+            .Add(MovementComponent({9, 9, 9}, 1));
+        Step(0.1f);
+        EXPECT_THAT(follower.Get<MovementComponent>().velocity, Near(velocity)) << name;
+        EXPECT_THAT(follower.Get<PlacementComponent>().orientation, Near(quarry.Normalized())) << name;
+        manager.DeleteEntity(follower);
+        manager.DeleteEntity(target);
+    }
+}
+
+TEST_F(Movement, AFollowerOfAGoneTargetWalksToItsGroundUnlessItFollowsOnlyTheLiving) {
+    AddSystem<FollowTargetSystem>();
+    const Entity target = Spawn({5, 0, 0});
+    const Entity walker = Spawn({}).Add(FollowTargetComponent{1, 0, false}).Add(MovementComponent({}, 1));
+    const Entity loyal = Spawn({}).Add(FollowTargetComponent{1, 0, true}).Add(MovementComponent({1, 0, 0}, 1));
+    const Entity stunned = Spawn({}).Add(FollowTargetComponent{1, 0, false}).Add(MovementComponent({}, 1));
+    for (const Entity follower : {walker, loyal, stunned}) follower.Add(TargetComponent{target, {0, 0, -3}, 1});
+    stunned.Add(StunComponent{});
+    manager.DeleteEntity(target);
+
+    Step(0.1f);
+    EXPECT_THAT(walker.Get<MovementComponent>().velocity, Near(Vector3{0, 0, -1}));
+    EXPECT_EQ(loyal.Get<MovementComponent>().velocity, Vector3{});
+    EXPECT_EQ(stunned.Get<MovementComponent>().velocity, Vector3{});
+}
+
+struct KnockbackCase {
+    const char* name;
+    Vector3 velocity;
+    float frameTime;
+    Vector3 moved;
+    Vector3 remaining;
+    bool ended;
+};
+
+TEST_F(Movement, AKnockbackCarriesTheUnitAndFades) {
+    AddSystem<KnockbackSystem>();
+    const KnockbackCase cases[] = {
+        {"too slow to move", {0.3f, 0, 0}, 0.1f, {}, {0.3f, 0, 0}, true},
+        {"just fast enough", {0, 0, 0.31623f}, 0.05f, {0, 0, 0.0158115f}, {0, 0, 0.12649f}, false},
+        {"damped by a share of each second", {6, 0, 0}, 1.0f / 60, {0.1f, 0, 0}, {4.8f, 0, 0}, false},
+        {"stopped by a long frame", {6, 0, 0}, 0.1f, {0.6f, 0, 0}, {}, false},
+    };
+    for (const auto& [name, velocity, frameTime, moved, remaining, ended] : cases) {
+        const Entity unit = Spawn({1, 0, 1}).Add(KnockbackComponent{velocity}).Add(StunComponent{});
+        Step(frameTime);
+        EXPECT_THAT(PositionOf(unit), Near(Vector3{1, 0, 1} + moved)) << name;
+        EXPECT_EQ(unit.Has<KnockbackComponent>(), !ended) << name;
+        if (!ended) EXPECT_THAT(unit.Get<KnockbackComponent>().remainingVelocity, Near(remaining)) << name;
+        manager.DeleteEntity(unit);
+    }
+}
+
+TEST_F(Movement, AUnitWithoutPhysicsMovesByItsScaledVelocityAndItsVisualFollows) {
+    AddSystem<MovementSystem>();
+    const Entity unit = Spawn({}, {1, 0, 0}).Add(MovementComponent({2, 0, 0}, 0.5f));
+    const auto visual = GiveVisual(unit);
+    const Entity walker = Spawn({}, {1, 0, 0}).Add(MovementComponent({2, 0, 0}, 1)).Add(NavigationComponent{});
+    const auto walkerVisual = GiveVisual(walker);
+    const Entity stunned = Spawn({}).Add(MovementComponent({2, 0, 0}, 1)).Add(StunComponent{});
+    GiveVisual(stunned);
+
+    Step(1);
+    EXPECT_THAT(PositionOf(unit), Near(Vector3{1, 0, 0}));
+    EXPECT_THAT(visual->MyTransform->GetPosition(), Near(Vector3{1, 0, 0}));
+    EXPECT_GT(Vector3::Dot(visual->MyTransform->GetForward(), Vector3::Right), 0.5f) << "Half way round.";
+    EXPECT_THAT(PositionOf(walker), Near(Vector3{2, 0, 0}));
+    EXPECT_EQ(walkerVisual->MyTransform->GetPosition(), Vector3{}) << "The agent places a walker.";
+    EXPECT_EQ(PositionOf(stunned), Vector3{});
+}
+
+TEST_F(Movement, APausedBattleFreezesEveryBody) {
+    AddSystem<MovementSystem>();
+    const Entity unit = Spawn({}).Add(MovementComponent({1, 0, 0}, 1));
+    const auto visual = GiveVisual(unit);
+    visual->Rigidbody = visual->GetSceneObject()->AddComponent<PhysicsBody>();
+    visual->HasPhysics = true;
+
+    events->Pause();
+    EXPECT_EQ(visual->Rigidbody->Constraints, BodyConstraints::FreezeAll);
+    events->Unpause();
+    EXPECT_EQ(visual->Rigidbody->Constraints, BodyConstraints::FreezeRotation | BodyConstraints::FreezePositionY);
+
+    Step(1);
+    EXPECT_THAT(PositionOf(unit), Near(Vector3{1, 0, 0}));
+    EXPECT_FALSE(HasFlag(visual->Rigidbody->Constraints, BodyConstraints::FreezeRotationY))
+        << "It may turn as it goes.";
+}
+
+TEST_F(Movement, AWalkerArrivesAndGoesIdle) {
+    AddSystem<NavigationSystem>();
+    auto& animations = AddSystem<AnimationStateSystem>();
+    (void)animations;
+    const Entity unit = Spawn({});
+    const auto visual = GiveVisual(unit);
+    visual->NavAgent = visual->GetSceneObject()->AddComponent<NavigationAgent>();
+    visual->NavAgent->Warp({});
+    unit.Add(NavigationComponent{{4, 0, 0}});
+
+    for (int frame = 0; frame < 600 && unit.Has<NavigationComponent>(); ++frame) {
+        Step();
+        SteppedWorld::Step();
+    }
+    EXPECT_FALSE(unit.Has<NavigationComponent>());
+    EXPECT_LT(Vector3::Distance(PositionOf(unit), {4, 0, 0}), 0.2f);
+    EXPECT_GT(PositionOf(unit).x, 3);
+    EXPECT_THAT(unit.Get<PlacementComponent>().orientation, Near(Vector3::Right));
+}
+
+TEST_F(Movement, APauseStopsTheAgentsAndAResumeSparesTheStunned) {
+    AddSystem<NavigationSystem>();
+    std::vector<Ref<NavigationAgent>> agents;
+    for (int i = 0; i < 2; ++i) {
+        const Entity unit = Spawn({static_cast<float>(i), 0, 0}).Add(NavigationComponent{{5, 0, 5}});
+        const auto visual = GiveVisual(unit);
+        agents.push_back(visual->NavAgent = visual->GetSceneObject()->AddComponent<NavigationAgent>());
+        if (i == 1) unit.Add(StunComponent{});
+    }
+    events->Pause();
+    EXPECT_TRUE(agents[0]->IsStopped && agents[1]->IsStopped);
+    events->Unpause();
+    EXPECT_FALSE(agents[0]->IsStopped);
+    EXPECT_TRUE(agents[1]->IsStopped);
+}
+
+TEST_F(Movement, AnEnemyLeftBehindIsBroughtBackOnlyOnceItsGraceIsSpent) {
+    configuration->MaxEnemyDistance = 10;
+    configuration->GracePeriodReteleport = 0.3f;
+    const auto enemies = Make<StageEnemiesDefinition>();
+    enemies->MinSpawnDistance = 3;
+    enemies->SpawnDistance = 6;
+    configuration->Enemies = enemies;
+    AddSystem<ReteleportSystem>(0.2f);
+    SpawnPlayer({});
+    const Entity straggler = SpawnEnemy({15, 0, 0}).Add(ReteleportComponent{0.3f});
+    const Entity near = SpawnEnemy({5, 0, 0}).Add(ReteleportComponent{0.1f});
+
+    Step(0.2f);  // Two steps: one at the start, and one 0.2 s on.
+    EXPECT_NEAR(straggler.Get<ReteleportComponent>().GraceTime, -0.1f, 1e-4f);
+    EXPECT_FLOAT_EQ(near.Get<ReteleportComponent>().GraceTime, 0.3f) << "Renewed in range.";
+    const float distance = Vector3::Distance(PositionOf(straggler), {});
+    EXPECT_GE(distance, 3);
+    EXPECT_LE(distance, 6.01f);
+    EXPECT_LT(straggler.Get<ReteleportComponent>().GraceTime, 0) << "The teleport itself renews nothing.";
+    Step(0.2f);
+    EXPECT_FLOAT_EQ(straggler.Get<ReteleportComponent>().GraceTime, 0.3f);
+}
+
+struct VisibilityCase {
+    const char* name;
+    CameraVisibilityComponent::EntityType type;
+    std::function<void(Entity)> prepare;
+    bool alive;
+};
+
+TEST_F(Movement, TheHudHearsOfEveryMarkedEntityEachFrame) {
+    AddSystem<CameraVisibilitySystem>();
+    using Type = CameraVisibilityComponent::EntityType;
+    const VisibilityCase cases[] = {
+        {"a boss with health", Type::Boss, [](Entity unit) { unit.Add(HealthComponent(5, {})); }, true},
+        {"a dead elite", Type::Elite, [](Entity) {}, false},
+        {"a chest lying", Type::Chest, [](Entity) {}, true},
+        {"a chest being collected", Type::Chest, [](Entity chest) { chest.Add(CollectingDropComponent{}); }, false},
+        {"an objective", Type::Objective, [](Entity objective) { objective.Add(ObjectiveComponent{}); }, true},
+        {"a destroyed safe", Type::Safe,
+         [](Entity safe) {
+             safe.Add(HealthComponent(5, {}));
+             safe.MarkForDeletion();
+         },
+         false},
+    };
+    for (const auto& [name, type, prepare, alive] : cases) {
+        const Entity entity = Spawn({}).Add(CameraVisibilityComponent{type});
+        prepare(entity);
+        hud->Calls.clear();
+        Step();
+        EXPECT_THAT(hud->Calls, ElementsAre(fmt::format("EntityChangedVisibility {} false {} {}", entity.id, alive,
+                                                        static_cast<int>(type))))
+            << name;
+        manager.DeleteEntity(entity);
+    }
+}
+
+}  // namespace
+}  // namespace Tarnwick::BattleTests
