@@ -3,6 +3,7 @@
 
 #include "framework/core/CommonLocator.h"
 #include "platform/scene/Behaviour.h"
+#include "platform/scene/Routine.h"
 
 namespace Quorvel {
 

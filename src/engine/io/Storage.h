@@ -40,6 +40,7 @@ public:
     }
     /// The value's JSON text as a text section.
     template <class T>
+        requires(!std::is_convertible_v<T, std::string>)
     Task<bool> SaveAsync(std::string section, T value) {
         return SaveConverted(std::move(section), [value = std::move(value)] { return ToJson(value); });
     }

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "framework/core/CmdResult.h"
+#include "platform/services/JavaBridge.h"
 #include "runtime/DateTime.h"
 #include "runtime/Task.h"
 
@@ -24,10 +25,10 @@ public:
     void Share(const std::string& filePath, const std::string& subject, const std::string& message,
                const std::string& contentType) override;
     /// Made on first use.
-    Ref<Object> AndroidJavaObject();
+    Ref<Platform::JavaObject> AndroidJavaObject();
 
 private:
-    Ref<Object> androidJavaObject;
+    Ref<Platform::JavaObject> androidJavaObject;
 };
 
 class NativeIosSDK final : public IPlatformSDK {

@@ -3,10 +3,12 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "framework/core/CommonLocator.h"
 #include "platform/assets/Assets.h"
 #include "platform/scene/Behaviour.h"
+#include "platform/scene/Routine.h"
 
 namespace Quorvel {
 
@@ -67,6 +69,9 @@ public:
     void Load(Ref<EngineSceneData> request) override;
     Routine LoadCoroutine(Ref<EngineSceneData> request) override;
 
+    /// The scenes that a build index names, in order.
+    static void SetBuildScenes(std::vector<std::string> keys);
+
     Ref<EngineSceneData> Current() const { return sceneModel; }
     /// The last scene that arrived under the request's old name.
     Ref<Scene> LoadingScene() const { return loadingScene.Lock(); }
@@ -76,6 +81,7 @@ private:
     void OnScreenUnloaded(const Ref<Scene>&) {}
     static Routine LoadAsyncRoutine(Ref<EngineSceneLoader> loader, int32_t index, std::string name,
                                     Assets::SceneLoad mode, bool ownsRoutine);
+    static void LoadNow(int32_t index, const std::string& name, Assets::SceneLoad mode);
 
     Ref<EngineSceneData> sceneModel;
     Weak<Scene> loadingScene;

@@ -22,6 +22,8 @@ class Dispatcher final : public IDispatcher {
 public:
     /// Must run on the main thread: the first one creates the pump and so fixes which thread that is.
     Dispatcher();
+    /// Leaves the pump; what is still queued is never run.
+    ~Dispatcher() override;
 
     bool IsMainThread() const override;
     /// Always queues, also on the main thread. A null action is logged and dropped.

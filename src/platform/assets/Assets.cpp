@@ -203,7 +203,13 @@ Ref<Scene> LoadScene(std::string_view key, SceneLoad mode) {
     const Ref<Scene> scene = Scene::Create(std::string(key));
     if (mode == SceneLoad::Replace) Scene::SetActive(scene);
     SceneInternals::Unpack(*SceneInternals::Clone(*original), *scene);
+    OnSceneLoaded()(scene, mode);
     return scene;
+}
+
+Event<Ref<Scene>, SceneLoad>& OnSceneLoaded() {
+    static auto& event = *new Event<Ref<Scene>, SceneLoad>;
+    return event;
 }
 
 }  // namespace Assets

@@ -9,6 +9,7 @@
 #include "platform/assets/Asset.h"
 #include "platform/assets/ContentNode.h"
 #include "platform/scene/Transform.h"
+#include "runtime/Event.h"
 
 namespace Quorvel::Assets {
 
@@ -63,5 +64,7 @@ enum class SceneLoad { Additive, Replace };
 /// Any template can be loaded as a scene: its children become the roots. None for an unknown key. The active scene
 /// changes only with Replace.
 Ref<Scene> LoadScene(std::string_view key, SceneLoad mode = SceneLoad::Additive);
+/// Raised by LoadScene once the scene's objects are there.
+Event<Ref<Scene>, SceneLoad>& OnSceneLoaded();
 
 }  // namespace Quorvel::Assets

@@ -133,6 +133,17 @@ const std::vector<std::string>& CommandLine() {
 void SetCommandLine(std::vector<std::string> arguments) {
     commandLine = std::move(arguments);
 }
+std::string LaunchAddress() {
+    constexpr std::string_view Prefix = "--url=";
+    for (const std::string& argument : commandLine) {
+        if (argument.starts_with(Prefix)) return argument.substr(Prefix.size());
+    }
+    return {};
+}
+Event<std::string>& OnDeepLink() {
+    static auto& event = *new Event<std::string>;
+    return event;
+}
 void SetDesktop(Desktop value) {
     desktop = std::move(value);
 }

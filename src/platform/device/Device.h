@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/Event.h"
+
 namespace Quorvel::Device {
 
 inline constexpr std::string_view AppName = "Tarnwick";
@@ -37,6 +39,10 @@ int64_t UptimeMilliseconds();
 
 const std::vector<std::string>& CommandLine();
 void SetCommandLine(std::vector<std::string> arguments);
+/// The address that the program was opened with, the command line's "--url=ADDRESS"; empty when none.
+std::string LaunchAddress();
+/// Raised with the address when a link opens the running program.
+Event<std::string>& OnDeepLink();
 
 /// What the window can do for the game. Without one, the clipboard is private and addresses are only logged.
 struct Desktop {

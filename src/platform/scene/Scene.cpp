@@ -66,7 +66,13 @@ void Scene::Unload() {
         SceneInternals::Link(*root, nullptr, GetLasting().Get());
     }
     std::erase(scenes.Loaded, self);
+    OnUnloaded()(self);
     MarkDestroyed();
+}
+
+Event<Ref<Scene>>& Scene::OnUnloaded() {
+    static auto& event = *new Event<Ref<Scene>>;
+    return event;
 }
 
 }  // namespace Quorvel

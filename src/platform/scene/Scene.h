@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/scene/Transform.h"
+#include "runtime/Event.h"
 
 namespace Quorvel {
 
@@ -24,6 +25,8 @@ public:
     void Adopt(const Ref<SceneObject>& object);
     /// Destroys its objects at once; references to the scene then read as none.
     void Unload();
+    /// Raised by Unload before the scene reads as none.
+    static Event<Ref<Scene>>& OnUnloaded();
 
 private:
     friend class SceneInternals;

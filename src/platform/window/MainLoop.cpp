@@ -16,6 +16,7 @@
 #include "platform/scene/Clock.h"
 #include "platform/scene/Display.h"
 #include "platform/scene/FrameLoop.h"
+#include "platform/services/JavaBridge.h"
 #include "platform/window/SdlInput.h"
 #include "runtime/Diagnostics.h"
 #include "runtime/Entropy.h"
@@ -54,8 +55,13 @@ void MatchDisplayToWindow() {
 }
 
 void SetPaused(bool paused) {
+    const bool changed = paused != FrameLoop::IsPaused();
     FrameLoop::SetPaused(paused);
     AudioOutput::SetPaused(paused);
+    // The phone's activity would tell its lifecycle listener the same.
+    if (const auto bridge = Platform::LocalBridge(); bridge && changed) {
+        paused ? bridge->NotifySuspend() : bridge->NotifyResume();
+    }
 }
 
 void HandleWindowEvent(const SDL_WindowEvent& event) {
@@ -153,6 +159,7 @@ int RunInWindow(const std::string& title, const std::function<void()>& start) {
 }
 
 void Shutdown() {
+    if (const auto bridge = Platform::LocalBridge()) bridge->NotifyExit("The window was closed.");
     FrameLoop::Quit();
     AudioOutput::Close();
     Preferences::Save();

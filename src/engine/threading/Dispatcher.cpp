@@ -1,0 +1,309 @@
+#include "engine/threading/Dispatcher.h"
+
+#include <algorithm>
+#include <condition_variable>
+
+#include "framework/core/ExceptionExtensions.h"
+#include "framework/logging/Log.h"
+#include "runtime/Format.h"
+#include "runtime/JsonValue.h"
+#include "runtime/Scheduler.h"
+
+namespace Quorvel {
+namespace {
+
+constexpr size_t InitialCapacity = 32;
+constexpr size_t ActivityThreshold = 10;
+constexpr LogSite DispatcherSite(const char* member) {
+    return {member, "Runtime/Threading/Dispatcher"};
+}
+
+std::atomic<std::thread::id> mainThread{};
+
+/// The cause that a waiting caller receives: the inner error when there is one.
+std::exception_ptr Unwrapped(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const Exception& known) {
+        if (known.InnerException) return known.InnerException;
+    } catch (...) {
+    }
+    return error;
+}
+
+Dispatcher::Activity Begin(std::string_view name) {
+    return {std::string(name), TimeSpan::Zero, DateTime::UtcNow()};
+}
+
+}  // namespace
+
+struct Dispatcher::Item {
+    std::function<void()> Handler;
+    bool IsWaited = false;
+    std::string Stack;
+    std::exception_ptr Ex;
+
+    std::mutex Mutex;
+    std::condition_variable Done;
+    bool IsDone = false;
+
+    void Set() {
+        const std::lock_guard lock(Mutex);
+        IsDone = true;
+        Done.notify_all();
+    }
+    /// False when the time ran out; a negative timeout waits for ever.
+    bool WaitFor(int milliseconds) {
+        std::unique_lock lock(Mutex);
+        if (milliseconds < 0) {
+            Done.wait(lock, [this] { return IsDone; });
+            return true;
+        }
+        return Done.wait_for(lock, std::chrono::milliseconds(milliseconds), [this] { return IsDone; });
+    }
+};
+
+Dispatcher::Dispatcher() {
+    qAction.reserve(InitialCapacity);
+    qFunc.reserve(InitialCapacity);
+    activities.reserve(ActivityThreshold + 1);
+    if (const auto pump = RuntimeDispatcher::Instance()) pump->Add(this);
+}
+
+Dispatcher::~Dispatcher() {
+    if (RuntimeDispatcher::IsInstanced()) RuntimeDispatcher::Instance()->Remove(this);
+}
+
+bool Dispatcher::IsMainThread() const {
+    return RuntimeDispatcher::IsMainThread();
+}
+
+void Dispatcher::Queue(std::vector<std::shared_ptr<Item>>& queue, std::shared_ptr<Item> item) {
+    item->Stack = ExceptionExtensions::GetStackTrace(2);
+    const std::lock_guard lock(syncRoot);
+    queue.push_back(std::move(item));
+}
+
+void Dispatcher::MainThreadEnqueue(std::function<void()> action) {
+    if (!action) {
+        return Log::Error("Dispatcher.MainThreadEnqueue", "MainThreadEnqueue with null action", {},
+                          DispatcherSite("MainThreadEnqueue"));
+    }
+    auto item = std::make_shared<Item>();
+    item->Handler = std::move(action);
+    Queue(qAction, std::move(item));
+}
+
+void Dispatcher::RunNow(const std::function<void()>& work) {
+    Activity activity = Begin("MainThreadExecute");
+    try {
+        work();
+    } catch (const std::exception& error) {
+        Log::Error(error, {}, {}, {}, DispatcherSite("MainThreadExecute"));
+        RecordActivity(std::move(activity));
+        throw;
+    }
+    RecordActivity(std::move(activity));
+}
+
+void Dispatcher::MainThreadExecute(std::function<void()> action) {
+    if (!action) {
+        return Log::Error("Dispatcher.MainThreadExecute", "MainThreadExecute with null action", {},
+                          DispatcherSite("MainThreadExecute"));
+    }
+    if (IsMainThread()) return RunNow(action);
+
+    Log::DebugConditional("MainThread", "Dispatcher.MainThreadExecute", "Executing action on main thread..", {},
+                          DispatcherSite("MainThreadExecute"));
+    auto item = std::make_shared<Item>();
+    item->Handler = std::move(action);
+    item->IsWaited = true;
+    Queue(qAction, item);
+    if (!item->WaitFor(BlockingTimeoutMs)) {
+        Log::WarningConditional("MainThread", "Dispatcher.MainThreadExecute\n" + ToJson(LastActivities()),
+                                "Timeout 2000ms!", {}, DispatcherSite("MainThreadExecute"));
+        return;
+    }
+    if (item->Ex) std::rethrow_exception(Unwrapped(item->Ex));
+}
+
+void Dispatcher::MainThreadExecuteUnbounded(std::function<void()> function) {
+    if (IsMainThread()) return RunNow(function);
+    auto item = std::make_shared<Item>();
+    item->Handler = std::move(function);
+    item->IsWaited = true;
+    Queue(qFunc, item);
+    item->WaitFor(-1);
+    if (item->Ex) std::rethrow_exception(Unwrapped(item->Ex));
+}
+
+void Dispatcher::MainThreadExecuteAsync(const AsyncActionDelegate&) {
+    throw NotImplementedException();
+}
+
+void Dispatcher::Run(Item& item, bool isFunction) {
+    Activity activity = Begin(isFunction ? "MainThreadExecute" : "MainThreadEnqueue");
+    try {
+        item.Handler();
+    } catch (const std::exception& error) {
+        if (!isFunction && !item.IsWaited) Log::Error(error, {}, {}, {}, DispatcherSite("Dispatch"));
+        if (!item.Stack.empty()) Log::Error(item.Stack, {}, {}, DispatcherSite("Dispatch"));
+        item.Ex = std::current_exception();
+    }
+    item.Set();
+    RecordActivity(std::move(activity));
+}
+
+void Dispatcher::Dispatch() {
+    try {
+        qActionLocal.clear();
+        qFuncLocal.clear();
+        {
+            const std::lock_guard lock(syncRoot);
+            qActionLocal.insert(qActionLocal.end(), qAction.begin(), qAction.end());
+            qAction.clear();
+            qFuncLocal.insert(qFuncLocal.end(), qFunc.begin(), qFunc.end());
+            qFunc.clear();
+        }
+        while (!qActionLocal.empty()) {
+            const auto item = std::move(qActionLocal.front());
+            qActionLocal.pop_front();
+            Run(*item, false);
+        }
+        while (!qFuncLocal.empty()) {
+            const auto item = std::move(qFuncLocal.front());
+            qFuncLocal.pop_front();
+            Run(*item, true);
+        }
+    } catch (const std::exception& error) {
+        Log::Error(error, {}, {}, {}, DispatcherSite("Dispatch"));
+    }
+}
+
+void Dispatcher::RecordActivity(Activity activity) {
+    activity.duration = DateTime::UtcNow() - activity.started;
+    const std::lock_guard lock(activityMutex);
+    activities.push_back(std::move(activity));
+    if (activities.size() > ActivityThreshold) {
+        activities.erase(activities.begin(), activities.end() - ActivityThreshold);
+    }
+}
+
+std::vector<Dispatcher::Activity> Dispatcher::LastActivities() const {
+    const std::lock_guard lock(activityMutex);
+    return activities;
+}
+
+std::string Dispatcher::ToJson(const std::vector<Activity>& list) {
+    JsonValue array = JsonValue::NewArray();
+    for (const Activity& activity : list) {
+        JsonValue record = JsonValue::NewObject();
+        record.Set("name", activity.name);
+        record.Set("duration", activity.duration.ToString());
+        array.Add(std::move(record));
+    }
+    return array.ToString(Formatting::None);
+}
+
+bool RuntimeDispatcher::IsMainThread() {
+    const std::thread::id recorded = mainThread.load();
+    return recorded != std::thread::id{} && recorded == std::this_thread::get_id();
+}
+
+void RuntimeDispatcher::SingletonMonoInit() {
+    mainThread = std::this_thread::get_id();
+    dispatchers.clear();
+}
+
+void RuntimeDispatcher::Add(Dispatcher* dispatcher) {
+    if (std::ranges::find(dispatchers, dispatcher) == dispatchers.end()) dispatchers.push_back(dispatcher);
+}
+
+void RuntimeDispatcher::Remove(Dispatcher* dispatcher) {
+    std::erase(dispatchers, dispatcher);
+}
+
+void RuntimeDispatcher::OnUpdate() {
+    for (Dispatcher* dispatcher : std::vector(dispatchers)) dispatcher->Dispatch();
+}
+
+void RuntimeDispatcher::OnSingletonDestroyed() {
+    dispatchers.clear();
+}
+
+namespace {
+
+std::atomic<bool> optimisedInitialized = false;
+std::atomic<std::thread::id> optimisedThread{};
+constexpr LogSite OptimisedSite(const char* member) {
+    return {member, "Runtime/Threading/DispatcherOptimised"};
+}
+
+/// Runs the work and logs its failure, which it passes on.
+void Wrap(const std::function<void()>& work) {
+    try {
+        work();
+    } catch (const std::exception& error) {
+        Log::Error(error, {}, {}, {}, OptimisedSite("Wrap"));
+        throw;
+    }
+}
+
+}  // namespace
+
+void DispatcherOptimised::CaptureContext() {
+    if (optimisedInitialized.exchange(true)) throw InvalidOperationException("Dispatcher was already initialized!");
+    optimisedThread = std::this_thread::get_id();
+}
+
+void DispatcherOptimised::CheckInit() {
+    if (!optimisedInitialized) {
+        throw InvalidOperationException("Method is called before DispatcherOptimised is initialized!");
+    }
+}
+
+bool DispatcherOptimised::IsTargetThread() {
+    return optimisedInitialized && optimisedThread.load() == std::this_thread::get_id();
+}
+
+Task<> DispatcherOptimised::Execute(std::function<void()> action) {
+    CheckInit();
+    if (IsTargetThread()) {
+        action();
+        co_return;
+    }
+    co_await SwitchToMainThread();
+    Wrap(action);
+}
+
+void DispatcherOptimised::MainThreadEnqueue(std::function<void()> action) {
+    CheckInit();
+    MainThread::Post([action = std::move(action)] {
+        try {
+            Wrap(action);
+        } catch (...) {
+        }
+    });
+}
+
+void DispatcherOptimised::MainThreadExecuteUnbounded(std::function<void()> action) {
+    CheckInit();
+    if (IsTargetThread()) return action();
+    Execute(std::move(action)).Result();
+}
+
+void DispatcherOptimised::ExecuteBounded(const std::function<void()>& work) {
+    CheckInit();
+    if (IsTargetThread()) return work();
+    auto task = Execute(work);
+    if (!MainThread::BlockUntil([&] { return task.IsCompleted(); }, TimeSpan::FromSeconds(5))) {
+        throw TimeoutException("MainThreadExecute failed due to exceeded timeout to prevent deadlock!");
+    }
+    task.Result();
+}
+
+Task<> DispatcherOptimised::MainThreadExecuteAsync(const AsyncActionDelegate& action) {
+    return Execute([action] { action([] {}); });
+}
+
+}  // namespace Quorvel
