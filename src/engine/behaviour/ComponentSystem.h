@@ -24,8 +24,7 @@ public:
     /// Null when the type has no entry.
     template <class T>
     Ref<T> Get() const {
-        const Ref<Object> found = Find(typeid(T));
-        return found ? Ref<T>(dynamic_cast<T*>(found.Get()), found) : nullptr;
+        return As<T>(Find(typeid(T)));
     }
     void Clear() { components.clear(); }
     size_t Count() const { return components.size(); }
@@ -72,9 +71,9 @@ public:
         Guard("ForEach", [&] {
             for (const auto& entry : Snapshot()) {
                 if (!entry) continue;
-                T* typed = dynamic_cast<T*>(entry.Get());
+                const Ref<T> typed = As<T>(entry);
                 if (!typed) ThrowNotA(typeid(T));
-                action(Ref<T>(typed, entry));
+                action(typed);
             }
         });
     }
@@ -82,10 +81,10 @@ public:
     template <class T>
     void ForEach(const std::vector<std::function<void(Ref<T>)>>& actions) const {
         for (const auto& entry : Snapshot()) {
-            T* typed = entry ? dynamic_cast<T*>(entry.Get()) : nullptr;
+            const Ref<T> typed = As<T>(entry);
             if (!typed) continue;
             for (const auto& action : actions) {
-                if (action) Guard("ForEach", [&] { action(Ref<T>(typed, entry)); });
+                if (action) Guard("ForEach", [&] { action(typed); });
             }
         }
     }
