@@ -13,6 +13,12 @@
 
 namespace Tarnwick {
 
+struct TriggerAddReactionToEnemies;
+struct TriggerDrop;
+struct TriggerForgetReactionFromEnemies;
+struct TriggerSpawnEnemy;
+struct TriggerSpawnObjective;
+
 /// Where an action leaves its drops, spawns and rewards.
 struct TriggerPlacements {
     Placement Drop{};
@@ -57,6 +63,23 @@ public:
     /// `triggerParam` is the percentage of OnProgressReached.
     static bool ObjectiveFulfilsConditionsForAction(ObjectiveTriggerState triggerState, const ObjectiveChange& change,
                                                     float triggerParam);
+
+    /// On the mesh, at most `spawnDistance` from `spawnPosition` across the ground.
+    Vector3 GetEnemySpawnPosition(float spawnDistance, Vector3 spawnPosition) const;
+    /// Round the hero, as the enemy set-up asks.
+    Vector3 GetEnemySpawnPosition(const IEnemyDefinition& enemyDefinition) const;
+
+private:
+    const IStageEnemiesDefinition& EnemySetup() const;
+    // What the actions do. Those that wait end with the battle.
+    Task<> RunDelayed(ObjectiveTriggerAction action, int32_t delayMs, Entity objective, TriggerPlacements placements);
+    Task<> Drop(Ref<TriggerDrop> drop, Entity objective, Placement dropPlacement);
+    void SpawnEnemies(const TriggerSpawnEnemy& spawn, Placement spawnPlacement);
+    Task<> SpawnObjectives(Ref<TriggerSpawnObjective> spawn, Placement spawnPlacement, Placement rewardPlacement);
+    void AddReactionToEnemies(const TriggerAddReactionToEnemies& trigger);
+    void ForgetReactionFromEnemies(const TriggerForgetReactionFromEnemies& trigger);
+
+    IConfigurator& world;
 };
 
 }  // namespace Tarnwick

@@ -1,7 +1,14 @@
 #include "battle/session/BattleSession.h"
 
+#include "battle/behaviours/Module.h"
+#include "battle/behaviours/generators/ExplosionGenerators.h"
+#include "battle/combat/DropResolver.h"
+#include "battle/combat/HitResolver.h"
+#include "battle/combat/StatusManager.h"
+#include "battle/factories/EntityFactory.h"
 #include "battle/factories/GamePoolManager.h"
 #include "battle/factories/PreBattleAnalysis.h"
+#include "battle/factories/TriggerActionFactory.h"
 #include "battle/hud/IHealthBar.h"
 #include "battle/model/AnimationStates.h"
 #include "battle/model/BattleConfiguration.h"
@@ -9,6 +16,8 @@
 #include "battle/model/IUIBattle.h"
 #include "battle/model/StatsCache.h"
 #include "battle/session/BattleFpsPerformanceListener.h"
+#include "battle/systems/AnimationStateSystem.h"
+#include "battle/systems/MinionFormationSystem.h"
 #include "battle/visuals/ObjectiveVisuals.h"
 #include "battle/visuals/PlayerVisualComponent.h"
 #include "battle/visuals/UnitVisuals.h"
@@ -59,6 +68,7 @@ Task<> BattleSession::Setup() {
     RegisterServices();
     CreateComponentLists();
     Log::Debug("Components created");
+    RegisterSharedSystemServices();
 
     CreateSystems();
     Entity::customDescriptionGetter = &EntityTools::EntityCustomDescriptor;
@@ -74,18 +84,32 @@ Task<> BattleSession::Setup() {
 
 void BattleSession::RegisterServices() {
     configurator.CreateAndRegister<IRandomProvider, RandomProvider>();
+    configurator.CreateAndRegister<IAoeGeneratorSelector, AoeGeneratorSelector>();
     RegisterDataFactories();
 
-    configurator.CreateAndRegister<IPlayerLookup>();
-    configurator.CreateAndRegister<IGameDirectorLookup>();
-    configurator.CreateAndRegister<IStatsCache>();
+    configurator.CreateAndRegister<IPlayerLookup, PlayerLookup>();
+    configurator.CreateAndRegister<IGameDirectorLookup, GameDirectorLookup>();
+    configurator.CreateAndRegister<IStatsCache, StatsCache>();
     configurator.CreateAndRegister<TargetingMatrix>();
-    configurator.CreateAndRegister<ITargeting>();
-    configurator.CreateAndRegister<IStatisticManager>();
+    configurator.CreateAndRegister<ITargeting, Targeting>();
+    configurator.CreateAndRegister<IStatusManager, StatusManager>();
+    configurator.CreateAndRegister<IStatisticManager, StatisticManager>();
+    configurator.CreateAndRegister<IHitResolver, HitResolver>();
+    configurator.CreateAndRegister<IDropRecovery, DropRecovery>();
+    configurator.CreateAndRegister<IEntityFactory, EntityFactory>();
+    configurator.CreateAndRegister<IDropResolver, DropResolver>();
+    configurator.CreateAndRegister<ITriggerActionFactory, TriggerActionFactory>();
+}
+
+void BattleSession::RegisterSharedSystemServices() {
+    configurator.CreateAndRegister<IEntityTools, EntityTools>();
+    configurator.CreateAndRegister<IAnimationStateChangeQueue, AnimationStateSystem>();
+    configurator.CreateAndRegister<IMinionFormationGuide, MinionFormationSystem>();
 }
 
 void BattleSession::RegisterDataFactories() {
     RegisterConversionFactories(configurator);
+    RegisterBehaviourConversions(configurator);
 }
 
 void BattleSession::CreateComponentLists() {
@@ -178,6 +202,9 @@ void BattleSession::CreateComponentLists() {
 
 void BattleSession::CreateSystems() {
     // The order of creation is the order in which they run every frame.
+    auto& systems = systemScheduler;
+    systems.AddSystem(configurator.Resolve<IMinionFormationGuide>());
+    systems.AddSystem(configurator.Resolve<IAnimationStateChangeQueue>());
 }
 
 void BattleSession::CreateClosingSystems() {}
@@ -186,6 +213,10 @@ void BattleSession::CreateBookkeepingEntities() {
     const auto director = entityManager.CreateEntity();
     director.Add(Make<GameDirectorStateComponent>());
     configurator.Resolve<IGameDirectorLookup>()->SetActiveGameDirector(director);
+
+    const auto dropRecovery = entityManager.CreateEntity();
+    dropRecovery.Add(DropRecoveryComponent{});
+    configurator.Resolve<IDropRecovery>()->SetDropRecoveryEntity(dropRecovery);
 }
 
 void BattleSession::InitStatsCache(const PreBattleAnalysis& analysis) {

@@ -66,6 +66,7 @@ public:
 private:
     void RegisterServices();
     void RegisterDataFactories();
+    void RegisterSharedSystemServices();
     void CreateComponentLists();
     void CreateSystems();
     void CreateClosingSystems();

@@ -1,8 +1,10 @@
 #include "support/battle/BattleFixture.h"
 
 #include "battle/factories/GamePoolManager.h"
+#include "battle/world/NavMeshHelper.h"
 #include "ecs/Configurator.h"
 #include "framework/core/CommonLocator.h"
+#include "framework/core/Generators.h"
 #include "game_logic/definitions/shared/PlayerDefinitions.h"
 #include "platform/scene/Clock.h"
 
@@ -16,11 +18,13 @@ BattleFixture::BattleFixture() {
     configuration->Environment = "TestArena";
     fpsModule = NewComponent<FpsTrackingModule>();
     CommonLocator::Register<IPerformanceTrackerManager>(Make<FpsOnlyTracker>(fpsModule));
+    CommonLocator::Register<IRandom>(Make<XorShift128p>(int64_t{7}));
 }
 
 BattleFixture::~BattleFixture() {
     if (registry) registry->Dispose();
     CommonLocator::Register<IPerformanceTrackerManager>(nullptr);
+    CommonLocator::Register<IRandom>(nullptr);
 }
 
 BattleSession& BattleFixture::CreateSession() {
@@ -29,6 +33,8 @@ BattleSession& BattleFixture::CreateSession() {
     registry->Register<IUIBattle>(hud);
     pools = NewComponent<GamePoolManager>();
     registry->Register<IGamePoolManager>(pools);
+    navMesh = NewComponent<NavMeshHelper>();
+    registry->Register<INavMeshLocator>(navMesh);
     session = registry->CreateAndRegister<IBattleSession, BattleSession>();
     Await(session->Setup());
     return *session;

@@ -1,10 +1,12 @@
-// A battle of the smallest kind on a stepped scene: a hero's definitions in test tables, a silent HUD, a pool and a
-// session in a registry of its own. A test fills `configuration` further before it calls CreateSession.
+// A battle of the smallest kind on a stepped scene: the application's small services, a hero's definitions in test
+// tables, a silent HUD, a pool, a navigation helper and a session in a registry of its own. A test fills
+// `configuration` further before it calls CreateSession.
 #pragma once
 
 #include "battle/model/BattleConfiguration.h"
 #include "battle/session/BattleSession.h"
 #include "services/performance/PerformanceTracker.h"
+#include "support/app_services/AppServices.h"
 #include "support/battle/SilentHud.h"
 #include "support/scene/SceneFixture.h"
 #include "support/tables/TestTables.h"
@@ -34,10 +36,12 @@ protected:
     /// Steps the scene and updates the session with each step.
     void RunFrames(int frames);
 
+    AppServices services;
     TestTables tables;
     Ref<BattleConfiguration> configuration = Make<BattleConfiguration>();
     Ref<SilentHud> hud = Make<SilentHud>();
     Ref<GamePoolManager> pools;
+    Ref<NavMeshHelper> navMesh;
     Ref<IConfigurator> registry;
     Ref<BattleSession> session;
     Ref<FpsTrackingModule> fpsModule;

@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include "battle/factories/EntityFactory.h"
+#include "battle/model/StatsCache.h"
+#include "battle/model/stats/WeaponStats.h"
+#include "battle/visuals/AVisualComponent.h"
+#include "battle/visuals/AttackVisuals.h"
+#include "battle/visuals/Module.h"
+#include "ecs/IEntitySystemScheduler.h"
+#include "game_logic/definitions/shared/AreaDefinitions.h"
+#include "game_logic/definitions/shared/EnemyDefinitions.h"
+#include "support/battle/BattleFixture.h"
+
+namespace Tarnwick {
+namespace {
+
+class EntityFactoryTest : public BattleFixture {
+protected:
+    EntityFactoryTest() {
+        RegisterBattleVisuals();
+        AddTemplates(R"(
+Imp: {EnemyVisualComponent: {}}
+Brute: {EnemyVisualComponent: {}, BossDeath: {}}
+Scorch: {AoeVisualComponent: {}}
+Warning: {TelegraphAreaVisual: {}}
+)");
+        CreateSession();
+        factory = registry->Resolve<IEntityFactory>();
+        manager = registry->Resolve<IEntityManager>();
+    }
+
+    Ref<EnemyStats> Enemy(const std::string& prefab, bool quickThinking, bool ignoreRespawn) {
+        const int64_t id = nextId++;
+        const auto archetype = tables.Add<EnemyArchetypeDefinition>(id, prefab + "Kind");
+        archetype->Health = 101;
+        archetype->DisableInitialThinkingCooldown = quickThinking;
+        archetype->IgnoreRespawn = ignoreRespawn;
+        const auto enemy = tables.Add<EnemyDefinition>(id, prefab);
+        enemy->Archetype = id;
+        enemy->PrefabAsset = prefab;
+        auto& cache = *registry->Resolve<IStatsCache>();
+        cache.InitEnemy(*enemy);
+        return cache.Enemies.at(id);
+    }
+
+    Ref<AoeStats> Area(std::optional<AoeIndicator> indicator = {}) {
+        const auto definition = tables.Add<AoeDefinition>(nextId++, "Scorch");
+        definition->PrefabAsset = "Scorch";
+        definition->AttackTiming = 1;
+        definition->VisualDuration = 3;
+        definition->Indicator = std::move(indicator);
+        return Make<AoeStats>(*definition, *registry->Resolve<IStatusFactory>());
+    }
+
+    Entity Owner() {
+        const Entity owner = manager->CreateEntity();
+        owner.Add(SideComponent{EnemySide});
+        owner.Add(PlacementComponent{});
+        owner.Add(UnitReactionsComponent{Make<AReactiveStats>()});
+        return owner;
+    }
+
+    Ref<IEntityFactory> factory;
+    Ref<IEntityManager> manager;
+    int64_t nextId = 1;
+};
+
+TEST_F(EntityFactoryTest, AnEnemyGetsItsScaledHealthAndTheComponentsOfItsKind) {
+    registry->Resolve<IEntitySystemScheduler>()->Run(0.2f);
+    const Entity imp = Await(factory->CreateEnemy(Enemy("Imp", true, true), 2, 1.5f, {{1, 0, 2}, {0, 0, 1}}));
+    EXPECT_EQ(imp.Get<HealthComponent>().health, 151);
+    EXPECT_EQ(imp.Get<HealthComponent>().maxHealth, 151);
+    EXPECT_EQ(imp.Get<SideComponent>().side, EnemySide);
+    EXPECT_EQ(imp.Get<EnemyBehaviourComponent>().scalingMultiplier, 2);
+    EXPECT_FLOAT_EQ(imp.Get<DisabledCooldownComponent>().endTime, 0.2f);
+    EXPECT_FALSE(imp.Has<HealthBarAnchorComponent>());
+    EXPECT_FALSE(imp.Has<ReteleportComponent>());
+    EXPECT_FALSE(imp.Has<CameraVisibilityComponent>());
+    EXPECT_EQ(imp.Get<AVisualComponent>()->Entity, imp);
+
+    const Entity brute = Await(factory->CreateEnemy(Enemy("Brute", false, false), 1, 1, {}));
+    EXPECT_EQ(brute.Get<CameraVisibilityComponent>().Type, CameraVisibilityComponent::EntityType::Boss);
+    EXPECT_TRUE(brute.Has<ReteleportComponent>());
+    const float thinking = brute.Get<DisabledCooldownComponent>().endTime;
+    EXPECT_GE(thinking, 0.2f);
+    EXPECT_LE(thinking, 1.2f);
+}
+
+TEST_F(EntityFactoryTest, AnAreaWaitsForItsTelegraph) {
+    registry->Resolve<IEntitySystemScheduler>()->Run(10);
+    const auto stats = Area(AoeIndicator{.AppearDuration = 0.5f, .Visual = "Warning"});
+    const Entity area = Await(factory->CreateAoe({}, stats, {}, Owner()));
+    const auto& aoe = area.Get<AoeComponent>();
+    EXPECT_FLOAT_EQ(aoe.InitialDelayFinishedTime, 10.5f);
+    EXPECT_FLOAT_EQ(aoe.NextAttack, 11.5f);
+    EXPECT_FLOAT_EQ(aoe.ExpirationTime, 13.5f);
+    EXPECT_TRUE(aoe.OptionalIndicator);
+    EXPECT_FALSE(area.Has<DestroyedComponent>());
+}
+
+TEST_F(EntityFactoryTest, AnAreaBeyondTheCapIsDeletedWithoutATelegraph) {
+    const auto stats = Area(AoeIndicator{.AppearDuration = 0.5f, .Visual = "Warning"});
+    const Entity owner = Owner();
+    for (int32_t index = 0; index < 200; ++index) Await(factory->CreateAoe({}, stats, {}, owner));
+    const Entity extra = Await(factory->CreateAoe({}, stats, {}, owner));
+    EXPECT_FALSE(extra.Has<AoeComponent>());
+    EXPECT_TRUE(extra.Has<DestroyedComponent>());
+    EXPECT_EQ(manager->GetListFor<AoeComponent>().Count(), 200);
+}
+
+TEST_F(EntityFactoryTest, AnAreaWhoseOwnerIsGoneIsDeletedQuietly) {
+    const Entity owner = Owner();
+    manager->DeleteEntity(owner);
+    const Entity area = Await(factory->CreateAoe({}, Area(), {}, owner));
+    EXPECT_TRUE(area.Has<DestroyedComponent>());
+    EXPECT_FALSE(area.Has<SideComponent>());
+}
+
+}  // namespace
+}  // namespace Tarnwick
