@@ -18,16 +18,6 @@
 namespace Quorvel {
 namespace {
 
-/// Both directions between the log and the console, joined once for the process.
-void JoinLogAndConsole() {
-    static const bool joined = [] {
-        Log::OnMessageReceived().Add(&EngineLogCollector::OnOwnMessageReceived);
-        Console::AddListener(&EngineLogCollector::OnEngineLogCallback);
-        return true;
-    }();
-    (void)joined;
-}
-
 template <class T>
 void RequireService(std::string_view name) {
     if (!InstanceProvider::TryGet<T>()) throw ApplicationException("Register instance of " + std::string(name) + "!");
@@ -72,7 +62,7 @@ void ApplicationEngine::OnPrepare(ApplicationContext& registrations) {
     });
     registrations.RegisterSingleton<IDeviceInfo, DeviceInfo>();
     registrations.RegisterSingleton<IDispatcher, Quorvel::Dispatcher>();
-    JoinLogAndConsole();
+    EngineLogCollector::Join();
 }
 
 void ApplicationEngine::OnPrepared() {

@@ -8,6 +8,7 @@
 #include "platform/device/Device.h"
 #include "runtime/Encoding.h"
 #include "runtime/Format.h"
+#include "runtime/Scheduler.h"
 #include "runtime/Text.h"
 
 namespace Quorvel {
@@ -241,6 +242,8 @@ DateTime MarnipexPluginWrapper::GetFrameStart() {
 namespace CppPluginWrapper {
 
 int64_t GetMonotonicPosixTime() {
+    // A stepped run keeps its own boot clock.
+    if (Clock::IsStepped()) return Device::UptimeMilliseconds();
     timespec now{};
     clock_gettime(CLOCK_BOOTTIME, &now);
     return (static_cast<int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec) / 1'000'000;

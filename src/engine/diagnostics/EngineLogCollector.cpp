@@ -4,6 +4,7 @@
 #include "framework/logging/AnalyticsEvent.h"
 #include "framework/logging/LogMessage.h"
 #include "framework/texts/TextBuilder.h"
+#include "runtime/Event.h"
 
 namespace Quorvel {
 namespace {
@@ -21,6 +22,15 @@ const std::string& EngineLogCollector::GW_MARKER_COLORED() {
 
 EngineLogCollector::LogData EngineLogCollector::LogData::From(const LogMessage& record) {
     return {OrPlaceholder(record.Header()), OrPlaceholder(record.Message()), record.Trace(), record.ClientTime()};
+}
+
+void EngineLogCollector::Join() {
+    static const bool joined = [] {
+        Log::OnMessageReceived().Add(&EngineLogCollector::OnOwnMessageReceived);
+        Console::AddListener(&EngineLogCollector::OnEngineLogCallback);
+        return true;
+    }();
+    (void)joined;
 }
 
 void EngineLogCollector::OnOwnMessageReceived(const Ref<LogMessage>& record) {

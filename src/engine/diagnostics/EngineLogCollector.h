@@ -28,6 +28,9 @@ public:
         static LogData From(const LogMessage& record);
     };
 
+    /// Subscribes both directions, once for the process.
+    static void Join();
+
     static void OnOwnMessageReceived(const Ref<LogMessage>& record);
     static void OnEngineLogCallback(const std::string& message, const std::string& stackTrace, Console::LineType type);
     static void ConsoleWriteMessage(const LogMessage& record);

@@ -1,0 +1,144 @@
+#include <gmock/gmock.h>
+
+#include <thread>
+
+#include "EngineFixture.h"
+#include "engine/device/DeviceInfo.h"
+#include "engine/diagnostics/EngineLogCollector.h"
+#include "framework/core/ApplicationContext.h"
+#include "framework/core/InstanceProvider.h"
+#include "framework/logging/LogMessage.h"
+#include "platform/device/Device.h"
+
+namespace Quorvel {
+namespace {
+
+/// A plug-in whose facts the test sets.
+struct FixedPlugin final : IPluginWrapper {
+    std::string Country() const override { return "CZ"; }
+    std::string Language() const override { return "cs"; }
+    std::string ConnectionType() const override { return "WIFI"; }
+    std::string InstallerPackageName() const override { return "store"; }
+    int64_t TimeSinceStartup() const override { return 10'000; }
+    int32_t PaymentsSupported() const override { return payments; }
+    bool IsiOSAppOnMac() const override { return false; }
+    std::string AdvertisingId() const override { return "ad"; }
+    void RequestTrackingAuthorization() override {}
+    bool Initialize() override { return true; }
+    void InstallReferrer(IDeviceInfo::InstallReferrerCallback) override {}
+    int32_t payments = 1;
+};
+
+class Devices : public EngineFixture {
+protected:
+    void UseDispatcher() {
+        const auto context = Make<ApplicationContext>();
+        context->RegisterSingleton<IDispatcher, Dispatcher>();
+        InstanceProvider::SetLocator(context->Locator());
+        InstanceProvider::Get<IDispatcher>();
+    }
+    ~Devices() override { Device::SetCommandLine({}); }
+
+    int64_t boot = 1000;
+    Ref<FixedPlugin> plugin = Make<FixedPlugin>();
+    Ref<DeviceInfo> device = Make<DeviceInfo>(plugin, [this] { return boot; });
+};
+
+TEST_F(Devices, SuspendedTimeIsLeftOutOfTheTimeSinceStartup) {
+    EXPECT_EQ(device->DeviceName(), "");
+    EXPECT_EQ(device->SuspendMilliseconds(), 0);
+    device->Initialize();
+    EXPECT_FALSE(device->DeviceModel().empty());
+    EXPECT_EQ(device->ApiLevel(), 1);
+    EXPECT_EQ(device->OsVersion(), 1.0f);
+    device->AppSuspend();
+    boot = 2000;
+    device->AppSuspend();
+    boot = 4500;
+    device->AppResume();
+    EXPECT_EQ(device->SuspendMilliseconds(), 2500) << "A second suspension overwrites the first.";
+    EXPECT_EQ(device->TimeSinceStartup(), 7500);
+    const Diagnostics::Capture log;
+    device->AppResume();
+    EXPECT_TRUE(log.Contains("Timestamp is zero after resume"));
+    EXPECT_EQ(device->SuspendMilliseconds(), 2500);
+}
+
+TEST_F(Devices, PaymentsNeedExactlyOne) {
+    for (const auto& [value, expected] : {std::pair{1, true}, {0, false}, {-1, false}, {2, false}}) {
+        plugin->payments = value;
+        EXPECT_EQ(device->PaymentsSupported(), expected) << value;
+    }
+}
+
+TEST_F(Devices, TheLaunchAddressQueryIsReadOnTheMainThread) {
+    UseDispatcher();
+    EXPECT_TRUE(device->URLParameters().empty());
+    Device::SetCommandLine({"tarnwick", "--url=tarnwick://open?screen=shop&name=Old%20Moor&broken&a=b=c?x=y"});
+    EXPECT_EQ(device->URLParameters(), (std::map<std::string, std::string>{{"name", "Old Moor"}, {"screen", "shop"}}));
+}
+
+TEST_F(Devices, TheStandInAnswersWithTheDesktopsFactsAndAWorkerThreadIsAttachedForTheCall) {
+    UseDispatcher();
+    const auto real = Make<DeviceInfo>();
+    real->Initialize();
+    EXPECT_EQ(real->Country(), Device::Region());
+    EXPECT_EQ(real->Language(), Device::Language());
+    EXPECT_EQ(real->ConnectionType(), "NONE");
+    EXPECT_FALSE(real->PaymentsSupported());
+    EXPECT_GT(real->MonotonicPosixTimeInMs(), 0);
+
+    const auto bridge = Platform::LocalBridge();
+    std::atomic<int32_t> attachedDuringCall = -1;
+    std::thread([&] {
+        UtilWrapper::GetCountry();
+        attachedDuringCall = bridge->AttachedThreads();
+    }).join();
+    EXPECT_EQ(attachedDuringCall, 0) << "Detached again after the call.";
+}
+
+TEST_F(Devices, ACallBeforeTheDispatcherExistsWarnsAndStillHappens) {
+    const Diagnostics::Capture log;
+    EXPECT_EQ(UtilWrapper::GetLanguage(), Device::Language());
+    EXPECT_TRUE(log.Contains("before IDispatcher is awailable"));
+    EXPECT_THROW(AndroidJavaInvoker::CallStatic("com.quorvel.Util", "missing", {}), Platform::JavaException);
+    TakeErrors();
+}
+
+TEST_F(Devices, AFailedReferrerQueryNeverCallsBack) {
+    UseDispatcher();
+    bool called = false;
+    Make<DeviceInfo>()->InstallReferrer([&](std::string, int64_t, int64_t) { called = true; });
+    EXPECT_FALSE(called);
+    EXPECT_THAT(TakeErrors(), testing::ElementsAre(testing::HasSubstr("InstallReferrerCallback OnFailed. Message:")));
+    bool portal = false;
+    MarnipexPluginWrapper().InstallReferrer([&](std::string address, int64_t, int64_t) { portal = address.empty(); });
+    EXPECT_TRUE(portal);
+}
+
+TEST_F(Devices, LogRecordsAndConsoleLinesCrossOnceEachWay) {
+    Console::SetEcho(false);
+    std::vector<std::pair<std::string, Console::LineType>> lines;
+    const int listener = Console::AddListener(
+        [&](const std::string& line, const std::string&, Console::LineType type) { lines.emplace_back(line, type); });
+    EngineLogCollector::Join();
+
+    Log::Warning("a {brace}\nline", "suffix");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_THAT(lines[0].first, testing::StartsWith("[QV]["));
+    EXPECT_THAT(lines[0].first, testing::EndsWith(".suffix: a {{brace}}\nline"));
+    EXPECT_EQ(lines[0].second, Console::LineType::Warning);
+
+    Console::Error("engine trouble");
+    EXPECT_EQ(lines.size(), 2u) << "The engine's own line goes into the log, not back to the console.";
+    EXPECT_TRUE(diagnostics.Contains("[Engine]LogError: engine trouble"));
+    Console::Log("chatter");
+    EXPECT_FALSE(diagnostics.Contains("chatter")) << "Plain lines need the section \"engine\".";
+    TakeErrors();
+
+    Console::RemoveListener(listener);
+    Console::SetEcho(true);
+}
+
+}  // namespace
+}  // namespace Quorvel
