@@ -96,6 +96,10 @@ void EnemyVisualComponent::TriggerVisualHitReaction() {
         hitSound->PerformTrigger();
 }
 
+void BossDeath::Describe(TypeBuilder<BossDeath> type) {
+    type.Base<Component>().Fields(FIELD(deathDuration));
+}
+
 void SlotData::Describe(TypeBuilder<SlotData> type) {
     type.Fields(FIELD(Angle), FIELD(DistanceMultiplier));
 }

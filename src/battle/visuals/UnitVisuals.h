@@ -90,7 +90,13 @@ private:
 };
 
 /// Marks the enemies that end in the large death effect.
-class BossDeath final : public Component {};
+class BossDeath final : public Component {
+public:
+    static void Describe(TypeBuilder<BossDeath> type);
+
+    /// Seconds that the body lies before it goes.
+    float deathDuration = 0;
+};
 
 struct SlotData {
     static void Describe(TypeBuilder<SlotData> type);

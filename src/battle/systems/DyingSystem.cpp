@@ -1,0 +1,163 @@
+#include "battle/systems/DyingSystem.h"
+
+#include "battle/behaviours/UnitTools.h"
+#include "battle/combat/DropResolver.h"
+#include "battle/combat/StatusManager.h"
+#include "battle/factories/GamePoolManager.h"
+#include "battle/model/BattleServices.h"
+#include "battle/model/UnitReactions.h"
+#include "battle/visuals/PlayerVisualComponent.h"
+#include "battle/visuals/UnitVisuals.h"
+#include "battle/visuals/effects/Players.h"
+#include "battle/world/Targeting.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/Transform.h"
+#include "services/audio/Triggers.h"
+
+namespace Tarnwick {
+
+using namespace UnitTools;
+
+namespace {
+
+constexpr const char* MINION_DEATH_PARTICLE = "MinionDeathParticle";
+constexpr const char* BOSS_DEATH_PARTICLE = "VFX_BossDeathParticle";
+constexpr const char* DEMON_DEATH_PARTICLE = "VFX_DemonDeathParticle";
+
+Vector3 WorldPosition(const AVisualComponent& visual) {
+    return visual.GetTransform()->GetPosition();
+}
+
+}  // namespace
+
+void DyingSystem::RunMethod(int32_t entityId, DyingComponent& dying) {
+    const Entity unit = GetEntity(entityId);
+    dying.duration -= DeltaTime();
+    auto* visual = VisualOf(unit);
+
+    if (!dying.deathStarted) {
+        dying.deathStarted = true;
+        if (visual) visual->PlaySfx("Death");
+        UnitReactions::Raise(ReactionEvent::OnDeathStarted, unit, dying.killerEntity);
+    }
+    if (auto* placement = unit.TryGet<PlacementComponent>(); placement && visual) {
+        placement->position = WorldPosition(*visual);
+    }
+    // A prop leaves its loot as it breaks.
+    if (dying.generateLoot && unit.Has<DestructibleBehaviourComponent>()) {
+        dying.generateLoot = false;
+        ResolveDestructibleDropAndReward(unit);
+    }
+    if (dying.duration > 0) return;
+
+    RaiseDeathReactions(unit, dying.killerEntity);
+    unit.TryRemove<NavigationComponent>();
+
+    if (unit.Has<MinionBehaviourComponent>()) {
+        unit.LateRemove<DyingComponent>();
+        EndMinion(unit);
+        const auto* own = unit.TryGet<PermanentDeathComponent>();
+        const bool permanent = own ? own->permanentDeath : unit.Get<MinionBehaviourComponent>().stats->PermanentDeath;
+        if (own && own->permanentDeath) unit.TryRemove<PermanentDeathComponent>();
+        if (!permanent) return;
+    } else if (unit.Has<EnemyBehaviourComponent>()) {
+        EndEnemy(unit, dying);
+    } else if (unit.Has<DestructibleBehaviourComponent>()) {
+        if (!EndDestructible(unit)) return;
+    }
+
+    // The hero lies where it fell until the director revives it.
+    if (unit.Has<PlayerBehaviourComponent>()) return FireMinionDeathEffect(unit);
+    unit.MarkForDeletion();
+}
+
+void DyingSystem::RaiseDeathReactions(Entity unit, Entity killer) const {
+    UnitReactions::Raise(ReactionEvent::OnDeath, unit, killer);
+    if (killer.Exists()) UnitReactions::Raise(ReactionEvent::OnKill, killer);
+    const auto* claim = unit.TryGet<ExclusiveTargetComponent>();
+    if (claim && !(claim->attacker == killer) && claim->attacker.Exists()) {
+        UnitReactions::Raise(ReactionEvent::OnKill, claim->attacker);
+    }
+}
+
+void DyingSystem::EndMinion(Entity minion) {
+    const auto& stats = *minion.Get<MinionBehaviourComponent>().stats;
+    if (auto* visual = VisualOf(minion)) {
+        if (stats.ResurrectsInPlace) {
+            if (StopEffect(minion, "TauntEffect") && visual->HasAttackHitbox()) {
+                visual->AttackHitbox()->SetActive(false);
+            }
+        } else {
+            visual->GetSceneObject()->SetActive(false);
+        }
+    }
+    FireMinionDeathEffect(minion);
+    statusManager.RemoveAllStatuses(minion);
+}
+
+void DyingSystem::EndEnemy(Entity enemy, DyingComponent& dying) {
+    if (const auto* curse = enemy.TryGet<CurseComponent>()) {
+        if (curse->ReactionOnDeath) curse->ReactionOnDeath->React(playerLookup.Entity(), enemy);
+        enemy.TryRemove<CurseComponent>();
+    }
+    if (dying.generateLoot) ResolveEntityDropAndReward(enemy);
+    if (const Entity director = directorLookup.GameDirector(); director.Exists()) {
+        --directorLookup.State().enemyCount;
+    }
+    FireEnemyDeathEffect(enemy);
+}
+
+bool DyingSystem::EndDestructible(Entity prop) {
+    if (!prop.Get<DestructibleBehaviourComponent>().stats->Respawnable) {
+        FireDestructibleDeathEffect(prop);
+        return true;
+    }
+    if (auto* visual = VisualOf(prop)) visual->GetSceneObject()->SetActive(false);
+    prop.LateRemove<DyingComponent>();
+    statusManager.RemoveAllStatuses(prop);
+    return false;
+}
+
+Task<> DyingSystem::ResolveEntityDropAndReward(Entity enemy) {
+    const auto stats = enemy.Get<EnemyBehaviourComponent>().stats;
+    const float gold = random.NextFloat(stats->DropGoldMin, stats->DropGoldMax);
+    co_await dropResolver.ResolveDrops(enemy, stats->DropXp, gold, stats->Drops);
+    targetingMatrix.IsChangeInCollectables = true;
+}
+
+Task<> DyingSystem::ResolveDestructibleDropAndReward(Entity prop) {
+    const auto stats = prop.Get<DestructibleBehaviourComponent>().stats;
+    const float gold = random.NextFloat(stats->DropGoldMin, stats->DropGoldMax);
+    co_await dropResolver.ResolveDrops(prop, 0, gold, stats->Drops);
+    targetingMatrix.IsChangeInCollectables = true;
+}
+
+void DyingSystem::FireMinionDeathEffect(Entity unit) {
+    const auto* visual = VisualOf(unit);
+    if (!visual || dynamic_cast<const PlayerVisualComponent*>(visual) || visual->SuppressesDeathEffect()) return;
+    SpawnDeathParticle(MINION_DEATH_PARTICLE, WorldPosition(*visual), false);
+}
+
+void DyingSystem::FireEnemyDeathEffect(Entity enemy) {
+    const auto* visual = VisualOf(enemy);
+    if (!visual || visual->SuppressesDeathEffect()) return;
+    const bool boss = static_cast<bool>(visual->GetSceneObject()->GetComponent<BossDeath>());
+    SpawnDeathParticle(boss ? BOSS_DEATH_PARTICLE : DEMON_DEATH_PARTICLE, WorldPosition(*visual), !boss);
+}
+
+void DyingSystem::FireDestructibleDeathEffect(Entity prop) {
+    const auto* visual = VisualOf<DestructibleVisualComponent>(prop);
+    if (!visual || visual->SuppressesDeathEffect() || visual->DeathVfx.empty()) return;
+    SpawnDeathParticle(visual->DeathVfx, WorldPosition(*visual), true);
+}
+
+Task<> DyingSystem::SpawnDeathParticle(std::string key, Vector3 position, bool withSound) {
+    const auto particle = co_await poolManager.SpawnAsync<DeathParticle>(std::move(key), Vector3::Zero);
+    if (!particle) co_return;
+    particle->GetTransform()->SetPosition(position);
+    particle->StartAnimation();
+    if (!withSound) co_return;
+    if (const auto sound = particle->GetSceneObject()->GetComponent<SfxTrigger>()) sound->PerformTrigger();
+}
+
+}  // namespace Tarnwick

@@ -1,0 +1,56 @@
+// Carries a death on from the frame in which health reached 0: the death sound and reactions, loot, the burst, and
+// then deletion, or for a unit that will stand up again the hand-over to the resurrection system.
+#pragma once
+
+#include "battle/combat/Fwd.h"
+#include "battle/model/Components.h"
+#include "battle/world/Fwd.h"
+#include "ecs/EntitySystem.h"
+#include "runtime/Task.h"
+
+namespace Tarnwick {
+
+class DyingSystem final : public ACommonEntitySystem<DyingComponent>, public virtual IECSService {
+public:
+    DyingSystem(IRunContext& context, IGameDirectorLookup& directorLookup, IPlayerLookup& playerLookup,
+                TargetingMatrix& targetingMatrix, IGamePoolManager& poolManager, IStatusManager& statusManager,
+                IRandomProvider& random, IDropResolver& dropResolver)
+        : ACommonEntitySystem(context),
+          directorLookup(directorLookup),
+          playerLookup(playerLookup),
+          targetingMatrix(targetingMatrix),
+          poolManager(poolManager),
+          statusManager(statusManager),
+          random(random),
+          dropResolver(dropResolver) {}
+
+protected:
+    void RunMethod(int32_t entityId, DyingComponent& dying) override;
+
+private:
+    void RaiseDeathReactions(Entity unit, Entity killer) const;
+    void EndMinion(Entity minion);
+    void EndEnemy(Entity enemy, DyingComponent& dying);
+    /// False for a prop that will stand up again.
+    bool EndDestructible(Entity prop);
+
+    // Loot is made in its own time; the dying unit reads what it needs before the first wait.
+    Task<> ResolveEntityDropAndReward(Entity enemy);
+    Task<> ResolveDestructibleDropAndReward(Entity prop);
+
+    // The bursts. Each is placed where the unit lay when it was started.
+    void FireMinionDeathEffect(Entity unit);
+    void FireEnemyDeathEffect(Entity enemy);
+    void FireDestructibleDeathEffect(Entity prop);
+    Task<> SpawnDeathParticle(std::string key, Vector3 position, bool withSound);
+
+    IGameDirectorLookup& directorLookup;
+    IPlayerLookup& playerLookup;
+    TargetingMatrix& targetingMatrix;
+    IGamePoolManager& poolManager;
+    IStatusManager& statusManager;
+    IRandomProvider& random;
+    IDropResolver& dropResolver;
+};
+
+}  // namespace Tarnwick

@@ -1,0 +1,25 @@
+// The last system of every frame: it gives the objects of the entities marked for deletion back to their pools, then
+// deletes the entities all at once.
+#pragma once
+
+#include <vector>
+
+#include "battle/world/Fwd.h"
+#include "ecs/EntitySystem.h"
+
+namespace Tarnwick {
+
+class TrashSystem final : public AEntitySystem, public virtual IECSService {
+public:
+    TrashSystem(IRunContext& context, IGamePoolManager& poolManager);
+
+    void Run() override;
+
+private:
+    IGamePoolManager& poolManager;
+    QueryView<DestroyedComponent> destroyed;
+    /// Kept between frames, so that a frame allocates nothing.
+    std::vector<int32_t> entitiesToTrash;
+};
+
+}  // namespace Tarnwick
