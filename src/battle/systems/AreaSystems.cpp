@@ -111,7 +111,8 @@ void AoePathSystem::RunMethod(int32_t entityId, AoePathComponent& path) {
 }
 
 void LateAoeSystem::RunMethod(int32_t entityId, LateAoeComponent& late) {
-    if (late.AoeStats) aoeSelector.Select(late.AoeStats->GeneratorName).Trigger(late.ownerEntity, late.AoeStats, late.Position);
+    if (late.AoeStats)
+        aoeSelector.Select(late.AoeStats->GeneratorName).Trigger(late.ownerEntity, late.AoeStats, late.Position);
     GetEntity(entityId).LateRemove<LateAoeComponent>();
 }
 

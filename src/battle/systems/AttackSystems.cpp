@@ -29,8 +29,7 @@ void StopLaserAim(Entity unit) {
 
 // Attacks.
 
-void AttackingSystem::RunMethod(int32_t entityId, AttackComponent& attack, HealthComponent&,
-                                TargetComponent& target) {
+void AttackingSystem::RunMethod(int32_t entityId, AttackComponent& attack, HealthComponent&, TargetComponent& target) {
     const Entity attacker = GetEntity(entityId);
     const size_t strikes = attack.attackTimings.size();
     for (size_t index = 0; index < strikes; ++index) {
@@ -110,8 +109,7 @@ void ProjectileSystem::AnimateProjectile(Entity entity, const ProjectileComponen
     if (auto* movement = entity.TryGet<MovementComponent>()) {
         const Vector3 heading =
             Vector3::Approximately(curves->LastDirection, Vector3::Zero) ? movement->velocity : curves->LastDirection;
-        const Vector3 velocity =
-            heading.Normalized() * (curves->SpeedOverLifetime.Evaluate(lifetime) * stats.Speed);
+        const Vector3 velocity = heading.Normalized() * (curves->SpeedOverLifetime.Evaluate(lifetime) * stats.Speed);
         movement->velocity = Turned(velocity, curves->AngleOverLifetime.Evaluate(lifetime));
     }
     const float opacity = curves->OpacityOverLifetime.Evaluate(lifetime);
@@ -146,11 +144,13 @@ void BoomerangSystem::RunMethod(int32_t, BoomerangComponent& boomerang, Placemen
 
 void BoomerangSystem::Boomerang(BoomerangComponent& boomerang, PlacementComponent& placement) const {
     const auto move = [&] {
-        placement.position += boomerang.boomerangVelocity *
-                              (boomerang.movementCoefficient * DeltaTime() * boomerang.boomerangStep *
-                               boomerang.boomerangVelocityMagnitude);
+        placement.position +=
+            boomerang.boomerangVelocity * (boomerang.movementCoefficient * DeltaTime() * boomerang.boomerangStep *
+                                           boomerang.boomerangVelocityMagnitude);
     };
-    const auto aimHome = [&] { boomerang.boomerangVelocity = DirectionTo(placement.position, playerLookup.Position()); };
+    const auto aimHome = [&] {
+        boomerang.boomerangVelocity = DirectionTo(placement.position, playerLookup.Position());
+    };
 
     if (!boomerang.boomerangTargetingPlayer) {
         boomerang.boomerangStep += boomerang.boomerangCoefficient;
@@ -170,8 +170,8 @@ void BoomerangSystem::Boomerang(BoomerangComponent& boomerang, PlacementComponen
         move();
         return;
     }
-    const float reach = boomerang.movementCoefficient * DeltaTime() * boomerang.boomerangStep *
-                        boomerang.boomerangVelocityMagnitude;
+    const float reach =
+        boomerang.movementCoefficient * DeltaTime() * boomerang.boomerangStep * boomerang.boomerangVelocityMagnitude;
     const Vector3 home = playerLookup.Position();
     if (Vector3::DistanceSquared(placement.position, home) <= reach * reach) {
         placement.position = home;

@@ -209,7 +209,8 @@ void AuraWaveSystem::RunMethod(int32_t entityId, AuraWaveComponent& wave, Placem
     if (!visual) return;
     Transform& transform = *visual->GetTransform();
     transform.SetPosition(placement.position);
-    if (wave.KeepOwnerRotation && placement.orientation.LengthSquared() > 0) transform.SetForward(placement.orientation);
+    if (wave.KeepOwnerRotation && placement.orientation.LengthSquared() > 0)
+        transform.SetForward(placement.orientation);
     SetScale(*visual, wave);
 }
 

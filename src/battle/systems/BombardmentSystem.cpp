@@ -13,8 +13,8 @@ namespace Tarnwick {
 
 using namespace UnitTools;
 
-BombardmentSystem::BombardmentSystem(IRunContext& context, INavMeshLocator& navMesh,
-                                     IAoeGeneratorSelector& aoeSelector, IGamePoolManager& poolManager)
+BombardmentSystem::BombardmentSystem(IRunContext& context, INavMeshLocator& navMesh, IAoeGeneratorSelector& aoeSelector,
+                                     IGamePoolManager& poolManager)
     : ACommonEntitySystem(context),
       navMesh(navMesh),
       aoeSelector(aoeSelector),
@@ -61,8 +61,8 @@ Task<> BombardmentSystem::TriggerVisual(Entity entity, BombardmentComponent bomb
     const Vector3 heading = point - centre;
     const Quaternion rotation =
         heading.LengthSquared() > 0 ? Quaternion::LookRotation(heading, Vector3::Up) : Quaternion::Identity;
-    const auto shell = co_await poolManager.SpawnAsync<CurveMovementVisual>(bombardment.bulletAddressable, centre,
-                                                                           rotation);
+    const auto shell =
+        co_await poolManager.SpawnAsync<CurveMovementVisual>(bombardment.bulletAddressable, centre, rotation);
     if (shell) shell->Setup(start, point, bombardment.telegraphStartDuration);
 }
 

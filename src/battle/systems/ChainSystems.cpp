@@ -43,8 +43,8 @@ void ChainSystem::FindTargets(Entity source, const ChainComponent& chain) {
 }
 
 Task<> ChainSystem::CreateChain(Entity source, Entity target, ChainComponent chain) {
-    const Entity link =
-        co_await entityFactory.CreateChain(source, target, chain.StatisticOwnerDefinitionId, chain.StatisticAbilityType);
+    const Entity link = co_await entityFactory.CreateChain(source, target, chain.StatisticOwnerDefinitionId,
+                                                           chain.StatisticAbilityType);
     if (!link.Exists()) co_return;
     ReplaceSafely(link, BounceComponent{chain.BounceCount});
 

@@ -104,7 +104,8 @@ void ApplyDamageSystem::KnockOutMinion(Entity minion, Entity killer) {
 
     auto* visual = VisualOf(minion);
     const auto* animated = visual ? dynamic_cast<const AnimatedVisualModule*>(visual->Animated.Get()) : nullptr;
-    if (!permanent) AddSafely(minion, ResurrectionComponent(knockOut, animated ? animated->ReviveAnimationDuration : 0));
+    if (!permanent)
+        AddSafely(minion, ResurrectionComponent(knockOut, animated ? animated->ReviveAnimationDuration : 0));
 
     if (auto* agent = visual ? visual->NavAgent.Get() : nullptr; agent && agent->IsEnabled()) {
         if (agent->IsOnMesh()) agent->IsStopped = true;

@@ -48,8 +48,8 @@ void DropSyphoningSystem::RunMethod(int32_t entityId, CollectingDropComponent& d
     if (!player.Exists() || !visual) return;
     const Vector3 home = playerLookup.Position();
     Transform& transform = *visual->GetTransform();
-    transform.SetPosition(BounceLerp(drop.originalPosition, home, std::pow(drop.collectionProgress, 1.5f),
-                                     BOUNCE_DISTANCE));
+    transform.SetPosition(
+        BounceLerp(drop.originalPosition, home, std::pow(drop.collectionProgress, 1.5f), BOUNCE_DISTANCE));
     drop.collectionProgress += DeltaTime() / configuration.DropCollectionDuration * SyphoningSpeedMultiplier;
 
     const bool arrived =
@@ -68,8 +68,7 @@ bool DropSyphoningSystem::CanCollectDrop(const CollectingDropComponent& drop) co
                                      drop.numValue);
 }
 
-void DropSyphoningSystem::ProcessCollectedDrop(Entity entity, CollectingDropComponent& drop,
-                                               AVisualComponent& visual) {
+void DropSyphoningSystem::ProcessCollectedDrop(Entity entity, CollectingDropComponent& drop, AVisualComponent& visual) {
     const Ref<DropVisualComponent> dropVisual(dynamic_cast<DropVisualComponent*>(&visual));
     if (dropVisual && dropVisual->Sound) {
         dropVisual->Sound->PerformTrigger();
@@ -106,9 +105,7 @@ void DropSyphoningSystem::ProcessCollectedDrop(Entity entity, CollectingDropComp
             }
             break;
         }
-        case DropType::AbilityDrop:
-            progression.eliteAbilitiesToAdd += drop.numValue;
-            break;
+        case DropType::AbilityDrop: progression.eliteAbilitiesToAdd += drop.numValue; break;
         case DropType::BossDrop: {
             if (const auto* health = player.TryGet<HealthComponent>(); health && health->health > 0) {
                 HealPlayer(player, health->maxHealth);
@@ -116,8 +113,8 @@ void DropSyphoningSystem::ProcessCollectedDrop(Entity entity, CollectingDropComp
                 const auto effects = hero ? hero->GetSceneObject()->GetComponent<PlayerEffectsPlayer>() : nullptr;
                 effects ? effects->PlayCollect() : Log::Warning("There are no effects on player.");
             }
-            progression.goldToAdd += static_cast<float>(
-                Math::TruncateToInt(stats.GoldGainMultiplier * static_cast<float>(drop.numValue)));
+            progression.goldToAdd +=
+                static_cast<float>(Math::TruncateToInt(stats.GoldGainMultiplier * static_cast<float>(drop.numValue)));
             break;
         }
         case DropType::CurrencyDrop:
@@ -127,18 +124,10 @@ void DropSyphoningSystem::ProcessCollectedDrop(Entity entity, CollectingDropComp
             }
             progression.additionalCurrencies[drop.optionalId] += drop.numValue;
             break;
-        case DropType::SafeDrop:
-            progression.safesCollected += drop.numValue;
-            break;
-        case DropType::ObjectiveDrop:
-            progression.objectiveDrops[drop.optionalId] += drop.numValue;
-            break;
-        case DropType::CrateAbilityDrop:
-            progression.crateAbilitiesToAdd += drop.numValue;
-            break;
-        default:
-            OnCustomDrop.Raise(entity, drop, dropVisual);
-            break;
+        case DropType::SafeDrop: progression.safesCollected += drop.numValue; break;
+        case DropType::ObjectiveDrop: progression.objectiveDrops[drop.optionalId] += drop.numValue; break;
+        case DropType::CrateAbilityDrop: progression.crateAbilitiesToAdd += drop.numValue; break;
+        default: OnCustomDrop.Raise(entity, drop, dropVisual); break;
     }
 }
 
@@ -146,8 +135,7 @@ void DropSyphoningSystem::HealPlayer(Entity player, int32_t heal) const {
     CombineSafely(player, HealthHealedComponent{heal});
 }
 
-void DropSyphoningSystem::ThrowAwayDrop(Entity entity, const CollectingDropComponent& drop,
-                                        AVisualComponent& visual) {
+void DropSyphoningSystem::ThrowAwayDrop(Entity entity, const CollectingDropComponent& drop, AVisualComponent& visual) {
     entity.LateRemove<CollectingDropComponent>();
     AddSafely(entity, LyingDropComponent{drop.dropType, drop.numValue, drop.optionalId, 0});
     auto* placement = entity.TryGet<PlacementComponent>();

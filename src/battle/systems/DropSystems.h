@@ -31,8 +31,7 @@ private:
     TargetingMatrix& targetingMatrix;
 };
 
-class DropCollectingSystem final : public ACommonEntitySystem<ProgressionStateComponent>,
-                                   public virtual IECSService {
+class DropCollectingSystem final : public ACommonEntitySystem<ProgressionStateComponent>, public virtual IECSService {
 public:
     /// The most drops that one frame starts to collect: a rule of the game.
     static constexpr size_t PICK_UP_LIMIT = 100;

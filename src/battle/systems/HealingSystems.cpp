@@ -50,7 +50,8 @@ void HealthRegenerationSystem::Age(Entity unit, HealthRegenerationComponent& reg
         anyEnded = anyEnded || entry.Duration <= 0;
     }
     if (!anyEnded) return;
-    regeneration.Regenerations.RemoveIf([](const auto& entry) { return entry.second.Expires && entry.second.Duration <= 0; });
+    regeneration.Regenerations.RemoveIf(
+        [](const auto& entry) { return entry.second.Expires && entry.second.Duration <= 0; });
     if (regeneration.Regenerations.empty()) unit.LateRemove<HealthRegenerationComponent>();
 }
 
@@ -70,9 +71,8 @@ Task<> HealingSystem::FireHealPopup(Entity unit, int32_t gain) {
     const auto* side = unit.TryGet<SideComponent>();
     const int32_t colour = side ? side->side : 0;
 
-    const auto popup =
-        co_await poolManager.SpawnAsync<HealFadeOut>(HEAL_POPUP_KEY, position, Quaternion::Identity,
-                                                     hud.FieldCanvasBaseLayer());
+    const auto popup = co_await poolManager.SpawnAsync<HealFadeOut>(HEAL_POPUP_KEY, position, Quaternion::Identity,
+                                                                    hud.FieldCanvasBaseLayer());
     if (!popup) co_return;
     if (!visual->TurnOffHealPopup) popup->ShowNumber(gain, position, colour);
     if (const auto effects = visual->GetSceneObject()->GetComponent<PlayerEffectsPlayer>()) effects->PlayHealing();

@@ -43,8 +43,7 @@ private:
     IUIBattle& hud;
 };
 
-class HealthBarUpdatingSystem final : public ACommonEntitySystem<HealthBarAnchorComponent>,
-                                      public virtual IECSService {
+class HealthBarUpdatingSystem final : public ACommonEntitySystem<HealthBarAnchorComponent>, public virtual IECSService {
 public:
     explicit HealthBarUpdatingSystem(IRunContext& context)
         : ACommonEntitySystem(context),

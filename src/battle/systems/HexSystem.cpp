@@ -66,8 +66,7 @@ void HexSystem::ProcessHexes(Entity entity, HexComponent& hex, PlacementComponen
     const float shown = std::max(hex.cooldown, 0.f);
 
     switch (hex.state) {
-        case HexProgressState::NotInitialized:
-            break;
+        case HexProgressState::NotInitialized: break;
         case HexProgressState::OnCooldown:
             hud.AdvanceHexTimer(stats.Id, shown);
             if (const auto* aiming = AimingOf(stats)) {
@@ -92,9 +91,7 @@ void HexSystem::ProcessHexes(Entity entity, HexComponent& hex, PlacementComponen
                 hex.state = HexProgressState::ReadyToCast;
             }
             break;
-        case HexProgressState::ReadyToCast:
-            WaitToCast(entity, hex, placement);
-            break;
+        case HexProgressState::ReadyToCast: WaitToCast(entity, hex, placement); break;
         case HexProgressState::StartCasting:
             hex.attackTimings = stats.AttackTimings.empty() ? std::vector<float>{0.01f} : stats.AttackTimings;
             TryCastAoe(entity, hex);
@@ -145,8 +142,8 @@ void HexSystem::RecalculateTargets(Entity entity, HexComponent& hex, Vector3 pos
         }
     } else {
         const Target nearest = targeting.GetNearestEnemy(position);
-        const bool unchanged = std::ssize(hex.targets) == shots && shots > 0 &&
-                               hex.targets.front().first.id == nearest.first.id;
+        const bool unchanged =
+            std::ssize(hex.targets) == shots && shots > 0 && hex.targets.front().first.id == nearest.first.id;
         if (!unchanged) hex.targets.assign(shots, nearest);
     }
     if (hex.targets.empty()) return;
@@ -188,9 +185,8 @@ int32_t HexSystem::DamageOf(const HexStats& stats) const {
     const int32_t damage = Math::TruncateToInt(stats.Attack);
     if (damage == 0) {
         const auto& hero = playerLookup.Entity();
-        const float multiplier = hero.Exists() && hero.Has<PlayerBehaviourComponent>()
-                                     ? playerLookup.Stats()->HexDamageMultiplier
-                                     : 0;
+        const float multiplier =
+            hero.Exists() && hero.Has<PlayerBehaviourComponent>() ? playerLookup.Stats()->HexDamageMultiplier : 0;
         Log::Error(Format("Hex {0} deals 0 damage. Hex damage mult: {1}", stats.Name, multiplier));
     }
     return damage;

@@ -36,8 +36,7 @@ void ResurrectionSystem::RunMethod(int32_t entityId, ResurrectionComponent& resu
                                    Ref<AVisualComponent>& visual) {
     const Entity unit = GetEntity(entityId);
     switch (resurrection.state) {
-        case ResurrectionState::Finishing:
-            return Finish(unit);
+        case ResurrectionState::Finishing: return Finish(unit);
         case ResurrectionState::Resurrecting:
             resurrection.reviveAnimationDuration -= DeltaTime();
             if (resurrection.reviveAnimationDuration <= 0) resurrection.state = ResurrectionState::Finishing;

@@ -38,8 +38,7 @@ protected:
     void RunMethod(int32_t entityId, GradualSpeedupComponent& speedup, Ref<AVisualComponent>& visual) override;
 };
 
-class DisabledCooldownSystem final : public ACommonEntitySystem<DisabledCooldownComponent>,
-                                     public virtual IECSService {
+class DisabledCooldownSystem final : public ACommonEntitySystem<DisabledCooldownComponent>, public virtual IECSService {
 public:
     explicit DisabledCooldownSystem(IRunContext& context) : ACommonEntitySystem(context) {}
 

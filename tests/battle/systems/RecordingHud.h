@@ -30,15 +30,12 @@ public:
 
     void UnlockMinions(const std::string&, int64_t, int32_t) override {}
     void AddMinions(int64_t minionId, int32_t extra) override { Record("AddMinions {} {}", minionId, extra); }
-    void MinionKnockedOut(int64_t, float) override {}
-    void MinionResurrected(int64_t) override {}
     void EvolveMinions(const std::string&, int64_t) override {}
     void AdvanceMinionTimer(int64_t minionId, float duration) override {
         Record("AdvanceMinionTimer {} {}", minionId, duration);
     }
     void SetMinionWidgetsPaused(bool) override {}
     void UnlockHex(const std::string&, int64_t) override {}
-    void DisableHexTimer(int64_t) override {}
     void RestartHexTimer(int64_t hexId, float maxDuration) override {
         Record("RestartHexTimer {} {}", hexId, maxDuration);
     }
@@ -89,11 +86,18 @@ public:
 
     void Invulnerability(bool) override {}
     void LastEnemiesPositions(const std::vector<Vector3>&) override {}
+    void FireDamagePopup(int32_t damage, AVisualComponent&, int32_t side) override {
+        Record("FireDamagePopup {} {}", damage, side);
+    }
+    void MinionKnockedOut(int64_t minionId, float maxDuration) override {
+        Record("MinionKnockedOut {} {}", minionId, maxDuration);
+    }
+    void MinionResurrected(int64_t minionId) override { Record("MinionResurrected {}", minionId); }
+    void DisableHexTimer(int64_t hexId) override { Record("DisableHexTimer {}", hexId); }
     void EntityChangedVisibility(int32_t entityId, bool isVisible, bool isAlive, Vector3,
                                  CameraVisibilityComponent::EntityType type) override {
         Record("EntityChangedVisibility {} {} {} {}", entityId, isVisible, isAlive, static_cast<int>(type));
     }
-    void FireDamagePopup(int32_t, AVisualComponent&, int32_t) override {}
 
 protected:
     Ref<Object> FindModule(const std::type_info&) const override { return nullptr; }
