@@ -76,7 +76,8 @@ Task<LoginResult> LoginProcess::LoginAsync(Ref<IPluginWrap> plugin) {
             Log::Error("onCompleted with FAILED LOGIN:\n " + tail);
             outcome.TrySetResult({LoginStatus::Failed, text, std::nullopt});
         } else {
-            Log::Debug("onCompleted with SUCCESS LOGIN:\n platformId: " + text + "\nplugin used: " + pluginName);
+            // The platform id alone proves the account in the account calls, so it stays out of the log.
+            Log::Debug("onCompleted with SUCCESS LOGIN:\nplugin used: " + pluginName);
             outcome.TrySetResult({LoginStatus::Success, text, text});
         }
     });

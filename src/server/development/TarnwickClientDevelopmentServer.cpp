@@ -29,7 +29,13 @@ Task<Ref<ISerializableDataTable>> LoadShippedTable(DefinitionType type) {
         using ShippedTable::LoadTable;
         using ShippedTable::ShippedTable;
     };
-    co_return co_await Reader(type.TableName() + "s").LoadTable(type.Table);
+    try {
+        co_return co_await Reader(type.TableName() + "s").LoadTable(type.Table);
+    } catch (const KeyNotFoundException&) {
+        // As on the client, a kind that the game does not ship yet is an empty table; a damaged one fails.
+        Log::Warning("The game ships no table " + type.TableName() + "; the server has none of them");
+        co_return Cast<ISerializableDataTable>(type.Table->Create());
+    }
 }
 
 std::string RunningClientVersion() {

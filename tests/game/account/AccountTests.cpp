@@ -8,6 +8,7 @@
 #include "platform/device/Device.h"
 #include "platform/device/Preferences.h"
 #include "support/framework/FrameworkTest.h"
+#include "ui/elements/Dialogs.h"
 
 namespace Tarnwick {
 namespace {
@@ -23,8 +24,11 @@ struct ScriptedProxy final : ILoginProxy {
         Guests.push_back(request);
         co_return {CreateResult, Info("guest")};
     }
-    Task<AccountAddLinkResponse> LinkPlatformAccount(AccountAddLinkRequest, CancellationToken) override {
-        co_return {};
+    Task<AccountAddLinkResponse> LinkPlatformAccount(AccountAddLinkRequest request, CancellationToken) override {
+        Links.push_back(request);
+        const auto result = LinkResults.empty() ? AccountAddLinkResult::Success : LinkResults.front();
+        if (!LinkResults.empty()) LinkResults.erase(LinkResults.begin());
+        co_return {result, Info("linked")};
     }
     Task<AccountUnlinkResponse> UnlinkPlatformAccount(AccountLoginInfo, CancellationToken) override {
         co_return {AccountUnlinkResult::Success, Info("unlinked")};
@@ -38,8 +42,38 @@ struct ScriptedProxy final : ILoginProxy {
     AccountUpgradeResult UpgradeResult = AccountUpgradeResult::Success;
     AccountCreateResult CreateResult = AccountCreateResult::Success;
     AccountForgetResult ForgetResult = AccountForgetResult::Success;
+    std::vector<AccountAddLinkResult> LinkResults;
+    std::vector<AccountAddLinkRequest> Links;
     std::vector<AccountUpgradeRequest> Upgrades;
     std::vector<AccountCreateGuestRequest> Guests;
+};
+
+/// Answers every dialog at once as the test says.
+struct AnsweringDialogs final : IDialogManager {
+    void Hide() override {}
+    bool HasOpenThisDialog(const Ref<ADialogBase>&) const override { return false; }
+    Task<Ref<ADialogBase>> Open(Ref<ADialogData> data) override {
+        Shown.push_back(data->DialogAssetKey);
+        const auto& action = Answers.empty() || Answers.front() ? data->OnConfirmAction : data->OnCancelAction;
+        if (!Answers.empty()) Answers.erase(Answers.begin());
+        if (action) action();
+        co_return nullptr;
+    }
+
+    std::vector<bool> Answers;
+    std::vector<std::string> Shown;
+};
+
+/// Signs in at once with the account "123", or is cancelled.
+struct ScriptedPlugin final : IPluginWrap {
+    bool Init() override { return true; }
+    void Login(std::function<void(LoginStatus, std::string)> onCompleted) override {
+        Cancel ? onCompleted(LoginStatus::Canceled, "Cancelled") : onCompleted(LoginStatus::Success, "123");
+    }
+    Task<bool> Logout() override { co_return true; }
+    std::string PlatformType() const override { return "Google"; }
+
+    bool Cancel = false;
 };
 
 struct CountingReloader final : IGameReloader {
@@ -56,6 +90,7 @@ protected:
         Device::SetDataFolder({});
         CommonLocator::Register<IGameContext>(Make<TestGameContext>());
         provider->SetLoginProxy(proxy);
+        CommonLocator::Register<IDialogManager>(dialogs);
         manager->Initialize().Result();
     }
 
@@ -67,8 +102,49 @@ protected:
 
     const Ref<ScriptedProxy> proxy = Make<ScriptedProxy>();
     const Ref<TWLoginProvider> provider = Make<TWLoginProvider>();
-    const Ref<AccountManager> manager = Make<AccountManager>(provider);
+    const Ref<ScriptedPlugin> plugin = Make<ScriptedPlugin>();
+    const Ref<AccountManager> manager = Make<AccountManager>(provider, plugin);
+    const Ref<AnsweringDialogs> dialogs = Make<AnsweringDialogs>();
 };
+
+TEST_F(Accounts, ACancelledSignInLinksNothing) {
+    manager->SetAccountLoginToken(AccountLoginToken{"kept"});
+    plugin->Cancel = true;
+    LoginProcess::LinkPlatformAccount({}).Result();
+    EXPECT_TRUE(proxy->Links.empty());
+    EXPECT_EQ(Stored(), "kept");
+}
+
+TEST_F(Accounts, AnAccountThatOwnsThePlatformLoginIsSwitchedToOnlyWhenThePlayerAgrees) {
+    for (const bool agrees : {false, true}) {
+        SCOPED_TRACE(agrees);
+        proxy->Links.clear();
+        dialogs->Shown.clear();
+        manager->SetAccountLoginToken(AccountLoginToken{"guest"});
+        LocalStorageHelper::LoginToken::Store(CurrentServerType(), "server");
+        proxy->LinkResults = {AccountAddLinkResult::ConfirmInaccesibleGuestAccount};
+        dialogs->Answers = {agrees};
+
+        LoginProcess::LinkPlatformAccount({}).Result();
+        ASSERT_EQ(proxy->Links.size(), agrees ? 2 : 1);
+        EXPECT_EQ(proxy->Links[0].AccountLink, AccountLink("Google", "123"));
+        EXPECT_EQ(Stored(), agrees ? "linked" : "guest");
+        EXPECT_EQ(LocalStorageHelper::LoginToken::TryGet(CurrentServerType()).has_value(), !agrees);
+        if (!agrees) continue;
+        EXPECT_TRUE(proxy->Links[1].ForceAccountResolution);
+        EXPECT_EQ(dialogs->Shown, (std::vector<std::string>{"GoogleLoginDialog", "RestartMessageDialog"}));
+    }
+}
+
+TEST_F(Accounts, APlayerAskedToSignInAgainMayGoOnAsANewGuest) {
+    manager->SetAccountLoginToken(AccountLoginToken{"old"});
+    proxy->LinkResults = {AccountAddLinkResult::LoginAgain};
+    dialogs->Answers = {false};
+    LoginProcess::LinkPlatformAccount({}).Result();
+    EXPECT_EQ(proxy->Guests.size(), 1);
+    EXPECT_EQ(Stored(), "guest");
+    EXPECT_EQ(dialogs->Shown, std::vector<std::string>{"ChoiceDialog"});
+}
 
 TEST_F(Accounts, AStoredTokenIsUsedWithoutAsking) {
     manager->SetAccountLoginToken(AccountLoginToken{"kept"});
@@ -140,7 +216,8 @@ TEST_F(Accounts, WithoutAStoredTokenUnlinkAndForgetRefuse) {
 }
 
 TEST_F(Accounts, ASignInWhereThereIsNoneFailsWithoutAChange) {
-    EXPECT_FALSE(LoginProcess::PlatformLogin(manager).Result());
+    const auto desktop = Make<AccountManager>(provider);
+    EXPECT_FALSE(LoginProcess::PlatformLogin(desktop).Result());
 }
 
 TEST_F(Accounts, TheOldPlatformLoginCountsOnlyWhenMarkedAsSignedIn) {
