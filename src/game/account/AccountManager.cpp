@@ -1,5 +1,8 @@
 #include "game/account/AccountManager.h"
 
+#include "game/account/AndroidPluginWrap.h"
+#include "runtime/Settings.h"
+
 #include "communication/client/ProfileFactory.h"
 #include "communication/client/accounts/LocalStorageHelper.h"
 #include "framework/core/CommonLocator.h"
@@ -9,7 +12,7 @@ namespace Tarnwick {
 
 AccountManager::AccountManager(Ref<TWLoginProvider> loginModelProvider, Ref<IPluginWrap> plugin)
     : loginModelProvider(std::move(loginModelProvider)),
-      pluginWrap(plugin ? std::move(plugin) : Make<UnavailablePluginWrap>()) {}
+      pluginWrap(plugin ? std::move(plugin) : Make<AndroidPLuginWrap>(Settings::Get("sign_in.client_id", ""))) {}
 
 Task<> AccountManager::Initialize() {
     CommonLocator::Register<IAccountManager>(Ref<IAccountManager>(this));

@@ -1,4 +1,4 @@
-// The game's view of a platform sign-in plug-in, and the desktop's stand-in for one. The account manager owns it.
+// The game's view of a platform sign-in plug-in. The account manager owns it.
 #pragma once
 
 #include <functional>
@@ -20,15 +20,6 @@ public:
     virtual Task<bool> Logout() = 0;
     /// The platform's name in account links and requests.
     virtual std::string PlatformType() const = 0;
-};
-
-/// Stands in where the platform has no sign-in: it says so, and every sign-in fails.
-class UnavailablePluginWrap final : public IPluginWrap {
-public:
-    bool Init() override;
-    void Login(std::function<void(LoginStatus status, std::string text)> onCompleted) override;
-    Task<bool> Logout() override { co_return false; }
-    std::string PlatformType() const override { return "Google"; }
 };
 
 }  // namespace Tarnwick
