@@ -1,0 +1,93 @@
+// A frame of the battle's spatial index: a tree rebuilt over 500 enemies, then one nearest search for each of 590
+// units. The same work over a well-kept library's tree sets the mark.
+#include <benchmark/benchmark.h>
+#include <nanoflann.hpp>
+
+#include <vector>
+
+#include "battle/world/kd_tree/KDTree.h"
+#include "platform/scene/Random.h"
+
+namespace Tarnwick {
+namespace {
+
+constexpr int PointCount = 500;
+constexpr int QueryCount = 590;
+constexpr int LeafSize = 8;
+
+/// An 80 m arena, with the enemies crowding towards the hero in the middle.
+struct Frame {
+    Frame() {
+        RandomStream random;
+        random.Seed(3);
+        for (int i = 0; i < PointCount; ++i) {
+            const float distance = random.Range(2.0f, 38.0f) * random.Range(0.3f, 1.0f);
+            points.push_back(Vector3::FromXZ(random.OnUnitCircle() * distance));
+        }
+        for (int i = 0; i < QueryCount; ++i)
+            queries.push_back(Vector3::FromXZ(random.OnUnitCircle() * 30 * random.Value()));
+    }
+
+    /// Moves every point a little, as a frame of walking does.
+    void Walk(int frame) {
+        const float step = frame % 2 == 0 ? 0.05f : -0.05f;
+        for (Vector3& point : points) point.x += step;
+    }
+
+    std::vector<Vector3> points;
+    std::vector<Vector3> queries;
+};
+
+void KdTree(benchmark::State& state) {
+    Frame frame;
+    KDTree tree(LeafSize);
+    KDQuery query;
+    int frames = 0;
+    for (auto _ : state) {
+        frame.Walk(frames++);
+        tree.Rebuild(frame.points);
+        int32_t sum = 0;
+        for (const Vector3& position : frame.queries) sum += query.ClosestPoint(tree, position)->Index;
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(KdTree);
+
+struct Cloud {
+    const std::vector<Vector3>* points;
+
+    size_t kdtree_get_point_count() const { return points->size(); }
+    float kdtree_get_pt(size_t index, size_t axis) const { return (*points)[index][static_cast<int>(axis)]; }
+    template <class Box>
+    bool kdtree_get_bbox(Box&) const {
+        return false;
+    }
+};
+
+using Index = nanoflann::KDTreeSingleIndexAdaptor<nanoflann::L2_Simple_Adaptor<float, Cloud>, Cloud, 3, uint32_t>;
+
+void Nanoflann(benchmark::State& state) {
+    Frame frame;
+    const Cloud cloud{&frame.points};
+    Index index(3, cloud, nanoflann::KDTreeSingleIndexAdaptorParams(LeafSize));
+    int frames = 0;
+    for (auto _ : state) {
+        frame.Walk(frames++);
+        index.buildIndex();
+        int64_t sum = 0;
+        for (const Vector3& position : frame.queries) {
+            const float point[3] = {position.x, position.y, position.z};
+            uint32_t found = 0;
+            float distanceSqr = 0;
+            nanoflann::KNNResultSet<float, uint32_t> result(1);
+            result.init(&found, &distanceSqr);
+            index.findNeighbors(result, point, nanoflann::SearchParams());
+            sum += found;
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(Nanoflann);
+
+}  // namespace
+}  // namespace Tarnwick

@@ -1,0 +1,95 @@
+#include <cstdlib>
+
+#include "BattleFixture.h"
+#include "battle/systems/FollowTargetSystem.h"
+#include "battle/systems/KnockbackSystem.h"
+#include "battle/systems/MinionFormationSystem.h"
+#include "battle/systems/MovementSystem.h"
+#include "battle/systems/TargetingTreeSystem.h"
+#include "battle/world/NavMeshHelper.h"
+
+namespace {
+thread_local int64_t allocations = 0;
+}
+
+// The sanitizers bring their own allocator, and call this hook from it.
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+extern "C" void __sanitizer_malloc_hook(const volatile void*, size_t) {
+    ++allocations;
+}
+#else
+void* operator new(size_t size) {
+    ++allocations;
+    return std::malloc(size);
+}
+void operator delete(void* memory) noexcept {
+    std::free(memory);
+}
+#endif
+
+namespace Tarnwick::BattleTests {
+namespace {
+
+using Allocation = BattleFixture;
+
+// A crowd round the hero: the trees are refilled, units follow, move, are knocked back and keep their formation, and
+// the searches that their logics make are answered, all without allocating once the first frames have sized
+// everything.
+TEST_F(Allocation, AWarmFrameOfTargetingAndMovementAllocatesNothing) {
+    registry.Register<INavMeshLocator>(NewComponent<NavMeshHelper>());
+    AddSystem<TargetingTreeSystem>();
+    AddSystem<FollowTargetSystem>();
+    AddSystem<MovementSystem>();
+    AddSystem<KnockbackSystem>();
+    auto& formation = AddSystem<MinionFormationSystem>();
+
+    const Entity player = SpawnPlayer({});
+    const auto swarm = MinionKind([](MinionDefinition& minion) { minion.KeepDistanceFromOwner = 2; });
+    const auto circlers = MinionKind([](MinionDefinition& minion) {
+        minion.KeepDistanceFromOwner = 3;
+        minion.MovementSpeed = 4;
+    });
+    for (int i = 0; i < 40; ++i) {
+        const Entity minion = SpawnMinion(Vector3::FromXZ(Vector2{3, 0}.Rotated(i * 9.0f)), i % 2 ? swarm : circlers);
+        minion.Add(MovementComponent({}, 1));
+        if (i % 2) {
+            formation.JoinSwarmFormation(minion);
+        } else {
+            formation.JoinCirclingFormation(minion, circlers, false);
+        }
+    }
+    for (int i = 0; i < 300; ++i) {
+        const Entity enemy = SpawnEnemy(Vector3::FromXZ(Vector2{20, 0}.Rotated(i * 1.2f)), i % 7 != 0);
+        enemy.Add(MovementComponent({}, 1)).Add(FollowTargetComponent{3, 1, true}).Add(TargetComponent{player, {}, 1});
+        if (i % 10 == 0) enemy.Add(KnockbackComponent{{1000, 0, 0}});
+    }
+    for (int i = 0; i < 100; ++i) SpawnDrop({static_cast<float>(i % 10), 0, static_cast<float>(i / 10)});
+
+    std::vector<Entity> found;
+    found.reserve(100);
+    std::vector<Tarnwick::Target> nearest;
+    nearest.reserve(20);
+    const auto frame = [&] {
+        const int64_t before = allocations;
+        matrix->IsChangeInCollectables = true;
+        Step();
+        for (int probe = 0; probe < 50; ++probe) {
+            const Vector3 position{static_cast<float>(probe % 10), 0, static_cast<float>(probe / 10)};
+            targeting->GetNearestEnemy(position);
+            targeting->GetNearestFriendly(position);
+            targeting->GetKNearestEnemies(position, 100, 5, nearest);
+            targeting->GetEnemyEntitiesWithinRange(position, 8, found, 100);
+            targeting->GetCollectablesWithinRange(position, 3, found, 100);
+            targeting->GetNearestTargetsWithoutComponent<ChainLightningExclusionComponent>(position, 100, found, 5,
+                                                                                           Side::Enemy);
+        }
+        return allocations - before;
+    };
+    EXPECT_GT(frame(), 0) << "The first frame sizes the trees and their searches.";
+    for (int warm = 0; warm < 4; ++warm) frame();
+    EXPECT_EQ(frame(), 0);
+    EXPECT_EQ(frame(), 0);
+}
+
+}  // namespace
+}  // namespace Tarnwick::BattleTests
