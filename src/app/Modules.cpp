@@ -7,6 +7,7 @@
 #include "data/assets/Module.h"
 #include "data/version_contents/DefinitionTypes.h"
 #include "data/version_contents/api/Module.h"
+#include "engine/Module.h"
 #include "game/dialogs/GameDialogs.h"
 #include "game/formatting/Module.h"
 #include "game_logic/currency/Module.h"
@@ -61,6 +62,7 @@ void RegisterPlatform() {
     RegisterNavigation();
     RegisterPhysics();
     RegisterAudio();
+    RegisterEngine();
 }
 
 void RegisterServices() {
