@@ -1,0 +1,50 @@
+// The battle fixture with what blows, statuses, deaths and drops need besides: their lists, the hit resolver, the
+// status manager, the statistics, a director entity, a pool, a navigation helper and a chance that a test sets.
+#pragma once
+
+#include <deque>
+
+#include "BattleFixture.h"
+#include "battle/behaviours/reactions/Reactions.h"
+#include "battle/combat/HitResolver.h"
+#include "battle/combat/StatusManager.h"
+#include "framework/core/IRandom.h"
+
+namespace Tarnwick::BattleTests {
+
+/// Gives the doubles that a test queues, then `Otherwise`.
+class ScriptedRandom final : public IRandom {
+public:
+    int32_t Next() override { return 0; }
+    int32_t Next(int32_t minValue, int32_t) override { return minValue; }
+    int64_t Next64() override { return 0; }
+    int64_t Next64(int64_t minValue, int64_t) override { return minValue; }
+    double NextDouble() override;
+    void NextBytes(std::span<uint8_t> buffer) override { std::ranges::fill(buffer, uint8_t{0}); }
+
+    std::deque<double> Queued;
+    double Otherwise = 0.5;
+};
+
+class CombatFixture : public BattleFixture {
+protected:
+    CombatFixture();
+    ~CombatFixture() override;
+
+    /// Reactions of their own for the unit, which the test fills.
+    IUnitReactions& ReactionsOf(Entity unit);
+    /// Adds a reaction that writes "<name> <source> <other>" into `reactionLog` and answers `answer`.
+    void React(Entity unit, ReactionList IUnitReactions::* list, std::string name, bool answer = true);
+
+    Ref<AVisualComponent> VisualFor(Entity unit);
+
+    Ref<ScriptedRandom> random = Make<ScriptedRandom>();
+    Ref<StatisticManager> statistics;
+    Ref<StatusManager> statusManager;
+    Ref<HitResolver> hitResolver;
+    Ref<GameDirectorLookup> directorLookup;
+    Entity director;
+    std::vector<std::string> reactionLog;
+};
+
+}  // namespace Tarnwick::BattleTests
