@@ -1,8 +1,13 @@
 #include "CombatFixture.h"
 
+#include "battle/behaviours/Module.h"
 #include "battle/behaviours/generators/ExplosionGenerators.h"
+#include "battle/factories/GamePoolManager.h"
+#include "battle/model/ConversionFactory.h"
+#include "battle/model/UnitStrategies.h"
 #include "battle/systems/AnimationStateSystem.h"
 #include "battle/systems/DamageSystems.h"
+#include "battle/world/NavMeshHelper.h"
 #include "framework/core/CommonLocator.h"
 
 namespace Tarnwick::BattleTests {
@@ -44,11 +49,16 @@ CombatFixture::CombatFixture() {
                      EventTargetComponent>(manager);
 
     CommonLocator::Register<IRandom>(random);
+    pools = NewComponent<GamePoolManager>();
+    registry.Register<IGamePoolManager>(pools);
+    navMesh = NewComponent<NavMeshHelper>();
+    registry.Register<INavMeshLocator>(navMesh);
     statistics = registry.CreateAndRegister<IStatisticManager>();
     statusManager = registry.CreateAndRegister<IStatusManager>();
     registry.CreateAndRegister<IAoeGeneratorSelector>();
     hitResolver = registry.CreateAndRegister<IHitResolver>();
     directorLookup = registry.CreateAndRegister<IGameDirectorLookup>();
+    RegisterBehaviourConversions(registry);
     director = manager.CreateEntity().Add(Make<GameDirectorStateComponent>());
     directorLookup->SetActiveGameDirector(director);
     Ref<IAnimationStateChangeQueue> animations;
@@ -84,6 +94,10 @@ void CombatFixture::React(Entity unit, ReactionList IUnitReactions::* list, std:
         return answer;
     };
     (ReactionsOf(unit).*list).push_back(reaction);
+}
+
+Ref<IStatusSource> CombatFixture::Status(const Ref<IStatusDefinition>& definition) {
+    return registry.Resolve<IStatusFactory>()->Create(definition);
 }
 
 Ref<AVisualComponent> CombatFixture::VisualFor(Entity unit) {

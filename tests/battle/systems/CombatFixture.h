@@ -8,7 +8,11 @@
 #include "battle/behaviours/reactions/Reactions.h"
 #include "battle/combat/HitResolver.h"
 #include "battle/combat/StatusManager.h"
+#include "battle/factories/GamePoolManager.h"
+#include "battle/hud/IHealthBar.h"
+#include "battle/world/NavMeshHelper.h"
 #include "framework/core/IRandom.h"
+#include "game_logic/definitions/shared/StatusDefinitions.h"
 
 namespace Tarnwick::BattleTests {
 
@@ -26,6 +30,24 @@ public:
     double Otherwise = 0.5;
 };
 
+/// Writes down what it is told, one line a call, such as "health 5 10".
+class RecordingBar final : public IHealthBar {
+public:
+    void SetHealth(int32_t health, int32_t maxHealth) override {
+        Calls.push_back(fmt::format("health {} {}", health, maxHealth));
+    }
+    void SetShield(int32_t shield, int32_t maxShield) override {
+        Calls.push_back(fmt::format("shield {} {}", shield, maxShield));
+    }
+    void SetAnchorPosition(Vector3 position) override {
+        Calls.push_back(fmt::format("at {} {} {}", position.x, position.y, position.z));
+    }
+    void Hide() override { Calls.push_back("hide"); }
+    void Show() override { Calls.push_back("show"); }
+
+    std::vector<std::string> Calls;
+};
+
 class CombatFixture : public BattleFixture {
 protected:
     CombatFixture();
@@ -37,8 +59,19 @@ protected:
     void React(Entity unit, ReactionList IUnitReactions::* list, std::string name, bool answer = true);
 
     Ref<AVisualComponent> VisualFor(Entity unit);
+    /// A source as the battle makes it from its definition.
+    Ref<IStatusSource> Status(const Ref<IStatusDefinition>& definition);
+    template <class T>
+    Ref<IStatusSource> Status(float duration, const std::function<void(T&)>& edit = {}) {
+        auto definition = Make<T>();
+        definition->Duration = duration;
+        if (edit) edit(*definition);
+        return Status(definition);
+    }
 
     Ref<ScriptedRandom> random = Make<ScriptedRandom>();
+    Ref<GamePoolManager> pools;
+    Ref<NavMeshHelper> navMesh;
     Ref<StatisticManager> statistics;
     Ref<StatusManager> statusManager;
     Ref<HitResolver> hitResolver;
