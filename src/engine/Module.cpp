@@ -1,6 +1,7 @@
 #include "engine/Module.h"
 
 #include "engine/bridge/EngineBridge.h"
+#include "engine/pooling/Pooling.h"
 #include "engine/scenes/GameObjectFactory.h"
 #include "engine/scenes/SceneHelpers.h"
 #include "runtime/TypeInfo.h"
@@ -8,7 +9,8 @@
 namespace Quorvel {
 
 void RegisterEngine() {
-    RegisterTypes<BaseBehaviour, EngineBridge, GameObjectFactory, ScreenshotManager, ScreenshotManagerEditor>();
+    RegisterTypes<BaseBehaviour, EngineBridge, GameObjectFactory, ScreenshotManager, ScreenshotManagerEditor,
+                  Engine::PoolObjectContainer, Engine::PoolObjectInfo, Engine::PoolEntryCollection>();
 }
 
 }  // namespace Quorvel
