@@ -89,6 +89,13 @@ public:
     std::string AdvertisingId() const override { return {}; }
 };
 
+/// A desktop has no store to rate the game in.
+class NoReviewFlow final : public IReviewFlow {
+public:
+    Task<Request> RequestReviewFlow() override { co_return Request{Unavailable("The store's review"), {}}; }
+    Task<> LaunchReviewFlow(std::string) override { co_return; }
+};
+
 /// Nothing reaches the desktop: a notification is received only if it falls due while the game runs.
 class LocalNotificationCenter final : public INotificationCenter {
 public:
@@ -163,7 +170,8 @@ ServiceSet NewLocalServices() {
             .UsageAnalytics = Make<LocalEventSink>(),
             .Attribution = Make<LocalEventSink>(),
             .CrashReports = Make<LocalEventSink>(),
-            .RemoteValues = Make<DefaultRemoteValues>()};
+            .RemoteValues = Make<DefaultRemoteValues>(),
+            .Review = Make<NoReviewFlow>()};
 }
 
 }  // namespace

@@ -83,6 +83,21 @@ public:
     virtual std::string AdvertisingId() const = 0;
 };
 
+/// The store's in-app review prompt, in its two steps: asking for a flow, then launching it.
+class IReviewFlow : public virtual Object {
+public:
+    struct Request {
+        /// None when a flow may be launched.
+        std::optional<ServiceError> Error;
+        /// What the launch needs.
+        std::string Info;
+    };
+
+    virtual Task<Request> RequestReviewFlow() = 0;
+    /// Ends when the prompt was shown or skipped; nobody learns which.
+    virtual Task<> LaunchReviewFlow(std::string info) = 0;
+};
+
 struct DeviceNotification {
     int Id = 0;
     std::string Title;
@@ -165,6 +180,7 @@ struct ServiceSet {
     Ref<IEventSink> Attribution;
     Ref<IEventSink> CrashReports;
     Ref<IRemoteValues> RemoteValues;
+    Ref<IReviewFlow> Review;
 };
 
 /// Fresh stand-ins at first, and again after each reset of the world.
