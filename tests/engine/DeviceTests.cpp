@@ -126,7 +126,7 @@ TEST_F(Devices, LogRecordsAndConsoleLinesCrossOnceEachWay) {
     Log::Warning("a {brace}\nline", "suffix");
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_THAT(lines[0].first, testing::StartsWith("[QV]["));
-    EXPECT_THAT(lines[0].first, testing::EndsWith(".suffix: a {{brace}}\nline"));
+    EXPECT_THAT(lines[0].first, testing::EndsWith(".suffix: a {brace}\nline"));
     EXPECT_EQ(lines[0].second, Console::LineType::Warning);
 
     Console::Error("engine trouble");

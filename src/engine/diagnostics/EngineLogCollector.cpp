@@ -1,10 +1,18 @@
 #include "engine/diagnostics/EngineLogCollector.h"
 
+#include "engine/device/DeviceInfo.h"
 #include "engine/scenes/SceneHelpers.h"
+#include "framework/core/InstanceProvider.h"
 #include "framework/logging/AnalyticsEvent.h"
+#include "framework/logging/AnalyticsLog.h"
 #include "framework/logging/LogMessage.h"
 #include "framework/texts/TextBuilder.h"
+#include "platform/device/Device.h"
+#include "platform/device/Preferences.h"
 #include "runtime/Event.h"
+#include "runtime/JsonValue.h"
+#include "runtime/Text.h"
+#include "runtime/network/Http.h"
 
 namespace Quorvel {
 namespace {
@@ -52,9 +60,9 @@ std::string EngineLogCollector::FormatMessage(const LogData& data) {
 }
 
 void EngineLogCollector::WriteLog(LogMessageType type, const std::string& line) {
-    if (type == LogMessageType::Error) return Console::Error(line);
-    if (type == LogMessageType::Warning) return Console::Warning(line);
-    if (DebugEnabled) Console::Log(line);
+    if (type == LogMessageType::Error) return Console::WriteFormat(Console::LineType::Error, line);
+    if (type == LogMessageType::Warning) return Console::WriteFormat(Console::LineType::Warning, line);
+    if (DebugEnabled) Console::WriteFormat(Console::LineType::Log, line);
 }
 
 bool EngineLogCollector::IsOwnLine(std::string_view line) {
@@ -97,3 +105,101 @@ Task<> EngineAnalyticsLogProcessor::OnProcessAsync(Batch entries) {
 }
 
 }  // namespace Quorvel
+
+namespace Quorvel::SharedEvents {
+namespace {
+
+constexpr std::string_view System = "System";
+
+/// The engine's platform as the events name it: a desktop that is no Windows player counts as the editor.
+PlatformType EventPlatform() {
+    return PlatformType::Editor;
+}
+
+}  // namespace
+
+void SendAppResumeEvent(TimeSpan duration) {
+    AnalyticsLog::Event(1, "AppResume", System, {.V2 = static_cast<int64_t>(duration.TotalMilliseconds())});
+}
+
+void SendAppSuspendEvent() {
+    AnalyticsLog::Event(1, "AppSuspend", System);
+}
+
+void ApplicationReadyEvent() {
+    const auto device = InstanceProvider::Get<IDeviceInfo>();
+    AnalyticsLog::Event(1, "AppStarted", System, {.V1 = device->TimeSinceStartup()});
+}
+
+void DialogStart(const std::string& section, int64_t timeSinceStartup) {
+    AnalyticsLog::Event(1, "DialogStart", section, {.V1 = timeSinceStartup});
+}
+
+void DialogEnd(const std::string& section, const std::string& message, int64_t timeSinceStartup, int64_t durationMs) {
+    AnalyticsLog::Event(1, "DialogEnd", section, {.V1 = timeSinceStartup, .V2 = durationMs, .S1 = message});
+}
+
+std::string AppInitializedBody(const std::string& initialRunId) {
+    const auto device = Make<DeviceInfo>();
+    device->Initialize();
+    const DateTime now = DateTime::Now();
+    const int32_t newUser = Preferences::GetInt("NewUser", 1);
+    Preferences::SetInt("NewUser", 0);
+    const int32_t userId = Preferences::GetInt(USER_ID_KEY, 0);
+    JsonValue event = JsonValue::NewArray();
+    event.Add(now.ToString("yyyy-MM-ddTHH:mm:ss.fff"));
+    event.Add(userId);
+    event.Add(Device::UniqueId());
+    event.Add(Text::ToUpper(device->Country()));
+    event.Add(Text::ToLower(EnumName(EventPlatform())));
+    event.Add(System);
+    event.Add(initialRunId);
+    event.Add("AppInitialized");
+    event.Add(newUser);
+    event.Add(device->PaymentsSupported() ? 1 : 0);
+    event.Add(0);
+    event.Add(0);
+    event.Add(Text::ToUpper(device->ConnectionType()));
+    event.Add(device->InstallerPackageName());
+    event.Add(nullptr);
+    event.Add(nullptr);
+    event.Add(nullptr);
+    event.Add(device->ClientVersion());
+    event.Add(2);
+    JsonValue events = JsonValue::NewArray();
+    events.Add(std::move(event));
+    JsonValue body = JsonValue::NewObject();
+    body.Set("events", std::move(events));
+    return body.ToString(Formatting::None);
+}
+
+Task<bool> SendInitializedEventAsync(Uri address, std::string body, TimeSpan timeout) {
+    try {
+        co_await Http::Send({.Method = "POST",
+                             .Address = std::move(address),
+                             .Headers = {{"Content-Type", "application/json"}},
+                             .Body = std::move(body),
+                             .Timeout = timeout});
+        co_return true;
+    } catch (const std::exception&) {
+        Console::LogException(std::current_exception());
+    }
+    co_return false;
+}
+
+Task<bool> SendAppInitializedAsync(std::string baseAddress, std::string initialRunId) {
+    bool result = false;
+    try {
+        const std::string body = AppInitializedBody(initialRunId);
+        Console::Log("App initialized event:\n" + body);
+        const Uri target(Uri(baseAddress), "api/v2/events");
+        for (int attempt = 0; attempt < 3 && !result; ++attempt) {
+            result = co_await SendInitializedEventAsync(target, body, TimeSpan::FromSeconds(3));
+        }
+    } catch (const std::exception&) {
+        Console::LogException(std::current_exception());
+    }
+    co_return result;
+}
+
+}  // namespace Quorvel::SharedEvents

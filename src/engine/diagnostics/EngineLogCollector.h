@@ -10,6 +10,7 @@
 #include "framework/logging/Processors.h"
 #include "platform/device/Console.h"
 #include "runtime/DateTime.h"
+#include "runtime/Uri.h"
 
 namespace Quorvel {
 
@@ -58,4 +59,28 @@ public:
     void Dispose() override {}
 };
 
+}  // namespace Quorvel
+
+namespace Quorvel {
+
+/// The framework's ready-made system events. Nothing in the game calls them: its root logs events of its own.
+namespace SharedEvents {
+
+inline constexpr std::string_view USER_ID_KEY = "USER_ID_KEY";
+
+void SendAppResumeEvent(TimeSpan duration);
+void SendAppSuspendEvent();
+void ApplicationReadyEvent();
+/// An empty section throws, as AnalyticsLog does.
+void DialogStart(const std::string& section, int64_t timeSinceStartup);
+void DialogEnd(const std::string& section, const std::string& message, int64_t timeSinceStartup, int64_t durationMs);
+
+/// The body of the start-up event: {"events":[[19 values]]}. Marks the installation as no longer new.
+std::string AppInitializedBody(const std::string& initialRunId);
+/// Posts the start-up event to baseAddress + "api/v2/events", at most three times; true when an answer came.
+Task<bool> SendAppInitializedAsync(std::string baseAddress, std::string initialRunId);
+/// True when any answer came, whatever its status; a failure is written to the console.
+Task<bool> SendInitializedEventAsync(Uri address, std::string body, TimeSpan timeout);
+
+}  // namespace SharedEvents
 }  // namespace Quorvel

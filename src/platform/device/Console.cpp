@@ -52,6 +52,19 @@ void LogException(const std::exception_ptr& error) {
     if (error) Write(LineType::Exception, DescribeError(error));
 }
 
+void WriteFormat(LineType type, std::string_view format) {
+    std::string text;
+    text.reserve(format.size());
+    for (size_t index = 0; index < format.size(); ++index) {
+        const char character = format[index];
+        text += character;
+        if ((character == '{' || character == '}') && index + 1 < format.size() && format[index + 1] == character) {
+            ++index;
+        }
+    }
+    Write(type, text);
+}
+
 int AddListener(Listener listener) {
     const std::lock_guard lock(Shared().mutex);
     Shared().listeners.emplace_back(++Shared().lastId, std::move(listener));

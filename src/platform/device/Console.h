@@ -25,6 +25,8 @@ inline void Error(std::string_view message) {
     Write(LineType::Error, message);
 }
 void LogException(const std::exception_ptr& error);
+/// A formatted write with no arguments: "{{" and "}}" stand for single braces.
+void WriteFormat(LineType type, std::string_view format);
 
 /// Returns an id for RemoveListener.
 int AddListener(Listener listener);
