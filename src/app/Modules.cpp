@@ -1,6 +1,7 @@
 #include "app/Modules.h"
 
 #include "app/loading/LoadingState.h"
+#include "app/root/Root.h"
 #include "battle/hud/Module.h"
 #include "battle/visuals/Module.h"
 #include "communication/client/Module.h"
@@ -102,6 +103,7 @@ void RegisterGame() {
     RegisterFormatting();
     RegisterGameDialogs();
     RegisterLoading();
+    RegisterRoot();
 }
 
 void RegisterBattle() {

@@ -111,6 +111,10 @@ Task<bool> ServerManager::InitServerConnection() {
     co_return status.isOk;
 }
 
+void ALoginModelProvider::Describe(TypeBuilder<ALoginModelProvider> type) {
+    type.Base<Component>();
+}
+
 void ServerManager::Describe(TypeBuilder<ServerManager> type) {
     type.Base<Component>().Fields(FIELD(loginModelProvider));
 }

@@ -11,7 +11,10 @@
 namespace Quorvel {
 
 /// The provider as a component, which the server manager and the account flows both refer to.
-class ALoginModelProvider : public Component, public ILoginModelProvider {};
+class ALoginModelProvider : public Component, public ILoginModelProvider {
+public:
+    static void Describe(TypeBuilder<ALoginModelProvider> type);
+};
 
 class ICommunicationHubManager : public virtual Object {
 public:

@@ -6,7 +6,7 @@
 namespace Quorvel {
 
 void RegisterCommunication() {
-    RegisterTypes<CommunicationHubManager, ServerManager, ServerProfileFactory>();
+    RegisterTypes<CommunicationHubManager, ServerManager, ServerProfileFactory, ALoginModelProvider>();
 }
 
 }  // namespace Quorvel

@@ -1,0 +1,46 @@
+#include "app/application/TarnApplication.h"
+
+#include "app/application/BuildConfig.h"
+#include "data/version_contents/IVersionContent.h"
+#include "engine/diagnostics/EngineLogCollector.h"
+#include "framework/core/ApplicationContext.h"
+#include "framework/core/Generators.h"
+#include "framework/core/InstanceProvider.h"
+#include "framework/core/Times.h"
+#include "platform/device/Preferences.h"
+
+namespace Tarnwick {
+
+TarnApplication::TarnApplication(ApplicationFlags flags, std::optional<Guid> runId)
+    : ApplicationEngine(flags, false, std::nullopt, &BuildConfig::GetLoadedEnvironment),
+      initialRunId(runId.value_or(Guid::NewGuid())) {}
+
+void TarnApplication::OnPrepare(ApplicationContext& registrations) {
+    ApplicationEngine::OnPrepare(registrations);
+    registrations.RegisterProcessor(Ref<ILogProcessor>(Make<EngineLogProcessor>()));
+    registrations.RegisterProcessor(Ref<IAnalyticsProcessor>(Make<EngineAnalyticsLogProcessor>()));
+
+    registrations.RegisterSingleton<IGameContext, GameContext>();
+    registrations.RegisterSingleton<IBuildConfig, BuildConfig>();
+    registrations.RegisterSingleton<IServerResolver, LocalServerResolver>();
+    registrations.RegisterSingleton<IRandom, XorShift128p>();
+    registrations.RegisterSingleton<ITime, ITime>([] { return Ref<ITime>(InstanceProvider::Get<ITimeSynchronized>()); });
+    registrations.RegisterSingleton<ITimeSynchronized, SafeTimeSynchronized>();
+    // The root replaces it with the version-content client. Until then it yields none: resolving the registry's own
+    // entry from within its creator would never end.
+    registrations.RegisterSingleton<IVersionContent, IVersionContent>([] { return Ref<IVersionContent>(); });
+}
+
+Task<> TarnApplication::OnInitializeAsync() {
+    co_await ApplicationEngine::OnInitializeAsync();
+    const auto context = Cast<GameContext>(InstanceProvider::Get<IGameContext>());
+    const auto device = InstanceProvider::Get<IDeviceInfo>();
+    device->Initialize();
+
+    const int32_t storedUser = Preferences::GetInt(UserKey, -1);
+    if (storedUser != -1) context->SetUserID(storedUser);
+    context->SetCountry(FixCountry(device->Country()));
+    context->SetSession(initialRunId.ToString());
+}
+
+}  // namespace Tarnwick

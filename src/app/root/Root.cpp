@@ -1,0 +1,265 @@
+#include "app/root/Root.h"
+
+#include "app/application/BuildConfig.h"
+#include "app/application/TarnApplication.h"
+#include "app/loading/IntroPlayer.h"
+#include "app/loading/LoadingState.h"
+#include "app/root/StartupEvent.h"
+#include "communication/client/Managers.h"
+#include "data/version_contents/DefinitionTypes.h"
+#include "data/version_contents/api/VersionContentApi.h"
+#include "framework/core/ApplicationManager.h"
+#include "framework/logging/Log.h"
+#include "framework/threading/WorkerFactory.h"
+#include "game/account/AccountManager.h"
+#include "game/requirements/RequirementCheckerClient.h"
+#include "game_logic/currency/client/CurrencyApi.h"
+#include "game_logic/onboarding/client/PlayerOnboardingApi.h"
+#include "game_logic/player_profile/client/PlayerProfileApi.h"
+#include "game_logic/player_profile/client/TmpUserProfile.h"
+#include "game_logic/progression_unlock/client/ProgressionUnlockApi.h"
+#include "game_logic/rewards/client/PityApi.h"
+#include "game_logic/rewards/client/RewardApi.h"
+#include "game_logic/settings/client/SettingsApi.h"
+#include "game_logic/statistics/client/StatisticsApi.h"
+#include "game_logic/user/client/UserApi.h"
+#include "platform/scene/SceneObject.h"
+#include "runtime/Text.h"
+#include "runtime/TypeInfo.h"
+#include "runtime/Waits.h"
+#include "server/development/TarnwickClientDevelopmentServer.h"
+#include "services/texts/RightToLeft.h"
+#include "services/texts/StartupTextLocalizer.h"
+#include "services/texts/TextsApi.h"
+
+namespace Tarnwick {
+
+namespace {
+
+/// Every kind of definition that the game reads, in the order in which the client learns them.
+constexpr std::string_view SupportedDefinitionTypes[] = {
+    "CurrencyDefinition", "LanguageDefinition", "AbilityDefinition", "AbilityTreeDefinition", "DropDefinition",
+    "EnemyDefinition", "EnemyArchetypeDefinition", "GlobalBattleDefinition", "MinionDefinition", "PlayerDefinition",
+    "ProjectileDefinition", "StageDefinition", "StageEnemiesDefinition", "ChapterProgressionDefinition",
+    "StageXpDefinition", "DestructibleDefinition", "GameSettingsDefinition", "GearDefinition",
+    "GearStatScalingDefinition", "GearTemplateDefinition", "GearMergeSettingsDefinition", "RuneDefinition",
+    "RuneTemplateDefinition", "RuneSettingsDefinition", "UserInitialDefinition", "StatisticDefinition",
+    "StoreLayoutDefinition", "StoreItemDefinition", "StoreDefinition", "RewardTableDefinition",
+    "EnergyDealDefinition", "PlayerLevelDefinition", "IdleEarningsDefinition", "AdActivityDefinition",
+    "ChapterDefinition", "PlayerWeaponDefinition", "AoeDefinition", "InfoDefinition", "LoadingTipDefinition",
+    "AuraDefinition", "ObjectiveDefinition", "LootsplosionDefinition", "LibraryRecordDefinition",
+    "LibraryAbilityUpgradeDefinition", "BountyTableDefinition", "GraveBonusDefinition", "GravesCostDefinition",
+    "GraveProgressionDefinition", "BattlePassDefinition", "MinionFamilyDefinition", "DailyLoginDefinition",
+    "AchievementDefinition", "PersonalQuestDefinition", "PersonalQuestCollectionDefinition",
+    "PersonalQuestTrackDefinition", "ElementalDungeonDefinition", "ElementalDungeonScheduleDefinition",
+    "LiveOpsEventDefinition", "SkinDefinition", "ArtifactDefinition", "ArtifactSetDefinition",
+    "ArtifactSettingsDefinition", "HexDefinition", "ScalableDefinition", "ProgressionUnlockDefinition",
+    "UnlockableDefinition", "MinigameDefinition", "JoyrideDefinition", "PityDefinition", "AdLimitsDefinition",
+    "BuildingDefinition"};
+
+struct DisplayableEntry {
+    std::string_view Name;
+    DisplayableType Type = DisplayableType::Window;
+    bool IsFirstCheckpoint = false;
+};
+
+constexpr DisplayableType Screen = DisplayableType::Screen;
+constexpr DisplayableType Window = DisplayableType::Window;
+
+constexpr DisplayableEntry Displayables[] = {
+    {"LoadingState", Screen},
+    {"MainState", Screen, true},
+    {"BattleState", Screen, true},
+    {"MinigameState", Screen, true},
+    {"StageSelectionState", Screen},
+    {"GearManagementState", Screen, true},
+    {"GearMergingState", Screen},
+    {"ShopState", Screen, true},
+    {"LibraryState", Screen},
+    {"UpgradeyardState", Screen},
+    {"SkillWindow", Window},
+    {"SettingsWindow", Window},
+    {"CheatGearState", Window},
+    {"CheatCurrencyState", Window},
+    {"BattlePassState", Window},
+    {"LiveOpsEventState", Window},
+    {"PauseWindow", Window},
+    {"VictoryWindow", Window},
+    {"DefeatWindow", Window},
+    {"GearDetailWindow", Window},
+    {"GearRecycleWindow", Window},
+    {"EnergyWindow", Window},
+    {"RewardWindow", Window},
+    {"LevelUpWindow", Window},
+    {"SkillChestWindow", Window},
+    {"LeaveBattleWindow", Window},
+    {"IdleWindow", Window},
+    {"IdlePopupWindow", Window},
+    {"StageWaveWindow", Window},
+    {"ReviveWindow", Window},
+    {"NotificationPermissionWindow", Window},
+    {"RedirectWindow", Window},
+    {"ShopChestWindow", Window},
+    {"ShopPopupWindow", Window},
+    {"LibrarySkillDetailWindow", Window},
+    {"LibrarySimpleDetailWindow", Window},
+    {"LibraryEnemyDetailWindow", Window},
+    {"UpgradeyardPickWindow", Window},
+    {"ArtifactCollectionState", Screen},
+    {"ArtifactSetsState", Screen},
+    {"InboxWindow", Window},
+    {"RuneManagementState", Screen},
+    {"RuneMergingState", Screen},
+    {"MessageWindow", Window},
+    {"QuestState", Window},
+    {"ElementalDungeonsState", Screen},
+    {"SkinWardrobeState", Screen},
+    {"RewardSkinWindow", Window},
+    {"VictoryHeistWindow", Window},
+    {"BattleStatisticsState", Window},
+    {"CardDetailWindow", Window},
+    {"CheatSkillsWindow", Window},
+    {"PreBattleBoostWindow", Window},
+    {"JoyrideWindow", Window},
+    {"JoyrideDefeatWindow", Window},
+    {"JoyrideVictoryWindow", Window},
+    {"BaseBuildingState", Screen},
+    {"BuildingDetailWindow", Window},
+};
+
+/// The account flows and the connection hold one login provider each: the connection's asks who plays, the account's
+/// is told. This hands the connection's login proxy to the account side and the account's answer back, again after
+/// every reconnection.
+Task<> ForwardLogin(Ref<ILoginModelProvider> connection, Ref<ILoginModelProvider> account) {
+    while (true) {
+        const auto proxy = co_await Try(connection->GetLoginProxy());
+        if (!proxy) {
+            co_await NextFrame();
+            continue;
+        }
+        account->SetLoginProxy(*proxy.Value);
+        const auto info = co_await Try(account->GetLoginInfo());
+        if (info) connection->SetLoginInfo(*info.Value);
+        // The connection resets its provider before each start; wait for the next.
+        while (connection->GetLoginInfo().IsCompletedSuccessfully()) co_await NextFrame();
+    }
+}
+
+}  // namespace
+
+void Root::Describe(TypeBuilder<Root> type) {
+    type.Base<ARoot>().Fields(FIELD(viewVortexManager));
+}
+
+Task<> Root::PreInitialize() {
+    application = Make<TarnApplication>(BuildConfig::GetFlags(), Guid::NewGuid());
+    textsGetter = Make<TextsGetter>(false, true);
+    // The runtime formats numbers and dates the same way in every locale, so there is no culture to fix.
+
+    const auto tmpUserProfile = Make<TmpUserProfileManager>();
+    co_await tmpUserProfile->Initialize();
+    ConnectServer();
+
+    co_await LoadApplication(application);
+    WorkerFactory::SetSusspendDisableProcessing(true);
+    textsGetter->LoadStartupLocalizer(Make<StartupTextLocalizer>("Localization/StartuplLanguageDefinitions"));
+    textsGetter->SetTextPreprocessor(Make<RTLTextPreprocessor>(true, false, true, false));
+    CommonLocator::Register<ITextsGetter>(textsGetter);
+}
+
+void Root::ConnectServer() {
+    const auto hubManager = SceneNode::FindAnywhere<CommunicationHubManager>(Inactive::Include);
+    if (hubManager && !hubManager->ProfileFactory) {
+        hubManager->ProfileFactory = Make<ServerProfileFactory>(Make<TarnwickClientDevelopmentServer>());
+    }
+    const auto connectionLogin = SceneNode::FindAnywhere<ALoginModelProvider>(Inactive::Include);
+    const auto accountLogin = Make<TWLoginProvider>();
+    accountManager = Make<AccountManager>(accountLogin);
+    accountManager->Initialize().Forget();
+    if (connectionLogin) ForwardLogin(connectionLogin, accountLogin).Forget();
+}
+
+Task<> Root::LoadApplication(Ref<TarnApplication> host) {
+    co_await StartupEvent::SendAppInitializedEventAsync(host->InitialRunId());
+    co_await ApplicationManager::LoadAsync(&ApplicationEngine::OnUnhandledException, host,
+                                           Text::ToLower(EnumName(BuildConfig::GetPlatform())));
+}
+
+Task<> Root::RegisterApis() {
+    const Ref<Root> self(this);
+    while (const auto intro = IntroPlayer::Instance()) {
+        if (!intro->IsActive) break;
+        co_await NextFrame();
+    }
+    Log::Trace("Registering APIs");
+    RegisterVersionContent();
+    CommonLocator::TryRegister<IRequirementCheckerClient>(
+        [] { return Ref<Object>(Make<RequirementCheckerClient>(CommonLocator::Get<ITime>())); });
+    textsGetter->SetVersionContent(CommonLocator::Get<IVersionContent>());
+
+    // Each constructor may resolve only what stands above it.
+    RegisterApi<ITextsApi>(Make<TextsApi>(textsGetter));
+    RegisterApi<ICurrencyApi>(MakeCurrencyApi());
+    RegisterApi<IUserApi>(MakeUserApi());
+    RegisterApi<IStatisticsApi>(MakeStatisticsApi());
+    RegisterApi<ISettingsApi>(MakeSettingsApi());
+    RegisterApi<IRewardApi>(MakeRewardApi());
+    RegisterApi<IPlayerProfileApi>(MakePlayerProfileApi());
+    RegisterApi<IPlayerOnboardingApi>(MakePlayerOnboardingApi());
+    RegisterApi<IProgressionUnlockApi>(MakeProgressionUnlockApi());
+    RegisterApi<IPityApi>(MakePityApi());
+}
+
+void Root::RegisterVersionContent() {
+    VersionContentApiBuilder builder;
+    const std::vector<DefinitionType> registered = AllowedDefinitionTypes();
+    for (const std::string_view name : SupportedDefinitionTypes) {
+        const auto found = std::ranges::find_if(registered, [name](const DefinitionType& type) {
+            return type.TableName() == name;
+        });
+        if (found != registered.end()) builder.AddSupportedDefinitionType(*found);
+    }
+    const Ref<VersionContentApi> api = builder.Build();
+    RegisterApi<IVersionContentApi>(api);
+    CommonLocator::Register<IVersionContent>(Ref<IVersionContent>(api));
+}
+
+Task<> Root::InitializeEngineServices() {
+    Log::Trace("Initializing Engine Services");
+    // The platform's services are local stand-ins that are ready from the start; they need only the environment.
+    try {
+        const auto hub = CommonLocator::TryGet<ICommunicationHubManager>();
+        if (hub) Log::Trace("Engine services for the environment " + hub->EnvironmentId());
+    } catch (const std::exception& error) {
+        Log::Error(Format("Engine Services initialization failed! {0}", DescribeError(error)));
+    }
+    co_return;
+}
+
+Task<> Root::PostInitialize() {
+    if (viewVortexManager) InitializeFiniteStateMachine(*viewVortexManager);
+    if (viewVortexManager) viewVortexManager->ShowDisplayable<LoadingState>();
+    co_return;
+}
+
+void Root::InitializeFiniteStateMachine(ViewVortexManager& navigation) {
+    navigation.SetGlobalNavigationSettings({.PersistWindows = true});
+    navigation.RegisterLoadingDisplayable<LoadingState>();
+    const std::vector<DisplayableDefinition> declared = DeclaredDisplayables();
+    for (const DisplayableEntry& entry : Displayables) {
+        const auto found = std::ranges::find_if(declared, [&entry](const DisplayableDefinition& definition) {
+            return definition.Name == entry.Name;
+        });
+        // A screen that this build does not have is left out; whoever would open it asks whether it is registered.
+        if (found == declared.end()) continue;
+        DisplayableDefinition definition = *found;
+        definition.Options = {.Type = entry.Type, .Checkpoint = {.IsFirstCheckpoint = entry.IsFirstCheckpoint}};
+        navigation.RegisterDisplayable(definition);
+    }
+}
+
+void RegisterRoot() {
+    RegisterTypes<ARoot, Root, IntroPlayer>();
+}
+
+}  // namespace Tarnwick
