@@ -24,7 +24,8 @@ void TarnApplication::OnPrepare(ApplicationContext& registrations) {
     registrations.RegisterSingleton<IBuildConfig, BuildConfig>();
     registrations.RegisterSingleton<IServerResolver, LocalServerResolver>();
     registrations.RegisterSingleton<IRandom, XorShift128p>();
-    registrations.RegisterSingleton<ITime, ITime>([] { return Ref<ITime>(InstanceProvider::Get<ITimeSynchronized>()); });
+    registrations.RegisterSingleton<ITime, ITime>(
+        [] { return Ref<ITime>(InstanceProvider::Get<ITimeSynchronized>()); });
     registrations.RegisterSingleton<ITimeSynchronized, SafeTimeSynchronized>();
     // The root replaces it with the version-content client. Until then it yields none: resolving the registry's own
     // entry from within its creator would never end.

@@ -1,5 +1,7 @@
 #include "app/loading/LoadingState.h"
 
+#include <ctime>
+
 #include "app/loading/ConsentManager.h"
 #include "app/loading/LoadingOverlay.h"
 #include "communication/ICommunicationHub.h"
@@ -307,6 +309,7 @@ Task<> LoadingState::PostTransitionInFlow(CancellationToken /*token*/) {
         const auto profile = tmpUserProfile->Profile();
         if (profile && profile->FirstStart && testManager) testManager->TryRun();
         co_await OpenFirstScreen();
+        LogStartUpTime();
     } catch (...) {
         const std::exception_ptr error = std::current_exception();
         if (IsCancellation(error)) throw;
@@ -338,6 +341,11 @@ Task<> LoadingState::OpenFirstScreen() {
     }
     // A build without its home screen ends here, on the full bar.
     Log::Trace("The start-up has ended; no home screen is registered.");
+}
+
+void LoadingState::LogStartUpTime() {
+    const double cpuMs = 1000.0 * static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
+    Log::Trace(Format("Start-up ended after {0:F0} ms of processor time", cpuMs));
 }
 
 void LoadingState::ShowGameBorkedDialog() {

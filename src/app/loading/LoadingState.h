@@ -57,6 +57,7 @@ private:
     void ApplySlowNetworkThresholds();
     Task<> PostTransitionInFlow(CancellationToken token);
     Task<> OpenFirstScreen();
+    static void LogStartUpTime();
     void ShowGameBorkedDialog();
 
     Ref<IVersionContentApi> versionContentApi;

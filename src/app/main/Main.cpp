@@ -1,4 +1,4 @@
-// tarnwick [--data DIR]
+// tarnwick [--data DIR] [--screenshot FILE SECONDS]
 #include <fmt/core.h>
 
 #include <algorithm>
@@ -7,29 +7,88 @@
 #include "platform/assets/Assets.h"
 #include "platform/assets/Content.h"
 #include "platform/device/Device.h"
+#include "platform/render/gpu/Frame.h"
+#include "platform/scene/Behaviour.h"
+#include "platform/scene/Clock.h"
+#include "platform/scene/Display.h"
+#include "platform/scene/FrameLoop.h"
+#include "platform/scene/SceneObject.h"
 #include "platform/window/MainLoop.h"
+#include "runtime/Format.h"
+#include "runtime/TypeInfo.h"
 
 namespace Tarnwick {
 namespace {
 
 constexpr std::string_view BootScene = "Boot";
 
+/// Saves one picture of the game so many seconds after the start, and quits.
+class TimedScreenshot final : public Behaviour {
+public:
+    static void Describe(TypeBuilder<TimedScreenshot> type) { type.Base<Behaviour>(); }
+
+    std::string File;
+    float Seconds = 0;
+
+private:
+    void OnUpdate() override {
+        if (FrameTime::UnscaledNow() < Seconds) return;
+        const Vector2Int size = Display::GetSize();
+        Gpu::SaveScreenshot(File, {size.x, size.y});
+        FrameLoop::RequestQuit();
+        SetEnabled(false);
+    }
+};
+
+struct Options {
+    std::optional<std::string> DataFolder;
+    std::optional<std::string> ScreenshotFile;
+    float ScreenshotSeconds = 0;
+};
+
+std::optional<Options> ParseOptions(const std::vector<std::string>& arguments) {
+    Options options;
+    for (size_t index = 1; index < arguments.size(); ++index) {
+        const std::string& option = arguments[index];
+        if (option == "--data" && index + 1 < arguments.size()) {
+            options.DataFolder = arguments[++index];
+        } else if (option == "--screenshot" && index + 2 < arguments.size()) {
+            options.ScreenshotFile = arguments[++index];
+            const auto seconds = TryParse<float>(arguments[++index]);
+            if (!seconds) return std::nullopt;
+            options.ScreenshotSeconds = *seconds;
+        } else {
+            return std::nullopt;
+        }
+    }
+    return options;
+}
+
+Options startOptions;
+
 void Start() {
     RegisterModules();
+    RegisterTypes<TimedScreenshot>();
     Content::GetOptions().BakedFolder = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "baked";
     if (!Assets::LoadScene(BootScene, Assets::SceneLoad::Replace)) {
         throw ContentException(fmt::format("{} holds no template \"{}\".", Content::Root().string(), BootScene));
     }
+    if (startOptions.ScreenshotFile) {
+        const auto shooter = SceneObject::Create("Screenshot")->AddComponent<TimedScreenshot>();
+        shooter->File = *startOptions.ScreenshotFile;
+        shooter->Seconds = startOptions.ScreenshotSeconds;
+    }
 }
 
 int Run(const std::vector<std::string>& arguments) {
-    const auto option = std::ranges::find(arguments, "--data");
-    if (option != arguments.end() && option + 1 == arguments.end()) {
-        fmt::print(stderr, "Usage: tarnwick [--data DIR]\n");
+    const auto options = ParseOptions(arguments);
+    if (!options) {
+        fmt::print(stderr, "Usage: tarnwick [--data DIR] [--screenshot FILE SECONDS]\n");
         return 2;
     }
+    startOptions = *options;
     Device::SetCommandLine(arguments);
-    Device::SetDataFolder(option == arguments.end() ? Device::PlayerDataFolder() : option[1]);
+    Device::SetDataFolder(options->DataFolder.value_or(Device::PlayerDataFolder()));
     return RunInWindow(std::string(Device::AppName), Start);
 }
 

@@ -25,6 +25,11 @@ std::string ClassName(const Object& object) {
     return separator == std::string::npos ? name : name.substr(separator + 2);
 }
 
+/// A manager that throws before its first wait fails the task all the same.
+Task<> ReloadOf(Ref<IManager> manager) {
+    co_await manager->OnReload();
+}
+
 }  // namespace
 
 void ARoot::Describe(TypeBuilder<ARoot> type) {
@@ -67,9 +72,10 @@ Task<> ARoot::InitializeManagers() {
 Task<> ARoot::Reload() {
     for (size_t entry = 0; entry < plugInManagers.size(); ++entry) {
         for (const Ref<IManager>& manager : GetManagers(entry)) {
-            const auto outcome = co_await Try(manager->OnReload());
+            const auto outcome = co_await Try(ReloadOf(manager));
             if (outcome.IsFaulted()) {
-                Log::Error(LoggedError(outcome.Error), "Error during execution of " + ClassName(*manager) + "::OnReload");
+                Log::Error(LoggedError(outcome.Error),
+                           "Error during execution of " + ClassName(*manager) + "::OnReload");
             }
         }
     }

@@ -37,25 +37,77 @@ namespace Tarnwick {
 namespace {
 
 /// Every kind of definition that the game reads, in the order in which the client learns them.
-constexpr std::string_view SupportedDefinitionTypes[] = {
-    "CurrencyDefinition", "LanguageDefinition", "AbilityDefinition", "AbilityTreeDefinition", "DropDefinition",
-    "EnemyDefinition", "EnemyArchetypeDefinition", "GlobalBattleDefinition", "MinionDefinition", "PlayerDefinition",
-    "ProjectileDefinition", "StageDefinition", "StageEnemiesDefinition", "ChapterProgressionDefinition",
-    "StageXpDefinition", "DestructibleDefinition", "GameSettingsDefinition", "GearDefinition",
-    "GearStatScalingDefinition", "GearTemplateDefinition", "GearMergeSettingsDefinition", "RuneDefinition",
-    "RuneTemplateDefinition", "RuneSettingsDefinition", "UserInitialDefinition", "StatisticDefinition",
-    "StoreLayoutDefinition", "StoreItemDefinition", "StoreDefinition", "RewardTableDefinition",
-    "EnergyDealDefinition", "PlayerLevelDefinition", "IdleEarningsDefinition", "AdActivityDefinition",
-    "ChapterDefinition", "PlayerWeaponDefinition", "AoeDefinition", "InfoDefinition", "LoadingTipDefinition",
-    "AuraDefinition", "ObjectiveDefinition", "LootsplosionDefinition", "LibraryRecordDefinition",
-    "LibraryAbilityUpgradeDefinition", "BountyTableDefinition", "GraveBonusDefinition", "GravesCostDefinition",
-    "GraveProgressionDefinition", "BattlePassDefinition", "MinionFamilyDefinition", "DailyLoginDefinition",
-    "AchievementDefinition", "PersonalQuestDefinition", "PersonalQuestCollectionDefinition",
-    "PersonalQuestTrackDefinition", "ElementalDungeonDefinition", "ElementalDungeonScheduleDefinition",
-    "LiveOpsEventDefinition", "SkinDefinition", "ArtifactDefinition", "ArtifactSetDefinition",
-    "ArtifactSettingsDefinition", "HexDefinition", "ScalableDefinition", "ProgressionUnlockDefinition",
-    "UnlockableDefinition", "MinigameDefinition", "JoyrideDefinition", "PityDefinition", "AdLimitsDefinition",
-    "BuildingDefinition"};
+constexpr std::string_view SupportedDefinitionTypes[] = {"CurrencyDefinition",
+                                                         "LanguageDefinition",
+                                                         "AbilityDefinition",
+                                                         "AbilityTreeDefinition",
+                                                         "DropDefinition",
+                                                         "EnemyDefinition",
+                                                         "EnemyArchetypeDefinition",
+                                                         "GlobalBattleDefinition",
+                                                         "MinionDefinition",
+                                                         "PlayerDefinition",
+                                                         "ProjectileDefinition",
+                                                         "StageDefinition",
+                                                         "StageEnemiesDefinition",
+                                                         "ChapterProgressionDefinition",
+                                                         "StageXpDefinition",
+                                                         "DestructibleDefinition",
+                                                         "GameSettingsDefinition",
+                                                         "GearDefinition",
+                                                         "GearStatScalingDefinition",
+                                                         "GearTemplateDefinition",
+                                                         "GearMergeSettingsDefinition",
+                                                         "RuneDefinition",
+                                                         "RuneTemplateDefinition",
+                                                         "RuneSettingsDefinition",
+                                                         "UserInitialDefinition",
+                                                         "StatisticDefinition",
+                                                         "StoreLayoutDefinition",
+                                                         "StoreItemDefinition",
+                                                         "StoreDefinition",
+                                                         "RewardTableDefinition",
+                                                         "EnergyDealDefinition",
+                                                         "PlayerLevelDefinition",
+                                                         "IdleEarningsDefinition",
+                                                         "AdActivityDefinition",
+                                                         "ChapterDefinition",
+                                                         "PlayerWeaponDefinition",
+                                                         "AoeDefinition",
+                                                         "InfoDefinition",
+                                                         "LoadingTipDefinition",
+                                                         "AuraDefinition",
+                                                         "ObjectiveDefinition",
+                                                         "LootsplosionDefinition",
+                                                         "LibraryRecordDefinition",
+                                                         "LibraryAbilityUpgradeDefinition",
+                                                         "BountyTableDefinition",
+                                                         "GraveBonusDefinition",
+                                                         "GravesCostDefinition",
+                                                         "GraveProgressionDefinition",
+                                                         "BattlePassDefinition",
+                                                         "MinionFamilyDefinition",
+                                                         "DailyLoginDefinition",
+                                                         "AchievementDefinition",
+                                                         "PersonalQuestDefinition",
+                                                         "PersonalQuestCollectionDefinition",
+                                                         "PersonalQuestTrackDefinition",
+                                                         "ElementalDungeonDefinition",
+                                                         "ElementalDungeonScheduleDefinition",
+                                                         "LiveOpsEventDefinition",
+                                                         "SkinDefinition",
+                                                         "ArtifactDefinition",
+                                                         "ArtifactSetDefinition",
+                                                         "ArtifactSettingsDefinition",
+                                                         "HexDefinition",
+                                                         "ScalableDefinition",
+                                                         "ProgressionUnlockDefinition",
+                                                         "UnlockableDefinition",
+                                                         "MinigameDefinition",
+                                                         "JoyrideDefinition",
+                                                         "PityDefinition",
+                                                         "AdLimitsDefinition",
+                                                         "BuildingDefinition"};
 
 struct DisplayableEntry {
     std::string_view Name;
@@ -214,9 +266,8 @@ void Root::RegisterVersionContent() {
     VersionContentApiBuilder builder;
     const std::vector<DefinitionType> registered = AllowedDefinitionTypes();
     for (const std::string_view name : SupportedDefinitionTypes) {
-        const auto found = std::ranges::find_if(registered, [name](const DefinitionType& type) {
-            return type.TableName() == name;
-        });
+        const auto found =
+            std::ranges::find_if(registered, [name](const DefinitionType& type) { return type.TableName() == name; });
         if (found != registered.end()) builder.AddSupportedDefinitionType(*found);
     }
     const Ref<VersionContentApi> api = builder.Build();
@@ -247,9 +298,8 @@ void Root::InitializeFiniteStateMachine(ViewVortexManager& navigation) {
     navigation.RegisterLoadingDisplayable<LoadingState>();
     const std::vector<DisplayableDefinition> declared = DeclaredDisplayables();
     for (const DisplayableEntry& entry : Displayables) {
-        const auto found = std::ranges::find_if(declared, [&entry](const DisplayableDefinition& definition) {
-            return definition.Name == entry.Name;
-        });
+        const auto found = std::ranges::find_if(
+            declared, [&entry](const DisplayableDefinition& definition) { return definition.Name == entry.Name; });
         // A screen that this build does not have is left out; whoever would open it asks whether it is registered.
         if (found == declared.end()) continue;
         DisplayableDefinition definition = *found;

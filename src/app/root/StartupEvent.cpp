@@ -21,11 +21,11 @@ std::string Quoted(std::string_view text) {
 
 std::string StartupEvent::Body(const Guid& runId, int32_t previouslySent) {
     // A computer build reports itself as such; payments are not offered on it.
-    const std::string values = Format(R"(["{0}",0,{1},{2},{3},"System",{4},"InitializedApp",{5},{6},0,0,{7},{8},null,null,null,{9},1])",
-                                      DateTime::Now().ToString("yyyy-MM-ddTHH:mm:ss.fff"), Quoted(Device::UniqueId()),
-                                      Quoted(Text::ToUpper(Device::Region())), Quoted("computer"),
-                                      Quoted(runId.ToString()), previouslySent, 0, Quoted("UNKNOWN"), Quoted(""),
-                                      Quoted(Device::AppVersion));
+    const std::string values =
+        Format(R"(["{0}",0,{1},{2},{3},"System",{4},"InitializedApp",{5},{6},0,0,{7},{8},null,null,null,{9},1])",
+               DateTime::Now().ToString("yyyy-MM-ddTHH:mm:ss.fff"), Quoted(Device::UniqueId()),
+               Quoted(Text::ToUpper(Device::Region())), Quoted("computer"), Quoted(runId.ToString()), previouslySent, 0,
+               Quoted("UNKNOWN"), Quoted(""), Quoted(Device::AppVersion));
     return R"({"events":[)" + values + "]}";
 }
 

@@ -114,8 +114,8 @@ TEST_F(RootTest, TheStepsAndTheManagersRunInTheirOrder) {
     const auto shared = Managers("Shared", {"a1", "a2"});
     const auto root = StartRoot({shared, Managers("Other", {"b"}), shared});
     ASSERT_TRUE(root->StartUp().IsCompletedSuccessfully());
-    EXPECT_THAT(calls, ElementsAre("pre", "init a1", "init a2", "init b", "init a1", "init a2", "apis", "engine",
-                                   "post"));
+    EXPECT_THAT(calls,
+                ElementsAre("pre", "init a1", "init a2", "init b", "init a1", "init a2", "apis", "engine", "post"));
     EXPECT_EQ(CommonLocator::Get<IGameReloader>(), Ref<IGameReloader>(root));
     EXPECT_EQ(CommonLocator::Get<IApi>(), Ref<IApi>(root->last)) << "The last registration wins in the locator";
 }
@@ -144,8 +144,8 @@ TEST_F(RootTest, AFailingApiNeitherStopsThePumpNorThePauseOfTheOthers) {
     calls.clear();
     root->Pause(true);
     root->Quit();
-    EXPECT_THAT(calls, ElementsAre("pause first", "pause failing", "pause last", "quit first", "quit failing",
-                                   "quit last"));
+    EXPECT_THAT(calls,
+                ElementsAre("pause first", "pause failing", "pause last", "quit first", "quit failing", "quit last"));
     EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("pause failed")));
 }
 
@@ -160,8 +160,10 @@ TEST_F(RootTest, AReloadLogsAFailingManagerAndReloadsTheRest) {
 }
 
 TEST(BuildConfigTest, EnvironmentsResolveToTheirStarters) {
-    EXPECT_EQ(BuildConfig::GetStartersUri(ServerEnvironment::Test), BuildConfig::GetStartersUri(ServerEnvironment::Dev));
-    EXPECT_EQ(BuildConfig::GetStartersUri(ServerEnvironment::Local), BuildConfig::GetStartersUri(ServerEnvironment::Dev));
+    EXPECT_EQ(BuildConfig::GetStartersUri(ServerEnvironment::Test),
+              BuildConfig::GetStartersUri(ServerEnvironment::Dev));
+    EXPECT_EQ(BuildConfig::GetStartersUri(ServerEnvironment::Local),
+              BuildConfig::GetStartersUri(ServerEnvironment::Dev));
     EXPECT_EQ(BuildConfig::GetStartersUri(ServerEnvironment::Pre), BuildConfig::GetStartersUri(ServerEnvironment::Pro));
     EXPECT_THROW(BuildConfig::GetStartersUri(static_cast<ServerEnvironment>(5)), ArgumentOutOfRangeException);
     EXPECT_THROW(BuildConfig().Platform(), NotImplementedException);
