@@ -2,8 +2,11 @@
 
 #include "battle/behaviours/Module.h"
 #include "battle/behaviours/generators/ExplosionGenerators.h"
+#include "battle/combat/DropResolver.h"
+#include "battle/factories/EntityFactory.h"
 #include "battle/factories/GamePoolManager.h"
 #include "battle/model/ConversionFactory.h"
+#include "battle/model/StatsCache.h"
 #include "battle/model/UnitStrategies.h"
 #include "battle/systems/AnimationStateSystem.h"
 #include "battle/systems/DamageSystems.h"
@@ -59,6 +62,9 @@ CombatFixture::CombatFixture() {
     hitResolver = registry.CreateAndRegister<IHitResolver>();
     directorLookup = registry.CreateAndRegister<IGameDirectorLookup>();
     RegisterBehaviourConversions(registry);
+    registry.CreateAndRegister<IDropRecovery>();
+    registry.CreateAndRegister<IStatsCache>();
+    registry.CreateAndRegister<IEntityFactory, EntityFactory>();
     director = manager.CreateEntity().Add(Make<GameDirectorStateComponent>());
     directorLookup->SetActiveGameDirector(director);
     Ref<IAnimationStateChangeQueue> animations;
