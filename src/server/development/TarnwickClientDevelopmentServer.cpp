@@ -5,7 +5,6 @@
 #include "data/assets/AddressableDataProvider.h"
 #include "data/version_contents/VersionContent.h"
 #include "framework/core/CommonLocator.h"
-#include "framework/core/Principal.h"
 #include "framework/core/Times.h"
 #include "framework/logging/Log.h"
 #include "platform/device/Device.h"
@@ -38,8 +37,8 @@ Task<Ref<ISerializableDataTable>> LoadShippedTable(DefinitionType type) {
     }
 }
 
+/// As the client's version check names it.
 std::string RunningClientVersion() {
-    if (const auto context = CommonLocator::TryGet<IGameContext>()) return context->ClientVersion();
     return std::string(Device::AppVersion);
 }
 
@@ -52,14 +51,17 @@ TarnwickClientDevelopmentServer::~TarnwickClientDevelopmentServer() = default;
 
 Task<CommunicationReturnStatus> TarnwickClientDevelopmentServer::Initialize() {
     try {
-        if (initialized) throw InvalidOperationException("The server has been built already");
+        // A reload of the game connects again: the server that is running goes on serving it.
+        if (initialized) co_return CommunicationReturnStatus::Ok("The server is running already");
         co_await Build();
         initialized = true;
         ConsoleWriteServiceDispatcherIds();
         co_return CommunicationReturnStatus::Ok();
     } catch (const std::exception& error) {
-        Log::Error(error, Format("{0} {1}", INITIALIZATION_FAILED, error.what()));
-        co_return CommunicationReturnStatus::Error(std::current_exception(), INITIALIZATION_FAILED);
+        // The reason goes with the status, so that the player learns which file or which other game is in the way.
+        const std::string message = Format("{0} {1}", INITIALIZATION_FAILED, error.what());
+        Log::Error(error, message);
+        co_return CommunicationReturnStatus::Error(std::current_exception(), message);
     }
 }
 

@@ -31,7 +31,7 @@ struct DevelopmentServerSetup {
     std::vector<DefinitionType> DefinitionTypes;
     /// Empty for every feature of the game.
     ServerFeatures Features;
-    /// The version of the running client; empty for the game context's.
+    /// The version of the running client; empty for the application's.
     std::string ClientVersion;
 };
 
@@ -40,7 +40,8 @@ public:
     explicit TarnwickClientDevelopmentServer(DevelopmentServerSetup setup = {});
     ~TarnwickClientDevelopmentServer() override;
 
-    /// Never throws: a failure is logged and answered as "Server initialization failed.". It succeeds once.
+    /// Never throws: a failure is logged and answered as "Server initialization failed." followed by its reason. It
+    /// builds once; a later call answers that the server is running.
     Task<CommunicationReturnStatus> Initialize() override;
     /// Requests wait for the ones before them. An action that throws, or whose tables cannot be written, fails the
     /// task, and the tables in memory go back to what is on the disk.

@@ -13,9 +13,12 @@
 #include "game_logic/definitions/shared/StageDefinitions.h"
 #include "game_logic/definitions/shared/WaveDefinitions.h"
 #include "game_logic/player_profile/Module.h"
+#include "game_logic/player_profile/client/PlayerProfileApi.h"
 #include "game_logic/player_profile/shared/PlayerGlobalData.h"
+#include "game_logic/requirements/client/IRequirementCheckerClient.h"
 #include "game_logic/requirements/shared/Requirements.h"
 #include "game_logic/rewards/Module.h"
+#include "game_logic/rewards/client/RewardApi.h"
 #include "game_logic/settings/Module.h"
 #include "game_logic/settings/shared/GameSettingsDefinition.h"
 #include "game_logic/stage/Module.h"
@@ -26,6 +29,7 @@
 #include "game_logic/user/shared/UserInitialDefinition.h"
 #include "runtime/Files.h"
 #include "runtime/Json.h"
+#include "runtime/Scheduler.h"
 #include "server/development/RequirementCheckerService.h"
 #include "server/development/TarnwickClientDevelopmentServer.h"
 #include "support/files/TemporaryFolder.h"
@@ -42,6 +46,11 @@ constexpr int64_t Gems = 2;
 constexpr int64_t Stage1 = 10;
 
 using namespace StageServiceConstants;
+
+/// Every requirement of the client holds.
+struct Lenient final : IRequirementCheckerClient {
+    bool Evaluate(const Ref<IRequirement>&) override { return true; }
+};
 
 /// A player's game on one data folder, which can be closed and started again as a new process would.
 class DevelopmentServer : public FrameworkTest {
@@ -68,6 +77,7 @@ protected:
             entry->Level = level;
             entry->XpNeeded = xp;
         }
+        levels->LevelDefinitions[1]->ListFeaturesUnlocked = {Unlockable::Shop};
         const auto start = tables.Add<UserInitialDefinition>(1);
         start->Weight = 1;
         start->StartingEnergy = 20;
@@ -78,6 +88,11 @@ protected:
         stage->StartCost.push_back(MakeTransaction(Gold, 5));
         stage->WaveReward = GoldTable(21, 7);
         stage->WinReward = GoldTable(20, 50);
+        const auto xp = tables.Content->Find<RewardTableDefinition>(20)->RewardRowDefinitions.emplace_back(
+            Make<RewardRowDefinition>());
+        xp->Reference = RewardTypeReference::To(RewardType::Xp);
+        xp->Min = xp->Max = 120;
+        xp->Probability = 1;
         stage->EnemySetup = 30;
         const auto waves = tables.Add<StageEnemiesDefinition>(30);
         waves->StageWaves = {Make<WaveDefinitionPause>(), Make<WaveDefinitionPause>()};
@@ -136,14 +151,35 @@ protected:
         CommonLocator::Register<ICommunicationHub>(hub);
         const auto login = Make<ILoginModelProvider>();
         login->SetLoginInfo({{"account"}, "device"});
-        return hub->StartCommunication(login).Result();
+        const auto status = hub->StartCommunication(login).Result();
+        CommonLocator::Register<IRequirementCheckerClient>(Make<Lenient>());
+        CommonLocator::Register<ICurrencyApi>(MakeCurrencyApi());
+        CommonLocator::Register<IRewardApi>(MakeRewardApi());
+        profileApi = MakePlayerProfileApi();
+        return status;
     }
 
+    /// The client's view of the profile, loaded afresh.
+    Ref<IPlayerProfileManager> LoadProfile() {
+        profileApi->Load().Result();
+        return CommonLocator::Get<IPlayerProfileManager>();
+    }
+
+    /// As at the end of the process: nothing of the old game may hold on to the data folder.
     void CloseGame() {
         if (hub) hub->StopCommunication().Result();
+        // The client's APIs hold the hub, and the hub holds the server.
+        CommonLocator::Register<ICommunicationHub>(nullptr);
+        CommonLocator::Register<ICurrencyApi>(nullptr);
+        CommonLocator::Register<IRewardApi>(nullptr);
+        CommonLocator::Register<IPlayerProfileManager>(nullptr);
         hub = nullptr;
+        const Weak<TarnwickClientDevelopmentServer> closed = server;
         server = nullptr;
+        profileApi = nullptr;
+        MainThread::Pump();
         Files::Flush();
+        EXPECT_FALSE(closed.Lock()) << "The server of the closed game lives on";
     }
 
     Ref<GetUserResult> GetUser() { return MakeUserApi()->GetUser().Result(); }
@@ -168,6 +204,7 @@ protected:
     const Ref<StaticTime> time = Make<StaticTime>();
     Ref<TarnwickClientDevelopmentServer> server;
     Ref<ICommunicationHub> hub;
+    Ref<IPlayerProfileApi> profileApi;
 };
 
 TEST_F(DevelopmentServer, MakesTheGuestPlayerOnceAndKeepsItOverARestart) {
@@ -204,6 +241,12 @@ TEST_F(DevelopmentServer, PlaysAStageAndFindsItsProgressAfterARestart) {
     ASSERT_FALSE(finished->HasError()) << finished->Error;
     EXPECT_TRUE(finished->Stage->Completed);
     EXPECT_EQ(GoldOnClient(), 95 + 7 + 50 + 30);
+    {
+        const auto profile = LoadProfile();
+        ASSERT_TRUE(profile->HasLevelUps());
+        EXPECT_EQ(profile->ConvertAndCleanLevelUps().Result().HighestLevel, 2);
+        EXPECT_TRUE(profile->CheckUnlockable(Unlockable::Shop));
+    }
 
     ASSERT_TRUE(OpenGame().isOk);
     ASSERT_TRUE(GetUser()->User);
@@ -213,6 +256,11 @@ TEST_F(DevelopmentServer, PlaysAStageAndFindsItsProgressAfterARestart) {
     EXPECT_TRUE(loaded->Stages[0]->Completed);
     EXPECT_FALSE(loaded->ActiveStage->IsInProgress());
     EXPECT_EQ(GoldOnClient(), 182);
+    const auto reloaded = LoadProfile();
+    EXPECT_EQ(reloaded->GetLevelInfo().currentLevel, 2);
+    EXPECT_EQ(reloaded->GetLevelInfo().currentXp, 20);
+    EXPECT_TRUE(reloaded->CheckUnlockable(Unlockable::Shop));
+    EXPECT_FALSE(reloaded->HasLevelUps());
 }
 
 TEST_F(DevelopmentServer, StageRulesRefuseWhatWouldMintRewards) {
@@ -301,8 +349,9 @@ TEST_F(DevelopmentServer, RefusesADamagedTableAndLeavesItAsItIs) {
     Files::Write(folder / "UserTable.json", "{\"Data\":{\"1\":");
 
     server = Make<TarnwickClientDevelopmentServer>(ServerSetup());
-    EXPECT_FALSE(server->Initialize().Result().isOk);
-    EXPECT_TRUE(log.Contains("UserTable.json"));
+    const auto status = server->Initialize().Result();
+    EXPECT_FALSE(status.isOk);
+    EXPECT_THAT(status.message, testing::HasSubstr("UserTable.json"));
     EXPECT_EQ(Files::Read(folder / "UserTable.json"), "{\"Data\":{\"1\":");
 }
 
@@ -311,15 +360,18 @@ TEST_F(DevelopmentServer, RefusesASecondGameOnTheSameDataFolder) {
     const auto second = Make<TarnwickClientDevelopmentServer>(ServerSetup());
     const auto status = second->Initialize().Result();
     EXPECT_FALSE(status.isOk);
-    EXPECT_EQ(status.message, "Server initialization failed.");
-    EXPECT_TRUE(log.Contains("Another copy of the game is already using the data folder"));
+    EXPECT_TRUE(
+        status.message.starts_with("Server initialization failed. Another copy of the game is already using "
+                                   "the data folder"))
+        << status.message;
     EXPECT_FALSE(GetUser()->HasError()) << "The first game goes on";
 }
 
-TEST_F(DevelopmentServer, ListsItsServicesAndBuildsOnlyOnce) {
+TEST_F(DevelopmentServer, BuildsOnlyOnceAndServesAReloadedGame) {
     ASSERT_TRUE(OpenGame().isOk);
-    EXPECT_FALSE(server->Initialize().Result().isOk);
-    EXPECT_FALSE(GetUser()->HasError()) << "The services of the first build stay";
+    const auto first = GetUser()->User;
+    EXPECT_TRUE(server->Initialize().Result().isOk);
+    EXPECT_EQ(GetUser()->User->Id, first->Id) << "The services of the first build stay";
 }
 
 TEST_F(DevelopmentServer, ChecksRequirementsAgainstThePlayersRecords) {
