@@ -4,27 +4,15 @@
 
 #include <string>
 
-#include "battle/model/Components.h"
-#include "battle/world/Fwd.h"
+#include "battle/factories/IEntityFactory.h"
 #include "ecs/IEntityManager.h"
-#include "runtime/Task.h"
 
 namespace Tarnwick {
 
-class DestructibleVisualComponent;
 class DropRecovery;
-class EnemyVisualComponent;
 class HitResolver;
-class MinionVisualComponent;
-class PlayerVisualComponent;
 
-/// Moves the point at which an objective leaves its reward.
-struct ObjectiveRewardPosition {
-    bool IsActive = false;
-    Vector3 Position{};
-};
-
-class EntityFactory final : public virtual IECSService, public WorldMember {
+class EntityFactory final : public IEntityFactory, public WorldMember {
 public:
     EntityFactory(IEntityManager& entityManager, IGamePoolManager& poolManager, IRunContext& runContext,
                   IUIBattle& uiBattle, HitResolver& hitResolver, IBattleConfiguration& battleConfig,
@@ -32,58 +20,58 @@ public:
                   IPlayerLookup& playerLookup, IStatsCache& statsCache, DropRecovery& dropRecovery);
 
     // Units. An enemy's orientation is the direction it faces; that of the others is in Euler angles.
-    Task<Entity> CreatePlayer(Ref<PlayerStats> playerStats, Placement placement);
-    Task<Entity> CreateMinion(Ref<MinionStats> minionStats, Placement placement, Entity owner);
+    Task<Entity> CreatePlayer(Ref<PlayerStats> playerStats, Placement placement) override;
+    Task<Entity> CreateMinion(Ref<MinionStats> minionStats, Placement placement, Entity owner) override;
     Task<Entity> CreateEnemy(Ref<EnemyStats> enemyStats, float attackMultiplier, float healthMultiplier,
-                             Placement placement);
+                             Placement placement) override;
     Task<Entity> CreateDestructible(Ref<DestructibleStats> destructibleStats, float healthMultiplier,
-                                    Placement placement);
+                                    Placement placement) override;
 
     // The same for an object that stands in the scene already.
     Task<Entity> CreatePlayerFromGameObject(Ref<PlayerVisualComponent> visual, Ref<PlayerStats> playerStats,
-                                            Placement placement);
+                                            Placement placement) override;
     Task<Entity> CreateMinionFromGameObject(Ref<MinionVisualComponent> visual, Ref<MinionStats> minionStats,
-                                            Placement placement, Entity owner);
+                                            Placement placement, Entity owner) override;
     Task<Entity> CreateEnemyFromGameObject(Ref<EnemyVisualComponent> visual, Ref<EnemyStats> enemyStats,
-                                           float attackMultiplier, float healthMultiplier, Placement placement);
+                                           float attackMultiplier, float healthMultiplier, Placement placement) override;
     Task<Entity> CreateDestructibleFromGameObject(Ref<DestructibleVisualComponent> visual,
                                                   Ref<DestructibleStats> destructibleStats, float healthMultiplier,
-                                                  Placement placement);
+                                                  Placement placement) override;
 
     /// With `timer` the bar goes beside the entity's health bar. An empty key adds nothing.
-    Task<> AddHealthbarComponent(Entity entity, std::string addressable, bool timer);
+    Task<> AddHealthbarComponent(Entity entity, std::string addressable, bool timer) override;
 
     // Attacks. The owner must have a side, a placement and reactions.
     /// `target` may be None.
     Task<Entity> CreateProjectile(DamagingComponent damaging, Ref<ProjectileStats> projectileStats,
                                   Vector3 originPosition, Vector3 direction, Entity owner, Entity target,
-                                  bool aoeOnDeath);
+                                  bool aoeOnDeath) override;
     /// Only the bolt that is seen: the chain systems deal the damage.
     Task<Entity> CreateChain(Entity owner, Entity target, int64_t statisticOwnerDefinitionId,
-                             AbilityType statisticAbilityType);
-    Task<Entity> CreateLaser(Entity owner, Entity target, Ref<LaserStats> laserStats);
+                             AbilityType statisticAbilityType) override;
+    Task<Entity> CreateLaser(Entity owner, Entity target, Ref<LaserStats> laserStats) override;
     /// The area comes marked for deletion when its owner is gone or has no side, and when there are too many areas.
     /// Without a statistic of its own it takes the owner's.
     Task<Entity> CreateAoe(DamagingComponent damaging, Ref<AoeStats> aoeStats, Vector3 position, Entity owner,
-                           StatisticComponent statistic = {});
-    Task<Entity> CreateAuraEntity(Ref<AuraStats> auraStats, Entity owner);
-    Entity CreateHexesSourceEntity(Entity owner, const Ref<HexStats>& hexStats);
+                           StatisticComponent statistic = {}) override;
+    Task<Entity> CreateAuraEntity(Ref<AuraStats> auraStats, Entity owner) override;
+    Entity CreateHexesSourceEntity(Entity owner, const Ref<HexStats>& hexStats) override;
 
     /// None when the world is full, in which case an objective's drop is made later, and when the source's kind has no
     /// lootsplosion.
-    Task<Entity> CreateDrop(DropItemStats drop, int32_t value, Placement placement, Entity sourceEntity);
+    Task<Entity> CreateDrop(DropItemStats drop, int32_t value, Placement placement, Entity sourceEntity) override;
 
     Task<Entity> CreateObjective(Ref<IObjectiveDefinition> objective, Placement placement,
                                  Ref<ITriggerActionFactory> triggerActionFactory,
-                                 ObjectiveRewardPosition rewardPosition = {});
+                                 ObjectiveRewardPosition rewardPosition = {}) override;
     Task<Entity> CreateObjectiveFromGameObject(Ref<ObjectiveVisualComponent> visual,
                                                Ref<IObjectiveDefinition> objective, Placement placement,
                                                Ref<ITriggerActionFactory> triggerActionFactory,
-                                               ObjectiveRewardPosition rewardPosition = {});
+                                               ObjectiveRewardPosition rewardPosition = {}) override;
 
     /// An entity with only a visual and a placement.
-    Task<Entity> CreateCustomVisualEntity(PlacementComponent placement, std::string assetKey);
-    Entity CreateEmptyEntity() { return entityManager.CreateEntity(); }
+    Task<Entity> CreateCustomVisualEntity(PlacementComponent placement, std::string assetKey) override;
+    Entity CreateEmptyEntity() override { return entityManager.CreateEntity(); }
 
 private:
     float Now() const;

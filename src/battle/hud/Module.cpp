@@ -2,12 +2,16 @@
 
 #include "battle/hud/FloatingNumbers.h"
 #include "battle/hud/HealthBar.h"
+#include "battle/hud/ObjectivesOverrideUIModule.h"
 #include "runtime/TypeInfo.h"
 
 namespace Tarnwick {
 
 void RegisterBattleHud() {
     RegisterTypes<HealthBar, DamageFadeOut, HealFadeOut>();
+    RegisterTypes<AUIBattleModule::SpriteOverride, AUIBattleModule::TextColorOverride, AUIBattleModule,
+                  GoldRushOverrideUIModule, SafeSliderVisual, HeistOverrideUIModule, KillThemAllOverrideUIModule,
+                  MessageOverrideUIModule, ObjectiveSliderVisual, ObjectiveDropVisual, ObjectivesOverrideUIModule>();
 }
 
 }  // namespace Tarnwick

@@ -5,6 +5,7 @@
 
 #include "battle/model/BattleEventController.h"
 #include "battle/model/BattleServices.h"
+#include "battle/session/IBattleSession.h"
 #include "battle/world/Fwd.h"
 #include "runtime/Enum.h"
 
@@ -15,7 +16,7 @@ struct PreBattleAnalysis;
 enum class BattleSessionState { Initializing, Running, GameOver, Paused, Finishing };
 ENUM_NAMES(BattleSessionState, Initializing, Running, GameOver, Paused, Finishing);
 
-class BattleSession final : public virtual IECSService, public WorldMember {
+class BattleSession final : public IBattleSession, public WorldMember {
 public:
     using SessionState = BattleSessionState;
 
@@ -30,8 +31,7 @@ public:
     BattleSession(IConfigurator& configurator, IBattleConfiguration& battleConfig);
 
     SessionState State() const { return state; }
-    /// Seconds that the systems have run.
-    float GetBattleTotalTime() const;
+    float GetBattleTotalTime() const override;
 
     /// Makes the services, lists, systems and stats, and loads the templates.
     Task<> Setup();
@@ -42,10 +42,8 @@ public:
     /// Gives the visuals back to the pools and tells the listeners.
     Task<> Shutdown();
 
-    /// Counted: the first request stops the world and the last release restarts it.
-    Task<> SetPaused(bool paused);
-    /// Not counted; it only tells the listeners.
-    Task<> SetPausedProgression(bool paused);
+    Task<> SetPaused(bool paused) override;
+    Task<> SetPausedProgression(bool paused) override;
 
     /// After a victory only the dying and the trash go on.
     Task<> PlayerEndingAnimation(bool victory);

@@ -1,0 +1,84 @@
+#include <algorithm>
+
+#include "battle/combat/DropResolver.h"
+#include "battle/factories/IEntityFactory.h"
+#include "battle/model/BattleServices.h"
+
+namespace Tarnwick {
+
+DropPoolState& DropPoolTracker::State() const {
+    return (*player.Entity().Get<DropPoolsStateComponent>()).*pool;
+}
+
+float DropPoolTracker::DumpAndClear() {
+    DropPoolState& state = State();
+    float total = state.overflowPool;
+    state.overflowPool = 0;
+    for (float& tier : state.pools) {
+        total += tier;
+        tier = 0;
+    }
+    return total;
+}
+
+bool DropPoolTracker::IsEmpty() const {
+    const DropPoolState& state = State();
+    if (state.overflowPool > 0) return false;
+    return std::all_of(state.pools.begin(), state.pools.end(), [](float tier) { return tier <= 0; });
+}
+
+Task<> DropPoolTracker::AddValue(float value, Placement placement, Entity source) {
+    DropPoolState& state = State();
+    if (state.settings.empty()) co_return;
+    if (state.currentMapCount >= state.mapLimit) {
+        state.overflowPool += value;
+        co_return;
+    }
+    if (state.overflowPool > state.overflowDropThreshold) {
+        float total = state.overflowPool + value;
+        state.overflowPool = 0;
+        for (float& tier : state.pools) {
+            total += tier;
+            tier = 0;
+        }
+        const float left = co_await SpawnDrop(State().overFlowDropDefinition, total, placement, source);
+        State().overflowPool += left;
+        co_return;
+    }
+    size_t tier = 0;
+    while (tier + 1 < state.settings.size() && state.settings[tier].first < value) ++tier;
+    co_await PropagateValue(value, tier, placement, source);
+}
+
+Task<> DropPoolTracker::PropagateValue(float value, size_t tier, Placement placement, Entity source) {
+    const float threshold = State().settings[tier].first;
+    const bool last = tier + 1 == State().settings.size();
+    State().pools[tier] += value;
+    // Every step reads the pool afresh: kills pour in while a drop is being made.
+    while (State().pools[tier] >= threshold) {
+        const float left = co_await SpawnDrop(State().settings[tier].second, threshold, placement, source);
+        State().pools[tier] -= threshold - left;
+        if (!last) {
+            const float passed = State().pools[tier];
+            co_await PropagateValue(passed, tier + 1, placement, source);
+            State().pools[tier] -= passed;
+            break;
+        }
+        // A threshold below a whole point would leave the pool as full as before: nothing more can come of it.
+        if (threshold - left <= 0) break;
+    }
+}
+
+Task<float> DropPoolTracker::SpawnDrop(DropItemStats drop, float value, Placement placement, Entity source) {
+    DropPoolState& state = State();
+    if (state.currentMapCount >= state.mapLimit) {
+        state.overflowPool += value;
+        co_return 0.0f;
+    }
+    const auto whole = static_cast<int32_t>(value);
+    const Entity created = co_await factory.CreateDrop(drop, whole, placement, source);
+    if (!created.IsNone()) ++State().currentMapCount;
+    co_return value - static_cast<float>(whole);
+}
+
+}  // namespace Tarnwick

@@ -1,0 +1,443 @@
+// The states of the battle director. A state lives for one visit: the director makes a new one at every switch, so
+// whatever must outlast a visit lives in the director's record or on the hero. A switch made from within a state's
+// own call leaves that call running to its end on the old object, which the director keeps alive until then.
+#pragma once
+
+#include <vector>
+
+#include "battle/combat/Fwd.h"
+#include "battle/director/GameDirectorSystem.h"
+#include "ecs/IEntityManager.h"
+#include "ecs/Queries.h"
+
+namespace Tarnwick {
+
+class GoldRushOverrideUIModule;
+class HeistOverrideUIModule;
+class IBossFightManager;
+class IHeistManager;
+class IObjectiveWaveManager;
+class IPreBattleBoostSelector;
+class KillThemAllOverrideUIModule;
+class MessageOverrideUIModule;
+class ObjectivesOverrideUIModule;
+
+/// Whether queuing the wave ever adds an enemy. One whose multipliers add nothing would never fill up to its minimum.
+bool AddsEnemies(const ISpawningWave& wave);
+
+class ADirectorState : public WorldMember {
+public:
+    explicit ADirectorState(GameDirectorSystem& director) : Director(director) {}
+
+    virtual void Update(IRunContext& context, Entity directorEntity, GameDirectorStateComponent& component) = 0;
+    virtual void OnTransitionIn(GameDirectorStateComponent&) {}
+    virtual void OnTransitionOut(GameDirectorStateComponent&) {}
+
+    GameDirectorSystem& Director;
+
+protected:
+    /// After the stage's last wave: the pause before the after-battle gold rush, or the end.
+    void EndStage(GameDirectorStateComponent& component);
+    /// The hero's health as a share of its maximum; 0 without health.
+    float PlayerHealthShare() const;
+    /// Gives every living enemy an instant death without loot, and drops what the hero had still to gain.
+    int32_t KillAllEnemiesWithoutLoot(GameDirectorStateComponent& component) const;
+};
+
+/// Shows the message panel a moment after it begins, and waits with the battle paused until the player continues.
+class ADirectorMessageState : public ADirectorState {
+public:
+    ADirectorMessageState(GameDirectorSystem& director, IUIBattle& uiBattle, IBattleSession& battleSession);
+
+    void Update(IRunContext& context, Entity directorEntity, GameDirectorStateComponent& component) override;
+    void OnTransitionIn(GameDirectorStateComponent& component) override { Initialize(component); }
+    void OnTransitionOut(GameDirectorStateComponent& component) override;
+
+protected:
+    virtual void NextStep(GameDirectorStateComponent& component) = 0;
+    virtual void Initialize(GameDirectorStateComponent& component) = 0;
+
+    IUIBattle& uiBattle;
+    IBattleSession& battleSession;
+    Ref<MessageOverrideUIModule> uiModule;
+    float dialogDelay = 0.1f;
+
+private:
+    Task<> ShowPanel(Ref<GameDirectorStateComponent> component);
+    Task<> HidePanel();
+
+    bool shown = false;
+};
+
+/// Spawns the hero and prepares the record for the stage.
+class DirectorInitialState final : public ADirectorState {
+public:
+    DirectorInitialState(GameDirectorSystem& director, IPlayerLookup& playerLookup,
+                         IBattleConfiguration& battleConfiguration, IStatsCache& statsCache,
+                         IEntityFactory& entityFactory, IEntityManager& entityManager,
+                         IEntitySystemScheduler& scheduler);
+
+    void Update(IRunContext& context, Entity directorEntity, GameDirectorStateComponent& component) override;
+    void OnTransitionIn(GameDirectorStateComponent& component) override;
+    void OnTransitionOut(GameDirectorStateComponent& component) override;
+
+private:
+    Task<> SpawnInitialEntities();
+    Task<Entity> SpawnPlayer();
+
+    IPlayerLookup& playerLookup;
+    IBattleConfiguration& battleConfiguration;
+    IStatsCache& statsCache;
+    IEntityFactory& entityFactory;
+    IEntityManager& entityManager;
+    IEntitySystemScheduler& scheduler;
+    bool done = false;
+};
+
+/// Holds the battle while the hero greets, then finds the wave to start with.
+class DirectorIntroState final : public ADirectorState {
+public:
+    static constexpr float INTRO_DELAY = 2.0f;
+
+    DirectorIntroState(GameDirectorSystem& director, IEntitySystemScheduler& scheduler, IUIBattle& uiBattle,
+                       IBattleConfiguration& battleConfiguration, IPreBattleBoostSelector& boostSelector,
+                       IPlayerLookup& playerLookup);
+
+    void Update(IRunContext& context, Entity directorEntity, GameDirectorStateComponent& component) override;
+    void OnTransitionIn(GameDirectorStateComponent& component) override;
+    void OnTransitionOut(GameDirectorStateComponent& component) override;
+
+    /// The index after which a battle resumes that had finished `aggregatedWaves` stretches: -1 for none, else the
+    /// place of that many-th pause wave. None when the list has fewer pause waves.
+    static std::optional<int32_t> WaveIndexFromAggregated(const std::vector<Ref<IStageWave>>& waves,
+                                                          int32_t aggregatedWaves);
+
+private:
+    bool TryOfferBoost(GameDirectorStateComponent& component);
+    static bool CanGetBoost(const PreBattleBoostDefinition& boost);
+    void RestoreBoost() const;
+
+    IEntitySystemScheduler& scheduler;
+    IUIBattle& uiBattle;
+    IBattleConfiguration& battleConfiguration;
+    IPreBattleBoostSelector& boostSelector;
+    IPlayerLookup& playerLookup;
+    float delay = 0;
+};
+
+/// Runs a spawning wave: the clocks, the spawns at the wave's rate, its elites, rare enemies and announcements, the
+/// boss warning and the milestones, and the end of the wave or of the stage. Consecutive waves of the state's class
+/// form one aggregated wave.
+class ADirectorRegularState : public ADirectorState {
+public:
+    static constexpr int32_t WAVE_MILESTONE_DURATION = 30;
+
+    ADirectorRegularState(GameDirectorSystem& director, IBossFightManager& bossFightManager,
+                          IPlayerLookup& playerLookup, IRandomProvider& randomProvider);
+
+    void Update(IRunContext& context, Entity directorEntity, GameDirectorStateComponent& component) override;
+    void OnTransitionIn(GameDirectorStateComponent& component) override;
+    virtual EnemyWaveType WaveType() const = 0;
+
+protected:
+    /// Whether the wave is of the class that this state runs.
+    virtual bool IsOfStateClass(const Ref<IStageWave>& wave) const = 0;
+
+    void CalculateAggregatedDuration(GameDirectorStateComponent& component,
+                                     const std::vector<Ref<IStageWave>>& waves) const;
+    void ProcessEarlyWarnings(GameDirectorStateComponent& component, const IStageWave& current,
+                              const Ref<IStageWave>& next) const;
+    void OnWaveMilestone(int32_t milestone, GameDirectorStateComponent& component) const;
+    const IStageEnemiesDefinition& GetCurrentEnemies(const GameDirectorStateComponent& component) const {
+        return Director.GetCurrentEnemies(component);
+    }
+    /// The spawns of one frame, shared with the objective state.
+    void SpawnForFrame(GameDirectorStateComponent& component, const ISpawningWave& wave) const;
+    void PlanRareEnemies(GameDirectorStateComponent& component, int32_t numberOfWaves) const;
+    void QueueElitesAndAnnouncements(GameDirectorStateComponent& component, const ISpawningWave& wave) const;
+
+    IBossFightManager& bossFightManager;
+    IPlayerLookup& playerLookup;
+    IRandomProvider& randomProvider;
+    int32_t lastWaveMilestoneTime = 0;
+};
+
+template <class TWave>
+class ADirectorRegularStateOf : public ADirectorRegularState {
+public:
+    using ADirectorRegularState::ADirectorRegularState;
+
+protected:
+    bool IsOfStateClass(const Ref<IStageWave>& wave) const override { return Is<TWave>(wave); }
+};
+
+class DirectorRegularState final : public ADirectorRegularStateOf<RegularWaveDefinition> {
+public:
+    using ADirectorRegularStateOf::ADirectorRegularStateOf;
+
+    EnemyWaveType WaveType() const override { return EnemyWaveType::Regular; }
+};
+
+/// A wave without a time limit: one boss and its escort, until the boss dies.
+class DirectorBossState final : public ADirectorState {
+public:
+    DirectorBossState(GameDirectorSystem& director, IBossFightManager& bossFightManager);
+
+    void Update(IRunContext& context, Entity directorEntity, GameDirectorStateComponent& component) override;
+    void OnTransitionIn(GameDirectorStateComponent& component) override;
+
+private:
+    void StartBossFight(GameDirectorStateComponent& component) const;
+
+    IBossFightManager& bossFightManager;
+};
+
+/// Ends a stretch of waves: counts the enemies left while the hero rages, then pulls the loot in.
+class DirectorPrePauseState : public ADirectorState {
+public:
+    static constexpr float WAVE_FINISHED_DELAY = 2.0f;
+    static constexpr float LOOT_FINISHED_DELAY = 1.0f;
+
+    enum class PrePauseState { TriggerCount, CountingKills, TriggerLoot, CountingLoot, Exiting, Disabled };
+
+    DirectorPrePauseState(GameDirectorSystem& director, IEntityManager& entityManager, TargetingMatrix& targetingMatrix,
+                          IPlayerLookup& playerLookup, IBattleConfiguration& battleConfiguration);
+
+    void Update(IRunContext& context, Entity directorEntity, GameDirectorStateComponent& component) override;
+    void OnTransitionIn(GameDirectorStateComponent& component) override;
+    void OnTransitionOut(GameDirectorStateComponent& component) override;
+
+protected:
+    virtual void NextStep(GameDirectorStateComponent& component);
+
+    PrePauseState state = PrePauseState::TriggerCount;
+    float delay = 0;
+
+private:
+    void TurnOnBerserkMode(bool on) const;
+    void CollectLoot();
+    bool IsPendingLootProcessing() const;
+    void XpPoolDump();
+    int32_t CountEnemies();
+    int32_t CountLoot();
+
+    IEntityManager& entityManager;
+    TargetingMatrix& targetingMatrix;
+    IPlayerLookup& playerLookup;
+    IBattleConfiguration& battleConfiguration;
+    Ref<IDropResolver> dropResolver;  // Holds the experience that the waves kept back.
+    ComponentList<CollectingDropComponent>& collectingDropList;
+    ComponentList<LyingDropComponent>& lyingDropList;
+    int32_t enemyCount = 0;
+    std::optional<QueryView<EnemyBehaviourComponent, HealthComponent>> enemyCountQuery;
+    int32_t lootCount = 0;
+    std::optional<QueryView<CollectingDropComponent>> lootCountQuery;
+    std::vector<Entity> lootToCollect;
+};
+
+/// The pre-pause sequence at the very end, which then ends the battle.
+class DirectorFinalizingState final : public DirectorPrePauseState {
+public:
+    using DirectorPrePauseState::DirectorPrePauseState;
+
+protected:
+    void NextStep(GameDirectorStateComponent& component) override;
+};
+
+/// The between-wave window: the battle waits, paused, until the player continues; the window may heal the army.
+class DirectorPauseState final : public ADirectorState {
+public:
+    DirectorPauseState(GameDirectorSystem& director, IBattleEvents& battleEvents, IEntityManager& entityManager,
+                       IBattleSession& battleSession, IUIBattle& uiBattle);
+
+    void Update(IRunContext& context, Entity directorEntity, GameDirectorStateComponent& component) override;
+    void OnTransitionIn(GameDirectorStateComponent& component) override;
+    void OnTransitionOut(GameDirectorStateComponent& component) override;
+
+private:
+    void Resume(IAsyncTaskProcessor& processor);
+    void HealPlayerEntities(IAsyncTaskProcessor& processor);
+
+    IBattleEvents& battleEvents;
+    IEntityManager& entityManager;
+    IBattleSession& battleSession;
+    IUIBattle& uiBattle;
+    bool done = false;
+};
+
+/// A bonus round: gold up to a cap.
+class DirectorGoldRushState final : public ADirectorRegularStateOf<GoldRushWaveDefinition> {
+public:
+    DirectorGoldRushState(GameDirectorSystem& director, IBossFightManager& bossFightManager,
+                          IPlayerLookup& playerLookup, IUIBattle& uiBattle, IStatsCache& statsCache,
+                          IRandomProvider& randomProvider);
+
+    void Update(IRunContext& context, Entity directorEntity, GameDirectorStateComponent& component) override;
+    void OnTransitionIn(GameDirectorStateComponent& component) override;
+    EnemyWaveType WaveType() const override { return EnemyWaveType::GoldRush; }
+
+private:
+    void LimitLootOfEveryEnemy(const Ref<GoldRushWaveDefinition>& wave) const;
+
+    IUIBattle& uiBattle;
+    Ref<GoldRushOverrideUIModule> uiModule;
+    IStatsCache& statsCache;
+};
+
+/// Kills what is left without loot, shows the closing banner and ends the battle a second later.
+class ADirectorClosingState : public ADirectorState {
+public:
+    ADirectorClosingState(GameDirectorSystem& director, IEntityManager& entityManager, IUIBattle& uiBattle)
+        : ADirectorState(director), entityManager(entityManager), uiBattle(uiBattle) {}
+
+    void Update(IRunContext&, Entity, GameDirectorStateComponent&) override {}
+    void OnTransitionIn(GameDirectorStateComponent& component) override;
+
+protected:
+    virtual void HideModule() = 0;
+    virtual Task<> PlayEnd() = 0;
+
+    IEntityManager& entityManager;
+    IUIBattle& uiBattle;
+
+private:
+    Task<> RunCleanup(Ref<GameDirectorStateComponent> component);
+};
+
+class DirectorPostGoldRushState final : public ADirectorClosingState {
+public:
+    DirectorPostGoldRushState(GameDirectorSystem& director, IEntityManager& entityManager, IUIBattle& uiBattle);
+
+protected:
+    void HideModule() override;
+    Task<> PlayEnd() override;
+
+private:
+    Ref<GoldRushOverrideUIModule> uiModule;
+};
+
+/// A wave in which the hero breaks safes before the time is up.
+class DirectorHeistState final : public ADirectorRegularStateOf<HeistWaveDefinition> {
+public:
+    DirectorHeistState(GameDirectorSystem& director, IBossFightManager& bossFightManager, IPlayerLookup& playerLookup,
+                       IRandomProvider& randomProvider, IHeistManager& heistManager, IUIBattle& uiBattle);
+
+    void Update(IRunContext& context, Entity directorEntity, GameDirectorStateComponent& component) override;
+    void OnTransitionIn(GameDirectorStateComponent& component) override;
+    EnemyWaveType WaveType() const override { return EnemyWaveType::Heist; }
+
+private:
+    void UpdateSafeHealth() const;
+
+    IHeistManager& heistManager;
+    Ref<HeistOverrideUIModule> uiModule;
+};
+
+class DirectorPostHeistState final : public ADirectorClosingState {
+public:
+    DirectorPostHeistState(GameDirectorSystem& director, IEntityManager& entityManager, IUIBattle& uiBattle);
+
+protected:
+    void HideModule() override;
+    Task<> PlayEnd() override;
+
+private:
+    Ref<KillThemAllOverrideUIModule> uiModule;
+};
+
+/// A wave without a time limit that ends when enough enemies are killed.
+class DirectorKillThemAllState final : public ADirectorState {
+public:
+    DirectorKillThemAllState(GameDirectorSystem& director, IUIBattle& uiBattle, IPlayerLookup& playerLookup);
+
+    void Update(IRunContext& context, Entity directorEntity, GameDirectorStateComponent& component) override;
+    void OnTransitionIn(GameDirectorStateComponent& component) override;
+    void OnTransitionOut(GameDirectorStateComponent& component) override;
+
+private:
+    void CalculateAggregatedKills(GameDirectorStateComponent& component, const ProgressionStateComponent& progression,
+                                  const std::vector<Ref<IStageWave>>& waves) const;
+    void Spawn(GameDirectorStateComponent& component, const ISpawningWave& wave) const;
+    void ShowDueAnnouncement(GameDirectorStateComponent& component) const;
+
+    IUIBattle& uiBattle;
+    IPlayerLookup& playerLookup;
+    Ref<KillThemAllOverrideUIModule> uiModule;
+    bool waveStarted = false;
+};
+
+/// Hands the victory to the end minigame. Nothing leaves it.
+class DirectorMinigameState final : public ADirectorState {
+public:
+    DirectorMinigameState(GameDirectorSystem& director, IUIBattle& uiBattle)
+        : ADirectorState(director), uiBattle(uiBattle) {}
+
+    void Update(IRunContext&, Entity, GameDirectorStateComponent&) override {}
+    void OnTransitionIn(GameDirectorStateComponent& component) override;
+
+private:
+    IUIBattle& uiBattle;
+};
+
+/// Gives the hero of a minigame stage its head start, and moves on within its own entry.
+class DirectorStageMinigamePostInitialState final : public ADirectorRegularStateOf<StageMinigameWaveDefinition> {
+public:
+    DirectorStageMinigamePostInitialState(GameDirectorSystem& director, IBossFightManager& bossFightManager,
+                                          IPlayerLookup& playerLookup, IUIBattle& uiBattle, IStatsCache& statsCache,
+                                          IBattleConfiguration& battleConfig, IEntitySystemScheduler& scheduler,
+                                          IRandomProvider& randomProvider);
+
+    void OnTransitionIn(GameDirectorStateComponent& component) override;
+    void OnTransitionOut(GameDirectorStateComponent& component) override;
+    EnemyWaveType WaveType() const override { return EnemyWaveType::Minigame; }
+
+private:
+    IBattleConfiguration& battleConfig;
+    IEntitySystemScheduler& scheduler;
+};
+
+/// One director frame before the briefing of an objective wave, with no kill count and no loot.
+class DirectorObjectivePrePauseState final : public DirectorPrePauseState {
+public:
+    using DirectorPrePauseState::DirectorPrePauseState;
+
+    void OnTransitionIn(GameDirectorStateComponent& component) override;
+
+protected:
+    void NextStep(GameDirectorStateComponent& component) override;
+};
+
+/// The briefing that names the objectives of the coming wave.
+class DirectorObjectiveMessageState final : public ADirectorMessageState {
+public:
+    DirectorObjectiveMessageState(GameDirectorSystem& director, IUIBattle& uiBattle, IBattleSession& battleSession);
+
+protected:
+    void NextStep(GameDirectorStateComponent& component) override;
+    void Initialize(GameDirectorStateComponent& component) override;
+
+private:
+    Ref<ObjectivesOverrideUIModule> objectiveUiModule;
+};
+
+/// Spawns enemies as a regular wave does while the objectives of the wave are open.
+class DirectorObjectiveState final : public ADirectorRegularStateOf<ObjectiveWaveDefinition> {
+public:
+    DirectorObjectiveState(GameDirectorSystem& director, IBossFightManager& bossFightManager,
+                           IPlayerLookup& playerLookup, IRandomProvider& randomProvider,
+                           IObjectiveWaveManager& objectiveWaveManager, IUIBattle& uiBattle,
+                           IEntityManager& entityManager);
+
+    void Update(IRunContext& context, Entity directorEntity, GameDirectorStateComponent& component) override;
+    void OnTransitionIn(GameDirectorStateComponent& component) override;
+    void OnTransitionOut(GameDirectorStateComponent& component) override;
+    EnemyWaveType WaveType() const override { return EnemyWaveType::Objective; }
+
+private:
+    IObjectiveWaveManager& objectiveWaveManager;
+    IUIBattle& uiBattle;
+    IEntityManager& entityManager;
+    Ref<ObjectivesOverrideUIModule> uiModule;
+};
+
+}  // namespace Tarnwick

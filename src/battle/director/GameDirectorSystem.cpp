@@ -1,0 +1,548 @@
+#include "battle/director/GameDirectorSystem.h"
+
+#include <cmath>
+#include <typeinfo>
+
+#include "battle/combat/StatusManager.h"
+#include "battle/director/DirectorStates.h"
+#include "battle/director/SpawnPlacementGenerator.h"
+#include "battle/factories/IEntityFactory.h"
+#include "battle/model/BattleEventController.h"
+#include "battle/hud/IHealthBar.h"
+#include "battle/model/AnimationStates.h"
+#include "battle/model/BattleConfiguration.h"
+#include "battle/model/IUIBattle.h"
+#include "battle/model/StatsCache.h"
+#include "battle/session/IBattleSession.h"
+#include "battle/visuals/AVisualComponent.h"
+#include "battle/visuals/effects/IVFXPlayer.h"
+#include "battle/world/NavMeshHelper.h"
+#include "framework/logging/Log.h"
+#include "runtime/Format.h"
+#include "runtime/Guards.h"
+#include "runtime/Waits.h"
+
+namespace Tarnwick {
+
+namespace {
+
+/// Seconds between the revive's push and its stun.
+constexpr float ReviveStunDelay = 0.4f;
+
+bool IsExactly(const Ref<ADirectorState>& state, const std::type_info& type) {
+    const ADirectorState* current = state.Get();
+    return current && typeid(*current) == type;
+}
+
+}  // namespace
+
+GameDirectorSystem::GameDirectorSystem(IRunContext& runContext, IConfigurator& configurator,
+                                       IBattleConfiguration& battleConfiguration, IPlayerLookup& playerLookup,
+                                       IUIBattle& uiBattle, IBattleEvents& battleEvents, IEntityFactory& entityFactory,
+                                       IStatsCache& statsCache, INavMeshLocator& navMeshLocator,
+                                       IBattleSession& battleSession, IStatusManager& statusManager,
+                                       IStatisticManager& statisticManager)
+    : ACommonEntitySystem(runContext),
+      battleConfiguration(battleConfiguration),
+      configurator(configurator),
+      playerLookup(playerLookup),
+      uiBattle(uiBattle),
+      entityFactory(entityFactory),
+      statsCache(statsCache),
+      navMeshLocator(navMeshLocator),
+      statusManager(statusManager),
+      statisticManager(statisticManager),
+      battleEvents(battleEvents),
+      battleSession(battleSession) {
+    battleEvents.OnPausedProgression.Add(this, [this] { Paused = true; });
+    battleEvents.OnUnpausedProgression.Add(this, [this] { Paused = false; });
+    battleEvents.OnPlayerRevive.Add(this, &GameDirectorSystem::OnPlayerRevive);
+    battleEvents.OnPlayerGiveUp.Add(this, &GameDirectorSystem::OnPlayerGiveUp);
+    spawnPlacementGenerator = configurator.Create<SpawnPlacementGenerator>();
+}
+
+GameDirectorSystem::~GameDirectorSystem() = default;
+
+GameDirectorStateComponent& GameDirectorSystem::DirectorComponent() const {
+    return *Manager().GetListFor<GameDirectorStateComponent>().Values().front();
+}
+
+// The frame.
+
+void GameDirectorSystem::RunMethod(int32_t entityId, Ref<GameDirectorStateComponent>& stored) {
+    // Held for the frame: a switch replaces the record's state while that state is still running.
+    const Ref<GameDirectorStateComponent> component = stored;
+    if (!component->State) return Switch<DirectorInitialState>(*component);
+    if (Paused) return;
+    if (!CheckPlayerDeath(entityId, *component)) return;
+
+    const Ref<ADirectorState> state = component->State;
+    state->Update(runContext, GetEntity(entityId), *component);
+    StartSpawnRuns(*component);
+}
+
+bool GameDirectorSystem::CheckPlayerDeath(int32_t entityId, GameDirectorStateComponent& component) {
+    const Entity player = playerLookup.Entity();
+    if (player.IsNone() || !player.Exists() || player.Has<HealthComponent>()) return true;
+
+    const Ref<ADirectorState>& state = component.State;
+    // The minigame that follows the battle needs no living hero, and nothing leaves it.
+    if (Is<DirectorMinigameState>(state)) return true;
+    if (component.afterBattle) {
+        if (!Is<DirectorPostGoldRushState>(state) && !Is<DirectorFinalizingState>(state)) {
+            Switch<DirectorPostGoldRushState>(component);
+        }
+        return true;
+    }
+    if (component.heistBattle) {
+        // A heist wave ends in its own way; a wave of another kind lets the hero die as anywhere else.
+        if (Is<DirectorHeistState>(state)) {
+            Switch<DirectorPostHeistState>(component);
+            return true;
+        }
+        const bool inWave =
+            Is<ADirectorRegularState>(state) || Is<DirectorBossState>(state) || Is<DirectorKillThemAllState>(state);
+        if (!inWave) return true;
+    }
+    directorEntity = GetEntity(entityId);
+    TriggerPlayerDeath();
+    return false;
+}
+
+void GameDirectorSystem::BeginSwitch(GameDirectorStateComponent& component) {
+    if (component.State) component.State->OnTransitionOut(component);
+}
+
+void GameDirectorSystem::EndSwitch(GameDirectorStateComponent& component, const Ref<ADirectorState>& state) {
+    component.State = state;
+    isInIntroState = Is<DirectorInitialState>(state) || Is<DirectorIntroState>(state);
+    state->OnTransitionIn(component);
+}
+
+// The waves.
+
+const IStageEnemiesDefinition& GameDirectorSystem::MainEnemies() const { return *battleConfiguration.Enemies; }
+
+const IStageEnemiesDefinition& GameDirectorSystem::GetCurrentEnemies(const GameDirectorStateComponent& component) const {
+    return component.afterBattle ? *battleConfiguration.GoldRushEnemies : *battleConfiguration.Enemies;
+}
+
+const std::vector<Ref<IStageWave>>& GameDirectorSystem::ActiveWaves(const GameDirectorStateComponent& component) const {
+    return GetCurrentEnemies(component).StageWaves;
+}
+
+Ref<IStageWave> GameDirectorSystem::GetCurrentWave(const GameDirectorStateComponent& component) const {
+    const auto& waves = ActiveWaves(component);
+    const int32_t index = component.currentStageWaveIndex;
+    if (index < 0 || index >= static_cast<int32_t>(waves.size())) return nullptr;
+    return waves[index];
+}
+
+Ref<IStageWave> GameDirectorSystem::GetNextWave(const GameDirectorStateComponent& component) const {
+    const auto& waves = ActiveWaves(component);
+    const int32_t next = component.currentStageWaveIndex + 1;
+    if (next < 0 || next >= static_cast<int32_t>(waves.size())) return nullptr;
+    return waves[next];
+}
+
+Ref<IStageWave> GameDirectorSystem::GetPreviousWave(const GameDirectorStateComponent& component) const {
+    const int32_t index = component.currentStageWaveIndex;
+    const auto& main = MainEnemies().StageWaves;
+    if (!component.afterBattle) {
+        if (index <= 0 || index > static_cast<int32_t>(main.size())) return nullptr;
+        return main[index - 1];
+    }
+    if (index == 0) return main.empty() ? nullptr : main.back();
+    const auto& goldRush = battleConfiguration.GoldRushEnemies->StageWaves;
+    if (index < 0 || index > static_cast<int32_t>(goldRush.size())) return nullptr;
+    return goldRush[index - 1];
+}
+
+bool GameDirectorSystem::IsLastWave(const GameDirectorStateComponent& component) const {
+    if (MainEnemies().Endless) return false;
+    const auto& goldRush = battleConfiguration.GoldRushEnemies;
+    if (goldRush && goldRush->Endless) return false;
+    if (component.hasAfterBattle) {
+        return component.afterBattle &&
+               static_cast<int32_t>(goldRush->StageWaves.size()) == component.currentStageWaveIndex + 1;
+    }
+    return static_cast<int32_t>(MainEnemies().StageWaves.size()) == component.currentStageWaveIndex + 1;
+}
+
+int32_t GameDirectorSystem::CountMainPauseWaves() const {
+    int32_t count = 0;
+    for (const auto& wave : MainEnemies().StageWaves) count += Is<WaveDefinitionPause>(wave) ? 1 : 0;
+    return count;
+}
+
+void GameDirectorSystem::SwitchToNextWave(GameDirectorStateComponent& component) {
+    if (!GetNextWave(component)) {
+        if (battleConfiguration.EndMinigameSettings) return Switch<DirectorMinigameState>(component);
+        Switch<DirectorPrePauseState>(component);
+        return CallGameOver(true, component);
+    }
+    Log::Debug(Format("[WaveNumberDebug]: wave: {0}, agg wave: {1}, total runtime: {2}",
+                      component.currentStageWaveIndex, component.aggregatedWaveIndex, component.runTime));
+    component.waveTime = 0;
+    ++component.currentStageWaveIndex;
+    if (const auto wave = GetCurrentWave(component)) SwitchByWaveClass(component, wave);
+}
+
+void GameDirectorSystem::SwitchByWaveClass(GameDirectorStateComponent& component, const Ref<IStageWave>& wave) {
+    if (Is<BossWaveDefinition>(wave)) return Switch<DirectorBossState>(component);
+    if (Is<RegularWaveDefinition>(wave)) return Switch<DirectorRegularState>(component);
+    if (Is<WaveDefinitionPause>(wave)) return Switch<DirectorPrePauseState>(component);
+    if (Is<GoldRushWaveDefinition>(wave)) return Switch<DirectorGoldRushState>(component);
+    if (Is<KillAllWaveDefinition>(wave)) return Switch<DirectorKillThemAllState>(component);
+    if (Is<HeistWaveDefinition>(wave)) return Switch<DirectorHeistState>(component);
+    if (Is<ObjectiveWaveDefinition>(wave)) return Switch<DirectorObjectivePrePauseState>(component);
+    if (Is<StageMinigameWaveDefinition>(wave)) return Switch<DirectorStageMinigamePostInitialState>(component);
+}
+
+// Spawning.
+
+void GameDirectorSystem::EnqueueOneWave(GameDirectorStateComponent& component, const ISpawningWave& wave) {
+    const bool goldRushScaling = component.afterBattle && !battleConfiguration.GoldRushScalingByEnemySetup;
+    const IStageEnemiesDefinition& scaling = goldRushScaling ? *battleConfiguration.GoldRushEnemies : MainEnemies();
+    const float attack = scaling.GlobalAttackScalingMultiplier * component.additionalAttackMultiplier;
+    const float health = scaling.GlobalHealthScalingMultiplier * component.additionalHealthMultiplier;
+    for (size_t i = 0; i < wave.Enemies.size(); ++i) {
+        const EnemyWaveSpawn& entry = wave.Enemies[i];
+        float& rate = component.enemySpawnRates.at(i);
+        rate += entry.SpawnMultiplier;
+        for (; rate >= 1; rate -= 1) {
+            component.enemiesToSpawn.push_back(
+                {entry.Enemy.DefinitionId, attack * entry.AttackScalingMultiplier,
+                 health * entry.HealthScalingMultiplier, std::nullopt});
+        }
+    }
+}
+
+void GameDirectorSystem::EnqueueEliteSpawn(GameDirectorStateComponent& component, const EliteSpawn& eliteSpawn) {
+    const auto weight = [](const EnemyWaveSpawn& entry) { return static_cast<int32_t>(entry.SpawnMultiplier); };
+    int32_t count = 0;
+    bool anyCanMoveOff = false;
+    for (const auto& entry : eliteSpawn.Enemies) {
+        count += std::max(0, weight(entry));
+        anyCanMoveOff = anyCanMoveOff || statsCache.Enemies.at(entry.Enemy.DefinitionId)->CanMoveOffNavmesh;
+    }
+    const auto place = spawnPlacementGenerator->GetSpawnPlacement(eliteSpawn.SpawnStyle, count, anyCanMoveOff,
+                                                                   playerLookup.Position());
+    const IStageEnemiesDefinition& main = MainEnemies();
+    for (const auto& entry : smoothWeightedOrderGenerator.GetSequence(eliteSpawn.Enemies, weight)) {
+        const auto& stats = statsCache.Enemies.at(entry.Enemy.DefinitionId);
+        const auto [skip, placement] = place(stats->CanMoveOffNavmesh);
+        if (skip) continue;
+
+        QueuedEnemySpawn queued{entry.Enemy.DefinitionId,
+                                entry.AttackScalingMultiplier * main.GlobalAttackScalingMultiplier,
+                                entry.HealthScalingMultiplier * main.GlobalHealthScalingMultiplier, placement};
+        if (eliteSpawn.MarkAsElite && !eliteSpawn.MarkAsBigWave) {
+            queued.MarkAsElite();
+        } else if (eliteSpawn.MarkAsObjectiveGuardian) {
+            queued.MarkAsObjectiveGuardian();
+        }
+        if (!eliteSpawn.UseTeleport) queued.MarkNotToTeleport();
+        component.enemiesFromEliteSpawn.push_back(queued);
+    }
+}
+
+void GameDirectorSystem::EnqueueRareEnemy(GameDirectorStateComponent& component, RareEventSpawn& rareEnemy) {
+    rareEnemy.plannedSpawnTime.reset();
+    ++rareEnemy.spawnCount;
+    const IStageEnemiesDefinition& main = MainEnemies();
+    QueuedEnemySpawn queued{rareEnemy.enemyId, main.GlobalAttackScalingMultiplier, main.GlobalHealthScalingMultiplier,
+                            std::nullopt};
+    component.enemiesToSpawn.push_back(queued.MarkAsEvent());
+}
+
+bool GameDirectorSystem::IsSpawnAllowed() const {
+    const GameDirectorStateComponent& component = DirectorComponent();
+    if (component.spawningInProgress) return false;
+    return !IsExactly(component.State, typeid(DirectorPrePauseState));
+}
+
+void GameDirectorSystem::StartSpawnRuns(GameDirectorStateComponent& component) {
+    const Ref<GameDirectorStateComponent> held(&component);
+    if (!component.enemiesFromEliteSpawn.empty() && !component.spawningInProgress) SpawnEnemies(held, SpawnRun::Elite);
+    if (!component.spawnerEnemiesToSpawn.empty() && !component.spawningInProgress &&
+        !IsExactly(component.State, typeid(DirectorPrePauseState))) {
+        SpawnEnemies(held, SpawnRun::Spawner);
+    }
+    if (!component.enemiesToSpawn.empty() && !component.spawningInProgress) SpawnEnemies(held, SpawnRun::Wave);
+}
+
+std::deque<QueuedEnemySpawn>& GameDirectorSystem::QueueOf(GameDirectorStateComponent& component, SpawnRun run) const {
+    if (run == SpawnRun::Elite) return component.enemiesFromEliteSpawn;
+    if (run == SpawnRun::Spawner) return component.spawnerEnemiesToSpawn;
+    return component.enemiesToSpawn;
+}
+
+Task<> GameDirectorSystem::SpawnEnemies(Ref<GameDirectorStateComponent> component, SpawnRun run) {
+    component->spawningInProgress = true;
+    // Cleared on every way out, an error included, or no run could ever start again.
+    const Finally finished([component] { component->spawningInProgress = false; });
+    const bool checksCap = run != SpawnRun::Elite;
+    int32_t failures = 0;
+    while (!Paused) {
+        auto& queue = QueueOf(*component, run);
+        if (queue.empty()) break;
+        if (checksCap && component->enemyCount >= MainEnemies().MaxEnemies) break;
+
+        Vector3 position;
+        if (!TryGetPosition(queue.front(), position)) {
+            ++FailedSpawns;
+            if (++failures >= MAX_FAILED_ATTEMPTS) break;
+            continue;
+        }
+        ++EnemiesSpawned;
+        const QueuedEnemySpawn entry = queue.front();
+        queue.pop_front();
+        component->lastSpawnTime = component->waveTime;
+        const Vector3 orientation = entry.OptionalPlacement ? entry.OptionalPlacement->orientation : Vector3::Forward;
+        const Entity enemy = co_await entityFactory.CreateEnemy(statsCache.Enemies.at(entry.EnemyId), entry.AttackMul,
+                                                                entry.HealthMul, Placement{position, orientation});
+        MarkSpawned(enemy, entry, run);
+        ++component->enemyCount;
+    }
+}
+
+void GameDirectorSystem::MarkSpawned(Entity enemy, const QueuedEnemySpawn& entry, SpawnRun run) const {
+    using VisibilityType = CameraVisibilityComponent::EntityType;
+    if (enemy.IsNone() || !enemy.Exists()) return;
+    if (entry.IsElite) {
+        enemy.Add<EliteComponent>();
+        if (run != SpawnRun::Spawner) enemy.AddOrReplace<UnstoppableComponent>();
+        enemy.Add(CameraVisibilityComponent{VisibilityType::Elite});
+    }
+    if (entry.IsEvent) {
+        enemy.Add<EventTargetComponent>();
+        enemy.Add(CameraVisibilityComponent{VisibilityType::EventTarget});
+    }
+    if (entry.IsObjectiveGuardian) enemy.Add(CameraVisibilityComponent{VisibilityType::ObjectiveGuardian});
+    if (run == SpawnRun::Elite && entry.IgnoreTeleport) enemy.TryRemove<ReteleportComponent>();
+}
+
+bool GameDirectorSystem::TryGetPosition(const QueuedEnemySpawn& entry, Vector3& position) const {
+    if (entry.OptionalPlacement) {
+        position = entry.OptionalPlacement->position;
+        return true;
+    }
+    const EnemyStats& stats = *statsCache.Enemies.at(entry.EnemyId);
+    const auto [minimum, maximum] = GetSpawnDistance(stats);
+    return navMeshLocator.TryGetEnemySpawnPosition(playerLookup.Position(), maximum, minimum, stats.CanMoveOffNavmesh,
+                                                   position);
+}
+
+std::pair<float, float> GameDirectorSystem::GetSpawnDistance(const EnemyStats& stats) const {
+    if (const auto& spawnOverride = stats.SpawnOverrideDefinition) {
+        return {spawnOverride->MinSpawnDistance, spawnOverride->MaxSpawnDistance};
+    }
+    return {MainEnemies().MinSpawnDistance, MainEnemies().SpawnDistance};
+}
+
+// The hero's death, revive and give-up.
+
+void GameDirectorSystem::TriggerPlayerDeath() { RunDeath(); }
+
+Task<> GameDirectorSystem::RunDeath() {
+    Paused = true;
+    battleSession.SetPaused(true);
+    isPlayerDead = true;
+    PlayerDyingInternalEvent dying;
+    OnPlayerDying.Raise(dying);
+    if (dying.triggerAutoRespawn) {
+        co_await PlayerRevive();
+        co_return;
+    }
+    uiBattle.PlayerDeath(playerLookup.Progression());
+}
+
+void GameDirectorSystem::OnPlayerRevive(IAsyncTaskProcessor& processor) { processor.AddAsyncTask(PlayerRevive()); }
+
+void GameDirectorSystem::OnPlayerGiveUp(IAsyncTaskProcessor& processor) { processor.AddAsyncTask(PlayerGiveUp()); }
+
+Task<> GameDirectorSystem::PlayerRevive() {
+    const Entity player = playerLookup.Entity();
+    if (auto* visual = player.TryGet<AVisualComponent>(); visual && visual->Animated) {
+        visual->Animated->SetAnimationState(AnimationStates::REVIVE);
+    }
+    co_await battleSession.SetPaused(false);
+
+    const PlayerStats& stats = *playerLookup.Stats();
+    player.AddOrReplace(HealthComponent(stats.Health, stats.Element));
+    player.TryRemove<DyingComponent>();
+    if (const auto* anchor = player.TryGet<HealthBarAnchorComponent>(); anchor && anchor->healthBar) {
+        anchor->healthBar->Show();
+    }
+    PlayerGainInvulnerability();
+    KnockbackFromPlayer();
+    co_await ScaledDelaySeconds(ReviveStunDelay);
+    StunFromPlayer();
+    isPlayerDead = false;
+    Paused = false;
+}
+
+void GameDirectorSystem::PlayerGainInvulnerability() const {
+    const auto& status = playerLookup.Stats()->ReviveInvulnerabilityStatus;
+    if (status) statusManager.AddStatusBySource(playerLookup.Entity(), status);
+}
+
+void GameDirectorSystem::ForEachEnemyAround(const std::function<void(Entity enemy, Vector3 offset)>& action) const {
+    const Vector3 center = playerLookup.Position();
+    std::vector<std::pair<Entity, Vector3>> found;
+    QueryView<EnemyBehaviourComponent>(Manager()).Run([&](int32_t entityId, EnemyBehaviourComponent&) {
+        const Entity enemy = GetEntity(entityId);
+        if (enemy.IsNone() || !enemy.Exists()) return;
+        const auto* visual = enemy.TryGet<AVisualComponent>();
+        if (!visual || !visual->MyTransform) return;
+        found.emplace_back(enemy, (visual->MyTransform->GetPosition() - center).WithY(0));
+    });
+    // Outside the walk, so that the action may add components.
+    for (const auto& [enemy, offset] : found) action(enemy, offset);
+}
+
+void GameDirectorSystem::KnockbackFromPlayer() const {
+    const PlayerStats& stats = *playerLookup.Stats();
+    const float force = stats.ReviveKnockBackForce;
+    const float radius = stats.ReviveKnockBackRadius;
+    if (auto* visual = playerLookup.Entity().TryGet<AVisualComponent>()) {
+        Ref<IVFXPlayer> wave;
+        if (visual->TryGetEffect("ReviveWaveEffect", wave)) wave->StartAnimation(radius);
+    }
+    ForEachEnemyAround([&](Entity enemy, Vector3 offset) {
+        if (offset.LengthSquared() < radius * radius) {
+            enemy.AddOrReplace(KnockbackComponent{offset.Normalized() * force});
+        }
+    });
+}
+
+void GameDirectorSystem::StunFromPlayer() const {
+    const PlayerStats& stats = *playerLookup.Stats();
+    if (!stats.ReviveStunStatus) return;
+    const float radius = stats.ReviveStunRadius;
+    ForEachEnemyAround([&](Entity enemy, Vector3 offset) {
+        if (offset.LengthSquared() < radius * radius) statusManager.AddStatusBySource(enemy, stats.ReviveStunStatus);
+    });
+}
+
+Task<> GameDirectorSystem::PlayerGiveUp() {
+    co_await battleSession.SetPaused(false);
+    CallGameOver(false, DirectorComponent());
+}
+
+void GameDirectorSystem::CallGameOver(bool victory, GameDirectorStateComponent& component) {
+    uiBattle.GameOver(CreateGameOverEvent(victory, component));
+}
+
+Ref<GameOverEvent> GameDirectorSystem::CreateGameOverEvent(bool victory, GameDirectorStateComponent& component) const {
+    const ProgressionStateComponent& progression = playerLookup.Progression();
+    const IBattleConfiguration& configuration = battleConfiguration;
+    auto outcome = Make<GameOverEvent>();
+    outcome->Victory = victory;
+    outcome->PlayerLevel = progression.level;
+    outcome->TotalKills = progression.kills + progression.killsToAdd;
+    outcome->GoldCollected = static_cast<int32_t>(progression.gold + progression.goldToAdd);
+    outcome->StageDefinitionId = configuration.StageDefinitionId;
+    outcome->ChapterLevel = configuration.ChapterOrder;
+    outcome->StageLevel = configuration.StageOrder;
+    int32_t milestones = 0;
+    for (const auto& wave : MainEnemies().StageWaves) {
+        milestones += Is<WaveDefinitionPause>(wave) || Is<BossWaveDefinition>(wave) ? 1 : 0;
+    }
+    // A list without pause or boss waves has no milestone to measure by: such a defeat counts as none reached.
+    const float reached = milestones == 0 ? 0 : static_cast<float>(component.aggregatedWaveIndex) / milestones;
+    outcome->Completion = victory ? 1 : reached;
+    outcome->TimeElapsed = component.runTime;
+    outcome->BattleTotalTime = battleSession.GetBattleTotalTime();
+    outcome->Mode = configuration.Mode;
+    outcome->AbilityLevels = progression.abilities;
+    outcome->AbilitiesGained = progression.appliedAbilities;
+    outcome->EnemyKills = progression.enemyKillStats;
+    outcome->ElementalDungeonModel = configuration.ElementalDungeonModel;
+    outcome->ProgressContext = GetAnalyticsStageProgressContext();
+    outcome->CurrencyCollected = progression.additionalCurrencies;
+    outcome->FirstVictory = victory && configuration.StageNeverFinished;
+    outcome->SafesToOpen = configuration.AmountOfSafes;
+    outcome->SafesOpened = progression.safesCollected;
+    outcome->DamageDoneBySourceType = statisticManager.GetDamageDoneStatistics();
+    outcome->DamageReceived = statisticManager.GetDamageReceivedStatistics();
+    if (victory) outcome->EndgameMinigame = configuration.EndMinigameSettings;
+    outcome->EndGameMinigameGoldLimit = configuration.EndMinigameMaxGold;
+    outcome->PlayerStats = GetStatisticPlayerStats();
+    return outcome;
+}
+
+// Statistics.
+
+const DamageStatistics& GameDirectorSystem::GetDamageDone() const {
+    return statisticManager.GetDamageDoneStatistics();
+}
+
+const DamageStatistics& GameDirectorSystem::GetDamageReceived() const {
+    return statisticManager.GetDamageReceivedStatistics();
+}
+
+PauseBasePlayerStats GameDirectorSystem::GetPauseStats() const {
+    const PlayerStats& base = *statsCache.DefaultPlayer;
+    const PlayerStats& live = *playerLookup.Stats();
+    PauseBasePlayerStats result;
+    result.BaseAttack = static_cast<int32_t>(base.DynamicAttackMultiplier * static_cast<float>(base.Attack));
+    result.BaseHealth = base.Health;
+    result.BonusAttack =
+        static_cast<int32_t>(live.DynamicAttackMultiplier * static_cast<float>(live.Attack)) - result.BaseAttack;
+    result.BonusHealth = live.Health - result.BaseHealth;
+    return result;
+}
+
+PauseBasePlayerStats GameDirectorSystem::GetStatisticPlayerStats() const {
+    PauseBasePlayerStats result = GetPauseStats();
+    float regeneration = 0;
+    if (const auto* regenerations = playerLookup.Entity().TryGet<HealthRegenerationComponent>()) {
+        for (const auto& [source, entry] : regenerations->Regenerations) {
+            if (source == "GraveRegen") {
+                Log::Debug(Format("GraveRegen: {0}", entry.SharePerTick));
+                continue;
+            }
+            regeneration += entry.SharePerTick;
+        }
+    }
+    const auto total = static_cast<float>(result.BaseHealth + result.BonusHealth);
+    result.HealthRegen = std::ceil(statsCache.DefaultPlayer->RegenPerMinute * total / 60 * 10) / 10;
+    result.BonusHealthRegen = std::ceil(regeneration * total * 10) / 10;
+    return result;
+}
+
+WaveInfo GameDirectorSystem::GetAnalyticsWaveInfo() const {
+    const GameDirectorStateComponent& component = DirectorComponent();
+    const ProgressionStateComponent& progression = playerLookup.Progression();
+    WaveInfo info;
+    info.WaveIndex = component.aggregatedWaveIndex;
+    info.WaveTime = static_cast<int32_t>(component.runTime);
+    info.PlayerLevel = progression.level;
+    if (const auto* health = playerLookup.Entity().TryGet<HealthComponent>(); health && health->maxHealth != 0) {
+        info.PlayerHealth = static_cast<float>(health->health) / static_cast<float>(health->maxHealth);
+    }
+    info.Kills = progression.kills;
+    info.TimeLeftInLevel = static_cast<int32_t>(battleConfiguration.LevelDuration - component.runTime);
+    return info;
+}
+
+GoldRushInfo GameDirectorSystem::GetAnalyticsGoldRushInfo() const {
+    const GameDirectorStateComponent& component = DirectorComponent();
+    const auto cap = static_cast<int32_t>(battleConfiguration.GoldRushGoldCap);
+    GoldRushInfo info;
+    info.IsGoldRush = component.afterBattle;
+    if (cap == 0 || !component.afterBattle) return info;
+    const float remaining = playerLookup.Progression().remainingGold;
+    info.CompletionRate = 1 - remaining / static_cast<float>(cap);
+    info.GoldQuantity = static_cast<int32_t>(static_cast<float>(cap) - remaining);
+    return info;
+}
+
+StageProgressContext GameDirectorSystem::GetAnalyticsStageProgressContext() const {
+    return {playerLookup.Progression().level, battleConfiguration.StageNameInternal,
+            DirectorComponent().aggregatedWaveIndex};
+}
+
+}  // namespace Tarnwick

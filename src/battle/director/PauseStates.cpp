@@ -1,0 +1,306 @@
+#include "battle/combat/DropResolver.h"
+#include "battle/director/DirectorStates.h"
+#include "battle/model/BattleEventController.h"
+#include "data/version_contents/IVersionContent.h"
+#include "game_logic/definitions/shared/GlobalBattleDefinition.h"
+#include "battle/director/WaveManagers.h"
+#include "battle/hud/ObjectivesOverrideUIModule.h"
+#include "battle/hud/WaveOverrideModules.h"
+#include "battle/model/BattleConfiguration.h"
+#include "battle/model/IUIBattle.h"
+#include "battle/session/IBattleSession.h"
+#include "battle/visuals/AVisualComponent.h"
+#include "battle/visuals/PlayerVisualComponent.h"
+#include "battle/world/Targeting.h"
+#include "framework/core/InstanceProvider.h"
+#include "framework/logging/Log.h"
+#include "game_logic/definitions/shared/ObjectiveDefinitions.h"
+
+namespace Tarnwick {
+
+// Before the pause.
+
+DirectorPrePauseState::DirectorPrePauseState(GameDirectorSystem& director, IEntityManager& entityManager,
+                                             TargetingMatrix& targetingMatrix, IPlayerLookup& playerLookup,
+                                             IBattleConfiguration& battleConfiguration)
+    : ADirectorState(director),
+      entityManager(entityManager),
+      targetingMatrix(targetingMatrix),
+      playerLookup(playerLookup),
+      battleConfiguration(battleConfiguration),
+      collectingDropList(entityManager.GetListFor<CollectingDropComponent>()),
+      lyingDropList(entityManager.GetListFor<LyingDropComponent>()) {
+    director.configurator.TryResolve(dropResolver);
+}
+
+void DirectorPrePauseState::OnTransitionIn(GameDirectorStateComponent& component) {
+    component.enemiesToSpawn.clear();
+    component.spawnerEnemiesToSpawn.clear();
+    enemyCountQuery.emplace(entityManager);
+    lootCountQuery.emplace(entityManager);
+    state = PrePauseState::TriggerCount;
+}
+
+int32_t DirectorPrePauseState::CountEnemies() {
+    enemyCount = 0;
+    enemyCountQuery->Run([this](int32_t, EnemyBehaviourComponent&, HealthComponent&) { ++enemyCount; });
+    return enemyCount;
+}
+
+int32_t DirectorPrePauseState::CountLoot() {
+    lootCount = 0;
+    lootCountQuery->Run([this](int32_t, CollectingDropComponent&) { ++lootCount; });
+    return lootCount;
+}
+
+void DirectorPrePauseState::Update(IRunContext& context, Entity, GameDirectorStateComponent& component) {
+    if (delay > 0) {
+        delay -= context.DeltaTime();
+        return;
+    }
+    IUIBattle& uiBattle = Director.uiBattle;
+    switch (state) {
+        case PrePauseState::TriggerCount:
+            if (CountEnemies() == 0) {
+                state = PrePauseState::TriggerLoot;
+                return;
+            }
+            uiBattle.StartPauseKillCountdown(enemyCount);
+            TurnOnBerserkMode(true);
+            state = PrePauseState::CountingKills;
+            return;
+        case PrePauseState::CountingKills:
+            uiBattle.UpdatePauseKillCount(CountEnemies());
+            if (enemyCount != 0) return;
+            uiBattle.FinishKillCount();
+            TurnOnBerserkMode(false);
+            state = PrePauseState::TriggerLoot;
+            delay = WAVE_FINISHED_DELAY;
+            return;
+        case PrePauseState::TriggerLoot:
+            CollectLoot();
+            // The experience that the pool kept back during the waves comes with the loot.
+            XpPoolDump();
+            state = PrePauseState::CountingLoot;
+            return;
+        case PrePauseState::CountingLoot:
+            CollectLoot();
+            if (CountLoot() != 0 || IsPendingLootProcessing()) return;
+            state = PrePauseState::Exiting;
+            delay = LOOT_FINISHED_DELAY;
+            return;
+        case PrePauseState::Exiting:
+            state = PrePauseState::Disabled;
+            NextStep(component);
+            return;
+        case PrePauseState::Disabled:
+            return;
+    }
+}
+
+void DirectorPrePauseState::CollectLoot() {
+    lootToCollect.clear();
+    for (const int32_t id : lyingDropList.EntityIds()) lootToCollect.push_back(entityManager.GetEntity(id));
+    for (const Entity drop : lootToCollect) {
+        if (drop.IsNone() || !drop.Has<PlacementComponent>()) continue;
+        const LyingDropComponent lying = drop.Get<LyingDropComponent>();
+        if (PowerUpsUtils::ToPowerUpType(lying.dropType)) continue;
+        if (lying.dropType == DropType::HealthDrop) {
+            drop.MarkForDeletion();
+            continue;
+        }
+        drop.Add(CollectingDropComponent::From(lying, drop.Get<PlacementComponent>().position));
+        drop.LateRemove<LyingDropComponent>();
+    }
+    targetingMatrix.IsChangeInCollectables = true;
+}
+
+bool DirectorPrePauseState::IsPendingLootProcessing() const {
+    const ProgressionStateComponent& progression = playerLookup.Progression();
+    // At the highest level the progression takes no more experience and opens no more chests: only kills and gold
+    // are still to come.
+    const bool atMaxLevel = battleConfiguration.XpTable && progression.level == battleConfiguration.XpTable->MaxLevel;
+    if (progression.killsToAdd > 0 || progression.goldToAdd > 0) return true;
+    if (atMaxLevel) return false;
+    return progression.xpToAdd > 0 || progression.xp >= static_cast<float>(progression.xpToNextLevel) ||
+           progression.eliteAbilitiesToAdd > 0;
+}
+
+void DirectorPrePauseState::XpPoolDump() {
+    if (!dropResolver || !dropResolver->XpPoolTracker || dropResolver->XpPoolTracker->IsEmpty()) return;
+    ProgressionStateComponent& progression = playerLookup.Progression();
+    progression.xp += dropResolver->XpPoolTracker->DumpAndClear() * playerLookup.Stats()->XpGainMultiplier;
+}
+
+void DirectorPrePauseState::TurnOnBerserkMode(bool on) const {
+    PlayerStats& stats = *playerLookup.Stats();
+    const float attack = battleConfiguration.BerserkAttackMultiplier;
+    const float speed = battleConfiguration.BerserkAttackSpeedMultiplier;
+    if (on && !stats.BerserkOn) {
+        stats.BerserkOn = true;
+        stats.DynamicAttackMultiplier *= attack;
+        stats.AttackSpeed *= speed;
+        stats.AttackDuration /= speed;
+    } else if (!on && stats.BerserkOn) {
+        stats.BerserkOn = false;
+        stats.DynamicAttackMultiplier /= attack;
+        stats.AttackSpeed /= speed;
+        stats.AttackDuration *= speed;
+    }
+}
+
+void DirectorPrePauseState::NextStep(GameDirectorStateComponent& component) {
+    if (component.eligibleAfterBattle) component.afterBattle = true;
+    Director.Switch<DirectorPauseState>(component);
+}
+
+void DirectorPrePauseState::OnTransitionOut(GameDirectorStateComponent& component) {
+    component.spawnerEnemiesToSpawn.clear();
+    std::vector<Entity> projectiles;
+    for (const int32_t id : entityManager.GetListFor<ProjectileComponent>().EntityIds()) {
+        projectiles.push_back(entityManager.GetEntity(id));
+    }
+    for (const Entity projectile : projectiles) {
+        if (!projectile.IsNone()) projectile.MarkForDeletion();
+    }
+}
+
+void DirectorFinalizingState::NextStep(GameDirectorStateComponent& component) {
+    if (!Director.battleConfiguration.EndMinigameSettings || component.skipMinigame) {
+        return Director.CallGameOver(true, component);
+    }
+    // The between-wave window needs a living hero; a dead one goes straight to the minigame, which does not.
+    if (!Director.playerLookup.Entity().Has<HealthComponent>()) return Director.Switch<DirectorMinigameState>(component);
+    Director.Switch<DirectorPrePauseState>(component);
+}
+
+// The between-wave window.
+
+DirectorPauseState::DirectorPauseState(GameDirectorSystem& director, IBattleEvents& battleEvents,
+                                       IEntityManager& entityManager, IBattleSession& battleSession,
+                                       IUIBattle& uiBattle)
+    : ADirectorState(director),
+      battleEvents(battleEvents),
+      entityManager(entityManager),
+      battleSession(battleSession),
+      uiBattle(uiBattle) {}
+
+void DirectorPauseState::OnTransitionIn(GameDirectorStateComponent& component) {
+    battleEvents.OnWavePauseResumed.Add(this, &DirectorPauseState::Resume);
+    battleEvents.OnWavePauseHeal.Add(this, &DirectorPauseState::HealPlayerEntities);
+    ++component.aggregatedWaveIndex;
+
+    const Entity player = Director.playerLookup.Entity();
+    const ProgressionStateComponent& progression = Director.playerLookup.Progression();
+    WavePauseSummary summary;
+    summary.WaveIndex = component.aggregatedWaveIndex;
+    if (const auto* health = player.TryGet<HealthComponent>()) {
+        summary.PlayerHealth = health->health;
+        summary.PlayerMaxHealth = health->maxHealth;
+    }
+    summary.PlayerLevel = progression.level;
+    for (const auto& [tree, level] : progression.abilities) summary.UnlockedAbilities[tree->Id] = level;
+    summary.EnemyKills = progression.enemyKillStats;
+    summary.CurrencyCollected = progression.additionalCurrencies;
+    for (const auto& [tree, applied] : progression.appliedAbilities) summary.AdvancedUnlockedAbilities[tree->Id] = applied;
+    summary.PreBattleBoostAbility = progression.preBattleBoost ? progression.preBattleBoost->Id : 0;
+    uiBattle.TriggerWavePause(summary);
+    battleSession.SetPaused(true);
+    uiBattle.EnableJoystick(false);
+}
+
+void DirectorPauseState::Resume(IAsyncTaskProcessor& processor) {
+    processor.AddAsyncTask(battleSession.SetPaused(false));
+    done = true;
+}
+
+void DirectorPauseState::HealPlayerEntities(IAsyncTaskProcessor&) {
+    const Entity player = Director.playerLookup.Entity();
+    auto* health = player.TryGet<HealthComponent>();
+    if (!health) return;
+    health->health = health->maxHealth;
+    auto* playerVisual = As<PlayerVisualComponent>(player.TryGet<AVisualComponent>());
+    const auto effects = playerVisual ? playerVisual->GetComponent<PlayerEffectsPlayer>() : nullptr;
+    if (effects) {
+        effects->PlayHealing();
+    } else {
+        Log::Warning("There are no effects on player.");
+    }
+    QueryView<MinionBehaviourComponent, HealthComponent>(entityManager)
+        .Run([](int32_t, MinionBehaviourComponent&, HealthComponent& minionHealth) {
+            minionHealth.health = minionHealth.maxHealth;
+        });
+    QueryView<MinionBehaviourComponent, ResurrectionComponent>(entityManager)
+        .Run([](int32_t, MinionBehaviourComponent&, ResurrectionComponent& resurrection) { resurrection.duration = 0; });
+    uiBattle.PlayerHealed(static_cast<float>(health->health), static_cast<float>(health->maxHealth));
+}
+
+void DirectorPauseState::Update(IRunContext&, Entity, GameDirectorStateComponent& component) {
+    if (done) Director.SwitchToNextWave(component);
+}
+
+void DirectorPauseState::OnTransitionOut(GameDirectorStateComponent& component) {
+    battleEvents.OnWavePauseResumed.Remove(this, &DirectorPauseState::Resume);
+    battleEvents.OnWavePauseHeal.Remove(this, &DirectorPauseState::HealPlayerEntities);
+    ProgressionStateComponent& progression = Director.playerLookup.Progression();
+    const IBattleConfiguration& configuration = Director.battleConfiguration;
+    progression.remainingGold = configuration.GoldCapPerStage;
+    if (component.afterBattle) {
+        progression.remainingGold = configuration.GoldRushGoldCap;
+        if (auto* pools = Director.playerLookup.Entity().TryGet<DropPoolsStateComponent>()) {
+            pools->goldPool = DropPoolState(configuration.GoldRushGoldDropSettings);
+        }
+    }
+    uiBattle.EnableJoystick(true);
+}
+
+// The objective wave's way in.
+
+void DirectorObjectivePrePauseState::OnTransitionIn(GameDirectorStateComponent& component) {
+    DirectorPrePauseState::OnTransitionIn(component);
+    state = PrePauseState::Exiting;
+}
+
+void DirectorObjectivePrePauseState::NextStep(GameDirectorStateComponent& component) {
+    if (component.eligibleAfterBattle) component.afterBattle = true;
+    Director.Switch<DirectorObjectiveMessageState>(component);
+}
+
+DirectorObjectiveMessageState::DirectorObjectiveMessageState(GameDirectorSystem& director, IUIBattle& uiBattle,
+                                                             IBattleSession& battleSession)
+    : ADirectorMessageState(director, uiBattle, battleSession),
+      objectiveUiModule(uiBattle.GetModule<ObjectivesOverrideUIModule>()) {}
+
+void DirectorObjectiveMessageState::Initialize(GameDirectorStateComponent& component) {
+    const auto definition = As<ObjectiveWaveDefinition>(Director.GetCurrentWave(component));
+    if (!definition) return Log::Error("Objective wave definition is null");
+    Ref<IVersionContent> content;
+    InstanceProvider::TryGet(content);
+    std::vector<Ref<IObjectiveDefinition>> objectives;
+    if (content) objectives = ObjectiveWaveDefinitionExtensions::GetInitialObjectives(*definition, *content);
+    if (uiModule) {
+        uiModule->SetMessage(content ? ObjectiveWaveDefinitionExtensions::GetDescription(*definition, *content) : "");
+        uiModule->SetImage(objectives.empty() ? std::string() : objectives.front()->FinishedIconKey.Asset2DKey);
+    }
+    if (!objectiveUiModule) return;
+    objectiveUiModule->Show(true);
+    objectiveUiModule->SetObjectivesCount(0, static_cast<int32_t>(objectives.size()));
+    for (size_t k = 0; k < objectives.size(); ++k) {
+        const auto index = static_cast<int32_t>(k);
+        objectiveUiModule->SetupObjectiveSlider(index, objectives[k]);
+        objectiveUiModule->SetObjectiveProgress(index, objectives[k]->Condition, 0);
+        if (const auto collecting = As<CollectingObjectiveCondition>(objectives[k]->Condition)) {
+            objectiveUiModule->ShowHeldDrop(collecting->Drop.Get(), collecting->RequiredCount);
+            objectiveUiModule->SetHeldDropAmount(collecting->Drop.DefinitionId, 0);
+        }
+    }
+    objectiveUiModule->ShowCounter(definition->IsTimeLimited);
+    objectiveUiModule->OnWaveStart();
+}
+
+void DirectorObjectiveMessageState::NextStep(GameDirectorStateComponent& component) {
+    if (component.eligibleAfterBattle) component.afterBattle = true;
+    Director.Switch<DirectorObjectiveState>(component);
+}
+
+}  // namespace Tarnwick

@@ -1,0 +1,405 @@
+#include <algorithm>
+
+#include "battle/behaviours/reactions/Reactions.h"
+#include "battle/director/DirectorStates.h"
+#include "battle/director/WaveManagers.h"
+#include "battle/hud/ObjectivesOverrideUIModule.h"
+#include "battle/hud/WaveOverrideModules.h"
+#include "battle/model/BattleConfiguration.h"
+#include "battle/model/BattleServices.h"
+#include "battle/model/IUIBattle.h"
+#include "battle/model/StatsCache.h"
+#include "battle/model/UnitReactions.h"
+#include "framework/logging/Log.h"
+#include "runtime/Waits.h"
+
+namespace Tarnwick {
+
+namespace {
+
+constexpr const char* NotASpawningWave = "Inconsistent wave type. Expected ISpawningWave";
+
+int32_t CountPauseWaves(const std::vector<Ref<IStageWave>>& waves) {
+    return static_cast<int32_t>(std::count_if(waves.begin(), waves.end(), [](const auto& wave) {
+        return Is<WaveDefinitionPause>(wave);
+    }));
+}
+
+}  // namespace
+
+// The family of spawning waves.
+
+ADirectorRegularState::ADirectorRegularState(GameDirectorSystem& director, IBossFightManager& bossFightManager,
+                                             IPlayerLookup& playerLookup, IRandomProvider& randomProvider)
+    : ADirectorState(director),
+      bossFightManager(bossFightManager),
+      playerLookup(playerLookup),
+      randomProvider(randomProvider) {}
+
+void ADirectorRegularState::OnTransitionIn(GameDirectorStateComponent& component) {
+    component.enemiesToSpawn.clear();
+    component.spawnerEnemiesToSpawn.clear();
+    component.lastSpawnTime = 0;
+    const auto& waves = GetCurrentEnemies(component).StageWaves;
+    const bool beginsAggregatedWave = component.currentStageWaveIndex == 0 ||
+                                      Is<WaveDefinitionPause>(Director.GetPreviousWave(component)) ||
+                                      Is<ObjectiveWaveDefinition>(Director.GetCurrentWave(component));
+    if (beginsAggregatedWave) {
+        component.waveTime = 0;
+        const int32_t numberOfWaves = CountPauseWaves(waves);
+        if (!component.afterBattle) {
+            Director.uiBattle.TriggerWaveStart(component.aggregatedWaveIndex, numberOfWaves, WaveType(),
+                                               PlayerHealthShare(), {});
+        }
+        CalculateAggregatedDuration(component, waves);
+        if (!component.afterBattle) PlanRareEnemies(component, numberOfWaves);
+    }
+
+    const auto wave = As<ISpawningWave>(Director.GetCurrentWave(component));
+    if (!wave) return Log::Error(NotASpawningWave);
+    component.enemySpawnRates.assign(wave->Enemies.size(), 0);
+    if (!wave->Enemies.empty()) Director.EnqueueOneWave(component, *wave);
+    QueueElitesAndAnnouncements(component, *wave);
+}
+
+void ADirectorRegularState::PlanRareEnemies(GameDirectorStateComponent& component, int32_t numberOfWaves) const {
+    for (RareEventSpawn& rare : component.rareEnemies) {
+        if (rare.spawnCount >= rare.maxSpawns || rare.plannedSpawnTime) continue;
+        const float roll = randomProvider.NextFloat(1);
+        const bool guaranteed = rare.spawnCount == 0 && component.aggregatedWaveIndex == numberOfWaves - 1;
+        if (roll >= rare.chance && !guaranteed) continue;
+        const float earliest = component.runTime + (component.aggregatedWaveEndTime - component.runTime) * 0.25f;
+        rare.plannedSpawnTime = randomProvider.NextFloat(earliest, component.aggregatedWaveEndTime - 5);
+    }
+}
+
+void ADirectorRegularState::QueueElitesAndAnnouncements(GameDirectorStateComponent& component,
+                                                        const ISpawningWave& wave) const {
+    component.queuedElites.clear();
+    std::vector<std::pair<float, Ref<IAnnouncement>>> announcements;
+    for (const auto& elite : wave.EliteEnemies) {
+        component.queuedElites.emplace_back(elite->SpawnTime, elite);
+        if (elite->MarkAsElite) {
+            announcements.emplace_back(elite->SpawnTime, Make<EliteWaveAnnouncement>());
+        } else if (elite->MarkAsBigWave) {
+            announcements.emplace_back(elite->SpawnTime, Make<BigWaveAnnouncement>());
+        } else if (elite->MarkAsObjectiveGuardian) {
+            announcements.emplace_back(elite->SpawnTime, Make<ObjectiveGuardianAnnouncement>());
+        }
+    }
+    for (const auto& announcement : wave.Announcements) {
+        if (announcement) announcements.emplace_back(announcement->SpawnTime, announcement);
+    }
+    std::stable_sort(announcements.begin(), announcements.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    component.announcements.assign(announcements.begin(), announcements.end());
+}
+
+void ADirectorRegularState::CalculateAggregatedDuration(GameDirectorStateComponent& component,
+                                                        const std::vector<Ref<IStageWave>>& waves) const {
+    float duration = 0;
+    for (auto i = static_cast<size_t>(std::max(0, component.currentStageWaveIndex));
+         i < waves.size() && IsOfStateClass(waves[i]); ++i) {
+        duration += waves[i]->Duration;
+    }
+    component.aggregatedWaveEndTime = duration + component.runTime;
+}
+
+void ADirectorRegularState::Update(IRunContext& context, Entity, GameDirectorStateComponent& component) {
+    const IStageEnemiesDefinition& definition = GetCurrentEnemies(component);
+    component.runTime += context.DeltaTime();
+    component.waveTime += context.DeltaTime();
+
+    if (component.runTime >= component.aggregatedWaveEndTime && !Director.GetNextWave(component)) {
+        if (!definition.Endless) return EndStage(component);
+        CalculateAggregatedDuration(component, definition.StageWaves);
+    }
+
+    if (component.waveTime >= static_cast<float>(lastWaveMilestoneTime + WAVE_MILESTONE_DURATION)) {
+        lastWaveMilestoneTime += WAVE_MILESTONE_DURATION;
+        OnWaveMilestone(lastWaveMilestoneTime, component);
+    }
+
+    const auto& waves = definition.StageWaves;
+    const int32_t index = component.currentStageWaveIndex;
+    const Ref<IStageWave> current = Director.GetCurrentWave(component);
+    if (!current) {
+        Log::Error(NotASpawningWave);
+        return Director.SwitchToNextWave(component);
+    }
+    if (!Director.IsLastWave(component)) {
+        const int32_t count = static_cast<int32_t>(waves.size());
+        const int32_t nextIndex = definition.Endless && index == count - 1 ? 0 : index + 1;
+        if (nextIndex < count) ProcessEarlyWarnings(component, *current, waves[nextIndex]);
+        if (component.waveTime >= current->Duration) {
+            if (definition.Endless && index + 1 >= count) {
+                component.currentStageWaveIndex = -1;
+                component.additionalAttackMultiplier *= definition.EndlessAttackScale;
+                component.additionalHealthMultiplier *= definition.EndlessHealthScale;
+                component.spawnSpeedMultiplier *= definition.EndlessSpawnSpeedMultiplier;
+            }
+            return Director.SwitchToNextWave(component);
+        }
+    }
+
+    const auto wave = As<ISpawningWave>(current);
+    if (!wave) {
+        Log::Error(NotASpawningWave);
+        return Director.SwitchToNextWave(component);
+    }
+    SpawnForFrame(component, *wave);
+}
+
+void ADirectorRegularState::SpawnForFrame(GameDirectorStateComponent& component, const ISpawningWave& wave) const {
+    if (!component.queuedElites.empty() && component.queuedElites.front().first < component.waveTime) {
+        const Ref<EliteSpawn> elite = component.queuedElites.front().second;
+        component.queuedElites.pop_front();
+        Director.EnqueueEliteSpawn(component, *elite);
+    }
+    for (RareEventSpawn& rare : component.rareEnemies) {
+        if (rare.spawnCount < rare.maxSpawns && rare.plannedSpawnTime && *rare.plannedSpawnTime <= component.runTime) {
+            Director.EnqueueRareEnemy(component, rare);
+        }
+    }
+    if (AddsEnemies(wave)) {
+        while (component.enemyCount + static_cast<int32_t>(component.enemiesToSpawn.size()) < wave.MinEnemies) {
+            Director.EnqueueOneWave(component, wave);
+        }
+    }
+    if (component.waveTime > component.lastSpawnTime + wave.SpawnSpeed) Director.EnqueueOneWave(component, wave);
+    if (!component.announcements.empty() && component.announcements.front().first < component.waveTime) {
+        const Ref<IAnnouncement> announcement = component.announcements.front().second;
+        component.announcements.pop_front();
+        Director.uiBattle.SpawnAnnouncement(announcement);
+    }
+}
+
+void ADirectorRegularState::ProcessEarlyWarnings(GameDirectorStateComponent& component, const IStageWave& current,
+                                                 const Ref<IStageWave>& next) const {
+    if (!Is<BossWaveDefinition>(next) || bossFightManager.IsWarningInProgress()) return;
+    if (component.waveTime >= current.Duration - Director.battleConfiguration.BossWarningPeriod) {
+        bossFightManager.TriggerWarning();
+    }
+}
+
+void ADirectorRegularState::OnWaveMilestone(int32_t milestone, GameDirectorStateComponent&) const {
+    const auto* health = playerLookup.Entity().TryGet<HealthComponent>();
+    Director.uiBattle.WaveTimeMilestone(milestone, health ? static_cast<float>(health->health) : 0);
+}
+
+// The gold rush.
+
+DirectorGoldRushState::DirectorGoldRushState(GameDirectorSystem& director, IBossFightManager& bossFightManager,
+                                             IPlayerLookup& playerLookup, IUIBattle& uiBattle, IStatsCache& statsCache,
+                                             IRandomProvider& randomProvider)
+    : ADirectorRegularStateOf(director, bossFightManager, playerLookup, randomProvider),
+      uiBattle(uiBattle),
+      uiModule(uiBattle.GetModule<GoldRushOverrideUIModule>()),
+      statsCache(statsCache) {}
+
+void DirectorGoldRushState::OnTransitionIn(GameDirectorStateComponent& component) {
+    const auto wave = As<GoldRushWaveDefinition>(Director.GetCurrentWave(component));
+    const Entity player = playerLookup.Entity();
+    if (auto* state = player.TryGet<GoldRushStateComponent>()) {
+        ++state->Wave;
+    } else {
+        IBattleConfiguration& configuration = Director.battleConfiguration;
+        configuration.DropCollectionDuration = configuration.GoldRushDropCollectionDuration;
+        const Ref<PlayerStats>& stats = playerLookup.Stats();
+        stats->SetInteractionRange(stats->InteractionRange * configuration.GoldRushDropRangeMultiplier);
+        player.Add(Make<GoldRushStateComponent>());
+        if (uiModule) uiModule->UpdateGoldProgress(0, true);
+        LimitLootOfEveryEnemy(wave);
+    }
+    ADirectorRegularState::OnTransitionIn(component);
+    if (const auto* health = player.TryGet<HealthComponent>()) {
+        uiBattle.WaveTimeMilestone(static_cast<int32_t>(component.afterBattleTime), static_cast<float>(health->health));
+    }
+    if (!uiModule) return;
+    uiModule->SetStart(true);
+    uiModule->Show(true);
+    uiModule->NextWave(player.Get<GoldRushStateComponent>()->Wave);
+}
+
+void DirectorGoldRushState::LimitLootOfEveryEnemy(const Ref<GoldRushWaveDefinition>& wave) const {
+    const std::vector<DropType> allowed = wave ? wave->AllowedDrops : std::vector<DropType>{};
+    for (const auto& [id, stats] : statsCache.Enemies) {
+        auto limit = Make<AnonymousReaction>();
+        limit->TwoEntities = [allowed](Entity dying, Entity) {
+            dying.AddOrCombine(LimitLootComponent{{}, allowed, false});
+            return true;
+        };
+        UnitReactions::AddReaction(*stats, ReactionEvent::OnDeath, limit);
+    }
+}
+
+void DirectorGoldRushState::Update(IRunContext& context, Entity directorEntity,
+                                   GameDirectorStateComponent& component) {
+    const Ref<ADirectorState> self(this);
+    ADirectorRegularState::Update(context, directorEntity, component);
+    if (component.State != self) return;
+
+    component.afterBattleTime += context.DeltaTime();
+    if (uiModule) uiModule->UpdateTime(component.afterBattleTime);
+    const float cap = Director.battleConfiguration.GoldRushGoldCap;
+    const float ratio = 1 - playerLookup.Progression().remainingGold / cap;
+    if (uiModule) uiModule->UpdateGoldProgress(ratio, false);
+    if (ratio >= 1) Director.Switch<DirectorPostGoldRushState>(component);
+}
+
+// The closing states of the gold rush and the heist.
+
+void ADirectorClosingState::OnTransitionIn(GameDirectorStateComponent& component) {
+    RunCleanup(Ref<GameDirectorStateComponent>(&component));
+}
+
+Task<> ADirectorClosingState::RunCleanup(Ref<GameDirectorStateComponent> component) {
+    HideModule();
+    KillAllEnemiesWithoutLoot(*component);
+    PlayEnd();
+    co_await ScaledDelaySeconds(1);
+    if (component->State.Get() == this) Director.Switch<DirectorFinalizingState>(*component);
+}
+
+DirectorPostGoldRushState::DirectorPostGoldRushState(GameDirectorSystem& director, IEntityManager& entityManager,
+                                                     IUIBattle& uiBattle)
+    : ADirectorClosingState(director, entityManager, uiBattle),
+      uiModule(uiBattle.GetModule<GoldRushOverrideUIModule>()) {}
+
+void DirectorPostGoldRushState::HideModule() {
+    if (uiModule) uiModule->Show(false);
+}
+
+Task<> DirectorPostGoldRushState::PlayEnd() {
+    const auto module = uiModule;
+    if (!module) co_return;
+    module->SetStart(false);
+    module->Show(true);
+    co_await module->NextWave(0);
+    module->Show(false);
+}
+
+DirectorPostHeistState::DirectorPostHeistState(GameDirectorSystem& director, IEntityManager& entityManager,
+                                               IUIBattle& uiBattle)
+    : ADirectorClosingState(director, entityManager, uiBattle),
+      uiModule(uiBattle.GetModule<KillThemAllOverrideUIModule>()) {}
+
+void DirectorPostHeistState::HideModule() {
+    if (uiModule) uiModule->Show(false);
+}
+
+Task<> DirectorPostHeistState::PlayEnd() {
+    const auto module = uiModule;
+    if (!module) co_return;
+    module->Show(true);
+    co_await module->NextWave(0);
+    module->Show(false);
+}
+
+// The heist.
+
+DirectorHeistState::DirectorHeistState(GameDirectorSystem& director, IBossFightManager& bossFightManager,
+                                       IPlayerLookup& playerLookup, IRandomProvider& randomProvider,
+                                       IHeistManager& heistManager, IUIBattle& uiBattle)
+    : ADirectorRegularStateOf(director, bossFightManager, playerLookup, randomProvider),
+      heistManager(heistManager),
+      uiModule(uiBattle.GetModule<HeistOverrideUIModule>()) {}
+
+void DirectorHeistState::OnTransitionIn(GameDirectorStateComponent& component) {
+    ADirectorRegularState::OnTransitionIn(component);
+    component.heistBattle = true;
+    const auto wave = As<HeistWaveDefinition>(Director.GetCurrentWave(component));
+    if (wave && wave->SafeDefinition.DefinitionId != 0 && wave->NumberOfSafes > 0) {
+        if (const auto safe = wave->SafeDefinition.Get()) {
+            heistManager.StartHeist(safe, wave->NumberOfSafes, wave->SafeHealthMultiplier);
+        }
+    }
+    if (uiModule) uiModule->Show(true);
+}
+
+void DirectorHeistState::Update(IRunContext& context, Entity directorEntity, GameDirectorStateComponent& component) {
+    const bool timeLeft = component.aggregatedWaveEndTime > component.runTime + context.DeltaTime() ||
+                          Director.GetNextWave(component);
+    if (!heistManager.AllDone() && timeLeft) {
+        ADirectorRegularState::Update(context, directorEntity, component);
+        return UpdateSafeHealth();
+    }
+    UpdateSafeHealth();
+    Director.Switch<DirectorPostHeistState>(component);
+}
+
+void DirectorHeistState::UpdateSafeHealth() const {
+    if (uiModule) uiModule->UpdateHealth();
+}
+
+// The objective wave.
+
+DirectorObjectiveState::DirectorObjectiveState(GameDirectorSystem& director, IBossFightManager& bossFightManager,
+                                               IPlayerLookup& playerLookup, IRandomProvider& randomProvider,
+                                               IObjectiveWaveManager& objectiveWaveManager, IUIBattle& uiBattle,
+                                               IEntityManager& entityManager)
+    : ADirectorRegularStateOf(director, bossFightManager, playerLookup, randomProvider),
+      objectiveWaveManager(objectiveWaveManager),
+      uiBattle(uiBattle),
+      entityManager(entityManager),
+      uiModule(uiBattle.GetModule<ObjectivesOverrideUIModule>()) {}
+
+void DirectorObjectiveState::OnTransitionIn(GameDirectorStateComponent& component) {
+    ADirectorRegularState::OnTransitionIn(component);
+    component.enemiesToSpawn.clear();
+    component.spawnerEnemiesToSpawn.clear();
+    component.lastSpawnTime = 0;
+
+    const auto definition = As<ObjectiveWaveDefinition>(Director.GetCurrentWave(component));
+    if (uiModule) {
+        uiModule->Show(true);
+        uiModule->ShowCounter(definition && definition->IsTimeLimited);
+    }
+    if (!definition) return Log::Error(NotASpawningWave);
+
+    component.enemySpawnRates.assign(definition->Enemies.size(), 0);
+    if (!definition->Enemies.empty()) Director.EnqueueOneWave(component, *definition);
+    uiBattle.TriggerWaveStart(component.aggregatedWaveIndex, Director.CountMainPauseWaves(), EnemyWaveType::Objective,
+                              PlayerHealthShare(), {});
+    uiBattle.SetHeaderMode(BattleHeaderMode::Battle);
+    component.queuedElites.clear();
+    for (const auto& elite : definition->EliteEnemies) component.queuedElites.emplace_back(elite->SpawnTime, elite);
+    component.aggregatedWaveEndTime = component.runTime + definition->Duration;
+    if (definition->IsTimeLimited && !definition->GuardianEnemies.empty()) {
+        component.announcements.emplace_back(definition->Duration, Make<ObjectiveGuardianAnnouncement>());
+        auto guardians = Make<EliteSpawn>();
+        guardians->Enemies = definition->GuardianEnemies;
+        guardians->SpawnTime = definition->Duration;
+        guardians->SpawnChance = 1;
+        guardians->SpawnStyle = Make<SpawnStyleUsePreset>();
+        guardians->MarkAsObjectiveGuardian = true;
+        component.queuedElites.emplace_back(definition->Duration + 3, guardians);
+    }
+    objectiveWaveManager.StartWave(definition);
+}
+
+void DirectorObjectiveState::Update(IRunContext& context, Entity, GameDirectorStateComponent& component) {
+    if (objectiveWaveManager.IsWaveInProgress()) {
+        component.waveTime += context.DeltaTime();
+        component.runTime += context.DeltaTime();
+        if (component.runTime >= component.aggregatedWaveEndTime && !Director.GetNextWave(component)) {
+            return EndStage(component);
+        }
+        const auto wave = As<ISpawningWave>(Director.GetCurrentWave(component));
+        if (!wave) {
+            Log::Error(NotASpawningWave);
+            return Director.SwitchToNextWave(component);
+        }
+        return SpawnForFrame(component, *wave);
+    }
+    // The manager ends the wave by itself; the enemies that are left go with it.
+    Director.EnemiesSpawned -= KillAllEnemiesWithoutLoot(component);
+    if (Director.GetNextWave(component)) return Director.SwitchToNextWave(component);
+    EndStage(component);
+}
+
+void DirectorObjectiveState::OnTransitionOut(GameDirectorStateComponent&) {
+    if (uiModule) uiModule->Show(false);
+}
+
+}  // namespace Tarnwick
