@@ -41,6 +41,9 @@ private:
     IConfigurator& Registry() const override { return configurator; }
     void AddByKey(const TypeKey& type, Ref<AEntitySystem> system, float fixedTimeStep, int32_t tag) override;
     void PauseByKey(const TypeKey& type, bool paused) override;
+    bool ContainsByKey(const TypeKey& type) const override {
+        return const_cast<EntitySystemScheduler*>(this)->Find(type) != nullptr;
+    }
 
     ExecutionOrder* Find(const TypeKey& type);
     void SetPausedByTag(int32_t tag, bool paused);

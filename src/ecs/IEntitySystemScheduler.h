@@ -29,10 +29,14 @@ public:
     /// Runs once every system that has any bit of `tag`, paused or not. The world's time stands still.
     virtual void RunTaggedOutOfSequence(float elapsedTime, int32_t tag) = 0;
 
-    /// A system catches up on the time it missed when it is unpaused.
+    /// A system catches up on the time it missed when it is unpaused. Throws for a system that was not added.
     template <class T>
     void Pause(bool paused) {
         PauseByKey(TypeKey::Of<T>(), paused);
+    }
+    template <class T>
+    bool Contains() const {
+        return ContainsByKey(TypeKey::Of<T>());
     }
     /// Both match the systems that have every bit of `tag`.
     virtual void PauseByTag(int32_t tag) = 0;
@@ -45,6 +49,7 @@ protected:
     virtual IConfigurator& Registry() const = 0;
     virtual void AddByKey(const TypeKey& type, Ref<AEntitySystem> system, float fixedTimeStep, int32_t tag) = 0;
     virtual void PauseByKey(const TypeKey& type, bool paused) = 0;
+    virtual bool ContainsByKey(const TypeKey& type) const = 0;
 };
 
 }  // namespace Quorvel

@@ -172,7 +172,8 @@ void DirectorKillThemAllState::Update(IRunContext& context, Entity, GameDirector
         component.notRecalculateKills = false;
         return Director.SwitchToNextWave(component);
     }
-    if (waveKills + queued >= static_cast<float>(killAmount) && Is<KillAllWaveDefinition>(Director.GetNextWave(component))) {
+    if (waveKills + queued >= static_cast<float>(killAmount) &&
+        Is<KillAllWaveDefinition>(Director.GetNextWave(component))) {
         component.notRecalculateKills = true;
         component.waveStartKills += static_cast<float>(killAmount);
         return Director.SwitchToNextWave(component);

@@ -7,10 +7,10 @@
 #include "battle/director/DirectorStates.h"
 #include "battle/director/SpawnPlacementGenerator.h"
 #include "battle/factories/IEntityFactory.h"
-#include "battle/model/BattleEventController.h"
 #include "battle/hud/IHealthBar.h"
 #include "battle/model/AnimationStates.h"
 #include "battle/model/BattleConfiguration.h"
+#include "battle/model/BattleEventController.h"
 #include "battle/model/IUIBattle.h"
 #include "battle/model/StatsCache.h"
 #include "battle/session/IBattleSession.h"
@@ -121,9 +121,12 @@ void GameDirectorSystem::EndSwitch(GameDirectorStateComponent& component, const 
 
 // The waves.
 
-const IStageEnemiesDefinition& GameDirectorSystem::MainEnemies() const { return *battleConfiguration.Enemies; }
+const IStageEnemiesDefinition& GameDirectorSystem::MainEnemies() const {
+    return *battleConfiguration.Enemies;
+}
 
-const IStageEnemiesDefinition& GameDirectorSystem::GetCurrentEnemies(const GameDirectorStateComponent& component) const {
+const IStageEnemiesDefinition& GameDirectorSystem::GetCurrentEnemies(
+    const GameDirectorStateComponent& component) const {
     return component.afterBattle ? *battleConfiguration.GoldRushEnemies : *battleConfiguration.Enemies;
 }
 
@@ -211,9 +214,8 @@ void GameDirectorSystem::EnqueueOneWave(GameDirectorStateComponent& component, c
         float& rate = component.enemySpawnRates.at(i);
         rate += entry.SpawnMultiplier;
         for (; rate >= 1; rate -= 1) {
-            component.enemiesToSpawn.push_back(
-                {entry.Enemy.DefinitionId, attack * entry.AttackScalingMultiplier,
-                 health * entry.HealthScalingMultiplier, std::nullopt});
+            component.enemiesToSpawn.push_back({entry.Enemy.DefinitionId, attack * entry.AttackScalingMultiplier,
+                                                health * entry.HealthScalingMultiplier, std::nullopt});
         }
     }
 }
@@ -227,7 +229,7 @@ void GameDirectorSystem::EnqueueEliteSpawn(GameDirectorStateComponent& component
         anyCanMoveOff = anyCanMoveOff || statsCache.Enemies.at(entry.Enemy.DefinitionId)->CanMoveOffNavmesh;
     }
     const auto place = spawnPlacementGenerator->GetSpawnPlacement(eliteSpawn.SpawnStyle, count, anyCanMoveOff,
-                                                                   playerLookup.Position());
+                                                                  playerLookup.Position());
     const IStageEnemiesDefinition& main = MainEnemies();
     for (const auto& entry : smoothWeightedOrderGenerator.GetSequence(eliteSpawn.Enemies, weight)) {
         const auto& stats = statsCache.Enemies.at(entry.Enemy.DefinitionId);
@@ -343,7 +345,9 @@ std::pair<float, float> GameDirectorSystem::GetSpawnDistance(const EnemyStats& s
 
 // The hero's death, revive and give-up.
 
-void GameDirectorSystem::TriggerPlayerDeath() { RunDeath(); }
+void GameDirectorSystem::TriggerPlayerDeath() {
+    RunDeath();
+}
 
 Task<> GameDirectorSystem::RunDeath() {
     Paused = true;
@@ -358,9 +362,13 @@ Task<> GameDirectorSystem::RunDeath() {
     uiBattle.PlayerDeath(playerLookup.Progression());
 }
 
-void GameDirectorSystem::OnPlayerRevive(IAsyncTaskProcessor& processor) { processor.AddAsyncTask(PlayerRevive()); }
+void GameDirectorSystem::OnPlayerRevive(IAsyncTaskProcessor& processor) {
+    processor.AddAsyncTask(PlayerRevive());
+}
 
-void GameDirectorSystem::OnPlayerGiveUp(IAsyncTaskProcessor& processor) { processor.AddAsyncTask(PlayerGiveUp()); }
+void GameDirectorSystem::OnPlayerGiveUp(IAsyncTaskProcessor& processor) {
+    processor.AddAsyncTask(PlayerGiveUp());
+}
 
 Task<> GameDirectorSystem::PlayerRevive() {
     const Entity player = playerLookup.Entity();

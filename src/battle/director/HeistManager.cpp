@@ -37,7 +37,8 @@ Task<std::vector<Entity>> HeistManager::SpawnSafes(Ref<IDestructibleDefinition> 
     std::vector<Entity> safes;
     for (int32_t i = 0; i < numberOfSafes; ++i) {
         const Vector3 position = navMeshLocator.GetHeistSpawnPosition();
-        const Entity safe = co_await entityFactory.CreateDestructible(stats, healthMultiplier, {position, SafeOrientation});
+        const Entity safe =
+            co_await entityFactory.CreateDestructible(stats, healthMultiplier, {position, SafeOrientation});
         if (safe.IsNone()) continue;
         safe.Add(CameraVisibilityComponent{CameraVisibilityComponent::EntityType::Safe});
         safes.push_back(safe);
@@ -46,6 +47,8 @@ Task<std::vector<Entity>> HeistManager::SpawnSafes(Ref<IDestructibleDefinition> 
     co_return safes;
 }
 
-void HeistManager::WaitForSafes(Entity entity) { std::erase(currentSafes, entity); }
+void HeistManager::WaitForSafes(Entity entity) {
+    std::erase(currentSafes, entity);
+}
 
 }  // namespace Tarnwick

@@ -69,8 +69,9 @@ int32_t ObjectiveWaveManager::GetTotalActiveVisibleObjectives() const {
 }
 
 void ObjectiveWaveManager::ShowCount() {
-    if (uiModule) uiModule->SetObjectivesCount(TotalVisibleObjectives - GetTotalActiveVisibleObjectives(),
-                                               TotalVisibleObjectives);
+    if (uiModule)
+        uiModule->SetObjectivesCount(TotalVisibleObjectives - GetTotalActiveVisibleObjectives(),
+                                     TotalVisibleObjectives);
 }
 
 void ObjectiveWaveManager::InitializeObjective(Entity entity) {

@@ -1,19 +1,19 @@
 #include "battle/combat/DropResolver.h"
 #include "battle/director/DirectorStates.h"
-#include "battle/model/BattleEventController.h"
-#include "data/version_contents/IVersionContent.h"
-#include "game_logic/definitions/shared/GlobalBattleDefinition.h"
 #include "battle/director/WaveManagers.h"
 #include "battle/hud/ObjectivesOverrideUIModule.h"
 #include "battle/hud/WaveOverrideModules.h"
 #include "battle/model/BattleConfiguration.h"
+#include "battle/model/BattleEventController.h"
 #include "battle/model/IUIBattle.h"
 #include "battle/session/IBattleSession.h"
 #include "battle/visuals/AVisualComponent.h"
 #include "battle/visuals/PlayerVisualComponent.h"
 #include "battle/world/Targeting.h"
+#include "data/version_contents/IVersionContent.h"
 #include "framework/core/InstanceProvider.h"
 #include "framework/logging/Log.h"
+#include "game_logic/definitions/shared/GlobalBattleDefinition.h"
 #include "game_logic/definitions/shared/ObjectiveDefinitions.h"
 
 namespace Tarnwick {
@@ -93,8 +93,7 @@ void DirectorPrePauseState::Update(IRunContext& context, Entity, GameDirectorSta
             state = PrePauseState::Disabled;
             NextStep(component);
             return;
-        case PrePauseState::Disabled:
-            return;
+        case PrePauseState::Disabled: return;
     }
 }
 
@@ -127,9 +126,11 @@ bool DirectorPrePauseState::IsPendingLootProcessing() const {
 }
 
 void DirectorPrePauseState::XpPoolDump() {
-    if (!dropResolver || !dropResolver->XpPoolTracker || dropResolver->XpPoolTracker->IsEmpty()) return;
+    if (!dropResolver) return;
+    const Ref<DropPoolTracker> pool = dropResolver->XpPoolTracker();
+    if (!pool || pool->IsEmpty()) return;
     ProgressionStateComponent& progression = playerLookup.Progression();
-    progression.xp += dropResolver->XpPoolTracker->DumpAndClear() * playerLookup.Stats()->XpGainMultiplier;
+    progression.xp += pool->DumpAndClear() * playerLookup.Stats()->XpGainMultiplier;
 }
 
 void DirectorPrePauseState::TurnOnBerserkMode(bool on) const {
@@ -170,7 +171,8 @@ void DirectorFinalizingState::NextStep(GameDirectorStateComponent& component) {
         return Director.CallGameOver(true, component);
     }
     // The between-wave window needs a living hero; a dead one goes straight to the minigame, which does not.
-    if (!Director.playerLookup.Entity().Has<HealthComponent>()) return Director.Switch<DirectorMinigameState>(component);
+    if (!Director.playerLookup.Entity().Has<HealthComponent>())
+        return Director.Switch<DirectorMinigameState>(component);
     Director.Switch<DirectorPrePauseState>(component);
 }
 
@@ -202,7 +204,8 @@ void DirectorPauseState::OnTransitionIn(GameDirectorStateComponent& component) {
     for (const auto& [tree, level] : progression.abilities) summary.UnlockedAbilities[tree->Id] = level;
     summary.EnemyKills = progression.enemyKillStats;
     summary.CurrencyCollected = progression.additionalCurrencies;
-    for (const auto& [tree, applied] : progression.appliedAbilities) summary.AdvancedUnlockedAbilities[tree->Id] = applied;
+    for (const auto& [tree, applied] : progression.appliedAbilities)
+        summary.AdvancedUnlockedAbilities[tree->Id] = applied;
     summary.PreBattleBoostAbility = progression.preBattleBoost ? progression.preBattleBoost->Id : 0;
     uiBattle.TriggerWavePause(summary);
     battleSession.SetPaused(true);
@@ -231,7 +234,8 @@ void DirectorPauseState::HealPlayerEntities(IAsyncTaskProcessor&) {
             minionHealth.health = minionHealth.maxHealth;
         });
     QueryView<MinionBehaviourComponent, ResurrectionComponent>(entityManager)
-        .Run([](int32_t, MinionBehaviourComponent&, ResurrectionComponent& resurrection) { resurrection.duration = 0; });
+        .Run(
+            [](int32_t, MinionBehaviourComponent&, ResurrectionComponent& resurrection) { resurrection.duration = 0; });
     uiBattle.PlayerHealed(static_cast<float>(health->health), static_cast<float>(health->maxHealth));
 }
 

@@ -23,13 +23,14 @@ constexpr float DegreesToRadians = 0.017453292f;
 using VectorUtils::DirectionTo;
 using VectorUtils::FlatDirectionTo;
 
-Vector3 OnCircle(float angle) { return {std::cos(angle), 0, std::sin(angle)}; }
+Vector3 OnCircle(float angle) {
+    return {std::cos(angle), 0, std::sin(angle)};
+}
 
 }  // namespace
 
 SpawnPlacementGenerator::SpawnPlacementGenerator(INavMeshLocator& navMeshLocator,
-                                                 IBattleConfiguration& battleConfiguration,
-                                                 IPlayerLookup& playerLookup)
+                                                 IBattleConfiguration& battleConfiguration, IPlayerLookup& playerLookup)
     : navMeshLocator(navMeshLocator),
       battleConfiguration(battleConfiguration),
       playerLookup(playerLookup),
@@ -39,8 +40,7 @@ Vector3 SpawnPlacementGenerator::GetOriginPosition(ShapeSpawnOrigin origin, Vect
     const Vector3 player = playerLookup.Position();
     const IStageEnemiesDefinition& enemies = *battleConfiguration.Enemies;
     switch (origin) {
-        case ShapeSpawnOrigin::Default:
-            return defaultPosition;
+        case ShapeSpawnOrigin::Default: return defaultPosition;
         case ShapeSpawnOrigin::ElitePosition:
             return navMeshLocator.GetEliteSpawnPosition(player, enemies.MinSpawnDistance);
         case ShapeSpawnOrigin::RandomPosition: {
@@ -51,14 +51,12 @@ Vector3 SpawnPlacementGenerator::GetOriginPosition(ShapeSpawnOrigin origin, Vect
             }
             return player;
         }
-        default:
-            return player;
+        default: return player;
     }
 }
 
-std::pair<bool, std::optional<Placement>> SpawnPlacementGenerator::GetValidSpawnPlacement(Placement placement,
-                                                                                         SpawnFailPolicy policy,
-                                                                                         bool canMoveOffNavmesh) const {
+std::pair<bool, std::optional<Placement>> SpawnPlacementGenerator::GetValidSpawnPlacement(
+    Placement placement, SpawnFailPolicy policy, bool canMoveOffNavmesh) const {
     if (canMoveOffNavmesh) return {false, placement};
     Vector3 onMesh;
     if (navMeshLocator.TryGetNearestNavMeshPosition(placement.position, MAX_SNAP_DISTANCE, onMesh)) {
@@ -80,7 +78,9 @@ SpawnPlacementSource SpawnPlacementGenerator::GetSpawnPlacement(const Ref<IElite
     if (const auto preset = As<SpawnStyleUsePreset>(spawnStyle)) {
         const Vector3 spot = navMeshLocator.GetEliteSpawnPosition(
             playerLookup.Position(), battleConfiguration.Enemies->MinSpawnDistance, preset->OptionalPresetSpotId);
-        return [spot](bool) { return std::pair<bool, std::optional<Placement>>{false, Placement{spot, Vector3::Forward}}; };
+        return [spot](bool) {
+            return std::pair<bool, std::optional<Placement>>{false, Placement{spot, Vector3::Forward}};
+        };
     }
     const auto shaped = As<AShapedSpawnStyle>(spawnStyle);
     if (!shaped) return noPlacement;
@@ -124,22 +124,22 @@ SpawnPlacementSource SpawnPlacementGenerator::ArcSource(const SpawnStyleCircleAr
     const float radius = style.Radius;
     const SpawnFailPolicy policy = style.SpawnFailPolicy;
     const int32_t count = std::max(1, enemiesCount);
-    return [this, i = 0, count, startTheta, arcRad, circleCenter, offset, radius, policy](
-               bool canMoveOffNavmesh) mutable {
-        const int32_t k = i;
-        i = (k + 1) % count;
-        const float theta = startTheta + static_cast<float>(k) / static_cast<float>(count) * arcRad;
-        const Vector3 position = circleCenter + OnCircle(theta) * radius;
-        Vector3 facing = DirectionTo(position, playerLookup.Position()).WithY(0);
-        if (facing.LengthSquared() < 1e-4f) facing = -offset;
-        return GetValidSpawnPlacement({position, facing}, policy, canMoveOffNavmesh);
-    };
+    return
+        [this, i = 0, count, startTheta, arcRad, circleCenter, offset, radius, policy](bool canMoveOffNavmesh) mutable {
+            const int32_t k = i;
+            i = (k + 1) % count;
+            const float theta = startTheta + static_cast<float>(k) / static_cast<float>(count) * arcRad;
+            const Vector3 position = circleCenter + OnCircle(theta) * radius;
+            Vector3 facing = DirectionTo(position, playerLookup.Position()).WithY(0);
+            if (facing.LengthSquared() < 1e-4f) facing = -offset;
+            return GetValidSpawnPlacement({position, facing}, policy, canMoveOffNavmesh);
+        };
 }
 
 SpawnPlacementSource SpawnPlacementGenerator::DiskSource(const SpawnStyleDisk& style, bool snap, Vector3 origin) {
     const Vector3 diskCenter = SnapIf(snap, origin + OnCircle(GlobalRandom.Value() * HalfTurn) * style.CenterDistance);
-    const Vector3 forward = FlatDirectionTo(diskCenter, playerLookup.Position(),
-                                            FlatDirectionTo(diskCenter, origin, Vector3::Forward));
+    const Vector3 forward =
+        FlatDirectionTo(diskCenter, playerLookup.Position(), FlatDirectionTo(diskCenter, origin, Vector3::Forward));
     const float radius = style.Radius;
     const SpawnFailPolicy policy = style.SpawnFailPolicy;
     return [this, diskCenter, forward, radius, policy](bool canMoveOffNavmesh) {

@@ -2,8 +2,6 @@
 
 #include "battle/director/DirectorStates.h"
 #include "battle/factories/IEntityFactory.h"
-#include "data/version_contents/IVersionContent.h"
-#include "game_logic/definitions/shared/GlobalBattleDefinition.h"
 #include "battle/hud/IHealthBar.h"
 #include "battle/hud/WaveOverrideModules.h"
 #include "battle/model/AbilitySelection.h"
@@ -15,10 +13,12 @@
 #include "battle/systems/AnimationStateSystem.h"
 #include "battle/visuals/PlayerVisualComponent.h"
 #include "battle/world/NavMeshHelper.h"
+#include "data/version_contents/IVersionContent.h"
 #include "ecs/IEntitySystemScheduler.h"
 #include "framework/core/InstanceProvider.h"
 #include "framework/logging/Log.h"
 #include "game_logic/definitions/shared/AbilityDefinitions.h"
+#include "game_logic/definitions/shared/GlobalBattleDefinition.h"
 #include "game_logic/live_ops/shared/LiveOpsEvents.h"
 #include "game_logic/stage/shared/StageRecords.h"
 #include "platform/navigation/Navigation.h"
@@ -28,6 +28,15 @@
 namespace Tarnwick {
 
 class ProgressionSystem;
+
+namespace {
+
+/// The progression of experience and level-ups is held back through the intro and the stage minigame's head start.
+void PauseProgression(IEntitySystemScheduler& scheduler, bool paused) {
+    if (scheduler.Contains<ProgressionSystem>()) scheduler.Pause<ProgressionSystem>(paused);
+}
+
+}  // namespace
 
 // The base.
 
@@ -131,7 +140,7 @@ DirectorInitialState::DirectorInitialState(GameDirectorSystem& director, IPlayer
 void DirectorInitialState::OnTransitionIn(GameDirectorStateComponent& component) {
     SpawnInitialEntities();
     component.hasAfterBattle = battleConfiguration.GoldRushOnEnd;
-    scheduler.Pause<ProgressionSystem>(true);
+    PauseProgression(scheduler, true);
     component.rareEnemies.clear();
     for (const auto& configuration : battleConfiguration.EventEnemies) {
         const auto rare = As<EventEnemyRareSpawn>(configuration);
@@ -160,8 +169,8 @@ Task<Entity> DirectorInitialState::SpawnPlayer() {
     // Off the mesh the start itself serves: a spawn at the sample's failure point would stand at the origin.
     const Vector3 ground = Navigation::NearestPoint(start, NavMeshHelper::NAV_MESH_MAX_SEARCH_DISTANCE).value_or(start);
     const Vector3 position(ground.x, ground.y + start.y, ground.z);
-    const Entity player = co_await entityFactory.CreatePlayer(statsCache.Player,
-                                                              Placement{position, battleConfiguration.StartingRotation});
+    const Entity player = co_await entityFactory.CreatePlayer(
+        statsCache.Player, Placement{position, battleConfiguration.StartingRotation});
     if (auto* visual = As<PlayerVisualComponent>(player.TryGet<AVisualComponent>())) {
         visual->SetupAmbience(battleConfiguration.ProgressMode);
     }
@@ -251,7 +260,7 @@ void DirectorIntroState::RestoreBoost() const {
 }
 
 void DirectorIntroState::OnTransitionOut(GameDirectorStateComponent&) {
-    scheduler.Pause<ProgressionSystem>(false);
+    PauseProgression(scheduler, false);
     if (const auto* anchor = playerLookup.Entity().TryGet<HealthBarAnchorComponent>(); anchor && anchor->healthBar) {
         anchor->healthBar->Show();
     }
@@ -284,7 +293,7 @@ DirectorStageMinigamePostInitialState::DirectorStageMinigamePostInitialState(
       scheduler(scheduler) {}
 
 void DirectorStageMinigamePostInitialState::OnTransitionIn(GameDirectorStateComponent& component) {
-    scheduler.Pause<ProgressionSystem>(true);
+    PauseProgression(scheduler, true);
     const auto wave = As<StageMinigameWaveDefinition>(Director.GetCurrentWave(component));
     if (wave) {
         ProgressionStateComponent& progression = playerLookup.Progression();
@@ -301,7 +310,7 @@ void DirectorStageMinigamePostInitialState::OnTransitionIn(GameDirectorStateComp
 }
 
 void DirectorStageMinigamePostInitialState::OnTransitionOut(GameDirectorStateComponent&) {
-    scheduler.Pause<ProgressionSystem>(false);
+    PauseProgression(scheduler, false);
 }
 
 }  // namespace Tarnwick

@@ -20,9 +20,8 @@ namespace {
 constexpr const char* NotASpawningWave = "Inconsistent wave type. Expected ISpawningWave";
 
 int32_t CountPauseWaves(const std::vector<Ref<IStageWave>>& waves) {
-    return static_cast<int32_t>(std::count_if(waves.begin(), waves.end(), [](const auto& wave) {
-        return Is<WaveDefinitionPause>(wave);
-    }));
+    return static_cast<int32_t>(
+        std::count_if(waves.begin(), waves.end(), [](const auto& wave) { return Is<WaveDefinitionPause>(wave); }));
 }
 
 }  // namespace
@@ -233,8 +232,7 @@ void DirectorGoldRushState::LimitLootOfEveryEnemy(const Ref<GoldRushWaveDefiniti
     }
 }
 
-void DirectorGoldRushState::Update(IRunContext& context, Entity directorEntity,
-                                   GameDirectorStateComponent& component) {
+void DirectorGoldRushState::Update(IRunContext& context, Entity directorEntity, GameDirectorStateComponent& component) {
     const Ref<ADirectorState> self(this);
     ADirectorRegularState::Update(context, directorEntity, component);
     if (component.State != self) return;
@@ -318,8 +316,8 @@ void DirectorHeistState::OnTransitionIn(GameDirectorStateComponent& component) {
 }
 
 void DirectorHeistState::Update(IRunContext& context, Entity directorEntity, GameDirectorStateComponent& component) {
-    const bool timeLeft = component.aggregatedWaveEndTime > component.runTime + context.DeltaTime() ||
-                          Director.GetNextWave(component);
+    const bool timeLeft =
+        component.aggregatedWaveEndTime > component.runTime + context.DeltaTime() || Director.GetNextWave(component);
     if (!heistManager.AllDone() && timeLeft) {
         ADirectorRegularState::Update(context, directorEntity, component);
         return UpdateSafeHealth();

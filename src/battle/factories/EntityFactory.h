@@ -33,7 +33,8 @@ public:
     Task<Entity> CreateMinionFromGameObject(Ref<MinionVisualComponent> visual, Ref<MinionStats> minionStats,
                                             Placement placement, Entity owner) override;
     Task<Entity> CreateEnemyFromGameObject(Ref<EnemyVisualComponent> visual, Ref<EnemyStats> enemyStats,
-                                           float attackMultiplier, float healthMultiplier, Placement placement) override;
+                                           float attackMultiplier, float healthMultiplier,
+                                           Placement placement) override;
     Task<Entity> CreateDestructibleFromGameObject(Ref<DestructibleVisualComponent> visual,
                                                   Ref<DestructibleStats> destructibleStats, float healthMultiplier,
                                                   Placement placement) override;

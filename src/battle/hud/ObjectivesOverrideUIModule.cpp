@@ -107,14 +107,16 @@ void ObjectivesOverrideUIModule::SetObjectiveProgress(int32_t sliderId, const Re
     if (!HasSlider(sliderId)) return;
     const auto& slider = objectiveSliders[sliderId];
     if (const auto collecting = As<CollectingObjectiveCondition>(condition)) {
-        const auto amount = static_cast<int32_t>(std::nearbyint(progress * static_cast<float>(collecting->RequiredCount)));
+        const auto amount =
+            static_cast<int32_t>(std::nearbyint(progress * static_cast<float>(collecting->RequiredCount)));
         return slider->SetProgressFromAmount(amount, collecting->RequiredCount);
     }
     if (Is<TimedObjectiveCondition>(condition) || Is<ReachObjectiveCondition>(condition)) {
         return slider->SetProgress(progress);
     }
     const AObjectiveCondition* kind = condition.Get();
-    Log::Error(std::string("UI progress not implemented for ") + (kind ? Detail::ShortNameOf(typeid(*kind)) : std::string()));
+    Log::Error(std::string("UI progress not implemented for ") +
+               (kind ? Detail::ShortNameOf(typeid(*kind)) : std::string()));
 }
 
 void ObjectivesOverrideUIModule::ShowHeldDrop(const Ref<IDropDefinition>& drop, std::optional<int32_t> maximum) {

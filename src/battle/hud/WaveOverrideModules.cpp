@@ -4,8 +4,8 @@
 #include <limits>
 
 #include "battle/model/Components.h"
-#include "ecs/ComponentList.h"
 #include "battle/model/IUIBattle.h"
+#include "ecs/ComponentList.h"
 #include "platform/animation/Animator.h"
 #include "platform/toolkit/Controls.h"
 #include "platform/toolkit/Image.h"
@@ -74,7 +74,9 @@ void AUIBattleModule::OnCreated() {
     for (const auto& text : textToOverride) visualToOverride.push_back(text);
 }
 
-void AUIBattleModule::Show(bool visible) { GetSceneObject()->SetActive(visible); }
+void AUIBattleModule::Show(bool visible) {
+    GetSceneObject()->SetActive(visible);
+}
 
 bool AUIBattleModule::ShowOverrides(bool visible) {
     SceneObject& object = *GetSceneObject();
@@ -125,7 +127,8 @@ void GoldRushOverrideUIModule::Show(bool visible) {
 
 void GoldRushOverrideUIModule::UpdateTime(float seconds) {
     const auto whole = static_cast<int32_t>(seconds);
-    if (goldWaveElapsedTimeValue) SetLocalized(goldWaveElapsedTimeValue, Format("{0:00}:{1:00}", whole / 60, whole % 60));
+    if (goldWaveElapsedTimeValue)
+        SetLocalized(goldWaveElapsedTimeValue, Format("{0:00}:{1:00}", whole / 60, whole % 60));
 }
 
 void GoldRushOverrideUIModule::UpdateGoldProgress(float ratio, bool force) {

@@ -54,8 +54,8 @@ struct GameOverEvent final : Object, AbstractEvent {
     int32_t PlayerLevel = 0;
     int32_t ChapterLevel = 0;
     int32_t StageLevel = 0;
-    int32_t StageWave = 0;    // Nothing fills it.
-    float TimeElapsed = 0;    // The director's run time, seconds.
+    int32_t StageWave = 0;  // Nothing fills it.
+    float TimeElapsed = 0;  // The director's run time, seconds.
     int64_t StageDefinitionId = 0;
     ProgressMode Mode{};
     OrderedMap<Ref<IAbilityTree>, int32_t> AbilityLevels;

@@ -1,0 +1,255 @@
+// A small battle for the director: a stepped scene, a world with the lists that the director reads, test definitions
+// of a hero and two enemy kinds, a HUD and a session that write down what they are told, and an entity maker that
+// makes bare units at once. A test fills the stage's waves and then starts the director.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "battle/director/DirectorStates.h"
+#include "battle/director/GameDirectorSystem.h"
+#include "battle/director/Module.h"
+#include "battle/factories/IEntityFactory.h"
+#include "battle/model/AbilitySelection.h"
+#include "battle/model/BattleConfiguration.h"
+#include "battle/model/BattleEventController.h"
+#include "battle/model/BattleServices.h"
+#include "battle/model/IUIBattle.h"
+#include "battle/model/StatsCache.h"
+#include "battle/session/IBattleSession.h"
+#include "game_logic/definitions/shared/WaveDefinitions.h"
+#include "support/ecs/TestWorld.h"
+#include "support/scene/SceneFixture.h"
+#include "support/tables/TestTables.h"
+
+namespace Tarnwick::DirectorTests {
+
+/// Makes each unit at once, with only the components that the director and its states read.
+class BareEntityFactory final : public IEntityFactory {
+public:
+    explicit BareEntityFactory(IEntityManager& manager) : manager(manager) {}
+
+    Task<Entity> CreatePlayer(Ref<PlayerStats> playerStats, Placement placement) override;
+    Task<Entity> CreateEnemy(Ref<EnemyStats> enemyStats, float attackMultiplier, float healthMultiplier,
+                             Placement placement) override;
+    Task<Entity> CreateDestructible(Ref<DestructibleStats> destructibleStats, float healthMultiplier,
+                                    Placement placement) override;
+    Task<Entity> CreateDrop(DropItemStats drop, int32_t value, Placement placement, Entity sourceEntity) override;
+
+    // Nothing that the director makes.
+    Task<Entity> CreateMinion(Ref<MinionStats>, Placement, Entity) override { return Nothing(); }
+    Task<Entity> CreatePlayerFromGameObject(Ref<PlayerVisualComponent>, Ref<PlayerStats>, Placement) override {
+        return Nothing();
+    }
+    Task<Entity> CreateMinionFromGameObject(Ref<MinionVisualComponent>, Ref<MinionStats>, Placement, Entity) override {
+        return Nothing();
+    }
+    Task<Entity> CreateEnemyFromGameObject(Ref<EnemyVisualComponent>, Ref<EnemyStats>, float, float,
+                                           Placement) override {
+        return Nothing();
+    }
+    Task<Entity> CreateDestructibleFromGameObject(Ref<DestructibleVisualComponent>, Ref<DestructibleStats>, float,
+                                                  Placement) override {
+        return Nothing();
+    }
+    Task<> AddHealthbarComponent(Entity, std::string, bool) override { return CompletedTask(); }
+    Task<Entity> CreateProjectile(DamagingComponent, Ref<ProjectileStats>, Vector3, Vector3, Entity, Entity,
+                                  bool) override {
+        return Nothing();
+    }
+    Task<Entity> CreateChain(Entity, Entity, int64_t, AbilityType) override { return Nothing(); }
+    Task<Entity> CreateLaser(Entity, Entity, Ref<LaserStats>) override { return Nothing(); }
+    Task<Entity> CreateAoe(DamagingComponent, Ref<AoeStats>, Vector3, Entity, StatisticComponent) override {
+        return Nothing();
+    }
+    Task<Entity> CreateAuraEntity(Ref<AuraStats>, Entity) override { return Nothing(); }
+    Entity CreateHexesSourceEntity(Entity, const Ref<HexStats>&) override { return Entity::None; }
+    Task<Entity> CreateObjective(Ref<IObjectiveDefinition>, Placement, Ref<ITriggerActionFactory>,
+                                 ObjectiveRewardPosition) override {
+        return Nothing();
+    }
+    Task<Entity> CreateObjectiveFromGameObject(Ref<ObjectiveVisualComponent>, Ref<IObjectiveDefinition>, Placement,
+                                               Ref<ITriggerActionFactory>, ObjectiveRewardPosition) override {
+        return Nothing();
+    }
+    Task<Entity> CreateCustomVisualEntity(PlacementComponent, std::string) override { return Nothing(); }
+    Entity CreateEmptyEntity() override { return manager.CreateEntity(); }
+
+    std::vector<Placement> enemyPlacements;
+    std::vector<int32_t> dropValues;
+    /// Thrown by the next enemy's creation.
+    std::optional<std::string> failNextEnemy;
+
+private:
+    static Task<Entity> Nothing() { co_return Entity::None; }
+
+    IEntityManager& manager;
+};
+
+/// Writes down the calls that tell of the course of the battle.
+class RecordingHud final : public IUIBattle {
+public:
+    void InitHUD(const IBattleConfiguration&) override {}
+    Ref<Transform> FieldCanvasParent() const override { return nullptr; }
+    Ref<Transform> FieldCanvasBaseLayer() const override { return nullptr; }
+    Ref<Transform> FieldCanvasPlayerLayer() const override { return nullptr; }
+    void UpdateCurrentXp(int32_t) override {}
+    void UpdateKillCount(int32_t) override {}
+    void UpdateGold(int32_t) override {}
+    void UpdateTimeInBattle(float) override {}
+    void SetLevelAndXp(const ProgressionStateComponent&) override {}
+    void SetHeaderMode(BattleHeaderMode) override {}
+    void HideWavePanels() override {}
+    void UnlockMinions(const std::string&, int64_t, int32_t) override {}
+    void AddMinions(int64_t, int32_t) override {}
+    void MinionKnockedOut(int64_t, float) override {}
+    void MinionResurrected(int64_t) override {}
+    void EvolveMinions(const std::string&, int64_t) override {}
+    void AdvanceMinionTimer(int64_t, float) override {}
+    void SetMinionWidgetsPaused(bool) override {}
+    void UnlockHex(const std::string&, int64_t) override {}
+    void DisableHexTimer(int64_t) override {}
+    void RestartHexTimer(int64_t, float) override {}
+    void AdvanceHexTimer(int64_t, float) override {}
+    void EvolveHex(const std::string&, int64_t) override {}
+    Task<> TriggerLevelUp(ProgressionStateComponent, std::vector<ClassicAbilityOffer>, Ref<IAbilitySelector>,
+                          int32_t) override {
+        return CompletedTask();
+    }
+    Task<> TriggerLevelUp(ProgressionStateComponent, std::vector<AbilityOffer>, Ref<IAbilitySelector>, int32_t,
+                          bool) override {
+        return CompletedTask();
+    }
+    Task<> TriggerChestLevelUp(ProgressionStateComponent, std::vector<ClassicAbilityOffer>,
+                               Ref<IAbilitySelector>) override {
+        return CompletedTask();
+    }
+    Task<> TriggerChestLevelUp(ProgressionStateComponent, std::vector<AbilityOffer>, Ref<IAbilitySelector>) override {
+        return CompletedTask();
+    }
+    Task<> TriggerPreBattleBoost(Ref<PreBattleBoostDefinition>, Ref<IPreBattleBoostSelector>,
+                                 std::function<void()>) override {
+        return CompletedTask();
+    }
+    void UpdateCookBook(const OrderedMap<std::string, std::string>&) override {}
+    void UpdateOwnedAbilities(const ProgressionStateComponent&) override {}
+    void PlayerSpawned() override { ++playerSpawns; }
+    void IntroStarted() override {}
+    void EnableJoystick(bool) override {}
+    void TriggerWaveStart(int32_t aggregatedWaveIndex, int32_t, EnemyWaveType type, float,
+                          const std::string&) override {
+        waveStarts.emplace_back(aggregatedWaveIndex, type);
+    }
+    void WaveTimeMilestone(int32_t seconds, float) override { milestones.push_back(seconds); }
+    void SpawnAnnouncement(const Ref<IAnnouncement>&) override {}
+    void TriggerBossWarning() override { ++bossWarnings; }
+    void StartBossFight() override { ++bossFights; }
+    void EndBossFight(const std::string& bossName) override { bossesKilled.push_back(bossName); }
+    void StartObjectiveWave() override {}
+    void EndObjectiveWave() override {}
+    void StartPauseKillCountdown(int32_t) override {}
+    void UpdatePauseKillCount(int32_t) override {}
+    void FinishKillCount() override {}
+    void TriggerWavePause(const WavePauseSummary& summary) override { wavePauses.push_back(summary.WaveIndex); }
+    void PlayerHealed(float, float) override {}
+    void PlayerDeath(const ProgressionStateComponent&) override { ++playerDeaths; }
+    void GameOver(const Ref<GameOverEvent>& outcome) override { gameOvers.push_back(outcome); }
+    void FinalizeAndSwitchToMinigame(const Ref<GameOverEvent>& outcome) override { minigames.push_back(outcome); }
+    void Invulnerability(bool) override {}
+    void LastEnemiesPositions(const std::vector<Vector3>&) override {}
+    void EntityChangedVisibility(int32_t, bool, bool, Vector3, CameraVisibilityComponent::EntityType) override {}
+    void FireDamagePopup(int32_t, AVisualComponent&, int32_t) override {}
+
+    int32_t playerSpawns = 0;
+    std::vector<std::pair<int32_t, EnemyWaveType>> waveStarts;
+    std::vector<int32_t> milestones;
+    int32_t bossWarnings = 0;
+    int32_t bossFights = 0;
+    std::vector<std::string> bossesKilled;
+    std::vector<int32_t> wavePauses;
+    int32_t playerDeaths = 0;
+    std::vector<Ref<GameOverEvent>> gameOvers;
+    std::vector<Ref<GameOverEvent>> minigames;
+
+protected:
+    Ref<Object> FindModule(const std::type_info&) const override { return nullptr; }
+};
+
+/// Counts the pause as the battle session does, and tells the events of a paused progression.
+class CountingSession final : public IBattleSession {
+public:
+    explicit CountingSession(IBattleEvents& events) : events(events) {}
+
+    float GetBattleTotalTime() const override { return totalTime; }
+    Task<> SetPaused(bool paused) override;
+    Task<> SetPausedProgression(bool paused) override;
+
+    float totalTime = 0;
+    int32_t pauses = 0;
+
+private:
+    IBattleEvents& events;
+};
+
+class NoBoost final : public IPreBattleBoostSelector {
+public:
+    std::vector<Ref<IAbilityDefinition>> GetAbilitiesFromPool() override { return {}; }
+    void SelectBoost(const Ref<IAbilityDefinition>&) override {}
+};
+
+class DirectorFixture : public SceneFixture {
+protected:
+    DirectorFixture();
+    ~DirectorFixture() override;
+
+    /// An enemy kind of the stats cache; `edit` may change its archetype.
+    int64_t EnemyKind(std::string name, int32_t health = 10);
+    template <class TWave>
+    Ref<TWave> AddWave(float duration, std::vector<Ref<IStageWave>>* waves = nullptr) {
+        auto wave = Make<TWave>();
+        wave->Duration = duration;
+        (waves ? *waves : configuration->Enemies->StageWaves).push_back(wave);
+        return wave;
+    }
+    static EnemyWaveSpawn Spawn(int64_t enemy, float multiplier = 1);
+
+    /// Makes the director and runs its first frames until the first wave has begun.
+    void StartBattle();
+    /// Steps the scene one frame and runs the world's systems for it.
+    void RunFrames(int32_t frames);
+    void RunSeconds(float seconds) { RunFrames(static_cast<int32_t>(seconds * 60 + 0.5f)); }
+
+    GameDirectorStateComponent& Record() const { return *directorEntity.Get<GameDirectorStateComponent>(); }
+    Entity Player() const { return playerLookup->Entity(); }
+    std::vector<Entity> LivingEnemies() const;
+    /// As the dying system does: the enemy's health goes, and the director's count with it.
+    void Kill(Entity enemy);
+    void KillAllEnemies();
+    template <class TState>
+    bool IsIn() const {
+        return Is<TState>(Record().State);
+    }
+
+    TestTables tables;
+    TestWorld world{2000};
+    IEntityManager& manager = world.Manager;
+    IConfigurator& registry = *world.Registry;
+    Ref<BattleConfiguration> configuration = Make<BattleConfiguration>();
+    Ref<PlayerLookup> playerLookup = Make<PlayerLookup>();
+    Ref<GameDirectorLookup> directorLookup = Make<GameDirectorLookup>();
+    Ref<BattleEventController> events = Make<BattleEventController>();
+    Ref<RecordingHud> hud = Make<RecordingHud>();
+    Ref<BareEntityFactory> factory;
+    Ref<CountingSession> session;
+    Ref<StatsCache> statsCache;
+    Ref<GameDirectorSystem> director;
+    Entity directorEntity;
+
+private:
+    int64_t nextId = 1;
+};
+
+}  // namespace Tarnwick::DirectorTests

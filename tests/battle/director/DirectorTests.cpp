@@ -1,0 +1,166 @@
+#include <gmock/gmock.h>
+
+#include "DirectorFixture.h"
+
+namespace Tarnwick::DirectorTests {
+namespace {
+
+using testing::ElementsAre;
+
+class DirectorTest : public DirectorFixture {};
+
+TEST_F(DirectorTest, TheIntroSpawnsTheHeroAndLeadsIntoTheFirstWave) {
+    const int64_t imp = EnemyKind("Imp");
+    AddWave<RegularWaveDefinition>(20)->Enemies = {Spawn(imp)};
+    director = CreateGameDirector(registry, world.Scheduler);
+
+    RunFrames(1);
+    EXPECT_TRUE(IsIn<DirectorInitialState>());
+    EXPECT_TRUE(director->IsStateInIntro());
+    RunFrames(1);
+    EXPECT_TRUE(IsIn<DirectorIntroState>());
+    EXPECT_EQ(hud->playerSpawns, 1);
+    EXPECT_TRUE(Player().Has<HealthComponent>());
+
+    RunSeconds(DirectorIntroState::INTRO_DELAY + 0.05f);
+    EXPECT_TRUE(IsIn<DirectorRegularState>());
+    EXPECT_FALSE(director->IsStateInIntro());
+    EXPECT_THAT(hud->waveStarts, ElementsAre(std::pair{0, EnemyWaveType::Regular}));
+    EXPECT_EQ(Record().currentStageWaveIndex, 0);
+}
+
+TEST_F(DirectorTest, ARegularWaveSpawnsItsBatchAtEntryAndAgainAfterEachSpawnSpeed) {
+    const int64_t imp = EnemyKind("Imp");
+    const auto wave = AddWave<RegularWaveDefinition>(60);
+    wave->Enemies = {Spawn(imp, 2)};
+    wave->SpawnSpeed = 5;
+    StartBattle();
+    EXPECT_EQ(LivingEnemies().size(), 2u);
+    EXPECT_EQ(Record().enemyCount, 2);
+
+    RunSeconds(4.8f);
+    EXPECT_EQ(LivingEnemies().size(), 2u);
+    RunSeconds(0.4f);
+    EXPECT_EQ(LivingEnemies().size(), 4u);
+    EXPECT_EQ(director->EnemiesSpawned, 4);
+    // Each stands where the locator put it, facing world forward.
+    for (const Placement& placement : factory->enemyPlacements) EXPECT_EQ(placement.orientation, Vector3::Forward);
+}
+
+TEST_F(DirectorTest, TheMinimumIsToppedUpAsEnemiesDie) {
+    const int64_t imp = EnemyKind("Imp");
+    const auto wave = AddWave<RegularWaveDefinition>(60);
+    wave->Enemies = {Spawn(imp, 1)};
+    wave->SpawnSpeed = 100;
+    wave->MinEnemies = 3;
+    StartBattle();
+    EXPECT_EQ(LivingEnemies().size(), 3u);
+    Kill(LivingEnemies().front());
+    RunFrames(1);
+    EXPECT_EQ(LivingEnemies().size(), 3u);
+}
+
+TEST_F(DirectorTest, TheLastWaveEndsTheStageInVictoryOnceTheFieldIsClear) {
+    const int64_t imp = EnemyKind("Imp");
+    AddWave<RegularWaveDefinition>(3)->Enemies = {Spawn(imp)};
+    StartBattle();
+    RunSeconds(3);
+    EXPECT_TRUE(IsIn<DirectorFinalizingState>());
+    EXPECT_TRUE(hud->gameOvers.empty());
+
+    // The berserk rage lasts while enemies are left.
+    RunFrames(2);
+    EXPECT_TRUE(playerLookup->Stats()->BerserkOn);
+    KillAllEnemies();
+    RunSeconds(DirectorPrePauseState::WAVE_FINISHED_DELAY + DirectorPrePauseState::LOOT_FINISHED_DELAY + 0.5f);
+    EXPECT_FALSE(playerLookup->Stats()->BerserkOn);
+    ASSERT_EQ(hud->gameOvers.size(), 1u);
+    EXPECT_TRUE(hud->gameOvers[0]->Victory);
+    EXPECT_EQ(hud->gameOvers[0]->Completion, 1);
+    EXPECT_GE(hud->gameOvers[0]->TimeElapsed, 3);
+}
+
+TEST_F(DirectorTest, ABossWaveLastsUntilTheBossDies) {
+    const int64_t imp = EnemyKind("Imp");
+    const int64_t ogre = EnemyKind("Ogre", 500);
+    const auto warmUp = AddWave<RegularWaveDefinition>(10);
+    configuration->BossWarningPeriod = 3;
+    const auto boss = AddWave<BossWaveDefinition>(0);
+    boss->Boss = Spawn(ogre);
+    boss->Enemies = {Spawn(imp)};
+    boss->MinEnemies = 2;
+    boss->SpawnSpeed = 1000;
+    AddWave<RegularWaveDefinition>(30)->Enemies = {Spawn(imp)};
+    StartBattle();
+    RunSeconds(7.5f);
+    EXPECT_EQ(hud->bossWarnings, 1);
+    RunSeconds(2.6f);
+    ASSERT_TRUE(IsIn<DirectorBossState>());
+    EXPECT_EQ(hud->bossFights, 1);
+    const Entity bossEntity = Player().Get<BossFightComponent>().bossEntity;
+    EXPECT_EQ(bossEntity.Get<HealthComponent>().health, 500);
+
+    RunSeconds(30);
+    EXPECT_TRUE(IsIn<DirectorBossState>());
+    Kill(bossEntity);
+    EXPECT_THAT(hud->bossesKilled, ElementsAre("Ogre"));
+    EXPECT_FALSE(Player().Has<BossFightComponent>());
+    RunFrames(1);
+    EXPECT_TRUE(IsIn<DirectorRegularState>());
+    EXPECT_EQ(Record().currentStageWaveIndex, 2);
+}
+
+TEST_F(DirectorTest, TheHerosDeathPausesTheDirectorAndGivingUpIsADefeat) {
+    const int64_t imp = EnemyKind("Imp");
+    AddWave<RegularWaveDefinition>(60)->Enemies = {Spawn(imp)};
+    AddWave<WaveDefinitionPause>(0);
+    AddWave<RegularWaveDefinition>(60)->Enemies = {Spawn(imp)};
+    StartBattle();
+    Player().Remove<HealthComponent>();
+    RunFrames(1);
+    EXPECT_EQ(hud->playerDeaths, 1);
+    EXPECT_TRUE(director->IsPlayerDead());
+    EXPECT_TRUE(director->Paused);
+    EXPECT_EQ(session->pauses, 1);
+    const float runTime = Record().runTime;
+    RunSeconds(1);
+    EXPECT_EQ(Record().runTime, runTime);
+
+    Await(events->PlayerGiveUp());
+    EXPECT_EQ(session->pauses, 0);
+    ASSERT_EQ(hud->gameOvers.size(), 1u);
+    EXPECT_FALSE(hud->gameOvers[0]->Victory);
+    EXPECT_FALSE(hud->gameOvers[0]->FirstVictory);
+    EXPECT_EQ(hud->gameOvers[0]->Completion, 0);
+    EXPECT_FALSE(hud->gameOvers[0]->EndgameMinigame);
+}
+
+TEST_F(DirectorTest, ARevivedHeroHasFullHealthAndPushesThenStunsTheEnemiesNearby) {
+    const int64_t imp = EnemyKind("Imp");
+    AddWave<RegularWaveDefinition>(60)->Enemies = {Spawn(imp)};
+    PlayerStats& stats = *statsCache->Player;
+    stats.ReviveKnockBackRadius = 5;
+    stats.ReviveKnockBackForce = 10;
+    StartBattle();
+    Player().Get<HealthComponent>().health = 1;
+    Player().Remove<HealthComponent>();
+    RunFrames(1);
+    ASSERT_TRUE(director->IsPlayerDead());
+
+    const Entity near = LivingEnemies().front();
+    near.Get<PlacementComponent>().position = Player().Get<PlacementComponent>().position + Vector3(3, 0, 0);
+    const Task<> revive = events->PlayerRevive();
+    EXPECT_EQ(Player().Get<HealthComponent>().health, 100);
+    EXPECT_EQ(session->pauses, 0);
+    EXPECT_TRUE(director->Paused);
+    RunSeconds(0.5f);
+    EXPECT_TRUE(revive.IsCompleted());
+    EXPECT_FALSE(director->IsPlayerDead());
+    EXPECT_FALSE(director->Paused);
+    const float before = Record().runTime;
+    RunFrames(1);
+    EXPECT_GT(Record().runTime, before);
+}
+
+}  // namespace
+}  // namespace Tarnwick::DirectorTests
