@@ -9,6 +9,7 @@
 #include "data/version_contents/DefinitionTypes.h"
 #include "data/version_contents/api/Module.h"
 #include "engine/Module.h"
+#include "game/dialogs/AccountDialogs.h"
 #include "game/dialogs/GameDialogs.h"
 #include "game/formatting/Module.h"
 #include "game_logic/currency/Module.h"
@@ -102,6 +103,7 @@ void RegisterGameLogic() {
 void RegisterGame() {
     RegisterFormatting();
     RegisterGameDialogs();
+    RegisterAccountDialogs();
     RegisterLoading();
     RegisterRoot();
 }
