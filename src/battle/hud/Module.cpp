@@ -3,6 +3,7 @@
 #include "battle/hud/FloatingNumbers.h"
 #include "battle/hud/HealthBar.h"
 #include "battle/hud/ObjectivesOverrideUIModule.h"
+#include "battle/hud/SetDisplays.h"
 #include "runtime/TypeInfo.h"
 
 namespace Tarnwick {
@@ -12,6 +13,7 @@ void RegisterBattleHud() {
     RegisterTypes<AUIBattleModule::SpriteOverride, AUIBattleModule::TextColorOverride, AUIBattleModule,
                   GoldRushOverrideUIModule, SafeSliderVisual, HeistOverrideUIModule, KillThemAllOverrideUIModule,
                   MessageOverrideUIModule, ObjectiveSliderVisual, ObjectiveDropVisual, ObjectivesOverrideUIModule>();
+    RegisterTypes<BloodedStateDisplay, GrimCollectionStackDisplay, ShadowStateDisplay>();
 }
 
 }  // namespace Tarnwick

@@ -1,0 +1,59 @@
+// The HUD modules of the gear sets: the Vampire set's blooded time, the Lich Lord's bones and the Shadow set's points
+// and time. Their systems fetch them from the battle HUD once; a HUD without one shows nothing of that set.
+#pragma once
+
+#include "battle/hud/WaveOverrideModules.h"
+#include "battle/model/Fwd.h"
+#include "platform/toolkit/Fwd.h"
+
+namespace Tarnwick {
+
+class BloodedStateDisplay final : public AUIBattleModule {
+public:
+    static void Describe(TypeBuilder<BloodedStateDisplay> type);
+
+    std::string Id() const override { return "BloodedStateModule"; }
+    void Activate();
+    void Deactivate();
+    /// Whole seconds left.
+    void UpdateTime(float seconds);
+
+private:
+    void OnEnabled() override { Deactivate(); }
+
+    Ref<Graphic> overlay;
+    Ref<Label> timer;
+};
+
+class GrimCollectionStackDisplay final : public AUIBattleModule {
+public:
+    static void Describe(TypeBuilder<GrimCollectionStackDisplay> type);
+
+    std::string Id() const override { return "GrimCollectionModule"; }
+    /// The bones gathered towards the next guard.
+    void SetCounter(int32_t counter);
+    /// 0 to 1.
+    void SetOverlay(float ratio);
+    void ToggleReviveAvailabilityFlag(bool available);
+
+private:
+    Ref<Label> grimStackCounter;
+    Ref<SceneObject> reviveAvailableFlag;
+    Ref<Image> overlay;
+};
+
+class ShadowStateDisplay final : public AUIBattleModule {
+public:
+    static void Describe(TypeBuilder<ShadowStateDisplay> type);
+
+    std::string Id() const override { return "ShadowStateModule"; }
+    /// The points while they gather, the seconds left while the shadow form lasts.
+    void UpdateTimeLeft(float value);
+    void SetShadowStateActive(bool active);
+
+private:
+    Ref<Label> timerLabel;
+    Ref<SceneObject> overlay;
+};
+
+}  // namespace Tarnwick
