@@ -1,5 +1,6 @@
 #include "engine/Module.h"
 
+#include "engine/assets/AssetGroups.h"
 #include "engine/bridge/EngineBridge.h"
 #include "engine/pooling/Pooling.h"
 #include "engine/scenes/GameObjectFactory.h"
@@ -10,7 +11,9 @@ namespace Quorvel {
 
 void RegisterEngine() {
     RegisterTypes<BaseBehaviour, EngineBridge, GameObjectFactory, ScreenshotManager, ScreenshotManagerEditor,
-                  Engine::PoolObjectContainer, Engine::PoolObjectInfo, Engine::PoolEntryCollection>();
+                  Engine::PoolObjectContainer, Engine::PoolObjectInfo, Engine::PoolEntryCollection, Engine::AssetData,
+                  Engine::AssetGroup, Engine::AssetGroupPlatformSpecific, Engine::AssetGroupManager,
+                  Engine::ReferencesHolder>();
 }
 
 }  // namespace Quorvel

@@ -1,9 +1,11 @@
 #include "platform/render/gpu/Bitmap.h"
 
+#include <stb/stb_image.h>
 #include <stb/stb_image_resize.h>
 #include <stb/stb_image_write.h>
 
 #include <glm/common.hpp>
+#include <cstring>
 #include <stdexcept>
 
 namespace Quorvel {
@@ -31,6 +33,20 @@ void Bitmap::SavePng(const std::filesystem::path& file) const {
     if (Pixels.empty() || !stbi_write_png(file.c_str(), Size.x, Size.y, 4, Pixels.data(), 0)) {
         throw std::runtime_error("Cannot write " + file.string());
     }
+}
+
+std::optional<Bitmap> Bitmap::Decode(std::string_view encoded) {
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    stbi_set_flip_vertically_on_load(1);
+    stbi_uc* pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(encoded.data()),
+                                            static_cast<int>(encoded.size()), &width, &height, &channels, 4);
+    if (!pixels) return std::nullopt;
+    Bitmap picture({width, height});
+    std::memcpy(picture.Pixels.data(), pixels, picture.Pixels.size() * sizeof(glm::u8vec4));
+    stbi_image_free(pixels);
+    return picture;
 }
 
 }  // namespace Quorvel

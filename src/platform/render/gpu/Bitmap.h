@@ -3,6 +3,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
+#include <string_view>
 #include <glm/ext/vector_uint4_sized.hpp>
 #include <glm/vec2.hpp>
 #include <vector>
@@ -23,6 +25,8 @@ struct Bitmap {
 
     /// Creates missing folders. Throws when the file cannot be written.
     void SavePng(const std::filesystem::path& file) const;
+    /// The picture of an encoded PNG or JPEG file; none when the bytes are no picture.
+    static std::optional<Bitmap> Decode(std::string_view encoded);
 
     glm::ivec2 Size{0};
     std::vector<glm::u8vec4> Pixels;
