@@ -4,8 +4,8 @@
 #include <stb/stb_image_resize.h>
 #include <stb/stb_image_write.h>
 
-#include <glm/common.hpp>
 #include <cstring>
+#include <glm/common.hpp>
 #include <stdexcept>
 
 namespace Quorvel {

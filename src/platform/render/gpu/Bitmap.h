@@ -3,10 +3,10 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <optional>
-#include <string_view>
 #include <glm/ext/vector_uint4_sized.hpp>
 #include <glm/vec2.hpp>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 namespace Quorvel {
