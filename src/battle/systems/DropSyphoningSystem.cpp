@@ -1,8 +1,10 @@
 #include "battle/systems/DropSyphoningSystem.h"
 
 #include "battle/behaviours/UnitTools.h"
+#include "battle/hud/ObjectivesOverrideUIModule.h"
 #include "battle/model/BattleConfiguration.h"
 #include "battle/model/BattleServices.h"
+#include "battle/model/IUIBattle.h"
 #include "battle/model/StatsCache.h"
 #include "battle/systems/DropSystems.h"
 #include "battle/visuals/DropVisualComponent.h"
@@ -28,12 +30,13 @@ constexpr int64_t MUSHROOM_DROP = 26;
 
 DropSyphoningSystem::DropSyphoningSystem(IRunContext& context, IPlayerLookup& playerLookup,
                                          IBattleConfiguration& configuration, IStatsCache& statsCache,
-                                         INavMeshLocator& navMesh)
+                                         INavMeshLocator& navMesh, IUIBattle& hud)
     : ACommonEntitySystem(context),
       playerLookup(playerLookup),
       configuration(configuration),
       statsCache(statsCache),
-      navMesh(navMesh) {}
+      navMesh(navMesh),
+      objectivesModule(hud.GetModule<ObjectivesOverrideUIModule>()) {}
 
 Vector3 DropSyphoningSystem::BounceLerp(Vector3 start, Vector3 end, float t, float bounce) {
     const Vector3 direction = DirectionTo(start, end);

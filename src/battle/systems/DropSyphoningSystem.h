@@ -11,6 +11,7 @@
 namespace Tarnwick {
 
 class DropVisualComponent;
+class ObjectivesOverrideUIModule;
 
 class DropSyphoningSystem final : public ACommonEntitySystem<CollectingDropComponent, AVisualComponent>,
                                   public virtual IECSService {
@@ -21,7 +22,7 @@ public:
     static constexpr float BOUNCE_DISTANCE = 0.8f;
 
     DropSyphoningSystem(IRunContext& context, IPlayerLookup& playerLookup, IBattleConfiguration& configuration,
-                        IStatsCache& statsCache, INavMeshLocator& navMesh);
+                        IStatsCache& statsCache, INavMeshLocator& navMesh, IUIBattle& hud);
 
     /// The t of 0 gives start, 0.5 the point `bounce` behind start, 1 gives end.
     static Vector3 BounceLerp(Vector3 start, Vector3 end, float t, float bounce);
@@ -47,6 +48,8 @@ private:
     IBattleConfiguration& configuration;
     IStatsCache& statsCache;
     INavMeshLocator& navMesh;
+    /// Shows the objective drops that the hero carries; a HUD may have none.
+    Ref<ObjectivesOverrideUIModule> objectivesModule;
 };
 
 }  // namespace Tarnwick
