@@ -208,11 +208,11 @@ Task<> Root::PreInitialize() {
     textsGetter = Make<TextsGetter>(false, true);
     // The runtime formats numbers and dates the same way in every locale, so there is no culture to fix.
 
+    co_await LoadApplication(application);
+    // Registered once the application is loaded, so that they land in its registry like every other manager.
     const auto tmpUserProfile = Make<TmpUserProfileManager>();
     co_await tmpUserProfile->Initialize();
     ConnectServer();
-
-    co_await LoadApplication(application);
     WorkerFactory::SetSusspendDisableProcessing(true);
     textsGetter->LoadStartupLocalizer(Make<StartupTextLocalizer>("Localization/StartuplLanguageDefinitions"));
     textsGetter->SetTextPreprocessor(Make<RTLTextPreprocessor>(true, false, true, false));

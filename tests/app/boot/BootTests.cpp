@@ -1,0 +1,92 @@
+#include <gmock/gmock.h>
+
+#include <ctime>
+
+#include "app/Modules.h"
+#include "app/loading/IntroPlayer.h"
+#include "app/loading/LoadingOverlay.h"
+#include "data/version_contents/api/VersionContentApi.h"
+#include "framework/core/CommonLocator.h"
+#include "game/account/AccountManager.h"
+#include "game/dialogs/GameDialogs.h"
+#include "platform/assets/Assets.h"
+#include "platform/assets/Content.h"
+#include "platform/scene/FrameLoop.h"
+#include "support/framework/FrameworkTest.h"
+#include "support/toolkit/InterfaceTest.h"
+#include "ui/elements/UIButton.h"
+#include "ui/navigation/IViewVortexManager.h"
+
+namespace Tarnwick {
+namespace {
+
+using testing::HasSubstr;
+
+/// A stored account that cannot be read.
+class UnreadableAccount final : public IAccountManager {
+public:
+    std::optional<Quorvel::AccountLoginToken> AccountLoginToken() const override {
+        throw IOException("The stored account cannot be read.");
+    }
+    void SetAccountLoginToken(const std::optional<Quorvel::AccountLoginToken>&) override {}
+    Ref<IPluginWrap> Plugin() const override { return nullptr; }
+    Ref<TWLoginProvider> GetLoginProvider() const override { return nullptr; }
+    Tarnwick::OldPersistedPlatformData OldPersistedPlatformData() const override { return {}; }
+};
+
+/// The whole start of the game, offline, on a stepped clock and with no window.
+class Boot : public InterfaceTest {
+protected:
+    Boot() { RegisterModules(); }
+    ~Boot() override { ResetFramework(); }
+
+    static Ref<LoadingOverlayComponent> Overlay() {
+        return Cast<LoadingOverlayComponent>(CommonLocator::TryGet<ILoadingOverlayComponent>());
+    }
+    static bool LoadingEnded() {
+        const auto overlay = Overlay();
+        return overlay && overlay->TotalTasks() > 0 && overlay->TargetPercentage() == 1;
+    }
+    static Ref<BaseErrorDialog> ErrorDialog() { return SceneNode::FindAnywhere<BaseErrorDialog>(); }
+};
+
+TEST_F(Boot, AFirstStartRunsToTheEndOfLoadingWithoutANetwork) {
+    const std::clock_t start = std::clock();
+    Assets::LoadScene("Boot", Assets::SceneLoad::Replace);
+    ASSERT_TRUE(StepUntil(LoadingEnded, 5));
+    const double cpuSeconds = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
+    StepSeconds(0.5f);
+
+    EXPECT_EQ(CommonLocator::Get<IViewVortexManager>()->GetDisplayedName(), "LoadingState");
+    EXPECT_EQ(Overlay()->TasksDone(), Overlay()->TotalTasks());
+    EXPECT_FALSE(ErrorDialog());
+    EXPECT_LT(cpuSeconds, 1.0);
+    EXPECT_TRUE(OverflowingTexts().empty());
+    Screenshot("loading");
+    for (const auto& error : TakeErrors()) EXPECT_THAT(error, testing::Not(HasSubstr("OnTransitionIn")));
+}
+
+TEST_F(Boot, AFailureWhileLoadingShowsTheErrorDialogWhoseButtonQuits) {
+    Assets::LoadScene("Boot", Assets::SceneLoad::Replace);
+    // A playing intro holds the start after the managers; meanwhile the stored account turns unreadable.
+    const auto intro = IntroPlayer::Instance();
+    ASSERT_TRUE(intro);
+    intro->IsActive = true;
+    Step(3);
+    ASSERT_TRUE(CommonLocator::TryGet<IAccountManager>());
+    ASSERT_FALSE(CommonLocator::TryGet<IVersionContentApi>()) << "The client APIs wait for the intro";
+    CommonLocator::Register<IAccountManager>(Ref<IAccountManager>(Make<UnreadableAccount>()));
+    intro->IsActive = false;
+    ASSERT_TRUE(StepUntil([] { return static_cast<bool>(ErrorDialog()); }, 10));
+    StepSeconds(0.5f);
+    EXPECT_THAT(TakeErrors(), testing::Contains(HasSubstr("OnTransitionIn")));
+    EXPECT_FALSE(FrameLoop::IsQuitRequested());
+    EXPECT_TRUE(IsShowing("Something broke"));
+    EXPECT_TRUE(OverflowingTexts().empty());
+    Screenshot("loading_error");
+    ErrorDialog()->FindInChildren<UIButton>()->Click();
+    EXPECT_TRUE(FrameLoop::IsQuitRequested());
+}
+
+}  // namespace
+}  // namespace Tarnwick
