@@ -32,22 +32,18 @@ void TargetGroup::Add(Entity entity, Vector3 position) {
     entities.push_back(entity);
 }
 
-Targeting::Targeting(TargetingMatrix& matrix)
-    : enemies{&matrix.OnNavmeshEnemies, &matrix.OffNavmeshEnemies},
-      enemiesInRange{&matrix.EnemiesInRange},
-      friends{&matrix.Minions},
-      drops{&matrix.Drops} {}
+Targeting::Targeting(TargetingMatrix& matrix) : matrix(matrix) {}
 
 Target Targeting::GetNearestEnemy(Vector3 position, EnemyTargetingFlags flags) {
     return Nearest(Enemies(flags), position);
 }
 
 Target Targeting::GetNearestEnemyInEngagementZone(Vector3 position) {
-    return Nearest(enemiesInRange, position);
+    return Nearest(matrix.OnNavmeshInRangeEnemiesTreesData(), position);
 }
 
 Target Targeting::GetNearestFriendly(Vector3 position) {
-    return Nearest(friends, position);
+    return Nearest(matrix.MinionTreesData(), position);
 }
 
 void Targeting::GetEnemyEntitiesWithinRange(Vector3 position, float radius, std::vector<Entity>& targets, size_t limit,
@@ -59,16 +55,16 @@ void Targeting::GetEnemyEntitiesWithinRange(Vector3 position, float radius, std:
 void Targeting::GetFriendlyEntitiesWithinRange(Vector3 position, float radius, std::vector<Entity>& targets,
                                                size_t limit, bool clearTargets) {
     if (clearTargets) targets.clear();
-    Within(friends, position, radius, targets, limit);
+    Within(matrix.MinionTreesData(), position, radius, targets, limit);
 }
 
 void Targeting::GetCollectablesWithinRange(Vector3 position, float radius, std::vector<Entity>& targets, size_t limit) {
     targets.clear();
-    Within(drops, position, radius, targets, limit);
+    Within(matrix.DropTreesData(), position, radius, targets, limit);
 }
 
 void Targeting::GetKNearestFriendlies(Vector3 position, int32_t k, std::vector<Target>& targets) {
-    KNearest(friends, position, k, targets);
+    KNearest(matrix.MinionTreesData(), position, k, targets);
 }
 
 void Targeting::GetKNearestEnemies(Vector3 position, int32_t k, std::vector<Target>& targets) {
@@ -76,7 +72,7 @@ void Targeting::GetKNearestEnemies(Vector3 position, int32_t k, std::vector<Targ
 }
 
 void Targeting::GetKNearestEnemiesInEngagementZone(Vector3 position, int32_t k, std::vector<Target>& targets) {
-    KNearest(enemiesInRange, position, k, targets);
+    KNearest(matrix.OnNavmeshInRangeEnemiesTreesData(), position, k, targets);
 }
 
 void Targeting::GetKNearestEnemies(Vector3 position, float range, int32_t k, std::vector<Target>& targets,
@@ -87,11 +83,12 @@ void Targeting::GetKNearestEnemies(Vector3 position, float range, int32_t k, std
 }
 
 Targeting::Groups Targeting::Enemies(EnemyTargetingFlags flags) const {
-    return Groups(enemies).first(flags == EnemyTargetingFlags::OnNavmesh ? 1 : 2);
+    return flags == EnemyTargetingFlags::OnNavmesh ? matrix.OnNavmeshEnemiesTreesData() : matrix.AllEnemiesTreesData();
 }
 
 const std::vector<Target>& Targeting::ChainCandidates(Vector3 position, Side side) {
-    KNearest(side == Side::Enemy ? Groups(enemies) : Groups(friends), position, ChainCandidateCount, candidates);
+    KNearest(side == Side::Enemy ? matrix.AllEnemiesTreesData() : matrix.MinionTreesData(), position,
+             ChainCandidateCount, candidates);
     return candidates;
 }
 

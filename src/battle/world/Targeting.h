@@ -2,6 +2,7 @@
 // then. A `range` and every distance that comes back are SQUARED; a `radius` is not.
 #pragma once
 
+#include <array>
 #include <limits>
 #include <span>
 #include <vector>
@@ -42,6 +43,12 @@ public:
     static constexpr size_t DROPS_CAPACITY = 500;
     static constexpr size_t EngagementZoneCapacity = 100;
 
+    /// The groups that a search walks, in order.
+    using TreeList = std::span<const TargetGroup* const>;
+
+    TargetingMatrix() = default;
+    TargetingMatrix(const TargetingMatrix&) = delete;
+
     TargetGroup OnNavmeshEnemies{ENEMY_CAPACITY, 8};  // With the enemies' destructibles.
     TargetGroup OffNavmeshEnemies{ENEMY_CAPACITY, 8};
     TargetGroup EnemiesInRange{EngagementZoneCapacity, 4};  // As of the minions' last step.
@@ -50,6 +57,19 @@ public:
 
     /// Set it after adding or taking lying drops: their tree is rebuilt only then.
     bool IsChangeInCollectables = true;
+
+    TreeList OnNavmeshEnemiesTreesData() const { return TreeList(allEnemies).first(1); }
+    /// Those on the mesh first, so that they win a tie.
+    TreeList AllEnemiesTreesData() const { return allEnemies; }
+    TreeList OnNavmeshInRangeEnemiesTreesData() const { return enemiesInRange; }
+    TreeList MinionTreesData() const { return minions; }
+    TreeList DropTreesData() const { return drops; }
+
+private:
+    const std::array<const TargetGroup*, 2> allEnemies{&OnNavmeshEnemies, &OffNavmeshEnemies};
+    const std::array<const TargetGroup*, 1> enemiesInRange{&EnemiesInRange};
+    const std::array<const TargetGroup*, 1> minions{&Minions};
+    const std::array<const TargetGroup*, 1> drops{&Drops};
 };
 
 enum class EnemyTargetingFlags { Any, OnNavmesh };
@@ -115,7 +135,7 @@ public:
     }
 
 private:
-    using Groups = std::span<const TargetGroup* const>;
+    using Groups = TargetingMatrix::TreeList;
 
     template <class... T>
     static bool HasAny(Entity entity) {
@@ -128,10 +148,7 @@ private:
     void KNearest(Groups groups, Vector3 position, int32_t k, std::vector<Target>& targets);
     const std::vector<Target>& ChainCandidates(Vector3 position, Side side);
 
-    const TargetGroup* const enemies[2];  // On the mesh, then off it.
-    const TargetGroup* const enemiesInRange[1];
-    const TargetGroup* const friends[1];
-    const TargetGroup* const drops[1];
+    const TargetingMatrix& matrix;
     // No search calls out, so one set of buffers serves all.
     KDQuery query;
     std::vector<Target> candidates;

@@ -4,6 +4,7 @@
 
 #include "battle/world/kd_tree/KDTree.h"
 #include "platform/scene/Random.h"
+#include "runtime/Errors.h"
 
 namespace Tarnwick::BattleTests {
 namespace {
@@ -14,6 +15,31 @@ std::vector<int32_t> IndicesOf(std::span<const KDHit> hits) {
     std::vector<int32_t> indices;
     for (const KDHit& hit : hits) indices.push_back(hit.Index);
     return indices;
+}
+
+TEST(KDTreeHeaps, TheMinHeapGivesTheSmallestFirstAndGrows) {
+    MinHeap<int32_t> heap(2);
+    for (const int32_t value : {5, 1, 9, 3, 7}) heap.PushObj(value * 10, static_cast<float>(value));
+    std::vector<int32_t> popped;
+    while (!heap.Empty()) popped.push_back(heap.PopObj());
+    EXPECT_THAT(popped, ElementsAre(10, 30, 50, 70, 90));
+    EXPECT_THAT([&] { heap.PopObj(); }, testing::ThrowsMessage<ArgumentException>(testing::StrEq("Heap is empty!")));
+}
+
+TEST(KDTreeHeaps, TheBoundedHeapKeepsTheSmallestAndGivesThemLargestFirst) {
+    KSmallestHeap<int32_t> heap;
+    heap.Reset(3);
+    for (const int32_t value : {8, 2, 6, 4, 9, 1}) heap.PushObj(value, static_cast<float>(value));
+    EXPECT_TRUE(heap.Full());
+    EXPECT_EQ(heap.HeadValue(), 4);
+    std::vector<KDHit> hits;
+    heap.FlushResult(hits);
+    EXPECT_THAT(IndicesOf(hits), ElementsAre(4, 2, 1));
+
+    heap.Reset(5);
+    heap.PushObj(3, 3);
+    heap.FlushResult(hits);
+    EXPECT_EQ(hits.size(), 4u) << "Fewer than k give all of them.";
 }
 
 TEST(KDTree, PointsThatCoincideEndInOneLeafAndTheLastOfThemIsNearest) {

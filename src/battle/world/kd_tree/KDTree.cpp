@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "runtime/Errors.h"
+
 namespace Tarnwick {
 
 namespace {
@@ -17,6 +19,10 @@ int32_t WidestAxis(const KDBounds& cell) {
 }
 
 }  // namespace
+
+void ThrowEmptyHeap() {
+    throw ArgumentException("Heap is empty!");
+}
 
 void KDTree::Rebuild(std::span<const Vector3> points) {
     entries.resize(points.size());
@@ -85,16 +91,19 @@ void KDQuery::Reset(const KDTree& tree, Vector3 position) {
 
 template <class Visitor>
 void KDQuery::Search(const KDTree& tree, Vector3 position, const float& range, Visitor visit) {
-    Reset(tree, position);
-    while (!work.empty()) {
-        KDQueryNode next = work.back();
-        work.pop_back();
-        if (next.distance > range) continue;
-
+    cells.Clear();
+    if (tree.Count() == 0) return;
+    const Vector3 closest = tree.bounds.ClosestPoint(position);
+    const float rootDistance = Vector3::DistanceSquared(closest, position);
+    cells.PushObj({0, closest, rootDistance}, rootDistance);
+    // The nearest cell left is farther than the range, and so is every other.
+    while (!cells.Empty() && cells.HeadValue() <= range) {
+        // The near side of each plane shares its parent's nearest point, so it is searched at once rather than queued.
+        KDQueryNode next = cells.PopObj();
         const KDNode* node = &tree.nodes[next.nodeIndex];
         for (; !node->Leaf(); node = &tree.nodes[next.nodeIndex]) {
             const KDQueryNode far = Descend(*node, next, position);
-            if (far.distance <= range) work.push_back(far);
+            if (far.distance <= range) cells.PushObj(far, far.distance);
         }
         for (const KDTree::Entry& entry : tree.EntriesOf(*node)) {
             const float distance = Vector3::DistanceSquared(entry.Point, position);
@@ -112,13 +121,14 @@ std::optional<KDHit> KDQuery::ClosestPoint(const KDTree& tree, Vector3 position)
 std::span<const KDHit> KDQuery::KNearest(const KDTree& tree, Vector3 position, int32_t k) {
     if (k < 1) return {};
 
-    // The hits are kept farthest first. With the few that the game asks for, that beats a heap.
+    hits.clear();
+    nearest.Reset(k);
     float range = Unlimited;
     Search(tree, position, range, [&](KDHit hit) {
-        if (std::ssize(hits) == k) hits.erase(hits.begin());
-        hits.insert(std::ranges::upper_bound(hits, hit.DistanceSquared, std::greater(), &KDHit::DistanceSquared), hit);
-        if (std::ssize(hits) == k) range = hits.front().DistanceSquared;
+        nearest.PushObj(hit.Index, hit.DistanceSquared);
+        if (nearest.Full()) range = nearest.HeadValue();
     });
+    nearest.FlushResult(hits);
     return hits;
 }
 

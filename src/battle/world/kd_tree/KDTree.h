@@ -7,6 +7,7 @@
 #include <span>
 #include <vector>
 
+#include "battle/world/kd_tree/Heap.h"
 #include "platform/math/Vector.h"
 
 namespace Tarnwick {
@@ -95,12 +96,14 @@ private:
     /// Turns `near` into the child on the position's side of its plane, and gives the other.
     static KDQueryNode Descend(const KDNode& node, KDQueryNode& near, Vector3 position);
     void Reset(const KDTree& tree, Vector3 position);
-    /// Visits the points within `range` of the position, the near side of every plane first. The visitor may shrink the
+    /// Visits the points within `range` of the position, the cells nearest to it first. The visitor may shrink the
     /// range.
     template <class Visitor>
     void Search(const KDTree& tree, Vector3 position, const float& range, Visitor visit);
 
-    std::vector<KDQueryNode> work;
+    MinHeap<KDQueryNode> cells;      // Still to search, by how near they come.
+    KSmallestHeap<int32_t> nearest;  // The best points so far.
+    std::vector<KDQueryNode> work;   // The radius search's queue.
     std::vector<KDHit> hits;
 };
 
