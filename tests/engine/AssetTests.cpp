@@ -74,10 +74,10 @@ TEST_F(EngineAssets, TheCacheAddsAKeyOnceAndClearsIntoANewTable) {
     EXPECT_EQ(cache.Get<Model>("a"), model);
     EXPECT_THROW(cache.Get<RemoteTexture>("a"), InvalidCastException);
     EXPECT_THROW(cache.Get<Model>("c"), KeyNotFoundException);
-    const auto& before = cache.Cache();
+    const auto before = cache.Cache();
     cache.Clear();
-    EXPECT_TRUE(before.empty());
-    EXPECT_NE(&before, &cache.Cache());
+    EXPECT_TRUE(before->empty());
+    EXPECT_NE(before, cache.Cache());
 }
 
 TEST_F(EngineAssets, TheManagerHandsRequestsToTheNamedLoader) {

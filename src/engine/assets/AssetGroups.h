@@ -200,7 +200,8 @@ public:
     Ref<Object> GetObject(const std::string& key) const;
     /// Empties the table, and then uses a new one.
     void Clear();
-    const Table& Cache() const { return *cache; }
+    /// The table itself, which a Clear leaves empty and stops using.
+    std::shared_ptr<const Table> Cache() const { return cache; }
 
 private:
     std::shared_ptr<Table> cache = std::make_shared<Table>();
