@@ -22,6 +22,7 @@
 #include "game_logic/settings/Module.h"
 #include "game_logic/settings/shared/GameSettingsDefinition.h"
 #include "game_logic/stage/Module.h"
+#include "game_logic/stage/client/StageApi.h"
 #include "game_logic/stage/shared/StageMessages.h"
 #include "game_logic/statistics/Module.h"
 #include "game_logic/user/Module.h"
@@ -232,16 +233,22 @@ TEST_F(DevelopmentServer, MakesTheGuestPlayerOnceAndKeepsItOverARestart) {
 TEST_F(DevelopmentServer, PlaysAStageAndFindsItsProgressAfterARestart) {
     ASSERT_TRUE(OpenGame().isOk);
     ASSERT_TRUE(GetUser()->User);
-    ASSERT_TRUE(Send(LOAD_STAGES)->ActiveStage);
-    const auto started = Send(START_STAGE, Start(Stage1));
-    ASSERT_FALSE(started->HasError()) << started->Error;
-    EXPECT_EQ(GoldOnClient(), 95);
-    EXPECT_FALSE(Send(WAVE_REWARD, Wave(0))->HasError());
-    const auto finished = Send(FINISH_STAGE, Finish(true, 30));
-    ASSERT_FALSE(finished->HasError()) << finished->Error;
-    EXPECT_TRUE(finished->Stage->Completed);
-    EXPECT_EQ(GoldOnClient(), 95 + 7 + 50 + 30);
+    CommonLocator::Get<ICurrencyApi>()->Load().Result();
     {
+        const auto stages = MakeStageApi();
+        ASSERT_FALSE(stages->Load().Result()->HasError());
+        EXPECT_TRUE(stages->GetStages().empty());
+        const auto started = stages->StartStage(Stage1).Result();
+        ASSERT_FALSE(started->HasError()) << started->Error;
+        EXPECT_EQ(GoldOnClient(), 95);
+        const auto wave = stages->GenerateWaveRewards(Wave(0)).Result();
+        ASSERT_FALSE(wave->HasError()) << wave->Error;
+        const auto finished = stages->FinishStage(Finish(true, 30)->Result).Result();
+        ASSERT_FALSE(finished->HasError()) << finished->Error;
+        EXPECT_TRUE(finished->Stage->Completed);
+        EXPECT_EQ(stages->GetStages().size(), 1) << "The finish is in the list at once";
+        EXPECT_EQ(GoldOnClient(), 95 + 7 + 50 + 30);
+
         const auto profile = LoadProfile();
         ASSERT_TRUE(profile->HasLevelUps());
         EXPECT_EQ(profile->ConvertAndCleanLevelUps().Result().HighestLevel, 2);
@@ -250,17 +257,38 @@ TEST_F(DevelopmentServer, PlaysAStageAndFindsItsProgressAfterARestart) {
 
     ASSERT_TRUE(OpenGame().isOk);
     ASSERT_TRUE(GetUser()->User);
-    const auto loaded = Send(LOAD_STAGES);
-    ASSERT_EQ(loaded->Stages.size(), 1);
-    EXPECT_EQ(loaded->Stages[0]->Definition.DefinitionId, Stage1);
-    EXPECT_TRUE(loaded->Stages[0]->Completed);
-    EXPECT_FALSE(loaded->ActiveStage->IsInProgress());
+    const auto stages = MakeStageApi();
+    ASSERT_FALSE(stages->Load().Result()->HasError());
+    const auto record = stages->GetStageByDefinitionId(Stage1);
+    ASSERT_TRUE(record);
+    EXPECT_TRUE(record->Completed);
+    EXPECT_FALSE(stages->ActiveStage()->IsInProgress());
     EXPECT_EQ(GoldOnClient(), 182);
     const auto reloaded = LoadProfile();
     EXPECT_EQ(reloaded->GetLevelInfo().currentLevel, 2);
     EXPECT_EQ(reloaded->GetLevelInfo().currentXp, 20);
     EXPECT_TRUE(reloaded->CheckUnlockable(Unlockable::Shop));
     EXPECT_FALSE(reloaded->HasLevelUps());
+}
+
+TEST_F(DevelopmentServer, TheStageApiSendsNothingThatCannotSucceed) {
+    tables.Add<StageDefinition>(11, "Dear stage")->StartCost.push_back(MakeTransaction(Gold, 500));
+    ASSERT_TRUE(OpenGame().isOk);
+    ASSERT_TRUE(GetUser()->User);
+    CommonLocator::Get<ICurrencyApi>()->Load().Result();
+    const auto stages = MakeStageApi();
+    ASSERT_FALSE(stages->Load().Result()->HasError());
+
+    EXPECT_EQ(stages->StartStage(99).Result()->Error, "Could not find Stage definition with id: 99");
+    EXPECT_EQ(stages->StartStage(11).Result()->Error, "UI/Toasts/Currency/NotEnough");
+    EXPECT_FALSE(Send(LOAD_STAGES)->ActiveStage->IsInProgress()) << "Nothing was sent";
+
+    ASSERT_FALSE(stages->StartStage(Stage1).Result()->HasError());
+    const auto report = Wave(0);
+    report->CollectedGold = 12;
+    const auto wave = stages->GenerateWaveRewards(report).Result();
+    ASSERT_EQ(wave->NewReward->Rewards.size(), 1);
+    EXPECT_EQ(wave->NewReward->Rewards[0]->Amount, 7 + 12) << "The collected gold is shown with the wave's";
 }
 
 TEST_F(DevelopmentServer, StageRulesRefuseWhatWouldMintRewards) {
