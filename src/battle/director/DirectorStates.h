@@ -12,6 +12,7 @@
 
 namespace Tarnwick {
 
+class DropSyphoningSystem;
 class GoldRushOverrideUIModule;
 class HeistOverrideUIModule;
 class IBossFightManager;
@@ -218,6 +219,7 @@ private:
     void CollectLoot();
     bool IsPendingLootProcessing() const;
     void XpPoolDump();
+    void AttachXpPoolDump(bool attached);
     int32_t CountEnemies();
     int32_t CountLoot();
 
@@ -226,6 +228,7 @@ private:
     IPlayerLookup& playerLookup;
     IBattleConfiguration& battleConfiguration;
     Ref<IDropResolver> dropResolver;  // Holds the experience that the waves kept back.
+    Ref<DropSyphoningSystem> dropSyphoningSystem;
     ComponentList<CollectingDropComponent>& collectingDropList;
     ComponentList<LyingDropComponent>& lyingDropList;
     int32_t enemyCount = 0;

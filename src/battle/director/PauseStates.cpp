@@ -7,6 +7,7 @@
 #include "battle/model/BattleEventController.h"
 #include "battle/model/IUIBattle.h"
 #include "battle/session/IBattleSession.h"
+#include "battle/systems/DropSyphoningSystem.h"
 #include "battle/visuals/AVisualComponent.h"
 #include "battle/visuals/PlayerVisualComponent.h"
 #include "battle/world/Targeting.h"
@@ -31,6 +32,7 @@ DirectorPrePauseState::DirectorPrePauseState(GameDirectorSystem& director, IEnti
       collectingDropList(entityManager.GetListFor<CollectingDropComponent>()),
       lyingDropList(entityManager.GetListFor<LyingDropComponent>()) {
     director.configurator.TryResolve(dropResolver);
+    director.configurator.TryResolve(dropSyphoningSystem);
 }
 
 void DirectorPrePauseState::OnTransitionIn(GameDirectorStateComponent& component) {
@@ -78,16 +80,21 @@ void DirectorPrePauseState::Update(IRunContext& context, Entity, GameDirectorSta
             delay = WAVE_FINISHED_DELAY;
             return;
         case PrePauseState::TriggerLoot:
+            // What normally flies in over the collection duration arrives within the pause's.
+            if (dropSyphoningSystem) {
+                dropSyphoningSystem->SyphoningSpeedMultiplier =
+                    battleConfiguration.DropCollectionDuration / battleConfiguration.WavePauseCollectionDuration;
+            }
             CollectLoot();
-            // The experience that the pool kept back during the waves comes with the loot.
-            XpPoolDump();
             state = PrePauseState::CountingLoot;
+            AttachXpPoolDump(true);
             return;
         case PrePauseState::CountingLoot:
             CollectLoot();
             if (CountLoot() != 0 || IsPendingLootProcessing()) return;
             state = PrePauseState::Exiting;
             delay = LOOT_FINISHED_DELAY;
+            AttachXpPoolDump(false);
             return;
         case PrePauseState::Exiting:
             state = PrePauseState::Disabled;
@@ -125,6 +132,15 @@ bool DirectorPrePauseState::IsPendingLootProcessing() const {
            progression.eliteAbilitiesToAdd > 0;
 }
 
+void DirectorPrePauseState::AttachXpPoolDump(bool attached) {
+    // The experience that the pool kept back during the waves comes with the first experience drop of the loot; a
+    // battle without drops to fly in takes it at once.
+    if (!dropSyphoningSystem) return attached ? XpPoolDump() : void();
+    auto& onXpDrop = dropSyphoningSystem->OnXpDrop;
+    onXpDrop.Remove(this, &DirectorPrePauseState::XpPoolDump);
+    if (attached) onXpDrop.Add(this, &DirectorPrePauseState::XpPoolDump);
+}
+
 void DirectorPrePauseState::XpPoolDump() {
     if (!dropResolver) return;
     const Ref<DropPoolTracker> pool = dropResolver->XpPoolTracker();
@@ -157,6 +173,10 @@ void DirectorPrePauseState::NextStep(GameDirectorStateComponent& component) {
 
 void DirectorPrePauseState::OnTransitionOut(GameDirectorStateComponent& component) {
     component.spawnerEnemiesToSpawn.clear();
+    if (dropSyphoningSystem) {
+        dropSyphoningSystem->OnXpDrop.Remove(this, &DirectorPrePauseState::XpPoolDump);
+        dropSyphoningSystem->SyphoningSpeedMultiplier = 1;
+    }
     std::vector<Entity> projectiles;
     for (const int32_t id : entityManager.GetListFor<ProjectileComponent>().EntityIds()) {
         projectiles.push_back(entityManager.GetEntity(id));

@@ -52,6 +52,10 @@ void ADirectorRegularState::OnTransitionIn(GameDirectorStateComponent& component
         }
         CalculateAggregatedDuration(component, waves);
         if (!component.afterBattle) PlanRareEnemies(component, numberOfWaves);
+    } else if (!IsOfStateClass(Director.GetPreviousWave(component))) {
+        // After a wave of another kind, such as a boss or a kill count, the end of the last stretch has passed: this
+        // run of waves gets its own time, or the last of them would end the stage at once.
+        CalculateAggregatedDuration(component, waves);
     }
 
     const auto wave = As<ISpawningWave>(Director.GetCurrentWave(component));

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "DirectorFixture.h"
+#include "battle/visuals/AVisualComponent.h"
 
 namespace Tarnwick::DirectorTests {
 namespace {
@@ -147,9 +148,15 @@ TEST_F(DirectorTest, ARevivedHeroHasFullHealthAndPushesThenStunsTheEnemiesNearby
     RunFrames(1);
     ASSERT_TRUE(director->IsPlayerDead());
 
+    // Only what has a visual is pushed; the push goes by where the visual stands.
+    const Vector3 hero = Player().Get<PlacementComponent>().position;
     const Entity near = LivingEnemies().front();
-    near.Get<PlacementComponent>().position = Player().Get<PlacementComponent>().position + Vector3(3, 0, 0);
+    const auto visual = NewComponent<AVisualComponent>();
+    visual->SetEntity(near, Placement{hero + Vector3(3, 0, 0), Vector3::Forward}, true);
+    near.Add<AVisualComponent>(visual);
     const Task<> revive = events->PlayerRevive();
+    ASSERT_TRUE(near.Has<KnockbackComponent>());
+    EXPECT_NEAR(near.Get<KnockbackComponent>().remainingVelocity.x, 10, 1e-4f);
     EXPECT_EQ(Player().Get<HealthComponent>().health, 100);
     EXPECT_EQ(session->pauses, 0);
     EXPECT_TRUE(director->Paused);

@@ -1,0 +1,263 @@
+#include <gmock/gmock.h>
+
+#include "DirectorFixture.h"
+#include "battle/director/WaveManagers.h"
+#include "game_logic/definitions/shared/DropDefinitions.h"
+#include "game_logic/definitions/shared/GlobalBattleDefinition.h"
+#include "game_logic/definitions/shared/MinigameSettings.h"
+#include "runtime/Errors.h"
+
+namespace Tarnwick::DirectorTests {
+namespace {
+
+using testing::ElementsAre;
+
+class WaveKindTest : public DirectorFixture {
+protected:
+    /// Clears the field and runs the pre-pause's count, loot and delays.
+    void FinishPrePause() {
+        KillAllEnemies();
+        RunSeconds(DirectorPrePauseState::WAVE_FINISHED_DELAY + DirectorPrePauseState::LOOT_FINISHED_DELAY + 0.5f);
+    }
+    std::string StateName() const {
+        const ADirectorState& state = *Record().State;
+        return Detail::ShortNameOf(typeid(state));
+    }
+    void AddKills(int32_t kills) { playerLookup->Progression().kills += kills; }
+
+    int64_t imp = EnemyKind("Imp");
+};
+
+TEST_F(WaveKindTest, APauseWaveShowsTheWindowAndTheNextWaveFollowsItsContinue) {
+    AddWave<RegularWaveDefinition>(3)->Enemies = {Spawn(imp)};
+    AddWave<WaveDefinitionPause>(0);
+    AddWave<RegularWaveDefinition>(30)->Enemies = {Spawn(imp)};
+    StartBattle();
+    RunSeconds(3);
+    EXPECT_TRUE(IsIn<DirectorPrePauseState>());
+    EXPECT_TRUE(Record().enemiesToSpawn.empty());
+
+    FinishPrePause();
+    ASSERT_TRUE(IsIn<DirectorPauseState>());
+    EXPECT_THAT(hud->wavePauses, ElementsAre(1));
+    EXPECT_EQ(session->pauses, 1);
+    RunSeconds(5);
+    EXPECT_TRUE(IsIn<DirectorPauseState>());
+
+    Await(events->WavePauseResumed());
+    EXPECT_EQ(session->pauses, 0);
+    RunFrames(1);
+    EXPECT_TRUE(IsIn<DirectorRegularState>());
+    EXPECT_EQ(Record().aggregatedWaveIndex, 1);
+    EXPECT_THAT(hud->waveStarts,
+                ElementsAre(std::pair{0, EnemyWaveType::Regular}, std::pair{1, EnemyWaveType::Regular}));
+}
+
+TEST_F(WaveKindTest, AtTheHighestLevelThePauseDoesNotWaitForExperienceThatCannotBeTaken) {
+    const auto table = Make<StageXpDefinition>();
+    table->MaxLevel = 3;
+    table->XpToNextLevel = {10, 20};
+    configuration->XpTable = table;
+    AddWave<RegularWaveDefinition>(3);
+    AddWave<WaveDefinitionPause>(0);
+    AddWave<RegularWaveDefinition>(30);
+    StartBattle();
+    ProgressionStateComponent& progression = playerLookup->Progression();
+    progression.level = 3;
+    progression.xpToAdd = 5;
+    progression.eliteAbilitiesToAdd = 1;
+    RunSeconds(3);
+    FinishPrePause();
+    EXPECT_TRUE(IsIn<DirectorPauseState>());
+}
+
+TEST_F(WaveKindTest, BelowTheHighestLevelPendingExperienceHoldsThePause) {
+    AddWave<RegularWaveDefinition>(3);
+    AddWave<WaveDefinitionPause>(0);
+    AddWave<RegularWaveDefinition>(30);
+    StartBattle();
+    playerLookup->Progression().xpToAdd = 5;
+    RunSeconds(3);
+    FinishPrePause();
+    EXPECT_TRUE(IsIn<DirectorPrePauseState>());
+    playerLookup->Progression().xpToAdd = 0;
+    RunSeconds(DirectorPrePauseState::LOOT_FINISHED_DELAY + 0.1f);
+    EXPECT_TRUE(IsIn<DirectorPauseState>());
+}
+
+TEST_F(WaveKindTest, AKillThemAllWaveEndsOnItsKillsAndTheStretchKeepsItsTarget) {
+    const auto first = AddWave<KillAllWaveDefinition>(0);
+    first->KillAmount = 5;
+    first->Enemies = {Spawn(imp)};
+    first->MinEnemies = 2;
+    first->SpawnSpeed = 1000;
+    const auto second = AddWave<KillAllWaveDefinition>(0);
+    second->KillAmount = 3;
+    second->Enemies = {Spawn(imp)};
+    second->SpawnSpeed = 1000;
+    AddWave<RegularWaveDefinition>(30);
+    StartBattle();
+    ASSERT_TRUE(IsIn<DirectorKillThemAllState>());
+    EXPECT_EQ(Record().totalWantedKills, 8);
+    EXPECT_EQ(Record().aggregatedWaveKillsAmount, 8);
+
+    AddKills(5);
+    RunFrames(1);
+    EXPECT_TRUE(IsIn<DirectorKillThemAllState>());
+    EXPECT_EQ(Record().currentStageWaveIndex, 1);
+    AddKills(3);
+    RunFrames(2);
+    EXPECT_TRUE(IsIn<DirectorRegularState>()) << StateName() << " " << Record().currentStageWaveIndex;
+}
+
+TEST_F(WaveKindTest, AKillThemAllWaveGoesOnSpawningWhenItsEnemiesDiedWithoutCountingAsKills) {
+    const auto wave = AddWave<KillAllWaveDefinition>(0);
+    wave->KillAmount = 2;
+    wave->Enemies = {Spawn(imp)};
+    wave->MinEnemies = 1;
+    wave->SpawnSpeed = 1000;
+    AddWave<RegularWaveDefinition>(30);
+    StartBattle();
+    KillAllEnemies();
+    RunFrames(2);
+    KillAllEnemies();
+    RunFrames(2);
+    EXPECT_GE(director->EnemiesSpawned, 2);
+    EXPECT_FALSE(LivingEnemies().empty());
+
+    AddKills(2);
+    RunFrames(2);
+    EXPECT_TRUE(IsIn<DirectorRegularState>());
+}
+
+TEST_F(WaveKindTest, AfterAHeistTheHeroDiesInAnotherWaveAsAnywhereElse) {
+    AddWave<RegularWaveDefinition>(30);
+    StartBattle();
+    Record().heistBattle = true;
+    Player().Remove<HealthComponent>();
+    RunFrames(1);
+    EXPECT_EQ(hud->playerDeaths, 1);
+    EXPECT_TRUE(director->Paused);
+}
+
+TEST_F(WaveKindTest, AHeistEndsWhenEverySafeIsBroken) {
+    const auto safe = tables.Add<DestructibleDefinition>(900, "Safe");
+    const auto heist = AddWave<HeistWaveDefinition>(60);
+    heist->SafeDefinition = safe->Id;
+    heist->NumberOfSafes = 2;
+    heist->SafeHealthMultiplier = 1;
+    StartBattle();
+    ASSERT_TRUE(IsIn<DirectorHeistState>());
+    // The arena has no heist spots.
+    EXPECT_EQ(TakeErrors().size(), 2u);
+    const auto& safes = manager.GetListFor<DestructibleBehaviourComponent>().EntityIds();
+    ASSERT_EQ(safes.size(), 2u);
+    const Entity firstSafe = manager.GetEntity(safes[0]);
+    const Entity secondSafe = manager.GetEntity(safes[1]);
+    firstSafe.Remove<HealthComponent>();
+    RunFrames(1);
+    EXPECT_TRUE(IsIn<DirectorHeistState>());
+    secondSafe.Remove<HealthComponent>();
+    RunFrames(1);
+    EXPECT_TRUE(IsIn<DirectorPostHeistState>());
+    RunSeconds(1.1f);
+    EXPECT_TRUE(IsIn<DirectorFinalizingState>());
+    FinishPrePause();
+    ASSERT_EQ(hud->gameOvers.size(), 1u);
+    EXPECT_TRUE(hud->gameOvers[0]->Victory);
+}
+
+TEST_F(WaveKindTest, TheGoldRushFollowsTheLastWaveAndEndsWhenTheCapIsReached) {
+    configuration->GoldRushOnEnd = true;
+    configuration->GoldCapPerStage = 50;
+    configuration->GoldRushGoldCap = 100;
+    configuration->GoldRushDropRangeMultiplier = 2;
+    configuration->GoldRushEnemies = Make<StageEnemiesDefinition>();
+    AddWave<RegularWaveDefinition>(3);
+    AddWave<GoldRushWaveDefinition>(60, &configuration->GoldRushEnemies->StageWaves)->Enemies = {Spawn(imp)};
+    StartBattle();
+    playerLookup->Stats()->InteractionRange = 3;
+    RunSeconds(3);
+    EXPECT_TRUE(IsIn<DirectorPrePauseState>());
+    EXPECT_TRUE(Record().eligibleAfterBattle);
+    FinishPrePause();
+    ASSERT_TRUE(IsIn<DirectorPauseState>());
+    Await(events->WavePauseResumed());
+    RunFrames(1);
+    ASSERT_TRUE(IsIn<DirectorGoldRushState>());
+    EXPECT_TRUE(Record().afterBattle);
+    EXPECT_EQ(Record().currentStageWaveIndex, 0);
+    EXPECT_EQ(playerLookup->Progression().remainingGold, 100);
+    EXPECT_EQ(playerLookup->Stats()->InteractionRange, 6);
+    EXPECT_TRUE(Player().Has<GoldRushStateComponent>());
+
+    playerLookup->Progression().remainingGold = 0;
+    RunFrames(1);
+    EXPECT_TRUE(IsIn<DirectorPostGoldRushState>());
+    EXPECT_TRUE(LivingEnemies().empty() || LivingEnemies().front().Has<DyingComponent>());
+    RunSeconds(1.1f);
+    EXPECT_TRUE(IsIn<DirectorFinalizingState>());
+    FinishPrePause();
+    ASSERT_EQ(hud->gameOvers.size(), 1u);
+    EXPECT_TRUE(hud->gameOvers[0]->Victory);
+}
+
+TEST_F(WaveKindTest, ADeadHeroAfterTheGoldRushGoesStraightToTheEndMinigame) {
+    configuration->GoldRushOnEnd = true;
+    configuration->EndMinigameSettings = Make<DummyMinigameSettings>();
+    configuration->GoldRushEnemies = Make<StageEnemiesDefinition>();
+    AddWave<RegularWaveDefinition>(30);
+    AddWave<GoldRushWaveDefinition>(60, &configuration->GoldRushEnemies->StageWaves);
+    StartBattle();
+    Record().afterBattle = true;
+    Player().Remove<HealthComponent>();
+    RunFrames(1);
+    EXPECT_TRUE(IsIn<DirectorPostGoldRushState>());
+    RunSeconds(1.1f);
+    FinishPrePause();
+    EXPECT_TRUE(IsIn<DirectorMinigameState>());
+    ASSERT_EQ(hud->minigames.size(), 1u);
+    EXPECT_TRUE(hud->minigames[0]->Victory);
+    RunSeconds(3);
+    EXPECT_TRUE(IsIn<DirectorMinigameState>());
+    EXPECT_EQ(hud->minigames.size(), 1u);
+}
+
+TEST_F(WaveKindTest, AStageMinigameWaveGivesTheHeroItsHeadStartAndMovesOnAtOnce) {
+    const auto table = Make<StageXpDefinition>();
+    table->XpToNextLevel = {10, 20, 30};
+    configuration->XpTable = table;
+    configuration->GoldCapPerStage = 40;
+    const auto headStart = AddWave<StageMinigameWaveDefinition>(0);
+    headStart->InitialLevel = 2;
+    headStart->InitialEvolutionsCount = 1;
+    headStart->InitialPassivesCount = 3;
+    AddWave<RegularWaveDefinition>(30);
+    StartBattle();
+    EXPECT_TRUE(IsIn<DirectorRegularState>()) << StateName() << " " << Record().currentStageWaveIndex;
+    EXPECT_EQ(Record().currentStageWaveIndex, 1);
+    const ProgressionStateComponent& progression = playerLookup->Progression();
+    EXPECT_EQ(progression.xpToAdd, 30);
+    EXPECT_EQ(progression.evolutionsChoicesToAdd, 1);
+    EXPECT_EQ(progression.passiveAbilitiesToAdd, 3);
+    EXPECT_EQ(configuration->GoldRushGoldCap, 40);
+}
+
+TEST_F(WaveKindTest, AnEndlessListStartsOverWithStrongerEnemies) {
+    configuration->Enemies->Endless = true;
+    configuration->Enemies->EndlessAttackScale = 2;
+    configuration->Enemies->EndlessHealthScale = 3;
+    AddWave<RegularWaveDefinition>(2)->Enemies = {Spawn(imp)};
+    AddWave<RegularWaveDefinition>(2)->Enemies = {Spawn(imp)};
+    StartBattle();
+    RunSeconds(4.1f);
+    EXPECT_TRUE(IsIn<DirectorRegularState>());
+    EXPECT_EQ(Record().currentStageWaveIndex, 0);
+    EXPECT_EQ(Record().additionalAttackMultiplier, 2);
+    EXPECT_EQ(Record().additionalHealthMultiplier, 3);
+    EXPECT_EQ(Record().enemiesToSpawn.size() + LivingEnemies().size(), LivingEnemies().size());
+    EXPECT_EQ(LivingEnemies().back().Get<HealthComponent>().maxHealth, 30);
+}
+
+}  // namespace
+}  // namespace Tarnwick::DirectorTests
