@@ -61,7 +61,7 @@ void MovementSystem::RunMethod(int32_t entityId, MovementComponent& movement, Pl
     // An agent places the units that walk on the mesh.
     if (navigations.Contains(entityId)) return;
     // The physics carries an enemy's body on from here.
-    if (visual->HasPhysics && visual->Rigidbody && Is<EnemyVisualComponent>(visual)) return;
+    if (visual->Rigidbody && Is<EnemyVisualComponent>(visual)) return;
     transform.SetPosition(placement.position);
     transform.SetRotation(TurnedTowards(transform.GetRotation(), placement.orientation, turning));
 }
