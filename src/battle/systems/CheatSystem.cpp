@@ -8,12 +8,14 @@
 #include "framework/core/CommonLocator.h"
 #include "framework/logging/Log.h"
 #include "game_logic/stage/client/StageApi.h"
+#include "platform/assets/Assets.h"
 #include "platform/input/Input.h"
 #include "platform/toolkit/Button.h"
 #include "platform/toolkit/Canvas.h"
 #include "platform/toolkit/Image.h"
 #include "platform/toolkit/Label.h"
 #include "platform/toolkit/RectTransform.h"
+#include "platform/toolkit/Sprite.h"
 
 namespace Tarnwick {
 
@@ -186,7 +188,7 @@ void CheatSystemOverlay::AddButton(const char* text, int row, void (CheatSystemO
     frame->SetPivot({0, 1});
     frame->SetSize(ButtonSize);
     frame->SetAnchoredPosition({0, -ButtonSize.y * static_cast<float>(row)});
-    frame->GetSceneObject()->AddComponent<Image>();
+    frame->GetSceneObject()->AddComponent<Image>()->SetSprite(Assets::Load<Sprite>("Panel"));
     const Ref<Button> button = frame->GetSceneObject()->AddComponent<Button>();
     button->Clicked.Add(this, pressed);
 
