@@ -164,7 +164,8 @@ void LoadingOverlayComponent::TrackOnCompleted(const std::vector<Task<>>& preloa
 Task<> LoadingOverlayComponent::WatchPreload(Task<> task, std::shared_ptr<int32_t> counter, size_t count,
                                              std::shared_ptr<const std::vector<std::string>> texts) {
     // A failed preload counts as finished: the start goes on without that feature's data.
-    co_await Try(task);
+    const auto outcome = co_await Try(task);
+    if (outcome.IsFaulted()) Log::Error(LoggedError(outcome.Error), "A preload failed", "TrackOnCompleted");
     *counter += 1;
     tasksDone += 1;
     if (!texts->empty()) {

@@ -2,6 +2,7 @@
 
 #include <ctime>
 
+#include "app/application/BuildConfig.h"
 #include "app/loading/ConsentManager.h"
 #include "app/loading/LoadingOverlay.h"
 #include "communication/ICommunicationHub.h"
@@ -27,11 +28,13 @@
 #include "game_logic/statistics/client/StatisticsApi.h"
 #include "game_logic/user/client/UserApi.h"
 #include "platform/assets/Asset.h"
+#include "platform/assets/Assets.h"
 #include "platform/device/Device.h"
 #include "platform/scene/FrameLoop.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/services/PlatformServices.h"
 #include "runtime/Settings.h"
+#include "runtime/Text.h"
 #include "runtime/Waits.h"
 #include "services/audio/IAudioManager.h"
 #include "services/test_lab/TestManager.h"
@@ -203,25 +206,79 @@ void LoadingState::Bootstrap() {
     }
 }
 
+namespace {
+
+/// A baked asset's text; none when there is no such asset.
+Task<std::optional<std::string>> LoadBaked(Ref<IAssetManager> assets, std::string name) {
+    if (name.empty() || !Assets::Exists(name)) co_return std::nullopt;
+    const auto asset = co_await assets->LoadAssetAsync<TextAsset>(name);
+    if (!asset) co_return std::nullopt;
+    co_return asset->Text;
+}
+
+Task<std::string> LoadBakedOrFail(Ref<IAssetManager> assets, std::string preferred, std::string fallback) {
+    if (auto text = co_await LoadBaked(assets, preferred)) co_return *std::move(text);
+    if (auto text = co_await LoadBaked(assets, fallback)) co_return *std::move(text);
+    throw InvalidOperationException("There is no baked asset \"" + fallback + "\".");
+}
+
+}  // namespace
+
 Task<VersionState> LoadingState::GetContent() {
-    const auto context = CommonLocator::TryGet<IGameContext>();
-    std::optional<VariantInfo> variant;
+    // The remote configuration would settle the player's segment first; this build has none, so the segment stays as
+    // the context holds it until the server answers.
+    loadingOverlay->SetVariant();
+    const auto context = As<GameContext>(CommonLocator::TryGet<IGameContext>());
+    co_await SetDevelopmentCustomVariant(context);
+
+    const std::optional<std::string> requested = context ? context->SegmentValue() : std::nullopt;
+    VariantInfo variant{.Variant = requested.value_or("")};
+    if (context && context->SegmentExperiment()) variant.Experiment = *context->SegmentExperiment();
     const CheckedVersion checked = co_await versionContentApi->CheckVersionRequest(variant);
+    if (requested != checked.DataVariant) {
+        Log::Warning("Detected DataVariant change - client requested '" + requested.value_or("") +
+                         "', server responded with override '" + checked.DataVariant + "'",
+                     "GetContent");
+    }
+    if (context) context->SetSegment(checked.DataVariant, context->SegmentExperiment());
     loadingOverlay->SetVariant();
     if (checked.State == VersionState::Unsupported) co_return VersionState::Unsupported;
 
+    const std::string underlined = context ? GameContextHelper::GetUnderlinedSegmentOrEmpty(*context) : "";
     const Ref<IAssetManager> assets = assetManager;
-    const BakedDataLoader loader = [assets](std::string assetName) -> Task<std::string> {
-        const auto asset = co_await assets->LoadAssetAsync<TextAsset>(std::move(assetName));
-        if (!asset) throw InvalidOperationException("A baked table is missing.");
-        co_return asset->Text;
+    const BakedDataLoader hashesLoader = [assets, underlined](std::string assetName) {
+        return LoadBakedOrFail(assets, underlined.empty() ? "" : assetName + underlined, assetName);
     };
-    const auto differences =
-        co_await versionContentApi->LoadVersionContent(co_await versionContentApi->PrepareLocalData(loader));
+    LocalDataHashes hashes = co_await versionContentApi->PrepareLocalData(hashesLoader);
+
+    // Tables named for the variant take the place of the base tables, and are read from the variant's assets.
+    const auto variantAssets = std::make_shared<OrderedMap<std::string, std::string>>();
+    if (hashes.Baked && !underlined.empty()) hashes.Baked = RekeyForVariant(*hashes.Baked, underlined, *variantAssets);
+    const BakedDataLoader dataLoader = [assets, variantAssets](std::string assetName) {
+        const std::string* mapped = variantAssets->Find(assetName);
+        return LoadBakedOrFail(assets, mapped ? *mapped : "", assetName);
+    };
+
+    const auto differences = co_await versionContentApi->LoadVersionContent(hashes);
     if (!differences) throw InvalidOperationException("Failed to load local data!");
-    co_await versionContentApi->ApplyVersionContentDifferences(*differences, loader);
+    co_await versionContentApi->ApplyVersionContentDifferences(*differences, dataLoader);
     if (versionContent->IsEmpty()) throw InvalidOperationException("No version content was loaded!");
     co_return VersionState::Current;
+}
+
+Ref<SerializableHashesTable> LoadingState::RekeyForVariant(const SerializableHashesTable& baked,
+                                                           const std::string& underlined,
+                                                           OrderedMap<std::string, std::string>& variantAssets) {
+    OrderedMap<std::string, std::string> rekeyed = baked.Hashes();
+    for (const auto& [table, hash] : baked.Hashes()) {
+        if (table.find(underlined) == std::string::npos) continue;
+        const std::string base = Text::Replace(table, underlined, "");
+        variantAssets.Add(base + "s", base + "s" + underlined);
+        rekeyed.Remove(table);
+        // A base table listed beside its variant is a broken bundle: adding it fails the download.
+        rekeyed.Add(base, hash);
+    }
+    return SerializableHashesTable::FromList(std::move(rekeyed));
 }
 
 Task<> LoadingState::ShowOldVersionDialog() {

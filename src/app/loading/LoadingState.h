@@ -24,6 +24,7 @@ class ITestManager;
 
 namespace Tarnwick {
 
+class GameContext;
 class IUserApi;
 class ITmpUserProfile;
 class IPlayerProfileManager;
@@ -40,6 +41,10 @@ public:
     std::vector<LoadFunction> LoadFuncs() const;
     /// Which connection trouble the player is shown, and whether the internet is checked first.
     static CommunicationStateFilter FilterConnectionState(const CommunicationState& state);
+    /// The baked hashes with the variant's tables in place of their base tables; records which asset holds each.
+    static Ref<SerializableHashesTable> RekeyForVariant(const SerializableHashesTable& baked,
+                                                        const std::string& underlined,
+                                                        OrderedMap<std::string, std::string>& variantAssets);
 
 protected:
     Task<> OnTransitionIn(Ref<TransitionInfo> info) override;
@@ -50,6 +55,8 @@ private:
     Task<> RunStartUp();
     void Bootstrap();
     Task<VersionState> GetContent();
+    /// A development hook for choosing a data variant; it does nothing.
+    static Task<> SetDevelopmentCustomVariant(Ref<GameContext> /*context*/) { return CompletedTask(); }
     Task<> ShowOldVersionDialog();
     /// False when the flow must end.
     Task<bool> LoadUser();

@@ -37,6 +37,10 @@ public:
 
     void ShowDisplayableUrl(std::string url) override;
     bool IsRegistered(std::string_view name) const override { return FindDefinition(name) != nullptr; }
+    /// What this manager itself was given, without the declared displayables; none for a name it was not given.
+    const DisplayableDefinition* FindRegistered(std::string_view name) const {
+        return registry.Find(std::string(name));
+    }
     ViewVortexState State() const override { return state; }
     Ref<IDisplayable> GetDisplayedDisplayable() const override;
     std::string GetDisplayedName() const override;

@@ -1,3 +1,5 @@
+#include <gmock/gmock.h>
+
 #include "app/loading/LoadingOverlay.h"
 #include "app/loading/LoadingState.h"
 #include "app/loading/LoadingView.h"
@@ -43,6 +45,7 @@ TEST_F(LoadingOverlayTest, APreloadCountsWhenItEndsWellOrNot) {
     overlay->TrackOnCompleted(preloads, {"a", "b", "c"});
     StepSeconds(2);
     EXPECT_EQ(overlay->TasksDone(), 4);
+    EXPECT_THAT(TakeErrors(), testing::ElementsAre(testing::HasSubstr("A preload failed")));
     EXPECT_FALSE(done.IsCompleted()) << "The bar waits for the slow preload";
     EXPECT_NEAR(bar->GetFillAmount(), 0.8f, 0.01f);
 
@@ -103,6 +106,18 @@ TEST(LoadingFlow, ConnectionTroubleIsShownOnlyWhenItHoldsUpThePlayer) {
     lost.WaitingRequests = 1;
     EXPECT_EQ(LoadingState::FilterConnectionState(lost),
               (CommunicationStateFilter{Check::CheckInternetConnection, Action::ShowDialog}));
+}
+
+TEST(LoadingFlow, TheVariantsTablesTakeThePlaceOfTheirBaseTables) {
+    OrderedMap<std::string, std::string> assets;
+    const auto baked = SerializableHashesTable::FromList({{"Stage", "1"}, {"Enemy_b", "2"}, {"Drop", "3"}});
+    const auto rekeyed = LoadingState::RekeyForVariant(*baked, "_b", assets);
+    EXPECT_EQ(rekeyed->Hashes(), (OrderedMap<std::string, std::string>{{"Stage", "1"}, {"Drop", "3"}, {"Enemy", "2"}}));
+    EXPECT_EQ(assets, (OrderedMap<std::string, std::string>{{"Enemys", "Enemys_b"}}));
+    EXPECT_EQ(baked->Hashes().size(), 3u) << "The baked table itself is left as it was";
+
+    const auto both = SerializableHashesTable::FromList({{"Enemy", "1"}, {"Enemy_b", "2"}});
+    EXPECT_ANY_THROW(LoadingState::RekeyForVariant(*both, "_b", assets));
 }
 
 TEST(LoadingFlow, TheFirstLanguageAndTheDataVariantComeFromTheirTexts) {

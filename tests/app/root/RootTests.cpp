@@ -2,10 +2,15 @@
 
 #include "app/application/BuildConfig.h"
 #include "app/application/TarnApplication.h"
+#include "app/loading/LoadingState.h"
 #include "app/root/ARoot.h"
+#include "app/root/Root.h"
+#include "app/root/StartupEvent.h"
 #include "platform/device/Preferences.h"
 #include "runtime/TypeInfo.h"
 #include "support/scene/SceneFixture.h"
+#include "ui/navigation/EmptyState.h"
+#include "ui/navigation/ViewVortexManager.h"
 
 namespace Tarnwick {
 namespace {
@@ -159,6 +164,29 @@ TEST_F(RootTest, AReloadLogsAFailingManagerAndReloadsTheRest) {
     EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("Error during execution of RecordingManager::OnReload")));
 }
 
+class MainState final : public EmptyState {};
+class SettingsWindow final : public EmptyState {};
+
+TEST_F(RootTest, EveryScreenOfTheBuildIsRegisteredWithItsKindAndCheckpoint) {
+    RegisterLoading();
+    DeclareScreen<MainState>();
+    DeclareScreen<SettingsWindow>({.IsFirstCheckpoint = true});
+    const auto navigation = SceneObject::Create("Navigation")->AddComponent<ViewVortexManager>();
+    Root::InitializeFiniteStateMachine(*navigation);
+
+    std::vector<std::string> errors = TakeErrors();
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    EXPECT_TRUE(navigation->IsRegistered("LoadingState"));
+    const auto definition = [&](std::string_view name) { return navigation->FindRegistered(name); };
+    ASSERT_TRUE(definition("MainState"));
+    EXPECT_EQ(definition("MainState")->Options.Type, DisplayableType::Screen);
+    EXPECT_TRUE(definition("MainState")->Options.Checkpoint.IsFirstCheckpoint);
+    ASSERT_TRUE(definition("SettingsWindow"));
+    EXPECT_EQ(definition("SettingsWindow")->Options.Type, DisplayableType::Window) << "The table decides the kind";
+    EXPECT_FALSE(definition("SettingsWindow")->Options.Checkpoint.IsFirstCheckpoint);
+    EXPECT_FALSE(definition("ShopState")) << "A screen that the build lacks is left out";
+}
+
 TEST(BuildConfigTest, EnvironmentsResolveToTheirStarters) {
     EXPECT_EQ(BuildConfig::GetStartersUri(ServerEnvironment::Test),
               BuildConfig::GetStartersUri(ServerEnvironment::Dev));
@@ -205,6 +233,19 @@ TEST(BuildConfigTest, TheUserIdIsStoredOnlyWhenItChanges) {
     EXPECT_EQ(Preferences::GetInt(TarnApplication::UserKey, -1), 42);
     TarnApplication::OnGetUser((int64_t{1} << 32) + 7);
     EXPECT_EQ(Preferences::GetInt(TarnApplication::UserKey, -1), 7) << "Only the low 32 bits are kept";
+}
+
+TEST(StartupEventTest, TheEventSaysWhetherAnEarlierStartTriedToSendIt) {
+    Preferences::DeleteAll();
+    const Guid run = Guid::NewGuid();
+    const std::string body = StartupEvent::Body(run, 1);
+    EXPECT_THAT(body, testing::StartsWith(R"({"events":[[")"));
+    EXPECT_THAT(body, HasSubstr(R"(,"System",")" + run.ToString() + R"(","InitializedApp",1,0,0,0,)"));
+    EXPECT_THAT(body, testing::EndsWith(R"(,null,null,null,"1.0.0",1]]})"));
+
+    // With no address configured nothing is posted, and the mark is still set.
+    StartupEvent::SendAppInitializedEventAsync(run).Result();
+    EXPECT_EQ(Preferences::GetInt(StartupEvent::SentKey, 0), 1);
 }
 
 }  // namespace
