@@ -1,7 +1,6 @@
 #include "app/application/TarnApplication.h"
 
 #include "app/application/BuildConfig.h"
-#include "data/version_contents/IVersionContent.h"
 #include "engine/diagnostics/EngineLogCollector.h"
 #include "framework/core/ApplicationContext.h"
 #include "framework/core/Generators.h"
@@ -27,9 +26,8 @@ void TarnApplication::OnPrepare(ApplicationContext& registrations) {
     registrations.RegisterSingleton<ITime, ITime>(
         [] { return Ref<ITime>(InstanceProvider::Get<ITimeSynchronized>()); });
     registrations.RegisterSingleton<ITimeSynchronized, SafeTimeSynchronized>();
-    // The root replaces it with the version-content client. Until then it yields none: resolving the registry's own
-    // entry from within its creator would never end.
-    registrations.RegisterSingleton<IVersionContent, IVersionContent>([] { return Ref<IVersionContent>(); });
+    // IVersionContent is left to the root, which registers the version-content client as it: a placeholder entry
+    // here could only resolve to itself, and a lookup before the client exists finds none.
 }
 
 Task<> TarnApplication::OnInitializeAsync() {

@@ -75,7 +75,7 @@ TEST_F(Boot, AFailureWhileLoadingShowsTheErrorDialogWhoseButtonQuits) {
     Step(3);
     ASSERT_TRUE(CommonLocator::TryGet<IAccountManager>());
     ASSERT_FALSE(CommonLocator::TryGet<IVersionContentApi>()) << "The client APIs wait for the intro";
-    EXPECT_FALSE(CommonLocator::TryGet<IVersionContent>()) << "Until the client replaces it, the entry yields none";
+    EXPECT_FALSE(CommonLocator::TryGet<IVersionContent>()) << "Until the client is registered, a lookup finds none";
     CommonLocator::Register<IAccountManager>(Ref<IAccountManager>(Make<UnreadableAccount>()));
     intro->IsActive = false;
     ASSERT_TRUE(StepUntil([] { return static_cast<bool>(ErrorDialog()); }, 10));
