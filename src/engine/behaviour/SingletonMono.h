@@ -79,12 +79,12 @@ protected:
     /// When the object is created.
     virtual void SingletonMonoInit() {}
     /// When it is destroyed, after the quitting mark is set.
-    virtual void OnSingletonDestroyed() {}
+    virtual void OnDestroy() {}
 
     void OnCreated() final { SingletonMonoInit(); }
     void OnDestroyed() final {
         applicationIsQuitting = true;
-        OnSingletonDestroyed();
+        OnDestroy();
     }
 
 private:

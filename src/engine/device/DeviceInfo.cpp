@@ -70,7 +70,7 @@ JavaValue Invoke(const std::string& className, const std::string& methodName, co
 }
 
 /// The query between the first and the second "?", URL-decoded; a pair without exactly one "=" is skipped.
-std::optional<std::map<std::string, std::string>> ParseQuery(const std::string& address) {
+std::optional<std::map<std::string, std::string>> GetURLParams(const std::string& address) {
     const std::vector<std::string> pieces = Text::Split(address, '?');
     if (pieces.size() < 2) return std::nullopt;
     std::map<std::string, std::string> table;
@@ -227,7 +227,7 @@ DateTime MarnipexPluginWrapper::GetFrameStart() {
     const std::string address = AbsoluteURL();
     if (address.empty()) return DateTime::MinValue;
     try {
-        const auto query = ParseQuery(address);
+        const auto query = GetURLParams(address);
         if (!query) return DateTime::UtcNow();
         const auto found = query->find("frameStart");
         const int64_t milliseconds = found == query->end() ? 0 : std::stoll(found->second);
@@ -282,7 +282,7 @@ std::map<std::string, std::string> DeviceInfo::URLParameters() const {
     const auto dispatcher = InstanceProvider::Get<IDispatcher>();
     // Shared, as a call that gives up after its wait still runs later.
     const auto table = std::make_shared<std::optional<std::map<std::string, std::string>>>();
-    dispatcher->MainThreadExecute([table] { *table = ParseQuery(AbsoluteURL()); });
+    dispatcher->MainThreadExecute([table] { *table = GetURLParams(AbsoluteURL()); });
     return table->value_or(std::map<std::string, std::string>{});
 }
 

@@ -39,16 +39,10 @@ std::optional<TaskCompletionSource<NativeAlertDialog::Result>>& DisplayDialogTas
 /// The three handlers, made once and shared by all dialogs. Each completes whatever dialog is open at the press.
 Ref<Platform::JavaObject> ButtonHandler(ButtonType button) {
     static const auto make = [](ButtonType type, std::string line) -> Ref<Platform::JavaObject> {
-        return Make<Callback>("android.content.DialogInterface$OnClickListener",
-                              [type, line](const std::string& method, const std::vector<JavaValue>&) {
-                                  if (method != "onClick") return;
-                                  InstanceProvider::Get<IDispatcher>()->MainThreadExecute([type, line] {
-                                      Console::Log(line);
-                                      if (const auto& open = DisplayDialogTask()) {
-                                          open->TrySetResult(NativeAlertDialog::Result(type));
-                                      }
-                                  });
-                              });
+        return Make<NativeAlertDialog::NativeDialogCallback>([type, line] {
+            Console::Log(line);
+            if (const auto& open = DisplayDialogTask()) open->TrySetResult(NativeAlertDialog::Result(type));
+        });
     };
     static const Ref<Platform::JavaObject> positive = make(ButtonType::Positive, "OK/Yes Button pressed");
     static const Ref<Platform::JavaObject> negative = make(ButtonType::Negative, "No Button pressed");
@@ -130,36 +124,69 @@ Task<NativeAlertDialog::Result> NativeAlertDialog::ShowNativeDialogAsync(DialogP
     co_return co_await answered;
 }
 
+NativeAlertDialog::NativeDialogCallback::NativeDialogCallback(std::function<void()> callback)
+    : JavaProxy("android.content.DialogInterface$OnClickListener"), callback(std::move(callback)) {}
+
+JavaValue NativeAlertDialog::NativeDialogCallback::Invoke(const std::string& method, const std::vector<JavaValue>&) {
+    if (method == "onClick") {
+        InstanceProvider::Get<IDispatcher>()->MainThreadExecute([handler = callback] {
+            if (handler) handler();
+        });
+    }
+    return {};
+}
+
+AppLifecycleManager::AndroidCallback::AndroidCallback(std::function<void()> suspend,
+                                                      std::function<void(TimeSpan)> resume,
+                                                      std::function<void(std::string)> exit)
+    : JavaProxy("com.quorvel.AppLifecycleCallback"),
+      Suspend(std::move(suspend)),
+      Resume(std::move(resume)),
+      Exit(std::move(exit)) {}
+
+JavaValue AppLifecycleManager::AndroidCallback::Invoke(const std::string& method, const std::vector<JavaValue>& args) {
+    if (method == "OnSuspend") {
+        OnSuspend();
+    } else if (method == "OnResume") {
+        OnResume();
+    } else if (method == "OnExit") {
+        const auto* message = args.empty() ? nullptr : std::get_if<std::string>(&args[0]);
+        OnExit(message ? *message : std::string());
+    }
+    return {};
+}
+
+void AppLifecycleManager::AndroidCallback::OnSuspend() {
+    Console::Log("NativeAppLifecycleManager OnSuspend");
+    lastSuspendTime = SafeTime::UtcNow();
+    if (!Suspend) throw NullReferenceException();
+    Suspend();
+    // The application follows a second later, without holding up the caller.
+    [](int delayMs) -> Task<> {
+        co_await TimerDelayMs(delayMs);
+        if (const auto application = ApplicationManager::Main()) application->Suspend();
+    }(SuspendDelayMs)
+                           .Forget();
+}
+
+void AppLifecycleManager::AndroidCallback::OnResume() {
+    Console::Log("NativeAppLifecycleManager OnResume");
+    const TimeSpan span = SafeTime::UtcNow() - lastSuspendTime;
+    if (const auto application = ApplicationManager::Main()) application->Resume();
+    if (!Resume) throw NullReferenceException();
+    Resume(span);
+}
+
+void AppLifecycleManager::AndroidCallback::OnExit(const std::string& message) {
+    Console::Log("NativeAppLifecycleManager OnExit");
+    if (!Exit) throw NullReferenceException();
+    Exit(message);
+}
+
 void AppLifecycleManager::Attach(std::function<void()> suspend, std::function<void(TimeSpan)> resume,
                                  std::function<void(std::string)> exit) {
-    struct Shared {
-        DateTime lastSuspendTime = DateTime::MinValue;
-    };
-    const auto shared = std::make_shared<Shared>();
     const Ref<Platform::JavaObject> callback =
-        Make<Callback>("com.quorvel.AppLifecycleCallback",
-                       [shared, suspend, resume, exit](const std::string& method, const std::vector<JavaValue>& args) {
-                           if (method == "OnSuspend") {
-                               Console::Log("NativeAppLifecycleManager OnSuspend");
-                               shared->lastSuspendTime = SafeTime::UtcNow();
-                               suspend();
-                               // The application follows a second later, without holding up the caller.
-                               [](int delayMs) -> Task<> {
-                                   co_await TimerDelayMs(delayMs);
-                                   if (const auto application = ApplicationManager::Main()) application->Suspend();
-                               }(SuspendDelayMs)
-                                                      .Forget();
-                           } else if (method == "OnResume") {
-                               Console::Log("NativeAppLifecycleManager OnResume");
-                               const TimeSpan span = SafeTime::UtcNow() - shared->lastSuspendTime;
-                               if (const auto application = ApplicationManager::Main()) application->Resume();
-                               resume(span);
-                           } else if (method == "OnExit") {
-                               Console::Log("NativeAppLifecycleManager OnExit");
-                               const auto* message = args.empty() ? nullptr : std::get_if<std::string>(&args[0]);
-                               exit(message ? *message : std::string());
-                           }
-                       });
+        Make<AndroidCallback>(std::move(suspend), std::move(resume), std::move(exit));
     const Ref<Platform::IJavaBridge> bridge = Platform::JavaBridge();
     const JavaValue activity = bridge->CallStatic("com.quorvel.QVEnginePlayerActivity", "getInstance", {});
     bridge->Call(std::get<Ref<Platform::JavaObject>>(activity), "init", {callback, Device::UniqueId(), std::string()});

@@ -102,6 +102,16 @@ public:
     /// Moves to the main thread, has the phone build the dialog on its interface thread, and ends with the button
     /// pressed. One dialog at a time.
     static Task<Result> ShowNativeDialogAsync(DialogParams parameters);
+
+    /// A button's listener: the phone calls it on its interface thread, which waits while the main thread runs
+    /// `callback`.
+    class NativeDialogCallback final : public Platform::JavaProxy {
+    public:
+        explicit NativeDialogCallback(std::function<void()> callback);
+        Platform::JavaValue Invoke(const std::string& method, const std::vector<Platform::JavaValue>& args) override;
+
+        std::function<void()> callback;
+    };
 };
 
 class AppLifecycleManager final {
@@ -112,6 +122,24 @@ public:
                        std::function<void(std::string)> exit);
 
     static constexpr int SuspendDelayMs = 1000;
+
+    /// What the phone's activity calls when the application is suspended, resumed or ends.
+    class AndroidCallback final : public Platform::JavaProxy {
+    public:
+        AndroidCallback(std::function<void()> suspend, std::function<void(TimeSpan)> resume,
+                        std::function<void(std::string)> exit);
+        Platform::JavaValue Invoke(const std::string& method, const std::vector<Platform::JavaValue>& args) override;
+
+        DateTime lastSuspendTime = DateTime::MinValue;
+        std::function<void()> Suspend;
+        std::function<void(TimeSpan)> Resume;
+        std::function<void(std::string)> Exit;
+
+    private:
+        void OnSuspend();
+        void OnResume();
+        void OnExit(const std::string& message);
+    };
 };
 
 }  // namespace Quorvel

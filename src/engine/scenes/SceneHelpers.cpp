@@ -148,8 +148,8 @@ namespace EngineText {
 
 std::string Color(std::string_view text, std::string_view color, bool bold) {
     if (text.empty() || color.empty()) return std::string(text);
-    const std::string inner = bold ? "<b>" + std::string(text) + "</b>" : std::string(text);
-    return "<color=" + std::string(color) + ">" + inner + "</color>";
+    const std::string open = "<color=" + std::string(color) + ">";
+    return bold ? open + "<b>" + std::string(text) + "</b></color>" : open + std::string(text) + "</color>";
 }
 
 std::string Format(DateTime time) {

@@ -13,7 +13,6 @@ namespace Quorvel {
 namespace {
 
 constexpr size_t InitialCapacity = 32;
-constexpr size_t ActivityThreshold = 10;
 constexpr LogSite DispatcherSite(const char* member) {
     return {member, "Runtime/Threading/Dispatcher"};
 }
@@ -37,7 +36,7 @@ Dispatcher::Activity Begin(std::string_view name) {
 
 }  // namespace
 
-struct Dispatcher::Item {
+struct Dispatcher::DispatchAction {
     std::function<void()> Handler;
     bool IsWaited = false;
     std::string Stack;
@@ -66,7 +65,6 @@ struct Dispatcher::Item {
 Dispatcher::Dispatcher() {
     qAction.reserve(InitialCapacity);
     qFunc.reserve(InitialCapacity);
-    activities.reserve(ActivityThreshold + 1);
     if (const auto pump = RuntimeDispatcher::Instance()) pump->Add(this);
 }
 
@@ -78,7 +76,7 @@ bool Dispatcher::IsMainThread() const {
     return RuntimeDispatcher::IsMainThread();
 }
 
-void Dispatcher::Queue(std::vector<std::shared_ptr<Item>>& queue, std::shared_ptr<Item> item) {
+void Dispatcher::Queue(std::vector<std::shared_ptr<DispatchAction>>& queue, std::shared_ptr<DispatchAction> item) {
     item->Stack = ExceptionExtensions::GetStackTrace(2);
     const std::lock_guard lock(syncRoot);
     queue.push_back(std::move(item));
@@ -89,7 +87,7 @@ void Dispatcher::MainThreadEnqueue(std::function<void()> action) {
         return Log::Error("Dispatcher.MainThreadEnqueue", "MainThreadEnqueue with null action", {},
                           DispatcherSite("MainThreadEnqueue"));
     }
-    auto item = std::make_shared<Item>();
+    auto item = std::make_shared<DispatchAction>();
     item->Handler = std::move(action);
     Queue(qAction, std::move(item));
 }
@@ -100,10 +98,10 @@ void Dispatcher::RunNow(const std::function<void()>& work) {
         work();
     } catch (const std::exception& error) {
         Log::Error(error, {}, {}, {}, DispatcherSite("MainThreadExecute"));
-        RecordActivity(std::move(activity));
+        logger.Enqueue(std::move(activity));
         throw;
     }
-    RecordActivity(std::move(activity));
+    logger.Enqueue(std::move(activity));
 }
 
 void Dispatcher::MainThreadExecute(std::function<void()> action) {
@@ -115,7 +113,7 @@ void Dispatcher::MainThreadExecute(std::function<void()> action) {
 
     Log::DebugConditional("MainThread", "Dispatcher.MainThreadExecute", "Executing action on main thread..", {},
                           DispatcherSite("MainThreadExecute"));
-    auto item = std::make_shared<Item>();
+    auto item = std::make_shared<DispatchAction>();
     item->Handler = std::move(action);
     item->IsWaited = true;
     Queue(qAction, item);
@@ -129,7 +127,7 @@ void Dispatcher::MainThreadExecute(std::function<void()> action) {
 
 void Dispatcher::MainThreadExecuteUnbounded(std::function<void()> function) {
     if (IsMainThread()) return RunNow(function);
-    auto item = std::make_shared<Item>();
+    auto item = std::make_shared<DispatchAction>();
     item->Handler = std::move(function);
     item->IsWaited = true;
     Queue(qFunc, item);
@@ -141,7 +139,7 @@ void Dispatcher::MainThreadExecuteAsync(const AsyncActionDelegate&) {
     throw NotImplementedException();
 }
 
-void Dispatcher::Run(Item& item, bool isFunction) {
+void Dispatcher::Run(DispatchAction& item, bool isFunction) {
     Activity activity = Begin(isFunction ? "MainThreadExecute" : "MainThreadEnqueue");
     try {
         item.Handler();
@@ -151,7 +149,7 @@ void Dispatcher::Run(Item& item, bool isFunction) {
         item.Ex = std::current_exception();
     }
     item.Set();
-    RecordActivity(std::move(activity));
+    logger.Enqueue(std::move(activity));
 }
 
 void Dispatcher::Dispatch() {
@@ -180,18 +178,17 @@ void Dispatcher::Dispatch() {
     }
 }
 
-void Dispatcher::RecordActivity(Activity activity) {
+void Dispatcher::ActivityLogger::Enqueue(Activity activity) {
     activity.duration = DateTime::UtcNow() - activity.started;
-    const std::lock_guard lock(activityMutex);
-    activities.push_back(std::move(activity));
-    if (activities.size() > ActivityThreshold) {
-        activities.erase(activities.begin(), activities.end() - ActivityThreshold);
-    }
+    const std::lock_guard lock(mutex);
+    if (list.capacity() == 0) list.reserve(THRESHOLD + 1);
+    list.push_back(std::move(activity));
+    if (list.size() > THRESHOLD) list.erase(list.begin(), list.end() - THRESHOLD);
 }
 
-std::vector<Dispatcher::Activity> Dispatcher::LastActivities() const {
-    const std::lock_guard lock(activityMutex);
-    return activities;
+std::vector<Dispatcher::Activity> Dispatcher::ActivityLogger::GetLast() const {
+    const std::lock_guard lock(mutex);
+    return list;
 }
 
 std::string Dispatcher::ToJson(const std::vector<Activity>& list) {
@@ -227,7 +224,7 @@ void RuntimeDispatcher::OnUpdate() {
     for (Dispatcher* dispatcher : std::vector(dispatchers)) dispatcher->Dispatch();
 }
 
-void RuntimeDispatcher::OnSingletonDestroyed() {
+void RuntimeDispatcher::OnDestroy() {
     dispatchers.clear();
 }
 
@@ -276,8 +273,9 @@ Task<> DispatcherOptimised::Execute(std::function<void()> action) {
     Wrap(action);
 }
 
-void DispatcherOptimised::MainThreadEnqueue(std::function<void()> action) {
+void DispatcherOptimised::Equeue(std::function<void()> action) {
     CheckInit();
+    if (IsTargetThread()) return action();
     MainThread::Post([action = std::move(action)] {
         try {
             Wrap(action);

@@ -43,8 +43,23 @@ public:
     /// A JSON array of records with "name" and "duration".
     static std::string ToJson(const std::vector<Activity>& activities);
 
+    /// The record of the last ten executed items.
+    class ActivityLogger {
+    public:
+        static constexpr size_t THRESHOLD = 10;
+
+        /// Finishes the record and keeps it, dropping the oldest beyond ten.
+        void Enqueue(Activity activity);
+        /// Oldest first.
+        std::vector<Activity> GetLast() const;
+
+    private:
+        mutable std::mutex mutex;
+        std::vector<Activity> list;
+    };
+
     /// The last ten executed items, oldest first.
-    std::vector<Activity> LastActivities() const;
+    std::vector<Activity> LastActivities() const { return logger.GetLast(); }
 
     /// The per-frame pass. Only the pump calls it.
     void Dispatch();
@@ -52,21 +67,18 @@ public:
     static constexpr int BlockingTimeoutMs = 2000;
 
 private:
-    struct Item;
+    struct DispatchAction;
 
-    void Queue(std::vector<std::shared_ptr<Item>>& queue, std::shared_ptr<Item> item);
+    void Queue(std::vector<std::shared_ptr<DispatchAction>>& queue, std::shared_ptr<DispatchAction> item);
     void RunNow(const std::function<void()>& work);
-    void Run(Item& item, bool isFunction);
-    void RecordActivity(Activity activity);
+    void Run(DispatchAction& item, bool isFunction);
 
     std::mutex syncRoot;
-    std::vector<std::shared_ptr<Item>> qAction;
-    std::vector<std::shared_ptr<Item>> qFunc;
-    std::deque<std::shared_ptr<Item>> qActionLocal;
-    std::deque<std::shared_ptr<Item>> qFuncLocal;
-
-    mutable std::mutex activityMutex;
-    std::vector<Activity> activities;
+    std::vector<std::shared_ptr<DispatchAction>> qAction;
+    std::vector<std::shared_ptr<DispatchAction>> qFunc;
+    std::deque<std::shared_ptr<DispatchAction>> qActionLocal;
+    std::deque<std::shared_ptr<DispatchAction>> qFuncLocal;
+    ActivityLogger logger;
 };
 
 /// Pumps every dispatcher once a frame and knows the main thread: the thread that created it.
@@ -80,7 +92,7 @@ public:
 protected:
     void SingletonMonoInit() override;
     void OnUpdate() override;
-    void OnSingletonDestroyed() override;
+    void OnDestroy() override;
 
 private:
     std::vector<Dispatcher*> dispatchers;
@@ -95,7 +107,9 @@ public:
     static bool IsTargetThread();
 
     bool IsMainThread() const override { return IsTargetThread(); }
-    void MainThreadEnqueue(std::function<void()> action) override;
+    /// Runs at once on the main thread, its error reaching the caller; elsewhere queues it there.
+    void Equeue(std::function<void()> action);
+    void MainThreadEnqueue(std::function<void()> action) override { Equeue(std::move(action)); }
     /// Waits with no time limit.
     void MainThreadExecuteUnbounded(std::function<void()> action) override;
     void MainThreadExecute(std::function<void()> action) override { MainThreadExecuteUnbounded(std::move(action)); }
