@@ -2,6 +2,7 @@
 
 #include "battle/hud/FloatingNumbers.h"
 #include "battle/hud/HealthBar.h"
+#include "battle/hud/JoystickSettingsComponent.h"
 #include "battle/hud/ObjectivesOverrideUIModule.h"
 #include "battle/hud/SetDisplays.h"
 #include "runtime/TypeInfo.h"
@@ -12,7 +13,8 @@ void RegisterBattleHud() {
     RegisterTypes<HealthBar, DamageFadeOut, HealFadeOut>();
     RegisterTypes<AUIBattleModule::SpriteOverride, AUIBattleModule::TextColorOverride, AUIBattleModule,
                   GoldRushOverrideUIModule, SafeSliderVisual, HeistOverrideUIModule, KillThemAllOverrideUIModule,
-                  MessageOverrideUIModule, ObjectiveSliderVisual, ObjectiveDropVisual, ObjectivesOverrideUIModule>();
+                  MessageOverrideUIModule, ObjectiveSliderVisual, ObjectiveDropVisual, ObjectivesOverrideUIModule,
+                  JoystickSettingsComponent>();
     RegisterTypes<BloodedStateDisplay, GrimCollectionStackDisplay, ShadowStateDisplay>();
 }
 

@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include "battle/hud/JoystickSettingsComponent.h"
+#include "battle/hud/Module.h"
+#include "battle/hud/WaveOverrideModules.h"
+#include "platform/device/Preferences.h"
+#include "platform/toolkit/Controls.h"
+#include "platform/toolkit/Label.h"
+#include "support/toolkit/InterfaceTest.h"
+
+namespace Tarnwick {
+namespace {
+
+class HudModuleTest : public InterfaceTest {
+protected:
+    HudModuleTest() { RegisterBattleHud(); }
+};
+
+TEST_F(HudModuleTest, TheJoystickRowShowsTheStoredModeAndStoresTheNewOne) {
+    const auto row = ShowYaml(R"(
+Joystick:
+  JoystickSettingsComponent: {joystickSelector: Modes}
+  /Modes(Dropdown): {options: [Fixed, Floating, Draggable]}
+)")
+                         ->GetComponent<JoystickSettingsComponent>();
+    std::vector<int32_t> told;
+    row->InitializeComponent({[&](int32_t mode) { told.push_back(mode); }});
+    const auto selector = Find<Dropdown>("Modes");
+    EXPECT_EQ(selector->GetValue(), JoystickSettingsComponent::DEFAULT_MODE);
+    EXPECT_TRUE(told.empty());
+
+    selector->SetValue(0);
+    EXPECT_EQ(told, std::vector<int32_t>{0});
+    EXPECT_EQ(Preferences::GetInt(JoystickSettingsComponent::JOYSTICK_MODE_KEY, 2), 0);
+    row->InitializeComponent({});
+    EXPECT_EQ(selector->GetValue(), 0);
+
+    row->OnClear();
+    selector->SetValue(1);
+    EXPECT_EQ(Preferences::GetInt(JoystickSettingsComponent::JOYSTICK_MODE_KEY, 2), 0);
+}
+
+TEST_F(HudModuleTest, TheGoldBarSkipsAnUnchangedShareAndNeverShowsEmpty) {
+    const auto module = ShowYaml(R"(
+Gold:
+  GoldRushOverrideUIModule: {goldSlider: Bar, goldSliderText: Share, goldWaveElapsedTimeValue: Time}
+  /Bar(Slider): {}
+  /Share(Text): {}
+  /Time(Text): {}
+)")
+                            ->GetComponent<GoldRushOverrideUIModule>();
+    const auto bar = Find<Slider>("Bar");
+    const auto share = Find<Label>("Share");
+    module->UpdateGoldProgress(0, true);
+    EXPECT_FLOAT_EQ(bar->GetValue(), 0.05f);
+    EXPECT_EQ(share->GetText(), "0%");
+    module->UpdateGoldProgress(0.999f, false);
+    EXPECT_EQ(share->GetText(), "99%");
+    bar->SetValue(0.3f);
+    module->UpdateGoldProgress(0.999f, false);
+    EXPECT_FLOAT_EQ(bar->GetValue(), 0.3f);
+
+    module->UpdateTime(61.9f);
+    EXPECT_EQ(Find<Label>("Time")->GetText(), "01:01");
+    module->UpdateTime(3600);
+    EXPECT_EQ(Find<Label>("Time")->GetText(), "60:00");
+}
+
+TEST_F(HudModuleTest, AShownModuleTakesOverTheFrameOnceAndGivesItBack) {
+    const auto module = ShowYaml(R"(
+Frame:
+  /Kills:
+    KillThemAllOverrideUIModule: {waveCounter: Counter, objectsToHide: [../Timer], objectsToShow: [../Extra]}
+    /Counter(Text): {}
+  /Timer: {}
+  /Extra: {active: false}
+)")
+                            ->FindInChildren<KillThemAllOverrideUIModule>();
+    const auto timer = Find<Transform>("Timer")->GetSceneObject();
+    const auto extra = Find<Transform>("Extra")->GetSceneObject();
+    module->Show(false);
+    EXPECT_TRUE(timer->IsActiveSelf());
+    module->Show(true);
+    module->Show(true);
+    EXPECT_FALSE(timer->IsActiveSelf());
+    EXPECT_TRUE(extra->IsActiveSelf());
+    module->Show(false);
+    EXPECT_TRUE(timer->IsActiveSelf());
+    EXPECT_FALSE(extra->IsActiveSelf());
+
+    Await(module->NextWave(3));
+    EXPECT_EQ(Find<Label>("Counter")->GetText(), "Wave 3");
+}
+
+}  // namespace
+}  // namespace Tarnwick
