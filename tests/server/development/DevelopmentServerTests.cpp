@@ -27,6 +27,7 @@
 #include "game_logic/statistics/Module.h"
 #include "game_logic/user/Module.h"
 #include "game_logic/user/client/UserApi.h"
+#include "game_logic/user/server/UserService.h"
 #include "game_logic/user/shared/UserInitialDefinition.h"
 #include "runtime/Files.h"
 #include "runtime/Json.h"
@@ -317,6 +318,39 @@ TEST_F(DevelopmentServer, StageRulesRefuseWhatWouldMintRewards) {
     EXPECT_FALSE(Send(DOUBLE_REWARD)->HasError());
     EXPECT_EQ(GoldOnClient(), 95 + 2 * 14);
     EXPECT_EQ(Send(DOUBLE_REWARD)->Error, "Rewards already doubled");
+}
+
+TEST_F(DevelopmentServer, DeletingAUserIsRefusedAndKeepsIt) {
+    ASSERT_TRUE(OpenGame().isOk);
+    ASSERT_TRUE(GetUser()->User);
+    EXPECT_TRUE(Send(UserServiceConstants::DELETE_USER)->HasError());
+    EXPECT_EQ(GetUser()->User->Id, 1);
+    EXPECT_EQ(Stored<User>("UserTable").size(), 1);
+}
+
+TEST(UserInitialDefinitions, AreChosenInProportionToTheirWeights) {
+    const auto setUps = [](std::vector<int32_t> weights) {
+        std::vector<Ref<IUserInitialDefinition>> definitions;
+        for (const int32_t weight : weights) {
+            definitions.push_back(Make<UserInitialDefinition>());
+            definitions.back()->Id = std::ssize(definitions);
+            definitions.back()->Weight = weight;
+        }
+        return definitions;
+    };
+    const auto chosen = [](const std::vector<Ref<IUserInitialDefinition>>& definitions, int32_t draw) {
+        const auto definition = UserService::ChooseByWeight(definitions, draw);
+        return definition ? definition->Id : 0;
+    };
+    const auto oneNoneThree = setUps({1, 0, 3});
+    EXPECT_EQ(UserService::TotalWeight(oneNoneThree), 4);
+    EXPECT_EQ(chosen(oneNoneThree, 0), 1);
+    for (const int32_t draw : {1, 2, 3}) EXPECT_EQ(chosen(oneNoneThree, draw), 3) << draw;
+    const auto twoTwo = setUps({2, 2});
+    EXPECT_EQ(chosen(twoTwo, 1), 1);
+    EXPECT_EQ(chosen(twoTwo, 2), 2);
+    EXPECT_EQ(chosen(setUps({0, -5}), 0), 0) << "Nothing of positive weight";
+    EXPECT_EQ(UserService::TotalWeight(setUps({-5, 2})), 2) << "A negative weight counts as none";
 }
 
 TEST_F(DevelopmentServer, ListsTheRunningVersionOnce) {
