@@ -3,7 +3,6 @@
 #include "battle/behaviours/Module.h"
 #include "battle/behaviours/generators/ExplosionGenerators.h"
 #include "battle/combat/DropResolver.h"
-#include "battle/factories/EntityFactory.h"
 #include "battle/factories/GamePoolManager.h"
 #include "battle/model/ConversionFactory.h"
 #include "battle/model/StatsCache.h"
@@ -64,7 +63,9 @@ CombatFixture::CombatFixture() {
     RegisterBehaviourConversions(registry);
     registry.CreateAndRegister<IDropRecovery>();
     registry.CreateAndRegister<IStatsCache>();
-    registry.CreateAndRegister<IEntityFactory, EntityFactory>();
+    factory = Make<RecordingFactory>(manager);
+    registry.Register<IEntityFactory>(factory);
+    dropResolver = registry.CreateAndRegister<IDropResolver>();
     director = manager.CreateEntity().Add(Make<GameDirectorStateComponent>());
     directorLookup->SetActiveGameDirector(director);
     Ref<IAnimationStateChangeQueue> animations;

@@ -5,6 +5,8 @@
 #include <deque>
 
 #include "BattleFixture.h"
+#include "RecordingFactory.h"
+#include "battle/combat/DropResolver.h"
 #include "battle/behaviours/reactions/Reactions.h"
 #include "battle/combat/HitResolver.h"
 #include "battle/combat/StatusManager.h"
@@ -76,6 +78,8 @@ protected:
     Ref<StatusManager> statusManager;
     Ref<HitResolver> hitResolver;
     Ref<GameDirectorLookup> directorLookup;
+    Ref<RecordingFactory> factory;
+    Ref<DropResolver> dropResolver;
     Entity director;
     std::vector<std::string> reactionLog;
 };
