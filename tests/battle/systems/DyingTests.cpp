@@ -1,0 +1,133 @@
+#include "CombatFixture.h"
+#include "battle/systems/DyingSystem.h"
+
+namespace Tarnwick::BattleTests {
+namespace {
+
+class Dying : public CombatFixture {
+protected:
+    Dying() {
+        AddSystem<StatusSystem>().RegisterStandardStatuses();
+        AddSystem<DyingSystem>();
+        player = SpawnPlayer({0, 0, -10});
+        player.Add(Make<DropPoolsStateComponent>());
+        player.Add(ProgressionStateComponent{});
+        directorLookup->State().enemyCount = 5;
+    }
+
+    Entity DeadEnemy(float bodyTime, Entity killer) {
+        const Entity enemy = SpawnEnemy({});
+        enemy.Remove<HealthComponent>();
+        enemy.Add(DyingComponent{bodyTime, killer, true});
+        enemy.Get<EnemyBehaviourComponent>().stats->Drops = {DropItemStats{}};
+        enemy.Get<EnemyBehaviourComponent>().stats->Drops[0].Chance = 100;
+        enemy.Get<EnemyBehaviourComponent>().stats->Drops[0].DropType = DropType::HealthDrop;
+        return enemy;
+    }
+
+    Entity player;
+};
+
+TEST_F(Dying, DeathStartsOnceAndEndsWithReactionsLootAndDeletion) {
+    const Entity killer = SpawnMinion({1, 0, 0}, MinionKind());
+    const Entity enemy = DeadEnemy(0.25f, killer);
+    React(enemy, &IUnitReactions::ReactionsOnDeathStart, "started");
+    React(enemy, &IUnitReactions::ReactionsOnDeath, "death");
+    React(killer, &IUnitReactions::ReactionsOnKill, "kill");
+    Step(0.1f);
+    Step(0.1f);
+    EXPECT_THAT(reactionLog, ElementsAre(fmt::format("started {} {}", enemy.id, killer.id)));
+    EXPECT_THAT(factory->Calls, IsEmpty());
+
+    Step(0.1f);
+    EXPECT_THAT(reactionLog,
+                ElementsAre(fmt::format("started {} {}", enemy.id, killer.id),
+                            fmt::format("death {} {}", enemy.id, killer.id), fmt::format("kill {}", killer.id)));
+    EXPECT_THAT(factory->Calls, ElementsAre("drop 2 0"));
+    EXPECT_TRUE(enemy.Has<DestroyedComponent>());
+    EXPECT_EQ(directorLookup->State().enemyCount, 4);
+}
+
+TEST_F(Dying, ADeathWithoutAKillerRaisesNoKill) {
+    const Entity bystander = SpawnMinion({1, 0, 0}, MinionKind());
+    React(bystander, &IUnitReactions::ReactionsOnKill, "kill");
+    DeadEnemy(0, Entity::None);
+    Step();
+    EXPECT_THAT(reactionLog, IsEmpty());
+}
+
+TEST_F(Dying, AClaimedTargetKilledByAnotherRaisesTheKillOfBoth) {
+    const Entity claimant = SpawnMinion({1, 0, 0}, MinionKind());
+    const Entity killer = SpawnMinion({2, 0, 0}, MinionKind());
+    React(claimant, &IUnitReactions::ReactionsOnKill, "claimant");
+    React(killer, &IUnitReactions::ReactionsOnKill, "killer");
+    DeadEnemy(0, killer).Add(ExclusiveTargetComponent{claimant});
+    Step();
+    EXPECT_THAT(reactionLog, ElementsAre(fmt::format("killer {}", killer.id), fmt::format("claimant {}", claimant.id)));
+}
+
+TEST_F(Dying, ACurseGoesOffOnTheDyingEnemy) {
+    const Entity enemy = DeadEnemy(0, player);
+    auto mark = Make<AnonymousReaction>();
+    mark->TwoEntities = [&](Entity source, Entity target) {
+        reactionLog.push_back(fmt::format("mark {} {}", source.id, target.id));
+        return true;
+    };
+    CurseComponent curse;
+    curse.ReactionOnDeath = mark;
+    enemy.Add(curse);
+    Step();
+    EXPECT_THAT(reactionLog, ElementsAre(fmt::format("mark {} {}", player.id, enemy.id)));
+    EXPECT_FALSE(enemy.Has<CurseComponent>());
+}
+
+TEST_F(Dying, APropLeavesItsLootAsItBreaks) {
+    DestructibleDefinition definition;
+    const auto stats = Make<DestructibleStats>(definition);
+    stats->Drops = {DropItemStats{}};
+    stats->Drops[0].Chance = 100;
+    stats->Drops[0].DropType = DropType::GoldDrop;
+    const Entity prop = Spawn({}).Add(DestructibleBehaviourComponent{stats});
+    prop.Add(DyingComponent{1, player, true});
+    Step(0.1f);
+    EXPECT_THAT(factory->Calls, ElementsAre("drop 1 0"));
+    EXPECT_FALSE(prop.Get<DyingComponent>().generateLoot);
+    Step(1);
+    EXPECT_THAT(factory->Calls, ElementsAre("drop 1 0"));
+    EXPECT_TRUE(prop.Has<DestroyedComponent>());
+}
+
+TEST_F(Dying, AMinionsOwnFlagDecidesWhetherItStandsUpAgain) {
+    const struct {
+        const char* name;
+        bool own;
+        bool stats;
+        bool deleted;
+    } cases[] = {{"revived against its stats", false, true, false}, {"deleted against its stats", true, false, true}};
+    for (const auto& death : cases) {
+        SCOPED_TRACE(death.name);
+        const auto kind = MinionKind();
+        kind->PermanentDeath = death.stats;
+        const Entity minion = SpawnMinion({}, kind);
+        minion.Remove<HealthComponent>();
+        minion.Add(PermanentDeathComponent{death.own});
+        minion.Add(StunComponent{{nullptr, 10}});
+        minion.Add(DyingComponent{0, Entity::None, true});
+        Step();
+
+        EXPECT_FALSE(minion.Has<DyingComponent>());
+        EXPECT_FALSE(minion.Has<StunComponent>());
+        EXPECT_EQ(minion.Has<DestroyedComponent>(), death.deleted);
+    }
+}
+
+TEST_F(Dying, TheHeroLiesUntilTheDirectorRevivesHer) {
+    player.Add(DyingComponent{0, Entity::None, true});
+    Step();
+    Step();
+    EXPECT_TRUE(player.Has<DyingComponent>());
+    EXPECT_FALSE(player.Has<DestroyedComponent>());
+}
+
+}  // namespace
+}  // namespace Tarnwick::BattleTests
