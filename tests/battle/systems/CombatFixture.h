@@ -6,8 +6,8 @@
 
 #include "BattleFixture.h"
 #include "RecordingFactory.h"
-#include "battle/combat/DropResolver.h"
 #include "battle/behaviours/reactions/Reactions.h"
+#include "battle/combat/DropResolver.h"
 #include "battle/combat/HitResolver.h"
 #include "battle/combat/StatusManager.h"
 #include "battle/factories/GamePoolManager.h"

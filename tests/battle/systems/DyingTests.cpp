@@ -74,6 +74,7 @@ TEST_F(Dying, ACurseGoesOffOnTheDyingEnemy) {
         return true;
     };
     CurseComponent curse;
+    curse.TimeLeft = 10;
     curse.ReactionOnDeath = mark;
     enemy.Add(curse);
     Step();
