@@ -16,7 +16,36 @@
 #include "battle/model/IUIBattle.h"
 #include "battle/model/StatsCache.h"
 #include "battle/session/BattleFpsPerformanceListener.h"
+#include "battle/systems/AimingSystem.h"
 #include "battle/systems/AnimationStateSystem.h"
+#include "battle/systems/AreaSystems.h"
+#include "battle/systems/AttackSystems.h"
+#include "battle/systems/AuraSystems.h"
+#include "battle/systems/BombardmentSystem.h"
+#include "battle/systems/CameraFollowingSystem.h"
+#include "battle/systems/CameraVisibilitySystem.h"
+#include "battle/systems/ChainSystems.h"
+#include "battle/systems/DamageSystems.h"
+#include "battle/systems/DropSyphoningSystem.h"
+#include "battle/systems/DropSystems.h"
+#include "battle/systems/DyingSystem.h"
+#include "battle/systems/EnemyBehaviourSystem.h"
+#include "battle/systems/FollowTargetSystem.h"
+#include "battle/systems/HUDTimerUpdateSystem.h"
+#include "battle/systems/HealingSystems.h"
+#include "battle/systems/HexSystem.h"
+#include "battle/systems/KnockbackSystem.h"
+#include "battle/systems/MinionBehaviourSystem.h"
+#include "battle/systems/MovementSystem.h"
+#include "battle/systems/NavigationSystem.h"
+#include "battle/systems/PlayerBehaviourSystem.h"
+#include "battle/systems/ResurrectionSystem.h"
+#include "battle/systems/ReteleportSystem.h"
+#include "battle/systems/SpawnerSystem.h"
+#include "battle/systems/SpecialActionSystem.h"
+#include "battle/systems/StatusEffectSystems.h"
+#include "battle/systems/TargetingTreeSystem.h"
+#include "battle/systems/TrashSystem.h"
 #include "battle/systems/MinionFormationSystem.h"
 #include "battle/visuals/ObjectiveVisuals.h"
 #include "battle/visuals/PlayerVisualComponent.h"
@@ -202,12 +231,63 @@ void BattleSession::CreateComponentLists() {
 
 void BattleSession::CreateSystems() {
     // The order of creation is the order in which they run every frame.
+    constexpr float BehaviourStep = 0.2f;
+    constexpr float HudTimerStep = 1;
     auto& systems = systemScheduler;
+    systems.CreateSystem<TargetingTreeSystem>();
+    systems.CreateSystem<SpecialActionSystem>();
+    systems.CreateSystem<HealthRegenerationSystem>();
+    systems.CreateSystem<HealingSystem>();
+    systems.CreateSystem<PoisonSystem>();
+    systems.CreateSystem<DecaySystem>();
+    systems.CreateSystem<PlayerBehaviourSystem>();
+    systems.CreateSystem<HexSystem>();
+    systems.CreateSystem<AimingSystem>();
+    systems.CreateSystem<MinionBehaviourSystem>(BehaviourStep);
     systems.AddSystem(configurator.Resolve<IMinionFormationGuide>());
+    systems.CreateSystem<EnemyBehaviourSystem>(BehaviourStep);
+    systems.CreateSystem<ReteleportSystem>(BehaviourStep);
+    systems.CreateSystem<ProjectileSystem>();
+    systems.CreateSystem<AttackingSystem>();
+    systems.CreateSystem<ShieldDamageSystem>();
+    systems.CreateSystem<DamageResistanceSystem>();
+    systems.CreateSystem<ApplyDamageSystem>();
+    systems.CreateSystem<NavigationSystem>();
+    systems.CreateSystem<FollowTargetSystem>();
+    systems.CreateSystem<MovementSystem>();
+    systems.CreateSystem<KnockbackSystem>();
+    systems.CreateSystem<CameraFollowingSystem>();
     systems.AddSystem(configurator.Resolve<IAnimationStateChangeQueue>());
+    systems.CreateSystem<ChainSystem>();
+    systems.CreateSystem<ChainLightningSystem>();
+    systems.CreateSystem<DyingSystem>(0, RUN_WHILE_GAME_OVER);
+    systems.CreateSystem<ResurrectionSystem>();
+    systems.CreateSystem<AoeSystem>();
+    systems.CreateSystem<BombardmentSystem>();
+    systems.CreateSystem<AuraSystem>();
+    systems.CreateSystem<AuraWaveSystem>();
+    systems.CreateSystem<SpawnerSystem>();
+    systems.CreateSystem<SpeedupSystem>();
+    systems.CreateSystem<LaserSystem>();
+    systems.CreateSystem<BoomerangSystem>();
+    systems.CreateSystem<AoePathSystem>();
+    systems.CreateSystem<DropDelaySystem>();
+    systems.CreateSystem<DropCollectingSystem>();
+    systems.CreateSystem<DropSyphoningSystem>();
+    systems.CreateSystem<DropRecoverySystem>();
+    systems.CreateSystem<DisabledCooldownSystem>();
+    systems.CreateSystem<LootsplosionSystem>();
+    systems.CreateSystem<DropTransferAnimationSystem>();
+    systems.CreateSystem<StatusSystem>()->RegisterStandardStatuses();
+    systems.CreateSystem<HUDTimerUpdateSystem>(HudTimerStep);
+    systems.CreateSystem<HealthBarUpdatingSystem>(0, RUN_WHILE_PAUSED);
+    systems.CreateSystem<TerminalDeathStatusSystem>();
 }
 
-void BattleSession::CreateClosingSystems() {}
+void BattleSession::CreateClosingSystems() {
+    systemScheduler.CreateSystem<CameraVisibilitySystem>();
+    systemScheduler.CreateSystem<TrashSystem>(0, RUN_WHILE_GAME_OVER);
+}
 
 void BattleSession::CreateBookkeepingEntities() {
     const auto director = entityManager.CreateEntity();
@@ -305,6 +385,18 @@ void BattleSession::PlayPlayerDefeatAnim() {
         }
         return;
     }
+}
+
+StageProgressContext BattleSession::GetStageProgressContext() const {
+    StageProgressContext context;
+    context.StageName = battleConfig.StageNameInternal;
+    if (const auto player = configurator.Resolve<IPlayerLookup>()->Entity(); player.Exists()) {
+        if (const auto* progression = player.TryGet<ProgressionStateComponent>()) context.PlayerLevel = progression->level;
+    }
+    if (const auto director = configurator.Resolve<IGameDirectorLookup>()->GameDirector(); director.Exists()) {
+        context.StageWave = director.Get<GameDirectorStateComponent>()->aggregatedWaveIndex;
+    }
+    return context;
 }
 
 const DamageStatistics& BattleSession::GetDamageDone() const {

@@ -5,6 +5,7 @@
 
 #include "battle/model/BattleEventController.h"
 #include "battle/model/BattleServices.h"
+#include "battle/model/GameOverEvent.h"
 #include "battle/session/IBattleSession.h"
 #include "battle/world/Fwd.h"
 #include "runtime/Enum.h"
@@ -57,6 +58,8 @@ public:
     Task<> LevelUp() { return events.LevelUp(); }
     Task<> AbilityUp() { return events.AbilityUp(); }
 
+    /// The hero's level, the stage's name and the wave, for analytics and the ads' context.
+    StageProgressContext GetStageProgressContext() const;
     /// Empty until the statistics exist.
     const DamageStatistics& GetDamageDone() const;
     const DamageStatistics& GetDamageReceived() const;

@@ -1,0 +1,396 @@
+// The controller's face to the simulation: every IUIBattle operation, and the hand-offs that stop the battle for a
+// window or end it.
+#include "battle/factories/GamePoolManager.h"
+#include "battle/hud/FloatingNumbers.h"
+#include "battle/model/BattleConfiguration.h"
+#include "battle/model/BattleServices.h"
+#include "battle/screen/BattleScreenEvents.h"
+#include "battle/screen/BattleStateAnalytics.h"
+#include "battle/screen/BattleViewController.h"
+#include "battle/screen/InBattleEventHandler.h"
+#include "battle/session/BattleSession.h"
+#include "battle/visuals/AVisualComponent.h"
+#include "battle/visuals/camera/CameraDirector.h"
+#include "ecs/IConfigurator.h"
+#include "framework/logging/Log.h"
+#include "game_logic/definitions/shared/GlobalBattleDefinition.h"
+#include "game_logic/definitions/shared/WaveDefinitions.h"
+#include "platform/toolkit/Label.h"
+#include "runtime/Format.h"
+#include "runtime/Waits.h"
+#include "services/audio/Triggers.h"
+#include "services/texts/LocalizationComponentsExtensions.h"
+#include "ui/extension/playables/APlayable.h"
+
+namespace Tarnwick {
+
+namespace {
+
+constexpr int32_t EndingDelayMs = 3000;
+constexpr float BossCameraDelay = 2;
+
+void SetActive(const Ref<SceneObject>& object, bool active) {
+    if (object) object->SetActive(active);
+}
+
+void SetText(const Ref<Label>& label, std::string_view text) {
+    if (label) SetLocalized(label, text);
+}
+
+OwnedAbilityList OwnedOf(const ProgressionStateComponent& progression) {
+    OwnedAbilityList owned;
+    for (const auto& [tree, level] : progression.abilities) owned.emplace_back(tree, level);
+    return owned;
+}
+
+}  // namespace
+
+void BattleViewController::InitHUD(const IBattleConfiguration& configuration) {
+    const auto view = View();
+    xpBarLevel = 0;
+    xpBarMax = configuration.XpTable ? StageXpDefinitionExtensions::XpToNextLevel(*configuration.XpTable, 1) : 0;
+    xpBarValue = 0;
+    SetText(view->KillCounter, "0");
+    SetText(view->CoinCounter, "0");
+    SetActive(view->KillThemAllPanel, false);
+    if (cameraDirector) cameraDirector->Initialize();
+}
+
+Ref<Transform> BattleViewController::FieldCanvasParent() const { return View()->FieldCanvasParent; }
+Ref<Transform> BattleViewController::FieldCanvasBaseLayer() const { return View()->FieldCanvasBaseLayer; }
+Ref<Transform> BattleViewController::FieldCanvasPlayerLayer() const { return View()->FieldCanvasPlayerLayer; }
+
+void BattleViewController::UpdateCurrentXp(int32_t value) { xpBarValue = value; }
+
+void BattleViewController::UpdateKillCount(int32_t value) { SetText(View()->KillCounter, std::to_string(value)); }
+
+void BattleViewController::UpdateGold(int32_t value) {
+    gold = value;
+    SetText(View()->CoinCounter, std::to_string(value));
+}
+
+void BattleViewController::UpdateTimeInBattle(float secondsLeft) {
+    if (bossFight) return;
+    TimeLeft = std::max(secondsLeft, 0.0f);
+    const auto seconds = static_cast<int64_t>(TimeLeft);
+    SetText(View()->Timer, Format("{0:D2}:{1:D2}", seconds / 60, seconds % 60));
+}
+
+void BattleViewController::SetLevelAndXp(const ProgressionStateComponent& progression) {
+    xpBarLevel = progression.level - 1;
+    xpBarMax = progression.xpToNextLevel;
+    xpBarValue = 0;
+}
+
+void BattleViewController::SetHeaderMode(BattleHeaderMode mode) {
+    const auto header = View()->BattleHeader;
+    if (header) header->SetMode(static_cast<BattleHeader::Mode>(mode));
+}
+
+void BattleViewController::HideWavePanels() {
+    const auto view = View();
+    SetActive(view->TimerPanel, false);
+    SetActive(view->KillThemAllPanel, false);
+    SetActive(view->BossPanel, false);
+}
+
+// The minion and hex counters belong to the counter widgets, which this build's HUD does not have: with no widget,
+// no id matches and these change nothing.
+void BattleViewController::UnlockMinions(const std::string&, int64_t, int32_t) {}
+void BattleViewController::AddMinions(int64_t, int32_t) {}
+void BattleViewController::MinionKnockedOut(int64_t, float) {}
+void BattleViewController::MinionResurrected(int64_t) {}
+void BattleViewController::EvolveMinions(const std::string&, int64_t) {}
+void BattleViewController::AdvanceMinionTimer(int64_t, float) {}
+void BattleViewController::SetMinionWidgetsPaused(bool) {}
+void BattleViewController::UnlockHex(const std::string&, int64_t) {}
+void BattleViewController::DisableHexTimer(int64_t) {}
+void BattleViewController::RestartHexTimer(int64_t, float) {}
+void BattleViewController::AdvanceHexTimer(int64_t, float) {}
+void BattleViewController::EvolveHex(const std::string&, int64_t) {}
+
+void BattleViewController::UpdateCookBook(const OrderedMap<std::string, std::string>& recipes) { cookBook = recipes; }
+
+void BattleViewController::UpdateOwnedAbilities(const ProgressionStateComponent& progression) {
+    const auto view = View();
+    view->OwnedAbilities = OwnedOf(progression);
+    view->OwnedDetails = progression.appliedAbilities;
+}
+
+void BattleViewController::IntroStarted() { SwitchToState(State::Intro); }
+
+// The joystick is the HUD's, which this build does not have; the hero is steered by the keys alone.
+void BattleViewController::EnableJoystick(bool) {}
+
+void BattleViewController::TriggerWaveStart(int32_t aggregatedWaveIndex, int32_t numberOfWaves,
+                                            EnemyWaveType waveType, float,
+                                            const std::string& messageOverride) {
+    SwitchToState(State::Wave, {{"waveIndex", Boxed(aggregatedWaveIndex)},
+                                {"totalWaves", Boxed(numberOfWaves)},
+                                {"waveType", Boxed(waveType)},
+                                {"waveMessageOverride", Boxed(messageOverride)}});
+}
+
+// The wave's milestones and the heal are reported to the analytics hub, which this build does not have.
+void BattleViewController::WaveTimeMilestone(int32_t, float) {}
+
+// Announcements are the announcement widget's, which this build's HUD does not have.
+void BattleViewController::SpawnAnnouncement(const Ref<IAnnouncement>&) {}
+
+void BattleViewController::StartObjectiveWave() {
+    objectiveWave = true;
+    SetActive(View()->ObjectiveSlidersPanel, true);
+}
+
+void BattleViewController::EndObjectiveWave() {
+    objectiveWave = false;
+    SetActive(View()->ObjectiveSlidersPanel, false);
+}
+
+void BattleViewController::StartPauseKillCountdown(int32_t remaining) {
+    SwitchToState(State::Prepause, {{"remaining", Boxed(remaining)}});
+}
+
+void BattleViewController::UpdatePauseKillCount(int32_t remaining) {
+    SetText(View()->KillThemAllCounterText, std::to_string(remaining));
+}
+
+void BattleViewController::TriggerWavePause(const WavePauseSummary& summary) {
+    StageProgressContext context;
+    if (BattleSession) context = BattleSession->GetStageProgressContext();
+    SwitchToState(State::Pause, {{"waveIndex", Boxed(summary.WaveIndex)},
+                                 {"stageDefinition", Boxed(stageDefinition.GetObject())},
+                                 {"playerHealth", Boxed(summary.PlayerHealth)},
+                                 {"playerMaxHealth", Boxed(summary.PlayerMaxHealth)},
+                                 {"progressContext", Boxed(context)},
+                                 {"unlockedAbilities", Boxed(summary.UnlockedAbilities)},
+                                 {"bossesKilled", Boxed(Analytics ? Analytics->BossKillCount : 0)},
+                                 {"enemyKills", Boxed(summary.EnemyKills)},
+                                 {"currencyCollected", Boxed(summary.CurrencyCollected)},
+                                 {"advancedUnlockedAbilities", Boxed(summary.AdvancedUnlockedAbilities)},
+                                 {"preBattleBoostAbility", Boxed(summary.PreBattleBoostAbility)}});
+    LowerBattleVolume(true);
+}
+
+void BattleViewController::PlayerHealed(float, float) {}
+
+void BattleViewController::Invulnerability(bool show) {
+    if (HasView()) SetActive(View()->InvulnerabilityIndicator, show);
+}
+
+void BattleViewController::LastEnemiesPositions(const std::vector<Vector3>& positions) {
+    std::string line = "Last pos: ";
+    for (const auto& position : positions) line += Format("({0}, {1}, {2}) ", position.x, position.y, position.z);
+    Log::Debug(line);
+}
+
+// The arrows to what is off the screen are the navigation arrows', which this build's HUD does not have.
+void BattleViewController::EntityChangedVisibility(int32_t, bool, bool, Vector3, CameraVisibilityComponent::EntityType) {
+}
+
+// The hand-offs.
+
+StageProgressContext BattleViewController::ProgressContext() const {
+    return BattleSession ? BattleSession->GetStageProgressContext() : StageProgressContext{};
+}
+
+LevelUpInBattleEvent BattleViewController::MakeLevelUpEvent(const ProgressionStateComponent& progression,
+                                                            int32_t levelUps) const {
+    LevelUpInBattleEvent event;
+    event.ProgressContext = ProgressContext();
+    event.NumberOfLevelUps = levelUps;
+    event.IsThereNextLevelUpAfter =
+        progression.xp + progression.xpToAdd >= static_cast<float>(progression.xpToNextLevel);
+    event.OwnedAbilities = OwnedOf(progression);
+    event.OwnedDetails = progression.appliedAbilities;
+    event.rerollSource = RerollSource::Default;
+    return event;
+}
+
+Task<> BattleViewController::TriggerLevelUp(ProgressionStateComponent progression,
+                                            std::vector<ClassicAbilityOffer> offers, Ref<IAbilitySelector> selector,
+                                            int32_t levelUps) {
+    // An empty offer opens no window, and nothing would resume the battle: it goes on as it was.
+    if (offers.empty()) {
+        inBattleEventHandler->CloseSkillWindow();
+        co_return;
+    }
+    BattleSession->SetPaused(true);
+    LowerBattleVolume(true);
+    BattleSession->SetPausedProgression(true);
+    SetXpBar(progression.level, Numeric::ToInt(progression.xp), progression.xpToNextLevel, true);
+    if (const auto sound = View()->SkillWindowSound) sound->PerformTrigger();
+
+    LevelUpInBattleEvent event = MakeLevelUpEvent(progression, levelUps);
+    event.AbilitySelector = std::move(selector);
+    event.AbilityTrees = std::move(offers);
+    event.reroll = true;
+    co_await inBattleEventHandler->LevelUp(std::move(event));
+}
+
+Task<> BattleViewController::TriggerLevelUp(ProgressionStateComponent progression, std::vector<AbilityOffer> offers,
+                                            Ref<IAbilitySelector> selector, int32_t levelUps, bool reroll) {
+    if (offers.empty()) {
+        inBattleEventHandler->CloseSkillWindow();
+        co_return;
+    }
+    BattleSession->SetPaused(true);
+    LowerBattleVolume(true);
+    BattleSession->SetPausedProgression(true);
+    SetXpBar(progression.level, Numeric::ToInt(progression.xp), progression.xpToNextLevel, true);
+    if (const auto sound = View()->SkillWindowSound) sound->PerformTrigger();
+
+    LevelUpInBattleEvent event = MakeLevelUpEvent(progression, levelUps);
+    event.AbilitySelector = std::move(selector);
+    event.AdvancedAbilityTrees = std::move(offers);
+    event.reroll = reroll;
+    co_await inBattleEventHandler->LevelUp(std::move(event));
+}
+
+Task<> BattleViewController::WaitForChestWindow() {
+    co_await WaitUntil([this] { return inBattleEventHandler->CanShowChestLevelUpWindow(); },
+                       quitCancelTokenSource.Token());
+}
+
+// The handler pauses as it opens the window; a pause here too would never be released.
+Task<> BattleViewController::HandChestOver(ChestLevelUpInBattleEvent event) {
+    if (const auto sound = View()->SkillWindowSound) sound->PerformTrigger();
+    inBattleEventHandler->ChestLevelUp(std::move(event));
+    co_return;
+}
+
+namespace {
+
+/// The trees that can still grow.
+OwnedAbilityList GrowingOf(const ProgressionStateComponent& progression) {
+    OwnedAbilityList growing;
+    for (const auto& [tree, level] : progression.abilities) {
+        if (tree && level < static_cast<int32_t>(tree->Abilities.size())) growing.emplace_back(tree, level);
+    }
+    return growing;
+}
+
+}  // namespace
+
+Task<> BattleViewController::TriggerChestLevelUp(ProgressionStateComponent progression,
+                                                 std::vector<ClassicAbilityOffer> offers,
+                                                 Ref<IAbilitySelector> selector) {
+    // An empty chest opens nothing and pauses nothing.
+    if (offers.empty()) co_return;
+    co_await WaitForChestWindow();
+    ChestLevelUpInBattleEvent event{std::move(selector), std::move(offers), std::nullopt, GrowingOf(progression)};
+    co_await HandChestOver(std::move(event));
+}
+
+Task<> BattleViewController::TriggerChestLevelUp(ProgressionStateComponent progression,
+                                                 std::vector<AbilityOffer> offers, Ref<IAbilitySelector> selector) {
+    if (offers.empty()) co_return;
+    co_await WaitForChestWindow();
+    ChestLevelUpInBattleEvent event{std::move(selector), std::nullopt, std::move(offers), GrowingOf(progression)};
+    co_await HandChestOver(std::move(event));
+}
+
+Task<> BattleViewController::TriggerPreBattleBoost(Ref<PreBattleBoostDefinition> boost,
+                                                   Ref<IPreBattleBoostSelector> selector,
+                                                   std::function<void()> onContinue) {
+    PreBattleBoostInBattleEvent event;
+    event.Boosts = selector->GetAbilitiesFromPool();
+    if (boost) event.AdAcitivityDefinition = boost->AdActivity;
+    event.PreBattleBoostSelector = std::move(selector);
+    event.OnContinue = std::move(onContinue);
+    if (const auto sound = View()->SkillWindowSound) sound->PerformTrigger();
+    co_await inBattleEventHandler->PreBattleBoost(std::move(event));
+}
+
+void BattleViewController::PlayerDeath(const ProgressionStateComponent& progression) {
+    const Weak<Tarnwick::BattleSession> session(BattleSession);
+    const auto giveUp = [session] {
+        if (const auto live = session.Lock()) live->PlayerGiveUp();
+    };
+    if (!inBattleEventHandler || !inBattleEventHandler->CanOfferRevive(View()->RevivalAdActivity)) {
+        giveUp();
+        return;
+    }
+    PlayerDeathInBattleEvent event;
+    event.GiveUpAction = giveUp;
+    event.ReviveAction = [weak = Weak<BattleViewController>(this)](bool withAd, int32_t) {
+        const auto self = weak.Lock();
+        if (!self || !self->BattleSession) return;
+        if (!withAd) ++self->configurator->Resolve<IPlayerLookup>()->Progression().reviveCount;
+        self->BattleSession->PlayerRevive();
+    };
+    event.ProgressContext = ProgressContext();
+    event.ReviveCount = progression.reviveCount;
+    event.stageDefinition = stageDefinition;
+    inBattleEventHandler->PlayerDeath(std::move(event));
+}
+
+void BattleViewController::TriggerBossWarning() {
+    const auto view = View();
+    if (view->BossWarningFadeInPlayable) view->BossWarningFadeInPlayable->PlayAndForget();
+    if (cameraDirector) cameraDirector->ActivateCamera("BossCamera", false, 0);
+}
+
+void BattleViewController::StartBossFight() { RunStartBossFight(); }
+
+Task<> BattleViewController::RunStartBossFight() {
+    bossFight = true;
+    const auto view = View();
+    if (view->BossWarningFadeOutPlayable) view->BossWarningFadeOutPlayable->PlayAndForget();
+    SetActive(view->BossPanel, true);
+    SetActive(view->TimerPanel, false);
+    if (cameraDirector) co_await cameraDirector->ActivateCamera("NormalCamera", false, BossCameraDelay);
+}
+
+void BattleViewController::EndBossFight(const std::string& bossName) {
+    bossFight = false;
+    const auto view = View();
+    SetActive(view->BossPanel, false);
+    SetActive(view->TimerPanel, true);
+    if (Analytics) Analytics->LogBossKill(bossName);
+}
+
+void BattleViewController::FireDamagePopup(int32_t damage, AVisualComponent& visual, int32_t side) {
+    const Vector3 position = visual.MyTransform ? visual.MyTransform->GetPosition() : Vector3::Zero;
+    RunFireDamagePopup(damage, position, side);
+}
+
+Task<> BattleViewController::RunFireDamagePopup(int32_t damage, Vector3 position, int32_t side) {
+    if (!gamePoolManager) co_return;
+    const auto number = co_await gamePoolManager->SpawnAsync<DamageFadeOut>(
+        DamageFadeOut::ID, Vector3::Zero, Quaternion::Identity, View()->FieldCanvasBaseLayer);
+    number->ShowNumber(damage, position, side);
+}
+
+void BattleViewController::GameOver(const Ref<GameOverEvent>& outcome) { RunGameOver(outcome); }
+
+Task<> BattleViewController::RunGameOver(Ref<GameOverEvent> outcome) {
+    outcome->ChapterLevel = chapterOrder;
+    PauseGame(true);
+    Invulnerability(false);
+    co_await SwitchToState(State::BattleOver);
+    SetActive(View()->FieldCanvasParent->GetSceneObject(), false);
+    co_await BattleSession->PlayerEndingAnimation(outcome->Victory);
+    if (cameraDirector) cameraDirector->ActivateCamera("OutroCamera", false, 0);
+    co_await ScaledDelayMs(EndingDelayMs);
+    PlayBattleMusic(!outcome->Victory);
+    LowerBattleVolume(true);
+    if (eventBuilder) eventBuilder->FireEvent(*outcome);
+}
+
+void BattleViewController::FinalizeAndSwitchToMinigame(const Ref<GameOverEvent>& outcome) {
+    RunFinalizeAndSwitchToMinigame(outcome);
+}
+
+Task<> BattleViewController::RunFinalizeAndSwitchToMinigame(Ref<GameOverEvent> outcome) {
+    outcome->ChapterLevel = chapterOrder;
+    PauseGame(true);
+    Invulnerability(false);
+    co_await SwitchToState(State::BattleOver);
+    SetActive(View()->FieldCanvasParent->GetSceneObject(), false);
+    MoveToEndGameMinigameEvent event;
+    event.GameOverEvent = outcome;
+    if (eventBuilder) eventBuilder->FireEvent(event);
+}
+
+}  // namespace Tarnwick

@@ -1,0 +1,134 @@
+#include "battle/screen/BattleState.h"
+
+#include "battle/screen/BattleStateAnalytics.h"
+#include "battle/screen/InBattleEventHandler.h"
+#include "battle/model/stats/AbilityTree.h"
+#include "framework/core/CommonLocator.h"
+#include "framework/logging/Log.h"
+#include "game/dialogs/ToastsConstants.h"
+#include "game_logic/player_profile/client/PlayerProfileApi.h"
+#include "game_logic/player_profile/client/TmpUserProfile.h"
+#include "game_logic/stage/client/StageApi.h"
+#include "game_logic/stage/shared/StageMessages.h"
+#include "game_logic/stage/shared/StageRecords.h"
+#include "runtime/Waits.h"
+#include "services/texts/ITextsApi.h"
+#include "services/toasts/IToastManager.h"
+
+namespace Tarnwick {
+
+BattleState::BattleState()
+    : stageApi(CommonLocator::TryGet<IStageApi>()),
+      tmpUserProfile(CommonLocator::TryGet<ITmpUserProfile>()),
+      playerProfile(CommonLocator::TryGet<IPlayerProfileManager>()) {}
+
+void BattleState::OnEventRegister(EventBuilder& events) {
+    events.AddListener<GameStartedEvent>(this, &BattleState::GameStarted);
+    events.AddListener<GameOverEvent>(this, &BattleState::GameOver);
+    events.AddListener<MoveToEndGameMinigameEvent>(this, &BattleState::MoveToEndGameMinigame);
+}
+
+Task<> BattleState::OnTransitionIn(Ref<TransitionInfo>) {
+    inBattleEventHandler = Make<InBattleEventHandler>(Weak<BattleState>(this), viewController);
+    viewController->SetInBattleEventHandler(inBattleEventHandler);
+    return CompletedTask();
+}
+
+Task<> BattleState::OnFocusGained(Ref<TransitionInfo>) { co_await viewController->OnFocusGained(); }
+
+void BattleState::CloseBattleSubDialogs() {
+    const auto navigation = viewVortexManager.Lock();
+    if (!navigation || navigation->GetDisplayedDisplayable().Get() == this) return;
+    if (const auto checkpoints = checkpointManager.Lock()) checkpoints->ReturnToLastCheckpoint();
+}
+
+void BattleState::GameStarted(const GameStartedEvent& event) {
+    const auto profile = tmpUserProfile ? tmpUserProfile->Profile() : nullptr;
+    if (!profile) return;
+    if (profile->MaxLevelPlayed < event.StageOrder) profile->MaxLevelPlayed = event.StageOrder;
+    tmpUserProfile->Save();
+}
+
+void BattleState::GameOver(const GameOverEvent& event) {
+    const Ref<GameOverEvent> outcome(const_cast<GameOverEvent*>(&event));
+    const auto& parameters = viewController->BattleParams;
+    if (parameters && parameters->GameOverHandler) {
+        parameters->GameOverHandler(outcome);
+        return;
+    }
+    RunGameOverSequence(viewController->Analytics, outcome);
+}
+
+void BattleState::MoveToEndGameMinigame(const MoveToEndGameMinigameEvent& event) {
+    // The end-game minigame is a screen of its own; until one is registered the battle finishes as it stands.
+    if (!event.GameOverEvent) return;
+    RunGameOverSequence(viewController->Analytics, event.GameOverEvent);
+}
+
+Ref<StageResult> BattleState::MakeStageResult(const GameOverEvent& event, const BattleStateAnalytics& analytics) {
+    const auto result = Make<StageResult>();
+    result->StageDefinitionId = event.StageDefinitionId;
+    result->Victory = event.Victory;
+    result->IsHellMode = event.Mode == ProgressMode::Hell;
+    result->TimeReachedSec = event.TimeElapsed;
+    result->BossesKilled = analytics.BossKillCount;
+    result->GoldCollected = event.GoldCollected;
+    result->SafesCollected = event.SafesOpened;
+    result->currencyCollected = event.CurrencyCollected;
+    for (const auto& [tree, abilities] : event.AbilitiesGained) {
+        if (tree) result->Abilities[tree->Id] = abilities;
+    }
+    result->EnemyKills = event.EnemyKills;
+    return result;
+}
+
+void BattleState::UnlockProgress(const GameOverEvent& event, const BattleStateAnalytics& analytics) const {
+    if (!event.Victory) return;
+    if (event.Mode != ProgressMode::Base && event.Mode != ProgressMode::Hell) return;
+    if (const auto profile = tmpUserProfile ? tmpUserProfile->Profile() : nullptr) {
+        profile->MaxLevelCompleted = analytics.StageOrder;
+    }
+    if (!playerProfile) return;
+    if (event.ChapterLevel >= playerProfile->ChapterUnlocked(event.Mode) &&
+        event.StageLevel >= playerProfile->StageUnlocked(event.Mode)) {
+        playerProfile->UnlockStages(event.Mode);
+    }
+}
+
+Task<> BattleState::RunGameOverSequence(Ref<BattleStateAnalytics> analytics, Ref<GameOverEvent> event) {
+    if (!analytics) throw InvalidOperationException("The battle ended without its analytics.");
+    UnlockProgress(*event, *analytics);
+
+    Ref<FinishStageResult> finished;
+    while (!finished) {
+        const auto stages = CommonLocator::Get<IStageApi>();
+        if (stages) finished = co_await stages->FinishStage(MakeStageResult(*event, *analytics));
+        if (!finished) co_await ScaledDelaySeconds(FinishRetrySeconds);
+    }
+
+    const auto navigation = viewVortexManager.Lock();
+    if (finished->HasError()) {
+        if (const auto toasts = CommonLocator::TryGet<IToastManager>()) {
+            const auto texts = CommonLocator::TryGet<ITextsApi>();
+            toasts->ShowToast(texts ? texts->GetText(ToastsConstants::FailedToFinishStageTextId)
+                                   : std::string(ToastsConstants::FailedToFinishStageTextId));
+        }
+        Log::Error("Failed to finish a stage: " + finished->Error);
+        if (navigation) navigation->ShowDisplayable("MainState");
+        co_return;
+    }
+
+    if (tmpUserProfile) tmpUserProfile->Save();
+    const auto parameters = Make<GameResultParameters>(event, finished->StageReward);
+    const char* window = !event->Victory ? "DefeatWindow"
+                         : event->SafesToOpen < 1 ? "VictoryWindow"
+                                                  : "VictoryHeistWindow";
+    if (navigation && navigation->IsRegistered(window)) navigation->ShowDisplayable(window, Boxed(Ref<Object>(parameters)));
+}
+
+void RegisterBattleScreen() {
+    RegisterTypes<BattleHeader>();
+    DeclareScreen<BattleState>();
+}
+
+}  // namespace Tarnwick

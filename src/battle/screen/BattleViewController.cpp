@@ -1,0 +1,475 @@
+#include "battle/screen/BattleViewController.h"
+
+#include "battle/factories/GamePoolManager.h"
+#include "battle/model/BattleConfiguration.h"
+#include "battle/model/BattleServices.h"
+#include "battle/screen/BattleScreenEvents.h"
+#include "battle/screen/BattleStateAnalytics.h"
+#include "battle/screen/InBattleEventHandler.h"
+#include "battle/session/BattleSession.h"
+#include "battle/visuals/camera/CameraDirector.h"
+#include "battle/visuals/sound/BattleSound.h"
+#include "battle/windows/BattleWindowParameters.h"
+#include "battle/world/BattleAssetManager.h"
+#include "battle/world/NavMeshHelper.h"
+#include "data/assets/IAssetManager.h"
+#include "data/version_contents/IVersionContent.h"
+#include "ecs/Configurator.h"
+#include "framework/core/CommonLocator.h"
+#include "framework/logging/Log.h"
+#include "game_logic/definitions/shared/GlobalBattleDefinition.h"
+#include "game_logic/definitions/shared/PlayerDefinitions.h"
+#include "game_logic/definitions/shared/StageDefinitions.h"
+#include "game_logic/definitions/shared/WaveDefinitions.h"
+#include "game_logic/onboarding/client/FtueStatsManager.h"
+#include "game_logic/onboarding/client/PlayerOnboardingApi.h"
+#include "game_logic/player_profile/client/PlayerProfileApi.h"
+#include "game_logic/requirements/client/IRequirementCheckerClient.h"
+#include "game_logic/settings/shared/GameSettingsDefinition.h"
+#include "platform/assets/Assets.h"
+#include "platform/scene/Clock.h"
+#include "platform/toolkit/Canvas.h"
+#include "platform/toolkit/Label.h"
+#include "runtime/Format.h"
+#include "runtime/Waits.h"
+#include "services/audio/AudioSettings.h"
+#include "services/audio/IAudioManager.h"
+#include "services/audio/Triggers.h"
+#include "services/texts/ITextsApi.h"
+#include "services/texts/LocalizationComponentsExtensions.h"
+#include "ui/elements/UIButton.h"
+#include "ui/extension/playables/APlayable.h"
+
+namespace Tarnwick {
+
+namespace {
+
+void SetActive(const Ref<SceneObject>& object, bool active) {
+    if (object) object->SetActive(active);
+}
+
+void SetActive(const Ref<Transform>& transform, bool active) {
+    if (transform) transform->GetSceneObject()->SetActive(active);
+}
+
+void SetText(const Ref<Label>& label, std::string_view text) {
+    if (label) SetLocalized(label, text);
+}
+
+template <class T>
+T Read(const BattleViewController::StateData& data, const std::string& key) {
+    const auto found = data.find(key);
+    if (found == data.end()) return T{};
+    const T* value = found->second.template TryGet<T>();
+    return value ? *value : T{};
+}
+
+}  // namespace
+
+BattleViewController::BattleViewController() = default;
+
+// Entering and leaving.
+
+Task<> BattleViewController::OnTransitionIn(Ref<TransitionInfo> info) {
+    ShowHeader(true);
+    Invulnerability(false);
+    EnableJoystick(true);
+    CreateBattleSfxManager();
+    if (battleCreated) co_return;
+    co_await EnterFirstTime(info);
+}
+
+Task<> BattleViewController::EnterFirstTime(Ref<TransitionInfo> info) {
+    const auto view = View();
+
+    BattleParams = info->GetData<BattleLaunchParameters>();
+    if (!BattleParams) throw ArgumentException("The battle screen was opened without launch parameters.");
+    chapterOrder = BattleParams->ChapterDefinition ? BattleParams->ChapterDefinition->ChapterOrder : 0;
+    stageDefinition = BattleParams->StageDefinition;
+    if (!stageDefinition) throw ArgumentException("The battle screen was opened without a stage.");
+    stageOrder = stageDefinition->StageOrder;
+
+    goldRush = nullptr;
+    if (stageDefinition->GoldRushOnEnd) {
+        goldRush = stageDefinition->OptionalGoldRushSetup.GetOrDefault();
+        if (!goldRush) {
+            if (const auto global = stageDefinition->Configuration.GetOrDefault()) {
+                goldRush = global->GoldRush.GlobalGoldRush.GetOrDefault();
+            }
+        }
+    }
+    StageName = Format("{0} - {1}", stageOrder,
+                       BattleParams->ChapterDefinition ? BattleParams->ChapterDefinition->Name : std::string());
+    if (!Analytics) Analytics = Make<BattleStateAnalytics>(chapterOrder, stageOrder, StageName, this);
+
+    FillInDefaults(*BattleParams);
+    const auto profile = CommonLocator::TryGet<IPlayerProfileManager>();
+    const int32_t accountLevel = profile ? profile->GetLevelInfo().currentLevel : 1;
+    const auto configuration = CreateBattleConfiguration(*BattleParams, accountLevel);
+    if (!configuration) throw InvalidOperationException("The battle's configuration could not be built.");
+    minigame = configuration->EndMinigameSettings;
+
+    for (const auto& button : {view->LevelUpButton, view->AbilityUpButton}) {
+        if (button) button->GetSceneObject()->SetActive(false);
+    }
+    if (const auto director = SceneObject::Find("CameraDirector")) {
+        cameraDirector = director->GetComponent<CameraDirector>();
+    }
+    if (cameraDirector) cameraDirector->ActivateCamera("IntroCamera", true, 0);
+
+    // The arena is a template of its own, laid beside the interface.
+    levelInstance = Assets::Instantiate(configuration->Environment);
+
+    configurator = Configurator::Create();
+    configurator->Register<IBattleConfiguration>(configuration);
+    RegisterApis(*configurator);
+    BattleSession = configurator->CreateAndRegister<IBattleSession, Tarnwick::BattleSession>();
+    co_await BattleSession->Setup();
+
+    SetActive(view->FieldCanvasParent, true);
+    view->GetSceneObject()->SetActive(true);
+    if (const auto audio = CommonLocator::TryGet<IAudioManager>()) musicPlayer = audio->MusicPlayer();
+    if (!configuration->Playlist.empty()) {
+        const auto playlist = Assets::Instantiate(configuration->Playlist, view->GetTransform());
+        if (playlist) view->Playlist = playlist->GetComponent<Playlist>();
+    }
+    LowerBattleVolume(false);
+    PlayBattleMusic(true);
+
+    SetActive(view->TimerPanel, !bossFight);
+    SetActive(view->BossPanel, bossFight);
+    SetActive(view->ObjectiveSlidersPanel, objectiveWave);
+    if (view->PauseButton) view->PauseButton->GetSceneObject()->SetActive(false);
+    if (view->BossWarningCanvasGroup) view->BossWarningCanvasGroup->SetAlpha(0);
+
+    battleCreated = true;
+    if (view->PauseButton) {
+        view->PauseButton->AddEventTrigger([weak = Weak<BattleViewController>(this)] {
+            const auto self = weak.Lock();
+            if (self && self->inBattleEventHandler) self->inBattleEventHandler->Pause();
+        });
+    }
+    playerSpawned = false;
+    StartGame();
+
+    co_await WaitUntil([this] { return playerSpawned; }, quitCancelTokenSource.Token());
+    co_await BattleSession->SetPaused(true);
+    co_await BattleSession->SetPaused(false);
+}
+
+void BattleViewController::RegisterApis(IConfigurator& registry) {
+    const auto view = View();
+    registry.Register<IBattleVersionContent>(Make<BattleVersionContent>(CommonLocator::Get<IVersionContent>()));
+    registry.Register<IBattleAssetManager>(Make<BattleAssetManager>(CommonLocator::Get<IAssetManager>()));
+    registry.Register<IUIBattle>(Ref<IUIBattle>(this));
+    if (view->NavMeshHelper) {
+        registry.Register<INavMeshLocator>(view->NavMeshHelper);
+        view->NavMeshHelper->DetectSpawnPresets();
+        view->NavMeshHelper->InitializeNavmeshSampler();
+    }
+    gamePoolObject = SceneObject::Create(std::string(GamePoolManagerName));
+    gamePoolManager = gamePoolObject->AddComponent<GamePoolManager>();
+    registry.Register<IGamePoolManager>(gamePoolManager);
+}
+
+void BattleViewController::StartGame() {
+    const auto view = View();
+    GameStartedEvent started;
+    started.StageOrder = stageOrder;
+    started.StageName = StageName;
+    if (eventBuilder) eventBuilder->FireEvent(started);
+
+    view->OnUpdateCallbacks.Add(this, &BattleViewController::OnBattleSessionTick);
+    view->OnPauseCallbacks.Add(this, &BattleViewController::OnApplicationPause);
+    BattleSession->Start();
+    if (Analytics) Analytics->LogGameStartAnalytics(BattleParams->Mode);
+}
+
+void BattleViewController::OnBattleSessionTick() {
+    if (BattleSession) BattleSession->Update(FrameTime::Delta());
+}
+
+void BattleViewController::OnApplicationPause(bool paused) {
+    if (paused || !inBattleEventHandler || !BattleSession) return;
+    const auto view = View();
+    const bool pauseShown = view->PauseButton && view->PauseButton->GetSceneObject()->IsActiveSelf();
+    if (pauseShown && BattleSession->State() == BattleSessionState::Running) inBattleEventHandler->Pause();
+}
+
+Task<> BattleViewController::PauseGame(bool paused) {
+    LowerBattleVolume(paused);
+    co_await BattleSession->SetPaused(paused);
+}
+
+Task<> BattleViewController::OnFocusGained() {
+    LowerBattleVolume(false);
+    PlayBattleMusic(true);
+    ShowHeader(true);
+    SetHeaderMode(BattleHeaderMode::Battle);
+    SetHeaderInForeGround(false);
+    RefreshXpBar();
+    EnableJoystick(true);
+    co_return;
+}
+
+Task<> BattleViewController::OnTransitionOut(Ref<TransitionInfo>) {
+    FrameTime::SetScale(1);
+    DeleteBattleSfxManager();
+    quitCancelTokenSource.Cancel();
+    SetHeaderInForeGround(false);
+    if (const auto view = HasView() ? View() : nullptr) {
+        view->OnUpdateCallbacks.Remove(this, &BattleViewController::OnBattleSessionTick);
+        view->OnPauseCallbacks.Remove(this, &BattleViewController::OnApplicationPause);
+        view->GetSceneObject()->SetActive(false);
+    }
+    if (BattleSession) co_await BattleSession->Shutdown();
+    if (configurator) configurator->Dispose();
+    if (levelInstance) Destroy(levelInstance);
+    levelInstance = nullptr;
+    if (gamePoolManager) co_await gamePoolManager->Clear();
+    if (gamePoolObject) Destroy(gamePoolObject);
+    gamePoolManager = nullptr;
+    gamePoolObject = nullptr;
+    LowerBattleVolume(false);
+    battleCreated = false;
+    if (const auto view = HasView() ? View() : nullptr) {
+        if (view->Playlist) Destroy(view->Playlist->GetSceneObject());
+        view->Playlist = nullptr;
+    }
+}
+
+Ref<PauseWindowParameters> BattleViewController::PrepareParameters() const {
+    const auto view = View();
+    const auto parameters = Make<PauseWindowParameters>();
+    for (const auto& [tree, count] : view->OwnedAbilities) {
+        parameters->ownedAbilities.emplace_back(tree, count - 1, cookBook.GetOr(tree ? tree->Name : std::string()));
+    }
+    parameters->ownedDetails = view->OwnedDetails;
+    parameters->disableHome = BattleParams && BattleParams->IsTutorialStage;
+    parameters->CloseWindowAction = [weak = Weak<BattleViewController>(const_cast<BattleViewController*>(this))] {
+        if (const auto self = weak.Lock()) self->PauseGame(false);
+    };
+    if (BattleSession) {
+        parameters->DamageDoneBySourceType = BattleSession->GetDamageDone();
+        parameters->DamageReceived = BattleSession->GetDamageReceived();
+        parameters->BattleTotalTime = BattleSession->GetBattleTotalTime();
+    }
+    return parameters;
+}
+
+// The inner states.
+
+Task<> BattleViewController::SwitchToState(State state, StateData data) {
+    co_await EnterState(state, std::move(data));
+}
+
+Task<> BattleViewController::EnterState(State state, StateData data) {
+    if (!textsApi) textsApi = CommonLocator::TryGet<ITextsApi>();
+    const auto view = View();
+    switch (state) {
+        case State::Intro:
+            SetActive(view->WaveCounterPanel, false);
+            if (view->PauseButton) view->PauseButton->GetSceneObject()->SetActive(false);
+            if (cameraDirector) co_await cameraDirector->PlayStageIntroduction();
+            co_return;
+        case State::Wave: co_await EnterWave(std::move(data)); co_return;
+        case State::Prepause: {
+            const auto remaining = Read<int32_t>(data, "remaining");
+            SetActive(view->KillThemAllPanel, true);
+            SetText(view->KillThemAllCounterText, std::to_string(remaining));
+            SetActive(view->BossPanel, false);
+            SetActive(view->TimerPanel, false);
+            co_return;
+        }
+        case State::Pause: {
+            if (!inBattleEventHandler) co_return;
+            WavePauseInBattleEvent event;
+            event.WaveIndex = Read<int32_t>(data, "waveIndex");
+            event.StageId = stageDefinition ? stageDefinition->Id : 0;
+            event.GoldCollected = gold;
+            event.PlayerHealth = Read<int32_t>(data, "playerHealth");
+            event.PlayerMaxHealth = Read<int32_t>(data, "playerMaxHealth");
+            event.StageDefinition = stageDefinition;
+            const Weak<Tarnwick::BattleSession> session(BattleSession);
+            event.UnpauseAction = [session] {
+                if (const auto live = session.Lock()) live->WaveUnpausedPaused();
+            };
+            event.BattleTotalTime = BattleSession->GetBattleTotalTime();
+            event.HealAction = [session] {
+                if (const auto live = session.Lock()) live->WavePauseHeal();
+            };
+            event.GoldRushDefinition = goldRush;
+            event.ProgressContext = Read<StageProgressContext>(data, "progressContext");
+            event.UnlockedAbilities = Read<OrderedMap<int64_t, int32_t>>(data, "unlockedAbilities");
+            event.BossesKilled = Read<int32_t>(data, "bossesKilled");
+            event.EnemyKills = Read<OrderedMap<int64_t, int32_t>>(data, "enemyKills");
+            event.CurrencyCollected = Read<OrderedMap<int64_t, int32_t>>(data, "currencyCollected");
+            event.advancedUnlockedAbilities =
+                Read<OrderedMap<int64_t, std::vector<int32_t>>>(data, "advancedUnlockedAbilities");
+            event.minigame = minigame;
+            event.PreBattleBoostAbility = Read<int64_t>(data, "preBattleBoostAbility");
+            event.DamageDone = BattleSession->GetDamageDone();
+            event.DamageReceived = BattleSession->GetDamageReceived();
+            inBattleEventHandler->WavePaused(std::move(event));
+            co_return;
+        }
+        case State::BattleOver: co_await ShowHeader(false); co_return;
+    }
+}
+
+Task<> BattleViewController::EnterWave(StateData data) {
+    const auto view = View();
+    const auto waveIndex = Read<int32_t>(data, "waveIndex");
+    const auto totalWaves = Read<int32_t>(data, "totalWaves");
+    const auto waveType = Read<EnemyWaveType>(data, "waveType");
+
+    if (view->PauseButton) view->PauseButton->GetSceneObject()->SetActive(true);
+    SetText(view->WaveCounterText, Format("{0}/{1}", waveIndex + 1, totalWaves));
+    switch (waveType) {
+        case EnemyWaveType::Regular:
+        case EnemyWaveType::GoldRush:
+        case EnemyWaveType::KillAll:
+        case EnemyWaveType::Heist:
+            SetActive(view->BossPanel, false);
+            SetActive(view->KillThemAllPanel, false);
+            SetActive(view->TimerPanel, true);
+            SetActive(view->ObjectivePanel, false);
+            SetActive(view->ObjectiveSlidersPanel, false);
+            break;
+        case EnemyWaveType::Boss:
+            SetActive(view->BossPanel, true);
+            SetActive(view->KillThemAllPanel, false);
+            SetActive(view->TimerPanel, false);
+            SetActive(view->ObjectivePanel, false);
+            SetActive(view->ObjectiveSlidersPanel, false);
+            break;
+        case EnemyWaveType::Objective:
+            SetActive(view->BossPanel, false);
+            SetActive(view->KillThemAllPanel, false);
+            SetActive(view->ObjectiveSlidersPanel, true);
+            break;
+        default: break;
+    }
+
+    co_await ScaledDelaySeconds(0.5f, quitCancelTokenSource.Token());
+    co_await WaitWhile([this] { return BattleSession->State() == BattleSessionState::Paused; },
+                       quitCancelTokenSource.Token());
+    co_await ScaledDelaySeconds(0.5f, quitCancelTokenSource.Token());
+    // The banner itself is the wave message widget's, which this build's HUD does not have yet.
+}
+
+// The header and the XP bar.
+
+Task<> BattleViewController::ShowHeader(bool visible) {
+    if (!HasView()) co_return;
+    const auto cover = View()->HeaderCover;
+    if (!cover || cover->IsActiveSelf() == visible) co_return;
+    co_await Extensions::SetActiveAsync(cover, visible);
+}
+
+void BattleViewController::SetHeaderInForeGround(bool foreground) {
+    if (!HasView() || !View()->HeaderCover) return;
+    if (const auto canvas = View()->HeaderCover->GetComponent<Canvas>()) canvas->OverrideSorting = foreground;
+}
+
+void BattleViewController::SetXpBar(int32_t level, int32_t xpValue, int32_t maxXpValue, bool waitUntilFocusGained) {
+    xpBarLevel = level - 1;
+    if (waitUntilFocusGained) {
+        maxXp = maxXpValue;
+        xp = xpValue;
+        return;
+    }
+    xpBarMax = maxXpValue;
+    xpBarValue = xpValue;
+}
+
+void BattleViewController::RefreshXpBar() {
+    if (maxXp) xpBarMax = *std::exchange(maxXp, std::nullopt);
+    if (xp) xpBarValue = *std::exchange(xp, std::nullopt);
+}
+
+// The music and the sound manager.
+
+Task<> BattleViewController::CreateBattleSfxManager() {
+    const auto object = Assets::Instantiate(BattleSfxManager::AssetKey);
+    if (!object) co_return;
+    object->SetName(BattleSfxManager::AssetKey);
+    battleSfxManager = object->GetComponent<BattleSfxManager>();
+}
+
+void BattleViewController::DeleteBattleSfxManager() {
+    if (!battleSfxManager) return;
+    Destroy(battleSfxManager->GetSceneObject());
+    battleSfxManager = nullptr;
+}
+
+void BattleViewController::LowerBattleVolume(bool lower) {
+    if (!musicPlayer || !HasView()) return;
+    musicPlayer->SetVolume(lower ? View()->MutedSoundLevel : 1.0f);
+}
+
+void BattleViewController::PlayBattleMusic(bool battle) {
+    if (!musicPlayer || !HasView()) return;
+    const auto& playlist = battle ? View()->Playlist : View()->ElevatorPlaylist;
+    if (playlist) musicPlayer->Play(playlist);
+}
+
+// The launch.
+
+void BattleViewController::FillInDefaults(BattleLaunchParameters& parameters) const {
+    const auto content = CommonLocator::Get<IVersionContent>();
+    if (parameters.Player) {
+        Log::Warning("There already is player. It was NOT setup in the battlecontroller.");
+    } else if (content) {
+        content->TryGet(View()->DefaultPlayerDefinitionId, parameters.Player);
+    }
+    if (parameters.PlayerWeapon) {
+        Log::Debug("There already is player weapon. It was NOT setup in the battlecontroller.");
+    } else {
+        parameters.PlayerWeapon = GetEquippedGear();
+    }
+    if (!parameters.SkinDefinition && content) parameters.SkinDefinition = content->FirstOrDefault<ISkinDefinition>();
+    if (!parameters.Abilities) parameters.Abilities.emplace();
+    if (!parameters.PlayerWeapon) return;
+    const auto tree = parameters.PlayerWeapon->WeaponTree.GetOrDefault();
+    if (tree && std::ranges::find(*parameters.Abilities, tree) == parameters.Abilities->end()) {
+        parameters.Abilities->push_back(tree);
+    }
+}
+
+Ref<IPlayerWeaponDefinition> BattleViewController::GetEquippedGear() {
+    // The gear client keeps no equipment of its own yet, so the game's default weapon is the one.
+    const auto content = CommonLocator::Get<IVersionContent>();
+    if (!content) return nullptr;
+    const auto settings = content->FirstOrDefault<IGameSettingsDefinition>();
+    if (!settings) throw InvalidOperationException("The game data holds no game settings.");
+    Ref<IPlayerWeaponDefinition> weapon;
+    content->TryGet(settings->DefaultPlayerWeaponId, weapon);
+    return weapon;
+}
+
+Ref<BattleConfiguration> BattleViewController::CreateBattleConfiguration(const BattleLaunchParameters& parameters,
+                                                                         int32_t) const {
+    BattleSetup setup;
+    setup.Stage = parameters.StageDefinition;
+    setup.Chapter = parameters.ChapterDefinition;
+    BattleLoadout& loadout = setup.Loadout;
+    loadout.PlayerDefinition = parameters.Player;
+    loadout.PlayerWeaponDefinition = parameters.PlayerWeapon;
+    loadout.SkinDefinition = parameters.SkinDefinition;
+    loadout.ActiveStage = parameters.ActiveStage;
+    loadout.EventEnemies = parameters.EventEnemies;
+    loadout.ElementalDungeonModel = parameters.ElementalDungeonModel;
+    loadout.StageOrder = parameters.StageOrder;
+    loadout.Mode = parameters.Mode;
+    setup.StartingAbilityTrees = parameters.Abilities.value_or(std::vector<Ref<IAbilityTreeDefinition>>{});
+    setup.GlobalStatMultiplierOverride = parameters.GlobalStatMultiplierOverride;
+    setup.GoldMultiplier = parameters.GoldMultiplier.value_or(1.0f);
+    return BattleConfiguration::CreateInstance(setup);
+}
+
+Ref<Object> BattleViewController::FindModule(const std::type_info& type) const {
+    return battleUiModules.GetOr(std::type_index(type));
+}
+
+}  // namespace Tarnwick

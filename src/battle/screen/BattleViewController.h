@@ -1,0 +1,198 @@
+// The battle screen's controller. It owns one battle from the screen's entry to its exit: it builds the configuration
+// and the battle's registry, sets the session up, drives it every frame, pauses it, and is the battle's one HUD
+// (IUIBattle). Its hand-offs give level-ups, chests, the boost, the hero's death and the end of the battle to the
+// in-battle event handler and the screen state.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "battle/model/IUIBattle.h"
+#include "battle/screen/BattleView.h"
+#include "game/launch/BattleLaunchParameters.h"
+#include "runtime/Boxed.h"
+#include "runtime/Cancellation.h"
+#include "ui/navigation/ViewController.h"
+
+namespace Quorvel {
+class IMusicPlayer;
+class ITextsApi;
+}  // namespace Quorvel
+
+namespace Tarnwick {
+
+class BattleSession;
+class BattleSfxManager;
+class BattleStateAnalytics;
+class CameraDirector;
+class InBattleEventHandler;
+struct PauseWindowParameters;
+
+class BattleViewController final : public ViewController<BattleView>, public IUIBattle {
+public:
+    /// The HUD's inner states.
+    enum class State { Intro, Wave, Prepause, Pause, BattleOver };
+    using StateData = OrderedMap<std::string, Boxed>;
+
+    /// The wave banner, with the parameter "index".
+    static constexpr std::string_view WaveNumberTextId = "UI/States/Battle/WaveIndex";
+    static constexpr std::string_view GamePoolManagerName = "GamePoolManager";
+
+    BattleViewController();
+
+    std::string OnGetViewKey() const override { return "BattleView"; }
+    void OnTimerTick() override {}
+
+    Task<> OnFocusGained();
+    void SetInBattleEventHandler(Ref<InBattleEventHandler> handler) { inBattleEventHandler = std::move(handler); }
+    void RegisterApis(IConfigurator& registry);
+    void StartGame();
+    void OnBattleSessionTick();
+    void OnApplicationPause(bool paused);
+    /// Lowers the music while paused.
+    Task<> PauseGame(bool paused);
+    Ref<PauseWindowParameters> PrepareParameters() const;
+    Task<> SwitchToState(State state, StateData data = {});
+
+    // The HUD's own.
+    Task<> ShowHeader(bool visible);
+    void SetHeaderInForeGround(bool foreground);
+    /// With `waitUntilFocusGained` the values wait for RefreshXpBar.
+    void SetXpBar(int32_t level, int32_t xp, int32_t maxXp, bool waitUntilFocusGained);
+    void RefreshXpBar();
+
+    // The launch.
+    void FillInDefaults(BattleLaunchParameters& parameters) const;
+    static Ref<IPlayerWeaponDefinition> GetEquippedGear();
+    Ref<BattleConfiguration> CreateBattleConfiguration(const BattleLaunchParameters& parameters,
+                                                       int32_t accountLevel) const;
+
+    // The hand-offs' sound.
+    Task<> CreateBattleSfxManager();
+    void DeleteBattleSfxManager();
+    void LowerBattleVolume(bool lower);
+    void PlayBattleMusic(bool battle);
+
+    // IUIBattle.
+    void InitHUD(const IBattleConfiguration& configuration) override;
+    Ref<Transform> FieldCanvasParent() const override;
+    Ref<Transform> FieldCanvasBaseLayer() const override;
+    Ref<Transform> FieldCanvasPlayerLayer() const override;
+    void UpdateCurrentXp(int32_t value) override;
+    void UpdateKillCount(int32_t value) override;
+    void UpdateGold(int32_t value) override;
+    void UpdateTimeInBattle(float secondsLeft) override;
+    void SetLevelAndXp(const ProgressionStateComponent& progression) override;
+    void SetHeaderMode(BattleHeaderMode mode) override;
+    void HideWavePanels() override;
+    void UnlockMinions(const std::string& spriteAssetKey, int64_t minionId, int32_t count) override;
+    void AddMinions(int64_t minionId, int32_t extra) override;
+    void MinionKnockedOut(int64_t minionId, float maxDuration) override;
+    void MinionResurrected(int64_t minionId) override;
+    void EvolveMinions(const std::string& spriteAssetKey, int64_t minionId) override;
+    void AdvanceMinionTimer(int64_t minionId, float duration) override;
+    void SetMinionWidgetsPaused(bool paused) override;
+    void UnlockHex(const std::string& spriteAssetKey, int64_t hexId) override;
+    void DisableHexTimer(int64_t hexId) override;
+    void RestartHexTimer(int64_t hexId, float maxDuration) override;
+    void AdvanceHexTimer(int64_t hexId, float duration) override;
+    void EvolveHex(const std::string& spriteAssetKey, int64_t hexId) override;
+    Task<> TriggerLevelUp(ProgressionStateComponent progression, std::vector<ClassicAbilityOffer> offers,
+                          Ref<IAbilitySelector> selector, int32_t levelUps) override;
+    Task<> TriggerLevelUp(ProgressionStateComponent progression, std::vector<AbilityOffer> offers,
+                          Ref<IAbilitySelector> selector, int32_t levelUps, bool reroll) override;
+    Task<> TriggerChestLevelUp(ProgressionStateComponent progression, std::vector<ClassicAbilityOffer> offers,
+                               Ref<IAbilitySelector> selector) override;
+    Task<> TriggerChestLevelUp(ProgressionStateComponent progression, std::vector<AbilityOffer> offers,
+                               Ref<IAbilitySelector> selector) override;
+    Task<> TriggerPreBattleBoost(Ref<PreBattleBoostDefinition> boost, Ref<IPreBattleBoostSelector> selector,
+                                 std::function<void()> onContinue) override;
+    void UpdateCookBook(const OrderedMap<std::string, std::string>& cookBook) override;
+    void UpdateOwnedAbilities(const ProgressionStateComponent& progression) override;
+    void PlayerSpawned() override { playerSpawned = true; }
+    void IntroStarted() override;
+    void EnableJoystick(bool enabled) override;
+    void TriggerWaveStart(int32_t aggregatedWaveIndex, int32_t numberOfWaves, EnemyWaveType waveType,
+                          float playerHealth, const std::string& messageOverride) override;
+    void WaveTimeMilestone(int32_t secondsPassed, float playerHealth) override;
+    void SpawnAnnouncement(const Ref<IAnnouncement>& announcement) override;
+    void TriggerBossWarning() override;
+    void StartBossFight() override;
+    void EndBossFight(const std::string& bossName) override;
+    void StartObjectiveWave() override;
+    void EndObjectiveWave() override;
+    void StartPauseKillCountdown(int32_t remaining) override;
+    void UpdatePauseKillCount(int32_t remaining) override;
+    void FinishKillCount() override {}
+    void TriggerWavePause(const WavePauseSummary& summary) override;
+    void PlayerHealed(float health, float maxHealth) override;
+    void PlayerDeath(const ProgressionStateComponent& progression) override;
+    void GameOver(const Ref<GameOverEvent>& outcome) override;
+    void FinalizeAndSwitchToMinigame(const Ref<GameOverEvent>& outcome) override;
+    void Invulnerability(bool show) override;
+    void LastEnemiesPositions(const std::vector<Vector3>& positions) override;
+    void EntityChangedVisibility(int32_t entityId, bool isVisible, bool isAlive, Vector3 worldPosition,
+                                 CameraVisibilityComponent::EntityType type) override;
+    void FireDamagePopup(int32_t damage, AVisualComponent& visual, int32_t side) override;
+
+    Ref<Tarnwick::BattleSession> BattleSession;
+    Ref<BattleStateAnalytics> Analytics;
+    float TimeLeft = 0;
+    std::string StageName;
+    Ref<BattleLaunchParameters> BattleParams;
+    int32_t Gold() const { return gold; }
+    bool BattleCreated() const { return battleCreated; }
+    const Ref<IConfigurator>& Registry() const { return configurator; }
+    const std::optional<int32_t>& HeldMaxXp() const { return maxXp; }
+    const std::optional<int32_t>& HeldXp() const { return xp; }
+
+protected:
+    Task<> OnTransitionIn(Ref<TransitionInfo> info) override;
+    Task<> OnTransitionOut(Ref<TransitionInfo> info) override;
+    Ref<Object> FindModule(const std::type_info& type) const override;
+
+private:
+    Task<> EnterFirstTime(Ref<TransitionInfo> info);
+    Task<> EnterState(State state, StateData data);
+    Task<> EnterWave(StateData data);
+    Task<> RunFireDamagePopup(int32_t damage, Vector3 position, int32_t side);
+    Task<> RunGameOver(Ref<GameOverEvent> outcome);
+    Task<> RunFinalizeAndSwitchToMinigame(Ref<GameOverEvent> outcome);
+    Task<> RunStartBossFight();
+    Task<> WaitForChestWindow();
+    Task<> HandChestOver(ChestLevelUpInBattleEvent event);
+    LevelUpInBattleEvent MakeLevelUpEvent(const ProgressionStateComponent& progression, int32_t levelUps) const;
+    StageProgressContext ProgressContext() const;
+
+    Ref<ITextsApi> textsApi;
+    bool battleCreated = false;
+    Ref<GamePoolManager> gamePoolManager;
+    Ref<SceneObject> gamePoolObject;
+    bool bossFight = false;
+    bool objectiveWave = false;
+    Ref<SceneObject> levelInstance;
+    Ref<Tarnwick::CameraDirector> cameraDirector;
+    int32_t chapterOrder = 0;
+    int32_t stageOrder = 0;
+    Ref<IStageDefinition> stageDefinition;
+    Ref<IStageEnemiesDefinition> goldRush;
+    Ref<IMinigameSettings> minigame;
+    OrderedMap<std::string, std::string> cookBook;
+    CancellationTokenSource quitCancelTokenSource;
+    Ref<IMusicPlayer> musicPlayer;
+    OrderedMap<std::type_index, Ref<Object>> battleUiModules;
+    int32_t gold = 0;
+    bool playerSpawned = false;
+    Ref<BattleSfxManager> battleSfxManager;
+    std::optional<int32_t> maxXp;
+    std::optional<int32_t> xp;
+    Ref<InBattleEventHandler> inBattleEventHandler;
+    Ref<IConfigurator> configurator;
+    // The XP bar's state: level shown, maximum and value.
+    int32_t xpBarLevel = 0;
+    int32_t xpBarMax = 0;
+    int32_t xpBarValue = 0;
+};
+
+}  // namespace Tarnwick

@@ -1,0 +1,256 @@
+#include "battle/screen/InBattleEventHandler.h"
+
+#include <algorithm>
+
+#include "battle/screen/BattleState.h"
+#include "battle/screen/BattleStateAnalytics.h"
+#include "battle/screen/BattleViewController.h"
+#include "battle/session/BattleSession.h"
+#include "battle/windows/BattleWindowParameters.h"
+#include "framework/core/CommonLocator.h"
+#include "framework/core/IRandom.h"
+#include "framework/core/RandomExtensions.h"
+#include "game_logic/definitions/shared/GlobalBattleDefinition.h"
+#include "game_logic/definitions/shared/StageDefinitions.h"
+#include "game_logic/onboarding/client/PlayerOnboardingApi.h"
+#include "runtime/Waits.h"
+
+namespace Tarnwick {
+
+namespace {
+
+constexpr const char* PauseWindow = "PauseWindow";
+constexpr const char* SkillWindow = "SkillWindow";
+constexpr const char* SkillChestWindow = "SkillChestWindow";
+constexpr const char* PreBattleBoostWindow = "PreBattleBoostWindow";
+constexpr const char* StageWaveWindow = "StageWaveWindow";
+constexpr const char* ReviveWindow = "ReviveWindow";
+
+}  // namespace
+
+InBattleEventHandler::InBattleEventHandler(Weak<BattleState> battleState, Weak<BattleViewController> viewController)
+    : battleState(std::move(battleState)),
+      viewController(std::move(viewController)),
+      random(CommonLocator::Get<IRandom>()) {}
+
+bool InBattleEventHandler::Open(const std::string& window, Ref<Object> parameters) const {
+    const auto state = battleState.Lock();
+    if (!state || !state->IsBattleSubDialogRegistered(window)) return false;
+    state->ShowBattleSubDialog(window, std::move(parameters));
+    return true;
+}
+
+Task<> InBattleEventHandler::Resume() {
+    if (const auto controller = viewController.Lock()) co_await controller->PauseGame(false);
+}
+
+Task<> InBattleEventHandler::Pause() {
+    const auto controller = viewController.Lock();
+    if (!controller || !controller->BattleSession) co_return;
+    if (controller->BattleSession->State() == BattleSessionState::Paused) {
+        if (++debugUnpauseCount >= DebugUnpausePresses) co_await controller->PauseGame(false);
+        co_return;
+    }
+    debugUnpauseCount = 0;
+    // Without the window nothing could resume the battle, so it is not paused.
+    const auto state = battleState.Lock();
+    if (!state || !state->IsBattleSubDialogRegistered(PauseWindow)) co_return;
+    co_await controller->PauseGame(true);
+    Open(PauseWindow, controller->PrepareParameters());
+}
+
+Task<> InBattleEventHandler::LevelUp(LevelUpInBattleEvent event) {
+    IsLevelingUp = true;
+    const auto controller = viewController.Lock();
+    if (!controller) co_return;
+
+    const auto parameters = Make<SkillWindowParameters>();
+    parameters->ProgressContext = event.ProgressContext;
+    parameters->NumberOfLevelUps = event.NumberOfLevelUps;
+    parameters->IsThereNextLevelUp = event.IsThereNextLevelUpAfter;
+    parameters->Abilities = event.AbilityTrees;
+    parameters->AdvancedAbilities = event.AdvancedAbilityTrees.value_or(std::vector<AbilityOffer>{});
+    parameters->CurrentAbilities = event.OwnedAbilities;
+    parameters->OwnedDetails = event.OwnedDetails;
+    parameters->AllowReroll = event.reroll;
+    const Weak<InBattleEventHandler> self(this);
+    const auto selector = event.AbilitySelector;
+    const bool nextLevelUp = event.IsThereNextLevelUpAfter;
+    parameters->SelectAction = [self, selector, nextLevelUp](const Ref<IAbilityTree>& tree,
+                                                             const Ref<IAbilityDefinition>& ability) {
+        if (const auto handler = self.Lock()) handler->Select(selector, tree, ability, nextLevelUp);
+    };
+    // The window runs it as it closes.
+    parameters->ResumeAction = [self] {
+        if (const auto handler = self.Lock()) handler->OnSkillWindowClosed();
+    };
+    parameters->Reroll = [selector](std::vector<ClassicAbilityOffer>& offers) { selector->RerollAbilities(offers); };
+    const RerollSource source = event.rerollSource;
+    parameters->AdvancedReroll = [selector, source](std::vector<AbilityOffer>& offers) {
+        selector->RerollAbilities(offers, source);
+    };
+
+    if (!skillWindowOpen) {
+        const auto onboarding = CommonLocator::TryGet<IPlayerOnboardingApi>();
+        if (onboarding && !onboarding->IsTutorialFinished("Joystick")) controller->EnableJoystick(false);
+    }
+    // An open window shows the new choice in its place.
+    if (Open(SkillWindow, parameters)) {
+        skillWindowOpen = true;
+        co_return;
+    }
+    // No window can take the choice: the battle goes on without one.
+    IsLevelingUp = false;
+    co_await ResumeAfterSkill();
+}
+
+Task<> InBattleEventHandler::Select(Ref<IAbilitySelector> selector, Ref<IAbilityTree> tree,
+                                    Ref<IAbilityDefinition> ability, bool nextLevelUp) {
+    if (ability) {
+        selector->SelectAbility(tree, ability);
+    } else {
+        selector->SelectAbility(tree);
+    }
+    IsLevelingUp = false;
+    if (nextLevelUp) co_await ResumeAfterSkill();
+}
+
+Task<> InBattleEventHandler::ResumeAfterSkill() {
+    const auto controller = viewController.Lock();
+    if (!controller) co_return;
+    co_await controller->PauseGame(false);
+    co_await controller->BattleSession->SetPausedProgression(false);
+}
+
+void InBattleEventHandler::OnSkillWindowClosed() {
+    skillWindowOpen = false;
+    ResumeAfterSkill();
+}
+
+void InBattleEventHandler::CloseSkillWindow() {
+    if (!skillWindowOpen) return;
+    skillWindowOpen = false;
+    IsLevelingUp = false;
+    if (const auto state = battleState.Lock()) state->CloseBattleSubDialogs();
+}
+
+bool InBattleEventHandler::CanShowChestLevelUpWindow() const { return !IsLevelingUp && !skillWindowOpen; }
+
+Task<> InBattleEventHandler::ChestLevelUp(ChestLevelUpInBattleEvent event) {
+    const auto controller = viewController.Lock();
+    const auto state = battleState.Lock();
+    if (!controller || !state || !state->IsBattleSubDialogRegistered(SkillChestWindow)) co_return;
+    controller->PauseGame(true);
+    controller->ShowHeader(false);
+
+    const auto parameters = Make<SkillChestWindowParameters>();
+    parameters->Abilities = event.AbilityTrees;
+    parameters->AdvancedAbilities = event.AdvancedAbilityTrees;
+    parameters->CurrentAbilities = event.OwnedAbilities;
+    const Weak<InBattleEventHandler> self(this);
+    parameters->ResumeAction = [self] {
+        if (const auto handler = self.Lock()) handler->Resume();
+    };
+    const auto selector = event.AbilitySelector;
+    const Weak<BattleViewController> weakController = viewController;
+    parameters->SelectAction = [selector, weakController](const Ref<IAbilityTree>& tree,
+                                                          const Ref<IAbilityDefinition>& ability) {
+        const auto owner = weakController.Lock();
+        if (owner) owner->ShowHeader(true);
+        if (ability) {
+            selector->SelectAbility(tree, ability);
+        } else {
+            selector->SelectAbility(tree);
+        }
+    };
+    Open(SkillChestWindow, parameters);
+}
+
+Task<> InBattleEventHandler::PreBattleBoost(PreBattleBoostInBattleEvent event) {
+    const auto controller = viewController.Lock();
+    const auto state = battleState.Lock();
+    if (!controller || !state || !state->IsBattleSubDialogRegistered(PreBattleBoostWindow)) {
+        // No wheel: the battle starts as if the player went on without a boost.
+        if (event.OnContinue) event.OnContinue();
+        co_return;
+    }
+    co_await controller->PauseGame(true);
+    co_await controller->ShowHeader(false);
+
+    std::vector<Ref<IAbilityDefinition>> shuffled = event.Boosts;
+    if (random) RandomExtensions::ShuffleInPlace(shuffled, *random);
+    shuffled.resize(std::min(shuffled.size(), OfferedBoosts));
+
+    const auto parameters = Make<PreBattleBoostWindowParameters>();
+    parameters->AdAcitivityDefinition = event.AdAcitivityDefinition;
+    parameters->Boosts = event.Boosts;
+    parameters->SelectedBoosts = std::move(shuffled);
+    parameters->PreBattleBoostSelector = event.PreBattleBoostSelector;
+    const Weak<BattleViewController> weakController = viewController;
+    const auto onContinue = event.OnContinue;
+    parameters->ResumeAction = [weakController, onContinue] {
+        [](Weak<BattleViewController> owner, std::function<void()> then) -> Task<> {
+            if (const auto live = owner.Lock()) {
+                co_await live->ShowHeader(true);
+                co_await live->PauseGame(false);
+            }
+            if (then) then();
+        }(weakController, onContinue);
+    };
+    Open(PreBattleBoostWindow, parameters);
+}
+
+void InBattleEventHandler::WavePaused(WavePauseInBattleEvent event) {
+    const auto parameters = Make<StageWaveWindowParameters>();
+    parameters->CurrentWave = event.WaveIndex;
+    parameters->StageDefinition = event.StageDefinition;
+    parameters->GoldRushDefinition = event.GoldRushDefinition;
+    parameters->StageId = event.StageId;
+    parameters->GoldCollected = event.GoldCollected;
+    parameters->PlayerHealth = event.PlayerHealth;
+    parameters->PlayerMaxHealth = event.PlayerMaxHealth;
+    parameters->StartWaveAction = event.UnpauseAction;
+    parameters->HealAction = event.HealAction;
+    parameters->ProgressContext = event.ProgressContext;
+    parameters->UnlockedAbilities = event.UnlockedAbilities;
+    parameters->BossesKilled = event.BossesKilled;
+    parameters->EnemyKills = event.EnemyKills;
+    parameters->CurrencyCollected = event.CurrencyCollected;
+    parameters->AdvancedUnlockedAbilities = event.advancedUnlockedAbilities;
+    parameters->EndGameMinigame = event.minigame;
+    parameters->PreBattleBoostAbility = event.PreBattleBoostAbility;
+    parameters->PlayerStats = event.PlayerStats;
+    parameters->DamageDoneBySourceType = event.DamageDone;
+    parameters->DamageReceived = event.DamageReceived;
+    parameters->BattleTotalTime = event.BattleTotalTime;
+    // Without the window the next wave starts at once.
+    if (!Open(StageWaveWindow, parameters) && event.UnpauseAction) event.UnpauseAction();
+}
+
+std::optional<int32_t> InBattleEventHandler::RevivePrice(const IStageDefinition& stage, int32_t reviveCount) {
+    const auto global = stage.Configuration.GetOrDefault();
+    if (!global || global->ReviveGemCosts.empty()) return std::nullopt;
+    const auto& costs = global->ReviveGemCosts;
+    const auto index = std::min<size_t>(static_cast<size_t>(std::max(reviveCount, 0)), costs.size() - 1);
+    return costs[index];
+}
+
+bool InBattleEventHandler::CanOfferRevive(const Selection<IAdActivityDefinition>&) const {
+    const auto state = battleState.Lock();
+    return state && state->IsBattleSubDialogRegistered(ReviveWindow);
+}
+
+void InBattleEventHandler::PlayerDeath(PlayerDeathInBattleEvent event) {
+    // A stage that names no price offers no revive.
+    const auto price = event.stageDefinition ? RevivePrice(*event.stageDefinition, event.ReviveCount) : std::nullopt;
+    const auto parameters = Make<ReviveWindowParameters>();
+    parameters->ReviveAction = event.ReviveAction;
+    parameters->GiveUpAction = event.GiveUpAction;
+    parameters->ProgressContext = event.ProgressContext;
+    parameters->Price = price.value_or(0);
+    if (!price || !Open(ReviveWindow, parameters)) {
+        if (event.GiveUpAction) event.GiveUpAction();
+    }
+}
+
+}  // namespace Tarnwick

@@ -1,0 +1,58 @@
+// Opens the windows over a running battle: the skill choice, the skill chest, the boost wheel, the wave pause, the
+// revive offer and the pause window. It pauses and resumes the battle around them and gives each window the callbacks
+// that apply the player's choice. The battle screen state makes one for each showing of the screen.
+#pragma once
+
+#include "battle/screen/InBattleEvents.h"
+#include "runtime/Task.h"
+
+namespace Quorvel {
+class IRandom;
+}  // namespace Quorvel
+
+namespace Tarnwick {
+
+class BattleState;
+class BattleViewController;
+
+class InBattleEventHandler final : public Object {
+public:
+    /// Presses of pause during a pause that resume the battle, for a player stuck under a window.
+    static constexpr int32_t DebugUnpausePresses = 5;
+    static constexpr size_t OfferedBoosts = 3;
+
+    InBattleEventHandler(Weak<BattleState> battleState, Weak<BattleViewController> viewController);
+
+    Task<> Pause();
+    Task<> LevelUp(LevelUpInBattleEvent event);
+    bool CanShowChestLevelUpWindow() const;
+    Task<> ChestLevelUp(ChestLevelUpInBattleEvent event);
+    Task<> PreBattleBoost(PreBattleBoostInBattleEvent event);
+    void WavePaused(WavePauseInBattleEvent event);
+    void PlayerDeath(PlayerDeathInBattleEvent event);
+    /// A revive is offered only while its advertisement can be shown.
+    bool CanOfferRevive(const Selection<IAdActivityDefinition>& revivalAd) const;
+    /// The gem price of the next revive; none when the stage names no prices.
+    static std::optional<int32_t> RevivePrice(const IStageDefinition& stage, int32_t reviveCount);
+    /// For a level-up that offers nothing: the window of the one before goes.
+    void CloseSkillWindow();
+
+    bool IsLevelingUp = false;
+
+private:
+    Task<> Select(Ref<IAbilitySelector> selector, Ref<IAbilityTree> tree, Ref<IAbilityDefinition> ability,
+                  bool nextLevelUp);
+    Task<> ResumeAfterSkill();
+    void OnSkillWindowClosed();
+    Task<> Resume();
+    /// True when the window is registered, and so was opened.
+    bool Open(const std::string& window, Ref<Object> parameters) const;
+
+    Weak<BattleState> battleState;
+    Weak<BattleViewController> viewController;
+    Ref<IRandom> random;
+    int32_t debugUnpauseCount = 0;
+    bool skillWindowOpen = false;
+};
+
+}  // namespace Tarnwick

@@ -1,0 +1,91 @@
+// What the windows over a running battle are opened with. The in-battle event handler fills them; each carries the
+// callbacks that apply the player's choice and let the battle go on.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "battle/screen/InBattleEvents.h"
+
+namespace Tarnwick {
+
+struct PauseWindowParameters : Object {
+    /// Each owned tree, its level counted from 0, and its recipe text.
+    std::vector<std::tuple<Ref<IAbilityTree>, int32_t, std::string>> ownedAbilities;
+    AppliedAbilities ownedDetails;
+    bool disableHome = false;
+    std::function<void()> CloseWindowAction;
+    PauseBasePlayerStats PlayerStats;
+    DamageStatistics DamageDoneBySourceType;
+    DamageStatistics DamageReceived;
+    float BattleTotalTime = 0;
+    /// Takes the joystick mode that the player picked.
+    std::function<void(int32_t)> OnJoystickUpdate;
+};
+
+struct SkillWindowParameters : Object {
+    StageProgressContext ProgressContext;
+    int32_t NumberOfLevelUps = 0;
+    bool IsThereNextLevelUp = false;
+    std::optional<std::vector<ClassicAbilityOffer>> Abilities;
+    std::vector<AbilityOffer> AdvancedAbilities;
+    OwnedAbilityList CurrentAbilities;
+    AppliedAbilities OwnedDetails;
+    bool AllowReroll = true;
+    /// The ability is none for a classic offer.
+    std::function<void(const Ref<IAbilityTree>&, const Ref<IAbilityDefinition>&)> SelectAction;
+    std::function<void()> ResumeAction;
+    std::function<void(std::vector<ClassicAbilityOffer>&)> Reroll;
+    std::function<void(std::vector<AbilityOffer>&)> AdvancedReroll;
+};
+
+struct SkillChestWindowParameters : Object {
+    std::optional<std::vector<ClassicAbilityOffer>> Abilities;
+    std::optional<std::vector<AbilityOffer>> AdvancedAbilities;
+    OwnedAbilityList CurrentAbilities;
+    std::function<void()> ResumeAction;
+    std::function<void(const Ref<IAbilityTree>&, const Ref<IAbilityDefinition>&)> SelectAction;
+};
+
+struct PreBattleBoostWindowParameters : Object {
+    Selection<IAdActivityDefinition> AdAcitivityDefinition;
+    std::vector<Ref<IAbilityDefinition>> Boosts;
+    std::vector<Ref<IAbilityDefinition>> SelectedBoosts;
+    Ref<IPreBattleBoostSelector> PreBattleBoostSelector;
+    std::function<void()> ResumeAction;
+};
+
+struct StageWaveWindowParameters : Object {
+    int32_t CurrentWave = 0;
+    Ref<IStageDefinition> StageDefinition;
+    Ref<IStageEnemiesDefinition> GoldRushDefinition;
+    int64_t StageId = 0;
+    int32_t GoldCollected = 0;
+    int32_t PlayerHealth = 0;
+    int32_t PlayerMaxHealth = 0;
+    std::function<void()> StartWaveAction;
+    std::function<void()> HealAction;
+    StageProgressContext ProgressContext;
+    OrderedMap<int64_t, int32_t> UnlockedAbilities;
+    int32_t BossesKilled = 0;
+    OrderedMap<int64_t, int32_t> EnemyKills;
+    OrderedMap<int64_t, int32_t> CurrencyCollected;
+    OrderedMap<int64_t, std::vector<int32_t>> AdvancedUnlockedAbilities;
+    Ref<IMinigameSettings> EndGameMinigame;
+    int64_t PreBattleBoostAbility = 0;
+    PauseBasePlayerStats PlayerStats;
+    DamageStatistics DamageDoneBySourceType;
+    DamageStatistics DamageReceived;
+    float BattleTotalTime = 0;
+};
+
+struct ReviveWindowParameters : Object {
+    std::function<void(bool withAd, int32_t gems)> ReviveAction;
+    std::function<void()> GiveUpAction;
+    StageProgressContext ProgressContext;
+    int32_t Price = 0;  // Gems.
+};
+
+}  // namespace Tarnwick
