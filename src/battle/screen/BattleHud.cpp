@@ -56,13 +56,23 @@ void BattleViewController::InitHUD(const IBattleConfiguration& configuration) {
     if (cameraDirector) cameraDirector->Initialize();
 }
 
-Ref<Transform> BattleViewController::FieldCanvasParent() const { return View()->FieldCanvasParent; }
-Ref<Transform> BattleViewController::FieldCanvasBaseLayer() const { return View()->FieldCanvasBaseLayer; }
-Ref<Transform> BattleViewController::FieldCanvasPlayerLayer() const { return View()->FieldCanvasPlayerLayer; }
+Ref<Transform> BattleViewController::FieldCanvasParent() const {
+    return View()->FieldCanvasParent;
+}
+Ref<Transform> BattleViewController::FieldCanvasBaseLayer() const {
+    return View()->FieldCanvasBaseLayer;
+}
+Ref<Transform> BattleViewController::FieldCanvasPlayerLayer() const {
+    return View()->FieldCanvasPlayerLayer;
+}
 
-void BattleViewController::UpdateCurrentXp(int32_t value) { xpBarValue = value; }
+void BattleViewController::UpdateCurrentXp(int32_t value) {
+    xpBarValue = value;
+}
 
-void BattleViewController::UpdateKillCount(int32_t value) { SetText(View()->KillCounter, std::to_string(value)); }
+void BattleViewController::UpdateKillCount(int32_t value) {
+    SetText(View()->KillCounter, std::to_string(value));
+}
 
 void BattleViewController::UpdateGold(int32_t value) {
     gold = value;
@@ -109,7 +119,9 @@ void BattleViewController::RestartHexTimer(int64_t, float) {}
 void BattleViewController::AdvanceHexTimer(int64_t, float) {}
 void BattleViewController::EvolveHex(const std::string&, int64_t) {}
 
-void BattleViewController::UpdateCookBook(const OrderedMap<std::string, std::string>& recipes) { cookBook = recipes; }
+void BattleViewController::UpdateCookBook(const OrderedMap<std::string, std::string>& recipes) {
+    cookBook = recipes;
+}
 
 void BattleViewController::UpdateOwnedAbilities(const ProgressionStateComponent& progression) {
     const auto view = View();
@@ -117,14 +129,15 @@ void BattleViewController::UpdateOwnedAbilities(const ProgressionStateComponent&
     view->OwnedDetails = progression.appliedAbilities;
 }
 
-void BattleViewController::IntroStarted() { SwitchToState(State::Intro); }
+void BattleViewController::IntroStarted() {
+    SwitchToState(State::Intro);
+}
 
 // The joystick is the HUD's, which this build does not have; the hero is steered by the keys alone.
 void BattleViewController::EnableJoystick(bool) {}
 
-void BattleViewController::TriggerWaveStart(int32_t aggregatedWaveIndex, int32_t numberOfWaves,
-                                            EnemyWaveType waveType, float,
-                                            const std::string& messageOverride) {
+void BattleViewController::TriggerWaveStart(int32_t aggregatedWaveIndex, int32_t numberOfWaves, EnemyWaveType waveType,
+                                            float, const std::string& messageOverride) {
     SwitchToState(State::Wave, {{"waveIndex", Boxed(aggregatedWaveIndex)},
                                 {"totalWaves", Boxed(numberOfWaves)},
                                 {"waveType", Boxed(waveType)},
@@ -185,8 +198,8 @@ void BattleViewController::LastEnemiesPositions(const std::vector<Vector3>& posi
 }
 
 // The arrows to what is off the screen are the navigation arrows', which this build's HUD does not have.
-void BattleViewController::EntityChangedVisibility(int32_t, bool, bool, Vector3, CameraVisibilityComponent::EntityType) {
-}
+void BattleViewController::EntityChangedVisibility(int32_t, bool, bool, Vector3,
+                                                   CameraVisibilityComponent::EntityType) {}
 
 // The hand-offs.
 
@@ -331,7 +344,9 @@ void BattleViewController::TriggerBossWarning() {
     if (cameraDirector) cameraDirector->ActivateCamera("BossCamera", false, 0);
 }
 
-void BattleViewController::StartBossFight() { RunStartBossFight(); }
+void BattleViewController::StartBossFight() {
+    RunStartBossFight();
+}
 
 Task<> BattleViewController::RunStartBossFight() {
     bossFight = true;
@@ -362,7 +377,9 @@ Task<> BattleViewController::RunFireDamagePopup(int32_t damage, Vector3 position
     number->ShowNumber(damage, position, side);
 }
 
-void BattleViewController::GameOver(const Ref<GameOverEvent>& outcome) { RunGameOver(outcome); }
+void BattleViewController::GameOver(const Ref<GameOverEvent>& outcome) {
+    RunGameOver(outcome);
+}
 
 Task<> BattleViewController::RunGameOver(Ref<GameOverEvent> outcome) {
     outcome->ChapterLevel = chapterOrder;

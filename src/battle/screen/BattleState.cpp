@@ -1,8 +1,8 @@
 #include "battle/screen/BattleState.h"
 
+#include "battle/model/stats/AbilityTree.h"
 #include "battle/screen/BattleStateAnalytics.h"
 #include "battle/screen/InBattleEventHandler.h"
-#include "battle/model/stats/AbilityTree.h"
 #include "framework/core/CommonLocator.h"
 #include "framework/logging/Log.h"
 #include "game/dialogs/ToastsConstants.h"
@@ -34,7 +34,9 @@ Task<> BattleState::OnTransitionIn(Ref<TransitionInfo>) {
     return CompletedTask();
 }
 
-Task<> BattleState::OnFocusGained(Ref<TransitionInfo>) { co_await viewController->OnFocusGained(); }
+Task<> BattleState::OnFocusGained(Ref<TransitionInfo>) {
+    co_await viewController->OnFocusGained();
+}
 
 void BattleState::CloseBattleSubDialogs() {
     const auto navigation = viewVortexManager.Lock();
@@ -111,7 +113,7 @@ Task<> BattleState::RunGameOverSequence(Ref<BattleStateAnalytics> analytics, Ref
         if (const auto toasts = CommonLocator::TryGet<IToastManager>()) {
             const auto texts = CommonLocator::TryGet<ITextsApi>();
             toasts->ShowToast(texts ? texts->GetText(ToastsConstants::FailedToFinishStageTextId)
-                                   : std::string(ToastsConstants::FailedToFinishStageTextId));
+                                    : std::string(ToastsConstants::FailedToFinishStageTextId));
         }
         Log::Error("Failed to finish a stage: " + finished->Error);
         if (navigation) navigation->ShowDisplayable("MainState");
@@ -120,10 +122,11 @@ Task<> BattleState::RunGameOverSequence(Ref<BattleStateAnalytics> analytics, Ref
 
     if (tmpUserProfile) tmpUserProfile->Save();
     const auto parameters = Make<GameResultParameters>(event, finished->StageReward);
-    const char* window = !event->Victory ? "DefeatWindow"
+    const char* window = !event->Victory          ? "DefeatWindow"
                          : event->SafesToOpen < 1 ? "VictoryWindow"
                                                   : "VictoryHeistWindow";
-    if (navigation && navigation->IsRegistered(window)) navigation->ShowDisplayable(window, Boxed(Ref<Object>(parameters)));
+    if (navigation && navigation->IsRegistered(window))
+        navigation->ShowDisplayable(window, Boxed(Ref<Object>(parameters)));
 }
 
 void RegisterBattleScreen() {

@@ -31,8 +31,8 @@ void BattleHeader::SetMode(Mode mode) {
         case Mode::Battle:
         case Mode::SkillWindow: {
             const bool shown = mode == Mode::Battle;
-            for (const auto& panel : {SoftCurrencyPanel, KillCounterPanel, PauseButton, GearModulesPanel,
-                                      MinionTrackersPanel}) {
+            for (const auto& panel :
+                 {SoftCurrencyPanel, KillCounterPanel, PauseButton, GearModulesPanel, MinionTrackersPanel}) {
                 SetActive(panel, shown);
             }
             return;
@@ -53,8 +53,7 @@ void BattleView::Describe(TypeBuilder<BattleView> type) {
         FIELD(KillThemAllPanel), FIELD(KillThemAllCounterText), FIELD(WaveCounterText), FIELD(WaveCounterPanel),
         FIELD(CoinCounter), FIELD(KillCounter), FIELD(SkillWindowSound), FIELD(HeaderCover), FIELD(LevelUpButton),
         FIELD(AbilityUpButton), FIELD(KillAllButton), FIELD(IncreaseTimeButton), FIELD(OpenSkillCheatWindowButton),
-        FIELD(BattleHeader), FIELD(DefaultPlayerDefinitionId), FIELD(RevivalAdActivity),
-        FIELD(BattleModuleSections));
+        FIELD(BattleHeader), FIELD(DefaultPlayerDefinitionId), FIELD(RevivalAdActivity), FIELD(BattleModuleSections));
 }
 
 void BattleView::OnCreated() {
@@ -64,6 +63,8 @@ void BattleView::OnCreated() {
     }
 }
 
-void BattleView::OnSpawn() { GetSceneObject()->SetActive(false); }
+void BattleView::OnSpawn() {
+    GetSceneObject()->SetActive(false);
+}
 
 }  // namespace Tarnwick

@@ -134,7 +134,9 @@ void InBattleEventHandler::CloseSkillWindow() {
     if (const auto state = battleState.Lock()) state->CloseBattleSubDialogs();
 }
 
-bool InBattleEventHandler::CanShowChestLevelUpWindow() const { return !IsLevelingUp && !skillWindowOpen; }
+bool InBattleEventHandler::CanShowChestLevelUpWindow() const {
+    return !IsLevelingUp && !skillWindowOpen;
+}
 
 Task<> InBattleEventHandler::ChestLevelUp(ChestLevelUpInBattleEvent event) {
     const auto controller = viewController.Lock();

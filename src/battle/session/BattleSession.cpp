@@ -5,6 +5,8 @@
 #include "battle/combat/DropResolver.h"
 #include "battle/combat/HitResolver.h"
 #include "battle/combat/StatusManager.h"
+#include "battle/director/GameDirectorSystem.h"
+#include "battle/director/Module.h"
 #include "battle/factories/EntityFactory.h"
 #include "battle/factories/GamePoolManager.h"
 #include "battle/factories/PreBattleAnalysis.h"
@@ -36,8 +38,10 @@
 #include "battle/systems/HexSystem.h"
 #include "battle/systems/KnockbackSystem.h"
 #include "battle/systems/MinionBehaviourSystem.h"
+#include "battle/systems/MinionFormationSystem.h"
 #include "battle/systems/MovementSystem.h"
 #include "battle/systems/NavigationSystem.h"
+#include "battle/systems/ObjectiveSystem.h"
 #include "battle/systems/PlayerBehaviourSystem.h"
 #include "battle/systems/ResurrectionSystem.h"
 #include "battle/systems/ReteleportSystem.h"
@@ -46,7 +50,6 @@
 #include "battle/systems/StatusEffectSystems.h"
 #include "battle/systems/TargetingTreeSystem.h"
 #include "battle/systems/TrashSystem.h"
-#include "battle/systems/MinionFormationSystem.h"
 #include "battle/visuals/ObjectiveVisuals.h"
 #include "battle/visuals/PlayerVisualComponent.h"
 #include "battle/visuals/UnitVisuals.h"
@@ -99,9 +102,10 @@ Task<> BattleSession::Setup() {
     Log::Debug("Components created");
     RegisterSharedSystemServices();
 
+    // The director reads its entity when it is made, so the two entities come before the systems.
+    CreateBookkeepingEntities();
     CreateSystems();
     Entity::customDescriptionGetter = &EntityTools::EntityCustomDescriptor;
-    CreateBookkeepingEntities();
     InitStatsCache(*gamePoolManager->PreloadAnalysis);
     CreateClosingSystems();
     Log::Debug("Systems created");
@@ -131,6 +135,7 @@ void BattleSession::RegisterServices() {
 }
 
 void BattleSession::RegisterSharedSystemServices() {
+    RegisterDirectorServices(configurator);
     configurator.CreateAndRegister<IEntityTools, EntityTools>();
     configurator.CreateAndRegister<IAnimationStateChangeQueue, AnimationStateSystem>();
     configurator.CreateAndRegister<IMinionFormationGuide, MinionFormationSystem>();
@@ -234,6 +239,7 @@ void BattleSession::CreateSystems() {
     constexpr float BehaviourStep = 0.2f;
     constexpr float HudTimerStep = 1;
     auto& systems = systemScheduler;
+    CreateGameDirector(configurator, systems);
     systems.CreateSystem<TargetingTreeSystem>();
     systems.CreateSystem<SpecialActionSystem>();
     systems.CreateSystem<HealthRegenerationSystem>();
@@ -276,6 +282,7 @@ void BattleSession::CreateSystems() {
     systems.CreateSystem<DropSyphoningSystem>();
     systems.CreateSystem<DropRecoverySystem>();
     systems.CreateSystem<DisabledCooldownSystem>();
+    systems.CreateSystem<ObjectiveSystem>();
     systems.CreateSystem<LootsplosionSystem>();
     systems.CreateSystem<DropTransferAnimationSystem>();
     systems.CreateSystem<StatusSystem>()->RegisterStandardStatuses();
@@ -387,24 +394,32 @@ void BattleSession::PlayPlayerDefeatAnim() {
     }
 }
 
+GameDirectorSystem& BattleSession::Director() const {
+    return *configurator.Resolve<GameDirectorSystem>();
+}
+
 StageProgressContext BattleSession::GetStageProgressContext() const {
-    StageProgressContext context;
-    context.StageName = battleConfig.StageNameInternal;
-    if (const auto player = configurator.Resolve<IPlayerLookup>()->Entity(); player.Exists()) {
-        if (const auto* progression = player.TryGet<ProgressionStateComponent>()) context.PlayerLevel = progression->level;
-    }
-    if (const auto director = configurator.Resolve<IGameDirectorLookup>()->GameDirector(); director.Exists()) {
-        context.StageWave = director.Get<GameDirectorStateComponent>()->aggregatedWaveIndex;
-    }
-    return context;
+    return Director().GetAnalyticsStageProgressContext();
 }
 
 const DamageStatistics& BattleSession::GetDamageDone() const {
-    return configurator.Resolve<IStatisticManager>()->GetDamageDoneStatistics();
+    return Director().GetDamageDone();
 }
 
 const DamageStatistics& BattleSession::GetDamageReceived() const {
-    return configurator.Resolve<IStatisticManager>()->GetDamageReceivedStatistics();
+    return Director().GetDamageReceived();
+}
+
+PauseBasePlayerStats BattleSession::GetPlayerStats() const {
+    return Director().GetPlayerStats();
+}
+
+WaveInfo BattleSession::GetCurrentWaveInfo() const {
+    return Director().GetAnalyticsWaveInfo();
+}
+
+GoldRushInfo BattleSession::GetCurrentGoldRushInfo() const {
+    return Director().GetAnalyticsGoldRushInfo();
 }
 
 }  // namespace Tarnwick

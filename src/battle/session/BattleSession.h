@@ -12,6 +12,7 @@
 
 namespace Tarnwick {
 
+class GameDirectorSystem;
 struct PreBattleAnalysis;
 
 enum class BattleSessionState { Initializing, Running, GameOver, Paused, Finishing };
@@ -58,11 +59,14 @@ public:
     Task<> LevelUp() { return events.LevelUp(); }
     Task<> AbilityUp() { return events.AbilityUp(); }
 
-    /// The hero's level, the stage's name and the wave, for analytics and the ads' context.
+    // The director's figures, for analytics and the windows.
+    /// The hero's level, the stage's name and the wave.
     StageProgressContext GetStageProgressContext() const;
-    /// Empty until the statistics exist.
     const DamageStatistics& GetDamageDone() const;
     const DamageStatistics& GetDamageReceived() const;
+    PauseBasePlayerStats GetPlayerStats() const;
+    WaveInfo GetCurrentWaveInfo() const;
+    GoldRushInfo GetCurrentGoldRushInfo() const;
 
 private:
     void RegisterServices();
@@ -73,6 +77,8 @@ private:
     void CreateClosingSystems();
     void CreateBookkeepingEntities();
     void InitStatsCache(const PreBattleAnalysis& analysis);
+    /// Found anew at each call.
+    GameDirectorSystem& Director() const;
 
     IConfigurator& configurator;
     IBattleConfiguration& battleConfig;

@@ -16,6 +16,8 @@ BattleFixture::BattleFixture() {
     configuration->SkinDefinition = tables.Add<SkinDefinition>(1, "Hood");
     configuration->StageDefinitionId = 7;
     configuration->Environment = "TestArena";
+    // A test that wants the hero makes it.
+    configuration->SkipPlayerCreation = true;
     fpsModule = NewComponent<FpsTrackingModule>();
     CommonLocator::Register<IPerformanceTrackerManager>(Make<FpsOnlyTracker>(fpsModule));
     CommonLocator::Register<IRandom>(Make<XorShift128p>(int64_t{7}));
@@ -35,6 +37,7 @@ BattleSession& BattleFixture::CreateSession() {
     registry->Register<IGamePoolManager>(pools);
     navMesh = NewComponent<NavMeshHelper>();
     registry->Register<INavMeshLocator>(navMesh);
+    registry->Register<IPlayerInputSystem>(input);
     session = registry->CreateAndRegister<IBattleSession, BattleSession>();
     Await(session->Setup());
     return *session;

@@ -26,6 +26,13 @@ private:
     Ref<IFpsTrackingModule> module;
 };
 
+/// Steers the hero where a test says.
+class ScriptedInput final : public IPlayerInputSystem {
+public:
+    Vector2 InputDirection() const override { return direction; }
+    Vector2 direction{};
+};
+
 class BattleFixture : public SceneFixture {
 protected:
     BattleFixture();
@@ -42,6 +49,7 @@ protected:
     Ref<SilentHud> hud = Make<SilentHud>();
     Ref<GamePoolManager> pools;
     Ref<NavMeshHelper> navMesh;
+    Ref<ScriptedInput> input = Make<ScriptedInput>();
     Ref<IConfigurator> registry;
     Ref<BattleSession> session;
     Ref<FpsTrackingModule> fpsModule;
