@@ -100,7 +100,7 @@ struct Lonely final : SingletonMono<Lonely> {};
 struct Wanted final : BaseBehaviour {};
 
 TEST_F(Behaviours, ASingletonFindsOrMakesItselfOnceAndNeverAgainAfterItWasDestroyed) {
-    Lonely::ResetForTests();
+    Lonely::Forget();
     const auto made = Lonely::Instance();
     ASSERT_TRUE(made);
     EXPECT_EQ(made->GetName(), "(singleton) " + TypeOf<Lonely>().FullName());
@@ -113,7 +113,7 @@ TEST_F(Behaviours, ASingletonFindsOrMakesItselfOnceAndNeverAgainAfterItWasDestro
     const Diagnostics::Capture log;
     EXPECT_FALSE(Lonely::Instance());
     EXPECT_TRUE(log.Contains("already destroyed on application quit"));
-    Lonely::ResetForTests();
+    Lonely::Forget();
 }
 
 TEST_F(Behaviours, TheActivatorReplacesDuplicatesWithANewObject) {

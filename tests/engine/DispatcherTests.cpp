@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "EngineFixture.h"
+#include "platform/scene/FrameLoop.h"
 #include "runtime/Errors.h"
 
 namespace Quorvel {
@@ -108,6 +109,16 @@ TEST_F(Dispatchers, TheMainThreadIsTheOneThatMadeThePumpAndNoneBefore) {
     const auto dispatcher = Make<Dispatcher>();
     EXPECT_TRUE(RuntimeDispatcher::IsMainThread());
     EXPECT_TRUE(SceneNode::FindAnywhere<RuntimeDispatcher>(Inactive::Include));
+}
+
+TEST_F(Dispatchers, ANewWorldGetsAPumpOfItsOwn) {
+    const auto first = Make<Dispatcher>();
+    FrameLoop::Reset(1);
+    const auto second = Make<Dispatcher>();
+    bool ran = false;
+    second->MainThreadEnqueue([&] { ran = true; });
+    Step();
+    EXPECT_TRUE(ran);
 }
 
 TEST(DispatcherOptimisedUse, RefusesUseBeforeItsThreadIsCaptured) {

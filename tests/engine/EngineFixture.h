@@ -15,11 +15,11 @@ class EngineFixture : public SceneFixture {
 protected:
     EngineFixture() {
         ResetFramework();
-        RuntimeDispatcher::ResetForTests();
+        RuntimeDispatcher::Forget();
     }
     ~EngineFixture() override {
         ResetFramework();
-        RuntimeDispatcher::ResetForTests();
+        RuntimeDispatcher::Forget();
     }
 
     /// Steps frames in real time, for work that other threads do; false when the time ran out first.

@@ -1,6 +1,7 @@
 #include "engine/behaviour/BaseBehaviour.h"
 
 #include "framework/logging/Log.h"
+#include "platform/scene/FrameLoop.h"
 #include "platform/scene/SceneObject.h"
 #include "runtime/TypeBuilder.h"
 
@@ -111,7 +112,12 @@ void BaseBehaviour::OnDontDestroyOnLoad() {
 }
 
 DontDestroyOnLoadHandler& DontDestroyOnLoadHandler::Instance() {
-    static auto& instance = *new DontDestroyOnLoadHandler;
+    static auto& instance = []() -> DontDestroyOnLoadHandler& {
+        auto& made = *new DontDestroyOnLoadHandler;
+        // A new world keeps nothing of the old one.
+        FrameLoop::SetResetHook("kept objects", [&made] { made.dontDestroyOnLoadObjects.clear(); });
+        return made;
+    }();
     return instance;
 }
 

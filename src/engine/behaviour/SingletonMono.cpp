@@ -1,6 +1,7 @@
 #include "engine/behaviour/SingletonMono.h"
 
 #include "framework/logging/Log.h"
+#include "platform/scene/FrameLoop.h"
 #include "runtime/Format.h"
 
 namespace Quorvel::Detail {
@@ -45,6 +46,10 @@ void ReportActivatorSummary(const std::string& typeName) {
 void ReportActivatorCreating(const std::string& typeName) {
     Log::Debug("Singleton", "SingletonMono<" + typeName + ">. Singleton will be create.", {},
                {"InstanceActivator", "MonoSingletonActivator"});
+}
+
+void ForgetOnReset(const std::string& typeName, std::function<void()> forget) {
+    FrameLoop::SetResetHook("singleton " + typeName, std::move(forget));
 }
 
 }  // namespace Quorvel::Detail

@@ -2,6 +2,7 @@
 // object that outlives scene loads; MonoSingletonActivator is the creator that service registrations use.
 #pragma once
 
+#include <functional>
 #include <mutex>
 #include <string>
 
@@ -18,6 +19,8 @@ void ReportSingletonFailure(const std::exception& error);
 void ReportActivatorDuplicate(const std::string& typeName, size_t index, size_t count, const std::string& objectName);
 void ReportActivatorSummary(const std::string& typeName);
 void ReportActivatorCreating(const std::string& typeName);
+/// Has `forget` run when the world is reset, as a new world has no singletons yet.
+void ForgetOnReset(const std::string& typeName, std::function<void()> forget);
 
 }  // namespace Detail
 
@@ -32,6 +35,7 @@ public:
         }
         const std::lock_guard lock(syncRoot);
         if (instanceInitilized) return instance.Lock();
+        Detail::ForgetOnReset(TypeOf<T>().FullName(), &Forget);
         try {
             const auto found = SceneNode::FindAllAnywhere<T>(Inactive::Include);
             instance = found.empty() ? nullptr : found.front();
@@ -67,8 +71,8 @@ public:
         return true;
     }
 
-    /// Forgets the instance and the quitting mark, for a world that starts anew.
-    static void ResetForTests() {
+    /// Forgets the instance and the quitting mark, for a world that starts anew. A reset of the world does it.
+    static void Forget() {
         const std::lock_guard lock(syncRoot);
         instance = nullptr;
         instanceInitilized = false;
