@@ -1,6 +1,8 @@
 #include "BattleFixture.h"
+#include "battle/factories/GamePoolManager.h"
 #include "battle/model/ConversionFactory.h"
 #include "battle/model/UnitStrategies.h"
+#include "battle/systems/AimingSystem.h"
 #include "battle/systems/AnimationStateSystem.h"
 #include "battle/systems/EnemyBehaviourSystem.h"
 #include "battle/systems/HUDTimerUpdateSystem.h"
@@ -9,6 +11,7 @@
 #include "battle/systems/PlayerBehaviourSystem.h"
 #include "battle/systems/SpecialActionSystem.h"
 #include "battle/systems/TargetingTreeSystem.h"
+#include "battle/visuals/AttackVisuals.h"
 #include "battle/world/NavMeshHelper.h"
 #include "game_logic/definitions/shared/ProjectileDefinitions.h"
 
@@ -287,6 +290,44 @@ TEST_F(Behaviour, SpecialActionsGoOnForTheLivingEveryFrame) {
     Step();
     Step();
     EXPECT_THAT(action->Updated, ElementsAre(living, living));
+}
+
+}  // namespace
+}  // namespace Tarnwick::BattleTests
+
+namespace Tarnwick::BattleTests {
+namespace {
+
+class Aiming : public BattleFixture {
+protected:
+    Aiming() {
+        registry.Register<IGamePoolManager>(NewComponent<GamePoolManager>());
+        AddSystem<AimingSystem>();
+    }
+};
+
+TEST_F(Aiming, TheAimFollowsItsDirectionUntilItsChargeHasPlayedOut) {
+    const auto visual = NewComponent<AimVisual>();
+    visual->Setup(SceneObject::Create("Owner")->GetTransform(), 10);
+    AimingComponent aiming;
+    aiming.VisualStarted = true;
+    aiming.Visual = visual;
+    aiming.Direction = {1, 0, 0};
+    const Entity unit = Spawn({}).Add(aiming);
+
+    Step();
+    SteppedWorld::Step();
+    EXPECT_GT(Vector3::Dot(visual->GetTransform()->GetForward(), Vector3::Right), 0.99f);
+    unit.Get<AimingComponent>().Direction = {0, 0, 1};
+    Step();
+    SteppedWorld::Step();
+    EXPECT_GT(Vector3::Dot(visual->GetTransform()->GetForward(), Vector3::Forward), 0.99f);
+    EXPECT_TRUE(unit.Has<AimingComponent>());
+
+    visual->Pause(true);
+    Step();
+    EXPECT_FALSE(unit.Has<AimingComponent>());
+    EXPECT_FALSE(visual->GetSceneObject()->IsActiveSelf()) << "Back in the pool.";
 }
 
 }  // namespace
