@@ -1,17 +1,20 @@
 #include "BattleFixture.h"
 #include "battle/systems/AnimationStateSystem.h"
+#include "battle/systems/CameraFollowingSystem.h"
 #include "battle/systems/CameraVisibilitySystem.h"
 #include "battle/systems/FollowTargetSystem.h"
 #include "battle/systems/KnockbackSystem.h"
 #include "battle/systems/MovementSystem.h"
 #include "battle/systems/NavigationSystem.h"
 #include "battle/systems/ReteleportSystem.h"
+#include "battle/visuals/camera/CameraDirector.h"
 #include "battle/world/NavMeshHelper.h"
 #include "game_logic/definitions/shared/WaveDefinitions.h"
 #include "platform/navigation/Module.h"
 #include "platform/navigation/NavigationAgent.h"
 #include "platform/navigation/NavigationSurface.h"
 #include "platform/physics/Bodies.h"
+#include "platform/render/Camera.h"
 
 namespace Tarnwick::BattleTests {
 namespace {
@@ -235,6 +238,45 @@ TEST_F(Movement, TheHudHearsOfEveryMarkedEntityEachFrame) {
             << name;
         manager.DeleteEntity(entity);
     }
+}
+
+}  // namespace
+}  // namespace Tarnwick::BattleTests
+
+namespace Tarnwick::BattleTests {
+namespace {
+
+/// A camera rig as the arena has one: the director on the main camera's parent, with the anchor beside the camera.
+class CameraFollowing : public Movement {
+protected:
+    CameraFollowing() {
+        const Ref<Transform> rig = SceneObject::Create("Rig")->GetTransform();
+        rig->GetSceneObject()->AddComponent<CameraDirector>();
+        TakeErrors();  // A director without its controller says so; the anchor does not need one.
+        SceneObject::Create("Camera", rig)->AddComponent<Camera>();
+        anchor = SceneObject::Create(CameraFollowingSystem::AnchorName, rig)->GetTransform();
+    }
+
+    Ref<Transform> anchor;
+};
+
+TEST_F(CameraFollowing, TheAnchorStartsOnTheMeshAndThenStaysOnTheHero) {
+    configuration->StartingPos = {3, 2, 60};
+    AddSystem<CameraFollowingSystem>();
+    EXPECT_NEAR(anchor->GetPosition().x, 3, 0.5f);
+    EXPECT_NEAR(anchor->GetPosition().y, 2, 1e-3f) << "Raised by the start's height.";
+    EXPECT_LE(anchor->GetPosition().z, 20.01f) << "On the arena's edge, the nearest point of the mesh.";
+
+    const Entity player = SpawnPlayer({5, 0, 5}).Add(CameraAnchorComponent{});
+    GiveVisual(player);
+    Step();
+    EXPECT_EQ(anchor->GetPosition(), (Vector3{5, 0, 5}));
+}
+
+TEST_F(CameraFollowing, AStartFarFromTheMeshIsReported) {
+    configuration->StartingPos = {0, 0, 500};
+    AddSystem<CameraFollowingSystem>();
+    EXPECT_THAT(TakeErrors(), ElementsAre(testing::HasSubstr("camera may jump after player is loaded")));
 }
 
 }  // namespace
