@@ -7,6 +7,7 @@
 #include "battle/model/UnitStrategies.h"
 #include "battle/visuals/AVisualComponent.h"
 #include "game_logic/definitions/shared/ObjectiveDefinitions.h"
+#include "runtime/TypeInfo.h"
 #include "runtime/Waits.h"
 
 namespace Tarnwick {
@@ -53,11 +54,16 @@ void ObjectiveWaveManager::StartWave(Ref<ObjectiveWaveDefinition> waveDefinition
 
 void ObjectiveWaveManager::TriggerWaveAction(Entity entity, const std::vector<Ref<ITriggerAction>>& actions) {
     const Vector3 player = playerLookup.Position();
-    for (const auto& trigger : actions) {
+    for (Ref<ITriggerAction> trigger : actions) {
+        // A wave's drops come out in one batch. The definition is the stage's, so the change goes on a copy.
+        if (const auto drop = As<TriggerDrop>(trigger); drop && !drop->SingleDrop) {
+            const auto single = ShallowClone(drop);
+            single->SingleDrop = true;
+            trigger = single;
+        }
         const ObjectiveTriggerAction action = triggerActionFactory.CreateObjectiveTriggerAction(trigger);
         const auto* placement = entity.IsNone() ? nullptr : entity.TryGet<PlacementComponent>();
         const Vector3 dropAt = placement ? placement->position : player;
-        if (const auto drop = As<TriggerDrop>(trigger)) drop->SingleDrop = true;
         action(entity, {{dropAt, Vector3::Forward}, {player, Vector3::Forward}, {Vector3::Zero, Vector3::Forward}});
     }
 }

@@ -90,10 +90,12 @@ void ADirectorMessageState::Update(IRunContext& context, Entity, GameDirectorSta
     if (component.waveTime < dialogDelay || shown) return;
 
     shown = true;
-    ShowPanel(Ref<GameDirectorStateComponent>(&component));
     battleSession.SetPaused(true);
     battleSession.SetPausedProgression(true);
     uiBattle.EnableJoystick(false);
+    // A HUD without the panel has no button to wait for.
+    if (!uiModule) return NextStep(component);
+    ShowPanel(Ref<GameDirectorStateComponent>(&component));
 }
 
 Task<> ADirectorMessageState::ShowPanel(Ref<GameDirectorStateComponent> component) {

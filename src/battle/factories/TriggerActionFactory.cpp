@@ -61,30 +61,30 @@ ObjectiveTriggerAction TriggerActionFactory::CreateObjectiveTriggerAction(const 
     if (!triggerAction) throw ArgumentNullException("triggerAction");
     const Weak<TriggerActionFactory> self(this);
 
-    if (Cast<TriggerAbilityUp>(triggerAction)) {
+    if (As<TriggerAbilityUp>(triggerAction)) {
         return [this](Entity, const TriggerPlacements&) {
             ++world.Resolve<IPlayerLookup>()->Progression().eliteAbilitiesToAdd;
         };
     }
-    if (const auto drop = Cast<TriggerDrop>(triggerAction)) {
+    if (const auto drop = As<TriggerDrop>(triggerAction)) {
         return [self, drop](Entity objective, const TriggerPlacements& placements) {
             if (const auto factory = self.Lock()) factory->Drop(drop, objective, placements.Drop);
         };
     }
-    if (const auto spawn = Cast<TriggerSpawnEnemy>(triggerAction)) {
+    if (const auto spawn = As<TriggerSpawnEnemy>(triggerAction)) {
         return [self, spawn](Entity, const TriggerPlacements& placements) {
             if (const auto factory = self.Lock()) factory->SpawnEnemies(*spawn, placements.Spawn);
         };
     }
-    if (const auto spawn = Cast<TriggerSpawnObjective>(triggerAction)) {
+    if (const auto spawn = As<TriggerSpawnObjective>(triggerAction)) {
         return [self, spawn](Entity, const TriggerPlacements& placements) {
             if (const auto factory = self.Lock()) factory->SpawnObjectives(spawn, placements.Spawn, placements.Reward);
         };
     }
-    if (const auto add = Cast<TriggerAddReactionToEnemies>(triggerAction)) {
+    if (const auto add = As<TriggerAddReactionToEnemies>(triggerAction)) {
         return [this, add](Entity, const TriggerPlacements&) { AddReactionToEnemies(*add); };
     }
-    if (const auto forget = Cast<TriggerForgetReactionFromEnemies>(triggerAction)) {
+    if (const auto forget = As<TriggerForgetReactionFromEnemies>(triggerAction)) {
         return [this, forget](Entity, const TriggerPlacements&) { ForgetReactionFromEnemies(*forget); };
     }
     const ITriggerAction& action = *triggerAction;

@@ -169,5 +169,16 @@ TEST_F(DirectorTest, ARevivedHeroHasFullHealthAndPushesThenStunsTheEnemiesNearby
     EXPECT_GT(Record().runTime, before);
 }
 
+TEST_F(DirectorTest, ADefeatInAStageWithoutPauseOrBossWavesHasReachedNothing) {
+    AddWave<RegularWaveDefinition>(60);
+    StartBattle();
+    Record().aggregatedWaveIndex = 2;
+    Player().Remove<HealthComponent>();
+    RunFrames(1);
+    Await(events->PlayerGiveUp());
+    ASSERT_EQ(hud->gameOvers.size(), 1u);
+    EXPECT_EQ(hud->gameOvers[0]->Completion, 0);
+}
+
 }  // namespace
 }  // namespace Tarnwick::DirectorTests

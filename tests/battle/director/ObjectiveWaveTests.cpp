@@ -1,0 +1,110 @@
+#include <gmock/gmock.h>
+
+#include "DirectorFixture.h"
+#include "battle/director/WaveManagers.h"
+#include "battle/model/UnitStrategies.h"
+#include "game_logic/definitions/shared/ObjectiveDefinitions.h"
+
+namespace Tarnwick::DirectorTests {
+namespace {
+
+class CountingObjectiveLogic final : public IObjectiveLogic {
+public:
+    bool IsPlayerInRange(ObjectiveStats&) override { return false; }
+    bool CanBeUpdated(ObjectiveStats&) override { return true; }
+    void Start() override { ++starts; }
+    void Update(IRunContext&, ObjectiveStats&, ObjectiveVisualComponent&, ObjectiveSpecialVisualComponent*) override {}
+    void Finish() override { ++finishes; }
+
+    int32_t starts = 0;
+    int32_t finishes = 0;
+};
+
+class ObjectiveWaveTest : public DirectorFixture {
+protected:
+    ObjectiveWaveTest() {
+        RegisterObjectiveDefinitions();
+        wave = AddWave<ObjectiveWaveDefinition>(30);
+        wave->Enemies = {Spawn(imp)};
+        wave->SpawnSpeed = 1000;
+        AddWave<RegularWaveDefinition>(30);
+        StartBattle();
+    }
+
+    Entity AddObjective(bool hidden) {
+        const auto definition = tables.Add<ObjectiveDefinition>(nextObjective++, "Reach");
+        definition->Condition = Make<ReachObjectiveCondition>();
+        definition->HideInHUD = hidden;
+        const Entity objective = manager.CreateEntity();
+        objective.Add(PlacementComponent{{2, 0, 2}, Vector3::Forward});
+        objective.Add(ObjectiveComponent{Make<ObjectiveStats>(definition), logic});
+        return objective;
+    }
+
+    int64_t imp = EnemyKind("Imp");
+    Ref<ObjectiveWaveDefinition> wave;
+    Ref<CountingObjectiveLogic> logic = Make<CountingObjectiveLogic>();
+    int64_t nextObjective = 500;
+};
+
+TEST_F(ObjectiveWaveTest, TheBriefingLeadsIntoTheWaveWhichEndsWithItsLastShownObjective) {
+    RunFrames(2);
+    EXPECT_TRUE(IsIn<DirectorObjectiveMessageState>());
+    RunSeconds(0.2f);
+    ASSERT_TRUE(IsIn<DirectorObjectiveState>());
+    EXPECT_FALSE(director->Paused);
+    EXPECT_EQ(session->pauses, 0);
+    const auto& manager = *registry.Resolve<IObjectiveWaveManager>();
+    EXPECT_TRUE(manager.IsWaveInProgress());
+    EXPECT_EQ(manager.Definition(), wave);
+    EXPECT_EQ(hud->waveStarts.back(), std::pair(0, EnemyWaveType::Objective));
+
+    const Entity shown = AddObjective(false);
+    const Entity hidden = AddObjective(true);
+    EXPECT_EQ(logic->starts, 2);
+    EXPECT_EQ(shown.Get<CameraVisibilityComponent>().Type, CameraVisibilityComponent::EntityType::Objective);
+    RunFrames(1);
+    EXPECT_FALSE(LivingEnemies().empty());
+
+    shown.Remove<ObjectiveComponent>();
+    RunSeconds(0.5f);
+    EXPECT_TRUE(IsIn<DirectorObjectiveState>());
+    RunSeconds(0.6f);
+    // The hidden objective did not hold the wave open; it is finished with the wave.
+    EXPECT_FALSE(hidden.Has<ObjectiveComponent>());
+    EXPECT_EQ(logic->finishes, 1);
+    EXPECT_TRUE(IsIn<DirectorRegularState>());
+    EXPECT_EQ(Record().currentStageWaveIndex, 1);
+    for (const Entity enemy : LivingEnemies()) {
+        EXPECT_TRUE(!enemy.Has<DyingComponent>() || !enemy.Get<DyingComponent>().generateLoot);
+    }
+}
+
+TEST_F(ObjectiveWaveTest, TheLastWaveOfTheListEndsTheBattleWhenItsTimeIsUpWithObjectivesOpen) {
+    configuration->Enemies->StageWaves.pop_back();
+    RunSeconds(0.5f);
+    ASSERT_TRUE(IsIn<DirectorObjectiveState>());
+    AddObjective(false);
+    RunSeconds(30);
+    EXPECT_TRUE(IsIn<DirectorFinalizingState>());
+}
+
+TEST_F(ObjectiveWaveTest, TheWavesDropsComeInOneBatchWithoutChangingTheStagesDefinition) {
+    const auto drop = Make<TriggerDrop>();
+    const auto next = Make<ObjectiveWaveDefinition>();
+    next->Duration = 30;
+    next->SpawnObjectiveAction = {drop};
+    configuration->Enemies->StageWaves.insert(configuration->Enemies->StageWaves.begin() + 1, next);
+    RunSeconds(0.5f);
+    ASSERT_TRUE(IsIn<DirectorObjectiveState>());
+    AddObjective(false).Remove<ObjectiveComponent>();
+    RunSeconds(2.5f);
+    ASSERT_TRUE(IsIn<DirectorObjectiveState>());
+    EXPECT_EQ(Record().currentStageWaveIndex, 1);
+    // The wave's start action has no objective to drop at.
+    EXPECT_EQ(TakeErrors().size(), 1u);
+    EXPECT_FALSE(drop->SingleDrop);
+}
+
+}  // namespace
+}  // namespace Tarnwick::DirectorTests
