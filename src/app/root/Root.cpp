@@ -4,11 +4,13 @@
 #include "app/application/TarnApplication.h"
 #include "app/loading/IntroPlayer.h"
 #include "app/loading/LoadingState.h"
+#include "app/root/NativeAppLifecycleManager.h"
 #include "app/root/StartupEvent.h"
 #include "communication/client/Managers.h"
 #include "data/version_contents/DefinitionTypes.h"
 #include "data/version_contents/api/VersionContentApi.h"
 #include "framework/core/ApplicationManager.h"
+#include "framework/logging/AnalyticsLog.h"
 #include "framework/logging/Log.h"
 #include "framework/threading/WorkerFactory.h"
 #include "game/account/AccountManager.h"
@@ -207,6 +209,7 @@ Task<> Root::PreInitialize() {
     application = Make<TarnApplication>(BuildConfig::GetFlags(), Guid::NewGuid());
     textsGetter = Make<TextsGetter>(false, true);
     // The runtime formats numbers and dates the same way in every locale, so there is no culture to fix.
+    SetupAppLifecycleHandler();
 
     co_await LoadApplication(application);
     // Registered once the application is loaded, so that they land in its registry like every other manager.
@@ -217,6 +220,14 @@ Task<> Root::PreInitialize() {
     textsGetter->LoadStartupLocalizer(Make<StartupTextLocalizer>("Localization/StartuplLanguageDefinitions"));
     textsGetter->SetTextPreprocessor(Make<RTLTextPreprocessor>(true, false, true, false));
     CommonLocator::Register<ITextsGetter>(textsGetter);
+}
+
+void Root::SetupAppLifecycleHandler() {
+    lifecycleManager = std::make_shared<NativeAppLifecycleManager>();
+    // The phone calls these on its own threads; the analytics log takes events from any thread.
+    lifecycleManager->Attach(
+        [] { AnalyticsLog::Event(0, "AppSuspend", "System"); }, [] { AnalyticsLog::Event(0, "AppResume", "System"); },
+        [](const std::string& message) { AnalyticsLog::Event(0, "AppExit", "System", {.S1 = message}); });
 }
 
 void Root::ConnectServer() {

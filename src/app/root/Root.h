@@ -3,6 +3,8 @@
 // APIs, registers every screen and window, and shows the loading state.
 #pragma once
 
+#include <memory>
+
 #include "app/root/ARoot.h"
 #include "services/texts/TextsGetter.h"
 #include "ui/navigation/ViewVortexManager.h"
@@ -11,6 +13,7 @@ namespace Tarnwick {
 
 class TarnApplication;
 class AccountManager;
+class NativeAppLifecycleManager;
 
 class Root final : public ARoot, public IStarter {
 public:
@@ -31,6 +34,7 @@ protected:
 
 private:
     static Task<> LoadApplication(Ref<TarnApplication> application);
+    void SetupAppLifecycleHandler();
     void ConnectServer();
     void RegisterVersionContent();
 
@@ -38,6 +42,7 @@ private:
     Ref<TarnApplication> application;
     Ref<ITextsGetter> textsGetter;
     Ref<AccountManager> accountManager;
+    std::shared_ptr<NativeAppLifecycleManager> lifecycleManager;
 };
 
 void RegisterRoot();

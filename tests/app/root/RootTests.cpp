@@ -4,8 +4,15 @@
 #include "app/application/TarnApplication.h"
 #include "app/loading/LoadingState.h"
 #include "app/root/ARoot.h"
+#include "app/root/NativeAppLifecycleManager.h"
 #include "app/root/Root.h"
 #include "app/root/StartupEvent.h"
+#include "runtime/Scheduler.h"
+#include "runtime/Waits.h"
+#include "support/framework/FrameworkTest.h"
+
+#include <chrono>
+#include <thread>
 #include "platform/device/Preferences.h"
 #include "runtime/TypeInfo.h"
 #include "support/scene/SceneFixture.h"
@@ -246,6 +253,38 @@ TEST(StartupEventTest, TheEventSaysWhetherAnEarlierStartTriedToSendIt) {
     // With no address configured nothing is posted, and the mark is still set.
     StartupEvent::SendAppInitializedEventAsync(run).Result();
     EXPECT_EQ(Preferences::GetInt(StartupEvent::SentKey, 0), 1);
+}
+
+class Lifecycle : public FrameworkTest {
+protected:
+    /// Runs the process's timers up to that many milliseconds from now.
+    static void WaitMs(int milliseconds) {
+        const auto waited = TimerDelayMs(milliseconds);
+        MainThread::BlockUntil([&] { return waited.IsCompleted(); }, TimeSpan::FromSeconds(5));
+    }
+};
+
+TEST_F(Lifecycle, AResumeWithinTheWaitCancelsThePendingSuspend) {
+    const auto application = StartApplication();
+    std::vector<std::string> notices;
+    NativeAppLifecycleManager().Attach([&] { notices.push_back("suspend"); }, [&] { notices.push_back("resume"); },
+                                       [&](const std::string& message) { notices.push_back("exit " + message); });
+    const auto bridge = Platform::LocalBridge();
+    ASSERT_TRUE(bridge);
+
+    bridge->NotifySuspend();
+    WaitMs(300);
+    bridge->NotifyResume();
+    WaitMs(1200);
+    EXPECT_NE(application->Status(), ApplicationStatus::Suspend) << "The resume came within the wait";
+
+    bridge->NotifySuspend();
+    WaitMs(1300);
+    EXPECT_EQ(application->Status(), ApplicationStatus::Suspend);
+    bridge->NotifyResume();
+    EXPECT_NE(application->Status(), ApplicationStatus::Suspend);
+    bridge->NotifyExit("");
+    EXPECT_THAT(notices, ElementsAre("suspend", "resume", "suspend", "resume", "exit "));
 }
 
 }  // namespace
