@@ -1,6 +1,6 @@
 // The first system of every battle frame. It owns the director's state machine, which walks the stage through its
 // waves, queues and spawns the enemies, handles the hero's death, revive and give-up, and ends the battle. The battle
-// session creates it through the world's registry and registers it as GameDirectorSystem and as ISpawnGate.
+// session creates it through the world's registry and registers it as GameDirectorSystem, ISpawnGate and IIntroGate.
 #pragma once
 
 #include <deque>
@@ -9,6 +9,7 @@
 #include "battle/combat/Fwd.h"
 #include "battle/director/ISpawnGate.h"
 #include "battle/model/GameOverEvent.h"
+#include "battle/systems/IIntroGate.h"
 #include "battle/world/Fwd.h"
 #include "ecs/EntitySystem.h"
 #include "ecs/IConfigurator.h"
@@ -26,7 +27,9 @@ struct PlayerDyingInternalEvent {
     bool triggerAutoRespawn = false;
 };
 
-class GameDirectorSystem final : public ACommonEntitySystem<GameDirectorStateComponent>, public ISpawnGate {
+class GameDirectorSystem final : public ACommonEntitySystem<GameDirectorStateComponent>,
+                                 public ISpawnGate,
+                                 public IIntroGate {
 public:
     /// Placements that fail in a row before a spawn run gives up until the next frame.
     static constexpr int32_t MAX_FAILED_ATTEMPTS = 10;
@@ -80,7 +83,7 @@ public:
     /// The pause waves of the stage's own list: how many aggregated waves it has.
     int32_t CountMainPauseWaves() const;
 
-    bool IsStateInIntro() const { return isInIntroState; }
+    bool IsStateInIntro() const override { return isInIntroState; }
     bool IsPlayerDead() const { return isPlayerDead; }
 
     // Spawning.

@@ -15,6 +15,7 @@ Ref<GameDirectorSystem> CreateGameDirector(IConfigurator& world, IEntitySystemSc
     scheduler.AddSystem(director);
     world.Register<GameDirectorSystem>(director);
     world.Register<ISpawnGate>(director);
+    world.Register<IIntroGate>(director);
     return director;
 }
 
