@@ -142,3 +142,49 @@ TEST_F(Devices, LogRecordsAndConsoleLinesCrossOnceEachWay) {
 
 }  // namespace
 }  // namespace Quorvel
+
+namespace Quorvel {
+namespace {
+
+/// The phone's side failing at its third fact.
+struct FailingThirdFact final : Platform::IJavaBridge {
+    int32_t AttachCurrentThread() override { return 0; }
+    int32_t DetachCurrentThread() override { return 0; }
+    Platform::JavaValue CallStatic(const std::string&, const std::string& method,
+                                   const std::vector<Platform::JavaValue>&) override {
+        if (method == "getConnectionType") throw Platform::JavaException("gone");
+        return method == "getPlayServicesEnabled" ? Platform::JavaValue(int32_t{1}) : std::string("x");
+    }
+    Platform::JavaValue GetStatic(const std::string&, const std::string&) override { return {}; }
+    Ref<Platform::JavaObject> New(const std::string&, const std::vector<Platform::JavaValue>&) override {
+        return nullptr;
+    }
+    void SetDebug(bool) override {}
+};
+
+TEST_F(Devices, AFailedFactKeepsThoseReadBeforeIt) {
+    UseDispatcher();
+    const Ref<Platform::IJavaBridge> standIn = Platform::JavaBridge();
+    Platform::JavaBridge() = Make<FailingThirdFact>();
+    AndroidPluginWrapper plugin;
+    EXPECT_FALSE(plugin.Initialize());
+    EXPECT_EQ(plugin.Country(), "x");
+    EXPECT_EQ(plugin.Language(), "x");
+    EXPECT_EQ(plugin.ConnectionType(), "");
+    EXPECT_EQ(plugin.PaymentsSupported(), 0);
+    EXPECT_EQ(TakeErrors().size(), 1u);
+    Platform::JavaBridge() = standIn;
+}
+
+TEST_F(Devices, ThePortalKeepsTheTimeItWasMadeWhateverTheAddressSays) {
+    Device::SetCommandLine({"tarnwick", "--url=https://portal/play?frameStart=1700000000000"});
+    MarnipexPluginWrapper portal;
+    const DateTime made = portal.GetFrameStart();
+    EXPECT_TRUE(portal.Initialize());
+    EXPECT_EQ(portal.GetFrameStart(), made);
+    EXPECT_LT((DateTime::UtcNow() - made).TotalSeconds(), 60);
+    EXPECT_EQ(portal.PaymentsSupported(), -1);
+}
+
+}  // namespace
+}  // namespace Quorvel

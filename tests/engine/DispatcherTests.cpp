@@ -121,9 +121,20 @@ TEST_F(Dispatchers, ANewWorldGetsAPumpOfItsOwn) {
     EXPECT_TRUE(ran);
 }
 
-TEST(DispatcherOptimisedUse, RefusesUseBeforeItsThreadIsCaptured) {
+TEST_F(Dispatchers, TheOptimisedOneNeedsItsThreadOnceAndRunsThereAtOnce) {
     DispatcherOptimised dispatcher;
-    EXPECT_THROW(dispatcher.MainThreadEnqueue([] {}), InvalidOperationException);
+    if (!DispatcherOptimised::IsTargetThread()) {
+        EXPECT_THROW(dispatcher.MainThreadEnqueue([] {}), InvalidOperationException);
+        DispatcherOptimised::CaptureContext();
+    }
+    EXPECT_THROW(DispatcherOptimised::CaptureContext(), InvalidOperationException);
+    bool ran = false;
+    dispatcher.Equeue([&] { ran = true; });
+    EXPECT_TRUE(ran) << "On its own thread the action runs inside the call.";
+    std::atomic<int> result = 0;
+    std::thread caller([&] { result = dispatcher.MainThreadExecuteFunction([] { return 7; }); });
+    EXPECT_TRUE(StepWhileWaiting([&] { return result == 7; }));
+    caller.join();
 }
 
 }  // namespace

@@ -99,6 +99,20 @@ TEST_F(SceneHelpers, TheLoaderTellsItsCallerOfEverySceneButTheOldOne) {
     EXPECT_EQ(Scene::GetActive()->GetName(), "Arena");
 }
 
+TEST_F(SceneHelpers, ALoadRoutineLoadsAsynchronouslyWhateverTheRequestSays) {
+    AddTemplates("Shop:\n  /Counter:\n");
+    const auto loader = InstanceProvider::Get<IEngineSceneLoader>();
+    int told = 0;
+    auto routine = loader->LoadCoroutine(
+        Make<EngineSceneData>(true, false, "Shop", -1, "", Assets::SceneLoad::Additive, [&] { ++told; }));
+    EXPECT_TRUE(routine.Advance());
+    EXPECT_FALSE(Scene::Find("Shop"));
+    Step();
+    EXPECT_TRUE(Scene::Find("Shop"));
+    EXPECT_EQ(told, 1);
+    EXPECT_FALSE(routine.Advance());
+}
+
 TEST(TransitionParameters, GetterTableOfStoredKinds) {
     TransitionParams table;
     table.Set("flag", true).Set("five", int32_t{5}).Set("wide", int64_t{1} << 40).Set("text", std::string(" TRUE "));
