@@ -304,6 +304,8 @@ Task<> GameDirectorSystem::SpawnEnemies(Ref<GameDirectorStateComponent> componen
         const Vector3 orientation = entry.OptionalPlacement ? entry.OptionalPlacement->orientation : Vector3::Forward;
         const Entity enemy = co_await entityFactory.CreateEnemy(statsCache.Enemies.at(entry.EnemyId), entry.AttackMul,
                                                                 entry.HealthMul, Placement{position, orientation});
+        // A creation that found no room made nothing that could die and be counted off again.
+        if (enemy.IsNone()) continue;
         MarkSpawned(enemy, entry, run);
         ++component->enemyCount;
     }
@@ -311,7 +313,7 @@ Task<> GameDirectorSystem::SpawnEnemies(Ref<GameDirectorStateComponent> componen
 
 void GameDirectorSystem::MarkSpawned(Entity enemy, const QueuedEnemySpawn& entry, SpawnRun run) const {
     using VisibilityType = CameraVisibilityComponent::EntityType;
-    if (enemy.IsNone() || !enemy.Exists()) return;
+    if (!enemy.Exists()) return;
     if (entry.IsElite) {
         enemy.Add<EliteComponent>();
         if (run != SpawnRun::Spawner) enemy.AddOrReplace<UnstoppableComponent>();

@@ -105,8 +105,10 @@ Task<> ADirectorMessageState::ShowPanel(Ref<GameDirectorStateComponent> componen
     if (button) button->Clicked.Clear();
     co_await uiModule->Show();
     if (!button) co_return;
-    button->Clicked.Add(this, [this, button, component] {
-        button->Clicked.Clear();
+    // The button raises this itself, so it exists; holding it here would keep it and the handler alive in a circle.
+    UIButton* continueButton = button.Get();
+    button->Clicked.Add(this, [this, continueButton, component] {
+        continueButton->Clicked.Clear();
         NextStep(*component);
     });
 }

@@ -173,9 +173,17 @@ public:
     int32_t playerDeaths = 0;
     std::vector<Ref<GameOverEvent>> gameOvers;
     std::vector<Ref<GameOverEvent>> minigames;
+    /// Handed out by exact class.
+    std::vector<Ref<Object>> modules;
 
 protected:
-    Ref<Object> FindModule(const std::type_info&) const override { return nullptr; }
+    Ref<Object> FindModule(const std::type_info& type) const override {
+        for (const auto& module : modules) {
+            const Object& candidate = *module;
+            if (typeid(candidate) == type) return module;
+        }
+        return nullptr;
+    }
 };
 
 /// Counts the pause as the battle session does, and tells the events of a paused progression.

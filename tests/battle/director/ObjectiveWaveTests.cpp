@@ -2,8 +2,13 @@
 
 #include "DirectorFixture.h"
 #include "battle/director/WaveManagers.h"
+#include "battle/hud/Module.h"
+#include "battle/hud/WaveOverrideModules.h"
 #include "battle/model/UnitStrategies.h"
 #include "game_logic/definitions/shared/ObjectiveDefinitions.h"
+#include "platform/toolkit/Module.h"
+#include "ui/elements/Module.h"
+#include "ui/elements/UIButton.h"
 
 namespace Tarnwick::DirectorTests {
 namespace {
@@ -104,6 +109,51 @@ TEST_F(ObjectiveWaveTest, TheWavesDropsComeInOneBatchWithoutChangingTheStagesDef
     // The wave's start action has no objective to drop at.
     EXPECT_EQ(TakeErrors().size(), 1u);
     EXPECT_FALSE(drop->SingleDrop);
+}
+
+class ObjectiveBriefingTest : public DirectorFixture {
+protected:
+    ObjectiveBriefingTest() {
+        RegisterToolkit();
+        RegisterInterfaceElements();
+        RegisterBattleHud();
+        panel = SteppedWorld::Spawn(R"(
+Briefing:
+  active: false
+  MessageOverrideUIModule: {ContinueButton: Continue, message: Text}
+  /Text(Text): {}
+  /Continue(GreenButton): {}
+)")
+                    ->GetComponent<MessageOverrideUIModule>();
+        hud->modules.push_back(panel);
+        AddWave<ObjectiveWaveDefinition>(30);
+        AddWave<RegularWaveDefinition>(30);
+        StartBattle();
+    }
+
+    Ref<MessageOverrideUIModule> panel;
+};
+
+TEST_F(ObjectiveBriefingTest, ThePanelWaitsWithTheBattlePausedUntilThePlayerContinues) {
+    RunFrames(2);
+    ASSERT_TRUE(IsIn<DirectorObjectiveMessageState>());
+    EXPECT_FALSE(panel->GetSceneObject()->IsActiveSelf());
+    RunSeconds(0.2f);
+    EXPECT_TRUE(panel->GetSceneObject()->IsActiveSelf());
+    EXPECT_EQ(session->pauses, 1);
+    EXPECT_TRUE(director->Paused);
+    RunSeconds(5);
+    EXPECT_TRUE(IsIn<DirectorObjectiveMessageState>());
+
+    panel->ContinueButton->Click();
+    EXPECT_TRUE(IsIn<DirectorObjectiveState>());
+    EXPECT_EQ(session->pauses, 0);
+    EXPECT_FALSE(director->Paused);
+    RunFrames(2);
+    EXPECT_FALSE(panel->GetSceneObject()->IsActiveSelf());
+    // A second tap finds no listener left.
+    panel->ContinueButton->Click();
+    EXPECT_TRUE(IsIn<DirectorObjectiveState>());
 }
 
 }  // namespace
