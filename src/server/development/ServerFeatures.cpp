@@ -1,4 +1,5 @@
 #include "game_logic/ads/Module.h"
+#include "game_logic/buildings/Module.h"
 #include "game_logic/currency/Module.h"
 #include "game_logic/energy/Module.h"
 #include "game_logic/gear/Module.h"
@@ -31,6 +32,7 @@ void RegisterServerFeatures(ServerRegistry& server) {
     RegisterOnboardingServer(server);
     RegisterAdsServer(server);
     RegisterStageServer(server);
+    RegisterBuildingsServer(server);
     RegisterProgressionUnlocksServer(server);
     RegisterNotificationsServer(server);
 }

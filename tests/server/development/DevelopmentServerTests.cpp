@@ -7,6 +7,8 @@
 #include "data/version_contents/Versions.h"
 #include "framework/core/CommonLocator.h"
 #include "framework/core/Times.h"
+#include "game_logic/buildings/Module.h"
+#include "game_logic/buildings/client/BuildingApi.h"
 #include "game_logic/currency/Module.h"
 #include "game_logic/currency/client/CurrencyApi.h"
 #include "game_logic/definitions/Module.h"
@@ -15,6 +17,8 @@
 #include "game_logic/player_profile/Module.h"
 #include "game_logic/player_profile/client/PlayerProfileApi.h"
 #include "game_logic/player_profile/shared/PlayerGlobalData.h"
+#include "game_logic/progression_unlock/Module.h"
+#include "game_logic/progression_unlock/shared/ProgressionUnlock.h"
 #include "game_logic/requirements/client/IRequirementCheckerClient.h"
 #include "game_logic/requirements/shared/Requirements.h"
 #include "game_logic/rewards/Module.h"
@@ -66,6 +70,8 @@ protected:
         RegisterUserTypes();
         RegisterPlayerProfileTypes();
         RegisterStageTypes();
+        RegisterBuildingsTypes();
+        RegisterProgressionUnlocksTypes();
         CommonLocator::Register<IGameContext>(Make<TestGameContext>());
         CommonLocator::Register<ITime>(time);
         time->Set(DateTime(2026, 5, 1));
@@ -318,6 +324,51 @@ TEST_F(DevelopmentServer, StageRulesRefuseWhatWouldMintRewards) {
     EXPECT_FALSE(Send(DOUBLE_REWARD)->HasError());
     EXPECT_EQ(GoldOnClient(), 95 + 2 * 14);
     EXPECT_EQ(Send(DOUBLE_REWARD)->Error, "Rewards already doubled");
+}
+
+TEST_F(DevelopmentServer, BuildingsAreMadeAtTheFirstLoadAndRaisedForTheirPrice) {
+    const auto shop = Make<UnlockableEnum>();
+    shop->Unlockable = Unlockable::Shop;
+    tables.Add<UnlockableDefinition>(50)->Unlockable = shop;
+    const auto market = tables.Add<BuildingDefinition>(40, "Market");
+    market->Price.push_back(MakeTransaction(Gold, 30));
+    market->MaxLevel = 1;
+    const auto leadsToShop = Make<FeatureBuilding>();
+    leadsToShop->UnlockedFeature = 50;
+    market->BuildingType = leadsToShop;
+    tables.Content->Find<GameSettingsDefinition>(1)->BuildingRefunds.push_back({{}, {MakeTransaction(Gold, 10)}});
+
+    ASSERT_TRUE(OpenGame().isOk);
+    ASSERT_TRUE(GetUser()->User);
+    CommonLocator::Get<ICurrencyApi>()->Load().Result();
+    const auto buildings = MakeBuildingApi();
+    const auto loaded = buildings->Load().Result();
+    ASSERT_FALSE(loaded->HasError()) << loaded->Error;
+    EXPECT_EQ(loaded->HotfixCurrency.size(), 1) << "The refund of a player's first load";
+    EXPECT_EQ(GoldOnClient(), 110);
+    EXPECT_TRUE(buildings->IsUnlockableByBuilding(*shop));
+    EXPECT_FALSE(buildings->IsUnlocked(*shop));
+
+    EXPECT_EQ(BuildingDefinitionExtensions::BuildPriceOnLevel(*market, 0).at(0)->Amount, 30)
+        << "The client prices a building without a formula as the server charges it";
+    const auto raised = buildings->LevelUpBuilding(40).Result();
+    ASSERT_FALSE(raised->HasError()) << raised->Error;
+    EXPECT_EQ(raised->buildingEntity->LevelState, 1);
+    EXPECT_TRUE(buildings->IsUnlocked(*shop));
+    EXPECT_EQ(GoldOnClient(), 80);
+
+    const auto again = Make<LevelUpBuildingRequest>();
+    again->BuildingId = raised->buildingEntity->Id;
+    EXPECT_TRUE(Send(BuildingServiceConstants::LEVEL_UP_BUILDING, again)->HasError())
+        << "It has reached its last level";
+    EXPECT_EQ(GoldOnClient(), 80);
+    const auto strangers = server->Registry().Get<PlayerTable<BuildingEntity>>().AddNew(99);
+    strangers->Definition = 40;
+    again->BuildingId = strangers->Id;
+    EXPECT_EQ(Send(BuildingServiceConstants::LEVEL_UP_BUILDING, again)->Error, "Could not find building");
+    EXPECT_EQ(strangers->LevelState, 0);
+
+    EXPECT_TRUE(buildings->Load().Result()->HotfixCurrency.empty()) << "Refunded once";
 }
 
 TEST_F(DevelopmentServer, DeletingAUserIsRefusedAndKeepsIt) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game_logic/currency/server/ICurrencyTeller.h"
+#include "game_logic/data_library/server/ILibraryTracker.h"
 #include "game_logic/definitions/shared/GlobalBattleDefinition.h"
 #include "game_logic/definitions/shared/StageDefinitions.h"
 #include "game_logic/definitions/shared/WaveDefinitions.h"
@@ -223,6 +224,8 @@ Ref<FinishStageResult> StageService::FinishStage(const ActionContext& context, c
         record->MaxTimeReachedSec = outcome.TimeReachedSec;
         stages->Add(record);
     }
+    if (const auto library = server.Find<ILibraryTracker>())
+        library->EvaluateStageResult(context, outcome.AbilityLevels, outcome.Abilities, outcome.EnemyKills);
     stages->Save();
     UpdateStatistics(context, outcome);
 
