@@ -2,6 +2,7 @@
 
 #include "DirectorFixture.h"
 #include "battle/visuals/AVisualComponent.h"
+#include "game_logic/live_ops/shared/LiveOpsEvents.h"
 
 namespace Tarnwick::DirectorTests {
 namespace {
@@ -59,6 +60,39 @@ TEST_F(DirectorTest, TheMinimumIsToppedUpAsEnemiesDie) {
     Kill(LivingEnemies().front());
     RunFrames(1);
     EXPECT_EQ(LivingEnemies().size(), 3u);
+}
+
+TEST_F(DirectorTest, AWaveReleasesItsElitesRareEnemiesAndMilestonesOnTime) {
+    const int64_t imp = EnemyKind("Imp");
+    const int64_t ghost = EnemyKind("Ghost");
+    auto rare = Make<EventEnemyRareSpawn>();
+    rare->Enemy = ghost;
+    rare->StageChance = 0;  // Only its guaranteed first appearance, in the stage's last stretch.
+    rare->MaxPerStage = 1;
+    configuration->EventEnemies = {rare};
+    const auto wave = AddWave<RegularWaveDefinition>(40);
+    wave->SpawnSpeed = 1000;
+    auto elite = Make<EliteSpawn>();
+    elite->SpawnTime = 10;
+    elite->MarkAsElite = true;
+    elite->SpawnStyle = Make<SpawnStyleStandard>();
+    elite->Enemies = {Spawn(imp, 2)};
+    wave->EliteEnemies = {elite};
+    AddWave<WaveDefinitionPause>(0);
+    StartBattle();
+    ASSERT_EQ(Record().rareEnemies.size(), 1u);
+    const float planned = Record().rareEnemies[0].plannedSpawnTime.value_or(-1);
+    EXPECT_GE(planned, Record().runTime + 40 * 0.25f - 0.1f);
+    EXPECT_LE(planned, Record().aggregatedWaveEndTime - 5);
+
+    RunSeconds(9.9f);
+    EXPECT_TRUE(manager.GetListFor<EliteComponent>().EntityIds().empty());
+    RunSeconds(0.2f);
+    EXPECT_EQ(manager.GetListFor<EliteComponent>().EntityIds().size(), 2u);
+    RunSeconds(30);
+    EXPECT_THAT(hud->milestones, ElementsAre(30));
+    EXPECT_EQ(manager.GetListFor<EventTargetComponent>().EntityIds().size(), 1u);
+    EXPECT_EQ(Record().rareEnemies[0].spawnCount, 1);
 }
 
 TEST_F(DirectorTest, TheLastWaveEndsTheStageInVictoryOnceTheFieldIsClear) {
