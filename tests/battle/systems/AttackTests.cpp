@@ -1,4 +1,5 @@
 #include "CombatFixture.h"
+#include "RecordingGenerator.h"
 #include "battle/model/ConversionFactory.h"
 #include "battle/model/UnitStrategies.h"
 #include "battle/model/stats/WeaponStats.h"
@@ -9,20 +10,6 @@
 
 namespace Tarnwick::BattleTests {
 namespace {
-
-/// Writes down each volley: "at <target>" or "along <x> <z>".
-class RecordingGenerator final : public IProjectileGenerator {
-public:
-    void Trigger(Entity, const Ref<ProjectileStats>&, const AttackComponent&, const TargetComponent& target) override {
-        Calls.push_back(fmt::format("at {}", target.targetEntity.id));
-    }
-    void Trigger(Entity, const Ref<ProjectileStats>&, Vector3 direction) override {
-        Calls.push_back(fmt::format("along {} {}", direction.x, direction.z));
-    }
-    void Trigger(Entity, const Ref<ProjectileStats>&, Vector3, Vector3) override { Calls.push_back("from"); }
-
-    std::vector<std::string> Calls;
-};
 
 class Attacks : public CombatFixture {
 protected:
