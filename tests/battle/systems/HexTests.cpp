@@ -33,9 +33,9 @@ protected:
         if (edit) edit(*stats);
         return stats;
     }
-    Entity Hex(const Ref<HexStats>& stats) {
+    Entity Hex(const Ref<HexStats>& stats, Entity owner = Entity::None) {
         return Spawn({})
-            .Add(OwnerComponent{player})
+            .Add(OwnerComponent{owner.IsNone() ? player : owner})
             .Add(SideComponent{PlayerSide})
             .Add(HexComponent(stats))
             .Add(DamagingComponent{});
