@@ -18,7 +18,7 @@ MinionBehaviourSystem::MinionBehaviourSystem(IRunContext& context, ITargeting& t
 }
 
 void MinionBehaviourSystem::Run() {
-    if (playerLookup.Entity().IsNone()) return;
+    if (!playerLookup.Entity().Exists()) return;
     RefillEngagementZone();
     ACommonEntitySystem::Run();
 }

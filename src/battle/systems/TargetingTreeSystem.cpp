@@ -21,7 +21,8 @@ TargetingTreeSystem::TargetingTreeSystem(IRunContext& context, TargetingMatrix& 
 
 void TargetingTreeSystem::Run() {
     const Entity player = playerLookup.Entity();
-    if (player.IsNone()) return;
+    // A hero that is gone has no place to read either.
+    if (!player.Exists()) return;
 
     targetingMatrix.OnNavmeshEnemies.Clear();
     targetingMatrix.OffNavmeshEnemies.Clear();

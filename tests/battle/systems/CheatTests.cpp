@@ -116,6 +116,17 @@ TEST_F(Cheat, OutsideABattleTheHooksDoNothing) {
     EXPECT_EQ(director->runTime, 0);
 }
 
+TEST_F(Cheat, TheHooksForgetABattleThatHasEnded) {
+    AddSystem<CheatSystem>();
+    EXPECT_TRUE(CheatSystem::GetCheatSkillWindowParameters());
+    registry.Dispose();
+
+    CheatSystem::CheatKillThemAll();
+    CheatSystem::IncreaseWaveTime();
+    EXPECT_FALSE(CheatSystem::GetCheatSkillWindowParameters());
+    EXPECT_EQ(director->runTime, 0);
+}
+
 TEST_F(Cheat, KillingAddsEachEnemysHealthToItsPendingDamage) {
     auto& cheats = AddSystem<CheatSystem>();
     const Entity hurt = SpawnEnemy({}, true, 50).Add(DamageSufferedComponent{20, player, true});

@@ -122,6 +122,11 @@ TEST_F(TargetSearch, WithoutAHeroTheTreesKeepWhatTheyHad) {
 
     EXPECT_EQ(targeting->GetNearestEnemy({}), (Tarnwick::Target{enemy, 1}));
     EXPECT_EQ(targeting->GetNearestFriendly({}).first, player);
+
+    playerLookup->SetActivePlayer(player);
+    manager.DeleteEntity(player);
+    Step();
+    EXPECT_EQ(targeting->GetNearestEnemy({}), (Tarnwick::Target{enemy, 1})) << "A hero that is gone is none.";
 }
 
 TEST_F(TargetSearch, DropsAreSeenOnlyOnceTheirChangeIsFlagged) {
