@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <cmath>
+
 #include "DirectorFixture.h"
 #include "battle/combat/DropResolver.h"
 #include "battle/director/SpawnPlacementGenerator.h"
@@ -146,6 +148,38 @@ TEST_F(SpawnTest, AGroupIsLaidOutInItsShapeFacingTheHero) {
     const auto [skip, placement] = standard(false);
     EXPECT_FALSE(skip);
     EXPECT_FALSE(placement);
+}
+
+TEST_F(SpawnTest, AnArcIsCentredOnTheSideThatFacesTheHero) {
+    SpawnPlacementGenerator generator(*registry.Resolve<INavMeshLocator>(), *configuration, *playerLookup);
+    const Vector3 hero = playerLookup->Position();
+    auto arc = Make<SpawnStyleCircleArc>();
+    arc->Origin = ShapeSpawnOrigin::Player;
+    arc->CenterDistance = 10;
+    arc->Radius = 5;
+    arc->Angle = 90;
+    const auto onArc = generator.GetSpawnPlacement(arc, 3, false, hero);
+    std::vector<Vector3> points;
+    for (int32_t i = 0; i < 3; ++i) points.push_back(onArc(true).second->position);
+    // The circle through the three points.
+    const float ax = points[0].x, az = points[0].z, bx = points[1].x, bz = points[1].z, cx = points[2].x,
+                cz = points[2].z;
+    const float d = 2 * (ax * (bz - cz) + bx * (cz - az) + cx * (az - bz));
+    const float a2 = ax * ax + az * az, b2 = bx * bx + bz * bz, c2 = cx * cx + cz * cz;
+    const Vector3 centre((a2 * (bz - cz) + b2 * (cz - az) + c2 * (az - bz)) / d, hero.y,
+                         (a2 * (cx - bx) + b2 * (ax - cx) + c2 * (bx - ax)) / d);
+    EXPECT_NEAR(Vector3::Distance(centre, hero), 10, 0.01f);
+    const Vector3 facing = (hero - centre).Normalized();
+    std::vector<float> degrees;
+    for (const Vector3& point : points) {
+        EXPECT_NEAR(Vector3::Distance(point, centre), 5, 0.01f);
+        const Vector3 out = (point - centre).Normalized();
+        const float cross = facing.z * out.x - facing.x * out.z;
+        degrees.push_back(std::atan2(-cross, Vector3::Dot(facing, out)) * 57.29578f);
+    }
+    EXPECT_NEAR(degrees[0], -45, 2);
+    EXPECT_NEAR(degrees[1], -15, 2);
+    EXPECT_NEAR(degrees[2], 15, 2);
 }
 
 TEST_F(SpawnTest, OffTheMeshAGroupMemberIsSkippedOrLeftToTheQueueAsItsPolicySays) {
