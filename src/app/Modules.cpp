@@ -3,7 +3,9 @@
 #include "app/loading/LoadingState.h"
 #include "app/root/Root.h"
 #include "battle/hud/Module.h"
+#include "battle/screen/BattleState.h"
 #include "battle/visuals/Module.h"
+#include "battle/world/NavMeshHelper.h"
 #include "communication/client/Module.h"
 #include "data/assets/Module.h"
 #include "data/version_contents/DefinitionTypes.h"
@@ -111,6 +113,8 @@ void RegisterGame() {
 void RegisterBattle() {
     RegisterBattleVisuals();
     RegisterBattleHud();
+    RegisterTypes<NavMeshHelper>();
+    RegisterBattleScreen();
 }
 
 /// Start-up needs a table for every kind of definition, be it empty.

@@ -4,6 +4,7 @@
 
 #include "app/application/BuildConfig.h"
 #include "app/loading/ConsentManager.h"
+#include "app/loading/IntroPlayer.h"
 #include "app/loading/LoadingOverlay.h"
 #include "communication/ICommunicationHub.h"
 #include "data/assets/IAssetManager.h"
@@ -378,15 +379,17 @@ Task<> LoadingState::PostTransitionInFlow(CancellationToken /*token*/) {
 
 Task<> LoadingState::OpenFirstScreen() {
     const auto stages = CommonLocator::TryGet<IStageApi>();
-    const FirstBattleLaunch launch = viewController->GetFirstBattleLaunchParams();
+    const Ref<BattleLaunchParameters> launch = viewController->GetFirstBattleLaunchParams();
     const int32_t level = playerProfileManager ? playerProfileManager->GetLevelInfo().currentLevel : 1;
-    const bool firstStart = launch.Stage && stages && !stages->GetStageByDefinitionId(launch.Stage->Id) && level == 1;
+    const Ref<IStageDefinition> tutorial = launch->StageDefinition;
+    const bool firstStart = tutorial && stages && !stages->GetStageByDefinitionId(tutorial->Id) && level == 1;
 
     if (firstStart && IsDisplayableRegistered("BattleState")) {
-        const auto started = co_await stages->StartStage(launch.Stage->Id);
+        const auto started = co_await stages->StartStage(tutorial->Id);
         if (!started->HasError()) {
             co_await ScaledDelaySeconds(0.2f);
-            ShowDisplayable("BattleState", Boxed(launch));
+            if (const auto intro = IntroPlayer::Instance()) co_await intro->TryPlay(false);
+            ShowDisplayable("BattleState", Boxed(Ref<Object>(launch)));
             co_return;
         }
         Log::Error("Failed to start a tutorial battle.", "PostTransitionInFlow");

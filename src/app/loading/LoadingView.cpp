@@ -25,9 +25,14 @@ Task<> LoadingViewController::OnTransitionOut(Ref<TransitionInfo> /*info*/) {
     return CompletedTask();
 }
 
-FirstBattleLaunch LoadingViewController::GetFirstBattleLaunchParams() const {
+Ref<BattleLaunchParameters> LoadingViewController::GetFirstBattleLaunchParams() const {
     const auto view = View();
-    return {.Chapter = view->TutorialEnvironment.GetOrDefault(), .Stage = view->TutorialStage.GetOrDefault()};
+    const auto parameters = Make<BattleLaunchParameters>();
+    parameters->ChapterDefinition = view->TutorialEnvironment.GetOrDefault();
+    parameters->StageDefinition = view->TutorialStage.GetOrDefault();
+    parameters->IsTutorialStage = true;
+    parameters->Mode = ProgressMode::Base;
+    return parameters;
 }
 
 std::optional<std::string> DataVariantHelper::GetNonUnderlinedVariant(const std::optional<std::string>& dataVariant) {

@@ -3,19 +3,13 @@
 #pragma once
 
 #include "data/version_contents/Selection.h"
+#include "game/launch/BattleLaunchParameters.h"
 #include "game_logic/definitions/shared/Fwd.h"
 #include "ui/navigation/ViewController.h"
 
 namespace Tarnwick {
 
 using namespace Quorvel;
-
-/// What a battle is started with. The first battle is the tutorial stage in its chapter, in the base mode.
-struct FirstBattleLaunch {
-    Ref<IChapterDefinition> Chapter;
-    Ref<IStageDefinition> Stage;
-    bool IsTutorialStage = true;
-};
 
 class LoadingView final : public GameView {
 public:
@@ -31,8 +25,8 @@ public:
     Task<> OnTransitionIn(Ref<TransitionInfo> info) override;
     Task<> OnTransitionOut(Ref<TransitionInfo> info) override;
 
-    /// A definition that is not in the data stays empty.
-    FirstBattleLaunch GetFirstBattleLaunchParams() const;
+    /// The tutorial stage in its chapter, in the base mode. A definition that is not in the data stays empty.
+    Ref<BattleLaunchParameters> GetFirstBattleLaunchParams() const;
 };
 
 namespace DataVariantHelper {

@@ -1,5 +1,7 @@
 #include "game/dialogs/GameDialogs.h"
 
+#include "game/dialogs/InternetConnection.h"
+
 #include "runtime/TypeInfo.h"
 #include "services/texts/LocalizationComponentsExtensions.h"
 
@@ -81,7 +83,8 @@ void BaseErrorDialog::OnClear() {
 }
 
 void RegisterGameDialogs() {
-    RegisterTypes<ChoiceDialog, ConsentDialog, BaseErrorDialog>();
+    RegisterTypes<ChoiceDialog, ConsentDialog, BaseErrorDialog, InternetConnectionErrorDialog,
+                  InternetReachabilityManager>();
 }
 
 }  // namespace Tarnwick
