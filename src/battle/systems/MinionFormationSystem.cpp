@@ -81,9 +81,10 @@ void MinionFormationSystem::Run() {
     for (MinionFormationComponent& formation : formations.Values()) formation.roundFormationStartAngle += deltaTime;
     if (deltaTime == 0) return;
 
-    members.Run(
-        [this](int32_t minionId, MinionFormationSlotComponent& slot, PlacementComponent& placement,
-               MinionBehaviourComponent& behaviour) { UpdateSlot(minionId, slot, placement, behaviour.stats); });
+    members.Run([this](int32_t minionId, MinionFormationSlotComponent& slot, PlacementComponent& placement,
+                       MinionBehaviourComponent& behaviour) {
+        RunSwarmSlotUpdateMethod(minionId, slot, placement, behaviour.stats);
+    });
 }
 
 Entity MinionFormationSystem::OwnerOf(int32_t minionId) const {
@@ -123,8 +124,8 @@ int32_t MinionFormationSystem::FormationSize(Entity owner, const Ref<MinionStats
     return size ? *size : 0;
 }
 
-void MinionFormationSystem::UpdateSlot(int32_t minionId, MinionFormationSlotComponent& slot,
-                                       PlacementComponent& placement, const Ref<MinionStats>& stats) {
+void MinionFormationSystem::RunSwarmSlotUpdateMethod(int32_t minionId, MinionFormationSlotComponent& slot,
+                                                     PlacementComponent& placement, const Ref<MinionStats>& stats) {
     const Entity owner = OwnerOf(minionId);
     const PlacementComponent* ownerPlacement = owner.IsNone() ? nullptr : placements.Find(owner.id);
     // An owner that has gone leaves the place where it was.

@@ -37,8 +37,8 @@ private:
     int32_t CountInFormation(MinionFormationGroup group, const Ref<MinionStats>& stats, Entity owner) const;
     /// 0 when the owner keeps no count of the kind.
     int32_t FormationSize(Entity owner, const Ref<MinionStats>& stats) const;
-    void UpdateSlot(int32_t minionId, MinionFormationSlotComponent& slot, PlacementComponent& placement,
-                    const Ref<MinionStats>& stats);
+    void RunSwarmSlotUpdateMethod(int32_t minionId, MinionFormationSlotComponent& slot, PlacementComponent& placement,
+                                  const Ref<MinionStats>& stats);
     void Circle(int32_t minionId, Entity owner, Vector3 ownerPosition, MinionFormationSlotComponent& slot,
                 PlacementComponent& placement, const Ref<MinionStats>& stats);
     void Accompany(int32_t minionId, Entity owner, const PlacementComponent& ownerPlacement,
