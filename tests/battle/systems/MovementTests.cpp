@@ -1,4 +1,5 @@
 #include "BattleFixture.h"
+#include "battle/model/UnitStrategies.h"
 #include "battle/systems/AnimationStateSystem.h"
 #include "battle/systems/CameraFollowingSystem.h"
 #include "battle/systems/CameraVisibilitySystem.h"
@@ -164,6 +165,49 @@ TEST_F(Movement, AWalkerArrivesAndGoesIdle) {
     EXPECT_LT(Vector3::Distance(PositionOf(unit), {4, 0, 0}), 0.2f);
     EXPECT_GT(PositionOf(unit).x, 3);
     EXPECT_THAT(unit.Get<PlacementComponent>().orientation, Near(Vector3::Right));
+}
+
+/// Shoots while it walks.
+class Gunner final : public IMinionLogic {
+public:
+    void Run(int32_t, MinionBehaviourComponent&, PlacementComponent&, OwnerComponent&) override {}
+    void CustomSetupOnCreate(Entity, const Ref<MinionStats>&) override {}
+    bool AttacksOnTheMove() const override { return true; }
+};
+
+TEST_F(Movement, AGunnerThatAttacksKeepsFacingItsTargetAsItWalks) {
+    AddSystem<NavigationSystem>();
+    SpawnPlayer({});
+    const auto kind = MinionKind();
+    kind->MinionLogic = Make<Gunner>();
+    const Entity gunner = SpawnMinion({}, kind);
+    gunner.Get<PlacementComponent>().orientation = Vector3::Back;
+    const auto visual = GiveVisual(gunner);
+    visual->NavAgent = visual->GetSceneObject()->AddComponent<NavigationAgent>();
+    gunner.Add(NavigationComponent{{6, 0, 0}}).Add(AttackComponent{});
+
+    for (int frame = 0; frame < 20; ++frame) {
+        Step();
+        SteppedWorld::Step();
+    }
+    EXPECT_GT(PositionOf(gunner).x, 0.5f);
+    EXPECT_EQ(gunner.Get<PlacementComponent>().orientation, Vector3::Back);
+
+    gunner.Remove<AttackComponent>();
+    Step();
+    EXPECT_THAT(gunner.Get<PlacementComponent>().orientation, Near(Vector3::Right));
+}
+
+TEST_F(Movement, AWalkerWhoseVisualIsOffIsReportedAndLeftAlone) {
+    AddSystem<NavigationSystem>();
+    const Entity unit = Spawn({}).Add(NavigationComponent{{6, 0, 0}});
+    const auto visual = GiveVisual(unit);
+    visual->NavAgent = visual->GetSceneObject()->AddComponent<NavigationAgent>();
+    visual->SetEnabled(false);
+
+    Step();
+    EXPECT_THAT(TakeErrors(), ElementsAre(testing::HasSubstr("navigation still active on a disabled entity on")));
+    EXPECT_TRUE(unit.Has<NavigationComponent>());
 }
 
 TEST_F(Movement, APauseStopsTheAgentsAndAResumeSparesTheStunned) {
