@@ -15,6 +15,7 @@
 #include "framework/threading/WorkerFactory.h"
 #include "game/account/AccountManager.h"
 #include "game/requirements/RequirementCheckerClient.h"
+#include "game_logic/buildings/client/BuildingApi.h"
 #include "game_logic/currency/client/CurrencyApi.h"
 #include "game_logic/onboarding/client/PlayerOnboardingApi.h"
 #include "game_logic/player_profile/client/PlayerProfileApi.h"
@@ -23,6 +24,7 @@
 #include "game_logic/rewards/client/PityApi.h"
 #include "game_logic/rewards/client/RewardApi.h"
 #include "game_logic/settings/client/SettingsApi.h"
+#include "game_logic/stage/client/StageApi.h"
 #include "game_logic/statistics/client/StatisticsApi.h"
 #include "game_logic/user/client/UserApi.h"
 #include "platform/scene/SceneObject.h"
@@ -271,6 +273,8 @@ Task<> Root::RegisterApis() {
     RegisterApi<IPlayerOnboardingApi>(MakePlayerOnboardingApi());
     RegisterApi<IProgressionUnlockApi>(MakeProgressionUnlockApi());
     RegisterApi<IPityApi>(MakePityApi());
+    RegisterApi<IStageApi>(MakeStageApi());
+    RegisterApi<IBuildingApi>(MakeBuildingApi());
 }
 
 void Root::RegisterVersionContent() {
