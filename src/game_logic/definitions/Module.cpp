@@ -4,6 +4,7 @@
 #include "game_logic/definitions/shared/AbilityOperations.h"
 #include "game_logic/definitions/shared/AreaDefinitions.h"
 #include "game_logic/definitions/shared/BuildingDefinitions.h"
+#include "game_logic/definitions/shared/DefinitionChecks.h"
 #include "game_logic/definitions/shared/DinoBonuses.h"
 #include "game_logic/definitions/shared/DropDefinitions.h"
 #include "game_logic/definitions/shared/EnemyDefinitions.h"
@@ -56,6 +57,7 @@ void RegisterGameDefinitions() {
     RegisterVampireBonuses();
     RegisterWaveDefinitions();
     RegisterWinterBonuses();
+    RegisterDefinitionChecks();
 }
 
 }  // namespace Tarnwick

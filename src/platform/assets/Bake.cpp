@@ -12,6 +12,11 @@
 namespace Quorvel {
 namespace {
 
+std::vector<BakeCheck>& Checks() {
+    static auto& checks = *new std::vector<BakeCheck>;
+    return checks;
+}
+
 /// Which classes the tables could hold, and which they do.
 class KindCensus {
 public:
@@ -71,6 +76,9 @@ public:
         Content::SetRoot(Content::Root());
 
         WriteTables();
+        for (const BakeCheck& check : Checks()) {
+            Attempt([&] { check(bakedRows, [this](const std::string& fault) { faults.Add(fault); }); });
+        }
         for (const auto& load : Assets::AllLoaders()) {
             Attempt(load);
             ++report.AssetCount;
@@ -105,6 +113,7 @@ private:
                 const auto rows = Tables::ReadRows(table, [&](const auto& error) { faults.Add(error.what()); });
                 if (const TypeInfo* rowType = FindType(table)) census.AddPossible(*rowType);
                 for (const auto& row : rows) census.AddUsed(*row);
+                bakedRows[table] = rows;
                 report.RowCount += rows.size();
                 Write(Tables::AssetKeyOf(table), written.emplace_back(table, Tables::ToJson(table, rows)).second);
             });
@@ -132,6 +141,7 @@ private:
     }
 
     std::filesystem::path tableFolder;
+    BakedRows bakedRows;
     BakeReport report;
     OrderedSet<std::string> faults;
     KindCensus census;
@@ -140,6 +150,10 @@ private:
 };
 
 }  // namespace
+
+void AddBakeCheck(BakeCheck check) {
+    Checks().push_back(std::move(check));
+}
 
 BakeReport Bake(const std::filesystem::path& output) {
     return Baker(output).Run();

@@ -166,6 +166,12 @@ int64_t IdOf(std::string_view table, std::string_view name) {
     return IdOf(table, ContentNode().WithText(std::string(name)));
 }
 
+std::string WhereIs(std::string_view table, std::string_view row) {
+    const Table& rows = TableNamed(table);
+    const Row* found = rows.Rows.Find(std::string(row));
+    return found ? found->Key.Where() : std::string(table);
+}
+
 std::vector<Ref<Object>> ReadRows(std::string_view tableName, const ErrorHandler& onError) {
     const Table& table = TableNamed(tableName);
     auto rows = table.Rows.Values();

@@ -26,6 +26,9 @@ int64_t IdOf(std::string_view table, const ContentNode& name);
 /// For tests and tools. Throws ContentException when there is no such row.
 int64_t IdOf(std::string_view table, std::string_view name);
 
+/// "file:line" of a row's name, for a fault about the row; the table's name when there is no such row.
+std::string WhereIs(std::string_view table, std::string_view row);
+
 /// New objects for the rows, by ascending id. A bad row goes to `onError` and is left out; without one, it throws.
 using ErrorHandler = std::function<void(const ContentException&)>;
 std::vector<Ref<Object>> ReadRows(std::string_view table, const ErrorHandler& onError = {});

@@ -1,0 +1,113 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "game_logic/definitions/Module.h"
+#include "game_logic/definitions/shared/DefinitionChecks.h"
+#include "game_logic/definitions/shared/EnemyDefinitions.h"
+#include "game_logic/definitions/shared/MinionDefinitions.h"
+#include "game_logic/definitions/shared/ProjectileDefinitions.h"
+#include "game_logic/definitions/shared/WaveDefinitions.h"
+#include "platform/assets/Content.h"
+#include "runtime/Json.h"
+
+namespace Tarnwick {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+class DefinitionChecks : public testing::Test {
+protected:
+    static void SetUpTestSuite() { RegisterGameDefinitions(); }
+
+    // No content: a fault names the table instead of a file.
+    DefinitionChecks() {
+        std::filesystem::create_directories(root);
+        Content::SetRoot(root);
+    }
+    ~DefinitionChecks() override { Content::SetRoot({}); }
+
+    template <class TRow>
+    void Add(std::string_view json) {
+        rows[TypeOf<TRow>().Name()].push_back(FromJson<TRow>(json));
+    }
+
+    BakedRows rows;
+    const std::filesystem::path root = std::filesystem::temp_directory_path() / "definition_checks";
+};
+
+constexpr std::string_view GoodWaves = R"({"Name":"Good","StageWaves":[
+    {"$type":"RegularWaveDefinition","Duration":60,"SpawnSpeed":1,"MinEnemies":5,
+     "Enemies":[{"Enemy":{"DefinitionId":1},"SpawnMultiplier":0.5}],
+     "EliteEnemies":[{"SpawnTime":10},{"SpawnTime":30}]},
+    {"$type":"WaveDefinitionPause","Duration":5},
+    {"$type":"BossWaveDefinition","Duration":60,"SpawnSpeed":2,"Boss":{"Enemy":{"DefinitionId":2}}}]})";
+
+TEST_F(DefinitionChecks, PassRowsThatKeepTheRules) {
+    Add<StageEnemiesDefinition>(GoodWaves);
+    Add<ProjectileDefinition>(
+        R"({"Id":3,"Name":"Fan","ProjectileGenerator":{"$type":"FanProjectileGeneratorDefinition"}})");
+    Add<EnemyArchetypeDefinition>(R"({"Name":"Shooter","AttackDuration":1,"AttackTimings":[0.5],
+        "SpecialAction":{"$type":"ShootSpecialActionDefinition","Definition":{"DefinitionId":3}},
+        "ReactionsOnHit":[{"$type":"ApplyStatusToOtherDefinition"}]})");
+
+    EXPECT_THAT(CheckDefinitions(rows), IsEmpty());
+}
+
+struct BrokenRow {
+    std::string_view Json;
+    std::string_view Fault;
+};
+
+TEST_F(DefinitionChecks, NameTheRowAndTheRuleItBreaks) {
+    const BrokenRow waves[] = {
+        {R"({"Name":"Waves","StageWaves":[{"$type":"WaveDefinitionPause","Duration":5}]})", "the last wave is a pause"},
+        {R"({"Name":"Waves","StageWaves":[{"$type":"RegularWaveDefinition","SpawnSpeed":1,"MinEnemies":3,
+            "Enemies":[{"Enemy":{"DefinitionId":1},"SpawnMultiplier":0}]}]})",
+         "wave 1: MinEnemies asks for enemies, but no entry spawns any"},
+        {R"({"Name":"Waves","StageWaves":[{"$type":"RegularWaveDefinition","SpawnSpeed":1,
+            "EliteEnemies":[{"SpawnTime":30},{"SpawnTime":10}]}]})",
+         "wave 1: elite groups must come in the order of their SpawnTime"},
+        {R"({"Name":"Waves","StageWaves":[{"$type":"HeistWaveDefinition"},{"$type":"RegularWaveDefinition"}]})",
+         "wave 1: a heist must be last"},
+    };
+    for (const BrokenRow& broken : waves) {
+        rows.clear();
+        Add<StageEnemiesDefinition>(broken.Json);
+        EXPECT_THAT(CheckDefinitions(rows),
+                    ElementsAre(HasSubstr("StageEnemiesDefinition Waves: " + std::string(broken.Fault))))
+            << broken.Json;
+    }
+
+    const BrokenRow enemies[] = {
+        {R"({"Name":"Enemy","AttackDuration":1,"AttackTimings":[0]})", "every entry of AttackTimings must be above 0"},
+        {R"({"Name":"Enemy","AttackDuration":1,"AttackTimings":[0.5],"Logic":{"$type":"BulldozerEnemyLogicDefinition"}})",
+         "a bulldozer rests between its runs with a CooldownSpecialAction"},
+        {R"({"Name":"Enemy","AttackDuration":1,"AttackTimings":[0.5],
+            "ReactionsOnDeath":[{"$type":"SpawnEnemyReactionDefinition"}]})",
+         "a spawn reaction does nothing on OnDeath"},
+        {R"({"Name":"Enemy","AttackDuration":1,"AttackTimings":[0.5],
+            "SpecialAction":{"$type":"MultipleSpecialActionDefinition","ActionDefinitions":[
+              {"$type":"FireBreathSpecialActionDefinition","Projectile":{"DefinitionId":4}}]}})",
+         "FireBreathSpecialAction shoots Plain, whose generator cannot be used"},
+    };
+    for (const BrokenRow& broken : enemies) {
+        rows.clear();
+        Add<ProjectileDefinition>(R"({"Id":4,"Name":"Plain"})");
+        Add<EnemyArchetypeDefinition>(broken.Json);
+        EXPECT_THAT(CheckDefinitions(rows),
+                    ElementsAre(HasSubstr("EnemyArchetypeDefinition Enemy: " + std::string(broken.Fault))))
+            << broken.Json;
+    }
+
+    rows.clear();
+    Add<MinionDefinition>(R"({"Name":"Minion","AttackDuration":0})");
+    EXPECT_THAT(CheckDefinitions(rows),
+                ElementsAre(HasSubstr("MinionDefinition Minion: AttackDuration must be above 0")));
+}
+
+}  // namespace
+}  // namespace Tarnwick
