@@ -81,9 +81,8 @@ void HitResolver::OnPhysicsHit(AVisualComponent& target, AVisualComponent* attac
     const Entity victim = target.Entity;
     if (!victim.Exists()) return;
 
-    // TrySetDamagingData: an attacker without a record strikes with nothing, and its reactions still run.
-    const auto* damaging = source.TryGet<DamagingComponent>();
-    DamagingComponent blow = damaging ? *damaging : DamagingComponent{};
+    DamagingComponent blow;
+    TrySetDamagingData(source, blow);
 
     if (dynamic_cast<ProjectileVisualComponent*>(attacker)) {
         if (!OnProjectileHit(source, victim, contact, blow)) return;
@@ -94,6 +93,11 @@ void HitResolver::OnPhysicsHit(AVisualComponent& target, AVisualComponent* attac
     ResolveDamage(victim, &target, source, blow);
     ResolveKnockbackForce(victim, &target, WorldPosition(*attacker), blow.force);
     if (!blow.statuses.empty()) ResolveStatusesGiven(victim, blow.statuses, source);
+}
+
+void HitResolver::TrySetDamagingData(Entity attacker, DamagingComponent& blow) {
+    // An attacker without a record strikes with nothing, and its reactions still run.
+    if (const auto* damaging = attacker.TryGet<DamagingComponent>()) blow = *damaging;
 }
 
 bool HitResolver::OnProjectileHit(Entity projectile, Entity target, Vector3 contact, DamagingComponent& blow) {

@@ -37,6 +37,7 @@ private:
     void BattleEventsOnPaused() { active = false; }
     void BattleEventsOnUnpaused() { active = true; }
 
+    static void TrySetDamagingData(Entity attacker, DamagingComponent& blow);
     /// False when the projectile passes through without a hit.
     bool OnProjectileHit(Entity projectile, Entity target, Vector3 contact, DamagingComponent& blow);
     void OnAuraHit(Entity wave, Entity target) const;

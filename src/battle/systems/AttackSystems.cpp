@@ -41,8 +41,10 @@ void AttackingSystem::RunMethod(int32_t entityId, AttackComponent& attack, Healt
             StopLaserAim(attacker);
             animationQueue.QueueChange(attacker, AnimationStates::SHOOT_END);
         }
-        // A strike may change the attacker's components, so it works on copies.
-        TriggerAttack(attacker, AttackComponent(attack), TargetComponent(target));
+        // A strike may change the attacker's components, so it works on copies, kept to spare the allocations.
+        strikeAttack = attack;
+        strikeTarget = target;
+        TriggerAttack(attacker, strikeAttack, strikeTarget);
         if (!attacker.Has<AttackComponent>()) return;
     }
 

@@ -28,6 +28,8 @@ private:
 
     IHitResolver& hitResolver;
     IAnimationStateChangeQueue& animationQueue;
+    AttackComponent strikeAttack;
+    TargetComponent strikeTarget;
 };
 
 class ProjectileSystem final : public ACommonEntitySystem<ProjectileComponent>, public virtual IECSService {
