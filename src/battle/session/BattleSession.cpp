@@ -279,7 +279,8 @@ void BattleSession::CreateSystems() {
     systems.CreateSystem<AoePathSystem>();
     systems.CreateSystem<DropDelaySystem>();
     systems.CreateSystem<DropCollectingSystem>();
-    systems.CreateSystem<DropSyphoningSystem>();
+    // The pause before a between-wave window speeds its collection up.
+    systems.AddSystem(configurator.CreateAndRegister<DropSyphoningSystem>());
     systems.CreateSystem<DropRecoverySystem>();
     systems.CreateSystem<DisabledCooldownSystem>();
     systems.CreateSystem<ObjectiveSystem>();
