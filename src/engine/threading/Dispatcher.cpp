@@ -39,7 +39,8 @@ Dispatcher::Activity Begin(std::string_view name) {
 struct Dispatcher::DispatchAction {
     std::function<void()> Handler;
     bool IsWaited = false;
-    std::string Stack;
+    /// Of the thread that queued it; turned into text only when the work fails.
+    ExceptionExtensions::CallStack Stack;
     std::exception_ptr Ex;
 
     std::mutex Mutex;
@@ -77,7 +78,7 @@ bool Dispatcher::IsMainThread() const {
 }
 
 void Dispatcher::Queue(std::vector<std::shared_ptr<DispatchAction>>& queue, std::shared_ptr<DispatchAction> item) {
-    item->Stack = ExceptionExtensions::GetStackTrace(2);
+    item->Stack = ExceptionExtensions::CaptureStack(2);
     const std::lock_guard lock(syncRoot);
     queue.push_back(std::move(item));
 }
@@ -145,7 +146,9 @@ void Dispatcher::Run(DispatchAction& item, bool isFunction) {
         item.Handler();
     } catch (const std::exception& error) {
         if (!isFunction && !item.IsWaited) Log::Error(error, {}, {}, {}, DispatcherSite("Dispatch"));
-        if (!item.Stack.empty()) Log::Error(item.Stack, {}, {}, DispatcherSite("Dispatch"));
+        if (item.Stack.Count > 0) {
+            Log::Error(ExceptionExtensions::DescribeStack(item.Stack), {}, {}, DispatcherSite("Dispatch"));
+        }
         item.Ex = std::current_exception();
     }
     item.Set();

@@ -173,10 +173,20 @@ std::exception_ptr IncludeTrace(std::exception_ptr error) {
 }
 
 [[gnu::noinline]] std::string GetStackTrace(int skipFrames) {
+    return DescribeStack(CaptureStack(std::max(skipFrames, 0) + 1));
+}
+
+[[gnu::noinline]] CallStack CaptureStack(int skipFrames) {
     void* frames[64];
     const int count = backtrace(frames, std::size(frames));
+    CallStack stack;
+    for (int i = std::max(skipFrames, 0) + 1; i < count; ++i) stack.Frames[stack.Count++] = frames[i];
+    return stack;
+}
+
+std::string DescribeStack(const CallStack& stack) {
     std::string trace;
-    for (int i = std::max(skipFrames, 0) + 1; i < count; ++i) trace += DescribeFrame(frames[i]) + "\n";
+    for (int i = 0; i < stack.Count; ++i) trace += DescribeFrame(stack.Frames[i]) + "\n";
     return FilterStackTrace(trace);
 }
 

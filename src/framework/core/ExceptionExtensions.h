@@ -2,6 +2,7 @@
 // error on its way up.
 #pragma once
 
+#include <array>
 #include <concepts>
 #include <exception>
 #include <initializer_list>
@@ -65,6 +66,14 @@ std::exception_ptr IncludeTrace(std::exception_ptr error);
 
 /// The filtered call stack, one frame a line, from the caller on.
 std::string GetStackTrace(int skipFrames = 0);
+
+/// The call stack as addresses, cheap to take; DescribeStack gives it the text of GetStackTrace when it is needed.
+struct CallStack {
+    std::array<void*, 64> Frames{};
+    int Count = 0;
+};
+CallStack CaptureStack(int skipFrames = 0);
+std::string DescribeStack(const CallStack& stack);
 
 /// Drops the lines in which `skipFrames` finds anything, and cuts from the others what `skipSections` finds. By
 /// default those are the frames of the task machinery and of event dispatch, and empty placeholders.
