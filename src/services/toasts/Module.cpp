@@ -2,11 +2,12 @@
 
 #include "runtime/TypeInfo.h"
 #include "services/toasts/ToastManager.h"
+#include "services/toasts/ToastMessageController.h"
 
 namespace Quorvel {
 
 void RegisterToasts() {
-    RegisterTypes<ToastManager, ToastMessage, AnimationEventSubscriber>();
+    RegisterTypes<ToastManager, ToastMessage, AnimationEventSubscriber, ToastMessageController>();
 }
 
 }  // namespace Quorvel

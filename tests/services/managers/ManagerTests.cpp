@@ -2,6 +2,7 @@
 #include "platform/services/PlatformServices.h"
 #include "services/framerate/FramerateManager.h"
 #include "services/toasts/ToastManager.h"
+#include "services/toasts/ToastMessageController.h"
 #include "services/updates/UpdateManager.h"
 #include "services/vibration/Vibration.h"
 #include "support/app_services/AppServices.h"
@@ -55,6 +56,27 @@ TEST_F(Managers, AToastSendsTheLastAwayAndLeavesByItself) {
     EXPECT_TRUE(IsShowing("Paused"));
     StepSeconds(2);
     EXPECT_EQ(showing(), 0u);
+}
+
+TEST_F(Managers, ATappedToastFadesAndGoesBackToThePoolAndFadesInAgainWhenReused) {
+    const auto toasts = CommonLocator::Get<IToastManager>();
+    const auto showing = [] { return SceneNode::FindAllAnywhere<ToastMessage>().size(); };
+    toasts->ShowToast("Tap me");
+    StepSeconds(0.5f);
+    ASSERT_EQ(showing(), 1u);
+    Tap("Close");
+    StepSeconds(0.1f);
+    EXPECT_EQ(showing(), 1u) << "It fades out first";
+    StepSeconds(0.1f);
+    EXPECT_EQ(showing(), 0u);
+
+    toasts->ShowToast("Again");
+    Step();
+    const auto plate = SceneNode::FindAnywhere<ToastMessageController>();
+    ASSERT_TRUE(plate);
+    EXPECT_LT(plate->GetSceneObject()->GetComponent<CanvasGroup>()->GetAlpha(), 0.5f);
+    StepSeconds(0.3f);
+    EXPECT_FLOAT_EQ(plate->GetSceneObject()->GetComponent<CanvasGroup>()->GetAlpha(), 1);
 }
 
 TEST_F(Managers, TheSmoothRateHoldsWhileAnybodyAsksAndSurvivesARestart) {
