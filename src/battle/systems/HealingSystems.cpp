@@ -75,6 +75,8 @@ Task<> HealingSystem::FireHealPopup(Entity unit, int32_t gain) {
                                                                     hud.FieldCanvasBaseLayer());
     if (!popup) co_return;
     if (!visual->TurnOffHealPopup) popup->ShowNumber(gain, position, colour);
+    // The visual may have gone back to its pool, and on to another unit, while the number was made.
+    if (!(visual->Entity == unit)) co_return;
     if (const auto effects = visual->GetSceneObject()->GetComponent<PlayerEffectsPlayer>()) effects->PlayHealing();
 }
 
