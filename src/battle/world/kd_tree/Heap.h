@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace Tarnwick {
@@ -18,32 +19,50 @@ public:
     /// The key at the root. Throws ArgumentException on an empty heap.
     float HeadValue() const {
         RequireEntries();
-        return keys[1];
+        return heap[1].key;
     }
     const T& HeadObject() const {
         RequireEntries();
-        return objects[1];
+        return heap[1].object;
     }
 
 protected:
-    explicit BaseHeap(int32_t maxSize) : maxSize(maxSize), keys(maxSize + 1), objects(maxSize + 1) {}
+    struct Node {
+        float key;
+        T object;
+    };
+
+    explicit BaseHeap(int32_t maxSize) : maxSize(maxSize), heap(maxSize + 1) {}
 
     void RequireEntries() const;
-    void Swap(int32_t first, int32_t second) {
-        std::swap(keys[first], keys[second]);
-        std::swap(objects[first], objects[second]);
-    }
     /// Doubles the room.
     void UpsizeHeap() {
         maxSize = maxSize < 1 ? 1 : maxSize * 2;
-        keys.resize(maxSize + 1);
-        objects.resize(maxSize + 1);
+        heap.resize(maxSize + 1);
+    }
+    /// Moves the node up from `at` while `before(node, parent)`, then writes it there.
+    template <class Before>
+    void SiftUp(int32_t at, const Node& node, Before before) {
+        for (; at > 1 && before(node.key, heap[at / 2].key); at /= 2) heap[at] = heap[at / 2];
+        heap[at] = node;
+    }
+    /// Moves the node down from `at` while a child goes before it, then writes it there.
+    template <class Before>
+    void SiftDown(int32_t at, const Node& node, Before before) {
+        for (;;) {
+            int32_t child = 2 * at;
+            if (child > nodesCount) break;
+            if (child < nodesCount && before(heap[child + 1].key, heap[child].key)) ++child;
+            if (!before(heap[child].key, node.key)) break;
+            heap[at] = heap[child];
+            at = child;
+        }
+        heap[at] = node;
     }
 
     int32_t nodesCount = 0;
     int32_t maxSize;
-    std::vector<float> keys;
-    std::vector<T> objects;
+    std::vector<Node> heap;
 };
 
 /// Gives back the object of the smallest key first. It grows when it is full.
@@ -54,26 +73,13 @@ public:
 
     void PushObj(const T& object, float key) {
         if (this->nodesCount == this->maxSize) this->UpsizeHeap();
-        int32_t at = ++this->nodesCount;
-        this->keys[at] = key;
-        this->objects[at] = object;
-        for (; at > 1 && this->keys[at / 2] > this->keys[at]; at /= 2) this->Swap(at, at / 2);
+        this->SiftUp(++this->nodesCount, {key, object}, std::less<float>());
     }
     T PopObj() {
         this->RequireEntries();
-        const T result = this->objects[1];
-        const int32_t last = this->nodesCount--;
-        this->keys[1] = this->keys[last];
-        this->objects[1] = this->objects[last];
-        for (int32_t at = 1;;) {
-            int32_t smallest = at;
-            for (const int32_t child : {2 * at, 2 * at + 1}) {
-                if (child <= this->nodesCount && this->keys[child] < this->keys[smallest]) smallest = child;
-            }
-            if (smallest == at) break;
-            this->Swap(at, smallest);
-            at = smallest;
-        }
+        const T result = this->heap[1].object;
+        const auto last = this->heap[this->nodesCount--];
+        if (this->nodesCount > 0) this->SiftDown(1, last, std::less<float>());
         return result;
     }
 };
@@ -94,40 +100,19 @@ public:
 
     /// When full, the new key replaces the largest kept if that is not smaller; otherwise it is dropped.
     void PushObj(const T& object, float key) {
-        if (Full()) {
-            if (this->keys[1] < key) return;
-            this->keys[1] = key;
-            this->objects[1] = object;
-            SiftDown(1);
-            return;
+        if (!Full()) {
+            this->SiftUp(++this->nodesCount, {key, object}, std::greater<float>());
+        } else if (key <= this->heap[1].key) {
+            this->SiftDown(1, {key, object}, std::greater<float>());
         }
-        int32_t at = ++this->nodesCount;
-        this->keys[at] = key;
-        this->objects[at] = object;
-        for (; at > 1 && this->keys[at / 2] < this->keys[at]; at /= 2) this->Swap(at, at / 2);
     }
-    /// Empties the heap into both lists, the largest key first.
+    /// Empties the heap into the results, the largest key first.
     template <class Results>
     void FlushResult(Results& results) {
         while (!this->Empty()) {
-            results.push_back({this->objects[1], this->keys[1]});
-            const int32_t last = this->nodesCount--;
-            this->keys[1] = this->keys[last];
-            this->objects[1] = this->objects[last];
-            SiftDown(1);
-        }
-    }
-
-private:
-    void SiftDown(int32_t at) {
-        for (;;) {
-            int32_t largest = at;
-            for (const int32_t child : {2 * at, 2 * at + 1}) {
-                if (child <= this->nodesCount && this->keys[child] > this->keys[largest]) largest = child;
-            }
-            if (largest == at) return;
-            this->Swap(at, largest);
-            at = largest;
+            results.push_back({this->heap[1].object, this->heap[1].key});
+            const auto last = this->heap[this->nodesCount--];
+            if (this->nodesCount > 0) this->SiftDown(1, last, std::greater<float>());
         }
     }
 };
