@@ -81,6 +81,7 @@ Task<> TarnwickClientDevelopmentServer::Build() {
     registry = std::move(server);
 
     LoadTables();
+    registry->TablesLoaded();
     registry->Get<VersionRepository>().OnLoadCompleted(setup.ClientVersion.empty() ? RunningClientVersion()
                                                                                    : setup.ClientVersion);
     const auto content = co_await LoadDefinitions();
@@ -172,6 +173,7 @@ void TarnwickClientDevelopmentServer::RestoreTables() {
         table->Unmark();
         table->Load(dataFolder);
     }
+    registry->TablesLoaded();
 }
 
 void TarnwickClientDevelopmentServer::ConsoleWriteServiceDispatcherIds() const {

@@ -143,10 +143,11 @@ protected:
 
     DevelopmentServerSetup ServerSetup() const {
         return {.DataFolder = folder.Path(),
-                .LoadDefinition = [content = tables.Content](DefinitionType type) -> Task<Ref<ISerializableDataTable>> {
-                    const auto table = content->FindTable(type.TableName());
-                    co_return table ? table : Cast<ISerializableDataTable>(type.Table->Create());
-                },
+                .LoadDefinition =
+                    [content = tables.Content](DefinitionType type) {
+                        const auto table = content->FindTable(type.TableName());
+                        return TaskFromResult(table ? table : Cast<ISerializableDataTable>(type.Table->Create()));
+                    },
                 .ClientVersion = "1.2.3"};
     }
 
@@ -411,6 +412,19 @@ TEST_F(DevelopmentServer, ListsTheRunningVersionOnce) {
     ASSERT_EQ(versions.size(), 1);
     EXPECT_EQ(versions[0]->ClientVersion, "1.2.3");
     EXPECT_EQ(versions[0]->ContentVersion, 1);
+}
+
+TEST_F(DevelopmentServer, OfTwoUsersOfOneAccountFindsTheFirst) {
+    SerializableDataTable<User> users;
+    for (int copy = 0; copy < 2; ++copy) {
+        users.Add(Make<User>());
+        users.GetAll().back()->UserUniqueIdentifier = "offline_account";
+    }
+    Files::Write(folder / "UserTable.json", ToJson(users));
+
+    ASSERT_TRUE(OpenGame().isOk);
+    EXPECT_EQ(GetUser()->User->Id, 1);
+    EXPECT_TRUE(log.Contains("Error while caching user with identifier: offline_account, id: 2"));
 }
 
 TEST_F(DevelopmentServer, CompletesTheSetUpOfAUserWhoseSetUpWasCutShort) {

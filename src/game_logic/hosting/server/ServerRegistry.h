@@ -6,6 +6,7 @@
 //     server.AddService<CurrencyService>();
 #pragma once
 
+#include <functional>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -67,6 +68,13 @@ public:
         return *part;
     }
 
+    /// Runs after every load of the tables, as at the start and when an action that failed is undone: the place to
+    /// rebuild an index over a table.
+    void OnTablesLoaded(std::function<void()> hook) { loadHooks.push_back(std::move(hook)); }
+    void TablesLoaded() const {
+        for (const auto& hook : loadHooks) hook();
+    }
+
     // In the order of registration.
     const std::vector<Ref<IPlayerTable>>& Tables() const { return tables; }
     const std::vector<Ref<Object>>& Services() const { return services; }
@@ -78,6 +86,7 @@ private:
     std::unordered_map<std::type_index, Ref<Object>> parts;
     std::vector<Ref<IPlayerTable>> tables;
     std::vector<Ref<Object>> services;
+    std::vector<std::function<void()>> loadHooks;
 };
 
 /// What one part of the server needs of another, looked up at each use: `Part<ICurrencyTeller> teller{server};`.

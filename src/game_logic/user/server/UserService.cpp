@@ -1,8 +1,10 @@
 #include "game_logic/user/server/UserService.h"
 
+#include "framework/logging/Log.h"
 #include "game_logic/currency/server/ICurrencyTeller.h"
 #include "game_logic/player_profile/server/PlayerProfileParts.h"
 #include "game_logic/user/Module.h"
+#include "runtime/Format.h"
 
 namespace Tarnwick {
 
@@ -10,7 +12,9 @@ namespace {
 
 class UserRepository final : public IUserRepository, ServerPart {
 public:
-    using ServerPart::ServerPart;
+    explicit UserRepository(ServerRegistry& server) : ServerPart(server) {
+        server.OnTablesLoaded([this] { IndexUsers(); });
+    }
 
     OrderedMap<std::string, int64_t> TranslateUserIdentifiers(const std::vector<std::string>& identifiers) override {
         OrderedMap<std::string, int64_t> ids;
@@ -22,12 +26,30 @@ public:
     }
 
     Ref<IUser> GetUserByIdentifier(const std::optional<std::string>& identifier) override {
-        if (!identifier) return nullptr;
-        return users->First([&](const User& user) { return user.UserUniqueIdentifier == *identifier; });
+        return identifier ? cachedUsersByIdentifier.GetOr(*identifier) : nullptr;
+    }
+
+    Ref<IUser> Add(Ref<IUser> user) override {
+        users->Add(user);
+        Index(user);
+        return user;
     }
 
 private:
+    void IndexUsers() {
+        cachedUsersByIdentifier.clear();
+        for (const auto& user : users->GetAll()) Index(user);
+    }
+
+    /// Of two users with one identifier the first stays; the other can no longer be found.
+    void Index(const Ref<IUser>& user) {
+        if (cachedUsersByIdentifier.TryAdd(user->UserUniqueIdentifier, user)) return;
+        Log::Error(
+            Format("Error while caching user with identifier: {0}, id: {1}", user->UserUniqueIdentifier, user->Id));
+    }
+
     Part<PlayerTable<User>> users{server};
+    OrderedMap<std::string, Ref<IUser>> cachedUsersByIdentifier;
 };
 
 }  // namespace
@@ -78,7 +100,7 @@ Ref<IUser> UserService::CreateUser(const ActionContext& context) {
     user->LastLoginTime = creationTime;
     user->LastUsedClientVersion = session.ClientVersion;
     user->LastUsedBuildNumber = 0;
-    users->Add(user);
+    server.Get<IUserRepository>().Add(user);
     users->Save();
 
     ConfigureSessionAndUser(session, *user);

@@ -28,6 +28,9 @@ public:
     }
     /// This server keeps no such list.
     virtual std::vector<Ref<IUser>> GetRecentUsers(int32_t) { return {}; }
+
+    /// Gives the user its id, and makes it found by its identifier.
+    virtual Ref<IUser> Add(Ref<IUser> user) = 0;
 };
 
 struct UserCreatedAnalyticsEvent final : AAnalyticsEvent {
