@@ -172,7 +172,8 @@ void HitResolver::Hit(Entity source, Entity target, const DamagingComponent& blo
     if (!active || !target.Exists()) return;
     auto* visual = VisualOf(target);
     ResolveDamage(target, visual, source, blow);
-    ResolveKnockbackForce(target, visual, OriginOf(source), blow.force);
+    // A source that is gone pushes nowhere.
+    ResolveKnockbackForce(target, visual, OriginOf(source.Exists() ? source : target), blow.force);
     if (!blow.statuses.empty()) ResolveStatusesGiven(target, blow.statuses, source);
 }
 
@@ -247,12 +248,16 @@ void HitResolver::GetEntitiesWithinRange(Entity source, float radius, TargetSide
 }
 
 void HitResolver::ResolveDamage(Entity target, AVisualComponent* visual, Entity source, const DamagingComponent& blow) {
-    // A projectile or an area speaks for its owner, but a minion speaks for itself.
+    // A projectile or an area speaks for its owner, but a minion speaks for itself. A source that is gone has no say.
+    const bool sourceExists = source.Exists();
     Entity reacting = source;
-    if (source.Exists() && !source.Has<MinionBehaviourComponent>()) {
+    if (sourceExists && !source.Has<MinionBehaviourComponent>()) {
         if (const auto* owner = source.TryGet<OwnerComponent>()) reacting = owner->owner;
     }
-    if (!UnitReactions::React(UnitReactions::FindReactions(reacting, ReactionEvent::OnHit), reacting, target)) return;
+    const auto reactionsOf = [](Entity entity, ReactionEvent event) {
+        return entity.Exists() ? UnitReactions::FindReactions(entity, event) : nullptr;
+    };
+    if (!UnitReactions::React(reactionsOf(reacting, ReactionEvent::OnHit), reacting, target)) return;
     if (!UnitReactions::Raise(ReactionEvent::OnBeingHit, target, source)) return;
 
     int32_t damage = blow.damage;
@@ -267,13 +272,10 @@ void HitResolver::ResolveDamage(Entity target, AVisualComponent* visual, Entity 
     }
     damage = ModifyByElement(damage, blow.element, target);
 
-    if (!UnitReactions::React(UnitReactions::FindReactions(source, ReactionEvent::OnDealingDamage), source, target,
-                              damage)) {
-        return;
-    }
+    if (!UnitReactions::React(reactionsOf(source, ReactionEvent::OnDealingDamage), source, target, damage)) return;
     if (!UnitReactions::Raise(ReactionEvent::OnReceivingDamage, target, source, damage)) return;
 
-    statisticManager.AddStatistic(source, damage, target);
+    if (sourceExists) statisticManager.AddStatistic(source, damage, target);
     CombineSafely(target, DamageSufferedComponent{damage, source, isCritical});
     if (visual) {
         visual->TriggerVisualHitReaction();

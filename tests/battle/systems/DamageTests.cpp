@@ -151,6 +151,15 @@ TEST_F(Damage, DealingAndReceivingReactionsChangeTheDamageInTurn) {
     EXPECT_EQ(Pending(enemy), 7);
 }
 
+TEST_F(Damage, ABlowFromASourceThatIsGoneStillLands) {
+    const Entity enemy = SpawnEnemy({1, 0, 0}, true, 100);
+    const Entity shooter = SpawnMinion({}, MinionKind());
+    manager.DeleteEntity(shooter);
+    hitResolver->Hit(shooter, enemy, {6});
+    hitResolver->Hit(Entity::None, enemy, {4});
+    EXPECT_EQ(Pending(enemy), 10);
+}
+
 TEST_F(Damage, WhileThePauseLastsNoBlowLands) {
     const Entity enemy = SpawnEnemy({1, 0, 0}, true, 100);
     events->Pause();
