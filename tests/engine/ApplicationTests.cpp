@@ -126,6 +126,11 @@ TEST_F(EngineApplication, SuspendAndResumeFromThePhoneReachTheApplication) {
     EXPECT_FALSE(ApplicationManager::Suspended());
     ASSERT_TRUE(away);
     EXPECT_NEAR(away->TotalSeconds(), 5.1, 0.1);
+    bridge->NotifySuspend();
+    StepSeconds(0.5f);
+    bridge->NotifyResume();
+    StepSeconds(1);
+    EXPECT_EQ(application->Status(), ApplicationStatus::Resume) << "A resume within the second cancels the suspension.";
     bridge->NotifyExit("bye");
     EXPECT_EQ(heard.back(), "exit bye");
     EXPECT_EQ(application->Status(), ApplicationStatus::Resume) << "An exit stops nothing by itself.";

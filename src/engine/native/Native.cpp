@@ -161,16 +161,19 @@ void AppLifecycleManager::AndroidCallback::OnSuspend() {
     lastSuspendTime = SafeTime::UtcNow();
     if (!Suspend) throw NullReferenceException();
     Suspend();
-    // The application follows a second later, without holding up the caller.
-    [](int delayMs) -> Task<> {
+    // The application follows a second later, without holding up the caller, unless it was resumed meanwhile.
+    const int64_t notice = ++*generation;
+    [](int delayMs, std::shared_ptr<std::atomic<int64_t>> latest, int64_t expected) -> Task<> {
         co_await TimerDelayMs(delayMs);
+        if (latest->load() != expected) co_return;
         if (const auto application = ApplicationManager::Main()) application->Suspend();
-    }(SuspendDelayMs)
-                           .Forget();
+    }(SuspendDelayMs, generation, notice)
+                                                                                           .Forget();
 }
 
 void AppLifecycleManager::AndroidCallback::OnResume() {
     Console::Log("NativeAppLifecycleManager OnResume");
+    ++*generation;
     const TimeSpan span = SafeTime::UtcNow() - lastSuspendTime;
     if (const auto application = ApplicationManager::Main()) application->Resume();
     if (!Resume) throw NullReferenceException();

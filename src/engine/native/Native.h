@@ -2,7 +2,9 @@
 // resume and exit notifications, which suspend and resume the running application.
 #pragma once
 
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -139,6 +141,9 @@ public:
         void OnSuspend();
         void OnResume();
         void OnExit(const std::string& message);
+
+        /// Each notice starts a new one; a delayed suspension that finds it changed was overtaken by a resume.
+        std::shared_ptr<std::atomic<int64_t>> generation = std::make_shared<std::atomic<int64_t>>(0);
     };
 };
 
