@@ -100,9 +100,9 @@ class DirectorIntroState final : public ADirectorState {
 public:
     static constexpr float INTRO_DELAY = 2.0f;
 
+    /// The boost selector is taken from the world when it has one; without it no boost is offered or restored.
     DirectorIntroState(GameDirectorSystem& director, IEntitySystemScheduler& scheduler, IUIBattle& uiBattle,
-                       IBattleConfiguration& battleConfiguration, IPreBattleBoostSelector& boostSelector,
-                       IPlayerLookup& playerLookup);
+                       IBattleConfiguration& battleConfiguration, IPlayerLookup& playerLookup);
 
     void Update(IRunContext& context, Entity directorEntity, GameDirectorStateComponent& component) override;
     void OnTransitionIn(GameDirectorStateComponent& component) override;
@@ -121,8 +121,8 @@ private:
     IEntitySystemScheduler& scheduler;
     IUIBattle& uiBattle;
     IBattleConfiguration& battleConfiguration;
-    IPreBattleBoostSelector& boostSelector;
     IPlayerLookup& playerLookup;
+    Ref<IPreBattleBoostSelector> boostSelector;
     float delay = 0;
 };
 

@@ -195,13 +195,14 @@ void DirectorInitialState::OnTransitionOut(GameDirectorStateComponent&) {
 
 DirectorIntroState::DirectorIntroState(GameDirectorSystem& director, IEntitySystemScheduler& scheduler,
                                        IUIBattle& uiBattle, IBattleConfiguration& battleConfiguration,
-                                       IPreBattleBoostSelector& boostSelector, IPlayerLookup& playerLookup)
+                                       IPlayerLookup& playerLookup)
     : ADirectorState(director),
       scheduler(scheduler),
       uiBattle(uiBattle),
       battleConfiguration(battleConfiguration),
-      boostSelector(boostSelector),
-      playerLookup(playerLookup) {}
+      playerLookup(playerLookup) {
+    director.configurator.TryResolve(boostSelector);
+}
 
 void DirectorIntroState::OnTransitionIn(GameDirectorStateComponent&) {
     delay = INTRO_DELAY;
@@ -240,11 +241,10 @@ void DirectorIntroState::Update(IRunContext& context, Entity, GameDirectorStateC
 
 bool DirectorIntroState::TryOfferBoost(GameDirectorStateComponent& component) {
     const auto& boost = battleConfiguration.PreBattleBoost;
-    if (!boost || boost->AdActivity.DefinitionId == 0 || !CanGetBoost(*boost)) return false;
+    if (!boost || !boostSelector || boost->AdActivity.DefinitionId == 0 || !CanGetBoost(*boost)) return false;
     const Ref<GameDirectorStateComponent> held(&component);
     GameDirectorSystem& director = Director;
-    uiBattle.TriggerPreBattleBoost(boost, Ref<IPreBattleBoostSelector>(&boostSelector),
-                                   [&director, held] { director.SwitchToNextWave(*held); });
+    uiBattle.TriggerPreBattleBoost(boost, boostSelector, [&director, held] { director.SwitchToNextWave(*held); });
     return true;
 }
 
@@ -256,11 +256,11 @@ bool DirectorIntroState::CanGetBoost(const PreBattleBoostDefinition&) {
 
 void DirectorIntroState::RestoreBoost() const {
     const int64_t boostId = playerLookup.Stats()->InitialStats.PreBattleBoostAbility;
-    if (boostId == 0) return;
+    if (boostId == 0 || !boostSelector) return;
     Ref<IVersionContent> content;
     if (!InstanceProvider::TryGet(content)) return;
     Ref<IAbilityDefinition> ability;
-    if (content->TryGet(boostId, ability)) boostSelector.SelectBoost(ability);
+    if (content->TryGet(boostId, ability)) boostSelector->SelectBoost(ability);
 }
 
 void DirectorIntroState::OnTransitionOut(GameDirectorStateComponent&) {
