@@ -424,7 +424,7 @@ Task<> LoadingState::OnTransitionOut(Ref<TransitionInfo> /*info*/) {
 }
 
 void RegisterLoading() {
-    RegisterTypes<LoadingView, LoadingOverlayComponent, GameVersionComponent, GameVersionConfig>();
+    RegisterTypes<LoadingView, AbVariantComponent, LoadingOverlayComponent, GameVersionComponent, GameVersionConfig>();
     DeclareScreen<LoadingState>();
 }
 

@@ -11,6 +11,24 @@
 
 namespace Tarnwick {
 
+void AbVariantComponent::Describe(TypeBuilder<AbVariantComponent> type) {
+    type.Base<Component>().Fields(FIELD(selectedVariant));
+}
+
+std::string AbVariantComponent::GetSelectedVariant() const {
+    return selectedVariant.starts_with('_') ? selectedVariant.substr(1) : selectedVariant;
+}
+
+Ref<AbVariantComponent> LoadingView::GetAbVariantSelector() {
+    return SceneNode::FindAnywhere<AbVariantComponent>(Inactive::Include);
+}
+
+std::optional<std::string> LoadingViewController::GetVariantSelector() const {
+    const auto selector = LoadingView::GetAbVariantSelector();
+    if (!selector) return std::nullopt;
+    return selector->GetSelectedVariant();
+}
+
 void LoadingView::Describe(TypeBuilder<LoadingView> type) {
     type.Base<GameView>().Fields(FIELD(TutorialStage), FIELD(TutorialEnvironment));
 }

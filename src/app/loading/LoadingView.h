@@ -11,9 +11,25 @@ namespace Tarnwick {
 
 using namespace Quorvel;
 
+/// A data variant chosen for a build, possibly with a leading underscore.
+class AbVariantComponent final : public Component {
+public:
+    static void Describe(TypeBuilder<AbVariantComponent> type);
+
+    /// Without its leading underscore.
+    std::string GetSelectedVariant() const;
+    void SetSelectedVariant(std::string variant) { selectedVariant = std::move(variant); }
+
+private:
+    std::string selectedVariant;
+};
+
 class LoadingView final : public GameView {
 public:
     static void Describe(TypeBuilder<LoadingView> type);
+
+    /// The first in the loaded scenes, or none.
+    static Ref<AbVariantComponent> GetAbVariantSelector();
 
     Selection<IStageDefinition> TutorialStage;
     Selection<IChapterDefinition> TutorialEnvironment;
@@ -25,6 +41,8 @@ public:
     Task<> OnTransitionIn(Ref<TransitionInfo> info) override;
     Task<> OnTransitionOut(Ref<TransitionInfo> info) override;
 
+    /// The scene's chosen variant without its underscore; none without a chooser.
+    std::optional<std::string> GetVariantSelector() const;
     /// The tutorial stage in its chapter, in the base mode. A definition that is not in the data stays empty.
     Ref<BattleLaunchParameters> GetFirstBattleLaunchParams() const;
 };

@@ -128,6 +128,10 @@ TEST(LoadingFlow, TheFirstLanguageAndTheDataVariantComeFromTheirTexts) {
     EXPECT_EQ(DataVariantHelper::GetNonUnderlinedVariant("b"), "b");
     EXPECT_EQ(DataVariantHelper::GetNonUnderlinedVariant("_"), "");
     EXPECT_EQ(DataVariantHelper::GetNonUnderlinedVariant("  "), std::nullopt);
+
+    AbVariantComponent chooser;
+    chooser.SetSelectedVariant("_b");
+    EXPECT_EQ(chooser.GetSelectedVariant(), "b");
 }
 
 }  // namespace
