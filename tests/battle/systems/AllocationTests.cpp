@@ -1,11 +1,14 @@
 #include <cstdlib>
 
 #include "BattleFixture.h"
+#include "CombatFixture.h"
+#include "battle/systems/DamageSystems.h"
 #include "battle/systems/FollowTargetSystem.h"
 #include "battle/systems/KnockbackSystem.h"
 #include "battle/systems/MinionFormationSystem.h"
 #include "battle/systems/MovementSystem.h"
 #include "battle/systems/TargetingTreeSystem.h"
+#include "battle/systems/TrashSystem.h"
 #include "battle/world/NavMeshHelper.h"
 
 namespace {
@@ -86,6 +89,37 @@ TEST_F(Allocation, AWarmFrameOfTargetingAndMovementAllocatesNothing) {
         return allocations - before;
     };
     EXPECT_GT(frame(), 0) << "The first frame sizes the trees and their searches.";
+    for (int warm = 0; warm < 4; ++warm) frame();
+    EXPECT_EQ(frame(), 0);
+    EXPECT_EQ(frame(), 0);
+}
+
+using CombatAllocation = CombatFixture;
+
+// Blows land on a crowd through area hits, the damage steps take them, statuses count down and the marked are
+// deleted, all without allocating once warm.
+TEST_F(CombatAllocation, AWarmFrameOfBlowsStatusesAndCleanUpAllocatesNothing) {
+    AddSystem<TargetingTreeSystem>();
+    AddSystem<ShieldDamageSystem>();
+    AddSystem<DamageResistanceSystem>();
+    AddSystem<ApplyDamageSystem>();
+    AddSystem<StatusSystem>().RegisterStandardStatuses();
+    AddSystem<TrashSystem>();
+    SpawnPlayer({});
+    for (int i = 0; i < 300; ++i) {
+        const Entity enemy = SpawnEnemy(Vector3::FromXZ(Vector2{3, 0}.Rotated(i * 1.2f)), true, 1000000);
+        enemy.Add(StunComponent{{nullptr, 1000}});
+        if (i % 3 == 0) enemy.Add(ShieldComponent{{nullptr, 1000}, 1000000, 1000000});
+        if (i % 4 == 0) enemy.Add(DamageResistanceComponent{0.5f});
+    }
+    const Entity blast = Spawn({}).Add(SideComponent{PlayerSide});
+    const auto frame = [&] {
+        const int64_t before = allocations;
+        for (int hit = 0; hit < 10; ++hit) hitResolver->HitArea(blast, 5, {3, 1});
+        for (int i = 0; i < 5; ++i) Spawn({}).MarkForDeletion();
+        Step();
+        return allocations - before;
+    };
     for (int warm = 0; warm < 4; ++warm) frame();
     EXPECT_EQ(frame(), 0);
     EXPECT_EQ(frame(), 0);
