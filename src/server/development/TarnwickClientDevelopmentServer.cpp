@@ -67,8 +67,9 @@ Task<CommunicationReturnStatus> TarnwickClientDevelopmentServer::Initialize() {
 
 Task<> TarnwickClientDevelopmentServer::Build() {
     dataFolder = setup.DataFolder.empty() ? Device::DataFolder() : setup.DataFolder;
-    // Held until the server goes: a second game on the folder would overwrite this one's progress.
-    folderLock = std::make_unique<FolderLock>(dataFolder);
+    // Held until the server goes: a second game on the folder would overwrite this one's progress. A build that is
+    // tried again after a failure keeps the claim it has.
+    if (!folderLock) folderLock = std::make_unique<FolderLock>(dataFolder);
 
     auto server = std::make_unique<ServerRegistry>();
     const auto clock = CommonLocator::TryGet<ITime>();

@@ -479,6 +479,7 @@ TEST_F(DevelopmentServer, RefusesADamagedTableAndLeavesItAsItIs) {
     const auto status = server->Initialize().Result();
     EXPECT_FALSE(status.isOk);
     EXPECT_THAT(status.message, testing::HasSubstr("UserTable.json"));
+    EXPECT_THAT(server->Initialize().Result().message, testing::HasSubstr("UserTable.json")) << "As the hub retries";
     EXPECT_EQ(Files::Read(folder / "UserTable.json"), "{\"Data\":{\"1\":");
 }
 
