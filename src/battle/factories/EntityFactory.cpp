@@ -128,9 +128,12 @@ Task<> EntityFactory::ArmPlayer(Ref<PlayerVisualComponent> visual, Ref<PlayerSta
         Log::Error("Place for Player hand is not assigned.");
         co_return;
     }
-    const auto weapon = co_await poolManager.SpawnAsync<WeaponVisual>(stats->GetEvolvedWeaponPrefabAssetKey(),
-                                                                      Vector3::Zero, Quaternion::Identity);
-    weapon->ResetPosition(hand);
+    // A hero without a weapon of its own, as in a tutorial, fights bare-handed.
+    const std::string& weaponKey = stats->GetEvolvedWeaponPrefabAssetKey();
+    if (!weaponKey.empty()) {
+        const auto weapon = co_await poolManager.SpawnAsync<WeaponVisual>(weaponKey, Vector3::Zero);
+        weapon->ResetPosition(hand);
+    }
     visual->SearchForSpecialParticles();
 
     const std::string& offhandKey = stats->GetEvolvedOffhandWeaponPrefabAssetKey();

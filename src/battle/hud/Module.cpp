@@ -2,6 +2,7 @@
 
 #include "battle/hud/FloatingNumbers.h"
 #include "battle/hud/HealthBar.h"
+#include "battle/hud/JoystickPanel.h"
 #include "battle/hud/JoystickSettingsComponent.h"
 #include "battle/hud/ObjectivesOverrideUIModule.h"
 #include "battle/hud/SetDisplays.h"
@@ -10,7 +11,7 @@
 namespace Tarnwick {
 
 void RegisterBattleHud() {
-    RegisterTypes<HealthBar, DamageFadeOut, HealFadeOut>();
+    RegisterTypes<HealthBar, DamageFadeOut, HealFadeOut, JoystickPanel>();
     RegisterTypes<AUIBattleModule::SpriteOverride, AUIBattleModule::TextColorOverride, AUIBattleModule,
                   GoldRushOverrideUIModule, SafeSliderVisual, HeistOverrideUIModule, KillThemAllOverrideUIModule,
                   MessageOverrideUIModule, ObjectiveSliderVisual, ObjectiveDropVisual, ObjectivesOverrideUIModule,

@@ -2,6 +2,7 @@
 // window or end it.
 #include "battle/factories/GamePoolManager.h"
 #include "battle/hud/FloatingNumbers.h"
+#include "battle/hud/JoystickPanel.h"
 #include "battle/model/BattleConfiguration.h"
 #include "battle/model/BattleServices.h"
 #include "battle/screen/BattleScreenEvents.h"
@@ -133,8 +134,9 @@ void BattleViewController::IntroStarted() {
     SwitchToState(State::Intro);
 }
 
-// The joystick is the HUD's, which this build does not have; the hero is steered by the keys alone.
-void BattleViewController::EnableJoystick(bool) {}
+void BattleViewController::EnableJoystick(bool enabled) {
+    if (HasView() && View()->JoystickPanel) View()->JoystickPanel->SetEnabled(enabled);
+}
 
 void BattleViewController::TriggerWaveStart(int32_t aggregatedWaveIndex, int32_t numberOfWaves, EnemyWaveType waveType,
                                             float, const std::string& messageOverride) {

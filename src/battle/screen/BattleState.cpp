@@ -3,6 +3,7 @@
 #include "battle/model/stats/AbilityTree.h"
 #include "battle/screen/BattleStateAnalytics.h"
 #include "battle/screen/InBattleEventHandler.h"
+#include "battle/world/NavMeshHelper.h"
 #include "framework/core/CommonLocator.h"
 #include "framework/logging/Log.h"
 #include "game/dialogs/ToastsConstants.h"
@@ -130,7 +131,7 @@ Task<> BattleState::RunGameOverSequence(Ref<BattleStateAnalytics> analytics, Ref
 }
 
 void RegisterBattleScreen() {
-    RegisterTypes<BattleHeader>();
+    RegisterTypes<BattleHeader, NavMeshHelper>();
     DeclareScreen<BattleState>();
 }
 

@@ -1,5 +1,6 @@
 #include "battle/screen/BattleView.h"
 
+#include "battle/hud/JoystickPanel.h"
 #include "battle/world/NavMeshHelper.h"
 #include "platform/toolkit/Canvas.h"
 #include "platform/toolkit/Label.h"
@@ -53,7 +54,8 @@ void BattleView::Describe(TypeBuilder<BattleView> type) {
         FIELD(KillThemAllPanel), FIELD(KillThemAllCounterText), FIELD(WaveCounterText), FIELD(WaveCounterPanel),
         FIELD(CoinCounter), FIELD(KillCounter), FIELD(SkillWindowSound), FIELD(HeaderCover), FIELD(LevelUpButton),
         FIELD(AbilityUpButton), FIELD(KillAllButton), FIELD(IncreaseTimeButton), FIELD(OpenSkillCheatWindowButton),
-        FIELD(BattleHeader), FIELD(DefaultPlayerDefinitionId), FIELD(RevivalAdActivity), FIELD(BattleModuleSections));
+        FIELD(BattleHeader), FIELD(JoystickPanel), FIELD(DefaultPlayerDefinitionId), FIELD(RevivalAdActivity),
+        FIELD(BattleModuleSections));
 }
 
 void BattleView::OnCreated() {

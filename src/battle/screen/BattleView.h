@@ -21,6 +21,8 @@ class UIButton;
 
 namespace Tarnwick {
 
+class JoystickPanel;
+
 /// The strip over the battle: timer, counters and buttons. Only SetMode acts on them.
 class BattleHeader final : public Component {
 public:
@@ -90,6 +92,7 @@ public:
     Ref<UIButton> IncreaseTimeButton;
     Ref<UIButton> OpenSkillCheatWindowButton;
     Ref<Tarnwick::BattleHeader> BattleHeader;
+    Ref<Tarnwick::JoystickPanel> JoystickPanel;
     /// When the launch brings no hero.
     int64_t DefaultPlayerDefinitionId = 0;
     /// The advertisement whose availability decides whether a revive is offered.

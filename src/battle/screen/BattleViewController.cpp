@@ -1,6 +1,7 @@
 #include "battle/screen/BattleViewController.h"
 
 #include "battle/factories/GamePoolManager.h"
+#include "battle/hud/JoystickPanel.h"
 #include "battle/model/BattleConfiguration.h"
 #include "battle/model/BattleServices.h"
 #include "battle/screen/BattleScreenEvents.h"
@@ -112,9 +113,10 @@ Task<> BattleViewController::EnterFirstTime(Ref<TransitionInfo> info) {
     for (const auto& button : {view->LevelUpButton, view->AbilityUpButton}) {
         if (button) button->GetSceneObject()->SetActive(false);
     }
-    if (const auto director = SceneObject::Find("CameraDirector")) {
-        cameraDirector = director->GetComponent<CameraDirector>();
-    }
+    // The rig outlives battles; the first battle lays it out.
+    auto rig = SceneObject::Find(CameraDirectorName);
+    if (!rig) rig = Assets::Instantiate(CameraDirectorName);
+    if (rig) cameraDirector = rig->GetComponent<CameraDirector>();
     if (cameraDirector) cameraDirector->ActivateCamera("IntroCamera", true, 0);
 
     // The arena is a template of its own, laid beside the interface.
@@ -161,6 +163,8 @@ void BattleViewController::RegisterApis(IConfigurator& registry) {
     const auto view = View();
     registry.Register<IBattleVersionContent>(Make<BattleVersionContent>(CommonLocator::Get<IVersionContent>()));
     registry.Register<IBattleAssetManager>(Make<BattleAssetManager>(CommonLocator::Get<IAssetManager>()));
+    // The recording tools would steer too; this build has only the joystick and the keys.
+    if (view->JoystickPanel) registry.Register<IPlayerInputSystem>(Ref<IPlayerInputSystem>(view->JoystickPanel));
     registry.Register<IUIBattle>(Ref<IUIBattle>(this));
     if (view->NavMeshHelper) {
         registry.Register<INavMeshLocator>(view->NavMeshHelper);
@@ -221,6 +225,7 @@ Task<> BattleViewController::OnTransitionOut(Ref<TransitionInfo>) {
         view->OnUpdateCallbacks.Remove(this, &BattleViewController::OnBattleSessionTick);
         view->OnPauseCallbacks.Remove(this, &BattleViewController::OnApplicationPause);
         view->GetSceneObject()->SetActive(false);
+        if (view->JoystickPanel) view->JoystickPanel->ResetJoystickPositionAfterBattle();
     }
     if (BattleSession) co_await BattleSession->Shutdown();
     if (configurator) configurator->Dispose();

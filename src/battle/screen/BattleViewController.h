@@ -38,6 +38,7 @@ public:
     /// The wave banner, with the parameter "index".
     static constexpr std::string_view WaveNumberTextId = "UI/States/Battle/WaveIndex";
     static constexpr std::string_view GamePoolManagerName = "GamePoolManager";
+    static constexpr std::string_view CameraDirectorName = "CameraDirector";
 
     BattleViewController();
 

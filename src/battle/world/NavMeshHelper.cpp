@@ -9,6 +9,10 @@
 
 namespace Tarnwick {
 
+void NavMeshHelper::Describe(TypeBuilder<NavMeshHelper> type) {
+    type.Base<Component>();
+}
+
 namespace {
 
 constexpr int32_t Tries = 20;

@@ -15,6 +15,8 @@ namespace Tarnwick {
 
 class NavMeshHelper final : public Component, public virtual IECSService {
 public:
+    static void Describe(TypeBuilder<NavMeshHelper> type);
+
     static constexpr float NAV_MESH_MAX_SEARCH_DISTANCE = 50;
     static constexpr std::string_view HEIST_TAG = "safe";
 

@@ -1,0 +1,242 @@
+#include <gtest/gtest.h>
+
+#include "battle/factories/IEntityFactory.h"
+#include "battle/hud/Module.h"
+#include "battle/model/Components.h"
+#include "battle/model/StatsCache.h"
+#include "battle/screen/BattleState.h"
+#include "battle/screen/BattleStateAnalytics.h"
+#include "battle/screen/InBattleEventHandler.h"
+#include "battle/session/BattleSession.h"
+#include "battle/visuals/Module.h"
+#include "battle/visuals/camera/CameraDirector.h"
+#include "ecs/IConfigurator.h"
+#include "ecs/IEntityManager.h"
+#include "framework/core/CommonLocator.h"
+#include "framework/core/Generators.h"
+#include "game_logic/definitions/shared/EnemyDefinitions.h"
+#include "game_logic/definitions/shared/GlobalBattleDefinition.h"
+#include "game_logic/definitions/shared/PlayerDefinitions.h"
+#include "game_logic/definitions/shared/StageDefinitions.h"
+#include "game_logic/definitions/shared/WaveDefinitions.h"
+#include "game_logic/settings/shared/GameSettingsDefinition.h"
+#include "game_logic/stage/client/StageApi.h"
+#include "game_logic/stage/shared/StageMessages.h"
+#include "game_logic/stage/shared/StageRecords.h"
+#include "platform/assets/Assets.h"
+#include "platform/navigation/Module.h"
+#include "platform/particles/Module.h"
+#include "platform/physics/Module.h"
+#include "platform/toolkit/Label.h"
+#include "support/app_services/AppServices.h"
+#include "support/tables/TestTables.h"
+#include "support/ui/UiTest.h"
+
+namespace Tarnwick {
+namespace {
+
+/// Takes the stage results; it answers only after the given number of calls, and with an error when told.
+class RecordingStageApi final : public IStageApi {
+public:
+    Task<Ref<Result>> Load() override { co_return Make<Result>(); }
+    Ref<IStage> GetStage(int64_t) const override { return nullptr; }
+    Ref<IStage> GetStageByDefinitionId(int64_t) const override { return nullptr; }
+    std::vector<Ref<IStage>> GetStages() const override { return {}; }
+    Ref<IActiveStage> ActiveStage() const override { return active; }
+    Task<Ref<StartStageResult>> StartStage(int64_t) override { co_return Make<StartStageResult>(); }
+    Task<Ref<WaveRewardResult>> GenerateWaveRewards(Ref<WaveRewardRequest>) override {
+        co_return Make<WaveRewardResult>();
+    }
+    Task<Ref<ReviveResult>> UseRevive() override { co_return Make<ReviveResult>(); }
+    Task<Ref<DoubledStageRewardResult>> DoubleRewards() override { co_return Make<DoubledStageRewardResult>(); }
+    Task<Ref<AbandonStageResult>> AbandonStage() override { co_return Make<AbandonStageResult>(); }
+    void Update() override {}
+    void OnQuit() override {}
+    void OnPause(bool) override {}
+    Task<Ref<FinishStageResult>> FinishStage(Ref<StageResult> result) override {
+        results.push_back(result);
+        if (static_cast<int32_t>(results.size()) <= missingAnswers) co_return nullptr;
+        co_return Make<FinishStageResult>();
+    }
+
+    std::vector<Ref<StageResult>> results;
+    int32_t missingAnswers = 0;
+    Ref<IActiveStage> active;
+};
+
+class BattleScreenTest : public UiTest {
+protected:
+    BattleScreenTest() {
+        for (const auto registerModule : {RegisterNavigation, RegisterPhysics, RegisterParticles, RegisterBattleVisuals,
+                                          RegisterBattleHud, RegisterBattleScreen}) {
+            registerModule();
+        }
+        CommonLocator::Register<IStageApi>(stages);
+        CommonLocator::Register<IRandom>(Make<XorShift128p>(int64_t{3}));
+        FillTables();
+    }
+
+    void FillTables() {
+        const auto global = tables.Add<GlobalBattleDefinition>(1, "Rules");
+        global->ReviveGemCosts = {10, 20, 40};
+        const auto settings = tables.Add<GameSettingsDefinition>(1, "Settings");
+        settings->DefaultPlayerWeaponId = 1;
+
+        const auto archetype = tables.Add<EnemyArchetypeDefinition>(1, "ImpKind");
+        archetype->Health = 40;
+        archetype->MovementSpeed = 2.5f;
+        const auto imp = tables.Add<EnemyDefinition>(1, "Imp");
+        imp->Archetype = 1;
+        imp->PrefabAsset = "Enemy_Imp";
+        imp->HealthBarAsset = "HealthBar_Enemy";
+
+        const auto setup = tables.Add<StageEnemiesDefinition>(1, "Waves");
+        const auto wave = Make<RegularWaveDefinition>();
+        wave->Duration = waveSeconds;
+        wave->SpawnSpeed = 0.5f;
+        wave->MinEnemies = 12;
+        EnemyWaveSpawn spawn;
+        spawn.Enemy = 1;
+        spawn.SpawnMultiplier = 3;
+        wave->Enemies = {spawn};
+        setup->StageWaves = {wave};
+
+        stage = tables.Add<StageDefinition>(1, "Stage1");
+        stage->StageOrder = 1;
+        stage->Configuration = 1;
+        stage->EnemySetup = 1;
+        chapter = tables.Add<ChapterDefinition>(1, "Graveyard");
+        chapter->Environment = "Arena_Graveyard";
+        chapter->ChapterOrder = 1;
+
+        hero = tables.Add<PlayerDefinition>(1, "Necromancer");
+        hero->Health = 120;
+        hero->MovementSpeed = 5;
+        hero->HealthBarAsset = "HealthBar_Hero";
+        const auto weapon = tables.Add<PlayerWeaponDefinition>(1, "Scythe");
+        // The weapons' templates cannot be pooled yet, and the hero has no hand to hold one.
+        const auto skin = tables.Add<SkinDefinition>(1, "Hood");
+        skin->PrefabAsset = "Hero_Necromancer";
+    }
+
+    Ref<BattleLaunchParameters> Launch() const {
+        const auto parameters = Make<BattleLaunchParameters>();
+        parameters->ChapterDefinition = chapter;
+        parameters->StageDefinition = stage;
+        parameters->StageOrder = 1;
+        return parameters;
+    }
+
+    Ref<BattleState> Battle() const { return As<BattleState>(navigation->GetDisplayedDisplayable()); }
+    BattleViewController& Controller() const { return *Battle()->Controller(); }
+
+    AppServices services;
+    TestTables tables;
+    Ref<RecordingStageApi> stages = Make<RecordingStageApi>();
+    Ref<StageDefinition> stage;
+    Ref<ChapterDefinition> chapter;
+    Ref<PlayerDefinition> hero;
+    float waveSeconds = 4;
+};
+
+TEST_F(BattleScreenTest, ABattleIsBuiltFromTheStageAndRunsUntilItsResultIsSent) {
+    // The entry lasts until the hero is there, so the test steps it itself.
+    navigation->ShowDisplayable("BattleState", Boxed(Ref<Quorvel::Object>(Launch())));
+    ASSERT_TRUE(StepUntil([&] { return Battle() && Controller().BattleCreated(); }));
+    auto& controller = Controller();
+    ASSERT_TRUE(controller.BattleSession);
+    EXPECT_EQ(controller.StageName, "1 - Graveyard");
+    EXPECT_EQ(controller.BattleParams->Player, hero) << "The view's default hero.";
+    EXPECT_EQ(controller.BattleParams->PlayerWeapon->Name, "Scythe") << "The game's default weapon.";
+
+    // The director makes the hero; the session is paused while the curtain lifts and then released.
+    const auto& registry = *controller.Registry();
+    const auto& manager = *registry.Resolve<IEntityManager>();
+    ASSERT_TRUE(StepUntil([&] { return manager.GetListFor<PlayerBehaviourComponent>().Count() == 1; }));
+    ASSERT_TRUE(StepUntil([&] { return controller.BattleSession->State() == BattleSessionState::Running; }));
+    const Entity player = registry.Resolve<IPlayerLookup>()->Entity();
+    ASSERT_TRUE(player.Exists());
+    EXPECT_TRUE(player.Has<HealthBarAnchorComponent>());
+    EXPECT_EQ(player.Get<HealthComponent>().maxHealth, 120);
+
+    // A few demons, as a wave brings them, for the picture.
+    const auto imp = registry.Resolve<IStatsCache>()->Enemies.at(1);
+    auto& factory = *registry.Resolve<IEntityFactory>();
+    const Vector3 centre = player.Get<PlacementComponent>().position;
+    for (int32_t index = 0; index < 8; ++index) {
+        const float angle = static_cast<float>(index) * 0.785f;
+        const Vector3 offset(std::cos(angle) * 7, 0, std::sin(angle) * 7);
+        Await(factory.CreateEnemy(imp, 1, 1, {centre + offset, -offset}));
+    }
+    controller.IntroStarted();
+    controller.UpdateTimeInBattle(125.7f);
+    controller.UpdateGold(40);
+    controller.UpdateKillCount(12);
+    StepSeconds(3);
+    ASSERT_TRUE(Showing<BattleView>());
+    EXPECT_EQ(Showing<BattleView>()->Timer->GetText(), "02:05");
+    EXPECT_EQ(controller.Gold(), 40);
+    EXPECT_TRUE(OverflowingTexts().empty());
+    Screenshot("battle_running");
+
+    // The director hands over the end of the battle; the result reaches the stage service after the ending.
+    const auto outcome = Make<GameOverEvent>();
+    outcome->Victory = true;
+    outcome->StageDefinitionId = stage->Id;
+    outcome->GoldCollected = 40;
+    outcome->TimeElapsed = 61;
+    controller.GameOver(outcome);
+    StepSeconds(1);
+    EXPECT_EQ(controller.BattleSession->State(), BattleSessionState::Finishing);
+    EXPECT_TRUE(stages->results.empty()) << "The ending lasts three seconds.";
+    ASSERT_TRUE(StepUntil([&] { return !stages->results.empty(); }, 5));
+    const StageResult& result = *stages->results.front();
+    EXPECT_EQ(result.StageDefinitionId, stage->Id);
+    EXPECT_TRUE(result.Victory);
+    EXPECT_EQ(result.GoldCollected, 40);
+    EXPECT_EQ(outcome->ChapterLevel, 1) << "The screen's own chapter order.";
+
+    // Without the abilities, the director stops at its intro; that is all that is logged, beside the missing hero
+    // animations and frame-rate tracker.
+    for (const auto& error : TakeErrors()) {
+        const bool known = error.find("DirectorIntroState") != std::string::npos ||
+                           error.find("animator setup") != std::string::npos ||
+                           error.find("IPerformanceTrackerManager") != std::string::npos;
+        EXPECT_TRUE(known) << error;
+    }
+}
+
+TEST_F(BattleScreenTest, AResultWithoutAnAnswerIsSentAgainEverySecond) {
+    stages->missingAnswers = 3;
+    const auto analytics = Make<BattleStateAnalytics>(1, 4, "4 - Graveyard", nullptr);
+    EXPECT_EQ(analytics->BossKillCount, 0);
+    const auto outcome = Make<GameOverEvent>();
+    outcome->Victory = true;
+    outcome->Mode = ProgressMode::Hell;
+    outcome->GoldCollected = 1250;
+    outcome->StageDefinitionId = 9;
+    outcome->SafesOpened = 2;
+    const auto state = Make<BattleState>();
+    const auto sequence = state->RunGameOverSequence(analytics, outcome);
+    StepSeconds(3.5f);
+    EXPECT_TRUE(sequence.IsCompleted());
+    ASSERT_EQ(stages->results.size(), 4u);
+    for (const auto& sent : stages->results) {
+        EXPECT_EQ(sent->StageDefinitionId, 9);
+        EXPECT_TRUE(sent->IsHellMode);
+        EXPECT_EQ(sent->GoldCollected, 1250);
+        EXPECT_EQ(sent->SafesCollected, 2);
+    }
+}
+
+TEST_F(BattleScreenTest, RevivesCostMoreUntilTheLastPrice) {
+    for (const auto& [revives, price] : std::vector<std::pair<int32_t, int32_t>>{{0, 10}, {1, 20}, {2, 40}, {5, 40}}) {
+        EXPECT_EQ(InBattleEventHandler::RevivePrice(*stage, revives), price) << revives;
+    }
+    tables.Add<GlobalBattleDefinition>(2, "Free");
+    stage->Configuration = 2;
+    EXPECT_EQ(InBattleEventHandler::RevivePrice(*stage, 0), std::nullopt) << "A stage without prices offers none.";
+}
+
+}  // namespace
+}  // namespace Tarnwick
