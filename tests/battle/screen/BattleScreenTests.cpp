@@ -170,11 +170,11 @@ TEST_F(BattleScreenTest, ABattleIsBuiltFromTheStageAndRunsUntilItsResultIsSent) 
     }
     controller.IntroStarted();
     controller.UpdateTimeInBattle(125.7f);
+    ASSERT_TRUE(Showing<BattleView>());
+    EXPECT_EQ(Showing<BattleView>()->Timer->GetText(), "02:05");
     controller.UpdateGold(40);
     controller.UpdateKillCount(12);
     StepSeconds(3);
-    ASSERT_TRUE(Showing<BattleView>());
-    EXPECT_EQ(Showing<BattleView>()->Timer->GetText(), "02:05");
     EXPECT_EQ(controller.Gold(), 40);
     EXPECT_TRUE(OverflowingTexts().empty());
     Screenshot("battle_running");
