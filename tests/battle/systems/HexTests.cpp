@@ -131,6 +131,31 @@ TEST_F(Hexes, AStunnedHexWaitsAndOneWithoutItsOwnerGoes) {
     EXPECT_TRUE(hex.Has<DestroyedComponent>());
 }
 
+TEST_F(Hexes, AnAimedShotChargesSoThatItLeavesAsTheChargeEnds) {
+    GiveVisual(player);
+    SpawnEnemy({2, 0, 0});
+    AimingDefinition aiming;
+    aiming.AimingVisualAsset = "Aim";
+    aiming.ChargingDuration = 0.5f;
+    const Entity hex =
+        Hex(HexKind({0.1f}, [&](HexStats& stats) { stats.Projectile->AimingStats = Make<AimingStats>(aiming); }));
+    Frames(30);
+    ASSERT_EQ(generator->Calls.size(), 1u);
+    auto& cycle = hex.Get<HexComponent>();
+    ASSERT_EQ(cycle.state, HexProgressState::OnCooldown);
+    EXPECT_TRUE(hex.Has<AimingComponent>());
+    hex.Remove<AimingComponent>();
+
+    // After the cast the cooldown is 1 s; the charge starts 0.4 s before it ends.
+    while (cycle.cooldown > 0.45f) Frames(1);
+    EXPECT_EQ(cycle.state, HexProgressState::OnCooldown);
+    while (cycle.cooldown > 0.38f) Frames(1);
+    EXPECT_EQ(cycle.state, HexProgressState::Charging);
+    ASSERT_TRUE(hex.Has<AimingComponent>());
+    EXPECT_EQ(hex.Get<AimingComponent>().AimingVisualAddressable, "Aim");
+    EXPECT_TRUE(Vector3::Approximately(hex.Get<AimingComponent>().Direction, {1, 0, 0}));
+}
+
 TEST_F(Hexes, AHexFollowsItsOwner) {
     const Entity hex = Hex(HexKind({}));
     player.Get<PlacementComponent>().position = {3, 0, 4};
