@@ -18,6 +18,7 @@
 #include "battle/visuals/effects/IVFXPlayer.h"
 #include "battle/world/NavMeshHelper.h"
 #include "framework/logging/Log.h"
+#include "runtime/Errors.h"
 #include "runtime/Format.h"
 #include "runtime/Guards.h"
 #include "runtime/Waits.h"
@@ -64,7 +65,9 @@ GameDirectorSystem::GameDirectorSystem(IRunContext& runContext, IConfigurator& c
 GameDirectorSystem::~GameDirectorSystem() = default;
 
 GameDirectorStateComponent& GameDirectorSystem::DirectorComponent() const {
-    return *Manager().GetListFor<GameDirectorStateComponent>().Values().front();
+    const auto& records = Manager().GetListFor<GameDirectorStateComponent>().Values();
+    if (records.empty()) throw InvalidOperationException("The battle has no director entity.");
+    return *records.front();
 }
 
 // The frame.
