@@ -162,6 +162,8 @@ Task<> TarnwickClientDevelopmentServer::Commit() {
     } catch (...) {
         failure = std::current_exception();
     }
+    // The write ends on a worker; the tables are touched on the main thread only.
+    co_await SwitchToMainThread();
     if (failure) {
         RestoreTables();
         std::rethrow_exception(failure);
