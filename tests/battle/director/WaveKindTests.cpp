@@ -43,6 +43,10 @@ TEST_F(WaveKindTest, APauseWaveShowsTheWindowAndTheNextWaveFollowsItsContinue) {
     EXPECT_EQ(session->pauses, 1);
     RunSeconds(5);
     EXPECT_TRUE(IsIn<DirectorPauseState>());
+    // The window's heal fills the hero up; this hero has no effects to show it with.
+    Player().Get<HealthComponent>().health = 10;
+    Await(events->WavePauseHeal());
+    EXPECT_EQ(Player().Get<HealthComponent>().health, 100);
 
     Await(events->WavePauseResumed());
     EXPECT_EQ(session->pauses, 0);
