@@ -522,6 +522,25 @@ TEST_F(DevelopmentServer, ChecksRequirementsAgainstThePlayersRecords) {
     noGems->Value = 1;
     EXPECT_TRUE(holds(noGems));
     EXPECT_TRUE(holds(nullptr));
+
+    // A new player has reached chapter 1, stage 1 of the base progression.
+    const auto progress = [](ProgressMode mode, int32_t chapter, int32_t stage) {
+        const auto requirement = Make<ProgressUnlockRequirement>();
+        requirement->ProgressMode = mode;
+        requirement->Chapter = chapter;
+        requirement->Stage = stage;
+        return requirement;
+    };
+    EXPECT_TRUE(holds(progress(ProgressMode::Base, 1, 1)));
+    EXPECT_FALSE(holds(progress(ProgressMode::Base, 1, 2)));
+    EXPECT_FALSE(holds(progress(ProgressMode::Minigame, 1, 1)));
+    EXPECT_TRUE(log.Contains("Unknown progressmode"));
+    const auto dungeonChapter = Make<ChapterUnlockRequirement>();
+    dungeonChapter->ProgressMode = ProgressMode::ElementalDungeon;
+    dungeonChapter->Condition = Comparison::IsEqual;
+    dungeonChapter->Value = 0;
+    EXPECT_TRUE(holds(dungeonChapter));
+    EXPECT_TRUE(log.Contains("Probably asking about elemental progress on wrong place - Requirement checker."));
 }
 
 TEST(StoreItemAvailability, FollowsTheItemsTimeLimit) {
