@@ -329,6 +329,8 @@ Task<> BattleViewController::EnterWave(StateData data) {
     const auto waveType = Read<EnemyWaveType>(data, "waveType");
 
     if (view->PauseButton) view->PauseButton->GetSceneObject()->SetActive(true);
+    // The intro hid the counter; a wave shows it again.
+    SetActive(view->WaveCounterPanel, true);
     SetText(view->WaveCounterText, Format("{0}/{1}", waveIndex + 1, totalWaves));
     switch (waveType) {
         case EnemyWaveType::Regular:

@@ -10,6 +10,7 @@
 #include "battle/session/BattleSession.h"
 #include "battle/visuals/Module.h"
 #include "battle/visuals/camera/CameraDirector.h"
+#include "battle/windows/BattleWindowParameters.h"
 #include "ecs/IConfigurator.h"
 #include "ecs/IEntityManager.h"
 #include "framework/core/CommonLocator.h"
@@ -29,8 +30,11 @@
 #include "platform/physics/Module.h"
 #include "platform/toolkit/Label.h"
 #include "support/app_services/AppServices.h"
+#include "support/battle/BattleFixture.h"
 #include "support/tables/TestTables.h"
 #include "support/ui/UiTest.h"
+#include "ui/extension/ExtendedDisplayable.h"
+#include "ui/extension/Window.h"
 
 namespace Tarnwick {
 namespace {
@@ -64,6 +68,30 @@ public:
     Ref<IActiveStage> active;
 };
 
+/// Takes every choice and answers level 1.
+class TakingSelector final : public IAbilitySelector {
+public:
+    int32_t SelectAbility(const Ref<IAbilityTree>&) override { return ++selections; }
+    int32_t SelectAbility(const Ref<IAbilityTree>&, const Ref<IAbilityDefinition>&) override { return ++selections; }
+    void RerollAbilities(std::vector<ClassicAbilityOffer>&) override {}
+    void RerollAbilities(std::vector<AbilityOffer>&, RerollSource) override {}
+    void TrackAbilityOperations(const std::vector<Ref<IAbilityOperation>>&) override {}
+    int32_t selections = 0;
+};
+
+/// The skill chest as the battle opens it: it keeps what it was given.
+struct ChestProbeView : AWindowView {
+    static void Describe(TypeBuilder<ChestProbeView> type) { type.Base<AWindowView>(); }
+};
+struct ChestProbeController : WindowController<ChestProbeView> {
+    Task<> Fill(Ref<TransitionInfo> info) override {
+        opened = info->GetData<SkillChestWindowParameters>();
+        co_return;
+    }
+    static inline Ref<SkillChestWindowParameters> opened;
+};
+struct SkillChestWindow : ClosableDisplayable<ChestProbeController> {};
+
 class BattleScreenTest : public UiTest {
 protected:
     BattleScreenTest() {
@@ -71,7 +99,11 @@ protected:
                                           RegisterBattleHud, RegisterBattleScreen}) {
             registerModule();
         }
+        DeclareWindow<SkillChestWindow>();
+        AddTemplates("ChestProbeView(Window): {text: Chest, ChestProbeView: {}}");
+        ChestProbeController::opened = nullptr;
         CommonLocator::Register<IStageApi>(stages);
+        CommonLocator::Register<IPerformanceTrackerManager>(Make<FpsOnlyTracker>(NewComponent<FpsTrackingModule>()));
         CommonLocator::Register<IRandom>(Make<XorShift128p>(int64_t{3}));
         FillTables();
     }
@@ -125,6 +157,25 @@ protected:
         parameters->StageDefinition = stage;
         parameters->StageOrder = 1;
         return parameters;
+    }
+
+    /// Until the battle runs after its curtain.
+    BattleViewController& EnterBattle() {
+        navigation->ShowDisplayable("BattleState", Boxed(Ref<Quorvel::Object>(Launch())));
+        if (!StepUntil([&] { return Battle() && Controller().BattleCreated(); })) throw TimeoutException("No battle.");
+        auto& controller = Controller();
+        const auto& manager = *controller.Registry()->Resolve<IEntityManager>();
+        if (!StepUntil([&] { return manager.GetListFor<PlayerBehaviourComponent>().Count() == 1; }) ||
+            !StepUntil([&] { return controller.BattleSession->State() == BattleSessionState::Running; })) {
+            throw TimeoutException("The battle did not start.");
+        }
+        TakeContentGaps();
+        return controller;
+    }
+
+    /// The hero's template has no animations for its weapon yet; nothing else may be logged.
+    void TakeContentGaps() {
+        for (const auto& error : TakeErrors()) EXPECT_NE(error.find("animator setup"), std::string::npos) << error;
     }
 
     Ref<BattleState> Battle() const { return As<BattleState>(navigation->GetDisplayedDisplayable()); }
@@ -190,20 +241,40 @@ TEST_F(BattleScreenTest, ABattleIsBuiltFromTheStageAndRunsUntilItsResultIsSent) 
     EXPECT_EQ(controller.BattleSession->State(), BattleSessionState::Finishing);
     EXPECT_TRUE(stages->results.empty()) << "The ending lasts three seconds.";
     ASSERT_TRUE(StepUntil([&] { return !stages->results.empty(); }, 5));
+    TakeContentGaps();
     const StageResult& result = *stages->results.front();
     EXPECT_EQ(result.StageDefinitionId, stage->Id);
     EXPECT_TRUE(result.Victory);
     EXPECT_EQ(result.GoldCollected, 40);
     EXPECT_EQ(outcome->ChapterLevel, 1) << "The screen's own chapter order.";
+}
 
-    // Without the abilities, the director stops at its intro; that is all that is logged, beside the missing hero
-    // animations and frame-rate tracker.
-    for (const auto& error : TakeErrors()) {
-        const bool known = error.find("DirectorIntroState") != std::string::npos ||
-                           error.find("animator setup") != std::string::npos ||
-                           error.find("IPerformanceTrackerManager") != std::string::npos;
-        EXPECT_TRUE(known) << error;
-    }
+TEST_F(BattleScreenTest, AChestPausesOnceAndItsWindowResumes) {
+    auto& controller = EnterBattle();
+    const auto selector = Make<TakingSelector>();
+    ProgressionStateComponent progression;
+    Await(controller.TriggerChestLevelUp(progression, {ClassicAbilityOffer{}}, selector));
+    ASSERT_TRUE(StepUntil([] { return ChestProbeController::opened != nullptr; }));
+    EXPECT_EQ(controller.BattleSession->State(), BattleSessionState::Paused);
+
+    ChestProbeController::opened->SelectAction(nullptr, nullptr);
+    ChestProbeController::opened->ResumeAction();
+    Settle();
+    EXPECT_EQ(selector->selections, 1);
+    EXPECT_EQ(controller.BattleSession->State(), BattleSessionState::Running) << "One pause, one release.";
+}
+
+TEST_F(BattleScreenTest, AnEmptyOfferOpensAndPausesNothing) {
+    auto& controller = EnterBattle();
+    const auto selector = Make<TakingSelector>();
+    ProgressionStateComponent progression;
+    Await(controller.TriggerLevelUp(progression, std::vector<ClassicAbilityOffer>{}, selector, 1));
+    Await(controller.TriggerLevelUp(progression, std::vector<AbilityOffer>{}, selector, 1, true));
+    Await(controller.TriggerChestLevelUp(progression, std::vector<ClassicAbilityOffer>{}, selector));
+    Settle();
+    EXPECT_EQ(controller.BattleSession->State(), BattleSessionState::Running);
+    EXPECT_FALSE(ChestProbeController::opened);
+    EXPECT_FALSE(controller.HeldXp()) << "The bar keeps what it shows.";
 }
 
 TEST_F(BattleScreenTest, AResultWithoutAnAnswerIsSentAgainEverySecond) {
