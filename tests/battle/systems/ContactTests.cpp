@@ -72,6 +72,21 @@ TEST_F(Contacts, ACurseFliesThroughTheCursedUnlessItIgnoresTheirCurse) {
     }
 }
 
+TEST_F(Contacts, StunsAndCursesAreKeptOffProps) {
+    const auto stun = Status<StunStatusDefinition>(2, [](auto& definition) { definition.EffectName = "StunEffect"; });
+    const auto slow = Status<SlowStatusDefinition>(2, [](auto& definition) { definition.Amount = 50; });
+    const Entity prop =
+        Spawn({1, 0, 0}).Add(DestructibleBehaviourComponent{Make<DestructibleStats>(DestructibleDefinition{})});
+    prop.Add(HealthComponent(10, EntityElement{}));
+    hitResolver->Hit(player, prop, {1, 0, {}, {stun, slow}});
+    hitResolver->Hit(player, enemy, {1, 0, {}, {stun, slow}});
+
+    EXPECT_FALSE(prop.Has<StunComponent>());
+    EXPECT_TRUE(prop.Has<SlowComponent>());
+    EXPECT_TRUE(enemy.Has<StunComponent>());
+    EXPECT_TRUE(enemy.Has<SlowComponent>());
+}
+
 TEST_F(Contacts, AHitFromAGoneAttackerIsReportedAndDropped) {
     const Entity shot = Shot(Kind(), 1);
     auto& visual = VisualOf(shot);
