@@ -17,15 +17,6 @@ std::vector<int32_t> IndicesOf(std::span<const KDHit> hits) {
     return indices;
 }
 
-TEST(KDTreeHeaps, TheMinHeapGivesTheSmallestFirstAndGrows) {
-    MinHeap<int32_t> heap(2);
-    for (const int32_t value : {5, 1, 9, 3, 7}) heap.PushObj(value * 10, static_cast<float>(value));
-    std::vector<int32_t> popped;
-    while (!heap.Empty()) popped.push_back(heap.PopObj());
-    EXPECT_THAT(popped, ElementsAre(10, 30, 50, 70, 90));
-    EXPECT_THAT([&] { heap.PopObj(); }, testing::ThrowsMessage<ArgumentException>(testing::StrEq("Heap is empty!")));
-}
-
 TEST(KDTreeHeaps, TheBoundedHeapKeepsTheSmallestAndGivesThemLargestFirst) {
     KSmallestHeap<int32_t> heap;
     heap.Reset(3);
@@ -40,6 +31,7 @@ TEST(KDTreeHeaps, TheBoundedHeapKeepsTheSmallestAndGivesThemLargestFirst) {
     heap.PushObj(3, 3);
     heap.FlushResult(hits);
     EXPECT_EQ(hits.size(), 4u) << "Fewer than k give all of them.";
+    EXPECT_THAT([&] { heap.HeadValue(); }, testing::ThrowsMessage<ArgumentException>(testing::StrEq("Heap is empty!")));
 }
 
 TEST(KDTree, PointsThatCoincideEndInOneLeafAndTheLastOfThemIsNearest) {

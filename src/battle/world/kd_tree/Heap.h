@@ -1,6 +1,6 @@
-// The binary heaps that the k-d tree's searches keep their work and their results in. Both only ever grow their
-// storage, so a search that has run once allocates nothing the next time. Slot 0 is unused: the parent of slot i is
-// i / 2 and its children are 2i and 2i + 1.
+// The bounded heap in which the k-d tree's k-nearest search keeps its best points. It only ever grows its storage, so a
+// search that has run once allocates nothing the next time. Slot 0 is unused: the parent of slot i is i / 2 and its
+// children are 2i and 2i + 1.
 #pragma once
 
 #include <cstdint>
@@ -63,25 +63,6 @@ protected:
     int32_t nodesCount = 0;
     int32_t maxSize;
     std::vector<Node> heap;
-};
-
-/// Gives back the object of the smallest key first. It grows when it is full.
-template <class T>
-class MinHeap : public BaseHeap<T> {
-public:
-    explicit MinHeap(int32_t initialSize = 16) : BaseHeap<T>(initialSize) {}
-
-    void PushObj(const T& object, float key) {
-        if (this->nodesCount == this->maxSize) this->UpsizeHeap();
-        this->SiftUp(++this->nodesCount, {key, object}, std::less<float>());
-    }
-    T PopObj() {
-        this->RequireEntries();
-        const T result = this->heap[1].object;
-        const auto last = this->heap[this->nodesCount--];
-        if (this->nodesCount > 0) this->SiftDown(1, last, std::less<float>());
-        return result;
-    }
 };
 
 /// Keeps the `k` smallest keys that it is offered, the largest of them at the root.

@@ -91,19 +91,18 @@ void KDQuery::Reset(const KDTree& tree, Vector3 position) {
 
 template <class Visitor>
 void KDQuery::Search(const KDTree& tree, Vector3 position, const float& range, Visitor visit) {
-    cells.Clear();
-    if (tree.Count() == 0) return;
-    const Vector3 closest = tree.bounds.ClosestPoint(position);
-    const float rootDistance = Vector3::DistanceSquared(closest, position);
-    cells.PushObj({0, closest, rootDistance}, rootDistance);
-    // The nearest cell left is farther than the range, and so is every other.
-    while (!cells.Empty() && cells.HeadValue() <= range) {
-        // The near side of each plane shares its parent's nearest point, so it is searched at once rather than queued.
-        KDQueryNode next = cells.PopObj();
+    // Depth first, the near side of every plane before the far one. Over the battle's crowds that found the nearest
+    // a good deal sooner than taking the nearest cell first from a heap, whose upkeep cost more than it saved.
+    Reset(tree, position);
+    while (!work.empty()) {
+        KDQueryNode next = work.back();
+        work.pop_back();
+        if (next.distance > range) continue;
+
         const KDNode* node = &tree.nodes[next.nodeIndex];
         for (; !node->Leaf(); node = &tree.nodes[next.nodeIndex]) {
             const KDQueryNode far = Descend(*node, next, position);
-            if (far.distance <= range) cells.PushObj(far, far.distance);
+            if (far.distance <= range) work.push_back(far);
         }
         for (const KDTree::Entry& entry : tree.EntriesOf(*node)) {
             const float distance = Vector3::DistanceSquared(entry.Point, position);

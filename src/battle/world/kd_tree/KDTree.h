@@ -96,14 +96,13 @@ private:
     /// Turns `near` into the child on the position's side of its plane, and gives the other.
     static KDQueryNode Descend(const KDNode& node, KDQueryNode& near, Vector3 position);
     void Reset(const KDTree& tree, Vector3 position);
-    /// Visits the points within `range` of the position, the cells nearest to it first. The visitor may shrink the
+    /// Visits the points within `range` of the position, the near side of every plane first. The visitor may shrink the
     /// range.
     template <class Visitor>
     void Search(const KDTree& tree, Vector3 position, const float& range, Visitor visit);
 
-    MinHeap<KDQueryNode> cells;      // Still to search, by how near they come.
     KSmallestHeap<int32_t> nearest;  // The best points so far.
-    std::vector<KDQueryNode> work;   // The radius search's queue.
+    std::vector<KDQueryNode> work;   // Cells still to search: a stack, or the radius search's queue.
     std::vector<KDHit> hits;
 };
 
