@@ -2,6 +2,7 @@
 
 #include "game/dialogs/InternetConnection.h"
 
+#include "platform/toolkit/Label.h"
 #include "runtime/TypeInfo.h"
 #include "services/texts/LocalizationComponentsExtensions.h"
 
@@ -13,8 +14,16 @@ void SetLocalizedIfPresent(const Ref<Label>& label, const std::string& text) {
 
 namespace {
 
-void SetLabelIfGiven(const Ref<Label>& label, const std::optional<std::string>& text) {
-    if (text) SetLocalizedIfPresent(label, *text);
+/// A pooled view keeps what its last showing wrote, so a missing text goes back to the view's own.
+void SetLabelOrDefault(const Ref<Label>& label, const std::optional<std::string>& text,
+                       std::optional<std::string>& viewText) {
+    if (!label) return;
+    if (!viewText) viewText = label->GetText();
+    if (text) {
+        SetLocalizedIfPresent(label, *text);
+    } else {
+        label->SetText(*viewText);
+    }
 }
 
 }  // namespace
@@ -30,8 +39,8 @@ void ChoiceDialog::Describe(TypeBuilder<ChoiceDialog> type) {
 
 Task<> ChoiceDialog::OnShow(Ref<ChoiceDialogData> data) {
     okButton->Clicked.Clear();
-    SetLabelIfGiven(okButtonText, data->ConfirmLabelText);
-    SetLabelIfGiven(cancelButtonText, data->CancelLabelText);
+    SetLabelOrDefault(okButtonText, data->ConfirmLabelText, viewOkText);
+    SetLabelOrDefault(cancelButtonText, data->CancelLabelText, viewCancelText);
     okButton->AddEventTrigger(data->OnConfirmAction);
     return CompletedTask();
 }

@@ -30,6 +30,9 @@ private:
     Ref<Label> okButtonText;
     Ref<Label> cancelButtonText;
     Ref<UIButton> okButton;
+    /// What the view showed before its first showing.
+    std::optional<std::string> viewOkText;
+    std::optional<std::string> viewCancelText;
 };
 
 /// Its confirm action is the terms button's; its cancel action ends the consent step.

@@ -1,0 +1,54 @@
+#include "framework/core/CommonLocator.h"
+#include "game/dialogs/GameDialogs.h"
+#include "support/app_services/AppServices.h"
+#include "support/ui/UiTest.h"
+
+namespace Tarnwick {
+namespace {
+
+class Dialogs : public UiTest {
+protected:
+    Dialogs() { RegisterGameDialogs(); }
+
+    void ShowAndSettle(Ref<ADialogData> data) {
+        CommonLocator::Get<IDialogManager>()->Show(std::move(data));
+        StepSeconds(0.5f);
+    }
+
+    AppServices services;
+};
+
+TEST_F(Dialogs, AChoiceRunsOnlyTheConfirmActionItWasLastShownWith) {
+    std::string confirmed;
+    const auto ask = [&](std::string answer, std::optional<std::string> cancelLabel) {
+        const auto data = Make<ChoiceDialogData>();
+        data->HeaderText = "Resume the unfinished battle?";
+        data->ConfirmLabelText = "Resume";
+        data->CancelLabelText = std::move(cancelLabel);
+        data->OnConfirmAction = [&confirmed, answer] { confirmed = answer; };
+        return data;
+    };
+    ShowAndSettle(ask("first", "Abandon"));
+    EXPECT_TRUE(IsShowing("Abandon"));
+    EXPECT_TRUE(OverflowingTexts().empty());
+    Screenshot("choice_dialog");
+    CommonLocator::Get<IDialogManager>()->Hide();
+    StepSeconds(0.5f);
+
+    ShowAndSettle(ask("second", std::nullopt));
+    EXPECT_TRUE(IsShowing("No")) << "Without a cancel text the view's own label stays";
+    Tap("Resume");
+    EXPECT_EQ(confirmed, "second");
+}
+
+TEST_F(Dialogs, AnErrorWithoutAConfirmActionOffersNoButton) {
+    const auto data = Make<BaseErrorDialogData>();
+    data->HeaderText = "Update needed";
+    data->Message = "This version of the game is too old.";
+    ShowAndSettle(data);
+    EXPECT_TRUE(IsShowing("This version of the game is too old."));
+    EXPECT_FALSE(IsShowing("Quit"));
+}
+
+}  // namespace
+}  // namespace Tarnwick
