@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "game_logic/definitions/Module.h"
+#include "game_logic/definitions/shared/AreaDefinitions.h"
 #include "game_logic/definitions/shared/DefinitionChecks.h"
 #include "game_logic/definitions/shared/EnemyDefinitions.h"
 #include "game_logic/definitions/shared/MinionDefinitions.h"
@@ -102,6 +103,10 @@ TEST_F(DefinitionChecks, NameTheRowAndTheRuleItBreaks) {
                     ElementsAre(HasSubstr("EnemyArchetypeDefinition Enemy: " + std::string(broken.Fault))))
             << broken.Json;
     }
+
+    rows.clear();
+    Add<AuraDefinition>(R"({"Name":"Aura","CycleDuration":1,"WaveVisuals":[{}]})");
+    EXPECT_THAT(CheckDefinitions(rows), ElementsAre(HasSubstr("AuraDefinition Aura: an aura needs")));
 
     rows.clear();
     Add<MinionDefinition>(R"({"Name":"Minion","AttackDuration":0})");

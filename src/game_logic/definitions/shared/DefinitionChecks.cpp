@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game_logic/definitions/shared/AreaDefinitions.h"
 #include "game_logic/definitions/shared/EnemyDefinitions.h"
 #include "game_logic/definitions/shared/GlobalBattleDefinition.h"
 #include "game_logic/definitions/shared/MinionDefinitions.h"
@@ -42,8 +43,14 @@ public:
                 Fail(*table, "a level-up needs a MaxLevel above 1 and at least one entry of XpToNextLevel");
             }
         }
-        for (const auto& stage : RowsOf<StageDefinition>())
+        for (const auto& stage : RowsOf<StageDefinition>()) {
             CheckPool(*stage, stage->GoldDropSettings, "GoldDropSettings");
+        }
+        for (const auto& aura : RowsOf<AuraDefinition>()) {
+            if (aura->CycleDuration <= 0 || aura->WaveTimings.empty() || aura->WaveVisuals.empty()) {
+                Fail(*aura, "an aura needs a CycleDuration above 0, and at least one wave timing and one wave");
+            }
+        }
         return std::move(faults);
     }
 
