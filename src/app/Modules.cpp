@@ -14,6 +14,7 @@
 #include "game/dialogs/AccountDialogs.h"
 #include "game/dialogs/GameDialogs.h"
 #include "game/formatting/Module.h"
+#include "game/unlocks/FeatureUnlockManager.h"
 #include "game_logic/currency/Module.h"
 #include "game_logic/definitions/Module.h"
 #include "game_logic/energy/Module.h"
@@ -106,6 +107,7 @@ void RegisterGame() {
     RegisterFormatting();
     RegisterGameDialogs();
     RegisterAccountDialogs();
+    RegisterUnlocks();
     RegisterLoading();
     RegisterRoot();
 }

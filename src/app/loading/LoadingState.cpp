@@ -15,6 +15,7 @@
 #include "game/account/LoginProcess.h"
 #include "game/dialogs/GameDialogs.h"
 #include "game/formatting/FormattingManager.h"
+#include "game/unlocks/FeatureUnlockManager.h"
 #include "game_logic/buildings/client/BuildingApi.h"
 #include "game_logic/currency/client/CurrencyApi.h"
 #include "game_logic/definitions/shared/StageDefinitions.h"
@@ -366,6 +367,7 @@ Task<> LoadingState::PostTransitionInFlow(CancellationToken /*token*/) {
         }
         const auto profile = tmpUserProfile->Profile();
         if (profile && profile->FirstStart && testManager) testManager->TryRun();
+        co_await ViewCache::CacheMenuViews();
         co_await OpenFirstScreen();
         LogStartUpTime();
     } catch (...) {
