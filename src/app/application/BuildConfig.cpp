@@ -18,13 +18,21 @@ PlatformType BuildConfig::Platform() const {
     throw NotImplementedException("BuildConfig::Platform");
 }
 
+std::string BuildConfig::STARTERS_DEV() {
+    return Settings::Get("app.starters_dev_address");
+}
+
+std::string BuildConfig::STARTERS_PRO() {
+    return Settings::Get("app.starters_pro_address");
+}
+
 std::string BuildConfig::GetStartersUri(ServerEnvironment environment) {
     switch (environment) {
         case ServerEnvironment::Dev:
         case ServerEnvironment::Test:
-        case ServerEnvironment::Local: return Settings::Get("app.starters_dev_address");
+        case ServerEnvironment::Local: return STARTERS_DEV();
         case ServerEnvironment::Pre:
-        case ServerEnvironment::Pro: return Settings::Get("app.starters_pro_address");
+        case ServerEnvironment::Pro: return STARTERS_PRO();
     }
     throw ArgumentOutOfRangeException("environment", Format("{0}", static_cast<int32_t>(environment)));
 }

@@ -17,6 +17,9 @@ class BuildConfig final : public IBuildConfig {
 public:
     /// The storage section of an environment change.
     static constexpr std::string_view STORAGE_KEY = "BuildConfig";
+    /// The development and production servers' base addresses, from the settings.
+    static std::string STARTERS_DEV();
+    static std::string STARTERS_PRO();
 
     std::string BuildVersion() const override;
     std::string BuildNumber() const override { return "3147"; }
