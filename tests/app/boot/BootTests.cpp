@@ -22,6 +22,16 @@ namespace {
 
 using testing::HasSubstr;
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(undefined_behavior_sanitizer)
+constexpr bool Sanitized = true;
+#else
+constexpr bool Sanitized = false;
+#endif
+#else
+constexpr bool Sanitized = false;
+#endif
+
 /// A stored account that cannot be read.
 class UnreadableAccount final : public IAccountManager {
 public:
@@ -60,7 +70,9 @@ TEST_F(Boot, AFirstStartRunsToTheEndOfLoadingWithoutANetwork) {
     EXPECT_EQ(CommonLocator::Get<IViewVortexManager>()->GetDisplayedName(), "LoadingState");
     EXPECT_EQ(Overlay()->TasksDone(), Overlay()->TotalTasks());
     EXPECT_FALSE(ErrorDialog());
-    EXPECT_LT(cpuSeconds, 1.0);
+    // The budget is for the game as it ships; a sanitised build runs several times slower.
+    if (!Sanitized) EXPECT_LT(cpuSeconds, 1.0);
+    RecordProperty("start_up_processor_ms", static_cast<int>(cpuSeconds * 1000));
     EXPECT_TRUE(OverflowingTexts().empty());
     Screenshot("loading");
     for (const auto& error : TakeErrors()) EXPECT_THAT(error, testing::Not(HasSubstr("OnTransitionIn")));
