@@ -131,7 +131,7 @@ protected:
         spawn.Enemy = 1;
         spawn.SpawnMultiplier = 3;
         wave->Enemies = {spawn};
-        setup->StageWaves = {wave};
+        setup->StageWaves = {wave, Make<WaveDefinitionPause>()};
 
         stage = tables.Add<StageDefinition>(1, "Stage1");
         stage->StageOrder = 1;
