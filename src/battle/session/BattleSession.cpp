@@ -87,14 +87,14 @@ float BattleSession::GetBattleTotalTime() const {
 }
 
 Task<> BattleSession::Setup() {
-    battleUI = configurator.Resolve<IUIBattle>();
+    battleUI = configurator.Resolve<IUIBattle>().Get();
     battleUI->InitHUD(battleConfig);
 
     if (const auto camera = Camera::Main()) {
         if (const auto rig = camera->GetTransform()->GetParent()) rig->SetPosition(battleConfig.StartingPos);
     }
 
-    gamePoolManager = configurator.Resolve<IGamePoolManager>();
+    gamePoolManager = configurator.Resolve<IGamePoolManager>().Get();
     gamePoolManager->PreloadAnalysis = PreBattleAnalysis::AnalyzeConfiguration(battleConfig, *battleUI);
 
     RegisterServices();

@@ -85,8 +85,9 @@ private:
     IEntityManager& entityManager;
     IEntitySystemScheduler& systemScheduler;
     BattleEventController& events;
-    Ref<IGamePoolManager> gamePoolManager;
-    Ref<IUIBattle> battleUI;
+    // Both belong to the battle's registry; the HUD holds the session, so a reference back would keep both alive.
+    IGamePoolManager* gamePoolManager = nullptr;
+    IUIBattle* battleUI = nullptr;
 
     SessionState state = SessionState::Initializing;
     SessionState pausedState = SessionState::Initializing;  // What the last release returns to.

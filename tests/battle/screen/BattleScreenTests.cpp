@@ -159,6 +159,11 @@ protected:
         return parameters;
     }
 
+    ~BattleScreenTest() override {
+        // Leaving the screen is what ends a battle and lets go of its world.
+        if (const auto battle = entered ? entered : Battle()) Await(battle->Controller()->TransitionOut(nullptr));
+    }
+
     /// Until the battle runs after its curtain.
     BattleViewController& EnterBattle() {
         navigation->ShowDisplayable("BattleState", Boxed(Ref<Quorvel::Object>(Launch())));
@@ -170,6 +175,7 @@ protected:
             throw TimeoutException("The battle did not start.");
         }
         TakeContentGaps();
+        entered = Battle();
         return controller;
     }
 
@@ -188,6 +194,7 @@ protected:
     Ref<ChapterDefinition> chapter;
     Ref<PlayerDefinition> hero;
     float waveSeconds = 4;
+    Ref<BattleState> entered;
 };
 
 TEST_F(BattleScreenTest, ABattleIsBuiltFromTheStageAndRunsUntilItsResultIsSent) {
