@@ -52,6 +52,7 @@
 #include "services/vibration/Module.h"
 #include "ui/connection/Module.h"
 #include "ui/extension/Module.h"
+#include "ui/utilities/TransitionLayers.h"
 
 namespace Tarnwick {
 namespace {
@@ -130,6 +131,7 @@ void RegisterModules() {
     RegisterPlatform();
     RegisterServices();
     RegisterInterface();
+    RegisterTransitionLayers();
     RegisterConnectionErrors();
     RegisterGameLogic();
     RegisterGame();

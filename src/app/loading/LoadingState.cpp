@@ -44,6 +44,7 @@
 #include "services/texts/LocalizationComponents.h"
 #include "services/texts/LocalizationExtensions.h"
 #include "services/texts/TextsGetter.h"
+#include "ui/utilities/TransitionLayers.h"
 
 namespace Tarnwick {
 
@@ -203,6 +204,11 @@ Task<> LoadingState::RunStartUp() {
 void LoadingState::Bootstrap() {
     if (localizationComponentsManager) textsGetter->SetFontLoader(localizationComponentsManager->FallbackFontLoader());
     if (connectionErrorManager) connectionErrorManager->StateMonitoringFilter.Add(&LoadingState::FilterConnectionState);
+    CommonLocator::TryRegister<ITransitionLayer>([] { return Ref<Object>(Make<TransitionLayer>()); });
+    CommonLocator::TryRegister<IBlockingLayer>([] {
+        const auto object = SceneObject::Find("BlockingLayer");
+        return Ref<Object>(object ? object->GetComponent<BlockingLayer>() : nullptr);
+    });
     if (audioManager && audioManager->MusicPlayer() && audioManager->MusicPlayer()->GetVolume() > 0) {
         audioManager->MusicPlayer()->SetVolume(1);
     }
@@ -391,6 +397,7 @@ Task<> LoadingState::OpenFirstScreen() {
         if (!started->HasError()) {
             co_await ScaledDelaySeconds(0.2f);
             if (const auto intro = IntroPlayer::Instance()) co_await intro->TryPlay(false);
+            if (const auto cover = CommonLocator::TryGet<ITransitionLayer>()) co_await cover->BatFadeIn();
             ShowDisplayable("BattleState", Boxed(Ref<Object>(launch)));
             co_return;
         }
@@ -398,6 +405,7 @@ Task<> LoadingState::OpenFirstScreen() {
     }
     co_await ScaledDelaySeconds(0.2f);
     if (IsDisplayableRegistered("MainState")) {
+        if (const auto cover = CommonLocator::TryGet<ITransitionLayer>()) co_await cover->FadeIn();
         ShowDisplayable("MainState");
         co_return;
     }
