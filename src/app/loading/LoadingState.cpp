@@ -3,6 +3,7 @@
 #include <ctime>
 
 #include "app/application/BuildConfig.h"
+#include "app/application/TarnApplication.h"
 #include "app/loading/ConsentManager.h"
 #include "app/loading/IntroPlayer.h"
 #include "app/loading/LoadingOverlay.h"
@@ -369,6 +370,7 @@ Task<> LoadingState::PostTransitionInFlow(CancellationToken /*token*/) {
         const auto user = userApi->User;
         if (user) {
             Log::Debug(Format("TarnApplication setUserID: {0}", user->Id));
+            TarnApplication::OnGetUser(user->Id);
             if (const auto ads = Platform::Services().Ads) ads->SetUserId(user->UserUniqueIdentifier);
         }
         const auto profile = tmpUserProfile->Profile();

@@ -3,6 +3,7 @@
 #include <ctime>
 
 #include "app/Modules.h"
+#include "app/application/TarnApplication.h"
 #include "app/loading/IntroPlayer.h"
 #include "app/loading/LoadingOverlay.h"
 #include "data/version_contents/api/VersionContentApi.h"
@@ -11,7 +12,9 @@
 #include "game/dialogs/GameDialogs.h"
 #include "platform/assets/Assets.h"
 #include "platform/assets/Content.h"
+#include "platform/device/Preferences.h"
 #include "platform/scene/FrameLoop.h"
+#include "runtime/Files.h"
 #include "support/framework/FrameworkTest.h"
 #include "support/toolkit/InterfaceTest.h"
 #include "ui/elements/UIButton.h"
@@ -70,12 +73,39 @@ TEST_F(Boot, AFirstStartRunsToTheEndOfLoadingWithoutANetwork) {
     EXPECT_EQ(CommonLocator::Get<IViewVortexManager>()->GetDisplayedName(), "LoadingState");
     EXPECT_EQ(Overlay()->TasksDone(), Overlay()->TotalTasks());
     EXPECT_FALSE(ErrorDialog());
+    EXPECT_EQ(Preferences::GetInt(TarnApplication::UserKey, -1), 1) << "The next start knows the player";
+    EXPECT_EQ(CommonLocator::Get<IGameContext>()->UserId(), 1);
     // The budget is for the game as it ships; a sanitised build runs several times slower.
     if (!Sanitized) EXPECT_LT(cpuSeconds, 1.0);
     RecordProperty("start_up_processor_ms", static_cast<int>(cpuSeconds * 1000));
     EXPECT_TRUE(OverflowingTexts().empty());
     Screenshot("loading");
     for (const auto& error : TakeErrors()) EXPECT_THAT(error, testing::Not(HasSubstr("OnTransitionIn")));
+}
+
+TEST_F(Boot, ASecondStartLogsTheSamePlayerInWithItsStoredAccount) {
+    Assets::LoadScene("Boot", Assets::SceneLoad::Replace);
+    ASSERT_TRUE(StepUntil(LoadingEnded, 5));
+    StepSeconds(0.5f);
+    const int64_t firstUser = CommonLocator::Get<IGameContext>()->UserId();
+    const std::string firstSession = CommonLocator::Get<IGameContext>()->SessionId();
+    ASSERT_GT(firstUser, 0);
+    TakeErrors();
+
+    // As a new process would: the world and the application go, the data folder stays.
+    Assets::LoadScene("Empty", Assets::SceneLoad::Replace);
+    Step();
+    Files::Flush();
+    ResetFramework();
+    Assets::LoadScene("Boot", Assets::SceneLoad::Replace);
+    ASSERT_TRUE(StepUntil([] { return static_cast<bool>(CommonLocator::TryGet<IGameContext>()); }, 1));
+    EXPECT_EQ(CommonLocator::Get<IGameContext>()->UserId(), firstUser) << "Known from the preferences at once";
+    ASSERT_TRUE(StepUntil(LoadingEnded, 5));
+    EXPECT_NE(CommonLocator::Get<IGameContext>()->SessionId(), firstSession) << "Each start is a new run";
+    EXPECT_TRUE(diagnostics.Contains("Using persisted login token"));
+    EXPECT_FALSE(ErrorDialog());
+    StepSeconds(0.5f);
+    TakeErrors();
 }
 
 TEST_F(Boot, AFailureWhileLoadingShowsTheErrorDialogWhoseButtonQuits) {
