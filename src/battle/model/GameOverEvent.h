@@ -9,7 +9,10 @@
 #include <vector>
 
 #include "battle/model/BattleServices.h"
+#include "communication/Result.h"
 #include "game_logic/player_profile/shared/ProgressMode.h"
+#include "game_logic/rewards/shared/Reward.h"
+#include "runtime/Task.h"
 #include "ui/navigation/EventBuilder.h"
 
 namespace Tarnwick {
@@ -45,6 +48,10 @@ struct GoldRushInfo {
     float CompletionRate = 0;
 };
 
+struct GameOverEvent;
+/// Asks for a battle's doubled reward: the answer, and the reward granted.
+using DoubleRewardRequest = std::function<Task<std::pair<Ref<Result>, Ref<IGameReward>>>(const Ref<GameOverEvent>&)>;
+
 struct GameOverEvent final : Object, AbstractEvent {
     bool Victory = false;
     bool FirstVictory = false;
@@ -72,6 +79,8 @@ struct GameOverEvent final : Object, AbstractEvent {
     int32_t EndGameMinigameGoldLimit = 0;
     PauseBasePlayerStats PlayerStats{};
     float BattleTotalTime = 0;  // Seconds.
+    /// When set, the victory window asks it for the doubled reward instead of the stage service.
+    DoubleRewardRequest DoubleRewardOverride;
 };
 
 }  // namespace Tarnwick

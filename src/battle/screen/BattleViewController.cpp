@@ -45,6 +45,15 @@ namespace Tarnwick {
 
 namespace {
 
+constexpr int32_t DefaultJoystickHintDelayMs = 3000;
+constexpr std::string_view JoystickTutorial = "Joystick";
+constexpr std::string_view SkillChoiceTutorial = "SkillChoice";
+
+bool IsTutorialFinished(std::string_view step) {
+    const auto onboarding = CommonLocator::TryGet<IPlayerOnboardingApi>();
+    return onboarding && onboarding->IsTutorialFinished(std::string(step));
+}
+
 void SetActive(const Ref<SceneObject>& object, bool active) {
     if (object) object->SetActive(active);
 }
@@ -76,6 +85,7 @@ Task<> BattleViewController::OnTransitionIn(Ref<TransitionInfo> info) {
     Invulnerability(false);
     EnableJoystick(true);
     CreateBattleSfxManager();
+    if (IsTutorialFinished(SkillChoiceTutorial) && !IsTutorialFinished(JoystickTutorial)) StartFtue();
     if (battleCreated) co_return;
     co_await EnterFirstTime(info);
 }
@@ -213,7 +223,30 @@ Task<> BattleViewController::OnFocusGained() {
     SetHeaderInForeGround(false);
     RefreshXpBar();
     EnableJoystick(true);
+    if (IsTutorialFinished(SkillChoiceTutorial) && !IsTutorialFinished(JoystickTutorial)) StartFtue();
     co_return;
+}
+
+Task<> BattleViewController::StartFtue() {
+    int32_t delayMs = DefaultJoystickHintDelayMs;
+    if (const auto stats = CommonLocator::TryGet<IFtueStats>()) {
+        delayMs = stats->WaitingTimes().GetOr(std::string(JoystickTutorial), DefaultJoystickHintDelayMs);
+    }
+    const auto token = quitCancelTokenSource.Token();
+    co_await ScaledDelayMs(delayMs, token);
+    const auto joystick = HasView() ? View()->JoystickPanel : nullptr;
+    if (!joystick) co_return;
+    if (joystick->KnobAlreadyUsed()) {
+        Log::Debug("FTUE: joystick not needed - player figured himself.");
+        co_return;
+    }
+    joystick->StartFtue(true);
+    co_await WaitUntil([joystick] { return joystick->KnobAlreadyUsed(); }, token);
+    joystick->StartFtue(false);
+}
+
+Ref<CheatSkillsWindowParameters> BattleViewController::PrepareCheatSkillsWindowParameters() const {
+    return InBattleEventHandler::GetCheatSkillsWindowParameters();
 }
 
 Task<> BattleViewController::OnTransitionOut(Ref<TransitionInfo>) {
@@ -265,6 +298,7 @@ Ref<PauseWindowParameters> BattleViewController::PrepareParameters() const {
 // The inner states.
 
 Task<> BattleViewController::SwitchToState(State state, StateData data) {
+    co_await LeaveCurrentState();
     co_await EnterState(state, std::move(data));
 }
 

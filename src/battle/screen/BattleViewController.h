@@ -27,6 +27,7 @@ class BattleSfxManager;
 class BattleStateAnalytics;
 class CameraDirector;
 class InBattleEventHandler;
+struct CheatSkillsWindowParameters;
 struct PauseWindowParameters;
 
 class BattleViewController final : public ViewController<BattleView>, public IUIBattle {
@@ -54,6 +55,9 @@ public:
     /// Lowers the music while paused.
     Task<> PauseGame(bool paused);
     Ref<PauseWindowParameters> PrepareParameters() const;
+    /// The joystick's hint, for a player who has not moved yet.
+    Task<> StartFtue();
+    Ref<CheatSkillsWindowParameters> PrepareCheatSkillsWindowParameters() const;
     Task<> SwitchToState(State state, StateData data = {});
 
     // The HUD's own.
@@ -155,6 +159,8 @@ protected:
 
 private:
     Task<> EnterFirstTime(Ref<TransitionInfo> info);
+    /// No state has anything to undo.
+    static Task<> LeaveCurrentState() { return CompletedTask(); }
     Task<> EnterState(State state, StateData data);
     Task<> EnterWave(StateData data);
     Task<> RunFireDamagePopup(int32_t damage, Vector3 position, int32_t side);

@@ -6,12 +6,16 @@
 #include "battle/screen/BattleStateAnalytics.h"
 #include "battle/screen/BattleViewController.h"
 #include "battle/session/BattleSession.h"
+#include "battle/systems/CheatSystem.h"
 #include "battle/windows/BattleWindowParameters.h"
+#include "battle/windows/CheatSkillsWindowParameters.h"
 #include "framework/core/CommonLocator.h"
 #include "framework/core/IRandom.h"
 #include "framework/core/RandomExtensions.h"
+#include "game/unlocks/FeatureUnlockManager.h"
 #include "game_logic/definitions/shared/GlobalBattleDefinition.h"
 #include "game_logic/definitions/shared/StageDefinitions.h"
+#include "game_logic/definitions/shared/Unlockables.h"
 #include "game_logic/onboarding/client/PlayerOnboardingApi.h"
 #include "runtime/Waits.h"
 
@@ -25,6 +29,7 @@ constexpr const char* SkillChestWindow = "SkillChestWindow";
 constexpr const char* PreBattleBoostWindow = "PreBattleBoostWindow";
 constexpr const char* StageWaveWindow = "StageWaveWindow";
 constexpr const char* ReviveWindow = "ReviveWindow";
+constexpr const char* CheatSkillsWindow = "CheatSkillsWindow";
 
 }  // namespace
 
@@ -239,7 +244,34 @@ std::optional<int32_t> InBattleEventHandler::RevivePrice(const IStageDefinition&
 
 bool InBattleEventHandler::CanOfferRevive(const Selection<IAdActivityDefinition>&) const {
     const auto state = battleState.Lock();
-    return state && state->IsBattleSubDialogRegistered(ReviveWindow);
+    if (!state || !state->IsBattleSubDialogRegistered(ReviveWindow)) return false;
+    const auto features = CommonLocator::TryGet<IFeatureUnlockManager>();
+    return features && features->IsFeatureUnlocked(*Unlockables::Of(Unlockable::Revive));
+}
+
+Task<> InBattleEventHandler::OpenCheatSkillsWindow() {
+    const auto controller = viewController.Lock();
+    const auto parameters = GetCheatSkillsWindowParameters();
+    const auto state = battleState.Lock();
+    if (!controller || !parameters || !state || !state->IsBattleSubDialogRegistered(CheatSkillsWindow)) co_return;
+    co_await controller->PauseGame(true);
+    const Weak<BattleViewController> weakController = viewController;
+    parameters->OnCloseWindow = [weakController] {
+        if (const auto live = weakController.Lock()) live->PauseGame(false);
+    };
+    Open(CheatSkillsWindow, parameters);
+}
+
+void InBattleEventHandler::KillAll() {
+    CheatSystem::CheatKillThemAll();
+}
+
+void InBattleEventHandler::IncreaseWaveTime() {
+    CheatSystem::IncreaseWaveTime();
+}
+
+Ref<CheatSkillsWindowParameters> InBattleEventHandler::GetCheatSkillsWindowParameters() {
+    return CheatSystem::GetCheatSkillWindowParameters();
 }
 
 void InBattleEventHandler::PlayerDeath(PlayerDeathInBattleEvent event) {

@@ -13,6 +13,7 @@ class IRandom;
 namespace Tarnwick {
 
 class BattleState;
+struct CheatSkillsWindowParameters;
 class BattleViewController;
 
 class InBattleEventHandler final : public Object {
@@ -36,6 +37,12 @@ public:
     static std::optional<int32_t> RevivePrice(const IStageDefinition& stage, int32_t reviveCount);
     /// For a level-up that offers nothing: the window of the one before goes.
     void CloseSkillWindow();
+
+    // The debug tools.
+    Task<> OpenCheatSkillsWindow();
+    static void KillAll();
+    static void IncreaseWaveTime();
+    static Ref<CheatSkillsWindowParameters> GetCheatSkillsWindowParameters();
 
     bool IsLevelingUp = false;
 

@@ -284,6 +284,20 @@ TEST_F(BattleScreenTest, AnEmptyOfferOpensAndPausesNothing) {
     EXPECT_FALSE(controller.HeldXp()) << "The bar keeps what it shows.";
 }
 
+TEST_F(BattleScreenTest, FivePressesOfPauseFreeABattleStuckInAPause) {
+    auto& controller = EnterBattle();
+    auto& handler = *Battle()->EventHandler();
+    Await(controller.PauseGame(true));
+    for (int32_t press = 1; press < InBattleEventHandler::DebugUnpausePresses; ++press) Await(handler.Pause());
+    EXPECT_EQ(controller.BattleSession->State(), BattleSessionState::Paused);
+    Await(handler.Pause());
+    EXPECT_EQ(controller.BattleSession->State(), BattleSessionState::Running);
+
+    // Without a pause window to close again, a press while the battle runs pauses nothing.
+    Await(handler.Pause());
+    EXPECT_EQ(controller.BattleSession->State(), BattleSessionState::Running);
+}
+
 TEST_F(BattleScreenTest, AResultWithoutAnAnswerIsSentAgainEverySecond) {
     stages->missingAnswers = 3;
     const auto analytics = Make<BattleStateAnalytics>(1, 4, "4 - Graveyard", nullptr);

@@ -3,6 +3,7 @@
 #include "battle/model/Components.h"
 #include "battle/model/StatsCache.h"
 #include "battle/session/BattleFpsPerformanceListener.h"
+#include "battle/session/RuntimeData.h"
 #include "ecs/IEntityManager.h"
 #include "ecs/IEntitySystemScheduler.h"
 #include "support/battle/BattleFixture.h"
@@ -184,6 +185,29 @@ TEST(BattleFpsPerformanceListenerTest, TheReportHoldsTheSamplesOnlyWhenAsked) {
               "FPS measure\nStage: 12\nTime: 1 FPS: 50 Enemies: 1\nTime: 2 FPS: 60 Enemies: 1\nAverage FPS: 55\n");
     brief.OnFpsCounterUpdate({.time = 1, .fps = 30});
     EXPECT_EQ(brief.GetResult(), "FPS measure\nStage: 12\nAverage FPS: 30\n");
+}
+
+}  // namespace
+}  // namespace Tarnwick
+
+namespace Tarnwick {
+namespace {
+
+TEST(RuntimeDataTest, ASetHoldsEachItemOnceAndAVariableTellsEveryAssignment) {
+    RuntimeSet<int32_t> set;
+    set.Add(3);
+    set.Add(3);
+    set.Add(4);
+    EXPECT_EQ(set.items, (std::vector<int32_t>{3, 4}));
+    EXPECT_TRUE(set.Remove(3));
+    EXPECT_FALSE(set.Remove(3));
+
+    RuntimeVariable<int32_t> variable;
+    std::vector<std::pair<int32_t, int32_t>> changes;
+    variable.OnChanged = [&](int32_t now, int32_t before) { changes.emplace_back(now, before); };
+    variable.SetValue(5);
+    variable.SetValue(5);
+    EXPECT_EQ(changes, (std::vector<std::pair<int32_t, int32_t>>{{5, 0}, {5, 5}}));
 }
 
 }  // namespace
