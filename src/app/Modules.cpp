@@ -15,6 +15,7 @@
 #include "game/dialogs/GameDialogs.h"
 #include "game/formatting/Module.h"
 #include "game/unlocks/FeatureUnlockManager.h"
+#include "game/widgets/Module.h"
 #include "game_logic/currency/Module.h"
 #include "game_logic/definitions/Module.h"
 #include "game_logic/energy/Module.h"
@@ -39,6 +40,7 @@
 #include "platform/render/Module.h"
 #include "platform/toolkit/Module.h"
 #include "platform/tween/Module.h"
+#include "screens/main/MainState.h"
 #include "services/audio/Module.h"
 #include "services/framerate/Module.h"
 #include "services/geometry/Module.h"
@@ -106,6 +108,7 @@ void RegisterGameLogic() {
 
 void RegisterGame() {
     RegisterFormatting();
+    RegisterGameWidgets();
     RegisterGameDialogs();
     RegisterAccountDialogs();
     RegisterUnlocks();
@@ -118,6 +121,10 @@ void RegisterBattle() {
     RegisterBattleHud();
     RegisterTypes<NavMeshHelper>();
     RegisterBattleScreen();
+}
+
+void RegisterScreens() {
+    RegisterMainScreen();
 }
 
 /// Start-up needs a table for every kind of definition, be it empty.
@@ -136,6 +143,7 @@ void RegisterModules() {
     RegisterGameLogic();
     RegisterGame();
     RegisterBattle();
+    RegisterScreens();
 
     DeclareTables();
 }

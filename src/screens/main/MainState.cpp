@@ -1,0 +1,144 @@
+#include "screens/main/MainState.h"
+#include "runtime/TypeInfo.h"
+
+#include "data/version_contents/IVersionContent.h"
+#include "framework/logging/AnalyticsLog.h"
+#include "framework/logging/Log.h"
+#include "game_logic/definitions/shared/StageDefinitions.h"
+#include "game_logic/energy/client/EnergyManagementApi.h"
+#include "game_logic/stage/client/StageApi.h"
+#include "game_logic/stage/shared/StageRecords.h"
+#include "screens/main/BattleLaunchParameteresManager.h"
+#include "screens/main/ChapterHeader.h"
+#include "screens/main/ChapterProgressVisualization.h"
+#include "ui/navigation/TransitionInfo.h"
+
+namespace Tarnwick {
+
+MainState::MainState() {
+    viewController->State = Weak<MainState>(this);
+}
+
+void MainState::ShowIfRegistered(std::string name, Boxed data) {
+    if (!IsDisplayableRegistered(name)) {
+        Log::Warning("The home screen cannot open " + name + ": this build has no such screen.");
+        return;
+    }
+    ShowDisplayable(std::move(name), std::move(data));
+}
+
+void MainState::OnEventRegister(EventBuilder& events) {
+    ExtendedDisplayable::OnEventRegister(events);
+    events.AddListener<StartBattleEvent>(this, &MainState::TryStartBattle);
+    events.AddListener<JoyrideOpenEvent>(this, [this] {
+        block
+            .Guard([this]() -> Task<> {
+                ShowIfRegistered("JoyrideWindow");
+                return CompletedTask();
+            })
+            .Forget();
+    });
+    events.AddListener<OpenStageSelectionEvent>(this, &MainState::OpenStageSelectionHandler);
+    events.AddListener<LevelUpEvent>(this, &MainState::LevelUpHandler);
+    events.AddListener<OpenIdleEvent>(this, [this] { ShowIfRegistered("IdleWindow"); });
+    events.AddListener<ChangeModeEvent>(this, &MainState::ChangeModeHandler);
+    events.AddListener<InboxOpenEvent>(this, [this] { ShowIfRegistered("InboxWindow"); });
+    events.AddListener<ElementalDungeonsOpenEvent>(this, [this] { ShowIfRegistered("ElementalDungeonsState"); });
+    events.AddListener<LiveOpsEventOpenEvent>(
+        this, [this](const LiveOpsEventOpenEvent& event) { ShowIfRegistered("LiveOpsEventState", Boxed(event)); });
+    events.AddListener<ResolveUnfinishedBattleEvent>(this, &MainState::ResolveUnfinishedBattle);
+}
+
+Task<> MainState::TryStartBattle(StartBattleEvent event) {
+    const Ref<MainState> self(this);
+    const auto parameters = event.BattleLaunchParameters;
+    co_await block.Guard([this, parameters] { return LaunchBattle(parameters); });
+}
+
+Task<> MainState::LaunchBattle(Ref<BattleLaunchParameters> parameters) {
+    const Ref<MainState> self(this);
+    if (!parameters || !parameters->StageDefinition) {
+        Log::Warning("The battle button has no stage to start.");
+        co_return;
+    }
+    int32_t cost = 0;
+    viewController->TryGetBattleCost(cost, parameters->Mode);
+    const auto energy = CommonLocator::TryGet<IEnergyManagementApi>();
+    if (energy && energy->CachedEnergyAmount() < cost) {
+        ShowIfRegistered("EnergyWindow");
+        co_return;
+    }
+    const auto stages = CommonLocator::Get<IStageApi>();
+    // The chapter's assets are part of the installed game; there is nothing to download first.
+    const auto started = co_await stages->StartStage(parameters->StageDefinition->Id);
+    if (!started || started->HasError()) co_return;
+    const bool paid = co_await viewController->RemoveEnergyForBattle(parameters->Mode);
+    if (!paid) co_return;
+    ShowIfRegistered("BattleState", Boxed(Ref<Object>(parameters)));
+}
+
+Task<> MainState::ResolveUnfinishedBattle(ResolveUnfinishedBattleEvent event) {
+    const Ref<MainState> self(this);
+    const auto parameters = event.BattleLaunchParameters;
+    const auto stages = CommonLocator::TryGet<IStageApi>();
+    const auto active = stages ? stages->ActiveStage() : nullptr;
+    const auto content = CommonLocator::TryGet<IVersionContent>();
+    const int64_t dataVersion = content ? content->DataVersion() : 0;
+    AnalyticsValues values;
+    values.V1 = parameters && parameters->ChapterDefinition ? parameters->ChapterDefinition->Id : 0;
+    values.V2 = parameters ? parameters->StageOrder : 0;
+    values.V3 = active ? active->WavesFinished : 0;
+    values.V4 = active && active->DataVersion != dataVersion ? 1 : 0;
+    values.S1 = event.ContinueBattle ? "continue" : "abandon";
+    values.S2 = std::string(EnumName(parameters ? parameters->Mode : ProgressMode::Base));
+    AnalyticsLog::Event(0, "ResolveUnfinishedBattle", "System", values);
+
+    if (event.ContinueBattle) {
+        ShowIfRegistered("BattleState", Boxed(Ref<Object>(parameters)));
+        co_return;
+    }
+    if (stages) co_await stages->AbandonStage();
+}
+
+void MainState::OpenStageSelectionHandler(const OpenStageSelectionEvent& event) {
+    const int32_t chapter = viewController->StageSelection()->SelectedChapterIndex();
+    ShowIfRegistered("StageSelectionState",
+                     Boxed(Ref<Object>(Make<BattleIndexParameters>(chapter, event.SelectedMode))));
+}
+
+void MainState::LevelUpHandler(const LevelUpEvent& event) {
+    ShowIfRegistered("LevelUpWindow", Boxed(event));
+}
+
+Task<> MainState::ChangeModeHandler() {
+    return viewController->SwitchMode();
+}
+
+Task<> MainState::OnPreTransitionIn(bool isFirst) {
+    co_await InitializeBottomPanel(isFirst);
+}
+
+Task<> MainState::InitializeBottomPanel(bool /*isFirst*/) {
+    // The bottom bar's screens are not part of this build, so the home screen shows none.
+    return CompletedTask();
+}
+
+Task<> MainState::OnTransitionIn(Ref<TransitionInfo> /*info*/) {
+    return CompletedTask();
+}
+
+Task<> MainState::OnTransitionOut(Ref<TransitionInfo> /*info*/) {
+    return CompletedTask();
+}
+
+Task<> MainState::OnFocusGained(Ref<TransitionInfo> info) {
+    return viewController->OnFocusGained(std::move(info));
+}
+
+void RegisterMainScreen() {
+    RegisterTypes<ChapterHeader, ChapterHeaderProgressVisualization, EnergyPriceButtonRefresher,
+                  BattleLaunchParameteresManager>();
+    DeclareScreen<MainState>({.IsFirstCheckpoint = true});
+}
+
+}  // namespace Tarnwick

@@ -1,0 +1,47 @@
+// The home screen: the first checkpoint, and where every meta screen and every battle returns. It holds no game state;
+// it turns the events of its view and controller into navigation, and runs the two ways into a battle: the launch
+// (energy, chapter download, the stage's start, the energy's removal) and the resolution of a battle left unfinished.
+#pragma once
+
+#include "screens/main/MainEvents.h"
+#include "screens/main/MainViewController.h"
+#include "ui/extension/ExtendedDisplayable.h"
+#include "ui/utilities/AsyncBlock.h"
+
+namespace Tarnwick {
+
+class MainState final : public ExtendedDisplayable<MainViewController> {
+public:
+    MainState();
+
+    bool IsRegistered(std::string_view name) const { return IsDisplayableRegistered(name); }
+    /// Shows a displayable that is registered; a missing one is logged and skipped.
+    void ShowIfRegistered(std::string name, Boxed data = {});
+    /// Whether a launch or a joyride window request is running; another is dropped meanwhile.
+    bool IsBlocked() const { return block.IsBlocked(); }
+    const Ref<MainViewController>& Controller() const { return viewController; }
+
+    Task<> TryStartBattle(StartBattleEvent event);
+    Task<> ResolveUnfinishedBattle(ResolveUnfinishedBattleEvent event);
+    void OpenStageSelectionHandler(const OpenStageSelectionEvent& event);
+    void LevelUpHandler(const LevelUpEvent& event);
+    Task<> ChangeModeHandler();
+    Task<> InitializeBottomPanel(bool isFirst);
+
+protected:
+    void OnEventRegister(EventBuilder& events) override;
+    Task<> OnTransitionIn(Ref<TransitionInfo> info) override;
+    Task<> OnTransitionOut(Ref<TransitionInfo> info) override;
+    Task<> OnFocusLost(Ref<TransitionInfo> /*info*/) override { return CompletedTask(); }
+    Task<> OnFocusGained(Ref<TransitionInfo> info) override;
+    Task<> OnPreTransitionIn(bool isFirst) override;
+
+private:
+    Task<> LaunchBattle(Ref<BattleLaunchParameters> parameters);
+
+    AsyncBlock block;
+};
+
+void RegisterMainScreen();
+
+}  // namespace Tarnwick

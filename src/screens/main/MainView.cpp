@@ -1,0 +1,51 @@
+#include "screens/main/MainView.h"
+#include "runtime/TypeInfo.h"
+
+#include "framework/core/CommonLocator.h"
+#include "game/widgets/TopBarController.h"
+#include "game_logic/energy/client/EnergyManagementApi.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/toolkit/Graphic.h"
+#include "platform/toolkit/Label.h"
+#include "screens/main/ChapterProgressVisualization.h"
+#include "services/audio/AudioSettings.h"
+
+namespace Tarnwick {
+
+void EnergyPriceButtonRefresher::Describe(TypeBuilder<EnergyPriceButtonRefresher> type) {
+    type.Base<Behaviour>().Fields(FIELD(button), FIELD(costText), FIELD(shinyEffect));
+}
+
+void EnergyPriceButtonRefresher::SetRequiredEnergy(bool isAllowed, int32_t required) {
+    allowed = isAllowed;
+    requiredEnergy = required;
+    energyManager = CommonLocator::TryGet<IEnergyManagementApi>();
+    if (costText) costText->SetText(std::to_string(required));
+}
+
+void EnergyPriceButtonRefresher::UpdateButton() {
+    // Without an energy wallet in this build, the stage's own lock decides.
+    const bool canPay = !energyManager || energyManager->CachedEnergyAmount() >= requiredEnergy;
+    const bool ready = allowed && canPay;
+    if (state == ready) return;
+    state = ready;
+    if (shinyEffect) {
+        if (ready) {
+            shinyEffect->Play();
+        } else {
+            shinyEffect->Stop();
+        }
+    }
+    if (button) button->SetState(ready ? UIButtonState::Default : UIButtonState::DisabledWithInteraction);
+}
+
+void MainView::Describe(TypeBuilder<MainView> type) {
+    type.Base<AWindowView>().Fields(FIELD(TopBar), FIELD(Playlist), FIELD(FtueCover), FIELD(BattleButton),
+                                    FIELD(ProgressVisualization), FIELD(BattleButtonRefresher), FIELD(SettingsButton));
+}
+
+void MainView::EnableFtueCover(bool enable) {
+    if (FtueCover) FtueCover->SetActive(enable);
+}
+
+}  // namespace Tarnwick

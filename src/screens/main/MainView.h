@@ -1,0 +1,60 @@
+// The home screen's view: the top bar, the chapter visualization, the battle button with its energy price, and the
+// cover that keeps touches off while the post-entry flow runs. Pooled; the template names its parts.
+#pragma once
+
+#include <optional>
+
+#include "ui/extension/Window.h"
+
+namespace Quorvel {
+class Label;
+class Playlist;
+class ShineEffect;
+}  // namespace Quorvel
+
+namespace Tarnwick {
+
+class AChapterProgressVisualization;
+class IEnergyManagementApi;
+class TopBarController;
+
+/// Keeps the battle button's look in step with the energy: ready and shining when the selected stage may be started
+/// and the wallet can pay, greyed otherwise. The press stays active in both looks; the launch tests the energy.
+class EnergyPriceButtonRefresher final : public Behaviour {
+public:
+    static void Describe(TypeBuilder<EnergyPriceButtonRefresher> type);
+
+    void SetRequiredEnergy(bool isAllowed, int32_t required);
+    /// On every timer tick of the screen; a look is applied only when it changes.
+    void UpdateButton();
+
+    int32_t RequiredEnergy() const { return requiredEnergy; }
+    std::optional<bool> AppliedLook() const { return state; }
+
+    Ref<UIButton> button;
+    Ref<Label> costText;
+    Ref<ShineEffect> shinyEffect;
+
+private:
+    int32_t requiredEnergy = 0;
+    bool allowed = false;
+    Ref<IEnergyManagementApi> energyManager;
+    std::optional<bool> state;
+};
+
+class MainView final : public AWindowView {
+public:
+    static void Describe(TypeBuilder<MainView> type);
+
+    void EnableFtueCover(bool enable);
+
+    Ref<TopBarController> TopBar;
+    Ref<Quorvel::Playlist> Playlist;
+    Ref<SceneObject> FtueCover;
+    Ref<UIButton> BattleButton;
+    Ref<AChapterProgressVisualization> ProgressVisualization;
+    Ref<EnergyPriceButtonRefresher> BattleButtonRefresher;
+    Ref<UIButton> SettingsButton;
+};
+
+}  // namespace Tarnwick

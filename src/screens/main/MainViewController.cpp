@@ -1,0 +1,340 @@
+#include "screens/main/MainViewController.h"
+#include "runtime/TypeInfo.h"
+
+#include "data/version_contents/IVersionContent.h"
+#include "framework/core/CommonLocator.h"
+#include "framework/logging/Log.h"
+#include "game/dialogs/GameDialogs.h"
+#include "game/unlocks/FeatureUnlockManager.h"
+#include "game/widgets/TopBarController.h"
+#include "game_logic/definitions/shared/StageDefinitions.h"
+#include "game_logic/energy/client/EnergyManagementApi.h"
+#include "game_logic/player_profile/client/PlayerProfileApi.h"
+#include "game_logic/progression_unlock/client/ProgressionUnlockApi.h"
+#include "game_logic/settings/shared/GameSettingsDefinition.h"
+#include "game_logic/stage/client/StageApi.h"
+#include "runtime/Format.h"
+#include "runtime/Waits.h"
+#include "screens/main/BattleLaunchParameteresManager.h"
+#include "screens/main/ChapterProgressVisualization.h"
+#include "screens/main/MainEvents.h"
+#include "screens/main/MainState.h"
+#include "services/audio/IAudioManager.h"
+#include "services/texts/LocalizationExtensions.h"
+#include "ui/elements/Dialogs.h"
+#include "ui/extension/WindowControllerRegister.h"
+#include "ui/navigation/TransitionInfo.h"
+
+namespace Tarnwick {
+
+namespace {
+
+Task<> WaitWhileWindowActive(std::string name) {
+    while (WindowControllerRegister::IsWindowActive(name)) co_await NextFrame();
+}
+
+}  // namespace
+
+Task<> MainViewController::OnSetup() {
+    energyManager = CommonLocator::TryGet<IEnergyManagementApi>();
+    playerProfileManager = CommonLocator::TryGet<IPlayerProfileManager>();
+    featureUnlockManager = CommonLocator::TryGet<IFeatureUnlockManager>();
+    progressionUnlockApi = CommonLocator::TryGet<IProgressionUnlockApi>();
+    versionContent = CommonLocator::TryGet<IVersionContent>();
+    stageApi = CommonLocator::TryGet<IStageApi>();
+    return CompletedTask();
+}
+
+Ref<IStageSelection> MainViewController::StageSelection() const {
+    return View()->ProgressVisualization;
+}
+
+Task<> MainViewController::SwitchMode() {
+    return StageSelection()->SwitchMode();
+}
+
+bool MainViewController::TryGetBattleCost(int32_t& cost, std::optional<ProgressMode> mode) const {
+    cost = 0;
+    const ProgressMode chosen = mode ? *mode : StageSelection()->Mode();
+    const auto settings = versionContent ? versionContent->FirstOrDefault<GameSettingsDefinition>() : nullptr;
+    if (settings) cost = chosen == ProgressMode::Base ? settings->BattleEnergyCost : settings->HellmodeBattleEnergyCost;
+    return true;
+}
+
+Task<bool> MainViewController::RemoveEnergyForBattle(ProgressMode mode) {
+    int32_t cost = 0;
+    TryGetBattleCost(cost, mode);
+    if (!energyManager) energyManager = CommonLocator::TryGet<IEnergyManagementApi>();
+    if (!energyManager) {
+        Log::Warning("This build has no energy wallet; the battle starts without its price.");
+        co_return true;
+    }
+    co_return co_await energyManager->RemoveEnergy(cost, std::string(ENERGY_EXPENDITURE_BATTLE));
+}
+
+Ref<BattleLaunchParameters> MainViewController::GetActualBattleLaunchParameters() const {
+    const auto selection = StageSelection();
+    const auto parameters = Make<BattleLaunchParameters>();
+    parameters->ChapterDefinition = selection->SelectedChapter();
+    const int32_t index = selection->SelectedStageIndex();
+    if (parameters->ChapterDefinition && index >= 0 &&
+        index < static_cast<int32_t>(parameters->ChapterDefinition->StageDefinitions.size())) {
+        parameters->StageDefinition = parameters->ChapterDefinition->StageDefinitions[index].Get();
+    }
+    parameters->StageOrder = index + 1;
+    parameters->Mode = selection->Mode();
+    parameters->SkinDefinition = selectedSkin;
+    return parameters;
+}
+
+void MainViewController::OnStageChanged(ProgressMode /*mode*/, int32_t /*chapter*/, int32_t /*stage*/,
+                                        bool canStartBattle) {
+    int32_t cost = 0;
+    TryGetBattleCost(cost);
+    if (const auto refresher = View()->BattleButtonRefresher) refresher->SetRequiredEnergy(canStartBattle, cost);
+}
+
+void MainViewController::OnTimerTick() {
+    AWindowViewController::OnTimerTick();
+    if (!HasView()) return;
+    if (const auto refresher = View()->BattleButtonRefresher) refresher->UpdateButton();
+}
+
+Task<> MainViewController::OnTransitionIn(Ref<TransitionInfo> info) {
+    co_await AWindowViewController::OnTransitionIn(info);
+    const auto view = View();
+    const auto sync = Make<MainScreenSynchronizationState>();
+    const Weak<MainViewController> weak(this);
+    sync->IsEnsuredView = [weak] {
+        const auto self = weak.Lock();
+        return self && self->ViewIsOpen();
+    };
+    view->ProgressVisualization->Setup(eventBuilder, sync);
+    view->ProgressVisualization->OnStageChanged = [weak](ProgressMode mode, int32_t chapter, int32_t stage, bool can) {
+        if (const auto self = weak.Lock()) self->OnStageChanged(mode, chapter, stage, can);
+    };
+
+    const auto index = info->GetData<BattleIndexParameters>();
+    const auto endGame = info->GetData<EndGameParameters>();
+    const ProgressMode mode = ViewIsOpen() ? StageSelection()->Mode() : ProgressMode::Base;
+    view->ProgressVisualization->IsNewStageUnlocked = endGame && endGame->FirstVictory;
+    co_await view->ProgressVisualization->Refresh();
+    co_await AfterReturnProgressionSetup(index, mode);
+
+    if (const auto audio = CommonLocator::TryGet<IAudioManager>(); audio && view->Playlist) {
+        audio->MusicPlayer()->Play(view->Playlist);
+    }
+    view->EnableFtueCover(false);
+    if (view->BattleButton) {
+        view->BattleButton->AddEventTrigger(this, [this] {
+            StartBattleEvent event;
+            event.BattleLaunchParameters = GetActualBattleLaunchParameters();
+            eventBuilder->FireEvent(event);
+        });
+    }
+    if (view->SettingsButton) {
+        const bool settingsBuilt = [&] {
+            const auto state = State.Lock();
+            return state && state->IsRegistered("SettingsWindow");
+        }();
+        view->SettingsButton->GetSceneObject()->SetActive(settingsBuilt);
+    }
+    if ((!endGame || endGame->Played) && view->TopBar) co_await view->TopBar->Populate();
+    co_await view->Show();
+    AfterTransitionFlow(endGame, true, info).Forget();
+}
+
+Task<> MainViewController::OnFocusGained(Ref<TransitionInfo> info) {
+    const Ref<MainViewController> self(this);
+    View()->ProgressVisualization->Refresh().Forget();
+    co_await AfterReturnProgressionSetup(info ? info->GetData<BattleIndexParameters>() : nullptr, std::nullopt);
+    AfterTransitionFlow(info ? info->GetData<EndGameParameters>() : nullptr, false, info).Forget();
+    View()->EnableFtueCover(true);
+}
+
+Task<> MainViewController::OnTransitionOut(Ref<TransitionInfo> info) {
+    co_await AWindowViewController::OnTransitionOut(info);
+    if (HasView()) co_await View()->Hide();
+}
+
+Task<> MainViewController::AfterReturnProgressionSetup(Ref<BattleIndexParameters> parameters,
+                                                       std::optional<ProgressMode> mode) {
+    const Ref<MainViewController> self(this);
+    const auto selection = View()->ProgressVisualization;
+    ProgressMode shown = selection->Mode();
+    if (mode) shown = *mode;
+    if (parameters) shown = parameters->ProgressMode;
+    // Unlocked chapter and stage are read for the mode shown, not the one the visualization showed before: coming
+    // back from the hell list must land on a hell stage.
+    const int32_t chapterUnlocked = playerProfileManager ? playerProfileManager->ChapterUnlocked(shown) : 1;
+    int32_t chapter = chapterUnlocked - 1;
+    int32_t stage = (playerProfileManager ? playerProfileManager->StageUnlocked(shown) : 1) - 1;
+    if (parameters && chapterUnlocked != parameters->BattleIndex + 1) {
+        chapter = parameters->BattleIndex;
+        stage = 0;
+    }
+    co_await selection->SetModeChapterAndStage(shown, chapter, stage);
+    co_await selection->EnableInteraction(true);
+}
+
+Task<> MainViewController::TryPlayCurrencyFlyingEffect(Ref<EndGameParameters> parameters) {
+    const Ref<MainViewController> self(this);
+    if (parameters && !parameters->Played && (parameters->GoldAmount > 0 || parameters->XpAmount > 0)) {
+        Log::Debug("[MainView] - TryPlayCurrencyFlyingEffect started");
+        parameters->Played = true;
+        Log::Debug("[MainView] - TryPlayCurrencyFlyingEffect finished");
+    }
+    if (const auto view = EnsuredView(); view && view->TopBar) co_await view->TopBar->Populate();
+}
+
+void MainViewController::SetBottomButtonsActive(bool /*active*/) const {
+    // The home screen has no bottom bar in this build.
+}
+
+Task<> MainViewController::AfterTransitionFlow(Ref<EndGameParameters> parameters, bool checkNotifications,
+                                               Ref<TransitionInfo> info) {
+    const Ref<MainViewController> self(this);
+    if (!ViewIsOpen()) {
+        if (HasView()) View()->EnableFtueCover(false);
+        co_return;
+    }
+    SetBottomButtonsActive(false);
+    while (runningAfterTransitionFlow) co_await NextFrame();
+
+    const std::string source = info ? info->SourceState : std::string();
+    if (source == "LoadingState") {
+        const auto manager = CommonLocator::TryGet<IBattleLaunchParameteresManager>();
+        if (const auto restored = manager ? manager->TryRestoreBattleParameters() : nullptr) {
+            const Weak<MainViewController> weak(this);
+            co_await ShowResumeBattleDialog(restored, [weak, parameters, checkNotifications, info] {
+                if (const auto again = weak.Lock())
+                    again->AfterTransitionFlow(parameters, checkNotifications, info).Forget();
+            });
+            co_return;
+        }
+    }
+    if (source == "VictoryWindow" || source == "DefeatWindow") returnedFromBattle = true;
+    if (ViewIsOpen()) View()->EnableFtueCover(playerProfileManager && playerProfileManager->HasLevelUps());
+
+    Log::Debug(Format("[MainView] - AfterTransitionFlow started checkNotifications: {0}", checkNotifications));
+    runningAfterTransitionFlow = true;
+    // Whatever ends the steps below, the flag is cleared, the cover lifted and the bar given back; otherwise every
+    // later flow would wait for this one for ever.
+    std::exception_ptr failure;
+    try {
+        co_await RunFlowSteps(parameters, info);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    runningAfterTransitionFlow = false;
+    if (ViewIsOpen()) View()->EnableFtueCover(false);
+    SetBottomButtonsActive(true);
+    if (failure) std::rethrow_exception(failure);
+
+    if (ViewIsOpen()) co_await View()->ProgressVisualization->PlayUnlockAnimations();
+    Log::Debug("[MainView] - AfterTransitionFlow finished");
+    TransitionInFinished();
+}
+
+Task<> MainViewController::RunFlowSteps(Ref<EndGameParameters> parameters, Ref<TransitionInfo> /*info*/) {
+    const Ref<MainViewController> self(this);
+    co_await TryPlayCurrencyFlyingEffect(parameters);
+    const int32_t level = co_await ControlLevelUp();
+    if (level != -1) {
+        Log::Debug("[MainView] - Start waiting for level up and reward window closed finished");
+        co_await ScaledDelaySeconds(0.3f);
+        co_await WaitWhileWindowActive(std::string(LevelUpWindowName));
+        co_await ScaledDelaySeconds(0.3f);
+        co_await WaitWhileWindowActive(std::string(RewardWindowName));
+        Log::Debug("[MainView] - Finished waiting for level up and reward window closed finished");
+    }
+    co_await ProcessUnlockedFeatures();
+}
+
+Task<int32_t> MainViewController::ControlLevelUp() {
+    const Ref<MainViewController> self(this);
+    Log::Debug("[MainView] - ControlLevelUp");
+    if (!playerProfileManager || !playerProfileManager->HasLevelUps()) co_return -1;
+    Log::Debug("[MainView] - ControlLevelUp - has level ups");
+    const ConvertedLevelUps converted = co_await playerProfileManager->ConvertAndCleanLevelUps();
+    const LevelUpEvent event(converted.HighestLevel, converted.Reward);
+    co_await ScaledDelaySeconds(1.0f);
+    const auto state = State.Lock();
+    if (state && state->IsRegistered(std::string(LevelUpWindowName))) {
+        Log::Debug("[MainView] - ControlLevelUp - sending LevelUpEvent event - level up window will open");
+        eventBuilder->FireEvent(event);
+    } else if (const auto view = EnsuredView(); view && view->TopBar) {
+        // Without the level-up window the new level shows in the top bar alone.
+        co_await view->TopBar->Populate();
+    }
+    co_return converted.HighestLevel;
+}
+
+Task<> MainViewController::ProcessUnlockedFeatures() {
+    const Ref<MainViewController> self(this);
+    if (!progressionUnlockApi) co_return;
+    const auto unlocked = co_await progressionUnlockApi->CheckAndUnlockFeatures();
+    if (unlocked.empty()) co_return;
+    std::string names;
+    for (const auto& definition : unlocked) names += (names.empty() ? "" : ";") + definition->Name;
+    Log::Debug("[MainView] - ProcessUnlockedFeatures started " + names);
+    for (const auto& definition : unlocked) {
+        if (!definition->Unlockable) {
+            Log::Error(Format("Unknown unlockable type {0}", definition->Name));
+        }
+        // No unlock overlay or feature screen of this build presents a feature; it is announced by its cutscene
+        // alone, or counts as seen at once.
+        co_await TriggerFeatureCutscene(definition);
+    }
+    Log::Debug("[MainView] - ProcessUnlockedFeatures finished");
+}
+
+Task<> MainViewController::TriggerFeatureCutscene(Ref<UnlockableDefinition> definition) {
+    const Ref<MainViewController> self(this);
+    if (!progressionUnlockApi || !definition) co_return;
+    // No tutorial block of this build plays a feature's cutscene. Marking it seen on the server as well keeps it
+    // unlocked after a restart and lets the next unlocks through.
+    const auto result = co_await progressionUnlockApi->MarkAsSeenCutscene(definition);
+    if (result && result->HasError()) {
+        Log::Warning("The server did not take a feature as seen: " + result->Error);
+        progressionUnlockApi->MarkAsSeen(definition);
+    }
+}
+
+Task<> MainViewController::ShowResumeBattleDialog(Ref<BattleLaunchParameters> parameters,
+                                                  std::function<void()> onDecline) {
+    const Ref<MainViewController> self(this);
+    const auto active = stageApi ? stageApi->ActiveStage() : nullptr;
+    const auto resolve = [this, parameters](bool resume) {
+        ResolveUnfinishedBattleEvent event;
+        event.ContinueBattle = resume;
+        event.BattleLaunchParameters = parameters;
+        eventBuilder->FireEvent(event);
+    };
+    if (!active || active->DataVersion == -1) {
+        if (active) active->Stage = Selection<IStageDefinition>();
+        resolve(false);
+        if (onDecline) onDecline();
+        co_return;
+    }
+    const auto dialogs = CommonLocator::TryGet<IDialogManager>();
+    if (!dialogs) co_return;
+    const auto data = Make<ChoiceDialogData>();
+    data->HeaderText = LocalizationExtensions::ToLocalized("Dialog/BattlePersistency/Text");
+    data->ConfirmLabelText = LocalizationExtensions::ToLocalized("UI/Buttons/Yes");
+    data->CancelLabelText = LocalizationExtensions::ToLocalized("UI/Buttons/Abandon");
+    const Weak<MainViewController> weak(this);
+    data->OnConfirmAction = [weak, dialogs, resolve] {
+        dialogs->Hide();
+        if (weak.Lock()) resolve(true);
+    };
+    data->OnCancelAction = [weak, active, resolve, onDecline] {
+        if (!weak.Lock()) return;
+        active->Stage = Selection<IStageDefinition>();
+        resolve(false);
+        if (onDecline) onDecline();
+    };
+    co_await dialogs->Show(data);
+}
+
+}  // namespace Tarnwick

@@ -1,0 +1,78 @@
+// The home screen's controller. It prepares the screen on every arrival (the chapter position, the top bar, the music,
+// the battle button), builds the battle button's launch parameters, prices the battle in energy and takes it, and runs
+// the post-entry flow: the offer to resume an unfinished battle, the level-up window and the feature unlocks.
+#pragma once
+
+#include <optional>
+
+#include "data/version_contents/Fwd.h"
+#include "game/launch/BattleLaunchParameters.h"
+#include "game/launch/EndGameParameters.h"
+#include "screens/main/MainView.h"
+
+namespace Tarnwick {
+
+class IEnergyManagementApi;
+class IFeatureUnlockManager;
+class IPlayerProfileManager;
+class IProgressionUnlockApi;
+class IStageApi;
+class IStageSelection;
+class MainState;
+struct UnlockableDefinition;
+
+class MainViewController final : public AWindowViewController<MainView> {
+public:
+    static constexpr std::string_view ENERGY_EXPENDITURE_BATTLE = "battle";
+    static constexpr std::string_view LevelUpWindowName = "LevelUpWindow";
+    static constexpr std::string_view RewardWindowName = "RewardWindow";
+
+    std::string OnGetViewKey() const override { return "MainView"; }
+    void OnTimerTick() override;
+    Task<> OnTransitionIn(Ref<TransitionInfo> info) override;
+    Task<> OnTransitionOut(Ref<TransitionInfo> info) override;
+    Task<> OnSetup() override;
+    Task<> OnFocusGained(Ref<TransitionInfo> info);
+
+    Ref<IStageSelection> StageSelection() const;
+    Task<> SwitchMode();
+    /// The game settings' price of a battle in the mode, or in the selection's mode.
+    bool TryGetBattleCost(int32_t& cost, std::optional<ProgressMode> mode = {}) const;
+    Task<bool> RemoveEnergyForBattle(ProgressMode mode);
+    Ref<BattleLaunchParameters> GetActualBattleLaunchParameters() const;
+    void OnStageChanged(ProgressMode mode, int32_t chapter, int32_t stage, bool canStartBattle);
+    /// Shows the chapter that the player came back to, or the latest unlocked stage.
+    Task<> AfterReturnProgressionSetup(Ref<BattleIndexParameters> parameters, std::optional<ProgressMode> mode);
+    /// Refreshes the top bar after a battle's result; marks the result as played.
+    Task<> TryPlayCurrencyFlyingEffect(Ref<EndGameParameters> parameters);
+
+    // The post-entry flow.
+    Task<> AfterTransitionFlow(Ref<EndGameParameters> parameters, bool checkNotifications, Ref<TransitionInfo> info);
+    Task<> ShowResumeBattleDialog(Ref<BattleLaunchParameters> parameters, std::function<void()> onDecline);
+    /// The new highest level, or -1 without level-ups.
+    Task<int32_t> ControlLevelUp();
+    Task<> ProcessUnlockedFeatures();
+    Task<> TriggerFeatureCutscene(Ref<UnlockableDefinition> definition);
+
+    bool IsRunningAfterTransitionFlow() const { return runningAfterTransitionFlow; }
+    bool ReturnedFromBattle() const { return returnedFromBattle; }
+
+    Weak<MainState> State;
+
+private:
+    Task<> RunFlowSteps(Ref<EndGameParameters> parameters, Ref<TransitionInfo> info);
+    void SetBottomButtonsActive(bool active) const;
+    bool ViewIsOpen() const { return bool(EnsuredView()); }
+
+    Ref<IEnergyManagementApi> energyManager;
+    Ref<IPlayerProfileManager> playerProfileManager;
+    Ref<IVersionContent> versionContent;
+    Ref<IStageApi> stageApi;
+    Ref<ISkinDefinition> selectedSkin;
+    bool returnedFromBattle = false;
+    bool runningAfterTransitionFlow = false;
+    Ref<IFeatureUnlockManager> featureUnlockManager;
+    Ref<IProgressionUnlockApi> progressionUnlockApi;
+};
+
+}  // namespace Tarnwick
