@@ -24,6 +24,7 @@
 #include "ui/elements/Dialogs.h"
 #include "ui/extension/WindowControllerRegister.h"
 #include "ui/navigation/TransitionInfo.h"
+#include "ui/utilities/TransitionLayers.h"
 
 namespace Tarnwick {
 
@@ -140,6 +141,7 @@ Task<> MainViewController::OnTransitionIn(Ref<TransitionInfo> info) {
         view->SettingsButton->GetSceneObject()->SetActive(settingsBuilt);
     }
     if ((!endGame || endGame->Played) && view->TopBar) co_await view->TopBar->Populate();
+    if (const auto cover = CommonLocator::TryGet<ITransitionLayer>()) co_await cover->FadeOut();
     co_await view->Show();
     AfterTransitionFlow(endGame, true, info).Forget();
 }

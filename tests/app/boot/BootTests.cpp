@@ -70,7 +70,7 @@ TEST_F(Boot, AFirstStartRunsToTheEndOfLoadingWithoutANetwork) {
     const double cpuSeconds = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
     StepSeconds(0.5f);
 
-    EXPECT_EQ(CommonLocator::Get<IViewVortexManager>()->GetDisplayedName(), "LoadingState");
+    EXPECT_EQ(CommonLocator::Get<IViewVortexManager>()->GetDisplayedName(), "MainState");
     EXPECT_EQ(Overlay()->TasksDone(), Overlay()->TotalTasks());
     EXPECT_FALSE(ErrorDialog());
     EXPECT_EQ(Preferences::GetInt(TarnApplication::UserKey, -1), 1) << "The next start knows the player";
