@@ -3,9 +3,7 @@
 
 #include <algorithm>
 
-#include "app/Modules.h"
-#include "platform/assets/Assets.h"
-#include "platform/assets/Content.h"
+#include "app/Startup.h"
 #include "platform/device/Device.h"
 #include "platform/render/gpu/Frame.h"
 #include "platform/scene/Behaviour.h"
@@ -19,8 +17,6 @@
 
 namespace Tarnwick {
 namespace {
-
-constexpr std::string_view BootScene = "Boot";
 
 /// Saves one picture of the game so many seconds after the start, and quits.
 class TimedScreenshot final : public Behaviour {
@@ -67,12 +63,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& arguments) {
 Options startOptions;
 
 void Start() {
-    RegisterModules();
+    StartGame();
     RegisterTypes<TimedScreenshot>();
-    Content::GetOptions().BakedFolder = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "baked";
-    if (!Assets::LoadScene(BootScene, Assets::SceneLoad::Replace)) {
-        throw ContentException(fmt::format("{} holds no template \"{}\".", Content::Root().string(), BootScene));
-    }
     if (startOptions.ScreenshotFile) {
         const auto shooter = SceneObject::Create("Screenshot")->AddComponent<TimedScreenshot>();
         shooter->File = *startOptions.ScreenshotFile;

@@ -14,6 +14,8 @@ namespace {
 constexpr std::string_view UtilClass = "com.quorvel.Util";
 constexpr std::string_view ActivityClass = "com.quorvel.QVEnginePlayerActivity";
 constexpr std::string_view BuilderClass = "android.app.AlertDialog$Builder";
+constexpr std::string_view SignInClass = "com.quorvel.auth.GoogleLogin";
+constexpr std::string_view SignInUnavailable = "Sign-in is not available on this device.";
 
 template <class T>
 T Argument(const std::vector<JavaValue>& args, size_t index) {
@@ -39,6 +41,7 @@ public:
         if (className == UtilClass && method == "Share") return Share(args);
         if (className == ActivityClass) return OnActivity(method, args);
         if (className == BuilderClass) return OnBuilder(method, args);
+        if (className == SignInClass) return OnSignIn(method, args);
         if (className == "android.app.AlertDialog" && method == "show") {
             const std::lock_guard lock(bridge.mutex);
             bridge.dialogs.push_back(dialog);
@@ -67,6 +70,19 @@ private:
         if (method == "init") {
             const std::lock_guard lock(bridge.mutex);
             bridge.lifecycleListener = Argument<Ref<JavaObject>>(args, 0);
+            return {};
+        }
+        NoSuchMethod(className, method);
+    }
+
+    /// The desktop has no account to sign in with, and says so to every attempt.
+    JavaValue OnSignIn(const std::string& method, const std::vector<JavaValue>& args) {
+        if (method == "Initialize") return {};
+        if (method == "LogOut") return false;
+        if (method == "Login") {
+            if (const auto callback = Argument<Ref<JavaObject>>(args, 0)) {
+                callback->Invoke("onGoogleLoginFailure", {std::string(SignInUnavailable)});
+            }
             return {};
         }
         NoSuchMethod(className, method);
@@ -137,6 +153,9 @@ JavaValue LocalJavaBridge::CallStatic(const std::string& className, const std::s
         if (method == "getInstance") return Ref<JavaObject>(Make<LocalJavaObject>(*this, className));
         if (method == "setUserID" || method == "setEventParameters") return {};
         if (method == "getRequestedEnvironment") return std::string();
+    }
+    if (className == SignInClass && method == "getInstance") {
+        return Ref<JavaObject>(Make<LocalJavaObject>(*this, className));
     }
     NoSuchMethod(className, method);
 }

@@ -90,6 +90,17 @@ std::string ViewVortexManager::GetDisplayedName() const {
     return top ? top->Name() : "";
 }
 
+Ref<IDisplayable> ViewVortexManager::GetDisplayedScreen() const {
+    const auto& screen = screens.CurrentlyDisplayedScreen();
+    return screen ? screen->Instance() : nullptr;
+}
+
+std::vector<std::string> ViewVortexManager::GetDisplayedWindowNames() const {
+    std::vector<std::string> names;
+    for (const auto& window : windows.CurrentlyDisplayedWindows()) names.push_back(window->Name());
+    return names;
+}
+
 void ViewVortexManager::Clear() {
     screenViewProvider->Clear();
     windowViewProvider->Clear();

@@ -44,6 +44,10 @@ public:
     ViewVortexState State() const override { return state; }
     Ref<IDisplayable> GetDisplayedDisplayable() const override;
     std::string GetDisplayedName() const override;
+    /// The screen on display, under its windows; none when there is none.
+    Ref<IDisplayable> GetDisplayedScreen() const;
+    /// The windows on display, from bottom to top.
+    std::vector<std::string> GetDisplayedWindowNames() const;
     IDisplayableQueue& Queue() override { return *this; }
     void Clear() override;
 

@@ -28,7 +28,7 @@ struct PhoneBridge final : Platform::IJavaBridge {
     int32_t DetachCurrentThread() override { return 0; }
     JavaValue CallStatic(const std::string& className, const std::string& method,
                          const std::vector<JavaValue>&) override {
-        if (className == AndroidPLuginWrap::CLASS_NAME_GOOGLE_LOGIN && method == "getInstance")
+        if (HasPlugin && className == AndroidPLuginWrap::CLASS_NAME_GOOGLE_LOGIN && method == "getInstance")
             return Ref<JavaObject>(Plugin);
         throw Platform::JavaException("java.lang.ClassNotFoundException: " + className);
     }
@@ -37,6 +37,7 @@ struct PhoneBridge final : Platform::IJavaBridge {
     void SetDebug(bool) override {}
 
     const Ref<SignInPlugin> Plugin = Make<SignInPlugin>();
+    bool HasPlugin = true;
 };
 
 class PluginWrap : public FrameworkTest {
@@ -77,11 +78,21 @@ TEST_F(PluginWrap, ReportsEachOutcomeOfTheSignInOnce) {
 }
 
 TEST_F(PluginWrap, WithoutThePluginEverySignInFails) {
-    Platform::JavaBridge() = Make<Platform::LocalJavaBridge>();
+    bridge->HasPlugin = false;
     EXPECT_FALSE(wrap->Init());
     EXPECT_TRUE(log.Contains("Android Login initialization failed - "));
     SignIn();
     EXPECT_EQ(reports, (std::vector{std::pair(LoginStatus::Failed, std::string("Error"))}));
+    EXPECT_FALSE(wrap->Logout().Result());
+}
+
+TEST_F(PluginWrap, OnTheDesktopSignInStartsAndSaysThatItIsNotAvailable) {
+    Platform::JavaBridge() = Make<Platform::LocalJavaBridge>();
+    EXPECT_TRUE(wrap->Init());
+    EXPECT_FALSE(log.Contains("initialization failed"));
+    SignIn();
+    EXPECT_EQ(reports, (std::vector{std::pair(LoginStatus::Failed, std::string("Error"))}));
+    EXPECT_TRUE(log.Contains("Sign-in is not available on this device."));
     EXPECT_FALSE(wrap->Logout().Result());
 }
 

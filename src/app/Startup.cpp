@@ -1,0 +1,28 @@
+#include "app/Startup.h"
+
+#include <fmt/core.h>
+
+#include "app/Modules.h"
+#include "platform/assets/Assets.h"
+#include "platform/assets/Content.h"
+
+namespace Tarnwick {
+namespace {
+
+constexpr std::string_view BootScene = "Boot";
+
+}  // namespace
+
+std::filesystem::path BakedContentFolder() {
+    return std::filesystem::read_symlink("/proc/self/exe").parent_path() / "baked";
+}
+
+void StartGame() {
+    RegisterModules();
+    Content::GetOptions().BakedFolder = BakedContentFolder();
+    if (!Assets::LoadScene(BootScene, Assets::SceneLoad::Replace)) {
+        throw ContentException(fmt::format("{} holds no template \"{}\".", Content::Root().string(), BootScene));
+    }
+}
+
+}  // namespace Tarnwick

@@ -1,0 +1,129 @@
+#include "BattleWatch.h"
+
+#include <bit>
+#include <cstring>
+
+#include "battle/model/components/AttackComponents.h"
+#include "battle/model/components/BattleStateComponents.h"
+#include "battle/model/components/DropComponents.h"
+#include "battle/model/components/MovementComponents.h"
+#include "battle/model/components/UnitComponents.h"
+#include "battle/model/stats/WeaponStats.h"
+#include "battle/screen/BattleState.h"
+#include "battle/session/BattleSession.h"
+#include "ecs/IConfigurator.h"
+#include "ecs/IEntityManager.h"
+#include "framework/core/CommonLocator.h"
+#include "ui/navigation/ViewVortexManager.h"
+
+namespace Tarnwick {
+namespace {
+
+/// FNV-1a, over the bytes of each value.
+class Hasher {
+public:
+    template <class T>
+    void Add(const T& value) {
+        unsigned char bytes[sizeof(T)];
+        std::memcpy(bytes, &value, sizeof(T));
+        for (const unsigned char byte : bytes) hash = (hash ^ byte) * 1099511628211ull;
+    }
+    uint64_t Value() const { return hash; }
+
+private:
+    uint64_t hash = 14695981039346656037ull;
+};
+
+IEntityManager* RunningWorld() {
+    const auto screen = BattleWatch::Screen();
+    if (!screen) return nullptr;
+    const auto& controller = screen->Controller();
+    if (!controller || !controller->BattleSession || !controller->Registry()) return nullptr;
+    Ref<IEntityManager> entities;
+    if (!controller->Registry()->TryResolve(entities) || !entities) return nullptr;
+    return entities.Get();
+}
+
+template <class T>
+ComponentList<T>* ListOf(IEntityManager& entities) {
+    return entities.Contains<T>() ? &entities.GetListFor<T>() : nullptr;
+}
+
+}  // namespace
+
+Ref<BattleState> BattleWatch::Screen() {
+    const auto navigation = As<ViewVortexManager>(CommonLocator::TryGet<IViewVortexManager>());
+    return navigation ? As<BattleState>(navigation->GetDisplayedScreen()) : nullptr;
+}
+
+void BattleWatch::Update() {
+    IEntityManager* entities = RunningWorld();
+    if (!entities) return;
+    figures.Seen = true;
+    figures.Time = BattleWatch::Screen()->Controller()->BattleSession->GetBattleTotalTime();
+    if (auto* progressions = ListOf<ProgressionStateComponent>(*entities); progressions && progressions->Count() > 0) {
+        figures.Kills = progressions->Values()[0].kills;
+    }
+    auto* healths = ListOf<HealthComponent>(*entities);
+    auto* placements = ListOf<PlacementComponent>(*entities);
+    if (!healths || !placements) return;
+    Hasher hash;
+    const auto ids = healths->EntityIds();
+    for (size_t index = 0; index < ids.size(); ++index) {
+        if (!placements->Contains(ids[index])) continue;
+        const Vector3 position = (*placements)[ids[index]].position;
+        hash.Add(ids[index]);
+        hash.Add(position.x);
+        hash.Add(position.y);
+        hash.Add(position.z);
+        hash.Add(healths->Values()[index].health);
+    }
+    figures.Hash = hash.Value();
+}
+
+std::optional<BattleField> BattleWatch::Look() const {
+    IEntityManager* entities = RunningWorld();
+    if (!entities) return std::nullopt;
+    auto* placements = ListOf<PlacementComponent>(*entities);
+    auto* heroes = ListOf<PlayerBehaviourComponent>(*entities);
+    if (!placements || !heroes || heroes->Count() == 0 || !placements->Contains(heroes->EntityIds()[0])) {
+        return std::nullopt;
+    }
+    BattleField field;
+    field.Hero = (*placements)[heroes->EntityIds()[0]].position;
+    const auto positionOf = [&](int32_t id) -> std::optional<Vector3> {
+        if (!placements->Contains(id)) return std::nullopt;
+        return (*placements)[id].position;
+    };
+    auto* sides = ListOf<SideComponent>(*entities);
+    if (auto* healths = ListOf<HealthComponent>(*entities); healths && sides) {
+        const auto ids = healths->EntityIds();
+        for (size_t index = 0; index < ids.size(); ++index) {
+            if (!sides->Contains(ids[index]) || (*sides)[ids[index]].side != EnemySide) continue;
+            if (healths->Values()[index].health <= 0) continue;
+            if (const auto position = positionOf(ids[index])) field.Enemies.push_back(*position);
+        }
+    }
+    if (auto* areas = ListOf<AoeComponent>(*entities); areas && sides) {
+        const auto ids = areas->EntityIds();
+        for (size_t index = 0; index < ids.size(); ++index) {
+            if (!sides->Contains(ids[index]) || (*sides)[ids[index]].side != EnemySide) continue;
+            const auto& area = areas->Values()[index];
+            const float radius = area.AoeStats ? area.AoeStats->Radius * area.RangeMultiplier : 2.0f;
+            if (const auto position = positionOf(ids[index])) field.Dangers.push_back({*position, radius});
+        }
+    }
+    if (auto* drops = ListOf<LyingDropComponent>(*entities)) {
+        for (const int32_t id : drops->EntityIds()) {
+            if (const auto position = positionOf(id)) field.Drops.push_back(*position);
+        }
+    }
+    if (auto* objectives = ListOf<ObjectiveComponent>(*entities)) {
+        for (const int32_t id : objectives->EntityIds()) {
+            if (const auto position = positionOf(id)) field.Objectives.push_back(*position);
+        }
+    }
+    return field;
+}
+
+}  // namespace Tarnwick

@@ -1,0 +1,53 @@
+// What the script player knows of the battle on screen: the figures that `state` prints, kept after the battle ends,
+// and the field as the bot sees it.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "platform/math/Vector.h"
+#include "runtime/Object.h"
+
+namespace Tarnwick {
+
+class BattleState;
+
+struct BattleFigures {
+    float Time = 0;
+    int32_t Kills = 0;
+    /// Over every unit's position and health, in entity order.
+    uint64_t Hash = 0;
+    bool Seen = false;
+};
+
+/// A place to keep away from, on the ground.
+struct Danger {
+    Vector3 Position;
+    float Radius = 0;
+};
+
+struct BattleField {
+    Vector3 Hero;
+    std::vector<Vector3> Enemies;
+    std::vector<Danger> Dangers;
+    std::vector<Vector3> Drops;
+    std::vector<Vector3> Objectives;
+};
+
+class BattleWatch {
+public:
+    /// Takes the figures of the running battle, once a frame.
+    void Update();
+    const BattleFigures& Figures() const { return figures; }
+    /// None when no battle is running or its hero is gone.
+    std::optional<BattleField> Look() const;
+
+    /// The battle screen on display, if any.
+    static Ref<BattleState> Screen();
+
+private:
+    BattleFigures figures;
+};
+
+}  // namespace Tarnwick

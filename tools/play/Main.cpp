@@ -1,0 +1,145 @@
+// tarnwick-play [--data DIR] [--seed N] [SCRIPT]: plays the game with no window, one command a line from SCRIPT or
+// standard input. The first command that fails, or an error that the game logs, ends the run with exit code 1.
+#include <fmt/core.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+
+#include "Player.h"
+#include "app/Startup.h"
+#include "platform/device/Device.h"
+#include "platform/scene/Display.h"
+#include "platform/scene/FrameLoop.h"
+#include "platform/window/MainLoop.h"
+#include "runtime/Diagnostics.h"
+#include "runtime/Format.h"
+#include "runtime/Scheduler.h"
+
+namespace Tarnwick {
+namespace {
+
+constexpr std::string_view Usage = "Usage: tarnwick-play [--data DIR] [--seed N] [SCRIPT]\n";
+
+struct Options {
+    std::optional<std::string> DataFolder;
+    uint64_t Seed = 1;
+    std::optional<std::string> Script;
+};
+
+std::optional<Options> ParseOptions(const std::vector<std::string>& arguments) {
+    Options options;
+    for (size_t index = 1; index < arguments.size(); ++index) {
+        const std::string& option = arguments[index];
+        if (option == "--data" && index + 1 < arguments.size()) {
+            options.DataFolder = arguments[++index];
+        } else if (option == "--seed" && index + 1 < arguments.size()) {
+            const auto seed = TryParse<uint64_t>(arguments[++index]);
+            if (!seed) return std::nullopt;
+            options.Seed = *seed;
+        } else if (!option.starts_with("--") && !options.Script) {
+            options.Script = option;
+        } else {
+            return std::nullopt;
+        }
+    }
+    return options;
+}
+
+/// A folder of its own in the system's temporary folder, removed again at the end.
+class TemporaryFolder {
+public:
+    TemporaryFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "tarnwick-play-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) throw IOException("No temporary folder could be made.");
+        path = pattern;
+    }
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    ~TemporaryFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+    const std::filesystem::path& Path() const { return path; }
+
+private:
+    std::filesystem::path path;
+};
+
+/// Shows warnings and errors as they come, and counts the errors.
+class ErrorWatch {
+public:
+    ErrorWatch() {
+        previous = Diagnostics::SetSink([this](Diagnostics::Severity severity, std::string_view message) {
+            if (severity == Diagnostics::Severity::Info) return;
+            if (severity == Diagnostics::Severity::Error) ++errors;
+            fmt::print(stderr, "{}: {}\n", severity == Diagnostics::Severity::Error ? "error" : "warning", message);
+        });
+    }
+    ErrorWatch(const ErrorWatch&) = delete;
+    ~ErrorWatch() { Diagnostics::SetSink(previous); }
+    int Errors() const { return errors; }
+
+private:
+    Diagnostics::Sink previous;
+    std::atomic<int> errors = 0;
+};
+
+int Play(const Options& options, std::istream& script) {
+    std::optional<TemporaryFolder> temporary;
+    if (!options.DataFolder) temporary.emplace();
+    const ErrorWatch errors;
+    const SteppedRun run(options.Seed);
+    Device::SetDataFolder(options.DataFolder.value_or(temporary ? temporary->Path().string() : std::string()));
+    Display::SetSize(Display::DefaultSize);
+    FrameLoop::Reset(options.Seed);
+
+    Player player(options.Seed);
+    int exitCode = 0;
+    int lineNumber = 0;
+    try {
+        StartGame();
+        for (std::string line; std::getline(script, line);) {
+            ++lineNumber;
+            player.Run(line);
+            if (errors.Errors() > 0) throw PlayFailure("An error was logged.");
+        }
+    } catch (const std::exception& error) {
+        fmt::print(stderr, "line {}: {}\n{}", lineNumber, error.what(), Player::DescribeScreen());
+        exitCode = 1;
+    }
+    Shutdown();
+    if (exitCode == 0 && errors.Errors() > 0) {
+        fmt::print(stderr, "An error was logged while the game ended.\n");
+        exitCode = 1;
+    }
+    return exitCode;
+}
+
+int Run(const std::vector<std::string>& arguments) {
+    const auto options = ParseOptions(arguments);
+    if (!options) {
+        fmt::print(stderr, "{}", Usage);
+        return 2;
+    }
+    Device::SetCommandLine(arguments);
+    if (!options->Script) return Play(*options, std::cin);
+    std::ifstream file(*options->Script);
+    if (!file) {
+        fmt::print(stderr, "{} cannot be read.\n", *options->Script);
+        return 1;
+    }
+    return Play(*options, file);
+}
+
+}  // namespace
+}  // namespace Tarnwick
+
+int main(int count, char** arguments) {
+    try {
+        return Tarnwick::Run({arguments, arguments + count});
+    } catch (const std::exception& error) {
+        fmt::print(stderr, "{}\n", error.what());
+        return 1;
+    }
+}

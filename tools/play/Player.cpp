@@ -1,0 +1,282 @@
+#include "Player.h"
+
+#include <fmt/core.h>
+
+#include "data/version_contents/IVersionContent.h"
+#include "framework/core/CommonLocator.h"
+#include "game_logic/currency/client/CurrencyApi.h"
+#include "game_logic/currency/shared/Currency.h"
+#include "game_logic/player_profile/client/PlayerProfileApi.h"
+#include "platform/input/Input.h"
+#include "platform/render/gpu/Frame.h"
+#include "platform/scene/Clock.h"
+#include "platform/scene/Display.h"
+#include "platform/scene/FrameLoop.h"
+#include "platform/toolkit/Canvas.h"
+#include "platform/toolkit/Inspector.h"
+#include "runtime/Format.h"
+#include "runtime/JsonValue.h"
+#include "runtime/Scheduler.h"
+#include "ui/navigation/Displayable.h"
+#include "ui/navigation/ViewVortexManager.h"
+
+namespace Tarnwick {
+namespace {
+
+constexpr float DefaultUntilSeconds = 60;
+
+Ref<ViewVortexManager> Navigation() {
+    return As<ViewVortexManager>(CommonLocator::TryGet<IViewVortexManager>());
+}
+
+std::vector<Ref<RectTransform>> Matches(const std::string& nameOrText) {
+    auto named = Inspector::FindByName(nameOrText);
+    return named.empty() ? Inspector::FindByText(nameOrText) : named;
+}
+
+std::optional<Vector2> PointOn(const std::string& nameOrText) {
+    for (const auto& match : Matches(nameOrText)) {
+        if (const auto point = Inspector::TapPoint(*match)) return point;
+    }
+    return std::nullopt;
+}
+
+float ParseSeconds(const std::string& text) {
+    const auto seconds = TryParse<float>(text);
+    if (!seconds || *seconds < 0) throw PlayFailure(fmt::format("\"{}\" is no number of seconds.", text));
+    return *seconds;
+}
+
+float ParseNumber(const std::string& text) {
+    const auto number = TryParse<float>(text);
+    if (!number) throw PlayFailure(fmt::format("\"{}\" is no number.", text));
+    return *number;
+}
+
+int ParseCount(const std::string& text) {
+    const auto count = TryParse<int>(text);
+    if (!count || *count < 0) throw PlayFailure(fmt::format("\"{}\" is no count.", text));
+    return *count;
+}
+
+JsonValue Currencies() {
+    JsonValue currencies = JsonValue::NewObject();
+    const auto api = CommonLocator::TryGet<ICurrencyApi>();
+    const auto content = CommonLocator::TryGet<IVersionContent>();
+    if (!api) return currencies;
+    for (const auto& currency : api->GetAllCurrencies()) {
+        if (!currency) continue;
+        const auto definition = content ? content->Find<CurrencyDefinition>(currency->CurrencyDefinitionId) : nullptr;
+        const std::string name =
+            definition && !definition->Name.empty() ? definition->Name : std::to_string(currency->CurrencyDefinitionId);
+        currencies.Set(name, currency->Amount);
+    }
+    return currencies;
+}
+
+}  // namespace
+
+std::vector<std::string> SplitCommand(const std::string& line) {
+    std::vector<std::string> words;
+    for (size_t at = 0; at < line.size();) {
+        if (std::isspace(static_cast<unsigned char>(line[at]))) {
+            ++at;
+        } else if (line[at] == '"') {
+            const size_t end = line.find('"', at + 1);
+            if (end == std::string::npos) throw PlayFailure("A quoted text is not closed.");
+            words.push_back(line.substr(at + 1, end - at - 1));
+            at = end + 1;
+        } else {
+            size_t end = at;
+            while (end < line.size() && !std::isspace(static_cast<unsigned char>(line[end]))) ++end;
+            words.push_back(line.substr(at, end - at));
+            at = end;
+        }
+    }
+    return words;
+}
+
+Player::Player(uint64_t seed) : random(seed) {}
+
+void Player::Step() {
+    if (FrameLoop::IsQuitRequested()) throw PlayFailure("The game has quit.");
+    FrameLoop::Step();
+    battle.Update();
+}
+
+void Player::StepSeconds(float seconds) {
+    for (int steps = static_cast<int>(std::lround(seconds * FrameTime::StepsPerSecond)); steps > 0; --steps) Step();
+}
+
+std::string Player::DescribeScreen() {
+    std::string text;
+    if (const auto navigation = Navigation()) {
+        const auto screen = navigation->GetDisplayedScreen();
+        text += "screen " + (screen ? screen->Name() : std::string("(none)"));
+        for (const auto& window : navigation->GetDisplayedWindowNames()) text += ", window " + window;
+        text += fmt::format(" ({})\n", ToString(navigation->State()));
+    } else {
+        text += "no navigation yet\n";
+    }
+    return text + Inspector::Dump();
+}
+
+bool Player::IsShowing(const std::string& name) {
+    if (const auto navigation = Navigation(); navigation && navigation->GetDisplayedName() == name) {
+        return navigation->State() == ViewVortexState::Idle;
+    }
+    return PointOn(name).has_value();
+}
+
+bool Player::TryTap(const std::string& nameOrText) {
+    const auto point = PointOn(nameOrText);
+    if (point) TapAt(*point);
+    return point.has_value();
+}
+
+void Player::TapAt(Vector2 pixel) {
+    for (const auto kind : {PointerEvent::Kind::Down, PointerEvent::Kind::Up}) {
+        Input::FeedPointer(kind, pixel);
+        Step();
+    }
+}
+
+void Player::Run(const std::string& line) {
+    const std::vector<std::string> words = SplitCommand(line);
+    if (words.empty() || words[0].starts_with('#')) return;
+    const std::string& command = words[0];
+    const auto expect = [&](size_t least, size_t most, std::string_view usage) {
+        if (words.size() < least + 1 || words.size() > most + 1) {
+            throw PlayFailure(fmt::format("Usage: {} {}", command, usage));
+        }
+    };
+    const auto secondsOr = [&](size_t index, float fallback) {
+        return words.size() > index ? ParseSeconds(words[index]) : fallback;
+    };
+
+    if (command == "wait") {
+        expect(1, 1, "SECONDS");
+        StepSeconds(ParseSeconds(words[1]));
+    } else if (command == "until") {
+        expect(1, 2, "NAME [SECONDS]");
+        Until(words[1], secondsOr(2, DefaultUntilSeconds));
+    } else if (command == "tap") {
+        expect(1, 1, "NAME or tap \"label text\"");
+        Tap(words[1]);
+    } else if (command == "drag") {
+        expect(3, 3, "NAME DX DY");
+        Drag(words[1], {ParseNumber(words[2]), ParseNumber(words[3])});
+    } else if (command == "stick") {
+        expect(3, 3, "X Y SECONDS");
+        Stick({ParseNumber(words[1]), ParseNumber(words[2])}, ParseSeconds(words[3]));
+    } else if (command == "monkey") {
+        expect(1, 1, "COUNT");
+        Monkey(ParseCount(words[1]));
+    } else if (command == "skip") {
+        expect(1, 1, "HOURS");
+        Skip(ParseNumber(words[1]));
+    } else if (command == "shot") {
+        expect(1, 1, "FILE.png");
+        Shot(words[1]);
+    } else if (command == "dump") {
+        expect(0, 0, "");
+        Dump();
+    } else if (command == "state") {
+        expect(0, 0, "");
+        PrintState();
+    } else {
+        throw PlayFailure(fmt::format("There is no command \"{}\".", command));
+    }
+}
+
+void Player::Until(const std::string& name, float seconds) {
+    for (int left = static_cast<int>(std::ceil(seconds * FrameTime::StepsPerSecond)); !IsShowing(name); --left) {
+        if (left <= 0) throw PlayFailure(fmt::format("\"{}\" did not show within {} s.", name, seconds));
+        Step();
+    }
+}
+
+void Player::Tap(const std::string& nameOrText) {
+    if (TryTap(nameOrText)) return;
+    throw PlayFailure(Matches(nameOrText).empty() ? fmt::format("\"{}\" is missing.", nameOrText)
+                                                  : fmt::format("\"{}\" is covered.", nameOrText));
+}
+
+void Player::Drag(const std::string& nameOrText, Vector2 pixels) {
+    const auto start = PointOn(nameOrText);
+    if (!start) throw PlayFailure(fmt::format("\"{}\" is missing or covered.", nameOrText));
+    constexpr int Steps = 10;
+    for (int step = 0; step <= Steps; ++step) {
+        Input::FeedPointer(step == 0 ? PointerEvent::Kind::Down : PointerEvent::Kind::Move,
+                           *start + pixels * (static_cast<float>(step) / Steps));
+        Step();
+    }
+    Input::FeedPointer(PointerEvent::Kind::Up, *start + pixels);
+    Step();
+}
+
+void Player::Stick(Vector2 direction, float seconds) {
+    Input::FeedStick(direction);
+    try {
+        StepSeconds(seconds);
+    } catch (...) {
+        Input::FeedStick({});
+        throw;
+    }
+    Input::FeedStick({});
+    Step();
+}
+
+void Player::Monkey(int count) {
+    for (int tap = 0; tap < count; ++tap) {
+        const auto targets = Inspector::TapTargets();
+        if (targets.empty()) {
+            StepSeconds(0.25f);
+            continue;
+        }
+        const Vector2 point = targets[std::uniform_int_distribution<size_t>(0, targets.size() - 1)(random)].Point;
+        TapAt(point);
+        if (std::uniform_int_distribution<int>(0, 4)(random) == 0) TapAt(point);
+        StepSeconds(std::uniform_real_distribution<float>(0.05f, 0.5f)(random));
+    }
+}
+
+void Player::Skip(double hours) {
+    Clock::SetUtcNow(Clock::UtcNow() + TimeSpan::FromHours(hours));
+    Step();
+}
+
+void Player::Shot(const std::string& file) {
+    const Vector2Int size = Display::GetSize();
+    Gpu::SaveScreenshot(file, {size.x, size.y});
+}
+
+void Player::Dump() {
+    fmt::print("{}", DescribeScreen());
+    std::fflush(stdout);
+}
+
+void Player::PrintState() const {
+    JsonValue state = JsonValue::NewObject();
+    const auto navigation = Navigation();
+    const auto screen = navigation ? navigation->GetDisplayedScreen() : nullptr;
+    state.Set("screen", screen ? screen->Name() : std::string());
+    JsonValue windows = JsonValue::NewArray();
+    if (navigation) {
+        for (const auto& window : navigation->GetDisplayedWindowNames()) windows.Add(window);
+    }
+    state.Set("windows", std::move(windows));
+    const auto profile = CommonLocator::TryGet<IPlayerProfileManager>();
+    state.Set("level", profile ? profile->GetLevelInfo().currentLevel : 0);
+    state.Set("currencies", Currencies());
+    JsonValue fight = JsonValue::NewObject();
+    const BattleFigures& figures = battle.Figures();
+    fight.Set("time", figures.Time);
+    fight.Set("kills", figures.Kills);
+    fight.Set("hash", fmt::format("{:016x}", figures.Hash));
+    state.Set("battle", figures.Seen ? std::move(fight) : JsonValue());
+    fmt::print("{}\n", state.ToString());
+    std::fflush(stdout);
+}
+
+}  // namespace Tarnwick

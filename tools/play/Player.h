@@ -1,0 +1,61 @@
+// Plays the game from a script, one command a line, on a stepped clock and with no window. Every command acts through
+// the input events that a player's fingers, keys and stick would make.
+#pragma once
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "BattleWatch.h"
+#include "platform/math/Vector.h"
+
+namespace Tarnwick {
+
+/// A command that could not be done; its text says why.
+class PlayFailure : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class Player {
+public:
+    explicit Player(uint64_t seed);
+
+    /// Runs one line; blank lines and those that begin with '#' are skipped. Throws PlayFailure.
+    void Run(const std::string& line);
+
+    /// One frame, with the checks that every frame gets.
+    void Step();
+    void StepSeconds(float seconds);
+
+    /// What a failure shows beneath its reason: the screen, its windows, its labels and its buttons.
+    static std::string DescribeScreen();
+
+    /// A screen or window of that class, or an object of that name or text, is showing and takes input.
+    static bool IsShowing(const std::string& name);
+    /// Taps where a finger reaches that object; false when it is missing or covered.
+    bool TryTap(const std::string& nameOrText);
+    void TapAt(Vector2 pixel);
+
+    BattleWatch& Battle() { return battle; }
+
+private:
+    void Until(const std::string& name, float seconds);
+    void Tap(const std::string& nameOrText);
+    void Drag(const std::string& nameOrText, Vector2 pixels);
+    void Stick(Vector2 direction, float seconds);
+    void Monkey(int count);
+    void Skip(double hours);
+    static void Shot(const std::string& file);
+    static void Dump();
+    void PrintState() const;
+
+    std::mt19937_64 random;
+    BattleWatch battle;
+};
+
+/// Splits a line at blanks; "a quoted text" is one word without its quotes.
+std::vector<std::string> SplitCommand(const std::string& line);
+
+}  // namespace Tarnwick
