@@ -41,11 +41,13 @@
 #include "platform/toolkit/Module.h"
 #include "platform/tween/Module.h"
 #include "screens/main/MainState.h"
+#include "screens/settings/SettingsWindow.h"
 #include "services/audio/Module.h"
 #include "services/framerate/Module.h"
 #include "services/geometry/Module.h"
 #include "services/notifications/Module.h"
 #include "services/performance/Module.h"
+#include "services/settings/SettingsComponents.h"
 #include "services/test_lab/Module.h"
 #include "services/texts/Module.h"
 #include "services/timelines/Module.h"
@@ -84,6 +86,7 @@ void RegisterServices() {
     RegisterToasts();
     RegisterFramerate();
     RegisterVibration();
+    RegisterSettingsComponents();
     RegisterNotifications();
     RegisterPerformanceTracking();
     RegisterTimelines();
@@ -112,6 +115,7 @@ void RegisterGame() {
     RegisterGameDialogs();
     RegisterAccountDialogs();
     RegisterUnlocks();
+    RegisterSettingsWindow();
     RegisterLoading();
     RegisterRoot();
 }

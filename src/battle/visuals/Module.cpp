@@ -11,6 +11,7 @@
 #include "battle/visuals/PlayerVisualComponent.h"
 #include "battle/visuals/ProjectileVisuals.h"
 #include "battle/visuals/camera/CameraDirector.h"
+#include "battle/visuals/camera/CameraSettingsComponent.h"
 #include "battle/visuals/effects/Players.h"
 #include "battle/visuals/effects/ScytheAttack.h"
 #include "battle/visuals/effects/StatusPlayers.h"
@@ -61,7 +62,7 @@ void RegisterBattleVisuals() {
     RegisterEffects();
     RegisterTypes<BattleSfxManager, BattleSfxTrigger, ClipsSettings, SfxHub, SfxHubRedirect>();
     RegisterTypes<CameraDirector, CameraController, SingleVirtualCamera, DoubleVirtualCamera, CameraSetter,
-                  BattleEnvironment>();
+                  BattleEnvironment, CameraSettingsComponent>();
 }
 
 }  // namespace Tarnwick

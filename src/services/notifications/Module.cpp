@@ -2,11 +2,12 @@
 
 #include "runtime/TypeInfo.h"
 #include "services/notifications/LocalNotificationsManager.h"
+#include "services/notifications/NotificationSettingsComponent.h"
 
 namespace Quorvel {
 
 void RegisterNotifications() {
-    RegisterTypes<EngineLocalNotificationsManager, NotificationTemplates>();
+    RegisterTypes<EngineLocalNotificationsManager, NotificationTemplates, NotificationSettingsComponent>();
 }
 
 }  // namespace Quorvel

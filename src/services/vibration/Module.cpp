@@ -2,11 +2,12 @@
 
 #include "runtime/TypeInfo.h"
 #include "services/vibration/Vibration.h"
+#include "services/vibration/VibrationSettingsComponent.h"
 
 namespace Quorvel {
 
 void RegisterVibration() {
-    RegisterTypes<VibrationManager, VibrationTrigger, VibrationToggle>();
+    RegisterTypes<VibrationManager, VibrationTrigger, VibrationToggle, VibrationSettingsComponent>();
 }
 
 }  // namespace Quorvel

@@ -1,0 +1,131 @@
+#include "battle/hud/JoystickSettingsComponent.h"
+#include "battle/visuals/camera/CameraSettingsComponent.h"
+#include "data/version_contents/VersionContent.h"
+#include "framework/core/CommonLocator.h"
+#include "game/dialogs/GameDialogs.h"
+#include "game/version/GameVersion.h"
+#include "platform/device/Preferences.h"
+#include "platform/toolkit/Controls.h"
+#include "screens/settings/SettingsEvents.h"
+#include "screens/settings/SettingsWindow.h"
+#include "services/audio/IAudioManager.h"
+#include "services/framerate/FramerateManager.h"
+#include "services/notifications/Module.h"
+#include "services/settings/SettingsComponents.h"
+#include "services/texts/Languages.h"
+#include "support/app_services/AppServices.h"
+#include "support/ui/UiTest.h"
+
+namespace Tarnwick {
+namespace {
+
+class Settings : public UiTest {
+protected:
+    Settings() {
+        RegisterNotifications();
+        RegisterSettingsComponents();
+        RegisterGameDialogs();
+        RegisterTypes<CameraSettingsComponent, JoystickSettingsComponent, GameVersionComponent, GameVersionConfig>();
+        RegisterSettingsWindow();
+        CommonLocator::Register<IVersionContent>(services.Languages);
+    }
+
+    /// The control of a row of the open window.
+    template <class T>
+    Ref<T> Control(std::string_view row, std::string_view name) const {
+        return root->GetTransform()->FindDescendant(row)->Find(name)->GetComponent<T>();
+    }
+    Ref<Dropdown> Selector(std::string_view row) const { return Control<Dropdown>(row, "Dropdown"); }
+
+    AppServices services;
+};
+
+TEST_F(Settings, ShowsTheStoredValuesAndStoresWhatThePlayerChooses) {
+    Preferences::SetString("Settings_Camera", "Close");
+    Preferences::SetInt("joystick_mode", 1);
+    CommonLocator::Get<IFramerateManager>()->SetFramerate(30, 30);
+    Open("SettingsWindow");
+    EXPECT_EQ(Top(), "SettingsWindow");
+    EXPECT_TRUE(IsShowing("Frame rate"));
+    EXPECT_TRUE(OverflowingTexts().empty()) << ::testing::PrintToString(OverflowingTexts());
+    EXPECT_FALSE(IsShowing("Discord")) << "The Discord button is hidden whenever the window opens";
+    EXPECT_TRUE(IsShowing("Sign in")) << "A guest can only link an account";
+    EXPECT_FALSE(IsShowing("Sign out"));
+    EXPECT_FALSE(IsShowing("Delete"));
+    Screenshot("settings_window");
+
+    EXPECT_EQ(Selector("FrameRate")->GetValue(), 0);
+    EXPECT_EQ(Selector("Camera")->GetOptions()[size_t(Selector("Camera")->GetValue())], "Close");
+    EXPECT_EQ(Selector("Joystick")->GetValue(), 1);
+
+    Selector("FrameRate")->SetValue(2);
+    EXPECT_EQ(CommonLocator::Get<IFramerateManager>()->SmoothFramerate(), 90);
+    EXPECT_EQ(CommonLocator::Get<IFramerateManager>()->LowFramerate(), 90);
+    EXPECT_EQ(Preferences::GetInt("fps_smooth_setting"), 90);
+    Selector("Camera")->SetValue(2);
+    EXPECT_EQ(Preferences::GetString("Settings_Camera"), "Dynamic");
+    Selector("Joystick")->SetValue(0);
+    EXPECT_EQ(Preferences::GetInt("joystick_mode", -1), 0) << "Stored, and nobody else is told";
+
+    TapAndSettle("BackButton");
+    EXPECT_NE(Top(), "SettingsWindow");
+}
+
+TEST_F(Settings, MutingMusicDisablesItsPlayerAndUnmutingRestoresFullVolume) {
+    const auto music = CommonLocator::Get<IAudioManager>()->MusicPlayer();
+    music->SetEnabled(true);
+    music->SetVolume(0.4f);
+    Open("SettingsWindow");
+    const auto toggle = Control<Toggle>("Music", "Toggle");
+    EXPECT_TRUE(toggle->IsOn());
+
+    toggle->SetOn(false);
+    EXPECT_FALSE(music->IsEnabled());
+    EXPECT_EQ(music->GetVolume(), 0.f);
+    toggle->SetOn(true);
+    EXPECT_TRUE(music->IsEnabled());
+    EXPECT_EQ(music->GetVolume(), 1.f);
+
+    GoBack();
+    music->SetEnabled(false);
+    Open("SettingsWindow");
+    EXPECT_FALSE(Control<Toggle>("Music", "Toggle")->IsOn()) << "A disabled player shows as muted";
+}
+
+TEST_F(Settings, OpenedFromThePauseTellsItOfEveryJoystickChange) {
+    std::vector<int32_t> modes;
+    Open("SettingsWindow", OpenSettingsEvent([&](int32_t mode) { modes.push_back(mode); }));
+    Selector("Joystick")->SetValue(0);
+    Selector("Joystick")->SetValue(2);
+    EXPECT_EQ(modes, (std::vector<int32_t>{0, 2}));
+}
+
+TEST(SettingsRows, FrameRateOptionsAndLanguageNames) {
+    for (const auto& [rate, option] : {std::pair{30, 0}, {60, 1}, {90, 2}, {120, 1}, {0, 1}, {-1, 1}})
+        EXPECT_EQ(FpsSettingsComponent::OptionOf(rate), option) << rate;
+    for (const auto& [option, rate] : {std::pair{0, 30}, {1, 60}, {2, 90}, {3, -1}, {-1, -1}})
+        EXPECT_EQ(FpsSettingsComponent::FramerateOf(option), rate) << option;
+
+    LanguageDefinition english;
+    english.Name = "English";
+    LanguageDefinition arabic;
+    arabic.Name = "العربية";
+    EXPECT_EQ(LanguageSettingsComponent::DisplayName(english, false), "English");
+    EXPECT_EQ(LanguageSettingsComponent::DisplayName(english, true), "hsilgnE");
+    EXPECT_EQ(LanguageSettingsComponent::DisplayName(arabic, true), "العربية");
+}
+
+TEST(SettingsLinks, OnlyWebAddressesAreOpened) {
+    for (const auto& [address, opened] : {std::pair<std::string, bool>{"https://discord.gg/tarnwick", true},
+                                          {"http://example.org/a b", true},
+                                          {"file:///etc/passwd", false},
+                                          {"mailto:team@example.org", false},
+                                          {"javascript:alert(1)", false},
+                                          {"; rm -rf ~", false},
+                                          {"HTTPS://x", false},
+                                          {"", false}})
+        EXPECT_EQ(OpenWebAddress(address), opened) << address;
+}
+
+}  // namespace
+}  // namespace Tarnwick
