@@ -40,6 +40,7 @@
 #include "platform/render/Module.h"
 #include "platform/toolkit/Module.h"
 #include "platform/tween/Module.h"
+#include "screens/level_up_window/LevelUpWindow.h"
 #include "screens/main/MainState.h"
 #include "screens/settings/SettingsWindow.h"
 #include "services/audio/Module.h"
@@ -116,6 +117,7 @@ void RegisterGame() {
     RegisterAccountDialogs();
     RegisterUnlocks();
     RegisterSettingsWindow();
+    RegisterLevelUpWindow();
     RegisterLoading();
     RegisterRoot();
 }
