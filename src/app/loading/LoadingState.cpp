@@ -45,6 +45,7 @@
 #include "services/texts/LocalizationComponents.h"
 #include "services/texts/LocalizationExtensions.h"
 #include "services/texts/TextsGetter.h"
+#include "ui/navigation/IViewVortexManager.h"
 #include "ui/utilities/TransitionLayers.h"
 
 namespace Tarnwick {
@@ -377,7 +378,6 @@ Task<> LoadingState::PostTransitionInFlow(CancellationToken /*token*/) {
         if (profile && profile->FirstStart && testManager) testManager->TryRun();
         co_await ViewCache::CacheMenuViews();
         co_await OpenFirstScreen();
-        LogStartUpTime();
     } catch (...) {
         const std::exception_ptr error = std::current_exception();
         if (IsCancellation(error)) throw;
@@ -399,8 +399,12 @@ Task<> LoadingState::OpenFirstScreen() {
         if (!started->HasError()) {
             co_await ScaledDelaySeconds(0.2f);
             if (const auto intro = IntroPlayer::Instance()) co_await intro->TryPlay(false);
-            if (const auto cover = CommonLocator::TryGet<ITransitionLayer>()) co_await cover->BatFadeIn();
+            const auto cover = CommonLocator::TryGet<ITransitionLayer>();
+            if (cover) co_await cover->BatFadeIn();
             ShowDisplayable("BattleState", Boxed(Ref<Object>(launch)));
+            LogStartUpTime();
+            // The battle lifts the cover when its intro begins; should it not, the cover goes once the battle is shown.
+            if (cover) UncoverWhenShown(cover, "BattleState").Forget();
             co_return;
         }
         Log::Error("Failed to start a tutorial battle.", "PostTransitionInFlow");
@@ -409,10 +413,21 @@ Task<> LoadingState::OpenFirstScreen() {
     if (IsDisplayableRegistered("MainState")) {
         if (const auto cover = CommonLocator::TryGet<ITransitionLayer>()) co_await cover->FadeIn();
         ShowDisplayable("MainState");
+        LogStartUpTime();
         co_return;
     }
     // A build without its home screen ends here, on the full bar.
     Log::Trace("The start-up has ended; no home screen is registered.");
+    LogStartUpTime();
+}
+
+Task<> LoadingState::UncoverWhenShown(Ref<ITransitionLayer> cover, std::string screen) {
+    const auto navigation = CommonLocator::TryGet<IViewVortexManager>();
+    if (!navigation) co_return;
+    while (navigation->GetDisplayedName() != screen || navigation->State() == ViewVortexState::Transitioning) {
+        co_await NextFrame();
+    }
+    co_await cover->BatFadeOut();
 }
 
 void LoadingState::LogStartUpTime() {

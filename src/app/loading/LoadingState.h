@@ -15,6 +15,7 @@
 #include "ui/extension/ExtendedDisplayable.h"
 
 namespace Quorvel {
+class ITransitionLayer;
 class IAssetManager;
 class ILoadingOverlayComponent;
 class ILocalizationComponentsManager;
@@ -65,6 +66,7 @@ private:
     Task<> PostTransitionInFlow(CancellationToken token);
     Task<> OpenFirstScreen();
     static void LogStartUpTime();
+    static Task<> UncoverWhenShown(Ref<ITransitionLayer> cover, std::string screen);
     void ShowGameBorkedDialog();
 
     Ref<IVersionContentApi> versionContentApi;

@@ -270,9 +270,11 @@ Task<> Root::RegisterApis() {
     RegisterApi<ISettingsApi>(MakeSettingsApi());
     RegisterApi<IRewardApi>(MakeRewardApi());
     RegisterApi<IPlayerProfileApi>(MakePlayerProfileApi());
+    RegisterApi<IStageApi>(MakeStageApi());
     RegisterApi<IPlayerOnboardingApi>(MakePlayerOnboardingApi());
     RegisterApi<IProgressionUnlockApi>(MakeProgressionUnlockApi());
     RegisterApi<IPityApi>(MakePityApi());
+    RegisterApi<IBuildingApi>(MakeBuildingApi());
     RegisterApi<IStageApi>(MakeStageApi());
     RegisterApi<IBuildingApi>(MakeBuildingApi());
 }

@@ -8,6 +8,7 @@
 #include "app/loading/LoadingOverlay.h"
 #include "data/version_contents/api/VersionContentApi.h"
 #include "framework/core/CommonLocator.h"
+#include "framework/logging/Log.h"
 #include "game/account/AccountManager.h"
 #include "game/dialogs/GameDialogs.h"
 #include "platform/assets/Assets.h"
@@ -15,10 +16,12 @@
 #include "platform/device/Preferences.h"
 #include "platform/scene/FrameLoop.h"
 #include "runtime/Files.h"
+#include "runtime/Format.h"
 #include "support/framework/FrameworkTest.h"
 #include "support/toolkit/InterfaceTest.h"
 #include "ui/elements/UIButton.h"
 #include "ui/navigation/IViewVortexManager.h"
+#include "ui/utilities/TransitionLayers.h"
 
 namespace Tarnwick {
 namespace {
@@ -68,18 +71,25 @@ TEST_F(Boot, AFirstStartRunsToTheEndOfLoadingWithoutANetwork) {
     Assets::LoadScene("Boot", Assets::SceneLoad::Replace);
     ASSERT_TRUE(StepUntil(LoadingEnded, 5));
     const double cpuSeconds = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
-    StepSeconds(0.5f);
-
-    EXPECT_EQ(CommonLocator::Get<IViewVortexManager>()->GetDisplayedName(), "MainState");
-    EXPECT_EQ(Overlay()->TasksDone(), Overlay()->TotalTasks());
-    EXPECT_FALSE(ErrorDialog());
-    EXPECT_EQ(Preferences::GetInt(TarnApplication::UserKey, -1), 1) << "The next start knows the player";
-    EXPECT_EQ(CommonLocator::Get<IGameContext>()->UserId(), 1);
     // The budget is for the game as it ships; a sanitised build runs several times slower.
     if (!Sanitized) EXPECT_LT(cpuSeconds, 1.0);
     RecordProperty("start_up_processor_ms", static_cast<int>(cpuSeconds * 1000));
+    Log::Trace(Format("The loading took {0:F0} ms of processor time", cpuSeconds * 1000));
+    EXPECT_EQ(Overlay()->TasksDone(), Overlay()->TotalTasks());
+    EXPECT_FALSE(ErrorDialog());
     EXPECT_TRUE(OverflowingTexts().empty());
     Screenshot("loading");
+
+    // A first start goes on to the tutorial battle, behind the bat cover, and the player is known from then on.
+    EXPECT_TRUE(
+        StepUntil([] { return CommonLocator::Get<IViewVortexManager>()->GetDisplayedName() == "BattleState"; }, 5));
+    const double untilBattle = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
+    Log::Trace(Format("The first battle showed after {0:F0} ms of processor time", untilBattle * 1000));
+    EXPECT_EQ(Preferences::GetInt(TarnApplication::UserKey, -1), 1);
+    EXPECT_EQ(CommonLocator::Get<IGameContext>()->UserId(), 1);
+    StepSeconds(1.5f);
+    const auto cover = Cast<TransitionLayer>(CommonLocator::Get<ITransitionLayer>());
+    EXPECT_FALSE(cover->AreBatsOn()) << "The cover is lifted once the battle shows";
     for (const auto& error : TakeErrors()) EXPECT_THAT(error, testing::Not(HasSubstr("OnTransitionIn")));
 }
 
