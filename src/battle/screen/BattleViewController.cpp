@@ -40,6 +40,7 @@
 #include "services/texts/LocalizationComponentsExtensions.h"
 #include "ui/elements/UIButton.h"
 #include "ui/extension/playables/APlayable.h"
+#include "ui/utilities/TransitionLayers.h"
 
 namespace Tarnwick {
 
@@ -92,6 +93,10 @@ Task<> BattleViewController::OnTransitionIn(Ref<TransitionInfo> info) {
 
 Task<> BattleViewController::EnterFirstTime(Ref<TransitionInfo> info) {
     const auto view = View();
+
+    // The curtain comes down, or stays down after the loading screen.
+    const auto curtain = CommonLocator::TryGet<ITransitionLayer>();
+    if (curtain) co_await curtain->BatFadeIn();
 
     BattleParams = info->GetData<BattleLaunchParameters>();
     if (!BattleParams) throw ArgumentException("The battle screen was opened without launch parameters.");
@@ -166,6 +171,7 @@ Task<> BattleViewController::EnterFirstTime(Ref<TransitionInfo> info) {
 
     co_await WaitUntil([this] { return playerSpawned; }, quitCancelTokenSource.Token());
     co_await BattleSession->SetPaused(true);
+    if (curtain) co_await curtain->BatFadeOut();
     co_await BattleSession->SetPaused(false);
 }
 
@@ -257,6 +263,9 @@ Task<> BattleViewController::OnTransitionOut(Ref<TransitionInfo>) {
     if (const auto view = HasView() ? View() : nullptr) {
         view->OnUpdateCallbacks.Remove(this, &BattleViewController::OnBattleSessionTick);
         view->OnPauseCallbacks.Remove(this, &BattleViewController::OnApplicationPause);
+    }
+    if (const auto curtain = CommonLocator::TryGet<ITransitionLayer>()) co_await curtain->FadeIn();
+    if (const auto view = HasView() ? View() : nullptr) {
         view->GetSceneObject()->SetActive(false);
         if (view->JoystickPanel) view->JoystickPanel->ResetJoystickPositionAfterBattle();
     }
