@@ -11,6 +11,7 @@
 #include "data/version_contents/DefinitionTypes.h"
 #include "data/version_contents/api/Module.h"
 #include "engine/Module.h"
+#include "game/audio/Module.h"
 #include "game/dialogs/AccountDialogs.h"
 #include "game/dialogs/GameDialogs.h"
 #include "game/formatting/Module.h"
@@ -111,6 +112,7 @@ void RegisterGameLogic() {
 }
 
 void RegisterGame() {
+    RegisterGameAudio();
     RegisterFormatting();
     RegisterGameWidgets();
     RegisterGameDialogs();
