@@ -62,7 +62,7 @@ void BattleWatch::Update() {
     figures.Seen = true;
     figures.Time = BattleWatch::Screen()->Controller()->BattleSession->GetBattleTotalTime();
     if (auto* progressions = ListOf<ProgressionStateComponent>(*entities); progressions && progressions->Count() > 0) {
-        figures.Kills = progressions->Values()[0].kills;
+        figures.Kills = progressions->Values()[0].kills + progressions->Values()[0].killsToAdd;
     }
     auto* healths = ListOf<HealthComponent>(*entities);
     auto* placements = ListOf<PlacementComponent>(*entities);

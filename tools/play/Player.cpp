@@ -24,6 +24,7 @@ namespace Tarnwick {
 namespace {
 
 constexpr float DefaultUntilSeconds = 60;
+constexpr float DefaultAutoplaySeconds = 1800;
 
 Ref<ViewVortexManager> Navigation() {
     return As<ViewVortexManager>(CommonLocator::TryGet<IViewVortexManager>());
@@ -184,6 +185,9 @@ void Player::Run(const std::string& line) {
     } else if (command == "state") {
         expect(0, 0, "");
         PrintState();
+    } else if (command == "autoplay") {
+        expect(1, 2, "NAME [SECONDS]");
+        Autoplay(words[1], secondsOr(2, DefaultAutoplaySeconds));
     } else {
         throw PlayFailure(fmt::format("There is no command \"{}\".", command));
     }

@@ -50,6 +50,8 @@ private:
     static void Shot(const std::string& file);
     static void Dump();
     void PrintState() const;
+    /// Plays until NAME shows, or fails when the time runs out.
+    void Autoplay(const std::string& name, float seconds);
 
     std::mt19937_64 random;
     BattleWatch battle;

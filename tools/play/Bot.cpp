@@ -1,0 +1,123 @@
+// The bot of `autoplay`: it plays through the stick and taps, as a careful new player would.
+#include <fmt/core.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include "Player.h"
+#include "framework/core/CommonLocator.h"
+#include "platform/input/Input.h"
+#include "platform/scene/Clock.h"
+#include "platform/toolkit/Inspector.h"
+#include "ui/navigation/ViewVortexManager.h"
+
+namespace Tarnwick {
+namespace {
+
+/// How long the bot holds one decision.
+constexpr float ThinkSeconds = 0.2f;
+/// Enemies nearer than this push the hero away.
+constexpr float EnemyWariness = 5.0f;
+/// A drop or objective further than this is not worth the walk.
+constexpr float DropReach = 18.0f;
+
+std::string Lower(std::string text) {
+    std::ranges::transform(text, text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+/// What a tap on each kind of control is worth to the bot: more is better, none is never tapped.
+std::optional<int> Worth(const std::string& path, bool declineRevive) {
+    static constexpr std::pair<std::string_view, int> Declines[] = {{"giveup", 9}, {"nothanks", 9}, {"decline", 9},
+                                                                    {"close", 8},  {"skip", 7},     {"no", 2}};
+    static constexpr std::pair<std::string_view, int> Accepts[] = {
+        {"card", 9},     {"skill", 8},  {"select", 8}, {"claim", 7}, {"collect", 7}, {"confirm", 7},
+        {"continue", 6}, {"accept", 6}, {"ok", 5},     {"yes", 5},   {"next", 5},    {"close", 3}};
+    const std::string lower = Lower(path);
+    // Watching an advertisement or paying gems to go on is what the bot never does.
+    if (lower.find("revive") != std::string::npos && !declineRevive) return std::nullopt;
+    const std::string leaf = lower.substr(lower.rfind('/') == std::string::npos ? 0 : lower.rfind('/') + 1);
+    const std::span<const std::pair<std::string_view, int>> words =
+        declineRevive ? std::span<const std::pair<std::string_view, int>>(Declines) : std::span(Accepts);
+    for (const auto& [word, worth] : words) {
+        if (leaf.find(word) != std::string::npos) return worth;
+    }
+    return std::nullopt;
+}
+
+std::optional<Vector2> BestTap(bool declineRevive) {
+    std::optional<Vector2> best;
+    int bestWorth = 0;
+    for (const auto& target : Inspector::TapTargets()) {
+        const auto worth = Worth(target.Target->GetTransform()->GetPath(), declineRevive);
+        if (worth && *worth > bestWorth) {
+            bestWorth = *worth;
+            best = target.Point;
+        }
+    }
+    return best;
+}
+
+/// Away from enemies and danger, towards the nearest drop, else the nearest objective.
+Vector2 Steer(const BattleField& field) {
+    const auto ground = [](Vector3 v) { return Vector2{v.x, v.z}; };
+    const Vector2 hero = ground(field.Hero);
+    Vector2 push{};
+    for (const Vector3& enemy : field.Enemies) {
+        const Vector2 away = hero - ground(enemy);
+        const float distance = std::max(away.Length(), 0.1f);
+        if (distance < EnemyWariness) push += away / (distance * distance);
+    }
+    for (const Danger& danger : field.Dangers) {
+        const Vector2 away = hero - ground(danger.Position);
+        const float distance = std::max(away.Length(), 0.1f);
+        if (distance < danger.Radius + 1.5f) push += away / distance * 4.0f;
+    }
+    const auto nearest = [&](const std::vector<Vector3>& places) -> std::optional<Vector2> {
+        std::optional<Vector2> found;
+        float best = DropReach;
+        for (const Vector3& place : places) {
+            const float distance = (ground(place) - hero).Length();
+            if (distance < best) {
+                best = distance;
+                found = ground(place) - hero;
+            }
+        }
+        return found;
+    };
+    auto goal = nearest(field.Drops);
+    if (!goal) goal = nearest(field.Objectives);
+    if (goal && goal->Length() > 0.5f) push += goal->Normalized() * 0.6f;
+    return push.Length() > 0.05f ? push.Normalized() : Vector2{};
+}
+
+}  // namespace
+
+void Player::Autoplay(const std::string& name, float seconds) {
+    const auto navigation = As<ViewVortexManager>(CommonLocator::TryGet<IViewVortexManager>());
+    const int steps = static_cast<int>(std::ceil(ThinkSeconds * FrameTime::StepsPerSecond));
+    for (float left = seconds; !IsShowing(name); left -= ThinkSeconds) {
+        if (left <= 0) {
+            Input::FeedStick({});
+            throw PlayFailure(fmt::format("The bot did not reach \"{}\" within {} s.", name, seconds));
+        }
+        const auto windows = navigation ? navigation->GetDisplayedWindowNames() : std::vector<std::string>{};
+        const bool idle = navigation && navigation->State() == ViewVortexState::Idle;
+        const bool revive = !windows.empty() && Lower(windows.back()).find("revive") != std::string::npos;
+        // A window, card or dialog comes first; the battle waits under it.
+        if (const auto tap = idle ? BestTap(revive) : std::nullopt) {
+            Input::FeedStick({});
+            TapAt(*tap);
+        } else if (const auto field = windows.empty() ? battle.Look() : std::nullopt) {
+            Input::FeedStick(Steer(*field));
+        } else {
+            Input::FeedStick({});
+        }
+        for (int step = 0; step < steps && !IsShowing(name); ++step) Step();
+    }
+    Input::FeedStick({});
+    Step();
+}
+
+}  // namespace Tarnwick
