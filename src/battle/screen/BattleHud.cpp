@@ -3,6 +3,7 @@
 #include "battle/factories/GamePoolManager.h"
 #include "battle/hud/FloatingNumbers.h"
 #include "battle/hud/JoystickPanel.h"
+#include "battle/hud/WaveOverrideModules.h"
 #include "battle/model/BattleConfiguration.h"
 #include "battle/model/BattleServices.h"
 #include "battle/screen/BattleScreenEvents.h"
@@ -54,6 +55,11 @@ void BattleViewController::InitHUD(const IBattleConfiguration& configuration) {
     SetText(view->KillCounter, "0");
     SetText(view->CoinCounter, "0");
     SetActive(view->KillThemAllPanel, false);
+    for (const auto& module : battleUiModules.Values()) {
+        const auto battleModule = Cast<AUIBattleModule>(module);
+        battleModule->SetUIBattle(this);
+        battleModule->Show(false);
+    }
     if (cameraDirector) cameraDirector->Initialize();
 }
 

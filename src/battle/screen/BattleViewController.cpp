@@ -2,6 +2,7 @@
 
 #include "battle/factories/GamePoolManager.h"
 #include "battle/hud/JoystickPanel.h"
+#include "battle/hud/WaveOverrideModules.h"
 #include "battle/model/BattleConfiguration.h"
 #include "battle/model/BattleServices.h"
 #include "battle/screen/BattleScreenEvents.h"
@@ -94,6 +95,7 @@ Task<> BattleViewController::OnTransitionIn(Ref<TransitionInfo> info) {
 Task<> BattleViewController::EnterFirstTime(Ref<TransitionInfo> info) {
     const auto view = View();
 
+    BuildModuleMap();
     // The curtain comes down, or stays down after the loading screen.
     const auto curtain = CommonLocator::TryGet<ITransitionLayer>();
     if (curtain) co_await curtain->BatFadeIn();
@@ -520,6 +522,21 @@ Ref<BattleConfiguration> BattleViewController::CreateBattleConfiguration(const B
 
 Ref<Object> BattleViewController::FindModule(const std::type_info& type) const {
     return battleUiModules.GetOr(std::type_index(type));
+}
+
+void BattleViewController::BuildModuleMap() {
+    battleUiModules.clear();
+    for (const auto& section : View()->BattleModuleSections) {
+        if (!section) continue;
+        for (const auto& module : section->GetSceneObject()->FindAllInChildren<AUIBattleModule>(Inactive::Include)) {
+            const AUIBattleModule& concrete = *module;
+            const std::type_index type(typeid(concrete));
+            if (battleUiModules.contains(type)) {
+                throw InvalidOperationException("Two battle HUD modules of one class: " + module->Id());
+            }
+            battleUiModules.Add(type, module);
+        }
+    }
 }
 
 }  // namespace Tarnwick

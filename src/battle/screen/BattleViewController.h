@@ -163,6 +163,8 @@ private:
     static Task<> LeaveCurrentState() { return CompletedTask(); }
     Task<> EnterState(State state, StateData data);
     Task<> EnterWave(StateData data);
+    /// Two modules of one class are an error.
+    void BuildModuleMap();
     Task<> RunFireDamagePopup(int32_t damage, Vector3 position, int32_t side);
     Task<> RunGameOver(Ref<GameOverEvent> outcome);
     Task<> RunFinalizeAndSwitchToMinigame(Ref<GameOverEvent> outcome);

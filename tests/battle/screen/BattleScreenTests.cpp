@@ -2,6 +2,7 @@
 
 #include "battle/factories/IEntityFactory.h"
 #include "battle/hud/Module.h"
+#include "battle/hud/WaveOverrideModules.h"
 #include "battle/model/Components.h"
 #include "battle/model/StatsCache.h"
 #include "battle/screen/BattleState.h"
@@ -282,6 +283,14 @@ TEST_F(BattleScreenTest, AnEmptyOfferOpensAndPausesNothing) {
     EXPECT_EQ(controller.BattleSession->State(), BattleSessionState::Running);
     EXPECT_FALSE(ChestProbeController::opened);
     EXPECT_FALSE(controller.HeldXp()) << "The bar keeps what it shows.";
+}
+
+TEST_F(BattleScreenTest, TheHudModulesAreFoundByTheirClassAndStartHidden) {
+    auto& controller = EnterBattle();
+    const auto module = controller.GetModule<KillThemAllOverrideUIModule>();
+    ASSERT_TRUE(module);
+    EXPECT_FALSE(module->GetSceneObject()->IsActiveSelf());
+    EXPECT_FALSE(controller.GetModule<GoldRushOverrideUIModule>()) << "The view has none.";
 }
 
 TEST_F(BattleScreenTest, FivePressesOfPauseFreeABattleStuckInAPause) {
