@@ -44,6 +44,7 @@
 #include "screens/level_up_window/LevelUpWindow.h"
 #include "screens/main/MainState.h"
 #include "screens/settings/SettingsWindow.h"
+#include "screens/stage_selection/StageSelectionState.h"
 #include "services/audio/Module.h"
 #include "services/framerate/Module.h"
 #include "services/geometry/Module.h"
@@ -133,6 +134,7 @@ void RegisterBattle() {
 
 void RegisterScreens() {
     RegisterMainScreen();
+    RegisterStageSelection();
 }
 
 /// Start-up needs a table for every kind of definition, be it empty.

@@ -65,7 +65,10 @@ Task<> TransitionLayer::FadeIn(std::optional<std::string> tip, std::optional<std
     active = true;
     co_await WhileFading();
     isFading = true;
-    if (const auto& group = layer->CanvasGroup()) co_await Tweens::Fade(group, 1.0f, PlainFadeSeconds).ToTask();
+    if (const auto& group = layer->CanvasGroup()) {
+        group->BlocksRaycasts = true;
+        co_await Tweens::Fade(group, 1.0f, PlainFadeSeconds).ToTask();
+    }
     isFading = false;
     co_await ShowTip(std::move(tip), std::move(imageKey));
 }
@@ -77,13 +80,18 @@ Task<> TransitionLayer::FadeOut() {
     isFading = true;
     const auto& group = layer->CanvasGroup();
     if (group && group->GetAlpha() > 0) co_await Tweens::Fade(group, 0.0f, PlainFadeSeconds).ToTask();
+    // An invisible cover must not swallow the taps meant for the screen under it.
+    if (group) group->BlocksRaycasts = false;
     isFading = false;
 }
 
 Task<> TransitionLayer::BatFadeIn(std::optional<std::string> tip, std::optional<std::string> imageKey) {
     if (batsOn) co_return;
     co_await WhileFading();
-    if (const auto& group = layer->CanvasGroup()) group->SetAlpha(1);
+    if (const auto& group = layer->CanvasGroup()) {
+        group->SetAlpha(1);
+        group->BlocksRaycasts = true;
+    }
     if (const auto& animator = layer->Animator()) animator->SetEnabled(true);
     isFading = true;
     active = true;
@@ -106,7 +114,10 @@ Task<> TransitionLayer::BatFadeOut() {
 }
 
 void TransitionLayer::CleanupFade() {
-    if (const auto& group = layer->CanvasGroup()) group->SetAlpha(0);
+    if (const auto& group = layer->CanvasGroup()) {
+        group->SetAlpha(0);
+        group->BlocksRaycasts = false;
+    }
     if (const auto& animator = layer->Animator()) {
         animator->SetEnabled(false);
         animator->Play(NameHash(TransitionOn), 0);
