@@ -2,9 +2,11 @@
 
 #include "app/Modules.h"
 #include "framework/core/CommonLocator.h"
+#include "game/launch/EndGameParameters.h"
 #include "game_logic/definitions/shared/StageDefinitions.h"
 #include "game_logic/player_profile/client/PlayerProfileApi.h"
 #include "game_logic/stage/client/StageApi.h"
+#include "game_logic/stage/shared/StageRecords.h"
 #include "platform/assets/Assets.h"
 #include "screens/main/ChapterHeader.h"
 #include "screens/main/ChapterProgressVisualization.h"
@@ -40,20 +42,38 @@ protected:
         return SceneNode::FindAnywhere<ChapterHeaderProgressVisualization>();
     }
 
+    /// A new player starts in the tutorial battle; the test wins it as the victory window would, and goes home.
     void StartToHome() {
         Assets::LoadScene("Boot", Assets::SceneLoad::Replace);
+        ASSERT_TRUE(StepUntil([] { return Shows("BattleState"); }, 10));
+        const auto stages = CommonLocator::Get<IStageApi>();
+        const auto result = Make<StageResult>();
+        result->StageDefinitionId = stages->ActiveStage()->Stage.DefinitionId;
+        result->Victory = true;
+        result->TimeReachedSec = 60;
+        const auto finished = Await(stages->FinishStage(result));
+        ASSERT_FALSE(finished->HasError()) << finished->Error;
+        Await(CommonLocator::Get<IPlayerProfileManager>()->UnlockStages(ProgressMode::Base));
+        const auto outcome = Make<EndGameParameters>(0, 0, 1, 1, true, true);
+        CommonLocator::Get<IViewVortexManager>()->ShowDisplayable("MainState", Boxed(Ref<Quorvel::Object>(outcome)));
         ASSERT_TRUE(StepUntil([] { return Shows("MainState"); }, 10));
+        // The tutorial's experience brings the second level, which the home screen celebrates first.
+        ASSERT_TRUE(StepUntil([] { return Shows("LevelUpWindow"); }, 5));
+        StepSeconds(1);
+        Screenshot("home_level_up");
+        Tap("LevelUpWindow");
+        ASSERT_TRUE(StepUntil([] { return Shows("MainState"); }, 5));
         StepSeconds(1);
     }
 };
 
-TEST_F(HomeScreen, ANewPlayerLandsOnTheFirstStageOfTheFirstChapter) {
+TEST_F(HomeScreen, AfterTheTutorialThePlayerLandsOnTheNextStage) {
     StartToHome();
     const auto chapter = Chapter();
     ASSERT_TRUE(chapter);
     EXPECT_EQ(chapter->Mode(), ProgressMode::Base);
     EXPECT_EQ(chapter->SelectedChapterIndex(), 0);
-    EXPECT_EQ(chapter->SelectedStageIndex(), 0);
+    EXPECT_EQ(chapter->SelectedStageIndex(), 1);
     EXPECT_EQ(chapter->ChapterHeader->ShownTickets(),
               static_cast<int32_t>(chapter->SelectedChapter()->StageDefinitions.size()));
     EXPECT_TRUE(IsShowing("Battle"));
@@ -74,12 +94,12 @@ TEST_F(HomeScreen, TheChapterListOpensAndACardReturnsOnItsChapter) {
 
 TEST_F(HomeScreen, TheBattleButtonStartsTheSelectedStage) {
     StartToHome();
-    const int64_t firstStage = Chapter()->SelectedChapter()->StageDefinitions.front().DefinitionId;
+    const int64_t nextStage = Chapter()->SelectedChapter()->StageDefinitions[1].DefinitionId;
     Tap("Battle");
     ASSERT_TRUE(StepUntil([] { return Shows("BattleState"); }, 10));
     const auto active = CommonLocator::Get<IStageApi>()->ActiveStage();
     ASSERT_TRUE(active);
-    EXPECT_EQ(active->Stage.DefinitionId, firstStage);
+    EXPECT_EQ(active->Stage.DefinitionId, nextStage);
 }
 
 }  // namespace
