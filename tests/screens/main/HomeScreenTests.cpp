@@ -46,6 +46,7 @@ protected:
     void StartToHome() {
         Assets::LoadScene("Boot", Assets::SceneLoad::Replace);
         ASSERT_TRUE(StepUntil([] { return Shows("BattleState"); }, 10));
+        StepSeconds(3);
         const auto stages = CommonLocator::Get<IStageApi>();
         const auto result = Make<StageResult>();
         result->StageDefinitionId = stages->ActiveStage()->Stage.DefinitionId;
