@@ -11,6 +11,7 @@
 #include "platform/tween/Module.h"
 #include "services/audio/Module.h"
 #include "services/framerate/Module.h"
+#include "services/performance/Module.h"
 #include "services/texts/Module.h"
 #include "services/texts/RightToLeft.h"
 #include "services/toasts/Module.h"
@@ -29,9 +30,9 @@ const std::string& TableName() {
 }  // namespace
 
 AppServices::AppServices() : Languages(Make<VersionContent>(1)) {
-    for (const auto registerModule :
-         {RegisterToolkit, RegisterAnimation, RegisterTweens, RegisterAudio, RegisterAssetManagers, RegisterTexts,
-          RegisterAudioServices, RegisterFramerate, RegisterToasts, RegisterUpdates, RegisterVibration})
+    for (const auto registerModule : {RegisterToolkit, RegisterAnimation, RegisterTweens, RegisterAudio,
+                                      RegisterAssetManagers, RegisterTexts, RegisterAudioServices, RegisterFramerate,
+                                      RegisterToasts, RegisterUpdates, RegisterVibration, RegisterPerformanceTracking})
         registerModule();
 
     const auto table = Make<LanguageTable>();
