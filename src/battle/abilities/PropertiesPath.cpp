@@ -79,8 +79,10 @@ RecordView::RecordView(const Ref<Object>& object) : Owner(object) {
 }
 
 const FieldInfo* RecordView::FindProperty(std::string_view name) const {
-    for (const FieldInfo& field : Type->Fields()) {
-        if (Text::EqualsIgnoreCase(field.Name, name)) return &field;
+    // A class that gives a base's field a setter lists it again, after the base's fields.
+    const auto fields = Type->Fields();
+    for (auto field = fields.rbegin(); field != fields.rend(); ++field) {
+        if (Text::EqualsIgnoreCase(field->Name, name)) return &*field;
     }
     return nullptr;
 }

@@ -1,5 +1,7 @@
 #include "battle/session/BattleSession.h"
 
+#include "battle/abilities/AbilityApplicator.h"
+#include "battle/abilities/ProgressionSystem.h"
 #include "battle/behaviours/Module.h"
 #include "battle/behaviours/generators/ExplosionGenerators.h"
 #include "battle/combat/DropResolver.h"
@@ -132,6 +134,7 @@ void BattleSession::RegisterServices() {
     configurator.CreateAndRegister<IEntityFactory, EntityFactory>();
     configurator.CreateAndRegister<IDropResolver, DropResolver>();
     configurator.CreateAndRegister<ITriggerActionFactory, TriggerActionFactory>();
+    configurator.CreateAndRegister<IAbilityApplicator, AbilityApplicator>();
 }
 
 void BattleSession::RegisterSharedSystemServices() {
@@ -282,6 +285,10 @@ void BattleSession::CreateSystems() {
     // The pause before a between-wave window speeds its collection up.
     systems.AddSystem(configurator.CreateAndRegister<DropSyphoningSystem>());
     systems.CreateSystem<DropRecoverySystem>();
+    const auto progression = configurator.CreateAndRegister<IAbilitySelector, ProgressionSystem>();
+    configurator.Register<IPreBattleBoostSelector>(progression);
+    configurator.Register<IAbilityPoolsProvider>(progression);
+    systems.AddSystem(progression);
     systems.CreateSystem<DisabledCooldownSystem>();
     systems.CreateSystem<ObjectiveSystem>();
     systems.CreateSystem<LootsplosionSystem>();

@@ -14,6 +14,9 @@ class RecordingHud final : public IUIBattle {
 public:
     /// One line a call, such as "AdvanceHexTimer 0 0.5".
     std::vector<std::string> Calls;
+    // What the last choice window was to show.
+    std::vector<AbilityOffer> LastOffers;
+    std::vector<ClassicAbilityOffer> LastClassicOffers;
 
     void InitHUD(const IBattleConfiguration&) override {}
     Ref<Transform> FieldCanvasParent() const override { return nullptr; }
@@ -42,19 +45,28 @@ public:
     void AdvanceHexTimer(int64_t hexId, float duration) override { Record("AdvanceHexTimer {} {}", hexId, duration); }
     void EvolveHex(const std::string&, int64_t) override {}
 
-    Task<> TriggerLevelUp(ProgressionStateComponent, std::vector<ClassicAbilityOffer>, Ref<IAbilitySelector>,
-                          int32_t) override {
+    Task<> TriggerLevelUp(ProgressionStateComponent, std::vector<ClassicAbilityOffer> offers, Ref<IAbilitySelector>,
+                          int32_t levelUps) override {
+        Record("ClassicLevelUp {} {}", offers.size(), levelUps);
+        LastClassicOffers = std::move(offers);
         return CompletedTask();
     }
-    Task<> TriggerLevelUp(ProgressionStateComponent, std::vector<AbilityOffer>, Ref<IAbilitySelector>, int32_t,
-                          bool) override {
+    Task<> TriggerLevelUp(ProgressionStateComponent, std::vector<AbilityOffer> offers, Ref<IAbilitySelector>,
+                          int32_t levelUps, bool reroll) override {
+        Record("LevelUp {} {} {}", offers.size(), levelUps, reroll);
+        LastOffers = std::move(offers);
         return CompletedTask();
     }
-    Task<> TriggerChestLevelUp(ProgressionStateComponent, std::vector<ClassicAbilityOffer>,
+    Task<> TriggerChestLevelUp(ProgressionStateComponent, std::vector<ClassicAbilityOffer> offers,
                                Ref<IAbilitySelector>) override {
+        Record("ClassicChestLevelUp {}", offers.size());
+        LastClassicOffers = std::move(offers);
         return CompletedTask();
     }
-    Task<> TriggerChestLevelUp(ProgressionStateComponent, std::vector<AbilityOffer>, Ref<IAbilitySelector>) override {
+    Task<> TriggerChestLevelUp(ProgressionStateComponent, std::vector<AbilityOffer> offers,
+                               Ref<IAbilitySelector>) override {
+        Record("ChestLevelUp {}", offers.size());
+        LastOffers = std::move(offers);
         return CompletedTask();
     }
     Task<> TriggerPreBattleBoost(Ref<PreBattleBoostDefinition>, Ref<IPreBattleBoostSelector>,
