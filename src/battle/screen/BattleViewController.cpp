@@ -299,6 +299,7 @@ Ref<PauseWindowParameters> BattleViewController::PrepareParameters() const {
         if (const auto self = weak.Lock()) self->PauseGame(false);
     };
     if (BattleSession) {
+        parameters->PlayerStats = BattleSession->GetPlayerStats();
         parameters->DamageDoneBySourceType = BattleSession->GetDamageDone();
         parameters->DamageReceived = BattleSession->GetDamageReceived();
         parameters->BattleTotalTime = BattleSession->GetBattleTotalTime();
@@ -358,6 +359,7 @@ Task<> BattleViewController::EnterState(State state, StateData data) {
                 Read<OrderedMap<int64_t, std::vector<int32_t>>>(data, "advancedUnlockedAbilities");
             event.minigame = minigame;
             event.PreBattleBoostAbility = Read<int64_t>(data, "preBattleBoostAbility");
+            event.PlayerStats = BattleSession->GetPlayerStats();
             event.DamageDone = BattleSession->GetDamageDone();
             event.DamageReceived = BattleSession->GetDamageReceived();
             inBattleEventHandler->WavePaused(std::move(event));
