@@ -17,6 +17,7 @@
 #include "game/requirements/RequirementCheckerClient.h"
 #include "game_logic/buildings/client/BuildingApi.h"
 #include "game_logic/currency/client/CurrencyApi.h"
+#include "game_logic/energy/client/EnergyManagementApi.h"
 #include "game_logic/onboarding/client/PlayerOnboardingApi.h"
 #include "game_logic/player_profile/client/PlayerProfileApi.h"
 #include "game_logic/player_profile/client/TmpUserProfile.h"
@@ -277,6 +278,7 @@ Task<> Root::RegisterApis() {
     RegisterApi<IBuildingApi>(MakeBuildingApi());
     RegisterApi<IStageApi>(MakeStageApi());
     RegisterApi<IBuildingApi>(MakeBuildingApi());
+    RegisterApi<IEnergyManagementApi>(MakeEnergyManagementApi());
 }
 
 void Root::RegisterVersionContent() {

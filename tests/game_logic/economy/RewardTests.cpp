@@ -27,6 +27,10 @@ struct Inventories final : IGearCreator, IRuneCreator, ISkinHandler, IEnergyMana
     void AddEnergyInternal(const ActionContext&, int32_t amount, const TransactionCauseAnalyticData&) override {
         Energy += amount;
     }
+    bool RemoveEnergyInternal(const ActionContext&, int32_t amount, const TransactionCauseAnalyticData&) override {
+        Energy -= amount;
+        return true;
+    }
 
     std::vector<RuneReward> Runes;
     std::vector<int64_t> Skins;

@@ -12,9 +12,12 @@ using IPlayerEnergyDataRepository = PlayerTable<EnergyPlayerData>;
 
 class IEnergyManagementService : public virtual Object {
 public:
-    /// Books it in the energy currency and tells the client.
+    /// Books it in the energy currency, with no cap, and tells the client.
     virtual void AddEnergyInternal(const ActionContext& context, int32_t amount,
                                    const TransactionCauseAnalyticData& cause) = 0;
+    /// Spends it, or nothing when the wallet holds less, saves, and tells the client either way.
+    virtual bool RemoveEnergyInternal(const ActionContext& context, int32_t amount,
+                                      const TransactionCauseAnalyticData& cause) = 0;
 };
 
 }  // namespace Tarnwick
