@@ -20,6 +20,7 @@
 #include "game_logic/buildings/client/BuildingApi.h"
 #include "game_logic/currency/client/CurrencyApi.h"
 #include "game_logic/definitions/shared/StageDefinitions.h"
+#include "game_logic/energy/client/EnergyManagementApi.h"
 #include "game_logic/onboarding/client/PlayerOnboardingApi.h"
 #include "game_logic/player_profile/client/PlayerProfileApi.h"
 #include "game_logic/player_profile/client/TmpUserProfile.h"
@@ -103,6 +104,7 @@ std::vector<LoadingState::LoadFunction> LoadingState::LoadFuncs() const {
     return {
         Preload<ICurrencyApi>([](ICurrencyApi& api) { return api.Load(); }),
         Preload<IStatisticsApi>([](IStatisticsApi& api) { return api.GetStatistics(); }),
+        Preload<IEnergyManagementApi>([](IEnergyManagementApi& api) { return api.Load(); }),
         Preload<IStageApi>([](IStageApi& api) { return api.Load(); }),
         Preload<IPlayerProfileApi>([](IPlayerProfileApi& api) { return api.Load(); }),
         Preload<IPoolManager>([](IPoolManager& api) { return api.Preload(); }),
