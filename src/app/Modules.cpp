@@ -15,6 +15,7 @@
 #include "game/dialogs/AccountDialogs.h"
 #include "game/dialogs/GameDialogs.h"
 #include "game/formatting/Module.h"
+#include "game/notifications/Module.h"
 #include "game/unlocks/FeatureUnlockManager.h"
 #include "game/widgets/Module.h"
 #include "game_logic/currency/Module.h"
@@ -114,6 +115,7 @@ void RegisterGameLogic() {
 
 void RegisterGame() {
     RegisterGameAudio();
+    RegisterGameNotifications();
     RegisterFormatting();
     RegisterGameWidgets();
     RegisterGameDialogs();

@@ -16,6 +16,7 @@
 #include "game/account/LoginProcess.h"
 #include "game/dialogs/GameDialogs.h"
 #include "game/formatting/FormattingManager.h"
+#include "game/notifications/NotificationManager.h"
 #include "game/unlocks/FeatureUnlockManager.h"
 #include "game_logic/buildings/client/BuildingApi.h"
 #include "game_logic/currency/client/CurrencyApi.h"
@@ -115,6 +116,7 @@ std::vector<LoadingState::LoadFunction> LoadingState::LoadFuncs() const {
         Preload<IPlayerOnboardingApi>([](IPlayerOnboardingApi& api) { return api.Load(); }),
         Preload<IPityApi>([](IPityApi& api) { return api.Load(); }),
         Preload<IBuildingApi>([](IBuildingApi& api) { return api.Load(); }),
+        Preload<INotificationManager>([](INotificationManager& manager) { return manager.Load(); }),
     };
 }
 

@@ -1,0 +1,114 @@
+#include "game/notifications/NotificationManager.h"
+
+#include <algorithm>
+
+#include "data/version_contents/IVersionContent.h"
+#include "framework/core/CommonLocator.h"
+#include "game_logic/currency/client/CurrencyApi.h"
+#include "game_logic/currency/shared/Currency.h"
+#include "runtime/TypeBuilder.h"
+
+namespace Tarnwick {
+
+void NotificationManager::Describe(TypeBuilder<NotificationManager> type) {
+    type.Base<Behaviour>().Fields(FIELD(silverKeyId).With(SelectionTypeAttribute<CurrencyDefinition>()),
+                                  FIELD(goldKeyId).With(SelectionTypeAttribute<CurrencyDefinition>()),
+                                  FIELD(xHoursIdle), FIELD(notificationToCache));
+}
+
+Task<> NotificationManager::Initialize() {
+    CommonLocator::Register<INotificationManager>(this);
+    canBeCached.insert(notificationToCache.begin(), notificationToCache.end());
+    sessionStart = DateTime::Now();
+    return CompletedTask();
+}
+
+Task<> NotificationManager::Load() {
+    cache.clear();
+    timeCache.clear();
+    currencyApi = CommonLocator::TryGet<ICurrencyApi>();
+    versionContent = CommonLocator::TryGet<IVersionContent>();
+    return CompletedTask();
+}
+
+Task<bool> NotificationManager::IsActiveNotification(InternalNotificationType type) {
+    if (type == InternalNotificationType::AlwaysNotify) co_return true;
+    if (const bool* cached = cache.Find(type)) co_return *cached;
+    const Ref<NotificationManager> self(this);
+    co_return GetCached(co_await GetNotification({type}));
+}
+
+Task<bool> NotificationManager::IsActiveNotification(std::vector<InternalNotificationType> types) {
+    std::vector<InternalNotificationType> unknown = types;
+    for (const auto type : types) {
+        const bool* cached = cache.Find(type);
+        if (!cached) continue;
+        if (*cached) co_return true;
+        unknown.erase(std::find(unknown.begin(), unknown.end(), type));
+    }
+    if (unknown.empty()) co_return false;
+    const Ref<NotificationManager> self(this);
+    co_return GetCached(co_await GetNotification(std::move(unknown)));
+}
+
+// One check after the other, each awaited; a key listed twice is checked once. A check that throws ends the query,
+// and nothing of it is kept.
+Task<NotificationManager::Results> NotificationManager::GetNotification(std::vector<InternalNotificationType> types) {
+    const Ref<NotificationManager> self(this);
+    Results results;
+    for (const auto type : types) {
+        if (results.Find(type)) continue;
+        const bool answer = co_await Check(type);
+        results[type] = answer;
+    }
+    co_return results;
+}
+
+bool NotificationManager::GetCached(const Results& results) {
+    const DateTime now = DateTime::Now();
+    bool any = false;
+    for (const auto& [type, answer] : results) {
+        if (canBeCached.contains(type)) cache[type] = answer;
+        timeCache[type] = now;
+        any = any || answer;
+    }
+    return any;
+}
+
+DateTime NotificationManager::LastCheck(const std::vector<InternalNotificationType>& types) const {
+    const DateTime now = DateTime::Now();
+    DateTime latest = now;
+    for (const auto type : types) {
+        const DateTime* checked = timeCache.Find(type);
+        if (!checked) return DateTime::Now();
+        if (latest == now || latest < *checked) latest = *checked;
+    }
+    return latest;
+}
+
+// The features behind the other keys have no client in the game yet, so their badges stay dark; NeverNotify and the
+// numbers of no key are false too.
+Task<bool> NotificationManager::Check(InternalNotificationType type) {
+    switch (type) {
+        case InternalNotificationType::AlwaysNotify: co_return true;
+        case InternalNotificationType::OwnSilverKeys: co_return CheckSilverKeys();
+        case InternalNotificationType::OwnGoldKeys: co_return CheckGoldKeys();
+        default: co_return false;
+    }
+}
+
+bool NotificationManager::OwnsAny(const SelectionField& currency) const {
+    if (!currencyApi) return false;
+    const auto owned = currencyApi->GetCurrencyByDefinitionId(currency.DefinitionId);
+    return owned && owned->Amount > 0;
+}
+
+bool NotificationManager::CheckSilverKeys() const {
+    return OwnsAny(silverKeyId);
+}
+
+bool NotificationManager::CheckGoldKeys() const {
+    return OwnsAny(goldKeyId);
+}
+
+}  // namespace Tarnwick

@@ -1,0 +1,81 @@
+// Answers the badges' one question: is there something for the player to do behind these keys? Each key has one check
+// that reads the client caches of its feature. Answers of the keys that may be cached hold until the loading state
+// loads the manager again, or until a screen drops one key after an action that changes it.
+#pragma once
+
+#include <set>
+#include <vector>
+
+#include "data/version_contents/Selection.h"
+#include "framework/core/IManager.h"
+#include "game_logic/notifications/shared/NotificationMessages.h"
+#include "platform/math/Color.h"
+#include "platform/scene/Behaviour.h"
+#include "runtime/DateTime.h"
+#include "runtime/OrderedMap.h"
+
+namespace Quorvel {
+class IVersionContent;
+}
+
+namespace Tarnwick {
+
+using namespace Quorvel;
+
+class ICurrencyApi;
+
+namespace UIColorConstants {
+inline constexpr Color INSUFFICIENT_AMOUNT{1, 0, 0, 1};
+}
+
+class INotificationManager : public virtual Object {
+public:
+    virtual Task<bool> IsActiveNotification(InternalNotificationType type) = 0;
+    /// True when any key of the list is.
+    virtual Task<bool> IsActiveNotification(std::vector<InternalNotificationType> types) = 0;
+    /// Local time of the latest evaluation among the keys; now when the list is empty or a key was never evaluated.
+    virtual DateTime LastCheck(const std::vector<InternalNotificationType>& types) const = 0;
+    virtual DateTime SessionStart() const = 0;
+    virtual void ResetSpecificCache(InternalNotificationType type) = 0;
+    /// Forgets every answer and takes the feature services anew.
+    virtual Task<> Load() = 0;
+};
+
+class NotificationManager final : public Behaviour, public INotificationManager, public IManager {
+public:
+    static void Describe(TypeBuilder<NotificationManager> type);
+
+    Task<> Initialize() override;
+    Task<bool> IsActiveNotification(InternalNotificationType type) override;
+    Task<bool> IsActiveNotification(std::vector<InternalNotificationType> types) override;
+    DateTime LastCheck(const std::vector<InternalNotificationType>& types) const override;
+    DateTime SessionStart() const override { return sessionStart; }
+    void ResetSpecificCache(InternalNotificationType type) override { cache.Remove(type); }
+    Task<> Load() override;
+
+    bool CheckSilverKeys() const;
+    bool CheckGoldKeys() const;
+
+private:
+    using Results = OrderedMap<InternalNotificationType, bool>;
+
+    Task<Results> GetNotification(std::vector<InternalNotificationType> types);
+    Task<bool> Check(InternalNotificationType type);
+    bool GetCached(const Results& results);
+    bool OwnsAny(const SelectionField& currency) const;
+
+    // Set in the template.
+    SelectionField silverKeyId;
+    SelectionField goldKeyId;
+    int32_t xHoursIdle = 0;
+    std::vector<InternalNotificationType> notificationToCache;
+
+    std::set<InternalNotificationType> canBeCached;
+    OrderedMap<InternalNotificationType, bool> cache;
+    OrderedMap<InternalNotificationType, DateTime> timeCache;
+    Ref<ICurrencyApi> currencyApi;
+    Ref<IVersionContent> versionContent;
+    DateTime sessionStart;
+};
+
+}  // namespace Tarnwick

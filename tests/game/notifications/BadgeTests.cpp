@@ -1,0 +1,123 @@
+#include "framework/core/CommonLocator.h"
+#include "game/notifications/Module.h"
+#include "game/notifications/NotificationManager.h"
+#include "game/notifications/UIHighlightNotification.h"
+#include "game_logic/player_profile/client/TmpUserProfile.h"
+#include "runtime/Scheduler.h"
+#include "support/app_services/AppServices.h"
+#include "support/ui/UiTest.h"
+
+namespace Tarnwick {
+namespace {
+
+using Key = InternalNotificationType;
+
+class MemoryProfile final : public ITmpUserProfile {
+public:
+    Ref<TmpUserProfile> Profile() const override { return profile; }
+    void Save() override { ++saves; }
+
+    Ref<TmpUserProfile> profile = Make<TmpUserProfile>();
+    int saves = 0;
+};
+
+class Badges : public UiTest {
+protected:
+    Badges() {
+        RegisterGameNotifications();
+        CommonLocator::Register<ITmpUserProfile>(profile);
+        manager = Spawn(R"(
+Notifications:
+  NotificationManager: {notificationToCache: [NeverNotify, OwnGoldKeys]}
+)")
+                      ->GetComponent<NotificationManager>();
+        Await(manager->Initialize());
+        Await(manager->Load());
+    }
+
+    bool Active(std::vector<Key> keys) { return Await(manager->IsActiveNotification(std::move(keys))); }
+
+    /// A button with a badge that watches these keys, inside a container.
+    Ref<UIHighlightNotification> AddBadge(std::string id, std::string mode, std::string keys) {
+        const auto view = ShowYaml(R"(
+BadgeView:
+  RectTransform: {}
+  UINotificationsContainer: {}
+  /Button(Button):
+    key: UI/Buttons/Yes
+    /Badge:
+      RectTransform: {}
+      UIHighlightNotification: {id: ")" +
+                                   id + R"(", snoozeMode: )" + mode + R"(, hookButton: .., notification: Dot,
+                                notificationControls: )" +
+                                   keys + R"(}
+      /Dot(Badge): {}
+)");
+        Step();
+        return view->FindInChildren<UIHighlightNotification>(Inactive::Include);
+    }
+    bool DotShown() const { return Find("Dot")->GetSceneObject()->IsActiveInHierarchy(); }
+
+    AppServices services;
+    Ref<MemoryProfile> profile = Make<MemoryProfile>();
+    Ref<NotificationManager> manager;
+};
+
+TEST_F(Badges, ListsAnswerFromTheCacheFirstAndCheckTheRestOnce) {
+    EXPECT_TRUE(Active({Key::AlwaysNotify}));
+    EXPECT_FALSE(Active({}));
+    EXPECT_FALSE(Active({Key(7), Key::NeverNotify, Key::NeverNotify})) << "A number of no key answers false";
+    EXPECT_FALSE(Active({Key::OwnGoldKeys})) << "No currency client: nobody owns a key";
+
+    const DateTime before = DateTime::Now();
+    Clock::SetUtcNow(DateTime::UtcNow().AddHours(1));
+    EXPECT_EQ(manager->LastCheck({Key::NeverNotify}).Hour(), before.Hour()) << "The time of the evaluation";
+    EXPECT_GT(manager->LastCheck({Key::NeverNotify, Key::UpgradablePath}), before.AddMinutes(30))
+        << "A key never evaluated since Load gives now";
+    EXPECT_GT(manager->LastCheck({}), before.AddMinutes(30));
+
+    EXPECT_FALSE(Active({Key::NeverNotify, Key::OwnGoldKeys})) << "All cached false, nothing evaluated";
+    EXPECT_EQ(manager->LastCheck({Key::NeverNotify, Key::OwnGoldKeys}).Hour(), before.Hour());
+    manager->ResetSpecificCache(Key::OwnGoldKeys);
+    EXPECT_EQ(manager->LastCheck({Key::OwnGoldKeys}).Hour(), before.Hour()) << "Dropping a key keeps its time";
+    EXPECT_FALSE(Active({Key::OwnGoldKeys}));
+    EXPECT_EQ(manager->LastCheck({Key::OwnGoldKeys}).Hour(), DateTime::Now().Hour()) << "Evaluated again";
+
+    const auto session = manager->SessionStart();
+    Await(manager->Load());
+    EXPECT_EQ(manager->SessionStart(), session) << "A session starts once per run";
+}
+
+TEST_F(Badges, ShowTheirDotUntilThePlayerSnoozesThemForTheSession) {
+    AddBadge("home_inbox", "ForSession", "[AlwaysNotify]");
+    EXPECT_TRUE(DotShown());
+    Tap("Button");
+    Step();
+    EXPECT_FALSE(DotShown());
+    EXPECT_TRUE(profile->profile->NotificationData.Find("home_inbox")->Snoozed);
+    EXPECT_GE(profile->saves, 1);
+}
+
+TEST_F(Badges, WithoutAnIdNeverSnooze) {
+    AddBadge("", "Forever", "[AlwaysNotify]");
+    TakeErrors();
+    Tap("Button");
+    Step();
+    EXPECT_TRUE(DotShown()) << "A badge without an id keeps following its keys";
+    EXPECT_TRUE(profile->profile->NotificationData.empty());
+}
+
+TEST_F(Badges, ASnoozeForXHoursEndsWhenTheHoursHavePassed) {
+    const auto badge = AddBadge("xhours", "XHours", "[NeverNotify]");
+    Tap("Button");
+    EXPECT_TRUE(badge->IsSnoozed());
+    badge->AddNotificationType(Key::AlwaysNotify);
+    Await(badge->CheckHighlight());
+    EXPECT_FALSE(DotShown()) << "xHoursCheck 0: released only once time has moved on";
+    Clock::SetUtcNow(DateTime::UtcNow().AddMinutes(1));
+    Await(badge->CheckHighlight());
+    EXPECT_TRUE(DotShown());
+}
+
+}  // namespace
+}  // namespace Tarnwick
