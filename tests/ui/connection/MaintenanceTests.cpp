@@ -1,0 +1,89 @@
+#include <gmock/gmock.h>
+
+#include "support/app_services/AppServices.h"
+#include "support/ui/UiTest.h"
+#include "ui/connection/ConnectionDialogs.h"
+#include "ui/connection/MaintenanceHandlers.h"
+#include "ui/connection/Module.h"
+
+namespace Tarnwick {
+namespace {
+
+class Maintenance : public UiTest {
+protected:
+    Maintenance() {
+        RegisterConnectionErrors();
+        staged->notificationTimesInMinutes = {5, 15, 30};
+    }
+
+    static std::string Warning(double minutes, std::string_view text) {
+        return R"({"StartsIn":")" + TimeSpan::FromMinutes(minutes).ToString() + R"(","Message":")" + std::string(text) +
+               R"("})";
+    }
+    /// Hands the push over and lets a dialog that it opens come up.
+    void Push(ASubMessageHandler& handler, std::string text) {
+        const Task<> handled = handler.HandleMessage(std::move(text));
+        StepSeconds(0.5f);
+        if (handled.IsCompleted()) handled.Result();
+    }
+    void CloseDialog() {
+        CommonLocator::Get<IDialogManager>()->Hide();
+        StepSeconds(0.5f);
+    }
+
+    AppServices services;
+    const Ref<MaintenanceMessageHandler> starting = NewComponent<MaintenanceMessageHandler>();
+    const Ref<StagedMaintenanceMessageHandler> staged = NewComponent<StagedMaintenanceMessageHandler>();
+};
+
+TEST_F(Maintenance, TheBracketIsTheSmallestThatHoldsTheTimeLeft) {
+    const std::vector<std::pair<double, std::optional<int32_t>>> cases = {
+        {0, 5}, {5, 5}, {5.01, 15}, {15, 15}, {15.5, 30}, {30, 30}, {30.5, std::nullopt}, {-1, std::nullopt}};
+    for (const auto& [minutes, bracket] : cases) {
+        EXPECT_EQ(staged->GetNotificationBracket(TimeSpan::FromMinutes(minutes)), bracket) << minutes;
+    }
+}
+
+TEST_F(Maintenance, AWarningIsShownOncePerBracketAndAgainAfterLeavingThemAll) {
+    // Minutes left, and whether that warning opens the dialog.
+    const std::vector<std::pair<double, bool>> warnings = {{28, true}, {25, false}, {14, true}, {12, false},
+                                                           {4, true},  {40, false}, {28, true}};
+    for (const auto& [minutes, shown] : warnings) {
+        const std::string text = "Maintenance in " + std::to_string(static_cast<int>(minutes)) + " minutes.";
+        Push(*staged, Warning(minutes, text));
+        EXPECT_EQ(IsShowing(text), shown) << minutes;
+        if (shown) {
+            EXPECT_THAT(OverflowingTexts(), testing::IsEmpty());
+            CloseDialog();
+        }
+    }
+    EXPECT_EQ(staged->currentNotificationBracket, 30);
+}
+
+TEST_F(Maintenance, WarningsThatCannotBeShownAreOnlyLogged) {
+    Push(*staged, "null");
+    EXPECT_THAT(TakeErrors(), testing::Contains(testing::HasSubstr(
+                                  "Unable to deserialize message for serviceId 34 as MaintenanceLog:\nnull")));
+    EXPECT_THROW(Push(*staged, "{not json"), JsonException);
+    EXPECT_FALSE(Showing<MaintenanceWarningDialog>());
+
+    staged->notificationTimesInMinutes.clear();
+    Push(*staged, Warning(4, "Soon."));
+    EXPECT_FALSE(IsShowing("Soon."));
+    EXPECT_FALSE(staged->currentNotificationBracket);
+}
+
+TEST_F(Maintenance, EveryStartShowsTheMaintenanceDialogWithTheServersTextOrOurs) {
+    Push(*starting, "Back at midnight.");
+    EXPECT_TRUE(IsShowing("Back at midnight."));
+    Tap("Quit");
+    StepSeconds(0.5f);
+    EXPECT_FALSE(Showing<ConnectionErrorDialog>());
+    EXPECT_FALSE(FrameLoop::IsQuitRequested());
+
+    Push(*starting, "");
+    EXPECT_TRUE(IsShowing(MaintenanceMessageHandler::DefaultText));
+}
+
+}  // namespace
+}  // namespace Tarnwick
