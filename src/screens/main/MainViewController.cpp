@@ -159,23 +159,34 @@ Task<> MainViewController::OnTransitionOut(Ref<TransitionInfo> info) {
     if (HasView()) co_await View()->Hide();
 }
 
+ReturnPosition ReturnPosition::Choose(const BattleIndexParameters* parameters, std::optional<ProgressMode> mode,
+                                      ProgressMode current, const std::function<int32_t(ProgressMode)>& chapterUnlocked,
+                                      const std::function<int32_t(ProgressMode)>& stageUnlocked) {
+    ReturnPosition position;
+    position.Mode = parameters ? parameters->ProgressMode : mode ? *mode : current;
+    // Both counts are read for the mode shown, not for the one shown before: coming back from the hell list must land
+    // on a hell stage.
+    const int32_t unlocked = chapterUnlocked(position.Mode);
+    if (parameters && unlocked != parameters->BattleIndex + 1) {
+        position.Chapter = parameters->BattleIndex;
+        position.Stage = 0;
+        return position;
+    }
+    position.Chapter = unlocked - 1;
+    position.Stage = stageUnlocked(position.Mode) - 1;
+    return position;
+}
+
 Task<> MainViewController::AfterReturnProgressionSetup(Ref<BattleIndexParameters> parameters,
                                                        std::optional<ProgressMode> mode) {
     const Ref<MainViewController> self(this);
     const auto selection = View()->ProgressVisualization;
-    ProgressMode shown = selection->Mode();
-    if (mode) shown = *mode;
-    if (parameters) shown = parameters->ProgressMode;
-    // Unlocked chapter and stage are read for the mode shown, not the one the visualization showed before: coming
-    // back from the hell list must land on a hell stage.
-    const int32_t chapterUnlocked = playerProfileManager ? playerProfileManager->ChapterUnlocked(shown) : 1;
-    int32_t chapter = chapterUnlocked - 1;
-    int32_t stage = (playerProfileManager ? playerProfileManager->StageUnlocked(shown) : 1) - 1;
-    if (parameters && chapterUnlocked != parameters->BattleIndex + 1) {
-        chapter = parameters->BattleIndex;
-        stage = 0;
-    }
-    co_await selection->SetModeChapterAndStage(shown, chapter, stage);
+    const auto profile = playerProfileManager;
+    const auto position = ReturnPosition::Choose(
+        parameters.Get(), mode, selection->Mode(),
+        [profile](ProgressMode of) { return profile ? profile->ChapterUnlocked(of) : 1; },
+        [profile](ProgressMode of) { return profile ? profile->StageUnlocked(of) : 1; });
+    co_await selection->SetModeChapterAndStage(position.Mode, position.Chapter, position.Stage);
     co_await selection->EnableInteraction(true);
 }
 

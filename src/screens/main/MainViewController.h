@@ -21,6 +21,21 @@ class IStageSelection;
 class MainState;
 struct UnlockableDefinition;
 
+/// Where the chapter visualization lands when the player arrives on the home screen.
+struct ReturnPosition {
+    ProgressMode Mode{};
+    int32_t Chapter = 0;
+    int32_t Stage = 0;
+
+    bool operator==(const ReturnPosition&) const = default;
+
+    /// The mode shown is the one that the parameters name, else the one asked for, else the one shown now. A chapter
+    /// chosen in the list opens on its first stage; otherwise the latest unlocked stage of the mode shown.
+    static ReturnPosition Choose(const BattleIndexParameters* parameters, std::optional<ProgressMode> mode,
+                                 ProgressMode current, const std::function<int32_t(ProgressMode)>& chapterUnlocked,
+                                 const std::function<int32_t(ProgressMode)>& stageUnlocked);
+};
+
 class MainViewController final : public AWindowViewController<MainView> {
 public:
     static constexpr std::string_view ENERGY_EXPENDITURE_BATTLE = "battle";

@@ -5,6 +5,7 @@
 #include "game/launch/EndGameParameters.h"
 #include "game_logic/definitions/shared/StageDefinitions.h"
 #include "game_logic/player_profile/client/PlayerProfileApi.h"
+#include "game_logic/progression_unlock/client/ProgressionUnlockApi.h"
 #include "game_logic/stage/client/StageApi.h"
 #include "game_logic/stage/shared/StageRecords.h"
 #include "platform/assets/Assets.h"
@@ -17,6 +18,49 @@
 
 namespace Tarnwick {
 namespace {
+
+/// The game's own unlocks, except that the first look for new ones fails.
+class FailingOnceUnlocks final : public IProgressionUnlockApi {
+public:
+    explicit FailingOnceUnlocks(Ref<IProgressionUnlockApi> real) : real(std::move(real)) {}
+
+    Task<Ref<Result>> Load(std::vector<int64_t> owned) override { return real->Load(std::move(owned)); }
+    UnlockableState GetUnlockableState(const Ref<IUnlockable>& feature) const override {
+        return real->GetUnlockableState(feature);
+    }
+    Ref<UnlockableDefinition> GetUnlockableDefinition(const Ref<IUnlockable>& feature) const override {
+        return real->GetUnlockableDefinition(feature);
+    }
+    Task<std::vector<Ref<UnlockableDefinition>>> CheckAndUnlockFeatures() override {
+        if (std::exchange(failNext, false)) throw InvalidOperationException("The unlocks could not be read.");
+        return real->CheckAndUnlockFeatures();
+    }
+    Task<> CheckAndUnlockFeaturesCheat(std::optional<std::vector<RequestUnlockData>> list) override {
+        return real->CheckAndUnlockFeaturesCheat(std::move(list));
+    }
+    void SetUnlockableState(const Ref<UnlockableDefinition>& definition, UnlockableState state) override {
+        real->SetUnlockableState(definition, state);
+    }
+    void MarkAsSeen(const Ref<UnlockableDefinition>& definition) override { real->MarkAsSeen(definition); }
+    Task<Ref<Result>> MarkAsSeenCutscene(Ref<UnlockableDefinition> definition) override {
+        return real->MarkAsSeenCutscene(std::move(definition));
+    }
+    Task<Ref<Result>> MarkAsSeenCutscene(int64_t id) override { return real->MarkAsSeenCutscene(id); }
+    void Update() override { real->Update(); }
+    void OnQuit() override { real->OnQuit(); }
+    void OnPause(bool paused) override { real->OnPause(paused); }
+
+    bool failNext = true;
+
+private:
+    std::vector<Ref<IUnlockable>> FeaturesIn(const std::vector<UnlockableState>& states) const override {
+        std::vector<Ref<IUnlockable>> all;
+        for (const auto& feature : real->GetAllUnlockedFeatures<IUnlockable>(states)) all.push_back(feature);
+        return all;
+    }
+
+    Ref<IProgressionUnlockApi> real;
+};
 
 /// The whole game from its start, offline, on a stepped clock and with no window.
 class HomeScreen : public InterfaceTest {
@@ -38,12 +82,24 @@ protected:
         return navigation ? navigation->GetDisplayedName() : std::string();
     }
     static bool Shows(const std::string& name) { return Displayed() == name; }
+    static UnlockableState StateOf(Unlockable feature) {
+        const auto key = Make<UnlockableEnum>();
+        key->Unlockable = feature;
+        return CommonLocator::Get<IProgressionUnlockApi>()->GetUnlockableState(key);
+    }
+    /// Leaves the home screen for the chapter list and comes back, which runs the post-entry flow again.
+    void ReEnterHome() {
+        Tap("Chapters");
+        ASSERT_TRUE(StepUntil([] { return Shows("StageSelectionState"); }, 5));
+        Tap("Back");
+        ASSERT_TRUE(StepUntil([] { return Shows("MainState"); }, 5));
+    }
     static Ref<ChapterHeaderProgressVisualization> Chapter() {
         return SceneNode::FindAnywhere<ChapterHeaderProgressVisualization>();
     }
 
     /// A new player starts in the tutorial battle; the test wins it as the victory window would, and goes home.
-    void StartToHome() {
+    void StartToHome(const std::function<void()>& beforeHome = {}) {
         Assets::LoadScene("Boot", Assets::SceneLoad::Replace);
         ASSERT_TRUE(StepUntil([] { return Shows("BattleState"); }, 10));
         StepSeconds(3);
@@ -55,6 +111,7 @@ protected:
         const auto finished = Await(stages->FinishStage(result));
         ASSERT_FALSE(finished->HasError()) << finished->Error;
         Await(CommonLocator::Get<IPlayerProfileManager>()->UnlockStages(ProgressMode::Base));
+        if (beforeHome) beforeHome();
         const auto outcome = Make<EndGameParameters>(0, 0, 1, 1, true, true);
         CommonLocator::Get<IViewVortexManager>()->ShowDisplayable("MainState", Boxed(Ref<Quorvel::Object>(outcome)));
         ASSERT_TRUE(StepUntil([] { return Shows("MainState"); }, 10));
@@ -101,6 +158,41 @@ TEST_F(HomeScreen, TheBattleButtonStartsTheSelectedStage) {
     const auto active = CommonLocator::Get<IStageApi>()->ActiveStage();
     ASSERT_TRUE(active);
     EXPECT_EQ(active->Stage.DefinitionId, nextStage);
+}
+
+TEST_F(HomeScreen, FeaturesWithoutAScreenOrCutsceneHereAreMarkedSeenLevelAfterLevel) {
+    StartToHome();
+    EXPECT_EQ(StateOf(Unlockable::UpgradePath), UnlockableState::Seen) << "the second level's feature";
+    const auto profile = CommonLocator::Get<IPlayerProfileManager>();
+    // Three more levels, each announced on its own arrival: a feature left unseen would hold back all later ones.
+    const Unlockable opened[] = {Unlockable::Gear, Unlockable::Shop, Unlockable::Idle};
+    for (const Unlockable feature : opened) {
+        const LevelInfo level = profile->GetLevelInfo();
+        Await(profile->AddAndCacheXp(level.currentMaxXp - level.currentXp));
+        ReEnterHome();
+        ASSERT_TRUE(StepUntil([] { return Shows("LevelUpWindow"); }, 5));
+        StepSeconds(1);
+        Tap("LevelUpWindow");
+        ASSERT_TRUE(StepUntil([] { return Shows("MainState"); }, 5));
+        ASSERT_TRUE(StepUntil([&] { return StateOf(feature) == UnlockableState::Seen; }, 5)) << EnumName(feature);
+    }
+    EXPECT_EQ(profile->GetLevelInfo().currentLevel, 5);
+}
+
+TEST_F(HomeScreen, AFlowThatFailsMidwayLetsTheNextOneRun) {
+    Ref<FailingOnceUnlocks> unlocks;
+    StartToHome([&] {
+        unlocks = Make<FailingOnceUnlocks>(CommonLocator::Get<IProgressionUnlockApi>());
+        CommonLocator::Register<IProgressionUnlockApi>(Ref<IProgressionUnlockApi>(unlocks));
+    });
+    EXPECT_THAT(TakeErrors(), testing::Contains(testing::HasSubstr("The unlocks could not be read.")));
+    EXPECT_FALSE(unlocks->failNext);
+    // The flow of the arrival failed; the one that followed the level-up window did not wait for it for ever.
+    EXPECT_EQ(StateOf(Unlockable::UpgradePath), UnlockableState::Seen);
+    const auto view = SceneNode::FindAnywhere<MainView>();
+    EXPECT_FALSE(view->FtueCover->IsActiveSelf()) << "the cover is lifted";
+    Tap("Battle");
+    EXPECT_TRUE(StepUntil([] { return Shows("BattleState"); }, 10));
 }
 
 }  // namespace
