@@ -44,6 +44,7 @@
 #include "platform/tween/Module.h"
 #include "screens/level_up_window/LevelUpWindow.h"
 #include "screens/main/MainState.h"
+#include "screens/notifications/NotificationPermissionWindow.h"
 #include "screens/settings/SettingsWindow.h"
 #include "screens/stage_selection/StageSelectionState.h"
 #include "services/audio/Module.h"
@@ -123,6 +124,7 @@ void RegisterGame() {
     RegisterUnlocks();
     RegisterSettingsWindow();
     RegisterLevelUpWindow();
+    RegisterNotificationPermissionWindow();
     RegisterLoading();
     RegisterRoot();
 }
