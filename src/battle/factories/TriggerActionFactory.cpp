@@ -1,6 +1,7 @@
 #include "battle/factories/TriggerActionFactory.h"
 
 #include "battle/combat/DropResolver.h"
+#include "battle/director/SpawnPlacementGenerator.h"
 #include "battle/factories/EntityFactory.h"
 #include "battle/model/BattleConfiguration.h"
 #include "battle/model/BattleServices.h"
@@ -17,6 +18,7 @@
 #include "platform/scene/Random.h"
 #include "runtime/Numeric.h"
 #include "runtime/Waits.h"
+#include "services/geometry/SmoothWeightedOrderGenerator.h"
 
 namespace Tarnwick {
 
@@ -157,7 +159,38 @@ Vector3 TriggerActionFactory::GetEnemySpawnPosition(const IEnemyDefinition& enem
     return position;
 }
 
+void TriggerActionFactory::SpawnEnemiesInStyle(const TriggerSpawnEnemy& spawn, Placement spawnPlacement) {
+    auto& director = world.Resolve<IGameDirectorLookup>()->State();
+    const auto& enemyStats = world.Resolve<IStatsCache>()->Enemies;
+    const auto canMoveOffNavmesh = [&](const TriggeredEnemySpawn& entry) {
+        const auto stats = enemyStats.GetOr(entry.Enemy.DefinitionId);
+        return stats && stats->CanMoveOffNavmesh;
+    };
+    int32_t total = 0;
+    bool anyOffNavmesh = false;
+    for (const auto& entry : spawn.Enemies) {
+        total += entry.Count;
+        anyOffNavmesh = anyOffNavmesh || canMoveOffNavmesh(entry);
+    }
+    if (!spawnPlacementGenerator) spawnPlacementGenerator = world.Create<SpawnPlacementGenerator>();
+    const auto placements = spawnPlacementGenerator->GetSpawnPlacement(spawn.OptionalSpawnStyle, total, anyOffNavmesh,
+                                                                       spawnPlacement.position);
+    const auto& setup = EnemySetup();
+    SmoothWeightedOrderGenerator order;
+    for (const auto& entry : order.GetSequence(spawn.Enemies, &TriggeredEnemySpawn::Count)) {
+        const auto [skip, placement] = placements(canMoveOffNavmesh(entry));
+        if (skip) continue;
+        QueuedEnemySpawn queued;
+        queued.EnemyId = entry.Enemy.DefinitionId;
+        queued.AttackMul = setup.GlobalAttackScalingMultiplier;
+        queued.HealthMul = setup.GlobalHealthScalingMultiplier;
+        queued.OptionalPlacement = placement;
+        director.enemiesFromEliteSpawn.push_back(std::move(queued));
+    }
+}
+
 void TriggerActionFactory::SpawnEnemies(const TriggerSpawnEnemy& spawn, Placement spawnPlacement) {
+    if (spawn.OptionalSpawnStyle) return SpawnEnemiesInStyle(spawn, spawnPlacement);
     auto& director = world.Resolve<IGameDirectorLookup>()->State();
     const auto& setup = EnemySetup();
     auto& navMesh = *world.Resolve<INavMeshLocator>();

@@ -13,6 +13,7 @@
 
 namespace Tarnwick {
 
+class SpawnPlacementGenerator;
 struct TriggerAddReactionToEnemies;
 struct TriggerDrop;
 struct TriggerForgetReactionFromEnemies;
@@ -75,11 +76,14 @@ private:
     Task<> RunDelayed(ObjectiveTriggerAction action, int32_t delayMs, Entity objective, TriggerPlacements placements);
     Task<> Drop(Ref<TriggerDrop> drop, Entity objective, Placement dropPlacement);
     void SpawnEnemies(const TriggerSpawnEnemy& spawn, Placement spawnPlacement);
+    /// In the shape that the spawn style asks for, in a smooth mix of the kinds.
+    void SpawnEnemiesInStyle(const TriggerSpawnEnemy& spawn, Placement spawnPlacement);
     Task<> SpawnObjectives(Ref<TriggerSpawnObjective> spawn, Placement spawnPlacement, Placement rewardPlacement);
     void AddReactionToEnemies(const TriggerAddReactionToEnemies& trigger);
     void ForgetReactionFromEnemies(const TriggerForgetReactionFromEnemies& trigger);
 
     IConfigurator& world;
+    Ref<SpawnPlacementGenerator> spawnPlacementGenerator;  // Made on first use.
 };
 
 }  // namespace Tarnwick

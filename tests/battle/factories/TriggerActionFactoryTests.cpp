@@ -2,9 +2,13 @@
 
 #include "battle/factories/TriggerActionFactory.h"
 #include "battle/model/Components.h"
+#include "battle/model/StatsCache.h"
 #include "ecs/IConfigurator.h"
 #include "ecs/IEntityManager.h"
+#include "game_logic/definitions/shared/EnemyDefinitions.h"
 #include "game_logic/definitions/shared/ObjectiveDefinitions.h"
+#include "game_logic/definitions/shared/SpawnDefinitions.h"
+#include "game_logic/definitions/shared/WaveDefinitions.h"
 #include "support/battle/BattleFixture.h"
 
 namespace Tarnwick {
@@ -16,6 +20,7 @@ protected:
         CreateSession();
         player = registry->Resolve<IEntityManager>()->CreateEntity();
         player.Add(ProgressionStateComponent{});
+        player.Add(PlacementComponent{});
         registry->Resolve<IPlayerLookup>()->SetActivePlayer(player);
         objective = tables.Add<ObjectiveDefinition>(1, "Altar");
         objective->DelayAfterCompletion = 2;
@@ -54,6 +59,36 @@ TEST_F(TriggerActionTest, AWaitingActionEndsWithTheBattle) {
     registry = nullptr;
     StepSeconds(2);
     EXPECT_TRUE(TakeErrors().empty()) << "It must not reach the battle's services once they are gone.";
+}
+
+TEST_F(TriggerActionTest, SpawnsAreQueuedPlainOrInTheirStyle) {
+    tables.Add<EnemyArchetypeDefinition>(1, "ImpKind");
+    const auto imp = tables.Add<EnemyDefinition>(1, "Imp");
+    imp->Archetype = 1;
+    registry->Resolve<IStatsCache>()->InitEnemy(*imp);
+    configuration->Enemies = Make<StageEnemiesDefinition>();
+    configuration->Enemies->GlobalAttackScalingMultiplier = 2;
+    configuration->Enemies->GlobalHealthScalingMultiplier = 3;
+
+    const auto spawn = Make<TriggerSpawnEnemy>();
+    TriggeredEnemySpawn three;
+    three.Enemy = 1;
+    three.Count = 3;
+    TriggeredEnemySpawn none;
+    none.Enemy = 1;
+    spawn->Enemies = {three, none};
+    auto& factory = *registry->Resolve<ITriggerActionFactory>();
+    const auto& director = registry->Resolve<IGameDirectorLookup>()->State();
+    factory.CreateObjectiveTriggerAction(spawn)(player, {});
+    ASSERT_EQ(director.spawnerEnemiesToSpawn.size(), 3u);
+    EXPECT_EQ(director.spawnerEnemiesToSpawn.front().AttackMul, 1);
+    EXPECT_EQ(director.spawnerEnemiesToSpawn.front().HealthMul, 1);
+
+    spawn->OptionalSpawnStyle = Make<SpawnStyleStandard>();
+    factory.CreateObjectiveTriggerAction(spawn)(player, {});
+    ASSERT_EQ(director.enemiesFromEliteSpawn.size(), 3u);
+    EXPECT_EQ(director.enemiesFromEliteSpawn.front().AttackMul, 2);
+    EXPECT_EQ(director.enemiesFromEliteSpawn.front().HealthMul, 3);
 }
 
 TEST(ObjectiveTriggerConditionsTest, EachStateFiresOnItsOwnStep) {
