@@ -1,14 +1,18 @@
 #include "battle/screen/BattleState.h"
 
+#include <algorithm>
+
 #include "battle/model/stats/AbilityTree.h"
 #include "battle/screen/BattleStateAnalytics.h"
 #include "battle/screen/InBattleEventHandler.h"
 #include "battle/world/NavMeshHelper.h"
+#include "data/version_contents/IVersionContent.h"
 #include "framework/core/CommonLocator.h"
 #include "framework/logging/Log.h"
 #include "game/dialogs/ToastsConstants.h"
 #include "game_logic/player_profile/client/PlayerProfileApi.h"
 #include "game_logic/player_profile/client/TmpUserProfile.h"
+#include "game_logic/settings/shared/GameSettingsDefinition.h"
 #include "game_logic/stage/client/StageApi.h"
 #include "game_logic/stage/shared/StageMessages.h"
 #include "game_logic/stage/shared/StageRecords.h"
@@ -126,8 +130,29 @@ Task<> BattleState::RunGameOverSequence(Ref<BattleStateAnalytics> analytics, Ref
     const char* window = !event->Victory          ? "DefeatWindow"
                          : event->SafesToOpen < 1 ? "VictoryWindow"
                                                   : "VictoryHeistWindow";
-    if (navigation && navigation->IsRegistered(window))
+    if (!navigation) co_return;
+    if (navigation->IsRegistered(window)) {
         navigation->ShowDisplayable(window, Boxed(Ref<Object>(parameters)));
+        co_return;
+    }
+    // A build without its result windows goes home with the outcome, as their confirm button would.
+    navigation->ShowDisplayable("MainState", Boxed(Ref<Object>(MakeEndGameParameters(*event, finished->StageReward))));
+}
+
+Ref<EndGameParameters> BattleState::MakeEndGameParameters(const GameOverEvent& event, const Ref<IGameReward>& reward) {
+    int32_t gold = event.GoldCollected;
+    int32_t xp = 0;
+    const auto content = CommonLocator::TryGet<IVersionContent>();
+    const auto settings = content ? content->FirstOrDefault<GameSettingsDefinition>() : nullptr;
+    const int64_t goldId = settings ? settings->GoldCurrency.DefinitionId : 0;
+    if (reward) {
+        xp = static_cast<int32_t>(std::clamp<int64_t>(reward->Xp, 0, INT32_MAX));
+        for (const auto& currency : reward->Currencies) {
+            if (currency && goldId != 0 && currency->DefinitionId() == goldId) gold = currency->Amount;
+        }
+    }
+    return Make<EndGameParameters>(gold, xp, event.StageLevel, event.ChapterLevel, event.Victory,
+                                   event.Victory && event.FirstVictory);
 }
 
 void RegisterBattleScreen() {

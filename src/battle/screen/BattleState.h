@@ -5,6 +5,7 @@
 
 #include "battle/screen/BattleScreenEvents.h"
 #include "battle/screen/BattleViewController.h"
+#include "game/launch/EndGameParameters.h"
 #include "ui/navigation/Displayable.h"
 
 namespace Tarnwick {
@@ -32,6 +33,8 @@ public:
     /// The last part of every battle. Its callers do not wait for it.
     Task<> RunGameOverSequence(Ref<BattleStateAnalytics> analytics, Ref<GameOverEvent> event);
     static Ref<StageResult> MakeStageResult(const GameOverEvent& event, const BattleStateAnalytics& analytics);
+    /// The outcome that the home screen is given: the gold and experience granted, and which stage was played.
+    static Ref<EndGameParameters> MakeEndGameParameters(const GameOverEvent& event, const Ref<IGameReward>& reward);
 
     const Ref<BattleViewController>& Controller() const { return viewController; }
     const Ref<InBattleEventHandler>& EventHandler() const { return inBattleEventHandler; }

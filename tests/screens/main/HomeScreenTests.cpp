@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 
 #include "app/Modules.h"
+#include "battle/model/GameOverEvent.h"
+#include "battle/screen/BattleState.h"
 #include "framework/core/CommonLocator.h"
 #include "game/launch/EndGameParameters.h"
 #include "game_logic/definitions/shared/StageDefinitions.h"
@@ -98,22 +100,21 @@ protected:
         return SceneNode::FindAnywhere<ChapterHeaderProgressVisualization>();
     }
 
-    /// A new player starts in the tutorial battle; the test wins it as the victory window would, and goes home.
+    /// A new player starts in the tutorial battle; the test ends it in a victory, and the battle goes home.
     void StartToHome(const std::function<void()>& beforeHome = {}) {
         Assets::LoadScene("Boot", Assets::SceneLoad::Replace);
         ASSERT_TRUE(StepUntil([] { return Shows("BattleState"); }, 10));
         StepSeconds(3);
-        const auto stages = CommonLocator::Get<IStageApi>();
-        const auto result = Make<StageResult>();
-        result->StageDefinitionId = stages->ActiveStage()->Stage.DefinitionId;
-        result->Victory = true;
-        result->TimeReachedSec = 60;
-        const auto finished = Await(stages->FinishStage(result));
-        ASSERT_FALSE(finished->HasError()) << finished->Error;
-        Await(CommonLocator::Get<IPlayerProfileManager>()->UnlockStages(ProgressMode::Base));
+        const auto battle = Cast<BattleState>(CommonLocator::Get<IViewVortexManager>()->GetDisplayedDisplayable());
+        const auto outcome = Make<GameOverEvent>();
+        outcome->Victory = true;
+        outcome->FirstVictory = true;
+        outcome->Completion = 1;
+        outcome->ChapterLevel = 1;
+        outcome->StageLevel = 1;
+        outcome->StageDefinitionId = CommonLocator::Get<IStageApi>()->ActiveStage()->Stage.DefinitionId;
         if (beforeHome) beforeHome();
-        const auto outcome = Make<EndGameParameters>(0, 0, 1, 1, true, true);
-        CommonLocator::Get<IViewVortexManager>()->ShowDisplayable("MainState", Boxed(Ref<Quorvel::Object>(outcome)));
+        battle->GameOver(*outcome);
         ASSERT_TRUE(StepUntil([] { return Shows("MainState"); }, 10));
         // The tutorial's experience brings the second level, which the home screen celebrates first.
         ASSERT_TRUE(StepUntil([] { return Shows("LevelUpWindow"); }, 5));
