@@ -22,6 +22,7 @@
 #include "game_logic/definitions/Module.h"
 #include "game_logic/energy/Module.h"
 #include "game_logic/gear/Module.h"
+#include "game_logic/inbox/Module.h"
 #include "game_logic/onboarding/Module.h"
 #include "game_logic/player_profile/Module.h"
 #include "game_logic/progression_unlock/Module.h"
@@ -106,6 +107,7 @@ void RegisterGameLogic() {
     RegisterCurrencyTypes();
     RegisterGearTypes();
     RegisterEnergyTypes();
+    RegisterInboxTypes();
     RegisterUpgradeyardTypes();
     RegisterRewardsTypes();
     RegisterUserTypes();

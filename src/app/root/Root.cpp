@@ -18,6 +18,7 @@
 #include "game_logic/buildings/client/BuildingApi.h"
 #include "game_logic/currency/client/CurrencyApi.h"
 #include "game_logic/energy/client/EnergyManagementApi.h"
+#include "game_logic/inbox/client/InboxApi.h"
 #include "game_logic/onboarding/client/PlayerOnboardingApi.h"
 #include "game_logic/player_profile/client/PlayerProfileApi.h"
 #include "game_logic/player_profile/client/TmpUserProfile.h"
@@ -279,6 +280,7 @@ Task<> Root::RegisterApis() {
     RegisterApi<IStageApi>(MakeStageApi());
     RegisterApi<IBuildingApi>(MakeBuildingApi());
     RegisterApi<IEnergyManagementApi>(MakeEnergyManagementApi());
+    RegisterApi<IInboxApi>(MakeInboxApi());
 }
 
 void Root::RegisterVersionContent() {

@@ -3,6 +3,7 @@
 #include "game_logic/currency/Module.h"
 #include "game_logic/energy/Module.h"
 #include "game_logic/gear/Module.h"
+#include "game_logic/inbox/Module.h"
 #include "game_logic/localization/Module.h"
 #include "game_logic/notifications/Module.h"
 #include "game_logic/onboarding/Module.h"
@@ -26,6 +27,7 @@ void RegisterServerFeatures(ServerRegistry& server) {
     RegisterStoreServer(server);
     RegisterUserServer(server);
     RegisterEnergyServer(server);
+    RegisterInboxServer(server);
     RegisterGearServer(server);
     RegisterUpgradeyardServer(server);
     RegisterPlayerProfileServer(server);

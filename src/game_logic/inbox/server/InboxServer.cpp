@@ -1,0 +1,16 @@
+#include "game_logic/hosting/server/ServerRegistry.h"
+#include "game_logic/inbox/Module.h"
+#include "game_logic/inbox/server/InboxAdminService.h"
+#include "game_logic/inbox/server/InboxService.h"
+
+namespace Tarnwick {
+
+void RegisterInboxServer(ServerRegistry& server) {
+    server.AddTable<InboxData>("InboxDataTable");
+    server.AddTable<GlobalMessageData>("GlobalMessageDataTable");
+    server.Add<InboxFilterHandler, InboxFilterHandler>();
+    server.Add<InboxAdminService, IInboxAdminService>();
+    server.AddService<InboxService>();
+}
+
+}  // namespace Tarnwick
