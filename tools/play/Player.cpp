@@ -207,8 +207,11 @@ void Player::Tap(const std::string& nameOrText) {
 }
 
 void Player::Drag(const std::string& nameOrText, Vector2 pixels) {
-    const auto start = PointOn(nameOrText);
-    if (!start) throw PlayFailure(fmt::format("\"{}\" is missing or covered.", nameOrText));
+    // Some controls, like the joystick, read the fingers themselves: a drag may start on whatever shows them.
+    auto start = PointOn(nameOrText);
+    if (const auto matches = Matches(nameOrText); !start && !matches.empty())
+        start = matches[0]->GetScreenRect().Center();
+    if (!start) throw PlayFailure(fmt::format("\"{}\" is missing.", nameOrText));
     constexpr int Steps = 10;
     for (int step = 0; step <= Steps; ++step) {
         Input::FeedPointer(step == 0 ? PointerEvent::Kind::Down : PointerEvent::Kind::Move,
