@@ -13,6 +13,7 @@
 #include "battle/factories/GamePoolManager.h"
 #include "battle/factories/PreBattleAnalysis.h"
 #include "battle/factories/TriggerActionFactory.h"
+#include "battle/gear_bonuses/GearBonusLogicFactory.h"
 #include "battle/hud/IHealthBar.h"
 #include "battle/model/AnimationStates.h"
 #include "battle/model/BattleConfiguration.h"
@@ -109,6 +110,7 @@ Task<> BattleSession::Setup() {
     CreateSystems();
     Entity::customDescriptionGetter = &EntityTools::EntityCustomDescriptor;
     InitStatsCache(*gamePoolManager->PreloadAnalysis);
+    CreateGearBonusLogic();
     CreateClosingSystems();
     Log::Debug("Systems created");
 
@@ -297,6 +299,15 @@ void BattleSession::CreateSystems() {
     systems.CreateSystem<HUDTimerUpdateSystem>(HudTimerStep);
     systems.CreateSystem<HealthBarUpdatingSystem>(0, RUN_WHILE_PAUSED);
     systems.CreateSystem<TerminalDeathStatusSystem>();
+}
+
+void BattleSession::CreateGearBonusLogic() {
+    const auto factory = configurator.Create<GearBonusLogicFactory>();
+    factory->CreateCoreSetLogic(BonusesOfKind<IGearBonusBattleCore>(battleConfig.UnlockedGearBonuses));
+    for (const auto* bonuses : {&battleConfig.UnlockedGearBonuses, &battleConfig.UnlockedRuneBonuses,
+                                &battleConfig.UnlockedArtifactBonuses, &battleConfig.UnlockedBuildingBonuses}) {
+        factory->CreateBonusLogic(BonusesOfKind<IGearBonusBattle>(*bonuses));
+    }
 }
 
 void BattleSession::CreateClosingSystems() {

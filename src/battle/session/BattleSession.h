@@ -74,6 +74,8 @@ private:
     void RegisterSharedSystemServices();
     void CreateComponentLists();
     void CreateSystems();
+    /// Turns the unlocked gear, rune, artifact and building bonuses into logic.
+    void CreateGearBonusLogic();
     void CreateClosingSystems();
     void CreateBookkeepingEntities();
     void InitStatsCache(const PreBattleAnalysis& analysis);
