@@ -49,6 +49,7 @@
 #include "services/texts/LocalizationExtensions.h"
 #include "services/texts/TextsGetter.h"
 #include "ui/navigation/IViewVortexManager.h"
+#include "ui/navigation/ViewVortexManager.h"
 #include "ui/utilities/TransitionLayers.h"
 
 namespace Tarnwick {
@@ -410,7 +411,8 @@ Task<> LoadingState::OpenFirstScreen() {
             ShowDisplayable("BattleState", Boxed(Ref<Object>(launch)));
             LogStartUpTime();
             // The battle lifts the cover when its intro begins; should it not, the cover goes once the battle is shown.
-            if (cover) UncoverWhenShown(cover, "BattleState").Forget();
+            const auto navigation = As<ViewVortexManager>(CommonLocator::TryGet<IViewVortexManager>());
+            if (cover && navigation) UncoverWhenShown(navigation, cover, "BattleState").Forget();
             co_return;
         }
         Log::Error("Failed to start a tutorial battle.", "PostTransitionInFlow");
@@ -427,9 +429,9 @@ Task<> LoadingState::OpenFirstScreen() {
     LogStartUpTime();
 }
 
-Task<> LoadingState::UncoverWhenShown(Ref<ITransitionLayer> cover, std::string screen) {
-    const auto navigation = CommonLocator::TryGet<IViewVortexManager>();
-    if (!navigation) co_return;
+Task<> LoadingState::UncoverWhenShown(Ref<ViewVortexManager> navigation, Ref<ITransitionLayer> cover,
+                                      std::string screen) {
+    // It belongs to the navigation's scope, which ends it should the navigation go first.
     while (navigation->GetDisplayedName() != screen || navigation->State() == ViewVortexState::Transitioning) {
         co_await NextFrame();
     }

@@ -66,7 +66,7 @@ private:
     Task<> PostTransitionInFlow(CancellationToken token);
     Task<> OpenFirstScreen();
     static void LogStartUpTime();
-    static Task<> UncoverWhenShown(Ref<ITransitionLayer> cover, std::string screen);
+    static Task<> UncoverWhenShown(Ref<ViewVortexManager> navigation, Ref<ITransitionLayer> cover, std::string screen);
     void ShowGameBorkedDialog();
 
     Ref<IVersionContentApi> versionContentApi;

@@ -64,6 +64,16 @@ protected:
         return overlay && overlay->TotalTasks() > 0 && overlay->TargetPercentage() == 1;
     }
     static Ref<BaseErrorDialog> ErrorDialog() { return SceneNode::FindAnywhere<BaseErrorDialog>(); }
+
+    /// A battle frees itself when it is left, not when the world ends under it.
+    void LeaveTheBattle() {
+        const auto navigation = CommonLocator::Get<IViewVortexManager>();
+        if (navigation->GetDisplayedName() != "BattleState") return;
+        navigation->ShowDisplayable("MainState");
+        StepUntil([&] { return navigation->GetDisplayedName() == "MainState"; }, 5);
+        StepSeconds(0.5f);
+        TakeErrors();
+    }
 };
 
 TEST_F(Boot, AFirstStartRunsToTheEndOfLoadingWithoutANetwork) {
@@ -87,10 +97,10 @@ TEST_F(Boot, AFirstStartRunsToTheEndOfLoadingWithoutANetwork) {
     Log::Trace(Format("The first battle showed after {0:F0} ms of processor time", untilBattle * 1000));
     EXPECT_EQ(Preferences::GetInt(TarnApplication::UserKey, -1), 1);
     EXPECT_EQ(CommonLocator::Get<IGameContext>()->UserId(), 1);
-    StepSeconds(1.5f);
     const auto cover = Cast<TransitionLayer>(CommonLocator::Get<ITransitionLayer>());
-    EXPECT_FALSE(cover->AreBatsOn()) << "The cover is lifted once the battle shows";
+    EXPECT_TRUE(StepUntil([&] { return !cover->AreBatsOn(); }, 3)) << "The cover is lifted once the battle shows";
     for (const auto& error : TakeErrors()) EXPECT_THAT(error, testing::Not(HasSubstr("OnTransitionIn")));
+    LeaveTheBattle();
 }
 
 TEST_F(Boot, ASecondStartLogsTheSamePlayerInWithItsStoredAccount) {
