@@ -5,6 +5,11 @@
 #include "battle/hud/Module.h"
 #include "battle/screen/BattleState.h"
 #include "battle/visuals/Module.h"
+#include "battle/windows/Module.h"
+#include "battle/windows/pause/PauseWindow.h"
+#include "battle/windows/revive/ReviveWindow.h"
+#include "battle/windows/skill/SkillWindow.h"
+#include "battle/windows/victory_defeat/ResultWindows.h"
 #include "battle/world/NavMeshHelper.h"
 #include "communication/client/Module.h"
 #include "data/assets/Module.h"
@@ -136,6 +141,11 @@ void RegisterBattle() {
     RegisterBattleHud();
     RegisterTypes<NavMeshHelper>();
     RegisterBattleScreen();
+    RegisterBattleWindowParts();
+    RegisterSkillWindow();
+    RegisterPauseWindows();
+    RegisterReviveWindow();
+    RegisterResultWindows();
 }
 
 void RegisterScreens() {

@@ -9,6 +9,7 @@
 #include "battle/systems/CheatSystem.h"
 #include "battle/windows/BattleWindowParameters.h"
 #include "battle/windows/CheatSkillsWindowParameters.h"
+#include "battle/windows/SkillWindowInstance.h"
 #include "framework/core/CommonLocator.h"
 #include "framework/core/IRandom.h"
 #include "framework/core/RandomExtensions.h"
@@ -99,7 +100,17 @@ Task<> InBattleEventHandler::LevelUp(LevelUpInBattleEvent event) {
         const auto onboarding = CommonLocator::TryGet<IPlayerOnboardingApi>();
         if (onboarding && !onboarding->IsTutorialFinished("Joystick")) controller->EnableJoystick(false);
     }
-    // An open window shows the new choice in its place.
+    // The open window shows the new choice in its place, once it has finished opening or closing.
+    if (skillWindowOpen) {
+        co_await WaitUntil([] {
+            const auto open = ISkillWindowController::Instance.Lock();
+            return !open || (!open->IsOpening() && !open->IsClosing());
+        });
+        if (const auto open = ISkillWindowController::Instance.Lock()) {
+            co_await open->Refresh(parameters, false);
+            co_return;
+        }
+    }
     if (Open(SkillWindow, parameters)) {
         skillWindowOpen = true;
         co_return;
@@ -281,7 +292,7 @@ void InBattleEventHandler::PlayerDeath(PlayerDeathInBattleEvent event) {
     parameters->ReviveAction = event.ReviveAction;
     parameters->GiveUpAction = event.GiveUpAction;
     parameters->ProgressContext = event.ProgressContext;
-    parameters->Price = price.value_or(0);
+    parameters->ReviveCost = price.value_or(0);
     if (!price || !Open(ReviveWindow, parameters)) {
         if (event.GiveUpAction) event.GiveUpAction();
     }

@@ -85,7 +85,7 @@ struct ReviveWindowParameters : Object {
     std::function<void(bool withAd, int32_t gems)> ReviveAction;
     std::function<void()> GiveUpAction;
     StageProgressContext ProgressContext;
-    int32_t Price = 0;  // Gems.
+    int32_t ReviveCost = 0;  // Gems.
 };
 
 }  // namespace Tarnwick

@@ -1,12 +1,15 @@
 #include "game/widgets/Module.h"
 
+#include "game/widgets/RewardItemWidget.h"
 #include "game/widgets/TopBarController.h"
+#include "game/widgets/UIAdButton.h"
 #include "runtime/TypeInfo.h"
 
 namespace Tarnwick {
 
 void RegisterGameWidgets() {
     RegisterTypes<TopBarController>();
+    RegisterTypes<AdGameContext, AdFreeComponent, UIAdButton, RewardItemWidget>();
 }
 
 }  // namespace Tarnwick

@@ -1,3 +1,4 @@
+// The widgets that the battle and the meta screens share.
 #pragma once
 
 namespace Tarnwick {

@@ -3,6 +3,7 @@
 
 #include <functional>
 
+#include "game/widgets/MetaEvents.h"
 #include "ui/navigation/EventBuilder.h"
 
 namespace Tarnwick {
@@ -14,14 +15,5 @@ struct LogOutEvent : AbstractEvent {};
 struct ForgetAccountEvent : AbstractEvent {};
 struct DiscordEvent : AbstractEvent {};
 struct ShowPrivacySettingsEvent : AbstractEvent {};
-
-/// The transition data of an opening from the battle's pause: the window tells it of every new joystick mode.
-struct OpenSettingsEvent : AbstractEvent {
-    OpenSettingsEvent() = default;
-    explicit OpenSettingsEvent(std::function<void(int32_t)> parametersJoystickUpdate)
-        : ParametersJoystickUpdate(std::move(parametersJoystickUpdate)) {}
-
-    std::function<void(int32_t)> ParametersJoystickUpdate;
-};
 
 }  // namespace Tarnwick

@@ -1,0 +1,145 @@
+// The widgets that show abilities on the battle's windows: the skill card of the level-up and chest windows, the small
+// icon of an owned skill, the row of level stars, and the two settings that style cards by rarity and by kind. Each is
+// a scene component of its window's view.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "data/assets/Poolable.h"
+#include "game_logic/definitions/shared/AbilityDefinitions.h"
+#include "platform/toolkit/Layout.h"
+#include "ui/elements/UIAddressableImage.h"
+#include "ui/elements/UIButton.h"
+#include "ui/utilities/UIContentLoader.h"
+
+namespace Tarnwick {
+
+using namespace Quorvel;
+
+/// What one skill card shows; its texts are localized already.
+struct CardInfo {
+    std::string IconAssetName;
+    std::optional<std::string> Name;
+    int32_t Level = 0;  // 1 marks an ability that is new to the hero.
+    std::optional<std::string> Description;
+    std::string EvoAddressableName;  // Empty unless the card hints at an evolution.
+    std::string BackgroundAddressable;
+    std::string SmallIconAssetName;
+    bool UseRarity = false;
+    AbilityRarity Rarity = AbilityRarity::Common;
+    std::optional<std::string> StatsValue;  // An English number with its sign and unit, as "+10%".
+    std::optional<std::string> StatsText;
+    bool TurnOffStars = false;
+    Tarnwick::AbilityType AbilityType = AbilityType::Weapon;
+};
+
+struct SingleCardRaritySetting {
+    AbilityRarity Rarity{};
+    std::string BackgroundAddressable;
+    std::string RarityNameId;
+    Color TextColor = Color::White;
+    bool UIShine = false;
+    bool UISparkles = false;
+
+    static void Describe(TypeBuilder<SingleCardRaritySetting> type);
+};
+
+/// The look of a card by rarity.
+struct CardRaritySettings : Behaviour {
+    std::vector<SingleCardRaritySetting> Settings;
+
+    const SingleCardRaritySetting* Find(AbilityRarity rarity) const;
+    static void Describe(TypeBuilder<CardRaritySettings> type);
+};
+
+struct SingleTagDefinition {
+    Tarnwick::AbilityType Type{};
+    std::string BackgroundAddressable;
+    std::string TypeName;  // A text id.
+
+    static void Describe(TypeBuilder<SingleTagDefinition> type);
+};
+
+/// The tag of a card or skill widget by ability kind.
+struct AbilityTagSettings : Behaviour {
+    std::vector<SingleTagDefinition> AbilityTagTypes;
+
+    const SingleTagDefinition* Find(Tarnwick::AbilityType type) const;
+    static void Describe(TypeBuilder<AbilityTagSettings> type);
+};
+
+/// A row of as many stars as a level, squeezed to stay within its width.
+class DynamicStarsWidget : public Behaviour {
+public:
+    static void Describe(TypeBuilder<DynamicStarsWidget> type);
+
+    Task<> ShowStars(int32_t amount);
+    /// The gap between stars that keeps `amount` of them within `layoutSize`; negative when they must overlap.
+    static float Spacing(float layoutSize, float starSize, int32_t amount);
+
+    Ref<Poolable> Star;
+    Ref<LinearLayout> layoutGroup;
+    float starSize = 48;
+    float layoutSize = 240;
+
+private:
+    std::optional<UIContentLoader<Poolable>> starLoader;
+};
+
+/// The icon of an owned skill, with the small icon of its evolution partner.
+class SkillMiniIconWrapper : public Behaviour {
+public:
+    static void Describe(TypeBuilder<SkillMiniIconWrapper> type);
+
+    Task<> Setup(std::string key, std::string subKey = {});
+    void Show(bool active);
+
+    Ref<UIAddressableImage> icon;
+    Ref<UIAddressableImage> subIcon;
+    bool subIconActive = false;
+};
+
+/// One card of a skill choice.
+class SkillCardController : public Behaviour {
+public:
+    static void Describe(TypeBuilder<SkillCardController> type);
+
+    /// Ends once the stars show and every image has loaded.
+    Task<> SetupCard(CardInfo info);
+
+    std::string CardName() const { return nameText ? nameText->GetText() : std::string(); }
+    std::string CardDescription() const { return description ? description->GetText() : std::string(); }
+    const Ref<UIButton>& Button() const { return button; }
+    /// The object that appears and disappears; the card's own when the template names none.
+    Ref<SceneObject> Root() const { return root ? root : GetSceneObject(); }
+    /// Set while a window animates the card; a tap on it is ignored then.
+    bool IsWidgetAnimationPlaying = false;
+
+private:
+    Ref<SceneObject> root;
+    Ref<UIAddressableImage> icon;
+    Ref<UIAddressableImage> background;
+    Ref<UIAddressableImage> evolutionImage;
+    Ref<UIAddressableImage> smallIconImage;
+    Ref<UIAddressableImage> skillTag;
+    Ref<Label> nameText;
+    Ref<Label> description;
+    Ref<Label> rarityText;
+    Ref<Label> statsValue;
+    Ref<Label> statsText;
+    Ref<Label> abilityTypeText;
+    Ref<UIButton> button;
+    Ref<DynamicStarsWidget> starWrapper;
+    Ref<SceneObject> newLabel;
+    Ref<SceneObject> evolutionHint;
+    Ref<SceneObject> smallIcon;
+    Ref<SceneObject> passiveTag;
+    Ref<SceneObject> sparkles;
+    Ref<ShineEffect> shine;
+    Ref<CardRaritySettings> raritySettings;
+    Ref<AbilityTagSettings> abilityTagSettings;
+};
+
+}  // namespace Tarnwick

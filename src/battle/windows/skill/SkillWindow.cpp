@@ -1,0 +1,480 @@
+#include "battle/windows/skill/SkillWindow.h"
+
+#include "battle/model/stats/AbilityTree.h"
+#include "battle/screen/InBattleEvents.h"
+#include "framework/core/CommonLocator.h"
+#include "framework/logging/Log.h"
+#include "runtime/Format.h"
+#include "runtime/Waits.h"
+#include "services/texts/LocalizationComponentsExtensions.h"
+#include "services/texts/LocalizationExtensions.h"
+#include "ui/extension/playables/APlayable.h"
+
+namespace Tarnwick {
+
+using Extensions::SetActiveAsync;
+using LocalizationExtensions::ToLocalized;
+using PlayableRegister::PlayFirst;
+
+namespace {
+
+constexpr const char* HeaderTextId = "UI/States/Battle/SkillWindow/Header";
+/// The tree of a synthetic passive offer, made when nothing regular is left.
+constexpr int64_t SyntheticTreeId = -1;
+
+std::string IconKey(const Ref<IAbilityDefinition>& ability) {
+    return ability ? ability->Icon.Asset2DKey : std::string();
+}
+
+std::optional<std::string> LocalizedOrNone(const std::string& textId) {
+    if (textId.empty()) return std::nullopt;
+    return ToLocalized(textId);
+}
+
+Ref<IAbilityDefinition> AbilityAtLevel(const IAbilityTree& tree, int32_t level) {
+    if (tree.Abilities.empty()) return nullptr;
+    const size_t index = static_cast<size_t>(std::clamp<int32_t>(level - 1, 0, int32_t(tree.Abilities.size()) - 1));
+    return tree.Abilities[index];
+}
+
+bool HasAdvanced(const SkillWindowParameters& record) {
+    return !record.AdvancedAbilities.empty();
+}
+
+size_t CardCount(const SkillWindowParameters& record) {
+    if (HasAdvanced(record)) return record.AdvancedAbilities.size();
+    return record.Abilities ? record.Abilities->size() : 0;
+}
+
+void SetShown(const Ref<SkillCardController>& card, bool shown) {
+    if (card) card->GetSceneObject()->SetActive(shown);
+}
+
+}  // namespace
+
+void SkillWindowView::Describe(TypeBuilder<SkillWindowView> type) {
+    type.Base<AWindowView>().Fields(FIELD(TitleText), FIELD(LeftSkill), FIELD(MiddleSkill), FIELD(RightSkill),
+                                    FIELD(ActiveSkills), FIELD(PassiveSkills), FIELD(AnimatorsToTurnOff),
+                                    FIELD(ActiveAddressable), FIELD(PassiveAddressable), FIELD(EvolutionAddressable),
+                                    FIELD(SkillRerollSection), FIELD(SkillRerollDelay), FIELD(SkillRerollAdButton),
+                                    FIELD(SkillCardControllers), FIELD(AdButton));
+}
+
+// The card animations.
+
+namespace {
+
+template <class Entry, class Setter, class Call>
+Task<> ShowCardsOf(std::vector<Entry> entries, std::vector<Ref<SkillCardController>> cards, Setter setter, Call call) {
+    for (size_t i = 0; i < cards.size(); ++i) {
+        if (!cards[i]) continue;
+        cards[i]->GetSceneObject()->SetActive(i < entries.size());
+        cards[i]->Root()->SetActive(false);
+    }
+    for (size_t i = 0; i < cards.size(); ++i) {
+        if (i >= entries.size() || !cards[i]) continue;
+        co_await call(setter, cards[i], entries[i]);
+        SetActiveAsync(cards[i]->Root(), true);
+        co_await ScaledDelaySeconds(SkillWindowAnimations::CardStaggerSeconds);
+    }
+}
+
+template <class Entry, class Setter, class Call, class Changed>
+Task<> RerollOf(std::vector<Entry> entries, std::vector<Ref<SkillCardController>> cards, Setter setter, Call call,
+                Changed changed) {
+    for (size_t i = 0; i < cards.size() && i < entries.size(); ++i) {
+        if (cards[i]) cards[i]->IsWidgetAnimationPlaying = true;
+    }
+    for (size_t i = 0; i < cards.size(); ++i) {
+        const auto card = cards[i];
+        if (!card) continue;
+        if (i >= entries.size()) {
+            card->GetSceneObject()->SetActive(false);
+            continue;
+        }
+        const bool isChanged = changed(*card, entries[i]);
+        if (isChanged) co_await SetActiveAsync(card->Root(), false);
+        co_await call(setter, card, entries[i]);
+        if (isChanged) co_await SetActiveAsync(card->Root(), true);
+        card->IsWidgetAnimationPlaying = false;
+    }
+}
+
+Task<> CallPlain(const PlainCardSetter& setter, Ref<SkillCardController> card, const ClassicAbilityOffer& offer) {
+    return setter(std::move(card), offer.Tree, offer.Level, offer.IconKey);
+}
+
+Task<> CallAdvanced(const AdvancedCardSetter& setter, Ref<SkillCardController> card, const AbilityOffer& offer) {
+    return setter(std::move(card), offer.Tree, offer.Ability, offer.Level);
+}
+
+}  // namespace
+
+Task<> SkillWindowAnimations::ShowCards(Ref<SkillWindowParameters> parameters,
+                                        std::vector<Ref<SkillCardController>> cards, PlainCardSetter setter) {
+    return ShowCardsOf(parameters->Abilities.value_or(std::vector<ClassicAbilityOffer>{}), std::move(cards),
+                       std::move(setter), CallPlain);
+}
+
+Task<> SkillWindowAnimations::ShowCards(Ref<SkillWindowParameters> parameters,
+                                        std::vector<Ref<SkillCardController>> cards, AdvancedCardSetter setter) {
+    return ShowCardsOf(parameters->AdvancedAbilities, std::move(cards), std::move(setter), CallAdvanced);
+}
+
+Task<> SkillWindowAnimations::RerollCardsOneByOne(Ref<SkillWindowParameters> parameters,
+                                                  std::vector<Ref<SkillCardController>> cards, PlainCardSetter setter) {
+    return RerollOf(parameters->Abilities.value_or(std::vector<ClassicAbilityOffer>{}), std::move(cards),
+                    std::move(setter), CallPlain,
+                    [](const SkillCardController& card, const ClassicAbilityOffer& offer) {
+                        return !offer.Tree || offer.Tree->Name != card.CardName();
+                    });
+}
+
+Task<> SkillWindowAnimations::RerollCardsOneByOne(Ref<SkillWindowParameters> parameters,
+                                                  std::vector<Ref<SkillCardController>> cards,
+                                                  AdvancedCardSetter setter) {
+    return RerollOf(parameters->AdvancedAbilities, std::move(cards), std::move(setter), CallAdvanced,
+                    [](const SkillCardController& card, const AbilityOffer& offer) {
+                        return !offer.Ability || offer.Ability->Description != card.CardDescription();
+                    });
+}
+
+// The controller.
+
+Task<> SkillWindowViewController::OnTransitionIn(Ref<TransitionInfo> info) {
+    co_await WindowControllerBase::OnTransitionIn(info);
+    isOpenig = true;
+    Instance = Weak<ISkillWindowController>(this);
+    isWaitingForSelection = true;
+    const auto view = View();
+    if (view->SkillRerollSection) view->SkillRerollSection->SetActive(false);
+    RefreshAdButton();
+    if (view->SkillRerollAdButton) {
+        auto previous = view->SkillRerollAdButton->AdWatched;
+        const Weak<SkillWindowViewController> self(this);
+        view->SkillRerollAdButton->AdWatched = [previous, self](const Ref<IAdActivity>& activity) {
+            if (previous) previous(activity);
+            if (const auto controller = self.Lock()) controller->OnAdWatched(activity);
+        };
+    }
+    co_await Refresh(info->GetData<SkillWindowParameters>(), true);
+    co_await view->Show();
+    isOpenig = false;
+    TransitionInFinished();
+}
+
+std::vector<Ref<SkillCardController>> SkillWindowViewController::Cards() const {
+    const auto view = View();
+    if (!view->SkillCardControllers.empty()) return view->SkillCardControllers;
+    return {view->LeftSkill, view->MiddleSkill, view->RightSkill};
+}
+
+Task<> SkillWindowViewController::Refresh(Ref<SkillWindowParameters> record, bool intern) {
+    if (!record) co_return;
+    parameters = record;
+    if (!intern) {
+        if (isWaitingForSelection) Log::Error("SkillWindow is waiting for selection but received Refresh");
+        if (isOpenig) Log::Error("SkillWindow is opening");
+        if (isClosing) Log::Error("SkillWindow is closing");
+    }
+    isThereNextLevelUp = record->IsThereNextLevelUp;
+    isWaitingForSelection = true;
+    const auto view = View();
+    const std::array<Ref<SkillCardController>, 3> named{view->LeftSkill, view->MiddleSkill, view->RightSkill};
+    for (int32_t index = 0; index < 3; ++index) {
+        if (!named[index] || !named[index]->Button()) continue;
+        named[index]->Button()->AddEventTrigger(this, [this, index] { SelectSkill(index); });
+    }
+    auto owned = SetupOwnedIcons(record->CurrentAbilities, record->OwnedDetails);
+
+    const std::string header = ToLocalized(HeaderTextId);
+    if (view->TitleText) {
+        SetLocalized(view->TitleText,
+                     record->NumberOfLevelUps < 2 ? header : Format("{0}x {1}", record->NumberOfLevelUps, header));
+    }
+    numberOfLevelUps = record->NumberOfLevelUps;
+    ActivateAnimators(true);
+
+    const auto cards = Cards();
+    const size_t count = CardCount(*record);
+    for (size_t i = 0; i < cards.size(); ++i) SetShown(cards[i], i < count);
+    for (const auto& card : cards) {
+        if (card) card->Root()->SetActive(false);
+    }
+    if (view->AdButton) view->AdButton->InitGameContext(ToString(record->ProgressContext));
+    co_await owned;
+
+    const Weak<SkillWindowViewController> self(this);
+    if (HasAdvanced(*record)) {
+        SkillWindowAnimations::ShowCards(
+            record, cards, AdvancedCardSetter([self](auto card, auto tree, auto ability, int32_t level) -> Task<> {
+                const auto controller = self.Lock();
+                if (controller) co_await controller->SetCardAdvanced(card, tree, ability, level);
+            }));
+    } else {
+        SkillWindowAnimations::ShowCards(
+            record, cards, PlainCardSetter([self](auto card, auto tree, int32_t level, std::string hint) -> Task<> {
+                const auto controller = self.Lock();
+                if (controller) co_await controller->SetCard(card, tree, level, hint);
+            }));
+    }
+    if (view->SkillRerollAdButton) view->SkillRerollAdButton->GetSceneObject()->SetActive(record->AllowReroll);
+}
+
+Task<> SkillWindowViewController::RerollCards(Ref<SkillWindowParameters> record) {
+    if (!EnsuredView()) co_return;
+    const Weak<SkillWindowViewController> self(this);
+    if (!HasAdvanced(*parameters)) {
+        co_await SkillWindowAnimations::RerollCardsOneByOne(
+            record, Cards(), PlainCardSetter([self](auto card, auto tree, int32_t level, std::string hint) -> Task<> {
+                const auto controller = self.Lock();
+                if (controller) co_await controller->SetCard(card, tree, level, hint);
+            }));
+    } else {
+        co_await SkillWindowAnimations::RerollCardsOneByOne(
+            record, Cards(), AdvancedCardSetter([self](auto card, auto tree, auto ability, int32_t level) -> Task<> {
+                const auto controller = self.Lock();
+                if (controller) co_await controller->SetCardAdvanced(card, tree, ability, level);
+            }));
+    }
+}
+
+std::string SkillWindowViewController::BackgroundKey(const IAbilityTree& tree, int32_t level) const {
+    const auto view = View();
+    if (!tree.ActiveAbility) return view->PassiveAddressable;
+    if (tree.Evolution && int32_t(tree.Abilities.size()) == level) return view->EvolutionAddressable;
+    return view->ActiveAddressable;
+}
+
+Task<> SkillWindowViewController::SetCard(Ref<SkillCardController> card, Ref<IAbilityTree> tree, int32_t level,
+                                          std::string evolutionHint) {
+    if (!EnsuredView() || !card || !tree) co_return;
+    const auto ability = AbilityAtLevel(*tree, level);
+    if (tree->Id == SyntheticTreeId) level = 0;
+    CardInfo info;
+    info.IconAssetName = IconKey(ability);
+    info.Name = ability ? LocalizedOrNone(ability->DisplayName) : std::nullopt;
+    info.Level = level;
+    info.Description = ability ? LocalizedOrNone(ability->Description) : std::nullopt;
+    info.EvoAddressableName = evolutionHint;
+    info.BackgroundAddressable = BackgroundKey(*tree, level);
+    co_await card->SetupCard(std::move(info));
+}
+
+Task<> SkillWindowViewController::SetCardAdvanced(Ref<SkillCardController> card, Ref<IAbilityTree> tree,
+                                                  Ref<IAbilityDefinition> ability, int32_t level) {
+    if (!EnsuredView() || !card || !tree || !ability) co_return;
+    if (tree->Id == SyntheticTreeId) level = 0;
+
+    // The evolution of this tree that the hero owns already names and shows the card.
+    Ref<IAbilityDefinition> ownedEvolution;
+    for (const auto& [ownedTree, ids] : parameters->OwnedDetails) {
+        if (!ownedTree || ownedTree->Id != tree->Id) continue;
+        for (const int32_t id : ids) {
+            for (const auto& evolution : tree->EvolutionAbilities) {
+                if (evolution && evolution->Id == id) {
+                    ownedEvolution = evolution;
+                    break;
+                }
+            }
+            if (ownedEvolution) break;
+        }
+        break;
+    }
+    const std::string firstUnlockIcon = tree->UnlockAbilities.empty() ? "" : IconKey(tree->UnlockAbilities.front());
+    const bool isEvolution = ability->Rarity == AbilityRarity::Evolution;
+
+    CardInfo info;
+    if (isEvolution) {
+        info.IconAssetName = IconKey(ability);
+    } else if (ownedEvolution) {
+        info.IconAssetName = IconKey(ownedEvolution);
+    } else if (tree->ActiveAbility) {
+        info.IconAssetName = firstUnlockIcon;
+    } else {
+        info.IconAssetName = IconKey(ability);
+    }
+    if (ownedEvolution && !ownedEvolution->DisplayName.empty()) {
+        info.Name = ToLocalized(ownedEvolution->DisplayName);
+    } else {
+        info.Name = LocalizedOrNone(ability->DisplayName);
+    }
+    info.Level = level;
+    info.Description = LocalizedOrNone(ability->Description);
+    info.BackgroundAddressable = BackgroundKey(*tree, level);
+    info.SmallIconAssetName = isEvolution ? firstUnlockIcon : IconKey(ability);
+    info.UseRarity = true;
+    info.Rarity = ability->Rarity;
+    info.StatsValue = ability->StatsValue;
+    info.StatsText = ToLocalized(ability->StatsText);
+    info.TurnOffStars = !tree->ActiveAbility;
+    info.AbilityType = tree->AbilityType;
+    co_await card->SetupCard(std::move(info));
+}
+
+Task<> SkillWindowViewController::SetupOwnedIcons(OwnedAbilityList owned, AppliedAbilities) {
+    const auto view = View();
+    std::vector<Task<>> slots;
+    size_t active = 0;
+    size_t passive = 0;
+    for (const auto& [tree, level] : owned) {
+        if (!tree) continue;
+        if (tree->ActiveAbility) {
+            if (active < view->ActiveSkills.size() && view->ActiveSkills[active]) {
+                const auto iconAbility =
+                    !tree->UnlockAbilities.empty() ? tree->UnlockAbilities.front() : AbilityAtLevel(*tree, level);
+                std::string subIcon;
+                if (const auto partner = tree->EvolutionDependency.Lock(); partner && !partner->Abilities.empty())
+                    subIcon = IconKey(partner->Abilities.front());
+                slots.push_back(view->ActiveSkills[active]->Setup(IconKey(iconAbility), subIcon));
+            }
+            ++active;
+        } else {
+            if (passive < view->PassiveSkills.size() && view->PassiveSkills[passive]) {
+                const auto iconAbility = level < int32_t(tree->Abilities.size()) ? AbilityAtLevel(*tree, level)
+                                         : tree->Abilities.empty()               ? nullptr
+                                                                                 : tree->Abilities.front();
+                slots.push_back(view->PassiveSkills[passive]->Setup(IconKey(iconAbility)));
+            }
+            ++passive;
+        }
+    }
+    for (size_t i = active; i < view->ActiveSkills.size(); ++i) {
+        if (view->ActiveSkills[i]) slots.push_back(view->ActiveSkills[i]->Setup(""));
+    }
+    for (size_t i = passive; i < view->PassiveSkills.size(); ++i) {
+        if (view->PassiveSkills[i]) slots.push_back(view->PassiveSkills[i]->Setup(""));
+    }
+    co_await WhenAll(std::move(slots));
+}
+
+void SkillWindowViewController::ActivateAnimators(bool active) {
+    for (const auto& animator : View()->AnimatorsToTurnOff) {
+        if (animator) animator->SetEnabled(active);
+    }
+}
+
+void SkillWindowViewController::RefreshAdButton() {
+    const auto view = EnsuredView() ? EnsuredView() : View();
+    const auto button = view ? view->SkillRerollAdButton : nullptr;
+    if (!button) return;
+    const auto ads = CommonLocator::TryGet<IAdActivityApi>();
+    const bool available =
+        ads && button->AdActivityDefinitionId() != 0 && ads->IsAdAvailable(button->AdActivityDefinitionId());
+    SetActiveAsync(button->GetSceneObject(), available);
+}
+
+void SkillWindowViewController::OnAdWatched(const Ref<IAdActivity>&) {
+    eventBuilder->FireEvent(SkillRerollEvent{.Parameters = parameters});
+    if (const auto view = EnsuredView(); view && view->AdButton)
+        SetActiveAsync(view->AdButton->GetSceneObject(), false);
+}
+
+Task<> SkillWindowViewController::SelectSkill(int32_t index) {
+    const auto view = EnsuredView();
+    const auto cards = view ? Cards() : std::vector<Ref<SkillCardController>>{};
+    if (index < 0 || size_t(index) >= cards.size() || !cards[size_t(index)]) co_return;
+    const auto card = cards[size_t(index)];
+    if (card->IsWidgetAnimationPlaying) co_return;
+    // One choice for each shown record: a second tap during the card's playable must not grant twice.
+    const auto record = parameters;
+    if (!record || selectionTaken == record) co_return;
+    selectionTaken = record;
+
+    co_await PlayFirst("select", card->Root());
+    eventBuilder->FireEvent(
+        SkillSelectedEvent{.SelectedIndex = index, .IsThereNextLevelUp = isThereNextLevelUp, .Parameters = record});
+    isWaitingForSelection = false;
+    if (const auto open = EnsuredView(); open && open->AdButton) SetActiveAsync(open->AdButton->GetSceneObject(), true);
+}
+
+Task<> SkillWindowViewController::OnFocusGained(Ref<TransitionInfo>) {
+    if (const auto view = EnsuredView(); view && view->AdButton) view->AdButton->Refresh();
+    co_return;
+}
+
+Task<> SkillWindowViewController::ShowDelayedSkillReroll() {
+    const auto view = EnsuredView();
+    co_await ScaledDelaySeconds(view ? view->SkillRerollDelay : 0);
+    if (const auto open = EnsuredView(); open && open->SkillRerollSection) open->SkillRerollSection->SetActive(true);
+}
+
+Task<> SkillWindowViewController::OnTransitionOut(Ref<TransitionInfo> info) {
+    co_await WindowControllerBase::OnTransitionOut(info);
+    isClosing = true;
+    if (HasView()) {
+        const auto view = View();
+        if (view->SkillRerollAdButton) view->SkillRerollAdButton->AdWatched = nullptr;
+        for (const auto& card : {view->LeftSkill, view->MiddleSkill, view->RightSkill}) {
+            if (card && card->Button()) card->Button()->Clicked.Clear();
+        }
+        ActivateAnimators(false);
+        co_await view->Hide();
+    }
+    isClosing = false;
+    if (Instance.Lock().Get() == this) Instance = nullptr;
+}
+
+// The window.
+
+SkillWindow::SkillWindow() {
+    viewController->DisplayableSwitcher = Weak<IDisplayableSwitcher>(this);
+}
+
+void SkillWindow::OnEventRegister(EventBuilder& events) {
+    ExtendedDisplayable::OnEventRegister(events);
+    events.AddListener<SkillSelectedEvent>(this, &SkillWindow::SelectSkill);
+    events.AddListener<SkillRerollEvent>(this, &SkillWindow::SkillReroll);
+}
+
+Task<> SkillWindow::OnTransitionIn(Ref<TransitionInfo> info) {
+    parameters = info->GetData<SkillWindowParameters>();
+    return CompletedTask();
+}
+
+Task<> SkillWindow::OnTransitionOut(Ref<TransitionInfo>) {
+    if (parameters && parameters->ResumeAction) parameters->ResumeAction();
+    return CompletedTask();
+}
+
+Task<> SkillWindow::OnFocusGained(Ref<TransitionInfo> info) {
+    co_await viewController->OnFocusGained(info);
+}
+
+Task<> SkillWindow::OnRefresh(Boxed data) {
+    if (const auto record = As<SkillWindowParameters>(data.AsObject())) co_await viewController->Refresh(record, false);
+}
+
+void SkillWindow::SelectSkill(const SkillSelectedEvent& event) {
+    Log::Debug(Format("Selected skill: {0}", event.SelectedIndex));
+    if (event.Parameters) parameters = event.Parameters;
+    if (!parameters) return;
+    const size_t index = static_cast<size_t>(std::max(event.SelectedIndex, 0));
+    if (!parameters->AdvancedAbilities.empty()) {
+        if (index < parameters->AdvancedAbilities.size() && parameters->SelectAction) {
+            const auto& offer = parameters->AdvancedAbilities[index];
+            parameters->SelectAction(offer.Tree, offer.Ability);
+        }
+    } else if (parameters->Abilities && index < parameters->Abilities->size() && parameters->SelectAction) {
+        parameters->SelectAction((*parameters->Abilities)[index].Tree, nullptr);
+    }
+    if (!event.IsThereNextLevelUp) SwitchToPreviousCheckpoint();
+}
+
+void SkillWindow::SkillReroll(const SkillRerollEvent& event) {
+    const auto record = event.Parameters ? event.Parameters : parameters;
+    if (!record) return;
+    if (record->AdvancedAbilities.empty()) {
+        if (record->Reroll && record->Abilities) record->Reroll(*record->Abilities);
+    } else if (record->AdvancedReroll) {
+        record->AdvancedReroll(record->AdvancedAbilities);
+    }
+    viewController->RerollCards(record);
+}
+
+void RegisterSkillWindow() {
+    RegisterTypes<SkillWindowView>();
+    DeclareWindow<SkillWindow>();
+}
+
+}  // namespace Tarnwick

@@ -1,0 +1,118 @@
+// The choice of skill cards at a level-up. The battle opens it with a SkillWindowParameters and refreshes it in place
+// for each level-up that follows; the window answers through the record's callbacks and closes after the last choice.
+#pragma once
+
+#include <functional>
+
+#include "battle/windows/BattleWindowEvents.h"
+#include "battle/windows/BattleWindowParameters.h"
+#include "battle/windows/SkillCards.h"
+#include "battle/windows/SkillWindowInstance.h"
+#include "game/widgets/UIAdButton.h"
+#include "ui/extension/Window.h"
+
+namespace Tarnwick {
+
+class SkillWindowView final : public AWindowView {
+public:
+    static void Describe(TypeBuilder<SkillWindowView> type);
+
+    Ref<Label> TitleText;
+    Ref<SkillCardController> LeftSkill;
+    Ref<SkillCardController> MiddleSkill;
+    Ref<SkillCardController> RightSkill;
+    std::vector<Ref<SkillMiniIconWrapper>> ActiveSkills;
+    std::vector<Ref<SkillMiniIconWrapper>> PassiveSkills;
+    std::vector<Ref<Animator>> AnimatorsToTurnOff;
+    std::string ActiveAddressable = "CardActive";
+    std::string PassiveAddressable = "CardPassive";
+    std::string EvolutionAddressable = "CardEvolution";
+    Ref<SceneObject> SkillRerollSection;
+    float SkillRerollDelay = 0;  // Seconds.
+    Ref<UIAdButton> SkillRerollAdButton;
+    std::vector<Ref<SkillCardController>> SkillCardControllers;
+    Ref<UIAdButton> AdButton;
+};
+
+/// Sets one card from one offer.
+using PlainCardSetter = std::function<Task<>(Ref<SkillCardController>, Ref<IAbilityTree>, int32_t, std::string)>;
+using AdvancedCardSetter =
+    std::function<Task<>(Ref<SkillCardController>, Ref<IAbilityTree>, Ref<IAbilityDefinition>, int32_t)>;
+
+/// The appearance of a fresh offer and the replacement of the cards after a reroll.
+namespace SkillWindowAnimations {
+
+inline constexpr float CardStaggerSeconds = 0.1f;
+
+Task<> ShowCards(Ref<SkillWindowParameters> parameters, std::vector<Ref<SkillCardController>> cards,
+                 PlainCardSetter setter);
+Task<> ShowCards(Ref<SkillWindowParameters> parameters, std::vector<Ref<SkillCardController>> cards,
+                 AdvancedCardSetter setter);
+Task<> RerollCardsOneByOne(Ref<SkillWindowParameters> parameters, std::vector<Ref<SkillCardController>> cards,
+                           PlainCardSetter setter);
+Task<> RerollCardsOneByOne(Ref<SkillWindowParameters> parameters, std::vector<Ref<SkillCardController>> cards,
+                           AdvancedCardSetter setter);
+
+}  // namespace SkillWindowAnimations
+
+class SkillWindowViewController final : public AWindowViewController<SkillWindowView>, public ISkillWindowController {
+public:
+    std::string OnGetViewKey() const override { return "SkillWindowView"; }
+
+    /// Shows a record; `intern` only for the call made while opening.
+    Task<> Refresh(Ref<SkillWindowParameters> record, bool intern) override;
+    Task<> RerollCards(Ref<SkillWindowParameters> record);
+    Task<> SetCard(Ref<SkillCardController> card, Ref<IAbilityTree> tree, int32_t level, std::string evolutionHint);
+    Task<> SetCardAdvanced(Ref<SkillCardController> card, Ref<IAbilityTree> tree, Ref<IAbilityDefinition> ability,
+                           int32_t level);
+    Task<> SetupOwnedIcons(OwnedAbilityList owned, AppliedAbilities details);
+    void ActivateAnimators(bool active);
+    void RefreshAdButton();
+    void OnAdWatched(const Ref<IAdActivity>& activity);
+    /// Fires the choice of a card; once for each shown record.
+    Task<> SelectSkill(int32_t index);
+    Task<> OnFocusGained(Ref<TransitionInfo> info);
+    Task<> ShowDelayedSkillReroll();
+
+    bool IsOpening() const override { return isOpenig; }
+    bool IsClosing() const override { return isClosing; }
+
+protected:
+    Task<> OnTransitionIn(Ref<TransitionInfo> info) override;
+    Task<> OnTransitionOut(Ref<TransitionInfo> info) override;
+
+private:
+    std::string BackgroundKey(const IAbilityTree& tree, int32_t level) const;
+    std::vector<Ref<SkillCardController>> Cards() const;
+
+    int32_t numberOfLevelUps = 0;
+    bool isThereNextLevelUp = false;
+    bool isWaitingForSelection = false;
+    bool isOpenig = false;
+    bool isClosing = false;
+    Ref<SkillWindowParameters> parameters;
+    /// The record whose card was taken: a second tap on the same offer must not grant a second ability.
+    Ref<SkillWindowParameters> selectionTaken;
+};
+
+class SkillWindow final : public ExtendedDisplayable<SkillWindowViewController> {
+public:
+    SkillWindow();
+
+protected:
+    void OnEventRegister(EventBuilder& events) override;
+    Task<> OnTransitionIn(Ref<TransitionInfo> info) override;
+    Task<> OnTransitionOut(Ref<TransitionInfo> info) override;
+    Task<> OnFocusGained(Ref<TransitionInfo> info) override;
+    Task<> OnRefresh(Boxed data) override;
+
+private:
+    void SelectSkill(const SkillSelectedEvent& event);
+    void SkillReroll(const SkillRerollEvent& event);
+
+    Ref<SkillWindowParameters> parameters;
+};
+
+void RegisterSkillWindow();
+
+}  // namespace Tarnwick

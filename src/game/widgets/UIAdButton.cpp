@@ -1,0 +1,225 @@
+#include "game/widgets/UIAdButton.h"
+
+#include "framework/core/CommonLocator.h"
+#include "framework/logging/Log.h"
+#include "game/formatting/FormattingManager.h"
+#include "game_logic/player_profile/client/PlayerProfileApi.h"
+#include "platform/scene/Clock.h"
+#include "runtime/Errors.h"
+#include "runtime/Format.h"
+#include "services/texts/LocalizationComponentsExtensions.h"
+#include "services/texts/LocalizationExtensions.h"
+#include "services/toasts/IToastManager.h"
+#include "ui/extension/playables/APlayable.h"
+
+namespace Tarnwick {
+
+using LocalizationExtensions::ToLocalized;
+using SceneObjectExtensions::GetHierarchyPath;
+
+namespace {
+
+bool ProfileIsAdFree() {
+    const auto profile = CommonLocator::TryGet<IPlayerProfileManager>();
+    return profile && profile->IsAdFree();
+}
+
+bool ProfileIsPremium() {
+    const auto profile = CommonLocator::TryGet<IPlayerProfileManager>();
+    return profile && profile->IsPremium();
+}
+
+void ShowObject(const Ref<SceneObject>& object, bool visible) {
+    if (object) object->SetActive(visible);
+}
+
+}  // namespace
+
+void AdGameContext::Describe(TypeBuilder<AdGameContext> type) {
+    type.Fields(FIELD(ReferenceType), FIELD(ReferenceSubType), FIELD(GameContext));
+}
+
+void AdFreeComponent::Describe(TypeBuilder<AdFreeComponent> type) {
+    type.Base<Behaviour>().Fields(FIELD(adImage), FIELD(optionalPremiumImage), FIELD(optionalFreeChargeImage),
+                                  FIELD(adButtonLabel), FIELD(adButtonTextId));
+}
+
+void AdFreeComponent::SetAsAdFree(bool isAdFree, bool freeCharges) {
+    ShowObject(adImage, !isAdFree && !freeCharges);
+    if (optionalPremiumImage && !freeCharges) optionalPremiumImage->SetActive(isAdFree && ProfileIsPremium());
+    if (optionalFreeChargeImage) optionalFreeChargeImage->SetActive(freeCharges);
+    if ((isAdFree || freeCharges) && adButtonLabel) {
+        adButtonLabel->GetSceneObject()->SetActive(true);
+        ChangeLocalizedTextUI(adButtonLabel, ToLocalized(adButtonTextId), adButtonTextId);
+    }
+}
+
+void UIAdButton::Describe(TypeBuilder<UIAdButton> type) {
+    type.Base<UIButton>().Fields(FIELD(touchBlockDuration), FIELD(adImage), FIELD(adFreeImage),
+                                 FIELD(optionalLimitText), FIELD(adActivityDefinitionId), FIELD(defaultAdGameContext));
+}
+
+void UIAdButton::OnCreated() {
+    UIButton::OnCreated();
+    Clicked.Add(this, [this] { RunTap(); });
+}
+
+void UIAdButton::OnEnabled() {
+    // The next check applies everything again.
+    currentState.reset();
+    isAdFreeSet.reset();
+    freeChargesSet.reset();
+    UIButton::OnEnabled();
+    CheckState();
+}
+
+void UIAdButton::OnUpdate() {
+    UIButton::OnUpdate();
+    touchBlockCooldown = std::max(0.0f, touchBlockCooldown - FrameTime::Delta());
+    if (IsDisabled) return;
+    visualUpdateTimer -= FrameTime::Delta();
+    if (visualUpdateTimer > 0) return;
+    visualUpdateTimer = VisualUpdateDelay;
+    CheckState();
+}
+
+void UIAdButton::SetAdActivityDefinitionId(int64_t id) {
+    adActivityDefinitionId = id;
+    CheckState();
+}
+
+void UIAdButton::InitGameContext(std::optional<std::string> gameContext, std::optional<std::string> referenceType,
+                                 std::optional<std::string> referenceSubType) {
+    adGameContext = Tarnwick::AdGameContext{
+        .ReferenceType = referenceType.value_or(defaultAdGameContext.ReferenceType),
+        .ReferenceSubType = referenceSubType.value_or(defaultAdGameContext.ReferenceSubType),
+        .GameContext = gameContext.value_or(defaultAdGameContext.GameContext),
+    };
+}
+
+Task<> UIAdButton::Refresh() {
+    return CheckState();
+}
+
+Ref<IAdActivityApi> UIAdButton::AdApi() {
+    if (!adApi) adApi = CommonLocator::TryGet<IAdActivityApi>();
+    return adApi;
+}
+
+Task<> UIAdButton::CheckState() {
+    if (adActivityDefinitionId == 0) {
+        ApplyAdFreeLook(false, false);
+        co_return;
+    }
+    const auto api = AdApi();
+    // Without the advertisement service no advertisement can be watched.
+    if (!api) {
+        ApplyState(ButtonState::Disabled);
+        co_return;
+    }
+    Ref<IAdActivity> activity;
+    try {
+        activity = api->GetAdsActivityByDefinition(Selection<IAdActivityDefinition>(adActivityDefinitionId));
+    } catch (...) {
+        if (IsCancellation(std::current_exception())) throw;
+        Log::Error(Format("Failed to get user ad activity for definition {0}: {1}", adActivityDefinitionId,
+                          DescribeError(std::current_exception())));
+        ApplyState(ButtonState::Disabled);
+        co_return;
+    }
+    if (!activity) {
+        Log::Error(Format("User Ad activity not found for definition {0}", adActivityDefinitionId));
+        ApplyState(ButtonState::Disabled);
+        co_return;
+    }
+    if (activity->MetaUsesLeft > 0 && optionalLimitText) {
+        const auto definition = activity->Definition.GetOrDefault();
+        const int32_t maxUses = definition ? definition->MetaCycleMaxUses : 0;
+        optionalLimitText->SetText(ToLocalized(
+            "UI/Labels/AdLimit", {{"X", std::to_string(activity->MetaUsesLeft)}, {"Y", std::to_string(maxUses)}}));
+    }
+    const bool available = api->IsAdAvailable(activity);
+    bool adFree = ProfileIsAdFree();
+    bool freeCharges = activity->MetaFreeChargesLeft > 0;
+    const bool globalOk = api->IsGlobalRvAdLimitsSatisfied(activity);
+    if (!available || IsDisabled) {
+        ApplyState(ButtonState::Disabled);
+    } else if (adFree || freeCharges || globalOk) {
+        ApplyState(ButtonState::Default);
+    } else {
+        ApplyState(ButtonState::DisabledWithInteraction);
+        adFree = false;
+        freeCharges = false;
+    }
+    ApplyAdFreeLook(adFree, freeCharges);
+}
+
+void UIAdButton::ApplyState(AUIButtonState state) {
+    if (currentState == state) return;
+    currentState = state;
+    if (IsNewFunctionality()) {
+        SetState(state);
+    } else {
+        SetState(state.Behaviour);
+    }
+}
+
+void UIAdButton::ApplyAdFreeLook(bool isAdFree, bool freeCharges) {
+    if (isAdFreeSet == isAdFree && freeChargesSet == freeCharges) return;
+    isAdFreeSet = isAdFree;
+    freeChargesSet = freeCharges;
+    if (const auto component = GetSceneObject()->GetComponent<AdFreeComponent>()) {
+        component->SetAsAdFree(isAdFree, freeCharges);
+        return;
+    }
+    if (adImage) adImage->GetSceneObject()->SetActive(!isAdFree && !freeCharges);
+    if (adFreeImage) adFreeImage->GetSceneObject()->SetActive(isAdFree && ProfileIsPremium());
+}
+
+Task<> UIAdButton::RunTap() {
+    if (touchBlockCooldown > 0) {
+        Log::Trace("Ad button spam prevention kicking in");
+        co_return;
+    }
+    if (!AdWatched) {
+        Log::Warning("Tapped on ad button after action unregistered: " + GetHierarchyPath(GetSceneObject()));
+        co_return;
+    }
+    touchBlockCooldown = touchBlockDuration;
+    const auto api = AdApi();
+    if (!api) co_return;
+    auto activity = api->GetAdsActivityByDefinition(Selection<IAdActivityDefinition>(adActivityDefinitionId));
+    if (!activity) co_return;
+    const bool available = api->IsAdAvailable(activity);
+
+    if (available && (activity->MetaFreeChargesLeft >= 1 || ProfileIsAdFree())) {
+        const auto [result, adResult] = co_await api->WatchRewardAd(activity);
+        if (result && !result->HasError() && adResult.Success && AdWatched) AdWatched(activity);
+        co_return;
+    }
+    if (!api->IsGlobalRvAdLimitsSatisfied(activity)) {
+        const auto formatting = CommonLocator::TryGet<IFormattingManager>();
+        const std::string time =
+            formatting ? formatting->FormatTimeShort(api->TimeUntilRvGlobalLimitSatisfied()).GetFinalString() : "";
+        if (const auto toasts = CommonLocator::TryGet<IToastManager>())
+            toasts->ShowToast(ToLocalized("Toasts/NextAdAvailableIn", {{"time", time}}));
+        co_return;
+    }
+    if (!available) {
+        Log::Warning("Ad not available");
+        co_return;
+    }
+
+    const auto [result, adResult] = co_await api->WatchRewardAd(activity);
+    activity = api->GetAdsActivityByDefinition(Selection<IAdActivityDefinition>(adActivityDefinitionId));
+    if (result && !result->HasError() && adResult.Success) {
+        if (AdWatched) {
+            AdWatched(activity);
+        } else {
+            Log::Error("Ad button reaction action should never be null: " + GetHierarchyPath(GetSceneObject()));
+        }
+    }
+    CheckState();
+}
+
+}  // namespace Tarnwick

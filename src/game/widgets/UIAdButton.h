@@ -1,0 +1,89 @@
+// The button of every reward that is paid for by watching an advertisement. Its screen gives it a placement and a
+// reaction; the button shows whether the placement can be used, plays the advertisement when tapped and calls the
+// reaction after a watch that counted. Main thread only.
+#pragma once
+
+#include <functional>
+#include <optional>
+
+#include "game_logic/ads/client/AdActivityApi.h"
+#include "ui/elements/UIButton.h"
+
+namespace Tarnwick {
+
+using namespace Quorvel;
+
+/// Where an advertisement was offered, for the analytics.
+struct AdGameContext {
+    std::string ReferenceType;
+    std::string ReferenceSubType;
+    std::string GameContext;
+
+    static void Describe(TypeBuilder<AdGameContext> type);
+};
+
+/// Shows the free-claim look of an advertisement button: a badge in place of the advertisement icon, and a label.
+class AdFreeComponent : public Behaviour {
+public:
+    static void Describe(TypeBuilder<AdFreeComponent> type);
+
+    void SetAsAdFree(bool isAdFree, bool freeCharges);
+
+private:
+    Ref<SceneObject> adImage;
+    Ref<SceneObject> optionalPremiumImage;
+    Ref<SceneObject> optionalFreeChargeImage;
+    Ref<Label> adButtonLabel;
+    std::string adButtonTextId = "UI/Buttons/Claim";
+};
+
+class UIAdButton : public UIButton {
+public:
+    static void Describe(TypeBuilder<UIAdButton> type);
+
+    /// The reaction to a watch that counted; the owning screen sets it.
+    std::function<void(const Ref<IAdActivity>&)> AdWatched;
+    /// Holds the button disabled and stops its periodic check.
+    bool IsDisabled = false;
+
+    int64_t AdActivityDefinitionId() const { return adActivityDefinitionId; }
+    /// Checks the placement's state at once.
+    void SetAdActivityDefinitionId(int64_t id);
+    /// Each none takes the template's default; an empty text is a value.
+    void InitGameContext(std::optional<std::string> gameContext, std::optional<std::string> referenceType = {},
+                         std::optional<std::string> referenceSubType = {});
+    const std::optional<Tarnwick::AdGameContext>& GetAdGameContext() const { return adGameContext; }
+    /// Checks whether the placement can be used and shows it.
+    Task<> Refresh();
+
+    /// Seconds between two taps that count.
+    float touchBlockDuration = 0.3f;
+    static constexpr float VisualUpdateDelay = 0.8f;
+
+protected:
+    void OnCreated() override;
+    void OnEnabled() override;
+    void OnUpdate() override;
+
+private:
+    Task<> CheckState();
+    Task<> RunTap();
+    void ApplyState(AUIButtonState state);
+    void ApplyAdFreeLook(bool isAdFree, bool freeCharges);
+    Ref<IAdActivityApi> AdApi();
+
+    Ref<Image> adImage;
+    Ref<Image> adFreeImage;
+    Ref<Label> optionalLimitText;
+    int64_t adActivityDefinitionId = 0;
+    float touchBlockCooldown = 0;
+    Tarnwick::AdGameContext defaultAdGameContext;
+    std::optional<Tarnwick::AdGameContext> adGameContext;
+    Ref<IAdActivityApi> adApi;
+    std::optional<AUIButtonState> currentState;
+    std::optional<bool> isAdFreeSet;
+    std::optional<bool> freeChargesSet;
+    float visualUpdateTimer = 0;
+};
+
+}  // namespace Tarnwick

@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include "WindowsFixture.h"
+#include "battle/windows/BattleWindowParameters.h"
+#include "battle/windows/skill/SkillWindow.h"
+#include "platform/toolkit/Label.h"
+
+namespace Tarnwick {
+namespace {
+
+class SkillWindowTest : public WindowsTest {
+protected:
+    SkillWindowTest() { trees = {Tree(1, "Scythe", true, 3), Tree(2, "Bones", true, 3), Tree(3, "Grit", false, 3)}; }
+
+    /// Three plain cards; each choice is counted.
+    Ref<SkillWindowParameters> Offer(bool nextLevelUp, int32_t levelUps = 1) {
+        const auto record = Make<SkillWindowParameters>();
+        record->NumberOfLevelUps = levelUps;
+        record->IsThereNextLevelUp = nextLevelUp;
+        record->Abilities = std::vector<ClassicAbilityOffer>{{trees[0], 1, ""}, {trees[1], 2, ""}, {trees[2], 1, ""}};
+        record->CurrentAbilities = {{trees[0], 1}, {trees[2], 2}};
+        record->SelectAction = [this](const Ref<IAbilityTree>& tree, const Ref<IAbilityDefinition>& ability) {
+            chosen.push_back(tree);
+            EXPECT_FALSE(ability) << "A plain card names no ability.";
+        };
+        record->ResumeAction = [this] { ++resumes; };
+        return record;
+    }
+
+    Ref<SkillWindowView> View() const { return Showing<SkillWindowView>(); }
+
+    std::vector<Ref<AbilityTree>> trees;
+    std::vector<Ref<IAbilityTree>> chosen;
+    int32_t resumes = 0;
+};
+
+TEST_F(SkillWindowTest, ATapTakesOneCardAndTheLastChoiceResumesTheBattleOnce) {
+    Open("SkillWindow", Box(Offer(false)));
+    StepSeconds(0.5f);
+    ASSERT_TRUE(View());
+    EXPECT_EQ(View()->TitleText->GetText(), "Choose a skill");
+    EXPECT_EQ(View()->LeftSkill->CardName(), "Scythe 1");
+    EXPECT_EQ(View()->MiddleSkill->CardName(), "Bones 2");
+    EXPECT_TRUE(OverflowingTexts().empty());
+    Screenshot("skill_window");
+
+    // Two taps before the card's own motion ends are one choice.
+    View()->MiddleSkill->Button()->Click();
+    View()->MiddleSkill->Button()->Click();
+    Settle();
+    StepSeconds(0.5f);
+    ASSERT_EQ(chosen.size(), 1u);
+    EXPECT_EQ(chosen.front(), trees[1]);
+    EXPECT_EQ(resumes, 1);
+    EXPECT_NE(Top(), "SkillWindow");
+}
+
+TEST_F(SkillWindowTest, AFollowingLevelUpRefreshesTheOpenWindow) {
+    Open("SkillWindow", Box(Offer(true, 2)));
+    StepSeconds(0.5f);
+    EXPECT_EQ(View()->TitleText->GetText(), "2x Choose a skill");
+    View()->LeftSkill->Button()->Click();
+    StepSeconds(0.5f);
+    EXPECT_EQ(chosen.size(), 1u);
+    EXPECT_EQ(Top(), "SkillWindow") << "Another level-up follows.";
+    EXPECT_EQ(resumes, 0);
+
+    // The battle hands the next offer to the open window, which may be tapped again.
+    const auto next = Offer(false);
+    next->Abilities->resize(2);
+    next->AllowReroll = false;
+    const auto open = ISkillWindowController::Instance.Lock();
+    ASSERT_TRUE(open);
+    Await(open->Refresh(next, false));
+    StepSeconds(0.5f);
+    EXPECT_FALSE(View()->RightSkill->GetSceneObject()->IsActiveSelf()) << "Two offers, two cards.";
+    EXPECT_FALSE(View()->SkillRerollAdButton->GetSceneObject()->IsActiveSelf());
+    View()->MiddleSkill->Button()->Click();
+    Settle();
+    StepSeconds(0.5f);
+    ASSERT_EQ(chosen.size(), 2u);
+    EXPECT_EQ(chosen.back(), trees[1]);
+    EXPECT_EQ(resumes, 1);
+    EXPECT_FALSE(ISkillWindowController::Instance.Lock());
+    TakeErrors();
+}
+
+TEST_F(SkillWindowTest, TheLastLevelOfAnEvolutionTreeGetsTheEvolutionFace) {
+    trees[0]->Evolution = true;
+    const auto record = Offer(false);
+    (*record->Abilities)[0].Level = 3;
+    Open("SkillWindow", Box(record));
+    StepSeconds(0.5f);
+    const auto background = [](const Ref<SkillCardController>& card) {
+        return card->Root()->GetTransform()->Find("Background")->GetSceneObject()->GetComponent<UIAddressableImage>();
+    };
+    EXPECT_TRUE(background(View()->LeftSkill)->IsSameAssetKeyLoaded("CardEvolution"));
+    EXPECT_TRUE(background(View()->MiddleSkill)->IsSameAssetKeyLoaded("CardActive"));
+    EXPECT_TRUE(background(View()->RightSkill)->IsSameAssetKeyLoaded("CardPassive"));
+}
+
+}  // namespace
+}  // namespace Tarnwick

@@ -1,0 +1,62 @@
+#include "WindowsFixture.h"
+
+#include "battle/windows/Module.h"
+#include "battle/windows/pause/PauseWindow.h"
+#include "battle/windows/revive/ReviveWindow.h"
+#include "battle/windows/skill/SkillWindow.h"
+#include "battle/windows/victory_defeat/ResultWindows.h"
+#include "game/formatting/Module.h"
+#include "game/widgets/Module.h"
+#include "game_logic/currency/shared/Currency.h"
+#include "game_logic/settings/shared/GameSettingsDefinition.h"
+#include "ui/navigation/EmptyState.h"
+
+namespace Tarnwick {
+
+WindowsTest::WindowsTest() {
+    RegisterGameWidgets();
+    RegisterBattleWindowParts();
+    RegisterSkillWindow();
+    RegisterPauseWindows();
+    RegisterReviveWindow();
+    RegisterResultWindows();
+    DeclareScreen<Probe::MainState>();
+    Probe::MainState::lastData = {};
+    CommonLocator::Register<ICurrencyApi>(wallet);
+    CommonLocator::Register<IStageApi>(stages);
+
+    tables.Add<CurrencyDefinition>(Gold, "Gold")->Asset2DKey = "Coin";
+    tables.Add<CurrencyDefinition>(Gems, "Gems")->Asset2DKey = "Gem";
+    const auto settings = tables.Add<GameSettingsDefinition>(1, "Settings");
+    settings->GoldCurrency = Gold;
+    settings->GemsCurrency = Gems;
+}
+
+Ref<AbilityTree> WindowsTest::Tree(int64_t id, std::string name, bool active, int32_t levels) {
+    const auto definition = tables.Add<AbilityTreeDefinition>(id, name);
+    definition->ActiveAbility = active;
+    definition->AbilityType = active ? AbilityType::Weapon : AbilityType::Passive;
+    treeDefinitions.push_back(definition);
+    const auto tree = Make<AbilityTree>(*definition, EntityElement::Skeletal, false);
+    for (int32_t level = 1; level <= levels; ++level) {
+        const auto ability = tables.Add<AbilityDefinition>(id * 100 + level, name + std::to_string(level));
+        ability->DisplayName = name + " " + std::to_string(level);
+        ability->Description = "Cuts deeper with every swing.";
+        ability->Icon = active ? "🗡️" : "🛡️";
+        ability->StatsValue = "+10%";
+        ability->StatsText = "Damage";
+        ability->UpgradeType = "Damage";
+        ability->Rarity = AbilityRarity::Rare;
+        tree->Abilities.push_back(ability);
+    }
+    return tree;
+}
+
+Ref<CurrencyTransactionDefinition> WindowsTest::Coins(int64_t currency, int32_t amount) const {
+    const auto transaction = Make<CurrencyTransactionDefinition>();
+    transaction->CurrencyDefinitionId = currency;
+    transaction->Amount = amount;
+    return transaction;
+}
+
+}  // namespace Tarnwick

@@ -1,0 +1,115 @@
+// The battle's windows on a stepped interface, with a wallet, a stage service and game data of their own.
+#pragma once
+
+#include "battle/model/stats/AbilityTree.h"
+#include "game_logic/currency/client/CurrencyApi.h"
+#include "game_logic/stage/client/StageApi.h"
+#include "game_logic/stage/shared/StageMessages.h"
+#include "support/app_services/AppServices.h"
+#include "support/tables/TestTables.h"
+#include "support/ui/UiTest.h"
+#include "ui/navigation/EmptyState.h"
+
+namespace Tarnwick {
+
+/// Holds the gems; nothing is sent anywhere.
+class FakeWallet final : public ICurrencyApi {
+public:
+    Task<Ref<Result>> Load() override { co_return Make<Result>(); }
+    void ProceedPayment(const Ref<CurrencyTransactionDefinition>& cost) override {
+        GetCurrencyByDefinitionId(cost->DefinitionId())->Subtract(cost->Amount);
+    }
+    void ProceedIncome(const Ref<CurrencyTransactionDefinition>& income) override {
+        GetCurrencyByDefinitionId(income->DefinitionId())->Add(income->Amount);
+    }
+    Ref<Result> HasEnoughCurrency(const Transactions&) override { return Make<Result>(); }
+    Ref<Currency> GetCurrencyByDefinitionId(int64_t definitionId) override {
+        auto& currency = wallet[definitionId];
+        if (!currency) currency = Make<Currency>();
+        return currency;
+    }
+    void RemoveCurrencyByDefinitionId(int64_t definitionId) override { wallet.erase(definitionId); }
+    std::vector<Ref<Currency>> GetAllCurrencies() const override { return {}; }
+    void Update() override {}
+    void OnQuit() override {}
+    void OnPause(bool) override {}
+
+    std::map<int64_t, Ref<Currency>> wallet;
+};
+
+/// Answers each call as told; a revive can be held open to see what the window does meanwhile.
+class ScriptedStageApi final : public IStageApi {
+public:
+    Task<Ref<Result>> Load() override { co_return Make<Result>(); }
+    Ref<IStage> GetStage(int64_t) const override { return nullptr; }
+    Ref<IStage> GetStageByDefinitionId(int64_t) const override { return nullptr; }
+    std::vector<Ref<IStage>> GetStages() const override { return {}; }
+    Ref<IActiveStage> ActiveStage() const override { return nullptr; }
+    Task<Ref<StartStageResult>> StartStage(int64_t) override { co_return Make<StartStageResult>(); }
+    Task<Ref<WaveRewardResult>> GenerateWaveRewards(Ref<WaveRewardRequest>) override {
+        co_return Make<WaveRewardResult>();
+    }
+    Task<Ref<ReviveResult>> UseRevive() override {
+        ++revives;
+        return reviveAnswer.GetTask();
+    }
+    Task<Ref<FinishStageResult>> FinishStage(Ref<StageResult>) override { co_return Make<FinishStageResult>(); }
+    Task<Ref<DoubledStageRewardResult>> DoubleRewards() override {
+        ++doublings;
+        const auto answer = Make<DoubledStageRewardResult>();
+        answer->StageReward = doubled;
+        co_return answer;
+    }
+    Task<Ref<AbandonStageResult>> AbandonStage() override {
+        ++abandons;
+        co_return Make<AbandonStageResult>();
+    }
+    void Update() override {}
+    void OnQuit() override {}
+    void OnPause(bool) override {}
+
+    TaskCompletionSource<Ref<ReviveResult>> reviveAnswer;
+    Ref<IGameReward> doubled;
+    int32_t revives = 0;
+    int32_t doublings = 0;
+    int32_t abandons = 0;
+};
+
+namespace Probe {
+
+/// Where the result windows and the leave question lead; it keeps what it was opened with.
+class MainState final : public Displayable<EmptyViewController> {
+public:
+    static inline Boxed lastData;
+
+protected:
+    Task<> OnTransitionIn(Ref<TransitionInfo> info) override {
+        lastData = info->Data();
+        return CompletedTask();
+    }
+};
+
+}  // namespace Probe
+
+class WindowsTest : public UiTest {
+protected:
+    WindowsTest();
+
+    template <class T>
+    static Boxed Box(const Ref<T>& data) {
+        return Boxed(Ref<Quorvel::Object>(data));
+    }
+    /// A tree of the battle, with one ability for each level.
+    Ref<AbilityTree> Tree(int64_t id, std::string name, bool active, int32_t levels);
+    Ref<CurrencyTransactionDefinition> Coins(int64_t currency, int32_t amount) const;
+
+    AppServices services;
+    TestTables tables;
+    Ref<FakeWallet> wallet = Make<FakeWallet>();
+    Ref<ScriptedStageApi> stages = Make<ScriptedStageApi>();
+    static constexpr int64_t Gold = 1;
+    static constexpr int64_t Gems = 2;
+    std::vector<Ref<AbilityTreeDefinition>> treeDefinitions;
+};
+
+}  // namespace Tarnwick
