@@ -100,7 +100,8 @@ protected:
         return SceneNode::FindAnywhere<ChapterHeaderProgressVisualization>();
     }
 
-    /// A new player starts in the tutorial battle; the test ends it in a victory, and the battle goes home.
+    /// A new player starts in the tutorial battle; the test ends it in a victory, and the player goes home from the
+    /// victory window.
     void StartToHome(const std::function<void()>& beforeHome = {}) {
         Assets::LoadScene("Boot", Assets::SceneLoad::Replace);
         ASSERT_TRUE(StepUntil([] { return Shows("BattleState"); }, 10));
@@ -115,6 +116,11 @@ protected:
         outcome->StageDefinitionId = CommonLocator::Get<IStageApi>()->ActiveStage()->Stage.DefinitionId;
         if (beforeHome) beforeHome();
         battle->GameOver(*outcome);
+        // The victory window pays, and its main button leads home.
+        ASSERT_TRUE(StepUntil([] { return Shows("VictoryWindow"); }, 10));
+        StepSeconds(1);
+        Screenshot("victory_after_tutorial");
+        Tap("ConfirmButton");
         ASSERT_TRUE(StepUntil([] { return Shows("MainState"); }, 10));
         // The tutorial's experience brings the second level, which the home screen celebrates first.
         ASSERT_TRUE(StepUntil([] { return Shows("LevelUpWindow"); }, 5));
