@@ -4,7 +4,9 @@
 #include "data/version_contents/IVersionContent.h"
 #include "framework/core/CommonLocator.h"
 #include "framework/logging/Log.h"
+#include "game/account/ReviewAppManager.h"
 #include "game/dialogs/GameDialogs.h"
+#include "game/notifications/PushNotificationRequest.h"
 #include "game/unlocks/FeatureUnlockManager.h"
 #include "game/widgets/TopBarController.h"
 #include "game_logic/definitions/shared/StageDefinitions.h"
@@ -22,6 +24,7 @@
 #include "services/audio/IAudioManager.h"
 #include "services/texts/LocalizationExtensions.h"
 #include "ui/elements/Dialogs.h"
+#include "ui/extension/StateExtensions.h"
 #include "ui/extension/WindowControllerRegister.h"
 #include "ui/navigation/TransitionInfo.h"
 #include "ui/utilities/TransitionLayers.h"
@@ -235,7 +238,7 @@ Task<> MainViewController::AfterTransitionFlow(Ref<EndGameParameters> parameters
     // later flow would wait for this one for ever.
     std::exception_ptr failure;
     try {
-        co_await RunFlowSteps(parameters, info);
+        co_await RunFlowSteps(parameters, checkNotifications, info);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -249,9 +252,12 @@ Task<> MainViewController::AfterTransitionFlow(Ref<EndGameParameters> parameters
     TransitionInFinished();
 }
 
-Task<> MainViewController::RunFlowSteps(Ref<EndGameParameters> parameters, Ref<TransitionInfo> /*info*/) {
+Task<> MainViewController::RunFlowSteps(Ref<EndGameParameters> parameters, bool checkNotifications,
+                                        Ref<TransitionInfo> info) {
     const Ref<MainViewController> self(this);
     co_await TryPlayCurrencyFlyingEffect(parameters);
+    if (checkNotifications) co_await ControlPushNotifications();
+    if (info && info->SourceState == "VictoryWindow") co_await TryRunReviewQuery(info->GetData<EndGameParameters>());
     const int32_t level = co_await ControlLevelUp();
     if (level != -1) {
         Log::Debug("[MainView] - Start waiting for level up and reward window closed finished");
@@ -262,6 +268,43 @@ Task<> MainViewController::RunFlowSteps(Ref<EndGameParameters> parameters, Ref<T
         Log::Debug("[MainView] - Finished waiting for level up and reward window closed finished");
     }
     co_await ProcessUnlockedFeatures();
+}
+
+Task<> MainViewController::ControlPushNotifications() {
+    const Ref<MainViewController> self(this);
+    Log::Debug("[MainView] - ControlPushNotifications started");
+    const Weak<MainViewController> weak(this);
+    co_await PushNotificationRequest::RunRequest([weak]() -> Task<bool> {
+        const auto controller = weak.Lock();
+        const auto state = controller ? controller->State.Lock() : nullptr;
+        if (!state || !state->IsRegistered("NotificationPermissionWindow")) co_return false;
+        const auto request = Make<NotificationPermissionParameters>();
+        request->HeadlineText = LocalizationExtensions::ToLocalized("UI/States/Settings/Notifications");
+        request->HeaderText =
+            LocalizationExtensions::ToLocalized("UI/States/Notifications/EnableNotificationsQuestion");
+        request->BodyText = LocalizationExtensions::ToLocalized("UI/States/Notifications/EnableNotificationsInfo");
+        request->IsViewInFrontLayer = false;
+        co_return co_await StateExtensions::ShowNotificationPermission(Ref<IDisplayableSwitcher>(state), request);
+    });
+    Log::Debug("[MainView] - ControlPushNotifications finished");
+}
+
+Task<> MainViewController::TryRunReviewQuery(Ref<EndGameParameters> parameters) {
+    const Ref<MainViewController> self(this);
+    const auto settings = versionContent ? versionContent->FirstOrDefault<GameSettingsDefinition>() : nullptr;
+    if (!settings) co_return;
+    const auto& triggers = settings->ReviewAppSettings.Triggers;
+    if (triggers.empty()) {
+        Log::Warning("The review dialog cannot show without triggers in the game settings.");
+        co_return;
+    }
+    if (!parameters || !parameters->FirstVictory) co_return;
+    const bool triggered = std::ranges::any_of(triggers, [&parameters](const ReviewAppTrigger& trigger) {
+        return trigger.Chapter == parameters->ChapterIndex && trigger.Stage == parameters->StageIndex;
+    });
+    if (!triggered) co_return;
+    const auto review = CommonLocator::TryGet<IReviewAppManager>();
+    if (review && review->CanShowReviewQuery()) co_await review->RunReviewQuery(false);
 }
 
 Task<int32_t> MainViewController::ControlLevelUp() {

@@ -66,6 +66,10 @@ public:
     Task<> ShowResumeBattleDialog(Ref<BattleLaunchParameters> parameters, std::function<void()> onDecline);
     /// The new highest level, or -1 without level-ups.
     Task<int32_t> ControlLevelUp();
+    /// Asks for the permission to notify when a trigger of the game settings holds, in the game's own window.
+    Task<> ControlPushNotifications();
+    /// After the first win of a stage that the settings name, the store review question, where it may show.
+    Task<> TryRunReviewQuery(Ref<EndGameParameters> parameters);
     Task<> ProcessUnlockedFeatures();
     Task<> TriggerFeatureCutscene(Ref<UnlockableDefinition> definition);
 
@@ -75,7 +79,7 @@ public:
     Weak<MainState> State;
 
 private:
-    Task<> RunFlowSteps(Ref<EndGameParameters> parameters, Ref<TransitionInfo> info);
+    Task<> RunFlowSteps(Ref<EndGameParameters> parameters, bool checkNotifications, Ref<TransitionInfo> info);
     void SetBottomButtonsActive(bool active) const;
     bool ViewIsOpen() const { return bool(EnsuredView()); }
 

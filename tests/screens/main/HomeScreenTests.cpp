@@ -122,7 +122,13 @@ protected:
         Screenshot("victory_after_tutorial");
         Tap("ConfirmButton");
         ASSERT_TRUE(StepUntil([] { return Shows("MainState"); }, 10));
-        // The tutorial's experience brings the second level, which the home screen celebrates first.
+        // The first win asks, in the game's own window, whether the game may send notifications.
+        ASSERT_TRUE(StepUntil([] { return Shows("NotificationPermissionWindow"); }, 5));
+        StepSeconds(1);
+        EXPECT_THAT(OverflowingTexts(), testing::IsEmpty());
+        Screenshot("home_notifications");
+        Tap("Not now");
+        // The tutorial's experience brings the second level, which the home screen celebrates next.
         ASSERT_TRUE(StepUntil([] { return Shows("LevelUpWindow"); }, 5));
         StepSeconds(1);
         Screenshot("home_level_up");
