@@ -1,9 +1,11 @@
 #include <gmock/gmock.h>
 
+#include "app/loading/IntroPlayer.h"
 #include "app/loading/LoadingOverlay.h"
 #include "app/loading/LoadingState.h"
 #include "app/loading/LoadingView.h"
 #include "framework/core/CommonLocator.h"
+#include "platform/device/Preferences.h"
 #include "platform/toolkit/Image.h"
 #include "runtime/Waits.h"
 #include "support/app_services/AppServices.h"
@@ -77,6 +79,47 @@ TEST_F(LoadingOverlayTest, AFailedStepIsNotCounted) {
     overlay->AddToTotalTasks(1);
     EXPECT_THROW(Await(overlay->TrackOnCompleted(Fails(), "broken")), Exception);
     EXPECT_EQ(overlay->TasksDone(), 0);
+}
+
+class Intro : public SceneFixture {
+protected:
+    Intro() {
+        RegisterTypes<IntroPlayer>();
+        Preferences::DeleteAll();
+        AddTemplates(
+            "TestIntroClip: {Transform: {}}\n"
+            "TestIntro: {Transform: {}, IntroPlayer: {introFilename: TestIntroClip, clipSeconds: 2}}\n"
+            "TestIntroWithoutClip: {Transform: {}, IntroPlayer: {introFilename: NoSuchClip}}\n");
+    }
+
+    static Ref<IntroPlayer> Player(std::string_view key) {
+        return Assets::Instantiate(key)->GetComponent<IntroPlayer>();
+    }
+};
+
+TEST_F(Intro, APlayThatEndsLeavesThePlayerIdleAndIsNotShownAgain) {
+    const auto player = Player("TestIntro");
+    auto play = player->TryPlay(false);
+    EXPECT_TRUE(player->IsActive);
+    EXPECT_TRUE(IntroPlayer::WasAlreadyPlayed()) << "Marked before it plays, so that an interrupted intro is done";
+    StepSeconds(2.1f);
+    ASSERT_TRUE(play.IsCompleted());
+    EXPECT_TRUE(play.Result());
+    EXPECT_FALSE(player->IsActive) << "Nobody may wait for an intro that has ended";
+
+    const auto again = Player("TestIntro")->TryPlay(false);
+    ASSERT_TRUE(again.IsCompleted());
+    EXPECT_FALSE(again.Result());
+}
+
+TEST_F(Intro, AMissingClipIsLoggedAndNotPlayed) {
+    const auto player = Player("TestIntroWithoutClip");
+    const auto play = player->TryPlay(false);
+    ASSERT_TRUE(play.IsCompleted());
+    EXPECT_FALSE(play.Result());
+    EXPECT_FALSE(player->IsActive);
+    EXPECT_FALSE(IntroPlayer::WasAlreadyPlayed());
+    EXPECT_THAT(TakeErrors(), testing::ElementsAre(testing::HasSubstr("Cannot load file with intro NoSuchClip")));
 }
 
 TEST(LoadingFlow, ConnectionTroubleIsShownOnlyWhenItHoldsUpThePlayer) {
