@@ -1,5 +1,6 @@
 #include "game/widgets/Module.h"
 
+#include "game/widgets/BottomBar.h"
 #include "game/widgets/RewardItemWidget.h"
 #include "game/widgets/TopBarController.h"
 #include "game/widgets/UIAdButton.h"
@@ -10,6 +11,8 @@ namespace Tarnwick {
 void RegisterGameWidgets() {
     RegisterTypes<TopBarController>();
     RegisterTypes<AdGameContext, AdFreeComponent, UIAdButton, RewardItemWidget>();
+    RegisterTypes<TwoStateWidget, LockableTabButton, TabSwitcher, UnlockingHandler, Delimiter, MenuButton,
+                  BottomBarController>();
 }
 
 }  // namespace Tarnwick

@@ -1,6 +1,7 @@
 #include "ui/extension/Module.h"
 
 #include "ui/elements/Module.h"
+#include "ui/extension/Lockables.h"
 #include "ui/extension/Panels.h"
 #include "ui/extension/Redirections.h"
 #include "ui/extension/Scrolling.h"
@@ -14,7 +15,7 @@ namespace Quorvel {
 void RegisterInterface() {
     RegisterInterfaceElements();
     RegisterTypes<ViewVortexManager, ViewProvider, EmptyView, PanelManager, UiRedirectionManager, ViewCacheManager,
-                  CacheGroups, ScrollTag>();
+                  CacheGroups, ScrollTag, OneStateLockable, TwoStateLockable, TwoStateLockables>();
     RegisterTypes<PlayableGroup, PlayableSequence, PlayableTween, TweenConfigPreset, AnimatorPlayable,
                   ParticleSystemPlayable, RichTextChangedPlayable, DisableSceneObjectOnAwake, HideCanvasOnAwake,
                   BehaviourEnableActions, BumpInOutPlayable, BumpInPlayable, BumpOutPlayable, FadeInOut,

@@ -1,0 +1,223 @@
+#include "game/widgets/BottomBar.h"
+
+#include "framework/core/CommonLocator.h"
+#include "game/unlocks/FeatureUnlockManager.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/toolkit/Canvas.h"
+#include "platform/toolkit/Image.h"
+#include "platform/toolkit/Label.h"
+#include "platform/toolkit/Layout.h"
+#include "platform/toolkit/RectTransform.h"
+#include "platform/tween/Tweens.h"
+#include "runtime/TypeBuilder.h"
+#include "runtime/Waits.h"
+#include "services/texts/LocalizationComponentsExtensions.h"
+#include "ui/extension/IUINotificationsContainer.h"
+#include "ui/extension/Lockables.h"
+#include "ui/navigation/IViewVortexManager.h"
+
+namespace Tarnwick {
+namespace {
+
+bool IsRegistered(std::string_view screen) {
+    const auto navigation = CommonLocator::TryGet<IViewVortexManager>();
+    return navigation && navigation->IsRegistered(screen);
+}
+
+void SetUnlocked(const auto& lockable, bool unlocked) {
+    if (lockable) lockable->SetUnlocked(unlocked);
+}
+
+void SetDisabled(const Ref<UIButton>& button, bool disabled) {
+    if (button) button->SetState(disabled ? UIButtonState::Disabled : UIButtonState::Default);
+}
+
+}  // namespace
+
+void Delimiter::Describe(TypeBuilder<Delimiter> type) {
+    type.Base<Behaviour>();
+}
+
+void MenuButton::Describe(TypeBuilder<MenuButton> type) {
+    type.Base<Behaviour>().Fields(
+        FIELD(selectedFrameHeight), FIELD(nonSelectedWidth), FIELD(selectedWidth), FIELD(SelectedIconScale),
+        FIELD(selectedIconShift), FIELD(selectionDuration), FIELD(deselectionDuration), FIELD(layoutElement),
+        FIELD(selectedFrame), FIELD(selectedText), FIELD(iconTransform), FIELD(switchImage), FIELD(imageSwitchDuration),
+        FIELD(switchedImage), FIELD(SelectedImage), FIELD(DeselectedImage));
+}
+
+void MenuButton::OnCreated() {
+    if (iconTransform) defaultIconPosition = iconTransform->GetLocalPosition();
+    const auto parent = GetTransform()->GetParent();
+    if (!parent) return;
+    const auto& siblings = parent->GetChildren();
+    const auto self = std::ranges::find(siblings, GetTransform());
+    if (self == siblings.end()) return;
+    if (self != siblings.begin()) leftDelimiter = (*(self - 1))->GetSceneObject()->GetComponent<Delimiter>();
+    if (self + 1 != siblings.end()) rightDelimiter = (*(self + 1))->GetSceneObject()->GetComponent<Delimiter>();
+}
+
+void MenuButton::ScaleDelimiters(float to, bool /*eased*/) const {
+    for (const auto& delimiter : {leftDelimiter, rightDelimiter}) {
+        if (delimiter) Tweens::Scale(delimiter->GetTransform(), to, deselectionDuration).Eased(Ease::Linear);
+    }
+}
+
+Task<> MenuButton::Select() {
+    const Ref<MenuButton> self(this);
+    if (layoutElement) layoutElement->SetPreferredWidth(selectedWidth);
+    if (selectedText) selectedText->SetActive(true);
+    if (selectedFrame) selectedFrame->GetSceneObject()->SetActive(true);
+    if (switchImage) co_await SwitchImage(true);
+    if (selectedFrame) {
+        Tweens::Property(selectedFrame, &RectTransform::GetSize, &RectTransform::SetSize,
+                         Vector2{selectedFrame->GetSize().x, selectedFrameHeight}, selectionDuration)
+            .Eased(Ease::OutBack);
+    }
+    if (iconTransform) {
+        Tweens::Scale(iconTransform, SelectedIconScale, selectionDuration).Eased(Ease::OutBack);
+        Tweens::LocalMove(iconTransform, defaultIconPosition + Vector3{0, selectedIconShift, 0}, selectionDuration)
+            .Eased(Ease::OutBack);
+    }
+    ScaleDelimiters(0, false);
+    co_await ScaledDelaySeconds(selectionDuration);
+}
+
+Task<> MenuButton::Deselect() {
+    const Ref<MenuButton> self(this);
+    if (layoutElement) layoutElement->SetPreferredWidth(nonSelectedWidth);
+    if (selectedText) selectedText->SetActive(false);
+    if (switchImage) co_await SwitchImage(false);
+    if (selectedFrame) {
+        Tweens::Property(selectedFrame, &RectTransform::GetSize, &RectTransform::SetSize,
+                         Vector2{selectedFrame->GetSize().x, 0}, deselectionDuration)
+            .Eased(Ease::Linear);
+    }
+    if (iconTransform) {
+        Tweens::Scale(iconTransform, 1, deselectionDuration).Eased(Ease::Linear);
+        Tweens::LocalMove(iconTransform, defaultIconPosition, deselectionDuration).Eased(Ease::Linear);
+    }
+    ScaleDelimiters(1, false);
+    co_await ScaledDelaySeconds(deselectionDuration);
+}
+
+Task<> MenuButton::SwitchImage(bool isSelected) {
+    const Ref<MenuButton> self(this);
+    if (iconTransform) co_await Tweens::Scale(iconTransform, 0, imageSwitchDuration).Eased(Ease::Linear).ToTask();
+    if (switchedImage) switchedImage->SetSprite(isSelected ? SelectedImage : DeselectedImage);
+}
+
+void BottomBarController::Describe(TypeBuilder<BottomBarController> type) {
+    type.Base<Behaviour>().Fields(
+        FIELD(MainStateButton), FIELD(EvolutionButton), FIELD(GearManagementButton), FIELD(LibraryButton),
+        FIELD(ShopButton), FIELD(graphicRaycaster), FIELD(shopLockable), FIELD(gearLockable), FIELD(upgradeLockable),
+        FIELD(libraryLockable), FIELD(mainScreenLockable), FIELD(baseBuildingLockable), FIELD(mainMenuButton),
+        FIELD(battleImage), FIELD(buildingsImage), FIELD(mainMenuSelectedScale), FIELD(buildingsSelectedScale),
+        FIELD(mainMenuButtonText), FIELD(mapLabelKey), FIELD(buildingLabelKey));
+}
+
+Ref<IFeatureUnlockManager> BottomBarController::FeatureUnlocks() {
+    if (!featureUnlockManager) featureUnlockManager = CommonLocator::TryGet<IFeatureUnlockManager>();
+    return featureUnlockManager;
+}
+
+void BottomBarController::SetButtonsActive(bool active) {
+    if (graphicRaycaster) graphicRaycaster->BlocksRaycasts = active;
+}
+
+void BottomBarController::CheckNotifications() {
+    if (const auto container = GetComponent<IUINotificationsContainer>()) container->Check();
+}
+
+Ref<UIButton> BottomBarController::ButtonOf(ScreenLocation location) const {
+    switch (location) {
+        case ScreenLocation::Main:
+        case ScreenLocation::Buildings: return MainStateButton;
+        case ScreenLocation::Evolution: return EvolutionButton;
+        case ScreenLocation::Gear: return GearManagementButton;
+        case ScreenLocation::Library: return LibraryButton;
+        case ScreenLocation::Shop: return ShopButton;
+    }
+    return nullptr;
+}
+
+bool BottomBarController::Point(const Ref<UIButton>& button, std::string screen, Boxed data) {
+    if (!button) return false;
+    const bool registered = IsRegistered(screen);
+    button->GetSceneObject()->SetActive(registered);
+    if (registered) {
+        button->AddEventTrigger(
+            this, [this, screen = std::move(screen), data = std::move(data)] { (void)ShowDisplayable(screen, data); });
+    }
+    return registered;
+}
+
+Task<> BottomBarController::Init(ScreenLocation location) {
+    if (!currentSelectable) {
+        for (const auto& selectable : GetSceneObject()->FindAllInChildren<ISelectable>()) (void)selectable->Deselect();
+    }
+    const auto unlocks = FeatureUnlocks();
+    const auto unlocked = [&unlocks](Unlockable feature) {
+        UnlockableEnum key;
+        key.Unlockable = feature;
+        return unlocks && unlocks->IsFeatureUnlocked(key);
+    };
+    const bool shop = unlocked(Unlockable::Shop);
+    const bool upgrade = unlocked(Unlockable::UpgradePath);
+    const bool gear = unlocked(Unlockable::Gear);
+    const bool library = unlocked(Unlockable::Library);
+    const bool baseRegistered = IsRegistered("BaseBuildingState");
+    const bool baseBuilding = unlocked(Unlockable::BaseBuilding) && baseRegistered;
+
+    SetUnlocked(upgradeLockable, upgrade);
+    SetUnlocked(shopLockable, shop);
+    SetUnlocked(gearLockable, gear);
+    SetUnlocked(libraryLockable, library);
+    SetUnlocked(mainScreenLockable, location != ScreenLocation::Main || baseBuilding);
+    ChangeActiveButton(location);
+    SetUnlocked(baseBuildingLockable,
+                (location == ScreenLocation::Main && baseBuilding) || location == ScreenLocation::Buildings);
+
+    const bool middleShown = location == ScreenLocation::Main ? Point(MainStateButton, "BaseBuildingState")
+                                                              : Point(MainStateButton, "MainState");
+    const bool evolutionShown = Point(EvolutionButton, "UpgradeyardState");
+    const bool gearShown = Point(GearManagementButton, "GearManagementState");
+    const bool shopShown = Point(ShopButton, "ShopState", Boxed(location));
+    const bool libraryShown = Point(LibraryButton, "LibraryState");
+
+    if (middleShown) SetDisabled(MainStateButton, location == ScreenLocation::Main && !baseBuilding);
+    if (evolutionShown) SetDisabled(EvolutionButton, !upgrade || location == ScreenLocation::Evolution);
+    if (gearShown) SetDisabled(GearManagementButton, !gear || location == ScreenLocation::Gear);
+    if (shopShown) SetDisabled(ShopButton, !shop || location == ScreenLocation::Shop);
+    if (libraryShown) SetDisabled(LibraryButton, !library || location == ScreenLocation::Library);
+    // A bar that leads nowhere in this build is not shown at all.
+    if (!middleShown && !evolutionShown && !gearShown && !shopShown && !libraryShown)
+        GetSceneObject()->SetActive(false);
+    return CompletedTask();
+}
+
+void BottomBarController::ChangeActiveButton(ScreenLocation location) {
+    if (int32_t(location) < 0 || int32_t(location) > 5) return;
+    const auto button = ButtonOf(location);
+    const Ref<ISelectable> selectable = button ? button->GetSceneObject()->FindInChildren<ISelectable>() : nullptr;
+    const bool betweenMainAndBuildings =
+        (currentScreenLocation == ScreenLocation::Main && location == ScreenLocation::Buildings) ||
+        (currentScreenLocation == ScreenLocation::Buildings && location == ScreenLocation::Main);
+    if (selectable == currentSelectable && !betweenMainAndBuildings) return;
+    if (currentSelectable) (void)currentSelectable->Deselect();
+
+    if (mainMenuButton) {
+        mainMenuButton->DeselectedImage = battleImage;
+        const bool buildings = location == ScreenLocation::Buildings;
+        mainMenuButton->SelectedImage = buildings ? battleImage : buildingsImage;
+        mainMenuButton->SelectedIconScale = buildings ? buildingsSelectedScale : mainMenuSelectedScale;
+        if (mainMenuButtonText)
+            SetLocalized(mainMenuButtonText,
+                         LocalizationExtensions::ToLocalized(buildings ? mapLabelKey : buildingLabelKey));
+    }
+    if (selectable) (void)selectable->Select();
+    currentSelectable = selectable;
+    currentScreenLocation = location;
+}
+
+}  // namespace Tarnwick
