@@ -5,6 +5,7 @@
 #include "battle/windows/revive/ReviveWindow.h"
 #include "battle/windows/skill/SkillWindow.h"
 #include "battle/windows/victory_defeat/ResultWindows.h"
+#include "game/formatting/FormattingManager.h"
 #include "game/formatting/Module.h"
 #include "game/widgets/Module.h"
 #include "game_logic/currency/shared/Currency.h"
@@ -22,6 +23,10 @@ WindowsTest::WindowsTest() {
     RegisterResultWindows();
     DeclareScreen<Probe::MainState>();
     Probe::MainState::lastData = {};
+    RegisterTypes<FormattingManager>();
+    const auto formatting = NewComponent<FormattingManager>();
+    Await(formatting->Initialize());
+    Await(formatting->Load());
     CommonLocator::Register<ICurrencyApi>(wallet);
     CommonLocator::Register<IStageApi>(stages);
 
@@ -57,6 +62,13 @@ Ref<CurrencyTransactionDefinition> WindowsTest::Coins(int64_t currency, int32_t 
     transaction->CurrencyDefinitionId = currency;
     transaction->Amount = amount;
     return transaction;
+}
+
+Ref<Label> WindowsTest::LabelOf(std::string_view objectName) const {
+    for (const auto& label : root->FindAllInChildren<Label>(Inactive::Include)) {
+        if (label->GetSceneObject()->GetName() == objectName) return label;
+    }
+    throw InvalidOperationException("There is no label on " + std::string(objectName) + ".");
 }
 
 }  // namespace Tarnwick

@@ -5,6 +5,7 @@
 #include "game_logic/currency/client/CurrencyApi.h"
 #include "game_logic/stage/client/StageApi.h"
 #include "game_logic/stage/shared/StageMessages.h"
+#include "platform/toolkit/Label.h"
 #include "support/app_services/AppServices.h"
 #include "support/tables/TestTables.h"
 #include "support/ui/UiTest.h"
@@ -102,6 +103,8 @@ protected:
     /// A tree of the battle, with one ability for each level.
     Ref<AbilityTree> Tree(int64_t id, std::string name, bool active, int32_t levels);
     Ref<CurrencyTransactionDefinition> Coins(int64_t currency, int32_t amount) const;
+    /// The label on the first object of that name in the interface.
+    Ref<Label> LabelOf(std::string_view objectName) const;
 
     AppServices services;
     TestTables tables;

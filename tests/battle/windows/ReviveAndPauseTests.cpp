@@ -1,0 +1,192 @@
+#include <gtest/gtest.h>
+
+#include "WindowsFixture.h"
+#include "battle/windows/BattleWindowParameters.h"
+#include "battle/windows/pause/PauseWindow.h"
+#include "battle/windows/revive/ReviveWindow.h"
+#include "platform/scene/Clock.h"
+#include "platform/toolkit/Label.h"
+
+namespace Tarnwick {
+namespace {
+
+class ReviveWindowTest : public WindowsTest {
+protected:
+    Ref<ReviveWindowParameters> Offer(int32_t cost) {
+        const auto record = Make<ReviveWindowParameters>();
+        record->ReviveCost = cost;
+        record->ReviveAction = [this](bool withAd, int32_t gems) { revives.emplace_back(withAd, gems); };
+        record->GiveUpAction = [this] { ++giveUps; };
+        return record;
+    }
+    void HoldGems(int32_t amount) { wallet->GetCurrencyByDefinitionId(Gems)->Amount = amount; }
+    Ref<ReviveWindowView> View() const { return Showing<ReviveWindowView>(); }
+
+    std::vector<std::pair<bool, int32_t>> revives;
+    int32_t giveUps = 0;
+};
+
+TEST_F(ReviveWindowTest, TheCountdownGivesUpOnceWhenItRunsOut) {
+    HoldGems(9);
+    Open("ReviveWindow", Box(Offer(10)));
+    ASSERT_TRUE(View());
+    EXPECT_NEAR(View()->Timer->SecondsLeft(), ReviveViewController::REVIVE_TIME, 0.05f);
+    EXPECT_EQ(LabelOf("Count")->GetText(), "10");
+    StepSeconds(0.5f);
+    EXPECT_EQ(View()->PurchaseCostText->GetText(), "10");
+    EXPECT_TRUE(View()->PurchaseButton->LooksDisabled()) << "One gem short: shown as unaffordable.";
+    EXPECT_TRUE(OverflowingTexts().empty());
+    Screenshot("revive_window");
+
+    StepSeconds(10.0f);
+    EXPECT_EQ(LabelOf("Count")->GetText(), "0");
+    StepSeconds(0.5f);
+    EXPECT_EQ(giveUps, 1);
+    EXPECT_TRUE(revives.empty());
+    StepSeconds(2);
+    EXPECT_EQ(giveUps, 1);
+    EXPECT_NE(Top(), "ReviveWindow");
+}
+
+TEST_F(ReviveWindowTest, GivingUpWaitsForAGemPurchaseOnItsWay) {
+    HoldGems(10);
+    Open("ReviveWindow", Box(Offer(10)));
+    StepSeconds(0.5f);
+    EXPECT_FALSE(View()->PurchaseButton->LooksDisabled()) << "Gems equal to the price.";
+    View()->PurchaseButton->Click();
+    View()->PurchaseButton->Click();
+    Step();
+    EXPECT_EQ(stages->revives, 1) << "A second press while the request runs is ignored.";
+
+    // The gems are being charged; the close button must not drop the revive that they pay for.
+    View()->CloseButton->Click();
+    StepSeconds(12);
+    EXPECT_EQ(giveUps, 0);
+    EXPECT_EQ(Top(), "ReviveWindow");
+
+    stages->reviveAnswer.SetResult(Make<ReviveResult>());
+    Settle();
+    ASSERT_EQ(revives.size(), 1u);
+    EXPECT_EQ(revives.front(), std::make_pair(false, 10));
+    EXPECT_EQ(giveUps, 0);
+    EXPECT_NE(Top(), "ReviveWindow");
+}
+
+TEST_F(ReviveWindowTest, AFailedPurchaseLeavesTheWindowOpenAndGivingUpStillWorks) {
+    HoldGems(50);
+    Open("ReviveWindow", Box(Offer(10)));
+    StepSeconds(0.5f);
+    View()->PurchaseButton->Click();
+    stages->reviveAnswer.SetResult(Result::Failure("Not now"));
+    Step(2);
+    const auto errors = TakeErrors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors.front().find("Not now"), std::string::npos);
+    EXPECT_TRUE(revives.empty());
+    EXPECT_EQ(Top(), "ReviveWindow");
+    EXPECT_FALSE(View()->Timer->IsRunning()) << "The countdown stays stopped.";
+
+    View()->CloseButton->Click();
+    Settle();
+    EXPECT_EQ(giveUps, 1);
+}
+
+TEST_F(ReviveWindowTest, TooFewGemsSendNoRequest) {
+    HoldGems(3);
+    Open("ReviveWindow", Box(Offer(10)));
+    StepSeconds(0.5f);
+    View()->PurchaseButton->Click();
+    Step(2);
+    EXPECT_EQ(stages->revives, 0);
+    EXPECT_EQ(Top(), "ReviveWindow");
+}
+
+class PauseWindowTest : public WindowsTest {
+protected:
+    Ref<PauseWindowParameters> Record(bool disableHome = false) {
+        const auto record = Make<PauseWindowParameters>();
+        const auto scythe = Tree(1, "Scythe", true, 3);
+        const auto grit = Tree(2, "Grit", false, 3);
+        grit->UnlockAbilities = {grit->Abilities.front()};
+        record->ownedAbilities = {{scythe, 1, ""}, {grit, 1, ""}};
+        record->ownedDetails[scythe] = {101, 102};
+        record->ownedDetails[grit] = {201, 202};
+        record->PlayerStats = {.BaseAttack = 30, .BaseHealth = 120, .BonusAttack = 12, .BonusHealth = 0};
+        record->disableHome = disableHome;
+        record->CloseWindowAction = [this] { ++closes; };
+        return record;
+    }
+    int32_t closes = 0;
+};
+
+TEST_F(PauseWindowTest, ResumeClosesOnceAndShowsTheStatsAndSkills) {
+    Open("PauseWindow", Box(Record()));
+    StepSeconds(0.5f);
+    const auto view = Showing<PauseWindowView>();
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->AttackText->GetText(), "30");
+    EXPECT_EQ(view->AttackBonusText->GetText(), "+12");
+    EXPECT_FALSE(view->HealthBonusText->GetSceneObject()->IsActiveSelf()) << "No bonus, no text.";
+    EXPECT_TRUE(view->Home->GetSceneObject()->IsActiveSelf());
+    EXPECT_EQ(LabelOf("SkillValue")->GetText(), "Damage +20%") << "Two picks of ten.";
+    EXPECT_TRUE(OverflowingTexts().empty());
+    Screenshot("pause_window");
+
+    TapAndSettle("Resume");
+    EXPECT_EQ(closes, 1);
+    EXPECT_NE(Top(), "PauseWindow");
+}
+
+TEST_F(PauseWindowTest, LeavingAbandonsTheStageWithoutResumingTheBattle) {
+    Open("PauseWindow", Box(Record()));
+    TapAndSettle("Home");
+    ASSERT_EQ(Top(), "LeaveBattleWindow");
+    StepSeconds(0.5f);
+    Screenshot("leave_battle_window");
+    TapAndSettle("Cancel");
+    EXPECT_EQ(Top(), "PauseWindow");
+    EXPECT_EQ(closes, 0) << "Still paused.";
+
+    TapAndSettle("Home");
+    TapAndSettle("OkButton");
+    Settle();
+    EXPECT_EQ(stages->abandons, 1);
+    EXPECT_EQ(Top(), "MainState");
+    EXPECT_TRUE(As<LeaveEvent>(Probe::MainState::lastData.AsObject()));
+    EXPECT_EQ(closes, 0);
+}
+
+TEST_F(PauseWindowTest, ATutorialStageHasNoWayOut) {
+    Open("PauseWindow", Box(Record(true)));
+    EXPECT_FALSE(Showing<PauseWindowView>()->Home->GetSceneObject()->IsActiveSelf());
+}
+
+TEST_F(PauseWindowTest, ASkillOpensItsDetailAndTheWindowComesBack) {
+    Open("PauseWindow", Box(Record()));
+    TapAndSettle("Slot1");
+    ASSERT_EQ(Top(), "CardDetailWindow");
+    StepSeconds(0.5f);
+    const auto detail = Showing<CardDetailView>();
+    ASSERT_TRUE(detail);
+    EXPECT_EQ(detail->Name->GetText(), "Scythe 1");
+    const auto line = detail->SkillContainer->GetSceneObject()->FindInChildren<Label>();
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->GetText(), "Damage +20%") << "Two upgrades of ten.";
+    Screenshot("card_detail_window");
+    TapAndSettle("ReturnButton");
+    EXPECT_EQ(Top(), "PauseWindow");
+}
+
+TEST(PauseSpeedControls, TypedSpeedsKeepDigitsAndOneSeparator) {
+    const std::vector<std::pair<std::string, std::string>> cases{{"1.5", "1.5"}, {"1.2.3", "1.2"}, {"a2b", "2"},
+                                                                 {"23", "2"},    {".55", ".5"},    {"1,5.2", "1,5"}};
+    for (const auto& [typed, kept] : cases) EXPECT_EQ(PauseWindowViewController::CleanSpeedText(typed), kept) << typed;
+    EXPECT_FLOAT_EQ(PauseWindowViewController::ParseSpeed("7", 0.1f, 5), 5);
+    EXPECT_FLOAT_EQ(PauseWindowViewController::ParseSpeed("1,37", 0.1f, 5), 1.3f);
+    EXPECT_FLOAT_EQ(PauseWindowViewController::ParseSpeed("x", 0.1f, 5), 0.1f);
+    EXPECT_NEAR(PauseWindowViewController::RoundSpeed(1.25f), 1.2f, 1e-6f);
+    EXPECT_NEAR(PauseWindowViewController::RoundSpeed(1.35f), 1.4f, 1e-6f);
+}
+
+}  // namespace
+}  // namespace Tarnwick
