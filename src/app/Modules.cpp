@@ -21,6 +21,7 @@
 #include "game/dialogs/GameDialogs.h"
 #include "game/formatting/Module.h"
 #include "game/notifications/Module.h"
+#include "game/stats/PlayerStatsCalculator.h"
 #include "game/unlocks/FeatureUnlockManager.h"
 #include "game/widgets/Module.h"
 #include "game_logic/currency/Module.h"
@@ -126,6 +127,7 @@ void RegisterGame() {
     RegisterGameNotifications();
     RegisterFormatting();
     RegisterGameWidgets();
+    RegisterPlayerStats();
     RegisterGameDialogs();
     RegisterAccountDialogs();
     RegisterUnlocks();
