@@ -28,6 +28,7 @@
 #include "game_logic/definitions/Module.h"
 #include "game_logic/energy/Module.h"
 #include "game_logic/gear/Module.h"
+#include "game_logic/idle/Module.h"
 #include "game_logic/inbox/Module.h"
 #include "game_logic/onboarding/Module.h"
 #include "game_logic/player_profile/Module.h"
@@ -114,6 +115,7 @@ void RegisterGameLogic() {
     RegisterGearTypes();
     RegisterEnergyTypes();
     RegisterInboxTypes();
+    RegisterIdleTypes();
     RegisterUpgradeyardTypes();
     RegisterRewardsTypes();
     RegisterUserTypes();

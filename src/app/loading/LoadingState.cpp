@@ -22,6 +22,7 @@
 #include "game_logic/currency/client/CurrencyApi.h"
 #include "game_logic/definitions/shared/StageDefinitions.h"
 #include "game_logic/energy/client/EnergyManagementApi.h"
+#include "game_logic/idle/client/IdleEarningsApi.h"
 #include "game_logic/inbox/client/InboxApi.h"
 #include "game_logic/onboarding/client/PlayerOnboardingApi.h"
 #include "game_logic/player_profile/client/PlayerProfileApi.h"
@@ -120,6 +121,7 @@ std::vector<LoadingState::LoadFunction> LoadingState::LoadFuncs() const {
         Preload<IBuildingApi>([](IBuildingApi& api) { return api.Load(); }),
         Preload<INotificationManager>([](INotificationManager& manager) { return manager.Load(); }),
         Preload<IInboxApi>([](IInboxApi& api) { return api.LoadInbox(); }),
+        Preload<IIdleEarningsApi>([](IIdleEarningsApi& api) { return api.CheckOrCreateProfile(); }),
     };
 }
 

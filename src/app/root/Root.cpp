@@ -18,6 +18,7 @@
 #include "game_logic/buildings/client/BuildingApi.h"
 #include "game_logic/currency/client/CurrencyApi.h"
 #include "game_logic/energy/client/EnergyManagementApi.h"
+#include "game_logic/idle/client/IdleEarningsApi.h"
 #include "game_logic/inbox/client/InboxApi.h"
 #include "game_logic/onboarding/client/PlayerOnboardingApi.h"
 #include "game_logic/player_profile/client/PlayerProfileApi.h"
@@ -281,6 +282,7 @@ Task<> Root::RegisterApis() {
     RegisterApi<IBuildingApi>(MakeBuildingApi());
     RegisterApi<IEnergyManagementApi>(MakeEnergyManagementApi());
     RegisterApi<IInboxApi>(MakeInboxApi());
+    RegisterApi<IIdleEarningsApi>(MakeIdleEarningsApi());
 }
 
 void Root::RegisterVersionContent() {

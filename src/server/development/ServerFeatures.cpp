@@ -3,6 +3,7 @@
 #include "game_logic/currency/Module.h"
 #include "game_logic/energy/Module.h"
 #include "game_logic/gear/Module.h"
+#include "game_logic/idle/Module.h"
 #include "game_logic/inbox/Module.h"
 #include "game_logic/localization/Module.h"
 #include "game_logic/notifications/Module.h"
@@ -28,6 +29,7 @@ void RegisterServerFeatures(ServerRegistry& server) {
     RegisterUserServer(server);
     RegisterEnergyServer(server);
     RegisterInboxServer(server);
+    RegisterIdleServer(server);
     RegisterGearServer(server);
     RegisterUpgradeyardServer(server);
     RegisterPlayerProfileServer(server);
