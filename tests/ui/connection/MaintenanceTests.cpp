@@ -1,9 +1,11 @@
 #include <gmock/gmock.h>
 
+#include "runtime/Json.h"
 #include "support/app_services/AppServices.h"
 #include "support/ui/UiTest.h"
 #include "ui/connection/ConnectionDialogs.h"
 #include "ui/connection/MaintenanceHandlers.h"
+#include "ui/connection/MaintenanceRecords.h"
 #include "ui/connection/Module.h"
 
 namespace Tarnwick {
@@ -83,6 +85,33 @@ TEST_F(Maintenance, EveryStartShowsTheMaintenanceDialogWithTheServersTextOrOurs)
 
     Push(*starting, "");
     EXPECT_TRUE(IsShowing(MaintenanceMessageHandler::DefaultText));
+}
+
+TEST_F(Maintenance, ALogIsActiveWithinItsWindowAndWarnedJustBeforeIt) {
+    const DateTime start = SteppedRun::DefaultStart();
+    const auto log = Make<MaintenanceGroup::MaintenanceLog>();
+    log->Id = 7;
+    log->FromDate = start;
+    log->ToDate = start + TimeSpan::FromHours(2);
+    log->Message = "Upgrading the crypts.";
+    log->Author = "ops";
+    // Minutes from the start, whether the maintenance is on, and whether a 30-minute warning is due.
+    const std::vector<std::tuple<double, bool, bool>> cases = {{-31, false, false}, {-30, false, true},
+                                                               {-1, false, true},   {0, true, false},
+                                                               {120, true, false},  {121, false, false}};
+    for (const auto& [minutes, active, warned] : cases) {
+        const DateTime time = start + TimeSpan::FromMinutes(minutes);
+        EXPECT_EQ(log->IsActive(time), active) << minutes;
+        EXPECT_EQ(log->IsWarned(time, TimeSpan::FromMinutes(30)), warned) << minutes;
+    }
+    EXPECT_EQ(log->ToString(), "ID: 7 Author: ops Starting at: " + log->FromDate.ToString() +
+                                   " Ending at: " + log->ToDate.ToString() + "\nMessage: Upgrading the crypts.");
+
+    const auto response = Make<MaintenanceGroup::MaintenanceResponse>();
+    response->Logs.push_back(log);
+    const auto read = FromJson<MaintenanceGroup::MaintenanceResponse>(ToJson(*response));
+    ASSERT_EQ(read->Logs.size(), 1u);
+    EXPECT_EQ(read->Logs[0]->ToString(), log->ToString());
 }
 
 }  // namespace
