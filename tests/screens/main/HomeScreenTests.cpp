@@ -17,6 +17,7 @@
 #include "support/framework/FrameworkTest.h"
 #include "support/toolkit/InterfaceTest.h"
 #include "ui/navigation/IViewVortexManager.h"
+#include "ui/navigation/TransitionInfo.h"
 
 namespace Tarnwick {
 namespace {
@@ -206,6 +207,31 @@ TEST_F(HomeScreen, AFlowThatFailsMidwayLetsTheNextOneRun) {
     EXPECT_FALSE(view->FtueCover->IsActiveSelf()) << "the cover is lifted";
     Tap("Battle");
     EXPECT_TRUE(StepUntil([] { return Shows("BattleState"); }, 10));
+}
+
+TEST_F(HomeScreen, ABattleLeftUnfinishedIsOfferedAgainAfterLoading) {
+    StartToHome();
+    const int64_t nextStage = Chapter()->SelectedChapter()->StageDefinitions[1].DefinitionId;
+    Tap("Battle");
+    ASSERT_TRUE(StepUntil([] { return Shows("BattleState"); }, 10));
+    StepSeconds(3);
+    // The app dies in the battle; the next start's home screen comes from the loading screen.
+    const auto navigation = CommonLocator::Get<IViewVortexManager>();
+    navigation->ShowDisplayable("MainState");
+    ASSERT_TRUE(StepUntil([] { return Shows("MainState"); }, 10));
+    StepSeconds(1);
+    const auto home = Cast<MainState>(navigation->GetDisplayedDisplayable());
+    home->Controller()
+        ->AfterTransitionFlow(nullptr, false, Make<TransitionInfo>("LoadingState", "MainState", Boxed()))
+        .Forget();
+    ASSERT_TRUE(StepUntil([this] { return IsShowing("Abandon"); }, 5));
+    StepSeconds(1);
+    EXPECT_THAT(OverflowingTexts(), testing::IsEmpty());
+    Screenshot("home_resume");
+    Tap("Yes");
+    ASSERT_TRUE(StepUntil([] { return Shows("BattleState"); }, 10));
+    EXPECT_EQ(CommonLocator::Get<IStageApi>()->ActiveStage()->Stage.DefinitionId, nextStage)
+        << "the same run goes on: no new start";
 }
 
 }  // namespace
