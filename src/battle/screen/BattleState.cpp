@@ -121,7 +121,7 @@ Task<> BattleState::RunGameOverSequence(Ref<BattleStateAnalytics> analytics, Ref
                                     : std::string(ToastsConstants::FailedToFinishStageTextId));
         }
         Log::Error("Failed to finish a stage: " + finished->Error);
-        if (navigation) navigation->ShowDisplayable("MainState");
+        if (navigation && navigation->IsRegistered("MainState")) navigation->ShowDisplayable("MainState");
         co_return;
     }
 
@@ -136,6 +136,7 @@ Task<> BattleState::RunGameOverSequence(Ref<BattleStateAnalytics> analytics, Ref
         co_return;
     }
     // A build without its result windows goes home with the outcome, as their confirm button would.
+    if (!navigation->IsRegistered("MainState")) co_return;
     navigation->ShowDisplayable("MainState", Boxed(Ref<Object>(MakeEndGameParameters(*event, finished->StageReward))));
 }
 
