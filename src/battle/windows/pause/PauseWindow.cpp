@@ -1,5 +1,7 @@
 #include "battle/windows/pause/PauseWindow.h"
 
+#include "battle/windows/pause/BattleStatistics.h"
+
 #include <cmath>
 
 #include "battle/model/stats/AbilityTree.h"
@@ -23,7 +25,7 @@ using LocalizationExtensions::ToLocalized;
 namespace {
 
 constexpr const char* LeaveBattleWindowName = "LeaveBattleWindow";
-constexpr const char* BattleStatisticsState = "BattleStatisticsState";
+constexpr const char* StatisticsWindowName = "BattleStatisticsState";
 constexpr const char* SettingsWindow = "SettingsWindow";
 constexpr const char* CardDetailWindowName = "CardDetailWindow";
 constexpr const char* MainState = "MainState";
@@ -231,8 +233,8 @@ void PauseWindow::GetHome() {
 }
 
 void PauseWindow::DamageDone(const DamageDoneEvent& event) {
-    if (!IsDisplayableRegistered(BattleStatisticsState)) return;
-    ShowDisplayable(BattleStatisticsState, Boxed(Ref<Object>(Make<DamageDoneEvent>(event))));
+    if (!IsDisplayableRegistered(StatisticsWindowName)) return;
+    ShowDisplayable(StatisticsWindowName, Boxed(Ref<Object>(Make<DamageDoneEvent>(event))));
 }
 
 void PauseWindow::OpenCardDetail(const CardDetailEvent& event) {
@@ -385,7 +387,9 @@ void CardDetailWindow::OnEventRegister(EventBuilder& events) {
 }
 
 void RegisterPauseWindows() {
-    RegisterTypes<PauseWindowView, LeaveBattleView, SkillParameterDetail, CardDetailView>();
+    RegisterTypes<PauseWindowView, LeaveBattleView, SkillParameterDetail, CardDetailView, DamageDoneWidget,
+                  BattleStatisticsWindowView>();
+    DeclareWindow<BattleStatisticsState>();
     DeclareWindow<PauseWindow>();
     DeclareWindow<LeaveBattleWindow>();
     DeclareWindow<CardDetailWindow>();

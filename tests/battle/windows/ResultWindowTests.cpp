@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include "WindowsFixture.h"
+#include "battle/screen/BattleScreenEvents.h"
+#include "battle/windows/pause/BattleStatistics.h"
+#include "battle/windows/victory_defeat/ResultWindows.h"
+#include "game/launch/EndGameParameters.h"
+#include "game_logic/definitions/shared/MinionDefinitions.h"
+#include "game_logic/definitions/shared/PlayerDefinitions.h"
+
+namespace Tarnwick {
+namespace {
+
+class ResultWindowTest : public WindowsTest {
+protected:
+    Ref<GameResultParameters> Result(bool victory, std::vector<Ref<CurrencyTransactionDefinition>> currencies) {
+        const auto event = Make<GameOverEvent>();
+        event->Victory = victory;
+        event->FirstVictory = victory;
+        event->TotalKills = 57;
+        event->ChapterLevel = 1;
+        event->StageLevel = 2;
+        event->BattleTotalTime = 100;
+        event->DamageDoneBySourceType[{AbilityType::Weapon, 1}] = 2000;
+        event->DamageDoneBySourceType[{AbilityType::Minion, 1}] = 1000;
+        event->DamageReceived[{AbilityType::Weapon, 1}] = 300;
+        event->PlayerStats = {.BaseAttack = 30, .BaseHealth = 120, .BonusAttack = 5, .HealthRegen = 1.5f};
+        const auto reward = Make<IGameReward>();
+        reward->Xp = 60;
+        reward->Currencies = std::move(currencies);
+        return Make<GameResultParameters>(event, reward);
+    }
+    const EndGameParameters& Home() const {
+        const auto home = As<EndGameParameters>(Probe::MainState::lastData.AsObject());
+        if (!home) throw InvalidOperationException("Home was opened without the outcome.");
+        return *home;
+    }
+};
+
+TEST_F(ResultWindowTest, VictoryCountsTheFirstGoldAndGoesHomeWithIt) {
+    Open("VictoryWindow", Box(Result(true, {Coins(Gold, 100), Coins(Gems, 20), Coins(Gold, 50)})));
+    StepSeconds(0.5f);
+    const auto view = Showing<VictoryWindowView>();
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->GoldCounter->GetText(), "100") << "The first gold transaction.";
+    EXPECT_EQ(view->XpCounter->GetText(), "60");
+    EXPECT_EQ(view->KillCounter->GetText(), "57");
+    EXPECT_FALSE(view->CloseButton->GetSceneObject()->IsActiveSelf());
+    EXPECT_TRUE(OverflowingTexts().empty());
+    Screenshot("victory_window");
+
+    TapAndSettle("ConfirmButton");
+    EXPECT_EQ(Top(), "MainState");
+    EXPECT_EQ(Home().GoldAmount, 100);
+    EXPECT_EQ(Home().XpAmount, 60);
+    EXPECT_EQ(Home().StageIndex, 2);
+    EXPECT_TRUE(Home().Victory);
+    EXPECT_TRUE(Home().FirstVictory);
+}
+
+TEST_F(ResultWindowTest, DoublingCountsUpToTheCombinedReward) {
+    stages->doubled = Make<IGameReward>();
+    stages->doubled->Currencies = {Coins(Gold, 150), Coins(Gems, 5)};
+    stages->doubled->Xp = 60;
+    Open("VictoryWindow", Box(Result(true, {Coins(Gold, 100), Coins(Gold, 50)})));
+    const auto view = Showing<VictoryWindowView>();
+    view->AdButton->AdWatched(nullptr);
+    StepSeconds(2);
+    EXPECT_EQ(stages->doublings, 1);
+    EXPECT_EQ(view->GoldCounter->GetText(), "300") << "From 150 to 300.";
+    EXPECT_EQ(view->XpCounter->GetText(), "120");
+    EXPECT_FALSE(view->AdButton->GetSceneObject()->IsActiveSelf()) << "One doubling for each battle.";
+    TapAndSettle("ConfirmButton");
+    EXPECT_EQ(Home().GoldAmount, 100) << "The outcome carries what the window opened with.";
+}
+
+TEST(ResultRewards, CombiningSumsOneCurrencyAndLeavesBothRewards) {
+    TestTables tables;
+    const auto first = Make<IGameReward>();
+    const auto gold = Make<CurrencyTransactionDefinition>();
+    gold->CurrencyDefinitionId = 1;
+    gold->Amount = 100;
+    first->Currencies = {gold};
+    first->Xp = 10;
+    const auto second = Make<IGameReward>();
+    const auto moreGold = Make<CurrencyTransactionDefinition>();
+    moreGold->CurrencyDefinitionId = 1;
+    moreGold->Amount = 40;
+    const auto gems = Make<CurrencyTransactionDefinition>();
+    gems->CurrencyDefinitionId = 2;
+    gems->Amount = 3;
+    second->Currencies = {moreGold, gems};
+    second->Xp = 5;
+    const auto combined = ResultRewards::CombineRewards(*first, *second);
+    ASSERT_EQ(combined->Currencies.size(), 2u);
+    EXPECT_EQ(combined->Currencies[0]->Amount, 140);
+    EXPECT_EQ(combined->Currencies[1]->Amount, 3);
+    EXPECT_EQ(combined->Xp, 15);
+    EXPECT_EQ(gold->Amount, 100) << "The rewards passed in stay as they were.";
+    EXPECT_NE(combined->Currencies[1], gems);
+    EXPECT_EQ(ResultRewards::GoldOf(*combined, 1), 140);
+}
+
+TEST_F(ResultWindowTest, DefeatGoesHomeWithoutAVictory) {
+    Open("DefeatWindow", Box(Result(false, {Coins(Gold, 40)})));
+    StepSeconds(0.5f);
+    EXPECT_EQ(Showing<DefeatWindowView>()->GoldCounter->GetText(), "40");
+    EXPECT_TRUE(OverflowingTexts().empty());
+    Screenshot("defeat_window");
+    TapAndSettle("ConfirmButton");
+    EXPECT_EQ(Top(), "MainState");
+    EXPECT_EQ(Home().GoldAmount, 40);
+    EXPECT_FALSE(Home().Victory);
+    EXPECT_FALSE(Home().FirstVictory);
+}
+
+TEST_F(ResultWindowTest, TheStatisticsShowEachSourceAndGoBack) {
+    tables.Add<PlayerWeaponDefinition>(1, "Scythe")->DisplayName = "Scythe";
+    const auto skeleton = tables.Add<MinionDefinition>(1, "Skeleton");
+    skeleton->DisplayName = "Skeleton";
+    skeleton->MinionIcon = "Head:Skeleton";
+    Open("DefeatWindow", Box(Result(false, {})));
+    TapAndSettle("DamageDone");
+    ASSERT_EQ(Top(), "BattleStatisticsState");
+    StepSeconds(0.5f);
+    const auto view = Showing<BattleStatisticsWindowView>();
+    EXPECT_EQ(view->DpsText->GetText(), "30/s") << "3000 damage over 100 seconds.";
+    EXPECT_EQ(view->DamageText->GetText(), "30 + 5");
+    EXPECT_EQ(view->HpRegenText->GetText(), "1.5/s + 0/s");
+    EXPECT_EQ(view->DamageWidgetContainer->GetChildCount(), 2);
+    EXPECT_TRUE(OverflowingTexts().empty());
+    Screenshot("statistics_window");
+    TapAndSettle("ConfirmButton");
+    EXPECT_EQ(Top(), "DefeatWindow");
+}
+
+TEST(BattleStatistics, SharesAreWholeAndAddUpToAHundred) {
+    const auto shares = [](std::vector<int32_t> amounts) {
+        std::vector<std::pair<StatisticKey, int32_t>> ordered;
+        for (size_t i = 0; i < amounts.size(); ++i) ordered.push_back({{AbilityType::Minion, int64_t(i)}, amounts[i]});
+        std::vector<int32_t> result;
+        for (const auto& [key, percent] : BattleStatisticsViewController::GetRoundedPercentages(ordered))
+            result.push_back(percent);
+        return result;
+    };
+    EXPECT_EQ(shares({2, 1}), (std::vector<int32_t>{67, 33}));
+    EXPECT_EQ(shares({5, 3, 3}), (std::vector<int32_t>{46, 27, 27}));
+    EXPECT_EQ(shares({9}), (std::vector<int32_t>{100}));
+    EXPECT_EQ(shares({0, 0}), (std::vector<int32_t>{50, 50}));
+    EXPECT_EQ(shares({}), (std::vector<int32_t>{}));
+    const auto zeros = shares({0, 0, 0});
+    EXPECT_EQ(std::accumulate(zeros.begin(), zeros.end(), 0), 100);
+}
+
+}  // namespace
+}  // namespace Tarnwick
