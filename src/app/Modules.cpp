@@ -50,6 +50,7 @@
 #include "platform/render/Module.h"
 #include "platform/toolkit/Module.h"
 #include "platform/tween/Module.h"
+#include "screens/inbox/InboxWindow.h"
 #include "screens/level_up_window/LevelUpWindow.h"
 #include "screens/main/MainState.h"
 #include "screens/notifications/NotificationPermissionWindow.h"
@@ -135,6 +136,7 @@ void RegisterGame() {
     RegisterUnlocks();
     RegisterSettingsWindow();
     RegisterLevelUpWindow();
+    RegisterInboxWindows();
     RegisterNotificationPermissionWindow();
     RegisterLoading();
     RegisterRoot();

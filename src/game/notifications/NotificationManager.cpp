@@ -6,6 +6,7 @@
 #include "framework/core/CommonLocator.h"
 #include "game_logic/currency/client/CurrencyApi.h"
 #include "game_logic/currency/shared/Currency.h"
+#include "game_logic/inbox/client/InboxApi.h"
 #include "runtime/TypeBuilder.h"
 
 namespace Tarnwick {
@@ -27,6 +28,7 @@ Task<> NotificationManager::Load() {
     cache.clear();
     timeCache.clear();
     currencyApi = CommonLocator::TryGet<ICurrencyApi>();
+    inboxApi = CommonLocator::TryGet<IInboxApi>();
     versionContent = CommonLocator::TryGet<IVersionContent>();
     return CompletedTask();
 }
@@ -93,6 +95,8 @@ Task<bool> NotificationManager::Check(InternalNotificationType type) {
         case InternalNotificationType::AlwaysNotify: co_return true;
         case InternalNotificationType::OwnSilverKeys: co_return CheckSilverKeys();
         case InternalNotificationType::OwnGoldKeys: co_return CheckGoldKeys();
+        case InternalNotificationType::UnreadMessage: co_return CheckUnreadMessages();
+        case InternalNotificationType::UnclaimedMessage: co_return CheckUnclaimedMessages();
         default: co_return false;
     }
 }
@@ -109,6 +113,18 @@ bool NotificationManager::CheckSilverKeys() const {
 
 bool NotificationManager::CheckGoldKeys() const {
     return OwnsAny(goldKeyId);
+}
+
+bool NotificationManager::CheckUnreadMessages() const {
+    if (!inboxApi) return false;
+    return std::ranges::any_of(inboxApi->GetMessages(), [](const auto& message) { return message && !message->Read; });
+}
+
+bool NotificationManager::CheckUnclaimedMessages() const {
+    if (!inboxApi) return false;
+    return std::ranges::any_of(inboxApi->GetMessages(), [](const auto& message) {
+        return message && !message->RewardClaimed && message->OptionalRewards;
+    });
 }
 
 }  // namespace Tarnwick

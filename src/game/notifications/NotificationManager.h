@@ -23,6 +23,7 @@ namespace Tarnwick {
 using namespace Quorvel;
 
 class ICurrencyApi;
+class IInboxApi;
 
 namespace UIColorConstants {
 inline constexpr Color INSUFFICIENT_AMOUNT{1, 0, 0, 1};
@@ -55,6 +56,8 @@ public:
 
     bool CheckSilverKeys() const;
     bool CheckGoldKeys() const;
+    bool CheckUnreadMessages() const;
+    bool CheckUnclaimedMessages() const;
 
 private:
     using Results = OrderedMap<InternalNotificationType, bool>;
@@ -74,6 +77,7 @@ private:
     OrderedMap<InternalNotificationType, bool> cache;
     OrderedMap<InternalNotificationType, DateTime> timeCache;
     Ref<ICurrencyApi> currencyApi;
+    Ref<IInboxApi> inboxApi;
     Ref<IVersionContent> versionContent;
     DateTime sessionStart;
 };
