@@ -9,8 +9,10 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/toolkit/Label.h"
 #include "runtime/Format.h"
+#include "runtime/Waits.h"
 #include "screens/main/ChapterHeader.h"
 #include "screens/main/MainEvents.h"
+#include "screens/main/MainViewAnimators.h"
 #include "services/texts/LocalizationComponentsExtensions.h"
 #include "services/texts/LocalizationExtensions.h"
 #include "ui/elements/UIAddressableImage.h"
@@ -31,10 +33,10 @@ int32_t ChapterProgressRules::StageCount(const Ref<IChapterDefinition>& chapter)
 }
 
 void ChapterHeaderProgressVisualization::Describe(TypeBuilder<ChapterHeaderProgressVisualization> type) {
-    type.Base<Behaviour>().Fields(FIELD(ModeButton), FIELD(ModeImage), FIELD(BaseModeAddressable), FIELD(BaseModeText),
-                                  FIELD(HellModeAddressable), FIELD(HellModeText), FIELD(HeaderStageSelectionButton),
-                                  FIELD(ChapterHeader), FIELD(LevelImage), FIELD(ImageStageSelectionButton),
-                                  FIELD(ChapterName));
+    type.Base<Behaviour>().Fields(FIELD(moveAnimator), FIELD(colorAnimator), FIELD(ModeButton), FIELD(ModeImage),
+                                  FIELD(BaseModeAddressable), FIELD(BaseModeText), FIELD(HellModeAddressable),
+                                  FIELD(HellModeText), FIELD(HeaderStageSelectionButton), FIELD(ChapterHeader),
+                                  FIELD(LevelImage), FIELD(ImageStageSelectionButton), FIELD(ChapterName));
 }
 
 void ChapterHeaderProgressVisualization::Setup(Ref<EventBuilder> events, Ref<MainScreenSynchronizationState> state) {
@@ -42,6 +44,9 @@ void ChapterHeaderProgressVisualization::Setup(Ref<EventBuilder> events, Ref<Mai
     featureUnlockManager = CommonLocator::TryGet<IFeatureUnlockManager>();
     eventBuilder = std::move(events);
     syncState = std::move(state);
+    // The animators belong to the whole view, above this component.
+    if (!moveAnimator) moveAnimator = FindInParents<MainViewMoveAnimator>();
+    if (!colorAnimator) colorAnimator = FindInParents<BackgroundColorAnimator>();
 }
 
 int32_t ChapterHeaderProgressVisualization::ChapterCount() const {
@@ -90,10 +95,64 @@ std::string ChapterHeaderProgressVisualization::GetModeLabel(ProgressMode forMod
 }
 
 Task<> ChapterHeaderProgressVisualization::Refresh() {
+    const Ref<ChapterHeaderProgressVisualization> self(this);
     UpdateChapterProgression();
     ConfigureStageSelectionButtons();
     ConfigureModeButton();
-    return CompletedTask();
+    if (moveAnimator && !moveAnimator->InPlace()) co_await InitializeBackgroundAndChapterImage();
+}
+
+Task<> ChapterHeaderProgressVisualization::InitializeBackgroundAndChapterImage() {
+    const Ref<ChapterHeaderProgressVisualization> self(this);
+    const auto state = syncState;
+    if (moveAnimator) moveAnimator->KillProcess();
+    co_await EnableInteraction(false);
+    co_await ScaledDelaySeconds(0.05f);
+    if (moveAnimator) moveAnimator->KillProcess();
+    if (colorAnimator) colorAnimator->Fade(mode == ProgressMode::Base);
+    if (++state->movingProcesses == 1 && moveAnimator) {
+        state->isShifting = true;
+        co_await moveAnimator->GoFromTop();
+        state->isShifting = false;
+    }
+    co_await EnableInteraction(true);
+    --state->movingProcesses;
+}
+
+Task<> ChapterHeaderProgressVisualization::SlideOut(int32_t direction) {
+    const Ref<ChapterHeaderProgressVisualization> self(this);
+    const auto state = syncState;
+    if (moveAnimator) moveAnimator->KillProcess();
+    if (++state->movingProcesses != 1 || !moveAnimator) co_return;
+    state->isShifting = true;
+    if (direction == 0) {
+        co_await moveAnimator->GoToTop();
+    } else if (direction > 0) {
+        co_await moveAnimator->GoToLeft();
+    } else {
+        co_await moveAnimator->GoToRight();
+    }
+    state->isShifting = false;
+}
+
+Task<> ChapterHeaderProgressVisualization::SlideIn(int32_t direction) {
+    const Ref<ChapterHeaderProgressVisualization> self(this);
+    const auto state = syncState;
+    if (moveAnimator) moveAnimator->KillProcess();
+    if (state->movingProcesses > 1 || !moveAnimator) {
+        --state->movingProcesses;
+        co_return;
+    }
+    state->isShifting = true;
+    if (direction == 0) {
+        co_await moveAnimator->GoFromTop();
+    } else if (direction > 0) {
+        co_await moveAnimator->GoFromRight();
+    } else {
+        co_await moveAnimator->GoFromLeft();
+    }
+    state->isShifting = false;
+    --state->movingProcesses;
 }
 
 Task<> ChapterHeaderProgressVisualization::SetMode(ProgressMode progressMode) {
@@ -101,6 +160,7 @@ Task<> ChapterHeaderProgressVisualization::SetMode(ProgressMode progressMode) {
     mode = progressMode;
     if (ModeImage) co_await ModeImage->SetImage(mode != ProgressMode::Base ? BaseModeAddressable : HellModeAddressable);
     if (ModeButton) ModeButton->SetLabel(GetModeLabel(mode));
+    if (colorAnimator) colorAnimator->Switch(mode == ProgressMode::Base);
     UpdateChapterProgression();
 }
 
@@ -229,10 +289,13 @@ Task<> ChapterHeaderProgressVisualization::ShiftStage(int32_t shiftAmount) {
         co_return;
     }
     if (!IsViewOpen()) co_return;
-    ++syncState->movingProcesses;
     const auto state = syncState;
+    co_await SlideOut(shiftAmount);
     co_await SetChapterAndStage(selectedChapterIndex, selectedStageIndex);
-    --state->movingProcesses;
+    co_await ScaledDelaySeconds(0.05f);
+    // A closed view stops here; its count stays behind in its own state, which the next entry replaces.
+    if (!IsViewOpen() || state != syncState) co_return;
+    co_await SlideIn(shiftAmount);
 }
 
 Task<> ChapterHeaderProgressVisualization::SwitchMode() {
@@ -241,14 +304,17 @@ Task<> ChapterHeaderProgressVisualization::SwitchMode() {
     co_await SetMode(mode == ProgressMode::Base ? ProgressMode::Hell : ProgressMode::Base);
     const int32_t chapter = playerProfileManager ? playerProfileManager->ChapterUnlocked(mode) - 1 : 0;
     const auto state = syncState;
-    ++state->movingProcesses;
+    co_await SlideOut(0);
     UpdateChapterProgression();
     co_await SetChapter(chapter);
-    if (IsViewOpen()) {
-        co_await SetStage(playerProfileManager ? playerProfileManager->StageUnlocked(mode) - 1 : 0);
-        co_await EnableInteraction(true);
-    }
-    --state->movingProcesses;
+    if (!IsViewOpen()) co_return;
+    co_await SetStage(playerProfileManager ? playerProfileManager->StageUnlocked(mode) - 1 : 0);
+    co_await EnableInteraction(false);
+    co_await ScaledDelaySeconds(0.05f);
+    if (!IsViewOpen() || state != syncState) co_return;
+    if (colorAnimator) colorAnimator->Fade(mode == ProgressMode::Base);
+    co_await SlideIn(0);
+    co_await EnableInteraction(true);
 }
 
 }  // namespace Tarnwick

@@ -19,8 +19,10 @@ class UIButton;
 
 namespace Tarnwick {
 
+class BackgroundColorAnimator;
 class ChapterHeader;
 class IFeatureUnlockManager;
+class MainViewMoveAnimator;
 class IPlayerProfileManager;
 
 /// What the home screen reads of the selection, and how it moves it. Indices count from 0.
@@ -92,7 +94,11 @@ public:
     Task<> SetStage(int32_t requestedStage);
     /// The label of the mode button: the mode it would switch to.
     std::string GetModeLabel(ProgressMode forMode) const;
+    /// Drops the content in from the top when it is away from its home, in the colours of the mode.
+    Task<> InitializeBackgroundAndChapterImage();
 
+    Ref<MainViewMoveAnimator> moveAnimator;
+    Ref<BackgroundColorAnimator> colorAnimator;
     Ref<IChapterProgressionDefinition> ChapterProgression;
     Ref<UIButton> ModeButton;
     Ref<UIAddressableImage> ModeImage;
@@ -113,6 +119,9 @@ private:
     void ConfigureStageSelectionButtons();
     void ConfigureModeButton();
     int32_t ChapterCount() const;
+    /// Counts a move in; only one that runs alone slides.
+    Task<> SlideOut(int32_t direction);
+    Task<> SlideIn(int32_t direction);
     Ref<IChapterDefinition> ChapterAt(int32_t index) const;
 
     Ref<IChapterDefinition> selectedChapter;

@@ -11,6 +11,7 @@
 #include "screens/main/BattleLaunchParameteresManager.h"
 #include "screens/main/ChapterHeader.h"
 #include "screens/main/ChapterProgressVisualization.h"
+#include "screens/main/MainViewAnimators.h"
 #include "ui/navigation/TransitionInfo.h"
 
 namespace Tarnwick {
@@ -136,7 +137,8 @@ Task<> MainState::OnFocusGained(Ref<TransitionInfo> info) {
 }
 
 void RegisterMainScreen() {
-    RegisterTypes<ChapterHeader, ChapterHeaderProgressVisualization, EnergyPriceButtonRefresher,
+    RegisterTypes<ChapterHeader, ChapterHeaderProgressVisualization, AnimatorSettings, MainViewMoveAnimator,
+                  ColorImageSettings, VisibleSettings, BackgroundColorAnimator, EnergyPriceButtonRefresher,
                   BattleLaunchParameteresManager>();
     DeclareScreen<MainState>({.IsFirstCheckpoint = true});
 }

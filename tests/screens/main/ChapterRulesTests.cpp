@@ -4,6 +4,7 @@
 #include "platform/scene/Transform.h"
 #include "screens/main/ChapterHeader.h"
 #include "screens/main/ChapterProgressVisualization.h"
+#include "screens/main/MainViewAnimators.h"
 #include "screens/main/MainViewController.h"
 #include "support/ui/UiTest.h"
 #include "ui/elements/Module.h"
@@ -103,6 +104,51 @@ Strip:
     EXPECT_FLOAT_EQ(strip->Tickets()[0]->GetTransform()->GetLocalScale().x, 1.f);
     EXPECT_FLOAT_EQ(strip->Tickets()[2]->GetTransform()->GetLocalScale().x, 1.5f);
     EXPECT_THROW(Await(strip->HighLightStage(9, "10")), ArgumentOutOfRangeException);
+}
+
+}  // namespace
+}  // namespace Tarnwick
+
+namespace Tarnwick {
+namespace {
+
+class MoveAnimator : public UiTest {
+protected:
+    MoveAnimator() {
+        RegisterTypes<AnimatorSettings, MainViewMoveAnimator>();
+        view = ShowYaml(R"(
+Moving:
+  MainViewMoveAnimator: {gameButton: Content, horizontalSettings: {duration: 0.3}, verticalSettings: {duration: 0.3}}
+  /Content: {size: 200}
+)");
+        animator = view->GetComponent<MainViewMoveAnimator>();
+        content = view->GetTransform()->Find("Content");
+    }
+
+    Ref<SceneObject> view;
+    Ref<MainViewMoveAnimator> animator;
+    Ref<Transform> content;
+};
+
+TEST_F(MoveAnimator, SlidesAScreenAwayAndComesBackHome) {
+    const Vector3 home = content->GetPosition();
+    EXPECT_TRUE(animator->InPlace());
+    Await(animator->GoToLeft());
+    EXPECT_FALSE(animator->InPlace());
+    EXPECT_LT(content->GetPosition().x, home.x);
+    Await(animator->GoFromRight());
+    EXPECT_TRUE(animator->InPlace());
+    EXPECT_EQ(content->GetPosition().x, home.x);
+
+    animator->KillProcess();
+    EXPECT_TRUE(animator->InPlace()) << "no running move: nothing happens";
+    const auto moving = animator->GoToTop();
+    Step(3);
+    animator->KillProcess();
+    EXPECT_TRUE(moving.IsCompleted()) << "a killed move's wait ends too";
+    EXPECT_GT(content->GetPosition().x, home.x) << "a killed move leaves the content a screen to the right";
+    Await(animator->GoFromTop());
+    EXPECT_TRUE(animator->InPlace());
 }
 
 }  // namespace

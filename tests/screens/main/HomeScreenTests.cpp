@@ -153,6 +153,20 @@ TEST_F(HomeScreen, AfterTheTutorialThePlayerLandsOnTheNextStage) {
     Screenshot("home");
 }
 
+TEST_F(HomeScreen, TheArrowsStepThroughTheStagesButNotPastTheUnlockedChapter) {
+    StartToHome();
+    const auto chapter = Chapter();
+    const auto stages = static_cast<int32_t>(chapter->SelectedChapter()->StageDefinitions.size());
+    for (int32_t step = 0; step < stages + 2; ++step) Await(chapter->ShiftStage(1));
+    EXPECT_EQ(chapter->SelectedChapterIndex(), 0) << "the only unlocked chapter";
+    EXPECT_EQ(chapter->SelectedStageIndex(), stages - 1) << "its locked stages may be looked at";
+    for (int32_t step = 0; step < stages + 2; ++step) Await(chapter->ShiftStage(-1));
+    EXPECT_EQ(chapter->SelectedStageIndex(), 0);
+    Tap("Forward");
+    StepSeconds(0.5f);
+    EXPECT_EQ(chapter->SelectedStageIndex(), 1);
+}
+
 TEST_F(HomeScreen, TheChapterListOpensAndACardReturnsOnItsChapter) {
     StartToHome();
     Tap("Chapters");
