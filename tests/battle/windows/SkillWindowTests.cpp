@@ -2,6 +2,7 @@
 
 #include "WindowsFixture.h"
 #include "battle/windows/BattleWindowParameters.h"
+#include "battle/windows/skill/SkillChestWindow.h"
 #include "battle/windows/skill/SkillWindow.h"
 #include "platform/toolkit/Label.h"
 
@@ -97,6 +98,64 @@ TEST_F(SkillWindowTest, TheLastLevelOfAnEvolutionTreeGetsTheEvolutionFace) {
     EXPECT_TRUE(background(View()->LeftSkill)->IsSameAssetKeyLoaded("CardEvolution"));
     EXPECT_TRUE(background(View()->MiddleSkill)->IsSameAssetKeyLoaded("CardActive"));
     EXPECT_TRUE(background(View()->RightSkill)->IsSameAssetKeyLoaded("CardPassive"));
+}
+
+}  // namespace
+}  // namespace Tarnwick
+
+namespace Tarnwick {
+namespace {
+
+class SkillChestTest : public WindowsTest {
+protected:
+    Ref<SkillChestWindowParameters> Chest(size_t offers) {
+        const auto record = Make<SkillChestWindowParameters>();
+        record->AdvancedAbilities = std::vector<AbilityOffer>{};
+        for (size_t i = 0; i < offers; ++i) {
+            const auto tree = Tree(int64_t(i) + 1, "Tree" + std::to_string(i), true, 2);
+            record->AdvancedAbilities->push_back({tree, tree->Abilities.back(), 2});
+        }
+        record->SelectAction = [this](const Ref<IAbilityTree>& tree, const Ref<IAbilityDefinition>& ability) {
+            taken.emplace_back(tree, ability);
+        };
+        record->ResumeAction = [this] { ++resumes; };
+        return record;
+    }
+
+    std::vector<std::pair<Ref<IAbilityTree>, Ref<IAbilityDefinition>>> taken;
+    int32_t resumes = 0;
+};
+
+TEST_F(SkillChestTest, TwoOffersShowTwoCardsAndTheTakenOneIsApplied) {
+    const auto record = Chest(2);
+    Open("SkillChestWindow", Box(record));
+    StepSeconds(0.5f);
+    const auto view = Showing<SkillChestWindowView>();
+    ASSERT_TRUE(view);
+    EXPECT_TRUE(view->GainedSkillMiddle->GetSceneObject()->IsActiveSelf());
+    EXPECT_FALSE(view->GainedSkillRight->GetSceneObject()->IsActiveSelf());
+    EXPECT_TRUE(OverflowingTexts().empty());
+    Screenshot("skill_chest_window");
+
+    view->GainedSkillMiddle->Button()->Click();
+    view->GainedSkillMiddle->Button()->Click();
+    Settle();
+    ASSERT_EQ(taken.size(), 1u);
+    EXPECT_EQ(taken.front().first, (*record->AdvancedAbilities)[1].Tree);
+    EXPECT_EQ(taken.front().second, (*record->AdvancedAbilities)[1].Ability);
+    EXPECT_EQ(resumes, 1);
+    EXPECT_NE(Top(), "SkillChestWindow");
+}
+
+TEST_F(SkillChestTest, APlainChestShowsItsFirstOfferAtTheTreesLastLevel) {
+    const auto record = Make<SkillChestWindowParameters>();
+    const auto tree = Tree(7, "Bones", true, 2);
+    record->Abilities = std::vector<ClassicAbilityOffer>{{tree, 5, ""}, {tree, 1, ""}};
+    Open("SkillChestWindow", Box(record));
+    StepSeconds(0.5f);
+    const auto view = Showing<SkillChestWindowView>();
+    EXPECT_EQ(view->GainedSkillLeft->CardName(), "Bones 2");
+    EXPECT_FALSE(view->GainedSkillMiddle->GetSceneObject()->IsActiveSelf());
 }
 
 }  // namespace

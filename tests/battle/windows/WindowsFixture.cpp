@@ -54,6 +54,7 @@ Ref<AbilityTree> WindowsTest::Tree(int64_t id, std::string name, bool active, in
         ability->Rarity = AbilityRarity::Rare;
         tree->Abilities.push_back(ability);
     }
+    if (active) tree->UnlockAbilities = {tree->Abilities.front()};
     return tree;
 }
 

@@ -1,5 +1,7 @@
 #include "battle/windows/skill/SkillWindow.h"
 
+#include "battle/windows/skill/SkillChestWindow.h"
+
 #include "battle/model/stats/AbilityTree.h"
 #include "battle/screen/InBattleEvents.h"
 #include "framework/core/CommonLocator.h"
@@ -473,8 +475,9 @@ void SkillWindow::SkillReroll(const SkillRerollEvent& event) {
 }
 
 void RegisterSkillWindow() {
-    RegisterTypes<SkillWindowView>();
+    RegisterTypes<SkillWindowView, SkillChestWindowView>();
     DeclareWindow<SkillWindow>();
+    DeclareWindow<SkillChestWindow>();
 }
 
 }  // namespace Tarnwick

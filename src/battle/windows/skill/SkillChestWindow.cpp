@@ -1,0 +1,159 @@
+#include "battle/windows/skill/SkillChestWindow.h"
+
+#include "battle/model/stats/AbilityTree.h"
+#include "runtime/Waits.h"
+#include "services/texts/LocalizationExtensions.h"
+
+namespace Tarnwick {
+
+using LocalizationExtensions::ToLocalized;
+
+namespace {
+
+std::string IconKey(const Ref<IAbilityDefinition>& ability) {
+    return ability ? ability->Icon.Asset2DKey : std::string();
+}
+
+std::optional<std::string> LocalizedOrNone(const std::string& textId) {
+    if (textId.empty()) return std::nullopt;
+    return ToLocalized(textId);
+}
+
+}  // namespace
+
+void SkillChestWindowView::Describe(TypeBuilder<SkillChestWindowView> type) {
+    type.Base<AWindowView>().Fields(
+        FIELD(Animator), FIELD(SkipButton), FIELD(GainedSkillLeft), FIELD(GainedSkillMiddle), FIELD(GainedSkillRight),
+        FIELD(OpenSound), FIELD(SoundDelay), FIELD(PassiveBackground), FIELD(ActiveBackground), FIELD(EvoBackground));
+}
+
+Task<> SkillChestWindowViewController::OnTransitionIn(Ref<TransitionInfo> info) {
+    co_await WindowControllerBase::OnTransitionIn(info);
+    const auto view = View();
+    const std::array<Ref<SkillCardController>, 3> cards{view->GainedSkillLeft, view->GainedSkillMiddle,
+                                                        view->GainedSkillRight};
+    for (int32_t index = 0; index < 3; ++index) {
+        if (cards[index] && cards[index]->Button())
+            FireOnTap(cards[index]->Button(), SkillSelectedEvent{.SelectedIndex = index});
+    }
+    if (view->SkipButton) FireOnTap<SkipEvent>(view->SkipButton);
+    if (view->Animator) view->Animator->ResetTrigger(SKIP);
+
+    const auto record = info->GetData<SkillChestWindowParameters>();
+    std::vector<Task<>> filling;
+    if (record && record->AdvancedAbilities) {
+        const auto& offers = *record->AdvancedAbilities;
+        for (size_t i = 0; i < cards.size(); ++i) {
+            if (!cards[i]) continue;
+            const bool shown = i == 0 || offers.size() > i;
+            cards[i]->GetSceneObject()->SetActive(shown && i < offers.size());
+            if (i < offers.size())
+                filling.push_back(PrepareSkill(offers[i].Tree, offers[i].Ability, offers[i].Level, int32_t(i)));
+        }
+    } else {
+        if (record && record->Abilities && !record->Abilities->empty()) {
+            const auto& first = record->Abilities->front();
+            filling.push_back(PrepareSkill(first.Tree, first.Level, 0));
+        }
+        for (size_t i = 1; i < cards.size(); ++i) {
+            if (cards[i]) cards[i]->GetSceneObject()->SetActive(false);
+        }
+    }
+    co_await WhenAll(std::move(filling));
+    if (view->Animator) view->Animator->SetEnabled(true);
+    co_await view->Show();
+    TransitionInFinished();
+}
+
+Task<> SkillChestWindowViewController::PrepareSkill(Ref<IAbilityTree> tree, int32_t level, int32_t cardNumber) {
+    if (!tree || tree->Abilities.empty()) co_return;
+    const auto index = static_cast<size_t>(std::clamp<int32_t>(level - 1, 0, int32_t(tree->Abilities.size()) - 1));
+    co_await PrepareSkill(tree, tree->Abilities[index], level, cardNumber);
+}
+
+Task<> SkillChestWindowViewController::PrepareSkill(Ref<IAbilityTree> tree, Ref<IAbilityDefinition> ability,
+                                                    int32_t level, int32_t cardNumber) {
+    if (!tree || !ability) co_return;
+    const auto view = View();
+    const auto card = cardNumber == 1   ? view->GainedSkillMiddle
+                      : cardNumber == 2 ? view->GainedSkillRight
+                                        : view->GainedSkillLeft;
+    if (!card) co_return;
+    std::string background = view->PassiveBackground;
+    if (tree->ActiveAbility)
+        background =
+            tree->Evolution && int32_t(tree->Abilities.size()) == level ? view->EvoBackground : view->ActiveBackground;
+    const std::string firstUnlockIcon = tree->UnlockAbilities.empty() ? "" : IconKey(tree->UnlockAbilities.front());
+    const bool isEvolution = ability->Rarity == AbilityRarity::Evolution;
+    CardInfo info;
+    info.IconAssetName = isEvolution ? IconKey(ability) : tree->ActiveAbility ? firstUnlockIcon : IconKey(ability);
+    info.Name = LocalizedOrNone(ability->DisplayName);
+    info.Level = level;
+    info.Description = LocalizedOrNone(ability->Description);
+    info.EvoAddressableName = "";
+    info.BackgroundAddressable = background;
+    info.SmallIconAssetName = isEvolution ? firstUnlockIcon : IconKey(ability);
+    info.UseRarity = true;
+    info.Rarity = ability->Rarity;
+    info.StatsValue = ability->StatsValue;
+    info.StatsText = ToLocalized(ability->StatsText);
+    info.TurnOffStars = !tree->ActiveAbility;
+    info.AbilityType = tree->AbilityType;
+    co_await card->SetupCard(std::move(info));
+}
+
+void SkillChestWindowViewController::Skip() {
+    if (const auto view = EnsuredView(); view && view->Animator) view->Animator->SetTrigger(SKIP);
+}
+
+Task<> SkillChestWindowViewController::PlaySound() {
+    const auto view = EnsuredView();
+    co_await ScaledDelayMs(view ? view->SoundDelay : 0);
+    if (const auto open = EnsuredView(); open && open->OpenSound) open->OpenSound->PerformTrigger();
+}
+
+Task<> SkillChestWindowViewController::OnTransitionOut(Ref<TransitionInfo> info) {
+    co_await WindowControllerBase::OnTransitionOut(info);
+    if (!HasView()) co_return;
+    const auto view = View();
+    co_await view->Hide();
+    if (view->Animator) view->Animator->SetEnabled(false);
+}
+
+void SkillChestWindow::OnEventRegister(EventBuilder& events) {
+    events.AddListener<SkillSelectedEvent>(this, &SkillChestWindow::SelectSkill);
+    events.AddListener<SkipEvent>(this, [this] { viewController->Skip(); });
+}
+
+Task<> SkillChestWindow::OnTransitionIn(Ref<TransitionInfo> info) {
+    parameters = info->GetData<SkillChestWindowParameters>();
+    taken = false;
+    return CompletedTask();
+}
+
+Task<> SkillChestWindow::OnTransitionOut(Ref<TransitionInfo>) {
+    if (parameters && parameters->ResumeAction) parameters->ResumeAction();
+    return CompletedTask();
+}
+
+Task<> SkillChestWindow::OnPostTransitionIn() {
+    return viewController->PlaySound();
+}
+
+void SkillChestWindow::SelectSkill(const SkillSelectedEvent& event) {
+    if (taken || !parameters) return;
+    const auto index = static_cast<size_t>(std::max(event.SelectedIndex, 0));
+    if (parameters->AdvancedAbilities) {
+        if (index >= parameters->AdvancedAbilities->size()) return;
+        const auto& offer = (*parameters->AdvancedAbilities)[index];
+        taken = true;
+        if (parameters->SelectAction) parameters->SelectAction(offer.Tree, offer.Ability);
+    } else {
+        if (!parameters->Abilities || index >= parameters->Abilities->size()) return;
+        taken = true;
+        if (parameters->SelectAction) parameters->SelectAction((*parameters->Abilities)[index].Tree, nullptr);
+    }
+    SwitchToPreviousCheckpoint();
+}
+
+}  // namespace Tarnwick
