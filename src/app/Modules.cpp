@@ -26,6 +26,7 @@
 #include "game/widgets/Module.h"
 #include "game_logic/currency/Module.h"
 #include "game_logic/definitions/Module.h"
+#include "game_logic/elemental_dungeons/Module.h"
 #include "game_logic/energy/Module.h"
 #include "game_logic/gear/Module.h"
 #include "game_logic/idle/Module.h"
@@ -117,6 +118,7 @@ void RegisterGameLogic() {
     RegisterEnergyTypes();
     RegisterInboxTypes();
     RegisterIdleTypes();
+    RegisterElementalDungeonsTypes();
     RegisterUpgradeyardTypes();
     RegisterRewardsTypes();
     RegisterUserTypes();

@@ -21,6 +21,7 @@
 #include "game_logic/buildings/client/BuildingApi.h"
 #include "game_logic/currency/client/CurrencyApi.h"
 #include "game_logic/definitions/shared/StageDefinitions.h"
+#include "game_logic/elemental_dungeons/client/ElementalDungeonsApi.h"
 #include "game_logic/energy/client/EnergyManagementApi.h"
 #include "game_logic/idle/client/IdleEarningsApi.h"
 #include "game_logic/inbox/client/InboxApi.h"
@@ -122,6 +123,7 @@ std::vector<LoadingState::LoadFunction> LoadingState::LoadFuncs() const {
         Preload<INotificationManager>([](INotificationManager& manager) { return manager.Load(); }),
         Preload<IInboxApi>([](IInboxApi& api) { return api.LoadInbox(); }),
         Preload<IIdleEarningsApi>([](IIdleEarningsApi& api) { return api.CheckOrCreateProfile(); }),
+        Preload<IElementalDungeonsApi>([](IElementalDungeonsApi& api) { return api.Load(); }),
     };
 }
 

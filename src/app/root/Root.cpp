@@ -17,6 +17,7 @@
 #include "game/requirements/RequirementCheckerClient.h"
 #include "game_logic/buildings/client/BuildingApi.h"
 #include "game_logic/currency/client/CurrencyApi.h"
+#include "game_logic/elemental_dungeons/client/ElementalDungeonsApi.h"
 #include "game_logic/energy/client/EnergyManagementApi.h"
 #include "game_logic/idle/client/IdleEarningsApi.h"
 #include "game_logic/inbox/client/InboxApi.h"
@@ -283,6 +284,7 @@ Task<> Root::RegisterApis() {
     RegisterApi<IEnergyManagementApi>(MakeEnergyManagementApi());
     RegisterApi<IInboxApi>(MakeInboxApi());
     RegisterApi<IIdleEarningsApi>(MakeIdleEarningsApi());
+    RegisterApi<IElementalDungeonsApi>(MakeElementalDungeonsApi());
 }
 
 void Root::RegisterVersionContent() {

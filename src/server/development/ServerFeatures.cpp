@@ -1,6 +1,7 @@
 #include "game_logic/ads/Module.h"
 #include "game_logic/buildings/Module.h"
 #include "game_logic/currency/Module.h"
+#include "game_logic/elemental_dungeons/Module.h"
 #include "game_logic/energy/Module.h"
 #include "game_logic/gear/Module.h"
 #include "game_logic/idle/Module.h"
@@ -30,6 +31,7 @@ void RegisterServerFeatures(ServerRegistry& server) {
     RegisterEnergyServer(server);
     RegisterInboxServer(server);
     RegisterIdleServer(server);
+    RegisterElementalDungeonsServer(server);
     RegisterGearServer(server);
     RegisterUpgradeyardServer(server);
     RegisterPlayerProfileServer(server);

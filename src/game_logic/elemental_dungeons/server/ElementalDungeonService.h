@@ -1,0 +1,51 @@
+// Server service 41: the player's elemental dungeons. The first load of a UTC day refills the attempts and opens the
+// dungeons that the schedule names; attempts are played and bought, a closed dungeon is opened for a price, and a
+// victory at the highest stage advances the dungeon.
+#pragma once
+
+#include <vector>
+
+#include "game_logic/elemental_dungeons/shared/ElementalDungeonMessages.h"
+#include "game_logic/hosting/server/GameService.h"
+
+namespace Tarnwick {
+
+using IElementalDungeonProgressRepository = PlayerTable<ElementalDungeonProgress>;
+
+class IElementalDungeonProgressCreator : public virtual Object {
+public:
+    /// Makes a record for each definition that the player has none of; saves either way.
+    virtual std::vector<Ref<ElementalDungeonProgress>> CreateFromDefinitions(
+        const Session& session, const std::vector<Ref<IElementalDungeonDefinition>>& definitions) = 0;
+};
+
+class ElementalDungeonProgressCreator final : public IElementalDungeonProgressCreator, public ServerPart {
+public:
+    explicit ElementalDungeonProgressCreator(ServerRegistry& server) : ServerPart(server) {}
+
+    std::vector<Ref<ElementalDungeonProgress>> CreateFromDefinitions(
+        const Session& session, const std::vector<Ref<IElementalDungeonDefinition>>& definitions) override;
+};
+
+class ElementalDungeonService final : public GameService {
+public:
+    explicit ElementalDungeonService(ServerRegistry& server);
+
+    Ref<LoadElementalDungeonsResult> Load(const ActionContext& context);
+    Ref<Result> UseAttempt(const ActionContext& context, const Ref<UseDungeonAttemptRequest>& request);
+    Ref<BuyDungeonsAttemptResult> BuyAttempt(const ActionContext& context,
+                                             const Ref<BuyDungeonAttemptRequest>& request);
+    Ref<LevelUpDungeonStageResult> LevelUpStage(const ActionContext& context,
+                                                const Ref<LevelUpDungeonStageRequest>& request);
+    Ref<UnlockDungeonResult> UnlockDungeon(const ActionContext& context, const Ref<UnlockDungeonRequest>& request);
+    Ref<LoadElementalDungeonsResult> CheatUnlockAllDungeons(const ActionContext& context);
+
+private:
+    void TryResetAttempts(int64_t userId);
+    void CheckStages(const std::vector<Ref<ElementalDungeonProgress>>& progresses);
+    Ref<ElementalDungeonProgress> Record(const Session& session, int64_t definitionId) const;
+
+    Part<IElementalDungeonProgressRepository> progresses{server};
+};
+
+}  // namespace Tarnwick

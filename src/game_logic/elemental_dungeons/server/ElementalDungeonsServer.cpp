@@ -1,0 +1,13 @@
+#include "game_logic/elemental_dungeons/Module.h"
+#include "game_logic/elemental_dungeons/server/ElementalDungeonService.h"
+#include "game_logic/hosting/server/ServerRegistry.h"
+
+namespace Tarnwick {
+
+void RegisterElementalDungeonsServer(ServerRegistry& server) {
+    server.AddTable<ElementalDungeonProgress>("ElementalDungeonProgressTable");
+    server.Add<ElementalDungeonProgressCreator, IElementalDungeonProgressCreator>();
+    server.AddService<ElementalDungeonService>();
+}
+
+}  // namespace Tarnwick
