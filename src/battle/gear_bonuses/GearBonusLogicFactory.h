@@ -14,7 +14,8 @@
 
 namespace Tarnwick {
 
-class GearBonusLogicFactory final : public Object {
+/// The battle's registry keeps it, and with it the set factories, whose handlers live as long as the battle.
+class GearBonusLogicFactory final : public virtual IECSService {
 public:
     GearBonusLogicFactory(IConfigurator& configurator, IAbilityApplicator& abilityApplicator, IStatsCache& statsCache,
                           IStatusFactory& statusFactory, IAbilitySelector& selector);

@@ -22,6 +22,7 @@
 #include "battle/model/ConversionFactory.h"
 #include "battle/model/IUIBattle.h"
 #include "battle/model/StatsCache.h"
+#include "battle/power_ups/PowerUpsLogicFactory.h"
 #include "battle/session/BattleFpsPerformanceListener.h"
 #include "battle/systems/AimingSystem.h"
 #include "battle/systems/AnimationStateSystem.h"
@@ -113,6 +114,7 @@ Task<> BattleSession::Setup() {
     Entity::customDescriptionGetter = &EntityTools::EntityCustomDescriptor;
     InitStatsCache(*gamePoolManager->PreloadAnalysis);
     CreateGearBonusLogic();
+    CreatePowerUps();
     CreateClosingSystems();
     Log::Debug("Systems created");
 
@@ -304,7 +306,7 @@ void BattleSession::CreateSystems() {
 }
 
 void BattleSession::CreateGearBonusLogic() {
-    const auto factory = configurator.Create<GearBonusLogicFactory>();
+    const auto factory = configurator.CreateAndRegister<GearBonusLogicFactory>();
     factory->AddSetFactory<IGearBonusVampireSet, VampireSetLogicFactory>()
         .AddSetFactory<IGearBonusLichLordSet, LichLordSetLogicFactory>();
     factory->CreateCoreSetLogic(BonusesOfKind<IGearBonusBattleCore>(battleConfig.UnlockedGearBonuses));
@@ -312,6 +314,10 @@ void BattleSession::CreateGearBonusLogic() {
                                 &battleConfig.UnlockedArtifactBonuses, &battleConfig.UnlockedBuildingBonuses}) {
         factory->CreateBonusLogic(BonusesOfKind<IGearBonusBattle>(*bonuses));
     }
+}
+
+void BattleSession::CreatePowerUps() {
+    configurator.CreateAndRegister<PowerUpsLogicFactory>()->Setup();
 }
 
 void BattleSession::CreateClosingSystems() {

@@ -76,6 +76,7 @@ private:
     void CreateSystems();
     /// Turns the unlocked gear, rune, artifact and building bonuses into logic.
     void CreateGearBonusLogic();
+    void CreatePowerUps();
     void CreateClosingSystems();
     void CreateBookkeepingEntities();
     void InitStatsCache(const PreBattleAnalysis& analysis);
