@@ -15,6 +15,7 @@
 #include "battle/visuals/camera/CameraDirector.h"
 #include "ecs/IConfigurator.h"
 #include "framework/logging/Log.h"
+#include "game/widgets/IconProgressBarVisual.h"
 #include "game_logic/definitions/shared/GlobalBattleDefinition.h"
 #include "game_logic/definitions/shared/WaveDefinitions.h"
 #include "platform/toolkit/Label.h"
@@ -49,9 +50,12 @@ OwnedAbilityList OwnedOf(const ProgressionStateComponent& progression) {
 
 void BattleViewController::InitHUD(const IBattleConfiguration& configuration) {
     const auto view = View();
-    xpBarLevel = 0;
-    xpBarMax = configuration.XpTable ? StageXpDefinitionExtensions::XpToNextLevel(*configuration.XpTable, 1) : 0;
-    xpBarValue = 0;
+    if (const auto bar = XpBar()) {
+        bar->SetLevel(0);
+        bar->SetMaxValue(static_cast<float>(
+            configuration.XpTable ? StageXpDefinitionExtensions::XpToNextLevel(*configuration.XpTable, 1) : 0));
+        bar->SetValue(0);
+    }
     SetText(view->KillCounter, "0");
     SetText(view->CoinCounter, "0");
     SetActive(view->KillThemAllPanel, false);
@@ -74,7 +78,7 @@ Ref<Transform> BattleViewController::FieldCanvasPlayerLayer() const {
 }
 
 void BattleViewController::UpdateCurrentXp(int32_t value) {
-    xpBarValue = value;
+    if (const auto bar = XpBar()) bar->SetValue(static_cast<float>(value), true);
 }
 
 void BattleViewController::UpdateKillCount(int32_t value) {
@@ -94,9 +98,11 @@ void BattleViewController::UpdateTimeInBattle(float secondsLeft) {
 }
 
 void BattleViewController::SetLevelAndXp(const ProgressionStateComponent& progression) {
-    xpBarLevel = progression.level - 1;
-    xpBarMax = progression.xpToNextLevel;
-    xpBarValue = 0;
+    const auto bar = XpBar();
+    if (!bar) return;
+    bar->SetLevel(progression.level - 1);
+    bar->SetMaxValue(static_cast<float>(progression.xpToNextLevel));
+    bar->SetValue(0);
 }
 
 void BattleViewController::SetHeaderMode(BattleHeaderMode mode) {

@@ -2,6 +2,7 @@
 
 #include "battle/hud/JoystickPanel.h"
 #include "battle/world/NavMeshHelper.h"
+#include "game/widgets/IconProgressBarVisual.h"
 #include "platform/toolkit/Canvas.h"
 #include "platform/toolkit/Label.h"
 #include "services/audio/AudioSettings.h"
@@ -24,7 +25,7 @@ void BattleHeader::Describe(TypeBuilder<BattleHeader> type) {
                                   FIELD(PauseButton), FIELD(SoftCurrencyPanel), FIELD(KillCounterPanel),
                                   FIELD(MinionTrackersPanel), FIELD(GearModulesPanel), FIELD(KillThemAllCounterText),
                                   FIELD(WaveCounterText), FIELD(WaveCounterPanel), FIELD(CoinCounter),
-                                  FIELD(KillCounter));
+                                  FIELD(KillCounter), FIELD(XpBar));
 }
 
 void BattleHeader::SetMode(Mode mode) {
@@ -54,8 +55,8 @@ void BattleView::Describe(TypeBuilder<BattleView> type) {
         FIELD(KillThemAllPanel), FIELD(KillThemAllCounterText), FIELD(WaveCounterText), FIELD(WaveCounterPanel),
         FIELD(CoinCounter), FIELD(KillCounter), FIELD(SkillWindowSound), FIELD(HeaderCover), FIELD(LevelUpButton),
         FIELD(AbilityUpButton), FIELD(KillAllButton), FIELD(IncreaseTimeButton), FIELD(OpenSkillCheatWindowButton),
-        FIELD(BattleHeader), FIELD(JoystickPanel), FIELD(DefaultPlayerDefinitionId), FIELD(RevivalAdActivity),
-        FIELD(BattleModuleSections));
+        FIELD(BattleHeader), FIELD(JoystickPanel), FIELD(XpBar), FIELD(DefaultPlayerDefinitionId),
+        FIELD(RevivalAdActivity), FIELD(BattleModuleSections));
 }
 
 void BattleView::OnCreated() {

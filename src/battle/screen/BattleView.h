@@ -21,6 +21,7 @@ class UIButton;
 
 namespace Tarnwick {
 
+class IconProgressBarVisual;
 class JoystickPanel;
 
 /// The strip over the battle: timer, counters and buttons. Only SetMode acts on them.
@@ -46,6 +47,7 @@ public:
     Ref<SceneObject> WaveCounterPanel;
     Ref<Label> CoinCounter;
     Ref<Label> KillCounter;
+    Ref<IconProgressBarVisual> XpBar;
 };
 
 class BattleView final : public GameView {
@@ -93,6 +95,7 @@ public:
     Ref<UIButton> OpenSkillCheatWindowButton;
     Ref<Tarnwick::BattleHeader> BattleHeader;
     Ref<Tarnwick::JoystickPanel> JoystickPanel;
+    Ref<IconProgressBarVisual> XpBar;
     /// When the launch brings no hero.
     int64_t DefaultPlayerDefinitionId = 0;
     /// The advertisement whose availability decides whether a revive is offered.

@@ -19,6 +19,7 @@
 #include "ecs/Configurator.h"
 #include "framework/core/CommonLocator.h"
 #include "framework/logging/Log.h"
+#include "game/widgets/IconProgressBarVisual.h"
 #include "game_logic/definitions/shared/GlobalBattleDefinition.h"
 #include "game_logic/definitions/shared/PlayerDefinitions.h"
 #include "game_logic/definitions/shared/StageDefinitions.h"
@@ -426,20 +427,30 @@ void BattleViewController::SetHeaderInForeGround(bool foreground) {
     if (const auto canvas = View()->HeaderCover->GetComponent<Canvas>()) canvas->OverrideSorting = foreground;
 }
 
+IconProgressBarVisual* BattleViewController::XpBar() const {
+    return HasView() ? View()->XpBar.Get() : nullptr;
+}
+
 void BattleViewController::SetXpBar(int32_t level, int32_t xpValue, int32_t maxXpValue, bool waitUntilFocusGained) {
-    xpBarLevel = level - 1;
+    const auto bar = XpBar();
+    if (bar) bar->SetLevel(level - 1);
     if (waitUntilFocusGained) {
         maxXp = maxXpValue;
         xp = xpValue;
         return;
     }
-    xpBarMax = maxXpValue;
-    xpBarValue = xpValue;
+    if (!bar) return;
+    bar->SetMaxValue(static_cast<float>(maxXpValue));
+    bar->SetValue(static_cast<float>(xpValue));
 }
 
 void BattleViewController::RefreshXpBar() {
-    if (maxXp) xpBarMax = *std::exchange(maxXp, std::nullopt);
-    if (xp) xpBarValue = *std::exchange(xp, std::nullopt);
+    const auto bar = XpBar();
+    const auto heldMax = std::exchange(maxXp, std::nullopt);
+    const auto heldXp = std::exchange(xp, std::nullopt);
+    if (!bar) return;
+    if (heldMax) bar->SetMaxValue(static_cast<float>(*heldMax));
+    if (heldXp) bar->SetValue(static_cast<float>(*heldXp));
 }
 
 // The music and the sound manager.

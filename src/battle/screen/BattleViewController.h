@@ -26,6 +26,7 @@ class BattleSession;
 class BattleSfxManager;
 class BattleStateAnalytics;
 class CameraDirector;
+class IconProgressBarVisual;
 class InBattleEventHandler;
 struct CheatSkillsWindowParameters;
 struct PauseWindowParameters;
@@ -66,6 +67,8 @@ public:
     /// With `waitUntilFocusGained` the values wait for RefreshXpBar.
     void SetXpBar(int32_t level, int32_t xp, int32_t maxXp, bool waitUntilFocusGained);
     void RefreshXpBar();
+    /// The view's XP bar, or none before the view exists or when its template has none.
+    IconProgressBarVisual* XpBar() const;
 
     // The launch.
     void FillInDefaults(BattleLaunchParameters& parameters) const;
@@ -198,10 +201,6 @@ private:
     std::optional<int32_t> xp;
     Ref<InBattleEventHandler> inBattleEventHandler;
     Ref<IConfigurator> configurator;
-    // The XP bar's state: level shown, maximum and value.
-    int32_t xpBarLevel = 0;
-    int32_t xpBarMax = 0;
-    int32_t xpBarValue = 0;
 };
 
 }  // namespace Tarnwick

@@ -1,6 +1,7 @@
 #include "game/widgets/Module.h"
 
 #include "game/widgets/BottomBar.h"
+#include "game/widgets/IconProgressBarVisual.h"
 #include "game/widgets/RewardItemWidget.h"
 #include "game/widgets/TopBarController.h"
 #include "game/widgets/UIAdButton.h"
@@ -9,7 +10,7 @@
 namespace Tarnwick {
 
 void RegisterGameWidgets() {
-    RegisterTypes<TopBarController>();
+    RegisterTypes<TopBarController, IconProgressBarVisual, RadialImageSlider>();
     RegisterTypes<AdGameContext, AdFreeComponent, UIAdButton, RewardItemWidget>();
     RegisterTypes<TwoStateWidget, LockableTabButton, TabSwitcher, UnlockingHandler, Delimiter, MenuButton,
                   BottomBarController>();

@@ -16,6 +16,8 @@
 #include "ecs/IEntityManager.h"
 #include "framework/core/CommonLocator.h"
 #include "framework/core/Generators.h"
+#include "game/widgets/IconProgressBarVisual.h"
+#include "game/widgets/Module.h"
 #include "game_logic/definitions/shared/EnemyDefinitions.h"
 #include "game_logic/definitions/shared/GlobalBattleDefinition.h"
 #include "game_logic/definitions/shared/PlayerDefinitions.h"
@@ -97,7 +99,7 @@ class BattleScreenTest : public UiTest {
 protected:
     BattleScreenTest() {
         for (const auto registerModule : {RegisterNavigation, RegisterPhysics, RegisterParticles, RegisterBattleVisuals,
-                                          RegisterBattleHud, RegisterBattleScreen}) {
+                                          RegisterBattleHud, RegisterGameWidgets, RegisterBattleScreen}) {
             registerModule();
         }
         DeclareWindow<SkillChestWindow>();
@@ -291,6 +293,27 @@ TEST_F(BattleScreenTest, TheHudModulesAreFoundByTheirClassAndStartHidden) {
     ASSERT_TRUE(module);
     EXPECT_FALSE(module->GetSceneObject()->IsActiveSelf());
     EXPECT_FALSE(controller.GetModule<GoldRushOverrideUIModule>()) << "The view has none.";
+}
+
+TEST_F(BattleScreenTest, TheXpBarKeepsALevelUpsValuesUntilTheFocusReturns) {
+    auto& controller = EnterBattle();
+    const auto bar = controller.XpBar();
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(bar->GetLevel(), 0);
+    controller.SetXpBar(1, 0, 10, false);
+    const float firstMax = bar->GetMaxValue();
+    controller.UpdateCurrentXp(1);
+    StepSeconds(0.5f);
+    EXPECT_FLOAT_EQ(bar->GetValue(), 1);
+
+    controller.SetXpBar(3, 4, 9, true);
+    EXPECT_EQ(bar->GetLevel(), 2);
+    EXPECT_FLOAT_EQ(bar->GetMaxValue(), firstMax);
+    EXPECT_FLOAT_EQ(bar->GetValue(), 1);
+    controller.RefreshXpBar();
+    EXPECT_FLOAT_EQ(bar->GetMaxValue(), 9);
+    EXPECT_FLOAT_EQ(bar->GetValue(), 4);
+    EXPECT_FALSE(controller.HeldXp());
 }
 
 TEST_F(BattleScreenTest, FivePressesOfPauseFreeABattleStuckInAPause) {
