@@ -4,6 +4,7 @@
 #include "data/version_contents/IVersionContent.h"
 #include "framework/logging/AnalyticsLog.h"
 #include "framework/logging/Log.h"
+#include "game/widgets/MetaEvents.h"
 #include "game_logic/definitions/shared/StageDefinitions.h"
 #include "game_logic/energy/client/EnergyManagementApi.h"
 #include "game_logic/stage/client/StageApi.h"
@@ -44,6 +45,7 @@ void MainState::OnEventRegister(EventBuilder& events) {
     events.AddListener<OpenIdleEvent>(this, [this] { ShowIfRegistered("IdleWindow"); });
     events.AddListener<ChangeModeEvent>(this, &MainState::ChangeModeHandler);
     events.AddListener<InboxOpenEvent>(this, [this] { ShowIfRegistered("InboxWindow"); });
+    events.AddListener<OpenSettingsEvent>(this, [this] { ShowIfRegistered("SettingsWindow"); });
     events.AddListener<ElementalDungeonsOpenEvent>(this, [this] { ShowIfRegistered("ElementalDungeonsState"); });
     events.AddListener<LiveOpsEventOpenEvent>(
         this, [this](const LiveOpsEventOpenEvent& event) { ShowIfRegistered("LiveOpsEventState", Boxed(event)); });

@@ -41,7 +41,8 @@ void EnergyPriceButtonRefresher::UpdateButton() {
 
 void MainView::Describe(TypeBuilder<MainView> type) {
     type.Base<AWindowView>().Fields(FIELD(TopBar), FIELD(Playlist), FIELD(FtueCover), FIELD(BattleButton),
-                                    FIELD(ProgressVisualization), FIELD(BattleButtonRefresher), FIELD(SettingsButton));
+                                    FIELD(ProgressVisualization), FIELD(BattleButtonRefresher), FIELD(SettingsButton),
+                                    FIELD(InboxButton));
 }
 
 void MainView::EnableFtueCover(bool enable) {

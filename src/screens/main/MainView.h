@@ -55,6 +55,7 @@ public:
     Ref<AChapterProgressVisualization> ProgressVisualization;
     Ref<EnergyPriceButtonRefresher> BattleButtonRefresher;
     Ref<UIButton> SettingsButton;
+    Ref<UIButton> InboxButton;
 };
 
 }  // namespace Tarnwick

@@ -8,6 +8,7 @@
 #include "game/dialogs/GameDialogs.h"
 #include "game/notifications/PushNotificationRequest.h"
 #include "game/unlocks/FeatureUnlockManager.h"
+#include "game/widgets/MetaEvents.h"
 #include "game/widgets/TopBarController.h"
 #include "game_logic/definitions/shared/StageDefinitions.h"
 #include "game_logic/energy/client/EnergyManagementApi.h"
@@ -142,6 +143,12 @@ Task<> MainViewController::OnTransitionIn(Ref<TransitionInfo> info) {
             return state && state->IsRegistered("SettingsWindow");
         }();
         view->SettingsButton->GetSceneObject()->SetActive(settingsBuilt);
+        view->SettingsButton->AddEventTrigger(this, [this] { eventBuilder->FireEvent(OpenSettingsEvent()); });
+    }
+    if (view->InboxButton) {
+        const auto state = State.Lock();
+        view->InboxButton->GetSceneObject()->SetActive(state && state->IsRegistered("InboxWindow"));
+        view->InboxButton->AddEventTrigger(this, [this] { eventBuilder->FireEvent(InboxOpenEvent()); });
     }
     if ((!endGame || endGame->Played) && view->TopBar) co_await view->TopBar->Populate();
     if (const auto cover = CommonLocator::TryGet<ITransitionLayer>()) co_await cover->FadeOut();
