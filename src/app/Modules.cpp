@@ -31,6 +31,7 @@
 #include "game_logic/gear/Module.h"
 #include "game_logic/idle/Module.h"
 #include "game_logic/inbox/Module.h"
+#include "game_logic/joyride/Module.h"
 #include "game_logic/onboarding/Module.h"
 #include "game_logic/player_profile/Module.h"
 #include "game_logic/progression_unlock/Module.h"
@@ -119,6 +120,7 @@ void RegisterGameLogic() {
     RegisterInboxTypes();
     RegisterIdleTypes();
     RegisterElementalDungeonsTypes();
+    RegisterJoyrideTypes();
     RegisterUpgradeyardTypes();
     RegisterRewardsTypes();
     RegisterUserTypes();

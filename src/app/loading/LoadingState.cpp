@@ -25,6 +25,7 @@
 #include "game_logic/energy/client/EnergyManagementApi.h"
 #include "game_logic/idle/client/IdleEarningsApi.h"
 #include "game_logic/inbox/client/InboxApi.h"
+#include "game_logic/joyride/client/JoyrideApi.h"
 #include "game_logic/onboarding/client/PlayerOnboardingApi.h"
 #include "game_logic/player_profile/client/PlayerProfileApi.h"
 #include "game_logic/player_profile/client/TmpUserProfile.h"
@@ -124,6 +125,7 @@ std::vector<LoadingState::LoadFunction> LoadingState::LoadFuncs() const {
         Preload<IInboxApi>([](IInboxApi& api) { return api.LoadInbox(); }),
         Preload<IIdleEarningsApi>([](IIdleEarningsApi& api) { return api.CheckOrCreateProfile(); }),
         Preload<IElementalDungeonsApi>([](IElementalDungeonsApi& api) { return api.Load(); }),
+        Preload<IJoyrideApi>([](IJoyrideApi& api) { return api.Load(); }),
     };
 }
 

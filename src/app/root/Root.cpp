@@ -21,6 +21,7 @@
 #include "game_logic/energy/client/EnergyManagementApi.h"
 #include "game_logic/idle/client/IdleEarningsApi.h"
 #include "game_logic/inbox/client/InboxApi.h"
+#include "game_logic/joyride/client/JoyrideApi.h"
 #include "game_logic/onboarding/client/PlayerOnboardingApi.h"
 #include "game_logic/player_profile/client/PlayerProfileApi.h"
 #include "game_logic/player_profile/client/TmpUserProfile.h"
@@ -285,6 +286,7 @@ Task<> Root::RegisterApis() {
     RegisterApi<IInboxApi>(MakeInboxApi());
     RegisterApi<IIdleEarningsApi>(MakeIdleEarningsApi());
     RegisterApi<IElementalDungeonsApi>(MakeElementalDungeonsApi());
+    RegisterApi<IJoyrideApi>(MakeJoyrideApi());
 }
 
 void Root::RegisterVersionContent() {

@@ -6,6 +6,7 @@
 #include "game_logic/gear/Module.h"
 #include "game_logic/idle/Module.h"
 #include "game_logic/inbox/Module.h"
+#include "game_logic/joyride/Module.h"
 #include "game_logic/localization/Module.h"
 #include "game_logic/notifications/Module.h"
 #include "game_logic/onboarding/Module.h"
@@ -32,6 +33,7 @@ void RegisterServerFeatures(ServerRegistry& server) {
     RegisterInboxServer(server);
     RegisterIdleServer(server);
     RegisterElementalDungeonsServer(server);
+    RegisterJoyrideServer(server);
     RegisterGearServer(server);
     RegisterUpgradeyardServer(server);
     RegisterPlayerProfileServer(server);

@@ -1,0 +1,136 @@
+#include "game_logic/joyride/server/JoyrideService.h"
+
+#include "framework/logging/Log.h"
+#include "game_logic/currency/server/ICurrencyTeller.h"
+#include "game_logic/joyride/Module.h"
+#include "game_logic/rewards/shared/RewardTables.h"
+#include "runtime/Errors.h"
+
+namespace Tarnwick {
+
+using namespace JoyrideServiceConstants;
+
+namespace {
+
+Ref<LoadJoyrideDataResult> LoadFailure() {
+    const auto result = Make<LoadJoyrideDataResult>();
+    result->Error = SERVER_WRONG;
+    return result;
+}
+
+Ref<ClaimJoyrideDataResult> ClaimFailure(const char* error) {
+    const auto result = Make<ClaimJoyrideDataResult>();
+    result->Error = error;
+    return result;
+}
+
+}  // namespace
+
+JoyrideService::JoyrideService(ServerRegistry& server) : GameService(server, SERVICE_ID) {
+    RegisterAction(LOAD, &JoyrideService::Load);
+    RegisterAction(ENTRY, &JoyrideService::Entry);
+    RegisterAction(CLAIM_REWARD, &JoyrideService::ClaimReward);
+    RegisterAction(DOUBLE_REWARD, &JoyrideService::DoubleReward);
+    RegisterAction(UPDATE_MINIGAME_DATA, &JoyrideService::UpdateMinigameData);
+}
+
+Ref<JoyrideDefinition> JoyrideService::GetLatestDefinition() const {
+    const auto all = Content().GetAll<JoyrideDefinition>();
+    return all.empty() ? nullptr : all.back();
+}
+
+std::pair<DateTime, DateTime> JoyrideService::PeriodAt(DateTime now, TimeSpan periodicity) {
+    const DateTime midnight = now.Date().AddDays(1);
+    const int64_t length = std::max<int64_t>(periodicity.Ticks(), 1);
+    const int64_t whole = (midnight - now).Ticks() / length;
+    const DateTime start = midnight.AddClamped(TimeSpan(-length * (whole + 1)));
+    return {start, start.AddClamped(TimeSpan(length))};
+}
+
+Ref<JoyrideData> JoyrideService::GetData(const Session& session, bool refresh) {
+    auto data = records->FirstOfUser(session.UserId);
+    if (!data) {
+        data = records->AddNew(session.UserId);
+        records->Save();
+    }
+    if (refresh) RefreshData(*data);
+    return data;
+}
+
+void JoyrideService::RefreshData(JoyrideData& data) {
+    const DateTime now = Now();
+    if (data.PeriodEnd >= now + TimeSpan::FromSeconds(10)) return;
+    const auto definition = GetLatestDefinition();
+    if (!definition) throw InvalidOperationException("Missing joyride definitions.");
+    const auto [start, end] = PeriodAt(now, definition->Periodicity);
+    // Within a period's last seconds the same period comes out again: it keeps its counters.
+    if (start == data.PeriodStart && end == data.PeriodEnd && data.Definition.DefinitionId == definition->Id) return;
+    data.PeriodStart = start;
+    data.PeriodEnd = end;
+    data.Definition = definition->Id;
+    data.Entries = data.Claims = data.DoubleClaims = 0;
+    records->Save();
+}
+
+Ref<LoadJoyrideDataResult> JoyrideService::Load(const ActionContext& context) {
+    if (!GetLatestDefinition()) {
+        Log::Error("Missing joyride definitions.", "Load");
+        return LoadFailure();
+    }
+    const auto result = Make<LoadJoyrideDataResult>();
+    result->JoyrideData = GetData(*context->Session, true);
+    return result;
+}
+
+Ref<LoadJoyrideDataResult> JoyrideService::Entry(const ActionContext& context) {
+    const auto data = GetData(*context->Session, true);
+    const auto definition = GetLatestDefinition();
+    if (data->Entries >= definition->EntryLimit) return LoadFailure();
+    data->Entries += 1;
+    records->Save();
+    const auto result = Make<LoadJoyrideDataResult>();
+    result->JoyrideData = data;
+    return result;
+}
+
+Ref<ClaimJoyrideDataResult> JoyrideService::ProceedTransaction(const ActionContext& context, int32_t rewardValue,
+                                                               int32_t JoyrideData::* counter) {
+    const auto data = GetData(*context->Session, false);
+    if ((*data).*counter >= data->Entries) return ClaimFailure(ALREADY_CLAIMED);
+    // The amount is the client's, but a negative one would take from the wallet.
+    if (rewardValue < 0) return ClaimFailure("Invalid joyride reward");
+    const auto definition = Content().Find(data->Definition);
+    const auto table = definition ? Content().Find(definition->Reward) : nullptr;
+    if (!table || table->RewardRowDefinitions.empty())
+        throw InvalidOperationException("The joyride's reward table has no row");
+
+    (*data).*counter = data->Entries;
+    records->Save();
+    const auto transaction =
+        MakeTransaction(table->RewardRowDefinitions.front()->Reference.DefinitionId(), rewardValue);
+    transaction->Cause = {"Jyoride reward", ""};
+    const auto result = Make<ClaimJoyrideDataResult>();
+    result->Reward = {transaction};
+    server.Get<ICurrencyTeller>().ProceedAddTransaction(context, result->Reward);
+    return result;
+}
+
+Ref<ClaimJoyrideDataResult> JoyrideService::ClaimReward(const ActionContext& context,
+                                                        const Ref<ClaimJoyrideRequest>& request) {
+    return ProceedTransaction(context, request->RewardValue, &JoyrideData::Claims);
+}
+
+Ref<ClaimJoyrideDataResult> JoyrideService::DoubleReward(const ActionContext& context,
+                                                         const Ref<ClaimJoyrideRequest>& request) {
+    return ProceedTransaction(context, request->RewardValue, &JoyrideData::DoubleClaims);
+}
+
+Ref<Result> JoyrideService::UpdateMinigameData(const ActionContext& context,
+                                               const Ref<UpdateJoyrideMinigameDataRequest>& request) {
+    const auto data = GetData(*context->Session, false);
+    data->MinigamesData = request->Data;
+    records->Save();
+    return Make<Result>();
+}
+
+}  // namespace Tarnwick
