@@ -15,6 +15,7 @@
 #include "battle/factories/TriggerActionFactory.h"
 #include "battle/gear_bonuses/GearBonusLogicFactory.h"
 #include "battle/gear_bonuses/LichLordSetLogicFactory.h"
+#include "battle/gear_bonuses/ShamanSetLogicFactory.h"
 #include "battle/gear_bonuses/VampireSetLogicFactory.h"
 #include "battle/hud/IHealthBar.h"
 #include "battle/model/AnimationStates.h"
@@ -307,7 +308,8 @@ void BattleSession::CreateSystems() {
 
 void BattleSession::CreateGearBonusLogic() {
     const auto factory = configurator.CreateAndRegister<GearBonusLogicFactory>();
-    factory->AddSetFactory<IGearBonusVampireSet, VampireSetLogicFactory>()
+    factory->AddSetFactory<IGearBonusShamanSet, ShamanSetLogicFactory>()
+        .AddSetFactory<IGearBonusVampireSet, VampireSetLogicFactory>()
         .AddSetFactory<IGearBonusLichLordSet, LichLordSetLogicFactory>();
     factory->CreateCoreSetLogic(BonusesOfKind<IGearBonusBattleCore>(battleConfig.UnlockedGearBonuses));
     for (const auto* bonuses : {&battleConfig.UnlockedGearBonuses, &battleConfig.UnlockedRuneBonuses,
