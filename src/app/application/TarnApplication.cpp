@@ -6,6 +6,7 @@
 #include "framework/core/Generators.h"
 #include "framework/core/InstanceProvider.h"
 #include "framework/core/Times.h"
+#include "game/info/LoadingTipsModule.h"
 #include "platform/device/Preferences.h"
 
 namespace Tarnwick {
@@ -26,6 +27,7 @@ void TarnApplication::OnPrepare(ApplicationContext& registrations) {
     registrations.RegisterSingleton<ITime, ITime>(
         [] { return Ref<ITime>(InstanceProvider::Get<ITimeSynchronized>()); });
     registrations.RegisterSingleton<ITimeSynchronized, SafeTimeSynchronized>();
+    registrations.RegisterModule<LoadingTipsModule>();
     // IVersionContent is left to the root, which registers the version-content client as it: a placeholder entry
     // here could only resolve to itself, and a lookup before the client exists finds none.
 }

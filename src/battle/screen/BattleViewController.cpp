@@ -19,6 +19,7 @@
 #include "ecs/Configurator.h"
 #include "framework/core/CommonLocator.h"
 #include "framework/logging/Log.h"
+#include "game/info/LoadingTipsModule.h"
 #include "game/widgets/IconProgressBarVisual.h"
 #include "game_logic/definitions/shared/GlobalBattleDefinition.h"
 #include "game_logic/definitions/shared/PlayerDefinitions.h"
@@ -99,7 +100,8 @@ Task<> BattleViewController::EnterFirstTime(Ref<TransitionInfo> info) {
     BuildModuleMap();
     // The curtain comes down, or stays down after the loading screen.
     const auto curtain = CommonLocator::TryGet<ITransitionLayer>();
-    if (curtain) co_await curtain->BatFadeIn();
+    const auto tips = LoadingTipsModule::Instance();
+    if (curtain) co_await curtain->BatFadeIn(tips ? tips->GetRandomLoadingTip() : std::nullopt);
 
     BattleParams = info->GetData<BattleLaunchParameters>();
     if (!BattleParams) throw ArgumentException("The battle screen was opened without launch parameters.");
