@@ -2,6 +2,7 @@
 
 #include "game/widgets/BottomBar.h"
 #include "game/widgets/IconProgressBarVisual.h"
+#include "game/widgets/PowerLevelWidget.h"
 #include "game/widgets/RewardItemWidget.h"
 #include "game/widgets/TopBarController.h"
 #include "game/widgets/UIAdButton.h"
@@ -10,7 +11,7 @@
 namespace Tarnwick {
 
 void RegisterGameWidgets() {
-    RegisterTypes<TopBarController, IconProgressBarVisual, RadialImageSlider>();
+    RegisterTypes<TopBarController, IconProgressBarVisual, RadialImageSlider, PowerLevelWidget>();
     RegisterTypes<AdGameContext, AdFreeComponent, UIAdButton, RewardItemWidget>();
     RegisterTypes<TwoStateWidget, LockableTabButton, TabSwitcher, UnlockingHandler, Delimiter, MenuButton,
                   BottomBarController>();

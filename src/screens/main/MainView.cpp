@@ -2,6 +2,7 @@
 #include "runtime/TypeInfo.h"
 
 #include "framework/core/CommonLocator.h"
+#include "game/widgets/PowerLevelWidget.h"
 #include "game/widgets/TopBarController.h"
 #include "game_logic/energy/client/EnergyManagementApi.h"
 #include "platform/scene/SceneObject.h"
@@ -41,8 +42,8 @@ void EnergyPriceButtonRefresher::UpdateButton() {
 
 void MainView::Describe(TypeBuilder<MainView> type) {
     type.Base<AWindowView>().Fields(FIELD(TopBar), FIELD(Playlist), FIELD(FtueCover), FIELD(BattleButton),
-                                    FIELD(ProgressVisualization), FIELD(BattleButtonRefresher), FIELD(SettingsButton),
-                                    FIELD(InboxButton));
+                                    FIELD(ProgressVisualization), FIELD(PowerLevelWidget), FIELD(BattleButtonRefresher),
+                                    FIELD(SettingsButton), FIELD(InboxButton));
 }
 
 void MainView::EnableFtueCover(bool enable) {

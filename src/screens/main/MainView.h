@@ -15,6 +15,7 @@ class ShineEffect;
 namespace Tarnwick {
 
 class AChapterProgressVisualization;
+class PowerLevelWidget;
 class IEnergyManagementApi;
 class TopBarController;
 
@@ -53,6 +54,7 @@ public:
     Ref<SceneObject> FtueCover;
     Ref<UIButton> BattleButton;
     Ref<AChapterProgressVisualization> ProgressVisualization;
+    Ref<Tarnwick::PowerLevelWidget> PowerLevelWidget;
     Ref<EnergyPriceButtonRefresher> BattleButtonRefresher;
     Ref<UIButton> SettingsButton;
     Ref<UIButton> InboxButton;

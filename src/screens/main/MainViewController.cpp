@@ -9,6 +9,7 @@
 #include "game/notifications/PushNotificationRequest.h"
 #include "game/unlocks/FeatureUnlockManager.h"
 #include "game/widgets/MetaEvents.h"
+#include "game/widgets/PowerLevelWidget.h"
 #include "game/widgets/TopBarController.h"
 #include "game_logic/definitions/shared/StageDefinitions.h"
 #include "game_logic/energy/client/EnergyManagementApi.h"
@@ -92,11 +93,20 @@ Ref<BattleLaunchParameters> MainViewController::GetActualBattleLaunchParameters(
     return parameters;
 }
 
-void MainViewController::OnStageChanged(ProgressMode /*mode*/, int32_t /*chapter*/, int32_t /*stage*/,
+void MainViewController::OnStageChanged(ProgressMode /*mode*/, int32_t /*chapter*/, int32_t stage,
                                         bool canStartBattle) {
     int32_t cost = 0;
     TryGetBattleCost(cost);
-    if (const auto refresher = View()->BattleButtonRefresher) refresher->SetRequiredEnergy(canStartBattle, cost);
+    const auto view = View();
+    if (const auto refresher = view->BattleButtonRefresher) refresher->SetRequiredEnergy(canStartBattle, cost);
+    const auto chapter = StageSelection()->SelectedChapter();
+    if (!view->PowerLevelWidget || !chapter || stage < 0 ||
+        stage >= static_cast<int32_t>(chapter->StageDefinitions.size())) {
+        return;
+    }
+    if (const auto definition = chapter->StageDefinitions[stage].Get()) {
+        view->PowerLevelWidget->SetupPlayerPowerLevel(*definition);
+    }
 }
 
 void MainViewController::OnTimerTick() {
