@@ -4,6 +4,7 @@
 #include "data/version_contents/IVersionContent.h"
 #include "framework/logging/AnalyticsLog.h"
 #include "framework/logging/Log.h"
+#include "game/widgets/BottomBar.h"
 #include "game/widgets/MetaEvents.h"
 #include "game_logic/definitions/shared/StageDefinitions.h"
 #include "game_logic/energy/client/EnergyManagementApi.h"
@@ -32,24 +33,39 @@ void MainState::ShowIfRegistered(std::string name, Boxed data) {
 void MainState::OnEventRegister(EventBuilder& events) {
     ExtendedDisplayable::OnEventRegister(events);
     events.AddListener<StartBattleEvent>(this, &MainState::TryStartBattle);
-    events.AddListener<JoyrideOpenEvent>(this, [this] {
-        block
-            .Guard([this]() -> Task<> {
-                ShowIfRegistered("JoyrideWindow");
-                return CompletedTask();
-            })
-            .Forget();
-    });
+    events.AddListener<JoyrideOpenEvent>(this, &MainState::OpenJoyrideWindow);
     events.AddListener<OpenStageSelectionEvent>(this, &MainState::OpenStageSelectionHandler);
     events.AddListener<LevelUpEvent>(this, &MainState::LevelUpHandler);
-    events.AddListener<OpenIdleEvent>(this, [this] { ShowIfRegistered("IdleWindow"); });
+    events.AddListener<OpenIdleEvent>(this, &MainState::OpenIdleHandler);
     events.AddListener<ChangeModeEvent>(this, &MainState::ChangeModeHandler);
-    events.AddListener<InboxOpenEvent>(this, [this] { ShowIfRegistered("InboxWindow"); });
-    events.AddListener<OpenSettingsEvent>(this, [this] { ShowIfRegistered("SettingsWindow"); });
-    events.AddListener<ElementalDungeonsOpenEvent>(this, [this] { ShowIfRegistered("ElementalDungeonsState"); });
-    events.AddListener<LiveOpsEventOpenEvent>(
-        this, [this](const LiveOpsEventOpenEvent& event) { ShowIfRegistered("LiveOpsEventState", Boxed(event)); });
+    events.AddListener<InboxOpenEvent>(this, &MainState::OpenInboxHandler);
+    events.AddListener<ElementalDungeonsOpenEvent>(this, &MainState::OpenElementalDungeonHandler);
+    events.AddListener<LiveOpsEventOpenEvent>(this, &MainState::OpenLiveOpsEventScreenHandler);
     events.AddListener<ResolveUnfinishedBattleEvent>(this, &MainState::ResolveUnfinishedBattle);
+}
+
+Task<> MainState::OpenJoyrideWindow() {
+    const Ref<MainState> self(this);
+    co_await block.Guard([this]() -> Task<> {
+        ShowIfRegistered("JoyrideWindow");
+        return CompletedTask();
+    });
+}
+
+void MainState::OpenIdleHandler() {
+    ShowIfRegistered("IdleWindow");
+}
+
+void MainState::OpenInboxHandler() {
+    ShowIfRegistered("InboxWindow");
+}
+
+void MainState::OpenElementalDungeonHandler() {
+    ShowIfRegistered("ElementalDungeonsState");
+}
+
+void MainState::OpenLiveOpsEventScreenHandler(const LiveOpsEventOpenEvent& event) {
+    ShowIfRegistered("LiveOpsEventState", Boxed(event));
 }
 
 Task<> MainState::TryStartBattle(StartBattleEvent event) {
@@ -118,12 +134,17 @@ Task<> MainState::ChangeModeHandler() {
 }
 
 Task<> MainState::OnPreTransitionIn(bool isFirst) {
+    const Ref<MainState> self(this);
     co_await InitializeBottomPanel(isFirst);
 }
 
-Task<> MainState::InitializeBottomPanel(bool /*isFirst*/) {
-    // The bottom bar's screens are not part of this build, so the home screen shows none.
-    return CompletedTask();
+Task<> MainState::InitializeBottomPanel(bool isFirst) {
+    const Ref<MainState> self(this);
+    // A build whose interface holds no bottom bar shows none.
+    if (!GetPanel<BottomBarController>()) co_return;
+    const auto bar = AcquirePanel<BottomBarController>();
+    if (isFirst) bar->SetButtonsActive(false);
+    co_await bar->Init(ScreenLocation::Main);
 }
 
 Task<> MainState::OnTransitionIn(Ref<TransitionInfo> /*info*/) {
@@ -131,6 +152,7 @@ Task<> MainState::OnTransitionIn(Ref<TransitionInfo> /*info*/) {
 }
 
 Task<> MainState::OnTransitionOut(Ref<TransitionInfo> /*info*/) {
+    if (GetPanel<BottomBarController>()) ReleasePanel<BottomBarController>();
     return CompletedTask();
 }
 

@@ -25,6 +25,11 @@ public:
     Task<> ResolveUnfinishedBattle(ResolveUnfinishedBattleEvent event);
     void OpenStageSelectionHandler(const OpenStageSelectionEvent& event);
     void LevelUpHandler(const LevelUpEvent& event);
+    Task<> OpenJoyrideWindow();
+    void OpenIdleHandler();
+    void OpenInboxHandler();
+    void OpenElementalDungeonHandler();
+    void OpenLiveOpsEventScreenHandler(const LiveOpsEventOpenEvent& event);
     Task<> ChangeModeHandler();
     Task<> InitializeBottomPanel(bool isFirst);
 

@@ -8,6 +8,7 @@
 #include "game/dialogs/GameDialogs.h"
 #include "game/notifications/PushNotificationRequest.h"
 #include "game/unlocks/FeatureUnlockManager.h"
+#include "game/widgets/BottomBar.h"
 #include "game/widgets/MetaEvents.h"
 #include "game/widgets/PowerLevelWidget.h"
 #include "game/widgets/TopBarController.h"
@@ -220,8 +221,9 @@ Task<> MainViewController::TryPlayCurrencyFlyingEffect(Ref<EndGameParameters> pa
     if (const auto view = EnsuredView(); view && view->TopBar) co_await view->TopBar->Populate();
 }
 
-void MainViewController::SetBottomButtonsActive(bool /*active*/) const {
-    // The home screen has no bottom bar in this build.
+void MainViewController::SetBottomButtonsActive(bool active) const {
+    const auto panels = CommonLocator::TryGet<IPanelManager>();
+    if (const auto bar = panels ? panels->GetPanel<BottomBarController>() : nullptr) bar->SetButtonsActive(active);
 }
 
 Task<> MainViewController::AfterTransitionFlow(Ref<EndGameParameters> parameters, bool checkNotifications,
