@@ -15,6 +15,7 @@
 #include "battle/factories/TriggerActionFactory.h"
 #include "battle/gear_bonuses/GearBonusLogicFactory.h"
 #include "battle/gear_bonuses/LichLordSetLogicFactory.h"
+#include "battle/gear_bonuses/ShadowSetLogicFactory.h"
 #include "battle/gear_bonuses/ShamanSetLogicFactory.h"
 #include "battle/gear_bonuses/VampireSetLogicFactory.h"
 #include "battle/hud/IHealthBar.h"
@@ -300,7 +301,8 @@ void BattleSession::CreateSystems() {
     systems.CreateSystem<ObjectiveSystem>();
     systems.CreateSystem<LootsplosionSystem>();
     systems.CreateSystem<DropTransferAnimationSystem>();
-    systems.CreateSystem<StatusSystem>()->RegisterStandardStatuses();
+    // Registered, so that the gear sets can add their own statuses.
+    systems.AddSystem(configurator.CreateAndRegister<StatusSystem>())->RegisterStandardStatuses();
     systems.CreateSystem<HUDTimerUpdateSystem>(HudTimerStep);
     systems.CreateSystem<HealthBarUpdatingSystem>(0, RUN_WHILE_PAUSED);
     systems.CreateSystem<TerminalDeathStatusSystem>();
@@ -308,7 +310,8 @@ void BattleSession::CreateSystems() {
 
 void BattleSession::CreateGearBonusLogic() {
     const auto factory = configurator.CreateAndRegister<GearBonusLogicFactory>();
-    factory->AddSetFactory<IGearBonusShamanSet, ShamanSetLogicFactory>()
+    factory->AddSetFactory<IGearBonusShadowSet, ShadowSetLogicFactory>()
+        .AddSetFactory<IGearBonusShamanSet, ShamanSetLogicFactory>()
         .AddSetFactory<IGearBonusVampireSet, VampireSetLogicFactory>()
         .AddSetFactory<IGearBonusLichLordSet, LichLordSetLogicFactory>();
     factory->CreateCoreSetLogic(BonusesOfKind<IGearBonusBattleCore>(battleConfig.UnlockedGearBonuses));
