@@ -35,6 +35,7 @@
 #include "game_logic/settings/shared/GameSettingsDefinition.h"
 #include "game_logic/stage/client/StageApi.h"
 #include "game_logic/statistics/client/StatisticsApi.h"
+#include "game_logic/upgradeyard/client/UpgradeyardApi.h"
 #include "game_logic/user/client/UserApi.h"
 #include "platform/assets/Asset.h"
 #include "platform/assets/Assets.h"
@@ -126,6 +127,7 @@ std::vector<LoadingState::LoadFunction> LoadingState::LoadFuncs() const {
         Preload<IIdleEarningsApi>([](IIdleEarningsApi& api) { return api.CheckOrCreateProfile(); }),
         Preload<IElementalDungeonsApi>([](IElementalDungeonsApi& api) { return api.Load(); }),
         Preload<IJoyrideApi>([](IJoyrideApi& api) { return api.Load(); }),
+        Preload<IUpgradeyardApi>([](IUpgradeyardApi& api) { return api.Load(); }),
     };
 }
 

@@ -31,6 +31,7 @@
 #include "game_logic/settings/client/SettingsApi.h"
 #include "game_logic/stage/client/StageApi.h"
 #include "game_logic/statistics/client/StatisticsApi.h"
+#include "game_logic/upgradeyard/client/UpgradeyardApi.h"
 #include "game_logic/user/client/UserApi.h"
 #include "platform/scene/SceneObject.h"
 #include "runtime/Text.h"
@@ -287,6 +288,7 @@ Task<> Root::RegisterApis() {
     RegisterApi<IIdleEarningsApi>(MakeIdleEarningsApi());
     RegisterApi<IElementalDungeonsApi>(MakeElementalDungeonsApi());
     RegisterApi<IJoyrideApi>(MakeJoyrideApi());
+    RegisterApi<IUpgradeyardApi>(MakeUpgradeyardApi());
 }
 
 void Root::RegisterVersionContent() {

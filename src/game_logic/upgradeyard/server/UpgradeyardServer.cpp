@@ -1,11 +1,12 @@
 #include "game_logic/hosting/server/ServerRegistry.h"
 #include "game_logic/upgradeyard/Module.h"
-#include "game_logic/upgradeyard/shared/GraveUpgradeData.h"
+#include "game_logic/upgradeyard/server/UpgradeyardService.h"
 
 namespace Tarnwick {
 
 void RegisterUpgradeyardServer(ServerRegistry& server) {
     server.AddTable<GraveUpgradeData>("GraveUpgradeDataTable");
+    server.AddService<UpgradeyardService>();
 }
 
 }  // namespace Tarnwick
