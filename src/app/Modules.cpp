@@ -9,6 +9,7 @@
 #include "battle/windows/pause/PauseWindow.h"
 #include "battle/windows/revive/ReviveWindow.h"
 #include "battle/windows/skill/SkillWindow.h"
+#include "battle/windows/stage_wave/StageWaveWindow.h"
 #include "battle/windows/victory_defeat/ResultWindows.h"
 #include "battle/world/NavMeshHelper.h"
 #include "communication/client/Module.h"
@@ -156,6 +157,7 @@ void RegisterBattle() {
     RegisterPauseWindows();
     RegisterReviveWindow();
     RegisterResultWindows();
+    RegisterStageWaveWindow();
 }
 
 void RegisterScreens() {

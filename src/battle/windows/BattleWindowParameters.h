@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "battle/screen/InBattleEvents.h"
+#include "game_logic/definitions/shared/WaveDefinitions.h"
 
 namespace Tarnwick {
 
@@ -67,6 +68,8 @@ struct StageWaveWindowParameters : Object {
     int32_t PlayerMaxHealth = 0;
     std::function<void()> StartWaveAction;
     std::function<void()> HealAction;
+    /// One for each stretch of waves; the window fills it as it opens.
+    std::vector<EnemyWaveType> WaveTypes;
     StageProgressContext ProgressContext;
     OrderedMap<int64_t, int32_t> UnlockedAbilities;
     int32_t BossesKilled = 0;

@@ -3,6 +3,7 @@
 #include "data/version_contents/IVersionContent.h"
 #include "framework/core/CommonLocator.h"
 #include "game/widgets/RewardData.h"
+#include "game_logic/currency/shared/Currency.h"
 #include "game_logic/gear/shared/GearDefinitions.h"
 #include "platform/tween/Tweens.h"
 #include "ui/extension/playables/APlayable.h"
@@ -61,6 +62,48 @@ Task<> RewardItemWidget::SetupFromRuneReward(RuneReward rune, bool noFade) {
     item = nullptr;
     currencyDefinitionId = 0;
     co_await Show("Rune", FrameOf(rune.Tier), std::to_string(rune.Amount), noFade);
+}
+
+Task<> RewardItemWidget::SetupFromReward(RewardTypeReference reference, int32_t lowest, int32_t highest,
+                                         std::vector<int64_t>) {
+    item = nullptr;
+    currencyDefinitionId = 0;
+    const auto content = CommonLocator::TryGet<IVersionContent>();
+    const std::string amountText =
+        lowest == highest ? std::to_string(lowest) : std::to_string(lowest) + "-" + std::to_string(highest);
+    std::string icon;
+    std::string frameKey = "CardCommon";
+    switch (reference.Kind().value_or(RewardType::NestedTable)) {
+        case RewardType::Currency: {
+            currencyDefinitionId = reference.DefinitionId();
+            const auto currency = content ? content->Find<ICurrencyDefinition>(reference.DefinitionId()) : nullptr;
+            if (currency) icon = currency->Asset2DKey.Asset2DKey;
+            break;
+        }
+        case RewardType::GearItem: {
+            const auto gear = content ? content->Find<IGearDefinition>(reference.DefinitionId()) : nullptr;
+            if (gear) icon = gear->Icon.Asset2DKey;
+            frameKey = "CardRare";
+            break;
+        }
+        case RewardType::GearTemplate: {
+            const auto gear = content ? content->Find<GearTemplateDefinition>(reference.DefinitionId()) : nullptr;
+            if (gear) icon = gear->Icon.Asset2DKey;
+            frameKey = "CardRare";
+            break;
+        }
+        case RewardType::Xp: icon = "Star"; break;
+        case RewardType::Energy: icon = "Energy"; break;
+        case RewardType::RuneTemplate: icon = "Rune"; break;
+        default: icon = "🎁"; break;
+    }
+    co_await Show(icon, frameKey, amountText, true);
+}
+
+Task<> RewardItemWidget::SetEssence(int32_t amountOfMaterials) {
+    item = nullptr;
+    currencyDefinitionId = 0;
+    co_await Show("Essence", "CardEpic", std::to_string(amountOfMaterials), true);
 }
 
 Task<> RewardItemWidget::Show(std::string iconKey, std::string frameKey, std::string amountText, bool noFade) {

@@ -4,6 +4,7 @@
 
 #include "data/assets/Poolable.h"
 #include "game_logic/rewards/shared/Reward.h"
+#include "game_logic/rewards/shared/RewardTables.h"
 #include "platform/toolkit/Canvas.h"
 #include "platform/toolkit/Label.h"
 #include "ui/elements/UIAddressableImage.h"
@@ -24,6 +25,12 @@ public:
     Task<> SetupFromCurrency(Ref<CurrencyTransactionDefinition> transaction, bool noFade = false);
     Task<> SetupFromGear(Ref<IGearItem> gearItem, bool noFade = false);
     Task<> SetupFromRuneReward(RuneReward rune, bool noFade = false);
+    /// One row of a reward table: its icon, and its amount or range. Gold and gems, the basic currencies, show their
+    /// coin; other currencies, gear, XP and runes their own picture.
+    Task<> SetupFromReward(RewardTypeReference reference, int32_t lowest, int32_t highest,
+                           std::vector<int64_t> basicCurrencies);
+    /// The materials of a table, gathered into one entry.
+    Task<> SetEssence(int32_t amount);
     /// A short bounce of the amount, for an entry that just grew.
     Task<> PlayLevelLabelBump();
 

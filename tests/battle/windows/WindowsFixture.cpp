@@ -4,6 +4,7 @@
 #include "battle/windows/pause/PauseWindow.h"
 #include "battle/windows/revive/ReviveWindow.h"
 #include "battle/windows/skill/SkillWindow.h"
+#include "battle/windows/stage_wave/StageWaveWindow.h"
 #include "battle/windows/victory_defeat/ResultWindows.h"
 #include "game/formatting/FormattingManager.h"
 #include "game/formatting/Module.h"
@@ -21,6 +22,7 @@ WindowsTest::WindowsTest() {
     RegisterPauseWindows();
     RegisterReviveWindow();
     RegisterResultWindows();
+    RegisterStageWaveWindow();
     DeclareScreen<Probe::MainState>();
     Probe::MainState::lastData = {};
     RegisterTypes<FormattingManager>();

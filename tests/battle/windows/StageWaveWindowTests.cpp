@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include "WindowsFixture.h"
+#include "battle/windows/BattleWindowParameters.h"
+#include "battle/windows/Utils.h"
+#include "battle/windows/stage_wave/StageWaveWindow.h"
+#include "game_logic/definitions/shared/StageDefinitions.h"
+#include "game_logic/definitions/shared/WaveDefinitions.h"
+
+namespace Tarnwick {
+namespace {
+
+Ref<IStageWave> Wave(bool pause, bool boss = false) {
+    if (pause) return Make<WaveDefinitionPause>();
+    if (boss) return Make<BossWaveDefinition>();
+    return Make<RegularWaveDefinition>();
+}
+
+TEST(WaveStretches, APauseStartsANewStretchAndTheBarMarksTheCurrentOne) {
+    using enum EnemyWaveType;
+    EXPECT_EQ(
+        Utils::GetEnemyWaveTypes({Wave(false), Wave(false), Wave(true), Wave(false, true), Wave(true), Wave(false)}),
+        (std::vector<EnemyWaveType>{Regular, Boss, Regular}));
+    EXPECT_EQ(Utils::GetEnemyWaveTypes({Wave(false), Wave(true)}), (std::vector<EnemyWaveType>{Regular}));
+    EXPECT_TRUE(Utils::GetEnemyWaveTypes({}).empty());
+
+    const auto entries = Utils::ConvertWavesToWaveWidgetStates({Regular, Boss, Regular}, 1);
+    EXPECT_EQ(entries, (std::vector<WaveEntry>{{WaveWidgetType::NormalWave, WaveWidgetState::Finished},
+                                               {WaveWidgetType::BossFight, WaveWidgetState::Actual},
+                                               {WaveWidgetType::NormalWave, WaveWidgetState::Locked}}));
+    EXPECT_EQ(Utils::ConvertWavesToWaveWidgetStates({Regular}, -1).front().State, WaveWidgetState::Actual);
+}
+
+class StageWaveWindowTest : public WindowsTest {
+protected:
+    StageWaveWindowTest() {
+        const auto setup = tables.Add<StageEnemiesDefinition>(1, "Waves");
+        setup->StageWaves = {Wave(false), Wave(true), Wave(false, true), Wave(true), Wave(false)};
+        stage = tables.Add<StageDefinition>(1, "Stage");
+        stage->EnemySetup = 1;
+    }
+
+    Ref<StageWaveWindowParameters> Pause(int32_t health) {
+        const auto record = Make<StageWaveWindowParameters>();
+        record->CurrentWave = 1;
+        record->StageDefinition = stage;
+        record->StageId = 1;
+        record->PlayerHealth = health;
+        record->PlayerMaxHealth = 100;
+        record->StartWaveAction = [this] { ++starts; };
+        record->HealAction = [this] { ++heals; };
+        return record;
+    }
+
+    Ref<StageDefinition> stage;
+    int32_t starts = 0;
+    int32_t heals = 0;
+};
+
+TEST_F(StageWaveWindowTest, TheBarMovesOnAndTheNextWaveStartsOnce) {
+    const auto record = Pause(40);
+    Open("StageWaveWindow", Box(record));
+    EXPECT_EQ(record->WaveTypes,
+              (std::vector<EnemyWaveType>{EnemyWaveType::Regular, EnemyWaveType::Boss, EnemyWaveType::Regular}));
+    const auto view = Showing<StageWaveWindowView>();
+    ASSERT_TRUE(view);
+    const auto& widgets = view->WaveProgression->Widgets();
+    ASSERT_EQ(widgets.size(), 3u);
+    EXPECT_EQ(view->WaveProgression->Connectors().size(), 2u);
+    EXPECT_EQ(widgets[0]->State(), WaveWidgetState::Actual) << "Before the move the cleared stretch is current.";
+    StepSeconds(3);
+    EXPECT_EQ(widgets[0]->State(), WaveWidgetState::Finished);
+    EXPECT_EQ(widgets[1]->State(), WaveWidgetState::Actual);
+    EXPECT_EQ(view->WaveProgression->Connectors()[0]->State(), WaveWidgetState::Finished);
+    EXPECT_TRUE(view->HealForAdButton->GetSceneObject()->IsActiveSelf()) << "Hurt: the heal is offered.";
+    EXPECT_TRUE(OverflowingTexts().empty());
+    Screenshot("stage_wave_window");
+
+    view->HealForAdButton->AdWatched(nullptr);
+    StepSeconds(1.5f);
+    EXPECT_EQ(heals, 1);
+    EXPECT_NEAR(view->HealthBar->Fill(), 1, 1e-4f);
+    EXPECT_FALSE(view->HealForAdButton->GetSceneObject()->IsActiveSelf());
+
+    view->StartWaveButton->Click();
+    view->StartWaveButton->Click();
+    Settle();
+    EXPECT_EQ(starts, 1);
+    EXPECT_NE(Top(), "StageWaveWindow");
+}
+
+TEST_F(StageWaveWindowTest, AtFullHealthTheHealIsNotOffered) {
+    Open("StageWaveWindow", Box(Pause(100)));
+    StepSeconds(1);
+    const auto view = Showing<StageWaveWindowView>();
+    EXPECT_TRUE(view->AdButtonPanel->IsActiveSelf());
+    EXPECT_FALSE(view->HealForAdButton->GetSceneObject()->IsActiveSelf());
+}
+
+}  // namespace
+}  // namespace Tarnwick
