@@ -21,6 +21,7 @@
 #include "game/dialogs/AccountDialogs.h"
 #include "game/dialogs/GameDialogs.h"
 #include "game/formatting/Module.h"
+#include "game/info/InfoDialogs.h"
 #include "game/notifications/Module.h"
 #include "game/stats/PlayerStatsCalculator.h"
 #include "game/unlocks/FeatureUnlockManager.h"
@@ -133,6 +134,7 @@ void RegisterGameLogic() {
 void RegisterGame() {
     RegisterGameAudio();
     RegisterGameNotifications();
+    RegisterInfo();
     RegisterFormatting();
     RegisterGameWidgets();
     RegisterPlayerStats();
