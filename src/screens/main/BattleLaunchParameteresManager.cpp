@@ -5,8 +5,11 @@
 
 #include "data/version_contents/IVersionContent.h"
 #include "framework/core/CommonLocator.h"
+#include "framework/core/ITime.h"
 #include "framework/logging/Log.h"
 #include "game_logic/definitions/shared/StageDefinitions.h"
+#include "game_logic/live_ops/shared/LiveOpsEvents.h"
+#include "game_logic/requirements/client/IRequirementCheckerClient.h"
 #include "game_logic/settings/shared/GameSettingsDefinition.h"
 #include "game_logic/stage/client/StageApi.h"
 #include "runtime/Format.h"
@@ -38,6 +41,25 @@ int32_t BattleLaunchParameteresManager::GetStageIndex(const IChapterDefinition& 
         if (stages[i].DefinitionId == stage.Id) return static_cast<int32_t>(i);
     }
     return -1;
+}
+
+std::optional<std::vector<Ref<IEventSpawnConfiguration>>> BattleLaunchParameteresManager::CollectEventEnemies() {
+    const auto content = CommonLocator::TryGet<IVersionContent>();
+    if (!content) return std::nullopt;
+    std::vector<Ref<LiveOpsEventDefinition>> events;
+    if (!content->TryGetAll<LiveOpsEventDefinition>(events)) return std::nullopt;
+    const auto time = CommonLocator::TryGet<ITime>();
+    const auto requirements = CommonLocator::TryGet<IRequirementCheckerClient>();
+    const DateTime now = time ? time->DateTime() : DateTime::UtcNow();
+    std::vector<Ref<IEventSpawnConfiguration>> enemies;
+    for (const auto& event : events) {
+        if (!(event->StartDate < now && now < event->EndDate)) continue;
+        if (!requirements || !requirements->Evaluate(event->UnlockRequirement)) continue;
+        const auto dungeon = As<EventSingleDungeonSettings>(event->Settings);
+        if (!dungeon) continue;
+        enemies.insert(enemies.end(), dungeon->RareEnemies.begin(), dungeon->RareEnemies.end());
+    }
+    return enemies;
 }
 
 Ref<BattleLaunchParameters> BattleLaunchParameteresManager::TryRestoreBattleParameters() {
@@ -89,6 +111,7 @@ Ref<BattleLaunchParameters> BattleLaunchParameteresManager::TryGetMainProgressBa
     parameters->StageDefinition = stage;
     parameters->StageOrder = index + 1;
     parameters->Mode = inBase ? ProgressMode::Base : ProgressMode::Hell;
+    if (inBase) parameters->EventEnemies = CollectEventEnemies().value_or(std::vector<Ref<IEventSpawnConfiguration>>{});
     return parameters;
 }
 

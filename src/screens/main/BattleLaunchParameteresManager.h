@@ -2,6 +2,9 @@
 // active stage, so that the home screen can offer to resume it. A manager on the root object.
 #pragma once
 
+#include <optional>
+#include <vector>
+
 #include "framework/core/IManager.h"
 #include "game/launch/BattleLaunchParameters.h"
 #include "platform/scene/Behaviour.h"
@@ -26,6 +29,9 @@ public:
     /// A base or hell chapter's stage; a chapter in both counts as base.
     Ref<BattleLaunchParameters> TryGetMainProgressBattleParameters(const Ref<IStageDefinition>& stage) override;
 
+    /// The rare enemies of the live-ops events running now that the player has unlocked, in event order; none without
+    /// an event table.
+    static std::optional<std::vector<Ref<IEventSpawnConfiguration>>> CollectEventEnemies();
     /// The position of the stage in the chapter, or -1.
     static int32_t GetStageIndex(const IChapterDefinition& chapter, const IStageDefinition& stage);
 };

@@ -90,6 +90,10 @@ Ref<BattleLaunchParameters> MainViewController::GetActualBattleLaunchParameters(
     }
     parameters->StageOrder = index + 1;
     parameters->Mode = selection->Mode();
+    if (parameters->Mode == ProgressMode::Base) {
+        parameters->EventEnemies = BattleLaunchParameteresManager::CollectEventEnemies().value_or(
+            std::vector<Ref<IEventSpawnConfiguration>>{});
+    }
     parameters->SkinDefinition = selectedSkin;
     return parameters;
 }
