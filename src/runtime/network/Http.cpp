@@ -63,7 +63,7 @@ HttpResponse Perform(const HttpRequest& request, const CancellationToken& token)
     curl_easy_setopt(curl, CURLOPT_URL, request.Address.ToString().c_str());
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.get());
-    curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
+    if (request.DecodeContent) curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
     curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(request.Timeout.TotalMilliseconds()));
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnBody);

@@ -22,6 +22,8 @@ struct HttpRequest {
     HttpHeaders Headers;
     std::string Body;
     TimeSpan Timeout = TimeSpan::FromSeconds(30);
+    /// Off, the body comes as the server encoded it, and only the headers that the caller gave are sent.
+    bool DecodeContent = true;
 };
 
 struct HttpResponse {

@@ -1,0 +1,36 @@
+// The application's one gateway for calls to remote services. The service container holds it as a single instance;
+// callers take it from there.
+#pragma once
+
+#include <exception>
+#include <string>
+
+#include "framework/net/RequestMessage.h"
+#include "runtime/Task.h"
+#include "runtime/Uri.h"
+
+namespace Quorvel {
+
+class BinaryStream;
+
+class IRequestProcessor : public virtual Object {
+public:
+    /// The last request id handed out.
+    virtual int64_t Counter() const = 0;
+    virtual void SetCounter(int64_t value) = 0;
+    /// Sent as "X-AU" on every request that is not external.
+    virtual std::string Session() const = 0;
+    virtual void SetSession(std::string value) = 0;
+    bool HasSession() const { return !Session().empty(); }
+
+    /// The whole body in and out.
+    virtual Task<CallResponse> CallAsync(Uri uri, Ref<HeaderTable> headers, std::optional<ByteArray> body) = 0;
+    /// The answer owns a pooled stream: dispose of it.
+    virtual Task<RequestMessage> CallAsync(Uri uri, RequestMessage request) = 0;
+    /// Writes the body of the answer into `output` and returns its headers. Adds the framework's headers to
+    /// `headers` in place.
+    virtual Task<Ref<HeaderTable>> CallAsync(Uri uri, Ref<HeaderTable> headers, Ref<BinaryStream> input,
+                                             Ref<BinaryStream> output) = 0;
+};
+
+}  // namespace Quorvel
