@@ -1,0 +1,135 @@
+// The real transport against peer.py's HTTP server, over loopback sockets and in real time.
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "framework/io/BinaryStream.h"
+#include "framework/net/RequestProcessor.h"
+#include "runtime/JsonValue.h"
+#include "runtime/Scheduler.h"
+
+namespace Quorvel {
+namespace {
+
+/// The peer's process. Its input and output are one socket, whose closing ends it.
+class Peer {
+public:
+    Peer() {
+        int ends[2];
+        if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) throw IOException("No socket pair");
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        for (const int stream : {STDIN_FILENO, STDOUT_FILENO})
+            posix_spawn_file_actions_adddup2(&actions, ends[1], stream);
+        const char* arguments[] = {"/usr/bin/python3", PEER_SCRIPT, nullptr};
+        const int error =
+            posix_spawn(&process, arguments[0], &actions, nullptr, const_cast<char**>(arguments), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        close(ends[1]);
+        line = fdopen(ends[0], "r");
+        if (error != 0 || fscanf(line, "%d %d", &PlainPort, &SecurePort) != 2)
+            throw IOException("The peer did not start");
+    }
+    Peer(const Peer&) = delete;
+    ~Peer() {
+        fclose(line);
+        waitpid(process, nullptr, 0);
+    }
+
+    Uri Plain(std::string_view path) const {
+        return Uri("http://127.0.0.1:" + std::to_string(PlainPort) + std::string(path));
+    }
+    Uri Secure(std::string_view path) const {
+        return Uri("https://127.0.0.1:" + std::to_string(SecurePort) + std::string(path));
+    }
+
+    int PlainPort = 0;
+    int SecurePort = 0;
+
+private:
+    pid_t process = 0;
+    FILE* line = nullptr;
+};
+
+class Loopback : public testing::Test {
+protected:
+    static void SetUpTestSuite() { peer = new Peer(); }
+    static void TearDownTestSuite() {
+        delete peer;
+        peer = nullptr;
+    }
+
+    CallResponse Call(const Uri& uri, Ref<HeaderTable> headers, std::string body = {}) {
+        std::optional<ByteArray> bytes;
+        if (!body.empty()) bytes.emplace(body.begin(), body.end());
+        return processor->CallAsync(uri, std::move(headers), std::move(bytes)).Result();
+    }
+
+    static inline Peer* peer = nullptr;
+    Ref<RequestProcessor> processor = Make<RequestProcessor>();
+};
+
+TEST_F(Loopback, SendsHeadersAndBodiesBothWays) {
+    const auto headers = Make<HeaderTable>(RestMethod::POST, "application/json");
+    headers->SetAuthorization("abc");
+    headers->SetVersion(3);
+    const std::string body = "{\"pad\":\"" + std::string(2000, 'x') + "\"}";
+    const auto answer = Call(peer->Plain("/echo"), headers, body);
+    EXPECT_EQ(answer.Headers()->StatusCode(), 200);
+    const JsonValue echo = JsonValue::Parse(answer.GetDataAsString().value_or(""));
+    EXPECT_EQ(echo["method"].AsString(), "POST");
+    // The peer unpacked the gzipped body.
+    EXPECT_EQ(echo["body"].AsString(), body);
+    const JsonValue& sent = echo["headers"];
+    EXPECT_EQ(sent["Authorization"].AsString(), "Bearer abc");
+    EXPECT_EQ(sent["X-PV"].AsString(), "3");
+    EXPECT_EQ(sent["X-ID"].AsString(), "1");
+    EXPECT_EQ(sent["Content-Encoding"].AsString(), "gzip");
+}
+
+TEST_F(Loopback, UnpacksGzipAnswersOnlyWhenAsked) {
+    const auto unpacked = Call(peer->Plain("/gzip"), Make<HeaderTable>(RestMethod::GET));
+    EXPECT_EQ(unpacked.GetDataAsString(), "{\"packed\":true}");
+
+    const auto headers = Make<HeaderTable>(RestMethod::GET);
+    headers->SetAutoDecompression(false);
+    const auto packed = Call(peer->Plain("/gzip"), headers);
+    ASSERT_TRUE(packed.Data() && packed.Data()->size() > 2);
+    EXPECT_EQ((*packed.Data())[0], 0x1f);
+    EXPECT_EQ((*packed.Data())[1], 0x8b);
+}
+
+TEST_F(Loopback, ErrorStatusComesBackAsAnAnswer) {
+    const auto answer = Call(peer->Plain("/status/503"), Make<HeaderTable>(RestMethod::GET, "", -1, 3));
+    EXPECT_EQ(answer.Headers()->StatusCode(), 503);
+}
+
+TEST_F(Loopback, TimesOutEachAttemptAndRepeats) {
+    const auto headers = Make<HeaderTable>(RestMethod::GET, "", 1, 0);
+    const Stopwatch watch = Stopwatch::StartNew();
+    try {
+        Call(peer->Plain("/slow"), headers);
+        FAIL() << "The call succeeded";
+    } catch (const TimeoutException& error) {
+        EXPECT_NE(std::string(error.what()).find("Timeout during HTTP request to URI: http://127.0.0.1:"),
+                  std::string::npos);
+        EXPECT_TRUE(error.Data.Contains("TRY(2)"));
+    }
+    // Two attempts of one second each, with half a second between them.
+    EXPECT_GE(watch.ElapsedMilliseconds(), 2400);
+    EXPECT_LT(watch.ElapsedMilliseconds(), 4500);
+}
+
+TEST_F(Loopback, RepeatsADroppedConnection) {
+    const auto answer = Call(peer->Plain("/flaky"), Make<HeaderTable>(RestMethod::GET, "", -1, 1));
+    EXPECT_EQ(answer.Headers()->StatusCode(), 200);
+}
+
+TEST_F(Loopback, RefusesACertificateNobodyTrusts) {
+    EXPECT_THROW(Call(peer->Secure("/echo"), Make<HeaderTable>(RestMethod::GET)), HttpRequestException);
+}
+
+}  // namespace
+}  // namespace Quorvel
