@@ -54,6 +54,7 @@
 #include "platform/render/Module.h"
 #include "platform/toolkit/Module.h"
 #include "platform/tween/Module.h"
+#include "screens/elemental_dungeons/DungeonComponents.h"
 #include "screens/inbox/InboxWindow.h"
 #include "screens/level_up_window/LevelUpWindow.h"
 #include "screens/main/MainState.h"
@@ -144,6 +145,7 @@ void RegisterGame() {
     RegisterSettingsWindow();
     RegisterLevelUpWindow();
     RegisterInboxWindows();
+    RegisterDungeonComponents();
     RegisterNotificationPermissionWindow();
     RegisterLoading();
     RegisterRoot();
