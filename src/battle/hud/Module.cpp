@@ -16,7 +16,7 @@ void RegisterBattleHud() {
                   GoldRushOverrideUIModule, SafeSliderVisual, HeistOverrideUIModule, KillThemAllOverrideUIModule,
                   MessageOverrideUIModule, ObjectiveSliderVisual, ObjectiveDropVisual, ObjectivesOverrideUIModule,
                   JoystickSettingsComponent>();
-    RegisterTypes<BloodedStateDisplay, GrimCollectionStackDisplay, ShadowStateDisplay>();
+    RegisterTypes<BloodedStateDisplay, GrimCollectionStackDisplay, ShadowStateDisplay, BlizzardStateDisplay>();
 }
 
 }  // namespace Tarnwick

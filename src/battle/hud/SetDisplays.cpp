@@ -53,6 +53,10 @@ void GrimCollectionStackDisplay::ToggleReviveAvailabilityFlag(bool available) {
     if (reviveAvailableFlag) reviveAvailableFlag->SetActive(available);
 }
 
+void BlizzardStateDisplay::Describe(TypeBuilder<BlizzardStateDisplay> type) {
+    type.Base<AUIBattleModule>();
+}
+
 void ShadowStateDisplay::Describe(TypeBuilder<ShadowStateDisplay> type) {
     type.Base<AUIBattleModule>().Fields(FIELD(timerLabel), FIELD(overlay));
 }

@@ -1,5 +1,6 @@
-// The HUD modules of the gear sets: the Vampire set's blooded time, the Lich Lord's bones and the Shadow set's points
-// and time. Their systems fetch them from the battle HUD once; a HUD without one shows nothing of that set.
+// The HUD modules of the gear sets: the Vampire set's blooded time, the Lich Lord's bones, the Shadow set's points
+// and time, and the Winter set's blizzard. Their systems fetch them from the battle HUD once; a HUD without one shows
+// nothing of that set.
 #pragma once
 
 #include "battle/hud/WaveOverrideModules.h"
@@ -54,6 +55,14 @@ public:
 private:
     Ref<Label> timerLabel;
     Ref<SceneObject> overlay;
+};
+
+/// Marks the Winter set's blizzard; its look is all in its template.
+class BlizzardStateDisplay final : public AUIBattleModule {
+public:
+    static void Describe(TypeBuilder<BlizzardStateDisplay> type);
+
+    std::string Id() const override { return "BlizzardStateModule"; }
 };
 
 }  // namespace Tarnwick

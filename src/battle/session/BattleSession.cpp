@@ -18,6 +18,7 @@
 #include "battle/gear_bonuses/ShadowSetLogicFactory.h"
 #include "battle/gear_bonuses/ShamanSetLogicFactory.h"
 #include "battle/gear_bonuses/VampireSetLogicFactory.h"
+#include "battle/gear_bonuses/WinterSetLogicFactory.h"
 #include "battle/hud/IHealthBar.h"
 #include "battle/model/AnimationStates.h"
 #include "battle/model/BattleConfiguration.h"
@@ -313,7 +314,8 @@ void BattleSession::CreateGearBonusLogic() {
     factory->AddSetFactory<IGearBonusShadowSet, ShadowSetLogicFactory>()
         .AddSetFactory<IGearBonusShamanSet, ShamanSetLogicFactory>()
         .AddSetFactory<IGearBonusVampireSet, VampireSetLogicFactory>()
-        .AddSetFactory<IGearBonusLichLordSet, LichLordSetLogicFactory>();
+        .AddSetFactory<IGearBonusLichLordSet, LichLordSetLogicFactory>()
+        .AddSetFactory<IGearBonusWinterSet, WinterSetLogicFactory>();
     factory->CreateCoreSetLogic(BonusesOfKind<IGearBonusBattleCore>(battleConfig.UnlockedGearBonuses));
     for (const auto* bonuses : {&battleConfig.UnlockedGearBonuses, &battleConfig.UnlockedRuneBonuses,
                                 &battleConfig.UnlockedArtifactBonuses, &battleConfig.UnlockedBuildingBonuses}) {
