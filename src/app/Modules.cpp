@@ -7,6 +7,7 @@
 #include "battle/visuals/Module.h"
 #include "battle/windows/Module.h"
 #include "battle/windows/pause/PauseWindow.h"
+#include "battle/windows/pre_battle_boost/PreBattleBoostWindow.h"
 #include "battle/windows/revive/ReviveWindow.h"
 #include "battle/windows/skill/SkillWindow.h"
 #include "battle/windows/stage_wave/StageWaveWindow.h"
@@ -162,6 +163,7 @@ void RegisterBattle() {
     RegisterReviveWindow();
     RegisterResultWindows();
     RegisterStageWaveWindow();
+    RegisterPreBattleBoostWindow();
 }
 
 void RegisterScreens() {

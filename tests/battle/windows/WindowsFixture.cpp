@@ -2,6 +2,7 @@
 
 #include "battle/windows/Module.h"
 #include "battle/windows/pause/PauseWindow.h"
+#include "battle/windows/pre_battle_boost/PreBattleBoostWindow.h"
 #include "battle/windows/revive/ReviveWindow.h"
 #include "battle/windows/skill/SkillWindow.h"
 #include "battle/windows/stage_wave/StageWaveWindow.h"
@@ -23,6 +24,7 @@ WindowsTest::WindowsTest() {
     RegisterReviveWindow();
     RegisterResultWindows();
     RegisterStageWaveWindow();
+    RegisterPreBattleBoostWindow();
     DeclareScreen<Probe::MainState>();
     Probe::MainState::lastData = {};
     RegisterTypes<FormattingManager>();
