@@ -119,6 +119,10 @@ TEST_F(YardFeature, PicksOutsideTheOfferAndPullsOfNoTriesAreRefused) {
         request->AmountUpgraded = picks;
         EXPECT_EQ(Send(FINISH_TRANSACTION, request)->Error, INVALID_PICK);
     }
+    const auto manyTries = Make<UpgradeGraveStatsRequest>();
+    manyTries->Tries = INT32_MAX;
+    manyTries->AmountUpgraded = {{offered, 1}};
+    EXPECT_EQ(Send(FINISH_TRANSACTION, manyTries)->Error, INVALID_PICK);
     EXPECT_TRUE(record->UpgradeValues.empty());
     EXPECT_EQ(record->CurrentLevel, 0);
 

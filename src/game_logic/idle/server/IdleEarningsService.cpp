@@ -280,6 +280,8 @@ Ref<Tarnwick::GetEarningsInfo> IdleEarningsService::GetEarningsInfo(const Action
         return result;
     }
     const auto definition = Definition();
+    if (!definition)
+        Log::Error("Idle earnings are null. But they already were used in this methodin different function. WEIRD.");
     const int32_t capacity = definition ? definition->MaxHourCapacity : 0;
     const TimeSpan patrol = record->LastCheck - record->LastClaim;
     result->earnedStuff = {.xp = std::trunc(record->XpEarned),

@@ -21,6 +21,13 @@ public:
     bool CheckFilter(const Session& session, const Ref<IInboxFilter>& filter) const;
 
 private:
+    bool AccountFlagChecker(const Session& session, const AccountFlagFilter& filter) const;
+    bool ChapterChecker(const Session& session, const ChapterFilter& filter) const;
+    static bool VersionChecker(const Session& session, const ClientVersionFilter& filter);
+    bool MultipleExclusiveChecker(const Session& session, const MultipleExclusiveFilter& filter) const;
+    bool MultipleChecker(const Session& session, const MultipleFilter& filter) const;
+    bool PlayerLevelChecker(const Session& session, const PlayerLevelFilter& filter) const;
+    /// Read afresh for every test.
     Ref<PlayerGlobalData> Profile(const Session& session) const;
 };
 

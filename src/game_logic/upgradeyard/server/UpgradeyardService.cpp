@@ -57,11 +57,14 @@ Ref<LoadGraveDataResult> UpgradeyardService::Answer(const Ref<GraveUpgradeData>&
 
 Ref<LoadGraveDataResult> UpgradeyardService::Load(const ActionContext& context) {
     auto record = records->FirstOfUser(context->Session->UserId);
-    if (!record) {
-        record = records->AddNew(context->Session->UserId);
-        records->Save();
-    }
+    if (!record) record = CreateFreshUser(*context->Session);
     return Answer(record);
+}
+
+Ref<GraveUpgradeData> UpgradeyardService::CreateFreshUser(const Session& session) {
+    const auto record = records->AddNew(session.UserId);
+    records->Save();
+    return record;
 }
 
 Ref<LoadGraveDataResult> UpgradeyardService::UpgradeStatsPayed(const ActionContext& context,
@@ -169,22 +172,8 @@ Ref<LoadGraveDataResult> UpgradeyardService::FinishTransaction(const ActionConte
     const bool offered =
         picks.size() == 1 && picks[0].Item2 == 1 &&
         std::ranges::find(record->ChosenBonuses, picks[0].Item1.DefinitionId) != record->ChosenBonuses.end();
-    if (!offered || request->Tries < 1) return Refuse(INVALID_PICK);
-    const auto bonus = Content().Find(picks[0].Item1);
-    if (!bonus) throw InvalidOperationException(Format("Grave bonus {0} is missing.", picks[0].Item1.DefinitionId));
-
-    auto entry = std::ranges::find_if(record->UpgradeValues,
-                                      [&](const auto& value) { return value.definition.DefinitionId == bonus->Id; });
-    if (entry == record->UpgradeValues.end()) {
-        record->UpgradeValues.push_back({.definition = bonus->Id});
-        entry = std::prev(record->UpgradeValues.end());
-    }
-    if (entry->level >= bonus->MaxLevel) {
-        Log::Warning("User tried to add more than maximum in bonus!");
-    } else {
-        entry->value += bonus->ValuePerLevel * static_cast<float>(picks[0].Item2);
-        entry->level += 1;
-    }
+    if (!offered || request->Tries != 1) return Refuse(INVALID_PICK);
+    UpgradeStats(*record, picks);
     record->Reshuffles = static_cast<int32_t>(progression->ReshuffleCost.size());
     record->ReshufflesForAdFinished = 0;
     record->ChosenBonuses.clear();
@@ -193,13 +182,32 @@ Ref<LoadGraveDataResult> UpgradeyardService::FinishTransaction(const ActionConte
     return Answer(record);
 }
 
+void UpgradeyardService::UpgradeStats(GraveUpgradeData& record, const std::vector<BonusPick>& picks) const {
+    for (const auto& [selection, amount] : picks) {
+        const auto bonus = Content().Find(selection);
+        if (!bonus) throw InvalidOperationException(Format("Grave bonus {0} is missing.", selection.DefinitionId));
+        auto entry = std::ranges::find_if(
+            record.UpgradeValues, [&](const auto& value) { return value.definition.DefinitionId == bonus->Id; });
+        if (entry == record.UpgradeValues.end()) {
+            record.UpgradeValues.push_back({.definition = bonus->Id});
+            entry = std::prev(record.UpgradeValues.end());
+        }
+        if (entry->level >= bonus->MaxLevel) {
+            Log::Warning("User tried to add more than maximum in bonus!");
+            continue;
+        }
+        entry->value += bonus->ValuePerLevel * static_cast<float>(amount);
+        entry->level += 1;
+    }
+}
+
 Ref<LoadGraveDataResult> UpgradeyardService::GetFreePulls(const ActionContext& context,
                                                           const Ref<GetFreePullsRequest>& request) {
     if (!server.CheatsEnabled) return CheatsDisabled();
     const auto record = records->FirstOfUser(context->Session->UserId);
     if (!record) return MissingRecord(*context->Session);
     if (request->Amount < 0) return Refuse(INVALID_TRIES);
-    record->FreePulls += request->Amount;
+    record->FreePulls = Numeric::SaturatingAdd(record->FreePulls, request->Amount);
     records->Save();
     return Answer(record);
 }

@@ -36,6 +36,9 @@ public:
 private:
     Ref<LoadGraveDataResult> Reshuffle(const ActionContext& context, const Ref<GetRollsRequest>& request, bool forAd);
     std::vector<Ref<IAdActivity>> ResetAdActivity(const Session& session);
+    /// Gives each picked bonus a level, up to its maximum.
+    void UpgradeStats(GraveUpgradeData& record, const std::vector<BonusPick>& picks) const;
+    Ref<GraveUpgradeData> CreateFreshUser(const Session& session);
     Ref<GraveProgressionDefinition> Progression() const;
     Ref<GraveUpgradeData> RequireRecord(const Session& session) const;
     static Ref<LoadGraveDataResult> Answer(const Ref<GraveUpgradeData>& record);
