@@ -9,6 +9,7 @@
 #include "engine/threading/EngineWaiter.h"
 #include "framework/core/ApplicationContext.h"
 #include "framework/core/InstanceProvider.h"
+#include "framework/net/RequestProcessor.h"
 #include "framework/core/Times.h"
 #include "platform/device/Device.h"
 #include "platform/services/JavaBridge.h"
@@ -79,6 +80,7 @@ TEST_F(EngineApplication, TheApplicationStartsFromTheSceneWithTheEngineServices)
     EXPECT_TRUE(SceneNode::FindAnywhere<RuntimeDispatcher>(Inactive::Include)) << "The dispatcher's pump is there.";
     EXPECT_TRUE(RuntimeDispatcher::IsMainThread());
     EXPECT_TRUE(As<EngineWaiter>(InstanceProvider::Get<IWaiter>()));
+    EXPECT_TRUE(As<ClientRequestProcessor>(InstanceProvider::Get<IRequestProcessor>()));
     EXPECT_FALSE(Log::IsEnabled("engine")) << "No trace sections were given.";
 
     EXPECT_EQ(application->environmentAsked, 0);

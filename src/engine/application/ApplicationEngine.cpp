@@ -10,6 +10,7 @@
 #include "framework/logging/AnalyticsCollector.h"
 #include "framework/logging/DiagnosticsCollector.h"
 #include "framework/logging/LogMessage.h"
+#include "framework/net/RequestProcessor.h"
 #include "platform/device/Console.h"
 #include "platform/device/Device.h"
 #include "runtime/Format.h"
@@ -62,6 +63,9 @@ void ApplicationEngine::OnPrepare(ApplicationContext& registrations) {
     });
     registrations.RegisterSingleton<IDeviceInfo, DeviceInfo>();
     registrations.RegisterSingleton<IDispatcher, Quorvel::Dispatcher>();
+    // The consumer's event stream is too chatty for the request log.
+    registrations.RegisterSingleton<IRequestProcessor, ClientRequestProcessor>(
+        [] { return Make<ClientRequestProcessor>(std::vector<std::string>{"/consumer"}); });
     EngineLogCollector::Join();
 }
 

@@ -9,6 +9,7 @@
 #include "framework/logging/AnalyticsCollector.h"
 #include "framework/logging/AnalyticsLog.h"
 #include "framework/logging/DiagnosticsCollector.h"
+#include "framework/net/RequestProcessor.h"
 #include "framework/texts/TextBuilder.h"
 #include "framework/threading/Jobs.h"
 #include "framework/threading/Locks.h"
@@ -93,6 +94,7 @@ void ApplicationMain::RegisterFrameworkServices(ApplicationContext& registration
     registrations.RegisterSingleton<Scheduler>();
     registrations.RegisterPoolable<TextBuilder>();
     registrations.RegisterPoolable<BinaryStream>();
+    registrations.RegisterSingleton<IRequestProcessor, RequestProcessor>();
     registrations.Register<IWorker, Worker>();
     registrations.Register<IPerformanceMonitor, PerformanceTree>();
     registrations.Register<ITime, SystemTime>();
