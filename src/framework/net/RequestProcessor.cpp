@@ -313,10 +313,8 @@ void ClientRequestProcessor::OnRequest(const Uri& uri, const HeaderTable& reques
                {"Request", "Runtime/Net/ClientRequestProcessor"});
 }
 
-void ClientRequestProcessor::OnResponse(const Uri& uri, const HeaderTable& requestHeaders, const BinaryStream*,
-                                        const HeaderTable* responseHeaders, const BinaryStream* responseStream,
-                                        TimeSpan duration) {
-    if (!ShouldLog(uri)) return;
+std::string ClientRequestProcessor::ResponseLogText(const Uri& uri, const HeaderTable* responseHeaders,
+                                                    const BinaryStream* responseStream, TimeSpan duration) {
     const int length = responseStream ? responseStream->Length32() : 0;
     std::string body;
     std::string size;
@@ -327,11 +325,18 @@ void ClientRequestProcessor::OnResponse(const Uri& uri, const HeaderTable& reque
         size = Format("{0} bytes, output trimmed to {1} bytes", length, MAX_CONTENT_LOG);
         body = responseStream->ToString(MAX_CONTENT_LOG);
     }
+    return Format("{0}\nHEADERS: [{1}]\nTOTAL_DURATION: {2}ms\nBODY ({3}):\n{4}", uri.ToString(),
+                  responseHeaders ? responseHeaders->ToString('|', true) : std::string(),
+                  static_cast<int32_t>(duration.TotalMilliseconds()), size, Indented(body));
+}
+
+void ClientRequestProcessor::OnResponse(const Uri& uri, const HeaderTable& requestHeaders, const BinaryStream*,
+                                        const HeaderTable* responseHeaders, const BinaryStream* responseStream,
+                                        TimeSpan duration) {
+    if (!ShouldLog(uri)) return;
     const auto milliseconds = static_cast<int32_t>(duration.TotalMilliseconds());
     const std::string status = responseHeaders ? Http::StatusName(responseHeaders->StatusCode()) : std::string();
-    Log::Debug(Format("{0}\nHEADERS: [{1}]\nTOTAL_DURATION: {2}ms\nBODY ({3}):\n{4}", uri.ToString(),
-                      responseHeaders ? responseHeaders->ToString('|', true) : std::string(), milliseconds, size,
-                      Indented(body)),
+    Log::Debug(ResponseLogText(uri, responseHeaders, responseStream, duration),
                Format("[{0}] ({1}) <{2}ms>", status, requestHeaders.RequestId(), milliseconds), {},
                {"Response", "Runtime/Net/ClientRequestProcessor"});
 }

@@ -58,6 +58,8 @@ public:
     static Task<Ref<HeaderTable>> ReceiveAsync(HttpResponse response, Ref<BinaryStream> output, bool decompress,
                                                RestMethod method);
     static std::string ToRequestMethod(RestMethod method);
+    /// "{uri}\nHEADERS: [...]\nBODY (n):\n..." with the secrets masked and the body indented.
+    static std::string RequestLogText(const Uri& uri, const HeaderTable& headers, const BinaryStream* body);
     /// Raises the argument error, with "HEADER_NAME" and a masked "HEADER_VALUE", for a header that cannot travel.
     static void FillHeadersRequest(const HeaderTable& headers, HttpHeaders& request, bool hasContent);
 
@@ -71,9 +73,6 @@ protected:
     virtual void SetHeaders(HeaderTable& headers, bool compress);
     /// Adds "URI", "DURATION", "HEADERS" (secrets masked) and the trace to the error.
     virtual void OnBuildException(Exception& ex, const Uri& uri, const HeaderTable& headers, TimeSpan duration);
-
-    /// "{uri}\nHEADERS: [...]\nBODY (n):\n..." with the secrets masked and the body indented.
-    static std::string RequestLogText(const Uri& uri, const HeaderTable& headers, const BinaryStream* body);
 
 private:
     mutable std::mutex syncRoot;
@@ -92,6 +91,12 @@ public:
 
     explicit ClientRequestProcessor(std::vector<std::string> logExcludes, Ref<HttpMessageHandler> transport = {});
 
+    /// The answer's log text, its body cut to MAX_CONTENT_LOG bytes.
+    static std::string ResponseLogText(const Uri& uri, const HeaderTable* responseHeaders,
+                                       const BinaryStream* responseStream, TimeSpan duration);
+    /// Whether a call to this address is logged at all.
+    bool ShouldLog(const Uri& uri) const;
+
 protected:
     void OnRequest(const Uri& uri, const HeaderTable& requestHeaders, const BinaryStream* requestStream) override;
     void OnResponse(const Uri& uri, const HeaderTable& requestHeaders, const BinaryStream* requestStream,
@@ -99,8 +104,6 @@ protected:
     void SetHeaders(HeaderTable& headers, bool compress) override;
 
 private:
-    bool ShouldLog(const Uri& uri) const;
-
     std::vector<std::string> logExcludes;
 };
 

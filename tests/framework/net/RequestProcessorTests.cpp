@@ -165,3 +165,35 @@ TEST(RequestProcessor, RefusesWhatCannotBeSent) {
 
 }  // namespace
 }  // namespace Quorvel
+
+namespace Quorvel {
+namespace {
+
+TEST(ClientRequestProcessor, LogTextsMaskTokensAndTrimLongBodies) {
+    HeaderTable headers(RestMethod::POST);
+    headers.SetAuthorization("secret-token");
+    headers.SetCryptoKey("key-material");
+    const BinaryStream body(std::string_view("{\"a\":1}"));
+    const std::string request = RequestProcessor::RequestLogText(Uri("http://127.0.0.1/x"), headers, &body);
+    EXPECT_EQ(request.find("secret-token"), std::string::npos) << request;
+    EXPECT_EQ(request.find("key-material"), std::string::npos) << request;
+    EXPECT_NE(request.find("BODY (7):"), std::string::npos) << request;
+
+    for (const auto& [length, size] : {std::pair{32768, std::string("BODY (32768):")},
+                                       {32769, std::string("BODY (32769 bytes, output trimmed to 32768 bytes):")}}) {
+        const BinaryStream answer(std::string(static_cast<size_t>(length), 'z'));
+        const std::string text = ClientRequestProcessor::ResponseLogText(Uri("http://127.0.0.1/x"), &headers, &answer,
+                                                                         TimeSpan::FromMilliseconds(12));
+        EXPECT_NE(text.find(size), std::string::npos) << length;
+        EXPECT_NE(text.find("TOTAL_DURATION: 12ms"), std::string::npos);
+        EXPECT_EQ(text.find(std::string(32769, 'z')), std::string::npos);
+        EXPECT_EQ(text.find("secret-token"), std::string::npos);
+    }
+
+    const auto processor = Make<ClientRequestProcessor>(std::vector<std::string>{"/consumer"});
+    EXPECT_FALSE(processor->ShouldLog(Uri("http://127.0.0.1/api/Consumer/events")));
+    EXPECT_TRUE(processor->ShouldLog(Uri("http://127.0.0.1/api/analytics")));
+}
+
+}  // namespace
+}  // namespace Quorvel
