@@ -1,5 +1,6 @@
 #include "battle/hud/Module.h"
 
+#include "battle/hud/AnnouncementWidget.h"
 #include "battle/hud/FloatingNumbers.h"
 #include "battle/hud/HealthBar.h"
 #include "battle/hud/JoystickPanel.h"
@@ -16,6 +17,7 @@ void RegisterBattleHud() {
                   GoldRushOverrideUIModule, SafeSliderVisual, HeistOverrideUIModule, KillThemAllOverrideUIModule,
                   MessageOverrideUIModule, ObjectiveSliderVisual, ObjectiveDropVisual, ObjectivesOverrideUIModule,
                   JoystickSettingsComponent>();
+    RegisterTypes<MessagePanel, AnnouncementWidget, StageWaveMessage::MessageView, StageWaveMessage>();
     RegisterTypes<BloodedStateDisplay, GrimCollectionStackDisplay, ShadowStateDisplay, BlizzardStateDisplay>();
 }
 

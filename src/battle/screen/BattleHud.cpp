@@ -1,6 +1,7 @@
 // The controller's face to the simulation: every IUIBattle operation, and the hand-offs that stop the battle for a
 // window or end it.
 #include "battle/factories/GamePoolManager.h"
+#include "battle/hud/AnnouncementWidget.h"
 #include "battle/hud/FloatingNumbers.h"
 #include "battle/hud/JoystickPanel.h"
 #include "battle/hud/WaveOverrideModules.h"
@@ -17,6 +18,7 @@
 #include "framework/logging/Log.h"
 #include "game/widgets/IconProgressBarVisual.h"
 #include "game_logic/definitions/shared/GlobalBattleDefinition.h"
+#include "game_logic/definitions/shared/SpawnDefinitions.h"
 #include "game_logic/definitions/shared/WaveDefinitions.h"
 #include "platform/toolkit/Label.h"
 #include "runtime/Format.h"
@@ -161,8 +163,33 @@ void BattleViewController::TriggerWaveStart(int32_t aggregatedWaveIndex, int32_t
 // The wave's milestones and the heal are reported to the analytics hub, which this build does not have.
 void BattleViewController::WaveTimeMilestone(int32_t, float) {}
 
-// Announcements are the announcement widget's, which this build's HUD does not have.
-void BattleViewController::SpawnAnnouncement(const Ref<IAnnouncement>&) {}
+void BattleViewController::SpawnAnnouncement(const Ref<IAnnouncement>& announcement) {
+    const auto widget = HasView() ? View()->AnnouncementWidget : nullptr;
+    if (!widget) return;
+    widget->Clear();
+    const AAnnouncement* kind = announcement.Get();
+    if (dynamic_cast<const BigWaveAnnouncement*>(kind)) {
+        widget->ShowBigWave();
+    } else if (dynamic_cast<const BossWaveAnnouncement*>(kind)) {
+        widget->ShowBossWave();
+    } else if (dynamic_cast<const EliteWaveAnnouncement*>(kind)) {
+        widget->ShowEliteWave();
+    } else if (dynamic_cast<const GoldRushWaveAnnouncement*>(kind)) {
+        widget->ShowGoldRushWave();
+    } else if (dynamic_cast<const ObjectiveWaveAnnouncement*>(kind)) {
+        widget->ShowObjectiveWave();
+    } else if (dynamic_cast<const Tarnwick::CustomAnnouncement*>(kind)) {
+        widget->CustomAnnouncement();
+    } else if (dynamic_cast<const Tarnwick::GenericAnnouncement*>(kind)) {
+        widget->GenericAnnouncement();
+    } else if (dynamic_cast<const Tarnwick::ObjectiveGuardianAnnouncement*>(kind)) {
+        widget->ObjectiveGuardianAnnouncement();
+    } else {
+        widget->ShowDefaultWave(announcement);
+    }
+    widget->ShowAnnouncement(announcement);
+    widget->ActivateWidget(true);
+}
 
 void BattleViewController::StartObjectiveWave() {
     objectiveWave = true;

@@ -1,5 +1,6 @@
 #include "battle/screen/BattleView.h"
 
+#include "battle/hud/AnnouncementWidget.h"
 #include "battle/hud/JoystickPanel.h"
 #include "battle/world/NavMeshHelper.h"
 #include "game/widgets/IconProgressBarVisual.h"
@@ -55,8 +56,8 @@ void BattleView::Describe(TypeBuilder<BattleView> type) {
         FIELD(KillThemAllPanel), FIELD(KillThemAllCounterText), FIELD(WaveCounterText), FIELD(WaveCounterPanel),
         FIELD(CoinCounter), FIELD(KillCounter), FIELD(SkillWindowSound), FIELD(HeaderCover), FIELD(LevelUpButton),
         FIELD(AbilityUpButton), FIELD(KillAllButton), FIELD(IncreaseTimeButton), FIELD(OpenSkillCheatWindowButton),
-        FIELD(BattleHeader), FIELD(JoystickPanel), FIELD(XpBar), FIELD(DefaultPlayerDefinitionId),
-        FIELD(RevivalAdActivity), FIELD(BattleModuleSections));
+        FIELD(BattleHeader), FIELD(JoystickPanel), FIELD(XpBar), FIELD(AnnouncementWidget), FIELD(StageWaveMessage),
+        FIELD(DefaultPlayerDefinitionId), FIELD(RevivalAdActivity), FIELD(BattleModuleSections));
 }
 
 void BattleView::OnCreated() {

@@ -21,8 +21,10 @@ class UIButton;
 
 namespace Tarnwick {
 
+class AnnouncementWidget;
 class IconProgressBarVisual;
 class JoystickPanel;
+class StageWaveMessage;
 
 /// The strip over the battle: timer, counters and buttons. Only SetMode acts on them.
 class BattleHeader final : public Component {
@@ -96,6 +98,8 @@ public:
     Ref<Tarnwick::BattleHeader> BattleHeader;
     Ref<Tarnwick::JoystickPanel> JoystickPanel;
     Ref<IconProgressBarVisual> XpBar;
+    Ref<Tarnwick::AnnouncementWidget> AnnouncementWidget;
+    Ref<Tarnwick::StageWaveMessage> StageWaveMessage;
     /// When the launch brings no hero.
     int64_t DefaultPlayerDefinitionId = 0;
     /// The advertisement whose availability decides whether a revive is offered.

@@ -1,6 +1,7 @@
 #include "battle/screen/BattleViewController.h"
 
 #include "battle/factories/GamePoolManager.h"
+#include "battle/hud/AnnouncementWidget.h"
 #include "battle/hud/JoystickPanel.h"
 #include "battle/hud/WaveOverrideModules.h"
 #include "battle/model/BattleConfiguration.h"
@@ -163,6 +164,7 @@ Task<> BattleViewController::EnterFirstTime(Ref<TransitionInfo> info) {
     SetActive(view->ObjectiveSlidersPanel, objectiveWave);
     if (view->PauseButton) view->PauseButton->GetSceneObject()->SetActive(false);
     if (view->BossWarningCanvasGroup) view->BossWarningCanvasGroup->SetAlpha(0);
+    if (view->AnnouncementWidget) view->AnnouncementWidget->ConnectBattleSession(BattleSession);
 
     battleCreated = true;
     if (view->PauseButton) {
@@ -329,6 +331,7 @@ Task<> BattleViewController::EnterState(State state, StateData data) {
         case State::Wave: co_await EnterWave(std::move(data)); co_return;
         case State::Prepause: {
             const auto remaining = Read<int32_t>(data, "remaining");
+            if (view->StageWaveMessage) view->StageWaveMessage->Show(WaveMessageType::FinishThem).Forget();
             SetActive(view->KillThemAllPanel, true);
             SetText(view->KillThemAllCounterText, std::to_string(remaining));
             SetActive(view->BossPanel, false);
@@ -377,6 +380,7 @@ Task<> BattleViewController::EnterWave(StateData data) {
     const auto waveIndex = Read<int32_t>(data, "waveIndex");
     const auto totalWaves = Read<int32_t>(data, "totalWaves");
     const auto waveType = Read<EnemyWaveType>(data, "waveType");
+    const auto messageOverride = Read<std::string>(data, "waveMessageOverride");
 
     if (view->PauseButton) view->PauseButton->GetSceneObject()->SetActive(true);
     // The intro hid the counter; a wave shows it again.
@@ -412,7 +416,25 @@ Task<> BattleViewController::EnterWave(StateData data) {
     co_await WaitWhile([this] { return BattleSession->State() == BattleSessionState::Paused; },
                        quitCancelTokenSource.Token());
     co_await ScaledDelaySeconds(0.5f, quitCancelTokenSource.Token());
-    // The banner itself is the wave message widget's, which this build's HUD does not have yet.
+
+    const auto banner = view->StageWaveMessage;
+    if (!banner) co_return;
+    const auto overrideText = messageOverride.empty() ? std::nullopt : std::optional<std::string>(messageOverride);
+    switch (waveType) {
+        case EnemyWaveType::Regular:
+        case EnemyWaveType::KillAll: {
+            const std::string index = std::to_string(waveIndex + 1);
+            const std::string text =
+                textsApi ? textsApi->GetText(WaveNumberTextId, {{"index", index}}) : std::string(WaveNumberTextId);
+            co_await banner->Show(WaveMessageType::NormalWaveStarted, text);
+            break;
+        }
+        case EnemyWaveType::Boss: co_await banner->Show(WaveMessageType::BossFightStarted, overrideText); break;
+        case EnemyWaveType::Objective:
+            co_await banner->Show(WaveMessageType::ObjectiveWaveStarted, overrideText);
+            break;
+        default: break;
+    }
 }
 
 // The header and the XP bar.

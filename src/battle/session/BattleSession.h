@@ -33,6 +33,7 @@ public:
     BattleSession(IConfigurator& configurator, IBattleConfiguration& battleConfig);
 
     SessionState State() const { return state; }
+    bool IsPaused() const override { return state == SessionState::Paused; }
     float GetBattleTotalTime() const override;
 
     /// Makes the services, lists, systems and stats, and loads the templates.

@@ -15,6 +15,8 @@ public:
     virtual Task<> SetPaused(bool paused) = 0;
     /// Not counted; it only tells the listeners, and the director stands still until the release.
     virtual Task<> SetPausedProgression(bool paused) = 0;
+    /// While the world is stopped by SetPaused.
+    virtual bool IsPaused() const = 0;
 };
 
 }  // namespace Tarnwick

@@ -194,6 +194,7 @@ public:
     float GetBattleTotalTime() const override { return totalTime; }
     Task<> SetPaused(bool paused) override;
     Task<> SetPausedProgression(bool paused) override;
+    bool IsPaused() const override { return pauses > 0; }
 
     float totalTime = 0;
     int32_t pauses = 0;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "battle/factories/IEntityFactory.h"
+#include "battle/hud/AnnouncementWidget.h"
 #include "battle/hud/Module.h"
 #include "battle/hud/WaveOverrideModules.h"
 #include "battle/model/Components.h"
@@ -21,6 +22,7 @@
 #include "game_logic/definitions/shared/EnemyDefinitions.h"
 #include "game_logic/definitions/shared/GlobalBattleDefinition.h"
 #include "game_logic/definitions/shared/PlayerDefinitions.h"
+#include "game_logic/definitions/shared/SpawnDefinitions.h"
 #include "game_logic/definitions/shared/StageDefinitions.h"
 #include "game_logic/definitions/shared/WaveDefinitions.h"
 #include "game_logic/settings/shared/GameSettingsDefinition.h"
@@ -314,6 +316,24 @@ TEST_F(BattleScreenTest, TheXpBarKeepsALevelUpsValuesUntilTheFocusReturns) {
     EXPECT_FLOAT_EQ(bar->GetMaxValue(), 9);
     EXPECT_FLOAT_EQ(bar->GetValue(), 4);
     EXPECT_FALSE(controller.HeldXp());
+}
+
+TEST_F(BattleScreenTest, AnnouncementsTakeThePanelOfTheirKind) {
+    auto& controller = EnterBattle();
+    const auto widget = root->FindInChildren<AnnouncementWidget>(Inactive::Include);
+    ASSERT_TRUE(widget);
+    const auto panelOf = [&](const Ref<IAnnouncement>& announcement) {
+        controller.SpawnAnnouncement(announcement);
+        EXPECT_TRUE(widget->GetSceneObject()->IsActiveSelf());
+        return widget->CurrentPanel()->GetSceneObject()->GetName();
+    };
+    EXPECT_EQ(panelOf(Make<BossWaveAnnouncement>()), "Elite");
+    EXPECT_EQ(panelOf(Make<EliteWaveAnnouncement>()), "Elite");
+    EXPECT_EQ(panelOf(Make<ObjectiveGuardianAnnouncement>()), "Guardian");
+    EXPECT_EQ(panelOf(Make<GoldRushWaveAnnouncement>()), "Big");
+    EXPECT_EQ(panelOf(Make<AAnnouncement>()), "Big");
+    EXPECT_EQ(widget->GetSceneObject()->FindAllInChildren<MessagePanel>().size(), 1u)
+        << "Only the current panel shows.";
 }
 
 TEST_F(BattleScreenTest, FivePressesOfPauseFreeABattleStuckInAPause) {
