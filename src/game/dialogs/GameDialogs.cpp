@@ -1,5 +1,6 @@
 #include "game/dialogs/GameDialogs.h"
 
+#include "game/dialogs/GachaContentDialog.h"
 #include "game/dialogs/InternetConnection.h"
 
 #include "platform/toolkit/Label.h"
@@ -93,7 +94,7 @@ void BaseErrorDialog::OnClear() {
 
 void RegisterGameDialogs() {
     RegisterTypes<ChoiceDialog, ConsentDialog, BaseErrorDialog, InternetConnectionErrorDialog,
-                  InternetReachabilityManager>();
+                  InternetReachabilityManager, GachaContentDialog, GachaContentWidget>();
 }
 
 }  // namespace Tarnwick

@@ -1,0 +1,183 @@
+#include "game/dialogs/GachaContentDialog.h"
+
+#include <cmath>
+#include <set>
+
+#include "data/version_contents/IVersionContent.h"
+#include "framework/core/CommonLocator.h"
+#include "game/formatting/FormattingManager.h"
+#include "game/widgets/RewardItemWidget.h"
+#include "game_logic/currency/shared/Currency.h"
+#include "game_logic/definitions/shared/PlayerDefinitions.h"
+#include "game_logic/gear/shared/GearDefinitions.h"
+#include "platform/assets/Assets.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/toolkit/Image.h"
+#include "platform/toolkit/Label.h"
+#include "runtime/Format.h"
+#include "runtime/TypeBuilder.h"
+#include "services/texts/LocalizationComponentsExtensions.h"
+
+namespace Tarnwick {
+namespace {
+
+void ProcessRewardTable(const IRewardTableDefinition& table, float factor, const IVersionContent& content,
+                        std::set<int64_t>& visited, std::vector<GachaContentItem>& items) {
+    for (const auto& row : table.RewardRowDefinitions) {
+        if (!row) continue;
+        const auto kind = row->Reference.Kind();
+        if (!kind || row->Reference.Type != EnumName(*kind)) continue;
+        const int64_t id = row->Reference.DefinitionId();
+        const float probability = row->Probability * factor;
+        const auto add = [&](const auto& definition) {
+            if (definition) items.push_back({row->Reference.Type, definition->Name, definition->Id, probability});
+        };
+        switch (*kind) {
+            case RewardType::GearItem: add(content.Find<GearDefinition>(id)); break;
+            case RewardType::Currency: add(content.Find<CurrencyDefinition>(id)); break;
+            case RewardType::Skin: add(content.Find<SkinDefinition>(id)); break;
+            case RewardType::GearTemplate:
+                if (const auto gear = content.Find<GearTemplateDefinition>(id)) {
+                    for (const auto& tier : gear->TierChances) {
+                        if (tier.Chance == 0) continue;
+                        items.push_back({row->Reference.Type, gear->Name + std::string(EnumName(tier.Tier)), gear->Id,
+                                         tier.Chance * probability, tier.Tier});
+                    }
+                }
+                break;
+            case RewardType::NestedTable:
+                if (const auto nested = content.Find<RewardTableDefinition>(id); nested && !visited.contains(id)) {
+                    visited.insert(id);
+                    ProcessRewardTable(*nested, probability, content, visited, items);
+                    visited.erase(id);
+                }
+                break;
+            default: break;  // Experience, energy and the end of advertisements are no contents.
+        }
+    }
+}
+
+/// The picture of an entry.
+std::string IconOf(const GachaContentItem& item, const IVersionContent& content) {
+    if (const auto gear = content.Find<GearDefinition>(item.DefinitionId); gear && item.RewardType == "GearItem")
+        return gear->Icon.Asset2DKey;
+    if (const auto currency = content.Find<CurrencyDefinition>(item.DefinitionId);
+        currency && item.RewardType == "Currency")
+        return currency->Asset2DKey.Asset2DKey;
+    if (const auto gear = content.Find<GearTemplateDefinition>(item.DefinitionId);
+        gear && item.RewardType == "GearTemplate")
+        return gear->Icon.Asset2DKey;
+    if (const auto skin = content.Find<SkinDefinition>(item.DefinitionId); skin && item.RewardType == "Skin")
+        return skin->CardIcon.Asset2DKey;
+    return {};
+}
+
+}  // namespace
+
+std::vector<GachaContentItem> ProcessRewardTables(const std::vector<Ref<IRewardTableDefinition>>& tables,
+                                                  const IVersionContent& content) {
+    std::vector<GachaContentItem> items;
+    for (const auto& table : tables) {
+        if (!table) continue;
+        std::set<int64_t> visited;
+        ProcessRewardTable(*table, 1, content, visited, items);
+    }
+    return items;
+}
+
+std::vector<std::vector<GachaContentItem>> GroupByChance(const std::vector<GachaContentItem>& items) {
+    std::vector<GachaContentItem> merged;
+    std::vector<double> sums;
+    for (const auto& item : items) {
+        auto same = std::ranges::find(merged, item.RewardName, &GachaContentItem::RewardName);
+        if (same == merged.end()) {
+            merged.push_back(item);
+            sums.push_back(item.TotalProbability);
+        } else {
+            sums[size_t(same - merged.begin())] += item.TotalProbability;
+        }
+    }
+    double total = 0;
+    for (size_t i = 0; i < merged.size(); ++i) {
+        merged[i].TotalProbability = float(sums[i]);
+        total += merged[i].TotalProbability;
+    }
+    std::vector<std::vector<GachaContentItem>> groups;
+    for (auto& item : merged) {
+        const float share = total > 0 ? item.TotalProbability * 100.f / float(total) : 0.f;
+        item.TotalProbability = float(std::nearbyint(double(share) * 100) / 100);  // Ties go to even.
+        const auto group = std::ranges::find_if(
+            groups, [&item](const auto& entries) { return entries.front().TotalProbability == item.TotalProbability; });
+        if (group == groups.end()) {
+            groups.push_back({item});
+        } else {
+            group->push_back(item);
+        }
+    }
+    return groups;
+}
+
+void GachaContentWidget::Describe(TypeBuilder<GachaContentWidget> type) {
+    type.Base<Poolable>().Fields(FIELD(rewardContainer), FIELD(headerText), FIELD(slotTemplate));
+}
+
+void GachaContentWidget::Clear() {
+    for (const auto& slot : spawnedPoolables) Destroy(slot);
+    spawnedPoolables.clear();
+}
+
+Task<> GachaContentWidget::Load(std::vector<GachaContentItem> items) {
+    const Ref<GachaContentWidget> self(this);
+    Clear();
+    const auto formatting = CommonLocator::TryGet<IFormattingManager>();
+    std::string percentage = "%";
+    if (!items.empty()) {
+        const float chance = items.front().TotalProbability;
+        percentage = formatting ? formatting->FormatPercentageLocalized(chance, false) : Format("{0}%", chance);
+    }
+    if (headerText)
+        SetLocalized(headerText,
+                     LocalizationExtensions::ToLocalized("UI/Gacha/ChanceInfo", {{"percentage", percentage}}));
+    const auto content = CommonLocator::TryGet<IVersionContent>();
+    std::vector<Task<>> loads;
+    for (const auto& item : items) {
+        if (!rewardContainer) break;
+        const auto slot = Assets::Instantiate(slotTemplate, rewardContainer);
+        spawnedPoolables.push_back(slot);
+        if (const auto frame = slot->GetComponent<Image>())
+            frame->SetSprite(Assets::Load<Sprite>(RewardItemWidget::FrameOf(item.ItemTier)));
+        const auto icon = slot->FindInChildren<UIAddressableImage>();
+        const std::string key = content ? IconOf(item, *content) : std::string();
+        if (icon && !key.empty()) loads.push_back(icon->SetImage(key));
+    }
+    for (auto& load : loads) co_await load;
+}
+
+void GachaContentDialog::Describe(TypeBuilder<GachaContentDialog> type) {
+    type.Base<ADialogBase>().Fields(FIELD(infoText), FIELD(otherInfoText), FIELD(boxImage), FIELD(contentParent),
+                                    FIELD(sectionTemplate));
+}
+
+Task<> GachaContentDialog::OnShow(Ref<GachaContentDialogData> data) {
+    const Ref<GachaContentDialog> self(this);
+    const auto content = CommonLocator::Get<IVersionContent>();
+    if (boxImage && !data->Asset2DKey.empty()) co_await boxImage->SetImage(data->Asset2DKey);
+    std::vector<Task<>> loads;
+    for (auto& group : GroupByChance(ProcessRewardTables(data->Rewards, *content))) {
+        if (!contentParent) break;
+        const auto section = Assets::Instantiate(sectionTemplate, contentParent)->GetComponent<GachaContentWidget>();
+        contentWidgets.push_back(section);
+        loads.push_back(section->Load(std::move(group)));
+    }
+    for (auto& load : loads) co_await load;
+}
+
+void GachaContentDialog::OnClear() {
+    for (const auto& section : contentWidgets) {
+        section->Clear();
+        Destroy(Ref<SceneObject>(section->GetSceneObject()));
+    }
+    contentWidgets.clear();
+}
+
+}  // namespace Tarnwick
