@@ -4,6 +4,7 @@
 #include "data/version_contents/IVersionContent.h"
 #include "framework/logging/AnalyticsLog.h"
 #include "framework/logging/Log.h"
+#include "game/dialogs/ToastsConstants.h"
 #include "game/widgets/BottomBar.h"
 #include "game/widgets/MetaEvents.h"
 #include "game_logic/definitions/shared/StageDefinitions.h"
@@ -14,6 +15,8 @@
 #include "screens/main/ChapterHeader.h"
 #include "screens/main/ChapterProgressVisualization.h"
 #include "screens/main/MainViewAnimators.h"
+#include "services/texts/LocalizationExtensions.h"
+#include "services/toasts/IToastManager.h"
 #include "ui/navigation/TransitionInfo.h"
 
 namespace Tarnwick {
@@ -84,7 +87,12 @@ Task<> MainState::LaunchBattle(Ref<BattleLaunchParameters> parameters) {
     viewController->TryGetBattleCost(cost, parameters->Mode);
     const auto energy = CommonLocator::TryGet<IEnergyManagementApi>();
     if (energy && energy->CachedEnergyAmount() < cost) {
-        ShowIfRegistered("EnergyWindow");
+        if (IsDisplayableRegistered("EnergyWindow")) {
+            ShowDisplayable("EnergyWindow");
+        } else if (const auto toasts = CommonLocator::TryGet<IToastManager>()) {
+            // Without the energy window the player is at least told why nothing starts.
+            toasts->ShowToast(LocalizationExtensions::ToLocalized(ToastsConstants::NotEnoughResourcesTextId));
+        }
         co_return;
     }
     const auto stages = CommonLocator::Get<IStageApi>();

@@ -6,6 +6,7 @@
 #include "framework/core/CommonLocator.h"
 #include "game/launch/EndGameParameters.h"
 #include "game_logic/definitions/shared/StageDefinitions.h"
+#include "game_logic/energy/client/EnergyManagementApi.h"
 #include "game_logic/player_profile/client/PlayerProfileApi.h"
 #include "game_logic/progression_unlock/client/ProgressionUnlockApi.h"
 #include "game_logic/stage/client/StageApi.h"
@@ -167,6 +168,29 @@ TEST_F(HomeScreen, TheArrowsStepThroughTheStagesButNotPastTheUnlockedChapter) {
     Tap("Forward");
     StepSeconds(0.5f);
     EXPECT_EQ(chapter->SelectedStageIndex(), 1);
+}
+
+TEST_F(HomeScreen, TheBattleIsPaidInEnergyAndTheLastPointsMustCoverIt) {
+    StartToHome();
+    const auto energy = CommonLocator::Get<IEnergyManagementApi>();
+    const auto stages = CommonLocator::Get<IStageApi>();
+    // Exactly the price: the stage starts and the wallet is empty.
+    const int32_t price = 5;
+    ASSERT_TRUE(Await(energy->RemoveEnergy(energy->CachedEnergyAmount() - price, "test")));
+    Tap("Battle");
+    ASSERT_TRUE(StepUntil([] { return Shows("BattleState"); }, 10));
+    EXPECT_EQ(energy->CachedEnergyAmount(), 0);
+    StepSeconds(3);
+    Await(stages->AbandonStage());
+    CommonLocator::Get<IViewVortexManager>()->ShowDisplayable("MainState");
+    ASSERT_TRUE(StepUntil([] { return Shows("MainState"); }, 10));
+    StepSeconds(1);
+
+    // Short of the price: nothing starts, and the player is told why.
+    Tap("Battle");
+    ASSERT_TRUE(StepUntil([this] { return IsShowing("Not enough resources"); }, 3));
+    EXPECT_TRUE(Shows("MainState"));
+    EXPECT_TRUE(stages->ActiveStage()->Stage.IsEmpty()) << "no start was sent";
 }
 
 TEST_F(HomeScreen, TheChapterListOpensAndACardReturnsOnItsChapter) {
