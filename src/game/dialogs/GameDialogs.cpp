@@ -92,9 +92,28 @@ void BaseErrorDialog::OnClear() {
     if (okButton) okButton->Clicked.Clear();
 }
 
+TestDialogData::TestDialogData() {
+    DialogAssetKey = "TestDialog";
+    TextSetter = SetLocalizedIfPresent;
+}
+
+void TestDialog::Describe(TypeBuilder<TestDialog> type) {
+    type.Base<ADialogBase>().Fields(FIELD(okButton));
+}
+
+Task<> TestDialog::OnShow(Ref<TestDialogData> data) {
+    okButton->Clicked.Clear();
+    okButton->AddEventTrigger(data->OnConfirmAction);
+    return CompletedTask();
+}
+
+void TestDialog::OnClear() {
+    if (okButton) okButton->Clicked.Clear();
+}
+
 void RegisterGameDialogs() {
     RegisterTypes<ChoiceDialog, ConsentDialog, BaseErrorDialog, InternetConnectionErrorDialog,
-                  InternetReachabilityManager, GachaContentDialog, GachaContentWidget>();
+                  InternetReachabilityManager, GachaContentDialog, GachaContentWidget, TestDialog>();
 }
 
 }  // namespace Tarnwick

@@ -71,6 +71,22 @@ private:
     Ref<UIButton> okButton;
 };
 
+/// A dialog with one button that runs the confirm action; nothing in the game shows it.
+struct TestDialogData final : ADialogData {
+    TestDialogData();
+};
+
+class TestDialog final : public ADialog<TestDialogData> {
+public:
+    static void Describe(TypeBuilder<TestDialog> type);
+
+private:
+    Task<> OnShow(Ref<TestDialogData> data) override;
+    void OnClear() override;
+
+    Ref<UIButton> okButton;
+};
+
 void RegisterGameDialogs();
 
 }  // namespace Tarnwick

@@ -41,6 +41,22 @@ TEST_F(Dialogs, AChoiceRunsOnlyTheConfirmActionItWasLastShownWith) {
     EXPECT_EQ(confirmed, "second");
 }
 
+TEST_F(Dialogs, TheTestDialogRunsOnlyItsLatestAction) {
+    int runs = 0;
+    for (int i = 0; i < 2; ++i) {
+        const auto data = Make<TestDialogData>();
+        data->HeaderText = "Try this";
+        data->OnConfirmAction = [&runs] { ++runs; };
+        ShowAndSettle(data);
+        if (i == 0) {
+            CommonLocator::Get<IDialogManager>()->Hide();
+            StepSeconds(0.5f);
+        }
+    }
+    Tap("OkButton");
+    EXPECT_EQ(runs, 1);
+}
+
 TEST_F(Dialogs, AnErrorWithoutAConfirmActionOffersNoButton) {
     const auto data = Make<BaseErrorDialogData>();
     data->HeaderText = "Update needed";
