@@ -9,6 +9,7 @@
 #include "battle/windows/pause/PauseWindow.h"
 #include "battle/windows/pre_battle_boost/PreBattleBoostWindow.h"
 #include "battle/windows/revive/ReviveWindow.h"
+#include "battle/windows/shop_chest/ShopChestWindow.h"
 #include "battle/windows/skill/SkillWindow.h"
 #include "battle/windows/stage_wave/StageWaveWindow.h"
 #include "battle/windows/victory_defeat/ResultWindows.h"
@@ -164,6 +165,7 @@ void RegisterBattle() {
     RegisterResultWindows();
     RegisterStageWaveWindow();
     RegisterPreBattleBoostWindow();
+    RegisterShopChestWindow();
 }
 
 void RegisterScreens() {

@@ -5,6 +5,7 @@
 #include "game/widgets/RewardData.h"
 #include "game_logic/currency/shared/Currency.h"
 #include "game_logic/gear/shared/GearDefinitions.h"
+#include "platform/assets/Assets.h"
 #include "platform/tween/Tweens.h"
 #include "ui/extension/playables/APlayable.h"
 
@@ -107,7 +108,8 @@ Task<> RewardItemWidget::SetEssence(int32_t amountOfMaterials) {
 }
 
 Task<> RewardItemWidget::Show(std::string iconKey, std::string frameKey, std::string amountText, bool noFade) {
-    if (frame) frame->SetSprite(Sprite::FromKey(frameKey));
+    // A key that names no sprite keeps the template's frame.
+    if (const auto sprite = frame ? Assets::Load<Sprite>(frameKey) : nullptr) frame->SetSprite(sprite);
     if (amount) {
         amount->SetText(amountText);
         amount->GetSceneObject()->SetActive(!amountText.empty());

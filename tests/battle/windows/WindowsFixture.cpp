@@ -4,6 +4,7 @@
 #include "battle/windows/pause/PauseWindow.h"
 #include "battle/windows/pre_battle_boost/PreBattleBoostWindow.h"
 #include "battle/windows/revive/ReviveWindow.h"
+#include "battle/windows/shop_chest/ShopChestWindow.h"
 #include "battle/windows/skill/SkillWindow.h"
 #include "battle/windows/stage_wave/StageWaveWindow.h"
 #include "battle/windows/victory_defeat/ResultWindows.h"
@@ -25,6 +26,7 @@ WindowsTest::WindowsTest() {
     RegisterResultWindows();
     RegisterStageWaveWindow();
     RegisterPreBattleBoostWindow();
+    RegisterShopChestWindow();
     DeclareScreen<Probe::MainState>();
     Probe::MainState::lastData = {};
     RegisterTypes<FormattingManager>();

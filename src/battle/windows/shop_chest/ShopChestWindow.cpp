@@ -1,0 +1,134 @@
+#include "battle/windows/shop_chest/ShopChestWindow.h"
+
+#include "game/widgets/RewardData.h"
+
+namespace Tarnwick {
+
+namespace {
+
+constexpr const char* RewardWindow = "RewardWindow";
+
+}  // namespace
+
+void ChestIconOverride::Describe(TypeBuilder<ChestIconOverride> type) {
+    type.Fields(FIELD(IconKey), FIELD(ChestKey));
+}
+
+void ShopChestWindowView::Describe(TypeBuilder<ShopChestWindowView> type) {
+    type.Base<AWindowView>().Fields(FIELD(Animator), FIELD(SkipButton), FIELD(ClaimButton), FIELD(RewardItemPrefab),
+                                    FIELD(RewardArea), FIELD(HiddenAtStart), FIELD(ChestSfx), FIELD(GoldCurrency),
+                                    FIELD(GemCurrency), FIELD(ChestImage), FIELD(ChestBodyImage), FIELD(ChestLidImage),
+                                    FIELD(ChestIconOverrides));
+}
+
+std::vector<RewardData> ShopChestWindowViewController::ListOf(const IGameReward& reward, int64_t goldId,
+                                                              int64_t gemId) {
+    std::vector<RewardData> entries;
+    const auto currencies = [&](auto keep) {
+        for (const auto& transaction : reward.Currencies) {
+            if (transaction && keep(transaction->DefinitionId())) entries.push_back(RewardData(transaction));
+        }
+    };
+    currencies([&](int64_t id) { return id == gemId; });
+    currencies([&](int64_t id) { return id == goldId; });
+    for (const auto& gear : reward.GearItems) entries.push_back(RewardData(gear));
+    currencies([&](int64_t id) { return id != gemId && id != goldId; });
+    return entries;
+}
+
+Task<> ShopChestWindowViewController::OnTransitionIn(Ref<TransitionInfo> info) {
+    const auto view = View();
+    view->ClaimButton->AddEventTrigger(this, [this] { NextReward(); });
+    if (view->SkipButton) view->SkipButton->AddEventTrigger(this, &ShopChestWindowViewController::OnSkip);
+    const auto parameter = info->GetData<ShopChestParameter>();
+    gameReward = parameter && parameter->GameReward ? parameter->GameReward : Make<IGameReward>();
+    sourceAssetKey = parameter ? parameter->SourceAssetKey : std::nullopt;
+    for (const auto& image : {view->ChestImage, view->ChestBodyImage, view->ChestLidImage}) {
+        if (!image) continue;
+        image->Clear();
+        image->SetSprite(nullptr);
+    }
+    if (view->SkipButton) view->SkipButton->GetSceneObject()->SetActive(true);
+    if (view->Animator) view->Animator->SetFloat(Speed, 1);
+
+    std::string key = sourceAssetKey.value_or("");
+    for (const auto& chestOverride : view->ChestIconOverrides) {
+        if (chestOverride.IconKey != key) continue;
+        key = chestOverride.ChestKey;
+        break;
+    }
+    if (view->ChestImage) co_await view->ChestImage->SetImage(key);
+    if (view->ChestBodyImage) co_await view->ChestBodyImage->SetImage(key + "_body");
+    if (view->ChestLidImage) co_await view->ChestLidImage->SetImage(key + "_lid");
+
+    const auto entries = ListOf(*gameReward, view->GoldCurrency.DefinitionId, view->GemCurrency.DefinitionId);
+    if (!rewardsLoader && view->RewardArea && view->RewardItemPrefab)
+        rewardsLoader = UIContentLoader<RewardItemWidget>(view->RewardArea, view->RewardItemPrefab);
+    if (rewardsLoader) {
+        loaded = co_await rewardsLoader->Load(entries, [](Ref<RewardItemWidget> widget, const RewardData& entry) {
+            return entry.transaction ? widget->SetupFromCurrency(entry.transaction, true)
+                                     : widget->SetupFromGear(entry.gearItem, true);
+        });
+    }
+    SetToStartState();
+    if (view->ChestSfx) view->ChestSfx->PerformTrigger();
+    co_await view->Show();
+    TransitionInFinished();
+}
+
+void ShopChestWindowViewController::SetToStartState() {
+    const auto view = View();
+    if (rewardsLoader) {
+        const auto widgets = rewardsLoader->Widgets();
+        for (const auto& widget : widgets) widget->GetSceneObject()->SetActive(false);
+        if (loaded > 0 && !widgets.empty()) widgets.front()->GetSceneObject()->SetActive(true);
+    }
+    if (view->Animator) view->Animator->SetEnabled(true);
+}
+
+void ShopChestWindowViewController::OnSkip() {
+    const auto view = View();
+    if (view->Animator) view->Animator->SetFloat(Speed, SkipSpeed);
+    if (view->SkipButton) view->SkipButton->GetSceneObject()->SetActive(false);
+}
+
+Task<> ShopChestWindowViewController::NextReward() {
+    eventBuilder->FireEvent(OpenRewardEvent(gameReward));
+    return CompletedTask();
+}
+
+Task<> ShopChestWindowViewController::OnTransitionOut(Ref<TransitionInfo>) {
+    if (!HasView()) co_return;
+    const auto view = View();
+    if (view->Animator) view->Animator->SetEnabled(false);
+    co_await view->Hide();
+    for (const auto& object : view->HiddenAtStart) {
+        if (object) object->SetActive(false);
+    }
+}
+
+void ShopChestWindow::OnEventRegister(EventBuilder& events) {
+    events.AddListener<OpenRewardEvent>(this, &ShopChestWindow::Return);
+}
+
+void ShopChestWindow::Return(const OpenRewardEvent& event) {
+    const size_t entries = event.Reward ? event.Reward->GearItems.size() + event.Reward->Currencies.size() : 0;
+    // Without the reward window the chest's first entry is all that this build shows.
+    if (entries > 1 && IsDisplayableRegistered(RewardWindow)) {
+        ShowDisplayable(RewardWindow, Boxed(Ref<Object>(event.Reward)));
+        return;
+    }
+    SwitchToPreviousCheckpoint();
+}
+
+Task<> ShopChestWindow::OnFocusGained(Ref<TransitionInfo> info) {
+    if (info && info->SourceState == RewardWindow) SwitchToPreviousCheckpoint();
+    return CompletedTask();
+}
+
+void RegisterShopChestWindow() {
+    RegisterTypes<ChestIconOverride, ShopChestWindowView>();
+    DeclareWindow<ShopChestWindow>();
+}
+
+}  // namespace Tarnwick
