@@ -91,6 +91,7 @@ TEST_F(YardFeature, APaidPullOffersDistinctBonusesAndThePickGainsALevel) {
     ASSERT_FALSE(wallet->Load().Result()->HasError());
     api->UnlockPayed(1, 3).Result();
     EXPECT_EQ(Balance(Gold), 900);
+    EXPECT_EQ(InWallet(Gold), 900) << "The wallet pays what the server took";
     EXPECT_EQ(api->PayedPulls(), 1);
     const auto offered = api->ChosenDefinitions();
     ASSERT_EQ(offered.size(), 3u);
@@ -157,6 +158,7 @@ TEST_F(YardFeature, ReshufflesClimbTheGemLadderAndShareOneAllowanceWithAdvertise
     Give(Gold, 1000);
     Give(Gems, 100);
     Give(AdToken, 5);
+    ASSERT_FALSE(wallet->Load().Result()->HasError());
     api->UnlockPayed(1, 3).Result();
     api->ReRoll(3).Result();
     EXPECT_EQ(record->Reshuffles, 0);
@@ -169,6 +171,8 @@ TEST_F(YardFeature, ReshufflesClimbTheGemLadderAndShareOneAllowanceWithAdvertise
     api->ReRoll(3).Result();
     EXPECT_EQ(Balance(Gems), 70) << "10, then 20: the advertisement does not move the gem ladder";
     EXPECT_EQ(Balance(AdToken), 4);
+    EXPECT_EQ(InWallet(Gems), 70);
+    EXPECT_EQ(InWallet(AdToken), 4);
     EXPECT_EQ(api->ReshufflesLeft(), 0);
     EXPECT_EQ(record->ChosenBonuses.size(), 3u);
     EXPECT_EQ(Send(REROLL, Make<GetRollsRequest>())->Error, OUT_OF_REROLLS);

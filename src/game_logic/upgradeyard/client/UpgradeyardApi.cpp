@@ -52,12 +52,16 @@ public:
     Task<> Load() override {
         const auto result = co_await serviceFacade->Load();
         if (!Take(result)) co_return;
-        if (result->Refunds && !result->Refunds->empty())
-            CommonLocator::Get<ICurrencyApi>()->ProceedIncome(*result->Refunds);
+        if (result->Refunds && !result->Refunds->empty()) Wallet()->ProceedIncome(*result->Refunds);
         progression = Content()->GetFirst<GraveProgressionDefinition>();
     }
     Task<> UnlockPayed(int32_t tries, int32_t amount) override {
-        Pulled(co_await serviceFacade->UpgradeStatsPayed(tries, amount));
+        // The server takes the price; the wallet follows once it has.
+        const auto costs = progression ? Content()->Find(progression->GraveCosts) : nullptr;
+        const int64_t price = costs && upgradeData ? PaidPullsPrice(*costs, upgradeData->PaidLevels, tries) : 0;
+        const auto result = co_await serviceFacade->UpgradeStatsPayed(tries, amount);
+        if (Pulled(result) && price > 0 && price <= INT32_MAX)
+            Wallet()->ProceedPayment(MakeTransaction(progression->BaseCurrencyType, static_cast<int32_t>(price)));
     }
     Task<> UnlockFree(int32_t tries, int32_t amount) override {
         Pulled(co_await serviceFacade->UpgradeStatsFree(tries, amount));
@@ -65,8 +69,15 @@ public:
     Task<> FinishTransaction(int32_t tries, std::vector<BonusPick> picks) override {
         Take(co_await serviceFacade->FinishTransaction(tries, std::move(picks)));
     }
-    Task<> ReRoll(int32_t amount) override { Take(co_await serviceFacade->ReRoll(amount)); }
-    Task<> AdReRoll(int32_t amount) override { Take(co_await serviceFacade->AdReRoll(amount)); }
+    Task<> ReRoll(int32_t amount) override {
+        const int32_t cost = progression && upgradeData ? GetReshuffleCost(*progression, ReshufflesIndex()) : 0;
+        if (Take(co_await serviceFacade->ReRoll(amount)) && cost > 0)
+            Wallet()->ProceedPayment(MakeTransaction(progression->ReshuffleCurrencyType, cost));
+    }
+    Task<> AdReRoll(int32_t amount) override {
+        if (Take(co_await serviceFacade->AdReRoll(amount)) && progression)
+            Wallet()->ProceedPayment(MakeTransaction(progression->ReshuffleAdCurrencyType, 1));
+    }
 
     int32_t FreePullsAmount() const override { return upgradeData->FreePulls; }
     int32_t PayedPulls() const override { return upgradeData->PaidLevels; }
@@ -124,11 +135,14 @@ private:
         upgradeDictionary.reset();
         return true;
     }
-    void Pulled(const Ref<LoadGraveDataResult>& result) {
-        if (!Take(result) || !result->UpdatedAdActivities) return;
+    bool Pulled(const Ref<LoadGraveDataResult>& result) {
+        if (!Take(result)) return false;
+        if (!result->UpdatedAdActivities) return true;
         if (const auto ads = CommonLocator::TryGet<IAdActivityApi>())
             ads->UpdateLocalActivities(*result->UpdatedAdActivities);
+        return true;
     }
+    static Ref<ICurrencyApi> Wallet() { return CommonLocator::Get<ICurrencyApi>(); }
     Ref<IVersionContent> Content() const {
         if (!versionContent) versionContent = CommonLocator::Get<IVersionContent>();
         return versionContent;

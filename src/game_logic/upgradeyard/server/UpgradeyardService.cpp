@@ -77,25 +77,17 @@ Ref<LoadGraveDataResult> UpgradeyardService::UpgradeStatsPayed(const ActionConte
     const auto costs = Content().Find(progression->GraveCosts);
     if (!costs || costs->GoldToNextLevel.empty()) throw InvalidOperationException(MISSING_DEFINITION);
 
-    // Pulls past the list cost its last price; counted without a loop, so that a huge count cannot stall the server.
-    const auto& gold = costs->GoldToNextLevel;
-    const auto count = static_cast<int64_t>(gold.size());
-    const int64_t from = std::clamp<int64_t>(record->PaidLevels, 0, count);
-    const int64_t listed = std::min<int64_t>(request->Tries, count - from);
-    int64_t total = 0;
-    for (int64_t level = from; level < from + listed; ++level) total += gold[level];
-    const int64_t beyond = request->Tries - listed;
-    if (beyond > 0) {
-        Log::Warning("Max payed player level reached.");
-        total += beyond * gold.back();
-    }
+    const auto count = static_cast<int64_t>(costs->GoldToNextLevel.size());
+    if (int64_t{record->PaidLevels} + request->Tries > count) Log::Warning("Max payed player level reached.");
+    // Summed in 64 bits and refused beyond 32, so that a huge count neither wraps nor stalls the server.
+    const int64_t total = PaidPullsPrice(*costs, record->PaidLevels, request->Tries);
     if (total > INT32_MAX) return Refuse(CurrencySharedConstants::NOT_ENOUGH_CURRENCY);
 
     const auto paid = server.Get<ICurrencyTeller>().ProceedSubtractTransaction(
         context, {MakeTransaction(progression->BaseCurrencyType.DefinitionId, static_cast<int32_t>(total))},
         {"Grave upgrade", ""});
     if (paid->HasError()) return Refuse(paid->Error);
-    record->PaidLevels = static_cast<int32_t>(std::min<int64_t>(from + request->Tries, count));
+    record->PaidLevels = static_cast<int32_t>(std::min<int64_t>(int64_t{record->PaidLevels} + request->Tries, count));
     ChooseBonuses(request->Amount, *record, 0);
     records->Save();
     const auto result = Answer(record);

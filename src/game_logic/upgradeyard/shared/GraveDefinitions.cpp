@@ -48,6 +48,18 @@ int32_t GemsReshufflesIndex(const IGraveProgressionDefinition& progression, cons
     return static_cast<int32_t>(progression.ReshuffleCost.size()) - record.Reshuffles;
 }
 
+int64_t PaidPullsPrice(const IGravesCostDefinition& costs, int32_t paidLevels, int32_t tries) {
+    const auto& gold = costs.GoldToNextLevel;
+    if (gold.empty() || tries <= 0) return 0;
+    // Counted without a loop past the list, so that a huge count costs no time.
+    const auto count = static_cast<int64_t>(gold.size());
+    const int64_t from = std::clamp<int64_t>(paidLevels, 0, count);
+    const int64_t listed = std::min<int64_t>(tries, count - from);
+    int64_t total = 0;
+    for (int64_t level = from; level < from + listed; ++level) total += gold[level];
+    return total + (tries - listed) * int64_t{gold.back()};
+}
+
 const std::vector<Selection<IGraveBonusDefinition>>& CurrentLevelRewards(const IGraveProgressionDefinition& progression,
                                                                          const IGraveUpgradeData& record) {
     if (progression.GraveLevels.empty()) return progression.BaseLevelSetting.CustomBonuses;

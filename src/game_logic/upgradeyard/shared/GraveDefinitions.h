@@ -72,6 +72,8 @@ int32_t GetReshuffleCost(const IGraveProgressionDefinition& progression, int32_t
 int32_t TotalReshufflesLeft(const IGraveProgressionDefinition& progression, const IGraveUpgradeData& record);
 /// The gem reshuffles done on the current offer.
 int32_t GemsReshufflesIndex(const IGraveProgressionDefinition& progression, const IGraveUpgradeData& record);
+/// The gold of that many paid pulls from `paidLevels` on; pulls past the list cost its last price. 0 without a list.
+int64_t PaidPullsPrice(const IGravesCostDefinition& costs, int32_t paidLevels, int32_t tries);
 /// The bonus pool of the record's level.
 const std::vector<Selection<IGraveBonusDefinition>>& CurrentLevelRewards(const IGraveProgressionDefinition& progression,
                                                                          const IGraveUpgradeData& record);
