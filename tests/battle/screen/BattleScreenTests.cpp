@@ -3,6 +3,7 @@
 #include "battle/factories/IEntityFactory.h"
 #include "battle/hud/AnnouncementWidget.h"
 #include "battle/hud/Module.h"
+#include "battle/hud/ObjectivesOverrideUIModule.h"
 #include "battle/hud/WaveOverrideModules.h"
 #include "battle/model/Components.h"
 #include "battle/model/StatsCache.h"
@@ -291,10 +292,14 @@ TEST_F(BattleScreenTest, AnEmptyOfferOpensAndPausesNothing) {
 
 TEST_F(BattleScreenTest, TheHudModulesAreFoundByTheirClassAndStartHidden) {
     auto& controller = EnterBattle();
-    const auto module = controller.GetModule<KillThemAllOverrideUIModule>();
-    ASSERT_TRUE(module);
-    EXPECT_FALSE(module->GetSceneObject()->IsActiveSelf());
-    EXPECT_FALSE(controller.GetModule<GoldRushOverrideUIModule>()) << "The view has none.";
+    const std::vector<Ref<AUIBattleModule>> modules{
+        controller.GetModule<KillThemAllOverrideUIModule>(), controller.GetModule<GoldRushOverrideUIModule>(),
+        controller.GetModule<HeistOverrideUIModule>(), controller.GetModule<ObjectivesOverrideUIModule>()};
+    for (const auto& module : modules) {
+        ASSERT_TRUE(module);
+        EXPECT_FALSE(module->GetSceneObject()->IsActiveSelf()) << module->Id();
+    }
+    EXPECT_FALSE(controller.GetModule<MessageOverrideUIModule>()) << "The view has none.";
 }
 
 TEST_F(BattleScreenTest, TheXpBarKeepsALevelUpsValuesUntilTheFocusReturns) {
