@@ -42,6 +42,7 @@ void MainState::OnEventRegister(EventBuilder& events) {
     events.AddListener<OpenIdleEvent>(this, &MainState::OpenIdleHandler);
     events.AddListener<ChangeModeEvent>(this, &MainState::ChangeModeHandler);
     events.AddListener<InboxOpenEvent>(this, &MainState::OpenInboxHandler);
+    events.AddListener<OpenSettingsEvent>(this, &MainState::OpenSettingsHandler);
     events.AddListener<ElementalDungeonsOpenEvent>(this, &MainState::OpenElementalDungeonHandler);
     events.AddListener<LiveOpsEventOpenEvent>(this, &MainState::OpenLiveOpsEventScreenHandler);
     events.AddListener<ResolveUnfinishedBattleEvent>(this, &MainState::ResolveUnfinishedBattle);
@@ -61,6 +62,10 @@ void MainState::OpenIdleHandler() {
 
 void MainState::OpenInboxHandler() {
     ShowIfRegistered("InboxWindow");
+}
+
+void MainState::OpenSettingsHandler() {
+    ShowIfRegistered("SettingsWindow");
 }
 
 void MainState::OpenElementalDungeonHandler() {

@@ -28,6 +28,7 @@ public:
     Task<> OpenJoyrideWindow();
     void OpenIdleHandler();
     void OpenInboxHandler();
+    void OpenSettingsHandler();
     void OpenElementalDungeonHandler();
     void OpenLiveOpsEventScreenHandler(const LiveOpsEventOpenEvent& event);
     Task<> ChangeModeHandler();

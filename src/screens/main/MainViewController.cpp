@@ -175,8 +175,9 @@ Task<> MainViewController::OnFocusGained(Ref<TransitionInfo> info) {
     const Ref<MainViewController> self(this);
     View()->ProgressVisualization->Refresh().Forget();
     co_await AfterReturnProgressionSetup(info ? info->GetData<BattleIndexParameters>() : nullptr, std::nullopt);
-    AfterTransitionFlow(info ? info->GetData<EndGameParameters>() : nullptr, false, info).Forget();
+    // The cover goes on before the flow starts: a flow with nothing to do ends at once, and lifts it again.
     View()->EnableFtueCover(true);
+    AfterTransitionFlow(info ? info->GetData<EndGameParameters>() : nullptr, false, info).Forget();
 }
 
 Task<> MainViewController::OnTransitionOut(Ref<TransitionInfo> info) {

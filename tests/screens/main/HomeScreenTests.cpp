@@ -193,6 +193,19 @@ TEST_F(HomeScreen, TheBattleIsPaidInEnergyAndTheLastPointsMustCoverIt) {
     EXPECT_TRUE(stages->ActiveStage()->Stage.IsEmpty()) << "no start was sent";
 }
 
+TEST_F(HomeScreen, AWindowClosedOverTheHomeScreenLeavesItTappable) {
+    StartToHome();
+    Tap("Settings");
+    ASSERT_TRUE(StepUntil([] { return Shows("SettingsWindow"); }, 5));
+    StepSeconds(1);
+    Tap("BackButton");
+    ASSERT_TRUE(StepUntil([] { return Shows("MainState"); }, 5));
+    StepSeconds(1);
+    EXPECT_FALSE(SceneNode::FindAnywhere<MainView>()->FtueCover->IsActiveSelf());
+    Tap("Battle");
+    EXPECT_TRUE(StepUntil([] { return Shows("BattleState"); }, 10));
+}
+
 TEST_F(HomeScreen, TheChapterListOpensAndACardReturnsOnItsChapter) {
     StartToHome();
     Tap("Chapters");
