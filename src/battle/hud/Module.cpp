@@ -5,6 +5,7 @@
 #include "battle/hud/HealthBar.h"
 #include "battle/hud/JoystickPanel.h"
 #include "battle/hud/JoystickSettingsComponent.h"
+#include "battle/hud/MinionCounterWidget.h"
 #include "battle/hud/ObjectivesOverrideUIModule.h"
 #include "battle/hud/SetDisplays.h"
 #include "runtime/TypeInfo.h"
@@ -19,6 +20,7 @@ void RegisterBattleHud() {
                   JoystickSettingsComponent>();
     RegisterTypes<MessagePanel, AnnouncementWidget, StageWaveMessage::MessageView, StageWaveMessage>();
     RegisterTypes<BloodedStateDisplay, GrimCollectionStackDisplay, ShadowStateDisplay, BlizzardStateDisplay>();
+    RegisterTypes<MinionCounterWidget>();
 }
 
 }  // namespace Tarnwick

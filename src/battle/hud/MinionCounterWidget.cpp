@@ -1,0 +1,180 @@
+#include "battle/hud/MinionCounterWidget.h"
+
+#include <cmath>
+
+#include "framework/logging/Log.h"
+#include "game/widgets/IconProgressBarVisual.h"
+#include "platform/scene/Clock.h"
+#include "platform/tween/Tweens.h"
+#include "runtime/Format.h"
+#include "runtime/TypeBuilder.h"
+#include "services/texts/LocalizationComponentsExtensions.h"
+
+namespace Tarnwick {
+
+namespace {
+
+void ShowComponent(const Ref<Component>& component, bool visible) {
+    if (component) component->GetSceneObject()->SetActive(visible);
+}
+
+}  // namespace
+
+void MinionCounterWidget::Describe(TypeBuilder<MinionCounterWidget> type) {
+    type.Base<Behaviour>().Fields(FIELD(image), FIELD(counter), FIELD(timer), FIELD(timerSlider), FIELD(flash),
+                                  FIELD(flashIn), FIELD(flashOut));
+}
+
+void MinionCounterWidget::OnCreated() {
+    if (flash) flash->SetAlpha(0);
+}
+
+void MinionCounterWidget::UpdateCount() {
+    if (counter) SetLocalized(counter, Format("{0}/{1}", count, maxCount));
+}
+
+void MinionCounterWidget::ShowCounter(bool visible) {
+    ShowComponent(counter, visible);
+}
+
+void MinionCounterWidget::PrepareVisual(VisualType type) {
+    currentVisual = type;
+    ShowCounter(type == VisualType::Horde && maxCount > 0);
+    ShowComponent(timerSlider, false);
+    ShowComponent(timer, false);
+}
+
+void MinionCounterWidget::SetTimerActive(bool active) {
+    ShowComponent(timerSlider, active);
+    if (currentVisual != VisualType::Hex) ShowComponent(timer, active);
+}
+
+void MinionCounterWidget::UpdateIcon(std::string iconKey) {
+    const Weak<UIAddressableImage> target = image;
+    imageSettingQueue.Enqueue([target, iconKey]() -> Task<> {
+        if (const auto live = target.Lock()) co_await live->SetImage(iconKey);
+    });
+}
+
+bool MinionCounterWidget::InitFromMinion(std::string iconKey, int64_t minionId, int32_t owned) {
+    MinionId = minionId;
+    HexId = 0;
+    count = owned;
+    maxCount = owned;
+    if (iconKey.empty()) {
+        GetSceneObject()->SetActive(false);
+        return false;
+    }
+    UpdateIcon(std::move(iconKey));
+    PrepareVisual(VisualType::Horde);
+    UpdateCount();
+    ShowCounter(owned > 0);
+    if (owned == 0 && timer) timer->SetText("");
+    Paused = false;
+    return true;
+}
+
+bool MinionCounterWidget::InitFromHex(std::string iconKey, int64_t hexId) {
+    PrepareVisual(VisualType::Hex);
+    if (iconKey.empty()) {
+        GetSceneObject()->SetActive(false);
+        return false;
+    }
+    UpdateIcon(std::move(iconKey));
+    MinionId = 0;
+    HexId = hexId;
+    count = 1;
+    maxCount = 1;
+    UpdateCount();
+    ShowCounter(false);
+    if (timer) timer->SetText("");
+    Paused = false;
+    return true;
+}
+
+void MinionCounterWidget::Add(int32_t extra) {
+    count += extra;
+    maxCount += extra;
+    if (currentVisual != VisualType::Horde) PrepareVisual(VisualType::Horde);
+    ShowComponent(timerSlider, false);
+    ShowComponent(timer, false);
+    UpdateCount();
+}
+
+void MinionCounterWidget::Knockout(float duration) {
+    if (maxCount == 0) {
+        ShowComponent(timerSlider, true);
+        return;
+    }
+    maxDuration = duration;
+    const bool lastOne = count == 1;
+    --count;
+    if (currentVisual == VisualType::Horde) {
+        keepUpdatingSlider = lastOne;
+        ShowComponent(timerSlider, lastOne);
+        ShowComponent(timer, lastOne);
+        ShowCounter(!lastOne && maxCount > 0);
+    } else {
+        ShowComponent(timerSlider, true);
+        keepUpdatingSlider = true;
+    }
+    if (count < 0) {
+        count = 0;
+        if (MinionId != 0)
+            Log::Warning(Format("The amount of living minions (id: {0}) should never go below zero.", MinionId));
+    }
+    UpdateCount();
+}
+
+void MinionCounterWidget::Resurrect() {
+    if (maxCount == 0) {
+        ShowComponent(timerSlider, false);
+        return;
+    }
+    ++count;
+    if (currentVisual == VisualType::Horde) {
+        keepUpdatingSlider = false;
+        ShowComponent(timerSlider, false);
+        ShowComponent(timer, false);
+        ShowCounter(maxCount > 0);
+    } else {
+        keepUpdatingSlider = count != maxCount;
+        ShowComponent(timerSlider, keepUpdatingSlider);
+    }
+    if (count > maxCount) {
+        count = maxCount;
+        if (MinionId != 0)
+            Log::Error(Format("The amount of living minions (id: {0})  should never go above maximum.", MinionId));
+    }
+    UpdateCount();
+    Shine();
+}
+
+void MinionCounterWidget::UpdateTimer(float duration) {
+    if (duration < lastDuration || lastDuration <= 0) {
+        lastDuration = duration;
+        currentDuration = duration;
+    }
+    if (timerSlider) timerSlider->SetValue(maxDuration > 0 ? lastDuration / maxDuration : 0);
+    const auto seconds = static_cast<int32_t>(std::trunc(lastDuration));
+    if (seconds == lastDisplayedSecond) return;
+    lastDisplayedSecond = seconds;
+    if (timer) timer->SetText(Format("{0}s", seconds));
+}
+
+void MinionCounterWidget::OnUpdate() {
+    if (!keepUpdatingSlider || Paused) return;
+    currentDuration -= FrameTime::Delta();
+    UpdateTimer(currentDuration);
+}
+
+void MinionCounterWidget::Shine() {
+    if (!flash) return;
+    const Ref<CanvasGroup> group = flash;
+    const float out = flashOut;
+    Tweens::Field(group, &CanvasGroup::Alpha, 1.0f, flashIn).OnComplete([group, out] {
+        Tweens::Field(group, &CanvasGroup::Alpha, 0.0f, out);
+    });
+}
+
+}  // namespace Tarnwick

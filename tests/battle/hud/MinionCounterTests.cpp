@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include "battle/hud/MinionCounterWidget.h"
+#include "battle/hud/Module.h"
+#include "game/widgets/Module.h"
+#include "platform/tween/Module.h"
+#include "support/toolkit/InterfaceTest.h"
+#include "ui/extension/Module.h"
+
+namespace Tarnwick {
+namespace {
+
+class MinionCounterTest : public InterfaceTest {
+protected:
+    MinionCounterTest() {
+        RegisterTweens();
+        RegisterInterface();
+        RegisterBattleHud();
+        RegisterGameWidgets();
+        widget = ShowYaml(R"(
+Counter:
+  MinionCounterWidget: {counter: Count, timer: Seconds, timerSlider: Radial}
+  /Count(Text): {}
+  /Seconds(Text): {}
+  /Radial: {RadialImageSlider: {image: .}, Image: {}}
+)")
+                     ->GetComponent<MinionCounterWidget>();
+    }
+    bool Shows(std::string_view name) const { return Find(name)->GetSceneObject()->IsActiveSelf(); }
+    std::string Text(std::string_view name) const { return Find<Label>(name)->GetText(); }
+
+    Ref<MinionCounterWidget> widget;
+};
+
+TEST_F(MinionCounterTest, OnlyTheLastMinionDownShowsItsTimer) {
+    ASSERT_TRUE(widget->InitFromMinion("Head:Skeleton", 7, 2));
+    EXPECT_EQ(Text("Count"), "2/2");
+    widget->Knockout(5);
+    EXPECT_EQ(Text("Count"), "1/2");
+    EXPECT_FALSE(Shows("Radial")) << "One is still standing.";
+    widget->Knockout(5);
+    EXPECT_TRUE(Shows("Radial"));
+    EXPECT_TRUE(Shows("Seconds"));
+    EXPECT_FALSE(Shows("Count"));
+    widget->UpdateTimer(4.9f);
+    EXPECT_EQ(Text("Seconds"), "4s");
+    widget->UpdateTimer(6);
+    EXPECT_EQ(Text("Seconds"), "4s") << "A shown timer never moves up.";
+    StepSeconds(1);
+    EXPECT_EQ(Text("Seconds"), "3s");
+    widget->Resurrect();
+    EXPECT_FALSE(Shows("Radial"));
+    EXPECT_EQ(Text("Count"), "1/2");
+}
+
+TEST_F(MinionCounterTest, AHexCoolsDownWithoutSecondsAndAddMakesItAHorde) {
+    ASSERT_TRUE(widget->InitFromHex("🔥", 3));
+    widget->Knockout(8);
+    EXPECT_TRUE(Shows("Radial"));
+    EXPECT_FALSE(Shows("Seconds"));
+    widget->Resurrect();
+    EXPECT_FALSE(Shows("Radial")) << "Ready again: one of one.";
+    widget->Add(2);
+    EXPECT_EQ(widget->CurrentVisual(), MinionCounterWidget::VisualType::Horde);
+    EXPECT_EQ(Text("Count"), "3/3");
+}
+
+TEST_F(MinionCounterTest, AnEmptyIconHidesTheSlotAndCountsStayInRange) {
+    EXPECT_FALSE(widget->InitFromMinion("", 1, 3));
+    EXPECT_FALSE(widget->GetSceneObject()->IsActiveSelf());
+    widget->GetSceneObject()->SetActive(true);
+    ASSERT_TRUE(widget->InitFromMinion("Head:Skeleton", 9, 1));
+    widget->Resurrect();
+    EXPECT_EQ(widget->Count(), 1);
+    const auto errors = TakeErrors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors.front().find("should never go above maximum"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace Tarnwick
