@@ -184,10 +184,17 @@ TEST_F(TimedSoak, TenThousandMixedRequestsKeepEveryBalanceAndCacheSound) {
                 break;
             }
             case 10: {
+                const auto& models = dungeons->ElementalDungeonModels();
+                if (!models.empty() && random.Next(2) == 0) {
+                    dungeons->LevelUpStage(models[0]).Result();
+                    break;
+                }
+                // Behind the API's back, only what the server must refuse.
+                const int32_t refused[] = {0, -1, INT32_MAX, INT32_MIN};
                 const auto request = Make<LevelUpDungeonStageRequest>();
                 request->DungeonDefinitionId = random.Next(3);
-                request->LevelUpAmount = any();
-                Send(ElementalDungeonsServiceConstants::PROGRESS_DUNGEON, request);
+                request->LevelUpAmount = refused[random.Next(4)];
+                ASSERT_TRUE(Send(ElementalDungeonsServiceConstants::PROGRESS_DUNGEON, request)->HasError());
                 break;
             }
             case 11: joyride->Entry().Result(); break;
@@ -217,6 +224,23 @@ TEST_F(TimedSoak, TenThousandMixedRequestsKeepEveryBalanceAndCacheSound) {
     const auto record = Table<GraveUpgradeData>().FirstOfUser(session->UserId);
     for (const auto& value : record->UpgradeValues) EXPECT_LE(value.level, 3);
     EXPECT_EQ(graves->CurrentLevel(), record->CurrentLevel);
+    EXPECT_EQ(graves->FreePullsAmount(), record->FreePulls);
+
+    dungeons->TryReload().Result();
+    const auto fresh = MakeElementalDungeonsApi();
+    fresh->Load().Result();
+    ASSERT_EQ(fresh->ElementalDungeonModels().size(), dungeons->ElementalDungeonModels().size());
+    for (size_t index = 0; index < fresh->ElementalDungeonModels().size(); ++index) {
+        const auto& cached = *dungeons->ElementalDungeonModels()[index]->ElementalDungeonProgress;
+        const auto& loaded = *fresh->ElementalDungeonModels()[index]->ElementalDungeonProgress;
+        EXPECT_EQ(cached.DailyAttemptsRemaining, loaded.DailyAttemptsRemaining);
+        EXPECT_EQ(cached.IsUnlocked, loaded.IsUnlocked);
+        EXPECT_EQ(cached.ChapterUnlocked, loaded.ChapterUnlocked);
+        EXPECT_EQ(cached.StageUnlocked, loaded.StageUnlocked);
+    }
+    const auto freshInbox = MakeInboxApi();
+    freshInbox->LoadInbox().Result();
+    EXPECT_EQ(freshInbox->GetMessages().size(), inbox->GetMessages().size());
 }
 
 }  // namespace
