@@ -25,6 +25,7 @@
 #include "game/formatting/Module.h"
 #include "game/info/InfoDialogs.h"
 #include "game/notifications/Module.h"
+#include "game/redirections/GameRedirections.h"
 #include "game/stats/PlayerStatsCalculator.h"
 #include "game/unlocks/FeatureUnlockManager.h"
 #include "game/widgets/Module.h"
@@ -138,6 +139,7 @@ void RegisterGame() {
     RegisterGameAudio();
     RegisterGameNotifications();
     RegisterInfo();
+    RegisterRedirections();
     RegisterFormatting();
     RegisterGameWidgets();
     RegisterPlayerStats();

@@ -1,0 +1,72 @@
+#include "game/redirections/GameRedirections.h"
+
+#include "framework/core/CommonLocator.h"
+#include "game/launch/EndGameParameters.h"
+#include "game/unlocks/FeatureUnlockManager.h"
+#include "game_logic/player_profile/client/PlayerProfileApi.h"
+#include "runtime/TypeBuilder.h"
+#include "ui/navigation/IViewVortexManager.h"
+
+namespace Tarnwick {
+
+namespace {
+
+bool IsRegistered(std::string_view screen) {
+    const auto navigation = CommonLocator::TryGet<IViewVortexManager>();
+    return navigation && navigation->IsRegistered(screen);
+}
+
+}  // namespace
+
+bool AScreenRedirection::CanRedirect() {
+    if (!IsRegistered(target)) return false;
+    if (feature == Unlockable::None) return true;
+    if (!featureUnlockManager) featureUnlockManager = CommonLocator::TryGet<IFeatureUnlockManager>();
+    UnlockableEnum key;
+    key.Unlockable = feature;
+    return featureUnlockManager && featureUnlockManager->IsFeatureUnlocked(key);
+}
+
+Task<> AScreenRedirection::Redirect(Ref<IDisplayableSwitcher> switcher, Boxed) {
+    if (switcher) (void)switcher->ShowDisplayable(target, TargetData());
+    return CompletedTask();
+}
+
+Boxed BattleHellmodeRedirection::TargetData() {
+    const auto profile = CommonLocator::TryGet<IPlayerProfileManager>();
+    const int32_t unlocked = profile ? profile->ChapterUnlocked(ProgressMode::Hell) : 1;
+    return Boxed(Make<BattleIndexParameters>(unlocked - 1, ProgressMode::Hell));
+}
+
+void InboxRedirection::Describe(TypeBuilder<InboxRedirection> type) {
+    type.Base<Behaviour>();
+}
+void BattleRedirection::Describe(TypeBuilder<BattleRedirection> type) {
+    type.Base<Behaviour>();
+}
+void BattleHellmodeRedirection::Describe(TypeBuilder<BattleHellmodeRedirection> type) {
+    type.Base<Behaviour>();
+}
+void JoyrideRedirection::Describe(TypeBuilder<JoyrideRedirection> type) {
+    type.Base<Behaviour>();
+}
+void GravePatrolRedirection::Describe(TypeBuilder<GravePatrolRedirection> type) {
+    type.Base<Behaviour>();
+}
+void PurchaseEnergyRedirection::Describe(TypeBuilder<PurchaseEnergyRedirection> type) {
+    type.Base<Behaviour>();
+}
+void GearRedirection::Describe(TypeBuilder<GearRedirection> type) {
+    type.Base<Behaviour>();
+}
+
+void UiRedirectionButtonExtension::Describe(TypeBuilder<UiRedirectionButtonExtension> type) {
+    type.Base<AUiRedirectionButtonExtension>().Fields(FIELD(placement));
+}
+
+void RegisterRedirections() {
+    RegisterTypes<InboxRedirection, BattleRedirection, BattleHellmodeRedirection, JoyrideRedirection,
+                  GravePatrolRedirection, PurchaseEnergyRedirection, GearRedirection, UiRedirectionButtonExtension>();
+}
+
+}  // namespace Tarnwick
