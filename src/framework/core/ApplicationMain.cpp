@@ -95,6 +95,7 @@ void ApplicationMain::RegisterFrameworkServices(ApplicationContext& registration
     registrations.RegisterPoolable<TextBuilder>();
     registrations.RegisterPoolable<BinaryStream>();
     registrations.RegisterSingleton<IRequestProcessor, RequestProcessor>();
+    registrations.Register<SocketClient, SocketClientDefault>();
     registrations.Register<IWorker, Worker>();
     registrations.Register<IPerformanceMonitor, PerformanceTree>();
     registrations.Register<ITime, SystemTime>();

@@ -3,6 +3,7 @@
 #include "framework/core/ApplicationManager.h"
 #include "framework/core/CommonLocator.h"
 #include "framework/core/ExceptionExtensions.h"
+#include "framework/core/InstanceProvider.h"
 #include "framework/core/NetHelper.h"
 #include "framework/core/Principal.h"
 #include "framework/core/TimeExtensions.h"
@@ -100,6 +101,8 @@ Task<Ref<HeaderTable>> RequestProcessor::CallAsync(Uri uri, Ref<HeaderTable> hea
         Ref<HeaderTable> answer;
         if (Text::StartsWithIgnoreCase(uri.Scheme(), "http")) {
             answer = co_await GetHttpResponseAsync(uri, headers, input, output);
+        } else if (Text::StartsWithIgnoreCase(uri.Scheme(), "ws")) {
+            answer = co_await GetSocketResponseAsync(uri, headers, input, output);
         } else {
             throw NotSupportedException(Format("Not supported request uri protocol '{0}'!", uri.ToString()));
         }
@@ -145,6 +148,50 @@ void RequestProcessor::Dispose() {
     if (disposed) return;
     disposed = true;
     https.Clear();
+    for (const auto& client : sockets.Values()) client->Dispose();
+    sockets.Clear();
+}
+
+std::exception_ptr RequestProcessor::GettLastException(const Uri& uri) const {
+    const auto client = sockets.TryGet(AuthorityOf(uri));
+    return client ? (*client)->LastException() : nullptr;
+}
+
+Task<> RequestProcessor::SendPingAsync(Uri uri, int64_t value) {
+    const auto client = co_await GetSocketAsync(uri, {});
+    co_await client->SendPingAsync(value);
+}
+
+Task<Ref<SocketClient>> RequestProcessor::GetSocketAsync(Uri uri, Ref<HeaderTable>) {
+    const std::string key = AuthorityOf(uri);
+    if (auto found = sockets.TryGet(key)) co_return *found;
+    Ref<SocketClient> client;
+    {
+        const std::lock_guard lock(syncRoot);
+        if (disposed) throw ObjectDisposedException("The request processor is disposed.");
+        if (auto found = sockets.TryGet(key)) {
+            client = *found;
+        } else {
+            client = InstanceProvider::Get<SocketClient>();
+            sockets.Add(key, client);
+        }
+    }
+    // The client ignores every initialisation after its first.
+    co_await client->InitAsync(Uri(key), {}, TimeSpan::FromSeconds(2));
+    co_return client;
+}
+
+Task<Ref<HeaderTable>> RequestProcessor::GetSocketResponseAsync(Uri uri, Ref<HeaderTable> headers,
+                                                                Ref<BinaryStream> input, Ref<BinaryStream> output) {
+    headers->SetUri(uri.ToString());
+    const auto client = co_await GetSocketAsync(uri, headers);
+    Ref<BinaryStream> body = input;
+    const auto encoding = headers->ContentEncoding();
+    if (CarriesBody(headers->Method()) && headers->AutoCompression() && input && encoding &&
+        encoding->find("gzip") != std::string::npos) {
+        body = Make<BinaryStream>(CompressionExtensions::Compress(input->Content(), CompressionType::GZip));
+    }
+    co_return co_await client->GetResponseAsync(headers, body, output);
 }
 
 Ref<HttpClient> RequestProcessor::GetHttpAsync(const Uri& uri, const HeaderTable&) {

@@ -9,6 +9,7 @@
 #include "framework/collections/SyncTable.h"
 #include "framework/net/HttpHandlers.h"
 #include "framework/net/IRequestProcessor.h"
+#include "framework/net/SocketClient.h"
 
 namespace Quorvel {
 
@@ -49,6 +50,10 @@ public:
 
     virtual void Dispose();
 
+    /// The last transport error of the socket client of the address's authority; none without such a client.
+    std::exception_ptr GettLastException(const Uri& uri) const;
+    Task<> SendPingAsync(Uri uri, int64_t value);
+
     /// Scheme, user, host and any port that is not the scheme's own.
     static std::string AuthorityOf(const Uri& uri);
 
@@ -67,6 +72,10 @@ protected:
     virtual Task<Ref<HeaderTable>> GetHttpResponseAsync(Uri uri, Ref<HeaderTable> headers, Ref<BinaryStream> input,
                                                         Ref<BinaryStream> output);
     virtual Ref<HttpClient> GetHttpAsync(const Uri& uri, const HeaderTable& headers);
+    /// One client per authority, from the service container, initialised by every caller that missed it.
+    virtual Task<Ref<SocketClient>> GetSocketAsync(Uri uri, Ref<HeaderTable> headers);
+    Task<Ref<HeaderTable>> GetSocketResponseAsync(Uri uri, Ref<HeaderTable> headers, Ref<BinaryStream> input,
+                                                  Ref<BinaryStream> output);
     virtual void OnRequest(const Uri& uri, const HeaderTable& requestHeaders, const BinaryStream* requestStream);
     virtual void OnResponse(const Uri& uri, const HeaderTable& requestHeaders, const BinaryStream* requestStream,
                             const HeaderTable* responseHeaders, const BinaryStream* responseStream, TimeSpan duration);
@@ -79,6 +88,7 @@ private:
     std::string session;
     std::atomic<int64_t> indexer{0};
     SyncTable<std::string, Ref<HttpClient>> https;
+    SyncTable<std::string, Ref<SocketClient>> sockets;
     bool disposed = false;
     Ref<HttpMessageHandler> transport;
 };

@@ -1,10 +1,7 @@
 // The real transport against peer.py's HTTP server, over loopback sockets and in real time.
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/socket.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
+#include "Peer.h"
 #include "framework/io/BinaryStream.h"
 #include "framework/net/RequestProcessor.h"
 #include "runtime/JsonValue.h"
@@ -13,49 +10,9 @@
 namespace Quorvel {
 namespace {
 
-/// The peer's process. Its input and output are one socket, whose closing ends it.
-class Peer {
-public:
-    Peer() {
-        int ends[2];
-        if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) throw IOException("No socket pair");
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        for (const int stream : {STDIN_FILENO, STDOUT_FILENO})
-            posix_spawn_file_actions_adddup2(&actions, ends[1], stream);
-        const char* arguments[] = {"/usr/bin/python3", PEER_SCRIPT, nullptr};
-        const int error =
-            posix_spawn(&process, arguments[0], &actions, nullptr, const_cast<char**>(arguments), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        close(ends[1]);
-        line = fdopen(ends[0], "r");
-        if (error != 0 || fscanf(line, "%d %d", &PlainPort, &SecurePort) != 2)
-            throw IOException("The peer did not start");
-    }
-    Peer(const Peer&) = delete;
-    ~Peer() {
-        fclose(line);
-        waitpid(process, nullptr, 0);
-    }
-
-    Uri Plain(std::string_view path) const {
-        return Uri("http://127.0.0.1:" + std::to_string(PlainPort) + std::string(path));
-    }
-    Uri Secure(std::string_view path) const {
-        return Uri("https://127.0.0.1:" + std::to_string(SecurePort) + std::string(path));
-    }
-
-    int PlainPort = 0;
-    int SecurePort = 0;
-
-private:
-    pid_t process = 0;
-    FILE* line = nullptr;
-};
-
 class Loopback : public testing::Test {
 protected:
-    static void SetUpTestSuite() { peer = new Peer(); }
+    static void SetUpTestSuite() { peer = new Peer(PEER_SCRIPT); }
     static void TearDownTestSuite() {
         delete peer;
         peer = nullptr;
@@ -76,7 +33,7 @@ TEST_F(Loopback, SendsHeadersAndBodiesBothWays) {
     headers->SetAuthorization("abc");
     headers->SetVersion(3);
     const std::string body = "{\"pad\":\"" + std::string(2000, 'x') + "\"}";
-    const auto answer = Call(peer->Plain("/echo"), headers, body);
+    const auto answer = Call(peer->Address("http", 0, "/echo"), headers, body);
     EXPECT_EQ(answer.Headers()->StatusCode(), 200);
     const JsonValue echo = JsonValue::Parse(answer.GetDataAsString().value_or(""));
     EXPECT_EQ(echo["method"].AsString(), "POST");
@@ -90,19 +47,19 @@ TEST_F(Loopback, SendsHeadersAndBodiesBothWays) {
 }
 
 TEST_F(Loopback, UnpacksGzipAnswersOnlyWhenAsked) {
-    const auto unpacked = Call(peer->Plain("/gzip"), Make<HeaderTable>(RestMethod::GET));
+    const auto unpacked = Call(peer->Address("http", 0, "/gzip"), Make<HeaderTable>(RestMethod::GET));
     EXPECT_EQ(unpacked.GetDataAsString(), "{\"packed\":true}");
 
     const auto headers = Make<HeaderTable>(RestMethod::GET);
     headers->SetAutoDecompression(false);
-    const auto packed = Call(peer->Plain("/gzip"), headers);
+    const auto packed = Call(peer->Address("http", 0, "/gzip"), headers);
     ASSERT_TRUE(packed.Data() && packed.Data()->size() > 2);
     EXPECT_EQ((*packed.Data())[0], 0x1f);
     EXPECT_EQ((*packed.Data())[1], 0x8b);
 }
 
 TEST_F(Loopback, ErrorStatusComesBackAsAnAnswer) {
-    const auto answer = Call(peer->Plain("/status/503"), Make<HeaderTable>(RestMethod::GET, "", -1, 3));
+    const auto answer = Call(peer->Address("http", 0, "/status/503"), Make<HeaderTable>(RestMethod::GET, "", -1, 3));
     EXPECT_EQ(answer.Headers()->StatusCode(), 503);
 }
 
@@ -110,7 +67,7 @@ TEST_F(Loopback, TimesOutEachAttemptAndRepeats) {
     const auto headers = Make<HeaderTable>(RestMethod::GET, "", 1, 0);
     const Stopwatch watch = Stopwatch::StartNew();
     try {
-        Call(peer->Plain("/slow"), headers);
+        Call(peer->Address("http", 0, "/slow"), headers);
         FAIL() << "The call succeeded";
     } catch (const TimeoutException& error) {
         EXPECT_NE(std::string(error.what()).find("Timeout during HTTP request to URI: http://127.0.0.1:"),
@@ -123,12 +80,12 @@ TEST_F(Loopback, TimesOutEachAttemptAndRepeats) {
 }
 
 TEST_F(Loopback, RepeatsADroppedConnection) {
-    const auto answer = Call(peer->Plain("/flaky"), Make<HeaderTable>(RestMethod::GET, "", -1, 1));
+    const auto answer = Call(peer->Address("http", 0, "/flaky"), Make<HeaderTable>(RestMethod::GET, "", -1, 1));
     EXPECT_EQ(answer.Headers()->StatusCode(), 200);
 }
 
 TEST_F(Loopback, RefusesACertificateNobodyTrusts) {
-    EXPECT_THROW(Call(peer->Secure("/echo"), Make<HeaderTable>(RestMethod::GET)), HttpRequestException);
+    EXPECT_THROW(Call(peer->Address("https", 1, "/echo"), Make<HeaderTable>(RestMethod::GET)), HttpRequestException);
 }
 
 }  // namespace
