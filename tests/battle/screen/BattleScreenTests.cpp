@@ -5,6 +5,7 @@
 #include "battle/hud/Module.h"
 #include "battle/hud/ObjectivesOverrideUIModule.h"
 #include "battle/hud/WaveOverrideModules.h"
+#include "battle/model/BattleConfiguration.h"
 #include "battle/model/Components.h"
 #include "battle/model/StatsCache.h"
 #include "battle/screen/BattleState.h"
@@ -22,6 +23,7 @@
 #include "game/widgets/Module.h"
 #include "game_logic/definitions/shared/EnemyDefinitions.h"
 #include "game_logic/definitions/shared/GlobalBattleDefinition.h"
+#include "game_logic/definitions/shared/MinionDefinitions.h"
 #include "game_logic/definitions/shared/PlayerDefinitions.h"
 #include "game_logic/definitions/shared/SpawnDefinitions.h"
 #include "game_logic/definitions/shared/StageDefinitions.h"
@@ -31,6 +33,7 @@
 #include "game_logic/stage/shared/StageMessages.h"
 #include "game_logic/stage/shared/StageRecords.h"
 #include "platform/assets/Assets.h"
+#include "platform/input/Input.h"
 #include "platform/navigation/Module.h"
 #include "platform/particles/Module.h"
 #include "platform/physics/Module.h"
@@ -151,7 +154,7 @@ protected:
         hero->Health = 120;
         hero->MovementSpeed = 5;
         hero->HealthBarAsset = "HealthBar_Hero";
-        const auto weapon = tables.Add<PlayerWeaponDefinition>(1, "Scythe");
+        weapon = tables.Add<PlayerWeaponDefinition>(1, "Scythe");
         // The weapons' templates cannot be pooled yet, and the hero has no hand to hold one.
         const auto skin = tables.Add<SkinDefinition>(1, "Hood");
         skin->PrefabAsset = "Hero_Necromancer";
@@ -199,6 +202,7 @@ protected:
     Ref<StageDefinition> stage;
     Ref<ChapterDefinition> chapter;
     Ref<PlayerDefinition> hero;
+    Ref<PlayerWeaponDefinition> weapon;
     float waveSeconds = 4;
     Ref<BattleState> entered;
 };
@@ -260,6 +264,51 @@ TEST_F(BattleScreenTest, ABattleIsBuiltFromTheStageAndRunsUntilItsResultIsSent) 
     EXPECT_TRUE(result.Victory);
     EXPECT_EQ(result.GoldCollected, 40);
     EXPECT_EQ(outcome->ChapterLevel, 1) << "The screen's own chapter order.";
+}
+
+TEST_F(BattleScreenTest, TheStickWalksTheHeroAndItsSweepCutsTheImpInFront) {
+    hero->AttackPower = 30;
+    weapon->AttackRange = 2.8f;
+    weapon->AttackDuration = 0.85f;
+    weapon->AttackTimings = {0.3f};
+    waveSeconds = 30;
+    auto& controller = EnterBattle();
+    const auto& registry = *controller.Registry();
+    const Entity player = registry.Resolve<IPlayerLookup>()->Entity();
+    const auto position = [&] { return player.Get<PlacementComponent>().position; };
+
+    // Once the intro has let go of it, the hero's body carries it over the ground at its own speed, where the stick
+    // points.
+    Input::FeedStick({1, 0});
+    const Vector3 first = position();
+    ASSERT_TRUE(StepUntil([&] { return position().x > first.x; }, 10)) << "The hero never took a step.";
+    const Vector3 start = position();
+    StepSeconds(1);
+    Input::FeedStick({});
+    StepSeconds(0.2f);
+    const Vector3 walked = position();
+    EXPECT_NEAR(walked.x - start.x, 5, 0.5f);
+    EXPECT_NEAR(walked.z, start.z, 0.1f);
+
+    // Its blade's sweep is what hurts: the imp within reach loses health to it.
+    const auto imp = registry.Resolve<IStatsCache>()->Enemies.at(1);
+    const Entity enemy = Await(
+        registry.Resolve<IEntityFactory>()->CreateEnemy(imp, 1, 1, {walked + Vector3(0, 0, 1.6f), Vector3(0, 0, -1)}));
+    const int32_t full = enemy.Get<HealthComponent>().maxHealth;
+    EXPECT_TRUE(StepUntil([&] { return !enemy.Exists() || enemy.Get<HealthComponent>().health < full; }, 3));
+    TakeContentGaps();
+}
+
+TEST_F(BattleScreenTest, EachMinionFamilyFightsWithItsDefaultMember) {
+    const auto family = tables.Add<MinionFamilyDefinition>(1, "Horde");
+    const auto archer = tables.Add<MinionDefinition>(1, "Archer");
+    archer->Family = 1;
+    const auto skeleton = tables.Add<MinionDefinition>(2, "Skeleton");
+    skeleton->Family = 1;
+    skeleton->FamilyDefault = true;
+    const auto& selections = EnterBattle().Registry()->Resolve<BattleConfiguration>()->MinionFamilySelections;
+    ASSERT_EQ(selections.size(), 1u);
+    EXPECT_EQ(selections.GetOr(1), skeleton);
 }
 
 TEST_F(BattleScreenTest, AChestPausesOnceAndItsWindowResumes) {
