@@ -23,6 +23,7 @@
 #include "game/info/LoadingTipsModule.h"
 #include "game/widgets/IconProgressBarVisual.h"
 #include "game_logic/definitions/shared/GlobalBattleDefinition.h"
+#include "game_logic/definitions/shared/MinionDefinitions.h"
 #include "game_logic/definitions/shared/PlayerDefinitions.h"
 #include "game_logic/definitions/shared/StageDefinitions.h"
 #include "game_logic/definitions/shared/WaveDefinitions.h"
@@ -537,6 +538,17 @@ Ref<IPlayerWeaponDefinition> BattleViewController::GetEquippedGear() {
     return weapon;
 }
 
+OrderedMap<int64_t, Ref<IMinionDefinition>> BattleViewController::DefaultFamilyMembers() {
+    // With no rune for a family and no family that follows the weapon, each family fights with its default member.
+    OrderedMap<int64_t, Ref<IMinionDefinition>> members;
+    const auto content = CommonLocator::TryGet<IVersionContent>();
+    if (!content) return members;
+    for (const auto& minion : content->GetAll<IMinionDefinition>()) {
+        if (minion->FamilyDefault && !minion->Family.IsEmpty()) members.TryAdd(minion->Family.DefinitionId, minion);
+    }
+    return members;
+}
+
 Ref<BattleConfiguration> BattleViewController::CreateBattleConfiguration(const BattleLaunchParameters& parameters,
                                                                          int32_t) const {
     BattleSetup setup;
@@ -551,6 +563,7 @@ Ref<BattleConfiguration> BattleViewController::CreateBattleConfiguration(const B
     loadout.ElementalDungeonModel = parameters.ElementalDungeonModel;
     loadout.StageOrder = parameters.StageOrder;
     loadout.Mode = parameters.Mode;
+    loadout.MinionFamilySelections = DefaultFamilyMembers();
     setup.StartingAbilityTrees = parameters.Abilities.value_or(std::vector<Ref<IAbilityTreeDefinition>>{});
     setup.GlobalStatMultiplierOverride = parameters.GlobalStatMultiplierOverride;
     setup.GoldMultiplier = parameters.GoldMultiplier.value_or(1.0f);

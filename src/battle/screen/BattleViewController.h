@@ -73,6 +73,8 @@ public:
     // The launch.
     void FillInDefaults(BattleLaunchParameters& parameters) const;
     static Ref<IPlayerWeaponDefinition> GetEquippedGear();
+    /// The member of each minion family that the battle uses, by family id.
+    static OrderedMap<int64_t, Ref<IMinionDefinition>> DefaultFamilyMembers();
     Ref<BattleConfiguration> CreateBattleConfiguration(const BattleLaunchParameters& parameters,
                                                        int32_t accountLevel) const;
 
