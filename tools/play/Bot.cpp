@@ -37,11 +37,18 @@ std::optional<int> Worth(const std::string& path, bool declineRevive) {
     const std::string lower = Lower(path);
     // Watching an advertisement or paying gems to go on is what the bot never does.
     if (lower.find("revive") != std::string::npos && !declineRevive) return std::nullopt;
-    const std::string leaf = lower.substr(lower.rfind('/') == std::string::npos ? 0 : lower.rfind('/') + 1);
+    if (lower.find("reroll") != std::string::npos || lower.find("adbutton") != std::string::npos) return std::nullopt;
     const std::span<const std::pair<std::string_view, int>> words =
         declineRevive ? std::span<const std::pair<std::string_view, int>>(Declines) : std::span(Accepts);
-    for (const auto& [word, worth] : words) {
-        if (leaf.find(word) != std::string::npos) return worth;
+    // The control's own name, else that of what holds it, as the face of a card.
+    std::string_view rest = lower;
+    for (int depth = 0; depth < 2 && !rest.empty(); ++depth) {
+        const size_t slash = rest.rfind('/');
+        const std::string_view leaf = slash == std::string_view::npos ? rest : rest.substr(slash + 1);
+        for (const auto& [word, worth] : words) {
+            if (leaf.find(word) != std::string_view::npos) return worth;
+        }
+        rest = slash == std::string_view::npos ? std::string_view() : rest.substr(0, slash);
     }
     return std::nullopt;
 }

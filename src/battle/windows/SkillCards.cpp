@@ -20,7 +20,9 @@ void ShowComponent(const Ref<Component>& component, bool visible) {
     if (component) component->GetSceneObject()->SetActive(visible);
 }
 
+/// A value with a number in it, as "+8%", is written the player's way; a word, as "New!", stays as it is.
 std::string LocalizedNumber(const std::string& englishNumber) {
+    if (std::ranges::none_of(englishNumber, [](char c) { return c >= '0' && c <= '9'; })) return englishNumber;
     const auto formatting = CommonLocator::TryGet<IFormattingManager>();
     return formatting ? formatting->FromEnglishNumberToLocalized(englishNumber).GetFinalString() : englishNumber;
 }

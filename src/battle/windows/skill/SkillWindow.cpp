@@ -307,7 +307,7 @@ Task<> SkillWindowViewController::SetCardAdvanced(Ref<SkillCardController> card,
     info.SmallIconAssetName = isEvolution ? firstUnlockIcon : IconKey(ability);
     info.UseRarity = true;
     info.Rarity = ability->Rarity;
-    info.StatsValue = ability->StatsValue;
+    if (!ability->StatsValue.empty()) info.StatsValue = ToLocalized(ability->StatsValue);
     info.StatsText = ToLocalized(ability->StatsText);
     info.TurnOffStars = !tree->ActiveAbility;
     info.AbilityType = tree->AbilityType;
