@@ -17,6 +17,7 @@
 #include "platform/scene/FrameLoop.h"
 #include "runtime/Files.h"
 #include "runtime/Format.h"
+#include "services/performance/PerformanceTracker.h"
 #include "support/framework/FrameworkTest.h"
 #include "support/toolkit/InterfaceTest.h"
 #include "ui/elements/UIButton.h"
@@ -89,6 +90,9 @@ TEST_F(Boot, AFirstStartRunsToTheEndOfLoadingWithoutANetwork) {
     EXPECT_FALSE(ErrorDialog());
     EXPECT_TRUE(OverflowingTexts().empty());
     Screenshot("loading");
+    // The one performance tracker, whose frame rate the battle reads.
+    EXPECT_EQ(SceneObject::FindAllAnywhere<PerformanceTrackerManager>().size(), 1u);
+    EXPECT_TRUE(CommonLocator::Get<IPerformanceTrackerManager>()->FpsModule());
 
     // A first start goes on to the tutorial battle, behind the bat cover, and the player is known from then on.
     EXPECT_TRUE(
