@@ -6,6 +6,7 @@
 #include "framework/core/CommonLocator.h"
 #include "game_logic/currency/client/CurrencyApi.h"
 #include "game_logic/currency/shared/Currency.h"
+#include "game_logic/elemental_dungeons/client/ElementalDungeonsApi.h"
 #include "game_logic/inbox/client/InboxApi.h"
 #include "runtime/TypeBuilder.h"
 
@@ -29,6 +30,7 @@ Task<> NotificationManager::Load() {
     timeCache.clear();
     currencyApi = CommonLocator::TryGet<ICurrencyApi>();
     inboxApi = CommonLocator::TryGet<IInboxApi>();
+    elementalDungeonsApi = CommonLocator::TryGet<IElementalDungeonsApi>();
     versionContent = CommonLocator::TryGet<IVersionContent>();
     return CompletedTask();
 }
@@ -97,6 +99,7 @@ Task<bool> NotificationManager::Check(InternalNotificationType type) {
         case InternalNotificationType::OwnGoldKeys: co_return CheckGoldKeys();
         case InternalNotificationType::UnreadMessage: co_return CheckUnreadMessages();
         case InternalNotificationType::UnclaimedMessage: co_return CheckUnclaimedMessages();
+        case InternalNotificationType::ElementalDungeonPlayable: co_return IsElementalDungeonPlayable();
         default: co_return false;
     }
 }
@@ -125,6 +128,10 @@ bool NotificationManager::CheckUnclaimedMessages() const {
     return std::ranges::any_of(inboxApi->GetMessages(), [](const auto& message) {
         return message && !message->RewardClaimed && message->OptionalRewards;
     });
+}
+
+bool NotificationManager::IsElementalDungeonPlayable() const {
+    return elementalDungeonsApi && elementalDungeonsApi->AnyDungeonPlayable();
 }
 
 }  // namespace Tarnwick

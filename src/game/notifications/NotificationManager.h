@@ -23,6 +23,7 @@ namespace Tarnwick {
 using namespace Quorvel;
 
 class ICurrencyApi;
+class IElementalDungeonsApi;
 class IInboxApi;
 
 namespace UIColorConstants {
@@ -58,6 +59,7 @@ public:
     bool CheckGoldKeys() const;
     bool CheckUnreadMessages() const;
     bool CheckUnclaimedMessages() const;
+    bool IsElementalDungeonPlayable() const;
 
 private:
     using Results = OrderedMap<InternalNotificationType, bool>;
@@ -78,6 +80,7 @@ private:
     OrderedMap<InternalNotificationType, DateTime> timeCache;
     Ref<ICurrencyApi> currencyApi;
     Ref<IInboxApi> inboxApi;
+    Ref<IElementalDungeonsApi> elementalDungeonsApi;
     Ref<IVersionContent> versionContent;
     DateTime sessionStart;
 };
