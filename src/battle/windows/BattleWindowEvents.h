@@ -35,8 +35,8 @@ struct CancelEvent : AbstractEvent {};
 struct DamageDoneEvent final : Object, AbstractEvent {
     DamageStatistics DamageDoneBySourceType;
     DamageStatistics DamageReceived;
-    PauseBasePlayerStats PlayerStats;
-    float BattleTotalTime = 0;  // Seconds.
+    PauseBasePlayerStats ParametersPlayerStats;
+    float ParametersBattleTotalTime = 0;  // Seconds.
 };
 
 /// The player leaves a result window.

@@ -3,6 +3,8 @@
 #include "battle/model/stats/AbilityTree.h"
 #include "data/version_contents/IVersionContent.h"
 #include "framework/core/CommonLocator.h"
+#include "platform/animation/Animator.h"
+#include "platform/toolkit/Canvas.h"
 #include "runtime/Regex.h"
 #include "services/texts/LocalizationComponentsExtensions.h"
 #include "services/texts/LocalizationExtensions.h"
@@ -133,6 +135,38 @@ Task<> PassiveSkillWidget::Setup(std::vector<int32_t> abilityIds, Ref<IAbilityTr
         }(*dotLoader, rarities);
     }
     co_await WhenAll(std::move(iconLoad), std::move(dots));
+}
+
+void StarsWidget::Describe(TypeBuilder<StarsWidget> type) {
+    type.Base<Behaviour>().Fields(FIELD(stars), FIELD(shownStarAddressable), FIELD(evolvedStarAddressable));
+}
+
+Task<> StarsWidget::ShowStars(int32_t amount, bool allowEvolution, bool animate) {
+    const auto animated = [](const Ref<SkillMiniIconWrapper>& slot, bool runs) {
+        const auto animator = slot->GetSceneObject()->GetComponent<Animator>();
+        if (!animator) return;
+        animator->SetEnabled(runs);
+        if (const auto group = slot->GetSceneObject()->GetComponent<CanvasGroup>()) group->SetAlpha(runs ? 0 : 1);
+    };
+    if (allowEvolution && int32_t(stars.size()) < amount) {
+        for (size_t i = 1; i < stars.size(); ++i) {
+            if (stars[i]) stars[i]->GetSceneObject()->SetActive(false);
+        }
+        if (stars.empty() || !stars.front()) co_return;
+        co_await stars.front()->Setup(evolvedStarAddressable);
+        stars.front()->GetSceneObject()->SetActive(true);
+        animated(stars.front(), false);
+        co_return;
+    }
+    std::vector<Task<>> setups;
+    for (size_t i = 0; i < stars.size(); ++i) {
+        if (!stars[i]) continue;
+        const bool shown = int32_t(i) < amount;
+        setups.push_back(stars[i]->Setup(shown ? shownStarAddressable : std::string()));
+        stars[i]->GetSceneObject()->SetActive(true);
+        animated(stars[i], animate && int32_t(i) == amount - 1);
+    }
+    co_await WhenAll(std::move(setups));
 }
 
 void LearnedSkillsPanelController::Describe(TypeBuilder<LearnedSkillsPanelController> type) {

@@ -89,6 +89,19 @@ private:
     std::optional<UIContentLoader<RarityDot>> dotLoader;
 };
 
+/// A row of fixed star slots; an evolved skill shows one evolved star.
+class StarsWidget final : public Behaviour {
+public:
+    static void Describe(TypeBuilder<StarsWidget> type);
+
+    Task<> ShowStars(int32_t amount, bool allowEvolution, bool animate);
+
+private:
+    std::vector<Ref<SkillMiniIconWrapper>> stars;
+    std::string shownStarAddressable = "Star";
+    std::string evolvedStarAddressable = "StarEvolved";
+};
+
 class LearnedSkillsPanelController final : public Behaviour {
 public:
     static void Describe(TypeBuilder<LearnedSkillsPanelController> type);

@@ -9,7 +9,8 @@ namespace Tarnwick {
 void RegisterBattleWindowParts() {
     RegisterTypes<SingleCardRaritySetting, CardRaritySettings, SingleTagDefinition, AbilityTagSettings,
                   DynamicStarsWidget, SkillMiniIconWrapper, SkillCardController>();
-    RegisterTypes<RarityDot::RarityColors, RarityDot, SkillWidget, PassiveSkillWidget, LearnedSkillsPanelController>();
+    RegisterTypes<RarityDot::RarityColors, RarityDot, SkillWidget, PassiveSkillWidget, StarsWidget,
+                  LearnedSkillsPanelController>();
 }
 
 }  // namespace Tarnwick

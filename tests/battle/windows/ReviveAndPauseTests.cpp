@@ -190,3 +190,34 @@ TEST(PauseSpeedControls, TypedSpeedsKeepDigitsAndOneSeparator) {
 
 }  // namespace
 }  // namespace Tarnwick
+
+namespace Tarnwick {
+namespace {
+
+class StarRowTest : public WindowsTest {};
+
+TEST_F(StarRowTest, FixedSlotsShowTheLevelOrOneEvolvedStar) {
+    const auto row = ShowYaml(R"(
+Row:
+  StarsWidget: {stars: Slot*}
+  /Slot*5: {SkillMiniIconWrapper: {icon: Icon}, /Icon(LoadedIcon): {}}
+)")
+                         ->GetComponent<StarsWidget>();
+    const auto icons = row->GetSceneObject()->FindAllInChildren<UIAddressableImage>(Inactive::Include);
+    Await(row->ShowStars(3, false, true));
+    ASSERT_EQ(icons.size(), 5u);
+    for (size_t i = 0; i < icons.size(); ++i) EXPECT_EQ(icons[i]->IsSameAssetKeyLoaded("Star"), i < 3) << i;
+    Await(row->ShowStars(6, true, false));
+    EXPECT_TRUE(icons[0]->IsSameAssetKeyLoaded("StarEvolved"));
+    EXPECT_FALSE(icons[1]->GetSceneObject()->GetTransform()->GetParent()->GetSceneObject()->IsActiveSelf());
+    TakeErrors();
+}
+
+TEST(DynamicStars, TheRowSqueezesToItsWidth) {
+    EXPECT_EQ(DynamicStarsWidget::Spacing(100, 30, 3), 0);
+    EXPECT_EQ(DynamicStarsWidget::Spacing(100, 30, 4), -5);
+    EXPECT_EQ(DynamicStarsWidget::Spacing(100, 30, 5), -10);
+}
+
+}  // namespace
+}  // namespace Tarnwick

@@ -135,10 +135,11 @@ void BattleStatisticsViewController::FillBottomPanel(const DamageDoneEvent& even
     const auto view = View();
     int64_t total = 0;
     for (const auto& [key, amount] : event.DamageDoneBySourceType) total += amount;
-    const int64_t dps = event.BattleTotalTime > 0
-                            ? static_cast<int64_t>(std::trunc(static_cast<double>(total) / event.BattleTotalTime))
-                            : 0;
-    const auto& stats = event.PlayerStats;
+    const int64_t dps =
+        event.ParametersBattleTotalTime > 0
+            ? static_cast<int64_t>(std::trunc(static_cast<double>(total) / event.ParametersBattleTotalTime))
+            : 0;
+    const auto& stats = event.ParametersPlayerStats;
     if (view->DpsText) SetLocalized(view->DpsText, PerSecond(std::to_string(dps)));
     if (view->DamageText) SetLocalized(view->DamageText, Format("{0} + {1}", stats.BaseAttack, stats.BonusAttack));
     if (view->HpRegenText) {

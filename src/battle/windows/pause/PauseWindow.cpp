@@ -84,8 +84,8 @@ Task<> PauseWindowViewController::OnTransitionIn(Ref<TransitionInfo> info) {
             DamageDoneEvent event;
             event.DamageDoneBySourceType = record->DamageDoneBySourceType;
             event.DamageReceived = record->DamageReceived;
-            event.PlayerStats = record->PlayerStats;
-            event.BattleTotalTime = record->BattleTotalTime;
+            event.ParametersPlayerStats = record->PlayerStats;
+            event.ParametersBattleTotalTime = record->BattleTotalTime;
             eventBuilder->FireEvent(event);
         });
     }

@@ -59,7 +59,7 @@ void SkillWindowView::Describe(TypeBuilder<SkillWindowView> type) {
                                     FIELD(ActiveSkills), FIELD(PassiveSkills), FIELD(AnimatorsToTurnOff),
                                     FIELD(ActiveAddressable), FIELD(PassiveAddressable), FIELD(EvolutionAddressable),
                                     FIELD(SkillRerollSection), FIELD(SkillRerollDelay), FIELD(SkillRerollAdButton),
-                                    FIELD(SkillCardControllers), FIELD(AdButton));
+                                    FIELD(SkillCardControllers), FIELD(AdButton), FIELD(LearnedSkillPanel));
 }
 
 // The card animations.
@@ -314,14 +314,16 @@ Task<> SkillWindowViewController::SetCardAdvanced(Ref<SkillCardController> card,
     co_await card->SetupCard(std::move(info));
 }
 
-Task<> SkillWindowViewController::SetupOwnedIcons(OwnedAbilityList owned, AppliedAbilities) {
+Task<> SkillWindowViewController::SetupOwnedIcons(OwnedAbilityList owned, AppliedAbilities details) {
     const auto view = View();
     std::vector<Task<>> slots;
+    OwnedSkillList learned;
     size_t active = 0;
     size_t passive = 0;
     for (const auto& [tree, level] : owned) {
         if (!tree) continue;
         if (tree->ActiveAbility) {
+            learned.emplace_back(tree, level - 1, std::string());
             if (active < view->ActiveSkills.size() && view->ActiveSkills[active]) {
                 const auto iconAbility =
                     !tree->UnlockAbilities.empty() ? tree->UnlockAbilities.front() : AbilityAtLevel(*tree, level);
@@ -347,6 +349,8 @@ Task<> SkillWindowViewController::SetupOwnedIcons(OwnedAbilityList owned, Applie
     for (size_t i = passive; i < view->PassiveSkills.size(); ++i) {
         if (view->PassiveSkills[i]) slots.push_back(view->PassiveSkills[i]->Setup(""));
     }
+    if (view->LearnedSkillPanel)
+        slots.push_back(view->LearnedSkillPanel->Setup(std::move(learned), std::move(details)));
     co_await WhenAll(std::move(slots));
 }
 

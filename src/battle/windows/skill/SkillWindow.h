@@ -6,6 +6,7 @@
 
 #include "battle/windows/BattleWindowEvents.h"
 #include "battle/windows/BattleWindowParameters.h"
+#include "battle/windows/LearnedSkills.h"
 #include "battle/windows/SkillCards.h"
 #include "battle/windows/SkillWindowInstance.h"
 #include "game/widgets/UIAdButton.h"
@@ -32,6 +33,8 @@ public:
     Ref<UIAdButton> SkillRerollAdButton;
     std::vector<Ref<SkillCardController>> SkillCardControllers;
     Ref<UIAdButton> AdButton;
+    /// May be none.
+    Ref<LearnedSkillsPanelController> LearnedSkillPanel;
 };
 
 /// Sets one card from one offer.

@@ -421,8 +421,8 @@ Task<> StageWaveWindowController::OnTransitionIn(Ref<TransitionInfo> info) {
             DamageDoneEvent event;
             event.DamageDoneBySourceType = parameters->DamageDoneBySourceType;
             event.DamageReceived = parameters->DamageReceived;
-            event.PlayerStats = parameters->PlayerStats;
-            event.BattleTotalTime = parameters->BattleTotalTime;
+            event.ParametersPlayerStats = parameters->PlayerStats;
+            event.ParametersBattleTotalTime = parameters->BattleTotalTime;
             eventBuilder->FireEvent(event);
         });
     }

@@ -51,8 +51,8 @@ DamageDoneEvent StatisticsOf(const GameOverEvent& event) {
     DamageDoneEvent statistics;
     statistics.DamageDoneBySourceType = event.DamageDoneBySourceType;
     statistics.DamageReceived = event.DamageReceived;
-    statistics.PlayerStats = event.PlayerStats;
-    statistics.BattleTotalTime = event.BattleTotalTime;
+    statistics.ParametersPlayerStats = event.PlayerStats;
+    statistics.ParametersBattleTotalTime = event.BattleTotalTime;
     return statistics;
 }
 
