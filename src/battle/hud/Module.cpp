@@ -19,7 +19,8 @@ void RegisterBattleHud() {
                   MessageOverrideUIModule, ObjectiveSliderVisual, ObjectiveDropVisual, ObjectivesOverrideUIModule,
                   JoystickSettingsComponent>();
     RegisterTypes<MessagePanel, AnnouncementWidget, StageWaveMessage::MessageView, StageWaveMessage>();
-    RegisterTypes<BloodedStateDisplay, GrimCollectionStackDisplay, ShadowStateDisplay, BlizzardStateDisplay>();
+    RegisterTypes<BloodedStateDisplay, GrimCollectionStackDisplay, ShadowStateDisplay, BlizzardStateDisplay,
+                  DinoSnackWidget, DinoBuffStatePanelWidget>();
     RegisterTypes<MinionCounterWidget>();
 }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/scene/Clock.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/toolkit/Graphic.h"
 #include "platform/toolkit/Image.h"
@@ -67,6 +68,56 @@ void ShadowStateDisplay::UpdateTimeLeft(float value) {
 
 void ShadowStateDisplay::SetShadowStateActive(bool active) {
     if (overlay) overlay->SetActive(!active);
+}
+
+void DinoSnackWidget::Describe(TypeBuilder<DinoSnackWidget> type) {
+    type.Base<Component>().Fields(FIELD(dinoDropType), FIELD(enhancementType), FIELD(timerLabel), FIELD(content),
+                                  FIELD(overlay));
+}
+
+void DinoBuffStatePanelWidget::Describe(TypeBuilder<DinoBuffStatePanelWidget> type) {
+    type.Base<AUIBattleModule>();
+}
+
+void DinoBuffStatePanelWidget::OnCreated() {
+    AUIBattleModule::OnCreated();
+    for (const auto& widget : GetSceneObject()->FindAllInChildren<DinoSnackWidget>(Inactive::Include)) {
+        if (!enhancementWidgets.TryAdd(widget->enhancementType, widget))
+            throw InvalidOperationException("The Dino panel has two widgets of one buff.");
+    }
+}
+
+void DinoBuffStatePanelWidget::OnBattleStart() {
+    for (const auto& [enhancement, widget] : enhancementWidgets) widget->GetSceneObject()->SetActive(false);
+}
+
+void DinoBuffStatePanelWidget::Show(DropEnhancement enhancement, float seconds) {
+    GetSceneObject()->SetActive(true);
+    const auto* widget = enhancementWidgets.Find(enhancement);
+    if (!widget) return;
+    (*widget)->GetSceneObject()->SetActive(true);
+    if (std::ranges::count(actives, enhancement) == 0) actives.push_back(enhancement);
+    data[enhancement] = {seconds, seconds};
+    ShowNumber((*widget)->timerLabel, seconds);
+    if ((*widget)->overlay) (*widget)->overlay->SetFillAmount(1);
+}
+
+void DinoBuffStatePanelWidget::OnUpdate() {
+    const float frame = FrameTime::Delta();
+    for (size_t i = 0; i < actives.size();) {
+        const auto enhancement = actives[i];
+        auto& [left, total] = data[enhancement];
+        const auto& widget = enhancementWidgets.at(enhancement);
+        if (left <= frame) {
+            widget->GetSceneObject()->SetActive(false);
+            actives.erase(actives.begin() + static_cast<std::ptrdiff_t>(i));
+            continue;
+        }
+        left -= frame;
+        ShowNumber(widget->timerLabel, left);
+        if (widget->overlay) widget->overlay->SetFillAmount(total > 0 ? left / total : 0);
+        ++i;
+    }
 }
 
 }  // namespace Tarnwick

@@ -1,11 +1,15 @@
 // The HUD modules of the gear sets: the Vampire set's blooded time, the Lich Lord's bones, the Shadow set's points
-// and time, and the Winter set's blizzard. Their systems fetch them from the battle HUD once; a HUD without one shows
+// and time, the Winter set's blizzard and the
+// Dino set's buffs. Their systems fetch them from the battle HUD once; a HUD without one shows
 // nothing of that set.
 #pragma once
 
 #include "battle/hud/WaveOverrideModules.h"
 #include "battle/model/Fwd.h"
+#include "game_logic/definitions/shared/DropDefinitions.h"
 #include "platform/toolkit/Fwd.h"
+#include "runtime/Enum.h"
+#include "runtime/OrderedMap.h"
 
 namespace Tarnwick {
 
@@ -63,6 +67,41 @@ public:
     static void Describe(TypeBuilder<BlizzardStateDisplay> type);
 
     std::string Id() const override { return "BlizzardStateModule"; }
+};
+
+enum class DropEnhancement { Critical, Speed };
+ENUM_NAMES(DropEnhancement, Critical, Speed);
+
+/// One countdown of the Dino set's panel.
+class DinoSnackWidget final : public Component {
+public:
+    static void Describe(TypeBuilder<DinoSnackWidget> type);
+
+    DropType dinoDropType{};
+    DropEnhancement enhancementType{};
+    Ref<Label> timerLabel;
+    Ref<SceneObject> content;
+    Ref<Image> overlay;
+};
+
+/// The countdowns of the buffs that the Dino set's snacks give.
+class DinoBuffStatePanelWidget final : public AUIBattleModule {
+public:
+    static void Describe(TypeBuilder<DinoBuffStatePanelWidget> type);
+
+    std::string Id() const override { return "DinoBuffStateModule"; }
+    /// Showing a running countdown again restarts it.
+    void Show(DropEnhancement enhancement, float seconds);
+    using AUIBattleModule::Show;
+    void OnBattleStart() override;
+
+private:
+    void OnCreated() override;
+    void OnUpdate() override;
+
+    OrderedMap<DropEnhancement, Ref<DinoSnackWidget>> enhancementWidgets;
+    OrderedMap<DropEnhancement, std::pair<float, float>> data;  // Seconds left, and in all.
+    std::vector<DropEnhancement> actives;
 };
 
 }  // namespace Tarnwick

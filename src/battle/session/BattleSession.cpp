@@ -13,6 +13,7 @@
 #include "battle/factories/GamePoolManager.h"
 #include "battle/factories/PreBattleAnalysis.h"
 #include "battle/factories/TriggerActionFactory.h"
+#include "battle/gear_bonuses/DinoSetLogicFactory.h"
 #include "battle/gear_bonuses/GearBonusLogicFactory.h"
 #include "battle/gear_bonuses/LichLordSetLogicFactory.h"
 #include "battle/gear_bonuses/ShadowSetLogicFactory.h"
@@ -315,7 +316,8 @@ void BattleSession::CreateGearBonusLogic() {
         .AddSetFactory<IGearBonusShamanSet, ShamanSetLogicFactory>()
         .AddSetFactory<IGearBonusVampireSet, VampireSetLogicFactory>()
         .AddSetFactory<IGearBonusLichLordSet, LichLordSetLogicFactory>()
-        .AddSetFactory<IGearBonusWinterSet, WinterSetLogicFactory>();
+        .AddSetFactory<IGearBonusWinterSet, WinterSetLogicFactory>()
+        .AddSetFactory<IGearBonusDinoSet, DinoSetLogicFactory>();
     factory->CreateCoreSetLogic(BonusesOfKind<IGearBonusBattleCore>(battleConfig.UnlockedGearBonuses));
     for (const auto* bonuses : {&battleConfig.UnlockedGearBonuses, &battleConfig.UnlockedRuneBonuses,
                                 &battleConfig.UnlockedArtifactBonuses, &battleConfig.UnlockedBuildingBonuses}) {
