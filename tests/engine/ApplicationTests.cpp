@@ -6,14 +6,18 @@
 #include "engine/application/ApplicationEngine.h"
 #include "engine/io/Storage.h"
 #include "engine/native/Native.h"
+#include "engine/net/WebGLRequestProcessor.h"
 #include "engine/threading/EngineWaiter.h"
 #include "framework/core/ApplicationContext.h"
 #include "framework/core/InstanceProvider.h"
 #include "framework/core/Times.h"
+#include "framework/io/BinaryStream.h"
+#include "framework/net/Peer.h"
 #include "framework/net/RequestProcessor.h"
 #include "platform/device/Device.h"
 #include "platform/services/JavaBridge.h"
 #include "runtime/Files.h"
+#include "runtime/JsonValue.h"
 
 namespace Quorvel {
 namespace {
@@ -169,6 +173,51 @@ TEST_F(EngineApplication, SharingHandsThePhoneSubjectFirstAndThePathThird) {
     NativeSDK().Share("/tmp/shot.png", "Look", "My army",
                       std::string(DefinitionsAndroidNativeSDK::ContentType::IMAGE_PNG));
     EXPECT_EQ(Platform::LocalBridge()->Shared(), (std::vector<std::string>{"Look|My army|/tmp/shot.png|image/png"}));
+}
+
+TEST_F(EngineApplication, TheWebProcessorMakesItsExchangesOnTheMainThread) {
+    Start();
+    const Peer peer(PEER_SCRIPT);
+    const auto processor = Make<WebGLRequestProcessor>();
+    const auto call = [&](RestMethod method, std::string_view path, std::string body) {
+        const auto headers = Make<HeaderTable>(method, "text/plain");
+        headers->SetKeepAlive(true);
+        headers->SetContentEncoding("br");
+        std::optional<ByteArray> bytes;
+        if (!body.empty()) bytes.emplace(body.begin(), body.end());
+        auto task = processor->CallAsync(peer.Address("http", 0, path), headers, bytes);
+        EXPECT_TRUE(StepWhileWaiting([&] { return task.IsCompleted(); }));
+        return task.Result();
+    };
+
+    const auto posted = JsonValue::Parse(call(RestMethod::POST, "/echo", "{\"a\":1}").GetDataAsString().value_or(""));
+    EXPECT_EQ(posted["method"].AsString(), "POST");
+    EXPECT_EQ(posted["body"].AsString(), "{\"a\":1}");
+    EXPECT_EQ(posted["headers"]["Content-Type"].AsString(), "application/json");
+    EXPECT_FALSE(posted["headers"].Find("Keep-Alive"));
+    EXPECT_FALSE(posted["headers"].Find("Content-Encoding"));
+
+    const auto deleted = JsonValue::Parse(call(RestMethod::DELETE, "/echo", "x").GetDataAsString().value_or(""));
+    EXPECT_EQ(deleted["method"].AsString(), "DELETE");
+    EXPECT_EQ(deleted["body"].AsString(), "");
+    for (const RestMethod method : {RestMethod::OPTIONS, RestMethod::PATCH}) {
+        const auto sent = JsonValue::Parse(call(method, "/echo", "x").GetDataAsString().value_or(""));
+        EXPECT_EQ(sent["method"].AsString(), "GET");
+    }
+    EXPECT_EQ(call(RestMethod::GET, "/status/404", "").Headers()->StatusCode(), 200) << "The status is not carried.";
+
+    const auto headers = Make<HeaderTable>(RestMethod::GET);
+    auto refused = processor->CallAsync(Uri("http://127.0.0.1:9/nothing"), headers, std::nullopt);
+    ASSERT_TRUE(StepWhileWaiting([&] { return refused.IsCompleted(); }));
+    try {
+        refused.Result();
+        FAIL() << "The call succeeded";
+    } catch (const HttpRequestException& error) {
+        EXPECT_TRUE(error.Data.Contains("URI") && error.Data.Contains("DURATION") && error.Data.Contains("HEADERS"));
+    }
+    const auto errors = TakeErrors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("ConnectionError! code=0; Error: "), std::string::npos);
 }
 
 }  // namespace
