@@ -199,6 +199,19 @@ TEST_F(Progression, ReachingTheEvolutionLevelQueuesTheEvolutionBeforeTheNextLeve
     EXPECT_TRUE(State().evolutionsToAdd.empty());  // Already past its evolution level.
 }
 
+TEST_F(Progression, AnOwnedTreeWithNothingUnlockedLeavesTheDraw) {
+    weapon->IgnoreRarities = true;
+    configuration->IsAbilityUnlocked = [](const IAbilityDefinition&) { return false; };
+    System();
+    Step();
+    configuration->AbilitiesAfterLimit = {Selection<IAbilityDefinition>(900)};
+    tables.Add<AbilityDefinition>(900, "Gold")->Weight = 1;
+    std::vector<AbilityOffer> offers(3);
+    System().RerollAbilities(offers, RerollSource::Default);
+    ASSERT_EQ(offers.size(), 1u);  // Only the fallback is left.
+    EXPECT_EQ(offers[0].Tree->Id, OneOffTreeId);
+}
+
 TEST_F(Progression, GrantedChoicesThatFindNothingAreSpentWithoutAWindow) {
     System();
     Step();
