@@ -3,7 +3,9 @@
 #include "framework/core/NetHelper.h"
 #include "framework/io/BinaryStream.h"
 #include "framework/net/HeaderTable.h"
+#include "framework/net/NetOptions.h"
 #include "framework/net/RequestMessage.h"
+#include "framework/serialization/CustomTable.h"
 
 namespace Quorvel {
 namespace {
@@ -138,6 +140,24 @@ TEST(CallResponse, EmptyDataIsNoTable) {
     message.Dispose();
     EXPECT_EQ(stream->ToString(), "kept");
     stream->Dispose();
+}
+
+}  // namespace
+}  // namespace Quorvel
+
+namespace Quorvel {
+namespace {
+
+TEST(NetOptions, AlwaysTrustsTheLocalRanges) {
+    NetOptions options;
+    options.FillFrom(*CustomTable::Parse(R"({"securedIPs": ["10."], "timeout": 500, "accepts": 0})"));
+    EXPECT_EQ(options.SecuredIPs(), (std::vector<std::string>{"10.", "127.0.", "192.168."}));
+    EXPECT_TRUE(options.IsSecuredIP("192.168.1.5"));
+    EXPECT_FALSE(options.IsSecuredIP("8.8.8.8"));
+    EXPECT_FALSE(options.IsSecuredIP(""));
+    EXPECT_EQ(options.Timeout(), NetOptions::MaxTimeout);
+    EXPECT_EQ(options.Accepts(), 1);
+    EXPECT_EQ(options.MaxContentLength(), 256000);
 }
 
 }  // namespace
