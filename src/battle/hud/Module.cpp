@@ -6,6 +6,7 @@
 #include "battle/hud/JoystickPanel.h"
 #include "battle/hud/JoystickSettingsComponent.h"
 #include "battle/hud/MinionCounterWidget.h"
+#include "battle/hud/NavigationArrows.h"
 #include "battle/hud/ObjectivesOverrideUIModule.h"
 #include "battle/hud/SetDisplays.h"
 #include "runtime/TypeInfo.h"
@@ -19,6 +20,7 @@ void RegisterBattleHud() {
                   MessageOverrideUIModule, ObjectiveSliderVisual, ObjectiveDropVisual, ObjectivesOverrideUIModule,
                   JoystickSettingsComponent>();
     RegisterTypes<MessagePanel, AnnouncementWidget, StageWaveMessage::MessageView, StageWaveMessage>();
+    RegisterTypes<NavigationArrow, NavigationArrows>();
     RegisterTypes<BloodedStateDisplay, GrimCollectionStackDisplay, ShadowStateDisplay, BlizzardStateDisplay,
                   DinoSnackWidget, DinoBuffStatePanelWidget>();
     RegisterTypes<MinionCounterWidget>();

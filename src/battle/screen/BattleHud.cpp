@@ -4,6 +4,7 @@
 #include "battle/hud/AnnouncementWidget.h"
 #include "battle/hud/FloatingNumbers.h"
 #include "battle/hud/JoystickPanel.h"
+#include "battle/hud/NavigationArrows.h"
 #include "battle/hud/WaveOverrideModules.h"
 #include "battle/model/BattleConfiguration.h"
 #include "battle/model/BattleServices.h"
@@ -239,8 +240,11 @@ void BattleViewController::LastEnemiesPositions(const std::vector<Vector3>& posi
 }
 
 // The arrows to what is off the screen are the navigation arrows', which this build's HUD does not have.
-void BattleViewController::EntityChangedVisibility(int32_t, bool, bool, Vector3,
-                                                   CameraVisibilityComponent::EntityType) {}
+void BattleViewController::EntityChangedVisibility(int32_t entityId, bool isVisible, bool isAlive,
+                                                   Vector3 worldPosition, CameraVisibilityComponent::EntityType type) {
+    const auto arrows = HasView() ? View()->NavigationArrows : nullptr;
+    if (arrows) arrows->UpdateVisibility(entityId, isVisible, isAlive, worldPosition, type);
+}
 
 // The hand-offs.
 

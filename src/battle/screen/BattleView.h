@@ -24,6 +24,7 @@ namespace Tarnwick {
 class AnnouncementWidget;
 class IconProgressBarVisual;
 class JoystickPanel;
+class NavigationArrows;
 class StageWaveMessage;
 
 /// The strip over the battle: timer, counters and buttons. Only SetMode acts on them.
@@ -100,6 +101,7 @@ public:
     Ref<IconProgressBarVisual> XpBar;
     Ref<Tarnwick::AnnouncementWidget> AnnouncementWidget;
     Ref<Tarnwick::StageWaveMessage> StageWaveMessage;
+    Ref<Tarnwick::NavigationArrows> NavigationArrows;
     /// When the launch brings no hero.
     int64_t DefaultPlayerDefinitionId = 0;
     /// The advertisement whose availability decides whether a revive is offered.

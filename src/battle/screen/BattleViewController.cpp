@@ -3,6 +3,7 @@
 #include "battle/factories/GamePoolManager.h"
 #include "battle/hud/AnnouncementWidget.h"
 #include "battle/hud/JoystickPanel.h"
+#include "battle/hud/NavigationArrows.h"
 #include "battle/hud/WaveOverrideModules.h"
 #include "battle/model/BattleConfiguration.h"
 #include "battle/model/BattleServices.h"
@@ -276,6 +277,7 @@ Task<> BattleViewController::OnTransitionOut(Ref<TransitionInfo>) {
     if (const auto view = HasView() ? View() : nullptr) {
         view->GetSceneObject()->SetActive(false);
         if (view->JoystickPanel) view->JoystickPanel->ResetJoystickPositionAfterBattle();
+        if (view->NavigationArrows) view->NavigationArrows->Clear();
     }
     if (BattleSession) co_await BattleSession->Shutdown();
     if (configurator) configurator->Dispose();
