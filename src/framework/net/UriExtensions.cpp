@@ -3,9 +3,12 @@
 #include "framework/core/ExceptionExtensions.h"
 #include "framework/core/InstanceProvider.h"
 #include "framework/core/NetHelper.h"
+#include "framework/io/BinaryStream.h"
 #include "framework/net/IRequestProcessor.h"
+#include "runtime/Format.h"
 #include "runtime/Regex.h"
 #include "runtime/Text.h"
+#include "runtime/network/Http.h"
 
 namespace Quorvel {
 namespace {
@@ -44,6 +47,56 @@ Uri WithQuery(const Uri& uri, const Pairs& pairs) {
 }
 
 }  // namespace
+
+Task<UriExtensions::Detail::ServiceAnswer> UriExtensions::Detail::CallServiceAsync(std::optional<Uri> self,
+                                                                                   Ref<HeaderTable> headers,
+                                                                                   std::optional<JsonValue> body) {
+    if (!self) throw ArgumentNullException("self");
+    if (!headers) throw ArgumentNullException("headers");
+    const RestMethod method = headers->Method();
+    if ((method == RestMethod::POST || method == RestMethod::PUT) && !body) {
+        throw ExceptionExtensions::Include(
+            ApplicationException(Format("Body required for method '{0}'!", ToString(method))), "URI", self->ToString());
+    }
+    Ref<BinaryStream> input;
+    if (body) input = Make<BinaryStream>(std::string_view(body->ToString()));
+    const Ref<BinaryStream> output = BinaryStream::GetFactory();
+    std::exception_ptr failure;
+    Ref<HeaderTable> answer;
+    std::string text;
+    try {
+        answer = co_await InstanceProvider::Get<IRequestProcessor>()->CallAsync(*self, headers, input, output);
+        text = output->ToString();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    output->Dispose();
+    if (failure) std::rethrow_exception(failure);
+
+    const int status = answer->StatusCode();
+    const bool success = status >= 200 && status <= 299;
+    JsonValue document;
+    if (success) {
+        document = ParseJson(text);
+    } else {
+        try {
+            document = ParseJson(text);
+        } catch (const JsonException&) {
+            // An error page of a proxy is no answer of the service: the status below tells what happened.
+        }
+    }
+    ServiceAnswer result{answer, {}, {}};
+    const JsonValue* error = document.IsObject() ? document.Find("error") : nullptr;
+    if (error && !error->IsNull()) result.Error = FromJsonValue<ServiceError>(*error);
+    if (!success && !result.Error) {
+        throw ExceptionExtensions::Include(
+            ApplicationException(
+                Format("The service answered with the status {0} ({1}).", status, Http::StatusName(status))),
+            "URI", self->ToString());
+    }
+    if (const JsonValue* value = document.IsObject() ? document.Find("result") : nullptr) result.Result = *value;
+    co_return result;
+}
 
 Task<CallResponse> UriExtensions::CallAsync(std::optional<Uri> self, Ref<HeaderTable> headers,
                                             std::optional<ByteArray> body) {

@@ -4,8 +4,10 @@
 #include "Peer.h"
 #include "framework/io/BinaryStream.h"
 #include "framework/net/RequestProcessor.h"
+#include "framework/net/UriExtensions.h"
 #include "runtime/JsonValue.h"
 #include "runtime/Scheduler.h"
+#include "support/framework/FrameworkTest.h"
 
 namespace Quorvel {
 namespace {
@@ -86,6 +88,34 @@ TEST_F(Loopback, RepeatsADroppedConnection) {
 
 TEST_F(Loopback, RefusesACertificateNobodyTrusts) {
     EXPECT_THROW(Call(peer->Address("https", 1, "/echo"), Make<HeaderTable>(RestMethod::GET)), HttpRequestException);
+}
+
+class ServiceCalls : public FrameworkTest {};
+
+TEST_F(ServiceCalls, AnErrorStatusWithoutAServiceErrorFailsTheCall) {
+    ApplicationManager::Load(nullptr, Make<TestApplication>(), "net");
+    const Peer peer(PEER_SCRIPT);
+    const auto call = [&](std::string_view path, RestMethod method, std::optional<JsonValue> body) {
+        auto headers = Make<HeaderTable>(method);
+        return UriExtensions::CallAsync<int>(peer.Address("http", 0, path), headers, std::move(body)).Result();
+    };
+
+    const auto ok = call("/service/ok", RestMethod::GET, std::nullopt);
+    EXPECT_FALSE(ok.HasError());
+    EXPECT_EQ(ok.Result, 5);
+
+    const auto refused = call("/service/refused", RestMethod::POST, JsonValue("x"));
+    ASSERT_TRUE(refused.HasError());
+    EXPECT_EQ(refused.Error->Type(), ServiceErrorType::SessionBad);
+    EXPECT_EQ(refused.Error->Message(), "Session bad");
+
+    try {
+        call("/status/500", RestMethod::GET, std::nullopt);
+        FAIL() << "A bare 500 counted as an answer";
+    } catch (const ApplicationException& error) {
+        EXPECT_NE(std::string(error.what()).find("500"), std::string::npos) << error.what();
+    }
+    EXPECT_THROW(call("/service/ok", RestMethod::PUT, std::nullopt), ApplicationException);
 }
 
 }  // namespace

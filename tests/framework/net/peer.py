@@ -2,8 +2,8 @@
 
 It prints its plain port and its TLS port (whose certificate nobody trusts), and ends when its input is closed.
 /echo answers with the request's method, headers and body as JSON; /slow answers after two seconds; /status/N
-answers N with an empty body; /gzip answers with a gzipped JSON body; /flaky fails the connection on every other
-request.
+answers N with an empty body; /service/ok and /service/refused answer as the service interface does; /gzip
+answers with a gzipped JSON body; /flaky fails the connection on every other request.
 """
 import gzip
 import json
@@ -41,6 +41,11 @@ class Handler(BaseHTTPRequestHandler):
             return self.answer(200, b"{}")
         if self.path.startswith("/status/"):
             return self.answer(int(self.path.split("/")[2]), b"")
+        if self.path.startswith("/service/ok"):
+            return self.answer(200, json.dumps({"result": 5}).encode())
+        if self.path.startswith("/service/refused"):
+            error = {"type": 21, "code": "bad", "message": "Session bad"}
+            return self.answer(500, json.dumps({"error": error}).encode())
         if self.path.startswith("/gzip"):
             return self.answer(200, gzip.compress(b'{"packed":true}'), [("Content-Encoding", "gzip")])
         if self.path.startswith("/flaky"):
