@@ -11,6 +11,7 @@
 #include "services/texts/LocalizationExtensions.h"
 #include "services/toasts/IToastManager.h"
 #include "ui/extension/playables/APlayable.h"
+#include "ui/utilities/TransitionLayers.h"
 
 namespace Tarnwick {
 
@@ -55,8 +56,9 @@ void AdFreeComponent::SetAsAdFree(bool isAdFree, bool freeCharges) {
 }
 
 void UIAdButton::Describe(TypeBuilder<UIAdButton> type) {
-    type.Base<UIButton>().Fields(FIELD(touchBlockDuration), FIELD(adImage), FIELD(adFreeImage),
-                                 FIELD(optionalLimitText), FIELD(adActivityDefinitionId), FIELD(defaultAdGameContext));
+    type.Base<UIButton>().Fields(FIELD(touchBlockDuration), FIELD(showBlockingLayer), FIELD(adImage),
+                                 FIELD(adFreeImage), FIELD(optionalLimitText), FIELD(adActivityDefinitionId),
+                                 FIELD(defaultAdGameContext));
 }
 
 void UIAdButton::OnCreated() {
@@ -176,6 +178,22 @@ void UIAdButton::ApplyAdFreeLook(bool isAdFree, bool freeCharges) {
     if (adFreeImage) adFreeImage->GetSceneObject()->SetActive(isAdFree && ProfileIsPremium());
 }
 
+Task<std::pair<Ref<Result>, AdResult>> UIAdButton::Watch(Ref<IAdActivity> activity) {
+    const auto layer = showBlockingLayer ? CommonLocator::TryGet<IBlockingLayer>() : nullptr;
+    if (layer) co_await layer->Show();
+    std::pair<Ref<Result>, AdResult> outcome;
+    std::exception_ptr failure;
+    try {
+        outcome = co_await AdApi()->WatchRewardAd(std::move(activity));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    // A watch that throws must not leave the layer swallowing every touch.
+    if (layer) co_await layer->Hide();
+    if (failure) std::rethrow_exception(failure);
+    co_return outcome;
+}
+
 Task<> UIAdButton::RunTap() {
     if (touchBlockCooldown > 0) {
         Log::Trace("Ad button spam prevention kicking in");
@@ -210,7 +228,7 @@ Task<> UIAdButton::RunTap() {
         co_return;
     }
 
-    const auto [result, adResult] = co_await api->WatchRewardAd(activity);
+    const auto [result, adResult] = co_await Watch(activity);
     activity = api->GetAdsActivityByDefinition(Selection<IAdActivityDefinition>(adActivityDefinitionId));
     if (result && !result->HasError() && adResult.Success) {
         if (AdWatched) {

@@ -58,6 +58,8 @@ public:
 
     /// Seconds between two taps that count.
     float touchBlockDuration = 0.3f;
+    /// Covers the screen with the blocking layer while an advertisement is requested and shown.
+    bool showBlockingLayer = false;
     static constexpr float VisualUpdateDelay = 0.8f;
 
 protected:
@@ -68,6 +70,8 @@ protected:
 private:
     Task<> CheckState();
     Task<> RunTap();
+    /// Under the blocking layer when it is used; the layer comes down on every way out.
+    Task<std::pair<Ref<Result>, AdResult>> Watch(Ref<IAdActivity> activity);
     void ApplyState(AUIButtonState state);
     void ApplyAdFreeLook(bool isAdFree, bool freeCharges);
     Ref<IAdActivityApi> AdApi();

@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include "framework/core/CommonLocator.h"
+#include "game/widgets/Module.h"
+#include "game/widgets/UIAdButton.h"
+#include "game_logic/ads/client/AdActivityApi.h"
+#include "support/app_services/AppServices.h"
+#include "support/ui/UiTest.h"
+#include "ui/utilities/TransitionLayers.h"
+
+namespace Tarnwick {
+namespace {
+
+/// One placement that is always available; its watch fails as it is told.
+class FailingAds final : public IAdActivityApi {
+public:
+    void Update() override {}
+    void OnQuit() override {}
+    void OnPause(bool) override {}
+    bool IsAdAvailable(const Ref<IAdActivity>&) const override { return true; }
+    bool IsAdAvailable(int64_t) override { return true; }
+    bool IsGlobalRvAdLimitsSatisfied(const Ref<IAdActivity>&) const override { return true; }
+    TimeSpan TimeUntilRvGlobalLimitSatisfied() const override { return {}; }
+    Task<std::pair<Ref<Result>, AdResult>> WatchRewardAd(Ref<IAdActivity>) override {
+        ++watches;
+        if (throws) throw InvalidOperationException("The advertisement service went away.");
+        co_return std::pair<Ref<Result>, AdResult>{Make<Result>(), AdResult{.Success = true, .ADData = "shown"}};
+    }
+    Ref<IAdActivity> GetAdsActivityByDefinition(const Selection<IAdActivityDefinition>&) override { return activity; }
+    void UpdateLocalActivities(const std::vector<Ref<IAdActivity>>&) override {}
+    Task<std::optional<std::string>> ManageExistingPrivacySettings() override { co_return std::nullopt; }
+
+    Ref<IAdActivity> activity = Make<IAdActivity>();
+    bool throws = true;
+    int watches = 0;
+};
+
+class CountingLayer final : public IBlockingLayer {
+public:
+    Task<> Show() override {
+        ++shown;
+        return CompletedTask();
+    }
+    Task<> Hide() override {
+        ++hidden;
+        return CompletedTask();
+    }
+
+    int shown = 0;
+    int hidden = 0;
+};
+
+class AdButtonTest : public UiTest {
+protected:
+    AdButtonTest() {
+        RegisterGameWidgets();
+        CommonLocator::Register<IAdActivityApi>(ads);
+        CommonLocator::Register<IBlockingLayer>(layer);
+    }
+
+    AppServices services;
+    Ref<FailingAds> ads = Make<FailingAds>();
+    Ref<CountingLayer> layer = Make<CountingLayer>();
+};
+
+TEST_F(AdButtonTest, TheBlockingLayerComesDownWhenTheWatchFailsOrSucceeds) {
+    AddTemplates(R"(
+AdPanel:
+  /Watch(GreenButton): {control: UIAdButton, text: Watch, UIAdButton: {showBlockingLayer: true, adActivityDefinitionId: 5}}
+)");
+    const auto button = AddPanel("AdPanel")->FindInChildren<UIAdButton>();
+    ASSERT_TRUE(button);
+    int rewards = 0;
+    button->AdWatched = [&](const Ref<IAdActivity>&) { ++rewards; };
+    Step();
+    TapAndSettle("Watch");
+    TakeErrors();
+    EXPECT_EQ(ads->watches, 1);
+    EXPECT_EQ(layer->shown, 1);
+    EXPECT_EQ(layer->hidden, 1) << "The layer would swallow every touch from now on.";
+    EXPECT_EQ(rewards, 0);
+
+    ads->throws = false;
+    StepSeconds(0.5f);
+    TapAndSettle("Watch");
+    EXPECT_EQ(layer->shown, 2);
+    EXPECT_EQ(layer->hidden, 2);
+    EXPECT_EQ(rewards, 1);
+}
+
+}  // namespace
+}  // namespace Tarnwick
