@@ -1,0 +1,59 @@
+#include <gtest/gtest.h>
+
+#include "battle/visuals/AttackVisuals.h"
+#include "battle/visuals/Module.h"
+#include "battle/visuals/camera/CameraDirector.h"
+#include "battle/visuals/camera/CameraSettingsComponent.h"
+#include "platform/device/Preferences.h"
+#include "platform/render/Ribbons.h"
+#include "platform/toolkit/Controls.h"
+#include "support/toolkit/InterfaceTest.h"
+
+namespace Tarnwick {
+namespace {
+
+class VisualFaultTest : public InterfaceTest {
+protected:
+    VisualFaultTest() { RegisterBattleVisuals(); }
+};
+
+TEST_F(VisualFaultTest, AHiddenTargetingLineStaysHiddenWhenAnEarlierShowEndsItsWait) {
+    const auto unit = Spawn(R"(
+Unit:
+  TargetingLine: {lineRenderer: Line}
+  /Line: {LineRenderer: {}}
+)");
+    const auto line = unit->GetComponent<TargetingLine>();
+    const auto renderer = unit->FindInChildren<LineRenderer>(Inactive::Include);
+    Step();
+
+    auto pending = line->Show({10, 0, 0});
+    StepSeconds(0.1f);
+    line->Hide();
+    StepSeconds(0.5f);
+    EXPECT_TRUE(pending.IsCompleted());
+    EXPECT_FALSE(renderer->IsEnabled()) << "The show waiting when the line was hidden must not bring it back.";
+
+    auto shown = line->Show({10, 0, 0});
+    StepSeconds(0.5f);
+    EXPECT_TRUE(renderer->IsEnabled()) << "A later show still draws the line.";
+}
+
+TEST_F(VisualFaultTest, TheCameraEntryShowsTheZoomThatTheBattleUsesWhileNothingIsStored) {
+    EXPECT_EQ(CameraBehaviours::Stored(), CameraBehaviours::Far);
+    const auto entry = ShowYaml(R"(
+Camera:
+  CameraSettingsComponent: {dropDown: Modes}
+  /Modes(Dropdown): {options: [Dynamic, Far, Close]}
+)")
+                           ->GetComponent<CameraSettingsComponent>();
+    entry->InitializeComponent({});
+    const auto modes = Find<Dropdown>("Modes");
+    EXPECT_EQ(modes->GetOptions()[size_t(modes->GetValue())], "Far");
+
+    modes->SetValue(2);
+    EXPECT_EQ(CameraBehaviours::Stored(), CameraBehaviours::Close);
+}
+
+}  // namespace
+}  // namespace Tarnwick
