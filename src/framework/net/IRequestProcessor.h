@@ -3,6 +3,7 @@
 #pragma once
 
 #include <exception>
+#include <functional>
 #include <string>
 
 #include "framework/net/RequestMessage.h"
@@ -12,6 +13,10 @@
 namespace Quorvel {
 
 class BinaryStream;
+struct ServiceError;
+
+/// Told of session errors, off the caller's thread.
+using ServiceErrorHandler = std::function<Task<>(Ref<ServiceError> error)>;
 
 class IRequestProcessor : public virtual Object {
 public:
@@ -31,6 +36,11 @@ public:
     /// `headers` in place.
     virtual Task<Ref<HeaderTable>> CallAsync(Uri uri, Ref<HeaderTable> headers, Ref<BinaryStream> input,
                                              Ref<BinaryStream> output) = 0;
+
+    /// Replaces the handler of service errors.
+    virtual void Register(ServiceErrorHandler handler) = 0;
+    /// Starts the handler as a background job with the error; the caller does not wait, and never sees it fail.
+    virtual void NotifyServiceError(Ref<ServiceError> error) = 0;
 };
 
 }  // namespace Quorvel

@@ -10,6 +10,7 @@
 #include "framework/io/BinaryStream.h"
 #include "framework/io/Compression.h"
 #include "framework/logging/Log.h"
+#include "framework/threading/WorkerFactory.h"
 #include "runtime/Format.h"
 #include "runtime/JsonValue.h"
 #include "runtime/Scheduler.h"
@@ -141,6 +142,22 @@ Task<RequestMessage> RequestProcessor::CallAsync(Uri uri, RequestMessage request
     // On failure the output is dropped, not pooled: the transport may still hold it.
     const auto answer = co_await CallAsync(std::move(uri), request.Headers(), request.Stream(), output);
     co_return RequestMessage(answer, output, true);
+}
+
+void RequestProcessor::Register(ServiceErrorHandler handler) {
+    const std::lock_guard lock(syncRoot);
+    serviceErrorHandler = std::move(handler);
+}
+
+void RequestProcessor::NotifyServiceError(Ref<ServiceError> error) {
+    ServiceErrorHandler handler;
+    {
+        const std::lock_guard lock(syncRoot);
+        handler = serviceErrorHandler;
+    }
+    if (!handler) return;
+    WorkerFactory::Run([handler = std::move(handler), error = std::move(error)] { return handler(error); },
+                       "ServiceError", false, ContinueOn::Whatever);
 }
 
 void RequestProcessor::Dispose() {

@@ -48,6 +48,9 @@ public:
     Task<Ref<HeaderTable>> CallAsync(Uri uri, Ref<HeaderTable> headers, Ref<BinaryStream> input,
                                      Ref<BinaryStream> output) override;
 
+    void Register(ServiceErrorHandler handler) override;
+    void NotifyServiceError(Ref<ServiceError> error) override;
+
     virtual void Dispose();
 
     /// The last transport error of the socket client of the address's authority; none without such a client.
@@ -86,6 +89,7 @@ protected:
 private:
     mutable std::mutex syncRoot;
     std::string session;
+    ServiceErrorHandler serviceErrorHandler;
     std::atomic<int64_t> indexer{0};
     SyncTable<std::string, Ref<HttpClient>> https;
     SyncTable<std::string, Ref<SocketClient>> sockets;

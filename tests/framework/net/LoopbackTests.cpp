@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "Peer.h"
+#include "framework/core/services/ServiceError.h"
 #include "framework/io/BinaryStream.h"
 #include "framework/net/RequestProcessor.h"
 #include "framework/net/UriExtensions.h"
@@ -116,6 +117,21 @@ TEST_F(ServiceCalls, AnErrorStatusWithoutAServiceErrorFailsTheCall) {
         EXPECT_NE(std::string(error.what()).find("500"), std::string::npos) << error.what();
     }
     EXPECT_THROW(call("/service/ok", RestMethod::PUT, std::nullopt), ApplicationException);
+}
+
+TEST_F(ServiceCalls, ServiceErrorsReachTheHandlerInTheBackground) {
+    ApplicationManager::Load(nullptr, Make<TestApplication>(), "net");
+    const auto processor = Make<RequestProcessor>();
+    processor->NotifyServiceError(Make<ServiceError>());  // Nobody listens yet.
+
+    TaskCompletionSource<ServiceErrorType> heard;
+    processor->Register([heard](Ref<ServiceError> error) {
+        heard.TrySetResult(error->Type());
+        return TaskFromException<void>(InvalidOperationException("The handler's own failure stays with it."));
+    });
+    processor->NotifyServiceError(Make<ServiceError>(ServiceErrorType::SessionExpired, "expired", "Log in again"));
+    ASSERT_TRUE(heard.GetTask().Wait(TimeSpan::FromSeconds(5)));
+    EXPECT_EQ(heard.GetTask().Result(), ServiceErrorType::SessionExpired);
 }
 
 }  // namespace
