@@ -5,6 +5,7 @@
 #include "framework/io/BinaryStream.h"
 #include "framework/io/Compression.h"
 #include "framework/net/RequestProcessor.h"
+#include "framework/net/RequestStats.h"
 
 namespace Quorvel {
 namespace {
@@ -193,6 +194,21 @@ TEST(ClientRequestProcessor, LogTextsMaskTokensAndTrimLongBodies) {
     const auto processor = Make<ClientRequestProcessor>(std::vector<std::string>{"/consumer"});
     EXPECT_FALSE(processor->ShouldLog(Uri("http://127.0.0.1/api/Consumer/events")));
     EXPECT_TRUE(processor->ShouldLog(Uri("http://127.0.0.1/api/analytics")));
+}
+
+}  // namespace
+}  // namespace Quorvel
+
+namespace Quorvel {
+namespace {
+
+TEST(RequestStats, KeepsTheLastTenLatencies) {
+    RequestStats stats("127.0.0.1");
+    for (int call = 1; call <= 12; call++) stats.Update(call * 10, 100, 7);
+    EXPECT_EQ(stats.Count(), 12);
+    EXPECT_EQ(stats.InBytes(), 1200);
+    EXPECT_EQ(stats.OutBytes(), 84);
+    EXPECT_EQ(stats.Latencies(), (std::array<int32_t, 10>{110, 120, 30, 40, 50, 60, 70, 80, 90, 100}));
 }
 
 }  // namespace
