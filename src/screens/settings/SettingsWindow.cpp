@@ -13,6 +13,7 @@
 #include "game_logic/ads/client/AdActivityApi.h"
 #include "game_logic/settings/shared/GameSettingsDefinition.h"
 #include "platform/device/Device.h"
+#include "platform/services/PlatformServices.h"
 #include "runtime/Diagnostics.h"
 #include "runtime/TypeBuilder.h"
 #include "screens/settings/SettingsEvents.h"
@@ -55,9 +56,12 @@ void SettingsViewController::ReloadAccountButtons() {
     if (!view) return;
     const auto accounts = CommonLocator::TryGet<IAccountManager>();
     const bool linked = accounts && accounts->IsLoggedIn();
+    // Where the device has no sign-in, a log-in button could only ever fail.
+    const auto signIn = Platform::Services().SignIn;
+    const bool canSignIn = signIn && signIn->IsAvailable();
     if (view->logOutButton) view->logOutButton->GetSceneObject()->SetActive(linked);
     if (view->forgetAccountButton) view->forgetAccountButton->GetSceneObject()->SetActive(linked);
-    if (view->logInButton) view->logInButton->GetSceneObject()->SetActive(!linked);
+    if (view->logInButton) view->logInButton->GetSceneObject()->SetActive(!linked && canSignIn);
 }
 
 Task<> SettingsViewController::OnTransitionIn(Ref<TransitionInfo> info) {

@@ -5,6 +5,7 @@
 #include "game/dialogs/GameDialogs.h"
 #include "game/version/GameVersion.h"
 #include "platform/device/Preferences.h"
+#include "platform/services/PlatformServices.h"
 #include "platform/toolkit/Controls.h"
 #include "screens/settings/SettingsEvents.h"
 #include "screens/settings/SettingsWindow.h"
@@ -49,7 +50,7 @@ TEST_F(Settings, ShowsTheStoredValuesAndStoresWhatThePlayerChooses) {
     EXPECT_TRUE(IsShowing("Frame rate"));
     EXPECT_TRUE(OverflowingTexts().empty()) << ::testing::PrintToString(OverflowingTexts());
     EXPECT_FALSE(IsShowing("Discord")) << "The Discord button is hidden whenever the window opens";
-    EXPECT_TRUE(IsShowing("Sign in")) << "A guest can only link an account";
+    EXPECT_FALSE(IsShowing("Sign in")) << "This device has no sign-in to offer";
     EXPECT_FALSE(IsShowing("Sign out"));
     EXPECT_FALSE(IsShowing("Delete"));
     Screenshot("settings_window");
@@ -69,6 +70,26 @@ TEST_F(Settings, ShowsTheStoredValuesAndStoresWhatThePlayerChooses) {
 
     TapAndSettle("BackButton");
     EXPECT_NE(Top(), "SettingsWindow");
+}
+
+/// A device whose platform sign-in exists, though this test never signs in with it.
+class AvailableSignIn final : public Platform::ISignIn {
+public:
+    bool IsAvailable() const override { return true; }
+    Task<Platform::SignInResult> SignIn() override { co_return {}; }
+    Task<bool> SignOut() override { co_return false; }
+};
+
+TEST_F(Settings, AGuestIsOfferedTheSignInOnlyWhereTheDeviceHasOne) {
+    Platform::Services().SignIn = Make<AvailableSignIn>();
+    Open("SettingsWindow");
+    EXPECT_TRUE(IsShowing("Sign in")) << "A guest can only link an account";
+    EXPECT_FALSE(IsShowing("Sign out"));
+    GoBack();
+
+    Platform::Services().SignIn = nullptr;
+    Open("SettingsWindow");
+    EXPECT_FALSE(IsShowing("Sign in"));
 }
 
 TEST_F(Settings, MutingMusicDisablesItsPlayerAndUnmutingRestoresFullVolume) {
