@@ -271,24 +271,22 @@ Task<> Root::RegisterApis() {
     // Each constructor may resolve only what stands above it.
     RegisterApi<ITextsApi>(Make<TextsApi>(textsGetter));
     RegisterApi<ICurrencyApi>(MakeCurrencyApi());
+    RegisterApi<IIdleEarningsApi>(MakeIdleEarningsApi());
     RegisterApi<IUserApi>(MakeUserApi());
     RegisterApi<IStatisticsApi>(MakeStatisticsApi());
     RegisterApi<ISettingsApi>(MakeSettingsApi());
+    RegisterApi<IEnergyManagementApi>(MakeEnergyManagementApi());
     RegisterApi<IRewardApi>(MakeRewardApi());
     RegisterApi<IPlayerProfileApi>(MakePlayerProfileApi());
     RegisterApi<IStageApi>(MakeStageApi());
+    RegisterApi<IUpgradeyardApi>(MakeUpgradeyardApi());
+    RegisterApi<IInboxApi>(MakeInboxApi());
+    RegisterApi<IElementalDungeonsApi>(MakeElementalDungeonsApi());
     RegisterApi<IPlayerOnboardingApi>(MakePlayerOnboardingApi());
     RegisterApi<IProgressionUnlockApi>(MakeProgressionUnlockApi());
     RegisterApi<IPityApi>(MakePityApi());
-    RegisterApi<IBuildingApi>(MakeBuildingApi());
-    RegisterApi<IStageApi>(MakeStageApi());
-    RegisterApi<IBuildingApi>(MakeBuildingApi());
-    RegisterApi<IEnergyManagementApi>(MakeEnergyManagementApi());
-    RegisterApi<IInboxApi>(MakeInboxApi());
-    RegisterApi<IIdleEarningsApi>(MakeIdleEarningsApi());
-    RegisterApi<IElementalDungeonsApi>(MakeElementalDungeonsApi());
     RegisterApi<IJoyrideApi>(MakeJoyrideApi());
-    RegisterApi<IUpgradeyardApi>(MakeUpgradeyardApi());
+    RegisterApi<IBuildingApi>(MakeBuildingApi());
 }
 
 void Root::RegisterVersionContent() {
