@@ -207,7 +207,7 @@ void HitResolver::ResolveAoEHit(Entity source, float radius, const DamagingCompo
             if (!target.Exists()) continue;
             anyHit = true;
             auto* visual = VisualOf(target);
-            ResolveDamage(target, visual, source, areaBlow);
+            ResolveDamage(target, visual, source, areaBlow, false);
             ResolveKnockbackForce(target, visual, origin, blow.force);
             if (!blow.statuses.empty()) ResolveStatusesGiven(target, blow.statuses, source);
             if (onAuraHit && !onAuraHit->empty()) UnitReactions::React(onAuraHit, reactionSource, target);
@@ -247,7 +247,8 @@ void HitResolver::GetEntitiesWithinRange(Entity source, float radius, TargetSide
     }
 }
 
-void HitResolver::ResolveDamage(Entity target, AVisualComponent* visual, Entity source, const DamagingComponent& blow) {
+void HitResolver::ResolveDamage(Entity target, AVisualComponent* visual, Entity source, const DamagingComponent& blow,
+                                bool mayBeCritical) {
     // A projectile or an area speaks for its owner, but a minion speaks for itself. A source that is gone has no say.
     const bool sourceExists = source.Exists();
     Entity reacting = source;
@@ -264,8 +265,8 @@ void HitResolver::ResolveDamage(Entity target, AVisualComponent* visual, Entity 
     if (damage <= 0 || !target.Has<HealthComponent>()) return;
 
     bool isCritical = false;
-    const float chance = WithCriticalBonuses(source, blow.criticalChance);
-    if (RollCritical(chance)) {
+    // An area strikes with a multiplier of 0, so a critical from a bonus would wipe its damage out.
+    if (mayBeCritical && RollCritical(WithCriticalBonuses(source, blow.criticalChance))) {
         isCritical = true;
         damage = Scaled(damage, blow.criticalMultiplier);
         if (SideOf(source) == PlayerSide) OnPlayerSideCritical(target, source);

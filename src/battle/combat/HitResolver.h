@@ -47,7 +47,9 @@ private:
     static bool ResolveCurseMark(Entity target, const ProjectileStats& stats);
 
     void ResolveAoEHit(Entity source, float radius, const DamagingComponent& blow, TargetSide targetSide);
-    void ResolveDamage(Entity target, AVisualComponent* visual, Entity source, const DamagingComponent& blow);
+    /// `mayBeCritical` is false for an area, which no bonus makes critical.
+    void ResolveDamage(Entity target, AVisualComponent* visual, Entity source, const DamagingComponent& blow,
+                       bool mayBeCritical = true);
     void ResolveKnockbackForce(Entity target, const AVisualComponent* visual, Vector3 origin, float force) const;
     void ResolveStatusesGiven(Entity target, const StatusList& statusList, Entity source);
     void ResolveHeal(Entity target, int32_t heal) const;

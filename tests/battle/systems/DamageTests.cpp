@@ -193,6 +193,31 @@ TEST_F(Damage, AnAreaIsNeverCriticalAndRaisesItsAurasReactions) {
     EXPECT_EQ(std::ranges::count_if(reactionLog, [](const std::string& line) { return line.starts_with("first"); }), 1);
 }
 
+TEST_F(Damage, CriticalBonusesDoNotMakeAnAreaCritical) {
+    struct BonusCase {
+        const char* name;
+        bool onTheHero;
+        float x;
+    };
+    const BonusCase cases[] = {{"the area's own bonus", false, 0}, {"the hero's bonus for all", true, 20}};
+    for (const auto& bonus : cases) {
+        SCOPED_TRACE(bonus.name);
+        const Entity enemy = SpawnEnemy({bonus.x + 1, 0, 0}, true, 100);
+        const Entity blast = Spawn({bonus.x, 0, 0}).Add(SideComponent{PlayerSide});
+        CriticalBonusStatusComponent critical;
+        critical.BonusAdd = 1;
+        critical.ApplyAll = bonus.onTheHero;
+        (bonus.onTheHero ? player : blast).AddOrReplace(critical);
+        Step();
+        random->Queued = {0.0};
+
+        hitResolver->HitArea(blast, 3, {10, 0, {}, {}, 0.5f, 3});
+
+        ASSERT_EQ(Pending(enemy), 10);
+        EXPECT_FALSE(enemy.Get<DamageSufferedComponent>().isCritical);
+    }
+}
+
 TEST_F(Damage, AnAreaHitsAtMostFiftyUnits) {
     for (int i = 0; i < 60; ++i) SpawnEnemy({0.01f * static_cast<float>(i), 0, 0}, true, 100);
     const Entity blast = Spawn({0, 0, 0}).Add(SideComponent{PlayerSide});
