@@ -120,8 +120,16 @@ void CameraDirector::OnCreated() {
 void CameraDirector::UpdateNumberOfEnemies(int32_t enemyCount, int32_t waveIndex) {
     if (!normalVirtualCamera || cameraController->GetActiveCamera() != normalVirtualCamera) return;
     if (cameraBehaviour == CameraBehaviours::Dynamic) ApplyDynamicZoom(enemyCount, waveIndex);
-    if (cameraBehaviour == CameraBehaviours::Far) normalVirtualCamera->SetRelativeDistance(1);
-    if (cameraBehaviour == CameraBehaviours::Close) normalVirtualCamera->SetRelativeDistance(0);
+    if (cameraBehaviour == CameraBehaviours::Far) ApplyFarZoom();
+    if (cameraBehaviour == CameraBehaviours::Close) ApplyCloseZoom();
+}
+
+void CameraDirector::ApplyFarZoom() {
+    normalVirtualCamera->SetRelativeDistance(1);
+}
+
+void CameraDirector::ApplyCloseZoom() {
+    normalVirtualCamera->SetRelativeDistance(0);
 }
 
 void CameraDirector::ApplyDynamicZoom(int32_t enemyCount, int32_t waveIndex) {

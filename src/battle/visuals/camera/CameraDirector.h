@@ -126,6 +126,8 @@ public:
 private:
     void OnCreated() override;
     void ApplyDynamicZoom(int32_t enemyCount, int32_t waveIndex);
+    void ApplyFarZoom();
+    void ApplyCloseZoom();
 
     Ref<CameraController> cameraController;
     /// The counts at which the dynamic zoom is fully in and fully out.
