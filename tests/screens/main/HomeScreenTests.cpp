@@ -72,13 +72,11 @@ protected:
     HomeScreen() { RegisterModules(); }
     ~HomeScreen() override { ResetFramework(); }
 
-    /// The desktop has neither of the phone's sign-in plugins nor a message handler of its own, and the dungeon
-    /// service reports a day without a dungeon as an error; nothing else may fail.
+    /// The desktop has neither of the phone's sign-in plugins nor a message handler of its own; nothing else may fail.
     void TearDown() override {
         for (const auto& error : TakeErrors()) {
             EXPECT_THAT(error, testing::AnyOf(testing::HasSubstr("Android Login initialization failed"),
-                                              testing::HasSubstr("no sub message handlers"),
-                                              testing::HasSubstr("No elemental dungeon scheduled")));
+                                              testing::HasSubstr("no sub message handlers")));
         }
         InterfaceTest::TearDown();
     }
