@@ -98,7 +98,12 @@ bool AudioOutput::Open() {
     if (device) return true;
 
     const bool hasDriver = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-    if (!hasDriver || Mix_OpenAudioDevice(Synthesiser::SampleRate, AUDIO_S16SYS, 2, BufferFrames, nullptr, 0) != 0) {
+    // A driver that lists no device at all (-1 is "cannot tell") is not asked to open one: the attempt would only
+    // fill the console with the driver's own complaints.
+    const bool hasNoDevice = hasDriver && SDL_GetNumAudioDevices(0) == 0;
+    if (hasNoDevice) SDL_SetError("%s lists no sound device", SDL_GetCurrentAudioDriver());
+    if (!hasDriver || hasNoDevice ||
+        Mix_OpenAudioDevice(Synthesiser::SampleRate, AUDIO_S16SYS, 2, BufferFrames, nullptr, 0) != 0) {
         Diagnostics::Info(std::string("There is no sound device, so the game runs silent: ") + SDL_GetError());
         if (hasDriver) SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
