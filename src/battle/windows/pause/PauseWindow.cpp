@@ -165,11 +165,15 @@ void PauseWindowViewController::SpeedupCheats() {
     const auto view = View();
     const auto slider = view->SpeedupUiSlider;
     const auto field = view->SpeedupInputField;
+    // The handlers live in the controls' own events: they hold the controls weakly, or each control would keep
+    // itself and the other alive after the view is gone.
+    const Weak<Slider> weakSlider = slider;
+    const Weak<InputField> weakField = field;
     if (slider) {
         slider->ValueChanged.Clear();
-        slider->ValueChanged.Add(this, [field](float value) {
+        slider->ValueChanged.Add(this, [weakField](float value) {
             FrameTime::SetScale(RoundSpeed(value));
-            if (field) field->SetText(SpeedText(FrameTime::GetScale()), Notify::No);
+            if (const auto live = weakField.Lock()) live->SetText(SpeedText(FrameTime::GetScale()), Notify::No);
         });
         if (slider->GetValue() != FrameTime::GetScale()) slider->SetValue(FrameTime::GetScale(), Notify::No);
     }
@@ -177,14 +181,17 @@ void PauseWindowViewController::SpeedupCheats() {
     field->SetText(SpeedText(FrameTime::GetScale()), Notify::No);
     field->ValueChanged.Clear();
     field->EditEnded.Clear();
-    field->ValueChanged.Add(this,
-                            [field](const std::string& text) { field->SetText(CleanSpeedText(text), Notify::No); });
-    field->EditEnded.Add(this, [field, slider](const std::string& text) {
-        const float min = slider ? slider->GetMinValue() : MinSpeed;
-        const float max = slider ? slider->GetMaxValue() : MaxSpeed;
+    field->ValueChanged.Add(this, [weakField](const std::string& text) {
+        if (const auto live = weakField.Lock()) live->SetText(CleanSpeedText(text), Notify::No);
+    });
+    field->EditEnded.Add(this, [weakField, weakSlider](const std::string& text) {
+        const auto live = weakField.Lock();
+        const auto liveSlider = weakSlider.Lock();
+        const float min = liveSlider ? liveSlider->GetMinValue() : MinSpeed;
+        const float max = liveSlider ? liveSlider->GetMaxValue() : MaxSpeed;
         FrameTime::SetScale(ParseSpeed(text, min, max));
-        field->SetText(SpeedText(FrameTime::GetScale()), Notify::No);
-        if (slider) slider->SetValue(FrameTime::GetScale(), Notify::No);
+        if (live) live->SetText(SpeedText(FrameTime::GetScale()), Notify::No);
+        if (liveSlider) liveSlider->SetValue(FrameTime::GetScale(), Notify::No);
     });
 }
 
