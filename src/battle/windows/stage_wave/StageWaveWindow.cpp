@@ -35,11 +35,11 @@ void ShowStateChild(const Ref<SceneObject>& object, WaveWidgetState state) {
     }
 }
 
-Task<> PlayIfAny(const Ref<APlayable>& playable, Boxed parameter = {}) {
+Task<> PlayIfAny(Ref<APlayable> playable, Boxed parameter = {}) {
     if (playable) co_await playable->Play(std::move(parameter));
 }
 
-Task<> Fade(const Ref<Quorvel::CanvasGroup>& group, float alpha, float seconds) {
+Task<> Fade(Ref<Quorvel::CanvasGroup> group, float alpha, float seconds) {
     if (!group) co_return;
     co_await Extensions::ToTask(Tweens::Field(group, &Quorvel::CanvasGroup::Alpha, alpha, seconds));
 }
