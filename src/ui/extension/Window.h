@@ -67,7 +67,7 @@ template <class TView>
 class AWindowViewController : public ViewController<TView, WindowControllerBase> {
 public:
     /// None, without an error, unless the window is open.
-    Ref<TView> EnsuredView() const { return this->IsOpened() ? this->View() : nullptr; }
+    Ref<TView> EnsuredView() const { return this->IsOpened() && this->HasView() ? this->View() : nullptr; }
 };
 
 /// The usual course of a window, for an AWindowView whose template has the name of its class: bind the close button,
