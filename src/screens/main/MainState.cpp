@@ -8,6 +8,8 @@
 #include "game/widgets/BottomBar.h"
 #include "game/widgets/MetaEvents.h"
 #include "game_logic/definitions/shared/StageDefinitions.h"
+#include "game_logic/elemental_dungeons/client/ElementalDungeonsApi.h"
+#include "game_logic/elemental_dungeons/shared/ElementalDungeonRecords.h"
 #include "game_logic/energy/client/EnergyManagementApi.h"
 #include "game_logic/stage/client/StageApi.h"
 #include "game_logic/stage/shared/StageRecords.h"
@@ -109,6 +111,24 @@ Task<> MainState::LaunchBattle(Ref<BattleLaunchParameters> parameters) {
     ShowIfRegistered("BattleState", Boxed(Ref<Object>(parameters)));
 }
 
+AnalyticsValues MainState::UnfinishedBattleValues(const Ref<BattleLaunchParameters>& parameters,
+                                                  const Ref<IActiveStage>& active, int64_t dataVersion,
+                                                  bool continueBattle) {
+    AnalyticsValues values;
+    values.V1 = parameters && parameters->ChapterDefinition ? parameters->ChapterDefinition->Id : 0;
+    values.V2 = parameters ? parameters->StageOrder : 0;
+    values.V3 = active ? active->WavesFinished : 0;
+    values.V4 = active && active->DataVersion != dataVersion ? 1 : 0;
+    values.S1 = continueBattle ? "continue" : "abandon";
+    values.S2 = std::string(EnumName(parameters ? parameters->Mode : ProgressMode::Base));
+    // A dungeon's run also names its element.
+    const auto dungeon = parameters ? parameters->ElementalDungeonModel : nullptr;
+    if (dungeon && dungeon->ElementalDungeonDefinition) {
+        values.S3 = std::string(EnumName(dungeon->ElementalDungeonDefinition->Element));
+    }
+    return values;
+}
+
 Task<> MainState::ResolveUnfinishedBattle(ResolveUnfinishedBattleEvent event) {
     const Ref<MainState> self(this);
     const auto parameters = event.BattleLaunchParameters;
@@ -116,14 +136,8 @@ Task<> MainState::ResolveUnfinishedBattle(ResolveUnfinishedBattleEvent event) {
     const auto active = stages ? stages->ActiveStage() : nullptr;
     const auto content = CommonLocator::TryGet<IVersionContent>();
     const int64_t dataVersion = content ? content->DataVersion() : 0;
-    AnalyticsValues values;
-    values.V1 = parameters && parameters->ChapterDefinition ? parameters->ChapterDefinition->Id : 0;
-    values.V2 = parameters ? parameters->StageOrder : 0;
-    values.V3 = active ? active->WavesFinished : 0;
-    values.V4 = active && active->DataVersion != dataVersion ? 1 : 0;
-    values.S1 = event.ContinueBattle ? "continue" : "abandon";
-    values.S2 = std::string(EnumName(parameters ? parameters->Mode : ProgressMode::Base));
-    AnalyticsLog::Event(0, "ResolveUnfinishedBattle", "System", values);
+    AnalyticsLog::Event(0, "ResolveUnfinishedBattle", "System",
+                        UnfinishedBattleValues(parameters, active, dataVersion, event.ContinueBattle));
 
     if (event.ContinueBattle) {
         ShowIfRegistered("BattleState", Boxed(Ref<Object>(parameters)));

@@ -8,7 +8,14 @@
 #include "ui/extension/ExtendedDisplayable.h"
 #include "ui/utilities/AsyncBlock.h"
 
+namespace Quorvel {
+struct AnalyticsValues;
+}  // namespace Quorvel
+
 namespace Tarnwick {
+
+struct ActiveStage;
+using IActiveStage = ActiveStage;
 
 class MainState final : public ExtendedDisplayable<MainViewController> {
 public:
@@ -23,6 +30,11 @@ public:
 
     Task<> TryStartBattle(StartBattleEvent event);
     Task<> ResolveUnfinishedBattle(ResolveUnfinishedBattleEvent event);
+    /// What the resolution of an unfinished battle reports: chapter, stage, waves, whether the content changed since,
+    /// the choice, the mode and, for a dungeon, its element.
+    static AnalyticsValues UnfinishedBattleValues(const Ref<BattleLaunchParameters>& parameters,
+                                                  const Ref<IActiveStage>& active, int64_t dataVersion,
+                                                  bool continueBattle);
     void OpenStageSelectionHandler(const OpenStageSelectionEvent& event);
     void LevelUpHandler(const LevelUpEvent& event);
     Task<> OpenJoyrideWindow();

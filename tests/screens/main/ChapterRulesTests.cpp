@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
+#include "framework/logging/AnalyticsEvent.h"
+#include "game/launch/BattleLaunchParameters.h"
 #include "game_logic/definitions/shared/StageDefinitions.h"
+#include "game_logic/elemental_dungeons/client/ElementalDungeonsApi.h"
+#include "game_logic/elemental_dungeons/shared/ElementalDungeonRecords.h"
+#include "game_logic/stage/shared/StageRecords.h"
 #include "platform/scene/Transform.h"
 #include "screens/main/ChapterHeader.h"
 #include "screens/main/ChapterProgressVisualization.h"
+#include "screens/main/MainState.h"
 #include "screens/main/MainViewAnimators.h"
 #include "screens/main/MainViewController.h"
 #include "support/ui/UiTest.h"
@@ -149,6 +155,49 @@ TEST_F(MoveAnimator, SlidesAScreenAwayAndComesBackHome) {
     EXPECT_GT(content->GetPosition().x, home.x) << "a killed move leaves the content a screen to the right";
     Await(animator->GoFromTop());
     EXPECT_TRUE(animator->InPlace());
+}
+
+TEST(UnfinishedBattle, TheReportNamesTheChoiceTheModeAndOnlyADungeonsElement) {
+    const auto chapter = Make<ChapterDefinition>();
+    chapter->Id = 12;
+    const auto active = Make<ActiveStage>();
+    active->WavesFinished = 7;
+    active->DataVersion = 3;
+    const auto launch = [&](ProgressMode mode, bool dungeon) {
+        const auto parameters = Make<BattleLaunchParameters>();
+        parameters->ChapterDefinition = chapter;
+        parameters->StageOrder = 4;
+        parameters->Mode = mode;
+        if (dungeon) {
+            parameters->ElementalDungeonModel = Make<ElementalDungeonModel>();
+            parameters->ElementalDungeonModel->ElementalDungeonDefinition = Make<ElementalDungeonDefinition>();
+            parameters->ElementalDungeonModel->ElementalDungeonDefinition->Element = EntityElement::Spectral;
+        }
+        return parameters;
+    };
+    struct Case {
+        Ref<BattleLaunchParameters> parameters;
+        int64_t dataVersion;
+        bool continueBattle;
+        int64_t changed;
+        std::string choice, mode, element;
+    };
+    const Case cases[] = {
+        {launch(ProgressMode::Base, false), 3, true, 0, "continue", "Base", ""},
+        {launch(ProgressMode::LiveOpsDungeon, false), 4, false, 1, "abandon", "LiveOpsDungeon", ""},
+        {launch(ProgressMode::ElementalDungeon, true), 3, false, 0, "abandon", "ElementalDungeon", "Spectral"},
+    };
+    for (const Case& test : cases) {
+        const AnalyticsValues values =
+            MainState::UnfinishedBattleValues(test.parameters, active, test.dataVersion, test.continueBattle);
+        EXPECT_EQ(values.V1, 12);
+        EXPECT_EQ(values.V2, 4);
+        EXPECT_EQ(values.V3, 7);
+        EXPECT_EQ(values.V4, test.changed) << test.mode;
+        EXPECT_EQ(values.S1, test.choice);
+        EXPECT_EQ(values.S2, test.mode);
+        EXPECT_EQ(values.S3, test.element) << test.mode;
+    }
 }
 
 }  // namespace
