@@ -1,6 +1,7 @@
 #include "game/account/AndroidPluginWrap.h"
 
 #include "framework/logging/Log.h"
+#include "platform/services/PlatformServices.h"
 #include "runtime/Errors.h"
 
 namespace Tarnwick {
@@ -15,7 +16,17 @@ std::string TextArgument(const std::vector<JavaValue>& args) {
     return text ? *text : std::string();
 }
 
+/// A failure of the sign-in, which is expected where the device has none.
+void LogSignInFailure(const std::string& message, LogSite site = LogSite::Current()) {
+    DeviceOffersSignIn() ? Log::Error(message, {}, {}, site) : Log::Warning(message, {}, {}, site);
+}
+
 }  // namespace
+
+bool DeviceOffersSignIn() {
+    const auto signIn = Platform::Services().SignIn;
+    return signIn && signIn->IsAvailable();
+}
 
 JavaValue AndroidPLuginWrap::AndroidPluginCallback::Invoke(const std::string& method,
                                                            const std::vector<JavaValue>& args) {
@@ -78,7 +89,7 @@ Task<> AndroidPLuginWrap::RunLogin() {
             Log::Debug("Login canceled");
             HandleOnLoginCanceled(LoginResult::Cancelled);
         } else {
-            Log::Error("Login failed with error - " + failure);
+            LogSignInFailure("Login failed with error - " + failure);
             HandleOnLoginFailed(LoginResult::Error);
         }
     } catch (const std::exception& error) {
@@ -118,7 +129,7 @@ void AndroidPLuginWrap::HandleOnLogin(LoginResult result, std::string platformId
 }
 
 void AndroidPLuginWrap::HandleOnLoginFailed(LoginResult) {
-    Log::Error("GoogleLoginWrap.HandleOnLoginFailedError");
+    LogSignInFailure("GoogleLoginWrap.HandleOnLoginFailedError");
     Report(LoginStatus::Failed, "Error");
 }
 

@@ -22,4 +22,8 @@ public:
     virtual std::string PlatformType() const = 0;
 };
 
+/// Whether the device offers a platform sign-in at all. Where it does not, a failed sign-in is what the player's
+/// device answers, and is logged as a warning rather than as an error.
+bool DeviceOffersSignIn();
+
 }  // namespace Tarnwick

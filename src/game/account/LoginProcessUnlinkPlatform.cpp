@@ -73,7 +73,8 @@ Task<LoginResult> LoginProcess::LoginAsync(Ref<IPluginWrap> plugin) {
             Log::Debug("onCompleted with CANCELLED LOGIN:\n " + tail);
             outcome.TrySetResult({LoginStatus::Canceled, text, std::nullopt});
         } else if (status != LoginStatus::Success || text.find("statusCode=10") != std::string::npos) {
-            Log::Error("onCompleted with FAILED LOGIN:\n " + tail);
+            const std::string failed = "onCompleted with FAILED LOGIN:\n " + tail;
+            DeviceOffersSignIn() ? Log::Error(failed) : Log::Warning(failed);
             outcome.TrySetResult({LoginStatus::Failed, text, std::nullopt});
         } else {
             // The platform id alone proves the account in the account calls, so it stays out of the log.

@@ -217,7 +217,9 @@ TEST_F(Accounts, WithoutAStoredTokenUnlinkAndForgetRefuse) {
 
 TEST_F(Accounts, ASignInWhereThereIsNoneFailsWithoutAChange) {
     const auto desktop = Make<AccountManager>(provider);
+    ASSERT_TRUE(desktop->Plugin()->Init());
     EXPECT_FALSE(LoginProcess::PlatformLogin(desktop).Result());
+    EXPECT_THAT(log.Errors(), testing::IsEmpty()) << "A device without sign-in answers as expected";
 }
 
 TEST_F(Accounts, TheOldPlatformLoginCountsOnlyWhenMarkedAsSignedIn) {

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "game/account/AndroidPluginWrap.h"
+#include "platform/services/PlatformServices.h"
 #include "support/framework/FrameworkTest.h"
 
 namespace Tarnwick {
@@ -40,10 +41,20 @@ struct PhoneBridge final : Platform::IJavaBridge {
     bool HasPlugin = true;
 };
 
+/// The phone's own sign-in service, which says that it is there.
+struct PhoneSignIn final : Platform::ISignIn {
+    bool IsAvailable() const override { return true; }
+    Task<Platform::SignInResult> SignIn() override { co_return {}; }
+    Task<bool> SignOut() override { co_return true; }
+};
+
 class PluginWrap : public FrameworkTest {
 protected:
     PluginWrap() { Platform::JavaBridge() = bridge; }
-    ~PluginWrap() override { Platform::JavaBridge() = Make<Platform::LocalJavaBridge>(); }
+    ~PluginWrap() override {
+        Platform::JavaBridge() = Make<Platform::LocalJavaBridge>();
+        Platform::Services().SignIn = deviceSignIn;
+    }
 
     /// Starts a sign-in and keeps every report of it.
     void SignIn() {
@@ -51,12 +62,14 @@ protected:
         MainThread::Pump();
     }
 
+    const Ref<Platform::ISignIn> deviceSignIn = Platform::Services().SignIn;
     const Ref<PhoneBridge> bridge = Make<PhoneBridge>();
     const Ref<AndroidPLuginWrap> wrap = Make<AndroidPLuginWrap>("client");
     std::vector<std::pair<LoginStatus, std::string>> reports;
 };
 
 TEST_F(PluginWrap, ReportsEachOutcomeOfTheSignInOnce) {
+    Platform::Services().SignIn = Make<PhoneSignIn>();
     ASSERT_TRUE(wrap->Init());
     const std::tuple<std::string, JavaValue, LoginStatus, std::string> cases[] = {
         {"onGoogleLoginSuccess", std::string("123"), LoginStatus::Success, "123"},
@@ -75,6 +88,8 @@ TEST_F(PluginWrap, ReportsEachOutcomeOfTheSignInOnce) {
         EXPECT_EQ(reports[0], std::pair(status, text)) << method;
     }
     EXPECT_TRUE(wrap->Logout().Result());
+    EXPECT_THAT(log.Errors(), testing::Contains(testing::HasSubstr("Login failed with error - network down")))
+        << "On a device that offers sign-in, a failure is an error";
 }
 
 TEST_F(PluginWrap, WithoutThePluginEverySignInFails) {
@@ -92,7 +107,8 @@ TEST_F(PluginWrap, OnTheDesktopSignInStartsAndSaysThatItIsNotAvailable) {
     EXPECT_FALSE(log.Contains("initialization failed"));
     SignIn();
     EXPECT_EQ(reports, (std::vector{std::pair(LoginStatus::Failed, std::string("Error"))}));
-    EXPECT_TRUE(log.Contains("Sign-in is not available on this device."));
+    EXPECT_THAT(log.Warnings(), testing::Contains(testing::HasSubstr("Sign-in is not available on this device.")));
+    EXPECT_TRUE(log.Errors().empty()) << "The desktop's answer is the expected one: " << log.Errors().front();
     EXPECT_FALSE(wrap->Logout().Result());
 }
 
