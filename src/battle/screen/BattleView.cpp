@@ -73,4 +73,9 @@ void BattleView::OnSpawn() {
     GetSceneObject()->SetActive(false);
 }
 
+void BattleView::OnDestroyed() {
+    GameView::OnDestroyed();
+    OnDestroyedCallbacks.Raise();
+}
+
 }  // namespace Tarnwick

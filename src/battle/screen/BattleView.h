@@ -61,6 +61,8 @@ public:
     Event<> OnUpdateCallbacks;
     /// When the application goes to the background (true) or comes back.
     Event<bool> OnPauseCallbacks;
+    /// When the view's object is destroyed, as when the world ends in the middle of a battle.
+    Event<> OnDestroyedCallbacks;
 
     Ref<SceneObject> HUDPanel;
     Ref<Tarnwick::NavMeshHelper> NavMeshHelper;
@@ -117,6 +119,7 @@ private:
     void OnSpawn() override;
     void OnUpdate() override { OnUpdateCallbacks.Raise(); }
     void OnPause(bool paused) override { OnPauseCallbacks.Raise(paused); }
+    void OnDestroyed() override;
 };
 
 }  // namespace Tarnwick

@@ -146,6 +146,7 @@ Task<> BattleViewController::EnterFirstTime(Ref<TransitionInfo> info) {
     levelInstance = Assets::Instantiate(configuration->Environment);
 
     configurator = Configurator::Create();
+    view->OnDestroyedCallbacks.Add(this, &BattleViewController::OnViewDestroyed);
     configurator->Register<IBattleConfiguration>(configuration);
     RegisterApis(*configurator);
     BattleSession = configurator->CreateAndRegister<IBattleSession, Tarnwick::BattleSession>();
@@ -225,6 +226,13 @@ void BattleViewController::OnApplicationPause(bool paused) {
     if (pauseShown && BattleSession->State() == BattleSessionState::Running) inBattleEventHandler->Pause();
 }
 
+void BattleViewController::OnViewDestroyed() {
+    // The registry holds this controller as the battle's HUD; disposing it frees the battle and ends that cycle.
+    quitCancelTokenSource.Cancel();
+    if (configurator) configurator->Dispose();
+    battleCreated = false;
+}
+
 Task<> BattleViewController::PauseGame(bool paused) {
     LowerBattleVolume(paused);
     co_await BattleSession->SetPaused(paused);
@@ -272,6 +280,7 @@ Task<> BattleViewController::OnTransitionOut(Ref<TransitionInfo>) {
     if (const auto view = HasView() ? View() : nullptr) {
         view->OnUpdateCallbacks.Remove(this, &BattleViewController::OnBattleSessionTick);
         view->OnPauseCallbacks.Remove(this, &BattleViewController::OnApplicationPause);
+        view->OnDestroyedCallbacks.Remove(this, &BattleViewController::OnViewDestroyed);
     }
     if (const auto curtain = CommonLocator::TryGet<ITransitionLayer>()) co_await curtain->FadeIn();
     if (const auto view = HasView() ? View() : nullptr) {

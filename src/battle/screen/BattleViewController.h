@@ -53,6 +53,8 @@ public:
     void StartGame();
     void OnBattleSessionTick();
     void OnApplicationPause(bool paused);
+    /// The world ended under the battle: no transition out follows, so the battle's registry goes here.
+    void OnViewDestroyed();
     /// Lowers the music while paused.
     Task<> PauseGame(bool paused);
     Ref<PauseWindowParameters> PrepareParameters() const;

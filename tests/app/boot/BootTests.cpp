@@ -66,7 +66,7 @@ protected:
     }
     static Ref<BaseErrorDialog> ErrorDialog() { return SceneNode::FindAnywhere<BaseErrorDialog>(); }
 
-    /// A battle frees itself when it is left, not when the world ends under it.
+    /// Leaves the battle as the player would, by the home screen.
     void LeaveTheBattle() {
         const auto navigation = CommonLocator::Get<IViewVortexManager>();
         if (navigation->GetDisplayedName() != "BattleState") return;
