@@ -185,6 +185,9 @@ std::string_view FormattingManager::ScaleText(char scale) const {
 
 FormattedExpression FormattingManager::FromEnglishNumberToLocalized(std::string_view englishNumber) {
     if (Text::IsBlank(englishNumber)) return Make({});
+    // A multiplier, as "x2", keeps its sign of multiplication before the localized number.
+    if (englishNumber.size() > 1 && englishNumber.front() == 'x' && englishNumberRegex.Match(englishNumber.substr(1)))
+        return Make("x" + FromEnglishNumberToLocalized(englishNumber.substr(1)).GetFinalString());
     const RegexMatch match = englishNumberRegex.Match(englishNumber);
     if (!match) {
         Log::Error(Format("Didn't manage to match number to any known pattern: {0}", englishNumber));

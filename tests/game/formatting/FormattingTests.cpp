@@ -97,12 +97,19 @@ TEST_F(Formatting, TimesShowTheirLargestUnits) {
 }
 
 TEST_F(Formatting, EnglishNumbersOfTheDataAreLocalizedWithTheirScale) {
-    for (const auto& [english, shown] : std::vector<std::pair<std::string, std::string>>{
-             {"+15%", "+15%"}, {"-5%", "-5%"}, {"12", "12"}, {"3.5s", "3.5s"}, {"", ""}, {"+2.25x", "+2.3x"}})
+    for (const auto& [english, shown] : std::vector<std::pair<std::string, std::string>>{{"+15%", "+15%"},
+                                                                                         {"-5%", "-5%"},
+                                                                                         {"12", "12"},
+                                                                                         {"3.5s", "3.5s"},
+                                                                                         {"", ""},
+                                                                                         {"+2.25x", "+2.3x"},
+                                                                                         {"x2", "x2"},
+                                                                                         {"x1.5", "x1.5"}})
         EXPECT_EQ(manager->FromEnglishNumberToLocalized(english).GetFinalString(), shown) << english;
     Speak(German);
     EXPECT_EQ(manager->FromEnglishNumberToLocalized("10K").GetFinalString(), "10 Tsd.");
     EXPECT_EQ(manager->FromEnglishNumberToLocalized("+2M").GetFinalString(), "+2M");
+    EXPECT_EQ(manager->FromEnglishNumberToLocalized("x10K").GetFinalString(), "x10 Tsd.");
     EXPECT_TRUE(TakeErrors().empty());
 
     EXPECT_EQ(manager->FromEnglishNumberToLocalized("abc").GetFinalString(), "abc");
