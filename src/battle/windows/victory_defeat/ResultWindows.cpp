@@ -217,6 +217,23 @@ Task<> AVictoryViewController<TView>::OpenCommon(Ref<TransitionInfo> info) {
 }
 
 template <class TView>
+Task<> AVictoryViewController<TView>::FinishOpening() {
+    const auto view = this->View();
+    co_await LoadRewards(
+        ResultRewards::ListOf(*(gameResult && gameResult->Reward ? gameResult->Reward : Make<IGameReward>()),
+                              view->GoldCurrency.DefinitionId, view->GemCurrency.DefinitionId),
+        false);
+    BindButtons();
+    if (view->AdButton) {
+        view->AdButton->SetState(AdAvailable(view->AdButton) ? ButtonState::Default : ButtonState::Disabled);
+        view->AdButton->InitGameContext(ToString(gameOverEvent->ProgressContext));
+    }
+    co_await view->Show();
+    if (view->PlaySound) view->PlaySound->PerformTrigger();
+    this->TransitionInFinished();
+}
+
+template <class TView>
 Task<> AVictoryViewController<TView>::LoadRewards(std::vector<RewardData> entries, bool noFade) {
     if (!gearRewardsLoader) co_return;
     co_await gearRewardsLoader->Load(entries, [noFade](Ref<RewardItemWidget> widget, const RewardData& entry) {
@@ -324,18 +341,7 @@ Task<> VictoryViewController::OnTransitionIn(Ref<TransitionInfo> info) {
     const bool baseMode =
         gameOverEvent->Mode != ProgressMode::Hell && gameOverEvent->Mode != ProgressMode::LiveOpsDungeon;
     co_await ControlFTUE(baseMode);
-    co_await LoadRewards(
-        ResultRewards::ListOf(*(gameResult && gameResult->Reward ? gameResult->Reward : Make<IGameReward>()),
-                              view->GoldCurrency.DefinitionId, view->GemCurrency.DefinitionId),
-        false);
-    BindButtons();
-    if (view->AdButton) {
-        view->AdButton->SetState(AdAvailable(view->AdButton) ? ButtonState::Default : ButtonState::Disabled);
-        view->AdButton->InitGameContext(ToString(gameOverEvent->ProgressContext));
-    }
-    co_await view->Show();
-    if (view->PlaySound) view->PlaySound->PerformTrigger();
-    TransitionInFinished();
+    co_await FinishOpening();
 }
 
 Task<> VictoryViewController::ControlFTUE(bool baseMode) {
@@ -373,18 +379,7 @@ Task<> VictoryHeistViewController::OnTransitionIn(Ref<TransitionInfo> info) {
         safe->GetSceneObject()->SetActive(false);
     }
     ShowSafes(gameOverEvent->SafesToOpen, gameOverEvent->SafesOpened);
-    co_await LoadRewards(
-        ResultRewards::ListOf(*(gameResult && gameResult->Reward ? gameResult->Reward : Make<IGameReward>()),
-                              view->GoldCurrency.DefinitionId, view->GemCurrency.DefinitionId),
-        false);
-    BindButtons();
-    if (view->AdButton) {
-        view->AdButton->SetState(AdAvailable(view->AdButton) ? ButtonState::Default : ButtonState::Disabled);
-        view->AdButton->InitGameContext(ToString(gameOverEvent->ProgressContext));
-    }
-    co_await view->Show();
-    if (view->PlaySound) view->PlaySound->PerformTrigger();
-    TransitionInFinished();
+    co_await FinishOpening();
 }
 
 Task<> VictoryHeistViewController::ShowSafes(int32_t safesAmount, int32_t openedAmount) {

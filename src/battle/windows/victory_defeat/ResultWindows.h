@@ -91,6 +91,8 @@ protected:
     /// Up to the list; the victory and heist forms add their own steps around it.
     Task<> OpenCommon(Ref<TransitionInfo> info);
     Task<> LoadRewards(std::vector<RewardData> entries, bool noFade);
+    /// After the form's own steps: the reward list, the buttons, the entrance and its sound.
+    Task<> FinishOpening();
     void BindButtons();
     Task<> CloseCommon(Ref<TransitionInfo> info);
 
