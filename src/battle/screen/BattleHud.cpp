@@ -265,6 +265,16 @@ LevelUpInBattleEvent BattleViewController::MakeLevelUpEvent(const ProgressionSta
     return event;
 }
 
+LevelUpInBattleEvent BattleViewController::BeginLevelUp(const ProgressionStateComponent& progression,
+                                                        int32_t levelUps) {
+    BattleSession->SetPaused(true);
+    LowerBattleVolume(true);
+    BattleSession->SetPausedProgression(true);
+    SetXpBar(progression.level, Numeric::ToInt(progression.xp), progression.xpToNextLevel, true);
+    if (const auto sound = View()->SkillWindowSound) sound->PerformTrigger();
+    return MakeLevelUpEvent(progression, levelUps);
+}
+
 Task<> BattleViewController::TriggerLevelUp(ProgressionStateComponent progression,
                                             std::vector<ClassicAbilityOffer> offers, Ref<IAbilitySelector> selector,
                                             int32_t levelUps) {
@@ -273,13 +283,7 @@ Task<> BattleViewController::TriggerLevelUp(ProgressionStateComponent progressio
         inBattleEventHandler->CloseSkillWindow();
         co_return;
     }
-    BattleSession->SetPaused(true);
-    LowerBattleVolume(true);
-    BattleSession->SetPausedProgression(true);
-    SetXpBar(progression.level, Numeric::ToInt(progression.xp), progression.xpToNextLevel, true);
-    if (const auto sound = View()->SkillWindowSound) sound->PerformTrigger();
-
-    LevelUpInBattleEvent event = MakeLevelUpEvent(progression, levelUps);
+    LevelUpInBattleEvent event = BeginLevelUp(progression, levelUps);
     event.AbilitySelector = std::move(selector);
     event.AbilityTrees = std::move(offers);
     event.reroll = true;
@@ -292,13 +296,7 @@ Task<> BattleViewController::TriggerLevelUp(ProgressionStateComponent progressio
         inBattleEventHandler->CloseSkillWindow();
         co_return;
     }
-    BattleSession->SetPaused(true);
-    LowerBattleVolume(true);
-    BattleSession->SetPausedProgression(true);
-    SetXpBar(progression.level, Numeric::ToInt(progression.xp), progression.xpToNextLevel, true);
-    if (const auto sound = View()->SkillWindowSound) sound->PerformTrigger();
-
-    LevelUpInBattleEvent event = MakeLevelUpEvent(progression, levelUps);
+    LevelUpInBattleEvent event = BeginLevelUp(progression, levelUps);
     event.AbilitySelector = std::move(selector);
     event.AdvancedAbilityTrees = std::move(offers);
     event.reroll = reroll;

@@ -179,6 +179,8 @@ private:
     Task<> WaitForChestWindow();
     Task<> HandChestOver(ChestLevelUpInBattleEvent event);
     LevelUpInBattleEvent MakeLevelUpEvent(const ProgressionStateComponent& progression, int32_t levelUps) const;
+    /// Pauses the battle and its progression for a skill window, and makes the event that opens it.
+    LevelUpInBattleEvent BeginLevelUp(const ProgressionStateComponent& progression, int32_t levelUps);
     StageProgressContext ProgressContext() const;
 
     Ref<ITextsApi> textsApi;
