@@ -21,6 +21,7 @@
 #include "battle/model/StatsCache.h"
 #include "battle/session/IBattleSession.h"
 #include "game_logic/definitions/shared/WaveDefinitions.h"
+#include "support/battle/SilentHud.h"
 #include "support/ecs/TestWorld.h"
 #include "support/scene/SceneFixture.h"
 #include "support/tables/TestTables.h"
@@ -90,78 +91,21 @@ private:
 };
 
 /// Writes down the calls that tell of the course of the battle.
-class RecordingHud final : public IUIBattle {
+class RecordingHud final : public SilentHud {
 public:
-    void InitHUD(const IBattleConfiguration&) override {}
-    Ref<Transform> FieldCanvasParent() const override { return nullptr; }
-    Ref<Transform> FieldCanvasBaseLayer() const override { return nullptr; }
-    Ref<Transform> FieldCanvasPlayerLayer() const override { return nullptr; }
-    void UpdateCurrentXp(int32_t) override {}
-    void UpdateKillCount(int32_t) override {}
-    void UpdateGold(int32_t) override {}
-    void UpdateTimeInBattle(float) override {}
-    void SetLevelAndXp(const ProgressionStateComponent&) override {}
-    void SetHeaderMode(BattleHeaderMode) override {}
-    void HideWavePanels() override {}
-    void UnlockMinions(const std::string&, int64_t, int32_t) override {}
-    void AddMinions(int64_t, int32_t) override {}
-    void MinionKnockedOut(int64_t, float) override {}
-    void MinionResurrected(int64_t) override {}
-    void EvolveMinions(const std::string&, int64_t) override {}
-    void AdvanceMinionTimer(int64_t, float) override {}
-    void SetMinionWidgetsPaused(bool) override {}
-    void UnlockHex(const std::string&, int64_t) override {}
-    void DisableHexTimer(int64_t) override {}
-    void RestartHexTimer(int64_t, float) override {}
-    void AdvanceHexTimer(int64_t, float) override {}
-    void EvolveHex(const std::string&, int64_t) override {}
-    Task<> TriggerLevelUp(ProgressionStateComponent, std::vector<ClassicAbilityOffer>, Ref<IAbilitySelector>,
-                          int32_t) override {
-        return CompletedTask();
-    }
-    Task<> TriggerLevelUp(ProgressionStateComponent, std::vector<AbilityOffer>, Ref<IAbilitySelector>, int32_t,
-                          bool) override {
-        return CompletedTask();
-    }
-    Task<> TriggerChestLevelUp(ProgressionStateComponent, std::vector<ClassicAbilityOffer>,
-                               Ref<IAbilitySelector>) override {
-        return CompletedTask();
-    }
-    Task<> TriggerChestLevelUp(ProgressionStateComponent, std::vector<AbilityOffer>, Ref<IAbilitySelector>) override {
-        return CompletedTask();
-    }
-    Task<> TriggerPreBattleBoost(Ref<PreBattleBoostDefinition>, Ref<IPreBattleBoostSelector>,
-                                 std::function<void()>) override {
-        return CompletedTask();
-    }
-    void UpdateCookBook(const OrderedMap<std::string, std::string>&) override {}
-    void UpdateOwnedAbilities(const ProgressionStateComponent&) override {}
     void PlayerSpawned() override { ++playerSpawns; }
-    void IntroStarted() override {}
-    void EnableJoystick(bool) override {}
     void TriggerWaveStart(int32_t aggregatedWaveIndex, int32_t, EnemyWaveType type, float,
                           const std::string&) override {
         waveStarts.emplace_back(aggregatedWaveIndex, type);
     }
     void WaveTimeMilestone(int32_t seconds, float) override { milestones.push_back(seconds); }
-    void SpawnAnnouncement(const Ref<IAnnouncement>&) override {}
     void TriggerBossWarning() override { ++bossWarnings; }
     void StartBossFight() override { ++bossFights; }
     void EndBossFight(const std::string& bossName) override { bossesKilled.push_back(bossName); }
-    void StartObjectiveWave() override {}
-    void EndObjectiveWave() override {}
-    void StartPauseKillCountdown(int32_t) override {}
-    void UpdatePauseKillCount(int32_t) override {}
-    void FinishKillCount() override {}
     void TriggerWavePause(const WavePauseSummary& summary) override { wavePauses.push_back(summary.WaveIndex); }
-    void PlayerHealed(float, float) override {}
     void PlayerDeath(const ProgressionStateComponent&) override { ++playerDeaths; }
     void GameOver(const Ref<GameOverEvent>& outcome) override { gameOvers.push_back(outcome); }
     void FinalizeAndSwitchToMinigame(const Ref<GameOverEvent>& outcome) override { minigames.push_back(outcome); }
-    void Invulnerability(bool) override {}
-    void LastEnemiesPositions(const std::vector<Vector3>&) override {}
-    void EntityChangedVisibility(int32_t, bool, bool, Vector3, CameraVisibilityComponent::EntityType) override {}
-    void FireDamagePopup(int32_t, AVisualComponent&, int32_t) override {}
 
     int32_t playerSpawns = 0;
     std::vector<std::pair<int32_t, EnemyWaveType>> waveStarts;

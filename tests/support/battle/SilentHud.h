@@ -6,7 +6,7 @@
 
 namespace Tarnwick {
 
-class SilentHud final : public IUIBattle {
+class SilentHud : public IUIBattle {
 public:
     void InitHUD(const IBattleConfiguration&) override { ++initCount; }
     Ref<Transform> FieldCanvasParent() const override { return nullptr; }
