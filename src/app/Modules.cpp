@@ -43,7 +43,9 @@
 #include "game_logic/requirements/Module.h"
 #include "game_logic/rewards/Module.h"
 #include "game_logic/settings/Module.h"
+#include "game_logic/shop/Module.h"
 #include "game_logic/statistics/Module.h"
+#include "game_logic/store/Module.h"
 #include "game_logic/upgradeyard/Module.h"
 #include "game_logic/user/Module.h"
 #include "platform/animation/Module.h"
@@ -133,6 +135,8 @@ void RegisterGameLogic() {
     RegisterPlayerProfileTypes();
     RegisterProgressionUnlocksTypes();
     RegisterOnboardingTypes();
+    RegisterStoreTypes();
+    RegisterShopTypes();
 }
 
 void RegisterGame() {

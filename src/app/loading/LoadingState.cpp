@@ -12,6 +12,7 @@
 #include "data/assets/ILoadingOverlayComponent.h"
 #include "data/assets/IPoolManager.h"
 #include "framework/core/Principal.h"
+#include "framework/logging/AnalyticsLog.h"
 #include "framework/logging/Log.h"
 #include "game/account/LoginProcess.h"
 #include "game/dialogs/GameDialogs.h"
@@ -32,9 +33,12 @@
 #include "game_logic/progression_unlock/client/ProgressionUnlockApi.h"
 #include "game_logic/progression_unlock/shared/ProgressionUnlock.h"
 #include "game_logic/rewards/client/PityApi.h"
+#include "game_logic/rewards/client/RewardApi.h"
 #include "game_logic/settings/shared/GameSettingsDefinition.h"
+#include "game_logic/shop/client/PurchaseContextData.h"
 #include "game_logic/stage/client/StageApi.h"
 #include "game_logic/statistics/client/StatisticsApi.h"
+#include "game_logic/store/client/StoreApi.h"
 #include "game_logic/upgradeyard/client/UpgradeyardApi.h"
 #include "game_logic/user/client/UserApi.h"
 #include "platform/assets/Asset.h"
@@ -113,6 +117,7 @@ std::vector<LoadingState::LoadFunction> LoadingState::LoadFuncs() const {
         Preload<IStatisticsApi>([](IStatisticsApi& api) { return api.GetStatistics(); }),
         Preload<IEnergyManagementApi>([](IEnergyManagementApi& api) { return api.Load(); }),
         Preload<IStageApi>([](IStageApi& api) { return api.Load(); }),
+        Preload<IStoreApi>([](IStoreApi& api) { return api.Load(); }),
         Preload<IPlayerProfileApi>([](IPlayerProfileApi& api) { return api.Load(); }),
         Preload<IPoolManager>([](IPoolManager& api) { return api.Preload(); }),
         [] {
@@ -154,8 +159,42 @@ CommunicationStateFilter LoadingState::FilterConnectionState(const Communication
     return {Check::Nothing, Action::Skip};
 }
 
+void LoadingState::LinkStoreApiWithAnalytics() {
+    const auto store = CommonLocator::TryGet<IStoreApi>();
+    if (!store) return;
+    store->OnRewardReceived = [](const Ref<Reward>& reward, const Ref<IStoreItemModel>&) {
+        if (const auto rewards = CommonLocator::TryGet<IRewardApi>()) rewards->DistributeReward(reward);
+    };
+    store->OnItemPurchased.Add(
+        [](const Ref<IStoreItemModel>& model, const Ref<Reward>& reward, const Ref<Object>& customData) {
+            const auto& definition = *model->Definition();
+            const std::string transaction = reward ? reward->TransactionId.ToString() : "";
+            if (definition.IsIAP()) {
+                AnalyticsLog::Event(0, "ShopIAPPurchase", "Shop",
+                                    {.V1 = definition.Id,
+                                     .S1 = definition.Name,
+                                     .S2 = transaction,
+                                     .S3 = definition.InAppPurchaseDefinition->ProductId});
+                return;
+            }
+            const auto context = As<PurchaseContextData>(customData);
+            AnalyticsLog::Event(0, "ShopPurchase", "Shop",
+                                {.V1 = definition.Id,
+                                 .V2 = context && context->WatchedAd ? 1 : 0,
+                                 .S1 = definition.Name,
+                                 .S2 = transaction});
+        });
+}
+
+Task<> LoadingState::WaitForProducts() {
+    const auto store = CommonLocator::TryGet<IStoreApi>();
+    const Task<> timeout = ScaledDelaySeconds(0.2f);
+    while (!timeout.IsCompleted() && !(store && store->AreProductsAvailable())) co_await NextFrame();
+}
+
 Task<> LoadingState::OnTransitionIn(Ref<TransitionInfo> /*info*/) {
     cts.emplace();
+    LinkStoreApiWithAnalytics();
     try {
         co_await RunStartUp();
     } catch (...) {
@@ -425,7 +464,7 @@ Task<> LoadingState::OpenFirstScreen() {
         }
         Log::Error("Failed to start a tutorial battle.", "PostTransitionInFlow");
     }
-    co_await ScaledDelaySeconds(0.2f);
+    co_await WaitForProducts();
     if (IsDisplayableRegistered("MainState")) {
         if (const auto cover = CommonLocator::TryGet<ITransitionLayer>()) co_await cover->FadeIn();
         ShowDisplayable("MainState");

@@ -54,6 +54,10 @@ protected:
 
 private:
     Task<> RunStartUp();
+    /// Lets store purchases reach the client's caches and analytics.
+    static void LinkStoreApiWithAnalytics();
+    /// The first of the payment service being ready and 0.2 s.
+    static Task<> WaitForProducts();
     void Bootstrap();
     Task<VersionState> GetContent();
     /// A development hook for choosing a data variant; it does nothing.

@@ -31,6 +31,7 @@
 #include "game_logic/settings/client/SettingsApi.h"
 #include "game_logic/stage/client/StageApi.h"
 #include "game_logic/statistics/client/StatisticsApi.h"
+#include "game_logic/store/client/StoreApi.h"
 #include "game_logic/upgradeyard/client/UpgradeyardApi.h"
 #include "game_logic/user/client/UserApi.h"
 #include "platform/scene/SceneObject.h"
@@ -279,6 +280,7 @@ Task<> Root::RegisterApis() {
     RegisterApi<IRewardApi>(MakeRewardApi());
     RegisterApi<IPlayerProfileApi>(MakePlayerProfileApi());
     RegisterApi<IStageApi>(MakeStageApi());
+    RegisterApi<IStoreApi>(MakeStoreApi());
     RegisterApi<IUpgradeyardApi>(MakeUpgradeyardApi());
     RegisterApi<IInboxApi>(MakeInboxApi());
     RegisterApi<IElementalDungeonsApi>(MakeElementalDungeonsApi());

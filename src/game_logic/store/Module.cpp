@@ -1,11 +1,13 @@
 #include "game_logic/store/Module.h"
 
 #include "game_logic/store/shared/StoreCatalogue.h"
+#include "game_logic/store/shared/StoreMessages.h"
 
 namespace Tarnwick {
 
 void RegisterStoreTypes() {
     RegisterStoreCatalogue();
+    RegisterStoreMessages();
 }
 
 }  // namespace Tarnwick

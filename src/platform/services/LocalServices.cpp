@@ -96,6 +96,37 @@ public:
     Task<> LaunchReviewFlow(std::string) override { co_return; }
 };
 
+/// A desktop has no payment service. Every product that the game names is sold at no price, so that the items it grants
+/// can be had; no money is ever taken.
+class FreeInAppPurchases final : public IInAppPurchases {
+public:
+    static constexpr std::string_view FreePrice = "Free";
+
+    Task<bool> Initialize(std::vector<std::string> productIds) override {
+        for (auto& id : productIds) {
+            if (!id.empty()) products[id] = ProductInfo{id, std::string(FreePrice)};
+        }
+        initialized = true;
+        co_return true;
+    }
+    bool AreProductsAvailable() const override { return initialized; }
+    std::optional<ProductInfo> Product(const std::string& productId) const override {
+        const auto* found = products.Find(productId);
+        if (!found) return std::nullopt;
+        return *found;
+    }
+    Task<ProductPurchase> Purchase(std::string productId) override {
+        if (!initialized) co_return ProductPurchase{ProductPurchase::Status::Failed, "The store is not initialized."};
+        if (!products.Find(productId))
+            co_return ProductPurchase{ProductPurchase::Status::Failed, "Unknown product " + productId + "."};
+        co_return ProductPurchase{ProductPurchase::Status::Purchased, "free:" + productId};
+    }
+
+private:
+    OrderedMap<std::string, ProductInfo> products;
+    bool initialized = false;
+};
+
 /// Nothing reaches the desktop: a notification is received only if it falls due while the game runs.
 class LocalNotificationCenter final : public INotificationCenter {
 public:
@@ -171,10 +202,15 @@ ServiceSet NewLocalServices() {
             .Attribution = Make<LocalEventSink>(),
             .CrashReports = Make<LocalEventSink>(),
             .RemoteValues = Make<DefaultRemoteValues>(),
-            .Review = Make<NoReviewFlow>()};
+            .Review = Make<NoReviewFlow>(),
+            .Purchases = MakeFreeInAppPurchases()};
 }
 
 }  // namespace
+
+Ref<IInAppPurchases> MakeFreeInAppPurchases() {
+    return Make<FreeInAppPurchases>();
+}
 
 void LocalEventSink::Send(const std::string& name, Parameters parameters) {
     if (Events.size() == Capacity) Events.erase(Events.begin());

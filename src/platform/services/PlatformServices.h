@@ -98,6 +98,34 @@ public:
     virtual Task<> LaunchReviewFlow(std::string info) = 0;
 };
 
+/// A product that the store sells for real money, as the store describes it.
+struct ProductInfo {
+    std::string ProductId;
+    /// The price as the store shows it to this player, currency and all.
+    std::string PriceText;
+};
+
+struct ProductPurchase {
+    enum class Status { Purchased, Canceled, Failed };
+
+    Status Outcome = Status::Failed;
+    /// The store's proof of payment, or what went wrong.
+    std::string Text;
+};
+
+/// The store's payments for products sold inside the game.
+class IInAppPurchases : public virtual Object {
+public:
+    /// Learns the products; false when the store cannot sell now.
+    virtual Task<bool> Initialize(std::vector<std::string> productIds) = 0;
+    /// Whether products can be bought: initialized and reachable.
+    virtual bool AreProductsAvailable() const = 0;
+    /// None for a product that the store does not know.
+    virtual std::optional<ProductInfo> Product(const std::string& productId) const = 0;
+    /// Ends when the player has paid, canceled or the payment failed.
+    virtual Task<ProductPurchase> Purchase(std::string productId) = 0;
+};
+
 struct DeviceNotification {
     int Id = 0;
     std::string Title;
@@ -181,7 +209,11 @@ struct ServiceSet {
     Ref<IEventSink> CrashReports;
     Ref<IRemoteValues> RemoteValues;
     Ref<IReviewFlow> Review;
+    Ref<IInAppPurchases> Purchases;
 };
+
+/// The desktop's stand-in, which sells every product that it was told of at no price.
+Ref<IInAppPurchases> MakeFreeInAppPurchases();
 
 /// Fresh stand-ins at first, and again after each reset of the world.
 ServiceSet& Services();

@@ -1,11 +1,15 @@
 #include "game_logic/hosting/server/ServerRegistry.h"
 #include "game_logic/store/Module.h"
-#include "game_logic/store/server/StoreRepositories.h"
+#include "game_logic/store/server/StoreItemFactory.h"
+#include "game_logic/store/server/StoreService.h"
 
 namespace Tarnwick {
 
 void RegisterStoreServer(ServerRegistry& server) {
     server.AddTable<StoreItem>("StoreItemsTable");
+    server.Add<StoreItemFactory, IStoreItemFactory>();
+    server.AddService<StoreService, StoreService>();
+    server.Get<StoreService>().AddPurchaseNotifier(Make<PlayerProfilePurchaseNotifier>(server));
 }
 
 }  // namespace Tarnwick

@@ -83,6 +83,14 @@ struct StoreItem : SerializableObjectWithId {
 
 using IStoreItem = StoreItem;
 
+/// The two tests that the rest of the game asks of an item definition.
+struct StoreItemDefinitionExtensions {
+    /// Whether each player has a stored record of it, with availability rules.
+    static bool IsPersistent(const IStoreItemDefinition& definition) { return definition.IsPersistent(); }
+    /// Whether it is sold for real money, which the in-game purchase refuses.
+    static bool IsIAP(const IStoreItemDefinition& definition) { return definition.IsIAP(); }
+};
+
 void RegisterStoreCatalogue();
 
 }  // namespace Tarnwick
