@@ -23,8 +23,8 @@ namespace Tarnwick {
 
 namespace {
 
-Task<> CreateDropOf(IEntityFactory& factory, DropItemStats drop, Placement placement, Entity source) {
-    co_await factory.CreateDrop(drop, drop.Value, placement, source);
+Task<> CreateDropOf(IEntityFactory* factory, DropItemStats drop, Placement placement, Entity source) {
+    co_await factory->CreateDrop(drop, drop.Value, placement, source);
 }
 
 bool IsKilledByHexbolt(Entity killer) {
@@ -66,7 +66,7 @@ bool DinoDropGeneratorReaction::React(Entity source, Entity other) {
 void DinoDropGeneratorReaction::CreateDrop(Entity source, const DinoSetDropTrackingComponent::DropState& state) const {
     if (!source.Exists()) return;
     const auto& placement = source.Get<PlacementComponent>();
-    CreateDropOf(entityFactory, state.DropItemStats, {placement.position, placement.orientation}, source);
+    CreateDropOf(&entityFactory, state.DropItemStats, {placement.position, placement.orientation}, source);
 }
 
 DinoSetLogicFactory::DinoSetLogicFactory(IEntityManager& manager, IEntitySystemScheduler& scheduler,

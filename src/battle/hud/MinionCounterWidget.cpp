@@ -37,6 +37,15 @@ void MinionCounterWidget::ShowCounter(bool visible) {
     ShowComponent(counter, visible);
 }
 
+namespace {
+
+// Queued icon changes may run after the widget is gone; they hold the image only while they run.
+Task<> SetImageWhileShown(Weak<UIAddressableImage> target, std::string iconKey) {
+    if (const auto live = target.Lock()) co_await live->SetImage(iconKey);
+}
+
+}  // namespace
+
 void MinionCounterWidget::PrepareVisual(VisualType type) {
     currentVisual = type;
     ShowCounter(type == VisualType::Horde && maxCount > 0);
@@ -51,9 +60,7 @@ void MinionCounterWidget::SetTimerActive(bool active) {
 
 void MinionCounterWidget::UpdateIcon(std::string iconKey) {
     const Weak<UIAddressableImage> target = image;
-    imageSettingQueue.Enqueue([target, iconKey]() -> Task<> {
-        if (const auto live = target.Lock()) co_await live->SetImage(iconKey);
-    });
+    imageSettingQueue.Enqueue([target, iconKey]() { return SetImageWhileShown(target, iconKey); });
 }
 
 bool MinionCounterWidget::InitFromMinion(std::string iconKey, int64_t minionId, int32_t owned) {

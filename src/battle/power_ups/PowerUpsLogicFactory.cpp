@@ -23,8 +23,8 @@ namespace Tarnwick {
 
 namespace {
 
-Task<> CreateDropOf(IEntityFactory& factory, DropItemStats drop, Placement placement, Entity source) {
-    co_await factory.CreateDrop(drop, drop.Value, placement, source);
+Task<> CreateDropOf(IEntityFactory* factory, DropItemStats drop, Placement placement, Entity source) {
+    co_await factory->CreateDrop(drop, drop.Value, placement, source);
 }
 
 }  // namespace
@@ -56,7 +56,7 @@ void PowerUpsDropGeneratorReaction::CreateDrop(Entity source,
                                                const PowerUpsDropTrackingComponent::DropState& state) const {
     if (!source.Exists()) return;
     const auto& placement = source.Get<PlacementComponent>();
-    CreateDropOf(entityFactory, state.DropItemStats, {placement.position, placement.orientation}, source);
+    CreateDropOf(&entityFactory, state.DropItemStats, {placement.position, placement.orientation}, source);
 }
 
 PowerUpsLogicFactory::PowerUpsLogicFactory(IRunContext& runContext, IStatsCache& statsCache,

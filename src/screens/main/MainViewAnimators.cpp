@@ -38,7 +38,7 @@ bool MainViewMoveAnimator::InPlace() const {
     return at.x == startx && at.y == starty;
 }
 
-Task<> MainViewMoveAnimator::Move(int axis, std::optional<Vector3> start, float to, const AnimatorSettings& settings,
+Task<> MainViewMoveAnimator::Move(int axis, std::optional<Vector3> start, float to, AnimatorSettings settings,
                                   bool in) {
     const Ref<MainViewMoveAnimator> self(this);
     CaptureHome();

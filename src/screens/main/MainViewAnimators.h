@@ -48,7 +48,7 @@ public:
 private:
     /// Home and screen size are taken once, when the first move is asked for, so that the layout has placed them.
     void CaptureHome();
-    Task<> Move(int axis, std::optional<Vector3> start, float to, const AnimatorSettings& settings, bool in);
+    Task<> Move(int axis, std::optional<Vector3> start, float to, AnimatorSettings settings, bool in);
 
     float shiftx = 0;
     float startx = 0;

@@ -40,6 +40,19 @@ Task<> WaitWhileWindowActive(std::string name) {
     while (WindowControllerRegister::IsWindowActive(name)) co_await NextFrame();
 }
 
+// Asked after the home screen may have closed: it holds the controller only while it asks.
+Task<bool> AskNotificationPermission(Weak<MainViewController> weak) {
+    const auto controller = weak.Lock();
+    const auto state = controller ? controller->State.Lock() : nullptr;
+    if (!state || !state->IsRegistered("NotificationPermissionWindow")) co_return false;
+    const auto request = Make<NotificationPermissionParameters>();
+    request->HeadlineText = LocalizationExtensions::ToLocalized("UI/States/Settings/Notifications");
+    request->HeaderText = LocalizationExtensions::ToLocalized("UI/States/Notifications/EnableNotificationsQuestion");
+    request->BodyText = LocalizationExtensions::ToLocalized("UI/States/Notifications/EnableNotificationsInfo");
+    request->IsViewInFrontLayer = false;
+    co_return co_await StateExtensions::ShowNotificationPermission(Ref<IDisplayableSwitcher>(state), request);
+}
+
 }  // namespace
 
 Task<> MainViewController::OnSetup() {
@@ -298,18 +311,7 @@ Task<> MainViewController::ControlPushNotifications() {
     const Ref<MainViewController> self(this);
     Log::Debug("[MainView] - ControlPushNotifications started");
     const Weak<MainViewController> weak(this);
-    co_await PushNotificationRequest::RunRequest([weak]() -> Task<bool> {
-        const auto controller = weak.Lock();
-        const auto state = controller ? controller->State.Lock() : nullptr;
-        if (!state || !state->IsRegistered("NotificationPermissionWindow")) co_return false;
-        const auto request = Make<NotificationPermissionParameters>();
-        request->HeadlineText = LocalizationExtensions::ToLocalized("UI/States/Settings/Notifications");
-        request->HeaderText =
-            LocalizationExtensions::ToLocalized("UI/States/Notifications/EnableNotificationsQuestion");
-        request->BodyText = LocalizationExtensions::ToLocalized("UI/States/Notifications/EnableNotificationsInfo");
-        request->IsViewInFrontLayer = false;
-        co_return co_await StateExtensions::ShowNotificationPermission(Ref<IDisplayableSwitcher>(state), request);
-    });
+    co_await PushNotificationRequest::RunRequest([weak]() { return AskNotificationPermission(weak); });
     Log::Debug("[MainView] - ControlPushNotifications finished");
 }
 

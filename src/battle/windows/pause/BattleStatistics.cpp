@@ -149,8 +149,8 @@ void BattleStatisticsViewController::FillBottomPanel(const DamageDoneEvent& even
     if (view->HpText) SetLocalized(view->HpText, Format("{0} + {1}", stats.BaseHealth, stats.BonusHealth));
 }
 
-Task<> BattleStatisticsViewController::FillList(const DamageStatistics& amounts, bool heroOverride,
-                                                UIContentLoader<DamageDoneWidget>& loader) {
+Task<> BattleStatisticsViewController::FillList(DamageStatistics amounts, bool heroOverride,
+                                                UIContentLoader<DamageDoneWidget>* loader) {
     const auto view = View();
     const auto ordered = Ordered(amounts);
     const auto percentages = GetRoundedPercentages(ordered);
@@ -165,7 +165,7 @@ Task<> BattleStatisticsViewController::FillList(const DamageStatistics& amounts,
         if (const auto source = SourceOf(key, heroOverride, *view))
             entries.push_back({*source, amount, percentages.at(key)});
     }
-    co_await loader.Load(entries, [formatting](Ref<DamageDoneWidget> widget, const Entry& entry) {
+    co_await loader->Load(entries, [formatting](Ref<DamageDoneWidget> widget, const Entry& entry) {
         const std::string amount = formatting ? formatting->FormatNumberShortLocalized(entry.amount).GetFinalString()
                                               : std::to_string(entry.amount);
         const std::string percent = formatting ? formatting->FormatPercentageLocalized(float(entry.percent), false)
@@ -187,8 +187,8 @@ Task<> BattleStatisticsViewController::OnTransitionIn(Ref<TransitionInfo> info) 
     if (!doneLoader) doneLoader = UIContentLoader<DamageDoneWidget>(view->DamageWidgetContainer, ASSET_WIDGET_KEY);
     if (!receivedLoader)
         receivedLoader = UIContentLoader<DamageDoneWidget>(view->DamageReceivedWidgetContainer, ASSET_WIDGET_KEY);
-    co_await WhenAll(FillList(event->DamageDoneBySourceType, false, *doneLoader),
-                     FillList(event->DamageReceived, true, *receivedLoader));
+    co_await WhenAll(FillList(event->DamageDoneBySourceType, false, &*doneLoader),
+                     FillList(event->DamageReceived, true, &*receivedLoader));
     co_await view->Show();
     if (view->PlaySound) view->PlaySound->PerformTrigger();
     TransitionInFinished();

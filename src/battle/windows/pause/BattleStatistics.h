@@ -68,7 +68,7 @@ protected:
 
 private:
     void FillBottomPanel(const DamageDoneEvent& event);
-    Task<> FillList(const DamageStatistics& amounts, bool heroOverride, UIContentLoader<DamageDoneWidget>& loader);
+    Task<> FillList(DamageStatistics amounts, bool heroOverride, UIContentLoader<DamageDoneWidget>* loader);
 
     std::optional<UIContentLoader<DamageDoneWidget>> doneLoader;
     std::optional<UIContentLoader<DamageDoneWidget>> receivedLoader;

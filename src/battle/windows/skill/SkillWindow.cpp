@@ -110,6 +110,30 @@ Task<> CallAdvanced(const AdvancedCardSetter& setter, Ref<SkillCardController> c
     return setter(std::move(card), offer.Tree, offer.Ability, offer.Level);
 }
 
+// The card animations call these after the window may have closed; each call holds the controller only while it runs.
+Task<> SetCardWhileOpen(Weak<SkillWindowViewController> self, Ref<SkillCardController> card, Ref<IAbilityTree> tree,
+                        int32_t level, std::string hint) {
+    if (const auto controller = self.Lock()) co_await controller->SetCard(card, tree, level, std::move(hint));
+}
+
+Task<> SetAdvancedCardWhileOpen(Weak<SkillWindowViewController> self, Ref<SkillCardController> card,
+                                Ref<IAbilityTree> tree, Ref<IAbilityDefinition> ability, int32_t level) {
+    if (const auto controller = self.Lock()) co_await controller->SetCardAdvanced(card, tree, ability, level);
+}
+
+PlainCardSetter PlainSetterFor(Weak<SkillWindowViewController> self) {
+    return [self](Ref<SkillCardController> card, Ref<IAbilityTree> tree, int32_t level, std::string hint) {
+        return SetCardWhileOpen(self, std::move(card), std::move(tree), level, std::move(hint));
+    };
+}
+
+AdvancedCardSetter AdvancedSetterFor(Weak<SkillWindowViewController> self) {
+    return
+        [self](Ref<SkillCardController> card, Ref<IAbilityTree> tree, Ref<IAbilityDefinition> ability, int32_t level) {
+            return SetAdvancedCardWhileOpen(self, std::move(card), std::move(tree), std::move(ability), level);
+        };
+}
+
 }  // namespace
 
 Task<> SkillWindowAnimations::ShowCards(Ref<SkillWindowParameters> parameters,
@@ -208,17 +232,9 @@ Task<> SkillWindowViewController::Refresh(Ref<SkillWindowParameters> record, boo
 
     const Weak<SkillWindowViewController> self(this);
     if (HasAdvanced(*record)) {
-        SkillWindowAnimations::ShowCards(
-            record, cards, AdvancedCardSetter([self](auto card, auto tree, auto ability, int32_t level) -> Task<> {
-                const auto controller = self.Lock();
-                if (controller) co_await controller->SetCardAdvanced(card, tree, ability, level);
-            }));
+        SkillWindowAnimations::ShowCards(record, cards, AdvancedSetterFor(self));
     } else {
-        SkillWindowAnimations::ShowCards(
-            record, cards, PlainCardSetter([self](auto card, auto tree, int32_t level, std::string hint) -> Task<> {
-                const auto controller = self.Lock();
-                if (controller) co_await controller->SetCard(card, tree, level, hint);
-            }));
+        SkillWindowAnimations::ShowCards(record, cards, PlainSetterFor(self));
     }
     if (view->SkillRerollAdButton) view->SkillRerollAdButton->GetSceneObject()->SetActive(record->AllowReroll);
 }
@@ -227,17 +243,9 @@ Task<> SkillWindowViewController::RerollCards(Ref<SkillWindowParameters> record)
     if (!EnsuredView()) co_return;
     const Weak<SkillWindowViewController> self(this);
     if (!HasAdvanced(*parameters)) {
-        co_await SkillWindowAnimations::RerollCardsOneByOne(
-            record, Cards(), PlainCardSetter([self](auto card, auto tree, int32_t level, std::string hint) -> Task<> {
-                const auto controller = self.Lock();
-                if (controller) co_await controller->SetCard(card, tree, level, hint);
-            }));
+        co_await SkillWindowAnimations::RerollCardsOneByOne(record, Cards(), PlainSetterFor(self));
     } else {
-        co_await SkillWindowAnimations::RerollCardsOneByOne(
-            record, Cards(), AdvancedCardSetter([self](auto card, auto tree, auto ability, int32_t level) -> Task<> {
-                const auto controller = self.Lock();
-                if (controller) co_await controller->SetCardAdvanced(card, tree, ability, level);
-            }));
+        co_await SkillWindowAnimations::RerollCardsOneByOne(record, Cards(), AdvancedSetterFor(self));
     }
 }
 
