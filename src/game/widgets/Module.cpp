@@ -1,6 +1,8 @@
 #include "game/widgets/Module.h"
 
 #include "game/widgets/BottomBar.h"
+#include "game/widgets/CollectionEffect.h"
+#include "game/widgets/CurrencyWidgets.h"
 #include "game/widgets/IconProgressBarVisual.h"
 #include "game/widgets/PowerLevelWidget.h"
 #include "game/widgets/RewardItemWidget.h"
@@ -12,10 +14,15 @@
 namespace Tarnwick {
 
 void RegisterGameWidgets() {
-    RegisterTypes<TopBarController, IconProgressBarVisual, RadialImageSlider, PowerLevelWidget>();
+    RegisterTypes<TopBarController::OptionalCurrency, TopBarController, IconProgressBarVisual, RadialImageSlider,
+                  PowerLevelWidget>();
     RegisterTypes<AdGameContext, AdFreeComponent, UIAdButton, RewardItemWidget>();
     RegisterTypes<TwoStateWidget, LockableTabButton, TabSwitcher, UnlockingHandler, Delimiter, MenuButton,
                   BottomBarController, TimerView>();
+    RegisterTypes<SoftCurrencyFormatter, CurrencyWidget, CurrencyOwnedWidget, CurrenciesWidget,
+                  CurrencyCostWithOwnedWidget, UICurrencySlider>();
+    RegisterTypes<UpdatableCounter, CollectionParticleAttractor, CollectionTarget, CollectionEffect,
+                  CurrencyCollectionEffect, XpCollectionEffect, ParticleSystemStopCallback>();
 }
 
 }  // namespace Tarnwick

@@ -21,7 +21,11 @@ Task<> LevelUpViewController::OnTransitionIn(Ref<TransitionInfo> info) {
     const int32_t maxLevel = event ? event->MaxLevel : 0;
     SetLocalized(view->level, std::to_string(maxLevel));
     SetLocalized(view->previousLevel, std::to_string(int64_t(maxLevel) - 1));
-    co_await view->Show();
+    // The whole window is its one button: a tap while it still opens goes on as soon as it is open, instead of
+    // being swallowed with the touches that the opening keeps off.
+    const Task<> opening = view->Show();
+    view->TakeTapsWhileOpening();
+    co_await opening;
     TransitionInFinished();
 }
 

@@ -11,6 +11,9 @@ class LevelUpView final : public AWindowView {
 public:
     static void Describe(TypeBuilder<LevelUpView> type);
 
+    /// Lets the close area take a tap while the opening still plays.
+    void TakeTapsWhileOpening() { SetTouchesActive(true); }
+
     Ref<Label> level;
     Ref<Label> previousLevel;
     Ref<UIButton> CloseAreaButton;

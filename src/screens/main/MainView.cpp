@@ -2,6 +2,7 @@
 #include "runtime/TypeInfo.h"
 
 #include "framework/core/CommonLocator.h"
+#include "game/widgets/CollectionEffect.h"
 #include "game/widgets/PowerLevelWidget.h"
 #include "game/widgets/TopBarController.h"
 #include "game_logic/energy/client/EnergyManagementApi.h"
@@ -41,9 +42,9 @@ void EnergyPriceButtonRefresher::UpdateButton() {
 }
 
 void MainView::Describe(TypeBuilder<MainView> type) {
-    type.Base<AWindowView>().Fields(FIELD(TopBar), FIELD(Playlist), FIELD(FtueCover), FIELD(BattleButton),
-                                    FIELD(ProgressVisualization), FIELD(PowerLevelWidget), FIELD(BattleButtonRefresher),
-                                    FIELD(SettingsButton), FIELD(InboxButton));
+    type.Base<AWindowView>().Fields(FIELD(TopBar), FIELD(Playlist), FIELD(XpSourceVFX), FIELD(CoinsSourceVFX),
+                                    FIELD(FtueCover), FIELD(BattleButton), FIELD(ProgressVisualization),
+                                    FIELD(PowerLevelWidget), FIELD(BattleButtonRefresher), FIELD(InboxButton));
 }
 
 void MainView::EnableFtueCover(bool enable) {

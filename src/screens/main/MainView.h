@@ -15,6 +15,7 @@ class ShineEffect;
 namespace Tarnwick {
 
 class AChapterProgressVisualization;
+class CollectionEffect;
 class PowerLevelWidget;
 class IEnergyManagementApi;
 class TopBarController;
@@ -51,12 +52,14 @@ public:
 
     Ref<TopBarController> TopBar;
     Ref<Quorvel::Playlist> Playlist;
+    /// Play through their ids; the screen does not drive them itself.
+    Ref<CollectionEffect> XpSourceVFX;
+    Ref<CollectionEffect> CoinsSourceVFX;
     Ref<SceneObject> FtueCover;
     Ref<UIButton> BattleButton;
     Ref<AChapterProgressVisualization> ProgressVisualization;
     Ref<Tarnwick::PowerLevelWidget> PowerLevelWidget;
     Ref<EnergyPriceButtonRefresher> BattleButtonRefresher;
-    Ref<UIButton> SettingsButton;
     Ref<UIButton> InboxButton;
 };
 

@@ -9,6 +9,7 @@
 #include "game/notifications/PushNotificationRequest.h"
 #include "game/unlocks/FeatureUnlockManager.h"
 #include "game/widgets/BottomBar.h"
+#include "game/widgets/CollectionEffect.h"
 #include "game/widgets/MetaEvents.h"
 #include "game/widgets/PowerLevelWidget.h"
 #include "game/widgets/TopBarController.h"
@@ -165,20 +166,16 @@ Task<> MainViewController::OnTransitionIn(Ref<TransitionInfo> info) {
             eventBuilder->FireEvent(event);
         });
     }
-    if (view->SettingsButton) {
-        const bool settingsBuilt = [&] {
-            const auto state = State.Lock();
-            return state && state->IsRegistered("SettingsWindow");
-        }();
-        view->SettingsButton->GetSceneObject()->SetActive(settingsBuilt);
-        view->SettingsButton->AddEventTrigger(this, [this] { eventBuilder->FireEvent(OpenSettingsEvent()); });
-    }
     if (view->InboxButton) {
         const auto state = State.Lock();
         view->InboxButton->GetSceneObject()->SetActive(state && state->IsRegistered("InboxWindow"));
         view->InboxButton->AddEventTrigger(this, [this] { eventBuilder->FireEvent(InboxOpenEvent()); });
     }
-    if ((!endGame || endGame->Played) && view->TopBar) co_await view->TopBar->Populate();
+    if (view->TopBar) {
+        if (const auto state = State.Lock()) view->TopBar->RegisterButtons(Ref<IDisplayableSwitcher>(state));
+        // A result not yet played keeps the old amounts until its fly-in lands.
+        if (!endGame || endGame->Played) co_await view->TopBar->Populate();
+    }
     if (const auto cover = CommonLocator::TryGet<ITransitionLayer>()) co_await cover->FadeOut();
     co_await view->Show();
     AfterTransitionFlow(endGame, true, info).Forget();
@@ -187,9 +184,13 @@ Task<> MainViewController::OnTransitionIn(Ref<TransitionInfo> info) {
 Task<> MainViewController::OnFocusGained(Ref<TransitionInfo> info) {
     const Ref<MainViewController> self(this);
     View()->ProgressVisualization->Refresh().Forget();
+    // What the closed window paid (a level-up's gems, a purchase) shows at once, not after the flow's next steps.
+    if (const auto bar = View()->TopBar) bar->Populate().Forget();
     co_await AfterReturnProgressionSetup(info ? info->GetData<BattleIndexParameters>() : nullptr, std::nullopt);
-    // The cover goes on before the flow starts: a flow with nothing to do ends at once, and lifts it again.
-    View()->EnableFtueCover(true);
+    // The cover goes on before the flow starts: a flow with nothing to do ends at once, and lifts it again. While an
+    // earlier flow still runs, the window that it waited for has just closed: the screen takes input again at once,
+    // and the new flow covers it when its own turn comes.
+    View()->EnableFtueCover(!runningAfterTransitionFlow);
     AfterTransitionFlow(info ? info->GetData<EndGameParameters>() : nullptr, false, info).Forget();
 }
 
@@ -234,9 +235,18 @@ Task<> MainViewController::TryPlayCurrencyFlyingEffect(Ref<EndGameParameters> pa
     if (parameters && !parameters->Played && (parameters->GoldAmount > 0 || parameters->XpAmount > 0)) {
         Log::Debug("[MainView] - TryPlayCurrencyFlyingEffect started");
         parameters->Played = true;
+        std::pair<int32_t, int32_t> xp{0, 0};
+        if (playerProfileManager) {
+            xp = TopBarController::GetXpBarAnimationData(playerProfileManager->GetLevelInfo(), parameters->XpAmount);
+        }
+        co_await CollectionEffect::PlayAtOnce(
+            0, {{std::string(CollectionEffectIds::MainViewGoldCollectionEffect), parameters->GoldAmount, std::nullopt},
+                {std::string(CollectionEffectIds::MainViewXpCollectionEffect), xp.first, xp.second}});
         Log::Debug("[MainView] - TryPlayCurrencyFlyingEffect finished");
     }
-    if (const auto view = EnsuredView(); view && view->TopBar) co_await view->TopBar->Populate();
+    const auto view = EnsuredView();
+    const auto state = State.Lock();
+    if (view && view->TopBar && state) co_await view->TopBar->SetupAndPopulate(Ref<IDisplayableSwitcher>(state));
 }
 
 void MainViewController::SetBottomButtonsActive(bool active) const {

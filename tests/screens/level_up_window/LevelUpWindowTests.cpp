@@ -65,5 +65,16 @@ TEST_F(LevelUp, ARefusedClaimShowsZeroAndLeadsToTheRewardWindowAndBack) {
     EXPECT_NE(Top(), LevelUpWindow::RewardWindowName);
 }
 
+TEST_F(LevelUp, ATapWhileTheWindowIsStillOpeningClosesItOnceItIsOpen) {
+    navigation->ShowDisplayable("LevelUpWindow", Boxed(LevelUpEvent(3, Make<Reward>())));
+    StepSeconds(0.1f);
+    ASSERT_NE(navigation->GetDisplayedName(), "LevelUpWindow") << "Still opening";
+    Tap("CloseArea");
+    Settle();
+    StepSeconds(0.5f);
+    Settle();
+    EXPECT_NE(Top(), "LevelUpWindow") << "The tap was lost";
+}
+
 }  // namespace
 }  // namespace Tarnwick

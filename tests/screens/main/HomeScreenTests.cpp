@@ -5,6 +5,10 @@
 #include "battle/screen/BattleState.h"
 #include "framework/core/CommonLocator.h"
 #include "game/launch/EndGameParameters.h"
+#include "game/widgets/CurrencyWidgets.h"
+#include "game/widgets/TopBarController.h"
+#include "game_logic/currency/client/CurrencyApi.h"
+#include "game_logic/currency/shared/Currency.h"
 #include "game_logic/definitions/shared/StageDefinitions.h"
 #include "game_logic/energy/client/EnergyManagementApi.h"
 #include "game_logic/player_profile/client/PlayerProfileApi.h"
@@ -12,6 +16,7 @@
 #include "game_logic/stage/client/StageApi.h"
 #include "game_logic/stage/shared/StageRecords.h"
 #include "platform/assets/Assets.h"
+#include "platform/toolkit/Label.h"
 #include "screens/main/ChapterHeader.h"
 #include "screens/main/ChapterProgressVisualization.h"
 #include "screens/main/MainState.h"
@@ -104,7 +109,7 @@ protected:
 
     /// A new player starts in the tutorial battle; the test ends it in a victory, and the player goes home from the
     /// victory window.
-    void StartToHome(const std::function<void()>& beforeHome = {}) {
+    void StartToHome(const std::function<void()>& beforeHome = {}, bool settleAtHome = true) {
         Assets::LoadScene("Boot", Assets::SceneLoad::Replace);
         ASSERT_TRUE(StepUntil([] { return Shows("BattleState"); }, 10));
         StepSeconds(3);
@@ -136,9 +141,21 @@ protected:
         Screenshot("home_level_up");
         Tap("LevelUpWindow");
         ASSERT_TRUE(StepUntil([] { return Shows("MainState"); }, 5));
-        StepSeconds(1);
+        if (settleAtHome) StepSeconds(1);
     }
 };
+
+TEST_F(HomeScreen, OnceTheLevelUpClosesTheTopBarShowsTheWalletAndTheScreenTakesInput) {
+    StartToHome({}, false);
+    const auto gems = CommonLocator::Get<ICurrencyApi>()->GetCurrencyByDefinitionId(2)->Amount;
+    const auto bar = SceneNode::FindAnywhere<TopBarController>();
+    ASSERT_TRUE(bar);
+    Step();
+    EXPECT_EQ(bar->HardCurrency->GetTransform()->Find("Amount")->GetComponent<Label>()->GetText(), std::to_string(gems))
+        << "The level-up's gems must show as soon as its window has closed";
+    EXPECT_NO_THROW(Tap("Battle")) << "The home screen is covered although nothing runs over it";
+    EXPECT_TRUE(StepUntil([] { return Shows("BattleState"); }, 10));
+}
 
 TEST_F(HomeScreen, AfterTheTutorialThePlayerLandsOnTheNextStage) {
     StartToHome();
