@@ -14,6 +14,8 @@
 #include "battle/visuals/AVisualComponent.h"
 #include "battle/visuals/PlayerVisualComponent.h"
 #include "battle/visuals/UnitVisuals.h"
+#include "battle/visuals/effects/MaterialSwitcher.h"
+#include "battle/visuals/effects/ScytheAttack.h"
 #include "ecs/Queries.h"
 #include "framework/logging/Log.h"
 #include "game_logic/definitions/shared/MinionDefinitions.h"
@@ -595,6 +597,16 @@ Task<> AbilityApplicator::ChangeWeaponVisuals() {
     if (!player.Exists()) co_return;
     const auto visual = Cast<PlayerVisualComponent>(player.Get<AVisualComponent>());
     if (!visual) co_return;
+
+    if (const auto attack = visual->FindInChildren<IAttackVisual>()) {
+        attack->SetEvolved(true);
+    } else {
+        Log::Error("AbilityApplicator - The player has no attack visual");
+    }
+    // The staff's effect is the only one that the switcher knows; the hero's figure carries it for every weapon.
+    if (const auto staffEffect = visual->GetComponent<EvolvedVFXSwitcher>();
+        staffEffect && stats->Weapon == WeaponType::Staff)
+        staffEffect->SetEvolved();
 
     // The old weapons leave their scale to the new ones.
     const auto takeOld = [this](const Ref<Transform>& place) {

@@ -1,13 +1,17 @@
 // Each of the hero's weapons, as the game's own tables and templates describe it, kills a demon that comes into reach.
 #include <gtest/gtest.h>
 
+#include "battle/abilities/AbilityApplicator.h"
 #include "battle/director/DirectorStates.h"
 #include "battle/hud/Module.h"
 #include "battle/visuals/Module.h"
+#include "battle/visuals/PlayerVisualComponent.h"
+#include "battle/visuals/effects/ScytheAttack.h"
 #include "data/version_contents/DefinitionTypes.h"
 #include "data/version_contents/SerializableDataTable.h"
 #include "ecs/IEntityManager.h"
 #include "game_logic/definitions/Module.h"
+#include "game_logic/definitions/shared/AbilityOperations.h"
 #include "game_logic/definitions/shared/EnemyDefinitions.h"
 #include "game_logic/definitions/shared/PlayerDefinitions.h"
 #include "platform/animation/Module.h"
@@ -16,6 +20,7 @@
 #include "platform/navigation/Module.h"
 #include "platform/navigation/NavigationSurface.h"
 #include "platform/particles/Module.h"
+#include "platform/particles/ParticleEmitter.h"
 #include "platform/physics/Module.h"
 #include "platform/render/Module.h"
 #include "platform/toolkit/Module.h"
@@ -86,18 +91,51 @@ protected:
     }
 
     Entity Hero() const { return registry->Resolve<IPlayerLookup>()->Entity(); }
+
+    /// Steps the battle until the condition holds; false when the time ran out first.
+    bool RunUntil(const std::function<bool()>& condition, float seconds) {
+        return StepUntil(
+            [&] {
+                session->Update(FrameTime::Delta());
+                return condition();
+            },
+            seconds);
+    }
 };
 
 TEST_P(WeaponBattleTest, TheHeroKillsAnImpThatComesIntoReach) {
-    const bool killed = StepUntil(
+    const bool killed = RunUntil(
         [&] {
-            session->Update(FrameTime::Delta());
             const auto* progress = Hero().TryGet<ProgressionStateComponent>();
             return progress && progress->kills + progress->killsToAdd > 0;
         },
         40);
     EXPECT_TRUE(killed) << GetParam() << " killed nothing in 40 s";
     EXPECT_TRUE(Hero().Has<HealthComponent>()) << "The hero outlives one imp";
+}
+
+TEST_P(WeaponBattleTest, AnEvolvedWeaponTurnsTheSlashAndTheStaffFlameToTheirEvolvedLook) {
+    ASSERT_TRUE(RunUntil([&] { return !Hero().IsNone() && Hero().Has<AVisualComponent>(); }, 5));
+    const auto visual = Cast<PlayerVisualComponent>(Hero().Get<AVisualComponent>());
+    const auto slash =
+        visual->FindInChildren<ScytheAttack>()->GetTransform()->Find("Slash")->GetComponent<ParticleEmitter>();
+    const Color baseColor = slash->StartColor;
+    const auto flameNamed = [&](std::string_view name) {
+        for (const auto& child : visual->HandPlace()->GetChildren()) {
+            if (child->GetSceneObject()->IsActiveSelf() && child->GetSceneObject()->GetName().starts_with(name))
+                return true;
+        }
+        return false;
+    };
+    RunUntil([] { return false; }, 0.5f);
+    EXPECT_EQ(flameNamed("StaffFlame_Spectral"), GetParam() == "Staff") << "The staff burns in its element";
+
+    const auto evolve = Make<EvolveMinionOperation>();
+    registry->Resolve<IAbilityApplicator>()->ApplyOperations({evolve}, "test");
+    RunUntil([] { return false; }, 0.5f);
+    EXPECT_NE(slash->StartColor, baseColor) << "The slash takes the evolved colours";
+    EXPECT_EQ(flameNamed("StaffFlame_Evolved"), GetParam() == "Staff");
+    EXPECT_FALSE(flameNamed("StaffFlame_Spectral")) << "One flame at a time";
 }
 
 INSTANTIATE_TEST_SUITE_P(EachWeapon, WeaponBattleTest, testing::Values("Scythe", "Staff", "Censer", "Sickles"),

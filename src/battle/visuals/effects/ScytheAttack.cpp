@@ -60,6 +60,7 @@ Task<> ScytheAttack::Attack(bool right, int32_t count) {
 
 void ScytheAttack::Swing(bool right) {
     swingBack = right;
+    if (slashParticles.empty()) return Log::Error("Scythe attack does not have assigned particle system.");
     SetScale(scale);
     Optional::Stop(slashParticles);
     for (const auto& emitter : slashParticles) emitter->Lifetime = {duration};
