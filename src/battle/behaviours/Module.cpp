@@ -22,6 +22,7 @@ void RegisterBehaviourConversions(IConfigurator& world) {
     RegisterReactions(*world.Resolve<IUnitEventReactionFactory>());
     RegisterStatusSources(*world.Resolve<IStatusFactory>());
     RegisterProjectileGenerators(*world.Resolve<IProjectileGeneratorFactory>());
+    RegisterObjectiveLogics(*world.Resolve<IObjectiveLogicFactory>());
 
     auto& actions = *world.Resolve<IUnitSpecialActionFactory>();
     RegisterSharedActions(actions);
