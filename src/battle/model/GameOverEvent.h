@@ -10,6 +10,7 @@
 
 #include "battle/model/BattleServices.h"
 #include "communication/Result.h"
+#include "game/analytics/BattleAnalyticsEvents.h"
 #include "game_logic/player_profile/shared/ProgressMode.h"
 #include "game_logic/rewards/shared/Reward.h"
 #include "runtime/Task.h"
@@ -31,21 +32,6 @@ struct StageProgressContext {
     int32_t PlayerLevel = 0;
     std::string StageName;
     int32_t StageWave = 0;
-};
-
-struct WaveInfo {
-    int32_t WaveIndex = 0;
-    int32_t WaveTime = 0;  // Seconds.
-    int32_t PlayerLevel = 0;
-    float PlayerHealth = 0;  // A share of the maximum.
-    int32_t Kills = 0;
-    int32_t TimeLeftInLevel = 0;  // Seconds; below 0 once the stage's time is over.
-};
-
-struct GoldRushInfo {
-    bool IsGoldRush = false;
-    int32_t GoldQuantity = 0;
-    float CompletionRate = 0;
 };
 
 struct GameOverEvent;

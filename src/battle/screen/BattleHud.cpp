@@ -154,15 +154,18 @@ void BattleViewController::EnableJoystick(bool enabled) {
 }
 
 void BattleViewController::TriggerWaveStart(int32_t aggregatedWaveIndex, int32_t numberOfWaves, EnemyWaveType waveType,
-                                            float, const std::string& messageOverride) {
+                                            float playerHealth, const std::string& messageOverride) {
+    if (Analytics) Analytics->LogWaveStart(aggregatedWaveIndex, playerHealth);
     SwitchToState(State::Wave, {{"waveIndex", Boxed(aggregatedWaveIndex)},
                                 {"totalWaves", Boxed(numberOfWaves)},
                                 {"waveType", Boxed(waveType)},
                                 {"waveMessageOverride", Boxed(messageOverride)}});
 }
 
-// The wave's milestones and the heal are reported to the analytics hub, which this build does not have.
-void BattleViewController::WaveTimeMilestone(int32_t, float) {}
+// The health is not reported.
+void BattleViewController::WaveTimeMilestone(int32_t secondsPassed, float) {
+    if (Analytics) Analytics->LogWaveMilestoneReached(secondsPassed);
+}
 
 void BattleViewController::SpawnAnnouncement(const Ref<IAnnouncement>& announcement) {
     const auto widget = HasView() ? View()->AnnouncementWidget : nullptr;
@@ -227,7 +230,9 @@ void BattleViewController::TriggerWavePause(const WavePauseSummary& summary) {
     LowerBattleVolume(true);
 }
 
-void BattleViewController::PlayerHealed(float, float) {}
+void BattleViewController::PlayerHealed(float, float) {
+    if (Analytics) Analytics->LogWaveHeal();
+}
 
 void BattleViewController::Invulnerability(bool show) {
     if (HasView()) SetActive(View()->InvulnerabilityIndicator, show);
@@ -369,9 +374,10 @@ void BattleViewController::PlayerDeath(const ProgressionStateComponent& progress
     }
     PlayerDeathInBattleEvent event;
     event.GiveUpAction = giveUp;
-    event.ReviveAction = [weak = Weak<BattleViewController>(this)](bool withAd, int32_t) {
+    event.ReviveAction = [weak = Weak<BattleViewController>(this)](bool withAd, int32_t gems) {
         const auto self = weak.Lock();
         if (!self || !self->BattleSession) return;
+        if (self->Analytics) self->Analytics->LogBattleRevive(withAd, gems);
         if (!withAd) ++self->configurator->Resolve<IPlayerLookup>()->Progression().reviveCount;
         self->BattleSession->PlayerRevive();
     };

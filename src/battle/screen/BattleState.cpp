@@ -125,6 +125,7 @@ Task<> BattleState::RunGameOverSequence(Ref<BattleStateAnalytics> analytics, Ref
         co_return;
     }
 
+    analytics->LogGameEndAnalytics(*event, *finished);
     if (tmpUserProfile) tmpUserProfile->Save();
     const auto parameters = Make<GameResultParameters>(event, finished->StageReward);
     const char* window = !event->Victory          ? "DefeatWindow"

@@ -79,6 +79,7 @@ Task<> InBattleEventHandler::LevelUp(LevelUpInBattleEvent event) {
     parameters->CurrentAbilities = event.OwnedAbilities;
     parameters->OwnedDetails = event.OwnedDetails;
     parameters->AllowReroll = event.reroll;
+    offeredTrees = event.AbilityTrees.value_or(std::vector<ClassicAbilityOffer>{});
     const Weak<InBattleEventHandler> self(this);
     const auto selector = event.AbilitySelector;
     const bool nextLevelUp = event.IsThereNextLevelUpAfter;
@@ -122,13 +123,24 @@ Task<> InBattleEventHandler::LevelUp(LevelUpInBattleEvent event) {
 
 Task<> InBattleEventHandler::Select(Ref<IAbilitySelector> selector, Ref<IAbilityTree> tree,
                                     Ref<IAbilityDefinition> ability, bool nextLevelUp) {
+    const auto controller = viewController.Lock();
+    const auto analytics = controller ? controller->Analytics : nullptr;
     if (ability) {
+        if (analytics) analytics->LogSkillUp(ability);
         selector->SelectAbility(tree, ability);
     } else {
+        if (analytics) analytics->LogSkillUp(tree, OfferedLevel(offeredTrees, tree));
         selector->SelectAbility(tree);
     }
     IsLevelingUp = false;
     if (nextLevelUp) co_await ResumeAfterSkill();
+}
+
+int32_t InBattleEventHandler::OfferedLevel(const std::vector<ClassicAbilityOffer>& offers,
+                                           const Ref<IAbilityTree>& tree) {
+    const auto offer = std::ranges::find_if(
+        offers, [&tree](const ClassicAbilityOffer& entry) { return entry.Tree.GetObject() == tree.GetObject(); });
+    return offer == offers.end() ? 0 : offer->Level;
 }
 
 Task<> InBattleEventHandler::ResumeAfterSkill() {
@@ -171,13 +183,17 @@ Task<> InBattleEventHandler::ChestLevelUp(ChestLevelUpInBattleEvent event) {
     };
     const auto selector = event.AbilitySelector;
     const Weak<BattleViewController> weakController = viewController;
-    parameters->SelectAction = [selector, weakController](const Ref<IAbilityTree>& tree,
-                                                          const Ref<IAbilityDefinition>& ability) {
+    const auto chestTrees = event.AbilityTrees.value_or(std::vector<ClassicAbilityOffer>{});
+    parameters->SelectAction = [selector, weakController, chestTrees](const Ref<IAbilityTree>& tree,
+                                                                      const Ref<IAbilityDefinition>& ability) {
         const auto owner = weakController.Lock();
         if (owner) owner->ShowHeader(true);
+        const auto analytics = owner ? owner->Analytics : nullptr;
         if (ability) {
+            if (analytics) analytics->LogAdvancedSkillUpChest(ability->Name);
             selector->SelectAbility(tree, ability);
         } else {
+            if (analytics) analytics->LogSkillUpChest(tree, OfferedLevel(chestTrees, tree));
             selector->SelectAbility(tree);
         }
     };

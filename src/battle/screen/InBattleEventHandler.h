@@ -50,6 +50,8 @@ private:
     Task<> Select(Ref<IAbilitySelector> selector, Ref<IAbilityTree> tree, Ref<IAbilityDefinition> ability,
                   bool nextLevelUp);
     Task<> ResumeAfterSkill();
+    /// The level that the offer of the tree named, for the analytics.
+    static int32_t OfferedLevel(const std::vector<ClassicAbilityOffer>& offers, const Ref<IAbilityTree>& tree);
     void OnSkillWindowClosed();
     Task<> Resume();
     /// True when the window is registered, and so was opened.
@@ -60,6 +62,8 @@ private:
     Ref<IRandom> random;
     int32_t debugUnpauseCount = 0;
     bool skillWindowOpen = false;
+    /// The last level-up's offers of the older skill system.
+    std::vector<ClassicAbilityOffer> offeredTrees;
 };
 
 }  // namespace Tarnwick

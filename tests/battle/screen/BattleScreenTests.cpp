@@ -15,6 +15,7 @@
 #include "battle/visuals/Module.h"
 #include "battle/visuals/camera/CameraDirector.h"
 #include "battle/windows/BattleWindowParameters.h"
+#include "data/version_contents/IVersionContent.h"
 #include "ecs/IConfigurator.h"
 #include "ecs/IEntityManager.h"
 #include "framework/core/CommonLocator.h"
@@ -434,6 +435,59 @@ TEST_F(BattleScreenTest, RevivesCostMoreUntilTheLastPrice) {
     tables.Add<GlobalBattleDefinition>(2, "Free");
     stage->Configuration = 2;
     EXPECT_EQ(InBattleEventHandler::RevivePrice(*stage, 0), std::nullopt) << "A stage without prices offers none.";
+}
+
+TEST_F(BattleScreenTest, AnalyticsCountTheStagesEarlierBossesAndSumTheRewardByKind) {
+    stages->active = Make<ActiveStage>();
+    stages->active->BossesKilled = 2;
+    const auto analytics = Make<BattleStateAnalytics>(1, 4, "4 - Graveyard", nullptr);
+    EXPECT_EQ(analytics->BossKillCount, 2);
+    analytics->LogBossKill("Bone Tyrant");
+    EXPECT_EQ(analytics->BossKillCount, 3);
+    EXPECT_EQ(analytics->GetStageInfo().ProgressMode, ProgressMode::Base) << "Until the game starts.";
+    analytics->LogGameStartAnalytics(ProgressMode::Hell);
+    EXPECT_EQ(analytics->GetStageInfo().ProgressMode, ProgressMode::Hell);
+
+    const auto settings = CommonLocator::Get<IVersionContent>()->FirstOrDefault<GameSettingsDefinition>();
+    settings->GoldCurrency = 1;
+    settings->GemsCurrency = 2;
+    const auto finished = Make<FinishStageResult>();
+    finished->StageReward = Make<Reward>();
+    for (const auto& [currency, amount] : std::vector<std::pair<int64_t, int32_t>>{{1, 500}, {2, 20}, {3, 3}, {9, 7}}) {
+        const auto transaction = Make<CurrencyTransactionDefinition>();
+        transaction->CurrencyDefinitionId = currency;
+        transaction->Amount = amount;
+        finished->StageReward->Currencies.push_back(transaction);
+    }
+    finished->StageReward->Xp = 80;
+    GameOverEvent outcome;
+    outcome.GoldCollected = 1000;
+    outcome.TimeElapsed = 59.9f;
+    outcome.Victory = true;
+
+    const auto stats = BattleStateAnalytics::BuildStageEndStats(outcome, *finished, settings.Get(), {3});
+    EXPECT_EQ(stats.GoldCollected, 1000);
+    EXPECT_EQ(stats.TotalGold, 1500);
+    EXPECT_EQ(stats.TotalGems, 20);
+    EXPECT_EQ(stats.TotalMaterials, 3) << "The unrelated currency counts nowhere.";
+    EXPECT_EQ(stats.TotalXp, 80);
+    const auto bare = BattleStateAnalytics::BuildStageEndStats(outcome, *finished, nullptr, {3});
+    EXPECT_EQ(bare.TotalGold, 1000) << "Without settings only the battle's gold counts.";
+    EXPECT_EQ(bare.TotalGems, 0);
+
+    const auto record = analytics->MakeGameEndRecord(outcome, *finished);
+    EXPECT_EQ(record.TimePlayed, 59);
+    EXPECT_TRUE(record.Success);
+    EXPECT_EQ(record.Stats.TotalGold, 1500);
+    const auto row = BattleAnalyticsLog::ToRow(record);
+    EXPECT_EQ(row.Action, "GameEnd");
+    EXPECT_EQ(row.Values.V1, analytics->UniqueBattleID);
+    EXPECT_EQ(row.Values.V3, 4);
+    EXPECT_EQ(row.Values.S2, "Hell");
+    EXPECT_NE(row.Values.S3.find("total_gold=1500"), std::string::npos) << row.Values.S3;
+    EXPECT_EQ(BattleAnalyticsLog::ToRow(GameActionRecord{{}, {}, BattleStateAnalytics::BOSS_DEFEATED, "Bone Tyrant"})
+                  .Values.S3,
+              "Bone Tyrant");
 }
 
 }  // namespace
