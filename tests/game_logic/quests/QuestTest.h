@@ -1,0 +1,61 @@
+// A player on a server with the goal features, the wallet, the statistics and the rewards, and their client APIs.
+#pragma once
+
+#include "game_logic/player_profile/Module.h"
+#include "game_logic/player_profile/shared/PlayerGlobalData.h"
+#include "game_logic/quests/Module.h"
+#include "game_logic/rewards/Module.h"
+#include "game_logic/rewards/client/RewardApi.h"
+#include "game_logic/rewards/shared/RewardTables.h"
+#include "game_logic/statistics/client/StatisticsApi.h"
+#include "game_logic/statistics/server/IStatisticsCollector.h"
+#include "game_logic/timed/TimedTest.h"
+
+namespace Tarnwick {
+
+class QuestTest : public TimedTest {
+protected:
+    QuestTest() {
+        RegisterPlayerProfileTypes();
+        RegisterRewardsTypes();
+        RegisterQuestsTypes();
+        RegisterRewardsServer(registry);
+        RegisterQuestsServer(registry);
+        registry.AddTable<PlayerGlobalData>("GlobalPlayerDataTable");
+        Start();
+        CommonLocator::Register<IStatisticsApi>(statisticsApi);
+        CommonLocator::Register<IRewardApi>(MakeRewardApi());
+        tables.Add<StatisticDefinition>(Kills, "Kills");
+        tables.Add<StatisticDefinition>(Wins, "Wins");
+        const auto table = tables.Add<RewardTableDefinition>(TenGems, "TenGems");
+        const auto row = table->RewardRowDefinitions.emplace_back(Make<RewardRowDefinition>());
+        row->Reference = RewardTypeReference::To(RewardType::Currency, Gems);
+        row->Min = row->Max = 10;
+        row->Probability = 1;
+        Table<PlayerGlobalData>().AddNew(session->UserId);
+    }
+
+    /// As a battle would: the statistic grows on the server, and the client hears of it with the answer.
+    void Count(int64_t statistic, int64_t amount) {
+        statisticsApi->UpdateStatistics(
+            registry.Get<IStatisticsCollector>().UpdateStatistics(*session, {{statistic, amount}}));
+    }
+    /// The personal quest client refuses a second call within one second.
+    void Tick() { time->Set(time->DateTime() + TimeSpan::FromSeconds(1)); }
+    void Advance(TimeSpan span) { time->Set(time->DateTime() + span); }
+
+    template <class Body>
+    void AsOtherPlayer(Body body) {
+        const int64_t own = session->UserId;
+        session->UserId = own + 100;
+        body();
+        session->UserId = own;
+    }
+
+    static constexpr int64_t Kills = 3;
+    static constexpr int64_t Wins = 4;
+    static constexpr int64_t TenGems = 7;
+    const Ref<IStatisticsApi> statisticsApi = MakeStatisticsApi();
+};
+
+}  // namespace Tarnwick
