@@ -40,6 +40,7 @@
 #include "game_logic/onboarding/Module.h"
 #include "game_logic/player_profile/Module.h"
 #include "game_logic/progression_unlock/Module.h"
+#include "game_logic/quests/Module.h"
 #include "game_logic/requirements/Module.h"
 #include "game_logic/rewards/Module.h"
 #include "game_logic/settings/Module.h"
@@ -135,6 +136,7 @@ void RegisterGameLogic() {
     RegisterPlayerProfileTypes();
     RegisterProgressionUnlocksTypes();
     RegisterOnboardingTypes();
+    RegisterQuestsTypes();
     RegisterStoreTypes();
     RegisterShopTypes();
 }

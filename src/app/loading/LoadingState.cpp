@@ -32,6 +32,9 @@
 #include "game_logic/player_profile/client/TmpUserProfile.h"
 #include "game_logic/progression_unlock/client/ProgressionUnlockApi.h"
 #include "game_logic/progression_unlock/shared/ProgressionUnlock.h"
+#include "game_logic/quests/client/AchievementApi.h"
+#include "game_logic/quests/client/DailyLoginApi.h"
+#include "game_logic/quests/client/PersonalQuestApi.h"
 #include "game_logic/rewards/client/PityApi.h"
 #include "game_logic/rewards/client/RewardApi.h"
 #include "game_logic/settings/shared/GameSettingsDefinition.h"
@@ -87,6 +90,12 @@ LoadingState::LoadFunction Preload(Call call) {
     };
 }
 
+/// The calendar waits for the quests, whose load is forced at every start.
+Task<> LoadQuestsThenDailyLogin(Ref<IPersonalQuestApi> quests) {
+    co_await quests->Load(true);
+    if (const auto dailyLogin = CommonLocator::TryGet<IDailyLoginApi>()) co_await dailyLogin->Load();
+}
+
 Task<> LoadTextsThenFormatting(Ref<ITextsApi> texts) {
     co_await texts->Load();
     if (const auto formatting = CommonLocator::TryGet<IFormattingManager>()) co_await formatting->Load();
@@ -133,6 +142,11 @@ std::vector<LoadingState::LoadFunction> LoadingState::LoadFuncs() const {
         Preload<IElementalDungeonsApi>([](IElementalDungeonsApi& api) { return api.Load(); }),
         Preload<IJoyrideApi>([](IJoyrideApi& api) { return api.Load(); }),
         Preload<IUpgradeyardApi>([](IUpgradeyardApi& api) { return api.Load(); }),
+        [] {
+            const auto quests = CommonLocator::TryGet<IPersonalQuestApi>();
+            return quests ? LoadQuestsThenDailyLogin(quests) : CompletedTask();
+        },
+        Preload<IAchievementApi>([](IAchievementApi& api) { return api.Load(); }),
     };
 }
 

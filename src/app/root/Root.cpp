@@ -26,6 +26,9 @@
 #include "game_logic/player_profile/client/PlayerProfileApi.h"
 #include "game_logic/player_profile/client/TmpUserProfile.h"
 #include "game_logic/progression_unlock/client/ProgressionUnlockApi.h"
+#include "game_logic/quests/client/AchievementApi.h"
+#include "game_logic/quests/client/DailyLoginApi.h"
+#include "game_logic/quests/client/PersonalQuestApi.h"
 #include "game_logic/rewards/client/PityApi.h"
 #include "game_logic/rewards/client/RewardApi.h"
 #include "game_logic/settings/client/SettingsApi.h"
@@ -289,6 +292,9 @@ Task<> Root::RegisterApis() {
     RegisterApi<IPityApi>(MakePityApi());
     RegisterApi<IJoyrideApi>(MakeJoyrideApi());
     RegisterApi<IBuildingApi>(MakeBuildingApi());
+    RegisterApi<IDailyLoginApi>(MakeDailyLoginApi());
+    RegisterApi<IAchievementApi>(MakeAchievementApi());
+    RegisterApi<IPersonalQuestApi>(MakePersonalQuestApi());
 }
 
 void Root::RegisterVersionContent() {

@@ -4,18 +4,27 @@
 
 #include "data/version_contents/IVersionContent.h"
 #include "framework/core/CommonLocator.h"
+#include "framework/core/ITime.h"
+#include "framework/logging/Log.h"
 #include "game_logic/currency/client/CurrencyApi.h"
 #include "game_logic/currency/shared/Currency.h"
 #include "game_logic/elemental_dungeons/client/ElementalDungeonsApi.h"
 #include "game_logic/inbox/client/InboxApi.h"
+#include "game_logic/quests/client/AchievementApi.h"
+#include "game_logic/quests/client/DailyLoginApi.h"
+#include "game_logic/quests/client/PersonalQuestApi.h"
+#include "runtime/Format.h"
 #include "runtime/TypeBuilder.h"
 
 namespace Tarnwick {
 
 void NotificationManager::Describe(TypeBuilder<NotificationManager> type) {
-    type.Base<Behaviour>().Fields(FIELD(silverKeyId).With(SelectionTypeAttribute<CurrencyDefinition>()),
-                                  FIELD(goldKeyId).With(SelectionTypeAttribute<CurrencyDefinition>()),
-                                  FIELD(xHoursIdle), FIELD(notificationToCache));
+    type.Base<Behaviour>().Fields(
+        FIELD(silverKeyId).With(SelectionTypeAttribute<CurrencyDefinition>()),
+        FIELD(goldKeyId).With(SelectionTypeAttribute<CurrencyDefinition>()), FIELD(xHoursIdle),
+        FIELD(notificationToCache),
+        FIELD(dailyQuestsCollectionDefinition).With(SelectionTypeAttribute<PersonalQuestCollectionDefinition>()),
+        FIELD(weeklyQuestsCollectionDefinition).With(SelectionTypeAttribute<PersonalQuestCollectionDefinition>()));
 }
 
 Task<> NotificationManager::Initialize() {
@@ -32,6 +41,10 @@ Task<> NotificationManager::Load() {
     inboxApi = CommonLocator::TryGet<IInboxApi>();
     elementalDungeonsApi = CommonLocator::TryGet<IElementalDungeonsApi>();
     versionContent = CommonLocator::TryGet<IVersionContent>();
+    time = CommonLocator::TryGet<ITime>();
+    dailyLoginApi = CommonLocator::TryGet<IDailyLoginApi>();
+    personalQuestApi = CommonLocator::TryGet<IPersonalQuestApi>();
+    achievementApi = CommonLocator::TryGet<IAchievementApi>();
     return CompletedTask();
 }
 
@@ -100,6 +113,11 @@ Task<bool> NotificationManager::Check(InternalNotificationType type) {
         case InternalNotificationType::UnreadMessage: co_return CheckUnreadMessages();
         case InternalNotificationType::UnclaimedMessage: co_return CheckUnclaimedMessages();
         case InternalNotificationType::ElementalDungeonPlayable: co_return IsElementalDungeonPlayable();
+        case InternalNotificationType::QuestClaimable: co_return QuestClaimable();
+        case InternalNotificationType::DailyLogin: co_return CheckDailyLogin();
+        case InternalNotificationType::DailyQuests: co_return CheckDailyQuests();
+        case InternalNotificationType::WeeklyQuests: co_return CheckWeeklyQuests();
+        case InternalNotificationType::Achievements: co_return CheckAchievements();
         default: co_return false;
     }
 }
@@ -132,6 +150,59 @@ bool NotificationManager::CheckUnclaimedMessages() const {
 
 bool NotificationManager::IsElementalDungeonPlayable() const {
     return elementalDungeonsApi && elementalDungeonsApi->AnyDungeonPlayable();
+}
+
+bool NotificationManager::CheckAchievements() const {
+    return achievementApi && achievementApi->HasUnclaimedAchievements();
+}
+
+bool NotificationManager::QuestClaimable() const {
+    if (CheckAchievements()) return true;
+    if (dailyLoginApi && time && dailyLoginApi->DailyLogin() && IsTodayClaimable(*dailyLoginApi->DailyLogin(), *time))
+        return true;
+    return personalQuestApi && personalQuestApi->AnyQuestComplete();
+}
+
+bool NotificationManager::CheckDailyLogin() const {
+    const auto login = dailyLoginApi ? dailyLoginApi->DailyLogin() : nullptr;
+    if (!login || !time) {
+        Log::Error("Daily login is null while checking notification", "CheckDailyLogin");
+        return false;
+    }
+    return IsTodayClaimable(*login, *time);
+}
+
+bool NotificationManager::CheckPersonalQuests(int64_t collectionDefinitionId) const {
+    if (!personalQuestApi) return false;
+    const auto collection = personalQuestApi->GetQuestsCollectionByDefinitionId(collectionDefinitionId);
+    if (!collection) {
+        Log::Error(Format("Personal quest collection with for collection definition with id {0} doesn't exist",
+                          collectionDefinitionId),
+                   "CheckPersonalQuests");
+        return false;
+    }
+    for (const auto& [id, listener] : personalQuestApi->GetQuestsByCollectionId(collection->Id)) {
+        if (listener->IsCompleted() && !listener->PersonalQuest()->IsClaimed) return true;
+    }
+    Ref<IPersonalQuestTrack> track;
+    return personalQuestApi->TryGetQuestTrackByCollectionId(collection->Id, track) && CanBeAnyStageClaimed(*track);
+}
+
+bool NotificationManager::CanBeAnyStageClaimed(const PersonalQuestTrack& track) const {
+    const auto definition = track.Definition.GetOrDefault();
+    if (!definition) {
+        Log::Error(Format("Missing quest track definition with id {0}", track.Definition.DefinitionId),
+                   "CanBeAnyStageClaimed");
+        return false;
+    }
+    const auto wallet = currencyApi ? currencyApi : CommonLocator::TryGet<ICurrencyApi>();
+    if (!wallet) return false;
+    const int32_t points = wallet->GetCurrencyByDefinitionId(definition->PointCurrency.DefinitionId)->Amount;
+    for (int32_t index = 0; index < static_cast<int32_t>(definition->Stages.size()); ++index) {
+        if (definition->Stages[static_cast<size_t>(index)].RequiredPoints > points) continue;
+        if (std::ranges::find(track.ClaimedStages, index) == track.ClaimedStages.end()) return true;
+    }
+    return false;
 }
 
 }  // namespace Tarnwick

@@ -16,15 +16,20 @@
 
 namespace Quorvel {
 class IVersionContent;
-}
+class ITime;
+}  // namespace Quorvel
 
 namespace Tarnwick {
 
 using namespace Quorvel;
 
+class IAchievementApi;
 class ICurrencyApi;
+class IDailyLoginApi;
 class IElementalDungeonsApi;
 class IInboxApi;
+class IPersonalQuestApi;
+struct PersonalQuestTrack;
 
 namespace UIColorConstants {
 inline constexpr Color INSUFFICIENT_AMOUNT{1, 0, 0, 1};
@@ -60,6 +65,14 @@ public:
     bool CheckUnreadMessages() const;
     bool CheckUnclaimedMessages() const;
     bool IsElementalDungeonPlayable() const;
+    bool QuestClaimable() const;
+    bool CheckDailyLogin() const;
+    bool CheckDailyQuests() const { return CheckPersonalQuests(dailyQuestsCollectionDefinition.DefinitionId); }
+    bool CheckWeeklyQuests() const { return CheckPersonalQuests(weeklyQuestsCollectionDefinition.DefinitionId); }
+    bool CheckAchievements() const;
+    /// A completed quest that is not claimed, or a chest of the collection's track within reach.
+    bool CheckPersonalQuests(int64_t collectionDefinitionId) const;
+    bool CanBeAnyStageClaimed(const PersonalQuestTrack& track) const;
 
 private:
     using Results = OrderedMap<InternalNotificationType, bool>;
@@ -74,6 +87,8 @@ private:
     SelectionField goldKeyId;
     int32_t xHoursIdle = 0;
     std::vector<InternalNotificationType> notificationToCache;
+    SelectionField dailyQuestsCollectionDefinition;
+    SelectionField weeklyQuestsCollectionDefinition;
 
     std::set<InternalNotificationType> canBeCached;
     OrderedMap<InternalNotificationType, bool> cache;
@@ -82,6 +97,10 @@ private:
     Ref<IInboxApi> inboxApi;
     Ref<IElementalDungeonsApi> elementalDungeonsApi;
     Ref<IVersionContent> versionContent;
+    Ref<IDailyLoginApi> dailyLoginApi;
+    Ref<IPersonalQuestApi> personalQuestApi;
+    Ref<IAchievementApi> achievementApi;
+    Ref<ITime> time;
     DateTime sessionStart;
 };
 

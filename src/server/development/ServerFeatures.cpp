@@ -12,6 +12,7 @@
 #include "game_logic/onboarding/Module.h"
 #include "game_logic/player_profile/Module.h"
 #include "game_logic/progression_unlock/Module.h"
+#include "game_logic/quests/Module.h"
 #include "game_logic/rewards/Module.h"
 #include "game_logic/stage/Module.h"
 #include "game_logic/statistics/Module.h"
@@ -43,6 +44,7 @@ void RegisterServerFeatures(ServerRegistry& server) {
     RegisterBuildingsServer(server);
     RegisterProgressionUnlocksServer(server);
     RegisterNotificationsServer(server);
+    RegisterQuestsServer(server);
 }
 
 }  // namespace Tarnwick
