@@ -4,6 +4,7 @@
 #include "battle/hud/AnnouncementWidget.h"
 #include "battle/hud/Module.h"
 #include "battle/hud/ObjectivesOverrideUIModule.h"
+#include "battle/hud/SetDisplays.h"
 #include "battle/hud/WaveOverrideModules.h"
 #include "battle/model/BattleConfiguration.h"
 #include "battle/model/Components.h"
@@ -344,12 +345,27 @@ TEST_F(BattleScreenTest, TheHudModulesAreFoundByTheirClassAndStartHidden) {
     auto& controller = EnterBattle();
     const std::vector<Ref<AUIBattleModule>> modules{
         controller.GetModule<KillThemAllOverrideUIModule>(), controller.GetModule<GoldRushOverrideUIModule>(),
-        controller.GetModule<HeistOverrideUIModule>(), controller.GetModule<ObjectivesOverrideUIModule>()};
+        controller.GetModule<HeistOverrideUIModule>(),       controller.GetModule<ObjectivesOverrideUIModule>(),
+        controller.GetModule<BloodedStateDisplay>(),         controller.GetModule<GrimCollectionStackDisplay>(),
+        controller.GetModule<ShadowStateDisplay>(),          controller.GetModule<BlizzardStateDisplay>(),
+        controller.GetModule<DinoBuffStatePanelWidget>()};
     for (const auto& module : modules) {
         ASSERT_TRUE(module);
         EXPECT_FALSE(module->GetSceneObject()->IsActiveSelf()) << module->Id();
     }
     EXPECT_FALSE(controller.GetModule<MessageOverrideUIModule>()) << "The view has none.";
+
+    // Worn sets show their chips under the counters.
+    for (const auto& module : std::span(modules).subspan(4)) module->Show(true);
+    controller.GetModule<BloodedStateDisplay>()->Activate();
+    controller.GetModule<BloodedStateDisplay>()->UpdateTime(7);
+    controller.GetModule<GrimCollectionStackDisplay>()->SetCounter(3);
+    controller.GetModule<GrimCollectionStackDisplay>()->SetOverlay(0.6f);
+    controller.GetModule<ShadowStateDisplay>()->UpdateTimeLeft(12);
+    controller.GetModule<DinoBuffStatePanelWidget>()->Show(DropEnhancement::Critical, 8);
+    StepSeconds(1);
+    EXPECT_TRUE(OverflowingTexts().empty());
+    Screenshot("battle_set_displays");
 }
 
 TEST_F(BattleScreenTest, TheXpBarKeepsALevelUpsValuesUntilTheFocusReturns) {
