@@ -49,6 +49,7 @@
 #include "game_logic/store/Module.h"
 #include "game_logic/upgradeyard/Module.h"
 #include "game_logic/user/Module.h"
+#include "minigames/host/MinigameState.h"
 #include "platform/animation/Module.h"
 #include "platform/assets/Module.h"
 #include "platform/assets/Tables.h"
@@ -179,6 +180,7 @@ void RegisterBattle() {
 void RegisterScreens() {
     RegisterMainScreen();
     RegisterStageSelection();
+    RegisterMinigameHost();
 }
 
 /// Start-up needs a table for every kind of definition, be it empty.

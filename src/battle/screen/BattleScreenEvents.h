@@ -4,6 +4,7 @@
 #include <string>
 
 #include "battle/model/GameOverEvent.h"
+#include "game/launch/MinigameLaunchParams.h"
 #include "game_logic/definitions/shared/Fwd.h"
 #include "game_logic/rewards/shared/Reward.h"
 #include "ui/navigation/EventBuilder.h"
@@ -18,6 +19,12 @@ struct GameStartedEvent : AbstractEvent {
 /// The battle was won into its end-game minigame, which finishes the stage.
 struct MoveToEndGameMinigameEvent : AbstractEvent {
     Ref<Tarnwick::GameOverEvent> GameOverEvent;
+};
+
+/// The end-game minigame has ended.
+struct FinishBattleEvent : AbstractEvent {
+    MinigameResult Result;
+    Ref<IMinigameUserData> UserData;
 };
 
 struct ReviveStartEvent : AbstractEvent {

@@ -16,6 +16,8 @@
 #include "game_logic/stage/client/StageApi.h"
 #include "game_logic/stage/shared/StageMessages.h"
 #include "game_logic/stage/shared/StageRecords.h"
+#include "runtime/Format.h"
+#include "runtime/Numeric.h"
 #include "runtime/Waits.h"
 #include "services/texts/ITextsApi.h"
 #include "services/toasts/IToastManager.h"
@@ -67,9 +69,27 @@ void BattleState::GameOver(const GameOverEvent& event) {
 }
 
 void BattleState::MoveToEndGameMinigame(const MoveToEndGameMinigameEvent& event) {
-    // The end-game minigame is a screen of its own; until one is registered the battle finishes as it stands.
     if (!event.GameOverEvent) return;
-    RunGameOverSequence(viewController->Analytics, event.GameOverEvent);
+    const Ref<GameOverEvent> outcome = event.GameOverEvent;
+    // A build without the minigame screen finishes the battle as it stands.
+    if (!IsDisplayableRegistered(MinigameScreen)) {
+        RunGameOverSequence(viewController->Analytics, outcome);
+        return;
+    }
+    const Weak<BattleState> self(this);
+    const auto completed = [self, outcome](const MinigameResult& result, const Ref<MinigameLaunchParams>&,
+                                           const Ref<IMinigameUserData>&) {
+        // Whatever the outcome: an error pays its score of 0, and the stage is finished all the same.
+        const int32_t total = Numeric::SaturatingAdd(outcome->GoldCollected, result.Score);
+        Log::Debug(Format("Adding gold from minigame: current gold {0}, minigame gold {1}, total gold {2}",
+                          outcome->GoldCollected, result.Score, total));
+        outcome->GoldCollected = total;
+        if (const auto state = self.Lock()) state->RunGameOverSequence(state->viewController->Analytics, outcome);
+    };
+    const int32_t limit = outcome->EndGameMinigameGoldLimit;
+    ShowDisplayable(MinigameScreen,
+                    Boxed(Ref<Object>(Make<MinigameLaunchParams>(outcome->EndgameMinigame, std::nullopt, limit, true,
+                                                                 outcome, completed, limit))));
 }
 
 Ref<StageResult> BattleState::MakeStageResult(const GameOverEvent& event, const BattleStateAnalytics& analytics) {

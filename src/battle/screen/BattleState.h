@@ -18,6 +18,7 @@ struct StageResult;
 class BattleState final : public Displayable<BattleViewController> {
 public:
     static constexpr float FinishRetrySeconds = 1;
+    static constexpr const char* MinigameScreen = "MinigameState";
 
     BattleState();
 
