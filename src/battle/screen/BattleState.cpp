@@ -6,6 +6,7 @@
 #include "battle/screen/BattleStateAnalytics.h"
 #include "battle/screen/InBattleEventHandler.h"
 #include "battle/world/NavMeshHelper.h"
+#include "battle/world/SpawnPresets.h"
 #include "data/version_contents/IVersionContent.h"
 #include "framework/core/CommonLocator.h"
 #include "framework/logging/Log.h"
@@ -178,7 +179,8 @@ Ref<EndGameParameters> BattleState::MakeEndGameParameters(const GameOverEvent& e
 }
 
 void RegisterBattleScreen() {
-    RegisterTypes<BattleHeader, NavMeshHelper>();
+    // The arena marks where things come in.
+    RegisterTypes<BattleHeader, NavMeshHelper, SpawnPreset, SpawnPresets, SpawnPointData>();
     DeclareScreen<BattleState>();
 }
 
