@@ -16,6 +16,7 @@
 #include "data/version_contents/Selection.h"
 #include "game_logic/definitions/shared/Fwd.h"
 #include "platform/particles/InterfaceParticles.h"
+#include "runtime/Enum.h"
 #include "runtime/Task.h"
 
 namespace Quorvel {

@@ -318,3 +318,59 @@ Task<> ChapterHeaderProgressVisualization::SwitchMode() {
 }
 
 }  // namespace Tarnwick
+
+namespace Tarnwick {
+
+void ProgressModeSettings::ModeSettings::Describe(TypeBuilder<ModeSettings> type) {
+    type.Fields(FIELD(ModeAddressable), FIELD(ModeText));
+}
+
+void ProgressModeSettings::Describe(TypeBuilder<ProgressModeSettings> type) {
+    type.Fields(FIELD(BaseMode), FIELD(HellMode));
+}
+
+void ModeComponent::Describe(TypeBuilder<ModeComponent> type) {
+    type.Base<Behaviour>().Fields(FIELD(ColorAnimator), FIELD(ModeButton), FIELD(ModeImage),
+                                  FIELD(ProgressModeSettings));
+}
+
+void ModeComponent::Initialize(Ref<EventBuilder> eventBuilder, ProgressMode mode) {
+    if (ModeButton) {
+        UnlockableEnum hellMode;
+        hellMode.Unlockable = Unlockable::HellMode;
+        const auto unlocks = CommonLocator::TryGet<IFeatureUnlockManager>();
+        ModeButton->GetSceneObject()->SetActive(unlocks && unlocks->IsFeatureUnlocked(hellMode));
+        ModeButton->AddEventTrigger(this, [eventBuilder] {
+            if (eventBuilder) eventBuilder->FireEvent(ChangeModeEvent{});
+        });
+        ModeButton->SetLabel(GetModeLabel(mode));
+    }
+    if (ColorAnimator) ColorAnimator->Fade(mode == ProgressMode::Base);
+}
+
+std::string ModeComponent::GetModeLabel(ProgressMode mode) const {
+    if (mode == ProgressMode::Base) return LocalizationExtensions::ToLocalized(ProgressModeSettings.HellMode.ModeText);
+    if (mode == ProgressMode::Hell) return LocalizationExtensions::ToLocalized(ProgressModeSettings.BaseMode.ModeText);
+    return {};
+}
+
+Task<> ModeComponent::UpdateModeButton(ProgressMode mode) {
+    const Ref<ModeComponent> self(this);
+    if (ModeImage) {
+        co_await ModeImage->SetImage(mode != ProgressMode::Base ? ProgressModeSettings.BaseMode.ModeAddressable
+                                                                : ProgressModeSettings.HellMode.ModeAddressable);
+    }
+    if (ModeButton) ModeButton->SetLabel(GetModeLabel(mode));
+    if (ColorAnimator) ColorAnimator->Switch(mode == ProgressMode::Base);
+}
+
+void ModeComponent::EnableHellButtonInteraction(bool enable) {
+    if (!ModeButton) return;
+    if (enable) {
+        ModeButton->EnableAction();
+    } else {
+        ModeButton->DisableAction();
+    }
+}
+
+}  // namespace Tarnwick

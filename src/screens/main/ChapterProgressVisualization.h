@@ -71,6 +71,39 @@ public:
     StageChanged OnStageChanged;
 };
 
+/// The pictures and texts of the mode button for the two progressions. The button always names the other mode.
+struct ProgressModeSettings {
+    struct ModeSettings {
+        static void Describe(TypeBuilder<ModeSettings> type);
+
+        std::string ModeAddressable;
+        std::string ModeText;
+    };
+
+    static void Describe(TypeBuilder<ProgressModeSettings> type);
+
+    ModeSettings BaseMode;
+    ModeSettings HellMode;
+};
+
+/// The mode button of the chapter road: shown once the hell mode is unlocked, it fires ChangeModeEvent and names the
+/// mode it would switch to.
+class ModeComponent final : public Behaviour {
+public:
+    static void Describe(TypeBuilder<ModeComponent> type);
+
+    void Initialize(Ref<EventBuilder> eventBuilder, ProgressMode mode);
+    std::string GetModeLabel(ProgressMode mode) const;
+    /// Loads the other mode's picture and label, and switches the background at once.
+    Task<> UpdateModeButton(ProgressMode mode);
+    void EnableHellButtonInteraction(bool enable);
+
+    Ref<BackgroundColorAnimator> ColorAnimator;
+    Ref<UIButton> ModeButton;
+    Ref<UIAddressableImage> ModeImage;
+    Tarnwick::ProgressModeSettings ProgressModeSettings;
+};
+
 class ChapterHeaderProgressVisualization final : public AChapterProgressVisualization {
 public:
     static void Describe(TypeBuilder<ChapterHeaderProgressVisualization> type);

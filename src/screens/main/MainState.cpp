@@ -1,5 +1,7 @@
 #include "screens/main/MainState.h"
 #include "runtime/TypeInfo.h"
+#include "screens/main/ChapterRoadProgressVisualization.h"
+#include "screens/main/ProgressRoadView.h"
 
 #include "data/version_contents/IVersionContent.h"
 #include "framework/logging/AnalyticsLog.h"
@@ -191,6 +193,9 @@ void RegisterMainScreen() {
     RegisterTypes<ChapterHeader, ChapterHeaderProgressVisualization, AnimatorSettings, MainViewMoveAnimator,
                   ColorImageSettings, VisibleSettings, BackgroundColorAnimator, EnergyPriceButtonRefresher,
                   BattleLaunchParameteresManager>();
+    RegisterTypes<ProgressModeSettings::ModeSettings, ProgressModeSettings, ModeComponent,
+                  ChapterRoadProgressVisualization, PinView, RecoloringPinView, PointsRoad, BlockView, BlockLoadMod,
+                  ProgressRoadView>();
     DeclareScreen<MainState>({.IsFirstCheckpoint = true});
 }
 

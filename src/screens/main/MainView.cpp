@@ -44,7 +44,8 @@ void EnergyPriceButtonRefresher::UpdateButton() {
 void MainView::Describe(TypeBuilder<MainView> type) {
     type.Base<AWindowView>().Fields(FIELD(TopBar), FIELD(Playlist), FIELD(XpSourceVFX), FIELD(CoinsSourceVFX),
                                     FIELD(FtueCover), FIELD(BattleButton), FIELD(ProgressVisualization),
-                                    FIELD(PowerLevelWidget), FIELD(BattleButtonRefresher), FIELD(InboxButton));
+                                    FIELD(PowerLevelWidget), FIELD(BattleButtonRefresher), FIELD(InboxButton),
+                                    FIELD(StageSelectionButton));
 }
 
 void MainView::EnableFtueCover(bool enable) {

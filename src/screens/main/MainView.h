@@ -61,6 +61,8 @@ public:
     Ref<Tarnwick::PowerLevelWidget> PowerLevelWidget;
     Ref<EnergyPriceButtonRefresher> BattleButtonRefresher;
     Ref<UIButton> InboxButton;
+    /// Opens the chapter list of the mode shown, beside the chapter road.
+    Ref<UIButton> StageSelectionButton;
 };
 
 }  // namespace Tarnwick

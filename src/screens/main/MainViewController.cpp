@@ -166,6 +166,10 @@ Task<> MainViewController::OnTransitionIn(Ref<TransitionInfo> info) {
             eventBuilder->FireEvent(event);
         });
     }
+    if (view->StageSelectionButton) {
+        view->StageSelectionButton->AddEventTrigger(
+            this, [this] { eventBuilder->FireEvent(OpenStageSelectionEvent(StageSelection()->Mode())); });
+    }
     if (view->InboxButton) {
         const auto state = State.Lock();
         view->InboxButton->GetSceneObject()->SetActive(state && state->IsRegistered("InboxWindow"));

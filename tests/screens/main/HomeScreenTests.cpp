@@ -17,9 +17,10 @@
 #include "game_logic/stage/shared/StageRecords.h"
 #include "platform/assets/Assets.h"
 #include "platform/toolkit/Label.h"
-#include "screens/main/ChapterHeader.h"
 #include "screens/main/ChapterProgressVisualization.h"
+#include "screens/main/ChapterRoadProgressVisualization.h"
 #include "screens/main/MainState.h"
+#include "screens/main/ProgressRoadView.h"
 #include "support/framework/FrameworkTest.h"
 #include "support/toolkit/InterfaceTest.h"
 #include "ui/navigation/IViewVortexManager.h"
@@ -103,8 +104,8 @@ protected:
         Tap("Back");
         ASSERT_TRUE(StepUntil([] { return Shows("MainState"); }, 5));
     }
-    static Ref<ChapterHeaderProgressVisualization> Chapter() {
-        return SceneNode::FindAnywhere<ChapterHeaderProgressVisualization>();
+    static Ref<ChapterRoadProgressVisualization> Chapter() {
+        return SceneNode::FindAnywhere<ChapterRoadProgressVisualization>();
     }
 
     /// A new player starts in the tutorial battle; the test ends it in a victory, and the player goes home from the
@@ -164,25 +165,38 @@ TEST_F(HomeScreen, AfterTheTutorialThePlayerLandsOnTheNextStage) {
     EXPECT_EQ(chapter->Mode(), ProgressMode::Base);
     EXPECT_EQ(chapter->SelectedChapterIndex(), 0);
     EXPECT_EQ(chapter->SelectedStageIndex(), 1);
-    EXPECT_EQ(chapter->ChapterHeader->ShownTickets(),
-              static_cast<int32_t>(chapter->SelectedChapter()->StageDefinitions.size()));
+    const auto road = chapter->ActiveRoad();
+    ASSERT_TRUE(road->SelectedStage());
+    EXPECT_EQ(road->SelectedStage()->StageState, StageState::Current);
+    EXPECT_EQ(road->Blocks().size(), road->BlockStates().size()) << "One block for each chapter";
+    EXPECT_FALSE(road->BlockStates().front()->IsLocked) << "The first chapter's unlock has played";
     EXPECT_TRUE(IsShowing("Battle"));
     EXPECT_THAT(OverflowingTexts(), testing::IsEmpty());
     Screenshot("home");
 }
 
-TEST_F(HomeScreen, TheArrowsStepThroughTheStagesButNotPastTheUnlockedChapter) {
+TEST_F(HomeScreen, APinTappedOnTheRoadChoosesTheStageAndOnlyReachedStagesMayStart) {
     StartToHome();
     const auto chapter = Chapter();
-    const auto stages = static_cast<int32_t>(chapter->SelectedChapter()->StageDefinitions.size());
-    for (int32_t step = 0; step < stages + 2; ++step) Await(chapter->ShiftStage(1));
-    EXPECT_EQ(chapter->SelectedChapterIndex(), 0) << "the only unlocked chapter";
-    EXPECT_EQ(chapter->SelectedStageIndex(), stages - 1) << "its locked stages may be looked at";
-    for (int32_t step = 0; step < stages + 2; ++step) Await(chapter->ShiftStage(-1));
+    const auto road = chapter->ActiveRoad();
+    const auto& pins = road->Blocks().front()->StagePins();
+    ASSERT_GE(pins.size(), 3u);
+    pins[0]->SelectButton->Click();
+    StepSeconds(0.2f);
     EXPECT_EQ(chapter->SelectedStageIndex(), 0);
-    Tap("Forward");
-    StepSeconds(0.5f);
-    EXPECT_EQ(chapter->SelectedStageIndex(), 1);
+    EXPECT_TRUE(chapter->CanStartBattle(0));
+    EXPECT_TRUE(pins[0]->SelectButton->LooksDisabled()) << "The chosen pin takes no second tap";
+    EXPECT_TRUE(pins[2]->SelectButton->LooksDisabled()) << "A locked stage's pin takes no tap";
+    EXPECT_FALSE(chapter->CanStartBattle(2));
+
+    // Past the end, the road lands on the last stage of the last chapter, which may not start.
+    Await(chapter->SetChapterAndStage(1000, 1000));
+    StepSeconds(0.2f);
+    const auto last = chapter->SelectedChapter();
+    ASSERT_TRUE(last);
+    EXPECT_EQ(chapter->SelectedStageIndex(), static_cast<int32_t>(last->StageDefinitions.size()) - 1);
+    EXPECT_FALSE(chapter->CanStartBattle(chapter->SelectedStageIndex()));
+    EXPECT_TRUE(road->BlockStates().back()->IsActive) << "The shown window grew to the chosen chapter";
 }
 
 TEST_F(HomeScreen, TheBattleIsPaidInEnergyAndTheLastPointsMustCoverIt) {
