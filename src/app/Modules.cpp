@@ -30,6 +30,7 @@
 #include "game/unlocks/FeatureUnlockManager.h"
 #include "game/widgets/Module.h"
 #include "game_logic/currency/Module.h"
+#include "game_logic/data_library/Module.h"
 #include "game_logic/definitions/Module.h"
 #include "game_logic/elemental_dungeons/Module.h"
 #include "game_logic/energy/Module.h"
@@ -138,6 +139,7 @@ void RegisterGameLogic() {
     RegisterProgressionUnlocksTypes();
     RegisterOnboardingTypes();
     RegisterQuestsTypes();
+    RegisterDataLibraryTypes();
     RegisterStoreTypes();
     RegisterShopTypes();
 }

@@ -1,5 +1,6 @@
 #include "app/loading/LoadingState.h"
 
+#include <algorithm>
 #include <ctime>
 
 #include "app/application/BuildConfig.h"
@@ -21,7 +22,9 @@
 #include "game/unlocks/FeatureUnlockManager.h"
 #include "game_logic/buildings/client/BuildingApi.h"
 #include "game_logic/currency/client/CurrencyApi.h"
+#include "game_logic/data_library/client/DataLibraryApi.h"
 #include "game_logic/definitions/shared/StageDefinitions.h"
+#include "game_logic/definitions/shared/Unlockables.h"
 #include "game_logic/elemental_dungeons/client/ElementalDungeonsApi.h"
 #include "game_logic/energy/client/EnergyManagementApi.h"
 #include "game_logic/idle/client/IdleEarningsApi.h"
@@ -139,6 +142,7 @@ std::vector<LoadingState::LoadFunction> LoadingState::LoadFuncs() const {
         Preload<INotificationManager>([](INotificationManager& manager) { return manager.Load(); }),
         Preload<IInboxApi>([](IInboxApi& api) { return api.LoadInbox(); }),
         Preload<IIdleEarningsApi>([](IIdleEarningsApi& api) { return api.CheckOrCreateProfile(); }),
+        Preload<IDataLibraryApi>([](IDataLibraryApi& api) { return api.Load(); }),
         Preload<IElementalDungeonsApi>([](IElementalDungeonsApi& api) { return api.Load(); }),
         Preload<IJoyrideApi>([](IJoyrideApi& api) { return api.Load(); }),
         Preload<IUpgradeyardApi>([](IUpgradeyardApi& api) { return api.Load(); }),
@@ -418,6 +422,18 @@ Task<> LoadingState::LoadProgressionUnlock() {
             UnlockableEnum key;
             key.Unlockable = custom.Unlockable;
             if (const auto definition = find(key)) unlocked.push_back(definition->Id);
+        }
+    }
+    const auto library = CommonLocator::TryGet<IDataLibraryApi>();
+    if (const auto* records = library ? library->GetAllRecords() : nullptr) {
+        for (const auto& [id, record] : *records) {
+            const auto definition = versionContent->Find(record->Definition);
+            const auto skill = definition ? As<LibraryRecordSkill>(definition->Data) : nullptr;
+            if (!skill) continue;
+            UnlockableAbilityTreeSelection key;
+            key.Selection = skill->Ability;
+            const auto found = find(key);
+            if (found && std::ranges::find(unlocked, found->Id) == unlocked.end()) unlocked.push_back(found->Id);
         }
     }
     co_await progression->Load(unlocked);

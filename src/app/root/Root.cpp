@@ -17,6 +17,7 @@
 #include "game/requirements/RequirementCheckerClient.h"
 #include "game_logic/buildings/client/BuildingApi.h"
 #include "game_logic/currency/client/CurrencyApi.h"
+#include "game_logic/data_library/client/DataLibraryApi.h"
 #include "game_logic/elemental_dungeons/client/ElementalDungeonsApi.h"
 #include "game_logic/energy/client/EnergyManagementApi.h"
 #include "game_logic/idle/client/IdleEarningsApi.h"
@@ -295,6 +296,7 @@ Task<> Root::RegisterApis() {
     RegisterApi<IDailyLoginApi>(MakeDailyLoginApi());
     RegisterApi<IAchievementApi>(MakeAchievementApi());
     RegisterApi<IPersonalQuestApi>(MakePersonalQuestApi());
+    RegisterApi<IDataLibraryApi>(MakeDataLibraryApi());
 }
 
 void Root::RegisterVersionContent() {

@@ -8,6 +8,7 @@
 #include "framework/logging/Log.h"
 #include "game_logic/currency/client/CurrencyApi.h"
 #include "game_logic/currency/shared/Currency.h"
+#include "game_logic/data_library/client/DataLibraryApi.h"
 #include "game_logic/elemental_dungeons/client/ElementalDungeonsApi.h"
 #include "game_logic/inbox/client/InboxApi.h"
 #include "game_logic/quests/client/AchievementApi.h"
@@ -45,6 +46,7 @@ Task<> NotificationManager::Load() {
     dailyLoginApi = CommonLocator::TryGet<IDailyLoginApi>();
     personalQuestApi = CommonLocator::TryGet<IPersonalQuestApi>();
     achievementApi = CommonLocator::TryGet<IAchievementApi>();
+    dataLibraryApi = CommonLocator::TryGet<IDataLibraryApi>();
     return CompletedTask();
 }
 
@@ -113,6 +115,8 @@ Task<bool> NotificationManager::Check(InternalNotificationType type) {
         case InternalNotificationType::UnreadMessage: co_return CheckUnreadMessages();
         case InternalNotificationType::UnclaimedMessage: co_return CheckUnclaimedMessages();
         case InternalNotificationType::ElementalDungeonPlayable: co_return IsElementalDungeonPlayable();
+        case InternalNotificationType::LibrarySkill: co_return CheckLibraryForUnclaimedSkill();
+        case InternalNotificationType::LibraryEnemy: co_return CheckLibraryForUnclaimedEnemy();
         case InternalNotificationType::QuestClaimable: co_return QuestClaimable();
         case InternalNotificationType::DailyLogin: co_return CheckDailyLogin();
         case InternalNotificationType::DailyQuests: co_return CheckDailyQuests();
@@ -150,6 +154,14 @@ bool NotificationManager::CheckUnclaimedMessages() const {
 
 bool NotificationManager::IsElementalDungeonPlayable() const {
     return elementalDungeonsApi && elementalDungeonsApi->AnyDungeonPlayable();
+}
+
+bool NotificationManager::CheckLibraryForUnclaimedSkill() const {
+    return dataLibraryApi && dataLibraryApi->IsUnclaimedSkill();
+}
+
+bool NotificationManager::CheckLibraryForUnclaimedEnemy() const {
+    return dataLibraryApi && dataLibraryApi->IsUnclaimedEnemy();
 }
 
 bool NotificationManager::CheckAchievements() const {

@@ -26,6 +26,7 @@ using namespace Quorvel;
 class IAchievementApi;
 class ICurrencyApi;
 class IDailyLoginApi;
+class IDataLibraryApi;
 class IElementalDungeonsApi;
 class IInboxApi;
 class IPersonalQuestApi;
@@ -65,6 +66,8 @@ public:
     bool CheckUnreadMessages() const;
     bool CheckUnclaimedMessages() const;
     bool IsElementalDungeonPlayable() const;
+    bool CheckLibraryForUnclaimedSkill() const;
+    bool CheckLibraryForUnclaimedEnemy() const;
     bool QuestClaimable() const;
     bool CheckDailyLogin() const;
     bool CheckDailyQuests() const { return CheckPersonalQuests(dailyQuestsCollectionDefinition.DefinitionId); }
@@ -100,6 +103,7 @@ private:
     Ref<IDailyLoginApi> dailyLoginApi;
     Ref<IPersonalQuestApi> personalQuestApi;
     Ref<IAchievementApi> achievementApi;
+    Ref<IDataLibraryApi> dataLibraryApi;
     Ref<ITime> time;
     DateTime sessionStart;
 };

@@ -1,6 +1,7 @@
 #include "game_logic/ads/Module.h"
 #include "game_logic/buildings/Module.h"
 #include "game_logic/currency/Module.h"
+#include "game_logic/data_library/Module.h"
 #include "game_logic/elemental_dungeons/Module.h"
 #include "game_logic/energy/Module.h"
 #include "game_logic/gear/Module.h"
@@ -45,6 +46,7 @@ void RegisterServerFeatures(ServerRegistry& server) {
     RegisterProgressionUnlocksServer(server);
     RegisterNotificationsServer(server);
     RegisterQuestsServer(server);
+    RegisterDataLibraryServer(server);
 }
 
 }  // namespace Tarnwick

@@ -1,0 +1,13 @@
+#include "game_logic/data_library/Module.h"
+
+#include "game_logic/data_library/shared/DataLibraryMessages.h"
+#include "game_logic/data_library/shared/LibraryRecords.h"
+
+namespace Tarnwick {
+
+void RegisterDataLibraryTypes() {
+    RegisterLibraryRecords();
+    RegisterDataLibraryMessages();
+}
+
+}  // namespace Tarnwick

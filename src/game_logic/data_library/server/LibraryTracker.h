@@ -1,0 +1,62 @@
+// The server's tracker of the player's library. It creates the records that the player discovers in state Reward,
+// adds kills to enemy records, saves, and sends every record it made or changed back with the action's answer. It
+// never changes the state of a record that exists, and never removes one.
+#pragma once
+
+#include "game_logic/data_library/server/ILibraryTracker.h"
+#include "game_logic/data_library/server/LibraryTrackerCache.h"
+#include "game_logic/hosting/server/ServerRegistry.h"
+
+namespace Tarnwick {
+
+using ILibraryRecordRepository = PlayerTable<LibraryRecord>;
+
+namespace LibraryRecordQueries {
+/// The player's record of each listed definition that the player has; ids may repeat.
+OrderedMap<int64_t, Ref<ILibraryRecord>> GetRecordsByDefinition(const ILibraryRecordRepository& records,
+                                                                const std::vector<int64_t>& definitionIds,
+                                                                int64_t userId);
+}  // namespace LibraryRecordQueries
+
+class LibraryTracker final : public ILibraryTracker, ServerPart {
+public:
+    using Records = std::vector<Ref<ILibraryRecord>>;
+
+    using ServerPart::ServerPart;
+
+    void EvaluateStageResult(const ActionContext& context, const CountsById& oldAbilityLevels,
+                             const AbilitiesByTree& abilities, const CountsById& enemyKills) override;
+    void EvaluateGearEquip(const ActionContext& context, const IGearItem& equippedGear) override;
+    void EvaluateLevelUp(const ActionContext& context, int32_t playerLevel) override;
+    void EvaluateProgressionUnlock(const ActionContext& context) override;
+    void EvaluateBuildingUnlockAbilityTree(const ActionContext& context,
+                                           const std::vector<int64_t>& abilityTreeIds) override;
+
+    /// Whether the definition is a skill that the tree discovers.
+    bool DoesAbilityTreeIdExistInLibraryDefinitions(const ILibraryRecordDefinition& definition,
+                                                    int64_t abilityTreeId) const;
+
+private:
+    template <class TreeTest>
+    bool PassesSkillUnlockRule(const ILibraryRecordDefinition& definition, TreeTest test) const;
+
+    Records ProcessKilledEnemies(const ActionContext& context, const CountsById& enemyKills,
+                                 const LibraryTrackerCache::DefinitionMap& byEnemy);
+    Records ProcessLegacyEvolutions(const ActionContext& context, const CountsById& abilityLevels,
+                                    const LibraryTrackerCache& cache);
+    Records ProcessEvolutions(const ActionContext& context, const AbilitiesByTree& abilities,
+                              const LibraryTrackerCache& cache);
+    Records ProcessProgressionUnlock(const ActionContext& context);
+    Records ProcessAbilityTreeUnlock(const ActionContext& context, const std::vector<int64_t>& abilityTreeIds);
+    /// The trees that the satisfied progression unlocks name; none when that table is missing.
+    std::optional<std::vector<int64_t>> ProgressionUnlockedTrees(const ActionContext& context) const;
+    /// One new record for each listed definition that the player does not have.
+    Records CreateMissingRecords(const ActionContext& context, const std::vector<int64_t>& definitionIds);
+    Ref<ILibraryRecord> NewRecord(const ActionContext& context, int64_t definitionId, int64_t counter = 0);
+    /// Sends and saves what changed; nothing when nothing did.
+    void Publish(const ActionContext& context, const Records& changed);
+
+    Part<ILibraryRecordRepository> records{server};
+};
+
+}  // namespace Tarnwick
