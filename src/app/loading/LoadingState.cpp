@@ -42,6 +42,8 @@
 #include "game_logic/rewards/client/RewardApi.h"
 #include "game_logic/settings/shared/GameSettingsDefinition.h"
 #include "game_logic/shop/client/PurchaseContextData.h"
+#include "game_logic/shop/client/ShopOfferPoolManager.h"
+#include "game_logic/shop/client/ShopOffersManager.h"
 #include "game_logic/stage/client/StageApi.h"
 #include "game_logic/statistics/client/StatisticsApi.h"
 #include "game_logic/store/client/StoreApi.h"
@@ -151,6 +153,7 @@ std::vector<LoadingState::LoadFunction> LoadingState::LoadFuncs() const {
             return quests ? LoadQuestsThenDailyLogin(quests) : CompletedTask();
         },
         Preload<IAchievementApi>([](IAchievementApi& api) { return api.Load(); }),
+        Preload<IShopOffersManager>([](IShopOffersManager& manager) { return manager.Load(); }),
     };
 }
 
@@ -461,6 +464,7 @@ Task<> LoadingState::PostTransitionInFlow(CancellationToken /*token*/) {
         const auto profile = tmpUserProfile->Profile();
         if (profile && profile->FirstStart && testManager) testManager->TryRun();
         co_await ViewCache::CacheMenuViews();
+        if (const auto offers = CommonLocator::TryGet<IShopOfferPoolManager>()) offers->StartTracking();
         co_await OpenFirstScreen();
     } catch (...) {
         const std::exception_ptr error = std::current_exception();

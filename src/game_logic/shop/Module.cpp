@@ -1,12 +1,16 @@
 #include "game_logic/shop/Module.h"
 
 #include "game_logic/shop/client/PurchaseContextData.h"
+#include "game_logic/shop/client/ShopOfferPoolManager.h"
+#include "game_logic/shop/client/ShopOffersManager.h"
+#include "game_logic/shop/shared/StoreLayout.h"
 #include "runtime/TypeInfo.h"
 
 namespace Tarnwick {
 
 void RegisterShopTypes() {
-    RegisterTypes<PurchaseContextData>();
+    RegisterStoreLayout();
+    RegisterTypes<PurchaseContextData, ShopOffersManager, ShopOfferPoolManager>();
 }
 
 }  // namespace Tarnwick

@@ -36,6 +36,8 @@ TEST_F(StoreFeature, LoadMakesOneRecordForEachPersistentItemOnce) {
     EXPECT_TRUE(store->GetStoreContent("missing").empty());
     EXPECT_FALSE(store->GetStoreItemModel(99));
 
+    EXPECT_FALSE(daily->RewardTable) << "The empty table of the answer is not stored";
+    EXPECT_TRUE(main[1]->Item()->RewardTable);
     StartClient();
     EXPECT_EQ(Table<StoreItem>().GetAll().size(), 1u) << "A second load makes no record";
     EXPECT_EQ(Record(2)->Id, daily->Id);

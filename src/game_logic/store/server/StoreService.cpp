@@ -82,11 +82,14 @@ Ref<LoadStoresResult> StoreService::LoadStores(const ActionContext& context, con
     }
     storeItemDataRepository->Save();
 
-    // The client reads every item's table; one shared empty table stands for those without a kept roll.
+    // The client reads every item's table; one shared empty table stands for those without a kept roll. It goes only
+    // into the answer: the stored records keep none, so that a later kept roll is not mistaken for an empty one.
     const auto empty = Make<RewardTable>();
-    for (const auto& [key, items] : result->StoreContents) {
-        for (const auto& item : items) {
-            if (!item->RewardTable) item->RewardTable = empty;
+    for (auto& [key, items] : result->StoreContents) {
+        for (auto& item : items) {
+            if (item->RewardTable) continue;
+            item = ShallowClone(item);
+            item->RewardTable = empty;
         }
     }
     return result;
