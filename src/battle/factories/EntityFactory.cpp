@@ -20,6 +20,7 @@
 #include "battle/visuals/PlayerVisualComponent.h"
 #include "battle/visuals/ProjectileVisuals.h"
 #include "battle/visuals/UnitVisuals.h"
+#include "battle/visuals/debug/HealthTrackers.h"
 #include "battle/world/NavMeshHelper.h"
 #include "ecs/IRunContext.h"
 #include "framework/core/CommonLocator.h"
@@ -294,6 +295,7 @@ Task<Entity> EntityFactory::CreateEnemyFromGameObject(Ref<EnemyVisualComponent> 
     entity.Add(DisabledCooldownComponent{Now() + thinkingDelay});
     entity.Add(DamageResistanceComponent{stats.DamageResistance});
     entity.Add<AVisualComponent>(visual);
+    HealthTracker::Track(*visual, stats.Name);
     if (stats.Unstoppable) entity.Add(UnstoppableComponent{});
     if (visual->GetSceneObject()->GetComponent<BossDeath>()) {
         entity.Add(CameraVisibilityComponent{CameraVisibilityComponent::EntityType::Boss, false});

@@ -12,6 +12,7 @@
 #include "battle/screen/InBattleEventHandler.h"
 #include "battle/session/BattleSession.h"
 #include "battle/visuals/camera/CameraDirector.h"
+#include "battle/visuals/debug/HealthTrackers.h"
 #include "battle/visuals/sound/BattleSound.h"
 #include "battle/windows/BattleWindowParameters.h"
 #include "battle/world/BattleAssetManager.h"
@@ -38,6 +39,7 @@
 #include "platform/toolkit/Canvas.h"
 #include "platform/toolkit/Label.h"
 #include "runtime/Format.h"
+#include "runtime/Settings.h"
 #include "runtime/Waits.h"
 #include "services/audio/AudioSettings.h"
 #include "services/audio/IAudioManager.h"
@@ -154,6 +156,7 @@ Task<> BattleViewController::EnterFirstTime(Ref<TransitionInfo> info) {
 
     SetActive(view->FieldCanvasParent, true);
     view->GetSceneObject()->SetActive(true);
+    ShowDebugOverlays();
     if (const auto audio = CommonLocator::TryGet<IAudioManager>()) musicPlayer = audio->MusicPlayer();
     if (!configuration->Playlist.empty()) {
         const auto playlist = Assets::Instantiate(configuration->Playlist, view->GetTransform());
@@ -183,6 +186,18 @@ Task<> BattleViewController::EnterFirstTime(Ref<TransitionInfo> info) {
     co_await BattleSession->SetPaused(true);
     if (curtain) co_await curtain->BatFadeOut();
     co_await BattleSession->SetPaused(false);
+}
+
+void BattleViewController::ShowDebugOverlays() {
+    if (debugOverlays || !Settings::GetAs<bool>("debug.damage_overlay", false)) return;
+    const auto view = View();
+    debugOverlays =
+        Assets::Instantiate("DebugOverlays", view->HUDPanel ? view->HUDPanel->GetTransform() : view->GetTransform());
+    if (!debugOverlays) return;
+    // The overlay hides itself; enemies made from now on are measured.
+    for (const auto& manager : debugOverlays->FindAllInChildren<HealthTrackerManager>(Inactive::Include)) {
+        manager->GetSceneObject()->SetActive(true);
+    }
 }
 
 void BattleViewController::RegisterApis(IConfigurator& registry) {
@@ -292,6 +307,7 @@ Task<> BattleViewController::OnTransitionOut(Ref<TransitionInfo>) {
     if (configurator) configurator->Dispose();
     if (levelInstance) Destroy(levelInstance);
     levelInstance = nullptr;
+    if (debugOverlays) Destroy(std::exchange(debugOverlays, nullptr));
     if (gamePoolManager) co_await gamePoolManager->Clear();
     if (gamePoolObject) Destroy(gamePoolObject);
     gamePoolManager = nullptr;

@@ -50,6 +50,7 @@ public:
     Task<> OnFocusGained();
     void SetInBattleEventHandler(Ref<InBattleEventHandler> handler) { inBattleEventHandler = std::move(handler); }
     void RegisterApis(IConfigurator& registry);
+    void ShowDebugOverlays();
     void StartGame();
     void OnBattleSessionTick();
     void OnApplicationPause(bool paused);
@@ -190,6 +191,8 @@ private:
     bool bossFight = false;
     bool objectiveWave = false;
     Ref<SceneObject> levelInstance;
+    /// The developer's damage overlay and debug fields, when the settings ask for them.
+    Ref<SceneObject> debugOverlays;
     Ref<Tarnwick::CameraDirector> cameraDirector;
     int32_t chapterOrder = 0;
     int32_t stageOrder = 0;

@@ -1,5 +1,7 @@
 #include "battle/visuals/Module.h"
 
+#include "battle/visuals/debug/HealthTrackers.h"
+
 #include "battle/visuals/AnimatorModules.h"
 #include "battle/visuals/Animators.h"
 #include "battle/visuals/AreaVisuals.h"
@@ -41,6 +43,7 @@ void RegisterMovement() {
     RegisterTypes<MoveSpeedTracker, TrailCircle, OffNavmeshEnemyComponent, UiNavigationComponent,
                   ZeroRotationInLateUpdate, KeepRotation, CopyPosition, BillboardManual, Billboard, PulsateManual,
                   Pulsate, Wiggle, Rotate, MaterialPulsate>();
+    RegisterTypes<HealthTracker, HealthTrackerDisplay, HealthTrackerManager, DebugPanel, FpsIndicator>();
 }
 
 void RegisterEffects() {
