@@ -29,6 +29,7 @@
 #include "game/stats/PlayerStatsCalculator.h"
 #include "game/unlocks/FeatureUnlockManager.h"
 #include "game/widgets/Module.h"
+#include "game_logic/ads/Module.h"
 #include "game_logic/currency/Module.h"
 #include "game_logic/data_library/Module.h"
 #include "game_logic/definitions/Module.h"
@@ -127,6 +128,7 @@ void RegisterGameLogic() {
     RegisterStatisticsTypes();
     RegisterCurrencyTypes();
     RegisterGearTypes();
+    RegisterAdsTypes();
     RegisterEnergyTypes();
     RegisterInboxTypes();
     RegisterIdleTypes();

@@ -3,6 +3,8 @@
 #include "framework/core/CommonLocator.h"
 #include "framework/logging/Log.h"
 #include "game/dialogs/GameDialogs.h"
+#include "game_logic/ads/client/AdActivityApi.h"
+#include "game_logic/player_profile/client/PlayerProfileApi.h"
 #include "platform/device/Device.h"
 #include "platform/device/Preferences.h"
 #include "platform/services/PlatformServices.h"
@@ -18,6 +20,16 @@ Task<> ConsentManager::RunAdMediationConsentFlow(std::string sdkKey, std::string
     if (!ads) co_return;
     Log::Trace(Format("Initialising advertisements with{0} key, units \"{1}\" and \"{2}\"",
                       sdkKey.empty() ? " no" : " a", rewardedAdUnitId, interstitialAdUnitId));
+    if (const auto api = CommonLocator::TryGet<IAdActivityApi>()) {
+        const auto settings = Make<MediationAppSettings>("", std::move(sdkKey), std::move(rewardedAdUnitId),
+                                                         std::move(interstitialAdUnitId));
+        co_await api->Init(settings, CommonLocator::Get<ITime>(), [] {
+            const auto profile = CommonLocator::TryGet<IPlayerProfileManager>();
+            return profile && profile->IsAdFree();
+        });
+        co_return;
+    }
+    // Without the advertisement client, the mediation is only made ready.
     const auto initialized = std::make_shared<bool>(false);
     ads->Initialized.Add([initialized] { *initialized = true; });
     ads->SetUserId("");

@@ -20,6 +20,7 @@
 #include "game/formatting/FormattingManager.h"
 #include "game/notifications/NotificationManager.h"
 #include "game/unlocks/FeatureUnlockManager.h"
+#include "game_logic/ads/client/AdActivityApi.h"
 #include "game_logic/buildings/client/BuildingApi.h"
 #include "game_logic/currency/client/CurrencyApi.h"
 #include "game_logic/data_library/client/DataLibraryApi.h"
@@ -154,6 +155,7 @@ std::vector<LoadingState::LoadFunction> LoadingState::LoadFuncs() const {
         },
         Preload<IAchievementApi>([](IAchievementApi& api) { return api.Load(); }),
         Preload<IShopOffersManager>([](IShopOffersManager& manager) { return manager.Load(); }),
+        Preload<IAdActivityApi>([](IAdActivityApi& api) { return api.Load(); }),
     };
 }
 

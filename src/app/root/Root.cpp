@@ -15,6 +15,7 @@
 #include "framework/threading/WorkerFactory.h"
 #include "game/account/AccountManager.h"
 #include "game/requirements/RequirementCheckerClient.h"
+#include "game_logic/ads/client/AdActivityApi.h"
 #include "game_logic/buildings/client/BuildingApi.h"
 #include "game_logic/currency/client/CurrencyApi.h"
 #include "game_logic/data_library/client/DataLibraryApi.h"
@@ -285,6 +286,7 @@ Task<> Root::RegisterApis() {
     RegisterApi<IPlayerProfileApi>(MakePlayerProfileApi());
     RegisterApi<IStageApi>(MakeStageApi());
     RegisterApi<IStoreApi>(MakeStoreApi());
+    RegisterApi<IAdActivityApi>(MakeAdActivityApi());
     RegisterApi<IUpgradeyardApi>(MakeUpgradeyardApi());
     RegisterApi<IInboxApi>(MakeInboxApi());
     RegisterApi<IElementalDungeonsApi>(MakeElementalDungeonsApi());

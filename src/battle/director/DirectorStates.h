@@ -116,6 +116,8 @@ public:
 private:
     bool TryOfferBoost(GameDirectorStateComponent& component);
     static bool CanGetBoost(const PreBattleBoostDefinition& boost);
+    /// The pre-battle boost is among the player's unlocked features.
+    static bool IsBoostUnlocked();
     void RestoreBoost() const;
 
     IEntitySystemScheduler& scheduler;

@@ -15,11 +15,15 @@
 #include "battle/world/NavMeshHelper.h"
 #include "data/version_contents/IVersionContent.h"
 #include "ecs/IEntitySystemScheduler.h"
+#include "framework/core/CommonLocator.h"
 #include "framework/core/InstanceProvider.h"
 #include "framework/logging/Log.h"
+#include "game/unlocks/FeatureUnlockManager.h"
+#include "game_logic/ads/client/AdActivityApi.h"
 #include "game_logic/definitions/shared/AbilityDefinitions.h"
 #include "game_logic/definitions/shared/GlobalBattleDefinition.h"
 #include "game_logic/live_ops/shared/LiveOpsEvents.h"
+#include "game_logic/player_profile/client/PlayerProfileApi.h"
 #include "game_logic/stage/shared/StageRecords.h"
 #include "platform/navigation/Navigation.h"
 #include "runtime/Format.h"
@@ -241,17 +245,30 @@ void DirectorIntroState::Update(IRunContext& context, Entity, GameDirectorStateC
 
 bool DirectorIntroState::TryOfferBoost(GameDirectorStateComponent& component) {
     const auto& boost = battleConfiguration.PreBattleBoost;
-    if (!boost || !boostSelector || boost->AdActivity.DefinitionId == 0 || !CanGetBoost(*boost)) return false;
+    if (!boost || !boostSelector || boost->AdActivity.DefinitionId == 0) return false;
+    if (!IsBoostUnlocked() || !CanGetBoost(*boost)) return false;
     const Ref<GameDirectorStateComponent> held(&component);
     GameDirectorSystem& director = Director;
     uiBattle.TriggerPreBattleBoost(boost, boostSelector, [&director, held] { director.SwitchToNextWave(*held); });
     return true;
 }
 
-bool DirectorIntroState::CanGetBoost(const PreBattleBoostDefinition&) {
-    // The boost is paid for with an advertisement, and the ads client cannot yet tell whether one is available or
-    // whether the player's limits allow it: until it can, the window is not offered.
-    return false;
+bool DirectorIntroState::CanGetBoost(const PreBattleBoostDefinition& boost) {
+    const auto ads = CommonLocator::TryGet<IAdActivityApi>();
+    if (!ads) return false;
+    const auto activity = ads->GetAdsActivityByDefinition(boost.AdActivity);
+    const bool available = ads->IsAdAvailable(boost.AdActivity.DefinitionId);
+    const auto profile = CommonLocator::TryGet<IPlayerProfileManager>();
+    const bool adFree = profile && profile->IsAdFree();
+    if (available && !adFree) return ads->IsGlobalRvAdLimitsSatisfied(activity);
+    return available;
+}
+
+bool DirectorIntroState::IsBoostUnlocked() {
+    const auto unlocks = CommonLocator::TryGet<IFeatureUnlockManager>();
+    UnlockableEnum feature;
+    feature.Unlockable = Unlockable::PreBattleBoost;
+    return unlocks && unlocks->IsFeatureUnlocked(feature);
 }
 
 void DirectorIntroState::RestoreBoost() const {

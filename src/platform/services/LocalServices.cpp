@@ -1,8 +1,10 @@
 // The stand-ins of a desktop that is offline.
 #include "platform/assets/Assets.h"
 #include "platform/device/Preferences.h"
+#include "platform/scene/Clock.h"
 #include "platform/scene/FrameLoop.h"
 #include "platform/services/PlatformServices.h"
+#include "platform/toolkit/Button.h"
 #include "runtime/Guards.h"
 #include "runtime/Waits.h"
 
@@ -34,10 +36,16 @@ public:
 private:
     static AdInfo InfoOf(const std::string& adUnitId) { return {adUnitId, "Local"}; }
 
+    /// Watched when it runs its length; closed, and so not rewarded, when the player skips it.
     Task<> Play(AdInfo info) {
+        bool watched = false;
         {
             const Ref<SceneObject> panel = Assets::Instantiate(AdPanelKey);
             if (panel) panel->KeepAcrossScenes();
+            const auto skip = panel ? panel->GetTransform()->Find(AdSkipName) : nullptr;
+            const auto skipButton = skip ? skip->GetSceneObject()->GetComponent<Button>() : nullptr;
+            const auto skipped = std::make_shared<bool>(false);
+            if (skipButton) skipButton->Clicked.Add(this, [skipped] { *skipped = true; });
             isLoaded = false;
             isShowing = true;
             const Finally close([&] {
@@ -45,9 +53,14 @@ private:
                 DestroyNow(panel);
             });
             Displayed(info);
-            co_await RealtimeDelaySeconds(AdSeconds);
+            const float start = FrameTime::UnscaledNow();
+            for (float shown = 0; !*skipped && shown < AdSeconds; shown = FrameTime::UnscaledNow() - start) {
+                if (skip && shown >= AdSkipSeconds) skip->GetSceneObject()->SetActive(true);
+                co_await NextFrame();
+            }
+            watched = !*skipped;
         }
-        if (grantsReward) RewardReceived(info);
+        if (grantsReward && watched) RewardReceived(info);
         Hidden(info);
     }
 

@@ -218,8 +218,12 @@ Ref<IInAppPurchases> MakeFreeInAppPurchases();
 /// Fresh stand-ins at first, and again after each reset of the world.
 ServiceSet& Services();
 
-/// The stand-in advertisement shows this template, if there is one, for this long.
+/// The stand-in advertisement shows this template, if there is one, for this long, in real seconds. Its child of this
+/// name, if it has one, is shown once the advertisement may be skipped; a button on it closes the advertisement
+/// early, and a rewarded one then pays nothing.
 inline constexpr std::string_view AdPanelKey = "AdPanel";
 inline constexpr float AdSeconds = 3;
+inline constexpr std::string_view AdSkipName = "Skip";
+inline constexpr float AdSkipSeconds = 1.5f;
 
 }  // namespace Quorvel::Platform

@@ -1,6 +1,8 @@
 #include "platform/device/Device.h"
 #include "platform/device/Preferences.h"
 #include "platform/services/PlatformServices.h"
+#include "platform/toolkit/Button.h"
+#include "platform/toolkit/Module.h"
 #include "platform/window/MainLoop.h"
 #include "runtime/Files.h"
 #include "support/scene/SceneFixture.h"
@@ -60,6 +62,28 @@ TEST_F(DeviceTest, TheAdvertisementIsAPanelThatRewardsAfterThreeRealSeconds) {
     StepSeconds(0.2f);
     EXPECT_EQ(events, "failed reward hidden ");
     EXPECT_FALSE(SceneObject::Find("AdPanel(Clone)") || ad->IsReady("unit"));
+}
+
+TEST_F(DeviceTest, ASkippedAdvertisementClosesEarlyAndPaysNothing) {
+    RegisterToolkit();
+    AddTemplates("AdPanel: {/Skip: {active: false, Button: {}}}");
+    const auto ad = Platform::Services().Ads->Rewarded();
+    std::string events;
+    ad->RewardReceived.Add([&] { events += "reward "; });
+    ad->Hidden.Add([&] { events += "hidden "; });
+    ad->Load("unit");
+    ad->Show("unit");
+    StepSeconds(1.0f);
+    const auto panel = SceneObject::Find("AdPanel(Clone)");
+    ASSERT_TRUE(panel);
+    const auto skip = Ref<SceneObject>(panel->GetTransform()->Find("Skip")->GetSceneObject());
+    EXPECT_FALSE(skip->IsActiveSelf()) << "Not skippable at first";
+    StepSeconds(1.0f);
+    ASSERT_TRUE(skip->IsActiveSelf());
+    skip->GetComponent<Button>()->Clicked();
+    StepSeconds(0.1f);
+    EXPECT_EQ(events, "hidden ");
+    EXPECT_FALSE(SceneObject::Find("AdPanel(Clone)"));
 }
 
 TEST(StepPacer, KeepsSixtyStepsASecondAndBoundsTheCatchUp) {

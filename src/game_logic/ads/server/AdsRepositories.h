@@ -1,4 +1,4 @@
-// The server's records of each player's advertisement placements.
+// The server's records of each player's advertisement placements and global limits.
 #pragma once
 
 #include "game_logic/ads/shared/AdActivity.h"
@@ -7,5 +7,6 @@
 namespace Tarnwick {
 
 using IAdActivityRepository = PlayerTable<AdActivity>;
+using IAdLimitsRepository = PlayerTable<AdLimits>;
 
 }  // namespace Tarnwick

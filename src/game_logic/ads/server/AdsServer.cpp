@@ -1,11 +1,13 @@
 #include "game_logic/ads/Module.h"
-#include "game_logic/ads/server/AdsRepositories.h"
+#include "game_logic/ads/server/AdActivityService.h"
 #include "game_logic/hosting/server/ServerRegistry.h"
 
 namespace Tarnwick {
 
 void RegisterAdsServer(ServerRegistry& server) {
     server.AddTable<AdActivity>("AdActivityTable");
+    server.AddTable<AdLimits>("AdLimitsTable");
+    server.AddService<AdActivityService, IAdActivityService>();
 }
 
 }  // namespace Tarnwick

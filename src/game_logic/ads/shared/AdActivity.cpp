@@ -18,9 +18,19 @@ void AdActivity::Describe(TypeBuilder<AdActivity> type) {
         FIELD(MetaFreeChargesLeft), FIELD(MetaUsesLeft), FIELD(LastMetaResetTime));
 }
 
+void AdLimitsDefinition::Describe(TypeBuilder<AdLimitsDefinition> type) {
+    type.Base<VersionContentDefinition>().Fields(FIELD(RvGlobalCooldownHours), FIELD(RvGlobalWatchAmount),
+                                                 FIELD(IsAdFree));
+}
+
+void AdLimits::Describe(TypeBuilder<AdLimits> type) {
+    type.Base<SerializableObjectWithId>().Fields(FIELD(UserId), FIELD(Definition), FIELD(LastResetTime),
+                                                 FIELD(WatchAmountLeft));
+}
+
 void RegisterAdActivity() {
-    RegisterDefinitions<AdActivityDefinition>();
-    RegisterTypes<AdActivity>();
+    RegisterDefinitions<AdActivityDefinition, AdLimitsDefinition>();
+    RegisterTypes<AdActivity, AdLimits>();
 }
 
 }  // namespace Tarnwick
