@@ -6,6 +6,7 @@
 #include "game/widgets/IconProgressBarVisual.h"
 #include "game/widgets/PowerLevelWidget.h"
 #include "game/widgets/RewardItemWidget.h"
+#include "game/widgets/ShopTimer.h"
 #include "game/widgets/TimerView.h"
 #include "game/widgets/TopBarController.h"
 #include "game/widgets/UIAdButton.h"
@@ -23,6 +24,7 @@ void RegisterGameWidgets() {
                   CurrencyCostWithOwnedWidget, UICurrencySlider>();
     RegisterTypes<UpdatableCounter, CollectionParticleAttractor, CollectionTarget, CollectionEffect,
                   CurrencyCollectionEffect, XpCollectionEffect, ParticleSystemStopCallback>();
+    RegisterTypes<ShopTimerUnitView, ShopTimerView, SingleLineTimer, ShopTimer, ShopLayoutBlock>();
 }
 
 }  // namespace Tarnwick

@@ -42,7 +42,7 @@ void ElementalDungeonTabButton::SetSelected(bool selected) {
 
 void ElementalDungeonTabButton::Refresh() {
     if (isSelected || isActive || !timer) return;
-    timer->SetTimer(nextActivationTime - Now());
+    timer->SetTime(nextActivationTime - Now());
 }
 
 void ElementalDungeonsTimer::Describe(TypeBuilder<ElementalDungeonsTimer> type) {
@@ -64,7 +64,7 @@ void ElementalDungeonsTimer::Recompute() {
 void ElementalDungeonsTimer::OnUpdate() {
     const DateTime now = timeProvider ? timeProvider->DateTime() : DateTime::UtcNow();
     if (nextActiveDungeonsSwitchDate < now) Recompute();
-    if (timer) timer->SetTimer(nextActiveDungeonsSwitchDate - now);
+    if (timer) timer->SetTime(nextActiveDungeonsSwitchDate - now);
 }
 
 void RegisterDungeonComponents() {
