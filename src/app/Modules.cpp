@@ -27,6 +27,7 @@
 #include "game/notifications/Module.h"
 #include "game/redirections/GameRedirections.h"
 #include "game/stats/PlayerStatsCalculator.h"
+#include "game/tutorial/Module.h"
 #include "game/unlocks/FeatureUnlockManager.h"
 #include "game/widgets/Module.h"
 #include "game_logic/ads/Module.h"
@@ -84,6 +85,7 @@
 #include "services/vibration/Module.h"
 #include "ui/connection/Module.h"
 #include "ui/extension/Module.h"
+#include "ui/tutorial/Module.h"
 #include "ui/utilities/TransitionLayers.h"
 
 namespace Tarnwick {
@@ -157,6 +159,7 @@ void RegisterGame() {
     RegisterGameDialogs();
     RegisterAccountDialogs();
     RegisterUnlocks();
+    RegisterGameTutorial();
     RegisterSettingsWindow();
     RegisterLevelUpWindow();
     RegisterInboxWindows();
@@ -198,6 +201,7 @@ void RegisterModules() {
     RegisterPlatform();
     RegisterServices();
     RegisterInterface();
+    RegisterTutorial();
     RegisterTransitionLayers();
     RegisterConnectionErrors();
     RegisterGameLogic();

@@ -11,6 +11,9 @@
 #include "platform/scene/Clock.h"
 #include "platform/toolkit/Inspector.h"
 #include "ui/navigation/ViewVortexManager.h"
+#include "ui/tutorial/ButtonsLocking.h"
+#include "ui/tutorial/Narrative.h"
+#include "ui/tutorial/PointerModule.h"
 
 namespace Tarnwick {
 namespace {
@@ -66,6 +69,34 @@ std::optional<Vector2> BestTap(bool declineRevive) {
     return best;
 }
 
+/// Where the tutorial's pointer shows, as a new player would follow it: on the copy that lies over a locked button,
+/// else on the anchor itself. None while no pointer shows.
+std::optional<Vector2> PointerTap() {
+    const auto manager = CommonLocator::TryGet<Quorvel::Ftue::IFtueManager>();
+    const auto pointers = manager ? As<Quorvel::Ftue::PointerModule>(manager->PointerModule()) : nullptr;
+    if (!pointers) return std::nullopt;
+    const auto locking = manager->ButtonsLockingModule();
+    for (const auto& pointer : pointers->PointersInUse()) {
+        if (!pointer->AnchorRef || !pointer->ActiveStyle()) continue;
+        const auto button = pointer->AnchorRef->AssociatedButton();
+        const auto copy = button && locking ? locking->GetLinkedButton(button) : nullptr;
+        if (copy && copy->IsLinkActive) {
+            if (const auto point = Inspector::TapPoint(*copy)) return point;
+        }
+        if (const auto container = pointer->AnchorRef->Container()) {
+            if (const auto point = Inspector::TapPoint(*container)) return point;
+        }
+    }
+    return std::nullopt;
+}
+
+/// The next line of the tutorial's dialogue, which may show during a transition too.
+std::optional<Vector2> NarrativeTap() {
+    const auto narrative = SceneNode::FindAnywhere<Quorvel::Ftue::NarrativeLayer>();
+    const auto next = narrative ? narrative->NextButton() : nullptr;
+    return next ? Inspector::TapPoint(*next) : std::nullopt;
+}
+
 /// Away from enemies and danger, towards the nearest drop, else the nearest objective.
 Vector2 Steer(const BattleField& field) {
     const auto ground = [](Vector3 v) { return Vector2{v.x, v.z}; };
@@ -112,8 +143,13 @@ void Player::Autoplay(const std::string& name, float seconds) {
         const auto windows = navigation ? navigation->GetDisplayedWindowNames() : std::vector<std::string>{};
         const bool idle = navigation && navigation->State() == ViewVortexState::Idle;
         const bool revive = !windows.empty() && Lower(windows.back()).find("revive") != std::string::npos;
-        // A window, card or dialog comes first; the battle waits under it.
-        if (const auto tap = idle ? BestTap(revive) : std::nullopt) {
+        // The tutorial's pointer or dialogue comes first, then a window, card or dialog; the battle waits under them.
+        std::optional<Vector2> pointed = idle ? PointerTap() : std::nullopt;
+        if (!pointed) pointed = NarrativeTap();
+        if (pointed) {
+            Input::FeedStick({});
+            TapAt(*pointed);
+        } else if (const auto tap = idle ? BestTap(revive) : std::nullopt) {
             Input::FeedStick({});
             TapAt(*tap);
         } else if (const auto field = windows.empty() ? battle.Look() : std::nullopt) {

@@ -48,6 +48,7 @@
 #include "services/texts/LocalizationComponentsExtensions.h"
 #include "ui/elements/UIButton.h"
 #include "ui/extension/playables/APlayable.h"
+#include "ui/tutorial/Narrative.h"
 #include "ui/utilities/TransitionLayers.h"
 
 namespace Tarnwick {
@@ -185,6 +186,7 @@ Task<> BattleViewController::EnterFirstTime(Ref<TransitionInfo> info) {
     co_await WaitUntil([this] { return playerSpawned; }, quitCancelTokenSource.Token());
     co_await BattleSession->SetPaused(true);
     if (curtain) co_await curtain->BatFadeOut();
+    co_await PlayBattleStartNarrative();
     co_await BattleSession->SetPaused(false);
 }
 
@@ -198,6 +200,17 @@ void BattleViewController::ShowDebugOverlays() {
     for (const auto& manager : debugOverlays->FindAllInChildren<HealthTrackerManager>(Inactive::Include)) {
         manager->GetSceneObject()->SetActive(true);
     }
+}
+
+Task<> BattleViewController::PlayBattleStartNarrative() {
+    const auto stage = BattleParams ? BattleParams->StageDefinition : nullptr;
+    if (!stage || stage->BattleStartNarrativeSequence.IsEmpty()) co_return;
+    const auto requirements = CommonLocator::TryGet<IRequirementCheckerClient>();
+    if (requirements && !requirements->Evaluate(stage->BattleStartNarrativeSequenceRequirement)) co_return;
+    const auto tutorial = CommonLocator::TryGet<Ftue::IFtueManager>();
+    const auto narrative = tutorial ? tutorial->GetModule<Ftue::INarrativeModule>() : nullptr;
+    if (!narrative) co_return;
+    co_await narrative->PlayNarrative(stage->BattleStartNarrativeSequence.AssetKey);
 }
 
 void BattleViewController::RegisterApis(IConfigurator& registry) {

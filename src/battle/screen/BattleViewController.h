@@ -61,6 +61,8 @@ public:
     Ref<PauseWindowParameters> PrepareParameters() const;
     /// The joystick's hint, for a player who has not moved yet.
     Task<> StartFtue();
+    /// The stage's opening dialogue, while the battle is paused; none when the stage has none or its requirement fails.
+    Task<> PlayBattleStartNarrative();
     Ref<CheatSkillsWindowParameters> PrepareCheatSkillsWindowParameters() const;
     Task<> SwitchToState(State state, StateData data = {});
 

@@ -1,0 +1,219 @@
+#include "game/tutorial/FtueLogicModule.h"
+
+#include <algorithm>
+
+#include "framework/core/CommonLocator.h"
+#include "framework/logging/Log.h"
+#include "game/tutorial/Changes.h"
+#include "game/tutorial/GameCommands.h"
+#include "game_logic/onboarding/client/PlayerOnboardingApi.h"
+#include "game_logic/player_profile/client/PlayerProfileApi.h"
+#include "game_logic/progression_unlock/client/ProgressionUnlockApi.h"
+#include "platform/assets/Assets.h"
+#include "runtime/TypeBuilder.h"
+#include "ui/extension/WindowControllerRegister.h"
+#include "ui/navigation/IViewVortexManager.h"
+#include "ui/tutorial/CodeInput.h"
+
+namespace Tarnwick::Ftue {
+
+namespace {
+
+Task<bool> Answer(bool value) {
+    co_return value;
+}
+
+bool IsFinished(const std::string& tutorialName) {
+    const auto onboarding = CommonLocator::TryGet<IPlayerOnboardingApi>();
+    return onboarding && onboarding->IsTutorialFinished(tutorialName);
+}
+
+/// The answer is not looked at: a refused name stays unfinished, and the block runs again next time.
+Task<> FinishTutorial(std::string tutorialName) {
+    const auto onboarding = CommonLocator::TryGet<IPlayerOnboardingApi>();
+    if (!onboarding) co_return;
+    co_await onboarding->FinishTutorial(tutorialName);
+}
+
+Task<> MarkCutsceneSeen(Ref<AChange> change) {
+    const auto unlock = As<FeatureUnlockFinishedChange>(change);
+    const auto api = CommonLocator::TryGet<IProgressionUnlockApi>();
+    if (!unlock || !unlock->UnlockableDefinition || !api) co_return;
+    co_await api->MarkAsSeenCutscene(unlock->UnlockableDefinition);
+}
+
+bool ScreensExist(const std::vector<std::string>& screens) {
+    const auto navigation = CommonLocator::TryGet<IViewVortexManager>();
+    return std::ranges::all_of(
+        screens, [&](const std::string& screen) { return navigation && navigation->IsRegistered(screen); });
+}
+
+/// Whether the change is what starts the script, its developer code aside.
+bool Starts(const TutorialBlockScript& script, const std::string& key, const AChange& change) {
+    switch (script.Trigger) {
+        case TutorialTrigger::None: return false;
+        case TutorialTrigger::WindowTransitionIn: {
+            const auto* window = dynamic_cast<const WindowTransitionInChange*>(&change);
+            return window && window->ViewId == script.TriggerViewId;
+        }
+        case TutorialTrigger::FeatureUnlock: {
+            const auto* unlock = dynamic_cast<const FeatureUnlockFinishedChange*>(&change);
+            return unlock && unlock->CutsceneAssetKey == key;
+        }
+        case TutorialTrigger::PlayerLeveledUp: {
+            const auto* levelUp = dynamic_cast<const PlayerLeveledUpChange*>(&change);
+            return levelUp && levelUp->Level == script.TriggerLevel;
+        }
+    }
+    return false;
+}
+
+/// Tells the tutorial of every window's steps, through the window base.
+class WindowChangeReporter final : public IWindowObserver {
+public:
+    explicit WindowChangeReporter(Ref<ILogicModule> logic) : logic(std::move(logic)) {}
+
+    void OnWindowChange(WindowChange change, const std::string& viewKey) override {
+        const auto module = logic.Lock();
+        if (!module) return;
+        module->Trigger(Make(change, viewKey)).Forget();
+    }
+
+private:
+    static Ref<AChange> Make(WindowChange change, const std::string& viewKey) {
+        switch (change) {
+            case WindowChange::TransitionIn: return Quorvel::Make<WindowTransitionInChange>(viewKey);
+            case WindowChange::TransitionInFinished: return Quorvel::Make<WindowTransitionInFinishedChange>(viewKey);
+            case WindowChange::FocusGainedFinished: return Quorvel::Make<WindowFocusGainedFinishedChange>(viewKey);
+            case WindowChange::TransitionOut: break;
+        }
+        return Quorvel::Make<WindowTransitionOutChange>(viewKey);
+    }
+
+    Weak<ILogicModule> logic;
+};
+
+}  // namespace
+
+// Scripts.
+
+void TutorialBlockScript::Describe(TypeBuilder<TutorialBlockScript> type) {
+    type.Base<Asset>().Fields(FIELD(Id), FIELD(TutorialName), FIELD(DeveloperCode), FIELD(Trigger),
+                              FIELD(TriggerViewId), FIELD(TriggerLevel), FIELD(MarksCutsceneSeen), FIELD(Screens),
+                              FIELD(Commands));
+}
+
+void TutorialBlockScript::OnLoaded() {
+    if (Id.empty()) throw InvalidDataException("A tutorial script needs the Id of its block.");
+    if (!DeveloperCode.empty() && DeveloperCode.size() != 2)
+        throw InvalidDataException("A tutorial block's developer code has two characters: " + DeveloperCode);
+    for (const auto& command : Commands) {
+        if (!command) throw InvalidDataException("A tutorial script lists an empty command.");
+    }
+}
+
+Ref<IBlock> BuildScriptedBlock(const std::string& key, ILogicModule& logic, int32_t tutorialVersion,
+                               std::function<bool()> extraSkip) {
+    const Ref<TutorialBlockScript> script = Assets::Load<TutorialBlockScript>(key);
+    if (!script) throw InvalidOperationException("There is no tutorial script " + key);
+    const Ref<IBlock> block = logic.CreateBlock(script->Id);
+
+    if (script->Trigger != TutorialTrigger::None) {
+        block->TriggerMatchingFunction.push_back([script, key](const Ref<AChange>& change) {
+            return Answer(Starts(*script, key, *change) && ScreensExist(script->Screens));
+        });
+    }
+    if (!script->DeveloperCode.empty()) {
+        block->TriggerMatchingFunction.push_back([script](const Ref<AChange>& change) {
+            const auto code = As<InputCodeChange>(change);
+            return Answer(code && code->Code == script->DeveloperCode && ScreensExist(script->Screens));
+        });
+    }
+    const std::string name = script->TutorialName;
+    block->SkipFunction = [name, extraSkip] {
+        return Answer(!name.empty() && (IsFinished(name) || (extraSkip && extraSkip())));
+    };
+    if (name.empty()) {
+        block->MarkDoneFunction = [] { return CompletedTask(); };
+    } else {
+        block->MarkDoneFunction = [name] { return FinishTutorial(name); };
+    }
+    if (script->MarksCutsceneSeen) block->MarkDoneAfterCommandsFunction = &MarkCutsceneSeen;
+
+    // Each block gets commands of its own: they keep state while they wait.
+    for (const Ref<ACommand>& original : script->Commands) {
+        const Ref<ACommand> command = Clone(original);
+        if (const auto step = As<LogAnalyticsEvent>(command)) step->TutorialVersion = tutorialVersion;
+        block->AddCommand(command);
+    }
+    return block;
+}
+
+Ref<IBlock> B00_GardenStartBlockFactory::Create(ILogicModule& logic, int32_t tutorialVersion) {
+    // A player past the first level has chosen skills before, whatever the finished names say.
+    return BuildScriptedBlock("B00_GardenStartBlockFactory", logic, tutorialVersion, [] {
+        const auto profile = CommonLocator::TryGet<IPlayerProfileManager>();
+        return profile && profile->GetLevelInfo().currentLevel > 1;
+    });
+}
+
+Ref<IBlock> B01_UpgradePathFactory::Create(ILogicModule& logic, int32_t tutorialVersion) {
+    return BuildScriptedBlock("B01_UpgradePathFactory", logic, tutorialVersion);
+}
+
+Ref<IBlock> B02_GearEquipFactory::Create(ILogicModule& logic, int32_t tutorialVersion) {
+    return BuildScriptedBlock("B02_GearEquipFactory", logic, tutorialVersion);
+}
+
+Ref<IBlock> B03_ShopFactory::Create(ILogicModule& logic, int32_t tutorialVersion) {
+    return BuildScriptedBlock("B03_ShopFactory", logic, tutorialVersion);
+}
+
+Ref<IBlock> B04_IdleFactory::Create(ILogicModule& logic, int32_t tutorialVersion) {
+    return BuildScriptedBlock("B04_IdleFactory", logic, tutorialVersion);
+}
+
+Ref<IBlock> B05_HellFactory::Create(ILogicModule& logic, int32_t tutorialVersion) {
+    return BuildScriptedBlock("B05_HellFactory", logic, tutorialVersion);
+}
+
+Ref<IBlock> B06_NarrativeFactory::Create(ILogicModule& logic, int32_t tutorialVersion) {
+    return BuildScriptedBlock("B06_NarrativeFactory", logic, tutorialVersion);
+}
+
+Ref<IBlock> B08_BuildBaseFactory::Create(ILogicModule& logic, int32_t tutorialVersion) {
+    return BuildScriptedBlock("B08_BuildBaseFactory", logic, tutorialVersion);
+}
+
+// The module.
+
+void FtueLogicModule::Describe(TypeBuilder<FtueLogicModule> type) {
+    type.Base<Behaviour>();
+}
+
+Task<> FtueLogicModule::SaveBlockIndex(int32_t) {
+    throw NotImplementedException("The game's tutorial keeps no block index.");
+}
+
+Task<> FtueLogicModule::OnInitialize(Ref<IFtueInternalContext>) {
+    AddIndependentBlock("B00_GardenStartBlockFactory", B00_GardenStartBlockFactory::Create(*this, TutorialVersion));
+    AddIndependentBlock("B01_UpgradePathFactory", B01_UpgradePathFactory::Create(*this, TutorialVersion));
+    AddIndependentBlock("B02_GearEquipFactory", B02_GearEquipFactory::Create(*this, TutorialVersion));
+    AddIndependentBlock("B03_ShopFactory", B03_ShopFactory::Create(*this, TutorialVersion));
+    AddIndependentBlock("B04_IdleFactory", B04_IdleFactory::Create(*this, TutorialVersion));
+    AddIndependentBlock("B05_HellFactory", B05_HellFactory::Create(*this, TutorialVersion));
+    AddIndependentBlock("B06_NarrativeFactory", B06_NarrativeFactory::Create(*this, TutorialVersion));
+    AddIndependentBlock("B08_BuildBaseFactory", B08_BuildBaseFactory::Create(*this, TutorialVersion));
+    CommonLocator::Register<IWindowObserver>(Make<WindowChangeReporter>(Ref<ILogicModule>(this)));
+    return CompletedTask();
+}
+
+bool FtueLogicModule::WouldPlayCutscene(const std::string& cutsceneAssetKey) const {
+    const auto found = IndependentBlocks().find(cutsceneAssetKey);
+    if (found == IndependentBlocks().end()) return false;
+    const auto script = Assets::Load<TutorialBlockScript>(cutsceneAssetKey);
+    return script && script->Trigger == TutorialTrigger::FeatureUnlock && ScreensExist(script->Screens) &&
+           (script->TutorialName.empty() || !IsFinished(script->TutorialName));
+}
+
+}  // namespace Tarnwick::Ftue

@@ -1,0 +1,232 @@
+#include "ui/tutorial/Logic.h"
+
+#include <algorithm>
+
+#include "framework/core/CommonLocator.h"
+#include "framework/logging/Log.h"
+#include "runtime/TypeBuilder.h"
+#include "ui/elements/ActionRegister.h"
+#include "ui/tutorial/BuiltInCommands.h"
+#include "ui/tutorial/ButtonsLocking.h"
+
+namespace Quorvel::Ftue {
+
+// Commands.
+
+void ACommand::Describe(TypeBuilder<ACommand> type) {
+    type.Fields();
+}
+
+Task<> ACommand::Run() {
+    const Ref<ACommand> self(this);
+    const ACommand& shown = *this;
+    const std::string name = FullTypeName(typeid(shown));
+    Log::Debug(Format("[FTUE]: Command {0} started, detail: {1}", name, GetDetail()));
+    co_await OnRun();
+    Log::Debug(Format("[FTUE]: Command {0} finished", name));
+}
+
+Ref<ACommand> ACommand::SetContext(Ref<IFtueInternalContext> context) {
+    Context = std::move(context);
+    return this;
+}
+
+Ref<ILogicModule> ACommand::Logic() const {
+    if (!Context) throw InvalidOperationException("A tutorial command runs without its context.");
+    const auto logic = Context->GetModule<ILogicModule>();
+    if (!logic) throw InvalidOperationException("The tutorial has no logic module.");
+    return logic;
+}
+
+// Blocks.
+
+Block& Block::AddCommand(Ref<ACommand> command) {
+    command->SetContext(Context);
+    if (As<SetBlockingLayerActive>(command)) HasBlockingLayer = true;
+    Commands.push_back(std::move(command));
+    return *this;
+}
+
+Task<bool> Block::CanRun(Ref<AChange> change) {
+    const Ref<Block> self(this);
+    // A copy: a trigger function may be added while one is awaited.
+    const std::vector<TriggerTest> tests = TriggerMatchingFunction;
+    for (const TriggerTest& test : tests) {
+        if (co_await test(change)) co_return true;
+    }
+    co_return false;
+}
+
+Task<> Block::Run(Ref<AChange> change) {
+    const Ref<Block> self(this);
+    Log::Debug("[FTUE]: Block " + Id + " Started");
+    if (SkipFunction && co_await SkipFunction()) {
+        Log::Debug("[FTUE]: Block " + Id + " Will be skipped");
+        co_return;
+    }
+    if (MarkDoneFunction) {
+        Log::Debug("[FTUE]: Block " + Id + " Is Marked as done");
+        co_await MarkDoneFunction();
+    }
+    if (MarkDoneAfterCommandsFunction) {
+        co_await MarkDoneAfterCommandsFunction(change);
+        Log::Debug("[FTUE]: Block " + Id + " MarkDoneAfterCommandsFunction");
+    }
+    const std::vector<Ref<ACommand>> commands = Commands;
+    for (const Ref<ACommand>& command : commands) co_await command->Run();
+    Log::Debug("[FTUE]: Block " + Id + " Finished properly");
+}
+
+// The module.
+
+Task<> ALogicModule::Initialize(Ref<IFtueInternalContext> context) {
+    const Ref<ALogicModule> self(this);
+    Context = context;
+    observers.clear();
+    BlockIndex = BLOCK_INDEX_NOT_INITIALIZED;
+    const Weak<ALogicModule> weak(this);
+    CommonLocator::Get<IActionRegister>()->OnButtonSubscribe(this, [weak](const Ref<IUIAction>& action) {
+        if (const auto module = weak.Lock()) module->OnButtonClicked(action->Key());
+    });
+    sequenceBlocks.clear();
+    independentBlocks.clear();
+    co_await OnInitialize(context);
+    BlockIndex = co_await LoadBlockIndex();
+}
+
+void ALogicModule::OnButtonClicked(const std::string& key) {
+    Trigger(Make<ButtonClickChange>(key)).Forget();
+}
+
+Ref<IBlock> ALogicModule::CreateBlock(std::string id) {
+    return Make<Block>(std::move(id), Context);
+}
+
+void ALogicModule::AddIndependentBlock(std::string key, Ref<IBlock> block) {
+    if (independentBlocks.contains(key)) throw ArgumentException("A tutorial block is registered twice under " + key);
+    independentBlocks.insert({std::move(key), std::move(block)});
+}
+
+void ALogicModule::RegisterForTrigger(const std::type_info& change, ChangeObserver observer) {
+    const auto entry =
+        std::ranges::find_if(observers, [&](const auto& pair) { return pair.first == std::type_index(change); });
+    if (entry == observers.end()) {
+        observers.emplace_back(change, std::vector{std::move(observer)});
+    } else {
+        entry->second.push_back(std::move(observer));
+    }
+}
+
+void ALogicModule::UnregisterForTrigger(const std::type_info& change, const Object* owner, std::string_view method) {
+    Log::Debug(Format("[FTUE] unregistering {0} for trigger {1}", method, FullTypeName(change)));
+    const auto entry =
+        std::ranges::find_if(observers, [&](const auto& pair) { return pair.first == std::type_index(change); });
+    if (entry == observers.end()) {
+        Log::Error("changeAction is not registered");
+        return;
+    }
+    std::vector<ChangeObserver>& list = entry->second;
+    const auto last = std::find_if(list.rbegin(), list.rend(), [&](const ChangeObserver& observer) {
+        return observer.Owner == owner && observer.Method == method;
+    });
+    if (last != list.rend()) list.erase(std::next(last).base());
+}
+
+void ALogicModule::InformObservers(const Ref<AChange>& change) {
+    const AChange& shown = *change;
+    const auto entry =
+        std::ranges::find_if(observers, [&](const auto& pair) { return pair.first == std::type_index(typeid(shown)); });
+    if (entry == observers.end()) return;
+    // Handlers that come or go during the delivery count from the next change on.
+    const std::vector<ChangeObserver> snapshot = entry->second;
+    for (const ChangeObserver& observer : snapshot) observer.Handle(change);
+}
+
+Task<> ALogicModule::Trigger(Ref<AChange> change) {
+    const Ref<ALogicModule> self(this);
+    InformObservers(change);
+    co_await CheckIndependentBlocks(change);
+    co_await CheckSequenceBlocks(change);
+}
+
+Task<> ALogicModule::Trigger(std::string blockKey, Ref<AChange> change) {
+    const Ref<ALogicModule> self(this);
+    InformObservers(change);
+    co_await CheckKeyedBlock(blockKey, change);
+    co_await CheckSequenceBlocks(change);
+}
+
+Task<> ALogicModule::CheckIndependentBlocks(Ref<AChange> change) {
+    const Ref<ALogicModule> self(this);
+    std::vector<Task<>> started;
+    const std::vector<Ref<IBlock>> blocks = independentBlocks.Values();
+    for (const Ref<IBlock>& block : blocks) {
+        if (co_await block->CanRun(change)) started.push_back(RunBlock(block, change, false));
+    }
+    if (started.size() > 1) {
+        const AChange& shown = *change;
+        Log::Error(
+            Format("[FTUE] More blocks are triggered to be started by trigger {0}!!!!", FullTypeName(typeid(shown))));
+    }
+    if (started.empty()) co_return;
+    isAnyBlockRunning = true;
+    const auto outcome = co_await Try(WhenAll(std::move(started)));
+    isAnyBlockRunning = false;
+    outcome.ThrowIfFailed();
+}
+
+Task<> ALogicModule::CheckKeyedBlock(std::string key, Ref<AChange> change) {
+    const Ref<ALogicModule> self(this);
+    const auto found = independentBlocks.find(key);
+    if (found == independentBlocks.end()) co_return;
+    const Ref<IBlock> block = found->second;
+    if (!co_await block->CanRun(change)) co_return;
+    isAnyBlockRunning = true;
+    const auto outcome = co_await Try(RunBlock(block, change, block->HasBlockingLayer));
+    isAnyBlockRunning = false;
+    outcome.ThrowIfFailed();
+}
+
+Task<> ALogicModule::RunBlock(Ref<IBlock> block, Ref<AChange> change, bool forceBlockingLayer) {
+    const Ref<ALogicModule> self(this);
+    if (forceBlockingLayer) SetBlockingForced(true);
+    const auto outcome = co_await Try(block->Run(change));
+    if (forceBlockingLayer) SetBlockingForced(false);
+    if (outcome.Error) {
+        // A block that fails must not leave every input blocked until the game restarts: the forced layer and the
+        // locked buttons go, and the error goes on to whoever awaits the trigger.
+        if (const auto locking = As<IButtonsLockingModule>(Context->GetModule(typeid(IButtonsLockingModule)))) {
+            locking->SetIsBlockingForced(false);
+            locking->UnblockAllButtons();
+        }
+        outcome.ThrowIfFailed();
+    }
+}
+
+void ALogicModule::SetBlockingForced(bool forced) const {
+    if (const auto locking = Context->GetModule<IButtonsLockingModule>()) locking->SetIsBlockingForced(forced);
+}
+
+// Authoring data.
+
+void CommandTemplate::Describe(TypeBuilder<CommandTemplate> type) {
+    type.Fields(FIELD(Name), FIELD(ParameterNames), FIELD(ParameterValues), FIELD(ParameterTypes));
+}
+
+void BlockSo::Describe(TypeBuilder<BlockSo> type) {
+    type.Fields(FIELD(Commands));
+}
+
+void BlockSo::MoveElementUp(size_t index) {
+    if (index + 1 < Commands.size()) std::swap(Commands[index], Commands[index + 1]);
+}
+
+void BlockSo::MoveElementDown(size_t index) {
+    if (index > 0 && index < Commands.size()) std::swap(Commands[index], Commands[index - 1]);
+}
+
+void BlockSo::DeleteElementAt(size_t index) {
+    if (index < Commands.size()) Commands.erase(Commands.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
+}  // namespace Quorvel::Ftue
