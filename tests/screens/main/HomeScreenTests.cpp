@@ -113,6 +113,12 @@ protected:
     void StartToHome(const std::function<void()>& beforeHome = {}, bool settleAtHome = true) {
         Assets::LoadScene("Boot", Assets::SceneLoad::Replace);
         ASSERT_TRUE(StepUntil([] { return Shows("BattleState"); }, 10));
+        // The tutorial battle opens with three lines of dialogue, which hold its entry until they are tapped through.
+        for (int line = 0; line < 3; ++line) {
+            ASSERT_TRUE(StepUntil([this] { return IsShowing("NextButton"); }, 10));
+            Tap("NextButton");
+            StepSeconds(0.5);
+        }
         StepSeconds(3);
         const auto battle = Cast<BattleState>(CommonLocator::Get<IViewVortexManager>()->GetDisplayedDisplayable());
         const auto outcome = Make<GameOverEvent>();

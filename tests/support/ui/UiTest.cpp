@@ -8,6 +8,7 @@
 #include "ui/extension/Panels.h"
 #include "ui/extension/WindowControllerRegister.h"
 #include "ui/navigation/EmptyState.h"
+#include "ui/tutorial/Module.h"
 
 namespace Quorvel {
 namespace {
@@ -26,6 +27,7 @@ UiTest::UiTest() {
     RegisterParticles();
     RegisterAssetManagers();
     RegisterInterface();
+    RegisterTutorial();
     pool = StartManagers("AssetManagers")->GetComponent<IPoolManager>();
     root = StartManagers("InterfaceRoot");
     navigation = root->GetComponent<ViewVortexManager>();
