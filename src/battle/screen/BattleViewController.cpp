@@ -23,6 +23,7 @@
 #include "framework/core/CommonLocator.h"
 #include "framework/logging/Log.h"
 #include "game/info/LoadingTipsModule.h"
+#include "game/unlocks/AbilityTreeChecker.h"
 #include "game/widgets/IconProgressBarVisual.h"
 #include "game_logic/definitions/shared/GlobalBattleDefinition.h"
 #include "game_logic/definitions/shared/MinionDefinitions.h"
@@ -32,6 +33,7 @@
 #include "game_logic/onboarding/client/FtueStatsManager.h"
 #include "game_logic/onboarding/client/PlayerOnboardingApi.h"
 #include "game_logic/player_profile/client/PlayerProfileApi.h"
+#include "game_logic/progression_unlock/client/ProgressionUnlockApi.h"
 #include "game_logic/requirements/client/IRequirementCheckerClient.h"
 #include "game_logic/settings/shared/GameSettingsDefinition.h"
 #include "platform/assets/Assets.h"
@@ -605,6 +607,13 @@ Ref<BattleConfiguration> BattleViewController::CreateBattleConfiguration(const B
     loadout.Mode = parameters.Mode;
     loadout.MinionFamilySelections = DefaultFamilyMembers();
     setup.StartingAbilityTrees = parameters.Abilities.value_or(std::vector<Ref<IAbilityTreeDefinition>>{});
+    // The pool offers the trees that the buildings grant and those that progress has unlocked.
+    const auto content = CommonLocator::TryGet<IVersionContent>();
+    if (content && CommonLocator::TryGet<IProgressionUnlockApi>()) {
+        setup.IsTreeUnlocked = [content](const IAbilityTreeDefinition& tree) {
+            return !AbilityTreeChecker::GetUnlockedAbilityTreesForBattle(*content, {tree.Id}).empty();
+        };
+    }
     setup.GlobalStatMultiplierOverride = parameters.GlobalStatMultiplierOverride;
     setup.GoldMultiplier = parameters.GoldMultiplier.value_or(1.0f);
     return BattleConfiguration::CreateInstance(setup);
