@@ -63,11 +63,10 @@ Ref<T> LastWithId(const std::vector<Weak<T>>& entries, std::string_view id) {
 }
 
 template <class T>
-void Append(std::vector<Weak<T>>& entries, const Ref<T>& entry, std::string_view kind) {
+void Append(std::vector<Weak<T>>& entries, const Ref<T>& entry, std::string_view refusal) {
     if (!entry) return;
     if (entry->id.empty()) {
-        Log::Error(Format("Cannot register {0} on {1}, Id must not be empty,{2}", kind, NameOf(*entry),
-                          DescriptionOf(entry.Get())));
+        Log::Error(std::string(refusal) + NameOf(*entry) + ", Id must not be empty," + DescriptionOf(entry.Get()));
         return;
     }
     entries.emplace_back(entry);
@@ -287,7 +286,7 @@ std::vector<Weak<CollectionTarget>>& CollectionEffectRegistry::Targets() {
 }
 
 void CollectionEffectRegistry::Register(const Ref<CollectionEffect>& effect) {
-    Append(Effects(), effect, "CollectionEffect");
+    Append(Effects(), effect, "Cannot register CollectionEffect on ");
 }
 
 void CollectionEffectRegistry::Unregister(const Ref<CollectionEffect>& effect) {
@@ -295,7 +294,7 @@ void CollectionEffectRegistry::Unregister(const Ref<CollectionEffect>& effect) {
 }
 
 void CollectionEffectRegistry::Register(const Ref<CollectionTarget>& target) {
-    Append(Targets(), target, "CollectionTarget");
+    Append(Targets(), target, "Cannot register CollectionTarget on ");
 }
 
 void CollectionEffectRegistry::Unregister(const Ref<CollectionTarget>& target) {

@@ -2,6 +2,7 @@
 #include "runtime/TypeInfo.h"
 #include "screens/main/ChapterRoadProgressVisualization.h"
 #include "screens/main/ProgressRoadView.h"
+#include "screens/main/UnlockOverlays.h"
 
 #include "data/version_contents/IVersionContent.h"
 #include "framework/logging/AnalyticsLog.h"
@@ -196,6 +197,7 @@ void RegisterMainScreen() {
     RegisterTypes<ProgressModeSettings::ModeSettings, ProgressModeSettings, ModeComponent,
                   ChapterRoadProgressVisualization, PinView, RecoloringPinView, PointsRoad, BlockView, BlockLoadMod,
                   ProgressRoadView>();
+    RegisterTypes<FeatureUnlockOverlay, SkillUnlockOverlay>();
     DeclareScreen<MainState>({.IsFirstCheckpoint = true});
 }
 

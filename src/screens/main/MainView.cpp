@@ -11,6 +11,7 @@
 #include "platform/toolkit/Label.h"
 #include "screens/main/ChapterProgressVisualization.h"
 #include "services/audio/AudioSettings.h"
+#include "ui/extension/Panels.h"
 
 namespace Tarnwick {
 
@@ -46,6 +47,20 @@ void MainView::Describe(TypeBuilder<MainView> type) {
                                     FIELD(FtueCover), FIELD(BattleButton), FIELD(ProgressVisualization),
                                     FIELD(PowerLevelWidget), FIELD(BattleButtonRefresher), FIELD(InboxButton),
                                     FIELD(StageSelectionButton));
+}
+
+void MainView::OnCreated() {
+    AWindowView::OnCreated();
+    const auto panels = CommonLocator::TryGet<IPanelManager>();
+    if (!panels) return;
+    for (const auto& panel : FindAllInChildren<IPanel>(Inactive::Include)) panels->Register(panel);
+}
+
+void MainView::OnDestroyed() {
+    if (const auto panels = CommonLocator::TryGet<IPanelManager>()) {
+        for (const auto& panel : FindAllInChildren<IPanel>(Inactive::Include)) panels->Unregister(panel);
+    }
+    AWindowView::OnDestroyed();
 }
 
 void MainView::EnableFtueCover(bool enable) {

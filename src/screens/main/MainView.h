@@ -50,6 +50,12 @@ public:
 
     void EnableFtueCover(bool enable);
 
+protected:
+    /// Lends the panels that it holds, such as the unlock overlays, to the panel manager while it lives.
+    void OnCreated() override;
+    void OnDestroyed() override;
+
+public:
     Ref<TopBarController> TopBar;
     Ref<Quorvel::Playlist> Playlist;
     /// Play through their ids; the screen does not drive them itself.

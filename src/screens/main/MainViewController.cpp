@@ -13,6 +13,7 @@
 #include "game/widgets/MetaEvents.h"
 #include "game/widgets/PowerLevelWidget.h"
 #include "game/widgets/TopBarController.h"
+#include "game_logic/definitions/shared/AbilityDefinitions.h"
 #include "game_logic/definitions/shared/StageDefinitions.h"
 #include "game_logic/energy/client/EnergyManagementApi.h"
 #include "game_logic/player_profile/client/PlayerProfileApi.h"
@@ -25,6 +26,7 @@
 #include "screens/main/ChapterProgressVisualization.h"
 #include "screens/main/MainEvents.h"
 #include "screens/main/MainState.h"
+#include "screens/main/UnlockOverlays.h"
 #include "services/audio/IAudioManager.h"
 #include "services/texts/LocalizationExtensions.h"
 #include "ui/elements/Dialogs.h"
@@ -375,14 +377,63 @@ Task<> MainViewController::ProcessUnlockedFeatures() {
     for (const auto& definition : unlocked) names += (names.empty() ? "" : ";") + definition->Name;
     Log::Debug("[MainView] - ProcessUnlockedFeatures started " + names);
     for (const auto& definition : unlocked) {
-        if (!definition->Unlockable) {
-            Log::Error(Format("Unknown unlockable type {0}", definition->Name));
-        }
-        // No unlock overlay or feature screen of this build presents a feature; it is announced by its cutscene
-        // alone, or counts as seen at once.
+        const bool barFeature = co_await PlayUnlockOverlay(definition);
         co_await TriggerFeatureCutscene(definition);
+        if (const auto state = State.Lock(); barFeature && state) co_await state->InitializeBottomPanel(false);
     }
     Log::Debug("[MainView] - ProcessUnlockedFeatures finished");
+}
+
+namespace {
+
+/// The screen of a feature, where it has one: a feature whose screen this build lacks is unlocked without an overlay.
+std::optional<std::string_view> FeatureScreen(Unlockable feature) {
+    switch (feature) {
+        case Unlockable::Shop: return "ShopState";
+        case Unlockable::UpgradePath: return "UpgradeyardState";
+        case Unlockable::Gear: return "GearManagementState";
+        case Unlockable::Idle: return "IdleWindow";
+        case Unlockable::Library: return "LibraryState";
+        case Unlockable::Elemental: return "ElementalDungeonsState";
+        case Unlockable::BattlePass: return "BattlePassState";
+        case Unlockable::QuestBook: return "QuestBookState";
+        case Unlockable::LiveOpsEvents: return "LiveOpsEventState";
+        case Unlockable::BaseBuilding: return "BaseBuildingState";
+        case Unlockable::Joyride: return "JoyrideWindow";
+        default: return std::nullopt;
+    }
+}
+
+bool IsBottomBarFeature(Unlockable feature) {
+    return feature == Unlockable::Shop || feature == Unlockable::UpgradePath || feature == Unlockable::Gear ||
+           feature == Unlockable::Library || feature == Unlockable::BaseBuilding;
+}
+
+}  // namespace
+
+Task<bool> MainViewController::PlayUnlockOverlay(Ref<UnlockableDefinition> definition) {
+    const Ref<MainViewController> self(this);
+    const auto panels = CommonLocator::TryGet<IPanelManager>();
+    if (const auto feature = As<UnlockableEnum>(definition->Unlockable)) {
+        if (!feature->HasFeatureScreen) co_return false;
+        const auto screen = FeatureScreen(feature->Unlockable);
+        const auto state = State.Lock();
+        if (screen && (!state || !state->IsRegistered(*screen))) co_return false;
+        const auto overlay = panels ? panels->GetPanel<FeatureUnlockOverlay>() : nullptr;
+        if (overlay) {
+            co_await overlay->Play(
+                UnlockableFeatureData{feature->DisplayName, feature->ImageKey, feature->Unlockable, definition}, false);
+        }
+        co_return IsBottomBarFeature(feature->Unlockable);
+    }
+    if (const auto ability = As<UnlockableAbilityTreeSelection>(definition->Unlockable)) {
+        const auto overlay = panels ? panels->GetPanel<SkillUnlockOverlay>() : nullptr;
+        const auto tree = ability->Selection.Get();
+        if (overlay && tree) co_await overlay->Play(UnlockableAbilityData{tree, definition});
+        co_return false;
+    }
+    Log::Error(Format("Unknown unlockable type {0}", definition->Name));
+    co_return false;
 }
 
 Task<> MainViewController::TriggerFeatureCutscene(Ref<UnlockableDefinition> definition) {

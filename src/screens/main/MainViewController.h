@@ -71,6 +71,8 @@ public:
     /// After the first win of a stage that the settings name, the store review question, where it may show.
     Task<> TryRunReviewQuery(Ref<EndGameParameters> parameters);
     Task<> ProcessUnlockedFeatures();
+    /// The overlay of a feature or skill, where it has one. True for a feature of the bottom bar.
+    Task<bool> PlayUnlockOverlay(Ref<UnlockableDefinition> definition);
     Task<> TriggerFeatureCutscene(Ref<UnlockableDefinition> definition);
 
     bool IsRunningAfterTransitionFlow() const { return runningAfterTransitionFlow; }

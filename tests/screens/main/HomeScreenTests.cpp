@@ -21,6 +21,7 @@
 #include "screens/main/ChapterRoadProgressVisualization.h"
 #include "screens/main/MainState.h"
 #include "screens/main/ProgressRoadView.h"
+#include "screens/main/UnlockOverlays.h"
 #include "support/framework/FrameworkTest.h"
 #include "support/toolkit/InterfaceTest.h"
 #include "ui/navigation/IViewVortexManager.h"
@@ -276,7 +277,17 @@ TEST_F(HomeScreen, FeaturesWithoutAScreenOrCutsceneHereAreMarkedSeenLevelAfterLe
         StepSeconds(1);
         Tap("LevelUpWindow");
         ASSERT_TRUE(StepUntil([] { return Shows("MainState"); }, 5));
-        ASSERT_TRUE(StepUntil([&] { return StateOf(feature) == UnlockableState::Seen; }, 5)) << EnumName(feature);
+        // A skill that the level opens is announced over the screen; a tap sends it away.
+        const auto skill = SceneNode::FindAnywhere<SkillUnlockOverlay>(Inactive::Include);
+        ASSERT_TRUE(StepUntil(
+            [&] {
+                EXPECT_FALSE(IsShowing("New feature!")) << "A feature whose screen this build lacks plays no overlay";
+                if (IsShowing("Return")) Tap("Return");
+                return StateOf(feature) == UnlockableState::Seen && !skill->GetSceneObject()->IsActiveSelf() &&
+                       !SceneNode::FindAnywhere<MainView>()->FtueCover->IsActiveSelf();
+            },
+            10))
+            << EnumName(feature);
     }
     EXPECT_EQ(profile->GetLevelInfo().currentLevel, 5);
 }
