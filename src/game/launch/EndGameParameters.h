@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "game_logic/player_profile/shared/ProgressMode.h"
 #include "runtime/Object.h"
@@ -46,5 +47,12 @@ struct EndGameParameters : Object {
 struct ReturnEvent : AbstractEvent {};
 /// The top bar's request for the energy window.
 struct OpenBuyEnergyEvent : AbstractEvent {};
+/// Opens the quest book, which also takes it as its transition data.
+struct OpenQuestScreenEvent : Object, AbstractEvent {
+    std::string SectionKey;  // The tab to open on; empty for the first collection.
+
+    OpenQuestScreenEvent() = default;
+    explicit OpenQuestScreenEvent(std::string sectionKey) : SectionKey(std::move(sectionKey)) {}
+};
 
 }  // namespace Tarnwick

@@ -4,6 +4,7 @@
 #include "game/launch/EndGameParameters.h"
 #include "game/unlocks/FeatureUnlockManager.h"
 #include "game_logic/player_profile/client/PlayerProfileApi.h"
+#include "game_logic/quests/shared/DailyLogin.h"
 #include "runtime/TypeBuilder.h"
 #include "ui/navigation/IViewVortexManager.h"
 
@@ -38,6 +39,10 @@ Boxed BattleHellmodeRedirection::TargetData() {
     return Boxed(Make<BattleIndexParameters>(unlocked - 1, ProgressMode::Hell));
 }
 
+Boxed QuestBookRedirection::TargetData() {
+    return Boxed(Make<OpenQuestScreenEvent>(DailyLoginServiceConstants::TAB_KEY));
+}
+
 void InboxRedirection::Describe(TypeBuilder<InboxRedirection> type) {
     type.Base<Behaviour>();
 }
@@ -45,6 +50,9 @@ void BattleRedirection::Describe(TypeBuilder<BattleRedirection> type) {
     type.Base<Behaviour>();
 }
 void BattleHellmodeRedirection::Describe(TypeBuilder<BattleHellmodeRedirection> type) {
+    type.Base<Behaviour>();
+}
+void QuestBookRedirection::Describe(TypeBuilder<QuestBookRedirection> type) {
     type.Base<Behaviour>();
 }
 void JoyrideRedirection::Describe(TypeBuilder<JoyrideRedirection> type) {
@@ -65,8 +73,9 @@ void UiRedirectionButtonExtension::Describe(TypeBuilder<UiRedirectionButtonExten
 }
 
 void RegisterRedirections() {
-    RegisterTypes<InboxRedirection, BattleRedirection, BattleHellmodeRedirection, JoyrideRedirection,
-                  GravePatrolRedirection, PurchaseEnergyRedirection, GearRedirection, UiRedirectionButtonExtension>();
+    RegisterTypes<InboxRedirection, BattleRedirection, BattleHellmodeRedirection, QuestBookRedirection,
+                  JoyrideRedirection, GravePatrolRedirection, PurchaseEnergyRedirection, GearRedirection,
+                  UiRedirectionButtonExtension>();
 }
 
 }  // namespace Tarnwick

@@ -89,6 +89,17 @@ protected:
     Boxed TargetData() override;
 };
 
+/// Opens the quest book on the daily login calendar.
+class QuestBookRedirection final : public AScreenRedirection {
+public:
+    QuestBookRedirection()
+        : AScreenRedirection(RedirectionPlacements::QUEST_BOOK, "QuestState", Unlockable::QuestBook) {}
+    static void Describe(TypeBuilder<QuestBookRedirection> type);
+
+protected:
+    Boxed TargetData() override;
+};
+
 class JoyrideRedirection final : public AScreenRedirection {
 public:
     JoyrideRedirection() : AScreenRedirection(RedirectionPlacements::JOYRIDE, "JoyrideWindow", Unlockable::Joyride) {}
