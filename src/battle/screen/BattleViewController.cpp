@@ -25,6 +25,7 @@
 #include "game/info/LoadingTipsModule.h"
 #include "game/unlocks/AbilityTreeChecker.h"
 #include "game/widgets/IconProgressBarVisual.h"
+#include "game_logic/data_library/client/DataLibraryApi.h"
 #include "game_logic/definitions/shared/GlobalBattleDefinition.h"
 #include "game_logic/definitions/shared/MinionDefinitions.h"
 #include "game_logic/definitions/shared/PlayerDefinitions.h"
@@ -606,6 +607,9 @@ Ref<BattleConfiguration> BattleViewController::CreateBattleConfiguration(const B
     loadout.StageOrder = parameters.StageOrder;
     loadout.Mode = parameters.Mode;
     loadout.MinionFamilySelections = DefaultFamilyMembers();
+    const auto library = CommonLocator::TryGet<IDataLibraryApi>();
+    const auto content = CommonLocator::TryGet<IVersionContent>();
+    if (library && content) loadout.BountyBonusDamage = BountyBonusDamageByEnemy(*library, *content);
     setup.StartingAbilityTrees = parameters.Abilities.value_or(std::vector<Ref<IAbilityTreeDefinition>>{});
     // The pool offers the trees that the buildings grant and those that progress has unlocked.
     const auto content = CommonLocator::TryGet<IVersionContent>();

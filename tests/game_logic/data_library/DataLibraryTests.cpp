@@ -183,6 +183,9 @@ TEST_F(DataLibraryFeature, TheUnlockRewardAndEachBountyLevelPayOnce) {
               "Not enough kills to collect bounty definition 1 on level 1");
     EXPECT_EQ(Balance(Gems), gems + 20);
     EXPECT_EQ(InWallet(Gems), gems + 20);
+    const auto bonuses = BountyBonusDamageByEnemy(*api, *tables.Content);
+    EXPECT_EQ(bonuses.Keys(), (std::vector<int64_t>{Imp, BigImp})) << "The battle's enemies take the claimed bonus";
+    EXPECT_FLOAT_EQ(bonuses.GetOr(Imp), 0.05f);
 
     Stored(1)->RecordCounter = 1000;
     Stored(1)->ClaimedBountyLevel = 3;

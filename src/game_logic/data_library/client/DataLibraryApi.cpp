@@ -167,6 +167,11 @@ private:
     void Add(const Ref<ILibraryRecord>& record) {
         cache->TryAdd(record->Id, record);
         cacheByDefinitions->TryAdd(record->Definition.DefinitionId, record);
+        TryAddToEnemyCache(record);
+    }
+
+    /// Under every enemy that the record covers; an enemy keeps its first record.
+    void TryAddToEnemyCache(const Ref<ILibraryRecord>& record) {
         const auto definition = content->Find(record->Definition);
         const auto enemy = definition ? As<LibraryRecordEnemy>(definition->Data) : nullptr;
         if (!enemy) return;
@@ -214,6 +219,20 @@ private:
 };
 
 }  // namespace
+
+OrderedMap<int64_t, float> BountyBonusDamageByEnemy(const IDataLibraryApi& library, const IVersionContent& content) {
+    OrderedMap<int64_t, float> bonuses;
+    for (const auto& enemy : content.GetAll<EnemyDefinition>()) {
+        Ref<ILibraryRecord> record;
+        if (!library.TryGetWithEnemyDefinition(*enemy, record)) continue;
+        const auto definition = content.Find(record->Definition);
+        const auto bounty = definition ? content.Find(definition->BountyReward) : nullptr;
+        if (!bounty) continue;
+        const float bonus = BountyTableDefinitionExtensions::GetBonusDamage(*bounty, record->ClaimedBountyLevel);
+        if (bonus != 0) bonuses.Add(enemy->Id, bonus);
+    }
+    return bonuses;
+}
 
 Ref<IDataLibraryApi> MakeDataLibraryApi() {
     return Make<DataLibraryApi>();

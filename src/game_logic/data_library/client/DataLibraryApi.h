@@ -10,6 +10,10 @@
 #include "runtime/OrderedMap.h"
 #include "runtime/Task.h"
 
+namespace Quorvel {
+class IVersionContent;
+}
+
 namespace Tarnwick {
 
 using LibraryRecordMap = OrderedMap<int64_t, Ref<ILibraryRecord>>;
@@ -40,6 +44,10 @@ public:
     /// Some skill record has its unlock reward to collect.
     virtual bool IsUnclaimedSkill() const = 0;
 };
+
+/// The extra damage that each enemy of the game data takes from the player's army, by enemy id: the bonus of the
+/// bounty levels claimed on its record. Enemies without a bonus are left out.
+OrderedMap<int64_t, float> BountyBonusDamageByEnemy(const IDataLibraryApi& library, const IVersionContent& content);
 
 /// The hub, the version content and the reward API must be in the common locator.
 Ref<IDataLibraryApi> MakeDataLibraryApi();
