@@ -612,7 +612,6 @@ Ref<BattleConfiguration> BattleViewController::CreateBattleConfiguration(const B
     if (library && content) loadout.BountyBonusDamage = BountyBonusDamageByEnemy(*library, *content);
     setup.StartingAbilityTrees = parameters.Abilities.value_or(std::vector<Ref<IAbilityTreeDefinition>>{});
     // The pool offers the trees that the buildings grant and those that progress has unlocked.
-    const auto content = CommonLocator::TryGet<IVersionContent>();
     if (content && CommonLocator::TryGet<IProgressionUnlockApi>()) {
         setup.IsTreeUnlocked = [content](const IAbilityTreeDefinition& tree) {
             return !AbilityTreeChecker::GetUnlockedAbilityTreesForBattle(*content, {tree.Id}).empty();
