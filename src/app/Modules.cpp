@@ -69,6 +69,7 @@
 #include "screens/level_up_window/LevelUpWindow.h"
 #include "screens/main/MainState.h"
 #include "screens/notifications/NotificationPermissionWindow.h"
+#include "screens/redirect_window/RedirectWindow.h"
 #include "screens/settings/SettingsWindow.h"
 #include "screens/stage_selection/StageSelectionState.h"
 #include "services/audio/Module.h"
@@ -162,6 +163,7 @@ void RegisterGame() {
     RegisterGameTutorial();
     RegisterSettingsWindow();
     RegisterLevelUpWindow();
+    RegisterRedirectWindow();
     RegisterInboxWindows();
     RegisterDungeonComponents();
     RegisterNotificationPermissionWindow();
