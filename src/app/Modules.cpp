@@ -31,6 +31,7 @@
 #include "game/unlocks/FeatureUnlockManager.h"
 #include "game/widgets/Module.h"
 #include "game_logic/ads/Module.h"
+#include "game_logic/battle_pass/Module.h"
 #include "game_logic/currency/Module.h"
 #include "game_logic/data_library/Module.h"
 #include "game_logic/definitions/Module.h"
@@ -132,6 +133,7 @@ void RegisterGameLogic() {
     RegisterCurrencyTypes();
     RegisterGearTypes();
     RegisterAdsTypes();
+    RegisterBattlePassTypes();
     RegisterEnergyTypes();
     RegisterInboxTypes();
     RegisterIdleTypes();

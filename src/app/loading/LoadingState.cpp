@@ -21,6 +21,7 @@
 #include "game/notifications/NotificationManager.h"
 #include "game/unlocks/FeatureUnlockManager.h"
 #include "game_logic/ads/client/AdActivityApi.h"
+#include "game_logic/battle_pass/client/BattlePassApi.h"
 #include "game_logic/buildings/client/BuildingApi.h"
 #include "game_logic/currency/client/CurrencyApi.h"
 #include "game_logic/data_library/client/DataLibraryApi.h"
@@ -149,6 +150,7 @@ std::vector<LoadingState::LoadFunction> LoadingState::LoadFuncs() const {
         Preload<IElementalDungeonsApi>([](IElementalDungeonsApi& api) { return api.Load(); }),
         Preload<IJoyrideApi>([](IJoyrideApi& api) { return api.Load(); }),
         Preload<IUpgradeyardApi>([](IUpgradeyardApi& api) { return api.Load(); }),
+        Preload<IBattlePassApi>([](IBattlePassApi& api) { return api.Load(); }),
         [] {
             const auto quests = CommonLocator::TryGet<IPersonalQuestApi>();
             return quests ? LoadQuestsThenDailyLogin(quests) : CompletedTask();

@@ -16,6 +16,7 @@
 #include "game/account/AccountManager.h"
 #include "game/requirements/RequirementCheckerClient.h"
 #include "game_logic/ads/client/AdActivityApi.h"
+#include "game_logic/battle_pass/client/BattlePassApi.h"
 #include "game_logic/buildings/client/BuildingApi.h"
 #include "game_logic/currency/client/CurrencyApi.h"
 #include "game_logic/data_library/client/DataLibraryApi.h"
@@ -288,6 +289,7 @@ Task<> Root::RegisterApis() {
     RegisterApi<IStoreApi>(MakeStoreApi());
     RegisterApi<IAdActivityApi>(MakeAdActivityApi());
     RegisterApi<IUpgradeyardApi>(MakeUpgradeyardApi());
+    RegisterApi<IBattlePassApi>(MakeBattlePassApi());
     RegisterApi<IInboxApi>(MakeInboxApi());
     RegisterApi<IElementalDungeonsApi>(MakeElementalDungeonsApi());
     RegisterApi<IPlayerOnboardingApi>(MakePlayerOnboardingApi());

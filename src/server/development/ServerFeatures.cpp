@@ -1,4 +1,5 @@
 #include "game_logic/ads/Module.h"
+#include "game_logic/battle_pass/Module.h"
 #include "game_logic/buildings/Module.h"
 #include "game_logic/currency/Module.h"
 #include "game_logic/data_library/Module.h"
@@ -41,6 +42,7 @@ void RegisterServerFeatures(ServerRegistry& server) {
     RegisterPlayerProfileServer(server);
     RegisterOnboardingServer(server);
     RegisterAdsServer(server);
+    RegisterBattlePassServer(server);
     RegisterStageServer(server);
     RegisterBuildingsServer(server);
     RegisterProgressionUnlocksServer(server);

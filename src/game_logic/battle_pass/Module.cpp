@@ -1,0 +1,13 @@
+#include "game_logic/battle_pass/Module.h"
+
+#include "game_logic/battle_pass/shared/BattlePass.h"
+#include "game_logic/battle_pass/shared/BattlePassMessages.h"
+
+namespace Tarnwick {
+
+void RegisterBattlePassTypes() {
+    RegisterBattlePassRecords();
+    RegisterBattlePassMessages();
+}
+
+}  // namespace Tarnwick
