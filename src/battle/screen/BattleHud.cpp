@@ -12,6 +12,7 @@
 #include "battle/screen/BattleStateAnalytics.h"
 #include "battle/screen/BattleViewController.h"
 #include "battle/screen/InBattleEventHandler.h"
+#include "battle/screen/cutscene/CutsceneSystem.h"
 #include "battle/session/BattleSession.h"
 #include "battle/visuals/AVisualComponent.h"
 #include "battle/visuals/camera/CameraDirector.h"
@@ -228,6 +229,22 @@ void BattleViewController::TriggerWavePause(const WavePauseSummary& summary) {
                                  {"advancedUnlockedAbilities", Boxed(summary.AdvancedUnlockedAbilities)},
                                  {"preBattleBoostAbility", Boxed(summary.PreBattleBoostAbility)}});
     LowerBattleVolume(true);
+}
+
+void BattleViewController::OnUICycled(RecordingUIMode mode) {
+    const auto view = View();
+    const auto show = [&view](bool field, bool sprites, bool hud) {
+        if (view->FieldCanvasParent) view->FieldCanvasParent->GetSceneObject()->SetActive(field);
+        if (view->JoystickPanel) view->JoystickPanel->ShowSprites(sprites);
+        SetActive(view->HUDPanel, hud);
+    };
+    switch (mode) {
+        case RecordingUIMode::HideNothing: return show(true, true, true);
+        case RecordingUIMode::HideHUD: return show(true, true, false);
+        case RecordingUIMode::HideHUDJoystick: return show(true, false, false);
+        case RecordingUIMode::HideEverything: return show(false, false, false);
+    }
+    throw ArgumentOutOfRangeException("uiMode");
 }
 
 void BattleViewController::PlayerHealed(float, float) {

@@ -5,6 +5,7 @@
 #include "battle/model/stats/AbilityTree.h"
 #include "battle/screen/BattleStateAnalytics.h"
 #include "battle/screen/InBattleEventHandler.h"
+#include "battle/screen/cutscene/CutsceneSystem.h"
 #include "battle/world/NavMeshHelper.h"
 #include "battle/world/SpawnPresets.h"
 #include "data/version_contents/IVersionContent.h"
@@ -181,6 +182,7 @@ Ref<EndGameParameters> BattleState::MakeEndGameParameters(const GameOverEvent& e
 void RegisterBattleScreen() {
     // The arena marks where things come in.
     RegisterTypes<BattleHeader, NavMeshHelper, SpawnPreset, SpawnPresets, SpawnPointData>();
+    RegisterCutsceneTools();
     DeclareScreen<BattleState>();
 }
 

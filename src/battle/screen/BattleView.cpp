@@ -3,6 +3,7 @@
 #include "battle/hud/AnnouncementWidget.h"
 #include "battle/hud/JoystickPanel.h"
 #include "battle/hud/NavigationArrows.h"
+#include "battle/screen/cutscene/CutsceneSystem.h"
 #include "battle/world/NavMeshHelper.h"
 #include "game/widgets/IconProgressBarVisual.h"
 #include "platform/toolkit/Canvas.h"
@@ -57,8 +58,8 @@ void BattleView::Describe(TypeBuilder<BattleView> type) {
         FIELD(KillThemAllPanel), FIELD(KillThemAllCounterText), FIELD(WaveCounterText), FIELD(WaveCounterPanel),
         FIELD(CoinCounter), FIELD(KillCounter), FIELD(SkillWindowSound), FIELD(HeaderCover), FIELD(LevelUpButton),
         FIELD(AbilityUpButton), FIELD(KillAllButton), FIELD(IncreaseTimeButton), FIELD(OpenSkillCheatWindowButton),
-        FIELD(BattleHeader), FIELD(JoystickPanel), FIELD(XpBar), FIELD(AnnouncementWidget), FIELD(StageWaveMessage),
-        FIELD(NavigationArrows), FIELD(DefaultPlayerDefinitionId), FIELD(RevivalAdActivity),
+        FIELD(BattleHeader), FIELD(JoystickPanel), FIELD(RecordingManager), FIELD(XpBar), FIELD(AnnouncementWidget),
+        FIELD(StageWaveMessage), FIELD(NavigationArrows), FIELD(DefaultPlayerDefinitionId), FIELD(RevivalAdActivity),
         FIELD(BattleModuleSections));
 }
 

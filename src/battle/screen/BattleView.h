@@ -24,6 +24,7 @@ namespace Tarnwick {
 class AnnouncementWidget;
 class IconProgressBarVisual;
 class JoystickPanel;
+class RecordingManager;
 class NavigationArrows;
 class StageWaveMessage;
 
@@ -100,6 +101,8 @@ public:
     Ref<UIButton> OpenSkillCheatWindowButton;
     Ref<Tarnwick::BattleHeader> BattleHeader;
     Ref<Tarnwick::JoystickPanel> JoystickPanel;
+    /// The recording tool's input, which the hero's input includes.
+    Ref<Tarnwick::RecordingManager> RecordingManager;
     Ref<IconProgressBarVisual> XpBar;
     Ref<Tarnwick::AnnouncementWidget> AnnouncementWidget;
     Ref<Tarnwick::StageWaveMessage> StageWaveMessage;

@@ -10,6 +10,7 @@
 #include "battle/screen/BattleScreenEvents.h"
 #include "battle/screen/BattleStateAnalytics.h"
 #include "battle/screen/InBattleEventHandler.h"
+#include "battle/screen/cutscene/CutsceneSystem.h"
 #include "battle/session/BattleSession.h"
 #include "battle/visuals/camera/CameraDirector.h"
 #include "battle/visuals/debug/HealthTrackers.h"
@@ -175,6 +176,7 @@ Task<> BattleViewController::EnterFirstTime(Ref<TransitionInfo> info) {
     if (view->PauseButton) view->PauseButton->GetSceneObject()->SetActive(false);
     if (view->BossWarningCanvasGroup) view->BossWarningCanvasGroup->SetAlpha(0);
     if (view->AnnouncementWidget) view->AnnouncementWidget->ConnectBattleSession(BattleSession);
+    co_await ConnectCutscenes(configuration);
 
     battleCreated = true;
     if (view->PauseButton) {
@@ -221,7 +223,19 @@ void BattleViewController::RegisterApis(IConfigurator& registry) {
     registry.Register<IBattleVersionContent>(Make<BattleVersionContent>(CommonLocator::Get<IVersionContent>()));
     registry.Register<IBattleAssetManager>(Make<BattleAssetManager>(CommonLocator::Get<IAssetManager>()));
     // The recording tools would steer too; this build has only the joystick and the keys.
-    if (view->JoystickPanel) registry.Register<IPlayerInputSystem>(Ref<IPlayerInputSystem>(view->JoystickPanel));
+    // The recording's input adds nothing to the stick's; either may be missing from a view.
+    const Ref<IPlayerInputSystem> recording = view->RecordingManager;
+    const Ref<IPlayerInputSystem> joystick = view->JoystickPanel;
+    if (recording && joystick) {
+        registry.Register<IPlayerInputSystem>(Make<PlayerCompositeInput>(recording, joystick));
+    } else if (joystick || recording) {
+        registry.Register<IPlayerInputSystem>(joystick ? joystick : recording);
+    }
+    if (view->RecordingManager) {
+        view->RecordingManager->UICycled = [weak = Weak<BattleViewController>(this)](RecordingUIMode mode) {
+            if (const auto self = weak.Lock()) self->OnUICycled(mode);
+        };
+    }
     registry.Register<IUIBattle>(Ref<IUIBattle>(this));
     if (view->NavMeshHelper) {
         registry.Register<INavMeshLocator>(view->NavMeshHelper);
@@ -243,7 +257,28 @@ void BattleViewController::StartGame() {
     view->OnUpdateCallbacks.Add(this, &BattleViewController::OnBattleSessionTick);
     view->OnPauseCallbacks.Add(this, &BattleViewController::OnApplicationPause);
     BattleSession->Start();
+    if (cutsceneGameManager) {
+        Log::Debug("Trying to play selected timeline");
+        cutsceneGameManager->PlaySelectedTimeline();
+    }
     if (Analytics) Analytics->LogGameStartAnalytics(BattleParams->Mode);
+}
+
+Task<> BattleViewController::ConnectCutscenes(Ref<BattleConfiguration> configuration) {
+    const auto holder = SceneObject::Find("CutsceneSystem");
+    cutsceneGameManager = holder ? holder->GetComponent<CutsceneSystem>() : nullptr;
+    if (!cutsceneGameManager) {
+        Log::Error("Cutscene system is not found.");
+        co_return;
+    }
+    configurator->Register<ICutsceneSystem>(Ref<ICutsceneSystem>(cutsceneGameManager));
+    // A recording stages its own objectives through the director.
+    cutsceneGameManager->ConnectBattleSession(*configurator, *BattleSession, false);
+    if (configuration->AdCutsceneAssetNames.empty()) {
+        Log::Debug("No cutscene to load.");
+        co_return;
+    }
+    co_await cutsceneGameManager->SelectTimeLine(configuration->AdCutsceneAssetNames);
 }
 
 void BattleViewController::OnBattleSessionTick() {
@@ -316,6 +351,7 @@ Task<> BattleViewController::OnTransitionOut(Ref<TransitionInfo>) {
     if (const auto curtain = CommonLocator::TryGet<ITransitionLayer>()) co_await curtain->FadeIn();
     if (const auto view = HasView() ? View() : nullptr) {
         view->GetSceneObject()->SetActive(false);
+        if (cutsceneGameManager) cutsceneGameManager->DisconnectBattleSession();
         if (view->JoystickPanel) view->JoystickPanel->ResetJoystickPositionAfterBattle();
         if (view->NavigationArrows) view->NavigationArrows->Clear();
     }

@@ -25,6 +25,8 @@ namespace Tarnwick {
 class BattleSession;
 class BattleSfxManager;
 class BattleStateAnalytics;
+class CutsceneSystem;
+enum class RecordingUIMode;
 class CameraDirector;
 class IconProgressBarVisual;
 class InBattleEventHandler;
@@ -51,6 +53,8 @@ public:
     void SetInBattleEventHandler(Ref<InBattleEventHandler> handler) { inBattleEventHandler = std::move(handler); }
     void RegisterApis(IConfigurator& registry);
     void ShowDebugOverlays();
+    /// Hooks the scene's cut-scene system, if any, into the battle and selects the configuration's timelines.
+    Task<> ConnectCutscenes(Ref<BattleConfiguration> configuration);
     void StartGame();
     void OnBattleSessionTick();
     void OnApplicationPause(bool paused);
@@ -64,6 +68,8 @@ public:
     /// The stage's opening dialogue, while the battle is paused; none when the stage has none or its requirement fails.
     Task<> PlayBattleStartNarrative();
     Ref<CheatSkillsWindowParameters> PrepareCheatSkillsWindowParameters() const;
+    /// How much of the interface a recording shows.
+    void OnUICycled(RecordingUIMode mode);
     Task<> SwitchToState(State state, StateData data = {});
 
     // The HUD's own.
@@ -193,6 +199,7 @@ private:
     bool bossFight = false;
     bool objectiveWave = false;
     Ref<SceneObject> levelInstance;
+    Ref<CutsceneSystem> cutsceneGameManager;
     /// The developer's damage overlay and debug fields, when the settings ask for them.
     Ref<SceneObject> debugOverlays;
     Ref<Tarnwick::CameraDirector> cameraDirector;

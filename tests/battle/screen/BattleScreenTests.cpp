@@ -12,10 +12,12 @@
 #include "battle/screen/BattleState.h"
 #include "battle/screen/BattleStateAnalytics.h"
 #include "battle/screen/InBattleEventHandler.h"
+#include "battle/screen/cutscene/CutsceneSystem.h"
 #include "battle/session/BattleSession.h"
 #include "battle/visuals/Module.h"
 #include "battle/visuals/camera/CameraDirector.h"
 #include "battle/windows/BattleWindowParameters.h"
+#include "battle/world/NavMeshHelper.h"
 #include "data/version_contents/IVersionContent.h"
 #include "ecs/IConfigurator.h"
 #include "ecs/IEntityManager.h"
@@ -504,6 +506,48 @@ TEST_F(BattleScreenTest, AnalyticsCountTheStagesEarlierBossesAndSumTheRewardByKi
     EXPECT_EQ(BattleAnalyticsLog::ToRow(GameActionRecord{{}, {}, BattleStateAnalytics::BOSS_DEFEATED, "Bone Tyrant"})
                   .Values.S3,
               "Bone Tyrant");
+}
+
+TEST_F(BattleScreenTest, TheCutsceneSystemSelectsTimelinesUntilOneFailsAndRecordingsHideTheInterfaceByMode) {
+    AddTemplates(R"(
+Timeline_Intro: {TimelineDirector: {}}
+Timeline_NoPlayer: {}
+Timeline_Outro: {TimelineDirector: {}}
+)");
+    auto& controller = EnterBattle();
+    const auto system = As<CutsceneSystem>(controller.Registry()->Resolve<ICutsceneSystem>());
+    ASSERT_TRUE(system) << "The view's cut-scene system is hooked into the battle.";
+    EXPECT_TRUE(system->IsConnected());
+
+    Await(system->SelectTimeLine({"Timeline_Intro", "Timeline_NoPlayer", "Timeline_Outro"}));
+    EXPECT_EQ(system->SelectedTimelines().size(), 1u) << "The selection stops at the timeline without a player.";
+    const auto errors = TakeErrors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("Timeline_NoPlayer"), std::string::npos) << errors[0];
+
+    // Objective presets only mark where the director may put objectives, since the screen spawns none itself.
+    const auto manager = controller.Registry()->Resolve<IEntityManager>();
+    const auto preset = Spawn("ObjectiveMark: {ObjectivePreset: {}}");
+    preset->GetTransform()->SetPosition({3, 0, 4});
+    system->AddObjectives({preset->GetComponent<ObjectivePreset>()});
+    EXPECT_EQ(manager->GetListFor<ObjectiveComponent>().Count(), 0);
+    Vector3 spot;
+    ASSERT_TRUE(controller.Registry()->Resolve<INavMeshLocator>()->TryGetObjectiveSpawnPosition(spot));
+    EXPECT_EQ(spot, (Vector3{3, 0, 4}));
+    EXPECT_THROW(system->ShowSkillSelectionWindow(), NotImplementedException);
+
+    const auto hud = SceneObject::Find("HUD");
+    const auto field = SceneObject::Find("Field");
+    ASSERT_TRUE(hud && field);
+    for (const auto& [mode, fieldShown, hudShown] :
+         std::vector<std::tuple<RecordingUIMode, bool, bool>>{{RecordingUIMode::HideHUD, true, false},
+                                                              {RecordingUIMode::HideEverything, false, false},
+                                                              {RecordingUIMode::HideNothing, true, true}}) {
+        controller.OnUICycled(mode);
+        EXPECT_EQ(field->IsActiveSelf(), fieldShown) << EnumName(mode);
+        EXPECT_EQ(hud->IsActiveSelf(), hudShown) << EnumName(mode);
+    }
+    EXPECT_THROW(controller.OnUICycled(static_cast<RecordingUIMode>(7)), ArgumentOutOfRangeException);
 }
 
 }  // namespace
