@@ -7,6 +7,8 @@
 #include "game/account/ReviewAppManager.h"
 #include "game/dialogs/GameDialogs.h"
 #include "game/notifications/PushNotificationRequest.h"
+#include "game/tutorial/Changes.h"
+#include "game/tutorial/FtueLogicModule.h"
 #include "game/unlocks/FeatureUnlockManager.h"
 #include "game/widgets/BottomBar.h"
 #include "game/widgets/CollectionEffect.h"
@@ -41,6 +43,18 @@ namespace {
 
 Task<> WaitWhileWindowActive(std::string name) {
     while (WindowControllerRegister::IsWindowActive(name)) co_await NextFrame();
+}
+
+/// None before the tutorial is up, and in builds without it.
+Ref<Ftue::FtueLogicModule> TutorialLogic() {
+    const auto manager = CommonLocator::TryGet<Quorvel::Ftue::IFtueManager>();
+    return manager ? As<Ftue::FtueLogicModule>(manager->GetModule<Quorvel::Ftue::ILogicModule>()) : nullptr;
+}
+
+/// A running tutorial block holds back the screen's own prompts and animations.
+bool TutorialRuns() {
+    const auto logic = TutorialLogic();
+    return logic && logic->IsAnyBlockRunning();
 }
 
 // Asked after the home screen may have closed: it holds the controller only while it asks.
@@ -300,7 +314,8 @@ Task<> MainViewController::AfterTransitionFlow(Ref<EndGameParameters> parameters
     SetBottomButtonsActive(true);
     if (failure) std::rethrow_exception(failure);
 
-    if (ViewIsOpen()) co_await View()->ProgressVisualization->PlayUnlockAnimations();
+    if (TutorialRuns()) returnedFromBattle = false;
+    if (ViewIsOpen() && !TutorialRuns()) co_await View()->ProgressVisualization->PlayUnlockAnimations();
     Log::Debug("[MainView] - AfterTransitionFlow finished");
     TransitionInFinished();
 }
@@ -309,7 +324,7 @@ Task<> MainViewController::RunFlowSteps(Ref<EndGameParameters> parameters, bool 
                                         Ref<TransitionInfo> info) {
     const Ref<MainViewController> self(this);
     co_await TryPlayCurrencyFlyingEffect(parameters);
-    if (checkNotifications) co_await ControlPushNotifications();
+    if (checkNotifications && !TutorialRuns()) co_await ControlPushNotifications();
     if (info && info->SourceState == "VictoryWindow") co_await TryRunReviewQuery(info->GetData<EndGameParameters>());
     const int32_t level = co_await ControlLevelUp();
     if (level != -1) {
@@ -321,6 +336,8 @@ Task<> MainViewController::RunFlowSteps(Ref<EndGameParameters> parameters, bool 
         Log::Debug("[MainView] - Finished waiting for level up and reward window closed finished");
     }
     co_await ProcessUnlockedFeatures();
+    const auto logic = TutorialLogic();
+    if (level != -1 && logic) logic->Trigger(Make<Ftue::PlayerLeveledUpChange>(level)).Forget();
 }
 
 Task<> MainViewController::ControlPushNotifications() {
@@ -377,6 +394,8 @@ Task<> MainViewController::ProcessUnlockedFeatures() {
     for (const auto& definition : unlocked) names += (names.empty() ? "" : ";") + definition->Name;
     Log::Debug("[MainView] - ProcessUnlockedFeatures started " + names);
     for (const auto& definition : unlocked) {
+        // The rest wait for a later entry.
+        if (TutorialRuns()) break;
         const bool barFeature = co_await PlayUnlockOverlay(definition);
         co_await TriggerFeatureCutscene(definition);
         if (const auto state = State.Lock(); barFeature && state) co_await state->InitializeBottomPanel(false);
@@ -439,8 +458,18 @@ Task<bool> MainViewController::PlayUnlockOverlay(Ref<UnlockableDefinition> defin
 Task<> MainViewController::TriggerFeatureCutscene(Ref<UnlockableDefinition> definition) {
     const Ref<MainViewController> self(this);
     if (!progressionUnlockApi || !definition) co_return;
-    // No tutorial block of this build plays a feature's cutscene. Marking it seen on the server as well keeps it
-    // unlocked after a restart and lets the next unlocks through.
+    // The tutorial block that the cutscene names marks it seen once it begins.
+    const auto cutscene = As<UnlockCutsceneAssetKey>(definition->OptionalCutscene);
+    const auto logic = TutorialLogic();
+    if (cutscene && logic && logic->WouldPlayCutscene(cutscene->AssetKey) &&
+        progressionUnlockApi->GetUnlockableState(definition->Unlockable) != UnlockableState::Seen) {
+        progressionUnlockApi->MarkAsWatching(definition);
+        logic->Trigger(cutscene->AssetKey, Make<Ftue::FeatureUnlockFinishedChange>(cutscene->AssetKey, definition))
+            .Forget();
+        co_return;
+    }
+    // A cutscene that starts no block of this build counts as seen at once. Marking it seen on the server as well
+    // keeps it unlocked after a restart and lets the next unlocks through.
     const auto result = co_await progressionUnlockApi->MarkAsSeenCutscene(definition);
     if (result && result->HasError()) {
         Log::Warning("The server did not take a feature as seen: " + result->Error);

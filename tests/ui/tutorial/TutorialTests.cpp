@@ -1,0 +1,424 @@
+#include <gmock/gmock.h>
+
+#include "framework/core/CommonLocator.h"
+#include "platform/input/Input.h"
+#include "runtime/TypeBuilder.h"
+#include "runtime/Waits.h"
+#include "services/texts/Module.h"
+#include "support/ui/UiTest.h"
+#include "ui/extension/Extensions.h"
+#include "ui/extension/Lockables.h"
+#include "ui/tutorial/BuiltInCommands.h"
+#include "ui/tutorial/ButtonsLocking.h"
+#include "ui/tutorial/CodeInput.h"
+#include "ui/tutorial/UiLayer.h"
+
+namespace Quorvel::Ftue {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+/// A logic module whose blocks the test adds.
+class TestLogic final : public ALogicModule {
+public:
+    static void Describe(TypeBuilder<TestLogic> type) { type.Base<Behaviour>(); }
+    void Add(std::string key, Ref<IBlock> block) { AddIndependentBlock(std::move(key), std::move(block)); }
+    int32_t Index() const { return BlockIndex; }
+
+protected:
+    Task<int32_t> LoadBlockIndex() override { co_return 7; }
+    Task<> SaveBlockIndex(int32_t) override { co_return; }
+    Task<> OnInitialize(Ref<IFtueInternalContext>) override { co_return; }
+};
+
+struct SomeChange : AChange {};
+struct OtherChange : AChange {};
+struct DerivedChange : SomeChange {};
+
+/// Writes what it is run with, and waits for the test when told to.
+class Logged final : public ACommand {
+public:
+    Logged(std::string name, std::string& journal, TaskCompletionSource<>* gate = nullptr)
+        : name(std::move(name)), journal(journal), gate(gate) {}
+    std::string GetDetail() const override { return name; }
+
+protected:
+    Task<> OnRun() override {
+        journal += name + ";";
+        if (gate) co_await gate->GetTask();
+        if (name == "fail") throw InvalidOperationException("The step fails.");
+    }
+
+private:
+    std::string name;
+    std::string& journal;
+    TaskCompletionSource<>* gate;
+};
+
+Task<bool> Yes() {
+    co_return true;
+}
+Task<bool> No() {
+    co_return false;
+}
+Task<bool> IsSome(Ref<AChange> change) {
+    co_return As<SomeChange>(change) != nullptr;
+}
+
+constexpr std::string_view Layer = R"(
+TestLayer:
+  RectTransform: {}
+  FtueManager: {}
+  FtueLayerInstance: {ftueLayerSections: [Sections/*], pointerContainer: Pointers, redirectButtonsContainer: Copies,
+                      touchBlockingLayer: Blocker}
+  UiLayerModule: {ftueLayerInstance: .}
+  PointerModule: {pointerPrefab: TutorialPointer}
+  RedirectLayerButtonsLockingModule: {linkedButtonPrefab: TutorialLinkedButton}
+  TestLogic: {}
+  NarrativeModule: {narrativeLayer: Narrative}
+  TextCheatInputModule: {activationCharacter: "`"}
+  GuiCheatInputModule: {Enabled: false}
+  /Sections:
+    /Top: {span: [0, 0.5, 1, 1]}
+    /Bottom: {span: [0, 0, 1, 0.5]}
+  /Blocker: {active: false, Image: {Sprite: Solid, Color: black/0, RaycastTarget: true}}
+  /Copies: {}
+  /Narrative(TutorialNarrativePanel): {active: false}
+  /Pointers: {}
+)";
+
+class Tutorial : public UiTest {
+protected:
+    Tutorial() {
+        RegisterTexts();
+        RegisterTypes<TestLogic>();
+    }
+
+    /// Brings the layer up. Templates added later would replace the loaded ones, its pointer and copy among them, so
+    /// a test shows its own first.
+    void Start(std::string screen = {}) {
+        if (!screen.empty()) ShowYaml(std::move(screen));
+        AddTemplates(std::string(Layer));
+        layer = Assets::Instantiate("TestLayer", canvas->GetTransform());
+        layer->GetComponent<FtueLayerInstance>()->rootCanvas = canvas->GetTransform();
+        manager = layer->GetComponent<FtueManager>();
+        Await(manager->Initialize());
+        logic = layer->GetComponent<TestLogic>();
+        pointers = layer->GetComponent<PointerModule>();
+        locking = layer->GetComponent<RedirectLayerButtonsLockingModule>();
+    }
+
+    Ref<IBlock> NewBlock(std::string id, std::vector<std::string> steps, TaskCompletionSource<>* gate = nullptr) {
+        const auto block = logic->CreateBlock(std::move(id));
+        block->TriggerMatchingFunction.push_back(&IsSome);
+        for (auto& name : steps) block->AddCommand(Make<Logged>(name, journal, gate));
+        return block;
+    }
+    bool Blocking() const { return layer->GetTransform()->Find("Blocker")->GetSceneObject()->IsActiveSelf(); }
+    std::vector<Ref<Pointer>> Shown() const { return pointers->PointersInUse(); }
+
+    Ref<SceneObject> layer;
+    Ref<FtueManager> manager;
+    Ref<TestLogic> logic;
+    Ref<PointerModule> pointers;
+    Ref<RedirectLayerButtonsLockingModule> locking;
+    std::string journal;
+};
+
+TEST_F(Tutorial, TheManagerRegistersWhatItFindsInOrderAndIsReachable) {
+    Start();
+    std::vector<std::string> names;
+    for (const auto& module : manager->InternalContext->RegisteredModules()) {
+        const IFtueModule& shown = *module;
+        names.push_back(FullTypeName(typeid(shown)));
+    }
+    // The disabled on-screen code module is left out.
+    EXPECT_THAT(names,
+                ElementsAre("Quorvel::Ftue::PointerModule", "Quorvel::Ftue::RedirectLayerButtonsLockingModule",
+                            "Quorvel::Ftue::UiLayerModule", "Quorvel::Ftue::TextCheatInputModule",
+                            "Quorvel::Ftue::(anonymous namespace)::TestLogic", "Quorvel::Ftue::NarrativeModule"));
+    EXPECT_EQ(CommonLocator::Get<IFtueManager>(), Ref<IFtueManager>(manager));
+    EXPECT_EQ(manager->PointerModule(), Ref<IPointerHandler>(pointers));
+    EXPECT_EQ(logic->Index(), 7) << "The stored block index is read at the end of initialisation";
+    EXPECT_FALSE(manager->GetModule<IGuiCheatInputModule>());
+    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("[FTUE] No such FTUE module registered")));
+    EXPECT_THROW(manager->InternalContext->RegisterModule<IUiLayerModule>(layer->GetComponent<UiLayerModule>()),
+                 ArgumentException);
+}
+
+TEST_F(Tutorial, ObserversHearTheirExactClassFirstAndChangesOfTheirOwnDeliveryStill) {
+    Start();
+    std::string heard;
+    const Quorvel::Object* owner = layer.Get();
+    logic->RegisterForTrigger<SomeChange>(owner, "A", [&](const SomeChange&) {
+        heard += "A";
+        logic->UnregisterForTrigger<SomeChange>(owner, "A");
+    });
+    logic->RegisterForTrigger<SomeChange>(owner, "B", [&](const SomeChange&) { heard += "B"; });
+    logic->Add("block", NewBlock("block", {"run"}));
+    Await(logic->Trigger(Make<SomeChange>()));
+    EXPECT_EQ(heard, "AB") << "A handler that removes itself still gets the change being delivered";
+    EXPECT_EQ(journal, "run;");
+    Await(logic->Trigger(Make<DerivedChange>()));
+    EXPECT_EQ(heard, "AB") << "A handler of a base class does not hear a subclass";
+    Await(logic->Trigger(Make<SomeChange>()));
+    EXPECT_EQ(heard, "ABB");
+    logic->UnregisterForTrigger<OtherChange>(owner, "C");
+    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("changeAction is not registered")));
+}
+
+TEST_F(Tutorial, ABlockRunsItsHooksThenItsCommandsAndTwoAtOnceAreReported) {
+    Start();
+    TaskCompletionSource<> gate;
+    const auto first = NewBlock("first", {"one", "two"}, &gate);
+    first->MarkDoneFunction = [this] {
+        journal += "done;";
+        return CompletedTask();
+    };
+    first->MarkDoneAfterCommandsFunction = [this](Ref<AChange> change) {
+        journal += As<SomeChange>(change) ? "seen;" : "other;";
+        return CompletedTask();
+    };
+    logic->Add("first", first);
+    logic->Add("second", NewBlock("second", {"three"}));
+    logic->Add("never", NewBlock("never", {"four"}));
+    logic->IndependentBlocks().find("never")->second->TriggerMatchingFunction = {[](Ref<AChange>) { return No(); }};
+
+    const auto trigger = logic->Trigger(Make<SomeChange>());
+    Step();
+    EXPECT_TRUE(logic->IsAnyBlockRunning());
+    EXPECT_EQ(journal, "done;seen;one;three;");
+    gate.SetResult();
+    Await(trigger);
+    EXPECT_FALSE(logic->IsAnyBlockRunning());
+    EXPECT_EQ(journal, "done;seen;one;three;two;");
+    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("More blocks are triggered to be started by trigger")));
+
+    Await(logic->Trigger(Make<OtherChange>()));
+    EXPECT_EQ(journal, "done;seen;one;three;two;") << "A change that no block takes runs nothing";
+}
+
+TEST_F(Tutorial, AKeyedTriggerHoldsTheBlockingLayerAroundItsBlockAndStopsAtTheFirstMatch) {
+    Start();
+    const auto block = NewBlock("keyed", {});
+    block->AddCommand(Make<SetBlockingLayerActive>(false));
+    block->SkipFunction = &Yes;
+    int asked = 0;
+    block->TriggerMatchingFunction = {[](Ref<AChange>) { return Yes(); },
+                                      [&asked](Ref<AChange>) {
+                                          ++asked;
+                                          return No();
+                                      }};
+    logic->Add("keyed", block);
+    EXPECT_TRUE(block->HasBlockingLayer) << "Any SetBlockingLayerActive marks the block";
+
+    bool forcedMeanwhile = false;
+    block->SkipFunction = [&] {
+        forcedMeanwhile = locking->IsBlockingForced();
+        return Yes();
+    };
+    Await(logic->Trigger("keyed", Make<OtherChange>()));
+    EXPECT_TRUE(forcedMeanwhile);
+    EXPECT_FALSE(locking->IsBlockingForced());
+    EXPECT_EQ(asked, 0);
+    Await(logic->Trigger("nothing here", Make<OtherChange>()));
+    EXPECT_TRUE(TakeErrors().empty());
+}
+
+TEST_F(Tutorial, ABlockThatFailsFreesTheInputAndPassesItsErrorOn) {
+    Start("Holder(Screen): {/Lone(Button): {at: [0, -300]}}");
+    const auto button = Find<UIButton>("Lone");
+    Await(locking->SetButtonLockingOthers(button, true));
+    const auto block = NewBlock("failing", {"fail"});
+    block->AddCommand(Make<SetBlockingLayerActive>(true));
+    logic->Add("failing", block);
+    locking->SetIsBlockingForced(true);
+    Step();
+    ASSERT_TRUE(Blocking());
+
+    const auto trigger = logic->Trigger("failing", Make<SomeChange>());
+    Step(2);
+    ASSERT_TRUE(ErrorAs<InvalidOperationException>(trigger.Error())) << "The error goes on to whoever awaits";
+    EXPECT_FALSE(logic->IsAnyBlockRunning());
+    EXPECT_FALSE(locking->IsBlockingForced());
+    EXPECT_TRUE(locking->ActiveLinkedButtons().empty());
+    EXPECT_FALSE(Blocking()) << "Every input stays blocked after a failed block";
+}
+
+TEST_F(Tutorial, APointerPicksItsAnchorByStrategyAndFindsOnesThatNeverRegistered) {
+    Start(R"(
+Anchors(Screen):
+  /Right: {anchor: Top, at: [200, -300], size: 100, PointerAnchorRef: {id: Grave}}
+  /Left: {anchor: Top, at: [-200, -300], size: 100, PointerAnchorRef: {id: Grave}}
+  /Hidden: {active: false, anchor: Bottom, at: [0, 300], size: 100, PointerAnchorRef: {id: Sleeper, CustomData: x}}
+)");
+    const auto left = Find<PointerAnchorRef>("Left");
+    Await(pointers->ShowPointer("Grave", std::nullopt, false, nullptr));
+    ASSERT_EQ(Shown().size(), 1u);
+    EXPECT_EQ(Shown().front()->AnchorRef->Container(), Find<RectTransform>("Right"))
+        << "With no strategy the first registered anchor is taken";
+    Await(pointers->HidePointer("Grave"));
+    EXPECT_TRUE(Shown().empty());
+
+    const auto mostLeft = PointerSettings::Default();
+    mostLeft->SetStrategy(PointerSelectStrategy::MostLeft);
+    Await(pointers->ShowPointer("Grave", std::nullopt, false, mostLeft));
+    EXPECT_EQ(Shown().front()->AnchorRef.GetObject(), left.GetObject());
+    EXPECT_STREQ(Shown().front()->ActiveStyle()->SectionName.c_str(), "Top");
+    Await(pointers->ShowPointer(Ref<IPointerAnchorRef>(left), false, nullptr));
+    EXPECT_EQ(Shown().size(), 1u) << "A second show on the same anchor reuses its pointer";
+
+    Await(pointers->ShowPointer("Sleeper", std::string("x"), false, nullptr));
+    ASSERT_EQ(Shown().size(), 2u);
+    EXPECT_EQ(Shown().back()->ActiveStyle()->SectionName, "Bottom");
+
+    Await(pointers->HidePointer("Nobody"));
+    Await(pointers->ShowPointer("Nobody", std::nullopt, false, nullptr));
+    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("no such anchor exists")));
+}
+
+TEST_F(Tutorial, ALockedShowLetsOnlyItsButtonThroughOnceThePointerShows) {
+    Start(R"(
+Holder(Screen):
+  /Target(Button): {at: [0, -300], PointerAnchorRef: {id: Target, associatedButton: .}}
+  /Other(Button): {at: [0, 300]}
+)");
+    // Made before the tutorial was up, it registers when it is given its id again.
+    Find<PointerAnchorRef>("Target")->ChangeId("Target");
+    int targetClicks = 0;
+    int otherClicks = 0;
+    Find<UIButton>("Target")->AddEventTrigger([&] { ++targetClicks; });
+    Find<UIButton>("Other")->AddEventTrigger([&] { ++otherClicks; });
+    const auto delayed = PointerSettings::Default();
+    delayed->SetDelay(0.5f);
+    const auto show = pointers->ShowPointer("Target", std::nullopt, true, delayed);
+    Step(2);
+    EXPECT_TRUE(Blocking());
+    const auto copy = locking->GetLinkedButton(Find<UIButton>("Target"));
+    ASSERT_TRUE(copy);
+    TapAt(Find("Target")->GetPosition().XY());
+    EXPECT_EQ(targetClicks, 0) << "During the delay a press on the copy does nothing";
+    Await(show);
+    TapAt(Find("Target")->GetPosition().XY());
+    TapAt(Find("Other")->GetPosition().XY());
+    EXPECT_EQ(targetClicks, 1);
+    EXPECT_EQ(otherClicks, 0);
+
+    DestroyNow(Find<RectTransform>("Target")->GetSceneObject());
+    Step();
+    EXPECT_TRUE(Shown().empty()) << "A destroyed anchor takes its pointer with it";
+    EXPECT_TRUE(locking->ActiveLinkedButtons().empty());
+    EXPECT_FALSE(Blocking());
+}
+
+TEST_F(Tutorial, ACopyFollowsItsButtonAndOneReleaseFreesEveryCopy) {
+    Start("Holder(Screen): {/Target(Button): {at: [0, -300]}}");
+    const auto button = Find<UIButton>("Target");
+    const auto first = Await(locking->SetButtonLockingOthers(button, true));
+    Await(locking->SetButtonLockingOthers(button, true));
+    EXPECT_EQ(locking->ActiveLinkedButtons().size(), 2u);
+    RectTransform::Of(*button)->SetAnchoredPosition({120, 40});
+    RectTransform::Of(*button)->SetSize({300, 90});
+    Step();
+    const auto copyRect = RectTransform::Of(*first)->GetScreenRect();
+    const auto buttonRect = RectTransform::Of(*button)->GetScreenRect();
+    EXPECT_NEAR(copyRect.x, buttonRect.x, 0.5f);
+    EXPECT_NEAR(copyRect.y, buttonRect.y, 0.5f);
+    EXPECT_NEAR(copyRect.width, buttonRect.width, 0.5f);
+    EXPECT_NEAR(copyRect.height, buttonRect.height, 0.5f);
+    Await(locking->SetButtonLockingOthers(button, false));
+    EXPECT_TRUE(locking->ActiveLinkedButtons().empty());
+    EXPECT_FALSE(locking->GetLinkedButton(button));
+}
+
+TEST_F(Tutorial, AClickWaitEndsOnItsOwnIdOnlyAndWakesAHiddenButton) {
+    Start(R"(
+Holder(Screen):
+  /Target(Button): {active: false, PointerAnchorRef: {id: Target, associatedButton: .}, OneStateLockable: {}}
+)");
+    const auto wait = Make<WaitForButtonClickCommand>("Target", std::nullopt);
+    wait->SetContext(manager->InternalContext);
+    const auto run = wait->Run();
+    Step();
+    EXPECT_TRUE(Find<RectTransform>("Target")->GetSceneObject()->IsActiveSelf());
+    logic->Trigger(Make<ButtonClickChange>("Else")).Forget();
+    Step(2);
+    EXPECT_TRUE(wait->IsWaiting());
+    logic->Trigger(Make<ButtonClickChange>("Target")).Forget();
+    Step(2);
+    EXPECT_TRUE(run.IsCompletedSuccessfully());
+}
+
+TEST_F(Tutorial, ANarrativeTakesOnePressALineAndKeepsAPressMadeWhileItOpens) {
+    Start();
+    NarrativeSequence sequence;
+    sequence.Elements = {{"Tutorial/Narrative/Test1", "Head:Necromancer"},
+                         {"Tutorial/Narrative/Test2", "Head:Skeleton"},
+                         {"Tutorial/Narrative/Test2", "Head:Necromancer"}};
+    const auto narrative = manager->GetModule<INarrativeModule>();
+    const auto play = narrative->PlayNarrative(sequence);
+    const auto panel = layer->GetComponent<NarrativeModule>() ? layer->GetTransform()->Find("Narrative") : nullptr;
+    ASSERT_TRUE(panel);
+    Step();
+    // The panel pops up over some frames; a press meanwhile counts.
+    Find<UIButton>("NextButton")->Click();
+    StepSeconds(1);
+    EXPECT_EQ(layer->GetTransform()->FindDescendant("Text")->GetComponent<Label>()->GetText(),
+              "Tutorial/Narrative/Test2")
+        << "A text id without a text shows itself";
+    EXPECT_EQ(panel->GetComponent<NarrativeLayer>()->CharacterSprites.size(), 2u)
+        << "Each speaker's portrait is loaded once";
+    Tap("NextButton");
+    StepSeconds(0.5f);
+    EXPECT_FALSE(play.IsCompleted());
+    Tap("NextButton");
+    Await(play);
+    EXPECT_FALSE(panel->GetSceneObject()->IsActiveSelf());
+
+    Await(narrative->PlayNarrative(NarrativeSequence{}));
+    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("Narrative sequence is null")));
+}
+
+TEST_F(Tutorial, TheKeyboardRaisesWhatIsTypedBetweenTwoActivationKeys) {
+    Start();
+    std::vector<std::string> codes;
+    const Quorvel::Object* owner = layer.Get();
+    logic->RegisterForTrigger<InputCodeChange>(owner, "Codes",
+                                               [&](const InputCodeChange& change) { codes.push_back(change.Code); });
+    const auto press = [](InputKey key, std::string text) {
+        Input::FeedKey(key, true);
+        if (!text.empty()) Input::FeedText(std::move(text));
+        Step();
+        Input::FeedKey(key, false);
+        Step();
+    };
+    press(InputKey::Backquote, "`");
+    press(InputKey::S, "s");
+    press(InputKey::Digit1, "1");
+    press(InputKey::Backquote, "`");
+    EXPECT_THAT(codes, ElementsAre("s1"));
+    press(InputKey::N, "n");
+    EXPECT_THAT(codes, ElementsAre("s1")) << "After a code the next one needs the activation key again";
+    press(InputKey::Backquote, "`");
+    press(InputKey::Backquote, "`");
+    EXPECT_THAT(codes, ElementsAre("s1")) << "An empty code is not raised";
+}
+
+TEST(TutorialExtensions, PointsOnAnEdgeAreOutsideAndPathsRunFromTheRoot) {
+    SteppedWorld world;
+    const auto root = RectTransform::Create("A");
+    const auto middle = RectTransform::Create("B", root);
+    const auto leaf = RectTransform::Create("C", middle);
+    leaf->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    leaf->SetSize({100, 100});
+    const Vector3 centre = leaf->GetPosition();
+    const Vector2 left{centre.x - 50, centre.y};
+    EXPECT_FALSE(Extensions::ContainsPoint(*leaf, left));
+    EXPECT_TRUE(Extensions::ContainsPoint(*leaf, left + Vector2{1, 0}));
+    EXPECT_EQ(Extensions::GetFullPath(leaf->GetSceneObject()), "A/B/C");
+    EXPECT_EQ(Extensions::GetFullPath(nullptr), "");
+}
+
+}  // namespace
+}  // namespace Quorvel::Ftue
