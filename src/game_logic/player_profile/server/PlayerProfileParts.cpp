@@ -35,7 +35,7 @@ public:
         change->levelInfo = player->GetLevelInfo();
         change->levelsToAdd = player->LevelsToAdd;
         context->Add(change);
-        if (outcome == XpOutcome::BarFilled && library) library->EvaluateLevelUp(context, player->Level);
+        if (library) library->EvaluateLevelUp(context, player->Level);
     }
 
     ChapterProgress GetBaseStageInfo(const Session& session) const override {

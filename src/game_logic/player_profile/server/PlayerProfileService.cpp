@@ -168,7 +168,7 @@ Ref<AddXpResult> PlayerProfileService::AddXp(const ActionContext& context, const
     const XpOutcome outcome = GainExperience(*player, request->xpAmount, Content());
     if (outcome == XpOutcome::NoLevelTable) return Result::Failure(NO_LEVEL_INFO);
     profiles->Save();
-    if (outcome == XpOutcome::BarFilled && library) library->EvaluateLevelUp(context, player->Level);
+    if (library) library->EvaluateLevelUp(context, player->Level);
 
     const auto result = Make<AddXpResult>();
     result->newLevelInfo = player->GetLevelInfo();
