@@ -97,7 +97,10 @@ public:
     Task<Ref<AdvanceStoreTimeResult>> CheatAdvanceStoreTime(int32_t days, int32_t hours, int32_t minutes,
                                                             int32_t seconds) override {
         auto result = co_await serviceFacade->AdvanceStoreTime(days, hours, minutes, seconds);
-        if (!result) result = Make<AdvanceStoreTimeResult>();
+        if (!result) {
+            result = Make<AdvanceStoreTimeResult>();
+            result->Error = "Failed to communicate";
+        }
         if (result->HasError()) co_return result;
         for (const auto& item : result->UpdatedStoreItems) {
             if (const auto model = GetStoreItemModel(item->DefinitionId)) model->SetItem(item);
