@@ -5,6 +5,7 @@
 #include "battle/hud/NavigationArrows.h"
 #include "battle/screen/cutscene/CutsceneSystem.h"
 #include "battle/world/NavMeshHelper.h"
+#include "game/stats/PlayerStatsCalculator.h"
 #include "game/widgets/IconProgressBarVisual.h"
 #include "platform/toolkit/Canvas.h"
 #include "platform/toolkit/Label.h"
@@ -59,8 +60,8 @@ void BattleView::Describe(TypeBuilder<BattleView> type) {
         FIELD(CoinCounter), FIELD(KillCounter), FIELD(SkillWindowSound), FIELD(HeaderCover), FIELD(LevelUpButton),
         FIELD(AbilityUpButton), FIELD(KillAllButton), FIELD(IncreaseTimeButton), FIELD(OpenSkillCheatWindowButton),
         FIELD(BattleHeader), FIELD(JoystickPanel), FIELD(RecordingManager), FIELD(XpBar), FIELD(AnnouncementWidget),
-        FIELD(StageWaveMessage), FIELD(NavigationArrows), FIELD(DefaultPlayerDefinitionId), FIELD(RevivalAdActivity),
-        FIELD(BattleModuleSections));
+        FIELD(StageWaveMessage), FIELD(NavigationArrows), FIELD(DefaultPlayerDefinitionId), FIELD(GraveBonuses),
+        FIELD(RevivalAdActivity), FIELD(BattleModuleSections));
 }
 
 void BattleView::OnCreated() {

@@ -22,6 +22,7 @@ class UIButton;
 namespace Tarnwick {
 
 class AnnouncementWidget;
+class GraveBonusScriptable;
 class IconProgressBarVisual;
 class JoystickPanel;
 class RecordingManager;
@@ -109,6 +110,8 @@ public:
     Ref<Tarnwick::NavigationArrows> NavigationArrows;
     /// When the launch brings no hero.
     int64_t DefaultPlayerDefinitionId = 0;
+    /// Which upgrades of the yard raise the hero's attack and health; none for no upgrades.
+    Ref<GraveBonusScriptable> GraveBonuses;
     /// The advertisement whose availability decides whether a revive is offered.
     Selection<IAdActivityDefinition> RevivalAdActivity;
     std::vector<Ref<Transform>> BattleModuleSections;

@@ -24,6 +24,7 @@
 #include "framework/core/CommonLocator.h"
 #include "framework/logging/Log.h"
 #include "game/info/LoadingTipsModule.h"
+#include "game/stats/PlayerStatsCalculator.h"
 #include "game/unlocks/AbilityTreeChecker.h"
 #include "game/widgets/IconProgressBarVisual.h"
 #include "game_logic/data_library/client/DataLibraryApi.h"
@@ -136,6 +137,7 @@ Task<> BattleViewController::EnterFirstTime(Ref<TransitionInfo> info) {
     FillInDefaults(*BattleParams);
     const auto profile = CommonLocator::TryGet<IPlayerProfileManager>();
     const int32_t accountLevel = profile ? profile->GetLevelInfo().currentLevel : 1;
+    ApplyPlayerPower(*BattleParams);
     const auto configuration = CreateBattleConfiguration(*BattleParams, accountLevel);
     if (!configuration) throw InvalidOperationException("The battle's configuration could not be built.");
     minigame = configuration->EndMinigameSettings;
@@ -604,6 +606,18 @@ void BattleViewController::FillInDefaults(BattleLaunchParameters& parameters) co
     if (tree && std::ranges::find(*parameters.Abilities, tree) == parameters.Abilities->end()) {
         parameters.Abilities->push_back(tree);
     }
+}
+
+void BattleViewController::ApplyPlayerPower(BattleLaunchParameters& parameters) const {
+    if (!parameters.Player) return;
+    static const GraveBonusScriptable noUpgrades;
+    const auto& bonuses = View()->GraveBonuses;
+    const auto [attack, health] = PlayerStatsCalculator::CalculateStats(bonuses ? *bonuses : noUpgrades);
+    // The stored definition stays as the game data has it; later battles compute their own.
+    const auto player = Make<PlayerDefinition>(*parameters.Player);
+    player->AttackPower = attack;
+    player->Health = health;
+    parameters.Player = player;
 }
 
 Ref<IPlayerWeaponDefinition> BattleViewController::GetEquippedGear() {

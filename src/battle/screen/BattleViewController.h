@@ -83,6 +83,8 @@ public:
 
     // The launch.
     void FillInDefaults(BattleLaunchParameters& parameters) const;
+    /// The hero fights with the account's attack and health, on a copy of its definition.
+    void ApplyPlayerPower(BattleLaunchParameters& parameters) const;
     static Ref<IPlayerWeaponDefinition> GetEquippedGear();
     /// The member of each minion family that the battle uses, by family id.
     static OrderedMap<int64_t, Ref<IMinionDefinition>> DefaultFamilyMembers();

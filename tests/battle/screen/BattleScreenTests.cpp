@@ -36,6 +36,7 @@
 #include "game_logic/stage/client/StageApi.h"
 #include "game_logic/stage/shared/StageMessages.h"
 #include "game_logic/stage/shared/StageRecords.h"
+#include "game_logic/user/shared/UserInitialDefinition.h"
 #include "platform/assets/Assets.h"
 #include "platform/input/Input.h"
 #include "platform/navigation/Module.h"
@@ -155,7 +156,11 @@ protected:
         chapter->ChapterOrder = 1;
 
         hero = tables.Add<PlayerDefinition>(1, "Necromancer");
-        hero->Health = 120;
+        // The account's power replaces what the definition holds.
+        hero->Health = 80;
+        newPlayer = tables.Add<UserInitialDefinition>(1, "NewPlayer");
+        newPlayer->InitialPlayerProfile.BaseAttack = 10;
+        newPlayer->InitialPlayerProfile.BaseHealth = 120;
         hero->MovementSpeed = 5;
         hero->HealthBarAsset = "HealthBar_Hero";
         weapon = tables.Add<PlayerWeaponDefinition>(1, "Scythe");
@@ -206,6 +211,7 @@ protected:
     Ref<StageDefinition> stage;
     Ref<ChapterDefinition> chapter;
     Ref<PlayerDefinition> hero;
+    Ref<UserInitialDefinition> newPlayer;
     Ref<PlayerWeaponDefinition> weapon;
     float waveSeconds = 4;
     Ref<BattleState> entered;
@@ -218,7 +224,9 @@ TEST_F(BattleScreenTest, ABattleIsBuiltFromTheStageAndRunsUntilItsResultIsSent) 
     auto& controller = Controller();
     ASSERT_TRUE(controller.BattleSession);
     EXPECT_EQ(controller.StageName, "1 - Graveyard");
-    EXPECT_EQ(controller.BattleParams->Player, hero) << "The view's default hero.";
+    EXPECT_EQ(controller.BattleParams->Player->Name, "Necromancer") << "The view's default hero.";
+    EXPECT_NE(controller.BattleParams->Player, hero) << "The power is written on a copy.";
+    EXPECT_EQ(hero->Health, 80) << "The game data stays as it is.";
     EXPECT_EQ(controller.BattleParams->PlayerWeapon->Name, "Scythe") << "The game's default weapon.";
 
     // The director makes the hero; the session is paused while the curtain lifts and then released.
@@ -271,7 +279,7 @@ TEST_F(BattleScreenTest, ABattleIsBuiltFromTheStageAndRunsUntilItsResultIsSent) 
 }
 
 TEST_F(BattleScreenTest, TheStickWalksTheHeroAndItsSweepCutsTheImpInFront) {
-    hero->AttackPower = 30;
+    newPlayer->InitialPlayerProfile.BaseAttack = 30;
     weapon->AttackRange = 2.8f;
     weapon->AttackDuration = 0.85f;
     weapon->AttackTimings = {0.3f};
