@@ -136,7 +136,8 @@ Task<> SkillCardController::SetupCard(CardInfo info) {
             }
             if (statsText && statsValue) {
                 SetLocalized(statsText, info.StatsText.value_or(""));
-                SetLocalized(statsValue, LocalizedNumber(info.StatsValue.value_or("")));
+                // The value may come as a text id, as "Ability/Value/Plus15Percent", or as the text itself.
+                SetLocalized(statsValue, LocalizedNumber(ToLocalized(info.StatsValue.value_or(""))));
             }
             if (shine) shine->SetEnabled(setting && setting->UIShine);
             ShowObject(sparkles, setting && setting->UISparkles);
