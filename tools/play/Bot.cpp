@@ -24,6 +24,9 @@ constexpr float ThinkSeconds = 0.2f;
 constexpr float EnemyWariness = 5.0f;
 /// A drop or objective further than this is not worth the walk.
 constexpr float DropReach = 18.0f;
+/// So few demons left are hunted; the bot walks up to this distance from the nearest.
+constexpr size_t StragglerCount = 3;
+constexpr float StragglerReach = 2.0f;
 
 std::string Lower(std::string text) {
     std::ranges::transform(text, text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -127,6 +130,15 @@ Vector2 Steer(const BattleField& field) {
     auto goal = nearest(field.Drops);
     if (!goal) goal = nearest(field.Objectives);
     if (goal && goal->Length() > 0.5f) push += goal->Normalized() * 0.6f;
+    // The last few demons of a wave are hunted down, or one that keeps its distance would hold the wave open.
+    if (!goal && !field.Enemies.empty() && field.Enemies.size() <= StragglerCount) {
+        const Vector3* closest = &field.Enemies.front();
+        for (const Vector3& enemy : field.Enemies) {
+            if ((ground(enemy) - hero).LengthSquared() < (ground(*closest) - hero).LengthSquared()) closest = &enemy;
+        }
+        const Vector2 towards = ground(*closest) - hero;
+        if (towards.Length() > StragglerReach) push += towards.Normalized();
+    }
     return push.Length() > 0.05f ? push.Normalized() : Vector2{};
 }
 
