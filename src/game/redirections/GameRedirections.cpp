@@ -3,6 +3,9 @@
 #include "framework/core/CommonLocator.h"
 #include "game/launch/EndGameParameters.h"
 #include "game/unlocks/FeatureUnlockManager.h"
+#include "game_logic/ads/client/AdActivityApi.h"
+#include "game_logic/battle_pass/client/BattlePassApi.h"
+#include "game_logic/battle_pass/shared/BattlePassExtensions.h"
 #include "game_logic/player_profile/client/PlayerProfileApi.h"
 #include "game_logic/quests/shared/DailyLogin.h"
 #include "runtime/TypeBuilder.h"
@@ -20,7 +23,7 @@ bool IsRegistered(std::string_view screen) {
 }  // namespace
 
 bool AScreenRedirection::CanRedirect() {
-    if (!IsRegistered(target)) return false;
+    if (!IsRegistered(target) || !IsAvailable()) return false;
     if (feature == Unlockable::None) return true;
     if (!featureUnlockManager) featureUnlockManager = CommonLocator::TryGet<IFeatureUnlockManager>();
     UnlockableEnum key;
@@ -30,6 +33,29 @@ bool AScreenRedirection::CanRedirect() {
 
 Task<> AScreenRedirection::Redirect(Ref<IDisplayableSwitcher> switcher, Boxed) {
     if (switcher) (void)switcher->ShowDisplayable(target, TargetData());
+    return CompletedTask();
+}
+
+bool BattlepassRedirection::IsAvailable() {
+    const auto battlePass = CommonLocator::TryGet<IBattlePassApi>();
+    return battlePass && battlePass->IsBattlePassActive(BattlePassExtensions::BattlePass);
+}
+
+std::vector<WatchAdRedirection::AdRedirection> WatchAdRedirection::GetAvailableAdRedirections() {
+    std::vector<AdRedirection> available;
+    const auto ads = CommonLocator::TryGet<IAdActivityApi>();
+    if (!ads) return available;
+    for (const auto& entry : AdRedirections) {
+        const int64_t placement = entry.AdActivityDefinition.DefinitionId;
+        if (!ads->IsAdAvailable(placement) || !ads->IsGlobalRvAdLimitsSatisfied(placement)) continue;
+        if (entry.Redirection && entry.Redirection->CanRedirect()) available.push_back(entry);
+    }
+    return available;
+}
+
+Task<> WatchAdRedirection::Redirect(Ref<IDisplayableSwitcher> switcher, Boxed) {
+    const auto available = GetAvailableAdRedirections();
+    if (!available.empty()) (void)available.front().Redirection->Redirect(std::move(switcher), {});
     return CompletedTask();
 }
 
@@ -68,6 +94,19 @@ void GearRedirection::Describe(TypeBuilder<GearRedirection> type) {
     type.Base<Behaviour>();
 }
 
+void BattlepassRedirection::Describe(TypeBuilder<BattlepassRedirection> type) {
+    type.Base<Behaviour>();
+}
+
+void WatchAdRedirection::AdRedirection::Describe(TypeBuilder<AdRedirection> type) {
+    type.Fields(FIELD(AdActivityDefinition).With(SelectionTypeAttribute<Tarnwick::AdActivityDefinition>()),
+                FIELD(Redirection));
+}
+
+void WatchAdRedirection::Describe(TypeBuilder<WatchAdRedirection> type) {
+    type.Base<Behaviour>().Fields(FIELD(AdRedirections));
+}
+
 void UiRedirectionButtonExtension::Describe(TypeBuilder<UiRedirectionButtonExtension> type) {
     type.Base<AUiRedirectionButtonExtension>().Fields(FIELD(placement));
 }
@@ -75,7 +114,7 @@ void UiRedirectionButtonExtension::Describe(TypeBuilder<UiRedirectionButtonExten
 void RegisterRedirections() {
     RegisterTypes<InboxRedirection, BattleRedirection, BattleHellmodeRedirection, QuestBookRedirection,
                   JoyrideRedirection, GravePatrolRedirection, PurchaseEnergyRedirection, GearRedirection,
-                  UiRedirectionButtonExtension>();
+                  UiRedirectionButtonExtension, BattlepassRedirection, WatchAdRedirection>();
 }
 
 }  // namespace Tarnwick

@@ -2,6 +2,7 @@
 // build lacks can neither be taken nor seen, so the buttons that lead there are hidden.
 #pragma once
 
+#include "data/version_contents/Selection.h"
 #include "game_logic/definitions/shared/Unlockables.h"
 #include "runtime/Enum.h"
 #include "ui/extension/Redirections.h"
@@ -58,6 +59,8 @@ protected:
         : placement(placement), target(std::move(target)), feature(feature) {}
 
     virtual Boxed TargetData() { return {}; }
+    /// What the redirection asks besides the screen and the feature.
+    virtual bool IsAvailable() { return true; }
 
 private:
     const RedirectionPlacements placement;
@@ -123,6 +126,40 @@ class GearRedirection final : public AScreenRedirection {
 public:
     GearRedirection() : AScreenRedirection(RedirectionPlacements::GEAR, "GearManagementState", Unlockable::Gear) {}
     static void Describe(TypeBuilder<GearRedirection> type);
+};
+
+/// To the battle pass, while a pass runs.
+class BattlepassRedirection final : public AScreenRedirection {
+public:
+    BattlepassRedirection()
+        : AScreenRedirection(RedirectionPlacements::BATTLEPASS, "BattlePassState", Unlockable::BattlePass) {}
+    static void Describe(TypeBuilder<BattlepassRedirection> type);
+
+protected:
+    bool IsAvailable() override;
+};
+
+/// Leads on through the first of its redirections whose advertisement can be watched now; it shows none itself.
+class WatchAdRedirection final : public ARedirection {
+public:
+    struct AdRedirection {
+        SelectionField AdActivityDefinition;
+        Ref<ARedirection> Redirection;
+
+        static void Describe(TypeBuilder<AdRedirection> type);
+    };
+
+    static void Describe(TypeBuilder<WatchAdRedirection> type);
+
+    std::string PlacementId() const override { return std::string(EnumName(RedirectionPlacements::WATCH_AD)); }
+    bool CanRedirect() override { return !GetAvailableAdRedirections().empty(); }
+    bool IsVisible() override { return CanRedirect(); }
+    Task<> Redirect(Ref<IDisplayableSwitcher> switcher, Boxed data) override;
+
+    std::vector<AdRedirection> AdRedirections;
+
+private:
+    std::vector<AdRedirection> GetAvailableAdRedirections();
 };
 
 /// A button that leads to one placement.

@@ -1,7 +1,10 @@
+#include <set>
+
 #include "framework/core/CommonLocator.h"
 #include "game/launch/EndGameParameters.h"
 #include "game/redirections/GameRedirections.h"
 #include "game/unlocks/FeatureUnlockManager.h"
+#include "game_logic/ads/client/AdActivityApi.h"
 #include "platform/scene/SceneObject.h"
 #include "support/app_services/AppServices.h"
 #include "support/ui/UiTest.h"
@@ -37,6 +40,32 @@ protected:
 
 private:
     Ref<ViewVortexManager> navigation;
+};
+
+/// Placements whose advertisement can be watched are listed.
+class ListedAds final : public IAdActivityApi {
+public:
+    void Update() override {}
+    void OnQuit() override {}
+    void OnPause(bool) override {}
+    Task<> Load() override { co_return; }
+    Task<> Init(Ref<IAdNetworkAdapterFactory>, Ref<ITime>, std::function<bool()>) override { co_return; }
+    bool IsAdAvailable(const Ref<IAdActivity>&) const override { return false; }
+    bool IsAdAvailable(int64_t id) override { return available.contains(id); }
+    bool IsGlobalRvAdLimitsSatisfied(int64_t) override { return true; }
+    bool IsGlobalRvAdLimitsSatisfied(const Ref<IAdActivity>&) const override { return true; }
+    TimeSpan TimeUntilRvGlobalLimitSatisfied() const override { return {}; }
+    Task<std::pair<Ref<Result>, AdResult>> WatchRewardAd(Ref<IAdActivity>) override { co_return {}; }
+    Task<std::pair<Ref<Result>, AdResult>> WatchInterstitialAd(Ref<IAdActivity>) override { co_return {}; }
+    Task<Ref<Result>> ResetAdWatchCount(Ref<IAdActivity>) override { co_return nullptr; }
+    std::vector<Ref<IAdActivity>> GetAdsActivity() const override { return {}; }
+    Ref<IAdActivity> GetAdsActivityByDefinition(const Selection<IAdActivityDefinition>&) override { return nullptr; }
+    void UpdateLocalActivities(const std::vector<Ref<IAdActivity>>&) override {}
+    Task<Ref<Result>> CheatAdReset() override { co_return nullptr; }
+    Task<> CheatAdvanceAdTime(int32_t, int32_t, int32_t, int32_t) override { co_return; }
+    Task<std::optional<std::string>> ManageExistingPrivacySettings() override { co_return std::nullopt; }
+
+    std::set<int64_t> available;
 };
 
 class Redirections : public UiTest {
@@ -75,6 +104,36 @@ TEST_F(Redirections, HellLeadsHomeOnTheHighestUnlockedHellChapter) {
     ASSERT_TRUE(Target::data);
     EXPECT_EQ(Target::data->ProgressMode, ProgressMode::Hell);
     EXPECT_EQ(Target::data->BattleIndex, 0) << "Without a profile one hell chapter counts as unlocked";
+}
+
+TEST_F(Redirections, AnAdvertisementLeadsOnThroughItsFirstPlacementThatCanBeWatched) {
+    DeclareDisplayable(DisplayableDefinition{
+        "InboxWindow", {.Type = DisplayableType::Screen}, [] { return Ref<IDisplayable>(Make<EmptyState>()); }});
+    DeclareDisplayable(DisplayableDefinition{
+        "MainState", {.Type = DisplayableType::Screen}, [] { return Ref<IDisplayable>(Make<EmptyState>()); }});
+    const auto ads = Make<ListedAds>();
+    CommonLocator::Register<IAdActivityApi>(ads);
+    const auto watch = root->GetSceneObject()->AddComponent<WatchAdRedirection>();
+    const auto inbox = root->GetSceneObject()->AddComponent<InboxRedirection>();
+    const auto home = root->GetSceneObject()->AddComponent<BattleRedirection>();
+    watch->AdRedirections = {{.AdActivityDefinition = 1, .Redirection = inbox},
+                             {.AdActivityDefinition = 2, .Redirection = home}};
+    manager->RegisterRedirection(watch);
+    EXPECT_FALSE(manager->IsVisible("WATCH_AD")) << "No advertisement can be watched";
+    ads->available = {1, 2};
+    EXPECT_TRUE(Await(manager->Redirect("WATCH_AD", Make<Holder>(navigation))));
+    Settle();
+    EXPECT_EQ(Top(), "InboxWindow") << "The first of two";
+    ads->available = {2};
+    EXPECT_TRUE(Await(manager->Redirect("WATCH_AD", Make<Holder>(navigation))));
+    Settle();
+    EXPECT_EQ(Top(), "MainState");
+
+    const auto pass = root->GetSceneObject()->AddComponent<BattlepassRedirection>();
+    manager->RegisterRedirection(pass);
+    DeclareDisplayable(DisplayableDefinition{
+        "BattlePassState", {.Type = DisplayableType::Screen}, [] { return Ref<IDisplayable>(Make<EmptyState>()); }});
+    EXPECT_FALSE(manager->CanRedirect("BATTLEPASS")) << "No pass runs without the battle pass client";
 }
 
 }  // namespace
