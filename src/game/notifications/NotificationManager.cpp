@@ -6,6 +6,8 @@
 #include "framework/core/CommonLocator.h"
 #include "framework/core/ITime.h"
 #include "framework/logging/Log.h"
+#include "game_logic/battle_pass/client/BattlePassApi.h"
+#include "game_logic/battle_pass/shared/BattlePassExtensions.h"
 #include "game_logic/currency/client/CurrencyApi.h"
 #include "game_logic/currency/shared/Currency.h"
 #include "game_logic/data_library/client/DataLibraryApi.h"
@@ -47,6 +49,7 @@ Task<> NotificationManager::Load() {
     personalQuestApi = CommonLocator::TryGet<IPersonalQuestApi>();
     achievementApi = CommonLocator::TryGet<IAchievementApi>();
     dataLibraryApi = CommonLocator::TryGet<IDataLibraryApi>();
+    battlePassApi = CommonLocator::TryGet<IBattlePassApi>();
     return CompletedTask();
 }
 
@@ -122,6 +125,7 @@ Task<bool> NotificationManager::Check(InternalNotificationType type) {
         case InternalNotificationType::DailyQuests: co_return CheckDailyQuests();
         case InternalNotificationType::WeeklyQuests: co_return CheckWeeklyQuests();
         case InternalNotificationType::Achievements: co_return CheckAchievements();
+        case InternalNotificationType::BattlePassRewardClaimable: co_return CheckBattlePassClaimable();
         default: co_return false;
     }
 }
@@ -215,6 +219,27 @@ bool NotificationManager::CanBeAnyStageClaimed(const PersonalQuestTrack& track) 
         if (std::ranges::find(track.ClaimedStages, index) == track.ClaimedStages.end()) return true;
     }
     return false;
+}
+
+bool NotificationManager::CheckBattlePassClaimable() const {
+    const auto model = battlePassApi ? battlePassApi->GetModel(BattlePassExtensions::BattlePass) : nullptr;
+    if (!model || !model->BattlePass || !model->Definition || !currencyApi) return false;
+    const IBattlePassDefinition& definition = *model->Definition;
+    const int32_t points =
+        currencyApi->GetCurrencyByDefinitionId(definition.PointsCurrencyDefinition.DefinitionId)->Amount;
+    const int32_t current = BattlePassExtensions::GetCurrentStageIndex(definition, points);
+    // Every track counts, owned or not: the badge also invites to buy a track.
+    int32_t unclaimed = 0;
+    const auto& stages = model->BattlePass->Stages;
+    for (int32_t index = 0; index < current && index < static_cast<int32_t>(stages.size()); ++index)
+        unclaimed += !stages[index].ClaimedFree + !stages[index].ClaimedAdvanced + !stages[index].ClaimedPremium;
+    if (current < static_cast<int32_t>(definition.StageDefinitions.size())) {
+        bool isLastStage = false;
+        const int32_t required =
+            BattlePassExtensions::GetRequiredAmount(*model->BattlePass, definition, current, isLastStage);
+        if (isLastStage && required - points <= 0) ++unclaimed;
+    }
+    return unclaimed > 0;
 }
 
 }  // namespace Tarnwick

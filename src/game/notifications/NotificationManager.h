@@ -27,6 +27,7 @@ class IAchievementApi;
 class ICurrencyApi;
 class IDailyLoginApi;
 class IDataLibraryApi;
+class IBattlePassApi;
 class IElementalDungeonsApi;
 class IInboxApi;
 class IPersonalQuestApi;
@@ -73,6 +74,8 @@ public:
     bool CheckDailyQuests() const { return CheckPersonalQuests(dailyQuestsCollectionDefinition.DefinitionId); }
     bool CheckWeeklyQuests() const { return CheckPersonalQuests(weeklyQuestsCollectionDefinition.DefinitionId); }
     bool CheckAchievements() const;
+    /// A reward of the regular pass within reach that is not claimed, on any track.
+    bool CheckBattlePassClaimable() const;
     /// A completed quest that is not claimed, or a chest of the collection's track within reach.
     bool CheckPersonalQuests(int64_t collectionDefinitionId) const;
     bool CanBeAnyStageClaimed(const PersonalQuestTrack& track) const;
@@ -104,6 +107,7 @@ private:
     Ref<IPersonalQuestApi> personalQuestApi;
     Ref<IAchievementApi> achievementApi;
     Ref<IDataLibraryApi> dataLibraryApi;
+    Ref<IBattlePassApi> battlePassApi;
     Ref<ITime> time;
     DateTime sessionStart;
 };

@@ -2,6 +2,9 @@
 #include "game/notifications/Module.h"
 #include "game/notifications/NotificationManager.h"
 #include "game/notifications/UIHighlightNotification.h"
+#include "game_logic/battle_pass/client/BattlePassApi.h"
+#include "game_logic/battle_pass/shared/BattlePassExtensions.h"
+#include "game_logic/currency/client/CurrencyApi.h"
 #include "game_logic/player_profile/client/TmpUserProfile.h"
 #include "runtime/Scheduler.h"
 #include "support/app_services/AppServices.h"
@@ -19,6 +22,51 @@ public:
 
     Ref<TmpUserProfile> profile = Make<TmpUserProfile>();
     int saves = 0;
+};
+
+/// A wallet of points only.
+class PointsWallet final : public ICurrencyApi {
+public:
+    void Update() override {}
+    void OnQuit() override {}
+    void OnPause(bool) override {}
+    Task<Ref<Result>> Load() override { co_return Make<Result>(); }
+    void ProceedPayment(const Ref<CurrencyTransactionDefinition>&) override {}
+    void ProceedIncome(const Ref<CurrencyTransactionDefinition>&) override {}
+    Ref<Result> HasEnoughCurrency(const Transactions&) override { return Make<Result>(); }
+    Ref<Currency> GetCurrencyByDefinitionId(int64_t) override { return points; }
+    void RemoveCurrencyByDefinitionId(int64_t) override {}
+    std::vector<Ref<Currency>> GetAllCurrencies() const override { return {points}; }
+
+    Ref<Currency> points = Make<Currency>();
+};
+
+/// One regular pass, of three stages of 10 points each.
+class OnePass final : public IBattlePassApi {
+public:
+    OnePass() {
+        model->BattlePass = Make<BattlePass>();
+        model->Definition = Make<BattlePassDefinition>();
+        model->Definition->StageDefinitions.resize(3);
+        for (auto& stage : model->Definition->StageDefinitions) stage.RequiredBattlePassPoints = 10;
+        BattlePassExtensions::CreateStages(*model->BattlePass, *model->Definition);
+    }
+    void Update() override {}
+    void OnQuit() override {}
+    void OnPause(bool) override {}
+    Ref<BattlePassModel> GetModel(BattlePassType type) const override {
+        return type == BattlePassType::BattlePass ? model : nullptr;
+    }
+    Task<Ref<Result>> Load() override { co_return Make<Result>(); }
+    Task<Ref<BattlePassClaimResult>> ClaimStage(BattlePassType, int32_t, bool, bool, bool, bool) override {
+        co_return nullptr;
+    }
+    Task<Ref<BattlePassBuyStageResult>> BuyStage(BattlePassType, int32_t) override { co_return nullptr; }
+    bool IsBattlePassActive(BattlePassType) const override { return true; }
+    Task<Ref<Result>> CheatPremium(int32_t) override { co_return nullptr; }
+    void PremiumCheck(BattlePassModel&) override {}
+
+    Ref<BattlePassModel> model = Make<BattlePassModel>();
 };
 
 class Badges : public UiTest {
@@ -117,6 +165,27 @@ TEST_F(Badges, ASnoozeForXHoursEndsWhenTheHoursHavePassed) {
     Clock::SetUtcNow(DateTime::UtcNow().AddMinutes(1));
     Await(badge->CheckHighlight());
     EXPECT_TRUE(DotShown());
+}
+
+TEST_F(Badges, ThePassShowsRewardsWithinReachOnEveryTrackAndAReachedLastStage) {
+    const auto wallet = Make<PointsWallet>();
+    const auto pass = Make<OnePass>();
+    CommonLocator::Register<ICurrencyApi>(wallet);
+    CommonLocator::Register<IBattlePassApi>(pass);
+    Await(manager->Load());
+    auto& stages = pass->model->BattlePass->Stages;
+    EXPECT_FALSE(manager->CheckBattlePassClaimable()) << "No stage is passed yet";
+    wallet->points->Amount = 10;
+    stages[0].ClaimedFree = true;
+    EXPECT_TRUE(manager->CheckBattlePassClaimable()) << "The paid tracks of stage 1 count too";
+    stages[0].ClaimedAdvanced = stages[0].ClaimedPremium = true;
+    EXPECT_FALSE(manager->CheckBattlePassClaimable());
+    wallet->points->Amount = 30;
+    for (auto& stage : stages) stage.ClaimedFree = stage.ClaimedAdvanced = stage.ClaimedPremium = true;
+    EXPECT_TRUE(manager->CheckBattlePassClaimable()) << "A reached last stage shows whatever its marks say";
+    pass->model->Definition->IsLastRewardClaimableMultipleTimes = true;
+    pass->model->BattlePass->LastRewardClaimedCount = 1;
+    EXPECT_FALSE(manager->CheckBattlePassClaimable()) << "Its next claim needs 10 points more";
 }
 
 }  // namespace
