@@ -4,6 +4,7 @@
 #include "game/analytics/AnalyticsHubManager.h"
 #include "game/tutorial/FtueLogicModule.h"
 #include "game/tutorial/GameCommands.h"
+#include "game/tutorial/TimelineComponents.h"
 #include "runtime/TypeInfo.h"
 
 namespace Tarnwick {
@@ -13,6 +14,7 @@ void RegisterGameTutorial() {
     RegisterTypes<FtueLogicModule, TutorialBlockScript, ScrollToSection, WaitForTransitionIn,
                   WaitForTransitionInFinished, WaitForTransitionOut, WaitForFocusGainedFinished,
                   WaitForPurchaseComplete, WaitUntilWindowIsNotActive, LogAnalyticsEvent, ShowPointerOnActualGrave>();
+    RegisterTypes<UpScaleOnAwake, PlayTimelineOnSpace>();
     CommonLocator::TryRegister<IAnalyticsHubManager>([] { return Make<AnalyticsHubManager>(); });
 }
 

@@ -7,10 +7,12 @@
 #include "game/tutorial/FtueLogicModule.h"
 #include "game/tutorial/GameCommands.h"
 #include "game/tutorial/Module.h"
+#include "game/tutorial/TimelineComponents.h"
 #include "game_logic/onboarding/client/PlayerOnboardingApi.h"
 #include "game_logic/player_profile/client/PlayerProfileApi.h"
 #include "game_logic/progression_unlock/client/ProgressionUnlockApi.h"
 #include "services/texts/Module.h"
+#include "services/updates/UpdateManager.h"
 #include "support/ui/UiTest.h"
 #include "ui/extension/WindowControllerRegister.h"
 #include "ui/navigation/EmptyState.h"
@@ -260,6 +262,21 @@ TEST_F(GameTutorial, WindowWaitsCountOnlyWhatHappensWhileTheyListen) {
 
     EXPECT_EQ(LogAnalyticsEvent(5, "UpgradeTree_Show", 3, false).GetDetail(),
               "FTUEAnalytics - StepId: 5 StepName: UpgradeTree_Show TutorialVersion: 3 Completed: False");
+}
+
+TEST_F(GameTutorial, AnObjectGrowsFromNothingToItsSizeAndHoldsWhileDisabled) {
+    const auto updates = NewComponent<UpdateManager>();
+    Await(updates->Initialize());
+    const auto grower = Spawn("Grower: {scale: 2, UpScaleOnAwake: {targetTime: 0.5}}", canvas->GetTransform());
+    EXPECT_EQ(grower->GetTransform()->GetLocalScale(), Vector3::Zero);
+    Step(15);
+    EXPECT_NEAR(grower->GetTransform()->GetLocalScale().x, 1.0f, 0.01f) << "Half the time, half the size";
+    grower->GetComponent<UpScaleOnAwake>()->SetEnabled(false);
+    Step(30);
+    EXPECT_NEAR(grower->GetTransform()->GetLocalScale().x, 1.0f, 0.01f);
+    grower->GetComponent<UpScaleOnAwake>()->SetEnabled(true);
+    Step(30);
+    EXPECT_EQ(grower->GetTransform()->GetLocalScale(), (Vector3{2, 2, 2})) << "The last frame writes the whole scale";
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "support/ui/UiTest.h"
 #include "ui/extension/Extensions.h"
 #include "ui/extension/Lockables.h"
+#include "ui/extension/RedirectButtonArea.h"
 #include "ui/tutorial/BuiltInCommands.h"
 #include "ui/tutorial/ButtonsLocking.h"
 #include "ui/tutorial/CodeInput.h"
@@ -403,6 +404,31 @@ TEST_F(Tutorial, TheKeyboardRaisesWhatIsTypedBetweenTwoActivationKeys) {
     press(InputKey::Backquote, "`");
     press(InputKey::Backquote, "`");
     EXPECT_THAT(codes, ElementsAre("s1")) << "An empty code is not raised";
+}
+
+TEST_F(Tutorial, ARedirectAreaPassesOneClickOnUntilItIsReset) {
+    ShowYaml(R"(
+Holder(Screen):
+  /Target(Button): {at: [0, -300]}
+  /Area: {at: [0, -300], size: [400, 140], RedirectButtonArea: {RedirectToButton: Target}}
+)");
+    int clicks = 0;
+    Find<UIButton>("Target")->AddEventTrigger([&] { ++clicks; });
+    const auto area = Find<RedirectButtonArea>("Area");
+    int before = 0;
+    area->OnClickBeforeRedirect = [&] { before += clicks == 0 ? 1 : 10; };
+    TapAt(Find("Area")->GetPosition().XY());
+    TapAt(Find("Area")->GetPosition().XY());
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(before, 1) << "The action runs once, before the click is passed on";
+    area->Reset();
+    area->OnPointerClick({});
+    EXPECT_EQ(clicks, 2);
+
+    const std::string root = "/" + canvas->GetName();
+    area->LinkTo(root + "/Missing/Button");
+    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("Button path broken at " + root + "/Missing")));
+    EXPECT_TRUE(area->RedirectToButton) << "A broken path keeps the old target";
 }
 
 TEST(TutorialExtensions, PointsOnAnEdgeAreOutsideAndPathsRunFromTheRoot) {
