@@ -92,7 +92,7 @@ public:
                                                 bool isPremium, bool isVideo) override {
         const auto model = GetModel(type);
         if (!model || !model->Definition) co_return Refusal<BattlePassClaimResult>(NoPass(type));
-        BringUpToDate(*model);
+        co_await BringUpToDate(model);
         const auto& battlePass = model->BattlePass;
         const auto& definition = model->Definition;
         if (!Rules::IsBattlePassActive(*battlePass)) {
@@ -132,7 +132,7 @@ public:
     Task<Ref<BattlePassBuyStageResult>> BuyStage(BattlePassType type, int32_t stageIndex) override {
         const auto model = GetModel(type);
         if (!model || !model->Definition) co_return Refusal<BattlePassBuyStageResult>(NoPass(type));
-        BringUpToDate(*model);
+        co_await BringUpToDate(model);
         const auto& battlePass = model->BattlePass;
         const auto& definition = model->Definition;
         if (!Rules::IsStageIndexValid(*battlePass, *definition, stageIndex))
@@ -233,10 +233,14 @@ private:
         if (started) model.Definition = model.BattlePass->DefinitionId.Get();
     }
 
-    /// The status and the next run, as the server brings a pass up to date before a claim or a purchase.
-    void BringUpToDate(BattlePassModel& model) {
-        Rules::UpdateStatus(*model.BattlePass, *model.Definition, *time);
-        Roll(model, [this](const IBattlePassDefinition& definition) { ResetAccumulatedPoints(definition); });
+    /// The status and the next run, as the server brings a pass up to date before a claim or a purchase. A new run
+    /// is confirmed by the server at once, which resets the points there too: a claim that is then refused here
+    /// would otherwise leave the wallet reset and the server not.
+    Task<> BringUpToDate(Ref<BattlePassModel> model) {
+        Rules::UpdateStatus(*model->BattlePass, *model->Definition, *time);
+        Roll(*model,
+             [this](const IBattlePassDefinition& definition) { AddBattlePassDefinitionForServerCheck(definition); });
+        if (!battlePassesForServerCheck.empty()) co_await CheckBattlePassForActivation();
     }
 
     /// The wallet's mirror of the server's reset: the first stage's points, and no premium-pass currency.
