@@ -151,6 +151,8 @@ TEST_F(QuestSoak, TenThousandMixedRequestsPayNothingTwiceAndKeepTheCachesTrue) {
         }
     }
 
+    // The state of the run survives a restart of the server, and a new client sees what the old one holds.
+    Restart();
     const auto freshQuests = MakePersonalQuestApi();
     Tick();
     freshQuests->Load(true).Result();
@@ -174,6 +176,12 @@ TEST_F(QuestSoak, TenThousandMixedRequestsPayNothingTwiceAndKeepTheCachesTrue) {
     login->Load().Result();
     EXPECT_EQ(freshLogin->DailyLogin()->LastClaimedStage, login->DailyLogin()->LastClaimedStage);
     EXPECT_EQ(freshLogin->DailyLogin()->LastResetDate, login->DailyLogin()->LastResetDate);
+    Ref<IPersonalQuestTrack> cachedTrack;
+    Ref<IPersonalQuestTrack> loadedTrack;
+    const int64_t collection = quests->GetCollections().begin()->first;
+    ASSERT_TRUE(quests->TryGetQuestTrackByCollectionId(collection, cachedTrack));
+    ASSERT_TRUE(freshQuests->TryGetQuestTrackByCollectionId(collection, loadedTrack));
+    EXPECT_EQ(loadedTrack->ClaimedStages, Table<PersonalQuestTrack>().GetAll()[0]->ClaimedStages);
     EXPECT_FALSE(questsPaid.empty());
     EXPECT_FALSE(chestsPaid.empty());
     EXPECT_FALSE(calendarDaysPaid.empty());

@@ -1,6 +1,8 @@
 // A player on a server with the goal features, the wallet, the statistics and the rewards, and their client APIs.
 #pragma once
 
+#include <fstream>
+
 #include "game_logic/player_profile/Module.h"
 #include "game_logic/player_profile/shared/PlayerGlobalData.h"
 #include "game_logic/quests/Module.h"
@@ -10,6 +12,8 @@
 #include "game_logic/statistics/client/StatisticsApi.h"
 #include "game_logic/statistics/server/IStatisticsCollector.h"
 #include "game_logic/timed/TimedTest.h"
+#include "runtime/Json.h"
+#include "support/files/TemporaryFolder.h"
 
 namespace Tarnwick {
 
@@ -43,6 +47,15 @@ protected:
     /// The personal quest client refuses a second call within one second.
     void Tick() { time->Set(time->DateTime() + TimeSpan::FromSeconds(1)); }
     void Advance(TimeSpan span) { time->Set(time->DateTime() + span); }
+    /// As the server does on a new start: every table is written as its file and read back from it.
+    void Restart() {
+        TemporaryFolder folder;
+        for (const auto& table : registry.Tables()) {
+            std::ofstream(folder / (table->Name() + ".json")) << ToJson(table->Contents());
+            table->Load(folder.Path());
+        }
+        registry.TablesLoaded();
+    }
 
     template <class Body>
     void AsOtherPlayer(Body body) {
