@@ -6,6 +6,7 @@
 #include "framework/core/CommonLocator.h"
 #include "framework/core/ITime.h"
 #include "framework/logging/Log.h"
+#include "game_logic/ads/client/AdActivityApi.h"
 #include "game_logic/battle_pass/client/BattlePassApi.h"
 #include "game_logic/battle_pass/shared/BattlePassExtensions.h"
 #include "game_logic/currency/client/CurrencyApi.h"
@@ -16,6 +17,9 @@
 #include "game_logic/quests/client/AchievementApi.h"
 #include "game_logic/quests/client/DailyLoginApi.h"
 #include "game_logic/quests/client/PersonalQuestApi.h"
+#include "game_logic/requirements/client/IRequirementCheckerClient.h"
+#include "game_logic/shop/client/ShopOffersManager.h"
+#include "game_logic/store/client/StoreApi.h"
 #include "runtime/Format.h"
 #include "runtime/TypeBuilder.h"
 
@@ -108,6 +112,16 @@ DateTime NotificationManager::LastCheck(const std::vector<InternalNotificationTy
     return latest;
 }
 
+namespace {
+
+/// The id of one of the shop's layouts; 0 without a shop.
+int64_t ShopLayout(int64_t (IShopOffersManager::*layout)() const) {
+    const auto shop = CommonLocator::TryGet<IShopOffersManager>();
+    return shop ? ((*shop).*layout)() : 0;
+}
+
+}  // namespace
+
 // The features behind the other keys have no client in the game yet, so their badges stay dark; NeverNotify and the
 // numbers of no key are false too.
 Task<bool> NotificationManager::Check(InternalNotificationType type) {
@@ -126,8 +140,71 @@ Task<bool> NotificationManager::Check(InternalNotificationType type) {
         case InternalNotificationType::WeeklyQuests: co_return CheckWeeklyQuests();
         case InternalNotificationType::Achievements: co_return CheckAchievements();
         case InternalNotificationType::BattlePassRewardClaimable: co_return CheckBattlePassClaimable();
+        case InternalNotificationType::FreebiesOnShop: co_return CheckShopForFreeStuff();
+        case InternalNotificationType::OfferRoadClaimable: co_return CheckOfferRoadClaimable();
+        case InternalNotificationType::ShopTabPacks:
+            co_return CheckShopTab(ShopLayout(&IShopOffersManager::PacksStoreLayoutDefinitionId));
+        case InternalNotificationType::ShopTabEquipment:
+            co_return CheckShopTab(ShopLayout(&IShopOffersManager::EquipmentStoreLayoutDefinitionId));
+        case InternalNotificationType::ShopTabValue:
+            co_return CheckShopTab(ShopLayout(&IShopOffersManager::ValueStoreLayoutDefinitionId));
+        case InternalNotificationType::ShopTabRecharge:
+            co_return CheckShopTab(ShopLayout(&IShopOffersManager::RechargeStoreLayoutDefinitionId));
         default: co_return false;
     }
+}
+
+bool NotificationManager::CheckShopForFreeStuff() const {
+    const auto shop = CommonLocator::TryGet<IShopOffersManager>();
+    const auto store = CommonLocator::TryGet<IStoreApi>();
+    const auto content = CommonLocator::TryGet<IVersionContent>();
+    if (!shop || !store || !content) return false;
+    const auto checker = CommonLocator::TryGet<IRequirementCheckerClient>();
+    for (const auto& category : shop->GetCategoriesInShop()) {
+        if (category->DisplayRequirement && checker && !checker->Evaluate(category->DisplayRequirement)) continue;
+        const auto definition = content->Find<StoreDefinition>(category->Store);
+        if (!definition) continue;
+        for (const auto& model : store->GetStoreContent(definition->StoreKey)) {
+            if (model->IsFree() && !model->IsCurrentlyClaimed()) return true;
+        }
+    }
+    return false;
+}
+
+bool NotificationManager::CheckOfferRoadClaimable() const {
+    const auto shop = CommonLocator::TryGet<IShopOffersManager>();
+    const auto road = shop ? shop->GetSequentialRoadData("Offer Road", shop->GetPopupStoreLayoutIds()) : nullptr;
+    const auto current = road ? road->GetCurrent() : nullptr;
+    if (!current) return false;
+    const auto pair = std::ranges::find_if(road->ItemQueue, [&](const auto& entry) {
+        return entry.first->ItemDefinition.DefinitionId == current->Definition()->Id;
+    });
+    if (pair == road->ItemQueue.end()) return false;
+    if (current->IsFree()) return true;
+    if (pair->first->OptionalAdActivity.IsEmpty()) return false;
+    const auto ads = CommonLocator::TryGet<IAdActivityApi>();
+    return ads && ads->IsAdAvailable(pair->first->OptionalAdActivity.DefinitionId);
+}
+
+bool NotificationManager::CheckShopTab(int64_t layoutDefinitionId) const {
+    const auto shop = CommonLocator::TryGet<IShopOffersManager>();
+    const auto store = CommonLocator::TryGet<IStoreApi>();
+    const auto content = CommonLocator::TryGet<IVersionContent>();
+    if (!shop || !store || !content) return false;
+    const auto layout = content->Find<StoreLayoutDefinition>(layoutDefinitionId);
+    if (!layout) {
+        Log::Error(Format("Layout definition with id {0} doesn't exist", layoutDefinitionId), "CheckShopTab");
+        return false;
+    }
+    // Loading each store's content makes sure that every item of it has its model.
+    for (const auto& category : layout->Categories) {
+        if (const auto definition = content->Find<StoreDefinition>(category->Store))
+            store->GetStoreContent(definition->StoreKey);
+    }
+    for (const auto& element : shop->GetActiveElements(*layout)) {
+        if (shop->IsNotificationActive(*element)) return true;
+    }
+    return false;
 }
 
 bool NotificationManager::OwnsAny(const SelectionField& currency) const {

@@ -79,6 +79,12 @@ public:
     /// A completed quest that is not claimed, or a chest of the collection's track within reach.
     bool CheckPersonalQuests(int64_t collectionDefinitionId) const;
     bool CanBeAnyStageClaimed(const PersonalQuestTrack& track) const;
+    /// An item of the main shop that costs nothing and is not claimed.
+    bool CheckShopForFreeStuff() const;
+    /// The offer road's current offer is free, or its advertisement can be watched.
+    bool CheckOfferRoadClaimable() const;
+    /// Some active element of the tab's layout deserves a dot.
+    bool CheckShopTab(int64_t layoutDefinitionId) const;
 
 private:
     using Results = OrderedMap<InternalNotificationType, bool>;

@@ -1,3 +1,4 @@
+#include "game/notifications/NotificationManager.h"
 #include "game_logic/definitions/shared/StageDefinitions.h"
 #include "game_logic/requirements/client/IRequirementCheckerClient.h"
 #include "game_logic/settings/shared/GameSettingsDefinition.h"
@@ -362,6 +363,29 @@ TEST_F(ShopFeature, StarterPackStartsWithItsReferenceAndExpires) {
     time->Set(started.AddHours(24).AddMilliseconds(1));
     EXPECT_TRUE(pack->IsItemExpired());
     EXPECT_TRUE(manager->GetActiveElements(*layouts[4]).empty());
+}
+
+TEST_F(ShopFeature, HomeBadgesLightForFreeItemsAndTabsWithSomethingToTake) {
+    AddItem(1, 0, Rule(TimeLimitMode::Daily, 1));
+    AddItem(2, 10);
+    const auto gems = Make<SmallItemBlock>();
+    gems->Items = {Element(2)};
+    const auto free = Make<SmallItemBlock>();
+    free->Items = {Element(1)};
+    AddCategory(2, "Gems", {gems});
+    AddCategory(4, "Daily", {free});
+    StartShop();
+    CommonLocator::Register<IShopOffersManager>(Ref<IShopOffersManager>(manager));
+    const auto badges = Make<NotificationManager>();
+    EXPECT_TRUE(badges->CheckShopForFreeStuff());
+    EXPECT_TRUE(badges->CheckShopTab(4));
+    EXPECT_FALSE(badges->CheckShopTab(2));
+    ASSERT_FALSE(Buy(store, 1).Result->HasError());
+    EXPECT_FALSE(badges->CheckShopForFreeStuff()) << "Claimed for today";
+    EXPECT_FALSE(badges->CheckShopTab(4));
+    time->Set(time->DateTime().AddDays(1));
+    EXPECT_TRUE(badges->CheckShopTab(4)) << "A new day";
+    EXPECT_FALSE(badges->CheckOfferRoadClaimable()) << "This shop has no road";
 }
 
 class OfferPool : public ShopFeature {
