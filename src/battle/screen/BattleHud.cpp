@@ -4,6 +4,7 @@
 #include "battle/hud/AnnouncementWidget.h"
 #include "battle/hud/FloatingNumbers.h"
 #include "battle/hud/JoystickPanel.h"
+#include "battle/hud/MinionCounterWidget.h"
 #include "battle/hud/NavigationArrows.h"
 #include "battle/hud/WaveOverrideModules.h"
 #include "battle/model/BattleConfiguration.h"
@@ -63,6 +64,12 @@ void BattleViewController::InitHUD(const IBattleConfiguration& configuration) {
     SetText(view->KillCounter, "0");
     SetText(view->CoinCounter, "0");
     SetActive(view->KillThemAllPanel, false);
+    for (const auto& widget : view->MinionCounters) {
+        if (!widget) continue;
+        widget->GetSceneObject()->SetActive(false);
+        widget->MinionId = 0;
+        widget->HexId = 0;
+    }
     for (const auto& module : battleUiModules.Values()) {
         const auto battleModule = Cast<AUIBattleModule>(module);
         battleModule->SetUIBattle(this);
@@ -121,20 +128,62 @@ void BattleViewController::HideWavePanels() {
     SetActive(view->BossPanel, false);
 }
 
-// The minion and hex counters belong to the counter widgets, which this build's HUD does not have: with no widget,
-// no id matches and these change nothing.
-void BattleViewController::UnlockMinions(const std::string&, int64_t, int32_t) {}
-void BattleViewController::AddMinions(int64_t, int32_t) {}
-void BattleViewController::MinionKnockedOut(int64_t, float) {}
-void BattleViewController::MinionResurrected(int64_t) {}
-void BattleViewController::EvolveMinions(const std::string&, int64_t) {}
-void BattleViewController::AdvanceMinionTimer(int64_t, float) {}
-void BattleViewController::SetMinionWidgetsPaused(bool) {}
-void BattleViewController::UnlockHex(const std::string&, int64_t) {}
-void BattleViewController::DisableHexTimer(int64_t) {}
-void BattleViewController::RestartHexTimer(int64_t, float) {}
-void BattleViewController::AdvanceHexTimer(int64_t, float) {}
-void BattleViewController::EvolveHex(const std::string&, int64_t) {}
+// The counters: a widget serves one minion family or one hex from its unlocking to the battle's end.
+
+Ref<MinionCounterWidget> BattleViewController::FreeCounter() const {
+    for (const auto& widget : View()->MinionCounters) {
+        if (widget && !widget->GetSceneObject()->IsActiveSelf()) return widget;
+    }
+    return nullptr;
+}
+
+Ref<MinionCounterWidget> BattleViewController::CounterOf(int64_t minionId, bool hex) const {
+    for (const auto& widget : View()->MinionCounters) {
+        if (widget && (hex ? widget->HexId : widget->MinionId) == minionId) return widget;
+    }
+    return nullptr;
+}
+
+void BattleViewController::UnlockMinions(const std::string& spriteAssetKey, int64_t minionId, int32_t count) {
+    const auto widget = FreeCounter();
+    if (widget && widget->InitFromMinion(spriteAssetKey, minionId, count)) widget->GetSceneObject()->SetActive(true);
+}
+void BattleViewController::AddMinions(int64_t minionId, int32_t extra) {
+    if (const auto widget = CounterOf(minionId, false)) widget->Add(extra);
+}
+void BattleViewController::MinionKnockedOut(int64_t minionId, float maxDuration) {
+    if (const auto widget = CounterOf(minionId, false)) widget->Knockout(maxDuration);
+}
+void BattleViewController::MinionResurrected(int64_t minionId) {
+    if (const auto widget = CounterOf(minionId, false)) widget->Resurrect();
+}
+void BattleViewController::EvolveMinions(const std::string& spriteAssetKey, int64_t minionId) {
+    if (const auto widget = CounterOf(minionId, false)) widget->UpdateIcon(spriteAssetKey);
+}
+void BattleViewController::AdvanceMinionTimer(int64_t minionId, float duration) {
+    if (const auto widget = CounterOf(minionId, false)) widget->UpdateTimer(duration);
+}
+void BattleViewController::SetMinionWidgetsPaused(bool paused) {
+    for (const auto& widget : View()->MinionCounters) {
+        if (widget) widget->Paused = paused;
+    }
+}
+void BattleViewController::UnlockHex(const std::string& spriteAssetKey, int64_t hexId) {
+    const auto widget = FreeCounter();
+    if (widget && widget->InitFromHex(spriteAssetKey, hexId)) widget->GetSceneObject()->SetActive(true);
+}
+void BattleViewController::DisableHexTimer(int64_t hexId) {
+    if (const auto widget = CounterOf(hexId, true)) widget->Resurrect();
+}
+void BattleViewController::RestartHexTimer(int64_t hexId, float maxDuration) {
+    if (const auto widget = CounterOf(hexId, true)) widget->Knockout(maxDuration);
+}
+void BattleViewController::AdvanceHexTimer(int64_t hexId, float duration) {
+    if (const auto widget = CounterOf(hexId, true)) widget->UpdateTimer(duration);
+}
+void BattleViewController::EvolveHex(const std::string& spriteAssetKey, int64_t hexId) {
+    if (const auto widget = CounterOf(hexId, true)) widget->UpdateIcon(spriteAssetKey);
+}
 
 void BattleViewController::UpdateCookBook(const OrderedMap<std::string, std::string>& recipes) {
     cookBook = recipes;

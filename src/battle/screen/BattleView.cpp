@@ -2,6 +2,7 @@
 
 #include "battle/hud/AnnouncementWidget.h"
 #include "battle/hud/JoystickPanel.h"
+#include "battle/hud/MinionCounterWidget.h"
 #include "battle/hud/NavigationArrows.h"
 #include "battle/screen/cutscene/CutsceneSystem.h"
 #include "battle/world/NavMeshHelper.h"
@@ -59,9 +60,9 @@ void BattleView::Describe(TypeBuilder<BattleView> type) {
         FIELD(KillThemAllPanel), FIELD(KillThemAllCounterText), FIELD(WaveCounterText), FIELD(WaveCounterPanel),
         FIELD(CoinCounter), FIELD(KillCounter), FIELD(SkillWindowSound), FIELD(HeaderCover), FIELD(LevelUpButton),
         FIELD(AbilityUpButton), FIELD(KillAllButton), FIELD(IncreaseTimeButton), FIELD(OpenSkillCheatWindowButton),
-        FIELD(BattleHeader), FIELD(JoystickPanel), FIELD(RecordingManager), FIELD(XpBar), FIELD(AnnouncementWidget),
-        FIELD(StageWaveMessage), FIELD(NavigationArrows), FIELD(DefaultPlayerDefinitionId), FIELD(GraveBonuses),
-        FIELD(RevivalAdActivity), FIELD(BattleModuleSections));
+        FIELD(BattleHeader), FIELD(JoystickPanel), FIELD(RecordingManager), FIELD(MinionCounters), FIELD(XpBar),
+        FIELD(AnnouncementWidget), FIELD(StageWaveMessage), FIELD(NavigationArrows), FIELD(DefaultPlayerDefinitionId),
+        FIELD(GraveBonuses), FIELD(RevivalAdActivity), FIELD(BattleModuleSections));
 }
 
 void BattleView::OnCreated() {

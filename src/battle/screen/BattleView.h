@@ -26,6 +26,7 @@ class GraveBonusScriptable;
 class IconProgressBarVisual;
 class JoystickPanel;
 class RecordingManager;
+class MinionCounterWidget;
 class NavigationArrows;
 class StageWaveMessage;
 
@@ -102,6 +103,8 @@ public:
     Ref<UIButton> OpenSkillCheatWindowButton;
     Ref<Tarnwick::BattleHeader> BattleHeader;
     Ref<Tarnwick::JoystickPanel> JoystickPanel;
+    /// In the order in which they are taken.
+    std::vector<Ref<Tarnwick::MinionCounterWidget>> MinionCounters;
     /// The recording tool's input, which the hero's input includes.
     Ref<Tarnwick::RecordingManager> RecordingManager;
     Ref<IconProgressBarVisual> XpBar;

@@ -521,6 +521,11 @@ Task<> BattleViewController::EnterWave(StateData data) {
 
 // The header and the XP bar.
 
+bool BattleViewController::IsHeaderVisible() const {
+    const auto cover = HasView() ? View()->HeaderCover : nullptr;
+    return cover && cover->IsActiveSelf();
+}
+
 Task<> BattleViewController::ShowHeader(bool visible) {
     if (!HasView()) co_return;
     const auto cover = View()->HeaderCover;

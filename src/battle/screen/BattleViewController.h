@@ -26,6 +26,7 @@ class BattleSession;
 class BattleSfxManager;
 class BattleStateAnalytics;
 class CutsceneSystem;
+class MinionCounterWidget;
 enum class RecordingUIMode;
 class CameraDirector;
 class IconProgressBarVisual;
@@ -53,6 +54,10 @@ public:
     void SetInBattleEventHandler(Ref<InBattleEventHandler> handler) { inBattleEventHandler = std::move(handler); }
     void RegisterApis(IConfigurator& registry);
     void ShowDebugOverlays();
+    /// The first widget that serves nothing yet.
+    Ref<MinionCounterWidget> FreeCounter() const;
+    /// The first that serves the minion family, or the hex.
+    Ref<MinionCounterWidget> CounterOf(int64_t minionId, bool hex) const;
     /// Hooks the scene's cut-scene system, if any, into the battle and selects the configuration's timelines.
     Task<> ConnectCutscenes(Ref<BattleConfiguration> configuration);
     void StartGame();
@@ -68,6 +73,7 @@ public:
     /// The stage's opening dialogue, while the battle is paused; none when the stage has none or its requirement fails.
     Task<> PlayBattleStartNarrative();
     Ref<CheatSkillsWindowParameters> PrepareCheatSkillsWindowParameters() const;
+    bool IsHeaderVisible() const;
     /// How much of the interface a recording shows.
     void OnUICycled(RecordingUIMode mode);
     Task<> SwitchToState(State state, StateData data = {});

@@ -2,6 +2,7 @@
 
 #include "battle/factories/IEntityFactory.h"
 #include "battle/hud/AnnouncementWidget.h"
+#include "battle/hud/MinionCounterWidget.h"
 #include "battle/hud/Module.h"
 #include "battle/hud/ObjectivesOverrideUIModule.h"
 #include "battle/hud/SetDisplays.h"
@@ -556,6 +557,34 @@ Timeline_Outro: {TimelineDirector: {}}
         EXPECT_EQ(hud->IsActiveSelf(), hudShown) << EnumName(mode);
     }
     EXPECT_THROW(controller.OnUICycled(static_cast<RecordingUIMode>(7)), ArgumentOutOfRangeException);
+}
+
+TEST_F(BattleScreenTest, MinionKindsTakeTheFreeCountersInOrderAndOnlyTheirOwnCounterHearsOfThem) {
+    auto& controller = EnterBattle();
+    const auto counters = SceneObject::Find("Trackers")->FindAllInChildren<MinionCounterWidget>(Inactive::Include);
+    ASSERT_EQ(counters.size(), 5u);
+    const auto taken = [&counters] {
+        return std::ranges::count_if(counters,
+                                     [](const auto& widget) { return widget->GetSceneObject()->IsActiveSelf(); });
+    };
+    const auto before = taken();  // The hero's own hex may hold one already.
+    controller.UnlockMinions("Skull", 41, 2);
+    controller.UnlockMinions("Heart", 42, 1);
+    EXPECT_EQ(taken(), before + 2);
+    const auto& skeletons = counters[static_cast<size_t>(before)];
+    const auto& ghouls = counters[static_cast<size_t>(before) + 1];
+    EXPECT_EQ(skeletons->MinionId, 41);
+    EXPECT_EQ(ghouls->MinionId, 42);
+
+    controller.AddMinions(42, 3);
+    controller.AddMinions(99, 5);
+    EXPECT_EQ(ghouls->Count(), 4);
+    EXPECT_EQ(skeletons->Count(), 2);
+    controller.MinionKnockedOut(41, 4);
+    EXPECT_EQ(skeletons->Count(), 1);
+
+    for (int64_t family = 50; family < 60; ++family) controller.UnlockMinions("Skull", family, 1);
+    EXPECT_EQ(taken(), 5) << "Kinds beyond the last free counter are not shown.";
 }
 
 }  // namespace
