@@ -5,6 +5,8 @@
 #include "game_logic/definitions/shared/AbilityDefinitions.h"
 #include "game_logic/definitions/shared/EnemyDefinitions.h"
 #include "game_logic/definitions/shared/MinionDefinitions.h"
+#include "game_logic/definitions/shared/PlayerDefinitions.h"
+#include "game_logic/gear/shared/GearDefinitions.h"
 #include "game_logic/player_profile/Module.h"
 #include "game_logic/player_profile/shared/PlayerGlobalData.h"
 #include "game_logic/requirements/server/IRequirementCheckerService.h"
@@ -141,17 +143,51 @@ TEST_F(DataLibraryFeature, EvolutionsAreDiscoveredByTheirAbilityAndSkillsByTheAc
     ASSERT_TRUE(Stored(3));
     EXPECT_EQ(Table<LibraryRecord>().GetAll().size(), 1u) << "One record for an ability gained twice";
 
+    tables.Add<MinionDefinition>(1, "Skeleton")->FamilyDefault = true;
+    tables.Add<MinionDefinition>(2, "SkeletonKing");
+    for (const int64_t minion : {1, 2}) {
+        const auto skill = Make<LibraryRecordMinion>();
+        skill->SkillType = LibrarySkillType::Minion;
+        skill->Ability = ScytheTree;
+        skill->Minion = minion;
+        AddRecord(10 + minion, "Minion", LibraryRecordCategory::Skill)->Data = skill;
+    }
     Tracker().EvaluateLevelUp(context, 9);
     EXPECT_FALSE(Stored(2));
     Tracker().EvaluateLevelUp(context, 10);
     EXPECT_TRUE(Stored(2));
     EXPECT_FALSE(Stored(4)) << "Weapon records come from equipping";
+    EXPECT_TRUE(Stored(11));
+    EXPECT_FALSE(Stored(12)) << "Only the family's default minion";
 
     Table<LibraryRecord>().RemoveWhere([](const LibraryRecord&) { return true; });
     Tracker().EvaluateStageResult(context, {{ScytheTree, 5}}, {}, {});
     EXPECT_FALSE(Stored(3));
     Tracker().EvaluateStageResult(context, {{ScytheTree, 6}}, {}, {});
     EXPECT_TRUE(Stored(3)) << "The old clients' level 6";
+}
+
+TEST_F(DataLibraryFeature, EquippingAWeaponDiscoversItsRecordOnce) {
+    tables.Add<GearDefinition>(1, "Scythe")->Slot = ItemSlot::Weapon;
+    tables.Add<GearDefinition>(2, "Gloves")->Slot = ItemSlot::Gloves;
+    tables.Add<PlayerWeaponDefinition>(1, "Scythe")->LinkedGears = {1};
+    const auto weapon = Make<LibraryRecordWeapon>();
+    weapon->SkillType = LibrarySkillType::Weapon;
+    weapon->Weapon = 1;
+    AddRecord(6, "ScytheWeapon", LibraryRecordCategory::Skill)->Data = weapon;
+    GearItem item;
+    item.Definition = 2;
+    Tracker().EvaluateGearEquip(context, item);
+    EXPECT_TRUE(Table<LibraryRecord>().GetAll().empty()) << "Only the weapon slot";
+
+    item.Definition = 1;
+    Tracker().EvaluateGearEquip(context, item);
+    ASSERT_TRUE(Stored(6));
+    EXPECT_EQ(Published().size(), 1u);
+    context->ContextData.clear();
+    Tracker().EvaluateGearEquip(context, item);
+    EXPECT_TRUE(Published().empty()) << "A record that exists publishes nothing";
+    EXPECT_EQ(Table<LibraryRecord>().GetAll().size(), 1u);
 }
 
 TEST_F(DataLibraryFeature, TheUnlockRewardAndEachBountyLevelPayOnce) {
