@@ -22,6 +22,7 @@
 #include "game/audio/Module.h"
 #include "game/dialogs/AccountDialogs.h"
 #include "game/dialogs/GameDialogs.h"
+#include "game/elemental/ElementalManager.h"
 #include "game/formatting/Module.h"
 #include "game/info/InfoDialogs.h"
 #include "game/notifications/Module.h"
@@ -31,6 +32,7 @@
 #include "game/unlocks/FeatureUnlockManager.h"
 #include "game/widgets/Module.h"
 #include "game_logic/ads/Module.h"
+#include "game_logic/artifacts/Module.h"
 #include "game_logic/battle_pass/Module.h"
 #include "game_logic/currency/Module.h"
 #include "game_logic/data_library/Module.h"
@@ -47,8 +49,10 @@
 #include "game_logic/quests/Module.h"
 #include "game_logic/requirements/Module.h"
 #include "game_logic/rewards/Module.h"
+#include "game_logic/runes/Module.h"
 #include "game_logic/settings/Module.h"
 #include "game_logic/shop/Module.h"
+#include "game_logic/skins/Module.h"
 #include "game_logic/statistics/Module.h"
 #include "game_logic/store/Module.h"
 #include "game_logic/upgradeyard/Module.h"
@@ -134,6 +138,9 @@ void RegisterGameLogic() {
     RegisterGearTypes();
     RegisterAdsTypes();
     RegisterBattlePassTypes();
+    RegisterRunesTypes();
+    RegisterSkinsTypes();
+    RegisterArtifactsTypes();
     RegisterEnergyTypes();
     RegisterInboxTypes();
     RegisterIdleTypes();
@@ -159,6 +166,7 @@ void RegisterGame() {
     RegisterFormatting();
     RegisterGameWidgets();
     RegisterPlayerStats();
+    RegisterElementalManager();
     RegisterGameDialogs();
     RegisterAccountDialogs();
     RegisterUnlocks();

@@ -17,10 +17,12 @@
 #include "framework/logging/Log.h"
 #include "game/account/LoginProcess.h"
 #include "game/dialogs/GameDialogs.h"
+#include "game/elemental/ElementalManager.h"
 #include "game/formatting/FormattingManager.h"
 #include "game/notifications/NotificationManager.h"
 #include "game/unlocks/FeatureUnlockManager.h"
 #include "game_logic/ads/client/AdActivityApi.h"
+#include "game_logic/artifacts/client/ArtifactManagementApi.h"
 #include "game_logic/battle_pass/client/BattlePassApi.h"
 #include "game_logic/buildings/client/BuildingApi.h"
 #include "game_logic/currency/client/CurrencyApi.h"
@@ -29,6 +31,7 @@
 #include "game_logic/definitions/shared/Unlockables.h"
 #include "game_logic/elemental_dungeons/client/ElementalDungeonsApi.h"
 #include "game_logic/energy/client/EnergyManagementApi.h"
+#include "game_logic/gear/client/GearManagementApi.h"
 #include "game_logic/idle/client/IdleEarningsApi.h"
 #include "game_logic/inbox/client/InboxApi.h"
 #include "game_logic/joyride/client/JoyrideApi.h"
@@ -42,10 +45,12 @@
 #include "game_logic/quests/client/PersonalQuestApi.h"
 #include "game_logic/rewards/client/PityApi.h"
 #include "game_logic/rewards/client/RewardApi.h"
+#include "game_logic/runes/client/RuneManagementApi.h"
 #include "game_logic/settings/shared/GameSettingsDefinition.h"
 #include "game_logic/shop/client/PurchaseContextData.h"
 #include "game_logic/shop/client/ShopOfferPoolManager.h"
 #include "game_logic/shop/client/ShopOffersManager.h"
+#include "game_logic/skins/client/SkinWardrobeApi.h"
 #include "game_logic/stage/client/StageApi.h"
 #include "game_logic/statistics/client/StatisticsApi.h"
 #include "game_logic/store/client/StoreApi.h"
@@ -158,6 +163,11 @@ std::vector<LoadingState::LoadFunction> LoadingState::LoadFuncs() const {
         Preload<IAchievementApi>([](IAchievementApi& api) { return api.Load(); }),
         Preload<IShopOffersManager>([](IShopOffersManager& manager) { return manager.Load(); }),
         Preload<IAdActivityApi>([](IAdActivityApi& api) { return api.Load(); }),
+        Preload<IGearManagementApi>([](IGearManagementApi& api) { return api.Load(); }),
+        Preload<IRuneManagementApi>([](IRuneManagementApi& api) { return api.Load(); }),
+        Preload<ISkinWardrobeApi>([](ISkinWardrobeApi& api) { return api.Load(); }),
+        Preload<IArtifactManagementApi>([](IArtifactManagementApi& api) { return api.Load(); }),
+        Preload<IElementalManager>([](IElementalManager& manager) { return manager.Load(); }),
     };
 }
 

@@ -16,12 +16,14 @@
 #include "game/account/AccountManager.h"
 #include "game/requirements/RequirementCheckerClient.h"
 #include "game_logic/ads/client/AdActivityApi.h"
+#include "game_logic/artifacts/client/ArtifactManagementApi.h"
 #include "game_logic/battle_pass/client/BattlePassApi.h"
 #include "game_logic/buildings/client/BuildingApi.h"
 #include "game_logic/currency/client/CurrencyApi.h"
 #include "game_logic/data_library/client/DataLibraryApi.h"
 #include "game_logic/elemental_dungeons/client/ElementalDungeonsApi.h"
 #include "game_logic/energy/client/EnergyManagementApi.h"
+#include "game_logic/gear/client/GearManagementApi.h"
 #include "game_logic/idle/client/IdleEarningsApi.h"
 #include "game_logic/inbox/client/InboxApi.h"
 #include "game_logic/joyride/client/JoyrideApi.h"
@@ -34,7 +36,9 @@
 #include "game_logic/quests/client/PersonalQuestApi.h"
 #include "game_logic/rewards/client/PityApi.h"
 #include "game_logic/rewards/client/RewardApi.h"
+#include "game_logic/runes/client/RuneManagementApi.h"
 #include "game_logic/settings/client/SettingsApi.h"
+#include "game_logic/skins/client/SkinWardrobeApi.h"
 #include "game_logic/stage/client/StageApi.h"
 #include "game_logic/statistics/client/StatisticsApi.h"
 #include "game_logic/store/client/StoreApi.h"
@@ -301,6 +305,10 @@ Task<> Root::RegisterApis() {
     RegisterApi<IAchievementApi>(MakeAchievementApi());
     RegisterApi<IPersonalQuestApi>(MakePersonalQuestApi());
     RegisterApi<IDataLibraryApi>(MakeDataLibraryApi());
+    RegisterApi<IGearManagementApi>(MakeGearManagementApi());
+    RegisterApi<IRuneManagementApi>(MakeRuneManagementApi());
+    RegisterApi<ISkinWardrobeApi>(MakeSkinWardrobeApi());
+    RegisterApi<IArtifactManagementApi>(MakeArtifactManagementApi());
 }
 
 void Root::RegisterVersionContent() {

@@ -12,6 +12,7 @@
 #include "framework/core/CommonLocator.h"
 #include "framework/logging/Log.h"
 #include "game/dialogs/ToastsConstants.h"
+#include "game/stats/PlayerStatsCalculator.h"
 #include "game_logic/player_profile/client/PlayerProfileApi.h"
 #include "game_logic/player_profile/client/TmpUserProfile.h"
 #include "game_logic/settings/shared/GameSettingsDefinition.h"
@@ -181,7 +182,7 @@ Ref<EndGameParameters> BattleState::MakeEndGameParameters(const GameOverEvent& e
 
 void RegisterBattleScreen() {
     // The arena marks where things come in.
-    RegisterTypes<BattleHeader, NavMeshHelper, SpawnPreset, SpawnPresets, SpawnPointData>();
+    RegisterTypes<BattleHeader, NavMeshHelper, SpawnPreset, SpawnPresets, SpawnPointData, GraveBonusScriptable>();
     RegisterCutsceneTools();
     DeclareScreen<BattleState>();
 }

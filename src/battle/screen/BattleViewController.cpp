@@ -23,22 +23,27 @@
 #include "ecs/Configurator.h"
 #include "framework/core/CommonLocator.h"
 #include "framework/logging/Log.h"
+#include "game/elemental/ElementalManager.h"
 #include "game/info/LoadingTipsModule.h"
 #include "game/stats/PlayerStatsCalculator.h"
 #include "game/unlocks/AbilityTreeChecker.h"
 #include "game/widgets/IconProgressBarVisual.h"
+#include "game_logic/artifacts/client/ArtifactManagementApi.h"
 #include "game_logic/data_library/client/DataLibraryApi.h"
 #include "game_logic/definitions/shared/GlobalBattleDefinition.h"
 #include "game_logic/definitions/shared/MinionDefinitions.h"
 #include "game_logic/definitions/shared/PlayerDefinitions.h"
 #include "game_logic/definitions/shared/StageDefinitions.h"
 #include "game_logic/definitions/shared/WaveDefinitions.h"
+#include "game_logic/gear/client/GearManagementApi.h"
 #include "game_logic/onboarding/client/FtueStatsManager.h"
 #include "game_logic/onboarding/client/PlayerOnboardingApi.h"
 #include "game_logic/player_profile/client/PlayerProfileApi.h"
 #include "game_logic/progression_unlock/client/ProgressionUnlockApi.h"
 #include "game_logic/requirements/client/IRequirementCheckerClient.h"
+#include "game_logic/runes/client/RuneManagementApi.h"
 #include "game_logic/settings/shared/GameSettingsDefinition.h"
+#include "game_logic/upgradeyard/client/UpgradeyardApi.h"
 #include "platform/assets/Assets.h"
 #include "platform/scene/Clock.h"
 #include "platform/toolkit/Canvas.h"
@@ -135,6 +140,9 @@ Task<> BattleViewController::EnterFirstTime(Ref<TransitionInfo> info) {
     if (!Analytics) Analytics = Make<BattleStateAnalytics>(chapterOrder, stageOrder, StageName, this);
 
     FillInDefaults(*BattleParams);
+    if (const auto yard = CommonLocator::TryGet<IUpgradeyardApi>()) {
+        for (const auto& [id, value] : yard->UpgradeData()) BattleParams->GraveBonusDefinitions.TryAdd(id, value);
+    }
     const auto profile = CommonLocator::TryGet<IPlayerProfileManager>();
     const int32_t accountLevel = profile ? profile->GetLevelInfo().currentLevel : 1;
     ApplyPlayerPower(*BattleParams);
@@ -626,9 +634,24 @@ void BattleViewController::ApplyPlayerPower(BattleLaunchParameters& parameters) 
 }
 
 Ref<IPlayerWeaponDefinition> BattleViewController::GetEquippedGear() {
-    // The gear client keeps no equipment of its own yet, so the game's default weapon is the one.
     const auto content = CommonLocator::Get<IVersionContent>();
     if (!content) return nullptr;
+    // The worn weapon gear selects the weapon that links it; without one, the game's default weapon fights.
+    Ref<IGearDefinition> worn;
+    if (const auto gear = CommonLocator::TryGet<IGearManagementApi>()) {
+        for (const auto& item : gear->GetEquippedGear()) {
+            const auto definition = content->Find(item->Definition);
+            if (definition && definition->Slot == ItemSlot::Weapon) {
+                worn = definition;
+                break;
+            }
+        }
+    }
+    for (const auto& weapon :
+         worn ? content->GetAll<IPlayerWeaponDefinition>() : std::vector<Ref<IPlayerWeaponDefinition>>{}) {
+        if (std::ranges::any_of(weapon->LinkedGears, [&](const auto& link) { return link.DefinitionId == worn->Id; }))
+            return weapon;
+    }
     const auto settings = content->FirstOrDefault<IGameSettingsDefinition>();
     if (!settings) throw InvalidOperationException("The game data holds no game settings.");
     Ref<IPlayerWeaponDefinition> weapon;
@@ -636,8 +659,10 @@ Ref<IPlayerWeaponDefinition> BattleViewController::GetEquippedGear() {
     return weapon;
 }
 
-OrderedMap<int64_t, Ref<IMinionDefinition>> BattleViewController::DefaultFamilyMembers() {
-    // With no rune for a family and no family that follows the weapon, each family fights with its default member.
+OrderedMap<int64_t, Ref<IMinionDefinition>> BattleViewController::FamilyMembers() {
+    if (const auto elemental = CommonLocator::TryGet<IElementalManager>())
+        return elemental->GetMinionFamilySelections();
+    // Without the elemental manager, each family fights with its default member.
     OrderedMap<int64_t, Ref<IMinionDefinition>> members;
     const auto content = CommonLocator::TryGet<IVersionContent>();
     if (!content) return members;
@@ -647,9 +672,50 @@ OrderedMap<int64_t, Ref<IMinionDefinition>> BattleViewController::DefaultFamilyM
     return members;
 }
 
+float BattleViewController::GetBonus(const OrderedMap<int64_t, UpgradeValueData>& bonuses, int64_t id) {
+    const auto* entry = bonuses.Find(id);
+    const float level = entry ? static_cast<float>(entry->level) : 0;
+    const auto content = CommonLocator::TryGet<IVersionContent>();
+    const auto definition = content ? content->Find<IGraveBonusDefinition>(id) : nullptr;
+    return definition ? level * definition->ValuePerLevel : 0;
+}
+
+OrderedMap<EntityElement, float> BattleViewController::RuneElementBonuses(const RuneBonusInfo& info,
+                                                                          const IStageDefinition& stage) {
+    // The information holds each element's base advantage (its cell minus 1) with the runes' bonuses; the battle's
+    // table has the base already, so only what the runes add goes into it.
+    OrderedMap<EntityElement, float> bonuses;
+    const auto global = stage.Configuration.GetOrDefault();
+    const auto& table = global ? global->ElementModifiers.Modifiers : std::vector<std::vector<float>>{};
+    for (const auto& [element, modifier] : info.ElementModifiers) {
+        const auto row = static_cast<size_t>(element);
+        const size_t beaten = row % 3 + 1;  // Skeletal beats Spectral, Spectral Demonic, Demonic Skeletal.
+        const float cell = row < table.size() && beaten < table[row].size() ? table[row][beaten] : 1;
+        if (element != EntityElement::Neutral) bonuses[element] = modifier - (cell - 1);
+    }
+    return bonuses;
+}
+
 Ref<BattleConfiguration> BattleViewController::CreateBattleConfiguration(const BattleLaunchParameters& parameters,
                                                                          int32_t) const {
     BattleSetup setup;
+    if (const auto grave = HasView() ? View()->GraveBonuses : nullptr) {
+        const auto bonus = [&](const Selection<IGraveBonusDefinition>& entry) {
+            return GetBonus(parameters.GraveBonusDefinitions, entry.DefinitionId);
+        };
+        setup.Loadout.BattleBonus = {.BonusBossDmg = bonus(grave->ToBossDamage),
+                                     .RegenPerMinute = bonus(grave->Regeneration),
+                                     .BonusGoldMultiplier = bonus(grave->GoldMultiplier),
+                                     .BonusXpMultiplier = bonus(grave->XpMultiplier),
+                                     .BonusMinionHp = bonus(grave->MinionHealth),
+                                     .BonusMinionDmg = bonus(grave->MinionAttack),
+                                     .Armor = bonus(grave->Armor),
+                                     .ResurrectionSpeedMultiplier = bonus(grave->ResurrectionSpeedMultiplier),
+                                     .CollectionRadiusMultiplier = bonus(grave->CollectionRadiusMultiplier),
+                                     .MovementSpeedMultiplier = bonus(grave->MovementSpeedMultiplier),
+                                     .BonusHexDmg = bonus(grave->BonusHexDmg),
+                                     .HexCooldownMultiplier = bonus(grave->HexCooldownMultiplier)};
+    }
     setup.Stage = parameters.StageDefinition;
     setup.Chapter = parameters.ChapterDefinition;
     BattleLoadout& loadout = setup.Loadout;
@@ -661,7 +727,15 @@ Ref<BattleConfiguration> BattleViewController::CreateBattleConfiguration(const B
     loadout.ElementalDungeonModel = parameters.ElementalDungeonModel;
     loadout.StageOrder = parameters.StageOrder;
     loadout.Mode = parameters.Mode;
-    loadout.MinionFamilySelections = DefaultFamilyMembers();
+    loadout.MinionFamilySelections = FamilyMembers();
+    if (const auto gear = CommonLocator::TryGet<IGearManagementApi>())
+        loadout.UnlockedGearBonuses = gear->GetAllUnlockedBonuses();
+    if (const auto runes = CommonLocator::TryGet<IRuneManagementApi>())
+        loadout.UnlockedRuneBonuses = runes->GetAllUnlockedBonuses();
+    if (const auto artifacts = CommonLocator::TryGet<IArtifactManagementApi>())
+        loadout.UnlockedArtifactBonuses = artifacts->UnlockedBonuses();
+    if (const auto elemental = CommonLocator::TryGet<IElementalManager>())
+        setup.RuneElementModifiers = RuneElementBonuses(elemental->GetRuneBonusInfo(), *parameters.StageDefinition);
     const auto library = CommonLocator::TryGet<IDataLibraryApi>();
     const auto content = CommonLocator::TryGet<IVersionContent>();
     if (library && content) loadout.BountyBonusDamage = BountyBonusDamageByEnemy(*library, *content);

@@ -32,6 +32,7 @@ class CameraDirector;
 class IconProgressBarVisual;
 class InBattleEventHandler;
 struct CheatSkillsWindowParameters;
+struct RuneBonusInfo;
 struct PauseWindowParameters;
 
 class BattleViewController final : public ViewController<BattleView>, public IUIBattle {
@@ -93,7 +94,12 @@ public:
     void ApplyPlayerPower(BattleLaunchParameters& parameters) const;
     static Ref<IPlayerWeaponDefinition> GetEquippedGear();
     /// The member of each minion family that the battle uses, by family id.
-    static OrderedMap<int64_t, Ref<IMinionDefinition>> DefaultFamilyMembers();
+    static OrderedMap<int64_t, Ref<IMinionDefinition>> FamilyMembers();
+    /// The level of the grave bonus times its value per level; 0 without the definition.
+    static float GetBonus(const OrderedMap<int64_t, UpgradeValueData>& bonuses, int64_t id);
+    /// What the worn runes add to each element's advantage.
+    static OrderedMap<EntityElement, float> RuneElementBonuses(const RuneBonusInfo& info,
+                                                               const IStageDefinition& stage);
     Ref<BattleConfiguration> CreateBattleConfiguration(const BattleLaunchParameters& parameters,
                                                        int32_t accountLevel) const;
 

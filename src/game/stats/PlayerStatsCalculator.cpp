@@ -2,6 +2,9 @@
 
 #include "data/version_contents/IVersionContent.h"
 #include "framework/core/CommonLocator.h"
+#include "game_logic/artifacts/client/ArtifactManagementApi.h"
+#include "game_logic/gear/client/GearManagementApi.h"
+#include "game_logic/upgradeyard/client/UpgradeyardApi.h"
 #include "game_logic/user/shared/UserInitialDefinition.h"
 #include "runtime/Numeric.h"
 #include "runtime/TypeInfo.h"
@@ -44,7 +47,20 @@ StatSources StatSources::Gather() {
         sources.BaseAttack = initial->InitialPlayerProfile.BaseAttack;
         sources.BaseHealth = initial->InitialPlayerProfile.BaseHealth;
     }
-    // The upgrade yard, artifact and gear clients of this build keep no stat bonuses, so they add nothing yet.
+    if (const auto yard = CommonLocator::TryGet<IUpgradeyardApi>()) sources.Upgrades = yard->UpgradeData();
+    const auto artifacts = CommonLocator::TryGet<IArtifactManagementApi>();
+    if (const auto bonuses = artifacts ? artifacts->StatBonuses() : std::nullopt) {
+        sources.Artifacts = {.Attack = bonuses->Attack,
+                             .Health = bonuses->Health,
+                             .AttackMultiplier = bonuses->AttackMultiplier,
+                             .HealthMultiplier = bonuses->HealthMultiplier};
+    }
+    if (const auto gear = CommonLocator::TryGet<IGearManagementApi>()) {
+        sources.Gear = {.Attack = gear->AttackBonus(),
+                        .Health = gear->HealthBonus(),
+                        .AttackMultiplier = gear->AttackMultiplier(),
+                        .HealthMultiplier = gear->HealthMultiplier()};
+    }
     return sources;
 }
 

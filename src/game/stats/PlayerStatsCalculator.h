@@ -72,7 +72,7 @@ struct StatSources {
     Bonuses Artifacts;
     Bonuses Gear;
 
-    /// The new player's base values from the game data; the upgrade yard, artifact and gear caches of this build.
+    /// The new player's base values from the game data, and the caches of the upgrade yard, artifacts and gear.
     static StatSources Gather();
 };
 

@@ -1,6 +1,7 @@
 #include "game_logic/gear/Module.h"
 
 #include "game_logic/gear/shared/GearDefinitions.h"
+#include "game_logic/gear/shared/GearMessages.h"
 #include "game_logic/gear/shared/GearRecords.h"
 
 namespace Tarnwick {
@@ -8,6 +9,7 @@ namespace Tarnwick {
 void RegisterGearTypes() {
     RegisterGearDefinitions();
     RegisterGearRecords();
+    RegisterGearMessages();
 }
 
 }  // namespace Tarnwick

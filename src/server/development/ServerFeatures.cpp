@@ -1,4 +1,5 @@
 #include "game_logic/ads/Module.h"
+#include "game_logic/artifacts/Module.h"
 #include "game_logic/battle_pass/Module.h"
 #include "game_logic/buildings/Module.h"
 #include "game_logic/currency/Module.h"
@@ -16,6 +17,8 @@
 #include "game_logic/progression_unlock/Module.h"
 #include "game_logic/quests/Module.h"
 #include "game_logic/rewards/Module.h"
+#include "game_logic/runes/Module.h"
+#include "game_logic/skins/Module.h"
 #include "game_logic/stage/Module.h"
 #include "game_logic/statistics/Module.h"
 #include "game_logic/store/Module.h"
@@ -38,6 +41,9 @@ void RegisterServerFeatures(ServerRegistry& server) {
     RegisterElementalDungeonsServer(server);
     RegisterJoyrideServer(server);
     RegisterGearServer(server);
+    RegisterRunesServer(server);
+    RegisterSkinsServer(server);
+    RegisterArtifactsServer(server);
     RegisterUpgradeyardServer(server);
     RegisterPlayerProfileServer(server);
     RegisterOnboardingServer(server);

@@ -21,6 +21,14 @@ struct Inventories final : IGearCreator, IRuneCreator, ISkinHandler, IEnergyMana
         item->Tier = item->Definition.Get()->Tier;
         return item;
     }
+    std::vector<Ref<GearItem>> CreateFromDefinition(const ActionContext&, const std::vector<int64_t>&,
+                                                    std::optional<ItemTier>) override {
+        return {};
+    }
+    std::vector<Ref<GearItem>> CreateFromDefinition(const ActionContext&,
+                                                    const std::vector<std::pair<int64_t, ItemTier>>&) override {
+        return {};
+    }
     std::optional<RuneReward> TryCreateFromTemplate(int64_t id) override { return RuneReward{id, ItemTier::Rare, 2}; }
     void AddRuneRewards(const ActionContext&, const std::vector<RuneReward>& runes) override { Runes = runes; }
     void AddSkins(const ActionContext&, const std::vector<int64_t>& ids) override { Skins = ids; }

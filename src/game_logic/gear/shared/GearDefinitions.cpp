@@ -26,8 +26,41 @@ void GearTemplateDefinition::Describe(TypeBuilder<GearTemplateDefinition> type) 
                                                  FIELD(TierChances));
 }
 
+void GearMergeRecipe::Describe(TypeBuilder<GearMergeRecipe> type) {
+    type.Fields(FIELD(Tier), FIELD(FoodTier), FIELD(RequiredAmount), FIELD(OnlySame));
+}
+
+void GearRecycleRecipe::TokenRefund::Describe(TypeBuilder<TokenRefund> type) {
+    type.Fields(FIELD(Slot), FIELD(Amount), FIELD(Token));
+}
+
+void GearRecycleRecipe::Describe(TypeBuilder<GearRecycleRecipe> type) {
+    type.Fields(FIELD(Tier), FIELD(TokenRefunds));
+}
+
+void GearMergeSettingsDefinition::Describe(TypeBuilder<GearMergeSettingsDefinition> type) {
+    type.Base<VersionContentDefinition>().Fields(
+        FIELD(MergeRecipes), FIELD(RecycleRecipes), FIELD(GetGearStatisticDefinition),
+        FIELD(ReachGearRarityStatisticDefinition), FIELD(ReachGearLevelStatisticDefinition),
+        FIELD(MergeGearStatisticDefinition), FIELD(LevelUpStatisticDefinition));
+}
+
+void UpgradeCost::Describe(TypeBuilder<UpgradeCost> type) {
+    type.Fields(FIELD(FromLevel), FIELD(CostModifier));
+}
+
+void AttributeScaling::Describe(TypeBuilder<AttributeScaling> type) {
+    type.Fields(FIELD(BaseStat), FIELD(RelicStat), FIELD(Modifier), FIELD(LevelCap));
+}
+
+void GearStatScalingDefinition::Describe(TypeBuilder<GearStatScalingDefinition> type) {
+    type.Base<VersionContentDefinition>().Fields(FIELD(Slot), FIELD(SoftCurrency), FIELD(MaterialCurrency),
+                                                 FIELD(UpgradeCosts), FIELD(MaterialCosts), FIELD(Scaling));
+}
+
 void RegisterGearDefinitions() {
-    RegisterDefinitions<GearDefinition, GearTemplateDefinition>();
+    RegisterDefinitions<GearDefinition, GearTemplateDefinition, GearMergeSettingsDefinition,
+                        GearStatScalingDefinition>();
 }
 
 }  // namespace Tarnwick

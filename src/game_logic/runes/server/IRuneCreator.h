@@ -5,9 +5,14 @@
 #include <vector>
 
 #include "game_logic/hosting/server/ActionContext.h"
+#include "game_logic/hosting/server/PlayerTable.h"
+#include "game_logic/runes/shared/RuneRecords.h"
 #include "game_logic/runes/shared/RuneReward.h"
 
 namespace Tarnwick {
+
+using IRuneRepository = PlayerTable<Rune>;
+using IEquippedRunesRepository = PlayerTable<EquippedRunes>;
 
 class IRuneCreator : public virtual Object {
 public:

@@ -4,8 +4,12 @@
 #include <vector>
 
 #include "game_logic/hosting/server/ActionContext.h"
+#include "game_logic/hosting/server/PlayerTable.h"
+#include "game_logic/skins/shared/SkinMessages.h"
 
 namespace Tarnwick {
+
+using ISkinWardrobeRepository = PlayerTable<SkinWardrobe>;
 
 class ISkinHandler : public virtual Object {
 public:
