@@ -54,12 +54,18 @@ private:
     }
 
     /// A full flight towards the enemy that is nearest to a random point of its range, so that salvos spread out.
+    /// With no enemy on the mesh, the last of three random points.
     Vector3 AdvancedTargeting(Vector3 start) const {
-        const float x = GlobalRandom.Value() - 0.5f;
-        const float z = GlobalRandom.Value() - 0.5f;
-        const Vector3 probe = start + Vector3(x, 0, z).Normalized() * definition->TargetDistance;
-        const auto enemy = TryGetPosition(targeting.GetNearestEnemy(probe, EnemyTargetingFlags::OnNavmesh).first);
-        return enemy ? start + DirectionTo(start, *enemy) * definition->TargetDistance : probe;
+        constexpr int tries = 3;
+        Vector3 probe = start;
+        for (int attempt = 0; attempt < tries; ++attempt) {
+            const float x = GlobalRandom.Value() - 0.5f;
+            const float z = GlobalRandom.Value() - 0.5f;
+            probe = start + Vector3(x, 0, z).Normalized() * definition->TargetDistance;
+            const auto enemy = TryGetPosition(targeting.GetNearestEnemy(probe, EnemyTargetingFlags::OnNavmesh).first);
+            if (enemy) return start + DirectionTo(start, *enemy) * definition->TargetDistance;
+        }
+        return probe;
     }
 
     /// Where this bullet flies to; none for a follower when no volley is under way.
