@@ -2,6 +2,7 @@
 
 #include "framework/core/CommonLocator.h"
 #include "game/launch/EndGameParameters.h"
+#include "game/redirections/ShopRedirections.h"
 #include "game/unlocks/FeatureUnlockManager.h"
 #include "game_logic/ads/client/AdActivityApi.h"
 #include "game_logic/battle_pass/client/BattlePassApi.h"
@@ -115,6 +116,7 @@ void RegisterRedirections() {
     RegisterTypes<InboxRedirection, BattleRedirection, BattleHellmodeRedirection, QuestBookRedirection,
                   JoyrideRedirection, GravePatrolRedirection, PurchaseEnergyRedirection, GearRedirection,
                   UiRedirectionButtonExtension, BattlepassRedirection, WatchAdRedirection>();
+    RegisterShopRedirections();
 }
 
 }  // namespace Tarnwick

@@ -1,6 +1,7 @@
 #include "screens/main/MainState.h"
 #include "runtime/TypeInfo.h"
 #include "screens/main/ChapterRoadProgressVisualization.h"
+#include "screens/main/OfferPanel.h"
 #include "screens/main/ProgressRoadView.h"
 #include "screens/main/UnlockOverlays.h"
 
@@ -198,6 +199,7 @@ void RegisterMainScreen() {
                   ChapterRoadProgressVisualization, PinView, RecoloringPinView, PointsRoad, BlockView, BlockLoadMod,
                   ProgressRoadView>();
     RegisterTypes<FeatureUnlockOverlay, SkillUnlockOverlay>();
+    RegisterOfferPanel();
     DeclareScreen<MainState>({.IsFirstCheckpoint = true});
 }
 

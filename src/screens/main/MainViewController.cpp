@@ -3,6 +3,7 @@
 
 #include "data/version_contents/IVersionContent.h"
 #include "framework/core/CommonLocator.h"
+#include "framework/core/ITime.h"
 #include "framework/logging/Log.h"
 #include "game/account/ReviewAppManager.h"
 #include "game/dialogs/GameDialogs.h"
@@ -28,6 +29,7 @@
 #include "screens/main/ChapterProgressVisualization.h"
 #include "screens/main/MainEvents.h"
 #include "screens/main/MainState.h"
+#include "screens/main/OfferPanel.h"
 #include "screens/main/UnlockOverlays.h"
 #include "services/audio/IAudioManager.h"
 #include "services/texts/LocalizationExtensions.h"
@@ -315,6 +317,7 @@ Task<> MainViewController::AfterTransitionFlow(Ref<EndGameParameters> parameters
     if (failure) std::rethrow_exception(failure);
 
     if (TutorialRuns()) returnedFromBattle = false;
+    co_await TryShowOfferPopup(info, TutorialRuns());
     if (ViewIsOpen() && !TutorialRuns()) co_await View()->ProgressVisualization->PlayUnlockAnimations();
     Log::Debug("[MainView] - AfterTransitionFlow finished");
     TransitionInFinished();
@@ -338,6 +341,29 @@ Task<> MainViewController::RunFlowSteps(Ref<EndGameParameters> parameters, bool 
     co_await ProcessUnlockedFeatures();
     const auto logic = TutorialLogic();
     if (level != -1 && logic) logic->Trigger(Make<Ftue::PlayerLeveledUpChange>(level)).Forget();
+}
+
+Task<bool> MainViewController::TryShowOfferPopup(Ref<TransitionInfo> info, bool isAnyBlockRunning) {
+    const Ref<MainViewController> self(this);
+    const auto time = CommonLocator::TryGet<ITime>();
+    const auto settings = versionContent ? versionContent->FirstOrDefault<GameSettingsDefinition>() : nullptr;
+    const auto selector =
+        ViewIsOpen() ? View()->GetSceneObject()->FindInChildren<OfferPoolSelector>(Inactive::Include) : nullptr;
+    const auto state = State.Lock();
+    if (!selector || !time || !state) co_return false;
+    const DateTime now = time->DateTime();
+    const bool afterLoading = info && info->SourceState == "LoadingState" && !isAnyBlockRunning;
+    const double cooldown = settings ? settings->OfferPoolCooldownMinutes : 0;
+    const bool cooledDown =
+        returnedFromBattle && (now - selector->LastShopPopupImpressionTime).TotalMinutes() >= cooldown;
+    Ref<OpenShopPopupEvent> event;
+    if (!(afterLoading || cooledDown) || !selector->TryGenerateOpenShopPopupEvent(event)) co_return false;
+    selector->LastShopPopupImpressionTime = now;
+    returnedFromBattle = false;
+    state->ShowDisplayable("ShopPopupWindow", Boxed(Ref<Object>(event))).Forget();
+    co_await ScaledDelaySeconds(0.3f);
+    co_await WaitWhileWindowActive("ShopPopupView");
+    co_return true;
 }
 
 Task<> MainViewController::ControlPushNotifications() {

@@ -74,6 +74,9 @@ public:
     /// The overlay of a feature or skill, where it has one. True for a feature of the bottom bar.
     Task<bool> PlayUnlockOverlay(Ref<UnlockableDefinition> definition);
     Task<> TriggerFeatureCutscene(Ref<UnlockableDefinition> definition);
+    /// The shop popup on one of the offers that can be had: after loading, or after a battle once the cooldown has
+    /// passed. Whether it showed.
+    Task<bool> TryShowOfferPopup(Ref<TransitionInfo> info, bool isAnyBlockRunning);
 
     bool IsRunningAfterTransitionFlow() const { return runningAfterTransitionFlow; }
     bool ReturnedFromBattle() const { return returnedFromBattle; }
