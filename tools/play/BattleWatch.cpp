@@ -8,6 +8,7 @@
 #include "battle/model/components/DropComponents.h"
 #include "battle/model/components/MovementComponents.h"
 #include "battle/model/components/UnitComponents.h"
+#include "battle/model/stats/UnitStats.h"
 #include "battle/model/stats/WeaponStats.h"
 #include "battle/screen/BattleState.h"
 #include "battle/session/BattleSession.h"
@@ -91,6 +92,7 @@ std::optional<BattleField> BattleWatch::Look() const {
     }
     BattleField field;
     field.Hero = (*placements)[heroes->EntityIds()[0]].position;
+    if (const auto& stats = (*heroes)[heroes->EntityIds()[0]].stats) field.Reach = stats->AttackRange;
     const auto positionOf = [&](int32_t id) -> std::optional<Vector3> {
         if (!placements->Contains(id)) return std::nullopt;
         return (*placements)[id].position;

@@ -29,6 +29,8 @@ struct Danger {
 
 struct BattleField {
     Vector3 Hero;
+    /// How far the hero's weapon strikes.
+    float Reach = 0;
     std::vector<Vector3> Enemies;
     std::vector<Danger> Dangers;
     std::vector<Vector3> Drops;

@@ -20,12 +20,14 @@ namespace {
 
 /// How long the bot holds one decision.
 constexpr float ThinkSeconds = 0.2f;
-/// Enemies nearer than this push the hero away.
+/// Enemies nearer than this push the hero away: a little beyond its weapon's reach, so that a blade still meets them.
 constexpr float EnemyWariness = 5.0f;
+constexpr float ReachMargin = 1.2f;
+constexpr float LeastWariness = 3.0f;
 /// A drop or objective further than this is not worth the walk.
 constexpr float DropReach = 18.0f;
 /// So few demons left are hunted; the bot walks up to this distance from the nearest.
-constexpr size_t StragglerCount = 3;
+constexpr size_t StragglerCount = 8;
 constexpr float StragglerReach = 2.0f;
 
 std::string Lower(std::string text) {
@@ -105,10 +107,11 @@ Vector2 Steer(const BattleField& field) {
     const auto ground = [](Vector3 v) { return Vector2{v.x, v.z}; };
     const Vector2 hero = ground(field.Hero);
     Vector2 push{};
+    const float wariness = std::clamp(field.Reach + ReachMargin, LeastWariness, EnemyWariness);
     for (const Vector3& enemy : field.Enemies) {
         const Vector2 away = hero - ground(enemy);
         const float distance = std::max(away.Length(), 0.1f);
-        if (distance < EnemyWariness) push += away / (distance * distance);
+        if (distance < wariness) push += away / (distance * distance);
     }
     for (const Danger& danger : field.Dangers) {
         const Vector2 away = hero - ground(danger.Position);
