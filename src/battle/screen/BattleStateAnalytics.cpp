@@ -10,6 +10,8 @@
 #include "framework/core/CommonLocator.h"
 #include "framework/core/TimeExtensions.h"
 #include "game_logic/definitions/shared/AbilityDefinitions.h"
+#include "game_logic/gear/client/GearManagementApi.h"
+#include "game_logic/gear/shared/GearDefinitions.h"
 #include "game_logic/player_profile/client/TmpUserProfile.h"
 #include "game_logic/settings/shared/GameSettingsDefinition.h"
 #include "game_logic/stage/client/StageApi.h"
@@ -112,9 +114,16 @@ void BattleStateAnalytics::LogWaveHeal() {
 }
 
 std::set<int64_t> BattleStateAnalytics::MaterialCurrencies() {
-    // Each gear slot's upgrade material. The gear rules do not name them to the client yet, so materials are counted
-    // as none until they do.
-    return {};
+    // Each gear slot's upgrade material.
+    std::set<int64_t> materials;
+    const auto gear = CommonLocator::TryGet<IGearManagementApi>();
+    if (!gear) return materials;
+    for (const ItemSlot slot : {ItemSlot::Weapon, ItemSlot::Gloves, ItemSlot::Necklace, ItemSlot::Headgear,
+                                ItemSlot::Armor, ItemSlot::Boots}) {
+        const auto scaling = gear->GetStatsScaling(slot);
+        if (scaling && !scaling->MaterialCurrency.IsEmpty()) materials.insert(scaling->MaterialCurrency.DefinitionId);
+    }
+    return materials;
 }
 
 StageEndStats BattleStateAnalytics::BuildStageEndStats(const GameOverEvent& event, const FinishStageResult& result,
