@@ -380,6 +380,25 @@ TEST_F(BattlePassFeature, AnExpiredPassRollsOverToItsNextRunEverywhere) {
     EXPECT_EQ(restarted->GetModel(BattlePassType::BattlePass)->BattlePass->DefinitionId, 2);
 }
 
+TEST_F(BattlePassFeature, APassWhoseSeasonEndedWithoutSuccessorSellsAndPaysNothing) {
+    const auto window = Make<RequirementDate>();
+    window->RequiredDate = DateTime(2026, 4, 20);
+    window->EndDate = DateTime(2026, 5, 10);
+    monthly->IsRepeatingEveryMonth = false;
+    monthly->Duration = TimeSpan::FromDays(20);
+    monthly->Requirement = window;
+    Load();
+    Give(Gems, 100);
+    time->Set(DateTime(2026, 5, 20, 12, 0, 0, DateTimeKind::Utc));
+    EXPECT_EQ(Send(BUY_STAGE, BuyRequest(1, 1))->Error,
+              "BattlePass with id 1 is Inactive while trying to claim stage 1");
+    EXPECT_EQ(Send(CLAIM_STAGE, ClaimRequest(1, 0, true, false, false))->Error,
+              "BattlePass with id 1 is Inactive while trying to claim stage 0");
+    EXPECT_EQ(Balance(Gems), 100);
+    EXPECT_EQ(Balance(Gold), 0);
+    EXPECT_TRUE(Stored()->Stages.empty());
+}
+
 TEST_F(BattlePassFeature, TracksOpenByThePurchaseRecordAndTheCheatOnlyWithCheats) {
     Load();
     Give(Tracks, 2);
