@@ -105,6 +105,8 @@ TEST_F(StoreSoak, TenThousandMixedRequestsNeverPayTwiceNorLeaveTheCacheBehind) {
     }
 
     EXPECT_EQ(limitedBought, 1) << "The run reached the limited item";
+    // A new client of a restarted server sees what the old client holds.
+    Restart();
     const auto fresh = StartClient();
     ASSERT_EQ(fresh->GetAllStoreItemModels().size(), store->GetAllStoreItemModels().size());
     for (const auto& [id, model] : fresh->GetAllStoreItemModels()) {

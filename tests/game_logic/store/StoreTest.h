@@ -1,6 +1,8 @@
 // A player on a server with the store, a wallet, the rewards and the stand-in payment service, and the store API.
 #pragma once
 
+#include <fstream>
+
 #include "game_logic/player_profile/server/PlayerProfileParts.h"
 #include "game_logic/rewards/Module.h"
 #include "game_logic/rewards/client/RewardApi.h"
@@ -9,6 +11,8 @@
 #include "game_logic/store/server/StoreService.h"
 #include "game_logic/timed/TimedTest.h"
 #include "platform/services/PlatformServices.h"
+#include "runtime/Json.h"
+#include "support/files/TemporaryFolder.h"
 
 namespace Tarnwick {
 
@@ -89,6 +93,16 @@ protected:
 
     Purchase Buy(const Ref<IStoreApi>& store, int64_t definitionId) {
         return store->Purchase(store->GetStoreItemModel(definitionId)).Result();
+    }
+
+    /// The server as after a restart: every table written to its file and read back.
+    void Restart() {
+        TemporaryFolder folder;
+        for (const auto& table : registry.Tables()) {
+            std::ofstream(folder / (table->Name() + ".json")) << ToJson(table->Contents());
+            table->Load(folder.Path());
+        }
+        registry.TablesLoaded();
     }
 
     StoreService& Service() { return registry.Get<StoreService>(); }
