@@ -137,7 +137,9 @@ Task<> SkillCardController::SetupCard(CardInfo info) {
             if (statsText && statsValue) {
                 SetLocalized(statsText, info.StatsText.value_or(""));
                 // The value may come as a text id, as "Ability/Value/Plus15Percent", or as the text itself.
-                SetLocalized(statsValue, LocalizedNumber(ToLocalized(info.StatsValue.value_or(""))));
+                const std::string value = info.StatsValue.value_or("");
+                const bool isTextId = value.find('/') != std::string::npos;
+                SetLocalized(statsValue, LocalizedNumber(isTextId ? ToLocalized(value) : value));
             }
             if (shine) shine->SetEnabled(setting && setting->UIShine);
             ShowObject(sparkles, setting && setting->UISparkles);
