@@ -37,20 +37,20 @@ void IFtueInternalContext::LogMissing(const std::type_info& type) {
 
 std::vector<Ref<IFtueModule>> FtueInternalContext::RegisteredModules() const {
     std::vector<Ref<IFtueModule>> modules;
-    for (const auto& [type, module] : Modules) modules.push_back(module);
+    for (const auto& [type, module] : Modules) modules.push_back(module.Lock());
     return modules;
 }
 
 void FtueInternalContext::RegisterModule(const std::type_info& type, Ref<IFtueModule> module) {
     if (std::ranges::any_of(Modules, [&](const auto& entry) { return entry.first == std::type_index(type); }))
         throw ArgumentException("A tutorial module is registered twice as " + FullTypeName(type));
-    Modules.emplace_back(type, std::move(module));
+    Modules.emplace_back(type, Weak<IFtueModule>(module.Get()));
 }
 
 Ref<IFtueModule> FtueInternalContext::GetModule(const std::type_info& type) const {
     const auto found =
         std::ranges::find_if(Modules, [&](const auto& entry) { return entry.first == std::type_index(type); });
-    return found == Modules.end() ? nullptr : found->second;
+    return found == Modules.end() ? nullptr : found->second.Lock();
 }
 
 // The manager.

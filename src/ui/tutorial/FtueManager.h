@@ -61,8 +61,8 @@ public:
     using IFtueInternalContext::GetModule;
     using IFtueInternalContext::RegisterModule;
 
-    /// In the order of registering.
-    std::vector<std::pair<std::type_index, Ref<IFtueModule>>> Modules;
+    /// In the order of registering. The modules belong to their scene object, and keep the context themselves.
+    std::vector<std::pair<std::type_index, Weak<IFtueModule>>> Modules;
 };
 
 class IFtueManager : public virtual Object {
