@@ -6,6 +6,7 @@
 #include "framework/logging/Log.h"
 #include "game/tutorial/Changes.h"
 #include "game/tutorial/GameCommands.h"
+#include "game_logic/gear/client/GearManagementApi.h"
 #include "game_logic/onboarding/client/PlayerOnboardingApi.h"
 #include "game_logic/player_profile/client/PlayerProfileApi.h"
 #include "game_logic/progression_unlock/client/ProgressionUnlockApi.h"
@@ -179,6 +180,21 @@ Ref<IBlock> B05_HellFactory::Create(ILogicModule& logic, int32_t tutorialVersion
 
 Ref<IBlock> B06_NarrativeFactory::Create(ILogicModule& logic, int32_t tutorialVersion) {
     return BuildScriptedBlock("B06_NarrativeFactory", logic, tutorialVersion);
+}
+
+Ref<IBlock> B06_GearMergeFactory::Create(ILogicModule& logic, int32_t tutorialVersion) {
+    // The merge takes three unequipped first-tier scythes; with fewer there is nothing to show.
+    return BuildScriptedBlock("B06_GearMergeFactory", logic, tutorialVersion, [] {
+        const auto gear = CommonLocator::TryGet<IGearManagementApi>();
+        int32_t matching = 0;
+        for (const auto& item : gear ? gear->GetAllGear() : std::vector<Ref<IGearItem>>{}) {
+            const auto definition = item ? item->Definition.Get() : nullptr;
+            if (definition && definition->Name == "Soul_Scythe" && item->Tier == ItemTier::Common &&
+                !gear->IsEquipped(*item))
+                ++matching;
+        }
+        return matching < 3;
+    });
 }
 
 Ref<IBlock> B08_BuildBaseFactory::Create(ILogicModule& logic, int32_t tutorialVersion) {

@@ -65,6 +65,10 @@ struct B05_HellFactory {
 struct B06_NarrativeFactory {
     static Ref<IBlock> Create(ILogicModule& logic, int32_t tutorialVersion);
 };
+/// Built but not registered, so it never runs.
+struct B06_GearMergeFactory {
+    static Ref<IBlock> Create(ILogicModule& logic, int32_t tutorialVersion);
+};
 struct B08_BuildBaseFactory {
     static Ref<IBlock> Create(ILogicModule& logic, int32_t tutorialVersion);
 };

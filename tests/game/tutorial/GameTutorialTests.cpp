@@ -150,6 +150,16 @@ TEST_F(GameTutorial, TheModuleHoldsTheGamesBlocksAndEveryStepCarriesTheScriptsVe
     EXPECT_EQ(preset->ToFrontLayer, standard->ToFrontLayer);
 }
 
+TEST_F(GameTutorial, TheGearMergeBlockIsBuiltButNoLevelStartsIt) {
+    const auto merge = B06_GearMergeFactory::Create(*logic, FtueLogicModule::TutorialVersion);
+    EXPECT_EQ(merge->Id, "02_GearMerge starts");
+    EXPECT_TRUE(merge->HasBlockingLayer);
+    EXPECT_TRUE(Await(merge->SkipFunction())) << "A player without three unequipped scythes skips it";
+    Raise(Make<PlayerLeveledUpChange>(8));
+    EXPECT_FALSE(logic->IsAnyBlockRunning());
+    EXPECT_TRUE(onboarding->recorded.empty());
+}
+
 TEST_F(GameTutorial, TheGardenStartWaitsForTheSkillWindowAndSparesPlayersPastTheFirstLevel) {
     Raise(Make<WindowTransitionInChange>("SettingsView"));
     EXPECT_TRUE(onboarding->recorded.empty());
