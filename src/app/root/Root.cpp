@@ -15,6 +15,7 @@
 #include "framework/threading/WorkerFactory.h"
 #include "game/account/AccountManager.h"
 #include "game/requirements/RequirementCheckerClient.h"
+#include "game/version/ApkUpdateManager.h"
 #include "game_logic/ads/client/AdActivityApi.h"
 #include "game_logic/artifacts/client/ArtifactManagementApi.h"
 #include "game_logic/battle_pass/client/BattlePassApi.h"
@@ -338,6 +339,7 @@ Task<> Root::InitializeEngineServices() {
 
 Task<> Root::PostInitialize() {
     if (viewVortexManager) InitializeFiniteStateMachine(*viewVortexManager);
+    if (const auto updates = CommonLocator::TryGet<IApkUpdateManager>()) updates->StartUpdate().Forget();
     if (viewVortexManager) viewVortexManager->ShowDisplayable<LoadingState>();
     co_return;
 }
@@ -358,7 +360,7 @@ void Root::InitializeFiniteStateMachine(ViewVortexManager& navigation) {
 }
 
 void RegisterRoot() {
-    RegisterTypes<ARoot, Root, IntroPlayer>();
+    RegisterTypes<ARoot, Root, IntroPlayer, ApkUpdateManager>();
 }
 
 }  // namespace Tarnwick

@@ -19,4 +19,23 @@ void AnalyticsHubManager::LogFtueStep(int32_t stepId, std::string stepName, int3
                         {.V1 = stepId, .V2 = completed ? 1 : 0, .V3 = tutorialVersion, .V4 = 0, .S1 = stepName});
 }
 
+void AnalyticsHubManager::LogPushNotificationAction(PushNotificationEventAction action) {
+    std::string name(EnumName(action));
+    std::ranges::transform(name, name.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    JsonValue parameters = JsonValue::NewObject();
+    parameters.Set("push_notification_action", name);
+    Log::Debug("Logged analytics event push_notification " + parameters.ToString());
+    AnalyticsLog::Event(0, "PushNotification", "Notifications", {.S1 = name});
+}
+
+void AnalyticsHubManager::LogPushNotificationPopup(std::string placement, bool internalAccepted, bool nativeAccepted) {
+    JsonValue parameters = JsonValue::NewObject();
+    parameters.Set("placement", placement);
+    parameters.Set("is_internal_popup_accepted", internalAccepted);
+    parameters.Set("is_native_popup_accepted", nativeAccepted);
+    Log::Debug("Logged analytics event push_notification_popup " + parameters.ToString());
+    AnalyticsLog::Event(0, "PushNotificationPopup", "Notifications",
+                        {.V1 = internalAccepted ? 1 : 0, .V2 = nativeAccepted ? 1 : 0, .S1 = placement});
+}
+
 }  // namespace Tarnwick

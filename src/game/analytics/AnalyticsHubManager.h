@@ -2,21 +2,32 @@
 // record. It holds the tutorial's steps so far.
 #pragma once
 
+#include "runtime/Enum.h"
+
 #include <string>
 
 #include "runtime/Object.h"
 
 namespace Tarnwick {
 
+enum class PushNotificationEventAction : int32_t { Sent, Received, Undelivered, Token_Received, Click, Error };
+ENUM_NAMES(PushNotificationEventAction, Sent, Received, Undelivered, Token_Received, Click, Error);
+
 class IAnalyticsHubManager : public virtual Object {
 public:
     /// One step of a tutorial, as "ftue_flow" and as the action "FTUE." and the step's name.
     virtual void LogFtueStep(int32_t stepId, std::string stepName, int32_t tutorialVersion, bool completed) = 0;
+    /// A notification planned, received or tapped, as "push_notification" with the action's name in lower case.
+    virtual void LogPushNotificationAction(PushNotificationEventAction action) = 0;
+    /// How the player answered the game's own question and the system's, as "push_notification_popup".
+    virtual void LogPushNotificationPopup(std::string placement, bool internalAccepted, bool nativeAccepted) = 0;
 };
 
 class AnalyticsHubManager final : public IAnalyticsHubManager {
 public:
     void LogFtueStep(int32_t stepId, std::string stepName, int32_t tutorialVersion, bool completed) override;
+    void LogPushNotificationAction(PushNotificationEventAction action) override;
+    void LogPushNotificationPopup(std::string placement, bool internalAccepted, bool nativeAccepted) override;
 };
 
 }  // namespace Tarnwick

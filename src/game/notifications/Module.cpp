@@ -1,5 +1,6 @@
 #include "game/notifications/Module.h"
 
+#include "game/notifications/LocalNotificationHandler.h"
 #include "game/notifications/NotificationManager.h"
 #include "game/notifications/UIHighlightNotification.h"
 #include "runtime/TypeInfo.h"
@@ -7,7 +8,8 @@
 namespace Tarnwick {
 
 void RegisterGameNotifications() {
-    RegisterTypes<NotificationManager, UIHighlightNotification, UINotificationsContainer, UINotificationButton>();
+    RegisterTypes<NotificationManager, UIHighlightNotification, UINotificationsContainer, UINotificationButton,
+                  LocalNotificationHandler>();
 }
 
 }  // namespace Tarnwick

@@ -102,6 +102,16 @@ public:
     std::string AdvertisingId() const override { return {}; }
 };
 
+/// A desktop has no store to update the game from: it never offers an update.
+class NoAppUpdates final : public IAppUpdates {
+public:
+    Task<InfoResult> GetUpdateInfo() override {
+        co_return InfoResult{.Information = Info{.UpdateAvailability = Availability::UpdateNotAvailable}};
+    }
+    Ref<Request> StartUpdate(bool) override { return nullptr; }
+    Task<> CompleteUpdate() override { co_return; }
+};
+
 /// A desktop has no store to rate the game in.
 class NoReviewFlow final : public IReviewFlow {
 public:
@@ -216,7 +226,8 @@ ServiceSet NewLocalServices() {
             .CrashReports = Make<LocalEventSink>(),
             .RemoteValues = Make<DefaultRemoteValues>(),
             .Review = Make<NoReviewFlow>(),
-            .Purchases = MakeFreeInAppPurchases()};
+            .Purchases = MakeFreeInAppPurchases(),
+            .Updates = Make<NoAppUpdates>()};
 }
 
 }  // namespace

@@ -83,6 +83,43 @@ public:
     virtual std::string AdvertisingId() const = 0;
 };
 
+/// The store's in-app updates: what it offers, a download in the background or the store's full-screen flow, and
+/// the restart that installs a downloaded update.
+class IAppUpdates : public virtual Object {
+public:
+    enum class Availability { Unknown, UpdateNotAvailable, UpdateAvailable, DeveloperTriggeredUpdateInProgress };
+    enum class Status { Unknown, Pending, Downloading, Downloaded, Installing, Installed, Failed, Canceled };
+    /// The store's codes, 0 to 13; only these have names of ours.
+    enum class Error : int32_t { NoError = 0, NoErrorPartiallyAllowed = 1, ErrorAppNotOwned = 13 };
+
+    struct Info {
+        Availability UpdateAvailability = Availability::Unknown;
+        /// The store's priority of the offered version, 0 to 5.
+        int32_t UpdatePriority = 0;
+        int32_t AvailableVersionCode = 0;
+        Status UpdateStatus = Status::Unknown;
+    };
+    /// A failed fetch carries its error and no information.
+    struct InfoResult {
+        std::optional<Error> Failure;
+        std::optional<Info> Information;
+    };
+
+    class Request : public virtual Object {
+    public:
+        virtual bool IsDone() const = 0;
+        virtual Status GetStatus() const = 0;
+        virtual Error GetError() const = 0;
+        virtual int64_t BytesDownloaded() const = 0;
+    };
+
+    virtual Task<InfoResult> GetUpdateInfo() = 0;
+    /// Flexible downloads while the player plays on; immediate hands over to the store.
+    virtual Ref<Request> StartUpdate(bool immediate) = 0;
+    /// Installs a downloaded update and restarts the game.
+    virtual Task<> CompleteUpdate() = 0;
+};
+
 /// The store's in-app review prompt, in its two steps: asking for a flow, then launching it.
 class IReviewFlow : public virtual Object {
 public:
@@ -210,6 +247,7 @@ struct ServiceSet {
     Ref<IRemoteValues> RemoteValues;
     Ref<IReviewFlow> Review;
     Ref<IInAppPurchases> Purchases;
+    Ref<IAppUpdates> Updates;
 };
 
 /// The desktop's stand-in, which sells every product that it was told of at no price.

@@ -11,6 +11,7 @@
 #include "game/tutorial/Changes.h"
 #include "game/tutorial/FtueLogicModule.h"
 #include "game/unlocks/FeatureUnlockManager.h"
+#include "game/version/ApkUpdateManager.h"
 #include "game/widgets/BottomBar.h"
 #include "game/widgets/CollectionEffect.h"
 #include "game/widgets/MetaEvents.h"
@@ -37,6 +38,8 @@
 #include "ui/extension/StateExtensions.h"
 #include "ui/extension/WindowControllerRegister.h"
 #include "ui/navigation/TransitionInfo.h"
+#include "ui/tutorial/FtueManager.h"
+#include "ui/tutorial/Logic.h"
 #include "ui/utilities/TransitionLayers.h"
 
 namespace Tarnwick {
@@ -315,6 +318,7 @@ Task<> MainViewController::AfterTransitionFlow(Ref<EndGameParameters> parameters
     if (ViewIsOpen()) View()->EnableFtueCover(false);
     SetBottomButtonsActive(true);
     if (failure) std::rethrow_exception(failure);
+    co_await TryCheckForAppUpdate(parameters);
 
     if (TutorialRuns()) returnedFromBattle = false;
     co_await TryShowOfferPopup(info, TutorialRuns());
@@ -364,6 +368,18 @@ Task<bool> MainViewController::TryShowOfferPopup(Ref<TransitionInfo> info, bool 
     co_await ScaledDelaySeconds(0.3f);
     co_await WaitWhileWindowActive("ShopPopupView");
     co_return true;
+}
+
+Task<> MainViewController::TryCheckForAppUpdate(Ref<EndGameParameters> parameters) {
+    const Ref<MainViewController> self(this);
+    // Asked only after a battle, and never while the tutorial leads the player; without the tutorial's logic there is
+    // no asking at all.
+    const auto tutorial = CommonLocator::TryGet<Ftue::IFtueManager>();
+    const auto logic = tutorial ? tutorial->GetModule<Ftue::ILogicModule>() : nullptr;
+    if (!parameters || !logic || logic->IsAnyBlockRunning()) co_return;
+    const auto updates = CommonLocator::TryGet<IApkUpdateManager>();
+    const auto state = State.Lock();
+    if (updates && state) co_await updates->CheckForAppUpdate(Ref<IDisplayableSwitcher>(state));
 }
 
 Task<> MainViewController::ControlPushNotifications() {

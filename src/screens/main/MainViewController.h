@@ -68,6 +68,8 @@ public:
     Task<int32_t> ControlLevelUp();
     /// Asks for the permission to notify when a trigger of the game settings holds, in the game's own window.
     Task<> ControlPushNotifications();
+    /// After a battle, the question whether to restart into a downloaded update of the game.
+    Task<> TryCheckForAppUpdate(Ref<EndGameParameters> parameters);
     /// After the first win of a stage that the settings name, the store review question, where it may show.
     Task<> TryRunReviewQuery(Ref<EndGameParameters> parameters);
     Task<> ProcessUnlockedFeatures();

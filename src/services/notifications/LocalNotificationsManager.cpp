@@ -51,8 +51,9 @@ Task<> EngineLocalNotificationsManager::Initialize() {
     CommonLocator::Register<ILocalNotificationsManager>(this);
     if (useCustomInitializeMethodInHandler && localNotificationHandler) localNotificationHandler->CustomInitialize();
     if (receiveNotificationWhenInForeground)
-        Center().Received.Add(
-            this, [this](const Platform::DeviceNotification& received) { OnReceived(FromDevice(received)); });
+        Center().Received.Add(this, [this](const Platform::DeviceNotification& received) {
+            OnArrivedOnForeground(FromDevice(received));
+        });
     isInitialized = true;
     OnResumed();
     return requestPermissionAutomatically ? RunPermissionFlow(nullptr, true, "") : CompletedTask();
@@ -82,6 +83,10 @@ void EngineLocalNotificationsManager::OnReceived(const LocalNotification& notifi
     if (!localNotificationHandler)
         return Diagnostics::Error("localNotificationHandler handler is null, notification will not be processed");
     localNotificationHandler->AppStartedOrResumedThroughNotification(notification);
+}
+
+void EngineLocalNotificationsManager::OnArrivedOnForeground(const LocalNotification& notification) {
+    if (localNotificationHandler) localNotificationHandler->NotificationArrivedOnForeground(notification);
 }
 
 Task<> EngineLocalNotificationsManager::RequestPermission() {

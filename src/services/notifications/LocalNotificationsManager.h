@@ -45,6 +45,8 @@ public:
 class ALocalNotificationHandler : public Behaviour {
 public:
     virtual void CustomInitialize() {}
+    /// A notification that arrived while the game was in front, when the manager is set to receive those.
+    virtual void NotificationArrivedOnForeground(const LocalNotification& /*notification*/) {}
     /// The moment to schedule what should show while the game is away.
     virtual void AppWillSuspendOrQuit(ILocalNotificationsManager& manager) = 0;
     virtual void AppStartedOrResumedThroughNotification(const LocalNotification& notification) = 0;
@@ -78,6 +80,7 @@ private:
     bool CheckInitialized() const;
     void OnResumed();
     void OnReceived(const LocalNotification& notification);
+    void OnArrivedOnForeground(const LocalNotification& notification);
     /// Gives whether the system's permission is granted.
     Task<bool> RunPlatformFlow(CustomRequest customRequest, bool openSettingsIfNeeded, std::string place);
     void SetDisabled(bool value);
