@@ -374,8 +374,7 @@ Task<> MainViewController::TryCheckForAppUpdate(Ref<EndGameParameters> parameter
     const Ref<MainViewController> self(this);
     // Asked only after a battle, and never while the tutorial leads the player; without the tutorial's logic there is
     // no asking at all.
-    const auto tutorial = CommonLocator::TryGet<Ftue::IFtueManager>();
-    const auto logic = tutorial ? tutorial->GetModule<Ftue::ILogicModule>() : nullptr;
+    const auto logic = TutorialLogic();
     if (!parameters || !logic || logic->IsAnyBlockRunning()) co_return;
     const auto updates = CommonLocator::TryGet<IApkUpdateManager>();
     const auto state = State.Lock();
