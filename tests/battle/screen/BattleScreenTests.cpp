@@ -28,6 +28,7 @@
 #include "game/widgets/Module.h"
 #include "game_logic/definitions/shared/EnemyDefinitions.h"
 #include "game_logic/definitions/shared/GlobalBattleDefinition.h"
+#include "game_logic/definitions/shared/MinigameSettings.h"
 #include "game_logic/definitions/shared/MinionDefinitions.h"
 #include "game_logic/definitions/shared/PlayerDefinitions.h"
 #include "game_logic/definitions/shared/SpawnDefinitions.h"
@@ -106,6 +107,16 @@ struct ChestProbeController : WindowController<ChestProbeView> {
     static inline Ref<SkillChestWindowParameters> opened;
 };
 struct SkillChestWindow : ClosableDisplayable<ChestProbeController> {};
+
+/// Stands for the minigame screen: it keeps the launch record that it was opened with.
+struct MinigameProbeController : WindowController<ChestProbeView> {
+    Task<> Fill(Ref<TransitionInfo> info) override {
+        launched = info->GetData<MinigameLaunchParams>();
+        co_return;
+    }
+    static inline Ref<MinigameLaunchParams> launched;
+};
+struct MinigameState : ClosableDisplayable<MinigameProbeController> {};
 
 class BattleScreenTest : public UiTest {
 protected:
@@ -585,6 +596,36 @@ TEST_F(BattleScreenTest, MinionKindsTakeTheFreeCountersInOrderAndOnlyTheirOwnCou
 
     for (int64_t family = 50; family < 60; ++family) controller.UnlockMinions("Skull", family, 1);
     EXPECT_EQ(taken(), 5) << "Kinds beyond the last free counter are not shown.";
+}
+
+TEST_F(BattleScreenTest, AnEndGameMinigameIsLaunchedWithTheGoldLimitAndItsScoreJoinsTheGoldBeforeTheStageIsFinished) {
+    DeclareWindow<MinigameState>();
+    MinigameProbeController::launched = nullptr;
+    EnterBattle();
+    const auto outcome = Make<GameOverEvent>();
+    outcome->Victory = true;
+    outcome->GoldCollected = 1250;
+    outcome->EndGameMinigameGoldLimit = 300;
+    outcome->EndgameMinigame = Make<DummyMinigameSettings>();
+    outcome->StageDefinitionId = 1;
+    MoveToEndGameMinigameEvent event;
+    event.GameOverEvent = outcome;
+    Battle()->MoveToEndGameMinigame(event);
+    Settle();
+    const auto launch = MinigameProbeController::launched;
+    ASSERT_TRUE(launch);
+    EXPECT_EQ(launch->Settings, outcome->EndgameMinigame);
+    EXPECT_EQ(launch->InputScore, 300);
+    EXPECT_EQ(launch->ScoreLimit, 300);
+    EXPECT_TRUE(launch->ShowGameEndScreen);
+    EXPECT_FALSE(launch->UserData);
+    EXPECT_EQ(launch->Context.GetObject(), outcome.GetObject());
+    EXPECT_TRUE(stages->results.empty()) << "The stage waits for the minigame.";
+
+    launch->OnCompleted(MinigameResult{MinigameOutcome::Loss, 0, 0}, launch, nullptr);
+    StepSeconds(0.5f);
+    ASSERT_EQ(stages->results.size(), 1u) << "A lost minigame still finishes the stage.";
+    EXPECT_EQ(stages->results[0]->GoldCollected, 1250);
 }
 
 }  // namespace
