@@ -75,7 +75,7 @@ struct RuneDefinition : VersionContentDefinition {
 /// Only the first row is read.
 struct RuneSettingsDefinition : VersionContentDefinition {
     std::vector<Ref<RuneMergeRecipe>> MergeRecipes;
-    std::vector<Ref<AUnlockCondition>> SlotUnlocks;  // Obsolete: carried, never evaluated.
+    [[deprecated("Remove this property after version 1.0.1")]] std::vector<Ref<AUnlockCondition>> SlotUnlocks;
     /// Each one met unlocks a slot; the first also opens the rune book.
     std::vector<Ref<IRequirement>> SlotRequirements;
 
