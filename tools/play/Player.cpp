@@ -176,6 +176,9 @@ void Player::Run(const std::string& line) {
     } else if (command == "skip") {
         expect(1, 1, "HOURS");
         Skip(ParseNumber(words[1]));
+    } else if (command == "type") {
+        expect(1, 1, "TEXT");
+        Type(words[1]);
     } else if (command == "shot") {
         expect(1, 1, "FILE.png");
         Shot(words[1]);
@@ -251,6 +254,23 @@ void Player::Monkey(int count) {
 void Player::Skip(double hours) {
     Clock::SetUtcNow(Clock::UtcNow() + TimeSpan::FromHours(hours));
     Step();
+}
+
+void Player::Type(const std::string& text) {
+    for (const char character : text) {
+        const char lower = static_cast<char>(std::tolower(static_cast<unsigned char>(character)));
+        std::optional<InputKey> key;
+        if (lower >= 'a' && lower <= 'z') key = static_cast<InputKey>(static_cast<int>(InputKey::A) + lower - 'a');
+        if (lower >= '0' && lower <= '9') key = static_cast<InputKey>(static_cast<int>(InputKey::Digit0) + lower - '0');
+        if (lower == '`') key = InputKey::Backquote;
+        if (lower == ' ') key = InputKey::Space;
+        if (!key) throw PlayFailure(fmt::format("\"{}\" has no key of its own.", character));
+        Input::FeedKey(*key, true);
+        Input::FeedText(std::string(1, character));
+        Step();
+        Input::FeedKey(*key, false);
+        Step();
+    }
 }
 
 void Player::Shot(const std::string& file) {

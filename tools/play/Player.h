@@ -47,6 +47,8 @@ private:
     void Stick(Vector2 direction, float seconds);
     void Monkey(int count);
     void Skip(double hours);
+    /// Presses and lets go of each character's key, typing it: letters, digits, ` and the space.
+    void Type(const std::string& text);
     static void Shot(const std::string& file);
     static void Dump();
     void PrintState() const;
