@@ -54,6 +54,32 @@ TEST_F(Dispatchers, WorkFromOtherThreadsRunsInTheNextFrameAndHandsBackResultsAnd
     EXPECT_EQ(TakeErrors().size(), 1u) << "Only the queueing stack: the waiting caller has the error itself.";
 }
 
+TEST_F(Dispatchers, WorkThatThrowsSomethingOtherThanAnErrorNeitherEndsThePassNorStrandsItsCaller) {
+    const auto dispatcher = Make<Dispatcher>();
+    // Shared with the caller, which outlives the test if it is stranded.
+    const auto callerGotIt = std::make_shared<std::atomic<bool>>(false);
+    std::thread caller([dispatcher, callerGotIt] {
+        try {
+            dispatcher->MainThreadExecuteUnbounded([] { throw 7; });
+        } catch (int) {
+            *callerGotIt = true;
+        }
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    bool ranAfter = false;
+    dispatcher->MainThreadEnqueue([] { throw 7; });
+    dispatcher->MainThreadEnqueue([&] { ranAfter = true; });
+    Step();
+    EXPECT_TRUE(ranAfter);
+    EXPECT_TRUE(StepWhileWaiting([&] { return callerGotIt->load(); }, 3));
+    if (*callerGotIt) {
+        caller.join();
+    } else {
+        caller.detach();
+    }
+    TakeErrors();
+}
+
 TEST_F(Dispatchers, ABlockingActionGivesUpAfterTwoSecondsAndStillRunsLater) {
     const auto dispatcher = Make<Dispatcher>();
     std::atomic<bool> ran = false;

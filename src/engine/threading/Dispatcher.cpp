@@ -97,8 +97,8 @@ void Dispatcher::RunNow(const std::function<void()>& work) {
     Activity activity = Begin("MainThreadExecute");
     try {
         work();
-    } catch (const std::exception& error) {
-        Log::Error(error, {}, {}, {}, DispatcherSite("MainThreadExecute"));
+    } catch (...) {
+        Log::Error(std::current_exception(), {}, {}, {}, DispatcherSite("MainThreadExecute"));
         logger.Enqueue(std::move(activity));
         throw;
     }
@@ -142,14 +142,15 @@ void Dispatcher::MainThreadExecuteAsync(const AsyncActionDelegate&) {
 
 void Dispatcher::Run(DispatchAction& item, bool isFunction) {
     Activity activity = Begin(isFunction ? "MainThreadExecute" : "MainThreadEnqueue");
+    // Whatever the work throws, error or not, must not end the pass or leave a waiting caller blocked.
     try {
         item.Handler();
-    } catch (const std::exception& error) {
-        if (!isFunction && !item.IsWaited) Log::Error(error, {}, {}, {}, DispatcherSite("Dispatch"));
+    } catch (...) {
+        item.Ex = std::current_exception();
+        if (!isFunction && !item.IsWaited) Log::Error(item.Ex, {}, {}, {}, DispatcherSite("Dispatch"));
         if (item.Stack.Count > 0) {
             Log::Error(ExceptionExtensions::DescribeStack(item.Stack), {}, {}, DispatcherSite("Dispatch"));
         }
-        item.Ex = std::current_exception();
     }
     item.Set();
     logger.Enqueue(std::move(activity));
