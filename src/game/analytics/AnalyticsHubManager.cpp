@@ -38,4 +38,23 @@ void AnalyticsHubManager::LogPushNotificationPopup(std::string placement, bool i
                         {.V1 = internalAccepted ? 1 : 0, .V2 = nativeAccepted ? 1 : 0, .S1 = placement});
 }
 
+void AnalyticsHubManager::LogAdImpression(const AdImpression& impression) {
+    JsonValue parameters = JsonValue::NewObject();
+    parameters.Set("ad_activity_definition_id", impression.AdActivityDefinitionId);
+    parameters.Set("ad_watch_state", std::string(EnumName(impression.State)));
+    parameters.Set("duration", impression.DurationSeconds);
+    parameters.Set("reference_type", impression.ReferenceType);
+    parameters.Set("reference_sub_type", impression.ReferenceSubType);
+    parameters.Set("game_context", impression.GameContext);
+    Log::Debug("Logged analytics event ad_impression " + parameters.ToString());
+    AnalyticsLog::Event(0, "AdImpression", "Ads",
+                        {.V1 = impression.AdActivityDefinitionId,
+                         .V2 = static_cast<int64_t>(impression.State),
+                         .V3 = impression.DurationSeconds,
+                         .S1 = impression.ReferenceType,
+                         .S2 = impression.ReferenceSubType,
+                         .S3 = impression.GameContext,
+                         .S4 = impression.Error.empty() ? impression.AdData : impression.Error});
+}
+
 }  // namespace Tarnwick

@@ -10,6 +10,7 @@
 #include "game/widgets/TimerView.h"
 #include "game/widgets/TopBarController.h"
 #include "game/widgets/UIAdButton.h"
+#include "game/widgets/UIPriceButton.h"
 #include "runtime/TypeInfo.h"
 
 namespace Tarnwick {
@@ -17,7 +18,8 @@ namespace Tarnwick {
 void RegisterGameWidgets() {
     RegisterTypes<TopBarController::OptionalCurrency, TopBarController, IconProgressBarVisual, RadialImageSlider,
                   PowerLevelWidget>();
-    RegisterTypes<AdGameContext, AdFreeComponent, UIAdButton, RewardItemWidget>();
+    RegisterTypes<AdGameContext, AdFreeComponent, UIAdButton, UIInterstitialAdPlayer, RewardItemWidget,
+                  UIPriceButton>();
     RegisterTypes<TwoStateWidget, LockableTabButton, TabSwitcher, UnlockingHandler, Delimiter, MenuButton,
                   BottomBarController, TimerView>();
     RegisterTypes<SoftCurrencyFormatter, CurrencyWidget, CurrencyOwnedWidget, CurrenciesWidget,

@@ -1,12 +1,16 @@
 #include "game/widgets/UIAdButton.h"
 
+#include "data/version_contents/IVersionContent.h"
 #include "framework/core/CommonLocator.h"
 #include "framework/logging/Log.h"
+#include "game/analytics/AnalyticsHubManager.h"
 #include "game/formatting/FormattingManager.h"
+#include "game_logic/ads/shared/AdActivity.h"
 #include "game_logic/player_profile/client/PlayerProfileApi.h"
 #include "platform/scene/Clock.h"
 #include "runtime/Errors.h"
 #include "runtime/Format.h"
+#include "runtime/Numeric.h"
 #include "services/texts/LocalizationComponentsExtensions.h"
 #include "services/texts/LocalizationExtensions.h"
 #include "services/toasts/IToastManager.h"
@@ -178,6 +182,83 @@ void UIAdButton::ApplyAdFreeLook(bool isAdFree, bool freeCharges) {
     if (adFreeImage) adFreeImage->GetSceneObject()->SetActive(isAdFree && ProfileIsPremium());
 }
 
+float AdImpressions::LogStart(int64_t definitionId, const AdGameContext& context) {
+    if (const auto hub = CommonLocator::TryGet<IAnalyticsHubManager>()) {
+        hub->LogAdImpression({.AdActivityDefinitionId = definitionId,
+                              .State = AdWatchState::Start,
+                              .ReferenceType = context.ReferenceType,
+                              .ReferenceSubType = context.ReferenceSubType,
+                              .GameContext = context.GameContext});
+    }
+    return FrameTime::Now();
+}
+
+void AdImpressions::LogEnd(int64_t definitionId, const AdResult& result, float startTime,
+                           const AdGameContext& context) {
+    if (result.ADData.empty()) return;
+    const AdWatchState state = result.Success              ? AdWatchState::Completed
+                               : !result.ErrorInfo.empty() ? AdWatchState::FailedToShow
+                                                           : AdWatchState::Skipped;
+    const auto hub = CommonLocator::TryGet<IAnalyticsHubManager>();
+    if (!hub) return;
+    hub->LogAdImpression({.AdActivityDefinitionId = definitionId,
+                          .AdData = result.ADData,
+                          .State = state,
+                          .DurationSeconds = Numeric::ToInt<int32_t>(FrameTime::Now() - startTime),
+                          .ReferenceType = context.ReferenceType,
+                          .ReferenceSubType = context.ReferenceSubType,
+                          .GameContext = context.GameContext,
+                          .Error = result.ErrorInfo});
+}
+
+void UIInterstitialAdPlayer::Describe(TypeBuilder<UIInterstitialAdPlayer> type) {
+    type.Base<Behaviour>().Fields(FIELD(showBlockingLayer), FIELD(defaultAdGameContext),
+                                  FIELD(adActivityDefinitionSelection));
+}
+
+void UIInterstitialAdPlayer::InitGameContext(std::optional<std::string> gameContext,
+                                             std::optional<std::string> referenceType,
+                                             std::optional<std::string> referenceSubType) {
+    AdGameContext context;
+    context.ReferenceType = referenceType ? *referenceType : defaultAdGameContext.ReferenceType;
+    context.ReferenceSubType = referenceSubType ? *referenceSubType : defaultAdGameContext.ReferenceSubType;
+    context.GameContext = gameContext ? *gameContext : defaultAdGameContext.GameContext;
+    adGameContext = context;
+}
+
+Task<bool> UIInterstitialAdPlayer::TriggerAd() {
+    const Ref<UIInterstitialAdPlayer> self(this);
+    if (!adApi) adApi = CommonLocator::TryGet<IAdActivityApi>();
+    const auto content = CommonLocator::TryGet<IVersionContent>();
+    const auto definition = content ? content->Find<AdActivityDefinition>(adActivityDefinitionSelection) : nullptr;
+    if (!definition) {
+        Log::Error(Format("No ad activity with definition id {0}", adActivityDefinitionSelection.DefinitionId));
+        co_return false;
+    }
+    if (!adApi) co_return false;
+    const auto selection = Selection<IAdActivityDefinition>(definition->Id);
+    auto activity = adApi->GetAdsActivityByDefinition(selection);
+    const auto profile = CommonLocator::TryGet<IPlayerProfileManager>();
+    if (!activity || !adApi->IsAdAvailable(activity) || (profile && profile->IsAdFree())) co_return false;
+
+    const auto layer = showBlockingLayer ? CommonLocator::TryGet<IBlockingLayer>() : nullptr;
+    if (layer) co_await layer->Show();
+    const AdGameContext context = adGameContext ? *adGameContext : defaultAdGameContext;
+    const float start = AdImpressions::LogStart(definition->Id, context);
+    std::exception_ptr failure;
+    try {
+        const auto [result, adResult] = co_await adApi->WatchInterstitialAd(activity);
+        activity = adApi->GetAdsActivityByDefinition(selection);
+        if (result && !result->HasError()) AdImpressions::LogEnd(definition->Id, adResult, start, context);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    // As for the button: the layer never stays up to swallow every touch.
+    if (layer) co_await layer->Hide();
+    if (failure) std::rethrow_exception(failure);
+    co_return true;
+}
+
 Task<std::pair<Ref<Result>, AdResult>> UIAdButton::Watch(Ref<IAdActivity> activity) {
     const auto layer = showBlockingLayer ? CommonLocator::TryGet<IBlockingLayer>() : nullptr;
     if (layer) co_await layer->Show();
@@ -228,8 +309,11 @@ Task<> UIAdButton::RunTap() {
         co_return;
     }
 
+    const AdGameContext context = adGameContext ? *adGameContext : defaultAdGameContext;
+    const float start = AdImpressions::LogStart(adActivityDefinitionId, context);
     const auto [result, adResult] = co_await Watch(activity);
     activity = api->GetAdsActivityByDefinition(Selection<IAdActivityDefinition>(adActivityDefinitionId));
+    if (result && !result->HasError()) AdImpressions::LogEnd(adActivityDefinitionId, adResult, start, context);
     if (result && !result->HasError() && adResult.Success) {
         if (AdWatched) {
             AdWatched(activity);

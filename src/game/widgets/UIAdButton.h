@@ -37,6 +37,34 @@ private:
     std::string adButtonTextId = "UI/Buttons/Claim";
 };
 
+/// The analytics reports of a showing: its start, and how it ended when the mediation told of the advertisement.
+namespace AdImpressions {
+/// Gives the game time of the start.
+float LogStart(int64_t definitionId, const AdGameContext& context);
+void LogEnd(int64_t definitionId, const AdResult& result, float startTime, const AdGameContext& context);
+}  // namespace AdImpressions
+
+/// Plays an interstitial advertisement when asked, such as after a wave, unless none is due or ads are off for the
+/// player.
+class UIInterstitialAdPlayer final : public Behaviour {
+public:
+    static void Describe(TypeBuilder<UIInterstitialAdPlayer> type);
+
+    /// Each none takes the template's default; an empty text is a value.
+    void InitGameContext(std::optional<std::string> gameContext, std::optional<std::string> referenceType = {},
+                         std::optional<std::string> referenceSubType = {});
+    /// True when an interstitial was asked for, whatever it did; false when none was due.
+    Task<bool> TriggerAd();
+
+    bool showBlockingLayer = false;
+    Tarnwick::AdGameContext defaultAdGameContext;
+    Selection<IAdActivityDefinition> adActivityDefinitionSelection;
+
+private:
+    std::optional<Tarnwick::AdGameContext> adGameContext;
+    Ref<IAdActivityApi> adApi;
+};
+
 class UIAdButton : public UIButton {
 public:
     static void Describe(TypeBuilder<UIAdButton> type);

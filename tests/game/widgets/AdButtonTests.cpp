@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/core/CommonLocator.h"
+#include "game/analytics/AnalyticsHubManager.h"
 #include "game/widgets/Module.h"
 #include "game/widgets/UIAdButton.h"
 #include "game_logic/ads/client/AdActivityApi.h"
@@ -27,7 +28,7 @@ public:
     Task<std::pair<Ref<Result>, AdResult>> WatchRewardAd(Ref<IAdActivity>) override {
         ++watches;
         if (throws) throw InvalidOperationException("The advertisement service went away.");
-        co_return std::pair<Ref<Result>, AdResult>{Make<Result>(), AdResult{.Success = true, .ADData = "shown"}};
+        co_return std::pair<Ref<Result>, AdResult>{Make<Result>(), outcome};
     }
     Task<std::pair<Ref<Result>, AdResult>> WatchInterstitialAd(Ref<IAdActivity> activity) override {
         return WatchRewardAd(std::move(activity));
@@ -41,6 +42,7 @@ public:
     Task<std::optional<std::string>> ManageExistingPrivacySettings() override { co_return std::nullopt; }
 
     Ref<IAdActivity> activity = Make<IAdActivity>();
+    AdResult outcome{.Success = true, .ADData = "shown"};
     bool throws = true;
     int watches = 0;
 };
@@ -60,17 +62,30 @@ public:
     int hidden = 0;
 };
 
+/// Keeps the states of the impressions it is told of.
+class RecordingHub final : public IAnalyticsHubManager {
+public:
+    void LogFtueStep(int32_t, std::string, int32_t, bool) override {}
+    void LogPushNotificationAction(PushNotificationEventAction) override {}
+    void LogPushNotificationPopup(std::string, bool, bool) override {}
+    void LogAdImpression(const AdImpression& impression) override { states.push_back(impression.State); }
+
+    std::vector<AdWatchState> states;
+};
+
 class AdButtonTest : public UiTest {
 protected:
     AdButtonTest() {
         RegisterGameWidgets();
         CommonLocator::Register<IAdActivityApi>(ads);
         CommonLocator::Register<IBlockingLayer>(layer);
+        CommonLocator::Register<IAnalyticsHubManager>(hub);
     }
 
     AppServices services;
     Ref<FailingAds> ads = Make<FailingAds>();
     Ref<CountingLayer> layer = Make<CountingLayer>();
+    Ref<RecordingHub> hub = Make<RecordingHub>();
 };
 
 TEST_F(AdButtonTest, TheBlockingLayerComesDownWhenTheWatchFailsOrSucceeds) {
@@ -96,6 +111,34 @@ AdPanel:
     EXPECT_EQ(layer->shown, 2);
     EXPECT_EQ(layer->hidden, 2);
     EXPECT_EQ(rewards, 1);
+}
+
+TEST_F(AdButtonTest, AWatchIsReportedFromItsStartToHowItEndedAndASkippedOneRewardsNothing) {
+    AddTemplates(R"(
+AdPanel:
+  /Watch(GreenButton): {control: UIAdButton, text: Watch, UIAdButton: {adActivityDefinitionId: 5}}
+)");
+    const auto button = AddPanel("AdPanel")->FindInChildren<UIAdButton>();
+    int rewards = 0;
+    button->AdWatched = [&](const Ref<IAdActivity>&) { ++rewards; };
+    ads->throws = false;
+    Step();
+    TapAndSettle("Watch");
+    EXPECT_EQ(hub->states, (std::vector<AdWatchState>{AdWatchState::Start, AdWatchState::Completed}));
+    EXPECT_EQ(rewards, 1);
+
+    hub->states.clear();
+    ads->outcome = AdResult{.Success = false, .ADData = "shown"};
+    StepSeconds(0.5f);
+    TapAndSettle("Watch");
+    EXPECT_EQ(hub->states, (std::vector<AdWatchState>{AdWatchState::Start, AdWatchState::Skipped}));
+    EXPECT_EQ(rewards, 1) << "A skipped advertisement pays nothing";
+
+    hub->states.clear();
+    ads->outcome = AdResult{.Success = false, .ADData = "shown", .ErrorInfo = "no fill"};
+    StepSeconds(0.5f);
+    TapAndSettle("Watch");
+    EXPECT_EQ(hub->states, (std::vector<AdWatchState>{AdWatchState::Start, AdWatchState::FailedToShow}));
 }
 
 }  // namespace
