@@ -74,6 +74,11 @@ TEST_F(Routines, TheEngineWaiterTruncatesToWholeMilliseconds) {
     EXPECT_FALSE(waiting.IsCompleted());
     Clock::Advance(TimeSpan::FromMilliseconds(1));
     EXPECT_TRUE(waiting.IsCompleted());
+
+    const auto month = waiter.WaitAsync(TimeSpan::FromDays(30));
+    Clock::Advance(TimeSpan::FromDays(1));
+    EXPECT_FALSE(month.IsCompleted()) << "Beyond the range of whole milliseconds it waits the longest it can.";
+    EXPECT_THROW(waiter.WaitAsync(TimeSpan::FromMilliseconds(-5)).Result(), ArgumentOutOfRangeException);
 }
 
 /// An application that is only prepared, for workers that wait for one.

@@ -1,17 +1,17 @@
 #include "engine/threading/EngineWaiter.h"
 
-#include <cmath>
-
 #include "engine/coroutines/CoroutineManager.h"
 #include "engine/coroutines/YieldHelper.h"
 #include "framework/core/ApplicationManager.h"
 #include "framework/core/InstanceProvider.h"
+#include "runtime/Numeric.h"
 #include "runtime/Waits.h"
 
 namespace Quorvel {
 
 Task<> EngineWaiter::WaitAsync(TimeSpan duration) {
-    const auto milliseconds = static_cast<int32_t>(std::trunc(duration.TotalMilliseconds()));
+    // Truncated; a wait beyond the range of whole milliseconds waits the longest it can.
+    const auto milliseconds = Numeric::ToInt<int32_t>(duration.TotalMilliseconds());
     if (ApplicationManager::IsWeb()) {
         // The web has no timer thread: the wait goes through a routine, which ends in its own time.
         if (const auto routines = InstanceProvider::TryGet<ICoroutineManager>()) {
