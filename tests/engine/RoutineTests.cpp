@@ -67,18 +67,19 @@ TEST_F(Routines, AnEndOfFrameWaitCountsFramesAndATimedOneSeconds) {
 }
 
 TEST_F(Routines, TheEngineWaiterTruncatesToWholeMilliseconds) {
-    EngineWaiter waiter;
-    EXPECT_TRUE(waiter.WaitAsync(TimeSpan::Zero).IsCompleted());
-    EXPECT_TRUE(waiter.WaitAsync(TimeSpan::FromMilliseconds(0.9999)).IsCompleted());
-    const auto waiting = waiter.WaitAsync(TimeSpan::FromMilliseconds(1.9999));
+    // Made, not on the stack: a wait still pending when the test ends holds on to it.
+    const auto waiter = Make<EngineWaiter>();
+    EXPECT_TRUE(waiter->WaitAsync(TimeSpan::Zero).IsCompleted());
+    EXPECT_TRUE(waiter->WaitAsync(TimeSpan::FromMilliseconds(0.9999)).IsCompleted());
+    const auto waiting = waiter->WaitAsync(TimeSpan::FromMilliseconds(1.9999));
     EXPECT_FALSE(waiting.IsCompleted());
     Clock::Advance(TimeSpan::FromMilliseconds(1));
     EXPECT_TRUE(waiting.IsCompleted());
 
-    const auto month = waiter.WaitAsync(TimeSpan::FromDays(30));
+    const auto month = waiter->WaitAsync(TimeSpan::FromDays(30));
     Clock::Advance(TimeSpan::FromDays(1));
     EXPECT_FALSE(month.IsCompleted()) << "Beyond the range of whole milliseconds it waits the longest it can.";
-    EXPECT_THROW(waiter.WaitAsync(TimeSpan::FromMilliseconds(-5)).Result(), ArgumentOutOfRangeException);
+    EXPECT_THROW(waiter->WaitAsync(TimeSpan::FromMilliseconds(-5)).Result(), ArgumentOutOfRangeException);
 }
 
 /// An application that is only prepared, for workers that wait for one.
