@@ -8,6 +8,7 @@
 #include "framework/core/Times.h"
 #include "game/info/LoadingTipsModule.h"
 #include "platform/device/Preferences.h"
+#include "services/diagnostics/DiagnosticsModule.h"
 
 namespace Tarnwick {
 
@@ -17,7 +18,9 @@ TarnApplication::TarnApplication(ApplicationFlags flags, std::optional<Guid> run
 
 void TarnApplication::OnPrepare(ApplicationContext& registrations) {
     ApplicationEngine::OnPrepare(registrations);
-    registrations.RegisterProcessor(Ref<ILogProcessor>(Make<EngineLogProcessor>()));
+    // The diagnostics module is the log's processor; the engine's collector already writes each record to the console.
+    registrations.RegisterModule<DiagnosticsModule>(
+        [] { return Make<DiagnosticsModule>("v1")->Load<DiagnosticsRuntimeLoader>(); });
     registrations.RegisterProcessor(Ref<IAnalyticsProcessor>(Make<EngineAnalyticsLogProcessor>()));
 
     registrations.RegisterSingleton<IGameContext, GameContext>();
@@ -42,6 +45,9 @@ Task<> TarnApplication::OnInitializeAsync() {
     if (storedUser != -1) context->SetUserID(storedUser);
     context->SetCountry(FixCountry(device->Country()));
     context->SetSession(initialRunId.ToString());
+
+    // Module initialisation is the game's own, in this order.
+    if (const auto diagnostics = InstanceProvider::TryGet<DiagnosticsModule>()) co_await diagnostics->InitializeAsync();
 }
 
 }  // namespace Tarnwick

@@ -13,6 +13,7 @@
 #include "game/dialogs/GameDialogs.h"
 #include "platform/assets/Assets.h"
 #include "platform/assets/Content.h"
+#include "platform/device/Console.h"
 #include "platform/device/Preferences.h"
 #include "platform/scene/FrameLoop.h"
 #include "runtime/Files.h"
@@ -104,6 +105,29 @@ TEST_F(Boot, AFirstStartRunsToTheEndOfLoadingWithoutANetwork) {
     const auto cover = Cast<TransitionLayer>(CommonLocator::Get<ITransitionLayer>());
     EXPECT_TRUE(StepUntil([&] { return !cover->AreBatsOn(); }, 3)) << "The cover is lifted once the battle shows";
     for (const auto& error : TakeErrors()) EXPECT_THAT(error, testing::Not(HasSubstr("OnTransitionIn")));
+    LeaveTheBattle();
+}
+
+TEST_F(Boot, EachLogLineReachesTheConsoleOnce) {
+    Assets::LoadScene("Boot", Assets::SceneLoad::Replace);
+    ASSERT_TRUE(StepUntil(LoadingEnded, 5));
+    std::mutex mutex;
+    std::vector<std::string> lines;
+    const int listener = Console::AddListener([&](const std::string& message, const std::string&, Console::LineType) {
+        const std::lock_guard lock(mutex);
+        lines.push_back(message);
+    });
+    Log::Warning("The cellar door creaks");
+    Log::Error("The cellar door is stuck");
+    StepSeconds(3);
+    Console::RemoveListener(listener);
+    const std::lock_guard lock(mutex);
+    for (const std::string text : {"The cellar door creaks", "The cellar door is stuck"}) {
+        EXPECT_EQ(std::ranges::count_if(lines, [&](const auto& line) { return line.find(text) != std::string::npos; }),
+                  1)
+            << text;
+    }
+    TakeErrors();
     LeaveTheBattle();
 }
 
