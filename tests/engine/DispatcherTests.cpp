@@ -147,6 +147,16 @@ TEST_F(Dispatchers, ANewWorldGetsAPumpOfItsOwn) {
     EXPECT_TRUE(ran);
 }
 
+TEST_F(Dispatchers, APassThatReleasesAnotherDispatcherEndsThatOnesWork) {
+    const auto first = Make<Dispatcher>();
+    auto second = Make<Dispatcher>();
+    bool ran = false;
+    first->MainThreadEnqueue([&] { second = nullptr; });
+    second->MainThreadEnqueue([&] { ran = true; });
+    Step();
+    EXPECT_FALSE(ran) << "What is still queued on a dispatcher that is gone never runs.";
+}
+
 TEST_F(Dispatchers, TheOptimisedOneNeedsItsThreadOnceAndRunsThereAtOnce) {
     DispatcherOptimised dispatcher;
     if (!DispatcherOptimised::IsTargetThread()) {

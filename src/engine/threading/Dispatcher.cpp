@@ -225,7 +225,10 @@ void RuntimeDispatcher::Remove(Dispatcher* dispatcher) {
 }
 
 void RuntimeDispatcher::OnUpdate() {
-    for (Dispatcher* dispatcher : std::vector(dispatchers)) dispatcher->Dispatch();
+    for (Dispatcher* dispatcher : std::vector(dispatchers)) {
+        // A pass may release another dispatcher, which then leaves the pump.
+        if (std::ranges::find(dispatchers, dispatcher) != dispatchers.end()) dispatcher->Dispatch();
+    }
 }
 
 void RuntimeDispatcher::OnDestroy() {
