@@ -175,7 +175,6 @@ std::vector<Ref<BlockState>> ChapterRoadProgressVisualization::GetChapterStates(
         const std::string chapterName = LocalizationExtensions::ToLocalized(chapter->DisplayName);
         for (size_t i = 0; i < chapter->StageDefinitions.size(); ++i) {
             const auto& selection = chapter->StageDefinitions[i];
-            const auto stage = selection.Get();
             const auto pin = Make<PinState>();
             pin->Id = selection.DefinitionId;
             const auto number = static_cast<int32_t>(i) + 1;
@@ -183,7 +182,8 @@ std::vector<Ref<BlockState>> ChapterRoadProgressVisualization::GetChapterStates(
                               : order < unlocked || (order == unlocked && number <= stageUnlocked)
                                   ? StageState::Unlocked
                                   : StageState::Locked;
-            pin->LocalizedName = Format("{0} - {1}", stage ? stage->StageOrder : number, chapterName);
+            // The stage's number in its chapter: the content's StageOrder only sorts the player's records.
+            pin->LocalizedName = Format("{0} - {1}", number, chapterName);
             const auto encounter = encounters.find(selection.DefinitionId);
             pin->PinImage = PinImageOf(encounter != encounters.end() ? encounter->second : EncounterType::Basic);
             block->PinStates.push_back(pin);
