@@ -14,6 +14,7 @@
 #include "framework/logging/Log.h"
 #include "framework/threading/WorkerFactory.h"
 #include "game/account/AccountManager.h"
+#include "game/account/ReviewAppManager.h"
 #include "game/requirements/RequirementCheckerClient.h"
 #include "game/version/ApkUpdateManager.h"
 #include "game_logic/ads/client/AdActivityApi.h"
@@ -201,24 +202,6 @@ constexpr DisplayableEntry Displayables[] = {
     {"BuildingDetailWindow", Window},
 };
 
-/// The account flows and the connection hold one login provider each: the connection's asks who plays, the account's
-/// is told. This hands the connection's login proxy to the account side and the account's answer back, again after
-/// every reconnection.
-Task<> ForwardLogin(Ref<ILoginModelProvider> connection, Ref<ILoginModelProvider> account) {
-    while (true) {
-        const auto proxy = co_await Try(connection->GetLoginProxy());
-        if (!proxy) {
-            co_await NextFrame();
-            continue;
-        }
-        account->SetLoginProxy(*proxy.Value);
-        const auto info = co_await Try(account->GetLoginInfo());
-        if (info) connection->SetLoginInfo(*info.Value);
-        // The connection resets its provider before each start; wait for the next.
-        while (connection->GetLoginInfo().IsCompletedSuccessfully()) co_await NextFrame();
-    }
-}
-
 }  // namespace
 
 void Root::Describe(TypeBuilder<Root> type) {
@@ -255,11 +238,10 @@ void Root::ConnectServer() {
     if (hubManager && !hubManager->ProfileFactory) {
         hubManager->ProfileFactory = Make<ServerProfileFactory>(Make<TarnwickClientDevelopmentServer>());
     }
-    const auto connectionLogin = SceneNode::FindAnywhere<ALoginModelProvider>(Inactive::Include);
-    const auto accountLogin = Make<TWLoginProvider>();
-    accountManager = Make<AccountManager>(accountLogin);
+    // One provider serves both sides: the server manager starts the connection with it, which hands it the login
+    // proxy, and the account flows give it the login info that the connection's login waits for.
+    accountManager = Make<AccountManager>(SceneNode::FindAnywhere<TWLoginProvider>(Inactive::Include));
     accountManager->Initialize().Forget();
-    if (connectionLogin) ForwardLogin(connectionLogin, accountLogin).Forget();
 }
 
 Task<> Root::LoadApplication(Ref<TarnApplication> host) {
@@ -360,7 +342,7 @@ void Root::InitializeFiniteStateMachine(ViewVortexManager& navigation) {
 }
 
 void RegisterRoot() {
-    RegisterTypes<ARoot, Root, IntroPlayer, ApkUpdateManager>();
+    RegisterTypes<ARoot, Root, IntroPlayer, ApkUpdateManager, TWLoginProvider, ReviewAppManager>();
 }
 
 }  // namespace Tarnwick

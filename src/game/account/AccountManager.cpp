@@ -2,6 +2,7 @@
 
 #include "game/account/AndroidPluginWrap.h"
 #include "runtime/Settings.h"
+#include "runtime/TypeBuilder.h"
 
 #include "communication/client/ProfileFactory.h"
 #include "communication/client/accounts/LocalStorageHelper.h"
@@ -9,6 +10,10 @@
 #include "platform/device/Preferences.h"
 
 namespace Tarnwick {
+
+void TWLoginProvider::Describe(TypeBuilder<TWLoginProvider> type) {
+    type.Base<ALoginModelProvider>();
+}
 
 AccountManager::AccountManager(Ref<TWLoginProvider> loginModelProvider, Ref<IPluginWrap> plugin)
     : loginModelProvider(std::move(loginModelProvider)),

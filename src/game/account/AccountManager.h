@@ -4,14 +4,19 @@
 
 #include <optional>
 
+#include "communication/client/Managers.h"
 #include "communication/client/accounts/LoginHandler.h"
 #include "framework/core/IManager.h"
 #include "game/account/IPluginWrap.h"
 
 namespace Tarnwick {
 
-/// Hands the login info and the login proxy to whoever waits for them.
-class TWLoginProvider final : public ILoginModelProvider {};
+/// Hands the login info and the login proxy to whoever waits for them. The scene holds one, which the server manager
+/// starts the connection with and the account flows give the login info to.
+class TWLoginProvider final : public ALoginModelProvider {
+public:
+    static void Describe(TypeBuilder<TWLoginProvider> type);
+};
 
 class IAccountManager : public virtual Object {
 public:

@@ -11,6 +11,7 @@
 #include "platform/services/PlatformServices.h"
 #include "runtime/Format.h"
 #include "runtime/Scheduler.h"
+#include "runtime/TypeBuilder.h"
 #include "services/texts/LocalizationExtensions.h"
 
 namespace Tarnwick {
@@ -24,6 +25,10 @@ double GameSeconds() {
 }
 
 }  // namespace
+
+void ReviewAppManager::Describe(TypeBuilder<ReviewAppManager> type) {
+    type.Base<Component>();
+}
 
 Task<> ReviewAppManager::Initialize() {
     CommonLocator::Register<IReviewAppManager>(Ref<IReviewAppManager>(this));

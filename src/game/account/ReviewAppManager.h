@@ -4,6 +4,7 @@
 #pragma once
 
 #include "framework/core/IManager.h"
+#include "platform/scene/SceneObject.h"
 #include "runtime/Task.h"
 
 namespace Tarnwick {
@@ -17,8 +18,10 @@ public:
     virtual Task<> RunReviewQuery(bool testMode) = 0;
 };
 
-class ReviewAppManager final : public IReviewAppManager {
+class ReviewAppManager final : public Component, public IReviewAppManager {
 public:
+    static void Describe(TypeBuilder<ReviewAppManager> type);
+
     static constexpr auto APP_RATE_QUERY_TEXT = "UI/Messages/RateUs";
 
     Task<> Initialize() override;

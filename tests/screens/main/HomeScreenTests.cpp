@@ -3,6 +3,7 @@
 #include "app/Modules.h"
 #include "battle/model/GameOverEvent.h"
 #include "battle/screen/BattleState.h"
+#include "data/version_contents/IVersionContent.h"
 #include "framework/core/CommonLocator.h"
 #include "game/launch/EndGameParameters.h"
 #include "game/widgets/CurrencyWidgets.h"
@@ -13,6 +14,7 @@
 #include "game_logic/energy/client/EnergyManagementApi.h"
 #include "game_logic/player_profile/client/PlayerProfileApi.h"
 #include "game_logic/progression_unlock/client/ProgressionUnlockApi.h"
+#include "game_logic/settings/shared/GameSettingsDefinition.h"
 #include "game_logic/stage/client/StageApi.h"
 #include "game_logic/stage/shared/StageRecords.h"
 #include "platform/assets/Assets.h"
@@ -112,6 +114,23 @@ protected:
     /// A new player starts in the tutorial battle; the test ends it in a victory, and the player goes home from the
     /// victory window.
     void StartToHome(const std::function<void()>& beforeHome = {}, bool settleAtHome = true) {
+        WinTheTutorialAndGoHome(beforeHome);
+        // The first win asks, in the game's own window, whether the game may send notifications.
+        ASSERT_TRUE(StepUntil([] { return Shows("NotificationPermissionWindow"); }, 5));
+        StepSeconds(1);
+        EXPECT_THAT(OverflowingTexts(), testing::IsEmpty());
+        Screenshot("home_notifications");
+        Tap("Not now");
+        // The tutorial's experience brings the second level, which the home screen celebrates next.
+        ASSERT_TRUE(StepUntil([] { return Shows("LevelUpWindow"); }, 5));
+        StepSeconds(1);
+        Screenshot("home_level_up");
+        Tap("LevelUpWindow");
+        ASSERT_TRUE(StepUntil([] { return Shows("MainState"); }, 5));
+        if (settleAtHome) StepSeconds(1);
+    }
+
+    void WinTheTutorialAndGoHome(const std::function<void()>& beforeHome) {
         Assets::LoadScene("Boot", Assets::SceneLoad::Replace);
         ASSERT_TRUE(StepUntil([] { return Shows("BattleState"); }, 10));
         // The tutorial battle opens with three lines of dialogue, which hold its entry until they are tapped through.
@@ -137,19 +156,6 @@ protected:
         Screenshot("victory_after_tutorial");
         Tap("ConfirmButton");
         ASSERT_TRUE(StepUntil([] { return Shows("MainState"); }, 10));
-        // The first win asks, in the game's own window, whether the game may send notifications.
-        ASSERT_TRUE(StepUntil([] { return Shows("NotificationPermissionWindow"); }, 5));
-        StepSeconds(1);
-        EXPECT_THAT(OverflowingTexts(), testing::IsEmpty());
-        Screenshot("home_notifications");
-        Tap("Not now");
-        // The tutorial's experience brings the second level, which the home screen celebrates next.
-        ASSERT_TRUE(StepUntil([] { return Shows("LevelUpWindow"); }, 5));
-        StepSeconds(1);
-        Screenshot("home_level_up");
-        Tap("LevelUpWindow");
-        ASSERT_TRUE(StepUntil([] { return Shows("MainState"); }, 5));
-        if (settleAtHome) StepSeconds(1);
     }
 };
 
@@ -331,6 +337,22 @@ TEST_F(HomeScreen, ABattleLeftUnfinishedIsOfferedAgainAfterLoading) {
     ASSERT_TRUE(StepUntil([] { return Shows("BattleState"); }, 10));
     EXPECT_EQ(CommonLocator::Get<IStageApi>()->ActiveStage()->Stage.DefinitionId, nextStage)
         << "the same run goes on: no new start";
+}
+
+TEST_F(HomeScreen, AFirstVictoryOnAStageThatTheSettingsNameAsksForARating) {
+    WinTheTutorialAndGoHome([] {
+        const auto settings = CommonLocator::Get<IVersionContent>()->GetAll<IGameSettingsDefinition>();
+        ASSERT_FALSE(settings.empty());
+        settings.front()->ReviewAppSettings.Triggers = {{.Chapter = 1, .Stage = 1}};
+    });
+    ASSERT_TRUE(StepUntil([] { return Shows("NotificationPermissionWindow"); }, 5));
+    Tap("Not now");
+    // The rating question comes after the notifications and before the level-up.
+    ASSERT_TRUE(StepUntil([this] { return IsShowing("ReviewAppDialog"); }, 5));
+    StepSeconds(1);
+    Screenshot("home_review");
+    Tap("Cancel");
+    EXPECT_TRUE(StepUntil([] { return Shows("LevelUpWindow"); }, 5));
 }
 
 }  // namespace
