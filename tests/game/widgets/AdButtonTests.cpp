@@ -5,7 +5,9 @@
 #include "game/widgets/Module.h"
 #include "game/widgets/UIAdButton.h"
 #include "game_logic/ads/client/AdActivityApi.h"
+#include "game_logic/ads/shared/AdActivity.h"
 #include "support/app_services/AppServices.h"
+#include "support/tables/TestTables.h"
 #include "support/ui/UiTest.h"
 #include "ui/utilities/TransitionLayers.h"
 
@@ -139,6 +141,27 @@ AdPanel:
     StepSeconds(0.5f);
     TapAndSettle("Watch");
     EXPECT_EQ(hub->states, (std::vector<AdWatchState>{AdWatchState::Start, AdWatchState::FailedToShow}));
+}
+
+TEST_F(AdButtonTest, AnInterstitialPlaysUnderTheLayerOnlyForAPlacementOfTheGameData) {
+    TestTables tables;
+    const auto player = NewComponent<UIInterstitialAdPlayer>();
+    player->showBlockingLayer = true;
+    player->adActivityDefinitionSelection = 9;
+    EXPECT_FALSE(Await(player->TriggerAd()));
+    EXPECT_EQ(TakeErrors().size(), 1u) << "A placement missing from the game data is logged";
+
+    tables.Add<AdActivityDefinition>(9);
+    ads->throws = false;
+    EXPECT_TRUE(Await(player->TriggerAd()));
+    EXPECT_EQ(layer->shown, 1);
+    EXPECT_EQ(layer->hidden, 1);
+    EXPECT_EQ(hub->states, (std::vector<AdWatchState>{AdWatchState::Start, AdWatchState::Completed}));
+
+    ads->throws = true;
+    EXPECT_THROW(Await(player->TriggerAd()), InvalidOperationException);
+    TakeErrors();
+    EXPECT_EQ(layer->hidden, 2) << "The layer comes down when the watch throws";
 }
 
 }  // namespace
