@@ -12,7 +12,6 @@
 #include "battle/director/DirectorStates.h"
 #include "battle/director/GameDirectorSystem.h"
 #include "battle/director/Module.h"
-#include "battle/factories/IEntityFactory.h"
 #include "battle/model/AbilitySelection.h"
 #include "battle/model/BattleConfiguration.h"
 #include "battle/model/BattleEventController.h"
@@ -21,6 +20,7 @@
 #include "battle/model/StatsCache.h"
 #include "battle/session/IBattleSession.h"
 #include "game_logic/definitions/shared/WaveDefinitions.h"
+#include "support/battle/NullEntityFactory.h"
 #include "support/battle/SilentHud.h"
 #include "support/ecs/TestWorld.h"
 #include "support/scene/SceneFixture.h"
@@ -29,7 +29,7 @@
 namespace Tarnwick::DirectorTests {
 
 /// Makes each unit at once, with only the components that the director and its states read.
-class BareEntityFactory final : public IEntityFactory {
+class BareEntityFactory final : public NullEntityFactory {
 public:
     explicit BareEntityFactory(IEntityManager& manager) : manager(manager) {}
 
@@ -40,43 +40,6 @@ public:
                                     Placement placement) override;
     Task<Entity> CreateDrop(DropItemStats drop, int32_t value, Placement placement, Entity sourceEntity) override;
 
-    // Nothing that the director makes.
-    Task<Entity> CreateMinion(Ref<MinionStats>, Placement, Entity) override { return Nothing(); }
-    Task<Entity> CreatePlayerFromGameObject(Ref<PlayerVisualComponent>, Ref<PlayerStats>, Placement) override {
-        return Nothing();
-    }
-    Task<Entity> CreateMinionFromGameObject(Ref<MinionVisualComponent>, Ref<MinionStats>, Placement, Entity) override {
-        return Nothing();
-    }
-    Task<Entity> CreateEnemyFromGameObject(Ref<EnemyVisualComponent>, Ref<EnemyStats>, float, float,
-                                           Placement) override {
-        return Nothing();
-    }
-    Task<Entity> CreateDestructibleFromGameObject(Ref<DestructibleVisualComponent>, Ref<DestructibleStats>, float,
-                                                  Placement) override {
-        return Nothing();
-    }
-    Task<> AddHealthbarComponent(Entity, std::string, bool) override { return CompletedTask(); }
-    Task<Entity> CreateProjectile(DamagingComponent, Ref<ProjectileStats>, Vector3, Vector3, Entity, Entity,
-                                  bool) override {
-        return Nothing();
-    }
-    Task<Entity> CreateChain(Entity, Entity, int64_t, AbilityType) override { return Nothing(); }
-    Task<Entity> CreateLaser(Entity, Entity, Ref<LaserStats>) override { return Nothing(); }
-    Task<Entity> CreateAoe(DamagingComponent, Ref<AoeStats>, Vector3, Entity, StatisticComponent) override {
-        return Nothing();
-    }
-    Task<Entity> CreateAuraEntity(Ref<AuraStats>, Entity) override { return Nothing(); }
-    Entity CreateHexesSourceEntity(Entity, const Ref<HexStats>&) override { return Entity::None; }
-    Task<Entity> CreateObjective(Ref<IObjectiveDefinition>, Placement, Ref<ITriggerActionFactory>,
-                                 ObjectiveRewardPosition) override {
-        return Nothing();
-    }
-    Task<Entity> CreateObjectiveFromGameObject(Ref<ObjectiveVisualComponent>, Ref<IObjectiveDefinition>, Placement,
-                                               Ref<ITriggerActionFactory>, ObjectiveRewardPosition) override {
-        return Nothing();
-    }
-    Task<Entity> CreateCustomVisualEntity(PlacementComponent, std::string) override { return Nothing(); }
     Entity CreateEmptyEntity() override { return manager.CreateEntity(); }
 
     std::vector<Placement> enemyPlacements;
@@ -85,8 +48,6 @@ public:
     std::optional<std::string> failNextEnemy;
 
 private:
-    static Task<Entity> Nothing() { co_return Entity::None; }
-
     IEntityManager& manager;
 };
 

@@ -6,25 +6,12 @@
 #include "battle/world/Targeting.h"
 #include "framework/core/CommonLocator.h"
 #include "game_logic/stage/client/StageApi.h"
+#include "support/battle/NoSelections.h"
 #include "support/ecs/TestWorld.h"
 #include "support/toolkit/InterfaceTest.h"
 
 namespace Tarnwick::BattleTests {
 namespace {
-
-class NoSelections final : public IAbilitySelector, public IAbilityPoolsProvider, public IPreBattleBoostSelector {
-public:
-    int32_t SelectAbility(const Ref<IAbilityTree>&) override { return 0; }
-    int32_t SelectAbility(const Ref<IAbilityTree>&, const Ref<IAbilityDefinition>&) override { return 0; }
-    void RerollAbilities(std::vector<ClassicAbilityOffer>&) override {}
-    void RerollAbilities(std::vector<AbilityOffer>&, RerollSource) override {}
-    void TrackAbilityOperations(const std::vector<Ref<IAbilityOperation>>&) override {}
-    std::vector<AbilityOffer> GetEliteChestAbilities(int32_t) override { return {}; }
-    std::vector<AbilityOffer> GetCrateAbilities(int32_t) override { return {}; }
-    std::vector<AbilityOffer> GetPrebattleBoostAbilities(int32_t) override { return {}; }
-    std::vector<Ref<IAbilityDefinition>> GetAbilitiesFromPool() override { return {}; }
-    void SelectBoost(const Ref<IAbilityDefinition>&) override {}
-};
 
 class CheatOverlay : public InterfaceTest {
 protected:
@@ -37,10 +24,7 @@ protected:
         registry.Register<TargetingMatrix>(Make<TargetingMatrix>());
         registry.Register<IPlayerLookup>(Make<PlayerLookup>());
         registry.Register<IBattleConfiguration>(Make<BattleConfiguration>());
-        const auto selections = Make<NoSelections>();
-        registry.Register<IAbilitySelector>(selections);
-        registry.Register<IAbilityPoolsProvider>(selections);
-        registry.Register<IPreBattleBoostSelector>(selections);
+        NoSelections::RegisterIn(registry);
         CheatSystemOverlay::Create(world.Scheduler.CreateSystem<CheatSystem>());
         TakeErrors();  // No stage service: the win is not tried here.
         Step();

@@ -7,6 +7,7 @@
 #include "platform/input/Input.h"
 #include "platform/toolkit/Button.h"
 #include "platform/toolkit/Label.h"
+#include "support/battle/NoSelections.h"
 
 namespace Tarnwick::BattleTests {
 namespace {
@@ -45,28 +46,11 @@ public:
     std::deque<TaskCompletionSource<Ref<WaveRewardResult>>> Pending;
 };
 
-class Selections final : public IAbilitySelector, public IAbilityPoolsProvider, public IPreBattleBoostSelector {
-public:
-    int32_t SelectAbility(const Ref<IAbilityTree>&) override { return 0; }
-    int32_t SelectAbility(const Ref<IAbilityTree>&, const Ref<IAbilityDefinition>&) override { return 0; }
-    void RerollAbilities(std::vector<ClassicAbilityOffer>&) override {}
-    void RerollAbilities(std::vector<AbilityOffer>&, RerollSource) override {}
-    void TrackAbilityOperations(const std::vector<Ref<IAbilityOperation>>&) override {}
-    std::vector<AbilityOffer> GetEliteChestAbilities(int32_t) override { return {}; }
-    std::vector<AbilityOffer> GetCrateAbilities(int32_t) override { return {}; }
-    std::vector<AbilityOffer> GetPrebattleBoostAbilities(int32_t) override { return {}; }
-    std::vector<Ref<IAbilityDefinition>> GetAbilitiesFromPool() override { return {}; }
-    void SelectBoost(const Ref<IAbilityDefinition>&) override {}
-};
-
 class Cheat : public BattleFixture {
 protected:
     Cheat() {
         CommonLocator::Register<IStageApi>(stageApi);
-        const auto selections = Make<Selections>();
-        registry.Register<IAbilitySelector>(selections);
-        registry.Register<IAbilityPoolsProvider>(selections);
-        registry.Register<IPreBattleBoostSelector>(selections);
+        NoSelections::RegisterIn(registry);
         director->aggregatedWaveIndex = 2;
         manager.CreateEntity().Add(director);
         player = SpawnPlayer({});

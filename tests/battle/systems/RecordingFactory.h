@@ -6,61 +6,27 @@
 #include <vector>
 
 #include <fmt/format.h>
-#include "battle/factories/IEntityFactory.h"
 #include "battle/model/Components.h"
+#include "support/battle/NullEntityFactory.h"
 
 namespace Tarnwick::BattleTests {
 
-class RecordingFactory final : public IEntityFactory {
+class RecordingFactory final : public NullEntityFactory {
 public:
     explicit RecordingFactory(IEntityManager& manager) : manager(manager) {}
 
-    Task<Entity> CreatePlayer(Ref<PlayerStats>, Placement) override { co_return Entity::None; }
-    Task<Entity> CreateMinion(Ref<MinionStats>, Placement, Entity) override { co_return Entity::None; }
-    Task<Entity> CreateEnemy(Ref<EnemyStats>, float, float, Placement) override { co_return Entity::None; }
-    Task<Entity> CreateDestructible(Ref<DestructibleStats>, float, Placement) override { co_return Entity::None; }
-    Task<Entity> CreatePlayerFromGameObject(Ref<PlayerVisualComponent>, Ref<PlayerStats>, Placement) override {
-        co_return Entity::None;
-    }
-    Task<Entity> CreateMinionFromGameObject(Ref<MinionVisualComponent>, Ref<MinionStats>, Placement, Entity) override {
-        co_return Entity::None;
-    }
-    Task<Entity> CreateEnemyFromGameObject(Ref<EnemyVisualComponent>, Ref<EnemyStats>, float, float,
-                                           Placement) override {
-        co_return Entity::None;
-    }
-    Task<Entity> CreateDestructibleFromGameObject(Ref<DestructibleVisualComponent>, Ref<DestructibleStats>, float,
-                                                  Placement) override {
-        co_return Entity::None;
-    }
-    Task<> AddHealthbarComponent(Entity, std::string, bool) override { co_return; }
-    Task<Entity> CreateProjectile(DamagingComponent, Ref<ProjectileStats>, Vector3, Vector3, Entity, Entity,
-                                  bool) override {
-        co_return Entity::None;
-    }
     Task<Entity> CreateChain(Entity owner, Entity target, int64_t, AbilityType) override {
         Calls.push_back(fmt::format("chain {} {}", owner.id, target.id));
         co_return Made({});
     }
-    Task<Entity> CreateLaser(Entity, Entity, Ref<LaserStats>) override { co_return Entity::None; }
     Task<Entity> CreateAoe(DamagingComponent damaging, Ref<AoeStats>, Vector3 position, Entity owner,
                            StatisticComponent) override {
         Calls.push_back(fmt::format("area {} {} {} {}", owner.id, damaging.damage, position.x, position.z));
         co_return Entity::None;
     }
-    Task<Entity> CreateAuraEntity(Ref<AuraStats>, Entity) override { co_return Entity::None; }
-    Entity CreateHexesSourceEntity(Entity, const Ref<HexStats>&) override { return Entity::None; }
     Task<Entity> CreateDrop(DropItemStats drop, int32_t value, Placement placement, Entity) override {
         Calls.push_back(fmt::format("drop {} {}", static_cast<int>(drop.DropType), value));
         co_return Made(placement.position);
-    }
-    Task<Entity> CreateObjective(Ref<IObjectiveDefinition>, Placement, Ref<ITriggerActionFactory>,
-                                 ObjectiveRewardPosition) override {
-        co_return Entity::None;
-    }
-    Task<Entity> CreateObjectiveFromGameObject(Ref<ObjectiveVisualComponent>, Ref<IObjectiveDefinition>, Placement,
-                                               Ref<ITriggerActionFactory>, ObjectiveRewardPosition) override {
-        co_return Entity::None;
     }
     Task<Entity> CreateCustomVisualEntity(PlacementComponent placement, std::string assetKey) override {
         Calls.push_back("visual " + assetKey);

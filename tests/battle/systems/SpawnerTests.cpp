@@ -1,13 +1,13 @@
 #include "BattleFixture.h"
-#include "battle/factories/IEntityFactory.h"
 #include "battle/model/StatsCache.h"
 #include "battle/systems/SpawnerSystem.h"
+#include "support/battle/NullEntityFactory.h"
 
 namespace Tarnwick::BattleTests {
 namespace {
 
 /// Makes minions only, each when the test lets it.
-class MinionMaker final : public IEntityFactory {
+class MinionMaker final : public NullEntityFactory {
 public:
     Task<Entity> CreateMinion(Ref<MinionStats>, Placement placement, Entity owner) override {
         Placements.push_back(placement);
@@ -21,50 +21,6 @@ public:
     std::vector<Placement> Placements;
     std::vector<Entity> Owners;
     std::deque<TaskCompletionSource<Entity>> Pending;
-
-    Task<Entity> CreatePlayer(Ref<PlayerStats>, Placement) override { return Nothing(); }
-    Task<Entity> CreateEnemy(Ref<EnemyStats>, float, float, Placement) override { return Nothing(); }
-    Task<Entity> CreateDestructible(Ref<DestructibleStats>, float, Placement) override { return Nothing(); }
-    Task<Entity> CreateDrop(DropItemStats, int32_t, Placement, Entity) override { return Nothing(); }
-    Task<Entity> CreatePlayerFromGameObject(Ref<PlayerVisualComponent>, Ref<PlayerStats>, Placement) override {
-        return Nothing();
-    }
-    Task<Entity> CreateMinionFromGameObject(Ref<MinionVisualComponent>, Ref<MinionStats>, Placement, Entity) override {
-        return Nothing();
-    }
-    Task<Entity> CreateEnemyFromGameObject(Ref<EnemyVisualComponent>, Ref<EnemyStats>, float, float,
-                                           Placement) override {
-        return Nothing();
-    }
-    Task<Entity> CreateDestructibleFromGameObject(Ref<DestructibleVisualComponent>, Ref<DestructibleStats>, float,
-                                                  Placement) override {
-        return Nothing();
-    }
-    Task<> AddHealthbarComponent(Entity, std::string, bool) override { return CompletedTask(); }
-    Task<Entity> CreateProjectile(DamagingComponent, Ref<ProjectileStats>, Vector3, Vector3, Entity, Entity,
-                                  bool) override {
-        return Nothing();
-    }
-    Task<Entity> CreateChain(Entity, Entity, int64_t, AbilityType) override { return Nothing(); }
-    Task<Entity> CreateLaser(Entity, Entity, Ref<LaserStats>) override { return Nothing(); }
-    Task<Entity> CreateAoe(DamagingComponent, Ref<AoeStats>, Vector3, Entity, StatisticComponent) override {
-        return Nothing();
-    }
-    Task<Entity> CreateAuraEntity(Ref<AuraStats>, Entity) override { return Nothing(); }
-    Entity CreateHexesSourceEntity(Entity, const Ref<HexStats>&) override { return Entity::None; }
-    Task<Entity> CreateObjective(Ref<IObjectiveDefinition>, Placement, Ref<ITriggerActionFactory>,
-                                 ObjectiveRewardPosition) override {
-        return Nothing();
-    }
-    Task<Entity> CreateObjectiveFromGameObject(Ref<ObjectiveVisualComponent>, Ref<IObjectiveDefinition>, Placement,
-                                               Ref<ITriggerActionFactory>, ObjectiveRewardPosition) override {
-        return Nothing();
-    }
-    Task<Entity> CreateCustomVisualEntity(PlacementComponent, std::string) override { return Nothing(); }
-    Entity CreateEmptyEntity() override { return Entity::None; }
-
-private:
-    static Task<Entity> Nothing() { co_return Entity::None; }
 };
 
 class Spawner : public BattleFixture {
