@@ -62,7 +62,7 @@ template <class T>
 std::vector<Ref<T>> BonusesOfKind(const std::vector<Ref<IGearBonus>>& bonuses) {
     std::vector<Ref<T>> found;
     for (const auto& bonus : bonuses) {
-        if (auto kind = Cast<T>(bonus)) found.push_back(std::move(kind));
+        if (auto kind = As<T>(bonus)) found.push_back(std::move(kind));
     }
     return found;
 }

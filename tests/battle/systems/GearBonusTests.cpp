@@ -2,6 +2,7 @@
 #include "battle/gear_bonuses/GearBonusLogicFactory.h"
 #include "battle/model/StatsCache.h"
 #include "game_logic/definitions/shared/AbilityOperations.h"
+#include "game_logic/definitions/shared/LichLordBonuses.h"
 #include "game_logic/definitions/shared/MinionDefinitions.h"
 #include "game_logic/definitions/shared/StatusDefinitions.h"
 
@@ -63,6 +64,14 @@ TEST_F(GearBonuses, StatBonusesAddUp) {
     factory->CreateBonusLogic({damage, damage, armor, Bonus<MinionFamilyBonusDamage>()});
     EXPECT_FLOAT_EQ(family->DynamicAttackMultiplier, multiplier + 0.5f);
     EXPECT_FLOAT_EQ(cache->Player->Armor, 0.2f);
+}
+
+TEST_F(GearBonuses, EachPassTakesOnlyTheBonusesOfItsKind) {
+    // Worn gear mixes stat bonuses, which act before the battle, with those of the two passes.
+    const std::vector<Ref<IGearBonus>> worn = {Bonus<AttackBonus>(), Bonus<MinionFamilyBonusDamage>(),
+                                               Bonus<LichLordBoneDrops>()};
+    EXPECT_EQ(BonusesOfKind<IGearBonusBattleCore>(worn).size(), 1u);
+    EXPECT_EQ(BonusesOfKind<IGearBonusBattle>(worn).size(), 1u);
 }
 
 TEST_F(GearBonuses, MinionUnlocksWaitForTheStartOfPlay) {
