@@ -59,6 +59,29 @@ TEST_F(Profile, LoadRepairsProgressAndStagesRestAfterTheLastChapter) {
     EXPECT_EQ(profile->ChapterUnlocked(ProgressMode::Hell), 2);
 }
 
+TEST_F(Profile, TheProgressCheatTakesOnlyStagesThatExistAndUpdatesTheCache) {
+    profileApi->Load().Result();
+    EXPECT_TRUE(profileApi->CheatSetProgress({4, 3, ProgressMode::Hell}).Result());
+    EXPECT_EQ(profile->ChapterUnlocked(ProgressMode::Hell), 3);
+    EXPECT_EQ(profile->StageUnlocked(ProgressMode::Hell), 4);
+    EXPECT_EQ(player->StageHellModeUnlocked, 4);
+    EXPECT_EQ(profile->StageUnlocked(ProgressMode::Base), 1);
+
+    const ChapterProgress refused[] = {
+        {1, 0, ProgressMode::Base}, {1, 4, ProgressMode::Base}, {0, 1, ProgressMode::Base}, {6, 1, ProgressMode::Base}};
+    for (const ChapterProgress& progress : refused) {
+        const auto request = Make<CheatSetProgressRequest>();
+        request->Progress = progress;
+        EXPECT_TRUE(Send(PlayerProfileServiceConstants::CHEAT_SET_PROGRESS, request)->HasError());
+    }
+    registry.CheatsEnabled = false;
+    const auto request = Make<CheatSetProgressRequest>();
+    request->Progress = {5, 3, ProgressMode::Base};
+    EXPECT_TRUE(Send(PlayerProfileServiceConstants::CHEAT_SET_PROGRESS, request)->HasError());
+    EXPECT_EQ(player->ChapterUnlocked, 1);
+    EXPECT_EQ(player->StageUnlocked, 1);
+}
+
 TEST_F(Profile, WithoutCheatsOnlyTheReviewFlagCanBeHadForNothing) {
     registry.CheatsEnabled = false;
     profileApi->CheatCurrency(Gold, 5).Result();

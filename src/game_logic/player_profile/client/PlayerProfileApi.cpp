@@ -69,6 +69,15 @@ public:
         if (!LogIfFailed(*result)) currencyApi->ProceedIncome(result->transaction);
     }
 
+    Task<bool> CheatSetProgress(ChapterProgress progress) override {
+        const auto request = Make<CheatSetProgressRequest>();
+        request->Progress = progress;
+        const auto result = co_await serviceFacade->SendMessageAsync(CHEAT_SET_PROGRESS, request);
+        if (LogIfFailed(*result)) co_return false;
+        (progress.mode == ProgressMode::Base ? baseProgress : hellModeProgress) = result->Progress;
+        co_return true;
+    }
+
     // Experience and levels.
 
     LevelInfo GetLevelInfo() const override { return cachedLevelInfo; }

@@ -28,6 +28,8 @@ public:
     virtual Task<Ref<Result>> CreateUserFromData(Ref<PlayerGlobalData> tmpUserData) = 0;
     virtual Task<Ref<Result>> ResetProgress() = 0;
     virtual Task<> CheatCurrency(int64_t definitionId, int32_t amount) = 0;
+    /// Sets the unlocked chapter and stage of the base or hell mode and caches them; false when the server refuses.
+    virtual Task<bool> CheatSetProgress(ChapterProgress progress) = 0;
 
     /// Asks the server only while no flags are cached.
     virtual Task<Ref<GetAccountFlagsResult>> GetAccountFlags() = 0;

@@ -38,6 +38,7 @@ PlayerProfileService::PlayerProfileService(ServerRegistry& server)
     RegisterAction(RESET_PROGRESS, &PlayerProfileService::ResetProgress);
     RegisterAction(CONVERT_AND_CLEAN_LEVEL_UPS, &PlayerProfileService::ConvertAndCleanLevelUps);
     RegisterAction(CHEAT_CURRENCY, &PlayerProfileService::CheatCurrency);
+    RegisterAction(CHEAT_SET_PROGRESS, &PlayerProfileService::CheatSetProgress);
 }
 
 Ref<LoadPlayerDataResult> PlayerProfileService::LoadData(const Ref<Session>& session) {
@@ -191,6 +192,29 @@ Ref<CheatCurrencyResult> PlayerProfileService::CheatCurrency(const ActionContext
     const auto result = Make<CheatCurrencyResult>();
     result->transaction = MakeTransaction(request->CurrencyDefinitionId, request->CurrencyAmount);
     teller->ProceedAddTransaction(context, {result->transaction}, {"Cheat", "currency"});
+    return result;
+}
+
+Ref<LevelUpStageModeResult> PlayerProfileService::CheatSetProgress(const Ref<Session>& session,
+                                                                   const Ref<CheatSetProgressRequest>& request) {
+    if (!server.CheatsEnabled) return CheatsDisabled();
+    const auto player = profiles->FirstOfUser(session->UserId);
+    if (!player) return NoProfile(*session);
+
+    const ChapterProgress& wanted = request->Progress;
+    const ProgressMode mode = wanted.mode;
+    if (mode != ProgressMode::Base && mode != ProgressMode::Hell) return Result::Failure("There is no such mode");
+    if (wanted.chapterUnlocked < 1 || wanted.chapterUnlocked > chapters->TotalChapters(mode))
+        return Result::Failure("There is no such chapter");
+    if (wanted.stageUnlocked < 1 || wanted.stageUnlocked > chapters->CountStageInChapters(wanted.chapterUnlocked, mode))
+        return Result::Failure("There is no such stage");
+
+    (mode == ProgressMode::Base ? player->ChapterUnlocked : player->ChapterHellModeUnlocked) = wanted.chapterUnlocked;
+    (mode == ProgressMode::Base ? player->StageUnlocked : player->StageHellModeUnlocked) = wanted.stageUnlocked;
+    profiles->Save();
+
+    const auto result = Make<LevelUpStageModeResult>();
+    result->Progress = mode == ProgressMode::Base ? player->BaseProgress() : player->HellProgress();
     return result;
 }
 

@@ -40,6 +40,9 @@ private:
     Ref<GetDistributedRewardResult> GetDistributedReward(const ActionContext& context,
                                                          const Ref<GetDistributedRewardRequest>& request);
     Ref<CheatCurrencyResult> CheatCurrency(const ActionContext& context, const Ref<CheatCurrencyRequest>& request);
+    /// Refuses a mode other than the base and hell ones, and a chapter or stage that the mode does not have.
+    Ref<LevelUpStageModeResult> CheatSetProgress(const Ref<Session>& session,
+                                                 const Ref<CheatSetProgressRequest>& request);
 
     /// Rolls and grants each table, and gathers the currencies, gear, energy and experience.
     Ref<Reward> Distribute(const ActionContext& context, const std::vector<int64_t>& tableIds,

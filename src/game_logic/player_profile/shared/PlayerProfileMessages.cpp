@@ -92,6 +92,10 @@ void LevelUpGraveResult::Describe(TypeBuilder<LevelUpGraveResult> type) {
     type.Base<Result>().Fields(FIELD(graveLevel), FIELD(battleStats), FIELD(transactionCost));
 }
 
+void CheatSetProgressRequest::Describe(TypeBuilder<CheatSetProgressRequest> type) {
+    type.Fields(FIELD(Progress));
+}
+
 void LevelUpTombResult::Describe(TypeBuilder<LevelUpTombResult> type) {
     type.Base<Result>().Fields(FIELD(tombLevel), FIELD(battleStats), FIELD(transactionCost));
 }
@@ -102,7 +106,7 @@ void RegisterPlayerProfileMessages() {
                   UnlockFeatureResult, LevelUpStageModeRequest, LevelUpStageModeResult, LoadPlayerDataResult,
                   UserExistenceResult, AddUserRequest, SetAccountFlagsRequest, GetAccountFlagsResult,
                   ConvertAndCleanLevelUpsRequest, ConvertAndCleanLevelUpsResult, CheatCurrencyRequest,
-                  CheatCurrencyResult, LevelUpGraveResult, LevelUpTombResult>();
+                  CheatCurrencyResult, CheatSetProgressRequest, LevelUpGraveResult, LevelUpTombResult>();
 }
 
 }  // namespace Tarnwick

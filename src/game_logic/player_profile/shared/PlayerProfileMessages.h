@@ -146,6 +146,13 @@ struct CheatCurrencyResult : Result {
     static void Describe(TypeBuilder<CheatCurrencyResult> type);
 };
 
+/// Sets the unlocked chapter and stage of a mode, both counted from 1; answered as a level-up of the stage.
+struct CheatSetProgressRequest : Object {
+    ChapterProgress Progress{};
+
+    static void Describe(TypeBuilder<CheatSetProgressRequest> type);
+};
+
 struct LevelUpGraveResult : Result {
     int32_t graveLevel = 0;
     BattleStats battleStats{};
@@ -180,6 +187,7 @@ inline constexpr ServiceAction<void, Result> RESET_PROGRESS{SERVICE_ID, 24};
 inline constexpr ServiceAction<ConvertAndCleanLevelUpsRequest, ConvertAndCleanLevelUpsResult>
     CONVERT_AND_CLEAN_LEVEL_UPS{SERVICE_ID, 25};
 inline constexpr ServiceAction<CheatCurrencyRequest, CheatCurrencyResult> CHEAT_CURRENCY{SERVICE_ID, 26};
+inline constexpr ServiceAction<CheatSetProgressRequest, LevelUpStageModeResult> CHEAT_SET_PROGRESS{SERVICE_ID, 27};
 
 // The client can send these, but the in-process server has no such actions. Ids 3, 6 to 9, 13 and 16 are retired.
 inline constexpr ServiceAction<void, LevelUpGraveResult> LEVEL_UP_GRAVE{SERVICE_ID, 4};
