@@ -6,6 +6,10 @@
 #include "framework/core/CommonLocator.h"
 #include "game_logic/currency/client/CurrencyApi.h"
 #include "game_logic/currency/shared/Currency.h"
+#include "game_logic/definitions/shared/PlayerDefinitions.h"
+#include "game_logic/energy/client/EnergyManagementApi.h"
+#include "game_logic/gear/client/GearManagementApi.h"
+#include "game_logic/gear/shared/GearDefinitions.h"
 #include "game_logic/player_profile/client/PlayerProfileApi.h"
 #include "platform/input/Input.h"
 #include "platform/render/gpu/Frame.h"
@@ -17,6 +21,8 @@
 #include "runtime/Format.h"
 #include "runtime/JsonValue.h"
 #include "runtime/Scheduler.h"
+#include "runtime/Text.h"
+#include "screens/main/MainState.h"
 #include "ui/navigation/Displayable.h"
 #include "ui/navigation/ViewVortexManager.h"
 
@@ -188,11 +194,71 @@ void Player::Run(const std::string& line) {
     } else if (command == "state") {
         expect(0, 0, "");
         PrintState();
+    } else if (command == "stage") {
+        expect(2, 2, "CHAPTER STAGE");
+        Stage(ParseCount(words[1]), ParseCount(words[2]));
+    } else if (command == "weapon") {
+        expect(1, 1, "NAME");
+        Weapon(words[1]);
     } else if (command == "autoplay") {
         expect(1, 2, "NAME [SECONDS]");
         Autoplay(words[1], secondsOr(2, DefaultAutoplaySeconds));
     } else {
         throw PlayFailure(fmt::format("There is no command \"{}\".", command));
+    }
+}
+
+template <class T>
+T Player::Await(const Task<T>& task, std::string_view what) {
+    for (int left = static_cast<int>(DefaultUntilSeconds * FrameTime::StepsPerSecond); !task.IsCompleted(); --left) {
+        if (left <= 0) throw PlayFailure(fmt::format("{} did not end within {} s.", what, DefaultUntilSeconds));
+        Step();
+    }
+    return task.Result();
+}
+
+void Player::Stage(int chapter, int stage) {
+    const auto navigation = Navigation();
+    const auto home = navigation ? As<MainState>(navigation->GetDisplayedScreen()) : nullptr;
+    if (!home || !IsShowing("MainState") || !home->Controller())
+        throw PlayFailure("\"stage\" starts from the home screen.");
+    const auto profile = CommonLocator::TryGet<IPlayerProfileApi>();
+    if (!profile) throw PlayFailure("The game has no player profile.");
+    if (!Await(profile->CheatSetProgress({stage, chapter, ProgressMode::Base}), "Setting the progress")) {
+        throw PlayFailure(fmt::format("The server refused stage {} of chapter {}.", stage, chapter));
+    }
+    if (const auto energy = CommonLocator::TryGet<IEnergyManagementApi>()) {
+        Await(energy->AddEnergy(EnergyManagementServiceConstants::CHEAT_AMOUNT), "Filling the energy");
+    }
+    Await(home->Controller()->AfterReturnProgressionSetup(nullptr, ProgressMode::Base), "Moving the road");
+    // The road moves to the stage, and the button takes input again once it is there.
+    Until("Battle", 10);
+    Tap("Battle");
+}
+
+void Player::Weapon(const std::string& name) {
+    const auto content = CommonLocator::TryGet<IVersionContent>();
+    const auto gear = CommonLocator::TryGet<IGearManagementApi>();
+    if (!content || !gear) throw PlayFailure("The game has not loaded its gear yet.");
+    Ref<PlayerWeaponDefinition> weapon;
+    for (const auto& candidate : content->GetAll<PlayerWeaponDefinition>()) {
+        if (Text::EqualsIgnoreCase(candidate->Name, name)) weapon = candidate;
+    }
+    if (!weapon) throw PlayFailure(fmt::format("There is no weapon \"{}\".", name));
+    if (weapon->LinkedGears.empty()) throw PlayFailure(fmt::format("No gear selects the {}.", name));
+    const int64_t linked = weapon->LinkedGears.back().DefinitionId;
+    const auto definition = content->Find<GearDefinition>(linked);
+    if (!definition) throw PlayFailure(fmt::format("The {}'s gear is missing from the game data.", name));
+
+    Await(gear->CheatAddGear({linked}, definition->Tier), "Adding the gear");
+    Ref<IGearItem> piece;
+    for (const auto& item : gear->GetAllGear()) {
+        if (item->Definition.DefinitionId == linked && (!piece || item->Id > piece->Id)) piece = item;
+    }
+    if (!piece) throw PlayFailure(fmt::format("The server gave no {}.", definition->Name));
+    const auto result = Await(gear->EquipGear(piece), "Wearing the gear");
+    if (!result || result->HasError()) {
+        throw PlayFailure(fmt::format("The {} could not be worn: {}", definition->Name, result ? result->Error : ""));
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include "BattleWatch.h"
 #include "platform/math/Vector.h"
+#include "runtime/Task.h"
 
 namespace Tarnwick {
 
@@ -54,6 +55,14 @@ private:
     void PrintState() const;
     /// Plays until NAME shows, or fails when the time runs out.
     void Autoplay(const std::string& name, float seconds);
+    /// From the home screen: unlocks the stage through the server's development actions, fills the energy, brings
+    /// the road to it and taps the battle button.
+    void Stage(int chapter, int stage);
+    /// Gives the hero a piece of the weapon gear that selects that weapon, and wears it.
+    void Weapon(const std::string& name);
+    /// Lets the game run until the task ends; fails after a minute of game time.
+    template <class T>
+    T Await(const Task<T>& task, std::string_view what);
 
     std::mt19937_64 random;
     BattleWatch battle;
