@@ -18,11 +18,13 @@
 #include "game/widgets/PowerLevelWidget.h"
 #include "game/widgets/TopBarController.h"
 #include "game_logic/definitions/shared/AbilityDefinitions.h"
+#include "game_logic/definitions/shared/PlayerDefinitions.h"
 #include "game_logic/definitions/shared/StageDefinitions.h"
 #include "game_logic/energy/client/EnergyManagementApi.h"
 #include "game_logic/player_profile/client/PlayerProfileApi.h"
 #include "game_logic/progression_unlock/client/ProgressionUnlockApi.h"
 #include "game_logic/settings/shared/GameSettingsDefinition.h"
+#include "game_logic/skins/client/SkinWardrobeApi.h"
 #include "game_logic/stage/client/StageApi.h"
 #include "runtime/Format.h"
 #include "runtime/Waits.h"
@@ -180,6 +182,9 @@ Task<> MainViewController::OnTransitionIn(Ref<TransitionInfo> info) {
         audio->MusicPlayer()->Play(view->Playlist);
     }
     view->EnableFtueCover(false);
+    const auto wardrobe = CommonLocator::TryGet<ISkinWardrobeApi>();
+    selectedSkin =
+        wardrobe && versionContent ? versionContent->Find<SkinDefinition>(wardrobe->GetEquippedSkin()) : nullptr;
     if (view->BattleButton) {
         view->BattleButton->AddEventTrigger(this, [this] {
             StartBattleEvent event;
