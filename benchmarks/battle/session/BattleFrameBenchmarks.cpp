@@ -1,0 +1,181 @@
+// A whole frame of a battle but for its drawing: the game's own tables and templates on a windowless 80 m arena,
+// that many demons and 89 skeletons fighting round the hero. The bare crowd update of the largest of them sets the
+// mark.
+#include <benchmark/benchmark.h>
+
+#include "battle/factories/IEntityFactory.h"
+#include "battle/hud/Module.h"
+#include "battle/model/BattleServices.h"
+#include "battle/model/Components.h"
+#include "battle/model/StatsCache.h"
+#include "battle/visuals/Module.h"
+#include "data/version_contents/DefinitionTypes.h"
+#include "data/version_contents/SerializableDataTable.h"
+#include "ecs/IConfigurator.h"
+#include "ecs/IEntityManager.h"
+#include "game_logic/definitions/Module.h"
+#include "game_logic/definitions/shared/EnemyDefinitions.h"
+#include "game_logic/definitions/shared/MinionDefinitions.h"
+#include "game_logic/definitions/shared/PlayerDefinitions.h"
+#include "game_logic/definitions/shared/WaveDefinitions.h"
+#include "platform/animation/Module.h"
+#include "platform/assets/Tables.h"
+#include "platform/audio/Module.h"
+#include "platform/navigation/Crowd.h"
+#include "platform/navigation/Module.h"
+#include "platform/navigation/NavigationSurface.h"
+#include "platform/particles/Module.h"
+#include "platform/physics/Module.h"
+#include "platform/render/Module.h"
+#include "platform/scene/Random.h"
+#include "platform/toolkit/Module.h"
+#include "support/battle/BattleFixture.h"
+
+namespace Tarnwick {
+namespace {
+
+constexpr int32_t MinionCount = 89;
+constexpr int32_t WarmFrames = 120;
+
+template <class TRow>
+Ref<TRow> RowNamed(const VersionContent& content, std::string_view name) {
+    const auto table = Cast<SerializableDataTable<TRow>>(content.FindTable(TypeOf<TRow>().Name()));
+    for (const auto& row : table->Data.Values()) {
+        if (row->Name == name) return row;
+    }
+    throw KeyNotFoundException(std::string(name));
+}
+
+/// The battle. Demons and hero are made too tough to fall, so that the fight keeps its size; fallen skeletons are
+/// raised again between the timed frames.
+class Arena final : public BattleFixture {
+public:
+    explicit Arena(int32_t enemies) {
+        static const bool declared = [] {
+            RegisterGameDefinitions();
+            for (const DefinitionType& type : AllowedDefinitionTypes()) Tables::Declare(*type.Row);
+            return true;
+        }();
+        (void)declared;
+        RegisterRender();
+        RegisterToolkit();
+        RegisterAnimation();
+        RegisterParticles();
+        RegisterNavigation();
+        RegisterPhysics();
+        RegisterAudio();
+        RegisterBattleVisuals();
+        RegisterBattleHud();
+        for (const DefinitionType& type : AllowedDefinitionTypes()) {
+            const std::string name = type.TableName();
+            try {
+                tables.Content->Definitions[name] =
+                    ISerializableDataTable::FromJsonText(Tables::ToJson(name, Tables::ReadRows(name)), *type.Table);
+            } catch (const ContentException&) {
+                // The meta game's kinds are not registered here, and a battle reads none of their tables.
+            }
+        }
+        const VersionContent& content = *tables.Content;
+        configuration->SkipPlayerCreation = false;
+        configuration->PlayerDefinition = RowNamed<PlayerDefinition>(content, "Necromancer");
+        configuration->PlayerDefinition->Health = 1e9f;
+        configuration->PlayerWeaponDefinition = RowNamed<PlayerWeaponDefinition>(content, "Scythe");
+        configuration->SkinDefinition = RowNamed<SkinDefinition>(content, "Necromancer");
+        NewComponent<NavigationSurface>()->Size = {80, 80};
+        Step(2);
+
+        // One long wave whose own spawns come too slowly to matter: the demons are placed below.
+        configuration->Enemies = Make<StageEnemiesDefinition>();
+        const auto wave = Make<RegularWaveDefinition>();
+        wave->Duration = 1e6f;
+        wave->SpawnSpeed = 1e6f;
+        EnemyWaveSpawn spawn;
+        spawn.Enemy = RowNamed<EnemyDefinition>(content, "Imp")->Id;
+        spawn.SpawnMultiplier = 1;
+        wave->Enemies = {spawn};
+        configuration->Enemies->StageWaves = {wave};
+        configuration->Enemies->SpawnDistance = 30;
+        configuration->Enemies->MinSpawnDistance = 8;
+        configuration->MaxEnemyDistance = 80;
+        CreateSession();
+        session->Start();
+        RunFrames(10);
+
+        auto& cache = *registry->Resolve<IStatsCache>();
+        cache.InitMinion(*RowNamed<MinionDefinition>(content, "Skeleton"));
+        minionStats = cache.MinionsByName.Values().front();
+        const Ref<EnemyStats> imp = cache.EnemiesByName.Values().front();
+        random.Seed(11);
+        auto& factory = *registry->Resolve<IEntityFactory>();
+        auto& manager = *registry->Resolve<IEntityManager>();
+        const auto& placed = manager.GetListFor<EnemyBehaviourComponent>();
+        while (placed.Count() < enemies) {
+            const Vector3 position = Vector3::FromXZ(random.OnUnitCircle() * random.Range(8.0f, 30.0f));
+            Await(factory.CreateEnemy(imp, 1, 1e6f, {position, Vector3::Zero}));
+        }
+        RaiseFallen();
+        RunFrames(WarmFrames);
+    }
+
+    /// Tops the skeletons up to their number again.
+    void RaiseFallen() {
+        auto& factory = *registry->Resolve<IEntityFactory>();
+        const auto& minions = registry->Resolve<IEntityManager>()->GetListFor<MinionBehaviourComponent>();
+        const Entity hero = registry->Resolve<IPlayerLookup>()->Entity();
+        while (minions.Count() < MinionCount) {
+            const Vector3 position = Vector3::FromXZ(random.OnUnitCircle() * random.Range(1.0f, 4.0f));
+            Await(factory.CreateMinion(minionStats, {position, Vector3::Zero}, hero));
+        }
+    }
+
+    int32_t Units() const {
+        auto& manager = *registry->Resolve<IEntityManager>();
+        return manager.GetListFor<EnemyBehaviourComponent>().Count() +
+               manager.GetListFor<MinionBehaviourComponent>().Count() + 1;
+    }
+
+    void Frame() {
+        Step();
+        session->Update(FrameTime::Delta());
+    }
+
+private:
+    void TestBody() override {}
+
+    Ref<MinionStats> minionStats;
+    RandomStream random;
+};
+
+/// The systems of a frame, the scene's own update (the crowd, the bodies, the tweens) included.
+void BattleFrame(benchmark::State& state) {
+    Arena arena(static_cast<int32_t>(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        arena.RaiseFallen();
+        state.ResumeTiming();
+        arena.Frame();
+    }
+    state.counters["units"] = arena.Units();
+}
+BENCHMARK(BattleFrame)->Arg(100)->Arg(500)->Unit(benchmark::kMicrosecond);
+
+/// Detour's crowd update alone, for the agents of the largest battle, each as the game set it up. Every second update
+/// is the battle's own frame, untimed, which moves the agents on.
+void CrowdOnly(benchmark::State& state) {
+    Arena arena(500);
+    for (auto _ : state) {
+        state.PauseTiming();
+        arena.RaiseFallen();
+        arena.Frame();
+        state.ResumeTiming();
+        Crowd::Get().Detour()->update(FrameTime::StepSeconds, nullptr);
+    }
+    dtCrowd& crowd = *Crowd::Get().Detour();
+    int32_t agents = 0;
+    for (int32_t i = 0; i < crowd.getAgentCount(); ++i) agents += crowd.getAgent(i)->active ? 1 : 0;
+    state.counters["agents"] = agents;
+}
+BENCHMARK(CrowdOnly)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace Tarnwick
