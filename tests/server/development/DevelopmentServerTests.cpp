@@ -472,6 +472,36 @@ TEST_F(DevelopmentServer, WritesWhatOneActionSavedTogetherOrNotAtAll) {
     }
 }
 
+TEST_F(DevelopmentServer, FindsEachPlayersRecordsInTableOrderThroughAddsRemovesAndLoads) {
+    PlayerTable<Currency> currencies("CurrenciesTable");
+    currencies.Load(folder.Path());
+    const auto add = [&](int64_t user, int64_t definition) {
+        const auto currency = currencies.AddNew(user);
+        currency->CurrencyDefinitionId = definition;
+        return currency->Id;
+    };
+    const auto ids = [](const std::vector<Ref<Currency>>& records) {
+        std::vector<int64_t> result;
+        for (const auto& record : records) result.push_back(record->Id);
+        return result;
+    };
+    const int64_t gold1 = add(1, Gold), gold2 = add(2, Gold), gems1 = add(1, Gems);
+    EXPECT_EQ(ids(currencies.AllOfUser(1)), (std::vector{gold1, gems1}));
+    EXPECT_EQ(currencies.FirstOfUser(1, &Currency::CurrencyDefinitionId, Gems)->Id, gems1);
+    EXPECT_FALSE(currencies.FirstOfUser(3)) << "A player without records";
+
+    currencies.Remove(gold1);
+    EXPECT_EQ(ids(currencies.AllOfUser(1)), std::vector{gems1});
+    EXPECT_FALSE(currencies.FirstOfUser(1, &Currency::CurrencyDefinitionId, Gold));
+    Files::Write(folder / "CurrenciesTable.json", ToJson(currencies.Contents()));
+
+    // A load, as at the start or when a failed action is undone, forgets what was added since the file was written.
+    add(1, Gold);
+    currencies.Load(folder.Path());
+    EXPECT_EQ(ids(currencies.AllOfUser(1)), std::vector{gems1});
+    EXPECT_EQ(ids(currencies.AllOfUser(2)), std::vector{gold2});
+}
+
 TEST_F(DevelopmentServer, RefusesADamagedTableAndLeavesItAsItIs) {
     Files::Write(folder / "UserTable.json", "{\"Data\":{\"1\":");
 

@@ -26,9 +26,8 @@ Ref<UpgradeArtifactResult> ArtifactManagementService::UpgradeArtifact(const Acti
     if (!Content().TryGet(id, definition) || !definition)
         return Result::Failure(
             Format("Failed to get artifact definition for artifact id {0} for user {1}", id, userId));
-    const auto balance = server.Get<ICurrencyRepository>().First([&](const Currency& currency) {
-        return currency.UserId == userId && currency.CurrencyDefinitionId == definition->ShardCurrency.DefinitionId;
-    });
+    const auto balance = server.Get<ICurrencyRepository>().FirstOfUser(userId, &Currency::CurrencyDefinitionId,
+                                                                       definition->ShardCurrency.DefinitionId);
     if (!balance)
         return Result::Failure(Format("Failed to find currency for artifact id {0} for user {1}", id, userId));
     const auto settings = Content().FirstOrDefault<ArtifactSettingsDefinition>();

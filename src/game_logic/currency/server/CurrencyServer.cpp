@@ -35,10 +35,9 @@ public:
     }
 
     void ProceedRemoveCurrency(const std::vector<int64_t>& definitionIds, const Session& session) override {
-        currencies->RemoveWhere([&](const Currency& currency) {
-            return currency.UserId == session.UserId &&
-                   std::ranges::count(definitionIds, currency.CurrencyDefinitionId) > 0;
-        });
+        for (const auto& currency : currencies->AllOfUser(session.UserId)) {
+            if (std::ranges::count(definitionIds, currency->CurrencyDefinitionId) > 0) currencies->Remove(currency->Id);
+        }
         currencies->Save();
     }
 

@@ -1,9 +1,12 @@
 // The server's store for one kind of player record, kept as <data folder>/<name>.json. It holds the live records:
-// a caller changes what a query returned and calls Save. Queries visit the rows in table order.
+// a caller changes what a query returned and calls Save. Queries visit the rows in table order. The records of one
+// player are kept apart as well, so that a query for a player never walks the rows of the others; an owner is given
+// before the record is added and never changed.
 #pragma once
 
 #include <functional>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -42,6 +45,10 @@ public:
 
     void Load(const std::string& folder) override {
         table = Make<DataProvider<TRecord>>(folder, Name())->Load().Result();
+        if constexpr (HasOwner) {
+            byUser.clear();
+            for (const auto& record : table->GetAll()) byUser[record->UserId].push_back(record);
+        }
     }
     const ISerializableDataTable& Contents() const override { return *table; }
 
@@ -52,15 +59,22 @@ public:
     /// Gives the record the id after the largest one in the table.
     Ref<TRecord> Add(Ref<TRecord> record) {
         table->Add(record);
+        // The new id is the largest, so the player's records stay in table order.
+        if constexpr (HasOwner) byUser[record->UserId].push_back(record);
         return record;
     }
     /// Adds a record that has nothing but its owner.
     Ref<TRecord> AddNew(int64_t userId) {
-        const auto record = Add(Make<TRecord>());
+        const auto record = Make<TRecord>();
         record->UserId = userId;
-        return record;
+        return Add(record);
     }
-    void Remove(int64_t id) { table->Remove(id); }
+    void Remove(int64_t id) {
+        if constexpr (HasOwner) {
+            if (const auto record = table->Get(id)) std::erase(byUser[record->UserId], record);
+        }
+        table->Remove(id);
+    }
 
     // A predicate takes a `const TRecord&`.
     template <class Predicate>
@@ -77,16 +91,18 @@ public:
     }
 
     Ref<TRecord> FirstOfUser(int64_t userId) const {
-        return First([&](const TRecord& record) { return record.UserId == userId; });
+        const auto& records = OfUser(userId);
+        return records.empty() ? nullptr : records.front();
     }
     /// The user's record whose field has that value: `FirstOfUser(userId, &Stage::Definition, stageId)`.
     template <class Field, class Value>
     Ref<TRecord> FirstOfUser(int64_t userId, Field TRecord::* field, const Value& value) const {
-        return First([&](const TRecord& record) { return record.UserId == userId && record.*field == value; });
+        for (const auto& record : OfUser(userId)) {
+            if ((*record).*field == value) return record;
+        }
+        return nullptr;
     }
-    Records AllOfUser(int64_t userId) const {
-        return Where([&](const TRecord& record) { return record.UserId == userId; });
-    }
+    Records AllOfUser(int64_t userId) const { return OfUser(userId); }
     /// The user's records by the definition id in that field. Throws when two have the same.
     template <class Field>
     OrderedMap<int64_t, Ref<TRecord>> MapOfUser(int64_t userId, Field TRecord::* field) const {
@@ -96,7 +112,16 @@ public:
     }
 
 private:
+    static constexpr bool HasOwner = requires(const TRecord& record) { record.UserId; };
+
+    const Records& OfUser(int64_t userId) const {
+        static const Records none;
+        const auto found = byUser.find(userId);
+        return found == byUser.end() ? none : found->second;
+    }
+
     Ref<SerializableDataTable<TRecord>> table = Make<SerializableDataTable<TRecord>>();
+    std::unordered_map<int64_t, Records> byUser;
 };
 
 }  // namespace Tarnwick
