@@ -86,8 +86,10 @@ TEST_F(AchievementFeature, CollectAllFailsWholeWhenADefinitionIsMissing) {
     for (const auto& record : Table<Achievement>().GetAll()) EXPECT_EQ(record->Stage, 0) << "No stage is lost unpaid";
 
     // The next load drops the record of the missing definition, and keeps one record of each other.
-    Table<Achievement>().Add(Make<Achievement>())->Definition = 1;
-    Table<Achievement>().GetAll().back()->UserId = session->UserId;
+    const auto duplicate = Make<Achievement>();
+    duplicate->Definition = 1;
+    duplicate->UserId = session->UserId;
+    Table<Achievement>().Add(duplicate);
     ASSERT_FALSE(api->Load().Result()->HasError());
     EXPECT_EQ(Table<Achievement>().GetAll().size(), 1u);
 }
