@@ -18,6 +18,7 @@
 #include "platform/services/JavaBridge.h"
 #include "runtime/Files.h"
 #include "runtime/JsonValue.h"
+#include "support/framework/PeerScripts.h"
 
 namespace Quorvel {
 namespace {
@@ -177,7 +178,7 @@ TEST_F(EngineApplication, SharingHandsThePhoneSubjectFirstAndThePathThird) {
 
 TEST_F(EngineApplication, TheWebProcessorMakesItsExchangesOnTheMainThread) {
     Start();
-    const Peer peer(PEER_SCRIPT);
+    const Peer peer(PeerScripts::Net);
     const auto processor = Make<WebGLRequestProcessor>();
     const auto call = [&](RestMethod method, std::string_view path, std::string body) {
         const auto headers = Make<HeaderTable>(method, "text/plain");

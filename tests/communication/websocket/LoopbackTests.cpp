@@ -13,6 +13,7 @@
 #include "framework/core/Times.h"
 #include "platform/device/Device.h"
 #include "support/framework/FrameworkTest.h"
+#include "support/framework/PeerScripts.h"
 
 namespace Tarnwick::Purse {
 namespace {
@@ -32,7 +33,7 @@ public:
             posix_spawn_file_actions_adddup2(&actions, ends[1], stream);
 
         const std::string key(AsText(BinaryRequest::Key()));
-        const char* arguments[] = {"/usr/bin/python3", PEER_SCRIPT, key.c_str(), nullptr};
+        const char* arguments[] = {"/usr/bin/python3", PeerScripts::WebSocket, key.c_str(), nullptr};
         const int error =
             posix_spawn(&process, arguments[0], &actions, nullptr, const_cast<char**>(arguments), environ);
         posix_spawn_file_actions_destroy(&actions);

@@ -9,13 +9,14 @@
 #include "runtime/JsonValue.h"
 #include "runtime/Scheduler.h"
 #include "support/framework/FrameworkTest.h"
+#include "support/framework/PeerScripts.h"
 
 namespace Quorvel {
 namespace {
 
 class Loopback : public testing::Test {
 protected:
-    static void SetUpTestSuite() { peer = new Peer(PEER_SCRIPT); }
+    static void SetUpTestSuite() { peer = new Peer(PeerScripts::Net); }
     static void TearDownTestSuite() {
         delete peer;
         peer = nullptr;
@@ -95,7 +96,7 @@ class ServiceCalls : public FrameworkTest {};
 
 TEST_F(ServiceCalls, AnErrorStatusWithoutAServiceErrorFailsTheCall) {
     ApplicationManager::Load(nullptr, Make<TestApplication>(), "net");
-    const Peer peer(PEER_SCRIPT);
+    const Peer peer(PeerScripts::Net);
     const auto call = [&](std::string_view path, RestMethod method, std::optional<JsonValue> body) {
         auto headers = Make<HeaderTable>(method);
         return UriExtensions::CallAsync<int>(peer.Address("http", 0, path), headers, std::move(body)).Result();

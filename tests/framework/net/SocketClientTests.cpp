@@ -8,6 +8,7 @@
 #include "framework/net/RequestProcessor.h"
 #include "framework/net/SocketClient.h"
 #include "runtime/Scheduler.h"
+#include "support/framework/PeerScripts.h"
 
 namespace Quorvel {
 namespace {
@@ -67,7 +68,7 @@ TEST(SocketFrame, ReadsLinesAndRefusesWhatWouldBreakThem) {
 
 class SocketLoopback : public testing::Test {
 protected:
-    static void SetUpTestSuite() { peer = new Peer(SOCKET_PEER_SCRIPT, 1); }
+    static void SetUpTestSuite() { peer = new Peer(PeerScripts::Socket, 1); }
     static void TearDownTestSuite() {
         delete peer;
         peer = nullptr;
