@@ -8,6 +8,7 @@
 #include "game/launch/EndGameParameters.h"
 #include "game_logic/currency/shared/Currency.h"
 #include "game_logic/inbox/client/InboxApi.h"
+#include "game_logic/rewards/client/ScalableSystemClient.h"
 #include "platform/assets/Assets.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/toolkit/Label.h"
@@ -32,9 +33,10 @@ void Write(const Ref<Label>& label, std::string_view textKey) {
     }
 }
 
-std::string AmountOf(const RewardRowDefinition& row) {
-    return row.Min == row.Max || row.Max < row.Min ? std::to_string(row.Min)
-                                                   : std::to_string(row.Min) + "-" + std::to_string(row.Max);
+/// The amounts as the server will grant them, scaled to the player's progress.
+std::string AmountOf(const Ref<RewardRowDefinition>& row, const std::string& tableName) {
+    const auto [min, max] = ScalableSystemClient::ScaleReward(row, tableName);
+    return min == max || max < min ? std::to_string(min) : std::to_string(min) + "-" + std::to_string(max);
 }
 
 /// The picture of a row of a reward table; empty for rows that are not shown.
@@ -214,7 +216,7 @@ Task<> MessageContentVisual::ShowRewards(Ref<IRewardTableDefinition> table) {
         const std::string icon = IconOf(*row);
         if (icon.empty() || rewardEntry.empty()) continue;
         const auto entry = Assets::Instantiate(rewardEntry, rewards);
-        if (const auto label = entry->FindInChildren<Label>()) label->SetText(AmountOf(*row));
+        if (const auto label = entry->FindInChildren<Label>()) label->SetText(AmountOf(row, table->Name));
         if (const auto image = entry->FindInChildren<UIAddressableImage>()) co_await image->SetImage(icon);
     }
 }
