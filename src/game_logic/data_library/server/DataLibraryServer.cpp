@@ -2,6 +2,7 @@
 
 #include "framework/logging/Log.h"
 #include "game_logic/data_library/Module.h"
+#include "game_logic/data_library/server/IDataLibraryService.h"
 #include "game_logic/data_library/server/LibraryTracker.h"
 #include "game_logic/data_library/shared/DataLibraryMessages.h"
 #include "game_logic/hosting/server/GameService.h"
@@ -17,7 +18,7 @@ using namespace DataLibraryServiceConstants;
 
 /// Server service 37: the player's library. Discovery and counting are the tracker's; this service pays the unlock
 /// reward of a discovered record and its bounty levels, one call for each.
-class DataLibraryService final : public GameService {
+class DataLibraryService final : public GameService, public IDataLibraryService {
 public:
     explicit DataLibraryService(ServerRegistry& server) : GameService(server, SERVICE_ID) {
         RegisterAction(LOAD, &DataLibraryService::Load);
@@ -140,7 +141,7 @@ private:
 void RegisterDataLibraryServer(ServerRegistry& server) {
     server.AddTable<LibraryRecord>("LibraryRecordTable");
     server.Add<LibraryTracker, ILibraryTracker>();
-    server.AddService<DataLibraryService>();
+    server.AddService<DataLibraryService, IDataLibraryService>();
 }
 
 }  // namespace Tarnwick

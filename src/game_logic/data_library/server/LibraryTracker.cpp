@@ -31,6 +31,11 @@ OrderedMap<int64_t, Ref<ILibraryRecord>> LibraryRecordQueries::GetRecordsByDefin
     return found;
 }
 
+Ref<ILibraryRecord> LibraryRecordQueries::GetRecordByDefinition(const ILibraryRecordRepository& records,
+                                                                int64_t definitionId, int64_t userId) {
+    return records.FirstOfUser(userId, &LibraryRecord::Definition, Selection<ILibraryRecordDefinition>(definitionId));
+}
+
 namespace {
 
 int64_t ClampedKills(int64_t count) {
@@ -257,9 +262,7 @@ void LibraryTracker::EvaluateGearEquip(const ActionContext& context, const IGear
                    "EvaluateGearEquip");
         return;
     }
-    if (records->FirstOfUser(context->Session->UserId, &LibraryRecord::Definition,
-                             Selection<ILibraryRecordDefinition>((*record)->Id)))
-        return;
+    if (LibraryRecordQueries::GetRecordByDefinition(*records, (*record)->Id, context->Session->UserId)) return;
     Publish(context, {NewRecord(context, (*record)->Id)});
 }
 

@@ -16,6 +16,9 @@ namespace LibraryRecordQueries {
 OrderedMap<int64_t, Ref<ILibraryRecord>> GetRecordsByDefinition(const ILibraryRecordRepository& records,
                                                                 const std::vector<int64_t>& definitionIds,
                                                                 int64_t userId);
+/// The player's record of that definition, or none.
+Ref<ILibraryRecord> GetRecordByDefinition(const ILibraryRecordRepository& records, int64_t definitionId,
+                                          int64_t userId);
 }  // namespace LibraryRecordQueries
 
 class LibraryTracker final : public ILibraryTracker, ServerPart {

@@ -48,7 +48,7 @@ private:
     Part<IStatisticsCollector> statistics{server};
 };
 
-class AchievementService final : public GameService {
+class AchievementService final : public GameService, public IAchievementService {
 public:
     explicit AchievementService(ServerRegistry& server) : GameService(server, SERVICE_ID) {
         RegisterAction(LOAD_ACHIEVEMENTS, &AchievementService::LoadAchievement);
@@ -130,7 +130,7 @@ private:
 void RegisterAchievementServer(ServerRegistry& server) {
     server.AddTable<Achievement>("AchievementTable");
     server.Add<AchievementCreator, IAchievementCreator>();
-    server.AddService<AchievementService>();
+    server.AddService<AchievementService, IAchievementService>();
 }
 
 }  // namespace Tarnwick

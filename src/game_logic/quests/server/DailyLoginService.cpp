@@ -57,7 +57,7 @@ private:
     Random random;
 };
 
-class DailyLoginService final : public GameService {
+class DailyLoginService final : public GameService, public IDailyLoginService {
 public:
     explicit DailyLoginService(ServerRegistry& server) : GameService(server, SERVICE_ID) {
         RegisterAction(LOAD, &DailyLoginService::LoadDailyLogin);
@@ -159,7 +159,7 @@ private:
 void RegisterDailyLoginServer(ServerRegistry& server) {
     server.AddTable<DailyLogin>("DailyLoginTable");
     server.Add<DailyLoginCreator, IDailyLoginCreator>();
-    server.AddService<DailyLoginService>();
+    server.AddService<DailyLoginService, IDailyLoginService>();
 }
 
 }  // namespace Tarnwick

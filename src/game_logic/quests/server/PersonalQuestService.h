@@ -5,12 +5,13 @@
 
 #include "game_logic/hosting/server/GameService.h"
 #include "game_logic/quests/server/QuestServerParts.h"
+#include "game_logic/quests/server/QuestServices.h"
 #include "game_logic/quests/shared/PersonalQuestMessages.h"
 #include "game_logic/statistics/server/IStatisticsCollector.h"
 
 namespace Tarnwick {
 
-class PersonalQuestService final : public GameService {
+class PersonalQuestService final : public GameService, public IPersonalQuestService {
 public:
     explicit PersonalQuestService(ServerRegistry& server);
 

@@ -10,7 +10,7 @@ void RegisterPersonalQuestServer(ServerRegistry& server) {
     server.AddTable<PersonalQuest>("PersonalQuestTable");
     server.AddTable<PersonalQuestTrack>("PersonalQuestTrackTable");
     server.Add<PersonalQuestCreator, IPersonalQuestCreator>();
-    server.AddService<PersonalQuestService>();
+    server.AddService<PersonalQuestService, IPersonalQuestService>();
 }
 
 void RegisterQuestsServer(ServerRegistry& server) {

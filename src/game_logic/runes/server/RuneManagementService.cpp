@@ -151,15 +151,21 @@ std::string RuneManagementService::CheckMerge(const Session& session, const Merg
     return {};
 }
 
+OrderedMap<StackKey, Ref<Rune>> RuneQueries::GetRunesForMerging(const IRuneRepository& runes, int64_t userId,
+                                                                const std::vector<int64_t>& stackIds) {
+    OrderedMap<StackKey, Ref<Rune>> stacks;
+    for (const auto& stack : runes.AllOfUser(userId)) {
+        if (std::ranges::find(stackIds, stack->Id) == stackIds.end()) continue;
+        stacks.TryAdd({stack->Definition.DefinitionId, stack->Tier}, stack);
+    }
+    return stacks;
+}
+
 Ref<MergeRunesResult> RuneManagementService::MergeRune(const ActionContext& context,
                                                        const Ref<MergeRunesRequest>& request) {
     const Session& session = *context->Session;
     const auto& ids = request->ChangedRuneIds;
-    OrderedMap<StackKey, Ref<Rune>> stacks;
-    for (const auto& stack : runes->AllOfUser(session.UserId)) {
-        if (std::ranges::find(ids, stack->Id) == ids.end()) continue;
-        stacks.TryAdd({stack->Definition.DefinitionId, stack->Tier}, stack);
-    }
+    auto stacks = RuneQueries::GetRunesForMerging(*runes, session.UserId, ids);
     if (stacks.size() != ids.size()) {
         Log::Error(Format("Incorrect list of changed runes. Expected {0}, received {1}", ids.size(), stacks.size()),
                    "MergeRune");
