@@ -21,9 +21,9 @@ std::string DefinitionIdOf(const IStoreItemModel& model) {
 
 /// Bought after the start of the current period. A missing model or record is logged and counts as not bought.
 bool BoughtInPeriod(const Ref<IStoreItemModel>& model, const PeriodicTimer& timer, const ITime& time,
-                    std::string_view owner, std::string_view member) {
+                    std::string_view owner, std::string_view member, std::string_view noModel) {
     if (!model) {
-        Log::Error(Format("[{0} - IsClaimed] Store item model is null", owner), member);
+        Log::Error(noModel, member);
         return false;
     }
     const auto item = model->Item();
@@ -51,7 +51,8 @@ SequentialRoadData::SequentialRoadData(ElementModelPairs itemQueue, const ITimer
 }
 
 bool SequentialRoadData::IsClaimed(const Ref<IStoreItemModel>& model) const {
-    return BoughtInPeriod(model, periodicTimer, *timeProvider, "SequentialRoadData", "IsClaimed");
+    return BoughtInPeriod(model, periodicTimer, *timeProvider, "SequentialRoadData", "IsClaimed",
+                          "[SequentialRoadData - IsClaimed] Store item model is null");
 }
 
 Ref<IStoreItemModel> SequentialRoadData::GetCurrent() const {
@@ -68,7 +69,8 @@ UpsellOfferData::UpsellOfferData(std::vector<Ref<IStoreItemModel>> items, const 
 
 bool UpsellOfferData::IsAnyClaimed() const {
     return std::ranges::any_of(Items, [&](const Ref<IStoreItemModel>& model) {
-        return BoughtInPeriod(model, periodicTimer, *timeProvider, "UpsellOfferData", "IsAnyClaimed");
+        return BoughtInPeriod(model, periodicTimer, *timeProvider, "UpsellOfferData", "IsAnyClaimed",
+                              "[UpsellOfferData - IsClaimed] Store item model is null");
     });
 }
 
