@@ -7,6 +7,7 @@
 #include "runtime/Diagnostics.h"
 #include "runtime/PendingWait.h"
 #include "runtime/Scheduler.h"
+#include "runtime/SuspendedTasks.h"
 
 namespace Quorvel {
 namespace Detail {
@@ -95,6 +96,13 @@ public:
 
     static void InterruptScope(TaskScope& closed) { InterruptEach(closed.first); }
     static void InterruptAll() { InterruptEach(firstOfAll); }
+
+    static int CountAll() {
+        const std::lock_guard lock(taskMutex);
+        int count = 0;
+        for (const Suspension* each = firstOfAll; each; each = each->inProcess.next) ++count;
+        return count;
+    }
 
     static int CountIn(const TaskScope& counted) {
         const std::lock_guard lock(taskMutex);
@@ -399,6 +407,10 @@ void TaskScope::Close() {
     const Ref<TaskScope> held(this);
     closed = true;
     Detail::Suspension::InterruptScope(*this);
+}
+
+int SuspendedTaskCount() {
+    return Detail::Suspension::CountAll();
 }
 
 int TaskScope::PendingWaitCount() const {

@@ -388,6 +388,11 @@ bool Tweens::IsTweening(const Ref<Object>& target) {
     return std::ranges::any_of(running, [&](const Ref<TweenState>& tween) { return Drives(*tween, target.Get()); });
 }
 
+int Tweens::RunningCount() {
+    return static_cast<int>(std::ranges::count_if(
+        running, [](const Ref<TweenState>& tween) { return tween->IsAlive && !tween->IsInSequence; }));
+}
+
 void RegisterTweens() {
     FrameLoop::SetHook(FramePhase::Tweens, "tweens", AdvanceAll);
     FrameLoop::SetResetHook("tweens", DropAll);

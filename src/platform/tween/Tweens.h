@@ -168,6 +168,8 @@ Tween After(const Ref<Object>& owner, float delay, std::function<void()> callbac
 void Kill(const Ref<Object>& target);
 void KillNamed(std::string_view name);
 bool IsTweening(const Ref<Object>& target);
+/// The tweens under way, a sequence counted once: what a finished piece of the game should have left behind is none.
+int RunningCount();
 
 }  // namespace Tweens
 }  // namespace Quorvel
