@@ -1,20 +1,26 @@
-// A battle of the game's own tables, seed and input fixed, runs the same way twice.
+// Whole battles of the game's own tables: with seed and input fixed one runs the same way twice, and one abandoned at
+// any moment leaves nothing of its own behind.
 #include <gtest/gtest.h>
 
 #include <bit>
 #include <vector>
 
+#include "battle/factories/GamePoolManager.h"
 #include "battle/hud/Module.h"
 #include "battle/model/BattleServices.h"
 #include "battle/model/Components.h"
 #include "battle/visuals/Module.h"
+#include "battle/visuals/sound/BattleSound.h"
+#include "battle/world/NavMeshHelper.h"
 #include "data/version_contents/DefinitionTypes.h"
 #include "data/version_contents/SerializableDataTable.h"
 #include "ecs/IConfigurator.h"
 #include "ecs/IEntityManager.h"
 #include "game_logic/definitions/Module.h"
 #include "game_logic/definitions/shared/EnemyDefinitions.h"
+#include "game_logic/definitions/shared/GlobalBattleDefinition.h"
 #include "game_logic/definitions/shared/PlayerDefinitions.h"
+#include "game_logic/definitions/shared/StageDefinitions.h"
 #include "game_logic/definitions/shared/WaveDefinitions.h"
 #include "platform/animation/Module.h"
 #include "platform/assets/Tables.h"
@@ -24,7 +30,10 @@
 #include "platform/particles/Module.h"
 #include "platform/physics/Module.h"
 #include "platform/render/Module.h"
+#include "platform/scene/SceneObject.h"
 #include "platform/toolkit/Module.h"
+#include "platform/tween/Tweens.h"
+#include "runtime/SuspendedTasks.h"
 #include "support/battle/BattleFixture.h"
 
 namespace Tarnwick {
@@ -41,10 +50,51 @@ Ref<TRow> RowNamed(const VersionContent& content, std::string_view name) {
     throw KeyNotFoundException(std::string(name));
 }
 
-/// The hero with the scythe on a 40 m ground, walking a fixed figure among waves of imps and bats.
+/// Keeps a level-up choice open until the battle ends, and tells when the boss fight begins.
+class ChoosingHud final : public SilentHud {
+public:
+    Task<> TriggerLevelUp(ProgressionStateComponent, std::vector<ClassicAbilityOffer>, Ref<IAbilitySelector>,
+                          int32_t) override {
+        return Choose();
+    }
+    Task<> TriggerLevelUp(ProgressionStateComponent, std::vector<AbilityOffer>, Ref<IAbilitySelector>, int32_t,
+                          bool) override {
+        return Choose();
+    }
+    void StartBossFight() override { bossFight = true; }
+
+    bool keepChoosing = false;
+    bool choosing = false;
+    bool bossFight = false;
+
+private:
+    Task<> Choose() {
+        if (!keepChoosing) return CompletedTask();
+        choosing = true;
+        return choice.GetTask();
+    }
+
+    TaskCompletionSource<> choice;
+};
+
+/// What is left in the process: suspended tasks, running tweens and scene objects.
+struct Remains {
+    int tasks = 0;
+    int tweens = 0;
+    size_t objects = 0;
+
+    static Remains Now() {
+        return {SuspendedTaskCount(), Tweens::RunningCount(),
+                SceneObject::FindAllAnywhere<Transform>(Inactive::Include).size()};
+    }
+};
+
+/// The hero with the scythe on a 40 m ground, walking a fixed figure among waves of imps, or facing the pit lord.
 class ScriptedBattle final : public BattleFixture {
 public:
-    ScriptedBattle() {
+    explicit ScriptedBattle(bool bossWave = false, bool keepChoosing = false) {
+        hud = choosingHud;
+        choosingHud->keepChoosing = keepChoosing;
         RegisterRender();
         RegisterToolkit();
         RegisterAnimation();
@@ -63,14 +113,22 @@ public:
                 // The meta game's kinds are not registered here, and a battle reads none of their tables.
             }
         }
+        // A stage of the main road's rules, made as the battle screen makes it, with waves of its own.
         const VersionContent& content = *tables.Content;
-        configuration->SkipPlayerCreation = false;
-        configuration->PlayerDefinition = RowNamed<PlayerDefinition>(content, "Necromancer");
-        configuration->PlayerWeaponDefinition = RowNamed<PlayerWeaponDefinition>(content, "Scythe");
-        configuration->SkinDefinition = RowNamed<SkinDefinition>(content, "Necromancer");
+        const auto enemies = tables.Add<StageEnemiesDefinition>(9001, "ScriptedWaves");
+        const auto stage = tables.Add<StageDefinition>(9001, "ScriptedStage");
+        stage->EnemySetup = enemies->Id;
+        stage->Configuration = RowNamed<GlobalBattleDefinition>(content, "MainRoad")->Id;
+        BattleSetup setup;
+        setup.Stage = stage;
+        setup.Chapter = tables.Add<ChapterDefinition>(9001, "ScriptedChapter");
+        setup.Loadout.PlayerDefinition = RowNamed<PlayerDefinition>(content, "Necromancer");
+        setup.Loadout.PlayerWeaponDefinition = RowNamed<PlayerWeaponDefinition>(content, "Scythe");
+        setup.Loadout.SkinDefinition = RowNamed<SkinDefinition>(content, "Necromancer");
+        // The screen starts the battle with the weapon's own tree.
+        setup.StartingAbilityTrees = {setup.Loadout.PlayerWeaponDefinition->WeaponTree.GetOrDefault()};
         NewComponent<NavigationSurface>()->Size = {40, 40};
         Step(2);
-        configuration->Enemies = Make<StageEnemiesDefinition>();
         const auto wave = Make<RegularWaveDefinition>();
         wave->Duration = 600;
         wave->SpawnSpeed = 1;
@@ -78,13 +136,42 @@ public:
         spawn.Enemy = RowNamed<EnemyDefinition>(content, "Imp")->Id;
         spawn.SpawnMultiplier = 3;
         wave->Enemies = {spawn};
-        configuration->Enemies->StageWaves = {wave};
-        configuration->Enemies->SpawnDistance = 12;
-        configuration->Enemies->MinSpawnDistance = 8;
-        configuration->MaxEnemyDistance = 40;
+        enemies->StageWaves = {wave};
+        if (bossWave) {
+            const auto boss = Make<BossWaveDefinition>();
+            boss->Duration = 600;
+            boss->SpawnSpeed = 1;
+            boss->Enemies = {spawn};
+            boss->Boss.Enemy = RowNamed<EnemyDefinition>(content, "PitLord")->Id;
+            boss->Boss.SpawnMultiplier = 1;
+            enemies->StageWaves = {boss};
+        }
+        enemies->SpawnDistance = 12;
+        enemies->MinSpawnDistance = 8;
+        configuration = BattleConfiguration::CreateInstance(setup);
+        configuration->SkipPlayerCreation = false;
+        before = Remains::Now();
+        // The battle screen's part: its sound manager lives as long as the battle.
+        sfxManager = Assets::Instantiate(BattleSfxManager::AssetKey);
         CreateSession();
         session->Start();
     }
+
+    /// As the player's quit does: the session shuts down, the world ends, and the pool and the ground it stood on go.
+    void Abandon() {
+        Destroy(sfxManager);
+        Await(session->Shutdown());
+        std::exchange(registry, nullptr)->Dispose();
+        session = nullptr;
+        Await(pools->Clear());
+        Destroy(pools->GetSceneObject());
+        Destroy(navMesh->GetSceneObject());
+        Step(3);
+    }
+
+    Remains before;
+    Ref<SceneObject> sfxManager;
+    Ref<ChoosingHud> choosingHud = Make<ChoosingHud>();
 
     /// Steers, runs one frame and gives the digest of the world after it.
     uint64_t Frame(int32_t frame) {
@@ -94,7 +181,17 @@ public:
         const Vector2 legs[] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
         input->direction = resting ? Vector2{} : legs[leg];
         RunFrames(1);
+        ++frames;
         return Digest();
+    }
+
+    /// False when the time ran out first.
+    bool RunUntil(const std::function<bool()>& condition, float seconds) {
+        for (int32_t frame = 0; frame < seconds * 60; ++frame) {
+            if (condition()) return true;
+            Frame(frames);
+        }
+        return condition();
     }
 
     /// Where each unit stands and how healthy it is, and the hero's kills and gold.
@@ -132,8 +229,12 @@ public:
         return progress ? progress->kills + progress->killsToAdd : 0;
     }
 
+    int32_t FrameCount() const { return frames; }
+
 private:
     void TestBody() override {}
+
+    int32_t frames = 0;
 };
 
 std::vector<uint64_t> PlayOnce(int32_t& kills) {
@@ -163,6 +264,41 @@ TEST_F(Replay, TheSameSeedAndInputGiveTheSameBattleTwice) {
     }
     EXPECT_EQ(firstKills, secondKills);
 }
+
+struct Moment {
+    const char* name;
+    bool bossWave;
+    bool keepChoosing;
+    std::function<bool(const ScriptedBattle&)> reached;
+};
+
+void PrintTo(const Moment& moment, std::ostream* out) {
+    *out << moment.name;
+}
+
+class Abandoned : public Replay, public testing::WithParamInterface<Moment> {};
+
+TEST_P(Abandoned, ABattleAbandonedLeavesNoTaskTweenOrObjectBehind) {
+    const Moment& moment = GetParam();
+    ScriptedBattle battle(moment.bossWave, moment.keepChoosing);
+    ASSERT_TRUE(battle.RunUntil([&] { return moment.reached(battle); }, 60)) << moment.name << " never came";
+    const Remains during = Remains::Now();
+    EXPECT_GT(during.objects, battle.before.objects) << "The battle had objects of its own";
+    battle.Abandon();
+    const Remains after = Remains::Now();
+    EXPECT_EQ(after.tasks, battle.before.tasks) << moment.name;
+    EXPECT_EQ(after.tweens, battle.before.tweens) << moment.name;
+    EXPECT_EQ(after.objects, battle.before.objects) << moment.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AtEachMoment, Abandoned,
+    testing::Values(
+        Moment{"Intro", false, false, [](const ScriptedBattle& battle) { return battle.FrameCount() >= 3; }},
+        Moment{"MidWave", false, false, [](const ScriptedBattle& battle) { return battle.FrameCount() >= 60 * 8; }},
+        Moment{"LevelUpChoice", false, true, [](const ScriptedBattle& battle) { return battle.choosingHud->choosing; }},
+        Moment{"BossFight", true, false, [](const ScriptedBattle& battle) { return battle.choosingHud->bossFight; }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace Tarnwick
