@@ -1,6 +1,8 @@
 #include "game/widgets/TopBarController.h"
 #include "runtime/TypeInfo.h"
 
+#include <algorithm>
+
 #include "framework/core/CommonLocator.h"
 #include "game/formatting/FormattingManager.h"
 #include "game/launch/EndGameParameters.h"
@@ -66,6 +68,24 @@ Task<> TopBarController::Populate() {
 
 Task<> TopBarController::Populate(Ref<IEventBuilder> eventBuilder) {
     return PopulateValues(std::move(eventBuilder));
+}
+
+Task<> TopBarController::PopulateBeforeReward(int32_t gold, int32_t xp) {
+    const Ref<TopBarController> self(this);
+    if (IsPopulationDisabled) co_return;
+    co_await PopulateValues(nullptr);
+    if (SoftCurrency && gold > 0) {
+        const int32_t owned = CurrencyWidgets::OwnedAmount(SoftCurrency->CurrencyId());
+        co_await SoftCurrency->SetAsync(std::max(Numeric::SaturatingSubtract(owned, gold), 0),
+                                        SoftCurrency->CurrencyId());
+    }
+    const auto profile = CommonLocator::TryGet<IPlayerProfileManager>();
+    if (!Xp || !profile || xp <= 0) co_return;
+    const LevelInfo level = profile->GetLevelInfo();
+    const auto [gain, end] = GetXpBarAnimationData(level, xp);
+    // A gain that filled the last level starts on the bar of the level before.
+    if (end == 100 && level.currentLevel > 1) Xp->SetLevel(level.currentLevel - 1);
+    Xp->SetValue(static_cast<float>(std::max(end - gain, 0)) * 0.01f * static_cast<float>(level.currentMaxXp), false);
 }
 
 Task<> TopBarController::PopulateValues(Ref<IEventBuilder> eventBuilder) {

@@ -46,6 +46,9 @@ public:
     Task<> Populate();
     /// The same, with buttons that fire events on the bus instead of opening windows.
     Task<> Populate(Ref<IEventBuilder> eventBuilder);
+    /// Fills the bar with the wallet as it was before a reward that has been paid but whose fly-in has not landed:
+    /// the coins less the gold, the XP bar where the fly-in starts.
+    Task<> PopulateBeforeReward(int32_t gold, int32_t xp);
     /// An action that populates the bar only while no newer populator has been made: of overlapping fly-ins only the
     /// latest refreshes the bar.
     std::function<void()> GetInvalidatablePopulator();

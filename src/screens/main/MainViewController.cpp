@@ -204,7 +204,11 @@ Task<> MainViewController::OnTransitionIn(Ref<TransitionInfo> info) {
     if (view->TopBar) {
         if (const auto state = State.Lock()) view->TopBar->RegisterButtons(Ref<IDisplayableSwitcher>(state));
         // A result not yet played keeps the old amounts until its fly-in lands.
-        if (!endGame || endGame->Played) co_await view->TopBar->Populate();
+        if (!endGame || endGame->Played) {
+            co_await view->TopBar->Populate();
+        } else {
+            co_await view->TopBar->PopulateBeforeReward(endGame->GoldAmount, endGame->XpAmount);
+        }
     }
     if (const auto cover = CommonLocator::TryGet<ITransitionLayer>()) co_await cover->FadeOut();
     co_await view->Show();

@@ -171,6 +171,25 @@ TEST_F(HomeScreen, OnceTheLevelUpClosesTheTopBarShowsTheWalletAndTheScreenTakesI
     EXPECT_TRUE(StepUntil([] { return Shows("BattleState"); }, 10));
 }
 
+TEST_F(HomeScreen, OnArrivalAfterAWinTheTopBarShowsTheWalletAsItWasBeforeTheWin) {
+    int32_t goldBefore = -1;
+    WinTheTutorialAndGoHome([&] {
+        const auto wallet = CommonLocator::Get<ICurrencyApi>();
+        goldBefore = wallet->GetCurrencyByDefinitionId(1)->Amount;
+    });
+    Step();
+    const auto wallet = CommonLocator::Get<ICurrencyApi>();
+    const auto bar = SceneNode::FindAnywhere<TopBarController>();
+    ASSERT_TRUE(bar);
+    const auto amount = [](const Ref<CurrencyOwnedWidget>& widget) {
+        return widget->GetTransform()->Find("Amount")->GetComponent<Label>()->GetText();
+    };
+    ASSERT_GT(wallet->GetCurrencyByDefinitionId(1)->Amount, goldBefore) << "The win pays gold";
+    EXPECT_EQ(amount(bar->SoftCurrency), std::to_string(goldBefore)) << "The coins fly in onto the old amount";
+    const auto energy = CommonLocator::Get<IEnergyManagementApi>();
+    EXPECT_THAT(bar->Energy->GetText(), testing::StartsWith(std::to_string(energy->CachedEnergyAmount()) + "/"));
+}
+
 TEST_F(HomeScreen, AfterTheTutorialThePlayerLandsOnTheNextStage) {
     StartToHome();
     const auto chapter = Chapter();
