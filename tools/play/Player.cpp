@@ -245,10 +245,14 @@ void Player::Weapon(const std::string& name) {
         if (Text::EqualsIgnoreCase(candidate->Name, name)) weapon = candidate;
     }
     if (!weapon) throw PlayFailure(fmt::format("There is no weapon \"{}\".", name));
-    if (weapon->LinkedGears.empty()) throw PlayFailure(fmt::format("No gear selects the {}.", name));
-    const int64_t linked = weapon->LinkedGears.back().DefinitionId;
-    const auto definition = content->Find<GearDefinition>(linked);
-    if (!definition) throw PlayFailure(fmt::format("The {}'s gear is missing from the game data.", name));
+    // The plainest of the pieces that select it, so that its set adds as little as it can.
+    Ref<GearDefinition> definition;
+    for (const auto& link : weapon->LinkedGears) {
+        const auto candidate = content->Find<GearDefinition>(link.DefinitionId);
+        if (candidate && (!definition || candidate->Tier < definition->Tier)) definition = candidate;
+    }
+    if (!definition) throw PlayFailure(fmt::format("No gear of the game data selects the {}.", name));
+    const int64_t linked = definition->Id;
 
     Await(gear->CheatAddGear({linked}, definition->Tier), "Adding the gear");
     Ref<IGearItem> piece;
