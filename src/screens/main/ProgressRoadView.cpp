@@ -262,6 +262,8 @@ Task<> BlockLoadMod::LoadMore(Ref<ProgressRoadView> road) {
         hidden[i]->IsActive = true;
     }
     co_await road->ReloadBlocks();
+    // The road scrolls to the nearest chapter it loaded; otherwise it would grow out of sight and the tap seem lost.
+    if (!hidden.empty()) road->ScrollToChapter(hidden.front()->Id);
 }
 
 // The road.

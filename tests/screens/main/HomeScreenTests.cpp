@@ -19,6 +19,7 @@
 #include "game_logic/stage/shared/StageRecords.h"
 #include "platform/assets/Assets.h"
 #include "platform/toolkit/Label.h"
+#include "platform/toolkit/ScrollView.h"
 #include "screens/main/ChapterProgressVisualization.h"
 #include "screens/main/ChapterRoadProgressVisualization.h"
 #include "screens/main/MainState.h"
@@ -205,6 +206,22 @@ TEST_F(HomeScreen, AfterTheTutorialThePlayerLandsOnTheNextStage) {
     EXPECT_TRUE(IsShowing("Battle"));
     EXPECT_THAT(OverflowingTexts(), testing::IsEmpty());
     Screenshot("home");
+}
+
+TEST_F(HomeScreen, LoadingLaterChaptersScrollsTheRoadUpToThem) {
+    StartToHome();
+    const auto road = Chapter()->ActiveRoad();
+    const auto scroll = road->GetComponent<ScrollView>();
+    ASSERT_TRUE(scroll);
+    const float before = scroll->GetVerticalPosition();
+    const auto shown = [&] {
+        return std::ranges::count_if(road->BlockStates(), [](const auto& state) { return state->IsActive; });
+    };
+    const auto shownBefore = shown();
+    Tap("Later");
+    StepSeconds(0.5f);
+    EXPECT_GT(shown(), shownBefore);
+    EXPECT_GT(scroll->GetVerticalPosition(), before) << "The chapters loaded above are out of sight";
 }
 
 TEST_F(HomeScreen, APinTappedOnTheRoadChoosesTheStageAndOnlyReachedStagesMayStart) {
