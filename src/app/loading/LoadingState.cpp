@@ -16,6 +16,8 @@
 #include "framework/logging/AnalyticsLog.h"
 #include "framework/logging/Log.h"
 #include "game/account/LoginProcess.h"
+#include "game/analytics/AnalyticsHubManager.h"
+#include "game/analytics/AnalyticsLoadingTimeTracker.h"
 #include "game/dialogs/GameDialogs.h"
 #include "game/elemental/ElementalManager.h"
 #include "game/formatting/FormattingManager.h"
@@ -242,16 +244,51 @@ Task<> LoadingState::OnTransitionIn(Ref<TransitionInfo> /*info*/) {
     }
 }
 
+namespace {
+
+/// The start-up's loading-time tracker, or none without an analytics hub.
+Ref<AnalyticsLoadingTimeTracker> StartUpTracker() {
+    const auto hub = CommonLocator::TryGet<IAnalyticsHubManager>();
+    return hub ? hub->LoadingTimesTracker() : nullptr;
+}
+
+void Phase(std::string name, std::string explanation = {}) {
+    if (const auto tracker = StartUpTracker()) tracker->LogPhaseEnd(std::move(name), std::move(explanation));
+}
+
+void Process(std::string name) {
+    if (const auto tracker = StartUpTracker()) tracker->StartProcess(std::move(name));
+}
+
+}  // namespace
+
+AnalyticsUserParams LoadingState::GenerateAnalyticsUserParams() const {
+    AnalyticsUserParams params;
+    if (const auto profile = tmpUserProfile->Profile()) {
+        params.AdjustId = profile->AdjustId;
+        params.InstallDay = profile->InstallDay;
+        params.MediaSource = profile->MediaSource;
+        params.DaysSinceInstall = profile->DaysSinceInstall;
+        params.DaysPlayed = profile->DaysPlayed;
+        params.MaxLevelCompleted = profile->MaxLevelCompleted;
+    }
+    params.PlayerLevel = playerProfileManager ? playerProfileManager->GetLevelInfo().currentLevel : 1;
+    return params;
+}
+
 Task<> LoadingState::RunStartUp() {
     loadingOverlay->Show(false).Forget();
     languageId = LanguageInitializer().LanguageId;
+    Phase("load_startup_localizer");
 
     const auto profile = tmpUserProfile->Profile();
     isSettingInitialLanguage = profile && profile->FirstStart;
     if (isSettingInitialLanguage && textsGetter->StartupTextLocalizer()) {
         textsGetter->StartupTextLocalizer()->CacheLanguageId(languageId);
     }
+    Phase("cache_language_id", isSettingInitialLanguage ? "" : "skipped");
     Bootstrap();
+    Phase("bootstrap");
 
     const std::vector<LoadFunction> loadFuncs = LoadFuncs();
     loadingOverlay->AddToTotalTasks(5);
@@ -261,13 +298,17 @@ Task<> LoadingState::RunStartUp() {
         ConsentManager::RunAdMediationConsentFlow(Settings::Get("ads.sdk_key"), Settings::Get("ads.rewarded_unit_id"),
                                                   Settings::Get("ads.interstitial_unit_id")),
         Localized("UI/LoadingState/Progress/Other"));
+    Phase("consent_flow", "user_interaction");
     co_await loadingOverlay->TrackOnCompleted(LoginProcess::LoginOrCreateGuestAccount(cts->Token()),
                                               Localized("UI/LoadingState/Progress/Other"));
+    Phase("platform_login", "user_interaction");
 
     if (const auto notifications = SceneObject::Find(LocalNotificationsPath)) {
         for (const auto& manager : notifications->GetComponents<IManager>()) manager->Initialize().Forget();
     }
+    Phase("local_notifications_manager");
 
+    Process("game_data_download");
     const VersionState state =
         co_await loadingOverlay->TrackOnCompleted(GetContent(), Localized("UI/LoadingState/Progress/User"), 4);
     if (state == VersionState::Unsupported) {
@@ -276,7 +317,9 @@ Task<> LoadingState::RunStartUp() {
     }
     // The bundles ship inside the game, so there is nothing to download before the player data.
     co_await loadingOverlay->TrackOnCompleted(CompletedTask(), Localized("UI/LoadingState/Progress/Statistic"));
+    Phase("remote_bundles_downloader");
 
+    Process("user_data_download");
     if (!co_await LoadUser()) co_return;
 
     std::vector<Task<>> preloads;
@@ -287,8 +330,12 @@ Task<> LoadingState::RunStartUp() {
     co_await loadingOverlay->IsProgressBarDone();
 
     co_await LoadProgressionUnlock();
+    if (const auto hub = CommonLocator::TryGet<IAnalyticsHubManager>()) {
+        hub->InitUserSpecificAnalytics(GenerateAnalyticsUserParams());
+    }
     ApplySlowNetworkThresholds();
     if (isSettingInitialLanguage) textsApi->SelectUserLanguage(languageId).Forget();
+    Phase("user_downloaded");
     PostTransitionInFlow(cts->Token()).Forget();
 }
 
@@ -468,6 +515,9 @@ void LoadingState::ApplySlowNetworkThresholds() {
 
 Task<> LoadingState::PostTransitionInFlow(CancellationToken /*token*/) {
     try {
+        Process("boot_finalization");
+        const auto hub = CommonLocator::TryGet<IAnalyticsHubManager>();
+        if (hub && tmpUserProfile->Profile() && tmpUserProfile->Profile()->FirstStart) hub->LogAppUserInstall();
         if (testManager && testManager->HasStartedFromTestingEnvironment()) ConsentManager::GiveConsents();
         const auto user = userApi->User;
         if (user) {
@@ -475,6 +525,8 @@ Task<> LoadingState::PostTransitionInFlow(CancellationToken /*token*/) {
             TarnApplication::OnGetUser(user->Id);
             if (const auto ads = Platform::Services().Ads) ads->SetUserId(user->UserUniqueIdentifier);
         }
+        Phase("analytics_ads_setup");
+        Phase("intro");
         const auto profile = tmpUserProfile->Profile();
         if (profile && profile->FirstStart && testManager) testManager->TryRun();
         co_await ViewCache::CacheMenuViews();
@@ -536,6 +588,8 @@ Task<> LoadingState::UncoverWhenShown(Ref<ViewVortexManager> navigation, Ref<ITr
 void LoadingState::LogStartUpTime() {
     const double cpuMs = 1000.0 * static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
     Log::Trace(Format("Start-up ended after {0:F0} ms of processor time", cpuMs));
+    Phase("END");
+    if (const auto tracker = StartUpTracker()) tracker->End();
 }
 
 void LoadingState::ShowGameBorkedDialog() {

@@ -30,6 +30,7 @@ class IUserApi;
 class ITmpUserProfile;
 class IPlayerProfileManager;
 class IPlayerProfileApi;
+struct AnalyticsUserParams;
 
 class LoadingState final : public ExtendedDisplayable<LoadingViewController> {
 public:
@@ -69,7 +70,10 @@ private:
     void ApplySlowNetworkThresholds();
     Task<> PostTransitionInFlow(CancellationToken token);
     Task<> OpenFirstScreen();
+    /// Ends the start-up's timing.
     static void LogStartUpTime();
+    /// What analytics is told of the player: the stored profile's facts and the level.
+    AnalyticsUserParams GenerateAnalyticsUserParams() const;
     static Task<> UncoverWhenShown(Ref<ViewVortexManager> navigation, Ref<ITransitionLayer> cover, std::string screen);
     void ShowGameBorkedDialog();
 

@@ -15,6 +15,8 @@
 #include "framework/threading/WorkerFactory.h"
 #include "game/account/AccountManager.h"
 #include "game/account/ReviewAppManager.h"
+#include "game/analytics/AnalyticsHubManager.h"
+#include "game/analytics/AnalyticsLoadingTimeTracker.h"
 #include "game/requirements/RequirementCheckerClient.h"
 #include "game/version/ApkUpdateManager.h"
 #include "game_logic/ads/client/AdActivityApi.h"
@@ -218,6 +220,10 @@ Task<> Root::PreInitialize() {
     // Registered once the application is loaded, so that they land in its registry like every other manager.
     const auto tmpUserProfile = Make<TmpUserProfileManager>();
     co_await tmpUserProfile->Initialize();
+    // The analytics hub registers itself once its cloud services are set up.
+    auto analyticsHub = Cast<AnalyticsHubManager>(CommonLocator::TryGet<IAnalyticsHubManager>());
+    if (!analyticsHub) analyticsHub = Make<AnalyticsHubManager>();
+    co_await analyticsHub->Initialize();
     ConnectServer();
     WorkerFactory::SetSusspendDisableProcessing(true);
     textsGetter->LoadStartupLocalizer(Make<StartupTextLocalizer>("Localization/StartuplLanguageDefinitions"));
@@ -252,6 +258,7 @@ Task<> Root::LoadApplication(Ref<TarnApplication> host) {
 
 Task<> Root::RegisterApis() {
     const Ref<Root> self(this);
+    InitLoadingTimeAnalytics();
     while (const auto intro = IntroPlayer::Instance()) {
         if (!intro->IsActive) break;
         co_await NextFrame();
@@ -319,9 +326,20 @@ Task<> Root::InitializeEngineServices() {
     co_return;
 }
 
+void Root::InitLoadingTimeAnalytics() {
+    const auto hub = CommonLocator::TryGet<IAnalyticsHubManager>();
+    if (!hub) return;
+    hub->InitLoadingTimeTracker();
+    hub->LoadingTimesTracker()->Begin();
+}
+
 Task<> Root::PostInitialize() {
     if (viewVortexManager) InitializeFiniteStateMachine(*viewVortexManager);
+    const auto hub = CommonLocator::TryGet<IAnalyticsHubManager>();
+    const auto tracker = hub ? hub->LoadingTimesTracker() : nullptr;
+    if (tracker) tracker->LogPhaseEnd("START");
     if (const auto updates = CommonLocator::TryGet<IApkUpdateManager>()) updates->StartUpdate().Forget();
+    if (tracker) tracker->LogPhaseEnd("root_post_initialize_switch_to_loading_state");
     if (viewVortexManager) viewVortexManager->ShowDisplayable<LoadingState>();
     co_return;
 }

@@ -28,6 +28,8 @@ public:
 
     /// The loading state and every screen and window of the game that this build has, with their options.
     static void InitializeFiniteStateMachine(ViewVortexManager& navigation);
+    /// Starts timing the start-up, when there is an analytics hub.
+    static void InitLoadingTimeAnalytics();
 
 protected:
     Ref<IStarter> CreateStarter() override { return Ref<IStarter>(this); }

@@ -1,5 +1,8 @@
 #include "game/analytics/BattleAnalyticsEvents.h"
 
+#include "framework/core/CommonLocator.h"
+#include "game/analytics/AnalyticsHubManager.h"
+
 #include <fmt/format.h>
 
 #include "framework/logging/AnalyticsLog.h"
@@ -78,6 +81,46 @@ BattleAnalyticsRow BattleAnalyticsLog::ToRow(const GameEndRecord& record) {
         stats.TotalGems, stats.TotalMaterials, stats.TotalXp);
     row.Values.S4 = Describe(record.Wave) + " " + Describe(record.GoldRush) + " skills=" + skills;
     return row;
+}
+
+void BattleAnalyticsLog::LogGameStart(const GameStartRecord& record) {
+    if (const auto hub = CommonLocator::TryGet<IAnalyticsHubManager>()) return hub->LogGameStart(record.Stage);
+    Send(ToRow(record));
+}
+
+void BattleAnalyticsLog::LogWaveMilestone(const WaveMilestoneRecord& record) {
+    if (const auto hub = CommonLocator::TryGet<IAnalyticsHubManager>()) {
+        return hub->LogWaveMilestone(record.Stage, record.Wave, record.GoldRush);
+    }
+    Send(ToRow(record));
+}
+
+void BattleAnalyticsLog::LogGameAction(const GameActionRecord& record) {
+    if (const auto hub = CommonLocator::TryGet<IAnalyticsHubManager>()) {
+        return hub->LogGameAction(record.Stage, record.Wave, record.Action, record.Value);
+    }
+    Send(ToRow(record));
+}
+
+void BattleAnalyticsLog::LogBattleRevive(const BattleReviveRecord& record) {
+    if (const auto hub = CommonLocator::TryGet<IAnalyticsHubManager>()) {
+        return hub->LogBattleRevive(record.Stage, record.Wave, record.WithAd, record.Gems);
+    }
+    Send(ToRow(record));
+}
+
+void BattleAnalyticsLog::LogWaveHeal(const WaveHealRecord& record) {
+    if (const auto hub = CommonLocator::TryGet<IAnalyticsHubManager>())
+        return hub->LogWaveHeal(record.Stage, record.Wave);
+    Send(ToRow(record));
+}
+
+void BattleAnalyticsLog::LogGameEnd(const GameEndRecord& record) {
+    if (const auto hub = CommonLocator::TryGet<IAnalyticsHubManager>()) {
+        return hub->LogGameEnd(record.Stage, record.Wave, record.Stats, record.GoldRush, record.TimePlayed,
+                               record.Success, record.CompletionRate);
+    }
+    Send(ToRow(record));
 }
 
 void BattleAnalyticsLog::Send(const BattleAnalyticsRow& row) {

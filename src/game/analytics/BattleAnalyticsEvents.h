@@ -101,12 +101,13 @@ class BattleAnalyticsLog {
 public:
     static constexpr const char* CATEGORY = "Battle";
 
-    static void LogGameStart(const GameStartRecord& record) { Send(ToRow(record)); }
-    static void LogWaveMilestone(const WaveMilestoneRecord& record) { Send(ToRow(record)); }
-    static void LogGameAction(const GameActionRecord& record) { Send(ToRow(record)); }
-    static void LogBattleRevive(const BattleReviveRecord& record) { Send(ToRow(record)); }
-    static void LogWaveHeal(const WaveHealRecord& record) { Send(ToRow(record)); }
-    static void LogGameEnd(const GameEndRecord& record) { Send(ToRow(record)); }
+    // These go to the analytics hub when one is registered, else straight to the usage-event pipeline.
+    static void LogGameStart(const GameStartRecord& record);
+    static void LogWaveMilestone(const WaveMilestoneRecord& record);
+    static void LogGameAction(const GameActionRecord& record);
+    static void LogBattleRevive(const BattleReviveRecord& record);
+    static void LogWaveHeal(const WaveHealRecord& record);
+    static void LogGameEnd(const GameEndRecord& record);
 
     static BattleAnalyticsRow ToRow(const GameStartRecord& record);
     static BattleAnalyticsRow ToRow(const WaveMilestoneRecord& record);

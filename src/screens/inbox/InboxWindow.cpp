@@ -5,6 +5,7 @@
 #include "data/version_contents/IVersionContent.h"
 #include "framework/core/CommonLocator.h"
 #include "framework/logging/Log.h"
+#include "game/analytics/AnalyticsHubManager.h"
 #include "game/launch/EndGameParameters.h"
 #include "game_logic/currency/shared/Currency.h"
 #include "game_logic/inbox/client/InboxApi.h"
@@ -82,6 +83,9 @@ void InboxView::Describe(TypeBuilder<InboxView> type) {
 
 Task<> InboxViewController::OnTransitionIn(Ref<TransitionInfo> info) {
     co_await WindowControllerBase::OnTransitionIn(info);
+    if (const auto hub = CommonLocator::TryGet<IAnalyticsHubManager>()) {
+        hub->LogUIScreen(*this, "Inbox", ScreenCategory::Inbox);
+    }
     inboxApi = CommonLocator::Get<IInboxApi>();
     messages = inboxApi->GetMessages();
     PopulateInbox();
@@ -233,6 +237,9 @@ void MessageView::Describe(TypeBuilder<MessageView> type) {
 
 Task<> MessageViewController::OnTransitionIn(Ref<TransitionInfo> info) {
     co_await WindowControllerBase::OnTransitionIn(info);
+    if (const auto hub = CommonLocator::TryGet<IAnalyticsHubManager>()) {
+        hub->LogUIPopup(*this, "InboxMessage", ScreenCategory::Inbox);
+    }
     const auto view = View();
     FireOnTap(view->CloseButton, ReturnEvent{});
     SetActive(view->ClaimButton, false);
@@ -297,6 +304,9 @@ Task<bool> MessageViewController::ClaimReward() {
     if (!message || !inboxApi || std::exchange(claiming, true)) co_return false;
     const Ref<MessageViewController> self(this);
     const int64_t id = message->Id;
+    if (const auto hub = CommonLocator::TryGet<IAnalyticsHubManager>()) {
+        hub->LogUIPopup(*this, "InboxMessage", ScreenCategory::Inbox, InteractionType::Click);
+    }
     const auto done = Try(inboxApi->ClaimMessage({id}));
     const auto outcome = co_await done;
     claiming = false;

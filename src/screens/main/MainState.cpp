@@ -8,6 +8,7 @@
 #include "data/version_contents/IVersionContent.h"
 #include "framework/logging/AnalyticsLog.h"
 #include "framework/logging/Log.h"
+#include "game/analytics/AnalyticsHubManager.h"
 #include "game/dialogs/ToastsConstants.h"
 #include "game/widgets/BottomBar.h"
 #include "game/widgets/MetaEvents.h"
@@ -179,6 +180,8 @@ Task<> MainState::InitializeBottomPanel(bool isFirst) {
 }
 
 Task<> MainState::OnTransitionIn(Ref<TransitionInfo> /*info*/) {
+    if (const auto hub = CommonLocator::TryGet<IAnalyticsHubManager>())
+        hub->LogUIScreen(*this, "Main", ScreenCategory::Main);
     return CompletedTask();
 }
 

@@ -35,6 +35,34 @@ struct StandardHeaderData {
     std::string ClientVersion, DeviceId, UserId, SessionId;
 };
 
+/// How long the start took until the game could be played.
+struct GameStartedEvent final : AAnalyticsEvent {
+    GameStartedEvent(int64_t duration, int32_t playerLevel, Ref<Object> data)
+        : Duration(duration), PlayerLevel(playerLevel), Data(std::move(data)) {}
+
+    int64_t Duration = 0;  // Milliseconds.
+    int32_t PlayerLevel = 0;
+    Ref<Object> Data;
+
+    std::string EventName() const override { return "GameStarted"; }
+    AnalyticsTableEvent ToTableEvent() const override;
+};
+
+/// The device that the game started on.
+struct GameStartupEvent final : AAnalyticsEvent {
+    std::string OS, DeviceModel, GPUName;
+    int32_t GPUMemoryMb = 0;
+    int32_t ShaderLevel = 0;
+    std::string CPUType;
+    int32_t CPUCount = 0;
+    int32_t CPUFrequency = 0;
+    int32_t MemoryMb = 0;
+    std::string Language, Timezone, GraphicsDeviceType;
+
+    std::string EventName() const override { return "GameStartup"; }
+    AnalyticsTableEvent ToTableEvent() const override;
+};
+
 class IAnalyticsService : public virtual Object {
 public:
     virtual bool StandardDataExists() const = 0;

@@ -65,11 +65,8 @@ public:
 };
 
 /// Keeps the states of the impressions it is told of.
-class RecordingHub final : public IAnalyticsHubManager {
+class RecordingHub final : public AnalyticsHubManager {
 public:
-    void LogFtueStep(int32_t, std::string, int32_t, bool) override {}
-    void LogPushNotificationAction(PushNotificationEventAction) override {}
-    void LogPushNotificationPopup(std::string, bool, bool) override {}
     void LogAdImpression(const AdImpression& impression) override { states.push_back(impression.State); }
 
     std::vector<AdWatchState> states;
