@@ -37,6 +37,10 @@ CommunicationState CommunicationState::Closed(ClosedReason reason) {
     return {.Reason = reason};
 }
 
+CommunicationState CommunicationState::ConnectingFailed(std::string failureReason) {
+    return {.Reason = ClosedReason::ConnectingFailed, .FailureReason = std::move(failureReason)};
+}
+
 CommunicationState CommunicationState::Maintenance(MaintenanceLog maintenanceInfo) {
     return {.Reason = ClosedReason::Maintenance, .MaintenanceInfo = std::move(maintenanceInfo)};
 }
@@ -50,6 +54,7 @@ std::string CommunicationState::ToString() const {
     }
     if (IsClosed()) fields += Format(", Reason = {0}", Reason);
     if (MaintenanceInfo) fields += Format(", MaintenanceInfo = {0}", MaintenanceInfo);
+    if (!FailureReason.empty()) fields += Format(", FailureReason = {0}", FailureReason);
     return Format("{0} {{ {1} }}", MaintenanceInfo ? "Maintenance" : ToText(Phase), fields);
 }
 

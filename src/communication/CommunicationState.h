@@ -40,6 +40,8 @@ struct CommunicationState {
     static CommunicationState ConnectedIssueResolved(TimeSpan issueDuration);
     static CommunicationState Stopping();
     static CommunicationState Closed(ClosedReason reason);
+    /// A start that failed for a reason that the player can act on, given in `FailureReason`.
+    static CommunicationState ConnectingFailed(std::string failureReason);
     static CommunicationState Maintenance(MaintenanceLog maintenanceInfo);
 
     bool IsConnecting() const { return Phase == CommunicationPhase::Connecting; }
@@ -47,6 +49,8 @@ struct CommunicationState {
     bool IsStopping() const { return Phase == CommunicationPhase::Stopping; }
     bool IsClosed() const { return Phase == CommunicationPhase::Closed; }
     bool IsClosed(ClosedReason reason) const { return IsClosed() && Reason == reason; }
+    /// Nothing but the player's restart starts the hub again.
+    bool IsRefused() const { return IsClosed(ClosedReason::ConnectingFailed) && !FailureReason.empty(); }
 
     std::string ToString() const;
     bool operator==(const CommunicationState&) const = default;
@@ -62,6 +66,8 @@ struct CommunicationState {
     std::optional<TimeSpan> IssueDuration;
     ClosedReason Reason = ClosedReason::NotConnected;
     std::optional<MaintenanceLog> MaintenanceInfo;
+    /// Why the server refused to connect; empty otherwise.
+    std::string FailureReason;
 };
 
 struct CommunicationReturnStatus {

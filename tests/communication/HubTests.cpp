@@ -19,6 +19,7 @@ struct ScriptedLayer final : IClientCommunicationLayer {
     Task<std::optional<MaintenanceLog>> SendMaintenanceRequest(CancellationToken) override { co_return Maintenance; }
     Task<ServerConnectionResult> ConnectToServer(std::string, CancellationToken) override {
         Attempts.push_back(static_cast<int>(Watch.Elapsed().TotalSeconds()));
+        if (Refusal) co_return ServerConnectionResult::Refused(*Refusal);
         co_return ServerConnectionResult::Status(IsReachable ? 200 : 503);
     }
     Task<> StartListening(CancellationToken) override { co_return; }
@@ -34,6 +35,7 @@ struct ScriptedLayer final : IClientCommunicationLayer {
     void Drop() { CommunicationLayerStateChanged(CommunicationLayerState::LostConnection, {}); }
 
     bool IsReachable = true;
+    std::optional<std::string> Refusal;
     std::optional<MaintenanceLog> Maintenance;
     const Stopwatch Watch = Stopwatch::StartNew();
     /// In seconds.
@@ -79,6 +81,30 @@ TEST_F(Hub, BacksOffUntilTheServerIsThereAndIgnoresAMaintenanceThatIsOver) {
     EXPECT_EQ(start.Result().message, "Communication started");
     EXPECT_THAT(layer->Attempts, ElementsAre(0, 2, 6, 12, 18));
     EXPECT_EQ(Start().Result().message, "Communication still active");
+}
+
+TEST_F(Hub, AServerThatRefusesIsNotAskedAgainAndItsReasonIsAnnounced) {
+    layer->Refusal = "The saved table cannot be read";
+    std::string reason;
+    hub->CommunicationStateChange.Add([&](const CommunicationState& state) {
+        reason = state.FailureReason;
+        return CompletedTask();
+    });
+    const auto start = Start();
+    Pass(1);
+    const auto waiting = Send();
+    Pass(30);
+
+    EXPECT_EQ(start.Result().message, "The saved table cannot be read");
+    EXPECT_FALSE(waiting.IsCompleted()) << "A request waits for the restart and does not start the hub itself";
+    EXPECT_THAT(layer->Attempts, ElementsAre(0));
+    EXPECT_THAT(states, ElementsAre("Connecting", "ConnectingFailed", "ConnectingFailed"))
+        << "Told again once with the waiting request counted";
+    EXPECT_EQ(hub->CurrentCommunicationState().WaitingRequests, 1);
+    EXPECT_EQ(reason, "The saved table cannot be read");
+
+    layer->Refusal.reset();
+    EXPECT_EQ(Start().Result().message, "Communication started") << "A restart tries again";
 }
 
 TEST_F(Hub, ARequestWaitsForTheFirstStartAndIsAnnouncedAsItGrowsSlow) {
@@ -131,7 +157,7 @@ TEST_F(Hub, AStopEndsALoginThatStillWaitsAndALaterStartWorks) {
     EXPECT_TRUE(answer.Result());
 }
 
-/// Fails its first start.
+/// Fails its first start, as with a damaged file that the player then mends.
 struct StumblingServer final : ALocalDevelopmentServer {
     Task<CommunicationReturnStatus> Initialize() override {
         if (++Starts == 1) co_return CommunicationReturnStatus::Error("Server initialization failed.");
@@ -170,9 +196,16 @@ TEST_F(OfflineStart, TheManagersLogInServeAndSurviveAReload) {
     Await(hubManager->Initialize());
     Await(serverManager->Initialize());
     provider->SetLoginInfo(*Await(Await(provider->GetLoginProxy())->CreateGuestAccount({}, {})).LoginInfo);
+    Step(2);
+    // A server in this process that failed would fail again: nothing retries it but the player's restart.
+    const auto hub = CommonLocator::Get<ICommunicationHub>();
+    EXPECT_EQ(hub->CurrentCommunicationState().FailureReason, "Server initialization failed.");
+    EXPECT_THAT(TakeErrors(), testing::Contains(testing::HasSubstr("Server initialization failed.")));
+    EXPECT_EQ(server->Starts, 1);
+
+    Await(serverManager->OnReload());
     const auto facade = Make<PurseFacade>();
     EXPECT_FALSE(Await(facade->Load())->HasError());
-    EXPECT_THAT(TakeErrors(), ElementsAre(testing::HasSubstr("Server initialization failed.")));
     EXPECT_EQ(CommonLocator::Get<IServiceSession>()->UserUniqueId, DevelopmentLoginProxy::DummyPublicId);
 
     // The stored token now logs in without the account flow.

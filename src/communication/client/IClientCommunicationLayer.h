@@ -17,6 +17,13 @@ ENUM_NAMES(CommunicationLayerState, LostConnection, Closed);
 struct ServerConnectionResult {
     static ServerConnectionResult Ok() { return Status(200); }
     static ServerConnectionResult Error(std::string message) { return Status(0, std::move(message)); }
+    /// No later attempt could succeed as things stand (a damaged file, a folder in use): the hub stops trying and
+    /// tells the player the message.
+    static ServerConnectionResult Refused(std::string message) {
+        ServerConnectionResult result = Error(std::move(message));
+        result.isRefused = true;
+        return result;
+    }
     static ServerConnectionResult Status(int32_t status, std::string message = {}) {
         return {status >= 100 && status < 400, status, std::move(message)};
     }
@@ -25,6 +32,7 @@ struct ServerConnectionResult {
     /// In the manner of HTTP; 0 when there is none.
     int32_t statusCode = 0;
     std::string errorMessage;
+    bool isRefused = false;
 };
 
 class IClientCommunicationLayer : public virtual Object {

@@ -61,15 +61,18 @@ Task<CommunicationReturnStatus> TarnwickClientDevelopmentServer::Initialize() {
         // The reason goes with the status, so that the player learns which file or which other game is in the way.
         const std::string message = Format("{0} {1}", INITIALIZATION_FAILED, error.what());
         Log::Error(error, message);
+        // A server that did not start holds nothing: another game may take the folder, and a restart builds anew.
+        dispatcher = nullptr;
+        registry = nullptr;
+        folderLock = nullptr;
         co_return CommunicationReturnStatus::Error(std::current_exception(), message);
     }
 }
 
 Task<> TarnwickClientDevelopmentServer::Build() {
     dataFolder = setup.DataFolder.empty() ? Device::DataFolder() : setup.DataFolder;
-    // Held until the server goes: a second game on the folder would overwrite this one's progress. A build that is
-    // tried again after a failure keeps the claim it has.
-    if (!folderLock) folderLock = std::make_unique<FolderLock>(dataFolder);
+    // Held until the server goes: a second game on the folder would overwrite this one's progress.
+    folderLock = std::make_unique<FolderLock>(dataFolder);
 
     auto server = std::make_unique<ServerRegistry>();
     const auto clock = CommonLocator::TryGet<ITime>();

@@ -35,6 +35,12 @@ std::optional<Wording> WordingOf(const CommunicationState& state) {
     if (state.Issue == ConnectionIssue::SuperSlow) {
         return Wording{"SuperSlowResponse", "Server response is taking way too long. You can try restart..."};
     }
+    if (state.IsClosed(ClosedReason::ConnectingFailed) && !state.FailureReason.empty()) {
+        return Wording{"FailedToStart",
+                       "The game could not start:\n" + state.FailureReason,
+                       true,
+                       {{"reason", state.FailureReason}}};
+    }
     if (state.IsClosed(ClosedReason::ConnectingFailed)) {
         return Wording{"FailedToLogin", "Failed to login, try again later..."};
     }

@@ -509,8 +509,36 @@ TEST_F(DevelopmentServer, RefusesADamagedTableAndLeavesItAsItIs) {
     const auto status = server->Initialize().Result();
     EXPECT_FALSE(status.isOk);
     EXPECT_THAT(status.message, testing::HasSubstr("UserTable.json"));
-    EXPECT_THAT(server->Initialize().Result().message, testing::HasSubstr("UserTable.json")) << "As the hub retries";
     EXPECT_EQ(Files::Read(folder / "UserTable.json"), "{\"Data\":{\"1\":");
+    EXPECT_NO_THROW(FolderLock{folder.Path()}) << "A server that did not start holds the folder";
+
+    Files::Delete(folder / "UserTable.json");
+    EXPECT_TRUE(server->Initialize().Result().isOk) << "A restart after the file was mended";
+}
+
+TEST_F(DevelopmentServer, TheHubGivesUpAtOnceOnAServerThatCannotStartAndSaysWhy) {
+    Files::Write(folder / "UserTable.json", "{\"Data\":{\"1\":");
+    std::vector<CommunicationState> states;
+    const auto status = [&] {
+        CloseGame();
+        server = Make<TarnwickClientDevelopmentServer>(ServerSetup());
+        hub = ServerProfileFactory(server).GetCommunicationHub(nullptr);
+        hub->CommunicationStateChange.Add([&](const CommunicationState& state) {
+            states.push_back(state);
+            return CompletedTask();
+        });
+        const auto login = Make<ILoginModelProvider>();
+        login->SetLoginInfo({{"account"}, "device"});
+        return hub->StartCommunication(login).Result();
+    }();
+
+    EXPECT_FALSE(status.isOk);
+    ASSERT_EQ(states.size(), 2u) << "One attempt, no retries";
+    EXPECT_EQ(states[0].Attempt, 1);
+    EXPECT_TRUE(states[1].IsClosed(ClosedReason::ConnectingFailed));
+    EXPECT_THAT(states[1].FailureReason, testing::HasSubstr("'UserTable.json'"));
+    EXPECT_EQ(status.message, states[1].FailureReason);
+    CloseGame();  // While the states that the hub reports to are there.
 }
 
 TEST_F(DevelopmentServer, RefusesASecondGameOnTheSameDataFolder) {

@@ -102,6 +102,16 @@ TEST_F(ConnectionErrors, TheButtonRestartsOrInMaintenanceQuits) {
     EXPECT_TRUE(FrameLoop::IsQuitRequested());
 }
 
+TEST_F(ConnectionErrors, AServerThatCannotStartShowsItsReasonWithARestart) {
+    const std::string reason = "The saved table 'UserTable.json' cannot be read.";
+    AnnounceAndShow(State::ConnectingFailed(reason));
+    EXPECT_TRUE(IsShowing("The game could not start:\n" + reason));
+    EXPECT_THAT(OverflowingTexts(), testing::IsEmpty());
+    Screenshot("connection_failed_to_start");
+    Tap("Restart");
+    EXPECT_EQ(reloader->Reloads, 1);
+}
+
 TEST_F(ConnectionErrors, WithoutInternetItsDialogStaysUntilARetrySucceeds) {
     reachability->Line->IsOnline = false;
     const Task<> handled = Announce(State::Closed(ClosedReason::ConnectingFailed));

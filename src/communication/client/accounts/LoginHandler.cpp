@@ -62,20 +62,20 @@ Task<std::optional<LoginResponse>> LoginHandler::TryLogin(CancellationToken toke
     co_return std::nullopt;
 }
 
-Task<bool> LoginHandler::ConnectToServer(CancellationToken token) {
+Task<ServerConnectionResult> LoginHandler::ConnectToServer(CancellationToken token) {
     const auto login = LocalStorageHelper::LoginToken::TryGetValid(currentServerType);
     if (!login) {
         Log::Trace("No valid login token found");
-        co_return false;
+        co_return ServerConnectionResult{};
     }
     auto connection = co_await Try(communicationLayer->ConnectToServer(login->Token, token));
     if (!connection) {
         Log::Error(connection.Error, "Server connection failed");
-        co_return false;
+        co_return ServerConnectionResult{};
     }
     const ServerConnectionResult& result = connection.Get();
     if (!result.isConnected && !result.errorMessage.empty()) Log::Error("Error message: " + result.errorMessage);
-    co_return result.isConnected;
+    co_return result;
 }
 
 void LoginHandler::InvalidateLogin() const {

@@ -1,6 +1,7 @@
 // The login step of each connection attempt, and the place where it meets the game's account flows.
 #pragma once
 
+#include "communication/client/IClientCommunicationLayer.h"
 #include "communication/client/accounts/LoginProxy.h"
 
 namespace Quorvel {
@@ -30,7 +31,8 @@ public:
 
     /// True once a login token is stored.
     Task<bool> Login(CancellationToken token);
-    Task<bool> ConnectToServer(CancellationToken token);
+    /// Not connected, with no message, when there is no valid token or the layer failed.
+    Task<ServerConnectionResult> ConnectToServer(CancellationToken token);
     void InvalidateLogin() const;
 
 private:

@@ -25,7 +25,8 @@ Task<std::optional<MaintenanceLog>> DevelopmentCommunicationLayer::SendMaintenan
 Task<ServerConnectionResult> DevelopmentCommunicationLayer::ConnectToServer(std::string, CancellationToken) {
     if (!initialized) {
         const CommunicationReturnStatus status = co_await developmentServer->Initialize();
-        if (!status.isOk) co_return ServerConnectionResult::Error(status.message);
+        // The server is in this process: what failed it would fail it again, however often it were asked.
+        if (!status.isOk) co_return ServerConnectionResult::Refused(status.message);
         initialized = true;
     }
     co_return ServerConnectionResult::Ok();

@@ -58,7 +58,15 @@ Task<Status> CommunicationHub::StartConnectionRetryLoop(CancellationToken token)
         }
         while (!FrameLoop::IsQuitting()) {
             co_await ChangeState(CommunicationState::Connecting(++attempt), token);
-            if (co_await EstablishServerConnection(startTime, token)) co_return Status::Ok("Communication started");
+            const ServerConnectionResult connection = co_await EstablishServerConnection(startTime, token);
+            if (connection.isConnected) co_return Status::Ok("Communication started");
+            if (connection.isRefused) {
+                // Trying again would fail alike: the player learns why and decides when to restart.
+                const std::string reason =
+                    connection.errorMessage.empty() ? "The server refused the connection." : connection.errorMessage;
+                co_await ChangeState(CommunicationState::ConnectingFailed(reason), token);
+                co_return Status::Error(reason);
+            }
 
             if (attempt == LIMIT_CONNECTION_ATTEMPTS) {
                 if (const auto maintenance = co_await TryHandleMaintenance(token)) {
@@ -78,14 +86,15 @@ Task<Status> CommunicationHub::StartConnectionRetryLoop(CancellationToken token)
     co_return Status::Error("Application quit");
 }
 
-Task<bool> CommunicationHub::EstablishServerConnection(DateTime startTime, CancellationToken token) {
+Task<ServerConnectionResult> CommunicationHub::EstablishServerConnection(DateTime startTime, CancellationToken token) {
     logger.Trace("Trying to establish server connection...");
     const Ref<ILoginHandler> login = loginHandler;
-    const bool isConnected = co_await login->Login(token) && co_await login->ConnectToServer(token);
+    const ServerConnectionResult connection =
+        co_await login->Login(token) ? co_await login->ConnectToServer(token) : ServerConnectionResult{};
     token.ThrowIfCancellationRequested();
-    if (!isConnected) {
+    if (!connection.isConnected) {
         logger.Trace("Failed to establish server connection");
-        co_return false;
+        co_return connection;
     }
 
     // Those of the run before were ended by its token.
@@ -97,7 +106,7 @@ Task<bool> CommunicationHub::EstablishServerConnection(DateTime startTime, Cance
     // The time without a connection does not count as slowness.
     for (auto& [id, waiting] : awaitingResponses) waiting.Age = Stopwatch::StartNew();
     co_await ChangeState(CommunicationState::Connected(time->DateTime() - startTime), token);
-    co_return true;
+    co_return connection;
 }
 
 Task<std::optional<MaintenanceLog>> CommunicationHub::TryHandleMaintenance(CancellationToken token) {

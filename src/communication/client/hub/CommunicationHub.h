@@ -48,7 +48,7 @@ private:
     Task<CommunicationReturnStatus> StartCommunication();
     Task<CommunicationReturnStatus> StartCommunicationInternal();
     Task<CommunicationReturnStatus> StartConnectionRetryLoop(CancellationToken token);
-    Task<bool> EstablishServerConnection(DateTime startTime, CancellationToken token);
+    Task<ServerConnectionResult> EstablishServerConnection(DateTime startTime, CancellationToken token);
     Task<std::optional<MaintenanceLog>> TryHandleMaintenance(CancellationToken token);
     Task<> OnCommunicationLayerStateChanged(CommunicationLayerState state, CancellationToken token);
     /// Abandoned if `token` is cancelled while an earlier change is still being announced, and skipped unless the hub

@@ -88,6 +88,13 @@ Task<bool> CommunicationHub::RawSendRequest(Ref<BinaryRequest> request, Cancella
 Task<> CommunicationHub::EnsureConnected(CancellationToken token) {
     while (!token.IsCancellationRequested() && !communicationState.IsConnected() && !communicationState.IsStopping()) {
         co_await TimerDelayMs(CHECK_TIME_MS, token);
+        if (communicationState.IsRefused()) {
+            // Told again with this request counted: whoever shows the refusal may only now be listening.
+            CommunicationState restamped = communicationState;
+            restamped.WaitingRequests = static_cast<int32_t>(awaitingResponses.size());
+            co_await ChangeState(restamped, token, CommunicationPhase::Closed);
+            continue;
+        }
         const bool mayStart =
             !communicationState.IsClosed(ClosedReason::NotConnected) && !communicationState.IsStopping();
         if (mayStart) co_await StartCommunication();
@@ -152,7 +159,7 @@ Task<> CommunicationHub::StartCheckingRunningRequests(CancellationToken token) {
     DateTime issueStartTime;
     while (co_await Try(TimerDelayMs(CHECK_TIME_MS, token)) && !communicationState.IsStopping()) {
         if (communicationState.IsClosed()) {
-            if (FrameLoop::IsQuitting()) co_return;
+            if (FrameLoop::IsQuitting() || communicationState.IsRefused()) co_return;
             CommunicationState restamped = communicationState;
             restamped.WaitingRequests = static_cast<int32_t>(awaitingResponses.size());
             ChangeState(restamped, token, CommunicationPhase::Closed);
