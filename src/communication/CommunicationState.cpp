@@ -13,8 +13,8 @@ void MaintenanceLog::Describe(TypeBuilder<MaintenanceLog> type) {
     type.Fields(FIELD(FromDate), FIELD(ToDate), FIELD(Message));
 }
 
-CommunicationState CommunicationState::Connecting(int32_t attempt) {
-    return {.Phase = CommunicationPhase::Connecting, .Attempt = attempt};
+CommunicationState CommunicationState::Connecting(int32_t attempt, std::string failureReason) {
+    return {.Phase = CommunicationPhase::Connecting, .Attempt = attempt, .FailureReason = std::move(failureReason)};
 }
 
 CommunicationState CommunicationState::Connected(TimeSpan connectingDuration) {

@@ -34,7 +34,8 @@ ENUM_NAMES(CommunicationPhase, Connecting, Connected, Stopping, Closed);
 
 /// A field that does not belong to the phase is zero or none. Maintenance is a kind of Closed.
 struct CommunicationState {
-    static CommunicationState Connecting(int32_t attempt);
+    /// The reason is that of the attempt before, when its server said why it failed.
+    static CommunicationState Connecting(int32_t attempt, std::string failureReason = {});
     static CommunicationState Connected(TimeSpan connectingDuration);
     static CommunicationState ConnectedIssueStart(ConnectionIssue issue, TimeSpan issueDuration);
     static CommunicationState ConnectedIssueResolved(TimeSpan issueDuration);
@@ -66,7 +67,7 @@ struct CommunicationState {
     std::optional<TimeSpan> IssueDuration;
     ClosedReason Reason = ClosedReason::NotConnected;
     std::optional<MaintenanceLog> MaintenanceInfo;
-    /// Why the server refused to connect; empty otherwise.
+    /// Why the server refused to connect, or why the last attempt failed; empty otherwise.
     std::string FailureReason;
 };
 
@@ -76,10 +77,15 @@ struct CommunicationReturnStatus {
     static CommunicationReturnStatus Error(std::exception_ptr error, std::string message) {
         return {false, std::move(message), std::move(error)};
     }
+    /// A failure that passes by itself, such as a folder that another game still holds: worth trying again.
+    static CommunicationReturnStatus Busy(std::exception_ptr error, std::string message) {
+        return {false, std::move(message), std::move(error), true};
+    }
 
     bool isOk = false;
     std::string message;
     std::exception_ptr error;
+    bool isTransient = false;
 };
 
 }  // namespace Quorvel

@@ -34,7 +34,8 @@ FolderLock::FolderLock(const std::string& folder) : folder(folder) {
         close(descriptor);
         descriptor = -1;
         if (error == EWOULDBLOCK) {
-            throw IOException(Format("Another copy of the game is already using the data folder '{0}'.", folder));
+            throw FolderInUseException(
+                Format("Another copy of the game is already using the data folder '{0}'.", folder));
         }
         throw IOException(Format("Could not lock '{0}': {1}.", path, std::system_category().message(error)));
     }

@@ -4,11 +4,17 @@
 
 #include <string>
 
+#include "runtime/Errors.h"
+
 namespace Quorvel {
+
+/// Another holder has the folder; it may let it go.
+QUORVEL_EXCEPTION(FolderInUseException, IOException, "The folder is in use.");
 
 class FolderLock {
 public:
-    /// Throws IOException, naming the folder, when another holder has it.
+    /// Throws FolderInUseException, naming the folder, when another holder has it, and IOException when it cannot be
+    /// claimed at all.
     explicit FolderLock(const std::string& folder);
     FolderLock(const FolderLock&) = delete;
     FolderLock& operator=(const FolderLock&) = delete;

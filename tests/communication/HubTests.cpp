@@ -20,6 +20,7 @@ struct ScriptedLayer final : IClientCommunicationLayer {
     Task<ServerConnectionResult> ConnectToServer(std::string, CancellationToken) override {
         Attempts.push_back(static_cast<int>(Watch.Elapsed().TotalSeconds()));
         if (Refusal) co_return ServerConnectionResult::Refused(*Refusal);
+        if (Busy) co_return ServerConnectionResult::Busy(*Busy);
         co_return ServerConnectionResult::Status(IsReachable ? 200 : 503);
     }
     Task<> StartListening(CancellationToken) override { co_return; }
@@ -36,6 +37,7 @@ struct ScriptedLayer final : IClientCommunicationLayer {
 
     bool IsReachable = true;
     std::optional<std::string> Refusal;
+    std::optional<std::string> Busy;
     std::optional<MaintenanceLog> Maintenance;
     const Stopwatch Watch = Stopwatch::StartNew();
     /// In seconds.
@@ -105,6 +107,22 @@ TEST_F(Hub, AServerThatRefusesIsNotAskedAgainAndItsReasonIsAnnounced) {
 
     layer->Refusal.reset();
     EXPECT_EQ(Start().Result().message, "Communication started") << "A restart tries again";
+}
+
+TEST_F(Hub, ABusyServerIsTriedAgainAndEachAttemptCarriesTheReasonOfTheOneBefore) {
+    layer->Busy = "The folder is in use";
+    std::vector<std::string> reasons;
+    hub->CommunicationStateChange.Add([&](const CommunicationState& state) {
+        if (state.IsConnecting()) reasons.push_back(state.FailureReason);
+        return CompletedTask();
+    });
+    const auto start = Start();
+    Pass(3);
+    layer->Busy.reset();
+    Pass(5);
+
+    EXPECT_EQ(start.Result().message, "Communication started");
+    EXPECT_THAT(reasons, ElementsAre("", "The folder is in use", "The folder is in use"));
 }
 
 TEST_F(Hub, ARequestWaitsForTheFirstStartAndIsAnnouncedAsItGrowsSlow) {

@@ -24,6 +24,12 @@ struct ServerConnectionResult {
         result.isRefused = true;
         return result;
     }
+    /// The server is there but cannot serve yet, and says why: the hub tries again and tells the player meanwhile.
+    static ServerConnectionResult Busy(std::string message) {
+        ServerConnectionResult result = Error(std::move(message));
+        result.isBusy = true;
+        return result;
+    }
     static ServerConnectionResult Status(int32_t status, std::string message = {}) {
         return {status >= 100 && status < 400, status, std::move(message)};
     }
@@ -33,6 +39,7 @@ struct ServerConnectionResult {
     int32_t statusCode = 0;
     std::string errorMessage;
     bool isRefused = false;
+    bool isBusy = false;
 };
 
 class IClientCommunicationLayer : public virtual Object {

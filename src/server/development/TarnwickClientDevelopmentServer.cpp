@@ -57,6 +57,11 @@ Task<CommunicationReturnStatus> TarnwickClientDevelopmentServer::Initialize() {
         initialized = true;
         ConsoleWriteServiceDispatcherIds();
         co_return CommunicationReturnStatus::Ok();
+    } catch (const FolderInUseException& error) {
+        // The other game may end: the hub tries again, and the player is told meanwhile.
+        const std::string message = Format("{0} {1}", INITIALIZATION_FAILED, error.what());
+        Log::Warning(message);
+        co_return CommunicationReturnStatus::Busy(std::current_exception(), message);
     } catch (const std::exception& error) {
         // The reason goes with the status, so that the player learns which file or which other game is in the way.
         const std::string message = Format("{0} {1}", INITIALIZATION_FAILED, error.what());

@@ -26,7 +26,14 @@ Wording MaintenanceWording(const std::string& notice) {
             {{"messageKey", notice}}};
 }
 
+Wording FailedToStartWording(const std::string& reason) {
+    return {"FailedToStart", "The game could not start:\n" + reason, true, {{"reason", reason}}};
+}
+
 std::optional<Wording> WordingOf(const CommunicationState& state) {
+    if (state.IsConnecting() && state.Attempt > 0 && !state.FailureReason.empty()) {
+        return FailedToStartWording(state.FailureReason);
+    }
     if (state.IsConnecting()) {
         if (state.Attempt <= 0) return Wording{"Connecting", "Trying to connect to server.", false};
         return Wording{"MissingServer", "Server/network is not available, try again later."};
@@ -36,10 +43,7 @@ std::optional<Wording> WordingOf(const CommunicationState& state) {
         return Wording{"SuperSlowResponse", "Server response is taking way too long. You can try restart..."};
     }
     if (state.IsClosed(ClosedReason::ConnectingFailed) && !state.FailureReason.empty()) {
-        return Wording{"FailedToStart",
-                       "The game could not start:\n" + state.FailureReason,
-                       true,
-                       {{"reason", state.FailureReason}}};
+        return FailedToStartWording(state.FailureReason);
     }
     if (state.IsClosed(ClosedReason::ConnectingFailed)) {
         return Wording{"FailedToLogin", "Failed to login, try again later..."};

@@ -546,6 +546,7 @@ TEST_F(DevelopmentServer, RefusesASecondGameOnTheSameDataFolder) {
     const auto second = Make<TarnwickClientDevelopmentServer>(ServerSetup());
     const auto status = second->Initialize().Result();
     EXPECT_FALSE(status.isOk);
+    EXPECT_TRUE(status.isTransient) << "The other game may end";
     EXPECT_TRUE(
         status.message.starts_with("Server initialization failed. Another copy of the game is already using "
                                    "the data folder"))

@@ -110,6 +110,10 @@ TEST_F(ConnectionErrors, AServerThatCannotStartShowsItsReasonWithARestart) {
     Screenshot("connection_failed_to_start");
     Tap("Restart");
     EXPECT_EQ(reloader->Reloads, 1);
+
+    const std::string busy = "Another copy of the game is already using the data folder.";
+    AnnounceAndShow(State::Connecting(4, busy));
+    EXPECT_TRUE(IsShowing("The game could not start:\n" + busy)) << "While the hub tries again";
 }
 
 TEST_F(ConnectionErrors, WithoutInternetItsDialogStaysUntilARetrySucceeds) {

@@ -25,7 +25,9 @@ Task<std::optional<MaintenanceLog>> DevelopmentCommunicationLayer::SendMaintenan
 Task<ServerConnectionResult> DevelopmentCommunicationLayer::ConnectToServer(std::string, CancellationToken) {
     if (!initialized) {
         const CommunicationReturnStatus status = co_await developmentServer->Initialize();
-        // The server is in this process: what failed it would fail it again, however often it were asked.
+        // The server is in this process: what failed it would fail it again, however often it were asked, unless
+        // the failure passes by itself.
+        if (!status.isOk && status.isTransient) co_return ServerConnectionResult::Busy(status.message);
         if (!status.isOk) co_return ServerConnectionResult::Refused(status.message);
         initialized = true;
     }

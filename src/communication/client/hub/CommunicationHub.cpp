@@ -51,13 +51,14 @@ Task<Status> CommunicationHub::StartCommunicationInternal() {
 Task<Status> CommunicationHub::StartConnectionRetryLoop(CancellationToken token) {
     const DateTime startTime = time->DateTime();
     int attempt = 0;
+    std::string lastFailure;
     try {
         if (!communicationState.IsClosed()) {
             co_await ChangeState(CommunicationState::Closed(ClosedReason::LostConnection), token,
                                  communicationState.Phase);
         }
         while (!FrameLoop::IsQuitting()) {
-            co_await ChangeState(CommunicationState::Connecting(++attempt), token);
+            co_await ChangeState(CommunicationState::Connecting(++attempt, lastFailure), token);
             const ServerConnectionResult connection = co_await EstablishServerConnection(startTime, token);
             if (connection.isConnected) co_return Status::Ok("Communication started");
             if (connection.isRefused) {
@@ -67,13 +68,14 @@ Task<Status> CommunicationHub::StartConnectionRetryLoop(CancellationToken token)
                 co_await ChangeState(CommunicationState::ConnectingFailed(reason), token);
                 co_return Status::Error(reason);
             }
+            lastFailure = connection.isBusy ? connection.errorMessage : std::string();
 
             if (attempt == LIMIT_CONNECTION_ATTEMPTS) {
                 if (const auto maintenance = co_await TryHandleMaintenance(token)) {
                     co_await ChangeState(CommunicationState::Maintenance(*maintenance), token);
                     co_return Status::Error("Maintenance is currently in progress");
                 }
-                co_await ChangeState(CommunicationState::Connecting(attempt), token);
+                co_await ChangeState(CommunicationState::Connecting(attempt, lastFailure), token);
             }
             co_await TimerDelayMs(std::min(LIMIT_CONNECTION_ATTEMPTS, attempt) * BACKOFF_TIME, token);
         }
