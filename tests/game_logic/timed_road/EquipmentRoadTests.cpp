@@ -1,44 +1,15 @@
-#include <gtest/gtest.h>
-
 #include "communication/ICommunicationHub.h"
-#include "communication/client/ServerProfileFactory.h"
-#include "communication/client/accounts/LoginHandler.h"
-#include "framework/core/CommonLocator.h"
-#include "framework/core/Times.h"
 #include "game_logic/artifacts/Module.h"
 #include "game_logic/artifacts/client/ArtifactManagementApi.h"
-#include "game_logic/currency/Module.h"
-#include "game_logic/currency/client/CurrencyApi.h"
-#include "game_logic/definitions/Module.h"
 #include "game_logic/definitions/shared/MinionDefinitions.h"
-#include "game_logic/energy/Module.h"
 #include "game_logic/gear/Module.h"
 #include "game_logic/gear/client/GearManagementApi.h"
 #include "game_logic/gear/server/IGearCreator.h"
-#include "game_logic/player_profile/Module.h"
-#include "game_logic/player_profile/shared/PlayerGlobalData.h"
-#include "game_logic/progression_unlock/Module.h"
-#include "game_logic/requirements/client/IRequirementCheckerClient.h"
-#include "game_logic/rewards/Module.h"
-#include "game_logic/rewards/client/RewardApi.h"
 #include "game_logic/runes/Module.h"
 #include "game_logic/runes/client/RuneManagementApi.h"
-#include "game_logic/settings/Module.h"
-#include "game_logic/settings/shared/GameSettingsDefinition.h"
 #include "game_logic/skins/Module.h"
 #include "game_logic/skins/client/SkinWardrobeApi.h"
-#include "game_logic/stage/Module.h"
-#include "game_logic/statistics/Module.h"
-#include "game_logic/upgradeyard/Module.h"
-#include "game_logic/user/Module.h"
-#include "game_logic/user/client/UserApi.h"
-#include "game_logic/user/shared/UserInitialDefinition.h"
-#include "runtime/Files.h"
-#include "runtime/Scheduler.h"
-#include "server/development/TarnwickClientDevelopmentServer.h"
-#include "support/files/TemporaryFolder.h"
-#include "support/framework/FrameworkTest.h"
-#include "support/tables/TestTables.h"
+#include "game_logic/timed_road/GameRoad.h"
 
 namespace Tarnwick {
 namespace {
@@ -47,41 +18,17 @@ constexpr int64_t Gold = 1;
 constexpr int64_t Scroll = 2;
 constexpr int64_t Shard = 3;
 
-struct Lenient final : IRequirementCheckerClient {
-    bool Evaluate(const Ref<IRequirement>&) override { return true; }
-};
-
 /// The equipment of one player on the game's own server, over restarts of the game.
-class EquipmentRoad : public FrameworkTest {
+class EquipmentRoad : public GameRoad {
 protected:
     EquipmentRoad() {
-        RegisterGameDefinitions();
-        RegisterGameSettingsTypes();
-        RegisterStatisticsTypes();
-        RegisterCurrencyTypes();
-        RegisterRewardsTypes();
-        RegisterUserTypes();
-        RegisterPlayerProfileTypes();
-        RegisterStageTypes();
-        RegisterProgressionUnlocksTypes();
-        RegisterEnergyTypes();
-        RegisterUpgradeyardTypes();
         RegisterGearTypes();
         RegisterRunesTypes();
         RegisterSkinsTypes();
         RegisterArtifactsTypes();
-        CommonLocator::Register<IGameContext>(Make<TestGameContext>());
-        CommonLocator::Register<ITime>(time);
-        time->Set(DateTime(2026, 5, 1, 12, 0, 0, DateTimeKind::Utc));
 
         for (const int64_t id : {Gold, Scroll, Shard}) tables.Add<CurrencyDefinition>(id);
         tables.Add<GameSettingsDefinition>(1)->BaseSkin = 1;
-        const auto levels = tables.Add<PlayerLevelDefinition>(1);
-        for (const auto [level, xp] : {std::pair{1, 0}, {2, 100}}) {
-            const auto entry = levels->LevelDefinitions.emplace_back(Make<LevelDefinition>());
-            entry->Level = level;
-            entry->XpNeeded = xp;
-        }
         const auto start = tables.Add<UserInitialDefinition>(1);
         start->Weight = 1;
         start->StartingCurrencies = {{Gold, 1000}, {Scroll, 50}, {Shard, 20}};
@@ -120,26 +67,8 @@ protected:
 
     void OpenGame() {
         CloseGame();
-        server = Make<TarnwickClientDevelopmentServer>(DevelopmentServerSetup{
-            .DataFolder = folder.Path(),
-            .LoadDefinition =
-                [content = tables.Content](DefinitionType type) {
-                    const auto table = content->FindTable(type.TableName());
-                    return TaskFromResult(table ? table : Cast<ISerializableDataTable>(type.Table->Create()));
-                },
-            .ClientVersion = "1.2.3"});
-        CommonLocator::Register<IServiceSession>(nullptr);
-        hub = ServerProfileFactory(server).GetCommunicationHub(nullptr);
-        CommonLocator::Register<ICommunicationHub>(hub);
-        const auto login = Make<ILoginModelProvider>();
-        login->SetLoginInfo({{"account"}, "device"});
-        ASSERT_TRUE(hub->StartCommunication(login).Result().isOk);
-        CommonLocator::Register<IRequirementCheckerClient>(Make<Lenient>());
-        CommonLocator::Register<ICurrencyApi>(MakeCurrencyApi());
-        CommonLocator::Register<IRewardApi>(MakeRewardApi());
-        const auto user = MakeUserApi()->GetUser().Result();
-        ASSERT_TRUE(user->User) << user->Error;
-        ASSERT_FALSE(CommonLocator::Get<ICurrencyApi>()->Load().Result()->HasError());
+        OpenServer();
+        if (HasFatalFailure()) return;
         gear = MakeGearManagementApi();
         runes = MakeRuneManagementApi();
         skins = MakeSkinWardrobeApi();
@@ -155,25 +84,9 @@ protected:
         runes = nullptr;
         skins = nullptr;
         artifacts = nullptr;
-        if (hub) hub->StopCommunication().Result();
-        CommonLocator::Register<ICommunicationHub>(nullptr);
-        CommonLocator::Register<ICurrencyApi>(nullptr);
-        CommonLocator::Register<IRewardApi>(nullptr);
-        hub = nullptr;
-        server = nullptr;
-        MainThread::Pump();
-        Files::Flush();
+        CloseServer();
     }
 
-    int32_t InWallet(int64_t currency) {
-        return CommonLocator::Get<ICurrencyApi>()->GetCurrencyByDefinitionId(currency)->Amount;
-    }
-
-    TemporaryFolder folder;
-    TestTables tables;
-    const Ref<StaticTime> time = Make<StaticTime>();
-    Ref<TarnwickClientDevelopmentServer> server;
-    Ref<ICommunicationHub> hub;
     Ref<IGearManagementApi> gear;
     Ref<IRuneManagementApi> runes;
     Ref<ISkinWardrobeApi> skins;

@@ -1,15 +1,5 @@
-#include <gtest/gtest.h>
-
 #include "communication/ICommunicationHub.h"
-#include "communication/client/ServerProfileFactory.h"
-#include "communication/client/accounts/LoginHandler.h"
-#include "framework/core/CommonLocator.h"
-#include "framework/core/Times.h"
-#include "game_logic/currency/Module.h"
-#include "game_logic/currency/client/CurrencyApi.h"
-#include "game_logic/definitions/Module.h"
 #include "game_logic/elemental_dungeons/Module.h"
-#include "game_logic/energy/Module.h"
 #include "game_logic/energy/client/EnergyManagementApi.h"
 #include "game_logic/idle/Module.h"
 #include "game_logic/idle/client/IdleEarningsApi.h"
@@ -17,26 +7,7 @@
 #include "game_logic/inbox/client/InboxApi.h"
 #include "game_logic/inbox/server/InboxAdminService.h"
 #include "game_logic/joyride/Module.h"
-#include "game_logic/player_profile/Module.h"
-#include "game_logic/player_profile/shared/PlayerGlobalData.h"
-#include "game_logic/progression_unlock/Module.h"
-#include "game_logic/requirements/client/IRequirementCheckerClient.h"
-#include "game_logic/rewards/Module.h"
-#include "game_logic/rewards/client/RewardApi.h"
-#include "game_logic/settings/Module.h"
-#include "game_logic/settings/shared/GameSettingsDefinition.h"
-#include "game_logic/stage/Module.h"
-#include "game_logic/statistics/Module.h"
-#include "game_logic/upgradeyard/Module.h"
-#include "game_logic/user/Module.h"
-#include "game_logic/user/client/UserApi.h"
-#include "game_logic/user/shared/UserInitialDefinition.h"
-#include "runtime/Files.h"
-#include "runtime/Scheduler.h"
-#include "server/development/TarnwickClientDevelopmentServer.h"
-#include "support/files/TemporaryFolder.h"
-#include "support/framework/FrameworkTest.h"
-#include "support/tables/TestTables.h"
+#include "game_logic/timed_road/GameRoad.h"
 
 namespace Tarnwick {
 namespace {
@@ -44,44 +15,20 @@ namespace {
 constexpr int64_t Gems = 2;
 constexpr int64_t Energy = 3;
 
-struct Lenient final : IRequirementCheckerClient {
-    bool Evaluate(const Ref<IRequirement>&) override { return true; }
-};
-
 /// The timed features of one player on the game's own server, over restarts of the game.
-class TimedRoad : public FrameworkTest {
+class TimedRoad : public GameRoad {
 protected:
     TimedRoad() {
-        RegisterGameDefinitions();
-        RegisterGameSettingsTypes();
-        RegisterStatisticsTypes();
-        RegisterCurrencyTypes();
-        RegisterRewardsTypes();
-        RegisterUserTypes();
-        RegisterPlayerProfileTypes();
-        RegisterStageTypes();
-        RegisterProgressionUnlocksTypes();
-        RegisterEnergyTypes();
         RegisterInboxTypes();
         RegisterIdleTypes();
         RegisterElementalDungeonsTypes();
         RegisterJoyrideTypes();
-        RegisterUpgradeyardTypes();
-        CommonLocator::Register<IGameContext>(Make<TestGameContext>());
-        CommonLocator::Register<ITime>(time);
-        time->Set(DateTime(2026, 5, 1, 12, 0, 0, DateTimeKind::Utc));
 
         tables.Add<CurrencyDefinition>(Gems, "Gems");
         tables.Add<CurrencyDefinition>(Energy, "Energy");
         const auto settings = tables.Add<GameSettingsDefinition>(1);
         settings->EnergyCurrency = Energy;
         settings->GemsCurrency = Gems;
-        const auto levels = tables.Add<PlayerLevelDefinition>(1);
-        for (const auto [level, xp] : {std::pair{1, 0}, {2, 100}}) {
-            const auto entry = levels->LevelDefinitions.emplace_back(Make<LevelDefinition>());
-            entry->Level = level;
-            entry->XpNeeded = xp;
-        }
         const auto start = tables.Add<UserInitialDefinition>(1);
         start->Weight = 1;
         start->StartingEnergy = 20;
@@ -105,26 +52,8 @@ protected:
 
     void OpenGame() {
         CloseGame();
-        server = Make<TarnwickClientDevelopmentServer>(DevelopmentServerSetup{
-            .DataFolder = folder.Path(),
-            .LoadDefinition =
-                [content = tables.Content](DefinitionType type) {
-                    const auto table = content->FindTable(type.TableName());
-                    return TaskFromResult(table ? table : Cast<ISerializableDataTable>(type.Table->Create()));
-                },
-            .ClientVersion = "1.2.3"});
-        CommonLocator::Register<IServiceSession>(nullptr);
-        hub = ServerProfileFactory(server).GetCommunicationHub(nullptr);
-        CommonLocator::Register<ICommunicationHub>(hub);
-        const auto login = Make<ILoginModelProvider>();
-        login->SetLoginInfo({{"account"}, "device"});
-        ASSERT_TRUE(hub->StartCommunication(login).Result().isOk);
-        CommonLocator::Register<IRequirementCheckerClient>(Make<Lenient>());
-        CommonLocator::Register<ICurrencyApi>(MakeCurrencyApi());
-        CommonLocator::Register<IRewardApi>(MakeRewardApi());
-        const auto user = MakeUserApi()->GetUser().Result();
-        ASSERT_TRUE(user->User) << user->Error;
-        ASSERT_FALSE(CommonLocator::Get<ICurrencyApi>()->Load().Result()->HasError());
+        OpenServer();
+        if (HasFatalFailure()) return;
         energy = MakeEnergyManagementApi();
         inbox = MakeInboxApi();
         idle = MakeIdleEarningsApi();
@@ -134,25 +63,9 @@ protected:
         energy = nullptr;
         inbox = nullptr;
         idle = nullptr;
-        if (hub) hub->StopCommunication().Result();
-        CommonLocator::Register<ICommunicationHub>(nullptr);
-        CommonLocator::Register<ICurrencyApi>(nullptr);
-        CommonLocator::Register<IRewardApi>(nullptr);
-        hub = nullptr;
-        server = nullptr;
-        MainThread::Pump();
-        Files::Flush();
+        CloseServer();
     }
 
-    int32_t InWallet(int64_t currency) {
-        return CommonLocator::Get<ICurrencyApi>()->GetCurrencyByDefinitionId(currency)->Amount;
-    }
-
-    TemporaryFolder folder;
-    TestTables tables;
-    const Ref<StaticTime> time = Make<StaticTime>();
-    Ref<TarnwickClientDevelopmentServer> server;
-    Ref<ICommunicationHub> hub;
     Ref<IEnergyManagementApi> energy;
     Ref<IInboxApi> inbox;
     Ref<IIdleEarningsApi> idle;
