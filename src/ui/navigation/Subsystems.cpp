@@ -1,63 +1,61 @@
 #include "ui/navigation/Subsystems.h"
 
 #include <algorithm>
-#include <ranges>
 
 #include "runtime/Diagnostics.h"
 
 namespace Quorvel {
 namespace {
 
-Ref<DisplayableData> TakeFront(std::deque<Ref<DisplayableData>>& queue) {
-    const Ref<DisplayableData> front = queue.front();
+Ref<WindowData> TakeFront(std::deque<Ref<WindowData>>& queue) {
+    const Ref<WindowData> front = queue.front();
     queue.pop_front();
     return front;
-}
-
-Ref<DisplayableData> Pop(DisplayableList& stack) {
-    if (stack.empty()) return nullptr;
-    const Ref<DisplayableData> top = stack.back();
-    stack.pop_back();
-    return top;
 }
 
 }  // namespace
 
 void WindowSubsystem::AcknowledgeWindow(DisplayableInstanceBinding binding, Boxed data) {
     if (acknowledged && !acknowledged->Options().Checkpoint.IgnoreCheckpoint) {
-        checkpoints.push_back(acknowledged);
+        SaveCheckpoint();
     } else {
+        // A window that leaves no checkpoint is not loaded once another is chosen over it.
         std::erase(toBeLoaded, acknowledged);
     }
-    acknowledged = Make<DisplayableData>(std::move(binding), std::move(data));
-    if (!Settings.PersistWindows) toBeLoaded.clear();
+    acknowledged = Make<WindowData>(std::move(binding), std::move(data));
+    if (!settings.PersistWindows) toBeLoaded.clear();
     toBeLoaded.push_back(acknowledged);
+}
+
+void WindowSubsystem::SaveCheckpoint() {
+    if (acknowledged) checkpoints.PushCheckpoint(acknowledged);
 }
 
 bool WindowSubsystem::GoToPreviousWindow() {
     std::erase(toBeLoaded, acknowledged);
-    acknowledged = Pop(checkpoints);
+    acknowledged = checkpoints.PopCheckpoint();
     // Everything above the target goes, which includes windows that left no checkpoint.
-    for (const auto& window : displayed | std::views::reverse) {
-        if (window == acknowledged) return false;
-        toBeUnloaded.push_back(window);
+    for (auto window = displayed.rbegin(); window != displayed.rend(); ++window) {
+        if (*window == acknowledged) return false;
+        toBeUnloaded.push_back(*window);
     }
     if (acknowledged && std::ranges::count(toBeLoaded, acknowledged) == 0) toBeLoaded.push_back(acknowledged);
     return bool(acknowledged);
 }
 
-DisplayableList WindowSubsystem::ExportWindows() {
-    DisplayableList open = std::exchange(checkpoints, {});
+WindowList WindowSubsystem::ExportWindows() {
+    WindowList open = checkpoints.GetCheckpoints();
+    checkpoints.ClearCheckpoints();
     if (acknowledged) open.push_back(std::exchange(acknowledged, nullptr));
+    // What was waiting to come on belonged to the screen that is leaving.
     toBeLoaded.clear();
-    toBeUnloaded.clear();
-    screenChanged = true;
-    return displayed.empty() ? DisplayableList{} : open;
+    return open;
 }
 
 Task<> WindowSubsystem::DisplayAcknowledgedWindows(Ref<TransitionInfo> info) {
     if (!screenChanged && TopDisplayed() == acknowledged) co_return;
-    if (std::exchange(screenChanged, false) || !Settings.PersistWindows) co_await UnloadAll(info);
+    // Leaves the unload buffer as it is: those windows go with the others.
+    if (std::exchange(screenChanged, false) || !settings.PersistWindows) co_await UnloadAll(info);
 
     while (!toBeUnloaded.empty()) {
         const auto window = TakeFront(toBeUnloaded);
@@ -76,47 +74,58 @@ Task<> WindowSubsystem::DisplayAcknowledgedWindows(Ref<TransitionInfo> info) {
 
 Task<> WindowSubsystem::UnloadAll(Ref<TransitionInfo> info) {
     std::vector<Task<>> leaving;
-    for (const auto& window : DisplayableList(displayed)) leaving.push_back(window->Instance()->TransitionOut(info));
+    for (const auto& window : WindowList(displayed)) leaving.push_back(window->Instance()->TransitionOut(info));
     const auto left = co_await Try(WhenAll(leaving));
     displayed.clear();
     left.ThrowIfFailed();
 }
 
-Task<> WindowSubsystem::Load(Ref<DisplayableData> window, Ref<TransitionInfo> info) {
+Task<> WindowSubsystem::Load(Ref<WindowData> window, Ref<TransitionInfo> info) {
     co_await window->Instance()->InstantiateView();
     info->SetData(window->Data);
     co_await window->Instance()->TransitionIn(info);
     if (!toBeLoaded.empty()) co_await window->Instance()->LoseFocus(info);
 }
 
-void ScreenSubsystem::AcknowledgeScreen(DisplayableInstanceBinding binding, Boxed data, DisplayableList openedWindows,
+void ScreenSubsystem::AcknowledgeScreen(DisplayableInstanceBinding binding, Boxed data, WindowList openedWindows,
                                         bool isCheckpoint) {
-    DisplayableList leftOpen = windows.ExportWindows();
+    windows.SetScreenChangedFlag(true);
     if (!isCheckpoint && acknowledged && !acknowledged->Options().Checkpoint.IgnoreCheckpoint) {
-        acknowledged->OpenedWindows = std::move(leftOpen);
-        checkpoints.push_back(acknowledged);
-        Diagnostics::Info("[NAVUI] Checkpoint saved: " + acknowledged->Name());
+        SaveCheckpoint();
+    } else {
+        // The windows leave with a screen that is not saved, and nothing may lead back to them.
+        windows.ExportWindows();
     }
-    if (binding.Definition.Options.Checkpoint.IsFirstCheckpoint) checkpoints.clear();
+    if (binding.Definition.Options.Checkpoint.IsFirstCheckpoint) checkpoints.ClearCheckpoints();
     for (const auto& window : openedWindows) windows.AcknowledgeWindow(window->DisplayableBinding, window->Data);
-    acknowledged = Make<DisplayableData>(std::move(binding), std::move(data));
+    acknowledged = Make<ScreenData>(std::move(binding), std::move(data), std::move(openedWindows));
+}
+
+void ScreenSubsystem::SaveCheckpoint() {
+    const bool anyDisplayed = windows.HasDisplayedWindow();
+    WindowList open = windows.ExportWindows();
+    // Windows that have closed since the screen came back must not come back with it again.
+    acknowledged->OpenedWindows = anyDisplayed ? std::move(open) : WindowList{};
+    checkpoints.PushCheckpoint(acknowledged);
+    Diagnostics::Info("[NAVUI] Checkpoint saved: " + acknowledged->Name());
 }
 
 void ScreenSubsystem::GoToPreviousScreen() {
-    const auto screen = Pop(checkpoints);
+    const auto screen = checkpoints.PopCheckpoint();
     AcknowledgeScreen(screen->DisplayableBinding, screen->Data, screen->OpenedWindows, true);
 }
 
-Ref<DisplayableData> ScreenSubsystem::GetPreviousCheckpointDisplayable() const {
+Ref<IDisplayableData> ScreenSubsystem::GetPreviousCheckpointDisplayable() const {
     if (const auto window = windows.PeekPreviousWindow()) return window;
-    if (windows.AcknowledgedWindow()) return acknowledged;
-    if (checkpoints.empty()) return nullptr;
-    const auto& screen = checkpoints.back();
-    return screen->OpenedWindows.empty() ? screen : screen->OpenedWindows.back();
+    if (windows.HasAcknowledgedWindow()) return acknowledged;
+    const auto screen = checkpoints.PeekCheckpoint();
+    if (!screen) return nullptr;
+    if (screen->OpenedWindows.empty()) return screen;
+    return screen->OpenedWindows.back();
 }
 
 Task<> ScreenSubsystem::DisplayAcknowledgedScreen(Ref<TransitionInfo> info) {
-    const Ref<DisplayableData> screen = acknowledged;
+    const Ref<ScreenData> screen = acknowledged;
     if (!screen || screen == displayed) co_return;
     info->SetData(screen->Data);
 
@@ -128,7 +137,8 @@ Task<> ScreenSubsystem::DisplayAcknowledgedScreen(Ref<TransitionInfo> info) {
 
     displayed = screen;
     co_await screen->Instance()->TransitionIn(info);
-    if (windows.AcknowledgedWindow()) co_await screen->Instance()->LoseFocus(info);
+    // Its windows are about to come back on top.
+    if (windows.HasAcknowledgedWindow()) co_await screen->Instance()->LoseFocus(info);
 }
 
 }  // namespace Quorvel

@@ -66,8 +66,9 @@ const DisplayableDefinition* ViewVortexManager::FindDefinition(std::string_view 
     return own ? own : declared.Find(key);
 }
 
-Ref<DisplayableData> ViewVortexManager::GetAcknowledgedDisplayableData() const {
-    return windows.AcknowledgedWindow() ? windows.AcknowledgedWindow() : screens.AcknowledgedScreen();
+Ref<IDisplayableData> ViewVortexManager::GetAcknowledgedDisplayableData() const {
+    if (windows.HasAcknowledgedWindow()) return windows.AcknowledgedWindow();
+    return screens.AcknowledgedScreen();
 }
 
 std::string ViewVortexManager::AcknowledgedName() const {
@@ -75,9 +76,9 @@ std::string ViewVortexManager::AcknowledgedName() const {
     return acknowledged ? acknowledged->Name() : "";
 }
 
-Ref<DisplayableData> ViewVortexManager::TopDisplayed() const {
-    const auto window = windows.TopDisplayed();
-    return window ? window : screens.CurrentlyDisplayedScreen();
+Ref<IDisplayableData> ViewVortexManager::TopDisplayed() const {
+    if (windows.HasDisplayedWindow()) return windows.TopDisplayed();
+    return screens.CurrentlyDisplayedScreen();
 }
 
 Ref<IDisplayable> ViewVortexManager::GetDisplayedDisplayable() const {
@@ -211,7 +212,7 @@ Task<> ViewVortexManager::ReturnToLast(Boxed data) {
     info->IsCheckpoint = true;
 
     bool isReloaded = true;
-    if (windows.AcknowledgedWindow()) {
+    if (windows.HasAcknowledgedWindow()) {
         isReloaded = windows.GoToPreviousWindow();
     } else {
         screens.GoToPreviousScreen();
@@ -279,7 +280,8 @@ Task<> ViewVortexManager::TickLoop() {
 }
 
 void ViewVortexManager::Tick() {
-    DisplayableList shown = windows.CurrentlyDisplayedWindows();
+    std::vector<Ref<IDisplayableData>> shown(windows.CurrentlyDisplayedWindows().begin(),
+                                             windows.CurrentlyDisplayedWindows().end());
     if (screens.CurrentlyDisplayedScreen()) shown.push_back(screens.CurrentlyDisplayedScreen());
     const auto top = TopDisplayed();
     for (const auto& record : shown) {

@@ -30,10 +30,10 @@ public:
     void RegisterLoadingDisplayable() {
         loadingDisplayable = NameOf<T>();
     }
-    void SetGlobalNavigationSettings(GlobalNavigationSettings settings) { windows.Settings = settings; }
+    void SetGlobalNavigationSettings(GlobalNavigationSettings settings) { windows.UpdateNavigationSettings(settings); }
 
     /// The window that is to be on top, else the screen that is to be shown.
-    Ref<DisplayableData> GetAcknowledgedDisplayableData() const;
+    Ref<IDisplayableData> GetAcknowledgedDisplayableData() const;
 
     void ShowDisplayableUrl(std::string url) override;
     bool IsRegistered(std::string_view name) const override { return FindDefinition(name) != nullptr; }
@@ -68,7 +68,7 @@ private:
     const DisplayableDefinition* FindDefinition(std::string_view name) const;
     DisplayableInstanceBinding CreateInstance(const DisplayableDefinition& definition);
     Task<> SetUpAndAcknowledge(DisplayableInstanceBinding binding, Boxed data);
-    Ref<DisplayableData> TopDisplayed() const;
+    Ref<IDisplayableData> TopDisplayed() const;
     std::string AcknowledgedName() const;
 
     /// Gives the state to a new sequence, and takes it back when that ends in any way.
