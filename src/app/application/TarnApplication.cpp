@@ -8,6 +8,7 @@
 #include "framework/core/Times.h"
 #include "game/info/LoadingTipsModule.h"
 #include "platform/device/Preferences.h"
+#include "services/configurations/ConfigurationsModule.h"
 #include "services/diagnostics/DiagnosticsModule.h"
 
 namespace Tarnwick {
@@ -18,6 +19,11 @@ TarnApplication::TarnApplication(ApplicationFlags flags, std::optional<Guid> run
 
 void TarnApplication::OnPrepare(ApplicationContext& registrations) {
     ApplicationEngine::OnPrepare(registrations);
+    // Every module reads its options from the configuration that this module fetches, with the last answer kept on
+    // the device. With no address configured it answers at once with what is stored, or nothing.
+    registrations.RegisterModule<ConfigurationsModule>([] {
+        return Make<ConfigurationsModule>("v1", ConfigMode::RemoteWithCaching)->Load<ConfigurationsRuntimeLoader>();
+    });
     // The diagnostics module is the log's processor; the engine's collector already writes each record to the console.
     registrations.RegisterModule<DiagnosticsModule>(
         [] { return Make<DiagnosticsModule>("v1")->Load<DiagnosticsRuntimeLoader>(); });
@@ -46,7 +52,10 @@ Task<> TarnApplication::OnInitializeAsync() {
     context->SetCountry(FixCountry(device->Country()));
     context->SetSession(initialRunId.ToString());
 
-    // Module initialisation is the game's own, in this order.
+    // Module initialisation is the game's own, in this order: the configuration first, as the others read it.
+    if (const auto configurations = InstanceProvider::TryGet<ConfigurationsModule>()) {
+        co_await configurations->InitializeAsync();
+    }
     if (const auto diagnostics = InstanceProvider::TryGet<DiagnosticsModule>()) co_await diagnostics->InitializeAsync();
 }
 

@@ -1,5 +1,6 @@
 // An HTTP peer on the loopback interface, in the test's own process: it keeps every request and answers each with the
-// next status of its script (200 once the script is used up). Each connection carries one request.
+// next status of its script (200 once the script is used up) and the one body it was given. Each connection carries
+// one request.
 #pragma once
 
 #include <netinet/in.h>
@@ -23,7 +24,8 @@ public:
         std::string Method, Path, Body;
     };
 
-    explicit HttpRecorder(std::deque<int> statuses = {}) : statuses(std::move(statuses)) {
+    explicit HttpRecorder(std::deque<int> statuses = {}, std::string body = "{}")
+        : statuses(std::move(statuses)), body(std::move(body)) {
         listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_in address{};
         address.sin_family = AF_INET;
@@ -98,8 +100,8 @@ private:
             }
         }
         const std::string answer = "HTTP/1.1 " + std::to_string(status) +
-                                   " X\r\nContent-Length: 2\r\nContent-Type: application/json\r\nConnection: close"
-                                   "\r\n\r\n{}";
+                                   " X\r\nContent-Length: " + std::to_string(body.size()) +
+                                   "\r\nContent-Type: application/json\r\nConnection: close\r\n\r\n" + body;
         send(connection, answer.data(), answer.size(), MSG_NOSIGNAL);
     }
 
@@ -109,6 +111,7 @@ private:
     std::thread serving;
     mutable std::mutex mutex;
     std::deque<int> statuses;
+    const std::string body;
     std::vector<Request> requests;
 };
 
