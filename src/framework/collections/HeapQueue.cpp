@@ -1,8 +1,8 @@
 #include "framework/collections/HeapQueue.h"
 
-#include <algorithm>
 #include <bit>
 
+#include "framework/core/TimeExtensions.h"
 #include "framework/logging/Log.h"
 #include "framework/threading/Scheduler.h"
 #include "runtime/Format.h"
@@ -11,235 +11,392 @@
 namespace Quorvel {
 namespace {
 
-int First(int node) {
-    return 2 * node;
-}
-
-int Last(int node) {
-    return 2 * node + 1;
-}
-
 int Parent(int node) {
-    return (node - 1) / 2;
+    return (node + 1) / 2 - 1;
+}
+
+std::string JsonText(TimeSpan value) {
+    return "\"" + TimeSpanExtensions::ToAlignedString(value) + "\"";
 }
 
 }  // namespace
 
-IntervalHeap::IntervalHeap(Comparer comparer, int nodeCount)
-    : less(comparer ? std::move(comparer) : std::less<int64_t>()),
-      capacity(2 * static_cast<int>(std::bit_ceil(static_cast<unsigned>(std::max(nodeCount, 1))))) {
-    slots.reserve(capacity);
+template <class TPriority>
+std::string HeapQueueCore<TPriority>::Interval::ToString() const {
+    const auto entryText = [](const Ref<Entry>& entry) {
+        return entry ? Format("{{\"position\":{0}}}", entry->Position.load()) : std::string("null");
+    };
+    return Format("{{\"first\":{0},\"firstEntry\":{1},\"last\":{2},\"lastEntry\":{3}}}", First, entryText(FirstEntry),
+                  Last, entryText(LastEntry));
 }
 
-std::vector<int64_t> IntervalHeap::Priorities() const {
-    std::vector<int64_t> priorities;
-    for (const Slot& slot : slots) priorities.push_back(slot.priority);
-    return priorities;
-}
-
-bool IntervalHeap::Holds(const IHeapEntry& entry) const {
-    const int position = entry.Position;
-    return position >= 0 && position < Count() && slots[position].entry == &entry;
-}
-
-void IntervalHeap::InsertEntry(int64_t priority, Ref<IHeapEntry> entry) {
-    if (priority <= 0) return;
-    if (Count() == capacity) slots.reserve(capacity *= 2);
-    const int position = Count();
-    const int node = position / 2;
-    entry->Position = position;
-    slots.push_back({priority, std::move(entry)});
-
-    if (position == Last(node)) {
-        OrderNode(node) ? BubbleUpMin(node) : BubbleUpMax(node);
-    } else if (node > 0 && Less(Last(Parent(node)), position)) {
-        Swap(Last(Parent(node)), position);
-        BubbleUpMax(Parent(node));
-    } else {
-        BubbleUpMin(node);
-    }
-}
-
-Ref<IHeapEntry> IntervalHeap::DeleteMin() {
-    if (slots.empty()) throw ApplicationException();
-    return DeleteAt(0);
-}
-
-Ref<IHeapEntry> IntervalHeap::DeleteAt(int position) {
-    Swap(position, Count() - 1);
-    Ref<IHeapEntry> entry = std::move(slots.back().entry);
-    slots.pop_back();
-    entry->Position = -1;
-
-    const int node = position / 2;
-    if (Last(node) >= Count()) return entry;
-    const bool changedSide = OrderNode(node);
-    if (position == First(node)) {
-        HeapifyMin(node);
-        changedSide ? BubbleUpMax(node) : BubbleUpMin(node);
-    } else {
-        HeapifyMax(node);
-        changedSide ? BubbleUpMin(node) : BubbleUpMax(node);
-    }
-    return entry;
-}
-
-void IntervalHeap::Clear() {
-    for (const Slot& slot : slots) slot.entry->Position = -1;
-    slots.clear();
-}
-
-bool IntervalHeap::Less(int a, int b) const {
-    return less(slots[a].priority, slots[b].priority);
-}
-
-void IntervalHeap::Swap(int a, int b) {
-    std::swap(slots[a], slots[b]);
-    slots[a].entry->Position = a;
-    slots[b].entry->Position = b;
-}
-
-void IntervalHeap::BubbleUpMin(int node) {
-    for (; node > 0 && Less(First(node), First(Parent(node))); node = Parent(node)) {
-        Swap(First(node), First(Parent(node)));
-    }
-}
-
-void IntervalHeap::BubbleUpMax(int node) {
-    for (; node > 0 && Less(Last(Parent(node)), Last(node)); node = Parent(node)) Swap(Last(node), Last(Parent(node)));
-}
-
-bool IntervalHeap::OrderNode(int node) {
-    if (Last(node) >= Count() || !Less(Last(node), First(node))) return false;
-    Swap(First(node), Last(node));
-    return true;
-}
-
-void IntervalHeap::HeapifyMin(int node) {
-    while (true) {
-        int smallest = First(node);
-        for (const int child : {2 * node + 1, 2 * node + 2}) {
-            if (First(child) < Count() && Less(First(child), smallest)) smallest = First(child);
-        }
-        if (smallest == First(node)) return;
-        Swap(smallest, First(node));
-        node = smallest / 2;
-        OrderNode(node);
-    }
-}
-
-void IntervalHeap::HeapifyMax(int node) {
-    while (Last(node) < Count()) {
-        int largest = Last(node);
-        for (const int child : {2 * node + 1, 2 * node + 2}) {
-            // The last node may hold one element, which is then its largest.
-            const int candidate = std::min(Last(child), Count() - 1);
-            if (First(child) < Count() && Less(largest, candidate)) largest = candidate;
-        }
-        if (largest == Last(node)) return;
-        Swap(largest, Last(node));
-        node = largest / 2;
-        OrderNode(node);
-    }
-}
-
-HeapQueueBase::HeapQueueBase(std::string queueName, IntervalHandler clock, HeapPriorityTypes unit,
-                             IntervalHeap::Comparer comparer, int capacity)
+template <class TPriority>
+HeapQueueCore<TPriority>::HeapQueueCore(std::string queueName, IntervalHandler clock, HeapPriorityTypes unit,
+                                        Comparer order, int capacity)
     : name(std::move(queueName)),
-      intervalHandler(std::move(clock)),
+      comparer(std::move(order)),
       heapPriority(unit),
-      heap(std::move(comparer), capacity) {}
+      heap(std::bit_ceil(static_cast<unsigned>(std::max(capacity, 1)))),
+      intervalHandler(std::move(clock)) {}
 
-void HeapQueueBase::OnConstructed() {
+template <class TPriority>
+void HeapQueueCore<TPriority>::OnConstructed() {
     const Ref<Scheduler> scheduler = Scheduler::Default();
     if (!scheduler) throw InvalidOperationException("There is no scheduler to serve the queue '" + name + "'.");
     scheduler->Register(this);
 }
 
-int HeapQueueBase::Count() const {
+template <class TPriority>
+int HeapQueueCore<TPriority>::Count() const {
     const std::lock_guard lock(heapMutex);
-    return heap.Count();
+    return size;
 }
 
-int HeapQueueBase::Capacity() const {
+template <class TPriority>
+int HeapQueueCore<TPriority>::Capacity() const {
     const std::lock_guard lock(heapMutex);
-    return heap.Capacity();
+    return 2 * static_cast<int>(heap.size());
 }
 
-std::vector<int64_t> HeapQueueBase::GetPriorities() const {
+template <class TPriority>
+TPriority HeapQueueCore<TPriority>::Peak() const {
     const std::lock_guard lock(heapMutex);
-    return heap.Priorities();
+    return size > 0 ? heap[0].First : 0;
 }
 
-int64_t HeapQueueBase::Peak() const {
+template <class TPriority>
+TimeSpan HeapQueueCore<TPriority>::PeakExpire() const {
     const std::lock_guard lock(heapMutex);
-    return heap.Peak();
-}
-
-TimeSpan HeapQueueBase::PeakExpire() const {
-    const std::lock_guard lock(heapMutex);
-    const int64_t ahead = heap.Count() > 0 ? heap.Peak() - expiredPriority : 0;
-    if (!intervalHandler) return TimeSpan(ahead);
+    const int64_t ahead = size > 0 ? static_cast<int64_t>(heap[0].First) - static_cast<int64_t>(expiredPriority) : 0;
+    // Without a clock of their own the priorities are UTC ticks, whatever unit the queue was given.
+    if (!intervalHandler) return TimeSpan::FromTicks(ahead);
     const auto count = static_cast<double>(ahead);
     return heapPriority == HeapPriorityTypes::Milliseconds ? TimeSpan::FromMilliseconds(count)
                                                            : TimeSpan::FromSeconds(count);
 }
 
-TimeSpan HeapQueueBase::Duration() const {
+template <class TPriority>
+TimeSpan HeapQueueCore<TPriority>::Duration() const {
     const std::lock_guard lock(heapMutex);
     return duration;
 }
 
-void HeapQueueBase::Request(Actions action, Ref<IHeapEntry> entry) {
+template <class TPriority>
+std::vector<int64_t> HeapQueueCore<TPriority>::GetPriorities() const {
+    const std::lock_guard lock(heapMutex);
+    std::vector<int64_t> priorities;
+    priorities.reserve(size);
+    for (int position = 0; position < size; position++) {
+        const Interval& node = heap[position / 2];
+        priorities.push_back(position % 2 == 0 ? node.First : node.Last);
+    }
+    return priorities;
+}
+
+template <class TPriority>
+std::string HeapQueueCore<TPriority>::ToString() const {
+    return Format("{{\"capacity\":{0},\"first\":{1},\"duration\":{2}}}", Capacity(), JsonText(PeakExpire()),
+                  JsonText(Duration()));
+}
+
+template <class TPriority>
+void HeapQueueCore<TPriority>::Request(Actions action, Ref<Entry> entry) {
     if (!entry && action != Actions::Clear) throw ArgumentNullException("entry");
     const std::lock_guard lock(queueMutex);
     queue.push_back({action, std::move(entry)});
 }
 
-std::vector<HeapQueueBase::EntryArgs> HeapQueueBase::TakeRequests() {
-    const std::lock_guard lock(queueMutex);
-    return std::exchange(queue, {});
-}
-
-void HeapQueueBase::OnProcess(std::vector<Ref<IHeapEntry>>& due) {
+template <class TPriority>
+void HeapQueueCore<TPriority>::OnProcess(std::vector<Ref<Object>>& due) {
     const Stopwatch stopwatch = Stopwatch::StartNew();
     const std::lock_guard lock(heapMutex);
-    for (const EntryArgs& request : TakeRequests()) Apply(request);
+    while (true) {
+        std::vector<EntryArgs> requests;
+        {
+            const std::lock_guard taking(queueMutex);
+            requests.swap(queue);
+        }
+        if (requests.empty()) break;
+        for (const EntryArgs& request : requests) Apply(request);
+    }
 
-    const int64_t now = intervalHandler ? intervalHandler() : DateTime::UtcNow().Ticks();
+    const TPriority now = intervalHandler ? intervalHandler() : static_cast<TPriority>(DateTime::UtcNow().Ticks());
     expiredPriority = now;
-    while (heap.Count() > 0 && heap.Peak() <= now) {
-        Ref<IHeapEntry> entry = heap.DeleteMin();
-        const int64_t priority = entry->Priority();
+    while (size > 0 && heap[0].First <= now) {
+        Ref<Entry> entry;
+        DeleteMin(entry);
+        const TPriority priority = entry->Priority();
         if (priority <= 0 || entry->Canceled()) continue;
         if (priority > now) {
-            heap.InsertEntry(priority, std::move(entry));
+            InsertEntry(priority, std::move(entry));
         } else {
-            due.push_back(std::move(entry));
+            due.push_back(Ref<Object>(entry.GetObject()));
         }
     }
     duration = stopwatch.Elapsed();
 }
 
-void HeapQueueBase::Apply(const EntryArgs& request) {
+template <class TPriority>
+void HeapQueueCore<TPriority>::Apply(const EntryArgs& request) {
     switch (request.Action) {
-        case Actions::Insert:
-            if (!request.Entry->Canceled()) heap.InsertEntry(request.Entry->Priority(), request.Entry);
+        case Actions::Clear:
+            for (Interval& node : heap) node = Interval();
+            size = 0;
             break;
         case Actions::Remove: DeleteEntry(*request.Entry); break;
-        case Actions::Clear: heap.Clear(); break;
+        case Actions::Insert:
+            if (!request.Entry->Canceled()) InsertEntry(request.Entry->Priority(), request.Entry);
+            break;
     }
 }
 
-void HeapQueueBase::DeleteEntry(const IHeapEntry& entry) {
-    const int position = entry.Position;
-    if (heap.Holds(entry)) {
-        heap.DeleteAt(position);
-    } else if (position >= 0 && position < heap.Count() && !entry.Canceled()) {
-        Log::Error(Format("Invalid entry, doesn't match in queue!\nPRIORITY: '{0}'\nPOSITION: '{1}'\nCANCELLED: '{2}'",
-                          entry.Priority(), position, false),
-                   name, {}, LogSite::Current("CheckEntry"));
+template <class TPriority>
+int HeapQueueCore<TPriority>::Compare(TPriority a, TPriority b) const {
+    if (comparer) return comparer(a, b);
+    return a < b ? -1 : (b < a ? 1 : 0);
+}
+
+template <class TPriority>
+void HeapQueueCore<TPriority>::UpdateFirst(int node, TPriority priority, Ref<Entry> entry) {
+    if (entry) entry->Position = 2 * node;
+    heap[node].First = priority;
+    heap[node].FirstEntry = std::move(entry);
+}
+
+template <class TPriority>
+void HeapQueueCore<TPriority>::UpdateLast(int node, TPriority priority, Ref<Entry> entry) {
+    if (entry) entry->Position = 2 * node + 1;
+    heap[node].Last = priority;
+    heap[node].LastEntry = std::move(entry);
+}
+
+template <class TPriority>
+void HeapQueueCore<TPriority>::ClearFirst(int node) {
+    heap[node].First = 0;
+    heap[node].FirstEntry = nullptr;
+}
+
+template <class TPriority>
+void HeapQueueCore<TPriority>::ClearLast(int node) {
+    heap[node].Last = 0;
+    heap[node].LastEntry = nullptr;
+}
+
+template <class TPriority>
+void HeapQueueCore<TPriority>::SwapFirstWithFirst(int a, int b) {
+    const auto slot = heap[a].GetFirst();
+    UpdateFirst(a, heap[b].GetFirst());
+    UpdateFirst(b, slot);
+}
+
+template <class TPriority>
+void HeapQueueCore<TPriority>::SwapFirstWithLast(int a, int b) {
+    const auto slot = heap[a].GetFirst();
+    UpdateFirst(a, heap[b].GetLast());
+    UpdateLast(b, slot);
+}
+
+template <class TPriority>
+void HeapQueueCore<TPriority>::SwapLastWithLast(int a, int b) {
+    const auto slot = heap[a].GetLast();
+    UpdateLast(a, heap[b].GetLast());
+    UpdateLast(b, slot);
+}
+
+template <class TPriority>
+std::pair<TPriority, Ref<typename HeapQueueCore<TPriority>::Entry>> HeapQueueCore<TPriority>::TakeLastElement() {
+    const int node = (size - 1) / 2;
+    if (size % 2 == 1) {
+        auto element = heap[node].GetFirst();
+        ClearFirst(node);
+        return element;
+    }
+    auto element = heap[node].GetLast();
+    ClearLast(node);
+    return element;
+}
+
+template <class TPriority>
+void HeapQueueCore<TPriority>::InsertEntry(TPriority priority, Ref<Entry> entry) {
+    if (priority <= 0) return;
+    if (size == 0) {
+        UpdateFirst(0, priority, std::move(entry));
+        size = 1;
+        return;
+    }
+    if (size == 2 * static_cast<int>(heap.size())) heap.resize(2 * heap.size());
+
+    const int node = size / 2;
+    if (size % 2 == 1) {
+        if (Compare(priority, heap[node].First) >= 0) {
+            UpdateLast(node, priority, std::move(entry));
+            BubbleUpMax(node);
+        } else {
+            UpdateLast(node, heap[node].GetFirst());
+            UpdateFirst(node, priority, std::move(entry));
+            BubbleUpMin(node);
+        }
+    } else {
+        const int parent = Parent(node);
+        if (Compare(priority, heap[parent].Last) > 0) {
+            UpdateFirst(node, heap[parent].GetLast());
+            UpdateLast(parent, priority, std::move(entry));
+            BubbleUpMax(parent);
+        } else {
+            UpdateFirst(node, priority, std::move(entry));
+            if (Compare(priority, heap[parent].First) < 0) BubbleUpMin(node);
+        }
+    }
+    size++;
+}
+
+template <class TPriority>
+TPriority HeapQueueCore<TPriority>::DeleteMin(Ref<Entry>& entry) {
+    if (size == 0) throw ApplicationException();
+    const auto [priority, smallest] = heap[0].GetFirst();
+    entry = smallest;
+    entry->Position = -1;
+    if (size == 1) {
+        ClearFirst(0);
+        size = 0;
+        return priority;
+    }
+    auto element = TakeLastElement();
+    UpdateFirst(0, std::move(element));
+    size--;
+    HeapifyMin(0);
+    return priority;
+}
+
+template <class TPriority>
+void HeapQueueCore<TPriority>::BubbleUpMin(int node) {
+    if (node <= 0) return;
+    auto moving = heap[node].GetFirst();
+    while (true) {
+        const int parent = Parent(node);
+        if (Compare(moving.first, heap[parent].First) >= 0) break;
+        UpdateFirst(node, heap[parent].GetFirst());
+        node = parent;
+        if (parent == 0) break;
+    }
+    UpdateFirst(node, std::move(moving));
+}
+
+template <class TPriority>
+void HeapQueueCore<TPriority>::BubbleUpMax(int node) {
+    if (node <= 0) return;
+    auto moving = heap[node].GetLast();
+    while (true) {
+        const int parent = Parent(node);
+        if (Compare(moving.first, heap[parent].Last) <= 0) break;
+        UpdateLast(node, heap[parent].GetLast());
+        node = parent;
+        if (parent == 0) break;
+    }
+    UpdateLast(node, std::move(moving));
+}
+
+template <class TPriority>
+bool HeapQueueCore<TPriority>::HeapifyMin(int node) {
+    bool swappedStart = false;
+    for (bool firstPass = true;; firstPass = false) {
+        if (2 * node + 1 < size && Compare(heap[node].First, heap[node].Last) > 0) {
+            SwapFirstWithLast(node, node);
+            swappedStart = swappedStart || firstPass;
+        }
+        int smallest = node;
+        const int left = 2 * node + 1;
+        const int right = 2 * node + 2;
+        if (4 * node + 2 < size && Compare(heap[left].First, heap[node].First) < 0) smallest = left;
+        if (4 * node + 4 < size && Compare(heap[right].First, heap[smallest].First) < 0) smallest = right;
+        if (smallest == node) return swappedStart;
+        SwapFirstWithFirst(smallest, node);
+        node = smallest;
     }
 }
+
+template <class TPriority>
+bool HeapQueueCore<TPriority>::HeapifyMax(int node) {
+    bool swappedStart = false;
+    for (bool firstPass = true;; firstPass = false) {
+        if (2 * node + 1 < size && Compare(heap[node].Last, heap[node].First) < 0) {
+            SwapFirstWithLast(node, node);
+            swappedStart = swappedStart || firstPass;
+        }
+        int largest = node;
+        bool single = false;
+        const int left = 2 * node + 1;
+        const int right = 2 * node + 2;
+        if (4 * node + 3 < size && Compare(heap[left].Last, heap[node].Last) > 0) {
+            largest = left;
+        } else if (4 * node + 3 == size && Compare(heap[left].First, heap[node].Last) > 0) {
+            largest = left;
+            single = true;
+        }
+        if (4 * node + 5 < size && Compare(heap[right].Last, heap[largest].Last) > 0) {
+            largest = right;
+        } else if (4 * node + 5 == size && Compare(heap[right].First, heap[largest].Last) > 0) {
+            largest = right;
+            single = true;
+        }
+        if (largest == node) return swappedStart;
+        if (single) {
+            SwapFirstWithLast(largest, node);
+        } else {
+            SwapLastWithLast(largest, node);
+        }
+        node = largest;
+    }
+}
+
+template <class TPriority>
+bool HeapQueueCore<TPriority>::CheckEntry(const Entry& entry, int& node, bool& inFirst) {
+    const int position = entry.Position;
+    if (position < 0 || position >= size) return false;
+    node = position / 2;
+    inFirst = position % 2 == 0;
+    const Ref<Entry>& held = inFirst ? heap[node].FirstEntry : heap[node].LastEntry;
+    if (held.Identity() == static_cast<const Object*>(&entry)) return true;
+    if (entry.Canceled()) return false;
+    Log::Error(Format("Invalid entry, doesn't match in queue!\nPRIORITY: '{0}'\nPOSITION: '{1}'\nCANCELLED: '{2}'",
+                      entry.Priority(), position, entry.Canceled()),
+               name, {}, {"CheckEntry", "HeapQueue"});
+    return false;
+}
+
+template <class TPriority>
+void HeapQueueCore<TPriority>::DeleteEntry(Entry& entry) {
+    int node = 0;
+    bool inFirst = true;
+    if (!CheckEntry(entry, node, inFirst)) return;
+    entry.Position = -1;
+    const int count = size;
+    const int last = (count - 1) / 2;
+    if (node != last) {
+        auto element = TakeLastElement();
+        if (inFirst) {
+            UpdateFirst(node, std::move(element));
+            size--;
+            HeapifyMin(node) ? BubbleUpMax(node) : BubbleUpMin(node);
+        } else {
+            UpdateLast(node, std::move(element));
+            size--;
+            HeapifyMax(node) ? BubbleUpMin(node) : BubbleUpMax(node);
+        }
+        return;
+    }
+    if (inFirst && count % 2 == 1) {
+        ClearFirst(last);
+    } else if (inFirst) {
+        UpdateFirst(last, heap[last].GetLast());
+        ClearLast(last);
+    } else {
+        ClearLast(last);
+    }
+    size--;
+}
+
+template class HeapQueueCore<int32_t>;
+template class HeapQueueCore<int64_t>;
 
 }  // namespace Quorvel

@@ -1,10 +1,14 @@
 // A timer queue: entries keyed by a point in time, called back by the scheduler once that time has come.
 // Insert, Remove and Clear may come from any thread; they take effect, in order, at the start of the next tick.
+// The heap is an interval heap: node n holds positions 2n and 2n + 1, the smallest and the largest of its subtree.
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "runtime/DateTime.h"
@@ -15,153 +19,183 @@ namespace Quorvel {
 
 enum class HeapPriorityTypes { Milliseconds, Seconds };
 
+template <class TPriority>
 class IHeapEntry : public virtual Object {
 public:
     /// The due time on the queue's clock. Raising it postpones the entry; zero or less is never called back.
-    virtual int64_t Priority() const = 0;
+    virtual TPriority Priority() const = 0;
     virtual bool Canceled() const = 0;
     virtual void SetCanceled(bool canceled) = 0;
 
-    /// The entry's place in the heap, or -1. Only the queue writes it.
-    std::atomic<int32_t> Position{-1};
+    /// The entry's place in the heap, or -1 once it was taken out. Only the queue writes it.
+    std::atomic<int32_t> Position{0};
 };
 
-/// What the scheduler needs of a queue.
+/// What the scheduler needs of a queue, whatever its priorities and entries.
 class IHeapQueue : public virtual Object {
 public:
     virtual std::string Name() const = 0;
     virtual int Count() const = 0;
     virtual int Capacity() const = 0;
     /// Applies the pending requests and appends the entries that are due, earliest first.
-    virtual void OnProcess(std::vector<Ref<IHeapEntry>>& due) = 0;
-    virtual void Call(const Ref<IHeapEntry>& entry) = 0;
+    virtual void OnProcess(std::vector<Ref<Object>>& due) = 0;
+    /// An object that is not an entry of this queue arrives at the callback as none.
+    virtual void Call(const Ref<Object>& entry) = 0;
     /// In position order.
     virtual std::vector<int64_t> GetPriorities() const = 0;
 };
 
-/// A double-ended heap. Node n holds positions 2n and 2n + 1, the smallest and the largest of its subtree.
-class IntervalHeap {
+/// The queue without its entry type; compiled once for 32-bit and once for 64-bit priorities.
+template <class TPriority>
+class HeapQueueCore : public IHeapQueue {
 public:
-    using Comparer = std::function<bool(int64_t, int64_t)>;
-
-    /// `comparer` says whether its first argument comes first; an empty one stands for ascending order.
-    IntervalHeap(Comparer comparer, int nodeCount);
-
-    int Count() const { return static_cast<int>(slots.size()); }
-    int Capacity() const { return capacity; }
-    /// 0 when empty.
-    int64_t Peak() const { return slots.empty() ? 0 : slots.front().priority; }
-    std::vector<int64_t> Priorities() const;
-    bool Holds(const IHeapEntry& entry) const;
-
-    /// A priority of zero or less is not stored.
-    void InsertEntry(int64_t priority, Ref<IHeapEntry> entry);
-    Ref<IHeapEntry> DeleteMin();
-    Ref<IHeapEntry> DeleteAt(int position);
-    void Clear();
-
-private:
-    struct Slot {
-        int64_t priority;
-        Ref<IHeapEntry> entry;
-    };
-
-    bool Less(int a, int b) const;
-    void Swap(int a, int b);
-    void BubbleUpMin(int node);
-    void BubbleUpMax(int node);
-    /// Swaps the two elements of a node if they are the wrong way round, and says so.
-    bool OrderNode(int node);
-    void HeapifyMin(int node);
-    void HeapifyMax(int node);
-
-    Comparer less;
-    int capacity;
-    std::vector<Slot> slots;
-};
-
-/// HeapQueue without its entry type.
-class HeapQueueBase : public IHeapQueue {
-public:
+    using Entry = IHeapEntry<TPriority>;
     /// The present, in the unit of the priorities. Without one they are UTC ticks.
-    using IntervalHandler = std::function<int64_t()>;
+    using IntervalHandler = std::function<TPriority()>;
+    /// Negative, zero or positive as the first priority comes before, with or after the second.
+    using Comparer = std::function<int(TPriority, TPriority)>;
+
+    /// One node of the heap. An empty slot holds priority 0 and no entry.
+    struct Interval {
+        TPriority First = 0;
+        TPriority Last = 0;
+        Ref<Entry> FirstEntry;
+        Ref<Entry> LastEntry;
+
+        std::pair<TPriority, Ref<Entry>> GetFirst() const { return {First, FirstEntry}; }
+        std::pair<TPriority, Ref<Entry>> GetLast() const { return {Last, LastEntry}; }
+
+        void OnSerialize(auto& serializer) {
+            serializer.Value("first", First);
+            serializer.Value("firstEntry", FirstEntry);
+            serializer.Value("last", Last);
+            serializer.Value("lastEntry", LastEntry);
+        }
+        std::string ToString() const;
+    };
 
     std::string Name() const override { return name; }
     int Count() const override;
     int Capacity() const override;
     std::vector<int64_t> GetPriorities() const override;
-    void OnProcess(std::vector<Ref<IHeapEntry>>& due) override;
+    void OnProcess(std::vector<Ref<Object>>& due) override;
 
     bool IsEmpty() const { return Count() == 0; }
     /// The earliest priority, or 0.
-    int64_t Peak() const;
-    /// How far that lies after the last tick.
+    TPriority Peak() const;
+    /// How far the earliest priority lies after the last tick's clock value; negative for one inserted since.
     TimeSpan PeakExpire() const;
     /// How long the last tick took.
     TimeSpan Duration() const;
 
     void Clear() { Request(Actions::Clear, nullptr); }
 
+    /// Heap insertion and removal of the minimum; for the scheduler's thread only.
+    void InsertEntry(TPriority priority, Ref<Entry> entry);
+    TPriority DeleteMin(Ref<Entry>& entry);
+
+    /// Write-only: nothing is read back.
     void OnSerialize(auto& serializer) {
-        int32_t capacity = Capacity();
-        TimeSpan first = PeakExpire();
-        TimeSpan lastDuration = Duration();
-        serializer.Int32("capacity", capacity);
-        serializer.TimeSpan("first", first);
-        serializer.TimeSpan("duration", lastDuration);
+        const int32_t capacity = Capacity();
+        const TimeSpan first = PeakExpire();
+        const TimeSpan lastDuration = Duration();
+        serializer.Int32("capacity", [capacity] { return capacity; });
+        serializer.TimeSpan("first", [first] { return first; });
+        serializer.TimeSpan("duration", [lastDuration] { return lastDuration; });
     }
+    /// {"capacity":..,"first":..,"duration":..}
+    std::string ToString() const;
 
 protected:
     enum class Actions { Insert, Remove, Clear };
 
-    HeapQueueBase(std::string queueName, IntervalHandler clock, HeapPriorityTypes unit, IntervalHeap::Comparer comparer,
+    HeapQueueCore(std::string queueName, IntervalHandler clock, HeapPriorityTypes unit, Comparer comparer,
                   int capacity);
-    /// Registers with the default scheduler, which must exist and which serves the queue for as long as it lives.
+    /// Registers with the default scheduler, which serves the queue for as long as its owner keeps it.
     void OnConstructed() override;
-    void Request(Actions action, Ref<IHeapEntry> entry);
+    void Request(Actions action, Ref<Entry> entry);
 
 private:
     struct EntryArgs {
         Actions Action;
-        Ref<IHeapEntry> Entry;
+        Ref<Entry> Entry;
     };
 
-    std::vector<EntryArgs> TakeRequests();
+    int Compare(TPriority a, TPriority b) const;
+    void UpdateFirst(int node, TPriority priority, Ref<Entry> entry);
+    void UpdateLast(int node, TPriority priority, Ref<Entry> entry);
+    void UpdateFirst(int node, std::pair<TPriority, Ref<Entry>> slot) { UpdateFirst(node, slot.first, slot.second); }
+    void UpdateLast(int node, std::pair<TPriority, Ref<Entry>> slot) { UpdateLast(node, slot.first, slot.second); }
+    void ClearFirst(int node);
+    void ClearLast(int node);
+    void SwapFirstWithFirst(int a, int b);
+    void SwapFirstWithLast(int a, int b);
+    void SwapLastWithLast(int a, int b);
+    /// Takes the element at position size - 1 out of its slot.
+    std::pair<TPriority, Ref<Entry>> TakeLastElement();
+
+    void BubbleUpMin(int node);
+    void BubbleUpMax(int node);
+    /// Each says whether its first pass swapped the two slots of the starting node.
+    bool HeapifyMin(int node);
+    bool HeapifyMax(int node);
+    void DeleteEntry(Entry& entry);
+    /// The entry's node and whether it sits in First, when the slot it names holds it.
+    bool CheckEntry(const Entry& entry, int& node, bool& inFirst);
     void Apply(const EntryArgs& request);
-    void DeleteEntry(const IHeapEntry& entry);
 
     const std::string name;
-    const IntervalHandler intervalHandler;
-    const HeapPriorityTypes heapPriority;
-
     std::mutex queueMutex;
     std::vector<EntryArgs> queue;
+    const Comparer comparer;
+    const HeapPriorityTypes heapPriority;
 
     /// Only the scheduler changes what follows; the lock is for those who read it for diagnostics.
     mutable std::recursive_mutex heapMutex;
-    IntervalHeap heap;
+    std::vector<Interval> heap;
+    int size = 0;
+    const IntervalHandler intervalHandler;
     TimeSpan duration;
-    int64_t expiredPriority = 0;
+    TPriority expiredPriority = 0;
 };
 
-template <class TEntry>
-class HeapQueue : public HeapQueueBase {
+extern template class HeapQueueCore<int32_t>;
+extern template class HeapQueueCore<int64_t>;
+
+template <class TPriority, class TEntry>
+class HeapQueue : public HeapQueueCore<TPriority> {
+    static_assert(std::is_same_v<TPriority, int32_t> || std::is_same_v<TPriority, int64_t>,
+                  "Not supported type of TPriority!");
+    static_assert(std::is_base_of_v<IHeapEntry<TPriority>, TEntry>);
+
 public:
     using Callback = std::function<void(const Ref<TEntry>&)>;
+    using typename HeapQueueCore<TPriority>::IntervalHandler;
+    using typename HeapQueueCore<TPriority>::Comparer;
 
+    HeapQueue() = delete;
+    /// A capacity is raised to a power of two nodes, each holding two elements.
     HeapQueue(std::string name, Callback onDue, IntervalHandler intervalHandler = {},
-              HeapPriorityTypes heapPriority = HeapPriorityTypes::Milliseconds, IntervalHeap::Comparer comparer = {},
+              HeapPriorityTypes heapPriority = HeapPriorityTypes::Milliseconds, Comparer comparer = {},
               int capacity = 512)
-        : HeapQueueBase(std::move(name), std::move(intervalHandler), heapPriority, std::move(comparer), capacity),
+        : HeapQueueCore<TPriority>(std::move(name), CheckedClock(std::move(intervalHandler)), heapPriority,
+                                   std::move(comparer), capacity),
           callback(std::move(onDue)) {
         if (!callback) throw ArgumentNullException("callback");
     }
 
-    void Insert(Ref<TEntry> entry) { Request(Actions::Insert, std::move(entry)); }
-    void Remove(Ref<TEntry> entry) { Request(Actions::Remove, std::move(entry)); }
-    void Call(const Ref<IHeapEntry>& entry) override { callback(As<TEntry>(entry)); }
+    void Insert(Ref<TEntry> entry) { this->Request(HeapQueueCore<TPriority>::Actions::Insert, std::move(entry)); }
+    void Remove(Ref<TEntry> entry) { this->Request(HeapQueueCore<TPriority>::Actions::Remove, std::move(entry)); }
+    void Call(const Ref<Object>& entry) override { callback(As<TEntry>(entry)); }
 
 private:
+    static IntervalHandler CheckedClock(IntervalHandler clock) {
+        if (std::is_same_v<TPriority, int32_t> && !clock) {
+            throw ArgumentNullException("intervalHandler", "For Int32 type of TPriority must be defined!");
+        }
+        return clock;
+    }
+
     const Callback callback;
 };
 

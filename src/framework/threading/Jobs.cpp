@@ -120,7 +120,7 @@ void JobModel::EndRun(TimeSpan elapsed) {
     if (timer) Arm(std::max(Interval() - elapsed, TimeSpan::Zero));
 }
 
-JobManager::JobManager() : oneTimeJobs(Make<HeapQueue<JobOneTimeModel>>("job", OnOneTimeJobElapsed)) {}
+JobManager::JobManager() : oneTimeJobs(Make<HeapQueue<int64_t, JobOneTimeModel>>("job", OnOneTimeJobElapsed)) {}
 
 bool JobManager::Create(const std::string& name, const std::function<Ref<JobModel>()>& creator) {
     const auto lock = periodicalJobs.Lock();

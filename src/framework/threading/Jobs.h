@@ -165,7 +165,7 @@ private:
     static Task<> OnOneTimeJobElapsed(Ref<JobOneTimeModel> entry);
 
     SyncTable<std::string, Ref<JobModel>> periodicalJobs;
-    const Ref<HeapQueue<JobOneTimeModel>> oneTimeJobs;
+    const Ref<HeapQueue<int64_t, JobOneTimeModel>> oneTimeJobs;
 };
 
 }  // namespace Quorvel

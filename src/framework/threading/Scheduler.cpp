@@ -62,7 +62,7 @@ Task<> Scheduler::OnProcessAsync() {
     }
     std::erase(served, nullptr);
 
-    std::vector<Ref<IHeapEntry>> due;
+    std::vector<Ref<Object>> due;
     for (const auto& queue : served) {
         LogFailure([&] { queue->OnProcess(due); });
         for (const auto& entry : due) LogFailure([&] { queue->Call(entry); });

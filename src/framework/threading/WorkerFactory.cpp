@@ -10,7 +10,7 @@
 namespace Quorvel {
 namespace {
 
-using JobQueue = HeapQueue<IWorkerOneTime>;
+using JobQueue = HeapQueue<int64_t, IWorkerOneTime>;
 
 struct Registry {
     std::atomic<bool> susspendDisableProcessing{false};

@@ -30,7 +30,7 @@ struct JobName {
 };
 
 /// A heap entry that falls due once, some milliseconds after it was made. Disposing it cancels it.
-class OneTimeEntry : public IHeapEntry, public virtual IDisposable {
+class OneTimeEntry : public IHeapEntry<int64_t>, public virtual IDisposable {
 public:
     const std::string& Name() const { return name; }
 

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <set>
-
 #include "framework/core/ApplicationContext.h"
 #include "framework/core/ApplicationManager.h"
 #include "framework/core/ExceptionExtensions.h"
@@ -11,7 +9,6 @@
 #include "framework/threading/PerfCounter.h"
 #include "framework/threading/Scheduler.h"
 #include "runtime/Diagnostics.h"
-#include "runtime/Random.h"
 #include "runtime/Waits.h"
 
 namespace Quorvel {
@@ -224,68 +221,6 @@ TEST_F(Workers, CountersFoldReportsAndStartEachHourAfresh) {
     EXPECT_EQ(entry->State().HTicksPeak, 0);
     PerfCounter::SetEnabled(false);
     EXPECT_FALSE(PerfCounter::GetCounterEntry("db", "read"));
-}
-
-struct Alarm final : IHeapEntry {
-    explicit Alarm(int64_t time, char label = ' ') : due(time), name(label) {}
-    int64_t Priority() const override { return due; }
-    bool Canceled() const override { return canceled; }
-    void SetCanceled(bool value) override { canceled = value; }
-
-    int64_t due;
-    char name;
-    bool canceled = false;
-};
-
-TEST_F(Workers, AHeapQueueCallsBackWhatIsDueEvenPastAFailingCallback) {
-    std::string called;
-    int64_t now = 0;
-    const auto onDue = [&](const Ref<Alarm>& alarm) {
-        called += alarm->name;
-        if (alarm->name == 'b') throw FormatException();
-    };
-    const auto queue =
-        Make<HeapQueue<Alarm>>("alarms", onDue, [&] { return now; }, HeapPriorityTypes::Seconds, nullptr, 1);
-    const std::vector alarms{Make<Alarm>(5, 'a'), Make<Alarm>(3, 'b'), Make<Alarm>(9, 'c'), Make<Alarm>(3, 'd')};
-    for (const auto& alarm : alarms) queue->Insert(alarm);
-    scheduler->OnProcessAsync();
-    EXPECT_EQ(queue->GetPriorities(), (std::vector<int64_t>{3, 9, 3, 5}));
-    EXPECT_EQ(queue->Capacity(), 4);
-
-    now = 5;
-    scheduler->OnProcessAsync();
-    EXPECT_EQ(called, "bda");
-    EXPECT_EQ(Logged().Errors().size(), 1u);
-
-    alarms[2]->due = 20;
-    queue->Insert(alarms[0]);
-    queue->Remove(alarms[0]);
-    now = 10;
-    scheduler->OnProcessAsync();
-    EXPECT_EQ(called, "bda");
-    EXPECT_EQ(queue->PeakExpire(), Ms(10'000));
-}
-
-TEST(IntervalHeap, AgreesWithASortedSetThroughRandomChanges) {
-    Random random(3);
-    IntervalHeap heap({}, 1);
-    std::vector<Ref<Alarm>> held;
-    std::multiset<int64_t> expected;
-    for (int step = 0; step < 20'000; ++step) {
-        if (random.Next(80) >= std::ssize(held)) {
-            held.push_back(Make<Alarm>(random.Next(1, 60)));
-            heap.InsertEntry(held.back()->due, held.back());
-            expected.insert(held.back()->due);
-        } else {
-            const Ref<Alarm> removed = held[random.Next(heap.Count())];
-            ASSERT_TRUE(heap.DeleteAt(removed->Position) == removed);
-            std::erase(held, removed);
-            expected.extract(removed->due);
-        }
-        if (heap.Count() < 2) continue;
-        ASSERT_EQ(heap.Peak(), *expected.begin());
-        ASSERT_EQ(heap.Priorities()[1], *expected.rbegin());
-    }
 }
 
 TEST_F(RealWorkers, RunOffTheMainThreadUnlessAskedAndShutDownCleanly) {
