@@ -1,5 +1,6 @@
 #include "framework/core/ApplicationMain.h"
 
+#include "framework/caching/CacheHelper.h"
 #include "framework/core/Generators.h"
 #include "framework/core/Messaging.h"
 #include "framework/core/TimeExtensions.h"
@@ -94,6 +95,7 @@ void ApplicationMain::RegisterFrameworkServices(ApplicationContext& registration
     registrations.RegisterSingleton<Scheduler>();
     registrations.RegisterPoolable<TextBuilder>();
     registrations.RegisterPoolable<BinaryStream>();
+    registrations.RegisterSingleton<CustomCache>([] { return Make<CustomCache>("default"); });
     registrations.RegisterSingleton<IRequestProcessor, RequestProcessor>();
     registrations.Register<SocketClient, SocketClientDefault>();
     registrations.Register<IWorker, Worker>();
@@ -245,6 +247,7 @@ void ApplicationMain::Close() {
     RunLogged([this] { OnClose(); });
     RunLogged(AnalyticsLog::Destroy);
     Log::Destroy();
+    RunLogged(CacheHelper::Destroy);
     RunLogged(InstanceProvider::Destroy);
     // A start that failed early has a registry that was never published.
     if (context) context->Locator()->Dispose();
