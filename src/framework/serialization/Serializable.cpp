@@ -1,0 +1,17 @@
+#include "framework/serialization/Serializable.h"
+
+#include "framework/serialization/JsonSerializer.h"
+
+namespace Quorvel {
+
+std::string Serializable::ToString() const {
+    Serializer serializer;
+    return serializer.Serialize(Ref<Object>(const_cast<Serializable*>(this)), 0, false,
+                                JsonSerializer::Resolve(nullptr));
+}
+
+void Serializable::OnSerialize(Serializer&) {
+    throw NotSupportedException();
+}
+
+}  // namespace Quorvel
