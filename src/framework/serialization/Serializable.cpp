@@ -6,8 +6,7 @@ namespace Quorvel {
 
 std::string Serializable::ToString() const {
     Serializer serializer;
-    return serializer.Serialize(Ref<Object>(const_cast<Serializable*>(this)), 0, false,
-                                JsonSerializer::Resolve(nullptr));
+    return serializer.SerializeValue(*this, 0, false, JsonSerializer::Resolve(nullptr));
 }
 
 void Serializable::OnSerialize(Serializer&) {
