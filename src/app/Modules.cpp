@@ -92,7 +92,7 @@
 #include "ui/connection/Module.h"
 #include "ui/extension/Module.h"
 #include "ui/tutorial/Module.h"
-#include "ui/utilities/TransitionLayers.h"
+#include "ui/utilities/Module.h"
 
 namespace Tarnwick {
 namespace {
@@ -214,7 +214,7 @@ void RegisterModules() {
     RegisterServices();
     RegisterInterface();
     RegisterTutorial();
-    RegisterTransitionLayers();
+    RegisterInterfaceUtilities();
     RegisterConnectionErrors();
     RegisterGameLogic();
     RegisterGame();

@@ -9,6 +9,7 @@
 #include "ui/extension/WindowControllerRegister.h"
 #include "ui/navigation/EmptyState.h"
 #include "ui/tutorial/Module.h"
+#include "ui/utilities/Module.h"
 
 namespace Quorvel {
 namespace {
@@ -27,6 +28,7 @@ UiTest::UiTest() {
     RegisterParticles();
     RegisterAssetManagers();
     RegisterInterface();
+    RegisterInterfaceUtilities();
     RegisterTutorial();
     pool = StartManagers("AssetManagers")->GetComponent<IPoolManager>();
     root = StartManagers("InterfaceRoot");

@@ -1,0 +1,8 @@
+// Registers the interface utilities: the blocking and transition layers, the shine effects and the small widgets.
+#pragma once
+
+namespace Quorvel {
+
+void RegisterInterfaceUtilities();
+
+}  // namespace Quorvel
