@@ -1,6 +1,8 @@
 #include "ui/utilities/Module.h"
 
 #include "runtime/TypeInfo.h"
+#include "ui/utilities/DelayedButton.h"
+#include "ui/utilities/InterfaceEffects.h"
 #include "ui/utilities/ShineEffects.h"
 #include "ui/utilities/SmallWidgets.h"
 #include "ui/utilities/TransitionLayers.h"
@@ -10,9 +12,9 @@ namespace Quorvel {
 void RegisterInterfaceUtilities() {
     RegisterTransitionLayers();
     RegisterTypes<UIShineEffectPreset, UIShineEffect, UIShinyPreset, UIShinyPresetLink, UIShadowPreset,
-                  UIShadowPresetLink>();
+                  UIShadowPresetLink, UIParticleScaler, FrameParticles, UIRotator>();
     RegisterTypes<LocalizationHorizontalLayoutReverser, RedirectedSelectable, DisablableSwitch,
-                  UIDisableableMaterialChanger, MultiImageTargetGraphics>();
+                  UIDisableableMaterialChanger, MultiImageTargetGraphics, DelayedButton>();
 }
 
 }  // namespace Quorvel

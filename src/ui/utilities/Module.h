@@ -1,4 +1,4 @@
-// Registers the interface utilities: the blocking and transition layers, the shine effects and the small widgets.
+// Registers the interface utilities: the blocking and transition layers, the interface effects and the small widgets.
 #pragma once
 
 namespace Quorvel {
