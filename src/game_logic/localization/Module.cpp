@@ -5,7 +5,7 @@
 namespace Tarnwick {
 
 void RegisterLocalizationServer(ServerRegistry& server) {
-    server.AddTable<LanguageSettings>("LanguageSettingsTable");
+    server.AddTable<LanguageSettingsDataRepository>();
     server.AddService<LocalizationService>();
 }
 

@@ -3,11 +3,12 @@
 #include <algorithm>
 
 #include "framework/logging/Log.h"
-#include "game_logic/ads/shared/AdActivity.h"
-#include "game_logic/currency/shared/Currency.h"
-#include "game_logic/definitions/shared/BuildingDefinitions.h"
-#include "game_logic/player_profile/shared/PlayerGlobalData.h"
+#include "game_logic/ads/server/AdsRepositories.h"
+#include "game_logic/buildings/server/BuildingService.h"
+#include "game_logic/currency/server/ICurrencyTeller.h"
+#include "game_logic/player_profile/server/PlayerProfileParts.h"
 #include "game_logic/requirements/shared/RequirementEvaluator.h"
+#include "game_logic/store/server/StoreRepositories.h"
 #include "runtime/Format.h"
 
 namespace Tarnwick {
@@ -44,14 +45,13 @@ private:
     }
 
     int32_t CurrencyAmount(int64_t currencyDefinitionId) const override {
-        const auto currency = server.Get<PlayerTable<Currency>>().FirstOfUser(userId, &Currency::CurrencyDefinitionId,
-                                                                              currencyDefinitionId);
+        const auto currency = server.Get<ICurrencyRepository>().GetCurrencyByDefinition(userId, currencyDefinitionId);
         return currency ? currency->Amount : 0;
     }
 
     DateTime LastAdWatched(AdType type) const override {
         DateTime latest = DateTime::MinValue;
-        for (const auto& activity : server.Get<PlayerTable<AdActivity>>().AllOfUser(userId)) {
+        for (const auto& activity : server.Get<IAdActivityRepository>().GetAllAdActivities(userId)) {
             const auto definition = Content().Find(activity->Definition);
             if (definition && definition->AdType == type) latest = std::max(latest, activity->LastWatchedTime);
         }
@@ -59,23 +59,25 @@ private:
     }
 
     std::optional<int32_t> BuildingLevel(int64_t buildingDefinitionId) const override {
-        const auto* buildings = server.Find<PlayerTable<BuildingEntity>>();
-        const auto building =
-            buildings ? buildings->FirstOfUser(userId, &BuildingEntity::Definition, buildingDefinitionId) : nullptr;
+        const auto* buildings = server.Find<IBuildingDataRepository>();
+        if (!buildings) return std::nullopt;
+        const auto* building =
+            buildings->GetBuildingsByDefinitionForUserIdNoTracking(userId).Find(buildingDefinitionId);
         if (!building) return std::nullopt;
-        return building->LevelState;
+        return (*building)->LevelState;
     }
 
     bool IsStoreItemAvailable(int64_t storeItemDefinitionId) const override {
         const auto item =
-            server.Get<PlayerTable<StoreItem>>().FirstOfUser(userId, &StoreItem::DefinitionId, storeItemDefinitionId);
+            server.Get<IStoreItemDataRepository>().GetStoreItemsByDefinitionForUserIdNoTracking(userId).GetOr(
+                storeItemDefinitionId);
         const auto definition = item ? Content().Find<StoreItemDefinition>(storeItemDefinitionId) : nullptr;
         return definition && RequirementCheckerService::CheckStoreItemAvailability(*item, *definition, Now());
     }
 
     /// The player's profile; a requirement of a player who has none throws.
     const PlayerGlobalData& Profile() const {
-        const auto profile = server.Get<PlayerTable<PlayerGlobalData>>().FirstOfUser(userId);
+        const auto profile = server.Get<IPlayerProfileRepository>().GetDataByUserId(userId);
         if (!profile) throw InvalidOperationException(Format("Global data for user with id {0} don't exist", userId));
         return *profile;
     }

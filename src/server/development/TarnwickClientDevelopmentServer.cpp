@@ -90,7 +90,6 @@ Task<> TarnwickClientDevelopmentServer::Build() {
     registry = std::move(server);
 
     LoadTables();
-    registry->TablesLoaded();
     registry->Get<VersionRepository>().OnLoadCompleted(setup.ClientVersion.empty() ? RunningClientVersion()
                                                                                    : setup.ClientVersion);
     const auto content = co_await LoadDefinitions();
@@ -184,7 +183,6 @@ void TarnwickClientDevelopmentServer::RestoreTables() {
         table->Unmark();
         table->Load(dataFolder);
     }
-    registry->TablesLoaded();
 }
 
 void TarnwickClientDevelopmentServer::ConsoleWriteServiceDispatcherIds() const {

@@ -44,8 +44,17 @@ void VersionRepository::RemoveAll(const std::string& clientVersion) {
     versions->RemoveWhere([&](const ISupportedVersion& entry) { return entry.ClientVersion == clientVersion; });
 }
 
+namespace {
+
+class VersionsTable final : public VersionRepository::Table {
+public:
+    VersionsTable() : PlayerTable(VersionRepository::TABLE_NAME) {}
+};
+
+}  // namespace
+
 void RegisterVersionRepository(ServerRegistry& server) {
-    server.AddTable<ISupportedVersion>(VersionRepository::TABLE_NAME);
+    server.AddTable<VersionsTable>();
     server.Add<VersionRepository, VersionRepository, IVersionRepository>();
 }
 

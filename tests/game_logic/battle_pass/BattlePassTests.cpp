@@ -5,6 +5,7 @@
 #include "game_logic/battle_pass/shared/BattlePassAnalytics.h"
 #include "game_logic/battle_pass/shared/BattlePassExtensions.h"
 #include "game_logic/player_profile/Module.h"
+#include "game_logic/player_profile/server/PlayerProfileParts.h"
 #include "game_logic/player_profile/shared/PlayerGlobalData.h"
 #include "game_logic/requirements/Module.h"
 #include "game_logic/requirements/client/IRequirementCheckerClient.h"
@@ -77,7 +78,7 @@ protected:
         RegisterBattlePassTypes();
         RegisterRewardsServer(registry);
         RegisterBattlePassServer(registry);
-        registry.AddTable<PlayerGlobalData>("GlobalPlayerDataTable");
+        registry.AddTable<PlayerProfileRepository>();
         registry.Provide<IRequirementCheckerService>(checker);
         CommonLocator::Register<IRequirementCheckerClient>(checker);
         Start();

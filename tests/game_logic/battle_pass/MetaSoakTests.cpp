@@ -7,6 +7,7 @@
 #include "game_logic/battle_pass/Module.h"
 #include "game_logic/battle_pass/client/BattlePassApi.h"
 #include "game_logic/player_profile/Module.h"
+#include "game_logic/player_profile/server/PlayerProfileParts.h"
 #include "game_logic/player_profile/shared/PlayerGlobalData.h"
 #include "game_logic/requirements/Module.h"
 #include "game_logic/requirements/client/IRequirementCheckerClient.h"
@@ -63,7 +64,7 @@ protected:
         RegisterRewardsServer(registry);
         RegisterBattlePassServer(registry);
         RegisterAdsServer(registry);
-        registry.AddTable<PlayerGlobalData>("GlobalPlayerDataTable");
+        registry.AddTable<PlayerProfileRepository>();
         registry.Provide<IRequirementCheckerService>(checker);
         CommonLocator::Register<IRequirementCheckerClient>(checker);
         registry.CheatsEnabled = false;

@@ -8,6 +8,7 @@
 #include "game_logic/definitions/shared/PlayerDefinitions.h"
 #include "game_logic/gear/shared/GearDefinitions.h"
 #include "game_logic/player_profile/Module.h"
+#include "game_logic/player_profile/server/PlayerProfileParts.h"
 #include "game_logic/player_profile/shared/PlayerGlobalData.h"
 #include "game_logic/requirements/server/IRequirementCheckerService.h"
 #include "game_logic/rewards/Module.h"
@@ -36,7 +37,7 @@ protected:
         RegisterDataLibraryTypes();
         RegisterRewardsServer(registry);
         RegisterDataLibraryServer(registry);
-        registry.AddTable<PlayerGlobalData>("GlobalPlayerDataTable");
+        registry.AddTable<PlayerProfileRepository>();
         registry.Provide<IRequirementCheckerService>(Make<AllSatisfied>());
         Start();
         CommonLocator::Register<IRewardApi>(MakeRewardApi());

@@ -1,4 +1,6 @@
 #include "game_logic/economy/EconomyTest.h"
+#include "game_logic/energy/server/IEnergyManagementService.h"
+#include "game_logic/gear/server/IGearCreator.h"
 #include "game_logic/onboarding/client/FtueStatsManager.h"
 #include "game_logic/onboarding/client/PlayerOnboardingApi.h"
 #include "game_logic/player_profile/client/TmpUserProfile.h"
@@ -115,8 +117,8 @@ TEST_F(Profile, CustomRequirementUnlocksItsFeatureOnce) {
 }
 
 TEST_F(Profile, SetUpCanRunTwiceWithoutPayingTwice) {
-    registry.AddTable<EnergyPlayerData>("Energy");
-    registry.AddTable<GearSlots>("Slots");
+    registry.AddTable<EnergyPlayerDataRepository>();
+    registry.AddTable<GearSlotsRepository>();
     settings->EnergyCurrency = Gems;
     start->StartingEnergy = 30;
 

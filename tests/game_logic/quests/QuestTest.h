@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "game_logic/player_profile/Module.h"
+#include "game_logic/player_profile/server/PlayerProfileParts.h"
 #include "game_logic/player_profile/shared/PlayerGlobalData.h"
 #include "game_logic/quests/Module.h"
 #include "game_logic/rewards/Module.h"
@@ -25,7 +26,7 @@ protected:
         RegisterQuestsTypes();
         RegisterRewardsServer(registry);
         RegisterQuestsServer(registry);
-        registry.AddTable<PlayerGlobalData>("GlobalPlayerDataTable");
+        registry.AddTable<PlayerProfileRepository>();
         Start();
         CommonLocator::Register<IStatisticsApi>(statisticsApi);
         CommonLocator::Register<IRewardApi>(MakeRewardApi());
@@ -54,7 +55,6 @@ protected:
             std::ofstream(folder / (table->Name() + ".json")) << ToJson(table->Contents());
             table->Load(folder.Path());
         }
-        registry.TablesLoaded();
     }
 
     template <class Body>

@@ -102,7 +102,6 @@ protected:
             std::ofstream(folder / (table->Name() + ".json")) << ToJson(table->Contents());
             table->Load(folder.Path());
         }
-        registry.TablesLoaded();
     }
 
     StoreService& Service() { return registry.Get<StoreService>(); }

@@ -3,6 +3,7 @@
 #include "game_logic/inbox/server/InboxAdminService.h"
 #include "game_logic/inbox/server/InboxService.h"
 #include "game_logic/player_profile/Module.h"
+#include "game_logic/player_profile/server/PlayerProfileParts.h"
 #include "game_logic/rewards/Module.h"
 #include "game_logic/rewards/client/RewardApi.h"
 #include "game_logic/timed/TimedTest.h"
@@ -43,7 +44,7 @@ protected:
         RegisterInboxTypes();
         RegisterRewardsServer(registry);
         RegisterInboxServer(registry);
-        registry.AddTable<PlayerGlobalData>("GlobalPlayerDataTable");
+        registry.AddTable<PlayerProfileRepository>();
         registry.Provide<IUserRepository>(Make<TwoUsers>());
         Start();
         CommonLocator::Register<IRewardApi>(MakeRewardApi());

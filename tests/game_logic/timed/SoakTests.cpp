@@ -58,7 +58,7 @@ protected:
         RegisterElementalDungeonsServer(registry);
         RegisterJoyrideServer(registry);
         RegisterUpgradeyardServer(registry);
-        registry.AddTable<PlayerGlobalData>("GlobalPlayerDataTable");
+        registry.AddTable<PlayerProfileRepository>();
         registry.Provide<IPlayerProfileHandler>(Make<Progress>());
         registry.Provide<IChapterCounter>(Make<OneChapter>());
         registry.CheatsEnabled = false;

@@ -81,14 +81,14 @@ void AdActivityService::Refill(const IAdActivityDefinition& definition, IAdActiv
 
 Ref<LoadAdStatesResult> AdActivityService::States(const Session& session) const {
     const auto result = Make<LoadAdStatesResult>();
-    result->AdActivities = adActivityRepository->AllOfUser(session.UserId);
+    result->AdActivities = adActivityRepository->GetAllAdActivities(session.UserId);
     result->AdLimits = adLimitsRepository->FirstOfUser(session.UserId);
     return result;
 }
 
 Ref<LoadAdStatesResult> AdActivityService::Load(const Ref<Session>& session) {
     const int64_t userId = session->UserId;
-    std::vector<Ref<IAdActivity>> activities = adActivityRepository->AllOfUser(userId);
+    std::vector<Ref<IAdActivity>> activities = adActivityRepository->GetAllAdActivities(userId);
     std::set<int64_t> known;
     for (const auto& activity : activities) known.insert(activity->Definition.DefinitionId);
 
@@ -204,7 +204,7 @@ Ref<ModifiedAdActivityResult> AdActivityService::ResetAdCount(const Ref<Session>
 Ref<LoadAdStatesResult> AdActivityService::CheatReset(const Ref<Session>& session) {
     // Every placement full again for nothing: a development aid only.
     if (!server.CheatsEnabled) return CheatsDisabled();
-    for (const auto& activity : adActivityRepository->AllOfUser(session->UserId)) {
+    for (const auto& activity : adActivityRepository->GetAllAdActivities(session->UserId)) {
         if (const auto definition = Content().Find(activity->Definition)) Refill(*definition, *activity);
     }
     if (Content().FirstOrDefault<AdLimitsDefinition>()) {
@@ -231,7 +231,7 @@ Ref<LoadAdStatesResult> AdActivityService::AdvanceTime(const Ref<Session>& sessi
     const auto moveBack = [&](DateTime& time) {
         if (time >= threshold) time -= span;
     };
-    for (const auto& activity : adActivityRepository->AllOfUser(session->UserId)) {
+    for (const auto& activity : adActivityRepository->GetAllAdActivities(session->UserId)) {
         moveBack(activity->LastResetTime);
         moveBack(activity->LastMetaResetTime);
         if (const auto definition = Content().Find(activity->Definition)) {

@@ -6,7 +6,27 @@
 
 namespace Tarnwick {
 
-using IAdActivityRepository = PlayerTable<AdActivity>;
-using IAdLimitsRepository = PlayerTable<AdLimits>;
+/// One record for each player and placement.
+class AdActivityDataRepository final : public PlayerTable<AdActivity> {
+public:
+    AdActivityDataRepository() : PlayerTable("AdActivityTable") {}
+
+    Records GetAllAdActivities(int64_t userId) const { return AllOfUser(userId); }
+    Ref<AdActivity> GetAdActivityByDefinition(int64_t userId, int64_t definitionId) const {
+        return FirstOfUser(userId, &AdActivity::Definition, definitionId);
+    }
+};
+using IAdActivityRepository = AdActivityDataRepository;
+
+class AdLimitsDataRepository final : public PlayerTable<AdLimits> {
+public:
+    AdLimitsDataRepository() : PlayerTable("AdLimitsTable") {}
+
+    Records GetAllAdLimits(int64_t userId) const { return AllOfUser(userId); }
+    Ref<AdLimits> GetAdLimitsByDefinition(int64_t userId, int64_t definitionId) const {
+        return FirstOfUser(userId, &AdLimits::Definition, definitionId);
+    }
+};
+using IAdLimitsRepository = AdLimitsDataRepository;
 
 }  // namespace Tarnwick

@@ -1,12 +1,13 @@
 #include "game_logic/ads/Module.h"
 #include "game_logic/ads/server/AdActivityService.h"
+#include "game_logic/ads/server/AdsRepositories.h"
 #include "game_logic/hosting/server/ServerRegistry.h"
 
 namespace Tarnwick {
 
 void RegisterAdsServer(ServerRegistry& server) {
-    server.AddTable<AdActivity>("AdActivityTable");
-    server.AddTable<AdLimits>("AdLimitsTable");
+    server.AddTable<AdActivityDataRepository>();
+    server.AddTable<AdLimitsDataRepository>();
     server.AddService<AdActivityService, IAdActivityService>();
 }
 

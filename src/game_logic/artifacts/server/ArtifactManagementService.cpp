@@ -14,7 +14,7 @@ ArtifactManagementService::ArtifactManagementService(ServerRegistry& server) : G
 
 Ref<LoadArtifactsResult> ArtifactManagementService::Load(const ActionContext& context) {
     const auto result = Make<LoadArtifactsResult>();
-    result->Artifacts = artifacts->AllOfUser(context->Session->UserId);
+    result->Artifacts = artifacts->GetReadOnlyInventoryForUser(context->Session->UserId);
     return result;
 }
 
@@ -26,8 +26,8 @@ Ref<UpgradeArtifactResult> ArtifactManagementService::UpgradeArtifact(const Acti
     if (!Content().TryGet(id, definition) || !definition)
         return Result::Failure(
             Format("Failed to get artifact definition for artifact id {0} for user {1}", id, userId));
-    const auto balance = server.Get<ICurrencyRepository>().FirstOfUser(userId, &Currency::CurrencyDefinitionId,
-                                                                       definition->ShardCurrency.DefinitionId);
+    const auto balance =
+        server.Get<ICurrencyRepository>().GetCurrencyByDefinition(userId, definition->ShardCurrency.DefinitionId);
     if (!balance)
         return Result::Failure(Format("Failed to find currency for artifact id {0} for user {1}", id, userId));
     const auto settings = Content().FirstOrDefault<ArtifactSettingsDefinition>();
@@ -38,8 +38,7 @@ Ref<UpgradeArtifactResult> ArtifactManagementService::UpgradeArtifact(const Acti
         return Result::Failure(
             Format("Failed to retrieve artifact rarity settings for rarity {0}", EnumName(definition->Rarity)));
 
-    auto record = artifacts->First(
-        [&](const Artifact& artifact) { return artifact.UserId == userId && artifact.Definition.DefinitionId == id; });
+    auto record = artifacts->GetArtifactByDefinition(userId, id);
     size_t step = 0;
     if (record) {
         if (record->Stars >= settings->MaxStars)

@@ -4,11 +4,20 @@
 
 #include "game_logic/artifacts/shared/ArtifactRecords.h"
 #include "game_logic/hosting/server/GameService.h"
-#include "game_logic/hosting/server/PlayerTable.h"
 
 namespace Tarnwick {
 
-using IArtifactRepository = PlayerTable<Artifact>;
+/// One record for each player and artifact that the player has unlocked.
+class ArtifactDataRepository final : public PlayerTable<Artifact> {
+public:
+    ArtifactDataRepository() : PlayerTable("ArtifactTable") {}
+
+    Records GetReadOnlyInventoryForUser(int64_t userId) const { return AllOfUser(userId); }
+    Ref<Artifact> GetArtifactByDefinition(int64_t userId, int64_t definitionId) const {
+        return FirstOfUser(userId, &Artifact::Definition, definitionId);
+    }
+};
+using IArtifactRepository = ArtifactDataRepository;
 
 class ArtifactManagementService final : public GameService {
 public:

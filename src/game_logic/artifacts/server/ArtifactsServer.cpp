@@ -5,7 +5,7 @@
 namespace Tarnwick {
 
 void RegisterArtifactsServer(ServerRegistry& server) {
-    server.AddTable<Artifact>("ArtifactTable");
+    server.AddTable<ArtifactDataRepository>();
     server.AddService<ArtifactManagementService>();
 }
 

@@ -6,6 +6,13 @@
 
 namespace Tarnwick {
 
-using IBattlePassDataRepository = PlayerTable<BattlePass>;
+class BattlePassDataRepository final : public PlayerTable<BattlePass> {
+public:
+    BattlePassDataRepository() : PlayerTable("BattlePassTable") {}
+
+    Ref<BattlePass> GetBattlePassUsingUserId(int64_t userId) const { return FirstOfUser(userId); }
+    Records GetBattlePassesUsingUserId(int64_t userId) const { return AllOfUser(userId); }
+};
+using IBattlePassDataRepository = BattlePassDataRepository;
 
 }  // namespace Tarnwick

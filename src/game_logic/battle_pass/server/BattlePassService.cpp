@@ -158,9 +158,8 @@ void BattlePassService::ResetAccumulatedPoints(const IBattlePassDefinition& defi
     const int64_t premium = definition.PremiumBattlePassCurrencyDefinition.DefinitionId;
     const int32_t firstStage =
         definition.StageDefinitions.empty() ? 0 : definition.StageDefinitions.front().RequiredBattlePassPoints;
-    if (const auto record = currencies.FirstOfUser(session.UserId, &Currency::CurrencyDefinitionId, premium))
-        record->Amount = 0;
-    if (const auto record = currencies.FirstOfUser(session.UserId, &Currency::CurrencyDefinitionId, points)) {
+    if (const auto record = currencies.GetCurrencyByDefinition(session.UserId, premium)) record->Amount = 0;
+    if (const auto record = currencies.GetCurrencyByDefinition(session.UserId, points)) {
         record->Amount = firstStage;
     } else {
         const auto created = Make<Currency>();
@@ -174,7 +173,8 @@ void BattlePassService::ResetAccumulatedPoints(const IBattlePassDefinition& defi
 
 Ref<LoadBattlePassResult> BattlePassService::LoadBattlePass(const ActionContext& context,
                                                             const Ref<LoadBattlePassRequest>&) {
-    std::vector<Ref<IBattlePass>> battlePasses = battlePassDataRepository->AllOfUser(context->Session->UserId);
+    std::vector<Ref<IBattlePass>> battlePasses =
+        battlePassDataRepository->GetBattlePassesUsingUserId(context->Session->UserId);
     ClearBattlePassEntities(battlePasses);
     const auto result = Make<LoadBattlePassResult>();
     Rules::Definitions definitions;
@@ -400,7 +400,7 @@ Ref<BattlePassBuyStageResult> BattlePassService::BuyStage(const ActionContext& c
 Ref<CheatBattlePassResult> BattlePassService::CheatPremium(const ActionContext& context,
                                                            const Ref<CheatBattlePassRequest>& request) {
     if (!server.CheatsEnabled) return CheatsDisabled();
-    const auto battlePass = battlePassDataRepository->FirstOfUser(context->Session->UserId);
+    const auto battlePass = battlePassDataRepository->GetBattlePassUsingUserId(context->Session->UserId);
     if (!battlePass) return Result::Failure("The player has no battle pass");
     if (request->Amount == 1 || request->Amount == 3) battlePass->IsAdvancedPassActive = true;
     if (request->Amount == 2 || request->Amount == 3) battlePass->IsPremiumPassActive = true;

@@ -24,12 +24,12 @@ Ref<LoadBuildingsResult> BuildingService::Load(const ActionContext& context, con
 
     const Session& session = *context->Session;
     const auto result = Make<LoadBuildingsResult>();
-    result->BuildingEntities = buildings->AllOfUser(session.UserId);
+    result->BuildingEntities = buildings->GetDataByUserId(session.UserId);
     if (result->BuildingEntities.empty()) result->HotfixCurrency = GetCurrencyCompensation(context);
 
+    const auto held = buildings->GetBuildingsByDefinitionForUserId(session.UserId);
     for (const auto& definition : definitions) {
-        if (!buildings->FirstOfUser(session.UserId, &BuildingEntity::Definition, definition->Id))
-            result->BuildingEntities.push_back(Create(session, *definition));
+        if (!held.Find(definition->Id)) result->BuildingEntities.push_back(Create(session, *definition));
     }
     buildings->Save();
     return result;
@@ -104,7 +104,7 @@ std::optional<Transactions> BuildingService::PriceOf(const BuildingDefinition& d
 }
 
 void RegisterBuildingsServer(ServerRegistry& server) {
-    server.AddTable<BuildingEntity>("BuildingTable");
+    server.AddTable<BuildingDataRepository>();
     server.AddService<BuildingService>();
 }
 

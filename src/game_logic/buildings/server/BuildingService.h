@@ -7,7 +7,24 @@
 
 namespace Tarnwick {
 
-using IBuildingDataRepository = PlayerTable<BuildingEntity>;
+/// One record for each player and building.
+class BuildingDataRepository final : public PlayerTable<BuildingEntity> {
+public:
+    using Buildings = OrderedMap<int64_t, Ref<BuildingEntity>>;
+
+    BuildingDataRepository() : PlayerTable("BuildingTable") {}
+
+    Records GetDataByUserId(int64_t userId) const { return AllOfUser(userId); }
+    /// By building definition id. Throws when the player has two records of one building.
+    Buildings GetBuildingsByDefinitionForUserId(int64_t userId) const {
+        return MapOfUser(userId, &BuildingEntity::Definition);
+    }
+    /// The same live records, for a caller that only reads them.
+    Buildings GetBuildingsByDefinitionForUserIdNoTracking(int64_t userId) const {
+        return GetBuildingsByDefinitionForUserId(userId);
+    }
+};
+using IBuildingDataRepository = BuildingDataRepository;
 
 class BuildingService final : public GameService {
 public:

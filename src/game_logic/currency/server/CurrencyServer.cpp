@@ -35,9 +35,7 @@ public:
     }
 
     void ProceedRemoveCurrency(const std::vector<int64_t>& definitionIds, const Session& session) override {
-        for (const auto& currency : currencies->AllOfUser(session.UserId)) {
-            if (std::ranges::count(definitionIds, currency->CurrencyDefinitionId) > 0) currencies->Remove(currency->Id);
-        }
+        currencies->RemoveByDefinitionId(session.UserId, definitionIds);
         currencies->Save();
     }
 
@@ -55,7 +53,7 @@ private:
     };
 
     Ref<Currency> Find(const Session& session, int64_t definitionId) const {
-        return currencies->FirstOfUser(session.UserId, &Currency::CurrencyDefinitionId, definitionId);
+        return currencies->GetCurrencyByDefinition(session.UserId, definitionId);
     }
 
     Ref<Currency> FindOrAdd(const Session& session, int64_t definitionId) {
@@ -127,7 +125,7 @@ public:
 private:
     Ref<LoadCurrenciesResult> LoadCurrencies(const Ref<Session>& session) {
         const auto result = Make<LoadCurrenciesResult>();
-        result->Currencies = currencies->AllOfUser(session->UserId);
+        result->Currencies = currencies->GetCurrenciesByUserId(session->UserId);
         return result;
     }
 
@@ -136,8 +134,24 @@ private:
 
 }  // namespace
 
+CurrencyDataRepository::Records CurrencyDataRepository::GetCurrenciesByDefinition(
+    int64_t userId, const std::vector<int64_t>& definitionIds) const {
+    Records currencies;
+    for (const int64_t definitionId : definitionIds)
+        currencies.push_back(GetCurrencyByDefinition(userId, definitionId));
+    return currencies;
+}
+
+void CurrencyDataRepository::RemoveByDefinitionId(int64_t userId, const std::vector<int64_t>& definitionIds) {
+    for (const auto& currency : GetCurrenciesByDefinition(userId, definitionIds)) {
+        // A definition listed twice finds the record that is gone already.
+        if (currency && Get(currency->Id)) Remove(currency->Id);
+    }
+}
+
 void RegisterCurrencyServer(ServerRegistry& server) {
-    server.AddTable<Currency>("CurrenciesTable");
+    server.AddTable<CurrencyDataRepository>();
+    server.AddDefinitions<CurrencyDefinitionsRepository>();
     server.Add<CurrencyTeller, ICurrencyTeller>();
     server.AddService<CurrencyService>();
 }

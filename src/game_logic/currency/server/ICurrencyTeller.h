@@ -6,12 +6,33 @@
 
 #include "game_logic/currency/shared/Currency.h"
 #include "game_logic/hosting/server/ActionContext.h"
-#include "game_logic/hosting/server/PlayerTable.h"
+#include "game_logic/hosting/server/ServerRegistry.h"
 #include "runtime/Guid.h"
 
 namespace Tarnwick {
 
-using ICurrencyRepository = PlayerTable<Currency>;
+/// The players' balances, one record for each player and currency.
+class CurrencyDataRepository final : public PlayerTable<Currency> {
+public:
+    CurrencyDataRepository() : PlayerTable("CurrenciesTable") {}
+
+    Records GetCurrenciesByUserId(int64_t userId) const { return AllOfUser(userId); }
+    /// None for a currency that the player never had.
+    Ref<Currency> GetCurrencyByDefinition(int64_t userId, int64_t definitionId) const {
+        return FirstOfUser(userId, &Currency::CurrencyDefinitionId, definitionId);
+    }
+    /// One entry for each id, none where the player has no such currency.
+    Records GetCurrenciesByDefinition(int64_t userId, const std::vector<int64_t>& definitionIds) const;
+    /// Does not save.
+    void RemoveByDefinitionId(int64_t userId, const std::vector<int64_t>& definitionIds);
+};
+using ICurrencyRepository = CurrencyDataRepository;
+
+class CurrencyDefinitionsRepository final : public ADefinitionRepository<CurrencyDefinition> {
+public:
+    using ADefinitionRepository::ADefinitionRepository;
+};
+using ICurrencyDefinitionsRepository = CurrencyDefinitionsRepository;
 
 /// Every operation saves. A text of `cause` that is set overrides that of each transaction in analytics.
 class ICurrencyTeller : public virtual Object {

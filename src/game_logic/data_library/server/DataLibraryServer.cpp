@@ -36,7 +36,7 @@ private:
         const auto result = Make<LoadDataLibraryStateResult>();
         const auto& definitions = cache.AllRecordDefinitions();
         if (!definitions) return result;
-        for (const auto& record : records->AllOfUser(context->Session->UserId)) {
+        for (const auto& record : records->GetAllRecordsNoTracking(context->Session->UserId)) {
             const auto definition = definitions->GetOr(record->Definition.DefinitionId);
             if (!definition || definition->Category == LibraryRecordCategory::Hidden || definition->Hide) continue;
             result->LibraryRecords.push_back(record);
@@ -101,7 +101,7 @@ private:
             Log::Error("Can't get all library record definitions", "CheatSetAllRecords");
             return Result::Failure("Can't get all library record definitions");
         }
-        const auto existing = records->AllOfUser(context->Session->UserId);
+        const auto existing = records->GetAllRecordsNoTracking(context->Session->UserId);
         std::set<int64_t> held;
         for (const auto& record : existing) held.insert(record->Definition.DefinitionId);
         std::vector<Ref<ILibraryRecord>> updated;
@@ -139,7 +139,7 @@ private:
 }  // namespace
 
 void RegisterDataLibraryServer(ServerRegistry& server) {
-    server.AddTable<LibraryRecord>("LibraryRecordTable");
+    server.AddTable<LibraryRecordDataRepository>();
     server.Add<LibraryTracker, ILibraryTracker>();
     server.AddService<DataLibraryService, IDataLibraryService>();
 }

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "framework/logging/Log.h"
+#include "game_logic/buildings/server/BuildingService.h"
 #include "game_logic/data_library/shared/DataLibraryMessages.h"
 #include "game_logic/definitions/shared/AbilityDefinitions.h"
 #include "game_logic/definitions/shared/BuildingDefinitions.h"
@@ -21,19 +22,14 @@ namespace Tarnwick {
 
 using DataLibraryServiceConstants::MAX_KILL_COUNT;
 
-OrderedMap<int64_t, Ref<ILibraryRecord>> LibraryRecordQueries::GetRecordsByDefinition(
-    const ILibraryRecordRepository& records, const std::vector<int64_t>& definitionIds, int64_t userId) {
+OrderedMap<int64_t, Ref<ILibraryRecord>> LibraryRecordDataRepository::GetRecordsByDefinition(
+    const std::vector<int64_t>& definitionIds, int64_t userId) const {
     const std::set<int64_t> wanted(definitionIds.begin(), definitionIds.end());
     OrderedMap<int64_t, Ref<ILibraryRecord>> found;
-    for (const auto& record : records.AllOfUser(userId)) {
+    for (const auto& record : AllOfUser(userId)) {
         if (wanted.contains(record->Definition.DefinitionId)) found.TryAdd(record->Definition.DefinitionId, record);
     }
     return found;
-}
-
-Ref<ILibraryRecord> LibraryRecordQueries::GetRecordByDefinition(const ILibraryRecordRepository& records,
-                                                                int64_t definitionId, int64_t userId) {
-    return records.FirstOfUser(userId, &LibraryRecord::Definition, Selection<ILibraryRecordDefinition>(definitionId));
 }
 
 namespace {
@@ -82,7 +78,7 @@ Ref<ILibraryRecord> LibraryTracker::NewRecord(const ActionContext& context, int6
 
 LibraryTracker::Records LibraryTracker::CreateMissingRecords(const ActionContext& context,
                                                              const std::vector<int64_t>& definitionIds) {
-    auto held = LibraryRecordQueries::GetRecordsByDefinition(*records, definitionIds, context->Session->UserId);
+    auto held = records->GetRecordsByDefinition(definitionIds, context->Session->UserId);
     Records created;
     for (const int64_t id : definitionIds) {
         if (held.Find(id)) continue;
@@ -109,7 +105,7 @@ LibraryTracker::Records LibraryTracker::ProcessKilledEnemies(const ActionContext
         kept.emplace_back(definition, count);
         definitionIds.push_back(definition->Id);
     }
-    auto held = LibraryRecordQueries::GetRecordsByDefinition(*records, definitionIds, context->Session->UserId);
+    auto held = records->GetRecordsByDefinition(definitionIds, context->Session->UserId);
     Records changed;
     int32_t total = 0;
     for (const auto& [definition, count] : kept) {
@@ -184,9 +180,9 @@ LibraryTracker::Records LibraryTracker::ProcessProgressionUnlock(const ActionCon
         return {};
     }
     std::vector<int64_t> trees = ProgressionUnlockedTrees(context).value_or(std::vector<int64_t>{});
-    if (const auto* buildings = server.Find<PlayerTable<BuildingEntity>>()) {
+    if (const auto* buildings = server.Find<IBuildingDataRepository>()) {
         for (const auto& tree : BuildingExtensions::GetLevelUpAbilityTrees(
-                 buildings->AllOfUser(context->Session->UserId), *server.Content))
+                 buildings->GetDataByUserId(context->Session->UserId), *server.Content))
             if (tree) trees.push_back(tree->Id);
     }
     const std::set<int64_t> unlocked(trees.begin(), trees.end());
@@ -262,7 +258,7 @@ void LibraryTracker::EvaluateGearEquip(const ActionContext& context, const IGear
                    "EvaluateGearEquip");
         return;
     }
-    if (LibraryRecordQueries::GetRecordByDefinition(*records, (*record)->Id, context->Session->UserId)) return;
+    if (records->GetRecordByDefinition((*record)->Id, context->Session->UserId)) return;
     Publish(context, {NewRecord(context, (*record)->Id)});
 }
 

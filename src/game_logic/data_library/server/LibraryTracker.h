@@ -9,17 +9,22 @@
 
 namespace Tarnwick {
 
-using ILibraryRecordRepository = PlayerTable<LibraryRecord>;
+/// One record for each player and library entry that the player has discovered.
+class LibraryRecordDataRepository final : public PlayerTable<LibraryRecord> {
+public:
+    LibraryRecordDataRepository() : PlayerTable("LibraryRecordTable") {}
 
-namespace LibraryRecordQueries {
-/// The player's record of each listed definition that the player has; ids may repeat.
-OrderedMap<int64_t, Ref<ILibraryRecord>> GetRecordsByDefinition(const ILibraryRecordRepository& records,
-                                                                const std::vector<int64_t>& definitionIds,
-                                                                int64_t userId);
-/// The player's record of that definition, or none.
-Ref<ILibraryRecord> GetRecordByDefinition(const ILibraryRecordRepository& records, int64_t definitionId,
-                                          int64_t userId);
-}  // namespace LibraryRecordQueries
+    /// The live records, for a caller that only reads them.
+    Records GetAllRecordsNoTracking(int64_t userId) const { return AllOfUser(userId); }
+    /// The player's record of each listed definition that the player has; ids may repeat.
+    OrderedMap<int64_t, Ref<ILibraryRecord>> GetRecordsByDefinition(const std::vector<int64_t>& definitionIds,
+                                                                    int64_t userId) const;
+    /// The player's record of that definition, or none. The definition comes first.
+    Ref<ILibraryRecord> GetRecordByDefinition(int64_t definitionId, int64_t userId) const {
+        return FirstOfUser(userId, &LibraryRecord::Definition, definitionId);
+    }
+};
+using ILibraryRecordRepository = LibraryRecordDataRepository;
 
 class LibraryTracker final : public ILibraryTracker, ServerPart {
 public:

@@ -40,7 +40,8 @@ std::vector<Ref<ElementalDungeonProgress>> ElementalDungeonProgressCreator::Crea
     const Session& session, const std::vector<Ref<IElementalDungeonDefinition>>& definitions) {
     auto& progresses = server.Get<IElementalDungeonProgressRepository>();
     std::set<int64_t> held;
-    for (const auto& progress : progresses.AllOfUser(session.UserId)) held.insert(progress->Definition.DefinitionId);
+    for (const auto& progress : progresses.GetAllDungeonProgresses(session.UserId))
+        held.insert(progress->Definition.DefinitionId);
     std::vector<Ref<ElementalDungeonProgress>> created;
     for (const auto& definition : definitions) {
         if (!held.insert(definition->Id).second) continue;
@@ -64,8 +65,7 @@ ElementalDungeonService::ElementalDungeonService(ServerRegistry& server) : GameS
 }
 
 Ref<ElementalDungeonProgress> ElementalDungeonService::Record(const Session& session, int64_t definitionId) const {
-    return progresses->FirstOfUser(session.UserId, &ElementalDungeonProgress::Definition,
-                                   Selection<IElementalDungeonDefinition>(definitionId));
+    return progresses->GetDungeonProgressByDefinitionId(session.UserId, definitionId);
 }
 
 Ref<LoadElementalDungeonsResult> ElementalDungeonService::Load(const ActionContext& context) {
@@ -75,7 +75,7 @@ Ref<LoadElementalDungeonsResult> ElementalDungeonService::Load(const ActionConte
         server.Get<IElementalDungeonProgressCreator>().CreateFromDefinitions(session,
                                                                              {definitions.begin(), definitions.end()});
     const auto result = Make<LoadElementalDungeonsResult>();
-    const auto records = progresses->AllOfUser(session.UserId);
+    const auto records = progresses->GetAllDungeonProgresses(session.UserId);
     TryResetAttempts(session.UserId);
     CheckStages(records);
     result->ElementalDungeonProgresses = {records.begin(), records.end()};
@@ -97,7 +97,7 @@ void ElementalDungeonService::TryResetAttempts(int64_t userId) {
     for (const auto& dungeon : *open) openIds.insert(dungeon.DefinitionId);
 
     bool reset = false;
-    for (const auto& progress : progresses->AllOfUser(userId)) {
+    for (const auto& progress : progresses->GetAllDungeonProgresses(userId)) {
         const auto definition = Content().Find(progress->Definition);
         if (!definition) {
             Log::Error(Format("Dungeon with definition id {0} doesn't exist", progress->Definition.DefinitionId));
@@ -238,7 +238,7 @@ Ref<UnlockDungeonResult> ElementalDungeonService::UnlockDungeon(const ActionCont
 
 Ref<LoadElementalDungeonsResult> ElementalDungeonService::CheatUnlockAllDungeons(const ActionContext& context) {
     if (!server.CheatsEnabled) return CheatsDisabled();
-    const auto records = progresses->AllOfUser(context->Session->UserId);
+    const auto records = progresses->GetAllDungeonProgresses(context->Session->UserId);
     for (const auto& progress : records) progress->IsUnlocked = true;
     progresses->Save();
     const auto result = Make<LoadElementalDungeonsResult>();

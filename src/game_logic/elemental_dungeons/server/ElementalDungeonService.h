@@ -10,7 +10,17 @@
 
 namespace Tarnwick {
 
-using IElementalDungeonProgressRepository = PlayerTable<ElementalDungeonProgress>;
+/// One record for each player and dungeon.
+class ElementalDungeonProgressDataRepository final : public PlayerTable<ElementalDungeonProgress> {
+public:
+    ElementalDungeonProgressDataRepository() : PlayerTable("ElementalDungeonProgressTable") {}
+
+    Records GetAllDungeonProgresses(int64_t userId) const { return AllOfUser(userId); }
+    Ref<ElementalDungeonProgress> GetDungeonProgressByDefinitionId(int64_t userId, int64_t definitionId) const {
+        return FirstOfUser(userId, &ElementalDungeonProgress::Definition, definitionId);
+    }
+};
+using IElementalDungeonProgressRepository = ElementalDungeonProgressDataRepository;
 
 class IElementalDungeonProgressCreator : public virtual Object {
 public:

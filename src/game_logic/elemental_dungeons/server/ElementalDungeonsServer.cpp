@@ -5,7 +5,7 @@
 namespace Tarnwick {
 
 void RegisterElementalDungeonsServer(ServerRegistry& server) {
-    server.AddTable<ElementalDungeonProgress>("ElementalDungeonProgressTable");
+    server.AddTable<ElementalDungeonProgressDataRepository>();
     server.Add<ElementalDungeonProgressCreator, IElementalDungeonProgressCreator>();
     server.AddService<ElementalDungeonService>();
 }

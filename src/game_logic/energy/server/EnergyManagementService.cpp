@@ -39,7 +39,7 @@ EnergyManagementService::EnergyManagementService(ServerRegistry& server) : GameS
 }
 
 Ref<EnergyPlayerData> EnergyManagementService::RequireRecord(const Session& session) const {
-    const auto record = records->FirstOfUser(session.UserId);
+    const auto record = records->GetDataByUserId(session.UserId);
     if (!record) throw NullReferenceException(Format("Missing player energy profile (UserId: {0})", session.UserId));
     return record;
 }
@@ -49,7 +49,7 @@ int64_t EnergyManagementService::EnergyCurrency() const {
 }
 
 Ref<EnergyDealDefinition> EnergyManagementService::FindDeal(int32_t boughtToday) const {
-    return Definitions<EnergyDealDefinition>().First(&EnergyDealDefinition::BoughtRequirement, boughtToday);
+    return server.Get<IEnergyDealDefinitionsRepository>().GetDefinitionByBoughtAmount(boughtToday);
 }
 
 int32_t EnergyManagementService::GetEnergy(const Session& session) const {
@@ -103,7 +103,7 @@ EnergyInfo EnergyManagementService::RecheckAndGetEnergyInfo(const ActionContext&
 int32_t EnergyManagementService::AddEnergy(const ActionContext& context, int32_t amount,
                                            const TransactionCauseAnalyticData& cause) {
     const Session& session = *context->Session;
-    if (!records->FirstOfUser(session.UserId)) {
+    if (!records->GetDataByUserId(session.UserId)) {
         Log::Error(MissingProfile(session.UserId), "AddEnergy");
         return 0;
     }
@@ -121,7 +121,7 @@ void EnergyManagementService::AddEnergyInternal(const ActionContext& context, in
 std::pair<bool, std::optional<EnergyInfo>> EnergyManagementService::RemoveEnergy(
     const ActionContext& context, int32_t amount, const TransactionCauseAnalyticData& cause, bool save) {
     const Session& session = *context->Session;
-    const auto record = records->FirstOfUser(session.UserId);
+    const auto record = records->GetDataByUserId(session.UserId);
     if (!record) {
         Log::Error(MissingProfile(session.UserId), "RemoveEnergy");
         return {false, std::nullopt};

@@ -5,7 +5,8 @@
 namespace Tarnwick {
 
 void RegisterEnergyServer(ServerRegistry& server) {
-    server.AddTable<EnergyPlayerData>("EnergyPlayerTable");
+    server.AddTable<EnergyPlayerDataRepository>();
+    server.AddDefinitions<EnergyDealRepository>();
     server.AddService<EnergyManagementService, IEnergyManagementService>();
 }
 

@@ -82,10 +82,10 @@ std::vector<Ref<GearItem>> GearCreator::CreateFromDefinition(
 
 Ref<GearItem> GearCreator::CreateFromTemplate(const ActionContext& context, int64_t templateId) {
     std::vector<Ref<GearDefinition>> kept;
-    for (const auto& definition : Definitions<GearDefinition>().GetAll()) {
+    for (const auto& definition : definitions->GetAll()) {
         if (!definition->Token && !definition->IsRemoved) kept.push_back(definition);
     }
-    const auto recipe = Content().Find<GearTemplateDefinition>(templateId);
+    const auto recipe = templates->Get(templateId);
     if (!recipe) {
         Log::Error(Format("Gear template {0} not found", templateId), "CreateFromTemplate");
         return nullptr;
@@ -100,7 +100,7 @@ Ref<GearItem> GearCreator::CreateFromTemplate(const ActionContext& context, int6
 }
 
 void GearCreator::UpdateStatistics(const ActionContext& context, const std::vector<Ref<GearItem>>& created) {
-    const auto settings = Definitions<GearMergeSettingsDefinition>().GetDefault();
+    const auto settings = mergeSettings->GetDefault();
     auto* statistics = server.Find<IStatisticsCollector>();
     if (!settings || !statistics || created.empty()) return;
 

@@ -31,6 +31,9 @@ private:
     void UpdateStatistics(const ActionContext& context, const std::vector<Ref<GearItem>>& items);
 
     Part<IGearItemRepository> items{server};
+    Part<IGearDefinitionsRepository> definitions{server};
+    Part<IGearTemplateDefinitionsRepository> templates{server};
+    Part<IGearMergeSettingsDefinitionsRepository> mergeSettings{server};
 };
 
 }  // namespace Tarnwick

@@ -61,7 +61,7 @@ Ref<GearItem> GearManagementService::FindOwnItem(const Session& session, int64_t
 }
 
 bool GearManagementService::IsWorn(const Session& session, int64_t id) const {
-    const auto equipped = equippedGear->FirstOfUser(session.UserId);
+    const auto equipped = equippedGear->GetEquippedGearForUser(session.UserId);
     if (!equipped) return false;
     return std::ranges::any_of(equipped->EquippedGearIds, [id](const auto& entry) { return entry.second == id; });
 }
@@ -70,8 +70,8 @@ bool GearManagementService::IsWorn(const Session& session, int64_t id) const {
 
 Ref<LoadGearResult> GearManagementService::LoadGear(const ActionContext& context) {
     const Session& session = *context->Session;
-    auto gear = gearItems->AllOfUser(session.UserId);
-    auto equipped = equippedGear->FirstOfUser(session.UserId);
+    auto gear = gearItems->GetAllGear(session.UserId);
+    auto equipped = equippedGear->GetEquippedGearForUser(session.UserId);
     if (!equipped) {
         equipped = equippedGear->AddNew(session.UserId);
         equippedGear->Save();
@@ -85,8 +85,7 @@ Ref<LoadGearResult> GearManagementService::LoadGear(const ActionContext& context
         equippedGear->Save();
 
     const auto result = Make<LoadGearResult>();
-    for (const auto& scaling : Definitions<GearStatScalingDefinition>().GetAll())
-        result->StatScaling[scaling->Slot] = scaling->Id;
+    result->StatScaling = statScaling->GetDefinitionIdsForSlot();
     const auto slots = GetSlotLevels(context);
     if (!slots->HasError()) result->GearSlots = slots->Slots;
     result->EquippedGear = equipped;
@@ -97,7 +96,7 @@ Ref<LoadGearResult> GearManagementService::LoadGear(const ActionContext& context
 Ref<GetSlotLevelsResult> GearManagementService::GetSlotLevels(const ActionContext& context) {
     const Session& session = *context->Session;
     const auto result = Make<GetSlotLevelsResult>();
-    if (const auto slots = gearSlots->FirstOfUser(session.UserId)) {
+    if (const auto slots = gearSlots->GetSlotsForUser(session.UserId)) {
         result->Slots = slots->SlotLevels;
         return result;
     }
@@ -105,11 +104,10 @@ Ref<GetSlotLevelsResult> GearManagementService::GetSlotLevels(const ActionContex
     if (auto* creator = server.Find<IPlayerProfileCreator>()) {
         creator->CreateGearSlotsProfile(session);
     } else {
-        const auto slots = gearSlots->AddNew(session.UserId);
-        for (const ItemSlot slot : EnumValues<ItemSlot>()) slots->SlotLevels[slot] = 1;
+        gearSlots->AddNewSlotsForUser(session.UserId, GearSlotsRepository::StartingLevels());
         gearSlots->Save();
     }
-    if (const auto slots = gearSlots->FirstOfUser(session.UserId)) result->Slots = slots->SlotLevels;
+    if (const auto slots = gearSlots->GetSlotsForUser(session.UserId)) result->Slots = slots->SlotLevels;
     result->Fresh = true;
     return result;
 }
@@ -146,7 +144,7 @@ void GearManagementService::TryReplaceRemovedGear(const ActionContext& context, 
 Ref<EquipGearResult> GearManagementService::EquipGear(const ActionContext& context,
                                                       const Ref<EquipGearRequest>& request) {
     const Session& session = *context->Session;
-    const auto equipped = equippedGear->FirstOfUser(session.UserId);
+    const auto equipped = equippedGear->GetEquippedGearForUser(session.UserId);
     if (!equipped) return Result::Failure(NO_EQUIPPED_RECORD);
     if (IsWorn(session, request->GearItemId)) return Result::Failure("The gear is already equipped");
     const auto item = FindOwnItem(session, request->GearItemId);
@@ -166,7 +164,7 @@ Ref<EquipGearResult> GearManagementService::EquipGear(const ActionContext& conte
 Ref<UnequipGearResult> GearManagementService::UnequipGear(const ActionContext& context,
                                                           const Ref<UnequipGearRequest>& request) {
     const Session& session = *context->Session;
-    const auto equipped = equippedGear->FirstOfUser(session.UserId);
+    const auto equipped = equippedGear->GetEquippedGearForUser(session.UserId);
     if (!equipped) return Result::Failure(NO_EQUIPPED_RECORD);
     const auto item = FindOwnItem(session, request->GearItemId);
     if (!item) return Result::Failure(Format(ITEM_NOT_FOUND, request->GearItemId));
@@ -191,10 +189,9 @@ Ref<UpgradeGearResult> GearManagementService::UpgradeGear(const ActionContext& c
     const auto definition = Content().Find(item->Definition);
     if (!definition) return Result::Failure(Format("Selected item definition not found {0}", item->Definition));
     if (definition->Token) return Result::Failure("Can't upgrade a gear token");
-    const auto scaling =
-        Definitions<GearStatScalingDefinition>().First(&GearStatScalingDefinition::Slot, definition->Slot);
+    const auto scaling = statScaling->GetDefinitionForSlot(definition->Slot);
     if (!scaling) return Result::Failure(NO_SCALING);
-    const auto slots = gearSlots->FirstOfUser(session.UserId);
+    const auto slots = gearSlots->GetSlotsForUser(session.UserId);
     if (!slots) return Result::Failure(NO_SLOT_RECORD);
 
     const int32_t start = Numeric::SaturatingCast<int32_t>(slots->SlotLevels.GetOr(definition->Slot));
@@ -252,7 +249,7 @@ Ref<MergeGearResult> GearManagementService::MergeGear(const ActionContext& conte
         food.emplace_back(item, definition);
     }
     if (kept->Tier == ItemTier::Perfect3) return Result::Failure("Selected item already at max rarity");
-    const auto settings = Definitions<GearMergeSettingsDefinition>().GetDefault();
+    const auto settings = mergeSettings->GetDefault();
     if (!settings) return Result::Failure(MERGE_NOT_POSSIBLE);
 
     // An item may be eaten once, never by itself, and never while it is worn.
@@ -295,15 +292,14 @@ Ref<MassMergeGearResult> GearManagementService::MassMergeGear(const ActionContex
     if (items.size() < wanted.size()) return Result::Failure("Failed to find some of the gear ids in the database.");
 
     std::unordered_map<int64_t, Ref<GearDefinition>> definitions;
-    for (const auto& definition : Definitions<GearDefinition>().GetAll())
-        definitions.emplace(definition->Id, definition);
+    for (const auto& definition : gearDefinitions->GetAll()) definitions.emplace(definition->Id, definition);
     const auto definitionOf = [&](const GearItem& item) {
         const auto found = definitions.find(item.Definition.DefinitionId);
         if (found == definitions.end())
             throw KeyNotFoundException(Format("Gear definition {0} not found", item.Definition.DefinitionId));
         return found->second;
     };
-    const auto settings = Definitions<GearMergeSettingsDefinition>().GetDefault();
+    const auto settings = mergeSettings->GetDefault();
 
     // Every order is first played on copies, so that a refusal at any order leaves every item as it was.
     std::unordered_map<int64_t, ItemTier> tiers;
@@ -369,7 +365,7 @@ Ref<RecycleGearResult> GearManagementService::RecycleGear(const ActionContext& c
     const auto definition = Content().Find(item->Definition);
     if (!definition) return Result::Failure(Format("Selected item definition not found {0}", item->Definition));
     if (definition->Token) return Result::Failure("Can't recycle a gear token");
-    const auto settings = Definitions<GearMergeSettingsDefinition>().GetDefault();
+    const auto settings = mergeSettings->GetDefault();
     if (!settings) return Result::Failure("Failed to find the recycle recipe");
 
     const RecycleRefundCost refund =
@@ -404,16 +400,14 @@ Ref<CheatAddGearResult> GearManagementService::CheatAddGear(const ActionContext&
     if (!server.CheatsEnabled) return CheatsDisabled();
     const Session& session = *context->Session;
     std::vector<Ref<GearDefinition>> wearable;
-    for (const auto& definition : Definitions<GearDefinition>().GetAll()) {
+    for (const auto& definition : gearDefinitions->GetAll()) {
         if (!definition->Token) wearable.push_back(definition);
     }
     if (wearable.empty()) return Result::Failure("There is no gear to add");
     const auto drawn =
         GearCalculator::CreateRandomGear(wearable, std::nullopt, session.UserId, &GearCalculator::GetCheatRarity, 0.1F);
     const auto drawnDefinition = Content().Find(drawn->Definition);
-    const auto scaling = drawnDefinition ? Definitions<GearStatScalingDefinition>().First(
-                                               &GearStatScalingDefinition::Slot, drawnDefinition->Slot)
-                                         : nullptr;
+    const auto scaling = drawnDefinition ? statScaling->GetDefinitionForSlot(drawnDefinition->Slot) : nullptr;
     if (!scaling) return Result::Failure("Incorrect scaling setup");
 
     const Transactions cash = {MakeTransaction(scaling->SoftCurrency.DefinitionId, 25000)};
@@ -451,13 +445,13 @@ Ref<CheatAddGearResult> GearManagementService::CheatAddGear(const ActionContext&
 Ref<CheatUpgradeGearResult> GearManagementService::CheatUpgradeAllGear(const ActionContext& context,
                                                                        const Ref<CheatUpgradeGearRequest>& request) {
     if (!server.CheatsEnabled) return CheatsDisabled();
-    const auto slots = gearSlots->FirstOfUser(context->Session->UserId);
+    const auto slots = gearSlots->GetSlotsForUser(context->Session->UserId);
     if (!slots) return Result::Failure(NO_SLOT_RECORD);
 
     // Every economy is found before any level changes.
     OrderedMap<ItemSlot, int32_t> caps;
     for (const auto& [slot, level] : slots->SlotLevels) {
-        const auto scaling = Definitions<GearStatScalingDefinition>().First(&GearStatScalingDefinition::Slot, slot);
+        const auto scaling = statScaling->GetDefinitionForSlot(slot);
         if (!scaling) return Result::Failure(NO_SCALING);
         caps[slot] = GearCalculator::GetLargestLevelCap(*scaling);
     }
@@ -478,7 +472,7 @@ Ref<CheatUpgradeGearResult> GearManagementService::CheatUpgradeAllGear(const Act
 // Statistics.
 
 void GearManagementService::UpdateLevelUpStatistic(const ActionContext& context, int32_t count) {
-    const auto settings = Definitions<GearMergeSettingsDefinition>().GetDefault();
+    const auto settings = mergeSettings->GetDefault();
     auto* statistics = server.Find<IStatisticsCollector>();
     if (!settings || !statistics || settings->LevelUpStatisticDefinition.IsEmpty()) return;
     statistics->UpdateStatistic(context, settings->LevelUpStatisticDefinition, count);
@@ -492,7 +486,7 @@ void GearManagementService::UpdateMergeGearStatistic(const ActionContext& contex
 }
 
 void GearManagementService::UpdateReachGearLevelStatistic(const ActionContext& context, int32_t level) {
-    const auto settings = Definitions<GearMergeSettingsDefinition>().GetDefault();
+    const auto settings = mergeSettings->GetDefault();
     auto* statistics = server.Find<IStatisticsCollector>();
     if (!settings || !statistics || settings->ReachGearLevelStatisticDefinition.IsEmpty()) return;
     const int64_t id = settings->ReachGearLevelStatisticDefinition;

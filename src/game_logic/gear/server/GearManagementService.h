@@ -49,6 +49,9 @@ private:
     Part<IGearItemRepository> gearItems{server};
     Part<IEquippedGearRepository> equippedGear{server};
     Part<IGearSlotRepository> gearSlots{server};
+    Part<IGearDefinitionsRepository> gearDefinitions{server};
+    Part<IGearStatScalingDefinitionsRepository> statScaling{server};
+    Part<IGearMergeSettingsDefinitionsRepository> mergeSettings{server};
     Part<IGearCreator> gearCreator{server};
 };
 

@@ -1,4 +1,5 @@
-// The server's view of one table of game data. It is a cheap value: `Definitions<EnergyDealDefinition>().First(...)`.
+// The server's view of one table of game data. It is a cheap value, `Definitions<EnergyDealDefinition>().GetAll()`,
+// and the generic part of the repositories that features name and enter with their queries (ServerRegistry.h).
 #pragma once
 
 #include <vector>
@@ -10,13 +11,14 @@ namespace Tarnwick {
 template <class TDefinition>
 class DefinitionRepository {
 public:
-    explicit DefinitionRepository(const IVersionContent& content) : content(content) {}
+    /// Reads the content that is there at each call: the server's is set once its tables are loaded.
+    explicit DefinitionRepository(const Ref<IVersionContent>& content) : content(&content) {}
 
     /// None when there is no such row.
-    Ref<TDefinition> Get(int64_t id) const { return content.Find<TDefinition>(id); }
-    std::vector<Ref<TDefinition>> GetAll() const { return content.GetAll<TDefinition>(); }
+    Ref<TDefinition> Get(int64_t id) const { return Content().template Find<TDefinition>(id); }
+    std::vector<Ref<TDefinition>> GetAll() const { return Content().template GetAll<TDefinition>(); }
     /// The first row, or none.
-    Ref<TDefinition> GetDefault() const { return content.FirstOrDefault<TDefinition>(); }
+    Ref<TDefinition> GetDefault() const { return Content().template FirstOrDefault<TDefinition>(); }
 
     /// For each id its row or none.
     std::vector<Ref<TDefinition>> GetListedDefinitions(const std::vector<int64_t>& ids) const {
@@ -35,7 +37,9 @@ public:
     }
 
 private:
-    const IVersionContent& content;
+    const IVersionContent& Content() const { return **content; }
+
+    const Ref<IVersionContent>* content;
 };
 
 }  // namespace Tarnwick

@@ -36,19 +36,27 @@ private:
     bool marked = false;
 };
 
-/// A feature names its table with an alias: `using IPityDataRepository = PlayerTable<PityEntity>;`.
+/// The generic part of a feature's repository, which names its file and adds the queries that its services ask:
+///
+///     class PityDataRepository final : public PlayerTable<PityEntity> {
+///     public:
+///         PityDataRepository() : PlayerTable("PityTable") {}
+///         Records GetDataByUserId(int64_t userId) const { return AllOfUser(userId); }
+///     };
 template <class TRecord>
-class PlayerTable final : public IPlayerTable {
+class PlayerTable : public IPlayerTable {
 public:
+    using Record = TRecord;
     using Records = std::vector<Ref<TRecord>>;
     using IPlayerTable::IPlayerTable;
 
-    void Load(const std::string& folder) override {
+    void Load(const std::string& folder) final {
         table = Make<DataProvider<TRecord>>(folder, Name())->Load().Result();
         if constexpr (HasOwner) {
             byUser.clear();
             for (const auto& record : table->GetAll()) byUser[record->UserId].push_back(record);
         }
+        OnLoadCompleted();
     }
     const ISerializableDataTable& Contents() const override { return *table; }
 
@@ -110,6 +118,10 @@ public:
         for (const auto& record : AllOfUser(userId)) records.Add((*record).*field, record);
         return records;
     }
+
+protected:
+    /// Runs after every load, as at the start and when a failed action is undone: the place to rebuild an index.
+    virtual void OnLoadCompleted() {}
 
 private:
     static constexpr bool HasOwner = requires(const TRecord& record) { record.UserId; };

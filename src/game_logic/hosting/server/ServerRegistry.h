@@ -1,7 +1,7 @@
 // Owns everything that the in-process server is made of. Each feature enters its tables, collaborators and services,
 // in any order, and they find one another through it:
 //
-//     server.AddTable<Currency>("CurrenciesTable");
+//     server.AddTable<CurrencyDataRepository>();
 //     server.Add<CurrencyTeller, ICurrencyTeller>();
 //     server.AddService<CurrencyService>();
 #pragma once
@@ -28,11 +28,22 @@ public:
     ServerRegistry() = default;
     ServerRegistry(const ServerRegistry&) = delete;
 
-    template <class TRecord>
-    void AddTable(std::string name) {
-        const auto table = Make<PlayerTable<TRecord>>(std::move(name));
+    /// Enters a repository of player records, offered as itself, as the table of its record and as each of the
+    /// interfaces. It is loaded and written with the others.
+    template <class TRepository, class... TInterfaces>
+    Ref<TRepository> AddTable() {
+        const auto table = Make<TRepository>();
         tables.push_back(table);
-        Provide<PlayerTable<TRecord>>(table);
+        Provide<TRepository>(table);
+        Provide<PlayerTable<typename TRepository::Record>>(table);
+        (Provide<TInterfaces>(table), ...);
+        return table;
+    }
+
+    /// Enters a feature's repository of one definition table, offered as itself and as each of the interfaces.
+    template <class TRepository, class... TInterfaces>
+    Ref<TRepository> AddDefinitions() {
+        return Add<TRepository, TRepository, TInterfaces...>();
     }
 
     /// Makes a TPart from this registry and offers it as each of the interfaces.
@@ -68,13 +79,6 @@ public:
         return *part;
     }
 
-    /// Runs after every load of the tables, as at the start and when an action that failed is undone: the place to
-    /// rebuild an index over a table.
-    void OnTablesLoaded(std::function<void()> hook) { loadHooks.push_back(std::move(hook)); }
-    void TablesLoaded() const {
-        for (const auto& hook : loadHooks) hook();
-    }
-
     // In the order of registration.
     const std::vector<Ref<IPlayerTable>>& Tables() const { return tables; }
     const std::vector<Ref<Object>>& Services() const { return services; }
@@ -86,7 +90,6 @@ private:
     std::unordered_map<std::type_index, Ref<Object>> parts;
     std::vector<Ref<IPlayerTable>> tables;
     std::vector<Ref<Object>> services;
-    std::vector<std::function<void()>> loadHooks;
 };
 
 /// What one part of the server needs of another, looked up at each use: `Part<ICurrencyTeller> teller{server};`.
@@ -113,12 +116,21 @@ protected:
     const IVersionContent& Content() const { return *server.Content; }
     template <class TDefinition>
     DefinitionRepository<TDefinition> Definitions() const {
-        return DefinitionRepository<TDefinition>(Content());
+        return DefinitionRepository<TDefinition>(server.Content);
     }
     /// In UTC.
     DateTime Now() const { return server.Time->DateTime(); }
 
     ServerRegistry& server;
+};
+
+/// The base of a feature's named repository of one definition table, entered with
+/// `server.Add<GearDefinitionsRepository, IGearDefinitionsRepository>()`. It reads the server's content, so it may be
+/// entered before the tables are loaded.
+template <class TDefinition>
+class ADefinitionRepository : public virtual Object, public DefinitionRepository<TDefinition> {
+public:
+    explicit ADefinitionRepository(const ServerRegistry& server) : DefinitionRepository<TDefinition>(server.Content) {}
 };
 
 }  // namespace Tarnwick

@@ -65,12 +65,6 @@ IdleEarningsService::IdleEarningsService(ServerRegistry& server) : GameService(s
     RegisterAction(TIME_SKIP, &IdleEarningsService::TimeSkip);
 }
 
-Ref<PlayerIdleData> IdleEarningsService::AddNew(IPlayerIdleDataRepository& records, int64_t userId, DateTime now) {
-    const auto record = records.AddNew(userId);
-    record->LastEnergyClaim = record->LastAdClaim = record->LastClaim = record->LastCheck = now;
-    return record;
-}
-
 Ref<IdleEarningsDefinition> IdleEarningsService::Definition() const {
     return Content().FirstOrDefault<IdleEarningsDefinition>();
 }
@@ -164,7 +158,7 @@ std::pair<Ref<PlayerIdleData>, std::optional<std::string>> IdleEarningsService::
         Log::Error(NO_DEFINITIONS, "UpdateCurrentEarningsInternal");
         return {nullptr, NO_DEFINITIONS};
     }
-    const auto record = records->FirstOfUser(session.UserId);
+    const auto record = records->GetDataByUserId(session.UserId);
     if (!record) {
         const std::string error = Format("Missing player data table with UserID: {0}.", session.UserId);
         Log::Error(error, "UpdateCurrentEarningsInternal");
@@ -298,7 +292,7 @@ Ref<ClaimResult> IdleEarningsService::GetEnergyEarnings(const ActionContext& con
         Log::Error(NO_DEFINITIONS, "GetEnergyEarnings");
         return ClaimFailure(NO_DEFINITIONS);
     }
-    const auto record = records->FirstOfUser(context->Session->UserId);
+    const auto record = records->GetDataByUserId(context->Session->UserId);
     if (!record) return ClaimFailure(Format("Missing player data table with UserID: {0}.", context->Session->UserId));
     if (RecheckTodayTries(*record)->energySkipsTodayRemaining <= 0) {
         Log::Warning(NO_ENERGY_BUYS, "GetEnergyEarnings");
@@ -327,7 +321,7 @@ Ref<ClaimResult> IdleEarningsService::GetAdEarnings(const ActionContext& context
         Log::Error(NO_DEFINITIONS, "GetAdEarnings");
         return ClaimFailure(NO_DEFINITIONS);
     }
-    const auto record = records->FirstOfUser(context->Session->UserId);
+    const auto record = records->GetDataByUserId(context->Session->UserId);
     if (!record) return ClaimFailure(Format("Missing player data table with UserID: {0}.", context->Session->UserId));
     if (RecheckTodayTries(*record)->adSkipsTodayRemaining <= 0) {
         Log::Warning(NO_AD_BUYS, "GetAdEarnings");
@@ -345,15 +339,15 @@ Ref<ClaimResult> IdleEarningsService::GetAdEarnings(const ActionContext& context
 }
 
 Ref<Result> IdleEarningsService::CheckOrCreateProfile(const ActionContext& context) {
-    if (!records->FirstOfUser(context->Session->UserId)) {
-        AddNew(*records, context->Session->UserId, Now());
+    if (!records->GetDataByUserId(context->Session->UserId)) {
+        records->AddNew(context->Session->UserId, Now());
         records->Save();
     }
     return Make<Result>();
 }
 
 Ref<SkipTriesResult> IdleEarningsService::SkipTries(const ActionContext& context) {
-    const auto record = records->FirstOfUser(context->Session->UserId);
+    const auto record = records->GetDataByUserId(context->Session->UserId);
     if (!record)
         throw InvalidOperationException(
             Format("Missing player data table with UserID: {0}.", context->Session->UserId));
@@ -367,7 +361,7 @@ Ref<SkipTriesResult> IdleEarningsService::SkipTries(const ActionContext& context
 
 Ref<Result> IdleEarningsService::TimeSkip(const ActionContext& context, const Ref<IdleTimeSkipCheatRequest>& request) {
     if (!server.CheatsEnabled) return CheatsDisabled();
-    if (const auto record = records->FirstOfUser(context->Session->UserId)) {
+    if (const auto record = records->GetDataByUserId(context->Session->UserId)) {
         const TimeSpan back = -TimeSpan::FromHours(request->Hours);
         for (DateTime* stamp : {&record->LastClaim, &record->LastAdClaim, &record->LastCheck, &record->LastEnergyClaim})
             *stamp = stamp->AddClamped(back);

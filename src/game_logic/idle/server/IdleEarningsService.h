@@ -13,7 +13,20 @@
 
 namespace Tarnwick {
 
-using IPlayerIdleDataRepository = PlayerTable<PlayerIdleData>;
+/// Each player's patrol: one record for each player.
+class IdleEarningsDataRepository final : public PlayerTable<PlayerIdleData> {
+public:
+    IdleEarningsDataRepository() : PlayerTable("IdlePlayerData") {}
+
+    Ref<PlayerIdleData> GetDataByUserId(int64_t userId) const { return FirstOfUser(userId); }
+    /// A patrol that starts, and was last claimed and checked, `now`. Not saved.
+    Ref<PlayerIdleData> AddNew(int64_t userId, DateTime now) {
+        const auto record = PlayerTable::AddNew(userId);
+        record->LastEnergyClaim = record->LastAdClaim = record->LastClaim = record->LastCheck = now;
+        return record;
+    }
+};
+using IPlayerIdleDataRepository = IdleEarningsDataRepository;
 
 class IdleEarningsService final : public GameService {
 public:
@@ -37,9 +50,6 @@ public:
     Ref<Result> CheckOrCreateProfile(const ActionContext& context);
     Ref<SkipTriesResult> SkipTries(const ActionContext& context);
     Ref<Result> TimeSkip(const ActionContext& context, const Ref<IdleTimeSkipCheatRequest>& request);
-
-    /// Makes the record of a new player: every time stamp now.
-    static Ref<PlayerIdleData> AddNew(IPlayerIdleDataRepository& records, int64_t userId, DateTime now);
 
 private:
     Ref<IdleEarningsDefinition> Definition() const;

@@ -5,7 +5,7 @@
 namespace Tarnwick {
 
 void RegisterIdleServer(ServerRegistry& server) {
-    server.AddTable<PlayerIdleData>("IdlePlayerData");
+    server.AddTable<IdleEarningsDataRepository>();
     server.AddService<IdleEarningsService>();
 }
 

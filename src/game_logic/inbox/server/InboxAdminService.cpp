@@ -65,8 +65,8 @@ Ref<Result> InboxAdminService::AddMessageToUsers(const Ref<InboxMessage>& messag
 
     auto& inboxes = server.Get<IInboxRepository>();
     for (const auto& [identifier, userId] : userIds) {
-        auto inbox = inboxes.FirstOfUser(userId);
-        if (!inbox) inbox = InboxRepositories::AddNew(inboxes, userId);
+        auto inbox = inboxes.GetDataByUserId(userId);
+        if (!inbox) inbox = inboxes.AddNew(userId);
         int64_t smallest = 0;
         for (const auto& held : inbox->Messages) smallest = std::min(smallest, held->Id);
         const auto copy = message->Copy();
@@ -86,7 +86,7 @@ int64_t InboxAdminService::RequireUserId(const std::string& userIdentifier) cons
 Ref<Result> InboxAdminService::DeleteUserMessages(const std::string& userIdentifier,
                                                   const std::vector<int64_t>& messageIds) {
     auto& inboxes = server.Get<IInboxRepository>();
-    const auto inbox = inboxes.FirstOfUser(RequireUserId(userIdentifier));
+    const auto inbox = inboxes.GetDataByUserId(RequireUserId(userIdentifier));
     if (!inbox) return Failed("User '" + userIdentifier + "' has no inbox yet.");
     std::erase_if(inbox->Messages,
                   [&](const auto& message) { return std::ranges::find(messageIds, message->Id) != messageIds.end(); });
@@ -95,7 +95,7 @@ Ref<Result> InboxAdminService::DeleteUserMessages(const std::string& userIdentif
 }
 
 Ref<IInboxData> InboxAdminService::GetUserInbox(const std::string& userIdentifier) {
-    return server.Get<IInboxRepository>().FirstOfUser(RequireUserId(userIdentifier));
+    return server.Get<IInboxRepository>().GetDataByUserId(RequireUserId(userIdentifier));
 }
 
 }  // namespace Tarnwick

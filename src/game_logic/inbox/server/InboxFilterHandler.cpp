@@ -7,7 +7,7 @@
 namespace Tarnwick {
 
 Ref<PlayerGlobalData> InboxFilterHandler::Profile(const Session& session) const {
-    return server.Get<IPlayerProfileRepository>().FirstOfUser(session.UserId);
+    return server.Get<IPlayerProfileRepository>().GetDataByUserId(session.UserId);
 }
 
 std::vector<Ref<IGlobalMessageData>> InboxFilterHandler::FilterMessages(

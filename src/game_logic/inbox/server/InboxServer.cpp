@@ -6,8 +6,8 @@
 namespace Tarnwick {
 
 void RegisterInboxServer(ServerRegistry& server) {
-    server.AddTable<InboxData>("InboxDataTable");
-    server.AddTable<GlobalMessageData>("GlobalMessageDataTable");
+    server.AddTable<InboxDataRepository>();
+    server.AddTable<GlobalMessageDataRepository>();
     server.Add<InboxFilterHandler, InboxFilterHandler>();
     server.Add<InboxAdminService, IInboxAdminService>();
     server.AddService<InboxService>();

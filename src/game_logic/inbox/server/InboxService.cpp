@@ -10,19 +10,9 @@ namespace Tarnwick {
 
 using namespace InboxServiceConstants;
 
-namespace InboxRepositories {
-
-Ref<InboxData> AddNew(IInboxRepository& inboxes, int64_t userId) {
-    const auto inbox = inboxes.AddNew(userId);
-    inbox->LastTimeCheck = DateTime::MinValue;
-    return inbox;
+InboxDataRepository::Records InboxDataRepository::GetDataByUserIds(const std::vector<int64_t>& userIds) const {
+    return Where([&](const InboxData& inbox) { return std::ranges::find(userIds, inbox.UserId) != userIds.end(); });
 }
-
-std::vector<Ref<GlobalMessageData>> GetDataFromDate(const IGlobalMessageRepository& messages, DateTime from) {
-    return messages.Where([from](const GlobalMessageData& message) { return message.ActiveFrom >= from; });
-}
-
-}  // namespace InboxRepositories
 
 namespace {
 
@@ -55,10 +45,10 @@ Ref<LoadInboxResult> InboxService::Refuse(const Ref<InboxData>& inbox, const cha
 Ref<LoadInboxResult> InboxService::LoadInbox(const ActionContext& context) {
     const Session& session = *context->Session;
     const DateTime now = Now();
-    auto inbox = inboxes->FirstOfUser(session.UserId);
-    if (!inbox) inbox = InboxRepositories::AddNew(*inboxes, session.UserId);
+    auto inbox = inboxes->GetDataByUserId(session.UserId);
+    if (!inbox) inbox = inboxes->AddNew(session.UserId);
 
-    const auto candidates = InboxRepositories::GetDataFromDate(*globalMessages, inbox->LastTimeCheck);
+    const auto candidates = globalMessages->GetDataFromDate(inbox->LastTimeCheck);
     for (const auto& global : filterHandler->FilterMessages(session, candidates)) {
         // A message that becomes active later waits for a later load.
         if (global->ActiveFrom >= now || !global->Message) continue;
@@ -70,7 +60,7 @@ Ref<LoadInboxResult> InboxService::LoadInbox(const ActionContext& context) {
 }
 
 Ref<LoadInboxResult> InboxService::ReadMessage(const ActionContext& context, const Ref<HandleMessageRequest>& request) {
-    const auto inbox = inboxes->FirstOfUser(context->Session->UserId);
+    const auto inbox = inboxes->GetDataByUserId(context->Session->UserId);
     if (!inbox) return Refuse(nullptr, MISSING_INBOX, "ReadMessage");
     if (!HoldsAll(inbox->Messages, request->MessageId)) return Refuse(inbox, MISSING_MESSAGE, "ReadMessage");
 
@@ -81,7 +71,7 @@ Ref<LoadInboxResult> InboxService::ReadMessage(const ActionContext& context, con
 
 Ref<LoadInboxResult> InboxService::ClaimMessage(const ActionContext& context,
                                                 const Ref<HandleMessageRequest>& request) {
-    const auto inbox = inboxes->FirstOfUser(context->Session->UserId);
+    const auto inbox = inboxes->GetDataByUserId(context->Session->UserId);
     if (!inbox) return Refuse(nullptr, MISSING_INBOX, "ClaimMessage");
     if (!HoldsAll(inbox->Messages, request->MessageId)) return Refuse(inbox, MISSING_MESSAGE, "ClaimMessage");
 
@@ -99,7 +89,7 @@ Ref<LoadInboxResult> InboxService::ClaimMessage(const ActionContext& context,
 
 Ref<LoadInboxResult> InboxService::DeleteMessage(const ActionContext& context,
                                                  const Ref<HandleMessageRequest>& request) {
-    const auto inbox = inboxes->FirstOfUser(context->Session->UserId);
+    const auto inbox = inboxes->GetDataByUserId(context->Session->UserId);
     if (!inbox) return Refuse(nullptr, MISSING_INBOX, "DeleteMessage");
 
     // On a copy, so that an id repeated more often than the inbox holds it refuses the whole request.

@@ -9,15 +9,35 @@
 
 namespace Tarnwick {
 
-using IInboxRepository = PlayerTable<InboxData>;
-using IGlobalMessageRepository = PlayerTable<GlobalMessageData>;
+/// Each player's inbox: one record for each player.
+class InboxDataRepository final : public PlayerTable<InboxData> {
+public:
+    InboxDataRepository() : PlayerTable("InboxDataTable") {}
 
-namespace InboxRepositories {
-/// Makes the player's empty inbox; nothing is stored before the table is saved.
-Ref<InboxData> AddNew(IInboxRepository& inboxes, int64_t userId);
-/// Those active from `from` on, or later, in table order.
-std::vector<Ref<GlobalMessageData>> GetDataFromDate(const IGlobalMessageRepository& messages, DateTime from);
-}  // namespace InboxRepositories
+    Ref<InboxData> GetDataByUserId(int64_t userId) const { return FirstOfUser(userId); }
+    /// The inboxes of those players; a player listed twice counts once.
+    Records GetDataByUserIds(const std::vector<int64_t>& userIds) const;
+    /// The player's empty inbox, never checked. Not saved.
+    Ref<InboxData> AddNew(int64_t userId) {
+        const auto inbox = PlayerTable::AddNew(userId);
+        inbox->LastTimeCheck = DateTime::MinValue;
+        return inbox;
+    }
+};
+using IInboxRepository = InboxDataRepository;
+
+/// The messages for everybody whom their filter admits; they belong to no player.
+class GlobalMessageDataRepository final : public PlayerTable<GlobalMessageData> {
+public:
+    GlobalMessageDataRepository() : PlayerTable("GlobalMessageDataTable") {}
+
+    /// Those active from `from` on, or later, in table order.
+    Records GetDataFromDate(DateTime from) const {
+        return Where([from](const GlobalMessageData& message) { return message.ActiveFrom >= from; });
+    }
+    Records GetAllData() const { return GetAll(); }
+};
+using IGlobalMessageRepository = GlobalMessageDataRepository;
 
 class InboxService final : public GameService {
 public:

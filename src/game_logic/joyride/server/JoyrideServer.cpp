@@ -5,7 +5,7 @@
 namespace Tarnwick {
 
 void RegisterJoyrideServer(ServerRegistry& server) {
-    server.AddTable<JoyrideData>("JoyrideDataTable");
+    server.AddTable<JoyrideDataRepository>();
     server.AddService<JoyrideService>();
 }
 

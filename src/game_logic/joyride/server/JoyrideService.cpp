@@ -48,7 +48,7 @@ std::pair<DateTime, DateTime> JoyrideService::PeriodAt(DateTime now, TimeSpan pe
 }
 
 Ref<JoyrideData> JoyrideService::GetData(const Session& session, bool refresh) {
-    auto data = records->FirstOfUser(session.UserId);
+    auto data = records->GetUserData(session.UserId);
     if (!data) {
         data = records->AddNew(session.UserId);
         records->Save();

@@ -7,7 +7,14 @@
 
 namespace Tarnwick {
 
-using IJoyrideDataRepository = PlayerTable<JoyrideData>;
+/// Each player's joyride: one record for each player.
+class JoyrideDataRepository final : public PlayerTable<JoyrideData> {
+public:
+    JoyrideDataRepository() : PlayerTable("JoyrideDataTable") {}
+
+    Ref<JoyrideData> GetUserData(int64_t userId) const { return FirstOfUser(userId); }
+};
+using IJoyrideDataRepository = JoyrideDataRepository;
 
 class JoyrideService final : public GameService {
 public:

@@ -11,7 +11,7 @@ LocalizationService::LocalizationService(ServerRegistry& server)
 }
 
 Ref<LoadLanguageResult> LocalizationService::Load(const Ref<Session>& session) {
-    auto settings = repository->FirstOfUser(session->UserId);
+    auto settings = repository->GetLanguageSettings(session->UserId);
     const auto selected = settings ? Content().Find(settings->SelectedLanguage) : nullptr;
     if (settings && !selected) return Result::Failure("Selected language definition not found.");
 
@@ -32,14 +32,14 @@ Ref<Result> LocalizationService::SelectUserLanguage(const Ref<Session>& session,
     if (!language->CanBeSelected)
         return Result::Failure(Format("Can't select language with definition id {0}", language->Id));
 
-    if (!repository->FirstOfUser(session->UserId))
+    if (!repository->GetLanguageSettings(session->UserId))
         logger.Error("User's {UserId} language settings not found, recreating new", session->UserId);
     Store(session->UserId, language->Id);
     return Make<Result>();
 }
 
 Ref<LanguageSettings> LocalizationService::Store(int64_t userId, int64_t languageId) {
-    auto settings = repository->FirstOfUser(userId);
+    auto settings = repository->GetLanguageSettings(userId);
     if (!settings) settings = repository->AddNew(userId);
     settings->SelectedLanguage = languageId;
     repository->Save();

@@ -6,7 +6,14 @@
 
 namespace Tarnwick {
 
-using ILanguageSettingsDataRepository = PlayerTable<LanguageSettings>;
+/// Each player's language: one record for each player.
+class LanguageSettingsDataRepository final : public PlayerTable<LanguageSettings> {
+public:
+    LanguageSettingsDataRepository() : PlayerTable("LanguageSettingsTable") {}
+
+    Ref<LanguageSettings> GetLanguageSettings(int64_t userId) const { return FirstOfUser(userId); }
+};
+using ILanguageSettingsDataRepository = LanguageSettingsDataRepository;
 
 class LocalizationService final : public GameService {
 public:

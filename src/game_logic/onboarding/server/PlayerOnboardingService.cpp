@@ -9,6 +9,15 @@ namespace Tarnwick {
 
 namespace {
 
+/// What each player has seen of the onboarding: one record for each player.
+class PlayerOnboardingRepository final : public PlayerTable<PlayerOnboardingData> {
+public:
+    PlayerOnboardingRepository() : PlayerTable("PlayerOnboarding") {}
+
+    Ref<PlayerOnboardingData> GetDataByUserId(int64_t userId) const { return FirstOfUser(userId); }
+};
+using IPlayerOnboardingRepository = PlayerOnboardingRepository;
+
 class PlayerOnboardingService final : public GameService {
 public:
     explicit PlayerOnboardingService(ServerRegistry& server)
@@ -27,7 +36,7 @@ private:
     }
 
     Ref<Result> FinishTutorials(const Ref<Session>& session, const Ref<FinishTutorialsRequest>& request) {
-        if (!onboarding->FirstOfUser(session->UserId)) {
+        if (!onboarding->GetDataByUserId(session->UserId)) {
             logger.Error("Missing onboarding data for user {UserId} on step {Steps}. Recreating new", session->UserId,
                          Text::Join(",", request->TutorialsDone));
         }
@@ -48,7 +57,7 @@ private:
     }
 
     Ref<PlayerOnboardingData> FindOrCreate(const Session& session) {
-        if (const auto record = onboarding->FirstOfUser(session.UserId)) return record;
+        if (const auto record = onboarding->GetDataByUserId(session.UserId)) return record;
 
         const auto record = onboarding->AddNew(session.UserId);
         record->LastAppReviewCheckDate = Now().Date();
@@ -57,13 +66,13 @@ private:
     }
 
     const Logger logger = LogManager::GetLogger("PlayerOnboardingService");
-    Part<PlayerTable<PlayerOnboardingData>> onboarding{server};
+    Part<IPlayerOnboardingRepository> onboarding{server};
 };
 
 }  // namespace
 
 void RegisterOnboardingServer(ServerRegistry& server) {
-    server.AddTable<PlayerOnboardingData>("PlayerOnboarding");
+    server.AddTable<PlayerOnboardingRepository>();
     server.AddService<PlayerOnboardingService>();
 }
 

@@ -9,7 +9,7 @@
 #include "game_logic/player_profile/server/Experience.h"
 #include "game_logic/player_profile/server/PlayerProfileService.h"
 #include "game_logic/settings/shared/GameSettingsDefinition.h"
-#include "game_logic/upgradeyard/shared/GraveUpgradeData.h"
+#include "game_logic/upgradeyard/server/UpgradeyardService.h"
 
 namespace Tarnwick {
 
@@ -65,7 +65,7 @@ public:
 
 private:
     Ref<PlayerGlobalData> ProfileOf(const Session& session) const {
-        if (const auto player = profiles->FirstOfUser(session.UserId)) return player;
+        if (const auto player = profiles->GetDataByUserId(session.UserId)) return player;
         throw InvalidOperationException(Format("Global data for user with id {0} don't exist", session.UserId));
     }
 
@@ -78,7 +78,7 @@ public:
     using ServerPart::ServerPart;
 
     void CreateEnergyProfile(const ActionContext& context, const UserInitialDefinition& start) override {
-        if (energy->FirstOfUser(context->Session->UserId)) return;
+        if (energy->GetDataByUserId(context->Session->UserId)) return;
 
         const auto currency = Content().GetFirst<GameSettingsDefinition>()->EnergyCurrency;
         if (!currency.IsEmpty()) {
@@ -92,7 +92,7 @@ public:
     }
 
     void CreateNewPlayerProfile(const Session& session, const UserInitialDefinition& start) override {
-        if (profiles->FirstOfUser(session.UserId)) return;
+        if (profiles->GetDataByUserId(session.UserId)) return;
         const auto levels = LevelTable();
         if (!levels) return;
 
@@ -116,7 +116,7 @@ public:
 
     Ref<Result> CreatePlayerProfileFromData(const Session& session, const Ref<PlayerGlobalData>& data) override {
         if (!data) return Result::Failure("Wrong type of data received: null");
-        if (profiles->FirstOfUser(session.UserId)) return Make<Result>();
+        if (profiles->GetDataByUserId(session.UserId)) return Make<Result>();
         const auto levels = LevelTable();
         if (!levels) return Result::Failure(NO_LEVEL_TABLE);
 
@@ -137,15 +137,14 @@ public:
     }
 
     void CreateGearSlotsProfile(const Session& session) override {
-        if (gearSlots->FirstOfUser(session.UserId)) return;
+        if (gearSlots->GetSlotsForUser(session.UserId)) return;
 
-        const auto slots = gearSlots->AddNew(session.UserId);
-        for (const ItemSlot slot : EnumValues<ItemSlot>()) slots->SlotLevels[slot] = 1;
+        gearSlots->AddNewSlotsForUser(session.UserId, GearSlotsRepository::StartingLevels());
         gearSlots->Save();
     }
 
     void CreateUpgradeYardProfile(const Session& session) override {
-        if (upgradeYards->FirstOfUser(session.UserId)) return;
+        if (upgradeYards->GetDataByUserId(session.UserId)) return;
 
         upgradeYards->AddNew(session.UserId);
         upgradeYards->Save();
@@ -155,7 +154,7 @@ private:
     static constexpr auto NO_LEVEL_TABLE = "There is no levelTable";
 
     Ref<PlayerLevelDefinition> LevelTable() const {
-        const auto levels = Definitions<PlayerLevelDefinition>().GetDefault();
+        const auto levels = server.Get<IPlayerLevelDefinitionRepository>().GetDefault();
         if (!levels) Log::Error(NO_LEVEL_TABLE);
         return levels;
     }
@@ -171,14 +170,15 @@ private:
     Part<IPlayerProfileRepository> profiles{server};
     Part<IPlayerEnergyDataRepository> energy{server};
     Part<IGearSlotRepository> gearSlots{server};
-    Part<PlayerTable<GraveUpgradeData>> upgradeYards{server};
+    Part<IGraveUpgradeDataRepository> upgradeYards{server};
     Part<ICurrencyTeller> teller{server};
 };
 
 }  // namespace
 
 void RegisterPlayerProfileServer(ServerRegistry& server) {
-    server.AddTable<PlayerGlobalData>("GlobalPlayerDataTable");
+    server.AddTable<PlayerProfileRepository>();
+    server.AddDefinitions<PlayerLevelDefinitionsRepository>();
     server.Add<PlayerProfileHandler, IPlayerProfileHandler, IPremiumUnlocker, IPlayerProfilePurchaseNotifier>();
     server.Add<PlayerProfileCreator, IPlayerProfileCreator>();
     server.AddService<PlayerProfileService>();

@@ -2,13 +2,27 @@
 #pragma once
 
 #include "game_logic/hosting/server/ActionContext.h"
-#include "game_logic/hosting/server/PlayerTable.h"
+#include "game_logic/hosting/server/ServerRegistry.h"
 #include "game_logic/player_profile/shared/PlayerGlobalData.h"
 #include "game_logic/user/shared/UserInitialDefinition.h"
 
 namespace Tarnwick {
 
-using IPlayerProfileRepository = PlayerTable<PlayerGlobalData>;
+/// Each player's global record: level, progress, unlocked features and account flags.
+class PlayerProfileRepository final : public PlayerTable<PlayerGlobalData> {
+public:
+    PlayerProfileRepository() : PlayerTable("GlobalPlayerDataTable") {}
+
+    Ref<PlayerGlobalData> GetDataByUserId(int64_t userId) const { return FirstOfUser(userId); }
+};
+using IPlayerProfileRepository = PlayerProfileRepository;
+
+/// The level table; GetDefault gives the one in force.
+class PlayerLevelDefinitionsRepository final : public ADefinitionRepository<PlayerLevelDefinition> {
+public:
+    using ADefinitionRepository::ADefinitionRepository;
+};
+using IPlayerLevelDefinitionRepository = PlayerLevelDefinitionsRepository;
 
 /// Throws when the player has no profile.
 class IPlayerProfileHandler : public virtual Object {

@@ -42,14 +42,14 @@ PlayerProfileService::PlayerProfileService(ServerRegistry& server)
 }
 
 Ref<LoadPlayerDataResult> PlayerProfileService::LoadData(const Ref<Session>& session) {
-    const auto player = profiles->FirstOfUser(session->UserId);
+    const auto player = profiles->GetDataByUserId(session->UserId);
     if (!player) return NoProfile(*session);
 
     bool changed = CheckStages(player->ChapterUnlocked, player->StageUnlocked, ProgressMode::Base);
     changed |= CheckStages(player->ChapterHellModeUnlocked, player->StageHellModeUnlocked, ProgressMode::Hell);
 
     // An update of the game may have given features to levels that the player has passed.
-    if (const auto levels = Definitions<PlayerLevelDefinition>().GetDefault()) {
+    if (const auto levels = server.Get<IPlayerLevelDefinitionRepository>().GetDefault()) {
         for (const auto& level : levels->LevelDefinitions) {
             if (level->Level > player->Level) continue;
             for (const Unlockable feature : level->ListFeaturesUnlocked)
@@ -65,7 +65,7 @@ Ref<LoadPlayerDataResult> PlayerProfileService::LoadData(const Ref<Session>& ses
 
 Ref<UserExistenceResult> PlayerProfileService::CheckUserExistence(const Ref<Session>& session) {
     const auto result = Make<UserExistenceResult>();
-    result->userExist = profiles->FirstOfUser(session->UserId) != nullptr;
+    result->userExist = profiles->GetDataByUserId(session->UserId) != nullptr;
     return result;
 }
 
@@ -81,12 +81,12 @@ Ref<Result> PlayerProfileService::ResetProgress(const Ref<Session>&) {
 
 Ref<GetLevelDefinitionResult> PlayerProfileService::GetLevelDefinition(const Ref<Session>&) {
     const auto result = Make<GetLevelDefinitionResult>();
-    result->tableDefinitions = Definitions<PlayerLevelDefinition>().GetAll();
+    result->tableDefinitions = server.Get<IPlayerLevelDefinitionRepository>().GetAll();
     return result;
 }
 
 Ref<CheckLevelUpsResult> PlayerProfileService::CheckLevelUps(const Ref<Session>& session) {
-    const auto player = profiles->FirstOfUser(session->UserId);
+    const auto player = profiles->GetDataByUserId(session->UserId);
     if (!player) return NoProfile(*session);
 
     const auto result = Make<CheckLevelUpsResult>();
@@ -95,7 +95,7 @@ Ref<CheckLevelUpsResult> PlayerProfileService::CheckLevelUps(const Ref<Session>&
 }
 
 Ref<Result> PlayerProfileService::ClearLevelUps(const Ref<Session>& session) {
-    const auto player = profiles->FirstOfUser(session->UserId);
+    const auto player = profiles->GetDataByUserId(session->UserId);
     if (!player) return NoProfile(*session);
 
     player->LevelsToAdd.clear();
@@ -105,7 +105,7 @@ Ref<Result> PlayerProfileService::ClearLevelUps(const Ref<Session>& session) {
 
 Ref<ConvertAndCleanLevelUpsResult> PlayerProfileService::ConvertAndCleanLevelUps(
     const ActionContext& context, const Ref<ConvertAndCleanLevelUpsRequest>&) {
-    const auto player = profiles->FirstOfUser(context->Session->UserId);
+    const auto player = profiles->GetDataByUserId(context->Session->UserId);
     if (!player) return NoProfile(*context->Session);
 
     // Emptied first: experience among the rewards may make further levels pending.
@@ -124,7 +124,7 @@ Ref<ConvertAndCleanLevelUpsResult> PlayerProfileService::ConvertAndCleanLevelUps
 
 Ref<UnlockFeatureResult> PlayerProfileService::UnlockFeatures(const Ref<Session>& session,
                                                               const Ref<UnlockFeatureRequest>& request) {
-    const auto player = profiles->FirstOfUser(session->UserId);
+    const auto player = profiles->GetDataByUserId(session->UserId);
     if (!player) return NoProfile(*session);
 
     for (const Unlockable feature : request->features) player->UnlockedFeatures[feature] = true;
@@ -137,7 +137,7 @@ Ref<UnlockFeatureResult> PlayerProfileService::UnlockFeatures(const Ref<Session>
 
 Ref<LevelUpStageModeResult> PlayerProfileService::LevelUpStageByMode(const Ref<Session>& session,
                                                                      const Ref<LevelUpStageModeRequest>& request) {
-    const auto player = profiles->FirstOfUser(session->UserId);
+    const auto player = profiles->GetDataByUserId(session->UserId);
     if (!player) return NoProfile(*session);
 
     const ProgressMode mode = request->mode;
@@ -154,7 +154,7 @@ Ref<GetAccountFlagsResult> PlayerProfileService::SetAccountFlags(const Ref<Sessi
                                                                  const Ref<SetAccountFlagsRequest>& request) {
     const bool notesReview = request->Flags == AccountFlags::AppReviewDone && !request->IsFlagDelete;
     if (!notesReview && !server.CheatsEnabled) return CheatsDisabled();
-    if (!profiles->FirstOfUser(session->UserId)) return NoProfile(*session);
+    if (!profiles->GetDataByUserId(session->UserId)) return NoProfile(*session);
 
     const auto result = Make<GetAccountFlagsResult>();
     result->Flags = handler->SetAccountFlags(*session, request->Flags, request->IsFlagDelete);
@@ -163,7 +163,7 @@ Ref<GetAccountFlagsResult> PlayerProfileService::SetAccountFlags(const Ref<Sessi
 
 Ref<AddXpResult> PlayerProfileService::AddXp(const ActionContext& context, const Ref<AddXpRequest>& request) {
     if (!server.CheatsEnabled) return CheatsDisabled();
-    const auto player = profiles->FirstOfUser(context->Session->UserId);
+    const auto player = profiles->GetDataByUserId(context->Session->UserId);
     if (!player) return NoProfile(*context->Session);
 
     const XpOutcome outcome = GainExperience(*player, request->xpAmount, Content());
@@ -198,7 +198,7 @@ Ref<CheatCurrencyResult> PlayerProfileService::CheatCurrency(const ActionContext
 Ref<LevelUpStageModeResult> PlayerProfileService::CheatSetProgress(const Ref<Session>& session,
                                                                    const Ref<CheatSetProgressRequest>& request) {
     if (!server.CheatsEnabled) return CheatsDisabled();
-    const auto player = profiles->FirstOfUser(session->UserId);
+    const auto player = profiles->GetDataByUserId(session->UserId);
     if (!player) return NoProfile(*session);
 
     const ChapterProgress& wanted = request->Progress;

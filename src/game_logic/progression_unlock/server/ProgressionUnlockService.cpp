@@ -10,6 +10,27 @@ namespace Tarnwick {
 
 namespace {
 
+/// The features each player has unlocked: one record for each player.
+class ProgressionUnlockDataRepository final : public PlayerTable<ProgressionUnlock> {
+public:
+    ProgressionUnlockDataRepository() : PlayerTable("ProgressionUnlockTable") {}
+
+    Ref<ProgressionUnlock> GetDataByUserId(int64_t userId) const { return FirstOfUser(userId); }
+};
+using IProgressionUnlockDataRepository = ProgressionUnlockDataRepository;
+
+class ProgressionUnlockDefinitionsRepository final : public ADefinitionRepository<ProgressionUnlockDefinition> {
+public:
+    using ADefinitionRepository::ADefinitionRepository;
+};
+using IProgressionUnlockDefinitionsRepository = ProgressionUnlockDefinitionsRepository;
+
+class UnlockableDefinitionsRepository final : public ADefinitionRepository<UnlockableDefinition> {
+public:
+    using ADefinitionRepository::ADefinitionRepository;
+};
+using IUnlockableDefinitionsRepository = UnlockableDefinitionsRepository;
+
 class ProgressionUnlockService final : public GameService {
 public:
     explicit ProgressionUnlockService(ServerRegistry& server)
@@ -26,7 +47,7 @@ private:
     Ref<LoadProgressionUnlockResult> Load(const ActionContext& context,
                                           const Ref<LoadProgressionUnlockRequest>& request) {
         const auto record = FindOrCreate(*context->Session, request->UnlockableDefinitionIdList);
-        for (const auto& definition : Definitions<ProgressionUnlockDefinition>().GetAll()) {
+        for (const auto& definition : server.Get<IProgressionUnlockDefinitionsRepository>().GetAll()) {
             if (!requirements->IsRequirementSatisfied(context, definition->Condition)) continue;
             for (const auto& feature : definition->Features) AddUnlockedFeature(*record, feature);
         }
@@ -38,7 +59,7 @@ private:
     }
 
     Ref<FeaturesUnlockResult> UnlockFeatures(const ActionContext& context, const Ref<FeaturesUnlockRequest>& request) {
-        const auto record = unlocks->FirstOfUser(context->Session->UserId);
+        const auto record = unlocks->GetDataByUserId(context->Session->UserId);
         if (!record) return NoRecord(*context->Session);
         if (!request->ListToUnlock) return Result::Failure("Request list cannot be null");
 
@@ -62,7 +83,7 @@ private:
     }
 
     Ref<Result> MarkAsSeenCutscene(const Ref<Session>& session, const Ref<MarkAsSeenRequest>& request) {
-        const auto record = unlocks->FirstOfUser(session->UserId);
+        const auto record = unlocks->GetDataByUserId(session->UserId);
         if (!record) return NoRecord(*session);
 
         for (const int64_t id : request->UnlockableDefinitionIds) MarkAsSeen(*record, id);
@@ -89,7 +110,7 @@ private:
     }
 
     std::vector<Ref<ProgressionUnlockDefinition>> CheatedDefinitions(const FeaturesUnlockRequest& request) const {
-        if (!request.ListToUnlock) return Definitions<ProgressionUnlockDefinition>().GetAll();
+        if (!request.ListToUnlock) return server.Get<IProgressionUnlockDefinitionsRepository>().GetAll();
 
         std::vector<Ref<ProgressionUnlockDefinition>> named;
         for (const RequestUnlockData& entry : *request.ListToUnlock) {
@@ -99,11 +120,11 @@ private:
     }
 
     Ref<ProgressionUnlockDefinition> DefinitionOf(const RequestUnlockData& entry) const {
-        return Definitions<ProgressionUnlockDefinition>().Get(entry.ProgressionUnlockDefinitionId);
+        return server.Get<IProgressionUnlockDefinitionsRepository>().Get(entry.ProgressionUnlockDefinitionId);
     }
 
     Ref<ProgressionUnlock> FindOrCreate(const Session& session, const std::vector<int64_t>& alreadyOwned) {
-        if (const auto record = unlocks->FirstOfUser(session.UserId)) return record;
+        if (const auto record = unlocks->GetDataByUserId(session.UserId)) return record;
 
         const auto record = unlocks->AddNew(session.UserId);
         for (const int64_t id : alreadyOwned) AddSeenFeature(*record, id);
@@ -112,7 +133,7 @@ private:
 
     /// Passes over a feature that is unknown or unlocked already.
     void AddUnlockedFeature(ProgressionUnlock& record, int64_t id) const {
-        const auto definition = Definitions<UnlockableDefinition>().Get(id);
+        const auto definition = server.Get<IUnlockableDefinitionsRepository>().Get(id);
         if (!definition || record.Find(id)) return;
         const auto state = definition->OptionalCutscene ? UnlockableState::Unlocked : UnlockableState::Seen;
         record.UnlockedFeatures.push_back({record.UserId, id, state});
@@ -138,14 +159,16 @@ private:
                                JoinValues(", ", ids));
     }
 
-    Part<PlayerTable<ProgressionUnlock>> unlocks{server};
+    Part<IProgressionUnlockDataRepository> unlocks{server};
     Part<IRequirementCheckerService> requirements{server};
 };
 
 }  // namespace
 
 void RegisterProgressionUnlocksServer(ServerRegistry& server) {
-    server.AddTable<ProgressionUnlock>("ProgressionUnlockTable");
+    server.AddTable<ProgressionUnlockDataRepository>();
+    server.AddDefinitions<ProgressionUnlockDefinitionsRepository>();
+    server.AddDefinitions<UnlockableDefinitionsRepository>();
     server.AddService<ProgressionUnlockService>();
 }
 

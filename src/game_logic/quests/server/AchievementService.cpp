@@ -20,10 +20,10 @@ public:
         const int64_t userId = context->Session->UserId;
         std::vector<Ref<IAchievement>> result;
         OrderedMap<int64_t, Ref<IAchievementDefinition>> withoutRecord;
-        for (const auto& definition : Definitions<AchievementDefinition>().GetAll())
+        for (const auto& definition : server.Get<IAchievementDefinitionsRepository>().GetAll())
             withoutRecord.TryAdd(definition->Id, definition);
 
-        for (const auto& record : achievements->AllOfUser(userId)) {
+        for (const auto& record : achievements->GetAchievementsByUserId(userId)) {
             // Drops the records of definitions that are gone, and every later record of one definition.
             if (withoutRecord.erase(record->Definition.DefinitionId) == 0) {
                 achievements->Remove(record->Id);
@@ -84,7 +84,7 @@ private:
     }
 
     Ref<ClaimAllAchievementsResult> CollectAllAchievements(const ActionContext& context) {
-        const auto records = achievements->AllOfUser(context->Session->UserId);
+        const auto records = achievements->GetAchievementsByUserId(context->Session->UserId);
         // Every definition is resolved before any stage rises, so that a missing one loses nothing unpaid.
         std::vector<Ref<IAchievementDefinition>> definitions;
         for (const auto& record : records) definitions.push_back(Require(*record));
@@ -128,7 +128,8 @@ private:
 }  // namespace
 
 void RegisterAchievementServer(ServerRegistry& server) {
-    server.AddTable<Achievement>("AchievementTable");
+    server.AddTable<AchievementDataRepository>();
+    server.AddDefinitions<AchievementDefinitionsRepository>();
     server.Add<AchievementCreator, IAchievementCreator>();
     server.AddService<AchievementService, IAchievementService>();
 }

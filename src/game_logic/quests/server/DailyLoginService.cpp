@@ -42,7 +42,7 @@ public:
 
     Ref<IDailyLoginDefinition> GetRandomDefinition() {
         std::vector<Ref<IDailyLoginDefinition>> eligible;
-        for (const auto& definition : Definitions<DailyLoginDefinition>().GetAll()) {
+        for (const auto& definition : server.Get<IDailyLoginDefinitionsRepository>().GetAll()) {
             if (definition->MinLevelRequirement() <= EligibleLevel && definition->MaxLevelRequirement >= EligibleLevel)
                 eligible.push_back(definition);
         }
@@ -67,7 +67,7 @@ public:
 
 private:
     Ref<LoadDailyLoginsResult> LoadDailyLogin(const ActionContext& context, const Ref<LoadDailyLoginsRequest>&) {
-        auto login = logins->FirstOfUser(context->Session->UserId);
+        auto login = logins->GetDailyLoginByUserId(context->Session->UserId);
         if (!login) {
             login = creator->Create(context);
             if (const auto error = TryUpdateDailyLoginStatistic(context, *login)) return Result::Failure(*error);
@@ -91,7 +91,7 @@ private:
     }
 
     Ref<ClaimDailyLoginResult> Claim(const ActionContext& context, const Ref<ClaimDailyLoginRequest>&) {
-        const auto login = logins->FirstOfUser(context->Session->UserId);
+        const auto login = logins->GetDailyLoginByUserId(context->Session->UserId);
         if (!login) return Result::Failure("The player has no daily login");
         const int32_t stage = DailyLoginExtension::GetCurrentStage(*login, *server.Time);
         // Every stage up to the last claim: with the clock set back, an earlier day must not pay again.
@@ -116,7 +116,7 @@ private:
 
     Ref<CheatDailyLoginResult> CheatNextDailyLogin(const ActionContext& context) {
         if (!server.CheatsEnabled) return CheatsDisabled();
-        auto login = logins->FirstOfUser(context->Session->UserId);
+        auto login = logins->GetDailyLoginByUserId(context->Session->UserId);
         if (!login) {
             login = creator->Create(context);
             if (const auto error = TryUpdateDailyLoginStatistic(context, *login)) return Result::Failure(*error);
@@ -157,7 +157,8 @@ private:
 }  // namespace
 
 void RegisterDailyLoginServer(ServerRegistry& server) {
-    server.AddTable<DailyLogin>("DailyLoginTable");
+    server.AddTable<DailyLoginDataRepository>();
+    server.AddDefinitions<DailyLoginDefinitionsRepository>();
     server.Add<DailyLoginCreator, IDailyLoginCreator>();
     server.AddService<DailyLoginService, IDailyLoginService>();
 }

@@ -22,7 +22,7 @@ bool Contains(int32_t min, int32_t max, int32_t level) {
 
 PersonalQuestCreator::DefinitionsIndex PersonalQuestCreator::GetPersonalQuestsDefinitions() const {
     DefinitionsIndex index;
-    for (const auto& definition : Definitions<PersonalQuestDefinition>().GetAll()) {
+    for (const auto& definition : server.Get<IPersonalQuestDefinitionsRepository>().GetAll()) {
         const int64_t key = definition->CollectionDefinition.DefinitionId;
         if (!index.Find(key)) index.Add(key, {});
         index.at(key).push_back(definition);
@@ -79,8 +79,7 @@ std::vector<Ref<IPersonalQuest>> PersonalQuestCreator::GenerateQuests(
 }
 
 void PersonalQuestCreator::RemoveQuests(const IPersonalQuestCollection& collection) {
-    const int64_t id = collection.Id;
-    quests->RemoveWhere([id](const PersonalQuest& quest) { return quest.CollectionId == id; });
+    quests->RemoveAllByCollectionId(collection.Id);
 }
 
 std::vector<Ref<IPersonalQuest>> PersonalQuestCreator::RegenerateQuests(
@@ -107,8 +106,7 @@ void PersonalQuestCreator::TopUpPoints(const ActionContext& context, const std::
         const auto definition = Content().Find(quest->Definition);
         if (definition && definition->CurrencyRewardSelection.DefinitionId == points) total += definition->RewardAmount;
     }
-    const auto record = server.Get<ICurrencyRepository>().FirstOfUser(context->Session->UserId,
-                                                                      &Currency::CurrencyDefinitionId, points);
+    const auto record = server.Get<ICurrencyRepository>().GetCurrencyByDefinition(context->Session->UserId, points);
     const int64_t balance = record ? record->Amount : 0;
     if (total - balance < 1) return;
     const auto clampedTotal = static_cast<int32_t>(std::min<int64_t>(total, INT32_MAX));
@@ -122,7 +120,7 @@ void PersonalQuestCreator::ResetTrack(const ActionContext& context, IPersonalQue
                                       const IPersonalQuestTrackDefinition& definition, PersonalQuestData& data) {
     auto& currencies = server.Get<ICurrencyRepository>();
     const int64_t points = definition.PointCurrency.DefinitionId;
-    const auto record = currencies.FirstOfUser(context->Session->UserId, &Currency::CurrencyDefinitionId, points);
+    const auto record = currencies.GetCurrencyByDefinition(context->Session->UserId, points);
     if (!record) return;
     track.ClaimedStages.clear();
     record->Amount = 0;
@@ -133,7 +131,7 @@ void PersonalQuestCreator::ResetTrack(const ActionContext& context, IPersonalQue
 
 PersonalQuestData PersonalQuestCreator::Refresh(const ActionContext& context) {
     const int64_t userId = context->Session->UserId;
-    const auto existing = collections->AllOfUser(userId);
+    const auto existing = collections->GetByUserId(userId);
     const auto index = GetPersonalQuestsDefinitions();
     PersonalQuestData data;
     std::set<int64_t> kept;
@@ -148,13 +146,13 @@ PersonalQuestData PersonalQuestCreator::Refresh(const ActionContext& context) {
         Ref<IPersonalQuestTrack> track;
         if (trackDefinition) {
             const int64_t id = collection->Id;
-            track = tracks->First([id](const PersonalQuestTrack& candidate) { return candidate.CollectionId == id; });
+            track = tracks->TryGetByCollectionId(id);
             if (!track) track = AddTrack(collection->Id, *trackDefinition);
         }
 
         if (!PersonalQuestExtension::IsExpired(*collection, *server.Time)) {
             const int64_t id = collection->Id;
-            const auto own = quests->Where([id](const PersonalQuest& quest) { return quest.CollectionId == id; });
+            const auto own = quests->GetByCollectionId(id);
             if (trackDefinition) TopUpPoints(context, own, *trackDefinition, data);
             kept.insert(collection->Definition.DefinitionId);
             data.PersonalQuests.insert(data.PersonalQuests.end(), own.begin(), own.end());
@@ -179,7 +177,7 @@ PersonalQuestData PersonalQuestCreator::Refresh(const ActionContext& context) {
         }
     }
 
-    for (const auto& definition : Definitions<PersonalQuestCollectionDefinition>().GetAll()) {
+    for (const auto& definition : server.Get<IPersonalQuestCollectionDefinitionsRepository>().GetAll()) {
         if (definition->Obsolete || kept.contains(definition->Id)) continue;
         const auto collection = Make<PersonalQuestCollection>();
         collection->Definition = definition->Id;

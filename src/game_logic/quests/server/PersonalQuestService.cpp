@@ -79,7 +79,7 @@ Ref<ClaimAllPersonalQuestsResult> PersonalQuestService::CollectAllPersonalQuests
     const auto result = Make<ClaimAllPersonalQuestsResult>();
     if (OwnCollection(*context->Session, request->PersonalQuestCollectionId)) {
         const int64_t id = request->PersonalQuestCollectionId;
-        for (const auto& quest : quests->Where([id](const PersonalQuest& quest) { return quest.CollectionId == id; })) {
+        for (const auto& quest : quests->GetByCollectionId(id)) {
             if (quest->IsClaimed) continue;
             const auto definition = Content().Find(quest->Definition);
             if (!definition || !IsCompleted(context, *quest, *definition)) continue;
@@ -109,8 +109,7 @@ Ref<ClaimPersonalQuestTrackResult> PersonalQuestService::CollectTrackReward(
                        "CollectTrackReward");
     const auto& stage = definition->Stages[static_cast<size_t>(index)];
     const int64_t points = definition->PointCurrency.DefinitionId;
-    const auto balance =
-        server.Get<ICurrencyRepository>().FirstOfUser(session.UserId, &Currency::CurrencyDefinitionId, points);
+    const auto balance = server.Get<ICurrencyRepository>().GetCurrencyByDefinition(session.UserId, points);
     if (!balance) return Refused(Format("Missing currency with definition id {0}", points), "CollectTrackReward");
     if (balance->Amount < stage.RequiredPoints)
         return Refused(Format("Not enough points to claim stage {0} of track definition {1}", index, trackId),
@@ -137,7 +136,7 @@ Ref<ClaimPersonalQuestTrackResult> PersonalQuestService::CollectTrackReward(
 Ref<CheatRestartQuestsResult> PersonalQuestService::CheatRestartPersonalQuests(const ActionContext& context) {
     if (!server.CheatsEnabled) return CheatsDisabled();
     const auto result = Make<CheatRestartQuestsResult>();
-    for (const auto& collection : collections->AllOfUser(context->Session->UserId)) {
+    for (const auto& collection : collections->GetByUserId(context->Session->UserId)) {
         collection->ExpirationDate = Now().Date();
         result->ResetCollections.push_back(collection);
     }

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "game_logic/hosting/server/ActionContext.h"
-#include "game_logic/hosting/server/PlayerTable.h"
+#include "game_logic/hosting/server/ServerRegistry.h"
 #include "game_logic/quests/shared/Achievements.h"
 #include "game_logic/quests/shared/DailyLogin.h"
 #include "game_logic/quests/shared/PersonalQuests.h"
@@ -13,11 +13,82 @@
 
 namespace Tarnwick {
 
-using IPersonalQuestCollectionDataRepository = PlayerTable<PersonalQuestCollection>;
-using IPersonalQuestDataRepository = PlayerTable<PersonalQuest>;
-using IPersonalQuestTrackDataRepository = PlayerTable<PersonalQuestTrack>;
-using IAchievementDataRepository = PlayerTable<Achievement>;
-using IDailyLoginDataRepository = PlayerTable<DailyLogin>;
+class PersonalQuestCollectionDataRepository final : public PlayerTable<PersonalQuestCollection> {
+public:
+    PersonalQuestCollectionDataRepository() : PlayerTable("PersonalQuestCollectionTable") {}
+
+    Records GetByUserId(int64_t userId) const { return AllOfUser(userId); }
+};
+using IPersonalQuestCollectionDataRepository = PersonalQuestCollectionDataRepository;
+
+/// The quests of every collection; a quest belongs to its collection, not to a player.
+class PersonalQuestDataRepository final : public PlayerTable<PersonalQuest> {
+public:
+    PersonalQuestDataRepository() : PlayerTable("PersonalQuestTable") {}
+
+    Records GetByCollectionId(int64_t collectionId) const {
+        return Where([collectionId](const PersonalQuest& quest) { return quest.CollectionId == collectionId; });
+    }
+    /// Does not save.
+    void RemoveAllByCollectionId(int64_t collectionId) {
+        RemoveWhere([collectionId](const PersonalQuest& quest) { return quest.CollectionId == collectionId; });
+    }
+};
+using IPersonalQuestDataRepository = PersonalQuestDataRepository;
+
+/// The progress track of each collection that has one.
+class PersonalQuestTrackDataRepository final : public PlayerTable<PersonalQuestTrack> {
+public:
+    PersonalQuestTrackDataRepository() : PlayerTable("PersonalQuestTrackTable") {}
+
+    /// None when the collection has no track.
+    Ref<PersonalQuestTrack> TryGetByCollectionId(int64_t collectionId) const {
+        return First([collectionId](const PersonalQuestTrack& track) { return track.CollectionId == collectionId; });
+    }
+};
+using IPersonalQuestTrackDataRepository = PersonalQuestTrackDataRepository;
+
+class AchievementDataRepository final : public PlayerTable<Achievement> {
+public:
+    AchievementDataRepository() : PlayerTable("AchievementTable") {}
+
+    Records GetAchievementsByUserId(int64_t userId) const { return AllOfUser(userId); }
+};
+using IAchievementDataRepository = AchievementDataRepository;
+
+/// Each player's daily login: one record for each player.
+class DailyLoginDataRepository final : public PlayerTable<DailyLogin> {
+public:
+    DailyLoginDataRepository() : PlayerTable("DailyLoginTable") {}
+
+    Ref<DailyLogin> GetDailyLoginByUserId(int64_t userId) const { return FirstOfUser(userId); }
+};
+using IDailyLoginDataRepository = DailyLoginDataRepository;
+
+class PersonalQuestCollectionDefinitionsRepository final
+    : public ADefinitionRepository<PersonalQuestCollectionDefinition> {
+public:
+    using ADefinitionRepository::ADefinitionRepository;
+};
+using IPersonalQuestCollectionDefinitionsRepository = PersonalQuestCollectionDefinitionsRepository;
+
+class PersonalQuestDefinitionsRepository final : public ADefinitionRepository<PersonalQuestDefinition> {
+public:
+    using ADefinitionRepository::ADefinitionRepository;
+};
+using IPersonalQuestDefinitionsRepository = PersonalQuestDefinitionsRepository;
+
+class AchievementDefinitionsRepository final : public ADefinitionRepository<AchievementDefinition> {
+public:
+    using ADefinitionRepository::ADefinitionRepository;
+};
+using IAchievementDefinitionsRepository = AchievementDefinitionsRepository;
+
+class DailyLoginDefinitionsRepository final : public ADefinitionRepository<DailyLoginDefinition> {
+public:
+    using ADefinitionRepository::ADefinitionRepository;
+};
+using IDailyLoginDefinitionsRepository = DailyLoginDefinitionsRepository;
 
 /// What a refresh gives the client. The lists are the creator's own; the caller takes them over.
 struct PersonalQuestData {

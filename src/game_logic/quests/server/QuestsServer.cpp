@@ -6,9 +6,11 @@
 namespace Tarnwick {
 
 void RegisterPersonalQuestServer(ServerRegistry& server) {
-    server.AddTable<PersonalQuestCollection>("PersonalQuestCollectionTable");
-    server.AddTable<PersonalQuest>("PersonalQuestTable");
-    server.AddTable<PersonalQuestTrack>("PersonalQuestTrackTable");
+    server.AddTable<PersonalQuestCollectionDataRepository>();
+    server.AddTable<PersonalQuestDataRepository>();
+    server.AddTable<PersonalQuestTrackDataRepository>();
+    server.AddDefinitions<PersonalQuestCollectionDefinitionsRepository>();
+    server.AddDefinitions<PersonalQuestDefinitionsRepository>();
     server.Add<PersonalQuestCreator, IPersonalQuestCreator>();
     server.AddService<PersonalQuestService, IPersonalQuestService>();
 }

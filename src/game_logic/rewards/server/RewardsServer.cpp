@@ -17,7 +17,30 @@ namespace Tarnwick {
 
 namespace {
 
-using IPityDataRepository = PlayerTable<PityEntity>;
+/// One counter for each player and pity rule.
+class PityDataRepository final : public PlayerTable<PityEntity> {
+public:
+    PityDataRepository() : PlayerTable("PityTable") {}
+
+    Records GetDataByUserId(int64_t userId) const { return AllOfUser(userId); }
+    /// The player's counters of the listed rules, by rule.
+    OrderedMap<int64_t, Ref<PityEntity>> GetPityEntitiesByDefinition(const std::vector<int64_t>& definitionIds,
+                                                                     int64_t userId) const {
+        OrderedMap<int64_t, Ref<PityEntity>> counters;
+        for (const auto& counter : AllOfUser(userId)) {
+            const int64_t id = counter->SelectionDefinition.DefinitionId;
+            if (std::ranges::find(definitionIds, id) != definitionIds.end()) counters.Add(id, counter);
+        }
+        return counters;
+    }
+};
+using IPityDataRepository = PityDataRepository;
+
+class PityDefinitionsRepository final : public ADefinitionRepository<PityDefinition> {
+public:
+    using ADefinitionRepository::ADefinitionRepository;
+};
+using IPityDefinitionsRepository = PityDefinitionsRepository;
 
 /// Made at the first roll, since features are registered before the host has loaded the game data.
 class ServerRewardGenerator final : public IRewardGenerator, ServerPart {
@@ -48,7 +71,7 @@ public:
         for (const auto& row : table.Rewards) {
             if (row->ScalableDefinition.IsEmpty()) continue;
 
-            const auto player = profiles->FirstOfUser(session.UserId);
+            const auto player = profiles->GetDataByUserId(session.UserId);
             if (!player) return;
 
             const auto scalable = Content().Find(row->ScalableDefinition);
@@ -129,7 +152,8 @@ private:
         const auto counter =
             row.PityDefinition.IsEmpty()
                 ? nullptr
-                : pity->FirstOfUser(context->Session->UserId, &PityEntity::SelectionDefinition, row.PityDefinition);
+                : pity->GetPityEntitiesByDefinition({row.PityDefinition.DefinitionId}, context->Session->UserId)
+                      .GetOr(row.PityDefinition.DefinitionId);
         const auto rule = counter ? Content().Find(row.PityDefinition) : nullptr;
 
         for (int32_t pull = 0; pull < row.Amount; ++pull) {
@@ -170,12 +194,15 @@ public:
 
 private:
     Ref<LoadPityEntityResult> Load(const Ref<Session>& session, const Ref<LoadPityEntityRequest>&) {
-        for (const auto& definition : Definitions<PityDefinition>().GetAll()) {
-            if (!pity->FirstOfUser(session->UserId, &PityEntity::SelectionDefinition, definition->Id))
-                Create(*session, *definition);
+        const auto definitions = server.Get<IPityDefinitionsRepository>().GetAll();
+        std::vector<int64_t> ids;
+        for (const auto& definition : definitions) ids.push_back(definition->Id);
+        const auto held = pity->GetPityEntitiesByDefinition(ids, session->UserId);
+        for (const auto& definition : definitions) {
+            if (!held.Find(definition->Id)) Create(*session, *definition);
         }
         const auto result = Make<LoadPityEntityResult>();
-        result->PityEntities = pity->AllOfUser(session->UserId);
+        result->PityEntities = pity->GetDataByUserId(session->UserId);
         return result;
     }
 
@@ -192,7 +219,8 @@ private:
 }  // namespace
 
 void RegisterRewardsServer(ServerRegistry& server) {
-    server.AddTable<PityEntity>("PityTable");
+    server.AddTable<PityDataRepository>();
+    server.AddDefinitions<PityDefinitionsRepository>();
     server.Add<ServerRewardGenerator, IRewardGenerator>();
     server.Add<ScalableSystemServer, IScalableSystemServer>();
     server.Add<RewardDistributor, IRewardDistributor>();

@@ -5,14 +5,38 @@
 #include <vector>
 
 #include "game_logic/hosting/server/ActionContext.h"
-#include "game_logic/hosting/server/PlayerTable.h"
+#include "game_logic/hosting/server/ServerRegistry.h"
 #include "game_logic/runes/shared/RuneRecords.h"
 #include "game_logic/runes/shared/RuneReward.h"
+#include "runtime/OrderedMap.h"
 
 namespace Tarnwick {
 
-using IRuneRepository = PlayerTable<Rune>;
-using IEquippedRunesRepository = PlayerTable<EquippedRunes>;
+/// The player's rune stacks, one for each definition and tier.
+class RuneDataRepository final : public PlayerTable<Rune> {
+public:
+    using StackKey = std::pair<int64_t, ItemTier>;
+
+    RuneDataRepository() : PlayerTable("RuneTable") {}
+
+    Records GetReadOnlyInventoryForUser(int64_t userId) const { return AllOfUser(userId); }
+    /// The player's stack of that definition and tier, or none.
+    Ref<Rune> Get(int64_t userId, int64_t definitionId, ItemTier tier) const;
+    using PlayerTable::Get;
+    /// The player's stacks whose ids are listed, by definition and tier; ids that are not the player's are left out,
+    /// and of two stacks of one key the first counts.
+    OrderedMap<StackKey, Ref<Rune>> GetRunesForMerging(int64_t userId, const std::vector<int64_t>& stackIds) const;
+};
+using IRuneRepository = RuneDataRepository;
+
+/// The four rune slots of each player.
+class EquippedRunesDataRepository final : public PlayerTable<EquippedRunes> {
+public:
+    EquippedRunesDataRepository() : PlayerTable("EquippedRunesTable") {}
+
+    Ref<EquippedRunes> GetForUser(int64_t userId) const { return FirstOfUser(userId); }
+};
+using IEquippedRunesRepository = EquippedRunesDataRepository;
 
 class IRuneCreator : public virtual Object {
 public:

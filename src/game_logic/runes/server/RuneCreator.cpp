@@ -44,10 +44,7 @@ void RuneCreator::AddRuneRewards(const ActionContext& context, const std::vector
     const auto changed = Make<RuneUpdateContextData>();
     int64_t total = 0;
     for (const RuneReward& reward : rewards) {
-        auto stack = runes->First([&](const Rune& rune) {
-            return rune.UserId == userId && rune.Definition.DefinitionId == reward.RuneDefinitionId &&
-                   rune.Tier == reward.Tier;
-        });
+        auto stack = runes->Get(userId, reward.RuneDefinitionId, reward.Tier);
         if (stack) {
             stack->Amount = Numeric::SaturatingAdd(stack->Amount, reward.Amount);
         } else {

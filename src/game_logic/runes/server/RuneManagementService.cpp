@@ -53,8 +53,8 @@ std::vector<int64_t> RuneManagementService::CreateEmptySlots() {
 Ref<LoadRunesResult> RuneManagementService::LoadGear(const ActionContext& context) {
     const int64_t userId = context->Session->UserId;
     const auto result = Make<LoadRunesResult>();
-    result->Runes = runes->AllOfUser(userId);
-    const auto equipped = equippedRunes->FirstOfUser(userId);
+    result->Runes = runes->GetReadOnlyInventoryForUser(userId);
+    const auto equipped = equippedRunes->GetForUser(userId);
     result->EquippedDefinitionIds = equipped ? equipped->Slots : CreateEmptySlots();
     Normalized(result->EquippedDefinitionIds);
     return result;
@@ -77,7 +77,7 @@ Ref<RuneEquipmentChangeResult> RuneManagementService::EquipRune(const ActionCont
         Log::Error(Format("Wrong rune slot index {0}", request->SlotIndex), "EquipRune");
         return Result::Failure(WRONG_SLOT);
     }
-    auto equipped = equippedRunes->FirstOfUser(userId);
+    auto equipped = equippedRunes->GetForUser(userId);
     // Each family fights with one member, so two worn runes of one family would contradict each other.
     if (equipped) {
         const auto definition = Content().Find(stack->Definition);
@@ -108,7 +108,7 @@ Ref<RuneEquipmentChangeResult> RuneManagementService::UnequipRune(const ActionCo
         return Result::Failure(WRONG_SLOT);
     }
     const auto result = Make<RuneEquipmentChangeResult>();
-    const auto equipped = equippedRunes->FirstOfUser(context->Session->UserId);
+    const auto equipped = equippedRunes->GetForUser(context->Session->UserId);
     if (!equipped) {
         result->EquippedRuneIds = CreateEmptySlots();
         return result;
@@ -127,10 +127,7 @@ std::string RuneManagementService::CheckMerge(const Session& session, const Merg
     const auto amountOf = [&](const StackKey& key) -> int64_t {
         if (const auto* known = amounts.Find(key)) return *known;
         // A stack of the produced tier that the request did not name is added to, never doubled.
-        const auto stored = runes->First([&](const Rune& rune) {
-            return rune.UserId == session.UserId && rune.Definition.DefinitionId == key.first &&
-                   rune.Tier == key.second;
-        });
+        const auto stored = runes->Get(session.UserId, key.first, key.second);
         return stored ? stored->Amount : 0;
     };
     for (const RuneMerge& item : request.RunesToUpgrade) {
@@ -151,10 +148,17 @@ std::string RuneManagementService::CheckMerge(const Session& session, const Merg
     return {};
 }
 
-OrderedMap<StackKey, Ref<Rune>> RuneQueries::GetRunesForMerging(const IRuneRepository& runes, int64_t userId,
-                                                                const std::vector<int64_t>& stackIds) {
+Ref<Rune> RuneDataRepository::Get(int64_t userId, int64_t definitionId, ItemTier tier) const {
+    for (const auto& stack : AllOfUser(userId)) {
+        if (stack->Definition == definitionId && stack->Tier == tier) return stack;
+    }
+    return nullptr;
+}
+
+OrderedMap<StackKey, Ref<Rune>> RuneDataRepository::GetRunesForMerging(int64_t userId,
+                                                                       const std::vector<int64_t>& stackIds) const {
     OrderedMap<StackKey, Ref<Rune>> stacks;
-    for (const auto& stack : runes.AllOfUser(userId)) {
+    for (const auto& stack : AllOfUser(userId)) {
         if (std::ranges::find(stackIds, stack->Id) == stackIds.end()) continue;
         stacks.TryAdd({stack->Definition.DefinitionId, stack->Tier}, stack);
     }
@@ -165,7 +169,7 @@ Ref<MergeRunesResult> RuneManagementService::MergeRune(const ActionContext& cont
                                                        const Ref<MergeRunesRequest>& request) {
     const Session& session = *context->Session;
     const auto& ids = request->ChangedRuneIds;
-    auto stacks = RuneQueries::GetRunesForMerging(*runes, session.UserId, ids);
+    auto stacks = runes->GetRunesForMerging(session.UserId, ids);
     if (stacks.size() != ids.size()) {
         Log::Error(Format("Incorrect list of changed runes. Expected {0}, received {1}", ids.size(), stacks.size()),
                    "MergeRune");
@@ -184,10 +188,7 @@ Ref<MergeRunesResult> RuneManagementService::MergeRune(const ActionContext& cont
         const StackKey producedKey{item.RuneDefinitionId, recipe->NewTier};
         auto produced = stacks.GetOr(producedKey);
         if (!produced) {
-            produced = runes->First([&](const Rune& rune) {
-                return rune.UserId == session.UserId && rune.Definition.DefinitionId == item.RuneDefinitionId &&
-                       rune.Tier == recipe->NewTier;
-            });
+            produced = runes->Get(session.UserId, item.RuneDefinitionId, recipe->NewTier);
         }
         if (produced) {
             produced->Amount += item.Amount;
@@ -203,7 +204,7 @@ Ref<MergeRunesResult> RuneManagementService::MergeRune(const ActionContext& cont
         consumed->Amount -= item.Amount * (recipe->RequiredAmount + 1);
     }
 
-    const auto equipped = equippedRunes->FirstOfUser(session.UserId);
+    const auto equipped = equippedRunes->GetForUser(session.UserId);
     bool slotCleared = false;
     std::vector<int64_t> noSlots;
     const auto result = Make<MergeRunesResult>();

@@ -10,12 +10,6 @@
 
 namespace Tarnwick {
 
-namespace RuneQueries {
-/// The player's stacks whose ids are listed, by definition and tier; ids that are not the player's are left out.
-OrderedMap<std::pair<int64_t, ItemTier>, Ref<Rune>> GetRunesForMerging(const IRuneRepository& runes, int64_t userId,
-                                                                       const std::vector<int64_t>& stackIds);
-}  // namespace RuneQueries
-
 class RuneManagementService final : public GameService {
 public:
     explicit RuneManagementService(ServerRegistry& server);

@@ -6,8 +6,8 @@
 namespace Tarnwick {
 
 void RegisterRunesServer(ServerRegistry& server) {
-    server.AddTable<Rune>("RuneTable");
-    server.AddTable<EquippedRunes>("EquippedRunesTable");
+    server.AddTable<RuneDataRepository>();
+    server.AddTable<EquippedRunesDataRepository>();
     server.Add<RuneCreator, IRuneCreator>();
     server.AddService<RuneManagementService>();
 }

@@ -4,12 +4,25 @@
 #include <vector>
 
 #include "game_logic/hosting/server/ActionContext.h"
-#include "game_logic/hosting/server/PlayerTable.h"
+#include "game_logic/hosting/server/ServerRegistry.h"
 #include "game_logic/skins/shared/SkinMessages.h"
 
 namespace Tarnwick {
 
-using ISkinWardrobeRepository = PlayerTable<SkinWardrobe>;
+/// Each player's wardrobe: one record for each player.
+class SkinWardrobeDataRepository final : public PlayerTable<SkinWardrobe> {
+public:
+    SkinWardrobeDataRepository() : PlayerTable("SkinWardrobeData") {}
+
+    Ref<SkinWardrobe> GetDataByUserId(int64_t userId) const { return FirstOfUser(userId); }
+    /// An empty wardrobe that wears the skin of id 1 until the caller gives it the game's base skin. Not saved.
+    Ref<SkinWardrobe> AddNew(int64_t userId) {
+        const auto wardrobe = PlayerTable::AddNew(userId);
+        wardrobe->Equipped = 1;
+        return wardrobe;
+    }
+};
+using ISkinWardrobeRepository = SkinWardrobeDataRepository;
 
 class ISkinHandler : public virtual Object {
 public:

@@ -33,7 +33,7 @@ SkinWardrobeService::SkinWardrobeService(ServerRegistry& server) : GameService(s
 
 Ref<LoadWardrobeResult> SkinWardrobeService::LoadWardrobe(const ActionContext& context) {
     const int64_t userId = context->Session->UserId;
-    if (const auto wardrobe = wardrobes->FirstOfUser(userId)) return Answer(wardrobe);
+    if (const auto wardrobe = wardrobes->GetDataByUserId(userId)) return Answer(wardrobe);
 
     Log::Debug(Format("Creating new wardrobe for userID: {0}", userId), "LoadWardrobe");
     const auto settings = Content().FirstOrDefault<GameSettingsDefinition>();
@@ -52,7 +52,7 @@ Ref<LoadWardrobeResult> SkinWardrobeService::LoadWardrobe(const ActionContext& c
 Ref<LoadWardrobeResult> SkinWardrobeService::EquipSkin(const ActionContext& context,
                                                        const Ref<EquipSkinRequest>& request) {
     const int64_t userId = context->Session->UserId;
-    const auto wardrobe = wardrobes->FirstOfUser(userId);
+    const auto wardrobe = wardrobes->GetDataByUserId(userId);
     if (!wardrobe) {
         Log::Error(Format("Missing player data for skin wardrobe userID: {0}", userId), "EquipSkin");
         return Result::Failure(MISSING_WARDROBE);
@@ -89,7 +89,7 @@ Ref<LoadWardrobeResult> SkinWardrobeService::AddSkins(const ActionContext& conte
                                                       const Ref<AddSkinsRequest>& request) {
     if (!server.CheatsEnabled) return CheatsDisabled();
     const int64_t userId = context->Session->UserId;
-    const auto wardrobe = wardrobes->FirstOfUser(userId);
+    const auto wardrobe = wardrobes->GetDataByUserId(userId);
     if (!wardrobe) {
         Log::Error(Format("Missing player data for skin wardrobe userID: {0}", userId), "AddSkins");
         return Result::Failure(MISSING_WARDROBE);
@@ -100,7 +100,7 @@ Ref<LoadWardrobeResult> SkinWardrobeService::AddSkins(const ActionContext& conte
 
 void SkinWardrobeService::AddSkins(const ActionContext& context, const std::vector<int64_t>& skinDefinitionIds) {
     const int64_t userId = context->Session->UserId;
-    const auto wardrobe = wardrobes->FirstOfUser(userId);
+    const auto wardrobe = wardrobes->GetDataByUserId(userId);
     if (!wardrobe) {
         Log::Error(Format("Missing player data for skin wardrobe userID: {0}", userId), "AddSkins");
         return;

@@ -5,7 +5,7 @@
 namespace Tarnwick {
 
 void RegisterSkinsServer(ServerRegistry& server) {
-    server.AddTable<SkinWardrobe>("SkinWardrobeData");
+    server.AddTable<SkinWardrobeDataRepository>();
     server.AddService<SkinWardrobeService, ISkinHandler>();
 }
 

@@ -48,8 +48,8 @@ StageService::StageService(ServerRegistry& server) : GameService(server, SERVICE
 
 Ref<LoadStagesResult> StageService::LoadStages(const Ref<Session>& session) {
     const auto result = Make<LoadStagesResult>();
-    result->Stages = stages->AllOfUser(session->UserId);
-    result->ActiveStage = activeStages->FirstOfUser(session->UserId);
+    result->Stages = stages->GetAllStages(session->UserId);
+    result->ActiveStage = activeStages->GetActiveStage(session->UserId);
     if (!result->ActiveStage) {
         const auto run = Make<ActiveStage>();
         run->UserId = session->UserId;
@@ -64,7 +64,7 @@ Ref<StartStageResult> StageService::StartStage(const ActionContext& context, con
     const Session& session = *context->Session;
     const auto stage = FindStage(request->StageId);
     if (!stage) return Result::Failure(StageNotFound(request->StageId));
-    const auto run = activeStages->FirstOfUser(session.UserId);
+    const auto run = activeStages->GetActiveStage(session.UserId);
     if (!run) return Result::Failure(NO_ACTIVE_BATTLE);
 
     const auto paid = server.Get<ICurrencyTeller>().ProceedSubtractTransaction(context, stage->StartCost,
@@ -97,7 +97,7 @@ std::vector<Ref<IAdActivity>> StageService::ResetInBattleAdActivities(const Sess
         if (selection.IsEmpty()) continue;
         const auto placement = Content().Find<AdActivityDefinition>(selection.DefinitionId);
         if (!placement || placement->ResetType != AdActivityResetType::Manual) continue;
-        const auto activity = adActivities->FirstOfUser(session.UserId, &AdActivity::Definition, placement->Id);
+        const auto activity = adActivities->GetAdActivityByDefinition(session.UserId, placement->Id);
         if (!activity) continue;
         activity->WatchAmountLeft = placement->WatchAmount;
         activity->LastResetTime = Now();
@@ -109,7 +109,7 @@ std::vector<Ref<IAdActivity>> StageService::ResetInBattleAdActivities(const Sess
 
 Ref<WaveRewardResult> StageService::GenerateWaveReward(const Ref<Session>& session,
                                                        const Ref<WaveRewardRequest>& request) {
-    const auto run = activeStages->FirstOfUser(session->UserId);
+    const auto run = activeStages->GetActiveStage(session->UserId);
     if (!run) return Result::Failure(NO_ACTIVE_BATTLE);
     if (request->StageId != run->Stage.DefinitionId) return Result::Failure("Wrong stage");
     const bool isNext = request->Wave == run->WavesFinished;
@@ -154,7 +154,7 @@ bool StageService::IsWaveOfStage(const StageDefinition& stage, int32_t wave) con
 }
 
 Ref<ReviveResult> StageService::UseRevive(const ActionContext& context) {
-    const auto run = activeStages->FirstOfUser(context->Session->UserId);
+    const auto run = activeStages->GetActiveStage(context->Session->UserId);
     const auto stage = run && run->IsInProgress() ? FindStage(run->Stage.DefinitionId) : nullptr;
     const auto configuration = stage ? Content().Find(stage->Configuration) : nullptr;
     if (!configuration || configuration->ReviveGemCosts.empty()) return Result::Failure(NO_ACTIVE_BATTLE);
@@ -181,14 +181,14 @@ Ref<FinishStageResult> StageService::FinishStage(const ActionContext& context, c
     const auto stage = FindStage(outcome.StageDefinitionId);
     if (!stage) return Result::Failure(StageNotFound(outcome.StageDefinitionId));
     const auto settings = Content().GetFirst<GameSettingsDefinition>();
-    const auto run = activeStages->FirstOfUser(session.UserId);
+    const auto run = activeStages->GetActiveStage(session.UserId);
     if (!run || run->Stage.DefinitionId != outcome.StageDefinitionId)
         return Result::Failure("Attempting to finish a wrong stage");
     if (!IsPlausible(outcome)) return Result::Failure("Invalid stage result");
 
     run->RewardsDoubled = false;
     run->CollectedGold = outcome.GoldCollected;
-    auto record = stages->FirstOfUser(session.UserId, &Stage::Definition, stage->Id);
+    auto record = stages->GetStageByDefinitionId(session.UserId, stage->Id);
 
     const auto endReward = RollEndReward(*stage, outcome, !record || !record->Completed);
     run->AccumulatedReward = RewardTableOperations::Merge(*endReward, *run->AccumulatedReward);
@@ -267,7 +267,7 @@ void StageService::UpdateStatistics(const ActionContext& context, const StageRes
 }
 
 Ref<DoubledStageRewardResult> StageService::DoubleReward(const ActionContext& context) {
-    const auto run = activeStages->FirstOfUser(context->Session->UserId);
+    const auto run = activeStages->GetActiveStage(context->Session->UserId);
     if (!run) return Result::Failure(NO_ACTIVE_BATTLE);
     if (run->RewardsDoubled) return Result::Failure("Rewards already doubled");
     // During a run the table holds the wave rewards so far, and finishing clears the flag: it would pay again.
@@ -293,7 +293,7 @@ Ref<DoubledStageRewardResult> StageService::DoubleReward(const ActionContext& co
 }
 
 Ref<AbandonStageResult> StageService::AbandonStage(const ActionContext& context) {
-    const auto run = activeStages->FirstOfUser(context->Session->UserId);
+    const auto run = activeStages->GetActiveStage(context->Session->UserId);
     if (!run) return Result::Failure(NO_ACTIVE_BATTLE);
     const int32_t collectedGold = run->CollectedGold;
     const auto advancedAbilities = run->AdvancedUnlockedAbilitiesAfterWave;
@@ -338,8 +338,8 @@ Ref<RewardTable> StageService::Roll(const Selection<IRewardTableDefinition>& tab
 }
 
 void RegisterStageServer(ServerRegistry& server) {
-    server.AddTable<Stage>("StageTable");
-    server.AddTable<ActiveStage>("ActiveStageTable");
+    server.AddTable<StageDataRepository>();
+    server.AddTable<ActiveStageDataRepository>();
     server.Add<ChapterCounter, IChapterCounter>();
     server.AddService<StageService>();
 }

@@ -3,14 +3,32 @@
 // doubling, and keeps the player's best result on each stage.
 #pragma once
 
-#include "game_logic/ads/shared/AdActivity.h"
+#include "game_logic/ads/server/AdsRepositories.h"
 #include "game_logic/hosting/server/GameService.h"
 #include "game_logic/stage/shared/StageMessages.h"
 
 namespace Tarnwick {
 
-using IStageRepository = PlayerTable<Stage>;
-using IActiveStageRepository = PlayerTable<ActiveStage>;
+/// The player's best result on each stage played.
+class StageDataRepository final : public PlayerTable<Stage> {
+public:
+    StageDataRepository() : PlayerTable("StageTable") {}
+
+    Records GetAllStages(int64_t userId) const { return AllOfUser(userId); }
+    Ref<Stage> GetStageByDefinitionId(int64_t userId, int64_t definitionId) const {
+        return FirstOfUser(userId, &Stage::Definition, definitionId);
+    }
+};
+using IStageRepository = StageDataRepository;
+
+/// The run in progress, at most one for each player.
+class ActiveStageDataRepository final : public PlayerTable<ActiveStage> {
+public:
+    ActiveStageDataRepository() : PlayerTable("ActiveStageTable") {}
+
+    Ref<ActiveStage> GetActiveStage(int64_t userId) const { return FirstOfUser(userId); }
+};
+using IActiveStageRepository = ActiveStageDataRepository;
 
 class StageService final : public GameService {
 public:
@@ -44,7 +62,7 @@ private:
 
     Part<IStageRepository> stages{server};
     Part<IActiveStageRepository> activeStages{server};
-    Part<PlayerTable<AdActivity>> adActivities{server};
+    Part<IAdActivityRepository> adActivities{server};
 };
 
 }  // namespace Tarnwick

@@ -5,11 +5,24 @@
 
 #include "game_logic/hosting/server/ActionContext.h"
 #include "game_logic/hosting/server/PlayerTable.h"
+#include "game_logic/session/shared/Session.h"
 #include "game_logic/statistics/shared/StatisticMessages.h"
 
 namespace Tarnwick {
 
-using IStatisticsRepository = PlayerTable<Statistic>;
+/// One counter for each player and statistic.
+class StatisticsRepository final : public PlayerTable<Statistic> {
+public:
+    StatisticsRepository() : PlayerTable("StatisticTable") {}
+
+    /// The player's statistics; of two records of one statistic the first counts.
+    Records GetAllUserStatistics(const Session& session) const;
+    /// None when the player has no record of it; nothing is made.
+    Ref<Statistic> GetUserStatistic(int64_t userId, int64_t definitionId) const {
+        return FirstOfUser(userId, &Statistic::StatisticDefinitionId, definitionId);
+    }
+};
+using IStatisticsRepository = StatisticsRepository;
 
 struct StatisticUpdate {
     int64_t statisticDefinitionId = 0;

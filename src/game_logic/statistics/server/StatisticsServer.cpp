@@ -37,7 +37,7 @@ public:
 
 private:
     Ref<Statistic> Find(const Session& session, int64_t definitionId) const {
-        return statistics->FirstOfUser(session.UserId, &Statistic::StatisticDefinitionId, definitionId);
+        return statistics->GetUserStatistic(session.UserId, definitionId);
     }
 
     Part<IStatisticsRepository> statistics{server};
@@ -52,13 +52,8 @@ public:
 
 private:
     Ref<LoadStatisticsResult> LoadStatistics(const Ref<Session>& session, const Ref<LoadStatisticsRequest>&) {
-        // Should the table hold two records of one statistic, the first is the one that is counted.
-        OrderedMap<int64_t, Ref<Statistic>> byDefinition;
-        for (const auto& statistic : statistics->AllOfUser(session->UserId)) {
-            byDefinition.TryAdd(statistic->StatisticDefinitionId, statistic);
-        }
         const auto result = Make<LoadStatisticsResult>();
-        result->Statistics = byDefinition.Values();
+        result->Statistics = statistics->GetAllUserStatistics(*session);
         return result;
     }
 
@@ -74,8 +69,15 @@ void IStatisticsCollector::UpdateStatistics(const ActionContext& context, const 
     UpdateStatistics(context, updates);
 }
 
+StatisticsRepository::Records StatisticsRepository::GetAllUserStatistics(const Session& session) const {
+    OrderedMap<int64_t, Ref<Statistic>> byDefinition;
+    for (const auto& statistic : AllOfUser(session.UserId))
+        byDefinition.TryAdd(statistic->StatisticDefinitionId, statistic);
+    return byDefinition.Values();
+}
+
 void RegisterStatisticsServer(ServerRegistry& server) {
-    server.AddTable<Statistic>("StatisticTable");
+    server.AddTable<StatisticsRepository>();
     server.Add<StatisticsCollector, IStatisticsCollector>();
     server.AddService<StatisticsService>();
 }

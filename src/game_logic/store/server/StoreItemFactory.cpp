@@ -6,13 +6,19 @@
 
 namespace Tarnwick {
 
-OrderedMap<int64_t, Ref<IStoreItem>> GetStoreItemsByDefinitionForUserId(const IStoreItemDataRepository& repository,
-                                                                        int64_t userId) {
-    OrderedMap<int64_t, Ref<IStoreItem>> items;
+StoreItemDataRepository::Items StoreItemDataRepository::GetStoreItemsByDefinitionForUserId(int64_t userId) const {
+    Items items;
     // A second record of one definition would be a damaged table; the first one counts.
-    for (const auto& item : repository.AllOfUser(userId)) {
+    for (const auto& item : AllOfUser(userId)) {
         if (!items.Find(item->DefinitionId)) items.Add(item->DefinitionId, item);
     }
+    return items;
+}
+
+StoreItemDataRepository::Items StoreItemDataRepository::GetStoreItemsByStoreId(int64_t storeId) const {
+    Items items;
+    for (const auto& item : Where([storeId](const StoreItem& item) { return item.StoreId == storeId; }))
+        items.Add(item->Id, item);
     return items;
 }
 

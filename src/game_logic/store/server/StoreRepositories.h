@@ -1,17 +1,28 @@
 // The server's records of each player's persistent store items, and how a new record is made.
 #pragma once
 
-#include "game_logic/hosting/server/PlayerTable.h"
+#include "game_logic/hosting/server/ServerRegistry.h"
 #include "game_logic/store/shared/StoreCatalogue.h"
 
 namespace Tarnwick {
 
 /// At most one record for each player and item definition.
-using IStoreItemDataRepository = PlayerTable<StoreItem>;
+class StoreItemDataRepository final : public PlayerTable<StoreItem> {
+public:
+    using Items = OrderedMap<int64_t, Ref<IStoreItem>>;
 
-/// The player's records by item definition id. They are the live records: a caller that changes one calls Save.
-OrderedMap<int64_t, Ref<IStoreItem>> GetStoreItemsByDefinitionForUserId(const IStoreItemDataRepository& repository,
-                                                                        int64_t userId);
+    StoreItemDataRepository() : PlayerTable("StoreItemsTable") {}
+
+    /// The player's records by item definition id. They are the live records: a caller that changes one calls Save.
+    Items GetStoreItemsByDefinitionForUserId(int64_t userId) const;
+    /// The same live records, for a caller that only reads them.
+    Items GetStoreItemsByDefinitionForUserIdNoTracking(int64_t userId) const {
+        return GetStoreItemsByDefinitionForUserId(userId);
+    }
+    /// The records of every player in that store, by record id.
+    Items GetStoreItemsByStoreId(int64_t storeId) const;
+};
+using IStoreItemDataRepository = StoreItemDataRepository;
 
 class IStoreItemFactory : public virtual Object {
 public:

@@ -6,7 +6,7 @@
 namespace Tarnwick {
 
 void RegisterStoreServer(ServerRegistry& server) {
-    server.AddTable<StoreItem>("StoreItemsTable");
+    server.AddTable<StoreItemDataRepository>();
     server.Add<StoreItemFactory, IStoreItemFactory>();
     server.AddService<StoreService, StoreService>();
     server.Get<StoreService>().AddPurchaseNotifier(Make<PlayerProfilePurchaseNotifier>(server));

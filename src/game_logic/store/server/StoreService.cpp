@@ -55,7 +55,7 @@ Ref<LoadStoresResult> StoreService::LoadStores(const ActionContext& context, con
         StoreLogger().Error("Failed to load store definitions");
         return Result::Failure("Failed to load store definitions");
     }
-    auto stored = GetStoreItemsByDefinitionForUserId(*storeItemDataRepository, userId);
+    auto stored = storeItemDataRepository->GetStoreItemsByDefinitionForUserId(userId);
 
     const auto result = Make<LoadStoresResult>();
     for (const auto& store : stores) {
@@ -111,7 +111,7 @@ bool StoreService::AnyFree(const ActionContext& context) {
 Ref<AdvanceStoreTimeResult> StoreService::AdvanceTime(const ActionContext& context,
                                                       const Ref<AdvanceStoreTimeRequest>& request) {
     if (!server.CheatsEnabled) return CheatsDisabled();
-    const auto items = GetStoreItemsByDefinitionForUserId(*storeItemDataRepository, context->Session->UserId);
+    const auto items = storeItemDataRepository->GetStoreItemsByDefinitionForUserId(context->Session->UserId);
     // Each part alone and their sum raise the too-long error rather than wrap.
     const TimeSpan shift = TimeSpan::FromDays(request->Days) + TimeSpan::FromHours(request->Hours) +
                            TimeSpan::FromMinutes(request->Minutes) + TimeSpan::FromSeconds(request->Seconds);

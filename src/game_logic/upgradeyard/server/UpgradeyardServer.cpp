@@ -5,7 +5,7 @@
 namespace Tarnwick {
 
 void RegisterUpgradeyardServer(ServerRegistry& server) {
-    server.AddTable<GraveUpgradeData>("GraveUpgradeDataTable");
+    server.AddTable<GraveUpgradeDataRepository>();
     server.AddService<UpgradeyardService>();
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "framework/logging/Log.h"
+#include "game_logic/ads/server/AdsRepositories.h"
 #include "game_logic/currency/server/ICurrencyTeller.h"
 #include "game_logic/upgradeyard/Module.h"
 #include "runtime/Errors.h"
@@ -44,7 +45,7 @@ Ref<GraveProgressionDefinition> UpgradeyardService::Progression() const {
 }
 
 Ref<GraveUpgradeData> UpgradeyardService::RequireRecord(const Session& session) const {
-    const auto record = records->FirstOfUser(session.UserId);
+    const auto record = records->GetDataByUserId(session.UserId);
     if (!record) throw InvalidOperationException(Format("Grave upgrade of player {0} is missing.", session.UserId));
     return record;
 }
@@ -56,7 +57,7 @@ Ref<LoadGraveDataResult> UpgradeyardService::Answer(const Ref<GraveUpgradeData>&
 }
 
 Ref<LoadGraveDataResult> UpgradeyardService::Load(const ActionContext& context) {
-    auto record = records->FirstOfUser(context->Session->UserId);
+    auto record = records->GetDataByUserId(context->Session->UserId);
     if (!record) record = CreateFreshUser(*context->Session);
     return Answer(record);
 }
@@ -124,7 +125,7 @@ Ref<LoadGraveDataResult> UpgradeyardService::AdReRoll(const ActionContext& conte
 
 Ref<LoadGraveDataResult> UpgradeyardService::Reshuffle(const ActionContext& context,
                                                        const Ref<GetRollsRequest>& request, bool forAd) {
-    const auto record = records->FirstOfUser(context->Session->UserId);
+    const auto record = records->GetDataByUserId(context->Session->UserId);
     if (!record) return MissingRecord(*context->Session);
     const auto progression = Progression();
     if (!progression) throw InvalidOperationException(MISSING_DEFINITION);
@@ -152,7 +153,7 @@ Ref<LoadGraveDataResult> UpgradeyardService::Reshuffle(const ActionContext& cont
 
 Ref<LoadGraveDataResult> UpgradeyardService::FinishTransaction(const ActionContext& context,
                                                                const Ref<UpgradeGraveStatsRequest>& request) {
-    const auto record = records->FirstOfUser(context->Session->UserId);
+    const auto record = records->GetDataByUserId(context->Session->UserId);
     if (!record) return MissingRecord(*context->Session);
     const auto progression = Progression();
     if (!progression) {
@@ -196,7 +197,7 @@ void UpgradeyardService::UpgradeStats(GraveUpgradeData& record, const std::vecto
 Ref<LoadGraveDataResult> UpgradeyardService::GetFreePulls(const ActionContext& context,
                                                           const Ref<GetFreePullsRequest>& request) {
     if (!server.CheatsEnabled) return CheatsDisabled();
-    const auto record = records->FirstOfUser(context->Session->UserId);
+    const auto record = records->GetDataByUserId(context->Session->UserId);
     if (!record) return MissingRecord(*context->Session);
     if (request->Amount < 0) return Refuse(INVALID_TRIES);
     record->FreePulls = Numeric::SaturatingAdd(record->FreePulls, request->Amount);
@@ -208,9 +209,9 @@ std::vector<Ref<IAdActivity>> UpgradeyardService::ResetAdActivity(const Session&
     std::vector<Ref<IAdActivity>> reset;
     const auto progression = Progression();
     const auto placement = progression ? Content().Find(progression->AdActivity) : nullptr;
-    auto* activities = server.Find<PlayerTable<AdActivity>>();
+    auto* activities = server.Find<IAdActivityRepository>();
     if (placement && activities && placement->ResetType == AdActivityResetType::Manual) {
-        if (const auto activity = activities->FirstOfUser(session.UserId, &AdActivity::Definition, placement->Id)) {
+        if (const auto activity = activities->GetAdActivityByDefinition(session.UserId, placement->Id)) {
             activity->WatchAmountLeft = placement->WatchAmount;
             activity->LastResetTime = Now();
             reset.push_back(activity);

@@ -12,7 +12,14 @@
 
 namespace Tarnwick {
 
-using IGraveUpgradeDataRepository = PlayerTable<GraveUpgradeData>;
+/// Each player's upgrade yard: one record for each player.
+class GraveUpgradeDataRepository final : public PlayerTable<GraveUpgradeData> {
+public:
+    GraveUpgradeDataRepository() : PlayerTable("GraveUpgradeDataTable") {}
+
+    Ref<GraveUpgradeData> GetDataByUserId(int64_t userId) const { return FirstOfUser(userId); }
+};
+using IGraveUpgradeDataRepository = GraveUpgradeDataRepository;
 
 class UpgradeyardService final : public GameService {
 public:

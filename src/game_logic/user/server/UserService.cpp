@@ -10,11 +10,10 @@ namespace Tarnwick {
 
 namespace {
 
-class UserRepository final : public IUserRepository, ServerPart {
+/// The users of the device, found by the identifier of their account as well.
+class UserRepository final : public PlayerTable<User>, public IUserRepository {
 public:
-    explicit UserRepository(ServerRegistry& server) : ServerPart(server) {
-        server.OnTablesLoaded([this] { IndexUsers(); });
-    }
+    UserRepository() : PlayerTable("UserTable") {}
 
     OrderedMap<std::string, int64_t> TranslateUserIdentifiers(const std::vector<std::string>& identifiers) override {
         OrderedMap<std::string, int64_t> ids;
@@ -30,15 +29,15 @@ public:
     }
 
     Ref<IUser> Add(Ref<IUser> user) override {
-        users->Add(user);
+        PlayerTable::Add(user);
         Index(user);
         return user;
     }
 
 private:
-    void IndexUsers() {
+    void OnLoadCompleted() override {
         cachedUsersByIdentifier.clear();
-        for (const auto& user : users->GetAll()) Index(user);
+        for (const auto& user : GetAll()) Index(user);
     }
 
     /// Of two users with one identifier the first stays; the other can no longer be found.
@@ -48,7 +47,6 @@ private:
             Format("Error while caching user with identifier: {0}, id: {1}", user->UserUniqueIdentifier, user->Id));
     }
 
-    Part<PlayerTable<User>> users{server};
     OrderedMap<std::string, Ref<IUser>> cachedUsersByIdentifier;
 };
 
@@ -136,20 +134,20 @@ Ref<IUserInitialDefinition> UserService::ChooseByWeight(const std::vector<Ref<IU
 }
 
 Ref<IUserInitialDefinition> UserService::GetWeightedRandomUserDefinition() {
-    const auto definitions = Definitions<UserInitialDefinition>().GetAll();
+    const auto definitions = server.Get<IUserInitialDefinitionsRepository>().GetAll();
     const int32_t total = TotalWeight(definitions);
     return ChooseByWeight(definitions, random.Next(total));
 }
 
 void UserService::SetUpPlayer(const ActionContext& context, const IUserInitialDefinition& start) {
     const Session& session = *context->Session;
-    if (server.Get<ICurrencyRepository>().AllOfUser(session.UserId).empty()) {
+    if (server.Get<ICurrencyRepository>().GetCurrenciesByUserId(session.UserId).empty()) {
         OrderedMap<int64_t, int32_t> startingAmounts;
         for (const InitialCurrencyValue& entry : start.StartingCurrencies)
             startingAmounts.TryAdd(entry.Currency.DefinitionId, entry.StartingAmount);
 
         Transactions transactions;
-        for (const auto& currency : Definitions<CurrencyDefinition>().GetAll())
+        for (const auto& currency : server.Get<ICurrencyDefinitionsRepository>().GetAll())
             transactions.push_back(MakeTransaction(currency->Id, startingAmounts.GetOr(currency->Id)));
         server.Get<ICurrencyTeller>().ProceedAddTransaction(context, transactions, {"User creation", ""});
     }
@@ -162,8 +160,8 @@ void UserService::SetUpPlayer(const ActionContext& context, const IUserInitialDe
 }
 
 void RegisterUserServer(ServerRegistry& server) {
-    server.AddTable<User>("UserTable");
-    server.Add<UserRepository, IUserRepository>();
+    server.AddTable<UserRepository, IUserRepository>();
+    server.AddDefinitions<UserInitialDefinitionsRepository>();
     server.AddService<UserService>();
 }
 

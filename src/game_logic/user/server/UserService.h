@@ -15,6 +15,13 @@
 
 namespace Tarnwick {
 
+/// The starting packages of new players, one of which is drawn by weight.
+class UserInitialDefinitionsRepository final : public ADefinitionRepository<UserInitialDefinition> {
+public:
+    using ADefinitionRepository::ADefinitionRepository;
+};
+using IUserInitialDefinitionsRepository = UserInitialDefinitionsRepository;
+
 /// The table "UserTable", searched by the account's unique identifier.
 class IUserRepository : public virtual Object {
 public:
