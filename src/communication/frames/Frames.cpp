@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <mutex>
 
+#include "framework/serialization/BinaryBuilder.h"
 #include "runtime/Errors.h"
 #include "runtime/Format.h"
 #include "runtime/Settings.h"
@@ -131,10 +132,7 @@ ByteArray BinaryRequest::GetArraySignature(ByteSpan key, ByteSpan bytes) {
 }
 
 ByteArray BinaryRequest::SignArray(ByteSpan key, ByteSpan bytes) {
-    const ByteArray signature = GetArraySignature(key, bytes);
-    ByteArray result(bytes.begin(), bytes.end());
-    result.insert(result.end(), signature.begin(), signature.end());
-    return result;
+    return BinaryBuilder().AddValue(bytes).AddValue(GetArraySignature(key, bytes)).ToArray();
 }
 
 bool BinaryRequest::VerifySignature(ByteSpan frame) {
