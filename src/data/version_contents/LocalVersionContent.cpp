@@ -2,8 +2,9 @@
 
 #include <filesystem>
 
-#include "framework/core/CryptoHelper.h"
+#include "framework/io/BinaryStream.h"
 #include "framework/logging/Log.h"
+#include "framework/serialization/pooled_streams/StreamBuilders.h"
 #include "runtime/Files.h"
 #include "runtime/GzipHelper.h"
 #include "runtime/Json.h"
@@ -128,8 +129,8 @@ Ref<LocalVersionContent> LocalVersionContent::FromLocalData(const std::string& f
 
 Ref<ISerializableDataTable> LocalVersionContent::LoadLocal(const std::string& folder, const std::string& tableName,
                                                            const TypeInfo& tableType) {
-    const std::string cipher = Files::Read(GetFilePath(folder, tableName));
-    const std::string json = GzipHelper::Unzip(CryptoHelper::DecryptAes(AesKeyBytes(), AsBytes(cipher)));
+    const std::string json =
+        ReadStreamBuilder::FromFile(GetFilePath(folder, tableName)).Encrypted(AesKeyBytes()).GZip().ReadString();
     return ISerializableDataTable::FromJsonText(json, tableType);
 }
 
@@ -146,8 +147,10 @@ Ref<ISerializableDataTable> LocalVersionContent::LoadProvidedTable(std::string_v
 
 Task<> LocalVersionContent::SaveTable(const std::string& folder, const std::string& tableName,
                                       const ISerializableDataTable& table) {
-    const ByteArray cipher = CryptoHelper::EncryptAes(AesKeyBytes(), GzipHelper::Zip(ToJson(table)));
-    return Files::SaveAsync(GetFilePath(folder, tableName), std::string(AsText(cipher)));
+    // Built in memory, so that the file itself is written off the main thread.
+    const auto memory = Make<BinaryStream>();
+    WriteStreamBuilder(memory, true).Encrypted(AesKeyBytes()).GZip().WriteJson(table);
+    return Files::SaveAsync(GetFilePath(folder, tableName), std::string(AsText(memory->Content())));
 }
 
 void LocalVersionContent::SaveHashes(const SerializableHashesTable& hashes, const std::string& folder) {

@@ -1,20 +1,20 @@
 #include "data/version_contents/SerializableDataTable.h"
 
-#include "framework/core/CryptoHelper.h"
 #include "framework/logging/Log.h"
+#include "framework/serialization/pooled_streams/StreamBuilders.h"
 #include "runtime/Format.h"
-#include "runtime/GzipHelper.h"
 #include "runtime/Json.h"
 #include "runtime/Numeric.h"
 
 namespace Quorvel {
 
 std::string ISerializableDataTable::ToString(const ISerializableDataTable& table) {
-    return Base64::Encode(GzipHelper::Zip(ToJson(table)));
+    return ReadStreamBuilder::FromWriter([&table](WriteStreamBuilder& text) { text.Base64().GZip().WriteJson(table); })
+        .ReadString();
 }
 
 Ref<ISerializableDataTable> ISerializableDataTable::FromString(std::string_view text, const TypeInfo& tableType) {
-    return FromJsonText(GzipHelper::Unzip(Base64::Decode(text)), tableType);
+    return FromJsonText(ReadStreamBuilder::FromString(text).Base64().GZip().ReadString(), tableType);
 }
 
 Ref<ISerializableDataTable> ISerializableDataTable::FromJsonText(std::string_view json, const TypeInfo& tableType) {
@@ -24,11 +24,11 @@ Ref<ISerializableDataTable> ISerializableDataTable::FromJsonText(std::string_vie
 }
 
 std::string ISerializableDataTable::GetHash(const ISerializableDataTable& table) {
-    return GetHash(ToJson(table));
+    return ReadStreamBuilder::FromJson(table).ComputeSha256();
 }
 
 std::string ISerializableDataTable::GetHash(std::string_view text) {
-    return Hex::EncodeUpper(CryptoHelper::Sha256(AsBytes(text)));
+    return ReadStreamBuilder::FromString(text).ComputeSha256();
 }
 
 void ISerializableDataTable::LogMissingOnUpdate(const TypeInfo& tableType, int64_t id) {

@@ -7,9 +7,10 @@ namespace Quorvel {
 
 BinaryBuilder& BinaryBuilder::AddValue(char16_t value) {
     if (value >= 0xD800 && value <= 0xDFFF) {
-        throw ArgumentException("Unable to translate Unicode character \\u" + Hex::EncodeUpper(ByteArray{
-                                    static_cast<uint8_t>(value >> 8), static_cast<uint8_t>(value & 0xFF)}) +
-                                " to the target code page.");
+        throw ArgumentException(
+            "Unable to translate Unicode character \\u" +
+            Hex::EncodeUpper(ByteArray{static_cast<uint8_t>(value >> 8), static_cast<uint8_t>(value & 0xFF)}) +
+            " to the target code page.");
     }
     std::string utf8;
     Text::AppendCodePoint(utf8, value);

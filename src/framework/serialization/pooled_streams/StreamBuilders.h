@@ -1,0 +1,226 @@
+// Stacks of encoding layers over a byte stream, for one terminal operation through the whole stack:
+//
+//     WriteStreamBuilder::ToFile(path).Encrypted(key).GZip().WriteJson(table);   // compresses, then encrypts
+//     ReadStreamBuilder::FromFile(path).Encrypted(key).GZip().ReadJson<Table>();  // decrypts, then decompresses
+//
+// Adding the layers in the same order on both sides makes the reader undo what the writer did. Copies of a builder
+// share its stacks. The terminal operation disposes the builder, which finishes every layer from the top down.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "framework/io/Stream.h"
+#include "runtime/Json.h"
+#include "runtime/Task.h"
+
+namespace Quorvel {
+
+/// Only Optimal is offered by the compressors here; the others are accepted and compress as it does.
+enum class CompressionLevel { Optimal, Fastest, NoCompression, SmallestSize };
+
+namespace Detail {
+
+/// What a builder owns: the streams from the bottom up, and helpers to dispose with them.
+struct StreamStacks {
+    std::vector<Ref<Stream>> Streams;
+    std::vector<Ref<Object>> Extras;
+    bool KeepsBottom = false;
+
+    void Dispose();
+};
+
+}  // namespace Detail
+
+class WriteStreamBuilder {
+public:
+    /// Writes go to `stream` from its beginning. With `dontDisposeOriginalStream`, it stays open afterwards.
+    explicit WriteStreamBuilder(Ref<Stream> stream, bool dontDisposeOriginalStream = false);
+
+    /// The file is replaced as a whole when the builder is disposed, never left half written.
+    static WriteStreamBuilder ToFile(std::string path);
+    /// An empty memory stream, given back to its pool with the builder.
+    static WriteStreamBuilder GetTempMemory();
+
+    WriteStreamBuilder& Add(Ref<Stream> stream, std::vector<Ref<Object>> extras = {});
+    WriteStreamBuilder& AddExtras(std::vector<Ref<Object>> extras);
+    /// Where data is written.
+    Stream& Top() const;
+    Ref<Stream> Bottom() const;
+    void Dispose() const;
+
+    // The layers and terminal operations below, as steps of a chain.
+    WriteStreamBuilder& Base64();
+    WriteStreamBuilder& Encrypted(std::optional<ByteArray> key = std::nullopt);
+    WriteStreamBuilder& GZip(CompressionLevel level = CompressionLevel::Optimal);
+    WriteStreamBuilder& Brotli(CompressionLevel level = CompressionLevel::Optimal);
+    void Write(std::string_view text);
+    template <class T>
+    void WriteJson(const T& value);
+
+private:
+    std::shared_ptr<Detail::StreamStacks> stacks;
+};
+
+class ReadStreamBuilder {
+public:
+    explicit ReadStreamBuilder(Ref<Stream> stream);
+
+    static ReadStreamBuilder FromFile(const std::string& path);
+    static ReadStreamBuilder FromBytes(ByteArray bytes);
+    /// UTF-8 without a byte-order mark.
+    static ReadStreamBuilder FromString(std::string_view text);
+    static Task<ReadStreamBuilder> FromStringAsync(std::string text);
+    /// The JSON of the general mapper.
+    template <class T>
+    static ReadStreamBuilder FromJson(const T& value) {
+        return FromString(ToJson(value));
+    }
+    /// Whatever `writer` writes into a builder over memory. It is disposed in every case.
+    static ReadStreamBuilder FromWriter(const std::function<void(WriteStreamBuilder&)>& writer);
+
+    ReadStreamBuilder& Add(Ref<Stream> stream, std::vector<Ref<Object>> extras = {});
+    ReadStreamBuilder& AddExtras(std::vector<Ref<Object>> extras);
+    /// Where data is read.
+    Stream& Top() const;
+    void Dispose() const;
+
+    ReadStreamBuilder& Base64();
+    ReadStreamBuilder& Encrypted(std::optional<ByteArray> key = std::nullopt);
+    ReadStreamBuilder& GZip(CompressionLevel level = CompressionLevel::Optimal);
+    ReadStreamBuilder& Brotli(CompressionLevel level = CompressionLevel::Optimal);
+    std::string ReadString();
+    std::string ComputeSha256();
+    template <class T>
+    auto ReadJson();
+
+private:
+    std::shared_ptr<Detail::StreamStacks> stacks;
+};
+
+/// The layers. Each wraps the top of the stack and becomes the new top.
+namespace StreamBuilderEncodeExtensions {
+
+/// The initialisation vector of every AES layer: sixteen zeros.
+extern const ByteArray NullAesIv;
+/// The key that a layer without one of its own uses: the settings "keys.stream_first" and "keys.stream", eight
+/// little-endian bytes of each.
+ByteArray AesKeyBytes();
+
+/// Standard Base64 with padding and no line breaks; reading skips white space.
+WriteStreamBuilder& Base64(WriteStreamBuilder& builder);
+ReadStreamBuilder& Base64(ReadStreamBuilder& builder);
+/// AES in cipher-block chaining with PKCS #7 padding; the key's length chooses AES-128, 192 or 256.
+WriteStreamBuilder& Encrypted(WriteStreamBuilder& builder, std::optional<ByteArray> key = std::nullopt);
+ReadStreamBuilder& Encrypted(ReadStreamBuilder& builder, std::optional<ByteArray> key = std::nullopt);
+/// A transform of the caller's over the whole content.
+WriteStreamBuilder& Crypto(WriteStreamBuilder& builder, std::function<ByteArray(ByteSpan)> transform);
+ReadStreamBuilder& Crypto(ReadStreamBuilder& builder, std::function<ByteArray(ByteSpan)> transform);
+WriteStreamBuilder& GZip(WriteStreamBuilder& builder, CompressionLevel level = CompressionLevel::Optimal);
+ReadStreamBuilder& GZip(ReadStreamBuilder& builder, CompressionLevel level = CompressionLevel::Optimal);
+WriteStreamBuilder& Brotli(WriteStreamBuilder& builder, CompressionLevel level = CompressionLevel::Optimal);
+ReadStreamBuilder& Brotli(ReadStreamBuilder& builder, CompressionLevel level = CompressionLevel::Optimal);
+
+/// The SHA-256 of what is left to read, as 64 upper-case hexadecimal digits.
+std::string ComputeSha256(ReadStreamBuilder builder);
+
+}  // namespace StreamBuilderEncodeExtensions
+
+namespace StreamBuilderStringExtensions {
+
+/// As UTF-8 without a byte-order mark.
+void Write(WriteStreamBuilder builder, std::string_view text);
+/// Writes into a stream that stays open, and rewinds it.
+void Write(Ref<Stream> stream, std::string_view text);
+/// All that is left, as UTF-8 unless a byte-order mark says otherwise.
+std::string ReadString(ReadStreamBuilder builder);
+
+}  // namespace StreamBuilderStringExtensions
+
+namespace StreamBuilderRawExtensions {
+void Write(WriteStreamBuilder builder, ByteSpan bytes);
+}  // namespace StreamBuilderRawExtensions
+
+namespace StreamBuilderExtensions {
+
+/// The general mapper's JSON of the value.
+template <class T>
+void WriteJson(WriteStreamBuilder builder, const T& value) {
+    StreamBuilderStringExtensions::Write(std::move(builder), ToJson(value));
+}
+
+void ThrowIfNull(bool isNull);
+
+/// A JSON null, or nothing, raises the null-reference error.
+template <class T>
+auto ReadJson(ReadStreamBuilder builder) {
+    auto value = Quorvel::FromJson<T>(StreamBuilderStringExtensions::ReadString(std::move(builder)));
+    if constexpr (IsRef<decltype(value)>) ThrowIfNull(!value);
+    return value;
+}
+/// An object of a type known at run time.
+Ref<Object> ReadJson(ReadStreamBuilder builder, const TypeInfo& type);
+
+}  // namespace StreamBuilderExtensions
+
+namespace StreamExtensions {
+
+inline WriteStreamBuilder AsWriteBuilder(Ref<Stream> stream, bool dontDisposeOriginalStream = false) {
+    return WriteStreamBuilder(std::move(stream), dontDisposeOriginalStream);
+}
+inline ReadStreamBuilder AsReadBuilder(Ref<Stream> stream) {
+    return ReadStreamBuilder(std::move(stream));
+}
+/// Reads the stream from its beginning; it is disposed afterwards.
+std::string ReadString(Ref<Stream> stream);
+
+}  // namespace StreamExtensions
+
+inline WriteStreamBuilder& WriteStreamBuilder::Base64() {
+    return StreamBuilderEncodeExtensions::Base64(*this);
+}
+inline WriteStreamBuilder& WriteStreamBuilder::Encrypted(std::optional<ByteArray> key) {
+    return StreamBuilderEncodeExtensions::Encrypted(*this, std::move(key));
+}
+inline WriteStreamBuilder& WriteStreamBuilder::GZip(CompressionLevel level) {
+    return StreamBuilderEncodeExtensions::GZip(*this, level);
+}
+inline WriteStreamBuilder& WriteStreamBuilder::Brotli(CompressionLevel level) {
+    return StreamBuilderEncodeExtensions::Brotli(*this, level);
+}
+inline void WriteStreamBuilder::Write(std::string_view text) {
+    StreamBuilderStringExtensions::Write(*this, text);
+}
+template <class T>
+void WriteStreamBuilder::WriteJson(const T& value) {
+    StreamBuilderExtensions::WriteJson(*this, value);
+}
+
+inline ReadStreamBuilder& ReadStreamBuilder::Base64() {
+    return StreamBuilderEncodeExtensions::Base64(*this);
+}
+inline ReadStreamBuilder& ReadStreamBuilder::Encrypted(std::optional<ByteArray> key) {
+    return StreamBuilderEncodeExtensions::Encrypted(*this, std::move(key));
+}
+inline ReadStreamBuilder& ReadStreamBuilder::GZip(CompressionLevel level) {
+    return StreamBuilderEncodeExtensions::GZip(*this, level);
+}
+inline ReadStreamBuilder& ReadStreamBuilder::Brotli(CompressionLevel level) {
+    return StreamBuilderEncodeExtensions::Brotli(*this, level);
+}
+inline std::string ReadStreamBuilder::ReadString() {
+    return StreamBuilderStringExtensions::ReadString(*this);
+}
+inline std::string ReadStreamBuilder::ComputeSha256() {
+    return StreamBuilderEncodeExtensions::ComputeSha256(*this);
+}
+template <class T>
+auto ReadStreamBuilder::ReadJson() {
+    return StreamBuilderExtensions::ReadJson<T>(*this);
+}
+
+}  // namespace Quorvel
