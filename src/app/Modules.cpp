@@ -22,6 +22,7 @@
 #include "game/audio/Module.h"
 #include "game/dialogs/AccountDialogs.h"
 #include "game/dialogs/GameDialogs.h"
+#include "game/downloads/Module.h"
 #include "game/elemental/ElementalManager.h"
 #include "game/formatting/Module.h"
 #include "game/info/InfoDialogs.h"
@@ -165,6 +166,7 @@ void RegisterGame() {
     RegisterRedirections();
     RegisterFormatting();
     RegisterGameWidgets();
+    RegisterDownloads();
     RegisterPlayerStats();
     RegisterElementalManager();
     RegisterGameDialogs();

@@ -19,6 +19,7 @@
 #include "game/analytics/AnalyticsHubManager.h"
 #include "game/analytics/AnalyticsLoadingTimeTracker.h"
 #include "game/dialogs/GameDialogs.h"
+#include "game/downloads/RemoteBundlesDownloader.h"
 #include "game/elemental/ElementalManager.h"
 #include "game/formatting/FormattingManager.h"
 #include "game/notifications/NotificationManager.h"
@@ -315,8 +316,9 @@ Task<> LoadingState::RunStartUp() {
         co_await ShowOldVersionDialog();
         co_return;
     }
-    // The bundles ship inside the game, so there is nothing to download before the player data.
-    co_await loadingOverlay->TrackOnCompleted(CompletedTask(), Localized("UI/LoadingState/Progress/Statistic"));
+    RemoteBundlesDownloader::StopReportDownloadingAsError();
+    co_await loadingOverlay->TrackOnCompleted(RemoteBundlesDownloader::Initialize(),
+                                              Localized("UI/LoadingState/Progress/Statistic"));
     Phase("remote_bundles_downloader");
 
     Process("user_data_download");
@@ -527,6 +529,10 @@ Task<> LoadingState::PostTransitionInFlow(CancellationToken /*token*/) {
         }
         Phase("analytics_ads_setup");
         Phase("intro");
+        const int32_t level = playerProfileManager ? playerProfileManager->GetLevelInfo().currentLevel : 1;
+        const bool download = level > 1;
+        if (download) co_await RemoteBundlesDownloader::DownloadAllRequiredAssetsAtGameStart();
+        Phase("extra_assets_download_in_bg", download ? "" : "skipped");
         const auto profile = tmpUserProfile->Profile();
         if (profile && profile->FirstStart && testManager) testManager->TryRun();
         co_await ViewCache::CacheMenuViews();

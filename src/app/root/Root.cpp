@@ -17,6 +17,7 @@
 #include "game/account/ReviewAppManager.h"
 #include "game/analytics/AnalyticsHubManager.h"
 #include "game/analytics/AnalyticsLoadingTimeTracker.h"
+#include "game/downloads/RemoteBundlesDownloader.h"
 #include "game/requirements/RequirementCheckerClient.h"
 #include "game/version/ApkUpdateManager.h"
 #include "game_logic/ads/client/AdActivityApi.h"
@@ -215,6 +216,7 @@ Task<> Root::PreInitialize() {
     textsGetter = Make<TextsGetter>(false, true);
     // The runtime formats numbers and dates the same way in every locale, so there is no culture to fix.
     SetupAppLifecycleHandler();
+    RemoteBundlesDownloader::StartReportDownloadingAsError();
 
     co_await LoadApplication(application);
     // Registered once the application is loaded, so that they land in its registry like every other manager.
@@ -339,9 +341,12 @@ Task<> Root::PostInitialize() {
     const auto tracker = hub ? hub->LoadingTimesTracker() : nullptr;
     if (tracker) tracker->LogPhaseEnd("START");
     if (const auto updates = CommonLocator::TryGet<IApkUpdateManager>()) updates->StartUpdate().Forget();
+    if (tracker) tracker->LogPhaseEnd("start_initialize_addressable");
+    co_await RemoteBundlesDownloader::InitializeAddressable();
+    if (tracker) tracker->LogPhaseEnd("finished_initialize_addressable");
+    co_await RemoteBundlesDownloader::CheckForCatalogUpdates();
     if (tracker) tracker->LogPhaseEnd("root_post_initialize_switch_to_loading_state");
     if (viewVortexManager) viewVortexManager->ShowDisplayable<LoadingState>();
-    co_return;
 }
 
 void Root::InitializeFiniteStateMachine(ViewVortexManager& navigation) {

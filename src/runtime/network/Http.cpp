@@ -14,9 +14,15 @@ namespace {
 constexpr size_t MaxBodyBytes = size_t{256} << 20;
 constexpr long MaxRedirects = 10;
 
-size_t OnBody(char* data, size_t, size_t size, HttpResponse* response) {
-    if (response->Body.size() + size > MaxBodyBytes) return 0;
-    response->Body.append(data, size);
+struct Transfer {
+    const HttpRequest* request;
+    HttpResponse* response;
+};
+
+size_t OnBody(char* data, size_t, size_t size, Transfer* transfer) {
+    if (transfer->response->Body.size() + size > MaxBodyBytes) return 0;
+    transfer->response->Body.append(data, size);
+    if (transfer->request->OnReceived) transfer->request->OnReceived(static_cast<int64_t>(size));
     return size;
 }
 
@@ -67,7 +73,8 @@ HttpResponse Perform(const HttpRequest& request, const CancellationToken& token)
     curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(request.Timeout.TotalMilliseconds()));
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &response);
+    Transfer transfer{&request, &response};
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
     curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, OnHeader);
     curl_easy_setopt(curl, CURLOPT_HEADERDATA, &response);
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);

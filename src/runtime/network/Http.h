@@ -1,6 +1,7 @@
 // One HTTP or HTTPS exchange, made off the main thread.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,6 +25,8 @@ struct HttpRequest {
     TimeSpan Timeout = TimeSpan::FromSeconds(30);
     /// Off, the body comes as the server encoded it, and only the headers that the caller gave are sent.
     bool DecodeContent = true;
+    /// Hears each piece of the body as it arrives, with its size in bytes, on the sending thread.
+    std::function<void(int64_t bytes)> OnReceived;
 };
 
 struct HttpResponse {
