@@ -113,6 +113,8 @@ Task<std::string> FetchText(std::string address, std::string key) {
     request.Address = Uri(LocationIdHook::Apply({std::move(address), std::move(key)}));
     const std::string shown = request.Address.ToString();
     const HttpResponse response = co_await Http::Send(std::move(request));
+    // The catalog is read and kept on the main thread.
+    co_await SwitchToMainThread();
     if (!response.IsSuccess()) throw IOException(Format("'{0}' answered {1}", shown, response.Status));
     co_return response.Body;
 }
@@ -182,6 +184,28 @@ Task<> FetchAll(Ref<DownloadHandle> handle, std::vector<Fetch> fetches) {
     }
 }
 
+Task<> DownloadLabel(Ref<DownloadHandle> handle, std::string label) {
+    std::vector<Fetch> fetches;
+    try {
+        co_await Initialize();
+        int64_t total = 0;
+        for (Bundle& bundle : MissingBundles(label)) {
+            total += bundle.Size;
+            std::string address = LocationIdHook::Apply({Address() + bundle.Name, bundle.Name});
+            fetches.push_back({std::move(bundle), std::move(address)});
+        }
+        handle->SetTotal(total);
+    } catch (...) {
+        handle->Finish(OperationStatus::Failed, DescribeError(std::current_exception()));
+        co_return;
+    }
+    if (fetches.empty()) {
+        handle->Finish(OperationStatus::Succeeded);
+        co_return;
+    }
+    co_await FetchAll(handle, std::move(fetches));
+}
+
 }  // namespace
 
 LoadingPriority BackgroundLoadingPriority() {
@@ -229,7 +253,8 @@ float DownloadStatus::Percent() const {
 DownloadStatus DownloadHandle::GetDownloadStatus() const {
     // Read before the total, so that a finished download never shows fewer bytes than it fetched.
     const bool done = IsDone();
-    return {totalBytes, std::min(downloadedBytes.load(), totalBytes), done};
+    const int64_t total = totalBytes.load();
+    return {total, std::min(downloadedBytes.load(), total), done};
 }
 
 std::string DownloadHandle::Error() const {
@@ -259,27 +284,8 @@ Task<int64_t> GetDownloadSize(std::string label) {
 }
 
 Ref<DownloadHandle> DownloadDependencies(std::string label) {
-    std::vector<Bundle> missing;
-    try {
-        missing = MissingBundles(label);
-    } catch (const std::exception& error) {
-        const auto handle = Make<DownloadHandle>(0);
-        handle->Finish(OperationStatus::Failed, error.what());
-        return handle;
-    }
-    int64_t total = 0;
-    std::vector<Fetch> fetches;
-    for (Bundle& bundle : missing) {
-        total += bundle.Size;
-        std::string address = LocationIdHook::Apply({Address() + bundle.Name, bundle.Name});
-        fetches.push_back({std::move(bundle), std::move(address)});
-    }
-    const auto handle = Make<DownloadHandle>(total);
-    if (fetches.empty()) {
-        handle->Finish(OperationStatus::Succeeded);
-        return handle;
-    }
-    FetchAll(handle, std::move(fetches)).Forget();
+    const auto handle = Make<DownloadHandle>();
+    DownloadLabel(handle, std::move(label)).Forget();
     return handle;
 }
 

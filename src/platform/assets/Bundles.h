@@ -70,12 +70,13 @@ public:
     bool IsReleased() const { return released; }
 
     // The fetcher's side.
-    explicit DownloadHandle(int64_t totalBytes) : totalBytes(totalBytes) {}
+    void SetTotal(int64_t bytes) { totalBytes = bytes; }
     void AddDownloaded(int64_t bytes) { downloadedBytes += bytes; }
     void Finish(OperationStatus outcome, std::string reason = {});
 
 private:
-    const int64_t totalBytes;
+    /// 0 until the catalog has told what is missing.
+    std::atomic<int64_t> totalBytes = 0;
     std::atomic<int64_t> downloadedBytes = 0;
     std::atomic<OperationStatus> status = OperationStatus::None;
     mutable std::mutex mutex;
@@ -87,7 +88,8 @@ private:
 Task<> Initialize();
 /// Bytes of the label's bundles that are not in the cache; 0 for a label that nothing remote carries.
 Task<int64_t> GetDownloadSize(std::string label);
-/// Fetches the label's missing bundles, one after another. Done at once when none is missing.
+/// Fetches the label's missing bundles, one after another, once the catalog is loaded. Done at once when none is
+/// missing and the catalog is there.
 Ref<DownloadHandle> DownloadDependencies(std::string label);
 
 /// The names of the loaded catalogs whose version on the server has changed.

@@ -10,12 +10,14 @@
 #include "framework/logging/Log.h"
 #include "game/analytics/AnalyticsHubManager.h"
 #include "game/dialogs/ToastsConstants.h"
+#include "game/downloads/RemoteBundlesDownloader.h"
 #include "game/widgets/BottomBar.h"
 #include "game/widgets/MetaEvents.h"
 #include "game_logic/definitions/shared/StageDefinitions.h"
 #include "game_logic/elemental_dungeons/client/ElementalDungeonsApi.h"
 #include "game_logic/elemental_dungeons/shared/ElementalDungeonRecords.h"
 #include "game_logic/energy/client/EnergyManagementApi.h"
+#include "game_logic/player_profile/client/PlayerProfileApi.h"
 #include "game_logic/stage/client/StageApi.h"
 #include "game_logic/stage/shared/StageRecords.h"
 #include "screens/main/BattleLaunchParameteresManager.h"
@@ -107,8 +109,8 @@ Task<> MainState::LaunchBattle(Ref<BattleLaunchParameters> parameters) {
         }
         co_return;
     }
+    if (parameters->ChapterDefinition) co_await RemoteBundlesDownloader::DownloadChapter(parameters->ChapterDefinition);
     const auto stages = CommonLocator::Get<IStageApi>();
-    // The chapter's assets are part of the installed game; there is nothing to download first.
     const auto started = co_await stages->StartStage(parameters->StageDefinition->Id);
     if (!started || started->HasError()) co_return;
     const bool paid = co_await viewController->RemoveEnergyForBattle(parameters->Mode);
@@ -168,6 +170,12 @@ Task<> MainState::ChangeModeHandler() {
 Task<> MainState::OnPreTransitionIn(bool isFirst) {
     const Ref<MainState> self(this);
     co_await InitializeBottomPanel(isFirst);
+    // From the second chapter on the home screen needs every after-intro bundle.
+    const auto profile = CommonLocator::TryGet<IPlayerProfileManager>();
+    if (profile && profile->ChapterUnlocked(ProgressMode::Base) >=
+                       RemoteBundlesDownloader::ChapterThatRequiresAllAssetsToBeDownloaded) {
+        co_await RemoteBundlesDownloader::WaitUntilRequiredAssetsAfterFirstFTUELevelAreDownloaded();
+    }
 }
 
 Task<> MainState::InitializeBottomPanel(bool isFirst) {

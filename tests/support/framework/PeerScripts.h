@@ -8,6 +8,8 @@ namespace Quorvel::PeerScripts {
 extern const char* const Net;
 /// A socket server on one port.
 extern const char* const Socket;
+/// A bundle server on one port.
+extern const char* const Bundles;
 /// A message peer on standard input and output.
 extern const char* const WebSocket;
 

@@ -3,6 +3,7 @@
 #include "battle/screen/InBattleEvents.h"
 #include "battle/windows/EndGameRewards.h"
 #include "framework/core/CommonLocator.h"
+#include "game/downloads/RemoteBundlesDownloader.h"
 #include "game/formatting/FormattingManager.h"
 #include "game/launch/EndGameParameters.h"
 #include "game_logic/ads/client/AdActivityApi.h"
@@ -28,6 +29,12 @@ constexpr float CountUpSeconds = 1.5f;
 constexpr float ListAfterCountSeconds = 1.0f;
 
 constexpr NameHash ShakeTrigger("Shake");
+
+/// The first tutorial battle is over: what a new player needs next comes in the background.
+void DownloadAfterFirstTutorialBattle(const GameOverEvent& event) {
+    if (event.ChapterLevel == 1 && event.StageLevel == 0)
+        RemoteBundlesDownloader::DownloadRequiredAssetAfterFirstFTUELevelInBackground().Forget();
+}
 constexpr NameHash OpenTrigger("Open");
 
 void ShowObject(const Ref<SceneObject>& object, bool visible) {
@@ -214,6 +221,7 @@ Task<> AVictoryViewController<TView>::OpenCommon(Ref<TransitionInfo> info) {
     SetCounter(view->GoldCounter, goldEarned);
     SetCounter(view->XpCounter, xpEarned);
     if (view->KillCounter) view->KillCounter->SetText(std::to_string(gameOverEvent->TotalKills));
+    DownloadAfterFirstTutorialBattle(*gameOverEvent);
 }
 
 template <class TView>
@@ -425,6 +433,7 @@ Task<> DefeatViewController::OnTransitionIn(Ref<TransitionInfo> info) {
         gearRewardsLoader = UIContentLoader<RewardItemWidget>(view->RewardArea, view->RewardItemPrefab);
     const auto result = info->GetData<GameResultParameters>();
     gameOverEvent = result && result->Data ? result->Data : Make<GameOverEvent>();
+    DownloadAfterFirstTutorialBattle(*gameOverEvent);
     const auto reward = result && result->Reward ? result->Reward : Make<IGameReward>();
     if (view->LevelImage) {
         view->LevelImage->GetSceneObject()->SetActive(false);
