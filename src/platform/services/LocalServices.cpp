@@ -5,6 +5,7 @@
 #include "platform/scene/FrameLoop.h"
 #include "platform/services/PlatformServices.h"
 #include "platform/toolkit/Button.h"
+#include "runtime/Diagnostics.h"
 #include "runtime/Guards.h"
 #include "runtime/Waits.h"
 
@@ -153,6 +154,8 @@ private:
 /// Nothing reaches the desktop: a notification is received only if it falls due while the game runs.
 class LocalNotificationCenter final : public INotificationCenter {
 public:
+    void SetUpChannel(NotificationChannel channel) override { channels[channel.Id] = std::move(channel); }
+
     NotificationPermission Permission() const override {
         return Preferences::Has(PermissionKey) ? NotificationPermission::Allowed : NotificationPermission::NotRequested;
     }
@@ -165,6 +168,9 @@ public:
     bool OpenSettings() override { return false; }
 
     int Schedule(DeviceNotification notification) override {
+        if (!channels.contains(notification.Channel))
+            Diagnostics::Warning("A notification went to the channel '" + notification.Channel +
+                                 "', which was never set up");
         while (notification.Id == 0) notification.Id = scheduled.contains(++lastId) ? 0 : lastId;
         scheduled[notification.Id] = notification;
         return notification.Id;
@@ -194,6 +200,7 @@ private:
     static constexpr std::string_view PermissionKey = "Platform_NotificationPermission";
 
     OrderedMap<int, DeviceNotification> scheduled;
+    std::map<std::string, NotificationChannel> channels;
     int lastId = 0;
 };
 

@@ -163,8 +163,17 @@ public:
     virtual Task<ProductPurchase> Purchase(std::string productId) = 0;
 };
 
+/// What a device groups its notifications under, and shows in its settings.
+struct NotificationChannel {
+    std::string Id;
+    std::string Name;
+    std::string Description;
+};
+
 struct DeviceNotification {
     int Id = 0;
+    /// The id of a channel that was set up.
+    std::string Channel;
     std::string Title;
     std::string Text;
     std::string Data;
@@ -179,6 +188,8 @@ enum class NotificationPermission { NotRequested, Allowed, Denied, DeniedForGood
 
 class INotificationCenter : public virtual Object {
 public:
+    /// Sets up the channel that notifications are sent on; a second call with its id replaces it.
+    virtual void SetUpChannel(NotificationChannel channel) = 0;
     virtual NotificationPermission Permission() const = 0;
     virtual Task<NotificationPermission> RequestPermission() = 0;
     /// False when there is no such screen.

@@ -22,10 +22,6 @@ bool IsAllowed() {
     return Center().Permission() == NotificationPermission::Allowed;
 }
 
-std::string PlaceKey(const std::string& place) {
-    return "NotificationPlace_" + place;
-}
-
 LocalNotification FromDevice(const Platform::DeviceNotification& source) {
     auto notification = LocalNotification::CreateNew(source.Title, source.Text);
     notification.SetData(source.Data);
@@ -34,12 +30,33 @@ LocalNotification FromDevice(const Platform::DeviceNotification& source) {
 
 }  // namespace
 
+namespace Storage {
+
+int32_t AskForPermissionCount() {
+    return Preferences::GetInt(NOTIFICATIONS_PERMISSION_ASKED_KEY);
+}
+
+void CountAskForPermission() {
+    Preferences::SetInt(NOTIFICATIONS_PERMISSION_ASKED_KEY, AskForPermissionCount() + 1);
+}
+
+bool HasFlowStartedFrom(const std::string& place) {
+    return Preferences::Has(std::string(NotificationKey) + place);
+}
+
+void CountFlowStartedFrom(const std::string& place) {
+    Preferences::SetInt(std::string(NotificationKey) + place, 1);
+}
+
+}  // namespace Storage
+
 void EngineLocalNotificationsManager::Describe(TypeBuilder<EngineLocalNotificationsManager> type) {
     type.Base<Behaviour>().Fields(FIELD(localNotificationHandler), FIELD(receiveNotificationWhenInForeground),
                                   FIELD(clearNotificationOnAppResume), FIELD(requestPermissionAutomatically),
                                   FIELD(checkForLastRespondedNotificationAutomatically),
                                   FIELD(useCustomInitializeMethodInHandler),
-                                  FIELD(numberOfCustomPrequestDialogDisplayes));
+                                  FIELD(numberOfCustomPrequestDialogDisplayes), FIELD(android_channel_id),
+                                  FIELD(android_channel_name), FIELD(android_channel_description));
 }
 
 void EngineLocalNotificationsManager::OnCreated() {
@@ -49,7 +66,11 @@ void EngineLocalNotificationsManager::OnCreated() {
 Task<> EngineLocalNotificationsManager::Initialize() {
     if (isInitialized) return CompletedTask();
     CommonLocator::Register<ILocalNotificationsManager>(this);
-    if (useCustomInitializeMethodInHandler && localNotificationHandler) localNotificationHandler->CustomInitialize();
+    if (!useCustomInitializeMethodInHandler) {
+        Center().SetUpChannel({android_channel_id, android_channel_name, android_channel_description});
+    } else if (localNotificationHandler) {
+        localNotificationHandler->CustomInitialize();
+    }
     if (receiveNotificationWhenInForeground)
         Center().Received.Add(this, [this](const Platform::DeviceNotification& received) {
             OnArrivedOnForeground(FromDevice(received));
@@ -86,7 +107,9 @@ void EngineLocalNotificationsManager::OnReceived(const LocalNotification& notifi
 }
 
 void EngineLocalNotificationsManager::OnArrivedOnForeground(const LocalNotification& notification) {
-    if (localNotificationHandler) localNotificationHandler->NotificationArrivedOnForeground(notification);
+    if (!localNotificationHandler)
+        return Diagnostics::Error("localNotificationHandler handler is null, notification will not be processed");
+    localNotificationHandler->NotificationArrivedOnForeground(notification);
 }
 
 Task<> EngineLocalNotificationsManager::RequestPermission() {
@@ -103,14 +126,14 @@ bool EngineLocalNotificationsManager::IsEnabledAndHasPermission() const {
 
 Task<> EngineLocalNotificationsManager::RunPermissionFlow(CustomRequest customRequest, bool openSettingsIfNeeded,
                                                           std::string place) {
-    const int32_t asked = Preferences::GetInt(NOTIFICATIONS_PERMISSION_ASKED_KEY);
+    const int32_t asked = Storage::AskForPermissionCount();
     const bool askedEnough =
         numberOfCustomPrequestDialogDisplayes >= 0 && asked >= numberOfCustomPrequestDialogDisplayes;
     if (!isInitialized || askedEnough) co_return;
 
     const bool granted = co_await RunPlatformFlow(customRequest, openSettingsIfNeeded, place);
-    if (customRequest) Preferences::SetInt(NOTIFICATIONS_PERMISSION_ASKED_KEY, asked + 1);
-    if (!place.empty()) Preferences::SetInt(PlaceKey(place), 1);
+    if (customRequest) Storage::CountAskForPermission();
+    if (!place.empty()) Storage::CountFlowStartedFrom(place);
     if (!granted) SetDisabled(true);
 }
 
@@ -132,7 +155,7 @@ Task<bool> EngineLocalNotificationsManager::RunPlatformFlow(CustomRequest custom
 }
 
 bool EngineLocalNotificationsManager::HasPermissionFlowAlreadyStartedFrom(const std::string& place) const {
-    return Preferences::Has(PlaceKey(place));
+    return Storage::HasFlowStartedFrom(place);
 }
 
 Task<bool> EngineLocalNotificationsManager::SetEnabled(bool setEnabled, std::string place) {
@@ -152,6 +175,7 @@ void EngineLocalNotificationsManager::ScheduleNotificationAt(const LocalNotifica
     if (!isInitialized || isDisabled) return;
     if (logsScheduling) Diagnostics::Info(Format("Notification '{0}' is due at {1}", notification.Title, time));
     Center().Schedule({
+        .Channel = android_channel_id,
         .Title = notification.Title,
         .Text = notification.Text,
         .Data = notification.GetSerializedData(),

@@ -15,6 +15,19 @@ inline constexpr std::string_view NOTIFICATIONS_KEY = "Settings_Notifications";
 inline constexpr std::string_view NOTIFICATIONS_PERMISSION_ASKED_KEY = "notifications_permission_asked";
 }  // namespace NotificationsConstants
 
+/// The preferences of the permission flow, which nothing here clears.
+namespace Storage {
+/// The prefix of the key that marks a place from which a permission flow has started.
+inline constexpr std::string_view NotificationKey = "NotificationPlace_";
+
+/// How many flows have shown the game's own dialog before the system's.
+int32_t AskForPermissionCount();
+/// Counts one more flow with the game's own dialog.
+void CountAskForPermission();
+bool HasFlowStartedFrom(const std::string& place);
+void CountFlowStartedFrom(const std::string& place);
+}  // namespace Storage
+
 class ILocalNotificationsManager : public virtual Object {
 public:
     /// The game's own dialog, shown before the system's.
@@ -93,6 +106,10 @@ private:
     bool useCustomInitializeMethodInHandler = false;
     /// How often the game's own dialog may show; negative for no limit.
     int32_t numberOfCustomPrequestDialogDisplayes = -1;
+    /// The channel that every notification of the game goes on.
+    std::string android_channel_id = "default";
+    std::string android_channel_name = "Notifications";
+    std::string android_channel_description = "Main notifications";
 
     bool isInitialized = false;
     bool isDisabled = false;
