@@ -6,7 +6,7 @@
 namespace Quorvel {
 
 void RegisterUpdates() {
-    RegisterTypes<UpdateManager>();
+    RegisterTypes<UpdateManager, UpdateSubManager, LateUpdateSubManager, FixedUpdateSubManager>();
 }
 
 }  // namespace Quorvel

@@ -33,8 +33,26 @@ void UpdateActions::Call() {
     }
 }
 
-void UpdateManager::Describe(TypeBuilder<UpdateManager> type) {
+void UpdateSubManager::Describe(TypeBuilder<UpdateSubManager> type) {
     type.Base<Behaviour>();
+}
+
+void LateUpdateSubManager::Describe(TypeBuilder<LateUpdateSubManager> type) {
+    type.Base<Behaviour>();
+}
+
+void FixedUpdateSubManager::Describe(TypeBuilder<FixedUpdateSubManager> type) {
+    type.Base<Behaviour>();
+}
+
+void UpdateManager::Describe(TypeBuilder<UpdateManager> type) {
+    type.Base<Behaviour>().Fields(FIELD(updateSubManager), FIELD(lateUpdateSubManager), FIELD(fixedUpdateSubManager));
+}
+
+void UpdateManager::OnCreated() {
+    if (!updateSubManager) updateSubManager = GetSceneObject()->AddComponent<UpdateSubManager>();
+    if (!lateUpdateSubManager) lateUpdateSubManager = GetSceneObject()->AddComponent<LateUpdateSubManager>();
+    if (!fixedUpdateSubManager) fixedUpdateSubManager = GetSceneObject()->AddComponent<FixedUpdateSubManager>();
 }
 
 Task<> UpdateManager::Initialize() {

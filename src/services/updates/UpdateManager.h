@@ -25,6 +25,48 @@ private:
     std::vector<int32_t> freeIds;
 };
 
+/// Runs the actions registered with it in one kind of pass.
+class IActionManager : public virtual Object {
+public:
+    virtual int32_t RegisterAction(std::function<void()> action) = 0;
+    virtual void UnregisterAction(int32_t id) = 0;
+};
+
+/// One kind of pass, with its own register; it lives on the root beside the update manager.
+class ASubManager : public Behaviour, public IActionManager {
+public:
+    int32_t RegisterAction(std::function<void()> action) override { return actions.Register(std::move(action)); }
+    void UnregisterAction(int32_t id) override { actions.Unregister(id); }
+    UpdateActions& ActionRegister() { return actions; }
+
+protected:
+    UpdateActions actions;
+};
+
+class UpdateSubManager final : public ASubManager {
+public:
+    static void Describe(TypeBuilder<UpdateSubManager> type);
+
+private:
+    void OnUpdate() override { actions.Call(); }
+};
+
+class LateUpdateSubManager final : public ASubManager {
+public:
+    static void Describe(TypeBuilder<LateUpdateSubManager> type);
+
+private:
+    void OnLateUpdate() override { actions.Call(); }
+};
+
+class FixedUpdateSubManager final : public ASubManager {
+public:
+    static void Describe(TypeBuilder<FixedUpdateSubManager> type);
+
+private:
+    void OnFixedUpdate() override { actions.Call(); }
+};
+
 /// Each kind of pass has its own ids.
 class IUpdateManager : public virtual Object {
 public:
@@ -36,31 +78,32 @@ public:
     virtual void UnregisterFixedUpdateMethod(int32_t id) = 0;
 };
 
+/// Hands each kind of pass to its sub-manager. A template that names none gets them on the manager's own object.
 class UpdateManager final : public Behaviour, public IUpdateManager, public IManager {
 public:
     static void Describe(TypeBuilder<UpdateManager> type);
 
     Task<> Initialize() override;
 
-    int32_t RegisterUpdateMethod(std::function<void()> action) override { return updates.Register(std::move(action)); }
+    int32_t RegisterUpdateMethod(std::function<void()> action) override {
+        return updateSubManager->RegisterAction(std::move(action));
+    }
     int32_t RegisterLateUpdateMethod(std::function<void()> action) override {
-        return lateUpdates.Register(std::move(action));
+        return lateUpdateSubManager->RegisterAction(std::move(action));
     }
     int32_t RegisterFixedUpdateMethod(std::function<void()> action) override {
-        return fixedUpdates.Register(std::move(action));
+        return fixedUpdateSubManager->RegisterAction(std::move(action));
     }
-    void UnregisterUpdateMethod(int32_t id) override { updates.Unregister(id); }
-    void UnregisterLateUpdateMethod(int32_t id) override { lateUpdates.Unregister(id); }
-    void UnregisterFixedUpdateMethod(int32_t id) override { fixedUpdates.Unregister(id); }
+    void UnregisterUpdateMethod(int32_t id) override { updateSubManager->UnregisterAction(id); }
+    void UnregisterLateUpdateMethod(int32_t id) override { lateUpdateSubManager->UnregisterAction(id); }
+    void UnregisterFixedUpdateMethod(int32_t id) override { fixedUpdateSubManager->UnregisterAction(id); }
 
 private:
-    void OnUpdate() override { updates.Call(); }
-    void OnLateUpdate() override { lateUpdates.Call(); }
-    void OnFixedUpdate() override { fixedUpdates.Call(); }
+    void OnCreated() override;
 
-    UpdateActions updates;
-    UpdateActions lateUpdates;
-    UpdateActions fixedUpdates;
+    Ref<UpdateSubManager> updateSubManager;
+    Ref<LateUpdateSubManager> lateUpdateSubManager;
+    Ref<FixedUpdateSubManager> fixedUpdateSubManager;
 };
 
 }  // namespace Quorvel
