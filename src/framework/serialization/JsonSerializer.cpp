@@ -40,15 +40,7 @@ public:
     bool tabs;
 };
 
-}  // namespace
-
-Ref<Object> JsonSerializer::Deserialize(std::string_view text, const TypeInfo& type, int32_t version,
-                                        const SerializationOptions* options) {
-    Serializer serializer;
-    return serializer.Deserialize(text, type, version, Resolve(options));
-}
-
-TextBuilder& SerializerExtensions::Format(std::string_view json, TextBuilder& builder, bool html, bool tabs) {
+void Indent(std::string_view json, TextBuilder& builder, bool html, bool tabs, bool keepStrings) {
     Indenter out(builder, html, tabs);
     int level = 0;
     for (size_t i = 0; i < json.size();) {
@@ -84,12 +76,12 @@ TextBuilder& SerializerExtensions::Format(std::string_view json, TextBuilder& bu
             builder.Append(c, 1);
             ++i;
             while (i < json.size()) {
-                if (json.compare(i, 4, "\\r\\n") == 0) {
+                if (!keepStrings && json.compare(i, 4, "\\r\\n") == 0) {
                     builder.Append('\n', 1).Append(' ', 4 * level + 2);
                     i += 4;
                     continue;
                 }
-                if (json.compare(i, 2, "\\n") == 0) {
+                if (!keepStrings && json.compare(i, 2, "\\n") == 0) {
                     builder.Append('\n', 1).Append(' ', 4 * level + 2);
                     i += 2;
                     continue;
@@ -107,14 +99,13 @@ TextBuilder& SerializerExtensions::Format(std::string_view json, TextBuilder& bu
             out.Copy(json, i, false);
         }
     }
-    return builder;
 }
 
-std::string SerializerExtensions::FormatJson(std::string_view json, bool html, bool tabs) {
+std::string IndentWhole(std::string_view json, bool html, bool tabs, bool keepStrings) {
     if (json.empty()) return {};
     const Ref<TextBuilder> builder = TextBuilder::Get();
     try {
-        Format(json, *builder, html, tabs);
+        Indent(json, *builder, html, tabs, keepStrings);
     } catch (...) {
         builder->Dispose();
         throw;
@@ -122,6 +113,27 @@ std::string SerializerExtensions::FormatJson(std::string_view json, bool html, b
     std::string text = builder->ToString();
     builder->Dispose();
     return text;
+}
+
+}  // namespace
+
+Ref<Object> JsonSerializer::Deserialize(std::string_view text, const TypeInfo& type, int32_t version,
+                                        const SerializationOptions* options) {
+    Serializer serializer;
+    return serializer.Deserialize(text, type, version, Resolve(options));
+}
+
+TextBuilder& SerializerExtensions::Format(std::string_view json, TextBuilder& builder, bool html, bool tabs) {
+    Indent(json, builder, html, tabs, false);
+    return builder;
+}
+
+std::string SerializerExtensions::FormatJson(std::string_view json, bool html, bool tabs) {
+    return IndentWhole(json, html, tabs, false);
+}
+
+std::string SerializerExtensions::IndentJson(std::string_view json) {
+    return IndentWhole(json, false, false, true);
 }
 
 }  // namespace Quorvel

@@ -78,6 +78,8 @@ inline Ref<Object> FromJson(std::string_view text, const TypeInfo& type, int32_t
 /// In HTML mode characters beyond 128, and angle brackets in strings, become "&#" and their code.
 std::string FormatJson(std::string_view json, bool html = false, bool tabs = false);
 TextBuilder& Format(std::string_view json, TextBuilder& builder, bool html = false, bool tabs = false);
+/// As FormatJson, but strings are copied as they stand, so that the text reads back to the same values.
+std::string IndentJson(std::string_view json);
 
 }  // namespace SerializerExtensions
 }  // namespace Quorvel

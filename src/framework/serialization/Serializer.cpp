@@ -109,14 +109,20 @@ void Serializer::Unsupported(const TypeInfo& type, bool writing, std::string_vie
     parser->Fail(&type, "ParseValue^Type", std::nullopt, "Not supported type!");
 }
 
+Ref<Object> Serializer::CreateNamed(const Suid& suid) {
+    if (!InstanceProvider::IsReady()) return nullptr;
+    if (const auto registered = InstanceProvider::TryGet(suid)) return registered;
+    if (const std::type_info* named = InstanceProvider::ToType(suid)) {
+        const TypeInfo& namedType = TypeOf(*named);
+        if (namedType.CanCreate()) return namedType.Create();
+    }
+    return nullptr;
+}
+
 Ref<Object> Serializer::CreateInstance(const TypeInfo& type, const std::optional<Suid>& suid, bool honourSuid) {
     const bool ready = InstanceProvider::IsReady();
-    if (honourSuid && suid && ready) {
-        if (const auto registered = InstanceProvider::TryGet(*suid)) return registered;
-        if (const std::type_info* named = InstanceProvider::ToType(*suid)) {
-            const TypeInfo& namedType = TypeOf(*named);
-            if (namedType.CanCreate()) return namedType.Create();
-        }
+    if (honourSuid && suid) {
+        if (const auto named = CreateNamed(*suid)) return named;
     }
     if (ready && type.IsKnown()) {
         if (const auto registered = InstanceProvider::TryGet(type.Id())) return registered;

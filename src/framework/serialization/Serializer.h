@@ -499,6 +499,8 @@ private:
                 return Cast<X>(reader.ParseList());
             } else if constexpr (std::same_as<X, Object>) {
                 return reader.ParseValue().AsObject();
+            } else if constexpr (std::derived_from<X, ISerializable>) {
+                return ReadEntity<T>(true);
             } else {
                 return Cast<X>(ReadObject(TypeOf<X>()));
             }
@@ -546,10 +548,11 @@ private:
         JsonReader& reader = *parser;
         if constexpr (IsRef<T>) {
             using X = typename T::ElementType;
-            if (honourSuid) return Cast<X>(ReadObject(TypeOf<X>()));
             std::optional<Suid> suid;
             if (!reader.BeginObject(suid)) return nullptr;
-            const Ref<X> instance = Cast<X>(CreateInstance(TypeOf<X>(), suid, false));
+            Ref<X> instance;
+            if (honourSuid && suid) instance = Cast<X>(CreateNamed(*suid));
+            if (!instance) instance = CreateTyped<X>();
             if (!reader.IsNextChar('}')) instance->OnSerialize(*this);
             reader.EndObject();
             return instance;
@@ -564,6 +567,21 @@ private:
     }
 
     ByteArray ReadBytesValue();
+    /// The registered instance or class for a short id; none when no registration knows it.
+    Ref<Object> CreateNamed(const Suid& suid);
+
+    /// The container's instance of X, else a new X.
+    template <class X>
+    Ref<X> CreateTyped() {
+        if (InstanceProvider::IsReady()) {
+            if (const auto registered = InstanceProvider::TryGet<X>()) return registered;
+        }
+        if constexpr (std::is_default_constructible_v<X> && !std::is_abstract_v<X>) {
+            return Make<X>();
+        } else {
+            return Cast<X>(CreateInstance(TypeOf<X>(), std::nullopt, false));
+        }
+    }
 
     const SerializationOptions* options = nullptr;
     int32_t version = 0;

@@ -564,7 +564,7 @@ CustomValue JsonReader::ParseValue() {
             return nullptr;
         case '[': return ParseList();
         case '{': {
-            if (const std::optional<Suid> suid = ReadSuid(true)) {
+            if (const std::optional<Suid> suid = ReadSuid(true); suid && InstanceProvider::IsReady()) {
                 if (const std::type_info* registered = InstanceProvider::ToType(*suid)) {
                     return parrent->ReadObject(TypeOf(*registered));
                 }
