@@ -44,6 +44,7 @@
 #include "game_logic/idle/Module.h"
 #include "game_logic/inbox/Module.h"
 #include "game_logic/joyride/Module.h"
+#include "game_logic/live_ops/Module.h"
 #include "game_logic/onboarding/Module.h"
 #include "game_logic/player_profile/Module.h"
 #include "game_logic/progression_unlock/Module.h"
@@ -147,6 +148,7 @@ void RegisterGameLogic() {
     RegisterIdleTypes();
     RegisterElementalDungeonsTypes();
     RegisterJoyrideTypes();
+    RegisterLiveOpsTypes();
     RegisterUpgradeyardTypes();
     RegisterRewardsTypes();
     RegisterUserTypes();
