@@ -2,7 +2,6 @@
 
 #include "framework/io/BinaryStream.h"
 #include "runtime/Format.h"
-#include "runtime/Waits.h"
 
 namespace Quorvel {
 
@@ -49,59 +48,13 @@ Task<Ref<HeaderTable>> RequestState::GetResponseAsync(Ref<BinaryStream> output) 
 }
 
 StateCache::~StateCache() {
-    std::map<int64_t, Ref<RequestState>> left;
-    {
-        const std::lock_guard lock(mutex);
-        left.swap(entries);
-    }
-    for (auto& [key, state] : left) state->Dispose();
+    for (const Ref<RequestState>& state : Values()) state->Dispose();
 }
 
-void StateCache::Add(int64_t key, Ref<RequestState> value, TimeSpan interval) {
+void StateCache::Add(int64_t key, Ref<RequestState> value, TimeSpan interval, CacheExpiration expiration,
+                     RemovedHandler handler) {
     if (key <= 0) throw ArgumentNullException("key");
-    {
-        const std::lock_guard lock(mutex);
-        entries.insert_or_assign(key, value);
-    }
-    ExpireAsync(Weak(this), key, std::move(value), interval);
-}
-
-Task<> StateCache::ExpireAsync(Weak<StateCache> cache, int64_t key, Ref<RequestState> state, TimeSpan interval) {
-    co_await TimerDelay(interval);
-    const auto alive = cache.Lock();
-    if (!alive) co_return;
-    {
-        const std::lock_guard lock(alive->mutex);
-        // A newer state under the same id stays.
-        const auto found = alive->entries.find(key);
-        if (found == alive->entries.end() || found->second != state) co_return;
-        alive->entries.erase(found);
-    }
-    state->Dispose();
-}
-
-Ref<RequestState> StateCache::TryGet(int64_t key) const {
-    const std::lock_guard lock(mutex);
-    const auto found = entries.find(key);
-    return found == entries.end() ? Ref<RequestState>() : found->second;
-}
-
-bool StateCache::Remove(int64_t key) {
-    Ref<RequestState> removed;
-    {
-        const std::lock_guard lock(mutex);
-        const auto found = entries.find(key);
-        if (found == entries.end()) return false;
-        removed = found->second;
-        entries.erase(found);
-    }
-    removed->Dispose();
-    return true;
-}
-
-int StateCache::Count() const {
-    const std::lock_guard lock(mutex);
-    return static_cast<int>(entries.size());
+    EntryModeCache::Add(key, std::move(value), interval, expiration, std::move(handler));
 }
 
 }  // namespace Quorvel

@@ -2,9 +2,9 @@
 // outlives its time-out is disposed of, which wakes its waiter without an answer.
 #pragma once
 
-#include <map>
 #include <mutex>
 
+#include "framework/caching/CustomCache.h"
 #include "framework/net/HeaderTable.h"
 #include "runtime/DateTime.h"
 #include "runtime/Task.h"
@@ -14,7 +14,7 @@ namespace Quorvel {
 class BinaryStream;
 
 /// One pending request: its headers and body, and the completion on which its caller waits.
-class RequestState final : public Object {
+class RequestState final : public virtual IDisposable {
 public:
     /// Writes the id into the headers' "X-ID".
     RequestState(uint32_t requestId, Ref<HeaderTable> headers, Ref<BinaryStream> request);
@@ -24,7 +24,7 @@ public:
     /// Copies the answer's body into `response`; fails with the time-out error when no answer came.
     Task<Ref<HeaderTable>> GetResponseAsync(Ref<BinaryStream> response);
     /// Wakes the waiter, without an answer unless one was set.
-    void Dispose();
+    void Dispose() override;
 
     const uint32_t RequestId;
     const Ref<HeaderTable> RequestHeaders;
@@ -39,26 +39,19 @@ private:
     const DateTime started = DateTime::UtcNow();
 };
 
-/// Pending states by request id, each expiring after its own interval on the clock.
-class StateCache final : public Object {
+/// Pending states by request id, each due a whole number of seconds after it was stored. A state that leaves the cache
+/// is disposed of, which wakes a waiter that had no answer; the cache's queue expires them on the scheduler's thread.
+class StateCache final : public EntryModeCache<int64_t, Ref<RequestState>> {
 public:
-    explicit StateCache(std::string name) : name(std::move(name)) {}
+    using StateCacheEntry = ModeEntry;
+
+    explicit StateCache(std::string name) : EntryModeCache(std::move(name), 128) {}
+    /// Wakes the waiters of the states still pending.
     ~StateCache() override;
 
     /// Raises the argument-null error for an id of 0 or less.
-    void Add(int64_t key, Ref<RequestState> value, TimeSpan interval);
-    Ref<RequestState> TryGet(int64_t key) const;
-    /// Disposes of the state it removes.
-    bool Remove(int64_t key);
-    int Count() const;
-    const std::string& Name() const { return name; }
-
-private:
-    static Task<> ExpireAsync(Weak<StateCache> cache, int64_t key, Ref<RequestState> state, TimeSpan interval);
-
-    const std::string name;
-    mutable std::mutex mutex;
-    std::map<int64_t, Ref<RequestState>> entries;
+    void Add(int64_t key, Ref<RequestState> value, TimeSpan interval, CacheExpiration expiration,
+             RemovedHandler handler = {});
 };
 
 }  // namespace Quorvel

@@ -1,5 +1,6 @@
 #include "framework/net/SocketClient.h"
 
+#include "framework/caching/CacheFactory.h"
 #include "framework/core/ApplicationManager.h"
 #include "framework/core/CryptoHelper.h"
 #include "framework/core/ExceptionExtensions.h"
@@ -36,7 +37,15 @@ void Scramble(int64_t key, BinaryStream& frame) {
 
 }  // namespace
 
-SocketClient::SocketClient() : cache(Make<StateCache>(Guid::NewGuid().ToString())) {}
+SocketClient::SocketClient() : cache(Make<StateCache>(Guid::NewGuid().ToString())) {
+    cache->Initialize();
+    CacheFactory::Caches().Add(cache->Name(), cache);
+}
+
+SocketClient::~SocketClient() {
+    // A client is made for each request, so the registry lists only the clients that are alive.
+    CacheFactory::Caches().Remove(cache->Name());
+}
 
 Task<> SocketClient::InitAsync(Uri address, ReceiveEventsAsyncDelegate events, TimeSpan waitTime) {
     if (initialized.exchange(true)) co_return;
@@ -73,7 +82,7 @@ Task<Ref<HeaderTable>> SocketClient::GetResponseAsync(Ref<HeaderTable> requestHe
     SocketFrame::WriteHeaderLength(*frame, frame->Length32() - HEADER_LENGTH);
     Scramble(key, *frame);
 
-    cache->Add(id, state, TimeSpan::FromSeconds(requestHeaders->TimeoutSeconds()));
+    cache->Add(id, state, TimeSpan::FromSeconds(requestHeaders->TimeoutSeconds()), CacheExpiration::Absolute);
     SendRequestAsync(Ref(this), frame, time);
     if (!requestHeaders->HasResult()) co_return Make<HeaderTable>();
     co_return co_await state->GetResponseAsync(response);
@@ -152,7 +161,7 @@ Task<> SocketClient::OnReceiveAsync(Ref<BinaryStream> stream) {
                 body->Dispose();
             }
         } else if (header.Code == OpCodes::Response) {
-            const auto state = cache->TryGet(headers->RequestId());
+            const auto state = cache->GetDictionaryValue(headers->RequestId());
             if (state && state->RequestHeaders->HasResult()) {
                 state->SetResponse(headers, body);
             } else {

@@ -22,6 +22,7 @@ public:
     static constexpr int HEADER_LENGTH = SocketFrame::HEADER_LENGTH;
 
     SocketClient();
+    ~SocketClient() override;
 
     /// The first call connects; later ones do nothing. A failed connect reaches the caller.
     Task<> InitAsync(Uri uri, ReceiveEventsAsyncDelegate receivedEvents, TimeSpan wait);

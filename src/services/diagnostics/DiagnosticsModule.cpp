@@ -1,5 +1,6 @@
 #include "services/diagnostics/DiagnosticsModule.h"
 
+#include "framework/caching/CacheHelper.h"
 #include "framework/core/ApplicationContext.h"
 #include "framework/core/ApplicationManager.h"
 #include "framework/core/KeysManager.h"
@@ -98,12 +99,10 @@ std::string MessagesSender::AggregationKey(const LogMessage& record) {
 bool MessagesSender::IsRepeat(const LogMessage& record) {
     const TimeSpan window = Options()->AggregationInterval();
     if (ApplicationManager::IsServer() || window <= TimeSpan()) return false;
+    // The application's cache forgets the key when the window has passed.
     const std::string key = AggregationKey(record);
-    const TimeSpan now = Clock::Elapsed();
-    const std::lock_guard lock(seenMutex);
-    std::erase_if(seen, [&](const auto& entry) { return entry.second <= now; });
-    if (seen.contains(key)) return true;
-    seen.emplace(key, now + window);
+    if (CacheHelper::Contains(key)) return true;
+    CacheHelper::Add(key, nullptr, window, CacheExpiration::Absolute);
     return false;
 }
 

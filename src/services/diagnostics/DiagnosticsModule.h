@@ -113,9 +113,6 @@ private:
     bool IsRepeat(const LogMessage& record);
 
     Ref<IDiagnosticsInterceptor> interceptor;
-    std::mutex seenMutex;
-    /// Aggregation keys with the clock time at which each expires.
-    std::map<std::string, TimeSpan> seen;
 };
 
 /// The log pipeline's processor of the module.

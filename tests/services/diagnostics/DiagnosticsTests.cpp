@@ -113,6 +113,7 @@ TEST_F(DiagnosticsUpload, AdmitsTraceAndDebugRecordsOnlyWhenSwitchedOn) {
 }
 
 TEST_F(DiagnosticsUpload, DropsARepeatWithinTheAggregationWindowWhateverItsCase) {
+    StartApplication();
     const auto sender = Make<MessagesSender>(nullptr);
     sender->Options()->CopyFrom(Diagnostics::DiagnosticsOptions(TimeSpan::FromSeconds(1), 10, TimeSpan::FromSeconds(10),
                                                                 PubSubFlags::None, false, false));
