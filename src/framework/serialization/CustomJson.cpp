@@ -1,7 +1,9 @@
-// The JSON form of tables and lists.
+// The JSON forms of tables and lists: their own text is the framework's JSON, and as members of described types they
+// take the general mapper's.
 #include "framework/core/TimeExtensions.h"
 #include "framework/io/BinaryStream.h"
 #include "framework/serialization/CustomTable.h"
+#include "framework/serialization/JsonSerializer.h"
 #include "runtime/Json.h"
 
 namespace Quorvel {
@@ -76,7 +78,7 @@ CustomValue CustomValue::FromJsonValue(const JsonValue& json) {
 }
 
 Ref<CustomTable> CustomTable::Parse(std::string_view text, ParseMode mode) {
-    const auto table = TableFromJson(ParseJson(text));
+    const auto table = JsonSerializer::Deserialize<Ref<CustomTable>>(Text::WithoutByteOrderMark(text));
     if (table || mode == ParseMode::None) return table;
     return mode == ParseMode::Empty ? Empty() : Make<CustomTable>();
 }
@@ -86,7 +88,7 @@ Ref<CustomTable> CustomTable::Parse(const BinaryStream& stream, ParseMode mode) 
 }
 
 std::string CustomTable::ToJson() const {
-    return TableToJson(*this).ToString();
+    return JsonSerializer::Serialize(*this);
 }
 
 void CustomTable::Describe(TypeBuilder<CustomTable> type) {
@@ -95,11 +97,11 @@ void CustomTable::Describe(TypeBuilder<CustomTable> type) {
 }
 
 Ref<CustomList> CustomList::Parse(std::string_view text) {
-    return ListFromJson(ParseJson(text));
+    return JsonSerializer::Deserialize<Ref<CustomList>>(Text::WithoutByteOrderMark(text));
 }
 
 std::string CustomList::ToJson() const {
-    return ListToJson(*this).ToString();
+    return JsonSerializer::Serialize(*this);
 }
 
 void CustomList::Describe(TypeBuilder<CustomList> type) {

@@ -420,6 +420,10 @@ private:
             WriteAny(*value, polymorphic);
         } else if constexpr (IsRef<T>) {
             writer.WriteObjectValue(Ref<Object>(value), polymorphic);
+        } else if constexpr (std::derived_from<T, CustomTable>) {
+            writer.WriteTable(value, polymorphic);
+        } else if constexpr (std::derived_from<T, CustomList>) {
+            writer.WriteList(value, polymorphic);
         } else if constexpr (Detail::Describes<T>) {
             writer.WriteStartObject();
             if constexpr (std::is_base_of_v<Object, T>) writer.WriteSuid(TypeOf(value), polymorphic);

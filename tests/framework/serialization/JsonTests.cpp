@@ -338,3 +338,31 @@ TEST(SerializationOptions, ConvertorsWriteAndReadOtherTypes) {
 
 }  // namespace
 }  // namespace Quorvel
+
+namespace Quorvel {
+namespace {
+
+TEST(CustomTableJson, PrintsAndParsesInTheFrameworksJson) {
+    const auto table = CustomTable::Of({{"when", DateTime(2024, 3, 5)},
+                                        {"span", TimeSpan(0, 0, 0, 1, 500)},
+                                        {"ratio", 0.1f},
+                                        {"big", int64_t{1} << 40},
+                                        {"rows", CustomList::Of({1, nullptr, CustomTable::Of({})})}});
+    const std::string json = table->ToJson();
+    EXPECT_EQ(json,
+              R"({"when":"2024-03-05","span":"00:00:01.500","ratio":0.1,"big":1099511627776,"rows":[1,null,{}]})");
+    EXPECT_EQ(table->ToString(), json);
+
+    const auto back = CustomTable::Parse("\xEF\xBB\xBF" + json);
+    EXPECT_EQ(back->GetDateTime("when"), DateTime(2024, 3, 5));
+    EXPECT_EQ(back->GetTimeSpan("span"), TimeSpan(0, 0, 0, 1, 500));
+    EXPECT_EQ(back->GetInt64("big"), int64_t{1} << 40);
+    EXPECT_EQ(back->GetList("rows")->ToJson(), "[1,null,{}]");
+    EXPECT_EQ(CustomTable::Parse("null", ParseMode::Empty), CustomTable::Empty());
+    EXPECT_FALSE(CustomTable::Parse(""));
+    Ref<CustomTable> none;
+    EXPECT_FALSE(CustomTable::TryParse("{\"a\":", none));
+}
+
+}  // namespace
+}  // namespace Quorvel
