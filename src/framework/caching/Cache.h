@@ -79,10 +79,14 @@ void TraceForeignEntry(std::string_view cacheName, std::string_view entryText);
                                      int32_t current);
 }  // namespace CacheText
 
+/// Told of every removal by key and every expiry, with the value that left.
+template <class TKey, class TValue>
+using CacheEntryRemovedDelegate = std::function<void(const TKey& key, const TValue& value, CacheEntryReason reason)>;
+
 template <class TKey, class TValue, class KeyRules = ExactKeys<TKey>>
 class Cache : public ICache, public ICacheEditor {
 public:
-    using RemovedHandler = std::function<void(const TKey& key, const TValue& value, CacheEntryReason reason)>;
+    using RemovedHandler = CacheEntryRemovedDelegate<TKey, TValue>;
 
     /// One key's record. Its access time is also its priority in the expiry queue; -1 once removed.
     class CacheEntry : public IHeapEntry<int32_t> {

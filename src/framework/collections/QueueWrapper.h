@@ -64,6 +64,10 @@ public:
         std::ranges::copy(queue, array.begin() + index);
     }
 
+    /// It takes no lock; a caller that shares it locks SyncRoot itself.
+    bool IsSynchronized() const { return false; }
+    const QueueWrapper& SyncRoot() const { return *this; }
+
     auto begin() const { return queue.begin(); }
     auto end() const { return queue.end(); }
 
