@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "Purse.h"
+#include "communication/client/hub/MessageProcessors.h"
 #include "support/services/ServiceTest.h"
 
 namespace Tarnwick::Purse {
@@ -35,6 +36,27 @@ TEST_F(ServiceCall, AFailingContextActionStopsNeitherTheOthersNorTheResult) {
     EXPECT_FALSE(facade.Spend(1).Result()->HasError());
     EXPECT_THAT(later->Changes, ElementsAre(-1));
     EXPECT_THAT(log.Errors(), ElementsAre(testing::HasSubstr("Failed when dispatching PurseChange")));
+}
+
+TEST_F(ServiceCall, AMissingContextItemIsSkippedAndTheItemsAfterItStillArrive) {
+    ContextDataMessageProcessor processor;
+    std::vector<int64_t> seen;
+    processor.RegisterContextDataAction(typeid(PurseChange), [&](const Ref<IContextData>& item) {
+        seen.push_back(Cast<PurseChange>(item)->Amount);
+    });
+    Result result;
+    for (const int64_t amount : {-1, 0, -2}) {
+        Ref<PurseChange> change;
+        if (amount != 0) {
+            change = Make<PurseChange>();
+            change->Amount = amount;
+        }
+        result.AddContextData(Ref<IContextData>(change));
+    }
+    const auto request = BinaryRequest::New(1, SERVICE_ID, LOAD.ActionId, NoResponseModel());
+    processor.Process(*request, *BinaryResponse::Ok(request, NoResponseModel()), result);
+    EXPECT_THAT(seen, ElementsAre(-1, -2));
+    EXPECT_THAT(log.Errors(), testing::IsEmpty());
 }
 
 TEST_F(ServiceCall, AFaultOnTheServerIsAFailedResultAndRunsOnce) {

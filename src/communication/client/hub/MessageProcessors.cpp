@@ -11,6 +11,11 @@ void ContextDataMessageProcessor::RegisterContextDataAction(const std::type_info
 
 void ContextDataMessageProcessor::Process(const BinaryRequest&, const BinaryResponse&, const Result& result) {
     for (const Ref<IContextData>& item : result.ContextData) {
+        // A malformed item reads as none; the items after it are still the server's changes.
+        if (!item) {
+            LogManager::GetLogger<ContextDataMessageProcessor>().Warning("Skipped a context data item that is missing");
+            continue;
+        }
         const TypeInfo& type = TypeOf(*item);
         const auto found = contextDataActions.find(type.Id());
         if (found == contextDataActions.end()) continue;
