@@ -14,9 +14,12 @@
 #include "platform/assets/Assets.h"
 #include "platform/assets/Content.h"
 #include "platform/device/Console.h"
+#include "platform/device/Device.h"
 #include "platform/device/Preferences.h"
 #include "platform/scene/FrameLoop.h"
+#include "platform/scene/Scene.h"
 #include "runtime/Files.h"
+#include "runtime/FolderLock.h"
 #include "runtime/Format.h"
 #include "services/performance/PerformanceTracker.h"
 #include "support/framework/FrameworkTest.h"
@@ -141,10 +144,12 @@ TEST_F(Boot, ASecondStartLogsTheSamePlayerInWithItsStoredAccount) {
     TakeErrors();
 
     // As a new process would: the world and the application go, the data folder stays.
-    Assets::LoadScene("Empty", Assets::SceneLoad::Replace);
+    for (const auto& scene : Scene::GetLoaded()) scene->Unload();
     Step();
     Files::Flush();
     ResetFramework();
+    // Had the first game's server outlived its world, the second would find the data folder in use.
+    EXPECT_NO_THROW(FolderLock{Device::DataFolder()});
     Assets::LoadScene("Boot", Assets::SceneLoad::Replace);
     ASSERT_TRUE(StepUntil([] { return static_cast<bool>(CommonLocator::TryGet<IGameContext>()); }, 1));
     EXPECT_EQ(CommonLocator::Get<IGameContext>()->UserId(), firstUser) << "Known from the preferences at once";
