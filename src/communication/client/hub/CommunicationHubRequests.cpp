@@ -1,7 +1,7 @@
 #include <algorithm>
 
 #include "communication/client/hub/CommunicationHub.h"
-#include "framework/core/NumberHelper.h"
+#include "communication/client/websocket/SimpleRequests.h"
 #include "platform/scene/FrameLoop.h"
 #include "runtime/Waits.h"
 
@@ -13,7 +13,7 @@ constexpr int RestartPauseMs = 1600;
 
 void LogFrame(const Logger& logger, std::string_view label, const BinaryRequest& request, const ABinaryModel& frame) {
     logger.Trace("{Label} {Request} {Size} {Flags}", label, request.ToShortString(),
-                 NumberExtensions::FormatBytes(std::ssize(frame.Message), 1), frame.Format);
+                 CommunicationHelperExtensions::FormatByteLength(frame.Message.size()), frame.Format);
 }
 
 /// Empty when the frame has none, or none that can be read.
@@ -50,7 +50,8 @@ Task<Ref<Result>> CommunicationHub::SendMessage(uint8_t serviceId, uint8_t actio
 
     // The entry is there before the frame leaves, so no answer can come too early.
     const WaitingResponse waiting{.Request = request};
-    awaitingResponses.emplace(request->RequestId, waiting);
+    if (!awaitingResponses.emplace(request->RequestId, waiting).second)
+        throw InvalidOperationException("Failed adding new request to dictionary");
     if (!co_await RawSendRequest(request, token)) co_return nullptr;
 
     auto response = co_await Try(waiting.Response.GetTask());

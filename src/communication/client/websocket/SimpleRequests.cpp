@@ -1,5 +1,6 @@
 #include "communication/client/websocket/SimpleRequests.h"
 
+#include "framework/core/NumberHelper.h"
 #include "framework/core/Principal.h"
 
 namespace Quorvel {
@@ -21,6 +22,10 @@ Task<HttpResponse> CommunicationHelperExtensions::SendSimpleRequest(Uri address,
     co_return co_await Http::Send(message, token);
 }
 
+std::string CommunicationHelperExtensions::FormatByteLength(size_t bytes) {
+    return NumberExtensions::FormatBytes(static_cast<int64_t>(bytes), 1);
+}
+
 Task<SimpleHttpClient::Answer> SimpleHttpClient::SendRequest(RestMethod method, std::string url, JsonValue content,
                                                              CancellationToken token) {
     HttpRequest request;
@@ -37,8 +42,9 @@ Task<SimpleHttpClient::Answer> SimpleHttpClient::SendRequest(RestMethod method, 
         co_return {};
     }
     const HttpResponse& response = outcome.Get();
-    if (!response.IsSuccess()) LogFailure(request, response);
-    co_return {response.IsSuccess(), response.Body};
+    const bool succeeded = CommunicationHelperExtensions::IsSuccessStatusCode(response.Status);
+    if (!succeeded) LogFailure(request, response);
+    co_return {succeeded, response.Body};
 }
 
 void SimpleHttpClient::LogFailure(const HttpRequest& request, const HttpResponse& response) const {

@@ -11,6 +11,12 @@ namespace Quorvel {
 namespace CommunicationHelperExtensions {
 /// A null request sends no body. The game's session id goes along in "X-FORWARDED-FOR".
 Task<HttpResponse> SendSimpleRequest(Uri address, RestMethod method, JsonValue request, CancellationToken token);
+/// 200 to 299.
+constexpr bool IsSuccessStatusCode(int statusCode) {
+    return statusCode >= 200 && statusCode <= 299;
+}
+/// "1.5 KB", for log lines.
+std::string FormatByteLength(size_t bytes);
 }  // namespace CommunicationHelperExtensions
 
 /// A JSON client that logs every failure, a cancellation too, and never throws.
