@@ -41,9 +41,8 @@ TEST_F(ServiceCall, AFailingContextActionStopsNeitherTheOthersNorTheResult) {
 TEST_F(ServiceCall, AMissingContextItemIsSkippedAndTheItemsAfterItStillArrive) {
     ContextDataMessageProcessor processor;
     std::vector<int64_t> seen;
-    processor.RegisterContextDataAction(typeid(PurseChange), [&](const Ref<IContextData>& item) {
-        seen.push_back(Cast<PurseChange>(item)->Amount);
-    });
+    processor.RegisterContextDataAction(
+        typeid(PurseChange), [&](const Ref<IContextData>& item) { seen.push_back(Cast<PurseChange>(item)->Amount); });
     Result result;
     for (const int64_t amount : {-1, 0, -2}) {
         Ref<PurseChange> change;

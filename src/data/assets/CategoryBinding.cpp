@@ -4,6 +4,20 @@
 
 namespace Quorvel {
 
+bool CategoryBinding::CategoryContainsPrefabKey(const ICategoryData& request) const {
+    return categories.at(request.CategoryKey()).Find(request.AssetKey) != nullptr;
+}
+
+bool CategoryBinding::CategoryPrefabCountZero(const ICategoryData& request) const {
+    return categories.at(request.CategoryKey()).at(request.AssetKey).empty();
+}
+
+std::vector<CategoryBinding::Result> CategoryBinding::ReleaseCategories(const std::vector<std::string>& categoryKeys) {
+    std::vector<Result> results;
+    for (const std::string& categoryKey : categoryKeys) results.push_back(ReleaseCategory(categoryKey));
+    return results;
+}
+
 CategoryBinding::Result CategoryBinding::CheckForContains(const ICategoryData& request) const {
     const PrefabDictionary* prefabs = categories.Find(request.CategoryKey());
     if (!prefabs) return {"Category doesnt exist: " + request.CategoryKey()};

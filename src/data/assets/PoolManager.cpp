@@ -26,12 +26,22 @@ std::vector<Entry> TakeDue(std::vector<Entry>& entries, float Entry::* dueTime) 
 
 }  // namespace
 
+void Despawner::Update() {
+    for (const DespawnerData& entry : TakeDue(itemsForDespawn, &DespawnerData::LifeSpan)) despawnAction(entry);
+}
+
+void DelayedSpawner::Update() {
+    for (const DelayedSpawnData& entry : TakeDue(itemsForSpawn, &DelayedSpawnData::Delay)) entry.TimesUp();
+}
+
 void PoolManager::Describe(TypeBuilder<PoolManager> type) {
     type.Base<Behaviour>().Fields(FIELD(settingsName).With(HoldsAssetKey{}));
 }
 
 Task<> PoolManager::Initialize() {
     CommonLocator::Register<IPoolManager>(this);
+    despawner = std::make_unique<Despawner>([this](const DespawnerData& entry) { File(entry); });
+    delayedSpawner = std::make_unique<DelayedSpawner>();
     assetManager = CommonLocator::Get<IAssetManager>();
     categoryBinding.emplace(assetManager);
     if (!assetManager) {
@@ -48,22 +58,21 @@ CategoryBinding& PoolManager::Store() {
 }
 
 void PoolManager::OnUpdate() {
-    for (const DespawnerData& entry : TakeDue(itemsForDespawn, &DespawnerData::LifeSpan)) File(entry);
-    for (const DelayedSpawnData& entry : TakeDue(itemsForSpawn, &DelayedSpawnData::Delay)) entry.TimesUp();
+    if (despawner) despawner->Update();
+    if (delayedSpawner) delayedSpawner->Update();
 }
 
 Task<Ref<Poolable>> PoolManager::Spawn(SpawnData request, Use use, Finder find) {
     const Ref<Poolable> idle = Store().Dequeue(request).Data;
     if (idle && use == Use::AtPosition) co_return co_await SetupPoolableBeforeSpawnOnPosition(request, idle, find);
 
-    Ref<Poolable> poolable;
     if (idle) {
-        poolable = SetupPoolableUnderParent(request, *idle, find);
-    } else {
-        const auto instance = co_await (use == Use::AtPosition ? assetManager->InstantiateAsync(request)
-                                                               : assetManager->InstantiateAsyncUnderParent(request));
-        poolable = AdoptNew(instance, request.AssetKey, find);
+        co_return use == Use::Cache ? SetupPoolableBeforeCacheUnderParent(request, *idle, find)
+                                    : SetupPoolableBeforeSpawnUnderParent(request, *idle, find);
     }
+    const auto instance = co_await (use == Use::AtPosition ? assetManager->InstantiateAsync(request)
+                                                           : assetManager->InstantiateAsyncUnderParent(request));
+    const Ref<Poolable> poolable = AdoptNew(instance, request.AssetKey, find);
     if (poolable && use != Use::Cache) poolable->Spawn(request.AssetKey);
     co_return poolable;
 }
@@ -71,7 +80,7 @@ Task<Ref<Poolable>> PoolManager::Spawn(SpawnData request, Use use, Finder find) 
 Task<Ref<Poolable>> PoolManager::SpawnTimed(DelayedSpawnData request, Timing timing, Finder find) {
     if (timing == Timing::Lifetime) {
         const auto poolable = co_await Spawn(request, Use::AtPosition, find);
-        itemsForDespawn.push_back({{poolable, request.Category}, request.Delay});
+        despawner->AddPoolable({{poolable, request.Category}, request.Delay});
         co_return poolable;
     }
     if (timing == Timing::LaterUnderParent) {
@@ -90,7 +99,7 @@ Task<Ref<Poolable>> PoolManager::SpawnTimed(DelayedSpawnData request, Timing tim
 Task<> PoolManager::WaitUntilDue(DelayedSpawnData request) {
     const auto isDue = std::make_shared<bool>(false);
     request.TimesUp = [isDue] { *isDue = true; };
-    itemsForSpawn.push_back(std::move(request));
+    delayedSpawner->AddPoolable(std::move(request));
     return WaitUntil([isDue] { return *isDue; });
 }
 
@@ -135,14 +144,27 @@ Task<Ref<Poolable>> PoolManager::SetupPoolableBeforeSpawnOnPosition(SpawnData re
     co_return poolable;
 }
 
-Ref<Poolable> PoolManager::SetupPoolableUnderParent(const SpawnData& request, const Poolable& idle, Finder find) const {
+Ref<Poolable> PoolManager::PlaceUnderParent(const SpawnData& request, const Poolable& idle, Finder find) const {
     const Ref<Poolable> poolable = GetPoolableComponent(idle, find);
     if (!poolable) return nullptr;
     Transform* transform = poolable->GetTransform();
     transform->SetParent(request.ParentTransform);
     transform->SetLocalScale(Vector3::One);
     transform->SetLocalPosition(Vector3::Zero);
-    poolable->AssignKey(request.AssetKey);
+    return poolable;
+}
+
+Ref<Poolable> PoolManager::SetupPoolableBeforeSpawnUnderParent(const SpawnData& request, const Poolable& idle,
+                                                               Finder find) const {
+    const Ref<Poolable> poolable = PlaceUnderParent(request, idle, find);
+    if (poolable) poolable->Spawn(request.AssetKey);
+    return poolable;
+}
+
+Ref<Poolable> PoolManager::SetupPoolableBeforeCacheUnderParent(const SpawnData& request, const Poolable& idle,
+                                                               Finder find) const {
+    const Ref<Poolable> poolable = PlaceUnderParent(request, idle, find);
+    if (poolable) poolable->AssignKey(request.AssetKey);
     return poolable;
 }
 
@@ -192,7 +214,7 @@ void PoolManager::ReleaseCategory(const std::string& categoryKey) {
 }
 
 void PoolManager::ReleaseCategories(const std::vector<std::string>& categoryKeys) {
-    for (const std::string& categoryKey : categoryKeys) LogFailure(Store().ReleaseCategory(categoryKey));
+    for (const auto& result : Store().ReleaseCategories(categoryKeys)) LogFailure(result);
 }
 
 }  // namespace Quorvel

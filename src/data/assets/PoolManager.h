@@ -2,12 +2,54 @@
 // root initialises it after the asset manager.
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <optional>
 
 #include "data/assets/CategoryBinding.h"
 #include "data/assets/IPoolManager.h"
 
 namespace Quorvel {
+
+/// Gives objects back to the pool once their lifetime is over.
+class IDespawner {
+public:
+    virtual ~IDespawner() = default;
+    /// Hands on the entries that are due, newest first; those added meanwhile wait for the next call.
+    virtual void Update() = 0;
+    virtual void AddPoolable(DespawnerData entry) = 0;
+};
+
+class Despawner final : public IDespawner {
+public:
+    explicit Despawner(std::function<void(const DespawnerData&)> despawnAction)
+        : despawnAction(std::move(despawnAction)) {}
+
+    void Update() override;
+    void AddPoolable(DespawnerData entry) override { itemsForDespawn.push_back(std::move(entry)); }
+
+private:
+    std::function<void(const DespawnerData&)> despawnAction;
+    std::vector<DespawnerData> itemsForDespawn;
+};
+
+/// Calls each entry's TimesUp once its delay has passed.
+class IDelayedSpawner {
+public:
+    virtual ~IDelayedSpawner() = default;
+    /// Serves the entries that are due, newest first; those added meanwhile wait for the next call.
+    virtual void Update() = 0;
+    virtual void AddPoolable(DelayedSpawnData entry) = 0;
+};
+
+class DelayedSpawner final : public IDelayedSpawner {
+public:
+    void Update() override;
+    void AddPoolable(DelayedSpawnData entry) override { itemsForSpawn.push_back(std::move(entry)); }
+
+private:
+    std::vector<DelayedSpawnData> itemsForSpawn;
+};
 
 class PoolManager final : public Behaviour, public IPoolManager {
 public:
@@ -36,14 +78,20 @@ private:
     /// A new object that has its key but was never spawned.
     Task<Ref<Poolable>> InstantiateAsyncInternal(SpawnData request);
     Task<Ref<Poolable>> SetupPoolableBeforeSpawnOnPosition(SpawnData request, Ref<Poolable> idle, Finder find);
-    Ref<Poolable> SetupPoolableUnderParent(const SpawnData& request, const Poolable& idle, Finder find) const;
+    Ref<Poolable> SetupPoolableBeforeSpawnUnderParent(const SpawnData& request, const Poolable& idle,
+                                                      Finder find) const;
+    /// As for a spawn, but the object only gets its key and stays inactive.
+    Ref<Poolable> SetupPoolableBeforeCacheUnderParent(const SpawnData& request, const Poolable& idle,
+                                                      Finder find) const;
+    /// Under the parent, unscaled, at its origin.
+    Ref<Poolable> PlaceUnderParent(const SpawnData& request, const Poolable& idle, Finder find) const;
     Task<> Stock(std::string assetKey, int count);
     Task<> WaitUntilDue(DelayedSpawnData request);
 
     std::string settingsName;
     std::optional<CategoryBinding> categoryBinding;
-    std::vector<DespawnerData> itemsForDespawn;
-    std::vector<DelayedSpawnData> itemsForSpawn;
+    std::unique_ptr<IDespawner> despawner;
+    std::unique_ptr<IDelayedSpawner> delayedSpawner;
     Ref<IAssetManager> assetManager;
 };
 

@@ -1,7 +1,9 @@
 #include "data/assets/AddressableDataProvider.h"
 #include "data/assets/AssetManager.h"
+#include "data/assets/CategoryBinding.h"
 #include "data/assets/IPoolManager.h"
 #include "data/assets/Module.h"
+#include "data/assets/PoolManager.h"
 #include "framework/core/CommonLocator.h"
 #include "runtime/Files.h"
 #include "support/files/TemporaryFolder.h"
@@ -67,6 +69,42 @@ TEST_F(Pool, PreloadsAndReleasesByKeyAndCategory) {
     EXPECT_EQ(TakeErrors().size(), 1u);
     pool->ReleaseAll();
     EXPECT_EQ(idle(), 0);
+}
+
+TEST_F(Pool, TheStoreAnswersForItsKeysAndReleasesCategoriesInOrder) {
+    CategoryBinding store(assets);
+    const ReleaseData bone("Bone");
+    EXPECT_ANY_THROW(store.CategoryContainsPrefabKey(bone)) << "The category must exist";
+    store.AddToCategory({Take()}, root);
+    EXPECT_TRUE(store.CategoryContainsPrefabKey(bone));
+    EXPECT_FALSE(store.CategoryContainsPrefabKey(ReleaseData("Rock")));
+    EXPECT_FALSE(store.CategoryPrefabCountZero(bone));
+    EXPECT_TRUE(store.Dequeue(bone).Data);
+    EXPECT_TRUE(store.CategoryPrefabCountZero(bone)) << "An emptied queue stays";
+
+    const auto results = store.ReleaseCategories({"Unknown", "Default"});
+    ASSERT_EQ(results.size(), 2u);
+    EXPECT_EQ(results[0].Error, "Category doesnt exist: Unknown");
+    EXPECT_FALSE(results[1].HasError());
+}
+
+TEST_F(Pool, DueTimersAreServedNewestFirstAndThoseAddedMeanwhileWait) {
+    std::vector<std::string> served;
+    DelayedSpawner spawner;
+    const auto entry = [&served](std::string name, std::function<void()> then = {}) {
+        DelayedSpawnData request({"Bone", nullptr}, 0);
+        request.TimesUp = [&served, name, then] {
+            served.push_back(name);
+            if (then) then();
+        };
+        return request;
+    };
+    spawner.AddPoolable(entry("first"));
+    spawner.AddPoolable(entry("second", [&] { spawner.AddPoolable(entry("third")); }));
+    spawner.Update();
+    EXPECT_EQ(served, (std::vector<std::string>{"second", "first"}));
+    spawner.Update();
+    EXPECT_EQ(served.back(), "third");
 }
 
 TEST_F(Pool, TimedSpawnsFollowTheGameClock) {
