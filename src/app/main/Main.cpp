@@ -53,6 +53,9 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& arguments) {
             const auto seconds = TryParse<float>(arguments[++index]);
             if (!seconds) return std::nullopt;
             options.ScreenshotSeconds = *seconds;
+        } else if (option.size() > 1 && option.starts_with('-') && !option.starts_with("--")) {
+            // A switch of the test lab, such as "-testlab 2", which reads the command line itself.
+            if (index + 1 < arguments.size() && !arguments[index + 1].starts_with('-')) ++index;
         } else {
             return std::nullopt;
         }
@@ -75,7 +78,7 @@ void Start() {
 int Run(const std::vector<std::string>& arguments) {
     const auto options = ParseOptions(arguments);
     if (!options) {
-        fmt::print(stderr, "Usage: tarnwick [--data DIR] [--screenshot FILE SECONDS]\n");
+        fmt::print(stderr, "Usage: tarnwick [--data DIR] [--screenshot FILE SECONDS] [-testlab SCENARIO]\n");
         return 2;
     }
     startOptions = *options;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "platform/device/Preferences.h"
@@ -107,6 +108,18 @@ std::string Model() {
 }
 std::string OperatingSystem() {
     return fmt::format("{} {}", SystemNames().sysname, SystemNames().release);
+}
+std::string Name() {
+    return SystemNames().nodename;
+}
+std::string ProcessorType() {
+    std::ifstream cpus("/proc/cpuinfo");
+    for (std::string line; std::getline(cpus, line);) {
+        if (!line.starts_with("model name")) continue;
+        const size_t colon = line.find(':');
+        if (colon != std::string::npos && colon + 2 <= line.size()) return line.substr(colon + 2);
+    }
+    return SystemNames().machine;
 }
 int ProcessorCount() {
     return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));

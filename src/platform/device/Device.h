@@ -31,6 +31,10 @@ std::string Language();
 std::string Region();
 std::string Model();
 std::string OperatingSystem();
+/// The machine's own name on its network.
+std::string Name();
+/// The processor's model as the system names it, else its architecture.
+std::string ProcessorType();
 int ProcessorCount();
 int64_t MemoryBytes();
 int64_t HeapBytes();

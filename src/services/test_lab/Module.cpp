@@ -9,7 +9,7 @@
 namespace Quorvel {
 
 void RegisterTestLab() {
-    RegisterTypes<TestManager, ScenarioDefinition, CommandLineArguments, CommandLineArgumentEnableSwitch,
+    RegisterTypes<TestManager, EditorTestLab, ScenarioDefinition, CommandLineArguments, CommandLineArgumentEnableSwitch,
                   CommandFactoryRegister, SkipConditionRegister, ClickCommandFactory, WaitCommandFactory,
                   ResultProcessors, ConsoleResultProcessor, SlackResultProcessor, LogChannels, EngineLogChannel,
                   CustomLogChannel>();

@@ -1,13 +1,13 @@
 #include "services/test_lab/TestManager.h"
 
 #include "framework/core/CommonLocator.h"
+#include "platform/device/Device.h"
 #include "platform/device/Preferences.h"
 #include "runtime/Diagnostics.h"
 #include "runtime/Format.h"
 #include "runtime/Settings.h"
 #include "runtime/TypeInfo.h"
 #include "runtime/Waits.h"
-#include "services/reports/Reports.h"
 #include "services/test_lab/CommandLineArguments.h"
 #include "services/test_lab/Results.h"
 
@@ -19,6 +19,19 @@ constexpr std::string_view CommandChannel = "Command Logs";
 constexpr std::string_view TestingEnvironmentKey = "testing_environment";
 
 }  // namespace
+
+std::string Tools::GetDeviceInfo() {
+    return Format("OS {0}\nModel {1}\nName {2}\nCPU {3}\n", Device::OperatingSystem(), Device::Model(), Device::Name(),
+                  Device::ProcessorType());
+}
+
+void EditorTestLab::Describe(TypeBuilder<EditorTestLab> type) {
+    type.Base<Behaviour>().Fields(FIELD(scenario));
+}
+
+bool EditorTestLab::HasStartedFromTestingEnvironment() const {
+    return Preferences::Has(TestingEnvironmentKey);
+}
 
 void ScenarioDefinition::Describe(TypeBuilder<ScenarioDefinition> type) {
     type.Base<Asset>().Fields(FIELD(Id), FIELD(Name), FIELD(Commands));
@@ -45,19 +58,19 @@ Task<bool> Scenario::Run() {
         if (timeOut.IsCancellationRequested()) {
             Diagnostics::Error(Format("[TestLab] Command index: {0} Id: {1} Detail: {2} timed out after 30 seconds",
                                       index, command->Id, command->GetDetail()));
-            logChannels->LogToChannel(CommandChannel, Format("Command: {0} id: {1} -> TIMED OUT", index, command->Id),
-                                      command->GetDetail());
+            Tools->Channels->LogToChannel(
+                CommandChannel, Format("Command: {0} id: {1} -> TIMED OUT", index, command->Id), command->GetDetail());
             co_return false;
         }
         Diagnostics::Info(Format("[TestLab] Command index: {0} finished", index));
-        logChannels->LogToChannel(CommandChannel, Format("Command: {0} id: {1} -> FINISHED", index, command->Id),
-                                  command->GetDetail());
+        Tools->Channels->LogToChannel(CommandChannel, Format("Command: {0} id: {1} -> FINISHED", index, command->Id),
+                                      command->GetDetail());
     }
     co_return true;
 }
 
 Ref<Scenario> ScenarioRegister::CreateEmptyScenario(int32_t id, std::string name) const {
-    return Make<Scenario>(id, std::move(name), logChannels);
+    return Make<Scenario>(id, std::move(name), Tools);
 }
 
 Ref<Scenario> ScenarioRegister::CreateScenario(const ScenarioDefinition& definition,
@@ -81,7 +94,14 @@ void TestManager::Describe(TypeBuilder<TestManager> type) {
 
 Task<> TestManager::Initialize() {
     CommonLocator::Register<ITestManager>(this);
-    if (HasStartedFromTestingEnvironment()) scenarioRegister = Make<Quorvel::ScenarioRegister>(logChannels);
+    if (!IsAllowed()) return CompletedTask();
+    const auto desktop = GetComponent<EditorTestLab>();
+    plugin = desktop ? Ref<ITestLabPlugin>(desktop) : Ref<ITestLabPlugin>(Make<EmptyTestLabPlugin>());
+    plugin->Initialize();
+    if (HasStartedFromTestingEnvironment()) {
+        tools = Make<Quorvel::Tools>(logChannels);
+        scenarioRegister = Make<Quorvel::ScenarioRegister>(tools);
+    }
     return CompletedTask();
 }
 
@@ -90,13 +110,18 @@ bool TestManager::IsAllowed() const {
 }
 
 bool TestManager::HasStartedFromTestingEnvironment() const {
-    return IsAllowed() &&
-           (commandLineArguments->HasArgument(commandLineArgument) || Preferences::Has(TestingEnvironmentKey));
+    if (!IsAllowed() || !plugin) return false;
+    // Both are asked, whatever the first answers.
+    const bool byCommandLine = commandLineArguments && commandLineArguments->HasArgument(commandLineArgument);
+    const bool byPlugin = plugin->HasStartedFromTestingEnvironment();
+    return byCommandLine || byPlugin;
 }
 
 int32_t TestManager::GameScenario() const {
-    const auto value = commandLineArguments->GetArgumentValue(commandLineArgument);
-    return value ? TryParse<int32_t>(*value).value_or(-1) : Preferences::GetInt(TestingEnvironmentKey);
+    // On the desktop the command line may name the scenario: "-testlab 2".
+    const auto value =
+        commandLineArguments ? commandLineArguments->GetArgumentValue(commandLineArgument) : std::nullopt;
+    return value ? TryParse<int32_t>(*value).value_or(-1) : plugin->GameScenario();
 }
 
 void TestManager::TryRun() {
@@ -135,7 +160,7 @@ Task<> TestManager::WaitForScenarioFinished(Ref<Scenario> scenario) {
 }
 
 void TestManager::Report(const Scenario& scenario, bool successful) const {
-    resultProcessors->Process({successful, scenario.Title(), DescribeDevice(), logChannels->LogChannelList()});
+    resultProcessors->Process({successful, scenario.Title(), Tools::GetDeviceInfo(), logChannels->LogChannelList()});
 }
 
 }  // namespace Quorvel

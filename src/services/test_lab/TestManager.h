@@ -1,8 +1,10 @@
 // Drives the game through a scripted scenario after start-up, and reports the outcome. Start the game with "-testlab
-// <id>", or store the id under the preference "testing_environment".
+// <id>", or let a testing service mark the run with the preference "testing_environment".
 #pragma once
 
+#include <optional>
 #include "framework/core/IManager.h"
+
 #include "platform/assets/Asset.h"
 #include "runtime/OrderedMap.h"
 #include "services/test_lab/Commands.h"
@@ -12,6 +14,48 @@ namespace Quorvel {
 class CommandLineArguments;
 class LogChannels;
 class ResultProcessors;
+
+/// What a run's scenarios share: the channels that collect its log, and the description of the device.
+class Tools final : public Object {
+public:
+    explicit Tools(Ref<LogChannels> channels) : Channels(std::move(channels)) {}
+
+    /// Four lines: "OS", "Model", "Name" and "CPU", each followed by a space and the value.
+    static std::string GetDeviceInfo();
+
+    const Ref<LogChannels> Channels;
+};
+
+/// How a testing service that started the game is recognised, and which scenario it asks for.
+class ITestLabPlugin : public virtual Object {
+public:
+    virtual void Initialize() = 0;
+    virtual bool HasStartedFromTestingEnvironment() const = 0;
+    virtual int32_t GameScenario() const = 0;
+    /// Where the service collects what the run writes; none when it collects nothing.
+    virtual std::optional<std::string> GetOutputFilePath() const { return std::nullopt; }
+};
+
+/// Where no testing service can start the game.
+class EmptyTestLabPlugin final : public ITestLabPlugin {
+public:
+    void Initialize() override {}
+    bool HasStartedFromTestingEnvironment() const override { return false; }
+    int32_t GameScenario() const override { return -1; }
+};
+
+/// The desktop's: a testing service marks the run with the preference "testing_environment", and the run plays
+/// `scenario` unless the command line names another.
+class EditorTestLab final : public Behaviour, public ITestLabPlugin {
+public:
+    static void Describe(TypeBuilder<EditorTestLab> type);
+
+    void Initialize() override {}
+    bool HasStartedFromTestingEnvironment() const override;
+    int32_t GameScenario() const override { return scenario; }
+
+    int32_t scenario = 0;
+};
 
 class ScenarioDefinition final : public Asset {
 public:
@@ -24,8 +68,8 @@ public:
 
 class Scenario final : public Object {
 public:
-    Scenario(int32_t id, std::string name, Ref<LogChannels> logChannels)
-        : Id(id), Name(std::move(name)), logChannels(std::move(logChannels)) {}
+    Scenario(int32_t id, std::string name, Ref<Quorvel::Tools> tools)
+        : Id(id), Name(std::move(name)), Tools(std::move(tools)) {}
 
     std::string Title() const;
     Scenario& AddCommand(Ref<ScenarioCommand> command);
@@ -35,16 +79,16 @@ public:
     const int32_t Id;
     const std::string Name;
     float CommandTimeOutInSeconds = 10;
+    const Ref<Quorvel::Tools> Tools;
 
 private:
-    const Ref<LogChannels> logChannels;
     std::vector<Ref<ScenarioCommand>> commands;
 };
 
 /// Code may add a scenario here, which then runs in place of the authored one with its id.
 class ScenarioRegister final : public Object {
 public:
-    explicit ScenarioRegister(Ref<LogChannels> logChannels) : logChannels(std::move(logChannels)) {}
+    explicit ScenarioRegister(Ref<Quorvel::Tools> tools) : Tools(std::move(tools)) {}
 
     Ref<Scenario> GetScenario(int32_t id) const { return scenarios.GetOr(id); }
     void AddScenario(const Ref<Scenario>& scenario) { scenarios.Add(scenario->Id, scenario); }
@@ -53,8 +97,10 @@ public:
                                  const SkipConditionRegister& skipConditions) const;
 
 private:
-    const Ref<LogChannels> logChannels;
     OrderedMap<int32_t, Ref<Scenario>> scenarios;
+
+public:
+    const Ref<Quorvel::Tools> Tools;
 };
 
 class ITestManager : public virtual Object {
@@ -75,6 +121,8 @@ public:
     void TryRun() override;
     bool HasStartedFromTestingEnvironment() const override;
     bool IsScenarioTestRunning() const { return scenarioTestRunning; }
+    /// None before Initialize, and where only development builds may run scenarios.
+    const Ref<ITestLabPlugin>& Plugin() const { return plugin; }
 
 private:
     bool IsAllowed() const;
@@ -95,6 +143,8 @@ private:
     bool runOnDevelopmentBuildOnly = false;
     std::string commandLineArgument = "testlab";
 
+    Ref<ITestLabPlugin> plugin;
+    Ref<Quorvel::Tools> tools;
     Ref<Quorvel::ScenarioRegister> scenarioRegister;
     bool scenarioTestRunning = false;
 };
