@@ -138,5 +138,23 @@ TEST_F(Sections, TypedValuesGoThroughTheirJson) {
     EXPECT_FALSE(TakeErrors().empty());
 }
 
+/// Describes its members itself, so it is stored in the framework's JSON.
+struct Checkpoint {
+    void OnSerialize(Serializer& serializer) {
+        serializer.Int32("wave", Wave);
+        serializer.TimeSpan("played", Played);
+    }
+    int32_t Wave = 0;
+    TimeSpan Played;
+};
+
+TEST_F(Sections, ValuesThatDescribeThemselvesGoThroughTheFrameworksJson) {
+    EXPECT_TRUE(Await(storage->SaveAsync("checkpoint", Checkpoint{.Wave = 3, .Played = TimeSpan(0, 2, 0)})));
+    EXPECT_EQ(Load("checkpoint"), R"({"wave":3,"played":"00:02:00"})");
+    const Checkpoint loaded = Await(storage->LoadAsync<Checkpoint>("checkpoint"));
+    EXPECT_EQ(loaded.Wave, 3);
+    EXPECT_EQ(loaded.Played, TimeSpan(0, 2, 0));
+}
+
 }  // namespace
 }  // namespace Quorvel

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "framework/core/CommonLocator.h"
+#include "framework/serialization/JsonSerializer.h"
 #include "runtime/Encoding.h"
 #include "runtime/Json.h"
 #include "runtime/Task.h"
@@ -30,22 +31,46 @@ public:
     /// The sections of the current folder, listed anew on each call.
     virtual std::vector<std::string> EnumerateSections() const = 0;
 
-    /// The section's JSON text read into a T through the type's description, under the lock.
+    /// The section's JSON text read into a T, under the lock: the framework's JSON for a value that describes its
+    /// members itself (a Ref for a class), the type's description otherwise.
     template <class T>
     Task<decltype(FromJson<T>(""))> LoadAsync(std::string section) {
         std::optional<decltype(FromJson<T>(""))> result;
         co_await LoadConverted(std::move(section),
-                               [&result](const std::string& text) { result.emplace(FromJson<T>(text)); });
+                               [&result](const std::string& text) { result.emplace(Read<T>(text)); });
         co_return std::move(*result);
     }
-    /// The value's JSON text as a text section.
+    /// The value's JSON text as a text section, in the same form that LoadAsync reads.
     template <class T>
         requires(!std::is_convertible_v<T, std::string>)
     Task<bool> SaveAsync(std::string section, T value) {
-        return SaveConverted(std::move(section), [value = std::move(value)] { return ToJson(value); });
+        return SaveConverted(std::move(section), [value = std::move(value)] { return Write(value); });
     }
 
 protected:
+    template <class T>
+    static constexpr bool DescribesItself =
+        Detail::Describes<T> ||
+        (IsRef<T> && requires { requires std::derived_from<typename T::ElementType, ISerializable>; });
+
+    template <class T>
+    static auto Read(const std::string& text) {
+        if constexpr (DescribesItself<T> || DescribesItself<Ref<T>>) {
+            using Value = decltype(FromJson<T>(""));
+            return SerializerExtensions::FromJson<Value>(text);
+        } else {
+            return FromJson<T>(text);
+        }
+    }
+    template <class T>
+    static std::string Write(const T& value) {
+        if constexpr (DescribesItself<T>) {
+            return SerializerExtensions::ToJson(value);
+        } else {
+            return ToJson(value);
+        }
+    }
+
     /// The text load, then `convert` while the lock is still held; a conversion error fails the load.
     virtual Task<> LoadConverted(std::string section, std::function<void(const std::string&)> convert) = 0;
     /// The text save of what `convert` makes under the lock; its error fails the save.

@@ -5,8 +5,8 @@
 
 #include "framework/core/ExceptionExtensions.h"
 #include "framework/logging/Log.h"
+#include "framework/serialization/JsonSerializer.h"
 #include "runtime/Format.h"
-#include "runtime/JsonValue.h"
 #include "runtime/Scheduler.h"
 
 namespace Quorvel {
@@ -195,15 +195,13 @@ std::vector<Dispatcher::Activity> Dispatcher::ActivityLogger::GetLast() const {
     return list;
 }
 
+void Dispatcher::Activity::OnSerialize(Serializer& serializer) {
+    serializer.String("name", name);
+    serializer.TimeSpan("duration", duration);
+}
+
 std::string Dispatcher::ToJson(const std::vector<Activity>& list) {
-    JsonValue array = JsonValue::NewArray();
-    for (const Activity& activity : list) {
-        JsonValue record = JsonValue::NewObject();
-        record.Set("name", activity.name);
-        record.Set("duration", activity.duration.ToString());
-        array.Add(std::move(record));
-    }
-    return array.ToString(Formatting::None);
+    return SerializerExtensions::ToJson(list);
 }
 
 bool RuntimeDispatcher::IsMainThread() {

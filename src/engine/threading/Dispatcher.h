@@ -18,6 +18,8 @@
 
 namespace Quorvel {
 
+class Serializer;
+
 class Dispatcher final : public IDispatcher {
 public:
     /// Must run on the main thread: the first one creates the pump and so fixes which thread that is.
@@ -36,6 +38,9 @@ public:
 
     /// One executed item.
     struct Activity {
+        /// "name", then "duration"; the start is not written.
+        void OnSerialize(Serializer& serializer);
+
         std::string name;
         TimeSpan duration;
         DateTime started;

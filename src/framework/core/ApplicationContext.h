@@ -11,6 +11,7 @@
 #include "framework/core/pooling/InstanceFactory.h"
 #include "framework/core/pooling/InstanceLocator.h"
 #include "framework/core/pooling/Poolable.h"
+#include "framework/serialization/SerializationOptions.h"
 #include "runtime/DateTime.h"
 #include "runtime/OrderedMap.h"
 #include "runtime/TypeInfo.h"
@@ -55,6 +56,23 @@ public:
     template <class TInterface, class TInstance = TInterface>
     Ref<InstanceContext> RegisterSingleton(Ref<ISetup> setup, Creator<TInterface> creator = Make<TInstance>) {
         return Register(TypeOf<TInterface>(), TypeOf<TInstance>(), CreationMode::Singleton, setup, std::move(creator));
+    }
+
+    /// How the framework's JSON writes and reads a T that does not describe itself, on its shared options. For a
+    /// class, T is its Ref. Without a creator, reading makes a T with its parameterless constructor.
+    template <class T>
+    void RegisterSerializer(ConvertorDelegate<T> convertor, std::function<T()> creator) {
+        SerializationOptions::Default()->Register<T>(std::move(convertor), std::move(creator));
+    }
+    template <class T>
+    void RegisterSerializer(ConvertorDelegate<T> convertor) {
+        RegisterSerializer<T>(std::move(convertor), [] {
+            if constexpr (IsRef<T>) {
+                return Make<typename T::ElementType>();
+            } else {
+                return T{};
+            }
+        });
     }
 
     template <std::derived_from<IPoolable> TInterface, class TInstance = TInterface>

@@ -8,7 +8,7 @@
 #include "framework/core/ApplicationContext.h"
 #include "framework/core/Unknown.h"
 #include "framework/core/services/ServiceContext.h"
-#include "framework/serialization/ISerializable.h"
+#include "framework/serialization/JsonSerializer.h"
 #include "runtime/Json.h"
 
 namespace Quorvel {
@@ -42,9 +42,10 @@ public:
     virtual int16_t Version() const = 0;
     virtual Unknown Value() const = 0;
 
+    /// The value read with the framework's JSON at the event's version.
     template <class T>
     auto GetData() const {
-        return FromJson<T>(Value().ToString());
+        return JsonSerializer::Deserialize<T>(Value().ToString(), Version());
     }
 };
 
