@@ -4,6 +4,7 @@
 
 #include "data/version_contents/IVersionContent.h"
 #include "framework/core/CommonLocator.h"
+#include "game/stats/PlayerStatsCalculator.h"
 #include "game_logic/currency/client/CurrencyApi.h"
 #include "game_logic/currency/shared/Currency.h"
 #include "game_logic/definitions/shared/PlayerDefinitions.h"
@@ -11,6 +12,9 @@
 #include "game_logic/gear/client/GearManagementApi.h"
 #include "game_logic/gear/shared/GearDefinitions.h"
 #include "game_logic/player_profile/client/PlayerProfileApi.h"
+#include "game_logic/upgradeyard/client/UpgradeyardApi.h"
+#include "game_logic/user/shared/UserInitialDefinition.h"
+#include "platform/assets/Assets.h"
 #include "platform/input/Input.h"
 #include "platform/render/gpu/Frame.h"
 #include "platform/scene/Clock.h"
@@ -200,6 +204,9 @@ void Player::Run(const std::string& line) {
     } else if (command == "weapon") {
         expect(1, 1, "NAME");
         Weapon(words[1]);
+    } else if (command == "power") {
+        expect(2, 2, "ATTACK HEALTH");
+        Power(ParseCount(words[1]), ParseCount(words[2]));
     } else if (command == "autoplay") {
         expect(1, 2, "NAME [SECONDS]");
         Autoplay(words[1], secondsOr(2, DefaultAutoplaySeconds));
@@ -264,6 +271,27 @@ void Player::Weapon(const std::string& name) {
     if (!result || result->HasError()) {
         throw PlayFailure(fmt::format("The {} could not be worn: {}", definition->Name, result ? result->Error : ""));
     }
+}
+
+void Player::Power(int attack, int health) {
+    const auto content = CommonLocator::TryGet<IVersionContent>();
+    const auto yard = CommonLocator::TryGet<IUpgradeyardApi>();
+    const auto initial = content ? content->FirstOrDefault<UserInitialDefinition>() : nullptr;
+    if (!initial || !yard) throw PlayFailure("The game has not loaded the hero's power yet.");
+    // The upgrade yard's bonuses that the hero's stats read: the battle screen names the same asset.
+    const auto bonuses = Assets::Load<GraveBonusScriptable>("GraveBonuses");
+    if (!bonuses || bonuses->Attack.DefinitionId == 0 || bonuses->Health.DefinitionId == 0)
+        throw PlayFailure("No grave bonus of the game data feeds the hero's attack and health.");
+    const auto& base = initial->InitialPlayerProfile;
+    if (attack < base.BaseAttack || health < base.BaseHealth) {
+        throw PlayFailure(
+            fmt::format("The hero starts with {} / {}: the power cannot be lower.", base.BaseAttack, base.BaseHealth));
+    }
+    const std::vector<UpgradeValueData> values{
+        {.definition = bonuses->Attack, .value = static_cast<float>(attack - base.BaseAttack)},
+        {.definition = bonuses->Health, .value = static_cast<float>(health - base.BaseHealth)}};
+    if (!Await(yard->CheatSetValues(values), "Setting the power"))
+        throw PlayFailure(fmt::format("The server refused the power {} / {}.", attack, health));
 }
 
 void Player::Until(const std::string& name, float seconds) {

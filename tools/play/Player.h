@@ -60,6 +60,8 @@ private:
     void Stage(int chapter, int stage);
     /// Gives the hero a piece of the weapon gear that selects that weapon, and wears it.
     void Weapon(const std::string& name);
+    /// Sets the hero's own attack and health, before gear, through the upgrade yard's development action.
+    void Power(int attack, int health);
     /// Lets the game run until the task ends; fails after a minute of game time.
     template <class T>
     T Await(const Task<T>& task, std::string_view what);

@@ -1,3 +1,4 @@
+#include <limits>
 #include <set>
 
 #include "game_logic/ads/Module.h"
@@ -177,6 +178,28 @@ TEST_F(YardFeature, ReshufflesClimbTheGemLadderAndShareOneAllowanceWithAdvertise
     EXPECT_EQ(record->ChosenBonuses.size(), 3u);
     EXPECT_EQ(Send(REROLL, Make<GetRollsRequest>())->Error, OUT_OF_REROLLS);
     EXPECT_EQ(Balance(Gems), 70);
+}
+
+TEST_F(YardFeature, TheDevelopmentActionSetsValuesWholeAndOnlyWithCheats) {
+    Give(Gold, 1000);
+    PullAndPick();
+    const int64_t held = record->UpgradeValues.front().definition.DefinitionId;
+    const int64_t fresh = held == 1 ? 2 : 1;
+    EXPECT_TRUE(api->CheatSetValues({{.definition = held, .value = 12}, {.definition = fresh, .value = 140}}).Result());
+    EXPECT_FLOAT_EQ(api->UpgradeData().at(held).value, 12);
+    EXPECT_EQ(api->UpgradeData().at(held).level, 1) << "The level stays as the pulls made it";
+    EXPECT_FLOAT_EQ(api->UpgradeData().at(fresh).value, 140);
+    EXPECT_EQ(api->UpgradeData().at(fresh).level, 0);
+
+    const auto forged = Make<CheatSetUpgradeValuesRequest>();
+    forged->Values = {{.definition = held, .value = 50}, {.definition = 99, .value = 1}};
+    EXPECT_EQ(Send(CHEAT_SET_VALUES, forged)->Error, INVALID_VALUE);
+    forged->Values = {{.definition = held, .value = std::numeric_limits<float>::quiet_NaN()}};
+    EXPECT_EQ(Send(CHEAT_SET_VALUES, forged)->Error, INVALID_VALUE);
+    registry.CheatsEnabled = false;
+    EXPECT_FALSE(api->CheatSetValues({{.definition = held, .value = 50}}).Result());
+    EXPECT_FLOAT_EQ(api->UpgradeData().at(held).value, 12) << "Nothing refused reached the record";
+    EXPECT_EQ(record->UpgradeValues.size(), 2u);
 }
 
 TEST_F(YardFeature, AFullBonusLeavesThePool) {

@@ -32,6 +32,11 @@ public:
         request->AmountUpgraded = std::move(picks);
         return SendMessageAsync(FINISH_TRANSACTION, request);
     }
+    auto CheatSetValues(std::vector<UpgradeValueData> values) {
+        const auto request = Make<CheatSetUpgradeValuesRequest>();
+        request->Values = std::move(values);
+        return SendMessageAsync(CHEAT_SET_VALUES, request);
+    }
     auto GetFreePulls(int32_t amount) {
         const auto request = Make<GetFreePullsRequest>();
         request->Amount = amount;
@@ -77,6 +82,9 @@ public:
     Task<> AdReRoll(int32_t amount) override {
         if (Take(co_await serviceFacade->AdReRoll(amount)) && progression)
             Wallet()->ProceedPayment(MakeTransaction(progression->ReshuffleAdCurrencyType, 1));
+    }
+    Task<bool> CheatSetValues(std::vector<UpgradeValueData> values) override {
+        co_return Take(co_await serviceFacade->CheatSetValues(std::move(values)));
     }
 
     int32_t FreePullsAmount() const override { return upgradeData->FreePulls; }

@@ -22,6 +22,8 @@ public:
     virtual Task<> FinishTransaction(int32_t tries, std::vector<BonusPick> picks) = 0;
     virtual Task<> ReRoll(int32_t amount) = 0;
     virtual Task<> AdReRoll(int32_t amount) = 0;
+    /// A development action: sets the values of the listed bonuses. False when the server refused it.
+    virtual Task<bool> CheatSetValues(std::vector<UpgradeValueData> values) = 0;
 
     // The queries need a successful load first.
     virtual int32_t FreePullsAmount() const = 0;

@@ -1,6 +1,7 @@
 #include "game_logic/upgradeyard/server/UpgradeyardService.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "framework/logging/Log.h"
 #include "game_logic/ads/server/AdsRepositories.h"
@@ -38,6 +39,7 @@ UpgradeyardService::UpgradeyardService(ServerRegistry& server) : GameService(ser
     RegisterAction(FINISH_TRANSACTION, &UpgradeyardService::FinishTransaction);
     RegisterAction(AD_REROLL, &UpgradeyardService::AdReRoll);
     RegisterAction(GET_FREE_PULLS, &UpgradeyardService::GetFreePulls);
+    RegisterAction(CHEAT_SET_VALUES, &UpgradeyardService::CheatSetValues);
 }
 
 Ref<GraveProgressionDefinition> UpgradeyardService::Progression() const {
@@ -201,6 +203,29 @@ Ref<LoadGraveDataResult> UpgradeyardService::GetFreePulls(const ActionContext& c
     if (!record) return MissingRecord(*context->Session);
     if (request->Amount < 0) return Refuse(INVALID_TRIES);
     record->FreePulls = Numeric::SaturatingAdd(record->FreePulls, request->Amount);
+    records->Save();
+    return Answer(record);
+}
+
+Ref<LoadGraveDataResult> UpgradeyardService::CheatSetValues(const ActionContext& context,
+                                                            const Ref<CheatSetUpgradeValuesRequest>& request) {
+    if (!server.CheatsEnabled) return CheatsDisabled();
+    const auto record = records->FirstOfUser(context->Session->UserId);
+    if (!record) return MissingRecord(*context->Session);
+    // All or nothing: a value for no bonus, or one that is not a number, changes none of them.
+    for (const auto& wanted : request->Values) {
+        if (!Content().Find(wanted.definition) || !std::isfinite(wanted.value)) return Refuse(INVALID_VALUE);
+    }
+    for (const auto& wanted : request->Values) {
+        auto entry = std::ranges::find_if(record->UpgradeValues, [&](const auto& value) {
+            return value.definition.DefinitionId == wanted.definition.DefinitionId;
+        });
+        if (entry == record->UpgradeValues.end()) {
+            record->UpgradeValues.push_back({.definition = wanted.definition});
+            entry = std::prev(record->UpgradeValues.end());
+        }
+        entry->value = wanted.value;
+    }
     records->Save();
     return Answer(record);
 }

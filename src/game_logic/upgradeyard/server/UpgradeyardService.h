@@ -33,6 +33,9 @@ public:
                                                const Ref<UpgradeGraveStatsRequest>& request);
     Ref<LoadGraveDataResult> AdReRoll(const ActionContext& context, const Ref<GetRollsRequest>& request);
     Ref<LoadGraveDataResult> GetFreePulls(const ActionContext& context, const Ref<GetFreePullsRequest>& request);
+    /// A development action, refused while cheats are off.
+    Ref<LoadGraveDataResult> CheatSetValues(const ActionContext& context,
+                                            const Ref<CheatSetUpgradeValuesRequest>& request);
 
     /// Appends the offer to the record's chosen bonuses; saves nothing.
     GraveUpgradeData& ChooseBonuses(int32_t amount, GraveUpgradeData& record, int32_t rerollStep);

@@ -20,13 +20,18 @@ void GetFreePullsRequest::Describe(TypeBuilder<GetFreePullsRequest> type) {
     type.Fields(FIELD(Amount));
 }
 
+void CheatSetUpgradeValuesRequest::Describe(TypeBuilder<CheatSetUpgradeValuesRequest> type) {
+    type.Fields(FIELD(Values));
+}
+
 void LoadGraveDataResult::Describe(TypeBuilder<LoadGraveDataResult> type) {
     type.Base<Result>().Fields(FIELD(UpgradeData), FIELD(Refunds), FIELD(UpdatedAdActivities));
 }
 
 void RegisterUpgradeyardMessages() {
     RegisterGraveDefinitions();
-    RegisterTypes<GetRollsRequest, BonusPick, UpgradeGraveStatsRequest, GetFreePullsRequest, LoadGraveDataResult>();
+    RegisterTypes<GetRollsRequest, BonusPick, UpgradeGraveStatsRequest, GetFreePullsRequest,
+                  CheatSetUpgradeValuesRequest, LoadGraveDataResult>();
 }
 
 }  // namespace Tarnwick

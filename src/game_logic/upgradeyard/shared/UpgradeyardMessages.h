@@ -40,6 +40,13 @@ struct GetFreePullsRequest : Object {
     static void Describe(TypeBuilder<GetFreePullsRequest> type);
 };
 
+/// Sets the value of each listed bonus, leaving its level as it is; a development action.
+struct CheatSetUpgradeValuesRequest : Object {
+    std::vector<UpgradeValueData> Values;
+
+    static void Describe(TypeBuilder<CheatSetUpgradeValuesRequest> type);
+};
+
 struct LoadGraveDataResult : Result {
     Ref<IGraveUpgradeData> UpgradeData;
     std::optional<Transactions> Refunds;                               // Never sent by this server.
@@ -57,6 +64,7 @@ inline constexpr ServiceAction<GetRollsRequest, LoadGraveDataResult> REROLL{SERV
 inline constexpr ServiceAction<UpgradeGraveStatsRequest, LoadGraveDataResult> FINISH_TRANSACTION{SERVICE_ID, 5};
 inline constexpr ServiceAction<GetRollsRequest, LoadGraveDataResult> AD_REROLL{SERVICE_ID, 6};
 inline constexpr ServiceAction<GetFreePullsRequest, LoadGraveDataResult> GET_FREE_PULLS{SERVICE_ID, 11};
+inline constexpr ServiceAction<CheatSetUpgradeValuesRequest, LoadGraveDataResult> CHEAT_SET_VALUES{SERVICE_ID, 12};
 
 inline constexpr auto MISSING_PROFILE = "Player upgrade profile does not exist.";
 inline constexpr auto NOT_ENOUGH_FREE_PULLS = "Not enough free pulls to perform.";
@@ -64,6 +72,7 @@ inline constexpr auto OUT_OF_REROLLS = "Out of rerolls.";
 inline constexpr auto MISSING_DEFINITION = "Missing definition or cost definition.";
 inline constexpr auto INVALID_TRIES = "Invalid number of tries.";
 inline constexpr auto INVALID_PICK = "Invalid bonus pick.";
+inline constexpr auto INVALID_VALUE = "Invalid bonus value.";
 }  // namespace UpgradeyardServiceConstants
 
 void RegisterUpgradeyardMessages();
