@@ -29,6 +29,9 @@ constexpr float DropReach = 18.0f;
 /// So few demons left are hunted; the bot walks up to this distance from the nearest.
 constexpr size_t StragglerCount = 8;
 constexpr float StragglerReach = 2.0f;
+/// When no demon has come within the bot's wariness and this much for so long, the bot goes after the nearest.
+constexpr float QuietMargin = 1.0f;
+constexpr float QuietSeconds = 3.0f;
 
 std::string Lower(std::string text) {
     std::ranges::transform(text, text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -102,12 +105,28 @@ std::optional<Vector2> NarrativeTap() {
     return next ? Inspector::TapPoint(*next) : std::nullopt;
 }
 
+const Vector3* Nearest(const BattleField& field) {
+    const auto distance = [&](const Vector3& enemy) {
+        return Vector2{enemy.x - field.Hero.x, enemy.z - field.Hero.z}.LengthSquared();
+    };
+    const Vector3* closest = nullptr;
+    for (const Vector3& enemy : field.Enemies) {
+        if (!closest || distance(enemy) < distance(*closest)) closest = &enemy;
+    }
+    return closest;
+}
+
+/// The reach within which demons keep the bot away.
+float Wariness(const BattleField& field) {
+    return std::clamp(field.Reach + ReachMargin, LeastWariness, EnemyWariness);
+}
+
 /// Away from enemies and danger, towards the nearest drop, else the nearest objective.
-Vector2 Steer(const BattleField& field) {
+Vector2 Steer(const BattleField& field, bool hunt) {
     const auto ground = [](Vector3 v) { return Vector2{v.x, v.z}; };
     const Vector2 hero = ground(field.Hero);
     Vector2 push{};
-    const float wariness = std::clamp(field.Reach + ReachMargin, LeastWariness, EnemyWariness);
+    const float wariness = Wariness(field);
     for (const Vector3& enemy : field.Enemies) {
         const Vector2 away = hero - ground(enemy);
         const float distance = std::max(away.Length(), 0.1f);
@@ -133,13 +152,10 @@ Vector2 Steer(const BattleField& field) {
     auto goal = nearest(field.Drops);
     if (!goal) goal = nearest(field.Objectives);
     if (goal && goal->Length() > 0.5f) push += goal->Normalized() * 0.6f;
-    // The last few demons of a wave are hunted down, or one that keeps its distance would hold the wave open.
-    if (!goal && !field.Enemies.empty() && field.Enemies.size() <= StragglerCount) {
-        const Vector3* closest = &field.Enemies.front();
-        for (const Vector3& enemy : field.Enemies) {
-            if ((ground(enemy) - hero).LengthSquared() < (ground(*closest) - hero).LengthSquared()) closest = &enemy;
-        }
-        const Vector2 towards = ground(*closest) - hero;
+    // The last few demons of a wave are hunted down, or one that keeps its distance would hold the wave open; so are
+    // all of them once none has come near for a while, as sentries and summoners never do.
+    if (!goal && !field.Enemies.empty() && (hunt || field.Enemies.size() <= StragglerCount)) {
+        const Vector2 towards = ground(*Nearest(field)) - hero;
         if (towards.Length() > StragglerReach) push += towards.Normalized();
     }
     return push.Length() > 0.05f ? push.Normalized() : Vector2{};
@@ -150,6 +166,7 @@ Vector2 Steer(const BattleField& field) {
 void Player::Autoplay(const std::string& name, float seconds) {
     const auto navigation = As<ViewVortexManager>(CommonLocator::TryGet<IViewVortexManager>());
     const int steps = static_cast<int>(std::ceil(ThinkSeconds * FrameTime::StepsPerSecond));
+    float quiet = 0;
     for (float left = seconds; !IsShowing(name); left -= ThinkSeconds) {
         if (left <= 0) {
             Input::FeedStick({});
@@ -168,7 +185,11 @@ void Player::Autoplay(const std::string& name, float seconds) {
             Input::FeedStick({});
             TapAt(*tap);
         } else if (const auto field = windows.empty() ? battle.Look() : std::nullopt) {
-            Input::FeedStick(Steer(*field));
+            const Vector3* nearest = Nearest(*field);
+            const bool near = nearest && Vector2{nearest->x - field->Hero.x, nearest->z - field->Hero.z}.Length() <
+                                             Wariness(*field) + QuietMargin;
+            quiet = near ? 0 : quiet + ThinkSeconds;
+            Input::FeedStick(Steer(*field, quiet >= QuietSeconds));
         } else {
             Input::FeedStick({});
         }
