@@ -5,12 +5,13 @@
 namespace Quorvel {
 namespace {
 
-constexpr std::string_view PatternUrl =
+/// The scheme is "http" or "https".
+constexpr std::string_view DEFAULT_URL_PATTERN =
     R"(^(https?://)?(([0-9a-z_!~*'().&=+$%-]+: )?[0-9a-z_!~*'().&=+$%-]+@)?)"
     R"((([0-9]{1,3}\.){3}[0-9]{1,3}|([0-9a-z_!~*'()-]+\.)*([0-9a-z][0-9a-z-]{0,61})?[0-9a-z]\.[a-z]{2,6}))"
     R"((:[0-9]{1,4})?((/?)|(/[0-9a-z_!~*'().;?:@&=+$,%#-]+)+/?)$)";
 
-constexpr std::string_view PatternEmail =
+constexpr std::string_view DEFAULT_EMAIL_PATTERN =
     R"(^([a-zA-Z0-9_\-\.]+)@((\[[0-9]{1,3}\.[0-9]{1,3}\.[0-9]{1,3}\.)|(([a-zA-Z0-9\-]+\.)+)))"
     R"(([a-zA-Z]{2,4}|[0-9]{1,3})(\]?)$)";
 
@@ -35,12 +36,12 @@ std::string RegexHelper::Replace(std::string_view value, std::string_view patter
 }
 
 bool RegexExtensions::IsUrl(std::string_view url) {
-    static const Regex pattern(PatternUrl);
+    static const Regex pattern(DEFAULT_URL_PATTERN);
     return pattern.IsMatch(url);
 }
 
 bool RegexExtensions::IsEmail(std::string_view email) {
-    static const Regex pattern(PatternEmail);
+    static const Regex pattern(DEFAULT_EMAIL_PATTERN);
     return pattern.IsMatch(email);
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <span>
@@ -96,7 +97,7 @@ public:
     }
 
     void Visit(TText text, std::optional<size_t> searchLength, bool keepPrefix, const Visitor& visit) const override {
-        EnsureLinks();
+        BuildFail();
         const Node* node = &trie.Root();
         for (size_t position = 0; position < text.size() && position <= searchLength.value_or(position); ++position) {
             node = Step(node, text[position]);
@@ -119,7 +120,8 @@ private:
         return &trie.Root();
     }
 
-    void EnsureLinks() const {
+    /// The failure links, breadth first; rebuilt only after the patterns changed.
+    void BuildFail() const {
         const std::lock_guard lock(rebuilding);
         if (!dirty) return;
         failFunc = {{&trie.Root(), nullptr}};
@@ -185,8 +187,19 @@ class KMPSearcher {
 public:
     using TText = std::conditional_t<std::is_same_v<TChar, char>, std::string_view, std::span<const TChar>>;
 
-    explicit KMPSearcher(TText pattern) : pattern(pattern.begin(), pattern.end()), borders(pattern.size()) {
-        for (size_t i = 1; i < pattern.size(); ++i) borders[i] = Extend(borders[i - 1], pattern[i]);
+    explicit KMPSearcher(TText pattern)
+        : pattern(pattern.begin(), pattern.end()), borders(ComputePrefixFunction(this->pattern)) {}
+
+    /// For each prefix of the pattern, the length of its longest proper prefix that is also its suffix.
+    static std::vector<size_t> ComputePrefixFunction(const std::vector<TChar>& pattern) {
+        std::vector<size_t> prefix(pattern.size());
+        size_t k = 0;
+        for (size_t i = 1; i < pattern.size(); ++i) {
+            while (k > 0 && pattern[k] != pattern[i]) k = prefix[k - 1];
+            if (pattern[k] == pattern[i]) k++;
+            prefix[i] = k;
+        }
+        return prefix;
     }
 
     static KMPSearcher Create(TText pattern) { return KMPSearcher(pattern); }
@@ -216,6 +229,15 @@ private:
 };
 
 namespace ComparisonHelper {
+/// Equality and hash of values by a 32-bit key.
+template <class T>
+struct EqualityComparer {
+    std::function<int32_t(const T&)> selector;
+
+    bool operator()(const T& a, const T& b) const { return selector(a) == selector(b); }
+    size_t GetHashCode(const T& value) const { return static_cast<size_t>(selector(value)); }
+};
+
 /// Values are equal when `selector` gives them equal keys.
 template <class T, class Selector>
 ElementEquality<T> CreateEquality(Selector selector) {

@@ -24,6 +24,11 @@ inline constexpr std::string_view UNKNOWN = "unknown";
 inline constexpr std::string_view DEFAULT = "default";
 inline constexpr std::string_view NULL_TEXT = "null";
 inline constexpr std::string_view BETWEEN_WORDS = " ,;|\r\n\t";
+/// One-element separator lists for splitting.
+inline const std::vector<std::string> SEPARATOR_SPACE{" "};
+inline const std::vector<std::string> SEPARATOR_SEMICOLON{";"};
+inline const std::vector<std::string> SEPARATOR_COMMA{","};
+inline const std::vector<std::string> EMPTY_ARRAY;
 
 /// Trims, then cuts to `maxLength` UTF-16 units.
 std::string Trim(std::string_view self, int maxLength);

@@ -2,6 +2,8 @@
 // Whoever takes one disposes of it, and does not use it afterwards.
 #pragma once
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -62,6 +64,7 @@ public:
     std::string& ToStringBuilder() { return builder; }
 
     int32_t Capacity() const override { return static_cast<int32_t>(builder.capacity()); }
+    int32_t MaxCapacity() const { return static_cast<int32_t>(std::min<size_t>(builder.max_size(), INT32_MAX)); }
     void SetCapacity(int32_t capacity) override;
     void Reset() override { Clear(); }
     void Free() override { std::string().swap(builder); }

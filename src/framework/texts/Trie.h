@@ -82,8 +82,10 @@ public:
     /// The number of words.
     int Count() const { return count; }
 
+    /// An empty word is the argument error "Word is empty or null."; a stored one the invalid-operation error.
     template <class TWord = Word>
     void Add(const TWord& word, TRecord record) {
+        RequireStored(word);
         Node* node = root.get();
         for (const auto& element : Elements(word)) {
             Node* child = FindChild(*node, element);
@@ -101,6 +103,7 @@ public:
     /// Never adds.
     template <class TWord = Word>
     bool UpdateWord(const TWord& word, TRecord newRecord) {
+        RequireWord(word);
         Node* node = FindTerminal(word);
         if (node) node->Record = std::move(newRecord);
         return node != nullptr;
@@ -109,6 +112,7 @@ public:
     /// Also drops the nodes that served only this word.
     template <class TWord = Word>
     bool Remove(const TWord& word) {
+        RequireStored(word);
         Node* node = FindTerminal(word);
         if (!node) return false;
         --count;
@@ -128,17 +132,20 @@ public:
 
     template <class TWord = Word>
     bool ContainsWord(const TWord& word) const {
+        RequireWord(word);
         return FindTerminal(word) != nullptr;
     }
 
     template <class TWord = Word>
     bool ContainsPrefix(const TWord& prefix) const {
+        RequirePrefix(prefix);
         return FindNode(prefix) != nullptr;
     }
 
     /// The word's record, or null.
     template <class TWord = Word>
     const TRecord* FindByWord(const TWord& word) const {
+        RequireWord(word);
         const Node* node = FindTerminal(word);
         return node ? &node->Record : nullptr;
     }
@@ -152,11 +159,14 @@ public:
 
     template <class TWord = Word>
     std::vector<Entry> FindByPrefix(const TWord& prefix) const {
+        RequirePrefix(prefix);
         const Node* node = FindNode(prefix);
         return node ? node->FindTerminalRecords() : std::vector<Entry>();
     }
 
     std::vector<Entry> Entries() const { return root->FindTerminalRecords(); }
+    /// The stored words with their records, as Entries gives them.
+    std::vector<Entry> GetEnumerator() const { return Entries(); }
     std::vector<Word> Keys() const { return Collect<Word>(&Node::GetWord); }
     std::vector<TRecord> Values() const { return Collect<TRecord>(&Node::Record); }
 
@@ -177,6 +187,23 @@ private:
         } else {
             return (word);
         }
+    }
+
+    template <class TWord>
+    static bool IsMissing(const TWord& word) {
+        return std::ranges::empty(Elements(word));
+    }
+    template <class TWord>
+    static void RequireStored(const TWord& word) {
+        if (IsMissing(word)) throw ArgumentException("Word is empty or null.", "word");
+    }
+    template <class TWord>
+    static void RequireWord(const TWord& word) {
+        if (IsMissing(word)) throw InvalidOperationException("Word is either null or empty.");
+    }
+    template <class TWord>
+    static void RequirePrefix(const TWord& prefix) {
+        if (IsMissing(prefix)) throw InvalidOperationException("Prefix is either null or empty.");
     }
 
     static Node* AddChild(Node& parent, const TChar& key) {

@@ -108,6 +108,24 @@ TEST(Trie, WalksInInsertionOrderAndPrunesWhatItRemoves) {
     EXPECT_EQ(trie.Count(), 1);
 }
 
+TEST(Trie, RefusesAnEmptyWordOrPrefix) {
+    Trie<char, int> trie;
+    const auto message = [](const auto& call) {
+        try {
+            call();
+        } catch (const std::exception& error) {
+            return std::string(error.what());
+        }
+        return std::string();
+    };
+    EXPECT_EQ(message([&] { trie.Add("", 1); }), "Word is empty or null.");
+    EXPECT_EQ(message([&] { trie.ContainsWord(""); }), "Word is either null or empty.");
+    EXPECT_EQ(message([&] { trie.FindByPrefix(""); }), "Prefix is either null or empty.");
+    EXPECT_THROW(trie.Remove(""), ArgumentException);
+    EXPECT_EQ(trie.Count(), 0);
+    EXPECT_FALSE(trie.Root().IsTerminal);
+}
+
 TEST(Trie, KeepsTheFirstSpellingUnderALooseEquality) {
     Trie<std::string, int> trie(Text::EqualsIgnoreCase);
     trie.Add({"Load", "Tables"}, 1);
@@ -139,6 +157,13 @@ TEST(Searchers, FindASinglePatternAfterAFalseStart) {
     EXPECT_EQ(SearchHelper::GetSingle("ab").Search("xxab", 2), -1);
     EXPECT_EQ(SearchHelper::GetSingle("ab").Search("xxab", 3), 2);
     EXPECT_EQ(SearchHelper::GetSingle(std::vector{1, 2, 1, 3}).Search(std::vector{1, 2, 1, 2, 1, 3}), 2);
+    EXPECT_EQ(KMPSearcher<>::ComputePrefixFunction({'a', 'b', 'a', 'b', 'a', 'c', 'a'}),
+              (std::vector<size_t>{0, 0, 1, 2, 3, 0, 1}));
+
+    const ComparisonHelper::EqualityComparer<std::string> byLength{
+        [](const std::string& text) { return static_cast<int32_t>(text.size()); }};
+    EXPECT_TRUE(byLength("ab", "cd"));
+    EXPECT_EQ(byLength.GetHashCode("abc"), 3u);
 }
 
 }  // namespace
