@@ -3,6 +3,9 @@
 
 namespace Tarnwick {
 
+class ServerRegistry;
+
 void RegisterLiveOpsTypes();
+void RegisterLiveOpsServer(ServerRegistry& server);
 
 }  // namespace Tarnwick

@@ -6,6 +6,7 @@ namespace Tarnwick {
 
 void RegisterLocalizationServer(ServerRegistry& server) {
     server.AddTable<LanguageSettingsDataRepository>();
+    server.AddDefinitions<LanguageDefinitionsRepository>();
     server.AddService<LocalizationService>();
 }
 

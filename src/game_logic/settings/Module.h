@@ -3,6 +3,10 @@
 
 namespace Tarnwick {
 
+class ServerRegistry;
+
 void RegisterGameSettingsTypes();
+/// The repositories of the settings, which the server's features read.
+void RegisterSettingsServer(ServerRegistry& server);
 
 }  // namespace Tarnwick

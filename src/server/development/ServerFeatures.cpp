@@ -10,6 +10,7 @@
 #include "game_logic/idle/Module.h"
 #include "game_logic/inbox/Module.h"
 #include "game_logic/joyride/Module.h"
+#include "game_logic/live_ops/Module.h"
 #include "game_logic/localization/Module.h"
 #include "game_logic/notifications/Module.h"
 #include "game_logic/onboarding/Module.h"
@@ -18,6 +19,7 @@
 #include "game_logic/quests/Module.h"
 #include "game_logic/rewards/Module.h"
 #include "game_logic/runes/Module.h"
+#include "game_logic/settings/Module.h"
 #include "game_logic/skins/Module.h"
 #include "game_logic/stage/Module.h"
 #include "game_logic/statistics/Module.h"
@@ -29,6 +31,7 @@
 namespace Tarnwick {
 
 void RegisterServerFeatures(ServerRegistry& server) {
+    RegisterSettingsServer(server);
     RegisterLocalizationServer(server);
     RegisterStatisticsServer(server);
     RegisterCurrencyServer(server);
@@ -55,6 +58,7 @@ void RegisterServerFeatures(ServerRegistry& server) {
     RegisterNotificationsServer(server);
     RegisterQuestsServer(server);
     RegisterDataLibraryServer(server);
+    RegisterLiveOpsServer(server);
 }
 
 }  // namespace Tarnwick

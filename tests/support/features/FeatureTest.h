@@ -6,6 +6,7 @@
 #include "communication/dispatch/AService.h"
 #include "game_logic/hosting/server/ActionContext.h"
 #include "game_logic/hosting/server/ServerRegistry.h"
+#include "game_logic/settings/Module.h"
 #include "support/services/ServiceTest.h"
 #include "support/tables/TestTables.h"
 
@@ -17,6 +18,8 @@ protected:
         registry.Content = tables.Content;
         registry.Time = time;
         registry.CheatsEnabled = true;
+        // The settings belong to no feature, and every feature reads them.
+        RegisterSettingsServer(registry);
     }
 
     void Start() {

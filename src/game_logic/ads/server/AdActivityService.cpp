@@ -93,7 +93,8 @@ Ref<LoadAdStatesResult> AdActivityService::Load(const Ref<Session>& session) {
     for (const auto& activity : activities) known.insert(activity->Definition.DefinitionId);
 
     OrderedMap<int64_t, Ref<AdActivityDefinition>> definitions;
-    for (const auto& definition : Content().GetAll<AdActivityDefinition>()) definitions.Add(definition->Id, definition);
+    for (const auto& definition : server.Get<IAdActivityDefinitionsRepository>().GetAll())
+        definitions.Add(definition->Id, definition);
     for (const auto& activity : activities) {
         const auto* definition = definitions.Find(activity->Definition.DefinitionId);
         if (!definition) continue;
@@ -103,7 +104,7 @@ Ref<LoadAdStatesResult> AdActivityService::Load(const Ref<Session>& session) {
 
     Ref<IAdLimits> limits = adLimitsRepository->FirstOfUser(userId);
     if (!limits) {
-        if (const auto limitsDefinition = Content().FirstOrDefault<AdLimitsDefinition>()) {
+        if (const auto limitsDefinition = server.Get<IAdLimitsDefinitionsRepository>().GetDefault()) {
             limits = Make<AdLimits>();
             limits->UserId = userId;
             limits->LastResetTime = Now();
@@ -152,7 +153,7 @@ Ref<ModifiedAdActivityResult> AdActivityService::AdWatched(const ActionContext& 
         logger.Error("Ad activity {DefinitionId} definition not found", activity->Definition.DefinitionId);
         return Result::Failure(DEFINITION_NOT_FOUND);
     }
-    const bool limitsExist = Content().FirstOrDefault<AdLimitsDefinition>() != nullptr;
+    const bool limitsExist = server.Get<IAdLimitsDefinitionsRepository>().GetDefault() != nullptr;
     const auto limits = adLimitsRepository->FirstOfUser(userId);
     const auto limitsDefinition = limits ? Content().Find(limits->Definition) : nullptr;
     if (limitsExist && !limitsDefinition) {
@@ -207,7 +208,7 @@ Ref<LoadAdStatesResult> AdActivityService::CheatReset(const Ref<Session>& sessio
     for (const auto& activity : adActivityRepository->GetAllAdActivities(session->UserId)) {
         if (const auto definition = Content().Find(activity->Definition)) Refill(*definition, *activity);
     }
-    if (Content().FirstOrDefault<AdLimitsDefinition>()) {
+    if (server.Get<IAdLimitsDefinitionsRepository>().GetDefault()) {
         const auto limits = adLimitsRepository->FirstOfUser(session->UserId);
         const auto definition = limits ? Content().Find(limits->Definition) : nullptr;
         if (definition) {
@@ -239,7 +240,7 @@ Ref<LoadAdStatesResult> AdActivityService::AdvanceTime(const Ref<Session>& sessi
             CheckForResetMetaActivity(*definition, *activity);
         }
     }
-    if (Content().FirstOrDefault<AdLimitsDefinition>()) {
+    if (server.Get<IAdLimitsDefinitionsRepository>().GetDefault()) {
         if (const auto limits = adLimitsRepository->FirstOfUser(session->UserId)) {
             moveBack(limits->LastResetTime);
         } else {

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "game_logic/ads/shared/AdActivity.h"
-#include "game_logic/hosting/server/PlayerTable.h"
+#include "game_logic/hosting/server/ServerRegistry.h"
 
 namespace Tarnwick {
 
@@ -28,5 +28,19 @@ public:
     }
 };
 using IAdLimitsRepository = AdLimitsDataRepository;
+
+/// The placements of advertisements.
+class AdActivityDefinitionsRepository final : public ADefinitionRepository<AdActivityDefinition> {
+public:
+    using ADefinitionRepository::ADefinitionRepository;
+};
+using IAdActivityDefinitionsRepository = AdActivityDefinitionsRepository;
+
+/// The global limits of advertisements; the first is in force.
+class AdLimitsDefinitionsRepository final : public ADefinitionRepository<AdLimitsDefinition> {
+public:
+    using ADefinitionRepository::ADefinitionRepository;
+};
+using IAdLimitsDefinitionsRepository = AdLimitsDefinitionsRepository;
 
 }  // namespace Tarnwick

@@ -8,6 +8,8 @@ namespace Tarnwick {
 void RegisterAdsServer(ServerRegistry& server) {
     server.AddTable<AdActivityDataRepository>();
     server.AddTable<AdLimitsDataRepository>();
+    server.AddDefinitions<AdActivityDefinitionsRepository>();
+    server.AddDefinitions<AdLimitsDefinitionsRepository>();
     server.AddService<AdActivityService, IAdActivityService>();
 }
 

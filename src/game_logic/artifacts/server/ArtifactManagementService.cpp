@@ -30,7 +30,7 @@ Ref<UpgradeArtifactResult> ArtifactManagementService::UpgradeArtifact(const Acti
         server.Get<ICurrencyRepository>().GetCurrencyByDefinition(userId, definition->ShardCurrency.DefinitionId);
     if (!balance)
         return Result::Failure(Format("Failed to find currency for artifact id {0} for user {1}", id, userId));
-    const auto settings = Content().FirstOrDefault<ArtifactSettingsDefinition>();
+    const auto settings = server.Get<IArtifactSettingsDefinitionRepository>().GetDefault();
     if (!settings)
         return Result::Failure(Format("Failed to retrieve artifact settings definition for user {0}", userId));
     const auto rarity = settings->FindRarity(definition->Rarity);

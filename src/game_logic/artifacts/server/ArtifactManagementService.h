@@ -31,4 +31,23 @@ private:
     Part<IArtifactRepository> artifacts{server};
 };
 
+class ArtifactDefinitionsRepository final : public ADefinitionRepository<ArtifactDefinition> {
+public:
+    using ADefinitionRepository::ADefinitionRepository;
+};
+using IArtifactDefinitionRepository = ArtifactDefinitionsRepository;
+
+class ArtifactSetDefinitionsRepository final : public ADefinitionRepository<ArtifactSetDefinition> {
+public:
+    using ADefinitionRepository::ADefinitionRepository;
+};
+using IArtifactSetDefinitionRepository = ArtifactSetDefinitionsRepository;
+
+/// GetDefault gives the settings in force.
+class ArtifactSettingsDefinitionsRepository final : public ADefinitionRepository<ArtifactSettingsDefinition> {
+public:
+    using ADefinitionRepository::ADefinitionRepository;
+};
+using IArtifactSettingsDefinitionRepository = ArtifactSettingsDefinitionsRepository;
+
 }  // namespace Tarnwick

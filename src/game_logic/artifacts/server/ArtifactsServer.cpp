@@ -6,6 +6,9 @@ namespace Tarnwick {
 
 void RegisterArtifactsServer(ServerRegistry& server) {
     server.AddTable<ArtifactDataRepository>();
+    server.AddDefinitions<ArtifactDefinitionsRepository>();
+    server.AddDefinitions<ArtifactSetDefinitionsRepository>();
+    server.AddDefinitions<ArtifactSettingsDefinitionsRepository>();
     server.AddService<ArtifactManagementService>();
 }
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "game_logic/battle_pass/shared/BattlePass.h"
-#include "game_logic/hosting/server/PlayerTable.h"
+#include "game_logic/hosting/server/ServerRegistry.h"
 
 namespace Tarnwick {
 
@@ -14,5 +14,11 @@ public:
     Records GetBattlePassesUsingUserId(int64_t userId) const { return AllOfUser(userId); }
 };
 using IBattlePassDataRepository = BattlePassDataRepository;
+
+class BattlePassDefinitionsRepository final : public ADefinitionRepository<BattlePassDefinition> {
+public:
+    using ADefinitionRepository::ADefinitionRepository;
+};
+using IBattlePassDefinitionsRepository = BattlePassDefinitionsRepository;
 
 }  // namespace Tarnwick

@@ -7,6 +7,7 @@ namespace Tarnwick {
 
 void RegisterBattlePassServer(ServerRegistry& server) {
     server.AddTable<BattlePassDataRepository>();
+    server.AddDefinitions<BattlePassDefinitionsRepository>();
     server.Add<BattlePassCreator, IBattlePassCreator>();
     server.AddService<BattlePassService, IBattlePassService>();
 }

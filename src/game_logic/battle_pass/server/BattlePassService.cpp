@@ -73,7 +73,7 @@ BattlePassService::BattlePassService(ServerRegistry& server) : GameService(serve
 }
 
 Rules::Definitions BattlePassService::AllDefinitions() const {
-    return Content().GetAll<BattlePassDefinition>();
+    return server.Get<IBattlePassDefinitionsRepository>().GetAll();
 }
 
 Ref<IBattlePass> BattlePassService::FindOwned(const Session& session, int64_t id) const {

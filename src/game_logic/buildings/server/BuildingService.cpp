@@ -105,6 +105,7 @@ std::optional<Transactions> BuildingService::PriceOf(const BuildingDefinition& d
 
 void RegisterBuildingsServer(ServerRegistry& server) {
     server.AddTable<BuildingDataRepository>();
+    server.AddDefinitions<BuildingDefinitionsRepository>();
     server.AddService<BuildingService>();
 }
 

@@ -43,4 +43,10 @@ private:
     Part<IBuildingDataRepository> buildings{server};
 };
 
+class BuildingDefinitionsRepository final : public ADefinitionRepository<BuildingDefinition> {
+public:
+    using ADefinitionRepository::ADefinitionRepository;
+};
+using IBuildingDefinitionsRepository = BuildingDefinitionsRepository;
+
 }  // namespace Tarnwick

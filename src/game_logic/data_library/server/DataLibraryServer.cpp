@@ -140,6 +140,9 @@ private:
 
 void RegisterDataLibraryServer(ServerRegistry& server) {
     server.AddTable<LibraryRecordDataRepository>();
+    server.AddDefinitions<LibraryRecordDefinitionsRepository>();
+    server.AddDefinitions<LibraryAbilityUpgradeDefinitionsRepository>();
+    server.AddDefinitions<BountyTableDefinitionsRepository>();
     server.Add<LibraryTracker, ILibraryTracker>();
     server.AddService<DataLibraryService, IDataLibraryService>();
 }

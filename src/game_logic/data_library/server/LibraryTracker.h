@@ -67,4 +67,22 @@ private:
     Part<ILibraryRecordRepository> records{server};
 };
 
+class LibraryRecordDefinitionsRepository final : public ADefinitionRepository<LibraryRecordDefinition> {
+public:
+    using ADefinitionRepository::ADefinitionRepository;
+};
+using ILibraryRecordDefinitionsRepository = LibraryRecordDefinitionsRepository;
+
+class LibraryAbilityUpgradeDefinitionsRepository final : public ADefinitionRepository<LibraryAbilityUpgradeDefinition> {
+public:
+    using ADefinitionRepository::ADefinitionRepository;
+};
+using ILibraryAbilityUpgradeDefinitionsRepository = LibraryAbilityUpgradeDefinitionsRepository;
+
+class BountyTableDefinitionsRepository final : public ADefinitionRepository<BountyTableDefinition> {
+public:
+    using ADefinitionRepository::ADefinitionRepository;
+};
+using IBountyTableDefinitionsRepository = BountyTableDefinitionsRepository;
+
 }  // namespace Tarnwick

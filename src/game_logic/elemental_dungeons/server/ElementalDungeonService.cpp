@@ -83,7 +83,7 @@ Ref<LoadElementalDungeonsResult> ElementalDungeonService::Load(const ActionConte
 }
 
 void ElementalDungeonService::TryResetAttempts(int64_t userId) {
-    const auto schedule = Content().FirstOrDefault<ElementalDungeonScheduleDefinition>();
+    const auto schedule = server.Get<IElementalDungeonScheduleDefinitionRepository>().GetDefault();
     if (!schedule) {
         Log::Error("No elemental dungeon schedule exists");
         return;
@@ -141,7 +141,7 @@ Ref<Result> ElementalDungeonService::UseAttempt(const ActionContext& context,
     if (!progress) return Refuse<Result>(NoProgress(id));
     if (progress->DailyAttemptsRemaining <= 0)
         return Refuse<Result>(Format("No attempts left for elemental dungeon definition with id {0}", id));
-    if (!Content().Find<ElementalDungeonDefinition>(id)) return Refuse<Result>(NoDefinition(id));
+    if (!server.Get<IElementalDungeonDefinitionRepository>().Get(id)) return Refuse<Result>(NoDefinition(id));
     if (!progress->IsUnlocked) return Refuse<Result>(Closed(id, Now()));
     progress->DailyAttemptsRemaining -= 1;
     progresses->Save();
@@ -154,7 +154,7 @@ Ref<BuyDungeonsAttemptResult> ElementalDungeonService::BuyAttempt(const ActionCo
     const int64_t id = request->ElementalDungeonDefinitionId;
     const auto progress = Record(*context->Session, id);
     if (!progress) return Refuse<Answer>(NoProgress(id));
-    const auto definition = Content().Find<ElementalDungeonDefinition>(id);
+    const auto definition = server.Get<IElementalDungeonDefinitionRepository>().Get(id);
     if (!definition) return Refuse<Answer>(NoDefinition(id));
     if (progress->DailyAttemptsRemaining >= definition->MaxDailyAttempts)
         return Refuse<Answer>(
@@ -183,7 +183,7 @@ Ref<LevelUpDungeonStageResult> ElementalDungeonService::LevelUpStage(const Actio
                                                                      const Ref<LevelUpDungeonStageRequest>& request) {
     using Answer = LevelUpDungeonStageResult;
     const int64_t id = request->DungeonDefinitionId;
-    const auto definition = Content().Find<ElementalDungeonDefinition>(id);
+    const auto definition = server.Get<IElementalDungeonDefinitionRepository>().Get(id);
     if (!definition) return Refuse<Answer>(NoDefinition(id));
     const auto progress = Record(*context->Session, id);
     if (!progress) return Refuse<Answer>(Format("No progress exists for elemental dungeon with id {0}", id));
@@ -218,7 +218,7 @@ Ref<UnlockDungeonResult> ElementalDungeonService::UnlockDungeon(const ActionCont
     const int64_t id = request->ElementalDungeonDefinitionId;
     const auto progress = Record(*context->Session, id);
     if (!progress) return Refuse<Answer>(NoProgress(id));
-    const auto definition = Content().Find<ElementalDungeonDefinition>(id);
+    const auto definition = server.Get<IElementalDungeonDefinitionRepository>().Get(id);
     if (!definition) return Refuse<Answer>(NoDefinition(id));
     if (progress->IsUnlocked)
         return Refuse<Answer>(

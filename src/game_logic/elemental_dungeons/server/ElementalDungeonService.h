@@ -58,4 +58,18 @@ private:
     Part<IElementalDungeonProgressRepository> progresses{server};
 };
 
+class ElementalDungeonDefinitionsRepository final : public ADefinitionRepository<ElementalDungeonDefinition> {
+public:
+    using ADefinitionRepository::ADefinitionRepository;
+};
+using IElementalDungeonDefinitionRepository = ElementalDungeonDefinitionsRepository;
+
+/// GetDefault gives the schedule in force.
+class ElementalDungeonScheduleDefinitionsRepository final
+    : public ADefinitionRepository<ElementalDungeonScheduleDefinition> {
+public:
+    using ADefinitionRepository::ADefinitionRepository;
+};
+using IElementalDungeonScheduleDefinitionRepository = ElementalDungeonScheduleDefinitionsRepository;
+
 }  // namespace Tarnwick

@@ -6,6 +6,8 @@ namespace Tarnwick {
 
 void RegisterElementalDungeonsServer(ServerRegistry& server) {
     server.AddTable<ElementalDungeonProgressDataRepository>();
+    server.AddDefinitions<ElementalDungeonDefinitionsRepository>();
+    server.AddDefinitions<ElementalDungeonScheduleDefinitionsRepository>();
     server.Add<ElementalDungeonProgressCreator, IElementalDungeonProgressCreator>();
     server.AddService<ElementalDungeonService>();
 }

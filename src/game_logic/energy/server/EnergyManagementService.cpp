@@ -4,6 +4,7 @@
 
 #include "framework/logging/Log.h"
 #include "game_logic/currency/server/ICurrencyTeller.h"
+#include "game_logic/settings/server/SettingsRepositories.h"
 #include "game_logic/settings/shared/GameSettingsDefinition.h"
 #include "game_logic/statistics/server/IStatisticsCollector.h"
 #include "runtime/Errors.h"
@@ -45,7 +46,7 @@ Ref<EnergyPlayerData> EnergyManagementService::RequireRecord(const Session& sess
 }
 
 int64_t EnergyManagementService::EnergyCurrency() const {
-    return Content().GetFirst<GameSettingsDefinition>()->EnergyCurrency.DefinitionId;
+    return server.Get<IGameSettingsDefinitionsRepository>().GetDefault()->EnergyCurrency.DefinitionId;
 }
 
 Ref<EnergyDealDefinition> EnergyManagementService::FindDeal(int32_t boughtToday) const {
@@ -227,7 +228,7 @@ Ref<BuyEnergyResult> EnergyManagementService::BuyEnergyWithAd(const ActionContex
                                                               const Ref<BuyEnergyRequest>&) {
     const Session& session = *context->Session;
     const auto record = RequireRecord(session);
-    const auto settings = Content().GetFirst<GameSettingsDefinition>();
+    const auto settings = server.Get<IGameSettingsDefinitionsRepository>().GetDefault();
     if (settings->EnergyAmountForAd > 0) Book(context, settings->EnergyAmountForAd, {"Idle", "Ad"});
     const auto result = Make<BuyEnergyResult>();
     result->refreshedInfo = InfoOf(session, *record);

@@ -38,7 +38,7 @@ ItemTier GearCreator::GetRandomRarity(double roll, const std::vector<TierChance>
 
 Ref<GearItem> GearCreator::CreateFromDefinition(const ActionContext& context, int64_t definitionId,
                                                 std::optional<ItemTier> tier, bool save) {
-    const auto definition = Content().Find<GearDefinition>(definitionId);
+    const auto definition = definitions->Get(definitionId);
     if (!definition) {
         Log::Error(Format("Gear definition {0} not found", definitionId), "CreateFromDefinition");
         return nullptr;

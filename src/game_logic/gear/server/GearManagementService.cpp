@@ -372,7 +372,7 @@ Ref<RecycleGearResult> GearManagementService::RecycleGear(const ActionContext& c
         GearCalculator::GetRecycleRefundCost(*item, *definition, request->TierDown, *settings);
     Ref<GearDefinition> token;
     if (refund.GearTokenId != 0) {
-        token = Content().Find<GearDefinition>(refund.GearTokenId);
+        token = gearDefinitions->Get(refund.GearTokenId);
         if (!token) return Result::Failure(Format("Gear token definition not found {0}", refund.GearTokenId));
     }
     // A tier that can go down must refund something; a recipe missing from the data must not tier it for nothing.
@@ -432,7 +432,7 @@ Ref<CheatAddGearResult> GearManagementService::CheatAddGear(const ActionContext&
     if (!server.CheatsEnabled) return CheatsDisabled();
     std::vector<int64_t> ids;
     for (const int64_t id : request->GearDefinitionIds) {
-        const auto definition = Content().Find<GearDefinition>(id);
+        const auto definition = gearDefinitions->Get(id);
         if (definition && !definition->Token) ids.push_back(id);
     }
     const auto result = Make<CheatAddGearResult>();

@@ -66,7 +66,7 @@ IdleEarningsService::IdleEarningsService(ServerRegistry& server) : GameService(s
 }
 
 Ref<IdleEarningsDefinition> IdleEarningsService::Definition() const {
-    return Content().FirstOrDefault<IdleEarningsDefinition>();
+    return server.Get<IIdleEarningsDefinitionsRepository>().GetDefault();
 }
 
 Ref<ClaimResult> IdleEarningsService::ClaimFailure(const std::string& error) {

@@ -80,4 +80,11 @@ void AddOrMerge(std::vector<Ref<RewardTable>>& tables, const Ref<RewardTable>& t
 void AddOrMerge(std::vector<Ref<RewardTable>>& tables, const std::vector<Ref<RewardTable>>& added);
 }  // namespace ListRewardExtension
 
+/// GetDefault gives the rules in force.
+class IdleEarningsDefinitionRepository final : public ADefinitionRepository<IdleEarningsDefinition> {
+public:
+    using ADefinitionRepository::ADefinitionRepository;
+};
+using IIdleEarningsDefinitionsRepository = IdleEarningsDefinitionRepository;
+
 }  // namespace Tarnwick

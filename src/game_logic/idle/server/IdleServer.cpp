@@ -6,6 +6,7 @@ namespace Tarnwick {
 
 void RegisterIdleServer(ServerRegistry& server) {
     server.AddTable<IdleEarningsDataRepository>();
+    server.AddDefinitions<IdleEarningsDefinitionRepository>();
     server.AddService<IdleEarningsService>();
 }
 

@@ -6,6 +6,7 @@ namespace Tarnwick {
 
 void RegisterJoyrideServer(ServerRegistry& server) {
     server.AddTable<JoyrideDataRepository>();
+    server.AddDefinitions<JoyrideDefinitionsRepository>();
     server.AddService<JoyrideService>();
 }
 

@@ -35,7 +35,7 @@ JoyrideService::JoyrideService(ServerRegistry& server) : GameService(server, SER
 }
 
 Ref<JoyrideDefinition> JoyrideService::GetLatestDefinition() const {
-    const auto all = Content().GetAll<JoyrideDefinition>();
+    const auto all = server.Get<IJoyrideDefinitionsRepository>().GetAll();
     return all.empty() ? nullptr : all.back();
 }
 

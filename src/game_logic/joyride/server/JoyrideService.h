@@ -39,4 +39,10 @@ private:
     Part<IJoyrideDataRepository> records{server};
 };
 
+class JoyrideDefinitionsRepository final : public ADefinitionRepository<JoyrideDefinition> {
+public:
+    using ADefinitionRepository::ADefinitionRepository;
+};
+using IJoyrideDefinitionsRepository = JoyrideDefinitionsRepository;
+
 }  // namespace Tarnwick

@@ -16,7 +16,7 @@ Ref<LoadLanguageResult> LocalizationService::Load(const Ref<Session>& session) {
     if (settings && !selected) return Result::Failure("Selected language definition not found.");
 
     if (!selected || !selected->CanBeSelected) {
-        if (!Content().Find<LanguageDefinition>(DEFAULT_LANGUAGE_ID))
+        if (!server.Get<ILanguageDefinitionsRepository>().Get(DEFAULT_LANGUAGE_ID))
             return Result::Failure("No default language definition.");
         settings = Store(session->UserId, DEFAULT_LANGUAGE_ID);
     }
@@ -27,7 +27,7 @@ Ref<LoadLanguageResult> LocalizationService::Load(const Ref<Session>& session) {
 
 Ref<Result> LocalizationService::SelectUserLanguage(const Ref<Session>& session,
                                                     const Ref<SelectUserLanguageRequest>& request) {
-    const auto language = Content().Find<LanguageDefinition>(request->LanguageId);
+    const auto language = server.Get<ILanguageDefinitionsRepository>().Get(request->LanguageId);
     if (!language) return Result::Failure("Unrecognized language definition.");
     if (!language->CanBeSelected)
         return Result::Failure(Format("Can't select language with definition id {0}", language->Id));

@@ -30,4 +30,10 @@ private:
     Part<ILanguageSettingsDataRepository> repository{server};
 };
 
+class LanguageDefinitionsRepository final : public ADefinitionRepository<LanguageDefinition> {
+public:
+    using ADefinitionRepository::ADefinitionRepository;
+};
+using ILanguageDefinitionsRepository = LanguageDefinitionsRepository;
+
 }  // namespace Tarnwick

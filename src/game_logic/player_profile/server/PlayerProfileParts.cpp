@@ -8,6 +8,7 @@
 #include "game_logic/player_profile/Module.h"
 #include "game_logic/player_profile/server/Experience.h"
 #include "game_logic/player_profile/server/PlayerProfileService.h"
+#include "game_logic/settings/server/SettingsRepositories.h"
 #include "game_logic/settings/shared/GameSettingsDefinition.h"
 #include "game_logic/upgradeyard/server/UpgradeyardService.h"
 
@@ -80,7 +81,7 @@ public:
     void CreateEnergyProfile(const ActionContext& context, const UserInitialDefinition& start) override {
         if (energy->GetDataByUserId(context->Session->UserId)) return;
 
-        const auto currency = Content().GetFirst<GameSettingsDefinition>()->EnergyCurrency;
+        const auto currency = server.Get<IGameSettingsDefinitionsRepository>().GetDefault()->EnergyCurrency;
         if (!currency.IsEmpty()) {
             teller->ProceedAddTransaction(context, {MakeTransaction(currency, start.StartingEnergy)},
                                           {"Energy", "initial"});

@@ -90,6 +90,12 @@ public:
 };
 using IDailyLoginDefinitionsRepository = DailyLoginDefinitionsRepository;
 
+class PersonalQuestTrackDefinitionsRepository final : public ADefinitionRepository<PersonalQuestTrackDefinition> {
+public:
+    using ADefinitionRepository::ADefinitionRepository;
+};
+using IPersonalQuestTrackDefinitionsRepository = PersonalQuestTrackDefinitionsRepository;
+
 /// What a refresh gives the client. The lists are the creator's own; the caller takes them over.
 struct PersonalQuestData {
     std::vector<Ref<IPersonalQuestCollection>> PersonalQuestCollections;

@@ -11,6 +11,7 @@ void RegisterPersonalQuestServer(ServerRegistry& server) {
     server.AddTable<PersonalQuestTrackDataRepository>();
     server.AddDefinitions<PersonalQuestCollectionDefinitionsRepository>();
     server.AddDefinitions<PersonalQuestDefinitionsRepository>();
+    server.AddDefinitions<PersonalQuestTrackDefinitionsRepository>();
     server.Add<PersonalQuestCreator, IPersonalQuestCreator>();
     server.AddService<PersonalQuestService, IPersonalQuestService>();
 }

@@ -42,6 +42,18 @@ public:
 };
 using IPityDefinitionsRepository = PityDefinitionsRepository;
 
+class RewardTableDefinitionsRepository final : public ADefinitionRepository<RewardTableDefinition> {
+public:
+    using ADefinitionRepository::ADefinitionRepository;
+};
+using IRewardTableDefinitionsRepository = RewardTableDefinitionsRepository;
+
+class ScalableDefinitionsRepository final : public ADefinitionRepository<ScalableDefinition> {
+public:
+    using ADefinitionRepository::ADefinitionRepository;
+};
+using IScalableDefinitionsRepository = ScalableDefinitionsRepository;
+
 /// Made at the first roll, since features are registered before the host has loaded the game data.
 class ServerRewardGenerator final : public IRewardGenerator, ServerPart {
 public:
@@ -221,6 +233,8 @@ private:
 void RegisterRewardsServer(ServerRegistry& server) {
     server.AddTable<PityDataRepository>();
     server.AddDefinitions<PityDefinitionsRepository>();
+    server.AddDefinitions<RewardTableDefinitionsRepository>();
+    server.AddDefinitions<ScalableDefinitionsRepository>();
     server.Add<ServerRewardGenerator, IRewardGenerator>();
     server.Add<ScalableSystemServer, IScalableSystemServer>();
     server.Add<RewardDistributor, IRewardDistributor>();

@@ -46,4 +46,23 @@ public:
     virtual void AddRuneRewards(const ActionContext& context, const std::vector<RuneReward>& runes) = 0;
 };
 
+class RuneDefinitionsRepository final : public ADefinitionRepository<RuneDefinition> {
+public:
+    using ADefinitionRepository::ADefinitionRepository;
+};
+using IRuneDefinitionRepository = RuneDefinitionsRepository;
+
+/// GetDefault gives the settings in force, or none.
+class RuneSettingsDefinitionsRepository final : public ADefinitionRepository<RuneSettingsDefinition> {
+public:
+    using ADefinitionRepository::ADefinitionRepository;
+};
+using IRuneSettingsDefinitionsRepository = RuneSettingsDefinitionsRepository;
+
+class RuneTemplateDefinitionsRepository final : public ADefinitionRepository<RuneTemplateDefinition> {
+public:
+    using ADefinitionRepository::ADefinitionRepository;
+};
+using IRuneTemplateDefinitionsRepository = RuneTemplateDefinitionsRepository;
+
 }  // namespace Tarnwick

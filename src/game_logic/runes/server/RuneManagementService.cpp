@@ -121,7 +121,7 @@ Ref<RuneEquipmentChangeResult> RuneManagementService::UnequipRune(const ActionCo
 
 std::string RuneManagementService::CheckMerge(const Session& session, const MergeRunesRequest& request,
                                               const OrderedMap<StackKey, Ref<Rune>>& stacks) const {
-    const auto settings = Content().FirstOrDefault<RuneSettingsDefinition>();
+    const auto settings = server.Get<IRuneSettingsDefinitionsRepository>().GetDefault();
     OrderedMap<StackKey, int64_t> amounts;
     for (const auto& [key, stack] : stacks) amounts.insert_or_assign(key, stack->Amount);
     const auto amountOf = [&](const StackKey& key) -> int64_t {
@@ -181,7 +181,7 @@ Ref<MergeRunesResult> RuneManagementService::MergeRune(const ActionContext& cont
         return Result::Failure(MERGE_FAILED + reason);
     }
 
-    const auto settings = Content().FirstOrDefault<RuneSettingsDefinition>();
+    const auto settings = server.Get<IRuneSettingsDefinitionsRepository>().GetDefault();
     for (const RuneMerge& item : request->RunesToUpgrade) {
         const auto& consumed = stacks.at({item.RuneDefinitionId, item.Tier});
         const auto recipe = RecipeFor(settings.Get(), item.Tier);

@@ -8,6 +8,9 @@ namespace Tarnwick {
 void RegisterRunesServer(ServerRegistry& server) {
     server.AddTable<RuneDataRepository>();
     server.AddTable<EquippedRunesDataRepository>();
+    server.AddDefinitions<RuneDefinitionsRepository>();
+    server.AddDefinitions<RuneSettingsDefinitionsRepository>();
+    server.AddDefinitions<RuneTemplateDefinitionsRepository>();
     server.Add<RuneCreator, IRuneCreator>();
     server.AddService<RuneManagementService>();
 }

@@ -1,15 +1,15 @@
 #include "game_logic/stage/server/ChapterCounter.h"
 
 #include "framework/logging/Log.h"
-#include "game_logic/definitions/shared/StageDefinitions.h"
 #include "game_logic/settings/shared/GameSettingsDefinition.h"
+#include "game_logic/stage/server/StageRepositories.h"
 
 namespace Tarnwick {
 
 int32_t ChapterCounter::TotalChapters(ProgressMode mode) const {
-    auto progression =
-        Content().Find<ChapterProgressionDefinition>(ProgressModeExtension::GetDefinitionId(mode, Content()));
-    if (!progression) progression = Content().FirstOrDefault<ChapterProgressionDefinition>();
+    auto progression = server.Get<IChapterProgressionDefinitionRepository>().Get(
+        ProgressModeExtension::GetDefinitionId(mode, Content()));
+    if (!progression) progression = server.Get<IChapterProgressionDefinitionRepository>().GetDefault();
     return progression ? static_cast<int32_t>(progression->Chapters.size()) : 0;
 }
 
@@ -19,7 +19,7 @@ int32_t ChapterCounter::CountStageInChapters(int32_t chapter, ProgressMode mode)
 }
 
 int32_t ChapterCounter::TotalProgressChapters(int64_t progressionDefinitionId) const {
-    const auto progression = Content().Find<ChapterProgressionDefinition>(progressionDefinitionId);
+    const auto progression = server.Get<IChapterProgressionDefinitionRepository>().Get(progressionDefinitionId);
     return progression ? static_cast<int32_t>(progression->Chapters.size()) : 0;
 }
 
@@ -29,7 +29,7 @@ int32_t ChapterCounter::CountStagesInChapter(int64_t progressionDefinitionId, in
 
 int32_t ChapterCounter::CountStagesInChapter(int64_t progressionDefinitionId, int32_t chapter,
                                              int32_t chapterCount) const {
-    const auto progression = Content().Find<ChapterProgressionDefinition>(progressionDefinitionId);
+    const auto progression = server.Get<IChapterProgressionDefinitionRepository>().Get(progressionDefinitionId);
     if (!progression) {
         Log::Error("Selected Chapter progress does not exist.");
         return 0;

@@ -8,6 +8,7 @@
 #include "game_logic/definitions/shared/StageDefinitions.h"
 #include "game_logic/definitions/shared/WaveDefinitions.h"
 #include "game_logic/rewards/server/IRewardDistributor.h"
+#include "game_logic/settings/server/SettingsRepositories.h"
 #include "game_logic/settings/shared/GameSettingsDefinition.h"
 #include "game_logic/stage/Module.h"
 #include "game_logic/stage/server/ChapterCounter.h"
@@ -95,7 +96,7 @@ std::vector<Ref<IAdActivity>> StageService::ResetInBattleAdActivities(const Sess
     std::vector<Ref<IAdActivity>> changed;
     for (const auto& selection : configuration->InBattleAdActivities) {
         if (selection.IsEmpty()) continue;
-        const auto placement = Content().Find<AdActivityDefinition>(selection.DefinitionId);
+        const auto placement = server.Get<IAdActivityDefinitionsRepository>().Get(selection.DefinitionId);
         if (!placement || placement->ResetType != AdActivityResetType::Manual) continue;
         const auto activity = adActivities->GetAdActivityByDefinition(session.UserId, placement->Id);
         if (!activity) continue;
@@ -163,7 +164,7 @@ Ref<ReviveResult> StageService::UseRevive(const ActionContext& context) {
     const int32_t price = prices[std::min<size_t>(std::max(run->ReviveCount, 0), prices.size() - 1)];
     const auto result = Make<ReviveResult>();
     if (price > 0) {
-        const int64_t gems = Content().GetFirst<GameSettingsDefinition>()->GemsCurrency.DefinitionId;
+        const int64_t gems = server.Get<IGameSettingsDefinitionsRepository>().GetDefault()->GemsCurrency.DefinitionId;
         result->Cost.push_back(MakeTransaction(gems, price));
         const auto paid =
             server.Get<ICurrencyTeller>().ProceedSubtractTransaction(context, result->Cost, {"Battle", "Revive"});
@@ -180,7 +181,7 @@ Ref<FinishStageResult> StageService::FinishStage(const ActionContext& context, c
     const StageResult& outcome = *request->Result;
     const auto stage = FindStage(outcome.StageDefinitionId);
     if (!stage) return Result::Failure(StageNotFound(outcome.StageDefinitionId));
-    const auto settings = Content().GetFirst<GameSettingsDefinition>();
+    const auto settings = server.Get<IGameSettingsDefinitionsRepository>().GetDefault();
     const auto run = activeStages->GetActiveStage(session.UserId);
     if (!run || run->Stage.DefinitionId != outcome.StageDefinitionId)
         return Result::Failure("Attempting to finish a wrong stage");
@@ -255,7 +256,7 @@ Ref<RewardTable> StageService::RollEndReward(const StageDefinition& stage, const
 }
 
 void StageService::UpdateStatistics(const ActionContext& context, const StageResult& result) {
-    const auto settings = Content().GetFirst<GameSettingsDefinition>();
+    const auto settings = server.Get<IGameSettingsDefinitionsRepository>().GetDefault();
     auto& statistics = server.Get<IStatisticsCollector>();
     if (!settings->PlayBattlesStatisticDefinition.IsEmpty())
         statistics.UpdateStatistic(context, settings->PlayBattlesStatisticDefinition.DefinitionId, 1);
@@ -273,7 +274,7 @@ Ref<DoubledStageRewardResult> StageService::DoubleReward(const ActionContext& co
     // During a run the table holds the wave rewards so far, and finishing clears the flag: it would pay again.
     if (run->IsInProgress()) return Result::Failure("Rewards can be doubled only after a battle");
 
-    const auto& forbidden = Content().GetFirst<GameSettingsDefinition>()->ForbiddenDoubleReward;
+    const auto& forbidden = server.Get<IGameSettingsDefinitionsRepository>().GetDefault()->ForbiddenDoubleReward;
     const auto doubled = Make<RewardTable>();
     doubled->RewardInfo = run->AccumulatedReward->RewardInfo;
     for (const auto& row : run->AccumulatedReward->Rewards) {
@@ -329,7 +330,7 @@ bool StageService::IsRewardRowCurrency(const RewardTypeReference& reference, int
 }
 
 Ref<StageDefinition> StageService::FindStage(int64_t id) const {
-    return Content().Find<StageDefinition>(id);
+    return server.Get<IStageDefinitionRepository>().Get(id);
 }
 
 Ref<RewardTable> StageService::Roll(const Selection<IRewardTableDefinition>& table) const {
@@ -338,8 +339,7 @@ Ref<RewardTable> StageService::Roll(const Selection<IRewardTableDefinition>& tab
 }
 
 void RegisterStageServer(ServerRegistry& server) {
-    server.AddTable<StageDataRepository>();
-    server.AddTable<ActiveStageDataRepository>();
+    RegisterStageRepositories(server);
     server.Add<ChapterCounter, IChapterCounter>();
     server.AddService<StageService>();
 }

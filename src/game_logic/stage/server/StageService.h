@@ -5,30 +5,10 @@
 
 #include "game_logic/ads/server/AdsRepositories.h"
 #include "game_logic/hosting/server/GameService.h"
+#include "game_logic/stage/server/StageRepositories.h"
 #include "game_logic/stage/shared/StageMessages.h"
 
 namespace Tarnwick {
-
-/// The player's best result on each stage played.
-class StageDataRepository final : public PlayerTable<Stage> {
-public:
-    StageDataRepository() : PlayerTable("StageTable") {}
-
-    Records GetAllStages(int64_t userId) const { return AllOfUser(userId); }
-    Ref<Stage> GetStageByDefinitionId(int64_t userId, int64_t definitionId) const {
-        return FirstOfUser(userId, &Stage::Definition, definitionId);
-    }
-};
-using IStageRepository = StageDataRepository;
-
-/// The run in progress, at most one for each player.
-class ActiveStageDataRepository final : public PlayerTable<ActiveStage> {
-public:
-    ActiveStageDataRepository() : PlayerTable("ActiveStageTable") {}
-
-    Ref<ActiveStage> GetActiveStage(int64_t userId) const { return FirstOfUser(userId); }
-};
-using IActiveStageRepository = ActiveStageDataRepository;
 
 class StageService final : public GameService {
 public:

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "game_logic/hosting/server/ServerRegistry.h"
+#include "game_logic/shop/shared/StoreLayout.h"
 #include "game_logic/store/shared/StoreCatalogue.h"
 
 namespace Tarnwick {
@@ -30,5 +31,23 @@ public:
     /// with persistent rewards.
     virtual Ref<IStoreItem> Create(const IStoreItemDefinition& definition, int64_t userId) = 0;
 };
+
+class StoreDefinitionsRepository final : public ADefinitionRepository<StoreDefinition> {
+public:
+    using ADefinitionRepository::ADefinitionRepository;
+};
+using IStoreDefinitionsRepository = StoreDefinitionsRepository;
+
+class StoreItemDefinitionsRepository final : public ADefinitionRepository<StoreItemDefinition> {
+public:
+    using ADefinitionRepository::ADefinitionRepository;
+};
+using IStoreItemDefinitionsRepository = StoreItemDefinitionsRepository;
+
+class StoreLayoutDefinitionsRepository final : public ADefinitionRepository<StoreLayoutDefinition> {
+public:
+    using ADefinitionRepository::ADefinitionRepository;
+};
+using IStoreLayoutDefinitionsRepository = StoreLayoutDefinitionsRepository;
 
 }  // namespace Tarnwick

@@ -7,6 +7,9 @@ namespace Tarnwick {
 
 void RegisterStoreServer(ServerRegistry& server) {
     server.AddTable<StoreItemDataRepository>();
+    server.AddDefinitions<StoreDefinitionsRepository>();
+    server.AddDefinitions<StoreItemDefinitionsRepository>();
+    server.AddDefinitions<StoreLayoutDefinitionsRepository>();
     server.Add<StoreItemFactory, IStoreItemFactory>();
     server.AddService<StoreService, StoreService>();
     server.Get<StoreService>().AddPurchaseNotifier(Make<PlayerProfilePurchaseNotifier>(server));

@@ -61,7 +61,7 @@ Ref<LoadStoresResult> StoreService::LoadStores(const ActionContext& context, con
     for (const auto& store : stores) {
         std::vector<Ref<IStoreItem>> items;
         for (const auto& selection : store->OrderedItems) {
-            const auto definition = Content().Find<StoreItemDefinition>(selection.DefinitionId);
+            const auto definition = server.Get<IStoreItemDefinitionsRepository>().Get(selection.DefinitionId);
             if (!definition) continue;
             if (definition->IsPersistent()) {
                 if (const auto* known = stored.Find(definition->Id)) {
@@ -100,7 +100,7 @@ bool StoreService::AnyFree(const ActionContext& context) {
     if (loaded->HasError()) return false;
     for (const auto& [key, items] : loaded->StoreContents) {
         for (const auto& item : items) {
-            const auto definition = Content().Find<StoreItemDefinition>(item->DefinitionId);
+            const auto definition = server.Get<IStoreItemDefinitionsRepository>().Get(item->DefinitionId);
             if (!definition || definition->IsIAP() || !definition->InGamePrice.empty()) continue;
             if (CheckAvailability(*item, *definition)) return true;
         }
@@ -130,7 +130,7 @@ Ref<AdvanceStoreTimeResult> StoreService::AdvanceTime(const ActionContext& conte
 
 std::pair<Ref<IStoreItemDefinition>, std::optional<std::string>> StoreService::FindDefinition(
     int64_t definitionId) const {
-    const auto definition = Content().Find<StoreItemDefinition>(definitionId);
+    const auto definition = server.Get<IStoreItemDefinitionsRepository>().Get(definitionId);
     if (!definition) return {nullptr, Format("Store item definition {0} not found.", definitionId)};
     return {definition, std::nullopt};
 }

@@ -6,6 +6,9 @@ namespace Tarnwick {
 
 void RegisterUpgradeyardServer(ServerRegistry& server) {
     server.AddTable<GraveUpgradeDataRepository>();
+    server.AddDefinitions<GraveBonusDefinitionRepository>();
+    server.AddDefinitions<GraveProgressionDefinitionRepository>();
+    server.AddDefinitions<GravesCostDefinitionRepository>();
     server.AddService<UpgradeyardService>();
 }
 

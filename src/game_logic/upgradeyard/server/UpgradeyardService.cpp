@@ -43,7 +43,7 @@ UpgradeyardService::UpgradeyardService(ServerRegistry& server) : GameService(ser
 }
 
 Ref<GraveProgressionDefinition> UpgradeyardService::Progression() const {
-    return Content().FirstOrDefault<GraveProgressionDefinition>();
+    return server.Get<IGraveProgressionDefinitionRepository>().GetDefault();
 }
 
 Ref<GraveUpgradeData> UpgradeyardService::RequireRecord(const Session& session) const {

@@ -57,4 +57,23 @@ private:
     Random random;
 };
 
+class GraveBonusDefinitionRepository final : public ADefinitionRepository<GraveBonusDefinition> {
+public:
+    using ADefinitionRepository::ADefinitionRepository;
+};
+using IGraveBonusDefinitionRepository = GraveBonusDefinitionRepository;
+
+/// GetDefault gives the progression in force.
+class GraveProgressionDefinitionRepository final : public ADefinitionRepository<GraveProgressionDefinition> {
+public:
+    using ADefinitionRepository::ADefinitionRepository;
+};
+using IGraveProgressionDefinitionRepository = GraveProgressionDefinitionRepository;
+
+class GravesCostDefinitionRepository final : public ADefinitionRepository<GravesCostDefinition> {
+public:
+    using ADefinitionRepository::ADefinitionRepository;
+};
+using IGravesCostDefinitionRepository = GravesCostDefinitionRepository;
+
 }  // namespace Tarnwick
