@@ -303,9 +303,12 @@ void BattleViewController::OnApplicationPause(bool paused) {
 }
 
 void BattleViewController::OnViewDestroyed() {
+    // The sound manager lives beside the view, so it would outlast the battle.
+    DeleteBattleSfxManager();
     // The registry holds this controller as the battle's HUD; disposing it frees the battle and ends that cycle.
     quitCancelTokenSource.Cancel();
-    if (configurator) configurator->Dispose();
+    if (configurator) std::exchange(configurator, nullptr)->Dispose();
+    BattleSession = nullptr;
     battleCreated = false;
 }
 

@@ -17,6 +17,7 @@
 #include "battle/session/BattleSession.h"
 #include "battle/visuals/Module.h"
 #include "battle/visuals/camera/CameraDirector.h"
+#include "battle/visuals/sound/BattleSound.h"
 #include "battle/windows/BattleWindowParameters.h"
 #include "battle/world/NavMeshHelper.h"
 #include "data/version_contents/IVersionContent.h"
@@ -441,6 +442,17 @@ TEST_F(BattleScreenTest, FivePressesOfPauseFreeABattleStuckInAPause) {
     // Without a pause window to close again, a press while the battle runs pauses nothing.
     Await(handler.Pause());
     EXPECT_EQ(controller.BattleSession->State(), BattleSessionState::Running);
+}
+
+TEST_F(BattleScreenTest, AViewDestroyedWithoutItsTransitionOutTakesTheBattleAndItsSoundManagerWithIt) {
+    auto& controller = EnterBattle();
+    ASSERT_TRUE(SceneObject::Find(BattleSfxManager::AssetKey)) << "The entry made the battle's sound manager.";
+
+    // As when the world ends under the screen: no transition out follows.
+    Destroy(Showing<BattleView>()->GetSceneObject());
+    Step(2);
+    EXPECT_FALSE(SceneObject::Find(BattleSfxManager::AssetKey));
+    EXPECT_FALSE(controller.BattleCreated());
 }
 
 TEST_F(BattleScreenTest, AResultWithoutAnAnswerIsSentAgainEverySecond) {
