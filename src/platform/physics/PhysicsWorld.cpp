@@ -1,5 +1,7 @@
 #include "platform/physics/PhysicsWorld.h"
 
+#include <bit>
+
 #include "runtime/Diagnostics.h"
 
 namespace Quorvel {
@@ -80,26 +82,40 @@ void PhysicsWorld::GatherProxies() {
 }
 
 void PhysicsWorld::Sweep() {
-    // What the inner loop reads is kept apart and small.
-    struct Span {
-        Vector2 Min;
-        Vector2 Max;
-        uint32_t Layer;
-        uint32_t Index;
-    };
-    std::vector<Span> spans;
-    spans.reserve(proxies.size());
+    spans.clear();
     for (const Proxy& proxy : proxies) {
         spans.push_back({proxy.Min, proxy.Max, proxy.Layer.Bits, static_cast<uint32_t>(spans.size())});
     }
     std::ranges::sort(spans, {}, [](const Span& span) { return std::pair(span.Min.x, span.Index); });
 
-    for (auto first = spans.begin(); first != spans.end(); ++first) {
-        const Proxy& proxy = proxies[first->Index];
-        for (auto second = first + 1; second != spans.end() && second->Min.x <= first->Max.x; ++second) {
-            if ((second->Layer & proxy.Meets.Bits) == 0) continue;
-            if (second->Min.y <= first->Max.y && first->Min.y <= second->Max.y) Touch(proxy, proxies[second->Index]);
+    // In a crowded field one slice along x holds many that the layer table keeps apart, so each layer is swept on its
+    // own. The pairs are touched in the order of the one sweep all the same.
+    for (std::vector<Span>& layer : layerSpans) layer.clear();
+    for (uint32_t rank = 0; rank < spans.size(); ++rank) {
+        Span span = spans[rank];
+        span.Index = rank;
+        layerSpans[std::countr_zero(span.Layer)].push_back(span);
+    }
+    std::array<size_t, Layers::Count> passed{};
+    for (uint32_t rank = 0; rank < spans.size(); ++rank) {
+        const Span& first = spans[rank];
+        const Proxy& proxy = proxies[first.Index];
+        partners.clear();
+        int layersMet = 0;
+        for (uint32_t meets = proxy.Meets.Bits; meets != 0; meets &= meets - 1) {
+            const int layer = std::countr_zero(meets);
+            const std::vector<Span>& others = layerSpans[layer];
+            size_t& next = passed[layer];
+            while (next < others.size() && others[next].Index <= rank) ++next;
+            const size_t before = partners.size();
+            for (size_t other = next; other < others.size() && others[other].Min.x <= first.Max.x; ++other) {
+                const Span& second = others[other];
+                if (second.Min.y <= first.Max.y && first.Min.y <= second.Max.y) partners.push_back(second.Index);
+            }
+            layersMet += partners.size() > before ? 1 : 0;
         }
+        if (layersMet > 1) std::ranges::sort(partners);
+        for (const uint32_t partner : partners) Touch(proxy, proxies[spans[partner].Index]);
     }
 }
 

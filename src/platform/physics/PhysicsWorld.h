@@ -52,12 +52,25 @@ private:
     void Touch(const Proxy& first, const Proxy& second);
     void Report(Contact contact, void (ITriggerListener::*event)(Collider&)) const;
 
+    /// A proxy's extent, in the order of the sweep along x.
+    struct Span {
+        Vector2 Min;
+        Vector2 Max;
+        uint32_t Layer;
+        uint32_t Index;
+    };
+
     std::vector<Collider*> colliders;
     std::vector<PhysicsBody*> bodies;
     uint32_t lastActivation = 0;
     std::vector<Proxy> proxies;
     std::vector<Contact> contacts;
     std::vector<Contact> earlierContacts;
+    // Kept from step to step, so that a warm world allocates nothing.
+    std::vector<Span> spans;
+    /// The spans of each layer, in the sweep's order; there each holds its rank in `spans`.
+    std::array<std::vector<Span>, Layers::Count> layerSpans;
+    std::vector<uint32_t> partners;
 };
 
 }  // namespace Quorvel

@@ -73,6 +73,40 @@ TEST_F(Contacts, AShotThatIsSpentOnItsFirstTargetSparesTheNext) {
     EXPECT_EQ(second->Heard, "");
 }
 
+TEST_F(Contacts, InACrowdedFieldEachOverlapEntersOnceWhateverTheSizes) {
+    // Demons packed tighter than they are wide, blows from a pebble to a whole field, and one wall across it all.
+    std::vector<Ref<Listener>> demons;
+    std::vector<Ref<Collider>> blows;
+    uint32_t seed = 7;
+    const auto next = [&](float low, float high) {
+        seed = seed * 1664525u + 1013904223u;
+        return low + (high - low) * static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+    };
+    for (int index = 0; index < 120; ++index) {
+        demons.push_back(Demon());
+        demons.back()->GetTransform()->SetPosition({next(-6, 6), 0, next(-6, 6)});
+    }
+    for (int index = 0; index < 80; ++index) {
+        const float radius = index == 0 ? 9 : next(0.05f, 1.5f);
+        const auto blow = Named(fmt::format("B{}", index), fmt::format("{{layer: FriendlyAttack, at: [{}, 0, {}], "
+                                                                       "SphereCollider: {{Radius: {}}}}}",
+                                                                       next(-7, 7), next(-7, 7), radius));
+        blows.push_back(blow->GetComponent<Collider>());
+    }
+    blows.push_back(
+        Named("Wall", "{layer: FriendlyAttack, BoxCollider: {Size: [30, 1, 0.3]}}")->GetComponent<Collider>());
+    Step(2);
+
+    for (const auto& demon : demons) {
+        std::string expected;
+        const Prism own = demon->GetComponent<Collider>()->GetPrism();
+        for (const auto& blow : blows) {
+            if (own.Overlaps(blow->GetPrism())) expected += "+" + blow->GetName();
+        }
+        EXPECT_EQ(demon->Heard, expected);
+    }
+}
+
 TEST(Prisms, OverlapByTheirTrueFootprints) {
     const Prism square{.HalfSize = {1, 1}};
     const Vector2 diagonal = Vector2::One.Normalized();
