@@ -4,32 +4,15 @@
 #include <benchmark/benchmark.h>
 
 #include "battle/factories/IEntityFactory.h"
-#include "battle/hud/Module.h"
 #include "battle/model/BattleServices.h"
 #include "battle/model/Components.h"
 #include "battle/model/StatsCache.h"
-#include "battle/visuals/Module.h"
-#include "data/version_contents/DefinitionTypes.h"
-#include "data/version_contents/SerializableDataTable.h"
 #include "ecs/IConfigurator.h"
 #include "ecs/IEntityManager.h"
-#include "game_logic/definitions/Module.h"
-#include "game_logic/definitions/shared/EnemyDefinitions.h"
 #include "game_logic/definitions/shared/MinionDefinitions.h"
-#include "game_logic/definitions/shared/PlayerDefinitions.h"
-#include "game_logic/definitions/shared/WaveDefinitions.h"
-#include "platform/animation/Module.h"
-#include "platform/assets/Tables.h"
-#include "platform/audio/Module.h"
 #include "platform/navigation/Crowd.h"
-#include "platform/navigation/Module.h"
-#include "platform/navigation/NavigationSurface.h"
-#include "platform/particles/Module.h"
-#include "platform/physics/Module.h"
-#include "platform/render/Module.h"
 #include "platform/scene/Random.h"
-#include "platform/toolkit/Module.h"
-#include "support/battle/BattleFixture.h"
+#include "support/battle/GameTablesBattle.h"
 
 namespace Tarnwick {
 namespace {
@@ -37,63 +20,19 @@ namespace {
 constexpr int32_t MinionCount = 89;
 constexpr int32_t WarmFrames = 120;
 
-template <class TRow>
-Ref<TRow> RowNamed(const VersionContent& content, std::string_view name) {
-    const auto table = Cast<SerializableDataTable<TRow>>(content.FindTable(TypeOf<TRow>().Name()));
-    for (const auto& row : table->Data.Values()) {
-        if (row->Name == name) return row;
-    }
-    throw KeyNotFoundException(std::string(name));
-}
-
 /// The battle. Demons and hero are made too tough to fall, so that the fight keeps its size; fallen skeletons are
 /// raised again between the timed frames.
-class Arena final : public BattleFixture {
+class Arena final : public GameTablesBattle {
 public:
     explicit Arena(int32_t enemies) {
-        static const bool declared = [] {
-            RegisterGameDefinitions();
-            for (const DefinitionType& type : AllowedDefinitionTypes()) Tables::Declare(*type.Row);
-            return true;
-        }();
-        (void)declared;
-        RegisterRender();
-        RegisterToolkit();
-        RegisterAnimation();
-        RegisterParticles();
-        RegisterNavigation();
-        RegisterPhysics();
-        RegisterAudio();
-        RegisterBattleVisuals();
-        RegisterBattleHud();
-        for (const DefinitionType& type : AllowedDefinitionTypes()) {
-            const std::string name = type.TableName();
-            try {
-                tables.Content->Definitions[name] =
-                    ISerializableDataTable::FromJsonText(Tables::ToJson(name, Tables::ReadRows(name)), *type.Table);
-            } catch (const ContentException&) {
-                // The meta game's kinds are not registered here, and a battle reads none of their tables.
-            }
-        }
-        const VersionContent& content = *tables.Content;
         configuration->SkipPlayerCreation = false;
-        configuration->PlayerDefinition = RowNamed<PlayerDefinition>(content, "Necromancer");
+        ArmHero(*configuration, "Scythe");
         configuration->PlayerDefinition->Health = 1e9f;
-        configuration->PlayerWeaponDefinition = RowNamed<PlayerWeaponDefinition>(content, "Scythe");
-        configuration->SkinDefinition = RowNamed<SkinDefinition>(content, "Necromancer");
-        NewComponent<NavigationSurface>()->Size = {80, 80};
-        Step(2);
+        LayGround(80);
 
         // One long wave whose own spawns come too slowly to matter: the demons are placed below.
         configuration->Enemies = Make<StageEnemiesDefinition>();
-        const auto wave = Make<RegularWaveDefinition>();
-        wave->Duration = 1e6f;
-        wave->SpawnSpeed = 1e6f;
-        EnemyWaveSpawn spawn;
-        spawn.Enemy = RowNamed<EnemyDefinition>(content, "Imp")->Id;
-        spawn.SpawnMultiplier = 1;
-        wave->Enemies = {spawn};
-        configuration->Enemies->StageWaves = {wave};
+        configuration->Enemies->StageWaves = {Wave(1e6f, 1e6f, Spawn("Imp", 1))};
         configuration->Enemies->SpawnDistance = 30;
         configuration->Enemies->MinSpawnDistance = 8;
         configuration->MaxEnemyDistance = 80;
@@ -102,7 +41,7 @@ public:
         RunFrames(10);
 
         auto& cache = *registry->Resolve<IStatsCache>();
-        cache.InitMinion(*RowNamed<MinionDefinition>(content, "Skeleton"));
+        cache.InitMinion(*Row<MinionDefinition>("Skeleton"));
         minionStats = cache.MinionsByName.Values().front();
         const Ref<EnemyStats> imp = cache.EnemiesByName.Values().front();
         random.Seed(11);

@@ -6,49 +6,23 @@
 #include <vector>
 
 #include "battle/factories/GamePoolManager.h"
-#include "battle/hud/Module.h"
 #include "battle/model/BattleServices.h"
 #include "battle/model/Components.h"
-#include "battle/visuals/Module.h"
 #include "battle/visuals/sound/BattleSound.h"
 #include "battle/world/NavMeshHelper.h"
-#include "data/version_contents/DefinitionTypes.h"
-#include "data/version_contents/SerializableDataTable.h"
 #include "ecs/IConfigurator.h"
 #include "ecs/IEntityManager.h"
-#include "game_logic/definitions/Module.h"
-#include "game_logic/definitions/shared/EnemyDefinitions.h"
 #include "game_logic/definitions/shared/GlobalBattleDefinition.h"
-#include "game_logic/definitions/shared/PlayerDefinitions.h"
 #include "game_logic/definitions/shared/StageDefinitions.h"
-#include "game_logic/definitions/shared/WaveDefinitions.h"
-#include "platform/animation/Module.h"
-#include "platform/assets/Tables.h"
-#include "platform/audio/Module.h"
-#include "platform/navigation/Module.h"
-#include "platform/navigation/NavigationSurface.h"
-#include "platform/particles/Module.h"
-#include "platform/physics/Module.h"
-#include "platform/render/Module.h"
 #include "platform/scene/SceneObject.h"
-#include "platform/toolkit/Module.h"
 #include "platform/tween/Tweens.h"
 #include "runtime/SuspendedTasks.h"
-#include "support/battle/BattleFixture.h"
+#include "support/battle/GameTablesBattle.h"
 
 namespace Tarnwick {
 namespace {
 
 constexpr int32_t Frames = 60 * 25;
-
-template <class TRow>
-Ref<TRow> RowNamed(const VersionContent& content, std::string_view name) {
-    const auto table = Cast<SerializableDataTable<TRow>>(content.FindTable(TypeOf<TRow>().Name()));
-    for (const auto& row : table->Data.Values()) {
-        if (row->Name == name) return row;
-    }
-    throw KeyNotFoundException(std::string(name));
-}
 
 /// Keeps a level-up choice open until the battle ends, and tells when the boss fight begins.
 class ChoosingHud final : public SilentHud {
@@ -90,60 +64,31 @@ struct Remains {
 };
 
 /// The hero with the scythe on a 40 m ground, walking a fixed figure among waves of imps, or facing the pit lord.
-class ScriptedBattle final : public BattleFixture {
+class ScriptedBattle final : public GameTablesBattle {
 public:
     explicit ScriptedBattle(bool bossWave = false, bool keepChoosing = false) {
         hud = choosingHud;
         choosingHud->keepChoosing = keepChoosing;
-        RegisterRender();
-        RegisterToolkit();
-        RegisterAnimation();
-        RegisterParticles();
-        RegisterNavigation();
-        RegisterPhysics();
-        RegisterAudio();
-        RegisterBattleVisuals();
-        RegisterBattleHud();
-        for (const DefinitionType& type : AllowedDefinitionTypes()) {
-            const std::string name = type.TableName();
-            try {
-                tables.Content->Definitions[name] =
-                    ISerializableDataTable::FromJsonText(Tables::ToJson(name, Tables::ReadRows(name)), *type.Table);
-            } catch (const ContentException&) {
-                // The meta game's kinds are not registered here, and a battle reads none of their tables.
-            }
-        }
         // A stage of the main road's rules, made as the battle screen makes it, with waves of its own.
-        const VersionContent& content = *tables.Content;
         const auto enemies = tables.Add<StageEnemiesDefinition>(9001, "ScriptedWaves");
         const auto stage = tables.Add<StageDefinition>(9001, "ScriptedStage");
         stage->EnemySetup = enemies->Id;
-        stage->Configuration = RowNamed<GlobalBattleDefinition>(content, "MainRoad")->Id;
+        stage->Configuration = Row<GlobalBattleDefinition>("MainRoad")->Id;
         BattleSetup setup;
         setup.Stage = stage;
         setup.Chapter = tables.Add<ChapterDefinition>(9001, "ScriptedChapter");
-        setup.Loadout.PlayerDefinition = RowNamed<PlayerDefinition>(content, "Necromancer");
-        setup.Loadout.PlayerWeaponDefinition = RowNamed<PlayerWeaponDefinition>(content, "Scythe");
-        setup.Loadout.SkinDefinition = RowNamed<SkinDefinition>(content, "Necromancer");
+        ArmHero(setup.Loadout, "Scythe");
         // The screen starts the battle with the weapon's own tree.
         setup.StartingAbilityTrees = {setup.Loadout.PlayerWeaponDefinition->WeaponTree.GetOrDefault()};
-        NewComponent<NavigationSurface>()->Size = {40, 40};
-        Step(2);
-        const auto wave = Make<RegularWaveDefinition>();
-        wave->Duration = 600;
-        wave->SpawnSpeed = 1;
-        EnemyWaveSpawn spawn;
-        spawn.Enemy = RowNamed<EnemyDefinition>(content, "Imp")->Id;
-        spawn.SpawnMultiplier = 3;
-        wave->Enemies = {spawn};
-        enemies->StageWaves = {wave};
+        LayGround(40);
+        const EnemyWaveSpawn imps = Spawn("Imp", 3);
+        enemies->StageWaves = {Wave(600, 1, imps)};
         if (bossWave) {
             const auto boss = Make<BossWaveDefinition>();
             boss->Duration = 600;
             boss->SpawnSpeed = 1;
-            boss->Enemies = {spawn};
-            boss->Boss.Enemy = RowNamed<EnemyDefinition>(content, "PitLord")->Id;
-            boss->Boss.SpawnMultiplier = 1;
+            boss->Enemies = {imps};
+            boss->Boss = Spawn("PitLord", 1);
             enemies->StageWaves = {boss};
         }
         enemies->SpawnDistance = 12;
@@ -245,13 +190,7 @@ std::vector<uint64_t> PlayOnce(int32_t& kills) {
     return digests;
 }
 
-class Replay : public testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        RegisterGameDefinitions();
-        for (const DefinitionType& type : AllowedDefinitionTypes()) Tables::Declare(*type.Row);
-    }
-};
+class Replay : public testing::Test {};
 
 TEST_F(Replay, TheSameSeedAndInputGiveTheSameBattleTwice) {
     int32_t firstKills = 0;

@@ -3,86 +3,26 @@
 
 #include "battle/abilities/AbilityApplicator.h"
 #include "battle/director/DirectorStates.h"
-#include "battle/hud/Module.h"
-#include "battle/visuals/Module.h"
 #include "battle/visuals/PlayerVisualComponent.h"
 #include "battle/visuals/effects/ScytheAttack.h"
-#include "data/version_contents/DefinitionTypes.h"
-#include "data/version_contents/SerializableDataTable.h"
 #include "ecs/IEntityManager.h"
-#include "game_logic/definitions/Module.h"
 #include "game_logic/definitions/shared/AbilityOperations.h"
-#include "game_logic/definitions/shared/EnemyDefinitions.h"
-#include "game_logic/definitions/shared/PlayerDefinitions.h"
-#include "platform/animation/Module.h"
-#include "platform/assets/Tables.h"
-#include "platform/audio/Module.h"
-#include "platform/navigation/Module.h"
-#include "platform/navigation/NavigationSurface.h"
-#include "platform/particles/Module.h"
 #include "platform/particles/ParticleEmitter.h"
-#include "platform/physics/Module.h"
-#include "platform/render/Module.h"
-#include "platform/toolkit/Module.h"
-#include "support/battle/BattleFixture.h"
+#include "support/battle/GameTablesBattle.h"
 
 namespace Tarnwick {
 namespace {
 
-template <class TRow>
-Ref<TRow> RowNamed(const VersionContent& content, std::string_view name) {
-    const auto table = Cast<SerializableDataTable<TRow>>(content.FindTable(TypeOf<TRow>().Name()));
-    for (const auto& row : table->Data.Values()) {
-        if (row->Name == name) return row;
-    }
-    throw KeyNotFoundException(std::string(name));
-}
-
-class WeaponBattleTest : public BattleFixture, public testing::WithParamInterface<std::string_view> {
+class WeaponBattleTest : public GameTablesBattle, public testing::WithParamInterface<std::string_view> {
 protected:
-    static void SetUpTestSuite() {
-        RegisterGameDefinitions();
-        for (const DefinitionType& type : AllowedDefinitionTypes()) Tables::Declare(*type.Row);
-    }
-
     WeaponBattleTest() {
-        RegisterRender();
-        RegisterToolkit();
-        RegisterAnimation();
-        RegisterParticles();
-        RegisterNavigation();
-        RegisterPhysics();
-        RegisterAudio();
-        RegisterBattleVisuals();
-        RegisterBattleHud();
-        for (const DefinitionType& type : AllowedDefinitionTypes()) {
-            const std::string name = type.TableName();
-            try {
-                tables.Content->Definitions[name] =
-                    ISerializableDataTable::FromJsonText(Tables::ToJson(name, Tables::ReadRows(name)), *type.Table);
-            } catch (const ContentException&) {
-                // The meta game's kinds are not registered here, and a battle reads none of their tables.
-            }
-        }
-        const VersionContent& content = *tables.Content;
         configuration->SkipPlayerCreation = false;
-        configuration->PlayerDefinition = RowNamed<PlayerDefinition>(content, "Necromancer");
-        configuration->PlayerWeaponDefinition = RowNamed<PlayerWeaponDefinition>(content, GetParam());
-        configuration->SkinDefinition = RowNamed<SkinDefinition>(content, "Necromancer");
+        ArmHero(*configuration, GetParam());
 
         // One imp at a time walks up to the hero, who stands still; nothing else fights.
-        // A ground of 40 m by 40 m to walk on.
-        NewComponent<NavigationSurface>()->Size = {40, 40};
-        Step(2);
+        LayGround(40);
         configuration->Enemies = Make<StageEnemiesDefinition>();
-        const auto wave = Make<RegularWaveDefinition>();
-        wave->Duration = 60;
-        wave->SpawnSpeed = 1;
-        EnemyWaveSpawn spawn;
-        spawn.Enemy = RowNamed<EnemyDefinition>(content, "Imp")->Id;
-        spawn.SpawnMultiplier = 1;
-        wave->Enemies = {spawn};
-        configuration->Enemies->StageWaves = {wave};
+        configuration->Enemies->StageWaves = {Wave(60, 1, Spawn("Imp", 1))};
         configuration->Enemies->SpawnDistance = 10;
         configuration->Enemies->MinSpawnDistance = 8;
         configuration->MaxEnemyDistance = 40;

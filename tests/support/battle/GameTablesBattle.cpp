@@ -1,0 +1,71 @@
+#include "support/battle/GameTablesBattle.h"
+
+#include "battle/hud/Module.h"
+#include "battle/visuals/Module.h"
+#include "data/version_contents/DefinitionTypes.h"
+#include "game_logic/definitions/Module.h"
+#include "game_logic/definitions/shared/EnemyDefinitions.h"
+#include "game_logic/definitions/shared/PlayerDefinitions.h"
+#include "platform/animation/Module.h"
+#include "platform/assets/Tables.h"
+#include "platform/audio/Module.h"
+#include "platform/navigation/Module.h"
+#include "platform/navigation/NavigationSurface.h"
+#include "platform/particles/Module.h"
+#include "platform/physics/Module.h"
+#include "platform/render/Module.h"
+#include "platform/toolkit/Module.h"
+
+namespace Tarnwick {
+
+GameTablesBattle::GameTablesBattle() {
+    // The kinds of row are declared once in a process, as the game does at its start.
+    static const bool declared = [] {
+        RegisterGameDefinitions();
+        for (const DefinitionType& type : AllowedDefinitionTypes()) Tables::Declare(*type.Row);
+        return true;
+    }();
+    (void)declared;
+    for (const auto registerModule :
+         {RegisterRender, RegisterToolkit, RegisterAnimation, RegisterParticles, RegisterNavigation, RegisterPhysics,
+          RegisterAudio, RegisterBattleVisuals, RegisterBattleHud}) {
+        registerModule();
+    }
+    for (const DefinitionType& type : AllowedDefinitionTypes()) {
+        const std::string name = type.TableName();
+        try {
+            tables.Content->Definitions[name] =
+                ISerializableDataTable::FromJsonText(Tables::ToJson(name, Tables::ReadRows(name)), *type.Table);
+        } catch (const ContentException&) {
+            // The meta game's kinds are not registered here, and a battle reads none of their tables.
+        }
+    }
+}
+
+void GameTablesBattle::ArmHero(BattleLoadout& loadout, std::string_view weapon) const {
+    loadout.PlayerDefinition = Row<PlayerDefinition>("Necromancer");
+    loadout.PlayerWeaponDefinition = Row<PlayerWeaponDefinition>(weapon);
+    loadout.SkinDefinition = Row<SkinDefinition>("Necromancer");
+}
+
+void GameTablesBattle::LayGround(float side) {
+    NewComponent<NavigationSurface>()->Size = {side, side};
+    Step(2);
+}
+
+EnemyWaveSpawn GameTablesBattle::Spawn(std::string_view enemy, int32_t multiplier) const {
+    EnemyWaveSpawn spawn;
+    spawn.Enemy = Row<EnemyDefinition>(enemy)->Id;
+    spawn.SpawnMultiplier = multiplier;
+    return spawn;
+}
+
+Ref<RegularWaveDefinition> GameTablesBattle::Wave(float duration, float spawnSpeed, EnemyWaveSpawn spawn) {
+    const auto wave = Make<RegularWaveDefinition>();
+    wave->Duration = duration;
+    wave->SpawnSpeed = spawnSpeed;
+    wave->Enemies = {spawn};
+    return wave;
+}
+
+}  // namespace Tarnwick

@@ -1,0 +1,38 @@
+// A battle of the game's own tables and templates with no window: what a battle shows and plays is registered, every
+// table that a battle reads is loaded from the content, and the hero, the ground and a wave are a call each.
+#pragma once
+
+#include <string_view>
+
+#include "data/version_contents/SerializableDataTable.h"
+#include "game_logic/definitions/shared/SpawnDefinitions.h"
+#include "game_logic/definitions/shared/WaveDefinitions.h"
+#include "support/battle/BattleFixture.h"
+
+namespace Tarnwick {
+
+class GameTablesBattle : public BattleFixture {
+protected:
+    GameTablesBattle();
+
+    /// The row of that name in the game's table of the kind.
+    template <class TRow>
+    Ref<TRow> Row(std::string_view name) const {
+        const auto table = Cast<SerializableDataTable<TRow>>(tables.Content->FindTable(TypeOf<TRow>().Name()));
+        for (const auto& row : table->Data.Values()) {
+            if (row->Name == name) return row;
+        }
+        throw KeyNotFoundException(std::string(name));
+    }
+
+    /// The necromancer in its own skin, with the weapon.
+    void ArmHero(BattleLoadout& loadout, std::string_view weapon) const;
+    /// A square ground of that side round the origin, baked before the battle begins.
+    void LayGround(float side);
+    /// That many of the enemy at each spawn.
+    EnemyWaveSpawn Spawn(std::string_view enemy, int32_t multiplier) const;
+    /// An ordinary wave of that spawn alone.
+    static Ref<RegularWaveDefinition> Wave(float duration, float spawnSpeed, EnemyWaveSpawn spawn);
+};
+
+}  // namespace Tarnwick
