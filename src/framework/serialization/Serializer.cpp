@@ -190,7 +190,7 @@ ByteArray Serializer::ReadBytesValue() {
     for (bool first = true; reader.NextElement(first, type, "ReadList<,>", ""); first = false) {
         bytes.push_back(reader.ParseInteger<uint8_t>(reader.ParseNumber()));
     }
-    reader.MoveClose(']');
+    reader.EndList();
     return bytes;
 }
 

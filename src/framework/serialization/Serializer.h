@@ -532,7 +532,7 @@ private:
             for (bool first = true; reader.NextElement(first, type, "ReadList<,>", ""); first = false) {
                 list.push_back(ReadAny<std::ranges::range_value_t<T>>());
             }
-            reader.MoveClose(']');
+            reader.EndList();
             return list;
         } else {
             const Ref<IConvertorRegister> convertor = FindConvertor(TypeOf<T>());

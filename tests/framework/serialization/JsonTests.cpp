@@ -366,3 +366,21 @@ TEST(CustomTableJson, PrintsAndParsesInTheFrameworksJson) {
 
 }  // namespace
 }  // namespace Quorvel
+
+namespace Quorvel {
+namespace {
+
+TEST(JsonReader, RefusesNestingDeeperThanTheLimit) {
+    const std::string deep = std::string(100'000, '[') + std::string(100'000, ']');
+    EXPECT_THROW(CustomList::Parse(deep), SerializationException);
+    const std::string fine = std::string(100, '[') + std::string(100, ']');
+    EXPECT_EQ(CustomList::Parse(fine)->ToJson(), fine);
+
+    const auto table = Make<CustomTable>();
+    table->Add("self", table);
+    EXPECT_THROW(table->ToJson(), SerializationException);
+    table->Clear();
+}
+
+}  // namespace
+}  // namespace Quorvel

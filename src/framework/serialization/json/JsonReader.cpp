@@ -10,6 +10,7 @@
 #include "framework/serialization/CustomTable.h"
 #include "framework/serialization/Serializer.h"
 #include "runtime/Format.h"
+#include "runtime/JsonValue.h"
 #include "runtime/Text.h"
 
 namespace Quorvel {
@@ -90,6 +91,12 @@ void JsonReader::Fail(const TypeInfo* type, std::string_view method, std::option
 
 std::string JsonReader::CurrentText() const {
     return CharText(currentChar);
+}
+
+void JsonReader::Enter(const TypeInfo* type, std::string_view method) {
+    if (++depth > static_cast<int>(JsonValue::MaxDepth)) {
+        Fail(type, method, std::nullopt, "The document is nested too deeply.");
+    }
 }
 
 bool JsonReader::MoveNext() {
@@ -591,7 +598,7 @@ Ref<CustomList> JsonReader::ParseList() {
     for (bool first = true; NextElement(first, listType, "ParseList", std::nullopt); first = false) {
         list->Add(ParseValue());
     }
-    MoveClose(']');
+    EndList();
     return list;
 }
 
@@ -605,7 +612,7 @@ Ref<CustomTable> JsonReader::ParseTable(Ref<CustomTable> table) {
         if (!key) break;
         table->Add(*key, ParseValue());
     }
-    MoveClose('}');
+    EndObject();
     return table;
 }
 
@@ -614,6 +621,7 @@ bool JsonReader::BeginObject(std::optional<Suid>& suid) {
     UnreadCurrent();
     if (ParseNullOrUndefined()) return false;
     if (!Move('{')) return false;
+    Enter(nullptr, "Parse");
     suid = ReadSuid();
     return true;
 }
@@ -624,6 +632,7 @@ bool JsonReader::BeginList(const TypeInfo* type, std::string_view method, std::o
     if (!Move('[')) {
         Fail(type, method, property, Format("Unexpected character '{0}', required is '['.", CurrentText()));
     }
+    Enter(type, method);
     return true;
 }
 
@@ -644,6 +653,7 @@ bool JsonReader::BeginTable(const TypeInfo* type, std::string_view method, std::
     if (!Move('{')) {
         Fail(type, method, property, Format("Unaccepted character '{0}', required is '{{'.", CurrentText()));
     }
+    Enter(type, method);
     ReadSuid();
     return true;
 }

@@ -107,7 +107,14 @@ public:
     // The steps of typed containers and objects.
     /// False for null, or for anything but '{' (which then stays current). Reads a leading "$id".
     bool BeginObject(std::optional<Suid>& suid);
-    void EndObject() { MoveClose('}'); }
+    void EndObject() {
+        MoveClose('}');
+        --depth;
+    }
+    void EndList() {
+        MoveClose(']');
+        --depth;
+    }
     bool BeginList(const TypeInfo* type, std::string_view method, std::optional<std::string_view> property);
     /// Before each element: false at the closing bracket, which a trailing comma may precede.
     bool NextElement(bool first, const TypeInfo* type, std::string_view method,
@@ -125,6 +132,8 @@ public:
 
 private:
     void Open(Serializer& parent);
+    /// Deeper nesting is refused, so that no text can exhaust the stack.
+    void Enter(const TypeInfo* type, std::string_view method);
     /// Gives the current character back to the input, so that a value can be read from its start.
     void UnreadCurrent();
 
@@ -132,6 +141,7 @@ private:
     Ref<StringBuffer> reader;
     std::string buffer;
     int currentChar = 0;
+    int depth = 0;
     std::optional<std::string> currentProperty;
     std::optional<std::string> lastProperty;
 };

@@ -10,6 +10,7 @@
 #include "framework/serialization/json/JsonConvert.h"
 #include "runtime/Encoding.h"
 #include "runtime/Format.h"
+#include "runtime/JsonValue.h"
 
 namespace Quorvel {
 namespace {
@@ -132,6 +133,7 @@ void JsonWriter::WriteProperty(std::string_view name) {
 
 void JsonWriter::WriteStartObject(std::optional<std::string_view> name) {
     if (name) WriteProperty(*name);
+    if (++depth > static_cast<int>(JsonValue::MaxDepth)) Fail(nullptr, "The value is nested too deeply, or holds itself.");
     Append('{');
     separator = false;
 }
@@ -139,10 +141,12 @@ void JsonWriter::WriteStartObject(std::optional<std::string_view> name) {
 void JsonWriter::WriteEndObject() {
     Append('}');
     separator = true;
+    --depth;
 }
 
 void JsonWriter::WriteStartArray(std::optional<std::string_view> name) {
     if (name) WriteProperty(*name);
+    if (++depth > static_cast<int>(JsonValue::MaxDepth)) Fail(nullptr, "The value is nested too deeply, or holds itself.");
     Append('[');
     separator = false;
 }
@@ -150,6 +154,7 @@ void JsonWriter::WriteStartArray(std::optional<std::string_view> name) {
 void JsonWriter::WriteEndArray() {
     Append(']');
     separator = true;
+    --depth;
 }
 
 void JsonWriter::WriteSuid(const TypeInfo& type, bool polymorphic) {

@@ -114,6 +114,8 @@ private:
     Serializer* parent;
     Ref<StringBuffer> builder;
     bool separator = false;
+    /// Open objects and arrays; a table that holds itself would otherwise recurse for ever.
+    int depth = 0;
 };
 
 }  // namespace Quorvel
