@@ -131,7 +131,7 @@ Ref<Object> Serializer::CreateInstance(const TypeInfo& type, const std::optional
     // An interface that no class stands for is read as a table, which holds whatever the object has.
     const auto table = Make<CustomTable>();
     if (TypeOf(*table).IsA(type)) return table;
-    throw InvalidOperationException("Cannot create an instance of " + type.FullName() + ".");
+    throw InvalidCastException("Cannot create an instance of " + type.FullName() + ".");
 }
 
 Ref<Object> Serializer::ReadObject(const TypeInfo& type) {

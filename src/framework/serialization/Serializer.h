@@ -15,9 +15,12 @@
 #include <ranges>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "framework/core/InstanceProvider.h"
+#include "framework/core/Item.h"
+#include "framework/core/TypeExtensions.h"
 #include "framework/serialization/CustomTable.h"
 #include "framework/serialization/ISerializable.h"
 #include "framework/serialization/SerializationOptions.h"
@@ -79,6 +82,43 @@ inline constexpr bool CanBeNone = IsRef<T> || IsOptional<T> || std::same_as<T, s
                                   std::same_as<T, CustomValue> || JsonList<T> || JsonMap<T>;
 
 }  // namespace Detail
+
+/// A primitive that a convertible record wraps.
+using ConvertiblePrimitive = std::variant<bool, char, uint8_t, int16_t, uint16_t, int32_t, uint32_t, int64_t, uint64_t,
+                                          float, double, std::string, DateTime>;
+
+/// A value record that wraps one primitive, written as the bare primitive.
+class IConvertibleBase {
+public:
+    virtual ~IConvertibleBase() = default;
+    virtual ConvertiblePrimitive Value() const = 0;
+    virtual void SetValue(ConvertiblePrimitive value) = 0;
+};
+
+/// Names the primitive that the record wraps.
+template <class T>
+class IConvertible : public IConvertibleBase {};
+
+/// An object together with the GUID of its class, so that the class can be found again when it is read.
+template <class T>
+struct Polymorfic {
+    Polymorfic() = default;
+    Polymorfic(const Quorvel::Guid& id, T value) : guid(id.ToString()), entity(std::move(value)) {}
+
+    Quorvel::Guid Guid() const { return Quorvel::Guid::Parse(guid); }
+    const T& Entity() const { return entity; }
+
+    /// The class is looked up when writing as well: an unregistered one fails either way.
+    void OnSerialize(auto& serializer) {
+        serializer.String("guid", guid);
+        const Suid suid(Quorvel::Guid::Parse(guid));
+        const std::type_info* type = InstanceProvider::ToType(suid, true);
+        serializer.Entity("entity", entity, TypeOf(*type));
+    }
+
+    std::string guid;
+    T entity;
+};
 
 class ISerializer : public virtual IDisposable {
 public:
@@ -252,6 +292,94 @@ public:
     void EntityPolymorphic(std::string_view name, T& value,
                            const std::type_identity_t<DefaultValueFunc<T>>& defaultValueFunc = {}) {
         Member(name, value, defaultValueFunc, true, [&] { return ReadEntity<T>(true); });
+    }
+
+    /// An object created from "$id" if it names a registered class, else from the container by `type`, else as
+    /// `type`.
+    template <class T>
+    void Entity(std::string_view name, T& value, const TypeInfo& type,
+                const std::type_identity_t<DefaultValueFunc<T>>& defaultValueFunc = {}) {
+        Member(name, value, defaultValueFunc, false, [&] { return ReadEntityOf<T>(type); });
+    }
+
+    /// The object wrapped with the GUID of its class, which must declare one.
+    template <class T>
+    void EntityPolymorfic(std::string_view name, T& value,
+                          const std::type_identity_t<DefaultValueFunc<T>>& defaultValueFunc = {}) {
+        if (write) {
+            if (!value && !builder->IncludeNulls()) return;
+            builder->WriteProperty(name);
+            if (!value) return builder->WriteValueNull();
+            WriteAny(Polymorfic<T>(ToGuid(value), value), false);
+            return;
+        }
+        if (parser->ParseProperty(name, false)) {
+            value = ReadEntity<Polymorfic<T>>(false).entity;
+            if (!value && defaultValueFunc) value = defaultValueFunc();
+            return;
+        }
+        value = defaultValueFunc ? defaultValueFunc() : T{};
+    }
+
+    /// Each value wrapped with the GUID of its class. A dictionary that reads back as another type counts as missing.
+    template <class TDic>
+    void DictionaryPolymorfic(
+        std::string_view name, std::optional<TDic>& value,
+        const std::type_identity_t<DefaultValueFunc<std::optional<TDic>>>& defaultValueFunc = {}) {
+        using Key = typename TDic::key_type;
+        using Item = typename TDic::mapped_type;
+        using Wrapped = std::map<Key, Polymorfic<Item>>;
+        if (write) {
+            if (!value && !builder->IncludeNulls()) return;
+            builder->WriteProperty(name);
+            if (!value) return builder->WriteValueNull();
+            Wrapped wrapped;
+            for (const auto& [key, item] : *value) wrapped.try_emplace(key, ToGuid(item), item);
+            WriteAny(wrapped, false);
+            return;
+        }
+        if (parser->ParseProperty(name, false)) {
+            std::optional<TDic> unwrapped;
+            if (parser->IsNextChar('{')) {
+                unwrapped.emplace();
+                for (auto& [key, item] : ReadAny<Wrapped>()) unwrapped->try_emplace(key, std::move(item.entity));
+            } else {
+                parser->ParseNullOrUndefined();
+            }
+            value = unwrapped ? std::move(unwrapped) : (defaultValueFunc ? defaultValueFunc() : std::nullopt);
+            return;
+        }
+        value = defaultValueFunc ? defaultValueFunc() : std::nullopt;
+    }
+
+    /// A record that wraps one primitive, written as that primitive; reading sets its value in place.
+    template <class T, class TConvertible>
+        requires std::derived_from<T, IConvertible<TConvertible>>
+    void Convertible(std::string_view name, T& value,
+                     const std::type_identity_t<DefaultValueFunc<TConvertible>>& defaultValueFunc = {}) {
+        if (write) {
+            builder->WriteProperty(name);
+            std::visit([&](const auto& primitive) { WriteAny(primitive, false); }, value.Value());
+            return;
+        }
+        if (parser->ParseProperty(name, false)) {
+            value.SetValue(ReadAny<TConvertible>());
+        } else if constexpr (std::same_as<TConvertible, std::string>) {
+            value.SetValue(defaultValueFunc ? defaultValueFunc() : std::string());
+        } else {
+            value.SetValue(TConvertible{});
+        }
+    }
+
+    /// The GUID that the class of the value declares; none reads as the placeholder None.
+    template <class T>
+    static Quorvel::Guid ToGuid(const T& value) {
+        if constexpr (IsRef<T>) {
+            const TypeInfo& type = value ? TypeOf(*value) : TypeOf<None>();
+            return *TypeExtensions::ToGuid(type, true);
+        } else {
+            return *TypeExtensions::ToGuid(TypeOf<T>(), true);
+        }
     }
 
     /// A list, a table or an array of any element.
@@ -568,6 +696,17 @@ private:
             reader.EndObject();
             return instance;
         }
+    }
+
+    template <class T>
+    T ReadEntityOf(const TypeInfo& type) {
+        using X = typename T::ElementType;
+        std::optional<Suid> suid;
+        if (!parser->BeginObject(suid)) return nullptr;
+        const Ref<X> instance = Cast<X>(CreateInstance(type, suid, true));
+        if (!parser->IsNextChar('}')) instance->OnSerialize(*this);
+        parser->EndObject();
+        return instance;
     }
 
     ByteArray ReadBytesValue();
