@@ -133,7 +133,8 @@ void JsonWriter::WriteProperty(std::string_view name) {
 
 void JsonWriter::WriteStartObject(std::optional<std::string_view> name) {
     if (name) WriteProperty(*name);
-    if (++depth > static_cast<int>(JsonValue::MaxDepth)) Fail(nullptr, "The value is nested too deeply, or holds itself.");
+    if (++depth > static_cast<int>(JsonValue::MaxDepth))
+        Fail(nullptr, "The value is nested too deeply, or holds itself.");
     Append('{');
     separator = false;
 }
@@ -146,7 +147,8 @@ void JsonWriter::WriteEndObject() {
 
 void JsonWriter::WriteStartArray(std::optional<std::string_view> name) {
     if (name) WriteProperty(*name);
-    if (++depth > static_cast<int>(JsonValue::MaxDepth)) Fail(nullptr, "The value is nested too deeply, or holds itself.");
+    if (++depth > static_cast<int>(JsonValue::MaxDepth))
+        Fail(nullptr, "The value is nested too deeply, or holds itself.");
     Append('[');
     separator = false;
 }
