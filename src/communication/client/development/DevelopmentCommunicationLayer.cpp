@@ -1,5 +1,6 @@
 #include "communication/client/development/DevelopmentCommunicationLayer.h"
 
+#include "framework/serialization/pooled_streams/StreamBuilders.h"
 #include "runtime/Json.h"
 
 namespace Quorvel {
@@ -62,7 +63,8 @@ std::string DevelopmentLoginProxy::GetDummyPayloadBase64() {
     claims.Set("exp", DateTime::MaxValue.ToUnixSeconds());
     claims.Set("nbf", DateTime::MinValue.ToUnixSeconds());
     claims.Set("unique_name", DummyPublicId);
-    return Base64::Encode(AsBytes(claims.ToString()));
+    return ReadStreamBuilder::FromWriter([&claims](WriteStreamBuilder& text) { text.Base64().WriteJson(claims); })
+        .ReadString();
 }
 
 AccountLoginInfo DevelopmentLoginProxy::GetDummyAccountInfo() {
