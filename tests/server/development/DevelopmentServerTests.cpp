@@ -17,6 +17,7 @@
 #include "game_logic/player_profile/Module.h"
 #include "game_logic/player_profile/client/PlayerProfileApi.h"
 #include "game_logic/player_profile/shared/PlayerGlobalData.h"
+#include "game_logic/player_profile/shared/PlayerProfileMessages.h"
 #include "game_logic/progression_unlock/Module.h"
 #include "game_logic/progression_unlock/shared/ProgressionUnlock.h"
 #include "game_logic/requirements/client/IRequirementCheckerClient.h"
@@ -378,6 +379,24 @@ TEST_F(DevelopmentServer, DeletingAUserIsRefusedAndKeepsIt) {
     EXPECT_TRUE(Send(UserServiceConstants::DELETE_USER)->HasError());
     EXPECT_EQ(GetUser()->User->Id, 1);
     EXPECT_EQ(Stored<User>("UserTable").size(), 1);
+}
+
+TEST_F(DevelopmentServer, AnswersTheRetiredProfileActionsAsUnknownAndKeepsTheProfile) {
+    using namespace PlayerProfileServiceConstants;
+    ASSERT_TRUE(OpenGame().isOk);
+    ASSERT_TRUE(GetUser()->User);
+    const auto before = Send(LOAD_DATA)->playerGlobalData;
+    ASSERT_TRUE(before);
+
+    EXPECT_EQ(Send(GET_LEVEL_STATS)->Error, "Method action with id 7 doesn't exist in service 'PlayerProfileService'");
+    EXPECT_TRUE(Send(GET_UNLOCKED_FEATURES)->HasError());
+    EXPECT_TRUE(Send(GET_CHAPTER_PROGRESS)->HasError());
+    EXPECT_TRUE(Send(LEVEL_UP_GRAVE)->HasError());
+    const auto stage = Make<LevelUpStageRequest>();
+    stage->levelUpAmount = 5;
+    EXPECT_TRUE(Send(LEVEL_UP_STAGE, stage)->HasError());
+
+    EXPECT_EQ(Send(LOAD_DATA)->playerGlobalData->StageUnlocked, before->StageUnlocked);
 }
 
 TEST(UserInitialDefinitions, AreChosenInProportionToTheirWeights) {

@@ -22,7 +22,21 @@ bool LogIfFailed(const Result& result) {
     return result.HasError();
 }
 
-class PlayerProfileFacade final : public AServiceFacade {};
+/// The API sends its requests through it; the operations below are those that no flow of the game sends.
+class PlayerProfileFacade final : public AServiceFacade {
+public:
+    auto GetDistributedReward(std::vector<int64_t> rewardTables) {
+        const auto request = Make<GetDistributedRewardRequest>();
+        request->rewardTables = std::move(rewardTables);
+        return SendMessageAsync(GET_DISTRIBUTED_REWARD, request);
+    }
+    auto GetUnlockedFeatures() { return SendMessageAsync(GET_UNLOCKED_FEATURES); }
+    auto GetLevelStats() { return SendMessageAsync(GET_LEVEL_STATS); }
+    auto GetUpgradeStats() { return SendMessageAsync(GET_UPGRADE_STATS); }
+    auto GetBattleStats() { return SendMessageAsync(GET_BATTLE_STATS); }
+    auto ClearLevelUps() { return SendMessageAsync(CLEAR_LEVELUPS); }
+    auto GetChapterProgress() { return SendMessageAsync(GET_CHAPTER_PROGRESS); }
+};
 
 class PlayerProfileApi final : public AApi<PlayerProfileFacade>,
                                public IPlayerProfileApi,

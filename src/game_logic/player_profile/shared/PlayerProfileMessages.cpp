@@ -88,6 +88,42 @@ void CheatCurrencyResult::Describe(TypeBuilder<CheatCurrencyResult> type) {
     type.Base<Result>().Fields(FIELD(transaction));
 }
 
+void LevelUpStageRequest::Describe(TypeBuilder<LevelUpStageRequest> type) {
+    type.Fields(FIELD(levelUpAmount));
+}
+
+void ResetProgressResult::Describe(TypeBuilder<ResetProgressResult> type) {
+    type.Base<Result>();
+}
+
+void GetUnlockedFeaturesResult::Describe(TypeBuilder<GetUnlockedFeaturesResult> type) {
+    type.Base<Result>().Fields(FIELD(UnlockedFeatures));
+}
+
+void GetLevelStatsResult::Describe(TypeBuilder<GetLevelStatsResult> type) {
+    type.Base<Result>().Fields(FIELD(info));
+}
+
+void GetUpgradeInfoResult::Describe(TypeBuilder<GetUpgradeInfoResult> type) {
+    type.Base<Result>().Fields(FIELD(upgradePathInfo));
+}
+
+void GetBattleStatsResult::Describe(TypeBuilder<GetBattleStatsResult> type) {
+    type.Base<Result>().Fields(FIELD(battleStats));
+}
+
+void GetChapterProgressResult::Describe(TypeBuilder<GetChapterProgressResult> type) {
+    type.Base<Result>().Fields(FIELD(BaseProgress), FIELD(HellProgress));
+}
+
+void GetStageInfoResult::Describe(TypeBuilder<GetStageInfoResult> type) {
+    type.Base<Result>().Fields(FIELD(maxStageNumber), FIELD(maxChapterNumber));
+}
+
+void LevelUpStageResult::Describe(TypeBuilder<LevelUpStageResult> type) {
+    type.Base<Result>().Fields(FIELD(stageUnlocked), FIELD(chapterUnlocked));
+}
+
 void LevelUpGraveResult::Describe(TypeBuilder<LevelUpGraveResult> type) {
     type.Base<Result>().Fields(FIELD(graveLevel), FIELD(battleStats), FIELD(transactionCost));
 }
@@ -106,7 +142,10 @@ void RegisterPlayerProfileMessages() {
                   UnlockFeatureResult, LevelUpStageModeRequest, LevelUpStageModeResult, LoadPlayerDataResult,
                   UserExistenceResult, AddUserRequest, SetAccountFlagsRequest, GetAccountFlagsResult,
                   ConvertAndCleanLevelUpsRequest, ConvertAndCleanLevelUpsResult, CheatCurrencyRequest,
-                  CheatCurrencyResult, CheatSetProgressRequest, LevelUpGraveResult, LevelUpTombResult>();
+                  CheatCurrencyResult, CheatSetProgressRequest, LevelUpStageRequest, ResetProgressResult,
+                  GetUnlockedFeaturesResult, GetLevelStatsResult, GetUpgradeInfoResult, GetBattleStatsResult,
+                  GetChapterProgressResult, GetStageInfoResult, LevelUpStageResult, LevelUpGraveResult,
+                  LevelUpTombResult>();
 }
 
 }  // namespace Tarnwick

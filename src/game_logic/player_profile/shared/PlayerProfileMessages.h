@@ -153,6 +153,63 @@ struct CheatSetProgressRequest : Object {
     static void Describe(TypeBuilder<CheatSetProgressRequest> type);
 };
 
+// The records of actions that the server no longer answers; older clients and tools still name them.
+
+struct LevelUpStageRequest : Object {
+    int32_t levelUpAmount = 0;
+
+    static void Describe(TypeBuilder<LevelUpStageRequest> type);
+};
+
+struct ResetProgressResult : Result {
+    static void Describe(TypeBuilder<ResetProgressResult> type);
+};
+
+struct GetUnlockedFeaturesResult : Result {
+    FeatureFlags UnlockedFeatures{};
+
+    static void Describe(TypeBuilder<GetUnlockedFeaturesResult> type);
+};
+
+struct GetLevelStatsResult : Result {
+    LevelInfo info{};
+
+    static void Describe(TypeBuilder<GetLevelStatsResult> type);
+};
+
+struct GetUpgradeInfoResult : Result {
+    UpgradePath upgradePathInfo{};
+
+    static void Describe(TypeBuilder<GetUpgradeInfoResult> type);
+};
+
+struct GetBattleStatsResult : Result {
+    BattleStats battleStats{};
+
+    static void Describe(TypeBuilder<GetBattleStatsResult> type);
+};
+
+struct GetChapterProgressResult : Result {
+    ChapterProgress BaseProgress{};
+    ChapterProgress HellProgress{};
+
+    static void Describe(TypeBuilder<GetChapterProgressResult> type);
+};
+
+struct GetStageInfoResult : Result {
+    int64_t maxStageNumber = 0;
+    int64_t maxChapterNumber = 0;
+
+    static void Describe(TypeBuilder<GetStageInfoResult> type);
+};
+
+struct LevelUpStageResult : Result {
+    int32_t stageUnlocked = 0;
+    int32_t chapterUnlocked = 0;
+
+    static void Describe(TypeBuilder<LevelUpStageResult> type);
+};
+
 struct LevelUpGraveResult : Result {
     int32_t graveLevel = 0;
     BattleStats battleStats{};
@@ -189,9 +246,17 @@ inline constexpr ServiceAction<ConvertAndCleanLevelUpsRequest, ConvertAndCleanLe
 inline constexpr ServiceAction<CheatCurrencyRequest, CheatCurrencyResult> CHEAT_CURRENCY{SERVICE_ID, 26};
 inline constexpr ServiceAction<CheatSetProgressRequest, LevelUpStageModeResult> CHEAT_SET_PROGRESS{SERVICE_ID, 27};
 
-// The client can send these, but the in-process server has no such actions. Ids 3, 6 to 9, 13 and 16 are retired.
+// The client can send these, but the in-process server has no such actions: they are answered with the error of an
+// unknown action. The level, upgrade, battle and chapter figures reach the client with the profile's load instead.
+inline constexpr ServiceAction<void, GetUnlockedFeaturesResult> GET_UNLOCKED_FEATURES{SERVICE_ID, 3};
 inline constexpr ServiceAction<void, LevelUpGraveResult> LEVEL_UP_GRAVE{SERVICE_ID, 4};
 inline constexpr ServiceAction<void, LevelUpTombResult> LEVEL_UP_TOMB{SERVICE_ID, 5};
+inline constexpr ServiceAction<LevelUpStageRequest, LevelUpStageResult> LEVEL_UP_STAGE{SERVICE_ID, 6};
+inline constexpr ServiceAction<void, GetLevelStatsResult> GET_LEVEL_STATS{SERVICE_ID, 7};
+inline constexpr ServiceAction<void, GetUpgradeInfoResult> GET_UPGRADE_STATS{SERVICE_ID, 8};
+inline constexpr ServiceAction<void, GetBattleStatsResult> GET_BATTLE_STATS{SERVICE_ID, 9};
+inline constexpr ServiceAction<void, GetStageInfoResult> GET_STAGE_INFO{SERVICE_ID, 13};
+inline constexpr ServiceAction<void, GetChapterProgressResult> GET_CHAPTER_PROGRESS{SERVICE_ID, 16};
 inline constexpr ServiceAction<void, GetAccountFlagsResult> GET_ACCOUNT_FLAGS{SERVICE_ID, 22};
 }  // namespace PlayerProfileServiceConstants
 
