@@ -18,6 +18,7 @@
 #include "framework/collections/SyncTable.h"
 #include "framework/core/TimeExtensions.h"
 #include "framework/core/Unknown.h"
+#include "framework/serialization/JsonSerializer.h"
 #include "runtime/Format.h"
 #include "runtime/TypeBuilder.h"
 
@@ -84,7 +85,7 @@ template <class TKey, class TValue>
 using CacheEntryRemovedDelegate = std::function<void(const TKey& key, const TValue& value, CacheEntryReason reason)>;
 
 template <class TKey, class TValue, class KeyRules = ExactKeys<TKey>>
-class Cache : public ICache, public ICacheEditor {
+class Cache : public ICache, public ICacheEditor, public ISerializable {
 public:
     using RemovedHandler = CacheEntryRemovedDelegate<TKey, TValue>;
 
@@ -270,21 +271,22 @@ public:
     }
 
     /// Write-only members: "count" and, for a cache that expires, "expire", "sliding" and "queue".
-    void OnSerialize(auto& serializer) {
-        serializer.Int32("count", [this] { return Count(); });
+    void OnSerialize(Serializer& serializer) override {
+        int32_t count = Count();
+        serializer.Int32("count", count);
         if (!queue && options->Expiration() == TimeSpan::Zero) return;
-        serializer.TimeSpan("expire", [this] { return options->Expiration(); });
-        serializer.Boolean("sliding", [this] { return options->SlidingExpiration(); });
-        serializer.Value("queue", queue);
+        TimeSpan expire = options->Expiration();
+        bool sliding = options->SlidingExpiration();
+        Ref<ISerializable> queueState = queue;
+        serializer.TimeSpan("expire", expire);
+        serializer.Boolean("sliding", sliding);
+        serializer.Value("queue", queueState);
     }
+    /// The JSON text of OnSerialize.
     std::string ToString() const override {
-        std::string text = "{\"count\":" + std::to_string(Count());
-        if (queue || options->Expiration() != TimeSpan::Zero) {
-            text += ",\"expire\":\"" + TimeSpanExtensions::ToAlignedString(options->Expiration()) + "\"";
-            text += std::string(",\"sliding\":") + (options->SlidingExpiration() ? "true" : "false");
-            text += ",\"queue\":" + (queue ? queue->ToString() : std::string("null"));
-        }
-        return text + "}";
+        Serializer serializer;
+        return serializer.SerializeValue(static_cast<const ISerializable&>(*this), 0, false,
+                                         JsonSerializer::Resolve(nullptr));
     }
 
 protected:

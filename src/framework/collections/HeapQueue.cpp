@@ -4,6 +4,7 @@
 
 #include "framework/core/TimeExtensions.h"
 #include "framework/logging/Log.h"
+#include "framework/serialization/JsonSerializer.h"
 #include "framework/threading/Scheduler.h"
 #include "runtime/Format.h"
 #include "runtime/Scheduler.h"
@@ -13,10 +14,6 @@ namespace {
 
 int Parent(int node) {
     return (node + 1) / 2 - 1;
-}
-
-std::string JsonText(TimeSpan value) {
-    return "\"" + TimeSpanExtensions::ToAlignedString(value) + "\"";
 }
 
 }  // namespace
@@ -94,9 +91,19 @@ std::vector<int64_t> HeapQueueCore<TPriority>::GetPriorities() const {
 }
 
 template <class TPriority>
+void HeapQueueCore<TPriority>::OnSerialize(Serializer& serializer) {
+    int32_t capacity = Capacity();
+    TimeSpan first = PeakExpire();
+    TimeSpan lastDuration = Duration();
+    serializer.Int32("capacity", capacity);
+    serializer.TimeSpan("first", first);
+    serializer.TimeSpan("duration", lastDuration);
+}
+
+template <class TPriority>
 std::string HeapQueueCore<TPriority>::ToString() const {
-    return Format("{{\"capacity\":{0},\"first\":{1},\"duration\":{2}}}", Capacity(), JsonText(PeakExpire()),
-                  JsonText(Duration()));
+    Serializer serializer;
+    return serializer.SerializeValue(*this, 0, false, JsonSerializer::Resolve(nullptr));
 }
 
 template <class TPriority>

@@ -11,6 +11,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "framework/serialization/ISerializable.h"
 #include "runtime/DateTime.h"
 #include "runtime/Errors.h"
 #include "runtime/Object.h"
@@ -47,7 +48,7 @@ public:
 
 /// The queue without its entry type; compiled once for 32-bit and once for 64-bit priorities.
 template <class TPriority>
-class HeapQueueCore : public IHeapQueue {
+class HeapQueueCore : public IHeapQueue, public ISerializable {
 public:
     using Entry = IHeapEntry<TPriority>;
     /// The present, in the unit of the priorities. Without one they are UTC ticks.
@@ -94,17 +95,10 @@ public:
     void InsertEntry(TPriority priority, Ref<Entry> entry);
     TPriority DeleteMin(Ref<Entry>& entry);
 
-    /// Write-only: nothing is read back.
-    void OnSerialize(auto& serializer) {
-        const int32_t capacity = Capacity();
-        const TimeSpan first = PeakExpire();
-        const TimeSpan lastDuration = Duration();
-        serializer.Int32("capacity", [capacity] { return capacity; });
-        serializer.TimeSpan("first", [first] { return first; });
-        serializer.TimeSpan("duration", [lastDuration] { return lastDuration; });
-    }
-    /// {"capacity":..,"first":..,"duration":..}
-    std::string ToString() const;
+    /// Write-only members "capacity", "first" (PeakExpire) and "duration": nothing is read back.
+    void OnSerialize(Serializer& serializer) override;
+    /// The JSON text of OnSerialize.
+    std::string ToString() const override;
 
 protected:
     enum class Actions { Insert, Remove, Clear };

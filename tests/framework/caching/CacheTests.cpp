@@ -170,6 +170,7 @@ TEST_F(Caches, WithoutExpirationThereIsNoQueueAndEveryEntryHasTheSecondOfConstru
     After(3600);
     EXPECT_TRUE(cache->Contains("a"));
     EXPECT_EQ(cache->ToString(), "{\"count\":1}");
+    EXPECT_EQ(Expiring(TimeSpan::FromSeconds(60))->ToString().rfind("{\"count\":0,\"expire\":", 0), 0u);
     DateTime access;
     EXPECT_TRUE(cache->GetValue(std::string_view("a"), access));
     EXPECT_EQ(access, DateTimeHelper::MileniumValue + TimeSpan::FromSeconds(CacheText::CurrentSeconds() - 3605));
@@ -241,7 +242,8 @@ TEST_F(ApplicationCache, IsMadeByTheContainerOnceItIsReady) {
     EXPECT_EQ(CacheFactory::GetState(true).count("Cache.default"), 1u);
     CacheHelper::Destroy();
     EXPECT_TRUE(CacheHelper::Contains("key")) << "the container hands out the same cache again";
-    EXPECT_EQ(CacheHelper::Cache()->ToString().rfind("{\"count\":1,\"queue\":{\"capacity\":1024,", 0), 0u);
+    EXPECT_EQ(CacheHelper::Cache()->ToString().rfind("{\"count\":1,\"queue\":{\"capacity\":1024", 0), 0u)
+        << CacheHelper::Cache()->ToString();
 }
 
 TEST_F(ApplicationCache, EachEntryExpiresByItsOwnMode) {

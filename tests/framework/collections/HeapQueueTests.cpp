@@ -74,6 +74,7 @@ TEST_F(HeapQueues, CallsBackWhatIsDueInPriorityOrderAsTheHeapLeavesEqualOnes) {
     EXPECT_EQ(queue->Peak(), 9);
     EXPECT_EQ(alarms[0]->Position, -1);
     EXPECT_EQ(queue->PeakExpire(), TimeSpan::FromSeconds(4));
+    EXPECT_EQ(queue->ToString().rfind("{\"capacity\":4,\"first\":", 0), 0u) << queue->ToString();
 }
 
 TEST_F(HeapQueues, RequestsApplyInOrderAtTheNextTick) {

@@ -3,6 +3,7 @@
 #include "framework/core/KeysManager.h"
 #include "framework/core/TimeExtensions.h"
 #include "framework/core/services/Session.h"
+#include "framework/serialization/JsonSerializer.h"
 
 namespace Quorvel {
 namespace {
@@ -39,7 +40,11 @@ TEST(Session, ATokenReadsBackAsTheSessionItWasWrittenFrom) {
         EXPECT_EQ(session.Type(), UserType::Tester);
         EXPECT_EQ(session.Claim("PK"), "profile");
         EXPECT_EQ(session.Stage(), version == Session::V5 ? "beta" : "");
+        EXPECT_EQ(static_cast<const ISerializable&>(session).ToString(), *token);
     }
+    const std::string json = SerializerExtensions::ToJson(Make<Session>(Claims(Session::V5)));
+    EXPECT_NE(json.find("\"userId\":42"), std::string::npos) << json;
+    EXPECT_NE(json.find("\"items\":[{\"name\":\"pk\",\"value\":\"profile\"}"), std::string::npos) << json;
     EXPECT_EQ(Session(Claims(Session::V5)).ToToken()->find("|||pk:profile;role:x"), std::string::npos);
     EXPECT_NE(Session(Claims(Session::V5)).ToToken()->find("||pk:profile;role:x"), std::string::npos)
         << "no inner token: an empty field before the items";

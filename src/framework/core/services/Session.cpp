@@ -7,6 +7,7 @@
 #include "framework/core/NumberHelper.h"
 #include "framework/core/TimeExtensions.h"
 #include "framework/logging/Log.h"
+#include "framework/serialization/Serializer.h"
 #include "runtime/Format.h"
 #include "runtime/Text.h"
 
@@ -140,6 +141,25 @@ bool Session::DecryptToken(const std::string& token, std::string& authToken) {
         authToken.clear();
         return false;
     }
+}
+
+void Session::OnSerialize(Serializer& serializer) {
+    serializer.String("token", token);
+    serializer.Int16("version", version);
+    serializer.Int64("userId", userId);
+    serializer.String("vendor", vendor);
+    serializer.String("stage", stage);
+    serializer.String("segment", segment);
+    serializer.String("clientVersion", clientVersion);
+    serializer.Enum("platform", platform);
+    serializer.Enum("type", type);
+    serializer.String("country", country);
+    serializer.String("language", language);
+    DateTime createdTime = Created();
+    DateTime expirationTime = Expiration();
+    serializer.DateTime("created", createdTime);
+    serializer.DateTime("expiration", expirationTime);
+    serializer.List("items", items);
 }
 
 std::optional<std::string> Session::ToToken() const {

@@ -10,6 +10,7 @@
 #include "framework/core/CmdResult.h"
 #include "framework/core/Item.h"
 #include "framework/core/services/ServiceContext.h"
+#include "framework/serialization/ISerializable.h"
 
 namespace Quorvel {
 
@@ -36,7 +37,7 @@ enum class SessionParseError : int32_t {
 ENUM_NAMES(SessionParseError, Unknown, SessionVersion, UserId, Segment, ClientVersion, Vendor, PlatformType, Country,
            Language, Expiration, UserType, Empty, Invalid, Token, Stage, CreateTime, ExpireTime);
 
-class Session final : public IUserContext {
+class Session final : public IUserContext, public ISerializable {
 public:
     static constexpr int16_t V4 = 4;
     static constexpr int16_t V5 = 5;
@@ -98,22 +99,9 @@ public:
     std::string SessionShortId() const override { return Token(); }
     std::string ToString(bool) const override { return SessionId(); }
 
-    void OnSerialize(auto& serializer) {
-        serializer.String("token", token);
-        serializer.Int16("version", version);
-        serializer.Int64("userId", userId);
-        serializer.String("vendor", vendor);
-        serializer.String("stage", stage);
-        serializer.String("segment", segment);
-        serializer.String("clientVersion", clientVersion);
-        serializer.Enum("platform", platform);
-        serializer.Enum("type", type);
-        serializer.String("country", country);
-        serializer.String("language", language);
-        serializer.DateTime("created", [this] { return Created(); });
-        serializer.DateTime("expiration", [this] { return Expiration(); });
-        serializer.ListEntity("items", items);
-    }
+    std::string ToString() const override { return SessionId(); }
+    /// "created" and "expiration" are written as date-times; reading them back does not change the session.
+    void OnSerialize(Serializer& serializer) override;
 
 private:
     std::optional<std::string> token;
