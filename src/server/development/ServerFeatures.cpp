@@ -12,7 +12,6 @@
 #include "game_logic/joyride/Module.h"
 #include "game_logic/live_ops/Module.h"
 #include "game_logic/localization/Module.h"
-#include "game_logic/notifications/Module.h"
 #include "game_logic/onboarding/Module.h"
 #include "game_logic/player_profile/Module.h"
 #include "game_logic/progression_unlock/Module.h"
@@ -55,7 +54,6 @@ void RegisterServerFeatures(ServerRegistry& server) {
     RegisterStageServer(server);
     RegisterBuildingsServer(server);
     RegisterProgressionUnlocksServer(server);
-    RegisterNotificationsServer(server);
     RegisterQuestsServer(server);
     RegisterDataLibraryServer(server);
     RegisterLiveOpsServer(server);

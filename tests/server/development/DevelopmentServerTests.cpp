@@ -5,6 +5,7 @@
 #include "communication/client/ServerProfileFactory.h"
 #include "communication/client/accounts/LoginHandler.h"
 #include "data/version_contents/Versions.h"
+#include "data/version_contents/api/ServiceMessages.h"
 #include "framework/core/CommonLocator.h"
 #include "framework/core/Times.h"
 #include "game_logic/buildings/Module.h"
@@ -14,6 +15,7 @@
 #include "game_logic/definitions/Module.h"
 #include "game_logic/definitions/shared/StageDefinitions.h"
 #include "game_logic/definitions/shared/WaveDefinitions.h"
+#include "game_logic/notifications/shared/NotificationMessages.h"
 #include "game_logic/player_profile/Module.h"
 #include "game_logic/player_profile/client/PlayerProfileApi.h"
 #include "game_logic/player_profile/shared/PlayerGlobalData.h"
@@ -379,6 +381,20 @@ TEST_F(DevelopmentServer, DeletingAUserIsRefusedAndKeepsIt) {
     EXPECT_TRUE(Send(UserServiceConstants::DELETE_USER)->HasError());
     EXPECT_EQ(GetUser()->User->Id, 1);
     EXPECT_EQ(Stored<User>("UserTable").size(), 1);
+}
+
+TEST_F(DevelopmentServer, ServesEveryServiceOfTheGameOnce) {
+    ASSERT_TRUE(OpenGame().isOk);
+    std::vector<int> ids = {VersionContentServiceConstants::SERVICE_ID};
+    for (const auto& service : server->Registry().Services())
+        ids.push_back(Cast<AService<Session>>(service)->ServiceId());
+    std::ranges::sort(ids);
+    EXPECT_THAT(ids, testing::ElementsAre(7, 8, 13, 15, 18, 20, 24, 26, 27, 30, 31, 32, 33, 34, 35, 37, 38, 39, 40, 41,
+                                          42, 43, 44, 45, 88, 89, 90, 91));
+
+    // The badge service is not among them: the client works its badges out itself.
+    const auto badges = Make<GetNotificationRequest>();
+    EXPECT_EQ(Send(NotificationServiceConstants::GET_NOTIFICATION, badges)->Error, "Unable to determine session type");
 }
 
 TEST_F(DevelopmentServer, AnswersTheRetiredProfileActionsAsUnknownAndKeepsTheProfile) {
