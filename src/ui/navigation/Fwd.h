@@ -3,6 +3,7 @@
 
 namespace Quorvel {
 
+struct DisplayableDefinition;
 class EventBuilder;
 class GameView;
 class ICheckpointManager;
@@ -12,6 +13,7 @@ class IViewVortexManager;
 class TransitionInfo;
 class ViewVortexManager;
 
+using IDisplayableDefinition = DisplayableDefinition;
 using IEventBuilder = EventBuilder;
 using ITransitionInfo = TransitionInfo;
 
