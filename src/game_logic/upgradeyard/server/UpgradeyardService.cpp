@@ -210,7 +210,7 @@ Ref<LoadGraveDataResult> UpgradeyardService::GetFreePulls(const ActionContext& c
 Ref<LoadGraveDataResult> UpgradeyardService::CheatSetValues(const ActionContext& context,
                                                             const Ref<CheatSetUpgradeValuesRequest>& request) {
     if (!server.CheatsEnabled) return CheatsDisabled();
-    const auto record = records->FirstOfUser(context->Session->UserId);
+    const auto record = records->GetDataByUserId(context->Session->UserId);
     if (!record) return MissingRecord(*context->Session);
     // All or nothing: a value for no bonus, or one that is not a number, changes none of them.
     for (const auto& wanted : request->Values) {
