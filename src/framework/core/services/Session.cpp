@@ -167,11 +167,11 @@ std::optional<std::string> Session::ToToken() const {
     if (version != V4 && version != V5) {
         throw ArgumentOutOfRangeException("version", Format("Not supported version '{0}'", version));
     }
+    const std::string stageText = stage.value_or("");
+    const std::string tokenText = token.value_or("");
     const std::pair<std::string_view, std::string_view> texts[] = {
-        {"vendor", vendor},           {"stage", stage.value_or("")},
-        {"segment", segment},         {"clientVersion", clientVersion},
-        {"country", country},         {"language", language},
-        {"token", token.value_or("")}};
+        {"vendor", vendor},   {"stage", stageText},   {"segment", segment}, {"clientVersion", clientVersion},
+        {"country", country}, {"language", language}, {"token", tokenText}};
     for (const auto& [field, value] : texts) RequireSeparatorFree(value, field);
     const std::string list = ItemList(items);
     if (version == V5) {
