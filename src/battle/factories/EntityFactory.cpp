@@ -471,7 +471,7 @@ Task<Entity> EntityFactory::CreateAoe(DamagingComponent damaging, Ref<AoeStats> 
         CopyStatistic(owner, entity);
     }
 
-    if (const auto vortex = Cast<AoeVortexData>(aoeStats->OptionalData)) {
+    if (const auto vortex = As<AoeVortexData>(aoeStats->OptionalData)) {
         Vector3 velocity;
         if (vortex->Direction == VortexDirection::TrajectoryOfSource) {
             if (const auto* movement = owner.TryGet<MovementComponent>()) {

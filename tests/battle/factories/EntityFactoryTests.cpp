@@ -98,6 +98,15 @@ TEST_F(EntityFactoryTest, AnAreaWaitsForItsTelegraph) {
     EXPECT_FALSE(area.Has<DestroyedComponent>());
 }
 
+TEST_F(EntityFactoryTest, AnAreaWithDataOfAnotherKindThanAVortexStandsStill) {
+    const auto stats = Area(AoeIndicator{.AppearDuration = 0.5f, .Visual = "Warning"});
+    stats->OptionalData = Make<AoeClusterBombData>();
+    const Entity area = Await(factory->CreateAoe({}, stats, {}, Owner()));
+    ASSERT_TRUE(area.Has<AoeComponent>());
+    EXPECT_TRUE(area.Get<AoeComponent>().OptionalIndicator) << "The area was made to its end.";
+    EXPECT_FALSE(area.Has<MovementComponent>());
+}
+
 TEST_F(EntityFactoryTest, AnAreaBeyondTheCapIsDeletedWithoutATelegraph) {
     const auto stats = Area(AoeIndicator{.AppearDuration = 0.5f, .Visual = "Warning"});
     const Entity owner = Owner();
