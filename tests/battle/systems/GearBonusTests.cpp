@@ -88,15 +88,22 @@ TEST_F(GearBonuses, MinionUnlocksWaitForTheStartOfPlay) {
 }
 
 TEST_F(GearBonuses, AMinionsStatusOnAttackLandsOnWhatItHits) {
-    const auto bonus = Bonus<MinionFamilyStatusOnAttack>([](auto& status) {
-        status.MinionFamily = 7;
-        status.Status = Make<SlowStatusDefinition>();
-        status.ChancePercents = 100;
-    });
-    factory->CreateBonusLogic({bonus});
-    EXPECT_THAT(family->ReactionsOnAttack, IsEmpty());
-    ASSERT_EQ(family->ReactionsOnHitting.size(), 1u);
-    EXPECT_TRUE(Is<ApplyStatusToOtherReaction>(family->ReactionsOnHitting.front()));
+    // The attack names no one struck: the status goes with the hit, for one kind of minion or a whole family.
+    tables.Add<MinionDefinition>(3, "Skeleton");
+    cache->Minions[3] = family;
+    const auto forOne = Bonus<MinionStatusOnAttack>([](auto& status) { status.Minion = 3; });
+    const auto forFamily = Bonus<MinionFamilyStatusOnAttack>([](auto& status) { status.MinionFamily = 7; });
+    using Case = std::tuple<const char*, Ref<IGearBonusBattle>, AStatusChanceBonus*>;
+    for (const auto& [name, bonus, chance] :
+         {Case{"one kind", forOne, forOne.Get()}, Case{"a family", forFamily, forFamily.Get()}}) {
+        chance->Status = Make<SlowStatusDefinition>();
+        chance->ChancePercents = 100;
+        family->ReactionsOnHitting.clear();
+        factory->CreateBonusLogic({bonus});
+        EXPECT_THAT(family->ReactionsOnAttack, IsEmpty()) << name;
+        ASSERT_EQ(family->ReactionsOnHitting.size(), 1u) << name;
+        EXPECT_TRUE(Is<ApplyStatusToOtherReaction>(family->ReactionsOnHitting.front()));
+    }
 }
 
 }  // namespace
