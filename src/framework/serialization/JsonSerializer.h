@@ -29,6 +29,13 @@ public:
     }
     static Ref<Object> Deserialize(std::string_view text, const TypeInfo& type, int32_t version = 0,
                                    const SerializationOptions* options = nullptr);
+    /// One value of each type from a JSON array.
+    static std::optional<std::vector<Boxed>> Deserialize(std::string_view text, std::span<const TypeInfo* const> types,
+                                                         int32_t version = 0,
+                                                         const SerializationOptions* options = nullptr) {
+        Serializer serializer;
+        return serializer.Deserialize(text, types, version, Resolve(options));
+    }
     /// Fills an existing object; null or text that is no object leaves it as it was.
     template <class T>
     static T& Deserialize(T& instance, std::string_view text, int32_t version = 0,

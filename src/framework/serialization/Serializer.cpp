@@ -2,6 +2,7 @@
 
 #include "framework/core/TypeExtensions.h"
 #include "framework/io/BinaryStream.h"
+#include "runtime/Format.h"
 
 namespace Quorvel {
 
@@ -173,6 +174,73 @@ Ref<Object> Serializer::ReadObject(const TypeInfo& type) {
     }
     reader.EndObject();
     return instance;
+}
+
+std::optional<std::vector<Boxed>> Serializer::Deserialize(std::string_view text, std::span<const TypeInfo* const> types,
+                                                          int32_t callVersion,
+                                                          const SerializationOptions* callOptions) {
+    BeginReading(callVersion, callOptions, text);
+    JsonReader& reader = *parser;
+    reader.RemoveEmptyChars(true);
+    if (reader.PeekNext() < 0 || reader.ParseNullOrUndefined()) return std::nullopt;
+    if (!reader.Move('[')) {
+        reader.Fail(nullptr, "To(Type[])", "item^?",
+                    Format("Unexpected character '{0}', required is '['.", reader.CurrentText()));
+    }
+    if (types.empty()) {
+        reader.MoveClose(']');
+        return std::nullopt;
+    }
+    std::vector<Boxed> slots(types.size());
+    for (size_t i = 0;; ++i) {
+        if (i < types.size() && !types[i]) ++i;
+        if (reader.IsNextChar(']')) break;
+        if (i < types.size()) {
+            slots[i] = ReadBoxed(*types[i]);
+        } else {
+            reader.ParseValue();
+        }
+        if (reader.IsNextChar(']')) break;
+        if (!reader.Move(',')) {
+            reader.Fail(i < types.size() ? types[i] : nullptr, "To(Type[])", "item^" + std::to_string(i),
+                        "Excepted delimiter is ','!");
+        }
+    }
+    reader.MoveClose(']');
+    return slots;
+}
+
+Boxed Serializer::ReadBoxed(const TypeInfo& type) {
+    JsonReader& reader = *parser;
+    const auto number = [&](auto store) {
+        const auto value = type.NewValue();
+        if (!store(value.get())) throw OverflowException("The number is out of the range of " + type.Name() + ".");
+        return Boxed::CopyOf(type, value.get());
+    };
+    switch (type.Kind()) {
+        case TypeKind::Bool: return reader.ParseBoolean();
+        case TypeKind::Enum:
+            return number([&](void* value) {
+                return type.SetInteger(value, reader.ParseInteger<int32_t>(reader.ParseNumber()));
+            });
+        case TypeKind::Integer: {
+            const std::string text = reader.ParseNumber();
+            const __int128_t whole = type.IsSigned() ? __int128_t{reader.ParseInteger<int64_t>(text)}
+                                                     : __int128_t{reader.ParseInteger<uint64_t>(text)};
+            return number([&](void* value) { return type.SetInteger(value, whole); });
+        }
+        case TypeKind::Float:
+            return number(
+                [&](void* value) { return type.SetFloat(value, reader.ParseFloating(reader.ParseNumber())); });
+        case TypeKind::String: return Boxed(reader.ParseString());
+        case TypeKind::Reference: return ReadObject(type.Element());
+        case TypeKind::Object: return ReadObject(type);
+        default: break;
+    }
+    if (type == TypeOf<Quorvel::DateTime>()) return reader.ParseDateTime();
+    if (type == TypeOf<Quorvel::TimeSpan>()) return *reader.ParseTimeSpan();
+    if (type == TypeOf<Quorvel::Unknown>()) return reader.ParseUnknown();
+    Unsupported(type, false);
 }
 
 ByteArray Serializer::ReadBytesValue() {

@@ -26,6 +26,7 @@
 #include "framework/serialization/SerializationOptions.h"
 #include "framework/serialization/json/JsonReader.h"
 #include "framework/serialization/json/JsonWriter.h"
+#include "runtime/Boxed.h"
 #include "runtime/Enum.h"
 
 namespace Quorvel {
@@ -208,6 +209,14 @@ public:
 
     /// The object read of a class known at run time: "$id" and the container may choose a subclass.
     Ref<Object> ReadObject(const TypeInfo& type);
+
+    /// A JSON array read as one value of each type, in order: an element beyond the types is dropped, a type
+    /// beyond the elements leaves its slot none, and a missing type skips its slot. None for null or no text.
+    std::optional<std::vector<Boxed>> Deserialize(std::string_view text, std::span<const TypeInfo* const> types,
+                                                  int32_t callVersion = 0,
+                                                  const SerializationOptions* callOptions = nullptr);
+    /// The typed value read of a type known at run time.
+    Boxed ReadBoxed(const TypeInfo& type);
 
     // ---- Scalar members ----
 

@@ -384,3 +384,35 @@ TEST(JsonReader, RefusesNestingDeeperThanTheLimit) {
 
 }  // namespace
 }  // namespace Quorvel
+
+namespace Quorvel {
+namespace {
+
+TEST(JsonReader, ReadsAnArrayAsOneValueOfEachType) {
+    const TypeInfo* types[] = {&TypeOf<int32_t>(), &TypeOf<std::string>(), nullptr, &TypeOf<Ref<CustomTable>>(),
+                               &TypeOf<double>()};
+    const auto values = JsonSerializer::Deserialize(R"([7, "a", {"b":1}, 2.5, "extra"])", types);
+    ASSERT_TRUE(values);
+    ASSERT_EQ(values->size(), 5U);
+    EXPECT_EQ(*(*values)[0].TryGet<int32_t>(), 7);
+    EXPECT_EQ(*(*values)[1].TryGet<std::string>(), "a");
+    EXPECT_TRUE((*values)[2].IsNull());
+    EXPECT_EQ(Cast<CustomTable>((*values)[3].AsObject())->GetInt32("b"), 1);
+    EXPECT_EQ(*(*values)[4].TryGet<double>(), 2.5);
+
+    const auto fewer = JsonSerializer::Deserialize("[1,]", types);
+    EXPECT_EQ(*(*fewer)[0].TryGet<int32_t>(), 1);
+    EXPECT_TRUE((*fewer)[1].IsNull());
+    EXPECT_FALSE(JsonSerializer::Deserialize("null", types));
+    try {
+        JsonSerializer::Deserialize(R"([1 "x"])", types);
+        FAIL();
+    } catch (const SerializationException& error) {
+        EXPECT_EQ(error.Message, "Excepted delimiter is ','!");
+        EXPECT_EQ(*error.Data.Find("PROPERTY"), "item^0");
+    }
+    EXPECT_THROW(JsonSerializer::Deserialize("{}", types), SerializationException);
+}
+
+}  // namespace
+}  // namespace Quorvel

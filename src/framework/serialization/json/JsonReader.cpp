@@ -305,21 +305,19 @@ Unknown JsonReader::ParseUnknown() {
     RemoveEmptyChars(true);
     buffer.clear();
     const int next = PeekNext();
-    const auto copyString = [&](std::string_view kind) {
+    const auto unterminated = [&](bool inString) {
+        Fail(&TypeOf<Unknown>(), "ParseUnknown", std::nullopt,
+             "Unterminated value '" + buffer + (inString ? "' in parse as string!" : "' in parse as object or array!"));
+    };
+    const auto copyString = [&](bool alone) {
         // The opening quote is in the buffer already.
         while (true) {
             const int character = reader->Read();
-            if (character < 0) {
-                Fail(&TypeOf<Unknown>(), "ParseUnknown", std::nullopt,
-                     "Unterminated value '" + buffer + "' in parse as " + std::string(kind) + "!");
-            }
+            if (character < 0) unterminated(alone);
             if (character == '\\') {
                 buffer += static_cast<char>(character);
                 const int escaped = reader->Read();
-                if (escaped < 0) {
-                    Fail(&TypeOf<Unknown>(), "ParseUnknown", std::nullopt,
-                         "Unterminated value '" + buffer + "' in parse as " + std::string(kind) + "!");
-                }
+                if (escaped < 0) unterminated(alone);
                 buffer += static_cast<char>(escaped);
                 continue;
             }
@@ -331,7 +329,7 @@ Unknown JsonReader::ParseUnknown() {
 
     if (next == '"') {
         buffer += static_cast<char>(reader->Read());
-        copyString("string");
+        copyString(true);
     } else if (next == '[' || next == '{') {
         const int open = next;
         const int close = open == '[' ? ']' : '}';
@@ -341,7 +339,7 @@ Unknown JsonReader::ParseUnknown() {
             if (character < 0) break;
             buffer += static_cast<char>(character);
             if (character == '"') {
-                copyString("object or array");
+                copyString(false);
             } else if (character == open) {
                 ++depth;
             } else if (character == close && --depth == 0) {
@@ -351,7 +349,8 @@ Unknown JsonReader::ParseUnknown() {
     } else if (next == 't' || next == 'f') {
         const std::string_view literal = next == 't' ? "true" : "false";
         if (!MatchValue(literal)) {
-            Fail(nullptr, "ParseUnknown", std::nullopt, "Error parsing '" + std::string(literal) + "'.");
+            Fail(nullptr, "ParseUnknown", std::nullopt,
+                 next == 't' ? "Error parsing 'true'." : "Error parsing 'false'.");
         }
         buffer = literal;
     } else {
