@@ -11,6 +11,7 @@
 #include "framework/logging/Log.h"
 #include "game/account/AccountManager.h"
 #include "game/dialogs/GameDialogs.h"
+#include "game/widgets/BottomBar.h"
 #include "platform/assets/Assets.h"
 #include "platform/assets/Content.h"
 #include "platform/device/Console.h"
@@ -22,9 +23,11 @@
 #include "runtime/FolderLock.h"
 #include "runtime/Format.h"
 #include "services/performance/PerformanceTracker.h"
+#include "services/test_lab/TestManager.h"
 #include "support/framework/FrameworkTest.h"
 #include "support/toolkit/InterfaceTest.h"
 #include "ui/elements/UIButton.h"
+#include "ui/extension/Panels.h"
 #include "ui/navigation/IViewVortexManager.h"
 #include "ui/utilities/TransitionLayers.h"
 
@@ -97,6 +100,9 @@ TEST_F(Boot, AFirstStartRunsToTheEndOfLoadingWithoutANetwork) {
     // The one performance tracker, whose frame rate the battle reads.
     EXPECT_EQ(SceneObject::FindAllAnywhere<PerformanceTrackerManager>().size(), 1u);
     EXPECT_TRUE(CommonLocator::Get<IPerformanceTrackerManager>()->FpsModule());
+    // The meta screens' shared bar waits under the panel layer, and the test lab sees no testing service.
+    EXPECT_TRUE(CommonLocator::Get<IPanelManager>()->GetPanel<BottomBarController>());
+    EXPECT_FALSE(CommonLocator::Get<ITestManager>()->HasStartedFromTestingEnvironment());
 
     // A first start goes on to the tutorial battle, behind the bat cover, and the player is known from then on.
     EXPECT_TRUE(
