@@ -2,9 +2,12 @@
 #pragma once
 
 #include <exception>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "runtime/Enum.h"
+#include "runtime/Errors.h"
 #include "runtime/TypeBuilder.h"
 
 namespace Quorvel {
@@ -35,14 +38,20 @@ ENUM_NAMES(ServiceErrorType, None, PermissionDenied, RequestBalancerSectionNotFo
 
 struct ServiceError final : Object {
     ServiceError() = default;
-    ServiceError(ServiceErrorType type, std::string code, std::string message, std::exception_ptr exception = nullptr)
-        : type(type), code(std::move(code)), message(std::move(message)), exception(std::move(exception)) {}
+    /// An empty message becomes the name of the type.
+    ServiceError(ServiceErrorType type, std::string code, std::string message = {},
+                 std::exception_ptr exception = nullptr);
 
     ServiceErrorType Type() const { return type; }
     const std::string& Code() const { return code; }
     const std::string& Message() const { return message; }
     /// Never serialised.
     std::exception_ptr Exception() const { return exception; }
+
+    /// "Type - CODE - message", or the type's name alone without a code.
+    std::string ToString() const;
+    /// "TYPE: ", "CODE: ", "MESSAGE: " and, with an exception, its header, message and stack, one line each.
+    std::string ToStringFormated() const;
 
     /// "type", "code", "message".
     static void Describe(TypeBuilder<ServiceError> type);
@@ -51,6 +60,34 @@ struct ServiceError final : Object {
     std::string code;
     std::string message;
     std::exception_ptr exception;
+};
+
+/// The error of a service call as an exception. Its message is the error's text.
+class ServiceException : public ApplicationException {
+public:
+    /// The application error "UNDEFINED", named after its type.
+    ServiceException();
+    /// No message of its own when there is no error.
+    explicit ServiceException(Ref<ServiceError> error);
+    explicit ServiceException(std::string message);
+    ServiceException(ServiceErrorType type, std::string code, std::string message);
+    /// The messages are joined as they stand; none gives a line break.
+    ServiceException(ServiceErrorType type, std::string code, std::exception_ptr inner,
+                     std::optional<std::vector<std::string>> messages);
+    /// The message and the inner exception are the exception's own as well.
+    ServiceException(std::exception_ptr inner, std::string message);
+    ServiceException(ServiceErrorType type, std::exception_ptr inner, std::vector<std::string> messages);
+    ServiceException(std::exception_ptr inner, std::vector<std::string> messages);
+    /// Carries no error.
+    ServiceException(std::string message, std::exception_ptr inner);
+
+    /// May be none.
+    const Ref<ServiceError>& Error() const { return error; }
+
+private:
+    ServiceException(Ref<ServiceError> error, std::string message, std::exception_ptr inner);
+
+    Ref<ServiceError> error;
 };
 
 }  // namespace Quorvel

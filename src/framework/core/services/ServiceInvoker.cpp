@@ -2,6 +2,7 @@
 
 #include "framework/core/NetHelper.h"
 #include "framework/core/services/Servers.h"
+#include "framework/core/services/ServiceError.h"
 #include "framework/logging/Log.h"
 
 namespace Quorvel {
@@ -41,7 +42,7 @@ Task<std::optional<std::string>> ServiceInvoker::GetResultAsync(Ref<IServiceCont
 
     const std::string failure = address + " answered " + std::to_string(response.Status);
     if (logError) Log::Error(failure);
-    if (throwIfError) throw ServiceCallException(failure);
+    if (throwIfError) throw ServiceException(ServiceErrorType::Application, std::to_string(response.Status), failure);
     co_return std::nullopt;
 }
 

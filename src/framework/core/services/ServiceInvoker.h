@@ -15,8 +15,6 @@ namespace Quorvel {
 class IServiceContext;
 
 /// A service answered with a status outside 200-299.
-QUORVEL_EXCEPTION(ServiceCallException, IOException, "The service answered with an error.");
-
 class ServiceInvoker : public virtual Object {
 public:
     /// A request gives up after this long.
@@ -32,8 +30,8 @@ protected:
     explicit ServiceInvoker(std::string serverKey) : serverKey(std::move(serverKey)) {}
 
     /// Sends a JSON body (none when empty) to the base address joined with `route`. Without a base address nothing is
-    /// sent and the answer is none. A status outside 200-299 throws when `throwIfError`, else answers none; an answer
-    /// that never came always throws. `logError` writes either failure to the log first.
+    /// sent and the answer is none. A status outside 200-299 throws the ServiceException when `throwIfError`, else
+    /// answers none; an answer that never came always throws. `logError` writes either failure to the log first.
     Task<std::optional<std::string>> GetResultAsync(Ref<IServiceContext> context, RestMethod method, std::string route,
                                                     std::string body, HttpHeaders headers, bool throwIfError,
                                                     bool logError);

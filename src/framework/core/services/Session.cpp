@@ -285,7 +285,8 @@ CmdResult<Ref<Session>, SessionParseError> Session::FromToken(std::string_view t
         for (const std::string& part : Text::Split(*list, ';')) {
             const std::vector<std::string> pieces = Text::Split(part, ':');
             if (pieces.size() < 2) {
-                Log::Warning(Format("The session item '{0}' has no value and is skipped.", part), {}, {},
+                const Services::ServiceContext context(nullptr, Make<Session>(values));
+                Log::Warning(Format("The session item '{0}' has no value and is skipped.", part), {}, {&context},
                              {"FromToken", "Session"});
                 continue;
             }
