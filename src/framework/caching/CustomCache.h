@@ -110,6 +110,15 @@ protected:
     }
 };
 
+/// A plain value kept in a cache of objects.
+template <class T>
+class CachedValue final : public Object {
+public:
+    explicit CachedValue(T value) : Value(std::move(value)) {}
+
+    const T Value;
+};
+
 class CustomCache : public EntryModeCache<std::string, Ref<Object>, IgnoreCaseKeys>, public virtual ISingleton {
 public:
     using CustomCacheEntry = ModeEntry;

@@ -163,6 +163,8 @@ void ApplicationMain::Tick() {
         PerfCounter::RegisterResetHourly();
         InstanceProvider::Clear(HourlyTrimPercent);
         lastHourlyTime = StartOfHour();
+        // Kept without expiry, for whoever looks at the application's state.
+        CacheHelper::Add("app-hourly", Make<CachedValue<DateTime>>(lastHourlyTime));
     }
     OnTimer();
 }

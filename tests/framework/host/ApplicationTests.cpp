@@ -1,5 +1,6 @@
 #include <thread>
 
+#include "framework/caching/CacheHelper.h"
 #include "framework/core/ApplicationContext.h"
 #include "framework/core/IRandom.h"
 #include "framework/core/ITime.h"
@@ -218,8 +219,11 @@ TEST_F(Application, TrimsPoolsOnceInEachHour) {
     Clock::Advance(TimeSpan::FromSeconds(51));
     EXPECT_EQ(application->Ticks, 5);
     EXPECT_EQ(waiting(), 10);
+    EXPECT_FALSE(CacheHelper::Contains("app-hourly"));
     Clock::Advance(TimeSpan::FromSeconds(60));
     EXPECT_EQ(waiting(), 7);
+    EXPECT_EQ(CacheHelper::GetValue<CachedValue<DateTime>>("app-hourly")->Value,
+              DateTime(2025, 1, 6, 13, 0, 0, DateTimeKind::Utc));
 }
 
 TEST_F(Application, ADerivedModuleTakesItsBasesPlace) {
