@@ -100,6 +100,20 @@ TEST_F(ServiceCall, AnAnswerKeepsTheRequestsCompressionAndAVoidActionHasNone) {
     EXPECT_THROW(service->RunAction(LOAD.ActionId, Make<IServiceSession>(), request), ArgumentException);
 }
 
+TEST_F(ServiceCall, ACollectionKeepsTheFirstOfEachClassWhetherGivenTheClassOrAnInstance) {
+    const auto collection = Make<ClientServiceCollection>();
+    const auto first = Make<PurseService>();
+    collection->RegisterService(first).RegisterService<PurseService>().RegisterService(Make<PurseService>());
+    EXPECT_EQ(collection->Count(), 1u);
+    EXPECT_EQ(collection->GetService<PurseService>(), first);
+
+    const auto byClass = Make<ClientServiceCollection>();
+    byClass->RegisterService<PurseService>().RegisterService(first);
+    EXPECT_NE(byClass->GetService<PurseService>(), first) << "The instance made for the class stays";
+    const auto dispatcher = Make<DynamicServiceDispatcher>(byClass);
+    EXPECT_THAT(dispatcher->RegisteredServiceIDs(), ElementsAre(SERVICE_ID));
+}
+
 TEST_F(ServiceCall, TwoServicesCannotShareAnId) {
     struct Rival : AService<Session> {
         Rival() : AService(SERVICE_ID) {}

@@ -1,10 +1,24 @@
 #include "communication/dispatch/ServiceDispatcher.h"
 
+#include <algorithm>
+
 namespace Quorvel {
 
-ClientServiceCollection& ClientServiceCollection::RegisterService(Ref<Communication::IService> service) {
-    if (!GetService(TypeOf(*service))) services.push_back(std::move(service));
+AServiceDispatcherCollection& AServiceDispatcherCollection::RegisterService(const TypeInfo& type) {
+    if (Add(type)) RegisterTypeOnly(type);
     return *this;
+}
+
+AServiceDispatcherCollection& AServiceDispatcherCollection::RegisterService(Ref<Communication::IService> service) {
+    const TypeInfo& type = TypeOf(*service);
+    if (Add(type)) RegisterTypeAndInstance(type, std::move(service));
+    return *this;
+}
+
+bool AServiceDispatcherCollection::Add(const TypeInfo& type) {
+    if (std::ranges::find(typesToRegister, &type) != typesToRegister.end()) return false;
+    typesToRegister.push_back(&type);
+    return true;
 }
 
 Ref<Communication::IService> ClientServiceCollection::GetService(const TypeInfo& type) const {
@@ -14,11 +28,23 @@ Ref<Communication::IService> ClientServiceCollection::GetService(const TypeInfo&
     return nullptr;
 }
 
+void ClientServiceCollection::RegisterTypeOnly(const TypeInfo& type) {
+    if (!type.CanCreate()) throw MethodActionException("Service '" + type.Name() + "' cannot be made by its class");
+    const auto service = As<Communication::IService>(type.Create());
+    if (!service) throw MethodActionException("'" + type.Name() + "' is no service");
+    services.push_back(service);
+}
+
+void ClientServiceCollection::RegisterTypeAndInstance(const TypeInfo&, Ref<Communication::IService> instance) {
+    services.push_back(std::move(instance));
+}
+
 ServiceDispatcherRegister::ServiceDispatcherRegister(const IServiceDispatcherCollection& collection) {
     const Logger logger = LogManager::GetLogger<ServiceDispatcherRegister>();
     logger.Debug("Registering {Count} service(s)", collection.Count());
     for (const auto& service : collection) {
         const TypeInfo& type = TypeOf(*service);
+        logger.Debug("Getting instance of '{Name}' service from service locator", type.FullName());
         logger.Debug("Registering service '{Name}' as ID {Id}", type.FullName(), service->ServiceId());
         const auto [entry, isNew] = serviceInfos.insert({service->ServiceId(), {&type, &service->SessionType()}});
         if (!isNew) {

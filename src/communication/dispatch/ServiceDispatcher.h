@@ -21,21 +21,45 @@ public:
     }
 };
 
-/// The services of one server, in the order of registration. Of two of one class, the first stays.
-class ClientServiceCollection final : public IServiceLocator {
+/// The services of one server by class, in the order of registration: each class once, the first instance staying.
+/// A concrete collection decides what becomes of a class that is new to it.
+class AServiceDispatcherCollection : public IServiceLocator {
 public:
-    ClientServiceCollection& RegisterService(Ref<Communication::IService> service);
-    template <class T>
-    ClientServiceCollection& RegisterService() {
-        return GetService<T>() ? *this : RegisterService(Make<T>());
+    /// A class that is new to the collection is made with its parameterless constructor.
+    AServiceDispatcherCollection& RegisterService(const TypeInfo& type);
+    template <std::derived_from<Communication::IService> T>
+    AServiceDispatcherCollection& RegisterService() {
+        return RegisterService(TypeOf<T>());
     }
+    /// Under the instance's own class; for a class that is there already the instance is dropped.
+    AServiceDispatcherCollection& RegisterService(Ref<Communication::IService> service);
 
+    size_t Count() const { return typesToRegister.size(); }
+    const std::vector<const TypeInfo*>& Types() const { return typesToRegister; }
+
+protected:
+    virtual void RegisterTypeOnly(const TypeInfo& type) = 0;
+    virtual void RegisterTypeAndInstance(const TypeInfo& type, Ref<Communication::IService> instance) = 0;
+
+private:
+    /// False when the class is there already.
+    bool Add(const TypeInfo& type);
+
+    std::vector<const TypeInfo*> typesToRegister;
+};
+
+/// The in-process server's collection, which keeps the instances itself.
+class ClientServiceCollection final : public AServiceDispatcherCollection {
+public:
     using IServiceLocator::GetService;
     Ref<Communication::IService> GetService(const TypeInfo& type) const override;
 
-    size_t Count() const { return services.size(); }
     auto begin() const { return services.begin(); }
     auto end() const { return services.end(); }
+
+protected:
+    void RegisterTypeOnly(const TypeInfo& type) override;
+    void RegisterTypeAndInstance(const TypeInfo& type, Ref<Communication::IService> instance) override;
 
 private:
     std::vector<Ref<Communication::IService>> services;
