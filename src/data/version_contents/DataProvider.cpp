@@ -4,6 +4,7 @@
 
 #include "data/version_contents/TableStore.h"
 #include "framework/logging/Log.h"
+#include "runtime/Errors.h"
 #include "runtime/Json.h"
 
 namespace Quorvel {
@@ -13,8 +14,17 @@ TableFile::TableFile(std::string_view folder, std::string_view tableName)
 
 Ref<Object> TableFile::LoadTable(const TypeInfo& tableType) const {
     const auto text = TableStore::Read(dataPath);
-    const Ref<Object> table = text ? ObjectFromJson(*text, tableType) : nullptr;
-    return table ? table : tableType.Create();
+    if (!text) return tableType.Create();
+    // A save is whole or absent. Read as empty, a file that holds no table would pass for a new player, and the next
+    // save would write over the player's progress.
+    const Ref<Object> table = ObjectFromJson(*text, tableType);
+    if (!table) throw InvalidDataException("The file holds no table.");
+    if (const auto rows = As<ISerializableDataTable>(table)) {
+        for (const auto& row : rows->AllRows()) {
+            if (!row) throw InvalidDataException("The file holds a row that is empty.");
+        }
+    }
+    return table;
 }
 
 Task<> TableFile::SaveTable(const ISerializableDataTable* table) const {

@@ -38,7 +38,8 @@ public:
     using Table = SerializableDataTable<TData>;
     using TableFile::TableFile;
 
-    /// Ends at once. A missing file gives an empty table; a damaged one fails the task and is left as it is.
+    /// Ends at once. A missing file gives an empty table; a damaged one, an empty one among them, fails the task and is
+    /// left as it is.
     Task<Ref<Table>> Load() override { co_return Cast<Table>(LoadTable(TypeOf<Table>())); }
     Task<> Save(Ref<Table> table) override { return SaveTable(table.Get()); }
 };

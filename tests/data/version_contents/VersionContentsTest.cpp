@@ -148,6 +148,15 @@ TEST_F(VersionContents, OverlappingSavesLeaveTheLastTable) {
     EXPECT_TRUE(rows[0] && !rows[1] && rows[2]);
 }
 
+TEST_F(VersionContents, ATableFileThatHoldsNoTableOrAnEmptyRowIsDamageNotANewPlayer) {
+    EXPECT_TRUE(Make<DataProvider<Purse>>(folder, "Missing")->Load().Result()->Data.empty());
+    for (const std::string damaged : {"", "  ", "null", R"({"Data":{"1":null}})"}) {
+        Files::Write(folder + "/PurseTable.json", damaged);
+        EXPECT_THROW(Make<DataProvider<Purse>>(folder, "PurseTable")->Load().Result(), InvalidDataException) << damaged;
+        EXPECT_EQ(Files::Read(folder + "/PurseTable.json"), damaged) << "Left for the player to mend";
+    }
+}
+
 TEST_F(VersionContents, ABatchReachesTheDiskTogetherAndIsRetriedAfterAFailure) {
     const auto first = Repository("First");
     const auto second = Repository("Second");
