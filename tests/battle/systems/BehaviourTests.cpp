@@ -1,4 +1,5 @@
 #include "BattleFixture.h"
+#include "battle/behaviours/actions/APhasedAction.h"
 #include "battle/factories/GamePoolManager.h"
 #include "battle/model/ConversionFactory.h"
 #include "battle/model/UnitStrategies.h"
@@ -14,6 +15,7 @@
 #include "battle/visuals/AttackVisuals.h"
 #include "battle/world/NavMeshHelper.h"
 #include "game_logic/definitions/shared/ProjectileDefinitions.h"
+#include "game_logic/definitions/shared/SpecialActionDefinitions.h"
 
 namespace Tarnwick::BattleTests {
 namespace {
@@ -328,6 +330,52 @@ TEST_F(Aiming, TheAimFollowsItsDirectionUntilItsChargeHasPlayedOut) {
     Step();
     EXPECT_FALSE(unit.Has<AimingComponent>());
     EXPECT_FALSE(visual->GetSceneObject()->IsActiveSelf()) << "Back in the pool.";
+}
+
+}  // namespace
+}  // namespace Tarnwick::BattleTests
+
+namespace Tarnwick::BattleTests {
+namespace {
+
+class Charges : public BattleFixture {
+protected:
+    Charges() {
+        registry.Register<IAnimationStateChangeQueue>(registry.Create<AnimationStateSystem>());
+        RegisterMinionActions(*registry.Resolve<IUnitSpecialActionFactory>());
+    }
+};
+
+TEST_F(Charges, ACancelledDashLeavesTheMinionWithoutItsDashAndWithItsBody) {
+    const auto definition = Make<ChargeSpecialActionDefinition>();
+    definition->ChargeRange = 6;
+    definition->ReadyingTime = 0.1f;
+    definition->ChargeSpeed = 12;
+    definition->AttackMul = 2;
+    definition->RecoveryTime = 0.5f;
+    const auto action =
+        registry.Resolve<IUnitSpecialActionFactory>()->Create(Ref<IUnitSpecialActionDefinition>(definition));
+    ASSERT_TRUE(action);
+    SpawnPlayer({});
+    const Entity minion = SpawnMinion({0, 0, 0}, MinionKind());
+    GiveVisual(minion);
+    SpawnEnemy({3, 0, 0});
+    const Ref<Object> data = action->InitEntityData();
+
+    action->Use(minion, world.Scheduler.TotalTime(), *data);
+    for (int frame = 0; frame < 12 && !minion.Has<DamagingComponent>(); ++frame) {
+        Step();
+        action->Update(world.Scheduler, minion, *data);
+    }
+    ASSERT_TRUE(minion.Has<DamagingComponent>()) << "The dash set off.";
+    ASSERT_TRUE(minion.Has<MovementComponent>());
+
+    // An ability that replaces the action in the middle of the dash.
+    action->Cancel(minion, *data);
+    EXPECT_FALSE(minion.Has<MovementComponent>());
+    EXPECT_FALSE(minion.Has<DamagingComponent>());
+    EXPECT_TRUE(minion.Get<AVisualComponent>()->GetSceneObject()->IsActiveSelf());
+    EXPECT_FALSE(action->IsInProgress(world.Scheduler.TotalTime(), *data));
 }
 
 }  // namespace
