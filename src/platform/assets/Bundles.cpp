@@ -112,9 +112,11 @@ Task<std::string> FetchText(std::string address, std::string key) {
     HttpRequest request;
     request.Address = Uri(LocationIdHook::Apply({std::move(address), std::move(key)}));
     const std::string shown = request.Address.ToString();
-    const HttpResponse response = co_await Http::Send(std::move(request));
-    // The catalog is read and kept on the main thread.
+    auto outcome = co_await Try(Http::Send(std::move(request)));
+    // The catalog is read and kept on the main thread, and so are those who wait for it, whatever the outcome.
     co_await SwitchToMainThread();
+    if (!outcome) std::rethrow_exception(outcome.Error);
+    const HttpResponse& response = outcome.Get();
     if (!response.IsSuccess()) throw IOException(Format("'{0}' answered {1}", shown, response.Status));
     co_return response.Body;
 }
