@@ -299,16 +299,19 @@ protected:
     /// Removes the key's entry, or the given entry only while the table still holds that very entry under its key.
     /// The handler and the disposal run outside the lock, the handler first.
     virtual bool RemoveInternal(const TKey& key, Ref<CacheEntry> entry, CacheEntryReason reason, bool dispose) {
+        bool foreign = false;
         {
             const std::lock_guard lock(syncRoot);
             const auto found = table.find(key);
             const Ref<CacheEntry> stored = found != table.end() ? found->second : nullptr;
             if (!entry) {
                 entry = stored;
-            } else if (stored && stored != entry) {
-                CacheText::TraceForeignEntry(name, entry->ToString());
+            } else {
+                foreign = stored && stored != entry;
             }
         }
+        // Outside the lock: the log may come back to this cache.
+        if (foreign) CacheText::TraceForeignEntry(name, entry->ToString());
         if (!entry) return false;
         if (reason == CacheEntryReason::Removed && queue) queue->Remove(entry);
 
