@@ -274,7 +274,9 @@ void DownloadHandle::Finish(OperationStatus outcome, std::string reason) {
 
 Task<> Initialize() {
     State& state = Shared();
-    if (!state.loading) state.loading = Address().empty() ? CompletedTask() : LoadCatalog(Address());
+    // A catalog that could not be had is asked for again by the next caller: the server may be back.
+    const bool failed = state.loading && state.loading->IsCompleted() && !state.catalog && !Address().empty();
+    if (!state.loading || failed) state.loading = Address().empty() ? CompletedTask() : LoadCatalog(Address());
     co_await *state.loading;
 }
 

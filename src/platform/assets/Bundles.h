@@ -84,7 +84,8 @@ private:
     bool released = false;
 };
 
-/// Loads the catalog once; a later call awaits the same load. A catalog that cannot be had leaves every label empty.
+/// Loads the catalog once; a later call awaits the same load, or tries again when it could not be had. Without a
+/// catalog from a configured server, sizes and downloads fail.
 Task<> Initialize();
 /// Bytes of the label's bundles that are not in the cache; 0 for a label that nothing remote carries.
 Task<int64_t> GetDownloadSize(std::string label);

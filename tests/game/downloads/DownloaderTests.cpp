@@ -251,6 +251,21 @@ TEST_F(Downloader, AFailedLabelFailsTheBatchCountsAsFinishedForWaitsAndIsTriedAg
     EXPECT_EQ(std::ranges::count(Requests(), "test.bundle"), 1);
 }
 
+TEST_F(Downloader, AServerThatDoesNotAnswerFailsTheLabelsUntilItIsBack) {
+    {
+        // A port that the peer gave up: nothing listens there.
+        Peer gone{PeerScripts::Bundles, 1};
+        address.emplace("bundles.address", "http://127.0.0.1:" + std::to_string(gone.Address("http", 0, "/").Port()));
+    }
+    Finish(RemoteBundlesDownloader::InitializeAddressable());
+    Finish(RemoteBundlesDownloader::Initialize());
+    EXPECT_THAT(log.Errors(), testing::Contains(HasSubstr("failed in downloading test bundle")));
+    EXPECT_THROW(Finish(RemoteBundlesDownloader::GetTotalBytesToDownload("music")), IOException);
+
+    Online();
+    EXPECT_EQ(Finish(RemoteBundlesDownloader::GetTotalBytesToDownload("music")), 4000);
+}
+
 TEST_F(Downloader, WhileOneBatchRunsASecondIsRefusedAtOnceAndChangesNothing) {
     Online();
     Finish(RemoteBundlesDownloader::InitializeAddressable());
