@@ -16,10 +16,7 @@ namespace Tarnwick {
 
 namespace {
 
-class PlayerProfileHandler final : public IPlayerProfileHandler,
-                                   public IPremiumUnlocker,
-                                   public IPlayerProfilePurchaseNotifier,
-                                   ServerPart {
+class PlayerProfileHandler final : public IPlayerProfileHandler, public IPlayerProfilePurchaseNotifier, ServerPart {
 public:
     using ServerPart::ServerPart;
 
@@ -51,10 +48,6 @@ public:
         return player->AccountFlags;
     }
 
-    void UnlockAdFreeExperience(const Session& session) override {
-        SetAccountFlags(session, AccountFlags::PermaSkipAds, false);
-    }
-
     void OnInAppPurchase(const ActionContext& context) override {
         if (HasFlag(ProfileOf(*context->Session)->AccountFlags, AccountFlags::Payer)) return;
 
@@ -72,6 +65,19 @@ private:
 
     Part<IPlayerProfileRepository> profiles{server};
     Part<ILibraryTracker> library{server};
+};
+
+/// Turns on the ad-free experience that a reward grants. The client learns of it from the reward.
+class PremiumUnlocker final : public IPremiumUnlocker, ServerPart {
+public:
+    using ServerPart::ServerPart;
+
+    void UnlockAdFreeExperience(const Session& session) override {
+        handler->SetAccountFlags(session, AccountFlags::PermaSkipAds, false);
+    }
+
+private:
+    Part<IPlayerProfileHandler> handler{server};
 };
 
 class PlayerProfileCreator final : public IPlayerProfileCreator, ServerPart {
@@ -180,7 +186,8 @@ private:
 void RegisterPlayerProfileServer(ServerRegistry& server) {
     server.AddTable<PlayerProfileRepository>();
     server.AddDefinitions<PlayerLevelDefinitionsRepository>();
-    server.Add<PlayerProfileHandler, IPlayerProfileHandler, IPremiumUnlocker, IPlayerProfilePurchaseNotifier>();
+    server.Add<PlayerProfileHandler, IPlayerProfileHandler, IPlayerProfilePurchaseNotifier>();
+    server.Add<PremiumUnlocker, IPremiumUnlocker>();
     server.Add<PlayerProfileCreator, IPlayerProfileCreator>();
     server.AddService<PlayerProfileService>();
 }
