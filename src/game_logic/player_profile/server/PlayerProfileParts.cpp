@@ -150,6 +150,12 @@ public:
         gearSlots->Save();
     }
 
+    Ref<Result> ResetPlayerProfile(const Session&) override {
+        const std::string error = "Not implemented yet - requires to reset remove player from all tables";
+        Log::Error(error);
+        return Result::Failure(error);
+    }
+
     void CreateUpgradeYardProfile(const Session& session) override {
         if (upgradeYards->GetDataByUserId(session.UserId)) return;
 

@@ -57,6 +57,8 @@ public:
     virtual Ref<Result> CreatePlayerProfileFromData(const Session& session, const Ref<PlayerGlobalData>& data) = 0;
     virtual void CreateGearSlotsProfile(const Session& session) = 0;
     virtual void CreateUpgradeYardProfile(const Session& session) = 0;
+    /// The player's records lie in every feature's tables, and none of them is reset: an error, and nothing changes.
+    virtual Ref<Result> ResetPlayerProfile(const Session& session) = 0;
 };
 
 }  // namespace Tarnwick

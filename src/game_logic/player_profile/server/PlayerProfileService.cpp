@@ -73,10 +73,8 @@ Ref<Result> PlayerProfileService::AddUser(const Ref<Session>& session, const Ref
     return creator->CreatePlayerProfileFromData(*session, request->tmpUserData);
 }
 
-Ref<Result> PlayerProfileService::ResetProgress(const Ref<Session>&) {
-    const std::string error = "Not implemented yet - requires to reset remove player from all tables";
-    Log::Error(error);
-    return Result::Failure(error);
+Ref<Result> PlayerProfileService::ResetProgress(const Ref<Session>& session) {
+    return creator->ResetPlayerProfile(*session);
 }
 
 Ref<GetLevelDefinitionResult> PlayerProfileService::GetLevelDefinition(const Ref<Session>&) {
