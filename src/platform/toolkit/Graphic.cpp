@@ -42,7 +42,7 @@ std::vector<Vector2> ShadowEffect::Offsets() const {
 
 void ShineEffect::Describe(TypeBuilder<ShineEffect> type) {
     type.Base<Component>().Fields(FIELD(Playing), FIELD(Loop), FIELD(Duration), FIELD(LoopDelay), FIELD(InitialDelay),
-                                  FIELD(Width), FIELD(Rotation), FIELD(Brightness));
+                                  FIELD(Width), FIELD(Rotation), FIELD(Brightness), FIELD(Softness), FIELD(Gloss));
 }
 
 void ShineEffect::Play() {

@@ -109,6 +109,10 @@ public:
     /// The direction of travel in degrees, counter-clockwise from +x.
     float Rotation = -30;
     float Brightness = 0.5f;
+    /// The share of each half of the band that fades out; a third leaves a flat middle.
+    float Softness = 1.0f / 3;
+    /// 1 shines white; 0 only brightens the graphic's own colours.
+    float Gloss = 1;
 
 protected:
     void OnEnabled() override;

@@ -31,7 +31,8 @@ Brush BrushFor(const Graphic& graphic, const RectTransform& rect, const Appearan
     }
     const ShineEffect* shine = rect.GetParts().Shine;
     if (const auto position = shine && brush.Grey < 1 ? shine->Position() : std::nullopt) {
-        brush.Shine = {rect.GetRect(), *position, shine->Width, shine->Rotation, shine->Brightness};
+        brush.Shine = {rect.GetRect(),    *position,       shine->Width, shine->Rotation,
+                       shine->Brightness, shine->Softness, shine->Gloss};
     }
     return brush;
 }

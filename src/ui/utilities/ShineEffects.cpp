@@ -69,9 +69,9 @@ void AShaderEffectLink::OnCreated() {
 }
 
 void UIShinyPreset::Describe(TypeBuilder<UIShinyPreset> type) {
-    type.Base<Asset>().Fields(FIELD(Play), FIELD(Loop), FIELD(Width), FIELD(Rotation), FIELD(Brightness),
-                              FIELD(InitialPlayDelayMin), FIELD(InitialPlayDelayMax), FIELD(Duration),
-                              FIELD(LoopDelay));
+    type.Base<Asset>().Fields(FIELD(Play), FIELD(Loop), FIELD(Width), FIELD(Rotation), FIELD(Softness),
+                              FIELD(Brightness), FIELD(Gloss), FIELD(InitialPlayDelayMin), FIELD(InitialPlayDelayMax),
+                              FIELD(Duration), FIELD(LoopDelay));
 }
 
 void UIShinyPresetLink::Describe(TypeBuilder<UIShinyPresetLink> type) {
@@ -90,6 +90,8 @@ void UIShinyPresetLink::OnApply() {
     shinyEffect->Rotation = shinyPreset->Rotation;
     shinyEffect->Width = shinyPreset->Width;
     shinyEffect->Brightness = shinyPreset->Brightness;
+    shinyEffect->Gloss = shinyPreset->Gloss;
+    shinyEffect->Softness = shinyPreset->Softness;
 }
 
 void UIShadowPreset::Describe(TypeBuilder<UIShadowPreset> type) {

@@ -77,7 +77,9 @@ public:
     bool Loop = true;
     float Width = 0.1f;
     float Rotation = 135;
+    float Softness = 0.5f;
     float Brightness = 0.5f;
+    float Gloss = 0.5f;
     float InitialPlayDelayMin = 0;
     float InitialPlayDelayMax = 3;
     float Duration = 4;

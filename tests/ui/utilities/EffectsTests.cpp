@@ -1,8 +1,12 @@
+#include "platform/assets/Content.h"
 #include "platform/particles/InterfaceParticles.h"
+#include "platform/render/gpu/Bitmap.h"
+#include "platform/toolkit/Graphic.h"
 #include "support/ui/UiTest.h"
 #include "ui/elements/UIButton.h"
 #include "ui/utilities/DelayedButton.h"
 #include "ui/utilities/InterfaceEffects.h"
+#include "ui/utilities/ShineEffects.h"
 
 namespace Quorvel {
 namespace {
@@ -87,6 +91,40 @@ TEST_F(Effects, ARotatorTurnsItsTargetInGameTime) {
     const auto rays = ShowYaml("Rays: {size: 300, UIRotator: {rotationSpeed: 30}}");
     StepSeconds(1);
     EXPECT_NEAR(rays->GetTransform()->GetLocalRotation().EulerAngles().z, 30, 0.6f);
+}
+
+TEST_F(Effects, APresetGivesTheShineItsLookAndGlossDecidesItsColour) {
+    Content::AddFile("assets/test_shine.yaml",
+                     "Glossless(UIShinyPreset): {Gloss: 0, Softness: 0.8, Brightness: 1, Duration: 2, Loop: false}");
+    const auto shown = ShowYaml(R"(
+Plate(Picture):
+  sprite: Solid
+  color: "#C02020"
+  size: 700
+  ShineEffect: {Width: 0.4, Rotation: 0, Brightness: 1}
+  UIShinyPresetLink: {shinyPreset: Glossless, shinyEffect: .}
+)");
+    const auto shine = shown->GetComponent<ShineEffect>();
+    EXPECT_EQ(shine->Gloss, 0);
+    EXPECT_EQ(shine->Softness, 0.8f);
+    EXPECT_FALSE(shine->Loop);
+
+    const auto middle = [this] {
+        const Bitmap picture = Capture();
+        return picture.At(picture.Size.x / 2, picture.Size.y / 2);
+    };
+    const auto plain = middle();
+    shine->InitialDelay = 0;
+    shine->Play();
+    StepSeconds(1);
+    const auto brightened = middle();
+    EXPECT_GT(brightened.r, plain.r + 40) << "The band brightens the plate";
+    EXPECT_LT(brightened.g, 120) << "Without gloss it keeps the plate's own colour";
+
+    shine->Gloss = 1;
+    shine->Play();
+    StepSeconds(1);
+    EXPECT_GT(middle().g, 200) << "With gloss it shines white";
 }
 
 }  // namespace

@@ -170,6 +170,7 @@ void DrawList::Emit(const Brush& brush, const Quad& quad, Polygon polygon) {
     if (max.y > clip.Max().y) polygon.Cut(&Polygon::Corner::Screen, clip.Max(), Vector2::Down);
 
     std::array<Vertex, std::tuple_size_v<decltype(polygon.Corners)>> corners;
+    const Vector2 shineLook = brush.Shine ? Vector2{brush.Shine->Softness, brush.Shine->Gloss} : Vector2{1.0f / 3, 1};
     const uint32_t second = quad.Second.Packed();
     for (int i = 0; i < polygon.Count; ++i) {
         const auto [local, screen] = polygon.Corners[i];
@@ -179,7 +180,7 @@ void DrawList::Emit(const Brush& brush, const Quad& quad, Polygon polygon) {
         const Vector4 effects{quad.Sharpness, brush.Shine ? PlaceAcross(*brush.Shine, local) : 0,
                               brush.Shine ? brush.Shine->Strength : 0, brush.Additive ? 0.0f : 1.0f};
         const Vector2 coordinates = quad.Coordinates.Min() + Vector2::Scale(quad.Coordinates.Size(), share);
-        corners[i] = {screen, coordinates, fill.Packed(), second, quad.Shape, effects};
+        corners[i] = {screen, coordinates, fill.Packed(), second, quad.Shape, effects, shineLook};
     }
 
     auto& vertices = BatchFor(quad.Source, Vector2::Max(min, clip.Min()), Vector2::Min(max, clip.Max())).Vertices;

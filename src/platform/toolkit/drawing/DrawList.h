@@ -29,6 +29,10 @@ struct ShineBand {
     float Width = 0.1f;
     float Degrees = -30;
     float Strength = 0.5f;
+    /// The share of the band's half that fades at each side; a third leaves a flat middle.
+    float Softness = 1.0f / 3;
+    /// 1 shines white; 0 only brightens the graphic's own colours.
+    float Gloss = 1;
 };
 
 /// Where and how everything of one graphic is drawn.
@@ -96,6 +100,8 @@ public:
         Vector4 Shape;
         /// Sharpness of the contour, place across the shine band, its strength, and 0 to add instead of cover.
         Vector4 Effects;
+        /// The shine band's softness and gloss.
+        Vector2 ShineLook;
     };
 
     struct Batch {

@@ -11,12 +11,14 @@ layout(location = 1) in vec4 fillIn;
 layout(location = 2) in vec4 secondIn;
 layout(location = 3) in vec4 shapeIn;
 layout(location = 4) in vec4 effectsIn;
+layout(location = 5) in vec2 shineLookIn;
 uniform vec2 screenSize;
 out vec3 coordinates;
 out vec4 fill;
 flat out vec4 second;
 flat out vec4 shape;
 flat out vec3 effects;
+flat out vec2 shineLook;
 
 void main() {
     gl_Position = vec4(place.xy / screenSize * 2.0 - 1.0, 0.0, 1.0);
@@ -25,6 +27,7 @@ void main() {
     second = secondIn;
     shape = shapeIn;
     effects = effectsIn.xzw;
+    shineLook = shineLookIn;
 })";
 
 constexpr std::string_view FragmentFrame = R"(
@@ -33,14 +36,16 @@ in vec4 fill;
 flat in vec4 second;
 flat in vec4 shape;
 flat in vec3 effects;
+flat in vec2 shineLook;
 uniform sampler2D picture;
 out vec4 result;
 vec4 Shade();
 
 void main() {
     vec4 color = Shade();
-    float shine = clamp(3.0 - 3.0 * abs(coordinates.z), 0.0, 1.0) * effects.y;
-    result = vec4(mix(color.rgb, color.aaa, shine), color.a * effects.z);
+    float shine = clamp((1.0 - abs(coordinates.z)) / max(shineLook.x, 0.01), 0.0, 1.0) * effects.y;
+    vec3 highlight = mix(min(color.rgb * 1.8, color.aaa), color.aaa, shineLook.y);
+    result = vec4(mix(color.rgb, highlight, shine), color.a * effects.z);
 })";
 
 constexpr std::string_view BoxSource = R"(
@@ -74,7 +79,7 @@ Gpu::Shader MakeShader(std::string_view shade) {
 DrawListRenderer::DrawListRenderer()
     : shaders{MakeShader(BoxSource), MakeShader(FieldSource), MakeShader(PictureSource)},
       geometry({Gpu::Attribute::Float4, Gpu::Attribute::UnitByte4, Gpu::Attribute::UnitByte4, Gpu::Attribute::Float4,
-                Gpu::Attribute::Float4}) {}
+                Gpu::Attribute::Float4, Gpu::Attribute::Float2}) {}
 
 void DrawListRenderer::Draw(const DrawList& list, Vector2 screenSize) {
     Upload(Atlas::Fields(), fieldPages, Gpu::Format::R8, Gpu::Filter::Linear);
