@@ -2,6 +2,7 @@
 // for, one line a call, such as "drop 1 25" (type and amount) or "chain 3 4".
 #pragma once
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,13 @@ public:
     Task<Entity> CreateCustomVisualEntity(PlacementComponent placement, std::string assetKey) override {
         Calls.push_back("visual " + assetKey);
         co_return Made(placement.position);
+    }
+    /// Writes "shot <degrees> <explodes>": the heading turned from the world's forward, rounded to a tenth.
+    Task<Entity> CreateProjectile(DamagingComponent, Ref<ProjectileStats>, Vector3 position, Vector3 direction, Entity,
+                                  Entity, bool aoeOnDeath) override {
+        const double degrees = std::atan2(direction.x, direction.z) * 180 / 3.141592653589793;
+        Calls.push_back(fmt::format("shot {} {}", std::round(degrees * 10) / 10, aoeOnDeath));
+        co_return Made(position);
     }
     Entity CreateEmptyEntity() override { return manager.CreateEntity(); }
 
