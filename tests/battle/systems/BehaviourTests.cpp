@@ -1,4 +1,5 @@
 #include "BattleFixture.h"
+#include "CombatFixture.h"
 #include "battle/behaviours/actions/APhasedAction.h"
 #include "battle/factories/GamePoolManager.h"
 #include "battle/model/ConversionFactory.h"
@@ -338,44 +339,55 @@ TEST_F(Aiming, TheAimFollowsItsDirectionUntilItsChargeHasPlayedOut) {
 namespace Tarnwick::BattleTests {
 namespace {
 
-class Charges : public BattleFixture {
-protected:
-    Charges() {
-        registry.Register<IAnimationStateChangeQueue>(registry.Create<AnimationStateSystem>());
-        RegisterMinionActions(*registry.Resolve<IUnitSpecialActionFactory>());
-    }
-};
+class Charges : public CombatFixture {};
 
 TEST_F(Charges, ACancelledDashLeavesTheMinionWithoutItsDashAndWithItsBody) {
-    const auto definition = Make<ChargeSpecialActionDefinition>();
-    definition->ChargeRange = 6;
-    definition->ReadyingTime = 0.1f;
-    definition->ChargeSpeed = 12;
-    definition->AttackMul = 2;
-    definition->RecoveryTime = 0.5f;
-    const auto action =
-        registry.Resolve<IUnitSpecialActionFactory>()->Create(Ref<IUnitSpecialActionDefinition>(definition));
-    ASSERT_TRUE(action);
+    const auto charge = Make<ChargeSpecialActionDefinition>();
+    charge->ChargeRange = 6;
+    charge->ReadyingTime = 0.1f;
+    charge->ChargeSpeed = 12;
+    charge->AttackMul = 2;
+    charge->RecoveryTime = 0.5f;
+    // The head flies as a volley while the body is hidden.
+    const auto skull = tables.Add<ProjectileDefinition>(1, "Skull");
+    skull->BulletCount = 1;
+    skull->ProjectileGenerator = Make<CurvingProjectileGeneratorDefinition>();
+    const auto headCharge = Make<HeadChargeSpecialActionDefinition>();
+    headCharge->ChargeRange = 6;
+    headCharge->ReadyingTime = 0.1f;
+    headCharge->ChargeSpeed = 12;
+    headCharge->IdleTimeInCharge = 0.3f;
+    headCharge->AttackMul = 2;
+    headCharge->RecoveryTime = 0.5f;
+    headCharge->Projectile = 1;
     SpawnPlayer({});
-    const Entity minion = SpawnMinion({0, 0, 0}, MinionKind());
-    GiveVisual(minion);
     SpawnEnemy({3, 0, 0});
-    const Ref<Object> data = action->InitEntityData();
 
-    action->Use(minion, world.Scheduler.TotalTime(), *data);
-    for (int frame = 0; frame < 12 && !minion.Has<DamagingComponent>(); ++frame) {
-        Step();
-        action->Update(world.Scheduler, minion, *data);
+    for (const auto& [name, definition] :
+         {std::pair<const char*, Ref<IUnitSpecialActionDefinition>>{"charge", charge},
+          std::pair<const char*, Ref<IUnitSpecialActionDefinition>>{"head charge", headCharge}}) {
+        const auto action = registry.Resolve<IUnitSpecialActionFactory>()->Create(definition);
+        ASSERT_TRUE(action) << name;
+        const Entity minion = SpawnMinion({0, 0, 0}, MinionKind());
+        const auto body = VisualFor(minion)->GetSceneObject();
+        const Ref<Object> data = action->InitEntityData();
+
+        action->Use(minion, world.Scheduler.TotalTime(), *data);
+        for (int frame = 0; frame < 12 && !minion.Has<DamagingComponent>(); ++frame) {
+            Step();
+            action->Update(world.Scheduler, minion, *data);
+        }
+        ASSERT_TRUE(minion.Has<DamagingComponent>()) << name << ": the dash set off.";
+        ASSERT_TRUE(minion.Has<MovementComponent>()) << name;
+        ASSERT_EQ(body->IsActiveSelf(), definition == charge) << name << ": only the head charge hides the body.";
+
+        // An ability that replaces the action in the middle of the dash.
+        action->Cancel(minion, *data);
+        EXPECT_FALSE(minion.Has<MovementComponent>()) << name;
+        EXPECT_FALSE(minion.Has<DamagingComponent>()) << name;
+        EXPECT_TRUE(body->IsActiveSelf()) << name;
+        EXPECT_FALSE(action->IsInProgress(world.Scheduler.TotalTime(), *data)) << name;
     }
-    ASSERT_TRUE(minion.Has<DamagingComponent>()) << "The dash set off.";
-    ASSERT_TRUE(minion.Has<MovementComponent>());
-
-    // An ability that replaces the action in the middle of the dash.
-    action->Cancel(minion, *data);
-    EXPECT_FALSE(minion.Has<MovementComponent>());
-    EXPECT_FALSE(minion.Has<DamagingComponent>());
-    EXPECT_TRUE(minion.Get<AVisualComponent>()->GetSceneObject()->IsActiveSelf());
-    EXPECT_FALSE(action->IsInProgress(world.Scheduler.TotalTime(), *data));
 }
 
 }  // namespace
