@@ -26,8 +26,7 @@ public:
                                               const std::vector<StatisticUpdate>& updates) override {
         const auto change = Make<StatisticChangeData>();
         for (const auto& [definitionId, value] : updates) {
-            auto statistic = Find(session, definitionId);
-            if (!statistic) statistic = statistics->Add(Make<Statistic>(definitionId, 0, session.UserId));
+            const auto statistic = GetOrAddStatistic(session, definitionId);
             statistic->Increase(value);
             change->Add(statistic);
         }
@@ -38,6 +37,12 @@ public:
 private:
     Ref<Statistic> Find(const Session& session, int64_t definitionId) const {
         return statistics->GetUserStatistic(session.UserId, definitionId);
+    }
+
+    /// Any id gets a record, of value 0 at first. Not saved.
+    Ref<Statistic> GetOrAddStatistic(const Session& session, int64_t definitionId) {
+        if (const auto statistic = Find(session, definitionId)) return statistic;
+        return statistics->Add(Make<Statistic>(definitionId, 0, session.UserId));
     }
 
     Part<IStatisticsRepository> statistics{server};
