@@ -1,5 +1,5 @@
-// The server's view of one table of game data. It is a cheap value, `Definitions<EnergyDealDefinition>().GetAll()`,
-// and the generic part of the repositories that features name and enter with their queries (ServerRegistry.h).
+// The server's view of one table of game data: the generic part of the repositories that features name and enter,
+// with the queries of their own, through ADefinitionRepository (ServerRegistry.h).
 #pragma once
 
 #include <vector>

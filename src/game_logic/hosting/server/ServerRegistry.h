@@ -114,10 +114,6 @@ public:
 
 protected:
     const IVersionContent& Content() const { return *server.Content; }
-    template <class TDefinition>
-    DefinitionRepository<TDefinition> Definitions() const {
-        return DefinitionRepository<TDefinition>(server.Content);
-    }
     /// In UTC.
     DateTime Now() const { return server.Time->DateTime(); }
 
