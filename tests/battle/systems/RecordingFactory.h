@@ -40,11 +40,20 @@ public:
         Calls.push_back(fmt::format("shot {} {}", std::round(degrees * 10) / 10, aoeOnDeath));
         co_return Made(position);
     }
+    /// Writes "minion <x> <z>"; while `HoldMinions` is set each waits for ReleaseMinion.
+    Task<Entity> CreateMinion(Ref<MinionStats>, Placement placement, Entity) override {
+        Calls.push_back(fmt::format("minion {} {}", placement.position.x, placement.position.z));
+        if (HoldMinions) co_await heldMinion.GetTask();
+        co_return Made(placement.position);
+    }
+    void ReleaseMinion() { std::exchange(heldMinion, {}).SetResult(); }
     Entity CreateEmptyEntity() override { return manager.CreateEntity(); }
 
     std::vector<std::string> Calls;
+    bool HoldMinions = false;
 
 private:
+    TaskCompletionSource<> heldMinion;
     Entity Made(Vector3 position) { return manager.CreateEntity().Add(PlacementComponent{position}); }
 
     IEntityManager& manager;
