@@ -342,11 +342,29 @@ Task<> MainViewController::RunFlowSteps(Ref<EndGameParameters> parameters, bool 
     co_await TryPlayCurrencyFlyingEffect(parameters);
     if (checkNotifications && !TutorialRuns()) co_await ControlPushNotifications();
     if (info && info->SourceState == "VictoryWindow") co_await TryRunReviewQuery(info->GetData<EndGameParameters>());
-    const int32_t level = co_await ControlLevelUp();
+    // The level-up pays its rewards when it is converted, but the top bar shows them only once its window has
+    // closed: until then it keeps the wallet of the arrival, whatever else refreshes it meanwhile.
+    const auto bar = ViewIsOpen() ? View()->TopBar : nullptr;
+    const bool levelUps = bar && playerProfileManager && playerProfileManager->HasLevelUps();
+    if (levelUps) bar->IsPopulationDisabled = true;
+    int32_t level = -1;
+    try {
+        level = co_await ControlLevelUp();
+        if (level != -1) {
+            Log::Debug("[MainView] - Start waiting for level up and reward window closed finished");
+            co_await ScaledDelaySeconds(0.3f);
+            co_await WaitWhileWindowActive(std::string(LevelUpWindowName));
+        }
+    } catch (...) {
+        // The bar may be gone with the screen.
+        if (levelUps && bar) bar->IsPopulationDisabled = false;
+        throw;
+    }
+    if (levelUps && bar) {
+        bar->IsPopulationDisabled = false;
+        co_await bar->Populate();
+    }
     if (level != -1) {
-        Log::Debug("[MainView] - Start waiting for level up and reward window closed finished");
-        co_await ScaledDelaySeconds(0.3f);
-        co_await WaitWhileWindowActive(std::string(LevelUpWindowName));
         co_await ScaledDelaySeconds(0.3f);
         co_await WaitWhileWindowActive(std::string(RewardWindowName));
         Log::Debug("[MainView] - Finished waiting for level up and reward window closed finished");
@@ -428,10 +446,8 @@ Task<int32_t> MainViewController::ControlLevelUp() {
     if (state && state->IsRegistered(std::string(LevelUpWindowName))) {
         Log::Debug("[MainView] - ControlLevelUp - sending LevelUpEvent event - level up window will open");
         eventBuilder->FireEvent(event);
-    } else if (const auto view = EnsuredView(); view && view->TopBar) {
-        // Without the level-up window the new level shows in the top bar alone.
-        co_await view->TopBar->Populate();
     }
+    // Without the level-up window the new level shows in the top bar alone, once the flow lets it refresh.
     co_return converted.HighestLevel;
 }
 

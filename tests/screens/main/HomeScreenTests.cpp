@@ -6,6 +6,7 @@
 #include "data/version_contents/IVersionContent.h"
 #include "framework/core/CommonLocator.h"
 #include "game/launch/EndGameParameters.h"
+#include "game/widgets/BottomBar.h"
 #include "game/widgets/CurrencyWidgets.h"
 #include "game/widgets/TopBarController.h"
 #include "game_logic/currency/client/CurrencyApi.h"
@@ -23,10 +24,12 @@
 #include "screens/main/ChapterProgressVisualization.h"
 #include "screens/main/ChapterRoadProgressVisualization.h"
 #include "screens/main/MainState.h"
+#include "screens/main/MainView.h"
 #include "screens/main/ProgressRoadView.h"
 #include "screens/main/UnlockOverlays.h"
 #include "support/framework/FrameworkTest.h"
 #include "support/toolkit/InterfaceTest.h"
+#include "ui/extension/Panels.h"
 #include "ui/navigation/IViewVortexManager.h"
 #include "ui/navigation/TransitionInfo.h"
 
@@ -114,22 +117,31 @@ protected:
 
     /// A new player starts in the tutorial battle; the test ends it in a victory, and the player goes home from the
     /// victory window.
-    void StartToHome(const std::function<void()>& beforeHome = {}, bool settleAtHome = true) {
+    /// `whileLevelUp` runs on each step while the level-up window shows.
+    void StartToHome(const std::function<void()>& beforeHome = {}, bool settleAtHome = true,
+                     const std::function<void()>& whileLevelUp = {}) {
         WinTheTutorialAndGoHome(beforeHome);
         // The first win asks, in the game's own window, whether the game may send notifications.
         ASSERT_TRUE(StepUntil([] { return Shows("NotificationPermissionWindow"); }, 5));
+        gemsBeforeLevelUp = CommonLocator::Get<ICurrencyApi>()->GetCurrencyByDefinitionId(2)->Amount;
         StepSeconds(1);
         EXPECT_THAT(OverflowingTexts(), testing::IsEmpty());
         Screenshot("home_notifications");
         Tap("Not now");
         // The tutorial's experience brings the second level, which the home screen celebrates next.
         ASSERT_TRUE(StepUntil([] { return Shows("LevelUpWindow"); }, 5));
-        StepSeconds(1);
+        for (int step = 0; step < 60; ++step) {
+            if (whileLevelUp) whileLevelUp();
+            Step();
+        }
         Screenshot("home_level_up");
         Tap("LevelUpWindow");
         ASSERT_TRUE(StepUntil([] { return Shows("MainState"); }, 5));
         if (settleAtHome) StepSeconds(1);
     }
+
+    /// The wallet's gems on arrival home, before the level-up pays its own.
+    int32_t gemsBeforeLevelUp = -1;
 
     void WinTheTutorialAndGoHome(const std::function<void()>& beforeHome) {
         Assets::LoadScene("Boot", Assets::SceneLoad::Replace);
@@ -161,7 +173,15 @@ protected:
 };
 
 TEST_F(HomeScreen, OnceTheLevelUpClosesTheTopBarShowsTheWalletAndTheScreenTakesInput) {
-    StartToHome({}, false);
+    std::vector<std::string> gemsShownWithTheWindow;
+    StartToHome({}, false, [&] {
+        const auto bar = SceneNode::FindAnywhere<TopBarController>();
+        gemsShownWithTheWindow.push_back(
+            bar->HardCurrency->GetTransform()->Find("Amount")->GetComponent<Label>()->GetText());
+    });
+    ASSERT_FALSE(gemsShownWithTheWindow.empty());
+    EXPECT_THAT(gemsShownWithTheWindow, testing::Each(std::to_string(gemsBeforeLevelUp)))
+        << "The level-up's gems must not show before its window has closed";
     const auto gems = CommonLocator::Get<ICurrencyApi>()->GetCurrencyByDefinitionId(2)->Amount;
     const auto bar = SceneNode::FindAnywhere<TopBarController>();
     ASSERT_TRUE(bar);
@@ -206,6 +226,49 @@ TEST_F(HomeScreen, AfterTheTutorialThePlayerLandsOnTheNextStage) {
     EXPECT_TRUE(IsShowing("Battle"));
     EXPECT_THAT(OverflowingTexts(), testing::IsEmpty());
     Screenshot("home");
+}
+
+// The bottom bar hides while none of its screens is in the game; once one is, it shows under the home screen's own
+// controls without covering any of them, and the road's pins keep clear of one another.
+TEST_F(HomeScreen, TheBottomBarFindsRoomUnderTheControlsAndThePinsKeepApart) {
+    StartToHome();
+    const auto panels = CommonLocator::Get<IPanelManager>();
+    const auto bar = panels->GetPanel<BottomBarController>();
+    ASSERT_TRUE(bar);
+    EXPECT_FALSE(bar->GetSceneObject()->IsActiveInHierarchy()) << "A bar that leads nowhere is hidden";
+    const auto rect = [](std::string_view path) {
+        const auto found = SceneNode::FindAnywhere<MainView>()->GetTransform()->Find(path);
+        return RectTransform::Of(*found->GetSceneObject())->GetScreenRect();
+    };
+    const auto pins = Chapter()->ActiveRoad()->Blocks().front()->GetSceneObject()->FindAllInChildren<APinView>();
+    ASSERT_GE(pins.size(), 5U);
+    for (size_t i = 0; i < pins.size(); ++i) {
+        const Rect pin = RectTransform::Of(*pins[i]->GetSceneObject())->GetScreenRect();
+        for (size_t j = i + 1; j < pins.size(); ++j) {
+            // Round pins: between their circles lies at least a quarter of the smaller one.
+            const Rect other = RectTransform::Of(*pins[j]->GetSceneObject())->GetScreenRect();
+            const float gap = (pin.Center() - other.Center()).Length() - (pin.width + other.width) / 2;
+            EXPECT_GE(gap, std::min(pin.width, other.width) / 4) << "Pins " << i << " and " << j << " nearly touch";
+        }
+    }
+
+    // As it will show once its screens are in the game.
+    (void)bar->Init(ScreenLocation::Main);
+    bar->GetSceneObject()->SetActive(true);
+    for (const auto& button :
+         {bar->MainStateButton, bar->EvolutionButton, bar->GearManagementButton, bar->LibraryButton, bar->ShopButton})
+        button->GetSceneObject()->SetActive(true);
+    StepSeconds(0.5);
+    Screenshot("home_bottom_bar");
+    // The selected middle button stands above the bar.
+    const Rect shown = RectTransform::Of(*bar->GetSceneObject())->GetScreenRect();
+    const Rect raised =
+        RectTransform::Of(*bar->GetTransform()->Find("Battle/Frame")->GetSceneObject())->GetScreenRect();
+    EXPECT_GT(raised.height, shown.height);
+    for (const auto* control : {"Battle", "Battle/Cost", "Inbox", "Chapter/Frame"}) {
+        EXPECT_FALSE(shown.Overlaps(rect(control))) << "The bar covers " << control;
+        EXPECT_FALSE(raised.Overlaps(rect(control))) << "The middle button covers " << control;
+    }
 }
 
 TEST_F(HomeScreen, LoadingLaterChaptersScrollsTheRoadUpToThem) {
