@@ -1,8 +1,9 @@
-// tarnwick [--data DIR] [--screenshot FILE SECONDS]
+// tarnwick [--data DIR] [--screenshot FILE SECONDS] [--report]
 #include <fmt/core.h>
 
 #include <algorithm>
 
+#include "StateReport.h"
 #include "app/Startup.h"
 #include "platform/device/Device.h"
 #include "platform/render/gpu/Frame.h"
@@ -40,6 +41,7 @@ struct Options {
     std::optional<std::string> DataFolder;
     std::optional<std::string> ScreenshotFile;
     float ScreenshotSeconds = 0;
+    bool Report = false;
 };
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& arguments) {
@@ -53,6 +55,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& arguments) {
             const auto seconds = TryParse<float>(arguments[++index]);
             if (!seconds) return std::nullopt;
             options.ScreenshotSeconds = *seconds;
+        } else if (option == "--report") {
+            options.Report = true;
         } else if (option.size() > 1 && option.starts_with('-') && !option.starts_with("--")) {
             // A switch of the test lab, such as "-testlab 2", which reads the command line itself.
             if (index + 1 < arguments.size() && !arguments[index + 1].starts_with('-')) ++index;
@@ -67,7 +71,8 @@ Options startOptions;
 
 void Start() {
     StartGame();
-    RegisterTypes<TimedScreenshot>();
+    RegisterTypes<TimedScreenshot, StateReport>();
+    if (startOptions.Report) SceneObject::Create("StateReport")->AddComponent<StateReport>();
     if (startOptions.ScreenshotFile) {
         const auto shooter = SceneObject::Create("Screenshot")->AddComponent<TimedScreenshot>();
         shooter->File = *startOptions.ScreenshotFile;
@@ -78,7 +83,7 @@ void Start() {
 int Run(const std::vector<std::string>& arguments) {
     const auto options = ParseOptions(arguments);
     if (!options) {
-        fmt::print(stderr, "Usage: tarnwick [--data DIR] [--screenshot FILE SECONDS] [-testlab SCENARIO]\n");
+        fmt::print(stderr, "Usage: tarnwick [--data DIR] [--screenshot FILE SECONDS] [--report] [-testlab SCENARIO]\n");
         return 2;
     }
     startOptions = *options;

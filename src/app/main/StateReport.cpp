@@ -1,0 +1,158 @@
+#include "StateReport.h"
+
+#include <fmt/core.h>
+
+#include <cmath>
+#include <cstdio>
+
+#include "battle/model/components/BattleStateComponents.h"
+#include "battle/model/components/MovementComponents.h"
+#include "battle/model/components/UnitComponents.h"
+#include "battle/screen/BattleState.h"
+#include "battle/session/BattleSession.h"
+#include "data/version_contents/IVersionContent.h"
+#include "ecs/IConfigurator.h"
+#include "ecs/IEntityManager.h"
+#include "framework/core/CommonLocator.h"
+#include "game_logic/currency/client/CurrencyApi.h"
+#include "game_logic/currency/shared/Currency.h"
+#include "platform/input/Input.h"
+#include "platform/render/gpu/Gpu.h"
+#include "platform/scene/Clock.h"
+#include "platform/scene/Display.h"
+#include "platform/toolkit/Inspector.h"
+#include "runtime/JsonValue.h"
+#include "ui/navigation/Displayable.h"
+#include "ui/navigation/ViewVortexManager.h"
+
+namespace Tarnwick {
+namespace {
+
+Ref<ViewVortexManager> Navigation() {
+    return As<ViewVortexManager>(CommonLocator::TryGet<IViewVortexManager>());
+}
+
+JsonValue Currencies() {
+    JsonValue currencies = JsonValue::NewObject();
+    const auto api = CommonLocator::TryGet<ICurrencyApi>();
+    const auto content = CommonLocator::TryGet<IVersionContent>();
+    if (!api) return currencies;
+    for (const auto& currency : api->GetAllCurrencies()) {
+        if (!currency) continue;
+        const auto definition = content ? content->Find<CurrencyDefinition>(currency->CurrencyDefinitionId) : nullptr;
+        const std::string name =
+            definition && !definition->Name.empty() ? definition->Name : std::to_string(currency->CurrencyDefinitionId);
+        currencies.Set(name, currency->Amount);
+    }
+    return currencies;
+}
+
+/// Where a click in the window lands on each tappable object, by name; the window counts from its top left.
+JsonValue TapPoints() {
+    JsonValue points = JsonValue::NewObject();
+    const float height = static_cast<float>(Display::Height());
+    for (const auto& target : Inspector::TapTargets()) {
+        if (!target.Target) continue;
+        JsonValue point = JsonValue::NewArray();
+        point.Add(static_cast<int>(std::lround(target.Point.x)));
+        point.Add(static_cast<int>(std::lround(height - target.Point.y)));
+        points.Set(target.Target->GetName(), std::move(point));
+    }
+    return points;
+}
+
+IEntityManager* RunningWorld(const Ref<BattleState>& screen) {
+    if (!screen) return nullptr;
+    const auto& controller = screen->Controller();
+    if (!controller || !controller->BattleSession || !controller->Registry()) return nullptr;
+    Ref<IEntityManager> entities;
+    if (!controller->Registry()->TryResolve(entities) || !entities) return nullptr;
+    return entities.Get();
+}
+
+template <class T>
+int CountOf(IEntityManager& entities) {
+    return entities.Contains<T>() ? static_cast<int>(entities.GetListFor<T>().Count()) : 0;
+}
+
+}  // namespace
+
+void StateReport::Print(const std::string& fields) const {
+    const auto elapsed = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started);
+    fmt::print("{{\"frame\":{},\"ms\":{:.1f},{}}}\n", FrameTime::FrameCount(), elapsed.count(), fields);
+    std::fflush(stdout);
+}
+
+void StateReport::OnLateUpdate() {
+    mostDrawCalls = std::max(mostDrawCalls, Gpu::FrameCounters().DrawCalls);
+    ReportView();
+    ReportBattle();
+}
+
+void StateReport::ReportView() {
+    const auto navigation = Navigation();
+    if (!navigation) return;
+    JsonValue shown = JsonValue::NewObject();
+    const auto screen = navigation->GetDisplayedScreen();
+    shown.Set("screen", screen ? screen->Name() : std::string());
+    JsonValue windows = JsonValue::NewArray();
+    for (const auto& window : navigation->GetDisplayedWindowNames()) windows.Add(window);
+    shown.Set("windows", std::move(windows));
+    shown.Set("navigation", std::string(ToString(navigation->State())));
+    // The tap points follow every animation: only a change of the objects themselves is news.
+    const JsonValue taps = TapPoints();
+    std::string now = shown.ToString();
+    for (const auto& member : taps.AsObject()) now += member.Key + '\n';
+    if (now == view) return;
+    view = now;
+    shown.Set("taps", taps);
+    shown.Set("currencies", Currencies());
+    const std::string text = shown.ToString();
+    Print(text.substr(1, text.size() - 2));
+}
+
+void StateReport::ReportBattle() {
+    const bool held = Input::MoveAxis() != Vector2{} || Input::IsPointerHeld();
+    if (held != moveHeld) {
+        moveHeld = held;
+        Print(fmt::format("\"input\":\"{}\"", held ? "held" : "released"));
+    }
+
+    const auto navigation = Navigation();
+    const auto screen = navigation ? As<BattleState>(navigation->GetDisplayedScreen()) : nullptr;
+    IEntityManager* entities = RunningWorld(screen);
+    if (!entities) {
+        heroKnown = false;
+        lastBattleSecond = -1;
+        return;
+    }
+    if (entities->Contains<PlayerBehaviourComponent>() && entities->Contains<PlacementComponent>()) {
+        auto& heroes = entities->GetListFor<PlayerBehaviourComponent>();
+        auto& placements = entities->GetListFor<PlacementComponent>();
+        if (heroes.Count() > 0 && placements.Contains(heroes.EntityIds()[0])) {
+            const Vector3 at = placements[heroes.EntityIds()[0]].position;
+            const bool walking = heroKnown && at != heroAt;
+            if (walking != heroWalking) {
+                heroWalking = walking;
+                Print(fmt::format("\"hero\":\"{}\"", walking ? "walks" : "stands"));
+            }
+            heroAt = at;
+            heroKnown = true;
+        }
+    }
+
+    const auto& session = screen->Controller()->BattleSession;
+    const int second = static_cast<int>(session->GetBattleTotalTime());
+    if (second == lastBattleSecond) return;
+    lastBattleSecond = second;
+    int kills = 0;
+    if (entities->Contains<ProgressionStateComponent>()) {
+        auto& progressions = entities->GetListFor<ProgressionStateComponent>();
+        if (progressions.Count() > 0) kills = progressions.Values()[0].kills + progressions.Values()[0].killsToAdd;
+    }
+    Print(fmt::format(R"("battle":{{"time":{},"kills":{},"enemies":{},"minions":{},"drawCalls":{}}})", second, kills,
+                      CountOf<EnemyBehaviourComponent>(*entities), CountOf<MinionBehaviourComponent>(*entities),
+                      std::exchange(mostDrawCalls, 0)));
+}
+
+}  // namespace Tarnwick
