@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "StateReport.h"
 #include "app/Startup.h"
+#include "app/main/StateReport.h"
 #include "platform/device/Device.h"
 #include "platform/render/gpu/Frame.h"
 #include "platform/scene/Behaviour.h"

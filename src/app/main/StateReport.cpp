@@ -1,4 +1,4 @@
-#include "StateReport.h"
+#include "app/main/StateReport.h"
 
 #include <fmt/core.h>
 
