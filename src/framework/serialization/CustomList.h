@@ -19,6 +19,13 @@ namespace Quorvel {
 template <class T>
 auto FromJson(std::string_view text);
 
+namespace Detail {
+/// The framework's JSON read of a T. Defined in "framework/serialization/JsonSerializer.h", which the callers of the
+/// generic list getters include for element types that describe themselves.
+template <class T>
+T ReadFrameworkJson(std::string_view text);
+}  // namespace Detail
+
 /// A position outside the list raises the out-of-range error, in every getter.
 class CustomList : public virtual ISerializable, public CustomGetters<CustomList, int> {
 public:
@@ -89,12 +96,16 @@ public:
         return result;
     }
 
-    /// Reads the text form of an element as a T.
+    /// Reads the text form of an element as a T: with the framework's JSON when T describes its members itself, else
+    /// through its type description.
     template <class T>
     static auto ReadElement(const CustomValue& item) {
         if (item.IsNull()) throw InvalidCastException("A null element has no text form.");
         if constexpr (std::same_as<T, std::string>) {
             return item.ToString();
+        } else if constexpr (requires(T& value, Serializer& serializer) { value.OnSerialize(serializer); }) {
+            return Detail::ReadFrameworkJson<std::conditional_t<std::is_base_of_v<Object, T>, Ref<T>, T>>(
+                item.ToString());
         } else {
             return FromJson<T>(item.If<bool>() ? (*item.If<bool>() ? "true" : "false") : item.ToString());
         }

@@ -54,6 +54,11 @@ public:
     }
 };
 
+template <class T>
+T Detail::ReadFrameworkJson(std::string_view text) {
+    return JsonSerializer::Deserialize<T>(text);
+}
+
 namespace SerializerExtensions {
 
 /// The top value carries no "$id". None gives the empty text under the default options.

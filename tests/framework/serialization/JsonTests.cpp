@@ -416,3 +416,18 @@ TEST(JsonReader, ReadsAnArrayAsOneValueOfEachType) {
 
 }  // namespace
 }  // namespace Quorvel
+
+namespace Quorvel {
+namespace {
+
+TEST(CustomTableJson, ReadsListsOfRecordsThroughTheirOwnJson) {
+    const auto table = CustomTable::Parse(R"({"items":[{"name":"a","value":"1"},{"name":1},{"name":"b"}]})");
+    const auto items = table->GetList<Item>("items");
+    ASSERT_TRUE(items);
+    ASSERT_EQ(items->size(), 2U);
+    EXPECT_EQ((*items)[0].Value, "1");
+    EXPECT_EQ((*items)[1].Name, "b");
+}
+
+}  // namespace
+}  // namespace Quorvel
