@@ -7,20 +7,28 @@
 #include "framework/core/ITime.h"
 #include "framework/logging/Log.h"
 #include "game_logic/ads/client/AdActivityApi.h"
+#include "game_logic/artifacts/client/ArtifactManagementApi.h"
 #include "game_logic/battle_pass/client/BattlePassApi.h"
 #include "game_logic/battle_pass/shared/BattlePassExtensions.h"
 #include "game_logic/currency/client/CurrencyApi.h"
 #include "game_logic/currency/shared/Currency.h"
 #include "game_logic/data_library/client/DataLibraryApi.h"
 #include "game_logic/elemental_dungeons/client/ElementalDungeonsApi.h"
+#include "game_logic/gear/client/GearManagementApi.h"
+#include "game_logic/idle/client/IdleEarningsApi.h"
 #include "game_logic/inbox/client/InboxApi.h"
+#include "game_logic/joyride/client/JoyrideApi.h"
 #include "game_logic/quests/client/AchievementApi.h"
 #include "game_logic/quests/client/DailyLoginApi.h"
 #include "game_logic/quests/client/PersonalQuestApi.h"
 #include "game_logic/requirements/client/IRequirementCheckerClient.h"
+#include "game_logic/runes/client/RuneManagementApi.h"
 #include "game_logic/shop/client/ShopOffersManager.h"
 #include "game_logic/store/client/StoreApi.h"
+#include "game_logic/upgradeyard/client/UpgradeyardApi.h"
+#include "game_logic/upgradeyard/shared/GraveDefinitions.h"
 #include "runtime/Format.h"
+#include "runtime/Numeric.h"
 #include "runtime/TypeBuilder.h"
 
 namespace Tarnwick {
@@ -44,6 +52,12 @@ Task<> NotificationManager::Initialize() {
 Task<> NotificationManager::Load() {
     cache.clear();
     timeCache.clear();
+    idleEarningsApi = CommonLocator::TryGet<IIdleEarningsApi>();
+    gearManagementApi = CommonLocator::TryGet<IGearManagementApi>();
+    runeManagementApi = CommonLocator::TryGet<IRuneManagementApi>();
+    artifactManagementApi = CommonLocator::TryGet<IArtifactManagementApi>();
+    upgradeyardApi = CommonLocator::TryGet<IUpgradeyardApi>();
+    joyrideApi = CommonLocator::TryGet<IJoyrideApi>();
     currencyApi = CommonLocator::TryGet<ICurrencyApi>();
     inboxApi = CommonLocator::TryGet<IInboxApi>();
     elementalDungeonsApi = CommonLocator::TryGet<IElementalDungeonsApi>();
@@ -122,11 +136,21 @@ int64_t ShopLayout(int64_t (IShopOffersManager::*layout)() const) {
 
 }  // namespace
 
-// The features behind the other keys have no client in the game yet, so their badges stay dark; NeverNotify and the
-// numbers of no key are false too.
+// NeverNotify and the numbers of no key are false.
 Task<bool> NotificationManager::Check(InternalNotificationType type) {
+    const Ref<NotificationManager> self(this);
     switch (type) {
         case InternalNotificationType::AlwaysNotify: co_return true;
+        case InternalNotificationType::UpgradablePath: co_return CheckPathUpgradable();
+        case InternalNotificationType::MergeableGear: co_return CheckMergeableGear();
+        case InternalNotificationType::MaxIdle: co_return co_await CheckMaxIdle();
+        case InternalNotificationType::UpgradableEquipped: co_return CheckUpgradableEquip();
+        case InternalNotificationType::CanBeEquipped: co_return CheckCanBeEquipped();
+        case InternalNotificationType::MergeableRunes: co_return CheckMergeableRunes();
+        case InternalNotificationType::EquipableRunes: co_return CheckEquippableRunes();
+        case InternalNotificationType::XHoursIdle: co_return co_await CheckXHoursIdle();
+        case InternalNotificationType::CollectionUpgrades: co_return CheckArtifactCollections();
+        case InternalNotificationType::Joyride: co_return CheckJoyride();
         case InternalNotificationType::OwnSilverKeys: co_return CheckSilverKeys();
         case InternalNotificationType::OwnGoldKeys: co_return CheckGoldKeys();
         case InternalNotificationType::UnreadMessage: co_return CheckUnreadMessages();
@@ -142,16 +166,177 @@ Task<bool> NotificationManager::Check(InternalNotificationType type) {
         case InternalNotificationType::BattlePassRewardClaimable: co_return CheckBattlePassClaimable();
         case InternalNotificationType::FreebiesOnShop: co_return CheckShopForFreeStuff();
         case InternalNotificationType::OfferRoadClaimable: co_return CheckOfferRoadClaimable();
-        case InternalNotificationType::ShopTabPacks:
-            co_return CheckShopTab(ShopLayout(&IShopOffersManager::PacksStoreLayoutDefinitionId));
-        case InternalNotificationType::ShopTabEquipment:
-            co_return CheckShopTab(ShopLayout(&IShopOffersManager::EquipmentStoreLayoutDefinitionId));
-        case InternalNotificationType::ShopTabValue:
-            co_return CheckShopTab(ShopLayout(&IShopOffersManager::ValueStoreLayoutDefinitionId));
-        case InternalNotificationType::ShopTabRecharge:
-            co_return CheckShopTab(ShopLayout(&IShopOffersManager::RechargeStoreLayoutDefinitionId));
+        case InternalNotificationType::ShopTabPacks: co_return CheckShopPacksTab();
+        case InternalNotificationType::ShopTabEquipment: co_return CheckShopEquipmentTab();
+        case InternalNotificationType::ShopTabValue: co_return CheckShopValueTab();
+        case InternalNotificationType::ShopTabRecharge: co_return CheckShopRechargeTab();
         default: co_return false;
     }
+}
+
+bool NotificationManager::CheckShopPacksTab() const {
+    return CheckShopTab(ShopLayout(&IShopOffersManager::PacksStoreLayoutDefinitionId));
+}
+
+bool NotificationManager::CheckShopEquipmentTab() const {
+    return CheckShopTab(ShopLayout(&IShopOffersManager::EquipmentStoreLayoutDefinitionId));
+}
+
+bool NotificationManager::CheckShopValueTab() const {
+    return CheckShopTab(ShopLayout(&IShopOffersManager::ValueStoreLayoutDefinitionId));
+}
+
+bool NotificationManager::CheckShopRechargeTab() const {
+    return CheckShopTab(ShopLayout(&IShopOffersManager::RechargeStoreLayoutDefinitionId));
+}
+
+Task<bool> NotificationManager::CheckMaxIdle() {
+    const Ref<NotificationManager> self(this);
+    if (!idleEarningsApi) co_return false;
+    co_return co_await idleEarningsApi->MaxEarnings();
+}
+
+Task<bool> NotificationManager::CheckXHoursIdle() {
+    const Ref<NotificationManager> self(this);
+    if (!idleEarningsApi) co_return false;
+    co_return co_await idleEarningsApi->CurrentHours() >= xHoursIdle;
+}
+
+bool NotificationManager::CheckMergeableRunes() const {
+    return runeManagementApi && !runeManagementApi->GetMergeables().empty();
+}
+
+bool NotificationManager::CheckEquippableRunes() const {
+    return runeManagementApi && runeManagementApi->IsSomethingEquippable();
+}
+
+bool NotificationManager::CheckArtifactCollections() const {
+    return artifactManagementApi && artifactManagementApi->LevelUpAvailable();
+}
+
+bool NotificationManager::CheckJoyride() const {
+    return joyrideApi && joyrideApi->HasFreeEntry();
+}
+
+bool NotificationManager::CheckPathUpgradable() const {
+    if (!upgradeyardApi) return false;
+    if (upgradeyardApi->FreePullsAmount() > 0) return IsUpgradable();
+    const auto progression = versionContent ? versionContent->FirstOrDefault<GraveProgressionDefinition>() : nullptr;
+    const auto costs = progression ? versionContent->Find<GravesCostDefinition>(progression->GraveCosts) : nullptr;
+    if (!costs || costs->GoldToNextLevel.empty() || !currencyApi) return false;
+    const auto last = static_cast<int32_t>(costs->GoldToNextLevel.size()) - 1;
+    const int32_t price = costs->GoldToNextLevel[static_cast<size_t>(std::min(upgradeyardApi->PayedPulls(), last))];
+    if (currencyApi->HasEnoughCurrency({MakeTransaction(progression->BaseCurrencyType.DefinitionId, price)})
+            ->HasError())
+        return false;
+    return IsUpgradable();
+}
+
+bool NotificationManager::IsUpgradable() const {
+    if (!upgradeyardApi || !versionContent) return false;
+    const auto bonuses = versionContent->GetAll<GraveBonusDefinition>();
+    const auto& values = upgradeyardApi->UpgradeData();
+    if (static_cast<int64_t>(values.size()) < static_cast<int64_t>(bonuses.size()) - 1) return true;
+    return std::ranges::any_of(values, [this](const auto& entry) {
+        const auto definition = versionContent->Find<GraveBonusDefinition>(entry.second.definition);
+        return definition && entry.second.level < definition->MaxLevel;
+    });
+}
+
+bool NotificationManager::HasMergeableGear(const std::vector<Ref<IGearItem>>& gear,
+                                           const IGearMergeSettingsDefinition& settings,
+                                           const std::function<std::optional<ItemSlot>(const IGearItem&)>& slotOf) {
+    std::vector<std::pair<int64_t, ItemTier>> seen;
+    for (const auto& item : gear) {
+        if (!item) continue;
+        const std::pair<int64_t, ItemTier> kind{item->Definition.DefinitionId, item->Tier};
+        if (std::ranges::find(seen, kind) != seen.end()) continue;
+        seen.push_back(kind);
+        const auto recipe = std::ranges::find_if(
+            settings.MergeRecipes, [&](const Ref<GearMergeRecipe>& each) { return each && each->Tier == item->Tier; });
+        if (recipe == settings.MergeRecipes.end()) continue;
+        const GearMergeRecipe& rule = **recipe;
+        const auto slot = rule.OnlySame ? std::nullopt : slotOf(*item);
+        const auto candidates = std::ranges::count_if(gear, [&](const Ref<IGearItem>& other) {
+            if (!other || other->Tier != rule.FoodTier) return false;
+            if (rule.OnlySame) return other->Definition.DefinitionId == item->Definition.DefinitionId;
+            return slot && slotOf(*other) == slot;
+        });
+        if (candidates > rule.RequiredAmount) return true;
+    }
+    return false;
+}
+
+bool NotificationManager::CheckMergeableGear() const {
+    const auto settings = versionContent ? versionContent->FirstOrDefault<GearMergeSettingsDefinition>() : nullptr;
+    if (!settings || !gearManagementApi) return false;
+    const auto content = versionContent;
+    return HasMergeableGear(gearManagementApi->GetAllGear(), *settings,
+                            [content](const IGearItem& item) -> std::optional<ItemSlot> {
+                                const auto definition = content->Find<GearDefinition>(item.Definition);
+                                if (!definition) return std::nullopt;
+                                return definition->Slot;
+                            });
+}
+
+int32_t NotificationManager::FindCost(int32_t level, const std::vector<Ref<UpgradeCost>>& costs) {
+    size_t leading = 0;
+    while (leading < costs.size() && costs[leading] && costs[leading]->FromLevel <= level) ++leading;
+    int64_t sum = 0;
+    for (size_t k = 1; k <= leading; ++k) {
+        const UpgradeCost& band = *costs[k - 1];
+        const int64_t to = k == leading ? level : int64_t{costs[k]->FromLevel} - 1;
+        sum += int64_t{band.CostModifier} * (to - band.FromLevel);
+    }
+    return Numeric::SaturatingCast<int32_t>(sum);
+}
+
+bool NotificationManager::CheckUpgradableEquip() const {
+    std::vector<Ref<GearStatScalingDefinition>> scalings;
+    if (!versionContent || !versionContent->TryGetAll(scalings) || scalings.empty()) return false;
+    if (!gearManagementApi || !currencyApi) return false;
+    for (const auto& item : gearManagementApi->GetEquippedGear()) {
+        const auto definition = item ? versionContent->Find<GearDefinition>(item->Definition) : nullptr;
+        if (!definition) continue;
+        const auto scaling = std::ranges::find_if(scalings, [&](const Ref<GearStatScalingDefinition>& each) {
+            return each && each->Slot == definition->Slot;
+        });
+        if (scaling == scalings.end()) continue;
+        const int32_t level = gearManagementApi->GetGearLevel(*item);
+        const int32_t gold = FindCost(level, (*scaling)->UpgradeCosts);
+        const int32_t material = FindCost(level, (*scaling)->MaterialCosts);
+        const auto soft = currencyApi->GetCurrencyByDefinitionId((*scaling)->SoftCurrency.DefinitionId);
+        const auto materials = currencyApi->GetCurrencyByDefinitionId((*scaling)->MaterialCurrency.DefinitionId);
+        if (soft && materials && soft->Amount >= gold && level < gearManagementApi->GetMaxLevel(*item) &&
+            materials->Amount >= material)
+            return true;
+    }
+    return false;
+}
+
+bool NotificationManager::CheckCanBeEquipped() {
+    if (!gearManagementApi || !versionContent) return false;
+    const auto all = gearManagementApi->GetAllGear();
+    if (all.empty()) return false;
+    const auto slotOf = [this](const Ref<IGearItem>& item) -> std::optional<ItemSlot> {
+        const auto definition = item ? versionContent->Find<GearDefinition>(item->Definition) : nullptr;
+        if (!definition) return std::nullopt;
+        return definition->Slot;
+    };
+    std::vector<ItemSlot> free = EnumValues<ItemSlot>();
+    for (const auto& worn : gearManagementApi->GetEquippedGear()) {
+        if (const auto slot = slotOf(worn)) std::erase(free, *slot);
+    }
+    if (free.empty()) {
+        // Nothing can change this answer but an unequip, whose window drops it.
+        canBeCached.insert(InternalNotificationType::CanBeEquipped);
+        return false;
+    }
+    canBeCached.erase(InternalNotificationType::CanBeEquipped);
+    return std::ranges::any_of(all, [&](const Ref<IGearItem>& item) {
+        const auto slot = slotOf(item);
+        return slot && std::ranges::find(free, *slot) != free.end();
+    });
 }
 
 bool NotificationManager::CheckShopForFreeStuff() const {

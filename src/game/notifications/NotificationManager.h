@@ -3,11 +3,15 @@
 // loads the manager again, or until a screen drops one key after an action that changes it.
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <set>
 #include <vector>
 
 #include "data/version_contents/Selection.h"
 #include "framework/core/IManager.h"
+#include "game_logic/gear/shared/GearDefinitions.h"
+#include "game_logic/gear/shared/GearRecords.h"
 #include "game_logic/notifications/shared/NotificationMessages.h"
 #include "platform/math/Color.h"
 #include "platform/scene/Behaviour.h"
@@ -24,7 +28,13 @@ namespace Tarnwick {
 using namespace Quorvel;
 
 class IAchievementApi;
+class IArtifactManagementApi;
 class ICurrencyApi;
+class IGearManagementApi;
+class IIdleEarningsApi;
+class IJoyrideApi;
+class IRuneManagementApi;
+class IUpgradeyardApi;
 class IDailyLoginApi;
 class IDataLibraryApi;
 class IBattlePassApi;
@@ -61,6 +71,35 @@ public:
     DateTime SessionStart() const override { return sessionStart; }
     void ResetSpecificCache(InternalNotificationType type) override { cache.Remove(type); }
     Task<> Load() override;
+
+    /// The idle earnings have reached their cap; asks the server first when the client holds no earnings yet.
+    Task<bool> CheckMaxIdle();
+    /// The idle earnings have run for at least the template's hours.
+    Task<bool> CheckXHoursIdle();
+    bool CheckMergeableRunes() const;
+    bool CheckEquippableRunes() const;
+    bool CheckArtifactCollections() const;
+    bool CheckJoyride() const;
+    /// A pull of the upgrade yard is free or affordable, and some bonus can still grow.
+    bool CheckPathUpgradable() const;
+    /// Some grave bonus is missing or below its highest level.
+    bool IsUpgradable() const;
+    bool CheckMergeableGear() const;
+    /// Some worn item can be levelled up with the currencies owned.
+    bool CheckUpgradableEquip() const;
+    /// Some item could go into an empty slot. With every slot filled the answer is cached until a screen drops it.
+    bool CheckCanBeEquipped();
+    bool CheckShopPacksTab() const;
+    bool CheckShopEquipmentTab() const;
+    bool CheckShopValueTab() const;
+    bool CheckShopRechargeTab() const;
+
+    /// The price of the level-up from `level` by a list of bands in ascending FromLevel.
+    static int32_t FindCost(int32_t level, const std::vector<Ref<UpgradeCost>>& costs);
+    /// Whether some item has more candidates for its tier's recipe than the recipe requires. `slotOf` gives an item's
+    /// slot, none when its definition is unknown.
+    static bool HasMergeableGear(const std::vector<Ref<IGearItem>>& gear, const IGearMergeSettingsDefinition& settings,
+                                 const std::function<std::optional<ItemSlot>(const IGearItem&)>& slotOf);
 
     bool CheckSilverKeys() const;
     bool CheckGoldKeys() const;
@@ -105,6 +144,12 @@ private:
     std::set<InternalNotificationType> canBeCached;
     OrderedMap<InternalNotificationType, bool> cache;
     OrderedMap<InternalNotificationType, DateTime> timeCache;
+    Ref<IIdleEarningsApi> idleEarningsApi;
+    Ref<IGearManagementApi> gearManagementApi;
+    Ref<IRuneManagementApi> runeManagementApi;
+    Ref<IArtifactManagementApi> artifactManagementApi;
+    Ref<IUpgradeyardApi> upgradeyardApi;
+    Ref<IJoyrideApi> joyrideApi;
     Ref<ICurrencyApi> currencyApi;
     Ref<IInboxApi> inboxApi;
     Ref<IElementalDungeonsApi> elementalDungeonsApi;

@@ -188,5 +188,48 @@ TEST_F(Badges, ThePassShowsRewardsWithinReachOnEveryTrackAndAReachedLastStage) {
     EXPECT_FALSE(manager->CheckBattlePassClaimable()) << "Its next claim needs 10 points more";
 }
 
+TEST(GearBadges, AnUpgradeCostsEveryBandUpToTheLevel) {
+    std::vector<Ref<UpgradeCost>> bands;
+    for (const auto& [from, modifier] : {std::pair{1, 10}, std::pair{11, 20}}) {
+        bands.push_back(Make<UpgradeCost>());
+        bands.back()->FromLevel = from;
+        bands.back()->CostModifier = modifier;
+    }
+    for (const auto& [level, cost] : {std::pair{15, 170}, std::pair{5, 40}, std::pair{11, 90}, std::pair{0, 0}})
+        EXPECT_EQ(NotificationManager::FindCost(level, bands), cost) << "level " << level;
+    EXPECT_EQ(NotificationManager::FindCost(7, {}), 0);
+}
+
+TEST(GearBadges, AMergeNeedsMoreCandidatesThanTheRecipeRequires) {
+    enum : int64_t { Sword = 1, Axe = 2, Hood = 3 };
+    const auto slotOf = [](const IGearItem& item) -> std::optional<ItemSlot> {
+        if (item.Definition.DefinitionId == Hood) return ItemSlot::Headgear;
+        return ItemSlot::Weapon;
+    };
+    const auto item = [](int64_t definition, ItemTier tier) {
+        const auto made = Make<GearItem>();
+        made->Definition = definition;
+        made->Tier = tier;
+        return Ref<IGearItem>(made);
+    };
+    GearMergeSettingsDefinition settings;
+    const auto recipe = Make<GearMergeRecipe>();
+    recipe->Tier = recipe->FoodTier = ItemTier::Common;
+    recipe->RequiredAmount = 2;
+    recipe->OnlySame = true;
+    settings.MergeRecipes.push_back(recipe);
+
+    std::vector<Ref<IGearItem>> gear{item(Sword, ItemTier::Common), item(Sword, ItemTier::Common),
+                                     item(Axe, ItemTier::Common), item(Hood, ItemTier::Common)};
+    EXPECT_FALSE(NotificationManager::HasMergeableGear(gear, settings, slotOf)) << "Two swords are only as many";
+    recipe->OnlySame = false;
+    EXPECT_TRUE(NotificationManager::HasMergeableGear(gear, settings, slotOf)) << "The axe shares the swords' slot";
+    recipe->OnlySame = true;
+    gear.push_back(item(Sword, ItemTier::Common));
+    EXPECT_TRUE(NotificationManager::HasMergeableGear(gear, settings, slotOf));
+    recipe->Tier = ItemTier::Rare;
+    EXPECT_FALSE(NotificationManager::HasMergeableGear(gear, settings, slotOf)) << "No recipe for common gear";
+}
+
 }  // namespace
 }  // namespace Tarnwick
