@@ -175,4 +175,5 @@ def play(game):
     print(f"play_in_window: at most {calls} draw calls a frame; {game.battle}")
 
 
-main()
+if __name__ == "__main__":
+    main()
