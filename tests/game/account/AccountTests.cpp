@@ -115,6 +115,19 @@ TEST_F(Accounts, ACancelledSignInLinksNothing) {
     EXPECT_EQ(Stored(), "kept");
 }
 
+TEST_F(Accounts, ASuccessfulSignInIsLoggedWithoutThePlatformId) {
+    const auto application = StartApplication();
+    Log::SetOptions(std::vector<std::string>{"debug"});
+    CommonLocator::Register<IDialogManager>(dialogs);
+    manager->SetAccountLoginToken(AccountLoginToken{"guest"});
+    LoginProcess::LinkPlatformAccount({}).Result();
+    ASSERT_EQ(proxy->Links.size(), 1);
+    EXPECT_TRUE(log.Contains("SUCCESS LOGIN"));
+    for (const auto severity : {Diagnostics::Severity::Info, Diagnostics::Severity::Warning})
+        EXPECT_THAT(log.Messages(severity), testing::Each(testing::Not(testing::HasSubstr("123"))))
+            << "The id alone proves the account";
+}
+
 TEST_F(Accounts, AnAccountThatOwnsThePlatformLoginIsSwitchedToOnlyWhenThePlayerAgrees) {
     for (const bool agrees : {false, true}) {
         SCOPED_TRACE(agrees);
