@@ -12,6 +12,7 @@
 #include "game_logic/buildings/client/BuildingApi.h"
 #include "game_logic/currency/Module.h"
 #include "game_logic/currency/client/CurrencyApi.h"
+#include "game_logic/currency/server/ICurrencyTeller.h"
 #include "game_logic/definitions/Module.h"
 #include "game_logic/definitions/shared/StageDefinitions.h"
 #include "game_logic/definitions/shared/WaveDefinitions.h"
@@ -59,6 +60,32 @@ using namespace StageServiceConstants;
 /// Every requirement of the client holds.
 struct Lenient final : IRequirementCheckerClient {
     bool Evaluate(const Ref<IRequirement>&) override { return true; }
+};
+
+/// Pays the player and then fails the action, with an error answer or with a throw.
+class PaysThenFails final : public GameService {
+public:
+    static constexpr uint8_t SERVICE_ID = 200;
+    static constexpr ServiceAction<void, Result> ANSWER_ERROR{SERVICE_ID, 1};
+    static constexpr ServiceAction<void, Result> THROW{SERVICE_ID, 2};
+
+    explicit PaysThenFails(ServerRegistry& server) : GameService(server, SERVICE_ID) {
+        RegisterAction(ANSWER_ERROR, &PaysThenFails::AnswerError);
+        RegisterAction(THROW, &PaysThenFails::Throw);
+    }
+
+private:
+    Ref<Result> AnswerError(const ActionContext& context) {
+        Pay(context);
+        return Result::Failure("Refused after paying");
+    }
+    Ref<Result> Throw(const ActionContext& context) {
+        Pay(context);
+        throw InvalidOperationException("Broken after paying");
+    }
+    void Pay(const ActionContext& context) {
+        server.Get<ICurrencyTeller>().ProceedAddTransaction(context, {MakeTransaction(Gold, 10)});
+    }
 };
 
 /// A player's game on one data folder, which can be closed and started again as a new process would.
@@ -151,6 +178,7 @@ protected:
                         const auto table = content->FindTable(type.TableName());
                         return TaskFromResult(table ? table : Cast<ISerializableDataTable>(type.Table->Create()));
                     },
+                .Features = features,
                 .ClientVersion = "1.2.3"};
     }
 
@@ -212,6 +240,7 @@ protected:
     }
 
     TemporaryFolder folder;
+    ServerFeatures features;
     TestTables tables;
     const Ref<StaticTime> time = Make<StaticTime>();
     Ref<TarnwickClientDevelopmentServer> server;
@@ -505,6 +534,24 @@ TEST_F(DevelopmentServer, WritesWhatOneActionSavedTogetherOrNotAtAll) {
         EXPECT_EQ(GetUser()->User->Id, 1);
         EXPECT_EQ(GoldOnClient(), 100);
     }
+}
+
+TEST_F(DevelopmentServer, KeepsWhatAnActionSavedBeforeAnErrorAnswerAndUndoesItAfterAThrow) {
+    features = [](ServerRegistry& server) {
+        RegisterServerFeatures(server);
+        server.AddService<PaysThenFails>();
+    };
+    ASSERT_TRUE(OpenGame().isOk);
+    ASSERT_TRUE(GetUser()->User);
+
+    EXPECT_THAT(Send(PaysThenFails::THROW)->Error, HasSubstr("Broken after paying"));
+    EXPECT_EQ(GoldOnClient(), 100) << "A throw undoes the action";
+    EXPECT_EQ(Send(PaysThenFails::ANSWER_ERROR)->Error, "Refused after paying");
+    EXPECT_EQ(GoldOnClient(), 110) << "An error answer keeps what the action saved";
+
+    ASSERT_TRUE(OpenGame().isOk);
+    ASSERT_TRUE(GetUser()->User);
+    EXPECT_EQ(GoldOnClient(), 110);
 }
 
 TEST_F(DevelopmentServer, FindsEachPlayersRecordsInTableOrderThroughAddsRemovesAndLoads) {
