@@ -536,6 +536,43 @@ TEST_F(DevelopmentServer, WritesWhatOneActionSavedTogetherOrNotAtAll) {
     }
 }
 
+/// A finish writes the run, the wallet, the stage record and the profile: whichever of its writes is cut short, the
+/// player is found either before the finish, with the run still open and nothing paid, or after it and paid.
+TEST_F(DevelopmentServer, FinishesAStageWhollyOrNotAtAllWhereverItsWritesStop) {
+    for (int failingStep = 0;; ++failingStep) {
+        SCOPED_TRACE(failingStep);
+        for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+            std::filesystem::remove(entry.path());
+        ASSERT_TRUE(OpenGame().isOk);
+        ASSERT_TRUE(GetUser()->User);
+        Send(LOAD_STAGES);
+        ASSERT_FALSE(Send(START_STAGE, Start(Stage1))->HasError());
+
+        int step = 0;
+        bool failed = false;
+        {
+            const Files::FaultInjection fault([&](Files::Step kind, const std::string& path) {
+                if (kind == Files::Step::Read || !path.starts_with(folder.Path())) return;
+                if (step++ != failingStep) return;
+                failed = true;
+                if (kind == Files::Step::Write) throw IOException("No space left on device");
+                throw IOException("The process was killed");
+            });
+            EXPECT_EQ(Send(FINISH_STAGE, Finish(true, 30))->HasError(), failed);
+        }
+        if (!failed) break;
+
+        ASSERT_TRUE(OpenGame().isOk);
+        ASSERT_TRUE(GetUser()->User);
+        const bool finished = !Stored<Stage>("StageTable").empty();
+        EXPECT_EQ(GoldOnClient(), finished ? 95 + 50 + 30 : 95);
+        const auto runs = Stored<ActiveStage>("ActiveStageTable");
+        ASSERT_EQ(runs.size(), 1u);
+        EXPECT_EQ(runs[0]->IsInProgress(), !finished);
+        EXPECT_EQ(Stored<PlayerGlobalData>("GlobalPlayerDataTable").at(0)->CurrentXp > 0, finished);
+    }
+}
+
 TEST_F(DevelopmentServer, KeepsWhatAnActionSavedBeforeAnErrorAnswerAndUndoesItAfterAThrow) {
     features = [](ServerRegistry& server) {
         RegisterServerFeatures(server);
