@@ -1,5 +1,5 @@
 // An entity factory that makes bare entities and writes down each drop, chain, area and visual entity that it is asked
-// for, one line a call, such as "drop 1 25" (type and amount) or "chain 3 4".
+// for, one line a call, such as "drop 1 25" (type and amount) or "chain 3 4", and each health bar it adds.
 #pragma once
 
 #include <cmath>
@@ -47,6 +47,11 @@ public:
         co_return Made(placement.position);
     }
     void ReleaseMinion() { std::exchange(heldMinion, {}).SetResult(); }
+    /// Writes "bar <entity> <asset> <timer>".
+    Task<> AddHealthbarComponent(Entity entity, std::string assetKey, bool timer) override {
+        Calls.push_back(fmt::format("bar {} {} {}", entity.id, assetKey, timer));
+        co_return;
+    }
     Entity CreateEmptyEntity() override { return manager.CreateEntity(); }
 
     std::vector<std::string> Calls;

@@ -6,7 +6,7 @@ namespace Tarnwick::BattleTests {
 namespace {
 
 class Statuses : public CombatFixture {
-protected:
+public:
     Statuses() : statusSystem(AddSystem<StatusSystem>()) { statusSystem.RegisterStandardStatuses(); }
 
     StatusSystem& statusSystem;
@@ -154,6 +154,211 @@ TEST_F(Statuses, TheThinkingCooldownEndsAtItsTime) {
     Step(0.3f);
     EXPECT_FALSE(unit.Has<DisabledCooldownComponent>());
 }
+
+/// An enemy of 100 health and a minion that causes the status, with a blow of 10 and a credit of its own.
+class StatusKinds : public Statuses {
+public:
+    StatusKinds() {
+        SpawnPlayer({0, 0, -10});
+        target = SpawnEnemy({}, true, 100);
+        causer = SpawnMinion({2, 0, 0}, MinionKind());
+        causer.Add(DamagingComponent{10}).Add(StatisticComponent{AbilityType::Minion, 41});
+    }
+
+    using CombatFixture::configuration;
+    using CombatFixture::factory;
+    using CombatFixture::Status;
+    using CombatFixture::statusManager;
+    using CombatFixture::Step;
+
+    Entity target;
+    Entity causer;
+};
+
+struct StatusCase {
+    const char* kind;
+    std::function<Ref<IStatusDefinition>()> definition;
+    /// Puts the source made from the definition on the target and checks what it did.
+    std::function<void(StatusKinds&, IStatusSource&)> effect;
+};
+
+void PrintTo(const StatusCase& status, std::ostream* out) {
+    *out << status.kind;
+}
+
+template <class T>
+std::function<Ref<IStatusDefinition>()> Lasting(float duration, std::function<void(T&)> edit = {}) {
+    return [duration, edit] {
+        auto definition = Make<T>();
+        definition->Duration = duration;
+        if (edit) edit(*definition);
+        return Ref<IStatusDefinition>(definition);
+    };
+}
+
+const StatusCase statusCases[] = {
+    {"Overheal",
+     Lasting<OverhealStatusDefinition>(1,
+                                       [](auto& overheal) {
+                                           overheal.PercentOfMaxHealthToAdd = 50;
+                                           overheal.StaticHealthToAdd = 5;
+                                       }),
+     [](StatusKinds& f, IStatusSource& source) {
+         auto& health = f.target.Get<HealthComponent>();
+         health.health = 80;
+         source.AddSelfToEntity(f.target);
+         EXPECT_EQ(health.maxHealth, 155);
+         EXPECT_EQ(health.health, 135);
+         // A second one takes the first back before it adds its own.
+         source.AddSelfToEntity(f.target);
+         EXPECT_EQ(f.target.Get<HealthComponent>().maxHealth, 155);
+         EXPECT_EQ(f.target.Get<HealthComponent>().health, 135);
+         f.Step(1.1f);
+         EXPECT_FALSE(f.target.Has<OverhealComponent>());
+         EXPECT_EQ(f.target.Get<HealthComponent>().maxHealth, 100);
+         EXPECT_EQ(f.target.Get<HealthComponent>().health, 80);
+     }},
+    {"Shield",
+     Lasting<ShieldStatusDefinition>(1,
+                                     [](auto& shield) {
+                                         shield.PercentOfMaxHealthToAdd = 50;
+                                         shield.StaticAmount = 4;
+                                     }),
+     [](StatusKinds& f, IStatusSource& source) {
+         const auto bar = Make<RecordingBar>();
+         f.target.Add(HealthBarAnchorComponent{bar});
+         source.AddSelfToEntity(f.target);
+         EXPECT_EQ(f.target.Get<ShieldComponent>().Shield, 54);
+         EXPECT_EQ(f.target.Get<ShieldComponent>().MaxShield, 54);
+         f.Step(1.1f);
+         EXPECT_FALSE(f.target.Has<ShieldComponent>());
+         EXPECT_THAT(bar->Calls, ElementsAre("shield 0 1"));
+     }},
+    {"Poison", Lasting<PoisonStatusDefinition>(2),
+     [](StatusKinds& f, IStatusSource& source) {
+         EXPECT_THROW(source.AddSelfToEntity(f.target), InvalidOperationException);
+         EXPECT_FALSE(f.target.Has<PoisonComponent>());
+         // A share of the causer's blow; a stronger dose raises the power and restarts the time, a weaker one only
+         // restarts it.
+         source.AddSelfToEntity(f.target, f.causer);
+         EXPECT_EQ(f.target.Get<PoisonComponent>().Power, 5);
+         EXPECT_FLOAT_EQ(f.target.Get<PoisonComponent>().NextTickTime, 0.5f);
+         f.causer.Get<DamagingComponent>().damage = 30;
+         f.Step(1);
+         source.AddSelfToEntity(f.target, f.causer);
+         EXPECT_EQ(f.target.Get<PoisonComponent>().Power, 15);
+         f.causer.Get<DamagingComponent>().damage = 2;
+         f.Step(1);
+         source.AddSelfToEntity(f.target, f.causer);
+         EXPECT_EQ(f.target.Get<PoisonComponent>().Power, 15);
+         EXPECT_FLOAT_EQ(f.target.Get<PoisonComponent>().TimeLeft, 2);
+     }},
+    {"Decay",
+     Lasting<DecayStatusDefinition>(9,
+                                    [](auto& decay) {
+                                        decay.Unlimited = true;
+                                        decay.PercentDamage = 5;
+                                        decay.CycleDuration = 1.5f;
+                                    }),
+     [](StatusKinds& f, IStatusSource& source) {
+         f.Step(1);
+         source.AddSelfToEntity(f.target);
+         const auto& decay = f.target.Get<DecayComponent>();
+         // An unlimited one has two cycles, which each tick renews.
+         EXPECT_FLOAT_EQ(decay.TimeLeft, 3);
+         EXPECT_FLOAT_EQ(decay.NextTick, 2.5f);
+         EXPECT_FLOAT_EQ(decay.PercentDamage, 5);
+         EXPECT_TRUE(decay.Unlimited);
+         // One that is under way is left alone.
+         f.target.Get<DecayComponent>().PercentDamage = 1;
+         source.AddSelfToEntity(f.target);
+         EXPECT_FLOAT_EQ(f.target.Get<DecayComponent>().PercentDamage, 1);
+     }},
+    {"TerminalDeath", Lasting<TerminalDeathDefinition>(1, [](auto& death) { death.ProgressbarPrefab = "Countdown"; }),
+     [](StatusKinds& f, IStatusSource& source) {
+         source.AddSelfToEntity(f.target);
+         f.Step(0.5f);
+         source.AddSelfToEntity(f.target);
+         EXPECT_FLOAT_EQ(f.target.Get<TerminalDeathComponent>().TimeLeft, 0.5f) << "It cannot be restarted.";
+         EXPECT_FLOAT_EQ(f.target.Get<TerminalDeathComponent>().TotalDuration, 1);
+         EXPECT_THAT(f.factory->Calls, ElementsAre(fmt::format("bar {} Countdown true", f.target.id)));
+         EXPECT_FALSE(f.target.Has<DamageSufferedComponent>());
+         f.Step(0.6f);
+         EXPECT_EQ(f.target.Get<DamageSufferedComponent>().damageSuffered, 100);
+         EXPECT_TRUE(f.target.Get<DamageSufferedComponent>().lastDamageSource.IsNone());
+     }},
+    {"CriticalBonus",
+     Lasting<CriticalBonusStatusDefinition>(1,
+                                            [](auto& bonus) {
+                                                bonus.CriticalToAddBonusChancePercent = 10;
+                                                bonus.CriticalToMultBonusChance = 2;
+                                                bonus.IncreaseAll = true;
+                                            }),
+     [](StatusKinds& f, IStatusSource& source) {
+         source.AddSelfToEntity(f.target);
+         const auto& bonus = f.target.Get<CriticalBonusStatusComponent>();
+         EXPECT_FLOAT_EQ(bonus.BonusAdd, 0.1f);
+         EXPECT_FLOAT_EQ(bonus.BonusMult, 2);
+         EXPECT_TRUE(bonus.ApplyAll);
+         EXPECT_FLOAT_EQ(bonus.TimeLeft, 1);
+     }},
+    {"Chain",
+     Lasting<ChainStatusDefinition>(3,
+                                    [](auto& chain) {
+                                        chain.ChainStatus = Make<ChainLightningStatusDefinition>();
+                                        chain.AttackTiming = 0.5f;
+                                        chain.TargetCount = 2;
+                                        chain.Range = 6;
+                                        chain.BounceCount = 3;
+                                    }),
+     [](StatusKinds& f, IStatusSource& source) {
+         // On its own the carrier passes on its own blow; caused by another, that one's blow and credit.
+         f.target.Add(DamagingComponent{7});
+         source.AddSelfToEntity(f.target);
+         EXPECT_EQ(f.target.Get<ChainComponent>().Damage, 7);
+         EXPECT_EQ(f.target.Get<ChainComponent>().StatisticAbilityType, AbilityType::Weapon);
+         source.AddSelfToEntity(f.target, f.causer);
+         const auto& chain = f.target.Get<ChainComponent>();
+         EXPECT_EQ(chain.Damage, 10);
+         EXPECT_EQ(chain.StatisticOwnerDefinitionId, 41);
+         EXPECT_EQ(chain.StatisticAbilityType, AbilityType::Minion);
+         EXPECT_FLOAT_EQ(chain.AttackTiming, 0.5f);
+         EXPECT_EQ(chain.TargetCount, 2);
+         EXPECT_FLOAT_EQ(chain.Range, 6);
+         EXPECT_EQ(chain.BounceCount, 3);
+         EXPECT_FLOAT_EQ(chain.TimeLeft, 3);
+     }},
+    {"Slow", Lasting<SlowStatusDefinition>(1, [](auto& slow) { slow.Amount = 40; }),
+     [](StatusKinds& f, IStatusSource& source) {
+         f.target.Add(MovementComponent{{}, 1});
+         source.AddSelfToEntity(f.target);
+         EXPECT_FLOAT_EQ(f.target.Get<MovementComponent>().movementCoefficient, 0.6f);
+         // A stronger slow takes the place of the first rather than adding to it.
+         f.statusManager->AddStatusBySource(f.target,
+                                            f.Status<SlowStatusDefinition>(1, [](auto& slow) { slow.Amount = 70; }));
+         EXPECT_FLOAT_EQ(f.target.Get<MovementComponent>().movementCoefficient, 0.3f);
+         f.Step(1.1f);
+         EXPECT_FALSE(f.target.Has<SlowComponent>());
+         EXPECT_FLOAT_EQ(f.target.Get<MovementComponent>().movementCoefficient, 1);
+     }},
+};
+
+class EachStatusKind : public StatusKinds, public testing::WithParamInterface<StatusCase> {
+protected:
+    EachStatusKind() {
+        configuration->PoisonPowerMultiplier = 0.5f;
+        configuration->PoisonTickInterval = 0.5f;
+    }
+};
+
+TEST_P(EachStatusKind, HasItsEffect) {
+    const auto source = Status(GetParam().definition());
+    ASSERT_TRUE(source);
+    GetParam().effect(*this, *source);
+}
+
+INSTANTIATE_TEST_SUITE_P(Statuses, EachStatusKind, testing::ValuesIn(statusCases),
+                         [](const auto& info) { return std::string(info.param.kind); });
 
 }  // namespace
 }  // namespace Tarnwick::BattleTests
