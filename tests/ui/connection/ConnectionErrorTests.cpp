@@ -4,6 +4,7 @@
 #include "support/app_services/AppServices.h"
 #include "support/services/ServiceTest.h"
 #include "support/ui/UiTest.h"
+#include "ui/connection/ConnectionDialogs.h"
 #include "ui/connection/ConnectionErrorManager.h"
 #include "ui/connection/InternetReachability.h"
 #include "ui/connection/Module.h"
@@ -71,6 +72,40 @@ protected:
     const Ref<Reloader> reloader = Make<Reloader>();
     const Ref<Reachability> reachability = NewComponent<Reachability>();
 };
+
+TEST_F(ConnectionErrors, EachTroubleHasItsWordsAndOnlyTheLastingOnesOfferAButton) {
+    struct Case {
+        State state;
+        std::string message;
+        bool hasButton;
+    };
+    const std::vector<Case> cases = {
+        {State::Connecting(0), "Trying to connect to server.", false},
+        {State::Connecting(1), "Server/network is not available, try again later.", true},
+        {State::ConnectedIssueStart(ConnectionIssue::Slow, {}), "Network connection is slow...", false},
+        {State::ConnectedIssueStart(ConnectionIssue::SuperSlow, {}),
+         "Server response is taking way too long. You can try restart...", true},
+        {State::Closed(ClosedReason::ConnectingFailed), "Failed to login, try again later...", true},
+        {State::Closed(ClosedReason::LostConnection), "Lost connection to server, reconnecting...", true},
+        {State::Maintenance({.Message = " \t"}), "Server is currently undergoing maintenance. Please check back later.",
+         true},
+        {State::Maintenance({.Message = "Back at midnight."}),
+         "Server is currently undergoing maintenance:\nBack at midnight.", true},
+    };
+    for (const auto& [state, message, hasButton] : cases) {
+        // The game's English texts and the built-in words must agree, or a missing text would go unseen.
+        for (const bool localized : {false, true}) {
+            const auto converted = CommunicationHelperExtensions::ConvertStateToMessage(state, localized);
+            ASSERT_TRUE(converted) << state.ToString();
+            EXPECT_EQ(converted->Message, message) << state.ToString() << (localized ? " localized" : "");
+            EXPECT_EQ(converted->IsButtonVisible, hasButton) << state.ToString();
+        }
+    }
+
+    for (const auto& calm : {State::Connected({}), State::ConnectedIssueResolved({}), State::Stopping(),
+                             State::Closed(ClosedReason::NotConnected), State::Closed(ClosedReason::Ended)})
+        EXPECT_FALSE(CommunicationHelperExtensions::ConvertStateToMessage(calm, true)) << calm.ToString();
+}
 
 TEST_F(ConnectionErrors, ALostConnectionIsShownAfterAGraceAndGoesWhenItIsBack) {
     Announce(State::Closed(ClosedReason::LostConnection));
