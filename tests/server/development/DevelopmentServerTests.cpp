@@ -14,6 +14,7 @@
 #include "game_logic/currency/client/CurrencyApi.h"
 #include "game_logic/currency/server/ICurrencyTeller.h"
 #include "game_logic/definitions/Module.h"
+#include "game_logic/definitions/shared/GlobalBattleDefinition.h"
 #include "game_logic/definitions/shared/StageDefinitions.h"
 #include "game_logic/definitions/shared/WaveDefinitions.h"
 #include "game_logic/notifications/shared/NotificationMessages.h"
@@ -357,6 +358,39 @@ TEST_F(DevelopmentServer, StageRulesRefuseWhatWouldMintRewards) {
     EXPECT_FALSE(Send(DOUBLE_REWARD)->HasError());
     EXPECT_EQ(GoldOnClient(), 95 + 2 * 14);
     EXPECT_EQ(Send(DOUBLE_REWARD)->Error, "Rewards already doubled");
+}
+
+TEST_F(DevelopmentServer, RevivesAreSoldOnlyDuringARunAndCostMoreUntilTheLastPrice) {
+    tables.Add<GlobalBattleDefinition>(60)->ReviveGemCosts = {0, 20, 40};
+    tables.Content->Find<StageDefinition>(Stage1)->Configuration = 60;
+    tables.Content->Find<GameSettingsDefinition>(1)->GemsCurrency = Gems;
+    tables.Content->Find<UserInitialDefinition>(1)->StartingCurrencies.push_back(
+        {Selection<ICurrencyDefinition>(Gems), 100});
+    ASSERT_TRUE(OpenGame().isOk);
+    ASSERT_TRUE(GetUser()->User);
+    Send(LOAD_STAGES);
+    EXPECT_EQ(Send(USE_REVIVE)->Error, "No active battle") << "No stage is running";
+    ASSERT_FALSE(Send(START_STAGE, Start(Stage1))->HasError());
+
+    const auto gems = [] {
+        const auto wallet = MakeCurrencyApi();
+        wallet->Load().Result();
+        const auto held = wallet->GetCurrencyByDefinitionId(Gems);
+        return held ? held->Amount : -1;
+    };
+    for (const auto [price, left] : {std::pair{0, 100}, {20, 80}, {40, 40}, {40, 0}}) {
+        const auto revive = Send(USE_REVIVE);
+        ASSERT_FALSE(revive->HasError()) << revive->Error;
+        EXPECT_EQ(revive->Cost.empty() ? 0 : revive->Cost.at(0)->Amount, price);
+        EXPECT_EQ(gems(), left);
+    }
+    EXPECT_EQ(Send(USE_REVIVE)->Error, "UI/Toasts/Currency/NotEnough");
+    EXPECT_EQ(Send(LOAD_STAGES)->ActiveStage->ReviveCount, 4) << "A refused revive is not counted";
+
+    ASSERT_FALSE(Send(FINISH_STAGE, Finish(false, 0))->HasError());
+    EXPECT_EQ(Send(USE_REVIVE)->Error, "No active battle");
+    ASSERT_FALSE(Send(START_STAGE, Start(Stage1))->HasError());
+    EXPECT_TRUE(Send(USE_REVIVE)->Cost.empty()) << "Each run starts at the first price";
 }
 
 TEST_F(DevelopmentServer, BuildingsAreMadeAtTheFirstLoadAndRaisedForTheirPrice) {
