@@ -360,6 +360,44 @@ TEST_F(DevelopmentServer, StageRulesRefuseWhatWouldMintRewards) {
     EXPECT_EQ(Send(DOUBLE_REWARD)->Error, "Rewards already doubled");
 }
 
+TEST_F(DevelopmentServer, AFinishPaysTheFirstWinOnceTheSafesAndWhatWasCollectedAndDoublesOnlyAllowedCurrencies) {
+    const auto stage = tables.Content->Find<StageDefinition>(Stage1);
+    stage->FirstWinReward = GoldTable(22, 1000);
+    stage->SpecialRewards = {GoldTable(23, 200), GoldTable(24, 3)};
+    tables.Content->Find<RewardTableDefinition>(24)->RewardRowDefinitions[0]->Reference =
+        RewardTypeReference::To(RewardType::Currency, Gems);
+    tables.Content->Find<GameSettingsDefinition>(1)->ForbiddenDoubleReward = {Gems};
+    ASSERT_TRUE(OpenGame().isOk);
+    ASSERT_TRUE(GetUser()->User);
+    const auto balance = [](int64_t currency) {
+        const auto wallet = MakeCurrencyApi();
+        wallet->Load().Result();
+        const auto held = wallet->GetCurrencyByDefinitionId(currency);
+        return held ? held->Amount : -1;
+    };
+
+    Send(LOAD_STAGES);
+    ASSERT_FALSE(Send(START_STAGE, Start(Stage1))->HasError());
+    ASSERT_FALSE(Send(WAVE_REWARD, Wave(0))->HasError());
+    const auto first = Finish(true, 30, 3);
+    first->Result->currencyCollected[Gems] = 4;
+    ASSERT_FALSE(Send(FINISH_STAGE, first)->HasError());
+    // Wave 7, win 50, first win 1000, the safes 200 and twice 3 gems, and the 30 gold and 4 gems picked up.
+    const int32_t paidGold = 7 + 50 + 1000 + 200 + 30;
+    EXPECT_EQ(balance(Gold), 95 + paidGold);
+    EXPECT_EQ(balance(Gems), 3 + 3 + 4);
+    ASSERT_FALSE(Send(DOUBLE_REWARD)->HasError());
+    EXPECT_EQ(balance(Gold), 95 + 2 * paidGold);
+    EXPECT_EQ(balance(Gems), 10) << "Gems are never doubled";
+
+    ASSERT_FALSE(Send(START_STAGE, Start(Stage1))->HasError());
+    ASSERT_FALSE(Send(FINISH_STAGE, Finish(true, 0))->HasError());
+    EXPECT_EQ(balance(Gold), 95 + 2 * paidGold - 5 + 50) << "The first win is paid once";
+    ASSERT_FALSE(Send(START_STAGE, Start(Stage1))->HasError());
+    ASSERT_FALSE(Send(FINISH_STAGE, Finish(false, 0, 1))->HasError());
+    EXPECT_EQ(balance(Gold), 95 + 2 * paidGold - 10 + 50 + 200) << "A defeat pays its safes";
+}
+
 TEST_F(DevelopmentServer, RevivesAreSoldOnlyDuringARunAndCostMoreUntilTheLastPrice) {
     tables.Add<GlobalBattleDefinition>(60)->ReviveGemCosts = {0, 20, 40};
     tables.Content->Find<StageDefinition>(Stage1)->Configuration = 60;
