@@ -4,6 +4,7 @@
 #include "battle/power_ups/PowerUpsLogicFactory.h"
 #include "battle/systems/DropSyphoningSystem.h"
 #include "game_logic/definitions/shared/DropDefinitions.h"
+#include "game_logic/definitions/shared/StatusDefinitions.h"
 
 namespace Tarnwick::BattleTests {
 namespace {
@@ -69,6 +70,84 @@ TEST_F(PowerUps, TheMagnetPullsInExperienceGoldAndCurrencyOnly) {
     EXPECT_FALSE(xp.Has<LyingDropComponent>());
     EXPECT_TRUE(bag.Has<LyingDropComponent>());
 }
+
+struct StatusPowerUp {
+    const char* kind;
+    DropType drop;
+    PowerUpType type;
+    /// Puts the status of the power-up into the battle's configuration.
+    std::function<void(PowerUpsConfiguration&)> configure;
+    /// Checks what picking it up did, with an enemy near the hero and another far off.
+    std::function<void(Entity player, Entity near, Entity far)> effect;
+};
+
+void PrintTo(const StatusPowerUp& powerUp, std::ostream* out) {
+    *out << powerUp.kind;
+}
+
+template <class T>
+Ref<IStatusDefinition> Lasting(float duration) {
+    auto definition = Make<T>();
+    definition->Duration = duration;
+    return definition;
+}
+
+const StatusPowerUp statusPowerUps[] = {
+    {"Invulnerability", DropType::InvulnerabilityDrop, PowerUpType::Invulnerability,
+     [](PowerUpsConfiguration& powerUps) {
+         powerUps.InvulnerabilityShield = Lasting<InvulnerabilityStatusDefinition>(5);
+     },
+     [](Entity player, Entity near, Entity) {
+         EXPECT_FLOAT_EQ(player.Get<InvulnerabilityStatusComponent>().TimeLeft, 5);
+         EXPECT_FALSE(near.Has<InvulnerabilityStatusComponent>());
+     }},
+    {"ChainLightning", DropType::ChainLightningDrop, PowerUpType::ChainLightning,
+     [](PowerUpsConfiguration& powerUps) {
+         const auto chain = Make<ChainStatusDefinition>();
+         chain->Duration = 4;
+         chain->TargetCount = 3;
+         powerUps.ChainStatus = chain;
+     },
+     [](Entity player, Entity near, Entity) {
+         EXPECT_EQ(player.Get<ChainComponent>().TargetCount, 3);
+         EXPECT_FALSE(near.Has<ChainComponent>());
+     }},
+    {"TimeStop", DropType::TimeStopDrop, PowerUpType::TimeStop,
+     [](PowerUpsConfiguration& powerUps) {
+         const auto stun = Make<StunStatusDefinition>();
+         stun->Duration = 3;
+         stun->EffectName = "StunEffect";
+         powerUps.StunStatus = stun;
+         powerUps.TimeStopRadius = 5;
+     },
+     [](Entity player, Entity near, Entity far) {
+         EXPECT_FLOAT_EQ(near.Get<StunComponent>().TimeLeft, 3);
+         EXPECT_FALSE(far.Has<StunComponent>());
+         EXPECT_FALSE(player.Has<StunComponent>());
+     }},
+};
+
+class EachStatusPowerUp : public PowerUps, public testing::WithParamInterface<StatusPowerUp> {};
+
+TEST_P(EachStatusPowerUp, PutsItsStatusWhereItsKindSays) {
+    const StatusPowerUp& powerUp = GetParam();
+    auto& powerUps = *configuration->PowerUpsConfiguration;
+    powerUp.configure(powerUps);
+    auto drop = Make<DropDefinition>();
+    drop->DropType = powerUp.drop;
+    powerUps.PowerUpDrops[powerUp.drop] = {true, powerUp.type, 3, drop};
+    player = SpawnPlayer({}, cache->Player);  // Its drops are set up anew.
+    const Entity near = SpawnEnemy({3, 0, 4});
+    const Entity far = SpawnEnemy({4, 0, 4});
+    GiveVisual(near);
+    GiveVisual(far);
+
+    Collect(powerUp.drop);
+    powerUp.effect(player, near, far);
+}
+
+INSTANTIATE_TEST_SUITE_P(PowerUps, EachStatusPowerUp, testing::ValuesIn(statusPowerUps),
+                         [](const auto& info) { return std::string(info.param.kind); });
 
 }  // namespace
 }  // namespace Tarnwick::BattleTests
