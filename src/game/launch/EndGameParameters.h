@@ -54,5 +54,7 @@ struct OpenQuestScreenEvent : Object, AbstractEvent {
     OpenQuestScreenEvent() = default;
     explicit OpenQuestScreenEvent(std::string sectionKey) : SectionKey(std::move(sectionKey)) {}
 };
+/// Opens the live-ops event screen, which also takes it as its transition data.
+struct LiveOpsEventOpenEvent : Object, AbstractEvent {};
 
 }  // namespace Tarnwick

@@ -1,14 +1,19 @@
 #include "game/redirections/GameRedirections.h"
 
+#include "data/version_contents/IVersionContent.h"
 #include "framework/core/CommonLocator.h"
+#include "framework/core/ITime.h"
 #include "game/launch/EndGameParameters.h"
 #include "game/redirections/ShopRedirections.h"
 #include "game/unlocks/FeatureUnlockManager.h"
 #include "game_logic/ads/client/AdActivityApi.h"
 #include "game_logic/battle_pass/client/BattlePassApi.h"
 #include "game_logic/battle_pass/shared/BattlePassExtensions.h"
+#include "game_logic/live_ops/shared/LiveOpsEvents.h"
 #include "game_logic/player_profile/client/PlayerProfileApi.h"
 #include "game_logic/quests/shared/DailyLogin.h"
+#include "game_logic/requirements/client/IRequirementCheckerClient.h"
+#include "game_logic/runes/shared/RuneRecords.h"
 #include "runtime/TypeBuilder.h"
 #include "ui/navigation/IViewVortexManager.h"
 
@@ -40,6 +45,32 @@ Task<> AScreenRedirection::Redirect(Ref<IDisplayableSwitcher> switcher, Boxed) {
 bool BattlepassRedirection::IsAvailable() {
     const auto battlePass = CommonLocator::TryGet<IBattlePassApi>();
     return battlePass && battlePass->IsBattlePassActive(BattlePassExtensions::BattlePass);
+}
+
+bool ElementalDungeonsRedirection::CheckElementalDungeonsUnlocked() {
+    const auto content = CommonLocator::TryGet<IVersionContent>();
+    const auto checker = CommonLocator::TryGet<IRequirementCheckerClient>();
+    const auto settings = content ? content->FirstOrDefault<RuneSettingsDefinition>() : nullptr;
+    if (!settings || !checker || settings->SlotRequirements.empty()) return false;
+    return checker->Evaluate(settings->SlotRequirements.front());
+}
+
+bool LiveOpsRedirection::CheckLiveOpsDungeonAvailable() {
+    const auto content = CommonLocator::TryGet<IVersionContent>();
+    const auto checker = CommonLocator::TryGet<IRequirementCheckerClient>();
+    const auto time = CommonLocator::TryGet<ITime>();
+    if (!content || !checker || !time) return false;
+    const DateTime now = time->DateTime();
+    // Both ends of an event count.
+    return std::ranges::any_of(
+        content->GetAll<LiveOpsEventDefinition>(), [&](const Ref<LiveOpsEventDefinition>& event) {
+            return event && event->StartDate <= now && now <= event->EndDate &&
+                   checker->Evaluate(event->UnlockRequirement) && Is<EventSingleDungeonSettings>(event->Settings);
+        });
+}
+
+Boxed LiveOpsRedirection::TargetData() {
+    return Boxed(Make<LiveOpsEventOpenEvent>());
 }
 
 std::vector<WatchAdRedirection::AdRedirection> WatchAdRedirection::GetAvailableAdRedirections() {
@@ -99,6 +130,14 @@ void BattlepassRedirection::Describe(TypeBuilder<BattlepassRedirection> type) {
     type.Base<Behaviour>();
 }
 
+void ElementalDungeonsRedirection::Describe(TypeBuilder<ElementalDungeonsRedirection> type) {
+    type.Base<Behaviour>();
+}
+
+void LiveOpsRedirection::Describe(TypeBuilder<LiveOpsRedirection> type) {
+    type.Base<Behaviour>();
+}
+
 void WatchAdRedirection::AdRedirection::Describe(TypeBuilder<AdRedirection> type) {
     type.Fields(FIELD(AdActivityDefinition).With(SelectionTypeAttribute<Tarnwick::AdActivityDefinition>()),
                 FIELD(Redirection));
@@ -115,7 +154,8 @@ void UiRedirectionButtonExtension::Describe(TypeBuilder<UiRedirectionButtonExten
 void RegisterRedirections() {
     RegisterTypes<InboxRedirection, BattleRedirection, BattleHellmodeRedirection, QuestBookRedirection,
                   JoyrideRedirection, GravePatrolRedirection, PurchaseEnergyRedirection, GearRedirection,
-                  UiRedirectionButtonExtension, BattlepassRedirection, WatchAdRedirection>();
+                  UiRedirectionButtonExtension, BattlepassRedirection, WatchAdRedirection, ElementalDungeonsRedirection,
+                  LiveOpsRedirection>();
     RegisterShopRedirections();
 }
 

@@ -62,8 +62,10 @@ protected:
     /// What the redirection asks besides the screen and the feature.
     virtual bool IsAvailable() { return true; }
 
+    /// Set by the one redirection whose placement is authored.
+    RedirectionPlacements placement;
+
 private:
-    const RedirectionPlacements placement;
     const std::string target;
     const Unlockable feature;
     Ref<IFeatureUnlockManager> featureUnlockManager;
@@ -137,6 +139,32 @@ public:
 
 protected:
     bool IsAvailable() override;
+};
+
+/// To the elemental dungeons, which open with the first rune slot.
+class ElementalDungeonsRedirection final : public AScreenRedirection {
+public:
+    ElementalDungeonsRedirection()
+        : AScreenRedirection(RedirectionPlacements::ELEMENTAL_DUNGEONS, "ElementalDungeonsState") {}
+    static void Describe(TypeBuilder<ElementalDungeonsRedirection> type);
+
+    bool CheckElementalDungeonsUnlocked();
+
+protected:
+    bool IsAvailable() override { return CheckElementalDungeonsUnlocked(); }
+};
+
+/// To the live-ops event screen, while an event with a single dungeon runs and is open to the player.
+class LiveOpsRedirection final : public AScreenRedirection {
+public:
+    LiveOpsRedirection() : AScreenRedirection(RedirectionPlacements::LIVEOPS_EVENT, "LiveOpsEventState") {}
+    static void Describe(TypeBuilder<LiveOpsRedirection> type);
+
+    bool CheckLiveOpsDungeonAvailable();
+
+protected:
+    bool IsAvailable() override { return CheckLiveOpsDungeonAvailable(); }
+    Boxed TargetData() override;
 };
 
 /// Leads on through the first of its redirections whose advertisement can be watched now; it shows none itself.

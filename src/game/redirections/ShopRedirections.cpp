@@ -1,17 +1,24 @@
 #include "game/redirections/ShopRedirections.h"
 
+#include "data/version_contents/IVersionContent.h"
 #include "framework/core/CommonLocator.h"
 #include "game/unlocks/FeatureUnlockManager.h"
+#include "game_logic/ads/client/AdActivityApi.h"
 #include "game_logic/player_profile/client/PlayerProfileApi.h"
+#include "game_logic/requirements/client/IRequirementCheckerClient.h"
+#include "game_logic/shop/client/ShopFilters.h"
 #include "game_logic/shop/client/ShopOfferPoolManager.h"
 #include "game_logic/shop/client/ShopOffersManager.h"
+#include "game_logic/shop/shared/StoreLayout.h"
+#include "game_logic/store/shared/StoreCatalogue.h"
 #include "runtime/TypeBuilder.h"
+#include "ui/navigation/IViewVortexManager.h"
 
 namespace Tarnwick {
 
 namespace {
 
-Ref<IShopOffersManager> Shop() {
+Ref<IShopOffersManager> OffersManager() {
     return CommonLocator::TryGet<IShopOffersManager>();
 }
 
@@ -22,7 +29,116 @@ bool Unlocked(Unlockable feature) {
     return unlocks && unlocks->IsFeatureUnlocked(key);
 }
 
+bool IsRegistered(std::string_view screen) {
+    const auto navigation = CommonLocator::TryGet<IViewVortexManager>();
+    return navigation && navigation->IsRegistered(screen);
+}
+
+Boxed ShopOn(int64_t storeItem) {
+    const auto parameter = Make<Shop::RedirectParameter>();
+    parameter->PurchaseProductId = storeItem;
+    return Boxed(Ref<Object>(parameter));
+}
+
 }  // namespace
+
+void Shop::RedirectParameter::Describe(TypeBuilder<RedirectParameter> type) {
+    type.Fields(FIELD(Section), FIELD(PurchaseProductId));
+}
+
+bool AShopItemRedirection::CheckShopForItem() {
+    if (!Unlocked(Unlockable::Shop)) return false;
+    const auto content = CommonLocator::TryGet<IVersionContent>();
+    Ref<StoreItemDefinition> item;
+    if (!content || !content->TryGet(StoreItem.DefinitionId, item) || !item || item->IconSprite.IsEmpty()) return false;
+    const auto shop = OffersManager();
+    if (!shop || !shop->ShopFilter() || !shop->ShopFilter()->CanShowItem(*item)) return false;
+    if (AdActivityDefinition.DefinitionId == 0) return true;
+    const auto ads = CommonLocator::TryGet<IAdActivityApi>();
+    return ads && ads->IsAdAvailable(AdActivityDefinition.DefinitionId);
+}
+
+Boxed AShopItemRedirection::TargetData() {
+    return ShopOn(StoreItem.DefinitionId);
+}
+
+void ShopGoldRedirection::Describe(TypeBuilder<ShopGoldRedirection> type) {
+    type.Base<Behaviour>().Fields(
+        FIELD(StoreItem).With(SelectionTypeAttribute<StoreItemDefinition>()),
+        FIELD(AdActivityDefinition).With(SelectionTypeAttribute<Tarnwick::AdActivityDefinition>()));
+}
+
+void ShopGemsRedirection::Describe(TypeBuilder<ShopGemsRedirection> type) {
+    type.Base<Behaviour>().Fields(
+        FIELD(StoreItem).With(SelectionTypeAttribute<StoreItemDefinition>()),
+        FIELD(AdActivityDefinition).With(SelectionTypeAttribute<Tarnwick::AdActivityDefinition>()));
+}
+
+void ShopItemRedirection::Describe(TypeBuilder<ShopItemRedirection> type) {
+    type.Base<Behaviour>().Fields(FIELD(placement).Key("placementId"),
+                                  FIELD(StoreItem).With(SelectionTypeAttribute<StoreItemDefinition>()));
+}
+
+void ShopWithPurchaseRedirection::Describe(TypeBuilder<ShopWithPurchaseRedirection> type) {
+    type.Base<Behaviour>();
+}
+
+bool ShopWithPurchaseRedirection::CanRedirect() {
+    return IsVisible() && Unlocked(Unlockable::Shop);
+}
+
+bool ShopWithPurchaseRedirection::IsVisible() {
+    return IsRegistered("ShopState");
+}
+
+Task<> ShopWithPurchaseRedirection::Redirect(Ref<IDisplayableSwitcher> switcher, Boxed data) {
+    if (switcher && !data.IsNull()) (void)switcher->ShowDisplayable("ShopState", ShopOn(data.To<int64_t>()));
+    return CompletedTask();
+}
+
+void ShopPopupGemsRedirection::Describe(TypeBuilder<ShopPopupGemsRedirection> type) {
+    type.Base<Behaviour>();
+}
+
+bool ShopPopupGemsRedirection::CanRedirect() {
+    return IsRegistered("ShopPopupWindow");
+}
+
+Task<> ShopPopupGemsRedirection::Redirect(Ref<IDisplayableSwitcher> switcher, Boxed data) {
+    if (!switcher) return CompletedTask();
+    const auto event = Make<OpenShopPopupEvent>();
+    event->ShopCategoryName = data.IsNull() ? std::string() : data.To<std::string>();
+    (void)switcher->ShowDisplayable("ShopPopupWindow", Boxed(Ref<Object>(event)));
+    return CompletedTask();
+}
+
+void UiShopWithPurchaseButtonExtension::Describe(TypeBuilder<UiShopWithPurchaseButtonExtension> type) {
+    type.Base<AUiRedirectionButtonExtension>().Fields(
+        FIELD(placement), FIELD(StoreItem).With(SelectionTypeAttribute<StoreItemDefinition>()));
+}
+
+void ChristmasOfferPopupRedirection::Describe(TypeBuilder<ChristmasOfferPopupRedirection> type) {
+    type.Base<Behaviour>().Fields(FIELD(categoryName).Key("eventPopupOfferShopCategoryName"));
+}
+
+bool ChristmasOfferPopupRedirection::CheckEventPopupOfferAvailable() {
+    if (!Unlocked(Unlockable::Shop)) return false;
+    const auto shop = OffersManager();
+    const auto checker = CommonLocator::TryGet<IRequirementCheckerClient>();
+    const auto content = CommonLocator::TryGet<IVersionContent>();
+    if (!shop || !checker || !content) return false;
+    Ref<ShopLayoutCategory> category;
+    Ref<LargeTimerDrivenCollectionBlock> block;
+    if (!shop->TryGetCategory(shop->GetPopupStoreLayoutIds(), categoryName, category, block)) return false;
+    if (!shop->IsCategoryAvailable(categoryName)) return false;
+    if (category->DisplayRequirement && !checker->Evaluate(category->DisplayRequirement)) return false;
+    const auto layout = content->Find<StoreLayoutDefinition>(shop->PopupStoreLayoutDefinitionId());
+    if (!layout) return false;
+    const auto found = std::ranges::find_if(layout->Categories, [this](const Ref<ShopLayoutCategory>& each) {
+        return each && each->CategoryName == categoryName;
+    });
+    return found != layout->Categories.end() && !(*found)->Elements.empty();
+}
 
 void OpenShopPopupEvent::Describe(TypeBuilder<OpenShopPopupEvent> type) {
     type.Fields(FIELD(ShopCategoryName));
@@ -41,7 +157,7 @@ void ShopLimitedOffersRedirection::Describe(TypeBuilder<ShopLimitedOffersRedirec
 bool ShopLimitedOffersRedirection::IsAvailable() {
     const auto pool = CommonLocator::TryGet<IShopOfferPoolManager>();
     if (pool && !pool->IsOfferAvailable()) return false;
-    const auto shop = Shop();
+    const auto shop = OffersManager();
     Ref<ShopLayoutCategory> category;
     if (!shop || !shop->ShopFilter() || !shop->TryFindCategoryInShop(categoryName, category)) return false;
     for (const auto& element : category->Elements) {
@@ -57,7 +173,7 @@ void ShopPopupPremiumRedirection::Describe(TypeBuilder<ShopPopupPremiumRedirecti
 bool ShopPopupPremiumRedirection::IsAvailable() {
     const auto profile = CommonLocator::TryGet<IPlayerProfileManager>();
     if (profile && profile->IsPremium()) return false;
-    const auto shop = Shop();
+    const auto shop = OffersManager();
     Ref<ShopLayoutCategory> category;
     Ref<IShopLayoutElement> block;
     if (!shop || !shop->ShopFilter() || !shop->TryGetCategory(categoryName, category, block) || !block) return false;
@@ -69,7 +185,7 @@ void OfferRoadPopupRedirection::Describe(TypeBuilder<OfferRoadPopupRedirection> 
 }
 
 bool OfferRoadPopupRedirection::IsAvailable() {
-    const auto shop = Shop();
+    const auto shop = OffersManager();
     return Unlocked(Unlockable::OfferRoad) && shop && shop->ShopFilter() && shop->IsCategoryAvailable(categoryName);
 }
 
@@ -78,7 +194,7 @@ void UpsellOfferPopupRedirection::Describe(TypeBuilder<UpsellOfferPopupRedirecti
 }
 
 bool UpsellOfferPopupRedirection::IsAvailable() {
-    const auto shop = Shop();
+    const auto shop = OffersManager();
     if (!Unlocked(Unlockable::OfferTakeAPick) || !shop || !shop->ShopFilter()) return false;
     if (!shop->IsCategoryAvailable(categoryName)) return false;
     const auto upsell = shop->GetUpsellOfferData(categoryName, shop->GetPopupStoreLayoutIds());
@@ -90,7 +206,7 @@ void StarterPackPopupRedirection::Describe(TypeBuilder<StarterPackPopupRedirecti
 }
 
 bool StarterPackPopupRedirection::IsAvailable() {
-    const auto shop = Shop();
+    const auto shop = OffersManager();
     if (!shop || !shop->ShopFilter() || !shop->IsCategoryAvailable(categoryName)) return false;
     const auto pack = shop->GetLimitedPurchaseTimeData(categoryName, shop->GetPopupStoreLayoutIds());
     return pack && !pack->IsItemExpired() && !pack->IsClaimed();
@@ -98,7 +214,10 @@ bool StarterPackPopupRedirection::IsAvailable() {
 
 void RegisterShopRedirections() {
     RegisterTypes<OpenShopPopupEvent, ShopLimitedOffersRedirection, ShopPopupPremiumRedirection,
-                  OfferRoadPopupRedirection, UpsellOfferPopupRedirection, StarterPackPopupRedirection>();
+                  OfferRoadPopupRedirection, UpsellOfferPopupRedirection, StarterPackPopupRedirection,
+                  Shop::RedirectParameter, ShopGoldRedirection, ShopGemsRedirection, ShopItemRedirection,
+                  ShopWithPurchaseRedirection, ShopPopupGemsRedirection, UiShopWithPurchaseButtonExtension,
+                  ChristmasOfferPopupRedirection>();
 }
 
 }  // namespace Tarnwick

@@ -1,11 +1,100 @@
-// The redirections to the shop's popup: the rotating offers, the premium offer, the offer road, the upsell pick and
-// the starter pack. Each is seen while its offer can be had; the home screen's offer popup picks among them. While
-// the build has no shop popup they stay hidden, as every redirection to a missing screen does.
+// The redirections to the shop and its popup: the gold, gem and single item shops, the shop that buys on arrival,
+// the rotating offers, the premium offer, the offer road, the upsell pick, the starter pack and the event offer. Each
+// is seen while its offer can be had; the home screen's offer popup picks among the popups. While the build has no
+// shop or no shop popup they stay hidden, as every redirection to a missing screen does.
 #pragma once
+
+#include <optional>
 
 #include "game/redirections/GameRedirections.h"
 
 namespace Tarnwick {
+
+namespace Shop {
+
+/// What the shop screen opens on. Not the redirect window's record of the same name.
+struct RedirectParameter : Object {
+    std::string Section;                       // A category name: its tab, scrolled to its group. Empty for none.
+    std::optional<int64_t> PurchaseProductId;  // A store item: its tab and widget, whose claim or ad button is pressed.
+
+    static void Describe(TypeBuilder<RedirectParameter> type);
+};
+
+}  // namespace Shop
+
+/// The shop on one store item, while the shop is open, the item has a picture and the shop's filter shows it.
+class AShopItemRedirection : public AScreenRedirection {
+public:
+    bool CheckShopForItem();
+
+protected:
+    AShopItemRedirection(RedirectionPlacements placement)
+        : AScreenRedirection(placement, "ShopState", Unlockable::Shop) {}
+
+    bool IsAvailable() override { return CheckShopForItem(); }
+    Boxed TargetData() override;
+
+    SelectionField StoreItem;
+    /// 0 for none; otherwise its advertisement must be available too.
+    SelectionField AdActivityDefinition;
+};
+
+class ShopGoldRedirection final : public AShopItemRedirection {
+public:
+    ShopGoldRedirection() : AShopItemRedirection(RedirectionPlacements::SHOP_GOLD) {}
+    static void Describe(TypeBuilder<ShopGoldRedirection> type);
+};
+
+class ShopGemsRedirection final : public AShopItemRedirection {
+public:
+    ShopGemsRedirection() : AShopItemRedirection(RedirectionPlacements::SHOP_GEMS) {}
+    static void Describe(TypeBuilder<ShopGemsRedirection> type);
+};
+
+/// Serves an authored placement, such as the gear or rune offers of the shop.
+class ShopItemRedirection final : public AShopItemRedirection {
+public:
+    ShopItemRedirection() : AShopItemRedirection(RedirectionPlacements::SHOP_GEAR) {}
+    static void Describe(TypeBuilder<ShopItemRedirection> type);
+};
+
+/// The shop on the store item whose id comes as the redirection's data; the button shows while the shop is there.
+class ShopWithPurchaseRedirection final : public ARedirection {
+public:
+    static void Describe(TypeBuilder<ShopWithPurchaseRedirection> type);
+
+    std::string PlacementId() const override {
+        return std::string(EnumName(RedirectionPlacements::SHOP_AUTO_PURCHASE));
+    }
+    bool CanRedirect() override;
+    bool IsVisible() override;
+    Task<> Redirect(Ref<IDisplayableSwitcher> switcher, Boxed data) override;
+};
+
+/// The shop popup on the category that the data names.
+class ShopPopupGemsRedirection final : public ARedirection {
+public:
+    static void Describe(TypeBuilder<ShopPopupGemsRedirection> type);
+
+    std::string PlacementId() const override { return std::string(EnumName(RedirectionPlacements::SHOP_POPUP_GEMS)); }
+    bool CanRedirect() override;
+    bool IsVisible() override { return CanRedirect(); }
+    Task<> Redirect(Ref<IDisplayableSwitcher> switcher, Boxed data) override;
+};
+
+/// A button to the shop that buys its authored store item on arrival.
+class UiShopWithPurchaseButtonExtension final : public AUiRedirectionButtonExtension {
+public:
+    static void Describe(TypeBuilder<UiShopWithPurchaseButtonExtension> type);
+
+    std::string Place() const override { return std::string(EnumName(placement)); }
+    Boxed OptionalData() const override { return Boxed(StoreItem.DefinitionId); }
+
+    SelectionField StoreItem;
+
+private:
+    RedirectionPlacements placement = RedirectionPlacements::SHOP_AUTO_PURCHASE;
+};
 
 /// What the shop popup opens on: a category of its layout.
 struct OpenShopPopupEvent : Object {
@@ -74,6 +163,19 @@ public:
 protected:
     /// While the pack runs and is not all bought.
     bool IsAvailable() override;
+};
+
+/// The event offer of the popup, while its category shows, its requirement is met and it holds offers.
+class ChristmasOfferPopupRedirection final : public AShopPopupRedirection {
+public:
+    ChristmasOfferPopupRedirection()
+        : AShopPopupRedirection(RedirectionPlacements::SHOP_POPUP_CHRISTMAS_OFFER, "Event Offer") {}
+    static void Describe(TypeBuilder<ChristmasOfferPopupRedirection> type);
+
+    bool CheckEventPopupOfferAvailable();
+
+protected:
+    bool IsAvailable() override { return CheckEventPopupOfferAvailable(); }
 };
 
 void RegisterShopRedirections();

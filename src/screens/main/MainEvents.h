@@ -3,6 +3,7 @@
 #pragma once
 
 #include "game/launch/BattleLaunchParameters.h"
+#include "game/launch/EndGameParameters.h"
 #include "game_logic/player_profile/shared/ProgressMode.h"
 #include "game_logic/rewards/shared/Reward.h"
 #include "ui/navigation/EventBuilder.h"
@@ -36,7 +37,6 @@ struct LevelUpEvent : AbstractEvent {
 
 /// Switches the chapter visualization between the base and the hell progression.
 struct ChangeModeEvent : AbstractEvent {};
-struct LiveOpsEventOpenEvent : AbstractEvent {};
 struct OpenIdleEvent : AbstractEvent {};
 struct InboxOpenEvent : AbstractEvent {};
 struct ElementalDungeonsOpenEvent : AbstractEvent {};

@@ -81,8 +81,8 @@ void MainState::OpenElementalDungeonHandler() {
     ShowIfRegistered("ElementalDungeonsState");
 }
 
-void MainState::OpenLiveOpsEventScreenHandler(const LiveOpsEventOpenEvent& event) {
-    ShowIfRegistered("LiveOpsEventState", Boxed(event));
+void MainState::OpenLiveOpsEventScreenHandler(const LiveOpsEventOpenEvent&) {
+    ShowIfRegistered("LiveOpsEventState", Boxed(Ref<Object>(Make<LiveOpsEventOpenEvent>())));
 }
 
 Task<> MainState::TryStartBattle(StartBattleEvent event) {

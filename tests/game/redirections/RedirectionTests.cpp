@@ -1,12 +1,17 @@
 #include <set>
 
 #include "framework/core/CommonLocator.h"
+#include "framework/core/ITime.h"
 #include "game/launch/EndGameParameters.h"
 #include "game/redirections/GameRedirections.h"
+#include "game/redirections/ShopRedirections.h"
 #include "game/unlocks/FeatureUnlockManager.h"
 #include "game_logic/ads/client/AdActivityApi.h"
+#include "game_logic/live_ops/shared/LiveOpsEvents.h"
+#include "game_logic/requirements/client/IRequirementCheckerClient.h"
 #include "platform/scene/SceneObject.h"
 #include "support/app_services/AppServices.h"
+#include "support/tables/TestTables.h"
 #include "support/ui/UiTest.h"
 #include "ui/navigation/DisplayableDefinition.h"
 #include "ui/navigation/EmptyState.h"
@@ -134,6 +139,63 @@ TEST_F(Redirections, AnAdvertisementLeadsOnThroughItsFirstPlacementThatCanBeWatc
     DeclareDisplayable(DisplayableDefinition{
         "BattlePassState", {.Type = DisplayableType::Screen}, [] { return Ref<IDisplayable>(Make<EmptyState>()); }});
     EXPECT_FALSE(manager->CanRedirect("BATTLEPASS")) << "No pass runs without the battle pass client";
+}
+
+class FixedTime final : public ITime {
+public:
+    Quorvel::DateTime DateTime() const override { return now; }
+    Quorvel::DateTime now{2026, 12, 24, 12};
+};
+
+class AnyRequirement final : public IRequirementCheckerClient {
+public:
+    bool Evaluate(const Ref<IRequirement>&) override { return true; }
+};
+
+TEST_F(Redirections, ALiveOpsDungeonCountsFromItsFirstToItsLastInstant) {
+    TestTables tables;
+    const auto time = Make<FixedTime>();
+    CommonLocator::Register<IVersionContent>(tables.Content);
+    CommonLocator::Register<ITime>(time);
+    CommonLocator::Register<IRequirementCheckerClient>(Make<AnyRequirement>());
+    DeclareDisplayable(DisplayableDefinition{
+        "LiveOpsEventState", {.Type = DisplayableType::Screen}, [] { return Ref<IDisplayable>(Make<EmptyState>()); }});
+    const auto redirection = root->GetSceneObject()->AddComponent<LiveOpsRedirection>();
+    manager->RegisterRedirection(redirection);
+    const auto event = tables.Add<LiveOpsEventDefinition>(1);
+    event->StartDate = time->now.AddDays(-3);
+    event->EndDate = time->now;
+    event->Settings = Make<ILiveOpsEventSettings>();
+    EXPECT_FALSE(manager->IsVisible("LIVEOPS_EVENT")) << "An event without a single dungeon";
+    event->Settings = Make<EventSingleDungeonSettings>();
+    EXPECT_TRUE(manager->IsVisible("LIVEOPS_EVENT")) << "The last instant still counts";
+    event->StartDate = time->now.AddSeconds(1);
+    event->EndDate = time->now.AddDays(3);
+    EXPECT_FALSE(manager->IsVisible("LIVEOPS_EVENT")) << "Not yet begun";
+}
+
+/// Remembers what the shop was opened with.
+struct ShopTarget final : EmptyState {
+    Task<> OnTransitionIn(Ref<TransitionInfo> info) override {
+        opened = info->GetData<Shop::RedirectParameter>();
+        return CompletedTask();
+    }
+    static inline Ref<Shop::RedirectParameter> opened;
+};
+
+TEST_F(Redirections, TheShopWithAPurchaseOpensOnTheItemItIsGiven) {
+    const auto redirection = root->GetSceneObject()->AddComponent<ShopWithPurchaseRedirection>();
+    manager->RegisterRedirection(redirection);
+    EXPECT_FALSE(manager->IsVisible("SHOP_AUTO_PURCHASE")) << "The shop is not in this build";
+    DeclareDisplayable(DisplayableDefinition{
+        "ShopState", {.Type = DisplayableType::Screen}, [] { return Ref<IDisplayable>(Make<ShopTarget>()); }});
+    EXPECT_TRUE(manager->IsVisible("SHOP_AUTO_PURCHASE"));
+    EXPECT_TRUE(Await(manager->Redirect("SHOP_AUTO_PURCHASE", Make<Holder>(navigation), Boxed(int64_t{7}))));
+    Settle();
+    const auto opened = ShopTarget::opened;
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(opened->PurchaseProductId, std::optional<int64_t>(7));
+    EXPECT_TRUE(opened->Section.empty());
 }
 
 }  // namespace
