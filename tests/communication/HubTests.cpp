@@ -30,8 +30,9 @@ struct ScriptedLayer final : IClientCommunicationLayer {
         co_return IsReachable;
     }
 
-    void AnswerLast() {
-        Deliver(BinaryResponse::Ok(Sent.back(), {CommunicationMessageFormat::Json, ToByteArray("{}")}));
+    void AnswerLast() { Answer(Sent.size() - 1); }
+    void Answer(size_t index) {
+        Deliver(BinaryResponse::Ok(Sent.at(index), {CommunicationMessageFormat::Json, ToByteArray("{}")}));
     }
     void Drop() { CommunicationLayerStateChanged(CommunicationLayerState::LostConnection, {}); }
 
@@ -138,6 +139,23 @@ TEST_F(Hub, ARequestWaitsForTheFirstStartAndIsAnnouncedAsItGrowsSlow) {
     Pass(1);
     EXPECT_TRUE(answer.Result());
     EXPECT_THAT(states, ElementsAre("Connecting", "Connected", "ConnectedSlow", "ConnectedSuperSlow", "Connected"));
+}
+
+TEST_F(Hub, AVerySlowNetworkThatImprovesIsAnnouncedAsSlowAgain) {
+    Start();
+    Pass(1);
+    const auto oldest = Send();
+    Pass(6);
+    const auto newer = Send();
+    Pass(2);
+    layer->Answer(0);
+    Pass(1);
+    EXPECT_TRUE(oldest.Result());
+    layer->Answer(1);
+    Pass(1);
+    EXPECT_TRUE(newer.Result());
+    EXPECT_THAT(states, ElementsAre("Connecting", "Connected", "ConnectedSlow", "ConnectedSuperSlow", "ConnectedSlow",
+                                    "Connected"));
 }
 
 TEST_F(Hub, EachLostConnectionEndsTheWaitingRequestsAndIsRestored) {

@@ -41,7 +41,13 @@ private:
         Ref<BinaryRequest> Request;
         TaskCompletionSource<Ref<BinaryResponse>> Response;
         Stopwatch Age = Stopwatch::StartNew();
+
+        /// Whole milliseconds since it was made or last re-stamped.
+        int64_t CurrentTimeMs() const { return static_cast<int64_t>(Age.Elapsed().TotalMilliseconds()); }
     };
+
+    /// What the request checker last announced.
+    enum class RequestCheckState : uint8_t { Ok, Slow, SuperSlow };
 
     // The connection: CommunicationHub.cpp.
     /// Everyone who asks during a start shares it.
@@ -65,7 +71,8 @@ private:
     Task<> OnErrorResponse(Ref<BinaryResponse> response);
     Task<> ConsumeResponse(Ref<BinaryResponse> response);
     Task<> StartCheckingRunningRequests(CancellationToken token);
-    std::optional<ConnectionIssue> FindIssue() const;
+    /// The ids of the requests that have waited longer than `triggerTime`.
+    std::vector<int64_t> GetSlowRequests(TimeSpan triggerTime) const;
     std::string FormatSlowRequests() const;
     void CleanUpWaitingRequests(int64_t upToRequestId);
 

@@ -140,8 +140,8 @@ Task<> CommunicationHub::OnErrorResponse(Ref<BinaryResponse> response) {
 
 Task<> CommunicationHub::ConsumeResponse(Ref<BinaryResponse> response) {
     if (const auto entry = awaitingResponses.extract(response->RequestId)) {
-        logger.Debug("Response: request Id {Id}, code {Code}, time {Time:0}ms", response->RequestId,
-                     response->ResponseCode, entry.mapped().Age.Elapsed().TotalMilliseconds());
+        logger.Debug("Response: request Id {Id}, code {Code}, time {Time}ms", response->RequestId,
+                     response->ResponseCode, entry.mapped().CurrentTimeMs());
         entry.mapped().Response.TrySetResult(response);
         co_return;
     }
@@ -156,8 +156,8 @@ Task<> CommunicationHub::ConsumeResponse(Ref<BinaryResponse> response) {
 }
 
 Task<> CommunicationHub::StartCheckingRunningRequests(CancellationToken token) {
-    std::optional<ConnectionIssue> announced;
-    DateTime issueStartTime;
+    RequestCheckState checkState = RequestCheckState::Ok;
+    std::optional<DateTime> issueStartTime;
     while (co_await Try(TimerDelayMs(CHECK_TIME_MS, token)) && !communicationState.IsStopping()) {
         if (communicationState.IsClosed()) {
             if (FrameLoop::IsQuitting() || communicationState.IsRefused()) co_return;
@@ -168,32 +168,40 @@ Task<> CommunicationHub::StartCheckingRunningRequests(CancellationToken token) {
             co_await Try(TimerDelayMs(RestartPauseMs, token));
             continue;
         }
+        if (!communicationState.IsConnected()) continue;
 
-        const std::optional<ConnectionIssue> issue = FindIssue();
-        if (!communicationState.IsConnected() || issue == announced) continue;
-        if (!announced) issueStartTime = time->DateTime();
-        announced = issue;
-
-        const TimeSpan duration = time->DateTime() - issueStartTime;
-        if (!issue) {
+        const bool isSuperSlow = !GetSlowRequests(SuperSlowNetworkTriggerTime).empty();
+        const bool isSlow = isSuperSlow || !GetSlowRequests(SlowNetworkTriggerTime).empty();
+        if (isSlow) {
+            if (!issueStartTime) issueStartTime = time->DateTime();
+            // A very slow network that improves is announced as slow again.
+            const RequestCheckState now = isSuperSlow ? RequestCheckState::SuperSlow : RequestCheckState::Slow;
+            if (checkState == now) continue;
+            logger.Warning((isSuperSlow ? "Connection/server is VERY slow. Waiting requests: "
+                                        : "Connection/server seems slow. Waiting requests: ") +
+                           FormatSlowRequests());
+            checkState = now;
+            const ConnectionIssue issue = isSuperSlow ? ConnectionIssue::SuperSlow : ConnectionIssue::Slow;
+            co_await ChangeState(CommunicationState::ConnectedIssueStart(issue, time->DateTime() - *issueStartTime),
+                                 token, CommunicationPhase::Connected);
+        } else if (checkState != RequestCheckState::Ok) {
+            const TimeSpan duration = issueStartTime ? time->DateTime() - *issueStartTime : TimeSpan();
+            issueStartTime.reset();
             logger.Information("Connection/server recovered. No more waiting requests.");
-        } else if (issue == ConnectionIssue::SuperSlow) {
-            logger.Warning("Connection/server is VERY slow. Waiting requests: " + FormatSlowRequests());
-        } else {
-            logger.Warning("Connection/server seems slow. Waiting requests: " + FormatSlowRequests());
+            checkState = RequestCheckState::Ok;
+            co_await ChangeState(CommunicationState::ConnectedIssueResolved(duration), token,
+                                 CommunicationPhase::Connected);
         }
-        co_await ChangeState(issue ? CommunicationState::ConnectedIssueStart(*issue, duration)
-                                   : CommunicationState::ConnectedIssueResolved(duration),
-                             token, CommunicationPhase::Connected);
     }
 }
 
-std::optional<ConnectionIssue> CommunicationHub::FindIssue() const {
-    TimeSpan longest;
-    for (const auto& [id, waiting] : awaitingResponses) longest = std::max(longest, waiting.Age.Elapsed());
-    if (longest > SuperSlowNetworkTriggerTime) return ConnectionIssue::SuperSlow;
-    if (longest > SlowNetworkTriggerTime) return ConnectionIssue::Slow;
-    return std::nullopt;
+std::vector<int64_t> CommunicationHub::GetSlowRequests(TimeSpan triggerTime) const {
+    const auto triggerMs = static_cast<int64_t>(triggerTime.TotalMilliseconds());
+    std::vector<int64_t> slow;
+    for (const auto& [id, waiting] : awaitingResponses) {
+        if (waiting.CurrentTimeMs() > triggerMs) slow.push_back(id);
+    }
+    return slow;
 }
 
 std::string CommunicationHub::FormatSlowRequests() const {
