@@ -129,6 +129,17 @@ def answer_after(game, press, release, how):
         fail(f"the hero took {frames} frames to answer the {how}")
 
 
+def take_cards(game):
+    """Takes a card whenever a level-up offers them, as a player would, and never rerolls."""
+    if "SkillWindow" not in game.view.get("windows", []):
+        return
+    taps = game.view.get("taps", {})
+    cards = [point for name, point in taps.items() if name.startswith("TutorialLinkedButton")]
+    cards += [point for name, point in taps.items() if name != "SkillRerollAdButton"]
+    if cards:
+        game.click(cards[0])
+
+
 def play(game):
     game.until(lambda r: r.get("screen") == "BattleState", 30, "the battle screen")
     game.find_window()
@@ -153,8 +164,7 @@ def play(game):
     while "SkillWindow" in game.view.get("windows", []):
         if time.monotonic() > deadline:
             fail(f"no card could be taken: {game.view}")
-        if game.view.get("taps"):
-            game.click(next(iter(game.view["taps"].values())))
+        take_cards(game)
         next_report(game, 0.5)
     if game.battle.get("kills", 0) <= 0:
         fail(f"the hero killed nothing: {game.battle}")
@@ -172,7 +182,8 @@ def play(game):
     if code != 0:
         fail(f"the game ended with {code} when asked to quit")
     calls = max(r["battle"]["drawCalls"] for r in game.seen if "battle" in r)
-    print(f"play_in_window: at most {calls} draw calls a frame; {game.battle}")
+    minions = max(r["battle"]["minions"] for r in game.seen if "battle" in r)
+    print(f"play_in_window: at most {calls} draw calls a frame and {minions} minions; {game.battle}")
 
 
 if __name__ == "__main__":

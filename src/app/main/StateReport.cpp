@@ -150,8 +150,9 @@ void StateReport::ReportBattle() {
         auto& progressions = entities->GetListFor<ProgressionStateComponent>();
         if (progressions.Count() > 0) kills = progressions.Values()[0].kills + progressions.Values()[0].killsToAdd;
     }
-    Print(fmt::format(R"("battle":{{"time":{},"kills":{},"enemies":{},"minions":{},"drawCalls":{}}})", second, kills,
-                      CountOf<EnemyBehaviourComponent>(*entities), CountOf<MinionBehaviourComponent>(*entities),
+    Print(fmt::format(R"("battle":{{"time":{},"kills":{},"enemies":{},"minions":{},"bosses":{},"drawCalls":{}}})",
+                      second, kills, CountOf<EnemyBehaviourComponent>(*entities),
+                      CountOf<MinionBehaviourComponent>(*entities), CountOf<BossFightComponent>(*entities),
                       std::exchange(mostDrawCalls, 0)));
 }
 
