@@ -107,6 +107,19 @@ TEST_F(ConnectionErrors, EachTroubleHasItsWordsAndOnlyTheLastingOnesOfferAButton
         EXPECT_FALSE(CommunicationHelperExtensions::ConvertStateToMessage(calm, true)) << calm.ToString();
 }
 
+TEST_F(ConnectionErrors, InArabicTheTroubleReadsInArabicAndFits) {
+    constexpr int64_t Arabic = 3;
+    services.Texts->SelectUserLanguage(Arabic).Wait();
+    const auto message = CommunicationHelperExtensions::ConvertStateToMessage(State::Connecting(1), true);
+    ASSERT_TRUE(message);
+    EXPECT_NE(message->Message, "Server/network is not available, try again later.");
+
+    AnnounceAndShow(State::Connecting(1));
+    EXPECT_TRUE(Showing<ConnectionErrorDialog>());
+    EXPECT_THAT(OverflowingTexts(), testing::IsEmpty());
+    Screenshot("connection_error_arabic");
+}
+
 TEST_F(ConnectionErrors, ALostConnectionIsShownAfterAGraceAndGoesWhenItIsBack) {
     Announce(State::Closed(ClosedReason::LostConnection));
     StepSeconds(3.9f);
@@ -175,6 +188,7 @@ TEST_F(ConnectionErrors, TheInProcessServerNeverAsksForTheInternet) {
     AnnounceAndShow(State::ConnectedIssueStart(ConnectionIssue::Slow, {}));
     EXPECT_FALSE(Showing<NoInternetDialog>());
     EXPECT_TRUE(IsShowing("Network connection is slow..."));
+    Screenshot("connection_slow");
 }
 
 }  // namespace
