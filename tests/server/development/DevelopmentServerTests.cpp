@@ -337,6 +337,10 @@ TEST_F(DevelopmentServer, StageRulesRefuseWhatWouldMintRewards) {
     ASSERT_TRUE(GetUser()->User);
     EXPECT_EQ(Send(START_STAGE, Start(Stage1))->Error, "No active battle") << "Stages are loaded before a start";
     EXPECT_EQ(Send(USE_REVIVE)->Error, "No active battle");
+    EXPECT_EQ(Send(WAVE_REWARD, Wave(0))->Error, "No active battle");
+    EXPECT_EQ(Send(DOUBLE_REWARD)->Error, "No active battle");
+    EXPECT_EQ(Send(ABANDON_STAGE)->Error, "No active battle");
+    EXPECT_TRUE(Stored<ActiveStage>("ActiveStageTable").empty()) << "None was made on the way";
     Send(LOAD_STAGES);
     ASSERT_FALSE(Send(START_STAGE, Start(Stage1))->HasError());
 
@@ -396,6 +400,23 @@ TEST_F(DevelopmentServer, AFinishPaysTheFirstWinOnceTheSafesAndWhatWasCollectedA
     ASSERT_FALSE(Send(START_STAGE, Start(Stage1))->HasError());
     ASSERT_FALSE(Send(FINISH_STAGE, Finish(false, 0, 1))->HasError());
     EXPECT_EQ(balance(Gold), 95 + 2 * paidGold - 10 + 50 + 200) << "A defeat pays its safes";
+}
+
+TEST_F(DevelopmentServer, AnAbandonedRunPaysNothingAndCannotBeFinishedOrDoubled) {
+    ASSERT_TRUE(OpenGame().isOk);
+    ASSERT_TRUE(GetUser()->User);
+    Send(LOAD_STAGES);
+    ASSERT_FALSE(Send(START_STAGE, Start(Stage1))->HasError());
+    ASSERT_FALSE(Send(WAVE_REWARD, Wave(0))->HasError());
+
+    const auto abandoned = Send(ABANDON_STAGE);
+    ASSERT_FALSE(abandoned->HasError());
+    EXPECT_FALSE(abandoned->ActiveStage->IsInProgress());
+    EXPECT_EQ(abandoned->ActiveStage->WavesFinished, 0);
+    EXPECT_EQ(abandoned->ActiveStage->DataVersion, -1);
+    EXPECT_EQ(Send(FINISH_STAGE, Finish(true, 30))->Error, "Attempting to finish a wrong stage");
+    EXPECT_FALSE(Send(DOUBLE_REWARD)->HasError());
+    EXPECT_EQ(GoldOnClient(), 95) << "Neither the wave nor the doubling paid, and the price stays taken";
 }
 
 TEST_F(DevelopmentServer, RevivesAreSoldOnlyDuringARunAndCostMoreUntilTheLastPrice) {
