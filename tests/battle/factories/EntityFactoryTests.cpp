@@ -111,10 +111,14 @@ TEST_F(EntityFactoryTest, AnAreaBeyondTheCapIsDeletedWithoutATelegraph) {
     const auto stats = Area(AoeIndicator{.AppearDuration = 0.5f, .Visual = "Warning"});
     const Entity owner = Owner();
     for (int32_t index = 0; index < 200; ++index) Await(factory->CreateAoe({}, stats, {}, owner));
+    const auto telegraphs = [] { return SceneObject::FindAllAnywhere<TelegraphAreaVisual>(Inactive::Include).size(); };
+    ASSERT_EQ(telegraphs(), 200u);
     const Entity extra = Await(factory->CreateAoe({}, stats, {}, owner));
     EXPECT_FALSE(extra.Has<AoeComponent>());
     EXPECT_TRUE(extra.Has<DestroyedComponent>());
     EXPECT_EQ(manager->GetListFor<AoeComponent>().Count(), 200);
+    // Every telegraph in the pool is in use, so one for the extra area would have been a new one.
+    EXPECT_EQ(telegraphs(), 200u);
 }
 
 TEST_F(EntityFactoryTest, AnAreaWhoseOwnerIsGoneIsDeletedQuietly) {
