@@ -3,6 +3,7 @@
 #include "battle/model/StatsCache.h"
 #include "game_logic/definitions/shared/AbilityOperations.h"
 #include "game_logic/definitions/shared/ProjectileDefinitions.h"
+#include "game_logic/definitions/shared/ReactionDefinitions.h"
 
 namespace Tarnwick::BattleTests {
 namespace {
@@ -206,6 +207,41 @@ TEST_F(Applicator, RegenerationAccumulatesInOneEntry) {
     const auto& regenerations = hero.Get<HealthRegenerationComponent>().Regenerations;
     ASSERT_EQ(regenerations.size(), 1u);
     EXPECT_FLOAT_EQ(regenerations.at("AbilityRegen").SharePerTick, 0.04f);
+}
+
+TEST_F(Applicator, AddsAndForgetsTaggedReactions) {
+    const auto add = [](std::string tag) {
+        const auto reaction = Make<InterruptionReactionDefinition>();
+        reaction->OptionalTag = std::move(tag);
+        auto operation = Make<AddReactionOperation>();
+        operation->ReactionEvent = ReactionEvent::OnKill;
+        operation->Reaction = reaction;
+        return Ref<IAbilityOperation>(operation);
+    };
+    auto& kills = cache->Player->ReactionsOnKill;
+    kills.clear();
+    Apply({add("rage-1"), add("calm"), add("rage-2")});
+    ASSERT_EQ(kills.size(), 3u);
+    EXPECT_FALSE(kills.front()->React(Entity::None, Entity::None)) << "The reaction of the definition.";
+    EXPECT_TRUE(cache->Player->ReactionsOnHitting.empty());
+
+    Apply({Operation<ForgetReactionOperation>("", [](auto& forget) {
+        forget.ReactionEvent = ReactionEvent::OnKill;
+        forget.TagToDelete = "rage";
+    })});
+    ASSERT_EQ(kills.size(), 1u);
+    EXPECT_EQ(kills.front()->Tag, "calm");
+}
+
+TEST_F(Applicator, AddsASpawnerToTheHero) {
+    const Entity player = SpawnPlayer({}, cache->Player);
+    const auto spawner = Make<MinionSpawnerDefinition>();
+    spawner->CoolDown = 4;
+    Apply({Operation<AddSpawnerOperation>("", [&](auto& add) { add.Definition = spawner; })});
+    Apply({Operation<AddSpawnerOperation>("", [&](auto& add) { add.Definition = spawner; })});
+    const auto& spawners = player.Get<MinionSpawnerComponent>().spawnerData;
+    ASSERT_EQ(spawners.size(), 2u);
+    EXPECT_EQ(spawners.back().Definition, spawner);
 }
 
 }  // namespace
