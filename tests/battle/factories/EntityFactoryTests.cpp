@@ -43,8 +43,9 @@ Warning: {TelegraphAreaVisual: {}}
         return cache.Enemies.at(id);
     }
 
-    Ref<AoeStats> Area(std::optional<AoeIndicator> indicator = {}) {
+    Ref<AoeStats> Area(std::optional<AoeIndicator> indicator = {}, Ref<IAoeOptionalData> data = {}) {
         const auto definition = tables.Add<AoeDefinition>(nextId++, "Scorch");
+        definition->OptionalData = std::move(data);
         definition->PrefabAsset = "Scorch";
         definition->AttackTiming = 1;
         definition->VisualDuration = 3;
@@ -119,6 +120,19 @@ TEST_F(EntityFactoryTest, AnAreaBeyondTheCapIsDeletedWithoutATelegraph) {
     EXPECT_EQ(manager->GetListFor<AoeComponent>().Count(), 200);
     // Every telegraph in the pool is in use, so one for the extra area would have been a new one.
     EXPECT_EQ(telegraphs(), 200u);
+}
+
+TEST_F(EntityFactoryTest, OnlyAVortexAreaDrifts) {
+    const Entity bombs = Await(factory->CreateAoe({}, Area({}, Make<AoeClusterBombData>()), {}, Owner()));
+    EXPECT_TRUE(bombs.Has<AoeComponent>()) << "An area with data of another kind is made as any other";
+    EXPECT_FALSE(bombs.Has<MovementComponent>());
+
+    const auto vortex = Make<AoeVortexData>();
+    vortex->Direction = VortexDirection::Random;
+    vortex->MovementCoefficientMin = vortex->MovementCoefficientMax = 2;
+    const Entity drifting = Await(factory->CreateAoe({}, Area({}, vortex), {}, Owner()));
+    ASSERT_TRUE(drifting.Has<MovementComponent>());
+    EXPECT_FLOAT_EQ(drifting.Get<MovementComponent>().velocity.y, 0);
 }
 
 TEST_F(EntityFactoryTest, AnAreaWhoseOwnerIsGoneIsDeletedQuietly) {
