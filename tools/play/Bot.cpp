@@ -26,6 +26,7 @@ constexpr float ReachMargin = 1.2f;
 constexpr float LeastWariness = 3.0f;
 /// A drop or objective further than this is not worth the walk.
 constexpr float DropReach = 18.0f;
+constexpr float UnderFoot = 0.5f;
 /// So few demons left are hunted; the bot walks up to this distance from the nearest.
 constexpr size_t StragglerCount = 8;
 constexpr float StragglerReach = 2.0f;
@@ -137,21 +138,22 @@ Vector2 Steer(const BattleField& field, bool hunt) {
         const float distance = std::max(away.Length(), 0.1f);
         if (distance < danger.Radius + 1.5f) push += away / distance * 4.0f;
     }
-    const auto nearest = [&](const std::vector<Vector3>& places) -> std::optional<Vector2> {
+    const auto nearest = [&](const std::vector<Vector3>& places, float least) -> std::optional<Vector2> {
         std::optional<Vector2> found;
         float best = DropReach;
         for (const Vector3& place : places) {
             const float distance = (ground(place) - hero).Length();
-            if (distance < best) {
+            if (distance < best && distance > least) {
                 best = distance;
                 found = ground(place) - hero;
             }
         }
         return found;
     };
-    auto goal = nearest(field.Drops);
-    if (!goal) goal = nearest(field.Objectives);
-    if (goal && goal->Length() > 0.5f) push += goal->Normalized() * 0.6f;
+    // A drop that stays under the hero cannot be picked up now, as a bone while the hands are full.
+    auto goal = nearest(field.Drops, UnderFoot);
+    if (!goal) goal = nearest(field.Objectives, 0);
+    if (goal && goal->Length() > UnderFoot) push += goal->Normalized() * 0.6f;
     // The last few demons of a wave are hunted down, or one that keeps its distance would hold the wave open; so are
     // all of them once none has come near for a while, as sentries and summoners never do.
     if (!goal && !field.Enemies.empty() && (hunt || field.Enemies.size() <= StragglerCount)) {
@@ -163,7 +165,7 @@ Vector2 Steer(const BattleField& field, bool hunt) {
 
 }  // namespace
 
-void Player::Autoplay(const std::string& name, float seconds) {
+void Player::Autoplay(const std::string& name, float seconds, bool moves) {
     const auto navigation = As<ViewVortexManager>(CommonLocator::TryGet<IViewVortexManager>());
     const int steps = static_cast<int>(std::ceil(ThinkSeconds * FrameTime::StepsPerSecond));
     float quiet = 0;
@@ -189,7 +191,7 @@ void Player::Autoplay(const std::string& name, float seconds) {
             const bool near = nearest && Vector2{nearest->x - field->Hero.x, nearest->z - field->Hero.z}.Length() <
                                              Wariness(*field) + QuietMargin;
             quiet = near ? 0 : quiet + ThinkSeconds;
-            Input::FeedStick(Steer(*field, quiet >= QuietSeconds));
+            Input::FeedStick(moves ? Steer(*field, quiet >= QuietSeconds) : Vector2{});
         } else {
             Input::FeedStick({});
         }

@@ -210,6 +210,9 @@ void Player::Run(const std::string& line) {
     } else if (command == "autoplay") {
         expect(1, 2, "NAME [SECONDS]");
         Autoplay(words[1], secondsOr(2, DefaultAutoplaySeconds));
+    } else if (command == "standstill") {
+        expect(1, 2, "NAME [SECONDS]");
+        Autoplay(words[1], secondsOr(2, DefaultAutoplaySeconds), false);
     } else {
         throw PlayFailure(fmt::format("There is no command \"{}\".", command));
     }

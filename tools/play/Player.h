@@ -53,8 +53,8 @@ private:
     static void Shot(const std::string& file);
     static void Dump();
     void PrintState() const;
-    /// Plays until NAME shows, or fails when the time runs out.
-    void Autoplay(const std::string& name, float seconds);
+    /// Plays until NAME shows, or fails when the time runs out. A bot that does not move only taps.
+    void Autoplay(const std::string& name, float seconds, bool moves = true);
     /// From the home screen: unlocks the stage through the server's development actions, fills the energy, brings
     /// the road to it and taps the battle button.
     void Stage(int chapter, int stage);
