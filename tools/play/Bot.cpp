@@ -27,6 +27,8 @@ constexpr float LeastWariness = 3.0f;
 /// A drop or objective further than this is not worth the walk.
 constexpr float DropReach = 18.0f;
 constexpr float UnderFoot = 0.5f;
+/// Within this of an objective's middle, the bot stands in it.
+constexpr float HoldReach = 2.5f;
 /// So few demons left are hunted; the bot walks up to this distance from the nearest.
 constexpr size_t StragglerCount = 8;
 constexpr float StragglerReach = 2.0f;
@@ -152,7 +154,16 @@ Vector2 Steer(const BattleField& field, bool hunt) {
     };
     // A drop that stays under the hero cannot be picked up now, as a bone while the hands are full.
     auto goal = nearest(field.Drops, UnderFoot);
-    if (!goal) goal = nearest(field.Objectives, 0);
+    if (!goal) {
+        goal = nearest(field.Objectives, 0);
+        // On an objective the bot holds its ground, as an altar asks, and leaves it only for danger.
+        if (goal && goal->Length() < HoldReach) push = Vector2{};
+        for (const Danger& danger : field.Dangers) {
+            const Vector2 away = hero - ground(danger.Position);
+            const float distance = std::max(away.Length(), 0.1f);
+            if (goal && goal->Length() < HoldReach && distance < danger.Radius + 1.5f) push += away / distance * 4.0f;
+        }
+    }
     if (goal && goal->Length() > UnderFoot) push += goal->Normalized() * 0.6f;
     // The last few demons of a wave are hunted down, or one that keeps its distance would hold the wave open; so are
     // all of them once none has come near for a while, as sentries and summoners never do.
