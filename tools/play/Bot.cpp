@@ -27,8 +27,10 @@ constexpr float LeastWariness = 3.0f;
 /// A drop or objective further than this is not worth the walk.
 constexpr float DropReach = 18.0f;
 constexpr float UnderFoot = 0.5f;
-/// Within this of an objective's middle, the bot stands in it.
+/// Within this of an objective's middle, the bot stands in it, for so long at a time and then as long not, so that an
+/// objective that waits for something else, as a pit for bones, does not keep it there.
 constexpr float HoldReach = 2.5f;
+constexpr float HoldSeconds = 12.0f;
 /// So few demons left are hunted; the bot walks up to this distance from the nearest.
 constexpr size_t StragglerCount = 8;
 constexpr float StragglerReach = 2.0f;
@@ -125,7 +127,7 @@ float Wariness(const BattleField& field) {
 }
 
 /// Away from enemies and danger, towards the nearest drop, else the nearest objective.
-Vector2 Steer(const BattleField& field, bool hunt) {
+Vector2 Steer(const BattleField& field, bool hunt, bool hold) {
     const auto ground = [](Vector3 v) { return Vector2{v.x, v.z}; };
     const Vector2 hero = ground(field.Hero);
     Vector2 push{};
@@ -152,17 +154,22 @@ Vector2 Steer(const BattleField& field, bool hunt) {
         }
         return found;
     };
-    // A drop that stays under the hero cannot be picked up now, as a bone while the hands are full.
-    auto goal = nearest(field.Drops, UnderFoot);
-    if (!goal) {
-        goal = nearest(field.Objectives, 0);
-        // On an objective the bot holds its ground, as an altar asks, and leaves it only for danger.
-        if (goal && goal->Length() < HoldReach) push = Vector2{};
+    // On an objective the bot holds its ground for a while, as an altar asks, and leaves it only for danger. A drop
+    // that stays under the hero cannot be picked up now, as a bone while the hands are full.
+    const auto objective = nearest(field.Objectives, 0);
+    const bool holding = hold && objective && objective->Length() < HoldReach;
+    std::optional<Vector2> goal;
+    if (holding) {
+        push = Vector2{};
         for (const Danger& danger : field.Dangers) {
             const Vector2 away = hero - ground(danger.Position);
             const float distance = std::max(away.Length(), 0.1f);
-            if (goal && goal->Length() < HoldReach && distance < danger.Radius + 1.5f) push += away / distance * 4.0f;
+            if (distance < danger.Radius + 1.5f) push += away / distance * 4.0f;
         }
+        goal = objective;
+    } else {
+        goal = nearest(field.Drops, UnderFoot);
+        if (!goal) goal = objective;
     }
     if (goal && goal->Length() > UnderFoot) push += goal->Normalized() * 0.6f;
     // The last few demons of a wave are hunted down, or one that keeps its distance would hold the wave open; so are
@@ -180,6 +187,7 @@ void Player::Autoplay(const std::string& name, float seconds, bool moves) {
     const auto navigation = As<ViewVortexManager>(CommonLocator::TryGet<IViewVortexManager>());
     const int steps = static_cast<int>(std::ceil(ThinkSeconds * FrameTime::StepsPerSecond));
     float quiet = 0;
+    float held = 0;
     for (float left = seconds; !IsShowing(name); left -= ThinkSeconds) {
         if (left <= 0) {
             Input::FeedStick({});
@@ -202,7 +210,12 @@ void Player::Autoplay(const std::string& name, float seconds, bool moves) {
             const bool near = nearest && Vector2{nearest->x - field->Hero.x, nearest->z - field->Hero.z}.Length() <
                                              Wariness(*field) + QuietMargin;
             quiet = near ? 0 : quiet + ThinkSeconds;
-            Input::FeedStick(moves ? Steer(*field, quiet >= QuietSeconds) : Vector2{});
+            const bool onObjective = std::ranges::any_of(field->Objectives, [&](const Vector3& place) {
+                return Vector2{place.x - field->Hero.x, place.z - field->Hero.z}.Length() < HoldReach;
+            });
+            held = onObjective ? held + ThinkSeconds : 0;
+            if (held >= 2 * HoldSeconds) held = 0;
+            Input::FeedStick(moves ? Steer(*field, quiet >= QuietSeconds, held < HoldSeconds) : Vector2{});
         } else {
             Input::FeedStick({});
         }
