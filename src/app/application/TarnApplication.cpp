@@ -1,13 +1,13 @@
 #include "app/application/TarnApplication.h"
 
 #include "app/application/BuildConfig.h"
-#include "engine/diagnostics/EngineLogCollector.h"
 #include "framework/core/ApplicationContext.h"
 #include "framework/core/Generators.h"
 #include "framework/core/InstanceProvider.h"
 #include "framework/core/Times.h"
 #include "game/info/LoadingTipsModule.h"
 #include "platform/device/Preferences.h"
+#include "services/analytics/AnalyticsModule.h"
 #include "services/configurations/ConfigurationsModule.h"
 #include "services/diagnostics/DiagnosticsModule.h"
 
@@ -27,7 +27,9 @@ void TarnApplication::OnPrepare(ApplicationContext& registrations) {
     // The diagnostics module is the log's processor; the engine's collector already writes each record to the console.
     registrations.RegisterModule<DiagnosticsModule>(
         [] { return Make<DiagnosticsModule>("v1")->Load<DiagnosticsRuntimeLoader>(); });
-    registrations.RegisterProcessor(Ref<IAnalyticsProcessor>(Make<EngineAnalyticsLogProcessor>()));
+    // The analytics module is the analytics pipeline's processor: it uploads the records to the events service.
+    registrations.RegisterModule<AnalyticsModule>(
+        [] { return Make<AnalyticsModule>("v1")->Load<AnalyticsRuntimeLoader>(); });
 
     registrations.RegisterSingleton<IGameContext, GameContext>();
     registrations.RegisterSingleton<IBuildConfig, BuildConfig>();
@@ -57,6 +59,7 @@ Task<> TarnApplication::OnInitializeAsync() {
         co_await configurations->InitializeAsync();
     }
     if (const auto diagnostics = InstanceProvider::TryGet<DiagnosticsModule>()) co_await diagnostics->InitializeAsync();
+    if (const auto analytics = InstanceProvider::TryGet<AnalyticsModule>()) co_await analytics->InitializeAsync();
 }
 
 }  // namespace Tarnwick
