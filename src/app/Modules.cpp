@@ -19,6 +19,7 @@
 #include "data/version_contents/DefinitionTypes.h"
 #include "data/version_contents/api/Module.h"
 #include "engine/Module.h"
+#include "game/analytics/Module.h"
 #include "game/audio/Module.h"
 #include "game/dialogs/AccountDialogs.h"
 #include "game/dialogs/GameDialogs.h"
@@ -162,6 +163,7 @@ void RegisterGameLogic() {
 }
 
 void RegisterGame() {
+    RegisterGameAnalytics();
     RegisterGameAudio();
     RegisterGameNotifications();
     RegisterInfo();

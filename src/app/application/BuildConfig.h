@@ -72,7 +72,7 @@ public:
     void SetVendor(std::string value) { vendor = std::move(value); }
     /// Stored in upper case; none stays none.
     void SetCountry(std::optional<std::string> value);
-    void SetSegment(std::optional<std::string> value, std::optional<std::string> experiment);
+    void SetSegment(std::optional<std::string> value, std::optional<std::string> experiment) override;
 
 private:
     int64_t userId = 0;

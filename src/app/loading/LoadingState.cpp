@@ -49,6 +49,7 @@
 #include "game_logic/rewards/client/PityApi.h"
 #include "game_logic/rewards/client/RewardApi.h"
 #include "game_logic/runes/client/RuneManagementApi.h"
+#include "game_logic/runes/shared/RuneRecords.h"
 #include "game_logic/settings/shared/GameSettingsDefinition.h"
 #include "game_logic/shop/client/PurchaseContextData.h"
 #include "game_logic/shop/client/ShopOfferPoolManager.h"
@@ -205,22 +206,24 @@ void LoadingState::LinkStoreApiWithAnalytics() {
     };
     store->OnItemPurchased.Add(
         [](const Ref<IStoreItemModel>& model, const Ref<Reward>& reward, const Ref<Object>& customData) {
-            const auto& definition = *model->Definition();
-            const std::string transaction = reward ? reward->TransactionId.ToString() : "";
-            if (definition.IsIAP()) {
-                AnalyticsLog::Event(0, "ShopIAPPurchase", "Shop",
-                                    {.V1 = definition.Id,
-                                     .S1 = definition.Name,
-                                     .S2 = transaction,
-                                     .S3 = definition.InAppPurchaseDefinition->ProductId});
-                return;
+            const auto hub = CommonLocator::TryGet<IAnalyticsHubManager>();
+            if (!hub || !model) return;
+            const Guid transaction = reward ? reward->TransactionId : Guid();
+            if (model->Definition()->IsIAP()) {
+                // The store's own order id stays with the payment service.
+                hub->LogShopIAPPurchase(model, {}, transaction);
+            } else {
+                const auto context = As<PurchaseContextData>(customData);
+                hub->LogShopPurchase(model, context && context->WatchedAd, transaction);
             }
-            const auto context = As<PurchaseContextData>(customData);
-            AnalyticsLog::Event(0, "ShopPurchase", "Shop",
-                                {.V1 = definition.Id,
-                                 .V2 = context && context->WatchedAd ? 1 : 0,
-                                 .S1 = definition.Name,
-                                 .S2 = transaction});
+            if (!reward) return;
+            for (const auto& item : reward->GearItems) {
+                hub->LogGearChange(item, 1, GearChangeCause::Shop, GearChangeType::Buy, transaction);
+            }
+            for (const auto& runes : reward->Runes) {
+                hub->LogRuneChange(Selection<IRuneDefinition>(runes.RuneDefinitionId).Get(), runes.Tier, runes.Amount,
+                                   GearChangeCause::Shop, GearChangeType::Buy, transaction);
+            }
         });
 }
 

@@ -9,6 +9,7 @@
 #include "data/version_contents/IVersionContent.h"
 #include "framework/core/CommonLocator.h"
 #include "framework/core/TimeExtensions.h"
+#include "game/analytics/AnalyticsHubManager.h"
 #include "game_logic/definitions/shared/AbilityDefinitions.h"
 #include "game_logic/gear/client/GearManagementApi.h"
 #include "game_logic/gear/shared/GearDefinitions.h"
@@ -155,6 +156,13 @@ StageEndStats BattleStateAnalytics::BuildStageEndStats(const GameOverEvent& even
 
 void BattleStateAnalytics::LogGameEndAnalytics(const GameOverEvent& event, const FinishStageResult& result) {
     BattleAnalyticsLog::LogGameEnd(MakeGameEndRecord(event, result));
+    // The gear that the battle paid out.
+    const auto hub = CommonLocator::TryGet<IAnalyticsHubManager>();
+    const auto& reward = result.StageReward;
+    if (!hub || !reward) return;
+    for (const auto& item : reward->GearItems) {
+        hub->LogGearChange(item, 1, GearChangeCause::Game_Ended, GearChangeType::Earn, reward->TransactionId);
+    }
 }
 
 GameEndRecord BattleStateAnalytics::MakeGameEndRecord(const GameOverEvent& event,

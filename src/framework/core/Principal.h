@@ -66,6 +66,9 @@ public:
 class IGameContext : public virtual IUserIdentifier, public virtual ISingleton {
 public:
     virtual std::string GameKey() const = 0;
+    /// The data variant by which the game reads its versioned data, and the experiment that chose it; none for the
+    /// default. A context that has no segments ignores it.
+    virtual void SetSegment(std::optional<std::string> /*segment*/, std::optional<std::string> /*experiment*/) {}
 };
 
 class IUserProfile : public virtual Object {

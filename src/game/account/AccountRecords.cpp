@@ -1,5 +1,8 @@
 #include "game/account/AccountRecords.h"
 
+#include "framework/core/CommonLocator.h"
+#include "game/analytics/AnalyticsHubManager.h"
+
 #include "framework/logging/AnalyticsLog.h"
 #include "runtime/Format.h"
 
@@ -41,8 +44,14 @@ AnalyticsTableEvent LoginConfigAnalyticsEvent::ToTableEvent() const {
     return {.Category = "Accounts", .Session = SessionId, .Action = "LoginConfig", .V4 = Enabled ? 1 : 0};
 }
 
+Ref<IAnalyticsHubManager> AccountAnalytics() {
+    return CommonLocator::TryGet<IAnalyticsHubManager>();
+}
+
 void LogLoginResult(bool platformLogin, const std::string& result, const std::optional<std::string>& platformId,
                     const std::optional<std::string>& errorMessage) {
+    if (const auto hub = AccountAnalytics())
+        return hub->LogLoginResult(platformLogin, result, platformId, errorMessage);
     const LoginResultAnalyticsEvent event(platformLogin, result, platformId, errorMessage);
     const AnalyticsTableEvent row = event.ToTableEvent();
     AnalyticsLog::Event(row.Version, row.Action, row.Category,

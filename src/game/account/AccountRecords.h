@@ -54,7 +54,11 @@ struct LoginConfigAnalyticsEvent final : AAnalyticsEvent {
     bool Enabled = false;
 };
 
-/// Hands the row of a sign-in to the analytics pipeline.
+class IAnalyticsHubManager;
+/// The game's analytics hub, or none before it is initialised.
+Ref<IAnalyticsHubManager> AccountAnalytics();
+
+/// Reports a sign-in through the analytics hub; before the hub exists, straight to the analytics pipeline.
 void LogLoginResult(bool platformLogin, const std::string& result, const std::optional<std::string>& platformId,
                     const std::optional<std::string>& errorMessage);
 

@@ -1,7 +1,9 @@
 #include "framework/core/CommonLocator.h"
 #include "framework/core/IManager.h"
 #include "framework/logging/Log.h"
+#include "game/account/AccountRecords.h"
 #include "game/account/LoginProcess.h"
+#include "game/analytics/AnalyticsHubManager.h"
 #include "runtime/TypeInfo.h"
 
 namespace Tarnwick {
@@ -13,7 +15,9 @@ Task<> LoginProcess::ForgetAccount(CancellationToken token) {
     const auto stored = account->AccountLoginToken();
     if (!stored) throw InvalidOperationException("No stored login info found");
 
-    const auto answer = co_await proxy->ForgetAccount(AccountLoginInfo::New(*stored), token);
+    const AccountLoginInfo request = AccountLoginInfo::New(*stored);
+    const auto answer = co_await proxy->ForgetAccount(request, token);
+    if (const auto hub = AccountAnalytics()) hub->LogAccountForgotten(request, answer.Result);
     switch (answer.Result) {
         case AccountForgetResult::Success:
             account->SetAccountLoginToken(std::nullopt);

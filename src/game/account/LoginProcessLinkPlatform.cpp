@@ -2,7 +2,9 @@
 #include "framework/core/Principal.h"
 #include "framework/logging/AnalyticsLog.h"
 #include "framework/logging/Log.h"
+#include "game/account/AccountRecords.h"
 #include "game/account/LoginProcess.h"
+#include "game/analytics/AnalyticsHubManager.h"
 #include "game/dialogs/AccountDialogs.h"
 #include "services/texts/LocalizationExtensions.h"
 
@@ -76,7 +78,9 @@ Task<AccountLoginToken> LoginProcess::LinkOrSwitchAccount(Ref<IAccountManager> a
     if (!stored) throw InvalidOperationException(MISSING_TOKEN);
     const AccountLoginInfo current = AccountLoginInfo::New(*stored);
 
-    AccountAddLinkResponse answer = co_await proxy->LinkPlatformAccount({current, link, false}, token);
+    const AccountAddLinkRequest request{current, link, false};
+    AccountAddLinkResponse answer = co_await proxy->LinkPlatformAccount(request, token);
+    if (const auto hub = AccountAnalytics()) hub->LogAccountLinked(request, answer.Result, answer.LoginInfo);
     while (true) {
         token.ThrowIfCancellationRequested();
         switch (answer.Result) {
@@ -107,7 +111,9 @@ Task<AccountAddLinkResponse> LoginProcess::ResolveConfirmInaccessibleGuestAccoun
     if (!switchAccount) co_return KeepCurrent(current);
 
     const auto proxy = co_await account->GetLoginProvider()->GetLoginProxy();
-    const auto answer = co_await proxy->LinkPlatformAccount({current, link, true}, token);
+    const AccountAddLinkRequest request{current, link, true};
+    if (const auto hub = AccountAnalytics()) hub->LogAccountSwitchConfirmation(request);
+    const auto answer = co_await proxy->LinkPlatformAccount(request, token);
     if (answer.Result == AccountAddLinkResult::Success) {
         InvalidateLoginToken();
         account->SetAccountLoginToken(answer.LoginInfo->LoginToken);
@@ -155,7 +161,10 @@ Task<AccountCreateResponse> LoginProcess::ResolveConfirmExistingPlatformLogin(Re
     }
     const auto proxy = co_await account->GetLoginProvider()->GetLoginProxy();
     const std::string vendor = CommonLocator::Get<IGameContext>()->Vendor();
-    co_return co_await proxy->CreateGuestAccount({vendor, account->Plugin()->PlatformType(), link}, token);
+    const AccountCreateGuestRequest request{vendor, account->Plugin()->PlatformType(), link};
+    const auto answer = co_await proxy->CreateGuestAccount(request, token);
+    if (const auto hub = AccountAnalytics()) hub->LogAccountCreated(request, answer.Result, answer.LoginInfo);
+    co_return answer;
 }
 
 Task<bool> LoginProcess::ShowAccountLinkPromptDialog(CancellationToken token) {

@@ -3,7 +3,9 @@
 #include "framework/core/CommonLocator.h"
 #include "framework/core/Principal.h"
 #include "framework/logging/Log.h"
+#include "game/account/AccountRecords.h"
 #include "game/account/LoginProcess.h"
+#include "game/analytics/AnalyticsHubManager.h"
 
 namespace Tarnwick {
 
@@ -53,7 +55,9 @@ Task<std::optional<AccountLoginToken>> LoginProcess::TryUpgradeToAdvancedLogin(R
 
     Log::Trace("Upgrading to advanced login");
     const auto proxy = co_await account->GetLoginProvider()->GetLoginProxy();
-    const auto answer = co_await proxy->UpgradeToAdvancedLogin({VendorId(), link}, token);
+    const AccountUpgradeRequest request{VendorId(), link};
+    const auto answer = co_await proxy->UpgradeToAdvancedLogin(request, token);
+    if (const auto hub = AccountAnalytics()) hub->LogAccountUpgraded(request, answer.Result, answer.LoginInfo);
     switch (answer.Result) {
         case AccountUpgradeResult::Success:
             LocalStorageHelper::RemoveUserId(serverType, false);
@@ -68,7 +72,9 @@ Task<std::optional<AccountLoginToken>> LoginProcess::TryUpgradeToAdvancedLogin(R
 Task<AccountLoginToken> LoginProcess::CreateGuestAccount(Ref<IAccountManager> account, CancellationToken token) {
     Log::Trace("Creating guest account");
     const auto proxy = co_await account->GetLoginProvider()->GetLoginProxy();
-    const auto answer = co_await proxy->CreateGuestAccount({VendorId(), account->Plugin()->PlatformType(), {}}, token);
+    const AccountCreateGuestRequest request{VendorId(), account->Plugin()->PlatformType(), {}};
+    const auto answer = co_await proxy->CreateGuestAccount(request, token);
+    if (const auto hub = AccountAnalytics()) hub->LogAccountCreated(request, answer.Result, answer.LoginInfo);
     token.ThrowIfCancellationRequested();
     switch (answer.Result) {
         case AccountCreateResult::Success: co_return answer.LoginInfo->LoginToken;

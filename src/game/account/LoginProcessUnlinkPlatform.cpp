@@ -3,7 +3,9 @@
 #include "communication/client/accounts/LocalStorageHelper.h"
 #include "framework/core/CommonLocator.h"
 #include "framework/logging/Log.h"
+#include "game/account/AccountRecords.h"
 #include "game/account/LoginProcess.h"
+#include "game/analytics/AnalyticsHubManager.h"
 #include "runtime/Text.h"
 #include "runtime/TypeInfo.h"
 #include "services/toasts/IToastManager.h"
@@ -23,7 +25,9 @@ Task<> LoginProcess::UnlinkPlatformAccount(CancellationToken token) {
     const auto stored = account->AccountLoginToken();
     if (!stored) throw InvalidOperationException("No stored login info found");
 
-    const auto answer = co_await proxy->UnlinkPlatformAccount(AccountLoginInfo::New(*stored), token);
+    const AccountLoginInfo request = AccountLoginInfo::New(*stored);
+    const auto answer = co_await proxy->UnlinkPlatformAccount(request, token);
+    if (const auto hub = AccountAnalytics()) hub->LogAccountUnlinked(request, answer.Result, answer.LoginInfo);
     switch (answer.Result) {
         case AccountUnlinkResult::Success:
             account->SetAccountLoginToken(answer.LoginInfo->LoginToken);

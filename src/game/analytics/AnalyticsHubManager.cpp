@@ -2,19 +2,35 @@
 
 #include <cmath>
 
+#include "communication/ICommunicationHub.h"
+#include "data/version_contents/IVersionContent.h"
 #include "framework/core/CommonLocator.h"
 #include "framework/core/InstanceProvider.h"
 #include "framework/core/Principal.h"
+#include "framework/core/Unknown.h"
 #include "framework/logging/AnalyticsLog.h"
 #include "framework/logging/Log.h"
 #include "framework/serialization/CustomTable.h"
+#include "game/account/AccountRecords.h"
 #include "game/analytics/AnalyticsLoadingTimeTracker.h"
 #include "game/analytics/CloudServicesIntegration.h"
+#include "game_logic/ads/shared/AdActivity.h"
+#include "game_logic/artifacts/shared/ArtifactRecords.h"
+#include "game_logic/currency/shared/CurrencyMessages.h"
+#include "game_logic/data_library/shared/LibraryRecords.h"
+#include "game_logic/gear/client/GearManagementApi.h"
+#include "game_logic/runes/client/RuneManagementApi.h"
+#include "game_logic/settings/shared/GameSettingsDefinition.h"
+#include "game_logic/store/client/StoreItemModel.h"
+#include "game_logic/upgradeyard/client/UpgradeyardApi.h"
+#include "game_logic/upgradeyard/shared/GraveDefinitions.h"
 #include "game_logic/user/client/UserApi.h"
 #include "game_logic/user/shared/User.h"
 #include "runtime/Format.h"
+#include "runtime/Json.h"
 #include "runtime/JsonValue.h"
 #include "runtime/Text.h"
+#include "runtime/TypeBuilder.h"
 #include "runtime/TypeInfo.h"
 
 namespace Tarnwick {
@@ -51,6 +67,57 @@ Ref<CustomTable> TableOf(const JsonValue& parameters) {
 
 Ref<AnalyticsEvent> Record(std::string_view category, std::string_view action, AnalyticsValues values = {}) {
     return Make<AnalyticsEvent>(category, action, values);
+}
+
+/// A request's JSON in the record's data slot, as raw text.
+template <class T>
+Ref<AnalyticsEvent> WithRequest(Ref<AnalyticsEvent> record, const T& request) {
+    record->Set(AnalyticsEvent::DATA_INDEX, CustomValue(Unknown(ToJson(request))));
+    return record;
+}
+
+/// The login info with its token text left out, so that no record carries it.
+AccountLoginInfo WithoutToken(AccountLoginInfo info) {
+    info.LoginToken.Token.clear();
+    return info;
+}
+
+int64_t LoginFlag(const std::optional<AccountLoginInfo>& info) {
+    return info ? (info->LoginToken.HasPlatformLogin ? 1 : 0) : -1;
+}
+
+std::string VendorOf(const std::optional<AccountLoginInfo>& info) {
+    return info ? info->VendorId : std::string();
+}
+
+/// The real-money product of a store item, as the store describes it.
+std::optional<Platform::ProductInfo> ProductOf(const IStoreItemDefinition& definition) {
+    if (!definition.InAppPurchaseDefinition) return std::nullopt;
+    const auto purchases = Platform::Services().Purchases;
+    if (!purchases) return std::nullopt;
+    return purchases->Product(definition.InAppPurchaseDefinition->ProductId);
+}
+
+/// Micro-units of a price or revenue, rounded to the nearest, ties to even.
+int64_t Micros(double amount) {
+    return Numeric::ToInt<int64_t>(std::nearbyint(amount * 1000000.0));
+}
+
+bool AdRevenueLoggedByHand() {
+    const auto content = CommonLocator::TryGet<IVersionContent>();
+    if (!content) return false;
+    const auto settings = content->GetAll<IGameSettingsDefinition>();
+    return !settings.empty() && settings.front()->AdjustAdRevenueManualLogging;
+}
+
+std::string CompletionStatus(AdWatchState state) {
+    switch (state) {
+        case AdWatchState::Start: return "start";
+        case AdWatchState::Skipped: return "skipped";
+        case AdWatchState::Completed: return "completed";
+        case AdWatchState::FailedToShow: return "failed_show";
+    }
+    return "unknown";
 }
 
 }  // namespace
@@ -101,6 +168,9 @@ Task<> AnalyticsHubManager::Initialize() {
     co_await cloudServices->Initialize();
     wrapper->SetStandardData({.ClientVersion = ClientVersion(), .DeviceId = DeviceId(), .SessionId = SessionId()});
     CommonLocator::Register<IAnalyticsHubManager>(Ref<IAnalyticsHubManager>(self));
+    if (const auto hub = CommonLocator::TryGet<ICommunicationHub>()) {
+        hub->RegisterContextDataAction(this, &AnalyticsHubManager::ProcessCurrencyTransactionContextData);
+    }
     initializedManager = true;
 }
 
@@ -179,17 +249,9 @@ void AnalyticsHubManager::LogEvent(std::string eventName, std::optional<JsonValu
         Log::Debug("Logged analytics event " + eventName + ": " + (arguments ? arguments->ToString() : "null"));
     }
     if (!analyticsEvent) return;
-    // The logger stamps user, session, vendor, country, platform and component from the game context.
-    AnalyticsLog::Event(analyticsEvent->Version(), analyticsEvent->Action(), analyticsEvent->Category(),
-                        {.V1 = analyticsEvent->V1(),
-                         .V2 = analyticsEvent->V2(),
-                         .V3 = analyticsEvent->V3(),
-                         .V4 = analyticsEvent->V4(),
-                         .S1 = analyticsEvent->S1(),
-                         .S2 = analyticsEvent->S2(),
-                         .S3 = analyticsEvent->S3(),
-                         .S4 = analyticsEvent->S4(),
-                         .Data = analyticsEvent->Data()});
+    // The logger stamps user, vendor, country, platform and component from the game context, and its short session.
+    analyticsEvent->SetText(AnalyticsEvent::SESSION_INDEX, SessionId());
+    AnalyticsLog::Event(analyticsEvent);
 }
 
 void AnalyticsHubManager::LogGameStarted(TimeSpan totalLoadingTime, JsonValue arguments) {
@@ -255,33 +317,107 @@ void AnalyticsHubManager::LogPushNotificationPopup(std::string placement, bool i
                     {.V1 = internalAccepted ? 1 : 0, .V2 = nativeAccepted ? 1 : 0, .S1 = placement}));
 }
 
-void AnalyticsHubManager::LogAdImpression(const AdImpression& impression) {
+void AnalyticsHubManager::LogAdImpression(const Ref<IAdActivity>& activity,
+                                          std::optional<Platform::AdInfo> adInfoObject, AdWatchState adWatchState,
+                                          int32_t duration, const AdGameContext& adContext,
+                                          std::optional<Platform::ServiceError> errorInfo) {
+    if (!activity) {
+        Log::Error("AdActivity parameter is null");
+        return;
+    }
+    const auto& services = Platform::Services();
+    const auto mediation = services.Ads;
+    const std::string mediationName = mediation ? mediation->Name() : std::string();
+    const auto definition = activity->Definition.Get();
     JsonValue parameters = JsonValue::NewObject();
-    parameters.Set("ad_activity_definition_id", impression.AdActivityDefinitionId);
-    parameters.Set("ad_watch_state", std::string(EnumName(impression.State)));
-    parameters.Set("duration", impression.DurationSeconds);
-    parameters.Set("reference_type", impression.ReferenceType);
-    parameters.Set("reference_sub_type", impression.ReferenceSubType);
-    parameters.Set("game_context", impression.GameContext);
-    LogEvent("ad_impression", parameters,
-             Record("Ads", "AdImpression",
-                    {.V1 = impression.AdActivityDefinitionId,
-                     .V2 = static_cast<int64_t>(impression.State),
-                     .V3 = impression.DurationSeconds,
-                     .S1 = impression.ReferenceType,
-                     .S2 = impression.ReferenceSubType,
-                     .S3 = impression.GameContext,
-                     .S4 = impression.Error.empty() ? impression.AdData : impression.Error}));
+    if (adInfoObject) {
+        const auto& info = *adInfoObject;
+        parameters.Set("country", mediation ? mediation->CountryCode() : std::string());
+        parameters.Set("ad_type", info.AdFormat);
+        parameters.Set("ad_unit", info.AdUnitId);
+        parameters.Set("ad_adapter", info.NetworkName);
+        const auto adapter = mediation ? mediation->AdapterVersion(info.NetworkName) : std::nullopt;
+        parameters.Set("ad_adapter_version", adapter.value_or("unknown"));
+        parameters.Set("placement", info.Placement);
+        parameters.Set("ad_revenue", info.Revenue);
+        parameters.Set("ad_currency", "USD");
+        if (AdRevenueLoggedByHand() && !sandbox && services.Attribution) {
+            services.Attribution->Send(
+                std::string(RevenueEventName),
+                {{"network", mediationName}, {"currency", "USD"}, {"revenue", Format("{0}", info.Revenue)}});
+        }
+        if (services.UsageAnalytics) {
+            services.UsageAnalytics->Send("ad_impression", {{"ad_platform", mediationName},
+                                                            {"ad_source", info.NetworkName},
+                                                            {"ad_unit_name", info.AdUnitId},
+                                                            {"ad_format", info.AdFormat},
+                                                            {"value", Format("{0}", info.Revenue)},
+                                                            {"currency", "USD"}});
+        }
+    }
+    if (errorInfo) {
+        parameters.Set("network_error_code", errorInfo->NetworkCode);
+        parameters.Set("error_message", Format("{0} error: {1}; Network error: {2}", mediationName, errorInfo->Message,
+                                               errorInfo->NetworkCode));
+        parameters.Set("error_code", errorInfo->Code);
+    }
+    parameters.Set("ad_sdk_name", mediation ? mediation->SdkName() : std::string());
+    parameters.Set("ad_sdk_version", mediation ? mediation->SdkVersion() : std::string());
+    parameters.Set("ad_id", 0);
+    parameters.Set("ad_duration", duration);
+    const bool rewarded = definition && definition->AdType == AdType::RewardedVideo;
+    parameters.Set("ad_type", rewarded ? "reward" : "interstitial");
+    parameters.Set("reference_type", adContext.ReferenceType);
+    parameters.Set("reference_subtype", adContext.ReferenceSubType);
+    parameters.Set("completion_status", CompletionStatus(adWatchState));
+    parameters.Set("game_context", adContext.GameContext);
+    parameters.Set("ad_location", definition ? definition->Name : std::string());
+
+    const JsonValue* revenue = parameters.Find("ad_revenue");
+    const JsonValue* currency = parameters.Find("ad_currency");
+    const auto record = Record("Economics", "AdWatched",
+                               {.V3 = revenue ? Micros(revenue->AsNumber()) : 0,
+                                .S1 = parameters["game_context"].AsString(),
+                                .S2 = parameters["ad_type"].AsString(),
+                                .S3 = currency ? currency->AsString() : std::string("USD"),
+                                .Data = TableOf(parameters)});
+    LogEvent("ad_watched", std::move(parameters), record);
 }
 
 // --- The battle ---
 
 void AnalyticsHubManager::LogGameStart(const StageInfo& stageInfo) {
-    // The equipped gear and runes are not known to the hub: every slot is reported empty.
     JsonValue slots = JsonValue::NewObject();
     JsonValue rarity = JsonValue::NewObject();
-    const JsonValue stickers = JsonValue::NewObject();
-    const JsonValue stickerRarity = JsonValue::NewObject();
+    if (const auto gear = CommonLocator::TryGet<IGearManagementApi>()) {
+        for (const auto& item : gear->GetEquippedGear()) {
+            const auto definition = item ? item->Definition.Get() : nullptr;
+            if (!definition) continue;
+            const std::string slot(EnumName(definition->Slot));
+            if (slots.Find(slot)) throw ArgumentException("An item with the same key has already been added: " + slot);
+            slots.Set(slot, definition->Name);
+            rarity.Set(slot, std::string(EnumName(item->Tier)));
+        }
+    }
+    JsonValue stickers = JsonValue::NewObject();
+    JsonValue stickerRarity = JsonValue::NewObject();
+    int32_t unlocked = 0;
+    if (const auto runes = CommonLocator::TryGet<IRuneManagementApi>()) {
+        unlocked = runes->GetNumberOfUnlockedSlots();
+        const auto equipped = runes->GetEquippedRunes();
+        for (int32_t index = 0; index < unlocked && index < std::ssize(equipped); index++) {
+            const auto& rune = equipped[static_cast<size_t>(index)];
+            const auto definition = rune ? rune->Definition.Get() : nullptr;
+            const std::string key = "Sticker" + std::to_string(index + 1);
+            stickers.Set(key, definition ? definition->Name : std::string());
+            stickerRarity.Set(key, rune ? std::string(EnumName(rune->Tier)) : std::string());
+        }
+    }
+    for (const auto& member : EnumTableOf(ItemSlot{}).Members()) {
+        if (!slots.Find(member.Name)) slots.Set(member.Name, "");
+        if (!rarity.Find(member.Name)) rarity.Set(member.Name, "");
+    }
+    const auto unused = static_cast<int32_t>(unlocked - stickers.AsObject().size());
     const std::string mode = Lower(EnumName(stageInfo.ProgressMode));
     const std::string stage = FormatStageName(stageInfo);
     JsonValue parameters = JsonValue::NewObject();
@@ -291,8 +427,8 @@ void AnalyticsHubManager::LogGameStart(const StageInfo& stageInfo) {
     parameters.Set("item_rarity", rarity.ToString());
     parameters.Set("sticker_slots", stickers.ToString());
     parameters.Set("sticker_rarity", stickerRarity.ToString());
-    parameters.Set("sticker_slots_unused", 0);
-    parameters.Set("sticker_slots_total", 0);
+    parameters.Set("sticker_slots_unused", unused);
+    parameters.Set("sticker_slots_total", unlocked);
     parameters.Set("event_id", stageInfo.UniqueBattleId);
     parameters.Set("is_first_time", stageInfo.FirstTime);
     JsonValue data = JsonValue::NewObject();
@@ -302,7 +438,12 @@ void AnalyticsHubManager::LogGameStart(const StageInfo& stageInfo) {
     data.Set("stickerRarity", stickerRarity);
     LogEvent("game_start", std::move(parameters),
              Record("System", "GameStart",
-                    {.V1 = stageInfo.UniqueBattleId, .S1 = mode, .S3 = stage, .Data = TableOf(data)}));
+                    {.V1 = stageInfo.UniqueBattleId,
+                     .V2 = unlocked,
+                     .V3 = unused,
+                     .S1 = mode,
+                     .S3 = stage,
+                     .Data = TableOf(data)}));
 }
 
 void AnalyticsHubManager::LogGameAction(const StageInfo& stageInfo, const WaveInfo& waveInfo, std::string action,
@@ -460,6 +601,266 @@ void AnalyticsHubManager::PermissionResult(std::optional<bool> customResult, std
     LogEvent("push_notification_popup", std::move(parameters));
 }
 
+// --- Sign-in and accounts ---
+
+void AnalyticsHubManager::LogLoginResult(bool platformLogin, std::string result, std::optional<std::string> platformID,
+                                         std::optional<std::string> errorMessage) {
+    const LoginResultAnalyticsEvent event(platformLogin, std::move(result), std::move(platformID),
+                                          std::move(errorMessage));
+    const AnalyticsTableEvent row = event.ToTableEvent();
+    AnalyticsLog::Event(Record(row.Category, row.Action,
+                               {.V4 = row.V4, .S1 = row.S1, .S2 = row.S2, .S3 = row.S3, .Session = row.Session}));
+}
+
+void AnalyticsHubManager::LogAccountUpgraded(const AccountUpgradeRequest& request, AccountUpgradeResult result,
+                                             const std::optional<AccountLoginInfo>& newLoginInfo) {
+    LogEvent(
+        "AccountUpgraded", JsonValue::NewObject(),
+        WithRequest(
+            Record("System", "AccountUpgraded",
+                   {.V1 = LoginFlag(newLoginInfo), .S1 = std::string(EnumName(result)), .S2 = VendorOf(newLoginInfo)}),
+            request));
+}
+
+void AnalyticsHubManager::LogAccountCreated(const AccountCreateGuestRequest& request, AccountCreateResult result,
+                                            const std::optional<AccountLoginInfo>& newLoginInfo) {
+    LogEvent(
+        "AccountCreated", JsonValue::NewObject(),
+        WithRequest(
+            Record("System", "AccountCreated",
+                   {.V1 = LoginFlag(newLoginInfo), .S1 = std::string(EnumName(result)), .S2 = VendorOf(newLoginInfo)}),
+            request));
+}
+
+void AnalyticsHubManager::LogAccountSwitchConfirmation(const AccountAddLinkRequest& request) {
+    AccountAddLinkRequest shown = request;
+    shown.LoginInfo = WithoutToken(request.LoginInfo);
+    LogEvent("AccountSwitchConfirmation", JsonValue::NewObject(),
+             WithRequest(Record("System", "AccountSwitchConfirmation", {.V1 = request.ForceAccountResolution ? 1 : 0}),
+                         shown));
+}
+
+void AnalyticsHubManager::LogAccountLinked(const AccountAddLinkRequest& request, AccountAddLinkResult result,
+                                           const std::optional<AccountLoginInfo>& newLoginInfo) {
+    AccountAddLinkRequest shown = request;
+    shown.LoginInfo = WithoutToken(request.LoginInfo);
+    LogEvent(
+        "AccountLinked", JsonValue::NewObject(),
+        WithRequest(
+            Record("System", "AccountLinked",
+                   {.V1 = LoginFlag(newLoginInfo), .S1 = std::string(EnumName(result)), .S2 = VendorOf(newLoginInfo)}),
+            shown));
+}
+
+void AnalyticsHubManager::LogAccountUnlinked(const AccountLoginInfo& request, AccountUnlinkResult result,
+                                             const std::optional<AccountLoginInfo>& newLoginInfo) {
+    LogEvent(
+        "AccountUnlinked", JsonValue::NewObject(),
+        WithRequest(
+            Record("System", "AccountUnlinked",
+                   {.V1 = LoginFlag(newLoginInfo), .S1 = std::string(EnumName(result)), .S2 = VendorOf(newLoginInfo)}),
+            WithoutToken(request)));
+}
+
+void AnalyticsHubManager::LogAccountForgotten(const AccountLoginInfo& request, AccountForgetResult result) {
+    LogEvent("AccountForgotten", JsonValue::NewObject(),
+             WithRequest(Record("System", "AccountForgotten", {.S1 = std::string(EnumName(result))}),
+                         WithoutToken(request)));
+}
+
+// --- The store ---
+
+void AnalyticsHubManager::LogShopPurchase(const Ref<IStoreItemModel>& evtStoreItemModel, bool watchedAd,
+                                          Guid transactionId) {
+    if (!evtStoreItemModel) return;
+    const auto& definition = *evtStoreItemModel->Definition();
+    const auto item = evtStoreItemModel->Item();
+    const int64_t itemId = item ? item->Id : 0;
+    const auto product = ProductOf(definition);
+    JsonValue parameters = JsonValue::NewObject();
+    parameters.Set("item_id", std::to_string(itemId));
+    parameters.Set("item_name", definition.Name);
+    parameters.Set("watched_ad", BoolText(watchedAd));
+    parameters.Set("transaction_id", transactionId.ToString());
+    LogEvent("store_purchase", std::move(parameters),
+             Record("Payments", "StorePurchase",
+                    {.V1 = itemId,
+                     .V2 = definition.Id,
+                     .V3 = product ? Micros(product->Price) : 0,
+                     .V4 = watchedAd ? 1 : 0,
+                     .S1 = definition.Name,
+                     .S2 = product ? product->ProductId : std::string(),
+                     .S3 = product ? Text::ToUpper(product->CurrencyCode) : std::string()}));
+}
+
+void AnalyticsHubManager::LogShopIAPPurchase(const Ref<IStoreItemModel>& evtStoreItemModel,
+                                             std::string orderTransactionId, Guid transactionId) {
+    if (!evtStoreItemModel) return;
+    const auto& definition = *evtStoreItemModel->Definition();
+    const auto item = evtStoreItemModel->Item();
+    const int64_t itemId = item ? item->Id : 0;
+    const auto product =
+        ProductOf(definition)
+            .value_or(Platform::ProductInfo{
+                .ProductId = definition.InAppPurchaseDefinition ? definition.InAppPurchaseDefinition->ProductId : ""});
+    JsonValue parameters = JsonValue::NewObject();
+    parameters.Set("item_id", std::to_string(itemId));
+    parameters.Set("item_name", definition.Name);
+    parameters.Set("item_iap_id", product.ProductId);
+    parameters.Set("price", Format("{0}", product.Price));
+    parameters.Set("sku_id", product.StoreSpecificId);
+    parameters.Set("store_transaction_id", orderTransactionId);
+    parameters.Set("transaction_id", transactionId.ToString());
+    parameters.Set("currency", product.CurrencyCode);
+    if (!sandbox) {
+        if (const auto& attribution = Platform::Services().Attribution) {
+            attribution->Send(std::string(RevenueEventName),
+                              {{"currency", product.CurrencyCode}, {"revenue", Format("{0}", product.Price)}});
+        }
+    }
+    LogEvent("store_iap_purchase", std::move(parameters),
+             Record("Payments", "StorePurchaseIAP",
+                    {.V1 = itemId,
+                     .V2 = definition.Id,
+                     .V3 = Micros(product.Price),
+                     .S1 = definition.Name,
+                     .S2 = product.ProductId,
+                     .S3 = Text::ToUpper(product.CurrencyCode),
+                     .S4 = orderTransactionId}));
+}
+
+void AnalyticsHubManager::ProcessCurrencyTransactionContextData(Ref<CurrencyTransactionContextData> /*data*/) {}
+
+// --- Equipment ---
+
+void AnalyticsHubManager::LogGearSlotLevelUp(ItemSlot slot, int32_t level) {
+    JsonValue parameters = JsonValue::NewObject();
+    parameters.Set("item_slot", std::string(EnumName(slot)));
+    parameters.Set("level", level);
+    LogEvent("gear_slot_level_up", std::move(parameters));
+}
+
+void AnalyticsHubManager::LogGameTransactionItem(std::string referenceType, std::string itemId, std::string itemName,
+                                                 std::string itemCategory, int32_t itemQuantity,
+                                                 std::string transactionId, std::string transactionType,
+                                                 std::string transactionSubType, std::string referenceSubtype,
+                                                 std::string referenceContext, std::string itemRarity,
+                                                 std::optional<int32_t> itemBalance,
+                                                 Ref<AnalyticsEvent> optionalEvent) {
+    JsonValue parameters = JsonValue::NewObject();
+    parameters.Set("reference_type", referenceType);
+    parameters.Set("transaction_id", transactionId);
+    parameters.Set("transaction_type", transactionType);
+    parameters.Set("transaction_subtype", transactionSubType);
+    parameters.Set("item_id", itemId);
+    parameters.Set("item_name", itemName);
+    parameters.Set("item_category", itemCategory);
+    parameters.Set("item_quantity", itemQuantity);
+    if (!referenceSubtype.empty()) parameters.Set("reference_subtype", referenceSubtype);
+    if (!referenceContext.empty()) parameters.Set("reference_context", referenceContext);
+    if (!itemRarity.empty()) parameters.Set("item_rarity", itemRarity);
+    if (itemBalance) parameters.Set("item_balance", *itemBalance);
+    LogEvent("gti", std::move(parameters), std::move(optionalEvent));
+}
+
+void AnalyticsHubManager::LogGearChange(const Ref<IGearItem>& gearItem, int32_t change, GearChangeCause changeCause,
+                                        GearChangeType changeType, Guid transactionId) {
+    const auto definition = gearItem ? gearItem->Definition.Get() : nullptr;
+    if (!definition) return;
+    const auto gear = CommonLocator::TryGet<IGearManagementApi>();
+    int32_t owned = 0;
+    int32_t level = 0;
+    if (gear) {
+        for (const auto& item : gear->GetAllGear()) {
+            if (item && item->Definition.DefinitionId == gearItem->Definition.DefinitionId) owned++;
+        }
+        level = gear->GetGearLevel(*gearItem);
+    }
+    const std::string type(EnumName(changeType));
+    const std::string cause(EnumName(changeCause));
+    const std::string tier = Lower(EnumName(gearItem->Tier));
+    const auto record = Record("Gear", "GearChange",
+                               {.V1 = static_cast<int64_t>(gearItem->Tier),
+                                .V2 = change,
+                                .V3 = owned,
+                                .S1 = type,
+                                .S2 = cause,
+                                .S3 = definition->Name});
+    LogGameTransactionItem("gear", definition->Name, definition->Name, "gear", change, transactionId.ToString(),
+                           Lower(type), Lower(cause), Lower(type), Format("level {0}", level), tier, owned, record);
+}
+
+void AnalyticsHubManager::LogRuneChange(const Ref<IRuneDefinition>& runeItem, ItemTier tier, int32_t change,
+                                        GearChangeCause changeCause, GearChangeType changeType, Guid transactionId) {
+    if (!runeItem) return;
+    const auto runes = CommonLocator::TryGet<IRuneManagementApi>();
+    const auto stack = runes ? runes->FindRune(runeItem->Id, tier) : nullptr;
+    const int32_t balance = stack ? stack->Amount : 0;
+    const std::string type(EnumName(changeType));
+    const std::string cause(EnumName(changeCause));
+    const std::string rarity = Lower(EnumName(tier));
+    const auto record = Record(
+        "Equip", "RuneChange",
+        {.V1 = static_cast<int64_t>(tier), .V2 = change, .V3 = balance, .S1 = type, .S2 = cause, .S3 = runeItem->Name});
+    LogGameTransactionItem("rune", runeItem->Name, runeItem->Name, "rune", change, transactionId.ToString(),
+                           Lower(type), Lower(cause), Lower(type), "rarity " + rarity, rarity, balance, record);
+}
+
+void AnalyticsHubManager::LogLibraryReward(const Ref<ILibraryRecord>& libraryRecord, std::string currencyName,
+                                           int32_t currencyChange, int32_t currencyTotal,
+                                           std::string currencyCategory) {
+    const auto definition = libraryRecord ? libraryRecord->Definition.Get() : nullptr;
+    LogGameTransactionItem("library", currencyName, currencyName, std::move(currencyCategory), currencyChange,
+                           Guid::NewGuid().ToString(), "reward", "reward",
+                           definition ? std::string(EnumName(definition->Category)) : std::string(),
+                           definition ? definition->Name : std::string(), {}, currencyTotal);
+}
+
+void AnalyticsHubManager::LogArtifactLevelUp(const Ref<IArtifactDefinition>& definition, int32_t stars) {
+    const std::string name = definition ? definition->Name : std::string();
+    JsonValue parameters = JsonValue::NewObject();
+    parameters.Set("artifact_name", name);
+    parameters.Set("stars", stars);
+    LogEvent("artifact_level_up", std::move(parameters), Record("Artifact", "StarsUp", {.V1 = stars, .S1 = name}));
+}
+
+void AnalyticsHubManager::LogGraveTreeUpgrade(const GraveBonusList& bonusList, int32_t goldCost, int32_t gemCost) {
+    const auto upgradeyard = CommonLocator::TryGet<IUpgradeyardApi>();
+    for (const auto& [selection, count] : bonusList) {
+        const auto bonus = selection.Get();
+        if (!bonus) continue;
+        int32_t level = 0;
+        if (upgradeyard) {
+            if (const auto* data = upgradeyard->UpgradeData().Find(bonus->Id)) level = data->level;
+        }
+        JsonValue parameters = JsonValue::NewObject();
+        parameters.Set("talent_id", bonus->Name);
+        parameters.Set("talent_description", bonus->Name);
+        parameters.Set("level", level);
+        parameters.Set("Type", Lower(EnumName(bonus->Rarity)));
+        parameters.Set("gold_sink", goldCost);
+        parameters.Set("gem_sink", gemCost);
+        LogEvent("player_tree_grave_upgrade", std::move(parameters));
+    }
+}
+
+void AnalyticsHubManager::LogGearMerge(ItemTier tier, ItemSlot slot, std::string itemName) {
+    JsonValue parameters = JsonValue::NewObject();
+    parameters.Set("item_tier", std::string(EnumName(tier)));
+    parameters.Set("item_slot", std::string(EnumName(slot)));
+    parameters.Set("item_name", itemName);
+    LogEvent("gear_merge", std::move(parameters));
+}
+
+void AnalyticsHubManager::LogGearTierDown(ItemTier tier, ItemSlot slot, int32_t fromLevel, std::string itemName) {
+    JsonValue parameters = JsonValue::NewObject();
+    parameters.Set("item_tier", std::string(EnumName(tier)));
+    parameters.Set("item_slot", std::string(EnumName(slot)));
+    parameters.Set("item_name", itemName);
+    parameters.Set("from_level", fromLevel);
+    LogEvent("gear_tier_down", std::move(parameters));
+}
+
 // --- The interface ---
 
 void AnalyticsHubManager::LogUIEvent(std::string screenID, std::string screenName, ScreenType screenType,
@@ -525,6 +926,20 @@ void AnalyticsHubManager::LogAbToggle(std::string abTestName, std::string experi
 void AnalyticsHubManager::LogEnteringCheatDebugMenu() {
     Log::Error("Entered cheat debug menu in production environment.");
     LogEvent("cheat_menu", std::nullopt, Record("DebugMenu", "EnteringCheatMenu", {.S1 = "Production"}));
+}
+
+// --- Dialogs ---
+
+void UIDialogEventDisplayTrigger::Describe(TypeBuilder<UIDialogEventDisplayTrigger> type) {
+    type.Base<Behaviour>().Fields(FIELD(screenName), FIELD(screenType), FIELD(screenCategory));
+}
+
+void UIDialogEventDisplayTrigger::OnEnabled() {
+    const auto hub = CommonLocator::TryGet<IAnalyticsHubManager>();
+    if (!hub) return;
+    std::string id = GetName();
+    for (auto at = id.find("(Clone)"); at != std::string::npos; at = id.find("(Clone)")) id.erase(at, 7);
+    hub->LogUIEvent(id, screenName, screenType, screenCategory, InteractionType::Load, InteractionObject::Popup);
 }
 
 }  // namespace Tarnwick

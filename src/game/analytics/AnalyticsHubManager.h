@@ -7,10 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "communication/client/accounts/AccountMessages.h"
+#include "data/version_contents/Selection.h"
 #include "framework/core/IManager.h"
 #include "game/analytics/BattleAnalyticsEvents.h"
+#include "game_logic/gear/shared/ItemTier.h"
+#include "platform/scene/Behaviour.h"
+#include "platform/services/PlatformServices.h"
 #include "runtime/DateTime.h"
 #include "runtime/Enum.h"
+#include "runtime/Guid.h"
 #include "runtime/JsonValue.h"
 #include "runtime/Object.h"
 #include "runtime/Task.h"
@@ -65,20 +71,6 @@ ENUM_NAMES(PushNotificationEventAction, Sent, Received, Undelivered, Token_Recei
 enum class AdWatchState : int32_t { Start, Skipped, Completed, FailedToShow };
 ENUM_NAMES(AdWatchState, Start, Skipped, Completed, FailedToShow);
 
-/// One report of an advertisement's showing: its placement, what the mediation told of it, and where in the game.
-struct AdImpression {
-    int64_t AdActivityDefinitionId = 0;
-    /// Empty when there is nothing.
-    std::string AdData;
-    AdWatchState State = AdWatchState::Start;
-    /// Whole seconds of game time from the start.
-    int32_t DurationSeconds = 0;
-    std::string ReferenceType;
-    std::string ReferenceSubType;
-    std::string GameContext;
-    std::string Error;
-};
-
 /// What the loading flow knows of the player once signed in.
 struct AnalyticsUserParams {
     std::string AdjustId;  // Carried, never reported.
@@ -106,6 +98,23 @@ private:
 
 class AnalyticsLoadingTimeTracker;
 class CloudServicesIntegration;
+class IStoreItemModel;
+struct AdActivity;
+using IAdActivity = AdActivity;
+struct ArtifactDefinition;
+using IArtifactDefinition = ArtifactDefinition;
+struct CurrencyTransactionContextData;
+struct GearItem;
+using IGearItem = GearItem;
+struct GraveBonusDefinition;
+using IGraveBonusDefinition = GraveBonusDefinition;
+struct LibraryRecord;
+using ILibraryRecord = LibraryRecord;
+struct RuneDefinition;
+using IRuneDefinition = RuneDefinition;
+
+/// The grave-tree bonuses of one upgrade, each with its count.
+using GraveBonusList = std::vector<std::pair<Selection<IGraveBonusDefinition>, int32_t>>;
 
 class IAnalyticsHubManager : public virtual Object {
 public:
@@ -116,6 +125,9 @@ public:
     virtual void SetFirstStart(bool value) = 0;
     /// Never throws: a failure is logged and the loading flow goes on.
     virtual void InitUserSpecificAnalytics(AnalyticsUserParams userParams) = 0;
+    /// How a platform sign-in ended.
+    virtual void LogLoginResult(bool platformLogin, std::string result, std::optional<std::string> platformID,
+                                std::optional<std::string> errorMessage) = 0;
     /// Unavailable until the hub is initialised.
     virtual Tarnwick::RemoteConfigState RemoteConfigState() const = 0;
     virtual void LogUserLevelUp(int32_t level) = 0;
@@ -137,11 +149,26 @@ public:
 
     virtual void LogEnergySpent(int32_t amount, std::string cause) = 0;
     virtual void LogEnergyRefill(int32_t amount, std::string cause) = 0;
+    /// A purchase for real money; its revenue goes to the attribution service too.
+    virtual void LogShopIAPPurchase(const Ref<IStoreItemModel>& evtStoreItemModel, std::string orderTransactionId,
+                                    Guid transactionId) = 0;
+    /// A purchase for game currency, or for watching an advertisement.
+    virtual void LogShopPurchase(const Ref<IStoreItemModel>& evtStoreItemModel, bool watchedAd, Guid transactionId) = 0;
     virtual void LogIdleClaim(float timeElapsed) = 0;
     virtual void LogIdleQuickEarning(std::string cause) = 0;
+    virtual void LogGearSlotLevelUp(ItemSlot slot, int32_t level) = 0;
+    /// Gear that was gained, spent, equipped or taken off; also reported as a game transaction item.
+    virtual void LogGearChange(const Ref<IGearItem>& gearItem, int32_t change, GearChangeCause changeCause,
+                               GearChangeType changeType, Guid transactionId) = 0;
+    virtual void LogRuneChange(const Ref<IRuneDefinition>& runeItem, ItemTier tier, int32_t change,
+                               GearChangeCause changeCause, GearChangeType changeType, Guid transactionId) = 0;
+    virtual void LogArtifactLevelUp(const Ref<IArtifactDefinition>& definition, int32_t stars) = 0;
 
-    /// An advertisement that starts showing, or how its showing ended, as "ad_impression".
-    virtual void LogAdImpression(const AdImpression& impression) = 0;
+    /// An advertisement that starts showing, or how its showing ended, as "ad_watched". Without an activity it only
+    /// logs an error.
+    virtual void LogAdImpression(const Ref<IAdActivity>& activity, std::optional<Platform::AdInfo> adInfoObject,
+                                 AdWatchState adWatchState, int32_t duration, const AdGameContext& adContext,
+                                 std::optional<Platform::ServiceError> errorInfo = std::nullopt) = 0;
     /// A notification planned, received or tapped, as "push_notification" with the action's name in lower case.
     virtual void LogPushNotificationAction(PushNotificationEventAction action) = 0;
     /// How the player answered the game's own question and the system's, as "push_notification_popup".
@@ -153,9 +180,32 @@ public:
                             InteractionObject interactionObject, std::string screenContent = {},
                             std::string previousScreen = {}, std::string previousScreenID = {},
                             std::string flowName = {}, std::optional<int32_t> flowOrder = std::nullopt) = 0;
+    /// One event for each bonus of the list.
+    virtual void LogGraveTreeUpgrade(const GraveBonusList& bonusList, int32_t goldCost, int32_t gemCost) = 0;
     virtual void LogPopup(std::string popupName, PopupTrigger popupTrigger, PopupType popupType,
                           std::optional<PopupPlacement> placement, PopupCallToAction popupCta, std::string skuAdID,
                           std::string gameContext) = 0;
+    /// "gti": an item that a transaction moved. The optional ones are left out when empty; the record, if any, goes
+    /// as it is.
+    virtual void LogGameTransactionItem(std::string referenceType, std::string itemId, std::string itemName,
+                                        std::string itemCategory, int32_t itemQuantity, std::string transactionId,
+                                        std::string transactionType, std::string transactionSubType,
+                                        std::string referenceSubtype = {}, std::string referenceContext = {},
+                                        std::string itemRarity = {}, std::optional<int32_t> itemBalance = std::nullopt,
+                                        Ref<AnalyticsEvent> optionalEvent = nullptr) = 0;
+    virtual void LogLibraryReward(const Ref<ILibraryRecord>& libraryRecord, std::string currencyName,
+                                  int32_t currencyChange, int32_t currencyTotal, std::string currencyCategory) = 0;
+    // The account events carry the request as JSON, but never a login token.
+    virtual void LogAccountUpgraded(const AccountUpgradeRequest& request, AccountUpgradeResult result,
+                                    const std::optional<AccountLoginInfo>& newLoginInfo) = 0;
+    virtual void LogAccountCreated(const AccountCreateGuestRequest& request, AccountCreateResult result,
+                                   const std::optional<AccountLoginInfo>& newLoginInfo) = 0;
+    virtual void LogAccountSwitchConfirmation(const AccountAddLinkRequest& request) = 0;
+    virtual void LogAccountLinked(const AccountAddLinkRequest& request, AccountAddLinkResult result,
+                                  const std::optional<AccountLoginInfo>& newLoginInfo) = 0;
+    virtual void LogAccountUnlinked(const AccountLoginInfo& request, AccountUnlinkResult result,
+                                    const std::optional<AccountLoginInfo>& newLoginInfo) = 0;
+    virtual void LogAccountForgotten(const AccountLoginInfo& request, AccountForgetResult result) = 0;
     virtual void LogEnteringCheatDebugMenu() = 0;
     virtual void LogQvAnalyticsEvent(Ref<AAnalyticsEvent> event) = 0;
     /// Ends when the remote configuration's data variant is chosen.
@@ -199,6 +249,8 @@ public:
     bool FirstStart() const override { return firstStart; }
     void SetFirstStart(bool value) override { firstStart = value; }
     void InitUserSpecificAnalytics(AnalyticsUserParams userParams) override;
+    void LogLoginResult(bool platformLogin, std::string result, std::optional<std::string> platformID,
+                        std::optional<std::string> errorMessage) override;
     Tarnwick::RemoteConfigState RemoteConfigState() const override;
     void LogUserLevelUp(int32_t level) override;
     void LogAppUserInstall() override;
@@ -217,10 +269,21 @@ public:
 
     void LogEnergySpent(int32_t amount, std::string cause) override;
     void LogEnergyRefill(int32_t amount, std::string cause) override;
+    void LogShopIAPPurchase(const Ref<IStoreItemModel>& evtStoreItemModel, std::string orderTransactionId,
+                            Guid transactionId) override;
+    void LogShopPurchase(const Ref<IStoreItemModel>& evtStoreItemModel, bool watchedAd, Guid transactionId) override;
     void LogIdleClaim(float timeElapsed) override;
     void LogIdleQuickEarning(std::string cause) override;
+    void LogGearSlotLevelUp(ItemSlot slot, int32_t level) override;
+    void LogGearChange(const Ref<IGearItem>& gearItem, int32_t change, GearChangeCause changeCause,
+                       GearChangeType changeType, Guid transactionId) override;
+    void LogRuneChange(const Ref<IRuneDefinition>& runeItem, ItemTier tier, int32_t change, GearChangeCause changeCause,
+                       GearChangeType changeType, Guid transactionId) override;
+    void LogArtifactLevelUp(const Ref<IArtifactDefinition>& definition, int32_t stars) override;
 
-    void LogAdImpression(const AdImpression& impression) override;
+    void LogAdImpression(const Ref<IAdActivity>& activity, std::optional<Platform::AdInfo> adInfoObject,
+                         AdWatchState adWatchState, int32_t duration, const AdGameContext& adContext,
+                         std::optional<Platform::ServiceError> errorInfo = std::nullopt) override;
     void LogPushNotificationAction(PushNotificationEventAction action) override;
     void LogPushNotificationPopup(std::string placement, bool internalAccepted, bool nativeAccepted) override;
 
@@ -228,9 +291,28 @@ public:
                     InteractionType interactionType, InteractionObject interactionObject,
                     std::string screenContent = {}, std::string previousScreen = {}, std::string previousScreenID = {},
                     std::string flowName = {}, std::optional<int32_t> flowOrder = std::nullopt) override;
+    void LogGraveTreeUpgrade(const GraveBonusList& bonusList, int32_t goldCost, int32_t gemCost) override;
     void LogPopup(std::string popupName, PopupTrigger popupTrigger, PopupType popupType,
                   std::optional<PopupPlacement> placement, PopupCallToAction popupCta, std::string skuAdID,
                   std::string gameContext) override;
+    void LogGameTransactionItem(std::string referenceType, std::string itemId, std::string itemName,
+                                std::string itemCategory, int32_t itemQuantity, std::string transactionId,
+                                std::string transactionType, std::string transactionSubType,
+                                std::string referenceSubtype = {}, std::string referenceContext = {},
+                                std::string itemRarity = {}, std::optional<int32_t> itemBalance = std::nullopt,
+                                Ref<AnalyticsEvent> optionalEvent = nullptr) override;
+    void LogLibraryReward(const Ref<ILibraryRecord>& libraryRecord, std::string currencyName, int32_t currencyChange,
+                          int32_t currencyTotal, std::string currencyCategory) override;
+    void LogAccountUpgraded(const AccountUpgradeRequest& request, AccountUpgradeResult result,
+                            const std::optional<AccountLoginInfo>& newLoginInfo) override;
+    void LogAccountCreated(const AccountCreateGuestRequest& request, AccountCreateResult result,
+                           const std::optional<AccountLoginInfo>& newLoginInfo) override;
+    void LogAccountSwitchConfirmation(const AccountAddLinkRequest& request) override;
+    void LogAccountLinked(const AccountAddLinkRequest& request, AccountAddLinkResult result,
+                          const std::optional<AccountLoginInfo>& newLoginInfo) override;
+    void LogAccountUnlinked(const AccountLoginInfo& request, AccountUnlinkResult result,
+                            const std::optional<AccountLoginInfo>& newLoginInfo) override;
+    void LogAccountForgotten(const AccountLoginInfo& request, AccountForgetResult result) override;
     void LogEnteringCheatDebugMenu() override;
     void LogQvAnalyticsEvent(Ref<AAnalyticsEvent> event) override;
     Task<> SetDataVariant() override;
@@ -246,8 +328,13 @@ public:
     /// "3-5. Name".
     static std::string FormatStageName(const StageInfo& stageInfo);
 
-    // Builders that nothing calls yet.
+    /// Currency transactions in the server's answers carry their context; the hub takes note of none of it.
+    void ProcessCurrencyTransactionContextData(Ref<CurrencyTransactionContextData> data);
+
+    // Builders that the game does not call.
     void LogPlayerStatueUpgrade(int32_t statueLevel);
+    void LogGearMerge(ItemTier tier, ItemSlot slot, std::string itemName);
+    void LogGearTierDown(ItemTier tier, ItemSlot slot, int32_t fromLevel, std::string itemName);
     void PermissionResult(std::optional<bool> customResult, std::optional<bool> nativeResult, std::string placement);
 
     /// The remote-configuration service's name, which A/B-test records are named after.
@@ -256,8 +343,10 @@ public:
     const AnalyticsServiceWrapper& Wrapper() const { return *wrapper; }
     const JsonValue& UserProperties() const { return userProperties; }
     const std::optional<AnalyticsUserParams>& UserParams() const { return userParams; }
-    /// While set, no revenue is reported to the attribution service.
+    /// While set, no revenue is reported to the attribution service. Scene data.
     bool sandbox = false;
+    /// The name of the attribution service's event that carries revenue.
+    static constexpr std::string_view RevenueEventName = "revenue";
 
 private:
     /// Tells the platform services and the header who the player is, once the user is known.
@@ -271,6 +360,19 @@ private:
     bool initializedManager = false;
     std::optional<AnalyticsUserParams> userParams;
     static inline int32_t uiIndexIncrement = 0;
+};
+
+/// Reports a dialog as a shown pop-up each time its object is enabled.
+class UIDialogEventDisplayTrigger : public Behaviour {
+public:
+    static void Describe(TypeBuilder<UIDialogEventDisplayTrigger> type);
+
+    std::string screenName;
+    ScreenType screenType = ScreenType::Popup;
+    ScreenCategory screenCategory = ScreenCategory::System;
+
+protected:
+    void OnEnabled() override;
 };
 
 }  // namespace Tarnwick

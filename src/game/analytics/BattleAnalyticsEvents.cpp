@@ -7,8 +7,13 @@
 
 #include "framework/logging/AnalyticsLog.h"
 #include "runtime/Enum.h"
+#include "runtime/TypeBuilder.h"
 
 namespace Tarnwick {
+
+void AdGameContext::Describe(TypeBuilder<AdGameContext> type) {
+    type.Fields(FIELD(ReferenceType), FIELD(ReferenceSubType), FIELD(GameContext));
+}
 
 namespace {
 

@@ -7,9 +7,26 @@
 
 #include "framework/logging/AnalyticsEvent.h"
 #include "game_logic/player_profile/shared/ProgressMode.h"
+#include "runtime/Enum.h"
 #include "runtime/OrderedMap.h"
+#include "runtime/TypeFwd.h"
 
 namespace Tarnwick {
+
+/// Where an advertisement was offered. The advertisement buttons fill it.
+struct AdGameContext {
+    std::string ReferenceType;
+    std::string ReferenceSubType;
+    std::string GameContext;
+
+    static void Describe(TypeBuilder<AdGameContext> type);
+};
+
+/// Why a piece of gear or a rune changed hands.
+enum class GearChangeCause : int32_t { Shop, Game_Ended, Reward, Merge, Equip, Unequip, Recycle };
+ENUM_NAMES(GearChangeCause, Shop, Game_Ended, Reward, Merge, Equip, Unequip, Recycle);
+enum class GearChangeType : int32_t { Buy, Earn, Consume, Convert, Equip, Unequip };
+ENUM_NAMES(GearChangeType, Buy, Earn, Consume, Convert, Equip, Unequip);
 
 /// Which battle an event belongs to. Built afresh for every event.
 struct StageInfo {

@@ -1,5 +1,8 @@
 #include "game/analytics/CloudServicesIntegration.h"
 
+#include "framework/core/CommonLocator.h"
+#include "framework/core/Principal.h"
+
 #include "framework/logging/Log.h"
 #include "platform/scene/Clock.h"
 #include "runtime/Text.h"
@@ -75,16 +78,28 @@ Task<> CloudServicesIntegration::SetDataVariant() {
     while (RemoteConfigState != Tarnwick::RemoteConfigState::Initialized && FrameTime::Now() < deadline) {
         co_await NextFrame();
     }
-    if (!HasServices()) co_return;
-    const Platform::Parameters values = Platform::Services().RemoteValues->Values();
+    const Platform::Parameters values =
+        HasServices() ? Platform::Services().RemoteValues->Values() : Platform::Parameters();
     for (const auto& [key, value] : values) {
         if (!IsAbTestKey(key)) continue;
         const auto meta = CollectMetaData(values, key);
         SetupVariantData(values, key);
         analytics->LogAbToggle(key, meta ? meta->ExperimentId : std::string(), meta ? meta->StartDate : std::string(),
                                dataVariant.value_or(std::string()), meta ? meta->Description : std::string());
-        if (Text::EqualsIgnoreCase(key, DataKey())) dataVariant = value;
+        if (!Text::EqualsIgnoreCase(key, DataKey())) continue;
+        dataVariant = value;
+        if (const auto context = CommonLocator::TryGet<IGameContext>()) {
+            context->SetSegment(NonUnderlinedVariant(dataVariant),
+                                meta ? std::optional(meta->ExperimentId) : std::nullopt);
+        }
     }
+    if (RemoteConfigState == Tarnwick::RemoteConfigState::Initialized) co_return;
+    if (const auto context = CommonLocator::TryGet<IGameContext>()) context->SetSegment(std::nullopt, std::nullopt);
+}
+
+std::optional<std::string> CloudServicesIntegration::NonUnderlinedVariant(const std::optional<std::string>& variant) {
+    if (!variant || Text::Trim(*variant).empty()) return std::nullopt;
+    return variant->starts_with('_') ? variant->substr(1) : *variant;
 }
 
 std::optional<CloudServicesIntegration::AbMetaData> CloudServicesIntegration::CollectMetaData(

@@ -42,6 +42,8 @@ public:
     Tarnwick::RemoteConfigState RemoteConfigState = Tarnwick::RemoteConfigState::Uninitialized;
 
     void SetupVariantData(const Platform::Parameters& values, const std::string& testKey);
+    /// The variant without one leading underscore; none for a blank one.
+    static std::optional<std::string> NonUnderlinedVariant(const std::optional<std::string>& variant);
     std::optional<AbMetaData> CollectMetaData(const Platform::Parameters& values, const std::string& testKey) const;
 
 private:

@@ -40,10 +40,6 @@ void ShowObject(const Ref<SceneObject>& object, bool visible) {
 
 }  // namespace
 
-void AdGameContext::Describe(TypeBuilder<AdGameContext> type) {
-    type.Fields(FIELD(ReferenceType), FIELD(ReferenceSubType), FIELD(GameContext));
-}
-
 void AdFreeComponent::Describe(TypeBuilder<AdFreeComponent> type) {
     type.Base<Behaviour>().Fields(FIELD(adImage), FIELD(optionalPremiumImage), FIELD(optionalFreeChargeImage),
                                   FIELD(adButtonLabel), FIELD(adButtonTextId));
@@ -182,18 +178,14 @@ void UIAdButton::ApplyAdFreeLook(bool isAdFree, bool freeCharges) {
     if (adFreeImage) adFreeImage->GetSceneObject()->SetActive(isAdFree && ProfileIsPremium());
 }
 
-float AdImpressions::LogStart(int64_t definitionId, const AdGameContext& context) {
+float AdImpressions::LogStart(const Ref<IAdActivity>& activity, const AdGameContext& context) {
     if (const auto hub = CommonLocator::TryGet<IAnalyticsHubManager>()) {
-        hub->LogAdImpression({.AdActivityDefinitionId = definitionId,
-                              .State = AdWatchState::Start,
-                              .ReferenceType = context.ReferenceType,
-                              .ReferenceSubType = context.ReferenceSubType,
-                              .GameContext = context.GameContext});
+        hub->LogAdImpression(activity, std::nullopt, AdWatchState::Start, 0, context);
     }
     return FrameTime::Now();
 }
 
-void AdImpressions::LogEnd(int64_t definitionId, const AdResult& result, float startTime,
+void AdImpressions::LogEnd(const Ref<IAdActivity>& activity, const AdResult& result, float startTime,
                            const AdGameContext& context) {
     if (result.ADData.empty()) return;
     const AdWatchState state = result.Success              ? AdWatchState::Completed
@@ -201,14 +193,8 @@ void AdImpressions::LogEnd(int64_t definitionId, const AdResult& result, float s
                                                            : AdWatchState::Skipped;
     const auto hub = CommonLocator::TryGet<IAnalyticsHubManager>();
     if (!hub) return;
-    hub->LogAdImpression({.AdActivityDefinitionId = definitionId,
-                          .AdData = result.ADData,
-                          .State = state,
-                          .DurationSeconds = Numeric::ToInt<int32_t>(FrameTime::Now() - startTime),
-                          .ReferenceType = context.ReferenceType,
-                          .ReferenceSubType = context.ReferenceSubType,
-                          .GameContext = context.GameContext,
-                          .Error = result.ErrorInfo});
+    hub->LogAdImpression(activity, result.Info, state, Numeric::ToInt<int32_t>(FrameTime::Now() - startTime), context,
+                         result.Error);
 }
 
 void UIInterstitialAdPlayer::Describe(TypeBuilder<UIInterstitialAdPlayer> type) {
@@ -244,12 +230,12 @@ Task<bool> UIInterstitialAdPlayer::TriggerAd() {
     const auto layer = showBlockingLayer ? CommonLocator::TryGet<IBlockingLayer>() : nullptr;
     if (layer) co_await layer->Show();
     const AdGameContext context = adGameContext ? *adGameContext : defaultAdGameContext;
-    const float start = AdImpressions::LogStart(definition->Id, context);
+    const float start = AdImpressions::LogStart(activity, context);
     std::exception_ptr failure;
     try {
         const auto [result, adResult] = co_await adApi->WatchInterstitialAd(activity);
         activity = adApi->GetAdsActivityByDefinition(selection);
-        if (result && !result->HasError()) AdImpressions::LogEnd(definition->Id, adResult, start, context);
+        if (result && !result->HasError()) AdImpressions::LogEnd(activity, adResult, start, context);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -310,10 +296,10 @@ Task<> UIAdButton::RunTap() {
     }
 
     const AdGameContext context = adGameContext ? *adGameContext : defaultAdGameContext;
-    const float start = AdImpressions::LogStart(adActivityDefinitionId, context);
+    const float start = AdImpressions::LogStart(activity, context);
     const auto [result, adResult] = co_await Watch(activity);
     activity = api->GetAdsActivityByDefinition(Selection<IAdActivityDefinition>(adActivityDefinitionId));
-    if (result && !result->HasError()) AdImpressions::LogEnd(adActivityDefinitionId, adResult, start, context);
+    if (result && !result->HasError()) AdImpressions::LogEnd(activity, adResult, start, context);
     if (result && !result->HasError() && adResult.Success) {
         if (AdWatched) {
             AdWatched(activity);

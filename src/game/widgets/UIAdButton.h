@@ -6,21 +6,13 @@
 #include <functional>
 #include <optional>
 
+#include "game/analytics/BattleAnalyticsEvents.h"
 #include "game_logic/ads/client/AdActivityApi.h"
 #include "ui/elements/UIButton.h"
 
 namespace Tarnwick {
 
 using namespace Quorvel;
-
-/// Where an advertisement was offered, for the analytics.
-struct AdGameContext {
-    std::string ReferenceType;
-    std::string ReferenceSubType;
-    std::string GameContext;
-
-    static void Describe(TypeBuilder<AdGameContext> type);
-};
 
 /// Shows the free-claim look of an advertisement button: a badge in place of the advertisement icon, and a label.
 class AdFreeComponent : public Behaviour {
@@ -40,8 +32,8 @@ private:
 /// The analytics reports of a showing: its start, and how it ended when the mediation told of the advertisement.
 namespace AdImpressions {
 /// Gives the game time of the start.
-float LogStart(int64_t definitionId, const AdGameContext& context);
-void LogEnd(int64_t definitionId, const AdResult& result, float startTime, const AdGameContext& context);
+float LogStart(const Ref<IAdActivity>& activity, const AdGameContext& context);
+void LogEnd(const Ref<IAdActivity>& activity, const AdResult& result, float startTime, const AdGameContext& context);
 }  // namespace AdImpressions
 
 /// Plays an interstitial advertisement when asked, such as after a wave, unless none is due or ads are off for the

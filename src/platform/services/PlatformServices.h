@@ -18,12 +18,19 @@ using Parameters = OrderedMap<std::string, std::string>;
 struct ServiceError {
     int Code = 0;
     std::string Message;
+    /// For an advertisement: the code that the mediated network itself gave, 0 for none.
+    int NetworkCode = 0;
 };
 
+/// What the mediation tells of one advertisement.
 struct AdInfo {
     std::string AdUnitId;
     std::string NetworkName;
+    /// In US dollars.
     double Revenue = 0;
+    /// "REWARDED", "INTER" and the like, as the mediation names them.
+    std::string AdFormat;
+    std::string Placement;
 };
 
 /// One format of advertisement. A shown one is used up, and the next must be loaded.
@@ -52,6 +59,16 @@ public:
     virtual Task<std::optional<ServiceError>> ShowConsentForm() = 0;
     virtual Ref<IAdFormat> Rewarded() const = 0;
     virtual Ref<IAdFormat> Interstitial() const = 0;
+
+    /// The mediation service's name, as reports name the advertisement platform.
+    virtual std::string Name() const { return "LocalAds"; }
+    /// The product name and version of the mediation's kit.
+    virtual std::string SdkName() const { return "LocalAds"; }
+    virtual std::string SdkVersion() const { return "1.0"; }
+    /// The two-letter country that the mediation serves; empty when it does not know.
+    virtual std::string CountryCode() const { return {}; }
+    /// The version of the adapter of that mediated network; none for a network that it does not mediate.
+    virtual std::optional<std::string> AdapterVersion(const std::string& /*networkName*/) const { return std::nullopt; }
 
     Event<> Initialized;
 };
@@ -140,6 +157,12 @@ struct ProductInfo {
     std::string ProductId;
     /// The price as the store shows it to this player, currency and all.
     std::string PriceText;
+    /// The price as a number, in `CurrencyCode`; 0 when the store gives none.
+    double Price = 0;
+    /// ISO 4217, such as "EUR"; empty when the store gives none.
+    std::string CurrencyCode;
+    /// The store's own id of the product.
+    std::string StoreSpecificId;
 };
 
 struct ProductPurchase {

@@ -67,7 +67,10 @@ public:
 /// Keeps the states of the impressions it is told of.
 class RecordingHub final : public AnalyticsHubManager {
 public:
-    void LogAdImpression(const AdImpression& impression) override { states.push_back(impression.State); }
+    void LogAdImpression(const Ref<IAdActivity>&, std::optional<Platform::AdInfo>, AdWatchState state, int32_t,
+                         const AdGameContext&, std::optional<Platform::ServiceError>) override {
+        states.push_back(state);
+    }
 
     std::vector<AdWatchState> states;
 };

@@ -63,7 +63,7 @@ void MediationAdapter::OnSdkInitialized() {
     rewarded->Displayed.Add(this, [](const Platform::AdInfo&) { Log::Debug("RV Ad Displayed"); });
     rewarded->Clicked.Add(this, [](const Platform::AdInfo&) { Log::Debug("RV Ad Clicked"); });
     rewarded->Hidden.Add(this, [this](const Platform::AdInfo& info) {
-        lastAdInfo = Describe(info);
+        Remember(info);
         rewardAdPlaying = false;
         LoadRewarded();
     });
@@ -71,37 +71,37 @@ void MediationAdapter::OnSdkInitialized() {
         Log::Trace(Format("Rewarded ad failed to display. Code {0} - {1}.", error.Code, error.Message));
         rewardAdPlaying = false;
         rewardAdSuccess = false;
-        lastError = Describe(error);
+        Remember(error);
         LoadRewarded();
     });
     rewarded->RewardReceived.Add(this, [this](const Platform::AdInfo& info) {
         Log::Trace("Rewarded ad displayed and reward received.");
         if (!rewardFlowInProgress) Log::Error("Reward info received but reward flow is not in progress.");
-        lastAdInfo = Describe(info);
+        Remember(info);
         rewardAdSuccess = true;
     });
     LoadRewarded();
 
     const auto interstitial = Mediation().Interstitial();
     interstitial->Loaded.Add(this, [this](const Platform::AdInfo& info) {
-        lastAdInfo = Describe(info);
+        Remember(info);
         retryAttemptInterstitial = 0;
     });
     interstitial->LoadFailed.Add(this, [this](const Platform::ServiceError& error) {
-        lastError = Describe(error);
+        Remember(error);
         ++retryAttemptInterstitial;
         RetryInterstitial(RetryDelaySeconds(retryAttemptInterstitial)).Forget();
     });
-    interstitial->Displayed.Add(this, [this](const Platform::AdInfo& info) { lastAdInfo = Describe(info); });
+    interstitial->Displayed.Add(this, [this](const Platform::AdInfo& info) { Remember(info); });
     interstitial->Clicked.Add(this, [](const Platform::AdInfo&) { Log::Debug("Interstitial Ad Clicked"); });
     interstitial->Hidden.Add(this, [this](const Platform::AdInfo& info) {
         interstitialAdPlaying = false;
-        lastAdInfo = Describe(info);
+        Remember(info);
         LoadInterstitial();
     });
     interstitial->DisplayFailed.Add(this, [this](const Platform::ServiceError& error, const Platform::AdInfo&) {
         interstitialAdPlaying = false;
-        lastError = Describe(error);
+        Remember(error);
         interstitialAdSuccess = false;
         LoadInterstitial();
     });
@@ -128,6 +128,16 @@ Task<> MediationAdapter::RetryInterstitial(float seconds) {
     LoadInterstitial();
 }
 
+void MediationAdapter::Remember(const Platform::AdInfo& info) {
+    lastAdInfo = Describe(info);
+    lastInfo = info;
+}
+
+void MediationAdapter::Remember(const Platform::ServiceError& error) {
+    lastError = Describe(error);
+    lastFailure = error;
+}
+
 bool MediationAdapter::IsRewardedAdReady() {
     return Mediation().Rewarded()->IsReady(settings->RewardedAdUnitId);
 }
@@ -141,13 +151,19 @@ Task<AdResult> MediationAdapter::ShowRewardedAd() {
     if (!IsRewardedAdReady()) Log::Error("Video not available.");
     lastAdInfo.clear();
     lastError.clear();
+    lastInfo.reset();
+    lastFailure.reset();
     rewardAdSuccess = false;
     rewardAdPlaying = true;
     rewardFlowInProgress = true;
     Mediation().Rewarded()->Show(settings->RewardedAdUnitId);
     while (rewardAdPlaying) co_await NextFrame();
     rewardFlowInProgress = false;
-    co_return AdResult{.Success = rewardAdSuccess, .ADData = lastAdInfo, .ErrorInfo = lastError};
+    co_return AdResult{.Success = rewardAdSuccess,
+                       .ADData = lastAdInfo,
+                       .ErrorInfo = lastError,
+                       .Info = lastInfo,
+                       .Error = lastFailure};
 }
 
 Task<AdResult> MediationAdapter::ShowInterstitialAd() {
@@ -155,12 +171,18 @@ Task<AdResult> MediationAdapter::ShowInterstitialAd() {
     if (!IsInterstitialAdReady()) Log::Error("Video not available.");
     lastAdInfo.clear();
     lastError.clear();
+    lastInfo.reset();
+    lastFailure.reset();
     interstitialAdPlaying = true;
     // Set back to false by a failure to display: such a show is no watch, and must not be reported as one.
     interstitialAdSuccess = true;
     Mediation().Interstitial()->Show(settings->InterstitialAdUnitId);
     while (interstitialAdPlaying) co_await NextFrame();
-    co_return AdResult{.Success = interstitialAdSuccess, .ADData = lastAdInfo, .ErrorInfo = lastError};
+    co_return AdResult{.Success = interstitialAdSuccess,
+                       .ADData = lastAdInfo,
+                       .ErrorInfo = lastError,
+                       .Info = lastInfo,
+                       .Error = lastFailure};
 }
 
 Task<std::optional<std::string>> MediationAdapter::ManageExistingPrivacySettings() {

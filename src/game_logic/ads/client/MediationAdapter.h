@@ -20,6 +20,9 @@ struct AdResult {
     std::string ADData;
     /// What went wrong; empty for nothing.
     std::string ErrorInfo;
+    /// The same two as the mediation gave them, for the analytics.
+    std::optional<Platform::AdInfo> Info;
+    std::optional<Platform::ServiceError> Error;
 };
 
 class IAdNetworkAdapter : public virtual Object {
@@ -77,6 +80,8 @@ private:
     void OnSdkInitialized();
     void LoadRewarded();
     void LoadInterstitial();
+    void Remember(const Platform::AdInfo& info);
+    void Remember(const Platform::ServiceError& error);
     Task<> RetryRewarded(float seconds);
     Task<> RetryInterstitial(float seconds);
     static Platform::IAdMediation& Mediation();
@@ -89,9 +94,11 @@ private:
     bool interstitialAdPlaying = false;
     bool interstitialAdSuccess = false;
     std::string lastAdInfo;
+    std::optional<Platform::AdInfo> lastInfo;
     bool initialized = false;
     bool sdkInitialized = false;
     std::string lastError;
+    std::optional<Platform::ServiceError> lastFailure;
     bool rewardFlowInProgress = false;
 };
 
