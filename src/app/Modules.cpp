@@ -80,6 +80,7 @@
 #include "screens/redirect_window/RedirectWindow.h"
 #include "screens/settings/SettingsWindow.h"
 #include "screens/stage_selection/StageSelectionState.h"
+#include "services/analytics/Module.h"
 #include "services/audio/Module.h"
 #include "services/framerate/Module.h"
 #include "services/geometry/Module.h"
@@ -116,6 +117,7 @@ void RegisterPlatform() {
 
 void RegisterServices() {
     RegisterCommunication();
+    RegisterAnalytics();
     RegisterVersionContentApi();
     RegisterAssetManagers();
     RegisterGeometry();

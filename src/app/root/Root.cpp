@@ -54,6 +54,7 @@
 #include "runtime/TypeInfo.h"
 #include "runtime/Waits.h"
 #include "server/development/TarnwickClientDevelopmentServer.h"
+#include "services/analytics/AnalyticsManager.h"
 #include "services/texts/RightToLeft.h"
 #include "services/texts/StartupTextLocalizer.h"
 #include "services/texts/TextsApi.h"
@@ -226,6 +227,9 @@ Task<> Root::PreInitialize() {
     auto analyticsHub = Cast<AnalyticsHubManager>(CommonLocator::TryGet<IAnalyticsHubManager>());
     if (!analyticsHub) analyticsHub = Make<AnalyticsHubManager>();
     co_await analyticsHub->Initialize();
+    // The analytics service, which the in-process server's features report to.
+    analyticsManager = Make<AnalyticsManager>();
+    co_await analyticsManager->Initialize();
     ConnectServer();
     WorkerFactory::SetSusspendDisableProcessing(true);
     textsGetter->LoadStartupLocalizer(Make<StartupTextLocalizer>("Localization/StartuplLanguageDefinitions"));

@@ -9,6 +9,10 @@
 #include "services/texts/TextsGetter.h"
 #include "ui/navigation/ViewVortexManager.h"
 
+namespace Quorvel {
+class AnalyticsManager;
+}  // namespace Quorvel
+
 namespace Tarnwick {
 
 class TarnApplication;
@@ -45,6 +49,7 @@ private:
     Ref<ITextsGetter> textsGetter;
     Ref<AccountManager> accountManager;
     std::shared_ptr<NativeAppLifecycleManager> lifecycleManager;
+    Ref<AnalyticsManager> analyticsManager;
 };
 
 void RegisterRoot();

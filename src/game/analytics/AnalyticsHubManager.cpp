@@ -51,11 +51,6 @@ std::string SessionId() {
     return context ? context->SessionId() : std::string();
 }
 
-std::string DeviceId() {
-    const auto device = InstanceProvider::TryGet<IDeviceInfo>();
-    return device ? device->DeviceId() : std::string();
-}
-
 std::string ClientVersion() {
     const auto device = InstanceProvider::TryGet<IDeviceInfo>();
     return device ? device->ClientVersion() : std::string();
@@ -166,7 +161,8 @@ Task<> AnalyticsHubManager::Initialize() {
     const Ref<AnalyticsHubManager> self = this;
     cloudServices = Make<CloudServicesIntegration>(*this);
     co_await cloudServices->Initialize();
-    wrapper->SetStandardData({.ClientVersion = ClientVersion(), .DeviceId = DeviceId(), .SessionId = SessionId()});
+    wrapper->SetStandardData(
+        {.ClientVersion = ClientVersion(), .DeviceId = AnalyticsDeviceInfo().DeviceId, .SessionId = SessionId()});
     CommonLocator::Register<IAnalyticsHubManager>(Ref<IAnalyticsHubManager>(self));
     if (const auto hub = CommonLocator::TryGet<ICommunicationHub>()) {
         hub->RegisterContextDataAction(this, &AnalyticsHubManager::ProcessCurrencyTransactionContextData);
@@ -226,11 +222,12 @@ Task<> AnalyticsHubManager::IdentifyUser() {
         }
         if (cloudServices) cloudServices->SetUser(unique);
         if (const auto& attribution = Platform::Services().Attribution) attribution->SetUserId(unique);
-        wrapper->SetStandardData(
-            {.ClientVersion = ClientVersion(), .DeviceId = DeviceId(), .UserId = unique, .SessionId = SessionId()});
-        auto startup = Make<Quorvel::GameStartupEvent>();
-        startup->DeviceId = DeviceId();
-        wrapper->SendEvent(startup);
+        const AnalyticsDeviceInfo device;
+        wrapper->SetStandardData({.ClientVersion = ClientVersion(),
+                                  .DeviceId = device.DeviceId,
+                                  .UserId = unique,
+                                  .SessionId = SessionId()});
+        wrapper->SendEvent(GameStartupEvent::FromDeviceInfo(device));
     } catch (const std::exception& error) {
         Log::Error(std::string("Analytics initialization failed with error: ") + error.what());
     }
@@ -251,7 +248,18 @@ void AnalyticsHubManager::LogEvent(std::string eventName, std::optional<JsonValu
     if (!analyticsEvent) return;
     // The logger stamps user, vendor, country, platform and component from the game context, and its short session.
     analyticsEvent->SetText(AnalyticsEvent::SESSION_INDEX, SessionId());
-    AnalyticsLog::Event(analyticsEvent);
+    if (InstanceProvider::TryGet<IGameContext>()) return AnalyticsLog::Event(analyticsEvent);
+    // Without a game context the logger takes only the plain values; the user entries stay empty.
+    AnalyticsLog::Event(analyticsEvent->Version(), analyticsEvent->Action(), analyticsEvent->Category(),
+                        {.V1 = analyticsEvent->V1(),
+                         .V2 = analyticsEvent->V2(),
+                         .V3 = analyticsEvent->V3(),
+                         .V4 = analyticsEvent->V4(),
+                         .S1 = analyticsEvent->S1(),
+                         .S2 = analyticsEvent->S2(),
+                         .S3 = analyticsEvent->S3(),
+                         .S4 = analyticsEvent->S4(),
+                         .Data = analyticsEvent->Data()});
 }
 
 void AnalyticsHubManager::LogGameStarted(TimeSpan totalLoadingTime, JsonValue arguments) {
@@ -608,8 +616,8 @@ void AnalyticsHubManager::LogLoginResult(bool platformLogin, std::string result,
     const LoginResultAnalyticsEvent event(platformLogin, std::move(result), std::move(platformID),
                                           std::move(errorMessage));
     const AnalyticsTableEvent row = event.ToTableEvent();
-    AnalyticsLog::Event(Record(row.Category, row.Action,
-                               {.V4 = row.V4, .S1 = row.S1, .S2 = row.S2, .S3 = row.S3, .Session = row.Session}));
+    AnalyticsLog::Event(row.Version, row.Action, row.Category,
+                        {.V4 = row.V4, .S1 = row.S1, .S2 = row.S2, .S3 = row.S3, .Session = row.Session});
 }
 
 void AnalyticsHubManager::LogAccountUpgraded(const AccountUpgradeRequest& request, AccountUpgradeResult result,

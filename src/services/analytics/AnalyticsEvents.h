@@ -6,6 +6,7 @@
 
 #include "runtime/DateTime.h"
 #include "runtime/Object.h"
+#include "runtime/TypeFwd.h"
 
 namespace Quorvel {
 
@@ -21,14 +22,20 @@ struct AnalyticsTableEvent {
     int16_t Version = 0;
 };
 
-struct AAnalyticsEvent : virtual Object {
+class IAnalyticsTableEventConvertable : public virtual Object {
+public:
+    virtual AnalyticsTableEvent ToTableEvent() const = 0;
+};
+
+struct AAnalyticsEvent : virtual IAnalyticsTableEventConvertable {
     int32_t SchemaVersion = 0;
     // Stamped by the service when the event is sent.
     std::string DeviceId, UserId, SessionId, ClientVersion;
     DateTime UtcTime;
 
     virtual std::string EventName() const = 0;
-    virtual AnalyticsTableEvent ToTableEvent() const = 0;
+
+    static void Describe(TypeBuilder<AAnalyticsEvent> type);
 };
 
 struct StandardHeaderData {
@@ -46,6 +53,30 @@ struct GameStartedEvent final : AAnalyticsEvent {
 
     std::string EventName() const override { return "GameStarted"; }
     AnalyticsTableEvent ToTableEvent() const override;
+    static void Describe(TypeBuilder<GameStartedEvent> type);
+};
+
+/// What the engine tells of the device, read once.
+struct AnalyticsDeviceInfo {
+    AnalyticsDeviceInfo();
+
+    /// "+05:30", "-08:00" or "+00:00": the local zone's base offset from UTC.
+    static std::string FormatTimezone(TimeSpan offset);
+
+    std::string OS;
+    std::string DeviceId;
+    std::string DeviceModel;
+    /// Empty until something has drawn.
+    std::string GPUName;
+    int32_t GPUMemoryMb = 0;
+    int32_t ShaderLevel = 0;
+    std::string CPUType;
+    int32_t CPUCount = 0;
+    int32_t CPUFrequency = 0;  // Megahertz.
+    int32_t MemoryMb = 0;
+    std::string Language;
+    std::string Timezone;
+    std::string GraphicsDeviceType;
 };
 
 /// The device that the game started on.
@@ -61,6 +92,35 @@ struct GameStartupEvent final : AAnalyticsEvent {
 
     std::string EventName() const override { return "GameStartup"; }
     AnalyticsTableEvent ToTableEvent() const override;
+    /// Every device fact, and the device id.
+    static Ref<GameStartupEvent> FromDeviceInfo(const AnalyticsDeviceInfo& info);
+    static void Describe(TypeBuilder<GameStartupEvent> type);
+};
+
+/// How long the session has lasted, at one of the sending layer's thresholds.
+struct RetentionThresholdEvent final : AAnalyticsEvent {
+    RetentionThresholdEvent() = default;
+    RetentionThresholdEvent(double thresholdMinutes, double runTime)
+        : ThresholdMinutes(thresholdMinutes), RunTime(runTime) {}
+
+    double ThresholdMinutes = 0;
+    /// Seconds of game time since the start, which runs with the time scale.
+    double RunTime = 0;
+
+    std::string EventName() const override { return "RetentionTreshold"; }
+    /// Rounding halves to even; a value beyond 32 bits is the overflow error.
+    AnalyticsTableEvent ToTableEvent() const override;
+    static void Describe(TypeBuilder<RetentionThresholdEvent> type);
+};
+
+/// A named logger's entry; it travels only through the analytics service.
+struct AnalyticsLogEvent final : AAnalyticsEvent {
+    std::string CategoryName, LogLevel, Message, StackTrace;
+
+    std::string EventName() const override { return "AnalyticsLog"; }
+    /// Always the not-implemented error: the framework log carries these records itself.
+    AnalyticsTableEvent ToTableEvent() const override;
+    static void Describe(TypeBuilder<AnalyticsLogEvent> type);
 };
 
 class IAnalyticsService : public virtual Object {

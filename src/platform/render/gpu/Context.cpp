@@ -79,6 +79,12 @@ bool HasContext() {
     return context != nullptr;
 }
 
+std::string RendererName() {
+    if (!context) return {};
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    return name ? std::string(name) : std::string();
+}
+
 bool IsSoftwareDriver() {
     EnsureContext();
     const std::string_view name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));

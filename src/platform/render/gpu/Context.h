@@ -29,5 +29,7 @@ bool HasContext();
 
 /// True when the driver rasterises on the processor, where every pixel and triangle counts.
 bool IsSoftwareDriver();
+/// The driver's name of the graphics device; empty while there is no context, which this never makes.
+std::string RendererName();
 
 }  // namespace Quorvel::Gpu
