@@ -86,6 +86,20 @@ TEST_F(Hub, BacksOffUntilTheServerIsThereAndIgnoresAMaintenanceThatIsOver) {
     EXPECT_EQ(Start().Result().message, "Communication still active");
 }
 
+TEST_F(Hub, AnActiveMaintenanceEndsTheThirdAttemptAndAFailingListenerDoesNotHoldUpTheState) {
+    EXPECT_EQ(hub->StopCommunication().Result().message, "Nothing to stop");
+    hub->CommunicationStateChange.Add([](const CommunicationState&) -> Task<> { throw InvalidOperationException(); });
+    layer->IsReachable = false;
+    layer->Maintenance = {.FromDate = DateTime::UtcNow(), .ToDate = DateTime::UtcNow() + TimeSpan::FromHours(1)};
+    const auto start = Start();
+    Pass(7);
+
+    EXPECT_EQ(start.Result().message, "Maintenance is currently in progress");
+    EXPECT_THAT(layer->Attempts, ElementsAre(0, 2, 6));
+    EXPECT_TRUE(hub->CurrentCommunicationState().IsClosed(ClosedReason::Maintenance));
+    EXPECT_THAT(states, ElementsAre("Connecting", "Connecting", "Connecting", "Maintenance"));
+}
+
 TEST_F(Hub, AServerThatRefusesIsNotAskedAgainAndItsReasonIsAnnounced) {
     layer->Refusal = "The saved table cannot be read";
     std::string reason;

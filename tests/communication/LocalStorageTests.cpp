@@ -9,6 +9,7 @@
 #include "runtime/Files.h"
 #include "runtime/Format.h"
 #include "runtime/Json.h"
+#include "runtime/Text.h"
 #include "support/framework/FrameworkTest.h"
 
 namespace Quorvel::LocalStorageHelper {
@@ -40,6 +41,24 @@ TEST_F(LocalStorage, ALoginTokenIsValidFromItsStartUntilThreeMinutesBeforeItsEnd
     LoginToken::Store("stage", WebToken(0, 0));
     EXPECT_EQ(LoginToken::TryGetPublicId("stage"), ">>>???");
     EXPECT_EQ(LoginToken::TryGet("production"), std::nullopt);
+}
+
+TEST_F(LocalStorage, AValueIsItsVectorInHexThenItsCiphertextAndAnythingElseThrows) {
+    const ByteArray key = GetOrCreateAesKey();
+    EXPECT_EQ(key.size(), 32u);
+    EXPECT_EQ(GetOrCreateAesKey(), key) << "The same device key gives the same storage key";
+    const std::string first = Encrypt("h\u00e9llo", key);
+    const std::string second = Encrypt("h\u00e9llo", key);
+    EXPECT_NE(first, second) << "Each value draws its own vector";
+    EXPECT_EQ(first.substr(0, 32), Text::ToUpper(first.substr(0, 32)));
+    EXPECT_EQ(Decrypt(Text::ToLower(first.substr(0, 32)) + first.substr(32), key), "h\u00e9llo");
+    EXPECT_EQ(Decrypt(second, key), "h\u00e9llo");
+
+    for (const std::string& damaged : {std::string(), first.substr(0, 31), "ZZ" + first.substr(2),
+                                       first.substr(0, 32) + "!!!!", first.substr(0, 32)}) {
+        EXPECT_THROW(Decrypt(damaged, key), Exception) << damaged;
+    }
+    EXPECT_THROW(Decrypt(first, ByteArray(31, 7)), Exception);
 }
 
 TEST_F(LocalStorage, TokensLieEncryptedInAFileOnlyItsOwnerCanRead) {
