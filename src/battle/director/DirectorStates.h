@@ -7,6 +7,7 @@
 
 #include "battle/combat/Fwd.h"
 #include "battle/director/GameDirectorSystem.h"
+#include "battle/model/BattleServices.h"
 #include "ecs/IEntityManager.h"
 #include "ecs/Queries.h"
 

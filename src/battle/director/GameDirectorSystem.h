@@ -9,6 +9,7 @@
 #include "battle/combat/Fwd.h"
 #include "battle/director/ISpawnGate.h"
 #include "battle/model/GameOverEvent.h"
+#include "battle/model/components/BattleStateComponents.h"
 #include "battle/systems/IIntroGate.h"
 #include "battle/world/Fwd.h"
 #include "ecs/EntitySystem.h"

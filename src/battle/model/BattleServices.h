@@ -2,6 +2,7 @@
 #pragma once
 
 #include "battle/model/Components.h"
+#include "battle/model/DamageStatistics.h"
 #include "ecs/IEntityManager.h"
 #include "platform/scene/Random.h"
 
@@ -53,17 +54,6 @@ public:
         return GlobalRandom.Range(minInclusive, maxExclusive);
     }
 };
-
-struct StatisticKey {
-    AbilityType entityType{};
-    int64_t definitionId = 0;
-
-    bool operator==(const StatisticKey&) const = default;
-    int32_t GetHashCode() const {
-        return static_cast<int32_t>(definitionId ^ (definitionId >> 32)) ^ (static_cast<int32_t>(entityType) * 397);
-    }
-};
-using DamageStatistics = OrderedMap<StatisticKey, int32_t>;
 
 /// Sums damage by the weapon, minion or hex that did or took it. A hit on an invulnerable target is not counted.
 class StatisticManager final : public virtual IECSService {

@@ -8,7 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "battle/model/BattleServices.h"
+#include "battle/model/DamageStatistics.h"
+#include "battle/model/Fwd.h"
 #include "communication/Result.h"
 #include "game/analytics/BattleAnalyticsEvents.h"
 #include "game_logic/player_profile/shared/ProgressMode.h"

@@ -11,6 +11,7 @@
 #include "battle/model/IUIBattle.h"
 #include "battle/screen/BattleView.h"
 #include "game/launch/BattleLaunchParameters.h"
+#include "game_logic/definitions/shared/EntityElement.h"
 #include "runtime/Boxed.h"
 #include "runtime/Cancellation.h"
 #include "ui/navigation/ViewController.h"

@@ -5,6 +5,7 @@
 #include "data/version_contents/IVersionContent.h"
 #include "framework/core/CommonLocator.h"
 #include "game/formatting/FormattingManager.h"
+#include "game_logic/definitions/shared/AbilityDefinitions.h"
 #include "game_logic/definitions/shared/MinionDefinitions.h"
 #include "game_logic/definitions/shared/PlayerDefinitions.h"
 #include "runtime/Format.h"

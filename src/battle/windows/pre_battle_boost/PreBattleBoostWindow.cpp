@@ -4,6 +4,7 @@
 #include "framework/core/IRandom.h"
 #include "framework/logging/Log.h"
 #include "game/formatting/FormattingManager.h"
+#include "game_logic/definitions/shared/AbilityDefinitions.h"
 #include "runtime/Format.h"
 #include "services/texts/LocalizationComponentsExtensions.h"
 #include "services/texts/LocalizationExtensions.h"
