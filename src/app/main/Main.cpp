@@ -95,6 +95,18 @@ int Run(const std::vector<std::string>& arguments) {
 }  // namespace
 }  // namespace Tarnwick
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+// The desktop's message bus library keeps a buffer for the whole run and never frees it, with or without our help.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\n";
+}
+extern "C" const char* __lsan_default_options() {
+    return "print_suppressions=0";
+}
+#endif
+#endif
+
 int main(int count, char** arguments) {
     try {
         return Tarnwick::Run({arguments, arguments + count});
