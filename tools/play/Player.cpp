@@ -41,15 +41,11 @@ Ref<ViewVortexManager> Navigation() {
 }
 
 std::vector<Ref<RectTransform>> Matches(const std::string& nameOrText) {
-    auto named = Inspector::FindByName(nameOrText);
-    return named.empty() ? Inspector::FindByText(nameOrText) : named;
+    return Inspector::FindByNameOrText(nameOrText);
 }
 
 std::optional<Vector2> PointOn(const std::string& nameOrText) {
-    for (const auto& match : Matches(nameOrText)) {
-        if (const auto point = Inspector::TapPoint(*match)) return point;
-    }
-    return std::nullopt;
+    return Inspector::TapPointFor(nameOrText);
 }
 
 float ParseSeconds(const std::string& text) {

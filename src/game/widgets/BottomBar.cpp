@@ -144,7 +144,6 @@ Ref<UIButton> BottomBarController::ButtonOf(ScreenLocation location) const {
 bool BottomBarController::Point(const Ref<UIButton>& button, std::string screen, Boxed data) {
     if (!button) return false;
     const bool registered = IsRegistered(screen);
-    button->GetSceneObject()->SetActive(registered);
     if (registered) {
         button->AddEventTrigger(
             this, [this, screen = std::move(screen), data = std::move(data)] { (void)ShowDisplayable(screen, data); });
@@ -178,21 +177,19 @@ Task<> BottomBarController::Init(ScreenLocation location) {
     SetUnlocked(baseBuildingLockable,
                 (location == ScreenLocation::Main && baseBuilding) || location == ScreenLocation::Buildings);
 
-    const bool middleShown = location == ScreenLocation::Main ? Point(MainStateButton, "BaseBuildingState")
+    // A button whose screen this build lacks stays in the bar, locked and leading nowhere.
+    const bool middleLeads = location == ScreenLocation::Main ? Point(MainStateButton, "BaseBuildingState")
                                                               : Point(MainStateButton, "MainState");
-    const bool evolutionShown = Point(EvolutionButton, "UpgradeyardState");
-    const bool gearShown = Point(GearManagementButton, "GearManagementState");
-    const bool shopShown = Point(ShopButton, "ShopState", Boxed(location));
-    const bool libraryShown = Point(LibraryButton, "LibraryState");
+    const bool evolutionLeads = Point(EvolutionButton, "UpgradeyardState");
+    const bool gearLeads = Point(GearManagementButton, "GearManagementState");
+    const bool shopLeads = Point(ShopButton, "ShopState", Boxed(location));
+    const bool libraryLeads = Point(LibraryButton, "LibraryState");
 
-    if (middleShown) SetDisabled(MainStateButton, location == ScreenLocation::Main && !baseBuilding);
-    if (evolutionShown) SetDisabled(EvolutionButton, !upgrade || location == ScreenLocation::Evolution);
-    if (gearShown) SetDisabled(GearManagementButton, !gear || location == ScreenLocation::Gear);
-    if (shopShown) SetDisabled(ShopButton, !shop || location == ScreenLocation::Shop);
-    if (libraryShown) SetDisabled(LibraryButton, !library || location == ScreenLocation::Library);
-    // A bar that leads nowhere in this build is not shown at all.
-    if (!middleShown && !evolutionShown && !gearShown && !shopShown && !libraryShown)
-        GetSceneObject()->SetActive(false);
+    SetDisabled(MainStateButton, !middleLeads || (location == ScreenLocation::Main && !baseBuilding));
+    SetDisabled(EvolutionButton, !evolutionLeads || !upgrade || location == ScreenLocation::Evolution);
+    SetDisabled(GearManagementButton, !gearLeads || !gear || location == ScreenLocation::Gear);
+    SetDisabled(ShopButton, !shopLeads || !shop || location == ScreenLocation::Shop);
+    SetDisabled(LibraryButton, !libraryLeads || !library || location == ScreenLocation::Library);
     return CompletedTask();
 }
 

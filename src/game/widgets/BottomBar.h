@@ -90,7 +90,7 @@ protected:
 private:
     Ref<UIButton> ButtonOf(ScreenLocation location) const;
     Ref<IFeatureUnlockManager> FeatureUnlocks();
-    /// Hides a button whose screen this build lacks; otherwise points it there.
+    /// Points the button at the screen; false, and no action, when this build lacks that screen.
     bool Point(const Ref<UIButton>& button, std::string screen, Boxed data = {});
 
     Ref<CanvasGroup> graphicRaycaster;

@@ -135,6 +135,23 @@ std::optional<Vector2> TapPoint(const SceneNode& node) {
     return own ? own : Probe(entry->Area, [&](Vector2 point) { return landsOn(point, true); });
 }
 
+std::vector<Ref<RectTransform>> FindByNameOrText(std::string_view nameOrText) {
+    auto named = FindByName(nameOrText);
+    return named.empty() ? FindByText(nameOrText) : named;
+}
+
+std::optional<Vector2> TapPointFor(std::string_view nameOrText) {
+    std::optional<Vector2> inert;
+    for (const auto& match : FindByNameOrText(nameOrText)) {
+        const auto point = TapPoint(*match);
+        if (!point) continue;
+        const Ref<RectTransform> target = Pointers::PressTarget(*point);
+        if (target && std::ranges::any_of(target->GetParts().Handlers, ActsOnTap)) return point;
+        if (!inert) inert = point;
+    }
+    return inert;
+}
+
 std::string Dump() {
     std::string lines;
     for (const VisibleLabel& label : VisibleLabels()) {

@@ -35,6 +35,12 @@ std::vector<Ref<RectTransform>> FindByText(std::string_view text);
 /// covered or out of sight.
 std::optional<Vector2> TapPoint(const SceneNode& node);
 
+/// The objects so named, or else those of the labels that read so, topmost first.
+std::vector<Ref<RectTransform>> FindByNameOrText(std::string_view nameOrText);
+/// Where a player would tap what is so named or reads so: among several, on the topmost one that a tap reaches and
+/// that acts on it, as an enabled button does, before one that would not; none when all are covered or out of sight.
+std::optional<Vector2> TapPointFor(std::string_view nameOrText);
+
 /// The visible labels and the tap targets, one on a line.
 std::string Dump();
 

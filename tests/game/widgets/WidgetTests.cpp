@@ -60,13 +60,22 @@ protected:
 };
 
 // First: declared screens stay declared for the rest of the run.
-TEST_F(Widgets, ABarThatLeadsNowhereIsNotShown) {
+TEST_F(Widgets, ABarThatLeadsNowhereShowsEveryButtonLocked) {
     Bar()->Acquire(holder);
     Await(Bar()->Init(ScreenLocation::Main));
-    EXPECT_FALSE(Bar()->GetSceneObject()->IsActiveSelf());
+    Step();
+    EXPECT_TRUE(Bar()->GetSceneObject()->IsActiveSelf());
+    for (const auto& button : {Bar()->MainStateButton, Bar()->EvolutionButton, Bar()->GearManagementButton,
+                               Bar()->LibraryButton, Bar()->ShopButton}) {
+        EXPECT_TRUE(Shown(button)) << button->GetSceneObject()->GetName();
+        EXPECT_TRUE(button->LooksDisabled()) << button->GetSceneObject()->GetName();
+    }
+    const std::string before = Top();
+    TapAndSettle("Shop");
+    EXPECT_EQ(Top(), before) << "The shop is open, but this build has no shop to show";
 }
 
-TEST_F(Widgets, TheBarHidesTheButtonsOfScreensThisBuildLacks) {
+TEST_F(Widgets, TheBarLocksTheButtonsOfScreensThisBuildLacks) {
     Declare("ShopState");
     Declare("GearManagementState");
     Declare("MainState");
@@ -74,19 +83,24 @@ TEST_F(Widgets, TheBarHidesTheButtonsOfScreensThisBuildLacks) {
     Bar()->Acquire(holder);
     Await(Bar()->Init(ScreenLocation::Main));
     Step();
-    EXPECT_TRUE(Shown(Bar()->ShopButton));
-    EXPECT_TRUE(Shown(Bar()->GearManagementButton));
-    EXPECT_FALSE(Shown(Bar()->LibraryButton));
-    EXPECT_FALSE(Shown(Bar()->EvolutionButton));
-    EXPECT_FALSE(Shown(Bar()->MainStateButton)) << "The base is not in this build";
+    for (const auto& button : {Bar()->MainStateButton, Bar()->EvolutionButton, Bar()->GearManagementButton,
+                               Bar()->LibraryButton, Bar()->ShopButton})
+        EXPECT_TRUE(Shown(button)) << button->GetSceneObject()->GetName();
+    EXPECT_FALSE(Bar()->ShopButton->LooksDisabled());
+    EXPECT_FALSE(Bar()->GearManagementButton->LooksDisabled());
+    EXPECT_TRUE(Bar()->LibraryButton->LooksDisabled());
+    EXPECT_TRUE(Bar()->EvolutionButton->LooksDisabled());
+    EXPECT_TRUE(Bar()->MainStateButton->LooksDisabled()) << "The base is not in this build";
     Screenshot("bottom_bar");
+    TapAndSettle("Library");
+    EXPECT_EQ(Top(), "MainState") << "A locked button leads nowhere";
 
     TapAndSettle("Shop");
     EXPECT_EQ(Top(), "ShopState");
     Await(Bar()->Init(ScreenLocation::Shop));
     Step();
     EXPECT_TRUE(Bar()->ShopButton->LooksDisabled()) << "The button of the screen shown is disabled";
-    EXPECT_TRUE(Shown(Bar()->MainStateButton)) << "Anywhere else the middle button leads home";
+    EXPECT_FALSE(Bar()->MainStateButton->LooksDisabled()) << "Anywhere else the middle button leads home";
     Await(Bar()->Init(ScreenLocation::Shop));
     TapAndSettle("Battle");
     EXPECT_EQ(Top(), "MainState") << "Init again does not stack the actions";

@@ -228,14 +228,19 @@ TEST_F(HomeScreen, AfterTheTutorialThePlayerLandsOnTheNextStage) {
     Screenshot("home");
 }
 
-// The bottom bar hides while none of its screens is in the game; once one is, it shows under the home screen's own
+// The bottom bar shows its buttons locked while their screens are not in the game, under the home screen's own
 // controls without covering any of them, and the road's pins keep clear of one another.
 TEST_F(HomeScreen, TheBottomBarFindsRoomUnderTheControlsAndThePinsKeepApart) {
     StartToHome();
     const auto panels = CommonLocator::Get<IPanelManager>();
     const auto bar = panels->GetPanel<BottomBarController>();
     ASSERT_TRUE(bar);
-    EXPECT_FALSE(bar->GetSceneObject()->IsActiveInHierarchy()) << "A bar that leads nowhere is hidden";
+    EXPECT_TRUE(bar->GetSceneObject()->IsActiveInHierarchy()) << "A bar that leads nowhere shows, locked";
+    for (const auto& button :
+         {bar->MainStateButton, bar->EvolutionButton, bar->GearManagementButton, bar->LibraryButton, bar->ShopButton}) {
+        EXPECT_TRUE(button->GetSceneObject()->IsActiveInHierarchy()) << button->GetSceneObject()->GetName();
+        EXPECT_TRUE(button->LooksDisabled()) << button->GetSceneObject()->GetName();
+    }
     const auto rect = [](std::string_view path) {
         const auto found = SceneNode::FindAnywhere<MainView>()->GetTransform()->Find(path);
         return RectTransform::Of(*found->GetSceneObject())->GetScreenRect();
@@ -252,12 +257,6 @@ TEST_F(HomeScreen, TheBottomBarFindsRoomUnderTheControlsAndThePinsKeepApart) {
         }
     }
 
-    // As it will show once its screens are in the game.
-    (void)bar->Init(ScreenLocation::Main);
-    bar->GetSceneObject()->SetActive(true);
-    for (const auto& button :
-         {bar->MainStateButton, bar->EvolutionButton, bar->GearManagementButton, bar->LibraryButton, bar->ShopButton})
-        button->GetSceneObject()->SetActive(true);
     StepSeconds(0.5);
     Screenshot("home_bottom_bar");
     // The selected middle button stands above the bar.

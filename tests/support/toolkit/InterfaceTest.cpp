@@ -12,8 +12,7 @@ namespace {
 constexpr Vector2Int ScreenshotSize{810, 1440};
 
 std::vector<Ref<RectTransform>> Matches(std::string_view nameOrText) {
-    auto named = Inspector::FindByName(nameOrText);
-    return named.empty() ? Inspector::FindByText(nameOrText) : named;
+    return Inspector::FindByNameOrText(nameOrText);
 }
 
 }  // namespace
@@ -53,9 +52,7 @@ Ref<Transform> InterfaceTest::Object(std::string_view name) const {
 }
 
 Vector2 InterfaceTest::PointOn(std::string_view nameOrText) const {
-    for (const auto& match : Matches(nameOrText)) {
-        if (const auto point = Inspector::TapPoint(*match)) return *point;
-    }
+    if (const auto point = Inspector::TapPointFor(nameOrText)) return *point;
     throw InvalidOperationException("\"" + std::string(nameOrText) + "\" is missing or covered.\n" + Inspector::Dump());
 }
 
