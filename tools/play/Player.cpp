@@ -2,11 +2,10 @@
 
 #include <fmt/core.h>
 
+#include "app/WalletReport.h"
 #include "data/version_contents/IVersionContent.h"
 #include "framework/core/CommonLocator.h"
 #include "game/stats/PlayerStatsCalculator.h"
-#include "game_logic/currency/client/CurrencyApi.h"
-#include "game_logic/currency/shared/Currency.h"
 #include "game_logic/definitions/shared/PlayerDefinitions.h"
 #include "game_logic/energy/client/EnergyManagementApi.h"
 #include "game_logic/gear/client/GearManagementApi.h"
@@ -64,21 +63,6 @@ int ParseCount(const std::string& text) {
     const auto count = TryParse<int>(text);
     if (!count || *count < 0) throw PlayFailure(fmt::format("\"{}\" is no count.", text));
     return *count;
-}
-
-JsonValue Currencies() {
-    JsonValue currencies = JsonValue::NewObject();
-    const auto api = CommonLocator::TryGet<ICurrencyApi>();
-    const auto content = CommonLocator::TryGet<IVersionContent>();
-    if (!api) return currencies;
-    for (const auto& currency : api->GetAllCurrencies()) {
-        if (!currency) continue;
-        const auto definition = content ? content->Find<CurrencyDefinition>(currency->CurrencyDefinitionId) : nullptr;
-        const std::string name =
-            definition && !definition->Name.empty() ? definition->Name : std::to_string(currency->CurrencyDefinitionId);
-        currencies.Set(name, currency->Amount);
-    }
-    return currencies;
 }
 
 }  // namespace
@@ -392,7 +376,7 @@ void Player::PrintState() const {
     state.Set("windows", std::move(windows));
     const auto profile = CommonLocator::TryGet<IPlayerProfileManager>();
     state.Set("level", profile ? profile->GetLevelInfo().currentLevel : 0);
-    state.Set("currencies", Currencies());
+    state.Set("currencies", WalletAsJson());
     JsonValue fight = JsonValue::NewObject();
     const BattleFigures& figures = battle.Figures();
     fight.Set("time", figures.Time);

@@ -5,17 +5,15 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/WalletReport.h"
 #include "battle/model/components/BattleStateComponents.h"
 #include "battle/model/components/MovementComponents.h"
 #include "battle/model/components/UnitComponents.h"
 #include "battle/screen/BattleState.h"
 #include "battle/session/BattleSession.h"
-#include "data/version_contents/IVersionContent.h"
 #include "ecs/IConfigurator.h"
 #include "ecs/IEntityManager.h"
 #include "framework/core/CommonLocator.h"
-#include "game_logic/currency/client/CurrencyApi.h"
-#include "game_logic/currency/shared/Currency.h"
 #include "platform/input/Input.h"
 #include "platform/render/gpu/Gpu.h"
 #include "platform/scene/Clock.h"
@@ -30,21 +28,6 @@ namespace {
 
 Ref<ViewVortexManager> Navigation() {
     return As<ViewVortexManager>(CommonLocator::TryGet<IViewVortexManager>());
-}
-
-JsonValue Currencies() {
-    JsonValue currencies = JsonValue::NewObject();
-    const auto api = CommonLocator::TryGet<ICurrencyApi>();
-    const auto content = CommonLocator::TryGet<IVersionContent>();
-    if (!api) return currencies;
-    for (const auto& currency : api->GetAllCurrencies()) {
-        if (!currency) continue;
-        const auto definition = content ? content->Find<CurrencyDefinition>(currency->CurrencyDefinitionId) : nullptr;
-        const std::string name =
-            definition && !definition->Name.empty() ? definition->Name : std::to_string(currency->CurrencyDefinitionId);
-        currencies.Set(name, currency->Amount);
-    }
-    return currencies;
 }
 
 /// Where a click in the window lands on each tappable object, by name; the window counts from its top left.
@@ -106,7 +89,7 @@ void StateReport::ReportView() {
     if (now == view) return;
     view = now;
     shown.Set("taps", taps);
-    shown.Set("currencies", Currencies());
+    shown.Set("currencies", WalletAsJson());
     const std::string text = shown.ToString();
     Print(text.substr(1, text.size() - 2));
 }
