@@ -192,10 +192,14 @@ public:
     virtual Task<Ref<T>> LoadTypedAsync(int64_t id) = 0;
     virtual Task<> SaveTypedAsync(int64_t id, Ref<T> value) = 0;
 
-    Task<Ref<Object>> LoadAsync(int64_t id, const TypeInfo&) override { co_return co_await LoadTypedAsync(id); }
+    Task<Ref<Object>> LoadAsync(int64_t id, const TypeInfo&) override { return LoadAsObject(id); }
     Task<> SaveAsync(int64_t id, Ref<Object> value, const TypeInfo&) override {
         return SaveTypedAsync(id, Cast<T>(value));
     }
+
+private:
+    // A coroutine of its own, so that no reference is held across the wait.
+    Task<Ref<Object>> LoadAsObject(int64_t id) { co_return co_await LoadTypedAsync(id); }
 };
 
 template <class T>
