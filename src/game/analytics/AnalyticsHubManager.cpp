@@ -85,6 +85,14 @@ std::string VendorOf(const std::optional<AccountLoginInfo>& info) {
     return info ? info->VendorId : std::string();
 }
 
+/// An account change that the server answered: its result, and the login that came of it (or none).
+template <class TResult>
+Ref<AnalyticsEvent> AccountRecord(std::string_view action, TResult result,
+                                  const std::optional<AccountLoginInfo>& newLoginInfo) {
+    return Record("System", action,
+                  {.V1 = LoginFlag(newLoginInfo), .S1 = std::string(EnumName(result)), .S2 = VendorOf(newLoginInfo)});
+}
+
 /// The real-money product of a store item, as the store describes it.
 std::optional<Platform::ProductInfo> ProductOf(const IStoreItemDefinition& definition) {
     if (!definition.InAppPurchaseDefinition) return std::nullopt;
@@ -622,22 +630,14 @@ void AnalyticsHubManager::LogLoginResult(bool platformLogin, std::string result,
 
 void AnalyticsHubManager::LogAccountUpgraded(const AccountUpgradeRequest& request, AccountUpgradeResult result,
                                              const std::optional<AccountLoginInfo>& newLoginInfo) {
-    LogEvent(
-        "AccountUpgraded", JsonValue::NewObject(),
-        WithRequest(
-            Record("System", "AccountUpgraded",
-                   {.V1 = LoginFlag(newLoginInfo), .S1 = std::string(EnumName(result)), .S2 = VendorOf(newLoginInfo)}),
-            request));
+    LogEvent("AccountUpgraded", JsonValue::NewObject(),
+             WithRequest(AccountRecord("AccountUpgraded", result, newLoginInfo), request));
 }
 
 void AnalyticsHubManager::LogAccountCreated(const AccountCreateGuestRequest& request, AccountCreateResult result,
                                             const std::optional<AccountLoginInfo>& newLoginInfo) {
-    LogEvent(
-        "AccountCreated", JsonValue::NewObject(),
-        WithRequest(
-            Record("System", "AccountCreated",
-                   {.V1 = LoginFlag(newLoginInfo), .S1 = std::string(EnumName(result)), .S2 = VendorOf(newLoginInfo)}),
-            request));
+    LogEvent("AccountCreated", JsonValue::NewObject(),
+             WithRequest(AccountRecord("AccountCreated", result, newLoginInfo), request));
 }
 
 void AnalyticsHubManager::LogAccountSwitchConfirmation(const AccountAddLinkRequest& request) {
@@ -652,22 +652,14 @@ void AnalyticsHubManager::LogAccountLinked(const AccountAddLinkRequest& request,
                                            const std::optional<AccountLoginInfo>& newLoginInfo) {
     AccountAddLinkRequest shown = request;
     shown.LoginInfo = WithoutToken(request.LoginInfo);
-    LogEvent(
-        "AccountLinked", JsonValue::NewObject(),
-        WithRequest(
-            Record("System", "AccountLinked",
-                   {.V1 = LoginFlag(newLoginInfo), .S1 = std::string(EnumName(result)), .S2 = VendorOf(newLoginInfo)}),
-            shown));
+    LogEvent("AccountLinked", JsonValue::NewObject(),
+             WithRequest(AccountRecord("AccountLinked", result, newLoginInfo), shown));
 }
 
 void AnalyticsHubManager::LogAccountUnlinked(const AccountLoginInfo& request, AccountUnlinkResult result,
                                              const std::optional<AccountLoginInfo>& newLoginInfo) {
-    LogEvent(
-        "AccountUnlinked", JsonValue::NewObject(),
-        WithRequest(
-            Record("System", "AccountUnlinked",
-                   {.V1 = LoginFlag(newLoginInfo), .S1 = std::string(EnumName(result)), .S2 = VendorOf(newLoginInfo)}),
-            WithoutToken(request)));
+    LogEvent("AccountUnlinked", JsonValue::NewObject(),
+             WithRequest(AccountRecord("AccountUnlinked", result, newLoginInfo), WithoutToken(request)));
 }
 
 void AnalyticsHubManager::LogAccountForgotten(const AccountLoginInfo& request, AccountForgetResult result) {

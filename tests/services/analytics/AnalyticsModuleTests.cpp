@@ -10,34 +10,13 @@
 #include "services/analytics/AnalyticsModule.h"
 #include "support/framework/FrameworkTest.h"
 #include "support/framework/HttpRecorder.h"
+#include "support/framework/ModuleUpload.h"
 
 namespace Quorvel {
 namespace {
 
 using testing::EndsWith;
 using testing::HasSubstr;
-
-class FixedServers final : public IServerResolver {
-public:
-    class Server final : public IServer {
-    public:
-        explicit Server(std::string uri) : uri(std::move(uri)) {}
-        std::string Key() const override { return "analytics"; }
-        std::string Uri() const override { return uri; }
-        std::vector<std::string> Modules() const override { return {}; }
-
-    private:
-        std::string uri;
-    };
-
-    explicit FixedServers(std::string uri) : server(Make<Server>(std::move(uri))) {}
-    void Register(Ref<IServer>) override {}
-    Ref<IServer> Find(const std::string&, bool) const override { return server; }
-    std::vector<Ref<IServer>> GetAll() const override { return {server}; }
-
-private:
-    Ref<IServer> server;
-};
 
 /// Keeps the actions of every batch that went through an upload.
 class SeenBatches final : public IAnalyticsInterceptor {
@@ -64,20 +43,11 @@ protected:
     Ref<AnalyticsModule> Start(std::string address, Ref<Analytics::AnalyticsOptions> options = nullptr) {
         StartApplication([address, options, this](ApplicationContext& context) {
             context.RegisterSingleton<IServerResolver>(
-                [address] { return Ref<IServerResolver>(Make<FixedServers>(address)); });
+                [address] { return Ref<IServerResolver>(Make<FixedServers>("analytics", address)); });
             context.RegisterModule<AnalyticsModule>(
                 [options, this] { return Make<AnalyticsModule>("v1", options, interceptor); });
         });
         return AnalyticsModule::Instance();
-    }
-
-    static bool RunUntil(const std::function<bool()>& condition) {
-        for (int step = 0; step < 500; step++) {
-            if (condition()) return true;
-            Clock::Advance(TimeSpan::FromMilliseconds(100));
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return condition();
     }
 };
 
@@ -166,7 +136,7 @@ TEST_F(AnalyticsUpload, PostsRecordsToALoopbackPeerAndRetriesAFailedBatch) {
     HttpRecorder peer({500});
     Start(peer.Address());
     AnalyticsLog::Event(0, "LevelUp", "System", {.V4 = 12});
-    ASSERT_TRUE(RunUntil([&] { return peer.Requests().size() >= 2; }));
+    ASSERT_TRUE(RunPipelinesUntil([&] { return peer.Requests().size() >= 2; }));
     const auto requests = peer.Requests();
     EXPECT_EQ(requests[0].Method, "POST");
     EXPECT_THAT(requests[0].Path, HasSubstr("/api/v2/events?key="));

@@ -14,6 +14,7 @@
 #include "services/analytics/Module.h"
 #include "support/framework/FrameworkTest.h"
 #include "support/framework/HttpRecorder.h"
+#include "support/framework/ModuleUpload.h"
 
 namespace Quorvel {
 namespace {
@@ -38,15 +39,6 @@ public:
 class AnalyticsPackage : public FrameworkTest {
 protected:
     AnalyticsPackage() { RegisterAnalytics(); }
-
-    static bool RunUntil(const std::function<bool()>& condition) {
-        for (int step = 0; step < 500; step++) {
-            if (condition()) return true;
-            Clock::Advance(TimeSpan::FromMilliseconds(100));
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return condition();
-    }
 };
 
 TEST_F(AnalyticsPackage, AnEventIsStampedWithTheHeaderOrDroppedWithoutOne) {
@@ -121,7 +113,7 @@ TEST_F(AnalyticsPackage, EventsArePostedOneAfterAnotherInTheirOrder) {
     const auto layer =
         Make<ClientSendingLayer>(AnalyticsConfiguration{.Dataset = "tarn", .ServerRootUrl = peer.Address()});
     for (const double minutes : {1.0, 2.0, 3.0}) layer->Send(Make<RetentionThresholdEvent>(minutes, 0));
-    ASSERT_TRUE(RunUntil(
+    ASSERT_TRUE(RunPipelinesUntil(
         [&] { return peer.Requests().size() == 3 && layer->CurrentState() == ClientSendingLayer::State::Idle; }));
     const auto requests = peer.Requests();
     for (size_t index = 0; index < requests.size(); index++) {

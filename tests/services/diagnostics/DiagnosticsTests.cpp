@@ -9,34 +9,13 @@
 #include "services/diagnostics/DiagnosticsModule.h"
 #include "support/framework/FrameworkTest.h"
 #include "support/framework/HttpRecorder.h"
+#include "support/framework/ModuleUpload.h"
 
 namespace Quorvel {
 namespace {
 
 using testing::HasSubstr;
 using testing::Not;
-
-class FixedServers final : public IServerResolver {
-public:
-    class Server final : public IServer {
-    public:
-        explicit Server(std::string uri) : uri(std::move(uri)) {}
-        std::string Key() const override { return "diagnostics"; }
-        std::string Uri() const override { return uri; }
-        std::vector<std::string> Modules() const override { return {}; }
-
-    private:
-        std::string uri;
-    };
-
-    explicit FixedServers(std::string uri) : server(Make<Server>(std::move(uri))) {}
-    void Register(Ref<IServer>) override {}
-    Ref<IServer> Find(const std::string&, bool) const override { return server; }
-    std::vector<Ref<IServer>> GetAll() const override { return {server}; }
-
-private:
-    Ref<IServer> server;
-};
 
 Ref<LogMessage> Record(LogMessageType type, std::string header, std::string trace = {}, std::string message = "m") {
     return Make<LogMessage>(LogMessage::Values{.UserId = 7,
@@ -72,21 +51,11 @@ protected:
     Ref<DiagnosticsModule> Start(std::string address, Ref<Diagnostics::DiagnosticsOptions> options = nullptr) {
         StartApplication([address, options, this](ApplicationContext& context) {
             context.RegisterSingleton<IServerResolver>(
-                [address] { return Ref<IServerResolver>(Make<FixedServers>(address)); });
+                [address] { return Ref<IServerResolver>(Make<FixedServers>("diagnostics", address)); });
             context.RegisterModule<DiagnosticsModule>(
                 [options, this] { return Make<DiagnosticsModule>("v1", options, interceptor); });
         });
         return DiagnosticsModule::Instance();
-    }
-
-    /// Lets the pipelines run until the condition holds, within a few seconds of real time.
-    static bool RunUntil(const std::function<bool()>& condition) {
-        for (int step = 0; step < 500; step++) {
-            if (condition()) return true;
-            Clock::Advance(TimeSpan::FromMilliseconds(100));
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return condition();
     }
 };
 
@@ -155,7 +124,7 @@ TEST_F(DiagnosticsUpload, PostsLoggedRecordsAndRetriesAFailedBatch) {
     HttpRecorder peer({500});
     Start(peer.Address());
     Log::Error("the boiler burst");
-    ASSERT_TRUE(RunUntil([&] { return peer.Requests().size() >= 2; }));
+    ASSERT_TRUE(RunPipelinesUntil([&] { return peer.Requests().size() >= 2; }));
     const auto requests = peer.Requests();
     EXPECT_EQ(requests[0].Method, "POST");
     EXPECT_THAT(requests[0].Path, HasSubstr("/api/v1/messages?key="));
