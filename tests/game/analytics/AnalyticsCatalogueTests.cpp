@@ -5,6 +5,7 @@
 #include "framework/logging/Log.h"
 #include "framework/serialization/CustomTable.h"
 #include "game/analytics/AnalyticsHubManager.h"
+#include "game/analytics/AnalyticsRecordsTest.h"
 #include "game_logic/ads/shared/AdActivity.h"
 #include "game_logic/runes/shared/RuneRecords.h"
 #include "game_logic/settings/shared/GameSettingsDefinition.h"
@@ -50,27 +51,13 @@ public:
     Task<Platform::ProductPurchase> Purchase(std::string) override { co_return {}; }
 };
 
-class AnalyticsCatalogue : public FrameworkTest {
+class AnalyticsCatalogue : public AnalyticsRecordsTest {
 protected:
     AnalyticsCatalogue() {
         application = StartApplication();
         // The tables join the running application's locators.
         tables.emplace();
         Log::SetOptions(std::vector<std::string>{"debug"});
-    }
-
-    std::vector<Ref<AnalyticsEvent>> Posted(std::string_view action) {
-        FlushPipelines();
-        std::vector<Ref<AnalyticsEvent>> found;
-        for (const auto& event : application->Analytics->Records()) {
-            if (event->Action() == action) found.push_back(event);
-        }
-        return found;
-    }
-
-    static std::string DataOf(const Ref<AnalyticsEvent>& event) {
-        const auto table = As<CustomTable>(event->Data());
-        return table ? table->ToString() : std::string();
     }
 
     Ref<IAdActivity> Activity(AdType type, std::string name) {
@@ -87,7 +74,6 @@ protected:
 
     std::optional<TestTables> tables;
     int64_t nextId = 1;
-    Ref<TestApplication> application;
     const Ref<AnalyticsHubManager> hub = Make<AnalyticsHubManager>();
 };
 

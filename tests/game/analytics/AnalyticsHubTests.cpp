@@ -6,6 +6,7 @@
 #include "framework/serialization/CustomTable.h"
 #include "game/analytics/AnalyticsHubManager.h"
 #include "game/analytics/AnalyticsLoadingTimeTracker.h"
+#include "game/analytics/AnalyticsRecordsTest.h"
 #include "platform/device/Preferences.h"
 #include "support/framework/FrameworkTest.h"
 
@@ -14,7 +15,7 @@ namespace {
 
 using testing::HasSubstr;
 
-class AnalyticsHub : public FrameworkTest {
+class AnalyticsHub : public AnalyticsRecordsTest {
 protected:
     AnalyticsHub() {
         Preferences::DeleteAll();
@@ -22,22 +23,6 @@ protected:
     }
     ~AnalyticsHub() override { Preferences::DeleteAll(); }
 
-    /// The records that reached the pipeline, with that action.
-    std::vector<Ref<AnalyticsEvent>> Posted(std::string_view action) {
-        FlushPipelines();
-        std::vector<Ref<AnalyticsEvent>> found;
-        for (const auto& event : application->Analytics->Records()) {
-            if (event->Action() == action) found.push_back(event);
-        }
-        return found;
-    }
-
-    static std::string DataOf(const Ref<AnalyticsEvent>& event) {
-        const auto table = As<CustomTable>(event->Data());
-        return table ? table->ToString() : std::string();
-    }
-
-    Ref<TestApplication> application;
     const Ref<AnalyticsHubManager> hub = Make<AnalyticsHubManager>();
 };
 

@@ -156,12 +156,7 @@ protected:
     bool Cached(const std::string& name) const { return Files::Exists(folder / ("Bundles/" + name)); }
 
     std::vector<Ref<AnalyticsEvent>> Posted(std::string_view action) {
-        FlushPipelines();
-        std::vector<Ref<AnalyticsEvent>> found;
-        for (const auto& event : application->Analytics->Records()) {
-            if (event->Action() == action) found.push_back(event);
-        }
-        return found;
+        return FrameworkTest::Posted(*application, action);
     }
 
     bool ConsoleHas(std::string_view text) {

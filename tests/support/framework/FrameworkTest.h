@@ -6,6 +6,7 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "framework/core/ApplicationMain.h"
@@ -86,6 +87,15 @@ protected:
     Ref<TestApplication> StartApplication(TestApplication::Registrations prepare = {});
     /// Lets enough time pass for both pipelines to deliver a few batches.
     static void FlushPipelines() { Clock::Advance(TimeSpan::FromSeconds(1)); }
+    /// After a flush, the analytics records of that action that reached the application's pipeline.
+    static std::vector<Ref<AnalyticsEvent>> Posted(const TestApplication& application, std::string_view action) {
+        FlushPipelines();
+        std::vector<Ref<AnalyticsEvent>> found;
+        for (const auto& event : application.Analytics->Records()) {
+            if (event->Action() == action) found.push_back(event);
+        }
+        return found;
+    }
 
     SteppedRun run;
     /// Everything that is logged, with or without an application.
