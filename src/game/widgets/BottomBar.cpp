@@ -1,5 +1,7 @@
 #include "game/widgets/BottomBar.h"
 
+#include <algorithm>
+
 #include "framework/core/CommonLocator.h"
 #include "game/unlocks/FeatureUnlockManager.h"
 #include "platform/scene/SceneObject.h"
@@ -144,11 +146,19 @@ Ref<UIButton> BottomBarController::ButtonOf(ScreenLocation location) const {
 bool BottomBarController::Point(const Ref<UIButton>& button, std::string screen, Boxed data) {
     if (!button) return false;
     const bool registered = IsRegistered(screen);
+    button->GetSceneObject()->SetActive(registered);
     if (registered) {
         button->AddEventTrigger(
             this, [this, screen = std::move(screen), data = std::move(data)] { (void)ShowDisplayable(screen, data); });
     }
     return registered;
+}
+
+bool BottomBarController::LeadsAnywhere() {
+    return std::ranges::any_of(
+        std::initializer_list<std::string_view>{"UpgradeyardState", "GearManagementState", "ShopState", "LibraryState",
+                                                "BaseBuildingState"},
+        IsRegistered);
 }
 
 Task<> BottomBarController::Init(ScreenLocation location) {
@@ -177,9 +187,14 @@ Task<> BottomBarController::Init(ScreenLocation location) {
     SetUnlocked(baseBuildingLockable,
                 (location == ScreenLocation::Main && baseBuilding) || location == ScreenLocation::Buildings);
 
-    // A button whose screen this build lacks stays in the bar, locked and leading nowhere.
+    // A button whose screen this build lacks is hidden. The middle button stands for the screen shown, so it stays
+    // while any other button does, though on the home screen it leads only to the town; a bar that leads nowhere is
+    // not shown at all.
+    const bool leadsAnywhere = LeadsAnywhere();
+    GetSceneObject()->SetActive(leadsAnywhere);
     const bool middleLeads = location == ScreenLocation::Main ? Point(MainStateButton, "BaseBuildingState")
                                                               : Point(MainStateButton, "MainState");
+    if (MainStateButton) MainStateButton->GetSceneObject()->SetActive(leadsAnywhere);
     const bool evolutionLeads = Point(EvolutionButton, "UpgradeyardState");
     const bool gearLeads = Point(GearManagementButton, "GearManagementState");
     const bool shopLeads = Point(ShopButton, "ShopState", Boxed(location));

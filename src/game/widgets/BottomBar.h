@@ -77,6 +77,8 @@ public:
     void SetButtonsActive(bool active);
     void ChangeActiveButton(ScreenLocation location);
     void CheckNotifications();
+    /// Whether this build has any screen that the bar leads to besides the home screen.
+    static bool LeadsAnywhere();
 
     Ref<UIButton> MainStateButton;
     Ref<UIButton> EvolutionButton;
@@ -90,7 +92,7 @@ protected:
 private:
     Ref<UIButton> ButtonOf(ScreenLocation location) const;
     Ref<IFeatureUnlockManager> FeatureUnlocks();
-    /// Points the button at the screen; false, and no action, when this build lacks that screen.
+    /// Hides a button whose screen this build lacks; otherwise shows it and points it there.
     bool Point(const Ref<UIButton>& button, std::string screen, Boxed data = {});
 
     Ref<CanvasGroup> graphicRaycaster;

@@ -60,22 +60,14 @@ protected:
 };
 
 // First: declared screens stay declared for the rest of the run.
-TEST_F(Widgets, ABarThatLeadsNowhereShowsEveryButtonLocked) {
+TEST_F(Widgets, ABarThatLeadsNowhereIsNotShown) {
     Bar()->Acquire(holder);
     Await(Bar()->Init(ScreenLocation::Main));
-    Step();
-    EXPECT_TRUE(Bar()->GetSceneObject()->IsActiveSelf());
-    for (const auto& button : {Bar()->MainStateButton, Bar()->EvolutionButton, Bar()->GearManagementButton,
-                               Bar()->LibraryButton, Bar()->ShopButton}) {
-        EXPECT_TRUE(Shown(button)) << button->GetSceneObject()->GetName();
-        EXPECT_TRUE(button->LooksDisabled()) << button->GetSceneObject()->GetName();
-    }
-    const std::string before = Top();
-    TapAndSettle("Shop");
-    EXPECT_EQ(Top(), before) << "The shop is open, but this build has no shop to show";
+    EXPECT_FALSE(Bar()->GetSceneObject()->IsActiveSelf());
+    EXPECT_FALSE(BottomBarController::LeadsAnywhere());
 }
 
-TEST_F(Widgets, TheBarLocksTheButtonsOfScreensThisBuildLacks) {
+TEST_F(Widgets, TheBarHidesTheButtonsOfScreensThisBuildLacks) {
     Declare("ShopState");
     Declare("GearManagementState");
     Declare("MainState");
@@ -83,17 +75,15 @@ TEST_F(Widgets, TheBarLocksTheButtonsOfScreensThisBuildLacks) {
     Bar()->Acquire(holder);
     Await(Bar()->Init(ScreenLocation::Main));
     Step();
-    for (const auto& button : {Bar()->MainStateButton, Bar()->EvolutionButton, Bar()->GearManagementButton,
-                               Bar()->LibraryButton, Bar()->ShopButton})
-        EXPECT_TRUE(Shown(button)) << button->GetSceneObject()->GetName();
-    EXPECT_FALSE(Bar()->ShopButton->LooksDisabled());
-    EXPECT_FALSE(Bar()->GearManagementButton->LooksDisabled());
-    EXPECT_TRUE(Bar()->LibraryButton->LooksDisabled());
-    EXPECT_TRUE(Bar()->EvolutionButton->LooksDisabled());
+    EXPECT_TRUE(Bar()->GetSceneObject()->IsActiveSelf());
+    EXPECT_TRUE(Shown(Bar()->ShopButton));
+    EXPECT_TRUE(Shown(Bar()->GearManagementButton));
+    EXPECT_FALSE(Shown(Bar()->LibraryButton));
+    EXPECT_FALSE(Shown(Bar()->EvolutionButton));
+    EXPECT_TRUE(Shown(Bar()->MainStateButton)) << "The middle button stands for the screen shown";
     EXPECT_TRUE(Bar()->MainStateButton->LooksDisabled()) << "The base is not in this build";
+    EXPECT_FALSE(Bar()->ShopButton->LooksDisabled());
     Screenshot("bottom_bar");
-    TapAndSettle("Library");
-    EXPECT_EQ(Top(), "MainState") << "A locked button leads nowhere";
 
     TapAndSettle("Shop");
     EXPECT_EQ(Top(), "ShopState");

@@ -228,23 +228,31 @@ TEST_F(HomeScreen, AfterTheTutorialThePlayerLandsOnTheNextStage) {
     Screenshot("home");
 }
 
-// The bottom bar shows its buttons locked while their screens are not in the game, under the home screen's own
-// controls without covering any of them, and the road's pins keep clear of one another.
-TEST_F(HomeScreen, TheBottomBarFindsRoomUnderTheControlsAndThePinsKeepApart) {
+// While none of the bottom bar's screens is in the game the bar is not shown, and the road, the inbox and the battle
+// button take its room: all on screen, none covering another; the road's pins keep clear of one another.
+TEST_F(HomeScreen, WithoutTheBottomBarTheControlsTakeItsRoomAndThePinsKeepApart) {
     StartToHome();
     const auto panels = CommonLocator::Get<IPanelManager>();
     const auto bar = panels->GetPanel<BottomBarController>();
     ASSERT_TRUE(bar);
-    EXPECT_TRUE(bar->GetSceneObject()->IsActiveInHierarchy()) << "A bar that leads nowhere shows, locked";
-    for (const auto& button :
-         {bar->MainStateButton, bar->EvolutionButton, bar->GearManagementButton, bar->LibraryButton, bar->ShopButton}) {
-        EXPECT_TRUE(button->GetSceneObject()->IsActiveInHierarchy()) << button->GetSceneObject()->GetName();
-        EXPECT_TRUE(button->LooksDisabled()) << button->GetSceneObject()->GetName();
-    }
+    EXPECT_FALSE(bar->GetSceneObject()->IsActiveInHierarchy()) << "A bar that leads nowhere is hidden";
     const auto rect = [](std::string_view path) {
         const auto found = SceneNode::FindAnywhere<MainView>()->GetTransform()->Find(path);
         return RectTransform::Of(*found->GetSceneObject())->GetScreenRect();
     };
+    const Rect screen = RectTransform::Of(*SceneNode::FindAnywhere<MainView>()->GetSceneObject())->GetScreenRect();
+    const std::vector<std::string_view> controls{"Battle", "Inbox", "Chapter/Frame"};
+    for (const auto control : controls) {
+        const Rect shown = rect(control);
+        EXPECT_GE(shown.x, screen.x) << control;
+        EXPECT_GE(shown.y, screen.y) << control;
+        EXPECT_LE(shown.x + shown.width, screen.x + screen.width) << control;
+        EXPECT_LE(shown.y + shown.height, screen.y + screen.height) << control;
+        for (const auto other : controls)
+            if (other != control) EXPECT_FALSE(shown.Overlaps(rect(other))) << control << " covers " << other;
+    }
+    EXPECT_LT(rect("Battle").y - screen.y, screen.height / 8) << "The battle button keeps the bar's empty room";
+
     const auto pins = Chapter()->ActiveRoad()->Blocks().front()->GetSceneObject()->FindAllInChildren<APinView>();
     ASSERT_GE(pins.size(), 5U);
     for (size_t i = 0; i < pins.size(); ++i) {
@@ -256,18 +264,7 @@ TEST_F(HomeScreen, TheBottomBarFindsRoomUnderTheControlsAndThePinsKeepApart) {
             EXPECT_GE(gap, std::min(pin.width, other.width) / 4) << "Pins " << i << " and " << j << " nearly touch";
         }
     }
-
-    StepSeconds(0.5);
-    Screenshot("home_bottom_bar");
-    // The selected middle button stands above the bar.
-    const Rect shown = RectTransform::Of(*bar->GetSceneObject())->GetScreenRect();
-    const Rect raised =
-        RectTransform::Of(*bar->GetTransform()->Find("Battle/Frame")->GetSceneObject())->GetScreenRect();
-    EXPECT_GT(raised.height, shown.height);
-    for (const auto* control : {"Battle", "Battle/Cost", "Inbox", "Chapter/Frame"}) {
-        EXPECT_FALSE(shown.Overlaps(rect(control))) << "The bar covers " << control;
-        EXPECT_FALSE(raised.Overlaps(rect(control))) << "The middle button covers " << control;
-    }
+    Screenshot("home_without_bottom_bar");
 }
 
 TEST_F(HomeScreen, LoadingLaterChaptersScrollsTheRoadUpToThem) {
