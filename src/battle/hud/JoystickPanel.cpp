@@ -1,5 +1,8 @@
 #include "battle/hud/JoystickPanel.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "framework/core/CommonLocator.h"
 #include "framework/logging/Log.h"
 #include "game_logic/onboarding/client/PlayerOnboardingApi.h"
@@ -9,6 +12,7 @@
 #include "platform/scene/Display.h"
 #include "platform/toolkit/Canvas.h"
 #include "platform/toolkit/Image.h"
+#include "platform/toolkit/Pointer.h"
 #include "platform/toolkit/RectTransform.h"
 
 namespace Tarnwick {
@@ -23,6 +27,15 @@ Vector2 Direction(Vector2 offset, float length) {
     return length <= TinyLength ? Vector2{} : offset / length;
 }
 
+/// The middle of a rectangle on the screen, wherever its pivot lies.
+Vector2 CentreOf(const RectTransform& rect) {
+    return rect.GetScreenRect().Center();
+}
+
+void MoveCentreTo(RectTransform& rect, Vector2 screenCentre) {
+    rect.SetPosition(rect.GetPosition() + Vector3::FromXY(screenCentre - CentreOf(rect)));
+}
+
 }  // namespace
 
 void JoystickPanel::Describe(TypeBuilder<JoystickPanel> type) {
@@ -32,15 +45,16 @@ void JoystickPanel::Describe(TypeBuilder<JoystickPanel> type) {
 }
 
 void JoystickPanel::OnCreated() {
-    // At rest the stick waits low in the middle of the screen, where a thumb finds it.
-    const Vector2Int screen = Display::GetSize();
-    joystickScreenCenter = {static_cast<float>(screen.x / 2), static_cast<float>(screen.y) * RestHeight};
+    // The template places the stick where a thumb finds it; that is where it rests.
+    const auto rect = GetComponent<RectTransform>();
+    joystickScreenCenter = rect ? CentreOf(*rect) : Vector2{};
     joystickOrigScreenCenter = joystickScreenCenter;
+    screenSize = Display::GetSize();
     canvasGroup = GetComponent<CanvasGroup>();
     if (const auto canvas = GetSceneObject()->FindInParents<Canvas>()) canvasScaleFactor = canvas->GetScaleFactor();
     alphaIncrementSec = (1 - inactiveAlpha) / alphaTransitionDuration;
     targetAlpha = inactiveAlpha;
-    knobOrigPosition = joystickScreenCenter;
+    knobOrigPosition = knobRectTransform ? CentreOf(*knobRectTransform) : joystickScreenCenter;
     joystickTouchRange *= canvasScaleFactor;
     knobMovementRange *= canvasScaleFactor;
     StartFtue(false);
@@ -48,6 +62,29 @@ void JoystickPanel::OnCreated() {
     const auto onboarding = CommonLocator::TryGet<IPlayerOnboardingApi>();
     knobAlreadyUsed = onboarding && onboarding->IsTutorialFinished(JoystickStep);
     if (onboarding && !knobAlreadyUsed) onboarding->FinishTutorial(JoystickStep);
+}
+
+void JoystickPanel::OnResized() {
+    // The stick keeps its share of the screen's height, and its ranges scale with the canvas.
+    const Vector2Int size = std::exchange(screenSize, Display::GetSize());
+    if (size.y > 0) joystickOrigScreenCenter.y *= static_cast<float>(screenSize.y) / static_cast<float>(size.y);
+    const auto canvas = GetSceneObject()->FindInParents<Canvas>();
+    const float scale = canvas ? canvas->GetScaleFactor() : 1;
+    if (canvasScaleFactor > 0) {
+        joystickTouchRange *= scale / canvasScaleFactor;
+        knobMovementRange *= scale / canvasScaleFactor;
+        joystickTouchDetectionRange *= scale / canvasScaleFactor;
+    }
+    canvasScaleFactor = scale;
+    UpdateAfterResolutionChange();
+    if (!movementFinger) {
+        joystickScreenCenter = joystickOrigScreenCenter;
+        RestAtCentre();
+    }
+}
+
+void JoystickPanel::UpdateAfterResolutionChange() {
+    joystickOrigScreenCenter.x = static_cast<float>(Display::GetSize().x / 2);
 }
 
 void JoystickPanel::OnEnabled() {
@@ -76,6 +113,7 @@ void JoystickPanel::ShowSprites(bool visible) {
 }
 
 void JoystickPanel::OnUpdate() {
+    if (Display::GetSize() != screenSize) OnResized();
     for (const PointerEvent& event : Input::PointerEvents()) {
         switch (event.Type) {
             case PointerEvent::Kind::Down: FingerDown(event.Finger, event.Position); break;
@@ -92,6 +130,8 @@ void JoystickPanel::OnUpdate() {
 }
 
 void JoystickPanel::FingerDown(int finger, Vector2 position) {
+    // A touch on a button, a card or a window belongs to them, not to the stick.
+    if (Pointers::HitTest(position)) return;
     if (floatingJoystick) joystickScreenCenter = position;
     knobOrigPosition = joystickScreenCenter;
     PlacePanel(joystickScreenCenter);
@@ -130,7 +170,7 @@ void JoystickPanel::FingerMove(int finger, Vector2 position) {
 
 void JoystickPanel::FingerUp(int finger) {
     if (!movementFinger || *movementFinger == finger) {
-        knobLastPosition = knobRectTransform ? knobRectTransform->GetAnchoredPosition() : Vector2{};
+        knobLastPosition = knobRectTransform ? CentreOf(*knobRectTransform) : joystickScreenCenter;
         knobSpringDuration = knobSpringTime;
         movementFinger.reset();
         inputDirection = {};
@@ -139,15 +179,20 @@ void JoystickPanel::FingerUp(int finger) {
 }
 
 void JoystickPanel::PlacePanel(Vector2 screenCenter) {
-    const auto rect = GetComponent<RectTransform>();
-    const auto parent = rect ? Cast<RectTransform>(rect->GetParent()) : nullptr;
-    if (parent) rect->SetAnchoredPosition(parent->ScreenToLocal(screenCenter));
+    if (const auto rect = GetComponent<RectTransform>()) MoveCentreTo(*rect, screenCenter);
 }
 
 void JoystickPanel::PlaceKnob(Vector2 screenPosition) {
-    if (!knobRectTransform) return;
-    const auto parent = Cast<RectTransform>(knobRectTransform->GetParent());
-    if (parent) knobRectTransform->SetAnchoredPosition(parent->ScreenToLocal(screenPosition));
+    if (knobRectTransform) MoveCentreTo(*knobRectTransform, screenPosition);
+}
+
+void JoystickPanel::RestAtCentre() {
+    if (floatingJoystick) {
+        joystickScreenCenter = {static_cast<float>(Display::GetSize().x / 2), joystickOrigScreenCenter.y};
+    }
+    PlacePanel(joystickScreenCenter);
+    knobOrigPosition = joystickScreenCenter;
+    PlaceKnob(joystickScreenCenter);
 }
 
 void JoystickPanel::UpdateAlpha() {
@@ -159,13 +204,13 @@ void JoystickPanel::UpdateAlpha() {
 }
 
 void JoystickPanel::SpringKnob() {
-    if (knobSpringDuration <= 0 || !knobRectTransform) return;
-    knobSpringDuration = std::max(knobSpringDuration - FrameTime::Delta(), 0.0f);
-    const float progress = knobSpringTime > 0 ? 1 - knobSpringDuration / knobSpringTime : 1;
-    const auto parent = Cast<RectTransform>(knobRectTransform->GetParent());
-    const Vector2 rest = parent ? parent->ScreenToLocal(knobOrigPosition) : Vector2{};
-    const float t = knobSpring.Evaluate(progress);
-    knobRectTransform->SetAnchoredPosition(knobLastPosition + (rest - knobLastPosition) * t);
+    if (movementFinger || knobSpringDuration <= 0) return;
+    const float progress = knobSpringTime > 0 ? (knobSpringTime - knobSpringDuration) / knobSpringTime : 1;
+    PlaceKnob(knobLastPosition + (knobOrigPosition - knobLastPosition) * knobSpring.Evaluate(progress));
+    knobSpringDuration -= FrameTime::Delta();
+    if (knobSpringDuration > 0) return;
+    RestAtCentre();
+    knobSpringDuration = 0;
 }
 
 }  // namespace Tarnwick

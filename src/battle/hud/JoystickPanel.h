@@ -27,8 +27,6 @@ public:
     static constexpr std::string_view ModeKey = "joystick_mode";
     /// The panel's alpha after a finger lifts.
     static constexpr float ReleasedAlpha = 0.3f;
-    /// Of the screen's height, from the bottom.
-    static constexpr float RestHeight = 0.18f;
 
     Vector2 InputDirection() const override { return inputDirection; }
     bool KnobAlreadyUsed() const { return knobAlreadyUsed; }
@@ -37,6 +35,8 @@ public:
     void StartFtue(bool active);
     void ShowSprites(bool visible);
     void ResetJoystickPositionAfterBattle() { joystickScreenCenter = joystickOrigScreenCenter; }
+    /// Moves the resting centre to the middle of the screen's width.
+    void UpdateAfterResolutionChange();
     /// Keyboard or pad steering.
     void OnMove(Vector2 value) { inputDirection = value; }
 
@@ -53,6 +53,9 @@ private:
     void PlaceKnob(Vector2 screenPosition);
     void UpdateAlpha();
     void SpringKnob();
+    /// Where the stick waits between touches: the middle of the screen in the modes that follow the finger.
+    void RestAtCentre();
+    void OnResized();
 
     Ref<RectTransform> knobRectTransform;
     float joystickTouchRange = 200;
@@ -73,6 +76,7 @@ private:
     Vector2 knobLastPosition{};
     float knobSpringDuration = 0;
     float canvasScaleFactor = 1;
+    Vector2Int screenSize{};
     float alphaIncrementSec = 2;
     float targetAlpha = 0.6f;
     Ref<CanvasGroup> canvasGroup;
