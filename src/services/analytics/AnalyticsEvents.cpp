@@ -49,6 +49,38 @@ void AAnalyticsEvent::Describe(TypeBuilder<AAnalyticsEvent> type) {
                 FIELD(UtcTime));
 }
 
+void AAnalyticsData::Describe(TypeBuilder<AAnalyticsData> type) {
+    type.BeforeWrite<&AAnalyticsData::CheckRequiredProperties>();
+}
+
+void AAnalyticsData::CheckRequiredProperties() const {
+    const TypeInfo& type = TypeOf(*this);
+    const void* self = AddressOf(*this);
+    for (const FieldInfo& field : type.Fields()) {
+        if (!field.Attribute<AnalyticsPropertyRequired>()) continue;
+        const TypeInfo& fieldType = *field.Type;
+        const bool optional = fieldType.Kind() == TypeKind::Optional;
+        const bool isText = (optional ? fieldType.Element() : fieldType).Kind() == TypeKind::String;
+        bool missing = false;
+        field.Read(self, [&](const void* value) {
+            if (optional) {
+                if (fieldType.Count(value) == 0) {
+                    missing = true;
+                    return;
+                }
+                value = fieldType.At(value, 0);
+            }
+            if (isText) missing = static_cast<const std::string*>(value)->empty();
+            if (fieldType.Kind() == TypeKind::Reference) missing = fieldType.GetObject(value) == nullptr;
+        });
+        if (!missing) continue;
+        const std::string prefix = "Analytic Data type " + type.Name();
+        throw InvalidDataException(isText
+                                       ? prefix + "'s string property " + std::string(field.Name) + " can't be empty."
+                                       : prefix + "'s property " + std::string(field.Name) + " can't be null.");
+    }
+}
+
 void GameStartedEvent::Describe(TypeBuilder<GameStartedEvent> type) {
     type.Base<AAnalyticsEvent>().Fields(FIELD(Duration), FIELD(PlayerLevel), FIELD(Data));
 }

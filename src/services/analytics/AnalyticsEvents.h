@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "data/version_contents/SerializableObject.h"
 #include "runtime/DateTime.h"
 #include "runtime/Object.h"
 #include "runtime/TypeFwd.h"
@@ -121,6 +122,20 @@ struct AnalyticsLogEvent final : AAnalyticsEvent {
     /// Always the not-implemented error: the framework log carries these records itself.
     AnalyticsTableEvent ToTableEvent() const override;
     static void Describe(TypeBuilder<AnalyticsLogEvent> type);
+};
+
+/// Marks a field of an analytics payload that must hold something when the payload is written:
+/// `FIELD(Cause).With(AnalyticsPropertyRequired{})`.
+struct AnalyticsPropertyRequired {};
+
+/// Base of the analytics payloads that travel inside other records. Writing one whose marked text is empty, or whose
+/// marked reference or optional holds nothing, fails as the writer's JsonException and writes nothing. Numbers and
+/// other values are never checked.
+struct AAnalyticsData : SerializableObject {
+    static void Describe(TypeBuilder<AAnalyticsData> type);
+
+private:
+    void CheckRequiredProperties() const;
 };
 
 class IAnalyticsService : public virtual Object {

@@ -260,6 +260,7 @@ Task<bool> ConfigResolver::UpdateAsync(std::vector<ModuleStageID> msIDs,
         }
         if (!failure) break;
         Log::Error(LoggedError(failure), {}, {}, {}, {"UpdateAsync", "ConfigResolver"});
+        firstFailedAttempt.TrySetResult();
         co_await TimerDelay(RetryWait);
     }
     if (!received || received->empty()) co_return false;

@@ -48,6 +48,10 @@ public:
     static constexpr TimeSpan RetryWait = TimeSpan::FromSeconds(5);
     static constexpr TimeSpan RetryLimit = TimeSpan::FromMinutes(1);
 
+    /// Ends once an attempt of a fetch has failed, and stays ended; a fetch that never fails never ends it. Start-up
+    /// waits for it so as not to sit through the retries.
+    Task<> FirstFailedAttempt() const { return firstFailedAttempt.GetTask(); }
+
     std::vector<ConfigKey> Keys() const override;
     /// An empty stage is ignored. A duplicate throws when `throwIfExists`, else it is listed again.
     void Register(const ModuleStage& fs, bool throwIfExists) override;
@@ -103,6 +107,7 @@ private:
     /// Handed-out values by entity key.
     SyncTable<std::string, Ref<ConfigEntity>, ExactKeys<std::string>> cacheEntities;
     std::atomic<bool> initialized = false;
+    TaskCompletionSource<> firstFailedAttempt;
 };
 
 /// The configuration service, with the last answer stored on the device: its checksum goes with each request, and it

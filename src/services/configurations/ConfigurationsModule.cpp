@@ -4,6 +4,7 @@
 
 #include "framework/core/ApplicationContext.h"
 #include "framework/core/Messaging.h"
+#include "runtime/Waits.h"
 #include "services/configurations/ConfigResolver.h"
 #include "services/configurations/ConfigurationServices.h"
 
@@ -58,9 +59,17 @@ void ConfigurationsModule::OnPrepare(ApplicationContext& context) {
     instance = this;
 }
 
+// The result is not needed: without configuration every module runs on its own defaults. A service that answers is
+// waited for, so that the modules after this one start with its settings. One that fails or keeps silent is not: the
+// fetch goes on trying in the background for its minute, and what it brings refreshes the settings objects that were
+// handed out in the meantime.
 Task<> ConfigurationsModule::OnInitializeAsync() {
-    // The result is not needed: without configuration every module runs on its own defaults.
-    co_await InstanceProvider::Get<IConfigResolver>()->UpdateAsync();
+    const auto resolver = InstanceProvider::Get<IConfigResolver>();
+    const Task<bool> update = resolver->UpdateAsync();
+    std::vector<Task<>> ends{update, TimerDelay(StartupWait)};
+    if (const auto own = As<ConfigResolver>(resolver)) ends.push_back(own->FirstFailedAttempt());
+    co_await WhenAny(ends);
+    if (update.IsCompleted()) co_await update;
 }
 
 void ConfigurationsModule::OnDispose() {

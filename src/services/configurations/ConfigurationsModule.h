@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "framework/core/modules/Module.h"
+#include "runtime/DateTime.h"
 #include "runtime/Enum.h"
 
 namespace Quorvel {
@@ -30,6 +31,8 @@ struct ConfigurationsKeys {
 class ConfigurationsModule : public Module<ConfigurationsModule> {
 public:
     static constexpr std::string_view ModuleKey = "configurations";
+    /// The longest that start-up waits for a service that neither answers nor fails.
+    static constexpr TimeSpan StartupWait = TimeSpan::FromSeconds(2);
     using StorageProvider = std::function<Ref<Object>()>;
 
     explicit ConfigurationsModule(std::string stageKey, ConfigMode configMode = ConfigMode::Remote);

@@ -5,8 +5,10 @@
 
 #include "communication/logging/Logger.h"
 #include "framework/core/CommonLocator.h"
+#include "runtime/Json.h"
 #include "runtime/JsonValue.h"
 #include "runtime/Scheduler.h"
+#include "runtime/TypeBuilder.h"
 #include "runtime/TypeInfo.h"
 #include "services/analytics/AnalyticsLogger.h"
 #include "services/analytics/AnalyticsManager.h"
@@ -36,6 +38,22 @@ public:
     std::vector<Ref<AAnalyticsEvent>> events;
 };
 
+/// A payload with one marked field of each kind that is checked, and a marked number that is not.
+struct CausePayload final : AAnalyticsData {
+    std::string Cause;
+    std::optional<std::string> Subcategory = "merge";
+    Ref<Object> Detail = Make<Object>();
+    int32_t Amount = 0;
+    std::string Note;
+
+    static void Describe(TypeBuilder<CausePayload> type) {
+        type.Base<AAnalyticsData>().Fields(FIELD(Cause).With(AnalyticsPropertyRequired{}),
+                                           FIELD(Subcategory).With(AnalyticsPropertyRequired{}),
+                                           FIELD(Detail).With(AnalyticsPropertyRequired{}),
+                                           FIELD(Amount).With(AnalyticsPropertyRequired{}), FIELD(Note));
+    }
+};
+
 class AnalyticsPackage : public FrameworkTest {
 protected:
     AnalyticsPackage() { RegisterAnalytics(); }
@@ -55,6 +73,30 @@ TEST_F(AnalyticsPackage, AnEventIsStampedWithTheHeaderOrDroppedWithoutOne) {
     EXPECT_EQ(layer->events[0]->UserId, "u-1");
     EXPECT_EQ(layer->events[0]->DeviceId, "dev");
     EXPECT_EQ(layer->events[0]->UtcTime, Clock::UtcNow());
+}
+
+TEST_F(AnalyticsPackage, APayloadIsWrittenOnlyWithItsMarkedFieldsFilled) {
+    const auto payload = Make<CausePayload>();
+    payload->Cause = "Gear";
+    EXPECT_EQ(ToJsonValue(*payload)["Cause"].AsString(), "Gear");  // An empty unmarked text and a zero number pass.
+
+    const auto refusal = [&] {
+        try {
+            ToJson(*payload);
+        } catch (const JsonException& error) {
+            return error.Message.substr(0, error.Message.find(" Path"));
+        }
+        return std::string("written");
+    };
+    payload->Subcategory = "";
+    EXPECT_EQ(refusal(), "Analytic Data type CausePayload's string property Subcategory can't be empty.");
+    payload->Subcategory.reset();
+    EXPECT_EQ(refusal(), "Analytic Data type CausePayload's string property Subcategory can't be empty.");
+    payload->Subcategory = "merge";
+    payload->Detail = nullptr;
+    EXPECT_EQ(refusal(), "Analytic Data type CausePayload's property Detail can't be null.");
+    payload->Cause.clear();
+    EXPECT_EQ(refusal(), "Analytic Data type CausePayload's string property Cause can't be empty.");
 }
 
 TEST_F(AnalyticsPackage, TheWireFormNamesEveryMemberWithItsHint) {

@@ -3,6 +3,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include "engine/io/Storage.h"
 #include "framework/core/ApplicationContext.h"
 #include "framework/core/services/Servers.h"
@@ -118,12 +122,15 @@ public:
     bool fails = false;
     int calls = 0;
     int64_t lastChecksum = -1;
+    /// While it is unset, the service neither answers nor fails.
+    std::optional<TaskCompletionSource<>> silence;
 
     Task<std::optional<ConfigList>> GetListByIDsAsync(std::vector<int32_t>, std::optional<std::string>, int64_t crcSum,
                                                       Ref<IServiceContext>) override {
         calls++;
         lastChecksum = crcSum;
         if (fails) throw IOException("unreachable");
+        if (silence) co_await silence->GetTask();
         co_return answer;
     }
     Task<std::optional<ConfigList>> GetListByKeysAsync(std::vector<ModuleStage>, std::optional<std::string>,
@@ -308,6 +315,65 @@ TEST_F(Resolvers, TheClientAsksTheServiceRouteOfALoopbackPeer) {
     EXPECT_EQ(peer.Requests()[1].Method, "GET");
     EXPECT_THAT(peer.Requests()[1].Path, HasSubstr("/api/v1/configuration/ids?msIds="));
     EXPECT_EQ(resolver->Get<PanelOptions>(Panel, {}, "shared")->size, 6);
+}
+
+/// A loopback port that nothing listens on.
+std::string RefusingAddress() {
+    const int probe = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    bind(probe, reinterpret_cast<sockaddr*>(&address), length);
+    getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
+    close(probe);
+    return "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/";
+}
+
+TEST_F(Resolvers, StartUpDoesNotSitThroughTheRetriesOfARefusingService) {
+    FreshFolder();
+    const std::string address = RefusingAddress();
+    const auto application = Make<TestApplication>(
+        [this, address](ApplicationContext& context) {
+            context.RegisterSingleton<IServerResolver>(
+                [address] { return Ref<IServerResolver>(Make<OneServer>(address)); });
+            context.RegisterSingleton<IStorage>([this] { return Ref<IStorage>(Make<Storage>(folder)); });
+            context.RegisterModule<ConfigurationsModule>(
+                [] { return Make<ConfigurationsModule>("v1", ConfigMode::RemoteWithCaching); });
+        },
+        ApplicationFlags::Android, false);
+    ApplicationManager::Load(nullptr, application, "Test");
+    const auto resolver = Cast<ConfigResolver>(InstanceProvider::Get<IConfigResolver>());
+
+    const DateTime start = Clock::UtcNow();
+    const auto initialization = ConfigurationsModule::Instance()->InitializeAsync();
+    for (int step = 0; step < 300 && !initialization.IsCompleted(); step++)
+        Clock::Advance(TimeSpan::FromMilliseconds(10));
+    ASSERT_TRUE(initialization.IsCompleted());
+    EXPECT_FALSE(initialization.IsFaulted());
+    EXPECT_LT(Clock::UtcNow() - start, TimeSpan::FromMilliseconds(100));
+    EXPECT_TRUE(resolver->FirstFailedAttempt().IsCompleted());
+    // The fetch itself keeps to its minute of retries.
+    EXPECT_FALSE(resolver->Initialized());
+}
+
+TEST_F(Resolvers, StartUpWaitsBrieflyForASilentServiceAndTheLateAnswerStillCounts) {
+    const auto resolver = Start();
+    const auto options = resolver->Get<PanelOptions>(Panel, {}, "shared");
+    service->answer = ConfigList{Entry(Panel, "shared", R"({"size":8})")};
+    service->silence = TaskCompletionSource<>();
+
+    const DateTime start = Clock::UtcNow();
+    const auto initialization = ConfigurationsModule::Instance()->InitializeAsync();
+    for (int step = 0; step < 500 && !initialization.IsCompleted(); step++)
+        Clock::Advance(TimeSpan::FromMilliseconds(10));
+    ASSERT_TRUE(initialization.IsCompleted());
+    EXPECT_EQ(Clock::UtcNow() - start, ConfigurationsModule::StartupWait);
+    EXPECT_EQ(options->size, 1);
+
+    service->silence->SetResult();
+    MainThread::Pump();
+    EXPECT_EQ(options->size, 8);
 }
 
 TEST_F(Resolvers, TheModuleChoosesItsResolverByMode) {
