@@ -56,21 +56,24 @@ void AnalyticsOptions::Describe(TypeBuilder<AnalyticsOptions> type) {
 // --- The events service ---
 
 std::string EventsServiceInvoker::RouteWithKey() {
-    return std::string(Route) + "?key=" + UrlEncode(KeysManager::Game()) + "-" + UrlEncode(KeysManager::Env());
+    return ServiceRoute() + "?key=" + UrlEncode(KeysManager::Game()) + "-" + UrlEncode(KeysManager::Env());
 }
 
-std::string EventsServiceInvoker::Body(const std::vector<Ref<AnalyticsEvent>>& records) {
-    std::string body = "{\"events\":[";
-    for (size_t index = 0; index < records.size(); index++) {
-        if (index > 0) body += ',';
-        body += records[index]->ToJson();
-    }
-    return body + "]}";
+ServiceBody EventsServiceInvoker::Body(const std::vector<Ref<AnalyticsEvent>>& records) {
+    JsonValue events = JsonValue::NewArray();
+    for (const auto& record : records) events.Add(JsonValue::Parse(record->ToJson()));
+    ServiceBody body;
+    body.Set("events", std::move(events));
+    return body;
 }
 
 Task<> EventsServiceInvoker::SendAsync(std::vector<Ref<AnalyticsEvent>> records, Ref<IServiceContext> context) {
-    if (records.empty()) co_return;
+    if (records.empty() || !HasServerAddress()) co_return;
     co_await GetResultAsync(std::move(context), RestMethod::POST, RouteWithKey(), Body(records), {}, true, false);
+}
+
+void EventsServiceInvoker::Describe(TypeBuilder<EventsServiceInvoker> type) {
+    type.With(ServiceAttribute(2, "events"));
 }
 
 // --- Sending ---

@@ -53,23 +53,23 @@ public:
     virtual Task<> OnProcessAsync(std::vector<Ref<AnalyticsEvent>> records) = 0;
 };
 
-class IEventsService : public virtual Object {
+class IEventsService : public virtual IService {
 public:
-    static constexpr std::string_view Route = "api/v2/events";
-
     virtual Task<> SendAsync(std::vector<Ref<AnalyticsEvent>> records, Ref<IServiceContext> context) = 0;
 };
 
+/// Version 2 of the route "events". Sends nothing while its server has no address.
 class EventsServiceInvoker : public ServiceInvoker, public virtual IEventsService {
 public:
-    EventsServiceInvoker() : ServiceInvoker("analytics") {}
-
     Task<> SendAsync(std::vector<Ref<AnalyticsEvent>> records, Ref<IServiceContext> context) override;
 
-    /// The route with "?key=" and the game and environment keys, each URL-encoded; an absent one adds nothing.
-    static std::string RouteWithKey();
+    /// The service route with "?key=" and the game and environment keys, each URL-encoded; an absent one adds
+    /// nothing.
+    std::string RouteWithKey();
     /// {"events":[record, ...]}, each record the array of its 19 entries.
-    static std::string Body(const std::vector<Ref<AnalyticsEvent>>& records);
+    static ServiceBody Body(const std::vector<Ref<AnalyticsEvent>>& records);
+
+    static void Describe(TypeBuilder<EventsServiceInvoker> type);
 };
 
 /// Queues records and uploads them; it is its own publisher's subscriber.

@@ -9,10 +9,15 @@ std::string Encode(const std::optional<std::string>& text) {
     return text ? ServiceInvoker::UrlEncode(*text) : std::string();
 }
 
-JsonValue Body(std::string_view member, JsonValue value) {
-    JsonValue body = JsonValue::NewObject();
+ServiceBody Body(std::string_view member, JsonValue value) {
+    ServiceBody body;
     body.Set(member, std::move(value));
     return body;
+}
+
+std::optional<std::vector<Ref<ModuleStageSegmentConfig>>> ListOf(const JsonValue& result) {
+    if (result.IsNull()) return std::nullopt;
+    return FromJsonValue<std::vector<Ref<ModuleStageSegmentConfig>>>(result);
 }
 
 }  // namespace
@@ -21,7 +26,7 @@ std::string ConfigurationServiceInvoker::IdsRoute(const std::vector<int32_t>& ms
                                                   const std::optional<std::string>& segment, int64_t crcSum) {
     JsonValue ids = JsonValue::NewArray();
     for (const int32_t id : msIds) ids.Add(id);
-    return std::string(Route) + "/ids?msIds=" + UrlEncode(ids.ToString()) + "&segment=" + Encode(segment) +
+    return ServiceRoute() + "/ids?msIds=" + UrlEncode(ids.ToString()) + "&segment=" + Encode(segment) +
            "&crcSum=" + std::to_string(crcSum);
 }
 
@@ -38,14 +43,14 @@ std::string ConfigurationServiceInvoker::ToJson(const std::vector<Ref<ModuleStag
 
 Task<std::optional<std::vector<Ref<ModuleStageSegmentConfig>>>> ConfigurationServiceInvoker::GetListByIDsAsync(
     std::vector<int32_t> msIds, std::optional<std::string> segment, int64_t crcSum, Ref<IServiceContext> context) {
-    const auto answer = co_await GetResultAsync(std::move(context), RestMethod::GET, IdsRoute(msIds, segment, crcSum),
-                                                {}, {}, true, false);
-    if (!answer) co_return std::nullopt;
-    co_return ParseList(*answer);
+    if (!HasServerAddress()) co_return std::nullopt;
+    co_return ListOf(co_await GetResultAsync<JsonValue>(std::move(context), RestMethod::GET,
+                                                        IdsRoute(msIds, segment, crcSum), {}, {}, true, false));
 }
 
 Task<std::optional<std::vector<Ref<ModuleStageSegmentConfig>>>> ConfigurationServiceInvoker::GetListByKeysAsync(
     std::vector<ModuleStage> keys, std::optional<std::string> /*segment*/, Ref<IServiceContext> context) {
+    if (!HasServerAddress()) co_return std::nullopt;
     JsonValue list = JsonValue::NewArray();
     for (const auto& ms : keys) {
         JsonValue item = JsonValue::NewObject();
@@ -53,49 +58,55 @@ Task<std::optional<std::vector<Ref<ModuleStageSegmentConfig>>>> ConfigurationSer
         item.Set("stage", ms.Stage);
         list.Add(std::move(item));
     }
-    const std::string route = std::string(Route) + "/keys";
-    const auto answer = co_await GetResultAsync(std::move(context), RestMethod::POST, route,
-                                                Body("keys", std::move(list)).ToString(), {}, true, false);
-    if (!answer) co_return std::nullopt;
-    co_return ParseList(*answer);
+    const std::string route = ServiceRoute() + "/keys";
+    co_return ListOf(co_await GetResultAsync<JsonValue>(std::move(context), RestMethod::POST, route,
+                                                        Body("keys", std::move(list)), {}, true, false));
 }
 
 Task<std::vector<std::string>> ConfigurationModulesServiceInvoker::GetKeysAsync(Ref<IServiceContext> context) {
-    const auto answer =
-        co_await GetResultAsync(std::move(context), RestMethod::GET, std::string(Route), {}, {}, true, false);
-    if (!answer) co_return std::vector<std::string>{};
-    co_return FromJson<std::vector<std::string>>(*answer);
+    if (!HasServerAddress()) co_return std::vector<std::string>{};
+    co_return co_await GetResultAsync<std::vector<std::string>>(std::move(context), RestMethod::GET, ServiceRoute(), {},
+                                                                {}, true, false);
 }
 
 Task<std::vector<Ref<ModuleStageDescriptor>>> ConfigurationModulesServiceInvoker::GetStagesAsync(
     std::string module, Ref<IServiceContext> context) {
+    if (!HasServerAddress()) co_return std::vector<Ref<ModuleStageDescriptor>>{};
     const std::string route = "api/v1/configuration/module/" + UrlEncode(module);
-    const auto answer = co_await GetResultAsync(std::move(context), RestMethod::GET, route, {}, {}, true, false);
-    if (!answer) co_return std::vector<Ref<ModuleStageDescriptor>>{};
-    co_return FromJson<std::vector<Ref<ModuleStageDescriptor>>>(*answer);
+    co_return co_await GetResultAsync<std::vector<Ref<ModuleStageDescriptor>>>(std::move(context), RestMethod::GET,
+                                                                               route, {}, {}, true, false);
 }
 
 Task<bool> ConfigurationModulesServiceInvoker::SaveStageAsync(std::string module, std::string stage,
                                                               std::string segment, std::string configs,
                                                               SaveFlags /*flags*/, Ref<IServiceContext> context) {
+    if (!HasServerAddress()) co_return false;
     const std::string route =
-        std::string(Route) + "/" + UrlEncode(module) + "/" + UrlEncode(stage) + "/" + UrlEncode(segment);
-    const auto answer = co_await GetResultAsync(std::move(context), RestMethod::POST, route,
-                                                Body("configs", configs).ToString(), {}, true, false);
-    co_return answer&& FromJson<bool>(*answer);
+        ServiceRoute() + "/" + UrlEncode(module) + "/" + UrlEncode(stage) + "/" + UrlEncode(segment);
+    co_return co_await GetResultAsync<bool>(std::move(context), RestMethod::POST, route, Body("configs", configs), {},
+                                            true, false);
 }
 
 Task<bool> ConfigurationModulesServiceInvoker::RemoveStageAsync(std::string module, std::string stage,
                                                                 Ref<IServiceContext> context) {
-    const std::string route = std::string(Route) + "/" + UrlEncode(module) + "/" + UrlEncode(stage);
-    const auto answer = co_await GetResultAsync(std::move(context), RestMethod::DELETE, route, {}, {}, true, false);
-    co_return answer&& FromJson<bool>(*answer);
+    if (!HasServerAddress()) co_return false;
+    const std::string route = ServiceRoute() + "/" + UrlEncode(module) + "/" + UrlEncode(stage);
+    co_return co_await GetResultAsync<bool>(std::move(context), RestMethod::DELETE, route, {}, {}, true, false);
 }
 
 Task<bool> ConfigurationModulesServiceInvoker::ClearCache(Ref<IServiceContext> context) {
-    const std::string route = std::string(Route) + "/clear-cache";
-    const auto answer = co_await GetResultAsync(std::move(context), RestMethod::POST, route, {}, {}, true, false);
-    co_return answer&& FromJson<bool>(*answer);
+    if (!HasServerAddress()) co_return false;
+    const std::string route = ServiceRoute() + "/clear-cache";
+    co_return co_await GetResultAsync<bool>(std::move(context), RestMethod::POST, route, ServiceBody(), {}, true,
+                                            false);
+}
+
+void ConfigurationServiceInvoker::Describe(TypeBuilder<ConfigurationServiceInvoker> type) {
+    type.With(ServiceAttribute(1, "configuration"));
+}
+
+void ConfigurationModulesServiceInvoker::Describe(TypeBuilder<ConfigurationModulesServiceInvoker> type) {
+    type.With(ServiceAttribute(1, "configuration/modules"));
 }
 
 }  // namespace Quorvel

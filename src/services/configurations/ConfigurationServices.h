@@ -1,6 +1,6 @@
 // The two clients of the configuration service: reading the entries of module stages, and administering modules and
-// stages. Both reach the server that the application's resolver gives for the key "configurations"; with no address
-// there, every call answers none at once.
+// stages. Both reach the server that the application's resolver gives for the module's key; with no address there,
+// every call answers none at once.
 #pragma once
 
 #include <cstdint>
@@ -16,10 +16,8 @@ namespace Quorvel {
 
 class IServiceContext;
 
-class IConfigurationService : public virtual Object {
+class IConfigurationService : public virtual IService {
 public:
-    static constexpr std::string_view Route = "api/v1/configuration";
-
     /// None when the service answers none, or when no service is configured.
     virtual Task<std::optional<std::vector<Ref<ModuleStageSegmentConfig>>>> GetListByIDsAsync(
         std::vector<int32_t> msIds, std::optional<std::string> segment, int64_t crcSum,
@@ -28,10 +26,9 @@ public:
         std::vector<ModuleStage> keys, std::optional<std::string> segment, Ref<IServiceContext> context) = 0;
 };
 
+/// Version 1 of the route "configuration".
 class ConfigurationServiceInvoker : public ServiceInvoker, public virtual IConfigurationService {
 public:
-    ConfigurationServiceInvoker() : ServiceInvoker("configurations") {}
-
     Task<std::optional<std::vector<Ref<ModuleStageSegmentConfig>>>> GetListByIDsAsync(
         std::vector<int32_t> msIds, std::optional<std::string> segment, int64_t crcSum,
         Ref<IServiceContext> context) override;
@@ -39,14 +36,15 @@ public:
         std::vector<ModuleStage> keys, std::optional<std::string> segment, Ref<IServiceContext> context) override;
 
     /// "api/v1/configuration/ids?msIds=...&segment=...&crcSum=...", the ids as a URL-encoded JSON array.
-    static std::string IdsRoute(const std::vector<int32_t>& msIds, const std::optional<std::string>& segment,
-                                int64_t crcSum);
+    std::string IdsRoute(const std::vector<int32_t>& msIds, const std::optional<std::string>& segment, int64_t crcSum);
     /// A JSON list of entries; a JSON null is none.
     static std::optional<std::vector<Ref<ModuleStageSegmentConfig>>> ParseList(const std::string& json);
     static std::string ToJson(const std::vector<Ref<ModuleStageSegmentConfig>>& list);
+
+    static void Describe(TypeBuilder<ConfigurationServiceInvoker> type);
 };
 
-class IConfigurationModulesService : public virtual Object {
+class IConfigurationModulesService : public virtual IService {
 public:
     virtual Task<std::vector<std::string>> GetKeysAsync(Ref<IServiceContext> context) = 0;
     virtual Task<std::vector<Ref<ModuleStageDescriptor>>> GetStagesAsync(std::string module,
@@ -57,12 +55,9 @@ public:
     virtual Task<bool> ClearCache(Ref<IServiceContext> context) = 0;
 };
 
+/// Version 1 of the route "configuration/modules".
 class ConfigurationModulesServiceInvoker : public ServiceInvoker, public virtual IConfigurationModulesService {
 public:
-    static constexpr std::string_view Route = "api/v1/configuration/modules";
-
-    ConfigurationModulesServiceInvoker() : ServiceInvoker("configurations") {}
-
     Task<std::vector<std::string>> GetKeysAsync(Ref<IServiceContext> context) override;
     Task<std::vector<Ref<ModuleStageDescriptor>>> GetStagesAsync(std::string module,
                                                                  Ref<IServiceContext> context) override;
@@ -71,6 +66,8 @@ public:
                               SaveFlags flags, Ref<IServiceContext> context) override;
     Task<bool> RemoveStageAsync(std::string module, std::string stage, Ref<IServiceContext> context) override;
     Task<bool> ClearCache(Ref<IServiceContext> context) override;
+
+    static void Describe(TypeBuilder<ConfigurationModulesServiceInvoker> type);
 };
 
 }  // namespace Quorvel

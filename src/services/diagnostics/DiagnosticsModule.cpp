@@ -63,21 +63,28 @@ void DiagnosticsOptions::Describe(TypeBuilder<DiagnosticsOptions> type) {
 // --- The messages service ---
 
 std::string MessagesServiceInvoker::RouteWithKey() {
-    return std::string(Route) + "?key=" + UrlEncode(KeysManager::Game()) + "-" + UrlEncode(KeysManager::Env());
+    return ServiceRoute() + "?key=" + UrlEncode(KeysManager::Game()) + "-" + UrlEncode(KeysManager::Env());
 }
 
-std::string MessagesServiceInvoker::Body(const std::vector<Ref<LogMessage>>& records) {
-    std::string body = "{\"messages\":[";
-    for (size_t index = 0; index < records.size(); index++) {
-        if (index > 0) body += ',';
-        body += records[index]->ToJson();
-    }
-    return body + "]}";
+ServiceBody MessagesServiceInvoker::Body(const std::vector<Ref<LogMessage>>& records) {
+    JsonValue messages = JsonValue::NewArray();
+    for (const auto& record : records) messages.Add(JsonValue::Parse(record->ToJson()));
+    ServiceBody body;
+    body.Set("messages", std::move(messages));
+    return body;
 }
 
 Task<> MessagesServiceInvoker::SendAsync(std::vector<Ref<LogMessage>> records, Ref<IServiceContext> context) {
-    if (records.empty()) co_return;
+    if (records.empty() || !HasServerAddress()) co_return;
     co_await GetResultAsync(std::move(context), RestMethod::POST, RouteWithKey(), Body(records), {}, true, false);
+}
+
+void MessagesServiceInvoker::Describe(TypeBuilder<MessagesServiceInvoker> type) {
+    type.With(ServiceAttribute(1, "messages"));
+}
+
+void MonitoringServiceInvoker::Describe(TypeBuilder<MonitoringServiceInvoker> type) {
+    type.With(ServiceAttribute(1, "monitoring"));
 }
 
 // --- Sending ---

@@ -57,34 +57,32 @@ public:
     virtual Task<> OnProcessAsync(std::vector<Ref<LogMessage>> records) = 0;
 };
 
-class IMessagesService : public virtual Object {
+class IMessagesService : public virtual IService {
 public:
-    static constexpr std::string_view Route = "api/v1/messages";
-
     virtual Task<> SendAsync(std::vector<Ref<LogMessage>> records, Ref<IServiceContext> context) = 0;
 };
 
+/// Version 1 of the route "messages". Sends nothing while its server has no address.
 class MessagesServiceInvoker : public ServiceInvoker, public virtual IMessagesService {
 public:
-    MessagesServiceInvoker() : ServiceInvoker("diagnostics") {}
-
     Task<> SendAsync(std::vector<Ref<LogMessage>> records, Ref<IServiceContext> context) override;
 
-    /// The route with "?key=" and the game and environment keys, each URL-encoded; an absent one adds nothing.
-    static std::string RouteWithKey();
+    /// The service route with "?key=" and the game and environment keys, each URL-encoded; an absent one adds
+    /// nothing.
+    std::string RouteWithKey();
     /// {"messages":[record, ...]}, each record an array of its entries.
-    static std::string Body(const std::vector<Ref<LogMessage>>& records);
+    static ServiceBody Body(const std::vector<Ref<LogMessage>>& records);
+
+    static void Describe(TypeBuilder<MessagesServiceInvoker> type);
 };
 
 /// Declared for servers that report on their health; it has no operations.
-class IMonitoringService : public virtual Object {
-public:
-    static constexpr std::string_view Route = "api/v1/monitoring";
-};
+class IMonitoringService : public virtual IService {};
 
+/// Version 1 of the route "monitoring".
 class MonitoringServiceInvoker : public ServiceInvoker, public virtual IMonitoringService {
 public:
-    MonitoringServiceInvoker() : ServiceInvoker("diagnostics") {}
+    static void Describe(TypeBuilder<MonitoringServiceInvoker> type);
 };
 
 /// Queues records and uploads them; it is its own publisher's subscriber.

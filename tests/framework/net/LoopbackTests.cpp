@@ -2,8 +2,12 @@
 #include <gtest/gtest.h>
 
 #include "Peer.h"
+#include "framework/core/ApplicationContext.h"
+#include "framework/core/services/Servers.h"
 #include "framework/core/services/ServiceError.h"
+#include "framework/core/services/ServiceInvoker.h"
 #include "framework/io/BinaryStream.h"
+#include "framework/logging/LogMessage.h"
 #include "framework/net/RequestProcessor.h"
 #include "framework/net/UriExtensions.h"
 #include "runtime/JsonValue.h"
@@ -133,6 +137,130 @@ TEST_F(ServiceCalls, ServiceErrorsReachTheHandlerInTheBackground) {
     processor->NotifyServiceError(Make<ServiceError>(ServiceErrorType::SessionExpired, "expired", "Log in again"));
     ASSERT_TRUE(heard.GetTask().Wait(TimeSpan::FromSeconds(5)));
     EXPECT_EQ(heard.GetTask().Result(), ServiceErrorType::SessionExpired);
+}
+
+/// A client of the peer's service routes, registered under the key "peer".
+class PeerClient final : public ServiceInvoker {
+public:
+    static void Describe(TypeBuilder<PeerClient> type) { type.With(ServiceAttribute(1, "events")); }
+
+    using ServiceInvoker::GetResponseAsync;
+    using ServiceInvoker::GetResultAsync;
+    using ServiceInvoker::ServiceRoute;
+};
+
+class PeerServers final : public IServerResolver {
+public:
+    class Server final : public IServer {
+    public:
+        explicit Server(std::string uri) : uri(std::move(uri)) {}
+        std::string Key() const override { return "peer"; }
+        std::string Uri() const override { return uri; }
+        std::vector<std::string> Modules() const override { return {}; }
+
+    private:
+        std::string uri;
+    };
+
+    explicit PeerServers(std::string uri) : server(Make<Server>(std::move(uri))) {}
+    void Register(Ref<IServer>) override {}
+    Ref<IServer> Find(const std::string&, bool) const override { return server; }
+    std::vector<Ref<IServer>> GetAll() const override { return {server}; }
+
+private:
+    Ref<IServer> server;
+};
+
+TEST(ServiceAttributes, APositiveVersionPrefixesTheRoute) {
+    EXPECT_EQ(ServiceAttribute(1, "events").Route, "v1/events");
+    EXPECT_EQ(ServiceAttribute(0, "x").Route, "x");
+    EXPECT_EQ(ServiceAttribute(2, "").Route, "");
+}
+
+class ServiceClients : public FrameworkTest {
+protected:
+    /// The client of a running application whose server for "peer" has `base` as its address.
+    Ref<PeerClient> Start(const std::string& base) {
+        application = StartApplication([base, this](ApplicationContext& context) {
+            context.RegisterSingleton<IServerResolver>(
+                [base] { return Ref<IServerResolver>(Make<PeerServers>(base)); });
+            context.RegisterSingleton<IRequestProcessor>([this] { return Ref<IRequestProcessor>(processor); });
+            context.RegisterService<PeerClient, PeerClient>("peer");
+        });
+        return InstanceProvider::Get<PeerClient>();
+    }
+
+    std::string Base() const { return peer.Address("http", 0, "/").ToString(); }
+
+    const Peer peer{PeerScripts::Net};
+    const Ref<RequestProcessor> processor = Make<RequestProcessor>();
+    Ref<TestApplication> application;
+};
+
+TEST_F(ServiceClients, ResolveTheirServerAndRouteOnceAndReadTheResult) {
+    const auto client = Start(Base());
+    EXPECT_EQ(client->ServiceRoute(), "api/v1/events");
+    EXPECT_EQ(client->ServerKey(), "");
+
+    EXPECT_EQ(client->GetResultAsync<int>(nullptr, RestMethod::GET, "service/ok").Result(), 5);
+    EXPECT_EQ(client->ServerKey(), "peer");
+    // A route that starts with the scheme is the whole address, in any letter case.
+    const std::string whole = "HTTP" + peer.Address("http", 0, "/service/ok").ToString().substr(4);
+    EXPECT_EQ(client->GetResultAsync<int>(nullptr, RestMethod::GET, whole).Result(), 5);
+
+    // A caller's headers keep their own entries; without a result type none is expected.
+    const auto headers = Make<HeaderTable>(RestMethod::PUT, "text/plain", 7, 2);
+    headers->Add("X-Mine", "kept");
+    client->GetResultAsync(nullptr, RestMethod::POST, "echo", ServiceBody(), headers).Wait();
+    EXPECT_EQ(headers->Method(), RestMethod::POST);
+    EXPECT_EQ(headers->ContentType(), "application/json");
+    EXPECT_EQ(headers->TimeoutSeconds(), 7);
+    EXPECT_FALSE(headers->HasResult());
+}
+
+TEST_F(ServiceClients, ASessionErrorReachesTheHandlerAndIsThrownOrLoggedAsAsked) {
+    const auto client = Start(Base());
+    auto notified = std::make_shared<std::atomic<int>>(0);
+    TaskCompletionSource<bool> both;
+    processor->Register([notified, both](Ref<ServiceError>) {
+        if (++*notified == 2) both.TrySetResult(true);
+        return CompletedTask();
+    });
+
+    // With both flags off the answer comes back with its error.
+    const auto quiet =
+        client->GetResponseAsync<int>(nullptr, RestMethod::POST, "service/refused", ServiceBody(), {}, false, false)
+            .Result();
+    ASSERT_TRUE(quiet.HasError());
+    EXPECT_EQ(quiet.Error->Type(), ServiceErrorType::SessionBad);
+
+    try {
+        client->GetResultAsync(nullptr, RestMethod::POST, "service/refused", ServiceBody(), {}, true, true).Wait();
+        FAIL() << "The service error was not thrown";
+    } catch (const ServiceException& error) {
+        ASSERT_TRUE(error.Error());
+        EXPECT_EQ(error.Error()->Code(), "bad");
+        ASSERT_TRUE(error.Data.Contains("METHOD") && error.Data.Contains("URI"));
+        EXPECT_EQ(*error.Data.Find("METHOD"), "POST");
+        EXPECT_NE(error.Data.Find("URI")->find("/service/refused"), std::string::npos);
+    }
+    ASSERT_TRUE(both.GetTask().Wait(TimeSpan::FromSeconds(5)));
+    FlushPipelines();
+    const auto records = application->Logs->Records();
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0]->Header(), "ServiceInvoker::GetResponseAsync.POST:service/refused");
+    EXPECT_NE(records[0]->Message().find("\"responseError\""), std::string::npos) << records[0]->Message();
+}
+
+TEST_F(ServiceClients, AServerWithoutAnAddressIsAnError) {
+    const auto client = Start("");
+    EXPECT_FALSE(client->HasServerAddress());
+    try {
+        client->GetResultAsync(nullptr, RestMethod::GET, "service/ok").Wait();
+        FAIL() << "A call went out without an address";
+    } catch (const InvalidOperationException& error) {
+        EXPECT_STREQ(error.what(), "Not found uri for serverKey 'peer'!");
+    }
 }
 
 }  // namespace

@@ -44,6 +44,10 @@ TEST(BinaryParser, ReadsInTheSameOrderAndStopsAtTheEnd) {
     EXPECT_TRUE(tail.empty());
     EXPECT_EQ(empty.Offset(), 0);
     EXPECT_THROW(empty.ReadValue(tail, -1), ArgumentException);
+    // An empty read at the very end touches no byte.
+    empty.ReadValue(tail, 2).ReadValue(tail, 0);
+    EXPECT_TRUE(tail.empty());
+    EXPECT_EQ(empty.Offset(), 2);
 }
 
 }  // namespace

@@ -122,12 +122,14 @@ TEST_F(AnalyticsUpload, ConfiguredExclusionsReachTheAnalyticsLog) {
 }
 
 TEST_F(AnalyticsUpload, TheRouteCarriesTheGameAndEnvironmentKeys) {
+    // The client reads its route from its description, which registration makes known.
+    RegisterTypes<EventsServiceInvoker>();
     unsetenv("GAME");
     unsetenv("ENV");
-    EXPECT_EQ(EventsServiceInvoker::RouteWithKey(), "api/v2/events?key=-");
+    EXPECT_EQ(Make<EventsServiceInvoker>()->RouteWithKey(), "api/v2/events?key=-");
     setenv("GAME", "tarn wick", 1);
     setenv("ENV", "dev", 1);
-    EXPECT_EQ(EventsServiceInvoker::RouteWithKey(), "api/v2/events?key=tarn+wick-dev");
+    EXPECT_EQ(Make<EventsServiceInvoker>()->RouteWithKey(), "api/v2/events?key=tarn+wick-dev");
     unsetenv("GAME");
     unsetenv("ENV");
 }

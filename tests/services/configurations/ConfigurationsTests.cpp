@@ -81,11 +81,12 @@ TEST(ModuleStageRecords, IdsIgnoreCaseAndNeedBothParts) {
 }
 
 TEST(ModuleStageRecords, TheIdsRouteCarriesTheEncodedArray) {
-    EXPECT_EQ(ConfigurationServiceInvoker::IdsRoute({1, 2}, std::nullopt, 0),
+    RegisterTypes<ConfigurationServiceInvoker>();
+    const auto client = Make<ConfigurationServiceInvoker>();
+    EXPECT_EQ(client->IdsRoute({1, 2}, std::nullopt, 0),
               "api/v1/configuration/ids?msIds=" + ServiceInvoker::UrlEncode("[1,2]") + "&segment=&crcSum=0");
-    EXPECT_EQ(ConfigurationServiceInvoker::IdsRoute({}, "*", 77),
-              "api/v1/configuration/ids?msIds=" + ServiceInvoker::UrlEncode("[]") +
-                  "&segment=" + ServiceInvoker::UrlEncode("*") + "&crcSum=77");
+    EXPECT_EQ(client->IdsRoute({}, "*", 77), "api/v1/configuration/ids?msIds=" + ServiceInvoker::UrlEncode("[]") +
+                                                 "&segment=" + ServiceInvoker::UrlEncode("*") + "&crcSum=77");
 }
 
 TEST(ModuleStageRecords, AnEntryKeepsAllButItsFlagsThroughJson) {
@@ -293,7 +294,8 @@ TEST_F(Resolvers, WithNoAddressTheFetchAnswersEmptyAtOnce) {
 
 TEST_F(Resolvers, TheClientAsksTheServiceRouteOfALoopbackPeer) {
     FreshFolder();
-    HttpRecorder peer({}, ListJson({Entry(Panel, "shared", R"({"size":6})")}));
+    // The service's answer carries the list as its result.
+    HttpRecorder peer({}, R"({"result":)" + ListJson({Entry(Panel, "shared", R"({"size":6})")}) + "}");
     StartApplication([this, &peer](ApplicationContext& context) {
         context.RegisterSingleton<IServerResolver>(
             [&peer] { return Ref<IServerResolver>(Make<OneServer>(peer.Address())); });

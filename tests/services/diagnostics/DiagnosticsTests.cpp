@@ -110,12 +110,14 @@ TEST_F(DiagnosticsUpload, CutsLongFieldsAndPlaceholderStackLines) {
 }
 
 TEST_F(DiagnosticsUpload, TheRouteCarriesTheGameAndEnvironmentKeys) {
+    // The client reads its route from its description, which registration makes known.
+    RegisterTypes<MessagesServiceInvoker>();
     unsetenv("GAME");
     unsetenv("ENV");
-    EXPECT_EQ(MessagesServiceInvoker::RouteWithKey(), "api/v1/messages?key=-");
+    EXPECT_EQ(Make<MessagesServiceInvoker>()->RouteWithKey(), "api/v1/messages?key=-");
     setenv("GAME", "tarn wick", 1);
     setenv("ENV", "dev&x", 1);
-    EXPECT_EQ(MessagesServiceInvoker::RouteWithKey(), "api/v1/messages?key=tarn+wick-dev%26x");
+    EXPECT_EQ(Make<MessagesServiceInvoker>()->RouteWithKey(), "api/v1/messages?key=tarn+wick-dev%26x");
     unsetenv("GAME");
     unsetenv("ENV");
 }

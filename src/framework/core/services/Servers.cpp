@@ -18,4 +18,14 @@ std::optional<std::string> ServiceServerResolver::ResolveKey(const TypeInfo& typ
     return std::nullopt;
 }
 
+Uri ServiceServerResolver::Resolve(const TypeInfo& type) const {
+    return UriOf(*ResolveKey(type, true));
+}
+
+Uri ServiceServerResolver::UriOf(const std::string& serverKey) {
+    const std::string uri = InstanceProvider::Get<IServerResolver>()->Find(serverKey, true)->Uri();
+    if (uri.empty()) throw InvalidOperationException("Not found uri for serverKey '" + serverKey + "'!");
+    return Uri(uri);
+}
+
 }  // namespace Quorvel

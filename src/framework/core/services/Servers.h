@@ -9,6 +9,7 @@
 
 #include "framework/core/InstanceProvider.h"
 #include "runtime/TypeFwd.h"
+#include "runtime/Uri.h"
 
 namespace Quorvel {
 
@@ -32,6 +33,11 @@ class ServiceServerResolver : public Singleton<ServiceServerResolver> {
 public:
     void Register(const TypeInfo& service, const TypeInfo& client, const std::string& key);
     std::optional<std::string> ResolveKey(const TypeInfo& type, bool throwIfNotExists = true) const;
+    /// The base address of the type's server. A type without a key, or a server without an address, is the
+    /// invalid-operation error.
+    Uri Resolve(const TypeInfo& type) const;
+    /// The base address of the server of that key, by the registered IServerResolver.
+    static Uri UriOf(const std::string& serverKey);
 
 private:
     mutable std::mutex mutex;
