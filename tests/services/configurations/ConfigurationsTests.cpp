@@ -353,7 +353,8 @@ TEST_F(Resolvers, StartUpDoesNotSitThroughTheRetriesOfARefusingService) {
         Clock::Advance(TimeSpan::FromMilliseconds(10));
     ASSERT_TRUE(initialization.IsCompleted());
     EXPECT_FALSE(initialization.IsFaulted());
-    EXPECT_LT(Clock::UtcNow() - start, TimeSpan::FromMilliseconds(100));
+    // One call fails, with the transport's own second attempt half a second later, well before the wait is over.
+    EXPECT_LT(Clock::UtcNow() - start, ConfigurationsModule::StartupWait);
     EXPECT_TRUE(resolver->FirstFailedAttempt().IsCompleted());
     // The fetch itself keeps to its minute of retries.
     EXPECT_FALSE(resolver->Initialized());
