@@ -12,6 +12,7 @@
 #include "services/framerate/FramerateManager.h"
 #include "services/texts/ITextsApi.h"
 #include "services/texts/Languages.h"
+#include "services/texts/LocalizationComponents.h"
 #include "services/texts/LocalizationComponentsExtensions.h"
 #include "services/texts/RightToLeft.h"
 
@@ -63,6 +64,16 @@ void PlayerIdSettingsComponent::InitializeComponent(PlayerIdSettingsData newData
     if (playerIdTextBox) playerIdTextBox->SetText(data.UserPublicId);
 }
 
+void LanguageTextFixer::Describe(TypeBuilder<LanguageTextFixer> type) {
+    type.Base<Behaviour>().Fields(FIELD(text));
+}
+
+void LanguageTextFixer::FixValue() {
+    const auto manager = CommonLocator::TryGet<ILocalizationComponentsManager>();
+    if (!manager || !text) return;
+    manager->ApplyDirection(text, LocalizationTextUtils::IsRTLText(text->GetText()));
+}
+
 void LanguageSettingsComponent::Describe(TypeBuilder<LanguageSettingsComponent> type) {
     type.Base<Behaviour>().Fields(FIELD(languageSelector), FIELD(languageSection));
 }
@@ -106,6 +117,13 @@ void LanguageSettingsComponent::InitializeComponent(LanguageSettingsData newData
     }
     languageSelector->ValueChanged.Clear();
     languageSelector->ValueChanged.Add(this, &LanguageSettingsComponent::OnLanguageSelected);
+    FixCaption();
+}
+
+void LanguageSettingsComponent::FixCaption() const {
+    const Ref<Label>& caption = languageSelector ? languageSelector->GetCaptionLabel() : nullptr;
+    if (!caption) return;
+    if (const auto fixer = caption->GetComponent<LanguageTextFixer>()) fixer->FixValue();
 }
 
 void LanguageSettingsComponent::OnLanguageSelected(int index) {
@@ -117,6 +135,7 @@ void LanguageSettingsComponent::OnLanguageSelected(int index) {
         // Nothing waits for the new texts: every label follows the language's change by itself.
         (void)texts->SelectUserLanguage(selectableLanguages[size_t(index)]->Id);
     }
+    FixCaption();
 }
 
 void LanguageSettingsComponent::OnClear() {
@@ -202,7 +221,8 @@ void AudioSettingsComponent::AdjustSoundsVolume(float volume) {
 }
 
 void RegisterSettingsComponents() {
-    RegisterTypes<PlayerIdSettingsComponent, LanguageSettingsComponent, FpsSettingsComponent, AudioSettingsComponent>();
+    RegisterTypes<PlayerIdSettingsComponent, LanguageTextFixer, LanguageSettingsComponent, FpsSettingsComponent,
+                  AudioSettingsComponent>();
 }
 
 }  // namespace Quorvel

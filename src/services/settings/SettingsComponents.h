@@ -46,6 +46,21 @@ private:
     Ref<Label> playerIdTextBox;
 };
 
+/// On the caption of the language selector: gives it the right-to-left or the left-to-right look of the name that it
+/// shows, which need not be the direction of the language in use.
+class LanguageTextFixer final : public Behaviour {
+public:
+    static void Describe(TypeBuilder<LanguageTextFixer> type);
+
+    void FixValue();
+
+protected:
+    void OnStart() override { FixValue(); }
+
+private:
+    Ref<Label> text;
+};
+
 /// Lists the languages that can be chosen; the section shows only when there is a choice.
 class LanguageSettingsComponent final : public ASettingsComponent<LanguageSettingsData> {
 public:
@@ -59,6 +74,8 @@ public:
     static std::string DisplayName(const LanguageDefinition& language, bool currentIsRightToLeft);
 
 private:
+    void FixCaption() const;
+
     Ref<Dropdown> languageSelector;
     Ref<SceneObject> languageSection;
     Ref<IVersionContent> versionContent;

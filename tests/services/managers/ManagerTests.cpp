@@ -1,11 +1,18 @@
+#include <gmock/gmock.h>
+
+#include "platform/device/Device.h"
 #include "platform/device/Preferences.h"
 #include "platform/services/PlatformServices.h"
+#include "runtime/JsonValue.h"
 #include "services/framerate/FramerateManager.h"
+#include "services/performance/ReportHooks.h"
+#include "services/reports/Reports.h"
 #include "services/toasts/ToastManager.h"
 #include "services/toasts/ToastMessageController.h"
 #include "services/updates/UpdateManager.h"
 #include "services/vibration/Vibration.h"
 #include "support/app_services/AppServices.h"
+#include "support/framework/HttpRecorder.h"
 #include "support/toolkit/InterfaceTest.h"
 
 namespace Quorvel {
@@ -107,6 +114,27 @@ TEST_F(Managers, VibrationCanBeSwitchedOffForGood) {
     buzzer->SendMessage("Vibrate");
     NewComponent<VibrationManager>()->Vibrate();
     EXPECT_EQ(vibrator->Played, std::vector{Platform::VibrationPattern::Nope});
+}
+
+TEST_F(Managers, PerformanceReportsReachTheMailWithTheirTextIntactAndAFailedPostIsAWarning) {
+    std::vector<std::string> opened;
+    Device::SetDesktop({.OpenAddress = [&](const std::string& address) { opened.push_back(address); }});
+    NewComponent<OpenMailHook>()->TrackingFinished("FPS 59 & 60 #2\nMemory=30%");
+    Device::SetDesktop({});
+    // Not even the ampersand, the hash or the line break can cut the body short or add a field.
+    EXPECT_EQ(opened, std::vector<std::string>{"mailto:?subject=PerformanceTracker%20from%20Tarnwick"
+                                               "&body=FPS%2059%20%26%2060%20%232%0AMemory%3D30%25"});
+
+    EXPECT_EQ(SlackAttachment::GetHex({1, 0.5f, 0, 0}), "#FF7F00");
+    EXPECT_EQ(SlackAttachment::GetHex({1, 0.5f, 0, 1}), "#FF7F00");
+
+    HttpRecorder peer({404});
+    const auto post = Slack::Send({.text = "report"}, peer.Address());
+    for (int step = 0; step < 100 && !post.IsCompleted(); step++) Step();
+    ASSERT_TRUE(post.IsCompleted());
+    ASSERT_EQ(peer.Requests().size(), 1u);
+    EXPECT_EQ(JsonValue::Parse(peer.Requests()[0].Body)["text"].AsString(), "report");
+    EXPECT_THAT(diagnostics.Warnings(), testing::Contains(testing::StartsWith("Slack API Error: ")));
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "data/version_contents/VersionContent.h"
+#include "framework/core/CommonLocator.h"
 #include "platform/device/Preferences.h"
 #include "platform/toolkit/Controls.h"
+#include "services/settings/SettingsComponents.h"
 #include "services/texts/LocalizationComponentsExtensions.h"
 #include "services/texts/RightToLeft.h"
 #include "services/texts/StartupTextLocalizer.h"
@@ -135,6 +137,37 @@ Gifts(Window):
         if (language == Arabic) Screenshot("right_to_left");
     }
     EXPECT_EQ(changes, 2);
+}
+
+TEST_F(Texts, TheLanguageCaptionTakesTheDirectionOfTheNameItShows) {
+    RegisterSettingsComponents();
+    CommonLocator::Register<IVersionContent>(services.Languages);
+    ShowYaml(R"(
+Languages(Window):
+  /Row:
+    LanguageSettingsComponent: {languageSelector: Dropdown, languageSection: .}
+    /Dropdown(Dropdown):
+      /Caption: {LanguageTextFixer: {text: .}}
+)");
+    Find<LanguageSettingsComponent>("Row")->InitializeComponent({});
+    const auto selector = Find<Dropdown>("Dropdown");
+    const auto& options = selector->GetOptions();
+    const auto indexOf = [&](std::string_view name) { return int(std::ranges::find(options, name) - options.begin()); };
+    const Ref<Label>& caption = selector->GetCaptionLabel();
+    EXPECT_EQ(caption->GetText(), "Latin");
+    EXPECT_FALSE(caption->IsRightToLeft());
+
+    selector->SetValue(indexOf("العربية"));
+    Step();
+    EXPECT_EQ(services.Texts->CurrentLanguageId(), Arabic);
+    EXPECT_EQ(caption->GetText(), "العربية");
+    EXPECT_TRUE(caption->IsRightToLeft());
+
+    // The options were made in the left-to-right language, so the Latin name reads as it is stored.
+    selector->SetValue(indexOf("Latin"));
+    Step();
+    EXPECT_EQ(caption->GetText(), "Latin");
+    EXPECT_FALSE(caption->IsRightToLeft());
 }
 
 TEST_F(Texts, ARetargetedLabelFollowsItsNewId) {
