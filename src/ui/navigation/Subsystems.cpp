@@ -102,10 +102,9 @@ void ScreenSubsystem::AcknowledgeScreen(DisplayableInstanceBinding binding, Boxe
 }
 
 void ScreenSubsystem::SaveCheckpoint() {
-    const bool anyDisplayed = windows.HasDisplayedWindow();
-    WindowList open = windows.ExportWindows();
-    // Windows that have closed since the screen came back must not come back with it again.
-    acknowledged->OpenedWindows = anyDisplayed ? std::move(open) : WindowList{};
+    // What the windows hold now, and nothing older: windows that have closed since the screen came back must not come
+    // back with it again, while those that a link only made history of are kept.
+    acknowledged->OpenedWindows = windows.ExportWindows();
     checkpoints.PushCheckpoint(acknowledged);
     Diagnostics::Info("[NAVUI] Checkpoint saved: " + acknowledged->Name());
 }

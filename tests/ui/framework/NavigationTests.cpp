@@ -213,6 +213,15 @@ TEST_F(Navigation, ALinkShowsItsLastSegmentOverTheOthersAsHistory) {
     GoBack();
     GoBack();
     EXPECT_EQ(Top(), "Home");
+
+    // A window in the middle of a link is the history of the screen that follows it.
+    navigation->ShowDisplayableUrl("Home/Gift=:7/Shop");
+    Settle();
+    EXPECT_EQ(Top(), "Shop");
+    GoBack();
+    EXPECT_EQ(Top(), "Gift");
+    GoBack();
+    EXPECT_EQ(Top(), "Home");
 }
 
 TEST_F(Navigation, AFailingStepIsLoggedAndThePlayerCanGoOn) {
