@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "engine/io/Storage.h"
+#include "framework/caching/CacheFactory.h"
 #include "framework/core/ApplicationManager.h"
 #include "framework/core/CryptoHelper.h"
 #include "framework/core/InstanceProvider.h"
@@ -82,9 +83,14 @@ bool ConfigResolver::IsRegistered(const ModuleStageID& id) const {
     return std::ranges::find(registeredModuleStages, id) != registeredModuleStages.end();
 }
 
+ConfigResolver::ConfigResolver()
+    : cache(CacheFactory::Create<std::string, Ref<ModuleStageSegmentConfig>>("configsRaw", TimeSpan::Zero, {}, 128,
+                                                                             false)),
+      cacheEntities(CacheFactory::Create<std::string, Ref<ConfigEntity>>("configs", TimeSpan::Zero, {}, 128, false)) {}
+
 std::vector<ConfigKey> ConfigResolver::Keys() const {
     std::vector<ConfigKey> keys;
-    for (const auto& entry : cache.Values()) {
+    for (const auto& entry : cache->Values()) {
         const auto ms =
             std::ranges::find_if(registeredModuleStages, [&](const ModuleStageID& id) { return id.id == entry->id; });
         if (ms == registeredModuleStages.end() || !ms->IsValid()) continue;
@@ -105,9 +111,9 @@ std::string ConfigResolver::EntityKey(const ConfigToken& token, const TypeInfo& 
 }
 
 std::optional<std::string> ConfigResolver::Lookup(const std::string& address) const {
-    const auto entry = cache.TryGet(address);
-    if (!entry || !*entry) return std::nullopt;
-    return (*entry)->value.Value().value_or("");
+    const Ref<ModuleStageSegmentConfig> entry = cache->GetValue(address);
+    if (!entry) return std::nullopt;
+    return entry->value.Value().value_or("");
 }
 
 std::optional<std::string> ConfigResolver::Find(const ConfigToken& token, bool throwIfNotExists, bool allowLoad) {
@@ -185,12 +191,12 @@ Ref<Object> ConfigResolver::NewValue(const TypeInfo& type, const std::optional<s
 
 Ref<Object> ConfigResolver::GetObject(const TypeInfo& type, const ConfigToken& token, bool throwExIfNotExists) {
     const std::string entityKey = EntityKey(token, type);
-    if (const auto entity = cacheEntities.TryGet(entityKey)) return (*entity)->Value;
+    if (const Ref<ConfigEntity> entity = cacheEntities->GetValue(entityKey)) return entity->Value;
     const auto raw = Find(token, throwExIfNotExists, true);
     auto value = NewValue(type, raw);
     ConfigToken recorded = token;
     if (const auto section = As<IConfigSection>(value)) recorded.Key = section->Key();
-    cacheEntities.Add(entityKey, Make<ConfigEntity>(ModuleStageID(token.Module, token.Stage).id, recorded, value));
+    cacheEntities->Add(entityKey, Make<ConfigEntity>(ModuleStageID(token.Module, token.Stage).id, recorded, value));
     return value;
 }
 
@@ -219,9 +225,8 @@ void ConfigResolver::RunAsync(Task<> task) {
 }
 
 void ConfigResolver::Refresh(const std::string& entityKey, const std::optional<std::vector<std::string>>& msKeys) {
-    const auto found = cacheEntities.TryGet(entityKey);
-    if (!found || !*found) return;
-    const Ref<ConfigEntity> entity = *found;
+    const Ref<ConfigEntity> entity = cacheEntities->GetValue(entityKey);
+    if (!entity) return;
     if (Filters(msKeys) && !Contains(msKeys, entity->Key())) return;
     const auto raw = Find(entity->Token, false, true);
     if (raw && !raw->empty()) {
@@ -229,7 +234,7 @@ void ConfigResolver::Refresh(const std::string& entityKey, const std::optional<s
             config->FillFrom(*TableOf(raw));
         } else {
             // Only settings objects are refreshed in place; anything else is read anew at its next request.
-            cacheEntities.Remove(entityKey);
+            cacheEntities->Remove(entityKey, false);
         }
     }
     if (!initialized) return;
@@ -270,10 +275,10 @@ Task<bool> ConfigResolver::UpdateAsync(std::vector<ModuleStageID> msIDs,
         if (Filters(msKeys) && !Contains(msKeys, entry->key)) continue;
         const auto ms = std::ranges::find_if(msIDs, [&](const ModuleStageID& id) { return id.id == entry->id; });
         const ModuleStageID owner = ms == msIDs.end() ? ModuleStageID() : *ms;
-        cache.Add(Address(owner.key, owner.stage, entry->segment, entry->key), entry);
+        cache->Add(Address(owner.key, owner.stage, entry->segment, entry->key), entry);
     }
 
-    for (const auto& entityKey : cacheEntities.Keys()) {
+    for (const auto& entityKey : cacheEntities->Keys()) {
         try {
             Refresh(entityKey, msKeys);
         } catch (const std::exception& error) {

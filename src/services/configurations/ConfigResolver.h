@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/caching/Cache.h"
 #include "framework/collections/SyncTable.h"
 #include "framework/core/Configuration.h"
 #include "services/configurations/ModuleStageRecords.h"
@@ -43,6 +44,8 @@ using ConfigList = std::vector<Ref<ModuleStageSegmentConfig>>;
 
 class ConfigResolver : public virtual IConfigResolver, public virtual IResolver {
 public:
+    ConfigResolver();
+
     static constexpr std::string_view SEGMENT_DEFAULT = "default";
     /// A failing fetch is tried again this much later, until the limit has passed since the first attempt.
     static constexpr TimeSpan RetryWait = TimeSpan::FromSeconds(5);
@@ -102,10 +105,10 @@ private:
     std::vector<ModuleStageID> registeredModuleStages;
     SyncTable<int32_t, ConfigListenerDelegate> listenerHandlers;
     UpdatedHandler updatedHandler;
-    /// Entries by address.
-    SyncTable<std::string, Ref<ModuleStageSegmentConfig>, ExactKeys<std::string>> cache;
-    /// Handed-out values by entity key.
-    SyncTable<std::string, Ref<ConfigEntity>, ExactKeys<std::string>> cacheEntities;
+    /// Entries by address, in the process's cache "configsRaw". Entries never expire.
+    Ref<Cache<std::string, Ref<ModuleStageSegmentConfig>>> cache;
+    /// Handed-out values by entity key, in the process's cache "configs".
+    Ref<Cache<std::string, Ref<ConfigEntity>>> cacheEntities;
     std::atomic<bool> initialized = false;
     TaskCompletionSource<> firstFailedAttempt;
 };

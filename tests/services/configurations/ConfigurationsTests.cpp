@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "engine/io/Storage.h"
+#include "framework/caching/CacheFactory.h"
 #include "framework/core/ApplicationContext.h"
 #include "framework/core/services/Servers.h"
 #include "framework/serialization/CustomTable.h"
@@ -203,6 +204,9 @@ TEST_F(Resolvers, ValuesAreRefreshedInPlaceAndListenersHearOnlyLaterFetches) {
     EXPECT_EQ(resolver->Get<PanelOptions>(Panel, {}, "shared"), options);
     EXPECT_EQ(resolver->GetRaw(Panel, "shared"), R"({"size":4})");
     EXPECT_TRUE(heard.empty());
+    // Entries and handed-out values live in the process's named caches.
+    EXPECT_EQ(CacheFactory::Get("configsRaw")->GetKeys(), std::vector<std::string>{"panel/v1/default/shared"});
+    EXPECT_EQ(CacheFactory::Get("configs")->Count(), 1);
 
     service->answer = ConfigList{Entry(Panel, "shared", R"({"size":9})")};
     ASSERT_TRUE(Ends(resolver->UpdateAsync()));

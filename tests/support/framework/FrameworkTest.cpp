@@ -1,5 +1,6 @@
 #include "support/framework/FrameworkTest.h"
 
+#include "framework/caching/CacheFactory.h"
 #include "framework/core/ApplicationContext.h"
 #include "framework/core/ExceptionExtensions.h"
 #include "framework/logging/AnalyticsLog.h"
@@ -13,6 +14,8 @@ void ResetFramework() {
     AnalyticsLog::Destroy();
     InstanceProvider::Destroy();
     CancelAllPendingWork();
+    // The named caches outlive an application; a test starts without those of the one before.
+    CacheFactory::Destroy();
     InstanceProvider::Reset();
     CommonLocator::Reset();
 }
