@@ -25,7 +25,7 @@ BinaryParser& BinaryParser::ReadValue(ByteArray& value, int length) {
     if (length < 0) throw ArgumentOutOfRangeException("length", "The length cannot be negative.");
     value.assign(static_cast<size_t>(length), 0);
     Require(static_cast<size_t>(offset), static_cast<size_t>(length));
-    std::memcpy(value.data(), bytes.data() + offset, static_cast<size_t>(length));
+    if (length > 0) std::memcpy(value.data(), bytes.data() + offset, static_cast<size_t>(length));
     offset += length;
     return *this;
 }
