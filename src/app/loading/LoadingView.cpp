@@ -50,6 +50,14 @@ Ref<BattleLaunchParameters> LoadingViewController::GetFirstBattleLaunchParams() 
     parameters->StageDefinition = view->TutorialStage.GetOrDefault();
     parameters->IsTutorialStage = true;
     parameters->Mode = ProgressMode::Base;
+    // The tutorial is a stage of its chapter's road, numbered as the battle button numbers the others: winning it
+    // moves the road on to the next stage.
+    if (parameters->ChapterDefinition && parameters->StageDefinition) {
+        const auto& stages = parameters->ChapterDefinition->StageDefinitions;
+        const auto found = std::ranges::find(stages, parameters->StageDefinition->Id,
+                                             [](const auto& stage) { return stage.DefinitionId; });
+        if (found != stages.end()) parameters->StageOrder = static_cast<int32_t>(found - stages.begin()) + 1;
+    }
     return parameters;
 }
 

@@ -158,8 +158,9 @@ protected:
         outcome->Victory = true;
         outcome->FirstVictory = true;
         outcome->Completion = 1;
+        // The battle reports the chapter and stage numbers that it was launched with, as the director does.
         outcome->ChapterLevel = 1;
-        outcome->StageLevel = 1;
+        outcome->StageLevel = battle->Controller()->BattleParams->StageOrder;
         outcome->StageDefinitionId = CommonLocator::Get<IStageApi>()->ActiveStage()->Stage.DefinitionId;
         if (beforeHome) beforeHome();
         battle->GameOver(*outcome);
@@ -221,6 +222,7 @@ TEST_F(HomeScreen, AfterTheTutorialThePlayerLandsOnTheNextStage) {
     const auto road = chapter->ActiveRoad();
     ASSERT_TRUE(road->SelectedStage());
     EXPECT_EQ(road->SelectedStage()->StageState, StageState::Current);
+    EXPECT_TRUE(IsShowing("2 - The Old Graveyard")) << "The stage after the tutorial, numbered as the road holds it";
     EXPECT_EQ(road->Blocks().size(), road->BlockStates().size()) << "One block for each chapter";
     EXPECT_FALSE(road->BlockStates().front()->IsLocked) << "The first chapter's unlock has played";
     EXPECT_TRUE(IsShowing("Battle"));

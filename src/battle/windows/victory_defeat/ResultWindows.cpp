@@ -30,9 +30,10 @@ constexpr float ListAfterCountSeconds = 1.0f;
 
 constexpr NameHash ShakeTrigger("Shake");
 
-/// The first tutorial battle is over: what a new player needs next comes in the background.
+/// The first tutorial battle is over: what a new player needs next comes in the background. The tutorial is the first
+/// stage of the first chapter's road, numbered 1 there; a tutorial outside the road would be numbered 0.
 void DownloadAfterFirstTutorialBattle(const GameOverEvent& event) {
-    if (event.ChapterLevel == 1 && event.StageLevel == 0)
+    if (event.ChapterLevel == 1 && event.StageLevel <= 1)
         RemoteBundlesDownloader::DownloadRequiredAssetAfterFirstFTUELevelInBackground().Forget();
 }
 constexpr NameHash OpenTrigger("Open");
