@@ -56,5 +56,20 @@ struct OpenQuestScreenEvent : Object, AbstractEvent {
 };
 /// Opens the live-ops event screen, which also takes it as its transition data.
 struct LiveOpsEventOpenEvent : Object, AbstractEvent {};
+/// The battle pass widget's request for the pass screen.
+struct BattlePassOpenEvent : AbstractEvent {};
+
+/// What a claimed joyride run paid; the joyride hands it to the home screen as its transition data.
+struct JoyrideResultData : Object {
+    explicit JoyrideResultData(int32_t goldReward = 0) : GoldReward(goldReward) {}
+
+    int32_t GoldReward = 0;
+};
+/// Fired by the home screen when it comes back from a joyride, for the window that shows the result.
+struct JoyrideEndEvent : AbstractEvent {
+    explicit JoyrideEndEvent(Ref<JoyrideResultData> resultData) : ResultData(std::move(resultData)) {}
+
+    Ref<JoyrideResultData> ResultData;
+};
 
 }  // namespace Tarnwick

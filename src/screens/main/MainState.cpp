@@ -46,15 +46,18 @@ void MainState::OnEventRegister(EventBuilder& events) {
     ExtendedDisplayable::OnEventRegister(events);
     events.AddListener<StartBattleEvent>(this, &MainState::TryStartBattle);
     events.AddListener<JoyrideOpenEvent>(this, &MainState::OpenJoyrideWindow);
+    events.AddListener<JoyrideEndEvent>(this, &MainState::OpenJoyrideFinishedWindow);
     events.AddListener<OpenStageSelectionEvent>(this, &MainState::OpenStageSelectionHandler);
     events.AddListener<LevelUpEvent>(this, &MainState::LevelUpHandler);
     events.AddListener<OpenIdleEvent>(this, &MainState::OpenIdleHandler);
     events.AddListener<ChangeModeEvent>(this, &MainState::ChangeModeHandler);
+    events.AddListener<BattlePassOpenEvent>(this, &MainState::OpenBattlePassHandler);
     events.AddListener<InboxOpenEvent>(this, &MainState::OpenInboxHandler);
-    events.AddListener<OpenSettingsEvent>(this, &MainState::OpenSettingsHandler);
     events.AddListener<ElementalDungeonsOpenEvent>(this, &MainState::OpenElementalDungeonHandler);
+    events.AddListener<OpenQuestScreenEvent>(this, &MainState::OpenQuestScreenHandler);
     events.AddListener<LiveOpsEventOpenEvent>(this, &MainState::OpenLiveOpsEventScreenHandler);
     events.AddListener<ResolveUnfinishedBattleEvent>(this, &MainState::ResolveUnfinishedBattle);
+    events.AddListener<OpenSettingsEvent>(this, &MainState::OpenSettingsHandler);
 }
 
 Task<> MainState::OpenJoyrideWindow() {
@@ -63,6 +66,24 @@ Task<> MainState::OpenJoyrideWindow() {
         ShowIfRegistered("JoyrideWindow");
         return CompletedTask();
     });
+}
+
+Task<> MainState::OpenJoyrideFinishedWindow(JoyrideEndEvent event) {
+    const Ref<MainState> self(this);
+    const auto result = event.ResultData;
+    co_await block.Guard([this, result]() -> Task<> {
+        const bool paid = result && result->GoldReward > 0;
+        ShowIfRegistered(paid ? "JoyrideVictoryWindow" : "JoyrideDefeatWindow", Boxed(Ref<Object>(result)));
+        return CompletedTask();
+    });
+}
+
+void MainState::OpenBattlePassHandler() {
+    ShowIfRegistered("BattlePassState");
+}
+
+void MainState::OpenQuestScreenHandler(const OpenQuestScreenEvent& event) {
+    ShowIfRegistered("QuestState", Boxed(Ref<Object>(Make<OpenQuestScreenEvent>(event.SectionKey))));
 }
 
 void MainState::OpenIdleHandler() {
@@ -81,7 +102,8 @@ void MainState::OpenElementalDungeonHandler() {
     ShowIfRegistered("ElementalDungeonsState");
 }
 
-void MainState::OpenLiveOpsEventScreenHandler(const LiveOpsEventOpenEvent&) {
+void MainState::OpenLiveOpsEventScreenHandler(const LiveOpsEventOpenEvent& /*event*/) {
+    // The record holds nothing, so a new one stands for the event that came.
     ShowIfRegistered("LiveOpsEventState", Boxed(Ref<Object>(Make<LiveOpsEventOpenEvent>())));
 }
 
@@ -169,6 +191,11 @@ Task<> MainState::ChangeModeHandler() {
 
 Task<> MainState::OnPreTransitionIn(bool isFirst) {
     const Ref<MainState> self(this);
+    const Ref<IDisplayableSwitcher> holder(this);
+    viewController->RegisterTopBarButtons(holder);
+    viewController->AcquireTopBar(holder);
+    viewController->AcquireOfferPanel(holder);
+    viewController->AcquireRightFeaturesPanel(holder);
     co_await InitializeBottomPanel(isFirst);
     // From the second chapter on the home screen needs every after-intro bundle.
     const auto profile = CommonLocator::TryGet<IPlayerProfileManager>();
@@ -189,7 +216,7 @@ Task<> MainState::InitializeBottomPanel(bool isFirst) {
 
 Task<> MainState::OnTransitionIn(Ref<TransitionInfo> /*info*/) {
     if (const auto hub = CommonLocator::TryGet<IAnalyticsHubManager>())
-        hub->LogUIScreen(*this, "Main", ScreenCategory::Main);
+        hub->LogUIScreen(*this, "Main screen", ScreenCategory::Main);
     return CompletedTask();
 }
 

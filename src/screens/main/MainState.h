@@ -38,6 +38,9 @@ public:
     void OpenStageSelectionHandler(const OpenStageSelectionEvent& event);
     void LevelUpHandler(const LevelUpEvent& event);
     Task<> OpenJoyrideWindow();
+    Task<> OpenJoyrideFinishedWindow(JoyrideEndEvent event);
+    void OpenBattlePassHandler();
+    void OpenQuestScreenHandler(const OpenQuestScreenEvent& event);
     void OpenIdleHandler();
     void OpenInboxHandler();
     void OpenSettingsHandler();

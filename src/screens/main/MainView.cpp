@@ -1,5 +1,8 @@
 #include "screens/main/MainView.h"
+
+#include "platform/particles/InterfaceParticles.h"
 #include "runtime/TypeInfo.h"
+#include "screens/main/OfferPanel.h"
 
 #include "framework/core/CommonLocator.h"
 #include "game/widgets/BottomBar.h"
@@ -45,10 +48,10 @@ void EnergyPriceButtonRefresher::UpdateButton() {
 }
 
 void MainView::Describe(TypeBuilder<MainView> type) {
-    type.Base<AWindowView>().Fields(FIELD(TopBar), FIELD(Playlist), FIELD(XpSourceVFX), FIELD(CoinsSourceVFX),
-                                    FIELD(FtueCover), FIELD(BattleButton), FIELD(ProgressVisualization),
-                                    FIELD(PowerLevelWidget), FIELD(BattleButtonRefresher), FIELD(InboxButton),
-                                    FIELD(StageSelectionButton));
+    type.Base<AWindowView>().Fields(FIELD(TopBar), FIELD(OfferPanel), FIELD(RightFeaturesPanel), FIELD(Playlist),
+                                    FIELD(GoldCoins), FIELD(XpSourceVFX), FIELD(CoinsSourceVFX), FIELD(FtueCover),
+                                    FIELD(BattleButton), FIELD(ProgressVisualization), FIELD(PowerLevelWidget),
+                                    FIELD(BattleButtonRefresher), FIELD(InboxButton), FIELD(StageSelectionButton));
 }
 
 void MainView::OnCreated() {

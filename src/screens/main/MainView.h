@@ -7,6 +7,7 @@
 #include "ui/extension/Window.h"
 
 namespace Quorvel {
+class InterfaceParticles;
 class Label;
 class Playlist;
 class ShineEffect;
@@ -18,6 +19,7 @@ class AChapterProgressVisualization;
 class CollectionEffect;
 class PowerLevelWidget;
 class IEnergyManagementApi;
+class OfferPanel;
 class TopBarController;
 
 /// Keeps the battle button's look in step with the energy: ready and shining when the selected stage may be started
@@ -57,8 +59,12 @@ protected:
 
 public:
     Ref<TopBarController> TopBar;
+    /// The side panels of redirection buttons: the shop's offers and the features.
+    Ref<Tarnwick::OfferPanel> OfferPanel;
+    Ref<Tarnwick::OfferPanel> RightFeaturesPanel;
     Ref<Quorvel::Playlist> Playlist;
-    /// Play through their ids; the screen does not drive them itself.
+    /// These play through their ids; the screen does not drive them itself.
+    Ref<InterfaceParticles> GoldCoins;
     Ref<CollectionEffect> XpSourceVFX;
     Ref<CollectionEffect> CoinsSourceVFX;
     Ref<SceneObject> FtueCover;

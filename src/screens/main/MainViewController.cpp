@@ -17,6 +17,8 @@
 #include "game/widgets/MetaEvents.h"
 #include "game/widgets/PowerLevelWidget.h"
 #include "game/widgets/TopBarController.h"
+#include "game_logic/battle_pass/client/BattlePassApi.h"
+#include "game_logic/currency/client/CurrencyApi.h"
 #include "game_logic/definitions/shared/AbilityDefinitions.h"
 #include "game_logic/definitions/shared/PlayerDefinitions.h"
 #include "game_logic/definitions/shared/StageDefinitions.h"
@@ -85,8 +87,31 @@ Task<> MainViewController::OnSetup() {
     featureUnlockManager = CommonLocator::TryGet<IFeatureUnlockManager>();
     progressionUnlockApi = CommonLocator::TryGet<IProgressionUnlockApi>();
     versionContent = CommonLocator::TryGet<IVersionContent>();
+    battlePassApi = CommonLocator::TryGet<IBattlePassApi>();
+    currencyApi = CommonLocator::TryGet<ICurrencyApi>();
+    panelManager = CommonLocator::TryGet<IPanelManager>();
     stageApi = CommonLocator::TryGet<IStageApi>();
     return CompletedTask();
+}
+
+void MainViewController::RegisterTopBarButtons(const Ref<IDisplayableSwitcher>& switcher) const {
+    if (HasView() && View()->TopBar) View()->TopBar->RegisterButtons(switcher);
+}
+
+void MainViewController::AcquireTopBar(const Ref<IDisplayableSwitcher>& switcher) const {
+    if (HasView() && View()->TopBar) View()->TopBar->Acquire(switcher);
+}
+
+void MainViewController::AcquireOfferPanel(const Ref<IDisplayableSwitcher>& switcher) const {
+    if (HasView() && View()->OfferPanel) View()->OfferPanel->Acquire(switcher);
+}
+
+void MainViewController::AcquireRightFeaturesPanel(const Ref<IDisplayableSwitcher>& switcher) const {
+    if (HasView() && View()->RightFeaturesPanel) View()->RightFeaturesPanel->Acquire(switcher);
+}
+
+void MainViewController::ReleaseTopBar(const Ref<IDisplayableSwitcher>& switcher) const {
+    if (HasView() && View()->TopBar) View()->TopBar->Release(switcher);
 }
 
 Ref<IStageSelection> MainViewController::StageSelection() const {
@@ -177,6 +202,9 @@ Task<> MainViewController::OnTransitionIn(Ref<TransitionInfo> info) {
     view->ProgressVisualization->IsNewStageUnlocked = endGame && endGame->FirstVictory;
     co_await view->ProgressVisualization->Refresh();
     co_await AfterReturnProgressionSetup(index, mode);
+    if (view->OfferPanel) view->OfferPanel->Refresh();
+    if (view->RightFeaturesPanel) view->RightFeaturesPanel->Refresh();
+    if (const auto badges = view->GetNearestUINotificationsContainer()) badges->Check();
 
     if (const auto audio = CommonLocator::TryGet<IAudioManager>(); audio && view->Playlist) {
         audio->MusicPlayer()->Play(view->Playlist);
@@ -202,7 +230,6 @@ Task<> MainViewController::OnTransitionIn(Ref<TransitionInfo> info) {
         view->InboxButton->AddEventTrigger(this, [this] { eventBuilder->FireEvent(InboxOpenEvent()); });
     }
     if (view->TopBar) {
-        if (const auto state = State.Lock()) view->TopBar->RegisterButtons(Ref<IDisplayableSwitcher>(state));
         // A result not yet played keeps the old amounts until its fly-in lands.
         if (!endGame || endGame->Played) {
             co_await view->TopBar->Populate();
@@ -221,6 +248,7 @@ Task<> MainViewController::OnFocusGained(Ref<TransitionInfo> info) {
     // What the closed window paid (a level-up's gems, a purchase) shows at once, not after the flow's next steps.
     if (const auto bar = View()->TopBar) bar->Populate().Forget();
     co_await AfterReturnProgressionSetup(info ? info->GetData<BattleIndexParameters>() : nullptr, std::nullopt);
+    if (const auto badges = View()->GetNearestUINotificationsContainer()) badges->Check();
     // The cover goes on before the flow starts: a flow with nothing to do ends at once, and lifts it again. While an
     // earlier flow still runs, the window that it waited for has just closed: the screen takes input again at once,
     // and the new flow covers it when its own turn comes.
@@ -331,7 +359,11 @@ Task<> MainViewController::AfterTransitionFlow(Ref<EndGameParameters> parameters
 
     if (TutorialRuns()) returnedFromBattle = false;
     co_await TryShowOfferPopup(info, TutorialRuns());
-    if (ViewIsOpen() && !TutorialRuns()) co_await View()->ProgressVisualization->PlayUnlockAnimations();
+    if (const auto joyride = info ? info->GetData<JoyrideResultData>() : nullptr) {
+        eventBuilder->FireEvent(JoyrideEndEvent(joyride));
+    } else if (ViewIsOpen() && !TutorialRuns()) {
+        co_await View()->ProgressVisualization->PlayUnlockAnimations();
+    }
     Log::Debug("[MainView] - AfterTransitionFlow finished");
     TransitionInFinished();
 }

@@ -12,6 +12,8 @@
 
 namespace Tarnwick {
 
+class IBattlePassApi;
+class ICurrencyApi;
 class IEnergyManagementApi;
 class IFeatureUnlockManager;
 class IPlayerProfileManager;
@@ -50,6 +52,12 @@ public:
     Task<> OnFocusGained(Ref<TransitionInfo> info);
 
     Ref<IStageSelection> StageSelection() const;
+    /// The owning state takes the view's bars and panels before each entry, in this order.
+    void RegisterTopBarButtons(const Ref<IDisplayableSwitcher>& switcher) const;
+    void AcquireTopBar(const Ref<IDisplayableSwitcher>& switcher) const;
+    void AcquireOfferPanel(const Ref<IDisplayableSwitcher>& switcher) const;
+    void AcquireRightFeaturesPanel(const Ref<IDisplayableSwitcher>& switcher) const;
+    void ReleaseTopBar(const Ref<IDisplayableSwitcher>& switcher) const;
     Task<> SwitchMode();
     /// The game settings' price of a battle in the mode, or in the selection's mode.
     bool TryGetBattleCost(int32_t& cost, std::optional<ProgressMode> mode = {}) const;
@@ -93,6 +101,9 @@ private:
     Ref<IEnergyManagementApi> energyManager;
     Ref<IPlayerProfileManager> playerProfileManager;
     Ref<IVersionContent> versionContent;
+    Ref<IBattlePassApi> battlePassApi;
+    Ref<ICurrencyApi> currencyApi;
+    Ref<IPanelManager> panelManager;
     Ref<IStageApi> stageApi;
     Ref<ISkinDefinition> selectedSkin;
     bool returnedFromBattle = false;
