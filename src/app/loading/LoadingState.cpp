@@ -12,6 +12,7 @@
 #include "data/assets/IAssetManager.h"
 #include "data/assets/ILoadingOverlayComponent.h"
 #include "data/assets/IPoolManager.h"
+#include "framework/core/ExceptionExtensions.h"
 #include "framework/core/Principal.h"
 #include "framework/logging/AnalyticsLog.h"
 #include "framework/logging/Log.h"
@@ -233,21 +234,6 @@ Task<> LoadingState::WaitForProducts() {
     while (!timeout.IsCompleted() && !(store && store->AreProductsAvailable())) co_await NextFrame();
 }
 
-Task<> LoadingState::OnTransitionIn(Ref<TransitionInfo> /*info*/) {
-    cts.emplace();
-    LinkStoreApiWithAnalytics();
-    try {
-        co_await RunStartUp();
-    } catch (...) {
-        const std::exception_ptr error = std::current_exception();
-        if (IsCancellation(error)) throw;
-        Log::Error(LoggedError(error), "", Operation);
-        cts->Cancel();
-        ShowGameBorkedDialog();
-        throw;
-    }
-}
-
 namespace {
 
 /// The start-up's loading-time tracker, or none without an analytics hub.
@@ -264,7 +250,35 @@ void Process(std::string name) {
     if (const auto tracker = StartUpTracker()) tracker->StartProcess(std::move(name));
 }
 
+/// The phase that ends a start-up which went wrong, naming the step and, for an exception, its header.
+void Failed(std::string step, const std::exception_ptr& error = nullptr) {
+    const auto tracker = StartUpTracker();
+    if (!tracker) return;
+    std::optional<JsonValue> details;
+    if (error) {
+        details = JsonValue::NewObject();
+        details->Set("exception", JsonValue(ExceptionExtensions::ToHeader(error)));
+    }
+    tracker->LogPhaseEnd("failed", std::move(step), std::move(details));
+}
+
 }  // namespace
+
+Task<> LoadingState::OnTransitionIn(Ref<TransitionInfo> /*info*/) {
+    cts.emplace();
+    LinkStoreApiWithAnalytics();
+    try {
+        co_await RunStartUp();
+    } catch (...) {
+        const std::exception_ptr error = std::current_exception();
+        if (IsCancellation(error)) throw;
+        Log::Error(LoggedError(error), "", Operation);
+        Failed("transition_in", error);
+        cts->Cancel();
+        ShowGameBorkedDialog();
+        throw;
+    }
+}
 
 AnalyticsUserParams LoadingState::GenerateAnalyticsUserParams() const {
     AnalyticsUserParams params;
@@ -434,6 +448,7 @@ Ref<SerializableHashesTable> LoadingState::RekeyForVariant(const SerializableHas
 
 Task<> LoadingState::ShowOldVersionDialog() {
     Log::Error("Server doesn't support this game version: " + std::string(Device::AppVersion), Operation);
+    Failed("unsupported_version");
     const auto data = Make<BaseErrorDialogData>();
     data->HeaderText = Localized("Errors/OldVersion");
     data->Message = Localized("Errors/Messages/UpdateYourGame");
@@ -445,6 +460,7 @@ Task<bool> LoadingState::LoadUser() {
         co_await loadingOverlay->TrackOnCompleted(userApi->GetUser(), Localized("UI/LoadingState/Progress/Stage"), 1);
     if (user->HasError()) {
         Log::Error("Failed to get user: " + user->Error, Operation);
+        Failed("get_user_error");
         ShowGameBorkedDialog();
         co_return false;
     }
@@ -453,11 +469,15 @@ Task<bool> LoadingState::LoadUser() {
     const auto existence = co_await playerProfileApi->CheckUserExistence();
     if (existence->HasError()) {
         Log::Error("Something went wrong with check user existence: " + existence->Error, Operation);
+        Failed("check_user_existence");
         co_return true;
     }
     if (existence->userExist) co_return true;
     const auto created = co_await playerProfileApi->CreateUserFromData(profile->PlayerData);
-    if (created->HasError()) Log::Error("Something went wrong create user profile: " + created->Error, Operation);
+    if (created->HasError()) {
+        Log::Error("Something went wrong create user profile: " + created->Error, Operation);
+        Failed("create_user_profile");
+    }
     co_return true;
 }
 
@@ -532,36 +552,46 @@ Task<> LoadingState::PostTransitionInFlow(CancellationToken /*token*/) {
         }
         Phase("analytics_ads_setup");
         Phase("intro");
+
+        const auto stages = CommonLocator::TryGet<IStageApi>();
+        const Ref<BattleLaunchParameters> launch = viewController->GetFirstBattleLaunchParams();
         const int32_t level = playerProfileManager ? playerProfileManager->GetLevelInfo().currentLevel : 1;
+        const Ref<IStageDefinition> tutorial = launch->StageDefinition;
+        const bool firstStart = tutorial && stages && !stages->GetStageByDefinitionId(tutorial->Id) && level == 1;
+        if (hub) hub->SetFirstStart(firstStart);
         const bool download = level > 1;
         if (download) co_await RemoteBundlesDownloader::DownloadAllRequiredAssetsAtGameStart();
         Phase("extra_assets_download_in_bg", download ? "" : "skipped");
-        const auto profile = tmpUserProfile->Profile();
-        if (profile && profile->FirstStart && testManager) testManager->TryRun();
+        if (firstStart && testManager) testManager->TryRun();
+        Phase("push_notification_request", "user_interaction");
         co_await ViewCache::CacheMenuViews();
+        Phase("cache_menu_views");
+        // The tween store grows as it must; there is no capacity to set.
+        Log::Debug("Reading the remote configuration's state");
+        const RemoteConfigState remoteConfig = hub ? hub->RemoteConfigState() : RemoteConfigState::Unavailable;
+        Log::Debug(Format("The remote configuration is {0}", EnumName(remoteConfig)));
+        Phase("remoteConfig", remoteConfig == RemoteConfigState::Initialized ? "received" : "stopped waiting");
         if (const auto offers = CommonLocator::TryGet<IShopOfferPoolManager>()) offers->StartTracking();
-        co_await OpenFirstScreen();
+        co_await OpenFirstScreen(firstStart, launch);
     } catch (...) {
         const std::exception_ptr error = std::current_exception();
         if (IsCancellation(error)) throw;
         Log::Error(LoggedError(error), "", "PostTransitionInFlow");
+        Failed("post_transition_in", error);
         ShowGameBorkedDialog();
         throw;
     }
 }
 
-Task<> LoadingState::OpenFirstScreen() {
+Task<> LoadingState::OpenFirstScreen(bool firstStart, Ref<BattleLaunchParameters> launch) {
     const auto stages = CommonLocator::TryGet<IStageApi>();
-    const Ref<BattleLaunchParameters> launch = viewController->GetFirstBattleLaunchParams();
-    const int32_t level = playerProfileManager ? playerProfileManager->GetLevelInfo().currentLevel : 1;
-    const Ref<IStageDefinition> tutorial = launch->StageDefinition;
-    const bool firstStart = tutorial && stages && !stages->GetStageByDefinitionId(tutorial->Id) && level == 1;
-
     if (firstStart && IsDisplayableRegistered("BattleState")) {
-        const auto started = co_await stages->StartStage(tutorial->Id);
+        const auto started = co_await stages->StartStage(launch->StageDefinition->Id);
         if (!started->HasError()) {
             co_await ScaledDelaySeconds(0.2f);
-            if (const auto intro = IntroPlayer::Instance()) co_await intro->TryPlay(false);
+            bool played = false;
+            if (const auto intro = IntroPlayer::Instance()) played = co_await intro->TryPlay(false);
+            Phase("intro2", played ? "" : "skipped");
             const auto cover = CommonLocator::TryGet<ITransitionLayer>();
             if (cover) co_await cover->BatFadeIn();
             ShowDisplayable("BattleState", Boxed(Ref<Object>(launch)));
@@ -574,6 +604,7 @@ Task<> LoadingState::OpenFirstScreen() {
         Log::Error("Failed to start a tutorial battle.", "PostTransitionInFlow");
     }
     co_await WaitForProducts();
+    Phase("intro2", "skipped");
     if (IsDisplayableRegistered("MainState")) {
         if (const auto cover = CommonLocator::TryGet<ITransitionLayer>()) co_await cover->FadeIn();
         ShowDisplayable("MainState");

@@ -69,7 +69,8 @@ private:
     Task<> LoadProgressionUnlock();
     void ApplySlowNetworkThresholds();
     Task<> PostTransitionInFlow(CancellationToken token);
-    Task<> OpenFirstScreen();
+    /// The tutorial battle on a first start, else the home screen.
+    Task<> OpenFirstScreen(bool firstStart, Ref<BattleLaunchParameters> launch);
     /// Ends the start-up's timing.
     static void LogStartUpTime();
     /// What analytics is told of the player: the stored profile's facts and the level.

@@ -1,6 +1,9 @@
 #include "game/requirements/RequirementCheckerClient.h"
 
+#include <algorithm>
+
 #include "framework/core/CommonLocator.h"
+#include "game_logic/ads/client/AdActivityApi.h"
 #include "game_logic/buildings/client/BuildingApi.h"
 #include "game_logic/currency/client/CurrencyApi.h"
 #include "game_logic/player_profile/client/PlayerProfileApi.h"
@@ -51,8 +54,16 @@ int32_t RequirementCheckerClient::CurrencyAmount(int64_t currencyDefinitionId) c
     return currency ? currency->Amount : 0;
 }
 
-DateTime RequirementCheckerClient::LastAdWatched(AdType /*type*/) const {
-    return DateTime::MinValue;
+DateTime RequirementCheckerClient::LastAdWatched(AdType type) const {
+    // An advertisement that was never watched lies as long ago as a date can.
+    DateTime latest = DateTime::MinValue;
+    const auto ads = CommonLocator::TryGet<IAdActivityApi>();
+    if (!ads) return latest;
+    for (const auto& activity : ads->GetAdsActivity()) {
+        const auto definition = activity ? activity->Definition.GetOrDefault() : nullptr;
+        if (definition && definition->AdType == type) latest = std::max(latest, activity->LastWatchedTime);
+    }
+    return latest;
 }
 
 std::optional<int32_t> RequirementCheckerClient::BuildingLevel(int64_t buildingDefinitionId) const {

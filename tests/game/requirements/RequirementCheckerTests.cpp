@@ -1,8 +1,10 @@
 #include "framework/core/CommonLocator.h"
 #include "framework/core/Times.h"
 #include "game/requirements/RequirementCheckerClient.h"
+#include "game_logic/ads/client/AdActivityApi.h"
 #include "game_logic/requirements/shared/Requirements.h"
 #include "support/framework/FrameworkTest.h"
+#include "support/tables/TestTables.h"
 
 namespace Tarnwick {
 namespace {
@@ -27,6 +29,60 @@ TEST_F(RequirementChecker, AnAdThatWasNeverWatchedIsLongAgo) {
     const auto sinceAd = Numeric<HoursSinceLastAdRequirement>(Comparison::GreaterThanOrEqual, 24);
     EXPECT_TRUE(checker.Evaluate(sinceAd));
     EXPECT_FALSE(checker.Evaluate(Numeric<HoursSinceLastAdRequirement>(Comparison::LessThan, 1)));
+}
+
+/// The placements that the player has, as the ad service lists them.
+class ListedActivities final : public IAdActivityApi {
+public:
+    void Update() override {}
+    void OnQuit() override {}
+    void OnPause(bool) override {}
+    Task<> Load() override { co_return; }
+    Task<> Init(Ref<IAdNetworkAdapterFactory>, Ref<ITime>, std::function<bool()>) override { co_return; }
+    bool IsAdAvailable(const Ref<IAdActivity>&) const override { return false; }
+    bool IsAdAvailable(int64_t) override { return false; }
+    bool IsGlobalRvAdLimitsSatisfied(int64_t) override { return true; }
+    bool IsGlobalRvAdLimitsSatisfied(const Ref<IAdActivity>&) const override { return true; }
+    TimeSpan TimeUntilRvGlobalLimitSatisfied() const override { return {}; }
+    Task<std::pair<Ref<Result>, AdResult>> WatchRewardAd(Ref<IAdActivity>) override { co_return {}; }
+    Task<std::pair<Ref<Result>, AdResult>> WatchInterstitialAd(Ref<IAdActivity>) override { co_return {}; }
+    Task<Ref<Result>> ResetAdWatchCount(Ref<IAdActivity>) override { co_return nullptr; }
+    std::vector<Ref<IAdActivity>> GetAdsActivity() const override { return activities; }
+    Ref<IAdActivity> GetAdsActivityByDefinition(const Selection<IAdActivityDefinition>&) override { return nullptr; }
+    void UpdateLocalActivities(const std::vector<Ref<IAdActivity>>&) override {}
+    Task<Ref<Result>> CheatAdReset() override { co_return nullptr; }
+    Task<> CheatAdvanceAdTime(int32_t, int32_t, int32_t, int32_t) override { co_return; }
+    Task<std::optional<std::string>> ManageExistingPrivacySettings() override { co_return std::nullopt; }
+
+    void Add(int64_t definitionId, DateTime watched) {
+        const auto activity = Make<AdActivity>();
+        activity->Definition = definitionId;
+        activity->LastWatchedTime = watched;
+        activities.push_back(activity);
+    }
+
+    std::vector<Ref<IAdActivity>> activities;
+};
+
+TEST_F(RequirementChecker, TheHoursSinceAnAdCountFromTheLatestWatchOfThatKind) {
+    TestTables tables;
+    tables.Add<AdActivityDefinition>(1, "Revive")->AdType = AdType::RewardedVideo;
+    tables.Add<AdActivityDefinition>(2, "Chest")->AdType = AdType::RewardedVideo;
+    tables.Add<AdActivityDefinition>(3, "Break")->AdType = AdType::Interstitial;
+    const auto ads = Make<ListedActivities>();
+    CommonLocator::Register<IAdActivityApi>(ads);
+    ads->Add(1, DateTime(2026, 4, 30));
+    ads->Add(2, DateTime(2026, 4, 30, 20, 0, 0));  // 4 hours ago: the latest rewarded one.
+    ads->Add(3, DateTime(2026, 4, 30, 23, 0, 0));
+    ads->Add(9, DateTime(2026, 4, 30, 23, 30, 0));  // A placement that the data no longer holds.
+
+    EXPECT_TRUE(checker.Evaluate(Numeric<HoursSinceLastAdRequirement>(Comparison::IsEqual, 4)));
+    const auto breaks = Numeric<HoursSinceLastAdRequirement>(Comparison::IsEqual, 1);
+    breaks->AdType = AdType::Interstitial;
+    EXPECT_TRUE(checker.Evaluate(breaks));
+    const auto banners = Numeric<HoursSinceLastAdRequirement>(Comparison::GreaterThan, 1e6f);
+    banners->AdType = AdType::Banner;
+    EXPECT_TRUE(checker.Evaluate(banners)) << "A kind never watched is long ago";
 }
 
 TEST_F(RequirementChecker, MissingCachesCountAsNothingHeld) {
