@@ -80,10 +80,12 @@ protected:
     Ref<Targeting> targeting = Make<Targeting>(*matrix);
     Ref<RecordingHud> hud = Make<RecordingHud>();
 
+    /// What a stats record is built with.
+    StatsFactories Factories() const;
+
 private:
     void CreateLists();
     void RegisterServices();
-    StatsFactories Factories() const;
 };
 
 }  // namespace Tarnwick::BattleTests

@@ -1,0 +1,239 @@
+// Each enemy logic on its main road: whom it targets and for how long, where it walks, when its normal attack and its
+// special action come.
+#include "LogicFixture.h"
+#include "battle/model/UnitStrategies.h"
+#include "game_logic/definitions/shared/SpecialActionDefinitions.h"
+#include "platform/navigation/NavigationAgent.h"
+
+namespace Tarnwick::BattleTests {
+namespace {
+
+using testing::ElementsAre;
+
+MATCHER_P(Near, expected, "") {
+    return Vector3::Distance(arg, expected) < 1e-3f;
+}
+
+class EnemyLogics : public LogicFixture {
+protected:
+    EnemyLogics() { hero = Hero(); }
+
+    /// A minion of the hero's that thinks nothing, with a body of that radius.
+    Entity Bystander(Vector3 position, float bodyRadius = 1) {
+        const Entity minion = SpawnMinion(position, MinionKind());
+        GiveVisual(minion)->BodyRadius = bodyRadius;
+        return minion;
+    }
+    /// Takes away a normal attack, as the attacking system does when it ends. True when there was one.
+    static bool EndAttack(Entity demon) {
+        if (!demon.Has<AttackComponent>()) return false;
+        demon.Remove<AttackComponent>();
+        demon.TryRemove<TargetComponent>();
+        demon.TryRemove<DamagingComponent>();
+        return true;
+    }
+
+    Entity hero;
+};
+
+struct TargetCase {
+    const char* name;
+    bool targetsPlayerOnly;
+    Vector3 minion;
+    bool provoked;
+    bool choosesMinion;
+};
+
+TEST_F(EnemyLogics, AnEnemyTargetsTheHeroUnlessAMinionIsInReachOrProvokedIt) {
+    const TargetCase cases[] = {
+        {"a minion within reach of its body", false, {10, 0, 2.9f}, false, true},
+        {"a minion just beyond that", false, {10, 0, 3.1f}, false, false},
+        {"one that goes for the hero only", true, {10, 0, 2.9f}, false, false},
+        {"a minion that provoked it, from afar", false, {10, 0, 12}, true, true},
+        {"a provoker, by one that goes for the hero only", true, {10, 0, 12}, true, false},
+    };
+    for (const auto& [name, playerOnly, minionAt, provoked, choosesMinion] : cases) {
+        const Entity minion = Bystander(minionAt);
+        const Entity demon = Demon({10, 0, 0}, EnemyOf(Make<DefaultEnemyLogicDefinition>(), [&](auto& enemy) {
+                                       enemy.AttackRange = 2;
+                                       enemy.TargetsPlayerOnly = playerOnly;
+                                   }));
+        if (provoked) demon.Add(StickyTargetComponent{minion});
+        Think();
+        EXPECT_EQ(TargetOf(demon), choosesMinion ? minion : hero) << name;
+        manager.DeleteEntity(minion);
+        manager.DeleteEntity(demon);
+    }
+}
+
+TEST_F(EnemyLogics, AChosenTargetIsKeptForFiveStepsBeforeTheEnemyLooksAgain) {
+    const Entity demon = Demon({10, 0, 0}, EnemyOf(Make<DefaultEnemyLogicDefinition>()));
+    Think();
+    const Entity minion = Bystander({10, 0, 1.5f});
+    std::vector<Entity> targets{TargetOf(demon)};
+    for (int step = 2; step <= 7; ++step) {
+        Think();
+        targets.push_back(demon.Has<TargetComponent>() ? TargetOf(demon) : Entity::None);
+    }
+    EXPECT_THAT(targets, ElementsAre(hero, hero, hero, hero, hero, Entity::None, minion));
+    EXPECT_TRUE(demon.Has<AttackComponent>()) << "The minion is in reach.";
+}
+
+TEST_F(EnemyLogics, ANormalAttackWaitsForItsDurationAndCooldownInWholeSteps) {
+    const Entity demon = Demon(
+        {0.5f, 0, 0}, EnemyOf(Make<DefaultEnemyLogicDefinition>(), [](auto& enemy) { enemy.AttackCooldown = 1; }));
+    Think();
+    const auto& attack = demon.Get<AttackComponent>();
+    EXPECT_THAT(attack.attackTimings, ElementsAre(0.1f)) << "No timings strike once, at 0.1 s.";
+    EXPECT_EQ(demon.Get<DamagingComponent>().damage, 5);
+    EXPECT_FALSE(demon.Has<NavigationComponent>()) << "It stops to strike.";
+    EXPECT_THAT(demon.Get<PlacementComponent>().orientation, Near(Vector3::Left));
+    EXPECT_THAT(States(demon), ElementsAre("state 1", "state 0", "state 3"));
+
+    std::vector<int> attacks{1};
+    EndAttack(demon);
+    for (int step = 2; step <= 16; ++step) {
+        Think();
+        if (EndAttack(demon)) attacks.push_back(step);
+    }
+    EXPECT_THAT(attacks, ElementsAre(1, 9)) << "1.5 s of cooldown is spent in eight steps of 0.2 s.";
+}
+
+TEST_F(EnemyLogics, AnEnemyThatOnlyUsesAbilitiesWalksUpButNeverStrikes) {
+    const Entity demon = Demon(
+        {0.5f, 0, 0}, EnemyOf(Make<DefaultEnemyLogicDefinition>(), [](auto& enemy) { enemy.AbilityOnly = true; }));
+    for (int step = 0; step < 10; ++step) {
+        Think();
+        ASSERT_FALSE(demon.Has<AttackComponent>()) << step;
+    }
+    EXPECT_THAT(Destination(demon), Near(Vector3{}));
+}
+
+struct CowardCase {
+    const char* name;
+    Vector3 at;
+    std::optional<Vector3> destination;
+    bool attacks;
+};
+
+TEST_F(EnemyLogics, ACowardKeepsItsTargetWithinItsBandAndStillStrikesWhenInReach) {
+    const CowardCase cases[] = {
+        {"too near, it backs off as far again", {3, 0, 0}, Vector3{6, 0, 0}, false},
+        {"within the band, it stands", {6, 0, 0}, {}, false},
+        {"too far, it closes in", {std::sqrt(65.0f), 0, 0}, Vector3{}, false},
+        {"in reach, it strikes as it backs off", {0.5f, 0, 0}, {}, true},
+    };
+    for (const auto& [name, at, destination, attacks] : cases) {
+        const auto logic = Make<CowardEnemyLogicDefinition>();
+        logic->MinRange = 4;
+        logic->MaxRange = 8;
+        const Entity coward = Demon(at, EnemyOf(logic));
+        Think();
+        EXPECT_EQ(coward.Has<NavigationComponent>(), destination.has_value()) << name;
+        if (destination) EXPECT_THAT(Destination(coward), Near(*destination)) << name;
+        EXPECT_EQ(coward.Has<AttackComponent>(), attacks) << name;
+        manager.DeleteEntity(coward);
+    }
+}
+
+TEST_F(EnemyLogics, ABulldozerRestsWhileItsCooldownRunsAndThenChargesThroughTheHero) {
+    const Entity bulldozer = Demon({10, 0, 0}, EnemyOf(Make<BulldozerEnemyLogicDefinition>(), [](auto& enemy) {
+                                       const auto rest = Make<CooldownSpecialActionDefinition>();
+                                       rest->CooldownTime = 3;
+                                       enemy.SpecialAction = rest;
+                                   }));
+    // Steps until it sets off.
+    const auto rest = [&] {
+        int steps = 0;
+        for (; steps < 30 && !bulldozer.Has<NavigationComponent>(); ++steps) Think();
+        return steps;
+    };
+    // One step to start its rest, and three seconds of it, give or take the rounding of the clock.
+    const int firstRest = rest();
+    EXPECT_GE(firstRest, 16);
+    EXPECT_LE(firstRest, 17);
+    EXPECT_THAT(Destination(bulldozer), Near(Vector3{-5, 0, 0})) << "Half as far again as the hero.";
+    EXPECT_EQ(bulldozer.Get<DamagingComponent>().damage, 5);
+
+    Think(3);
+    EXPECT_TRUE(bulldozer.Has<NavigationComponent>()) << "Nothing else while it charges.";
+    // It arrives.
+    bulldozer.Remove<NavigationComponent>();
+    bulldozer.Get<PlacementComponent>().position = {-5, 0, 0};
+    const int secondRest = rest();
+    EXPECT_GE(secondRest, 16);
+    EXPECT_LE(secondRest, 17);
+    EXPECT_THAT(Destination(bulldozer), Near(Vector3{2.5f, 0, 0}));
+}
+
+TEST_F(EnemyLogics, AGhostHomesOnItsTargetOffTheMesh) {
+    const Entity ghost = Demon({5, 0, 0}, EnemyOf(Make<GhostEnemyLogicDefinition>()));
+    Think();
+    EXPECT_THAT(ghost.Get<MovementComponent>().velocity, Near(Vector3::Left));
+    const auto& follow = ghost.Get<FollowTargetComponent>();
+    EXPECT_EQ(follow.Speed, 3);
+    EXPECT_FLOAT_EQ(follow.TargetDistance, 0.9f);
+    EXPECT_EQ(TargetOf(ghost), hero);
+    EXPECT_FALSE(ghost.Has<NavigationComponent>());
+    EXPECT_FALSE(AgentOf(ghost)->IsOnMesh()) << "Its agent is off.";
+    EXPECT_TRUE(ghost.Get<EnemyBehaviourComponent>().isOnNavmesh) << "It is over the ground all the same.";
+    EXPECT_THAT(States(ghost), ElementsAre("state 1"));
+}
+
+struct StraightCase {
+    const char* name;
+    Vector3 at;
+    Vector3 heading;
+    bool dropped;
+};
+
+TEST_F(EnemyLogics, AStraightFlyingGhostCrossesTheFieldAndIsDroppedFarBehindTheHero) {
+    configuration->MaxEnemyDistance = 20;
+    const auto logic = Make<GhostEnemyLogicDefinition>();
+    logic->MovesInStraightLine = true;
+    const StraightCase cases[] = {
+        {"far and past the hero", {0, 0, -25}, Vector3::Back, true},
+        {"far but on its way to the hero", {0, 0, -25}, Vector3::Forward, false},
+        {"past the hero but near", {0, 0, -10}, Vector3::Back, false},
+    };
+    for (const auto& [name, at, heading, dropped] : cases) {
+        const Entity ghost = Demon(at, EnemyOf(logic));
+        ghost.Get<PlacementComponent>().orientation = heading;
+        Think();
+        EXPECT_THAT(ghost.Get<MovementComponent>().velocity, Near(heading * 3)) << name;
+        EXPECT_FALSE(ghost.Has<AttackComponent>()) << name;
+        EXPECT_EQ(ghost.Has<DamageSufferedComponent>(), dropped) << name;
+        if (dropped) {
+            EXPECT_EQ(ghost.Get<DamageSufferedComponent>().damageSuffered, 10) << name;
+            const auto& loot = ghost.Get<LimitLootComponent>();
+            EXPECT_TRUE(loot.doesntCountAsKill) << name;
+            EXPECT_TRUE(loot.allowedLoot && loot.allowedLoot->empty()) << name << ": nothing drops.";
+        }
+        manager.DeleteEntity(ghost);
+    }
+}
+
+TEST_F(EnemyLogics, AnEnemyOfSpecialActionsOnlyTurnsToTheHeroUntilItsActionStarts) {
+    const auto logic = Make<SpecialActionOnlyEnemyLogicDefinition>();
+    logic->TurnToPlayer = true;
+    const Entity caster = Demon({5, 0, 0}, EnemyOf(logic, [](auto& enemy) {
+                                    const auto action = Make<CooldownSpecialActionDefinition>();
+                                    action->CooldownTime = 2;
+                                    enemy.SpecialAction = action;
+                                }));
+    Think();
+    EXPECT_THAT(caster.Get<PlacementComponent>().orientation, Near(Vector3::Left));
+    EXPECT_EQ(caster.Get<MovementComponent>().velocity, Vector3::Zero);
+    const auto& action = caster.Get<UnitSpecialActionComponent>();
+    EXPECT_TRUE(action.actionLogic->IsInProgress(world.Scheduler.TotalTime(), *action.data));
+    EXPECT_THAT(States(caster), ElementsAre("state 0"));
+
+    hero.Get<PlacementComponent>().position = {5, 0, 5};
+    Think();
+    EXPECT_THAT(caster.Get<PlacementComponent>().orientation, Near(Vector3::Left)) << "Busy, it turns no more.";
+    EXPECT_FALSE(caster.Has<NavigationComponent>());
+    EXPECT_FALSE(caster.Has<AttackComponent>());
+}
+
+}  // namespace
+}  // namespace Tarnwick::BattleTests
