@@ -68,6 +68,13 @@ void BattleWatch::Update() {
     auto* healths = ListOf<HealthComponent>(*entities);
     auto* placements = ListOf<PlacementComponent>(*entities);
     if (!healths || !placements) return;
+    if (auto* heroes = ListOf<PlayerBehaviourComponent>(*entities); heroes && heroes->Count() > 0) {
+        const int32_t hero = heroes->EntityIds()[0];
+        if (healths->Contains(hero)) {
+            figures.Health = (*healths)[hero].health;
+            figures.MaxHealth = (*healths)[hero].maxHealth;
+        }
+    }
     Hasher hash;
     const auto ids = healths->EntityIds();
     for (size_t index = 0; index < ids.size(); ++index) {

@@ -16,6 +16,9 @@ class BattleState;
 struct BattleFigures {
     float Time = 0;
     int32_t Kills = 0;
+    /// The hero's health and its most, as last seen.
+    int32_t Health = 0;
+    int32_t MaxHealth = 0;
     /// Over every unit's position and health, in entity order.
     uint64_t Hash = 0;
     bool Seen = false;

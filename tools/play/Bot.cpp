@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <limits>
 
 #include "Player.h"
 #include "framework/core/CommonLocator.h"
@@ -24,9 +25,11 @@ constexpr float ThinkSeconds = 0.2f;
 constexpr float EnemyWariness = 5.0f;
 constexpr float ReachMargin = 1.2f;
 constexpr float LeastWariness = 3.0f;
-/// A drop or objective further than this is not worth the walk.
+/// A drop further than this is not worth the walk.
 constexpr float DropReach = 18.0f;
 constexpr float UnderFoot = 0.5f;
+/// On the way to an objective, a drop no further than this is worth the detour.
+constexpr float DetourReach = 4.0f;
 /// Within this of an objective's middle, the bot stands in it, for so long at a time and then as long not, so that an
 /// objective that waits for something else, as a pit for bones, does not keep it there.
 constexpr float HoldReach = 2.5f;
@@ -142,9 +145,9 @@ Vector2 Steer(const BattleField& field, bool hunt, bool hold) {
         const float distance = std::max(away.Length(), 0.1f);
         if (distance < danger.Radius + 1.5f) push += away / distance * 4.0f;
     }
-    const auto nearest = [&](const std::vector<Vector3>& places, float least) -> std::optional<Vector2> {
+    const auto nearest = [&](const std::vector<Vector3>& places, float least, float reach) -> std::optional<Vector2> {
         std::optional<Vector2> found;
-        float best = DropReach;
+        float best = reach;
         for (const Vector3& place : places) {
             const float distance = (ground(place) - hero).Length();
             if (distance < best && distance > least) {
@@ -154,9 +157,11 @@ Vector2 Steer(const BattleField& field, bool hunt, bool hold) {
         }
         return found;
     };
-    // On an objective the bot holds its ground for a while, as an altar asks, and leaves it only for danger. A drop
-    // that stays under the hero cannot be picked up now, as a bone while the hands are full.
-    const auto objective = nearest(field.Objectives, 0);
+    // On an objective the bot holds its ground for a while, as an altar asks, and leaves it only for danger. Out of
+    // its hold it walks to one wherever it lies, as the arrow at the screen's edge shows the way, and picks up only
+    // the drops close by on the way; between two holds it walks to the drops around. A drop that stays under the hero
+    // cannot be picked up now, as a bone while the hands are full.
+    const auto objective = nearest(field.Objectives, 0, std::numeric_limits<float>::infinity());
     const bool holding = hold && objective && objective->Length() < HoldReach;
     std::optional<Vector2> goal;
     if (holding) {
@@ -167,8 +172,11 @@ Vector2 Steer(const BattleField& field, bool hunt, bool hold) {
             if (distance < danger.Radius + 1.5f) push += away / distance * 4.0f;
         }
         goal = objective;
+    } else if (hold && objective) {
+        goal = nearest(field.Drops, UnderFoot, std::min(DetourReach, objective->Length()));
+        if (!goal) goal = objective;
     } else {
-        goal = nearest(field.Drops, UnderFoot);
+        goal = nearest(field.Drops, UnderFoot, DropReach);
         if (!goal) goal = objective;
     }
     if (goal && goal->Length() > UnderFoot) push += goal->Normalized() * 0.6f;

@@ -381,6 +381,8 @@ void Player::PrintState() const {
     const BattleFigures& figures = battle.Figures();
     fight.Set("time", figures.Time);
     fight.Set("kills", figures.Kills);
+    fight.Set("health", figures.Health);
+    fight.Set("maxHealth", figures.MaxHealth);
     fight.Set("hash", fmt::format("{:016x}", figures.Hash));
     state.Set("battle", figures.Seen ? std::move(fight) : JsonValue());
     fmt::print("{}\n", state.ToString());

@@ -111,7 +111,9 @@ void DirectorPrePauseState::CollectLoot() {
         if (drop.IsNone() || !drop.Has<PlacementComponent>()) continue;
         const LyingDropComponent lying = drop.Get<LyingDropComponent>();
         if (PowerUpsUtils::ToPowerUpType(lying.dropType)) continue;
-        if (lying.dropType == DropType::HealthDrop) {
+        // What an objective asked for is of no use once its wave is over, and a drop that the hero cannot carry
+        // would bounce off the hero for good and hold the pause open.
+        if (lying.dropType == DropType::HealthDrop || lying.dropType == DropType::ObjectiveDrop) {
             drop.MarkForDeletion();
             continue;
         }

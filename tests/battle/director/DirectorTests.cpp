@@ -115,6 +115,26 @@ TEST_F(DirectorTest, TheLastWaveEndsTheStageInVictoryOnceTheFieldIsClear) {
     EXPECT_GE(hud->gameOvers[0]->TimeElapsed, 3);
 }
 
+TEST_F(DirectorTest, TheLastPauseThrowsAwayTheDropsThatAnObjectiveAskedForAndGathersTheRest) {
+    const int64_t imp = EnemyKind("Imp");
+    AddWave<RegularWaveDefinition>(3)->Enemies = {Spawn(imp)};
+    StartBattle();
+    // A bone that the hero's full hands threw back, and a coin.
+    const Entity bone = manager.CreateEntity();
+    bone.Add(PlacementComponent{{4, 0, 0}, {}});
+    bone.Add(LyingDropComponent{DropType::ObjectiveDrop, 1, 40, 0});
+    const Entity coin = manager.CreateEntity();
+    coin.Add(PlacementComponent{{-4, 0, 0}, {}});
+    coin.Add(LyingDropComponent{DropType::GoldDrop, 1, 0, 0});
+    RunSeconds(3);
+    KillAllEnemies();
+    RunSeconds(DirectorPrePauseState::WAVE_FINISHED_DELAY + 0.5f);
+    EXPECT_TRUE(bone.Has<DestroyedComponent>());
+    EXPECT_FALSE(bone.Has<CollectingDropComponent>());
+    EXPECT_TRUE(coin.Has<CollectingDropComponent>());
+    EXPECT_FALSE(coin.Has<DestroyedComponent>());
+}
+
 TEST_F(DirectorTest, ABossWaveLastsUntilTheBossDies) {
     const int64_t imp = EnemyKind("Imp");
     const int64_t ogre = EnemyKind("Ogre", 500);
