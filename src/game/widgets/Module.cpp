@@ -3,10 +3,14 @@
 #include "game/widgets/BottomBar.h"
 #include "game/widgets/CollectionEffect.h"
 #include "game/widgets/CurrencyWidgets.h"
+#include "game/widgets/GearItemWidget.h"
 #include "game/widgets/IconProgressBarVisual.h"
 #include "game/widgets/PowerLevelWidget.h"
 #include "game/widgets/RewardItemWidget.h"
+#include "game/widgets/RewardWindows.h"
+#include "game/widgets/RuneOutlineWidget.h"
 #include "game/widgets/ShopTimer.h"
+#include "game/widgets/TierBonusLabelWidget.h"
 #include "game/widgets/TimerView.h"
 #include "game/widgets/TopBarController.h"
 #include "game/widgets/UIAdButton.h"
@@ -26,6 +30,11 @@ void RegisterGameWidgets() {
                   CurrencyCostWithOwnedWidget, UICurrencySlider>();
     RegisterTypes<UpdatableCounter, CollectionParticleAttractor, CollectionTarget, CollectionEffect,
                   CurrencyCollectionEffect, XpCollectionEffect, ParticleSystemStopCallback>();
+    RegisterTypes<UISettings::TierSettings, UISettings::SlotSettings, UISettings, GearItemWidget, SlotGearItemWidget,
+                  SlotIconWidget, MergingGearItemWrapper, GearCategoryGroupWidget, GearBonusBlockWidget,
+                  StatBlockWidget, TierBonusLabelWidget>();
+    RegisterTypes<RuneOutlineWidget, RewardImageOverride, RewardImageOverrides>();
+    RegisterRewardWindows();
     RegisterTypes<ShopTimerUnitView, ShopTimerView, SingleLineTimer, ShopTimer, ShopLayoutBlock>();
 }
 

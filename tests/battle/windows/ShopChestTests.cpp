@@ -19,7 +19,8 @@ TEST_F(ShopChestTest, TheChestRevealsItsGemsFirstAndTheClaimClosesIt) {
     ASSERT_TRUE(view);
     const auto shown = view->RewardArea->GetSceneObject()->FindAllInChildren<RewardItemWidget>();
     ASSERT_EQ(shown.size(), 1u) << "Only the first entry is revealed.";
-    EXPECT_EQ(shown.front()->CurrencyDefinition(), Gems);
+    ASSERT_TRUE(shown.front()->CurrencyDefinition());
+    EXPECT_EQ(shown.front()->CurrencyDefinition()->Id, Gems);
     EXPECT_TRUE(OverflowingTexts().empty());
     Screenshot("shop_chest_window");
 

@@ -65,10 +65,11 @@ Task<> ShopChestWindowViewController::OnTransitionIn(Ref<TransitionInfo> info) {
     if (!rewardsLoader && view->RewardArea && view->RewardItemPrefab)
         rewardsLoader = UIContentLoader<RewardItemWidget>(view->RewardArea, view->RewardItemPrefab);
     if (rewardsLoader) {
-        loaded = co_await rewardsLoader->Load(entries, [](Ref<RewardItemWidget> widget, const RewardData& entry) {
-            return entry.transaction ? widget->SetupFromCurrency(entry.transaction, true)
-                                     : widget->SetupFromGear(entry.gearItem, true);
-        });
+        loaded =
+            co_await rewardsLoader->Load(entries, [](Ref<RewardItemWidget> widget, const RewardData& entry) -> Task<> {
+                return entry.transaction ? widget->SetupFromCurrency(entry.transaction, true)
+                                         : widget->SetupFromGear(entry.gearItem, true);
+            });
     }
     SetToStartState();
     if (view->ChestSfx) view->ChestSfx->PerformTrigger();

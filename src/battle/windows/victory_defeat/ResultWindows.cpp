@@ -245,12 +245,16 @@ Task<> AVictoryViewController<TView>::FinishOpening() {
 template <class TView>
 Task<> AVictoryViewController<TView>::LoadRewards(std::vector<RewardData> entries, bool noFade) {
     if (!gearRewardsLoader) co_return;
-    co_await gearRewardsLoader->Load(entries, [noFade](Ref<RewardItemWidget> widget, const RewardData& entry) {
-        if (entry.transaction) return widget->SetupFromCurrency(entry.transaction, noFade);
-        if (entry.gearItem) return widget->SetupFromGear(entry.gearItem, noFade);
-        if (entry.runeReward) return widget->SetupFromRuneReward(*entry.runeReward, noFade);
-        return CompletedTask();
-    });
+    co_await gearRewardsLoader->Load(entries,
+                                     [noFade](Ref<RewardItemWidget> widget, const RewardData& entry) -> Task<> {
+                                         if (!noFade) return widget->SetupFromRewardData(entry);
+                                         if (entry.transaction)
+                                             return widget->SetupFromCurrency(entry.transaction, true);
+                                         if (entry.gearItem) return widget->SetupFromGear(entry.gearItem, true);
+                                         if (entry.runeReward)
+                                             return widget->SetupFromRuneReward(*entry.runeReward, true);
+                                         return CompletedTask();
+                                     });
 }
 
 template <class TView>
@@ -315,11 +319,11 @@ Task<> AVictoryViewController<TView>::AddDoubledRewards(Ref<IGameReward> extra) 
                 widget->Item() && std::any_of(extra->GearItems.begin(), extra->GearItems.end(),
                                               [&](const auto& item) { return item && item->Id == widget->Item()->Id; });
             const bool extraCurrency =
-                widget->CurrencyDefinition() != 0 &&
+                widget->CurrencyDefinition() &&
                 std::any_of(extra->Currencies.begin(), extra->Currencies.end(), [&](const auto& transaction) {
-                    return transaction && transaction->DefinitionId() == widget->CurrencyDefinition();
+                    return transaction && transaction->DefinitionId() == widget->CurrencyDefinition()->Id;
                 });
-            if (extraGear || extraCurrency) widget->PlayLevelLabelBump();
+            if (extraGear || extraCurrency) widget->BumpLevelLabel();
         }
     }
     if (view->AdButton) view->AdButton->SetState(ButtonState::Disabled);
