@@ -136,8 +136,16 @@ protected:
         }
         Screenshot("home_level_up");
         Tap("LevelUpWindow");
-        ASSERT_TRUE(StepUntil([] { return Shows("MainState"); }, 5));
+        CloseTheLevelsReward();
         if (settleAtHome) StepSeconds(1);
+    }
+
+    /// The level-up goes on to the reward window, which a tap closes with it.
+    void CloseTheLevelsReward() {
+        ASSERT_TRUE(StepUntil([] { return Shows("RewardWindow"); }, 5));
+        StepSeconds(1);
+        Tap("RewardWindow");
+        ASSERT_TRUE(StepUntil([] { return Shows("MainState"); }, 5));
     }
 
     /// The wallet's gems on arrival home, before the level-up pays its own.
@@ -379,7 +387,7 @@ TEST_F(HomeScreen, FeaturesWithoutAScreenOrCutsceneHereAreMarkedSeenLevelAfterLe
         ASSERT_TRUE(StepUntil([] { return Shows("LevelUpWindow"); }, 5));
         StepSeconds(1);
         Tap("LevelUpWindow");
-        ASSERT_TRUE(StepUntil([] { return Shows("MainState"); }, 5));
+        CloseTheLevelsReward();
         // A skill that the level opens is announced over the screen; a tap sends it away.
         const auto skill = SceneNode::FindAnywhere<SkillUnlockOverlay>(Inactive::Include);
         ASSERT_TRUE(StepUntil(
