@@ -1,7 +1,9 @@
 #include "platform/device/Preferences.h"
+#include "platform/toolkit/Controls.h"
 #include "services/audio/AudioManager.h"
 #include "services/audio/AudioToggles.h"
 #include "services/audio/Triggers.h"
+#include "services/settings/SettingsComponents.h"
 #include "support/app_services/AppServices.h"
 #include "support/toolkit/InterfaceTest.h"
 
@@ -73,6 +75,29 @@ TEST_F(Audio, APauseInAFadeSavesThePlayersOwnSettings) {
     next->Initialize();
     EXPECT_EQ(next->MusicPlayer()->GetVolume(), 0.8f);
     EXPECT_FALSE(next->SfxPlayer()->IsEnabled());
+}
+
+TEST_F(Audio, TheSettingsSwitchesMuteAndRestoreFullVolumeOnTheirOwnScale) {
+    RegisterSettingsComponents();
+    player->SetVolume(0.4f);
+    const auto row = Spawn(
+        "Row: {AudioSettingsComponent: {musicToggle: Music, soundsToggle: Sounds}, /Music: {Toggle: {}}, "
+        "/Sounds: {Toggle: {}}}");
+    const auto settings = row->GetComponent<AudioSettingsComponent>();
+    settings->InitializeComponent({});
+    const auto musicSwitch = SceneObject::Find("Music")->GetComponent<Toggle>();
+    EXPECT_TRUE(musicSwitch->IsOn());
+
+    musicSwitch->SetOn(false);
+    EXPECT_FALSE(player->IsEnabled());
+    EXPECT_EQ(player->GetVolume(), 0);
+    // Un-muting gives the whole of the player's range, which runs from 0 to 1.
+    musicSwitch->SetOn(true);
+    EXPECT_TRUE(player->IsEnabled());
+    EXPECT_EQ(player->GetVolume(), 1);
+    FrameLoop::SetPaused(true);
+    EXPECT_EQ(Preferences::GetFloat(AudioConstants::MUSIC_KEY), 1);
+    FrameLoop::SetPaused(false);
 }
 
 TEST_F(Audio, TriggersFireAtTheirMomentAndButtonsSound) {
