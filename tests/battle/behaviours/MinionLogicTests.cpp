@@ -119,6 +119,20 @@ TEST_F(MinionLogics, ADefaultMinionAimsPastItsTargetAndAtTheWalkerItsSpeed) {
     EXPECT_EQ(AgentOf(minion)->Speed, 6);
 }
 
+TEST_F(MinionLogics, ADefaultMinionSlowedToAStandstillWaitsForItsTargetFacingIt) {
+    const auto kind =
+        MinionOf(Make<DefaultMinionLogicDefinition>(), [](MinionDefinition& minion) { minion.MovementSpeed = 0.05f; });
+    const Entity minion = Minion({2, 0, 0}, kind);
+    SlowComponent slow;
+    slow.SlowAmount = 100;
+    minion.Add(slow);
+    SpawnEnemy({2, 0, 7});
+    Think();
+    EXPECT_FALSE(minion.Has<NavigationComponent>());
+    EXPECT_EQ(minion.Get<MovementComponent>().velocity, Vector3::Zero);
+    EXPECT_THAT(minion.Get<PlacementComponent>().orientation, Near(Vector3::Forward));
+}
+
 TEST_F(MinionLogics, ADefaultMinionKeepsItsTargetUnlessToldToPickTheNearestEachStep) {
     for (const bool keepChoosing : {false, true}) {
         const auto logic = Make<DefaultMinionLogicDefinition>();
@@ -332,6 +346,16 @@ TEST_F(MinionLogics, AMovingGunnerShootsTheNearestEnemyWithItsBodyTurnedThatWay)
     enemy.Get<PlacementComponent>().position = {9, 0, 0};
     Think();
     EXPECT_THAT(gunner.Get<PlacementComponent>().orientation, Near(Vector3::Forward));
+
+    // Its body swings round by a tenth of a small turn each step, and makes a wide one at once.
+    Vector3& aim = gunner.Get<TargetComponent>().groundPosition;
+    aim = PositionOf(gunner) + UnitTools::Turned(Vector3::Forward, 30) * 5;
+    Think();
+    const Transform& body = *VisualOf(gunner)->GetTransform();
+    EXPECT_NEAR(Vector3::Angle(body.GetForward(), Vector3::Forward), 3, 0.1f);
+    aim = PositionOf(gunner) + Vector3::Left * 5;
+    Think();
+    EXPECT_THAT(body.GetForward(), Near(Vector3::Left));
 }
 
 class Ghosts : public MinionLogics {

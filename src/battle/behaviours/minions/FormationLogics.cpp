@@ -97,7 +97,7 @@ private:
         if (!minion.entity.Has<AttackComponent>()) {
             OpenFire(minion);
         } else if (const auto* target = minion.entity.TryGet<TargetComponent>()) {
-            AimAt(minion, target->groundPosition);
+            KeepAiming(minion, target->groundPosition);
         }
     }
 
@@ -115,6 +115,19 @@ private:
     static void AimAt(const Minion& minion, Vector3 point) {
         minion.placement.orientation = DirectionTo(minion.Position(), point);
         TurnVisual(minion.entity, minion.placement.orientation);
+    }
+
+    /// While it shoots on the move the body swings round a little each step, and only a wide turn is made at once.
+    static void KeepAiming(const Minion& minion, Vector3 point) {
+        constexpr float widestSwing = 45;
+        constexpr float swingPerStep = 0.1f;
+        const Vector3 aim = minion.placement.orientation = DirectionTo(minion.Position(), point);
+        const auto* visual = VisualOf(minion.entity);
+        if (!visual || aim == Vector3::Zero) return;
+        Transform& body = *visual->GetTransform();
+        const Quaternion along = Quaternion::LookRotation(aim);
+        const bool swings = Vector3::Angle(body.GetForward(), aim) < widestSwing;
+        body.SetRotation(swings ? Quaternion::Slerp(body.GetRotation(), along, swingPerStep) : along);
     }
 };
 

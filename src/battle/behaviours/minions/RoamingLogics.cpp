@@ -77,7 +77,9 @@ private:
     void Approach(const Minion& minion, Vector3 point) {
         constexpr float slowestWalk = 0.001f;
         SetAgentSpeed(minion.entity, minion.stats.MovementSpeed);
-        if (minion.stats.MovementSpeed > slowestWalk) {
+        // Read back: a slow that holds the minion counts too.
+        const NavigationAgent* agent = AgentOf(minion.entity);
+        if ((agent ? agent->Speed : minion.stats.MovementSpeed) > slowestWalk) {
             Move(minion, PointBeyond(minion, point, Overshoot * minion.stats.AttackRange));
         } else {
             minion.entity.Add(Standing);
