@@ -62,11 +62,13 @@ bool LiveOpsRedirection::CheckLiveOpsDungeonAvailable() {
     if (!content || !checker || !time) return false;
     const DateTime now = time->DateTime();
     // Both ends of an event count.
-    return std::ranges::any_of(
-        content->GetAll<LiveOpsEventDefinition>(), [&](const Ref<LiveOpsEventDefinition>& event) {
-            return event && event->StartDate <= now && now <= event->EndDate &&
-                   checker->Evaluate(event->UnlockRequirement) && Is<EventSingleDungeonSettings>(event->Settings);
-        });
+    return std::ranges::any_of(content->GetAll<LiveOpsEventDefinition>(),
+                               [&](const Ref<LiveOpsEventDefinition>& event) {
+                                   if (!event) return false;
+                                   const auto [start, end] = event->RunningAt(now);
+                                   return start <= now && now <= end && checker->Evaluate(event->UnlockRequirement) &&
+                                          Is<EventSingleDungeonSettings>(event->Settings);
+                               });
 }
 
 Boxed LiveOpsRedirection::TargetData() {

@@ -53,7 +53,8 @@ std::optional<std::vector<Ref<IEventSpawnConfiguration>>> BattleLaunchParametere
     const DateTime now = time ? time->DateTime() : DateTime::UtcNow();
     std::vector<Ref<IEventSpawnConfiguration>> enemies;
     for (const auto& event : events) {
-        if (!(event->StartDate < now && now < event->EndDate)) continue;
+        const auto [start, end] = event->RunningAt(now);
+        if (!(start < now && now < end)) continue;
         if (!requirements || !requirements->Evaluate(event->UnlockRequirement)) continue;
         const auto dungeon = As<EventSingleDungeonSettings>(event->Settings);
         if (!dungeon) continue;

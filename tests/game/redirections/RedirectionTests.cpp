@@ -172,6 +172,18 @@ TEST_F(Redirections, ALiveOpsDungeonCountsFromItsFirstToItsLastInstant) {
     event->StartDate = time->now.AddSeconds(1);
     event->EndDate = time->now.AddDays(3);
     EXPECT_FALSE(manager->IsVisible("LIVEOPS_EVENT")) << "Not yet begun";
+    // A yearly event of long ago runs again on its dates, and only on them.
+    event->StartDate = time->now.AddYears(-5).AddDays(-1);
+    event->EndDate = time->now.AddYears(-5).AddDays(1);
+    EXPECT_FALSE(manager->IsVisible("LIVEOPS_EVENT")) << "Ran once, five years ago";
+    event->RepeatEveryYears = 1;
+    EXPECT_TRUE(manager->IsVisible("LIVEOPS_EVENT")) << "Runs again this year";
+    event->RepeatEveryYears = 2;
+    EXPECT_FALSE(manager->IsVisible("LIVEOPS_EVENT")) << "Runs every other year, and not in this one";
+    event->StartDate = time->now.AddYears(-4).AddDays(1);
+    event->EndDate = time->now.AddYears(-4).AddDays(8);
+    event->RepeatEveryYears = 1;
+    EXPECT_FALSE(manager->IsVisible("LIVEOPS_EVENT")) << "This year's running is still to come";
 }
 
 /// Remembers what the shop was opened with.

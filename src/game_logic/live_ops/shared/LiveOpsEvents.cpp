@@ -30,9 +30,17 @@ void EventSingleDungeonSettings::Describe(TypeBuilder<EventSingleDungeonSettings
 }
 
 void LiveOpsEventDefinition::Describe(TypeBuilder<LiveOpsEventDefinition> type) {
-    type.Base<VersionContentDefinition>().Fields(FIELD(DisplayName).With(HoldsTextKey{}),
-                                                 FIELD(Description).With(HoldsTextKey{}), FIELD(StartDate),
-                                                 FIELD(EndDate), FIELD(UnlockRequirement), FIELD(Settings));
+    type.Base<VersionContentDefinition>().Fields(
+        FIELD(DisplayName).With(HoldsTextKey{}), FIELD(Description).With(HoldsTextKey{}), FIELD(StartDate),
+        FIELD(EndDate), FIELD(UnlockRequirement), FIELD(Settings), FIELD(RepeatEveryYears));
+}
+
+std::pair<DateTime, DateTime> LiveOpsEventDefinition::RunningAt(DateTime now) const {
+    if (RepeatEveryYears <= 0 || now < StartDate) return {StartDate, EndDate};
+    int32_t years = (now.Year() - StartDate.Year()) / RepeatEveryYears * RepeatEveryYears;
+    // This year's running may be still to come.
+    if (StartDate.AddYears(years) > now) years -= RepeatEveryYears;
+    return {StartDate.AddYears(years), EndDate.AddClamped(StartDate.AddYears(years) - StartDate)};
 }
 
 void LiveOpsEvent::Describe(TypeBuilder<LiveOpsEvent> type) {

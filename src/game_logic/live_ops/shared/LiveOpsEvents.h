@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/version_contents/Selection.h"
@@ -68,6 +69,11 @@ struct LiveOpsEventDefinition : VersionContentDefinition {
     DateTime EndDate{};
     Ref<IRequirement> UnlockRequirement;
     Ref<ILiveOpsEventSettings> Settings;
+    /// Years from one running of the event to the next, on the same dates; 0 runs it once.
+    int32_t RepeatEveryYears = 0;
+
+    /// The running that `now` falls in, else the latest that has begun, else the first.
+    std::pair<DateTime, DateTime> RunningAt(DateTime now) const;
 
     static void Describe(TypeBuilder<LiveOpsEventDefinition> type);
 };
