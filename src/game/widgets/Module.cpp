@@ -6,6 +6,7 @@
 #include "game/widgets/GearItemWidget.h"
 #include "game/widgets/IconProgressBarVisual.h"
 #include "game/widgets/PowerLevelWidget.h"
+#include "game/widgets/RewardArea.h"
 #include "game/widgets/RewardItemWidget.h"
 #include "game/widgets/RewardWindows.h"
 #include "game/widgets/RuneOutlineWidget.h"
@@ -33,7 +34,7 @@ void RegisterGameWidgets() {
     RegisterTypes<UISettings::TierSettings, UISettings::SlotSettings, UISettings, GearItemWidget, SlotGearItemWidget,
                   SlotIconWidget, MergingGearItemWrapper, GearCategoryGroupWidget, GearBonusBlockWidget,
                   StatBlockWidget, TierBonusLabelWidget>();
-    RegisterTypes<RuneOutlineWidget, RewardImageOverride, RewardImageOverrides>();
+    RegisterTypes<RuneOutlineWidget, RewardImageOverride, RewardImageOverrides, SimpleRewardWidget, RewardArea>();
     RegisterRewardWindows();
     RegisterTypes<ShopTimerUnitView, ShopTimerView, SingleLineTimer, ShopTimer, ShopLayoutBlock>();
 }

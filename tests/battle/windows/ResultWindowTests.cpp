@@ -7,6 +7,8 @@
 #include "game/launch/EndGameParameters.h"
 #include "game_logic/definitions/shared/MinionDefinitions.h"
 #include "game_logic/definitions/shared/PlayerDefinitions.h"
+#include "game_logic/gear/shared/GearDefinitions.h"
+#include "game_logic/runes/shared/RuneRecords.h"
 
 namespace Tarnwick {
 namespace {
@@ -72,6 +74,56 @@ TEST_F(ResultWindowTest, DoublingCountsUpToTheCombinedReward) {
     EXPECT_FALSE(view->AdButton->GetSceneObject()->IsActiveSelf()) << "One doubling for each battle.";
     TapAndSettle("ConfirmButton");
     EXPECT_EQ(Home().GoldAmount, 100) << "The outcome carries what the window opened with.";
+}
+
+TEST_F(ResultWindowTest, VictoryListsGemsGearRunesThenTheRestAndDoublingMovesGemsBehindTheGear) {
+    const auto axe = tables.Add<GearDefinition>(10, "Axe");
+    axe->Icon = "🪓";
+    axe->Slot = ItemSlot::Weapon;
+    const auto boots = tables.Add<GearDefinition>(11, "Boots");
+    boots->Icon = "🥾";
+    boots->Slot = ItemSlot::Boots;
+    tables.Add<RuneDefinition>(20, "Ember")->Icon = "🔥";
+    const auto bones = tables.Add<CurrencyDefinition>(3, "Bones");
+    bones->Asset2DKey = "💀";
+    bones->Type = CurrencyType::Resource;
+    const auto item = [](int64_t id, int64_t definition, ItemTier tier) {
+        const auto gear = Make<IGearItem>();
+        gear->Id = id;
+        gear->Definition = definition;
+        gear->Tier = tier;
+        return gear;
+    };
+    const auto result = Result(true, {Coins(3, 6), Coins(Gold, 120), Coins(Gems, 20)});
+    result->Reward->GearItems = {item(1, 10, ItemTier::Legendary), item(2, 11, ItemTier::Rare)};
+    result->Reward->Runes = {RuneReward{20, ItemTier::Epic, 2}};
+    stages->doubled = Make<IGameReward>();
+    stages->doubled->Currencies = {Coins(Gold, 120), Coins(Gems, 20), Coins(3, 6)};
+    stages->doubled->Xp = 60;
+    Open("VictoryWindow", Box(result));
+    StepSeconds(0.5f);
+    const auto view = Showing<VictoryWindowView>();
+    const auto listed = [&] {
+        std::vector<std::string> kinds;
+        for (const auto& widget : view->RewardArea->GetSceneObject()->FindAllInChildren<RewardItemWidget>()) {
+            // A widget keeps the item or currency of an earlier setup; its rune outline tells a rune.
+            const bool rune = widget->GetTransform()->Find("Root/Rune")->GetSceneObject()->IsActiveSelf();
+            kinds.push_back(rune                           ? "rune"
+                            : widget->Item()               ? "gear " + std::to_string(widget->Item()->Id)
+                            : widget->CurrencyDefinition() ? widget->CurrencyDefinition()->Name
+                                                           : "nothing");
+        }
+        return kinds;
+    };
+    EXPECT_EQ(listed(), (std::vector<std::string>{"Gems", "gear 1", "gear 2", "rune", "Bones"}));
+    EXPECT_TRUE(OverflowingTexts().empty());
+    Screenshot("victory_window_gear");
+
+    view->AdButton->AdWatched(nullptr);
+    StepSeconds(2);
+    EXPECT_EQ(view->GoldCounter->GetText(), "240");
+    EXPECT_EQ(listed(), (std::vector<std::string>{"gear 1", "gear 2", "rune", "Bones", "Gems"}));
+    Screenshot("victory_window_doubled");
 }
 
 TEST(ResultRewards, CombiningSumsOneCurrencyAndLeavesBothRewards) {

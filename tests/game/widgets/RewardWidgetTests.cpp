@@ -4,6 +4,7 @@
 #include "game/formatting/Module.h"
 #include "game/widgets/GearItemWidget.h"
 #include "game/widgets/Module.h"
+#include "game/widgets/RewardArea.h"
 #include "game/widgets/RewardItemWidget.h"
 #include "game/widgets/RewardWindows.h"
 #include "game/widgets/RuneOutlineWidget.h"
@@ -406,6 +407,77 @@ TEST_F(RewardWidgets, ATierLineBumpsOnlyWhenItsStateChanges) {
     EXPECT_EQ(line->IsUnlocked(), true);
     EXPECT_EQ(line->GetTransform()->Find("Tier")->GetSceneObject()->GetComponent<Label>()->GetColor(),
               Looks()->GetTier(ItemTier::Epic).tierColor);
+}
+
+// The reward area.
+
+class RewardAreaTest : public RewardWidgets {
+protected:
+    RewardAreaTest() { area = Show("RewardArea")->GetComponent<RewardArea>(); }
+
+    std::string Counter(std::string_view name) const {
+        const auto chip = area->GetTransform()->Find(std::string("Counters/") + std::string(name));
+        return chip->GetSceneObject()->IsActiveSelf()
+                   ? chip->Find("Amount")->GetSceneObject()->GetComponent<Label>()->GetText()
+                   : "hidden";
+    }
+    std::vector<std::string> Grid() const {
+        std::vector<std::string> shown;
+        for (const auto& widget :
+             area->GetTransform()->Find("Grid")->GetSceneObject()->FindAllInChildren<RewardItemWidget>())
+            shown.push_back(AmountOf(widget));
+        return shown;
+    }
+    static Ref<RewardTable> Rows(std::vector<std::pair<std::string, int32_t>> rows) {
+        const auto table = Make<RewardTable>();
+        for (const auto& [type, amount] : rows) {
+            RewardTypeReference reference;
+            reference.Type = type;
+            reference.SelectionDefinition = type == "Currency" ? Scrolls : 0;
+            table->Rewards.push_back(Make<RewardRow>(reference, amount));
+        }
+        return table;
+    }
+
+    Ref<RewardArea> area;
+};
+
+TEST_F(RewardAreaTest, OneCurrencyPoolsIntoOneEntryAndAllTheGoldIsCounted) {
+    const auto reward = Make<IGameReward>();
+    reward->Xp = 30;
+    reward->Currencies = {Coins(Scrolls, 5), Coins(Gold, 100), Coins(Gems, 0), Coins(Scrolls, 7), Coins(Gold, 40)};
+    Await(area->ShowReward(reward));
+    EXPECT_EQ(Grid(), (std::vector<std::string>{"12x"})) << "Gems of 0 are left out.";
+    EXPECT_EQ(reward->Currencies[0]->Amount, 5) << "The caller's reward keeps its amounts.";
+    EXPECT_EQ(Counter("Gold"), "140");
+    EXPECT_EQ(Counter("Xp"), "30");
+    EXPECT_EQ(Counter("Energy"), "hidden");
+
+    const auto poorer = Make<IGameReward>();
+    poorer->Currencies = {Coins(Gold, 0)};
+    Await(area->ShowReward(poorer));
+    EXPECT_TRUE(Grid().empty());
+    EXPECT_EQ(Counter("Gold"), "hidden");
+    EXPECT_EQ(area->GetTransform()->Find("Counters/Gold/Amount")->GetSceneObject()->GetComponent<Label>()->GetText(),
+              "0");
+}
+
+TEST_F(RewardAreaTest, TablesCountGearAndRunesTogetherAndSayWhatTheyCannotShow) {
+    Await(area->ShowReward(
+        2, {Coins(Gems, 3)},
+        {Rows({{"GearItem", 2}, {"RuneTemplate", 1}, {"Currency", 4}, {"Energy", 6}, {"Skin", 1}, {"Nothing", 9}})},
+        1));
+    EXPECT_EQ(Counter("Gear"), "3");
+    EXPECT_EQ(Counter("Energy"), "7");
+    EXPECT_EQ(Counter("Xp"), "2");
+    EXPECT_EQ(Grid(), (std::vector<std::string>{"3x", "4x"}));
+    const auto errors = TakeErrors();
+    ASSERT_EQ(errors.size(), 1u) << "Only the skin; a type that names nothing is skipped quietly.";
+    EXPECT_NE(errors.front().find("Unknown type of reward."), std::string::npos);
+
+    area->CleanReward();
+    EXPECT_EQ(Counter("Gear"), "hidden");
+    EXPECT_EQ(Counter("Xp"), "hidden");
 }
 
 // The reward windows.

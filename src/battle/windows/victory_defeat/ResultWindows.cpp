@@ -312,19 +312,19 @@ Task<> AVictoryViewController<TView>::AddDoubledRewards(Ref<IGameReward> extra) 
         if (transaction->DefinitionId() != goldId) entries.push_back(RewardData(transaction));
     }
     co_await LoadRewards(entries, true);
-    if (gearRewardsLoader) {
-        for (const auto& widget : gearRewardsLoader->Widgets()) {
-            if (!widget || !widget->GetSceneObject()->IsActiveSelf()) continue;
-            const bool extraGear =
-                widget->Item() && std::any_of(extra->GearItems.begin(), extra->GearItems.end(),
-                                              [&](const auto& item) { return item && item->Id == widget->Item()->Id; });
-            const bool extraCurrency =
-                widget->CurrencyDefinition() &&
-                std::any_of(extra->Currencies.begin(), extra->Currencies.end(), [&](const auto& transaction) {
-                    return transaction && transaction->DefinitionId() == widget->CurrencyDefinition()->Id;
-                });
-            if (extraGear || extraCurrency) widget->BumpLevelLabel();
-        }
+    // Matched by the entry each widget now shows: a reused widget still holds the item or currency of an earlier one.
+    const auto widgets = gearRewardsLoader ? gearRewardsLoader->Widgets() : std::vector<Ref<RewardItemWidget>>{};
+    for (size_t i = 0; i < entries.size() && i < widgets.size(); ++i) {
+        const RewardData& entry = entries[i];
+        const bool extraGear =
+            entry.gearItem && std::any_of(extra->GearItems.begin(), extra->GearItems.end(),
+                                          [&](const auto& item) { return item && item->Id == entry.gearItem->Id; });
+        const bool extraCurrency =
+            entry.transaction &&
+            std::any_of(extra->Currencies.begin(), extra->Currencies.end(), [&](const auto& transaction) {
+                return transaction && transaction->DefinitionId() == entry.transaction->DefinitionId();
+            });
+        if (extraGear || extraCurrency) widgets[i]->BumpLevelLabel();
     }
     if (view->AdButton) view->AdButton->SetState(ButtonState::Disabled);
 }
