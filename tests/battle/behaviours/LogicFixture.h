@@ -42,11 +42,12 @@ protected:
     Vector3 Destination(Entity unit) const { return unit.Get<NavigationComponent>().destination; }
     Entity TargetOf(Entity unit) const { return unit.Get<TargetComponent>().targetEntity; }
 
+    /// A visual whose agent stands on the ground where the unit does.
+    void GiveAgent(Entity unit);
+
     MinionFormationSystem& formation;
 
 private:
-    void GiveAgent(Entity unit);
-
     int64_t nextArchetype = 100;
 };
 
