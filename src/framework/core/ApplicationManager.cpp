@@ -11,6 +11,7 @@
 #include "framework/core/ExceptionExtensions.h"
 #include "framework/core/InstanceProvider.h"
 #include "framework/logging/Log.h"
+#include "framework/threading/Locks.h"
 #include "framework/threading/PerformanceMonitor.h"
 #include "runtime/DateTime.h"
 #include "runtime/Format.h"
@@ -48,7 +49,13 @@ struct ProcessState {
     Guarded<UnhandledExceptionEventDelegate> OverrideHandler;
     Guarded<std::vector<UnhandledExceptionEventDelegate>> Handlers;
     std::terminate_handler PreviousTerminate = nullptr;
+    /// One load, stop or close at a time. A load holds it from CreateAsync until StartListeningAsync ends.
+    AsyncSemaphore Gate{1, 1};
+    std::mutex LoadHoldMutex;
+    SemaphoreAutoRelease LoadHold;
 };
+
+constexpr TimeSpan GateWait = TimeSpan::FromSeconds(15);
 
 /// Never destroyed, as destructors of other statics may ask it.
 ProcessState& State() {
@@ -59,6 +66,39 @@ ProcessState& State() {
 [[noreturn]] void OnTerminate() {
     if (const auto error = std::current_exception()) ApplicationManager::WriteUnhandledException(ManagerName, error);
     std::abort();
+}
+
+SemaphoreAutoRelease EnterGate() {
+    try {
+        return SemaphoreSlimExtensions::UsingWait(State().Gate, GateWait);
+    } catch (const TimeoutException&) {
+        throw SynchronizationLockException("The lock could not be acquired.");
+    }
+}
+
+void HoldGateForLoad(SemaphoreAutoRelease held) {
+    const std::lock_guard lock(State().LoadHoldMutex);
+    State().LoadHold = std::move(held);
+}
+
+/// Lets the next caller through the gate; nothing when no load holds it.
+void ReleaseLoadGate() {
+    const std::lock_guard lock(State().LoadHoldMutex);
+    State().LoadHold.Release();
+}
+
+void StopApplication(const Ref<IApplication>& application) {
+    try {
+        if (application) application->Stop();
+    } catch (const std::exception& error) {
+        Log::Error(error, {}, {}, {}, {"StopListeningAsync", "ApplicationManager"});
+    }
+}
+
+/// Unloads while the caller already holds the gate, which a stop of its own would wait for in vain.
+void UnloadWithinGate(const Ref<IApplication>& application) {
+    StopApplication(application);
+    ApplicationManager::CloseAsync(application).Result();
 }
 
 void WatchUncaughtErrors() {
@@ -105,7 +145,7 @@ void AbandonLoad(const Ref<IApplication>& application) {
     const ApplicationStatus status = application ? application->Status() : ApplicationStatus::Undefined;
     ApplicationManager::WriteUnhandledException("ApplicationManager.Load-" + ToString(status),
                                                 std::current_exception());
-    ApplicationManager::Unload(application);
+    UnloadWithinGate(application);
 }
 
 void MakeRoomFor(ApplicationCreatorMode creatorMode) {
@@ -114,7 +154,7 @@ void MakeRoomFor(ApplicationCreatorMode creatorMode) {
     if (creatorMode != ApplicationCreatorMode::Force) {
         throw ApplicationException("Application '" + TypeOf(*running).FullName() + "' already exists!");
     }
-    ApplicationManager::Unload();
+    UnloadWithinGate(running);
 }
 
 Ref<ApplicationContext> CreateContext(IApplication& host) {
@@ -192,9 +232,10 @@ Task<Ref<IApplication>> ApplicationManager::CreateAsync(UnhandledExceptionEventD
                                                         Ref<IApplication> host, std::optional<std::string> name,
                                                         ApplicationCreatorMode creatorMode) {
     if (!host) throw ArgumentNullException("host");
-    if (creatorMode == ApplicationCreatorMode::CanUseExisting && Main()) co_return Main();
-    AddHandler(std::move(onUnhandledException));
     try {
+        HoldGateForLoad(EnterGate());
+        if (creatorMode == ApplicationCreatorMode::CanUseExisting && Main()) co_return Main();
+        AddHandler(std::move(onUnhandledException));
         const auto scope = PerformanceMonitor::Start();
         SetName(name ? Text::Trim(*name) : DefaultName());
         MakeRoomFor(creatorMode);
@@ -212,6 +253,7 @@ Task<Ref<IApplication>> ApplicationManager::CreateAsync(UnhandledExceptionEventD
         }
     } catch (const std::exception&) {
         AbandonLoad(Main());
+        ReleaseLoadGate();
         throw;
     }
     co_return host;
@@ -226,17 +268,21 @@ Task<Ref<IApplication>> ApplicationManager::StartListeningAsync(std::vector<std:
         co_await application->ReadyAsync(listenerUris);
     } catch (const std::exception&) {
         AbandonLoad(application);
+        ReleaseLoadGate();
         throw;
     }
+    ReleaseLoadGate();
     co_return application;
 }
 
 Task<Ref<IApplication>> ApplicationManager::StopListeningAsync(Ref<IApplication> host) {
     const auto application = host ? host : Main();
+    if (!application) co_return nullptr;
     try {
-        if (application) application->Stop();
-    } catch (const std::exception& error) {
-        Log::Error(error);
+        const SemaphoreAutoRelease held = EnterGate();
+        StopApplication(application);
+    } catch (const std::exception&) {
+        WriteUnhandledException(ManagerName, std::current_exception());
     }
     co_return application;
 }
@@ -260,6 +306,7 @@ Ref<IApplication> ApplicationManager::Unload(Ref<IApplication> host) {
 }
 
 void ApplicationManager::Reset() {
+    ReleaseLoadGate();
     Unload();
     SetName({});
     SetSuspended(false);

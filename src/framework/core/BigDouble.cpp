@@ -107,7 +107,14 @@ std::string BigDouble::ToString(std::string_view format) const {
     if (magnitude > MAX_RECOMMENDED_MAGNITUDE) return number >= 0 ? "OVERFLOW" : "UNDERFLOW";
 
     const uint32_t pair = magnitude - MAX_MAGNITUDE_SYMBOL - 1;
-    return shown + static_cast<char>('a' + pair / SYMBOL_COUNT) + static_cast<char>('a' + pair % SYMBOL_COUNT);
+    return shown + CheckSymbolRange(static_cast<char>('a' + pair / SYMBOL_COUNT)) +
+           CheckSymbolRange(static_cast<char>('a' + pair % SYMBOL_COUNT));
+}
+
+char BigDouble::CheckSymbolRange(char symbol) {
+    if (symbol < 'a') throw ArgumentOutOfRangeException("symbol", "Below min");
+    if (symbol > 'z') throw ArgumentOutOfRangeException("symbol", "Above max");
+    return symbol;
 }
 
 std::string BigDouble::ToStringEng() const {
@@ -135,10 +142,16 @@ std::partial_ordering operator<=>(BigDouble a, BigDouble b) {
     return key(a) <=> key(b);
 }
 
+std::tuple<double, double, uint32_t> BigDouble::NormalizeNumberMagnitudes(BigDouble a, BigDouble b) {
+    const uint32_t larger = std::max(a.magnitude, b.magnitude);
+    if (!a.IsFinite() || !b.IsFinite() || a.magnitude == b.magnitude) return {a.number, b.number, larger};
+    if (a.magnitude < b.magnitude) return {a.number / Thousands(b.magnitude - a.magnitude), b.number, larger};
+    return {a.number, b.number / Thousands(a.magnitude - b.magnitude), larger};
+}
+
 BigDouble operator+(BigDouble a, BigDouble b) {
-    if (!a.IsFinite() || !b.IsFinite()) return a.number + b.number;
-    if (a.magnitude < b.magnitude) std::swap(a, b);
-    return {a.number + b.number / Thousands(a.magnitude - b.magnitude), a.magnitude};
+    const auto [left, right, magnitude] = BigDouble::NormalizeNumberMagnitudes(a, b);
+    return {left + right, magnitude};
 }
 
 BigDouble operator/(BigDouble a, BigDouble b) {

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 
 namespace Quorvel {
 
@@ -16,6 +17,8 @@ public:
     /// The powers of 1000 that have a one-letter suffix.
     enum Magnitude : uint32_t { k = 1, M, G, T, P, E, Z, Y };
 
+    /// The named magnitudes.
+    static constexpr uint32_t MAGNITUDE_COUNT = 8;
     static constexpr uint32_t MAX_MAGNITUDE_SYMBOL = Y;
     static constexpr uint32_t SYMBOL_COUNT = 26;
     /// The last power with a suffix, "zz".
@@ -83,6 +86,10 @@ public:
 
 private:
     void NormalizeNumber();
+    /// Both numbers at the larger magnitude; the smaller-magnitude one is scaled down only when both are finite.
+    static std::tuple<double, double, uint32_t> NormalizeNumberMagnitudes(BigDouble a, BigDouble b);
+    /// A suffix letter outside 'a' to 'z' is the out-of-range error for "symbol".
+    static char CheckSymbolRange(char symbol);
 
     double number = 0;
     uint32_t magnitude = 0;

@@ -62,12 +62,19 @@ ByteArray RunAes(ByteSpan key, ByteSpan input, ByteSpan iv, bool encrypt) {
     return output;
 }
 
-/// Its own inverse. Each mask is a key character's value as a digit, plus its position in the key.
+/// Each character's UTF-16 code less that of '0': a number's digits, and -3 for its minus sign.
+std::vector<int32_t> GetVectors(std::string_view key) {
+    std::vector<int32_t> vectors;
+    for (const char16_t unit : Text::ToUtf16(key)) vectors.push_back(static_cast<int32_t>(unit) - '0');
+    return vectors;
+}
+
+/// Its own inverse. Each mask is a key vector plus its position in the key.
 void XorWithDigits(std::string_view key, std::span<uint8_t> bytes) {
-    const std::u16string units = Text::ToUtf16(key);
+    const std::vector<int32_t> vectors = GetVectors(key);
     for (size_t i = 0; i < bytes.size(); ++i) {
-        const size_t position = i % units.size();
-        bytes[i] ^= static_cast<uint8_t>(position + units[position] - '0');
+        const size_t position = i % vectors.size();
+        bytes[i] ^= static_cast<uint8_t>(static_cast<int64_t>(position) + vectors[position]);
     }
 }
 

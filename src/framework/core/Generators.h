@@ -40,6 +40,8 @@ protected:
 
     /// From 0 to 1, both included.
     double NextDouble1() { return NextUInt32() * (1.0 / UINT32_MAX); }
+    /// The same draw as NextDouble.
+    double NextDouble2() { return NextDouble(); }
 
     /// The Unix time in milliseconds; in a seeded run, a value that follows from the seed.
     static int64_t DefaultSeed();

@@ -12,7 +12,7 @@ bool NumberExtensions::Approximately(float value, int32_t b) {
     return std::abs(other - value) < std::max(tolerance * std::max(std::abs(value), std::abs(other)), tolerance);
 }
 
-std::string NumberExtensions::FormatBytes(double size, int decimals) {
+std::string NumberExtensions::FormatBytesInternal(double size, int decimals) {
     if (size < 1024) return Format("{0}B", size);
     for (const char prefix : {'K', 'M', 'G', 'T'}) {
         size /= 1024;

@@ -34,8 +34,13 @@ T IsNull(T value, std::type_identity_t<T> defaultValue) {
     return std::isnan(value) ? defaultValue : value;
 }
 
-/// In steps of 1024: "512B", "1.5KB".
-std::string FormatBytes(double size, int decimals = 1);
+/// In steps of 1024, with that many decimals from a kilobyte on: "512B", "1.5KB".
+std::string FormatBytesInternal(double size, int decimals = 1);
+template <class Number>
+    requires std::is_arithmetic_v<Number>
+std::string FormatBytes(Number size, int decimals = 1) {
+    return FormatBytesInternal(static_cast<double>(size), decimals);
+}
 
 }  // namespace NumberExtensions
 

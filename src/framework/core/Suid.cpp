@@ -11,12 +11,16 @@ namespace Quorvel {
 
 const Suid Suid::Empty{Guid::Empty};
 
-Suid::Suid(const Guid& guid) {
+Suid::Suid(const Guid& guid) : value(ShortGuidBase62(guid)) {}
+
+std::string Suid::ShortGuidBase62(const Guid& guid) {
     constexpr auto digits = NumberHelper::Base62Digits;
+    std::string text;
     for (uint64_t half : std::bit_cast<std::array<uint64_t, 2>>(guid.ToByteArray())) {
-        for (; half > 0 && value.size() < Length; half /= digits.size()) value += digits[half % digits.size()];
+        for (; half > 0 && text.size() < Length; half /= digits.size()) text += digits[half % digits.size()];
     }
-    value.resize(Length, '0');
+    text.resize(Length, '0');
+    return text;
 }
 
 Suid::Suid(std::string_view text) : value(text) {

@@ -32,6 +32,9 @@ public:
     auto operator<=>(const Suid&) const = default;
 
 private:
+    /// The Guid's two little-endian halves in base 62, each least significant digit first, padded with '0'.
+    static std::string ShortGuidBase62(const Guid& guid);
+
     std::string value;
 };
 

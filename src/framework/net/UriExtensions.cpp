@@ -15,6 +15,11 @@ namespace {
 
 using Pairs = std::vector<std::pair<std::string, std::string>>;
 
+/// PATCH may go without one.
+bool IsRequiredBody(RestMethod method) {
+    return method == RestMethod::POST || method == RestMethod::PUT;
+}
+
 Pairs ReadQuery(const Uri& uri) {
     static const Regex pair("([^?=&]+)(=([^&]*))?");
     Pairs pairs;
@@ -54,7 +59,7 @@ Task<UriExtensions::Detail::ServiceAnswer> UriExtensions::Detail::CallServiceAsy
     if (!self) throw ArgumentNullException("self");
     if (!headers) throw ArgumentNullException("headers");
     const RestMethod method = headers->Method();
-    if ((method == RestMethod::POST || method == RestMethod::PUT) && !body) {
+    if (IsRequiredBody(method) && !body) {
         throw ExceptionExtensions::Include(
             ApplicationException(Format("Body required for method '{0}'!", ToString(method))), "URI", self->ToString());
     }

@@ -20,6 +20,12 @@ bool IsMatch(std::string_view value, std::string_view pattern);
 std::string Replace(std::string_view value, std::string_view pattern, std::string_view replacement,
                     RegexOptions options = RegexOptions::None);
 
+/// What IsUrl and IsEmail test, the defaults until the framework sets others. Safe on any thread.
+std::string PatternUrl();
+void SetPatternUrl(std::string pattern);
+std::string PatternEmail();
+void SetPatternEmail(std::string pattern);
+
 /// Empty for a group that took no part.
 inline std::string GetValue(const RegexMatch& match, std::string_view groupName) {
     return match[groupName].Value;

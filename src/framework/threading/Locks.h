@@ -14,12 +14,32 @@
 
 namespace Quorvel {
 
+QUORVEL_EXCEPTION(SynchronizationLockException, Exception, "The lock could not be acquired.");
+
+/// One unit taken from a semaphore, given back once when it goes or is released.
+using SemaphoreAutoRelease = AsyncSemaphore::Permit;
+
+namespace SemaphoreSlimExtensions {
+
+/// Completes with the unit once it is taken; a cancelled wait takes none.
+inline Task<SemaphoreAutoRelease> UsingWaitAsync(AsyncSemaphore& semaphore, CancellationToken cancelToken = {}) {
+    return semaphore.Acquire(std::move(cancelToken));
+}
+/// Blocks at most `timeout` (minus one millisecond for no limit) and throws TimeoutException when it runs out.
+inline SemaphoreAutoRelease UsingWait(AsyncSemaphore& semaphore, TimeSpan timeout, CancellationToken cancelToken = {}) {
+    return semaphore.Acquire(timeout, std::move(cancelToken));
+}
+
+}  // namespace SemaphoreSlimExtensions
+
 /// Lets at most so many holders in at once.
 class AsyncThreadLimit {
 public:
     explicit AsyncThreadLimit(int maximumThreads);
 
-    Task<AsyncSemaphore::Permit> Limit(CancellationToken ct = {}) { return semaphore.Acquire(std::move(ct)); }
+    Task<SemaphoreAutoRelease> Limit(CancellationToken ct = {}) {
+        return SemaphoreSlimExtensions::UsingWaitAsync(semaphore, std::move(ct));
+    }
     void Dispose() { semaphore.Dispose(); }
 
 private:

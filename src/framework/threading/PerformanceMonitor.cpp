@@ -8,7 +8,7 @@
 namespace Quorvel {
 namespace {
 
-using Section = TrieNode<std::string, Stopwatch>;
+using Section = TrieNode<std::string, PerformanceNode>;
 
 constexpr size_t DurationColumn = 80;
 
@@ -18,8 +18,9 @@ constinit std::mutex monitorMutex;
 std::vector<PerformanceReportNode> ReportChildren(const Section& parent, int64_t minDurationMs) {
     std::vector<PerformanceReportNode> nodes;
     for (const auto& child : parent.Children) {
-        if (child->Length > 1 && child->Record.ElapsedMilliseconds() < minDurationMs) continue;
-        nodes.push_back({child->Key, child->Record.Elapsed(), child->Length, ReportChildren(*child, minDurationMs)});
+        if (child->Length > 1 && child->Record.Sw.ElapsedMilliseconds() < minDurationMs) continue;
+        nodes.push_back(
+            {child->Record.Name, child->Record.Sw.Elapsed(), child->Length, ReportChildren(*child, minDurationMs)});
     }
     return nodes;
 }
@@ -49,16 +50,16 @@ void PerformanceTree::StartSegment(const std::string& name) {
     if (!enabled) return;
     const std::lock_guard lock(mutex);
     currentPrefix.push_back(name);
-    if (!sections.UpdateWord(currentPrefix, Stopwatch::StartNew())) sections.Add(currentPrefix, Stopwatch::StartNew());
+    if (!sections.UpdateWord(currentPrefix, PerformanceNode{name})) sections.Add(currentPrefix, PerformanceNode{name});
 }
 
 void PerformanceTree::EndSegment() {
     if (!enabled) return;
     const std::lock_guard lock(mutex);
     if (currentPrefix.empty()) throw InvalidOperationException("No section is open.");
-    Stopwatch stopwatch = sections[currentPrefix];
-    stopwatch.Stop();
-    sections.UpdateWord(currentPrefix, stopwatch);
+    PerformanceNode node = sections[currentPrefix];
+    node.Stop();
+    sections.UpdateWord(currentPrefix, node);
     currentPrefix.pop_back();
 }
 

@@ -51,6 +51,14 @@ public:
     virtual std::string GetVisualReport(bool pretty = false, int64_t minDurationMs = MIN_REPORT_DURATION_MS) const = 0;
 };
 
+/// One level of the tree: a section and the time it has taken since it began.
+struct PerformanceNode {
+    void Stop() { Sw.Stop(); }
+
+    std::string Name;
+    Stopwatch Sw = Stopwatch::StartNew();
+};
+
 /// Any thread may use it, but the nesting means something only for one flow at a time.
 class PerformanceTree : public IPerformanceMonitor {
 public:
@@ -70,7 +78,7 @@ public:
 private:
     std::atomic<bool> enabled{true};
     mutable std::mutex mutex;
-    Trie<std::string, Stopwatch> sections;
+    Trie<std::string, PerformanceNode> sections;
     /// The names of the open sections, outermost first.
     std::vector<std::string> currentPrefix;
 };

@@ -53,7 +53,7 @@ public:
     WorkerProcessHandler ProcessHandler() override {
         return [self = Ref(this)] {
             const auto owner = self->publisher.Lock();
-            return owner && !self->options->StopProcessing() ? owner->DeliverBatch() : CompletedTask();
+            return owner && !self->options->StopProcessing() ? owner->OnRunAsync() : CompletedTask();
         };
     }
 

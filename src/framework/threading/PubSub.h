@@ -88,7 +88,7 @@ protected:
     bool IsCancelled() const;
 
     virtual bool HasSubscribers() const = 0;
-    virtual Task<> DeliverBatch() = 0;
+    virtual Task<> OnRunAsync() = 0;
     virtual void DropEverything() = 0;
 
     /// Set before Start, it is told of a failed cycle in place of the log.
@@ -163,7 +163,7 @@ private:
         return batch;
     }
 
-    Task<> DeliverBatch() final {
+    Task<> OnRunAsync() final {
         const std::vector<Ref<TData>> batch = TakeBatch();
         if (batch.empty()) co_return;
         std::vector<Task<>> deliveries;

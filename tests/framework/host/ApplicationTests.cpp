@@ -153,6 +153,22 @@ TEST_F(Application, ASecondLoadFollowsTheCreatorMode) {
     EXPECT_EQ(second->Status(), ApplicationStatus::Close);
 }
 
+TEST_F(Application, OneLoadOrStopPassesTheGateAtATime) {
+    const auto application = Make<NotedApplication>();
+    ApplicationManager::CreateAsync(nullptr, application, "gate").Result();
+    // The load holds the gate until its listening phase is over: a stop gives up after fifteen seconds.
+    const DateTime before = Clock::UtcNow();
+    ApplicationManager::StopListeningAsync().Result();
+    EXPECT_EQ(Clock::UtcNow() - before, TimeSpan::FromSeconds(15));
+    ASSERT_EQ(unhandled.size(), 1u);
+    EXPECT_EQ(unhandled[0], "Quorvel.Frameworks.ApplicationManager: The lock could not be acquired.");
+    EXPECT_EQ(application->Status(), ApplicationStatus::Initialize);
+
+    ApplicationManager::StartListeningAsync({}, application).Result();
+    ApplicationManager::StopListeningAsync().Result();
+    EXPECT_EQ(application->Status(), ApplicationStatus::Stop);
+}
+
 TEST_F(Application, AClientNamesTheServiceItLacks) {
     const auto client = Make<ApplicationClient>(ApplicationFlags::Android, true);
     const auto context = client->Create();

@@ -89,6 +89,16 @@ TEST(RegexExtensions, CheckAddresses) {
         EXPECT_FALSE(IsMsisdn(number));
     EXPECT_EQ(RegexHelper::GetValue(RegexHelper::Match("ABC", "a(?<rest>.*)"), "rest"), "BC");
     EXPECT_EQ(RegexHelper::Replace("ABC", "abc", "x"), "ABC");
+
+    // The framework may put other patterns in place; one that does not compile leaves the old one.
+    const std::string standard = RegexHelper::PatternUrl();
+    RegexHelper::SetPatternUrl("^[a-z]+:x$");
+    EXPECT_TRUE(IsUrl("ab:x"));
+    EXPECT_FALSE(IsUrl("example.org/a"));
+    EXPECT_THROW(RegexHelper::SetPatternUrl("("), Exception);
+    EXPECT_EQ(RegexHelper::PatternUrl(), "^[a-z]+:x$");
+    RegexHelper::SetPatternUrl(standard);
+    EXPECT_TRUE(IsUrl("example.org/a"));
 }
 
 TEST(Trie, WalksInInsertionOrderAndPrunesWhatItRemoves) {
