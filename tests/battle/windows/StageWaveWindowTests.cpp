@@ -4,6 +4,8 @@
 #include "battle/windows/BattleWindowParameters.h"
 #include "battle/windows/Utils.h"
 #include "battle/windows/stage_wave/StageWaveWindow.h"
+#include "game_logic/ads/client/AdActivityApi.h"
+#include "game_logic/ads/shared/AdActivity.h"
 #include "game_logic/definitions/shared/StageDefinitions.h"
 #include "game_logic/definitions/shared/WaveDefinitions.h"
 
@@ -15,6 +17,38 @@ Ref<IStageWave> Wave(bool pause, bool boss = false) {
     if (boss) return Make<BossWaveDefinition>();
     return Make<RegularWaveDefinition>();
 }
+
+/// One interstitial, always due, that counts its showings.
+class ShowingAds final : public IAdActivityApi {
+public:
+    void Update() override {}
+    void OnQuit() override {}
+    void OnPause(bool) override {}
+    Task<> Load() override { co_return; }
+    Task<> Init(Ref<IAdNetworkAdapterFactory>, Ref<ITime>, std::function<bool()>) override { co_return; }
+    bool IsAdAvailable(const Ref<IAdActivity>&) const override { return true; }
+    bool IsAdAvailable(int64_t) override { return true; }
+    bool IsGlobalRvAdLimitsSatisfied(int64_t) override { return true; }
+    bool IsGlobalRvAdLimitsSatisfied(const Ref<IAdActivity>&) const override { return true; }
+    TimeSpan TimeUntilRvGlobalLimitSatisfied() const override { return {}; }
+    Task<std::pair<Ref<Result>, AdResult>> WatchRewardAd(Ref<IAdActivity>) override {
+        co_return std::pair<Ref<Result>, AdResult>{Make<Result>(), AdResult{.Success = true}};
+    }
+    Task<std::pair<Ref<Result>, AdResult>> WatchInterstitialAd(Ref<IAdActivity>) override {
+        ++shown;
+        co_return std::pair<Ref<Result>, AdResult>{Make<Result>(), AdResult{.Success = true}};
+    }
+    Task<Ref<Result>> ResetAdWatchCount(Ref<IAdActivity>) override { co_return nullptr; }
+    std::vector<Ref<IAdActivity>> GetAdsActivity() const override { return {activity}; }
+    Ref<IAdActivity> GetAdsActivityByDefinition(const Selection<IAdActivityDefinition>&) override { return activity; }
+    void UpdateLocalActivities(const std::vector<Ref<IAdActivity>>&) override {}
+    Task<Ref<Result>> CheatAdReset() override { co_return Make<Result>(); }
+    Task<> CheatAdvanceAdTime(int32_t, int32_t, int32_t, int32_t) override { co_return; }
+    Task<std::optional<std::string>> ManageExistingPrivacySettings() override { co_return std::nullopt; }
+
+    Ref<IAdActivity> activity = Make<IAdActivity>();
+    int shown = 0;
+};
 
 TEST(WaveStretches, APauseStartsANewStretchAndTheBarMarksTheCurrentOne) {
     using enum EnemyWaveType;
@@ -87,6 +121,32 @@ TEST_F(StageWaveWindowTest, TheBarMovesOnAndTheNextWaveStartsOnce) {
     Settle();
     EXPECT_EQ(starts, 1);
     EXPECT_NE(Top(), "StageWaveWindow");
+}
+
+TEST_F(StageWaveWindowTest, AnInterstitialOnTheFirstTapLeavesTheOverlayToStartTheWave) {
+    const auto ads = Make<ShowingAds>();
+    CommonLocator::Register<IAdActivityApi>(ads);
+    tables.Add<AdActivityDefinition>(8, "WavePause")->AdType = AdType::Interstitial;
+    Open("StageWaveWindow", Box(Pause(100)));
+    StepSeconds(1);
+    const auto view = Showing<StageWaveWindowView>();
+    view->UIInterstitialAdPlayer = view->GetSceneObject()->AddComponent<UIInterstitialAdPlayer>();
+    view->UIInterstitialAdPlayer->adActivityDefinitionSelection = 8;
+
+    view->StartWaveButton->Click();
+    Settle();
+    EXPECT_EQ(ads->shown, 1);
+    EXPECT_EQ(starts, 0) << "The window waits behind its continue overlay.";
+    EXPECT_EQ(Top(), "StageWaveWindow");
+    EXPECT_TRUE(view->ContinueOverlayRoot->IsActiveSelf());
+    EXPECT_EQ(view->WindowRoot->GetAlpha(), 0);
+
+    view->ContinueOverlayButton->Click();
+    Settle();
+    EXPECT_EQ(ads->shown, 1) << "No second interstitial.";
+    EXPECT_EQ(starts, 1);
+    EXPECT_NE(Top(), "StageWaveWindow");
+    view->UIInterstitialAdPlayer = nullptr;
 }
 
 TEST_F(StageWaveWindowTest, AtFullHealthTheHealIsNotOffered) {

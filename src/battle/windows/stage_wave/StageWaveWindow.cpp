@@ -197,7 +197,8 @@ Task<> WaveProgression::PlayFinishedWaveTransition(int32_t current) {
     co_await coming->Show();
 }
 
-Task<> WaveProgression::OnPlay(Boxed parameter, CancellationToken) {
+Task<> WaveProgression::OnPlay(Boxed parameter, CancellationToken token) {
+    if (token.CanBeCanceled()) Log::Warning("WaveProgression does not support cancellation");
     const auto parameters = As<StageWaveWindowParameters>(parameter.AsObject());
     if (parameters) co_await PlayFinishedWaveTransition(parameters->CurrentWave);
 }
@@ -241,7 +242,8 @@ Task<> StageWavePreAnimation::PlayMoveSkullToTargetPosition(Ref<Transform> targe
     co_await WhenAll(Extensions::ToTask(move), Extensions::ToTask(scale));
 }
 
-Task<> StageWavePreAnimation::OnPlay(Boxed parameter, CancellationToken) {
+Task<> StageWavePreAnimation::OnPlay(Boxed parameter, CancellationToken token) {
+    if (token.CanBeCanceled()) Log::Warning("StageWavePreAnimation does not support cancellation");
     GetSceneObject()->SetActive(true);
     if (skullIconImage) skullIconImage->GetTransform()->SetLocalScale(Vector3::One);
     co_await WhenAll(PlayIfAny(initialSlotBouncePlayable), PlayIfAny(initialIconBouncePlayable));
@@ -319,7 +321,8 @@ Task<std::vector<Ref<RewardItemWidget>>> RewardPanel::Populate(Ref<WaveRewardReq
     co_return used;
 }
 
-Task<> RewardPanel::OnPlay(Boxed parameter, CancellationToken) {
+Task<> RewardPanel::OnPlay(Boxed parameter, CancellationToken token) {
+    if (token.CanBeCanceled()) Log::Warning("RewardPanel does not support cancellation");
     const auto parameters = As<StageWaveWindowParameters>(parameter.AsObject());
     if (!parameters) co_return;
     const auto request = Make<WaveRewardRequest>();
@@ -342,7 +345,8 @@ void StageWaveWindowView::Describe(TypeBuilder<StageWaveWindowView> type) {
         FIELD(BtnStatistics), FIELD(HealthBar), FIELD(ContentCg), FIELD(CanvasGroup), FIELD(AdButton),
         FIELD(CloseButton), FIELD(AdButtonPanel), FIELD(PreAnimation), FIELD(ContentFadeInPlayable),
         FIELD(FallingConfettiPlayable), FIELD(WaveProgressionPlayable), FIELD(RewardPlayable), FIELD(WaveSwitchSfx),
-        FIELD(InfoBox), FIELD(WindowRoot), FIELD(ContinueOverlayRoot), FIELD(ContinueOverlayButton));
+        FIELD(InfoBox), FIELD(WindowRoot), FIELD(ContinueOverlayRoot), FIELD(ContinueOverlayButton),
+        FIELD(AdFreeButton), FIELD(UIInterstitialAdPlayer));
 }
 
 // The shared controller.
@@ -401,10 +405,12 @@ void StageWaveInternalSharedController::SetButtonsLayoutWithCloseButton(bool clo
 Task<> StageWaveWindowController::OnTransitionIn(Ref<TransitionInfo> info) {
     const auto view = View();
     SwitchToContinueOverlay(false);
+    if (view->UIInterstitialAdPlayer) view->UIInterstitialAdPlayer->InitGameContext(std::string(), "wavepause");
     if (view->AdButtonPanel) view->AdButtonPanel->SetActive(false);
     co_await WindowControllerBase::OnTransitionIn(info);
     const auto parameters = info->GetData<StageWaveWindowParameters>();
     if (!parameters) co_return;
+    if (view->AdFreeButton) view->AdFreeButton->DisplayableSwitcher = DisplayableSwitcher;
     view->StartWaveButton->SetState(ButtonState::Default);
     if (view->HealForAdButton) {
         const Weak<StageWaveWindowController> self(this);
@@ -493,6 +499,7 @@ Task<> StageWaveWindowController::OnFocusGained() {
     if (!HasView()) co_return;
     SwitchToContinueOverlay(false);
     const auto view = View();
+    if (view->AdFreeButton) view->AdFreeButton->Refresh();
     if (view->AdButton) view->AdButton->Refresh();
     co_await Fade(view->CanvasGroup, 1, FocusFadeSeconds);
 }
@@ -521,6 +528,8 @@ void StageWaveWindow::OnEventRegister(EventBuilder& events) {
 
 Task<> StageWaveWindow::OnTransitionIn(Ref<TransitionInfo> info) {
     parameters = info->GetData<StageWaveWindowParameters>();
+    watchedInterstitial = false;
+    askingForInterstitial = false;
     started = false;
     return CompletedTask();
 }
@@ -534,9 +543,28 @@ Task<> StageWaveWindow::OnFocusGained(Ref<TransitionInfo>) {
 }
 
 Task<> StageWaveWindow::OnStartWave() {
-    // The interstitial before the next wave needs an advertisement service, which this build lacks: the wave starts on
-    // the first tap. A second tap while the window closes must not start a second wave.
-    if (started || !parameters) co_return;
+    // A tap while the interstitial is asked for, or while the window closes, must not start a second wave.
+    if (started || askingForInterstitial || !parameters) co_return;
+    if (!watchedInterstitial) {
+        const auto player = viewController->UIInterstitialAdPlayer();
+        if (player) {
+            askingForInterstitial = true;
+            viewController->SwitchToContinueOverlay(true);
+            bool shown = false;
+            try {
+                shown = co_await player->TriggerAd();
+            } catch (...) {
+                askingForInterstitial = false;
+                throw;
+            }
+            askingForInterstitial = false;
+            if (shown) {
+                // The window waits behind its continue overlay, whose button starts the wave.
+                watchedInterstitial = true;
+                co_return;
+            }
+        }
+    }
     started = true;
     if (parameters->StartWaveAction) parameters->StartWaveAction();
     SwitchToPreviousCheckpoint();

@@ -6,6 +6,7 @@
 #include "battle/windows/BattleWindowEvents.h"
 #include "battle/windows/BattleWindowParameters.h"
 #include "battle/windows/Utils.h"
+#include "game/redirections/GameRedirections.h"
 #include "game/widgets/RewardItemWidget.h"
 #include "game/widgets/UIAdButton.h"
 #include "game_logic/stage/shared/StageMessages.h"
@@ -180,6 +181,9 @@ public:
     Ref<Quorvel::CanvasGroup> WindowRoot;
     Ref<SceneObject> ContinueOverlayRoot;
     Ref<UIButton> ContinueOverlayButton;
+    Ref<UiRedirectionButtonExtension> AdFreeButton;
+    /// None when the stage's pauses play no interstitial.
+    Ref<Tarnwick::UIInterstitialAdPlayer> UIInterstitialAdPlayer;
 };
 
 /// What the window and its debug harness do alike with the view.
@@ -209,6 +213,9 @@ public:
     void OnAdWatched(const Ref<IAdActivity>& activity);
     Task<> AnimateHealthAdButton();
     void HandleInfobox(const StageWaveWindowParameters& parameters);
+    Ref<Tarnwick::UIInterstitialAdPlayer> UIInterstitialAdPlayer() const {
+        return HasView() ? View()->UIInterstitialAdPlayer : nullptr;
+    }
 
 protected:
     Task<> OnTransitionIn(Ref<TransitionInfo> info) override;
@@ -236,6 +243,9 @@ private:
     void DamageDone(const DamageDoneEvent& event);
 
     Ref<StageWaveWindowParameters> parameters;
+    /// An interstitial was shown during this opening.
+    bool watchedInterstitial = false;
+    bool askingForInterstitial = false;
     bool started = false;
 };
 

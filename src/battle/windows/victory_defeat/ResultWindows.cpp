@@ -3,6 +3,7 @@
 #include "battle/screen/InBattleEvents.h"
 #include "battle/windows/EndGameRewards.h"
 #include "framework/core/CommonLocator.h"
+#include "game/analytics/AnalyticsHubManager.h"
 #include "game/downloads/RemoteBundlesDownloader.h"
 #include "game/formatting/FormattingManager.h"
 #include "game/launch/EndGameParameters.h"
@@ -25,6 +26,8 @@ constexpr const char* LiveOpsEventState = "LiveOpsEventState";
 constexpr const char* ElementalDungeonsState = "ElementalDungeonsState";
 constexpr const char* BattleStatisticsState = "BattleStatisticsState";
 constexpr const char* GameOverTutorial = "GameOver";
+constexpr int32_t FirstGameOverStepId = 2;
+constexpr int32_t FirstGameOverTutorialVersion = 1;
 constexpr float CountUpSeconds = 1.5f;
 constexpr float ListAfterCountSeconds = 1.0f;
 
@@ -73,6 +76,8 @@ bool RunFirstGameOverStep(const Ref<SceneObject>& hand) {
         if (const auto animator = hand->GetComponent<Animator>()) animator->SetEnabled(true);
         hand->SetActive(true);
     }
+    if (const auto hub = CommonLocator::TryGet<IAnalyticsHubManager>())
+        hub->LogFtueStep(FirstGameOverStepId, "FirstGameOver", FirstGameOverTutorialVersion, false);
     return true;
 }
 
@@ -179,12 +184,13 @@ void AResultWindowView::Describe(TypeBuilder<AResultWindowView> type) {
 }
 
 void VictoryWindowView::Describe(TypeBuilder<VictoryWindowView> type) {
-    type.Base<AResultWindowView>().Fields(FIELD(CloseButton), FIELD(FtueHand), FIELD(AdButton), FIELD(LevelImage));
+    type.Base<AResultWindowView>().Fields(FIELD(CloseButton), FIELD(FtueHand), FIELD(AdButton), FIELD(LevelImage),
+                                          FIELD(AdFreeButton));
 }
 
 void VictoryHeistWindowView::Describe(TypeBuilder<VictoryHeistWindowView> type) {
     type.Base<AResultWindowView>().Fields(FIELD(Safes), FIELD(HideOnTransitionIn), FIELD(ShowOnTransitionIn),
-                                          FIELD(SafeAnimationDelay), FIELD(AdButton));
+                                          FIELD(SafeAnimationDelay), FIELD(AdButton), FIELD(AdFreeButton));
 }
 
 void DefeatWindowView::Describe(TypeBuilder<DefeatWindowView> type) {
@@ -205,6 +211,7 @@ Task<> AVictoryViewController<TView>::OpenCommon(Ref<TransitionInfo> info) {
     co_await WindowControllerBase::OnTransitionIn(info);
     const auto view = this->View();
     ShowComponent(view->AdButton, true);
+    if (view->AdFreeButton) view->AdFreeButton->DisplayableSwitcher = this->DisplayableSwitcher;
     gameResult = info->GetData<GameResultParameters>();
     if (view->RewardScrollView) view->RewardScrollView->SetVerticalPosition(1);
     if (!gearRewardsLoader && view->RewardArea && view->RewardItemPrefab)
@@ -222,7 +229,6 @@ Task<> AVictoryViewController<TView>::OpenCommon(Ref<TransitionInfo> info) {
     SetCounter(view->GoldCounter, goldEarned);
     SetCounter(view->XpCounter, xpEarned);
     if (view->KillCounter) view->KillCounter->SetText(std::to_string(gameOverEvent->TotalKills));
-    DownloadAfterFirstTutorialBattle(*gameOverEvent);
 }
 
 template <class TView>
@@ -239,6 +245,7 @@ Task<> AVictoryViewController<TView>::FinishOpening() {
     }
     co_await view->Show();
     if (view->PlaySound) view->PlaySound->PerformTrigger();
+    DownloadAfterFirstTutorialBattle(*gameOverEvent);
     this->TransitionInFinished();
 }
 
@@ -331,8 +338,10 @@ Task<> AVictoryViewController<TView>::AddDoubledRewards(Ref<IGameReward> extra) 
 
 template <class TView>
 Task<> AVictoryViewController<TView>::OnFocusGained() {
-    if (const auto view = this->EnsuredView(); view && view->AdButton) view->AdButton->Refresh();
-    co_return;
+    const auto view = this->EnsuredView();
+    if (!view) co_return;
+    if (view->AdFreeButton) view->AdFreeButton->Refresh();
+    if (view->AdButton) view->AdButton->Refresh();
 }
 
 template <class TView>

@@ -5,6 +5,7 @@
 
 #include "battle/screen/BattleScreenEvents.h"
 #include "battle/windows/BattleWindowEvents.h"
+#include "game/redirections/GameRedirections.h"
 #include "game/widgets/RewardData.h"
 #include "game/widgets/RewardItemWidget.h"
 #include "game/widgets/UIAdButton.h"
@@ -42,6 +43,8 @@ public:
     Ref<SceneObject> FtueHand;
     Ref<UIAdButton> AdButton;
     Ref<UIAddressableImage> LevelImage;
+    /// Leads to the ad-free offer.
+    Ref<UiRedirectionButtonExtension> AdFreeButton;
 };
 
 class VictoryHeistWindowView final : public AResultWindowView {
@@ -53,6 +56,7 @@ public:
     std::vector<Ref<SceneObject>> ShowOnTransitionIn;
     int32_t SafeAnimationDelay = 300;  // Milliseconds.
     Ref<UIAdButton> AdButton;
+    Ref<UiRedirectionButtonExtension> AdFreeButton;
 };
 
 class DefeatWindowView final : public AResultWindowView {
