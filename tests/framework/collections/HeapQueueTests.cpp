@@ -77,6 +77,19 @@ TEST_F(HeapQueues, CallsBackWhatIsDueInPriorityOrderAsTheHeapLeavesEqualOnes) {
     EXPECT_EQ(queue->ToString().rfind("{\"capacity\":4,\"first\":", 0), 0u) << queue->ToString();
 }
 
+TEST_F(HeapQueues, WithoutAClockOfItsOwnTheQueueCountsUtcTicks) {
+    // As the one-time jobs' queue is made: milliseconds named, no clock given.
+    const auto queue = Make<AlarmQueue>(
+        "job", [this](const Ref<Alarm>& alarm) { called += alarm->name; }, nullptr, HeapPriorityTypes::Milliseconds);
+    const TimeSpan ahead = TimeSpan::FromSeconds(5);
+    queue->Insert(Make<Alarm>((DateTime::UtcNow() + ahead).Ticks(), 'x'));
+    scheduler->OnProcessAsync();
+    EXPECT_EQ(queue->PeakExpire(), ahead);
+    Clock::Advance(ahead);
+    scheduler->OnProcessAsync();
+    EXPECT_EQ(called, "x");
+}
+
 TEST_F(HeapQueues, RequestsApplyInOrderAtTheNextTick) {
     const auto queue = Queue();
     const auto a = Make<Alarm>(2, 'a');

@@ -22,6 +22,13 @@ inline constexpr std::string_view TRUE = "true";
 inline constexpr std::string_view FALSE = "false";
 inline constexpr std::string_view NULL_ = "null";
 inline constexpr std::string_view UNDEFINED = "undefined";
+// The node names of a mapping between XML and JSON.
+inline constexpr std::string_view XML_NAME_TEXT = "#text";
+inline constexpr std::string_view XML_NAME_COMMENT = "#comment";
+inline constexpr std::string_view XML_NAME_CDATA = "#cdata-section";
+inline constexpr std::string_view XML_NAME_WHITESPACE = "#whitespace";
+inline constexpr std::string_view XML_NAME_SIGNIFICANT_WHITESPACE = "#significant-whitespace";
+inline constexpr std::string_view XML_NAME_DECLARATION = "?xml";
 
 /// The text in double quotes: quote, backslash and the five short control escapes are escaped, and so is, as \u
 /// with four lower-case digits, every character that is no letter, digit, punctuation, separator, space or symbol. A
