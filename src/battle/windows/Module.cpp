@@ -1,5 +1,6 @@
 #include "battle/windows/Module.h"
 
+#include "battle/windows/CheatSkillsWindow.h"
 #include "battle/windows/LearnedSkills.h"
 #include "battle/windows/SkillCards.h"
 #include "runtime/TypeInfo.h"
@@ -11,6 +12,7 @@ void RegisterBattleWindowParts() {
                   DynamicStarsWidget, SkillMiniIconWrapper, SkillCardController>();
     RegisterTypes<RarityDot::RarityColors, RarityDot, SkillWidget, PassiveSkillWidget, StarsWidget,
                   LearnedSkillsPanelController>();
+    RegisterCheatSkillsWindow();
 }
 
 }  // namespace Tarnwick

@@ -1,0 +1,150 @@
+// A developer's window over a running battle that grants any skill of the run's ability trees, any ability of the
+// elite-chest and crate pools, or a pre-battle boost, on the spot. The battle's event handler opens it paused with a
+// CheatSkillsWindowParameters and resumes when it closes. Four tabs list the trees and the pools; each grant refreshes
+// the tab that shows.
+#pragma once
+
+#include <functional>
+
+#include "battle/windows/CheatSkillsWindowParameters.h"
+#include "battle/windows/LearnedSkills.h"
+#include "game/widgets/TwoStateWidget.h"
+#include "ui/extension/ExtendedDisplayable.h"
+#include "ui/extension/Window.h"
+#include "ui/utilities/UIContentLoader.h"
+
+namespace Tarnwick {
+
+struct CheatSelectAbilityEvent : AbstractEvent {
+    Ref<IAbilityTree> AbilityTree;
+    Ref<IAbilityDefinition> AbilityDefinition;
+};
+
+struct CheatSelecPrebattleBoostEvent : AbstractEvent {
+    Ref<IAbilityDefinition> AbilityDefinition;
+};
+
+/// One ability tree: its name, icon and level, coloured by whether it is selected, owned or neither.
+class CheatAbilityTreeWidget final : public Poolable {
+public:
+    static void Describe(TypeBuilder<CheatAbilityTreeWidget> type);
+
+    /// A tree without unlock abilities keeps the last name and icon.
+    Task<> Setup(Ref<IAbilityTree> tree, bool isSelected, int32_t level);
+
+    std::function<void()> Click;
+
+private:
+    void OnCreated() override;
+
+    Ref<UIButton> clickButton;
+    Ref<Label> abilityTreeName;
+    Ref<Label> abilityTreeLevel;
+    Ref<SceneObject> abilityTreeLevelGroup;
+    Ref<UIAddressableImage> abilityTreeIcon;
+    Ref<Image> selectionIndicator;
+    Color defaultColor = Color::White;
+    Color unlockedColor = Color::White;
+    Color selectedColor = Color::White;
+};
+
+/// One ability, with its stats and rarity.
+class CheatAbilityWidget final : public Poolable {
+public:
+    static void Describe(TypeBuilder<CheatAbilityWidget> type);
+
+    Task<> Setup(Ref<IAbilityDefinition> ability);
+    /// Without the rarity dot.
+    Task<> SetupEvolution(Ref<IAbilityDefinition> ability);
+
+    std::function<void()> Click;
+
+private:
+    void OnCreated() override;
+    Task<> Show(Ref<IAbilityDefinition> ability);
+
+    Ref<UIButton> clickButton;
+    Ref<Label> abilityDescription;
+    Ref<UIAddressableImage> abilityIcon;
+    Ref<RarityDot> rarityIndicator;
+};
+
+class CheatWindowTabButton final : public Behaviour {
+public:
+    static void Describe(TypeBuilder<CheatWindowTabButton> type);
+
+    /// Writes the title into each of its texts.
+    void Initialize();
+    void SetSelected(bool selected);
+
+    std::vector<Ref<Label>> tabTexts;
+    std::string text;
+    Ref<TwoStateWidget> SelectionWidget;
+    Ref<UIButton> TabButton;
+    bool IsSelected = false;
+};
+
+class CheatSkillsView final : public AWindowView {
+public:
+    static void Describe(TypeBuilder<CheatSkillsView> type);
+
+    Ref<UIButton> CloseButton;
+    Ref<CheatWindowTabButton> SkillsTab;
+    Ref<CheatWindowTabButton> EliteChestsTab;
+    Ref<CheatWindowTabButton> CratesTab;
+    Ref<CheatWindowTabButton> PreBattleBoostTab;
+    Ref<Transform> TreeList;
+    Ref<Transform> AbilityList;
+    Ref<Transform> EvolutionList;
+    Ref<CheatAbilityTreeWidget> TreePrefab;
+    Ref<CheatAbilityWidget> AbilityPrefab;
+};
+
+class CheatSkillsViewController final : public AWindowViewController<CheatSkillsView> {
+public:
+    /// How many entries a pool is asked for: more than any pool holds.
+    static constexpr int32_t PoolChoices = 100;
+
+    std::string OnGetViewKey() const override { return "CheatSkillsWindow"; }
+
+    /// Refills the tab whose button is selected; with none, says so and changes nothing.
+    Task<> RefreshActiveTab();
+
+protected:
+    Task<> OnTransitionIn(Ref<TransitionInfo> info) override;
+    Task<> OnTransitionOut(Ref<TransitionInfo> info) override;
+
+private:
+    enum class Tab { Skills, EliteChests, Crates, PreBattleBoost };
+
+    Task<> ShowTab(Tab tab);
+    Task<> FillSkills();
+    Task<> FillPool(Tab tab);
+    Ref<CheatWindowTabButton> ButtonOf(Tab tab) const;
+    int32_t LevelOf(const Ref<IAbilityTree>& tree) const;
+    bool IsEvolved(const Ref<IAbilityTree>& tree) const;
+
+    Ref<CheatSkillsWindowParameters> parameters;
+    Ref<IAbilityTree> selectedTree;
+    UIContentLoader<CheatAbilityTreeWidget> trees;
+    UIContentLoader<CheatAbilityWidget> abilities;
+    UIContentLoader<CheatAbilityWidget> evolutions;
+};
+
+class CheatSkillsWindow final : public ExtendedDisplayable<CheatSkillsViewController> {
+protected:
+    void OnEventRegister(EventBuilder& events) override;
+    Task<> OnTransitionIn(Ref<TransitionInfo> info) override;
+    Task<> OnTransitionOut(Ref<TransitionInfo> info) override;
+
+private:
+    void GoBack();
+    Task<> CheatSelectAbility(CheatSelectAbilityEvent event);
+    Task<> CheatSelecPrebattleBoost(CheatSelecPrebattleBoostEvent event);
+
+    Ref<CheatSkillsWindowParameters> parameters;
+};
+
+void RegisterCheatSkillsWindow();
+
+}  // namespace Tarnwick
