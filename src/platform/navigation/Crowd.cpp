@@ -19,6 +19,8 @@ constexpr float PersonalSpace = 0.15f;
 constexpr float SeparationWeight = 4;
 constexpr float SnapDistance = 200;
 constexpr float ArrivalTolerance = 0.02f;
+/// How far short of a position written by code the surface may stop an agent that keeps its path.
+constexpr float NudgeTolerance = 0.01f;
 /// One less than Detour's corridors hold.
 constexpr size_t MaxPathPolygons = 255;
 
@@ -126,9 +128,17 @@ void Crowd::AdoptPosition(NavigationAgent& agent, dtCrowdAgent& walker) {
     const auto location = mesh->Locate(agent.placedAt, SnapDistance);
     if (!location) return;
 
+    walker.boundary.reset();
+    // Code that holds a unit in place undoes every push of its neighbours: such a nudge keeps the path it has.
+    if (agent.destination && HasTarget(walker) &&
+        walker.corridor.movePosition(Floats(location->Position), mesh->Query(), mesh->Filter()) &&
+        dtVdist2DSqr(walker.corridor.getPos(), Floats(location->Position)) <= NudgeTolerance * NudgeTolerance) {
+        dtVcopy(walker.npos, walker.corridor.getPos());
+        return;
+    }
+
     dtVcopy(walker.npos, Floats(location->Position));
     walker.corridor.reset(location->Polygon, walker.npos);
-    walker.boundary.reset();
     if (agent.destination) Plan(agent, walker, *agent.destination);
 }
 

@@ -107,6 +107,24 @@ TEST_F(Yard, StoppingKeepsThePathAndMovesByCodeAreAdopted) {
     EXPECT_LT(Vector3::Distance(PositionOf(agent), {-10, 1, -15}), 0.05f);
 }
 
+TEST_F(Yard, ANudgeByCodeKeepsThePathAndStaysWhereItWasPut) {
+    agent->StoppingDistance = 0;
+    agent->SetDestination({-10, 0, 10});
+    agent->IsStopped = true;
+    const float around = agent->GetRemainingDistance();
+    for (int step = 0; step < 10; ++step) {
+        agent->GetTransform()->SetPosition({-10.2f, 1, 0.3f});
+        Step();
+        EXPECT_LT(Vector3::Distance(PositionOf(agent), {-10.2f, 1, 0.3f}), 1e-3f);
+    }
+    EXPECT_TRUE(agent->HasPath());
+    EXPECT_NEAR(agent->GetRemainingDistance(), around, 0.5f) << "Still round the wall.";
+
+    agent->IsStopped = false;
+    SecondsToArrive();
+    EXPECT_LT(Vector3::Distance(PositionOf(agent), {-10, 1, 10}), 0.05f);
+}
+
 TEST_F(Yard, OffTheMeshAnAgentIsFreeAndHarmless) {
     agent->SetEnabled(false);
     EXPECT_FALSE(agent->Warp({12, 5, 8}));
