@@ -645,7 +645,7 @@ Task<> AbilityApplicator::ChangeWeaponVisuals() {
             return key.empty() || std::ranges::count(keys, key) > 0;
         });
     }
-    if (const auto aura = stats->CurrentAuraStats()) entityFactory.CreateAuraEntity(aura, player);
+    if (const auto aura = stats->GetAuraStats()) entityFactory.CreateAuraEntity(aura, player);
 }
 
 Task<> AbilityApplicator::ChangeMinionVisuals(std::string minionFamilyName, bool dieFirst) {
@@ -666,7 +666,7 @@ Task<> AbilityApplicator::ChangeMinionVisuals(std::string minionFamilyName, bool
 }
 
 Task<> AbilityApplicator::SpawnAndAddVisual(Entity minion, Ref<MinionStats> stats, bool dieFirst) {
-    const std::string assetKey = stats->CurrentPrefabAssetKey();
+    const std::string assetKey = stats->GetPrefabAssetKey();
     if (assetKey.empty() || !poolManager || !minion.Exists()) co_return;
     const Placement placement{minion.Get<PlacementComponent>().position, minion.Get<PlacementComponent>().orientation};
 
@@ -694,7 +694,7 @@ Task<> AbilityApplicator::SpawnAndAddVisual(Entity minion, Ref<MinionStats> stat
 
 void AbilityApplicator::CheckAura(Entity minion, const MinionStats& stats) {
     if (stats.AuraStats) DeleteAurasOwnedBy(minion, [](const AuraSourceComponent&) { return true; });
-    if (const auto aura = stats.CurrentAuraStats()) entityFactory.CreateAuraEntity(aura, minion);
+    if (const auto aura = stats.GetAuraStats()) entityFactory.CreateAuraEntity(aura, minion);
 }
 
 // ---- Hooks ----

@@ -184,7 +184,7 @@ Task<Entity> EntityFactory::CreatePlayerFromGameObject(Ref<PlayerVisualComponent
     entity.Add<AVisualComponent>(visual);
     entity.Add(StatisticComponent{AbilityType::Weapon, stats.PlayerWeaponDefinitionId});
 
-    if (const auto aura = stats.CurrentAuraStats()) co_await CreateAuraEntity(aura, entity);
+    if (const auto aura = stats.GetAuraStats()) co_await CreateAuraEntity(aura, entity);
     RunSpawnReactions(entity);
 
     if (stats.RegenPerMinute > 0) {
@@ -202,7 +202,7 @@ Task<Entity> EntityFactory::CreatePlayerFromGameObject(Ref<PlayerVisualComponent
 
 Task<Entity> EntityFactory::CreateMinion(Ref<MinionStats> minionStats, Placement placement, Entity owner) {
     const auto visual = co_await poolManager.SpawnAsync<MinionVisualComponent>(
-        minionStats->CurrentPrefabAssetKey(), placement.position, LookingAlong(placement.orientation));
+        minionStats->GetPrefabAssetKey(), placement.position, LookingAlong(placement.orientation));
     Vector3 onMesh;
     if (visual->NavAgent && navMeshHelper.TryGetNearestNavMeshPosition(placement.position, onMesh)) {
         visual->NavAgent->SetEnabled(false);
@@ -250,7 +250,7 @@ Task<Entity> EntityFactory::CreateMinionFromGameObject(Ref<MinionVisualComponent
     if (stats.Unstoppable) entity.Add(UnstoppableComponent{});
     if (stats.SpecialAction) entity.Add(UnitSpecialActionComponent(stats.SpecialAction));
 
-    if (const auto aura = stats.CurrentAuraStats()) co_await CreateAuraEntity(aura, entity);
+    if (const auto aura = stats.GetAuraStats()) co_await CreateAuraEntity(aura, entity);
     if (visual->HurtBox) visual->HurtBox->GetSceneObject()->SetActive(!stats.CantBeTargeted);
     if (stats.MinionLogic) stats.MinionLogic->CustomSetupOnCreate(entity, minionStats);
     RunSpawnReactions(entity);

@@ -4,6 +4,7 @@
 #include "framework/logging/Log.h"
 #include "game_logic/definitions/shared/BuildingDefinitions.h"
 #include "game_logic/definitions/shared/GlobalBattleDefinition.h"
+#include "game_logic/definitions/shared/MinigameSettings.h"
 #include "game_logic/definitions/shared/MinionDefinitions.h"
 #include "game_logic/definitions/shared/StageDefinitions.h"
 #include "game_logic/definitions/shared/WaveDefinitions.h"
@@ -73,6 +74,13 @@ Ref<BattleConfiguration> BattleConfiguration::CreateInstance(const BattleSetup& 
     Log::Error(
         Format("Failed to load global battle configuration for stage {0}/{1}", setup.Stage->Id, setup.Stage->Name));
     return nullptr;
+}
+
+Ref<IMinigameSettings> BattleConfiguration::GetOptionalMinigame(const MinigameMapping* minigames,
+                                                                Tarnwick::ProgressMode mode) {
+    if (mode != Tarnwick::ProgressMode::Base || !minigames || minigames->BaseEndGameMinigame.IsEmpty()) return nullptr;
+    const auto minigame = minigames->BaseEndGameMinigame.GetOrDefault();
+    return minigame ? minigame->Settings : nullptr;
 }
 
 BattleConfiguration::BattleConfiguration(const BattleSetup& setup, const IGlobalBattleDefinition& global)

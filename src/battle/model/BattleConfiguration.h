@@ -20,6 +20,7 @@
 
 namespace Tarnwick {
 
+struct MinigameMapping;
 using ElementTable = std::vector<std::vector<float>>;
 
 /// The player's side of a battle. The battle screen gathers it from the client APIs, so the simulation needs none of
@@ -66,6 +67,8 @@ struct BattleSetup {
 struct BattleConfiguration : virtual IECSService, BattleLoadout {
     /// None, with an error logged, when the stage's global definition is missing.
     static Ref<BattleConfiguration> CreateInstance(const BattleSetup& setup);
+    /// The minigame that ends a battle of the base mode, or none. No settings read as none.
+    static Ref<IMinigameSettings> GetOptionalMinigame(const MinigameMapping* minigames, Tarnwick::ProgressMode mode);
     BattleConfiguration() = default;
     BattleConfiguration(const BattleSetup& setup, const IGlobalBattleDefinition& global);
 

@@ -29,8 +29,11 @@
 #include "game/unlocks/AbilityTreeChecker.h"
 #include "game/widgets/IconProgressBarVisual.h"
 #include "game_logic/artifacts/client/ArtifactManagementApi.h"
+#include "game_logic/buildings/client/BuildingApi.h"
 #include "game_logic/data_library/client/DataLibraryApi.h"
+#include "game_logic/definitions/shared/BuildingDefinitions.h"
 #include "game_logic/definitions/shared/GlobalBattleDefinition.h"
+#include "game_logic/definitions/shared/MinigameSettings.h"
 #include "game_logic/definitions/shared/MinionDefinitions.h"
 #include "game_logic/definitions/shared/PlayerDefinitions.h"
 #include "game_logic/definitions/shared/StageDefinitions.h"
@@ -43,6 +46,7 @@
 #include "game_logic/requirements/client/IRequirementCheckerClient.h"
 #include "game_logic/runes/client/RuneManagementApi.h"
 #include "game_logic/settings/shared/GameSettingsDefinition.h"
+#include "game_logic/stage/client/StageApi.h"
 #include "game_logic/upgradeyard/client/UpgradeyardApi.h"
 #include "platform/assets/Assets.h"
 #include "platform/scene/Clock.h"
@@ -737,10 +741,29 @@ Ref<BattleConfiguration> BattleViewController::CreateBattleConfiguration(const B
         loadout.UnlockedRuneBonuses = runes->GetAllUnlockedBonuses();
     if (const auto artifacts = CommonLocator::TryGet<IArtifactManagementApi>())
         loadout.UnlockedArtifactBonuses = artifacts->UnlockedBonuses();
-    if (const auto elemental = CommonLocator::TryGet<IElementalManager>())
-        setup.RuneElementModifiers = RuneElementBonuses(elemental->GetRuneBonusInfo(), *parameters.StageDefinition);
     const auto library = CommonLocator::TryGet<IDataLibraryApi>();
     const auto content = CommonLocator::TryGet<IVersionContent>();
+    const auto buildings = CommonLocator::TryGet<IBuildingApi>();
+    if (buildings && content) {
+        loadout.UnlockedBuildingBonuses = BuildingExtensions::GetLevelUpBonuses(buildings->GetAllBuildings(), *content);
+        // An ability that no building names is never locked.
+        auto lockable = BuildingExtensions::GetLevelUpUnlockableAbilities(buildings->GetAllBuildings(), *content);
+        loadout.IsAbilityUnlocked = [lockable = std::move(lockable)](const IAbilityDefinition& ability) {
+            const UnlockableAbility* entry = lockable.Find(ability.Id);
+            return !entry || entry->Unlocked;
+        };
+    }
+    if (content) {
+        const auto settings = content->GetAll<IGameSettingsDefinition>();
+        loadout.EndMinigameSettings = BattleConfiguration::GetOptionalMinigame(
+            settings.empty() ? nullptr : &settings.front()->Minigames, parameters.Mode);
+    }
+    if (const auto stages = CommonLocator::TryGet<IStageApi>()) {
+        const auto record = stages->GetStageByDefinitionId(parameters.StageDefinition->Id);
+        loadout.StageNeverFinished = !record || !record->Completed;
+    }
+    if (const auto elemental = CommonLocator::TryGet<IElementalManager>())
+        setup.RuneElementModifiers = RuneElementBonuses(elemental->GetRuneBonusInfo(), *parameters.StageDefinition);
     if (library && content) loadout.BountyBonusDamage = BountyBonusDamageByEnemy(*library, *content);
     setup.StartingAbilityTrees = parameters.Abilities.value_or(std::vector<Ref<IAbilityTreeDefinition>>{});
     // The pool offers the trees that the buildings grant and those that progress has unlocked.

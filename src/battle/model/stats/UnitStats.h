@@ -70,7 +70,7 @@ struct PlayerStats : AUnitStats {
     const Ref<ProjectileStats>& GetProjectileStats() const {
         return ByEvolution(Evolution, Projectile, EvolvedProjectile1, EvolvedProjectile2);
     }
-    Ref<Tarnwick::AuraStats> CurrentAuraStats() const {
+    Ref<Tarnwick::AuraStats> GetAuraStats() const {
         return ByEvolution(Evolution, AuraStats, EvoAuraStats1, EvoAuraStats2);
     }
 
@@ -166,10 +166,10 @@ struct MinionStats : AUnitStats {
     const Ref<ProjectileStats>& GetProjectileStats() const {
         return ByEvolution(Evolution, Projectile, ProjectileEvolved1, ProjectileEvolved2);
     }
-    const std::string& CurrentPrefabAssetKey() const {
+    const std::string& GetPrefabAssetKey() const {
         return ByEvolution(Evolution, PrefabAssetKey, PrefabAssetKeyEvolved1, PrefabAssetKeyEvolved2);
     }
-    Ref<Tarnwick::AuraStats> CurrentAuraStats() const {
+    Ref<Tarnwick::AuraStats> GetAuraStats() const {
         return ByEvolution(Evolution, AuraStats, EvoAuraStats1, EvoAuraStats2);
     }
 
