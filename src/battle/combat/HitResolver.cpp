@@ -306,7 +306,8 @@ void HitResolver::OnPlayerSideCritical(Entity target, Entity source) {
     if (const auto& shaman = battleConfig.ShamanSetConfiguration; shaman && !shaman->CriticalStatus.empty()) {
         ResolveStatusesGiven(target, shaman->CriticalStatus, source);
     }
-    if (const auto& shadow = battleConfig.ShadowSet; shadow && shadow->EssenceOnCritical >= 1 && player.Exists()) {
+    if (const auto& shadow = battleConfig.ShadowSet; shadow && shadow->EssenceOnCritical >= 1 && player.Exists() &&
+                                                     player.EntityManager().Contains<ShadowCooldownComponent>()) {
         if (auto* cooldown = player.TryGet<ShadowCooldownComponent>()) {
             cooldown->PointsCollected += shadow->EssenceOnCritical;
         }

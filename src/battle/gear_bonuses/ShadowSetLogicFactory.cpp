@@ -128,6 +128,14 @@ void ShadowSetLogicFactory::SetupBonus(const Ref<IGearBonusBattle>& bonus) {
         Log::Warning("A ShadowSet bonus in a battle without the set: " + TypeOf(object).Name());
         return;
     }
+    // Essence counts only towards the cooldown that the set's core gives the hero; runes, artifacts and buildings
+    // bring no core, and without it there is not even a list of cooldowns to look in.
+    const auto needsCore = [&] {
+        if (manager.Contains<ShadowCooldownComponent>()) return false;
+        Log::Warning("The ShadowSet bonus " + TypeOf(object).Name() + " needs the set's core, which is missing");
+        return true;
+    };
+
     if (const auto* damage = dynamic_cast<const ShadowFormDamageBoost*>(&object)) {
         settings->BonusDamage += damage->DamageBonus;
     } else if (const auto* status = dynamic_cast<const ShadowFormStatusApply*>(&object)) {
@@ -137,11 +145,7 @@ void ShadowSetLogicFactory::SetupBonus(const Ref<IGearBonusBattle>& bonus) {
     } else if (const auto* generation = dynamic_cast<const ShadowGeneration*>(&object)) {
         settings->PointsPerSecond += generation->AmountPerSecond;
     } else if (dynamic_cast<const ShadowDrop*>(&object)) {
-        // Essence counts only towards the cooldown that the set's core gives the hero.
-        if (!manager.Contains<ShadowCooldownComponent>()) {
-            Log::Warning("The ShadowSet bonus " + TypeOf(object).Name() + " needs the set's core, which is missing");
-            return;
-        }
+        if (needsCore()) return;
         const auto reaction = configurator.Create<ShadowEssenceDropReaction>(settings->DropDefinition);
         for (const auto& [id, enemy] : statsCache.Enemies) enemy->ReactionsOnDeath.push_back(reaction);
         Ref<DropSyphoningSystem> drops;
@@ -151,6 +155,7 @@ void ShadowSetLogicFactory::SetupBonus(const Ref<IGearBonusBattle>& bonus) {
     } else if (const auto* curse = dynamic_cast<const ShadowDropCurseMark*>(&object)) {
         settings->BonusChanceOnDrop += curse->BonusChancePercent / 100;
     } else if (const auto* critical = dynamic_cast<const ShadowBonusOnCritical*>(&object)) {
+        if (needsCore()) return;
         settings->EssenceOnCritical += critical->EssenceAmount;
     } else if (const auto* cursed = dynamic_cast<const ShadowBonusAgainstCurse*>(&object)) {
         const float factor = 1 + static_cast<float>(cursed->BonusDamagePercent) / 100;

@@ -75,5 +75,27 @@ TEST_F(ShadowSet, EssenceDropsWithoutTheCoreAreSkipped) {
     EXPECT_EQ(enemy->ReactionsOnDeath.size(), before);
 }
 
+TEST_F(ShadowSet, EachNumberBonusAddsToTheShadowSettings) {
+    factory->SetupCoreBonus();
+    const auto& set = configuration->ShadowSet;
+    ExpectNumberBonuses(*factory, {{MakeWith<ShadowFormDamageBoost>([](auto& bonus) { bonus.DamageBonus = 0.25f; }),
+                                    [set] { return set->BonusDamage; }, 0.5f},
+                                   {MakeWith<ShadowFormSpeedBoost>([](auto& bonus) { bonus.SpeedBonusPercents = 10; }),
+                                    [set] { return set->BonusSpeed; }, 0.2f},
+                                   {MakeWith<ShadowGeneration>([](auto& bonus) { bonus.AmountPerSecond = 1.5f; }),
+                                    [set] { return set->PointsPerSecond; }, 3},
+                                   {MakeWith<ShadowDropBonusAmount>([](auto& bonus) { bonus.BonusAmount = 2; }),
+                                    [set] { return static_cast<float>(set->BonusDropAmount); }, 4},
+                                   {MakeWith<ShadowDropCurseMark>([](auto& bonus) { bonus.BonusChancePercent = 10; }),
+                                    [set] { return set->BonusChanceOnDrop; }, 0.2f},
+                                   {MakeWith<ShadowBonusOnCritical>([](auto& bonus) { bonus.EssenceAmount = 3; }),
+                                    [set] { return static_cast<float>(set->EssenceOnCritical); }, 6}});
+}
+
+TEST_F(ShadowSet, EssenceOnCriticalHitsWithoutTheCoreIsSkipped) {
+    factory->SetupBonus(MakeWith<ShadowBonusOnCritical>([](auto& bonus) { bonus.EssenceAmount = 3; }));
+    EXPECT_EQ(configuration->ShadowSet->EssenceOnCritical, 0);
+}
+
 }  // namespace
 }  // namespace Tarnwick::BattleTests
