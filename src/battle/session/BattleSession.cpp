@@ -130,7 +130,7 @@ Task<> BattleSession::Setup() {
 void BattleSession::RegisterServices() {
     configurator.CreateAndRegister<IRandomProvider, RandomProvider>();
     configurator.CreateAndRegister<IAoeGeneratorSelector, AoeGeneratorSelector>();
-    RegisterDataFactories();
+    SetupDataFactories();
 
     configurator.CreateAndRegister<IPlayerLookup, PlayerLookup>();
     configurator.CreateAndRegister<IGameDirectorLookup, GameDirectorLookup>();
@@ -154,7 +154,7 @@ void BattleSession::RegisterSharedSystemServices() {
     configurator.CreateAndRegister<IMinionFormationGuide, MinionFormationSystem>();
 }
 
-void BattleSession::RegisterDataFactories() {
+void BattleSession::SetupDataFactories() {
     RegisterConversionFactories(configurator);
     RegisterBehaviourConversions(configurator);
 }

@@ -71,7 +71,7 @@ public:
 
 private:
     void RegisterServices();
-    void RegisterDataFactories();
+    void SetupDataFactories();
     void RegisterSharedSystemServices();
     void CreateComponentLists();
     void CreateSystems();

@@ -1,12 +1,29 @@
 #include "CombatFixture.h"
 #include "battle/abilities/AbilityApplicator.h"
 #include "battle/model/StatsCache.h"
+#include "battle/model/UnitStrategies.h"
 #include "game_logic/definitions/shared/AbilityOperations.h"
+#include "game_logic/definitions/shared/PlayerDefinitions.h"
 #include "game_logic/definitions/shared/ProjectileDefinitions.h"
 #include "game_logic/definitions/shared/ReactionDefinitions.h"
+#include "game_logic/definitions/shared/SpecialActionDefinitions.h"
 
 namespace Tarnwick::BattleTests {
 namespace {
+
+/// A special action that only writes down the units whose action was cut short.
+class CancelledAction final : public IUnitSpecialAction {
+public:
+    std::string Id() const override { return "cancelled"; }
+    Ref<Object> InitEntityData() override { return Make<MinionSpawnerDefinition>(); }
+    bool IsInProgress(float, Object&) override { return true; }
+    bool CanBeUsed(float, Entity, Object&) override { return false; }
+    void Use(Entity, float, Object&) override {}
+    void Update(IRunContext&, Entity, Object&) override {}
+    void Cancel(Entity entity, Object&) override { Cancelled.push_back(entity); }
+
+    std::vector<Entity> Cancelled;
+};
 
 class Applicator : public CombatFixture {
 protected:
@@ -242,6 +259,72 @@ TEST_F(Applicator, AddsASpawnerToTheHero) {
     const auto& spawners = player.Get<MinionSpawnerComponent>().spawnerData;
     ASSERT_EQ(spawners.size(), 2u);
     EXPECT_EQ(spawners.back().Definition, spawner);
+}
+
+TEST_F(Applicator, ANewSpecialActionCutsTheOldOneShortOnEveryMinionOfTheFamily) {
+    SpawnPlayer({}, cache->Player);
+    const auto old = Make<CancelledAction>();
+    minion->SpecialAction = old;
+    const Entity first = SpawnMinion({}, minion);
+    const Entity second = SpawnMinion({1, 0, 0}, minion);
+    first.Add(UnitSpecialActionComponent(old));
+    const auto stranger = MinionKind();
+    const Entity other = SpawnMinion({2, 0, 0}, stranger);
+    other.Add(UnitSpecialActionComponent(old));
+
+    const auto action = MakeWith<CooldownSpecialActionDefinition>([](auto& cooldown) { cooldown.CooldownTime = 3; });
+    Apply({Operation<SetSpecialActionOperation>("Skeleton", [&](auto& set) { set.Action = action; })});
+    EXPECT_THAT(old->Cancelled, ElementsAre(first)) << "Only a minion of the family that had the action running.";
+    ASSERT_TRUE(minion->SpecialAction);
+    EXPECT_NE(minion->SpecialAction, Ref<IUnitSpecialAction>(old));
+    for (const Entity unit : {first, second}) {
+        EXPECT_EQ(unit.Get<UnitSpecialActionComponent>().actionLogic, minion->SpecialAction);
+        EXPECT_TRUE(unit.Get<UnitSpecialActionComponent>().data);
+    }
+    EXPECT_EQ(other.Get<UnitSpecialActionComponent>().actionLogic, Ref<IUnitSpecialAction>(old));
+
+    const auto now = minion->SpecialAction;
+    Apply({Operation<SetSpecialActionOperation>("Nobody", [&](auto& set) { set.Action = action; })});
+    EXPECT_EQ(minion->SpecialAction, now);
+    EXPECT_THAT(TakeErrors(), ElementsAre(testing::HasSubstr("Failed to find a minion Nobody")));
+}
+
+TEST_F(Applicator, UnlockingAFamilyRaisesItsWholeArmyAroundTheHero) {
+    const Entity hero = SpawnPlayer({}, cache->Player);
+    const auto family = tables.Add<MinionFamilyDefinition>(70, "Skeleton");
+    cache->MinionsByFamilyId[family->Id] = minion;
+    minion->MinionIconAssetKey = "skull";
+    minion->KeepDistanceFromOwner = 2;
+    Apply({Operation<UnlockMinionFamilyOperation>("", [&](auto& unlock) { unlock.MinionFamily = family->Id; })});
+    ASSERT_EQ(factory->Calls.size(), 3u);
+    for (const std::string& call : factory->Calls) {
+        float x = 0;
+        float z = 0;
+        ASSERT_EQ(std::sscanf(call.c_str(), "minion %f %f", &x, &z), 2) << call;
+        EXPECT_NEAR(std::hypot(x, z), 2, 1e-4f) << "At the keep distance from the hero.";
+    }
+    EXPECT_EQ(minion->MaxCount, 3);
+    EXPECT_THAT(hud->Calls, ElementsAre("UnlockMinions skull 5 3"));
+    EXPECT_EQ(hero.Get<PlacementComponent>().position, Vector3::Zero);
+
+    hud->Calls.clear();
+    Apply({Operation<UnlockMinionFamilyOperation>("", [&](auto& unlock) { unlock.MinionFamily = 71; })});
+    EXPECT_THAT(hud->Calls, IsEmpty()) << "A family that is not in the game unlocks nothing.";
+    EXPECT_THAT(TakeErrors(), testing::Contains(testing::HasSubstr("parameter: MinionFamily")));
+}
+
+TEST_F(Applicator, UnlockingAHexArmsTheHeroWithIt) {
+    const Entity hero = SpawnPlayer({}, cache->Player);
+    const auto definition = tables.Add<HexDefinition>(80, "Acid flask");
+    definition->HexIcon.Asset2DKey = "flask";
+    const auto hex = Make<HexStats>(*definition, 10, *registry.Resolve<IStatusFactory>(),
+                                    *registry.Resolve<IProjectileGeneratorFactory>());
+    cache->Hexes[hex->Id] = hex;
+    cache->Player->HexStats.clear();
+    Apply({Operation<UnlockHexOperation>("", [&](auto& unlock) { unlock.HexDefinition = definition->Id; })});
+    EXPECT_THAT(cache->Player->HexStats, ElementsAre(hex));
+    EXPECT_THAT(factory->Calls, ElementsAre(fmt::format("hexes {} Acid flask", hero.id)));
+    EXPECT_THAT(hud->Calls, ElementsAre("UnlockHex flask 80"));
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "battle/visuals/IAnimatedVisual.h"
 #include "battle/world/Targeting.h"
 #include "game_logic/definitions/shared/EnemyDefinitions.h"
+#include "game_logic/definitions/shared/GearBonus.h"
 #include "game_logic/definitions/shared/MinionDefinitions.h"
 #include "game_logic/definitions/shared/PlayerDefinitions.h"
 #include "support/ecs/TestWorld.h"
@@ -37,6 +38,33 @@ public:
 
     std::vector<std::string> Calls;
 };
+
+/// A new object of that class, changed by `edit`: a bonus or a definition in one expression.
+template <class T, class Edit>
+Ref<T> MakeWith(Edit edit) {
+    auto object = Make<T>();
+    edit(*object);
+    return object;
+}
+
+/// A set bonus whose effect is a number of the set's settings, the growth of that number that two of them give, and a
+/// way to read it.
+struct NumberBonus {
+    Ref<IGearBonusBattle> Bonus;
+    std::function<float()> Read;
+    float GrowthOfTwo = 0;
+};
+
+/// Gives each bonus twice to a set's factory, and checks the growth of its number.
+template <class SetFactory>
+void ExpectNumberBonuses(SetFactory& factory, const std::vector<NumberBonus>& bonuses) {
+    for (const NumberBonus& row : bonuses) {
+        const float before = row.Read();
+        factory.SetupBonus(row.Bonus);
+        factory.SetupBonus(row.Bonus);
+        EXPECT_NEAR(row.Read() - before, row.GrowthOfTwo, 1e-5f) << TypeOf(*row.Bonus).Name();
+    }
+}
 
 class BattleFixture : public SceneFixture {
 protected:

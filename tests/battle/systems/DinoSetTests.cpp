@@ -71,5 +71,17 @@ TEST_F(DinoSet, NoSnackDropsWhenNoneMayLie) {
     EXPECT_THAT(factory->Calls, IsEmpty());
 }
 
+TEST_F(DinoSet, EachNumberBonusAddsToTheDinoSettings) {
+    ExpectNumberBonuses(*dino,
+                        {{MakeWith<DinoGreenSnackHeal>([](auto& bonus) { bonus.HealthPercentage = 5; }),
+                          [this] { return settings->GreenSnackBonusHealPercentage; }, 10},
+                         {MakeWith<DinoFirebombDamageBonus>([](auto& bonus) { bonus.BonusDamagePercent = 10; }),
+                          [this] { return settings->FirebombDamageMultiplier; }, 0.2f},
+                         {MakeWith<DinoBonusRedDropChance>([](auto& bonus) { bonus.BonusDropChancePercent = 5; }),
+                          [this] { return settings->BonusFireDropChance; }, 0.1f},
+                         {MakeWith<DinoFirebombBonusRange>([](auto& bonus) { bonus.BonusRange = 1.5f; }),
+                          [this] { return settings->FirebombBonusRange; }, 3}});
+}
+
 }  // namespace
 }  // namespace Tarnwick::BattleTests

@@ -80,5 +80,16 @@ TEST_F(LichLordSet, BonusesThatNeedTheCoreAreSkippedWithoutIt) {
     EXPECT_THAT(TakeErrors(), IsEmpty());
 }
 
+TEST_F(LichLordSet, EachNumberBonusAddsToTheLichLordSettings) {
+    ExpectNumberBonuses(*factory, {{MakeWith<LichGuardMaximum>([](auto& bonus) { bonus.MaxMinionsBonus = 1; }),
+                                    [this] { return static_cast<float>(settings->MaxMinions); }, 2},
+                                   {MakeWith<LichLordBoneGeneration>([](auto& bonus) { bonus.BonesPerSecond = 0.5f; }),
+                                    [this] { return settings->BonesPerSecond; }, 1},
+                                   {MakeWith<BonusBoneDrop>([](auto& bonus) { bonus.BonusToAdd = 1; }),
+                                    [this] { return static_cast<float>(settings->BonusBoneDrop); }, 2},
+                                   {MakeWith<LichLordCriticalBones>([](auto& bonus) { bonus.BonesOnCritical = 2; }),
+                                    [this] { return static_cast<float>(settings->BonusBonesOnCritical); }, 4}});
+}
+
 }  // namespace
 }  // namespace Tarnwick::BattleTests

@@ -53,6 +53,11 @@ public:
         co_return;
     }
     Entity CreateEmptyEntity() override { return manager.CreateEntity(); }
+    /// Writes "hexes <owner> <hex>".
+    Entity CreateHexesSourceEntity(Entity owner, const Ref<HexStats>& hexStats) override {
+        Calls.push_back(fmt::format("hexes {} {}", owner.id, hexStats->Name));
+        return Made({});
+    }
 
     std::vector<std::string> Calls;
     bool HoldMinions = false;

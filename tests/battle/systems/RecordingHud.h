@@ -15,6 +15,10 @@ class RecordingHud final : public SilentHud {
 public:
     /// One line a call, such as "AdvanceHexTimer 0 0.5".
     std::vector<std::string> Calls;
+    void UnlockMinions(const std::string& icon, int64_t minionId, int32_t count) override {
+        Record("UnlockMinions {} {} {}", icon, minionId, count);
+    }
+    void UnlockHex(const std::string& icon, int64_t hexId) override { Record("UnlockHex {} {}", icon, hexId); }
     // What the last choice window was to show.
     std::vector<AbilityOffer> LastOffers;
     std::vector<ClassicAbilityOffer> LastClassicOffers;

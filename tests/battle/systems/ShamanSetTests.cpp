@@ -71,5 +71,13 @@ TEST_F(ShamanSet, PoisonerBonusesWithoutTheCoreAreSkipped) {
     EXPECT_FLOAT_EQ(configuration->ShamanSetConfiguration->BonusDamage, 0.5f);
 }
 
+TEST_F(ShamanSet, EachNumberBonusAddsToTheShamanSettings) {
+    const auto& set = configuration->ShamanSetConfiguration;
+    ExpectNumberBonuses(*factory, {{MakeWith<ShamanHexDamage>([](auto& bonus) { bonus.BonusDamageMultiplier = 0.3f; }),
+                                    [set] { return set->BonusDamage; }, 0.6f},
+                                   {Make<ShamanAura>(), [set] { return set->AuraEnabled ? 1.0f : 0.0f; }, 1},
+                                   {Make<ShamanHex>(), [set] { return set->HexEnabled ? 1.0f : 0.0f; }, 1}});
+}
+
 }  // namespace
 }  // namespace Tarnwick::BattleTests

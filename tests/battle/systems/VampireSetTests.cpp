@@ -61,5 +61,20 @@ TEST_F(VampireSet, BloodBonusesWithoutTheCoreLeaveNoBlood) {
     EXPECT_FLOAT_EQ(settings->DamageMultiplier, 1.2f);
 }
 
+TEST_F(VampireSet, EachNumberBonusAddsToTheVampireSettings) {
+    factory->SetupCoreBonus();
+    ExpectNumberBonuses(*factory,
+                        {{MakeWith<BloodBagBonusDrop>([](auto& bonus) { bonus.BonusBagAmount = 2; }),
+                          [this] { return static_cast<float>(settings->BonusSips); }, 4},
+                         {MakeWith<BloodDamageModifier>([](auto& bonus) { bonus.BonusPercents = 10; }),
+                          [this] { return settings->DamageMultiplier; }, 0.2f},
+                         {MakeWith<BloodSipOnCritical>([](auto& bonus) { bonus.Amount = 1; }),
+                          [this] { return static_cast<float>(settings->SipsOnCritical); }, 2},
+                         {MakeWith<BloodRegeneration>([](auto& bonus) { bonus.BonusRegenerationPerSecond = 1; }),
+                          [this] { return settings->RegenerationPercentPerSecond; }, 2},
+                         {MakeWith<BloodMovementSpeed>([](auto& bonus) { bonus.BonusPercentMovementSpeed = 10; }),
+                          [this] { return settings->MovementSpeedMultiplier; }, 0.2f}});
+}
+
 }  // namespace
 }  // namespace Tarnwick::BattleTests

@@ -82,5 +82,15 @@ TEST_F(WinterSet, TheBlizzardGrowsAndFrostBiteBonusesNeedTheCore) {
     EXPECT_FLOAT_EQ(settings->AuraStats->RangeMultiplier, 1.5f);
 }
 
+TEST_F(WinterSet, EachNumberBonusAddsToTheWinterSettings) {
+    ExpectNumberBonuses(*factory,
+                        {{MakeWith<WinterSetBlizzardSlowBoost>([](auto& bonus) { bonus.ExtraSlowReduction = 0.1f; }),
+                          [this] { return settings->SlowAmount; }, 0.2f},
+                         {MakeWith<WinterAuraFrostbiteSize>([](auto& bonus) { bonus.BonusRange = 1; }),
+                          [this] { return settings->BlizzardAuraBonusRange; }, 2},
+                         {MakeWith<WinterFrostBombRange>([](auto& bonus) { bonus.BonusRange = 0.5f; }),
+                          [this] { return settings->BonusFrostBombRange; }, 1}});
+}
+
 }  // namespace
 }  // namespace Tarnwick::BattleTests
