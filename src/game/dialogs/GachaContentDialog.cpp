@@ -57,21 +57,6 @@ void ProcessRewardTable(const IRewardTableDefinition& table, float factor, const
     }
 }
 
-/// The picture of an entry.
-std::string IconOf(const GachaContentItem& item, const IVersionContent& content) {
-    if (const auto gear = content.Find<GearDefinition>(item.DefinitionId); gear && item.RewardType == "GearItem")
-        return gear->Icon.Asset2DKey;
-    if (const auto currency = content.Find<CurrencyDefinition>(item.DefinitionId);
-        currency && item.RewardType == "Currency")
-        return currency->Asset2DKey.Asset2DKey;
-    if (const auto gear = content.Find<GearTemplateDefinition>(item.DefinitionId);
-        gear && item.RewardType == "GearTemplate")
-        return gear->Icon.Asset2DKey;
-    if (const auto skin = content.Find<SkinDefinition>(item.DefinitionId); skin && item.RewardType == "Skin")
-        return skin->CardIcon.Asset2DKey;
-    return {};
-}
-
 }  // namespace
 
 std::vector<GachaContentItem> ProcessRewardTables(const std::vector<Ref<IRewardTableDefinition>>& tables,
@@ -138,17 +123,15 @@ Task<> GachaContentWidget::Load(std::vector<GachaContentItem> items) {
     if (headerText)
         SetLocalized(headerText,
                      LocalizationExtensions::ToLocalized("UI/Gacha/ChanceInfo", {{"percentage", percentage}}));
-    const auto content = CommonLocator::TryGet<IVersionContent>();
     std::vector<Task<>> loads;
     for (const auto& item : items) {
         if (!rewardContainer) break;
         const auto slot = Assets::Instantiate(slotTemplate, rewardContainer);
         spawnedPoolables.push_back(slot);
-        if (const auto frame = slot->GetComponent<Image>())
-            frame->SetSprite(Assets::Load<Sprite>(RewardItemWidget::FrameOf(item.ItemTier)));
-        const auto icon = slot->FindInChildren<UIAddressableImage>();
-        const std::string key = content ? IconOf(item, *content) : std::string();
-        if (icon && !key.empty()) loads.push_back(icon->SetImage(key));
+        // The chance heads the section, so the entries show none of their own.
+        if (const auto widget = slot->GetComponent<RewardItemWidget>())
+            loads.push_back(widget->SetupFromReward(RewardItemWidgetData{
+                .Type = item.RewardType, .DefinitionId = item.DefinitionId, .ItemTier = item.ItemTier}));
     }
     for (auto& load : loads) co_await load;
 }

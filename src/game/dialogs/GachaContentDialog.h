@@ -54,7 +54,7 @@ public:
 private:
     Ref<Transform> rewardContainer;
     Ref<Label> headerText;
-    std::string slotTemplate = "GachaSlot";
+    std::string slotTemplate = "RewardItem";
     std::vector<Ref<SceneObject>> spawnedPoolables;
 };
 

@@ -68,22 +68,6 @@ void RewardItemWidget::OnDespawn() {
     GearItemWidget::OnDespawn();
 }
 
-std::string RewardItemWidget::FrameOf(ItemTier tier) {
-    switch (tier) {
-        case ItemTier::Common: return "CardCommon";
-        case ItemTier::Uncommon: return "CardUncommon";
-        case ItemTier::Rare: return "CardRare";
-        case ItemTier::Epic:
-        case ItemTier::Epic1:
-        case ItemTier::Epic2: return "CardEpic";
-        case ItemTier::Legendary:
-        case ItemTier::Legendary1:
-        case ItemTier::Legendary2:
-        case ItemTier::Legendary3: return "CardLegendary";
-        default: return "CardMythic";
-    }
-}
-
 // The looks.
 
 void RewardItemWidget::SetDisplayMode(bool runeOverride) {

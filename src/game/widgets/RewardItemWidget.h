@@ -84,9 +84,6 @@ public:
     /// The materials of a table, gathered into one entry.
     Task<> SetEssence(int32_t count);
 
-    /// The card sprite of a tier, for lists that frame their entries without a gear tile.
-    static std::string FrameOf(Tarnwick::ItemTier tier);
-
     /// The currency last shown by SetupFromCurrency; nothing else changes it.
     const Ref<ICurrencyDefinition>& CurrencyDefinition() const { return currencyDefinition; }
     /// Icon substitutions for this widget; none by default.

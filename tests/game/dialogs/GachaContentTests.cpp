@@ -2,8 +2,12 @@
 #include "framework/core/CommonLocator.h"
 #include "game/dialogs/GachaContentDialog.h"
 #include "game/dialogs/GameDialogs.h"
+#include "game/widgets/Module.h"
+#include "game/widgets/RewardItemWidget.h"
 #include "game_logic/currency/shared/Currency.h"
 #include "game_logic/gear/shared/GearDefinitions.h"
+#include "platform/toolkit/Image.h"
+#include "platform/toolkit/Sprite.h"
 #include "support/app_services/AppServices.h"
 #include "support/ui/UiTest.h"
 
@@ -32,6 +36,7 @@ class GachaContents : public UiTest {
 protected:
     GachaContents() {
         RegisterGameDialogs();
+        RegisterGameWidgets();
         AddRow<CurrencyDefinition>(*content, 1, "Gold")->Asset2DKey.Asset2DKey = "Coin";
         AddRow<CurrencyDefinition>(*content, 2, "Gems")->Asset2DKey.Asset2DKey = "Gem";
         const auto nested = AddRow<RewardTableDefinition>(*content, 20, "Nested");
@@ -78,6 +83,12 @@ TEST_F(GachaContents, TheDialogShowsOneSectionForEachChance) {
     StepSeconds(0.5f);
     EXPECT_TRUE(IsShowing("60% chance"));
     EXPECT_TRUE(IsShowing("40% chance"));
+    std::vector<std::string> icons;
+    for (const auto& entry : root->FindAllInChildren<RewardItemWidget>()) {
+        const auto icon = entry->GetTransform()->Find("Root/Common/Icon")->GetSceneObject()->GetComponent<Image>();
+        icons.push_back(icon->GetSprite() ? icon->GetSprite()->GetKey() : "none");
+    }
+    EXPECT_EQ(icons, (std::vector<std::string>{"Coin", "Gem"})) << "Each entry is a reward tile of its currency.";
     EXPECT_TRUE(OverflowingTexts().empty()) << ::testing::PrintToString(OverflowingTexts());
     Screenshot("gacha_contents");
 }
