@@ -55,9 +55,13 @@ public:
 
 namespace TaskExtensions {
 
+/// The task, and whether the code after its await resumes on the main thread.
+template <class T = void>
+using ContinueAwaiter = Detail::Placed<T>;
+
 /// `co_await Continue(task, ContinueOn::Main)` resumes on the main thread, wherever it began.
 template <class T>
-[[nodiscard]] Detail::Placed<T> Continue(Task<T> task, ContinueOn contOn) {
+[[nodiscard]] ContinueAwaiter<T> Continue(Task<T> task, ContinueOn contOn) {
     return {std::move(task), contOn == ContinueOn::Main};
 }
 

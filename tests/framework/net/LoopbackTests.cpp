@@ -177,6 +177,23 @@ TEST(ServiceAttributes, APositiveVersionPrefixesTheRoute) {
     EXPECT_EQ(ServiceAttribute(2, "").Route, "");
 }
 
+TEST(ServiceRequests, TheirTextsHideSecretHeaderValues) {
+    Request request{Uri("http://example.org/api/v1/events"), Make<HeaderTable>(RestMethod::POST), JsonValue(7)};
+    request.Headers->SetAuth("secret-token");
+    const std::string text = request.ToString();
+    EXPECT_EQ(text.rfind("URI:http://example.org/api/v1/events\nHEADERS:", 0), 0u) << text;
+    EXPECT_NE(text.find("X-AU=***"), std::string::npos) << text;
+    EXPECT_EQ(text.find("secret-token"), std::string::npos) << text;
+    EXPECT_TRUE(text.ends_with("\nBODY7\n")) << text;
+    EXPECT_FALSE(request.IsEmpty());
+    EXPECT_TRUE(Request{}.IsEmpty());
+
+    IResponse response{request.Headers, Make<ServiceError>(ServiceErrorType::SessionBad, "bad")};
+    const std::string answer = response.ToString();
+    EXPECT_EQ(answer.find("secret-token"), std::string::npos) << answer;
+    EXPECT_NE(answer.find("\nERROR:{\"type\":21"), std::string::npos) << answer;
+}
+
 class ServiceClients : public FrameworkTest {
 protected:
     /// The client of a running application whose server for "peer" has `base` as its address.
