@@ -10,51 +10,27 @@ namespace {
 
 using namespace Quorvel;
 
+template <class Number>
+void Copy(BinaryParser& parser, BinaryBuilder& built) {
+    Number value{};
+    parser.ReadValue(value);
+    built.AddValue(value);
+}
+
 /// Reads one value of the kind that `selector` names and adds it to the builder.
 void ReadOne(BinaryParser& parser, BinaryBuilder& built, uint8_t selector, int length) {
     switch (selector % 8) {
-        case 0: {
-            uint8_t value = 0;
-            parser.ReadValue(value);
-            built.AddValue(value);
-            break;
-        }
-        case 1: {
-            int16_t value = 0;
-            parser.ReadValue(value);
-            built.AddValue(value);
-            break;
-        }
-        case 2: {
-            uint32_t value = 0;
-            parser.ReadValue(value);
-            built.AddValue(value);
-            break;
-        }
-        case 3: {
-            int64_t value = 0;
-            parser.ReadValue(value);
-            built.AddValue(value);
-            break;
-        }
-        case 4: {
-            float value = 0;
-            parser.ReadValue(value);
-            built.AddValue(value);
-            break;
-        }
-        case 5: {
-            double value = 0;
-            parser.ReadValue(value);
-            built.AddValue(value);
-            break;
-        }
+        case 0: return Copy<uint8_t>(parser, built);
+        case 1: return Copy<int16_t>(parser, built);
+        case 2: return Copy<uint32_t>(parser, built);
+        case 3: return Copy<int64_t>(parser, built);
+        case 4: return Copy<float>(parser, built);
+        case 5: return Copy<double>(parser, built);
         default: {
             ByteArray value;
             parser.ReadValue(value, length);
             if (value.size() != static_cast<size_t>(length)) std::abort();
             built.AddValue(ByteSpan(value));
-            break;
         }
     }
 }
