@@ -99,7 +99,10 @@ std::optional<BattleField> BattleWatch::Look() const {
     }
     BattleField field;
     field.Hero = (*placements)[heroes->EntityIds()[0]].position;
-    if (const auto& stats = (*heroes)[heroes->EntityIds()[0]].stats) field.Reach = stats->AttackRange;
+    if (const auto& stats = (*heroes)[heroes->EntityIds()[0]].stats) {
+        field.Reach = stats->AttackRange;
+        field.Berserk = stats->BerserkOn;
+    }
     const auto positionOf = [&](int32_t id) -> std::optional<Vector3> {
         if (!placements->Contains(id)) return std::nullopt;
         return (*placements)[id].position;

@@ -34,6 +34,8 @@ struct BattleField {
     Vector3 Hero;
     /// How far the hero's weapon strikes.
     float Reach = 0;
+    /// The hero rages while the last demons of a stretch of waves are to be killed before the pause.
+    bool Berserk = false;
     std::vector<Vector3> Enemies;
     std::vector<Danger> Dangers;
     std::vector<Vector3> Drops;

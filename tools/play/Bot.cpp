@@ -40,6 +40,11 @@ constexpr float StragglerReach = 2.0f;
 /// When no demon has come within the bot's wariness and this much for so long, the bot goes after the nearest.
 constexpr float QuietMargin = 1.0f;
 constexpr float QuietSeconds = 3.0f;
+/// A hero that the stick pushes and that has moved less than this for so long stands against something, as a rock
+/// between it and a drop; it then walks along it, to one side, for a while.
+constexpr float StuckDistance = 0.3f;
+constexpr float StuckSeconds = 1.0f;
+constexpr float SidestepSeconds = 1.5f;
 
 std::string Lower(std::string text) {
     std::ranges::transform(text, text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -176,13 +181,15 @@ Vector2 Steer(const BattleField& field, bool hunt, bool hold) {
         goal = nearest(field.Drops, UnderFoot, std::min(DetourReach, objective->Length()));
         if (!goal) goal = objective;
     } else {
-        goal = nearest(field.Drops, UnderFoot, DropReach);
+        // While the pause waits for the last demons, the drops come by themselves afterwards.
+        goal = nearest(field.Drops, UnderFoot, field.Berserk ? DetourReach : DropReach);
         if (!goal) goal = objective;
     }
     if (goal && goal->Length() > UnderFoot) push += goal->Normalized() * 0.6f;
     // The last few demons of a wave are hunted down, or one that keeps its distance would hold the wave open; so are
-    // all of them once none has come near for a while, as sentries and summoners never do.
-    if (!goal && !field.Enemies.empty() && (hunt || field.Enemies.size() <= StragglerCount)) {
+    // all of them once none has come near for a while, as sentries and summoners never do, and all that are left when
+    // the stretch of waves is over and the pause waits for them.
+    if (!goal && !field.Enemies.empty() && (hunt || field.Berserk || field.Enemies.size() <= StragglerCount)) {
         const Vector2 towards = ground(*Nearest(field)) - hero;
         if (towards.Length() > StragglerReach) push += towards.Normalized();
     }
@@ -196,6 +203,10 @@ void Player::Autoplay(const std::string& name, float seconds, bool moves) {
     const int steps = static_cast<int>(std::ceil(ThinkSeconds * FrameTime::StepsPerSecond));
     float quiet = 0;
     float held = 0;
+    Vector3 pushedFrom;
+    float pushed = 0;
+    float sidestep = 0;
+    float side = 1;
     for (float left = seconds; !IsShowing(name); left -= ThinkSeconds) {
         if (left <= 0) {
             Input::FeedStick({});
@@ -223,7 +234,22 @@ void Player::Autoplay(const std::string& name, float seconds, bool moves) {
             });
             held = onObjective ? held + ThinkSeconds : 0;
             if (held >= 2 * HoldSeconds) held = 0;
-            Input::FeedStick(moves ? Steer(*field, quiet >= QuietSeconds, held < HoldSeconds) : Vector2{});
+            Vector2 stick = moves ? Steer(*field, quiet >= QuietSeconds, held < HoldSeconds) : Vector2{};
+            const float moved = Vector2{field->Hero.x - pushedFrom.x, field->Hero.z - pushedFrom.z}.Length();
+            if (stick.LengthSquared() == 0 || moved > StuckDistance) {
+                pushedFrom = field->Hero;
+                pushed = 0;
+            } else if ((pushed += ThinkSeconds) >= StuckSeconds) {
+                sidestep = SidestepSeconds;
+                side = -side;
+                pushedFrom = field->Hero;
+                pushed = 0;
+            }
+            if (sidestep > 0 && stick.LengthSquared() > 0) {
+                sidestep -= ThinkSeconds;
+                stick = (stick + Vector2{-stick.y, stick.x} * (2 * side)).Normalized();
+            }
+            Input::FeedStick(stick);
         } else {
             Input::FeedStick({});
         }
