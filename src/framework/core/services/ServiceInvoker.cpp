@@ -38,7 +38,7 @@ void ServiceInvoker::SetServerKey(std::string key) {
     serverKey = std::move(key);
 }
 
-const std::string& ServiceInvoker::ResolvedServerKey() {
+std::string ServiceInvoker::ResolvedServerKey() {
     {
         const std::lock_guard lock(mutex);
         if (serverKey) return *serverKey;

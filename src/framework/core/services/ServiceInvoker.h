@@ -85,7 +85,7 @@ private:
                                         bool throwIfError, bool logError);
     /// The base address of the client's server; a server without one is the invalid-operation error.
     Uri ResolveUri();
-    const std::string& ResolvedServerKey();
+    std::string ResolvedServerKey();
 
     mutable std::mutex mutex;
     std::optional<std::string> serverKey;
