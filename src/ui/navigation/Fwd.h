@@ -4,6 +4,7 @@
 namespace Quorvel {
 
 struct DisplayableDefinition;
+class DisplayableQueue;
 class EventBuilder;
 class GameView;
 class ICheckpointManager;

@@ -251,25 +251,7 @@ Task<> ViewVortexManager::Arrive(Ref<IDisplayable> target, Ref<TransitionInfo> i
     if (arrival == Arrival::Uncovered) co_await target->GainFocus(info);
 
     state = ViewVortexState::PostTransitioning;
-    if (!CheckAndShowDisplayable()) co_await target->PostTransitionIn();
-}
-
-void ViewVortexManager::QueueReturnToLastCheckpoint(Boxed data) {
-    queued = [this, data] { ReturnToLastCheckpoint(data); };
-}
-
-void ViewVortexManager::QueueReturnToFirstCheckpoint(Boxed data) {
-    queued = [this, data] { ReturnToFirstCheckpoint(data); };
-}
-
-void ViewVortexManager::QueueDisplayable(std::string name, Boxed data) {
-    queued = [this, name, data] { StartShow(name, data); };
-}
-
-bool ViewVortexManager::CheckAndShowDisplayable() {
-    const auto request = std::exchange(queued, nullptr);
-    if (request) request();
-    return bool(request);
+    if (!displayableQueue.CheckAndShowDisplayable()) co_await target->PostTransitionIn();
 }
 
 Task<> ViewVortexManager::TickLoop() {

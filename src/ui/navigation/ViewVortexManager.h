@@ -4,6 +4,7 @@
 
 #include "framework/core/IManager.h"
 #include "runtime/OrderedMap.h"
+#include "ui/navigation/DisplayableQueue.h"
 #include "ui/navigation/Subsystems.h"
 
 namespace Quorvel {
@@ -11,8 +12,7 @@ namespace Quorvel {
 class ViewVortexManager final : public Component,
                                 public IManager,
                                 public IViewVortexManager,
-                                public ICheckpointManager,
-                                private IDisplayableQueue {
+                                public ICheckpointManager {
 public:
     static void Describe(TypeBuilder<ViewVortexManager> type);
 
@@ -48,7 +48,7 @@ public:
     Ref<IDisplayable> GetDisplayedScreen() const;
     /// The windows on display, from bottom to top.
     std::vector<std::string> GetDisplayedWindowNames() const;
-    IDisplayableQueue& Queue() override { return *this; }
+    IDisplayableQueue& Queue() override { return displayableQueue; }
     void Clear() override;
 
     void ReturnToLastCheckpoint(Boxed data = {}) override;
@@ -60,10 +60,7 @@ protected:
 private:
     enum class Arrival { NewScreen, NewWindow, Reloaded, Uncovered };
 
-    void QueueReturnToLastCheckpoint(Boxed data) override;
-    void QueueReturnToFirstCheckpoint(Boxed data) override;
-    void QueueDisplayable(std::string name, Boxed data) override;
-    bool CheckAndShowDisplayable() override;
+    friend class DisplayableQueue;
 
     const DisplayableDefinition* FindDefinition(std::string_view name) const;
     DisplayableInstanceBinding CreateInstance(const DisplayableDefinition& definition);
@@ -91,7 +88,7 @@ private:
     ViewVortexState state = ViewVortexState::Idle;
     /// Counts the sequences, so that one which was overtaken leaves the state to its successor.
     int64_t latestSequence = 0;
-    std::function<void()> queued;
+    DisplayableQueue displayableQueue{*this, *this};
     OrderedMap<std::string, DisplayableDefinition> registry;
     std::string loadingDisplayable;
     WindowSubsystem windows;

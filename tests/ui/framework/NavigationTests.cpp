@@ -192,6 +192,21 @@ TEST_F(Navigation, RequestsOfABusyDisplayableAreRedirectsOrQueuedAndTheLatestWin
     EXPECT_EQ(Steps(), (Lines{"Home.out", "Shop.in", "Shop.lost", "Gift.in!", "Gift.post"}));
 }
 
+TEST_F(Navigation, ARequestQueuedWhileIdleWaitsForTheNextTransitionAndTheLatestOfAnyKindWins) {
+    navigation->Queue().QueueDisplayable("Mail", {});
+    Settle();
+    EXPECT_EQ(Top(), "Home");
+    navigation->Queue().QueueReturnToLastCheckpoint({});
+    Open("Gift");
+    // The return replaced the show, and runs once the window is in: it closes the window again.
+    EXPECT_EQ(Steps(), (Lines{"Home.lost", "Gift.in", "Gift.out", "Home.gained", "Home.post"}));
+    EXPECT_FALSE(navigation->Queue().CheckAndShowDisplayable());
+
+    navigation->Queue().QueueDisplayable("Mail", {});
+    Open("Gift");
+    EXPECT_EQ(Top(), "Mail");
+}
+
 TEST_F(Navigation, AShowFromThePostTransitionStepKeepsTheNavigationBusy) {
     scripts = {{"Shop.post", Shows("Gift")}};
     navigation->ShowDisplayable<Shop>();
