@@ -4,8 +4,10 @@
 #include "Peer.h"
 #include "framework/core/ApplicationContext.h"
 #include "framework/core/services/Servers.h"
+#include "framework/core/services/ServiceContext.h"
 #include "framework/core/services/ServiceError.h"
 #include "framework/core/services/ServiceInvoker.h"
+#include "framework/core/services/Session.h"
 #include "framework/io/BinaryStream.h"
 #include "framework/logging/LogMessage.h"
 #include "framework/net/RequestProcessor.h"
@@ -197,13 +199,16 @@ TEST(ServiceRequests, TheirTextsHideSecretHeaderValues) {
 class ServiceClients : public FrameworkTest {
 protected:
     /// The client of a running application whose server for "peer" has `base` as its address.
-    Ref<PeerClient> Start(const std::string& base) {
-        application = StartApplication([base, this](ApplicationContext& context) {
-            context.RegisterSingleton<IServerResolver>(
-                [base] { return Ref<IServerResolver>(Make<PeerServers>(base)); });
-            context.RegisterSingleton<IRequestProcessor>([this] { return Ref<IRequestProcessor>(processor); });
-            context.RegisterService<PeerClient, PeerClient>("peer");
-        });
+    Ref<PeerClient> Start(const std::string& base, ApplicationFlags flags = ApplicationFlags::Android) {
+        application = Make<TestApplication>(
+            [base, this](ApplicationContext& context) {
+                context.RegisterSingleton<IServerResolver>(
+                    [base] { return Ref<IServerResolver>(Make<PeerServers>(base)); });
+                context.RegisterSingleton<IRequestProcessor>([this] { return Ref<IRequestProcessor>(processor); });
+                context.RegisterService<PeerClient, PeerClient>("peer");
+            },
+            flags);
+        ApplicationManager::Load(nullptr, application, "Test");
         return InstanceProvider::Get<PeerClient>();
     }
 
@@ -267,6 +272,19 @@ TEST_F(ServiceClients, ASessionErrorReachesTheHandlerAndIsThrownOrLoggedAsAsked)
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(records[0]->Header(), "ServiceInvoker::GetResponseAsync.POST:service/refused");
     EXPECT_NE(records[0]->Message().find("\"responseError\""), std::string::npos) << records[0]->Message();
+}
+
+TEST_F(ServiceClients, OnlyAServerSendsTheCallersSession) {
+    const auto caller = Make<Services::ServiceContext>(nullptr, Make<Session>(7));
+    const auto sentAuth = [&](const Ref<PeerClient>& client) {
+        const JsonValue sent = client->GetResultAsync<JsonValue>(caller, RestMethod::GET, "service/headers").Result();
+        const JsonValue* auth = sent.Find("X-AU");
+        return auth ? auth->AsString() : std::string();
+    };
+    EXPECT_EQ(sentAuth(Start(Base())), "");
+    ResetFramework();
+    EXPECT_EQ(sentAuth(Start(Base(), ApplicationFlags::ConsoleServer)), caller->SessionId());
+    EXPECT_FALSE(caller->SessionId().empty());
 }
 
 TEST_F(ServiceClients, AServerWithoutAnAddressIsAnError) {

@@ -43,6 +43,8 @@ class Handler(BaseHTTPRequestHandler):
             return self.answer(int(self.path.split("/")[2]), b"")
         if self.path.startswith("/service/ok"):
             return self.answer(200, json.dumps({"result": 5}).encode())
+        if self.path.startswith("/service/headers"):
+            return self.answer(200, json.dumps({"result": dict(self.headers.items())}).encode())
         if self.path.startswith("/service/refused"):
             error = {"type": 21, "code": "bad", "message": "Session bad"}
             return self.answer(500, json.dumps({"error": error}).encode())
