@@ -6,11 +6,11 @@
 #include <typeindex>
 #include <vector>
 
-#include "battle/gear_bonuses/GearBonusLocalizer.h"
 #include "battle/gear_bonuses/IGearSetLogicFactory.h"
 #include "battle/model/AbilitySelection.h"
 #include "battle/model/Fwd.h"
 #include "ecs/IConfigurator.h"
+#include "game/widgets/GearBonusLocalizer.h"
 
 namespace Tarnwick {
 

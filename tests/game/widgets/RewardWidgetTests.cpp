@@ -2,6 +2,7 @@
 
 #include "game/formatting/FormattingManager.h"
 #include "game/formatting/Module.h"
+#include "game/widgets/GearBonusLocalizer.h"
 #include "game/widgets/GearItemWidget.h"
 #include "game/widgets/Module.h"
 #include "game/widgets/RewardArea.h"
@@ -407,6 +408,18 @@ TEST_F(RewardWidgets, ATierLineBumpsOnlyWhenItsStateChanges) {
     EXPECT_EQ(line->IsUnlocked(), true);
     EXPECT_EQ(line->GetTransform()->Find("Tier")->GetSceneObject()->GetComponent<Label>()->GetColor(),
               Looks()->GetTier(ItemTier::Epic).tierColor);
+}
+
+TEST_F(RewardWidgets, BonusTextsWrapEachValueOnceAndWriteNumbersThePlayersWay) {
+    GearBonusLocalizer localizer;
+    localizer.VarWrapper = [](const std::string& value) { return "<" + value + ">"; };
+    EXPECT_EQ(localizer.GetBonus(12.5f, 0), " <+12.5%> ATK");
+    EXPECT_EQ(localizer.GetBonus(0, 0), "");
+    EXPECT_EQ(localizer.GetBonus(10, 20), " <+10%> ATK <+20%> HP");
+    EXPECT_EQ(localizer.WithAChanceLocalized(25), " with a <25%> chance");
+    EXPECT_EQ(localizer.FormatNum(3, true, false), "+3") << "The wrapper is the caller's.";
+    EXPECT_EQ(localizer.FormatNum(-3, true, false), "-3");
+    EXPECT_EQ(localizer.FormatNum(100.0f / 3, false, true), "33.3%");
 }
 
 // The reward area.
