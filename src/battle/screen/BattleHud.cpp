@@ -45,6 +45,21 @@ void SetText(const Ref<Label>& label, std::string_view text) {
     if (label) SetLocalized(label, text);
 }
 
+/// The fights between pauses: one after each pause, and the first.
+int32_t WaveStretches(const IStageEnemiesDefinition& enemies) {
+    int32_t stretches = 0;
+    bool fightAhead = false;
+    for (const auto& wave : enemies.StageWaves) {
+        if (Is<WaveDefinitionPause>(wave)) {
+            stretches += fightAhead ? 1 : 0;
+            fightAhead = false;
+        } else {
+            fightAhead = true;
+        }
+    }
+    return stretches + (fightAhead ? 1 : 0);
+}
+
 OwnedAbilityList OwnedOf(const ProgressionStateComponent& progression) {
     OwnedAbilityList owned;
     for (const auto& [tree, level] : progression.abilities) owned.emplace_back(tree, level);
@@ -64,6 +79,7 @@ void BattleViewController::InitHUD(const IBattleConfiguration& configuration) {
     SetText(view->KillCounter, "0");
     SetText(view->CoinCounter, "0");
     SetActive(view->KillThemAllPanel, false);
+    waveStretches = configuration.Enemies ? WaveStretches(*configuration.Enemies) : 0;
     for (const auto& widget : view->MinionCounters) {
         if (!widget) continue;
         widget->GetSceneObject()->SetActive(false);

@@ -482,7 +482,8 @@ Task<> BattleViewController::EnterWave(StateData data) {
     if (view->PauseButton) view->PauseButton->GetSceneObject()->SetActive(true);
     // The intro hid the counter; a wave shows it again.
     SetActive(view->WaveCounterPanel, true);
-    SetText(view->WaveCounterText, Format("{0}/{1}", waveIndex + 1, totalWaves));
+    // The director counts the pauses; a stage that ends on a fight without a pause after it has one stretch more.
+    SetText(view->WaveCounterText, Format("{0}/{1}", waveIndex + 1, std::max(totalWaves, waveStretches)));
     switch (waveType) {
         case EnemyWaveType::Regular:
         case EnemyWaveType::GoldRush:
@@ -729,7 +730,11 @@ Ref<BattleConfiguration> BattleViewController::CreateBattleConfiguration(const B
     loadout.PlayerDefinition = parameters.Player;
     loadout.PlayerWeaponDefinition = parameters.PlayerWeapon;
     loadout.SkinDefinition = parameters.SkinDefinition;
+    // A run resumed after a restart carries no record of its own: the stage service holds how far it got.
     loadout.ActiveStage = parameters.ActiveStage;
+    if (!loadout.ActiveStage) {
+        if (const auto stages = CommonLocator::TryGet<IStageApi>()) loadout.ActiveStage = stages->ActiveStage();
+    }
     loadout.EventEnemies = parameters.EventEnemies;
     loadout.ElementalDungeonModel = parameters.ElementalDungeonModel;
     loadout.StageOrder = parameters.StageOrder;

@@ -222,6 +222,8 @@ private:
     int32_t stageOrder = 0;
     Ref<IStageDefinition> stageDefinition;
     Ref<IStageEnemiesDefinition> goldRush;
+    /// The stage's fights between pauses, which the wave counter counts.
+    int32_t waveStretches = 0;
     Ref<IMinigameSettings> minigame;
     OrderedMap<std::string, std::string> cookBook;
     CancellationTokenSource quitCancelTokenSource;
