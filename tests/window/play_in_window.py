@@ -1,14 +1,20 @@
 #!/usr/bin/env python3
-"""play_in_window.py GAME: plays the first battle of a new player in the real window, on a virtual X display, with
-the mouse and keys of xdotool, and checks what the game reports with --report."""
+"""play_in_window.py GAME PLAYER: plays in the real window, on a virtual X display, with the mouse and keys of xdotool,
+and checks what the game reports with --report: the first battle of a new player; then, on saved data that PLAYER (the
+scripted player) prepares beside it, a boss wave that ends in a paid and doubled victory, a battle left from the pause
+window, and a defeat after a revive for gems and one for an advertisement."""
 import json
 import os
 import queue
+import shutil
 import subprocess
 import sys
 import tempfile
 import threading
 import time
+
+
+HERE = os.path.dirname(os.path.abspath(__file__))
 
 
 class Game:
@@ -39,7 +45,9 @@ class Game:
             self.battle = report["battle"]
 
     def until(self, check, seconds, what):
-        """Reads reports until check(report) holds; returns that report."""
+        """Reads reports until check(report) holds, or returns the last view at once when it holds for that."""
+        if check(self.view):
+            return self.view
         end = time.monotonic() + seconds
         while time.monotonic() < end:
             try:
@@ -74,9 +82,9 @@ def log_file():
     return os.path.join(os.environ["PLAY_IN_WINDOW_FOLDER"], "log")
 
 
-def fail(reason):
+def fail(reason, log_path=None):
     print(f"play_in_window: {reason}")
-    with open(log_file()) as log:
+    with open(log_path or log_file()) as log:
         lines = log.read().splitlines()
     print("The game's last words:", *lines[-30:], sep="\n")
     sys.exit(1)
@@ -84,22 +92,64 @@ def fail(reason):
 
 def main():
     program = os.path.abspath(sys.argv[1])
+    player = os.path.abspath(sys.argv[2])
     started = time.monotonic()
     with tempfile.TemporaryDirectory() as folder:
         os.environ["PLAY_IN_WINDOW_FOLDER"] = folder
+        # The scripted player prepares the saved games on the stepped clock, while the first battle plays.
+        preparing = {name: prepare(player, folder, name) for name in ("boss_wave", "weak_hero")}
         server = subprocess.Popen(["Xvfb", "-displayfd", "1", "-screen", "0", "720x1280x24", "-nolisten", "tcp"],
                                   stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
         display = ":" + server.stdout.readline().strip()
-        game = None
         try:
-            game = Game(program, os.path.join(folder, "data"), display)
-            play(game)
+            run(program, os.path.join(folder, "new"), display, first_battle)
+            for name, process in preparing.items():
+                if process.wait(timeout=120) != 0:
+                    fail(f"the scripted player could not prepare {name}", os.path.join(folder, name + ".log"))
+            run(program, copy_of(folder, "boss_wave", "victory"), display, boss_and_victory)
+            run(program, copy_of(folder, "weak_hero", "leave"), display, leave)
+            run(program, copy_of(folder, "weak_hero", "defeat"), display, defeat)
         finally:
-            if game and game.process.poll() is None:
-                game.process.kill()
+            for process in preparing.values():
+                if process.poll() is None:
+                    process.kill()
             server.terminate()
             server.wait()
     print(f"play_in_window: done in {time.monotonic() - started:.1f} s")
+
+
+def prepare(player, folder, name):
+    env = dict(os.environ, SDL_VIDEODRIVER="offscreen")
+    return subprocess.Popen([player, "--data", os.path.join(folder, name), "--seed", "5",
+                             os.path.join(HERE, name + ".play")], stdout=open(os.path.join(folder, name + ".log"), "w"),
+                            stderr=subprocess.STDOUT, env=env)
+
+
+def copy_of(folder, name, as_name):
+    target = os.path.join(folder, as_name)
+    shutil.copytree(os.path.join(folder, name), target)
+    return target
+
+
+def run(program, data, display, scenario):
+    """Starts the game on that data, plays the scenario and asks the game to quit, as closing the window does."""
+    game = Game(program, data, display)
+    try:
+        scenario(game)
+        quit_game(game)
+    finally:
+        if game.process.poll() is None:
+            game.process.kill()
+
+
+def quit_game(game):
+    game.process.terminate()
+    try:
+        code = game.process.wait(timeout=10)
+    except subprocess.TimeoutExpired:
+        fail("asking the game to quit did not end it")
+    if code != 0:
+        fail(f"the game ended with {code} when asked to quit")
 
 
 def next_report(game, seconds):
@@ -130,17 +180,22 @@ def answer_after(game, press, release, how):
 
 
 def take_cards(game):
-    """Takes a card whenever a level-up offers them, as a player would, and never rerolls."""
+    """Takes a card whenever a level-up offers them, as a player would, and never rerolls; opens a boss's chest and
+    goes on to the next wave."""
+    taps = game.view.get("taps", {})
+    for window, button in (("SkillChestWindow", "Chest"), ("StageWaveWindow", "StartWaveButton")):
+        if window in game.view.get("windows", []) and button in taps:
+            game.click(taps[button])
+            return
     if "SkillWindow" not in game.view.get("windows", []):
         return
-    taps = game.view.get("taps", {})
     cards = [point for name, point in taps.items() if name.startswith("TutorialLinkedButton")]
     cards += [point for name, point in taps.items() if name != "SkillRerollAdButton"]
     if cards:
         game.click(cards[0])
 
 
-def play(game):
+def first_battle(game):
     game.until(lambda r: r.get("screen") == "BattleState", 30, "the battle screen")
     game.find_window()
     # The story's opening lines, each taken away by a click, until the battle runs.
@@ -174,16 +229,147 @@ def play(game):
                "the pause button")
     game.click(game.view["taps"]["PauseButton"])
     game.until(lambda r: "PauseWindow" in r.get("windows", []), 10, "the pause window")
-    game.process.terminate()
-    try:
-        code = game.process.wait(timeout=10)
-    except subprocess.TimeoutExpired:
-        fail("asking the game to quit did not end it")
-    if code != 0:
-        fail(f"the game ended with {code} when asked to quit")
     calls = max(r["battle"]["drawCalls"] for r in game.seen if "battle" in r)
     minions = max(r["battle"]["minions"] for r in game.seen if "battle" in r)
     print(f"play_in_window: at most {calls} draw calls a frame and {minions} minions; {game.battle}")
+
+
+def showing(game, window):
+    return window in game.view.get("windows", [])
+
+
+def tap(game, name, seconds=10):
+    """Clicks the object of that name once it can be reached."""
+    report = game.until(lambda r: name in game.view.get("taps", {}), seconds, f"{name} to tap")
+    game.click(game.view["taps"][name])
+    return report
+
+
+def until_window(game, window, seconds):
+    """Waits for the window, taking the cards of any level-up on the way."""
+    end = time.monotonic() + seconds
+    while not showing(game, window):
+        if time.monotonic() > end:
+            fail(f"no {window} within {seconds} s: {game.view.get('windows')} {list(game.view.get('taps', {}))}")
+        take_cards(game)
+        next_report(game, 0.5)
+
+
+def until_battle_runs(game, seconds):
+    """Waits until the battle shows no window, taking cards on the way."""
+    end = time.monotonic() + seconds
+    while game.view.get("screen") != "BattleState" or game.view.get("windows") or "PauseButton" not in game.view.get(
+            "taps", {}):
+        if time.monotonic() > end:
+            fail(f"the battle did not go on within {seconds} s: {game.view}")
+        take_cards(game)
+        next_report(game, 0.5)
+
+
+def currency(game, name):
+    return game.view.get("currencies", {}).get(name, 0)
+
+
+def resume_saved_battle(game):
+    """The game offers the battle that was cut short; yes goes back to it."""
+    game.until(lambda r: r.get("screen") == "MainState" and "OkButton" in r.get("taps", {}), 30,
+               "the offer to resume the battle")
+    game.find_window()
+    before = dict(game.view["currencies"])
+    game.click(game.view["taps"]["OkButton"])
+    game.until(lambda r: r.get("screen") == "BattleState", 30, "the resumed battle")
+    return before
+
+
+def boss_and_victory(game):
+    before = resume_saved_battle(game)
+    until_battle_runs(game, 20)
+    game.until(lambda r: r.get("battle", {}).get("bosses", 0) > 0, 20, "the boss of the last wave")
+    print(f"play_in_window: the battle resumes at the boss wave after {game.battle['time']} s")
+
+    # A pause, and back to the fight.
+    tap(game, "PauseButton")
+    until_window(game, "PauseWindow", 10)
+    tap(game, "Resume")
+    until_battle_runs(game, 10)
+
+    # The boss comes to the hero and falls; the victory window pays.
+    until_window(game, "VictoryWindow", 180)
+    bosses = [r["battle"]["bosses"] for r in game.seen if "battle" in r]
+    if 0 not in bosses[bosses.index(next(b for b in bosses if b > 0)):]:
+        fail(f"the victory window opened with the boss alive: {game.battle}")
+    game.until(lambda r: "AdButton" in game.view.get("taps", {}), 10, "the button that doubles the loot")
+    paid = currency(game, "Gold") - before["Gold"]
+    print(f"play_in_window: the boss fell after {game.battle['time']} s and the victory paid {paid} gold")
+    if paid <= 0:
+        fail(f"the victory paid no gold: {before} -> {game.view['currencies']}")
+
+    # The advertisement doubles the loot: the same gold once more.
+    won = dict(game.view["currencies"])
+    tap(game, "AdButton")
+    game.until(lambda r: currency(game, "Gold") == won["Gold"] + paid, 20, f"{paid} gold more for the advertisement")
+    gained = {name: currency(game, name) - amount for name, amount in won.items() if currency(game, name) != amount}
+    print(f"play_in_window: the advertisement doubled the loot: {gained}")
+
+    tap(game, "ConfirmButton")
+    game.until(lambda r: r.get("screen") == "MainState", 30, "the home screen after the victory")
+    draw_calls(game)
+
+
+def leave(game):
+    resume_saved_battle(game)
+    until_battle_runs(game, 20)
+    tap(game, "PauseButton")
+    until_window(game, "PauseWindow", 10)
+    tap(game, "Home")
+    until_window(game, "LeaveBattleWindow", 10)
+    tap(game, "OkButton")
+    game.until(lambda r: r.get("screen") == "MainState", 30, "the home screen after leaving")
+    print("play_in_window: the battle was left from the pause window")
+
+
+def defeat(game):
+    before = resume_saved_battle(game)
+    # The first death: a revive for gems.
+    until_window(game, "ReviveWindow", 60)
+    gems = currency(game, "Gems")
+    tap(game, "PurchaseButton")
+    until_battle_runs(game, 10)
+    game.until(lambda r: currency(game, "Gems") < gems, 10, "the gems of the revive")
+    print(f"play_in_window: revived for {gems - currency(game, 'Gems')} gems after {game.battle['time']} s")
+
+    # The second: a revive for the advertisement, which plays its three seconds.
+    until_window(game, "ReviveWindow", 60)
+    gems = currency(game, "Gems")
+    tap(game, "AdButton")
+    until_battle_runs(game, 20)
+    if currency(game, "Gems") != gems:
+        fail(f"the advertisement's revive cost gems: {gems} -> {currency(game, 'Gems')}")
+    print(f"play_in_window: revived for an advertisement after {game.battle['time']} s")
+
+    # The third: giving up, and the defeat window.
+    end = time.monotonic() + 60
+    while not showing(game, "DefeatWindow"):
+        if time.monotonic() > end:
+            fail(f"no defeat within 60 s: {game.view}")
+        if showing(game, "ReviveWindow") and "CloseButton" in game.view.get("taps", {}):
+            game.click(game.view["taps"]["CloseButton"])
+        take_cards(game)
+        next_report(game, 0.5)
+    print(f"play_in_window: defeated after {game.battle['time']} s, {game.battle['kills']} kills")
+    tap(game, "ConfirmButton")
+    game.until(lambda r: r.get("screen") == "MainState", 30, "the home screen after the defeat")
+    if currency(game, "Gold") < before["Gold"]:
+        fail(f"the defeat took gold: {before['Gold']} -> {currency(game, 'Gold')}")
+
+
+def draw_calls(game):
+    calls = max(r["battle"]["drawCalls"] for r in game.seen if "battle" in r)
+    enemies = max(r["battle"]["enemies"] for r in game.seen if "battle" in r)
+    minions = max(r["battle"]["minions"] for r in game.seen if "battle" in r)
+    print(f"play_in_window: at most {calls} draw calls a frame with up to {enemies} enemies and {minions} minions")
+    if calls > 100:
+        fail(f"a frame took {calls} draw calls")
 
 
 if __name__ == "__main__":

@@ -82,14 +82,15 @@ void StateReport::ReportView() {
     for (const auto& window : navigation->GetDisplayedWindowNames()) windows.Add(window);
     shown.Set("windows", std::move(windows));
     shown.Set("navigation", std::string(ToString(navigation->State())));
-    // The tap points follow every animation: only a change of the objects themselves is news.
+    // The tap points follow every animation: only a change of the objects themselves is news. So is a payment.
     const JsonValue taps = TapPoints();
-    std::string now = shown.ToString();
+    JsonValue wallet = WalletAsJson();
+    std::string now = shown.ToString() + wallet.ToString();
     for (const auto& member : taps.AsObject()) now += member.Key + '\n';
     if (now == view) return;
     view = now;
     shown.Set("taps", taps);
-    shown.Set("currencies", WalletAsJson());
+    shown.Set("currencies", std::move(wallet));
     const std::string text = shown.ToString();
     Print(text.substr(1, text.size() - 2));
 }

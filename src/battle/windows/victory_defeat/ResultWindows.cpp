@@ -7,9 +7,9 @@
 #include "game/downloads/RemoteBundlesDownloader.h"
 #include "game/formatting/FormattingManager.h"
 #include "game/launch/EndGameParameters.h"
+#include "game/unlocks/FeatureUnlockManager.h"
 #include "game_logic/ads/client/AdActivityApi.h"
 #include "game_logic/onboarding/client/PlayerOnboardingApi.h"
-#include "game_logic/player_profile/client/PlayerProfileApi.h"
 #include "game_logic/stage/client/StageApi.h"
 #include "game_logic/stage/shared/StageMessages.h"
 #include "platform/tween/Tweens.h"
@@ -370,8 +370,10 @@ Task<> VictoryViewController::ControlFTUE(bool baseMode) {
     const auto view = View();
     RunFirstGameOverStep(view->FtueHand);
     SetButtonsLayoutWithCloseButton(false);
-    const auto profile = CommonLocator::TryGet<IPlayerProfileManager>();
-    const bool doubling = baseMode && profile && profile->CheckUnlockable(Unlockable::DoubleReward);
+    // The same rule as every other feature: the road's progression unlock, unless a building opens it.
+    const auto features = CommonLocator::TryGet<IFeatureUnlockManager>();
+    const bool doubling =
+        baseMode && features && features->IsFeatureUnlocked(*Unlockables::Of(Unlockable::DoubleReward));
     ShowComponent(view->AdButton, doubling);
     co_return;
 }
