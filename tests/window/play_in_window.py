@@ -181,9 +181,12 @@ def answer_after(game, press, release, how):
 
 def take_cards(game):
     """Takes a card whenever a level-up offers them, as a player would, and never rerolls; opens a boss's chest and
-    goes on to the next wave."""
+    goes on to the next wave. A window takes taps once the navigation is idle."""
+    if game.view.get("navigation") != "Idle":
+        return
     taps = game.view.get("taps", {})
-    for window, button in (("SkillChestWindow", "Chest"), ("StageWaveWindow", "StartWaveButton")):
+    for window, button in (("SkillChestWindow", "Face"), ("SkillChestWindow", "Chest"),
+                           ("StageWaveWindow", "StartWaveButton")):
         if window in game.view.get("windows", []) and button in taps:
             game.click(taps[button])
             return
