@@ -3,6 +3,7 @@
 #include "WindowsFixture.h"
 #include "battle/windows/shop_chest/ShopChestWindow.h"
 #include "game/widgets/RewardData.h"
+#include "game_logic/definitions/shared/PlayerDefinitions.h"
 
 namespace Tarnwick {
 namespace {
@@ -29,6 +30,23 @@ TEST_F(ShopChestTest, TheChestRevealsItsGemsFirstAndTheClaimClosesIt) {
     TapAndSettle("ClaimButton");
     EXPECT_NE(Top(), "ShopChestWindow");
     TakeErrors();
+}
+
+TEST_F(ShopChestTest, AChestOfASkinShowsItsCardAndTheClaimClosesIt) {
+    tables.Add<SkinDefinition>(2, "Ashen")->CardIcon = "Model:NecromancerAshen";
+    const auto reward = Make<IGameReward>();
+    reward->Skins = {2};
+    Open("ShopChestWindow", Box(Make<ShopChestParameter>(reward, std::string("Safe"))));
+    StepSeconds(0.5f);
+    const auto view = Showing<ShopChestWindowView>();
+    ASSERT_TRUE(view->Skin->GetSceneObject()->IsActiveSelf());
+    EXPECT_EQ(view->Skin->DefinitionId(), 2);
+    EXPECT_FALSE(view->Skin->BuyButton->GetSceneObject()->IsActiveSelf()) << "A card bare of the wardrobe's controls.";
+    EXPECT_TRUE(view->RewardArea->GetSceneObject()->FindAllInChildren<RewardItemWidget>().empty());
+    EXPECT_TRUE(OverflowingTexts().empty());
+    Screenshot("shop_chest_window_skin");
+    TapAndSettle("ClaimButton");
+    EXPECT_NE(Top(), "ShopChestWindow");
 }
 
 TEST(ShopChestRewards, GemsThenGoldThenGearThenTheRest) {

@@ -1,5 +1,7 @@
 #include "battle/windows/shop_chest/ShopChestWindow.h"
 
+#include "data/version_contents/IVersionContent.h"
+#include "framework/core/CommonLocator.h"
 #include "game/widgets/RewardData.h"
 
 namespace Tarnwick {
@@ -16,9 +18,9 @@ void ChestIconOverride::Describe(TypeBuilder<ChestIconOverride> type) {
 
 void ShopChestWindowView::Describe(TypeBuilder<ShopChestWindowView> type) {
     type.Base<AWindowView>().Fields(FIELD(Animator), FIELD(SkipButton), FIELD(ClaimButton), FIELD(RewardItemPrefab),
-                                    FIELD(RewardArea), FIELD(HiddenAtStart), FIELD(ChestSfx), FIELD(GoldCurrency),
-                                    FIELD(GemCurrency), FIELD(ChestImage), FIELD(ChestBodyImage), FIELD(ChestLidImage),
-                                    FIELD(ChestIconOverrides));
+                                    FIELD(RewardArea), FIELD(HiddenAtStart), FIELD(ChestSfx), FIELD(Skin),
+                                    FIELD(GoldCurrency), FIELD(GemCurrency), FIELD(ChestImage), FIELD(ChestBodyImage),
+                                    FIELD(ChestLidImage), FIELD(ChestIconOverrides));
 }
 
 std::vector<RewardData> ShopChestWindowViewController::ListOf(const IGameReward& reward, int64_t goldId,
@@ -64,6 +66,16 @@ Task<> ShopChestWindowViewController::OnTransitionIn(Ref<TransitionInfo> info) {
     const auto entries = ListOf(*gameReward, view->GoldCurrency.DefinitionId, view->GemCurrency.DefinitionId);
     if (!rewardsLoader && view->RewardArea && view->RewardItemPrefab)
         rewardsLoader = UIContentLoader<RewardItemWidget>(view->RewardArea, view->RewardItemPrefab);
+    if (view->Skin) {
+        view->Skin->GetSceneObject()->SetActive(!gameReward->Skins.empty());
+        if (!gameReward->Skins.empty()) {
+            const auto content = CommonLocator::TryGet<IVersionContent>();
+            Ref<ISkinDefinition> skin;
+            if (content) content->TryGet<ISkinDefinition>(gameReward->Skins.front(), skin);
+            co_await view->Skin->SetupData(skin);
+            view->Skin->SetupState(CardAvailability::Unknown);
+        }
+    }
     if (rewardsLoader) {
         loaded =
             co_await rewardsLoader->Load(entries, [](Ref<RewardItemWidget> widget, const RewardData& entry) -> Task<> {

@@ -2,6 +2,7 @@
 // claim closes the window or, for a chest of several entries, hands the whole reward to the reward window.
 #pragma once
 
+#include "game/widgets/CharacterWidgets.h"
 #include "game/widgets/RewardItemWidget.h"
 #include "platform/animation/Animator.h"
 #include "services/audio/Triggers.h"
@@ -45,6 +46,7 @@ public:
     Ref<Transform> RewardArea;
     std::vector<Ref<SceneObject>> HiddenAtStart;
     Ref<ATrigger> ChestSfx;
+    Ref<CharacterCard> Skin;
     Selection<ICurrencyDefinition> GoldCurrency;
     Selection<ICurrencyDefinition> GemCurrency;
     Ref<UIAddressableImage> ChestImage;
