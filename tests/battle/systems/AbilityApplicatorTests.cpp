@@ -1,4 +1,5 @@
 #include "CombatFixture.h"
+#include "RecordingAction.h"
 #include "battle/abilities/AbilityApplicator.h"
 #include "battle/model/StatsCache.h"
 #include "battle/model/UnitStrategies.h"
@@ -10,20 +11,6 @@
 
 namespace Tarnwick::BattleTests {
 namespace {
-
-/// A special action that only writes down the units whose action was cut short.
-class CancelledAction final : public IUnitSpecialAction {
-public:
-    std::string Id() const override { return "cancelled"; }
-    Ref<Object> InitEntityData() override { return Make<MinionSpawnerDefinition>(); }
-    bool IsInProgress(float, Object&) override { return true; }
-    bool CanBeUsed(float, Entity, Object&) override { return false; }
-    void Use(Entity, float, Object&) override {}
-    void Update(IRunContext&, Entity, Object&) override {}
-    void Cancel(Entity entity, Object&) override { Cancelled.push_back(entity); }
-
-    std::vector<Entity> Cancelled;
-};
 
 class Applicator : public CombatFixture {
 protected:
@@ -263,7 +250,7 @@ TEST_F(Applicator, AddsASpawnerToTheHero) {
 
 TEST_F(Applicator, ANewSpecialActionCutsTheOldOneShortOnEveryMinionOfTheFamily) {
     SpawnPlayer({}, cache->Player);
-    const auto old = Make<CancelledAction>();
+    const auto old = Make<RecordingAction>();
     minion->SpecialAction = old;
     const Entity first = SpawnMinion({}, minion);
     const Entity second = SpawnMinion({1, 0, 0}, minion);

@@ -1,5 +1,6 @@
 #include "BattleFixture.h"
 #include "CombatFixture.h"
+#include "RecordingAction.h"
 #include "battle/behaviours/actions/APhasedAction.h"
 #include "battle/factories/GamePoolManager.h"
 #include "battle/model/ConversionFactory.h"
@@ -271,22 +272,9 @@ TEST_F(Behaviour, TheWaveClockReachesTheHudOnceASecond) {
     EXPECT_THAT(hud->Calls, ElementsAre("UpdateTimeInBattle 45", "UpdateTimeInBattle 45", "UpdateTimeInBattle 45"));
 }
 
-class CountingAction final : public IUnitSpecialAction {
-public:
-    std::string Id() const override { return "count"; }
-    Ref<Object> InitEntityData() override { return Make<Object>(); }
-    bool IsInProgress(float, Object&) override { return false; }
-    bool CanBeUsed(float, Entity, Object&) override { return false; }
-    void Use(Entity, float, Object&) override {}
-    void Update(IRunContext&, Entity entity, Object&) override { Updated.push_back(entity); }
-    void Cancel(Entity, Object&) override {}
-
-    std::vector<Entity> Updated;
-};
-
 TEST_F(Behaviour, SpecialActionsGoOnForTheLivingEveryFrame) {
     AddSystem<SpecialActionSystem>();
-    const auto action = Make<CountingAction>();
+    const auto action = Make<RecordingAction>();
     const Entity living = Spawn({}).Add(UnitSpecialActionComponent(action)).Add(HealthComponent(1, {}));
     Spawn({}).Add(UnitSpecialActionComponent(action));
 
