@@ -127,12 +127,13 @@ Rig:
 
 TEST_F(Render, ModelsAppearWhereTheCameraSaysAndShowTheirMaterials) {
     Content::AddFile("models/test.yaml", "RedBall: {Palette: {red: '#F00'}, Parts: {Ball: ball red}}");
+    Content::AddFile("assets/test.yaml", "WhiteOverlay(Material): {Overlay: '#FFFFFFF5'}");
     Spawn(R"(
 Stage:
   /Eye: {at: [0, 0, -20], Camera: {Background: "#000", Vignette: 0}}
   /Plain: {at: [2, 4, 0], ModelRenderer: RedBall}
-  /Flashing: {at: [-2, 4, 0], ModelRenderer: {Model: RedBall, Material: HitFlash}}
-  /Faded: {at: [2, -4, 0], ModelRenderer: {Model: RedBall, Material: HitFlash}}
+  /Flashing: {at: [-2, 4, 0], ModelRenderer: {Model: RedBall, Material: WhiteOverlay}}
+  /Faded: {at: [2, -4, 0], ModelRenderer: {Model: RedBall, Material: WhiteOverlay}}
   /Mirrored: {at: [-2, -4, 0], scale: [-1, 1, 1], ModelRenderer: RedBall}
 )");
     Named<Renderer>("Faded")->GetOwnMaterial()->Tint.a = 0.5f;
