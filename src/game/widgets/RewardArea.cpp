@@ -24,15 +24,6 @@ void Count(const Ref<SimpleRewardWidget>& counter, int64_t amount) {
     if (counter) counter->SetLabel(amount);
 }
 
-Ref<CurrencyTransactionDefinition> CopyOf(const CurrencyTransactionDefinition& transaction) {
-    const auto copy = Make<CurrencyTransactionDefinition>();
-    copy->StatisticDefinitionIds = transaction.StatisticDefinitionIds;
-    copy->CurrencyDefinitionId = transaction.CurrencyDefinitionId;
-    copy->Amount = transaction.Amount;
-    copy->Cause = transaction.Cause;
-    return copy;
-}
-
 }  // namespace
 
 void SimpleRewardWidget::Describe(TypeBuilder<SimpleRewardWidget> type) {
@@ -129,7 +120,7 @@ Task<> RewardArea::ShowReward(Ref<IGameReward> reward) {
         if (same != entries.end()) {
             same->transaction->Amount = Numeric::SaturatingAdd(same->transaction->Amount, transaction->Amount);
         } else {
-            entries.push_back(RewardData(CopyOf(*transaction)));
+            entries.push_back(RewardData(Clone(transaction)));
         }
     }
     if (anyGold) Count(goldCounter, gold);

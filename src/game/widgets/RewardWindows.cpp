@@ -94,12 +94,7 @@ std::vector<RewardData> RewardWindowController::ListOf(const IGameReward& reward
             (*same)->Amount = Numeric::SaturatingAdd((*same)->Amount, transaction->Amount);
             continue;
         }
-        const auto copy = Make<CurrencyTransactionDefinition>();
-        copy->StatisticDefinitionIds = transaction->StatisticDefinitionIds;
-        copy->CurrencyDefinitionId = transaction->CurrencyDefinitionId;
-        copy->Amount = transaction->Amount;
-        copy->Cause = transaction->Cause;
-        others.push_back(copy);
+        others.push_back(Clone(transaction));
     }
     for (const auto& merged : others) entries.push_back(RewardData(merged));
     return entries;

@@ -5,6 +5,7 @@
 #include "battle/windows/pause/BattleStatistics.h"
 #include "battle/windows/victory_defeat/ResultWindows.h"
 #include "game/launch/EndGameParameters.h"
+#include "game_logic/currency/shared/CurrencyTransactionDefinition.h"
 #include "game_logic/definitions/shared/MinionDefinitions.h"
 #include "game_logic/definitions/shared/PlayerDefinitions.h"
 #include "game_logic/gear/shared/GearDefinitions.h"
@@ -127,6 +128,7 @@ TEST_F(ResultWindowTest, VictoryListsGemsGearRunesThenTheRestAndDoublingMovesGem
 }
 
 TEST(ResultRewards, CombiningSumsOneCurrencyAndLeavesBothRewards) {
+    RegisterCurrencyTransactionDefinition();
     TestTables tables;
     const auto first = Make<IGameReward>();
     const auto gold = Make<CurrencyTransactionDefinition>();

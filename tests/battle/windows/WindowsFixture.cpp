@@ -12,12 +12,14 @@
 #include "game/formatting/Module.h"
 #include "game/widgets/Module.h"
 #include "game_logic/currency/shared/Currency.h"
+#include "game_logic/currency/shared/CurrencyTransactionDefinition.h"
 #include "game_logic/settings/shared/GameSettingsDefinition.h"
 #include "ui/navigation/EmptyState.h"
 
 namespace Tarnwick {
 
 WindowsTest::WindowsTest() {
+    RegisterCurrencyTransactionDefinition();
     RegisterGameWidgets();
     RegisterBattleWindowParts();
     RegisterSkillWindow();

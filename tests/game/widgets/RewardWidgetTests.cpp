@@ -12,6 +12,7 @@
 #include "game/widgets/TierBonusLabelWidget.h"
 #include "game_logic/currency/client/CurrencyApi.h"
 #include "game_logic/currency/shared/Currency.h"
+#include "game_logic/currency/shared/CurrencyTransactionDefinition.h"
 #include "game_logic/gear/client/GearManagementApi.h"
 #include "game_logic/gear/shared/GearCalculator.h"
 #include "game_logic/gear/shared/GearDefinitions.h"
@@ -80,6 +81,7 @@ public:
 class RewardWidgets : public UiTest {
 protected:
     RewardWidgets() {
+        RegisterCurrencyTransactionDefinition();
         RegisterGameWidgets();
         RegisterTypes<FormattingManager>();
         const auto formatting = NewComponent<FormattingManager>();

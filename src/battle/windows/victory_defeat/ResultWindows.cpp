@@ -128,16 +128,8 @@ Ref<IGameReward> ResultRewards::CombineRewards(const IGameReward& first, const I
     combined->GearItems.insert(combined->GearItems.end(), second.GearItems.begin(), second.GearItems.end());
     combined->Runes = first.Runes;
     combined->Runes.insert(combined->Runes.end(), second.Runes.begin(), second.Runes.end());
-    const auto copy = [](const CurrencyTransactionDefinition& transaction) {
-        const auto made = Make<CurrencyTransactionDefinition>();
-        made->StatisticDefinitionIds = transaction.StatisticDefinitionIds;
-        made->CurrencyDefinitionId = transaction.CurrencyDefinitionId;
-        made->Amount = transaction.Amount;
-        made->Cause = transaction.Cause;
-        return made;
-    };
     for (const auto& transaction : first.Currencies) {
-        if (transaction) combined->Currencies.push_back(copy(*transaction));
+        if (transaction) combined->Currencies.push_back(Clone(transaction));
     }
     for (const auto& transaction : second.Currencies) {
         if (!transaction) continue;
@@ -147,7 +139,7 @@ Ref<IGameReward> ResultRewards::CombineRewards(const IGameReward& first, const I
         if (same != combined->Currencies.end()) {
             (*same)->Amount = Numeric::SaturatingAdd((*same)->Amount, transaction->Amount);
         } else {
-            combined->Currencies.push_back(copy(*transaction));
+            combined->Currencies.push_back(Clone(transaction));
         }
     }
     return combined;
