@@ -179,8 +179,9 @@ void Player::Run(const std::string& line) {
         expect(0, 0, "");
         PrintState();
     } else if (command == "stage") {
-        expect(2, 2, "CHAPTER STAGE");
-        Stage(ParseCount(words[1]), ParseCount(words[2]));
+        expect(2, 3, "CHAPTER STAGE [hell]");
+        if (words.size() == 4 && words[3] != "hell") throw PlayFailure("\"stage\" knows only the mode \"hell\".");
+        Stage(ParseCount(words[1]), ParseCount(words[2]), words.size() == 4 ? ProgressMode::Hell : ProgressMode::Base);
     } else if (command == "weapon") {
         expect(1, 1, "NAME");
         Weapon(words[1]);
@@ -207,20 +208,20 @@ T Player::Await(const Task<T>& task, std::string_view what) {
     return task.Result();
 }
 
-void Player::Stage(int chapter, int stage) {
+void Player::Stage(int chapter, int stage, ProgressMode mode) {
     const auto navigation = Navigation();
     const auto home = navigation ? As<MainState>(navigation->GetDisplayedScreen()) : nullptr;
     if (!home || !IsShowing("MainState") || !home->Controller())
         throw PlayFailure("\"stage\" starts from the home screen.");
     const auto profile = CommonLocator::TryGet<IPlayerProfileApi>();
     if (!profile) throw PlayFailure("The game has no player profile.");
-    if (!Await(profile->CheatSetProgress({stage, chapter, ProgressMode::Base}), "Setting the progress")) {
+    if (!Await(profile->CheatSetProgress({stage, chapter, mode}), "Setting the progress")) {
         throw PlayFailure(fmt::format("The server refused stage {} of chapter {}.", stage, chapter));
     }
     if (const auto energy = CommonLocator::TryGet<IEnergyManagementApi>()) {
         Await(energy->AddEnergy(EnergyManagementServiceConstants::CHEAT_AMOUNT), "Filling the energy");
     }
-    Await(home->Controller()->AfterReturnProgressionSetup(nullptr, ProgressMode::Base), "Moving the road");
+    Await(home->Controller()->AfterReturnProgressionSetup(nullptr, mode), "Moving the road");
     // The road moves to the stage, and the button takes input again once it is there.
     Until("Battle", 10);
     Tap("Battle");

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "BattleWatch.h"
+#include "game_logic/player_profile/shared/ProgressMode.h"
 #include "platform/math/Vector.h"
 #include "runtime/Task.h"
 
@@ -57,7 +58,7 @@ private:
     void Autoplay(const std::string& name, float seconds, bool moves = true);
     /// From the home screen: unlocks the stage through the server's development actions, fills the energy, brings
     /// the road to it and taps the battle button.
-    void Stage(int chapter, int stage);
+    void Stage(int chapter, int stage, ProgressMode mode);
     /// Gives the hero a piece of the weapon gear that selects that weapon, and wears it.
     void Weapon(const std::string& name);
     /// Sets the hero's own attack and health, before gear, through the upgrade yard's development action.
