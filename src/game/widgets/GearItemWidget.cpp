@@ -11,6 +11,7 @@
 #include "game_logic/gear/shared/GearDefinitions.h"
 #include "platform/toolkit/Controls.h"
 #include "platform/tween/Tweens.h"
+#include "runtime/Format.h"
 #include "services/texts/LocalizationComponentsExtensions.h"
 #include "services/texts/LocalizationExtensions.h"
 #include "ui/extension/Scrolling.h"
@@ -37,17 +38,6 @@ void Tint(const Ref<Image>& image, Color color) {
 Task<> Fade(Ref<CanvasGroup> group, float to) {
     if (!group) co_return;
     co_await Extensions::ToTask(Tweens::Field(group, &CanvasGroup::Alpha, to, FadeSeconds));
-}
-
-/// "2,500": grouped thousands and no decimals, as the invariant culture writes them.
-std::string Grouped(int64_t amount) {
-    const std::string digits = std::to_string(amount < 0 ? -amount : amount);
-    std::string text;
-    for (size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0) text += ',';
-        text += digits[i];
-    }
-    return amount < 0 ? "-" + text : text;
 }
 
 int32_t Balance(ICurrencyApi& currencies, int64_t definitionId) {
@@ -250,7 +240,7 @@ Task<Ref<SlotIconWidget>> SlotIconWidget::SetAsync(int64_t amount, int64_t id, s
                                                    std::optional<ItemTier> frameTier, bool noFade) {
     const Ref<SlotIconWidget> self(this);
     contentId = id;
-    co_await SetWithParameters(Grouped(amount), std::move(iconAddressableKey), frameTier);
+    co_await SetWithParameters(Format("{0:N0}", amount), std::move(iconAddressableKey), frameTier);
     if (noFade) OverrideTransparency(1);
     co_return self;
 }

@@ -5,6 +5,7 @@
 #include "framework/logging/Log.h"
 #include "game/launch/EndGameParameters.h"
 #include "game_logic/currency/shared/Currency.h"
+#include "runtime/Format.h"
 #include "runtime/Numeric.h"
 #include "runtime/Text.h"
 #include "runtime/Waits.h"
@@ -15,17 +16,6 @@ namespace Tarnwick {
 namespace {
 
 constexpr const char* FrameParticles = "Root/FrameParticles";
-
-/// "x1,200,000": grouped thousands, no decimals.
-std::string TimesAmount(int64_t amount) {
-    const std::string digits = std::to_string(amount < 0 ? -amount : amount);
-    std::string text;
-    for (size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0) text += ',';
-        text += digits[i];
-    }
-    return "x" + std::string(amount < 0 ? "-" : "") + text;
-}
 
 bool IsInternal(const CurrencyTransactionDefinition& transaction) {
     const auto currency = transaction.CurrencyDefinitionId.GetOrDefault();
@@ -42,7 +32,7 @@ Ref<ISkinDefinition> FirstSkin(const IGameReward& reward) {
 Task<> SetUp(Ref<RewardItemWidget> widget, RewardData entry) {
     if (entry.transaction) {
         co_await widget->SetCurrency(entry.transaction->CurrencyDefinitionId.GetOrDefault(),
-                                     TimesAmount(entry.transaction->Amount));
+                                     Format("x{0:N0}", entry.transaction->Amount));
     } else if (entry.gearItem) {
         co_await widget->SetupFromGear(entry.gearItem, true);
     } else if (entry.runeReward) {

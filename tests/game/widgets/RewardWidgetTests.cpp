@@ -560,11 +560,12 @@ TEST_F(RewardWindows, ClosingStopsTheRevealAndReopeningReusesTheEntries) {
     EXPECT_FALSE(Lit(entries[7])) << "No entry lights up after the window started to close.";
 
     const auto fewer = Make<IGameReward>();
-    fewer->Currencies = {Coins(Gems, 3)};
+    fewer->Currencies = {Coins(Gems, 1200000)};
     fewer->Skins = {Ashen, 3};
     Open("RewardWindow", Boxed(Ref<Quorvel::Object>(fewer)));
     const auto again = Entries();
     EXPECT_EQ(again.size(), 1u) << "The surplus entries are parked, not made again.";
+    EXPECT_EQ(AmountOf(again.front()), "x1,200,000");
     EXPECT_TRUE(Showing<RewardWindowView>()->SkinCard->GetSceneObject()->IsActiveSelf());
     EXPECT_EQ(Showing<RewardWindowView>()->SkinCard->DefinitionId(), Ashen) << "Only the first skin.";
     StepSeconds(1);
