@@ -13,6 +13,7 @@
 #include "framework/logging/Log.h"
 #include "game/dialogs/ToastsConstants.h"
 #include "game/stats/PlayerStatsCalculator.h"
+#include "game_logic/elemental_dungeons/client/ElementalDungeonsApi.h"
 #include "game_logic/player_profile/client/PlayerProfileApi.h"
 #include "game_logic/player_profile/client/TmpUserProfile.h"
 #include "game_logic/settings/shared/GameSettingsDefinition.h"
@@ -114,6 +115,7 @@ Ref<StageResult> BattleState::MakeStageResult(const GameOverEvent& event, const 
 
 void BattleState::UnlockProgress(const GameOverEvent& event, const BattleStateAnalytics& analytics) const {
     if (!event.Victory) return;
+    if (event.Mode == ProgressMode::ElementalDungeon) return UnlockDungeonStage(event);
     if (event.Mode != ProgressMode::Base && event.Mode != ProgressMode::Hell) return;
     if (const auto profile = tmpUserProfile ? tmpUserProfile->Profile() : nullptr) {
         profile->MaxLevelCompleted = analytics.StageOrder;
@@ -122,6 +124,17 @@ void BattleState::UnlockProgress(const GameOverEvent& event, const BattleStateAn
     if (event.ChapterLevel >= playerProfile->ChapterUnlocked(event.Mode) &&
         event.StageLevel >= playerProfile->StageUnlocked(event.Mode)) {
         playerProfile->UnlockStages(event.Mode);
+    }
+}
+
+// A won dungeon stage that was the furthest one opens the next; the request runs alongside the finish.
+void BattleState::UnlockDungeonStage(const GameOverEvent& event) {
+    const auto& model = event.ElementalDungeonModel;
+    const auto progress = model ? model->ElementalDungeonProgress : nullptr;
+    const auto dungeons = CommonLocator::TryGet<IElementalDungeonsApi>();
+    if (!progress || !dungeons) return;
+    if (event.ChapterLevel >= progress->ChapterUnlocked && event.StageLevel >= progress->StageUnlocked) {
+        dungeons->LevelUpStage(model);
     }
 }
 

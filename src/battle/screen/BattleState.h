@@ -47,6 +47,7 @@ protected:
 
 private:
     void UnlockProgress(const GameOverEvent& event, const BattleStateAnalytics& analytics) const;
+    static void UnlockDungeonStage(const GameOverEvent& event);
 
     Ref<IStageApi> stageApi;
     Ref<ITmpUserProfile> tmpUserProfile;

@@ -35,6 +35,9 @@
 #include "game_logic/definitions/shared/SpawnDefinitions.h"
 #include "game_logic/definitions/shared/StageDefinitions.h"
 #include "game_logic/definitions/shared/WaveDefinitions.h"
+#include "game_logic/elemental_dungeons/client/ElementalDungeonsApi.h"
+#include "game_logic/elemental_dungeons/shared/ElementalDungeonMessages.h"
+#include "game_logic/elemental_dungeons/shared/ElementalDungeonRecords.h"
 #include "game_logic/settings/shared/GameSettingsDefinition.h"
 #include "game_logic/stage/client/StageApi.h"
 #include "game_logic/stage/shared/StageMessages.h"
@@ -86,6 +89,33 @@ public:
 };
 
 /// Takes every choice and answers level 1.
+/// Counts the level-ups that a won dungeon stage asks for.
+class CountingDungeons final : public IElementalDungeonsApi {
+public:
+    void Update() override {}
+    void OnQuit() override {}
+    void OnPause(bool) override {}
+    Task<Ref<Result>> Load() override { co_return Make<Result>(); }
+    Task<Ref<Result>> TryReload() override { co_return Make<Result>(); }
+    const std::vector<Ref<ElementalDungeonModel>>& ElementalDungeonModels() const override { return models; }
+    Ref<IElementalDungeonScheduleDefinition> ElementalDungeonScheduleDefinition() const override { return nullptr; }
+    Task<Ref<Result>> UseAttempt(Ref<ElementalDungeonModel>) override { co_return Make<Result>(); }
+    Task<Ref<Result>> BuyAttempt(Ref<ElementalDungeonModel>) override { co_return Make<Result>(); }
+    Task<Ref<Result>> LevelUpStage(Ref<ElementalDungeonModel> model) override {
+        levelledUp.push_back(model);
+        co_return Make<Result>();
+    }
+    bool AnyDungeonPlayable() const override { return false; }
+    Task<Ref<Result>> UnlockDungeon(Ref<ElementalDungeonModel>) override { co_return Make<Result>(); }
+    Task<Ref<LoadElementalDungeonsResult>> CheatUnlockAllDungeons() override {
+        co_return Make<LoadElementalDungeonsResult>();
+    }
+    Task<Ref<Result>> CheatLevelUpAllDungeons() override { co_return Make<Result>(); }
+
+    std::vector<Ref<ElementalDungeonModel>> models;
+    std::vector<Ref<ElementalDungeonModel>> levelledUp;
+};
+
 class TakingSelector final : public IAbilitySelector {
 public:
     int32_t SelectAbility(const Ref<IAbilityTree>&) override { return ++selections; }
@@ -475,6 +505,37 @@ TEST_F(BattleScreenTest, AResultWithoutAnAnswerIsSentAgainEverySecond) {
         EXPECT_TRUE(sent->IsHellMode);
         EXPECT_EQ(sent->GoldCollected, 1250);
         EXPECT_EQ(sent->SafesCollected, 2);
+    }
+}
+
+TEST_F(BattleScreenTest, AWonDungeonStageOpensTheNextOnlyWhenItWasTheFurthest) {
+    const auto dungeons = Make<CountingDungeons>();
+    CommonLocator::Register<IElementalDungeonsApi>(dungeons);
+    const auto model = Make<ElementalDungeonModel>();
+    model->ElementalDungeonProgress = Make<ElementalDungeonProgress>();
+    model->ElementalDungeonProgress->ChapterUnlocked = 2;
+    model->ElementalDungeonProgress->StageUnlocked = 3;
+    const auto analytics = Make<BattleStateAnalytics>(2, 3, "3 - Frost", nullptr);
+    const auto state = Make<BattleState>();
+    struct Case {
+        bool victory;
+        int32_t chapter;
+        int32_t stage;
+        size_t levelUps;
+    };
+    for (const auto& [victory, chapter, stage, levelUps] :
+         std::vector<Case>{{true, 2, 3, 1}, {true, 2, 2, 0}, {true, 1, 5, 0}, {false, 2, 3, 0}}) {
+        dungeons->levelledUp.clear();
+        const auto outcome = Make<GameOverEvent>();
+        outcome->Victory = victory;
+        outcome->Mode = ProgressMode::ElementalDungeon;
+        outcome->ElementalDungeonModel = model;
+        outcome->ChapterLevel = chapter;
+        outcome->StageLevel = stage;
+        Await(state->RunGameOverSequence(analytics, outcome));
+        ASSERT_EQ(dungeons->levelledUp.size(), levelUps) << chapter << "-" << stage << (victory ? " won" : " lost");
+        if (levelUps > 0) EXPECT_EQ(dungeons->levelledUp.front(), model);
+        EXPECT_FALSE(stages->results.back()->IsHellMode);
     }
 }
 
