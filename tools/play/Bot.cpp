@@ -57,7 +57,7 @@ std::optional<int> Worth(const std::string& path, bool declineRevive) {
                                                                     {"close", 8},  {"skip", 7},     {"no", 2}};
     static constexpr std::pair<std::string_view, int> Accepts[] = {
         {"card", 9},  {"skill", 8},  {"select", 8}, {"claim", 7}, {"collect", 7}, {"confirm", 7}, {"continue", 6},
-        {"start", 6}, {"accept", 6}, {"ok", 5},     {"yes", 5},   {"next", 5},    {"close", 3}};
+        {"start", 6}, {"accept", 6}, {"ok", 5},     {"yes", 5},   {"next", 5},    {"close", 3},   {"passbutton", 2}};
     const std::string lower = Lower(path);
     // Watching an advertisement or paying gems to go on is what the bot never does.
     if (lower.find("revive") != std::string::npos && !declineRevive) return std::nullopt;

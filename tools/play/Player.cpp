@@ -2,6 +2,10 @@
 
 #include <fmt/core.h>
 
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+
 #include "app/WalletReport.h"
 #include "data/version_contents/IVersionContent.h"
 #include "framework/core/CommonLocator.h"
@@ -59,6 +63,19 @@ float ParseNumber(const std::string& text) {
     return *number;
 }
 
+/// A field of /proc/self/status in megabytes, such as "VmRSS"; -1 where the system has none.
+double StatusMegabytes(std::string_view field) {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (!line.starts_with(field) || line.size() <= field.size() || line[field.size()] != ':') continue;
+        std::string number = Text::Trim(std::string_view(line).substr(field.size() + 1));
+        if (number.ends_with(" kB")) number.resize(number.size() - 3);
+        const auto kilobytes = TryParse<double>(number);
+        return kilobytes ? *kilobytes / 1024 : -1;
+    }
+    return -1;
+}
+
 int ParseCount(const std::string& text) {
     const auto count = TryParse<int>(text);
     if (!count || *count < 0) throw PlayFailure(fmt::format("\"{}\" is no count.", text));
@@ -91,8 +108,11 @@ Player::Player(uint64_t seed) : random(seed) {}
 
 void Player::Step() {
     if (FrameLoop::IsQuitRequested()) throw PlayFailure("The game has quit.");
+    const auto start = std::chrono::steady_clock::now();
     FrameLoop::Step();
     battle.Update();
+    frameMicroseconds.push_back(
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count());
 }
 
 void Player::StepSeconds(float seconds) {
@@ -178,6 +198,9 @@ void Player::Run(const std::string& line) {
     } else if (command == "state") {
         expect(0, 0, "");
         PrintState();
+    } else if (command == "measure") {
+        expect(0, 0, "");
+        Measure();
     } else if (command == "stage") {
         expect(2, 3, "CHAPTER STAGE [hell]");
         if (words.size() == 4 && words[3] != "hell") throw PlayFailure("\"stage\" knows only the mode \"hell\".");
@@ -208,6 +231,39 @@ T Player::Await(const Task<T>& task, std::string_view what) {
     return task.Result();
 }
 
+void Player::Measure() {
+    std::vector<int64_t> sorted = frameMicroseconds;
+    std::ranges::sort(sorted);
+    const auto at = [&](double fraction) {
+        return sorted.empty() ? 0.0
+                              : sorted[static_cast<size_t>(fraction * static_cast<double>(sorted.size() - 1))] / 1000.0;
+    };
+    int64_t total = 0;
+    for (const int64_t micro : sorted) total += micro;
+    const double gameSeconds = static_cast<double>(sorted.size()) / FrameTime::StepsPerSecond;
+    const double wallSeconds = static_cast<double>(total) / 1e6;
+    fmt::print(
+        "{{\"rssMB\":{:.1f},\"peakMB\":{:.1f},\"frames\":{},\"medianMs\":{:.3f},\"p99Ms\":{:.3f},"
+        "\"maxMs\":{:.3f},\"gameSeconds\":{:.1f},\"wallSeconds\":{:.2f},\"speed\":{:.1f}}}\n",
+        StatusMegabytes("VmRSS"), StatusMegabytes("VmHWM"), sorted.size(), at(0.5), at(0.99), at(1.0), gameSeconds,
+        wallSeconds, wallSeconds > 0 ? gameSeconds / wallSeconds : 0.0);
+    // The worst five, with the game second at which each began, to find what made them slow.
+    std::vector<size_t> order(frameMicroseconds.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    const size_t worst = std::min<size_t>(5, order.size());
+    std::partial_sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(worst), order.end(),
+                      [&](size_t a, size_t b) { return frameMicroseconds[a] > frameMicroseconds[b]; });
+    std::string list;
+    for (size_t i = 0; i < worst; ++i) {
+        list +=
+            fmt::format("{}[{:.2f},{:.3f}]", i ? "," : "", static_cast<double>(order[i]) / FrameTime::StepsPerSecond,
+                        static_cast<double>(frameMicroseconds[order[i]]) / 1000.0);
+    }
+    fmt::print("{{\"worst\":[{}]}}\n", list);
+    std::fflush(stdout);
+    frameMicroseconds.clear();
+}
+
 void Player::Stage(int chapter, int stage, ProgressMode mode) {
     const auto navigation = Navigation();
     const auto home = navigation ? As<MainState>(navigation->GetDisplayedScreen()) : nullptr;
@@ -222,8 +278,12 @@ void Player::Stage(int chapter, int stage, ProgressMode mode) {
         Await(energy->AddEnergy(EnergyManagementServiceConstants::CHEAT_AMOUNT), "Filling the energy");
     }
     Await(home->Controller()->AfterReturnProgressionSetup(nullptr, mode), "Moving the road");
-    // The road moves to the stage, and the button takes input again once it is there.
-    Until("Battle", 10);
+    // The road moves to the stage, and the button takes input again once it is there. Moving it shows what the last
+    // battles unlocked, which a player taps away.
+    for (int left = static_cast<int>(10 * FrameTime::StepsPerSecond); !IsShowing("Battle"); --left) {
+        if (left <= 0) throw PlayFailure("\"Battle\" did not show within 10 s.");
+        if (!TryTap("Return")) Step();
+    }
     Tap("Battle");
 }
 

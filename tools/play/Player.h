@@ -54,6 +54,9 @@ private:
     static void Shot(const std::string& file);
     static void Dump();
     void PrintState() const;
+    /// Prints the memory in use and at its peak, and the times of the frames stepped since the last measure, then
+    /// starts counting them anew.
+    void Measure();
     /// Plays until NAME shows, or fails when the time runs out. A bot that does not move only taps.
     void Autoplay(const std::string& name, float seconds, bool moves = true);
     /// From the home screen: unlocks the stage through the server's development actions, fills the energy, brings
@@ -69,6 +72,8 @@ private:
 
     std::mt19937_64 random;
     BattleWatch battle;
+    /// The wall-clock time that each frame stepped since the last measure took, in microseconds.
+    std::vector<int64_t> frameMicroseconds;
 };
 
 /// Splits a line at blanks; "a quoted text" is one word without its quotes.

@@ -31,10 +31,15 @@ Task<> BoostView::Set(Ref<IAbilityDefinition> ability) {
     if (StatsText && StatsValue && !ability->StatsText.empty() && !ability->StatsValue.empty()) {
         if (!formattingManager) formattingManager = CommonLocator::TryGet<IFormattingManager>();
         SetLocalized(StatsText, ToLocalized(ability->StatsText));
-        SetLocalized(StatsValue,
-                     formattingManager
-                         ? formattingManager->FromEnglishNumberToLocalized(ability->StatsValue).GetFinalString()
-                         : ability->StatsValue);
+        // The value may come as a text id, as "Ability/Value/New", or as the text itself.
+        const std::string& value = ability->StatsValue;
+        if (value.find('/') != std::string::npos) {
+            SetLocalized(StatsValue, ToLocalized(value));
+        } else {
+            SetLocalized(StatsValue, formattingManager
+                                         ? formattingManager->FromEnglishNumberToLocalized(value).GetFinalString()
+                                         : value);
+        }
     }
     if (Icon) Icon->SetImage(ability->Icon.Asset2DKey);
     return CompletedTask();
