@@ -74,7 +74,10 @@ Ref<IVFXPlayer> AVisualComponent::CopySharedEffect(std::string_view key) {
 void AVisualComponent::CollectEffects() {
     for (const auto& player : FindAllInChildren<IVFXPlayer>(Inactive::Include)) {
         const std::string key = player->Key().empty() ? "Unknown" : player->Key();
-        if (key == "Unknown") Log::Warning("Unknown key for the player " + Cast<Component>(player)->GetName());
+        if (key == "Unknown") {
+            const auto behaviour = As<Component>(player);
+            Log::Warning("Unknown key for the player " + (behaviour ? behaviour->GetName() : std::string()));
+        }
         effects.TryAdd(key, player);
     }
 }
