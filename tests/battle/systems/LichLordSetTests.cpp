@@ -70,11 +70,22 @@ TEST_F(LichLordSet, StackBonusesFollowTheStacksThroughAGuardsDeath) {
 }
 
 TEST_F(LichLordSet, BonusesThatNeedTheCoreAreSkippedWithoutIt) {
-    auto speed = Make<LichLordMovementSpeed>();
+    // From runes or buildings alone: there are no guard stats and no stacks to scale by.
+    const Ref<IGearBonusBattle> needingTheCore[] = {Make<LichGuardMovementSpeed>(), Make<LichLordMovementSpeed>(),
+                                                    Make<LichLordArmor>(),          Make<LichGuardAttackStatus>(),
+                                                    Make<LichGuardPlayerShield>(),  Make<HordeBoneDrop>()};
+    for (const auto& bonus : needingTheCore) {
+        const auto warningsBefore = diagnostics.Warnings().size();
+        factory->SetupBonus(bonus);
+        EXPECT_EQ(diagnostics.Warnings().size(), warningsBefore + 1) << TypeOf(*bonus).Name();
+    }
+    EXPECT_EQ(cache->Minions.Find(50), nullptr);
+    EXPECT_FALSE(settings->ShieldSettings.has_value());
+
     auto maximum = Make<LichGuardMaximum>();
     maximum->MaxMinionsBonus = 2;
-    factory->SetupBonus(speed);
     factory->SetupBonus(maximum);
+    Step();
     EXPECT_FLOAT_EQ(cache->Player->MovementSpeed, 4);
     EXPECT_EQ(settings->MaxMinions, 5);
     EXPECT_THAT(TakeErrors(), IsEmpty());
