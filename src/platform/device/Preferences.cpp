@@ -109,13 +109,28 @@ void DeleteAll() {
     store.IsChanged = true;
 }
 
+namespace {
+
+/// A write that fails says so and leaves the values marked as changed, so that the next save tries again.
+Task<> Write(std::string path, std::string text) {
+    try {
+        co_await Files::SaveAsync(path, std::move(text), Files::Readers::OwnerOnly);
+    } catch (...) {
+        Diagnostics::ReportException(std::current_exception(), "The preferences could not be saved to " + path);
+        const std::lock_guard lock(store.Mutex);
+        store.IsChanged = true;
+    }
+}
+
+}  // namespace
+
 void Save() {
     const std::lock_guard lock(store.Mutex);
     if (!store.MayOverwrite || !std::exchange(store.IsChanged, false)) return;
     JsonValue json = JsonValue::NewObject();
     for (const auto& [key, value] : LoadedValues()) json.Set(key, value);
     // Login tokens lie here beside the key that protects them.
-    Files::SaveAsync(FilePath(), json.ToString(Formatting::Indented), Files::Readers::OwnerOnly).Forget();
+    Write(FilePath(), json.ToString(Formatting::Indented)).Forget();
 }
 
 void Unload() {

@@ -1,3 +1,8 @@
+#include <gmock/gmock.h>
+
+#include <chrono>
+#include <thread>
+
 #include "platform/device/Device.h"
 #include "platform/device/Preferences.h"
 #include "platform/services/PlatformServices.h"
@@ -42,6 +47,32 @@ TEST_F(DeviceTest, ADamagedPreferenceFileIsSetAside) {
         EXPECT_EQ(Preferences::GetInt("mode"), 1);
         EXPECT_EQ(Files::TryRead(path + suffix), damage);
     }
+}
+
+TEST_F(DeviceTest, PreferencesThatCouldNotBeSavedAreSavedByTheNextSave) {
+    const std::string home = Device::DataFolder();
+    const std::string folder = home + "/blocked";
+    Device::SetDataFolder(folder);
+    // A file where the folder should be: no save can reach it.
+    std::filesystem::remove_all(folder);
+    Files::Write(folder, "in the way");
+    Preferences::SetInt("mode", 2);
+    Preferences::Save();
+    Files::Flush();
+    // The failure comes back on the thread that wrote.
+    auto errors = TakeErrors();
+    for (int waited = 0; errors.empty() && waited < 2000; ++waited) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        errors = TakeErrors();
+    }
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_THAT(errors[0], testing::HasSubstr("The preferences could not be saved"));
+
+    std::filesystem::remove(folder);
+    Preferences::Save();
+    Restart();
+    EXPECT_EQ(Preferences::GetInt("mode"), 2);
+    Device::SetDataFolder(home);
 }
 
 TEST_F(DeviceTest, TheAdvertisementIsAPanelThatRewardsAfterThreeRealSeconds) {
