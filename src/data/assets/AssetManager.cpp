@@ -16,6 +16,12 @@ namespace Quorvel {
 
 using Instance = IAssetManager::Instance;
 
+Task<std::vector<Ref<ResourceLocation>>> IAssetManager::LoadResourceLocationsAsync(std::string setKey) {
+    std::vector<Ref<ResourceLocation>> locations;
+    for (std::string& key : Assets::KeysInSet(setKey)) locations.push_back(Make<ResourceLocation>(std::move(key)));
+    co_return locations;
+}
+
 Instance IAssetManager::InstantiateAsync(SpawnData spawnData) {
     return InstantiateAsync(spawnData.AssetKey, spawnData.Position, spawnData.Rotation, spawnData.ParentTransform);
 }

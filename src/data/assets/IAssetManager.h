@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <typeinfo>
+#include <vector>
 
 #include "data/assets/Fwd.h"
 #include "platform/scene/Transform.h"
@@ -57,6 +58,18 @@ public:
     /// Logs an unknown key and gives none.
     virtual Task<Ref<ResourceLocation>> GetIResourceLocationByAssetProviderID(std::string addressableName) = 0;
     virtual void ReleaseResourceLocationByKey(const std::string& key) = 0;
+    /// The locations of every asset that a set key names, in the set's order; none for a key that names no set.
+    virtual Task<std::vector<Ref<ResourceLocation>>> LoadResourceLocationsAsync(std::string setKey);
+    /// Loads the assets of class T at the locations; one that is missing or of another class is left out.
+    template <class T>
+    Task<std::vector<Ref<T>>> LoadAssetsAsync(std::vector<Ref<ResourceLocation>> locations) {
+        std::vector<Ref<T>> assets;
+        for (const auto& location : locations) {
+            if (!location) continue;
+            if (auto asset = co_await LoadAssetAsync<T>(location->PrimaryKey)) assets.push_back(std::move(asset));
+        }
+        co_return assets;
+    }
 
     /// Adds a content pack: a folder laid out like content/. One that cannot be read fails and adds nothing.
     virtual Task<> LoadCatalog(std::string path) = 0;

@@ -10,6 +10,7 @@
 #include "game_logic/currency/shared/Currency.h"
 #include "game_logic/definitions/shared/PlayerDefinitions.h"
 #include "game_logic/gear/shared/GearDefinitions.h"
+#include "game_logic/runes/shared/RuneRecords.h"
 #include "platform/assets/Assets.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/toolkit/Image.h"
@@ -20,6 +21,17 @@
 
 namespace Tarnwick {
 namespace {
+
+/// One entry for each tier that a gear or rune template can give, named after the template and the tier.
+template <class Template>
+void TierChanceCalculation(const Template& definition, const std::string& type, float probability,
+                           std::vector<GachaContentItem>& items) {
+    for (const auto& tier : definition.TierChances) {
+        if (tier.Chance == 0) continue;
+        items.push_back({type, definition.Name + std::string(EnumName(tier.Tier)), definition.Id,
+                         tier.Chance * probability, tier.Tier});
+    }
+}
 
 void ProcessRewardTable(const IRewardTableDefinition& table, float factor, const IVersionContent& content,
                         std::set<int64_t>& visited, std::vector<GachaContentItem>& items) {
@@ -37,13 +49,12 @@ void ProcessRewardTable(const IRewardTableDefinition& table, float factor, const
             case RewardType::Currency: add(content.Find<CurrencyDefinition>(id)); break;
             case RewardType::Skin: add(content.Find<SkinDefinition>(id)); break;
             case RewardType::GearTemplate:
-                if (const auto gear = content.Find<GearTemplateDefinition>(id)) {
-                    for (const auto& tier : gear->TierChances) {
-                        if (tier.Chance == 0) continue;
-                        items.push_back({row->Reference.Type, gear->Name + std::string(EnumName(tier.Tier)), gear->Id,
-                                         tier.Chance * probability, tier.Tier});
-                    }
-                }
+                if (const auto gear = content.Find<GearTemplateDefinition>(id))
+                    TierChanceCalculation(*gear, row->Reference.Type, probability, items);
+                break;
+            case RewardType::RuneTemplate:
+                if (const auto rune = content.Find<RuneTemplateDefinition>(id))
+                    TierChanceCalculation(*rune, row->Reference.Type, probability, items);
                 break;
             case RewardType::NestedTable:
                 if (const auto nested = content.Find<RewardTableDefinition>(id); nested && !visited.contains(id)) {

@@ -3,7 +3,13 @@
 // the dialog manager; the view named by the record's key copies it into its controls.
 #pragma once
 
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "runtime/OrderedMap.h"
 #include "ui/elements/Dialogs.h"
+#include "ui/elements/IconButtons.h"
 
 namespace Tarnwick {
 
@@ -85,6 +91,37 @@ private:
     void OnClear() override;
 
     Ref<UIButton> okButton;
+};
+
+/// The data-variant picker: one button for each hashes table that the game ships and each variant that the remote
+/// configuration names. Nothing in the game shows it; a developer's tool may.
+struct AbVersionContentData final : ADialogData {
+    AbVersionContentData();
+
+    /// Takes the chosen variant; empty for the plain hashes table.
+    std::function<void(std::string)> OnVariantSelected;
+};
+
+class AbVersionContentDialog final : public ADialog<AbVersionContentData> {
+public:
+    static void Describe(TypeBuilder<AbVersionContentDialog> type);
+
+    /// The button template of each variant.
+    static constexpr std::string_view VariantButtonKey = "AbVariantButton";
+
+    /// Button labels with their variants, in the order shown: the hashes tables, then the remote variants. A remote
+    /// variant that has a table's name takes that table's place.
+    static OrderedMap<std::string, std::string> VariantsByLabel(const std::vector<std::string>& hashesTables,
+                                                                const std::vector<std::string>& remoteVariants);
+
+    const std::vector<Ref<UIIconStrokeButton>>& Buttons() const { return buttons; }
+
+private:
+    Task<> OnShow(Ref<AbVersionContentData> data) override;
+    void OnClear() override;
+
+    Ref<Transform> container;
+    std::vector<Ref<UIIconStrokeButton>> buttons;
 };
 
 void RegisterGameDialogs();

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "game_logic/definitions/shared/Fwd.h"
@@ -25,6 +26,8 @@ struct MinigameResult {
     int32_t TotalKills = 0;
 
     bool operator==(const MinigameResult&) const = default;
+    /// "MinigameResult { Outcome = Victory, Score = 40, TotalKills = 3 }"
+    std::string ToString() const;
 };
 
 struct MinigameLaunchParams : Object {
@@ -56,6 +59,9 @@ struct MinigameLaunchParams : Object {
     Completion OnCompleted;
     /// The most that the minigame is meant to pay out.
     int32_t ScoreLimit = 0;
+
+    /// The members as "name = value" in braces; an object member shows its class, a callback whether it is set.
+    std::string ToString() const;
 };
 
 }  // namespace Tarnwick

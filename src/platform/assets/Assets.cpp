@@ -157,6 +157,28 @@ std::vector<std::string> Untyped::Keys(const std::type_info& typeId) {
     return keys;
 }
 
+namespace {
+
+OrderedMap<std::string, std::function<std::vector<std::string>()>>& sets =
+    *new OrderedMap<std::string, std::function<std::vector<std::string>()>>;
+
+}  // namespace
+
+void DefineSet(std::string setKey, std::function<std::vector<std::string>()> members) {
+    sets.Remove(setKey);
+    sets.Add(std::move(setKey), std::move(members));
+}
+
+std::vector<std::string> KeysInSet(std::string_view setKey) {
+    const auto* members = sets.Find(std::string(setKey));
+    if (!members || !*members) return {};
+    std::vector<std::string> keys;
+    for (std::string& key : (*members)()) {
+        if (Exists(key) && std::ranges::find(keys, key) == keys.end()) keys.push_back(std::move(key));
+    }
+    return keys;
+}
+
 bool Exists(std::string_view rawKey) {
     if (rawKey.empty()) return false;
     const std::string key = Normalized(rawKey);

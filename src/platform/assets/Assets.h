@@ -51,6 +51,12 @@ std::vector<std::string> Keys() {
 /// Whether anything of any class has this key.
 bool Exists(std::string_view key);
 
+/// A set key names a group of assets, as a label names a group of bundles. The members are listed anew at each
+/// request, so that a content pack added later is found. Defining a set again replaces it.
+void DefineSet(std::string setKey, std::function<std::vector<std::string>()> members);
+/// The keys of the set's members that exist, in the set's order; none for a key that names no set.
+std::vector<std::string> KeysInSet(std::string_view setKey);
+
 /// For the bake: a function for each entry of every source that loads it, and throws if it is badly written.
 std::vector<std::function<void()>> AllLoaders();
 

@@ -166,6 +166,14 @@ void RegisterAssets() {
     RegisterTypes<Transform, TextAsset>();
     RegisterConverters();
     Assets::AddSource<TextAsset>({.Provide = ProvideText});
+    // The baked hashes table and those of the data variants beside it, "Hashes_<variant>".
+    Assets::DefineSet(std::string(Tables::HashesSetKey), [] {
+        std::vector<std::string> keys{std::string(Tables::HashesKey)};
+        for (std::string& key : Assets::Keys<TextAsset>()) {
+            if (key.starts_with(std::string(Tables::HashesKey) + "_")) keys.push_back(std::move(key));
+        }
+        return keys;
+    });
     const ContentNode layers = Content::ReadFile("layers.yaml");
     for (const ContentNode& name : layers.Items()) Layers::Define(name.Text());
 }

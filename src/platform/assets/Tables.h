@@ -12,6 +12,8 @@ namespace Quorvel::Tables {
 
 /// The key of the text asset that maps each table to the digest of its JSON.
 inline constexpr std::string_view HashesKey = "Hashes";
+/// The set key of every hashes table: the baked one and those of the data variants.
+inline constexpr std::string_view HashesSetKey = "hashes_table";
 
 /// Gives a class a table even when content has no rows for it.
 void Declare(const TypeInfo& rowType);

@@ -238,7 +238,7 @@ void MessageView::Describe(TypeBuilder<MessageView> type) {
 Task<> MessageViewController::OnTransitionIn(Ref<TransitionInfo> info) {
     co_await WindowControllerBase::OnTransitionIn(info);
     if (const auto hub = CommonLocator::TryGet<IAnalyticsHubManager>()) {
-        hub->LogUIPopup(*this, "InboxMessage", ScreenCategory::Inbox);
+        hub->LogUIPopup(*this, "Inbox Message", ScreenCategory::Inbox);
     }
     const auto view = View();
     FireOnTap(view->CloseButton, ReturnEvent{});
@@ -305,7 +305,7 @@ Task<bool> MessageViewController::ClaimReward() {
     const Ref<MessageViewController> self(this);
     const int64_t id = message->Id;
     if (const auto hub = CommonLocator::TryGet<IAnalyticsHubManager>()) {
-        hub->LogUIPopup(*this, "InboxMessage", ScreenCategory::Inbox, InteractionType::Click);
+        hub->LogUIPopup(*this, "Inbox Message", ScreenCategory::Inbox, InteractionType::Click);
     }
     const auto done = Try(inboxApi->ClaimMessage({id}));
     const auto outcome = co_await done;

@@ -1,5 +1,6 @@
 #include "framework/core/CommonLocator.h"
 #include "game/dialogs/GameDialogs.h"
+#include "platform/scene/SceneObject.h"
 #include "support/app_services/AppServices.h"
 #include "support/ui/UiTest.h"
 
@@ -64,6 +65,37 @@ TEST_F(Dialogs, AnErrorWithoutAConfirmActionOffersNoButton) {
     ShowAndSettle(data);
     EXPECT_TRUE(IsShowing("This version of the game is too old."));
     EXPECT_FALSE(IsShowing("Quit"));
+}
+
+TEST(AbVersionContent, TablesNameTheirVariantsAndARemoteVariantTakesTheSameLabelsPlace) {
+    const auto variants = AbVersionContentDialog::VariantsByLabel({"Hashes", "Hashes_B", "Hashes_"}, {"C", "Hashes_B"});
+    const std::vector<std::pair<const std::string, std::string>> expected{
+        {"Hashes", ""}, {"Hashes_B", "Hashes_B"}, {"Hashes_", ""}, {"C", "C"}};
+    EXPECT_EQ(std::vector(variants.begin(), variants.end()), expected);
+    EXPECT_EQ(AbVersionContentDialog::VariantsByLabel({"Hashes_B"}, {}).at("Hashes_B"), "B");
+}
+
+TEST_F(Dialogs, ThePickerOffersTheShippedDataAndPassesNoVariantForIt) {
+    std::optional<std::string> chosen;
+    const auto data = Make<AbVersionContentData>();
+    data->HeaderText = "Which game data?";
+    data->OnVariantSelected = [&chosen](std::string variant) { chosen = std::move(variant); };
+    ShowAndSettle(data);
+    const auto dialog = SceneNode::FindAnywhere<AbVersionContentDialog>();
+    ASSERT_TRUE(dialog);
+    ASSERT_EQ(dialog->Buttons().size(), 1u) << "The game ships one hashes table and no remote variant is known";
+    EXPECT_TRUE(OverflowingTexts().empty());
+    Screenshot("ab_version_dialog");
+    Tap("Hashes");
+    EXPECT_EQ(chosen, "");
+
+    const Ref<SceneObject> button = dialog->Buttons().front()->GetSceneObject();
+    CommonLocator::Get<IDialogManager>()->Hide();
+    StepSeconds(1);
+    EXPECT_TRUE(dialog->Buttons().empty());
+    EXPECT_FALSE(button) << "The button was released with the dialog";
+    ShowAndSettle(data);
+    EXPECT_EQ(dialog->Buttons().size(), 1u) << "A view taken again from the pool starts without the old buttons";
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "game_logic/gear/shared/GearDefinitions.h"
 #include "platform/toolkit/Image.h"
 #include "platform/toolkit/Sprite.h"
+#include "game_logic/runes/shared/RuneRecords.h"
 #include "support/app_services/AppServices.h"
 #include "support/ui/UiTest.h"
 
@@ -66,13 +67,17 @@ TEST_F(GachaContents, NestedTablesAddTheirShareAndATableIsNotEnteredAgain) {
     EXPECT_EQ(Flat(groups), (std::vector<std::pair<std::string, float>>{{"Gold", 60.f}, {"Gems", 40.f}}));
 }
 
-TEST_F(GachaContents, AGearTemplateSpreadsOverItsTiersWithAChance) {
+TEST_F(GachaContents, GearAndRuneTemplatesSpreadOverTheirTiersWithAChance) {
     const auto gear = AddRow<GearTemplateDefinition>(*content, 30, "Blade");
     gear->TierChances = {{ItemTier::Common, 0.7f}, {ItemTier::Rare, 0.3f}, {ItemTier::Epic, 0}};
+    const auto rune = AddRow<RuneTemplateDefinition>(*content, 31, "Glyph");
+    rune->TierChances = {{ItemTier::Common, 0.5f}, {ItemTier::Rare, 0.5f}};
     const auto table = Make<RewardTableDefinition>();
-    table->RewardRowDefinitions = {Row(RewardType::GearTemplate, 30, 1)};
+    table->RewardRowDefinitions = {Row(RewardType::GearTemplate, 30, 0.5f), Row(RewardType::RuneTemplate, 31, 0.5f)};
     const auto flat = Flat(GroupByChance(ProcessRewardTables({table}, *content)));
-    EXPECT_EQ(flat, (std::vector<std::pair<std::string, float>>{{"BladeCommon", 70.f}, {"BladeRare", 30.f}}));
+    // Sections come in the order in which their chance first shows, and equal chances share one.
+    EXPECT_EQ(flat, (std::vector<std::pair<std::string, float>>{
+                        {"BladeCommon", 35.f}, {"BladeRare", 15.f}, {"GlyphCommon", 25.f}, {"GlyphRare", 25.f}}));
 }
 
 TEST_F(GachaContents, TheDialogShowsOneSectionForEachChance) {
