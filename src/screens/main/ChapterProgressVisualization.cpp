@@ -7,6 +7,7 @@
 #include "game_logic/player_profile/client/PlayerProfileApi.h"
 #include "game_logic/stage/client/StageApi.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/toolkit/Graphic.h"
 #include "platform/toolkit/Label.h"
 #include "runtime/Format.h"
 #include "runtime/Waits.h"
@@ -36,7 +37,8 @@ void ChapterHeaderProgressVisualization::Describe(TypeBuilder<ChapterHeaderProgr
     type.Base<Behaviour>().Fields(FIELD(moveAnimator), FIELD(colorAnimator), FIELD(ModeButton), FIELD(ModeImage),
                                   FIELD(BaseModeAddressable), FIELD(BaseModeText), FIELD(HellModeAddressable),
                                   FIELD(HellModeText), FIELD(HeaderStageSelectionButton), FIELD(ChapterHeader),
-                                  FIELD(LevelImage), FIELD(ImageStageSelectionButton), FIELD(ChapterName));
+                                  FIELD(LevelImage), FIELD(GrayScaleMaterial), FIELD(ImageStageSelectionButton),
+                                  FIELD(ChapterName));
 }
 
 void ChapterHeaderProgressVisualization::Setup(Ref<EventBuilder> events, Ref<MainScreenSynchronizationState> state) {
@@ -202,8 +204,11 @@ Task<> ChapterHeaderProgressVisualization::SetStage(int32_t requestedStage) {
     const int32_t stageUnlocked = playerProfileManager ? playerProfileManager->StageUnlocked(mode) : 1;
     const bool unlocked =
         ChapterProgressRules::CanStartStage(*selectedChapter, requestedStage, chapterUnlocked, stageUnlocked);
-    // A locked stage shows its chapter's picture dimmed.
-    if (LevelImage) LevelImage->SetColor(unlocked ? Color::White : Color(0.35f, 0.35f, 0.4f, 1));
+    // A locked stage shows its chapter's picture in grey.
+    if (LevelImage) {
+        if (!levelImageMaterial) levelImageMaterial = LevelImage->Material;
+        LevelImage->Material = unlocked ? *levelImageMaterial : GrayScaleMaterial;
+    }
 
     const int32_t stages = ChapterProgressRules::StageCount(selectedChapter);
     const int32_t index = requestedStage >= stages ? stages - 1 : requestedStage;

@@ -3,6 +3,8 @@
 // time: its picture, a strip of stage tickets, back and forward buttons and the mode button.
 #pragma once
 
+#include <optional>
+
 #include <functional>
 
 #include "game_logic/definitions/shared/Fwd.h"
@@ -12,6 +14,7 @@
 #include "ui/navigation/Fwd.h"
 
 namespace Quorvel {
+class GraphicMaterial;
 class Label;
 class UIAddressableImage;
 class UIButton;
@@ -143,6 +146,8 @@ public:
     Ref<UIButton> HeaderStageSelectionButton;
     Ref<Tarnwick::ChapterHeader> ChapterHeader;
     Ref<UIAddressableImage> LevelImage;
+    /// Draws the chapter's picture grey while the selected stage is locked.
+    Ref<GraphicMaterial> GrayScaleMaterial;
     Ref<UIButton> ImageStageSelectionButton;
     Ref<Label> ChapterName;
 
@@ -165,6 +170,8 @@ private:
     Ref<EventBuilder> eventBuilder;
     Ref<IPlayerProfileManager> playerProfileManager;
     Ref<IFeatureUnlockManager> featureUnlockManager;
+    /// The chapter picture's own material, taken before the grey one first replaces it.
+    std::optional<Ref<GraphicMaterial>> levelImageMaterial;
 };
 
 }  // namespace Tarnwick
