@@ -6,9 +6,9 @@
 #include "game/widgets/RewardItemWidget.h"
 #include "game_logic/currency/shared/Currency.h"
 #include "game_logic/gear/shared/GearDefinitions.h"
+#include "game_logic/runes/shared/RuneRecords.h"
 #include "platform/toolkit/Image.h"
 #include "platform/toolkit/Sprite.h"
-#include "game_logic/runes/shared/RuneRecords.h"
 #include "support/app_services/AppServices.h"
 #include "support/ui/UiTest.h"
 
