@@ -1,36 +1,22 @@
 #include "DirectorFixture.h"
 #include "framework/core/CommonLocator.h"
 #include "game/unlocks/FeatureUnlockManager.h"
-#include "game_logic/ads/client/AdActivityApi.h"
 #include "game_logic/definitions/shared/GlobalBattleDefinition.h"
+#include "support/ads/BlankAdActivityApi.h"
 
 namespace Tarnwick::DirectorTests {
 namespace {
 
 /// The boost's placement is available or not, as it is told.
-class BoostAds final : public IAdActivityApi {
+class BoostAds final : public BlankAdActivityApi {
 public:
-    void Update() override {}
-    void OnQuit() override {}
-    void OnPause(bool) override {}
-    Task<> Load() override { co_return; }
-    Task<> Init(Ref<IAdNetworkAdapterFactory>, Ref<ITime>, std::function<bool()>) override { co_return; }
     bool IsAdAvailable(const Ref<IAdActivity>&) const override { return available; }
     bool IsAdAvailable(int64_t) override { return available; }
     bool IsGlobalRvAdLimitsSatisfied(int64_t) override { return withinLimits; }
     bool IsGlobalRvAdLimitsSatisfied(const Ref<IAdActivity>&) const override { return withinLimits; }
-    TimeSpan TimeUntilRvGlobalLimitSatisfied() const override { return {}; }
-    Task<std::pair<Ref<Result>, AdResult>> WatchRewardAd(Ref<IAdActivity>) override { co_return {}; }
-    Task<std::pair<Ref<Result>, AdResult>> WatchInterstitialAd(Ref<IAdActivity>) override { co_return {}; }
-    Task<Ref<Result>> ResetAdWatchCount(Ref<IAdActivity>) override { co_return nullptr; }
-    std::vector<Ref<IAdActivity>> GetAdsActivity() const override { return {}; }
     Ref<IAdActivity> GetAdsActivityByDefinition(const Selection<IAdActivityDefinition>&) override {
         return Make<AdActivity>();
     }
-    void UpdateLocalActivities(const std::vector<Ref<IAdActivity>>&) override {}
-    Task<Ref<Result>> CheatAdReset() override { co_return nullptr; }
-    Task<> CheatAdvanceAdTime(int32_t, int32_t, int32_t, int32_t) override { co_return; }
-    Task<std::optional<std::string>> ManageExistingPrivacySettings() override { co_return std::nullopt; }
 
     bool available = true;
     bool withinLimits = true;

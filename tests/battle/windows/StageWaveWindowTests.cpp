@@ -4,10 +4,10 @@
 #include "battle/windows/BattleWindowParameters.h"
 #include "battle/windows/Utils.h"
 #include "battle/windows/stage_wave/StageWaveWindow.h"
-#include "game_logic/ads/client/AdActivityApi.h"
 #include "game_logic/ads/shared/AdActivity.h"
 #include "game_logic/definitions/shared/StageDefinitions.h"
 #include "game_logic/definitions/shared/WaveDefinitions.h"
+#include "support/ads/BlankAdActivityApi.h"
 
 namespace Tarnwick {
 namespace {
@@ -19,18 +19,10 @@ Ref<IStageWave> Wave(bool pause, bool boss = false) {
 }
 
 /// One interstitial, always due, that counts its showings.
-class ShowingAds final : public IAdActivityApi {
+class ShowingAds final : public BlankAdActivityApi {
 public:
-    void Update() override {}
-    void OnQuit() override {}
-    void OnPause(bool) override {}
-    Task<> Load() override { co_return; }
-    Task<> Init(Ref<IAdNetworkAdapterFactory>, Ref<ITime>, std::function<bool()>) override { co_return; }
     bool IsAdAvailable(const Ref<IAdActivity>&) const override { return true; }
     bool IsAdAvailable(int64_t) override { return true; }
-    bool IsGlobalRvAdLimitsSatisfied(int64_t) override { return true; }
-    bool IsGlobalRvAdLimitsSatisfied(const Ref<IAdActivity>&) const override { return true; }
-    TimeSpan TimeUntilRvGlobalLimitSatisfied() const override { return {}; }
     Task<std::pair<Ref<Result>, AdResult>> WatchRewardAd(Ref<IAdActivity>) override {
         co_return std::pair<Ref<Result>, AdResult>{Make<Result>(), AdResult{.Success = true}};
     }
@@ -38,13 +30,8 @@ public:
         ++shown;
         co_return std::pair<Ref<Result>, AdResult>{Make<Result>(), AdResult{.Success = true}};
     }
-    Task<Ref<Result>> ResetAdWatchCount(Ref<IAdActivity>) override { co_return nullptr; }
     std::vector<Ref<IAdActivity>> GetAdsActivity() const override { return {activity}; }
     Ref<IAdActivity> GetAdsActivityByDefinition(const Selection<IAdActivityDefinition>&) override { return activity; }
-    void UpdateLocalActivities(const std::vector<Ref<IAdActivity>>&) override {}
-    Task<Ref<Result>> CheatAdReset() override { co_return Make<Result>(); }
-    Task<> CheatAdvanceAdTime(int32_t, int32_t, int32_t, int32_t) override { co_return; }
-    Task<std::optional<std::string>> ManageExistingPrivacySettings() override { co_return std::nullopt; }
 
     Ref<IAdActivity> activity = Make<IAdActivity>();
     int shown = 0;

@@ -6,10 +6,10 @@
 #include "game/redirections/GameRedirections.h"
 #include "game/redirections/ShopRedirections.h"
 #include "game/unlocks/FeatureUnlockManager.h"
-#include "game_logic/ads/client/AdActivityApi.h"
 #include "game_logic/live_ops/shared/LiveOpsEvents.h"
 #include "game_logic/requirements/client/IRequirementCheckerClient.h"
 #include "platform/scene/SceneObject.h"
+#include "support/ads/BlankAdActivityApi.h"
 #include "support/app_services/AppServices.h"
 #include "support/tables/TestTables.h"
 #include "support/ui/UiTest.h"
@@ -48,27 +48,9 @@ private:
 };
 
 /// Placements whose advertisement can be watched are listed.
-class ListedAds final : public IAdActivityApi {
+class ListedAds final : public BlankAdActivityApi {
 public:
-    void Update() override {}
-    void OnQuit() override {}
-    void OnPause(bool) override {}
-    Task<> Load() override { co_return; }
-    Task<> Init(Ref<IAdNetworkAdapterFactory>, Ref<ITime>, std::function<bool()>) override { co_return; }
-    bool IsAdAvailable(const Ref<IAdActivity>&) const override { return false; }
     bool IsAdAvailable(int64_t id) override { return available.contains(id); }
-    bool IsGlobalRvAdLimitsSatisfied(int64_t) override { return true; }
-    bool IsGlobalRvAdLimitsSatisfied(const Ref<IAdActivity>&) const override { return true; }
-    TimeSpan TimeUntilRvGlobalLimitSatisfied() const override { return {}; }
-    Task<std::pair<Ref<Result>, AdResult>> WatchRewardAd(Ref<IAdActivity>) override { co_return {}; }
-    Task<std::pair<Ref<Result>, AdResult>> WatchInterstitialAd(Ref<IAdActivity>) override { co_return {}; }
-    Task<Ref<Result>> ResetAdWatchCount(Ref<IAdActivity>) override { co_return nullptr; }
-    std::vector<Ref<IAdActivity>> GetAdsActivity() const override { return {}; }
-    Ref<IAdActivity> GetAdsActivityByDefinition(const Selection<IAdActivityDefinition>&) override { return nullptr; }
-    void UpdateLocalActivities(const std::vector<Ref<IAdActivity>>&) override {}
-    Task<Ref<Result>> CheatAdReset() override { co_return nullptr; }
-    Task<> CheatAdvanceAdTime(int32_t, int32_t, int32_t, int32_t) override { co_return; }
-    Task<std::optional<std::string>> ManageExistingPrivacySettings() override { co_return std::nullopt; }
 
     std::set<int64_t> available;
 };

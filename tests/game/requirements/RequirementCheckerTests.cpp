@@ -1,8 +1,8 @@
 #include "framework/core/CommonLocator.h"
 #include "framework/core/Times.h"
 #include "game/requirements/RequirementCheckerClient.h"
-#include "game_logic/ads/client/AdActivityApi.h"
 #include "game_logic/requirements/shared/Requirements.h"
+#include "support/ads/BlankAdActivityApi.h"
 #include "support/framework/FrameworkTest.h"
 #include "support/tables/TestTables.h"
 
@@ -32,27 +32,9 @@ TEST_F(RequirementChecker, AnAdThatWasNeverWatchedIsLongAgo) {
 }
 
 /// The placements that the player has, as the ad service lists them.
-class ListedActivities final : public IAdActivityApi {
+class ListedActivities final : public BlankAdActivityApi {
 public:
-    void Update() override {}
-    void OnQuit() override {}
-    void OnPause(bool) override {}
-    Task<> Load() override { co_return; }
-    Task<> Init(Ref<IAdNetworkAdapterFactory>, Ref<ITime>, std::function<bool()>) override { co_return; }
-    bool IsAdAvailable(const Ref<IAdActivity>&) const override { return false; }
-    bool IsAdAvailable(int64_t) override { return false; }
-    bool IsGlobalRvAdLimitsSatisfied(int64_t) override { return true; }
-    bool IsGlobalRvAdLimitsSatisfied(const Ref<IAdActivity>&) const override { return true; }
-    TimeSpan TimeUntilRvGlobalLimitSatisfied() const override { return {}; }
-    Task<std::pair<Ref<Result>, AdResult>> WatchRewardAd(Ref<IAdActivity>) override { co_return {}; }
-    Task<std::pair<Ref<Result>, AdResult>> WatchInterstitialAd(Ref<IAdActivity>) override { co_return {}; }
-    Task<Ref<Result>> ResetAdWatchCount(Ref<IAdActivity>) override { co_return nullptr; }
     std::vector<Ref<IAdActivity>> GetAdsActivity() const override { return activities; }
-    Ref<IAdActivity> GetAdsActivityByDefinition(const Selection<IAdActivityDefinition>&) override { return nullptr; }
-    void UpdateLocalActivities(const std::vector<Ref<IAdActivity>>&) override {}
-    Task<Ref<Result>> CheatAdReset() override { co_return nullptr; }
-    Task<> CheatAdvanceAdTime(int32_t, int32_t, int32_t, int32_t) override { co_return; }
-    Task<std::optional<std::string>> ManageExistingPrivacySettings() override { co_return std::nullopt; }
 
     void Add(int64_t definitionId, DateTime watched) {
         const auto activity = Make<AdActivity>();

@@ -4,8 +4,8 @@
 #include "game/analytics/AnalyticsHubManager.h"
 #include "game/widgets/Module.h"
 #include "game/widgets/UIAdButton.h"
-#include "game_logic/ads/client/AdActivityApi.h"
 #include "game_logic/ads/shared/AdActivity.h"
+#include "support/ads/BlankAdActivityApi.h"
 #include "support/app_services/AppServices.h"
 #include "support/tables/TestTables.h"
 #include "support/ui/UiTest.h"
@@ -15,18 +15,10 @@ namespace Tarnwick {
 namespace {
 
 /// One placement that is always available; its watch fails as it is told.
-class FailingAds final : public IAdActivityApi {
+class FailingAds final : public BlankAdActivityApi {
 public:
-    void Update() override {}
-    void OnQuit() override {}
-    void OnPause(bool) override {}
-    Task<> Load() override { co_return; }
-    Task<> Init(Ref<IAdNetworkAdapterFactory>, Ref<ITime>, std::function<bool()>) override { co_return; }
     bool IsAdAvailable(const Ref<IAdActivity>&) const override { return true; }
     bool IsAdAvailable(int64_t) override { return true; }
-    bool IsGlobalRvAdLimitsSatisfied(int64_t) override { return true; }
-    bool IsGlobalRvAdLimitsSatisfied(const Ref<IAdActivity>&) const override { return true; }
-    TimeSpan TimeUntilRvGlobalLimitSatisfied() const override { return {}; }
     Task<std::pair<Ref<Result>, AdResult>> WatchRewardAd(Ref<IAdActivity>) override {
         ++watches;
         if (throws) throw InvalidOperationException("The advertisement service went away.");
@@ -35,13 +27,8 @@ public:
     Task<std::pair<Ref<Result>, AdResult>> WatchInterstitialAd(Ref<IAdActivity> activity) override {
         return WatchRewardAd(std::move(activity));
     }
-    Task<Ref<Result>> ResetAdWatchCount(Ref<IAdActivity>) override { co_return nullptr; }
     std::vector<Ref<IAdActivity>> GetAdsActivity() const override { return {activity}; }
     Ref<IAdActivity> GetAdsActivityByDefinition(const Selection<IAdActivityDefinition>&) override { return activity; }
-    void UpdateLocalActivities(const std::vector<Ref<IAdActivity>>&) override {}
-    Task<Ref<Result>> CheatAdReset() override { co_return Make<Result>(); }
-    Task<> CheatAdvanceAdTime(int32_t, int32_t, int32_t, int32_t) override { co_return; }
-    Task<std::optional<std::string>> ManageExistingPrivacySettings() override { co_return std::nullopt; }
 
     Ref<IAdActivity> activity = Make<IAdActivity>();
     AdResult outcome{.Success = true, .ADData = "shown"};
