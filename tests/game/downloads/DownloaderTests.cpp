@@ -11,7 +11,6 @@
 #include "game/downloads/RemoteBundlesDownloader.h"
 #include "game/downloads/UrlTransformers.h"
 #include "game_logic/definitions/shared/StageDefinitions.h"
-#include "game_logic/player_profile/client/PlayerProfileApi.h"
 #include "game_logic/settings/shared/GameSettingsDefinition.h"
 #include "platform/device/Console.h"
 #include "platform/device/Device.h"
@@ -23,6 +22,7 @@
 #include "support/files/TemporaryFolder.h"
 #include "support/framework/FrameworkTest.h"
 #include "support/framework/PeerScripts.h"
+#include "support/player_profile/BlankPlayerProfileManager.h"
 #include "support/tables/TestTables.h"
 
 namespace Tarnwick {
@@ -64,23 +64,9 @@ public:
     std::vector<std::pair<int64_t, std::string>> progress;
 };
 
-class Profile final : public IPlayerProfileManager {
+class Profile final : public BlankPlayerProfileManager {
 public:
-    LevelInfo GetLevelInfo() const override { return {}; }
-    Task<LevelInfo> AddAndCacheXp(int32_t) override { co_return LevelInfo{}; }
-    Task<> AddXpToCache(int32_t) override { co_return; }
-    bool HasLevelUps() const override { return false; }
-    Task<ConvertedLevelUps> ConvertAndCleanLevelUps() override { co_return ConvertedLevelUps{}; }
-    int32_t StageUnlocked(ProgressMode) const override { return 1; }
     int32_t ChapterUnlocked(ProgressMode mode) const override { return mode == ProgressMode::Hell ? hell : base; }
-    Task<int32_t> UnlockStages(ProgressMode) override { co_return 1; }
-    UpgradePath GetUpgradePathStats() const override { return {}; }
-    Task<bool> UpgradeGraveLevel() override { co_return false; }
-    Task<bool> UpgradeStatueLevel() override { co_return false; }
-    bool CheckUnlockable(Unlockable) const override { return false; }
-    bool HasFeaturesToUnlock() const override { return false; }
-    Task<std::vector<Unlockable>> CheckAndUnlockFeatures() override { co_return std::vector<Unlockable>{}; }
-    bool HasAccountFlag(AccountFlags) const override { return false; }
 
     int32_t base = 1;
     int32_t hell = 0;

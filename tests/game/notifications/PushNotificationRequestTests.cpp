@@ -3,11 +3,11 @@
 #include "data/version_contents/VersionContent.h"
 #include "framework/core/CommonLocator.h"
 #include "game/notifications/PushNotificationRequest.h"
-#include "game_logic/player_profile/client/PlayerProfileApi.h"
 #include "game_logic/requirements/client/IRequirementCheckerClient.h"
 #include "game_logic/requirements/shared/Requirements.h"
 #include "game_logic/settings/shared/GameSettingsDefinition.h"
 #include "support/framework/FrameworkTest.h"
+#include "support/player_profile/BlankPlayerProfileManager.h"
 
 namespace Tarnwick {
 namespace {
@@ -44,26 +44,6 @@ public:
     std::vector<std::string> asked;
 };
 
-/// A profile that nothing here reads beyond its presence.
-class QuietProfile final : public IPlayerProfileManager {
-public:
-    LevelInfo GetLevelInfo() const override { return {}; }
-    Task<LevelInfo> AddAndCacheXp(int32_t) override { co_return LevelInfo{}; }
-    Task<> AddXpToCache(int32_t) override { co_return; }
-    bool HasLevelUps() const override { return false; }
-    Task<ConvertedLevelUps> ConvertAndCleanLevelUps() override { co_return ConvertedLevelUps{}; }
-    int32_t StageUnlocked(ProgressMode) const override { return 1; }
-    int32_t ChapterUnlocked(ProgressMode) const override { return 1; }
-    Task<int32_t> UnlockStages(ProgressMode) override { co_return 1; }
-    UpgradePath GetUpgradePathStats() const override { return {}; }
-    Task<bool> UpgradeGraveLevel() override { co_return false; }
-    Task<bool> UpgradeStatueLevel() override { co_return false; }
-    bool CheckUnlockable(Unlockable) const override { return false; }
-    bool HasFeaturesToUnlock() const override { return false; }
-    Task<std::vector<Unlockable>> CheckAndUnlockFeatures() override { co_return std::vector<Unlockable>{}; }
-    bool HasAccountFlag(AccountFlags) const override { return false; }
-};
-
 class PushNotifications : public FrameworkTest {
 protected:
     PushNotifications() {
@@ -84,7 +64,7 @@ protected:
     }
 
     static void WithProfile() {
-        CommonLocator::Register<IPlayerProfileManager>(Ref<IPlayerProfileManager>(Make<QuietProfile>()));
+        CommonLocator::Register<IPlayerProfileManager>(Ref<IPlayerProfileManager>(Make<BlankPlayerProfileManager>()));
     }
 
     const Ref<RecordingNotifications> notifications = Make<RecordingNotifications>();

@@ -9,10 +9,10 @@
 #include "game/tutorial/Module.h"
 #include "game/tutorial/TimelineComponents.h"
 #include "game_logic/onboarding/client/PlayerOnboardingApi.h"
-#include "game_logic/player_profile/client/PlayerProfileApi.h"
 #include "game_logic/progression_unlock/client/ProgressionUnlockApi.h"
 #include "services/texts/Module.h"
 #include "services/updates/UpdateManager.h"
+#include "support/player_profile/BlankPlayerProfileManager.h"
 #include "support/ui/UiTest.h"
 #include "ui/extension/WindowControllerRegister.h"
 #include "ui/navigation/EmptyState.h"
@@ -47,23 +47,9 @@ public:
     std::vector<std::string> recorded;
 };
 
-class Profile final : public IPlayerProfileManager {
+class Profile final : public BlankPlayerProfileManager {
 public:
     LevelInfo GetLevelInfo() const override { return {level, 0, 10}; }
-    Task<LevelInfo> AddAndCacheXp(int32_t) override { co_return LevelInfo{}; }
-    Task<> AddXpToCache(int32_t) override { co_return; }
-    bool HasLevelUps() const override { return false; }
-    Task<ConvertedLevelUps> ConvertAndCleanLevelUps() override { co_return ConvertedLevelUps{}; }
-    int32_t StageUnlocked(ProgressMode) const override { return 1; }
-    int32_t ChapterUnlocked(ProgressMode) const override { return 1; }
-    Task<int32_t> UnlockStages(ProgressMode) override { co_return 1; }
-    UpgradePath GetUpgradePathStats() const override { return {}; }
-    Task<bool> UpgradeGraveLevel() override { co_return false; }
-    Task<bool> UpgradeStatueLevel() override { co_return false; }
-    bool CheckUnlockable(Unlockable) const override { return false; }
-    bool HasFeaturesToUnlock() const override { return false; }
-    Task<std::vector<Unlockable>> CheckAndUnlockFeatures() override { co_return std::vector<Unlockable>{}; }
-    bool HasAccountFlag(AccountFlags) const override { return false; }
 
     int32_t level = 1;
 };
