@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <memory>
+
 #include "communication/AServiceFacade.h"
 #include "communication/ICommunicationHub.h"
 #include "communication/client/ServerProfileFactory.h"
@@ -238,6 +240,26 @@ protected:
         PlayerTable<TRecord> stored(table);
         stored.Load(folder.Path());
         return stored.GetAll();
+    }
+
+    /// A first start again: nothing left in the data folder.
+    void EmptyDataFolder() {
+        for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+            std::filesystem::remove(entry.path());
+    }
+
+    /// While it lives, the write, rename or removal in the data folder numbered `failingStep` (from 0) fails, as a full
+    /// disk or a killed process would stop it there; `failed` tells whether the writes came that far.
+    Files::FaultInjection FailDataFolderStep(int failingStep, bool& failed) {
+        failed = false;
+        return Files::FaultInjection(
+            [this, failingStep, &failed, step = std::make_shared<int>(0)](Files::Step kind, const std::string& path) {
+                if (kind == Files::Step::Read || !path.starts_with(folder.Path())) return;
+                if ((*step)++ != failingStep) return;
+                failed = true;
+                if (kind == Files::Step::Write) throw IOException("No space left on device");
+                throw IOException("The process was killed");
+            });
     }
 
     TemporaryFolder folder;
@@ -601,20 +623,12 @@ TEST_F(DevelopmentServer, CompletesTheSetUpOfAUserWhoseSetUpWasCutShort) {
 TEST_F(DevelopmentServer, WritesWhatOneActionSavedTogetherOrNotAtAll) {
     for (int failingStep = 0;; ++failingStep) {
         SCOPED_TRACE(failingStep);
-        for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
-            std::filesystem::remove(entry.path());
+        EmptyDataFolder();
         ASSERT_TRUE(OpenGame().isOk);
 
-        int step = 0;
         bool failed = false;
         {
-            const Files::FaultInjection fault([&](Files::Step kind, const std::string& path) {
-                if (kind == Files::Step::Read || !path.starts_with(folder.Path())) return;
-                if (step++ != failingStep) return;
-                failed = true;
-                if (kind == Files::Step::Write) throw IOException("No space left on device");
-                throw IOException("The process was killed");
-            });
+            const auto fault = FailDataFolderStep(failingStep, failed);
             const auto answer = GetUser();
             EXPECT_EQ(failed, !answer->User);
         }
@@ -634,23 +648,15 @@ TEST_F(DevelopmentServer, WritesWhatOneActionSavedTogetherOrNotAtAll) {
 TEST_F(DevelopmentServer, FinishesAStageWhollyOrNotAtAllWhereverItsWritesStop) {
     for (int failingStep = 0;; ++failingStep) {
         SCOPED_TRACE(failingStep);
-        for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
-            std::filesystem::remove(entry.path());
+        EmptyDataFolder();
         ASSERT_TRUE(OpenGame().isOk);
         ASSERT_TRUE(GetUser()->User);
         Send(LOAD_STAGES);
         ASSERT_FALSE(Send(START_STAGE, Start(Stage1))->HasError());
 
-        int step = 0;
         bool failed = false;
         {
-            const Files::FaultInjection fault([&](Files::Step kind, const std::string& path) {
-                if (kind == Files::Step::Read || !path.starts_with(folder.Path())) return;
-                if (step++ != failingStep) return;
-                failed = true;
-                if (kind == Files::Step::Write) throw IOException("No space left on device");
-                throw IOException("The process was killed");
-            });
+            const auto fault = FailDataFolderStep(failingStep, failed);
             EXPECT_EQ(Send(FINISH_STAGE, Finish(true, 30))->HasError(), failed);
         }
         if (!failed) break;
