@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "framework/core/ApplicationManager.h"
+#include "framework/core/NetHelper.h"
 #include "runtime/Format.h"
 #include "runtime/Text.h"
 
@@ -18,6 +19,10 @@ std::mutex environmentMutex;
 ApplicationFlags KeysManager::ApplicationMode() {
     const std::string mode = Get(KEY_MODE);
     return mode.empty() ? ApplicationFlags::Undefined : ParseEnum<ApplicationFlags>(mode, true);
+}
+
+std::string KeysManager::KeyQuery() {
+    return "?key=" + EncoderHelper::UrlEncode(Game()) + "-" + EncoderHelper::UrlEncode(Env());
 }
 
 bool KeysManager::RequestSafeMode() {

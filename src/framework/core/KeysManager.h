@@ -37,6 +37,8 @@ public:
     static std::string CipherAuth() { return Get(KEY_CIPHER_AUTH); }
     static std::string CipherSettings() { return Get(KEY_CIPHER); }
     static bool RequestSafeMode();
+    /// "?key=", the game key, "-" and the environment key, each key URL-encoded: how an upload route names the game.
+    static std::string KeyQuery();
 
     static void SetBusTopic(const std::string& value) { Set(KEY_BUS_TOPIC, value); }
     static void SetCipherAuth(const std::string& value) { Set(KEY_CIPHER_AUTH, value); }

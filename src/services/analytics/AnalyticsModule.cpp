@@ -56,7 +56,7 @@ void AnalyticsOptions::Describe(TypeBuilder<AnalyticsOptions> type) {
 // --- The events service ---
 
 std::string EventsServiceInvoker::RouteWithKey() {
-    return ServiceRoute() + "?key=" + UrlEncode(KeysManager::Game()) + "-" + UrlEncode(KeysManager::Env());
+    return ServiceRoute() + KeysManager::KeyQuery();
 }
 
 ServiceBody EventsServiceInvoker::Body(const std::vector<Ref<AnalyticsEvent>>& records) {

@@ -63,7 +63,7 @@ void DiagnosticsOptions::Describe(TypeBuilder<DiagnosticsOptions> type) {
 // --- The messages service ---
 
 std::string MessagesServiceInvoker::RouteWithKey() {
-    return ServiceRoute() + "?key=" + UrlEncode(KeysManager::Game()) + "-" + UrlEncode(KeysManager::Env());
+    return ServiceRoute() + KeysManager::KeyQuery();
 }
 
 ServiceBody MessagesServiceInvoker::Body(const std::vector<Ref<LogMessage>>& records) {
