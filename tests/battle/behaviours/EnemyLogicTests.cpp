@@ -10,10 +10,6 @@ namespace {
 
 using testing::ElementsAre;
 
-MATCHER_P(Near, expected, "") {
-    return Vector3::Distance(arg, expected) < 1e-3f;
-}
-
 class EnemyLogics : public LogicFixture {
 protected:
     EnemyLogics() { hero = Hero(); }

@@ -11,10 +11,6 @@ using testing::Each;
 using testing::ElementsAre;
 using testing::HasSubstr;
 
-MATCHER_P(Near, expected, "") {
-    return Vector3::Distance(arg, expected) < 1e-3f;
-}
-
 class MinionLogics : public LogicFixture {
 protected:
     MinionLogics() { hero = Hero(); }

@@ -14,10 +14,6 @@ namespace {
 
 using testing::ElementsAre;
 
-MATCHER_P(Near, expected, "") {
-    return Vector3::Distance(arg, expected) < 1e-3f;
-}
-
 class ClosedGate final : public ISpawnGate {
 public:
     bool IsSpawnAllowed() const override { return false; }

@@ -23,6 +23,11 @@
 
 namespace Tarnwick::BattleTests {
 
+/// A point within a thousandth of a metre of `expected`.
+MATCHER_P(Near, expected, "") {
+    return Vector3::Distance(arg, expected) < 1e-3f;
+}
+
 using testing::ElementsAre;
 using testing::IsEmpty;
 

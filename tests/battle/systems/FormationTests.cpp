@@ -7,10 +7,6 @@ namespace {
 
 using testing::Each;
 
-MATCHER_P(Near, expected, "") {
-    return Vector3::Distance(arg, expected) < 1e-3f;
-}
-
 class Formation : public BattleFixture {
 protected:
     Formation() : formation(AddSystem<MinionFormationSystem>()) { player = SpawnPlayer({10, 0, 10}); }

@@ -20,10 +20,6 @@
 namespace Tarnwick::BattleTests {
 namespace {
 
-MATCHER_P(Near, expected, "") {
-    return Vector3::Distance(arg, expected) < 1e-3f;
-}
-
 /// An arena of 40 m by 40 m about the origin.
 class Movement : public BattleFixture {
 protected:
