@@ -45,10 +45,13 @@ constexpr std::string_view GoodWaves = R"({"Name":"Good","StageWaves":[
      "Enemies":[{"Enemy":{"DefinitionId":1},"SpawnMultiplier":0.5}],
      "EliteEnemies":[{"SpawnTime":10},{"SpawnTime":30}]},
     {"$type":"WaveDefinitionPause","Duration":5},
-    {"$type":"BossWaveDefinition","Duration":60,"SpawnSpeed":2,"Boss":{"Enemy":{"DefinitionId":2}}}]})";
+    {"$type":"BossWaveDefinition","Duration":60,"SpawnSpeed":2,"Boss":{"Enemy":{"DefinitionId":2}},
+     "Enemies":[{"Enemy":{"DefinitionId":1}}]}]})";
 
 TEST_F(DefinitionChecks, PassRowsThatKeepTheRules) {
     Add<StageEnemiesDefinition>(GoodWaves);
+    Add<EnemyDefinition>(R"({"Id":1,"Name":"Imp","HealthBarAsset":{"AssetKey":"HealthBar_Enemy"}})");
+    Add<EnemyDefinition>(R"({"Id":2,"Name":"Champion","HealthBarAsset":{"AssetKey":"HealthBar_Boss"}})");
     Add<ProjectileDefinition>(
         R"({"Id":3,"Name":"Fan","ProjectileGenerator":{"$type":"FanProjectileGeneratorDefinition"}})");
     Add<EnemyArchetypeDefinition>(R"({"Name":"Shooter","AttackDuration":1,"AttackTimings":[0.5],
@@ -101,6 +104,21 @@ TEST_F(DefinitionChecks, NameTheRowAndTheRuleItBreaks) {
         Add<EnemyArchetypeDefinition>(broken.Json);
         EXPECT_THAT(CheckDefinitions(rows),
                     ElementsAre(HasSubstr("EnemyArchetypeDefinition Enemy: " + std::string(broken.Fault))))
+            << broken.Json;
+    }
+
+    const BrokenRow bosses[] = {
+        {R"({"Id":2,"Name":"Champion","HealthBarAsset":{"AssetKey":"HealthBar_Enemy"}})",
+         "wave 3: the boss Champion has the health bar of Imp, a common enemy of its wave"},
+        {R"({"Id":2,"Name":"Champion"})", "wave 3: the boss Champion has no health bar"},
+    };
+    for (const BrokenRow& broken : bosses) {
+        rows.clear();
+        Add<StageEnemiesDefinition>(GoodWaves);
+        Add<EnemyDefinition>(R"({"Id":1,"Name":"Imp","HealthBarAsset":{"AssetKey":"HealthBar_Enemy"}})");
+        Add<EnemyDefinition>(broken.Json);
+        EXPECT_THAT(CheckDefinitions(rows),
+                    ElementsAre(HasSubstr("StageEnemiesDefinition Good: " + std::string(broken.Fault))))
             << broken.Json;
     }
 

@@ -100,10 +100,27 @@ private:
             if (spawning->SpawnSpeed <= 0 && !spawning->Enemies.empty()) {
                 Fail(setup, place + ": SpawnSpeed must be above 0");
             }
+            if (const auto boss = As<BossWaveDefinition>(wave)) CheckBossBar(setup, place, *boss);
             for (size_t e = 1; e < spawning->EliteEnemies.size(); ++e) {
                 if (spawning->EliteEnemies[e]->SpawnTime < spawning->EliteEnemies[e - 1]->SpawnTime) {
                     Fail(setup, place + ": elite groups must come in the order of their SpawnTime");
                 }
+            }
+        }
+    }
+
+    /// The boss fight is read off the boss's bar, so it must not look like the bar of the demons around it.
+    void CheckBossBar(const StageEnemiesDefinition& setup, const std::string& place, const BossWaveDefinition& wave) {
+        const auto boss = Find<EnemyDefinition>(wave.Boss.Enemy.DefinitionId);
+        if (!boss) return;
+        if (boss->HealthBarAsset.IsEmpty()) {
+            return Fail(setup, Format("{0}: the boss {1} has no health bar", place, boss->Name));
+        }
+        for (const EnemyWaveSpawn& entry : wave.Enemies) {
+            const auto enemy = Find<EnemyDefinition>(entry.Enemy.DefinitionId);
+            if (enemy && enemy != boss && enemy->HealthBarAsset == boss->HealthBarAsset) {
+                return Fail(setup, Format("{0}: the boss {1} has the health bar of {2}, a common enemy of its wave",
+                                          place, boss->Name, enemy->Name));
             }
         }
     }
