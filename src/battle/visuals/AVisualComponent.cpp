@@ -56,6 +56,12 @@ bool AVisualComponent::TryGetEffect(std::string_view key, Ref<IVFXPlayer>& effec
     return static_cast<bool>(effect);
 }
 
+bool AVisualComponent::HasEffectEntry(std::string_view key) {
+    if (key.empty()) return false;
+    FindEffect(key);
+    return effects.Find(key) != nullptr;
+}
+
 Ref<IVFXPlayer> AVisualComponent::FindEffect(std::string_view key) {
     if (!std::exchange(initialized, true)) CollectEffects();
     if (const auto* known = effects.Find(key)) return *known;

@@ -24,6 +24,8 @@ public:
     /// None for a key that the visual has no effect for.
     Ref<IVFXPlayer> GetEffect(std::string_view key);
     bool TryGetEffect(std::string_view key, Ref<IVFXPlayer>& effect);
+    /// Whether an effect object stands under the key, with a player or without one.
+    bool HasEffectEntry(std::string_view key);
 
     /// Raises a sound event, such as "Hit" or "Death".
     void PlaySfx(std::string_view key);

@@ -194,17 +194,24 @@ public:
 
     void AddSelfToEntity(Entity target) override {
         ReplaceSafely(target, StunComponent{Timed()});
-        if (Freeze(target, true)) StartEffect(target, effectName);
+        if (Freeze(target, true) && !StartEffect(target, effectName)) ReportMissingPlayer(target);
     }
 
 private:
     void OnRemoved(Entity entity) override {
         if (!Freeze(entity, false)) return;
         // A stun that this one replaced may have left its own effect playing.
-        StopEffect(entity, effectName);
+        if (!StopEffect(entity, effectName)) ReportMissingPlayer(entity);
         for (const char* other : {EffectsKeys::STUN_EFFECT, EffectsKeys::FREEZE_EFFECT}) {
             if (other != effectName) StopEffect(entity, other);
         }
+    }
+
+    /// An effect object without its player is a fault of the unit's template; a missing effect is not.
+    void ReportMissingPlayer(Entity entity) const {
+        auto* visual = VisualOf(entity);
+        if (!visual || !visual->HasEffectEntry(effectName)) return;
+        Log::Error("Missing VFXPlayer component on the visual: " + entity.ToString() + " for vfx key " + effectName);
     }
 
     /// False when the entity has no animation, and so shows nothing of the stun.
