@@ -36,13 +36,8 @@ private:
 };
 
 IEntityManager* RunningWorld() {
-    const auto screen = BattleWatch::Screen();
-    if (!screen) return nullptr;
-    const auto& controller = screen->Controller();
-    if (!controller || !controller->BattleSession || !controller->Registry()) return nullptr;
-    Ref<IEntityManager> entities;
-    if (!controller->Registry()->TryResolve(entities) || !entities) return nullptr;
-    return entities.Get();
+    const auto screen = BattleState::Displayed();
+    return screen ? screen->RunningWorld() : nullptr;
 }
 
 template <class T>
@@ -52,16 +47,11 @@ ComponentList<T>* ListOf(IEntityManager& entities) {
 
 }  // namespace
 
-Ref<BattleState> BattleWatch::Screen() {
-    const auto navigation = As<ViewVortexManager>(CommonLocator::TryGet<IViewVortexManager>());
-    return navigation ? As<BattleState>(navigation->GetDisplayedScreen()) : nullptr;
-}
-
 void BattleWatch::Update() {
     IEntityManager* entities = RunningWorld();
     if (!entities) return;
     figures.Seen = true;
-    figures.Time = BattleWatch::Screen()->Controller()->BattleSession->GetBattleTotalTime();
+    figures.Time = BattleState::Displayed()->Controller()->BattleSession->GetBattleTotalTime();
     if (auto* progressions = ListOf<ProgressionStateComponent>(*entities); progressions && progressions->Count() > 0) {
         figures.Kills = progressions->Values()[0].kills + progressions->Values()[0].killsToAdd;
     }

@@ -7,11 +7,8 @@
 #include <vector>
 
 #include "platform/math/Vector.h"
-#include "runtime/Object.h"
 
 namespace Tarnwick {
-
-class BattleState;
 
 struct BattleFigures {
     float Time = 0;
@@ -49,9 +46,6 @@ public:
     const BattleFigures& Figures() const { return figures; }
     /// None when no battle is running or its hero is gone.
     std::optional<BattleField> Look() const;
-
-    /// The battle screen on display, if any.
-    static Ref<BattleState> Screen();
 
 private:
     BattleFigures figures;

@@ -44,15 +44,6 @@ JsonValue TapPoints() {
     return points;
 }
 
-IEntityManager* RunningWorld(const Ref<BattleState>& screen) {
-    if (!screen) return nullptr;
-    const auto& controller = screen->Controller();
-    if (!controller || !controller->BattleSession || !controller->Registry()) return nullptr;
-    Ref<IEntityManager> entities;
-    if (!controller->Registry()->TryResolve(entities) || !entities) return nullptr;
-    return entities.Get();
-}
-
 template <class T>
 int CountOf(IEntityManager& entities) {
     return entities.Contains<T>() ? static_cast<int>(entities.GetListFor<T>().Count()) : 0;
@@ -102,9 +93,8 @@ void StateReport::ReportBattle() {
         Print(fmt::format("\"input\":\"{}\"", held ? "held" : "released"));
     }
 
-    const auto navigation = Navigation();
-    const auto screen = navigation ? As<BattleState>(navigation->GetDisplayedScreen()) : nullptr;
-    IEntityManager* entities = RunningWorld(screen);
+    const auto screen = BattleState::Displayed();
+    IEntityManager* entities = screen ? screen->RunningWorld() : nullptr;
     if (!entities) {
         heroKnown = false;
         lastBattleSecond = -1;

@@ -6,9 +6,12 @@
 #include "battle/screen/BattleStateAnalytics.h"
 #include "battle/screen/InBattleEventHandler.h"
 #include "battle/screen/cutscene/CutsceneSystem.h"
+#include "battle/session/BattleSession.h"
 #include "battle/world/NavMeshHelper.h"
 #include "battle/world/SpawnPresets.h"
 #include "data/version_contents/IVersionContent.h"
+#include "ecs/IConfigurator.h"
+#include "ecs/IEntityManager.h"
 #include "framework/core/CommonLocator.h"
 #include "framework/logging/Log.h"
 #include "game/dialogs/ToastsConstants.h"
@@ -25,6 +28,7 @@
 #include "runtime/Waits.h"
 #include "services/texts/ITextsApi.h"
 #include "services/toasts/IToastManager.h"
+#include "ui/navigation/ViewVortexManager.h"
 
 namespace Tarnwick {
 
@@ -32,6 +36,19 @@ BattleState::BattleState()
     : stageApi(CommonLocator::TryGet<IStageApi>()),
       tmpUserProfile(CommonLocator::TryGet<ITmpUserProfile>()),
       playerProfile(CommonLocator::TryGet<IPlayerProfileManager>()) {}
+
+Ref<BattleState> BattleState::Displayed() {
+    const auto navigation = As<ViewVortexManager>(CommonLocator::TryGet<IViewVortexManager>());
+    return navigation ? As<BattleState>(navigation->GetDisplayedScreen()) : nullptr;
+}
+
+IEntityManager* BattleState::RunningWorld() const {
+    const auto& controller = Controller();
+    if (!controller || !controller->BattleSession || !controller->Registry()) return nullptr;
+    Ref<IEntityManager> entities;
+    if (!controller->Registry()->TryResolve(entities) || !entities) return nullptr;
+    return entities.Get();
+}
 
 void BattleState::OnEventRegister(EventBuilder& events) {
     events.AddListener<GameStartedEvent>(this, &BattleState::GameStarted);

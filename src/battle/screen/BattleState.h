@@ -8,6 +8,10 @@
 #include "game/launch/EndGameParameters.h"
 #include "ui/navigation/Displayable.h"
 
+namespace Quorvel {
+class IEntityManager;
+}
+
 namespace Tarnwick {
 
 class IPlayerProfileManager;
@@ -38,6 +42,10 @@ public:
     static Ref<EndGameParameters> MakeEndGameParameters(const GameOverEvent& event, const Ref<IGameReward>& reward);
 
     const Ref<BattleViewController>& Controller() const { return viewController; }
+    /// The battle screen when it is the one shown, else none.
+    static Ref<BattleState> Displayed();
+    /// The entities of the battle under way on this screen; none before its session starts or after it ends.
+    IEntityManager* RunningWorld() const;
     const Ref<InBattleEventHandler>& EventHandler() const { return inBattleEventHandler; }
 
 protected:

@@ -275,6 +275,8 @@ TEST_F(BattleScreenTest, ABattleIsBuiltFromTheStageAndRunsUntilItsResultIsSent) 
     // The director makes the hero; the session is paused while the curtain lifts and then released.
     const auto& registry = *controller.Registry();
     const auto& manager = *registry.Resolve<IEntityManager>();
+    EXPECT_EQ(BattleState::Displayed(), Battle());
+    EXPECT_EQ(Battle()->RunningWorld(), &manager);
     ASSERT_TRUE(StepUntil([&] { return manager.GetListFor<PlayerBehaviourComponent>().Count() == 1; }));
     ASSERT_TRUE(StepUntil([&] { return controller.BattleSession->State() == BattleSessionState::Running; }));
     const Entity player = registry.Resolve<IPlayerLookup>()->Entity();
@@ -483,6 +485,7 @@ TEST_F(BattleScreenTest, AViewDestroyedWithoutItsTransitionOutTakesTheBattleAndI
     Step(2);
     EXPECT_FALSE(SceneObject::Find(BattleSfxManager::AssetKey));
     EXPECT_FALSE(controller.BattleCreated());
+    EXPECT_EQ(Battle()->RunningWorld(), nullptr) << "The battle's entities went with it.";
 }
 
 TEST_F(BattleScreenTest, AResultWithoutAnAnswerIsSentAgainEverySecond) {
