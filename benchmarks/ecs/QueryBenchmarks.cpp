@@ -1,45 +1,10 @@
 // What a two-component pass costs next to the same sum over plain arrays.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <random>
 
+#include "support/allocations/AllocationCount.h"
 #include "support/ecs/TestWorld.h"
-
-namespace {
-
-/// Every allocation of the program, so that a pass can show that it makes none.
-std::atomic<int64_t> allocations = 0;
-
-}  // namespace
-
-void* operator new(size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
-    throw std::bad_alloc();
-}
-
-void* operator new[](size_t size) {
-    return operator new(size);
-}
-
-void operator delete(void* memory) noexcept {
-    std::free(memory);
-}
-
-void operator delete[](void* memory) noexcept {
-    std::free(memory);
-}
-
-void operator delete(void* memory, size_t) noexcept {
-    std::free(memory);
-}
-
-void operator delete[](void* memory, size_t) noexcept {
-    std::free(memory);
-}
 
 namespace Quorvel {
 namespace {
@@ -71,14 +36,14 @@ void EcsView2(benchmark::State& state) {
     for (const Entity entity : entities) entity.Add<Velocity>();
 
     QueryView<Position, Velocity> view(world.Manager);
-    const int64_t before = allocations.load();
+    const int64_t before = AllocationCount();
     for (auto _ : state) {
         float sum = 0;
         view.Run([&](int32_t, Position& position, Velocity& velocity) { sum += Dot(position, velocity); });
         benchmark::DoNotOptimize(+sum);
     }
     state.counters["allocations"] =
-        benchmark::Counter(static_cast<double>(allocations.load() - before), benchmark::Counter::kAvgIterations);
+        benchmark::Counter(static_cast<double>(AllocationCount() - before), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(EcsView2);
 

@@ -1,6 +1,7 @@
 // A whole frame of a battle but for its drawing: the game's own tables and templates on a windowless 80 m arena,
 // that many demons and 89 skeletons fighting round the hero. The bare crowd update of the largest of them sets the
-// mark.
+// mark. Each run of a benchmark plays its own battle from the start and times the same stretch of it, once the horde
+// has closed round the hero, so that repetitions measure the same frames.
 #include <benchmark/benchmark.h>
 
 #include "battle/factories/IEntityFactory.h"
@@ -12,13 +13,18 @@
 #include "game_logic/definitions/shared/MinionDefinitions.h"
 #include "platform/navigation/Crowd.h"
 #include "platform/scene/Random.h"
+#include "support/allocations/AllocationCount.h"
 #include "support/battle/GameTablesBattle.h"
 
 namespace Tarnwick {
 namespace {
 
 constexpr int32_t MinionCount = 89;
-constexpr int32_t WarmFrames = 120;
+/// Twelve seconds: the demons, placed 8 to 30 m out, have walked in, and the frame has stopped growing. With 500 of
+/// them some 70 stand within 4 m of the hero and 270 within 8 m from then on.
+constexpr int32_t ClosingFrames = 12 * 60;
+/// Four seconds of the packed fight.
+constexpr int32_t TimedFrames = 4 * 60;
 
 /// The battle. Demons and hero are made too tough to fall, so that the fight keeps its size; fallen skeletons are
 /// raised again between the timed frames.
@@ -52,8 +58,10 @@ public:
             const Vector3 position = Vector3::FromXZ(random.OnUnitCircle() * random.Range(8.0f, 30.0f));
             Await(factory.CreateEnemy(imp, 1, 1e6f, {position, Vector3::Zero}));
         }
-        RaiseFallen();
-        RunFrames(WarmFrames);
+        for (int32_t frame = 0; frame < ClosingFrames; ++frame) {
+            RaiseFallen();
+            Frame();
+        }
     }
 
     /// Tops the skeletons up to their number again.
@@ -88,15 +96,20 @@ private:
 /// The systems of a frame, the scene's own update (the crowd, the bodies, the tweens) included.
 void BattleFrame(benchmark::State& state) {
     Arena arena(static_cast<int32_t>(state.range(0)));
+    int64_t allocations = 0;
     for (auto _ : state) {
         state.PauseTiming();
         arena.RaiseFallen();
         state.ResumeTiming();
+        const int64_t before = AllocationCount();
         arena.Frame();
+        allocations += AllocationCount() - before;
     }
     state.counters["units"] = arena.Units();
+    state.counters["allocations"] =
+        benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BattleFrame)->Arg(100)->Arg(500)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BattleFrame)->Arg(100)->Arg(500)->Iterations(TimedFrames)->Unit(benchmark::kMicrosecond);
 
 /// Detour's crowd update alone, for the agents of the largest battle, each as the game set it up. Every second update
 /// is the battle's own frame, untimed, which moves the agents on.
@@ -114,7 +127,7 @@ void CrowdOnly(benchmark::State& state) {
     for (int32_t i = 0; i < crowd.getAgentCount(); ++i) agents += crowd.getAgent(i)->active ? 1 : 0;
     state.counters["agents"] = agents;
 }
-BENCHMARK(CrowdOnly)->Unit(benchmark::kMicrosecond);
+BENCHMARK(CrowdOnly)->Iterations(TimedFrames)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace Tarnwick
