@@ -30,8 +30,10 @@
 #include "support/framework/FrameworkTest.h"
 #include "support/toolkit/InterfaceTest.h"
 #include "ui/extension/Panels.h"
+#include "ui/navigation/EmptyState.h"
 #include "ui/navigation/IViewVortexManager.h"
 #include "ui/navigation/TransitionInfo.h"
+#include "ui/navigation/ViewVortexManager.h"
 
 namespace Tarnwick {
 namespace {
@@ -77,6 +79,18 @@ private:
     }
 
     Ref<IProgressionUnlockApi> real;
+};
+
+/// Stands for a window that this build lacks, and keeps what it was opened with.
+class ProbeWindow final : public Displayable<EmptyViewController> {
+public:
+    static inline Boxed lastData;
+
+protected:
+    Task<> OnTransitionIn(Ref<TransitionInfo> info) override {
+        lastData = info->Data();
+        return CompletedTask();
+    }
 };
 
 /// The whole game from its start, offline, on a stepped clock and with no window.
@@ -458,6 +472,32 @@ TEST_F(HomeScreen, AFirstVictoryOnAStageThatTheSettingsNameAsksForARating) {
     Screenshot("home_review");
     Tap("Cancel");
     EXPECT_TRUE(StepUntil([] { return Shows("LevelUpWindow"); }, 5));
+}
+
+TEST_F(HomeScreen, AJoyrideThatEarnedNoGoldEndsInTheDefeatWindowAndAnyGoldInTheVictoryWindow) {
+    StartToHome();
+    const auto navigation = SceneNode::FindAnywhere<ViewVortexManager>();
+    ASSERT_TRUE(navigation);
+    for (const char* name : {"JoyrideVictoryWindow", "JoyrideDefeatWindow"}) {
+        navigation->RegisterDisplayable(
+            {name, {DisplayableType::Window}, [] { return Ref<IDisplayable>(Make<ProbeWindow>()); }});
+    }
+    for (const auto& [gold, window] : std::vector<std::pair<int32_t, std::string>>{
+             {0, "JoyrideDefeatWindow"}, {1, "JoyrideVictoryWindow"}, {-3, "JoyrideDefeatWindow"}}) {
+        ProbeWindow::lastData = {};
+        const auto home = Cast<MainState>(navigation->GetDisplayedDisplayable());
+        ASSERT_TRUE(home);
+        const auto result = Make<JoyrideResultData>(gold);
+        home->Controller()
+            ->AfterTransitionFlow(
+                nullptr, false, Make<TransitionInfo>("JoyrideState", "MainState", Boxed(Ref<Quorvel::Object>(result))))
+            .Forget();
+        ASSERT_TRUE(StepUntil([&window] { return Shows(window); }, 5)) << gold << " gold shows " << Displayed();
+        EXPECT_EQ(ProbeWindow::lastData.AsObject(), result) << "the window shows the joyride's own result";
+        navigation->ShowDisplayable("MainState");
+        ASSERT_TRUE(StepUntil([] { return Shows("MainState"); }, 5));
+        StepSeconds(1);
+    }
 }
 
 }  // namespace
