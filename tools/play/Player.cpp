@@ -38,6 +38,13 @@ namespace {
 
 constexpr float DefaultUntilSeconds = 60;
 constexpr float DefaultAutoplaySeconds = 1800;
+/// Longer than any screen of the game makes a player wait with nothing to tap: the longest, a victory's reward, takes
+/// a little over 3 s.
+constexpr float StuckSeconds = 6;
+/// Longer than any change of screen takes, a battle's loading included, which takes under 3 s.
+constexpr float StuckTransitionSeconds = 20;
+/// How often the stuck check looks: it probes the whole screen.
+constexpr int StuckCheckSteps = 15;
 
 Ref<ViewVortexManager> Navigation() {
     return As<ViewVortexManager>(CommonLocator::TryGet<IViewVortexManager>());
@@ -111,8 +118,36 @@ void Player::Step() {
     const auto start = std::chrono::steady_clock::now();
     FrameLoop::Step();
     battle.Update();
+    CheckNotStuck();
     frameMicroseconds.push_back(
         std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count());
+}
+
+void Player::CheckNotStuck() {
+    if (++stepsSinceStuckCheck < StuckCheckSteps) return;
+    stepsSinceStuckCheck = 0;
+    const auto navigation = Navigation();
+    if (!navigation) return;
+    if (navigation->State() != ViewVortexState::Idle) {
+        stuckSteps = 0;
+        transitionSteps += StuckCheckSteps;
+        if (transitionSteps >= StuckTransitionSeconds * FrameTime::StepsPerSecond) {
+            throw PlayFailure(
+                fmt::format("The screen has been changing for {} s: it is stuck.", StuckTransitionSeconds));
+        }
+        return;
+    }
+    transitionSteps = 0;
+    // Whatever swallows the touches, a blocking layer or a cover that was left on, leaves nothing that a tap reaches.
+    if (!Inspector::TapTargets().empty()) {
+        stuckSteps = 0;
+        return;
+    }
+    stuckSteps += StuckCheckSteps;
+    if (stuckSteps >= StuckSeconds * FrameTime::StepsPerSecond) {
+        throw PlayFailure(fmt::format(
+            "For {} s nothing has taken a tap and no screen has changed: the screen is stuck.", StuckSeconds));
+    }
 }
 
 void Player::StepSeconds(float seconds) {

@@ -70,10 +70,18 @@ private:
     template <class T>
     T Await(const Task<T>& task, std::string_view what);
 
+    /// Fails when no tap has reached anything for some seconds while no screen changes, or when a change of screen
+    /// does not end: the player would be stuck.
+    void CheckNotStuck();
+
     std::mt19937_64 random;
     BattleWatch battle;
     /// The wall-clock time that each frame stepped since the last measure took, in microseconds.
     std::vector<int64_t> frameMicroseconds;
+    int stepsSinceStuckCheck = 0;
+    /// Steps during which the screen took no tap while no screen changed, and steps during which one changed.
+    int stuckSteps = 0;
+    int transitionSteps = 0;
 };
 
 /// Splits a line at blanks; "a quoted text" is one word without its quotes.
