@@ -154,7 +154,7 @@ void ShopLimitedOffersRedirection::Describe(TypeBuilder<ShopLimitedOffersRedirec
     type.Base<Behaviour>().Fields(FIELD(categoryName).Key("limitedOffersShopCategoryName"));
 }
 
-bool ShopLimitedOffersRedirection::IsAvailable() {
+bool ShopLimitedOffersRedirection::LimitedOffer() {
     const auto pool = CommonLocator::TryGet<IShopOfferPoolManager>();
     if (pool && !pool->IsOfferAvailable()) return false;
     const auto shop = OffersManager();
@@ -170,7 +170,7 @@ void ShopPopupPremiumRedirection::Describe(TypeBuilder<ShopPopupPremiumRedirecti
     type.Base<Behaviour>();
 }
 
-bool ShopPopupPremiumRedirection::IsAvailable() {
+bool ShopPopupPremiumRedirection::IsPremiumOfferAvailable() {
     const auto profile = CommonLocator::TryGet<IPlayerProfileManager>();
     if (profile && profile->IsPremium()) return false;
     const auto shop = OffersManager();
@@ -193,7 +193,7 @@ void UpsellOfferPopupRedirection::Describe(TypeBuilder<UpsellOfferPopupRedirecti
     type.Base<Behaviour>().Fields(FIELD(categoryName).Key("takeAPickRewardShopCategoryName"));
 }
 
-bool UpsellOfferPopupRedirection::IsAvailable() {
+bool UpsellOfferPopupRedirection::CheckTakeAPickClaimable() {
     const auto shop = OffersManager();
     if (!Unlocked(Unlockable::OfferTakeAPick) || !shop || !shop->ShopFilter()) return false;
     if (!shop->IsCategoryAvailable(categoryName)) return false;
@@ -205,7 +205,7 @@ void StarterPackPopupRedirection::Describe(TypeBuilder<StarterPackPopupRedirecti
     type.Base<Behaviour>().Fields(FIELD(categoryName).Key("starterPackShopCategoryName"));
 }
 
-bool StarterPackPopupRedirection::IsAvailable() {
+bool StarterPackPopupRedirection::CheckStarterPackAvailable() {
     const auto shop = OffersManager();
     if (!shop || !shop->ShopFilter() || !shop->IsCategoryAvailable(categoryName)) return false;
     const auto pack = shop->GetLimitedPurchaseTimeData(categoryName, shop->GetPopupStoreLayoutIds());

@@ -122,7 +122,10 @@ public:
 
 protected:
     /// The rotation's current offer can be bought and the category shows something.
-    bool IsAvailable() override;
+    bool IsAvailable() override { return LimitedOffer(); }
+
+private:
+    bool LimitedOffer();
 };
 
 class ShopPopupPremiumRedirection final : public AShopPopupRedirection {
@@ -132,7 +135,10 @@ public:
 
 protected:
     /// Not for a premium account.
-    bool IsAvailable() override;
+    bool IsAvailable() override { return IsPremiumOfferAvailable(); }
+
+private:
+    bool IsPremiumOfferAvailable();
 };
 
 class OfferRoadPopupRedirection final : public AShopPopupRedirection {
@@ -151,7 +157,10 @@ public:
 
 protected:
     /// Until one of its offers is bought in the period.
-    bool IsAvailable() override;
+    bool IsAvailable() override { return CheckTakeAPickClaimable(); }
+
+private:
+    bool CheckTakeAPickClaimable();
 };
 
 class StarterPackPopupRedirection final : public AShopPopupRedirection {
@@ -162,7 +171,10 @@ public:
 
 protected:
     /// While the pack runs and is not all bought.
-    bool IsAvailable() override;
+    bool IsAvailable() override { return CheckStarterPackAvailable(); }
+
+private:
+    bool CheckStarterPackAvailable();
 };
 
 /// The event offer of the popup, while its category shows, its requirement is met and it holds offers.
