@@ -1,3 +1,4 @@
+#include "battle/behaviours/UnitTools.h"
 #include "battle/combat/DropResolver.h"
 #include "battle/director/DirectorStates.h"
 #include "battle/director/WaveManagers.h"
@@ -118,7 +119,7 @@ void DirectorPrePauseState::CollectLoot() {
             continue;
         }
         drop.Add(CollectingDropComponent::From(lying, drop.Get<PlacementComponent>().position));
-        drop.LateRemove<LyingDropComponent>();
+        UnitTools::RemoveSafely<LyingDropComponent>(drop);
     }
     targetingMatrix.IsChangeInCollectables = true;
 }

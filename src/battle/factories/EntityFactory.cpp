@@ -1,5 +1,6 @@
 #include "battle/factories/EntityFactory.h"
 
+#include "battle/behaviours/UnitTools.h"
 #include "battle/combat/DropResolver.h"
 #include "battle/combat/HitResolver.h"
 #include "battle/factories/GamePoolManager.h"
@@ -237,7 +238,8 @@ Task<Entity> EntityFactory::CreateMinionFromGameObject(Ref<MinionVisualComponent
     entity.Add(AttackStatsAccessor{[minionStats] { return minionStats->AttackGetter(); }});
     entity.Add(UnitReactionsComponent{minionStats});
     entity.Add(PlacementComponent::From(placement));
-    entity.LateAdd(HealthComponent(stats.Health, stats.Element));
+    // A death can raise a minion from inside the pass over the health list.
+    UnitTools::AddSafely(entity, HealthComponent(stats.Health, stats.Element));
     entity.Add(SideComponent{PlayerSide});
     entity.Add(AnimationSpeedComponent{stats.MovementSpeed, stats.AttackSpeed});
     entity.Add<AVisualComponent>(visual);

@@ -132,7 +132,9 @@ TEST_F(DirectorTest, TheLastPauseThrowsAwayTheDropsThatAnObjectiveAskedForAndGat
     EXPECT_TRUE(bone.Has<DestroyedComponent>());
     EXPECT_FALSE(bone.Has<CollectingDropComponent>());
     EXPECT_TRUE(coin.Has<CollectingDropComponent>());
+    EXPECT_FALSE(coin.Has<LyingDropComponent>());
     EXPECT_FALSE(coin.Has<DestroyedComponent>());
+    EXPECT_FALSE(diagnostics.Contains("LateRemove")) << "Nothing walks the lying drops while the pause gathers them.";
 }
 
 TEST_F(DirectorTest, ABossWaveLastsUntilTheBossDies) {

@@ -363,9 +363,20 @@ TEST_F(BattleScreenTest, EachMinionFamilyFightsWithItsDefaultMember) {
     const auto skeleton = tables.Add<MinionDefinition>(2, "Skeleton");
     skeleton->Family = 1;
     skeleton->FamilyDefault = true;
-    const auto& selections = EnterBattle().Registry()->Resolve<BattleConfiguration>()->MinionFamilySelections;
+    skeleton->PrefabAsset = "Minion_Skeleton";
+    const auto& registry = *EnterBattle().Registry();
+    const auto& selections = registry.Resolve<BattleConfiguration>()->MinionFamilySelections;
     ASSERT_EQ(selections.size(), 1u);
     EXPECT_EQ(selections.GetOr(1), skeleton);
+
+    // Raised between the passes, the skeleton takes its health at once.
+    auto& cache = *registry.Resolve<IStatsCache>();
+    cache.InitMinion(*skeleton);
+    const Entity hero = registry.Resolve<IPlayerLookup>()->Entity();
+    const Placement beside{hero.Get<PlacementComponent>().position, {0, 0, 1}};
+    const Entity risen = Await(registry.Resolve<IEntityFactory>()->CreateMinion(cache.Minions.at(2), beside, hero));
+    EXPECT_TRUE(risen.Has<HealthComponent>());
+    EXPECT_FALSE(diagnostics.Contains("on a safe list"));
 }
 
 TEST_F(BattleScreenTest, AChestPausesOnceAndItsWindowResumes) {
