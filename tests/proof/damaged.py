@@ -25,11 +25,16 @@ CHECK = "wait 20\nstate\n"
 TUTORIAL = "autoplay BattleState 60\nautoplay MainState 600\nstate\n"
 
 
-def run(player, folder, script, user=None):
+# Root writes whatever the modes say. Without these capabilities it is held to the modes like any owner, and still
+# reaches the game and its content wherever the checkout lies, even in a folder that only root may enter.
+MODE_BYPASSING_CAPABILITIES = "-dac_override,-dac_read_search,-fowner"
+
+
+def run(player, folder, script, held_to_modes=False):
     """Runs the game on the folder; returns (exit code or None on a hang, the last state or None, all it printed)."""
     command = [player, "--data", folder, "--seed", "1"]
-    if user:
-        command = ["setpriv", f"--reuid={user}", f"--regid={user}", "--clear-groups"] + command
+    if held_to_modes and os.geteuid() == 0:
+        command = ["setpriv", f"--bounding-set={MODE_BYPASSING_CAPABILITIES}", "--inh-caps=-all"] + command
     try:
         done = subprocess.run(
             command,
@@ -135,7 +140,7 @@ def main():
         with ThreadPoolExecutor(arguments.jobs) as pool:
             outcomes = list(pool.map(attempt, range(len(cases))))
 
-        # The folder read-only: as root, the game runs as nobody so that the modes hold.
+        # The folder read-only: as root, the game runs without the capabilities that would let it write anyway.
         locked = os.path.join(root, "locked")
         shutil.copytree(saved, locked)
         for folder, directories, names in os.walk(locked):
@@ -143,7 +148,7 @@ def main():
                 os.chmod(os.path.join(folder, name), 0o444)
         for folder, directories, names in os.walk(locked, topdown=False):
             os.chmod(folder, 0o555)
-        code, state, printed = run(player, locked, CHECK, user="65534" if os.geteuid() == 0 else None)
+        code, state, printed = run(player, locked, CHECK, held_to_modes=True)
         outcomes.append(("(the whole folder)", "read-only", judge(code, state, printed, reference, {locked})))
         for folder, directories, names in os.walk(locked):
             os.chmod(folder, 0o755)
