@@ -58,7 +58,10 @@ private:
 
     Ref<PlayerOnboardingData> FindOrCreate(const Session& session) {
         if (const auto record = onboarding->GetDataByUserId(session.UserId)) return record;
+        return CreateOnboardingData(session);
+    }
 
+    Ref<PlayerOnboardingData> CreateOnboardingData(const Session& session) {
         const auto record = onboarding->AddNew(session.UserId);
         record->LastAppReviewCheckDate = Now().Date();
         onboarding->Save();
