@@ -248,6 +248,9 @@ void ProgressionSystem::RestoreRun(ProgressionStateComponent& progression) {
     progression.additionalCurrencies = saved.CurrencyCollected;
     progression.gold = static_cast<float>(saved.InitialGold);
     uiBattle.UpdateGold(saved.InitialGold);
+    // The saved health holds what the boost and the abilities gave; applying them once more raised it again.
+    if (auto* health = playerLookup.Entity().TryGet<HealthComponent>())
+        health->health = std::min(*saved.InitialHealth, health->maxHealth);
     uiBattle.SetLevelAndXp(progression);
 }
 

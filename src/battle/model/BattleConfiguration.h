@@ -30,8 +30,7 @@ struct BattleLoadout {
     Ref<IPlayerWeaponDefinition> PlayerWeaponDefinition;
     Ref<ISkinDefinition> SkinDefinition;
     BattleBonuses BattleBonus{};
-    Ref<IActiveStage> ActiveStage;
-    Tarnwick::InitialStats InitialStats{};
+    Ref<IActiveStage> ActiveStage;  // The run as last saved; the hero's stats take what a resumed battle restores.
     std::vector<Ref<IGearBonus>> UnlockedGearBonuses;
     std::vector<Ref<IGearBonus>> UnlockedRuneBonuses;
     std::vector<Ref<IGearBonus>> UnlockedArtifactBonuses;

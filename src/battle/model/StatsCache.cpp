@@ -36,8 +36,8 @@ private:
 void StatsCache::InitPlayer() {
     const auto build = [this] {
         return Make<PlayerStats>(*configuration.PlayerDefinition, *configuration.PlayerWeaponDefinition,
-                                 configuration.BattleBonus, *configuration.SkinDefinition, configuration.InitialStats,
-                                 factories);
+                                 configuration.BattleBonus, *configuration.SkinDefinition,
+                                 configuration.ActiveStage.Get(), factories);
     };
     Player = build();
     DefaultPlayer = build();

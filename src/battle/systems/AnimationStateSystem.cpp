@@ -33,6 +33,8 @@ void AnimationStateSystem::Run() {
     // An animator may queue more; those are applied in this run too. Indices stay good while the queue grows.
     for (size_t next = 0; next < queue.size(); ++next) {
         const AnimationStateChange change = queue[next];
+        // A unit deleted since may have handed its slot to a new one, which must not take its animation.
+        if (!change.entity.Exists()) continue;
         IAnimatedVisual* animated = AnimatedOf(visuals.Find(change.entity.id));
         const AnimationSpeedComponent* speed = speeds.Find(change.entity.id);
         // A unit that has lost its visual or its speeds since the change was queued is passed over.

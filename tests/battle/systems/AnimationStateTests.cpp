@@ -43,6 +43,18 @@ TEST_F(AnimationState, AUnitThatLostItsVisualOrSpeedsIsPassedOver) {
     EXPECT_THAT(AnimatorOf(unit).Calls, IsEmpty());
 }
 
+TEST_F(AnimationState, AChangeForADeletedUnitDoesNotReachTheUnitInItsSlot) {
+    const Entity dead = Unit();
+    animations.QueueChange(dead, AnimationStates::DIE);
+    manager.DeleteEntity(dead);
+    const Entity heir = Unit();
+    ASSERT_EQ(heir.id, dead.id) << "The freed slot is the next one handed out.";
+    animations.QueueChange(heir, AnimationStates::WALKING);
+
+    Step();
+    EXPECT_THAT(AnimatorOf(heir).Calls, ElementsAre("state 1", "walk 2", "attack 3"));
+}
+
 TEST_F(AnimationState, AStunnedUnitStaysPausedWhenTheBattleResumes) {
     const Entity free = Unit();
     const Entity stunned = Unit();

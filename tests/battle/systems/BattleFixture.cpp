@@ -111,7 +111,7 @@ Ref<PlayerStats> BattleFixture::PlayerKind(
     PlayerWeaponDefinition weapon;
     weapon.AttackDuration = 1;
     if (edit) edit(definition, weapon);
-    return Make<PlayerStats>(definition, weapon, BattleBonuses{}, SkinDefinition{}, InitialStats{}, Factories());
+    return Make<PlayerStats>(definition, weapon, BattleBonuses{}, SkinDefinition{}, nullptr, Factories());
 }
 
 Ref<MinionStats> BattleFixture::MinionKind(const std::function<void(MinionDefinition&)>& edit) {

@@ -10,6 +10,9 @@
 
 namespace Tarnwick {
 
+struct ActiveStage;
+using IActiveStage = ActiveStage;
+
 /// From the upgrade yard. Each is an added fraction: 0.2 means +20 percent.
 struct BattleBonuses {
     float BonusBossDmg = 0;
@@ -28,6 +31,9 @@ struct BattleBonuses {
 
 /// What an interrupted battle restores, from the active stage's record.
 struct InitialStats {
+    /// The run as the stage service last saved it; with no record, a fresh run.
+    static InitialStats From(const IActiveStage* run);
+
     OrderedMap<int64_t, int32_t> InitialUnlockedAbilities;  // Tree id to the number taken.
     std::optional<int32_t> InitialHealth;                   // Present only when a battle is resumed.
     int32_t InitialGold = 0;

@@ -113,7 +113,7 @@ void PlayerStats::SetInteractionRange(float value) {
 }
 
 PlayerStats::PlayerStats(const IPlayerDefinition& definition, const IPlayerWeaponDefinition& weapon,
-                         const BattleBonuses& bonus, const ISkinDefinition& skin, const Tarnwick::InitialStats& initial,
+                         const BattleBonuses& bonus, const ISkinDefinition& skin, const IActiveStage* activeStage,
                          const StatsFactories& factories) {
     Id = definition.Id;
     Name = definition.Name;
@@ -148,7 +148,7 @@ PlayerStats::PlayerStats(const IPlayerDefinition& definition, const IPlayerWeapo
     DisableProjectileTargeting = weapon.DisableProjectileTargeting;
     EvoAuraStats1 = Tarnwick::AuraStats::Create(weapon.OptionalEvoAura, factories.Statuses);
     EvoAuraStats2 = Tarnwick::AuraStats::Create(weapon.OptionalEvoAura2, factories.Statuses);
-    InitialStats = initial;
+    InitialStats = Tarnwick::InitialStats::From(activeStage);
     Attack = definition.AttackPower;
     HasDoubleMeleeAttack = weapon.HasDoubleMeleeAttack;
     NoAttack = weapon.NoAttack;

@@ -53,7 +53,7 @@ struct AUnitStats : AReactiveStats, IAttackStats {
 /// Change a value that has a setter through it: its event reaches the minions, hexes and entities that depend on it.
 struct PlayerStats : AUnitStats {
     PlayerStats(const IPlayerDefinition& definition, const IPlayerWeaponDefinition& weapon, const BattleBonuses& bonus,
-                const ISkinDefinition& skin, const Tarnwick::InitialStats& initial, const StatsFactories& factories);
+                const ISkinDefinition& skin, const IActiveStage* activeStage, const StatsFactories& factories);
 
     // Of the weapon's current evolution.
     const std::string& GetEvolvedWeaponPrefabAssetKey() const {
