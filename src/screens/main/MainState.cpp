@@ -231,8 +231,8 @@ Task<> MainState::OnFocusGained(Ref<TransitionInfo> info) {
 
 void RegisterMainScreen() {
     RegisterTypes<ChapterHeader, ChapterHeaderProgressVisualization, AnimatorSettings, MainViewMoveAnimator,
-                  ColorImageSettings, VisibleSettings, BackgroundColorAnimator, EnergyPriceButtonRefresher,
-                  BattleLaunchParameteresManager>();
+                  ColorImageSettings, ColorParticleSettings, VisibleSettings, BackgroundColorAnimator,
+                  EnergyPriceButtonRefresher, BattleLaunchParameteresManager>();
     RegisterTypes<ProgressModeSettings::ModeSettings, ProgressModeSettings, ModeComponent,
                   ChapterRoadProgressVisualization, PinView, RecoloringPinView, PointsRoad, BlockView, BlockLoadMod,
                   ProgressRoadView>();

@@ -1,5 +1,6 @@
 #include "screens/main/MainViewAnimators.h"
 
+#include "platform/particles/ParticleEmitter.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
 #include "platform/toolkit/Canvas.h"
@@ -100,12 +101,16 @@ void ColorImageSettings::Describe(TypeBuilder<ColorImageSettings> type) {
     type.Fields(FIELD(target), FIELD(baseColor), FIELD(changedColor));
 }
 
+void ColorParticleSettings::Describe(TypeBuilder<ColorParticleSettings> type) {
+    type.Fields(FIELD(target), FIELD(baseColor), FIELD(changedColor));
+}
+
 void VisibleSettings::Describe(TypeBuilder<VisibleSettings> type) {
     type.Fields(FIELD(target), FIELD(baseVisible), FIELD(hellVisible));
 }
 
 void BackgroundColorAnimator::Describe(TypeBuilder<BackgroundColorAnimator> type) {
-    type.Base<Behaviour>().Fields(FIELD(targets), FIELD(turningOffParts), FIELD(duration));
+    type.Base<Behaviour>().Fields(FIELD(targets), FIELD(particles), FIELD(turningOffParts), FIELD(duration));
 }
 
 void BackgroundColorAnimator::Fade(bool toBase) {
@@ -125,6 +130,9 @@ void BackgroundColorAnimator::Apply(bool toBase, bool tween) {
         } else {
             entry.target->SetColor(color);
         }
+    }
+    for (const auto& entry : particles) {
+        if (entry.target) entry.target->ColorOverLife = toBase ? entry.baseColor : entry.changedColor;
     }
     for (const auto& part : turningOffParts) {
         if (part.target) part.target->SetActive(toBase ? part.baseVisible : part.hellVisible);

@@ -6,12 +6,14 @@
 #include <vector>
 
 #include "platform/math/Color.h"
+#include "platform/math/Curve.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/tween/Tween.h"
 #include "runtime/Task.h"
 
 namespace Quorvel {
 class Image;
+class ParticleEmitter;
 }  // namespace Quorvel
 
 namespace Tarnwick {
@@ -66,6 +68,15 @@ struct ColorImageSettings {
     static void Describe(TypeBuilder<ColorImageSettings> type);
 };
 
+struct ColorParticleSettings {
+    Ref<ParticleEmitter> target;
+    /// Over each particle's life.
+    Gradient baseColor;
+    Gradient changedColor;
+
+    static void Describe(TypeBuilder<ColorParticleSettings> type);
+};
+
 struct VisibleSettings {
     Ref<SceneObject> target;
     bool baseVisible = true;
@@ -78,12 +89,14 @@ class BackgroundColorAnimator final : public Behaviour {
 public:
     static void Describe(TypeBuilder<BackgroundColorAnimator> type);
 
-    /// Tweens the colours to the base look or to hell's; the parts that belong to one look appear at once.
+    /// Tweens the colours to the base look or to hell's; the particles' colours and the parts that belong to one look
+    /// change at once.
     void Fade(bool toBase);
     /// The same at once.
     void Switch(bool toBase);
 
     std::vector<ColorImageSettings> targets;
+    std::vector<ColorParticleSettings> particles;
     std::vector<VisibleSettings> turningOffParts;
     float duration = 1;  // Seconds.
 

@@ -19,12 +19,16 @@
 #include "game_logic/stage/client/StageApi.h"
 #include "game_logic/stage/shared/StageRecords.h"
 #include "platform/assets/Assets.h"
+#include "platform/particles/ParticleEmitter.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/toolkit/Image.h"
 #include "platform/toolkit/Label.h"
 #include "platform/toolkit/ScrollView.h"
 #include "screens/main/ChapterProgressVisualization.h"
 #include "screens/main/ChapterRoadProgressVisualization.h"
 #include "screens/main/MainState.h"
 #include "screens/main/MainView.h"
+#include "screens/main/MainViewAnimators.h"
 #include "screens/main/ProgressRoadView.h"
 #include "screens/main/UnlockOverlays.h"
 #include "support/framework/FrameworkTest.h"
@@ -498,6 +502,34 @@ TEST_F(HomeScreen, AJoyrideThatEarnedNoGoldEndsInTheDefeatWindowAndAnyGoldInTheV
         ASSERT_TRUE(StepUntil([] { return Shows("MainState"); }, 5));
         StepSeconds(1);
     }
+}
+
+TEST_F(HomeScreen, HellTintsTheBackgroundOverItsDurationAndTurnsTheMotesAndTheMoonAtOnce) {
+    StartToHome();
+    const auto animator = SceneNode::FindAnywhere<BackgroundColorAnimator>();
+    ASSERT_TRUE(animator);
+    ASSERT_FALSE(animator->targets.empty() || animator->particles.empty() || animator->turningOffParts.empty());
+    const auto& tint = animator->targets.front();
+    const auto& motes = animator->particles.front();
+    const auto& moon = animator->turningOffParts.front();
+    const auto gradientColour = [&motes] { return motes.target->ColorOverLife.Evaluate(0.5F); };
+
+    animator->Switch(true);
+    EXPECT_EQ(tint.target->GetColor(), tint.baseColor);
+    EXPECT_EQ(gradientColour(), motes.baseColor.Evaluate(0.5F));
+    EXPECT_TRUE(moon.target->IsActiveSelf());
+
+    animator->Fade(false);
+    EXPECT_EQ(gradientColour(), motes.changedColor.Evaluate(0.5F)) << "the embers need no tween";
+    EXPECT_FALSE(moon.target->IsActiveSelf());
+    StepSeconds(animator->duration / 2);
+    EXPECT_NE(tint.target->GetColor(), tint.changedColor) << "the tint is still on its way";
+    StepSeconds(animator->duration / 2 + 0.1);
+    EXPECT_EQ(tint.target->GetColor(), tint.changedColor);
+
+    animator->Switch(true);
+    EXPECT_EQ(gradientColour(), motes.baseColor.Evaluate(0.5F));
+    EXPECT_TRUE(moon.target->IsActiveSelf());
 }
 
 }  // namespace
