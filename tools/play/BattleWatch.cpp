@@ -3,6 +3,7 @@
 #include <bit>
 #include <cstring>
 
+#include "battle/model/BattleConfiguration.h"
 #include "battle/model/components/AttackComponents.h"
 #include "battle/model/components/BattleStateComponents.h"
 #include "battle/model/components/DropComponents.h"
@@ -15,6 +16,7 @@
 #include "ecs/IConfigurator.h"
 #include "ecs/IEntityManager.h"
 #include "framework/core/CommonLocator.h"
+#include "game_logic/definitions/shared/WaveDefinitions.h"
 #include "ui/navigation/ViewVortexManager.h"
 
 namespace Tarnwick {
@@ -52,6 +54,13 @@ void BattleWatch::Update() {
     if (!entities) return;
     figures.Seen = true;
     figures.Time = BattleState::Displayed()->Controller()->BattleSession->GetBattleTotalTime();
+    if (auto* directors = ListOf<GameDirectorStateComponent>(*entities); directors && directors->Count() > 0) {
+        figures.Enemies = directors->Values()[0]->enemyCount;
+    }
+    if (Ref<IBattleConfiguration> configuration;
+        BattleState::Displayed()->Controller()->Registry()->TryResolve(configuration) && configuration->Enemies) {
+        figures.EnemyCap = configuration->Enemies->MaxEnemies;
+    }
     if (auto* progressions = ListOf<ProgressionStateComponent>(*entities); progressions && progressions->Count() > 0) {
         figures.Kills = progressions->Values()[0].kills + progressions->Values()[0].killsToAdd;
     }

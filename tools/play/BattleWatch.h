@@ -18,6 +18,9 @@ struct BattleFigures {
     int32_t MaxHealth = 0;
     /// Over every unit's position and health, in entity order.
     uint64_t Hash = 0;
+    /// The demons on the field as the director counts them, and the most it lets be there at once.
+    int32_t Enemies = 0;
+    int32_t EnemyCap = 0;
     bool Seen = false;
 };
 

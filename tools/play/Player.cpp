@@ -1,6 +1,8 @@
 #include "Player.h"
 
 #include <fmt/core.h>
+#include <sys/resource.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -83,6 +85,31 @@ double StatusMegabytes(std::string_view field) {
     return -1;
 }
 
+int64_t MicrosecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count();
+}
+
+int64_t ThreadCpuMicroseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<int64_t>(now.tv_sec) * 1'000'000 + now.tv_nsec / 1000;
+}
+
+/// How often this thread has given up the CPU to wait, on the disk, a lock or a sleep, so far.
+int64_t VoluntarySwitches() {
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_nvcsw;
+}
+
+/// That fraction of the way through the sorted times, in milliseconds; 0 for none.
+double Percentile(std::vector<int64_t> micro, double fraction) {
+    if (micro.empty()) return 0;
+    const auto at = micro.begin() + static_cast<std::ptrdiff_t>(fraction * static_cast<double>(micro.size() - 1));
+    std::nth_element(micro.begin(), at, micro.end());
+    return static_cast<double>(*at) / 1000.0;
+}
+
 int ParseCount(const std::string& text) {
     const auto count = TryParse<int>(text);
     if (!count || *count < 0) throw PlayFailure(fmt::format("\"{}\" is no count.", text));
@@ -115,12 +142,27 @@ Player::Player(uint64_t seed) : random(seed) {}
 
 void Player::Step() {
     if (FrameLoop::IsQuitRequested()) throw PlayFailure("The game has quit.");
+    RunBetweenFrames();
     const auto start = std::chrono::steady_clock::now();
+    const int64_t cpuStart = ThreadCpuMicroseconds();
+    const int64_t waitsStart = VoluntarySwitches();
     FrameLoop::Step();
+    FrameSample frame{.Wall = MicrosecondsSince(start),
+                      .Cpu = ThreadCpuMicroseconds() - cpuStart,
+                      .Waited = VoluntarySwitches() != waitsStart};
+    // The player's own look at the game is no part of the frame.
     battle.Update();
+    frame.Enemies = battle.Figures().Enemies;
+    frames.push_back(frame);
     CheckNotStuck();
-    frameMicroseconds.push_back(
-        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count());
+}
+
+void Player::RunBetweenFrames() {
+    const auto start = std::chrono::steady_clock::now();
+    ThreadPool::Drain();
+    const int64_t micro = MicrosecondsSince(start);
+    betweenMicroseconds += micro;
+    longestBetweenMicroseconds = std::max(longestBetweenMicroseconds, micro);
 }
 
 void Player::CheckNotStuck() {
@@ -267,36 +309,68 @@ T Player::Await(const Task<T>& task, std::string_view what) {
 }
 
 void Player::Measure() {
-    std::vector<int64_t> sorted = frameMicroseconds;
-    std::ranges::sort(sorted);
-    const auto at = [&](double fraction) {
-        return sorted.empty() ? 0.0
-                              : sorted[static_cast<size_t>(fraction * static_cast<double>(sorted.size() - 1))] / 1000.0;
-    };
-    int64_t total = 0;
-    for (const int64_t micro : sorted) total += micro;
-    const double gameSeconds = static_cast<double>(sorted.size()) / FrameTime::StepsPerSecond;
+    // A frame's own time is its CPU time, so that a busy machine, which takes the CPU from the game now and then, does
+    // not pass for a slow frame; but a frame that waited of its own accord, on the disk, a lock or a sleep, counts
+    // whole.
+    const auto own = [](const FrameSample& frame) { return frame.Waited ? frame.Wall : frame.Cpu; };
+    std::vector<int64_t> walls;
+    std::vector<int64_t> owns;
+    int64_t total = betweenMicroseconds;
+    int32_t peakEnemies = 0;
+    const int32_t cap = battle.Figures().EnemyCap;
+    int waited = 0;
+    for (const FrameSample& frame : frames) {
+        walls.push_back(frame.Wall);
+        owns.push_back(own(frame));
+        total += frame.Wall;
+        peakEnemies = std::max(peakEnemies, frame.Enemies);
+        waited += frame.Waited ? 1 : 0;
+    }
+    // The field at its most crowded: the frames with at least nine tenths of the most demons seen.
+    const int32_t crowded = (peakEnemies * 9 + 9) / 10;
+    std::vector<int64_t> fullLoad;
+    for (const FrameSample& frame : frames) {
+        if (peakEnemies > 0 && frame.Enemies >= crowded) fullLoad.push_back(own(frame));
+    }
+    const double gameSeconds = static_cast<double>(frames.size()) / FrameTime::StepsPerSecond;
     const double wallSeconds = static_cast<double>(total) / 1e6;
-    fmt::print(
+    const double worstOwn = Percentile(owns, 1.0);
+    const double fullLoadMedian = Percentile(fullLoad, 0.5);
+    std::string line = fmt::format(
         "{{\"rssMB\":{:.1f},\"peakMB\":{:.1f},\"frames\":{},\"medianMs\":{:.3f},\"p99Ms\":{:.3f},"
-        "\"maxMs\":{:.3f},\"gameSeconds\":{:.1f},\"wallSeconds\":{:.2f},\"speed\":{:.1f}}}\n",
-        StatusMegabytes("VmRSS"), StatusMegabytes("VmHWM"), sorted.size(), at(0.5), at(0.99), at(1.0), gameSeconds,
-        wallSeconds, wallSeconds > 0 ? gameSeconds / wallSeconds : 0.0);
-    // The worst five, with the game second at which each began, to find what made them slow.
-    std::vector<size_t> order(frameMicroseconds.size());
+        "\"maxMs\":{:.3f},\"gameSeconds\":{:.1f},\"wallSeconds\":{:.2f},\"speed\":{:.1f},\"betweenMs\":{:.1f},"
+        "\"longestBetweenMs\":{:.3f},\"waited\":{},\"worstOwnMs\":{:.3f},\"peakEnemies\":{},\"enemyCap\":{}",
+        StatusMegabytes("VmRSS"), StatusMegabytes("VmHWM"), frames.size(), Percentile(walls, 0.5),
+        Percentile(walls, 0.99), Percentile(walls, 1.0), gameSeconds, wallSeconds,
+        wallSeconds > 0 ? gameSeconds / wallSeconds : 0.0, static_cast<double>(betweenMicroseconds) / 1000.0,
+        static_cast<double>(longestBetweenMicroseconds) / 1000.0, waited, worstOwn, peakEnemies, cap);
+    if (!fullLoad.empty()) {
+        line += fmt::format(
+            ",\"fullLoad\":{{\"atLeast\":{},\"frames\":{},\"medianMs\":{:.3f},\"p99Ms\":{:.3f},\"maxMs\":{:.3f}}},"
+            "\"worstToFullLoadMedian\":{:.2f}",
+            crowded, fullLoad.size(), fullLoadMedian, Percentile(fullLoad, 0.99), Percentile(fullLoad, 1.0),
+            fullLoadMedian > 0 ? worstOwn / fullLoadMedian : 0.0);
+    }
+    fmt::print("{}}}\n", line);
+    // The worst five by their own time, to find what made them slow: [game second, wall ms, CPU ms, waited, demons].
+    std::vector<size_t> order(frames.size());
     for (size_t i = 0; i < order.size(); ++i) order[i] = i;
     const size_t worst = std::min<size_t>(5, order.size());
     std::partial_sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(worst), order.end(),
-                      [&](size_t a, size_t b) { return frameMicroseconds[a] > frameMicroseconds[b]; });
+                      [&](size_t a, size_t b) { return own(frames[a]) > own(frames[b]); });
     std::string list;
     for (size_t i = 0; i < worst; ++i) {
-        list +=
-            fmt::format("{}[{:.2f},{:.3f}]", i ? "," : "", static_cast<double>(order[i]) / FrameTime::StepsPerSecond,
-                        static_cast<double>(frameMicroseconds[order[i]]) / 1000.0);
+        const FrameSample& frame = frames[order[i]];
+        list += fmt::format("{}[{:.2f},{:.3f},{:.3f},{},{}]", i ? "," : "",
+                            static_cast<double>(order[i]) / FrameTime::StepsPerSecond,
+                            static_cast<double>(frame.Wall) / 1000.0, static_cast<double>(frame.Cpu) / 1000.0,
+                            frame.Waited ? 1 : 0, frame.Enemies);
     }
     fmt::print("{{\"worst\":[{}]}}\n", list);
     std::fflush(stdout);
-    frameMicroseconds.clear();
+    frames.clear();
+    betweenMicroseconds = 0;
+    longestBetweenMicroseconds = 0;
 }
 
 void Player::Stage(int chapter, int stage, ProgressMode mode) {

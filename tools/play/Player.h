@@ -57,6 +57,9 @@ private:
     /// Prints the memory in use and at its peak, and the times of the frames stepped since the last measure, then
     /// starts counting them anew.
     void Measure();
+    /// Runs what the pool and the timers of a windowed game would do on their own threads meanwhile: in a stepped run
+    /// that is the main thread's, between frames, and it is timed apart from the frames.
+    void RunBetweenFrames();
     /// Plays until NAME shows, or fails when the time runs out. A bot that does not move only taps.
     void Autoplay(const std::string& name, float seconds, bool moves = true);
     /// From the home screen: unlocks the stage through the server's development actions, fills the energy, brings
@@ -76,12 +79,24 @@ private:
 
     std::mt19937_64 random;
     BattleWatch battle;
-    /// The wall-clock time that each frame stepped since the last measure took, in microseconds.
-    std::vector<int64_t> frameMicroseconds;
     int stepsSinceStuckCheck = 0;
     /// Steps during which the screen took no tap while no screen changed, and steps during which one changed.
     int stuckSteps = 0;
     int transitionSteps = 0;
+    struct FrameSample {
+        /// Wall-clock and thread CPU time, in microseconds.
+        int64_t Wall = 0;
+        int64_t Cpu = 0;
+        /// The frame gave up the CPU to wait, on the disk, a lock or a sleep.
+        bool Waited = false;
+        /// The demons on the field at the frame's end.
+        int32_t Enemies = 0;
+    };
+    /// Each frame stepped since the last measure.
+    std::vector<FrameSample> frames;
+    /// The work done between those frames, in microseconds: all of it, and the longest stretch.
+    int64_t betweenMicroseconds = 0;
+    int64_t longestBetweenMicroseconds = 0;
 };
 
 /// Splits a line at blanks; "a quoted text" is one word without its quotes.
