@@ -16,6 +16,7 @@ void RegisterStageRepositories(ServerRegistry& server) {
     server.AddDefinitions<EnemyArchetypeDefinitionsRepository>();
     server.AddDefinitions<EnemyDefinitionsRepository>();
     server.AddDefinitions<GlobalBattleDefinitionsRepository>();
+    server.AddDefinitions<HexDefinitionRepository>();
     server.AddDefinitions<LootsplosionDefinitionRepository>();
     server.AddDefinitions<MinionDefinitionsRepository>();
     server.AddDefinitions<ObjectiveDefinitionRepository>();

@@ -105,6 +105,12 @@ public:
 };
 using IGlobalBattleDefinitionRepository = GlobalBattleDefinitionsRepository;
 
+class HexDefinitionRepository final : public ADefinitionRepository<HexDefinition> {
+public:
+    using ADefinitionRepository::ADefinitionRepository;
+};
+using IHexDefinitionRepository = HexDefinitionRepository;
+
 class LootsplosionDefinitionRepository final : public ADefinitionRepository<LootsplosionDefinition> {
 public:
     using ADefinitionRepository::ADefinitionRepository;
