@@ -1,16 +1,22 @@
 #include "battle/factories/PreBattleAnalysis.h"
 
+#include <algorithm>
 #include <unordered_set>
 
 #include "battle/model/BattleConfiguration.h"
 #include "battle/model/IUIBattle.h"
+#include "battle/model/SetConfigurations.h"
 #include "game_logic/definitions/shared/AbilityOperations.h"
 #include "game_logic/definitions/shared/EnemyDefinitions.h"
 #include "game_logic/definitions/shared/GearBonus.h"
 #include "game_logic/definitions/shared/MinionDefinitions.h"
 #include "game_logic/definitions/shared/ObjectiveDefinitions.h"
+#include "game_logic/definitions/shared/PlayerDefinitions.h"
 #include "game_logic/definitions/shared/ProjectileDefinitions.h"
+#include "game_logic/definitions/shared/ShamanBonuses.h"
+#include "game_logic/definitions/shared/SpecialActionDefinitions.h"
 #include "game_logic/definitions/shared/WaveDefinitions.h"
+#include "game_logic/live_ops/shared/LiveOpsEvents.h"
 #include "platform/scene/Transform.h"
 
 namespace Tarnwick {
@@ -32,7 +38,9 @@ public:
         AddBattleWideAssets();
         AddDropPool(configuration.XpDropSettings, 50);
         AddDropPool(configuration.GoldDropSettings, 20);
+        AddPowerUpDrops();
         AddGearMinions();
+        AddGearHexes();
         result->lootsplosionFound = configuration.Lootsplosions;
         return result;
     }
@@ -151,8 +159,93 @@ private:
     void AddHex(const Ref<IHexDefinition>& hex) {
         if (!hex) return;
         result->hexesFound.push_back(hex);
-        AddPoolables(hex->OptionalPoolables);
-        AddProjectiles({hex->Projectile, hex->EvolvedProjectile1, hex->EvolvedProjectile2}, 20, 16);
+        AddHexAssets(*hex);
+    }
+
+    void AddHexAssets(const IHexDefinition& hex) {
+        AddPoolables(hex.OptionalPoolables);
+        AddProjectiles({hex.Projectile, hex.EvolvedProjectile1, hex.EvolvedProjectile2}, 20, 16);
+        // A hex that throws an area names its flying part by key.
+        for (const auto& key :
+             {hex.ProjectileAddressable, hex.EvolvedProjectileAddressable1, hex.EvolvedProjectileAddressable2}) {
+            Prepare(key, 20);
+        }
+        AddAreas({hex.Aoe, hex.EvolvedAoe1, hex.EvolvedAoe2}, 16);
+    }
+
+    void AddAreas(std::initializer_list<Selection<IAoeDefinition>> selections, int32_t count) {
+        for (const auto& selection : selections) {
+            if (const auto area = Resolve(selection)) Prepare(area->PrefabAsset, count);
+        }
+    }
+
+    /// What an enemy's own action brings onto the field: its laser, projectiles and areas, and the enemies it calls,
+    /// which are walked as enemies of the stage.
+    void AddSpecialAction(const Ref<IUnitSpecialActionDefinition>& action, int32_t count) {
+        if (const auto multiple = As<MultipleSpecialActionDefinition>(action)) {
+            for (const auto& part : multiple->ActionDefinitions) AddSpecialAction(part, count);
+        } else if (const auto laser = As<LaserSpecialActionDefinition>(action)) {
+            Prepare(laser->PrefabAsset, count);
+        } else if (const auto shoot = As<ShootSpecialActionDefinition>(action)) {
+            AddProjectiles({shoot->Definition}, count, count);
+        } else if (const auto breath = As<FireBreathSpecialActionDefinition>(action)) {
+            AddProjectiles({breath->Projectile}, count, count);
+        } else if (const auto pull = As<TelekinesisPullSpecialActionDefinition>(action)) {
+            AddProjectiles({pull->Projectile}, count, count);
+        } else if (const auto charge = As<HeadChargeSpecialActionDefinition>(action)) {
+            AddProjectiles({charge->Projectile}, count, count);
+            AddAreas({charge->Aoe}, count);
+        } else if (const auto area = As<AoeSpecialActionDefinition>(action)) {
+            AddAreas({area->Definition}, count);
+        } else if (const auto taunt = As<AreaTauntSpecialActionDefinition>(action)) {
+            AddAreas({taunt->StartChannelAoe, taunt->StopChannelAoe}, count);
+        }
+    }
+
+    /// The enemies that found enemies call with their actions, and those that these call, each once.
+    void FindSpawnedEnemies() {
+        std::vector<Ref<IEnemyDefinition>> toVisit;
+        for (const auto* found : {&enemies, &bosses}) {
+            for (const auto& [id, enemy] : *found) toVisit.push_back(enemy);
+        }
+        while (!toVisit.empty()) {
+            const auto enemy = toVisit.back();
+            toVisit.pop_back();
+            const auto archetype = enemy->Archetype.IsEmpty() ? nullptr : enemy->Archetype.Get();
+            if (!archetype) continue;
+            for (const auto& spawned : SpawnedBy(archetype->SpecialAction)) {
+                auto& found = spawned->Type == EnemyType::Boss ? bosses : enemies;
+                if (found.TryAdd(spawned->Id, spawned)) toVisit.push_back(spawned);
+            }
+        }
+    }
+
+    static std::vector<Ref<IEnemyDefinition>> SpawnedBy(const Ref<IUnitSpecialActionDefinition>& action) {
+        std::vector<Ref<IEnemyDefinition>> spawned;
+        if (const auto multiple = As<MultipleSpecialActionDefinition>(action)) {
+            for (const auto& part : multiple->ActionDefinitions) {
+                for (const auto& enemy : SpawnedBy(part)) spawned.push_back(enemy);
+            }
+        } else if (const auto spawn = As<SpawnEnemySpecialActionDefinition>(action)) {
+            if (const auto enemy = Resolve(spawn->EnemyToSpawn)) spawned.push_back(enemy);
+        }
+        return spawned;
+    }
+
+    void AddPowerUpDrops() {
+        if (!configuration.PowerUpsConfiguration) return;
+        for (const auto& [type, drop] : configuration.PowerUpsConfiguration->PowerUpDrops) {
+            if (drop.DropEnabled && drop.DropDefinition) Prepare(drop.DropDefinition->PrefabAsset, 2);
+        }
+    }
+
+    /// The spell that the shaman's set casts when its bonus is unlocked.
+    void AddGearHexes() {
+        const auto& shaman = configuration.ShamanSetConfiguration;
+        if (!shaman) return;
+        const auto casts = [](const Ref<IGearBonus>& bonus) { return Is<ShamanHex>(bonus); };
+        const auto hex = Resolve(shaman->PoolDefinition);
+        if (hex && std::ranges::any_of(configuration.UnlockedGearBonuses, casts)) AddHexAssets(*hex);
     }
 
     void FindEnemies() {
@@ -162,6 +255,10 @@ private:
                 if (const auto spawning = As<ISpawningWave>(wave)) FindIn(spawning);
             }
         }
+        for (const auto& event : configuration.EventEnemies) {
+            if (const auto rare = As<EventEnemyRareSpawn>(event)) Note(enemies, Resolve(rare->Enemy));
+        }
+        FindSpawnedEnemies();
     }
 
     static void Note(EnemiesById& found, const Ref<IEnemyDefinition>& enemy) {
@@ -219,12 +316,14 @@ private:
         AddProjectiles({archetype.Projectile}, 20, 20);
         AddAuras({archetype.OptionalAura}, 16, 32);
         for (const auto& item : archetype.DefaultDrops) AddDrop(item.Drop, 20);
+        AddSpecialAction(archetype.SpecialAction, 10);
     }
 
     void AddBossAssets(const IEnemyDefinition& boss, const IEnemyArchetypeDefinition& archetype) {
         Prepare(boss.PrefabAsset, 1);
         if (const auto projectile = Resolve(archetype.Projectile)) Prepare(projectile->PrefabAsset, 10);
         for (const auto& item : archetype.DefaultDrops) AddDrop(item.Drop, 3);
+        AddSpecialAction(archetype.SpecialAction, 10);
     }
 
     void AddBattleWideAssets() {

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "battle/factories/PreBattleAnalysis.h"
+#include "battle/model/SetConfigurations.h"
 #include "battle/model/StatsCache.h"
 #include "ecs/IConfigurator.h"
+#include "game_logic/definitions/shared/AreaDefinitions.h"
+#include "game_logic/definitions/shared/DropDefinitions.h"
 #include "game_logic/definitions/shared/EnemyDefinitions.h"
+#include "game_logic/definitions/shared/ProjectileDefinitions.h"
 #include "game_logic/definitions/shared/ReactionDefinitions.h"
 #include "game_logic/definitions/shared/SpecialActionDefinitions.h"
 #include "game_logic/definitions/shared/WaveDefinitions.h"
@@ -64,6 +68,50 @@ TEST_F(BattleFixture, EveryEnemyThatAnotherCanSpawnHasItsStatsAndEachIsMadeOnce)
     cache.InitEnemy(*enemies.front());
     EXPECT_EQ(cache.Enemies.size(), known + 3);
     for (const int64_t id : {1, 2, 3}) EXPECT_TRUE(cache.Enemies.contains(id)) << id;
+}
+
+TEST_F(BattleFixture, WhatEnemiesBringWithTheirActionsAndThePowerUpDropsAreListedBeforeTheBattle) {
+    // A caller's actions fire a laser, shoot bolts that burst, and call another kind, whose own action drops meteors.
+    const auto area = [&](int64_t id, const std::string& key) {
+        tables.Add<AoeDefinition>(id, key)->PrefabAsset = key;
+        return id;
+    };
+    const auto bolt = tables.Add<ProjectileDefinition>(5, "Bolt");
+    bolt->PrefabAsset = "Projectile_Bolt";
+    bolt->ExplosionDefinition = area(6, "Aoe_Burst");
+    const auto laser = Make<LaserSpecialActionDefinition>();
+    laser->PrefabAsset = "Laser_Watcher";
+    const auto shoot = Make<ShootSpecialActionDefinition>();
+    shoot->Definition = 5;
+    const auto call = Make<SpawnEnemySpecialActionDefinition>();
+    call->EnemyToSpawn = 2;
+    const auto actions = Make<MultipleSpecialActionDefinition>();
+    actions->ActionDefinitions = {laser, shoot, call};
+    const auto meteors = Make<AoeSpecialActionDefinition>();
+    meteors->Definition = area(7, "Aoe_Meteor");
+    for (const auto& [id, action] : {std::pair<int64_t, Ref<IUnitSpecialActionDefinition>>{1, actions}, {2, meteors}}) {
+        tables.Add<EnemyArchetypeDefinition>(id, "Kind" + std::to_string(id))->SpecialAction = action;
+        const auto enemy = tables.Add<EnemyDefinition>(id, "Enemy" + std::to_string(id));
+        enemy->Archetype = id;
+        enemy->PrefabAsset = "Enemy_" + std::to_string(id);
+    }
+    const auto wave = Make<RegularWaveDefinition>();
+    wave->Enemies.push_back({});
+    wave->Enemies.back().Enemy = 1;
+    configuration->Enemies = Make<StageEnemiesDefinition>();
+    configuration->Enemies->StageWaves = {wave};
+    const auto bomb = tables.Add<DropDefinition>(9, "Bomb");
+    bomb->PrefabAsset = "Drop_Bomb";
+    configuration->PowerUpsConfiguration = Make<PowerUpsConfiguration>(PowerUpsDefinition{});
+    configuration->PowerUpsConfiguration->PowerUpDrops[DropType::BombDrop].DropDefinition = bomb;
+
+    const auto analysis = PreBattleAnalysis::AnalyzeConfiguration(*configuration, *hud);
+    for (const std::string key :
+         {"Enemy_1", "Laser_Watcher", "Projectile_Bolt", "Aoe_Burst", "Enemy_2", "Aoe_Meteor", "Drop_Bomb"}) {
+        EXPECT_TRUE(analysis->assetsToPreload.contains(key)) << key;
+    }
+    ASSERT_EQ(analysis->enemiesFound.size(), 2u);
+    EXPECT_EQ(analysis->enemiesFound[1]->Id, 2);
 }
 
 }  // namespace
