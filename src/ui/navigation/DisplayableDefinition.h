@@ -1,7 +1,7 @@
 // What the navigation knows of a displayable class. A module declares its own in its Register function:
 //
-//     DeclareWindow<GiftWindow>();
-//     DeclareScreen<HomeState>({.IsFirstCheckpoint = true});
+//     DeclareWindow<RewardWindow>();
+//     DeclareScreen<MainState>({.IsFirstCheckpoint = true});
 #pragma once
 
 #include "runtime/TypeInfo.h"

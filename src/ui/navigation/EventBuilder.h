@@ -1,8 +1,9 @@
 // The event bus of one screen or window. Its controller and widgets fire events; the displayable listens while it has
 // focus. An event is a plain struct, and is heard only by the listeners of exactly its class. Main thread only.
 //
-//     events.AddListener<ClaimEvent>(this, &GiftWindow::Claim);  // Takes the event or nothing; may be a coroutine.
-//     events.FireEvent(ClaimEvent{.GiftId = 3});
+//     // The handler takes the event or nothing, and may be a coroutine.
+//     events.AddListener<SelectPreBattleBoostEvent>(this, &PreBattleBoostWindow::SelectPreBattleBoost);
+//     events.FireEvent(SelectPreBattleBoostEvent{.BoostIndex = 2});
 #pragma once
 
 #include <memory>
