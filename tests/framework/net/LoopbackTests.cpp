@@ -15,6 +15,7 @@
 #include "runtime/JsonValue.h"
 #include "runtime/Scheduler.h"
 #include "support/framework/FrameworkTest.h"
+#include "support/framework/ModuleUpload.h"
 #include "support/framework/PeerScripts.h"
 
 namespace Quorvel {
@@ -151,28 +152,6 @@ public:
     using ServiceInvoker::ServiceRoute;
 };
 
-class PeerServers final : public IServerResolver {
-public:
-    class Server final : public IServer {
-    public:
-        explicit Server(std::string uri) : uri(std::move(uri)) {}
-        std::string Key() const override { return "peer"; }
-        std::string Uri() const override { return uri; }
-        std::vector<std::string> Modules() const override { return {}; }
-
-    private:
-        std::string uri;
-    };
-
-    explicit PeerServers(std::string uri) : server(Make<Server>(std::move(uri))) {}
-    void Register(Ref<IServer>) override {}
-    Ref<IServer> Find(const std::string&, bool) const override { return server; }
-    std::vector<Ref<IServer>> GetAll() const override { return {server}; }
-
-private:
-    Ref<IServer> server;
-};
-
 TEST(ServiceAttributes, APositiveVersionPrefixesTheRoute) {
     EXPECT_EQ(ServiceAttribute(1, "events").Route, "v1/events");
     EXPECT_EQ(ServiceAttribute(0, "x").Route, "x");
@@ -203,7 +182,7 @@ protected:
         application = Make<TestApplication>(
             [base, this](ApplicationContext& context) {
                 context.RegisterSingleton<IServerResolver>(
-                    [base] { return Ref<IServerResolver>(Make<PeerServers>(base)); });
+                    [base] { return Ref<IServerResolver>(Make<FixedServers>("peer", base)); });
                 context.RegisterSingleton<IRequestProcessor>([this] { return Ref<IRequestProcessor>(processor); });
                 context.RegisterService<PeerClient, PeerClient>("peer");
             },

@@ -19,6 +19,7 @@
 #include "services/configurations/ConfigurationsModule.h"
 #include "support/framework/FrameworkTest.h"
 #include "support/framework/HttpRecorder.h"
+#include "support/framework/ModuleUpload.h"
 
 namespace Quorvel {
 namespace {
@@ -31,28 +32,6 @@ public:
     int32_t size = 1;
     void FillFrom(const CustomTable& table) override { size = table.GetInt32("size", size); }
     static void Describe(TypeBuilder<PanelOptions> type) { type.Fields(FIELD(size)); }
-};
-
-class OneServer final : public IServerResolver {
-public:
-    class Server final : public IServer {
-    public:
-        explicit Server(std::string uri) : uri(std::move(uri)) {}
-        std::string Key() const override { return "configurations"; }
-        std::string Uri() const override { return uri; }
-        std::vector<std::string> Modules() const override { return {}; }
-
-    private:
-        std::string uri;
-    };
-
-    explicit OneServer(std::string uri) : server(Make<Server>(std::move(uri))) {}
-    void Register(Ref<IServer>) override {}
-    Ref<IServer> Find(const std::string&, bool) const override { return server; }
-    std::vector<Ref<IServer>> GetAll() const override { return {server}; }
-
-private:
-    Ref<IServer> server;
 };
 
 Ref<ModuleStageSegmentConfig> Entry(const ModuleStage& ms, std::string key, std::string json,
@@ -281,7 +260,8 @@ TEST_F(Resolvers, WithNoAddressTheFetchAnswersEmptyAtOnce) {
     FreshFolder();
     HttpRecorder peer;
     StartApplication([this](ApplicationContext& context) {
-        context.RegisterSingleton<IServerResolver>([] { return Ref<IServerResolver>(Make<OneServer>("")); });
+        context.RegisterSingleton<IServerResolver>(
+            [] { return Ref<IServerResolver>(Make<FixedServers>("configurations", "")); });
         context.RegisterSingleton<IStorage>([this] { return Ref<IStorage>(Make<Storage>(folder)); });
         context.RegisterModule<ConfigurationsModule>(
             [] { return Make<ConfigurationsModule>("v1", ConfigMode::RemoteWithCaching); });
@@ -302,7 +282,7 @@ TEST_F(Resolvers, TheClientAsksTheServiceRouteOfALoopbackPeer) {
     HttpRecorder peer({}, R"({"result":)" + ListJson({Entry(Panel, "shared", R"({"size":6})")}) + "}");
     StartApplication([this, &peer](ApplicationContext& context) {
         context.RegisterSingleton<IServerResolver>(
-            [&peer] { return Ref<IServerResolver>(Make<OneServer>(peer.Address())); });
+            [&peer] { return Ref<IServerResolver>(Make<FixedServers>("configurations", peer.Address())); });
         context.RegisterSingleton<IStorage>([this] { return Ref<IStorage>(Make<Storage>(folder)); });
         context.RegisterModule<ConfigurationsModule>(
             [] { return Make<ConfigurationsModule>("v1", ConfigMode::RemoteWithCaching); });
@@ -342,7 +322,7 @@ TEST_F(Resolvers, StartUpDoesNotSitThroughTheRetriesOfARefusingService) {
     const auto application = Make<TestApplication>(
         [this, address](ApplicationContext& context) {
             context.RegisterSingleton<IServerResolver>(
-                [address] { return Ref<IServerResolver>(Make<OneServer>(address)); });
+                [address] { return Ref<IServerResolver>(Make<FixedServers>("configurations", address)); });
             context.RegisterSingleton<IStorage>([this] { return Ref<IStorage>(Make<Storage>(folder)); });
             context.RegisterModule<ConfigurationsModule>(
                 [] { return Make<ConfigurationsModule>("v1", ConfigMode::RemoteWithCaching); });

@@ -1,4 +1,4 @@
-// What the tests of a module that uploads to its server share: one server at a fixed address for every key, and a
+// What the tests of a module that talks to a server share: one server at a fixed address for every key, and a
 // wait that lets the module's pipelines run on the test clock.
 #pragma once
 
