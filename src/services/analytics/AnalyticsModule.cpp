@@ -60,11 +60,7 @@ std::string EventsServiceInvoker::RouteWithKey() {
 }
 
 ServiceBody EventsServiceInvoker::Body(const std::vector<Ref<AnalyticsEvent>>& records) {
-    JsonValue events = JsonValue::NewArray();
-    for (const auto& record : records) events.Add(JsonValue::Parse(record->ToJson()));
-    ServiceBody body;
-    body.Set("events", std::move(events));
-    return body;
+    return RecordsBody("events", records);
 }
 
 Task<> EventsServiceInvoker::SendAsync(std::vector<Ref<AnalyticsEvent>> records, Ref<IServiceContext> context) {

@@ -67,11 +67,7 @@ std::string MessagesServiceInvoker::RouteWithKey() {
 }
 
 ServiceBody MessagesServiceInvoker::Body(const std::vector<Ref<LogMessage>>& records) {
-    JsonValue messages = JsonValue::NewArray();
-    for (const auto& record : records) messages.Add(JsonValue::Parse(record->ToJson()));
-    ServiceBody body;
-    body.Set("messages", std::move(messages));
-    return body;
+    return RecordsBody("messages", records);
 }
 
 Task<> MessagesServiceInvoker::SendAsync(std::vector<Ref<LogMessage>> records, Ref<IServiceContext> context) {

@@ -71,6 +71,14 @@ Uri ServiceInvoker::ResolveUri() {
     return ServiceServerResolver::UriOf(ResolvedServerKey());
 }
 
+ServiceBody ServiceInvoker::RecordsBody(std::string_view member, const std::vector<std::string>& jsonTexts) {
+    JsonValue values = JsonValue::NewArray();
+    for (const auto& text : jsonTexts) values.Add(JsonValue::Parse(text));
+    ServiceBody body;
+    body.Set(member, std::move(values));
+    return body;
+}
+
 std::string ServiceInvoker::UrlEncode(std::string_view text) {
     return EncoderHelper::UrlEncode(text);
 }

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "framework/core/Item.h"
 #include "framework/core/services/Response.h"
@@ -42,6 +43,16 @@ protected:
 
     /// "api/" and the route of the class's ServiceAttribute, found on the class or on a base; worked out once.
     const std::string& ServiceRoute();
+
+    /// A body whose one member holds the records, each as its own JSON (`ToJson`), in order.
+    template <class T>
+    static ServiceBody RecordsBody(std::string_view member, const std::vector<Ref<T>>& records) {
+        std::vector<std::string> texts;
+        texts.reserve(records.size());
+        for (const auto& record : records) texts.push_back(record->ToJson());
+        return RecordsBody(member, texts);
+    }
+    static ServiceBody RecordsBody(std::string_view member, const std::vector<std::string>& jsonTexts);
 
     /// A route that begins with "http" in any letter case is the whole address; any other is resolved against the
     /// server's base address. A service error of the session kinds is handed to the request processor's handler;
