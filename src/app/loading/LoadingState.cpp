@@ -390,8 +390,8 @@ Task<std::string> LoadBakedOrFail(Ref<IAssetManager> assets, std::string preferr
 }  // namespace
 
 Task<VersionState> LoadingState::GetContent() {
-    // The remote configuration would settle the player's segment first; this build has none, so the segment stays as
-    // the context holds it until the server answers.
+    // The remote configuration settles the player's segment first, or clears it when it cannot be had.
+    if (const auto hub = CommonLocator::TryGet<IAnalyticsHubManager>()) co_await hub->SetDataVariant();
     loadingOverlay->SetVariant();
     const auto context = As<GameContext>(CommonLocator::TryGet<IGameContext>());
     co_await SetDevelopmentCustomVariant(context);

@@ -19,6 +19,7 @@
 #include "platform/device/Preferences.h"
 #include "platform/scene/FrameLoop.h"
 #include "platform/scene/Scene.h"
+#include "platform/services/PlatformServices.h"
 #include "runtime/Files.h"
 #include "runtime/FolderLock.h"
 #include "runtime/Format.h"
@@ -162,6 +163,25 @@ TEST_F(Boot, ASecondStartLogsTheSamePlayerInWithItsStoredAccount) {
     ASSERT_TRUE(StepUntil(LoadingEnded, 5));
     EXPECT_NE(CommonLocator::Get<IGameContext>()->SessionId(), firstSession) << "Each start is a new run";
     EXPECT_TRUE(diagnostics.Contains("Using persisted login token"));
+    EXPECT_FALSE(ErrorDialog());
+    StepSeconds(0.5f);
+    TakeErrors();
+}
+
+/// A remote configuration that puts every player in the data variant "blue".
+class BlueVariant final : public Platform::IRemoteValues {
+public:
+    void SetDefaults(Platform::Parameters) override {}
+    Task<bool> Fetch(TimeSpan) override { co_return true; }
+    Platform::Parameters Values() const override { return {{"ab_test_data_production", "_blue"}}; }
+};
+
+TEST_F(Boot, TheStartAsksTheServerForTheRemoteConfigurationsDataVariant) {
+    Assets::LoadScene("Boot", Assets::SceneLoad::Replace);
+    Platform::Services().RemoteValues = Make<BlueVariant>();
+    ASSERT_TRUE(StepUntil(LoadingEnded, 5));
+    EXPECT_EQ(CommonLocator::Get<IGameContext>()->Segment(), "blue") << "The server keeps the variant asked for";
+    EXPECT_FALSE(diagnostics.Contains("Detected DataVariant change"));
     EXPECT_FALSE(ErrorDialog());
     StepSeconds(0.5f);
     TakeErrors();
