@@ -181,7 +181,7 @@ void Player::CheckNotStuck() {
     }
     transitionSteps = 0;
     // Whatever swallows the touches, a blocking layer or a cover that was left on, leaves nothing that a tap reaches.
-    if (!Inspector::TapTargets().empty()) {
+    if (Inspector::TakesAnyTap()) {
         stuckSteps = 0;
         return;
     }

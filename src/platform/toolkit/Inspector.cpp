@@ -96,6 +96,14 @@ std::vector<TapTarget> TapTargets() {
     return targets;
 }
 
+bool TakesAnyTap() {
+    const std::vector<Shown> shown = ShownRectangles();
+    return std::any_of(shown.rbegin(), shown.rend(), [](const Shown& candidate) {
+        return std::ranges::any_of(candidate.Rectangle->GetParts().Handlers, ActsOnTap) &&
+               Probe(candidate.Area, [&](Vector2 at) { return Pointers::PressTarget(at) == candidate.Rectangle; });
+    });
+}
+
 bool IsVisible(const SceneNode& node) {
     return std::ranges::count(ShownRectangles(), RectTransform::Of(node), &Shown::Rectangle) > 0;
 }

@@ -23,6 +23,8 @@ struct TapTarget {
 std::vector<VisibleLabel> VisibleLabels();
 /// Every object that a tap can reach and that would act on it, in drawing order.
 std::vector<TapTarget> TapTargets();
+/// Whether TapTargets would find any: it stops at the first, topmost first, and so costs far less.
+bool TakesAnyTap();
 
 /// Active under a canvas, not faded out, and at least partly within the display and its masks.
 bool IsVisible(const SceneNode& node);

@@ -51,6 +51,7 @@ View:
 TEST_F(Touch, AButtonClicksOnlyWhenReleasedOverItAndAllowedTo) {
     const auto view = ShowYaml("View: {CanvasGroup: {}, /Go(Button): {text: <b>Go</b> on}}");
     CountClicks("Go");
+    EXPECT_TRUE(Inspector::TakesAnyTap());
     Tap("go ON");
     EXPECT_EQ(clicks, 1);
 
@@ -61,6 +62,7 @@ TEST_F(Touch, AButtonClicksOnlyWhenReleasedOverItAndAllowedTo) {
     view->GetComponent<CanvasGroup>()->Interactable = false;
     TapAt(Middle);
     EXPECT_TRUE(Inspector::TapTargets().empty());
+    EXPECT_FALSE(Inspector::TakesAnyTap());
     EXPECT_EQ(clicks, 1);
 
     view->GetComponent<CanvasGroup>()->Interactable = true;
