@@ -37,6 +37,17 @@ int32_t IndexInChapter(const IChapterDefinition& chapter, const IStageDefinition
     return index;
 }
 
+/// A launch of the stage, the `order`th of the chapter (0 where it has no place in one), in the mode.
+Ref<BattleLaunchParameters> LaunchOf(Ref<IChapterDefinition> chapter, Ref<IStageDefinition> stage, int32_t order,
+                                     ProgressMode mode) {
+    const auto parameters = Make<BattleLaunchParameters>();
+    parameters->ChapterDefinition = std::move(chapter);
+    parameters->StageDefinition = std::move(stage);
+    parameters->StageOrder = order;
+    parameters->Mode = mode;
+    return parameters;
+}
+
 /// The first chapter of the dungeon's progression that holds the stage; a chapter that is not in the content is passed
 /// over.
 Ref<IChapterDefinition> DungeonChapterOf(const IVersionContent& content, const ElementalDungeonModel& model,
@@ -157,11 +168,7 @@ Ref<BattleLaunchParameters> BattleLaunchParameteresManager::TryGetMainProgressBa
 
     const int32_t index = IndexInChapter(*chapter, *stage);
     if (index < 0) return nullptr;
-    const auto parameters = Make<BattleLaunchParameters>();
-    parameters->ChapterDefinition = chapter;
-    parameters->StageDefinition = stage;
-    parameters->StageOrder = index + 1;
-    parameters->Mode = inBase ? ProgressMode::Base : ProgressMode::Hell;
+    const auto parameters = LaunchOf(chapter, stage, index + 1, inBase ? ProgressMode::Base : ProgressMode::Hell);
     if (inBase) parameters->EventEnemies = CollectEventEnemies().value_or(std::vector<Ref<IEventSpawnConfiguration>>{});
     parameters->SkinDefinition = GetSelectedSkin();
     return parameters;
@@ -177,11 +184,7 @@ Ref<BattleLaunchParameters> BattleLaunchParameteresManager::TryGetElementalDunge
         if (!chapter) continue;
         const int32_t index = IndexInChapter(*chapter, *stage);
         if (index < 0) return nullptr;
-        const auto parameters = Make<BattleLaunchParameters>();
-        parameters->ChapterDefinition = chapter;
-        parameters->StageDefinition = stage;
-        parameters->StageOrder = index + 1;
-        parameters->Mode = ProgressMode::ElementalDungeon;
+        const auto parameters = LaunchOf(chapter, stage, index + 1, ProgressMode::ElementalDungeon);
         parameters->ElementalDungeonModel = model;
         return parameters;
     }
@@ -200,11 +203,8 @@ Ref<BattleLaunchParameters> BattleLaunchParameteresManager::TryGetLiveOpsEventBa
     const auto event = TryGetLiveOpsEvent(*stage);
     if (!event) return nullptr;
 
-    const auto parameters = Make<BattleLaunchParameters>();
-    parameters->ChapterDefinition = event->Chapter.GetOrDefault();
-    parameters->StageDefinition = event->Stage.GetOrDefault();
-    parameters->StageOrder = 0;
-    parameters->Mode = ProgressMode::LiveOpsDungeon;
+    const auto parameters =
+        LaunchOf(event->Chapter.GetOrDefault(), event->Stage.GetOrDefault(), 0, ProgressMode::LiveOpsDungeon);
     if (event->PlayerWeaponModelOverride.DefinitionId != 0)
         parameters->PlayerWeapon = event->PlayerWeaponModelOverride.GetOrDefault();
     if (event->SkinOverride.DefinitionId != 0) parameters->SkinDefinition = event->SkinOverride.GetOrDefault();
