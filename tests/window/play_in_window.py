@@ -284,8 +284,23 @@ def resume_saved_battle(game):
     return before
 
 
+def saved_kills(name):
+    """The kills of the battle that the scripted player left, as its last state printed them."""
+    with open(os.path.join(os.environ["PLAY_IN_WINDOW_FOLDER"], name + ".log")) as log:
+        states = [json.loads(line) for line in log if line.startswith('{"screen"')]
+    if not states or not (states[-1].get("battle") or {}).get("kills"):
+        fail(f"the scripted player printed no battle with kills for {name}")
+    return states[-1]["battle"]["kills"]
+
+
 def boss_and_victory(game):
+    kills = saved_kills("boss_wave")
     before = resume_saved_battle(game)
+    # The hero comes back with the army and the kills of the waves before, not as a new one.
+    report = game.until(lambda r: r.get("battle", {}).get("kills", 0) >= kills and r["battle"]["minions"] > 0, 10,
+                        f"the {kills} kills of the saved battle and its army")
+    print(f"play_in_window: the battle resumes with {report['battle']['kills']} kills and "
+          f"{report['battle']['minions']} minions")
     until_battle_runs(game, 20)
     game.until(lambda r: r.get("battle", {}).get("bosses", 0) > 0, 20, "the boss of the last wave")
     print(f"play_in_window: the battle resumes at the boss wave after {game.battle['time']} s")

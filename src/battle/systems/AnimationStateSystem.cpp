@@ -69,12 +69,13 @@ void AnimationStateSystem::OnBattleEnded(bool win) {
 
 Task<> AnimationStateSystem::UnpausePlayer(bool win) {
     const int32_t ending = win ? AnimationStates::WIN : AnimationStates::LOSE;
-    const std::vector<int32_t> minionIds(minions.EntityIds().begin(), minions.EntityIds().end());
-    for (const int32_t minionId : minionIds) {
-        const Entity minion = GetEntity(minionId);
+    // Handles, not ids: a minion deleted during a wait may have handed its slot to a drop or an enemy.
+    std::vector<Entity> army;
+    for (const int32_t minionId : minions.EntityIds()) army.push_back(GetEntity(minionId));
+    for (const Entity minion : army) {
         if (!minion.Exists()) continue;
         minion.TryRemove<MovementComponent>();
-        IAnimatedVisual* animated = AnimatedOf(visuals.Find(minionId));
+        IAnimatedVisual* animated = AnimatedOf(visuals.Find(minion.id));
         if (!animated) continue;
         animated->SetAnimationState(ending);
         co_await WaitForPlayerToStand();

@@ -85,6 +85,26 @@ TEST_F(AnimationState, AWinStopsTheMinionsAndTurnsTheHeroToTheCamera) {
     EXPECT_NEAR(module->GetTransform()->GetLocalEulerAngles().y, 180, 1e-3f);
 }
 
+TEST_F(AnimationState, TheEndingPassesOverAUnitThatTookTheSlotOfAMinionDeletedMeanwhile) {
+    const Entity player = SpawnPlayer({});
+    player.Add(MovementComponent({1, 0, 0}, 1));
+    const Entity first = SpawnMinion({}, MinionKind());
+    GiveVisual(first);
+    const Entity second = SpawnMinion({}, MinionKind());
+    GiveVisual(second);
+
+    events->PlayerWin();  // The first minion's ending waits a frame for the walking hero to stand.
+    manager.DeleteEntity(second);
+    const Entity heir = Unit();
+    ASSERT_EQ(heir.id, second.id);
+    heir.Add(MovementComponent({1, 0, 0}, 1));
+    SteppedWorld::Step(3);
+
+    EXPECT_THAT(AnimatorOf(first).Calls, testing::Contains("state 102"));
+    EXPECT_TRUE(heir.Has<MovementComponent>());
+    EXPECT_THAT(AnimatorOf(heir).Calls, testing::Not(testing::Contains("state 102")));
+}
+
 TEST_F(AnimationState, ALossKeepsTheHeroTurnedAsItWas) {
     const Entity player = SpawnPlayer({});
     const Ref<AVisualComponent> visual = GiveVisual(player);
