@@ -51,6 +51,7 @@
 #include "platform/toolkit/Label.h"
 #include "support/app_services/AppServices.h"
 #include "support/battle/BattleFixture.h"
+#include "support/stage/BlankStageApi.h"
 #include "support/tables/TestTables.h"
 #include "support/ui/UiTest.h"
 #include "ui/extension/ExtendedDisplayable.h"
@@ -60,23 +61,9 @@ namespace Tarnwick {
 namespace {
 
 /// Takes the stage results; it answers only after the given number of calls, and with an error when told.
-class RecordingStageApi final : public IStageApi {
+class RecordingStageApi final : public BlankStageApi {
 public:
-    Task<Ref<Result>> Load() override { co_return Make<Result>(); }
-    Ref<IStage> GetStage(int64_t) const override { return nullptr; }
-    Ref<IStage> GetStageByDefinitionId(int64_t) const override { return nullptr; }
-    std::vector<Ref<IStage>> GetStages() const override { return {}; }
     Ref<IActiveStage> ActiveStage() const override { return active; }
-    Task<Ref<StartStageResult>> StartStage(int64_t) override { co_return Make<StartStageResult>(); }
-    Task<Ref<WaveRewardResult>> GenerateWaveRewards(Ref<WaveRewardRequest>) override {
-        co_return Make<WaveRewardResult>();
-    }
-    Task<Ref<ReviveResult>> UseRevive() override { co_return Make<ReviveResult>(); }
-    Task<Ref<DoubledStageRewardResult>> DoubleRewards() override { co_return Make<DoubledStageRewardResult>(); }
-    Task<Ref<AbandonStageResult>> AbandonStage() override { co_return Make<AbandonStageResult>(); }
-    void Update() override {}
-    void OnQuit() override {}
-    void OnPause(bool) override {}
     Task<Ref<FinishStageResult>> FinishStage(Ref<StageResult> result) override {
         results.push_back(result);
         if (static_cast<int32_t>(results.size()) <= missingAnswers) co_return nullptr;

@@ -8,34 +8,18 @@
 #include "platform/toolkit/Button.h"
 #include "platform/toolkit/Label.h"
 #include "support/battle/NoSelections.h"
+#include "support/stage/BlankStageApi.h"
 
 namespace Tarnwick::BattleTests {
 namespace {
 
 /// Answers each wave-reward request when the test says so.
-class StageApiStub final : public IStageApi {
+class StageApiStub final : public BlankStageApi {
 public:
-    void Update() override {}
-    void OnQuit() override {}
-    void OnPause(bool) override {}
-    Task<Ref<Result>> Load() override { return TaskFromResult(Ref<Result>()); }
-    Ref<IStage> GetStage(int64_t) const override { return nullptr; }
-    Ref<IStage> GetStageByDefinitionId(int64_t) const override { return nullptr; }
-    std::vector<Ref<IStage>> GetStages() const override { return {}; }
-    Ref<IActiveStage> ActiveStage() const override { return nullptr; }
-    Task<Ref<StartStageResult>> StartStage(int64_t) override { return TaskFromResult(Ref<StartStageResult>()); }
     Task<Ref<WaveRewardResult>> GenerateWaveRewards(Ref<WaveRewardRequest> report) override {
         Requests.push_back(report);
         return (Pending.emplace_back()).GetTask();
     }
-    Task<Ref<ReviveResult>> UseRevive() override { return TaskFromResult(Ref<ReviveResult>()); }
-    Task<Ref<FinishStageResult>> FinishStage(Ref<StageResult>) override {
-        return TaskFromResult(Ref<FinishStageResult>());
-    }
-    Task<Ref<DoubledStageRewardResult>> DoubleRewards() override {
-        return TaskFromResult(Ref<DoubledStageRewardResult>());
-    }
-    Task<Ref<AbandonStageResult>> AbandonStage() override { return TaskFromResult(Ref<AbandonStageResult>()); }
 
     /// Answers every request so far, and those that come while answering.
     void AnswerAll() {

@@ -7,6 +7,7 @@
 #include "game_logic/stage/shared/StageMessages.h"
 #include "platform/toolkit/Label.h"
 #include "support/app_services/AppServices.h"
+#include "support/stage/BlankStageApi.h"
 #include "support/tables/TestTables.h"
 #include "support/ui/UiTest.h"
 #include "ui/navigation/EmptyState.h"
@@ -39,22 +40,12 @@ public:
 };
 
 /// Answers each call as told; a revive can be held open to see what the window does meanwhile.
-class ScriptedStageApi final : public IStageApi {
+class ScriptedStageApi final : public BlankStageApi {
 public:
-    Task<Ref<Result>> Load() override { co_return Make<Result>(); }
-    Ref<IStage> GetStage(int64_t) const override { return nullptr; }
-    Ref<IStage> GetStageByDefinitionId(int64_t) const override { return nullptr; }
-    std::vector<Ref<IStage>> GetStages() const override { return {}; }
-    Ref<IActiveStage> ActiveStage() const override { return nullptr; }
-    Task<Ref<StartStageResult>> StartStage(int64_t) override { co_return Make<StartStageResult>(); }
-    Task<Ref<WaveRewardResult>> GenerateWaveRewards(Ref<WaveRewardRequest>) override {
-        co_return Make<WaveRewardResult>();
-    }
     Task<Ref<ReviveResult>> UseRevive() override {
         ++revives;
         return reviveAnswer.GetTask();
     }
-    Task<Ref<FinishStageResult>> FinishStage(Ref<StageResult>) override { co_return Make<FinishStageResult>(); }
     Task<Ref<DoubledStageRewardResult>> DoubleRewards() override {
         ++doublings;
         const auto answer = Make<DoubledStageRewardResult>();
@@ -65,9 +56,6 @@ public:
         ++abandons;
         co_return Make<AbandonStageResult>();
     }
-    void Update() override {}
-    void OnQuit() override {}
-    void OnPause(bool) override {}
 
     TaskCompletionSource<Ref<ReviveResult>> reviveAnswer;
     Ref<IGameReward> doubled;

@@ -10,6 +10,7 @@
 #include "platform/device/Preferences.h"
 #include "runtime/Json.h"
 #include "runtime/Scheduler.h"
+#include "support/stage/BlankStageApi.h"
 
 namespace Tarnwick {
 
@@ -18,33 +19,14 @@ namespace {
 constexpr int64_t SilverKey = 4;
 
 /// The stages that the player has won.
-class WonStages final : public IStageApi {
+class WonStages final : public BlankStageApi {
 public:
-    void Update() override {}
-    void OnQuit() override {}
-    void OnPause(bool) override {}
-    Task<Ref<Result>> Load() override { return TaskFromResult(Ref<Result>()); }
-    Ref<IStage> GetStage(int64_t) const override { return nullptr; }
     Ref<IStage> GetStageByDefinitionId(int64_t id) const override {
         if (!Won.contains(id)) return nullptr;
         const auto stage = Make<Stage>();
         stage->Completed = true;
         return stage;
     }
-    std::vector<Ref<IStage>> GetStages() const override { return {}; }
-    Ref<IActiveStage> ActiveStage() const override { return nullptr; }
-    Task<Ref<StartStageResult>> StartStage(int64_t) override { return TaskFromResult(Ref<StartStageResult>()); }
-    Task<Ref<WaveRewardResult>> GenerateWaveRewards(Ref<WaveRewardRequest>) override {
-        return TaskFromResult(Ref<WaveRewardResult>());
-    }
-    Task<Ref<ReviveResult>> UseRevive() override { return TaskFromResult(Ref<ReviveResult>()); }
-    Task<Ref<FinishStageResult>> FinishStage(Ref<StageResult>) override {
-        return TaskFromResult(Ref<FinishStageResult>());
-    }
-    Task<Ref<DoubledStageRewardResult>> DoubleRewards() override {
-        return TaskFromResult(Ref<DoubledStageRewardResult>());
-    }
-    Task<Ref<AbandonStageResult>> AbandonStage() override { return TaskFromResult(Ref<AbandonStageResult>()); }
 
     std::set<int64_t> Won;
 };

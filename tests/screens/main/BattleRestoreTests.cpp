@@ -14,6 +14,7 @@
 #include "screens/main/BattleLaunchParameteresManager.h"
 #include "support/framework/FrameworkTest.h"
 #include "support/player_profile/BlankPlayerProfileManager.h"
+#include "support/stage/BlankStageApi.h"
 #include "support/tables/TestTables.h"
 
 namespace Tarnwick {
@@ -23,22 +24,9 @@ using testing::ElementsAre;
 using testing::HasSubstr;
 
 /// The stage service of a player who left a battle of `Stage` unfinished.
-class UnfinishedStage final : public IStageApi {
+class UnfinishedStage final : public BlankStageApi {
 public:
-    Task<Ref<Result>> Load() override { co_return Make<Result>(); }
-    Ref<IStage> GetStage(int64_t) const override { return nullptr; }
-    Ref<IStage> GetStageByDefinitionId(int64_t) const override { return nullptr; }
-    std::vector<Ref<IStage>> GetStages() const override { return {}; }
     Ref<IActiveStage> ActiveStage() const override { return active; }
-    Task<Ref<StartStageResult>> StartStage(int64_t) override { co_return nullptr; }
-    Task<Ref<WaveRewardResult>> GenerateWaveRewards(Ref<WaveRewardRequest>) override { co_return nullptr; }
-    Task<Ref<ReviveResult>> UseRevive() override { co_return nullptr; }
-    Task<Ref<FinishStageResult>> FinishStage(Ref<StageResult>) override { co_return nullptr; }
-    Task<Ref<DoubledStageRewardResult>> DoubleRewards() override { co_return nullptr; }
-    Task<Ref<AbandonStageResult>> AbandonStage() override { co_return nullptr; }
-    void Update() override {}
-    void OnQuit() override {}
-    void OnPause(bool) override {}
 
     const Ref<Tarnwick::ActiveStage> active = Make<Tarnwick::ActiveStage>();
 };
