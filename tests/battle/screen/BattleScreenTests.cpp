@@ -51,6 +51,7 @@
 #include "platform/toolkit/Label.h"
 #include "support/app_services/AppServices.h"
 #include "support/battle/BattleFixture.h"
+#include "support/elemental_dungeons/BlankElementalDungeonsApi.h"
 #include "support/stage/BlankStageApi.h"
 #include "support/tables/TestTables.h"
 #include "support/ui/UiTest.h"
@@ -77,29 +78,13 @@ public:
 
 /// Takes every choice and answers level 1.
 /// Counts the level-ups that a won dungeon stage asks for.
-class CountingDungeons final : public IElementalDungeonsApi {
+class CountingDungeons final : public BlankElementalDungeonsApi {
 public:
-    void Update() override {}
-    void OnQuit() override {}
-    void OnPause(bool) override {}
-    Task<Ref<Result>> Load() override { co_return Make<Result>(); }
-    Task<Ref<Result>> TryReload() override { co_return Make<Result>(); }
-    const std::vector<Ref<ElementalDungeonModel>>& ElementalDungeonModels() const override { return models; }
-    Ref<IElementalDungeonScheduleDefinition> ElementalDungeonScheduleDefinition() const override { return nullptr; }
-    Task<Ref<Result>> UseAttempt(Ref<ElementalDungeonModel>) override { co_return Make<Result>(); }
-    Task<Ref<Result>> BuyAttempt(Ref<ElementalDungeonModel>) override { co_return Make<Result>(); }
     Task<Ref<Result>> LevelUpStage(Ref<ElementalDungeonModel> model) override {
         levelledUp.push_back(model);
         co_return Make<Result>();
     }
-    bool AnyDungeonPlayable() const override { return false; }
-    Task<Ref<Result>> UnlockDungeon(Ref<ElementalDungeonModel>) override { co_return Make<Result>(); }
-    Task<Ref<LoadElementalDungeonsResult>> CheatUnlockAllDungeons() override {
-        co_return Make<LoadElementalDungeonsResult>();
-    }
-    Task<Ref<Result>> CheatLevelUpAllDungeons() override { co_return Make<Result>(); }
 
-    std::vector<Ref<ElementalDungeonModel>> models;
     std::vector<Ref<ElementalDungeonModel>> levelledUp;
 };
 

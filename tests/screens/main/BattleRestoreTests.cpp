@@ -12,6 +12,7 @@
 #include "game_logic/stage/client/StageApi.h"
 #include "game_logic/stage/shared/StageRecords.h"
 #include "screens/main/BattleLaunchParameteresManager.h"
+#include "support/elemental_dungeons/BlankElementalDungeonsApi.h"
 #include "support/framework/FrameworkTest.h"
 #include "support/player_profile/BlankPlayerProfileManager.h"
 #include "support/stage/BlankStageApi.h"
@@ -48,24 +49,9 @@ public:
     int64_t equipped = 0;
 };
 
-class Dungeons final : public IElementalDungeonsApi {
+class Dungeons final : public BlankElementalDungeonsApi {
 public:
-    Task<Ref<Result>> Load() override { co_return Make<Result>(); }
-    Task<Ref<Result>> TryReload() override { co_return Make<Result>(); }
-    const std::vector<Ref<ElementalDungeonModel>>& ElementalDungeonModels() const override { return models; }
-    Ref<IElementalDungeonScheduleDefinition> ElementalDungeonScheduleDefinition() const override { return nullptr; }
-    Task<Ref<Result>> UseAttempt(Ref<ElementalDungeonModel>) override { co_return Make<Result>(); }
-    Task<Ref<Result>> BuyAttempt(Ref<ElementalDungeonModel>) override { co_return Make<Result>(); }
-    Task<Ref<Result>> LevelUpStage(Ref<ElementalDungeonModel>) override { co_return Make<Result>(); }
     bool AnyDungeonPlayable() const override { return true; }
-    Task<Ref<Result>> UnlockDungeon(Ref<ElementalDungeonModel>) override { co_return Make<Result>(); }
-    Task<Ref<LoadElementalDungeonsResult>> CheatUnlockAllDungeons() override { co_return nullptr; }
-    Task<Ref<Result>> CheatLevelUpAllDungeons() override { co_return Make<Result>(); }
-    void Update() override {}
-    void OnQuit() override {}
-    void OnPause(bool) override {}
-
-    std::vector<Ref<ElementalDungeonModel>> models;
 };
 
 class AllUnlocked final : public IRequirementCheckerClient {
