@@ -69,16 +69,7 @@ public:
         session->Start();
     }
 
-    ~StageBattle() override {
-        Destroy(sfxManager);
-        Await(session->Shutdown());
-        std::exchange(registry, nullptr)->Dispose();
-        session = nullptr;
-        Await(pools->Clear());
-        Destroy(pools->GetSceneObject());
-        Destroy(navMesh->GetSceneObject());
-        Step(3);
-    }
+    ~StageBattle() override { Abandon(); }
 
     bool RunUntil(const std::function<bool()>& condition, float seconds) {
         for (int32_t frame = 0; frame < seconds * 60; ++frame) {
@@ -127,8 +118,6 @@ public:
 
 private:
     void TestBody() override {}
-
-    Ref<SceneObject> sfxManager;
 };
 
 /// The stage service's record after it took the report of the first wave, and the revives it sold.

@@ -102,20 +102,9 @@ public:
         session->Start();
     }
 
-    /// As the player's quit does: the session shuts down, the world ends, and the pool and the ground it stood on go.
-    void Abandon() {
-        Destroy(sfxManager);
-        Await(session->Shutdown());
-        std::exchange(registry, nullptr)->Dispose();
-        session = nullptr;
-        Await(pools->Clear());
-        Destroy(pools->GetSceneObject());
-        Destroy(navMesh->GetSceneObject());
-        Step(3);
-    }
+    using GameTablesBattle::Abandon;
 
     Remains before;
-    Ref<SceneObject> sfxManager;
     Ref<ChoosingHud> choosingHud = Make<ChoosingHud>();
 
     /// Steers, runs one frame and gives the digest of the world after it.

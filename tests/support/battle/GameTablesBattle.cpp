@@ -1,8 +1,11 @@
 #include "support/battle/GameTablesBattle.h"
 
+#include "battle/factories/GamePoolManager.h"
 #include "battle/hud/Module.h"
 #include "battle/visuals/Module.h"
+#include "battle/world/NavMeshHelper.h"
 #include "data/version_contents/DefinitionTypes.h"
+#include "ecs/IConfigurator.h"
 #include "game_logic/definitions/Module.h"
 #include "game_logic/definitions/shared/EnemyDefinitions.h"
 #include "game_logic/definitions/shared/PlayerDefinitions.h"
@@ -66,6 +69,17 @@ Ref<RegularWaveDefinition> GameTablesBattle::Wave(float duration, float spawnSpe
     wave->SpawnSpeed = spawnSpeed;
     wave->Enemies = {spawn};
     return wave;
+}
+
+void GameTablesBattle::Abandon() {
+    Destroy(sfxManager);
+    Await(session->Shutdown());
+    std::exchange(registry, nullptr)->Dispose();
+    session = nullptr;
+    Await(pools->Clear());
+    Destroy(pools->GetSceneObject());
+    Destroy(navMesh->GetSceneObject());
+    Step(3);
 }
 
 }  // namespace Tarnwick

@@ -33,6 +33,12 @@ protected:
     EnemyWaveSpawn Spawn(std::string_view enemy, int32_t multiplier) const;
     /// An ordinary wave of that spawn alone.
     static Ref<RegularWaveDefinition> Wave(float duration, float spawnSpeed, EnemyWaveSpawn spawn);
+    /// As the player's quit does: the sound manager goes, the session shuts down, the world ends, and the pool and the
+    /// ground it stood on go.
+    void Abandon();
+
+    /// The battle screen's part, made by the test: a sound manager that lives as long as the battle.
+    Ref<SceneObject> sfxManager;
 };
 
 }  // namespace Tarnwick
