@@ -13,6 +13,7 @@
 #include "game_logic/definitions/shared/ObjectiveDefinitions.h"
 #include "game_logic/definitions/shared/PlayerDefinitions.h"
 #include "game_logic/definitions/shared/ProjectileDefinitions.h"
+#include "game_logic/definitions/shared/ReactionDefinitions.h"
 #include "game_logic/definitions/shared/ShamanBonuses.h"
 #include "game_logic/definitions/shared/SpecialActionDefinitions.h"
 #include "game_logic/definitions/shared/WaveDefinitions.h"
@@ -213,7 +214,14 @@ private:
             toVisit.pop_back();
             const auto archetype = enemy->Archetype.IsEmpty() ? nullptr : enemy->Archetype.Get();
             if (!archetype) continue;
-            for (const auto& spawned : SpawnedBy(archetype->SpecialAction)) {
+            auto called = SpawnedBy(archetype->SpecialAction);
+            for (const auto event : EnumValues<ReactionEvent>()) {
+                for (const auto& reaction : archetype->ReactionsOn(event)) {
+                    const auto spawn = As<SpawnEnemyReactionDefinition>(reaction);
+                    if (const auto enemy = spawn ? Resolve(spawn->EnemyDefinition) : nullptr) called.push_back(enemy);
+                }
+            }
+            for (const auto& spawned : called) {
                 auto& found = spawned->Type == EnemyType::Boss ? bosses : enemies;
                 if (found.TryAdd(spawned->Id, spawned)) toVisit.push_back(spawned);
             }
@@ -311,12 +319,28 @@ private:
         }
     }
 
+    /// The shots and blasts with which a kind answers what happens to it.
+    void AddReactions(const IEnemyArchetypeDefinition& archetype, int32_t count) {
+        for (const auto event : EnumValues<ReactionEvent>()) {
+            for (const auto& reaction : archetype.ReactionsOn(event)) {
+                if (const auto shoot = As<ShootReactionDefinition>(reaction)) {
+                    AddProjectiles({shoot->Projectile}, count, count);
+                } else if (const auto blast = As<ExplosionOnSourceDefinition>(reaction)) {
+                    AddAreas({blast->AoeDefinition}, count);
+                } else if (const auto mark = As<CurseMarkExplosionOnSourceDefinition>(reaction)) {
+                    AddAreas({mark->AoeDefinition}, count);
+                }
+            }
+        }
+    }
+
     void AddEnemyAssets(const IEnemyDefinition& enemy, const IEnemyArchetypeDefinition& archetype) {
         Prepare(enemy.PrefabAsset, 100);
         AddProjectiles({archetype.Projectile}, 20, 20);
         AddAuras({archetype.OptionalAura}, 16, 32);
         for (const auto& item : archetype.DefaultDrops) AddDrop(item.Drop, 20);
         AddSpecialAction(archetype.SpecialAction, 10);
+        AddReactions(archetype, 10);
     }
 
     void AddBossAssets(const IEnemyDefinition& boss, const IEnemyArchetypeDefinition& archetype) {
@@ -324,6 +348,7 @@ private:
         if (const auto projectile = Resolve(archetype.Projectile)) Prepare(projectile->PrefabAsset, 10);
         for (const auto& item : archetype.DefaultDrops) AddDrop(item.Drop, 3);
         AddSpecialAction(archetype.SpecialAction, 10);
+        AddReactions(archetype, 10);
     }
 
     void AddBattleWideAssets() {

@@ -71,7 +71,8 @@ TEST_F(BattleFixture, EveryEnemyThatAnotherCanSpawnHasItsStatsAndEachIsMadeOnce)
 }
 
 TEST_F(BattleFixture, WhatEnemiesBringWithTheirActionsAndThePowerUpDropsAreListedBeforeTheBattle) {
-    // A caller's actions fire a laser, shoot bolts that burst, and call another kind, whose own action drops meteors.
+    // A caller's actions fire a laser, shoot bolts that burst, and call another kind, whose own action drops meteors
+    // and which answers a blow with spines.
     const auto area = [&](int64_t id, const std::string& key) {
         tables.Add<AoeDefinition>(id, key)->PrefabAsset = key;
         return id;
@@ -89,8 +90,14 @@ TEST_F(BattleFixture, WhatEnemiesBringWithTheirActionsAndThePowerUpDropsAreListe
     actions->ActionDefinitions = {laser, shoot, call};
     const auto meteors = Make<AoeSpecialActionDefinition>();
     meteors->Definition = area(7, "Aoe_Meteor");
+    const auto spines = tables.Add<ProjectileDefinition>(8, "Spines");
+    spines->PrefabAsset = "Projectile_Spine";
+    const auto answer = Make<ShootReactionDefinition>();
+    answer->Projectile = 8;
     for (const auto& [id, action] : {std::pair<int64_t, Ref<IUnitSpecialActionDefinition>>{1, actions}, {2, meteors}}) {
-        tables.Add<EnemyArchetypeDefinition>(id, "Kind" + std::to_string(id))->SpecialAction = action;
+        const auto kind = tables.Add<EnemyArchetypeDefinition>(id, "Kind" + std::to_string(id));
+        kind->SpecialAction = action;
+        if (id == 2) kind->ReactionsOnBeingHit = {answer};
         const auto enemy = tables.Add<EnemyDefinition>(id, "Enemy" + std::to_string(id));
         enemy->Archetype = id;
         enemy->PrefabAsset = "Enemy_" + std::to_string(id);
@@ -106,8 +113,8 @@ TEST_F(BattleFixture, WhatEnemiesBringWithTheirActionsAndThePowerUpDropsAreListe
     configuration->PowerUpsConfiguration->PowerUpDrops[DropType::BombDrop].DropDefinition = bomb;
 
     const auto analysis = PreBattleAnalysis::AnalyzeConfiguration(*configuration, *hud);
-    for (const std::string key :
-         {"Enemy_1", "Laser_Watcher", "Projectile_Bolt", "Aoe_Burst", "Enemy_2", "Aoe_Meteor", "Drop_Bomb"}) {
+    for (const std::string key : {"Enemy_1", "Laser_Watcher", "Projectile_Bolt", "Aoe_Burst", "Enemy_2", "Aoe_Meteor",
+                                  "Projectile_Spine", "Drop_Bomb"}) {
         EXPECT_TRUE(analysis->assetsToPreload.contains(key)) << key;
     }
     ASSERT_EQ(analysis->enemiesFound.size(), 2u);
