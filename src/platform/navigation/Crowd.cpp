@@ -8,9 +8,10 @@ namespace Quorvel {
 namespace {
 
 constexpr int MaxAgents = 2048;
-/// Detour's grid cells are three times this. It looks at only the first 32 agents in the cells about one, so in a pack
-/// larger cells make it miss those that touch.
-constexpr float GridRadius = 0.2f;
+/// Detour's grid cells are three times this. It looks at only the first 32 agents in the cells about one: in the
+/// thickest horde of a battle cells of 1.5 m make it miss some of the nearest, while cells of 0.6 m hold each agent
+/// four to nine times over and a third more time goes on sifting out the repeats.
+constexpr float GridRadius = 0.3f;
 constexpr float UsualRadius = 0.4f;
 /// Larger agents reach beyond what their neighbours look at, so they clear their own room.
 constexpr float GiantRadius = 0.75f;
