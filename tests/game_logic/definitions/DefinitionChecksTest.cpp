@@ -4,11 +4,14 @@
 #include <filesystem>
 
 #include "game_logic/definitions/Module.h"
+#include "game_logic/definitions/shared/AbilityDefinitions.h"
 #include "game_logic/definitions/shared/AreaDefinitions.h"
 #include "game_logic/definitions/shared/DefinitionChecks.h"
 #include "game_logic/definitions/shared/EnemyDefinitions.h"
 #include "game_logic/definitions/shared/MinionDefinitions.h"
+#include "game_logic/definitions/shared/PlayerDefinitions.h"
 #include "game_logic/definitions/shared/ProjectileDefinitions.h"
+#include "game_logic/definitions/shared/StageDefinitions.h"
 #include "game_logic/definitions/shared/WaveDefinitions.h"
 #include "platform/assets/Content.h"
 #include "runtime/Json.h"
@@ -40,13 +43,16 @@ protected:
     const std::filesystem::path root = std::filesystem::temp_directory_path() / "definition_checks";
 };
 
-constexpr std::string_view GoodWaves = R"({"Name":"Good","StageWaves":[
+constexpr std::string_view GoodWaves = R"({"Id":6,"Name":"Good","StageWaves":[
     {"$type":"RegularWaveDefinition","Duration":60,"SpawnSpeed":1,"MinEnemies":5,
      "Enemies":[{"Enemy":{"DefinitionId":1},"SpawnMultiplier":0.5}],
      "EliteEnemies":[{"SpawnTime":10},{"SpawnTime":30}]},
     {"$type":"WaveDefinitionPause","Duration":5},
     {"$type":"BossWaveDefinition","Duration":60,"SpawnSpeed":2,"Boss":{"Enemy":{"DefinitionId":2}},
      "Enemies":[{"Enemy":{"DefinitionId":1}}]}]})";
+
+constexpr std::string_view Stage =
+    R"({"Id":5,"Name":"Stage","EnemySetup":{"DefinitionId":6},"GoldDropSettings":{"Thresholds":[{"Threshold":1}]}})";
 
 TEST_F(DefinitionChecks, PassRowsThatKeepTheRules) {
     Add<StageEnemiesDefinition>(GoodWaves);
@@ -56,7 +62,11 @@ TEST_F(DefinitionChecks, PassRowsThatKeepTheRules) {
         R"({"Id":3,"Name":"Fan","ProjectileGenerator":{"$type":"FanProjectileGeneratorDefinition"}})");
     Add<EnemyArchetypeDefinition>(R"({"Name":"Shooter","AttackDuration":1,"AttackTimings":[0.5],
         "SpecialAction":{"$type":"ShootSpecialActionDefinition","Definition":{"DefinitionId":3}},
-        "ReactionsOnHit":[{"$type":"ApplyStatusToOtherDefinition"}]})");
+        "ReactionsOnHit":[{"$type":"ApplyStatusToOtherDefinition"}],
+        "ReactionsOnDeath":[{"$type":"ApplyStatusToOtherDefinition"}],
+        "ReactionsOnKill":[{"$type":"SpawnEnemyReactionDefinition"}],
+        "ReactionsOnReceivingDamaged":[{"$type":"MultiplyValueReactionDefinition","Multiplier":0.5}]})");
+    Add<StageDefinition>(Stage);
 
     EXPECT_THAT(CheckDefinitions(rows), IsEmpty());
 }
@@ -92,7 +102,13 @@ TEST_F(DefinitionChecks, NameTheRowAndTheRuleItBreaks) {
          "a bulldozer rests between its runs with a CooldownSpecialAction"},
         {R"({"Name":"Enemy","AttackDuration":1,"AttackTimings":[0.5],
             "ReactionsOnDeath":[{"$type":"SpawnEnemyReactionDefinition"}]})",
-         "a spawn reaction does nothing on OnDeath"},
+         "SpawnEnemyReactionDefinition does nothing on OnDeath: it needs an event of one unit"},
+        {R"({"Name":"Enemy","AttackDuration":1,"AttackTimings":[0.5],
+            "ReactionsOnAttack":[{"$type":"ApplyStatusToOtherDefinition"}]})",
+         "ApplyStatusToOtherDefinition does nothing on OnAttack: it needs an event with another party"},
+        {R"({"Name":"Enemy","AttackDuration":1,"AttackTimings":[0.5],
+            "ReactionsOnHit":[{"$type":"ModifyDamageReactionDefinition","DamageMultiplier":2}]})",
+         "ModifyDamageReactionDefinition does nothing on OnHit: it needs a damage event"},
         {R"({"Name":"Enemy","AttackDuration":1,"AttackTimings":[0.5],
             "SpecialAction":{"$type":"MultipleSpecialActionDefinition","ActionDefinitions":[
               {"$type":"FireBreathSpecialActionDefinition","Projectile":{"DefinitionId":4}}]}})",
@@ -125,6 +141,37 @@ TEST_F(DefinitionChecks, NameTheRowAndTheRuleItBreaks) {
     rows.clear();
     Add<AuraDefinition>(R"({"Name":"Aura","CycleDuration":1,"WaveVisuals":[{}]})");
     EXPECT_THAT(CheckDefinitions(rows), ElementsAre(HasSubstr("AuraDefinition Aura: an aura needs")));
+
+    const BrokenRow abilities[] = {
+        {R"({"Name":"Ability","Operations":[{"$type":"AddReactionOperation","ReactionEvent":2,
+            "Reaction":{"$type":"SpawnMinionReactionDefinition"}}]})",
+         "SpawnMinionReactionDefinition does nothing on OnHit"},
+        {R"({"Name":"Ability","Operations":[
+            {"$type":"NumberAbilityOperation","Path":"<Player>/MinionDamageMultiplier","Operation":0,"Value":0}]})",
+         "<Player>/MinionDamageMultiplier must never become 0"},
+        {R"({"Name":"Ability","Operations":[{"$type":"NumberAbilityOperation","Path":"<Player>/Armor","Operation":1,"Value":1}]})",
+         "<Player>/Armor must stay below 1"},
+    };
+    for (const BrokenRow& broken : abilities) {
+        rows.clear();
+        Add<AbilityDefinition>(broken.Json);
+        EXPECT_THAT(CheckDefinitions(rows),
+                    ElementsAre(HasSubstr("AbilityDefinition Ability: " + std::string(broken.Fault))))
+            << broken.Json;
+    }
+
+    rows.clear();
+    Add<StageEnemiesDefinition>(
+        R"({"Id":6,"Name":"Endless","StageWaves":[{"$type":"RegularWaveDefinition","SpawnSpeed":1}]})");
+    Add<StageDefinition>(Stage);
+    EXPECT_THAT(
+        CheckDefinitions(rows),
+        ElementsAre(HasSubstr("StageDefinition Stage: the waves of Endless have neither a pause nor a boss wave")));
+
+    rows.clear();
+    Add<PlayerDefinition>(R"({"Name":"Hero","MinionDamageMultiplier":1,"MinionHealthMultiplier":1,
+        "ResurrectionDurationMultiplier":1,"HexDamageMultiplier":1})");
+    EXPECT_THAT(CheckDefinitions(rows), ElementsAre(HasSubstr("PlayerDefinition Hero: HexAttackSpeedMultiplier is 0")));
 
     rows.clear();
     Add<MinionDefinition>(R"({"Name":"Minion","AttackDuration":0})");

@@ -1,11 +1,14 @@
 #include "game_logic/definitions/shared/DefinitionChecks.h"
 
 #include <algorithm>
+#include <functional>
 
+#include "game_logic/definitions/shared/AbilityOperations.h"
 #include "game_logic/definitions/shared/AreaDefinitions.h"
 #include "game_logic/definitions/shared/EnemyDefinitions.h"
 #include "game_logic/definitions/shared/GlobalBattleDefinition.h"
 #include "game_logic/definitions/shared/MinionDefinitions.h"
+#include "game_logic/definitions/shared/ObjectiveDefinitions.h"
 #include "game_logic/definitions/shared/PlayerDefinitions.h"
 #include "game_logic/definitions/shared/ProjectileDefinitions.h"
 #include "game_logic/definitions/shared/ReactionDefinitions.h"
@@ -36,7 +39,13 @@ public:
         for (const auto& hex : RowsOf<HexDefinition>())
             CheckStrikes(*hex, hex->AttackDuration, hex->AttackTimings, true);
         for (const auto& archetype : RowsOf<EnemyArchetypeDefinition>()) CheckEnemy(*archetype);
-        for (const auto& player : RowsOf<PlayerDefinition>()) CheckReactions(*player, *player);
+        for (const auto& player : RowsOf<PlayerDefinition>()) {
+            CheckReactions(*player, *player);
+            CheckMultipliers(*player);
+        }
+        for (const auto& [table, tableRows] : rows) {
+            for (const auto& row : tableRows) CheckOperations(*row);
+        }
         for (const auto& global : RowsOf<GlobalBattleDefinition>()) CheckGlobal(*global);
         for (const auto& table : RowsOf<StageXpDefinition>()) {
             if (table->MaxLevel < 2 || table->XpToNextLevel.empty()) {
@@ -45,6 +54,7 @@ public:
         }
         for (const auto& stage : RowsOf<StageDefinition>()) {
             CheckPool(*stage, stage->GoldDropSettings, "GoldDropSettings");
+            CheckMeasurable(*stage);
         }
         for (const auto& aura : RowsOf<AuraDefinition>()) {
             if (aura->CycleDuration <= 0 || aura->WaveTimings.empty() || aura->WaveVisuals.empty()) {
@@ -144,32 +154,130 @@ private:
         }
     }
 
-    /// Spawn reactions are ignored on a death, and a status for the other party needs an event that has one.
+    /// A reaction only acts in some of the forms that the events run it in; placed elsewhere it does nothing.
     void CheckReactions(const VersionContentDefinition& row, const UnitReactionDefinitions& reactions) {
-        for (const auto& reaction : reactions.ReactionsOnDeath) {
-            if (Is<SpawnEnemyReactionDefinition>(reaction) || Is<SpawnMinionReactionDefinition>(reaction)) {
-                Fail(row, "a spawn reaction does nothing on OnDeath");
-            }
-        }
-        for (const auto* list :
-             {&reactions.ReactionsOnSpawn, &reactions.ReactionsOnDeath, &reactions.ReactionsOnDeathStart}) {
-            for (const auto& reaction : *list) {
-                if (Is<ApplyStatusToOtherDefinition>(reaction)) {
-                    Fail(row, "ApplyStatusToOther needs an event with another party, such as OnHit");
-                }
-            }
-        }
-        for (const auto* list :
-             {&reactions.ReactionsOnSpawn, &reactions.ReactionsOnAttack, &reactions.ReactionsOnHit,
-              &reactions.ReactionsOnBeingHit, &reactions.ReactionsOnDealingDamage,
-              &reactions.ReactionsOnReceivingDamaged, &reactions.ReactionsOnDeath, &reactions.ReactionsOnDeathStart,
-              &reactions.ReactionsOnKill, &reactions.ReactionsOnAttackSequence, &reactions.ReactionsOnAuraHit,
-              &reactions.ReactionsOnFirstAuraHit}) {
-            for (const auto& reaction : *list) {
+        for (const ReactionEvent event : EnumValues<ReactionEvent>()) {
+            for (const auto& reaction : reactions.ReactionsOn(event)) {
+                CheckPlacement(row, event, reaction);
                 if (const auto shoot = As<ShootReactionDefinition>(reaction)) {
                     CheckShot(row, shoot->Projectile.DefinitionId, "ShootReaction");
                 }
             }
+        }
+    }
+
+    enum class Form { OneEntity, TwoEntities, Value };
+
+    static Form FormOf(ReactionEvent event) {
+        switch (event) {
+            case ReactionEvent::OnHit:
+            case ReactionEvent::OnBeingHit:
+            case ReactionEvent::OnDeath:
+            case ReactionEvent::OnDeathStarted:
+            case ReactionEvent::OnAuraHit: return Form::TwoEntities;
+            case ReactionEvent::OnDealingDamage:
+            case ReactionEvent::OnReceivingDamage: return Form::Value;
+            default: return Form::OneEntity;
+        }
+    }
+
+    void CheckPlacement(const VersionContentDefinition& row, ReactionEvent event,
+                        const Ref<IUnitEventReactionDefinition>& reaction) {
+        if (!reaction) return;
+        const Form form = FormOf(event);
+        std::string_view needs;
+        if ((Is<SpawnEnemyReactionDefinition>(reaction) || Is<SpawnMinionReactionDefinition>(reaction)) &&
+            form != Form::OneEntity) {
+            needs = "an event of one unit, such as OnSpawn or OnKill";
+        } else if (Is<ApplyStatusToOtherDefinition>(reaction) && form != Form::TwoEntities) {
+            needs = "an event with another party, such as OnHit or OnDeath";
+        } else if ((Is<MultiplyValueReactionDefinition>(reaction) || Is<ModifyDamageReactionDefinition>(reaction)) &&
+                   form != Form::Value) {
+            needs = "a damage event, OnDealingDamage or OnReceivingDamage";
+        } else if ((Is<ShootReactionDefinition>(reaction) || Is<LeapOnSourceReactionDefinition>(reaction) ||
+                    Is<AoePathReactionDefinition>(reaction)) &&
+                   form == Form::Value) {
+            needs = "an event that is not about damage";
+        }
+        if (!needs.empty()) {
+            Fail(row, Format("{0} does nothing on {1}: it needs {2}", TypeOf(*reaction).Name(), event, needs));
+        }
+    }
+
+    /// Reactions that abilities and objectives add, and numbers that the battle divides by.
+    void CheckOperations(const Object& row) {
+        const auto* definition = dynamic_cast<const VersionContentDefinition*>(&row);
+        if (!definition) return;
+        ForEachObject(row, [&](const Object& object) {
+            if (const auto* add = dynamic_cast<const AddReactionOperation*>(&object)) {
+                CheckPlacement(*definition, add->ReactionEvent, add->Reaction);
+            } else if (const auto* trigger = dynamic_cast<const TriggerAddReactionToEnemies*>(&object)) {
+                CheckPlacement(*definition, trigger->ReactionEvent, trigger->Reaction);
+            } else if (const auto* number = dynamic_cast<const NumberAbilityOperation*>(&object)) {
+                CheckNumber(*definition, *number);
+            }
+        });
+    }
+
+    /// The battle divides by every multiplier when it changes, and by one minus the armour.
+    void CheckNumber(const VersionContentDefinition& row, const NumberAbilityOperation& operation) {
+        const std::string_view property = std::string_view(operation.Path).substr(operation.Path.rfind('/') + 1);
+        const bool setsOrScales =
+            operation.Operation == NumericCalculation::Set || operation.Operation == NumericCalculation::Multiply;
+        if (property.ends_with("Multiplier") && setsOrScales && operation.Value == 0) {
+            Fail(row, Format("{0} must never become 0", operation.Path));
+        }
+        const bool raises =
+            operation.Operation == NumericCalculation::Set || operation.Operation == NumericCalculation::Add;
+        if (property == "Armor" && raises && operation.Value >= 1) {
+            Fail(row, Format("{0} must stay below 1", operation.Path));
+        }
+    }
+
+    void CheckMultipliers(const PlayerDefinition& player) {
+        const std::pair<std::string_view, float> multipliers[] = {
+            {"MinionDamageMultiplier", player.MinionDamageMultiplier},
+            {"MinionHealthMultiplier", player.MinionHealthMultiplier},
+            {"MinionMovementSpeedMultiplier", player.MinionMovementSpeedMultiplier},
+            {"ResurrectionDurationMultiplier", player.ResurrectionDurationMultiplier},
+            {"HexDamageMultiplier", player.HexDamageMultiplier},
+            {"HexAttackSpeedMultiplier", player.HexAttackSpeedMultiplier},
+        };
+        for (const auto& [name, value] : multipliers) {
+            if (value == 0) Fail(player, Format("{0} is 0; the battle divides by it, so write it, usually as 1", name));
+        }
+    }
+
+    /// A defeat reports how far the stage went by its pauses and boss waves.
+    void CheckMeasurable(const StageDefinition& stage) {
+        const auto setup = Find<StageEnemiesDefinition>(stage.EnemySetup.DefinitionId);
+        if (!setup) return;
+        const bool measurable = std::ranges::any_of(setup->StageWaves, [](const auto& wave) {
+            return Is<WaveDefinitionPause>(wave) || Is<BossWaveDefinition>(wave);
+        });
+        if (!measurable) {
+            Fail(stage, Format("the waves of {0} have neither a pause nor a boss wave, by which a defeat is measured",
+                               setup->Name));
+        }
+    }
+
+    static void ForEachObject(const Object& object, const std::function<void(const Object&)>& visit) {
+        visit(object);
+        ForEachObject(TypeOf(object), AddressOf(object), visit);
+    }
+
+    static void ForEachObject(const TypeInfo& type, const void* value,
+                              const std::function<void(const Object&)>& visit) {
+        if (type.Kind() == TypeKind::Reference) {
+            if (const auto object = type.GetObject(value); object && type.IsOwning()) ForEachObject(*object, visit);
+        } else if (type.Kind() == TypeKind::List || type.Kind() == TypeKind::Optional) {
+            for (size_t i = 0; i < type.Count(value); ++i) ForEachObject(type.Element(), type.At(value, i), visit);
+        } else if (type.Kind() == TypeKind::Map) {
+            type.ForEach(value, [&](const void*, void* item) { ForEachObject(type.Element(), item, visit); });
+        }
+        for (const FieldInfo& field : type.Fields()) {
+            if (field.IsState())
+                field.Read(value, [&](const void* member) { ForEachObject(*field.Type, member, visit); });
         }
     }
 
