@@ -81,6 +81,8 @@ TEST_F(Definitions, BonusesDescribeThemselves) {
         {R"({"$type":"BloodPools","AttackPercents":5,"HealthPercents":7})", "BloodPools Bonus=5/7"},
         {R"({"$type":"PlayerStatusOnHit","Status":{"$type":"SlowStatusDefinition"}})",
          "PlayerStatusOnHit Status=<Battle/Status/Slow> chance=100"},
+        {R"({"$type":"PlayerReflectStatusOnBeingHit","Status":{"$type":"SlowStatusDefinition"}})",
+         "PlayerReflectStatusOnBeingHit Status=<Battle/Status/Slow> chance=100"},
         {R"({"$type":"OperationBonus","CustomDescriptionTextId":"{{2}} for {{3 s}}"})", "<2> for <3 s>"},
     };
     EchoLocalizer localizer;

@@ -81,9 +81,7 @@ void MinionStatusOnAttack::Describe(TypeBuilder<MinionStatusOnAttack> type) {
 }
 
 std::string MinionStatusOnAttack::GetDescription(IGearBonusLocalizer& localizer) const {
-    return BonusText(localizer, "PlayerStatusOnBeingHit")
-        .Wrapped("Minion", LocalizedName(Minion))
-        .StatusAndChance(*this);
+    return BonusText(localizer, "MinionStatusOnAttack").Wrapped("Minion", LocalizedName(Minion)).StatusAndChance(*this);
 }
 
 void MinionFamilyStatusOnAttack::Describe(TypeBuilder<MinionFamilyStatusOnAttack> type) {
@@ -91,7 +89,7 @@ void MinionFamilyStatusOnAttack::Describe(TypeBuilder<MinionFamilyStatusOnAttack
 }
 
 std::string MinionFamilyStatusOnAttack::GetDescription(IGearBonusLocalizer& localizer) const {
-    return BonusText(localizer, "PlayerStatusOnBeingHit")
+    return BonusText(localizer, "MinionStatusOnAttack")
         .Wrapped("Minion", LocalizedName(MinionFamily))
         .StatusAndChance(*this);
 }
@@ -104,8 +102,10 @@ std::string PlayerStatusOnBeingHit::GetDescription(IGearBonusLocalizer& localize
     return BonusText(localizer, "PlayerStatusOnBeingHit").StatusAndChance(*this);
 }
 
+// The minion bonuses and the reflection have texts of their own: the one of PlayerStatusOnBeingHit tells that the hero
+// takes the status, which none of them does.
 std::string PlayerReflectStatusOnBeingHit::GetDescription(IGearBonusLocalizer& localizer) const {
-    return BonusText(localizer, "PlayerStatusOnBeingHit").StatusAndChance(*this);
+    return BonusText(localizer, "PlayerReflectStatusOnBeingHit").StatusAndChance(*this);
 }
 
 void RegisterGearBonus() {
