@@ -46,14 +46,15 @@ TEST_F(StuckScreen, ABlockingLayerLeftOnFailsTheRunAndOneTakenOffInTimeDoesNot) 
     const auto layer = CommonLocator::TryGet<IBlockingLayer>();
     ASSERT_TRUE(layer);
 
-    // Up for 4 s, as while an advertisement plays: a player waits that long.
+    // Up for 8 s, as while a resumed battle that had no wave left plays to its victory window: a player waits that
+    // long.
     layer->Show();
-    EXPECT_EQ(Failure("wait 4"), "");
+    EXPECT_EQ(Failure("wait 8"), "");
     layer->Hide();
     EXPECT_EQ(Failure("wait 4"), "");
 
     layer->Show();
-    EXPECT_EQ(Failure("wait 10"), "For 6 s nothing has taken a tap and no screen has changed: the screen is stuck.");
+    EXPECT_EQ(Failure("wait 16"), "For 12 s nothing has taken a tap and no screen has changed: the screen is stuck.");
     layer->Hide();
 }
 

@@ -40,9 +40,9 @@ namespace {
 
 constexpr float DefaultUntilSeconds = 60;
 constexpr float DefaultAutoplaySeconds = 1800;
-/// Longer than any screen of the game makes a player wait with nothing to tap: the longest, a victory's reward, takes
-/// a little over 3 s.
-constexpr float StuckSeconds = 6;
+/// Longer than any screen of the game makes a player wait with nothing to tap: the longest, a battle resumed after its
+/// last wave, plays its intro, finalizes and waits for the ending before the victory window opens, 6 s in all.
+constexpr float StuckSeconds = 12;
 /// Longer than any change of screen takes, a battle's loading included, which takes under 3 s.
 constexpr float StuckTransitionSeconds = 20;
 /// How often the stuck check looks: it probes the whole screen.
