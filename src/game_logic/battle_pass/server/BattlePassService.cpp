@@ -255,18 +255,33 @@ void BattlePassService::GenerateAndDistributeReward(const ActionContext& context
     rewards.push_back(server.Get<IRewardDistributor>().Distribute(context, rolled, {ClaimCause, passName}));
 }
 
+BattlePassService::NamedPass BattlePassService::OpenNamedPass(const ActionContext& context, int64_t id) {
+    NamedPass named;
+    named.Pass = FindOwned(*context->Session, id);
+    if (!named.Pass) {
+        named.Error = NotFound(id);
+        return named;
+    }
+    if (const auto resolved = Content().Find(named.Pass->DefinitionId)) {
+        named.Definition = BringUpToDate(context, *named.Pass, resolved);
+    }
+    if (!named.Definition) {
+        named.Error = DefinitionNotFound(named.Pass->DefinitionId);
+        return named;
+    }
+    PremiumCheck(context, *named.Pass, *named.Definition);
+    return named;
+}
+
 Ref<BattlePassClaimResult> BattlePassService::ClaimStage(const ActionContext& context,
                                                          const Ref<BattlePassClaimRequest>& request) {
     const Session& session = *context->Session;
     const int64_t id = request->BattlePassId;
     const int32_t index = request->StageIndex;
-    const auto battlePass = FindOwned(session, id);
-    if (!battlePass) return Result::Failure(NotFound(id));
-    const auto resolved = Content().Find(battlePass->DefinitionId);
-    if (!resolved) return Result::Failure(DefinitionNotFound(battlePass->DefinitionId));
-    const auto definition = BringUpToDate(context, *battlePass, resolved);
-    if (!definition) return Result::Failure(DefinitionNotFound(battlePass->DefinitionId));
-    PremiumCheck(context, *battlePass, *definition);
+    const NamedPass named = OpenNamedPass(context, id);
+    if (!named.Error.empty()) return Result::Failure(named.Error);
+    const Ref<IBattlePass>& battlePass = named.Pass;
+    const Ref<IBattlePassDefinition>& definition = named.Definition;
     if (IsClosed(*battlePass)) {
         battlePassDataRepository->Save();
         return Result::Failure(Closed(id, battlePass->Status, index));
@@ -347,13 +362,10 @@ Ref<BattlePassBuyStageResult> BattlePassService::BuyStage(const ActionContext& c
     const Session& session = *context->Session;
     const int64_t id = request->BattlePassId;
     const int32_t index = request->StageIndex;
-    const auto battlePass = FindOwned(session, id);
-    if (!battlePass) return Result::Failure(NotFound(id));
-    const auto resolved = Content().Find(battlePass->DefinitionId);
-    if (!resolved) return Result::Failure(DefinitionNotFound(battlePass->DefinitionId));
-    const auto definition = BringUpToDate(context, *battlePass, resolved);
-    if (!definition) return Result::Failure(DefinitionNotFound(battlePass->DefinitionId));
-    PremiumCheck(context, *battlePass, *definition);
+    const NamedPass named = OpenNamedPass(context, id);
+    if (!named.Error.empty()) return Result::Failure(named.Error);
+    const Ref<IBattlePass>& battlePass = named.Pass;
+    const Ref<IBattlePassDefinition>& definition = named.Definition;
     // Points bought into a closed pass could never be claimed.
     if (IsClosed(*battlePass)) return Result::Failure(Closed(id, battlePass->Status, index));
     if (!Rules::IsStageIndexValid(*battlePass, *definition, index)) return Result::Failure(NoStage(id, index));

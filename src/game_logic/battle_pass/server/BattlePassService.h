@@ -77,6 +77,14 @@ private:
     bool Roll(const ActionContext& context, IBattlePass& battlePass, const Ref<IBattlePassDefinition>& definition);
     BattlePassExtensions::Definitions AllDefinitions() const;
     Ref<IBattlePass> FindOwned(const Session& session, int64_t id) const;
+    /// The player's pass that a stage action names, brought up to date on its definition and its premium checked;
+    /// or why the action cannot go on.
+    struct NamedPass {
+        Ref<IBattlePass> Pass;
+        Ref<IBattlePassDefinition> Definition;
+        std::string Error;
+    };
+    NamedPass OpenNamedPass(const ActionContext& context, int64_t id);
     int32_t Balance(const Session& session, int64_t currency) const;
 
     Part<IBattlePassDataRepository> battlePassDataRepository{server};
