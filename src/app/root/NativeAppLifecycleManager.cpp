@@ -1,23 +1,14 @@
 #include "app/root/NativeAppLifecycleManager.h"
 
-#include "framework/core/ApplicationManager.h"
 #include "platform/device/Console.h"
 #include "platform/device/Device.h"
 #include "runtime/Settings.h"
-#include "runtime/Waits.h"
 
 namespace Tarnwick {
 
 namespace {
 
 constexpr std::string_view ActivityClass = "com.quorvel.QVEnginePlayerActivity";
-
-/// The callback outlives the wait, and with it the counter that the wait reads.
-Task<> SuspendLater(Ref<NativeAppLifecycleManager::AndroidCallback> callback, int64_t expected) {
-    co_await TimerDelayMs(NativeAppLifecycleManager::AndroidCallback::SuspendDelayMs);
-    if (callback->Generation() != expected) co_return;
-    if (const auto application = ApplicationManager::Main()) application->Suspend();
-}
 
 }  // namespace
 
@@ -35,36 +26,17 @@ void NativeAppLifecycleManager::Attach(std::function<void()> suspend, std::funct
 
 NativeAppLifecycleManager::AndroidCallback::AndroidCallback(std::function<void()> suspend, std::function<void()> resume,
                                                             std::function<void(const std::string&)> exit)
-    : JavaProxy("com.quorvel.AppLifecycleCallback"),
-      suspend(std::move(suspend)),
-      resume(std::move(resume)),
-      exit(std::move(exit)) {}
-
-Platform::JavaValue NativeAppLifecycleManager::AndroidCallback::Invoke(const std::string& method,
-                                                                       const std::vector<Platform::JavaValue>& args) {
-    if (method == "OnSuspend") {
-        OnSuspend();
-    } else if (method == "OnResume") {
-        OnResume();
-    } else if (method == "OnExit") {
-        const auto* message = args.empty() ? nullptr : std::get_if<std::string>(&args[0]);
-        OnExit(message ? *message : std::string());
-    }
-    return {};
-}
+    : suspend(std::move(suspend)), resume(std::move(resume)), exit(std::move(exit)) {}
 
 void NativeAppLifecycleManager::AndroidCallback::OnSuspend() {
     Console::Log("NativeAppLifecycleManager OnSuspend");
-    const int64_t expected = ++generation;
     if (suspend) suspend();
-    SuspendLater(Ref<AndroidCallback>(this), expected).Forget();
+    SuspendApplicationLater();
 }
 
 void NativeAppLifecycleManager::AndroidCallback::OnResume() {
     Console::Log("NativeAppLifecycleManager OnResume");
-    // A resume within the wait cancels the suspend that is still pending.
-    ++generation;
-    if (const auto application = ApplicationManager::Main()) application->Resume();
+    ResumeApplication();
     if (resume) resume();
 }
 

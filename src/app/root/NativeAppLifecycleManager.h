@@ -2,10 +2,10 @@
 // background, comes back, or exits. The phone calls in on its own threads, so the callbacks must be safe on any thread.
 #pragma once
 
-#include <atomic>
 #include <functional>
 #include <string>
 
+#include "engine/native/Native.h"
 #include "platform/services/JavaBridge.h"
 
 namespace Tarnwick {
@@ -21,26 +21,19 @@ public:
                 std::function<void(const std::string&)> exit);
 
     /// What the phone calls. The application is suspended a second after the notice, unless it resumes first.
-    class AndroidCallback final : public Platform::JavaProxy {
+    class AndroidCallback final : public AppLifecycleCallback {
     public:
         AndroidCallback(std::function<void()> suspend, std::function<void()> resume,
                         std::function<void(const std::string&)> exit);
 
-        Platform::JavaValue Invoke(const std::string& method, const std::vector<Platform::JavaValue>& args) override;
-        void OnSuspend();
-        void OnResume();
-        void OnExit(const std::string& message);
-
-        int64_t Generation() const { return generation.load(); }
-
-        static constexpr int SuspendDelayMs = 1000;
+        void OnSuspend() override;
+        void OnResume() override;
+        void OnExit(const std::string& message) override;
 
     private:
         const std::function<void()> suspend;
         const std::function<void()> resume;
         const std::function<void(const std::string&)> exit;
-        /// Each notice starts a new one; a suspend that finds it changed was overtaken by a resume.
-        std::atomic<int64_t> generation = 0;
     };
 
 private:

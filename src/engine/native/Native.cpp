@@ -136,15 +136,9 @@ JavaValue NativeAlertDialog::NativeDialogCallback::Invoke(const std::string& met
     return {};
 }
 
-AppLifecycleManager::AndroidCallback::AndroidCallback(std::function<void()> suspend,
-                                                      std::function<void(TimeSpan)> resume,
-                                                      std::function<void(std::string)> exit)
-    : JavaProxy("com.quorvel.AppLifecycleCallback"),
-      Suspend(std::move(suspend)),
-      Resume(std::move(resume)),
-      Exit(std::move(exit)) {}
+AppLifecycleCallback::AppLifecycleCallback() : JavaProxy("com.quorvel.AppLifecycleCallback") {}
 
-JavaValue AppLifecycleManager::AndroidCallback::Invoke(const std::string& method, const std::vector<JavaValue>& args) {
+JavaValue AppLifecycleCallback::Invoke(const std::string& method, const std::vector<JavaValue>& args) {
     if (method == "OnSuspend") {
         OnSuspend();
     } else if (method == "OnResume") {
@@ -156,26 +150,45 @@ JavaValue AppLifecycleManager::AndroidCallback::Invoke(const std::string& method
     return {};
 }
 
+namespace {
+
+/// The counter outlives the callback, and with it the wait that reads it.
+Task<> SuspendAfter(int delayMs, std::shared_ptr<std::atomic<int64_t>> latest, int64_t expected) {
+    co_await TimerDelayMs(delayMs);
+    if (latest->load() != expected) co_return;
+    if (const auto application = ApplicationManager::Main()) application->Suspend();
+}
+
+}  // namespace
+
+void AppLifecycleCallback::SuspendApplicationLater() {
+    // The application follows later, without holding up the caller, unless it was resumed meanwhile.
+    const int64_t notice = ++*generation;
+    SuspendAfter(SuspendDelayMs, generation, notice).Forget();
+}
+
+void AppLifecycleCallback::ResumeApplication() {
+    ++*generation;
+    if (const auto application = ApplicationManager::Main()) application->Resume();
+}
+
+AppLifecycleManager::AndroidCallback::AndroidCallback(std::function<void()> suspend,
+                                                      std::function<void(TimeSpan)> resume,
+                                                      std::function<void(std::string)> exit)
+    : Suspend(std::move(suspend)), Resume(std::move(resume)), Exit(std::move(exit)) {}
+
 void AppLifecycleManager::AndroidCallback::OnSuspend() {
     Console::Log("NativeAppLifecycleManager OnSuspend");
     lastSuspendTime = SafeTime::UtcNow();
     if (!Suspend) throw NullReferenceException();
     Suspend();
-    // The application follows a second later, without holding up the caller, unless it was resumed meanwhile.
-    const int64_t notice = ++*generation;
-    [](int delayMs, std::shared_ptr<std::atomic<int64_t>> latest, int64_t expected) -> Task<> {
-        co_await TimerDelayMs(delayMs);
-        if (latest->load() != expected) co_return;
-        if (const auto application = ApplicationManager::Main()) application->Suspend();
-    }(SuspendDelayMs, generation, notice)
-                                                                                           .Forget();
+    SuspendApplicationLater();
 }
 
 void AppLifecycleManager::AndroidCallback::OnResume() {
     Console::Log("NativeAppLifecycleManager OnResume");
-    ++*generation;
     const TimeSpan span = SafeTime::UtcNow() - lastSuspendTime;
-    if (const auto application = ApplicationManager::Main()) application->Resume();
+    ResumeApplication();
     if (!Resume) throw NullReferenceException();
     Resume(span);
 }

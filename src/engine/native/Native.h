@@ -116,6 +116,30 @@ public:
     };
 };
 
+/// The phone's "com.quorvel.AppLifecycleCallback", which the activity calls by name: OnSuspend, OnResume and OnExit
+/// with a message. A suspend notice suspends the running application SuspendDelayMs later, unless a resume comes first;
+/// a resume notice resumes it at once.
+class AppLifecycleCallback : public Platform::JavaProxy {
+public:
+    static constexpr int SuspendDelayMs = 1000;
+
+    Platform::JavaValue Invoke(const std::string& method, const std::vector<Platform::JavaValue>& args) final;
+    virtual void OnSuspend() = 0;
+    virtual void OnResume() = 0;
+    virtual void OnExit(const std::string& message) = 0;
+
+protected:
+    AppLifecycleCallback();
+
+    void SuspendApplicationLater();
+    /// Cancels the suspension still pending, if any.
+    void ResumeApplication();
+
+private:
+    /// Each notice starts a new one; a delayed suspension that finds it changed was overtaken by a resume.
+    std::shared_ptr<std::atomic<int64_t>> generation = std::make_shared<std::atomic<int64_t>>(0);
+};
+
 class AppLifecycleManager final {
 public:
     /// Registers with the phone's activity. Suspension: `suspend`, then the application 1000 ms later. Resumption:
@@ -123,14 +147,13 @@ public:
     static void Attach(std::function<void()> suspend, std::function<void(TimeSpan)> resume,
                        std::function<void(std::string)> exit);
 
-    static constexpr int SuspendDelayMs = 1000;
+    static constexpr int SuspendDelayMs = AppLifecycleCallback::SuspendDelayMs;
 
     /// What the phone's activity calls when the application is suspended, resumed or ends.
-    class AndroidCallback final : public Platform::JavaProxy {
+    class AndroidCallback final : public AppLifecycleCallback {
     public:
         AndroidCallback(std::function<void()> suspend, std::function<void(TimeSpan)> resume,
                         std::function<void(std::string)> exit);
-        Platform::JavaValue Invoke(const std::string& method, const std::vector<Platform::JavaValue>& args) override;
 
         DateTime lastSuspendTime = DateTime::MinValue;
         std::function<void()> Suspend;
@@ -138,12 +161,9 @@ public:
         std::function<void(std::string)> Exit;
 
     private:
-        void OnSuspend();
-        void OnResume();
-        void OnExit(const std::string& message);
-
-        /// Each notice starts a new one; a delayed suspension that finds it changed was overtaken by a resume.
-        std::shared_ptr<std::atomic<int64_t>> generation = std::make_shared<std::atomic<int64_t>>(0);
+        void OnSuspend() override;
+        void OnResume() override;
+        void OnExit(const std::string& message) override;
     };
 };
 
