@@ -32,15 +32,17 @@ void UIPriceButton::WriteAmount(int32_t amount, const std::optional<std::string>
     if (amountText) SetLocalized(amountText, AmountTextOf(amount, customAmount));
 }
 
+bool UIPriceButton::ShowPricePart(int32_t amount, const std::optional<std::string>& customAmount) {
+    const bool shown = !HidesPrice(amount, customAmount);
+    if (priceParent) priceParent->SetActive(shown);
+    if (!shown) WriteAmount(amount, customAmount);
+    return shown;
+}
+
 Task<> UIPriceButton::SetupButton(std::string label, int64_t currencyId, int32_t amount,
                                   std::optional<std::string> customAmount) {
     const Ref<UIPriceButton> self(this);
-    if (HidesPrice(amount, customAmount)) {
-        if (priceParent) priceParent->SetActive(false);
-        WriteAmount(amount, customAmount);
-        co_return;
-    }
-    if (priceParent) priceParent->SetActive(true);
+    if (!ShowPricePart(amount, customAmount)) co_return;
     if (iconImage) iconImage->GetSceneObject()->SetActive(true);
     if (LabelComponent()) SetLocalized(LabelComponent(), label);
     if (cachedSprite.first != currencyId && iconImage) {
@@ -58,12 +60,7 @@ Task<> UIPriceButton::SetupButton(std::string label, int64_t currencyId, int32_t
 Task<> UIPriceButton::SetupIconButton(std::optional<std::string> label, std::string iconKey, int32_t amount,
                                       std::optional<std::string> customAmount) {
     const Ref<UIPriceButton> self(this);
-    if (HidesPrice(amount, customAmount)) {
-        if (priceParent) priceParent->SetActive(false);
-        WriteAmount(amount, customAmount);
-        co_return;
-    }
-    if (priceParent) priceParent->SetActive(true);
+    if (!ShowPricePart(amount, customAmount)) co_return;
     if (label && LabelComponent()) SetLocalized(LabelComponent(), *label);
     if (iconImage) {
         iconImage->SetEnabled(false);

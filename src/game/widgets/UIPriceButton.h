@@ -33,6 +33,8 @@ public:
 
 private:
     bool HidesPrice(int32_t amount, const std::optional<std::string>& customAmount) const;
+    /// Shows the price's part of the button, or hides it and writes what stands in its place; false when hidden.
+    bool ShowPricePart(int32_t amount, const std::optional<std::string>& customAmount);
     void WriteAmount(int32_t amount, const std::optional<std::string>& customAmount);
 
     Ref<SceneObject> priceParent;
