@@ -80,7 +80,11 @@ std::optional<int> Worth(const std::string& path, bool declineRevive) {
 std::optional<Vector2> BestTap(bool declineRevive) {
     std::optional<Vector2> best;
     int bestWorth = 0;
-    for (const auto& target : Inspector::TapTargets()) {
+    // Only the controls that the bot would tap are probed: probing every one takes most of a sanitized run's time.
+    const auto worthTapping = [&](const RectTransform& rect) {
+        return Worth(rect.GetTransform()->GetPath(), declineRevive).has_value();
+    };
+    for (const auto& target : Inspector::TapTargets(worthTapping)) {
         const auto worth = Worth(target.Target->GetTransform()->GetPath(), declineRevive);
         if (worth && *worth > bestWorth) {
             bestWorth = *worth;

@@ -87,9 +87,13 @@ std::vector<VisibleLabel> VisibleLabels() {
 }
 
 std::vector<TapTarget> TapTargets() {
+    return TapTargets([](const RectTransform&) { return true; });
+}
+
+std::vector<TapTarget> TapTargets(const std::function<bool(const RectTransform&)>& among) {
     std::vector<TapTarget> targets;
     for (const auto& [rect, area] : ShownRectangles()) {
-        if (std::ranges::none_of(rect->GetParts().Handlers, ActsOnTap)) continue;
+        if (std::ranges::none_of(rect->GetParts().Handlers, ActsOnTap) || !among(*rect)) continue;
         const auto point = Probe(area, [&](Vector2 at) { return Pointers::PressTarget(at) == rect; });
         if (point) targets.push_back({rect, *point});
     }

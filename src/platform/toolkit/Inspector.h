@@ -1,6 +1,8 @@
 // What is on the screen, as a player would tell it: for scripted players and tests.
 #pragma once
 
+#include <functional>
+
 #include "platform/toolkit/RectTransform.h"
 
 namespace Quorvel::Inspector {
@@ -23,6 +25,8 @@ struct TapTarget {
 std::vector<VisibleLabel> VisibleLabels();
 /// Every object that a tap can reach and that would act on it, in drawing order.
 std::vector<TapTarget> TapTargets();
+/// The same, of those objects that `among` picks; each object that it leaves out costs no probe of the screen.
+std::vector<TapTarget> TapTargets(const std::function<bool(const RectTransform&)>& among);
 /// Whether TapTargets would find any: it stops at the first, topmost first, and so costs far less.
 bool TakesAnyTap();
 

@@ -52,6 +52,8 @@ TEST_F(Touch, AButtonClicksOnlyWhenReleasedOverItAndAllowedTo) {
     const auto view = ShowYaml("View: {CanvasGroup: {}, /Go(Button): {text: <b>Go</b> on}}");
     CountClicks("Go");
     EXPECT_TRUE(Inspector::TakesAnyTap());
+    EXPECT_EQ(Inspector::TapTargets().size(), 1u);
+    EXPECT_TRUE(Inspector::TapTargets([](const RectTransform& rect) { return rect.GetName() != "Go"; }).empty());
     Tap("go ON");
     EXPECT_EQ(clicks, 1);
 
