@@ -27,6 +27,7 @@
 #include "game/info/LoadingTipsModule.h"
 #include "game/stats/PlayerStatsCalculator.h"
 #include "game/unlocks/AbilityTreeChecker.h"
+#include "game/unlocks/FeatureUnlockManager.h"
 #include "game/widgets/IconProgressBarVisual.h"
 #include "game_logic/artifacts/client/ArtifactManagementApi.h"
 #include "game_logic/buildings/client/BuildingApi.h"
@@ -61,6 +62,7 @@
 #include "services/texts/ITextsApi.h"
 #include "services/texts/LocalizationComponentsExtensions.h"
 #include "ui/elements/UIButton.h"
+#include "ui/extension/ViewCache.h"
 #include "ui/extension/playables/APlayable.h"
 #include "ui/tutorial/Narrative.h"
 #include "ui/utilities/TransitionLayers.h"
@@ -122,6 +124,8 @@ Task<> BattleViewController::EnterFirstTime(Ref<TransitionInfo> info) {
     const auto curtain = CommonLocator::TryGet<ITransitionLayer>();
     const auto tips = LoadingTipsModule::Instance();
     if (curtain) co_await curtain->BatFadeIn(tips ? tips->GetRandomLoadingTip() : std::nullopt);
+    // Behind the curtain, so that the battle's first level-up, wave or ending builds no window inside a frame.
+    if (CommonLocator::TryGet<IViewCacheManager>()) co_await ViewCache::CacheBattleViews();
 
     BattleParams = info->GetData<BattleLaunchParameters>();
     if (!BattleParams) throw ArgumentException("The battle screen was opened without launch parameters.");
