@@ -20,17 +20,18 @@ namespace Tarnwick {
 namespace {
 
 constexpr int32_t MinionCount = 89;
+constexpr int32_t FirstSpawnFrames = 10 * 60;
 /// Twelve seconds: the demons, placed 8 to 30 m out, have walked in, and the frame has stopped growing. With 500 of
 /// them some 70 stand within 4 m of the hero and 270 within 8 m from then on.
 constexpr int32_t ClosingFrames = 12 * 60;
 /// Four seconds of the packed fight.
 constexpr int32_t TimedFrames = 4 * 60;
 
-/// The battle. Demons and hero are made too tough to fall, so that the fight keeps its size; fallen skeletons are
-/// raised again between the timed frames.
+/// The battle. Demons and hero are made too tough to fall, so that the fight keeps its size; fallen units are raised
+/// again between the timed frames.
 class Arena final : public GameTablesBattle {
 public:
-    explicit Arena(int32_t enemies) {
+    explicit Arena(int32_t enemies) : enemyCount(enemies) {
         configuration->SkipPlayerCreation = false;
         ArmHero(*configuration, "Scythe");
         configuration->PlayerDefinition->Health = 1e9f;
@@ -44,29 +45,29 @@ public:
         configuration->MaxEnemyDistance = 80;
         CreateSession();
         session->Start();
-        RunFrames(10);
+        // The wave's first spawn arrives after its telegraph, and is one of the demons: more than the index holds
+        // would each be left out of it with a warning in every frame.
+        for (int32_t frame = 0; frame < FirstSpawnFrames && DemonCount() == 0; ++frame) RunFrames(1);
 
         auto& cache = *registry->Resolve<IStatsCache>();
         cache.InitMinion(*Row<MinionDefinition>("Skeleton"));
         minionStats = cache.MinionsByName.Values().front();
-        const Ref<EnemyStats> imp = cache.EnemiesByName.Values().front();
+        imp = cache.EnemiesByName.Values().front();
         random.Seed(11);
-        auto& factory = *registry->Resolve<IEntityFactory>();
-        auto& manager = *registry->Resolve<IEntityManager>();
-        const auto& placed = manager.GetListFor<EnemyBehaviourComponent>();
-        while (placed.Count() < enemies) {
-            const Vector3 position = Vector3::FromXZ(random.OnUnitCircle() * random.Range(8.0f, 30.0f));
-            Await(factory.CreateEnemy(imp, 1, 1e6f, {position, Vector3::Zero}));
-        }
+        RaiseFallen();
         for (int32_t frame = 0; frame < ClosingFrames; ++frame) {
             RaiseFallen();
             Frame();
         }
     }
 
-    /// Tops the skeletons up to their number again.
+    /// Tops the demons and the skeletons up to their numbers again.
     void RaiseFallen() {
         auto& factory = *registry->Resolve<IEntityFactory>();
+        while (DemonCount() < enemyCount) {
+            const Vector3 position = Vector3::FromXZ(random.OnUnitCircle() * random.Range(8.0f, 30.0f));
+            Await(factory.CreateEnemy(imp, 1, 1e6f, {position, Vector3::Zero}));
+        }
         const auto& minions = registry->Resolve<IEntityManager>()->GetListFor<MinionBehaviourComponent>();
         const Entity hero = registry->Resolve<IPlayerLookup>()->Entity();
         while (minions.Count() < MinionCount) {
@@ -89,6 +90,12 @@ public:
 private:
     void TestBody() override {}
 
+    int32_t DemonCount() const {
+        return registry->Resolve<IEntityManager>()->GetListFor<EnemyBehaviourComponent>().Count();
+    }
+
+    int32_t enemyCount;
+    Ref<EnemyStats> imp;
     Ref<MinionStats> minionStats;
     RandomStream random;
 };
