@@ -400,7 +400,8 @@ Task<VersionState> LoadingState::GetContent() {
     VariantInfo variant{.Variant = requested.value_or("")};
     if (context && context->SegmentExperiment()) variant.Experiment = *context->SegmentExperiment();
     const CheckedVersion checked = co_await versionContentApi->CheckVersionRequest(variant);
-    if (requested != checked.DataVariant) {
+    // A segment not yet settled is asked for as none, so an empty answer to it keeps what was asked.
+    if (requested.value_or("") != checked.DataVariant) {
         Log::Warning("Detected DataVariant change - client requested '" + requested.value_or("") +
                          "', server responded with override '" + checked.DataVariant + "'",
                      "GetContent");

@@ -96,6 +96,7 @@ TEST_F(Boot, AFirstStartRunsToTheEndOfLoadingWithoutANetwork) {
     Log::Trace(Format("The loading took {0:F0} ms of processor time", cpuSeconds * 1000));
     EXPECT_EQ(Overlay()->TasksDone(), Overlay()->TotalTasks());
     EXPECT_FALSE(ErrorDialog());
+    EXPECT_FALSE(diagnostics.Contains("Detected DataVariant change")) << "No variant was asked for and none came";
     EXPECT_TRUE(OverflowingTexts().empty());
     Screenshot("loading");
     // The one performance tracker, whose frame rate the battle reads.
