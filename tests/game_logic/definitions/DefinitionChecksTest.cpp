@@ -151,6 +151,9 @@ TEST_F(DefinitionChecks, NameTheRowAndTheRuleItBreaks) {
          "<Player>/MinionDamageMultiplier must never become 0"},
         {R"({"Name":"Ability","Operations":[{"$type":"NumberAbilityOperation","Path":"<Player>/Armor","Operation":1,"Value":1}]})",
          "<Player>/Armor must stay below 1"},
+        {R"({"Name":"Ability","Operations":[
+            {"$type":"NumberAbilityOperation","Path":"Horde/AttackRange","Operation":2,"Value":15}]})",
+         "Horde/AttackRange changes without Horde/AttackRangeSqr"},
     };
     for (const BrokenRow& broken : abilities) {
         rows.clear();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <set>
 
 #include "game_logic/definitions/shared/AbilityOperations.h"
 #include "game_logic/definitions/shared/AreaDefinitions.h"
@@ -208,6 +209,7 @@ private:
     void CheckOperations(const Object& row) {
         const auto* definition = dynamic_cast<const VersionContentDefinition*>(&row);
         if (!definition) return;
+        std::set<std::string> paths;
         ForEachObject(row, [&](const Object& object) {
             if (const auto* add = dynamic_cast<const AddReactionOperation*>(&object)) {
                 CheckPlacement(*definition, add->ReactionEvent, add->Reaction);
@@ -215,9 +217,22 @@ private:
                 CheckPlacement(*definition, trigger->ReactionEvent, trigger->Reaction);
             } else if (const auto* number = dynamic_cast<const NumberAbilityOperation*>(&object)) {
                 CheckNumber(*definition, *number);
+                paths.insert(number->Path);
             }
         });
+        // Ranges are compared squared: a range that changes alone leaves its square, which the battle reads, as it was.
+        for (const std::string& path : paths) {
+            const std::string_view property = std::string_view(path).substr(path.rfind('/') + 1);
+            const bool hasTwin =
+                std::ranges::any_of(SquaredRanges, [&](std::string_view range) { return property == range; });
+            if (hasTwin && !paths.contains(path + "Sqr")) {
+                Fail(*definition, Format("{0} changes without {0}Sqr", path));
+            }
+        }
     }
+
+    static constexpr std::string_view SquaredRanges[] = {"AttackRange", "AggroRange", "MaxDistanceFromOwner",
+                                                         "KeepDistanceFromOwner"};
 
     /// The battle divides by every multiplier when it changes, and by one minus the armour.
     void CheckNumber(const VersionContentDefinition& row, const NumberAbilityOperation& operation) {
