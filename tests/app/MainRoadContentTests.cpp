@@ -1,6 +1,9 @@
 // The game's own tables, read from content/, make a battle configuration for every stage that a player can reach.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <optional>
+
 #include "app/Modules.h"
 #include "battle/model/BattleConfiguration.h"
 #include "data/version_contents/DefinitionTypes.h"
@@ -8,6 +11,7 @@
 #include "game_logic/definitions/shared/EnemyDefinitions.h"
 #include "game_logic/definitions/shared/GlobalBattleDefinition.h"
 #include "game_logic/definitions/shared/PlayerDefinitions.h"
+#include "game_logic/definitions/shared/ProjectileDefinitions.h"
 #include "game_logic/definitions/shared/StageDefinitions.h"
 #include "game_logic/definitions/shared/WaveDefinitions.h"
 #include "platform/assets/Tables.h"
@@ -94,6 +98,56 @@ TEST_F(MainRoadContent, TheFirstLevelCostsNoMoreThanTheTutorialsFirstImps) {
     // The first wave keeps this many on the field from the start; the first level must not need many more.
     const float experienceOnTheField = static_cast<float>(firstWave->MinEnemies) * imp->DefaultDropXp;
     EXPECT_LE(static_cast<float>(StageXpDefinitionExtensions::XpToNextLevel(*xp, 0)), 2 * experienceOnTheField);
+}
+
+/// The headings of one volley of a spread, in degrees from the aim (from the world's forward for one that ignores the
+/// aim), as its generator lays them out; none for the generators that aim at a point.
+std::optional<std::vector<float>> SpreadHeadings(const ProjectileDefinition& shot) {
+    const auto* generator = shot.ProjectileGenerator.Get();
+    const bool even = As<ForwardProjectileGeneratorDefinition>(generator) != nullptr;
+    const bool fan = As<FanProjectileGeneratorDefinition>(generator) ||
+                     As<BoomerangProjectileGeneratorDefinition>(generator) ||
+                     As<FireworkProjectileGeneratorDefinition>(generator);
+    const bool absolute = As<AbsoluteProjectileGeneratorDefinition>(generator) != nullptr;
+    if (!even && !fan && !absolute) return std::nullopt;
+    const int32_t count = shot.BulletCount;
+    const float width = shot.DispersionAngle;
+    std::vector<float> headings;
+    for (int32_t i = 0; i < count; ++i) {
+        float angle = 0;
+        if (absolute) {
+            angle = static_cast<float>(i) * width / static_cast<float>(count);
+        } else if (even) {
+            angle = count > 1 ? -width / 2 + static_cast<float>(i) * width / static_cast<float>(count - 1) : 0;
+        } else if (count > 1) {
+            // Neighbours a dispersion apart, from minus half the volley's count of them: half a step aside.
+            angle = (static_cast<float>(i) - static_cast<float>(count) / 2) * width;
+        }
+        headings.push_back(angle - shot.DirectionAngleCcw);
+    }
+    return headings;
+}
+
+TEST_F(MainRoadContent, EverySpreadOfShotsIsARingOrCentredOnItsAim) {
+    for (const auto& shot : Rows<ProjectileDefinition>()) {
+        const auto headings = SpreadHeadings(*shot);
+        if (!headings || headings->size() < 2) continue;
+        SCOPED_TRACE(shot->Name);
+        const auto turn = [](float degrees) { return std::remainder(degrees, 360.0f); };
+        for (size_t i = 0; i < headings->size(); ++i) {
+            for (size_t j = i + 1; j < headings->size(); ++j) {
+                EXPECT_GT(std::abs(turn((*headings)[i] - (*headings)[j])), 1) << "two shots fly as one";
+            }
+        }
+        const float step = std::abs(turn((*headings)[1] - (*headings)[0]));
+        const bool ring = std::abs(step * static_cast<float>(headings->size()) - 360) < 1;
+        const bool aimless = shot->IsDirectionAbsolute ||
+                             As<AbsoluteProjectileGeneratorDefinition>(shot->ProjectileGenerator.Get()) != nullptr;
+        if (ring || aimless) continue;
+        float sum = 0;
+        for (const float heading : *headings) sum += turn(heading);
+        EXPECT_NEAR(sum / static_cast<float>(headings->size()), 0, .5) << "the volley leans off its aim";
+    }
 }
 
 }  // namespace
