@@ -350,5 +350,41 @@ TEST_F(SpecialActions, ALaserCanStartAtOnceAndStopsWithoutCooldownWhenItsVictimG
     EXPECT_THAT(States(use.unit), ElementsAre("state 109", "state 110"));
 }
 
+TEST_F(SpecialActions, AnAreaTauntDrawsTheFreeEnemiesWithinItsRadiusOntoItselfBetweenItsTwoBlows) {
+    tables.Add<AoeDefinition>(7, "Slam")->Radius = 1;
+    const auto taunt = Make<AreaTauntSpecialActionDefinition>();
+    taunt->Radius = 4;
+    taunt->AimingTime = 0.5f;
+    taunt->StartChannelAoe = 7;
+    taunt->StartChannelAoeDelay = 0.3f;
+    taunt->ChannelTime = 1;
+    taunt->GetUpTime = 0.5f;
+    taunt->StopChannelAoe = 7;
+    taunt->StopChannelAoeDelay = 0.2f;
+    const Entity guard = SpawnMinion({0, 0, 10}, MinionKind());
+    GiveAgent(guard);
+    const Use use = Give(taunt, guard);
+    const Entity near = SpawnEnemy({0, 0, 13});
+    const Entity far = SpawnEnemy({0, 0, 15});
+    const Entity claimed = SpawnEnemy({2, 0, 10});
+    claimed.Add(StickyTargetComponent{hero});
+    Frame(use, 0.1f);
+
+    use.action->Use(use.unit, Now(), *use.data);
+    std::string blows;
+    for (int32_t frame = 0; frame < 40 && use.IsBusy(Now()); ++frame) {
+        const int32_t before = CallsStartingWith("area");
+        Frame(use, 0.1f);
+        if (CallsStartingWith("area") > before) blows += near.Has<StickyTargetComponent>() ? 't' : 'b';
+    }
+    EXPECT_EQ(blows, "bt") << "The first blow falls before the taunt, the second after it.";
+    ASSERT_TRUE(near.Has<StickyTargetComponent>());
+    EXPECT_EQ(near.Get<StickyTargetComponent>().targetEntity, guard);
+    EXPECT_FALSE(far.Has<StickyTargetComponent>()) << "5 away, outside its radius of 4.";
+    EXPECT_EQ(claimed.Get<StickyTargetComponent>().targetEntity, hero) << "An enemy that is after somebody stays so.";
+    EXPECT_THAT(States(guard), ElementsAre("state 104", "state 105"));
+    EXPECT_FALSE(use.IsBusy(Now()));
+}
+
 }  // namespace
 }  // namespace Tarnwick::BattleTests

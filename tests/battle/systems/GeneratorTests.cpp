@@ -3,10 +3,14 @@
 #include "battle/model/ConversionFactory.h"
 #include "battle/model/UnitStrategies.h"
 #include "battle/model/stats/WeaponStats.h"
+#include "battle/systems/TargetingTreeSystem.h"
 #include "game_logic/definitions/shared/ProjectileDefinitions.h"
+#include "platform/scene/Clock.h"
 
 namespace Tarnwick::BattleTests {
 namespace {
+
+using testing::ElementsAre;
 
 struct Layout {
     const char* name;
@@ -39,6 +43,14 @@ protected:
         shooter.Add(DamagingComponent{3});
         factory->Calls.clear();
         stats->Generator->Trigger(shooter, stats, Vector3{1, 0, 0});
+        return factory->Calls;
+    }
+    /// The volley of a generator that aims at its shooter's target, here 4 m along +x.
+    std::vector<std::string> AimedVolley(const Ref<ProjectileStats>& stats) {
+        const Entity shooter = SpawnEnemy({0, 0, 0});
+        shooter.Add(DamagingComponent{3});
+        factory->Calls.clear();
+        stats->Generator->Trigger(shooter, stats, AttackComponent{}, TargetComponent{{}, {4, 0, 0}});
         return factory->Calls;
     }
 };
@@ -81,6 +93,90 @@ TEST_F(Generators, AHeadChargersVolleyHaltsAndCrossesOverWithoutTouchingWhatTook
     curving->CurveMyProjectiles(shooter.id);
     EXPECT_EQ(bystander.Get<MovementComponent>().velocity, (Vector3{0, 0, 1}));
     EXPECT_TRUE(manager.GetEntity(shots.back()).Has<MovementComponent>()) << "It sets off again, crossed over.";
+}
+
+TEST_F(Generators, TheAimedKindsFireAtTheTargetsPlaceAndMarkTheirShots) {
+    const auto headings = [](std::initializer_list<const char*> degrees) {
+        std::vector<std::string> calls;
+        for (const char* heading : degrees) calls.push_back(fmt::format("shot {} false", heading));
+        return calls;
+    };
+    // Side by side, opening outwards by the dispersion across the volley.
+    const auto plain = Stats({"default", Make<DefaultProjectileGeneratorDefinition>(), 3, 40, false, {}});
+    EXPECT_EQ(AimedVolley(plain), headings({"70", "90", "110"}));
+    EXPECT_EQ(manager.GetListFor<BounceComponent>().Count(), 0);
+
+    const auto bouncingDefinition = Make<BouncingProjectileGeneratorDefinition>();
+    bouncingDefinition->DirectionStrategy = DirectionStrategy::Reflection;
+    const auto bouncing = Stats({"bouncing", bouncingDefinition, 2, 20, false, {}});
+    bouncing->BounceCount = 2;
+    EXPECT_EQ(AimedVolley(bouncing), headings({"80", "100"}));
+    const auto& bouncers = manager.GetListFor<BounceComponent>();
+    ASSERT_EQ(bouncers.Count(), 2);
+    const Entity bouncer = manager.GetEntity(*bouncers.EntityIds().begin());
+    EXPECT_EQ(bouncer.Get<BounceComponent>().bounceCount, 2);
+    // A hit straight ahead sends it straight back, at its speed.
+    GiveVisual(bouncer);
+    bouncer.Get<PlacementComponent>().orientation = Vector3::Right;
+    bouncing->Generator->Trigger(bouncer, bouncing, PositionOf(bouncer) + Vector3::Right);
+    EXPECT_THAT(bouncer.Get<MovementComponent>().velocity, Near(Vector3::Left * 5));
+
+    const auto boomerangDefinition = Make<BoomerangProjectileGeneratorDefinition>();
+    boomerangDefinition->BoomerangCoefficient = -0.25f;
+    EXPECT_EQ(Volley({"boomerang", boomerangDefinition, 2, 40, false, {}}), headings({"50", "90"}));
+    const auto& returning = manager.GetListFor<BoomerangComponent>();
+    ASSERT_EQ(returning.Count(), 2);
+    for (const int32_t id : returning.EntityIds())
+        EXPECT_FLOAT_EQ(manager.GetEntity(id).Get<BoomerangComponent>().boomerangCoefficient, -0.25f);
+}
+
+TEST_F(Generators, AMetronomeSwingsItsVolleyToAndFroAboutTheAimInItsPeriod) {
+    const auto definition = Make<MetronomeProjectileGeneratorDefinition>();
+    definition->Period = 4;
+    const auto stats = Stats({"metronome", definition, 2, 30, false, {}});
+    stats->LateralSeparation = 10;
+    std::vector<std::vector<std::string>> volleys;
+    const float start = FrameTime::Now();
+    for (const float at : {0.f, 1.f, 3.f}) {
+        StepSeconds(at - (FrameTime::Now() - start));
+        volleys.push_back(AimedVolley(stats));
+    }
+    const auto shots = [](const char* left, const char* right) {
+        return std::vector<std::string>{fmt::format("shot {} false", left), fmt::format("shot {} false", right)};
+    };
+    // Its two bullets lie 20 degrees apart about the aim, along +x; a quarter period on the volley has swung its
+    // dispersion of 30 one way, and three quarters on the other.
+    EXPECT_THAT(volleys, ElementsAre(shots("80", "100"), shots("110", "130"), shots("50", "70")));
+}
+
+TEST_F(Generators, AChainGeneratorFiresNothingAndStrikesTheNearestWithItsLightning) {
+    AddSystem<TargetingTreeSystem>();
+    const auto lightning = Make<ChainLightningStatusDefinition>();
+    lightning->Duration = 1;
+    lightning->DamageMultiplier = 2;
+    lightning->ChainExclusionTime = 0.5f;
+    const auto chain = Make<ChainStatusDefinition>();
+    chain->Duration = 3;
+    chain->ChainStatus = lightning;
+    chain->Range = 5;
+    chain->TargetCount = 2;
+    chain->BounceCount = 1;
+    chain->TargetingSide = Side::Player;
+    const auto stats = Stats({"chain", Make<ChainProjectileGeneratorDefinition>(), 3, 0, false, {}});
+    stats->StatusesApplyOnAttack.push_back(Status(chain));
+    const Entity first = SpawnMinion({1, 0, 0}, MinionKind());
+    const Entity second = SpawnMinion({2, 0, 0}, MinionKind());
+    const Entity far = SpawnMinion({9, 0, 0}, MinionKind());
+    Step();
+
+    const std::vector<std::string> calls = AimedVolley(stats);
+    EXPECT_EQ(std::ranges::count_if(calls, [](const std::string& call) { return call.starts_with("shot"); }), 0);
+    EXPECT_EQ(std::ranges::count_if(calls, [](const std::string& call) { return call.starts_with("chain"); }), 2);
+    for (const Entity target : {first, second}) {
+        EXPECT_EQ(target.Get<DamageSufferedComponent>().damageSuffered, 6) << "Twice the shooter's blow of 3.";
+        EXPECT_TRUE(target.Has<ChainLightningExclusionComponent>());
+    }
+    EXPECT_FALSE(far.Has<DamageSufferedComponent>());
 }
 
 }  // namespace
