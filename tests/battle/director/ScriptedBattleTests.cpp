@@ -8,10 +8,13 @@
 #include "battle/factories/GamePoolManager.h"
 #include "battle/model/BattleServices.h"
 #include "battle/model/Components.h"
+#include "battle/model/GameOverEvent.h"
+#include "battle/model/UnitStrategies.h"
 #include "battle/visuals/sound/BattleSound.h"
 #include "battle/world/NavMeshHelper.h"
 #include "ecs/IConfigurator.h"
 #include "ecs/IEntityManager.h"
+#include "ecs/IRunContext.h"
 #include "game_logic/definitions/shared/GlobalBattleDefinition.h"
 #include "game_logic/definitions/shared/StageDefinitions.h"
 #include "platform/scene/SceneObject.h"
@@ -24,7 +27,7 @@ namespace {
 
 constexpr int32_t Frames = 60 * 25;
 
-/// Keeps a level-up choice open until the battle ends, and tells when the boss fight begins.
+/// Keeps a level-up choice open until the battle ends, and tells when the boss fight begins and the battle is over.
 class ChoosingHud final : public SilentHud {
 public:
     Task<> TriggerLevelUp(ProgressionStateComponent, std::vector<ClassicAbilityOffer>, Ref<IAbilitySelector>,
@@ -36,10 +39,12 @@ public:
         return Choose();
     }
     void StartBossFight() override { bossFight = true; }
+    void GameOver(const Ref<GameOverEvent>& outcome) override { victory = outcome->Victory; }
 
     bool keepChoosing = false;
     bool choosing = false;
     bool bossFight = false;
+    bool victory = false;
 
 private:
     Task<> Choose() {
@@ -66,7 +71,8 @@ struct Remains {
 /// The hero with the scythe on a 40 m ground, walking a fixed figure among waves of imps, or facing the pit lord.
 class ScriptedBattle final : public GameTablesBattle {
 public:
-    explicit ScriptedBattle(bool bossWave = false, bool keepChoosing = false) {
+    /// A wave of `waveSeconds` with the imps, or the pit lord's wave; each of 600 s unless said otherwise.
+    explicit ScriptedBattle(bool bossWave = false, bool keepChoosing = false, float waveSeconds = 600) {
         hud = choosingHud;
         choosingHud->keepChoosing = keepChoosing;
         // A stage of the main road's rules, made as the battle screen makes it, with waves of its own.
@@ -82,10 +88,10 @@ public:
         setup.StartingAbilityTrees = {setup.Loadout.PlayerWeaponDefinition->WeaponTree.GetOrDefault()};
         LayGround(40);
         const EnemyWaveSpawn imps = Spawn("Imp", 3);
-        enemies->StageWaves = {Wave(600, 1, imps)};
+        enemies->StageWaves = {Wave(waveSeconds, 1, imps)};
         if (bossWave) {
             const auto boss = Make<BossWaveDefinition>();
-            boss->Duration = 600;
+            boss->Duration = waveSeconds;
             boss->SpawnSpeed = 1;
             boss->Enemies = {imps};
             boss->Boss = Spawn("PitLord", 1);
@@ -128,7 +134,8 @@ public:
         return condition();
     }
 
-    /// Where each unit stands and how healthy it is, and the hero's kills and gold.
+    /// Where each unit stands and how healthy it is, each drop that lies or is collected, and the hero's kills and
+    /// gold.
     uint64_t Digest() const {
         uint64_t hash = 14695981039346656037ull;
         const auto mix = [&](uint64_t value) {
@@ -148,6 +155,14 @@ public:
                     mix(bits(axis));
             }
             if (const auto* health = entity.TryGet<HealthComponent>()) mix(static_cast<uint64_t>(health->health));
+            if (const auto* drop = entity.TryGet<LyingDropComponent>()) {
+                mix(static_cast<uint64_t>(drop->dropType));
+                mix(static_cast<uint64_t>(drop->numValue));
+            }
+            if (const auto* drop = entity.TryGet<CollectingDropComponent>()) {
+                mix(static_cast<uint64_t>(drop->dropType));
+                mix(static_cast<uint64_t>(drop->numValue));
+            }
             if (const auto* progress = entity.TryGet<ProgressionStateComponent>()) {
                 mix(static_cast<uint64_t>(progress->kills + progress->killsToAdd));
                 mix(bits(progress->gold + progress->goldToAdd));
@@ -165,14 +180,33 @@ public:
 
     int32_t FrameCount() const { return frames; }
 
+    int32_t EnemyCount() const {
+        return static_cast<int32_t>(registry->Resolve<IEntityManager>()->GetListFor<EnemyBehaviourComponent>().Count());
+    }
+    /// Whether some unit is in the midst of its special action.
+    bool IsActing() const {
+        const float now = registry->Resolve<IRunContext>()->TotalTime();
+        const auto& manager = *registry->Resolve<IEntityManager>();
+        for (const int32_t id : manager.GetListFor<UnitSpecialActionComponent>().EntityIds()) {
+            const auto& action = manager.GetEntity(id).Get<UnitSpecialActionComponent>();
+            if (action.actionLogic && action.data && action.actionLogic->IsInProgress(now, *action.data)) return true;
+        }
+        return false;
+    }
+    /// The player's pause, as the pause window makes it.
+    bool PauseAfter(int32_t frame) {
+        if (frames >= frame && !session->IsPaused()) Await(session->SetPaused(true));
+        return session->IsPaused();
+    }
+
 private:
     void TestBody() override {}
 
     int32_t frames = 0;
 };
 
-std::vector<uint64_t> PlayOnce(int32_t& kills) {
-    ScriptedBattle battle;
+std::vector<uint64_t> PlayOnce(bool bossWave, int32_t& kills) {
+    ScriptedBattle battle(bossWave);
     std::vector<uint64_t> digests;
     for (int32_t frame = 0; frame < Frames; ++frame) digests.push_back(battle.Frame(frame));
     kills = battle.Kills();
@@ -182,22 +216,26 @@ std::vector<uint64_t> PlayOnce(int32_t& kills) {
 class Replay : public testing::Test {};
 
 TEST_F(Replay, TheSameSeedAndInputGiveTheSameBattleTwice) {
-    int32_t firstKills = 0;
-    int32_t secondKills = 0;
-    const std::vector<uint64_t> first = PlayOnce(firstKills);
-    const std::vector<uint64_t> second = PlayOnce(secondKills);
-    EXPECT_GT(firstKills, 0) << "The battle is a fight, not a walk";
-    for (size_t frame = 0; frame < first.size(); ++frame) {
-        ASSERT_EQ(first[frame], second[frame]) << "The battles part at frame " << frame;
+    // The imps' wave, and the pit lord's with his slams, summons and fire.
+    for (const bool bossWave : {false, true}) {
+        int32_t firstKills = 0;
+        int32_t secondKills = 0;
+        const std::vector<uint64_t> first = PlayOnce(bossWave, firstKills);
+        const std::vector<uint64_t> second = PlayOnce(bossWave, secondKills);
+        EXPECT_GT(firstKills, 0) << "The battle is a fight, not a walk";
+        for (size_t frame = 0; frame < first.size(); ++frame) {
+            ASSERT_EQ(first[frame], second[frame]) << "The battles part at frame " << frame << " boss " << bossWave;
+        }
+        EXPECT_EQ(firstKills, secondKills);
     }
-    EXPECT_EQ(firstKills, secondKills);
 }
 
 struct Moment {
     const char* name;
     bool bossWave;
     bool keepChoosing;
-    std::function<bool(const ScriptedBattle&)> reached;
+    float waveSeconds;
+    std::function<bool(ScriptedBattle&)> reached;
 };
 
 void PrintTo(const Moment& moment, std::ostream* out) {
@@ -208,7 +246,7 @@ class Abandoned : public Replay, public testing::WithParamInterface<Moment> {};
 
 TEST_P(Abandoned, ABattleAbandonedLeavesNoTaskTweenOrObjectBehind) {
     const Moment& moment = GetParam();
-    ScriptedBattle battle(moment.bossWave, moment.keepChoosing);
+    ScriptedBattle battle(moment.bossWave, moment.keepChoosing, moment.waveSeconds);
     ASSERT_TRUE(battle.RunUntil([&] { return moment.reached(battle); }, 60)) << moment.name << " never came";
     const Remains during = Remains::Now();
     EXPECT_GT(during.objects, battle.before.objects) << "The battle had objects of its own";
@@ -222,10 +260,17 @@ TEST_P(Abandoned, ABattleAbandonedLeavesNoTaskTweenOrObjectBehind) {
 INSTANTIATE_TEST_SUITE_P(
     AtEachMoment, Abandoned,
     testing::Values(
-        Moment{"Intro", false, false, [](const ScriptedBattle& battle) { return battle.FrameCount() >= 3; }},
-        Moment{"MidWave", false, false, [](const ScriptedBattle& battle) { return battle.FrameCount() >= 60 * 8; }},
-        Moment{"LevelUpChoice", false, true, [](const ScriptedBattle& battle) { return battle.choosingHud->choosing; }},
-        Moment{"BossFight", true, false, [](const ScriptedBattle& battle) { return battle.choosingHud->bossFight; }}),
+        Moment{"Intro", false, false, 600, [](const ScriptedBattle& battle) { return battle.FrameCount() >= 3; }},
+        Moment{"FirstSpawn", false, false, 600, [](const ScriptedBattle& battle) { return battle.EnemyCount() > 0; }},
+        Moment{"MidWave", false, false, 600,
+               [](const ScriptedBattle& battle) { return battle.FrameCount() >= 60 * 8; }},
+        Moment{"LevelUpChoice", false, true, 600,
+               [](const ScriptedBattle& battle) { return battle.choosingHud->choosing; }},
+        Moment{"Paused", false, false, 600, [](ScriptedBattle& battle) { return battle.PauseAfter(60 * 6); }},
+        Moment{"BossFight", true, false, 600,
+               [](const ScriptedBattle& battle) { return battle.choosingHud->bossFight; }},
+        Moment{"BossAbility", true, false, 600, [](const ScriptedBattle& battle) { return battle.IsActing(); }},
+        Moment{"Victory", false, false, 4, [](const ScriptedBattle& battle) { return battle.choosingHud->victory; }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
