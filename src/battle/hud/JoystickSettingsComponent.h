@@ -1,8 +1,11 @@
 // The settings row that chooses how the battle's joystick behaves. The choice is the index of the selector's option,
-// kept in the preferences, which the battle's joystick panel reads when it is enabled.
+// kept in the preferences, which the battle's joystick panel reads when it is enabled. The row names the modes in the
+// player's language and follows a change of it.
 #pragma once
 
+#include <array>
 #include <functional>
+#include <string>
 #include <string_view>
 
 #include "platform/toolkit/Fwd.h"
@@ -22,14 +25,22 @@ public:
     static constexpr std::string_view JOYSTICK_MODE_KEY = "joystick_mode";
     /// 0 is fixed, 1 floating and 2 draggable.
     static constexpr int32_t DEFAULT_MODE = 2;
+    /// By mode: the last part of the id of the text that names it, and the name where there is no such text.
+    static constexpr std::array<std::string_view, 3> ModeNames = {"Fixed", "Floating", "Dynamic"};
 
     static void Describe(TypeBuilder<JoystickSettingsComponent> type);
+    static std::string TextIdOf(int32_t mode);
 
     void InitializeComponent(Data newData) override;
     void OnClear() override;
     void OnJoystickChange(int32_t mode);
 
+protected:
+    void OnDestroyed() override;
+
 private:
+    void ShowOptions();
+
     Ref<Dropdown> joystickSelector;
 };
 

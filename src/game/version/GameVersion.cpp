@@ -17,6 +17,7 @@ namespace Tarnwick {
 namespace {
 
 constexpr std::string_view VersionConfigPath = "Settings/GameVersion/CurrentGameVersion";
+constexpr std::string_view VersionTextId = "UI/Labels/Version";
 
 }  // namespace
 
@@ -50,15 +51,40 @@ void GameVersionComponent::SetVersionText() {
     SetVersion();
     SetVariant();
     if (!versionText) return;
-    if (CommonLocator::TryGet<ITextsApi>()) {
-        SetLocalized(versionText, Line());
+    if (const auto texts = CommonLocator::TryGet<ITextsApi>()) {
+        SetLocalized(versionText, Line(texts));
+        if (!texts->OnLanguageChanged.Contains(this, &GameVersionComponent::ShowInLanguage))
+            texts->OnLanguageChanged.Add(this, &GameVersionComponent::ShowInLanguage);
     } else {
         versionText->SetText(Line());
     }
 }
 
+void GameVersionComponent::OnDestroyed() {
+    if (const auto texts = CommonLocator::TryGet<ITextsApi>())
+        texts->OnLanguageChanged.Remove(this, &GameVersionComponent::ShowInLanguage);
+}
+
+void GameVersionComponent::ShowInLanguage() {
+    const auto texts = CommonLocator::TryGet<ITextsApi>();
+    if (versionText && texts) SetLocalized(versionText, Line(texts));
+}
+
+std::string GameVersionComponent::Numbers() const {
+    return version + variant + " (" + buildNumber + ") " + connectionType;
+}
+
 std::string GameVersionComponent::Line() const {
-    return "Version: " + version + variant + " (" + buildNumber + ") " + connectionType;
+    return "Version: " + Numbers();
+}
+
+// The word is the language's; the numbers and the server's name stay as they are, and in a language that runs right
+// to left they run left to right as one piece. Before the texts are loaded, or without this one, the line reads in
+// English.
+std::string GameVersionComponent::Line(const Ref<ITextsApi>& texts) const {
+    const std::string numbers = texts->IsCurrentRightToLeft() ? "\u202A" + Numbers() + "\u202C" : Numbers();
+    const std::string line = texts->GetText(VersionTextId, Positional({numbers}));
+    return line == VersionTextId ? Line() : line;
 }
 
 }  // namespace Tarnwick

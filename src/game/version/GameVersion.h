@@ -1,8 +1,13 @@
-// The line that names the running build: application version, build number and server type.
+// The line that names the running build: application version, build number and server type. Where the texts are
+// loaded it reads in the player's language, and follows a change of it.
 #pragma once
 
 #include "platform/scene/Behaviour.h"
 #include "platform/toolkit/Fwd.h"
+
+namespace Quorvel {
+class ITextsApi;
+}
 
 namespace Tarnwick {
 
@@ -27,8 +32,15 @@ public:
     /// None when the build wrote no such file.
     static Ref<GameVersionConfig> GetAppVersionConfig();
 
+protected:
+    void OnDestroyed() override;
+
 private:
+    void ShowInLanguage();
+    /// "1.4.2 (318) production"
+    std::string Numbers() const;
     std::string Line() const;
+    std::string Line(const Ref<ITextsApi>& texts) const;
 
     Ref<Label> versionText;
     std::string version;

@@ -44,14 +44,14 @@ TEST_F(VisualFaultTest, TheCameraEntryShowsTheZoomThatTheBattleUsesWhileNothingI
     const auto entry = ShowYaml(R"(
 Camera:
   CameraSettingsComponent: {dropDown: Modes}
-  /Modes(Dropdown): {options: [Dynamic, Far, Close]}
+  /Modes(Dropdown): {}
 )")
                            ->GetComponent<CameraSettingsComponent>();
     entry->InitializeComponent({});
     const auto modes = Find<Dropdown>("Modes");
     EXPECT_EQ(modes->GetOptions()[size_t(modes->GetValue())], "Far");
 
-    modes->SetValue(2);
+    modes->SetValue(1);
     EXPECT_EQ(CameraBehaviours::Stored(), CameraBehaviours::Close);
 }
 

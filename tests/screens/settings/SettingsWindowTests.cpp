@@ -7,6 +7,7 @@
 #include "platform/device/Preferences.h"
 #include "platform/services/PlatformServices.h"
 #include "platform/toolkit/Controls.h"
+#include "platform/toolkit/Label.h"
 #include "screens/settings/SettingsEvents.h"
 #include "screens/settings/SettingsWindow.h"
 #include "services/audio/IAudioManager.h"
@@ -70,6 +71,55 @@ TEST_F(Settings, ShowsTheStoredValuesAndStoresWhatThePlayerChooses) {
 
     TapAndSettle("BackButton");
     EXPECT_NE(Top(), "SettingsWindow");
+}
+
+TEST_F(Settings, InArabicTheOptionsAndVersionReadInArabicWhileWhatIsStoredStaysTheSame) {
+    constexpr int64_t Arabic = 3;
+    const auto caption = [this](std::string_view row) { return Selector(row)->GetCaptionLabel()->GetText(); };
+    const auto version = [this] {
+        return root->GetTransform()->FindDescendant("Version")->GetComponent<Label>()->GetText();
+    };
+    // As players of earlier builds have them stored.
+    Preferences::SetString("Settings_Camera", "Close");
+    Preferences::SetInt("joystick_mode", 0);
+    Open("SettingsWindow");
+    EXPECT_EQ(caption("Camera"), "Close");
+    EXPECT_EQ(caption("Joystick"), "Fixed");
+    ASSERT_TRUE(version().starts_with("Version: ")) << version();
+    const std::string numbers = version().substr(std::string_view("Version: ").size());
+
+    // The window follows the change of language that its own row makes.
+    services.Texts->SelectUserLanguage(Arabic).Wait();
+    Step(2);
+    EXPECT_EQ(Selector("Camera")->GetValue(), 1) << "The selection outlives the change";
+    EXPECT_EQ(caption("Camera"), services.Texts->GetText("UI/Settings/CameraBehaviours/Close"));
+    EXPECT_EQ(caption("Joystick"), services.Texts->GetText("UI/Settings/JoystickModes/Fixed"));
+    for (const std::string& name : Selector("Camera")->GetOptions())
+        EXPECT_TRUE(name != "Far" && name != "Close" && name != "Dynamic") << name;
+    for (const std::string& name : Selector("Joystick")->GetOptions())
+        EXPECT_TRUE(name != "Fixed" && name != "Floating" && name != "Dynamic") << name;
+    EXPECT_FALSE(version().starts_with("Version")) << version();
+    EXPECT_NE(version().find(numbers), std::string::npos) << "The numbers stay as they are: " << version();
+    EXPECT_TRUE(OverflowingTexts().empty()) << ::testing::PrintToString(OverflowingTexts());
+    Screenshot("settings_window_arabic");
+
+    Selector("Camera")->SetValue(2);
+    EXPECT_EQ(Preferences::GetString("Settings_Camera"), "Dynamic");
+    Selector("Joystick")->SetValue(1);
+    EXPECT_EQ(Preferences::GetInt("joystick_mode", -1), 1);
+
+    // Each stored name reads back in any language; a shown name was never stored, and selects nothing.
+    GoBack();
+    for (const auto& [stored, option] : {std::pair<std::string, int>{"Far", 0},
+                                         {"Close", 1},
+                                         {"Dynamic", 2},
+                                         {services.Texts->GetText("UI/Settings/CameraBehaviours/Far"), -1},
+                                         {"far", -1}}) {
+        Preferences::SetString("Settings_Camera", stored);
+        Open("SettingsWindow");
+        EXPECT_EQ(Selector("Camera")->GetValue(), option) << stored;
+        GoBack();
+    }
 }
 
 /// A device whose platform sign-in exists, though this test never signs in with it.

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
-#include "battle/visuals/camera/CameraDirector.h"
+#include "framework/core/CommonLocator.h"
 #include "platform/device/Preferences.h"
 #include "platform/toolkit/Controls.h"
 #include "runtime/TypeBuilder.h"
+#include "services/texts/ITextsApi.h"
+#include "services/texts/LocalizationComponentsExtensions.h"
 
 namespace Tarnwick {
 
@@ -13,22 +15,47 @@ void CameraSettingsComponent::Describe(TypeBuilder<CameraSettingsComponent> type
     type.Base<Behaviour>().Fields(FIELD(dropDown));
 }
 
-// Shows the behaviour that the battle will use, which is Far while nothing is stored.
+std::string CameraSettingsComponent::TextIdOf(std::string_view behaviour) {
+    return "UI/Settings/CameraBehaviours/" + std::string(behaviour);
+}
+
+// Shows the behaviour that the battle will use, which is Far while nothing is stored. A stored name that is none of
+// the behaviours selects no option.
 void CameraSettingsComponent::InitializeComponent(CameraSettingsData newData) {
     ASettingsComponent::InitializeComponent(newData);
     if (!dropDown) return;
-    const auto& options = dropDown->GetOptions();
-    const auto found = std::find(options.begin(), options.end(), CameraBehaviours::Stored());
-    dropDown->SetValue(found == options.end() ? -1 : int(found - options.begin()), Notify::No);
+    ShowOptions();
+    const auto found = std::find(Behaviours.begin(), Behaviours.end(), CameraBehaviours::Stored());
+    dropDown->SetValue(found == Behaviours.end() ? -1 : int(found - Behaviours.begin()), Notify::No);
     dropDown->ValueChanged.Clear();
     dropDown->ValueChanged.Add(this, &CameraSettingsComponent::OnCameraBehaviourChangedChanged);
+    if (const auto texts = CommonLocator::TryGet<ITextsApi>();
+        texts && !texts->OnLanguageChanged.Contains(this, &CameraSettingsComponent::ShowOptions))
+        texts->OnLanguageChanged.Add(this, &CameraSettingsComponent::ShowOptions);
 }
 
 void CameraSettingsComponent::OnCameraBehaviourChangedChanged(int index) {
-    const auto& options = dropDown->GetOptions();
-    if (index < 0 || size_t(index) >= options.size()) return;
-    Preferences::SetString(CameraBehaviours::PreferenceKey, options[size_t(index)]);
+    if (index < 0 || size_t(index) >= Behaviours.size()) return;
+    Preferences::SetString(CameraBehaviours::PreferenceKey, std::string(Behaviours[size_t(index)]));
     Preferences::Save();
+}
+
+void CameraSettingsComponent::OnDestroyed() {
+    if (const auto texts = CommonLocator::TryGet<ITextsApi>())
+        texts->OnLanguageChanged.Remove(this, &CameraSettingsComponent::ShowOptions);
+}
+
+void CameraSettingsComponent::ShowOptions() {
+    if (!dropDown) return;
+    const auto texts = CommonLocator::TryGet<ITextsApi>();
+    std::vector<std::string> names;
+    for (const std::string_view behaviour : Behaviours) {
+        // Without texts, or without this one, the behaviour's own name stands for it.
+        const std::string id = TextIdOf(behaviour);
+        std::string name = texts ? texts->GetText(id) : id;
+        names.push_back(name == id ? std::string(behaviour) : std::move(name));
+    }
+    SetLocalized(dropDown, names);
 }
 
 }  // namespace Tarnwick
