@@ -307,9 +307,10 @@ Task<> GameDirectorSystem::SpawnEnemies(Ref<GameDirectorStateComponent> componen
         const Vector3 orientation = entry.OptionalPlacement ? entry.OptionalPlacement->orientation : Vector3::Forward;
         const Entity enemy = co_await entityFactory.CreateEnemy(statsCache.Enemies.at(entry.EnemyId), entry.AttackMul,
                                                                 entry.HealthMul, Placement{position, orientation});
-        // A creation that found no room made nothing that could die and be counted off again.
-        if (enemy.IsNone()) continue;
+        // A creation that found no room, or an enemy gone already, leaves nothing that could die and be counted off.
+        if (!enemy.Exists()) continue;
         MarkSpawned(enemy, entry, run);
+        enemy.Add<DirectorCountedComponent>();
         ++component->enemyCount;
     }
 }

@@ -245,6 +245,8 @@ void BattleSession::CreateComponentLists() {
     lists.CreateSmallComponentList<AoePathComponent>();
     lists.CreateComponentList<StatisticComponent>();
     lists.CreateComponentList<HealthBarAnchorComponent>();
+    // After the listed ones, whose ids stay as they are.
+    lists.CreateComponentList<DirectorCountedComponent>();
 }
 
 void BattleSession::CreateSystems() {

@@ -101,7 +101,9 @@ void DyingSystem::EndEnemy(Entity enemy, DyingComponent& dying) {
         enemy.TryRemove<CurseComponent>();
     }
     if (dying.generateLoot) ResolveEntityDropAndReward(enemy);
-    if (const Entity director = directorLookup.GameDirector(); director.Exists()) {
+    // Only what a spawn run counted is counted off: bosses, called enemies and placed ones never were.
+    if (enemy.Has<DirectorCountedComponent>() && directorLookup.GameDirector().Exists()) {
+        enemy.TryRemove<DirectorCountedComponent>();
         --directorLookup.State().enemyCount;
     }
     FireEnemyDeathEffect(enemy);

@@ -70,10 +70,11 @@ Task<> CountingSession::SetPausedProgression(bool paused) {
 
 DirectorFixture::DirectorFixture() {
     world.CreateLists<PlacementComponent, HealthComponent, EnemyBehaviourComponent, SideComponent, KnockbackComponent,
-                      ReteleportComponent, EliteComponent, EventTargetComponent, UnstoppableComponent, AVisualComponent,
-                      LyingDropComponent, CollectingDropComponent, ProjectileComponent, MinionBehaviourComponent,
-                      ResurrectionComponent, DyingComponent, HealthBarAnchorComponent, HealthRegenerationComponent,
-                      LimitLootComponent, DestructibleBehaviourComponent, StunComponent, InvulnerabilityStatusComponent,
+                      ReteleportComponent, EliteComponent, DirectorCountedComponent, EventTargetComponent,
+                      UnstoppableComponent, AVisualComponent, LyingDropComponent, CollectingDropComponent,
+                      ProjectileComponent, MinionBehaviourComponent, ResurrectionComponent, DyingComponent,
+                      HealthBarAnchorComponent, HealthRegenerationComponent, LimitLootComponent,
+                      DestructibleBehaviourComponent, StunComponent, InvulnerabilityStatusComponent,
                       DestroyedComponent>();
     manager.CreateComponentList<ObjectiveComponent>(10);
     manager.CreateSmallComponentList<GameDirectorStateComponent>();
@@ -166,9 +167,10 @@ std::vector<Entity> DirectorFixture::LivingEnemies() const {
 }
 
 void DirectorFixture::Kill(Entity enemy) {
+    // As the dying system does: only what a spawn run counted is counted off.
+    if (enemy.Has<DirectorCountedComponent>()) --Record().enemyCount;
     enemy.Remove<HealthComponent>();
     manager.DeleteEntity(enemy);
-    --Record().enemyCount;
 }
 
 void DirectorFixture::KillAllEnemies() {

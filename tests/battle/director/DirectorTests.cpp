@@ -39,6 +39,7 @@ TEST_F(DirectorTest, ARegularWaveSpawnsItsBatchAtEntryAndAgainAfterEachSpawnSpee
     StartBattle();
     EXPECT_EQ(LivingEnemies().size(), 2u);
     EXPECT_EQ(Record().enemyCount, 2);
+    for (const Entity enemy : LivingEnemies()) EXPECT_TRUE(enemy.Has<DirectorCountedComponent>());
 
     RunSeconds(4.8f);
     EXPECT_EQ(LivingEnemies().size(), 2u);
@@ -156,6 +157,7 @@ TEST_F(DirectorTest, ABossWaveLastsUntilTheBossDies) {
     EXPECT_EQ(hud->bossFights, 1);
     const Entity bossEntity = Player().Get<BossFightComponent>().bossEntity;
     EXPECT_EQ(bossEntity.Get<HealthComponent>().health, 500);
+    EXPECT_FALSE(bossEntity.Has<DirectorCountedComponent>());
 
     RunSeconds(30);
     EXPECT_TRUE(IsIn<DirectorBossState>());

@@ -42,8 +42,8 @@ CombatFixture::CombatFixture() {
                 CriticalBonusStatusComponent, UnstoppableComponent, LimitLootComponent, ExclusiveTargetComponent,
                 StickyTargetComponent, ProjectileComponent, BounceComponent, HealthBarAnchorComponent,
                 StatisticComponent, LootsplosionComponent, DropTransferAnimationComponent, AuraWaveComponent,
-                BoomerangComponent, LaserComponent, EliteComponent, AttackStatsAccessor, VanishingComponent,
-                MovementCommandDestinationComponent>(manager);
+                BoomerangComponent, LaserComponent, EliteComponent, DirectorCountedComponent, AttackStatsAccessor,
+                VanishingComponent, MovementCommandDestinationComponent>(manager);
     if (!manager.Contains<AoeComponent>()) manager.CreateComponentList<AoeComponent>(200);
     if (!manager.Contains<BombardmentComponent>()) manager.CreateComponentList<BombardmentComponent>(30);
     EnsureSmallLists<HealthRegenerationComponent, HealingSourceComponent, AuraSourceComponent, DropPoolsStateComponent,

@@ -17,6 +17,7 @@ protected:
 
     Entity DeadEnemy(float bodyTime, Entity killer) {
         const Entity enemy = SpawnEnemy({});
+        enemy.Add<DirectorCountedComponent>();
         enemy.Remove<HealthComponent>();
         enemy.Add(DyingComponent{bodyTime, killer, true});
         enemy.Get<EnemyBehaviourComponent>().stats->Drops = {DropItemStats{}};
@@ -46,6 +47,19 @@ TEST_F(Dying, DeathStartsOnceAndEndsWithReactionsLootAndDeletion) {
     EXPECT_THAT(factory->Calls, ElementsAre("drop 2 0"));
     EXPECT_TRUE(enemy.Has<DestroyedComponent>());
     EXPECT_EQ(directorLookup->State().enemyCount, 4);
+}
+
+TEST_F(Dying, OnlyAnEnemyThatTheDirectorCountedIsCountedOff) {
+    DeadEnemy(0, player);
+    DeadEnemy(0, player).Remove<DirectorCountedComponent>();  // A boss or a called enemy.
+    Step();
+    EXPECT_EQ(directorLookup->State().enemyCount, 4);
+
+    directorLookup->State().enemyCount = 0;
+    DeadEnemy(0, player).Remove<DirectorCountedComponent>();
+    Step();
+    Step();
+    EXPECT_EQ(directorLookup->State().enemyCount, 0);
 }
 
 TEST_F(Dying, ADeathWithoutAKillerRaisesNoKill) {

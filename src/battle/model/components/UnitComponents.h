@@ -44,6 +44,9 @@ struct OwnerComponent {
 
 struct EliteComponent {};
 
+/// On an enemy that a spawn run counted in the director's enemy count: its death counts it off again, once.
+struct DirectorCountedComponent {};
+
 struct EventTargetComponent {};
 
 /// Takes no status but invulnerability and speed-up.
