@@ -1,6 +1,9 @@
 #include "platform/physics/PhysicsWorld.h"
 
+#include <algorithm>
 #include <bit>
+#include <cmath>
+#include <limits>
 
 #include "runtime/Diagnostics.h"
 
@@ -81,40 +84,96 @@ void PhysicsWorld::GatherProxies() {
     }
 }
 
-void PhysicsWorld::Sweep() {
-    spans.clear();
-    for (const Proxy& proxy : proxies) {
-        spans.push_back({proxy.Min, proxy.Max, proxy.Layer.Bits, static_cast<uint32_t>(spans.size())});
-    }
-    std::ranges::sort(spans, {}, [](const Span& span) { return std::pair(span.Min.x, span.Index); });
+namespace {
 
-    // In a crowded field one slice along x holds many that the layer table keeps apart, so each layer is swept on its
-    // own. The pairs are touched in the order of the one sweep all the same.
-    for (std::vector<Span>& layer : layerSpans) layer.clear();
+/// Orders as the floats do, with -0 and 0 as one.
+uint32_t OrderedBits(float value) {
+    const auto bits = std::bit_cast<uint32_t>(value + 0.0f);
+    return (bits & 0x80000000u) != 0 ? ~bits : bits | 0x80000000u;
+}
+
+}  // namespace
+
+void PhysicsWorld::Sweep() {
+    order.clear();
+    for (uint32_t index = 0; index < proxies.size(); ++index) {
+        order.push_back(uint64_t{OrderedBits(proxies[index].Min.x)} << 32 | index);
+    }
+    std::ranges::sort(order);
+
+    // The field is cut into bands along z as well, so that a slice along x of a crowded field is not walked whole for
+    // each collider. A span that lies in no band (its z is no number) meets nothing.
+    float low = std::numeric_limits<float>::infinity();
+    float high = -low;
+    spans.clear();
+    for (const uint64_t key : order) {
+        const Proxy& proxy = proxies[static_cast<uint32_t>(key)];
+        spans.push_back({proxy.Min, proxy.Max, proxy.Layer.Bits, static_cast<uint32_t>(key), 0, 0});
+        if (std::isfinite(proxy.Min.y)) low = std::min(low, proxy.Min.y);
+        if (std::isfinite(proxy.Max.y)) high = std::max(high, proxy.Max.y);
+    }
+    constexpr float BandDepth = 1.5f;
+    constexpr int MaxBands = 128;
+    const float depth = high - low;
+    const int bands = depth > 0 ? static_cast<int>(std::clamp(std::ceil(depth / BandDepth), 1.0f, float{MaxBands})) : 1;
+    const float perMetre = depth > 0 ? static_cast<float>(bands) / depth : 0;
+    const auto bandOf = [&](float z) {
+        const float at = (z - low) * perMetre;
+        if (!(at > 0)) return 0u;
+        return at < static_cast<float>(bands) ? std::min(static_cast<uint32_t>(at), static_cast<uint32_t>(bands - 1))
+                                              : static_cast<uint32_t>(bands - 1);
+    };
+    const auto banded = [](const Span& span) { return !std::isnan(span.Min.y) && !std::isnan(span.Max.y); };
+
+    // Each layer's spans by band, in the sweep's order; there each holds its rank in `spans`.
+    const size_t cells = size_t{Layers::Count} * bands;
+    cellStart.assign(cells + 1, 0);
+    for (Span& span : spans) {
+        if (!banded(span)) continue;
+        span.FirstBand = bandOf(span.Min.y);
+        span.LastBand = bandOf(span.Max.y);
+        const size_t row = size_t(std::countr_zero(span.Layer)) * bands;
+        for (uint32_t band = span.FirstBand; band <= span.LastBand; ++band) ++cellStart[row + band + 1];
+    }
+    for (size_t cell = 0; cell < cells; ++cell) cellStart[cell + 1] += cellStart[cell];
+    cellNext.assign(cellStart.begin(), cellStart.end() - 1);
+    cellSpans.resize(cellStart.back());
     for (uint32_t rank = 0; rank < spans.size(); ++rank) {
         Span span = spans[rank];
+        if (!banded(span)) continue;
         span.Index = rank;
-        layerSpans[std::countr_zero(span.Layer)].push_back(span);
+        const size_t row = size_t(std::countr_zero(span.Layer)) * bands;
+        for (uint32_t band = span.FirstBand; band <= span.LastBand; ++band) cellSpans[cellNext[row + band]++] = span;
     }
-    std::array<size_t, Layers::Count> passed{};
+    cellNext.assign(cellStart.begin(), cellStart.end() - 1);
+
+    // The pairs are touched in the order of one sweep along x all the same: for each span, those after it that it
+    // overlaps, by rank. A pair that shares several bands is taken in the first of them only.
     for (uint32_t rank = 0; rank < spans.size(); ++rank) {
         const Span& first = spans[rank];
+        if (!banded(first)) continue;
         const Proxy& proxy = proxies[first.Index];
         partners.clear();
-        int layersMet = 0;
+        int runsMet = 0;
         for (uint32_t meets = proxy.Meets.Bits; meets != 0; meets &= meets - 1) {
-            const int layer = std::countr_zero(meets);
-            const std::vector<Span>& others = layerSpans[layer];
-            size_t& next = passed[layer];
-            while (next < others.size() && others[next].Index <= rank) ++next;
-            const size_t before = partners.size();
-            for (size_t other = next; other < others.size() && others[other].Min.x <= first.Max.x; ++other) {
-                const Span& second = others[other];
-                if (second.Min.y <= first.Max.y && first.Min.y <= second.Max.y) partners.push_back(second.Index);
+            const size_t row = size_t(std::countr_zero(meets)) * bands;
+            for (uint32_t band = first.FirstBand; band <= first.LastBand; ++band) {
+                const size_t cell = row + band;
+                const uint32_t end = cellStart[cell + 1];
+                uint32_t& next = cellNext[cell];
+                while (next < end && cellSpans[next].Index <= rank) ++next;
+                const size_t before = partners.size();
+                for (uint32_t other = next; other < end && cellSpans[other].Min.x <= first.Max.x; ++other) {
+                    const Span& second = cellSpans[other];
+                    if (second.Min.y <= first.Max.y && first.Min.y <= second.Max.y &&
+                        std::max(first.FirstBand, second.FirstBand) == band) {
+                        partners.push_back(second.Index);
+                    }
+                }
+                runsMet += partners.size() > before ? 1 : 0;
             }
-            layersMet += partners.size() > before ? 1 : 0;
         }
-        if (layersMet > 1) std::ranges::sort(partners);
+        if (runsMet > 1) std::ranges::sort(partners);
         for (const uint32_t partner : partners) Touch(proxy, proxies[spans[partner].Index]);
     }
 }

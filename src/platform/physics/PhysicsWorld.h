@@ -58,6 +58,9 @@ private:
         Vector2 Max;
         uint32_t Layer;
         uint32_t Index;
+        /// The bands along z that it spans.
+        uint32_t FirstBand;
+        uint32_t LastBand;
     };
 
     std::vector<Collider*> colliders;
@@ -67,9 +70,13 @@ private:
     std::vector<Contact> contacts;
     std::vector<Contact> earlierContacts;
     // Kept from step to step, so that a warm world allocates nothing.
+    /// Each proxy's x and index, sorted: the order of the sweep.
+    std::vector<uint64_t> order;
     std::vector<Span> spans;
-    /// The spans of each layer, in the sweep's order; there each holds its rank in `spans`.
-    std::array<std::vector<Span>, Layers::Count> layerSpans;
+    /// The spans of each layer and band, in the sweep's order, cell after cell; there each holds its rank in `spans`.
+    std::vector<Span> cellSpans;
+    std::vector<uint32_t> cellStart;
+    std::vector<uint32_t> cellNext;
     std::vector<uint32_t> partners;
 };
 
