@@ -47,6 +47,8 @@ constexpr float StuckSeconds = 12;
 constexpr float StuckTransitionSeconds = 20;
 /// How often the stuck check looks: it probes the whole screen.
 constexpr int StuckCheckSteps = 15;
+/// How long "stage" waits for a launch under way, a change of screen included, to end.
+constexpr float StageIdleSeconds = 30;
 
 Ref<ViewVortexManager> Navigation() {
     return As<ViewVortexManager>(CommonLocator::TryGet<IViewVortexManager>());
@@ -374,6 +376,17 @@ void Player::Measure() {
 }
 
 void Player::Stage(int chapter, int stage, ProgressMode mode) {
+    // A launch under way still shows the home screen; moving the road under it would outlive the view it moves. The
+    // command waits as a player would, until the screen stands still and the home screen launches nothing.
+    const auto launching = [] {
+        const auto navigation = Navigation();
+        const auto home = navigation ? As<MainState>(navigation->GetDisplayedScreen()) : nullptr;
+        return navigation && (navigation->State() != ViewVortexState::Idle || (home && home->IsBlocked()));
+    };
+    for (int left = static_cast<int>(StageIdleSeconds * FrameTime::StepsPerSecond); launching(); --left) {
+        if (left <= 0) throw PlayFailure(fmt::format("The screen did not settle within {} s.", StageIdleSeconds));
+        Step();
+    }
     const auto navigation = Navigation();
     const auto home = navigation ? As<MainState>(navigation->GetDisplayedScreen()) : nullptr;
     if (!home || !IsShowing("MainState") || !home->Controller())
