@@ -2,9 +2,11 @@
 
 #include "battle/model/BattleServices.h"
 #include "battle/model/IUIBattle.h"
+#include "battle/model/StatsCache.h"
 #include "battle/model/UnitReactions.h"
 #include "battle/systems/AnimationStateSystem.h"
 #include "battle/systems/IIntroGate.h"
+#include "battle/visuals/effects/ScytheAttack.h"
 #include "battle/world/NavMeshHelper.h"
 #include "battle/world/Targeting.h"
 #include "ecs/IConfigurator.h"
@@ -143,10 +145,21 @@ void PlayerBehaviourSystem::StartAttack(Entity player, Entity enemy, const Playe
     player.AddOrReplace(DamagingComponent{damage, stats.Force, stats.Element, stats.StatusesApplyOnAttack,
                                           stats.CriticalChance, stats.CriticalMultiplier});
 
+    if (!stats.IsRanged) FitSweepToReach(player, stats);
     const int32_t animation = !stats.IsRanged               ? MeleeAnimation(stats)
                               : stats.HasSpecialShootAttack ? AnimationStates::SPECIAL_SHOOT
                                                             : AnimationStates::SHOOT;
     animations.QueueChange(player, animation);
+}
+
+void PlayerBehaviourSystem::FitSweepToReach(Entity player, const PlayerStats& stats) {
+    if (!statsCache) registry.TryResolve(statsCache);
+    if (!statsCache || !statsCache->DefaultPlayer) return;
+    const float modelledReach = statsCache->DefaultPlayer->AttackRange;
+    if (!(modelledReach > 0)) return;
+    const Ref<AVisualComponent>* found = visuals.Find(player.id);
+    if (!found || !*found) return;
+    if (const auto sweep = (*found)->FindInChildren<ScytheAttack>()) sweep->SetScale(stats.AttackRange / modelledReach);
 }
 
 }  // namespace Tarnwick

@@ -36,6 +36,9 @@ private:
     /// Swaps a target that has died for the nearest enemy in range.
     void Retarget(Entity player, Vector3 position, const PlayerStats& stats);
     void StartAttack(Entity player, Entity enemy, const PlayerStats& stats);
+    /// The sweep's hit box is modelled for the weapon's own reach; a longer reach stretches it by the same factor, so
+    /// that every enemy a swing starts for is in the blade's way.
+    void FitSweepToReach(Entity player, const PlayerStats& stats);
     bool InIntro();
 
     IConfigurator& registry;
@@ -45,6 +48,7 @@ private:
     INavMeshLocator& navMeshLocator;
     IUIBattle& hud;
     Ref<IIntroGate> introGate;
+    Ref<StatsCache> statsCache;
     ComponentList<PlacementComponent>& placements;
     ComponentList<AVisualComponent>& visuals;
     ComponentList<MovementComponent>& movements;
