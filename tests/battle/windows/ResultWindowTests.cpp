@@ -127,6 +127,52 @@ TEST_F(ResultWindowTest, VictoryListsGemsGearRunesThenTheRestAndDoublingMovesGem
     Screenshot("victory_window_doubled");
 }
 
+TEST_F(ResultWindowTest, EveryRewardSitsOnACardWithinTheWindow) {
+    tables.Add<RuneDefinition>(20, "Ember")->Icon = "🔥";
+    tables.Add<RuneDefinition>(21, "Frost")->Icon = "❄️";
+    std::vector<Ref<CurrencyTransactionDefinition>> currencies{Coins(Gold, 300), Coins(Gems, 25)};
+    for (int id = 3; id < 10; ++id) {
+        const auto resource = tables.Add<CurrencyDefinition>(id, "Resource" + std::to_string(id));
+        resource->Asset2DKey = "📜";
+        resource->Type = CurrencyType::Resource;
+        currencies.push_back(Coins(id, id));
+    }
+    const auto result = Result(true, currencies);
+    for (int64_t id = 1; id <= 4; ++id) {
+        tables.Add<GearDefinition>(10 + id, "Gear" + std::to_string(id))->Icon = "🪓";
+        const auto gear = Make<IGearItem>();
+        gear->Id = id;
+        gear->Definition = 10 + id;
+        gear->Tier = ItemTier::Rare;
+        result->Reward->GearItems.push_back(gear);
+    }
+    result->Reward->Runes = {RuneReward{20, ItemTier::Epic, 1}, RuneReward{21, ItemTier::Rare, 1}};
+    Open("VictoryWindow", Box(result));
+    StepSeconds(0.5f);
+    const auto view = Showing<VictoryWindowView>();
+    ASSERT_TRUE(view);
+    Screenshot("victory_window_many");
+
+    const auto cards = view->RewardArea->GetSceneObject()->FindAllInChildren<RewardItemWidget>();
+    ASSERT_EQ(cards.size(), 14u) << "Gems, four gear items, two runes and seven resources.";
+    const Rect frame = RectTransform::Of(*view->GetTransform()->Find("Frame")->GetSceneObject())->GetScreenRect();
+    const Rect viewport = RectTransform::Of(*view->RewardScrollView->GetSceneObject())->GetScreenRect();
+    int inView = 0;
+    for (const auto& card : cards) {
+        const Rect rect = RectTransform::Of(*card->GetSceneObject())->GetScreenRect();
+        EXPECT_GE(rect.x, frame.x);
+        EXPECT_LE(rect.Max().x, frame.Max().x) << "No card is cut at the window's edge.";
+        EXPECT_GE(rect.x, viewport.x);
+        EXPECT_LE(rect.Max().x, viewport.Max().x);
+        if (rect.y >= viewport.y - 0.5f && rect.Max().y <= viewport.Max().y + 0.5f) ++inView;
+        // A currency or a rune draws no tile frame of its own, so the plate under it makes its card.
+        const auto plate = card->GetTransform()->Find("Root/Plate");
+        EXPECT_TRUE(plate && plate->GetSceneObject()->IsActiveInHierarchy());
+    }
+    EXPECT_GE(inView, 8) << "At least two full rows show before the list is scrolled.";
+    EXPECT_LT(inView, 14) << "The rest waits below, to be scrolled to.";
+}
+
 TEST(ResultRewards, CombiningSumsOneCurrencyAndLeavesBothRewards) {
     RegisterCurrencyTransactionDefinition();
     TestTables tables;
