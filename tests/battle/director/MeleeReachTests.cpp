@@ -9,6 +9,7 @@
 #include "battle/model/StatsCache.h"
 #include "ecs/IConfigurator.h"
 #include "game_logic/definitions/shared/AbilityDefinitions.h"
+#include "game_logic/definitions/shared/AbilityOperations.h"
 #include "game_logic/definitions/shared/EnemyDefinitions.h"
 #include "game_logic/definitions/shared/PlayerDefinitions.h"
 #include "support/battle/GameTablesBattle.h"
@@ -89,6 +90,35 @@ INSTANTIATE_TEST_SUITE_P(EachMeleeWeapon, MeleeReachTest,
                          [](const auto& info) {
                              return std::string(info.param.weapon) + std::to_string(info.param.picks);
                          });
+
+/// The censer's cards widen and quicken its smoke, and still do once the censer has evolved and burns its great smoke.
+class CenserCardTest : public GameTablesBattle {
+protected:
+    CenserCardTest() {
+        configuration->SkipPlayerCreation = false;
+        ArmHero(*configuration, "Censer");
+        LayGround(30);
+        configuration->Enemies = Make<StageEnemiesDefinition>();
+        configuration->Enemies->StageWaves = {Wave(1e6f, 1e6f, Spawn("Imp", 0))};
+        CreateSession();
+        session->Start();
+        RunFrames(10);
+    }
+};
+
+TEST_F(CenserCardTest, TheCardsHoldForTheEvolvedSmoke) {
+    auto& applicator = *registry->Resolve<IAbilityApplicator>();
+    const auto& cache = *registry->Resolve<IStatsCache>();
+    const PlayerStats& hero = *cache.Player;
+    const AuraStats& untouched = *cache.DefaultPlayer->EvoAuraStats1;
+    applicator.ApplyOperations(Row<AbilityDefinition>("Censer_Reach")->Operations, "test");
+    applicator.ApplyOperations(Row<AbilityDefinition>("Censer_Haste")->Operations, "test");
+    applicator.ApplyOperations({Make<EvolveMinionOperation>()}, "test");
+    RunFrames(2);
+    ASSERT_EQ(hero.GetAuraStats(), hero.EvoAuraStats1) << "The evolved censer burns its great smoke";
+    EXPECT_FLOAT_EQ(hero.GetAuraStats()->RangeMultiplier, untouched.RangeMultiplier * 1.15f);
+    EXPECT_FLOAT_EQ(hero.GetAuraStats()->CycleDuration, untouched.CycleDuration * 0.88f);
+}
 
 }  // namespace
 }  // namespace Tarnwick
