@@ -172,6 +172,14 @@ void Player::CheckNotStuck() {
     stepsSinceStuckCheck = 0;
     const auto navigation = Navigation();
     if (!navigation) return;
+    // Whatever swallows the touches, a blocking layer or a cover that was left on, leaves nothing that a tap reaches.
+    // A change of screen that waits on a dialog, as a start that failed to load waits on its error, is no more stuck
+    // than a screen that stands still with a button on it.
+    if (Inspector::TakesAnyTap()) {
+        stuckSteps = 0;
+        transitionSteps = 0;
+        return;
+    }
     if (navigation->State() != ViewVortexState::Idle) {
         stuckSteps = 0;
         transitionSteps += StuckCheckSteps;
@@ -182,11 +190,6 @@ void Player::CheckNotStuck() {
         return;
     }
     transitionSteps = 0;
-    // Whatever swallows the touches, a blocking layer or a cover that was left on, leaves nothing that a tap reaches.
-    if (Inspector::TakesAnyTap()) {
-        stuckSteps = 0;
-        return;
-    }
     stuckSteps += StuckCheckSteps;
     if (stuckSteps >= StuckSeconds * FrameTime::StepsPerSecond) {
         throw PlayFailure(fmt::format(
