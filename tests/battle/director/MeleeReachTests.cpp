@@ -28,18 +28,7 @@ struct ReachCase {
 /// no leap, stands at the case's distance.
 class MeleeReachTest : public GameTablesBattle, public testing::WithParamInterface<ReachCase> {
 protected:
-    MeleeReachTest() {
-        configuration->SkipPlayerCreation = false;
-        ArmHero(*configuration, GetParam().weapon);
-        configuration->PlayerDefinition->Health = 1e6f;
-        LayGround(30);
-        configuration->Enemies = Make<StageEnemiesDefinition>();
-        configuration->Enemies->StageWaves = {Wave(1e6f, 1e6f, Spawn("Imp", 0))};
-        configuration->MaxEnemyDistance = 30;
-        CreateSession();
-        session->Start();
-        RunFrames(10);
-    }
+    MeleeReachTest() { StartOnEmptyGround(GetParam().weapon); }
 
     void TakeCard() {
         const auto card = Row<AbilityDefinition>(GetParam().card);

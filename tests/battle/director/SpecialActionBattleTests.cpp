@@ -67,19 +67,7 @@ class ActionArena final : public GameTablesBattle {
 public:
     using GameTablesBattle::Row;
 
-    ActionArena() {
-        configuration->SkipPlayerCreation = false;
-        ArmHero(*configuration, "Scythe");
-        configuration->PlayerDefinition->Health = 1e6f;
-        LayGround(30);
-        // A wave that brings no demons of its own.
-        configuration->Enemies = Make<StageEnemiesDefinition>();
-        configuration->Enemies->StageWaves = {Wave(1e6f, 1e6f, Spawn("Imp", 0))};
-        configuration->MaxEnemyDistance = 30;
-        CreateSession();
-        session->Start();
-        RunFrames(10);
-    }
+    ActionArena() { StartOnEmptyGround("Scythe"); }
 
     /// What the demon showed within the time, with whether its action was ever under way.
     std::pair<bool, Effects> Watch(const EnemyDefinition& enemy, float seconds) {

@@ -56,6 +56,19 @@ void GameTablesBattle::LayGround(float side) {
     Step(2);
 }
 
+void GameTablesBattle::StartOnEmptyGround(std::string_view weapon) {
+    configuration->SkipPlayerCreation = false;
+    ArmHero(*configuration, weapon);
+    configuration->PlayerDefinition->Health = 1e6f;
+    LayGround(30);
+    configuration->Enemies = Make<StageEnemiesDefinition>();
+    configuration->Enemies->StageWaves = {Wave(1e6f, 1e6f, Spawn("Imp", 0))};
+    configuration->MaxEnemyDistance = 30;
+    CreateSession();
+    session->Start();
+    RunFrames(10);
+}
+
 EnemyWaveSpawn GameTablesBattle::Spawn(std::string_view enemy, int32_t multiplier) const {
     EnemyWaveSpawn spawn;
     spawn.Enemy = Row<EnemyDefinition>(enemy)->Id;

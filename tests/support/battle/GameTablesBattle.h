@@ -33,6 +33,9 @@ protected:
     EnemyWaveSpawn Spawn(std::string_view enemy, int32_t multiplier) const;
     /// An ordinary wave of that spawn alone.
     static Ref<RegularWaveDefinition> Wave(float duration, float spawnSpeed, EnemyWaveSpawn spawn);
+    /// Starts a battle in which the hero, with the weapon and as good as unhurtable, stands at the middle of a 30 m
+    /// ground, and whose one wave brings no demons of its own: a test places the demons it watches.
+    void StartOnEmptyGround(std::string_view weapon);
     /// As the player's quit does: the sound manager goes, the session shuts down, the world ends, and the pool and the
     /// ground it stood on go.
     void Abandon();
