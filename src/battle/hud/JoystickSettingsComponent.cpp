@@ -49,12 +49,8 @@ void JoystickSettingsComponent::ShowOptions() {
     if (!joystickSelector) return;
     const auto texts = CommonLocator::TryGet<ITextsApi>();
     std::vector<std::string> names;
-    for (int32_t mode = 0; mode < int32_t(ModeNames.size()); ++mode) {
-        // Without texts, or without this one, the mode's own name stands for it.
-        const std::string id = TextIdOf(mode);
-        std::string name = texts ? texts->GetText(id) : id;
-        names.push_back(name == id ? std::string(ModeNames[size_t(mode)]) : std::move(name));
-    }
+    for (int32_t mode = 0; mode < int32_t(ModeNames.size()); ++mode)
+        names.push_back(TextOr(texts, TextIdOf(mode), ModeNames[size_t(mode)]));
     SetLocalized(joystickSelector, names);
 }
 

@@ -33,6 +33,13 @@ void LocalizationComponentsExtensions::SetLocalized(const Ref<Label>& label, std
     label->SetText(Preprocessed(texts, text));
 }
 
+std::string LocalizationComponentsExtensions::TextOr(const Ref<ITextsApi>& texts, std::string_view id,
+                                                     std::string_view fallback) {
+    if (!texts) return std::string(fallback);
+    std::string text = texts->GetText(id);
+    return text == id ? std::string(fallback) : text;
+}
+
 void LocalizationComponentsExtensions::SetLocalized(const Ref<Dropdown>& dropdown,
                                                     const std::vector<std::string>& options) {
     const auto texts = CommonLocator::TryGet<ITextsApi>();

@@ -18,6 +18,9 @@ void SetLocalized(const Ref<Label>& label, std::string_view text, const Ref<ITex
                   const Ref<ILocalizationComponentsManager>& manager);
 /// Keeps the selection as far as the new options allow.
 void SetLocalized(const Ref<Dropdown>& dropdown, const std::vector<std::string>& options);
+/// The text of the id, or `fallback` where there are no texts or none for the id, as for an option whose stored name
+/// stands for it until its text is known.
+std::string TextOr(const Ref<ITextsApi>& texts, std::string_view id, std::string_view fallback);
 /// For a label whose template gave it a key: it follows the new id from now on.
 void ChangeLocalizedTextUI(const Ref<Label>& label, std::string_view text, std::string newTextId);
 }  // namespace LocalizationComponentsExtensions

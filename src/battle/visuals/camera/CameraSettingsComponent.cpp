@@ -49,12 +49,7 @@ void CameraSettingsComponent::ShowOptions() {
     if (!dropDown) return;
     const auto texts = CommonLocator::TryGet<ITextsApi>();
     std::vector<std::string> names;
-    for (const std::string_view behaviour : Behaviours) {
-        // Without texts, or without this one, the behaviour's own name stands for it.
-        const std::string id = TextIdOf(behaviour);
-        std::string name = texts ? texts->GetText(id) : id;
-        names.push_back(name == id ? std::string(behaviour) : std::move(name));
-    }
+    for (const std::string_view behaviour : Behaviours) names.push_back(TextOr(texts, TextIdOf(behaviour), behaviour));
     SetLocalized(dropDown, names);
 }
 
