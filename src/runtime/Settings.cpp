@@ -46,11 +46,22 @@ Values ReadFile(const std::string& path) {
     }
 }
 
+// The committed file, then the developer's own beside it, which is never committed or shipped and wins where both
+// give a key.
+Values ReadWithLocal(const fs::path& file) {
+    Values values = ReadFile(file);
+    std::error_code ignored;
+    if (const auto local = file.parent_path() / "settings.local.yaml"; fs::exists(local, ignored)) {
+        for (auto& [key, value] : ReadFile(local)) values[key] = std::move(value);
+    }
+    return values;
+}
+
 Values ReadNearestFile() {
     std::error_code ignored;
     for (fs::path place = fs::read_symlink("/proc/self/exe", ignored); place.has_relative_path();) {
         place = place.parent_path();
-        if (const auto file = place / "content/settings.yaml"; fs::exists(file, ignored)) return ReadFile(file);
+        if (const auto file = place / "content/settings.yaml"; fs::exists(file, ignored)) return ReadWithLocal(file);
     }
     return {};
 }
@@ -73,8 +84,14 @@ std::optional<std::string> Find(std::string_view key) {
 }
 
 void Load(const std::string& path) {
+    Values values = ReadWithLocal(path);
     const std::lock_guard lock(Shared().mutex);
-    Shared().loaded = ReadFile(path);
+    Shared().loaded = std::move(values);
+}
+
+void Load() {
+    const std::lock_guard lock(Shared().mutex);
+    Shared().loaded.reset();
 }
 
 Override::Override(std::string key, std::string value) : Key(std::move(key)), Value(std::move(value)) {

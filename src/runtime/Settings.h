@@ -1,5 +1,9 @@
 // The addresses, keys and server type of content/settings.yaml, which is read at first use. A key is the dotted path
 // to a value: Settings::Get("server.type"). Any thread may call.
+//
+// A developer's own settings.local.yaml beside it, ignored by git and never shipped, is read over it when present: its
+// "developer" section turns on the cheats (developer.cheats) and holds the debug menu's access code
+// (developer.debug_menu_code), which is never logged or shown.
 #pragma once
 
 #include <optional>
@@ -24,8 +28,12 @@ T GetAs(std::string_view key, T fallback = {}) {
     return text ? Parse<T>(*text) : fallback;
 }
 
-/// Takes another file in place of the one found in the nearest content folder above the program.
+/// Takes another file, and the settings.local.yaml beside it, in place of those found in the nearest content folder
+/// above the program.
 void Load(const std::string& path);
+
+/// Goes back to the files of the nearest content folder, read again at the next use.
+void Load();
 
 /// Gives a key another value for as long as it lives, over whatever is loaded. The latest one holds.
 class Override {

@@ -96,5 +96,26 @@ TEST(Settings, ComeFromTheShippedFileUnlessOverridden) {
     EXPECT_EQ(Settings::Get("server.type"), shipped);
 }
 
+TEST(Settings, TakeTheDevelopersOwnFileOverTheCommittedOne) {
+    const TemporaryFolder folder;
+    Files::Write(folder / "settings.yaml", "server: {type: offline, api_address: ''}\ndeveloper: {cheats: false}\n");
+    Settings::Load(folder / "settings.yaml");
+    EXPECT_FALSE(Settings::GetAs<bool>("developer.cheats")) << "Cheats are off without the developer's file.";
+    EXPECT_FALSE(Settings::Find("developer.debug_menu_code")) << "No code ships.";
+
+    Files::Write(folder / "settings.local.yaml", "developer:\n  cheats: true\n  debug_menu_code: Bone-42\n");
+    Settings::Load(folder / "settings.yaml");
+    EXPECT_TRUE(Settings::GetAs<bool>("developer.cheats"));
+    EXPECT_EQ(Settings::Get("developer.debug_menu_code"), "Bone-42");
+    EXPECT_EQ(Settings::Get("server.type"), "offline") << "What the developer's file leaves out stays.";
+    {
+        const Settings::Override off("developer.cheats", "false");
+        EXPECT_FALSE(Settings::GetAs<bool>("developer.cheats"));
+    }
+
+    Settings::Load();
+    EXPECT_NE(Settings::Get("server.type"), "");
+}
+
 }  // namespace
 }  // namespace Quorvel
