@@ -61,10 +61,10 @@ private:
     std::optional<int32_t> BuildingLevel(int64_t buildingDefinitionId) const override {
         const auto* buildings = server.Find<IBuildingDataRepository>();
         if (!buildings) return std::nullopt;
-        const auto* building =
-            buildings->GetBuildingsByDefinitionForUserIdNoTracking(userId).Find(buildingDefinitionId);
+        // The map is the caller's own copy: keep the record, not a pointer into the map.
+        const auto building = buildings->GetBuildingsByDefinitionForUserIdNoTracking(userId).GetOr(buildingDefinitionId);
         if (!building) return std::nullopt;
-        return (*building)->LevelState;
+        return building->LevelState;
     }
 
     bool IsStoreItemAvailable(int64_t storeItemDefinitionId) const override {

@@ -779,6 +779,28 @@ TEST_F(DevelopmentServer, BuildsOnlyOnceAndServesAReloadedGame) {
     EXPECT_EQ(GetUser()->User->Id, first->Id) << "The services of the first build stay";
 }
 
+TEST_F(DevelopmentServer, ABuildingsRequirementReadsTheLevelOfAnother) {
+    const auto market = tables.Add<BuildingDefinition>(40, "Market");
+    market->MaxLevel = 1;
+    const auto tower = tables.Add<BuildingDefinition>(41, "Tower");
+    tower->MaxLevel = 1;
+    const auto needsMarket = Make<BuildingLevelRequirement>();
+    needsMarket->BuildingSelection = 40;
+    needsMarket->Condition = Comparison::GreaterThanOrEqual;
+    needsMarket->Value = 1;
+    tower->Requirement = needsMarket;
+
+    ASSERT_TRUE(OpenGame().isOk);
+    ASSERT_TRUE(GetUser()->User);
+    const auto buildings = MakeBuildingApi();
+    ASSERT_FALSE(buildings->Load().Result()->HasError());
+    EXPECT_TRUE(buildings->LevelUpBuilding(41).Result()->HasError()) << "The market is still on level 0";
+    ASSERT_FALSE(buildings->LevelUpBuilding(40).Result()->HasError());
+    const auto raised = buildings->LevelUpBuilding(41).Result();
+    ASSERT_FALSE(raised->HasError()) << raised->Error;
+    EXPECT_EQ(raised->buildingEntity->LevelState, 1);
+}
+
 TEST_F(DevelopmentServer, ChecksRequirementsAgainstThePlayersRecords) {
     ASSERT_TRUE(OpenGame().isOk);
     ASSERT_TRUE(GetUser()->User);
