@@ -18,6 +18,7 @@
 #include "data/assets/Module.h"
 #include "data/version_contents/DefinitionTypes.h"
 #include "data/version_contents/api/Module.h"
+#include "debug/menu/Module.h"
 #include "engine/Module.h"
 #include "game/analytics/Module.h"
 #include "game/audio/Module.h"
@@ -208,6 +209,7 @@ void RegisterScreens() {
     RegisterMainScreen();
     RegisterStageSelection();
     RegisterMinigameHost();
+    RegisterDebugMenu();
 }
 
 /// Start-up needs a table for every kind of definition, be it empty.
