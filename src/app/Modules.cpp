@@ -74,6 +74,7 @@
 #include "platform/toolkit/Module.h"
 #include "platform/tween/Module.h"
 #include "screens/elemental_dungeons/DungeonComponents.h"
+#include "screens/energy_window/EnergyWindow.h"
 #include "screens/inbox/InboxWindow.h"
 #include "screens/level_up_window/LevelUpWindow.h"
 #include "screens/main/MainState.h"
@@ -185,6 +186,7 @@ void RegisterGame() {
     RegisterRedirectWindow();
     RegisterInboxWindows();
     RegisterDungeonComponents();
+    RegisterEnergyWindow();
     RegisterNotificationPermissionWindow();
     RegisterLoading();
     RegisterRoot();

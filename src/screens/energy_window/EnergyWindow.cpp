@@ -1,0 +1,162 @@
+#include "screens/energy_window/EnergyWindow.h"
+
+#include "data/version_contents/IVersionContent.h"
+#include "framework/core/CommonLocator.h"
+#include "framework/logging/Log.h"
+#include "game/analytics/AnalyticsHubManager.h"
+#include "game/launch/EndGameParameters.h"
+#include "game/redirections/RedirectWindowEvents.h"
+#include "game/widgets/UIAdButton.h"
+#include "game_logic/currency/client/CurrencyApi.h"
+#include "game_logic/currency/shared/Currency.h"
+#include "game_logic/energy/client/EnergyManagementApi.h"
+#include "game_logic/settings/shared/GameSettingsDefinition.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/toolkit/Label.h"
+#include "runtime/TypeInfo.h"
+#include "screens/energy_window/EnergyWindowEvents.h"
+#include "services/texts/LocalizationExtensions.h"
+#include "services/toasts/IToastManager.h"
+#include "ui/elements/UIAddressableImage.h"
+#include "ui/navigation/DisplayableDefinition.h"
+
+namespace Tarnwick {
+
+namespace {
+
+void SetShown(const Ref<SceneObject>& object, bool shown) {
+    if (object) object->SetActive(shown);
+}
+
+}  // namespace
+
+void EnergyWindowView::Describe(TypeBuilder<EnergyWindowView> type) {
+    type.Base<AWindowView>().Fields(FIELD(BackButton), FIELD(BuyButton), FIELD(BuyWithAdButton), FIELD(EnergyAmount),
+                                    FIELD(Cost), FIELD(Currency), FIELD(PayedDeal), FIELD(NoDeal));
+}
+
+Task<> EnergyWindowViewController::OnTransitionIn(Ref<TransitionInfo> info) {
+    co_await AWindowViewController::OnTransitionIn(info);
+    const auto view = View();
+    if (view->BackButton) FireOnTap(view->BackButton, ReturnEvent{});
+    if (view->BuyButton) FireOnTap(view->BuyButton, BuyEnergyEvent{});
+    if (view->BuyWithAdButton) {
+        const Weak<EnergyWindowViewController> self(this);
+        view->BuyWithAdButton->AdWatched = [self](const Ref<IAdActivity>&) {
+            if (const auto controller = self.Lock()) controller->eventBuilder->FireEvent(BuyWithAdEnergyEvent{});
+        };
+    }
+    energyManager = CommonLocator::Get<IEnergyManagementApi>();
+    analytics = CommonLocator::TryGet<IAnalyticsHubManager>();
+
+    cache = co_await energyManager->GetEnergyDeal();
+    if (!HasView()) co_return;
+    SetShown(view->PayedDeal, bool(cache));
+    SetShown(view->NoDeal, !cache);
+    if (cache) {
+        if (cache->InGamePrice.size() != 1) {
+            Log::Error("Something's wrong, I can feel it...");
+            co_return;
+        }
+        const auto& price = cache->InGamePrice.front();
+        if (view->Cost) view->Cost->SetText(std::to_string(price->Amount));
+        if (view->EnergyAmount) view->EnergyAmount->SetText("+" + std::to_string(cache->EnergyAmount));
+        if (view->Currency) {
+            SetShown(view->Currency->GetSceneObject(), false);
+            const auto currency = CommonLocator::Get<IVersionContent>()->Find<CurrencyDefinition>(price->DefinitionId());
+            if (currency) {
+                co_await view->Currency->SetImage(currency->Asset2DKey.Asset2DKey);
+                if (!HasView()) co_return;
+                SetShown(view->Currency->GetSceneObject(), true);
+            } else {
+                Log::Error("Failed to find currency definition " + std::to_string(price->DefinitionId()));
+            }
+        }
+    }
+    co_await view->Show();
+    TransitionInFinished();
+}
+
+Task<> EnergyWindowViewController::OnTransitionOut(Ref<TransitionInfo> info) {
+    co_await AWindowViewController::OnTransitionOut(info);
+    if (HasView()) co_await View()->Hide();
+}
+
+Task<bool> EnergyWindowViewController::MakeTransaction() {
+    const Ref<EnergyWindowViewController> self(this);
+    const auto deal = cache;
+    if (!deal) co_return false;
+    const auto enough = CommonLocator::Get<ICurrencyApi>()->HasEnoughCurrency(deal->InGamePrice);
+    if (enough->HasError()) {
+        if (enough->Error == CurrencySharedConstants::NOT_ENOUGH_CURRENCY) {
+            eventBuilder->FireEvent(ShowRedirectWindow(RedirectionPlacements::SHOP_GEMS));
+        } else {
+            Log::Error(enough->Error);
+            ShowPurchaseFailed();
+        }
+        co_return false;
+    }
+    // The wallet follows the server inside the API; a refusal keeps the window open, as a purchase that did not
+    // happen must not pass for one.
+    if (!co_await energyManager->BuyEnergy()) {
+        ShowPurchaseFailed();
+        co_return false;
+    }
+    if (analytics && !deal->InGamePrice.empty()) analytics->LogEnergyRefill(deal->InGamePrice.front()->Amount, "gems");
+    co_return true;
+}
+
+Task<bool> EnergyWindowViewController::BuyWithAd() {
+    const Ref<EnergyWindowViewController> self(this);
+    if (!co_await energyManager->BuyEnergyWithAd()) co_return false;
+    std::vector<Ref<GameSettingsDefinition>> settings;
+    if (analytics && CommonLocator::Get<IVersionContent>()->TryGetAll(settings)) {
+        analytics->LogEnergyRefill(settings.empty() ? 0 : settings.front()->EnergyAmountForAd, "ad");
+    }
+    co_return true;
+}
+
+void EnergyWindowViewController::ShowPurchaseFailed() {
+    if (const auto toasts = CommonLocator::TryGet<IToastManager>()) {
+        toasts->ShowToast(LocalizationExtensions::ToLocalized("Toasts/FailedToPurchase"), ToastType::Error, true);
+    }
+}
+
+void EnergyWindow::OnEventRegister(EventBuilder& events) {
+    ExtendedDisplayable::OnEventRegister(events);
+    events.AddListener<ReturnEvent>(this, &EnergyWindow::ReturnHandler);
+    events.AddListener<BuyEnergyEvent>(this, &EnergyWindow::BuyEnergyHandler);
+    events.AddListener<BuyWithAdEnergyEvent>(this, &EnergyWindow::BuyWithAdEnergyHandler);
+    events.AddListener<ShowRedirectWindow>(this, &EnergyWindow::ShowRedirectWindowHandler);
+}
+
+void EnergyWindow::ReturnHandler() {
+    SwitchToPreviousCheckpoint();
+}
+
+void EnergyWindow::BuyEnergyHandler() {
+    const Ref<EnergyWindow> self(this);
+    purchasing.Guard([self] { return self->Buy(self->viewController->MakeTransaction()); }).Forget();
+}
+
+void EnergyWindow::BuyWithAdEnergyHandler() {
+    const Ref<EnergyWindow> self(this);
+    purchasing.Guard([self] { return self->Buy(self->viewController->BuyWithAd()); }).Forget();
+}
+
+Task<> EnergyWindow::Buy(Task<bool> purchase) {
+    const Ref<EnergyWindow> self(this);
+    if (co_await purchase) SwitchToPreviousCheckpoint();
+}
+
+void EnergyWindow::ShowRedirectWindowHandler(ShowRedirectWindow event) {
+    SwitchToPreviousCheckpoint();
+    ShowDisplayable("RedirectWindow", Boxed(Make<RedirectParameter>(event.Placement))).Forget();
+}
+
+void RegisterEnergyWindow() {
+    RegisterTypes<EnergyWindowView>();
+    DeclareWindow<EnergyWindow>();
+}
+
+}  // namespace Tarnwick
