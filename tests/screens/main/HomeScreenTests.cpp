@@ -351,10 +351,9 @@ TEST_F(HomeScreen, TheBattleIsPaidInEnergyAndTheLastPointsMustCoverIt) {
     ASSERT_TRUE(StepUntil([] { return Shows("MainState"); }, 10));
     StepSeconds(1);
 
-    // Short of the price: nothing starts, and the player is told why.
+    // Short of the price: nothing starts, and the energy window offers more.
     Tap("Battle");
-    ASSERT_TRUE(StepUntil([this] { return IsShowing("Not enough resources"); }, 3));
-    EXPECT_TRUE(Shows("MainState"));
+    ASSERT_TRUE(StepUntil([] { return Shows("EnergyWindow"); }, 3));
     EXPECT_TRUE(stages->ActiveStage()->Stage.IsEmpty()) << "no start was sent";
 }
 
