@@ -63,7 +63,8 @@ Task<> EnergyWindowViewController::OnTransitionIn(Ref<TransitionInfo> info) {
         if (view->EnergyAmount) view->EnergyAmount->SetText("+" + std::to_string(cache->EnergyAmount));
         if (view->Currency) {
             SetShown(view->Currency->GetSceneObject(), false);
-            const auto currency = CommonLocator::Get<IVersionContent>()->Find<CurrencyDefinition>(price->DefinitionId());
+            const auto currency =
+                CommonLocator::Get<IVersionContent>()->Find<CurrencyDefinition>(price->DefinitionId());
             if (currency) {
                 co_await view->Currency->SetImage(currency->Asset2DKey.Asset2DKey);
                 if (!HasView()) co_return;

@@ -62,7 +62,8 @@ private:
         const auto* buildings = server.Find<IBuildingDataRepository>();
         if (!buildings) return std::nullopt;
         // The map is the caller's own copy: keep the record, not a pointer into the map.
-        const auto building = buildings->GetBuildingsByDefinitionForUserIdNoTracking(userId).GetOr(buildingDefinitionId);
+        const auto building =
+            buildings->GetBuildingsByDefinitionForUserIdNoTracking(userId).GetOr(buildingDefinitionId);
         if (!building) return std::nullopt;
         return building->LevelState;
     }
