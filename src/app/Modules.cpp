@@ -75,6 +75,7 @@
 #include "platform/tween/Module.h"
 #include "screens/elemental_dungeons/DungeonComponents.h"
 #include "screens/energy_window/EnergyWindow.h"
+#include "screens/gear_management/GearManagementState.h"
 #include "screens/inbox/InboxWindow.h"
 #include "screens/level_up_window/LevelUpWindow.h"
 #include "screens/main/MainState.h"
@@ -185,6 +186,7 @@ void RegisterGame() {
     RegisterLevelUpWindow();
     RegisterRedirectWindow();
     RegisterInboxWindows();
+    RegisterGearManagementScreen();
     RegisterDungeonComponents();
     RegisterEnergyWindow();
     RegisterNotificationPermissionWindow();

@@ -17,6 +17,7 @@
 #include "game_logic/gear/client/GearManagementApi.h"
 #include "game_logic/gear/shared/GearDefinitions.h"
 #include "game_logic/player_profile/client/PlayerProfileApi.h"
+#include "game_logic/skins/client/SkinWardrobeApi.h"
 #include "game_logic/upgradeyard/client/UpgradeyardApi.h"
 #include "game_logic/user/shared/UserInitialDefinition.h"
 #include "platform/assets/Assets.h"
@@ -29,6 +30,7 @@
 #include "platform/toolkit/Inspector.h"
 #include "runtime/Format.h"
 #include "runtime/JsonValue.h"
+#include "runtime/Numeric.h"
 #include "runtime/Scheduler.h"
 #include "runtime/Text.h"
 #include "screens/main/MainState.h"
@@ -550,6 +552,43 @@ void Player::Dump() {
     std::fflush(stdout);
 }
 
+namespace {
+
+/// The hero's worn gear as "slot": "name tier level", the number of gear items and tokens, the worn skin, and the
+/// attack, health and power that the gear screen shows; all as the client's caches hold them after the server's
+/// answers. Null before the gear has loaded.
+JsonValue GearAsJson() {
+    const auto gear = CommonLocator::TryGet<IGearManagementApi>();
+    const auto bonuses = Assets::Load<GraveBonusScriptable>("GraveBonuses");
+    const auto content = CommonLocator::TryGet<IVersionContent>();
+    if (!gear || !bonuses || !content) return {};
+    JsonValue worn = JsonValue::NewObject();
+    for (const auto& item : gear->GetEquippedGear()) {
+        const auto definition = item->Definition.GetOrDefault();
+        if (!definition) continue;
+        worn.Set(std::string(EnumName(definition->Slot)),
+                 fmt::format("{} {} {}", definition->Name, EnumName(item->Tier), gear->GetGearLevel(*item)));
+    }
+    JsonValue figures = JsonValue::NewObject();
+    figures.Set("worn", std::move(worn));
+    figures.Set("items", static_cast<int64_t>(gear->GetAllGear().size()));
+    figures.Set("tokens", static_cast<int64_t>(gear->GetAllTokens().size()));
+    const auto skins = CommonLocator::TryGet<ISkinWardrobeApi>();
+    figures.Set("skin", skins ? skins->GetEquippedSkin() : 0);
+    const auto [attack, health] = PlayerStatsCalculator::CalculateStats(*bonuses);
+    figures.Set("attack", attack);
+    figures.Set("health", health);
+    const auto hero = content->FirstOrDefault<PlayerDefinition>();
+    if (hero) {
+        const float power = hero->PowerLevelAttackPower * static_cast<float>(attack) +
+                            hero->PowerLevelHealth * static_cast<float>(health);
+        figures.Set("power", Numeric::ToInt<int64_t>(power));
+    }
+    return figures;
+}
+
+}  // namespace
+
 void Player::PrintState() const {
     JsonValue state = JsonValue::NewObject();
     const auto navigation = Navigation();
@@ -563,6 +602,7 @@ void Player::PrintState() const {
     const auto profile = CommonLocator::TryGet<IPlayerProfileManager>();
     state.Set("level", profile ? profile->GetLevelInfo().currentLevel : 0);
     state.Set("currencies", WalletAsJson());
+    state.Set("gear", GearAsJson());
     JsonValue fight = JsonValue::NewObject();
     const BattleFigures& figures = battle.Figures();
     fight.Set("time", figures.Time);

@@ -3,6 +3,7 @@
 #include "runtime/TypeInfo.h"
 #include "ui/utilities/DelayedButton.h"
 #include "ui/utilities/InterfaceEffects.h"
+#include "ui/utilities/ScrollOcclusion.h"
 #include "ui/utilities/ShineEffects.h"
 #include "ui/utilities/SmallWidgets.h"
 #include "ui/utilities/TransitionLayers.h"
@@ -14,7 +15,8 @@ void RegisterInterfaceUtilities() {
     RegisterTypes<UIShineEffectPreset, UIShineEffect, UIShinyPreset, UIShinyPresetLink, UIShadowPreset,
                   UIShadowPresetLink, UIParticleScaler, FrameParticles, UIRotator>();
     RegisterTypes<LocalizationHorizontalLayoutReverser, RedirectedSelectable, DisablableSwitch,
-                  UIDisableableMaterialChanger, MultiImageTargetGraphics, DelayedButton>();
+                  UIDisableableMaterialChanger, MultiImageTargetGraphics, DelayedButton,
+                  UI_ModifiedScrollRectOcclusion>();
 }
 
 }  // namespace Quorvel

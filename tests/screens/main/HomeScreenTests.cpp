@@ -256,19 +256,22 @@ TEST_F(HomeScreen, AfterTheTutorialThePlayerLandsOnTheNextStage) {
     Screenshot("home");
 }
 
-// While none of the bottom bar's screens is in the game the bar is not shown, and the road, the inbox and the battle
-// button take its room: all on screen, none covering another; the road's pins keep clear of one another.
-TEST_F(HomeScreen, WithoutTheBottomBarTheControlsTakeItsRoomAndThePinsKeepApart) {
+// Once one of the bottom bar's screens is in the game the bar shows under the home screen, and the road, the inbox and
+// the battle button keep above it: all on screen, none covering another or the bar; the road's pins keep clear of one
+// another.
+TEST_F(HomeScreen, TheControlsKeepClearOfTheBottomBarAndThePinsKeepApart) {
     StartToHome();
     const auto panels = CommonLocator::Get<IPanelManager>();
     const auto bar = panels->GetPanel<BottomBarController>();
     ASSERT_TRUE(bar);
-    EXPECT_FALSE(bar->GetSceneObject()->IsActiveInHierarchy()) << "A bar that leads nowhere is hidden";
+    ASSERT_TRUE(BottomBarController::LeadsAnywhere()) << "The gear screen is in the game";
+    EXPECT_TRUE(bar->GetSceneObject()->IsActiveInHierarchy()) << "A bar that leads somewhere is shown";
     const auto rect = [](std::string_view path) {
         const auto found = SceneNode::FindAnywhere<MainView>()->GetTransform()->Find(path);
         return RectTransform::Of(*found->GetSceneObject())->GetScreenRect();
     };
     const Rect screen = RectTransform::Of(*SceneNode::FindAnywhere<MainView>()->GetSceneObject())->GetScreenRect();
+    const Rect barRect = RectTransform::Of(*bar->GetSceneObject())->GetScreenRect();
     const std::vector<std::string_view> controls{"Battle", "Inbox", "Chapter/Frame"};
     for (const auto control : controls) {
         const Rect shown = rect(control);
@@ -276,10 +279,10 @@ TEST_F(HomeScreen, WithoutTheBottomBarTheControlsTakeItsRoomAndThePinsKeepApart)
         EXPECT_GE(shown.y, screen.y) << control;
         EXPECT_LE(shown.x + shown.width, screen.x + screen.width) << control;
         EXPECT_LE(shown.y + shown.height, screen.y + screen.height) << control;
+        EXPECT_FALSE(shown.Overlaps(barRect)) << control << " covers the bottom bar";
         for (const auto other : controls)
             if (other != control) EXPECT_FALSE(shown.Overlaps(rect(other))) << control << " covers " << other;
     }
-    EXPECT_LT(rect("Battle").y - screen.y, screen.height / 8) << "The battle button keeps the bar's empty room";
 
     const auto pins = Chapter()->ActiveRoad()->Blocks().front()->GetSceneObject()->FindAllInChildren<APinView>();
     ASSERT_GE(pins.size(), 5U);
@@ -292,7 +295,7 @@ TEST_F(HomeScreen, WithoutTheBottomBarTheControlsTakeItsRoomAndThePinsKeepApart)
             EXPECT_GE(gap, std::min(pin.width, other.width) / 4) << "Pins " << i << " and " << j << " nearly touch";
         }
     }
-    Screenshot("home_without_bottom_bar");
+    Screenshot("home_with_bottom_bar");
 }
 
 TEST_F(HomeScreen, LoadingLaterChaptersScrollsTheRoadUpToThem) {
@@ -409,7 +412,9 @@ TEST_F(HomeScreen, FeaturesWithoutAScreenOrCutsceneHereAreMarkedSeenLevelAfterLe
         const auto skill = SceneNode::FindAnywhere<SkillUnlockOverlay>(Inactive::Include);
         ASSERT_TRUE(StepUntil(
             [&] {
-                EXPECT_FALSE(IsShowing("New feature!")) << "A feature whose screen this build lacks plays no overlay";
+                // The gear's screen is in this build; the others' are not.
+                EXPECT_TRUE(feature == Unlockable::Gear || !IsShowing("New feature!"))
+                    << "A feature whose screen this build lacks plays no overlay";
                 if (IsShowing("Return")) Tap("Return");
                 return StateOf(feature) == UnlockableState::Seen && !skill->GetSceneObject()->IsActiveSelf() &&
                        !SceneNode::FindAnywhere<MainView>()->FtueCover->IsActiveSelf();

@@ -1,0 +1,420 @@
+#include "screens/gear_management/GearManagementState.h"
+
+#include <algorithm>
+
+#include "data/version_contents/IVersionContent.h"
+#include "framework/core/CommonLocator.h"
+#include "game/analytics/AnalyticsHubManager.h"
+#include "game/stats/PlayerStatsCalculator.h"
+#include "game/widgets/BottomBar.h"
+#include "game/widgets/CharacterWidgets.h"
+#include "game/widgets/PowerLevelWidget.h"
+#include "game/widgets/TopBarController.h"
+#include "game_logic/currency/client/CurrencyApi.h"
+#include "game_logic/currency/shared/Currency.h"
+#include "game_logic/gear/client/GearManagementApi.h"
+#include "game_logic/requirements/client/IRequirementCheckerClient.h"
+#include "game_logic/runes/shared/RuneRecords.h"
+#include "game_logic/skins/client/SkinWardrobeApi.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/toolkit/ScrollView.h"
+#include "runtime/TypeBuilder.h"
+#include "screens/gear_management/GearMergeAnalysis.h"
+#include "services/texts/LocalizationExtensions.h"
+#include "services/toasts/IToastManager.h"
+#include "ui/extension/DictionaryParameters.h"
+#include "ui/extension/Scrolling.h"
+#include "ui/navigation/DisplayableDefinition.h"
+#include "ui/navigation/IViewVortexManager.h"
+#include "ui/tutorial/PointerModule.h"
+#include "ui/utilities/ScrollOcclusion.h"
+
+namespace Tarnwick {
+namespace {
+
+constexpr const char* GearAnchorData = "gearmanagement";
+
+void SetLabelAlpha(const Ref<UIButton>& button, float alpha) {
+    const auto label = button ? button->LabelComponent() : nullptr;
+    if (!label) return;
+    Color color = label->GetColor();
+    color.a = alpha;
+    label->SetColor(color);
+}
+
+Ref<RectTransform> RectOf(const Ref<Component>& widget) {
+    return widget ? widget->GetSceneObject()->GetComponent<RectTransform>() : nullptr;
+}
+
+/// Names the tile for the tutorial's pointer and for scrolling to it.
+void MarkInventoryTile(const Ref<Component>& tile, const std::string& name, std::string customData) {
+    const auto object = tile->GetSceneObject();
+    if (const auto anchor = object->GetComponent<Ftue::PointerAnchorRef>()) {
+        anchor->SetCustomDataFunc([customData] { return customData; });
+        anchor->ChangeId(name);
+    }
+    if (const auto tag = object->GetComponent<ScrollTag>()) tag->Id = name;
+}
+
+bool IsRegistered(std::string_view name) {
+    const auto navigation = CommonLocator::TryGet<IViewVortexManager>();
+    return navigation && navigation->IsRegistered(name);
+}
+
+void ShowIf(const Ref<UIButton>& button, bool visible) {
+    if (button) button->GetSceneObject()->SetActive(visible);
+}
+
+Task<> FillInventoryTile(Ref<GearItemWidget> widget, Ref<IGearItem> item, Ref<EventBuilder> events) {
+    widget->Clicked = [events = Weak<EventBuilder>(events)](Ref<IGearItem> tapped) {
+        const auto builder = events.Lock();
+        if (!builder) return;
+        ShowGearDetailPopupEvent event;
+        event.GearItem = std::move(tapped);
+        builder->FireEvent(event);
+    };
+    const auto definition = item->Definition.GetOrDefault();
+    MarkInventoryTile(widget, definition ? definition->Name : std::string(), GearAnchorData);
+    co_await widget->Set(item, true);
+    widget->GetSceneObject()->SetActive(true);
+}
+
+Task<> FillMaterialTile(Ref<SlotIconWidget> widget, int32_t amount, int64_t id, std::string icon) {
+    co_await widget->SetAsync(amount, id, std::move(icon), ItemTier::Common, true);
+}
+
+Task<> FillTokenTile(Ref<MergingGearItemWrapper> wrapper, Ref<IGearItem> token, int32_t count) {
+    if (wrapper->Slot) co_await wrapper->Slot->Set(token, false);
+    wrapper->SetEquipped(false);
+    wrapper->SetCheckMark(false, ItemTier::Common);
+    wrapper->SetMergingFlag(false);
+    wrapper->SetOverlay(false, token->Tier);
+    wrapper->SetTokenCount(true, count);
+}
+
+/// One entry for each token definition: its highest tier, and how many tokens of it there are.
+std::vector<std::pair<Ref<IGearItem>, int32_t>> GroupTokens(std::vector<Ref<IGearItem>> tokens) {
+    std::stable_sort(tokens.begin(), tokens.end(),
+                     [](const Ref<IGearItem>& a, const Ref<IGearItem>& b) { return a->Tier > b->Tier; });
+    std::vector<std::pair<Ref<IGearItem>, int32_t>> groups;
+    for (const auto& token : tokens) {
+        const auto same = std::ranges::find_if(groups, [&](const auto& group) {
+            return group.first->Definition.DefinitionId == token->Definition.DefinitionId;
+        });
+        if (same == groups.end()) {
+            groups.emplace_back(token, 1);
+        } else {
+            ++same->second;
+        }
+    }
+    return groups;
+}
+
+}  // namespace
+
+void GearManagementView::Describe(TypeBuilder<GearManagementView> type) {
+    type.Base<AWindowView>().Fields(
+        FIELD(TopBar), FIELD(GraveBonuses), FIELD(GearSlots), FIELD(AttackBonusLabel), FIELD(HealthBonusLabel),
+        FIELD(PowerLevelWidget), FIELD(Character), FIELD(MergeButton), FIELD(SortButton), FIELD(SortingButtonHelper),
+        FIELD(InventoryContent), FIELD(InventoryScrollRect), FIELD(GearGroup), FIELD(MaterialsGroup),
+        FIELD(TokensGroup), FIELD(GearItemPrefab), FIELD(MaterialItemPrefab), FIELD(TokenItemPrefab),
+        FIELD(RunesButton), FIELD(SkinsButton), FIELD(BlockSkinsButton));
+}
+
+void GearManagementView::UpdateInventoryOcclusion(const std::vector<Ref<RectTransform>>& excluded) {
+    const auto occlusion = InventoryScrollRect
+                               ? InventoryScrollRect->GetSceneObject()->GetComponent<UI_ModifiedScrollRectOcclusion>()
+                               : nullptr;
+    if (!occlusion) return;
+    occlusion->ExcludedItems = excluded;
+    if (!std::exchange(occlusionInitialized, true)) {
+        occlusion->Init();
+    } else {
+        occlusion->SetDirty();
+    }
+}
+
+Task<> GearManagementViewController::OnTransitionIn(Ref<TransitionInfo> info) {
+    co_await WindowControllerBase::OnTransitionIn(info);
+    const auto view = View();
+    if (!materialLoader && view->MaterialsGroup && view->MaterialItemPrefab) {
+        materialLoader = UIContentLoader<SlotIconWidget>(view->MaterialsGroup->Content, view->MaterialItemPrefab);
+    }
+    if (!gearLoader && view->GearGroup && view->GearItemPrefab) {
+        gearLoader = UIContentLoader<GearItemWidget>(view->GearGroup->Content, view->GearItemPrefab).DontEnable();
+    }
+    if (view->TokensGroup && view->TokenItemPrefab) {
+        tokenLoader = UIContentLoader<MergingGearItemWrapper>(view->TokensGroup->Content, view->TokenItemPrefab);
+    }
+    for (const auto& slot : view->GearSlots) {
+        slot->Clicked = [events = Weak<EventBuilder>(eventBuilder)](Ref<IGearItem> item) {
+            const auto builder = events.Lock();
+            if (!item || !builder) return;
+            ShowGearDetailPopupEvent event;
+            event.GearItem = std::move(item);
+            builder->FireEvent(event);
+        };
+    }
+
+    const auto skins = CommonLocator::TryGet<ISkinWardrobeApi>();
+    const auto content = CommonLocator::TryGet<IVersionContent>();
+    Ref<ISkinDefinition> skin;
+    if (skins && content) content->TryGet(skins->GetEquippedSkin(), skin);
+    if (view->Character) co_await view->Character->SetPreview(skin);
+
+    gearManagementApi = CommonLocator::Get<IGearManagementApi>();
+    currencyApi = CommonLocator::Get<ICurrencyApi>();
+    if (view->SortingButtonHelper) {
+        view->SortingButtonHelper->Clicked = [self = Weak<GearManagementViewController>(this)](GearSorting sorting) {
+            if (const auto controller = self.Lock()) controller->ChangeSortingMethod(sorting).Forget();
+        };
+    }
+    if (view->InventoryScrollRect) view->InventoryScrollRect->SetNormalizedPosition({0, 1});
+
+    co_await PopulateGear();
+    co_await PopulateMaterials();
+    co_await PopulateGearTokenSection(gearManagementApi->GetAllTokens());
+    UpdateOcclusion();
+
+    if (view->MergeButton) FireOnTap(view->MergeButton, OpenMergeScreenEvent{});
+    if (view->RunesButton) FireOnTap(view->RunesButton, OpenRuneManagementEvent{});
+    if (view->SkinsButton) FireOnTap(view->SkinsButton, OpenSkinWardrobeEvent{});
+    // A button whose screen this build lacks stays hidden.
+    ShowIf(view->MergeButton, IsRegistered("GearMergingState"));
+    ShowIf(view->RunesButton, IsRegistered("RuneManagementState"));
+    ShowIf(view->SkinsButton, IsRegistered("SkinWardrobeState"));
+
+    std::vector<Ref<IRuneSettingsDefinition>> runeSettings;
+    const bool hasRequirement = content && content->TryGetAll(runeSettings) && !runeSettings.empty() &&
+                                !runeSettings.front()->SlotRequirements.empty();
+    const auto checker = CommonLocator::TryGet<IRequirementCheckerClient>();
+    necronomiconUnlocked =
+        hasRequirement && checker && checker->Evaluate(runeSettings.front()->SlotRequirements.front());
+    SetLabelAlpha(view->RunesButton, necronomiconUnlocked ? 1.f : 0.5f);
+    SetLabelAlpha(view->SkinsButton, SkinsUnlocked() ? 1.f : 0.5f);
+
+    co_await view->Show();
+    TransitionInFinished();
+    ProcessInputParameters(info, true);
+}
+
+Task<> GearManagementViewController::OnTransitionOut(Ref<TransitionInfo> info) {
+    co_await WindowControllerBase::OnTransitionOut(info);
+    if (HasView()) co_await View()->Hide();
+}
+
+Task<> GearManagementViewController::OnFocusGain(Ref<TransitionInfo> info) {
+    if (!HasView() || !gearManagementApi) co_return;
+    co_await PopulateGear();
+    co_await PopulateMaterials();
+    co_await PopulateGearTokenSection(gearManagementApi->GetAllTokens());
+    UpdateOcclusion();
+    if (const auto badges = View()->GetNearestUINotificationsContainer()) badges->Check();
+    FocusGainedFinished();
+    ProcessInputParameters(info, false);
+}
+
+Task<> GearManagementViewController::SetupAndPopulateTopBar(Ref<IDisplayableSwitcher> switcher) {
+    if (HasView() && View()->TopBar) co_await View()->TopBar->SetupAndPopulate(std::move(switcher));
+}
+
+void GearManagementViewController::AcquireTopBar(const Ref<IDisplayableSwitcher>& switcher) {
+    if (HasView() && View()->TopBar) View()->TopBar->Acquire(switcher, true);
+}
+
+void GearManagementViewController::ProcessInputParameters(const Ref<TransitionInfo>& info, bool isTransitionIn) {
+    const auto parameters = info ? info->GetData<DictionaryParameters>() : nullptr;
+    if (!parameters || isTransitionIn || !parameters->Has(EquippedGearParameter)) return;
+    const auto id = parameters->Get<int64_t>(EquippedGearParameter);
+    parameters->Remove(EquippedGearParameter);
+    if (!HasView()) return;
+    for (const auto& slot : View()->GearSlots) {
+        const auto held = slot->ItemWidget ? slot->ItemWidget->Item() : nullptr;
+        if (!held || held->Id != id) continue;
+        if (const auto effect = slot->EquipPlayableEffect.GetPlayable()) effect->Play().Forget();
+        return;
+    }
+}
+
+Task<> GearManagementViewController::PopulateGear() {
+    const Ref<GearManagementViewController> self(this);
+    if (!HasView()) co_return;
+    const auto view = View();
+    std::map<ItemSlot, Ref<IGearItem>> worn;
+    for (const auto& item : gearManagementApi->GetEquippedGear()) {
+        if (const auto definition = item->Definition.GetOrDefault()) worn[definition->Slot] = item;
+    }
+    std::vector<Task<>> slots;
+    for (const auto& slot : view->GearSlots) {
+        const auto found = worn.find(slot->ItemSlot);
+        slots.push_back(slot->Set(found == worn.end() ? nullptr : found->second));
+    }
+    for (auto& slot : slots) co_await slot;
+    UpdateBonuses();
+
+    std::vector<Ref<IGearItem>> inventory;
+    for (const auto& item : gearManagementApi->GetAllGear()) {
+        if (!gearManagementApi->IsEquipped(*item)) inventory.push_back(item);
+    }
+    inventory = GearSort::ApplySorting(inventory, sortingMethod, nullptr);
+    if (gearLoader) {
+        co_await gearLoader.Load(inventory,
+                                 [events = eventBuilder](Ref<GearItemWidget> widget, const Ref<IGearItem>& item) {
+                                     return FillInventoryTile(widget, item, events);
+                                 });
+    }
+    UpdateBonuses();
+}
+
+void GearManagementViewController::UpdateBonuses() {
+    if (!HasView()) return;
+    const auto view = View();
+    if (!view->GraveBonuses) return;
+    const auto [attack, health] = PlayerStatsCalculator::CalculateStats(*view->GraveBonuses);
+    if (view->AttackBonusLabel) view->AttackBonusLabel->SetText(std::to_string(attack));
+    if (view->HealthBonusLabel) view->HealthBonusLabel->SetText(std::to_string(health));
+    if (view->PowerLevelWidget) view->PowerLevelWidget->SetupPlayerPowerLevel(attack, health);
+}
+
+Task<> GearManagementViewController::PopulateMaterials() {
+    const Ref<GearManagementViewController> self(this);
+    if (!HasView()) co_return;
+    const auto view = View();
+    if (!materialCurrenciesBuilt) {
+        materialCurrenciesBuilt = true;
+        for (const ItemSlot slot : EnumValues<ItemSlot>()) {
+            const auto scaling = gearManagementApi->GetStatsScaling(slot);
+            const auto currency = scaling ? scaling->MaterialCurrency.GetOrDefault() : nullptr;
+            if (currency) materialCurrencies.emplace(currency->Id, currency);
+        }
+    }
+    struct Entry {
+        int32_t amount;
+        int64_t id;
+        std::string icon;
+    };
+    std::vector<Entry> entries;
+    for (const auto& currency : currencyApi->GetAllCurrencies()) {
+        const auto definition = materialCurrencies.find(currency->CurrencyDefinitionId);
+        if (currency->Amount <= 0 || definition == materialCurrencies.end()) continue;
+        entries.push_back(
+            {currency->Amount, currency->CurrencyDefinitionId, definition->second->Asset2DKey.Asset2DKey});
+    }
+    if (!materialLoader) co_return;
+    const int32_t loaded = co_await materialLoader.Load(entries, [](Ref<SlotIconWidget> widget, const Entry& entry) {
+        return FillMaterialTile(widget, entry.amount, entry.id, entry.icon);
+    });
+    if (view->MaterialsGroup) view->MaterialsGroup->GetSceneObject()->SetActive(loaded > 0);
+}
+
+Task<> GearManagementViewController::PopulateGearTokenSection(std::vector<Ref<IGearItem>> tokens) {
+    const Ref<GearManagementViewController> self(this);
+    if (!HasView() || !tokenLoader) co_return;
+    const auto view = View();
+    const auto groups = GroupTokens(std::move(tokens));
+    const int32_t loaded = co_await tokenLoader.Load(
+        groups, [](Ref<MergingGearItemWrapper> wrapper, const std::pair<Ref<IGearItem>, int32_t>& group) {
+            return FillTokenTile(wrapper, group.first, group.second);
+        });
+    if (view->TokensGroup) view->TokensGroup->GetSceneObject()->SetActive(loaded > 0);
+}
+
+Task<> GearManagementViewController::ChangeSortingMethod(GearSorting sorting) {
+    const Ref<GearManagementViewController> self(this);
+    if (!HasView()) co_return;
+    const auto button = View()->SortButton;
+    if (button) button->SetInteractable(false);
+    sortingMethod = sorting;
+    co_await PopulateGear();
+    UpdateOcclusion();
+    if (button) button->SetInteractable(true);
+}
+
+void GearManagementViewController::UpdateOcclusion() {
+    // On every path, whichever lists it refilled, the tiles that any of the three lists last hid stay hidden: the
+    // occlusion must not bring back a material the player no longer holds or a token tile beyond the list.
+    hiddenGearWidgets.clear();
+    const auto collect = [this](const auto& loader) {
+        if (!loader) return;
+        for (const auto& widget : loader.UnusedWidgets()) hiddenGearWidgets.push_back(RectOf(widget));
+    };
+    collect(gearLoader);
+    collect(materialLoader);
+    collect(tokenLoader);
+    if (HasView()) View()->UpdateInventoryOcclusion(hiddenGearWidgets);
+}
+
+void GearManagementState::OnEventRegister(EventBuilder& events) {
+    ExtendedDisplayable::OnEventRegister(events);
+    events.AddListener<ShowGearDetailPopupEvent>(this, &GearManagementState::ShowGearDetailPopup);
+    events.AddListener<OpenMergeScreenEvent>(this, &GearManagementState::OpenMergingScreen);
+    events.AddListener<OpenRuneManagementEvent>(this, &GearManagementState::OpenRuneManagement);
+    events.AddListener<OpenSkinWardrobeEvent>(this, &GearManagementState::OpenSkinWardrobe);
+}
+
+Task<> GearManagementState::OnTransitionIn(Ref<TransitionInfo> /*info*/) {
+    if (const auto hub = CommonLocator::TryGet<IAnalyticsHubManager>())
+        hub->LogUIScreen(*this, "Gear management", ScreenCategory::Gear);
+    return CompletedTask();
+}
+
+Task<> GearManagementState::OnTransitionOut(Ref<TransitionInfo> /*info*/) {
+    if (GetPanel<BottomBarController>()) ReleasePanel<BottomBarController>();
+    return CompletedTask();
+}
+
+Task<> GearManagementState::OnFocusGained(Ref<TransitionInfo> info) {
+    co_await ExtendedDisplayable::OnFocusGained(info);
+    co_await viewController->OnFocusGain(info);
+}
+
+Task<> GearManagementState::OnPostTransitionIn() {
+    if (const auto bar = GetPanel<BottomBarController>()) bar->SetButtonsActive(true);
+    return CompletedTask();
+}
+
+Task<> GearManagementState::OnPreTransitionIn(bool isFirst) {
+    const Ref<GearManagementState> self(this);
+    const Ref<IDisplayableSwitcher> holder(this);
+    co_await viewController->SetupAndPopulateTopBar(holder);
+    viewController->AcquireTopBar(holder);
+    if (!GetPanel<BottomBarController>()) co_return;
+    const auto bar = AcquirePanel<BottomBarController>();
+    if (isFirst) bar->SetButtonsActive(false);
+    co_await bar->Init(ScreenLocation::Gear);
+}
+
+void GearManagementState::ShowIfRegistered(std::string name, Boxed data) {
+    if (IsDisplayableRegistered(name)) ShowDisplayable(std::move(name), std::move(data));
+}
+
+void GearManagementState::OpenMergingScreen() {
+    ShowIfRegistered("GearMergingState");
+}
+
+void GearManagementState::OpenRuneManagement() {
+    if (viewController->NecronomiconUnlocked()) {
+        ShowIfRegistered("RuneManagementState");
+    } else if (const auto toasts = CommonLocator::TryGet<IToastManager>()) {
+        toasts->ShowToast(LocalizationExtensions::ToLocalized("UI/Messages/NecronomiconUnlock"), ToastType::Default);
+    }
+}
+
+void GearManagementState::OpenSkinWardrobe() {
+    if (viewController->SkinsUnlocked()) {
+        ShowIfRegistered("SkinWardrobeState");
+    } else if (const auto toasts = CommonLocator::TryGet<IToastManager>()) {
+        toasts->ShowToast(LocalizationExtensions::ToLocalized("UI/Buttons/Locked"), ToastType::Default);
+    }
+}
+
+void GearManagementState::ShowGearDetailPopup(const ShowGearDetailPopupEvent& event) {
+    ShowIfRegistered("GearDetailWindow", Boxed(event.GearItem));
+}
+
+void RegisterGearManagementScreen() {
+    RegisterTypes<CyclingOption, GearSortingButtonHelper>();
+    DeclareScreen<GearManagementState>({.IsFirstCheckpoint = true});
+}
+
+}  // namespace Tarnwick
