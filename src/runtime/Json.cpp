@@ -7,6 +7,7 @@
 #include <cmath>
 #include <deque>
 
+#include "runtime/SavedJson.h"
 #include "runtime/Text.h"
 
 namespace Quorvel {
@@ -236,6 +237,9 @@ private:
 
 class Reader : public Walker {
 public:
+    /// With `textIsText`, a number or a boolean where text is meant is refused instead of written out as text.
+    explicit Reader(bool textIsText = false) : textIsText(textIsText) {}
+
     void Read(const JsonValue& json, const TypeInfo& type, void* value, FieldFlags flags = FieldFlags::None) {
         if (json.IsNull() && AcceptsNull(type)) return type.Reset(value);
         if (const FormConverter* converter = type.GetConverter()) return ReadConverted(json, *converter, value);
@@ -245,7 +249,7 @@ public:
             case TypeKind::Float:
                 if (!type.SetFloat(value, ToFloat(json))) ThrowOutOfRange(type);
                 return;
-            case TypeKind::String: *static_cast<std::string*>(value) = ToString(json); return;
+            case TypeKind::String: *static_cast<std::string*>(value) = ReadText(json); return;
             case TypeKind::Enum: return StoreInteger(type, value, ToEnum(json, type));
             case TypeKind::Optional:
                 Resize(type, value, 1);
@@ -352,6 +356,11 @@ private:
 
     static std::string ToString(const JsonValue& json) {
         return json.IsNumber() || json.IsBool() ? json.ToString() : json.AsString();
+    }
+
+    std::string ReadText(const JsonValue& json) const {
+        if (textIsText && !json.IsString()) throw FormatException("Expected a text, not " + json.ToString() + ".");
+        return ToString(json);
     }
 
     static __int128_t ToEnum(const JsonValue& json, const TypeInfo& type) {
@@ -464,6 +473,8 @@ private:
         field.Modify(owner, std::ref(read));
     }
 
+    const bool textIsText;
+
     /// Each value gets its own copy of a default that is an object.
     static void CopyDefault(const FieldInfo& field, void* value) {
         CopyValue(*field.Type, field.DefaultValue, value,
@@ -490,6 +501,12 @@ Ref<Object> ObjectFromJsonValue(const JsonValue& json, const TypeInfo& type) {
 
 Ref<Object> ObjectFromJson(std::string_view text, const TypeInfo& type) {
     return ObjectFromJsonValue(ParseJson(text), type);
+}
+
+Ref<Object> ObjectFromSavedJson(std::string_view text, const TypeInfo& type) {
+    const JsonValue json = ParseJson(text);
+    Reader reader(/*textIsText=*/true);
+    return reader.Guard([&] { return reader.ReadObject(json, type); });
 }
 
 JsonValue ParseJson(std::string_view text) {

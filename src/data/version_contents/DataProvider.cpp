@@ -6,6 +6,7 @@
 #include "framework/logging/Log.h"
 #include "runtime/Errors.h"
 #include "runtime/Json.h"
+#include "runtime/SavedJson.h"
 
 namespace Quorvel {
 
@@ -17,7 +18,7 @@ Ref<Object> TableFile::LoadTable(const TypeInfo& tableType) const {
     if (!text) return tableType.Create();
     // A save is whole or absent. Read as empty, a file that holds no table would pass for a new player, and the next
     // save would write over the player's progress.
-    const Ref<Object> table = ObjectFromJson(*text, tableType);
+    const Ref<Object> table = ObjectFromSavedJson(*text, tableType);
     if (!table) throw InvalidDataException("The file holds no table.");
     if (const auto rows = As<ISerializableDataTable>(table)) {
         for (const auto& row : rows->AllRows()) {

@@ -4,6 +4,7 @@
 
 #include "data/assets/AddressableDataProvider.h"
 #include "data/version_contents/VersionContent.h"
+#include "game_logic/user/server/UserService.h"
 #include "framework/core/CommonLocator.h"
 #include "framework/core/Times.h"
 #include "framework/logging/Log.h"
@@ -103,6 +104,7 @@ Task<> TarnwickClientDevelopmentServer::Build() {
     const auto session = Make<Session>();
     session->DataVersion = -1;
     registry->Content = (co_await versionContent->LoadVersionContent(session))->VersionContent;
+    CheckSavedPlayers(*registry, dataFolder);
 
     const auto services = Make<ClientServiceCollection>();
     services->RegisterService(versionContent);

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include <functional>
 #include <memory>
 
 #include "communication/AServiceFacade.h"
@@ -43,6 +44,7 @@
 #include "runtime/Files.h"
 #include "runtime/Json.h"
 #include "runtime/Scheduler.h"
+#include "runtime/Text.h"
 #include "server/development/RequirementCheckerService.h"
 #include "server/development/TarnwickClientDevelopmentServer.h"
 #include "support/files/TemporaryFolder.h"
@@ -240,6 +242,15 @@ protected:
         PlayerTable<TRecord> stored(table);
         stored.Load(folder.Path());
         return stored.GetAll();
+    }
+
+    /// Changes every stored record of the table, as an editor of the file would.
+    template <class TRecord>
+    void Rewrite(const std::string& table, const std::function<void(TRecord&)>& change) const {
+        PlayerTable<TRecord> stored(table);
+        stored.Load(folder.Path());
+        for (const auto& record : stored.GetAll()) change(*record);
+        Files::Write(folder / (table + ".json"), ToJson(stored.Contents()));
     }
 
     /// A first start again: nothing left in the data folder.
@@ -594,29 +605,68 @@ TEST_F(DevelopmentServer, ListsTheRunningVersionOnce) {
 }
 
 TEST_F(DevelopmentServer, OfTwoUsersOfOneAccountFindsTheFirst) {
-    SerializableDataTable<User> users;
-    for (int copy = 0; copy < 2; ++copy) {
-        users.Add(Make<User>());
-        users.GetAll().back()->UserUniqueIdentifier = "offline_account";
-    }
-    Files::Write(folder / "UserTable.json", ToJson(users));
+    // Two players, each fully set up: the first is renamed while the second is made, then given the name again.
+    ASSERT_TRUE(OpenGame().isOk);
+    ASSERT_EQ(GetUser()->User->Id, 1);
+    CloseGame();
+    Rewrite<User>("UserTable", [](User& user) { user.UserUniqueIdentifier = "elsewhere"; });
+    ASSERT_TRUE(OpenGame().isOk);
+    ASSERT_EQ(GetUser()->User->Id, 2);
+    CloseGame();
+    Rewrite<User>("UserTable", [](User& user) { user.UserUniqueIdentifier = "offline_account"; });
 
     ASSERT_TRUE(OpenGame().isOk);
     EXPECT_EQ(GetUser()->User->Id, 1);
     EXPECT_TRUE(log.Contains("Error while caching user with identifier: offline_account, id: 2"));
 }
 
-TEST_F(DevelopmentServer, CompletesTheSetUpOfAUserWhoseSetUpWasCutShort) {
-    const auto user = Make<User>();
-    user->UserUniqueIdentifier = "offline_account";
-    SerializableDataTable<User> users;
-    users.Add(user);
-    Files::Write(folder / "UserTable.json", ToJson(users));
-
+/// A saved table that reads well but has lost what a player who has played must have, or holds a value of the wrong
+/// kind, stops the start and names the file: read as it is, it would reset the wallet or make a new player.
+TEST_F(DevelopmentServer, RefusesSavedTablesThatWouldResetThePlayer) {
     ASSERT_TRUE(OpenGame().isOk);
-    EXPECT_EQ(GetUser()->User->Id, 1);
-    EXPECT_EQ(GoldOnClient(), 100);
-    EXPECT_EQ(Stored<PlayerGlobalData>("GlobalPlayerDataTable").size(), 1);
+    ASSERT_TRUE(GetUser()->User);
+    ASSERT_EQ(GoldOnClient(), 100);
+    CloseGame();
+    const std::string users = Files::Read(folder / "UserTable.json");
+    ASSERT_THAT(users, testing::HasSubstr("\"UserUniqueIdentifier\":\"offline_account\""));
+
+    struct Case {
+        const char* Name;
+        std::string File;
+        std::function<void()> Damage;
+    };
+    const std::vector<Case> cases{
+        {"a wallet of null", "CurrenciesTable.json",
+         [&] { Files::Write(folder / "CurrenciesTable.json", R"({"Data":null})"); }},
+        {"a wallet of another user", "CurrenciesTable.json",
+         [&] { Rewrite<Currency>("CurrenciesTable", [](Currency& currency) { currency.UserId = 7; }); }},
+        {"no profile", "GlobalPlayerDataTable.json",
+         [&] { Files::Write(folder / "GlobalPlayerDataTable.json", R"({"Data":{}})"); }},
+        {"an identifier that is a number", "UserTable.json",
+         [&] {
+             Files::Write(folder / "UserTable.json",
+                          Text::Replace(users, "\"offline_account\"", "12345678901234567890"));
+         }},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.Name);
+        const std::string before = Files::Read(folder / test.File);
+        test.Damage();
+        const std::string damaged = Files::Read(folder / test.File);
+
+        server = Make<TarnwickClientDevelopmentServer>(ServerSetup());
+        const auto status = server->Initialize().Result();
+        EXPECT_FALSE(status.isOk);
+        EXPECT_THAT(status.message, testing::HasSubstr("'" + test.File + "'"));
+        EXPECT_EQ(Files::Read(folder / test.File), damaged) << "The file is left as it is, to be mended";
+        server = nullptr;
+
+        Files::Write(folder / test.File, before);
+        ASSERT_TRUE(OpenGame().isOk);
+        EXPECT_EQ(GetUser()->User->Id, 1);
+        EXPECT_EQ(GoldOnClient(), 100);
+        CloseGame();
+    }
 }
 
 /// Every step of writing the first player's tables fails in turn, as a crash or a full disk would stop it there.

@@ -67,7 +67,7 @@ Ref<GetUserResult> UserService::GetUser(const ActionContext& context) {
     if (user) {
         ConfigureSessionAndUser(session, *user);
         users->Save();
-        if (const auto start = GetWeightedRandomUserDefinition()) SetUpPlayer(context, *start);
+        if (const auto start = GetWeightedRandomUserDefinition()) SetUpPlayer(context, *start, false);
     } else {
         logger.Information("User with identifier: {UniqueId} does not exist, creating new", session.UserUniqueId);
         user = CreateUser(context);
@@ -102,7 +102,7 @@ Ref<IUser> UserService::CreateUser(const ActionContext& context) {
     users->Save();
 
     ConfigureSessionAndUser(session, *user);
-    SetUpPlayer(context, *start);
+    SetUpPlayer(context, *start, true);
     users->Save();
 
     if (const auto analytics = server.Find<IAnalyticsService>())
@@ -139,9 +139,10 @@ Ref<IUserInitialDefinition> UserService::GetWeightedRandomUserDefinition() {
     return ChooseByWeight(definitions, random.Next(total));
 }
 
-void UserService::SetUpPlayer(const ActionContext& context, const IUserInitialDefinition& start) {
+void UserService::SetUpPlayer(const ActionContext& context, const IUserInitialDefinition& start, bool isNewUser) {
     const Session& session = *context->Session;
-    if (server.Get<ICurrencyRepository>().GetCurrenciesByUserId(session.UserId).empty()) {
+    // A user who has played has a wallet: given again, the starting amounts would replace what was earned.
+    if (isNewUser && server.Get<ICurrencyRepository>().GetCurrenciesByUserId(session.UserId).empty()) {
         OrderedMap<int64_t, int32_t> startingAmounts;
         for (const InitialCurrencyValue& entry : start.StartingCurrencies)
             startingAmounts.TryAdd(entry.Currency.DefinitionId, entry.StartingAmount);
@@ -157,6 +158,27 @@ void UserService::SetUpPlayer(const ActionContext& context, const IUserInitialDe
     creator.CreateNewPlayerProfile(session, start);
     creator.CreateGearSlotsProfile(session);
     creator.CreateUpgradeYardProfile(session);
+}
+
+void CheckSavedPlayers(const ServerRegistry& server, const std::string& folder) {
+    const auto* users = server.Find<PlayerTable<User>>();
+    if (!users) return;
+    const auto* wallets = server.Find<ICurrencyRepository>();
+    const auto* currencies = server.Find<ICurrencyDefinitionsRepository>();
+    const bool hasWallet = wallets && currencies && !currencies->GetAll().empty();
+    const auto* profiles = server.Find<IPlayerProfileRepository>();
+    const auto* levels = server.Find<IPlayerLevelDefinitionRepository>();
+    const bool hasProfile = profiles && levels && levels->GetDefault();
+
+    const auto refuse = [&](const IPlayerTable& table, int64_t userId, std::string_view what) {
+        throw InvalidDataException(
+            Format("The saved table '{0}.json' in '{1}' holds no {2} of user {3} of '{4}.json': one of them is damaged.",
+                   table.Name(), folder, what, userId, users->Name()));
+    };
+    for (const auto& user : users->GetAll()) {
+        if (hasWallet && wallets->GetCurrenciesByUserId(user->Id).empty()) refuse(*wallets, user->Id, "wallet");
+        if (hasProfile && !profiles->GetDataByUserId(user->Id)) refuse(*profiles, user->Id, "profile");
+    }
 }
 
 void RegisterUserServer(ServerRegistry& server) {

@@ -67,13 +67,17 @@ private:
     Ref<IUser> CreateUser(const ActionContext& context);
     void ConfigureSessionAndUser(Session& session, IUser& user);
     Ref<IUserInitialDefinition> GetWeightedRandomUserDefinition();
-    /// Grants what a new player starts with. Each part is made only when the player lacks it, so that a set-up cut
-    /// short by a failure is completed at the next get.
-    void SetUpPlayer(const ActionContext& context, const IUserInitialDefinition& start);
+    /// Grants what a new player starts with. Each record is made only when the player lacks it; the starting
+    /// currencies only for a new user, whose wallet is empty.
+    void SetUpPlayer(const ActionContext& context, const IUserInitialDefinition& start, bool isNewUser);
 
     const Logger logger = LogManager::GetLogger<UserService>();
     Part<PlayerTable<User>> users{server};
     Random random;
 };
+
+/// Throws InvalidDataException, naming the files, when a saved user lacks the wallet or the profile that every set-up
+/// gives: their rows were lost, and a new set-up would silently reset the player. Runs once the content is loaded.
+void CheckSavedPlayers(const ServerRegistry& server, const std::string& folder);
 
 }  // namespace Tarnwick
