@@ -59,6 +59,7 @@ Ref<IMinigameAdapter> MinigameViewController::CreateMinigameManager() const {
 
 Task<> MinigameViewController::OnTransitionIn(Ref<TransitionInfo> info) {
     launchParams = info->GetData<MinigameLaunchParams>();
+    reported = false;
     minigameAdapter = CreateMinigameManager();
     if (!minigameAdapter) {
         const IMinigameSettings* settings = launchParams ? launchParams->Settings.Get() : nullptr;
@@ -77,9 +78,24 @@ Task<> MinigameViewController::OnTransitionIn(Ref<TransitionInfo> info) {
         if (earlier) earlier(result, userData);
         if (const auto controller = self.Lock()) controller->OnMinigameAdapterFinished(result, userData);
     });
-    co_await minigameAdapter->Load();
-    if (const auto curtain = CommonLocator::TryGet<ITransitionLayer>()) co_await curtain->FadeOut();
-    co_await minigameAdapter->Start();
+    // A minigame that fails to load or start reports one error, so that its launcher is never left waiting.
+    std::exception_ptr failure;
+    try {
+        co_await minigameAdapter->Load();
+        if (const auto curtain = CommonLocator::TryGet<ITransitionLayer>()) co_await curtain->FadeOut();
+        co_await minigameAdapter->Start();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!failure) co_return;
+    if (IsCancellation(failure)) std::rethrow_exception(failure);
+    Log::Error(failure, "The minigame failed to load or start");
+    if (reported) co_return;
+    reported = true;
+    // Told straight away: the screen may not hold the launch record yet while it comes in.
+    if (launchParams && launchParams->OnCompleted)
+        launchParams->OnCompleted(MinigameResult{MinigameOutcome::Error, 0, 0}, launchParams, nullptr);
+    minigameAdapter->Close();
 }
 
 Task<> MinigameViewController::OnTransitionOut(Ref<TransitionInfo>) {
@@ -88,6 +104,8 @@ Task<> MinigameViewController::OnTransitionOut(Ref<TransitionInfo>) {
 
 void MinigameViewController::OnMinigameAdapterFinished(const MinigameResult& result,
                                                        const Ref<IMinigameUserData>& userData) {
+    if (reported) return;
+    reported = true;
     // The launcher hears of the result before the minigame's scene is unloaded.
     if (eventBuilder) eventBuilder->FireEvent(FinishBattleEvent{{}, result, userData});
     if (minigameAdapter) minigameAdapter->Close();

@@ -64,6 +64,8 @@ private:
 
     Ref<IMinigameAdapter> minigameAdapter;
     Ref<MinigameLaunchParams> launchParams;
+    /// One result for each launch: a finish after a failure, or a second finish, is ignored.
+    bool reported = false;
 };
 
 class MinigameState final : public ExtendedDisplayable<MinigameViewController> {

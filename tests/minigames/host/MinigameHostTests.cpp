@@ -16,10 +16,12 @@ public:
     void Finished(FinishedCallback callback) override { finished = std::move(callback); }
     Task<> Load() override {
         Calls.push_back("load");
+        if (FailIn == "load") throw InvalidOperationException("The scene is not there");
         return CompletedTask();
     }
     Task<> Start() override {
         Calls.push_back("start");
+        if (FailIn == "start") throw InvalidOperationException("The stage is not there");
         return CompletedTask();
     }
     Task<> Close() override {
@@ -29,6 +31,7 @@ public:
 
     FinishedCallback finished;
     std::vector<std::string> Calls;
+    std::string FailIn;
 };
 
 /// Stands for the screen that a minigame moves on to, and keeps what it was opened with.
@@ -109,6 +112,26 @@ TEST_F(MinigameHost, TheAdapterLoadsAndStartsAndItsResultReachesTheLauncherBefor
     EXPECT_EQ(completions[0].Result, (MinigameResult{MinigameOutcome::Victory, 40, 12}));
     EXPECT_EQ(completions[0].UserData, userData);
     EXPECT_EQ(adapter->Calls.back(), "close");
+}
+
+TEST_F(MinigameHost, AMinigameThatFailsToLoadOrStartReportsOneErrorAndALaterFinishIsIgnored) {
+    for (const std::string step : {"load", "start"}) {
+        SCOPED_TRACE(step);
+        completions.clear();
+        adapter = Make<RecordingAdapter>();
+        adapter->FailIn = step;
+        Open("MinigameState", Boxed(Ref<Quorvel::Object>(Launch(Make<DummyMinigameSettings>()))));
+        const auto errors = TakeErrors();
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find("is not there"), std::string::npos) << errors[0];
+        ASSERT_EQ(completions.size(), 1u) << "The launcher hears of the failure, or a won stage is never paid.";
+        EXPECT_EQ(completions[0].Result, (MinigameResult{MinigameOutcome::Error, 0, 0}));
+        EXPECT_FALSE(completions[0].UserData);
+        EXPECT_EQ(adapter->Calls.back(), "close");
+
+        adapter->finished(MinigameResult{MinigameOutcome::Victory, 40, 0}, nullptr);
+        EXPECT_EQ(completions.size(), 1u);
+    }
 }
 
 TEST_F(MinigameHost, AMinigameMovesTheScreenOnThroughTheTransitionThatItRegistered) {
