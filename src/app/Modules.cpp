@@ -62,6 +62,8 @@
 #include "game_logic/upgradeyard/Module.h"
 #include "game_logic/user/Module.h"
 #include "minigames/host/MinigameState.h"
+#include "minigames/joyride/JoyrideResultWindows.h"
+#include "minigames/joyride/JoyrideWindow.h"
 #include "platform/animation/Module.h"
 #include "platform/assets/Module.h"
 #include "platform/assets/Tables.h"
@@ -214,6 +216,8 @@ void RegisterScreens() {
     RegisterStageSelection();
     RegisterMinigameHost();
     RegisterDebugMenu();
+    RegisterJoyrideWindow();
+    RegisterJoyrideResultWindows();
 }
 
 /// Start-up needs a table for every kind of definition, be it empty.

@@ -295,6 +295,9 @@ void Player::Run(const std::string& line) {
     } else if (command == "power") {
         expect(2, 2, "ATTACK HEALTH");
         Power(ParseCount(words[1]), ParseCount(words[2]));
+    } else if (command == "level") {
+        expect(1, 1, "LEVEL");
+        Level(ParseCount(words[1]));
     } else if (command == "autoplay") {
         expect(1, 2, "NAME [SECONDS]");
         Autoplay(words[1], secondsOr(2, DefaultAutoplaySeconds));
@@ -463,6 +466,27 @@ void Player::Power(int attack, int health) {
         {.definition = bonuses->Health, .value = static_cast<float>(health - base.BaseHealth)}};
     if (!Await(yard->CheatSetValues(values), "Setting the power"))
         throw PlayFailure(fmt::format("The server refused the power {} / {}.", attack, health));
+}
+
+void Player::Level(int level) {
+    const auto navigation = Navigation();
+    const auto home = navigation ? As<MainState>(navigation->GetDisplayedScreen()) : nullptr;
+    if (!home || !IsShowing("MainState") || !home->Controller())
+        throw PlayFailure("\"level\" starts from the home screen.");
+    const auto profile = CommonLocator::TryGet<IPlayerProfileManager>();
+    if (!profile) throw PlayFailure("The game has no player profile.");
+    for (LevelInfo info = profile->GetLevelInfo(); info.currentLevel < level; info = profile->GetLevelInfo()) {
+        const int32_t missing = std::max(1, info.currentMaxXp - info.currentXp);
+        const LevelInfo reached = Await(profile->AddAndCacheXp(missing), "Adding experience");
+        if (reached.currentLevel <= info.currentLevel)
+            throw PlayFailure(fmt::format("The server gave no level past {}.", info.currentLevel));
+    }
+    // The level-up windows and the unlock scenes wait for taps, as after a battle: they are tapped away here.
+    const auto flow = home->Controller()->AfterTransitionFlow(nullptr, true, nullptr);
+    for (int left = static_cast<int>(DefaultUntilSeconds * FrameTime::StepsPerSecond); !flow.IsCompleted(); --left) {
+        if (left <= 0) throw PlayFailure(fmt::format("The level-ups did not end within {} s.", DefaultUntilSeconds));
+        if (!TryTap("Return") && !TryTap("CloseArea")) Step();
+    }
 }
 
 void Player::Until(const std::string& name, float seconds) {

@@ -69,6 +69,8 @@ private:
     void Weapon(const std::string& name);
     /// Sets the hero's own attack and health, before gear, through the upgrade yard's development action.
     void Power(int attack, int health);
+    /// Gives the account experience until it reaches the level; the home screen then plays the level-ups.
+    void Level(int level);
     /// Lets the game run until the task ends; fails after a minute of game time.
     template <class T>
     T Await(const Task<T>& task, std::string_view what);

@@ -38,7 +38,11 @@ private:
 class JoyrideApi final : public AApi<JoyrideFacade>, public virtual IJoyrideApi {
 public:
     Task<> Load() override { Keep(co_await serviceFacade->Load()); }
-    Task<> Entry() override { Keep(co_await serviceFacade->Entry()); }
+    Task<bool> Entry() override {
+        const auto result = co_await serviceFacade->Entry();
+        Keep(result);
+        co_return !result->HasError() && result->JoyrideData;
+    }
 
     Task<Ref<ClaimJoyrideDataResult>> ClaimReward(int32_t rewardValue) override {
         co_return Credited(co_await serviceFacade->ClaimReward(rewardValue));

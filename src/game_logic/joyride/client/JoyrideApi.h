@@ -14,8 +14,9 @@ class IJoyrideApi : public virtual IApi {
 public:
     /// An error answer keeps the record held before.
     virtual Task<> Load() = 0;
-    /// Spends one entry as a run starts.
-    virtual Task<> Entry() = 0;
+    /// Spends one entry as a run starts. False, with the record held before, when the server refused it: none was
+    /// left, or the round was in its last seconds.
+    virtual Task<bool> Entry() = 0;
     virtual Task<Ref<ClaimJoyrideDataResult>> ClaimReward(int32_t rewardValue) = 0;
     virtual Task<Ref<ClaimJoyrideDataResult>> DoubleReward(int32_t rewardValue) = 0;
     /// Also when the period is over, since the next entry starts a new one.

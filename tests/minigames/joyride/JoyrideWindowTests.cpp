@@ -1,0 +1,177 @@
+#include "data/version_contents/VersionContent.h"
+#include "framework/core/CommonLocator.h"
+#include "game/launch/EndGameParameters.h"
+#include "game/widgets/Module.h"
+#include "game/launch/MinigameLaunchParams.h"
+#include "game_logic/definitions/shared/MinigameSettings.h"
+#include "game_logic/joyride/client/JoyrideApi.h"
+#include "game_logic/rewards/shared/RewardTables.h"
+#include "minigames/host/MinigameState.h"
+#include "minigames/joyride/JoyrideResultWindows.h"
+#include "minigames/joyride/JoyrideWindow.h"
+#include "support/app_services/AppServices.h"
+#include "support/tables/TestTables.h"
+#include "support/ui/UiTest.h"
+#include "ui/navigation/DisplayableDefinition.h"
+#include "ui/navigation/TransitionInfo.h"
+
+namespace Tarnwick {
+namespace {
+
+/// The round as the test sets it; the server's answers to an entry and a claim are the test's too.
+class FakeJoyride final : public IJoyrideApi {
+public:
+    void Update() override {}
+    void OnQuit() override {}
+    void OnPause(bool) override {}
+    Task<> Load() override { return CompletedTask(); }
+    Task<bool> Entry() override {
+        ++EntryCalls;
+        co_await entryAnswer.GetTask();
+        if (Entries >= Definition->EntryLimit) co_return false;
+        ++Entries;
+        co_return true;
+    }
+    Task<Ref<ClaimJoyrideDataResult>> ClaimReward(int32_t value) override {
+        Claims.push_back(value);
+        co_return Make<ClaimJoyrideDataResult>();
+    }
+    Task<Ref<ClaimJoyrideDataResult>> DoubleReward(int32_t) override { co_return Make<ClaimJoyrideDataResult>(); }
+    bool HasFreeEntry() const override { return Entries < Definition->EntryLimit || Left <= TimeSpan::FromSeconds(1); }
+    int32_t GetEntries() const override { return Entries; }
+    TimeSpan GetTimeToNextRound() const override { return Left; }
+    Ref<IJoyrideDefinition> GetCurrentDefinition() const override { return Definition; }
+    std::vector<Ref<IMinigameUserData>> GetMinigamesData() const override { return {}; }
+    Task<> UpdateMinigamesData(Ref<IMinigameUserData>) override { return CompletedTask(); }
+    void ResetData() override {
+        Entries = 0;
+        Left = TimeSpan::FromHours(6);
+    }
+
+    Ref<JoyrideDefinition> Definition;
+    int32_t Entries = 0;
+    TimeSpan Left = TimeSpan::FromMinutes(10);
+    int EntryCalls = 0;
+    std::vector<int32_t> Claims;
+    /// While it is pending, an entry waits for it.
+    TaskCompletionSource<bool> entryAnswer = [] {
+        TaskCompletionSource<bool> done;
+        done.SetResult(true);
+        return done;
+    }();
+};
+
+/// Takes the place of the minigame screen and keeps what it was opened with.
+struct ProbeController final : ViewController<MinigameView> {
+    std::string OnGetViewKey() const override { return "MinigameView"; }
+};
+struct MinigameProbe final : ExtendedDisplayable<ProbeController> {
+    static inline std::vector<Ref<MinigameLaunchParams>> opened;
+    Task<> OnTransitionIn(Ref<TransitionInfo> info) override {
+        opened.push_back(info->GetData<MinigameLaunchParams>());
+        return CompletedTask();
+    }
+};
+
+struct HomeProbe final : ExtendedDisplayable<ProbeController> {
+    static inline std::vector<Ref<JoyrideResultData>> results;
+    Task<> OnTransitionIn(Ref<TransitionInfo> info) override {
+        results.push_back(info->GetData<JoyrideResultData>());
+        return CompletedTask();
+    }
+};
+
+class Joyride : public UiTest {
+protected:
+    Joyride() {
+        RegisterGameWidgets();
+        RegisterJoyrideWindow();
+        RegisterJoyrideResultWindows();
+        RegisterTypes<MinigameView>();
+        DeclareDisplayable(DisplayableDefinition{"MinigameState", {.Type = DisplayableType::Screen},
+                                                 [] { return Ref<IDisplayable>(Make<MinigameProbe>()); }});
+        DeclareDisplayable(DisplayableDefinition{"MainState", {.Type = DisplayableType::Screen},
+                                                 [] { return Ref<IDisplayable>(Make<HomeProbe>()); }});
+        MinigameProbe::opened.clear();
+        HomeProbe::results.clear();
+        const auto reward = tables.Add<RewardTableDefinition>(901, "Joyride_Gold");
+        const auto row = Make<RewardRowDefinition>();
+        row->Min = row->Max = 100;
+        reward->RewardRowDefinitions.push_back(row);
+        const auto minigame = tables.Add<MinigameDefinition>(1, "GateRun");
+        minigame->Settings = Make<GatesMinigameSettings>();
+        joyride->Definition = tables.Add<JoyrideDefinition>(1, "GateJoyride");
+        joyride->Definition->EntryLimit = 3;
+        joyride->Definition->Periodicity = TimeSpan::FromHours(6);
+        joyride->Definition->Minigame = 1;
+        joyride->Definition->Reward = 901;
+        CommonLocator::Register<IJoyrideApi>(Ref<IJoyrideApi>(joyride));
+    }
+
+    AppServices services;
+    TestTables tables;
+    Ref<FakeJoyride> joyride = Make<FakeJoyride>();
+};
+
+TEST_F(Joyride, ShowsTheRewardAndTheRunsLeftAndStartsARunForTheBaseReward) {
+    joyride->Entries = 1;
+    Open("JoyrideWindow");
+    EXPECT_TRUE(IsShowing("100"));
+    EXPECT_TRUE(IsShowing("Runs left:"));
+    EXPECT_TRUE(OverflowingTexts().empty()) << ::testing::PrintToString(OverflowingTexts());
+    TapAndSettle("Run");
+    ASSERT_EQ(MinigameProbe::opened.size(), 1u);
+    const auto launch = MinigameProbe::opened[0];
+    EXPECT_EQ(launch->InputScore, 100);
+    EXPECT_EQ(launch->ScoreLimit, 100);
+    EXPECT_FALSE(launch->ShowGameEndScreen);
+    EXPECT_EQ(joyride->Entries, 2);
+
+    // Coefficient 1: the score is paid as it stands, and the home screen shows what was paid.
+    launch->OnCompleted(MinigameResult{MinigameOutcome::Victory, 150, 0}, launch, nullptr);
+    Settle();
+    EXPECT_EQ(joyride->Claims, (std::vector<int32_t>{150}));
+    ASSERT_FALSE(HomeProbe::results.empty());
+    ASSERT_TRUE(HomeProbe::results.back());
+    EXPECT_EQ(HomeProbe::results.back()->GoldReward, 150);
+}
+
+TEST_F(Joyride, ARunThatTheServerRefusesStartsNothingAndTheWindowStays) {
+    // The last second of the round: the client counts the run as free, the server has none left.
+    joyride->Entries = 3;
+    joyride->Left = TimeSpan::FromMilliseconds(500);
+    Open("JoyrideWindow");
+    TapAndSettle("Run");
+    EXPECT_EQ(joyride->EntryCalls, 1);
+    EXPECT_TRUE(MinigameProbe::opened.empty()) << "A refused entry must not launch a run that can only fail.";
+    EXPECT_EQ(Top(), "JoyrideWindow");
+}
+
+TEST_F(Joyride, ADoubleTapOnStartSpendsOneRunAndLaunchesOnce) {
+    joyride->entryAnswer = TaskCompletionSource<bool>();
+    Open("JoyrideWindow");
+    Tap("Run");
+    Step();
+    Tap("Run");
+    Step();
+    joyride->entryAnswer.SetResult(true);
+    Settle();
+    EXPECT_EQ(joyride->EntryCalls, 1);
+    EXPECT_EQ(MinigameProbe::opened.size(), 1u);
+}
+
+TEST_F(Joyride, WithNoRunLeftStartIsDisabledUntilTheRoundRollsOver) {
+    joyride->Entries = 3;
+    Open("JoyrideWindow");
+    EXPECT_TRUE(IsShowing("Next runs in"));
+    TapAndSettle("Run");
+    EXPECT_EQ(joyride->EntryCalls, 0);
+    joyride->Left = TimeSpan::FromSeconds(-1);
+    Step(12);
+    EXPECT_EQ(joyride->Entries, 0) << "The round that ended was rolled over in the cache.";
+    TapAndSettle("Run");
+    EXPECT_EQ(joyride->EntryCalls, 1);
+}
+
+}  // namespace
+}  // namespace Tarnwick
