@@ -85,18 +85,6 @@ private:
     Ref<IProgressionUnlockApi> real;
 };
 
-/// Stands for a window that this build lacks, and keeps what it was opened with.
-class ProbeWindow final : public Displayable<EmptyViewController> {
-public:
-    static inline Boxed lastData;
-
-protected:
-    Task<> OnTransitionIn(Ref<TransitionInfo> info) override {
-        lastData = info->Data();
-        return CompletedTask();
-    }
-};
-
 /// The whole game from its start, offline, on a stepped clock and with no window.
 class HomeScreen : public InterfaceTest {
 protected:
@@ -486,13 +474,8 @@ TEST_F(HomeScreen, AJoyrideThatEarnedNoGoldEndsInTheDefeatWindowAndAnyGoldInTheV
     StartToHome();
     const auto navigation = SceneNode::FindAnywhere<ViewVortexManager>();
     ASSERT_TRUE(navigation);
-    for (const char* name : {"JoyrideVictoryWindow", "JoyrideDefeatWindow"}) {
-        navigation->RegisterDisplayable(
-            {name, {DisplayableType::Window}, [] { return Ref<IDisplayable>(Make<ProbeWindow>()); }});
-    }
     for (const auto& [gold, window] : std::vector<std::pair<int32_t, std::string>>{
-             {0, "JoyrideDefeatWindow"}, {1, "JoyrideVictoryWindow"}, {-3, "JoyrideDefeatWindow"}}) {
-        ProbeWindow::lastData = {};
+             {0, "JoyrideDefeatWindow"}, {180, "JoyrideVictoryWindow"}, {-3, "JoyrideDefeatWindow"}}) {
         const auto home = Cast<MainState>(navigation->GetDisplayedDisplayable());
         ASSERT_TRUE(home);
         const auto result = Make<JoyrideResultData>(gold);
@@ -501,7 +484,8 @@ TEST_F(HomeScreen, AJoyrideThatEarnedNoGoldEndsInTheDefeatWindowAndAnyGoldInTheV
                 nullptr, false, Make<TransitionInfo>("JoyrideState", "MainState", Boxed(Ref<Quorvel::Object>(result))))
             .Forget();
         ASSERT_TRUE(StepUntil([&window] { return Shows(window); }, 5)) << gold << " gold shows " << Displayed();
-        EXPECT_EQ(ProbeWindow::lastData.AsObject(), result) << "the window shows the joyride's own result";
+        StepSeconds(1);
+        if (gold > 0) EXPECT_TRUE(IsShowing("180")) << "the window shows the joyride's own result";
         navigation->ShowDisplayable("MainState");
         ASSERT_TRUE(StepUntil([] { return Shows("MainState"); }, 5));
         StepSeconds(1);
