@@ -87,7 +87,8 @@ Task<> JoyrideVictoryWindow::DoubleReward() {
 }
 
 void JoyrideVictoryWindow::CloseWindow() {
-    ShowDisplayable(std::string(HomeScreen), Boxed(Ref<Object>(Make<EndGameParameters>(goldReward, 0, 0, 0, true, false))));
+    ShowDisplayable(std::string(HomeScreen),
+                    Boxed(Ref<Object>(Make<EndGameParameters>(goldReward, 0, 0, 0, true, false))));
 }
 
 void JoyrideDefeatView::Describe(TypeBuilder<JoyrideDefeatView> type) {

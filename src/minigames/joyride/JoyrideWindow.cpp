@@ -149,8 +149,7 @@ Task<> JoyrideWindow::OnStartMinigame() {
         co_return;
     }
     // A base reward of 0 pays nothing, rather than dividing by it.
-    const float coefficient =
-        baseReward > 0 ? static_cast<float>(scaledReward) / static_cast<float>(baseReward) : 0.0f;
+    const float coefficient = baseReward > 0 ? static_cast<float>(scaledReward) / static_cast<float>(baseReward) : 0.0f;
     const auto launch = Make<MinigameLaunchParams>(
         minigame->Settings, joyrideApi->GetMinigamesData(), baseReward, false, nullptr,
         [coefficient](const MinigameResult& result, const Ref<MinigameLaunchParams>&,

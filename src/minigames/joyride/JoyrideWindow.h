@@ -4,8 +4,8 @@
 #pragma once
 
 #include "game/launch/MinigameLaunchParams.h"
-#include "game_logic/rewards/shared/RewardTables.h"
 #include "game_logic/joyride/shared/JoyrideRecords.h"
+#include "game_logic/rewards/shared/RewardTables.h"
 #include "runtime/Guards.h"
 #include "ui/extension/Window.h"
 

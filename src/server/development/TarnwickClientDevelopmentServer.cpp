@@ -4,10 +4,10 @@
 
 #include "data/assets/AddressableDataProvider.h"
 #include "data/version_contents/VersionContent.h"
-#include "game_logic/user/server/UserService.h"
 #include "framework/core/CommonLocator.h"
 #include "framework/core/Times.h"
 #include "framework/logging/Log.h"
+#include "game_logic/user/server/UserService.h"
 #include "platform/device/Device.h"
 #include "runtime/Files.h"
 #include "runtime/Format.h"

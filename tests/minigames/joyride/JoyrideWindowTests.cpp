@@ -1,8 +1,8 @@
 #include "data/version_contents/VersionContent.h"
 #include "framework/core/CommonLocator.h"
 #include "game/launch/EndGameParameters.h"
-#include "game/widgets/Module.h"
 #include "game/launch/MinigameLaunchParams.h"
+#include "game/widgets/Module.h"
 #include "game_logic/definitions/shared/MinigameSettings.h"
 #include "game_logic/joyride/client/JoyrideApi.h"
 #include "game_logic/rewards/shared/RewardTables.h"
@@ -88,10 +88,11 @@ protected:
         RegisterJoyrideWindow();
         RegisterJoyrideResultWindows();
         RegisterTypes<MinigameView>();
-        DeclareDisplayable(DisplayableDefinition{"MinigameState", {.Type = DisplayableType::Screen},
-                                                 [] { return Ref<IDisplayable>(Make<MinigameProbe>()); }});
-        DeclareDisplayable(DisplayableDefinition{"MainState", {.Type = DisplayableType::Screen},
-                                                 [] { return Ref<IDisplayable>(Make<HomeProbe>()); }});
+        DeclareDisplayable(DisplayableDefinition{"MinigameState", {.Type = DisplayableType::Screen}, [] {
+                                                     return Ref<IDisplayable>(Make<MinigameProbe>());
+                                                 }});
+        DeclareDisplayable(DisplayableDefinition{
+            "MainState", {.Type = DisplayableType::Screen}, [] { return Ref<IDisplayable>(Make<HomeProbe>()); }});
         MinigameProbe::opened.clear();
         HomeProbe::results.clear();
         const auto reward = tables.Add<RewardTableDefinition>(901, "Joyride_Gold");

@@ -171,9 +171,9 @@ void CheckSavedPlayers(const ServerRegistry& server, const std::string& folder) 
     const bool hasProfile = profiles && levels && levels->GetDefault();
 
     const auto refuse = [&](const IPlayerTable& table, int64_t userId, std::string_view what) {
-        throw InvalidDataException(
-            Format("The saved table '{0}.json' in '{1}' holds no {2} of user {3} of '{4}.json': one of them is damaged.",
-                   table.Name(), folder, what, userId, users->Name()));
+        throw InvalidDataException(Format(
+            "The saved table '{0}.json' in '{1}' holds no {2} of user {3} of '{4}.json': one of them is damaged.",
+            table.Name(), folder, what, userId, users->Name()));
     };
     for (const auto& user : users->GetAll()) {
         if (hasWallet && wallets->GetCurrenciesByUserId(user->Id).empty()) refuse(*wallets, user->Id, "wallet");
