@@ -78,6 +78,7 @@
 #include "screens/elemental_dungeons/DungeonComponents.h"
 #include "screens/energy_window/EnergyWindow.h"
 #include "screens/gear_management/GearManagementState.h"
+#include "screens/idle/IdleWindow.h"
 #include "screens/inbox/InboxWindow.h"
 #include "screens/level_up_window/LevelUpWindow.h"
 #include "screens/main/MainState.h"
@@ -191,6 +192,7 @@ void RegisterGame() {
     RegisterGearManagementScreen();
     RegisterDungeonComponents();
     RegisterEnergyWindow();
+    RegisterIdleWindows();
     RegisterNotificationPermissionWindow();
     RegisterLoading();
     RegisterRoot();

@@ -364,6 +364,8 @@ Task<> MainViewController::AfterTransitionFlow(Ref<EndGameParameters> parameters
     } else if (ViewIsOpen() && !TutorialRuns()) {
         co_await View()->ProgressVisualization->PlayUnlockAnimations();
     }
+    // A feature that the level-ups unlocked gets its button at the side now, not at the next visit.
+    if (ViewIsOpen() && View()->RightFeaturesPanel) View()->RightFeaturesPanel->Refresh();
     Log::Debug("[MainView] - AfterTransitionFlow finished");
     TransitionInFinished();
 }

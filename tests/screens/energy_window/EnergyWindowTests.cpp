@@ -182,5 +182,14 @@ TEST_F(EnergyPurchase, ADealWithTwoPricesIsNeverShown) {
     EXPECT_EQ(TakeErrors().size(), 1u);
 }
 
+TEST_F(EnergyPurchase, InArabicEveryTextFits) {
+    constexpr int64_t Arabic = 3;
+    services.Texts->SelectUserLanguage(Arabic).Wait();
+    Open("EnergyWindow");
+    EXPECT_TRUE(IsShowing("الطاقة"));
+    EXPECT_TRUE(OverflowingTexts().empty()) << ::testing::PrintToString(OverflowingTexts());
+    Screenshot("energy_window_arabic");
+}
+
 }  // namespace
 }  // namespace Tarnwick
