@@ -400,8 +400,8 @@ TEST_F(HomeScreen, FeaturesWithoutAScreenOrCutsceneHereAreMarkedSeenLevelAfterLe
         const auto skill = SceneNode::FindAnywhere<SkillUnlockOverlay>(Inactive::Include);
         ASSERT_TRUE(StepUntil(
             [&] {
-                // The gear's screen is in this build; the others' are not.
-                EXPECT_TRUE(feature == Unlockable::Gear || !IsShowing("New feature!"))
+                // The gear's and the patrol's screens are in this build; the shop's is not.
+                EXPECT_TRUE(feature != Unlockable::Shop || !IsShowing("New feature!"))
                     << "A feature whose screen this build lacks plays no overlay";
                 if (IsShowing("Return")) Tap("Return");
                 return StateOf(feature) == UnlockableState::Seen && !skill->GetSceneObject()->IsActiveSelf() &&
