@@ -188,8 +188,8 @@ void Dropdown::ShowValue() {
 }
 
 void InputField::Describe(TypeBuilder<InputField> type) {
-    type.Base<Selectable>().Fields(FIELD(text), FIELD(CharacterLimit), FIELD(caption), FIELD(placeholder),
-                                   FIELD(caret));
+    type.Base<Selectable>().Fields(FIELD(text), FIELD(CharacterLimit), FIELD(Masked), FIELD(caption),
+                                   FIELD(placeholder), FIELD(caret));
 }
 
 void InputField::SetText(std::string value, Notify notify) {
@@ -263,7 +263,15 @@ void InputField::ShowValue() {
     if (placeholder) placeholder->SetActive(text.empty());
     if (!caption) return;
     caption->SetRichText(false);
-    caption->SetText(text);
+    if (!Masked) {
+        caption->SetText(text);
+        return;
+    }
+    std::string dots;
+    for (const char byte : text) {
+        if ((static_cast<unsigned char>(byte) & 0xC0) != 0x80) dots += "\u2022";
+    }
+    caption->SetText(std::move(dots));
 }
 
 void InputField::ShowCaret() {

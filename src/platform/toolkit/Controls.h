@@ -126,6 +126,8 @@ public:
 
     /// In characters; 0 for no limit.
     int CharacterLimit = 0;
+    /// Shows a dot for each character, as for an access code.
+    bool Masked = false;
     Event<std::string> ValueChanged;
     Event<std::string> EditEnded;
 

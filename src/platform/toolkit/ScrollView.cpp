@@ -185,12 +185,35 @@ void RecyclingList::SetSource(Source value) {
 }
 
 void RecyclingList::Reload() {
+    Measure();
+    OnLateUpdate();
+}
+
+void RecyclingList::Measure() {
     ShowRows(0, 0);
     tops.assign(1, 0);
     const int count = source.RowCount ? source.RowCount() : 0;
     for (int row = 0; row < count; ++row) tops.push_back(tops.back() + source.RowHeight(row) + Spacing);
     Content()->SetHeight(tops.back());
+}
+
+void RecyclingList::ReloadAt(float position) {
+    Measure();
+    const float viewHeight = GetComponent<ScrollView>()->GetViewport()->GetHeight();
+    const float range = std::max(0.0f, tops.back() - viewHeight);
+    const Vector2 at = Content()->GetAnchoredPosition();
+    Content()->SetAnchoredPosition({at.x, std::clamp(position, 0.0f, 1.0f) * range});
+    GetComponent<ScrollView>()->StopMovement();
     OnLateUpdate();
+}
+
+void RecyclingList::DestroyAllRows() {
+    for (const View& view : std::exchange(views, {})) {
+        if (view.Rectangle) Destroy(view.Rectangle->GetSceneObject());
+    }
+    tops.clear();
+    shownBegin = 0;
+    shownEnd = 0;
 }
 
 Ref<RectTransform> RecyclingList::Reuse(const Ref<SceneObject>& rowTemplate) {

@@ -93,6 +93,11 @@ public:
     void SetSource(Source value);
     /// Asks for the rows and their heights again.
     void Reload();
+    /// The same, then scrolls to that share of the way: 0 shows the first row at the top, 1 the last at the bottom.
+    void ReloadAt(float position);
+    /// Destroys every row view, those shown and those idle, and shows none until the next reload, which makes them
+    /// anew.
+    void DestroyAllRows();
     /// An idle copy of the template, or else a new one.
     Ref<RectTransform> Reuse(const Ref<SceneObject>& rowTemplate);
 
@@ -110,6 +115,8 @@ private:
     };
 
     Ref<RectTransform> Content() const;
+    /// Hides every row and asks for the count and the heights.
+    void Measure();
     void ShowRows(int begin, int end);
 
     Source source;

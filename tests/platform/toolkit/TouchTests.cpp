@@ -136,6 +136,45 @@ View:
     EXPECT_LE(Find("Content")->GetChildCount(), 7);
 }
 
+TEST_F(Touch, ARecyclingListReloadsAtAPositionAndDestroysEveryRowOnRequest) {
+    ShowYaml(R"(
+View:
+  /List: {height: 500, ScrollView: {}, Mask: {}, RecyclingList: {}, /Content: {anchor: Top, height: 1}}
+)");
+    const auto list = Find<RecyclingList>("List");
+    int made = 0;
+    list->SetSource({[] { return 100; }, [](int) { return 100.0f; },
+                     [list = list.Get(), &made](int row) -> Ref<RectTransform> {
+                         const auto view = list->Reuse(Assets::Load<SceneObject>("Text"));
+                         if (view->GetComponent<Label>()->GetText().empty()) ++made;
+                         view->GetComponent<Label>()->SetText(std::to_string(row));
+                         return view;
+                     }});
+    list->ReloadAt(1);
+    Step();
+    EXPECT_TRUE(IsShowing("99"));
+    EXPECT_FALSE(IsShowing("0"));
+    list->ReloadAt(0);
+    Step();
+    EXPECT_TRUE(IsShowing("0"));
+    const int shownRows = made;
+
+    list->DestroyAllRows();
+    Step();
+    EXPECT_EQ(Find("Content")->GetChildCount(), 0) << "Shown and idle rows alike are gone.";
+    list->Reload();
+    Step();
+    EXPECT_TRUE(IsShowing("0"));
+    EXPECT_GT(made, shownRows) << "The rows are made anew.";
+}
+
+TEST_F(Touch, AMaskedFieldShowsADotForEachCharacter) {
+    ShowYaml("View: {/Field(InputField): {text: aé1, InputField: {Masked: true}}}");
+    EXPECT_EQ(Find<InputField>("Field")->GetText(), "aé1");
+    EXPECT_FALSE(IsShowing("aé1"));
+    EXPECT_TRUE(IsShowing("\u2022\u2022\u2022"));
+}
+
 TEST_F(Touch, AFieldEditsWholeCharactersWithinItsLimit) {
     ShowYaml("View: {/Field(InputField): {text: aé, InputField: {CharacterLimit: 3}}}");
     std::string ended;
