@@ -273,6 +273,9 @@ void Player::Run(const std::string& line) {
     } else if (command == "type") {
         expect(1, 1, "TEXT");
         Type(words[1]);
+    } else if (command == "press") {
+        if (words.size() < 2) throw PlayFailure("\"press\" wants KEY [KEY ...].");
+        Press({words.begin() + 1, words.end()});
     } else if (command == "shot") {
         expect(1, 1, "FILE.png");
         Shot(words[1]);
@@ -562,6 +565,36 @@ void Player::Type(const std::string& text) {
         Input::FeedText(std::string(1, character));
         Step();
         Input::FeedKey(*key, false);
+        Step();
+    }
+}
+
+void Player::Press(const std::vector<std::string>& keys) {
+    // In the order of InputKey.
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> all;
+        for (char letter = 'A'; letter <= 'Z'; ++letter) all.emplace_back(1, letter);
+        for (char digit = '0'; digit <= '9'; ++digit) all.emplace_back(1, digit);
+        for (int function = 1; function <= 12; ++function) all.push_back(fmt::format("F{}", function));
+        for (const char* named : {"Space", "Enter", "Escape", "Backspace", "Delete", "Tab", "Backquote", "Home", "End",
+                                  "Left", "Right", "Up", "Down", "Shift", "Control", "Alt"}) {
+            all.emplace_back(named);
+        }
+        static_assert(static_cast<int>(InputKey::Count) == 26 + 10 + 12 + 16);
+        return all;
+    }();
+    const auto keyNamed = [](std::string_view name) {
+        for (size_t key = 0; key < names.size(); ++key) {
+            if (Text::EqualsIgnoreCase(names[key], name)) return static_cast<InputKey>(key);
+        }
+        throw PlayFailure(fmt::format("There is no key \"{}\".", name));
+    };
+    for (const std::string& chord : keys) {
+        std::vector<InputKey> held;
+        for (const std::string& name : Text::Split(chord, '+')) held.push_back(keyNamed(name));
+        for (const InputKey key : held) Input::FeedKey(key, true);
+        Step();
+        for (const InputKey key : held) Input::FeedKey(key, false);
         Step();
     }
 }

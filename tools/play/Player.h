@@ -22,6 +22,9 @@ public:
 
 class Player {
 public:
+    /// The debug menu's access code while a script plays.
+    static constexpr std::string_view DebugMenuCode = "ossuary7";
+
     explicit Player(uint64_t seed);
 
     /// Runs one line; blank lines and those that begin with '#' are skipped. Throws PlayFailure.
@@ -51,6 +54,8 @@ private:
     void Skip(double hours);
     /// Presses and lets go of each character's key, typing it: letters, digits, ` and the space.
     void Type(const std::string& text);
+    /// Each word a key, or keys held together joined by "+": "F10", "Control+Right".
+    void Press(const std::vector<std::string>& keys);
     static void Shot(const std::string& file);
     static void Dump();
     void PrintState() const;

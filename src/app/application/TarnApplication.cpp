@@ -1,6 +1,8 @@
 #include "app/application/TarnApplication.h"
 
 #include "app/application/BuildConfig.h"
+#include "debug/menu/DebugMenuOptions.h"
+#include "debug/menu/DebugMenuResources.h"
 #include "framework/core/ApplicationContext.h"
 #include "framework/core/Generators.h"
 #include "framework/core/InstanceProvider.h"
@@ -27,6 +29,11 @@ void TarnApplication::OnPrepare(ApplicationContext& registrations) {
     // The diagnostics module is the log's processor; the engine's collector already writes each record to the console.
     registrations.RegisterModule<DiagnosticsModule>(
         [] { return Make<DiagnosticsModule>("v1")->Load<DiagnosticsRuntimeLoader>(); });
+    // The developer's menu over every screen, opened by a key sequence and the developer's own access code.
+    registrations.RegisterModule<DebugMenuModule>([] {
+        return Make<DebugMenuModule>("v1")->Load<DebugMenuRuntimeLoader>(
+            [] { return Make<DebugMenuRuntimeLoader>(Make<DebugMenuResourcesLoader>()); });
+    });
     // The analytics module is the analytics pipeline's processor: it uploads the records to the events service.
     registrations.RegisterModule<AnalyticsModule>(
         [] { return Make<AnalyticsModule>("v1")->Load<AnalyticsRuntimeLoader>(); });
@@ -59,6 +66,7 @@ Task<> TarnApplication::OnInitializeAsync() {
         co_await configurations->InitializeAsync();
     }
     if (const auto diagnostics = InstanceProvider::TryGet<DiagnosticsModule>()) co_await diagnostics->InitializeAsync();
+    if (const auto debugMenu = InstanceProvider::TryGet<DebugMenuModule>()) co_await debugMenu->InitializeAsync();
     if (const auto analytics = InstanceProvider::TryGet<AnalyticsModule>()) co_await analytics->InitializeAsync();
 }
 

@@ -1,0 +1,185 @@
+#include "debug/menu/DebugMenuResources.h"
+
+#include "engine/io/Storage.h"
+#include "engine/scenes/GameObjectFactory.h"
+#include "framework/core/InstanceProvider.h"
+#include "framework/logging/Log.h"
+#include "framework/serialization/CustomTable.h"
+#include "framework/threading/Dispatcher.h"
+#include "platform/assets/Assets.h"
+#include "platform/toolkit/RectTransform.h"
+
+namespace Quorvel {
+
+std::string DebugMenuResourcesLoader::TemplateKey(std::string_view path) {
+    const size_t slash = path.rfind('/');
+    return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
+Ref<SceneObject> DebugMenuResourcesLoader::Load(const std::string& path) {
+    return Assets::Load<SceneObject>(TemplateKey(path));
+}
+
+Task<Ref<SceneObject>> DebugMenuResourcesLoader::LoadAsync(std::string path) {
+    try {
+        co_await InstanceProvider::Get<IDispatcher>()->YieldToMain();
+        co_return Load(path);
+    } catch (const OperationCanceledException&) {
+        throw;
+    } catch (const std::exception& error) {
+        Log::Error(error, {}, {}, {}, LogSite::Current("LoadAsync"));
+    }
+    co_return nullptr;
+}
+
+namespace DebugMenuResources {
+
+void DestroyLater(const Ref<SceneObject>& object) {
+    if (!object) return;
+    if (const auto factory = InstanceProvider::TryGet<IGameObjectFactory>()) {
+        factory->TryDestroyGameObject(object, false);
+    } else {
+        Destroy(object);
+    }
+}
+
+Task<Ref<SceneObject>> CreateObject(std::string path, Ref<Transform> parent,
+                                    std::function<void(const Ref<SceneObject>&)> callback, std::string member) {
+    if (!callback) co_return nullptr;
+    try {
+        co_await InstanceProvider::Get<IDispatcher>()->YieldToMain();
+        const auto original = co_await InstanceProvider::Get<IDebugMenuResourcesLoader>()->LoadAsync(path);
+        if (!original) throw ArgumentNullException("original", "No template at " + path + ".");
+        const auto factory = InstanceProvider::TryGet<IGameObjectFactory>();
+        const Ref<SceneObject> made =
+            factory ? factory->InstantiateGameObjectRT(original, parent) : Instantiate(original, parent);
+        if (!made) {
+            DestroyLater(made);
+            co_return nullptr;
+        }
+        callback(made);
+        co_return made;
+    } catch (const OperationCanceledException&) {
+        throw;
+    } catch (const std::exception& error) {
+        Log::Error(error, {}, {}, {}, LogSite::Current(member.c_str()));
+    }
+    co_return nullptr;
+}
+
+}  // namespace DebugMenuResources
+
+namespace DebugMenuSingletonActivator {
+
+Ref<SceneObject> CreateInstanceObject(const Ref<IDebugMenuResourcesLoader>& loader, const std::string& path,
+                                      std::string_view typeName) {
+    try {
+        const auto original = loader->Load(path);
+        if (!original) throw ArgumentNullException("original", "No template at " + path + ".");
+        const auto made = Instantiate(original);
+        made->SetName("[s] " + std::string(typeName));
+        made->GetTransform()->SetParent(nullptr);
+        made->GetTransform()->SetLocalPosition({0, 0, 0});
+        made->KeepAcrossScenes();
+        return made;
+    } catch (const std::exception& error) {
+        Log::Error(error, {}, {}, {}, LogSite::Current("CreateInstance"));
+    }
+    return nullptr;
+}
+
+void ReportDuplicates(const std::vector<Ref<SceneObject>>& found, std::string_view typeName) {
+    for (size_t index = 0; index < found.size(); ++index) {
+        Log::Error(Format("SingletonMono<{0}>. {1}/{2}, singleton: {3}", typeName, index, found.size(),
+                          found[index]->GetName()),
+                   "", {}, LogSite::Current("InstanceActivator"));
+        Destroy(found[index]);
+    }
+    Log::Error("SingletonMono<" + std::string(typeName) + ">. You have more than one " + std::string(typeName) +
+                   " insstance in the scene. You only need 1, it's a singleton!",
+               "", {}, LogSite::Current("InstanceActivator"));
+}
+
+}  // namespace DebugMenuSingletonActivator
+
+const Ref<IStorage>& DebugMenuStorage::Storage() {
+    if (!storage) storage = InstanceProvider::Get<IStorage>();
+    return storage;
+}
+
+Task<> DebugMenuStorage::InitializatAsync() {
+    try {
+        const std::string section(DEFAULT_DEBUG_STORAGE);
+        if (Storage()->ContainsSection(section)) {
+            defaultTable = CustomTable::TryParse(co_await Storage()->LoadAsync(section));
+        } else {
+            defaultTable = Make<CustomTable>();
+        }
+    } catch (const OperationCanceledException&) {
+        throw;
+    } catch (const std::exception& error) {
+        Log::Error(error, {}, {}, {}, LogSite::Current("InitializatAsync"));
+    }
+}
+
+Task<bool> DebugMenuStorage::SaveStorage() {
+    try {
+        if (!defaultTable) throw NullReferenceException();
+        co_await Storage()->SaveAsync(std::string(DEFAULT_DEBUG_STORAGE), *CustomTable::ToString(defaultTable));
+        co_return true;
+    } catch (const OperationCanceledException&) {
+        throw;
+    } catch (const std::exception& error) {
+        Log::Error(error, {}, {}, {}, LogSite::Current("SaveStorage"));
+    }
+    co_return false;
+}
+
+Task<bool> DebugMenuStorage::SaveStorage(std::string name) {
+    try {
+        const auto found = tables.find(name);
+        if (found == tables.end()) throw KeyNotFoundException("Key: " + name + " not found!");
+        if (!found->second) throw NullReferenceException();
+        co_await Storage()->SaveAsync(name, *CustomTable::ToString(found->second));
+        co_return true;
+    } catch (const OperationCanceledException&) {
+        throw;
+    } catch (const std::exception& error) {
+        Log::Error(error, {}, {}, {}, LogSite::Current("SaveStorage"));
+    }
+    co_return false;
+}
+
+Task<bool> DebugMenuStorage::SaveStorage(std::string name, Ref<CustomTable> table) {
+    try {
+        if (!table) throw NullReferenceException();
+        co_await Storage()->SaveAsync(name, *CustomTable::ToString(table));
+        co_return true;
+    } catch (const OperationCanceledException&) {
+        throw;
+    } catch (const std::exception& error) {
+        Log::Error(error, {}, {}, {}, LogSite::Current("SaveStorage"));
+    }
+    co_return false;
+}
+
+Task<Ref<CustomTable>> DebugMenuStorage::GetOrCreateStorage(std::string name) {
+    try {
+        if (const auto found = tables.find(name); found != tables.end()) co_return found->second;
+        Ref<CustomTable> table;
+        if (Storage()->ContainsSection(name)) {
+            table = CustomTable::TryParse(co_await Storage()->LoadAsync(name));
+        } else {
+            table = Make<CustomTable>();
+        }
+        tables[name] = table;
+        co_return table;
+    } catch (const OperationCanceledException&) {
+        throw;
+    } catch (const std::exception& error) {
+        Log::Error(error, {}, {}, {}, LogSite::Current("GetOrCreateStorage"));
+    }
+    co_return nullptr;
+}
+
+}  // namespace Quorvel
