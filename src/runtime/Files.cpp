@@ -7,9 +7,11 @@
 #include <deque>
 #include <filesystem>
 #include <mutex>
+#include <set>
 #include <system_error>
 
 #include "runtime/Errors.h"
+#include "runtime/FolderLock.h"
 #include "runtime/Format.h"
 #include "runtime/Scheduler.h"
 #include "runtime/Text.h"
@@ -37,6 +39,8 @@ struct State {
     /// A save stays at the front until it has ended.
     std::deque<Save> queue;
     FaultInjection::Hook hook;
+    /// The folders cleared of what a crash left there, once in each process.
+    std::set<fs::path> tidied;
 };
 
 /// Never freed, since a pool job may outlast the statics.
@@ -56,6 +60,7 @@ void Announce(Step step, const fs::path& path) {
     const auto message =
         Format("Could not {0} '{1}': {2}.", action, path.string(), std::system_category().message(error));
     if (error == ENOENT) throw FileNotFoundException(message);
+    if (error == ENOSPC || error == EDQUOT) throw DiskFullException(Format("{0} {1}", DiskFullMessage, message));
     throw IOException(message);
 }
 
@@ -132,10 +137,26 @@ bool IsPlainName(std::string_view name) {
            name.find_first_of(std::string_view("/\n\0", 3)) == name.npos;
 }
 
+/// Removes what a failed write left, as far as it can: the failure that is reported is the write's.
+void RemoveLeftovers(const std::vector<fs::path>& paths) noexcept {
+    for (const fs::path& path : paths) {
+        try {
+            Remove(path);
+        } catch (...) {
+            // What stays is removed at the first write in the next process.
+        }
+    }
+}
+
 void Replace(const fs::path& path, std::string_view content, Readers readers = Readers::Anyone) {
     const fs::path temporary = WithSuffix(path, TemporarySuffix);
-    WriteFile(temporary, content, readers);
-    Rename(temporary, path);
+    try {
+        WriteFile(temporary, content, readers);
+        Rename(temporary, path);
+    } catch (...) {
+        RemoveLeftovers({temporary});
+        throw;
+    }
     FlushFolder(path.parent_path());
 }
 
@@ -155,9 +176,30 @@ void CompleteCommit(const fs::path& folder) {
     FlushFolder(folder);  // A journal that came back would commit whatever is staged next.
 }
 
+/// Once in a process, before the first write in the folder: removes the staged and half-written files that a crash
+/// left. Once a commit is completed, nothing in the folder can still need them.
+void TidyOnce(const fs::path& folder) {
+    {
+        const std::lock_guard lock(Shared().mutex);
+        if (!Shared().tidied.insert(folder).second) return;
+    }
+    std::vector<fs::path> leftovers;
+    std::error_code error;
+    for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
+        const std::string name = entry->path().filename().string();
+        if (name.ends_with(StagedSuffix) || name.ends_with(TemporarySuffix)) leftovers.push_back(entry->path());
+    }
+    RemoveLeftovers(leftovers);
+}
+
 void Apply(const fs::path& folder, const std::vector<Change>& changes) {
     if (changes.empty()) return;
+    if (FolderLock::IsClaimedElsewhere(folder)) {
+        throw FolderInUseException(
+            Format("Another copy of the game is using the folder '{0}'; nothing was written there.", folder.string()));
+    }
     CompleteCommit(folder);
+    TidyOnce(folder);
     if (changes.size() == 1 && !changes.front().Content) return Remove(folder / changes.front().Name);
 
     std::error_code error;
@@ -166,17 +208,26 @@ void Apply(const fs::path& folder, const std::vector<Change>& changes) {
     if (changes.size() == 1)
         return Replace(folder / changes.front().Name, *changes.front().Content, changes.front().ReadBy);
 
+    // Until the journal is in place nothing has changed, and a failure takes back what was staged.
     std::string journal;
-    for (auto change = changes.begin(); change != changes.end(); ++change) {
-        const bool overtaken =
-            std::ranges::find(change + 1, changes.end(), change->Name, &Change::Name) != changes.end();
-        if (overtaken) continue;
-        if (change->Content)
-            WriteFile(WithSuffix(folder / change->Name, StagedSuffix), *change->Content, change->ReadBy);
-        journal += Format("{0}{1}\n", change->Content ? '+' : '-', change->Name);
+    std::vector<fs::path> staged;
+    try {
+        for (auto change = changes.begin(); change != changes.end(); ++change) {
+            const bool overtaken =
+                std::ranges::find(change + 1, changes.end(), change->Name, &Change::Name) != changes.end();
+            if (overtaken) continue;
+            if (change->Content) {
+                staged.push_back(WithSuffix(folder / change->Name, StagedSuffix));
+                WriteFile(staged.back(), *change->Content, change->ReadBy);
+            }
+            journal += Format("{0}{1}\n", change->Content ? '+' : '-', change->Name);
+        }
+        FlushFolder(folder);
+        Replace(folder / JournalName, journal);
+    } catch (...) {
+        RemoveLeftovers(staged);
+        throw;
     }
-    FlushFolder(folder);
-    Replace(folder / JournalName, journal);
     CompleteCommit(folder);
 }
 

@@ -1,6 +1,8 @@
 // Whole files, read and written so that a crash or a full disk never leaves half of one. Changes reach the disk in the
 // order they were asked for, and a read sees every change asked for before it. Any thread may call; failures raise
-// IOException or one of its kinds.
+// IOException or one of its kinds. A failed write removes what it had written; what a crash left is removed at the
+// first write to the folder in the next process. Nothing is written in a folder whose lock another process holds
+// (FolderLock.h).
 #pragma once
 
 #include <functional>
@@ -8,9 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "runtime/Errors.h"
 #include "runtime/Task.h"
 
 namespace Quorvel::Files {
+
+/// How the message of a write that found no room on the disk begins, so that it is known where only the text travels.
+inline constexpr std::string_view DiskFullMessage = "The disk is full.";
+QUORVEL_EXCEPTION(DiskFullException, IOException, "The disk is full.");
 
 bool Exists(const std::string& path);
 /// None when there is no such file.
@@ -47,7 +54,8 @@ void Flush();
 enum class Step { Read, Write, Flush, Rename, Delete };
 
 /// For tests: while it lives, `hook` is called before each step with the file concerned, and fails it by throwing.
-/// Nothing is tidied up after a failed step, so that also stands for a crash at that point.
+/// A failed step is tidied up after as a real failure is, each removal a step of its own; failing every step from one
+/// on stands for a crash there.
 class FaultInjection {
 public:
     using Hook = std::function<void(Step, const std::string& path)>;

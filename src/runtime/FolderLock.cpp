@@ -4,9 +4,12 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <mutex>
 #include <system_error>
+#include <vector>
 
 #include "runtime/Errors.h"
 #include "runtime/Format.h"
@@ -15,10 +18,49 @@ namespace Quorvel {
 
 namespace {
 
+namespace fs = std::filesystem;
+
 /// The file exists only to be locked; it holds nothing.
 constexpr const char* LockName = ".lock";
 
+/// The folders that FolderLocks of this process hold, one entry for each.
+struct Held {
+    std::mutex mutex;
+    std::vector<fs::path> folders;
+};
+
+Held& HeldHere() {
+    static Held& held = *new Held;  // A pool job may save after the statics are gone.
+    return held;
+}
+
+fs::path Spelling(const std::string& folder) {
+    std::error_code ignored;
+    const fs::path absolute = fs::absolute(folder.empty() ? "." : folder, ignored);
+    return absolute.lexically_normal() / "";
+}
+
 }  // namespace
+
+bool FolderLock::IsClaimedElsewhere(const std::string& folder) {
+    std::error_code ignored;
+    fs::path claimed = Spelling(folder);
+    while (!fs::exists(claimed / LockName, ignored)) {
+        const fs::path parent = claimed.parent_path().parent_path() / "";
+        if (parent == claimed) return false;
+        claimed = parent;
+    }
+    {
+        const std::lock_guard lock(HeldHere().mutex);
+        if (std::ranges::count(HeldHere().folders, claimed) > 0) return false;
+    }
+    // A shared claim, given back at once, fails only while somebody holds the folder.
+    const int probe = open((claimed / LockName).c_str(), O_RDONLY | O_CLOEXEC);
+    if (probe < 0) return false;
+    const bool isHeld = flock(probe, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    close(probe);
+    return isHeld;
+}
 
 FolderLock::FolderLock(const std::string& folder) : folder(folder) {
     std::error_code ignored;
@@ -39,10 +81,19 @@ FolderLock::FolderLock(const std::string& folder) : folder(folder) {
         }
         throw IOException(Format("Could not lock '{0}': {1}.", path, std::system_category().message(error)));
     }
+    const std::lock_guard lock(HeldHere().mutex);
+    HeldHere().folders.push_back(Spelling(folder));
 }
 
 FolderLock::~FolderLock() {
-    if (descriptor >= 0) close(descriptor);
+    if (descriptor < 0) return;
+    {
+        const std::lock_guard lock(HeldHere().mutex);
+        auto& folders = HeldHere().folders;
+        if (const auto entry = std::ranges::find(folders, Spelling(folder)); entry != folders.end())
+            folders.erase(entry);
+    }
+    close(descriptor);
 }
 
 }  // namespace Quorvel

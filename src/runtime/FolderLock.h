@@ -22,6 +22,10 @@ public:
 
     const std::string& Folder() const { return folder; }
 
+    /// Whether the nearest folder at or above `folder` that has a lock file is claimed, and not by a FolderLock of this
+    /// process: another copy of the game has it, and nothing may change in it.
+    static bool IsClaimedElsewhere(const std::string& folder);
+
 private:
     std::string folder;
     int descriptor = -1;

@@ -23,6 +23,7 @@
 #include "game_logic/stage/client/StageApi.h"
 #include "game_logic/stage/shared/StageMessages.h"
 #include "game_logic/stage/shared/StageRecords.h"
+#include "runtime/Files.h"
 #include "runtime/Format.h"
 #include "runtime/Numeric.h"
 #include "runtime/Waits.h"
@@ -170,8 +171,10 @@ Task<> BattleState::RunGameOverSequence(Ref<BattleStateAnalytics> analytics, Ref
     if (finished->HasError()) {
         if (const auto toasts = CommonLocator::TryGet<IToastManager>()) {
             const auto texts = CommonLocator::TryGet<ITextsApi>();
-            toasts->ShowToast(texts ? texts->GetText(ToastsConstants::FailedToFinishStageTextId)
-                                    : std::string(ToastsConstants::FailedToFinishStageTextId));
+            // The server's text is all that crosses; a full disk is the one failure that the player can mend.
+            const bool diskFull = finished->Error.starts_with(Files::DiskFullMessage);
+            const auto key = diskFull ? ToastsConstants::DiskFullTextId : ToastsConstants::FailedToFinishStageTextId;
+            toasts->ShowToast(texts ? texts->GetText(key) : std::string(key));
         }
         Log::Error("Failed to finish a stage: " + finished->Error);
         if (navigation && navigation->IsRegistered("MainState")) navigation->ShowDisplayable("MainState");

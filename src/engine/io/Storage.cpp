@@ -6,6 +6,7 @@
 #include "framework/logging/Log.h"
 #include "runtime/AsyncLock.h"
 #include "runtime/Files.h"
+#include "runtime/FolderLock.h"
 #include "runtime/Format.h"
 #include "runtime/Scheduler.h"
 #include "runtime/Text.h"
@@ -61,7 +62,8 @@ Storage::Storage(std::string rootFolder, const std::string& subfolder) : Storage
 void Storage::ChangeSubfolder(const std::string& name) {
     subfolder = name;
     persistentDataPath = originalPersistentDataPath + "/" + name;
-    fs::create_directories(persistentDataPath);
+    // In a folder that another copy of the game holds, nothing is made; every write there is refused as well.
+    if (!FolderLock::IsClaimedElsewhere(persistentDataPath)) fs::create_directories(persistentDataPath);
 }
 
 std::string Storage::PathOf(const std::string& section) const {

@@ -12,6 +12,7 @@
 #include "framework/logging/Log.h"
 #include "runtime/Errors.h"
 #include "runtime/Files.h"
+#include "runtime/FolderLock.h"
 #include "runtime/Format.h"
 #include "runtime/Scheduler.h"
 #include "runtime/Text.h"
@@ -124,7 +125,9 @@ void CreateData() {
 void Create(std::string_view dirOrFilePath) {
     const fs::path path = OsPath(dirOrFilePath);
     const fs::path folder = FileHelper::GetExtension(dirOrFilePath).empty() ? path : path.parent_path();
-    if (!folder.empty()) OnDisk([&] { fs::create_directories(folder); });
+    // The folder of another copy of the game gets nothing, not even an empty folder; its writes are refused too.
+    if (folder.empty() || FolderLock::IsClaimedElsewhere(folder)) return;
+    OnDisk([&] { fs::create_directories(folder); });
 }
 
 void Copy(std::string_view fromDir, std::string_view toDir, bool overwrite) {

@@ -9,6 +9,8 @@ namespace Tarnwick {
 struct ToastsConstants {
     static constexpr std::string_view FailedToPurchaseReviveTextId = "Toasts/FailedToPurchaseRevive";
     static constexpr std::string_view FailedToFinishStageTextId = "Toasts/FailedToFinishStage";
+    /// Where a save found no room on the disk.
+    static constexpr std::string_view DiskFullTextId = "Toasts/DiskFull";
     static constexpr std::string_view FailedToPurchaseTextId = "Toasts/FailedToPurchase";
     static constexpr std::string_view PurchasePending = "Toasts/PurchasePending";
     static constexpr std::string_view AdClaimFailedTextId = "Toasts/AdClaimFailed";

@@ -8,12 +8,15 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <thread>
+#include <utility>
 
 #include "platform/device/Preferences.h"
 #include "runtime/Diagnostics.h"
 #include "runtime/Entropy.h"
 #include "runtime/Files.h"
+#include "runtime/FolderLock.h"
 #include "runtime/Scheduler.h"
 
 namespace Quorvel::Device {
@@ -91,10 +94,17 @@ std::string PlayerDataFolder() {
 std::string UniqueId() {
     const std::string path = DataFolder() + "/device_id";
     if (const auto stored = Files::TryRead(path); stored && !stored->empty()) return *stored;
-    std::string id = fmt::format("{:016x}", Entropy::Next());
-    id += fmt::format("{:016x}", Entropy::Next());
-    Files::Write(path, id);
-    return id;
+    // Until the folder is this copy's, the id lasts for the run and is stored by the first call after.
+    static std::mutex unsaved;
+    static std::string pending;
+    const std::lock_guard lock(unsaved);
+    if (pending.empty()) pending = fmt::format("{:016x}{:016x}", Entropy::Next(), Entropy::Next());
+    try {
+        Files::Write(path, pending);
+    } catch (const FolderInUseException&) {
+        return pending;
+    }
+    return std::exchange(pending, {});
 }
 
 std::string Language() {

@@ -8,6 +8,7 @@
 #include "platform/device/Device.h"
 #include "runtime/Diagnostics.h"
 #include "runtime/Files.h"
+#include "runtime/FolderLock.h"
 #include "runtime/JsonValue.h"
 
 namespace Quorvel::Preferences {
@@ -30,6 +31,12 @@ std::string FilePath() {
 
 /// Keeps a file that cannot be read, under a name that no earlier one has.
 void SetAside(const std::string& reason) {
+    if (FolderLock::IsClaimedElsewhere(Device::DataFolder())) {
+        // Another copy of the game has the folder: the file is its business.
+        store.MayOverwrite = false;
+        Diagnostics::Warning("The preferences cannot be read (" + reason + "). Changes will not be saved.");
+        return;
+    }
     std::error_code error;
     std::string aside = FilePath() + ".damaged";
     for (int number = 2; std::filesystem::exists(aside, error); ++number) {
@@ -115,6 +122,10 @@ namespace {
 Task<> Write(std::string path, std::string text) {
     try {
         co_await Files::SaveAsync(path, std::move(text), Files::Readers::OwnerOnly);
+    } catch (const FolderInUseException&) {
+        // Saved once this copy has the folder; meanwhile the other copy's choices stand.
+        const std::lock_guard lock(store.Mutex);
+        store.IsChanged = true;
     } catch (...) {
         Diagnostics::ReportException(std::current_exception(), "The preferences could not be saved to " + path);
         const std::lock_guard lock(store.Mutex);

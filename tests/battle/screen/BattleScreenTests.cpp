@@ -25,6 +25,7 @@
 #include "ecs/IEntityManager.h"
 #include "framework/core/CommonLocator.h"
 #include "framework/core/Generators.h"
+#include "game/dialogs/ToastsConstants.h"
 #include "game/widgets/IconProgressBarVisual.h"
 #include "game/widgets/Module.h"
 #include "game_logic/definitions/shared/EnemyDefinitions.h"
@@ -49,6 +50,9 @@
 #include "platform/particles/Module.h"
 #include "platform/physics/Module.h"
 #include "platform/toolkit/Label.h"
+#include "runtime/Files.h"
+#include "services/texts/ITextsApi.h"
+#include "services/toasts/IToastManager.h"
 #include "support/app_services/AppServices.h"
 #include "support/battle/BattleFixture.h"
 #include "support/elemental_dungeons/BlankElementalDungeonsApi.h"
@@ -68,11 +72,14 @@ public:
     Task<Ref<FinishStageResult>> FinishStage(Ref<StageResult> result) override {
         results.push_back(result);
         if (static_cast<int32_t>(results.size()) <= missingAnswers) co_return nullptr;
-        co_return Make<FinishStageResult>();
+        const auto answer = Make<FinishStageResult>();
+        answer->Error = error;
+        co_return answer;
     }
 
     std::vector<Ref<StageResult>> results;
     int32_t missingAnswers = 0;
+    std::string error;
     Ref<IActiveStage> active;
 };
 
@@ -492,6 +499,32 @@ TEST_F(BattleScreenTest, AResultWithoutAnAnswerIsSentAgainEverySecond) {
         EXPECT_EQ(sent->GoldCollected, 1250);
         EXPECT_EQ(sent->SafesCollected, 2);
     }
+}
+
+TEST_F(BattleScreenTest, AFinishRefusedForAFullDiskTellsThePlayerSo) {
+    struct Toasts final : IToastManager {
+        void ShowToast(std::string message, ToastType, bool) override { shown.push_back(std::move(message)); }
+        std::vector<std::string> shown;
+    };
+    const auto toasts = Make<Toasts>();
+    CommonLocator::Register<IToastManager>(toasts);
+    const std::vector<std::pair<std::string, std::string_view>> cases{
+        {std::string(Files::DiskFullMessage) + " Could not write 'CurrenciesTable.json.staged'.",
+         ToastsConstants::DiskFullTextId},
+        {"Stage not found", ToastsConstants::FailedToFinishStageTextId},
+    };
+    for (const auto& [error, toast] : cases) {
+        SCOPED_TRACE(error);
+        stages->error = error;
+        toasts->shown.clear();
+        const auto outcome = Make<GameOverEvent>();
+        outcome->Victory = true;
+        Make<BattleState>()->RunGameOverSequence(Make<BattleStateAnalytics>(1, 1, "1", nullptr), outcome);
+        Step();
+        EXPECT_EQ(toasts->shown, std::vector<std::string>{CommonLocator::Get<ITextsApi>()->GetText(toast)});
+        EXPECT_EQ(TakeErrors().size(), 1u) << "The server's reason is logged";
+    }
+    CommonLocator::Register<IToastManager>(nullptr);
 }
 
 TEST_F(BattleScreenTest, AWonDungeonStageOpensTheNextOnlyWhenItWasTheFurthest) {

@@ -1,9 +1,13 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <set>
 
 #include "runtime/Files.h"
+#include "runtime/FolderLock.h"
 #include "runtime/Scheduler.h"
 #include "runtime/Settings.h"
 #include "support/files/TemporaryFolder.h"
@@ -49,6 +53,88 @@ TEST(Files, ACommitIsWholeOrAbsentWhereverItIsCutShort) {
                         Files::TryRead(folder / "c").value_or("-"));
     }
     EXPECT_EQ(outcomes, (std::set<std::string>{"111", "22-"}));
+}
+
+/// The names in the folder, but the lock file.
+std::set<std::string> NamesIn(const std::string& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.insert(entry.path().filename());
+    names.erase(".lock");
+    return names;
+}
+
+/// A file that the next write opens finds the disk full: it is /dev/full under the name of the file to be written.
+void FillTheDiskAt(const std::string& path) {
+    std::filesystem::create_symlink("/dev/full", path);
+}
+
+TEST(Files, AWriteThatFindsTheDiskFullSaysSoAndLeavesNothingBehind) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "This system has no /dev/full";
+    const TemporaryFolder folder;
+    Files::WriteTogether(folder.Path(), {{"a", "1"}, {"b", "1"}, {"c", "1"}});
+    const std::set<std::string> saved{"a", "b", "c"};
+
+    struct Case {
+        const char* Name;
+        std::string Full;  // The file that finds no room.
+        std::function<void()> Write;
+    };
+    const std::vector<Case> cases{
+        {"one file", "a.writing", [&] { Files::Write(folder / "a", "2"); }},
+        {"the first file of a commit", "a.staged",
+         [&] { Files::WriteTogether(folder.Path(), {{"a", "2"}, {"b", "2"}, {"c", {}}}); }},
+        {"the last file of a commit", "b.staged",
+         [&] { Files::WriteTogether(folder.Path(), {{"a", "2"}, {"b", "2"}, {"c", {}}}); }},
+        {"the journal of a commit", ".commit.writing",
+         [&] { Files::WriteTogether(folder.Path(), {{"a", "2"}, {"b", "2"}, {"c", {}}}); }},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.Name);
+        FillTheDiskAt(folder / test.Full);
+        try {
+            test.Write();
+            ADD_FAILURE() << "The write went through";
+        } catch (const Files::DiskFullException& error) {
+            EXPECT_TRUE(error.Message.starts_with(Files::DiskFullMessage)) << error.Message;
+        }
+        EXPECT_EQ(NamesIn(folder.Path()), saved) << "Nothing staged or half written is left";
+        EXPECT_EQ(Files::Read(folder / "a") + Files::Read(folder / "b") + Files::Read(folder / "c"), "111");
+    }
+}
+
+TEST(Files, WhatACrashLeftGoesAtTheFirstWriteInTheFolder) {
+    const TemporaryFolder folder;
+    for (const char* name : {"a.staged", "b.writing", ".commit.writing"}) {
+        const int file = open((folder / name).c_str(), O_WRONLY | O_CREAT, 0600);
+        ASSERT_GE(file, 0);
+        close(file);
+    }
+    EXPECT_EQ(Files::TryRead(folder / "a"), std::nullopt) << "Staged without a journal, it was never committed";
+    Files::Write(folder / "c", "1");
+    EXPECT_EQ(NamesIn(folder.Path()), std::set<std::string>{"c"});
+}
+
+TEST(Files, NothingIsWrittenInAFolderThatAnotherCopyHolds) {
+    const TemporaryFolder folder;
+    Files::Write(folder / "kept", "1");
+    {
+        // Another process's claim, as this process's FolderLock cannot stand for one.
+        const int other = open((folder / ".lock").c_str(), O_RDWR | O_CREAT, 0600);
+        ASSERT_EQ(flock(other, LOCK_EX | LOCK_NB), 0);
+        EXPECT_TRUE(FolderLock::IsClaimedElsewhere(folder / "inner"));
+        EXPECT_THROW(Files::Write(folder / "kept", "2"), FolderInUseException);
+        EXPECT_THROW(Files::Write(folder / "inner/new", "2"), FolderInUseException);
+        EXPECT_THROW(Files::Delete(folder / "kept"), FolderInUseException);
+        EXPECT_THROW(FolderLock{folder.Path()}, FolderInUseException);
+        close(other);
+    }
+    EXPECT_EQ(NamesIn(folder.Path()), std::set<std::string>{"kept"});
+    EXPECT_EQ(Files::Read(folder / "kept"), "1");
+
+    const FolderLock mine(folder.Path());
+    EXPECT_FALSE(FolderLock::IsClaimedElsewhere(folder.Path()));
+    Files::Write(folder / "inner/new", "2");
+    EXPECT_EQ(Files::Read(folder / "inner/new"), "2");
 }
 
 TEST(Files, ACommitStaysInsideItsFolder) {

@@ -1,7 +1,9 @@
 #include <gmock/gmock.h>
 
 #include <functional>
+#include <map>
 #include <memory>
+#include <set>
 
 #include "communication/AServiceFacade.h"
 #include "communication/ICommunicationHub.h"
@@ -720,6 +722,33 @@ TEST_F(DevelopmentServer, FinishesAStageWhollyOrNotAtAllWhereverItsWritesStop) {
         EXPECT_EQ(runs[0]->IsInProgress(), !finished);
         EXPECT_EQ(Stored<PlayerGlobalData>("GlobalPlayerDataTable").at(0)->CurrentXp > 0, finished);
     }
+}
+
+/// A real full disk: the wallet's staged file is /dev/full, so its write finds no room.
+TEST_F(DevelopmentServer, AFinishThatFindsTheDiskFullSaysSoAndLeavesTheSaveAsItWas) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "This system has no /dev/full";
+    ASSERT_TRUE(OpenGame().isOk);
+    ASSERT_TRUE(GetUser()->User);
+    Send(LOAD_STAGES);
+    ASSERT_FALSE(Send(START_STAGE, Start(Stage1))->HasError());
+    const auto namesInFolder = [&] {
+        std::set<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+            names.insert(entry.path().filename());
+        return names;
+    };
+    const auto before = namesInFolder();
+    std::map<std::string, std::string> saved;
+    for (const std::string& name : before) saved[name] = Files::Read(folder / name);
+
+    std::filesystem::create_symlink("/dev/full", folder / "CurrenciesTable.json.staged");
+    const auto refused = Send(FINISH_STAGE, Finish(true, 30));
+    EXPECT_THAT(refused->Error, testing::StartsWith(std::string(Files::DiskFullMessage)));
+    EXPECT_EQ(namesInFolder(), before) << "Nothing staged or half written is left";
+    for (const auto& [name, content] : saved) EXPECT_EQ(Files::Read(folder / name), content) << name;
+
+    EXPECT_FALSE(Send(FINISH_STAGE, Finish(true, 30))->HasError()) << "With room again, the run is finished";
+    EXPECT_EQ(GoldOnClient(), 95 + 50 + 30);
 }
 
 TEST_F(DevelopmentServer, KeepsWhatAnActionSavedBeforeAnErrorAnswerAndUndoesItAfterAThrow) {
