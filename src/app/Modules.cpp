@@ -81,6 +81,7 @@
 #include "screens/idle/IdleWindow.h"
 #include "screens/inbox/InboxWindow.h"
 #include "screens/level_up_window/LevelUpWindow.h"
+#include "screens/library/LibraryState.h"
 #include "screens/main/MainState.h"
 #include "screens/notifications/NotificationPermissionWindow.h"
 #include "screens/redirect_window/RedirectWindow.h"
@@ -216,6 +217,7 @@ void RegisterBattle() {
 void RegisterScreens() {
     RegisterMainScreen();
     RegisterStageSelection();
+    RegisterLibraryScreen();
     RegisterMinigameHost();
     RegisterDebugMenu();
     RegisterJoyrideWindow();

@@ -1,6 +1,7 @@
 #include "game_logic/data_library/Module.h"
 
 #include "game_logic/data_library/shared/DataLibraryMessages.h"
+#include "game_logic/data_library/shared/LibraryChecks.h"
 #include "game_logic/data_library/shared/LibraryRecords.h"
 
 namespace Tarnwick {
@@ -8,6 +9,7 @@ namespace Tarnwick {
 void RegisterDataLibraryTypes() {
     RegisterLibraryRecords();
     RegisterDataLibraryMessages();
+    RegisterLibraryChecks();
 }
 
 }  // namespace Tarnwick

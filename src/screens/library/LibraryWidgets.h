@@ -1,0 +1,99 @@
+// The small widgets of the library: the tile of one record on the library screen, the row of bounty stars of the
+// enemy window, and one ability upgrade line of the skill window. All are pooled and reused; each shows exactly what
+// its last Set gave it.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "data/assets/Poolable.h"
+#include "game_logic/data_library/shared/LibraryRecords.h"
+#include "platform/render/NameHash.h"
+#include "ui/elements/UIAddressableImage.h"
+#include "ui/elements/UIButton.h"
+
+namespace Quorvel {
+class Animator;
+class Image;
+class Label;
+class Sprite;
+}  // namespace Quorvel
+
+namespace Tarnwick {
+
+using namespace Quorvel;
+
+/// A locked tile for an Unknown record, a glowing tile for one whose unlock reward waits, and the record's icon, with
+/// a dot while something is to be claimed, for an Unlocked one. Only Reward and Unlocked tiles take a tap.
+class LibraryRecordWidget final : public Poolable {
+public:
+    using ClickHandler = std::function<void(Ref<LibraryRecordWidget>)>;
+
+    static void Describe(TypeBuilder<LibraryRecordWidget> type);
+
+    /// A failure is logged with the record's name and passed on.
+    Task<Ref<LibraryRecordWidget>> Set(Ref<ILibraryRecordDefinition> definition, LibraryRecordState state,
+                                       ClickHandler onClickAction, bool showNotification);
+    /// Starts the reward decoration's animation at a random moment within the delay.
+    Task<> SetAnimatorActiveDelayed(float maxDelaySeconds);
+
+    LibraryRecordState RecordState() const { return recordState; }
+    void Tap();
+
+    Ref<ILibraryRecordDefinition> Definition;
+
+private:
+    void OnCreated() override;
+    Task<> ShowState(bool showNotification);
+    Task<> ShowUnlocked(bool showNotification);
+    void ShowReward();
+    void ShowUnknown();
+
+    NameHash startRewardAnimationKey{"Start"};
+    Ref<UIAddressableImage> icon;
+    Ref<Sprite> rewardSpriteBackground;
+    Ref<UIButton> button;
+    Ref<Image> lockImage;
+    Ref<SceneObject> rewardGroup;
+    Ref<Animator> rewardGroupAnimator;
+    Ref<SceneObject> notificationIcon;
+    LibraryRecordState recordState = LibraryRecordState::Unknown;
+    ClickHandler clickHandler;
+};
+
+/// One star for each bounty level: the claimed ones filled, the rest empty.
+class BountyStarsWidget final : public Behaviour {
+public:
+    static void Describe(TypeBuilder<BountyStarsWidget> type);
+
+    Task<> ShowStars(int32_t number);
+
+private:
+    std::vector<Ref<UIAddressableImage>> stars;
+    std::string shownStarAddressable;
+    std::string hiddenStarAddressable;
+};
+
+/// An upgrade that a skill can take in battle: its icon and what it does.
+class LibraryAbilityDescriptionWidget final : public Poolable {
+public:
+    static void Describe(TypeBuilder<LibraryAbilityDescriptionWidget> type);
+
+    Task<Ref<LibraryAbilityDescriptionWidget>> Set(Ref<ILibraryAbilityUpgradeDefinition> upgradeDetail);
+
+private:
+    Ref<Label> description;
+    Ref<UIAddressableImage> abilityIcon;
+};
+
+/// The key of a record's icon: the primary ability's icon for a skill, the portrait for an enemy. Empty, with the
+/// error logged, when there is none.
+std::string RecordIconKey(const ILibraryRecordDefinition& definition);
+
+/// The category of a currency in the analytics: "soft" for gold, "hard" for gems, else "unknown".
+std::string CurrencyCategory(int64_t currencyId);
+
+void RegisterLibraryWidgets();
+
+}  // namespace Tarnwick
