@@ -84,6 +84,7 @@
 #include "screens/library/LibraryState.h"
 #include "screens/main/MainState.h"
 #include "screens/notifications/NotificationPermissionWindow.h"
+#include "screens/quest_book/QuestState.h"
 #include "screens/redirect_window/RedirectWindow.h"
 #include "screens/settings/SettingsWindow.h"
 #include "screens/stage_selection/StageSelectionState.h"
@@ -191,6 +192,7 @@ void RegisterGame() {
     RegisterRedirectWindow();
     RegisterInboxWindows();
     RegisterGearManagementScreen();
+    RegisterQuestBook();
     RegisterDungeonComponents();
     RegisterEnergyWindow();
     RegisterIdleWindows();

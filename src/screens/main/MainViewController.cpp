@@ -515,7 +515,7 @@ std::optional<std::string_view> FeatureScreen(Unlockable feature) {
         case Unlockable::Library: return "LibraryState";
         case Unlockable::Elemental: return "ElementalDungeonsState";
         case Unlockable::BattlePass: return "BattlePassState";
-        case Unlockable::QuestBook: return "QuestBookState";
+        case Unlockable::QuestBook: return "QuestState";
         case Unlockable::LiveOpsEvents: return "LiveOpsEventState";
         case Unlockable::BaseBuilding: return "BaseBuildingState";
         case Unlockable::Joyride: return "JoyrideWindow";

@@ -398,14 +398,18 @@ TEST_F(HomeScreen, FeaturesWithoutAScreenOrCutsceneHereAreMarkedSeenLevelAfterLe
         CloseTheLevelsReward();
         // A skill that the level opens is announced over the screen; a tap sends it away.
         const auto skill = SceneNode::FindAnywhere<SkillUnlockOverlay>(Inactive::Include);
+        // The quest book opens at level 3, with the gear, and its overlay plays too.
+        bool questBookShown = false;
         ASSERT_TRUE(StepUntil(
             [&] {
                 // The gear's and the patrol's screens are in this build; the shop's is not.
                 EXPECT_TRUE(feature != Unlockable::Shop || !IsShowing("New feature!"))
                     << "A feature whose screen this build lacks plays no overlay";
+                if (IsShowing("New feature!") && IsShowing("Quests")) questBookShown = true;
                 if (IsShowing("Return")) Tap("Return");
                 return StateOf(feature) == UnlockableState::Seen && !skill->GetSceneObject()->IsActiveSelf() &&
-                       !SceneNode::FindAnywhere<MainView>()->FtueCover->IsActiveSelf();
+                       !SceneNode::FindAnywhere<MainView>()->FtueCover->IsActiveSelf() && !IsShowing("New feature!") &&
+                       (questBookShown || feature != Unlockable::Gear);
             },
             10))
             << EnumName(feature);

@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include "framework/core/CommonLocator.h"
+#include "framework/core/Times.h"
+#include "game/notifications/Module.h"
+#include "game/notifications/NotificationManager.h"
+#include "game/widgets/CollectionEffect.h"
+#include "game/widgets/Module.h"
+#include "game_logic/currency/shared/CurrencyTransactionDefinition.h"
+#include "platform/animation/Animator.h"
+#include "platform/scene/SceneObject.h"
+#include "runtime/Waits.h"
+#include "screens/quest_book/QuestCards.h"
+#include "screens/quest_book/QuestState.h"
+#include "support/app_services/AppServices.h"
+#include "support/player_profile/BlankPlayerProfileManager.h"
+#include "support/ui/UiTest.h"
+
+namespace Tarnwick {
+namespace {
+
+Ref<CurrencyTransactionDefinition> Change(int64_t currency, int32_t amount) {
+    auto change = Make<CurrencyTransactionDefinition>();
+    change->CurrencyDefinitionId = currency;
+    change->Amount = amount;
+    return change;
+}
+
+/// A player with no collection loaded; a claim of all quests answers, a frame later, with the changes it is given.
+class ClaimingQuests final : public IPersonalQuestApi {
+public:
+    void Update() override {}
+    void OnQuit() override {}
+    void OnPause(bool) override {}
+    Task<Ref<Result>> Load(bool) override { co_return nullptr; }
+    void Clear() override {}
+    const OrderedMap<int64_t, Ref<IPersonalQuestCollection>>& GetCollections() const override { return collections; }
+    const PersonalQuestListeners& GetQuestsByCollectionId(int64_t) const override { return listeners; }
+    bool TryGetQuestTrackByCollectionId(int64_t, Ref<IPersonalQuestTrack>&) const override { return false; }
+    Ref<IPersonalQuestCollection> GetQuestsCollectionByDefinitionId(int64_t) const override { return nullptr; }
+    Task<Ref<ClaimPersonalQuestResult>> CollectPersonalQuest(int64_t) override {
+        co_return Make<ClaimPersonalQuestResult>();
+    }
+    Task<Ref<ClaimAllPersonalQuestsResult>> CollectAllPersonalQuests(int64_t) override {
+        ++claimsAll;
+        co_await NextFrame();
+        auto result = Make<ClaimAllPersonalQuestsResult>();
+        result->Rewards = rewards;
+        co_return result;
+    }
+    Task<Ref<ClaimPersonalQuestTrackResult>> CollectPersonalQuestTrackReward(int64_t, int32_t) override {
+        co_return Make<ClaimPersonalQuestTrackResult>();
+    }
+    Ref<IPersonalQuestCollectionDefinition> GetCollectionDefinitionByQuestId(int64_t) const override { return nullptr; }
+    bool AnyQuestComplete() const override { return false; }
+    Task<Ref<CheatRestartQuestsResult>> CheatRestartQuests() override { co_return Make<CheatRestartQuestsResult>(); }
+
+    OrderedMap<int64_t, Ref<IPersonalQuestCollection>> collections;
+    PersonalQuestListeners listeners;
+    std::vector<Ref<CurrencyTransactionDefinition>> rewards;
+    int claimsAll = 0;
+};
+
+class NoAchievements final : public IAchievementApi {
+public:
+    void Update() override {}
+    void OnQuit() override {}
+    void OnPause(bool) override {}
+    const AchievementListeners& AchievementStatisticListeners() const override { return listeners; }
+    Task<Ref<Result>> Load() override { co_return nullptr; }
+    Task<Ref<ClaimAchievementResult>> CollectAchievement(int64_t) override { co_return Make<ClaimAchievementResult>(); }
+    Task<Ref<ClaimAllAchievementsResult>> CollectAllAchievements() override {
+        ++claimsAll;
+        co_await ScaledDelaySeconds(2);
+        auto result = Make<ClaimAllAchievementsResult>();
+        result->Rewards = {Change(2, 10)};
+        co_return result;
+    }
+    bool HasUnclaimedAchievements() const override { return false; }
+
+    AchievementListeners listeners;
+    int claimsAll = 0;
+};
+
+class NoCalendar final : public IDailyLoginApi {
+public:
+    void Update() override {}
+    void OnQuit() override {}
+    void OnPause(bool) override {}
+    Task<Ref<Result>> Load() override { co_return nullptr; }
+    Ref<IDailyLogin> DailyLogin() const override { return nullptr; }
+    bool IsAutoPopupAvailable() const override { return false; }
+    Task<Ref<ClaimDailyLoginResult>> ClaimStage(int64_t) override { co_return Make<ClaimDailyLoginResult>(); }
+    void SetAutoPopupSeen() override {}
+    Task<> CheatNextReward() override { co_return; }
+};
+
+/// No dot lights.
+class QuietBadges final : public INotificationManager {
+public:
+    Task<bool> IsActiveNotification(InternalNotificationType) override { co_return false; }
+    Task<bool> IsActiveNotification(std::vector<InternalNotificationType>) override { co_return false; }
+    DateTime LastCheck(const std::vector<InternalNotificationType>&) const override { return {}; }
+    DateTime SessionStart() const override { return {}; }
+    void ResetSpecificCache(InternalNotificationType) override {}
+    Task<> Load() override { co_return; }
+};
+
+class QuestBook : public UiTest {
+protected:
+    QuestBook() {
+        RegisterGameWidgets();
+        RegisterGameNotifications();
+        RegisterQuestBook();
+        CommonLocator::Register<IPersonalQuestApi>(Ref<IPersonalQuestApi>(quests));
+        CommonLocator::Register<IAchievementApi>(Ref<IAchievementApi>(achievements));
+        CommonLocator::Register<IDailyLoginApi>(Ref<IDailyLoginApi>(Make<NoCalendar>()));
+        CommonLocator::Register<IPlayerProfileManager>(Ref<IPlayerProfileManager>(Make<BlankPlayerProfileManager>()));
+        CommonLocator::Register<INotificationManager>(Ref<INotificationManager>(Make<QuietBadges>()));
+        CommonLocator::Register<ITime>(Ref<ITime>(Make<StaticTime>()));
+    }
+
+    Ref<QuestState> State() const { return Cast<QuestState>(navigation->GetDisplayedDisplayable()); }
+    Ref<CurrencyCollectionEffect> Effect(int64_t currency) const {
+        for (const auto& effect : State()->Controller()->EnsuredView()->CollectionEffects) {
+            if (effect->CurrencyId() == currency) return effect;
+        }
+        return nullptr;
+    }
+
+    AppServices services;
+    Ref<ClaimingQuests> quests = Make<ClaimingQuests>();
+    Ref<NoAchievements> achievements = Make<NoAchievements>();
+};
+
+// Each quest's reward flies to its own counter: a claim of quests in two currencies plays both effects, each once.
+TEST_F(QuestBook, ClaimingAllQuestsFliesEachCurrencyToItsOwnCounter) {
+    quests->rewards = {Change(1, 100), Change(2, 5), Change(1, 50)};
+    Open("QuestState");
+    ASSERT_EQ(Top(), "QuestState");
+    State()->OnClaimAllPersonalQuests({.QuestCollectionId = 1}).Forget();
+    StepSeconds(0.1f);
+    EXPECT_TRUE(Effect(1)->IsPlaying());
+    EXPECT_TRUE(Effect(2)->IsPlaying()) << "The gems of the second quest must fly as gems";
+    EXPECT_EQ(Top(), "QuestState") << "Rewards that all fly open no window";
+}
+
+TEST_F(QuestBook, ASecondTapDuringAClaimIsDropped) {
+    Open("QuestState");
+    // With nothing to claim the button is hidden; shown, it claims on every tap.
+    State()->Controller()->EnsuredView()->AchievementTabView->ClaimAllBtn->GetSceneObject()->SetActive(true);
+    Tap("ClaimAll");
+    Tap("ClaimAll");
+    StepSeconds(2.5f);
+    EXPECT_EQ(achievements->claimsAll, 1);
+    State()->Controller()->EnsuredView()->AchievementTabView->ClaimAllBtn->GetSceneObject()->SetActive(true);
+    Tap("ClaimAll");
+    StepSeconds(2.5f);
+    EXPECT_EQ(achievements->claimsAll, 2) << "Once the first claim has ended, the next one is taken";
+}
+
+// A card whose template lacks the collecting state must not hold its claim up for good.
+TEST_F(QuestBook, ACardWithoutTheCollectingStateEndsItsCollectAtOnce) {
+    const auto card = ShowYaml("Card:\n  Animator: {Controller: SwitchButton}\n");
+    const auto done = QuestCardAnimations::Disappear(card->GetComponent<Animator>());
+    StepSeconds(0.05f);
+    EXPECT_TRUE(done.IsCompleted());
+    const auto quest = ShowYaml("Quest:\n  CanvasGroup: {}\n  Animator: {Controller: QuestCard}\n");
+    const auto collected = QuestCardAnimations::Disappear(quest->GetComponent<Animator>());
+    StepSeconds(0.5f);
+    EXPECT_TRUE(collected.IsCompleted()) << "The card's own controller reaches the state";
+}
+
+}  // namespace
+}  // namespace Tarnwick
