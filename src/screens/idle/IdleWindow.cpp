@@ -14,9 +14,9 @@
 #include "game/widgets/TopBarController.h"
 #include "game_logic/idle/client/IdleEarningsApi.h"
 #include "game_logic/rewards/shared/Reward.h"
-#include "runtime/Numeric.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/toolkit/Label.h"
+#include "runtime/Numeric.h"
 #include "runtime/TypeInfo.h"
 #include "screens/idle/IdleEvents.h"
 #include "screens/idle/IdlePopupWindow.h"
@@ -56,8 +56,7 @@ Task<> ShowEarnable(const Ref<RewardArea>& area, const EarnableStuff& earned) {
     for (const auto& [currency, amount] : earned.currencies) {
         currencies.push_back(MakeTransaction(currency, Numeric::ToInt<int32_t>(amount)));
     }
-    co_await area->ShowReward(Numeric::ToInt<int32_t>(earned.xp), std::move(currencies), earned.additionalRewards,
-                              0);
+    co_await area->ShowReward(Numeric::ToInt<int32_t>(earned.xp), std::move(currencies), earned.additionalRewards, 0);
 }
 
 void CurrencyPerHourWidget::Describe(TypeBuilder<CurrencyPerHourWidget> type) {
@@ -68,9 +67,9 @@ void CurrencyPerHourWidget::SetLabel(int32_t amount) {
     if (!label) return;
     const auto formatting = CommonLocator::TryGet<IFormattingManager>();
     const auto texts = CommonLocator::TryGet<ITextsApi>();
-    const std::string number = formatting
-                                   ? formatting->FormatNumberLocalized(amount, true, PerHourLengthLimit).GetFinalString()
-                                   : std::to_string(amount);
+    const std::string number =
+        formatting ? formatting->FormatNumberLocalized(amount, true, PerHourLengthLimit).GetFinalString()
+                   : std::to_string(amount);
     const std::string hour = texts ? texts->GetText("UI/Timers/Units/HourShort") : "h";
     const std::string text = number + "/" + hour;
     SetLocalized(label, formatting ? formatting->Expr(text).GetFinalString() : text);
@@ -88,8 +87,8 @@ Task<> CurrencyPerHourWidget::SetIcon(std::string iconAssetKey) {
 void IdleView::Describe(TypeBuilder<IdleView> type) {
     type.Base<AWindowView>().Fields(FIELD(CollectButton), FIELD(EarningsButton), FIELD(BackButton), FIELD(GoldLabel),
                                     FIELD(XpLabel), FIELD(RewardArea), FIELD(TopBar), FIELD(MaxTime),
-                                    FIELD(CurrentTimeGroup), FIELD(CurrentTime), FIELD(ClaimText),
-                                    FIELD(TimeClaimText), FIELD(TimeText));
+                                    FIELD(CurrentTimeGroup), FIELD(CurrentTime), FIELD(ClaimText), FIELD(TimeClaimText),
+                                    FIELD(TimeText));
 }
 
 DateTime IdleViewController::Now() {
