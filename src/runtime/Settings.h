@@ -28,6 +28,11 @@ T GetAs(std::string_view key, T fallback = {}) {
     return text ? Parse<T>(*text) : fallback;
 }
 
+/// Whether the developer's own setting developer.cheats turns the cheats on; off when it is absent.
+inline bool CheatsEnabled() {
+    return GetAs<bool>("developer.cheats", false);
+}
+
 /// Takes another file, and the settings.local.yaml beside it, in place of those found in the nearest content folder
 /// above the program.
 void Load(const std::string& path);

@@ -197,6 +197,14 @@ Task<> BattleViewController::EnterFirstTime(Ref<TransitionInfo> info) {
     co_await ConnectCutscenes(configuration);
 
     battleCreated = true;
+    // The tester's way to the cheat skills window, where cheats are allowed; Control and S do the same.
+    if (view->OpenSkillCheatWindowButton) {
+        view->OpenSkillCheatWindowButton->GetSceneObject()->SetActive(Settings::CheatsEnabled());
+        view->OpenSkillCheatWindowButton->AddEventTrigger([weak = Weak<BattleViewController>(this)] {
+            const auto self = weak.Lock();
+            if (self && self->inBattleEventHandler) self->inBattleEventHandler->OpenCheatSkillsWindow();
+        });
+    }
     if (view->PauseButton) {
         view->PauseButton->AddEventTrigger([weak = Weak<BattleViewController>(this)] {
             const auto self = weak.Lock();

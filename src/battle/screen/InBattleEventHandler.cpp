@@ -37,7 +37,9 @@ constexpr const char* CheatSkillsWindow = "CheatSkillsWindow";
 InBattleEventHandler::InBattleEventHandler(Weak<BattleState> battleState, Weak<BattleViewController> viewController)
     : battleState(std::move(battleState)),
       viewController(std::move(viewController)),
-      random(CommonLocator::Get<IRandom>()) {}
+      random(CommonLocator::Get<IRandom>()) {
+    CheatSystem::SkillsWindowRequested().Add(this, [this] { OpenCheatSkillsWindow(); });
+}
 
 bool InBattleEventHandler::Open(const std::string& window, Ref<Object> parameters) const {
     const auto state = battleState.Lock();

@@ -37,6 +37,7 @@
 #include "battle/systems/CameraFollowingSystem.h"
 #include "battle/systems/CameraVisibilitySystem.h"
 #include "battle/systems/ChainSystems.h"
+#include "battle/systems/CheatSystem.h"
 #include "battle/systems/DamageSystems.h"
 #include "battle/systems/DropSyphoningSystem.h"
 #include "battle/systems/DropSystems.h"
@@ -70,6 +71,7 @@
 #include "framework/logging/Log.h"
 #include "platform/render/Camera.h"
 #include "runtime/Format.h"
+#include "runtime/Settings.h"
 #include "services/performance/PerformanceTracker.h"
 
 namespace Tarnwick {
@@ -310,6 +312,8 @@ void BattleSession::CreateSystems() {
     systems.CreateSystem<HUDTimerUpdateSystem>(HudTimerStep);
     systems.CreateSystem<HealthBarUpdatingSystem>(0, RUN_WHILE_PAUSED);
     systems.CreateSystem<TerminalDeathStatusSystem>();
+    // The tester's shortcuts, where the developer's own setting allows cheats.
+    if (Settings::CheatsEnabled()) systems.CreateSystem<CheatSystem>();
 }
 
 void BattleSession::CreateGearBonusLogic() {

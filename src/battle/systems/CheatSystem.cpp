@@ -72,14 +72,23 @@ Ref<CheatSkillsWindowParameters> CheatSystem::GetCheatSkillWindowParameters() {
                                              progression.evolvedAbilities, &cheats->abilityPoolsProvider);
 }
 
+Event<>& CheatSystem::SkillsWindowRequested() {
+    static Event<> requested;
+    return requested;
+}
+
 void CheatSystem::Run() {
-    if (Input::WasKeyPressed(InputKey::K)) {
+    const bool control = Input::IsKeyHeld(InputKey::Control);
+    const auto pressed = [control](InputKey key) { return control && Input::WasKeyPressed(key); };
+    if (pressed(InputKey::K)) {
         KillThemAll();
-    } else if (Input::WasKeyPressed(InputKey::C)) {
+    } else if (pressed(InputKey::C)) {
         CollectLoot();
-    } else if (Input::WasKeyPressed(InputKey::T)) {
+    } else if (pressed(InputKey::T)) {
         IncreaseGameTime();
-    } else if (Input::WasKeyPressed(InputKey::W) || Input::TouchCount() == WinTouches) {
+    } else if (pressed(InputKey::S)) {
+        SkillsWindowRequested().Raise();
+    } else if (pressed(InputKey::W) || Input::TouchCount() == WinTouches) {
         RunCheatWin();
     }
 }

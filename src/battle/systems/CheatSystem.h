@@ -1,6 +1,6 @@
 // A tester's shortcuts in a running battle: kill every enemy, collect every drop, move the clocks on, win at once, and
-// open the skills window. It runs as a system when a debug build adds it, and its static hooks reach the one made last
-// for as long as its battle lives; outside a battle they do nothing.
+// open the skills window. A battle runs it as a system when the developer's setting developer.cheats is on, and its
+// static hooks reach the one made last for as long as its battle lives; outside a battle they do nothing.
 #pragma once
 
 #include "battle/model/AbilitySelection.h"
@@ -8,6 +8,7 @@
 #include "battle/world/Fwd.h"
 #include "ecs/EntitySystem.h"
 #include "platform/scene/Behaviour.h"
+#include "runtime/Event.h"
 #include "runtime/Task.h"
 #include "ui/utilities/AsyncBlock.h"
 
@@ -28,8 +29,12 @@ public:
     /// None outside a battle.
     static Ref<CheatSkillsWindowParameters> GetCheatSkillWindowParameters();
 
-    /// K kills, C collects, T moves the clock on, and W or five fingers win; one of them a frame, in that order.
+    /// With Control held, K kills, C collects, T moves the clock on, S asks for the skills window, and W wins; so do
+    /// five fingers. One of them a frame, in that order. The plain letters move the hero or are typed.
     void Run() override;
+
+    /// Raised when a tester asks for the skills window; the battle's screen opens it.
+    static Event<>& SkillsWindowRequested();
 
     /// Every enemy takes damage as large as its health, and dies the ordinary way.
     void KillThemAll();

@@ -13,7 +13,8 @@ namespace Tarnwick {
 namespace {
 
 std::string DescriptionOf(const IAbilityDefinition& ability) {
-    const std::string description = ability.StatsValue + " " + LocalizationExtensions::ToLocalized(ability.StatsText);
+    const std::string value = ability.StatsValue.empty() ? "" : LocalizationExtensions::ToLocalized(ability.StatsValue);
+    const std::string description = value + " " + LocalizationExtensions::ToLocalized(ability.StatsText);
     return description == " " ? ability.UpgradeType : description;
 }
 

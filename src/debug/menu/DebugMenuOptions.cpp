@@ -96,10 +96,6 @@ int32_t DebugMenuOptions::LogsCount() const {
     return stored->Convert<int32_t>();
 }
 
-bool DeveloperCheatsEnabled() {
-    return Settings::GetAs<bool>("developer.cheats", false);
-}
-
 bool IsDebugMenuCode(const std::string& entry) {
     const auto code = Settings::Find("developer.debug_menu_code");
     return code && entry == *code;

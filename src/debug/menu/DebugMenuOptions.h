@@ -84,8 +84,6 @@ inline constexpr std::string_view ALWAYS_ON_TOP_PATH = "DebugMenu/Prefabs/DebugM
 inline constexpr std::string_view CONFIGS_FOLDER = "DebugMenu/Configs/";
 }  // namespace DebugMenuKeys
 
-/// Whether the developer's setting turns the cheats on; off when it is absent.
-bool DeveloperCheatsEnabled();
 /// Whether an entry is the developer's access code. With no code configured, nothing is.
 bool IsDebugMenuCode(const std::string& entry);
 

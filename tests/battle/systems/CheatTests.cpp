@@ -127,14 +127,35 @@ TEST_F(Cheat, TheKeysTakeTurnsAndOnlyTheFirstCounts) {
     SpawnDrop({});
     const Entity enemy = SpawnEnemy({}, true, 9);
 
-    Press({InputKey::K, InputKey::C});
+    Press({InputKey::Control, InputKey::K, InputKey::C});
     EXPECT_EQ(enemy.Get<DamageSufferedComponent>().damageSuffered, 9);
     EXPECT_EQ(manager.GetListFor<CollectingDropComponent>().Count(), 0);
 
-    Press({InputKey::C});
+    Press({InputKey::Control, InputKey::C});
     EXPECT_EQ(manager.GetListFor<CollectingDropComponent>().Count(), 1);
-    Press({InputKey::T});
+    Press({InputKey::Control, InputKey::T});
     EXPECT_EQ(director->waveTime, 10);
+
+    int asked = 0;
+    CheatSystem::SkillsWindowRequested().Add(this, [&] { ++asked; });
+    Press({InputKey::Control, InputKey::S});
+    EXPECT_EQ(asked, 1);
+    CheatSystem::SkillsWindowRequested().RemoveAll(this);
+}
+
+TEST_F(Cheat, ThePlainLettersMoveTheHeroAndCheatNothing) {
+    AddSystem<CheatSystem>();
+    SpawnDrop({});
+    const Entity enemy = SpawnEnemy({}, true, 9);
+    // W walks up: it must not win the battle, nor K, C and T kill, collect and move the clock.
+    Press({InputKey::W});
+    Press({InputKey::K});
+    Press({InputKey::C});
+    Press({InputKey::T});
+    EXPECT_FALSE(enemy.Has<DamageSufferedComponent>());
+    EXPECT_EQ(manager.GetListFor<CollectingDropComponent>().Count(), 0);
+    EXPECT_EQ(director->waveTime, 0);
+    EXPECT_TRUE(stageApi->Requests.empty()) << "No win asked for its wave rewards.";
 }
 
 TEST_F(Cheat, FiveFingersWinAndFourOrSixDoNot) {
