@@ -67,7 +67,8 @@ std::optional<std::string> DataVariantHelper::GetNonUnderlinedVariant(const std:
     return dataVariant;
 }
 
-LanguageInitializer::LanguageInitializer() : LanguageId(GetLanguageId(Device::Language())) {}
+// With the region, as the script of Chinese is known only from it: zh_TW and zh_CN.
+LanguageInitializer::LanguageInitializer() : LanguageId(GetLanguageId(Device::Language() + "_" + Device::Region())) {}
 
 int64_t LanguageInitializer::GetLanguageId(std::string_view systemLanguage) {
     std::string code = Text::ToLower(systemLanguage);

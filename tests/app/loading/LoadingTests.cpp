@@ -1,5 +1,8 @@
 #include <gmock/gmock.h>
 
+#include <cstdlib>
+#include <optional>
+
 #include "app/loading/IntroPlayer.h"
 #include "app/loading/LoadingOverlay.h"
 #include "app/loading/LoadingState.h"
@@ -167,6 +170,15 @@ TEST(LoadingFlow, TheFirstLanguageAndTheDataVariantComeFromTheirTexts) {
     for (const auto& [system, id] : std::vector<std::pair<std::string, int64_t>>{
              {"de_DE", 2}, {"ar", 3}, {"zh-Hant", 6}, {"zh_CN", 8}, {"zh", 1}, {"en_GB", 1}, {"it", 13}, {"", 1}})
         EXPECT_EQ(LanguageInitializer::GetLanguageId(system), id) << system;
+    // The device's own setting, as the game reads it at the start.
+    const std::optional<std::string> saved =
+        std::getenv("LC_ALL") ? std::optional<std::string>(std::getenv("LC_ALL")) : std::nullopt;
+    for (const auto& [locale, id] : std::vector<std::pair<std::string, int64_t>>{
+             {"zh_TW.UTF-8", 6}, {"zh_CN.UTF-8", 8}, {"zh_HK", 6}, {"de_AT.UTF-8", 2}, {"en_US.UTF-8", 1}}) {
+        setenv("LC_ALL", locale.c_str(), 1);
+        EXPECT_EQ(LanguageInitializer().LanguageId, id) << locale;
+    }
+    saved ? setenv("LC_ALL", saved->c_str(), 1) : unsetenv("LC_ALL");
     EXPECT_EQ(DataVariantHelper::GetNonUnderlinedVariant("_b"), "b");
     EXPECT_EQ(DataVariantHelper::GetNonUnderlinedVariant("b"), "b");
     EXPECT_EQ(DataVariantHelper::GetNonUnderlinedVariant("_"), "");
