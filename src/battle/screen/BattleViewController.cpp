@@ -412,6 +412,10 @@ Ref<PauseWindowParameters> BattleViewController::PrepareParameters() const {
     parameters->CloseWindowAction = [weak = Weak<BattleViewController>(const_cast<BattleViewController*>(this))] {
         if (const auto self = weak.Lock()) self->PauseGame(false);
     };
+    // The settings window saves the mode; the live stick takes it from here, not only when it is next enabled.
+    parameters->OnJoystickUpdate = [joystick = Weak<JoystickPanel>(view->JoystickPanel)](int32_t mode) {
+        if (const auto panel = joystick.Lock()) panel->SetupJoystick(mode);
+    };
     if (BattleSession) {
         parameters->PlayerStats = BattleSession->GetPlayerStats();
         parameters->DamageDoneBySourceType = BattleSession->GetDamageDone();

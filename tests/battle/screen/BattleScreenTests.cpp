@@ -2,6 +2,7 @@
 
 #include "battle/factories/IEntityFactory.h"
 #include "battle/hud/AnnouncementWidget.h"
+#include "battle/hud/JoystickPanel.h"
 #include "battle/hud/MinionCounterWidget.h"
 #include "battle/hud/Module.h"
 #include "battle/hud/ObjectivesOverrideUIModule.h"
@@ -45,11 +46,14 @@
 #include "game_logic/stage/shared/StageRecords.h"
 #include "game_logic/user/shared/UserInitialDefinition.h"
 #include "platform/assets/Assets.h"
+#include "platform/device/Preferences.h"
 #include "platform/input/Input.h"
 #include "platform/navigation/Module.h"
 #include "platform/particles/Module.h"
 #include "platform/physics/Module.h"
+#include "platform/scene/Display.h"
 #include "platform/toolkit/Label.h"
+#include "platform/toolkit/RectTransform.h"
 #include "runtime/Files.h"
 #include "services/texts/ITextsApi.h"
 #include "services/toasts/IToastManager.h"
@@ -332,6 +336,31 @@ TEST_F(BattleScreenTest, TheStickWalksTheHeroAndItsSweepCutsTheImpInFront) {
         registry.Resolve<IEntityFactory>()->CreateEnemy(imp, 1, 1, {walked + Vector3(0, 0, 1.6f), Vector3(0, 0, -1)}));
     const int32_t full = enemy.Get<HealthComponent>().maxHealth;
     EXPECT_TRUE(StepUntil([&] { return !enemy.Exists() || enemy.Get<HealthComponent>().health < full; }, 3));
+    TakeContentGaps();
+}
+
+TEST_F(BattleScreenTest, AJoystickModeChosenInThePauseWindowTakesHoldAtOnce) {
+    Preferences::SetInt(JoystickPanel::ModeKey, JoystickPanel::FIXED);
+    auto& controller = EnterBattle();
+    const auto stick = SceneObject::Find("Joystick");
+    ASSERT_TRUE(stick);
+    const auto panel = stick->GetComponent<JoystickPanel>();
+    ASSERT_TRUE(panel);
+    panel->SetEnabled(true);  // As once the intro is over; enabling reads the saved mode.
+    const auto parameters = controller.PrepareParameters();
+    ASSERT_TRUE(parameters->OnJoystickUpdate);
+    parameters->OnJoystickUpdate(JoystickPanel::DYNAMIC);
+
+    // A dynamic stick comes to the finger; a fixed one would stay where it is.
+    const Vector2 rest = panel->GetSceneObject()->GetComponent<RectTransform>()->GetScreenRect().Center();
+    const Vector2 finger = rest + Vector2{Display::GetSize().x / 8.0f, 0};
+    Input::FeedPointer(PointerEvent::Kind::Down, finger, 0);
+    Step();
+    const Vector2 moved = panel->GetSceneObject()->GetComponent<RectTransform>()->GetScreenRect().Center();
+    EXPECT_NEAR(moved.x, finger.x, 1);
+    EXPECT_NEAR(moved.y, finger.y, 1);
+    Input::FeedPointer(PointerEvent::Kind::Up, finger, 0);
+    Step();
     TakeContentGaps();
 }
 
