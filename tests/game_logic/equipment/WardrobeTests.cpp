@@ -95,6 +95,11 @@ protected:
     Ref<IArtifactManagementApi> api;
 };
 
+TEST(ArtifactStatBonuses, ShowTheirFourValuesInBraces) {
+    EXPECT_EQ((ArtifactStatBonuses{12, -3, 1.5f, 0.25f}).ToString(),
+              "ArtifactStatBonuses { Attack = 12, Health = -3, AttackMultiplier = 1.5, HealthMultiplier = 0.25 }");
+}
+
 TEST_F(ArtifactFeature, ShardsUnlockAndRaiseAnArtifactStarByStar) {
     EXPECT_EQ(Cached(1)->Stars, -1);
     EXPECT_EQ(api->StatBonuses(), (ArtifactStatBonuses{}));

@@ -14,8 +14,9 @@
 namespace Tarnwick {
 
 std::string ArtifactStatBonuses::ToString() const {
-    return Format("ArtifactStatBonuses { Attack = {0}, Health = {1}, AttackMultiplier = {2}, HealthMultiplier = {3} }",
-                  Attack, Health, AttackMultiplier, HealthMultiplier);
+    return Format(
+        "ArtifactStatBonuses {{ Attack = {0}, Health = {1}, AttackMultiplier = {2}, HealthMultiplier = {3} }}", Attack,
+        Health, AttackMultiplier, HealthMultiplier);
 }
 
 namespace {
