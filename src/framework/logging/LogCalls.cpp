@@ -19,7 +19,9 @@ std::string Log::GetHeader(std::string_view callerName, std::string_view callerF
     if (const size_t dot = callerFile.rfind('.'); isInside(dot)) callerFile = callerFile.substr(0, dot);
 
     std::string header = std::string(callerFile).append("::").append(callerName);
-    if (!headerSuffix.empty()) header.append(".").append(headerSuffix);
+    // A suffix that is given, even an empty one, adds its dot; only the absent one (the default, with no text behind
+    // it) adds none.
+    if (headerSuffix.data() != nullptr) header.append(".").append(headerSuffix);
     return header;
 }
 

@@ -209,6 +209,22 @@ TEST_F(Pipelines, AnIncompleteEventIsRefused) {
     EXPECT_THROW(AnalyticsLog::Event(Make<AnalyticsEvent>("System", "NoContext")), ParameterException);
 }
 
+TEST(LogHeaders, NameTheFileAndMemberAndAGivenSuffix) {
+    struct Case {
+        std::string_view File;
+        std::string_view Suffix;
+        std::string Header;
+    };
+    for (const Case& test : std::vector<Case>{{"/src/net/Client.src", {}, "Client::Send"},
+                                              {"/src/net/Client.src", "retry", "Client::Send.retry"},
+                                              {"/src/net/Client.src", "", "Client::Send."},
+                                              {"C:\\net\\Client", {}, "Client::Send"},
+                                              {".hidden", {}, ".hidden::Send"},
+                                              {"", {}, "::Send"}}) {
+        EXPECT_EQ(Log::GetHeader("Send", test.File, test.Suffix), test.Header) << test.File << " " << test.Suffix;
+    }
+}
+
 TEST(ProcessHelper, SplitsAQuery) {
     std::optional<std::string> where;
     std::optional<std::string> orderBy;
