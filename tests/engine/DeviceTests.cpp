@@ -128,6 +128,11 @@ TEST_F(Devices, LogRecordsAndConsoleLinesCrossOnceEachWay) {
     EXPECT_THAT(lines[0].first, testing::StartsWith("[QV]["));
     EXPECT_THAT(lines[0].first, testing::EndsWith(".suffix: a {brace}\nline"));
     EXPECT_EQ(lines[0].second, Console::LineType::Warning);
+    Log::Write(LogMessageType::Warning, "Shop::Buy", "price {0}", "at {{x}} and {y}", {});
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_THAT(lines[1].first, testing::HasSubstr("Shop::Buy: price {0}\nat {{x}} and {y}"))
+        << "A trace prints as it is";
+    lines.pop_back();
 
     Console::Error("engine trouble");
     EXPECT_EQ(lines.size(), 2u) << "The engine's own line goes into the log, not back to the console.";

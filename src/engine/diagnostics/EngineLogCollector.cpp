@@ -55,7 +55,8 @@ std::string EngineLogCollector::FormatMessage(const LogData& data) {
     EngineText::AppendAndReplaceBracketsAndNewlines(builder, data.Header);
     builder.Append(": ");
     EngineText::AppendAndReplaceBrackets(builder, data.Message, true, false);
-    if (!data.Trace.empty()) builder.Append('\n').Append(data.Trace);
+    // The line is a format for the console, so the trace's braces are doubled like the rest.
+    if (!data.Trace.empty()) EngineText::AppendAndReplaceBrackets(builder.Append('\n'), data.Trace, true, false);
     return builder.ToString();
 }
 
