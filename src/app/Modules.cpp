@@ -77,6 +77,7 @@
 #include "platform/tween/Module.h"
 #include "screens/elemental_dungeons/DungeonComponents.h"
 #include "screens/energy_window/EnergyWindow.h"
+#include "screens/gear_detail/GearDetailWindow.h"
 #include "screens/gear_management/GearManagementState.h"
 #include "screens/idle/IdleWindow.h"
 #include "screens/inbox/InboxWindow.h"
@@ -193,6 +194,7 @@ void RegisterGame() {
     RegisterInboxWindows();
     RegisterGearManagementScreen();
     RegisterQuestBook();
+    RegisterGearDetailWindow();
     RegisterDungeonComponents();
     RegisterEnergyWindow();
     RegisterIdleWindows();

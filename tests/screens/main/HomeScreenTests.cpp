@@ -386,6 +386,11 @@ TEST_F(HomeScreen, FeaturesWithoutAScreenOrCutsceneHereAreMarkedSeenLevelAfterLe
     StartToHome();
     EXPECT_EQ(StateOf(Unlockable::UpgradePath), UnlockableState::Seen) << "the second level's feature";
     const auto profile = CommonLocator::Get<IPlayerProfileManager>();
+    // The gear's own tutorial would take the player away; it is played in tests/play/gear.play.
+    const auto unlocks = CommonLocator::Get<IProgressionUnlockApi>();
+    const auto gear = Make<UnlockableEnum>();
+    gear->Unlockable = Unlockable::Gear;
+    Await(unlocks->MarkAsSeenCutscene(unlocks->GetUnlockableDefinition(gear)));
     // Three more levels, each announced on its own arrival: a feature left unseen would hold back all later ones.
     const Unlockable opened[] = {Unlockable::Gear, Unlockable::Shop, Unlockable::Idle};
     for (const Unlockable feature : opened) {
@@ -413,6 +418,14 @@ TEST_F(HomeScreen, FeaturesWithoutAScreenOrCutsceneHereAreMarkedSeenLevelAfterLe
             },
             10))
             << EnumName(feature);
+        // The gear's overlay comes before the skills' overlays, which follow one another: wait for 2 s of quiet.
+        for (int quiet = 0; quiet < 120; ++quiet) {
+            if (IsShowing("Return")) {
+                Tap("Return");
+                quiet = 0;
+            }
+            Step();
+        }
     }
     EXPECT_EQ(profile->GetLevelInfo().currentLevel, 5);
 }
