@@ -17,6 +17,9 @@
 #include "game_logic/gear/client/GearManagementApi.h"
 #include "game_logic/gear/shared/GearDefinitions.h"
 #include "game_logic/player_profile/client/PlayerProfileApi.h"
+#include "game_logic/progression_unlock/client/ProgressionUnlockApi.h"
+#include "game_logic/progression_unlock/shared/ProgressionUnlock.h"
+#include "game_logic/requirements/shared/Requirements.h"
 #include "game_logic/skins/client/SkinWardrobeApi.h"
 #include "game_logic/upgradeyard/client/UpgradeyardApi.h"
 #include "game_logic/user/shared/UserInitialDefinition.h"
@@ -471,6 +474,25 @@ void Player::Power(int attack, int health) {
         throw PlayFailure(fmt::format("The server refused the power {} / {}.", attack, health));
 }
 
+/// A jump of levels is a developer's shortcut: the tutorials of the features that the levels passed over open (the
+/// gear's, which would lead the player away to a battle) count as seen, and only their unlock scenes play.
+void Player::SkipTutorialsOfLevels(int from, int to) {
+    const auto content = CommonLocator::TryGet<IVersionContent>();
+    const auto unlocks = CommonLocator::TryGet<IProgressionUnlockApi>();
+    if (!content || !unlocks) return;
+    for (const auto& rule : content->GetAll<ProgressionUnlockDefinition>()) {
+        const auto byLevel = As<PlayerLevelRequirement>(rule->Condition);
+        if (!byLevel || byLevel->Value <= static_cast<float>(from) || byLevel->Value > static_cast<float>(to)) continue;
+        for (const auto& feature : rule->Features) {
+            const auto definition = content->Find(feature);
+            if (!definition || !definition->OptionalCutscene) continue;
+            const auto seen =
+                Await(unlocks->MarkAsSeenCutscene(Ref<UnlockableDefinition>(definition)), "Skipping a tutorial");
+            if (!seen || seen->HasError()) throw PlayFailure("The server kept a tutorial that the jump passes over.");
+        }
+    }
+}
+
 void Player::Level(int level) {
     const auto navigation = Navigation();
     const auto home = navigation ? As<MainState>(navigation->GetDisplayedScreen()) : nullptr;
@@ -478,6 +500,7 @@ void Player::Level(int level) {
         throw PlayFailure("\"level\" starts from the home screen.");
     const auto profile = CommonLocator::TryGet<IPlayerProfileManager>();
     if (!profile) throw PlayFailure("The game has no player profile.");
+    SkipTutorialsOfLevels(profile->GetLevelInfo().currentLevel, level);
     for (LevelInfo info = profile->GetLevelInfo(); info.currentLevel < level; info = profile->GetLevelInfo()) {
         const int32_t missing = std::max(1, info.currentMaxXp - info.currentXp);
         const LevelInfo reached = Await(profile->AddAndCacheXp(missing), "Adding experience");

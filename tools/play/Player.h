@@ -46,6 +46,8 @@ public:
     BattleWatch& Battle() { return battle; }
 
 private:
+    /// Marks as seen the unlock scenes of what the levels after `from` up to `to` open.
+    void SkipTutorialsOfLevels(int from, int to);
     void Until(const std::string& name, float seconds);
     void Tap(const std::string& nameOrText);
     void Drag(const std::string& nameOrText, Vector2 pixels);
