@@ -12,6 +12,7 @@
 #include "data/version_contents/IVersionContent.h"
 #include "framework/core/CommonLocator.h"
 #include "game/stats/PlayerStatsCalculator.h"
+#include "game/tutorial/FtueLogicModule.h"
 #include "game_logic/definitions/shared/PlayerDefinitions.h"
 #include "game_logic/energy/client/EnergyManagementApi.h"
 #include "game_logic/gear/client/GearManagementApi.h"
@@ -485,7 +486,14 @@ void Player::SkipTutorialsOfLevels(int from, int to) {
         if (!byLevel || byLevel->Value <= static_cast<float>(from) || byLevel->Value > static_cast<float>(to)) continue;
         for (const auto& feature : rule->Features) {
             const auto definition = content->Find(feature);
-            if (!definition || !definition->OptionalCutscene) continue;
+            const auto cutscene = definition ? As<UnlockCutsceneAssetKey>(definition->OptionalCutscene) : nullptr;
+            const auto block = cutscene ? Assets::Load<Ftue::TutorialBlockScript>(cutscene->AssetKey) : nullptr;
+            // A block whose screens this build lacks never starts: its unlock scene plays as it is.
+            if (!block || !std::ranges::all_of(block->Screens, [](const std::string& screen) {
+                    const auto navigation = Navigation();
+                    return navigation && navigation->IsRegistered(screen);
+                }))
+                continue;
             const auto seen =
                 Await(unlocks->MarkAsSeenCutscene(Ref<UnlockableDefinition>(definition)), "Skipping a tutorial");
             if (!seen || seen->HasError()) throw PlayFailure("The server kept a tutorial that the jump passes over.");
