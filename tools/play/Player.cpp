@@ -17,8 +17,8 @@
 #include "game_logic/energy/client/EnergyManagementApi.h"
 #include "game_logic/gear/client/GearManagementApi.h"
 #include "game_logic/gear/shared/GearDefinitions.h"
+#include "game_logic/onboarding/client/PlayerOnboardingApi.h"
 #include "game_logic/player_profile/client/PlayerProfileApi.h"
-#include "game_logic/progression_unlock/client/ProgressionUnlockApi.h"
 #include "game_logic/progression_unlock/shared/ProgressionUnlock.h"
 #include "game_logic/requirements/shared/Requirements.h"
 #include "game_logic/skins/client/SkinWardrobeApi.h"
@@ -305,6 +305,9 @@ void Player::Run(const std::string& line) {
     } else if (command == "level") {
         expect(1, 1, "LEVEL");
         Level(ParseCount(words[1]));
+    } else if (command == "finish") {
+        expect(1, 1, "TUTORIAL");
+        FinishTutorials({words[1]});
     } else if (command == "autoplay") {
         expect(1, 2, "NAME [SECONDS]");
         Autoplay(words[1], secondsOr(2, DefaultAutoplaySeconds));
@@ -476,11 +479,11 @@ void Player::Power(int attack, int health) {
 }
 
 /// A jump of levels is a developer's shortcut: the tutorials of the features that the levels passed over open (the
-/// gear's, which would lead the player away to a battle) count as seen, and only their unlock scenes play.
+/// gear's, which would lead the player away to a battle) count as finished, so only their unlock scenes play.
 void Player::SkipTutorialsOfLevels(int from, int to) {
     const auto content = CommonLocator::TryGet<IVersionContent>();
-    const auto unlocks = CommonLocator::TryGet<IProgressionUnlockApi>();
-    if (!content || !unlocks) return;
+    if (!content) return;
+    std::vector<std::string> skipped;
     for (const auto& rule : content->GetAll<ProgressionUnlockDefinition>()) {
         const auto byLevel = As<PlayerLevelRequirement>(rule->Condition);
         if (!byLevel || byLevel->Value <= static_cast<float>(from) || byLevel->Value > static_cast<float>(to)) continue;
@@ -488,17 +491,18 @@ void Player::SkipTutorialsOfLevels(int from, int to) {
             const auto definition = content->Find(feature);
             const auto cutscene = definition ? As<UnlockCutsceneAssetKey>(definition->OptionalCutscene) : nullptr;
             const auto block = cutscene ? Assets::Load<Ftue::TutorialBlockScript>(cutscene->AssetKey) : nullptr;
-            // A block whose screens this build lacks never starts: its unlock scene plays as it is.
-            if (!block || !std::ranges::all_of(block->Screens, [](const std::string& screen) {
-                    const auto navigation = Navigation();
-                    return navigation && navigation->IsRegistered(screen);
-                }))
-                continue;
-            const auto seen =
-                Await(unlocks->MarkAsSeenCutscene(Ref<UnlockableDefinition>(definition)), "Skipping a tutorial");
-            if (!seen || seen->HasError()) throw PlayFailure("The server kept a tutorial that the jump passes over.");
+            if (block && !block->TutorialName.empty()) skipped.push_back(block->TutorialName);
         }
     }
+    FinishTutorials(skipped);
+}
+
+void Player::FinishTutorials(const std::vector<std::string>& names) {
+    const auto onboarding = CommonLocator::TryGet<IPlayerOnboardingApi>();
+    if (!onboarding) throw PlayFailure("The game has not loaded the tutorials yet.");
+    if (names.empty()) return;
+    const auto finished = Await(onboarding->FinishTutorials(names), "Finishing tutorials");
+    if (!finished || finished->HasError()) throw PlayFailure("The server refused to finish the tutorials.");
 }
 
 void Player::Level(int level) {

@@ -48,6 +48,8 @@ public:
 private:
     /// Marks as seen the unlock scenes of what the levels after `from` up to `to` open.
     void SkipTutorialsOfLevels(int from, int to);
+    /// Through the server's onboarding, as if the player had played them.
+    void FinishTutorials(const std::vector<std::string>& names);
     void Until(const std::string& name, float seconds);
     void Tap(const std::string& nameOrText);
     void Drag(const std::string& nameOrText, Vector2 pixels);

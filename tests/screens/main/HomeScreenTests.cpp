@@ -13,6 +13,7 @@
 #include "game_logic/currency/shared/Currency.h"
 #include "game_logic/definitions/shared/StageDefinitions.h"
 #include "game_logic/energy/client/EnergyManagementApi.h"
+#include "game_logic/onboarding/client/PlayerOnboardingApi.h"
 #include "game_logic/player_profile/client/PlayerProfileApi.h"
 #include "game_logic/progression_unlock/client/ProgressionUnlockApi.h"
 #include "game_logic/settings/shared/GameSettingsDefinition.h"
@@ -387,10 +388,7 @@ TEST_F(HomeScreen, FeaturesWithoutAScreenOrCutsceneHereAreMarkedSeenLevelAfterLe
     EXPECT_EQ(StateOf(Unlockable::UpgradePath), UnlockableState::Seen) << "the second level's feature";
     const auto profile = CommonLocator::Get<IPlayerProfileManager>();
     // The gear's own tutorial would take the player away; it is played in tests/play/gear.play.
-    const auto unlocks = CommonLocator::Get<IProgressionUnlockApi>();
-    const auto gear = Make<UnlockableEnum>();
-    gear->Unlockable = Unlockable::Gear;
-    Await(unlocks->MarkAsSeenCutscene(unlocks->GetUnlockableDefinition(gear)));
+    Await(CommonLocator::Get<IPlayerOnboardingApi>()->FinishTutorial("Gear"));
     // Three more levels, each announced on its own arrival: a feature left unseen would hold back all later ones.
     const Unlockable opened[] = {Unlockable::Gear, Unlockable::Shop, Unlockable::Idle};
     for (const Unlockable feature : opened) {
