@@ -276,8 +276,17 @@ public:
         const bool isPolymorphic = declared.GetDiscriminator() != Discriminator::WhenNeeded;
         if (isPolymorphic && !json.IsObject()) return nullptr;
 
-        const JsonValue* name = json.Find(TypeKey);
-        if (!name && (isPolymorphic || !declared.ReadType().CanCreate())) name = json.Find(KindKey);
+        // "$type" names the class only as the first member; anywhere else the older "Kind" must.
+        const auto& members = json.AsObject();
+        const bool typeComesFirst = !members.empty() && members.front().Key == TypeKey;
+        const JsonValue* name = typeComesFirst ? &members.front().Value : nullptr;
+        if (!name && (isPolymorphic || !declared.ReadType().CanCreate())) {
+            name = json.Find(KindKey);
+            if (!name && json.Find(TypeKey)) {
+                throw ArgumentNullException(std::string(KindKey),
+                                            "The object has no member 'Kind', and '$type' names a class only first.");
+            }
+        }
         const bool isNamed = name && name->IsString() && !name->AsString().empty();
         if (!isNamed) return Create(json, declared.ReadType());
 

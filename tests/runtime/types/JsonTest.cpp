@@ -109,6 +109,8 @@ TEST_F(Json, ObjectsNameTheirClass) {
     ExpectRoundTrip<Bonus>(R"({"$type":"Haste","Amount":2})");
     ExpectRoundTrip<Marked>(R"({"$type":"MarkedChild","Kind":"MarkedChild"})");
     EXPECT_EQ(FromJson<Bonus>(R"({"Amount":4,"Kind":"Tarnwick.Haste"})")->Power(), 4);
+    EXPECT_EQ(FromJson<Bonus>(R"({"Amount":5,"$type":"Stranger","Kind":"Haste"})")->Power(), 5)
+        << "Only a first \"$type\" names the class";
 
     const auto hero = FromJson<Hero>(R"({"Gifts":[{"poly_type":"Stranger"},{"poly_type":"Haste","Amount":1}]})");
     EXPECT_EQ(ToJson(hero), R"({"Version":"0.0.0","Gifts":[{"Amount":1,"poly_type":"Haste"}]})");
@@ -137,6 +139,7 @@ TEST_F(Json, BadInputIsAnErrorThatNamesThePath) {
         {R"({"Blessing":{"$type":"Stranger"}})", "Blessing", "Type of Stranger was not recognized while parsing"},
         {R"({"Blessing":{"$type":"Bonus"}})", "Blessing", "was not recognized"},
         {R"({"Blessing":{}})", "Blessing", "Could not create"},
+        {R"({"Blessing":{"Amount":1,"$type":"Haste"}})", "Blessing", "Kind"},
         {R"({"Gifts":[{}]})", "Gifts[0]", "Missing the 'poly_type' property!"},
     };
     for (const Case& bad : cases) {
