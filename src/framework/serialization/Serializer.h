@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <ranges>
@@ -112,6 +113,8 @@ struct Polymorfic {
     /// The class is looked up when writing as well: an unregistered one fails either way.
     void OnSerialize(auto& serializer) {
         serializer.String("guid", guid);
+        // The writer never writes an empty GUID: read, it is one that the text lacks.
+        if (guid.empty() && !serializer.IsWriting()) throw ArgumentNullException("input");
         const Suid suid(Quorvel::Guid::Parse(guid));
         const std::type_info* type = InstanceProvider::ToType(suid, true);
         serializer.Entity("entity", entity, TypeOf(*type));
@@ -372,7 +375,13 @@ public:
             return;
         }
         if (parser->ParseProperty(name, false)) {
-            value.SetValue(ReadAny<TConvertible>());
+            if constexpr (std::same_as<TConvertible, std::string>) {
+                // A text that is null takes the default, as a missing one does.
+                auto text = parser->ParseString();
+                value.SetValue(text ? std::move(*text) : (defaultValueFunc ? defaultValueFunc() : std::string()));
+            } else {
+                value.SetValue(ReadAny<TConvertible>());
+            }
         } else if constexpr (std::same_as<TConvertible, std::string>) {
             value.SetValue(defaultValueFunc ? defaultValueFunc() : std::string());
         } else {
@@ -613,7 +622,11 @@ private:
         } else if constexpr (std::is_enum_v<T>) {
             return static_cast<T>(reader.ParseInteger<int32_t>(reader.ParseNumber()));
         } else if constexpr (std::floating_point<T>) {
-            return static_cast<T>(reader.ParseFloating(reader.ParseNumber()));
+            const double number = reader.ParseFloating(reader.ParseNumber());
+            if (std::isfinite(number) && std::abs(number) > std::numeric_limits<T>::max()) {
+                throw OverflowException("The number is out of the range of " + TypeOf<T>().Name() + ".");
+            }
+            return static_cast<T>(number);
         } else if constexpr (std::integral<T>) {
             return reader.ParseInteger<T>(reader.ParseNumber());
         } else if constexpr (std::same_as<T, std::string>) {

@@ -113,6 +113,8 @@ TEST_F(Polymorphism, WrappedObjectsCarryTheGuidOfTheirClass) {
     EXPECT_THROW(SerializerExtensions::FromJson<Wrapped>(
                      R"({"shape":{"guid":"00000000-0000-0000-0000-0000000000ff","entity":{"r":1}}})"),
                  ApplicationException);
+    EXPECT_THROW(SerializerExtensions::FromJson<Wrapped>(R"({"shape":{"entity":{"r":1}}})"), ArgumentNullException)
+        << "A wrapper without its GUID";
 }
 
 }  // namespace Quorvel::PolymorphismSamples
