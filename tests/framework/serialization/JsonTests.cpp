@@ -45,6 +45,25 @@ struct Sample {
     std::optional<ByteArray> Bytes;
 };
 
+/// A member of single precision.
+struct Pace {
+    void OnSerialize(Serializer& serializer) { serializer.Single("speed", Speed); }
+    float Speed = 0;
+};
+
+/// A record that wraps one text.
+struct Tag final : IConvertible<std::string> {
+    ConvertiblePrimitive Value() const override { return Text; }
+    void SetValue(ConvertiblePrimitive value) override { Text = std::get<std::string>(value); }
+    std::string Text;
+};
+struct Tagged {
+    void OnSerialize(Serializer& serializer) {
+        serializer.Convertible<Tag, std::string>("tag", Label, [] { return std::string("untagged"); });
+    }
+    Tag Label;
+};
+
 template <class T>
 std::string Write(const T& value, const SerializationOptions* options = nullptr) {
     return SerializerExtensions::ToJson(value, 0, options);
@@ -141,10 +160,10 @@ TEST(JsonReader, ReadsWhatTheWriterWritesAndMore) {
     EXPECT_EQ(back.Date, sample.Date);
     EXPECT_EQ(back.Bytes, sample.Bytes);
 
-    // Blanks, literal case, dropped control characters and escapes.
+    // Blanks, literal case, dropped raw control characters, and escapes, which name the character even below U+0020.
     const auto loose = SerializerExtensions::FromJson<Sample>(
         " { \"TEXT\" : \"x\ty\\u0001\\u000a\\n\\q\" , \"number\" : 1 2 , \"element\" : 2 } ");
-    EXPECT_EQ(loose.Text, "xy\nq");
+    EXPECT_EQ(loose.Text, "xy\x01\n\nq");
     EXPECT_EQ(loose.Number, 12);
     EXPECT_EQ(loose.Kind, Element::Ice);
     EXPECT_TRUE(std::isnan(SerializerExtensions::FromJson<Sample>("{}").Number));
@@ -155,6 +174,32 @@ TEST(JsonReader, ReadsWhatTheWriterWritesAndMore) {
     EXPECT_EQ(SerializerExtensions::FromJson<std::vector<Level>>("[300, 1,]"),
               (std::vector<Level>{Level(300), Level::Low}));
     EXPECT_EQ(SerializerExtensions::FromJson<double>("-Infinity"), -std::numeric_limits<double>::infinity());
+}
+
+TEST(JsonReader, EveryControlCharacterSurvivesItsRoundTrip) {
+    Sample sample;
+    sample.Text.emplace();
+    for (char character = 0; character < 0x20; ++character) sample.Text->push_back(character);
+    sample.Text->append("end");
+    EXPECT_EQ(SerializerExtensions::FromJson<Sample>(Write(sample)).Text, sample.Text);
+}
+
+TEST(JsonReader, ANumberBeyondItsTypeOverflowsAndOneTooSmallIsZero) {
+    EXPECT_THROW(SerializerExtensions::FromJson<double>("1e400"), OverflowException);
+    EXPECT_THROW(SerializerExtensions::FromJson<double>("-1e400"), OverflowException);
+    EXPECT_THROW(SerializerExtensions::FromJson<Sample>(R"({"number":1.5e400})"), OverflowException);
+    EXPECT_EQ(SerializerExtensions::FromJson<double>("1e-400"), 0);
+    EXPECT_EQ(SerializerExtensions::FromJson<double>("1e308"), 1e308);
+    EXPECT_THROW(SerializerExtensions::FromJson<Pace>(R"({"speed":1e39})"), OverflowException);
+    EXPECT_THROW(SerializerExtensions::FromJson<std::vector<float>>("[1e39]"), OverflowException);
+    EXPECT_EQ(SerializerExtensions::FromJson<Pace>(R"({"speed":3e38})").Speed, 3e38f);
+}
+
+TEST(Serializer, AConvertibleTextThatIsNullTakesTheDefault) {
+    for (const auto& [json, text] : std::vector<std::pair<std::string, std::string>>{
+             {R"({"tag":"x"})", "x"}, {R"({"tag":""})", ""}, {R"({"tag":null})", "untagged"}}) {
+        EXPECT_EQ(SerializerExtensions::FromJson<Tagged>(json).Label.Text, text) << json;
+    }
 }
 
 TEST(JsonReader, RefusesMalformedText) {

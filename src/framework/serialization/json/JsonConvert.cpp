@@ -59,7 +59,8 @@ void AppendQuoted(std::string& target, std::string_view text) {
             case '\r': target += "\\r"; continue;
             default: break;
         }
-        if (StandsAsItself(code)) {
+        // Below U+0020 every character is escaped, as a raw one would be dropped by the reader.
+        if (code >= 0x20 && StandsAsItself(code)) {
             // A malformed byte has become the replacement character, which is written in its stead.
             if (code == 0xFFFD) {
                 Text::AppendCodePoint(target, code);

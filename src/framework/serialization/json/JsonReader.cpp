@@ -1,7 +1,10 @@
 #include "framework/serialization/json/JsonReader.h"
 
+#include <locale.h>
+
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 #include "framework/core/InstanceProvider.h"
@@ -266,10 +269,12 @@ std::optional<std::string> JsonReader::ParseString(bool property) {
             uint32_t unit = 0;
             const auto [end, error] = std::from_chars(hex.data(), hex.data() + hex.size(), unit, 16);
             if (hex.empty() || error != std::errc() || end != hex.data() + hex.size()) ThrowNumberFormat(*digits);
+            // A control character that the writer escaped comes back as itself, so that no text loses it.
             if (unit >= 0x20) {
                 appendUnit(unit);
             } else {
                 flushSurrogate();
+                buffer += static_cast<char>(unit);
             }
             continue;
         }
@@ -458,6 +463,16 @@ template uint16_t JsonReader::ParseInteger<uint16_t>(const std::string&) const;
 template uint8_t JsonReader::ParseInteger<uint8_t>(const std::string&) const;
 template int8_t JsonReader::ParseInteger<int8_t>(const std::string&) const;
 
+namespace {
+
+/// Whether a number that the conversion found out of range is too large, rather than too small to tell from zero.
+bool IsOverflow(std::string_view number) {
+    static const locale_t invariant = newlocale(LC_ALL_MASK, "C", nullptr);
+    return std::isinf(strtod_l(std::string(number).c_str(), nullptr, invariant));
+}
+
+}  // namespace
+
 double JsonReader::ParseFloating(const std::string& text) const {
     const std::string_view number = Trimmed(text);
     if (number == "Infinity") return std::numeric_limits<double>::infinity();
@@ -471,7 +486,9 @@ double JsonReader::ParseFloating(const std::string& text) const {
         (error != std::errc() && error != std::errc::result_out_of_range)) {
         ThrowNumberFormat(text);
     }
-    if (error == std::errc::result_out_of_range && std::abs(value) > 1) {
+    // Out of range, the conversion leaves the value alone: the text alone tells an overflow (1e400) from a number too
+    // small to tell from zero (1e-400).
+    if (error == std::errc::result_out_of_range && IsOverflow(digits)) {
         throw OverflowException("Value was either too large or too small for a Double.");
     }
     return value;
@@ -484,7 +501,11 @@ std::optional<double> JsonReader::ReadDouble(std::string_view name) {
 
 std::optional<float> JsonReader::ReadSingle(std::string_view name) {
     if (!ParseProperty(name, false)) return std::nullopt;
-    return static_cast<float>(ParseFloating(ParseNumber()));
+    const double value = ParseFloating(ParseNumber());
+    if (std::isfinite(value) && std::abs(value) > std::numeric_limits<float>::max()) {
+        throw OverflowException("Value was either too large or too small for a Single.");
+    }
+    return static_cast<float>(value);
 }
 
 #define QUORVEL_READ_INTEGER(Name, Type)                          \
