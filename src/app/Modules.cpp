@@ -87,6 +87,7 @@
 #include "screens/notifications/NotificationPermissionWindow.h"
 #include "screens/quest_book/QuestState.h"
 #include "screens/redirect_window/RedirectWindow.h"
+#include "screens/rune_management/RuneManagementState.h"
 #include "screens/settings/SettingsWindow.h"
 #include "screens/stage_selection/StageSelectionState.h"
 #include "services/analytics/Module.h"
@@ -222,6 +223,7 @@ void RegisterScreens() {
     RegisterMainScreen();
     RegisterStageSelection();
     RegisterLibraryScreen();
+    RegisterRuneManagementScreen();
     RegisterMinigameHost();
     RegisterDebugMenu();
     RegisterJoyrideWindow();

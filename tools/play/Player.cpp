@@ -21,6 +21,7 @@
 #include "game_logic/player_profile/client/PlayerProfileApi.h"
 #include "game_logic/progression_unlock/shared/ProgressionUnlock.h"
 #include "game_logic/requirements/shared/Requirements.h"
+#include "game_logic/runes/client/RuneManagementApi.h"
 #include "game_logic/skins/client/SkinWardrobeApi.h"
 #include "game_logic/upgradeyard/client/UpgradeyardApi.h"
 #include "game_logic/user/shared/UserInitialDefinition.h"
@@ -308,6 +309,9 @@ void Player::Run(const std::string& line) {
     } else if (command == "finish") {
         expect(1, 1, "TUTORIAL");
         FinishTutorials({words[1]});
+    } else if (command == "runes") {
+        expect(2, 3, "NAME TIER [COUNT]");
+        Runes(words[1], words[2], words.size() == 4 ? ParseCount(words[3]) : 1);
     } else if (command == "autoplay") {
         expect(1, 2, "NAME [SECONDS]");
         Autoplay(words[1], secondsOr(2, DefaultAutoplaySeconds));
@@ -527,6 +531,24 @@ void Player::Level(int level) {
     }
 }
 
+void Player::Runes(const std::string& name, const std::string& tier, int count) {
+    const auto content = CommonLocator::TryGet<IVersionContent>();
+    const auto runes = CommonLocator::TryGet<IRuneManagementApi>();
+    if (!content || !runes) throw PlayFailure("The game has not loaded its runes yet.");
+    Ref<RuneDefinition> definition;
+    for (const auto& candidate : content->GetAll<RuneDefinition>()) {
+        if (Text::EqualsIgnoreCase(candidate->Name, name)) definition = candidate;
+    }
+    if (!definition) throw PlayFailure(fmt::format("There is no rune \"{}\".", name));
+    const auto parsed = TryParseEnum<ItemTier>(tier, true);
+    if (!parsed) throw PlayFailure(fmt::format("There is no tier \"{}\".", tier));
+    const auto result =
+        Await(runes->CheatAddRunes(std::vector<int64_t>(static_cast<size_t>(count), definition->Id), *parsed),
+              "Adding the runes");
+    if (!result || result->HasError())
+        throw PlayFailure(fmt::format("The server refused the runes: {}", result ? result->Error : ""));
+}
+
 void Player::Until(const std::string& name, float seconds) {
     for (int left = static_cast<int>(std::ceil(seconds * FrameTime::StepsPerSecond)); !IsShowing(name); --left) {
         if (left <= 0) throw PlayFailure(fmt::format("\"{}\" did not show within {} s.", name, seconds));
@@ -679,6 +701,26 @@ JsonValue GearAsJson() {
     return figures;
 }
 
+/// The worn rune of each slot, or null, and the amount of every stack, by definition and tier.
+JsonValue RunesAsJson() {
+    const auto runes = CommonLocator::TryGet<IRuneManagementApi>();
+    if (!runes) return {};
+    const auto nameOf = [](const IRune& rune) {
+        const auto definition = rune.Definition.GetOrDefault();
+        return fmt::format("{} {}", definition ? definition->Name : std::string("?"), EnumName(rune.Tier));
+    };
+    JsonValue worn = JsonValue::NewArray();
+    for (const auto& rune : runes->GetEquippedRunes()) worn.Add(rune ? JsonValue(nameOf(*rune)) : JsonValue());
+    JsonValue stacks = JsonValue::NewObject();
+    for (const auto& rune : runes->GetAllRunes()) {
+        if (rune) stacks.Set(nameOf(*rune), static_cast<int64_t>(rune->Amount));
+    }
+    JsonValue figures = JsonValue::NewObject();
+    figures.Set("worn", std::move(worn));
+    figures.Set("stacks", std::move(stacks));
+    return figures;
+}
+
 }  // namespace
 
 void Player::PrintState() const {
@@ -695,6 +737,7 @@ void Player::PrintState() const {
     state.Set("level", profile ? profile->GetLevelInfo().currentLevel : 0);
     state.Set("currencies", WalletAsJson());
     state.Set("gear", GearAsJson());
+    state.Set("runes", RunesAsJson());
     JsonValue fight = JsonValue::NewObject();
     const BattleFigures& figures = battle.Figures();
     fight.Set("time", figures.Time);

@@ -80,6 +80,8 @@ private:
     void Power(int attack, int health);
     /// Gives the account experience until it reaches the level; the home screen then plays the level-ups.
     void Level(int level);
+    /// Gives the player so many runes of that definition and tier through the server's development actions.
+    void Runes(const std::string& name, const std::string& tier, int count);
     /// Lets the game run until the task ends; fails after a minute of game time.
     template <class T>
     T Await(const Task<T>& task, std::string_view what);
