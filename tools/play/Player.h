@@ -46,7 +46,7 @@ public:
     BattleWatch& Battle() { return battle; }
 
 private:
-    /// Marks as seen the unlock scenes of what the levels after `from` up to `to` open.
+    /// Finishes the tutorials of what the levels after `from` up to `to` open.
     void SkipTutorialsOfLevels(int from, int to);
     /// Through the server's onboarding, as if the player had played them.
     void FinishTutorials(const std::vector<std::string>& names);

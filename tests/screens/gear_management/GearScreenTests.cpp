@@ -1,0 +1,117 @@
+#include "data/version_contents/IVersionContent.h"
+#include "framework/core/CommonLocator.h"
+#include "game_logic/currency/client/CurrencyApi.h"
+#include "game_logic/currency/shared/Currency.h"
+#include "game_logic/gear/client/GearManagementApi.h"
+#include "game_logic/gear/shared/GearDefinitions.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/toolkit/Inspector.h"
+#include "platform/toolkit/ScrollView.h"
+#include "screens/gear_detail/GearDetailWindow.h"
+#include "screens/gear_management/GearManagementState.h"
+#include "support/play/PlayedGame.h"
+#include "ui/utilities/ScrollOcclusion.h"
+
+namespace Tarnwick {
+namespace {
+
+enum GearAction { Equip = 2, Unequip = 3, Upgrade = 4 };
+constexpr int GearService = 31;
+
+class GearScreen : public PlayedGame {
+protected:
+    void OpenGearScreen() {
+        PlayToTheGear();
+        Play({"tap Gear", "until GearManagementState 10", "wait 1"});
+    }
+    static Ref<GearManagementView> View() { return SceneNode::FindAnywhere<GearManagementView>(); }
+    /// The inventory's tile of the item of that definition.
+    static Ref<GearItemWidget> Tile(std::string_view definition) {
+        for (const auto& tile : View()->GearGroup->Content->FindAllInChildren<GearItemWidget>()) {
+            const auto item = tile->Item();
+            if (item && item->Definition.GetOrDefault()->Name == definition) return tile;
+        }
+        return nullptr;
+    }
+    void TapOn(const Ref<Component>& component) {
+        const auto point = Inspector::TapPoint(*component->GetSceneObject());
+        ASSERT_TRUE(point) << component->GetSceneObject()->GetName() << " is covered or out of sight";
+        player.TapAt(*point);
+    }
+    void OpenDetailOf(std::string_view definition) {
+        const auto tile = Tile(definition);
+        ASSERT_TRUE(tile) << definition;
+        TapOn(tile);
+        Play({"until GearDetailWindow 10", "wait 1"});
+    }
+    static Ref<GearItemWidget> WornIn(ItemSlot slot) {
+        for (const auto& widget : View()->GearSlots) {
+            if (widget->ItemSlot == slot) return widget->ItemWidget;
+        }
+        return nullptr;
+    }
+    static Ref<Currency> Wallet(std::string_view currency) {
+        for (const auto& definition : CommonLocator::Get<IVersionContent>()->GetAll<CurrencyDefinition>()) {
+            if (definition->Name == currency)
+                return CommonLocator::Get<ICurrencyApi>()->GetCurrencyByDefinitionId(definition->Id);
+        }
+        return nullptr;
+    }
+};
+
+// The inventory hands the scroll occlusion the tiles that its lists hid, so that the occlusion never switches them
+// back on. A new order refills only the gear; the tiles that the materials and tokens hid must stay excluded then.
+TEST_F(GearScreen, ANewOrderKeepsTheTilesThatEveryListHidHidden) {
+    OpenGearScreen();
+    const auto materials = View()->MaterialsGroup->Content->FindAllInChildren<SlotIconWidget>(Inactive::Include);
+    ASSERT_EQ(materials.size(), 1U) << "The first wins drop gear scrolls";
+    ASSERT_TRUE(materials[0]->GetSceneObject()->IsActiveInHierarchy());
+
+    // The scrolls run out (as levels spend them), and a window over the screen closes: the material's tile goes.
+    Wallet("GearScroll")->Amount = 0;
+    OpenDetailOf("Staff_Skeletal");
+    Play({"tap CloseButton", "until GearManagementState 10", "wait 1"});
+    ASSERT_FALSE(materials[0]->GetSceneObject()->IsActiveSelf());
+    EXPECT_FALSE(View()->MaterialsGroup->GetSceneObject()->IsActiveSelf()) << "No material is held";
+
+    Play({"tap Sort", "wait 1"});
+    const auto occlusion =
+        View()->InventoryScrollRect->GetSceneObject()->GetComponent<UI_ModifiedScrollRectOcclusion>();
+    const auto rect = materials[0]->GetSceneObject()->GetComponent<RectTransform>();
+    EXPECT_NE(std::ranges::count(occlusion->ExcludedItems, rect), 0) << "The material's hidden tile is left alone";
+    EXPECT_FALSE(materials[0]->GetSceneObject()->IsActiveSelf()) << "The occlusion switched a hidden tile back on";
+    EXPECT_EQ(View()->SortButton->LabelComponent()->GetText(), "By slot");
+}
+
+// Each press of a button that spends, equips or changes an item sends one request, however fast the second press
+// comes: here both presses land in one frame, before the server has answered the first.
+TEST_F(GearScreen, ADoubleTapOnAnActionActsOnce) {
+    OpenGearScreen();
+    const auto gear = CommonLocator::Get<IGearManagementApi>();
+    OpenDetailOf("Staff_Skeletal");
+    const auto detail = SceneNode::FindAnywhere<GearDetailWindowView>();
+    const auto staff = SceneNode::FindAnywhere<GearDetailWindowView>()->GearItemWidget->Item();
+    const int32_t level = gear->GetGearLevel(*staff);
+
+    detail->LevelUpButton->Click();
+    detail->LevelUpButton->Click();
+    Play({"wait 2"});
+    EXPECT_EQ(Requests(GearService, Upgrade), 1);
+    EXPECT_EQ(gear->GetGearLevel(*gear->GetGear(staff->Id)), level + 1);
+
+    detail->MaxLevelButton->Click();
+    detail->MaxLevelButton->Click();
+    Play({"wait 2"});
+    EXPECT_EQ(Requests(GearService, Upgrade), 2);
+
+    detail->EquipButton->Click();
+    detail->EquipButton->Click();
+    Play({"until GearManagementState 10", "wait 1"});
+    EXPECT_EQ(Requests(GearService, Equip), 1);
+    EXPECT_TRUE(gear->IsEquipped(*staff));
+    ASSERT_TRUE(WornIn(ItemSlot::Weapon)->Item());
+    EXPECT_EQ(WornIn(ItemSlot::Weapon)->Item()->Id, staff->Id) << "The staff shows in its slot";
+}
+
+}  // namespace
+}  // namespace Tarnwick

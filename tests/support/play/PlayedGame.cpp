@@ -1,0 +1,64 @@
+#include "support/play/PlayedGame.h"
+
+#include <regex>
+
+#include "app/Startup.h"
+#include "platform/device/Device.h"
+#include "platform/scene/Display.h"
+#include "platform/scene/FrameLoop.h"
+#include "platform/window/MainLoop.h"
+#include "support/framework/FrameworkTest.h"
+
+namespace Tarnwick {
+
+PlayedGame::PlayedGame() {
+    Device::SetDataFolder(folder.Path());
+    Display::SetSize(Display::DefaultSize);
+    FrameLoop::Reset(1);
+    StartGame();
+}
+
+PlayedGame::~PlayedGame() {
+    Shutdown();
+    // The next test starts the game anew in this process.
+    Quorvel::ResetFramework();
+}
+
+void PlayedGame::Play(const std::vector<std::string>& lines) {
+    for (const auto& line : lines) {
+        try {
+            player.Run(line);
+        } catch (const PlayFailure& failure) {
+            FAIL() << line << ": " << failure.what();
+        }
+    }
+}
+
+void PlayedGame::PlayTheTutorial() {
+    Play({"autoplay BattleState 60", "autoplay MainState 600", "until NotificationPermissionWindow 10",
+          "tap \"Not now\"", "until LevelUpWindow 10", "wait 3", "tap CloseArea", "until RewardWindow 10", "wait 1",
+          "tap CloseArea", "until MainState 10"});
+}
+
+void PlayedGame::PlayToTheGear() {
+    PlayTheTutorial();
+    Play({"finish Gear", "tap Battle", "until BattleState 30", "autoplay VictoryWindow 900", "autoplay MainState 120",
+          "until LevelUpWindow 10", "wait 3", "tap CloseArea", "until RewardWindow 10", "wait 1", "tap CloseArea"});
+    // The overlays of what the third level opened, one after another.
+    for (int quiet = 0; quiet < 180; ++quiet) {
+        if (player.TryTap("Return")) quiet = 0;
+        player.Step();
+    }
+}
+
+int PlayedGame::Requests(int service, int action) const {
+    // The hub traces each request as "Request <id>:<service>.<action>".
+    const std::regex request("Request [0-9]+:" + std::to_string(service) + "\\." + std::to_string(action) + " ");
+    int count = 0;
+    for (const auto& message : log.Messages(Quorvel::Diagnostics::Severity::Info)) {
+        if (std::regex_search(message, request)) ++count;
+    }
+    return count;
+}
+
+}  // namespace Tarnwick
