@@ -18,6 +18,7 @@
 #include "data/assets/Module.h"
 #include "data/version_contents/DefinitionTypes.h"
 #include "data/version_contents/api/Module.h"
+#include "debug/cheats/Module.h"
 #include "debug/menu/Module.h"
 #include "engine/Module.h"
 #include "game/analytics/Module.h"
@@ -75,6 +76,7 @@
 #include "platform/render/Module.h"
 #include "platform/toolkit/Module.h"
 #include "platform/tween/Module.h"
+#include "screens/cheats/CheatWindows.h"
 #include "screens/elemental_dungeons/DungeonComponents.h"
 #include "screens/energy_window/EnergyWindow.h"
 #include "screens/gear_detail/GearDetailWindow.h"
@@ -190,6 +192,7 @@ void RegisterGame() {
     RegisterUnlocks();
     RegisterGameTutorial();
     RegisterSettingsWindow();
+    RegisterCheatWindows();
     RegisterLevelUpWindow();
     RegisterRedirectWindow();
     RegisterInboxWindows();
@@ -226,6 +229,7 @@ void RegisterScreens() {
     RegisterRuneManagementScreen();
     RegisterMinigameHost();
     RegisterDebugMenu();
+    RegisterCheatSection();
     RegisterJoyrideWindow();
     RegisterJoyrideResultWindows();
 }

@@ -19,6 +19,7 @@
 #include "game_logic/gear/shared/GearDefinitions.h"
 #include "game_logic/onboarding/client/PlayerOnboardingApi.h"
 #include "game_logic/player_profile/client/PlayerProfileApi.h"
+#include "game_logic/progression_unlock/client/ProgressionUnlockApi.h"
 #include "game_logic/progression_unlock/shared/ProgressionUnlock.h"
 #include "game_logic/requirements/shared/Requirements.h"
 #include "game_logic/runes/client/RuneManagementApi.h"
@@ -686,6 +687,11 @@ JsonValue GearAsJson() {
     JsonValue figures = JsonValue::NewObject();
     figures.Set("worn", std::move(worn));
     figures.Set("items", static_cast<int64_t>(gear->GetAllGear().size()));
+    std::map<std::string, int64_t> tiers;
+    for (const auto& item : gear->GetAllGear()) ++tiers[std::string(EnumName(item->Tier))];
+    JsonValue byTier = JsonValue::NewObject();
+    for (const auto& [tier, count] : tiers) byTier.Set(tier, count);
+    figures.Set("tiers", std::move(byTier));
     figures.Set("tokens", static_cast<int64_t>(gear->GetAllTokens().size()));
     const auto skins = CommonLocator::TryGet<ISkinWardrobeApi>();
     figures.Set("skin", skins ? skins->GetEquippedSkin() : 0);
@@ -738,6 +744,17 @@ void Player::PrintState() const {
     state.Set("currencies", WalletAsJson());
     state.Set("gear", GearAsJson());
     state.Set("runes", RunesAsJson());
+    if (profile) {
+        JsonValue progress = JsonValue::NewObject();
+        progress.Set("chapter", profile->ChapterUnlocked(ProgressMode::Base));
+        progress.Set("stage", profile->StageUnlocked(ProgressMode::Base));
+        state.Set("progress", std::move(progress));
+    }
+    if (const auto unlocks = CommonLocator::TryGet<IProgressionUnlockApi>()) {
+        const auto unlocked = unlocks->GetAllUnlockedFeatures<IUnlockable>(
+            {UnlockableState::Unlocked, UnlockableState::Watching, UnlockableState::Seen});
+        state.Set("unlocked", static_cast<int64_t>(unlocked.size()));
+    }
     JsonValue fight = JsonValue::NewObject();
     const BattleFigures& figures = battle.Figures();
     fight.Set("time", figures.Time);

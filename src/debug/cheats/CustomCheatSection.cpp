@@ -1,0 +1,417 @@
+#include "debug/cheats/CustomCheatSection.h"
+
+#include <cmath>
+#include <random>
+
+#include "communication/client/hub/MessageProcessors.h"
+#include "data/version_contents/IVersionContent.h"
+#include "debug/cheats/CheatPages.h"
+#include "debug/cheats/ClientActionStats.h"
+#include "debug/cheats/Module.h"
+#include "framework/core/CommonLocator.h"
+#include "framework/core/InstanceProvider.h"
+#include "framework/logging/Log.h"
+#include "game/account/ReviewAppManager.h"
+#include "game/analytics/AnalyticsHubManager.h"
+#include "game_logic/ads/client/AdActivityApi.h"
+#include "game_logic/battle_pass/client/BattlePassApi.h"
+#include "game_logic/currency/shared/Currency.h"
+#include "game_logic/data_library/client/DataLibraryApi.h"
+#include "game_logic/elemental_dungeons/client/ElementalDungeonsApi.h"
+#include "game_logic/energy/client/EnergyManagementApi.h"
+#include "game_logic/gear/client/GearManagementApi.h"
+#include "game_logic/gear/shared/GearCalculator.h"
+#include "game_logic/idle/client/IdleEarningsApi.h"
+#include "game_logic/onboarding/client/PlayerOnboardingApi.h"
+#include "game_logic/player_profile/client/PlayerProfileApi.h"
+#include "game_logic/progression_unlock/client/ProgressionUnlockApi.h"
+#include "game_logic/quests/client/PersonalQuestApi.h"
+#include "game_logic/rewards/shared/Reward.h"
+#include "game_logic/runes/client/RuneManagementApi.h"
+#include "game_logic/runes/shared/RuneRecords.h"
+#include "game_logic/store/client/StoreApi.h"
+#include "platform/input/Input.h"
+#include "platform/scene/Clock.h"
+#include "platform/services/PlatformServices.h"
+#include "platform/toolkit/Button.h"
+#include "platform/toolkit/Label.h"
+#include "runtime/Settings.h"
+#include "runtime/Text.h"
+#include "screens/main/MainEvents.h"
+#include "services/analytics/AnalyticsEvents.h"
+#include "services/texts/Languages.h"
+#include "services/texts/LocalizationComponentsExtensions.h"
+#include "services/texts/TextsApi.h"
+#include "services/texts/TextsGetter.h"
+#include "services/updates/UpdateManager.h"
+#include "ui/navigation/IViewVortexManager.h"
+
+namespace Tarnwick {
+namespace {
+
+/// The currency that the level-up preview pays: gold, as this game's tables have no currency 9.
+constexpr int64_t PreviewCurrencyId = 1;
+constexpr int32_t PreviewAmount = 100;
+constexpr int32_t PreviewMaxLevel = 5;
+constexpr int64_t PreviewEnergy = 30;
+constexpr int32_t EnergyGift = 30;
+constexpr int32_t PassTracks = 3;
+constexpr int RandomRunes = 10;
+
+const std::vector<std::string> Tutorials{"Cheat",    "SkillChoice", "Joystick",  "Menu", "UpgradeTree", "Menu2",
+                                         "GameOver", "Gear",        "GearMerge", "Idle", "Shop",        "HellMode"};
+
+std::vector<int64_t> RuneIds() {
+    std::vector<Ref<IRuneDefinition>> runes;
+    CommonLocator::Get<IVersionContent>()->TryGetAll(runes);
+    std::vector<int64_t> ids;
+    for (const auto& rune : runes) ids.push_back(rune->Id);
+    return ids;
+}
+
+/// The one language switcher of the process.
+struct SwitcherState {
+    bool running = false;
+    int32_t actionId = 0;
+};
+
+SwitcherState& Switcher() {
+    static SwitcherState state;
+    return state;
+}
+
+void SwitchLanguage(int step) {
+    const auto texts = CommonLocator::TryGet<ITextsApi>();
+    const auto content = CommonLocator::TryGet<IVersionContent>();
+    if (!texts || !content) return;
+    std::vector<Ref<ILanguageDefinition>> languages;
+    content->TryGetAll(languages);
+    std::optional<size_t> current;
+    for (size_t index = 0; index < languages.size(); ++index) {
+        if (languages[index]->Id == texts->CurrentLanguageId()) {
+            current = index;
+            break;
+        }
+    }
+    const auto next = LanguageSwitcher::Next(languages.size(), current, step);
+    if (!next) return;
+    const auto& from = languages[*current];
+    const auto& to = languages[*next];
+    // Each text that the current language holds once maps back to its id, and on to the next language's text.
+    std::map<std::string, int> seen;
+    for (const auto& [id, value] : from->Texts) {
+        if (++seen[value] == 2)
+            Log::Warning("Value duplicate: " + value, {}, {}, LogSite::Current("LanguageSwitching"));
+    }
+    std::map<std::string, std::string> idOf;
+    for (const auto& [id, value] : from->Texts) {
+        if (seen[value] == 1) idOf[value] = id;
+    }
+    for (const auto& label : SceneNode::FindAllAnywhere<Label>()) {
+        const auto found = idOf.find(label->GetText());
+        if (found == idOf.end()) continue;
+        if (const std::string* text = to->Texts.Find(found->second)) SetLocalized(label, *text);
+    }
+    texts->SelectUserLanguage(to->Id);
+}
+
+}  // namespace
+
+std::optional<size_t> LanguageSwitcher::Next(size_t count, std::optional<size_t> current, int step) {
+    if (count == 0 || !current || *current >= count) return std::nullopt;
+    const auto n = static_cast<int64_t>(count);
+    return static_cast<size_t>(((static_cast<int64_t>(*current) + step) % n + n) % n);
+}
+
+bool LanguageSwitcher::IsRunning() {
+    return Switcher().running;
+}
+
+bool LanguageSwitcher::Start() {
+    const auto updates = InstanceProvider::Get<IUpdateManager>();
+    if (Switcher().running) return true;
+    std::vector<Ref<ILanguageDefinition>> languages;
+    const auto content = CommonLocator::Get<IVersionContent>();
+    if (!content->TryGetAll(languages)) {
+        Log::Error("Language definitions not found", {}, {}, LogSite::Current("LanguageSwitching"));
+        return false;
+    }
+    if (languages.empty()) {
+        Log::Error("Language definitions are empty", {}, {}, LogSite::Current("LanguageSwitching"));
+        return false;
+    }
+    // The plain arrows move the hero, so the switcher wants Control with them.
+    Switcher().actionId = updates->RegisterUpdateMethod([] {
+        if (!Input::IsKeyHeld(InputKey::Control)) return;
+        if (Input::WasKeyPressed(InputKey::Right)) {
+            SwitchLanguage(1);
+        } else if (Input::WasKeyPressed(InputKey::Left)) {
+            SwitchLanguage(-1);
+        }
+    });
+    Switcher().running = true;
+    return true;
+}
+
+void CustomCheatSectionView::Describe(TypeBuilder<CustomCheatSectionView> type) {
+    type.Base<BaseDebugSectionView>().Fields(
+        FIELD(cheatGearWindowButton), FIELD(cheatLevelUpButton), FIELD(cheatAdResetButton), FIELD(cheatAddLevelButton),
+        FIELD(cheatAddRunesButton), FIELD(cheatAddRandomRunesButton), FIELD(cheatAddMoneyButton),
+        FIELD(cheatAddKeysButton), FIELD(cheatUnlockStageButton), FIELD(cheatUnlockHellButton),
+        FIELD(mediationTesterButton), FIELD(callStatsReportButton), FIELD(idleTimeSkip1HourButton),
+        FIELD(idleTimeSkip24HoursButton), FIELD(adStoreSkip10MinutesButton), FIELD(adStoreSkip1HourButton),
+        FIELD(adStoreSkip6HourButton), FIELD(adStoreSkip24HourButton), FIELD(energyButton), FIELD(battlePassButton),
+        FIELD(languageSwitchingButton), FIELD(FreePullButton), FIELD(CheatDailyLoginButton),
+        FIELD(reviewAppDialogButton), FIELD(cheatUnlockAllDungeonsButton), FIELD(cheatLevelUpAllDungeonsButton),
+        FIELD(cheatCurrenciesWindowButton), FIELD(unlockLibraryRecordRewards), FIELD(cheatResetPersonalQuests),
+        FIELD(cheatUpgradeGear1), FIELD(cheatUpgradeGear10), FIELD(disableTutorialsButton),
+        FIELD(highlightLocalizedTexts), FIELD(cheatsOffNote), FIELD(buttonsRoot));
+}
+
+const std::array<CustomCheatSectionView::Binding, CustomCheatSectionView::ButtonCount>&
+CustomCheatSectionView::Bindings() {
+    using Self = CustomCheatSectionView;
+    const auto nothing = [](Self&) { return CompletedTask(); };
+    static const std::array<Binding, ButtonCount> bindings{{
+        {&Self::cheatGearWindowButton, &Self::OpenCheatGear},
+        {&Self::cheatLevelUpButton, &Self::CheatLevelUp},
+        {&Self::cheatAdResetButton, &Self::CheatAdReset},
+        {&Self::cheatAddLevelButton, &Self::CheatAddLevel},
+        {&Self::cheatAddRunesButton, &Self::CheatAddRunes},
+        {&Self::cheatAddRandomRunesButton, &Self::CheatAddRandomRunes},
+        // What money and keys should grant is not settled: these complete at once.
+        {&Self::cheatAddMoneyButton, nothing},
+        {&Self::cheatAddKeysButton, nothing},
+        {&Self::cheatUnlockStageButton, &Self::CheatUnlockStage},
+        {&Self::cheatUnlockHellButton, &Self::CheatUnlockHell},
+        {&Self::mediationTesterButton, &Self::MediationTester},
+        {&Self::callStatsReportButton, &Self::CallStatsReport},
+        {&Self::idleTimeSkip1HourButton, [](Self& self) { return self.IdleTimeSkip(1); }},
+        {&Self::idleTimeSkip24HoursButton, [](Self& self) { return self.IdleTimeSkip(24); }},
+        {&Self::adStoreSkip10MinutesButton, [](Self& self) { return self.AdStoreTimeSkip({0, 0, 10, 0}); }},
+        {&Self::adStoreSkip1HourButton, [](Self& self) { return self.AdStoreTimeSkip({0, 1, 0, 0}); }},
+        {&Self::adStoreSkip6HourButton, [](Self& self) { return self.AdStoreTimeSkip({0, 6, 0, 0}); }},
+        {&Self::adStoreSkip24HourButton, [](Self& self) { return self.AdStoreTimeSkip({1, 0, 0, 0}); }},
+        {&Self::energyButton, &Self::GiveEnergy},
+        {&Self::battlePassButton, &Self::BattlePass},
+        {&Self::languageSwitchingButton, &Self::LanguageSwitching},
+        // Likewise unsettled: the free pull and the daily login.
+        {&Self::FreePullButton, nothing},
+        {&Self::CheatDailyLoginButton, nothing},
+        {&Self::reviewAppDialogButton, &Self::ReviewAppDialog},
+        {&Self::cheatUnlockAllDungeonsButton, &Self::CheatUnlockAllDungeons},
+        {&Self::cheatLevelUpAllDungeonsButton, &Self::CheatLevelUpAllDungeons},
+        {&Self::cheatCurrenciesWindowButton, &Self::CheatCurrenciesWindow},
+        {&Self::unlockLibraryRecordRewards, &Self::UnlockLibraryRecordRewards},
+        {&Self::cheatResetPersonalQuests, &Self::CheatResetPersonalQuests},
+        {&Self::cheatUpgradeGear1, [](Self& self) { return self.CheatUpgradeGear(1); }},
+        {&Self::cheatUpgradeGear10, [](Self& self) { return self.CheatUpgradeGear(10); }},
+        {&Self::disableTutorialsButton, &Self::DisableTutorials},
+        {&Self::highlightLocalizedTexts, &Self::HighlightLocalizedTexts},
+    }};
+    return bindings;
+}
+
+void CustomCheatSectionView::OnShow() {
+    const bool allowed = Settings::CheatsEnabled();
+    // The report says that the cheat menu was reached in a build meant for players: one whose developer setting
+    // allows no cheats. A developer's own entries are not reported.
+    if (const auto analytics = CommonLocator::TryGet<IAnalyticsHubManager>(); analytics && !allowed) {
+        analytics->LogEnteringCheatDebugMenu();
+    }
+    Activate();
+    if (cheatsOffNote) cheatsOffNote->SetActive(!allowed);
+    if (buttonsRoot) buttonsRoot->SetActive(allowed);
+    if (!allowed) return;
+    for (size_t index = 0; index < Bindings().size(); ++index) {
+        const auto& button = this->*Bindings()[index].Field;
+        if (button) button->Clicked.Add(this, [this, index] { Press(index); });
+    }
+}
+
+void CustomCheatSectionView::OnClear() {
+    for (const Binding& binding : Bindings()) {
+        if (const auto& button = this->*binding.Field) button->Clicked.RemoveAll(this);
+    }
+    if (cheatGearPageController) cheatGearPageController->Close();
+    if (cheatCurrencyPageController) cheatCurrencyPageController->Close();
+}
+
+void CustomCheatSectionView::Press(size_t binding) {
+    if (running[binding] || !gates[binding].TryPass()) return;
+    Run(binding);
+}
+
+Task<> CustomCheatSectionView::Run(size_t binding) {
+    running[binding] = true;
+    try {
+        co_await Bindings()[binding].Handler(*this);
+    } catch (const OperationCanceledException&) {
+        running[binding] = false;
+        throw;
+    } catch (const std::exception& error) {
+        Log::Error(error, {}, {}, {}, LogSite::Current("CustomCheatSectionView"));
+    }
+    running[binding] = false;
+}
+
+Ref<Transform> CustomCheatSectionView::PageParent() const {
+    // A page is a window over the whole menu; the section closes it when it hides.
+    const auto area = FindInParents<DebugSafeArea>();
+    return area ? Ref(area->GetTransform()) : Ref(GetTransform());
+}
+
+Task<> CustomCheatSectionView::OpenCheatGear() {
+    if (!cheatGearPageController) cheatGearPageController = Make<CheatGearPageController>();
+    co_await cheatGearPageController->OnTransitionIn(PageParent());
+}
+
+Task<> CustomCheatSectionView::CheatCurrenciesWindow() {
+    if (!cheatCurrencyPageController) cheatCurrencyPageController = Make<CheatCurrencyPageController>();
+    co_await cheatCurrencyPageController->OnTransitionIn(PageParent());
+}
+
+Task<> CustomCheatSectionView::CheatLevelUp() {
+    const auto rewards = Make<Reward>();
+    rewards->Currencies = CurrencyTools::Create(PreviewCurrencyId, PreviewAmount, "", true);
+    rewards->Energy = PreviewEnergy;
+    rewards->Xp = 0;
+    const auto navigation = InstanceProvider::Get<IViewVortexManager>();
+    // A preview: the window shows a level-up, and nothing reaches the server.
+    navigation->ShowDisplayable("LevelUpWindow", Boxed(LevelUpEvent(PreviewMaxLevel, rewards)));
+    co_return;
+}
+
+Task<> CustomCheatSectionView::CheatAdReset() {
+    co_await InstanceProvider::Get<IAdActivityApi>()->CheatAdReset();
+}
+
+Task<> CustomCheatSectionView::CheatAddLevel() {
+    const auto profile = InstanceProvider::Get<IPlayerProfileManager>();
+    const LevelInfo level = profile->GetLevelInfo();
+    co_await profile->AddAndCacheXp(std::max(0, level.currentMaxXp - level.currentXp));
+}
+
+Task<> CustomCheatSectionView::CheatAddRunes() {
+    const auto runes = InstanceProvider::Get<IRuneManagementApi>();
+    const std::vector<int64_t> ids = RuneIds();
+    for (const ItemTier tier : {ItemTier::Common, ItemTier::Uncommon, ItemTier::Rare, ItemTier::Epic,
+                                ItemTier::Legendary, ItemTier::Perfect}) {
+        co_await runes->CheatAddRunes(ids, tier);
+    }
+}
+
+Task<> CustomCheatSectionView::CheatAddRandomRunes() {
+    const auto runes = InstanceProvider::Get<IRuneManagementApi>();
+    const std::vector<int64_t> ids = RuneIds();
+    if (ids.empty()) co_return;
+    std::mt19937 random(std::random_device{}());
+    for (int rune = 0; rune < RandomRunes; ++rune) {
+        const int64_t id = ids[std::uniform_int_distribution<size_t>(0, ids.size() - 1)(random)];
+        const auto tier = static_cast<ItemTier>(std::uniform_int_distribution<int>(0, 2)(random));
+        co_await runes->CheatAddRunes({id}, tier);
+    }
+}
+
+Task<> CustomCheatSectionView::CheatUnlockStage() {
+    co_await InstanceProvider::Get<IPlayerProfileManager>()->UnlockStages(ProgressMode::Base);
+}
+
+Task<> CustomCheatSectionView::CheatUnlockHell() {
+    co_await InstanceProvider::Get<IPlayerProfileManager>()->UnlockStages(ProgressMode::Hell);
+}
+
+Task<> CustomCheatSectionView::MediationTester() {
+    const auto ads = Platform::Services().Ads;
+    // The local stand-in of the advertisements has no debugger of its own; it says which it is.
+    Log::Warning(ads ? ads->SdkName() + " " + ads->SdkVersion() + " has no mediation debugger." : "No advertisements.",
+                 {}, {}, LogSite::Current("MediationTester"));
+    co_return;
+}
+
+Task<> CustomCheatSectionView::CallStatsReport() {
+    const auto analytics = InstanceProvider::TryGet<IAnalyticsService>();
+    const auto processor = InstanceProvider::TryGet<StatsMessageProcessor>();
+    if (!analytics || !processor) {
+        Log::Warning(Format("Are you running against a server? Required registrations: StatsMessageProcessor ({0}), "
+                            "IAnalyticsService ({1})",
+                            processor ? TypeOf(*processor).Name() : std::string(),
+                            analytics ? TypeOf(*analytics).Name() : std::string()),
+                     {}, {}, LogSite::Current("CallStatsReport"));
+        co_return;
+    }
+    const std::vector<CallStats> report = processor->GetReportAndReset();
+    std::string lines;
+    for (const CallStats& stats : report) lines += (lines.empty() ? "" : "\n") + stats.ToString();
+    Log::Warning(lines, {}, {}, LogSite::Current("CallStatsReport"));
+    for (const CallStats& stats : report) analytics->SendEvent(Make<ClientActionStatsAnalyticsEvent>(stats));
+}
+
+Task<> CustomCheatSectionView::IdleTimeSkip(int32_t hours) {
+    co_await InstanceProvider::Get<IIdleEarningsApi>()->TimeSkip(hours);
+}
+
+Task<> CustomCheatSectionView::AdStoreTimeSkip(TimeSkip skip) {
+    co_await InstanceProvider::Get<IAdActivityApi>()->CheatAdvanceAdTime(skip.Days, skip.Hours, skip.Minutes,
+                                                                         skip.Seconds);
+    co_await InstanceProvider::Get<IStoreApi>()->CheatAdvanceStoreTime(skip.Days, skip.Hours, skip.Minutes,
+                                                                       skip.Seconds);
+}
+
+Task<> CustomCheatSectionView::GiveEnergy() {
+    InstanceProvider::Get<IEnergyManagementApi>()->AddEnergy(EnergyGift);
+    co_return;
+}
+
+Task<> CustomCheatSectionView::BattlePass() {
+    co_await InstanceProvider::Get<IBattlePassApi>()->CheatPremium(PassTracks);
+}
+
+Task<> CustomCheatSectionView::LanguageSwitching() {
+    LanguageSwitcher::Start();
+    co_return;
+}
+
+Task<> CustomCheatSectionView::ReviewAppDialog() {
+    co_await InstanceProvider::Get<IReviewAppManager>()->RunReviewQuery(true);
+}
+
+Task<> CustomCheatSectionView::CheatUnlockAllDungeons() {
+    co_await InstanceProvider::Get<IElementalDungeonsApi>()->CheatUnlockAllDungeons();
+}
+
+Task<> CustomCheatSectionView::CheatLevelUpAllDungeons() {
+    co_await InstanceProvider::Get<IElementalDungeonsApi>()->CheatLevelUpAllDungeons();
+}
+
+Task<> CustomCheatSectionView::UnlockLibraryRecordRewards() {
+    co_await InstanceProvider::Get<IDataLibraryApi>()->CheatSetAllRecords(LibraryRecordState::Reward);
+}
+
+Task<> CustomCheatSectionView::CheatResetPersonalQuests() {
+    co_await InstanceProvider::Get<IPersonalQuestApi>()->CheatRestartQuests();
+}
+
+Task<> CustomCheatSectionView::CheatUpgradeGear(int32_t count) {
+    co_await InstanceProvider::Get<IGearManagementApi>()->CheatUpgradeAllGear(count);
+}
+
+Task<> CustomCheatSectionView::DisableTutorials() {
+    co_await InstanceProvider::Get<IPlayerOnboardingApi>()->FinishTutorials(Tutorials);
+    co_await InstanceProvider::Get<IProgressionUnlockApi>()->CheckAndUnlockFeaturesCheat();
+}
+
+Task<> CustomCheatSectionView::HighlightLocalizedTexts() {
+    const auto getter = InstanceProvider::Get<ITextsGetter>();
+    const auto texts = InstanceProvider::Get<ITextsApi>();
+    getter->HighlightLocalized = !getter->HighlightLocalized;
+    const int64_t remembered = texts->CurrentLanguageId();
+    co_await texts->SelectUserLanguage(remembered == 1 ? 2 : 1);
+    co_await texts->SelectUserLanguage(remembered);
+}
+
+void RegisterCheatSection() {
+    RegisterTypes<CustomCheatSectionView, ClientActionStatsAnalyticsEvent>();
+}
+
+}  // namespace Tarnwick
