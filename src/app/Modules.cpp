@@ -91,6 +91,7 @@
 #include "screens/redirect_window/RedirectWindow.h"
 #include "screens/rune_management/RuneManagementState.h"
 #include "screens/settings/SettingsWindow.h"
+#include "screens/shop/ShopState.h"
 #include "screens/stage_selection/StageSelectionState.h"
 #include "services/analytics/Module.h"
 #include "services/audio/Module.h"
@@ -227,6 +228,7 @@ void RegisterScreens() {
     RegisterStageSelection();
     RegisterLibraryScreen();
     RegisterRuneManagementScreen();
+    RegisterShopScreen();
     RegisterMinigameHost();
     RegisterDebugMenu();
     RegisterCheatSection();

@@ -3,10 +3,13 @@
 #include <algorithm>
 
 #include "framework/core/CommonLocator.h"
+#include "framework/core/ITime.h"
 #include "game_logic/ads/client/AdActivityApi.h"
 #include "game_logic/buildings/client/BuildingApi.h"
 #include "game_logic/currency/client/CurrencyApi.h"
 #include "game_logic/player_profile/client/PlayerProfileApi.h"
+#include "game_logic/store/client/StoreApi.h"
+#include "game_logic/store/shared/StoreAvailability.h"
 
 namespace Tarnwick {
 
@@ -74,8 +77,12 @@ std::optional<int32_t> RequirementCheckerClient::BuildingLevel(int64_t buildingD
     return building->LevelState;
 }
 
-bool RequirementCheckerClient::IsStoreItemAvailable(int64_t /*storeItemDefinitionId*/) const {
-    return false;
+bool RequirementCheckerClient::IsStoreItemAvailable(int64_t storeItemDefinitionId) const {
+    const auto store = CommonLocator::TryGet<IStoreApi>();
+    const auto model = store ? store->GetStoreItemModel(storeItemDefinitionId) : nullptr;
+    const auto item = model ? model->Item() : nullptr;
+    const auto time = CommonLocator::TryGet<ITime>();
+    return item && time && IsStoreItemAvailableNow(*item, *model->Definition(), time->DateTime());
 }
 
 }  // namespace Tarnwick

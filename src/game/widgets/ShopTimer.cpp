@@ -25,6 +25,20 @@ void ShopTimer::Set(const ITimerSettings& newSettings, Ref<IStoreItemModel> mode
         periodicTimer.emplace(settings->OptionalStart(), HoursToSpan(settings->OptionalHours()));
 }
 
+void ShopTimer::Set(TimerSettings newSettings, Ref<IStoreItemModel> model) {
+    ownedSettings = std::move(newSettings);
+    Set(static_cast<const ITimerSettings&>(*ownedSettings), std::move(model));
+}
+
+void ShopTimer::Stop() {
+    itemModel = nullptr;
+    settings = nullptr;
+    ownedSettings.reset();
+    periodicTimer.reset();
+    ShopTimerFinished = nullptr;
+    prevTickRemainingTime = TimeSpan::MaxValue;
+}
+
 std::optional<TimeSpan> ShopTimer::Remaining() const {
     if (!itemModel || !settings || !timeProvider) return std::nullopt;
     const DateTime now = timeProvider->DateTime();

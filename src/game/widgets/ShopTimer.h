@@ -20,6 +20,11 @@ public:
 
     /// The settings must outlive the timer; a block's settings are the block itself. Runs only with a model.
     void Set(const ITimerSettings& settings, Ref<IStoreItemModel> model);
+    /// Settings made in code, which the timer keeps.
+    void Set(TimerSettings settings, Ref<IStoreItemModel> model);
+    /// Stops counting and forgets the settings, the model and the handler: a pooled header is reused for another
+    /// category.
+    void Stop();
     /// The time left now; none while the timer does not run.
     std::optional<TimeSpan> Remaining() const;
 
@@ -34,6 +39,7 @@ private:
     Ref<IStoreItemModel> itemModel;
     Ref<ITime> timeProvider;
     const ITimerSettings* settings = nullptr;
+    std::optional<TimerSettings> ownedSettings;
     std::optional<PeriodicTimer> periodicTimer;
     TimeSpan prevTickRemainingTime = TimeSpan::MaxValue;
     TimeSpan hourlySpan{};

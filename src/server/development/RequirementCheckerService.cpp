@@ -9,6 +9,7 @@
 #include "game_logic/player_profile/server/PlayerProfileParts.h"
 #include "game_logic/requirements/shared/RequirementEvaluator.h"
 #include "game_logic/store/server/StoreRepositories.h"
+#include "game_logic/store/shared/StoreAvailability.h"
 #include "runtime/Format.h"
 
 namespace Tarnwick {
@@ -99,22 +100,7 @@ bool RequirementCheckerService::IsRequirementSatisfied(const ActionContext& cont
 
 bool RequirementCheckerService::CheckStoreItemAvailability(const StoreItem& storeItem,
                                                            const StoreItemDefinition& definition, DateTime now) {
-    if (!definition.IsPersistent()) return true;
-    if (!storeItem.Availability) {
-        Log::Error(Format("Store item {0}, UserId {1}, StoreItemDefinitionId {2} has no availability data",
-                          storeItem.Id, storeItem.UserId, definition.Id));
-        return false;
-    }
-    const StoreItemAvailability& availability = *storeItem.Availability;
-    const AvailabilityDefinition& rule = *definition.AvailabilityDefinition;
-    switch (rule.TimeLimitMode) {
-        case TimeLimitMode::Limited:
-            if (availability.RemainingCount >= 1 && rule.TimeMinutes == 0) return true;
-            return availability.EndTime > now;
-        case TimeLimitMode::Repeatable: return availability.LastPurchaseTime.AddMinutes(rule.TimeMinutes) <= now;
-        case TimeLimitMode::Daily: return availability.LastPurchaseTime.Date() != now.Date();
-        default: return true;
-    }
+    return IsStoreItemAvailableNow(storeItem, definition, now);
 }
 
 void RegisterRequirementChecker(ServerRegistry& server) {

@@ -385,6 +385,9 @@ TEST_F(HomeScreen, TheBattleButtonStartsTheSelectedStage) {
 
 TEST_F(HomeScreen, FeaturesWithoutAScreenOrCutsceneHereAreMarkedSeenLevelAfterLevel) {
     StartToHome();
+    // The shop has its screen and its tutorial, which a script plays; here its block counts as done, so that its
+    // announcement only is left.
+    Await(CommonLocator::Get<IPlayerOnboardingApi>()->FinishTutorials({"Shop"}));
     EXPECT_EQ(StateOf(Unlockable::UpgradePath), UnlockableState::Seen) << "the second level's feature";
     const auto profile = CommonLocator::Get<IPlayerProfileManager>();
     // The gear's own tutorial would take the player away; it is played in tests/play/gear.play.
@@ -405,9 +408,7 @@ TEST_F(HomeScreen, FeaturesWithoutAScreenOrCutsceneHereAreMarkedSeenLevelAfterLe
         bool questBookShown = false;
         ASSERT_TRUE(StepUntil(
             [&] {
-                // The gear's and the patrol's screens are in this build; the shop's is not.
-                EXPECT_TRUE(feature != Unlockable::Shop || !IsShowing("New feature!"))
-                    << "A feature whose screen this build lacks plays no overlay";
+                // Every one of these features has its screen in this build, so each plays its overlay.
                 if (IsShowing("New feature!") && IsShowing("Quests")) questBookShown = true;
                 if (IsShowing("Return")) Tap("Return");
                 return StateOf(feature) == UnlockableState::Seen && !skill->GetSceneObject()->IsActiveSelf() &&

@@ -69,8 +69,12 @@ protected:
 
 TEST_F(OfferPopups, TheSelectorOffersOnlyWhatCanBeHad) {
     Ref<OpenShopPopupEvent> event;
-    EXPECT_FALSE(selector->TryGenerateOpenShopPopupEvent(event)) << "This build has no shop popup";
-    EXPECT_FALSE(event);
+    // Declarations last for the process: once a test of the whole game has run here, the popup is declared.
+    const auto declared = DeclaredDisplayables();
+    if (std::ranges::none_of(declared, [](const auto& definition) { return definition.Name == "ShopPopupWindow"; })) {
+        EXPECT_FALSE(selector->TryGenerateOpenShopPopupEvent(event)) << "This build has no shop popup";
+        EXPECT_FALSE(event);
+    }
 
     DeclareDisplayable(DisplayableDefinition{
         "ShopPopupWindow", {.Type = DisplayableType::Window}, [] { return Ref<IDisplayable>(Make<EmptyState>()); }});
