@@ -3,6 +3,8 @@
 #include <array>
 #include <atomic>
 #include <charconv>
+#include <cstdio>
+#include <optional>
 
 #include "framework/core/NetHelper.h"
 #include "framework/core/TimeExtensions.h"
@@ -17,6 +19,29 @@ constexpr std::array SkippedOnCopy = {std::string_view("Content-Length"), std::s
                                       std::string_view("Access-Control-Allow-Origin")};
 
 std::atomic<HttpVersion> defaultHttpVersion{HttpVersion{1, 1}};
+
+/// An HTTP date as servers send it, "Tue, 05 Mar 2024 10:20:30 GMT": always UTC, and written back the same way.
+std::optional<DateTime> ParseHttpDate(const std::string& text) {
+    static constexpr std::string_view Months = "JanFebMarAprMayJunJulAugSepOctNovDec";
+    char month[4] = {};
+    int day = 0;
+    int year = 0;
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+    if (std::sscanf(text.c_str(), "%*3[A-Za-z], %2d %3[A-Za-z] %4d %2d:%2d:%2d GMT", &day, month, &year, &hour, &minute,
+                    &second) != 6) {
+        return std::nullopt;
+    }
+    const size_t monthAt = Months.find(month);
+    if (monthAt == std::string_view::npos || monthAt % 3 != 0 || hour > 23 || minute > 59 || second > 59 || day < 1 ||
+        year < 1 || day > DateTime::DaysInMonth(year, static_cast<int>(monthAt / 3) + 1)) {
+        return std::nullopt;
+    }
+    const DateTime instant(year, static_cast<int>(monthAt / 3) + 1, day, hour, minute, second, DateTimeKind::Utc);
+    // The weekday, the padding and the zone must be as the format writes them.
+    return instant.ToString("R") == text ? std::optional(instant) : std::nullopt;
+}
 
 template <class Integer>
 std::optional<Integer> ParseInteger(const std::optional<std::string>& text) {
@@ -162,7 +187,9 @@ bool HeaderTable::GetBoolean(std::string_view name, bool defaultValue) const {
 DateTime HeaderTable::GetDateTime(std::string_view name, bool decode) const {
     const auto text = GetString(name, decode);
     if (!text) return DateTime::MinValue;
-    const auto parsed = DateTime::TryParse(*text);
+    const std::string trimmed = Text::Trim(*text);
+    if (const auto http = ParseHttpDate(trimmed)) return *http;
+    const auto parsed = DateTime::TryParse(trimmed);
     return parsed ? parsed->ToUniversalTime() : DateTime::MinValue;
 }
 

@@ -92,6 +92,25 @@ TEST(HeaderTable, ParsesTextForms) {
     EXPECT_EQ(pieces.Get("a"), "A");
 }
 
+TEST(HeaderTable, ReadsDatesInTheTablesFormAndAsHttpSendsThem) {
+    const DateTime expected(2024, 3, 5, 10, 20, 30, DateTimeKind::Utc);
+    struct Case {
+        std::string Text;
+        DateTime Date;
+    };
+    for (const Case& test : std::vector<Case>{{"Tue, 05 Mar 2024 10:20:30 GMT", expected},
+                                              {" Tue, 05 Mar 2024 10:20:30 GMT ", expected},
+                                              {"2024-03-05T10:20:30Z", expected},
+                                              {"Wed, 05 Mar 2024 10:20:30 GMT", DateTime::MinValue},
+                                              {"Tue, 05 Mar 2024 10:20:30 CET", DateTime::MinValue},
+                                              {"Tue, 32 Mar 2024 10:20:30 GMT", DateTime::MinValue},
+                                              {"soon", DateTime::MinValue}}) {
+        HeaderTable table;
+        table.Set("Date", test.Text);
+        EXPECT_EQ(table.Date(), test.Date) << test.Text;
+    }
+}
+
 TEST(HeaderTable, FormatsAndCopies) {
     HeaderTable table;
     EXPECT_EQ(table.ToQueryString(), "");
