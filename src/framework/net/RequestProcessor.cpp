@@ -10,9 +10,9 @@
 #include "framework/io/BinaryStream.h"
 #include "framework/io/Compression.h"
 #include "framework/logging/Log.h"
+#include "framework/serialization/JsonSerializer.h"
 #include "framework/threading/WorkerFactory.h"
 #include "runtime/Format.h"
-#include "runtime/JsonValue.h"
 #include "runtime/Scheduler.h"
 #include "runtime/Text.h"
 
@@ -21,16 +21,6 @@ namespace {
 
 bool CarriesBody(RestMethod method) {
     return method == RestMethod::POST || method == RestMethod::PUT || method == RestMethod::PATCH;
-}
-
-/// Indented when the text is JSON, else as it stands.
-std::string Indented(const std::string& text) {
-    if (text.empty()) return text;
-    try {
-        return JsonValue::Parse(text).ToString(Formatting::Indented);
-    } catch (const std::exception&) {
-        return text;
-    }
 }
 
 /// A line break or byte 0 would end the header line early and start another.
@@ -341,7 +331,7 @@ void RequestProcessor::OnBuildException(Exception& ex, const Uri& uri, const Hea
 std::string RequestProcessor::RequestLogText(const Uri& uri, const HeaderTable& headers, const BinaryStream* body) {
     const std::string text = body ? body->ToString() : std::string();
     return Format("{0}\nHEADERS: [{1}]\nBODY ({2}):\n{3}", uri.ToString(), headers.ToString('|', true),
-                  Text::CodePointCount(text), Indented(text));
+                  Text::CodePointCount(text), SerializerExtensions::FormatJson(text));
 }
 
 void RequestProcessor::OnRequest(const Uri& uri, const HeaderTable& requestHeaders, const BinaryStream* requestStream) {
@@ -391,7 +381,7 @@ std::string ClientRequestProcessor::ResponseLogText(const Uri& uri, const Header
     }
     return Format("{0}\nHEADERS: [{1}]\nTOTAL_DURATION: {2}ms\nBODY ({3}):\n{4}", uri.ToString(),
                   responseHeaders ? responseHeaders->ToString('|', true) : std::string(),
-                  static_cast<int32_t>(duration.TotalMilliseconds()), size, Indented(body));
+                  static_cast<int32_t>(duration.TotalMilliseconds()), size, SerializerExtensions::FormatJson(body));
 }
 
 void ClientRequestProcessor::OnResponse(const Uri& uri, const HeaderTable& requestHeaders, const BinaryStream*,

@@ -178,7 +178,7 @@ TEST(ClientRequestProcessor, LogTextsMaskTokensAndTrimLongBodies) {
     const std::string request = RequestProcessor::RequestLogText(Uri("http://127.0.0.1/x"), headers, &body);
     EXPECT_EQ(request.find("secret-token"), std::string::npos) << request;
     EXPECT_EQ(request.find("key-material"), std::string::npos) << request;
-    EXPECT_NE(request.find("BODY (7):"), std::string::npos) << request;
+    EXPECT_TRUE(request.ends_with("BODY (7):\n{\n    \"a\":1\n}\n")) << "Indented as every logged JSON is: " << request;
 
     for (const auto& [length, size] : {std::pair{32768, std::string("BODY (32768):")},
                                        {32769, std::string("BODY (32769 bytes, output trimmed to 32768 bytes):")}}) {
