@@ -66,6 +66,20 @@ TEST_F(Routines, AnEndOfFrameWaitCountsFramesAndATimedOneSeconds) {
     EXPECT_NEAR(waited, 0.25f, FrameTime::StepSeconds + 1e-4f);
 }
 
+TEST_F(Routines, AManagerWhoseBridgeWasMissingFindsItOnceItIsThere) {
+    const auto manager = Make<CoroutineManager>();
+    InstanceProvider::SetLocator(Make<ApplicationContext>()->Locator());
+    const auto once = [](bool& ran) -> Routine {
+        ran = true;
+        co_return;
+    };
+    bool ran = false;
+    EXPECT_ANY_THROW(manager->StartCoroutine(once(ran))) << "No bridge is registered yet";
+    RegisterRoutines();
+    manager->StartCoroutine(once(ran));
+    EXPECT_TRUE(ran);
+}
+
 TEST_F(Routines, TheEngineWaiterTruncatesToWholeMilliseconds) {
     // Made, not on the stack: a wait still pending when the test ends holds on to it.
     const auto waiter = Make<EngineWaiter>();

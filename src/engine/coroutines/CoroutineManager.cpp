@@ -6,7 +6,8 @@
 namespace Quorvel {
 
 Ref<IEngineBridge> CoroutineManager::Bridge() {
-    if (!std::exchange(resolved, true)) bridge = InstanceProvider::Get<IEngineBridge>();
+    // Resolved again until a bridge is kept: a first attempt that failed leaves the manager usable.
+    if (!bridge) bridge = InstanceProvider::Get<IEngineBridge>();
     return bridge;
 }
 

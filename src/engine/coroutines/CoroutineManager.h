@@ -17,7 +17,7 @@ public:
     virtual void StopAllCoroutines() = 0;
 };
 
-/// Resolves the bridge on first use and keeps it. With no bridge, starts nothing and stops nothing.
+/// Resolves the bridge at each use until it has one, and keeps that. With no bridge, starts nothing and stops nothing.
 class CoroutineManager final : public ICoroutineManager {
 public:
     RoutineId StartCoroutine(Routine routine) override;
@@ -28,7 +28,6 @@ private:
     Ref<IEngineBridge> Bridge();
 
     Ref<IEngineBridge> bridge;
-    bool resolved = false;
 };
 
 }  // namespace Quorvel
