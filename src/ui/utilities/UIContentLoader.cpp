@@ -31,21 +31,31 @@ Ref<WidgetList> WidgetList::OfPooled(Ref<Transform> parent, std::string key) {
 Task<int32_t> WidgetList::Load(std::vector<Step> initializers) {
     itemCount = initializers.size();
     std::vector<Task<>> pending;
-    for (Step& initializer : initializers) pending.push_back(Show(pending.size(), std::move(initializer)));
+    for (Step& initializer : initializers) pending.push_back(Start(pending.size(), std::move(initializer)));
     HideSurplus();
     co_await WhenAll(pending);
     co_return static_cast<int32_t>(pending.size());
 }
 
-Task<> WidgetList::Show(size_t position, Step initializer) {
-    if (position >= Widgets.size()) {
-        if (position >= Widgets.size() + widgetsOnTheWay) lastArrival = Append(lastArrival, Factory());
-        co_await Task<>(lastArrival);
+Task<> WidgetList::Start(size_t position, Step initializer) {
+    if (position < Widgets.size()) {
+        const Widget widget = Widgets[position];
+        return Enable(position, widget, initializer(widget));
     }
-    // A shorter list, or a Clear, may overtake each of the waits.
+    if (position >= Widgets.size() + widgetsOnTheWay) lastArrival = Append(lastArrival, Factory());
+    return Arrive(position, std::move(initializer));
+}
+
+Task<> WidgetList::Arrive(size_t position, Step initializer) {
+    co_await Task<>(lastArrival);
+    // A shorter list, or a Clear, may overtake the wait.
     if (position >= itemCount) co_return;
     const Widget widget = Widgets.at(position);
-    co_await initializer(widget);
+    co_await Enable(position, widget, initializer(widget));
+}
+
+Task<> WidgetList::Enable(size_t position, Widget widget, Task<> initialized) {
+    co_await initialized;
     if (position >= itemCount || !widget) co_return;
     if (Enabler) co_return co_await Enabler(widget);
     widget->GetSceneObject()->SetActive(true);

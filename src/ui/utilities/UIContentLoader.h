@@ -34,7 +34,10 @@ public:
 
 private:
     Task<> Append(Task<> previous, Task<Widget> making);
-    Task<> Show(size_t position, Step initializer);
+    /// Calls the factory or the initializer at once, so that a throw there stops the load; the rest is the task.
+    Task<> Start(size_t position, Step initializer);
+    Task<> Arrive(size_t position, Step initializer);
+    Task<> Enable(size_t position, Widget widget, Task<> initialized);
     void HideSurplus();
 
     /// Widgets join the list in the order they were asked for; this ends when the last has.
@@ -79,7 +82,8 @@ public:
     }
 
     /// The initializer takes a widget, an item and optionally the item's index, and returns a task or nothing. All
-    /// start at once, in order. Gives the number of items when every widget is ready.
+    /// start at once, in order. Gives the number of items when every widget is ready. A factory, or the initializer
+    /// of a widget that is there, that throws at its call stops the load there: it hides nothing and fails.
     template <class Items, class Initializer>
     Task<int32_t> Load(Items&& items, Initializer initializer) const {
         std::vector<Detail::WidgetList::Step> steps;
