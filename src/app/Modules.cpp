@@ -90,6 +90,7 @@
 #include "screens/quest_book/QuestState.h"
 #include "screens/redirect_window/RedirectWindow.h"
 #include "screens/rune_management/RuneManagementState.h"
+#include "screens/rune_merging/RuneMergingState.h"
 #include "screens/settings/SettingsWindow.h"
 #include "screens/shop/ShopState.h"
 #include "screens/stage_selection/StageSelectionState.h"
@@ -229,6 +230,7 @@ void RegisterScreens() {
     RegisterLibraryScreen();
     RegisterRuneManagementScreen();
     RegisterShopScreen();
+    RegisterRuneMergingScreen();
     RegisterMinigameHost();
     RegisterDebugMenu();
     RegisterCheatSection();
