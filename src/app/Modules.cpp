@@ -62,6 +62,7 @@
 #include "game_logic/store/Module.h"
 #include "game_logic/upgradeyard/Module.h"
 #include "game_logic/user/Module.h"
+#include "minigames/gates/GatesHost.h"
 #include "minigames/host/MinigameState.h"
 #include "minigames/joyride/JoyrideResultWindows.h"
 #include "minigames/joyride/JoyrideWindow.h"
@@ -232,6 +233,7 @@ void RegisterScreens() {
     RegisterShopScreen();
     RegisterRuneMergingScreen();
     RegisterMinigameHost();
+    Gates::RegisterGatesMinigame();
     RegisterDebugMenu();
     RegisterCheatSection();
     RegisterJoyrideWindow();

@@ -8,6 +8,7 @@
 #include "framework/core/InstanceProvider.h"
 #include "framework/core/Times.h"
 #include "game/info/LoadingTipsModule.h"
+#include "minigames/gates/GatesApp.h"
 #include "platform/device/Preferences.h"
 #include "services/analytics/AnalyticsModule.h"
 #include "services/configurations/ConfigurationsModule.h"
@@ -46,6 +47,9 @@ void TarnApplication::OnPrepare(ApplicationContext& registrations) {
         [] { return Ref<ITime>(InstanceProvider::Get<ITimeSynchronized>()); });
     registrations.RegisterSingleton<ITimeSynchronized, SafeTimeSynchronized>();
     registrations.RegisterModule<LoadingTipsModule>();
+    // The engine services of the gate run, which the game itself does not register.
+    registrations.RegisterModule<Gates::MiniGamesModule>(
+        [] { return Make<Gates::MiniGamesModule>()->Load<Gates::MiniGamesRuntimeLoader>(); });
     // IVersionContent is left to the root, which registers the version-content client as it: a placeholder entry
     // here could only resolve to itself, and a lookup before the client exists finds none.
 }
@@ -68,6 +72,8 @@ Task<> TarnApplication::OnInitializeAsync() {
     if (const auto diagnostics = InstanceProvider::TryGet<DiagnosticsModule>()) co_await diagnostics->InitializeAsync();
     if (const auto debugMenu = InstanceProvider::TryGet<DebugMenuModule>()) co_await debugMenu->InitializeAsync();
     if (const auto analytics = InstanceProvider::TryGet<AnalyticsModule>()) co_await analytics->InitializeAsync();
+    if (const auto minigames = InstanceProvider::TryGet<Gates::MiniGamesModule>())
+        co_await minigames->InitializeAsync();
 }
 
 }  // namespace Tarnwick

@@ -1,0 +1,144 @@
+#include "minigames/gates/GatesSystems.h"
+
+#include "framework/logging/Log.h"
+#include "framework/threading/Dispatcher.h"
+#include "platform/scene/SceneObject.h"
+#include "runtime/Errors.h"
+
+namespace Tarnwick::Gates {
+
+namespace {
+
+Ref<ISystem> AsSystem(const Ref<Object>& instance) {
+    const auto system = As<ISystem>(instance);
+    if (!system) throw InvalidCastException("A registered system must be an ISystem");
+    return system;
+}
+
+}  // namespace
+
+void SystemStorage::Register(const std::string& key, Ref<Object> instance) {
+    const std::lock_guard lock(mutex);
+    for (const auto& [name, held] : systems) {
+        if (name == key) return;
+    }
+    // The system is told before it can be found.
+    if (instance) AsSystem(instance)->OnRegister();
+    systems.emplace_back(key, std::move(instance));
+}
+
+void SystemStorage::RegisterNew(const std::string& key, const std::function<Ref<Object>()>& create) {
+    Ref<Object> stored;
+    {
+        const std::lock_guard lock(mutex);
+        for (const auto& [name, held] : systems) {
+            if (name == key) stored = held;
+        }
+        if (!stored) {
+            stored = create();
+            systems.emplace_back(key, stored);
+        }
+    }
+    if (const auto system = As<ISystem>(stored)) system->OnRegister();
+}
+
+void SystemStorage::Unregister(const std::string& key) {
+    const std::lock_guard lock(mutex);
+    for (auto entry = systems.begin(); entry != systems.end(); ++entry) {
+        if (entry->first != key) continue;
+        if (const auto system = As<ISystem>(entry->second)) system->OnUnregister();
+        systems.erase(entry);
+        return;
+    }
+}
+
+void SystemStorage::UnregisterAll() {
+    const std::lock_guard lock(mutex);
+    const auto held = systems;
+    for (const auto& [name, instance] : held) {
+        if (const auto system = As<ISystem>(instance)) system->OnUnregister();
+    }
+    systems.clear();
+}
+
+Ref<Object> SystemStorage::Get(const std::string& key) const {
+    const std::lock_guard lock(mutex);
+    for (const auto& [name, held] : systems) {
+        if (name == key) return held;
+    }
+    return nullptr;
+}
+
+std::vector<std::string> SystemStorage::Keys() const {
+    const std::lock_guard lock(mutex);
+    std::vector<std::string> keys;
+    for (const auto& [name, held] : systems) keys.push_back(name);
+    return keys;
+}
+
+Ref<ISystemProvider> Systems() {
+    return InstanceProvider::TryGet<ISystemProvider>();
+}
+
+Ref<IGatesGameEventListener> EventListener() {
+    const auto handler = InstanceProvider::TryGet<Quorvel::Engine::IEventHandler>();
+    const auto listener = handler ? handler->Get<GatesGameEvent>() : nullptr;
+    if (listener && !As<IGatesGameEventListener>(listener))
+        throw InvalidCastException("The listener of gates events is of another kind");
+    return As<IGatesGameEventListener>(listener);
+}
+
+void BaseMonoSystemBase::Wake(const std::string& key) {
+    if (const auto provider = Systems()) provider->Register(key, Ref<Object>(this));
+    RegisterEvents(EventListener());
+}
+
+void BaseMonoSystemBase::RegisterEvents(const Ref<IGatesGameEventListener>& listener) {
+    if (!listener) {
+        Log::Error("listener is null", "RegisterEvents");
+        return;
+    }
+    OnRegisterEvents(listener);
+}
+
+IDispatcher& BaseMonoSystemBase::Dispatcher() {
+    if (!dispatcher) dispatcher = InstanceProvider::Get<IDispatcher>();
+    return *dispatcher;
+}
+
+void SegmentStorgateSystem::Add(int32_t id) {
+    const std::lock_guard lock(mutex);
+    ids.insert(id);
+}
+
+void SegmentStorgateSystem::Remove(int32_t id) {
+    const std::lock_guard lock(mutex);
+    ids.erase(id);
+}
+
+bool SegmentStorgateSystem::Contains(int32_t id) const {
+    const std::lock_guard lock(mutex);
+    return ids.contains(id);
+}
+
+void SegmentStorgateSystem::OnRegister() {
+    const std::lock_guard lock(mutex);
+    ids.clear();
+}
+
+void SegmentStorgateSystem::OnUnregister() {
+    const std::lock_guard lock(mutex);
+    ids.clear();
+}
+
+int32_t IdentityOf(const Object* object) {
+    if (!object) return 0;
+    if (const auto* component = dynamic_cast<const Component*>(object)) {
+        const auto owner = component->GetSceneObject();
+        if (owner) return owner->GetInstanceId();
+    }
+    if (const auto* node = dynamic_cast<const SceneObject*>(object)) return node->GetInstanceId();
+    return 0;
+}
+
+}  // namespace Tarnwick::Gates
