@@ -82,6 +82,7 @@
 #include "screens/energy_window/EnergyWindow.h"
 #include "screens/gear_detail/GearDetailWindow.h"
 #include "screens/gear_management/GearManagementState.h"
+#include "screens/gear_recycle/GearRecycleWindow.h"
 #include "screens/idle/IdleWindow.h"
 #include "screens/inbox/InboxWindow.h"
 #include "screens/level_up_window/LevelUpWindow.h"
@@ -202,6 +203,7 @@ void RegisterGame() {
     RegisterGearManagementScreen();
     RegisterQuestBook();
     RegisterGearDetailWindow();
+    RegisterGearRecycleWindow();
     RegisterDungeonComponents();
     RegisterEnergyWindow();
     RegisterIdleWindows();

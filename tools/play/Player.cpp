@@ -301,6 +301,9 @@ void Player::Run(const std::string& line) {
     } else if (command == "weapon") {
         expect(1, 1, "NAME");
         Weapon(words[1]);
+    } else if (command == "gear") {
+        expect(2, 3, "NAME RARITY [COUNT]");
+        Gear(words[1], words[2], words.size() == 4 ? ParseCount(words[3]) : 1);
     } else if (command == "power") {
         expect(2, 2, "ATTACK HEALTH");
         Power(ParseCount(words[1]), ParseCount(words[2]));
@@ -460,6 +463,24 @@ void Player::Weapon(const std::string& name) {
     if (!result || result->HasError()) {
         throw PlayFailure(fmt::format("The {} could not be worn: {}", definition->Name, result ? result->Error : ""));
     }
+}
+
+void Player::Gear(const std::string& name, const std::string& tier, int count) {
+    const auto content = CommonLocator::TryGet<IVersionContent>();
+    const auto gear = CommonLocator::TryGet<IGearManagementApi>();
+    if (!content || !gear) throw PlayFailure("The game has not loaded its gear yet.");
+    Ref<GearDefinition> definition;
+    for (const auto& candidate : content->GetAll<GearDefinition>()) {
+        if (Text::EqualsIgnoreCase(candidate->Name, name)) definition = candidate;
+    }
+    if (!definition) throw PlayFailure(fmt::format("There is no gear \"{}\".", name));
+    const auto rarity = TryParseEnum<ItemTier>(tier);
+    if (!rarity) throw PlayFailure(fmt::format("There is no rarity \"{}\".", tier));
+    const std::vector<int64_t> ids(static_cast<size_t>(count), definition->Id);
+    const size_t before = gear->GetAllGear().size() + gear->GetAllTokens().size();
+    Await(gear->CheatAddGear(ids, *rarity), "Adding the gear");
+    if (gear->GetAllGear().size() + gear->GetAllTokens().size() != before + ids.size())
+        throw PlayFailure(fmt::format("The server gave no {}.", definition->Name));
 }
 
 void Player::Power(int attack, int health) {

@@ -54,6 +54,8 @@ private:
     void Tap(const std::string& nameOrText);
     void Drag(const std::string& nameOrText, Vector2 pixels);
     void Stick(Vector2 direction, float seconds);
+    /// That many items of the gear at that rarity, unworn, through the server's development actions.
+    void Gear(const std::string& name, const std::string& tier, int count);
     void Monkey(int count);
     void Skip(double hours);
     /// Presses and lets go of each character's key, typing it: letters, digits, ` and the space.

@@ -46,9 +46,10 @@ Ref<RectTransform> RectOf(const Ref<Component>& widget) {
     return widget ? widget->GetSceneObject()->GetComponent<RectTransform>() : nullptr;
 }
 
-/// Names the tile for the tutorial's pointer and for scrolling to it.
+/// Names the tile for the tutorial's pointer, for scrolling to it and for a script's taps.
 void MarkInventoryTile(const Ref<Component>& tile, const std::string& name, std::string customData) {
     const auto object = tile->GetSceneObject();
+    if (!name.empty()) object->SetName(name);
     if (const auto anchor = object->GetComponent<Ftue::PointerAnchorRef>()) {
         anchor->SetCustomDataFunc([customData] { return customData; });
         anchor->ChangeId(name);

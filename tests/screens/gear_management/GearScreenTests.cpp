@@ -9,13 +9,14 @@
 #include "platform/toolkit/ScrollView.h"
 #include "screens/gear_detail/GearDetailWindow.h"
 #include "screens/gear_management/GearManagementState.h"
+#include "screens/gear_recycle/GearRecycleWindow.h"
 #include "support/play/PlayedGame.h"
 #include "ui/utilities/ScrollOcclusion.h"
 
 namespace Tarnwick {
 namespace {
 
-enum GearAction { Equip = 2, Unequip = 3, Upgrade = 4 };
+enum GearAction { Equip = 2, Unequip = 3, Upgrade = 4, Recycle = 6 };
 constexpr int GearService = 31;
 
 class GearScreen : public PlayedGame {
@@ -111,6 +112,24 @@ TEST_F(GearScreen, ADoubleTapOnAnActionActsOnce) {
     EXPECT_TRUE(gear->IsEquipped(*staff));
     ASSERT_TRUE(WornIn(ItemSlot::Weapon)->Item());
     EXPECT_EQ(WornIn(ItemSlot::Weapon)->Item()->Id, staff->Id) << "The staff shows in its slot";
+
+    // Recycling: an armour that can tier down, confirmed twice at once.
+    Play({"gear Shadow_Armor Legendary3", "tap Battle", "until MainState 10", "tap Gear",
+          "until GearManagementState 10", "wait 1"});
+    const auto legendary = Tile("Shadow_Armor")->Item();
+    ASSERT_EQ(legendary->Tier, ItemTier::Legendary3);
+    OpenDetailOf("Shadow_Armor");
+    Play({"tap Recycle", "until GearRecycleWindow 10", "wait 1"});
+    const auto recycle = SceneNode::FindAnywhere<GearRecycleWindowView>();
+    EXPECT_EQ(recycle->DowngradedRarityLabel->GetText(), "Legendary");
+    recycle->ConfirmButton->Click();
+    recycle->ConfirmButton->Click();
+    Play({"until GearDetailWindow 10", "wait 1"});
+    EXPECT_EQ(Requests(GearService, Recycle), 1);
+    EXPECT_EQ(gear->GetGear(legendary->Id)->Tier, ItemTier::Legendary) << "Tiered down once";
+    EXPECT_EQ(SceneNode::FindAnywhere<GearDetailWindowView>()->Rarity->GetText(), "Legendary")
+        << "The detail window shows the item as it now is";
+    EXPECT_FALSE(gear->GetAllTokens().empty()) << "Tokens came back for it";
 }
 
 }  // namespace
