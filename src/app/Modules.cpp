@@ -18,6 +18,7 @@
 #include "data/assets/Module.h"
 #include "data/version_contents/DefinitionTypes.h"
 #include "data/version_contents/api/Module.h"
+#include "debug/benchmark/Module.h"
 #include "debug/cheats/Module.h"
 #include "debug/menu/Module.h"
 #include "engine/Module.h"
@@ -238,6 +239,7 @@ void RegisterScreens() {
     Gates::RegisterGatesMinigame();
     RegisterDebugMenu();
     RegisterCheatSection();
+    RegisterBenchmark();
     RegisterJoyrideWindow();
     RegisterJoyrideResultWindows();
 }

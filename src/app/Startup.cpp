@@ -18,10 +18,14 @@ std::filesystem::path BakedContentFolder() {
 }
 
 void StartGame() {
+    StartGame(BootScene);
+}
+
+void StartGame(std::string_view firstScene) {
     RegisterModules();
     Content::GetOptions().BakedFolder = BakedContentFolder();
-    if (!Assets::LoadScene(BootScene, Assets::SceneLoad::Replace)) {
-        throw ContentException(fmt::format("{} holds no template \"{}\".", Content::Root().string(), BootScene));
+    if (!Assets::LoadScene(firstScene, Assets::SceneLoad::Replace)) {
+        throw ContentException(fmt::format("{} holds no template \"{}\".", Content::Root().string(), firstScene));
     }
 }
 

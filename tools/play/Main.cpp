@@ -21,12 +21,14 @@
 namespace Tarnwick {
 namespace {
 
-constexpr std::string_view Usage = "Usage: tarnwick-play [--data DIR] [--seed N] [SCRIPT]\n";
+constexpr std::string_view Usage = "Usage: tarnwick-play [--data DIR] [--seed N] [--benchmark] [SCRIPT]\n";
 
 struct Options {
     std::optional<std::string> DataFolder;
     uint64_t Seed = 1;
     std::optional<std::string> Script;
+    /// The benchmark scene in place of the game.
+    bool Benchmark = false;
 };
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& arguments) {
@@ -39,6 +41,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& arguments) {
             const auto seed = TryParse<uint64_t>(arguments[++index]);
             if (!seed) return std::nullopt;
             options.Seed = *seed;
+        } else if (option == "--benchmark") {
+            options.Benchmark = true;
         } else if (!option.starts_with("--") && !options.Script) {
             options.Script = option;
         } else {
@@ -102,7 +106,11 @@ int Play(const Options& options, std::istream& script) {
     int exitCode = 0;
     int lineNumber = 0;
     try {
-        StartGame();
+        if (options.Benchmark) {
+            StartGame(BenchmarkScene);
+        } else {
+            StartGame();
+        }
         for (std::string line; std::getline(script, line);) {
             ++lineNumber;
             player.Run(line);

@@ -1,4 +1,4 @@
-// tarnwick [--data DIR] [--screenshot FILE SECONDS] [--report]
+// tarnwick [--data DIR] [--screenshot FILE SECONDS] [--report] [--benchmark]
 #include <fmt/core.h>
 
 #include <algorithm>
@@ -42,6 +42,8 @@ struct Options {
     std::optional<std::string> ScreenshotFile;
     float ScreenshotSeconds = 0;
     bool Report = false;
+    /// The benchmark scene in place of the game.
+    bool Benchmark = false;
 };
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& arguments) {
@@ -57,6 +59,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& arguments) {
             options.ScreenshotSeconds = *seconds;
         } else if (option == "--report") {
             options.Report = true;
+        } else if (option == "--benchmark") {
+            options.Benchmark = true;
         } else if (option.size() > 1 && option.starts_with('-') && !option.starts_with("--")) {
             // A switch of the test lab, such as "-testlab 2", which reads the command line itself.
             if (index + 1 < arguments.size() && !arguments[index + 1].starts_with('-')) ++index;
@@ -70,7 +74,11 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& arguments) {
 Options startOptions;
 
 void Start() {
-    StartGame();
+    if (startOptions.Benchmark) {
+        StartGame(BenchmarkScene);
+    } else {
+        StartGame();
+    }
     RegisterTypes<TimedScreenshot, StateReport>();
     if (startOptions.Report) SceneObject::Create("StateReport")->AddComponent<StateReport>();
     if (startOptions.ScreenshotFile) {
@@ -83,7 +91,9 @@ void Start() {
 int Run(const std::vector<std::string>& arguments) {
     const auto options = ParseOptions(arguments);
     if (!options) {
-        fmt::print(stderr, "Usage: tarnwick [--data DIR] [--screenshot FILE SECONDS] [--report] [-testlab SCENARIO]\n");
+        fmt::print(
+            stderr,
+            "Usage: tarnwick [--data DIR] [--screenshot FILE SECONDS] [--report] [--benchmark] [-testlab SCENARIO]\n");
         return 2;
     }
     startOptions = *options;

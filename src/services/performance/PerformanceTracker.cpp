@@ -1,5 +1,7 @@
 #include "services/performance/PerformanceTracker.h"
 
+#include <chrono>
+
 #include <algorithm>
 #include "framework/core/CommonLocator.h"
 #include "platform/device/Device.h"
@@ -128,6 +130,13 @@ bool ExecutionTimeTrackingModule::ExecutionFinished(const std::string& place) {
     return true;
 }
 
+std::optional<float> ExecutionTimeTrackingModule::LastDuration(const std::string& place) const {
+    for (auto block = executionBlocks.rbegin(); block != executionBlocks.rend(); ++block) {
+        if (block->Name == place && block->Duration) return block->Duration;
+    }
+    return std::nullopt;
+}
+
 void ExecutionTimeTrackingModule::SubmitExecutionTimes() {
     std::string lines;
     for (const ExecutionBlock& block : executionBlocks) {
@@ -142,7 +151,8 @@ void ExecutionTimeTrackingModule::OnPause(bool paused) {
 }
 
 double ExecutionTimeTrackingModule::CurrentTime() {
-    return Clock::Elapsed().TotalSeconds();
+    // The machine's own time: a block measures how long the work took, and a stepped clock stands still inside a frame.
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 auto ExecutionTimeTrackingModule::FindOpen(const std::string& place) -> ExecutionBlock* {

@@ -141,6 +141,8 @@ public:
     // Both log an error and answer false when the block is, or is not, open already.
     bool ExecutionStarted(const std::string& place);
     bool ExecutionFinished(const std::string& place);
+    /// The seconds of the latest closed block of that name, until it is submitted; none without one.
+    std::optional<float> LastDuration(const std::string& place) const;
     /// Reports and forgets the closed blocks.
     void SubmitExecutionTimes();
 

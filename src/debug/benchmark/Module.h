@@ -1,0 +1,8 @@
+// Registers the types of the benchmark scene.
+#pragma once
+
+namespace Tarnwick {
+
+void RegisterBenchmark();
+
+}  // namespace Tarnwick
