@@ -78,6 +78,7 @@
 #include "platform/render/Module.h"
 #include "platform/toolkit/Module.h"
 #include "platform/tween/Module.h"
+#include "screens/battle_pass/BattlePassState.h"
 #include "screens/cheats/CheatWindows.h"
 #include "screens/elemental_dungeons/DungeonComponents.h"
 #include "screens/energy_window/EnergyWindow.h"
@@ -205,6 +206,7 @@ void RegisterGame() {
     RegisterQuestBook();
     RegisterGearDetailWindow();
     RegisterGearRecycleWindow();
+    RegisterBattlePassScreens();
     RegisterDungeonComponents();
     RegisterEnergyWindow();
     RegisterIdleWindows();

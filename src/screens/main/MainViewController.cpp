@@ -14,6 +14,7 @@
 #include "game/version/ApkUpdateManager.h"
 #include "game/widgets/BottomBar.h"
 #include "game/widgets/CollectionEffect.h"
+#include "game/widgets/MainScreenWidget.h"
 #include "game/widgets/MetaEvents.h"
 #include "game/widgets/PowerLevelWidget.h"
 #include "game/widgets/TopBarController.h"
@@ -204,6 +205,10 @@ Task<> MainViewController::OnTransitionIn(Ref<TransitionInfo> info) {
     co_await AfterReturnProgressionSetup(index, mode);
     if (view->OfferPanel) view->OfferPanel->Refresh();
     if (view->RightFeaturesPanel) view->RightFeaturesPanel->Refresh();
+    // The features' own widgets, such as the battle pass's, read their state and ask for their screens on this bus.
+    for (const auto& widget : view->GetSceneObject()->FindAllInChildren<AMainScreenWidget>(Inactive::Include)) {
+        widget->Setup(eventBuilder).Forget();
+    }
     if (const auto badges = view->GetNearestUINotificationsContainer()) badges->Check();
 
     if (const auto audio = CommonLocator::TryGet<IAudioManager>(); audio && view->Playlist) {

@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include "framework/core/CommonLocator.h"
+#include "game/notifications/Module.h"
+#include "game/widgets/Module.h"
+#include "game_logic/battle_pass/shared/BattlePassExtensions.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/toolkit/Controls.h"
+#include "platform/toolkit/Label.h"
+#include "platform/toolkit/RectTransform.h"
+#include "screens/battle_pass/BattlePassDialogs.h"
+#include "screens/battle_pass/BattlePassHeader.h"
+#include "screens/battle_pass/BattlePassRewardController.h"
+#include "screens/battle_pass/BattlePassState.h"
+#include "support/app_services/AppServices.h"
+#include "support/player_profile/BlankPlayerProfileManager.h"
+#include "support/ui/UiTest.h"
+#include "ui/elements/Dialogs.h"
+#include "ui/elements/IconButtons.h"
+#include "ui/elements/UIAddressableImage.h"
+
+namespace Tarnwick {
+namespace {
+
+/// A pass of `stages` stages of 100 points, 60 gems each, every reward 10 gold.
+Ref<BattlePassModel> Pass(int stages) {
+    auto definition = Make<BattlePassDefinition>();
+    definition->Id = 1;
+    for (int i = 0; i < stages; ++i) {
+        BattlePassStageDefinition stage;
+        stage.RequiredBattlePassPoints = 100;
+        stage.Price->Amount = 60;
+        stage.Price->CurrencyDefinitionId = 2;
+        for (auto* reward : {&stage.FreeReward, &stage.AdvancedReward, &stage.PremiumReward}) {
+            auto row = Make<RewardRowDefinition>();
+            row->Reference = RewardTypeReference::To(RewardType::Currency, 1);
+            row->Min = row->Max = 10;
+            reward->RewardDefinition->RewardRowDefinitions = {row};
+            reward->RewardDefinition->RewardInfo.Asset2DKey = "Coin";
+        }
+        definition->StageDefinitions.push_back(stage);
+    }
+    auto model = Make<BattlePassModel>();
+    model->Definition = definition;
+    model->BattlePass = Make<BattlePass>();
+    BattlePassExtensions::CreateStages(*model->BattlePass, *definition);
+    return model;
+}
+
+class PassScreens : public UiTest {
+protected:
+    PassScreens() {
+        RegisterGameWidgets();
+        RegisterGameNotifications();
+        RegisterBattlePassScreens();
+    }
+
+    AppServices services;
+};
+
+// Past the track's end, on a repeatable last stage, the points missing can be far below zero, or above the stage.
+TEST_F(PassScreens, TheHomeWidgetsBarStaysWithinItsStage) {
+    const auto widget = Show("BattlePassWidget")->GetComponent<BattlePassWidgetMainScreen>();
+    BattlePassStageDefinition stage;
+    stage.RequiredBattlePassPoints = 100;
+    const std::pair<int32_t, std::string> cases[] = {{30, "70/100"}, {-500, "100/100"}, {130, "0/100"}};
+    for (const auto& [missing, shown] : cases) {
+        widget->UpdateProgressBar(stage, missing);
+        EXPECT_EQ(widget->amountText->GetText(), shown) << missing << " points missing";
+        EXPECT_GE(widget->progressBar->GetValue(), 0.0f);
+        EXPECT_LE(widget->progressBar->GetValue(), 1.0f);
+    }
+}
+
+TEST_F(PassScreens, APooledRewardWidgetShowsTheRewardItIsGivenInTheSameState) {
+    const auto widget = Show("BattlePassRewardWidgetSmall")->GetComponent<BattlePassRewardWidget>();
+    widget->UpdateWidget("120", "Coin", false, false, true, false, false, false).Forget();
+    StepSeconds(0.1f);
+    widget->UpdateWidget("35", "Gem", false, false, true, false, false, false).Forget();
+    StepSeconds(0.1f);
+    EXPECT_EQ(widget->CurrentState(), BattlePassRewardWidgetState::Claimable);
+    EXPECT_EQ(widget->amount->GetText(), "35") << "Another pass's reward in the same state";
+    EXPECT_TRUE(widget->image->IsSameAssetKeyLoaded("Gem"));
+}
+
+// The rows' section holds the rows of the pass built last: a shorter pass hides the rows of a longer one before it.
+TEST_F(PassScreens, ATrackBuiltAgainForAnotherLengthHasThatLengthsRows) {
+    const auto track = Show("PassTrack")->GetComponent<BattlePassRewardController>();
+    const auto height = [&] { return track->middleSection->GetSizeDelta().y; };
+    Await(track->Initialize(Pass(10)));
+    const float ten = height();
+    EXPECT_EQ(ten, track->SectionHeight(10));
+    Await(track->Initialize(Pass(4)));
+    EXPECT_EQ(height(), track->SectionHeight(4));
+    EXPECT_LT(height(), ten);
+    for (const auto& [index, widget] : track->FreeWidgets()) {
+        EXPECT_EQ(widget->GetSceneObject()->IsActiveSelf(), index < 3) << "row " << index;
+    }
+    Await(track->Initialize(Pass(10)));
+    EXPECT_EQ(height(), ten) << "Building the longer pass again gives its height back";
+    for (const auto& [index, widget] : track->FreeWidgets()) {
+        EXPECT_EQ(widget->GetSceneObject()->IsActiveSelf(), index < 9) << "row " << index;
+    }
+}
+
+TEST_F(PassScreens, TheStageOnOfferCostsItsShareOfThePriceWithHalvesToEven) {
+    const auto model = Pass(3);
+    model->Definition->StageDefinitions[0].Price->Amount = 10;
+    const std::pair<int32_t, int32_t> cases[] = {{30, 7}, {75, 2}, {65, 4}, {0, 10}};
+    for (const auto& [points, price] : cases) {
+        EXPECT_EQ(BattlePassDialogRules::StageOnOffer(*model, points), std::make_pair(0, price)) << points;
+    }
+}
+
+// A second press while the dialog hides would buy the next stage too, at full price.
+TEST_F(PassScreens, TheBuyStageDialogBuysOnceForEachShowing) {
+    int bought = 0;
+    const auto data = Make<BattlePassBuyStageDialogSimpleData>();
+    data->BattlePassModel = Pass(3);
+    data->OnBuyStage = [&] { ++bought; };
+    const auto dialogs = CommonLocator::Get<IDialogManager>();
+    const auto dialog = Await(dialogs->Show<BattlePassBuyStageDialogSimple>(data));
+    ASSERT_TRUE(dialog);
+    StepSeconds(1);
+    dialog->buyStageButton->Click();
+    dialog->buyStageButton->Click();
+    StepSeconds(1);
+    EXPECT_EQ(bought, 1);
+}
+
+TEST_F(PassScreens, ThePurchaseDialogTakesOneOfferForEachShowing) {
+    std::vector<std::string> bought;
+    const auto data = Make<BattlePassPurchaseDialogData>();
+    data->BattlePassModel = Pass(3);
+    data->OnAdvancedConfirm = [&] { bought.emplace_back("advanced"); };
+    data->OnPremiumConfirm = [&] { bought.emplace_back("premium"); };
+    const auto dialogs = CommonLocator::Get<IDialogManager>();
+    const auto dialog = Await(dialogs->Show<BattlePassPurchaseDialogDouble>(data));
+    ASSERT_TRUE(dialog);
+    StepSeconds(1);
+    dialog->advancedButton->Click();
+    dialog->premiumButton->Click();
+    StepSeconds(1);
+    EXPECT_EQ(bought, std::vector<std::string>{"advanced"});
+}
+
+// The window's view stays hidden until it is shown: the window must show it, also with no pass in the client's hands.
+TEST_F(PassScreens, TheWindowOpensVisibleEvenWithoutAPassToDraw) {
+    CommonLocator::Register<IPlayerProfileManager>(Ref<IPlayerProfileManager>(Make<BlankPlayerProfileManager>()));
+    Open("BattlePassState");
+    EXPECT_EQ(Top(), "BattlePassState");
+    EXPECT_TRUE(IsShowing("Battle Pass"));
+    EXPECT_FALSE(IsShowing("Unlock")) << "No header is drawn without a pass";
+    EXPECT_TRUE(TakeErrors().empty());
+}
+
+}  // namespace
+}  // namespace Tarnwick
