@@ -28,6 +28,17 @@ constexpr size_t AnimatedNewPieces = 5;
 
 }  // namespace
 
+std::vector<RuneChange> MassMergeRuneChanges(const std::vector<RuneMerge>& orders, const IRuneCalculator& calculator) {
+    std::vector<RuneChange> changes;
+    for (const RuneMerge& order : orders) {
+        const auto recipe = calculator.GetRecipeForTier(order.Tier);
+        const int32_t used = (recipe ? recipe->RequiredAmount : 0) + 1;
+        changes.push_back({order.RuneDefinitionId, calculator.GetNextTier(order.Tier), order.Amount, true});
+        changes.push_back({order.RuneDefinitionId, order.Tier, -order.Amount * used, false});
+    }
+    return changes;
+}
+
 std::vector<RunePiece> NewPiecesOf(const std::vector<Ref<IRune>>& updated, const OrderedMap<int64_t, int32_t>& before) {
     std::vector<RunePiece> pieces;
     for (const auto& stack : updated) {
@@ -152,8 +163,14 @@ Task<> RuneMergingViewController::PopulateRunes(std::vector<Ref<IRune>> stacks) 
 
 std::vector<RuneMergingViewController::Entry> RuneMergingViewController::PrepareRunePieces(
     const std::vector<Ref<IRune>>& stacks) const {
-    std::vector<Entry> entries;
-    const auto selected = mergingHelper ? mergingHelper->Selection() : std::nullopt;
+    return RunePiecesOf(stacks, mergingHelper ? mergingHelper->Selection() : std::nullopt,
+                        runeManagementApi->GetMergeables());
+}
+
+std::vector<std::pair<RunePiece, bool>> RunePiecesOf(const std::vector<Ref<IRune>>& stacks,
+                                                     const std::optional<RunePiece>& selected,
+                                                     const OrderedMap<int64_t, Ref<IRune>>& mergeables) {
+    std::vector<std::pair<RunePiece, bool>> entries;
     if (selected && selected->Rune) {
         const Ref<IRune>& kept = selected->Rune;
         int32_t number = selected->VirtualId;
@@ -166,7 +183,6 @@ std::vector<RuneMergingViewController::Entry> RuneMergingViewController::Prepare
         }
         return entries;
     }
-    const auto& mergeables = runeManagementApi->GetMergeables();
     std::vector<Ref<IRune>> ordered;
     for (const auto& stack : stacks) {
         if (stack) ordered.push_back(stack);
@@ -321,14 +337,10 @@ Task<> RuneMergingState::MassMerge(MassMergeRuneEvent event) {
     // Each order reports its whole amount: so many runes made at the next tier, and so many merges' runes used.
     const Guid transaction = Guid::NewGuid();
     if (const auto hub = CommonLocator::TryGet<IAnalyticsHubManager>()) {
-        for (const RuneMerge& order : event.MergeOrders) {
-            const auto definition = Selection<IRuneDefinition>(order.RuneDefinitionId).GetOrDefault();
-            const auto recipe = runeCalculator->GetRecipeForTier(order.Tier);
-            const int32_t required = (recipe ? recipe->RequiredAmount : 0) + 1;
-            hub->LogRuneChange(definition, runeCalculator->GetNextTier(order.Tier), order.Amount,
-                               GearChangeCause::Merge, GearChangeType::Convert, transaction);
-            hub->LogRuneChange(definition, order.Tier, -order.Amount * required, GearChangeCause::Merge,
-                               GearChangeType::Consume, transaction);
+        for (const RuneChange& change : MassMergeRuneChanges(event.MergeOrders, *runeCalculator)) {
+            hub->LogRuneChange(Selection<IRuneDefinition>(change.RuneDefinitionId).GetOrDefault(), change.Tier,
+                               change.Change, GearChangeCause::Merge,
+                               change.Made ? GearChangeType::Convert : GearChangeType::Consume, transaction);
         }
     }
     const std::vector<RunePiece> newPieces = NewPiecesOf(result->UpdatedRunes, before);

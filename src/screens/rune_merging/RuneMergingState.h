@@ -112,6 +112,25 @@ private:
     Ref<IRuneCalculator> runeCalculator;
 };
 
+/// One line of the rune analytics of a merge.
+struct RuneChange {
+    int64_t RuneDefinitionId = 0;
+    ItemTier Tier{};
+    int32_t Change = 0;
+    bool Made = false;  // Made at the next tier, else used up.
+
+    bool operator==(const RuneChange&) const = default;
+};
+
+/// Two lines for each order of a merge-all: the runes that its whole amount made at the next tier, and those it used.
+std::vector<RuneChange> MassMergeRuneChanges(const std::vector<RuneMerge>& orders, const IRuneCalculator& calculator);
+
+/// The inventory listing: every rune of the stacks as a numbered piece and whether it can be picked. With a rune kept,
+/// its stack comes first, its other runes the only ones to pick; else mergeable stacks first, lower tiers first.
+std::vector<std::pair<RunePiece, bool>> RunePiecesOf(const std::vector<Ref<IRune>>& stacks,
+                                                     const std::optional<RunePiece>& selected,
+                                                     const OrderedMap<int64_t, Ref<IRune>>& mergeables);
+
 /// What a mass merge changed, for the animation and the reward window: a piece for each rune gained, stack by stack.
 std::vector<RunePiece> NewPiecesOf(const std::vector<Ref<IRune>>& updated, const OrderedMap<int64_t, int32_t>& before);
 

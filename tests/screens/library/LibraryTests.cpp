@@ -1,0 +1,205 @@
+#include <gtest/gtest.h>
+
+#include "framework/core/CommonLocator.h"
+#include "game/widgets/Module.h"
+#include "game_logic/data_library/client/DataLibraryApi.h"
+#include "game_logic/definitions/shared/AbilityDefinitions.h"
+#include "game_logic/definitions/shared/EnemyDefinitions.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/toolkit/Label.h"
+#include "screens/library/LibraryEnemyDetailWindow.h"
+#include "screens/library/LibrarySkillDetailWindows.h"
+#include "screens/library/LibraryState.h"
+#include "support/app_services/AppServices.h"
+#include "support/tables/TestTables.h"
+#include "support/ui/UiTest.h"
+
+namespace Tarnwick {
+namespace {
+
+/// The player's records, as the windows read them; nothing is sent.
+class RecordedLibrary final : public IDataLibraryApi {
+public:
+    void Update() override {}
+    void OnQuit() override {}
+    void OnPause(bool) override {}
+    Task<> Load() override { co_return; }
+    const LibraryRecordMap* GetAllRecords() const override { return &records; }
+    bool TryGet(int64_t id, Ref<ILibraryRecord>& record) const override {
+        const auto* found = records.Find(id);
+        record = found ? *found : nullptr;
+        return record != nullptr;
+    }
+    bool TryGetWithDefinition(const ILibraryRecordDefinition& definition, Ref<ILibraryRecord>& record) const override {
+        record = nullptr;
+        for (const auto& [id, each] : records) {
+            if (each->Definition.DefinitionId == definition.Id) record = each;
+        }
+        return record != nullptr;
+    }
+    bool TryGetWithEnemyDefinition(const IEnemyDefinition&, Ref<ILibraryRecord>&) const override { return false; }
+    Task<Ref<CollectLibraryRewardResult>> CollectLibraryUnlockReward(Ref<ILibraryRecord>) override {
+        co_return Make<CollectLibraryRewardResult>();
+    }
+    Task<Ref<CollectLibraryRewardResult>> CollectLibraryBountyReward(Ref<ILibraryRecord>) override {
+        co_return Make<CollectLibraryRewardResult>();
+    }
+    Task<Ref<CheatSetAllRecordsResult>> CheatSetAllRecords(LibraryRecordState) override {
+        co_return Make<CheatSetAllRecordsResult>();
+    }
+    Ref<ILibraryRecordDefinition> GetSkillForEvolution(const ILibraryRecordDefinition&) const override {
+        return nullptr;
+    }
+    std::vector<Ref<ILibraryRecordDefinition>> GetEvolutionsOfSkill(const ILibraryRecordDefinition&) const override {
+        return {};
+    }
+    bool IsBountyClaimable(const ILibraryRecordDefinition&) const override { return false; }
+    bool IsUnclaimedEnemy() const override { return false; }
+    bool IsUnclaimedSkill() const override { return false; }
+
+    void Add(int64_t definitionId, LibraryRecordState state, int64_t kills = 0) {
+        const auto record = Make<LibraryRecord>();
+        record->Id = definitionId + 1000;
+        record->Definition = Selection<ILibraryRecordDefinition>(definitionId);
+        record->RecordState = state;
+        record->RecordCounter = kills;
+        records.TryAdd(record->Id, record);
+    }
+
+    LibraryRecordMap records;
+};
+
+class Library : public UiTest {
+protected:
+    Library() {
+        RegisterGameWidgets();
+        RegisterLibraryScreen();
+        CommonLocator::Register<IDataLibraryApi>(Ref<IDataLibraryApi>(library));
+    }
+
+    Ref<AbilityDefinition> Ability(int64_t id, std::string name, std::string displayName, std::string icon) {
+        const auto ability = tables.Add<AbilityDefinition>(id, std::move(name));
+        ability->DisplayName = std::move(displayName);
+        ability->Icon = Asset2DKeyDefinition(std::move(icon));
+        return ability;
+    }
+
+    Ref<LibraryRecordDefinition> SkillRecord(int64_t id, LibrarySkillType type, int64_t tree, int64_t primary) {
+        const auto record = tables.Add<LibraryRecordDefinition>(id, "Skill_" + std::to_string(id));
+        record->Category = LibraryRecordCategory::Skill;
+        const auto skill = Make<LibraryRecordSkill>();
+        skill->SkillType = type;
+        skill->Ability = Selection<IAbilityTreeDefinition>(tree);
+        skill->PrimaryAbility = Selection<IAbilityDefinition>(primary);
+        record->Data = skill;
+        return record;
+    }
+
+    template <class TView>
+    static std::string TitleOf() {
+        const auto title = SceneNode::FindAnywhere<TView>()->GetTransform()->Find("Frame/Banner/Title");
+        return title->GetSceneObject()->template GetComponent<Label>()->GetPlainText();
+    }
+
+    AppServices services;
+    TestTables tables;
+    Ref<RecordedLibrary> library = Make<RecordedLibrary>();
+};
+
+// A pooled tile that last glowed with its reward must not look collectable once its record is collected, even when
+// no icon can be found for it.
+TEST_F(Library, AnUnlockedTileHidesTheRewardOfItsLastUseWhateverItsIcon) {
+    const auto tile = Show("LibraryRecordTile")->GetComponent<LibraryRecordWidget>();
+    const auto enemy = [&](int64_t id, std::string icon) {
+        const auto record = tables.Add<LibraryRecordDefinition>(id, "Enemy_" + std::to_string(id));
+        const auto data = Make<LibraryRecordEnemy>();
+        data->EnemyIcon = Asset2DKeyDefinition(std::move(icon));
+        record->Data = data;
+        return record;
+    };
+    const auto reward = Find<RectTransform>("Reward");
+    const auto icon = Find<UIAddressableImage>("Icon");
+    Await(tile->Set(enemy(1, "😈"), LibraryRecordState::Reward, {}, false));
+    EXPECT_TRUE(reward->GetSceneObject()->IsActiveSelf());
+
+    Await(tile->Set(enemy(2, ""), LibraryRecordState::Unlocked, {}, false));
+    EXPECT_EQ(TakeErrors().size(), 1U) << "No icon for the record";
+    EXPECT_FALSE(reward->GetSceneObject()->IsActiveSelf()) << "The last use's reward decoration";
+    EXPECT_FALSE(icon->GetSprite()) << "The last use's reward background";
+
+    const auto ghost = enemy(3, "👻");
+    int taps = 0;
+    Await(tile->Set(ghost, LibraryRecordState::Unknown, [&](auto) { ++taps; }, false));
+    EXPECT_TRUE(Find<RectTransform>("Lock")->GetSceneObject()->IsActiveSelf());
+    tile->Tap();
+    Await(tile->Set(ghost, LibraryRecordState::Unlocked, [&](auto) { ++taps; }, false));
+    tile->Tap();
+    EXPECT_EQ(taps, 1) << "An unknown record takes no tap";
+}
+
+// The titles are texts that players read: a record's own name, else the display name of its enemy or ability, never
+// a definition's own name; an empty record name counts as none.
+TEST_F(Library, TheWindowsTitlesAreTheNamesThatPlayersRead) {
+    const auto matron = tables.Add<EnemyDefinition>(70, "BoneMatron");
+    matron->DisplayName = "Enemy/Name/Imp";
+    const auto enemyRecord = tables.Add<LibraryRecordDefinition>(1, "Enemy_BoneMatron");
+    const auto data = Make<LibraryRecordEnemy>();
+    data->Enemy = Selection<IEnemyDefinition>(70);
+    data->EnemyIcon = Asset2DKeyDefinition("😈");
+    enemyRecord->Data = data;
+    enemyRecord->OptionalDisplayName = "";
+    library->Add(1, LibraryRecordState::Unlocked);
+    Open("LibraryEnemyDetailWindow", Boxed(Ref<Quorvel::Object>(Make<OpenEnemyDetailEvent>(enemyRecord, nullptr))));
+    TakeErrors();  // The record has no bounty table.
+    EXPECT_EQ(TitleOf<LibraryEnemyDetailWindowView>(), "Imp");
+    GoBack();
+
+    Ability(1, "Scythe_Unlock", "Ability/Name/Scythe_Unlock", "🗡️");
+    Ability(2, "Scythe_Edge", "Ability/Name/Scythe_Edge", "⚔️");
+    const auto tree = tables.Add<AbilityTreeDefinition>(10, "Scythe_Tree");
+    tree->Abilities = {Selection<IAbilityDefinition>(2)};
+    const auto weapon = SkillRecord(2, LibrarySkillType::Weapon, 10, 1);
+    weapon->OptionalDisplayName = " ";
+    Open("LibrarySkillDetailWindow", Boxed(Ref<Quorvel::Object>(Make<LibrarySkillDetailParameters>(weapon, true))));
+    EXPECT_EQ(TitleOf<LibrarySkillDetailWindowView>(), "Grave Scythe") << "A blank name is none";
+    GoBack();
+
+    // A record without its primary ability shows the first ability of its tree, where it once crashed.
+    const auto bare = SkillRecord(3, LibrarySkillType::Weapon, 10, 0);
+    Open("LibrarySkillDetailWindow", Boxed(Ref<Quorvel::Object>(Make<LibrarySkillDetailParameters>(bare, true))));
+    EXPECT_EQ(TitleOf<LibrarySkillDetailWindowView>(), "Sharpened Edge");
+    GoBack();
+
+    Ability(3, "Vigour_1", "Ability/Name/Vigour", "❤️");
+    const auto vigour = tables.Add<AbilityTreeDefinition>(20, "Vigour_Tree");
+    vigour->Abilities = {Selection<IAbilityDefinition>(3)};
+    const auto passive = SkillRecord(4, LibrarySkillType::Passive, 20, 3);
+    Open("LibrarySimpleDetailWindow", Boxed(Ref<Quorvel::Object>(passive)));
+    EXPECT_EQ(TitleOf<LibrarySimpleDetailWindowView>(), "Vigour") << "Not the ability's own name";
+    EXPECT_TRUE(OverflowingTexts().empty()) << ::testing::PrintToString(OverflowingTexts());
+    Screenshot("library_simple_window");
+}
+
+// Each group lists its kind by display order, table order among equals; the kind of data decides the tab, and hidden
+// records never show.
+TEST_F(Library, GroupsListTheirKindByDisplayOrder) {
+    const auto controller = Make<LibraryViewController>();
+    const auto first = SkillRecord(1, LibrarySkillType::Hex, 1, 1);
+    const auto second = SkillRecord(2, LibrarySkillType::Hex, 1, 1);
+    const auto third = SkillRecord(3, LibrarySkillType::Hex, 1, 1);
+    const auto minion = SkillRecord(4, LibrarySkillType::Minion, 1, 1);
+    first->DisplayOrder = 5;
+    second->DisplayOrder = 1;
+    third->DisplayOrder = 5;
+    const std::vector<Ref<ILibraryRecordDefinition>> all{first, second, third, minion};
+    const auto hexes = controller->FilterSkill(LibrarySkillType::Hex, all);
+    ASSERT_EQ(hexes.size(), 3U);
+    EXPECT_EQ(hexes[0].first, second);
+    EXPECT_EQ(hexes[1].first, first);
+    EXPECT_EQ(hexes[2].first, third);
+    EXPECT_EQ(hexes[0].second, LibraryRecordState::Unknown) << "Without a record of the player";
+    EXPECT_TRUE(controller->FilterEnemy(LibraryEnemyType::Enemy, all).empty());
+}
+
+}  // namespace
+}  // namespace Tarnwick

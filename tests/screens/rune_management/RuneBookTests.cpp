@@ -1,0 +1,112 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "framework/core/CommonLocator.h"
+#include "game/elemental/ElementalManager.h"
+#include "game/widgets/Module.h"
+#include "game_logic/definitions/shared/MinionDefinitions.h"
+#include "platform/scene/SceneObject.h"
+#include "screens/rune_management/RuneDialogs.h"
+#include "screens/rune_management/RuneManagementState.h"
+#include "support/app_services/AppServices.h"
+#include "support/tables/TestTables.h"
+#include "support/ui/UiTest.h"
+
+namespace Tarnwick {
+namespace {
+
+using testing::ElementsAre;
+
+/// The minion that each family fields, as a test sets it.
+class SetElements final : public IElementalManager {
+public:
+    OrderedMap<int64_t, Ref<IMinionDefinition>> GetMinionFamilySelections() override { return selections; }
+    RuneBonusInfo GetRuneBonusInfo() override { return {}; }
+    Task<> Load() override { co_return; }
+
+    OrderedMap<int64_t, Ref<IMinionDefinition>> selections;
+};
+
+Ref<MinionDefinition> Minion(std::string portrait, std::string icon, EntityElement element) {
+    const auto minion = Make<MinionDefinition>();
+    minion->MinionPortrait = Asset2DKeyDefinition(std::move(portrait));
+    minion->MinionIcon = Asset2DKeyDefinition(std::move(icon));
+    minion->Element = element;
+    return minion;
+}
+
+class RuneBook : public UiTest {
+protected:
+    RuneBook() {
+        RegisterGameWidgets();
+        RegisterRuneManagementScreen();
+        CommonLocator::Register<IElementalManager>(Ref<IElementalManager>(elemental));
+    }
+
+    Ref<Rune> Stack(int64_t id, int64_t definition, ItemTier tier) {
+        const auto rune = Make<Rune>();
+        rune->Id = id;
+        rune->Definition = Selection<IRuneDefinition>(definition);
+        rune->Tier = tier;
+        rune->Amount = 1;
+        return rune;
+    }
+
+    AppServices services;
+    TestTables tables;
+    Ref<SetElements> elemental = Make<SetElements>();
+};
+
+// An entry that showed another minion since it was laid out is redrawn when its laid-out minion returns.
+TEST_F(RuneBook, APortraitFollowsTheMinionItShowsNow) {
+    const auto panel = ShowYaml(R"(
+Portraits:
+  MinionPortraitsPanel: {MinionImages: [{minionFamily: 1, element: Entry, CurrentPortraitKey: Skull}]}
+  /Entry:
+    RectTransform: {}
+    MinionElementIconWidget: {uiSettings: GearLooks, minionIcon: Icon, elementIcon: Badge}
+    /Icon(LoadedIcon): {}
+    /Badge(Icon): {}
+)")
+                           ->GetComponent<MinionPortraitsPanel>();
+    const auto icon = Find<UIAddressableImage>("Icon");
+    const auto laidOut = Minion("Skull", "💀", EntityElement::Skeletal);
+    const auto other = Minion("Ghost", "👻", EntityElement::Spectral);
+    for (const auto& [minion, shown] : {std::pair{laidOut, ""}, std::pair{other, "👻"}, std::pair{laidOut, "💀"}}) {
+        elemental->selections.clear();
+        elemental->selections.TryAdd(1, minion);
+        Await(panel->Refresh());
+        if (*shown) {
+            EXPECT_TRUE(icon->IsSameAssetKeyLoaded(shown)) << shown;
+        } else {
+            EXPECT_FALSE(icon->GetSprite()) << "The laid-out minion is left as laid out";
+        }
+    }
+}
+
+// Best tier first, then by family; the slot's own rune on top; none of a family worn in another slot.
+TEST_F(RuneBook, TheSelectionOffersTheRunesThatMayFillTheSlot) {
+    for (const auto& [id, family] : {std::pair{1, 5}, std::pair{2, 9}, std::pair{3, 2}, std::pair{4, 7}}) {
+        tables.Add<RuneDefinition>(id, "Rune" + std::to_string(id))->MinionFamily =
+            Selection<IMinionFamilyDefinition>(family);
+    }
+    const auto rare5 = Stack(10, 1, ItemTier::Rare);
+    const auto epic9 = Stack(11, 2, ItemTier::Epic);
+    const auto epic2 = Stack(12, 3, ItemTier::Epic);
+    const auto worn7 = Stack(13, 4, ItemTier::Perfect);
+    const std::vector<Ref<IRune>> all{rare5, epic9, epic2, worn7};
+    const auto order = [](const std::vector<RuneSelectionDialog::Candidate>& candidates) {
+        std::vector<int64_t> ids;
+        for (const auto& [rune, definition] : candidates) ids.push_back(rune->Id);
+        return ids;
+    };
+    EXPECT_THAT(order(RuneSelectionDialog::Candidates(all, {nullptr, worn7, nullptr, nullptr}, 0)),
+                ElementsAre(12, 11, 10))
+        << "Epic of family 2, Epic of family 9, Rare of family 5; family 7 is worn in another slot";
+    EXPECT_THAT(order(RuneSelectionDialog::Candidates(all, {rare5, worn7, nullptr, nullptr}, 0)),
+                ElementsAre(10, 11, 12))
+        << "The slot's own rune swaps with the first";
+}
+
+}  // namespace
+}  // namespace Tarnwick

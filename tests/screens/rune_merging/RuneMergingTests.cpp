@@ -1,0 +1,176 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "game/widgets/Module.h"
+#include "game_logic/runes/shared/RuneRecords.h"
+#include "platform/scene/SceneObject.h"
+#include "screens/rune_merging/RuneMergingState.h"
+#include "support/app_services/AppServices.h"
+#include "support/tables/TestTables.h"
+#include "support/ui/UiTest.h"
+
+namespace Tarnwick {
+namespace {
+
+using testing::ElementsAre;
+using testing::Pair;
+
+Ref<RuneSettingsDefinition> Recipes(std::vector<std::tuple<ItemTier, ItemTier, int32_t>> recipes) {
+    const auto settings = Make<RuneSettingsDefinition>();
+    for (const auto& [tier, next, food] : recipes) {
+        const auto recipe = Make<RuneMergeRecipe>();
+        recipe->Tier = tier;
+        recipe->NewTier = next;
+        recipe->RequiredAmount = food;
+        settings->MergeRecipes.push_back(recipe);
+    }
+    return settings;
+}
+
+/// Three runes of a tier make one of the next, four at Epic.
+Ref<RuneSettingsDefinition> GameRecipes() {
+    return Recipes({{ItemTier::Common, ItemTier::Uncommon, 2},
+                    {ItemTier::Uncommon, ItemTier::Rare, 2},
+                    {ItemTier::Rare, ItemTier::Epic, 2},
+                    {ItemTier::Epic, ItemTier::Legendary, 3}});
+}
+
+Ref<IRune> Stack(int64_t id, int64_t definition, ItemTier tier, int32_t amount) {
+    const auto rune = Make<Rune>();
+    rune->Id = id;
+    rune->Definition = Selection<IRuneDefinition>(definition);
+    rune->Tier = tier;
+    rune->Amount = amount;
+    return rune;
+}
+
+RuneMergeAnalysis::MergeList Plan(const std::vector<Ref<IRune>>& runes) {
+    return RuneMergeAnalysis::CreateAnalysis(nullptr, GameRecipes(), runes)->GenerateMergeList(runes);
+}
+
+// The runes that the Common orders make are merged again by the Uncommon ones of the same plan; a stack that only the
+// plan makes names no id.
+TEST(RuneMergeAnalysis, FeedsWhatEachTierMakesIntoTheNext) {
+    const auto plan = Plan({Stack(11, 1, ItemTier::Common, 10), Stack(12, 1, ItemTier::Uncommon, 1)});
+    EXPECT_THAT(plan.Orders, ElementsAre(RuneMerge{1, ItemTier::Common, 3}, RuneMerge{1, ItemTier::Uncommon, 1}));
+    EXPECT_THAT(plan.ChangedRuneIds, ElementsAre(11, 12));
+
+    const auto chain = Plan({Stack(21, 2, ItemTier::Common, 9)});
+    EXPECT_THAT(chain.Orders, ElementsAre(RuneMerge{2, ItemTier::Common, 3}, RuneMerge{2, ItemTier::Uncommon, 1}));
+    EXPECT_THAT(chain.ChangedRuneIds, ElementsAre(21)) << "The Uncommon and Rare stacks are the plan's own";
+}
+
+TEST(RuneMergeAnalysis, MergesWholeRecipesOfTheThreeLowestTiersOnly) {
+    struct Case {
+        ItemTier tier;
+        int32_t amount;
+        int32_t merges;  // 0: no order
+        bool massMerge;
+        bool canMerge;
+    };
+    for (const Case& test : {Case{ItemTier::Common, 3, 1, true, true}, Case{ItemTier::Common, 2, 0, false, false},
+                             Case{ItemTier::Common, 7, 2, true, true}, Case{ItemTier::Epic, 8, 0, false, true},
+                             Case{ItemTier::Legendary, 9, 0, false, false}}) {
+        const std::vector<Ref<IRune>> runes{Stack(1, 1, test.tier, test.amount)};
+        const auto analysis = RuneMergeAnalysis::CreateAnalysis(nullptr, GameRecipes(), runes);
+        const auto orders = analysis->GenerateMergeList(runes).Orders;
+        SCOPED_TRACE(::testing::Message() << EnumName(test.tier) << " x" << test.amount);
+        if (test.merges == 0) {
+            EXPECT_TRUE(orders.empty());
+        } else {
+            EXPECT_THAT(orders, ElementsAre(RuneMerge{1, test.tier, test.merges}));
+        }
+        EXPECT_EQ(analysis->IsMassMergeAvailable(), test.massMerge);
+        EXPECT_EQ(analysis->CanBeMerged(*runes.front()), test.canMerge);
+    }
+    EXPECT_FALSE(RuneMergeAnalysis::CreateAnalysis(nullptr, GameRecipes(), {})->IsMassMergeAvailable());
+}
+
+// An order of three merges made three runes and used nine; it was reported as one made and three used.
+TEST(RuneMergeAnalysis, AMergeAllReportsEachOrdersWholeAmount) {
+    const RuneCalculator calculator(GameRecipes());
+    EXPECT_THAT(MassMergeRuneChanges({RuneMerge{7, ItemTier::Common, 3}, RuneMerge{7, ItemTier::Epic, 1}}, calculator),
+                ElementsAre(RuneChange{7, ItemTier::Uncommon, 3, true}, RuneChange{7, ItemTier::Common, -9, false},
+                            RuneChange{7, ItemTier::Legendary, 1, true}, RuneChange{7, ItemTier::Epic, -4, false}));
+}
+
+TEST(RuneMergeAnalysis, CountsTheRunesThatEachStackGained) {
+    const auto made = Stack(1, 1, ItemTier::Rare, 2);
+    const auto grown = Stack(2, 1, ItemTier::Uncommon, 5);
+    const auto used = Stack(3, 1, ItemTier::Common, 1);
+    OrderedMap<int64_t, int32_t> before;
+    before.TryAdd(2, 3);
+    before.TryAdd(3, 7);
+    const auto pieces = NewPiecesOf({made, grown, used}, before);
+    ASSERT_EQ(pieces.size(), 4U);
+    EXPECT_EQ(pieces[0].Rune, made);
+    EXPECT_EQ(pieces[2].Rune, grown);
+    EXPECT_EQ(pieces[3].VirtualId, -1);
+}
+
+TEST(RuneMergeInventory, ListsMergeableStacksFirstAndOnlyTheKeptStacksRunesAsFood) {
+    const auto a = Stack(1, 1, ItemTier::Common, 2);
+    const auto b = Stack(2, 2, ItemTier::Rare, 3);
+    const auto c = Stack(3, 3, ItemTier::Common, 4);
+    OrderedMap<int64_t, Ref<IRune>> mergeables;
+    mergeables.TryAdd(2, b);
+    mergeables.TryAdd(3, c);
+    const auto listing = RunePiecesOf({a, b, c}, std::nullopt, mergeables);
+    std::vector<std::pair<int64_t, int32_t>> shown;
+    for (const auto& [piece, valid] : listing) {
+        EXPECT_TRUE(valid);
+        shown.emplace_back(piece.Rune->Id, piece.VirtualId);
+    }
+    EXPECT_THAT(shown, ElementsAre(Pair(3, 1), Pair(3, 2), Pair(3, 3), Pair(3, 4), Pair(2, 5), Pair(2, 6), Pair(2, 7),
+                                   Pair(1, 8), Pair(1, 9)));
+
+    const auto kept = RunePiecesOf({a, b, c}, RunePiece{b, 6}, mergeables);
+    std::vector<std::tuple<int64_t, int32_t, bool>> relisted;
+    for (const auto& [piece, valid] : kept) relisted.emplace_back(piece.Rune->Id, piece.VirtualId, valid);
+    EXPECT_THAT(relisted, ElementsAre(std::tuple(2, 6, false), std::tuple(2, 7, true), std::tuple(2, 8, true),
+                                      std::tuple(1, 9, false), std::tuple(1, 10, false), std::tuple(3, 11, false),
+                                      std::tuple(3, 12, false), std::tuple(3, 13, false), std::tuple(3, 14, false)));
+}
+
+class RuneMergeProgress : public UiTest {
+protected:
+    RuneMergeProgress() {
+        RegisterGameWidgets();
+        RegisterRuneMergingScreen();
+        for (const auto& [id, icon] : {std::pair{1, "🔷"}, std::pair{2, "🔮"}}) {
+            const auto rune = tables.Add<RuneDefinition>(id, "Rune" + std::to_string(id));
+            rune->Icon = Asset2DKeyDefinition(icon);
+            rune->DisplayName = "Rune/Name/Horde_Rune";
+        }
+    }
+
+    Ref<RuneSlotWidget> Slot(std::string_view name) const { return Find<RuneSlotWidget>(name); }
+    static bool Shown(const Ref<RuneSlotWidget>& slot) { return slot->GetSceneObject()->IsActiveSelf(); }
+
+    AppServices services;
+    TestTables tables;
+};
+
+// The recipes of Epic and Legendary take three and four food runes: their merge shows its own food in the pair of
+// food slots, where the slots kept the runes of the merge before.
+TEST_F(RuneMergeProgress, AMergeOfMoreThanTwoFoodRunesShowsItsOwnFood) {
+    const auto panel = Show("RuneMergeProgress")->GetComponent<MergeRuneProgressPanel>();
+    const auto content = tables.Content;
+    Await(panel->RunSequence(content->Find<RuneDefinition>(1), ItemTier::Common, ItemTier::Uncommon, 1));
+    EXPECT_TRUE(Shown(Slot("Food")));
+    EXPECT_FALSE(Shown(Slot("FoodLeft")));
+
+    Await(panel->RunSequence(content->Find<RuneDefinition>(2), ItemTier::Epic, ItemTier::Legendary, 3));
+    EXPECT_FALSE(Shown(Slot("Food"))) << "The single slot of the merge before";
+    for (const auto name : {"FoodLeft", "FoodRight"}) {
+        const auto slot = Slot(name);
+        ASSERT_TRUE(Shown(slot)) << name;
+        ASSERT_TRUE(slot->Item);
+        EXPECT_EQ(slot->Item->Rune->Definition.DefinitionId, 2) << name;
+        EXPECT_EQ(slot->Item->Rune->Tier, ItemTier::Epic) << name;
+    }
+    EXPECT_EQ(Slot("New")->Item->Rune->Tier, ItemTier::Legendary);
+}
+
+}  // namespace
+}  // namespace Tarnwick
