@@ -1,0 +1,318 @@
+#include <chrono>
+#include <thread>
+
+#include "engine/behaviour/SingletonMono.h"
+#include "engine/bridge/EngineBridge.h"
+#include "engine/coroutines/CoroutineManager.h"
+#include "engine/scenes/GameObjectFactory.h"
+#include "engine/threading/Dispatcher.h"
+#include "framework/core/ApplicationContext.h"
+#include "framework/core/ApplicationManager.h"
+#include "framework/threading/Scheduler.h"
+#include "framework/threading/WorkerFactory.h"
+#include "game_logic/definitions/shared/MinigameSettings.h"
+#include "game_logic/settings/shared/MinigameUserData.h"
+#include "minigames/gates/GatesHost.h"
+#include "minigames/gates/GatesTriggers.h"
+#include "platform/physics/Module.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/tween/Module.h"
+#include "support/framework/FrameworkTest.h"
+#include "support/scene/SceneFixture.h"
+
+namespace Tarnwick::Gates {
+namespace {
+
+using Quorvel::Engine::EventHandler;
+using Quorvel::Engine::IEventHandler;
+using Quorvel::Engine::IPoolManager;
+using Quorvel::Engine::IPoolObjectContainer;
+using Quorvel::Engine::PoolEntry;
+using Quorvel::Engine::PoolEntryCollection;
+using Quorvel::Engine::PoolManager;
+using Quorvel::Engine::PoolObjectContainer;
+
+/// The engine services of a run, one stage in its data, and the run's systems registered as a host would.
+class GatesRun : public SceneFixture {
+protected:
+    GatesRun() {
+        ResetFramework();
+        RuntimeDispatcher::Forget();
+        RegisterPhysics();
+        RegisterTweens();
+        RegisterGatesMinigame();
+        application = Make<TestApplication>([](ApplicationContext& context) {
+            context.RegisterSingleton<IDispatcher, Quorvel::Dispatcher>();
+            context.RegisterSingleton<IEngineBridge>(MonoSingletonActivator::InstanceActivator<EngineBridge>);
+            context.RegisterSingleton<ICoroutineManager, CoroutineManager>();
+            context.RegisterSingleton<IGameObjectFactory>(MonoSingletonActivator::InstanceActivator<GameObjectFactory>);
+            context.RegisterSingleton<IPoolObjectContainer>(
+                MonoSingletonActivator::InstanceActivator<PoolObjectContainer>);
+            context.RegisterSingleton<IPoolManager, PoolManager>();
+            context.RegisterSingleton<IEventHandler, EventHandler>([] { return CreateEventHandler(); });
+            context.RegisterSingleton<ISystemProvider, SystemProvider>();
+        });
+        ApplicationManager::Load({}, Ref<IApplication>(application), std::string("Test"));
+        InstanceProvider::Get<IDispatcher>();
+    }
+    ~GatesRun() override {
+        if (const auto provider = Systems()) provider->UnregisterAll();
+        WorkerFactory::Destroy();
+        ApplicationManager::Reset();
+        ResetFramework();
+        RuntimeDispatcher::Forget();
+    }
+
+    /// Registers the stage and the plain systems.
+    Ref<DataSystem> Start(const Ref<StageModel>& stage) {
+        const auto data = Make<DataSystem>();
+        data->Register(Ref<Object>(Make<PlayerDataModel>()));
+        data->Register(Ref<Object>(stage));
+        RegisterPlainSystems(*Systems(), data);
+        return data;
+    }
+
+    static Ref<PathSegmentModel> Segment(std::string key, float size,
+                                         std::vector<Ref<SegmentActionModel>> actions = {}) {
+        const auto segment = Make<PathSegmentModel>();
+        segment->Key = std::move(key);
+        segment->Size = size;
+        segment->Actions = std::move(actions);
+        return segment;
+    }
+    static Ref<SegmentActionModel> Action(SegmentOperation operation, int32_t value) {
+        const auto action = Make<SegmentActionModel>();
+        action->Operation = operation;
+        action->Value = value;
+        return action;
+    }
+    static void Pools(std::vector<std::string> keys) {
+        const auto collection = Make<PoolEntryCollection>();
+        collection->key = "test";
+        for (const auto& key : keys)
+            collection->entries.push_back(PoolEntry().Init(key, Assets::Load<SceneObject>(key), false, 0, "", false));
+        InstanceProvider::Get<IPoolManager>()->Load(collection);
+    }
+    static Ref<GatesGameEventListener> Listener() {
+        return As<GatesGameEventListener>(InstanceProvider::Get<IEventHandler>()->Get<GatesGameEvent>());
+    }
+    /// Lets the frames run, and between them the event jobs that fell due.
+    void Run(float seconds) {
+        for (int step = 0; step < static_cast<int>(seconds * FrameTime::StepsPerSecond); ++step) {
+            ThreadPool::Drain();
+            Step();
+        }
+    }
+    /// How often a key was handled.
+    Ref<TestApplication> application;
+
+    static int Handled(std::string_view key) {
+        int count = 0;
+        for (const auto& event : Listener()->GetHistory()) count += event->Key() == key ? 1 : 0;
+        return count;
+    }
+};
+
+TEST_F(GatesRun, APathLaysItsSegmentsEndToEndAndARecycledOneStaysBehindTheLast) {
+    AddTemplates("SegA: {PathSegmentView: {}}\nSegB: {PathSegmentView: {}}\nSegC: {PathSegmentView: {}}\n");
+    Pools({"SegA", "SegB", "SegC"});
+    const auto stage = Make<StageModel>();
+    stage->Movement = 10;
+    stage->Segments = {Segment("SegA", 10), Segment("SegB", 20), Segment("SegC", 15)};
+    Start(stage);
+    const auto object = SceneObject::Create("Path");
+    const auto path = object->AddComponent<PathSystem>();
+    ASSERT_EQ(System<IPathSystem>(), path);
+    GatesGameEvent::Raise(GatesGameEventKey::CREATE_PATH, false);
+    Run(0.2f);
+    ASSERT_EQ(path->Segments().size(), 3u);
+    const auto z = [&](size_t index) { return path->Segments()[index]->ViewObject()->GetTransform()->GetPosition().z; };
+    EXPECT_FLOAT_EQ(z(0), -15);
+    EXPECT_FLOAT_EQ(z(1), -5);
+    EXPECT_FLOAT_EQ(z(2), 15);
+
+    // Scrolled by 20: the first passes -35 and goes behind the last, which is 15 long. Placed by its own size, 10, it
+    // would come back 5 units inside the last one.
+    path->Scroll(2.0f);
+    ASSERT_EQ(path->Segments().size(), 3u);
+    EXPECT_EQ(path->Segments()[2]->Key(), "SegA");
+    EXPECT_FLOAT_EQ(z(1), -5);
+    EXPECT_FLOAT_EQ(z(2), z(1) + 15);
+}
+
+/// An enemy that remembers being destroyed.
+struct CountedEnemy final : IEnemyView {
+    void UpdateView(const Ref<Transform>&, Vector3) override {}
+    void DestroyView() override { destroyed = true; }
+    Ref<SceneObject> ViewObject() const override { return nullptr; }
+    int32_t ID() const override { return 1; }
+    void ClearView() override {}
+    bool destroyed = false;
+};
+
+TEST_F(GatesRun, EnemyLossesTakeTheCountedOnlyEnemiesFirstSoThatNoneOutlivesItsBattle) {
+    EnemySystem enemies;
+    std::vector<Ref<CountedEnemy>> views;
+    for (int i = 0; i < 61; ++i) {
+        views.push_back(Make<CountedEnemy>());
+        enemies.Add(7, views.back());
+    }
+    for (int i = 0; i < 39; ++i) enemies.AddVirtual(7);
+    ASSERT_EQ(enemies.Count(7), 100);
+
+    // Losses come a few at a time, never all 39 counted-only enemies at once.
+    enemies.RemoveEnemies(7, 3);
+    EXPECT_EQ(enemies.Virtual(7), 36);
+    EXPECT_EQ(enemies.Views(7), 61);
+    for (int i = 0; i < 32; ++i) enemies.RemoveEnemies(7, 3);
+    EXPECT_EQ(enemies.Count(7), 1) << "99 lost of 100";
+    EXPECT_EQ(enemies.Virtual(7), 0);
+    enemies.RemoveEnemies(7, 5);
+    EXPECT_EQ(enemies.Count(7), 0);
+    EXPECT_TRUE(std::ranges::all_of(views, &CountedEnemy::destroyed));
+}
+
+TEST_F(GatesRun, OnlyTheBattleOfAFinishingSegmentEndsTheRunAndItListensOnce) {
+    AddTemplates(
+        "Fight: {BattleSegmentView: {finishAfterBattle: true, enemySwarmSubSystem: Pack}, /Pack: {EnemySwarmSubSystem: "
+        "{}}}\n");
+    Start(Make<StageModel>());
+    const auto segment = Assets::Instantiate("Fight");
+    const auto view = segment->GetComponent<BattleSegmentView>();
+    const auto pack = segment->FindInChildren<EnemySwarmSubSystem>();
+    const std::vector actions{Action(SegmentOperation::Battle, 0)};
+    view->CreateView("Fight", actions);
+    // Recycled twice: it must not answer a won battle three times.
+    view->RecycleView();
+    view->RecycleView();
+    const auto listener = Listener();
+    int timeIsUp = 0;
+    listener->Register(GatesGameEventKey::MATCH_END_TIME_IS_UP, GatesEventHandler([&timeIsUp](Ref<GatesGameEvent>) {
+                           ++timeIsUp;
+                           return CompletedTask();
+                       }));
+
+    const auto won = [](int32_t group) {
+        const auto data = Make<EventData>();
+        data->Add(std::string(GatesGameKeys::VALUE_1), group);
+        GatesGameEvent::Raise(GatesGameEventKey::BATTLE_PRE_ENDS, true, data);
+    };
+    won(pack->ID() + 1000);
+    Run(0.2f);
+
+    EXPECT_EQ(timeIsUp, 0) << "Another segment's battle is no reason to finish.";
+    won(pack->ID());
+    Run(0.2f);
+    EXPECT_EQ(timeIsUp, 1);
+}
+
+TEST_F(GatesRun, ABattleIsWonOnlyWithMoreMinionsAndItsLossesArePlayedOutAsCountEvents) {
+    Start(Make<StageModel>());
+    const auto listener = Listener();
+    int lost = 0;
+    std::vector<std::string> ends;
+    listener->Register(GatesGameEventKey::MINION_COUNT_UPDATE, GatesEventHandler([&lost](Ref<GatesGameEvent> event) {
+                           lost += event->Data()->Get<int32_t>(std::string(GatesGameKeys::VALUE_2));
+                           return CompletedTask();
+                       }));
+    for (const auto key : {GatesGameEventKey::BATTLE_PRE_ENDS, GatesGameEventKey::MATCH_END_OUT_OF_MINIONS}) {
+        listener->Register(key, GatesEventHandler([&ends](Ref<GatesGameEvent> event) {
+                               ends.push_back(event->Key());
+                               return CompletedTask();
+                           }));
+    }
+    const auto battle = System<IBattleSystem>();
+    for (const auto& [minions, enemies, end] : std::vector<std::tuple<int, int, std::string_view>>{
+             {20, 8, GatesGameEventKey::BATTLE_PRE_ENDS}, {8, 8, GatesGameEventKey::MATCH_END_OUT_OF_MINIONS}}) {
+        SCOPED_TRACE(minions);
+        lost = 0;
+        ends.clear();
+        battle->Battle(3, minions, enemies);
+        Run(1.2f);
+        EXPECT_EQ(lost, std::min(minions, enemies));
+        ASSERT_EQ(ends.size(), 1u);
+        EXPECT_EQ(ends[0], end);
+    }
+}
+
+TEST_F(GatesRun, AGatePassedOnceCountsOnceInALapAndAgainOnceItsSegmentIsRecycled) {
+    AddTemplates(
+        "Pair: {PathSegmentView: {gates: [L, R]}, /L: {at: [-3, 0, 0], GateView: {}, GateTrigger: {}, BoxCollider: "
+        "{}}, "
+        "/R: {at: [3, 0, 0], GateView: {}, GateTrigger: {}, BoxCollider: {}}}\nActor: {CapsuleCollider: {IsTrigger: "
+        "false}}\n");
+    Start(Make<StageModel>());
+    const auto segment = Assets::Instantiate("Pair");
+    const auto view = segment->GetComponent<PathSegmentView>();
+    view->CreateView("Pair", {Action(SegmentOperation::Add, 5), Action(SegmentOperation::Mul, 2)});
+    const auto listener = Listener();
+    std::vector<SegmentOperation> counted;
+    listener->Register(GatesGameEventKey::MINION_COUNT_UPDATE, GatesEventHandler([&counted](Ref<GatesGameEvent> event) {
+                           counted.push_back(event->Data()->Get<SegmentOperation>(std::string(GatesGameKeys::VALUE_1)));
+                           return CompletedTask();
+                       }));
+    const auto actor = Assets::Instantiate("Actor");
+    actor->SetName("PlayerActor");
+    const auto touch = [&](std::string_view gate) {
+        actor->GetTransform()->SetPosition(segment->GetTransform()->Find(gate)->GetPosition());
+        Run(0.05f);
+        actor->GetTransform()->SetPosition({100, 0, 100});
+        Run(0.05f);
+    };
+    touch("L");
+    touch("R");
+    Run(0.2f);
+    EXPECT_EQ(counted, (std::vector{SegmentOperation::Add})) << "One gate of a segment counts in a lap.";
+    view->RecycleView();
+    touch("R");
+    Run(0.2f);
+    EXPECT_EQ(counted, (std::vector{SegmentOperation::Add, SegmentOperation::Mul}));
+}
+
+TEST_F(GatesRun, APyramidClimbsAsHighAsItsRowsReach) {
+    // 10 steps: 2, 2, 3, 3, 4, 4, 5, 5 minions fill the rows to row 7; 34 reach the top step past row 8.
+    for (const auto& [minions, row] :
+         std::vector<std::pair<int, int>>{{0, 0}, {3, 0}, {4, 1}, {7, 2}, {33, 7}, {34, 9}, {90, 9}})
+        EXPECT_EQ(GameEndSystem::MaxRowIndex(minions, 10), row) << minions;
+    EXPECT_EQ(GameEndSystem::MaxRowIndex(3, 3), 0);
+    EXPECT_EQ(GameEndSystem::MaxRowIndex(4, 3), 2);
+    EXPECT_EQ(GameEndSystem::MaxRowIndex(2, 2), 1);
+    EXPECT_EQ(GameEndSystem::MaxRowIndex(50, 1), 0);
+}
+
+}  // namespace
+}  // namespace Tarnwick::Gates
+
+namespace Tarnwick::Gates {
+namespace {
+
+TEST_F(GatesRun, ARunWhoseSceneOrStageCannotBeLoadedReportsOneErrorAndRecordsNoStage) {
+    AddTemplates("Broken: {/Manager: {tag: BrokenManager, GatesMinigameManager: {}}}\n");
+    for (const auto& [scene, tag] : std::vector<std::pair<std::string, std::string>>{
+             {"Nowhere", "GateRunnerManager"}, {"Broken", "NoSuchTag"}, {"Broken", "BrokenManager"}}) {
+        SCOPED_TRACE(scene + " " + tag);
+        const auto settings = Make<GatesMinigameSettings>();
+        settings->SceneId = scene;
+        settings->ManagerTag = tag;
+        // A stage that the game does not ship.
+        settings->StageID = "stage99";
+        const auto userData = Make<GatesMinigameUserData>();
+        userData->UsedStages = {"stage3"};
+        const auto adapter = Make<GatesMinigameAdapter>(userData, settings, 100, false);
+        std::vector<MinigameResult> results;
+        adapter->Finished(
+            [&](const MinigameResult& result, const Ref<IMinigameUserData>&) { results.push_back(result); });
+        adapter->Load().Result();
+        EXPECT_EQ(userData->UsedStages, std::vector<std::string>{"stage3"}) << "No stage was played.";
+        EXPECT_TRUE(results.empty()) << "Nothing is reported before the fade.";
+        adapter->Start().Result();
+        adapter->Start().Result();
+        ASSERT_EQ(results.size(), 1u);
+        EXPECT_EQ(results[0], (MinigameResult{MinigameOutcome::Error, 0, 0}));
+        adapter->Close().Result();
+        EXPECT_FALSE(TakeErrors().empty());
+    }
+}
+
+}  // namespace
+}  // namespace Tarnwick::Gates
