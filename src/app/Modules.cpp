@@ -21,6 +21,7 @@
 #include "debug/benchmark/Module.h"
 #include "debug/cheats/Module.h"
 #include "debug/menu/Module.h"
+#include "debug/test_lab/GameTestLab.h"
 #include "engine/Module.h"
 #include "game/analytics/Module.h"
 #include "game/audio/Module.h"
@@ -242,6 +243,7 @@ void RegisterScreens() {
     RegisterDebugMenu();
     RegisterCheatSection();
     RegisterBenchmark();
+    RegisterGameTestLab();
     RegisterJoyrideWindow();
     RegisterJoyrideResultWindows();
 }

@@ -128,7 +128,7 @@ bool LanguageSwitcher::IsRunning() {
 }
 
 bool LanguageSwitcher::Start() {
-    const auto updates = InstanceProvider::Get<IUpdateManager>();
+    const auto updates = CommonLocator::Get<IUpdateManager>();
     if (Switcher().running) return true;
     std::vector<Ref<ILanguageDefinition>> languages;
     const auto content = CommonLocator::Get<IVersionContent>();
@@ -276,24 +276,24 @@ Task<> CustomCheatSectionView::CheatLevelUp() {
     rewards->Currencies = CurrencyTools::Create(PreviewCurrencyId, PreviewAmount, "", true);
     rewards->Energy = PreviewEnergy;
     rewards->Xp = 0;
-    const auto navigation = InstanceProvider::Get<IViewVortexManager>();
+    const auto navigation = CommonLocator::Get<IViewVortexManager>();
     // A preview: the window shows a level-up, and nothing reaches the server.
     navigation->ShowDisplayable("LevelUpWindow", Boxed(LevelUpEvent(PreviewMaxLevel, rewards)));
     co_return;
 }
 
 Task<> CustomCheatSectionView::CheatAdReset() {
-    co_await InstanceProvider::Get<IAdActivityApi>()->CheatAdReset();
+    co_await CommonLocator::Get<IAdActivityApi>()->CheatAdReset();
 }
 
 Task<> CustomCheatSectionView::CheatAddLevel() {
-    const auto profile = InstanceProvider::Get<IPlayerProfileManager>();
+    const auto profile = CommonLocator::Get<IPlayerProfileManager>();
     const LevelInfo level = profile->GetLevelInfo();
     co_await profile->AddAndCacheXp(std::max(0, level.currentMaxXp - level.currentXp));
 }
 
 Task<> CustomCheatSectionView::CheatAddRunes() {
-    const auto runes = InstanceProvider::Get<IRuneManagementApi>();
+    const auto runes = CommonLocator::Get<IRuneManagementApi>();
     const std::vector<int64_t> ids = RuneIds();
     for (const ItemTier tier : {ItemTier::Common, ItemTier::Uncommon, ItemTier::Rare, ItemTier::Epic,
                                 ItemTier::Legendary, ItemTier::Perfect}) {
@@ -302,7 +302,7 @@ Task<> CustomCheatSectionView::CheatAddRunes() {
 }
 
 Task<> CustomCheatSectionView::CheatAddRandomRunes() {
-    const auto runes = InstanceProvider::Get<IRuneManagementApi>();
+    const auto runes = CommonLocator::Get<IRuneManagementApi>();
     const std::vector<int64_t> ids = RuneIds();
     if (ids.empty()) co_return;
     std::mt19937 random(std::random_device{}());
@@ -314,11 +314,11 @@ Task<> CustomCheatSectionView::CheatAddRandomRunes() {
 }
 
 Task<> CustomCheatSectionView::CheatUnlockStage() {
-    co_await InstanceProvider::Get<IPlayerProfileManager>()->UnlockStages(ProgressMode::Base);
+    co_await CommonLocator::Get<IPlayerProfileManager>()->UnlockStages(ProgressMode::Base);
 }
 
 Task<> CustomCheatSectionView::CheatUnlockHell() {
-    co_await InstanceProvider::Get<IPlayerProfileManager>()->UnlockStages(ProgressMode::Hell);
+    co_await CommonLocator::Get<IPlayerProfileManager>()->UnlockStages(ProgressMode::Hell);
 }
 
 Task<> CustomCheatSectionView::MediationTester() {
@@ -330,8 +330,8 @@ Task<> CustomCheatSectionView::MediationTester() {
 }
 
 Task<> CustomCheatSectionView::CallStatsReport() {
-    const auto analytics = InstanceProvider::TryGet<IAnalyticsService>();
-    const auto processor = InstanceProvider::TryGet<StatsMessageProcessor>();
+    const auto analytics = CommonLocator::TryGet<IAnalyticsService>();
+    const auto processor = CommonLocator::TryGet<StatsMessageProcessor>();
     if (!analytics || !processor) {
         Log::Warning(Format("Are you running against a server? Required registrations: StatsMessageProcessor ({0}), "
                             "IAnalyticsService ({1})",
@@ -348,23 +348,22 @@ Task<> CustomCheatSectionView::CallStatsReport() {
 }
 
 Task<> CustomCheatSectionView::IdleTimeSkip(int32_t hours) {
-    co_await InstanceProvider::Get<IIdleEarningsApi>()->TimeSkip(hours);
+    co_await CommonLocator::Get<IIdleEarningsApi>()->TimeSkip(hours);
 }
 
 Task<> CustomCheatSectionView::AdStoreTimeSkip(TimeSkip skip) {
-    co_await InstanceProvider::Get<IAdActivityApi>()->CheatAdvanceAdTime(skip.Days, skip.Hours, skip.Minutes,
-                                                                         skip.Seconds);
-    co_await InstanceProvider::Get<IStoreApi>()->CheatAdvanceStoreTime(skip.Days, skip.Hours, skip.Minutes,
-                                                                       skip.Seconds);
+    co_await CommonLocator::Get<IAdActivityApi>()->CheatAdvanceAdTime(skip.Days, skip.Hours, skip.Minutes,
+                                                                      skip.Seconds);
+    co_await CommonLocator::Get<IStoreApi>()->CheatAdvanceStoreTime(skip.Days, skip.Hours, skip.Minutes, skip.Seconds);
 }
 
 Task<> CustomCheatSectionView::GiveEnergy() {
-    InstanceProvider::Get<IEnergyManagementApi>()->AddEnergy(EnergyGift);
+    CommonLocator::Get<IEnergyManagementApi>()->AddEnergy(EnergyGift);
     co_return;
 }
 
 Task<> CustomCheatSectionView::BattlePass() {
-    co_await InstanceProvider::Get<IBattlePassApi>()->CheatPremium(PassTracks);
+    co_await CommonLocator::Get<IBattlePassApi>()->CheatPremium(PassTracks);
 }
 
 Task<> CustomCheatSectionView::LanguageSwitching() {
@@ -373,40 +372,47 @@ Task<> CustomCheatSectionView::LanguageSwitching() {
 }
 
 Task<> CustomCheatSectionView::ReviewAppDialog() {
-    co_await InstanceProvider::Get<IReviewAppManager>()->RunReviewQuery(true);
+    co_await CommonLocator::Get<IReviewAppManager>()->RunReviewQuery(true);
 }
 
 Task<> CustomCheatSectionView::CheatUnlockAllDungeons() {
-    co_await InstanceProvider::Get<IElementalDungeonsApi>()->CheatUnlockAllDungeons();
+    co_await CommonLocator::Get<IElementalDungeonsApi>()->CheatUnlockAllDungeons();
 }
 
 Task<> CustomCheatSectionView::CheatLevelUpAllDungeons() {
-    co_await InstanceProvider::Get<IElementalDungeonsApi>()->CheatLevelUpAllDungeons();
+    co_await CommonLocator::Get<IElementalDungeonsApi>()->CheatLevelUpAllDungeons();
 }
 
 Task<> CustomCheatSectionView::UnlockLibraryRecordRewards() {
-    co_await InstanceProvider::Get<IDataLibraryApi>()->CheatSetAllRecords(LibraryRecordState::Reward);
+    co_await CommonLocator::Get<IDataLibraryApi>()->CheatSetAllRecords(LibraryRecordState::Reward);
 }
 
 Task<> CustomCheatSectionView::CheatResetPersonalQuests() {
-    co_await InstanceProvider::Get<IPersonalQuestApi>()->CheatRestartQuests();
+    co_await CommonLocator::Get<IPersonalQuestApi>()->CheatRestartQuests();
 }
 
 Task<> CustomCheatSectionView::CheatUpgradeGear(int32_t count) {
-    co_await InstanceProvider::Get<IGearManagementApi>()->CheatUpgradeAllGear(count);
+    co_await CommonLocator::Get<IGearManagementApi>()->CheatUpgradeAllGear(count);
 }
 
 Task<> CustomCheatSectionView::DisableTutorials() {
-    co_await InstanceProvider::Get<IPlayerOnboardingApi>()->FinishTutorials(Tutorials);
-    co_await InstanceProvider::Get<IProgressionUnlockApi>()->CheckAndUnlockFeaturesCheat();
+    co_await CommonLocator::Get<IPlayerOnboardingApi>()->FinishTutorials(Tutorials);
+    co_await CommonLocator::Get<IProgressionUnlockApi>()->CheckAndUnlockFeaturesCheat();
 }
 
 Task<> CustomCheatSectionView::HighlightLocalizedTexts() {
-    const auto getter = InstanceProvider::Get<ITextsGetter>();
-    const auto texts = InstanceProvider::Get<ITextsApi>();
+    const auto getter = CommonLocator::Get<ITextsGetter>();
+    const auto texts = CommonLocator::Get<ITextsApi>();
     getter->HighlightLocalized = !getter->HighlightLocalized;
     const int64_t remembered = texts->CurrentLanguageId();
-    co_await texts->SelectUserLanguage(remembered == 1 ? 2 : 1);
+    // Two changes of language make every localised text fetch itself anew, now with or without the highlight. The
+    // one in between is the table's first other language, as the ids of the languages are the table's own.
+    std::vector<Ref<ILanguageDefinition>> languages;
+    CommonLocator::Get<IVersionContent>()->TryGetAll(languages);
+    const auto other = std::ranges::find_if(languages, [remembered](const auto& language) {
+        return language->Id != remembered && language->CanBeSelected;
+    });
+    if (other != languages.end()) co_await texts->SelectUserLanguage((*other)->Id);
     co_await texts->SelectUserLanguage(remembered);
 }
 

@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include "data/version_contents/VersionContent.h"
+#include "debug/cheats/CheatPages.h"
+#include "debug/cheats/ClientActionStats.h"
+#include "debug/cheats/CustomCheatSection.h"
+#include "debug/cheats/Module.h"
+#include "debug/menu/Module.h"
+#include "framework/core/CommonLocator.h"
+#include "platform/input/Input.h"
+#include "platform/toolkit/Button.h"
+#include "runtime/Settings.h"
+#include "screens/cheats/CheatWindows.h"
+#include "services/texts/TextsGetter.h"
+#include "support/app_services/AppServices.h"
+#include "support/ui/UiTest.h"
+
+namespace Tarnwick {
+namespace {
+
+TEST(LanguageSwitcher, StepsThroughTheTableAndWrapsAtBothEnds) {
+    struct Case {
+        size_t count;
+        std::optional<size_t> current;
+        int step;
+        std::optional<size_t> next;
+    };
+    for (const Case& step : std::initializer_list<Case>{{3, 1, 1, 2},
+                                                        {3, 1, -1, 0},
+                                                        {3, 2, 1, 0},
+                                                        {3, 0, -1, 2},
+                                                        {3, std::nullopt, 1, std::nullopt},
+                                                        {0, 0, 1, std::nullopt}}) {
+        EXPECT_EQ(LanguageSwitcher::Next(step.count, step.current, step.step), step.next)
+            << step.count << " languages, from " << step.current.value_or(99) << " by " << step.step;
+    }
+}
+
+TEST(ClientActionStats, ReportsTheWholeDurationInMillisecondsRoundedHalvesToEven) {
+    for (const auto& [ticks, milliseconds] : {std::pair{15000, 2}, {25000, 2}, {35000, 4}, {14999, 1}}) {
+        const ClientActionStatsAnalyticsEvent event(
+            {.Service = 31, .Action = 5, .Count = 3, .Duration = TimeSpan(ticks)});
+        const AnalyticsTableEvent row = event.ToTableEvent();
+        EXPECT_EQ(row.V4, milliseconds) << ticks << " ticks";
+        EXPECT_EQ(row.V1, 31);
+        EXPECT_EQ(row.V2, 5);
+        EXPECT_EQ(row.V3, 3);
+        EXPECT_EQ(row.Category, "Actions");
+        EXPECT_EQ(row.Action, "ClientActionStats");
+    }
+}
+
+class CheatSectionTest : public UiTest {
+protected:
+    CheatSectionTest() {
+        RegisterDebugMenu();
+        RegisterCheatSection();
+        RegisterCheatWindows();
+        CommonLocator::Register<IVersionContent>(services.Languages);
+    }
+
+    /// A section with only the buttons that the test presses.
+    Ref<CustomCheatSectionView> Section(std::initializer_list<Ref<Button> CustomCheatSectionView::*> fields) {
+        const auto section = NewComponent<CustomCheatSectionView>(canvas->GetTransform());
+        for (const auto field : fields) {
+            section.Get()->*field = SceneObject::Create("Button", section->GetTransform())->AddComponent<Button>();
+        }
+        return section;
+    }
+
+    const Settings::Override cheats{"developer.cheats", "true"};
+    AppServices services;
+};
+
+TEST_F(CheatSectionTest, ADoubleTapOnTheHighlightSwitchesItOnceAndLeavesTheLanguage) {
+    const auto getter = CommonLocator::Get<ITextsGetter>();
+    const int64_t language = services.Texts->CurrentLanguageId();
+    const auto section = Section({&CustomCheatSectionView::highlightLocalizedTexts});
+    section->Show();
+    section->highlightLocalizedTexts->Click();
+    Step(4);
+    section->highlightLocalizedTexts->Click();
+    StepSeconds(1);
+    EXPECT_TRUE(getter->HighlightLocalized) << "The second tap of a double tap is dropped.";
+    EXPECT_EQ(services.Texts->CurrentLanguageId(), language);
+
+    section->highlightLocalizedTexts->Click();
+    StepSeconds(1);
+    EXPECT_FALSE(getter->HighlightLocalized) << "A later tap switches it back.";
+
+    section->Hide();
+    section->highlightLocalizedTexts->Click();
+    StepSeconds(1);
+    EXPECT_FALSE(getter->HighlightLocalized) << "A hidden section binds no button.";
+}
+
+TEST_F(CheatSectionTest, OneLanguageSwitcherForTheProcessAndOnlyWithControlHeld) {
+    const auto first = Section({&CustomCheatSectionView::languageSwitchingButton});
+    const auto second = Section({&CustomCheatSectionView::languageSwitchingButton});
+    first->Show();
+    second->Show();
+    for (const auto& section : {first, second}) {
+        section->languageSwitchingButton->Click();
+        StepSeconds(1);
+    }
+    EXPECT_TRUE(LanguageSwitcher::IsRunning());
+    const int64_t before = services.Texts->CurrentLanguageId();
+    const auto press = [&](std::initializer_list<InputKey> keys) {
+        for (const InputKey key : keys) Input::FeedKey(key, true);
+        Step();
+        for (const InputKey key : keys) Input::FeedKey(key, false);
+        StepSeconds(0.5f);
+    };
+    press({InputKey::Right});
+    EXPECT_EQ(services.Texts->CurrentLanguageId(), before) << "The plain arrow moves the hero.";
+    press({InputKey::Control, InputKey::Right});
+    EXPECT_NE(services.Texts->CurrentLanguageId(), before) << "One switch for one press, with two sections shown.";
+    press({InputKey::Control, InputKey::Left});
+    EXPECT_EQ(services.Texts->CurrentLanguageId(), before)
+        << "Back by one: the switcher runs once, not once a section.";
+}
+
+TEST_F(CheatSectionTest, APageThatIsOpenIgnoresASecondOpeningAndItsViewClosesIt) {
+    const auto page = Make<CheatCurrencyPageController>();
+    page->OnTransitionIn(canvas->GetTransform());
+    page->OnTransitionIn(canvas->GetTransform());
+    StepSeconds(1);
+    const auto views = [] {
+        return std::ranges::count_if(SceneNode::FindAllAnywhere<CheatCurrencyView>(),
+                                     [](const auto& view) { return view->GetSceneObject()->IsActiveInHierarchy(); });
+    };
+    EXPECT_EQ(views(), 1);
+    Screenshot("cheat_currency_page");
+    Tap("CloseButton");
+    StepSeconds(1);
+    EXPECT_FALSE(page->IsOpen());
+    EXPECT_EQ(views(), 0) << "The close button of the one view closes the page.";
+    page->OnTransitionIn(canvas->GetTransform());
+    StepSeconds(1);
+    EXPECT_TRUE(page->IsOpen());
+}
+
+}  // namespace
+}  // namespace Tarnwick
