@@ -65,6 +65,7 @@
 #include "game_logic/upgradeyard/Module.h"
 #include "game_logic/user/Module.h"
 #include "minigames/gates/GatesHost.h"
+#include "minigames/host/MinigameAdapters.h"
 #include "minigames/host/MinigameState.h"
 #include "minigames/joyride/JoyrideResultWindows.h"
 #include "minigames/joyride/JoyrideWindow.h"
@@ -239,6 +240,7 @@ void RegisterScreens() {
     RegisterShopScreen();
     RegisterRuneMergingScreen();
     RegisterMinigameHost();
+    RegisterMinigameAdapters();
     Gates::RegisterGatesMinigame();
     RegisterDebugMenu();
     RegisterCheatSection();

@@ -1,7 +1,11 @@
+#include "battle/model/GameOverEvent.h"
 #include "battle/screen/BattleScreenEvents.h"
 #include "game_logic/definitions/shared/MinigameSettings.h"
 #include "game_logic/settings/shared/MinigameUserData.h"
+#include "minigames/host/MinigameAdapters.h"
 #include "minigames/host/MinigameState.h"
+#include "platform/assets/Assets.h"
+#include "platform/scene/Scene.h"
 #include "support/app_services/AppServices.h"
 #include "support/ui/UiTest.h"
 #include "ui/navigation/DisplayableDefinition.h"
@@ -151,6 +155,55 @@ TEST_F(MinigameHost, AMinigameMovesTheScreenOnThroughTheTransitionThatItRegister
     Settle();
     EXPECT_EQ(Top(), "ProbeScreen");
     EXPECT_EQ(ProbeScreen::shown, 7);
+}
+
+}  // namespace
+}  // namespace Tarnwick
+
+namespace Tarnwick {
+namespace {
+
+struct PracticeReports final : IDummyMinigameCallbacks {
+    void OnMinigameFinished(bool victory, int32_t score, int32_t kills) override {
+        reports.push_back({victory, score, kills});
+    }
+    std::vector<std::tuple<bool, int32_t, int32_t>> reports;
+};
+
+TEST_F(MinigameHost, ThePracticeGameScoresItsPicksAndItsContinueButtonReportsOnce) {
+    RegisterMinigameAdapters();
+    const auto scene = Assets::LoadScene("Practice");
+    ASSERT_TRUE(scene);
+    const auto manager = SceneObject::FindWithTag("PracticeManager")->GetComponent<DummyMinigameManager>();
+    const auto reports = Make<PracticeReports>();
+    manager->StartMinigame(reports);
+    Step();
+    const auto interactable = std::ranges::count_if(manager->choiceButtons,
+                                                    [](const auto& option) { return option.button->IsInteractable(); });
+    EXPECT_EQ(interactable, 2) << "Two of the four buttons take a pick.";
+    manager->OnOperationSelected(0, 2.5f, true);
+    EXPECT_EQ(manager->CurrentScore(), 3);
+    manager->OnOperationSelected(1, 3, false);
+    EXPECT_EQ(manager->CurrentScore(), 6);
+    for (int turn = 2; turn < DummyMinigameManager::TOTAL_CYCLES; ++turn) manager->OnOperationSelected(0, 1, false);
+    EXPECT_EQ(manager->RemainingCycles(), 0);
+    Step(3);
+    TapAndSettle("Continue");
+    EXPECT_FALSE(IsShowing("Continue")) << "The button goes with its first tap.";
+    manager->continueButton->Click();
+    ASSERT_EQ(reports->reports.size(), 1u) << "A second tap must not finish the battle twice.";
+    EXPECT_EQ(reports->reports[0], std::make_tuple(true, 14, 0));
+    scene->Unload();
+}
+
+TEST_F(MinigameHost, AStagePlayedAsTheMinigameScoresItsGoldByTheWholeShareOfTheLimit) {
+    EXPECT_FLOAT_EQ(StageMinigameAdapter::GoldMultiplier(500, 200), 2);
+    EXPECT_FLOAT_EQ(StageMinigameAdapter::GoldMultiplier(500, 0), 0);
+    GameOverEvent outcome;
+    outcome.Victory = false;
+    outcome.GoldCollected = 130;
+    outcome.TotalKills = 41;
+    EXPECT_EQ(StageMinigameAdapter::ResultOf(outcome, 2), (MinigameResult{MinigameOutcome::Loss, 260, 41}));
 }
 
 }  // namespace
