@@ -175,7 +175,7 @@ Task<> CheatSkillsViewController::RefreshActiveTab() {
         const auto button = ButtonOf(tab);
         if (button && button->IsSelected) co_return co_await ShowTab(tab);
     }
-    Log::Error("No tab is selected");
+    Log::Error("No cheat skills window tab active");
 }
 
 int32_t CheatSkillsViewController::LevelOf(const Ref<IAbilityTree>& tree) const {
@@ -213,7 +213,7 @@ Task<> CheatSkillsViewController::FillSkills() {
     const auto select = [self, tree](Ref<CheatAbilityWidget> widget, const Ref<IAbilityDefinition>& ability) {
         widget->Click = [self, tree, ability] {
             const auto controller = self.Lock();
-            if (!controller) return;
+            if (!controller || !controller->grantGate.TryPass(ability.Get())) return;
             CheatSelectAbilityEvent event;
             event.AbilityTree = tree;
             event.AbilityDefinition = ability;
@@ -252,7 +252,7 @@ Task<> CheatSkillsViewController::FillPool(Tab tab) {
     co_await abilities.Load(offers, [self, boost](Ref<CheatAbilityWidget> widget, const AbilityOffer& offer) {
         widget->Click = [self, boost, offer] {
             const auto controller = self.Lock();
-            if (!controller) return;
+            if (!controller || !controller->grantGate.TryPass(offer.Ability.Get())) return;
             if (boost) {
                 CheatSelecPrebattleBoostEvent event;
                 event.AbilityDefinition = offer.Ability;

@@ -11,6 +11,7 @@
 #include "game/widgets/TwoStateWidget.h"
 #include "ui/extension/ExtendedDisplayable.h"
 #include "ui/extension/Window.h"
+#include "ui/utilities/TapGate.h"
 #include "ui/utilities/UIContentLoader.h"
 
 namespace Tarnwick {
@@ -129,6 +130,8 @@ private:
     UIContentLoader<CheatAbilityTreeWidget> trees;
     UIContentLoader<CheatAbilityWidget> abilities;
     UIContentLoader<CheatAbilityWidget> evolutions;
+    /// A double tap on an ability grants it once.
+    TapGate grantGate;
 };
 
 class CheatSkillsWindow final : public ExtendedDisplayable<CheatSkillsViewController> {

@@ -50,8 +50,8 @@ Task<> CheatCurrencyPoolable::Setup(Ref<ICurrencyDefinition> definition, std::sp
         if (button->LabelComponent()) button->SetLabel(Format("+{0}", step));
         // Named for the currency and the step, so that a script can find it: "Gold +2500".
         if (definition) button->GetSceneObject()->SetName(Format("{0} +{1}", definition->Name, step));
-        button->AddEventTrigger(this, [this, step, clicked] {
-            if (!gate.TryPass()) return;
+        button->AddEventTrigger(this, [this, step, clicked, key = button.Get()] {
+            if (!gate.TryPass(key)) return;
             CheatCurrencyEvent event;
             event.CurrencyDefinition = currencyDefinition;
             event.Amount = step;
@@ -235,7 +235,7 @@ Task<> CheatGearLists::PopulateGear() {
                     // Each entry grants at the tier it is drawn with.
                     widget->ClickedEmpty = [weak, definition, tier] {
                         const auto self = weak.Lock();
-                        if (self && self->grant && self->gate.TryPass()) self->grant(definition, tier);
+                        if (self && self->grant && self->gate.TryPass(definition.Get())) self->grant(definition, tier);
                     };
                     widget->GetSceneObject()->SetActive(true);
                     co_await widget->SetWithParameters(definition->Icon.Asset2DKey, definition->Slot, tier,

@@ -1,5 +1,6 @@
-// Lets one tap through and drops another that follows within a moment of real time, so that a double tap acts once.
-// For actions that end at once, which a guard of their running alone cannot keep from acting twice. Main thread only.
+// Lets one tap through and drops a repeat that follows within a moment of real time, so that a double tap acts once.
+// For actions that end at once, which a guard of their running alone cannot keep from acting twice. A tap on another
+// thing, named by its key, always passes. Main thread only.
 #pragma once
 
 #include <limits>
@@ -15,17 +16,19 @@ public:
 
     TapGate(float seconds = DefaultSeconds) : seconds(seconds) {}
 
-    /// True for a tap that may act, which starts the moment.
-    bool TryPass() {
+    /// True for a tap that may act; `key` tells apart the things that one gate serves.
+    bool TryPass(const void* key = nullptr) {
         const float now = FrameTime::UnscaledNow();
-        if (now - last < seconds) return false;
+        if (key == lastKey && now - last < seconds) return false;
         last = now;
+        lastKey = key;
         return true;
     }
 
 private:
     float seconds;
     float last = -std::numeric_limits<float>::infinity();
+    const void* lastKey = nullptr;
 };
 
 }  // namespace Quorvel
