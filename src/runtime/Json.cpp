@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <deque>
+#include <unordered_set>
 
 #include "runtime/SavedJson.h"
 #include "runtime/Text.h"
@@ -237,8 +238,9 @@ private:
 
 class Reader : public Walker {
 public:
-    /// With `textIsText`, a number or a boolean where text is meant is refused instead of written out as text.
-    explicit Reader(bool textIsText = false) : textIsText(textIsText) {}
+    /// With `isSaved`, the text is one that only the game writes: a number or a boolean where text is meant, and a
+    /// member or key that appears twice, are refused instead of read as some value.
+    explicit Reader(bool isSaved = false) : isSaved(isSaved) {}
 
     void Read(const JsonValue& json, const TypeInfo& type, void* value, FieldFlags flags = FieldFlags::None) {
         if (json.IsNull() && AcceptsNull(type)) return type.Reset(value);
@@ -368,7 +370,7 @@ private:
     }
 
     std::string ReadText(const JsonValue& json) const {
-        if (textIsText && !json.IsString()) throw FormatException("Expected a text, not " + json.ToString() + ".");
+        if (isSaved && !json.IsString()) throw FormatException("Expected a text, not " + json.ToString() + ".");
         return ToString(json);
     }
 
@@ -433,6 +435,7 @@ private:
     }
 
     void ReadMap(const JsonValue::Members& members, const TypeInfo& type, void* map, FieldFlags flags) {
+        RefuseRepeats(members);
         type.Reset(map);
         const auto key = type.Key().NewValue();
         const bool keysAreJson = type.Key().Kind() == TypeKind::Struct && !type.Key().IsScalar();
@@ -459,6 +462,7 @@ private:
     }
 
     void ReadMembers(const JsonValue::Members& members, const TypeInfo& type, void* owner) {
+        RefuseRepeats(members);
         for (const FieldInfo& field : type.Fields()) {
             if (field.Has(FieldFlags::NotInJson) || !field.IsState()) continue;
             Within({.Key = field.JsonKey, .Owner = &type},
@@ -482,7 +486,15 @@ private:
         field.Modify(owner, std::ref(read));
     }
 
-    const bool textIsText;
+    void RefuseRepeats(const JsonValue::Members& members) const {
+        if (!isSaved || members.size() < 2) return;
+        std::unordered_set<std::string_view> seen;
+        for (const JsonMember& member : members) {
+            if (!seen.insert(member.Key).second) throw FormatException("The key '" + member.Key + "' appears twice.");
+        }
+    }
+
+    const bool isSaved;
 
     /// Each value gets its own copy of a default that is an object.
     static void CopyDefault(const FieldInfo& field, void* value) {
@@ -514,7 +526,7 @@ Ref<Object> ObjectFromJson(std::string_view text, const TypeInfo& type) {
 
 Ref<Object> ObjectFromSavedJson(std::string_view text, const TypeInfo& type) {
     const JsonValue json = ParseJson(text);
-    Reader reader(/*textIsText=*/true);
+    Reader reader(/*isSaved=*/true);
     return reader.Guard([&] { return reader.ReadObject(json, type); });
 }
 

@@ -22,6 +22,7 @@
 #include "game_logic/definitions/shared/GlobalBattleDefinition.h"
 #include "game_logic/definitions/shared/StageDefinitions.h"
 #include "game_logic/definitions/shared/WaveDefinitions.h"
+#include "game_logic/energy/server/IEnergyManagementService.h"
 #include "game_logic/notifications/shared/NotificationMessages.h"
 #include "game_logic/player_profile/Module.h"
 #include "game_logic/player_profile/client/PlayerProfileApi.h"
@@ -644,10 +645,18 @@ TEST_F(DevelopmentServer, RefusesSavedTablesThatWouldResetThePlayer) {
          [&] { Rewrite<Currency>("CurrenciesTable", [](Currency& currency) { currency.UserId = 7; }); }},
         {"no profile", "GlobalPlayerDataTable.json",
          [&] { Files::Write(folder / "GlobalPlayerDataTable.json", R"({"Data":{}})"); }},
+        {"energy of another user", "EnergyPlayerTable.json",
+         [&] { Rewrite<EnergyPlayerData>("EnergyPlayerTable", [](EnergyPlayerData& energy) { energy.UserId = 7; }); }},
         {"an identifier that is a number", "UserTable.json",
          [&] {
              Files::Write(folder / "UserTable.json",
                           Text::Replace(users, "\"offline_account\"", "12345678901234567890"));
+         }},
+        {"an identifier given twice", "UserTable.json",
+         [&] {
+             Files::Write(
+                 folder / "UserTable.json",
+                 Text::Replace(users, "\"offline_account\"", "\"offline_account\",\"UserUniqueIdentifier\":\"x\""));
          }},
     };
     for (const Case& test : cases) {

@@ -2,7 +2,10 @@
 
 #include "framework/logging/Log.h"
 #include "game_logic/currency/server/ICurrencyTeller.h"
+#include "game_logic/energy/server/IEnergyManagementService.h"
+#include "game_logic/gear/server/IGearCreator.h"
 #include "game_logic/player_profile/server/PlayerProfileParts.h"
+#include "game_logic/upgradeyard/server/UpgradeyardService.h"
 #include "game_logic/user/Module.h"
 #include "runtime/Format.h"
 
@@ -170,6 +173,11 @@ void CheckSavedPlayers(const ServerRegistry& server, const std::string& folder) 
     const auto* levels = server.Find<IPlayerLevelDefinitionRepository>();
     const bool hasProfile = profiles && levels && levels->GetDefault();
 
+    // The set-up makes these in the same action as the user, so a user never lacks them unless a file lost them.
+    const auto* energy = server.Find<IPlayerEnergyDataRepository>();
+    const auto* gearSlots = server.Find<IGearSlotRepository>();
+    const auto* upgradeYards = server.Find<IGraveUpgradeDataRepository>();
+
     const auto refuse = [&](const IPlayerTable& table, int64_t userId, std::string_view what) {
         throw InvalidDataException(Format(
             "The saved table '{0}.json' in '{1}' holds no {2} of user {3} of '{4}.json': one of them is damaged.",
@@ -178,6 +186,9 @@ void CheckSavedPlayers(const ServerRegistry& server, const std::string& folder) 
     for (const auto& user : users->GetAll()) {
         if (hasWallet && wallets->GetCurrenciesByUserId(user->Id).empty()) refuse(*wallets, user->Id, "wallet");
         if (hasProfile && !profiles->GetDataByUserId(user->Id)) refuse(*profiles, user->Id, "profile");
+        if (energy && !energy->GetDataByUserId(user->Id)) refuse(*energy, user->Id, "energy");
+        if (gearSlots && !gearSlots->GetSlotsForUser(user->Id)) refuse(*gearSlots, user->Id, "gear slots");
+        if (upgradeYards && !upgradeYards->GetDataByUserId(user->Id)) refuse(*upgradeYards, user->Id, "upgrade yard");
     }
 }
 

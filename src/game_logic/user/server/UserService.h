@@ -76,8 +76,9 @@ private:
     Random random;
 };
 
-/// Throws InvalidDataException, naming the files, when a saved user lacks the wallet or the profile that every set-up
-/// gives: their rows were lost, and a new set-up would silently reset the player. Runs once the content is loaded.
+/// Throws InvalidDataException, naming the files, when a saved user lacks a record that every set-up gives (wallet,
+/// profile, energy, gear slots, upgrade yard): its rows were lost, and a new set-up would silently reset that part of
+/// the player. Runs once the content is loaded.
 void CheckSavedPlayers(const ServerRegistry& server, const std::string& folder);
 
 }  // namespace Tarnwick
