@@ -1,15 +1,20 @@
 #!/usr/bin/env python3
-"""The data folder of a player past the tutorial, damaged a file at a time, and made read-only.
+"""The data folder of a player past the tutorial, damaged a file at a time, made read-only, and held by another copy.
 
-    damaged.py PLAYER [--jobs J] [--only GLOB] [--verbose]
+    damaged.py PLAYER [--jobs J] [--only GLOB] [--seed S] [--verbose]
 
 For each file of the folder, emptied, cut to half its length and filled with noise of its length, the game starts on a
 copy of the folder and must either recover (reach the home screen with the player's level and gold) or say which file is
-at fault (its name on the screen). It must never crash, hang or come up as a new player. Then the
-game starts once on the whole folder made read-only, and must recover or say which file or folder it cannot write.
+at fault (its name on the screen). It must never crash, hang or come up as a new player. Each saved table is also
+written as valid JSON of the wrong shape: a number where text is, null where an object or a row is, rows of another
+user, a negative and a huge amount, a duplicated key; the seed picks the rows and members. None of those may start a new
+player or change the wallet without naming the file. Then the game starts once on the whole folder made read-only, and
+must recover or say which file or folder it cannot write; and once on the folder while another copy holds its lock, and
+must say so and leave every file as it was.
 """
 
 import argparse
+import fcntl
 import fnmatch
 import json
 import os
@@ -21,6 +26,7 @@ import tempfile
 from concurrent.futures import ThreadPoolExecutor
 
 LIMIT_SECONDS = 60
+PASS_TABLE = "BattlePassTable.json"
 CHECK = "wait 20\nstate\n"
 TUTORIAL = "autoplay BattleState 60\nautoplay MainState 600\nstate\n"
 
@@ -62,21 +68,73 @@ def damage(path, how, rng):
             file.write(bytes(rng.randrange(256) for _ in range(max(size, 64))))
 
 
-def judge(code, state, printed, reference, names):
-    """The outcome of a start: "recovered", "named the file", or what went wrong."""
+def wrong_shapes(text, rng):
+    """Valid JSON of the wrong shape for a saved table's text: (what, the new text, an amount the damage itself wrote
+    into a row of the wallet, or None)."""
+    try:
+        table = json.loads(text)
+    except ValueError:
+        return []
+    rows = table.get("Data") if isinstance(table, dict) else None
+    if not isinstance(rows, dict) or not rows:
+        return []
+    keys = sorted(rows, key=lambda key: int(key) if key.isdigit() else key)
+    dump = lambda value: json.dumps(value, separators=(",", ":"), ensure_ascii=False)
+    shapes = [("null where the rows are", dump({"Data": None}), None)]
+
+    key = rng.choice(keys)
+    shapes.append((f"row {key} null", dump({"Data": {**rows, key: None}}), None))
+    if not all(isinstance(rows[row], dict) for row in keys):
+        return shapes
+    texts = [(row, member) for row in keys for member, value in rows[row].items() if isinstance(value, str)]
+    if texts:
+        row, member = rng.choice(texts)
+        changed = {**rows, row: {**rows[row], member: rng.randrange(1, 10**6)}}
+        shapes.append((f"a number for the text {member} of row {row}", dump({"Data": changed}), None))
+    if any("UserId" in rows[row] for row in keys):
+        others = {row: {**rows[row], "UserId": 7} if "UserId" in rows[row] else rows[row] for row in keys}
+        shapes.append(("rows of another user", dump({"Data": others}), None))
+    amounts = [row for row in keys if "Amount" in rows[row] or "CurrencyDefinitionId" in rows[row]]
+    if amounts:
+        row = rng.choice(amounts)
+        for how, amount in (("a negative", -rng.randrange(1, 1000)), ("a huge", 10**12)):
+            changed = {**rows, row: {**rows[row], "Amount": amount}}
+            shapes.append((f"{how} amount in row {row}", dump({"Data": changed}), amount))
+    row = rng.choice(keys)
+    members = sorted(rows[row])
+    if members:
+        member = rng.choice(members)
+        value = rows[row][member]
+        other = value + 1 if isinstance(value, (int, float)) and not isinstance(value, bool) else "duplicate"
+        duplicated = dump(rows[row])[:-1] + f",{dump(member)}:{dump(other)}}}"
+        body = ",".join(f"{dump(key)}:{duplicated if key == row else dump(rows[key])}" for key in keys)
+        shapes.append((f"the key {member} twice in row {row}", '{"Data":{' + body + "}}", None))
+    return shapes
+
+
+def wallet_kept(state, reference, written):
+    """Whether every balance is the saved one, but for one that may show the amount the damage wrote into its row."""
+    changed = [name for name, amount in reference["currencies"].items() if state["currencies"].get(name) != amount]
+    return not changed or (written is not None and len(changed) == 1 and state["currencies"][changed[0]] == written)
+
+
+def judge(code, state, printed, reference, names, written=None):
+    """The outcome of a start: "recovered", "named the file", or what went wrong. `written` is an amount that the
+    damage itself put into the wallet, which the player may see."""
     if code is None:
         return f"hung for {LIMIT_SECONDS} s"
     if code < 0:
         return f"crashed with signal {-code}"
-    if state and state["screen"] == "MainState" and state["level"] == reference["level"] and (
-        state["currencies"]["Gold"] == reference["currencies"]["Gold"]
-    ):
-        return "recovered"
+    golds = {reference["currencies"]["Gold"], written}
+    if state and state["screen"] == "MainState" and state["level"] == reference["level"]:
+        if wallet_kept(state, reference, written):
+            return "recovered"
     # The player stops at a logged error and shows the screen instead of the state: the home screen with the player's
     # level and gold on it is a recovery that said what it mended.
     shown = printed[printed.find("An error was logged.") :] if "An error was logged." in printed else ""
     if shown.startswith("An error was logged.\nscreen MainState") and (
-        f'label  "{reference["level"]}"  Number' in shown and f'label  "{reference["currencies"]["Gold"]}"  Amount' in shown
+        f'label  "{reference["level"]}"  Number' in shown
+        and any(f'label  "{gold}"  Amount' in shown for gold in golds if gold is not None)
     ):
         return "recovered, with an error logged"
     # The player's own words: a label on the screen, as the dialog that stops the start shows it.
@@ -89,8 +147,42 @@ def judge(code, state, printed, reference, names):
         return "named the file in the log only"
     if state and state["level"] < reference["level"]:
         return f"silently came up as a new player on {state['screen']}"
+    if state and state["screen"] == "MainState" and state["level"] == reference["level"]:
+        changed = {name: amount for name, amount in state["currencies"].items() if reference["currencies"].get(name) != amount}
+        # A battle pass with no record of its run begins a new run, whose points begin again with it: the pass's own
+        # rule, as it cannot tell a lost record from a run that never began. Counted apart, so that it stays seen.
+        if PASS_TABLE in names and all(name.startswith("Pass") for name in changed):
+            return "recovered, the battle pass begun again"
+        return f"silently changed the wallet: {changed}"
     shown = f"{state['screen']} at level {state['level']}" if state else "no state"
     return f"neither recovered nor named the file (exit {code}, {shown})"
+
+
+def snapshot(folder):
+    """Every file and folder under `folder` with its content, to tell whether anything was touched."""
+    entries = {}
+    for place, directories, names in os.walk(folder):
+        for name in directories:
+            entries[os.path.relpath(os.path.join(place, name), folder)] = None
+        for name in names:
+            with open(os.path.join(place, name), "rb") as file:
+                entries[os.path.relpath(os.path.join(place, name), folder)] = file.read()
+    return entries
+
+
+def judge_held(code, printed, before, after):
+    """A start on a folder that another copy holds: it must say so and leave the folder as it was."""
+    if code is None:
+        return f"hung for {LIMIT_SECONDS} s"
+    if code < 0:
+        return f"crashed with signal {-code}"
+    if before != after:
+        changed = sorted(name for name in set(before) | set(after) if before.get(name) != after.get(name))
+        return "changed " + ", ".join(changed[:5])
+    labels = [line for line in printed.splitlines() if line.startswith("label ")]
+    if not any("Another copy of the game" in line for line in labels):
+        return "did not say that another copy holds the folder"
+    return "named the other copy"
 
 
 def main():
@@ -98,6 +190,7 @@ def main():
     parser.add_argument("player")
     parser.add_argument("--jobs", type=int, default=4)
     parser.add_argument("--only", default="*", help="damage only the files whose path in the folder matches")
+    parser.add_argument("--seed", type=int, default=1, help="picks the rows and members of the wrong shapes")
     parser.add_argument("--verbose", action="store_true")
     arguments = parser.parse_args()
     player = os.path.abspath(arguments.player)
@@ -121,21 +214,31 @@ def main():
             if name != ".lock"
         )
         files = [name for name in files if fnmatch.fnmatch(name, arguments.only)]
-        cases = [(name, how) for name in files for how in ("emptied", "cut short", "filled with noise")]
+        cases = [(name, how, None) for name in files for how in ("emptied", "cut short", "filled with noise")]
+        shapes = random.Random(arguments.seed)
+        for name in files:
+            if name.endswith(".json") and os.sep not in name:
+                with open(os.path.join(saved, name), encoding="utf-8") as file:
+                    cases += [(name, how, (text, gold)) for how, text, gold in wrong_shapes(file.read(), shapes)]
 
         def attempt(index):
-            name, how = cases[index]
+            name, how, shape = cases[index]
             copy = os.path.join(root, f"case{index}")
             shutil.copytree(saved, copy)
             path = os.path.join(copy, name)
-            if how != "filled with noise" and os.path.getsize(path) == 0:
+            if shape is None and how != "filled with noise" and os.path.getsize(path) == 0:
                 shutil.rmtree(copy, ignore_errors=True)
                 return name, how, "recovered (already empty)"
-            damage(path, how, random.Random(index))
+            if shape is None:
+                damage(path, how, random.Random(index))
+            else:
+                with open(path, "w", encoding="utf-8") as file:
+                    file.write(shape[0])
             code, state, printed = run(player, copy, CHECK)
             shutil.rmtree(copy, ignore_errors=True)
             stem = os.path.basename(name)
-            return name, how, judge(code, state, printed, reference, {stem, os.path.splitext(stem)[0]})
+            written = shape[1] if shape else None
+            return name, how, judge(code, state, printed, reference, {stem, os.path.splitext(stem)[0]}, written)
 
         with ThreadPoolExecutor(arguments.jobs) as pool:
             outcomes = list(pool.map(attempt, range(len(cases))))
@@ -152,18 +255,30 @@ def main():
         outcomes.append(("(the whole folder)", "read-only", judge(code, state, printed, reference, {locked})))
         for folder, directories, names in os.walk(locked):
             os.chmod(folder, 0o755)
+
+        # Another copy of the game holds the folder: this one says so and touches nothing in it.
+        held = os.path.join(root, "held")
+        shutil.copytree(saved, held)
+        with open(os.path.join(held, ".lock"), "a") as lock:
+            fcntl.flock(lock, fcntl.LOCK_EX)
+            before = snapshot(held)
+            code, state, printed = run(player, held, CHECK)
+        outcomes.append(("(the whole folder)", "held by another copy", judge_held(code, printed, before, snapshot(held))))
     finally:
         shutil.rmtree(root, ignore_errors=True)
 
     tally = {}
     for name, how, outcome in outcomes:
-        good = outcome.startswith("recovered") or outcome == "named the file"
+        good = outcome.startswith("recovered") or outcome in ("named the file", "named the other copy")
         tally[outcome if good else "failed"] = tally.get(outcome if good else "failed", 0) + 1
         if not good:
             failures.append(f"{name} {how}: {outcome}")
         elif arguments.verbose:
             print(f"{name} {how}: {outcome}")
-    print(f"{len(outcomes)} starts on {len(files)} files damaged three ways and the folder read-only: {tally}")
+    print(
+        f"{len(outcomes)} starts on {len(files)} files damaged three ways or given the wrong shape (seed "
+        f"{arguments.seed}), the folder read-only and held by another copy: {tally}"
+    )
     for failure in failures:
         print(failure)
     return 1 if failures else 0
