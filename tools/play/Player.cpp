@@ -427,10 +427,16 @@ void Player::Stage(int chapter, int stage, ProgressMode mode) {
     }
     Await(home->Controller()->AfterReturnProgressionSetup(nullptr, mode), "Moving the road");
     // The road moves to the stage, and the button takes input again once it is there. Moving it shows what the last
-    // battles unlocked, which a player taps away.
+    // battles unlocked, which a player taps away, and the home screen may offer something in a window of its own, as
+    // the shop's popup, which a player closes.
+    const auto offered = [&navigation] {
+        return navigation->State() == ViewVortexState::Idle && !navigation->GetDisplayedWindowNames().empty();
+    };
     for (int left = static_cast<int>(10 * FrameTime::StepsPerSecond); !IsShowing("Battle"); --left) {
         if (left <= 0) throw PlayFailure("\"Battle\" did not show within 10 s.");
-        if (!TryTap("Return")) Step();
+        if (TryTap("Return")) continue;
+        if (offered() && (TryTap("CloseButton") || TryTap("Close"))) continue;
+        Step();
     }
     Tap("Battle");
 }
