@@ -15,6 +15,7 @@
 #include "services/texts/LocalizationExtensions.h"
 #include "services/toasts/IToastManager.h"
 #include "ui/navigation/DisplayableDefinition.h"
+#include "ui/navigation/IViewVortexManager.h"
 
 namespace Tarnwick {
 namespace {
@@ -89,6 +90,9 @@ Task<> RuneManagementViewController::OnTransitionIn(Ref<TransitionInfo> info) {
     if (view->MergeButton) FireOnTap(view->MergeButton, OpenMergeScreenEvent{});
     if (view->GearButton) FireOnTap(view->GearButton, OpenGearManagementEvent{});
     if (view->SkinButton) {
+        // A build without the wardrobe has no way there.
+        const auto navigation = CommonLocator::TryGet<IViewVortexManager>();
+        view->SkinButton->GetSceneObject()->SetActive(navigation && navigation->IsRegistered("SkinWardrobeState"));
         FireOnTap(view->SkinButton, OpenSkinWardrobeEvent{});
         if (const auto label = view->SkinButton->LabelComponent()) label->SetAlpha(SkinsUnlocked() ? 1.f : 0.5f);
     }
