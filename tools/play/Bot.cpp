@@ -8,6 +8,8 @@
 
 #include "Player.h"
 #include "framework/core/CommonLocator.h"
+#include "minigames/gates/GatesBattle.h"
+#include "minigames/gates/GatesTriggers.h"
 #include "platform/input/Input.h"
 #include "platform/scene/Clock.h"
 #include "platform/toolkit/Inspector.h"
@@ -200,6 +202,66 @@ Vector2 Steer(const BattleField& field, bool hunt, bool hold) {
     return push.Length() > 0.05f ? push.Normalized() : Vector2{};
 }
 
+struct SegmentOperationView {
+    Gates::SegmentOperation Operation;
+    int32_t Value;
+};
+
+/// What the crowd becomes through a gate.
+int64_t Through(SegmentOperationView gate, int64_t crowd) {
+    switch (gate.Operation) {
+        case Gates::SegmentOperation::Add: return crowd + gate.Value;
+        case Gates::SegmentOperation::Sub: return crowd - gate.Value;
+        case Gates::SegmentOperation::Mul: return crowd * gate.Value;
+        case Gates::SegmentOperation::Div: return gate.Value == 0 ? 0 : crowd / gate.Value;
+        default: return crowd;
+    }
+}
+
+/// In a gate run: the stick that takes the crowd through the gate ahead that leaves it largest, and that keeps it
+/// off the spikes; none outside a run. The first push of the stick starts the run.
+std::optional<Vector2> GatesSteer() {
+    const auto path = Gates::System<Gates::IPathSystem>();
+    const auto system = As<Gates::PathSystem>(path);
+    const auto swarm = Gates::System<Gates::ISwarmSystem>();
+    const auto movement = Gates::System<Gates::IPlayerMovementSystem>();
+    const auto actor = movement ? movement->Target() : nullptr;
+    if (!system || !swarm || !actor || !system->GetSceneObject() || !system->GetSceneObject()->IsActiveInHierarchy())
+        return std::nullopt;
+    const Vector3 at = actor->GetTransform()->GetPosition();
+    std::optional<float> target;
+    for (const auto& segment : system->Segments()) {
+        const auto object = segment ? segment->ViewObject() : nullptr;
+        if (!object || object->GetTransform()->GetPosition().z + 15 < at.z + 1) continue;
+        if (const auto gates = object->GetComponent<Gates::PathSegmentView>(); gates && !gates->gates.empty()) {
+            Ref<Gates::GateView> best;
+            int64_t most = std::numeric_limits<int64_t>::min();
+            for (const auto& gate : gates->gates) {
+                if (!gate || !gate->IsShown()) continue;
+                const int64_t after = Through({gate->Operation(), gate->Value()}, swarm->Value());
+                if (after > most) {
+                    most = after;
+                    best = gate;
+                }
+            }
+            if (!best) continue;
+            target = best->GetTransform()->GetPosition().x;
+            break;
+        }
+        if (const auto traps = object->GetComponent<Gates::TrapSegmentView>(); traps && !traps->trapTriggers.empty()) {
+            const float trap = traps->trapTriggers.front()->GetTransform()->GetPosition().x;
+            target = trap > 0 ? trap - 3.5f : trap + 3.5f;
+            break;
+        }
+    }
+    const float gap = target ? *target - at.x : 0.0f;
+    if (!system->IsMoving()) return Vector2{gap < 0 ? -1.0f : 1.0f, 0};
+    if (std::abs(gap) < 0.3f) return Vector2{};
+    // The keys slide the point 8 units a second; a decision lasts 0.2 s.
+    const float push = std::clamp(gap / 1.6f, -1.0f, 1.0f);
+    return Vector2{std::abs(push) < 0.25f ? std::copysign(0.25f, push) : push, 0};
+}
+
 }  // namespace
 
 void Player::Autoplay(const std::string& name, float seconds, bool moves) {
@@ -228,6 +290,8 @@ void Player::Autoplay(const std::string& name, float seconds, bool moves) {
         } else if (const auto tap = idle ? BestTap(revive) : std::nullopt) {
             Input::FeedStick({});
             TapAt(*tap);
+        } else if (const auto steer = windows.empty() ? GatesSteer() : std::nullopt) {
+            Input::FeedStick(*steer);
         } else if (const auto field = windows.empty() ? battle.Look() : std::nullopt) {
             const Vector3* nearest = Nearest(*field);
             const bool near = nearest && Vector2{nearest->x - field->Hero.x, nearest->z - field->Hero.z}.Length() <

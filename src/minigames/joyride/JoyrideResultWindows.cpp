@@ -67,6 +67,7 @@ void JoyrideVictoryWindow::OnEventRegister(EventBuilder& events) {
 }
 
 Task<> JoyrideVictoryWindow::OnTransitionIn(Ref<TransitionInfo> info) {
+    closing = false;
     const auto result = info ? info->GetData<JoyrideResultData>() : nullptr;
     goldReward = result ? result->GoldReward : 0;
     return CompletedTask();
@@ -87,6 +88,7 @@ Task<> JoyrideVictoryWindow::DoubleReward() {
 }
 
 void JoyrideVictoryWindow::CloseWindow() {
+    if (std::exchange(closing, true)) return;
     ShowDisplayable(std::string(HomeScreen),
                     Boxed(Ref<Object>(Make<EndGameParameters>(goldReward, 0, 0, 0, true, false))));
 }
@@ -114,6 +116,7 @@ void JoyrideDefeatWindow::OnEventRegister(EventBuilder& events) {
 }
 
 void JoyrideDefeatWindow::CloseWindow() {
+    if (std::exchange(closing, true)) return;
     ShowDisplayable(std::string(HomeScreen), Boxed(Ref<Object>(Make<EndGameParameters>(0, 0, 0, 0, false, false))));
 }
 

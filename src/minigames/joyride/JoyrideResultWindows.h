@@ -55,6 +55,8 @@ private:
 
     Ref<IJoyrideApi> joyrideApi;
     int32_t goldReward = 0;
+    /// A second tap on claim goes home no second time.
+    bool closing = false;
 };
 
 class JoyrideDefeatView final : public AWindowView {
@@ -79,6 +81,8 @@ protected:
 
 private:
     void CloseWindow();
+
+    bool closing = false;
 };
 
 void RegisterJoyrideResultWindows();

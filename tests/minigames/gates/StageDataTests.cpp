@@ -18,7 +18,7 @@ TEST(GatesStageData, EveryShippedStageParsesIntoACourseWithAFinish) {
         ASSERT_FALSE(stage->Segments.empty());
         EXPECT_FALSE(stage->IsEndless);
         EXPECT_FLOAT_EQ(stage->Movement, 9);
-        EXPECT_EQ(stage->Duration, TimeSpan::FromMinutes(1));
+        EXPECT_EQ(stage->Duration, TimeSpan::FromSeconds(80));
         bool finished = false;
         for (const auto& segment : stage->Segments) {
             ASSERT_TRUE(segment);

@@ -176,3 +176,19 @@ TEST_F(Joyride, WithNoRunLeftStartIsDisabledUntilTheRoundRollsOver) {
 
 }  // namespace
 }  // namespace Tarnwick
+
+namespace Tarnwick {
+namespace {
+
+TEST_F(Joyride, TheVictoryWindowShowsTheGoldAndASecondTapOnClaimGoesHomeOnce) {
+    Open("JoyrideVictoryWindow", Boxed(Ref<Quorvel::Object>(Make<JoyrideResultData>(180))));
+    EXPECT_TRUE(IsShowing("180"));
+    EXPECT_TRUE(OverflowingTexts().empty()) << ::testing::PrintToString(OverflowingTexts());
+    Tap("Claim");
+    Tap("Claim");
+    Settle();
+    EXPECT_EQ(HomeProbe::results.size(), 1u);
+}
+
+}  // namespace
+}  // namespace Tarnwick
