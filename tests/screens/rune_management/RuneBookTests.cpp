@@ -4,8 +4,11 @@
 #include "framework/core/CommonLocator.h"
 #include "game/elemental/ElementalManager.h"
 #include "game/widgets/Module.h"
+#include "game/widgets/TierBonusLabelWidget.h"
+#include "game_logic/definitions/shared/GearBonus.h"
 #include "game_logic/definitions/shared/MinionDefinitions.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/toolkit/Label.h"
 #include "screens/rune_management/RuneDialogs.h"
 #include "screens/rune_management/RuneManagementState.h"
 #include "support/app_services/AppServices.h"
@@ -106,6 +109,36 @@ TEST_F(RuneBook, TheSelectionOffersTheRunesThatMayFillTheSlot) {
     EXPECT_THAT(order(RuneSelectionDialog::Candidates(all, {rare5, worn7, nullptr, nullptr}, 0)),
                 ElementsAre(10, 11, 12))
         << "The slot's own rune swaps with the first";
+}
+
+// A Rare rune has reached the bonuses of Common and Rare, whose values show in green, and not that of Epic; a tier
+// without a bonus has an empty line.
+TEST_F(RuneBook, TheDetailShowsTheBonusesThatTheRuneHasReached) {
+    const auto definition = tables.Add<RuneDefinition>(1, "Horde_Rune");
+    definition->DisplayName = "Rune/Name/Horde_Rune";
+    definition->Icon = Asset2DKeyDefinition("🔷");
+    for (const auto& [tier, percents] :
+         {std::pair{ItemTier::Common, 5.f}, std::pair{ItemTier::Rare, 7.f}, std::pair{ItemTier::Epic, 9.f}}) {
+        const auto bonus = Make<ElementalBonus>();
+        bonus->Element = EntityElement::Skeletal;
+        bonus->BonusPercents = percents;
+        definition->Bonuses.push_back({tier, bonus});
+    }
+    const auto dialog = Show("RuneDetailDialog")->GetComponent<RuneDetailDialog>();
+    Await(dialog->Show(Make<RuneDetailDialog::Data>(RuneInSlot{Stack(7, 1, ItemTier::Rare), 0}, nullptr, nullptr)));
+    const auto line = [this](std::string_view tier) {
+        const auto widget = Find<TierBonusLabelWidget>(tier);
+        return std::pair{widget->IsUnlocked().value_or(false),
+                         widget->GetTransform()->Find("Bonus")->GetSceneObject()->GetComponent<Label>()->GetText()};
+    };
+    EXPECT_TRUE(line("Common").first);
+    EXPECT_TRUE(line("Rare").first);
+    EXPECT_NE(line("Rare").second.find("<color=green>"), std::string::npos) << line("Rare").second;
+    EXPECT_FALSE(line("Epic").first);
+    EXPECT_EQ(line("Epic").second.find("<color="), std::string::npos) << line("Epic").second;
+    EXPECT_FALSE(line("Epic").second.empty());
+    EXPECT_FALSE(line("Legendary").first);
+    EXPECT_TRUE(line("Legendary").second.empty());
 }
 
 }  // namespace
