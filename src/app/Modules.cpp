@@ -91,6 +91,7 @@
 #include "screens/inbox/InboxWindow.h"
 #include "screens/level_up_window/LevelUpWindow.h"
 #include "screens/library/LibraryState.h"
+#include "screens/live_ops_event/LiveOpsEventState.h"
 #include "screens/main/MainState.h"
 #include "screens/notifications/NotificationPermissionWindow.h"
 #include "screens/quest_book/QuestState.h"
@@ -209,6 +210,7 @@ void RegisterGame() {
     RegisterGearDetailWindow();
     RegisterGearRecycleWindow();
     RegisterBattlePassScreens();
+    RegisterLiveOpsEventScreen();
     RegisterDungeonComponents();
     RegisterEnergyWindow();
     RegisterIdleWindows();

@@ -133,6 +133,11 @@ Task<> BattlePassRewardController::InitializeWidgetDictionaries(Ref<BattlePassMo
         stageWidgets[count - 1] = stageList[static_cast<size_t>(count - 1)];
     }
     for (auto& spawn : spawns) co_await spawn;
+    // Spawns end in any order; the rows read in the order of their stages.
+    for (const auto* widgets : {&freeWidgets, &advancedWidgets, &premiumWidgets}) {
+        for (const auto& [index, widget] : *widgets) widget->GetTransform()->SetSiblingIndex(index);
+    }
+    for (const auto& [index, widget] : stageWidgets) widget->GetTransform()->SetSiblingIndex(index);
     ShowRows(count);
 }
 
@@ -181,7 +186,6 @@ Task<> BattlePassRewardController::SpawnRewardWidget(int32_t index,
         co_await poolmanager->SpawnUnderParentAsync<ABattlePassRewardWidget>(SpawnData(key, container, false, true));
     if (!widget || dictionary->contains(index)) co_return;
     (*dictionary)[index] = widget;
-    widget->GetTransform()->SetSiblingIndex(index);
 }
 
 Task<> BattlePassRewardController::SpawnStageWidget(int32_t index, std::string key) {
@@ -191,7 +195,6 @@ Task<> BattlePassRewardController::SpawnStageWidget(int32_t index, std::string k
         co_await poolmanager->SpawnUnderParentAsync<BattlePassStageWidget>(SpawnData(key, stageContent, false, true));
     if (!widget || stageWidgets.contains(index)) co_return;
     stageWidgets[index] = widget;
-    widget->GetTransform()->SetSiblingIndex(index);
 }
 
 Ref<ABattlePassRewardWidget> BattlePassRewardController::Find(
