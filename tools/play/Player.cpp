@@ -271,8 +271,8 @@ void Player::Run(const std::string& line) {
         expect(3, 3, "X Y SECONDS");
         Stick({ParseNumber(words[1]), ParseNumber(words[2])}, ParseSeconds(words[3]));
     } else if (command == "monkey") {
-        expect(1, 1, "COUNT");
-        Monkey(ParseCount(words[1]));
+        expect(1, 2, "COUNT [NAME]");
+        Monkey(ParseCount(words[1]), words.size() == 3 ? words[2] : std::string());
     } else if (command == "skip") {
         expect(1, 1, "HOURS");
         Skip(ParseNumber(words[1]));
@@ -618,9 +618,13 @@ void Player::Stick(Vector2 direction, float seconds) {
     Step();
 }
 
-void Player::Monkey(int count) {
+void Player::Monkey(int count, const std::string& within) {
+    const std::string segment = "/" + within + "/";
+    const auto inside = [&segment](const RectTransform& rect) {
+        return (rect.GetTransform()->GetPath() + "/").find(segment) != std::string::npos;
+    };
     for (int tap = 0; tap < count; ++tap) {
-        const auto targets = Inspector::TapTargets();
+        const auto targets = within.empty() ? Inspector::TapTargets() : Inspector::TapTargets(inside);
         if (targets.empty()) {
             StepSeconds(0.25f);
             continue;

@@ -56,7 +56,8 @@ private:
     void Stick(Vector2 direction, float seconds);
     /// That many items of the gear at that rarity, unworn, through the server's development actions.
     void Gear(const std::string& name, const std::string& tier, int count);
-    void Monkey(int count);
+    /// Within NAME, when given: only what lies under an object of that name takes the taps.
+    void Monkey(int count, const std::string& within = {});
     void Skip(double hours);
     /// Presses and lets go of each character's key, typing it: letters, digits, ` and the space.
     void Type(const std::string& text);
