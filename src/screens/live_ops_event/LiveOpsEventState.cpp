@@ -317,7 +317,9 @@ Task<> LiveOpsEventState::StartLevel(PlayLiveOpsEventLevelEvent event) {
     const auto parameters = event.BattleLaunchParameters;
     if (!parameters || !parameters->StageDefinition) co_return;
     const auto stages = CommonLocator::Get<IStageApi>();
-    co_await RemoteBundlesDownloader::DownloadLiveOpsDungeons(parameters->ChapterDefinition);
+    if (parameters->ChapterDefinition) {
+        co_await RemoteBundlesDownloader::DownloadLiveOpsDungeons(parameters->ChapterDefinition);
+    }
     const auto started = co_await stages->StartStage(parameters->StageDefinition->Id);
     if (!started || started->HasError()) co_return;
     viewController->Show(false);

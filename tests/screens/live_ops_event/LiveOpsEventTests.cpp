@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include "framework/core/CommonLocator.h"
+#include "game/notifications/Module.h"
+#include "game/widgets/Module.h"
+#include "game_logic/definitions/shared/StageDefinitions.h"
+#include "game_logic/stage/client/StageApi.h"
+#include "game_logic/stage/shared/StageMessages.h"
+#include "game_logic/store/client/StoreApi.h"
+#include "game_logic/store/client/StoreItemModel.h"
+#include "game_logic/store/shared/StoreCatalogue.h"
+#include "runtime/Waits.h"
+#include "screens/live_ops_event/LiveOpsEventState.h"
+#include "support/app_services/AppServices.h"
+#include "support/player_profile/BlankPlayerProfileManager.h"
+#include "support/ui/UiTest.h"
+#include "ui/navigation/DisplayableDefinition.h"
+#include "ui/navigation/EmptyState.h"
+
+namespace Tarnwick {
+namespace {
+
+/// Sells anything, a little later; counts the purchases.
+class CountingStore final : public IStoreApi {
+public:
+    void Update() override {}
+    void OnQuit() override {}
+    void OnPause(bool) override {}
+    Task<> Load() override { co_return; }
+    std::vector<Ref<IStoreItemModel>> GetStoreContent(const std::string&) override { return {}; }
+    Task<struct Purchase> Purchase(Ref<IStoreItemModel>, Ref<Object> customData) override {
+        ++purchases;
+        co_await ScaledDelaySeconds(0.5f);
+        auto result = Make<IPurchaseResult>();
+        result->Reward = Make<Reward>();
+        co_return {result, customData, Outcome::Valid};
+    }
+    Ref<IStoreItemModel> GetStoreItemModel(int64_t) const override { return model; }
+    const StoreItemModels& GetAllStoreItemModels() const override { return models; }
+    Task<Ref<AdvanceStoreTimeResult>> CheatAdvanceStoreTime(int32_t, int32_t, int32_t, int32_t) override {
+        co_return nullptr;
+    }
+    bool AreProductsAvailable() const override { return true; }
+    std::string GetPriceText(const IStoreItemModel&) const override { return {}; }
+
+    Ref<IStoreItemModel> model = Make<StoreItemModel>(Make<StoreItem>(), Make<StoreItemDefinition>());
+    StoreItemModels models;
+    int purchases = 0;
+};
+
+/// Starts every stage; counts the starts.
+class CountingStages final : public IStageApi {
+public:
+    void Update() override {}
+    void OnQuit() override {}
+    void OnPause(bool) override {}
+    Task<Ref<Result>> Load() override { co_return nullptr; }
+    Ref<IStage> GetStage(int64_t) const override { return nullptr; }
+    Ref<IStage> GetStageByDefinitionId(int64_t) const override { return nullptr; }
+    std::vector<Ref<IStage>> GetStages() const override { return {}; }
+    Ref<IActiveStage> ActiveStage() const override { return nullptr; }
+    Task<Ref<StartStageResult>> StartStage(int64_t) override {
+        ++starts;
+        co_return Make<StartStageResult>();
+    }
+    Task<Ref<WaveRewardResult>> GenerateWaveRewards(Ref<WaveRewardRequest>) override { co_return nullptr; }
+    Task<Ref<ReviveResult>> UseRevive() override { co_return nullptr; }
+    Task<Ref<FinishStageResult>> FinishStage(Ref<StageResult>) override { co_return nullptr; }
+    Task<Ref<DoubledStageRewardResult>> DoubleRewards() override { co_return nullptr; }
+    Task<Ref<AbandonStageResult>> AbandonStage() override { co_return nullptr; }
+
+    int starts = 0;
+};
+
+/// Stands for the battle, which the window opens once a stage has started.
+class BattleState final : public Displayable<EmptyViewController> {
+protected:
+    Task<> OnTransitionIn(Ref<TransitionInfo>) override { return CompletedTask(); }
+};
+
+class LiveOpsWindow : public UiTest {
+protected:
+    LiveOpsWindow() {
+        RegisterGameWidgets();
+        RegisterGameNotifications();
+        RegisterBattlePassScreens();
+        RegisterLiveOpsEventScreen();
+        DeclareWindow<BattleState>();
+        CommonLocator::Register<IPlayerProfileManager>(Ref<IPlayerProfileManager>(Make<BlankPlayerProfileManager>()));
+        CommonLocator::Register<IStoreApi>(Ref<IStoreApi>(store));
+        CommonLocator::Register<IStageApi>(Ref<IStageApi>(stages));
+    }
+
+    Ref<LiveOpsEventState> Window() const { return Cast<LiveOpsEventState>(navigation->GetDisplayedDisplayable()); }
+
+    static PlayShopLiveOpsEventLevelEvent ShopPlay() {
+        PlayShopLiveOpsEventLevelEvent event;
+        event.BattleLaunchParameters = Make<BattleLaunchParameters>();
+        event.BattleLaunchParameters->StageDefinition = Make<StageDefinition>();
+        event.PlayStoreItem = 451;
+        return event;
+    }
+
+    AppServices services;
+    Ref<CountingStore> store = Make<CountingStore>();
+    Ref<CountingStages> stages = Make<CountingStages>();
+};
+
+// The window's view stays hidden until it is shown; with no event to show, and no pass of the event in the client's
+// hands, it still opens, its pass hidden and nothing to enter.
+TEST_F(LiveOpsWindow, TheWindowOpensVisibleWithoutAnEventOrItsPass) {
+    Open("LiveOpsEventState");
+    EXPECT_EQ(Top(), "LiveOpsEventState");
+    EXPECT_TRUE(IsShowing("Ends in"));
+    EXPECT_FALSE(IsShowing("Unlock")) << "The embedded pass hides without its pass";
+    EXPECT_FALSE(IsShowing("Play"));
+    StepSeconds(0.5f);
+    EXPECT_TRUE(TakeErrors().empty());
+}
+
+// Two quick taps on the store's entry buy one entry and start one stage.
+TEST_F(LiveOpsWindow, TwoQuickTapsOnTheShopEntryBuyOneAndStartOne) {
+    Open("LiveOpsEventState");
+    const auto window = Window();
+    window->OnPlayShopLevel(ShopPlay()).Forget();
+    window->OnPlayShopLevel(ShopPlay()).Forget();
+    StepSeconds(1);
+    EXPECT_EQ(store->purchases, 1);
+    EXPECT_EQ(stages->starts, 1);
+    Settle();
+    EXPECT_EQ(Top(), "BattleState");
+}
+
+}  // namespace
+}  // namespace Tarnwick
