@@ -203,6 +203,8 @@ void GameDirectorSystem::SwitchByWaveClass(GameDirectorStateComponent& component
     if (Is<HeistWaveDefinition>(wave)) return Switch<DirectorHeistState>(component);
     if (Is<ObjectiveWaveDefinition>(wave)) return Switch<DirectorObjectivePrePauseState>(component);
     if (Is<StageMinigameWaveDefinition>(wave)) return Switch<DirectorStageMinigamePostInitialState>(component);
+    // A minigame wave only marks the stage's end-game minigame, which follows once no wave is left.
+    if (Is<MinigameWaveDefinition>(wave)) return SwitchToNextWave(component);
 }
 
 // Spawning.

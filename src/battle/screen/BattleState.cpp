@@ -98,15 +98,17 @@ void BattleState::MoveToEndGameMinigame(const MoveToEndGameMinigameEvent& event)
         RunGameOverSequence(viewController->Analytics, outcome);
         return;
     }
-    const Weak<BattleState> self(this);
-    const auto completed = [self, outcome](const MinigameResult& result, const Ref<MinigameLaunchParams>&,
-                                           const Ref<IMinigameUserData>&) {
+    // The battle screen has gone by the time the minigame ends: the finish keeps it, and its analytics, until then.
+    const Ref<BattleState> self(this);
+    const Ref<BattleStateAnalytics> analytics = viewController->Analytics;
+    const auto completed = [self, analytics, outcome](const MinigameResult& result, const Ref<MinigameLaunchParams>&,
+                                                      const Ref<IMinigameUserData>&) {
         // Whatever the outcome: an error pays its score of 0, and the stage is finished all the same.
         const int32_t total = Numeric::SaturatingAdd(outcome->GoldCollected, result.Score);
         Log::Debug(Format("Adding gold from minigame: current gold {0}, minigame gold {1}, total gold {2}",
                           outcome->GoldCollected, result.Score, total));
         outcome->GoldCollected = total;
-        if (const auto state = self.Lock()) state->RunGameOverSequence(state->viewController->Analytics, outcome);
+        self->RunGameOverSequence(analytics, outcome);
     };
     const int32_t limit = outcome->EndGameMinigameGoldLimit;
     ShowDisplayable(MinigameScreen,

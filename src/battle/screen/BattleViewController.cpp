@@ -71,6 +71,12 @@ namespace Tarnwick {
 
 namespace {
 
+bool EndsInMinigameWave(const IVersionContent& content, const Ref<IStageDefinition>& stage) {
+    const auto enemies = stage ? content.Find(stage->EnemySetup) : nullptr;
+    return enemies &&
+           std::ranges::any_of(enemies->StageWaves, [](const auto& wave) { return Is<MinigameWaveDefinition>(wave); });
+}
+
 constexpr int32_t DefaultJoystickHintDelayMs = 3000;
 constexpr std::string_view JoystickTutorial = "Joystick";
 constexpr std::string_view SkillChoiceTutorial = "SkillChoice";
@@ -774,7 +780,8 @@ Ref<BattleConfiguration> BattleViewController::CreateBattleConfiguration(const B
             return !entry || entry->Unlocked;
         };
     }
-    if (content) {
+    // Only a stage whose waves end in a minigame wave plays the game settings' end-game minigame.
+    if (content && EndsInMinigameWave(*content, parameters.StageDefinition)) {
         const auto settings = content->GetAll<IGameSettingsDefinition>();
         loadout.EndMinigameSettings = BattleConfiguration::GetOptionalMinigame(
             settings.empty() ? nullptr : &settings.front()->Minigames, parameters.Mode);

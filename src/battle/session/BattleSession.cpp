@@ -458,12 +458,15 @@ PauseBasePlayerStats BattleSession::GetPlayerStats() const {
     return Director().GetPlayerStats();
 }
 
+// A battle that has ended, as one that went on to an end-game minigame, reports no wave any more.
 WaveInfo BattleSession::GetCurrentWaveInfo() const {
-    return Director().GetAnalyticsWaveInfo();
+    Ref<GameDirectorSystem> director;
+    return configurator.TryResolve(director) && director ? director->GetAnalyticsWaveInfo() : WaveInfo{};
 }
 
 GoldRushInfo BattleSession::GetCurrentGoldRushInfo() const {
-    return Director().GetAnalyticsGoldRushInfo();
+    Ref<GameDirectorSystem> director;
+    return configurator.TryResolve(director) && director ? director->GetAnalyticsGoldRushInfo() : GoldRushInfo{};
 }
 
 }  // namespace Tarnwick
