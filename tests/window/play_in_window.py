@@ -18,11 +18,11 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 
 
 class Game:
-    def __init__(self, program, data, display):
+    def __init__(self, program, data, display, options=()):
         self.display = display
         self.env = dict(os.environ, DISPLAY=display)
         self.env.pop("SDL_VIDEODRIVER", None)
-        self.process = subprocess.Popen([program, "--data", data, "--report"], stdout=subprocess.PIPE,
+        self.process = subprocess.Popen([program, "--data", data, "--report", *options], stdout=subprocess.PIPE,
                                         stderr=open(log_file(), "w"), env=self.env, text=True)
         self.lines = queue.Queue()
         self.seen = []

@@ -1,4 +1,4 @@
-// tarnwick [--data DIR] [--screenshot FILE SECONDS] [--report] [--benchmark]
+// tarnwick [--data DIR] [--settings FILE] [--screenshot FILE SECONDS] [--report] [--benchmark]
 #include <fmt/core.h>
 
 #include <algorithm>
@@ -14,6 +14,7 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/window/MainLoop.h"
 #include "runtime/Format.h"
+#include "runtime/Settings.h"
 #include "runtime/TypeInfo.h"
 
 namespace Tarnwick {
@@ -59,6 +60,9 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& arguments) {
             options.ScreenshotSeconds = *seconds;
         } else if (option == "--report") {
             options.Report = true;
+        } else if (option == "--settings" && index + 1 < arguments.size()) {
+            // Another settings file, with the settings.local.yaml beside it, as a test gives a developer's own.
+            Settings::Load(arguments[++index]);
         } else if (option == "--benchmark") {
             options.Benchmark = true;
         } else if (option.size() > 1 && option.starts_with('-') && !option.starts_with("--")) {
@@ -93,7 +97,8 @@ int Run(const std::vector<std::string>& arguments) {
     if (!options) {
         fmt::print(
             stderr,
-            "Usage: tarnwick [--data DIR] [--screenshot FILE SECONDS] [--report] [--benchmark] [-testlab SCENARIO]\n");
+            "Usage: tarnwick [--data DIR] [--settings FILE] [--screenshot FILE SECONDS] [--report] [--benchmark] "
+            "[-testlab SCENARIO]\n");
         return 2;
     }
     startOptions = *options;

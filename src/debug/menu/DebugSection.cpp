@@ -71,6 +71,8 @@ const Ref<Button>& DebugSectionButton::TheButton() {
 
 void DebugSectionButton::Init(std::string value, std::function<void(const std::string&)> clicked) {
     key = std::move(value);
+    // Named after its key, as a report of what can be tapped shows it.
+    GetSceneObject()->SetName(key);
     if (LabelView()) LabelView()->SetText(key);
     if (!TheButton() || !clicked) return;
     TheButton()->Clicked.Add(this, [this, clicked = std::move(clicked)] { clicked(key); });
