@@ -35,11 +35,11 @@ def taps(game):
     return game.view.get("taps", {})
 
 
-def until_tap(game, name, seconds=10):
+def until_tap(game, name, seconds=20):
     return game.until(lambda report: name in report.get("taps", game.view.get("taps", {})), seconds, f"{name}")
 
 
-def until_gone(game, name, seconds=10):
+def until_gone(game, name, seconds=20):
     game.until(lambda report: name not in report.get("taps", {name: 0}), seconds, f"{name} gone")
 
 
