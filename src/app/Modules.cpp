@@ -86,6 +86,7 @@
 #include "screens/energy_window/EnergyWindow.h"
 #include "screens/gear_detail/GearDetailWindow.h"
 #include "screens/gear_management/GearManagementState.h"
+#include "screens/gear_merging/GearMergingState.h"
 #include "screens/gear_recycle/GearRecycleWindow.h"
 #include "screens/idle/IdleWindow.h"
 #include "screens/inbox/InboxWindow.h"
@@ -211,6 +212,7 @@ void RegisterGame() {
     RegisterGearRecycleWindow();
     RegisterBattlePassScreens();
     RegisterLiveOpsEventScreen();
+    RegisterGearMergingScreen();
     RegisterDungeonComponents();
     RegisterEnergyWindow();
     RegisterIdleWindows();

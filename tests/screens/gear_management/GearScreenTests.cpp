@@ -9,14 +9,16 @@
 #include "platform/toolkit/ScrollView.h"
 #include "screens/gear_detail/GearDetailWindow.h"
 #include "screens/gear_management/GearManagementState.h"
+#include "screens/gear_merging/GearMergingState.h"
 #include "screens/gear_recycle/GearRecycleWindow.h"
 #include "support/play/PlayedGame.h"
+#include "ui/navigation/IViewVortexManager.h"
 #include "ui/utilities/ScrollOcclusion.h"
 
 namespace Tarnwick {
 namespace {
 
-enum GearAction { Equip = 2, Unequip = 3, Upgrade = 4, Recycle = 6 };
+enum GearAction { Equip = 2, Unequip = 3, Upgrade = 4, Merge = 5, Recycle = 6, MassMerge = 8 };
 constexpr int GearService = 31;
 
 class GearScreen : public PlayedGame {
@@ -26,6 +28,9 @@ protected:
         Play({"tap Gear", "until GearManagementState 10", "wait 1"});
     }
     static Ref<GearManagementView> View() { return SceneNode::FindAnywhere<GearManagementView>(); }
+    static Ref<GearMergingState> Merging() {
+        return As<GearMergingState>(CommonLocator::Get<IViewVortexManager>()->GetDisplayedDisplayable());
+    }
     /// The inventory's tile of the item of that definition.
     static Ref<GearItemWidget> Tile(std::string_view definition) {
         for (const auto& tile : View()->GearGroup->Content->FindAllInChildren<GearItemWidget>()) {
@@ -130,6 +135,54 @@ TEST_F(GearScreen, ADoubleTapOnAnActionActsOnce) {
     EXPECT_EQ(SceneNode::FindAnywhere<GearDetailWindowView>()->Rarity->GetText(), "Legendary")
         << "The detail window shows the item as it now is";
     EXPECT_FALSE(gear->GetAllTokens().empty()) << "Tokens came back for it";
+}
+
+// The merging screen lists the kept item first, then what it may eat, then the rest dimmed and deaf to taps; a merge
+// and a merge-all each go once however fast the taps, and the kept item stays kept at its new tier.
+TEST_F(GearScreen, MergingFeedsTheKeptItemAndMergesOnce) {
+    PlayTheTutorial();
+    Play({"gear Soul_Scythe Common 6", "gear Shadow_Armor Epic2", "level 3", "tap Gear", "until GearManagementState 10",
+          "tap Merge", "until GearMergingState 10", "wait 1"});
+    const auto gear = CommonLocator::Get<IGearManagementApi>();
+    const auto view = SceneNode::FindAnywhere<GearMergingView>();
+    const auto tiles = [&] { return view->GearGroup->Content->FindAllInChildren<MergingGearItemWrapper>(); };
+    const auto takesTaps = [](const Ref<MergingGearItemWrapper>& tile) {
+        return tile->Slot->GetSceneObject()->GetComponent<UIButton>()->IsInteractable();
+    };
+    ASSERT_EQ(tiles().size(), 7U);
+    EXPECT_EQ(view->MergeAllButton->LooksDisabled(), false) << "Six scythes make two merges";
+    EXPECT_TRUE(view->MergeButton->LooksDisabled()) << "Nothing is kept yet";
+
+    Play({"tap Soul_Scythe", "wait 1"});
+    const auto kept = Merging()->Controller()->Helper()->Selection();
+    ASSERT_TRUE(kept);
+    ASSERT_EQ(tiles().front()->Slot->Item(), kept) << "The kept item comes first";
+    EXPECT_TRUE(tiles().front()->HasCheckMark());
+    EXPECT_FALSE(takesTaps(tiles().front()));
+    for (size_t i = 1; i < 6; ++i) EXPECT_TRUE(takesTaps(tiles()[i])) << "Scythe " << i << " may be food";
+    EXPECT_EQ(tiles().back()->Slot->Item()->Definition.GetOrDefault()->Name, "Shadow_Armor") << "The rest comes last";
+    EXPECT_FALSE(takesTaps(tiles().back())) << "An armour cannot feed a scythe";
+
+    Play({"tap Soul_Scythe", "wait 0.5", "tap Soul_Scythe", "wait 0.5"});
+    EXPECT_FALSE(view->MergeButton->LooksDisabled()) << "The recipe's two food are in";
+    view->MergeButton->Click();
+    view->MergeButton->Click();
+    Play({"wait 3"});
+    EXPECT_EQ(Requests(GearService, Merge), 1);
+    EXPECT_EQ(gear->GetGear(kept->Id)->Tier, ItemTier::Uncommon);
+    EXPECT_EQ(gear->GetAllGear().size(), 5U) << "Two scythes were eaten";
+    Play({"tap CloseArea", "wait 1"});
+    const auto again = Merging()->Controller()->Helper()->Selection();
+    ASSERT_TRUE(again) << "The merged item stays kept";
+    EXPECT_EQ(again->Tier, ItemTier::Uncommon);
+
+    // Three common scythes are left: merge-all makes one more merge of them, however many taps.
+    view->MergeAllButton->Click();
+    view->MergeAllButton->Click();
+    Play({"wait 5"});
+    EXPECT_EQ(Requests(GearService, MassMerge), 1);
+    EXPECT_EQ(gear->GetAllGear().size(), 3U);
+    EXPECT_TRUE(Player::IsShowing("RewardWindow")) << "Merge-all lists what it made";
 }
 
 }  // namespace

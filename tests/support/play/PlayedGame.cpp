@@ -30,6 +30,8 @@ void PlayedGame::Play(const std::vector<std::string>& lines) {
             player.Run(line);
         } catch (const PlayFailure& failure) {
             FAIL() << line << ": " << failure.what();
+        } catch (const std::exception& error) {
+            FAIL() << line << ": " << error.what();
         }
     }
 }

@@ -1,0 +1,538 @@
+#include "screens/gear_merging/GearMergingState.h"
+
+#include <algorithm>
+
+#include "framework/core/CommonLocator.h"
+#include "framework/logging/Log.h"
+#include "game/analytics/AnalyticsHubManager.h"
+#include "game/launch/EndGameParameters.h"
+#include "game/widgets/GearBonusLocalizer.h"
+#include "game/widgets/TwoStateWidget.h"
+#include "game_logic/gear/client/GearManagementApi.h"
+#include "game_logic/gear/shared/GearCalculator.h"
+#include "game_logic/rewards/shared/Reward.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/toolkit/ScrollView.h"
+#include "runtime/Format.h"
+#include "runtime/TypeBuilder.h"
+#include "runtime/Waits.h"
+#include "screens/gear_management/GearMergeAnalysis.h"
+#include "services/texts/ITextsApi.h"
+#include "services/texts/LocalizationComponentsExtensions.h"
+#include "services/texts/LocalizationExtensions.h"
+#include "ui/extension/Scrolling.h"
+#include "ui/navigation/DisplayableDefinition.h"
+#include "ui/tutorial/PointerModule.h"
+#include "ui/utilities/ScrollOcclusion.h"
+
+namespace Tarnwick {
+namespace {
+
+constexpr size_t OldItemsShown = 10;
+constexpr const char* MergingAnchorData = "for_merging";
+
+void SetActive(const Ref<Component>& component, bool active) {
+    if (component) component->GetSceneObject()->SetActive(active);
+}
+
+Ref<RectTransform> RectOf(const Ref<Component>& component) {
+    return component ? component->GetSceneObject()->GetComponent<RectTransform>() : nullptr;
+}
+
+Ref<GearDefinition> DefinitionOf(const Ref<IGearItem>& item) {
+    return item ? Ref<GearDefinition>(item->Definition.GetOrDefault()) : nullptr;
+}
+
+Task<> Loaded(Task<Ref<GearItemWidget>> load) {
+    co_await load;
+}
+
+/// Shows the widget once its load has finished.
+Task<> LoadThenShow(Ref<GearItemWidget> widget, Ref<IGearItem> item) {
+    co_await widget->Set(std::move(item), false);
+    SetActive(widget, true);
+}
+
+/// One entry for each token definition: its highest tier, and how many tokens of it there are.
+std::vector<std::pair<Ref<IGearItem>, int32_t>> GroupTokens(std::vector<Ref<IGearItem>> tokens) {
+    std::stable_sort(tokens.begin(), tokens.end(),
+                     [](const Ref<IGearItem>& a, const Ref<IGearItem>& b) { return a->Tier > b->Tier; });
+    std::vector<std::pair<Ref<IGearItem>, int32_t>> groups;
+    for (const auto& token : tokens) {
+        const auto same = std::ranges::find_if(groups, [&](const auto& group) {
+            return group.first->Definition.DefinitionId == token->Definition.DefinitionId;
+        });
+        if (same == groups.end()) {
+            groups.emplace_back(token, 1);
+        } else {
+            ++same->second;
+        }
+    }
+    return groups;
+}
+
+Task<> FillInventoryTile(Ref<MergingGearItemWrapper> tile, Ref<IGearItem> item, bool eligible,
+                         Ref<GearMergingHelper> helper, Ref<GearMergeAnalysis> analysis) {
+    if (tile->Slot) co_await tile->Slot->Set(item, false);
+    tile->SetCheckMark(false, ItemTier::Common);
+    const Weak<GearMergingHelper> weakHelper(helper);
+    const Weak<MergingGearItemWrapper> weakTile(tile);
+    if (tile->Slot) {
+        tile->Slot->Clicked = [eligible, weakHelper, weakTile](Ref<IGearItem> tapped) {
+            const auto held = weakHelper.Lock();
+            if (eligible && held) held->OnInventoryItemClicked(std::move(tapped), weakTile.Lock()).Forget();
+        };
+    }
+    // Only a tile that may be picked takes a tap, so that a finger finds the ones that act.
+    SetInteractable(tile, eligible);
+    tile->SetEquipped(helper->GearApi()->IsEquipped(*item));
+    const auto selection = helper->Selection();
+    if (selection && selection == item) {
+        tile->SetCheckMark(true, item->Tier);
+    } else {
+        tile->SetOverlay(!eligible, item->Tier);
+    }
+    tile->SetMergingFlag(!selection && analysis && analysis->CanBeMerged(*item));
+    const auto definition = DefinitionOf(item);
+    const std::string name = definition ? definition->Name : std::string();
+    const auto object = tile->Slot ? tile->Slot->GetSceneObject() : tile->GetSceneObject();
+    if (const auto anchor = object->GetComponent<Ftue::PointerAnchorRef>()) {
+        // The tutorial points only at tiles that are not taken yet.
+        anchor->SetCustomDataFunc([weakTile] {
+            const auto held = weakTile.Lock();
+            return held && !held->HasCheckMark() ? std::string(MergingAnchorData) : std::string();
+        });
+        anchor->ChangeId(name);
+    }
+    if (const auto tag = object->GetComponent<ScrollTag>()) tag->Id = name;
+    if (!name.empty()) tile->GetSceneObject()->SetName(name);
+}
+
+Task<> FillTokenTile(Ref<MergingGearItemWrapper> tile, Ref<IGearItem> token, int32_t count, bool selecting) {
+    if (tile->Slot) co_await tile->Slot->Set(token, false);
+    tile->SetEquipped(false);
+    tile->SetCheckMark(false, ItemTier::Common);
+    tile->SetMergingFlag(false);
+    tile->SetOverlay(selecting, GearCalculator::TierDown(token->Tier));
+    tile->SetTokenCount(true, count);
+}
+
+}  // namespace
+
+void MergeGearProgressPanel::Describe(TypeBuilder<MergeGearProgressPanel> type) {
+    type.Base<Behaviour>().Fields(
+        FIELD(uiSettings), FIELD(content), FIELD(closeAreaButton), FIELD(maxLevelPreviewLabel),
+        FIELD(statBonusPreviewLabel), FIELD(gearBonusPreviewLabel), FIELD(oldItemNameLabel), FIELD(newItemNameLabel),
+        FIELD(oldGearItemWidget), FIELD(newGearItemWidget), FIELD(foodSingle), FIELD(foodMulti1), FIELD(foodMulti2),
+        FIELD(animator), FIELD(massMergeOldItems), FIELD(massMergeNewItems));
+}
+
+void MergeGearProgressPanel::AddEventTriggers(Ref<EventBuilder> eventBuilder) {
+    if (!closeAreaButton) return;
+    closeAreaButton->AddEventTrigger(this, [events = Weak<EventBuilder>(eventBuilder)] {
+        if (const auto builder = events.Lock()) builder->FireEvent(MergingProcessDoneEvent{});
+    });
+}
+
+void MergeGearProgressPanel::SetTrigger(NameHash trigger) {
+    if (!animator) return;
+    // A close asked for while nothing played must not end the merge that starts now.
+    if (!(trigger == TriggerClose)) animator->ResetTrigger(TriggerClose);
+    animator->SetTrigger(trigger);
+}
+
+void MergeGearProgressPanel::Hide() {
+    if (content) content->SetActive(false);
+    SetTrigger(TriggerClose);
+}
+
+Task<> MergeGearProgressPanel::RunSequence(Ref<IGearItem> oldItem, Ref<IGearItem> newItem,
+                                           std::vector<Ref<IGearItem>> food, std::optional<NameHash> animatorTrigger) {
+    const Ref<MergeGearProgressPanel> self(this);
+    if (!gearBonusLocalizer) {
+        texts = CommonLocator::TryGet<ITextsApi>();
+        gearBonusLocalizer = Make<GearBonusLocalizer>(texts);
+        gearBonusLocalizer->VarWrapper = [held = texts](const std::string& value) {
+            return held ? held->GetText(GearMergingConstants::GearBonusPreviewTextId, {{"value", value}}) : value;
+        };
+    }
+    if (content) content->SetActive(false);
+    const auto gear = CommonLocator::Get<IGearManagementApi>();
+    if (!oldItem || !newItem) co_return;
+    const auto oldDefinition = DefinitionOf(oldItem);
+    const auto newDefinition = DefinitionOf(newItem);
+    if (maxLevelPreviewLabel) {
+        maxLevelPreviewLabel->Set(LocalizationExtensions::ToLocalized(GearMergingConstants::MaxLevelTextId),
+                                  std::to_string(gear->GetMaxLevel(*oldItem)),
+                                  std::to_string(gear->GetMaxLevel(*newItem)), true);
+    }
+    if (statBonusPreviewLabel && oldDefinition) {
+        const char* stat = ItemSlotExtension::IsAttackGear(oldDefinition->Slot) ? GearMergingConstants::AttackTextId
+                                                                                : GearMergingConstants::HealthTextId;
+        statBonusPreviewLabel->Set(LocalizationExtensions::ToLocalized(stat),
+                                   Quorvel::Format("{0:N0}", gear->CalculateStatBonus(*oldItem)),
+                                   Quorvel::Format("{0:N0}", gear->CalculateStatBonus(*newItem)), true);
+    }
+    if (gearBonusPreviewLabel && newDefinition) {
+        Ref<IGearBonus> bonus;
+        for (const auto& setup : newDefinition->Bonuses) {
+            if (setup.Tier != newItem->Tier) continue;
+            bonus = setup.Bonus;
+            break;
+        }
+        gearBonusPreviewLabel->Set(bonus, *gearBonusLocalizer);
+    }
+    const auto name = [this](const Ref<Label>& label, const Ref<GearDefinition>& definition, ItemTier tier) {
+        if (!label || !definition) return;
+        SetLocalized(label, LocalizationExtensions::ToLocalized(definition->DisplayName));
+        if (uiSettings) label->SetColor(uiSettings->GetTier(tier).bgFillingColor);
+    };
+    name(oldItemNameLabel, oldDefinition, oldItem->Tier);
+    name(newItemNameLabel, newDefinition, newItem->Tier);
+    std::vector<Task<>> loads;
+    if (food.size() == 1) {
+        SetActive(foodSingle, true);
+        SetActive(foodMulti1, false);
+        SetActive(foodMulti2, false);
+        if (foodSingle) loads.push_back(Loaded(foodSingle->Set(food[0], false)));
+    } else if (food.size() == 2) {
+        SetActive(foodSingle, false);
+        SetActive(foodMulti1, true);
+        SetActive(foodMulti2, true);
+        if (foodMulti1) loads.push_back(Loaded(foodMulti1->Set(food[0], false)));
+        if (foodMulti2) loads.push_back(Loaded(foodMulti2->Set(food[1], false)));
+    }
+    if (oldGearItemWidget) loads.push_back(Loaded(oldGearItemWidget->Set(oldItem, false)));
+    if (newGearItemWidget) loads.push_back(Loaded(newGearItemWidget->Set(newItem, false)));
+    co_await WhenAll(std::move(loads));
+    SetTrigger(animatorTrigger ? *animatorTrigger : TriggerStartMerge);
+}
+
+Task<> MergeGearProgressPanel::RunMassSequence(std::vector<Ref<IGearItem>> oldItems,
+                                               std::vector<Ref<IGearItem>> newItems) {
+    const Ref<MergeGearProgressPanel> self(this);
+    if (content) content->SetActive(false);
+    std::vector<Task<>> loads;
+    const auto fill = [&loads](const std::vector<Ref<GearItemWidget>>& widgets,
+                               const std::vector<Ref<IGearItem>>& items) {
+        for (size_t i = 0; i < widgets.size(); ++i) {
+            if (!widgets[i]) continue;
+            if (i < items.size()) {
+                loads.push_back(LoadThenShow(widgets[i], items[i]));
+            } else {
+                SetActive(widgets[i], false);
+            }
+        }
+    };
+    fill(massMergeOldItems, oldItems);
+    fill(massMergeNewItems, newItems);
+    co_await WhenAll(std::move(loads));
+    SetTrigger(TriggerStartMassMerge);
+    co_await ScaledDelaySeconds(MassMergeSeconds);
+    Hide();
+}
+
+void GearMergingView::Describe(TypeBuilder<GearMergingView> type) {
+    type.Base<AWindowView>().Fields(
+        FIELD(MergeSettingsId), FIELD(BackButton), FIELD(CancelMergeButton), FIELD(UISettings), FIELD(MergeCircle),
+        FIELD(MergeGearProgressPanel), FIELD(PreviewStatsPanel), FIELD(PreviewSlot), FIELD(SelectedItemSlot),
+        FIELD(FoodSlotWrappers), FIELD(ChooseItemLabel), FIELD(SelectedItemName), FIELD(SelectedRarity),
+        FIELD(MaxLevelPreviewLabel), FIELD(StatBonusPreviewLabel), FIELD(GearBonusPreviewLabel), FIELD(MergeButton),
+        FIELD(MergeAllButton), FIELD(SortButton), FIELD(SortingButtonHelper), FIELD(InventoryContent),
+        FIELD(InventoryScrollRect), FIELD(GearItemPrefab), FIELD(GearGroup), FIELD(TokensGroup));
+}
+
+void GearMergingView::UpdateInventoryOcclusion(const std::vector<Ref<RectTransform>>& excluded) {
+    if (!occlusion && InventoryScrollRect)
+        occlusion = InventoryScrollRect->GetSceneObject()->GetComponent<UI_ModifiedScrollRectOcclusion>();
+    if (!occlusion) return;
+    occlusion->ExcludedItems = excluded;
+    if (!std::exchange(occlusionInitialized, true)) {
+        occlusion->Init();
+    } else {
+        occlusion->SetDirty();
+    }
+}
+
+Task<> GearMergingViewController::OnTransitionIn(Ref<TransitionInfo> info) {
+    co_await WindowControllerBase::OnTransitionIn(info);
+    const auto view = View();
+    if (view->MergeGearProgressPanel) {
+        view->MergeGearProgressPanel->AddEventTriggers(eventBuilder);
+        view->MergeGearProgressPanel->Hide();
+    }
+    if (view->GearGroup && view->GearItemPrefab)
+        gearLoader = UIContentLoader<MergingGearItemWrapper>(view->GearGroup->Content, view->GearItemPrefab);
+    if (view->TokensGroup && view->GearItemPrefab)
+        tokenLoader = UIContentLoader<MergingGearItemWrapper>(view->TokensGroup->Content, view->GearItemPrefab);
+    mergingHelper = Make<GearMergingHelper>(view);
+    mergingHelper->InventoryRefreshTrigger = [self = Weak<GearMergingViewController>(this)]() -> Task<> {
+        const auto controller = self.Lock();
+        return controller ? controller->Populate() : CompletedTask();
+    };
+    gearManagementApi = CommonLocator::Get<IGearManagementApi>();
+    if (view->SortingButtonHelper) {
+        view->SortingButtonHelper->Clicked = [self = Weak<GearMergingViewController>(this)](GearSorting sorting) {
+            if (const auto controller = self.Lock()) controller->ChangeSortingMethod(sorting).Forget();
+        };
+    }
+    const Weak<GearMergingHelper> helper(mergingHelper);
+    const auto deselect = [helper] {
+        if (const auto held = helper.Lock()) held->Select(nullptr).Forget();
+    };
+    if (view->SelectedItemSlot) view->SelectedItemSlot->Clicked = [deselect](Ref<IGearItem>) { deselect(); };
+    if (view->CancelMergeButton) view->CancelMergeButton->AddEventTrigger(deselect);
+    for (size_t index = 0; index < view->FoodSlotWrappers.size(); ++index) {
+        const auto& slot = view->FoodSlotWrappers[index];
+        if (!slot || !slot->Slot) continue;
+        slot->Slot->Clicked = [helper, index](Ref<IGearItem>) {
+            if (const auto held = helper.Lock()) held->OnFoodItemClicked(static_cast<int32_t>(index));
+        };
+    }
+    if (view->PreviewStatsPanel) view->PreviewStatsPanel->SetActive(false);
+    mergingHelper->Clear(true);
+    co_await Populate();
+    view->GetSceneObject()->SetActive(true);
+    if (view->MergeGearProgressPanel) view->MergeGearProgressPanel->GetSceneObject()->SetActive(true);
+    // Each tap makes its event from what the helper holds at that moment.
+    if (view->MergeButton) {
+        view->MergeButton->AddEventTrigger(this, [this] {
+            if (mergingHelper) eventBuilder->FireEvent(mergingHelper->CreateMergeEvent());
+        });
+    }
+    if (view->MergeAllButton) {
+        view->MergeAllButton->AddEventTrigger(this, [this] {
+            if (mergingHelper && mergeAnalysis)
+                eventBuilder->FireEvent(mergingHelper->CreateMassMergeEvent(*mergeAnalysis));
+        });
+    }
+    if (view->BackButton) FireOnTap(view->BackButton, ReturnEvent{});
+    co_await view->Show();
+    TransitionInFinished();
+}
+
+Task<> GearMergingViewController::OnTransitionOut(Ref<TransitionInfo> info) {
+    co_await WindowControllerBase::OnTransitionOut(info);
+    if (HasView()) co_await View()->Hide();
+}
+
+Task<> GearMergingViewController::OnFocusGain() {
+    FocusGainedFinished();
+    return CompletedTask();
+}
+
+Task<> GearMergingViewController::Populate() {
+    const Ref<GearMergingViewController> self(this);
+    const auto view = EnsuredView();
+    if (!view || !mergingHelper) co_return;
+    if (view->InventoryScrollRect) view->InventoryScrollRect->SetNormalizedPosition({0, 1});
+    const auto tokens = gearManagementApi->GetAllTokens();
+    const auto gear = gearManagementApi->GetAllGear();
+    mergeAnalysis = mergingHelper->DetectPossibleMerges(gear);
+    if (view->MergeAllButton) {
+        view->MergeAllButton->SetState(mergeAnalysis && mergeAnalysis->IsMassMergeAvailable() ? ButtonState::Default
+                                                                                              : ButtonState::Disabled);
+    }
+    hiddenGearWidgets.clear();
+    co_await PopulateGearItems(gear, tokens);
+    co_await PopulateGearTokenSection(tokens);
+    view->UpdateInventoryOcclusion(hiddenGearWidgets);
+}
+
+std::vector<GearMergingViewController::Entry> GearMergingViewController::PrepareGearItems(
+    const std::vector<Ref<IGearItem>>& gear, const std::vector<Ref<IGearItem>>& tokens) const {
+    std::vector<Entry> entries;
+    if (!mergingHelper) return entries;
+    const auto selection = mergingHelper->Selection();
+    const auto hasRecipe = [this](const IGearItem& item) {
+        return mergeAnalysis && mergeAnalysis->RecipeFor(item.Tier);
+    };
+    std::vector<Ref<IGearItem>> eligible;
+    std::vector<Ref<IGearItem>> rest;
+    for (const auto& item : gear) {
+        if (item == selection) continue;
+        if (hasRecipe(*item) && mergingHelper->GearSelectionFilter(*item)) {
+            eligible.push_back(item);
+        } else if (selection ? !mergingHelper->GearSelectionFilter(*item) : !hasRecipe(*item)) {
+            rest.push_back(item);
+        }
+    }
+    if (selection) {
+        entries.emplace_back(selection, false);
+        for (const auto& token : tokens) {
+            if (mergingHelper->GearSelectionFilter(*token)) entries.emplace_back(token, true);
+        }
+    }
+    for (const auto& item : GearSort::ApplySorting(eligible, sortingMethod, mergeAnalysis.Get()))
+        entries.emplace_back(item, true);
+    for (const auto& item : GearSort::ApplySorting(rest, sortingMethod, mergeAnalysis.Get()))
+        entries.emplace_back(item, false);
+    return entries;
+}
+
+Task<> GearMergingViewController::PopulateGearItems(std::vector<Ref<IGearItem>> gear,
+                                                    std::vector<Ref<IGearItem>> tokens) {
+    const Ref<GearMergingViewController> self(this);
+    if (!gearLoader) co_return;
+    const auto entries = PrepareGearItems(gear, tokens);
+    co_await gearLoader.Load(entries, [helper = mergingHelper, analysis = mergeAnalysis](
+                                          Ref<MergingGearItemWrapper> tile, const Entry& entry) {
+        return FillInventoryTile(tile, entry.first, entry.second, helper, analysis);
+    });
+    for (const auto& widget : gearLoader.UnusedWidgets()) hiddenGearWidgets.push_back(RectOf(widget));
+}
+
+Task<> GearMergingViewController::PopulateGearTokenSection(std::vector<Ref<IGearItem>> tokens) {
+    const Ref<GearMergingViewController> self(this);
+    const auto view = EnsuredView();
+    if (!view || !tokenLoader) co_return;
+    const bool selecting = mergingHelper && mergingHelper->Selection();
+    const int32_t count = co_await tokenLoader.Load(
+        GroupTokens(std::move(tokens)),
+        [selecting](Ref<MergingGearItemWrapper> tile, const std::pair<Ref<IGearItem>, int32_t>& group) {
+            return FillTokenTile(tile, group.first, group.second, selecting);
+        });
+    for (const auto& widget : tokenLoader.UnusedWidgets()) hiddenGearWidgets.push_back(RectOf(widget));
+    if (view->TokensGroup) {
+        view->TokensGroup->GetSceneObject()->SetActive(count > 0);
+        hiddenGearWidgets.push_back(RectOf(view->TokensGroup));
+    }
+}
+
+Task<> GearMergingViewController::ChangeSortingMethod(GearSorting sorting) {
+    const Ref<GearMergingViewController> self(this);
+    const auto view = EnsuredView();
+    if (!view) co_return;
+    if (view->SortButton) view->SortButton->SetInteractable(false);
+    sortingMethod = sorting;
+    co_await Populate();
+    if (view->SortButton) view->SortButton->SetInteractable(true);
+}
+
+Task<> GearMergingViewController::MergeResultAsync(Ref<IGearItem> oldItem, Ref<IGearItem> newItem,
+                                                   std::vector<Ref<IGearItem>> food) {
+    const auto view = EnsuredView();
+    if (view && view->MergeGearProgressPanel)
+        co_await view->MergeGearProgressPanel->RunSequence(oldItem, newItem, food);
+}
+
+Task<> GearMergingViewController::MassMergeResultAsync(std::vector<Ref<IGearItem>> oldItems,
+                                                       std::vector<Ref<IGearItem>> newItems) {
+    const auto view = EnsuredView();
+    if (view && view->MergeGearProgressPanel)
+        co_await view->MergeGearProgressPanel->RunMassSequence(std::move(oldItems), std::move(newItems));
+}
+
+Task<> GearMergingViewController::UpdateAfterMerge() {
+    const Ref<GearMergingViewController> self(this);
+    if (mergingHelper) co_await mergingHelper->RefreshAfterMerge();
+    co_await Populate();
+    if (const auto view = EnsuredView(); view && view->MergeGearProgressPanel) view->MergeGearProgressPanel->Hide();
+}
+
+void GearMergingState::OnEventRegister(EventBuilder& events) {
+    events.AddListener<MergeGearEvent>(this, &GearMergingState::MergeGear);
+    events.AddListener<MassMergeEvent>(this, &GearMergingState::MassMergeGear);
+    events.AddListener<ReturnEvent>(this, &GearMergingState::Return);
+    events.AddListener<MergingProcessDoneEvent>(this, &GearMergingState::UpdateAfterMerge);
+}
+
+Task<> GearMergingState::OnTransitionIn(Ref<TransitionInfo> /*info*/) {
+    gearManagementApi = ResolveDependency<IGearManagementApi>();
+    if (const auto hub = CommonLocator::TryGet<IAnalyticsHubManager>())
+        hub->LogUIScreen(*this, "Gear merging", ScreenCategory::Gear);
+    return CompletedTask();
+}
+
+Task<> GearMergingState::OnFocusGained(Ref<TransitionInfo> /*info*/) {
+    return viewController->OnFocusGain();
+}
+
+void GearMergingState::Return() {
+    SwitchToPreviousCheckpoint();
+}
+
+Task<> GearMergingState::MergeGear(MergeGearEvent event) {
+    return block.Guard([self = Ref<GearMergingState>(this), event] { return self->Merge(event); });
+}
+
+Task<> GearMergingState::MassMergeGear(MassMergeEvent event) {
+    return block.Guard([self = Ref<GearMergingState>(this), event] { return self->MassMerge(event); });
+}
+
+Task<> GearMergingState::UpdateAfterMerge() {
+    return block.Guard([self = Ref<GearMergingState>(this)] { return self->viewController->UpdateAfterMerge(); });
+}
+
+Task<> GearMergingState::Merge(MergeGearEvent event) {
+    if (!event.SelectedGear) co_return;
+    // The item as it was, for the animation: the model replaces it in its cache.
+    const auto old = Make<GearItem>();
+    old->Id = event.SelectedGear->Id;
+    old->Definition = event.SelectedGear->Definition;
+    old->Tier = event.SelectedGear->Tier;
+    old->UserId = event.SelectedGear->UserId;
+    const auto result =
+        co_await gearManagementApi->MergeGear(event.SelectedGear, event.Food, event.ItemTokenId, event.ItemTokenAmount);
+    if (!result) {
+        Log::Error("Failed MergeGear request", "MergeGear");
+        co_return;
+    }
+    if (result->HasError()) {
+        Log::Error(result->Error, "MergeGear");
+        co_return;
+    }
+    if (const auto hub = CommonLocator::TryGet<IAnalyticsHubManager>()) {
+        const Guid transaction = Guid::NewGuid();
+        hub->LogGearChange(event.SelectedGear, 1, GearChangeCause::Merge, GearChangeType::Convert, transaction);
+        for (const auto& food : event.Food)
+            hub->LogGearChange(food, -1, GearChangeCause::Merge, GearChangeType::Consume, transaction);
+    }
+    co_await viewController->MergeResultAsync(old, result->UpgradedGear, event.Food);
+}
+
+Task<> GearMergingState::MassMerge(MassMergeEvent event) {
+    if (event.MergeList.empty()) co_return;
+    // The items as they were before the request, the food of each order and then its kept item.
+    std::vector<Ref<IGearItem>> oldItems;
+    for (const auto& order : event.MergeList) {
+        std::vector<int64_t> ids = order->FoodIds;
+        ids.push_back(order->GearId);
+        for (const int64_t id : ids) {
+            if (oldItems.size() >= OldItemsShown) break;
+            if (const auto item = gearManagementApi->GetGear(id)) {
+                const auto copy = Make<GearItem>();
+                copy->Id = item->Id;
+                copy->Definition = item->Definition;
+                copy->Tier = item->Tier;
+                copy->UserId = item->UserId;
+                oldItems.push_back(copy);
+            }
+        }
+    }
+    const auto result = co_await gearManagementApi->MassMergeGear(event.MergeList);
+    if (!result) {
+        Log::Error("Failed MassMergeGear request", "MassMergeGear");
+        co_return;
+    }
+    if (result->HasError()) {
+        Log::Error("Failed mass merge: " + result->Error, "MassMergeGear");
+        co_return;
+    }
+    if (result->UpgradedGear.empty()) {
+        Log::Warning("No mass merges were done", "MassMergeGear");
+        co_return;
+    }
+    co_await viewController->MassMergeResultAsync(oldItems, result->UpgradedGear);
+    const auto reward = Make<Reward>();
+    reward->GearItems = result->UpgradedGear;
+    if (IsDisplayableRegistered("RewardWindow")) ShowDisplayable("RewardWindow", Boxed(reward));
+    co_await viewController->UpdateAfterMerge();
+}
+
+void RegisterGearMergingScreen() {
+    RegisterTypes<FoodSlotWrapper, MergeGearProgressPanel>();
+    DeclareScreen<GearMergingState>();
+}
+
+}  // namespace Tarnwick
