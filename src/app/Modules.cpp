@@ -64,6 +64,7 @@
 #include "game_logic/store/Module.h"
 #include "game_logic/upgradeyard/Module.h"
 #include "game_logic/user/Module.h"
+#include "debug/gates/GatesDebugSectionView.h"
 #include "minigames/gates/GatesHost.h"
 #include "minigames/host/MinigameAdapters.h"
 #include "minigames/host/MinigameState.h"
@@ -247,6 +248,7 @@ void RegisterScreens() {
     RegisterMinigameAdapters();
     Gates::RegisterGatesMinigame();
     RegisterDebugMenu();
+    RegisterGatesDebugSection();
     RegisterCheatSection();
     RegisterBenchmark();
     RegisterGameTestLab();
