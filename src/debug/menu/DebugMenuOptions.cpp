@@ -108,15 +108,23 @@ Ref<DebugMenuModule> DebugMenuModule::Instance() {
     return InstanceProvider::Get<DebugMenuModule>();
 }
 
+namespace {
+
+Ref<DebugMenuOptions> ReadOptions(const std::string& path) {
+    const auto resource = Assets::Load<TextAsset>(path);
+    const auto table = resource && !resource->Text.empty() ? CustomTable::TryParse(resource->Text) : nullptr;
+    if (!table) throw ArgumentException("The debug menu's options at " + path + " are missing or unreadable.");
+    return Make<DebugMenuOptions>(*table);
+}
+
+}  // namespace
+
 Ref<DebugMenuOptions> DebugMenuModule::GetOptions() {
-    return GetOptions(DebugMenuKeys::DEFAULT_CONFIG);
+    return ReadOptions(std::string(DebugMenuKeys::OPTIONS_PATH));
 }
 
 Ref<DebugMenuOptions> DebugMenuModule::GetOptions(std::string_view key) {
-    const auto resource = Assets::Load<TextAsset>(std::string(DebugMenuKeys::CONFIGS_FOLDER) + std::string(key));
-    const auto table = resource && !resource->Text.empty() ? CustomTable::TryParse(resource->Text) : nullptr;
-    if (!table) throw ArgumentException("The debug menu's options are missing or unreadable.");
-    return Make<DebugMenuOptions>(*table);
+    return ReadOptions(std::string(DebugMenuKeys::CONFIGS_FOLDER) + std::string(key));
 }
 
 void DebugMenuModule::OnPrepare(ApplicationContext&) {}

@@ -82,6 +82,8 @@ inline constexpr std::string_view SEQUENCES_VIEW_PATH_FORMAT = "DebugMenu/Prefab
 inline constexpr std::string_view CONTROLLER_PATH = "DebugMenu/Prefabs/DebugMenuController";
 inline constexpr std::string_view ALWAYS_ON_TOP_PATH = "DebugMenu/Prefabs/DebugMenuAlwaysOnTopView";
 inline constexpr std::string_view CONFIGS_FOLDER = "DebugMenu/Configs/";
+/// The options that the menu reads: CONFIGS_FOLDER and DEFAULT_CONFIG.
+inline constexpr std::string_view OPTIONS_PATH = "DebugMenu/Configs/debugMenuOptions";
 }  // namespace DebugMenuKeys
 
 /// Whether an entry is the developer's access code. With no code configured, nothing is.

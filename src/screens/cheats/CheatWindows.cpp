@@ -230,17 +230,16 @@ Task<> CheatGearLists::PopulateGear() {
         }
         const Weak<CheatGearLists> weak = this;
         try {
-            co_await gearLoader.Load(
-                gear, [weak, tier](Ref<GearItemWidget> widget, Ref<IGearDefinition> definition) -> Task<> {
-                    // Each entry grants at the tier it is drawn with.
-                    widget->ClickedEmpty = [weak, definition, tier] {
-                        const auto self = weak.Lock();
-                        if (self && self->grant && self->gate.TryPass(definition.Get())) self->grant(definition, tier);
-                    };
-                    widget->GetSceneObject()->SetActive(true);
-                    co_await widget->SetWithParameters(definition->Icon.Asset2DKey, definition->Slot, tier,
-                                                       definition->Relic, std::string(), true);
-                });
+            co_await gearLoader.Load(gear, [weak, tier](Ref<GearItemWidget> widget, Ref<IGearDefinition> definition) {
+                // Each entry grants at the tier it is drawn with.
+                widget->ClickedEmpty = [weak, definition, tier] {
+                    const auto self = weak.Lock();
+                    if (self && self->grant && self->gate.TryPass(definition.Get())) self->grant(definition, tier);
+                };
+                widget->GetSceneObject()->SetActive(true);
+                return widget->SetWithParameters(definition->Icon.Asset2DKey, definition->Slot, tier, definition->Relic,
+                                                 std::string(), true);
+            });
         } catch (const std::exception&) {
             filling = false;
             throw;
