@@ -26,6 +26,7 @@
 #include "game_logic/skins/client/SkinWardrobeApi.h"
 #include "game_logic/upgradeyard/client/UpgradeyardApi.h"
 #include "game_logic/user/shared/UserInitialDefinition.h"
+#include "minigames/gates/StageData.h"
 #include "platform/assets/Assets.h"
 #include "platform/input/Input.h"
 #include "platform/render/gpu/Frame.h"
@@ -307,6 +308,15 @@ void Player::Run(const std::string& line) {
     } else if (command == "power") {
         expect(2, 2, "ATTACK HEALTH");
         Power(ParseCount(words[1]), ParseCount(words[2]));
+    } else if (command == "gates") {
+        expect(1, 1, "STAGE");
+        // As the debug menu's section of the gate run picks it.
+        auto options = CommonLocator::TryGet<Gates::GatesDebugOptions>();
+        if (!options) {
+            options = Make<Gates::GatesDebugOptions>();
+            CommonLocator::Register<Gates::GatesDebugOptions>(options);
+        }
+        options->StageId = words[1];
     } else if (command == "level") {
         expect(1, 1, "LEVEL");
         Level(ParseCount(words[1]));

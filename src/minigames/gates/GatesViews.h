@@ -254,7 +254,7 @@ public:
 };
 
 /// The number over a crowd, bouncing when it changes.
-class MinionsCountUIView : public BaseBehaviour, public IBasePoolableView {
+class MinionsCountUIView : public BaseBehaviour, public virtual IBasePoolableView {
 public:
     static void Describe(TypeBuilder<MinionsCountUIView> type);
 
