@@ -143,8 +143,8 @@ void DebugLogScroller::Clear() {
 
 void DebugLogScroller::OnDropDownChange(int entry) {
     Clear();
+    // A row's height does not change with the filter, so the heights measured before are kept.
     Fill(entry);
-    for (const auto& record : datas) record->CellSize = 0;
     Reload();
 }
 
