@@ -95,9 +95,6 @@ int Play(const Options& options, std::istream& script) {
     if (!options.DataFolder) temporary.emplace();
     const ErrorWatch errors;
     const SteppedRun run(options.Seed);
-    // A script plays as a developer, whatever the machine's own settings say: cheats on, and a code it can type.
-    const Settings::Override cheats("developer.cheats", "true");
-    const Settings::Override code("developer.debug_menu_code", std::string(Player::DebugMenuCode));
     Device::SetDataFolder(options.DataFolder.value_or(temporary ? temporary->Path().string() : std::string()));
     Display::SetSize(Display::DefaultSize);
     FrameLoop::Reset(options.Seed);

@@ -10,6 +10,7 @@
 #include "BattleWatch.h"
 #include "game_logic/player_profile/shared/ProgressMode.h"
 #include "platform/math/Vector.h"
+#include "runtime/Settings.h"
 #include "runtime/Task.h"
 
 namespace Tarnwick {
@@ -46,6 +47,12 @@ public:
     BattleWatch& Battle() { return battle; }
 
 private:
+    // A script plays as a developer, whatever the machine's own settings say: the server's development actions and the
+    // game's cheats answer, and the debug menu takes a code that the script can type. Before anything else, so that
+    // they hold from the game's start to its end.
+    const Quorvel::Settings::Override cheats{"developer.cheats", "true"};
+    const Quorvel::Settings::Override code{"developer.debug_menu_code", std::string(DebugMenuCode)};
+
     /// Finishes the tutorials of what the levels after `from` up to `to` open.
     void SkipTutorialsOfLevels(int from, int to);
     /// Through the server's onboarding, as if the player had played them.

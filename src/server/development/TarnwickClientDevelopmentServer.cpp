@@ -12,6 +12,7 @@
 #include "runtime/Files.h"
 #include "runtime/Format.h"
 #include "runtime/Json.h"
+#include "runtime/Settings.h"
 #include "runtime/Text.h"
 #include "server/development/RequirementCheckerService.h"
 #include "server/development/ServerAdapters.h"
@@ -83,7 +84,8 @@ Task<> TarnwickClientDevelopmentServer::Build() {
     auto server = std::make_unique<ServerRegistry>();
     const auto clock = CommonLocator::TryGet<ITime>();
     server->Time = clock ? clock : Make<SystemTime>();
-    server->CheatsEnabled = true;
+    // Off in the game that players run: only a developer's own setting, or a tool or test of ours, turns them on.
+    server->CheatsEnabled = Settings::CheatsEnabled();
     RegisterVersionRepository(*server);
     RegisterServerAdapters(*server);
     RegisterRequirementChecker(*server);

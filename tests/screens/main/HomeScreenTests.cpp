@@ -25,6 +25,7 @@
 #include "platform/toolkit/Image.h"
 #include "platform/toolkit/Label.h"
 #include "platform/toolkit/ScrollView.h"
+#include "runtime/Settings.h"
 #include "screens/main/ChapterProgressVisualization.h"
 #include "screens/main/ChapterRoadProgressVisualization.h"
 #include "screens/main/MainState.h"
@@ -91,6 +92,9 @@ class HomeScreen : public InterfaceTest {
 protected:
     HomeScreen() { RegisterModules(); }
     ~HomeScreen() override { ResetFramework(); }
+
+    /// Levels are given through the server's development actions.
+    const Settings::Override cheats{"developer.cheats", "true"};
 
     /// The desktop has neither of the phone's sign-in plugins nor a message handler of its own; nothing else may fail.
     void TearDown() override {
