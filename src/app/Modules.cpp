@@ -103,6 +103,7 @@
 #include "screens/settings/SettingsWindow.h"
 #include "screens/shop/ShopState.h"
 #include "screens/stage_selection/StageSelectionState.h"
+#include "screens/upgradeyard/UpgradeyardState.h"
 #include "services/analytics/Module.h"
 #include "services/audio/Module.h"
 #include "services/framerate/Module.h"
@@ -217,6 +218,7 @@ void RegisterGame() {
     RegisterDungeonComponents();
     RegisterEnergyWindow();
     RegisterIdleWindows();
+    RegisterUpgradeyard();
     RegisterNotificationPermissionWindow();
     RegisterLoading();
     RegisterRoot();

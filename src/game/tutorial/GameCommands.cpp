@@ -71,6 +71,8 @@ void WaitForTransitionIn::Describe(TypeBuilder<WaitForTransitionIn> type) {
 }
 
 Task<> WaitForTransitionIn::OnRun() {
+    // The tap that opens a window may open it before this wait begins, as an in-process answer comes at once.
+    if (WindowControllerRegister::IsWindowActive(Id)) return CompletedTask();
     return WaitFor<WindowTransitionInChange>();
 }
 

@@ -55,6 +55,7 @@ private:
     bool isWaiting = false;
 };
 
+/// Ends at once when the window is open already.
 class WaitForTransitionIn final : public AWindowWait {
 public:
     static void Describe(TypeBuilder<WaitForTransitionIn> type);

@@ -16,6 +16,7 @@
 #include "game/widgets/TopBarController.h"
 #include "game/widgets/UIAdButton.h"
 #include "game/widgets/UIPriceButton.h"
+#include "game/widgets/UpgradesTabPanel.h"
 #include "runtime/TypeInfo.h"
 
 namespace Tarnwick {
@@ -37,6 +38,7 @@ void RegisterGameWidgets() {
     RegisterTypes<RuneOutlineWidget, RewardImageOverride, RewardImageOverrides, SimpleRewardWidget, RewardArea>();
     RegisterRewardWindows();
     RegisterTypes<ShopTimerUnitView, ShopTimerView, SingleLineTimer, ShopTimer, ShopLayoutBlock>();
+    RegisterTypes<UpgradesTabPanel>();
 }
 
 }  // namespace Tarnwick

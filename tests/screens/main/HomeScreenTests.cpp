@@ -131,7 +131,11 @@ protected:
     /// `whileLevelUp` runs on each step while the level-up window shows.
     void StartToHome(const std::function<void()>& beforeHome = {}, bool settleAtHome = true,
                      const std::function<void()>& whileLevelUp = {}) {
-        WinTheTutorialAndGoHome(beforeHome);
+        // The second level opens the upgrade yard, whose own tutorial these tests leave aside.
+        WinTheTutorialAndGoHome([&] {
+            Await(CommonLocator::Get<IPlayerOnboardingApi>()->FinishTutorial("Menu"));
+            if (beforeHome) beforeHome();
+        });
         // The first win asks, in the game's own window, whether the game may send notifications.
         ASSERT_TRUE(StepUntil([] { return Shows("NotificationPermissionWindow"); }, 5));
         gemsBeforeLevelUp = CommonLocator::Get<ICurrencyApi>()->GetCurrencyByDefinitionId(2)->Amount;
@@ -148,6 +152,15 @@ protected:
         Screenshot("home_level_up");
         Tap("LevelUpWindow");
         CloseTheLevelsReward();
+        // The yard's unlock scene, which a tap sends away.
+        ASSERT_TRUE(StepUntil([this] { return IsShowing("Return"); }, 5));
+        ASSERT_TRUE(StepUntil(
+            [this] {
+                if (IsShowing("Return")) Tap("Return");
+                return StateOf(Unlockable::UpgradePath) == UnlockableState::Seen &&
+                       !SceneNode::FindAnywhere<MainView>()->FtueCover->IsActiveSelf() && !IsShowing("Return");
+            },
+            10));
         if (settleAtHome) StepSeconds(1);
     }
 
