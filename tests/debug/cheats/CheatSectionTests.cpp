@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "data/assets/IAssetManager.h"
 #include "data/version_contents/VersionContent.h"
 #include "debug/cheats/CheatPages.h"
 #include "debug/cheats/ClientActionStats.h"
@@ -7,9 +8,14 @@
 #include "debug/cheats/Module.h"
 #include "debug/menu/Module.h"
 #include "framework/core/CommonLocator.h"
+#include "game/widgets/GearItemWidget.h"
+#include "game/widgets/Module.h"
+#include "game_logic/gear/shared/GearDefinitions.h"
+#include "platform/assets/Assets.h"
 #include "platform/input/Input.h"
 #include "platform/toolkit/Button.h"
 #include "runtime/Settings.h"
+#include "runtime/Waits.h"
 #include "screens/cheats/CheatWindows.h"
 #include "services/texts/TextsGetter.h"
 #include "support/app_services/AppServices.h"
@@ -138,6 +144,74 @@ TEST_F(CheatSectionTest, APageThatIsOpenIgnoresASecondOpeningAndItsViewClosesIt)
     page->OnTransitionIn(canvas->GetTransform());
     StepSeconds(1);
     EXPECT_TRUE(page->IsOpen());
+}
+
+}  // namespace
+}  // namespace Tarnwick
+
+namespace Tarnwick {
+namespace {
+
+/// Hands out each picture a frame late and finds none, so that drawing a list of gear takes frames.
+class LatePictures final : public IAssetManager {
+public:
+    void ReleaseAsset(const Ref<Object>&) override {}
+    bool ReleaseInstance(const Ref<SceneObject>&) override { return false; }
+    Task<Ref<ResourceLocation>> GetIResourceLocationByAssetProviderID(std::string) override { co_return nullptr; }
+    void ReleaseResourceLocationByKey(const std::string&) override {}
+    Task<> LoadCatalog(std::string) override { return CompletedTask(); }
+    Task<> UpdateCatalog() override { return CompletedTask(); }
+
+protected:
+    Task<Ref<Object>> Load(AssetKind, std::string) override {
+        co_await NextFrame();
+        co_return nullptr;
+    }
+    Instance Create(Ref<ResourceLocation>, Placement) override { co_return nullptr; }
+};
+
+class CheatGearTest : public UiTest {
+protected:
+    CheatGearTest() {
+        RegisterGameWidgets();
+        RegisterCheatWindows();
+        std::vector<Ref<IGearDefinition>> gear;
+        for (int64_t id = 1; id <= 4; ++id) {
+            const auto definition = Make<GearDefinition>();
+            definition->Id = id;
+            definition->Icon.Asset2DKey = "⚔️";
+            // The last is a token, which the list leaves out.
+            definition->Token = id == 4;
+            gear.push_back(definition);
+        }
+        content->Add(gear);
+        CommonLocator::Register<IVersionContent>(content);
+    }
+
+    Ref<VersionContent> content = Make<VersionContent>(1);
+};
+
+TEST_F(CheatGearTest, ATierChosenWhileTheGearIsDrawnIsDrawnNextAndEachEntryGrantsAtTheTierItShows) {
+    const auto view = Assets::Instantiate("CheatGearView", canvas->GetTransform())->GetComponent<CheatGearView>();
+    CommonLocator::Register<IAssetManager>(Make<LatePictures>());
+    std::vector<ItemTier> granted;
+    const auto lists =
+        Make<CheatGearLists>(view, [&](Ref<IGearDefinition>, ItemTier tier) { granted.push_back(tier); });
+    const Task<> opening = lists->Open();
+    EXPECT_TRUE(lists->IsFilling()) << "The pictures come a frame late.";
+    lists->SelectTier(ItemTier::Perfect3);
+    EXPECT_EQ(lists->SelectedTier(), ItemTier::Perfect3);
+    Await(opening);
+    StepUntil([&] { return !lists->IsFilling(); });
+    EXPECT_EQ(lists->ShownTier(), ItemTier::Perfect3) << "The tier chosen during the fill is drawn after it.";
+
+    const auto entries = view->GearGroup->Content->FindAllInChildren<GearItemWidget>();
+    ASSERT_EQ(entries.size(), 3U) << "No token.";
+    entries.front()->ClickedEmpty();
+    entries.back()->ClickedEmpty();
+    EXPECT_EQ(granted, (std::vector<ItemTier>{ItemTier::Perfect3, ItemTier::Perfect3}));
+    entries.back()->ClickedEmpty();
+    EXPECT_EQ(granted.size(), 2U) << "A double tap on one entry grants once.";
 }
 
 }  // namespace
