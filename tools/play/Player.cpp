@@ -26,7 +26,7 @@
 #include "game_logic/skins/client/SkinWardrobeApi.h"
 #include "game_logic/upgradeyard/client/UpgradeyardApi.h"
 #include "game_logic/user/shared/UserInitialDefinition.h"
-#include "minigames/gates/StageData.h"
+#include "minigames/gates/GatesInterfaces.h"
 #include "platform/assets/Assets.h"
 #include "platform/input/Input.h"
 #include "platform/render/gpu/Frame.h"
@@ -163,6 +163,7 @@ void Player::Step() {
                       .Waited = VoluntarySwitches() != waitsStart};
     // The player's own look at the game is no part of the frame.
     battle.Update();
+    WatchGates();
     frame.Enemies = battle.Figures().Enemies;
     frames.push_back(frame);
     CheckNotStuck();
@@ -770,6 +771,18 @@ JsonValue RunesAsJson() {
 
 }  // namespace
 
+void Player::WatchGates() {
+    const auto swarm = Gates::System<Gates::ISwarmSystem>();
+    const auto stage = Gates::CurrentStage();
+    const auto player = Gates::CurrentPlayerData();
+    if (!swarm || !stage || !player) return;
+    if (stage->ID != gates.Stage || (gates.Crowd.empty() && swarm->Value() == 0)) {
+        if (stage->ID != gates.Stage) gates = {stage->ID, {}, 0};
+    }
+    if (gates.Crowd.empty() || gates.Crowd.back() != swarm->Value()) gates.Crowd.push_back(swarm->Value());
+    gates.Coefficient = player->OutputCoeficient();
+}
+
 void Player::PrintState() const {
     JsonValue state = JsonValue::NewObject();
     const auto navigation = Navigation();
@@ -805,6 +818,17 @@ void Player::PrintState() const {
     fight.Set("hash", fmt::format("{:016x}", figures.Hash));
     state.Set("battle", figures.Seen ? std::move(fight) : JsonValue());
     fmt::print("{}\n", state.ToString());
+    if (gates.Stage >= 0) {
+        JsonValue run = JsonValue::NewObject();
+        run.Set("stage", gates.Stage);
+        JsonValue crowd = JsonValue::NewArray();
+        for (const int32_t value : gates.Crowd) crowd.Add(value);
+        run.Set("crowd", crowd);
+        run.Set("coefficient", static_cast<double>(gates.Coefficient));
+        JsonValue line = JsonValue::NewObject();
+        line.Set("gates", run);
+        fmt::print("{}\n", line.ToString());
+    }
     std::fflush(stdout);
 }
 

@@ -102,6 +102,13 @@ private:
 
     std::mt19937_64 random;
     BattleWatch battle;
+    /// The last gate run seen: its stage, its crowd at every change, and the multiplier it reached.
+    struct GatesWatch {
+        int32_t Stage = -1;
+        std::vector<int32_t> Crowd;
+        float Coefficient = 0;
+    } gates;
+    void WatchGates();
     int stepsSinceStuckCheck = 0;
     /// Steps during which the screen took no tap while no screen changed, and steps during which one changed.
     int stuckSteps = 0;
