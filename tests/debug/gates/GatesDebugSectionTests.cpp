@@ -8,6 +8,8 @@
 #include "support/toolkit/InterfaceTest.h"
 #include "ui/elements/Module.h"
 
+#include <algorithm>
+
 namespace Tarnwick {
 namespace {
 
@@ -27,13 +29,14 @@ TEST_F(GatesDebugSection, ListsRandomAndEveryStageAndKeepsTheChoiceForTheNextRun
     section->Show();
     Step();
     const auto& options = section->stageSelectionDropdown->GetOptions();
-    ASSERT_EQ(options.size(), 12u) << "Random and the eleven stages.";
+    ASSERT_EQ(options.size(), 13u) << "Random, the eleven stages and the siege.";
     EXPECT_EQ(options.front(), "Random");
-    EXPECT_EQ(options[1], "stage0");
-    EXPECT_EQ(options.back(), "stage10");
+    const auto at = [&](std::string_view name) { return std::ranges::find(options, name) - options.begin(); };
+    for (const auto* name : {"stage0", "stage10", "siege"})
+        EXPECT_LT(at(name), static_cast<std::ptrdiff_t>(options.size())) << name;
     Screenshot("gates_debug_section");
 
-    section->stageSelectionDropdown->SetValue(4);
+    section->stageSelectionDropdown->SetValue(static_cast<int>(at("stage3")));
     const auto chosen = CommonLocator::Get<Gates::GatesDebugOptions>();
     EXPECT_EQ(chosen->StageId, "stage3");
     section->OnShowStageButton();
