@@ -67,7 +67,8 @@ void DebugLogCellView::SetData(const Ref<DebugLogCellData>& record, bool measure
 }
 
 void DebugLogScroller::Describe(TypeBuilder<DebugLogScroller> type) {
-    type.Base<BaseBehaviour>().Fields(FIELD(dropdown), FIELD(preloadCell), FIELD(scroller), FIELD(cellView));
+    type.Base<BaseBehaviour>().Fields(FIELD(dropdown), FIELD(preloadCell), FIELD(scroller), FIELD(cellView),
+                                      FIELD(cellSize));
 }
 
 const Ref<ILogCollector>& DebugLogScroller::Collector() {
@@ -75,27 +76,18 @@ const Ref<ILogCollector>& DebugLogScroller::Collector() {
     return logCollector;
 }
 
-void DebugLogScroller::OnStart() {
-    if (!scroller) return;
-    scroller->SetSource({[this] { return static_cast<int>(datas.size()); },
-                         [this](int row) {
-                             const auto& record = datas[static_cast<size_t>(row)];
-                             return record ? record->CellSize : 0.0f;
-                         },
-                         [this](int row) { return CellView(row); }});
+float DebugLogScroller::OnGetCellViewSize(int dataIndex) {
+    const auto& record = data[static_cast<size_t>(dataIndex)];
+    return record ? record->CellSize : 0.0f;
 }
 
-Ref<RectTransform> DebugLogScroller::CellView(int row) {
-    const auto& record = datas[static_cast<size_t>(row)];
+Ref<RectTransform> DebugLogScroller::OnGetCellView(int row) {
+    const auto& record = data[static_cast<size_t>(row)];
     if (calculateLayout) {
         if (preloadCell && record && record->CellSize <= 0) preloadCell->SetData(record, true, row);
         return nullptr;
     }
-    const auto rect = scroller->Reuse(cellView);
-    const auto view = rect ? rect->GetComponent<DebugLogCellView>() : nullptr;
-    if (!view) return nullptr;
-    view->SetData(record, false, row);
-    return rect;
+    return BaseScrollController::OnGetCellView(row);
 }
 
 void DebugLogScroller::Init() {
@@ -111,11 +103,11 @@ void DebugLogScroller::Init() {
 void DebugLogScroller::Fill(int entry) {
     entryShown = entry;
     shownRevision = Collector()->Revision();
-    datas.clear();
+    data.clear();
     for (const auto& record : Collector()->Logs()) {
-        if (PassesFilter(entry, record->Type)) datas.push_back(record);
+        if (PassesFilter(entry, record->Type)) data.push_back(record);
     }
-    std::ranges::reverse(datas);
+    std::ranges::reverse(data);
 }
 
 void DebugLogScroller::Reload() {
@@ -123,8 +115,8 @@ void DebugLogScroller::Reload() {
     // Every row in sight is measured first, in the hidden row; then the rows are drawn at their heights.
     calculateLayout = true;
     scroller->ReloadAt(0);
-    for (size_t row = 0; row < datas.size(); ++row) {
-        if (datas[row]->CellSize <= 0 && preloadCell) preloadCell->SetData(datas[row], true, static_cast<int>(row));
+    for (size_t row = 0; row < data.size(); ++row) {
+        if (data[row]->CellSize <= 0 && preloadCell) preloadCell->SetData(data[row], true, static_cast<int>(row));
     }
     calculateLayout = false;
     scroller->ReloadAt(0);
@@ -137,7 +129,7 @@ void DebugLogScroller::Follow() {
 }
 
 void DebugLogScroller::Clear() {
-    datas.clear();
+    data.clear();
     if (scroller) scroller->DestroyAllRows();
 }
 

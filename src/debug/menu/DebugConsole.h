@@ -9,12 +9,12 @@
 #include "debug/menu/DebugSection.h"
 #include "debug/menu/LogCollector.h"
 #include "platform/math/Color.h"
+#include "platform/toolkit/ScrollView.h"
 
 namespace Quorvel {
 
 class Dropdown;
 class Image;
-class RecyclingList;
 
 /// A row of a list that a scroll controller feeds.
 class IScrollCellView : public virtual Object {
@@ -57,8 +57,51 @@ public:
     Color bg02{0.16f, 0.09f, 0.28f, 0.9f};
 };
 
-/// Feeds the list: a measuring pass in the hidden row, then a drawing pass of the rows in sight.
-class DebugLogScroller final : public BaseBehaviour {
+/// What a recycling list asks of its source: the number of rows, the height of each and the view of one in sight.
+class IScrollController : public virtual Object {
+public:
+    virtual int GetNumberOfCells() = 0;
+    virtual float GetCellViewSize(int dataIndex) = 0;
+    /// None skips the row.
+    virtual Ref<RectTransform> GetCellView(int dataIndex) = 0;
+};
+
+/// A list's source for any list of the debug menu. By default each item of `data` is a row cellSize high, drawn in a
+/// reused copy of cellView, whose TView is given the item; a list overrides the On... steps for more.
+template <class TData, class TView>
+class BaseScrollController : public BaseBehaviour, public virtual IScrollController {
+public:
+    int GetNumberOfCells() final { return OnGetNumberOfCells(); }
+    float GetCellViewSize(int dataIndex) final { return OnGetCellViewSize(dataIndex); }
+    Ref<RectTransform> GetCellView(int dataIndex) final { return OnGetCellView(dataIndex); }
+
+    /// Becomes the list's source.
+    void Connect() {
+        if (!scroller) return;
+        scroller->SetSource({[this] { return GetNumberOfCells(); }, [this](int row) { return GetCellViewSize(row); },
+                             [this](int row) { return GetCellView(row); }});
+    }
+
+    Ref<SceneObject> cellView;
+    float cellSize = 100;
+    Ref<RecyclingList> scroller;
+
+protected:
+    virtual int OnGetNumberOfCells() { return static_cast<int>(data.size()); }
+    virtual float OnGetCellViewSize(int) { return cellSize; }
+    virtual Ref<RectTransform> OnGetCellView(int dataIndex) {
+        const auto rect = scroller->Reuse(cellView);
+        const auto view = rect ? rect->GetComponent<TView>() : nullptr;
+        if (!view) return nullptr;
+        view->SetData(data[static_cast<size_t>(dataIndex)], false, dataIndex);
+        return rect;
+    }
+
+    std::vector<TData> data;
+};
+
+/// The console's list: a measuring pass in the hidden row, then a drawing pass of the rows in sight.
+class DebugLogScroller final : public BaseScrollController<Ref<DebugLogCellData>, DebugLogCellView> {
 public:
     static void Describe(TypeBuilder<DebugLogScroller> type);
 
@@ -68,26 +111,25 @@ public:
     void Clear();
     /// 0 all, 1 plain lines, 2 warnings, 3 errors and exceptions; any other none.
     void OnDropDownChange(int entry);
-    const std::vector<Ref<DebugLogCellData>>& Datas() const { return datas; }
+    const std::vector<Ref<DebugLogCellData>>& Datas() const { return data; }
     /// Shows the lines that the collector took since the list was built, in the kind it shows.
     void Follow();
 
     Ref<Quorvel::Dropdown> dropdown;
     Ref<DebugLogCellView> preloadCell;
-    Ref<RecyclingList> scroller;
-    Ref<SceneObject> cellView;
 
 protected:
-    void OnStart() override;
+    void OnStart() override { Connect(); }
+    int OnGetNumberOfCells() override { return static_cast<int>(data.size()); }
+    float OnGetCellViewSize(int dataIndex) override;
+    Ref<RectTransform> OnGetCellView(int dataIndex) override;
 
 private:
     void Fill(int entry);
-    Ref<RectTransform> CellView(int row);
     const Ref<ILogCollector>& Collector();
 
     bool calculateLayout = false;
     bool subscribed = false;
-    std::vector<Ref<DebugLogCellData>> datas;
     Ref<ILogCollector> logCollector;
     uint64_t shownRevision = 0;
     int entryShown = 0;
