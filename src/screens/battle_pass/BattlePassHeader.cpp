@@ -1,5 +1,7 @@
 #include "screens/battle_pass/BattlePassHeader.h"
 
+#include <array>
+
 #include "framework/core/CommonLocator.h"
 #include "framework/core/ITime.h"
 #include "game/notifications/UIHighlightNotification.h"
@@ -26,6 +28,15 @@ namespace {
 constexpr int FirstSeasonYear = 2024;
 constexpr int FirstSeasonMonth = 9;
 
+/// The title of a monthly pass's season, by the month it runs in.
+constexpr std::array<std::string_view, 12> displayNames = {
+    "UI/BattlePass/Season/Header_season1",  "UI/BattlePass/Season/Header_season2",
+    "UI/BattlePass/Season/Header_season3",  "UI/BattlePass/Season/Header_season4",
+    "UI/BattlePass/Season/Header_season5",  "UI/BattlePass/Season/Header_season6",
+    "UI/BattlePass/Season/Header_season7",  "UI/BattlePass/Season/Header_season8",
+    "UI/BattlePass/Season/Header_season9",  "UI/BattlePass/Season/Header_season10",
+    "UI/BattlePass/Season/Header_season11", "UI/BattlePass/Season/Header_season12"};
+
 int32_t PointsOf(const IBattlePassDefinition& definition) {
     const auto wallet = CommonLocator::TryGet<ICurrencyApi>();
     return wallet ? wallet->GetCurrencyByDefinitionId(definition.PointsCurrencyDefinition.DefinitionId)->Amount : 0;
@@ -44,7 +55,7 @@ bool MayOffer(const Ref<IStoreApi>& store, const Ref<IShopOffersManager>& shop, 
 SeasonTitle SeasonTitle::Of(const IBattlePassDefinition& definition, DateTime now) {
     if (!definition.IsRepeatingEveryMonth) return {definition.DisplayName, definition.SeasonNumber};
     const int month = now.Month();
-    return {"UI/BattlePass/Season/Header_season" + std::to_string(month),
+    return {std::string(displayNames[static_cast<size_t>(std::clamp(month, 1, 12) - 1)]),
             (now.Year() - FirstSeasonYear) * 12 + month - FirstSeasonMonth};
 }
 

@@ -182,8 +182,7 @@ Task<> BattlePassRewardController::SpawnRewardWidget(int32_t index,
                                                      Ref<Transform> container, std::string key) {
     const Ref<BattlePassRewardController> self(this);
     if (dictionary->contains(index)) co_return;
-    const auto widget =
-        co_await poolmanager->SpawnUnderParentAsync<ABattlePassRewardWidget>(SpawnData(key, container, false, true));
+    const auto widget = co_await GetRewardWidget(container, key);
     if (!widget || dictionary->contains(index)) co_return;
     (*dictionary)[index] = widget;
 }
@@ -191,10 +190,20 @@ Task<> BattlePassRewardController::SpawnRewardWidget(int32_t index,
 Task<> BattlePassRewardController::SpawnStageWidget(int32_t index, std::string key) {
     const Ref<BattlePassRewardController> self(this);
     if (stageWidgets.contains(index)) co_return;
-    const auto widget =
-        co_await poolmanager->SpawnUnderParentAsync<BattlePassStageWidget>(SpawnData(key, stageContent, false, true));
+    const auto widget = co_await GetStageWidget(key);
     if (!widget || stageWidgets.contains(index)) co_return;
     stageWidgets[index] = widget;
+}
+
+Task<Ref<ABattlePassRewardWidget>> BattlePassRewardController::GetRewardWidget(Ref<Transform> container,
+                                                                               std::string key) {
+    return poolmanager->SpawnUnderParentAsync<ABattlePassRewardWidget>(
+        SpawnData(std::move(key), container, false, true));
+}
+
+Task<Ref<BattlePassStageWidget>> BattlePassRewardController::GetStageWidget(std::string key) {
+    return poolmanager->SpawnUnderParentAsync<BattlePassStageWidget>(
+        SpawnData(std::move(key), stageContent, false, true));
 }
 
 Ref<ABattlePassRewardWidget> BattlePassRewardController::Find(

@@ -91,6 +91,8 @@ private:
     Task<> SpawnRewardWidget(int32_t index, std::map<int32_t, Ref<ABattlePassRewardWidget>>* dictionary,
                              Ref<Transform> container, std::string key);
     Task<> SpawnStageWidget(int32_t index, std::string key);
+    Task<Ref<ABattlePassRewardWidget>> GetRewardWidget(Ref<Transform> container, std::string key);
+    Task<Ref<BattlePassStageWidget>> GetStageWidget(std::string key);
     /// Rows from the last stage on show no rewards: the last stage's reward is the final widget's.
     void ShowRows(int32_t stageCount);
     Ref<ABattlePassRewardWidget> Find(const std::map<int32_t, Ref<ABattlePassRewardWidget>>& widgets,
