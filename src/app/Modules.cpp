@@ -89,6 +89,7 @@
 #include "screens/gear_management/GearManagementState.h"
 #include "screens/gear_merging/GearMergingState.h"
 #include "screens/gear_recycle/GearRecycleWindow.h"
+#include "screens/skin_wardrobe/SkinWardrobeState.h"
 #include "screens/idle/IdleWindow.h"
 #include "screens/inbox/InboxWindow.h"
 #include "screens/level_up_window/LevelUpWindow.h"
@@ -215,6 +216,7 @@ void RegisterGame() {
     RegisterBattlePassScreens();
     RegisterLiveOpsEventScreen();
     RegisterGearMergingScreen();
+    RegisterSkinWardrobeScreen();
     RegisterDungeonComponents();
     RegisterEnergyWindow();
     RegisterIdleWindows();

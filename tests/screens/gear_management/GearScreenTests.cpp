@@ -4,6 +4,9 @@
 #include "game_logic/currency/shared/Currency.h"
 #include "game_logic/gear/client/GearManagementApi.h"
 #include "game_logic/gear/shared/GearDefinitions.h"
+#include "game_logic/skins/client/SkinWardrobeApi.h"
+#include "game_logic/store/client/StoreApi.h"
+#include "game_logic/store/shared/StoreCatalogue.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/toolkit/Inspector.h"
 #include "platform/toolkit/ScrollView.h"
@@ -11,12 +14,47 @@
 #include "screens/gear_management/GearManagementState.h"
 #include "screens/gear_merging/GearMergingState.h"
 #include "screens/gear_recycle/GearRecycleWindow.h"
+#include "screens/skin_wardrobe/SkinWardrobeState.h"
 #include "support/play/PlayedGame.h"
 #include "ui/navigation/IViewVortexManager.h"
 #include "ui/utilities/ScrollOcclusion.h"
 
 namespace Tarnwick {
 namespace {
+
+/// The game's store, whose next purchase fails on the way with an error instead of answering, as a purchase of an item
+/// that no loaded store holds does.
+class StoreThatThrowsOnce final : public IStoreApi {
+public:
+    explicit StoreThatThrowsOnce(Ref<IStoreApi> real) : real(std::move(real)) {}
+
+    Task<> Load() override { return real->Load(); }
+    std::vector<Ref<IStoreItemModel>> GetStoreContent(const std::string& key) override {
+        return real->GetStoreContent(key);
+    }
+    Task<struct Purchase> Purchase(Ref<IStoreItemModel> model, Ref<Object> customData) override {
+        ++purchases;
+        if (std::exchange(throwNext, false)) throw ArgumentNullException("model");
+        return real->Purchase(std::move(model), std::move(customData));
+    }
+    Ref<IStoreItemModel> GetStoreItemModel(int64_t id) const override { return real->GetStoreItemModel(id); }
+    const StoreItemModels& GetAllStoreItemModels() const override { return real->GetAllStoreItemModels(); }
+    Task<Ref<AdvanceStoreTimeResult>> CheatAdvanceStoreTime(int32_t days, int32_t hours, int32_t minutes,
+                                                            int32_t seconds) override {
+        return real->CheatAdvanceStoreTime(days, hours, minutes, seconds);
+    }
+    bool AreProductsAvailable() const override { return real->AreProductsAvailable(); }
+    std::string GetPriceText(const IStoreItemModel& model) const override { return real->GetPriceText(model); }
+    void Update() override { real->Update(); }
+    void OnQuit() override { real->OnQuit(); }
+    void OnPause(bool paused) override { real->OnPause(paused); }
+
+    bool throwNext = true;
+    int purchases = 0;
+
+private:
+    Ref<IStoreApi> real;
+};
 
 enum GearAction { Equip = 2, Unequip = 3, Upgrade = 4, Merge = 5, Recycle = 6, MassMerge = 8 };
 constexpr int GearService = 31;
@@ -183,6 +221,58 @@ TEST_F(GearScreen, MergingFeedsTheKeptItemAndMergesOnce) {
     EXPECT_EQ(Requests(GearService, MassMerge), 1);
     EXPECT_EQ(gear->GetAllGear().size(), 3U);
     EXPECT_TRUE(Player::IsShowing("RewardWindow")) << "Merge-all lists what it made";
+}
+
+// The wardrobe: a purchase that fails on the way leaves the buy button working; a second tap while a purchase runs buys
+// nothing more; and of the skins chosen in one visit only the last is put on, once, as the player leaves.
+TEST_F(GearScreen, TheWardrobeBuysOnceAndPutsOnTheLastChoiceAsThePlayerLeaves) {
+    OpenGearScreen();
+    Play({"tap Skins", "until SkinWardrobeState 10", "wait 1"});
+    const auto skins = CommonLocator::Get<ISkinWardrobeApi>();
+    const auto store = Make<StoreThatThrowsOnce>(CommonLocator::Get<IStoreApi>());
+    CommonLocator::Register<IStoreApi>(store);
+    const auto wardrobe = As<SkinWardrobeState>(CommonLocator::Get<IViewVortexManager>()->GetDisplayedDisplayable());
+    ASSERT_TRUE(wardrobe);
+    const auto card = [](std::string_view skin) -> Ref<CharacterCard> {
+        const auto content = CommonLocator::Get<IVersionContent>();
+        const auto view = SceneNode::FindAnywhere<SkinWardrobeView>();
+        for (const auto& each : view->ContentPlace->FindAllInChildren<CharacterCard>()) {
+            const auto definition = content->Find<SkinDefinition>(each->DefinitionId());
+            if (definition && definition->Name == skin) return each;
+        }
+        return nullptr;
+    };
+    ASSERT_TRUE(card("Ashen"));
+    ASSERT_TRUE(card("Ashen")->BuyButton->GetSceneObject()->IsActiveSelf()) << "Sold for gold";
+    const int32_t gold = Wallet("Gold")->Amount;
+    ASSERT_GE(gold, 750) << "The wins paid enough";
+
+    card("Ashen")->BuyButton->Click();
+    Play({"wait 1"});
+    EXPECT_EQ(store->purchases, 1);
+    EXPECT_FALSE(wardrobe->IsBuying()) << "A purchase that failed on the way still lets the next one through";
+
+    card("Ashen")->BuyButton->Click();
+    card("Ashen")->BuyButton->Click();
+    Play({"until RewardSkinWindow 10", "wait 1"});
+    EXPECT_EQ(store->purchases, 2) << "The second tap came while the first purchase ran";
+    EXPECT_EQ(Requests(18, 2), 1);
+    EXPECT_EQ(Wallet("Gold")->Amount, gold - 750);
+    Play({"tap CloseArea", "until SkinWardrobeState 10", "wait 1"});
+    ASSERT_TRUE(card("Ashen")->EquipButton->GetSceneObject()->IsActiveSelf()) << "Owned now";
+
+    // Trying on an unowned skin veils the figure and chooses nothing; of two choices only the last is put on.
+    card("Mossgrave")->ViewButton->Click();
+    Play({"wait 1"});
+    EXPECT_TRUE(SceneNode::FindAnywhere<SkinWardrobeView>()->LockedCharacterGroup->IsActiveSelf());
+    const int64_t ashen = card("Ashen")->DefinitionId();
+    card("Ashen")->EquipButton->Click();
+    Play({"wait 1"});
+    EXPECT_EQ(wardrobe->Controller()->SelectedSkin(), ashen);
+    EXPECT_EQ(skins->GetEquippedSkin(), 1) << "Nothing is sent while the player stays";
+    Play({"tap Buttons/Gear", "until GearManagementState 10", "wait 1"});
+    EXPECT_EQ(Requests(42, 2), 1);
+    EXPECT_EQ(skins->GetEquippedSkin(), ashen);
 }
 
 }  // namespace
