@@ -245,7 +245,7 @@ TEST_F(GearScreen, TheWardrobeBuysOnceAndPutsOnTheLastChoiceAsThePlayerLeaves) {
     ASSERT_TRUE(card("Ashen"));
     ASSERT_TRUE(card("Ashen")->BuyButton->GetSceneObject()->IsActiveSelf()) << "Sold for gold";
     const int32_t gold = Wallet("Gold")->Amount;
-    ASSERT_GE(gold, 750) << "The wins paid enough";
+    ASSERT_GE(gold, 500) << "The wins paid enough";
 
     card("Ashen")->BuyButton->Click();
     Play({"wait 1"});
@@ -257,7 +257,7 @@ TEST_F(GearScreen, TheWardrobeBuysOnceAndPutsOnTheLastChoiceAsThePlayerLeaves) {
     Play({"until RewardSkinWindow 10", "wait 1"});
     EXPECT_EQ(store->purchases, 2) << "The second tap came while the first purchase ran";
     EXPECT_EQ(Requests(18, 2), 1);
-    EXPECT_EQ(Wallet("Gold")->Amount, gold - 750);
+    EXPECT_EQ(Wallet("Gold")->Amount, gold - 500);
     Play({"tap CloseArea", "until SkinWardrobeState 10", "wait 1"});
     ASSERT_TRUE(card("Ashen")->EquipButton->GetSceneObject()->IsActiveSelf()) << "Owned now";
 

@@ -39,7 +39,10 @@ void PlayedGame::Play(const std::vector<std::string>& lines) {
 void PlayedGame::PlayTheTutorial() {
     Play({"autoplay BattleState 60", "autoplay MainState 600", "until NotificationPermissionWindow 10",
           "tap \"Not now\"", "until LevelUpWindow 10", "wait 3", "tap CloseArea", "until RewardWindow 10", "wait 1",
-          "tap CloseArea", "until MainState 10"});
+          "tap CloseArea"});
+    // The second level opens the upgrade yard: its tutorial wakes a grave and leads on to the next battle, left here.
+    Play({"until Return 10", "wait 1.5", "tap Return", "autoplay BattleState 120", "wait 3", "tap PauseButton",
+          "until PauseWindow 10", "wait 1", "tap \"Leave\"", "autoplay MainState 60", "until MainState 10"});
 }
 
 void PlayedGame::PlayToTheGear() {

@@ -22,7 +22,8 @@ protected:
 
     /// Runs the commands in turn; fails the test with the player's account of the first that fails.
     void Play(const std::vector<std::string>& lines);
-    /// From a new player to the home screen after the tutorial, its level-up and its reward.
+    /// From a new player to the home screen after the tutorial, its level-up and its reward, and the upgrade yard's
+    /// tutorial, whose battle it leaves.
     void PlayTheTutorial();
     /// Then the stage after it, which opens the gear at the third level, without the gear's tutorial.
     void PlayToTheGear();
