@@ -54,6 +54,8 @@ public:
     Task<> Hide() override;
     /// Whether the panel is open and takes a confirmation.
     bool IsShowing() const { return showing; }
+    /// Open, or still hiding: a confirmed purchase starts only once it has hidden.
+    bool IsOnScreen() const { return GetSceneObject()->IsActiveSelf(); }
 
 protected:
     void OnCreated() override;

@@ -188,6 +188,8 @@ Task<Ref<ShopItemWidget>> LayoutBlockPopulatorBase::PrepareItemWidgetSetupTask(R
         widget->GetSceneObject()->SetActive(false);
         co_return nullptr;
     }
+    // Named for its item, so that a script or a log can tell the cards apart.
+    widget->GetSceneObject()->SetName(model->Definition()->Name);
     co_await widget->Setup(model, item);
     widget->GetTransform()->SetSiblingIndex(index);
     if (item->OptionalAdActivity.DefinitionId != 0) SetupAdOption(widget, item->OptionalAdActivity, item->AltItemForAd);
@@ -221,6 +223,7 @@ Task<Ref<ShopItemWidget>> LayoutBlockPopulatorBase::PrepareItemWidgetSetupTask(R
         widget->GetSceneObject()->SetActive(false);
         co_return nullptr;
     }
+    widget->GetSceneObject()->SetName(model->Definition()->Name);
     co_await widget->Setup(model, StoreItemElementExtensions::ToStoreItemElement(*item));
     widget->GetTransform()->SetSiblingIndex(index);
     if (item->OptionalAd && item->OptionalAd->AdActivity.DefinitionId != 0) {

@@ -442,7 +442,9 @@ void ShopSequentialTimerMod::Describe(TypeBuilder<ShopSequentialTimerMod> type) 
 
 Task<> ShopSequentialTimerMod::Setup(Ref<IStoreItemModel>, Ref<ShopItemWidget> widget) {
     owner = widget;
-    SetActive(timer, false);
+    // The countdown shows once the rotation is bound, and stays through the card's later set-ups, as the rotation
+    // goes on after a purchase too.
+    SetActive(timer, initialized);
     return CompletedTask();
 }
 
@@ -478,8 +480,6 @@ Task<> ShopSequentialTimerMod::TriggerTransition(int32_t index) {
         const auto count = static_cast<int32_t>(itemQueue.size());
         const auto& [element, model] = itemQueue[static_cast<size_t>(((index % count) + count) % count)];
         co_await widget->Setup(model, element);
-        // The card's own set-up hides the countdown; the rotation keeps running, so it shows again.
-        SetActive(timer, true);
     }
     co_await SlideIn(content, 1000);
 }

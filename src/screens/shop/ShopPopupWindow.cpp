@@ -207,7 +207,7 @@ Task<> ShopPopupWindow::Buy(BuyShopItemEvent event) {
     // The confirm panel buys later, through the same handler: the popup stays while the panel is open and decides
     // once the purchase it confirmed has ended.
     const auto panel = ConfirmPanel();
-    while ((panel && panel->IsShowing()) || handler->IsBuying()) co_await NextFrame();
+    while ((panel && panel->IsOnScreen()) || handler->IsBuying()) co_await NextFrame();
     viewController->Report(PopupTrigger::Cta);
     if (!viewController->ShouldCloseAfterPurchase() || !handler->PurchaseSuceeded()) {
         co_await viewController->Refresh();
@@ -230,9 +230,8 @@ void ShopPopupWindow::GoBack() {
 }
 
 Task<> ShopPopupWindow::OnFocusGained(Ref<TransitionInfo> info) {
-    if (viewController->ShouldCloseAfterPurchase() && info && info->SourceState == "RewardWindow" && shopStateHandler &&
-        shopStateHandler->PurchaseSuceeded())
-        GoBack();
+    // Only a purchase opens the reward window over the popup.
+    if (viewController->ShouldCloseAfterPurchase() && info && info->SourceState == "RewardWindow") GoBack();
     return CompletedTask();
 }
 

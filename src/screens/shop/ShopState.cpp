@@ -90,7 +90,7 @@ void ShopGroupWidget::Describe(TypeBuilder<ShopGroupWidget> type) {
 void ShopView::Describe(TypeBuilder<ShopView> type) {
     type.Base<AWindowView>().Fields(FIELD(TopBar), FIELD(ShopTabs), FIELD(ContentArea), FIELD(ContentAreaCanvasGroup),
                                     FIELD(GroupPrefab), FIELD(ScrollRect), FIELD(EmptyHeader),
-                                    FIELD(FirstPurchaseInfoBubble), FIELD(ViewComponent));
+                                    FIELD(FirstPurchaseInfoBubble), FIELD(ViewComponent), FIELD(EmptyNote));
 }
 
 // --- The controller ---
@@ -179,6 +179,7 @@ void ShopViewController::InitializeTabs(const Ref<Shop::RedirectParameter>& para
 void ShopViewController::SelectTab(int64_t layoutId) {
     if (layoutId == currentLayoutId) return;
     currentLayoutId = layoutId;
+    scrollToTop = true;
     ForcePopulate().Forget();
     UpdateTabs();
 }
@@ -233,6 +234,7 @@ Task<> ShopViewController::Build() {
         for (auto& populated : blocks) co_await populated;
     }
     for (auto& job : std::vector(jobs->Tasks)) co_await job;
+    if (view->EmptyNote) view->EmptyNote->SetActive(view->Groups.empty());
 }
 
 bool ShopViewController::HasValidContent(const ShopLayoutCategory& category) const {
@@ -270,6 +272,11 @@ Task<> ShopViewController::ForcePopulate() {
         co_await Populate();
     } while (repopulateRequested && EnsuredView());
     if (view->ContentArea) view->ContentArea->GetSceneObject()->SetActive(true);
+    // Another tab starts at its top.
+    if (std::exchange(scrollToTop, false) && view->ScrollRect) {
+        view->ScrollRect->StopMovement();
+        view->ScrollRect->SetVerticalPosition(1);
+    }
     if (group) co_await Tweens::Fade(group, 1.f, 0.15f).ToTask();
 }
 
@@ -460,7 +467,9 @@ Task<> ShopState::Purchase(BuyShopItemEvent event, bool confirm) {
         co_await handler->BuyShopItem(event);
     }
     if (!handler->PurchaseSuceeded()) co_return;
-    if (event.reloadTab) {
+    // A card whose last unit sold has hidden itself; the tab is built again so that its heading goes too.
+    const bool soldOut = event.shopItemWidget && !event.shopItemWidget->GetSceneObject()->IsActiveSelf();
+    if (event.reloadTab || soldOut) {
         co_await viewController->ForcePopulate();
     } else {
         co_await viewController->RefreshAdItems();

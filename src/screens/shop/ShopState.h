@@ -58,6 +58,8 @@ public:
     Ref<ShopPopupHeader> EmptyHeader;
     Ref<SceneObject> FirstPurchaseInfoBubble;
     Ref<SharedShopViewComponent> ViewComponent;
+    /// Shown while the tab offers nothing.
+    Ref<SceneObject> EmptyNote;
 };
 
 class ShopViewController final : public AWindowViewController<ShopView> {
@@ -110,6 +112,7 @@ private:
     /// A tab asked for while a rebuild runs; the rebuild that ends builds it.
     bool repopulateRequested = false;
     bool rebuilding = false;
+    bool scrollToTop = false;
 };
 
 class ShopState final : public ExtendedDisplayable<ShopViewController> {

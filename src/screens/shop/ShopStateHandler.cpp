@@ -14,6 +14,7 @@
 #include "game_logic/currency/client/CurrencyApi.h"
 #include "game_logic/currency/shared/Currency.h"
 #include "game_logic/player_profile/client/PlayerProfileApi.h"
+#include "game_logic/progression_unlock/shared/ProgressionUnlock.h"
 #include "game_logic/rewards/client/RewardApi.h"
 #include "game_logic/settings/shared/GameSettingsDefinition.h"
 #include "game_logic/shop/client/PurchaseContextData.h"
@@ -27,6 +28,7 @@
 #include "services/texts/LocalizationExtensions.h"
 #include "services/toasts/IToastManager.h"
 #include "ui/extension/Panels.h"
+#include "ui/extension/Window.h"
 #include "ui/tutorial/FtueManager.h"
 #include "ui/tutorial/Logic.h"
 
@@ -241,6 +243,24 @@ Task<> ShopStateHandler::ProcessPurchase(BuyShopItemEvent event, Purchase purcha
     co_await ProcessRewards(event.shopItemWidget, accumulated);
 }
 
+Task<> ShopStateHandler::PlayShopUnlock() {
+    const Ref<ShopStateHandler> self(this);
+    const auto content = CommonLocator::TryGet<IVersionContent>();
+    // The overlay of the view that shows the shop: another screen's, not on the screen now, would wait for a tap
+    // unseen.
+    const auto view = shopViewComponent ? shopViewComponent->GetSceneObject()->FindInParents<AWindowView>() : nullptr;
+    const auto overlay = view ? view->FindInChildren<FeatureUnlockOverlay>(Inactive::Include) : nullptr;
+    if (!content || !overlay) co_return;
+    for (const auto& definition : content->GetAll<UnlockableDefinition>()) {
+        const auto feature = definition ? As<UnlockableEnum>(definition->Unlockable) : nullptr;
+        if (!feature || feature->Unlockable != Unlockable::Shop) continue;
+        co_await overlay->Play(
+            UnlockableFeatureData{feature->DisplayName, feature->ImageKey.Asset2DKey, feature->Unlockable, definition},
+            false);
+        co_return;
+    }
+}
+
 Task<> ShopStateHandler::ProcessRewards(Ref<ShopItemWidget> widget, Ref<Reward> reward) {
     const Ref<ShopStateHandler> self(this);
     const auto model = widget ? widget->ItemModel() : nullptr;
@@ -280,12 +300,9 @@ Task<> ShopStateHandler::ProcessRewards(Ref<ShopItemWidget> widget, Ref<Reward> 
     } else if (shopViewComponent) {
         shopViewComponent->AnimateReward(widget, reward, topBarPopulator).Forget();
     }
-    if (widget && widget->GetSceneObject()) co_await widget->RefreshAfterPurchase();
-    if (model && model->Definition()->Name == "premium_pack") {
-        const auto panels = CommonLocator::TryGet<IPanelManager>();
-        if (const auto overlay = panels ? panels->GetPanel<FeatureUnlockOverlay>() : nullptr)
-            co_await overlay->Play(std::vector<Unlockable>{Unlockable::Shop}, true);
-    }
+    // A card that has just hidden itself is not drawn again: what it would load never arrives while it is off.
+    if (widget && widget->GetSceneObject()->IsActiveInHierarchy()) co_await widget->RefreshAfterPurchase();
+    if (model && model->Definition()->Name == "premium_pack") co_await PlayShopUnlock();
     purchaseSuceeded = true;
 }
 

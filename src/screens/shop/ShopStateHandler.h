@@ -102,6 +102,8 @@ private:
     bool NeedsConfirmation(const BuyShopItemEvent& event) const;
     bool IsPaidWithAdvertisement(const IStoreItemDefinition& definition) const;
     void TellTutorial(Ref<Object> change) const;
+    /// The shop's own unlock overlay, which the premium account plays.
+    Task<> PlayShopUnlock();
 
     int64_t goldCurrencyId = 0;
     int64_t adCurrencyId = 0;

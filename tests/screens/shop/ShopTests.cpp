@@ -1,0 +1,448 @@
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "data/assets/IAssetManager.h"
+#include "framework/core/CommonLocator.h"
+#include "framework/core/Times.h"
+#include "game/redirections/ShopRedirections.h"
+#include "game/widgets/Module.h"
+#include "game_logic/currency/client/CurrencyApi.h"
+#include "game_logic/currency/shared/Currency.h"
+#include "game_logic/rewards/client/RewardApi.h"
+#include "game_logic/settings/shared/GameSettingsDefinition.h"
+#include "game_logic/shop/Module.h"
+#include "game_logic/shop/client/ShopOffersManager.h"
+#include "game_logic/store/client/StoreApi.h"
+#include "game_logic/store/shared/StoreCatalogue.h"
+#include "platform/assets/Assets.h"
+#include "platform/scene/SceneObject.h"
+#include "screens/shop/ConfirmPurchasePanel.h"
+#include "screens/shop/LayoutBuilder.h"
+#include "screens/shop/ShopItemWidget.h"
+#include "screens/shop/ShopPopupHeader.h"
+#include "screens/shop/ShopPopupWindow.h"
+#include "screens/shop/ShopState.h"
+#include "support/app_services/AppServices.h"
+#include "support/tables/TestTables.h"
+#include "support/ui/UiTest.h"
+
+namespace Tarnwick {
+namespace {
+
+constexpr int64_t Gold = 1;
+constexpr int64_t Gems = 2;
+constexpr int64_t Token = 9;
+
+/// Holds amounts, and checks a price as the real wallet does.
+class ShopWallet final : public ICurrencyApi {
+public:
+    void Update() override {}
+    void OnQuit() override {}
+    void OnPause(bool) override {}
+    Task<Ref<Result>> Load() override { co_return Make<Result>(); }
+    void ProceedPayment(const Ref<CurrencyTransactionDefinition>& cost) override {
+        GetCurrencyByDefinitionId(cost->DefinitionId())->Subtract(cost->Amount);
+    }
+    void ProceedIncome(const Ref<CurrencyTransactionDefinition>& income) override {
+        GetCurrencyByDefinitionId(income->DefinitionId())->Add(income->Amount);
+    }
+    Ref<Result> HasEnoughCurrency(const Transactions& costs) override {
+        const auto result = Make<Result>();
+        for (const auto& cost : costs) {
+            if (!GetCurrencyByDefinitionId(cost->DefinitionId())->HasEnough(cost->Amount))
+                result->Error = CurrencySharedConstants::NOT_ENOUGH_CURRENCY;
+        }
+        return result;
+    }
+    Ref<Currency> GetCurrencyByDefinitionId(int64_t id) override {
+        auto& currency = wallet[id];
+        if (!currency) currency = Make<Currency>();
+        return currency;
+    }
+    void RemoveCurrencyByDefinitionId(int64_t id) override { wallet.erase(id); }
+    std::vector<Ref<Currency>> GetAllCurrencies() const override { return {}; }
+
+    int32_t Amount(int64_t id) { return GetCurrencyByDefinitionId(id)->Amount; }
+
+    std::map<int64_t, Ref<Currency>> wallet;
+};
+
+/// Applies rewards to the wallet, in the order they come.
+class RecordingRewards final : public IRewardApi {
+public:
+    explicit RecordingRewards(Ref<ShopWallet> wallet) : wallet(std::move(wallet)) {}
+    void Update() override {}
+    void OnQuit() override {}
+    void OnPause(bool) override {}
+    void DistributeReward(const Ref<Reward>& reward) override {
+        distributed.push_back(reward);
+        for (const auto& currency : reward->Currencies) wallet->ProceedIncome(currency);
+    }
+    void RegisterDistributor(std::function<void(const Ref<Reward>&)>) override {}
+
+    std::vector<Ref<Reward>> distributed;
+    Ref<ShopWallet> wallet;
+};
+
+/// The server's side of the store: each purchase takes the price, spends the item's limit and answers with the
+/// reward that the test set; the daily drop's day is refused without a token, as the server refuses it.
+class ScriptedStore final : public IStoreApi {
+public:
+    explicit ScriptedStore(Ref<ShopWallet> wallet) : wallet(std::move(wallet)) {}
+    void Update() override {}
+    void OnQuit() override {}
+    void OnPause(bool) override {}
+    Task<> Load() override { co_return; }
+    std::vector<Ref<IStoreItemModel>> GetStoreContent(const std::string& key) override { return stores[key]; }
+    Task<struct Purchase> Purchase(Ref<IStoreItemModel> model, Ref<Object> customData) override {
+        const auto definition = model->Definition();
+        purchases.push_back(definition->Name);
+        if (definition->Name == "Day" && wallet->Amount(Token) < 1)
+            co_return {"No token left", customData, Outcome::Invalid};
+        for (const auto& cost : definition->InGamePrice) wallet->ProceedPayment(cost);
+        if (const auto item = model->Item(); item && item->Availability) {
+            item->Availability->RemainingCount = std::max(0, item->Availability->RemainingCount - 1);
+            item->Availability->LastPurchaseTime = DateTime::UtcNow();
+        }
+        const auto result = Make<PurchaseInGameResult>();
+        const auto found = rewards.find(definition->Id);
+        result->Reward = found == rewards.end() ? Make<Reward>() : found->second;
+        co_return {result, customData, Outcome::Valid};
+    }
+    Ref<IStoreItemModel> GetStoreItemModel(int64_t id) const override {
+        const auto* found = models.Find(id);
+        return found ? *found : nullptr;
+    }
+    const StoreItemModels& GetAllStoreItemModels() const override { return models; }
+    Task<Ref<AdvanceStoreTimeResult>> CheatAdvanceStoreTime(int32_t, int32_t, int32_t, int32_t) override {
+        co_return nullptr;
+    }
+    bool AreProductsAvailable() const override { return true; }
+    std::string GetPriceText(const IStoreItemModel& model) const override {
+        return model.Definition()->IsIAP() ? "Free" : "";
+    }
+
+    Ref<IStoreItemModel> Add(const Ref<StoreItemDefinition>& definition, const std::string& store) {
+        const auto item = Make<StoreItem>();
+        item->DefinitionId = definition->Id;
+        if (definition->AvailabilityDefinition) {
+            item->Availability = StoreItemAvailability{};
+            item->Availability->RemainingCount = definition->AvailabilityDefinition->LimitedCount;
+        }
+        const Ref<IStoreItemModel> model = Make<StoreItemModel>(item, definition);
+        models.Add(definition->Id, model);
+        stores[store].push_back(model);
+        return model;
+    }
+
+    std::vector<std::string> purchases;
+    std::map<int64_t, Ref<Reward>> rewards;
+    std::map<std::string, std::vector<Ref<IStoreItemModel>>> stores;
+    StoreItemModels models;
+    Ref<ShopWallet> wallet;
+};
+
+/// Keeps the names that it is asked to show.
+class RecordingSwitcher final : public IDisplayableSwitcher {
+public:
+    std::vector<std::string> shown;
+
+protected:
+    Task<> SwitchTo(std::string name, Boxed) override {
+        shown.push_back(std::move(name));
+        return CompletedTask();
+    }
+};
+
+Ref<Reward> RewardOf(std::initializer_list<std::pair<int64_t, int32_t>> currencies) {
+    const auto reward = Make<Reward>();
+    for (const auto& [id, amount] : currencies) reward->AddCurrency(*MakeTransaction(id, amount));
+    return reward;
+}
+
+int32_t GemsOf(const Reward& reward) {
+    int32_t gems = 0;
+    for (const auto& currency : reward.Currencies) gems += currency->DefinitionId() == Gems ? currency->Amount : 0;
+    return gems;
+}
+
+class Shop : public UiTest {
+protected:
+    Shop() {
+        RegisterGameWidgets();
+        RegisterShopTypes();
+        RegisterShopScreen();
+        CommonLocator::Register<ITime>(Make<SystemTime>());
+        tables.Add<CurrencyDefinition>(Gold, "Gold")->Asset2DKey = "Coin";
+        tables.Add<CurrencyDefinition>(Gems, "Gems")->Asset2DKey = "Gem";
+        tables.Add<CurrencyDefinition>(Token, "gem_pass_internal")->Asset2DKey = "Gem";
+        settings = tables.Add<GameSettingsDefinition>(1);
+        settings->GoldCurrency = Gold;
+        settings->GemsCurrency = Gems;
+        CommonLocator::Register<ICurrencyApi>(Ref<ICurrencyApi>(wallet));
+        CommonLocator::Register<IRewardApi>(Ref<IRewardApi>(rewards));
+        CommonLocator::Register<IStoreApi>(Ref<IStoreApi>(store));
+        tables.Add<StoreDefinition>(1, "Offers")->StoreKey = "offers";
+        CommonLocator::Register<IVersionContent>(Ref<IVersionContent>(tables.Content));
+    }
+
+    /// A store item of the offers' store, priced in gold or gems, or sold for money.
+    Ref<IStoreItemModel> Item(int64_t id, std::string name, std::vector<Ref<CurrencyTransactionDefinition>> price,
+                              bool realMoney = false) {
+        const auto definition = tables.Add<StoreItemDefinition>(id, std::move(name));
+        definition->InGamePrice = std::move(price);
+        if (realMoney) definition->InAppPurchaseDefinition = InAppPurchaseDefinition{"product"};
+        definition->AvailabilityDefinition = AvailabilityDefinition{1, TimeLimitMode::None};
+        const auto table = tables.Add<RewardTableDefinition>(id + 1000, definition->Name);
+        const auto row = table->RewardRowDefinitions.emplace_back(Make<RewardRowDefinition>());
+        row->Reference = RewardTypeReference::To(RewardType::Currency, Gold);
+        row->Min = row->Max = 100;
+        definition->RewardTable = table->Id;
+        return store->Add(definition, "offers");
+    }
+
+    static Ref<StoreItemElement> Element(int64_t id, std::string widget = "ShopOffer") {
+        const auto element = Make<StoreItemElement>();
+        element->ItemDefinition = id;
+        element->ShopWidget = std::move(widget);
+        return element;
+    }
+
+    /// One category of the offers' store holding the blocks.
+    Ref<StoreLayoutDefinition> Layout(int64_t id, std::string category, std::vector<Ref<IShopLayoutElement>> blocks,
+                                      Ref<ShopPopupProperties> properties = nullptr) {
+        const auto layout = tables.Add<StoreLayoutDefinition>(id);
+        const auto entry = layout->Categories.emplace_back(Make<ShopLayoutCategory>());
+        entry->CategoryName = std::move(category);
+        entry->Store = 1;
+        entry->Elements = std::move(blocks);
+        entry->ShopPopupProperties = std::move(properties);
+        return layout;
+    }
+
+    /// The shop's manager over the layouts, with the filter that the settings ask for.
+    void LoadShop(int64_t popupLayout) {
+        offers->popupStoreLayoutDefinitionId = popupLayout;
+        offers->Load().Result();
+        CommonLocator::Register<IShopOffersManager>(Ref<IShopOffersManager>(offers));
+    }
+
+    static Ref<ConfirmPurchasePanel> Panel() {
+        return CommonLocator::Get<IPanelManager>()->GetPanel<ConfirmPurchasePanel>();
+    }
+    /// The panel's Buy, as a tap gives it.
+    static void PressBuy() { Panel()->GetComponent<ConfirmPurchasePanelView>()->BuyButton->Click(); }
+
+    /// The view parts that the shop and its popup share, taken from the popup's page, which is not shown.
+    Ref<SharedShopViewComponent> ViewParts() {
+        const auto view = Assets::Instantiate("ShopPopupView", SceneObject::Create("Templates")->GetTransform());
+        return view->FindInChildren<SharedShopViewComponent>(Inactive::Include);
+    }
+
+    AppServices services;
+    TestTables tables{services.Languages};
+    Ref<GameSettingsDefinition> settings;
+    Ref<ShopWallet> wallet = Make<ShopWallet>();
+    Ref<RecordingRewards> rewards = Make<RecordingRewards>(wallet);
+    Ref<ScriptedStore> store = Make<ScriptedStore>(wallet);
+    Ref<ShopOffersManager> offers = Make<ShopOffersManager>();
+};
+
+// A destroyed object leaves its parent only at the frame's end: clearing must not take the parent's first child once
+// for each block, which would leave the older blocks beside the new ones.
+TEST_F(Shop, ClearingAParentOfSeveralBlocksLeavesOnlyTheNewBlocks) {
+    Item(10, "First", {MakeTransaction(Gold, 5)});
+    Item(11, "Second", {MakeTransaction(Gold, 7)});
+    const auto first = Make<MediumItemBlock>();
+    first->Items = {Element(10)};
+    const auto second = Make<SmallItemBlock>();
+    second->Items = {Element(11)};
+    const auto layout = Layout(5, "Offers", {first, second});
+    const auto cache = Make<StoreItemCache>(store);
+    cache->Init(*layout);
+    const auto builder = Make<LayoutBuilder>(cache, ViewParts(), Make<EventBuilder>(), nullptr);
+    const auto parent = SceneObject::Create("Blocks", root->GetTransform())->GetTransform();
+    const auto populate = [&] {
+        const auto jobs = Make<PopulationJobs>();
+        for (const auto& block : layout->Categories.front()->Elements)
+            Await(builder->PopulateLayoutBlock(block, nullptr, parent, jobs));
+        for (auto& job : jobs->Tasks) Await(std::move(job));
+    };
+
+    populate();
+    Step();
+    ASSERT_EQ(parent->GetChildCount(), 2);
+    const auto oldWidgets = parent->GetSceneObject()->FindAllInChildren<ShopItemWidget>();
+    ASSERT_EQ(oldWidgets.size(), 2u);
+    for (int refresh = 0; refresh < 3; ++refresh) {
+        builder->Clear();
+        populate();
+        Step();
+    }
+    EXPECT_EQ(parent->GetChildCount(), 2) << "Only the last population's blocks remain";
+    EXPECT_EQ(parent->GetSceneObject()->FindAllInChildren<ShopItemWidget>(Inactive::Include).size(), 2u);
+    for (const auto& widget : oldWidgets) EXPECT_FALSE(widget) << "The old cards are gone";
+}
+
+// The unlock grants the tokens that its first day is bought with: its reward reaches the client before the joined
+// purchase, and the whole of it is shown.
+TEST_F(Shop, TheDailyDropsUnlockGrantsItsTokensBeforeItsFirstDayIsBought) {
+    const auto unlock = Item(20, "Unlock", {});
+    const auto day = Item(21, "Day", {});
+    store->rewards[20] = RewardOf({{Gems, 300}, {Token, 7}});
+    store->rewards[21] = RewardOf({{Gems, 60}});
+    const auto switcher = Make<RecordingSwitcher>();
+    const auto handler = Make<ShopStateHandler>(switcher, ViewParts());
+
+    Await(handler->BuyShopItem(BuyShopItemEvent(unlock, nullptr, 1, true, true, {day})));
+
+    EXPECT_EQ(store->purchases, (std::vector<std::string>{"Unlock", "Day"}));
+    ASSERT_EQ(rewards->distributed.size(), 2u) << "The unlock's reward, then the first day's";
+    EXPECT_EQ(GemsOf(*rewards->distributed[0]), 300);
+    EXPECT_EQ(GemsOf(*rewards->distributed[1]), 60);
+    EXPECT_EQ(wallet->Amount(Gems), 360);
+    EXPECT_EQ(switcher->shown, (std::vector<std::string>{"RewardWindow"})) << "The tokens need a window";
+    EXPECT_TRUE(handler->PurchaseSuceeded());
+}
+
+// Opening the confirm panel buys nothing, so the screen must not refresh as the last purchase would have it.
+TEST_F(Shop, ATapThatOnlyOpensTheConfirmPanelHasBoughtNothing) {
+    AddPanel("ConfirmPurchasePanel");
+    const auto cheap = Item(30, "Cheap", {MakeTransaction(Gold, 10)});
+    const auto precious = Item(31, "Precious", {MakeTransaction(Gems, 10)});
+    wallet->GetCurrencyByDefinitionId(Gold)->Amount = 50;
+    wallet->GetCurrencyByDefinitionId(Gems)->Amount = 50;
+    const auto handler = Make<ShopStateHandler>(Make<RecordingSwitcher>(), ViewParts());
+
+    Await(handler->ConfirmShopItem(BuyShopItemEvent(cheap, nullptr, 1, false, false)));
+    ASSERT_TRUE(handler->PurchaseSuceeded()) << "Gold is bought without asking";
+    Await(handler->ConfirmShopItem(BuyShopItemEvent(precious, nullptr, 1, false, false)));
+    Settle();
+    EXPECT_FALSE(handler->PurchaseSuceeded()) << "Gems ask first";
+    EXPECT_EQ(store->purchases, (std::vector<std::string>{"Cheap"}));
+    EXPECT_TRUE(IsShowing("Precious"));
+}
+
+// A second tap on Buy while the panel hides must not buy again.
+TEST_F(Shop, TheConfirmPanelTakesOneConfirmationForEachShowing) {
+    AddPanel("ConfirmPurchasePanel");
+    const auto precious = Item(31, "Precious", {MakeTransaction(Gems, 10)});
+    wallet->GetCurrencyByDefinitionId(Gems)->Amount = 50;
+    const auto handler = Make<ShopStateHandler>(Make<RecordingSwitcher>(), ViewParts());
+    Await(handler->ConfirmShopItem(BuyShopItemEvent(precious, nullptr, 1, false, false)));
+    Settle();
+    ASSERT_TRUE(IsShowing("Precious"));
+    ASSERT_TRUE(Panel()->IsShowing());
+
+    PressBuy();
+    Step();
+    PressBuy();
+    StepSeconds(1);
+
+    EXPECT_EQ(store->purchases.size(), 1u);
+    EXPECT_EQ(wallet->Amount(Gems), 40);
+
+    Await(handler->ConfirmShopItem(BuyShopItemEvent(precious, nullptr, 1, false, false)));
+    StepSeconds(0.5f);
+    PressBuy();
+    StepSeconds(1);
+    EXPECT_EQ(store->purchases.size(), 2u) << "The next showing takes its own confirmation";
+}
+
+// Under disabled payments a pack that mixes real-money and game-currency items offers only the latter.
+TEST_F(Shop, UnderDisabledPaymentsAStarterPackOffersOnlyWhatTheFilterShows) {
+    settings->DisablePayments = true;
+    Item(40, "Start", {});
+    Item(41, "Boxed", {}, true);
+    Item(42, "Coins", {MakeTransaction(Gold, 5)});
+    const auto pack = Make<LimitedPurchaseTimeItemBlock>();
+    pack->ClaimableDurationHours = 24;
+    pack->TimerItemReference = 40;
+    pack->StoreItems = {Element(41, "ShopStarterOffer"), Element(42, "ShopStarterOffer")};
+    const auto layout = Layout(6, "Starter Pack", {pack});
+    LoadShop(6);
+    ASSERT_FALSE(offers->ShopFilter()->CanShowItem(*store->GetStoreItemModel(41)->Definition()));
+    const auto cache = Make<StoreItemCache>(store);
+    cache->Init(*layout);
+    const auto builder = Make<LayoutBuilder>(cache, ViewParts(), Make<EventBuilder>(), nullptr);
+    const auto parent = SceneObject::Create("Blocks", root->GetTransform())->GetTransform();
+    const auto jobs = Make<PopulationJobs>();
+
+    Await(builder->PopulateLayoutBlock(pack, nullptr, parent, jobs));
+    for (auto& job : jobs->Tasks) Await(std::move(job));
+
+    const auto widgets = parent->GetSceneObject()->FindAllInChildren<ShopItemWidget>();
+    ASSERT_EQ(widgets.size(), 1u);
+    EXPECT_EQ(widgets.front()->ItemModel()->Definition()->Name, "Coins");
+    EXPECT_EQ(widgets.front()->Index, 1) << "It keeps its place in the pack";
+}
+
+class ShopPopup : public Shop {
+protected:
+    ShopPopup() {
+        AddPanel("ConfirmPurchasePanel");
+        Item(50, "Precious", {MakeTransaction(Gems, 10)});
+        const auto offer = Make<LargeItemBlock>();
+        offer->Item = Element(50, "ShopWideOffer");
+        properties->HeaderKey = "LimitedOffers";
+        properties->CloseAfterPurchase = true;
+        Layout(7, "Deals", {offer}, properties);
+        LoadShop(7);
+    }
+
+    void OpenPopup() {
+        const auto event = Make<OpenShopPopupEvent>();
+        event->ShopCategoryName = "Deals";
+        Open("ShopPopupWindow", Boxed(Ref<Quorvel::Object>(event)));
+    }
+    Ref<ShopPopupWindow> Popup() const { return As<ShopPopupWindow>(navigation->GetDisplayedDisplayable()); }
+    size_t ActiveHeaders() const { return root->FindAllInChildren<ShopPopupHeader>().size(); }
+
+    Ref<ShopPopupProperties> properties = Make<ShopPopupProperties>();
+};
+
+// Each refresh takes the header from the pool again: the one it replaces goes back first.
+TEST_F(ShopPopup, ARefreshKeepsOneHeaderAndClosingLeavesNone) {
+    OpenPopup();
+    ASSERT_EQ(Top(), "ShopPopupWindow");
+    EXPECT_EQ(ActiveHeaders(), 1u);
+    for (int refresh = 0; refresh < 3; ++refresh) Await(Popup()->RefreshShop());
+    Settle();
+    EXPECT_EQ(ActiveHeaders(), 1u);
+    EXPECT_TRUE(IsShowing("Precious"));
+
+    GoBack();
+    EXPECT_NE(Top(), "ShopPopupWindow");
+    EXPECT_EQ(ActiveHeaders(), 0u);
+}
+
+// A popup that closes after a purchase stays while its confirm panel asks, and closes once the purchase is made.
+TEST_F(ShopPopup, APopupThatClosesAfterAPurchaseWaitsForTheConfirmation) {
+    wallet->GetCurrencyByDefinitionId(Gems)->Amount = 50;
+    OpenPopup();
+    TapAndSettle("10");
+    ASSERT_EQ(Top(), "ShopPopupWindow") << "The panel asks first";
+    EXPECT_TRUE(store->purchases.empty());
+
+    PressBuy();
+    StepSeconds(1);
+    Settle();
+    EXPECT_EQ(store->purchases, (std::vector<std::string>{"Precious"}));
+    EXPECT_NE(Top(), "ShopPopupWindow");
+}
+
+// Without a purchase it stays: closing the panel leaves the popup open.
+TEST_F(ShopPopup, APopupStaysWhenTheConfirmationIsDeclined) {
+    wallet->GetCurrencyByDefinitionId(Gems)->Amount = 50;
+    OpenPopup();
+    TapAndSettle("10");
+    ASSERT_TRUE(Panel()->IsShowing());
+    Await(Panel()->Hide());
+    Settle();
+    EXPECT_EQ(Top(), "ShopPopupWindow");
+    EXPECT_TRUE(store->purchases.empty());
+}
+
+}  // namespace
+}  // namespace Tarnwick
