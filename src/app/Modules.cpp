@@ -84,6 +84,7 @@
 #include "screens/battle_pass/BattlePassState.h"
 #include "screens/cheats/CheatWindows.h"
 #include "screens/elemental_dungeons/DungeonComponents.h"
+#include "screens/elemental_dungeons/ElementalDungeonsState.h"
 #include "screens/energy_window/EnergyWindow.h"
 #include "screens/gear_detail/GearDetailWindow.h"
 #include "screens/gear_management/GearManagementState.h"
@@ -218,6 +219,7 @@ void RegisterGame() {
     RegisterGearMergingScreen();
     RegisterSkinWardrobeScreen();
     RegisterDungeonComponents();
+    RegisterElementalDungeonsScreen();
     RegisterEnergyWindow();
     RegisterIdleWindows();
     RegisterUpgradeyard();

@@ -10,6 +10,7 @@
 #include "services/texts/LocalizationComponentsExtensions.h"
 #include "ui/elements/UIAddressableImage.h"
 #include "ui/elements/UIButton.h"
+#include "ui/extension/Scrolling.h"
 
 namespace Tarnwick {
 
@@ -146,6 +147,14 @@ void LevelCardsContentWrapper::SetToActive() {
     if (!scroll) return;
     const auto count = static_cast<float>(activeCards.size());
     scroll->SetVerticalPosition(activeCards.size() >= 2 ? 1.f - highlightedCardIndex / (count - 1.f) : 0.f);
+}
+
+void LevelCardsContentWrapper::ScrollToWidget(const Ref<LevelCard>& card) {
+    if (!card) {
+        Log::Warning("There is no card to scroll to.", "LevelCardsContentWrapper::ScrollToWidget");
+        return;
+    }
+    if (scroll) ScrollRectExtension::ScrollTo(scroll, card->GetTransform());
 }
 
 }  // namespace Tarnwick

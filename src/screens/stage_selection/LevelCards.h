@@ -64,6 +64,8 @@ public:
     /// Scrolls the highlighted card into view: 1 is the top of the list.
     void SetToActive();
     int32_t GetExistingCardIndex(const LevelCardInfo& info) const;
+    /// Brings the card into view; none is logged and scrolls nothing.
+    void ScrollToWidget(const Ref<LevelCard>& card);
 
     const std::vector<Ref<LevelCard>>& ActiveCards() const { return activeCards; }
     size_t PooledCards() const { return inactiveCards.size(); }

@@ -1,0 +1,31 @@
+// What the elemental dungeons screen's controls ask of it, and the data with which a dungeon battle's result opens it.
+#pragma once
+
+#include "game/launch/BattleLaunchParameters.h"
+#include "game/launch/EndGameParameters.h"
+#include "game_logic/elemental_dungeons/client/ElementalDungeonsApi.h"
+#include "ui/navigation/EventBuilder.h"
+
+namespace Tarnwick {
+
+struct BuyAttemptEvent : AbstractEvent {
+    Ref<ElementalDungeonModel> Dungeon;
+};
+
+struct PlayDungeonEvent : AbstractEvent {
+    Ref<ElementalDungeonModel> Dungeon;
+    Ref<BattleLaunchParameters> LaunchParameters;
+};
+
+/// Opens a dungeon that the schedule keeps closed today, for its price.
+struct OpenTabEvent : AbstractEvent {
+    Ref<ElementalDungeonModel> Dungeon;
+};
+
+/// The screen's opening data after a dungeon battle: the dungeon, when known, and what the battle paid.
+struct OpenElementalDungeonsStateEvent final : Object {
+    Ref<ElementalDungeonModel> Dungeon;
+    Ref<Tarnwick::EndGameParameters> EndGameParameters;
+};
+
+}  // namespace Tarnwick

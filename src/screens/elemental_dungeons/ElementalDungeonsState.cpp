@@ -1,0 +1,435 @@
+#include "screens/elemental_dungeons/ElementalDungeonsState.h"
+
+#include "data/version_contents/IVersionContent.h"
+#include "framework/core/CommonLocator.h"
+#include "framework/core/ITime.h"
+#include "framework/logging/Log.h"
+#include "game/downloads/RemoteBundlesDownloader.h"
+#include "game/formatting/FormattingManager.h"
+#include "game/widgets/CollectionEffect.h"
+#include "game/widgets/TopBarController.h"
+#include "game/widgets/UIAdButton.h"
+#include "game/widgets/UIPriceButton.h"
+#include "game_logic/currency/client/CurrencyApi.h"
+#include "game_logic/currency/shared/Currency.h"
+#include "game_logic/definitions/shared/StageDefinitions.h"
+#include "game_logic/player_profile/client/PlayerProfileApi.h"
+#include "game_logic/rewards/shared/RewardTables.h"
+#include "game_logic/stage/client/StageApi.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/toolkit/Canvas.h"
+#include "platform/toolkit/Image.h"
+#include "platform/toolkit/Label.h"
+#include "platform/tween/Tweens.h"
+#include "runtime/TypeInfo.h"
+#include "screens/elemental_dungeons/DungeonComponents.h"
+#include "screens/stage_selection/LevelCards.h"
+#include "services/texts/LocalizationComponentsExtensions.h"
+#include "services/texts/LocalizationExtensions.h"
+#include "ui/elements/UIAddressableImage.h"
+#include "ui/navigation/DisplayableDefinition.h"
+#include "ui/utilities/TransitionLayers.h"
+
+namespace Tarnwick {
+
+namespace {
+
+constexpr EntityElement TabOrder[] = {EntityElement::Demonic, EntityElement::Skeletal, EntityElement::Spectral};
+constexpr float FadeSeconds = 0.1f;
+
+void SetShown(const Ref<SceneObject>& object, bool shown) {
+    if (object) object->SetActive(shown);
+}
+
+void SetShown(const Ref<Component>& component, bool shown) {
+    if (component) component->GetSceneObject()->SetActive(shown);
+}
+
+}  // namespace
+
+void ElementalDungeonStyle::Describe(TypeBuilder<ElementalDungeonStyle> type) {
+    type.Fields(FIELD(Element), FIELD(BackgroundColor), FIELD(TextColor), FIELD(BackgroundImage));
+}
+
+void ElementalDungeonsView::Describe(TypeBuilder<ElementalDungeonsView> type) {
+    type.Base<AWindowView>().Fields(
+        FIELD(ReturnButton), FIELD(TopBar), FIELD(DemonicTabButton), FIELD(SkeletalTabButton), FIELD(SpectralTabButton),
+        FIELD(BuyTicketsGroup), FIELD(FullTicketsGroup), FIELD(DungeonBackground), FIELD(WatchAdForAttemptButton),
+        FIELD(BuyAttemptButton), FIELD(AttemptCountBuy), FIELD(AttemptCountFull), FIELD(RemainingTime),
+        FIELD(ThreeTicketsActive), FIELD(ThreeTicketsInactive), FIELD(DungeonIcon), FIELD(DungeonNameBackground),
+        FIELD(DungeonName), FIELD(ElementalStyles), FIELD(DungeonContentCanvasGroup), FIELD(LevelContent));
+}
+
+// The controller.
+
+Task<> ElementalDungeonsViewController::OnTransitionIn(Ref<TransitionInfo> info) {
+    co_await WindowControllerBase::OnTransitionIn(info);
+    if (!elementalDungeonsApi) elementalDungeonsApi = CommonLocator::Get<IElementalDungeonsApi>();
+    if (!versionContent) versionContent = CommonLocator::Get<IVersionContent>();
+    if (!time) time = CommonLocator::TryGet<ITime>();
+    if (!currencyApi) currencyApi = CommonLocator::Get<ICurrencyApi>();
+    const auto view = View();
+    if (view->ReturnButton) FireOnTap(view->ReturnButton, ReturnEvent{});
+    co_await elementalDungeonsApi->TryReload();
+    if (!HasView()) co_return;
+    if (view->LevelContent) view->LevelContent->SetToActive();
+
+    // A dungeon battle's result brings the dungeon, or at least what it paid.
+    const auto opening = info->GetData<OpenElementalDungeonsStateEvent>();
+    const auto paid = opening ? opening->EndGameParameters : info->GetData<EndGameParameters>();
+    std::optional<EntityElement> initial = view->LastOpenedTab;
+    if (opening && opening->Dungeon && opening->Dungeon->ElementalDungeonDefinition)
+        initial = opening->Dungeon->ElementalDungeonDefinition->Element;
+    co_await InitializeTabs(initial);
+    if (!HasView()) co_return;
+    if (const auto layer = CommonLocator::TryGet<ITransitionLayer>()) co_await layer->FadeOut();
+    co_await View()->Show();
+    TransitionInFinished();
+    if (paid) co_await TryPlayCurrencyFlyingEffect(paid);
+}
+
+Task<> ElementalDungeonsViewController::OnTransitionOut(Ref<TransitionInfo> info) {
+    if (HasView()) {
+        const auto view = View();
+        if (view->ReturnButton) view->ReturnButton->AddEventTrigger([] {});
+        for (const auto element : TabOrder) {
+            const auto tab = TabOf(element);
+            if (tab && tab->TabButton()) tab->TabButton()->AddEventTrigger([] {});
+        }
+        if (view->LevelContent) co_await view->LevelContent->UnLoadCards();
+        if (HasView()) co_await View()->Hide();
+    }
+    co_await WindowControllerBase::OnTransitionOut(info);
+}
+
+void ElementalDungeonsViewController::OnTimerTick() {
+    ViewController::OnTimerTick();
+    if (!HasView()) return;
+    for (const auto element : TabOrder) {
+        if (const auto tab = TabOf(element)) tab->Refresh();
+    }
+    const DateTime now = time ? time->DateTime() : DateTime::UtcNow();
+    if (View()->RemainingTime) View()->RemainingTime->SetTime(nextResetTime - now);
+}
+
+Task<> ElementalDungeonsViewController::SetupAndPopulateTopBar(Ref<IDisplayableSwitcher> switcher) {
+    if (HasView() && View()->TopBar) co_await View()->TopBar->SetupAndPopulate(std::move(switcher));
+}
+
+void ElementalDungeonsViewController::AcquireTopBar(const Ref<IDisplayableSwitcher>& switcher) {
+    if (HasView() && View()->TopBar) View()->TopBar->Acquire(switcher, true);
+}
+
+Task<> ElementalDungeonsViewController::PopulateTopBar() {
+    if (HasView() && View()->TopBar) co_await View()->TopBar->Populate();
+}
+
+Ref<ElementalDungeonModel> ElementalDungeonsViewController::FirstDungeonOf(EntityElement element) const {
+    for (const auto& model : elementalDungeonsApi->ElementalDungeonModels()) {
+        if (model && model->ElementalDungeonDefinition && model->ElementalDungeonDefinition->Element == element)
+            return model;
+    }
+    return nullptr;
+}
+
+Ref<ElementalDungeonTabButton> ElementalDungeonsViewController::TabOf(EntityElement element) const {
+    if (!HasView()) return nullptr;
+    switch (element) {
+        case EntityElement::Demonic: return View()->DemonicTabButton;
+        case EntityElement::Skeletal: return View()->SkeletalTabButton;
+        case EntityElement::Spectral: return View()->SpectralTabButton;
+        default: return nullptr;
+    }
+}
+
+Task<> ElementalDungeonsViewController::InitializeTabs(std::optional<EntityElement> initial) {
+    const Ref<ElementalDungeonsViewController> self(this);
+    for (const auto element : TabOrder) {
+        const auto tab = TabOf(element);
+        if (!tab) continue;
+        if (tab->TabButton()) tab->TabButton()->AddEventTrigger(this, [this, element] { SwitchTab(element).Forget(); });
+        tab->Setup(FirstDungeonOf(element), elementalDungeonsApi->ElementalDungeonScheduleDefinition());
+    }
+    if (!initial) {
+        for (const auto& model : elementalDungeonsApi->ElementalDungeonModels()) {
+            if (model && model->ElementalDungeonProgress && model->ElementalDungeonProgress->IsUnlocked) {
+                initial = model->ElementalDungeonDefinition->Element;
+                break;
+            }
+        }
+        if (!initial) {
+            Log::Error("No dungeons for today");
+            co_return;
+        }
+    }
+    co_await SetTab(*initial);
+}
+
+Task<> ElementalDungeonsViewController::SetTab(EntityElement element) {
+    if (HasView()) View()->LastOpenedTab = element;
+    currentTab = element;
+    currentDungeonModel = FirstDungeonOf(element);
+    co_await UpdateTabs();
+}
+
+Task<> ElementalDungeonsViewController::UpdateTabs() {
+    for (const auto element : TabOrder) {
+        if (const auto tab = TabOf(element)) tab->SetSelected(element == currentTab);
+    }
+    return PopulateCurrentTab();
+}
+
+Task<> ElementalDungeonsViewController::SwitchTab(EntityElement element) {
+    const Ref<ElementalDungeonsViewController> self(this);
+    if (element == currentTab || !HasView()) co_return;
+    const auto dungeon = FirstDungeonOf(element);
+    if (dungeon && dungeon->ElementalDungeonProgress && !dungeon->ElementalDungeonProgress->IsUnlocked) co_return;
+    const auto group = View()->DungeonContentCanvasGroup;
+    if (group)
+        co_await Tweens::Property(group, &CanvasGroup::GetAlpha, &CanvasGroup::SetAlpha, 0, FadeSeconds).ToTask();
+    co_await SetTab(element);
+    if (group)
+        co_await Tweens::Property(group, &CanvasGroup::GetAlpha, &CanvasGroup::SetAlpha, 1, FadeSeconds).ToTask();
+}
+
+Task<> ElementalDungeonsViewController::PopulateCurrentTab() {
+    const Ref<ElementalDungeonsViewController> self(this);
+    const auto dungeon = currentDungeonModel;
+    if (!dungeon || !HasView()) co_return;
+    const auto view = View();
+    const auto& definition = *dungeon->ElementalDungeonDefinition;
+    const auto& progress = *dungeon->ElementalDungeonProgress;
+
+    for (const auto& style : view->ElementalStyles) {
+        if (style.Element != definition.Element) continue;
+        if (view->DungeonName) view->DungeonName->SetColor(style.TextColor);
+        if (view->DungeonNameBackground) view->DungeonNameBackground->SetColor(style.BackgroundColor);
+        if (view->DungeonBackground && !style.BackgroundImage.empty())
+            co_await view->DungeonBackground->SetImage(style.BackgroundImage);
+        break;
+    }
+    if (!HasView()) co_return;
+    if (view->DungeonName) SetLocalized(view->DungeonName, LocalizationExtensions::ToLocalized(definition.DisplayName));
+    const std::string attempts = LocalizationExtensions::ToLocalized(
+        "UI/Util/XofY",
+        {{"X", std::to_string(progress.DailyAttemptsRemaining)}, {"Y", std::to_string(definition.MaxDailyAttempts)}});
+    if (view->AttemptCountBuy) SetLocalized(view->AttemptCountBuy, attempts);
+    if (view->AttemptCountFull) SetLocalized(view->AttemptCountFull, attempts);
+
+    const auto price = ElementalDungeonDefinitionExtensions::GetAttemptCost(definition, progress);
+    const bool forAd = price && !price->AdCost.IsEmpty();
+    const bool buyable = price && ElementalDungeonDefinitionExtensions::CanBuyAttempt(definition, progress);
+    const bool affordable =
+        price && (!price->CurrencyCost || !currencyApi->HasEnoughCurrency(*price->CurrencyCost)->HasError());
+    SetShown(view->BuyTicketsGroup, buyable);
+    SetShown(view->FullTicketsGroup, !buyable);
+    if (view->DungeonIcon) co_await view->DungeonIcon->SetImage(definition.ElementImage.Asset2DKey);
+    if (!HasView()) co_return;
+
+    if (const auto buy = view->BuyAttemptButton) {
+        SetShown(buy, buyable && !forAd);
+        FireOnTap(Ref<UIButton>(buy), BuyAttemptEvent{.Dungeon = dungeon});
+        buy->SetState(affordable ? UIButtonState::Default : UIButtonState::Disabled);
+    }
+    if (const auto ad = view->WatchAdForAttemptButton) {
+        SetShown(ad, buyable && forAd);
+        const Weak<ElementalDungeonsViewController> weak(this);
+        ad->AdWatched = [weak, dungeon](const Ref<IAdActivity>&) {
+            if (const auto controller = weak.Lock())
+                controller->eventBuilder->FireEvent(BuyAttemptEvent{.Dungeon = dungeon});
+        };
+        if (forAd) ad->SetAdActivityDefinitionId(price->AdCost.DefinitionId);
+    }
+    nextResetTime = ElementalDungeonScheduleDefinitionExtensions::NextResetDate(
+        elementalDungeonsApi->ElementalDungeonScheduleDefinition().Get(), time ? time->DateTime() : DateTime::UtcNow());
+    const size_t slots = std::min(view->ThreeTicketsActive.size(), view->ThreeTicketsInactive.size());
+    for (size_t slot = 0; slot < slots; ++slot) {
+        const bool held = static_cast<int32_t>(slot) < progress.DailyAttemptsRemaining;
+        SetShown(view->ThreeTicketsActive[slot], held);
+        SetShown(view->ThreeTicketsInactive[slot], !held);
+    }
+    if (price && price->CurrencyCost && !price->CurrencyCost->empty() && view->BuyAttemptButton) {
+        const auto& cost = price->CurrencyCost->front();
+        if (const auto currency = versionContent->Find<CurrencyDefinition>(cost->DefinitionId()))
+            co_await view->BuyAttemptButton->SetupButton("", currency->Id, cost->Amount);
+    }
+    co_await PopulateStages();
+}
+
+Task<> ElementalDungeonsViewController::PopulateStages() {
+    const Ref<ElementalDungeonsViewController> self(this);
+    const auto dungeon = currentDungeonModel;
+    if (!dungeon || !HasView() || !View()->LevelContent) co_return;
+    const auto& definition = *dungeon->ElementalDungeonDefinition;
+    const auto& progress = *dungeon->ElementalDungeonProgress;
+    const auto chapters = versionContent->Find<ChapterProgressionDefinition>(definition.ChapterProgressDefinitionId);
+    if (!chapters) {
+        Log::Error("Chapter progression for elemental dungeon with definition id " + std::to_string(definition.Id) +
+                   " doesn't exist");
+        co_return;
+    }
+    const auto stages = CommonLocator::TryGet<IStageApi>();
+    const auto formatting = CommonLocator::TryGet<IFormattingManager>();
+    std::vector<LevelCardInfo> infos;
+    std::vector<Ref<BattleLaunchParameters>> launches;
+    for (const auto& chapterSelection : chapters->Chapters) {
+        const auto chapter = versionContent->Find(chapterSelection);
+        if (!chapter) continue;
+        int32_t position = 0;
+        for (size_t index = 0; index < chapter->StageDefinitions.size(); ++index) {
+            const auto stage = versionContent->Find(chapter->StageDefinitions[index]);
+            if (!stage) continue;
+            const auto record = stages ? stages->GetStageByDefinitionId(stage->Id) : nullptr;
+            LevelCardInfo info;
+            info.Unlocked = chapter->ChapterOrder < progress.ChapterUnlocked ||
+                            (chapter->ChapterOrder == progress.ChapterUnlocked &&
+                             static_cast<int32_t>(index) < progress.StageUnlocked);
+            const bool firstWinPending = !record || !record->Completed;
+            const auto win = versionContent->Find(stage->WinReward);
+            const auto firstWin = versionContent->Find(stage->FirstWinReward);
+            if (win && firstWinPending && firstWin) {
+                const auto both = Make<RewardTableDefinition>();
+                both->RewardRowDefinitions = win->RewardRowDefinitions;
+                both->RewardRowDefinitions.insert(both->RewardRowDefinitions.end(),
+                                                  firstWin->RewardRowDefinitions.begin(),
+                                                  firstWin->RewardRowDefinitions.end());
+                info.Reward = both;
+            } else {
+                info.Reward = win;
+            }
+            const std::string order = formatting ? formatting->FormatNumberOrdinal(stage->StageOrder)
+                                                 : std::to_string(stage->StageOrder) + ". ";
+            info.Name = order + LocalizationExtensions::ToLocalized(chapter->DisplayName);
+            info.Record = "None";
+            info.LevelImageName = chapter->StageImage.Asset2DKey;
+            auto enemies = std::make_shared<std::vector<std::string>>();
+            for (const auto& image : chapter->EnemyImages) enemies->push_back(image.Asset2DKey);
+            info.EnemyImageNames = std::move(enemies);
+            const auto launch = Make<BattleLaunchParameters>();
+            launch->ChapterDefinition = chapter;
+            launch->StageDefinition = stage;
+            launch->StageOrder = ++position;
+            launch->Mode = ProgressMode::ElementalDungeon;
+            launch->ElementalDungeonModel = dungeon;
+            infos.push_back(std::move(info));
+            launches.push_back(launch);
+        }
+    }
+    const auto wrapper = View()->LevelContent;
+    const std::vector<LevelCardInfo> shown = infos;
+    co_await wrapper->LoadCards(shown);
+    if (!HasView()) co_return;
+    Ref<LevelCard> target;
+    const auto& cards = wrapper->ActiveCards();
+    for (size_t index = 0; index < std::min(cards.size(), launches.size()); ++index) {
+        const auto& card = cards[index];
+        if (!card || !card->Button()) continue;
+        const bool unlocked = infos[index].Unlocked;
+        if (unlocked) target = card;
+        // A locked stage takes no tap, whatever the attempts.
+        card->Button()->SetState(!unlocked || progress.DailyAttemptsRemaining < 1 ? UIButtonState::Disabled
+                                                                                  : UIButtonState::Default);
+        FireOnTap(card->Button(), PlayDungeonEvent{.Dungeon = dungeon, .LaunchParameters = launches[index]});
+    }
+    wrapper->ScrollToWidget(target);
+}
+
+Task<> ElementalDungeonsViewController::TryPlayCurrencyFlyingEffect(Ref<EndGameParameters> parameters) {
+    const Ref<ElementalDungeonsViewController> self(this);
+    if (parameters && !parameters->Played && (parameters->GoldAmount > 0 || parameters->XpAmount > 0)) {
+        parameters->Played = true;
+        std::pair<int32_t, int32_t> xp{0, 0};
+        if (const auto profile = CommonLocator::TryGet<IPlayerProfileManager>())
+            xp = TopBarController::GetXpBarAnimationData(profile->GetLevelInfo(), parameters->XpAmount);
+        co_await CollectionEffect::PlayAtOnce(
+            0, {{"elementalDungeonsViewGoldCollectionEffect", parameters->GoldAmount, std::nullopt},
+                {"elementalDungeonsViewXpCollectionEffect", xp.first, xp.second}});
+    }
+    co_await PopulateTopBar();
+}
+
+// The state.
+
+bool ElementalDungeonsState::IsStageUnlocked(const ElementalDungeonModel& dungeon,
+                                             const BattleLaunchParameters& launch) {
+    const auto& progress = dungeon.ElementalDungeonProgress;
+    const auto& chapter = launch.ChapterDefinition;
+    const auto& stage = launch.StageDefinition;
+    if (!progress || !chapter || !stage) return false;
+    const auto& list = chapter->StageDefinitions;
+    const auto found = std::ranges::find_if(list, [&](const auto& entry) { return entry.DefinitionId == stage->Id; });
+    if (found == list.end()) return false;
+    const auto index = static_cast<int32_t>(found - list.begin());
+    return chapter->ChapterOrder < progress->ChapterUnlocked ||
+           (chapter->ChapterOrder == progress->ChapterUnlocked && index < progress->StageUnlocked);
+}
+
+void ElementalDungeonsState::OnEventRegister(EventBuilder& events) {
+    ExtendedDisplayable::OnEventRegister(events);
+    if (!elementalDungeonsApi) elementalDungeonsApi = CommonLocator::Get<IElementalDungeonsApi>();
+    events.AddListener<ReturnEvent>(this, &ElementalDungeonsState::ReturnHandler);
+    events.AddListener<BuyAttemptEvent>(this, &ElementalDungeonsState::BuyAttemptHandler);
+    events.AddListener<PlayDungeonEvent>(this, &ElementalDungeonsState::PlayDungeonHandler);
+    viewController->SetupAndPopulateTopBar(Ref<IDisplayableSwitcher>(this)).Forget();
+    viewController->AcquireTopBar(Ref<IDisplayableSwitcher>(this));
+}
+
+Task<> ElementalDungeonsState::OnTransitionIn(Ref<TransitionInfo>) {
+    battleLaunched = false;
+    return CompletedTask();
+}
+
+void ElementalDungeonsState::ReturnHandler() {
+    ShowDisplayable("MainState").Forget();
+}
+
+void ElementalDungeonsState::BuyAttemptHandler(BuyAttemptEvent event) {
+    const Ref<ElementalDungeonsState> self(this);
+    block.Guard([self, event] { return self->BuyAttempt(event); }).Forget();
+}
+
+void ElementalDungeonsState::PlayDungeonHandler(PlayDungeonEvent event) {
+    const Ref<ElementalDungeonsState> self(this);
+    block.Guard([self, event] { return self->PlayDungeon(event); }).Forget();
+}
+
+Task<> ElementalDungeonsState::BuyAttempt(BuyAttemptEvent event) {
+    const Ref<ElementalDungeonsState> self(this);
+    const auto result = co_await elementalDungeonsApi->BuyAttempt(event.Dungeon);
+    if (!result || result->HasError()) co_return;
+    viewController->PopulateTopBar().Forget();
+    viewController->UpdateTabs().Forget();
+}
+
+Task<> ElementalDungeonsState::PlayDungeon(PlayDungeonEvent event) {
+    const Ref<ElementalDungeonsState> self(this);
+    const auto dungeon = event.Dungeon;
+    const auto launch = event.LaunchParameters;
+    if (battleLaunched || !dungeon || !launch || !launch->StageDefinition) co_return;
+    // Nothing starts on the server for a dungeon closed today, without attempts, or beyond its unlocked stages.
+    const auto& progress = dungeon->ElementalDungeonProgress;
+    if (!progress || !progress->IsUnlocked || progress->DailyAttemptsRemaining < 1) co_return;
+    if (!IsStageUnlocked(*dungeon, *launch)) {
+        Log::Warning("The dungeon's stage is not unlocked yet.", "ElementalDungeonsState::PlayDungeonHandler");
+        co_return;
+    }
+    const auto stages = CommonLocator::Get<IStageApi>();
+    co_await RemoteBundlesDownloader::DownloadElementalDungeons(launch->ChapterDefinition);
+    const auto started = co_await stages->StartStage(launch->StageDefinition->Id);
+    if (!started || started->HasError()) co_return;
+    const auto spent = co_await elementalDungeonsApi->UseAttempt(dungeon);
+    if (!spent || spent->HasError()) {
+        // A stage whose attempt was not spent must not stay started, to be resumed later for nothing.
+        co_await stages->AbandonStage();
+        co_return;
+    }
+    battleLaunched = true;
+    ShowDisplayable("BattleState", Boxed(Ref<Object>(launch))).Forget();
+}
+
+void RegisterElementalDungeonsScreen() {
+    RegisterTypes<ElementalDungeonStyle, ElementalDungeonsView>();
+    DeclareScreen<ElementalDungeonsState>();
+}
+
+}  // namespace Tarnwick

@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+
+#include "framework/core/CommonLocator.h"
+#include "game/notifications/Module.h"
+#include "game/widgets/Module.h"
+#include "game_logic/currency/client/CurrencyApi.h"
+#include "game_logic/definitions/shared/StageDefinitions.h"
+#include "game_logic/player_profile/client/PlayerProfileApi.h"
+#include "screens/elemental_dungeons/DungeonComponents.h"
+#include "screens/elemental_dungeons/ElementalDungeonsState.h"
+#include "screens/stage_selection/LevelCards.h"
+#include "support/ads/BlankAdActivityApi.h"
+#include "support/app_services/AppServices.h"
+#include "support/elemental_dungeons/BlankElementalDungeonsApi.h"
+#include "support/energy/BlankEnergyApi.h"
+#include "support/player_profile/BlankPlayerProfileManager.h"
+#include "support/stage/BlankStageApi.h"
+#include "support/tables/TestTables.h"
+#include "support/ui/UiTest.h"
+#include "ui/elements/UIButton.h"
+#include "ui/navigation/DisplayableDefinition.h"
+#include "ui/navigation/EmptyState.h"
+
+namespace Tarnwick {
+namespace {
+
+/// Counts what a play asks of the server; `refuseAttempt` makes the attempt's request fail.
+class Dungeons final : public BlankElementalDungeonsApi {
+public:
+    Task<Ref<Result>> UseAttempt(Ref<ElementalDungeonModel>) override {
+        ++attempts;
+        co_return refuseAttempt ? Result::Failure("Dungeon/Closed") : Make<Result>();
+    }
+    bool refuseAttempt = false;
+    int attempts = 0;
+};
+
+class Stages final : public BlankStageApi {
+public:
+    Task<Ref<StartStageResult>> StartStage(int64_t id) override {
+        started.push_back(id);
+        co_return Make<StartStageResult>();
+    }
+    Task<Ref<AbandonStageResult>> AbandonStage() override {
+        ++abandoned;
+        co_return Make<AbandonStageResult>();
+    }
+    std::vector<int64_t> started;
+    int abandoned = 0;
+};
+
+class Wallet final : public ICurrencyApi {
+public:
+    void Update() override {}
+    void OnQuit() override {}
+    void OnPause(bool) override {}
+    Task<Ref<Result>> Load() override { co_return Make<Result>(); }
+    void ProceedPayment(const Ref<CurrencyTransactionDefinition>&) override {}
+    void ProceedIncome(const Ref<CurrencyTransactionDefinition>&) override {}
+    Ref<Result> HasEnoughCurrency(const Transactions&) override { return Make<Result>(); }
+    Ref<Currency> GetCurrencyByDefinitionId(int64_t) override { return Make<Currency>(); }
+    void RemoveCurrencyByDefinitionId(int64_t) override {}
+    std::vector<Ref<Currency>> GetAllCurrencies() const override { return {}; }
+};
+
+/// Stands for the battle, which a launch opens.
+class BattleState final : public Displayable<EmptyViewController> {};
+
+class DungeonScreen : public UiTest {
+protected:
+    DungeonScreen() {
+        RegisterGameWidgets();
+        RegisterGameNotifications();
+        RegisterDungeonComponents();
+        RegisterTypes<LevelCard, LevelCardsContentWrapper>();
+        RegisterElementalDungeonsScreen();
+        DeclareScreen<BattleState>();
+        const auto chapter = tables.Add<ChapterDefinition>(10, "Vault");
+        chapter->ChapterOrder = 1;
+        chapter->DisplayName = "Dungeon/Name/BoneVault";
+        for (const int64_t id : {101, 102, 103}) {
+            tables.Add<StageDefinition>(id)->StageOrder = static_cast<int32_t>(id - 100);
+            chapter->StageDefinitions.push_back(id);
+        }
+        tables.Add<ChapterProgressionDefinition>(3)->Chapters = {10};
+        const auto definition = tables.Add<ElementalDungeonDefinition>(1, "BoneVault");
+        definition->DisplayName = "Dungeon/Name/BoneVault";
+        definition->ChapterProgressDefinitionId = 3;
+        definition->MaxDailyAttempts = 3;
+        definition->Element = EntityElement::Skeletal;
+        dungeon->ElementalDungeonDefinition = definition;
+        dungeon->ElementalDungeonProgress = Make<ElementalDungeonProgress>();
+        dungeon->ElementalDungeonProgress->IsUnlocked = true;
+        dungeon->ElementalDungeonProgress->StageUnlocked = 1;
+        dungeon->ElementalDungeonProgress->DailyAttemptsRemaining = 3;
+        dungeons->models = {dungeon};
+        CommonLocator::Register<IElementalDungeonsApi>(Ref<IElementalDungeonsApi>(dungeons));
+        CommonLocator::Register<IStageApi>(Ref<IStageApi>(stages));
+        CommonLocator::Register<ICurrencyApi>(Ref<ICurrencyApi>(Make<Wallet>()));
+        CommonLocator::Register<IAdActivityApi>(Ref<IAdActivityApi>(Make<BlankAdActivityApi>()));
+        CommonLocator::Register<IEnergyManagementApi>(Ref<IEnergyManagementApi>(Make<BlankEnergyApi>()));
+        CommonLocator::Register<IPlayerProfileManager>(Ref<IPlayerProfileManager>(Make<BlankPlayerProfileManager>()));
+    }
+
+    Ref<LevelCard> Card(size_t index) const {
+        return Showing<ElementalDungeonsView>()->LevelContent->ActiveCards().at(index);
+    }
+
+    AppServices services;
+    TestTables tables{services.Languages};
+    Ref<ElementalDungeonModel> dungeon = Make<ElementalDungeonModel>();
+    Ref<Dungeons> dungeons = Make<Dungeons>();
+    Ref<Stages> stages = Make<Stages>();
+};
+
+TEST_F(DungeonScreen, OnlyTheUnlockedStagesTakeATapAndADoubleTapPlaysOnce) {
+    Open("ElementalDungeonsState");
+    ASSERT_EQ(Showing<ElementalDungeonsView>()->LevelContent->ActiveCards().size(), 3u);
+    EXPECT_FALSE(Card(0)->Button()->LooksDisabled());
+    EXPECT_TRUE(Card(1)->Button()->LooksDisabled()) << "A locked stage can neither be played nor paid";
+    EXPECT_TRUE(IsShowing("3/3"));
+    Screenshot("dungeons");
+
+    Card(1)->Button()->Click();
+    Step(2);
+    EXPECT_TRUE(stages->started.empty());
+    Card(0)->Button()->Click();
+    Card(0)->Button()->Click();
+    Step(2);
+    EXPECT_EQ(stages->started, std::vector<int64_t>{101});
+    EXPECT_EQ(dungeons->attempts, 1);
+}
+
+TEST_F(DungeonScreen, AClosedDungeonStartsNothingAndARefusedAttemptAbandonsTheStage) {
+    dungeon->ElementalDungeonProgress->IsUnlocked = false;
+    // A dungeon battle's result opens the screen on its dungeon, open today or not.
+    const auto opening = Make<OpenElementalDungeonsStateEvent>();
+    opening->Dungeon = dungeon;
+    Open("ElementalDungeonsState", Boxed(Ref<Quorvel::Object>(opening)));
+    Card(0)->Button()->Click();
+    Step(2);
+    EXPECT_TRUE(stages->started.empty()) << "Nothing is started for a dungeon closed today";
+
+    dungeon->ElementalDungeonProgress->IsUnlocked = true;
+    dungeons->refuseAttempt = true;
+    Card(0)->Button()->Click();
+    Step(2);
+    EXPECT_EQ(stages->started.size(), 1u);
+    EXPECT_EQ(stages->abandoned, 1) << "A stage whose attempt was refused must not stay started";
+    EXPECT_EQ(Top(), "ElementalDungeonsState");
+}
+
+TEST(DungeonStages, AreUnlockedUpToTheDungeonsChapterAndStage) {
+    const auto chapterOf = [](int32_t order) {
+        const auto chapter = Make<ChapterDefinition>();
+        chapter->ChapterOrder = order;
+        chapter->StageDefinitions = {1, 2, 3};
+        return chapter;
+    };
+    struct Case {
+        int32_t chapterUnlocked, stageUnlocked, chapter, stageIndex;
+        bool unlocked;
+    };
+    for (const Case& c : {Case{1, 1, 1, 0, true}, Case{1, 1, 1, 1, false}, Case{1, 0, 1, 0, false},
+                          Case{2, 1, 1, 2, true}, Case{1, 3, 2, 0, false}}) {
+        ElementalDungeonModel model;
+        model.ElementalDungeonProgress = Make<ElementalDungeonProgress>();
+        model.ElementalDungeonProgress->ChapterUnlocked = c.chapterUnlocked;
+        model.ElementalDungeonProgress->StageUnlocked = c.stageUnlocked;
+        BattleLaunchParameters launch;
+        launch.ChapterDefinition = chapterOf(c.chapter);
+        launch.StageDefinition = Make<StageDefinition>();
+        launch.StageDefinition->Id = c.stageIndex + 1;
+        EXPECT_EQ(ElementalDungeonsState::IsStageUnlocked(model, launch), c.unlocked)
+            << c.chapterUnlocked << "/" << c.stageUnlocked << " at " << c.chapter << "/" << c.stageIndex;
+    }
+}
+
+}  // namespace
+}  // namespace Tarnwick
