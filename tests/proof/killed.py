@@ -28,9 +28,10 @@ from concurrent.futures import ThreadPoolExecutor
 VERBOSE = False
 KEPT = ("Gold", "Gems", "PassPoints")
 START_SECONDS = 60
-TUTORIAL = "autoplay BattleState 60\nautoplay MainState 600\nstate\n"
+
 # The tutorials of the features that the stages open would lead away from the road.
-FINISH = "".join(f"finish {name}\n" for name in ("Gear", "GearMerge", "Shop", "Idle", "BaseBuilding"))
+FINISH = "".join(f"finish {name}\n" for name in ("Menu", "Gear", "GearMerge", "Shop", "Idle", "BaseBuilding"))
+TUTORIAL = "autoplay BattleState 60\n" + FINISH + "autoplay MainState 600\nstate\n"
 STAGE = FINISH + "power 40 450\nstage 1 3\nuntil BattleState 30\nautoplay VictoryWindow 900\nautoplay MainState 120\nstate\n"
 CLOSE = {"NotificationPermissionWindow": 'tap "Not now"\n'}
 

@@ -64,6 +64,8 @@ std::optional<int> Worth(const std::string& path, bool declineRevive) {
     // Watching an advertisement or paying gems to go on is what the bot never does.
     if (lower.find("revive") != std::string::npos && !declineRevive) return std::nullopt;
     if (lower.find("reroll") != std::string::npos || lower.find("adbutton") != std::string::npos) return std::nullopt;
+    // A feature's unlock scene on the home screen ends with its return button, as a player taps it away.
+    if (!declineRevive && lower.find("unlockoverlay") != std::string::npos && lower.ends_with("/return")) return 4;
     const std::span<const std::pair<std::string_view, int>> words =
         declineRevive ? std::span<const std::pair<std::string_view, int>>(Declines) : std::span(Accepts);
     // The control's own name, else that of what holds it, as the face of a card.

@@ -37,7 +37,8 @@ void PlayedGame::Play(const std::vector<std::string>& lines) {
 }
 
 void PlayedGame::PlayTheTutorial() {
-    Play({"autoplay BattleState 60", "autoplay MainState 600", "until NotificationPermissionWindow 10",
+    // The upgrade yard's tutorial, which the second level opens, would lead away from what these tests play.
+    Play({"autoplay BattleState 60", "finish Menu", "autoplay MainState 600", "until NotificationPermissionWindow 10",
           "tap \"Not now\"", "until LevelUpWindow 10", "wait 3", "tap CloseArea", "until RewardWindow 10", "wait 1",
           "tap CloseArea"});
     // The second level opens the upgrade yard: its tutorial wakes a grave and leads on to the next battle, left here.
