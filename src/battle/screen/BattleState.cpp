@@ -1,6 +1,8 @@
 #include "battle/screen/BattleState.h"
 
 #include <algorithm>
+#include <memory>
+#include <utility>
 
 #include "battle/model/stats/AbilityTree.h"
 #include "battle/screen/BattleStateAnalytics.h"
@@ -98,17 +100,23 @@ void BattleState::MoveToEndGameMinigame(const MoveToEndGameMinigameEvent& event)
         RunGameOverSequence(viewController->Analytics, outcome);
         return;
     }
-    // The battle screen has gone by the time the minigame ends: the finish keeps it, and its analytics, until then.
-    const Ref<BattleState> self(this);
-    const Ref<BattleStateAnalytics> analytics = viewController->Analytics;
-    const auto completed = [self, analytics, outcome](const MinigameResult& result, const Ref<MinigameLaunchParams>&,
-                                                      const Ref<IMinigameUserData>&) {
+    // The battle screen has gone by the time the minigame ends: the finish keeps it, and its analytics, until then,
+    // and lets them go once it has run, since the launch record that holds the finish outlives the screen.
+    struct Kept {
+        Ref<BattleState> state;
+        Ref<BattleStateAnalytics> analytics;
+    };
+    const auto kept = std::make_shared<Kept>(Kept{Ref<BattleState>(this), viewController->Analytics});
+    const auto completed = [kept, outcome](const MinigameResult& result, const Ref<MinigameLaunchParams>&,
+                                           const Ref<IMinigameUserData>&) {
+        const Kept finishing = std::exchange(*kept, Kept{});
+        if (!finishing.state) return;
         // Whatever the outcome: an error pays its score of 0, and the stage is finished all the same.
         const int32_t total = Numeric::SaturatingAdd(outcome->GoldCollected, result.Score);
         Log::Debug(Format("Adding gold from minigame: current gold {0}, minigame gold {1}, total gold {2}",
                           outcome->GoldCollected, result.Score, total));
         outcome->GoldCollected = total;
-        self->RunGameOverSequence(analytics, outcome);
+        finishing.state->RunGameOverSequence(finishing.analytics, outcome);
     };
     const int32_t limit = outcome->EndGameMinigameGoldLimit;
     ShowDisplayable(MinigameScreen,
