@@ -51,6 +51,39 @@ void ElementalDungeonStyle::Describe(TypeBuilder<ElementalDungeonStyle> type) {
     type.Fields(FIELD(Element), FIELD(BackgroundColor), FIELD(TextColor), FIELD(BackgroundImage));
 }
 
+void UnlockDungeonDialog::Describe(TypeBuilder<UnlockDungeonDialog> type) {
+    type.Base<ADialogBase>().Fields(FIELD(closeButton), FIELD(confirmPurchaseButton), FIELD(unlockText));
+}
+
+void UnlockDungeonDialog::Hide() {
+    if (const auto dialogs = CommonLocator::TryGet<IDialogManager>()) dialogs->Hide();
+}
+
+Task<> UnlockDungeonDialog::OnShow(Ref<UnlockDungeonDialogData> data) {
+    const Ref<UnlockDungeonDialog> self(this);
+    const Weak<UnlockDungeonDialog> weak(this);
+    if (closeButton) {
+        closeButton->AddEventTrigger([weak] {
+            if (const auto dialog = weak.Lock()) dialog->Hide();
+        });
+    }
+    if (confirmPurchaseButton) {
+        confirmPurchaseButton->AddEventTrigger([weak, data] {
+            if (data->OnConfirmAction) data->OnConfirmAction();
+            if (const auto dialog = weak.Lock()) dialog->Hide();
+        });
+        if (!data->UnlockCost.empty()) {
+            const auto& cost = data->UnlockCost.front();
+            co_await confirmPurchaseButton->SetupButton("", cost->DefinitionId(), cost->Amount);
+        }
+    }
+    if (unlockText) SetLocalized(unlockText, data->HeaderText);
+    if (confirmPurchaseButton) {
+        const bool enough = !CommonLocator::Get<ICurrencyApi>()->HasEnoughCurrency(data->UnlockCost)->HasError();
+        confirmPurchaseButton->SetState(enough ? UIButtonState::Default : UIButtonState::Disabled);
+    }
+}
+
 void ElementalDungeonsView::Describe(TypeBuilder<ElementalDungeonsView> type) {
     type.Base<AWindowView>().Fields(
         FIELD(ReturnButton), FIELD(TopBar), FIELD(DemonicTabButton), FIELD(SkeletalTabButton), FIELD(SpectralTabButton),
@@ -183,7 +216,12 @@ Task<> ElementalDungeonsViewController::SwitchTab(EntityElement element) {
     const Ref<ElementalDungeonsViewController> self(this);
     if (element == currentTab || !HasView()) co_return;
     const auto dungeon = FirstDungeonOf(element);
-    if (dungeon && dungeon->ElementalDungeonProgress && !dungeon->ElementalDungeonProgress->IsUnlocked) co_return;
+    if (dungeon && dungeon->ElementalDungeonProgress && !dungeon->ElementalDungeonProgress->IsUnlocked) {
+        // A dungeon closed today may be opened for its price.
+        if (dungeon->ElementalDungeonDefinition && dungeon->ElementalDungeonDefinition->UnlockPrice)
+            eventBuilder->FireEvent(OpenTabEvent{.Dungeon = dungeon});
+        co_return;
+    }
     const auto group = View()->DungeonContentCanvasGroup;
     if (group)
         co_await Tweens::Property(group, &CanvasGroup::GetAlpha, &CanvasGroup::SetAlpha, 0, FadeSeconds).ToTask();
@@ -370,6 +408,7 @@ void ElementalDungeonsState::OnEventRegister(EventBuilder& events) {
     events.AddListener<ReturnEvent>(this, &ElementalDungeonsState::ReturnHandler);
     events.AddListener<BuyAttemptEvent>(this, &ElementalDungeonsState::BuyAttemptHandler);
     events.AddListener<PlayDungeonEvent>(this, &ElementalDungeonsState::PlayDungeonHandler);
+    events.AddListener<OpenTabEvent>(this, &ElementalDungeonsState::UnlockDungeonHandler);
     viewController->SetupAndPopulateTopBar(Ref<IDisplayableSwitcher>(this)).Forget();
     viewController->AcquireTopBar(Ref<IDisplayableSwitcher>(this));
 }
@@ -391,6 +430,33 @@ void ElementalDungeonsState::BuyAttemptHandler(BuyAttemptEvent event) {
 void ElementalDungeonsState::PlayDungeonHandler(PlayDungeonEvent event) {
     const Ref<ElementalDungeonsState> self(this);
     block.Guard([self, event] { return self->PlayDungeon(event); }).Forget();
+}
+
+void ElementalDungeonsState::UnlockDungeonHandler(OpenTabEvent event) {
+    const Ref<ElementalDungeonsState> self(this);
+    block.Guard([self, event] { return self->UnlockDungeon(event); }).Forget();
+}
+
+Task<> ElementalDungeonsState::UnlockDungeon(OpenTabEvent event) {
+    const Ref<ElementalDungeonsState> self(this);
+    if (!event.Dungeon || !event.Dungeon->ElementalDungeonDefinition) co_return;
+    const auto& definition = *event.Dungeon->ElementalDungeonDefinition;
+    const auto data = Make<UnlockDungeonDialogData>();
+    data->HeaderText = LocalizationExtensions::ToLocalized("UI/Unlock") + " " +
+                       LocalizationExtensions::ToLocalized(definition.DisplayName);
+    data->UnlockCost = definition.UnlockPrice.value_or(Transactions{});
+    const Weak<ElementalDungeonsState> weak(this);
+    data->OnConfirmAction = [weak, event] {
+        if (const auto state = weak.Lock()) state->FinishDungeonUnlock(event).Forget();
+    };
+    if (const auto dialogs = CommonLocator::TryGet<IDialogManager>()) co_await dialogs->Show<UnlockDungeonDialog>(data);
+}
+
+Task<> ElementalDungeonsState::FinishDungeonUnlock(OpenTabEvent event) {
+    const Ref<ElementalDungeonsState> self(this);
+    const auto result = co_await elementalDungeonsApi->UnlockDungeon(event.Dungeon);
+    if (!result || result->HasError() || !event.Dungeon->ElementalDungeonDefinition) co_return;
+    co_await viewController->SwitchTab(event.Dungeon->ElementalDungeonDefinition->Element);
 }
 
 Task<> ElementalDungeonsState::BuyAttempt(BuyAttemptEvent event) {
@@ -428,7 +494,7 @@ Task<> ElementalDungeonsState::PlayDungeon(PlayDungeonEvent event) {
 }
 
 void RegisterElementalDungeonsScreen() {
-    RegisterTypes<ElementalDungeonStyle, ElementalDungeonsView>();
+    RegisterTypes<ElementalDungeonStyle, ElementalDungeonsView, UnlockDungeonDialog>();
     DeclareScreen<ElementalDungeonsState>();
 }
 

@@ -7,9 +7,11 @@
 #include <optional>
 #include <vector>
 
+#include "game_logic/currency/shared/Currency.h"
 #include "game_logic/definitions/shared/EntityElement.h"
 #include "platform/math/Color.h"
 #include "screens/elemental_dungeons/DungeonEvents.h"
+#include "ui/elements/Dialogs.h"
 #include "ui/elements/Fwd.h"
 #include "ui/extension/Window.h"
 #include "ui/utilities/AsyncBlock.h"
@@ -38,6 +40,30 @@ struct ElementalDungeonStyle {
     std::string BackgroundImage;
 
     static void Describe(TypeBuilder<ElementalDungeonStyle> type);
+};
+
+/// The offer to open for today, for its price, a dungeon that the schedule keeps closed.
+class UnlockDungeonDialogData final : public ADialogData {
+public:
+    UnlockDungeonDialogData() { DialogAssetKey = "UnlockDungeonDialog"; }
+
+    Transactions UnlockCost;
+};
+
+class UnlockDungeonDialog final : public ADialog<UnlockDungeonDialogData> {
+public:
+    static void Describe(TypeBuilder<UnlockDungeonDialog> type);
+
+    void Hide();
+
+protected:
+    Task<> OnShow(Ref<UnlockDungeonDialogData> data) override;
+    void OnClear() override {}
+
+private:
+    Ref<UIButton> closeButton;
+    Ref<UIPriceButton> confirmPurchaseButton;
+    Ref<Label> unlockText;
 };
 
 class ElementalDungeonsView final : public AWindowView {
@@ -120,6 +146,9 @@ private:
     void ReturnHandler();
     void BuyAttemptHandler(BuyAttemptEvent event);
     void PlayDungeonHandler(PlayDungeonEvent event);
+    void UnlockDungeonHandler(OpenTabEvent event);
+    Task<> UnlockDungeon(OpenTabEvent event);
+    Task<> FinishDungeonUnlock(OpenTabEvent event);
     Task<> BuyAttempt(BuyAttemptEvent event);
     Task<> PlayDungeon(PlayDungeonEvent event);
 

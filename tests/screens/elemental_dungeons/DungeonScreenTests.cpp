@@ -4,6 +4,7 @@
 #include "game/notifications/Module.h"
 #include "game/widgets/Module.h"
 #include "game_logic/currency/client/CurrencyApi.h"
+#include "game_logic/currency/shared/Currency.h"
 #include "game_logic/definitions/shared/StageDefinitions.h"
 #include "game_logic/player_profile/client/PlayerProfileApi.h"
 #include "screens/elemental_dungeons/DungeonComponents.h"
@@ -31,8 +32,14 @@ public:
         ++attempts;
         co_return refuseAttempt ? Result::Failure("Dungeon/Closed") : Make<Result>();
     }
+    Task<Ref<Result>> UnlockDungeon(Ref<ElementalDungeonModel> model) override {
+        ++unlocks;
+        model->ElementalDungeonProgress->IsUnlocked = true;
+        co_return Make<Result>();
+    }
     bool refuseAttempt = false;
     int attempts = 0;
+    int unlocks = 0;
 };
 
 class Stages final : public BlankStageApi {
@@ -148,6 +155,28 @@ TEST_F(DungeonScreen, AClosedDungeonStartsNothingAndARefusedAttemptAbandonsTheSt
     EXPECT_EQ(stages->started.size(), 1u);
     EXPECT_EQ(stages->abandoned, 1) << "A stage whose attempt was refused must not stay started";
     EXPECT_EQ(Top(), "ElementalDungeonsState");
+}
+
+TEST_F(DungeonScreen, AClosedDungeonsTabOffersItForItsPriceAndOpensOnItOnceBought) {
+    const auto furnace = Make<ElementalDungeonModel>();
+    furnace->ElementalDungeonDefinition = Make<ElementalDungeonDefinition>();
+    furnace->ElementalDungeonDefinition->DisplayName = "Dungeon/Name/Furnace";
+    furnace->ElementalDungeonDefinition->ChapterProgressDefinitionId = 3;
+    furnace->ElementalDungeonDefinition->Element = EntityElement::Demonic;
+    furnace->ElementalDungeonDefinition->UnlockPrice = Transactions{MakeTransaction(2, 100)};
+    furnace->ElementalDungeonProgress = Make<ElementalDungeonProgress>();
+    dungeons->models.push_back(furnace);
+    Open("ElementalDungeonsState");
+    Showing<ElementalDungeonsView>()->DemonicTabButton->TabButton()->Click();
+    StepSeconds(1);
+    EXPECT_TRUE(IsShowing("Unlock The Furnace"));
+    EXPECT_TRUE(OverflowingTexts().empty()) << ::testing::PrintToString(OverflowingTexts());
+    Screenshot("dungeons_unlock");
+    Tap("Pay");
+    StepSeconds(1);
+    EXPECT_EQ(dungeons->unlocks, 1);
+    EXPECT_TRUE(IsShowing("The Furnace")) << "The screen switched to the dungeon just opened";
+    EXPECT_FALSE(IsShowing("Unlock The Furnace"));
 }
 
 TEST(DungeonStages, AreUnlockedUpToTheDungeonsChapterAndStage) {
