@@ -80,6 +80,14 @@ Task<bool> AskNotificationPermission(Weak<MainViewController> weak) {
     co_return co_await StateExtensions::ShowNotificationPermission(Ref<IDisplayableSwitcher>(state), request);
 }
 
+// The features' own widgets, such as the battle pass's card, read their state again and ask for their screens on
+// the home screen's bus.
+void SetUpFeatureWidgets(const Ref<MainView>& view, const Ref<EventBuilder>& events) {
+    for (const auto& widget : view->GetSceneObject()->FindAllInChildren<AMainScreenWidget>(Inactive::Include)) {
+        widget->Setup(events).Forget();
+    }
+}
+
 }  // namespace
 
 Task<> MainViewController::OnSetup() {
@@ -205,10 +213,7 @@ Task<> MainViewController::OnTransitionIn(Ref<TransitionInfo> info) {
     co_await AfterReturnProgressionSetup(index, mode);
     if (view->OfferPanel) view->OfferPanel->Refresh();
     if (view->RightFeaturesPanel) view->RightFeaturesPanel->Refresh();
-    // The features' own widgets, such as the battle pass's, read their state and ask for their screens on this bus.
-    for (const auto& widget : view->GetSceneObject()->FindAllInChildren<AMainScreenWidget>(Inactive::Include)) {
-        widget->Setup(eventBuilder).Forget();
-    }
+    SetUpFeatureWidgets(view, eventBuilder);
     if (const auto badges = view->GetNearestUINotificationsContainer()) badges->Check();
 
     if (const auto audio = CommonLocator::TryGet<IAudioManager>(); audio && view->Playlist) {
@@ -252,6 +257,8 @@ Task<> MainViewController::OnFocusGained(Ref<TransitionInfo> info) {
     View()->ProgressVisualization->Refresh().Forget();
     // What the closed window paid (a level-up's gems, a purchase) shows at once, not after the flow's next steps.
     if (const auto bar = View()->TopBar) bar->Populate().Forget();
+    // A claim in a window over the home screen, the battle pass's, changes what its card counts.
+    SetUpFeatureWidgets(View(), eventBuilder);
     co_await AfterReturnProgressionSetup(info ? info->GetData<BattleIndexParameters>() : nullptr, std::nullopt);
     if (const auto badges = View()->GetNearestUINotificationsContainer()) badges->Check();
     // The cover goes on before the flow starts: a flow with nothing to do ends at once, and lifts it again. While an
@@ -371,6 +378,7 @@ Task<> MainViewController::AfterTransitionFlow(Ref<EndGameParameters> parameters
     }
     // A feature that the level-ups unlocked gets its button at the side now, not at the next visit.
     if (ViewIsOpen() && View()->RightFeaturesPanel) View()->RightFeaturesPanel->Refresh();
+    if (ViewIsOpen()) SetUpFeatureWidgets(View(), eventBuilder);
     Log::Debug("[MainView] - AfterTransitionFlow finished");
     TransitionInFinished();
 }
