@@ -599,6 +599,17 @@ Task<> SequentialRoadCollectionBlockPopulator::Populate(Ref<SequentialRoadCollec
 
 // --- The upsell pick ---
 
+namespace {
+
+/// What the tall card's two name lines show: the item's display text, or its name without one.
+std::string TallItemName(const Ref<IStoreItemDefinition>& definition) {
+    if (!definition) return {};
+    return definition->DisplayName.empty() ? definition->Name
+                                           : LocalizationExtensions::ToLocalized(definition->DisplayName);
+}
+
+}  // namespace
+
 void ShopAdditionalSection::Describe(TypeBuilder<ShopAdditionalSection> type) {
     type.Base<Behaviour>().Fields(FIELD(Content));
 }
@@ -631,8 +642,7 @@ Task<> UpsellCollectionBlockPopulator::Populate(Ref<UpsellCollectionBlock> block
         const auto definition = models[i] ? models[i]->Definition() : nullptr;
         AddJob(context,
                [](Task<Ref<ShopItemWidget>> setup, Ref<UpsellOfferData> data, int32_t index,
-                  Ref<StretchableStoreItemElement> item,
-                  std::string name) -> Task<> {
+                  Ref<StretchableStoreItemElement> item, std::string name) -> Task<> {
                    const auto widget = co_await setup;
                    if (!widget) co_return;
                    const auto mod = widget->GetSceneObject()->GetComponent<UpsellOfferMod>();
@@ -643,7 +653,8 @@ Task<> UpsellCollectionBlockPopulator::Populate(Ref<UpsellCollectionBlock> block
                    mod->SetupTallItem(data, index, item->ItemsSpacing, item->Flag.AssetKey, name, item->IsShiny);
                    co_await mod->AfterRefreshAfterPurchase(widget);
                }(PrepareItemWidgetSetupTask(Ref<StoreItemElement>(item), blockObject, static_cast<int32_t>(i)), data,
-                                    static_cast<int32_t>(i), item, definition ? definition->Name : std::string()));
+                                                                           static_cast<int32_t>(i), item,
+                                                                           TallItemName(definition)));
     }
     const Ref<Transform> buyAllParent = section && section->Content ? section->Content : blockObject->Content();
     AddJob(context, [](Task<Ref<ShopItemWidget>> setup, Ref<UpsellOfferData> data) -> Task<> {

@@ -172,6 +172,8 @@ Task<> ConfirmPurchasePanel::BuyShopItem() {
     const Ref<ConfirmPurchasePanel> self(this);
     if (!showing || !itemModel) co_return;
     if (!canPay) {
+        // The panel lies over the windows, the redirect window among them: it steps aside for the way to the shop.
+        Hide().Forget();
         Redirect();
         co_return;
     }
