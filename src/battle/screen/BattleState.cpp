@@ -155,7 +155,7 @@ void BattleState::UnlockProgress(const GameOverEvent& event, const BattleStateAn
     }
 }
 
-// A won dungeon stage that was the furthest one opens the next; the request runs alongside the finish.
+// A won dungeon stage that was the furthest one opens the next; the request follows the finish.
 void BattleState::UnlockDungeonStage(const GameOverEvent& event) {
     const auto& model = event.ElementalDungeonModel;
     const auto progress = model ? model->ElementalDungeonProgress : nullptr;
@@ -168,14 +168,14 @@ void BattleState::UnlockDungeonStage(const GameOverEvent& event) {
 
 Task<> BattleState::RunGameOverSequence(Ref<BattleStateAnalytics> analytics, Ref<GameOverEvent> event) {
     if (!analytics) throw InvalidOperationException("The battle ended without its analytics.");
-    UnlockProgress(*event, *analytics);
-
     Ref<FinishStageResult> finished;
     while (!finished) {
         const auto stages = CommonLocator::Get<IStageApi>();
         if (stages) finished = co_await stages->FinishStage(MakeStageResult(*event, *analytics));
         if (!finished) co_await ScaledDelaySeconds(FinishRetrySeconds);
     }
+    // After the finish: the server opens the next stage only past one whose victory it has recorded.
+    if (!finished->HasError()) UnlockProgress(*event, *analytics);
 
     const auto navigation = viewVortexManager.Lock();
     if (finished->HasError()) {

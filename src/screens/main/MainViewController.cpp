@@ -155,7 +155,14 @@ Ref<BattleLaunchParameters> MainViewController::GetActualBattleLaunchParameters(
     const auto parameters = Make<BattleLaunchParameters>();
     parameters->ChapterDefinition = selection->SelectedChapter();
     const int32_t index = selection->SelectedStageIndex();
-    if (parameters->ChapterDefinition && index >= 0 &&
+    const ProgressMode mode = selection->Mode();
+    // A stage that the road shows but has not opened yet does not start: the server would refuse it.
+    const bool open =
+        !playerProfileManager || (parameters->ChapterDefinition &&
+                                  ChapterProgressRules::CanStartStage(*parameters->ChapterDefinition, index,
+                                                                      playerProfileManager->ChapterUnlocked(mode),
+                                                                      playerProfileManager->StageUnlocked(mode)));
+    if (open && parameters->ChapterDefinition && index >= 0 &&
         index < static_cast<int32_t>(parameters->ChapterDefinition->StageDefinitions.size())) {
         parameters->StageDefinition = parameters->ChapterDefinition->StageDefinitions[index].Get();
     }

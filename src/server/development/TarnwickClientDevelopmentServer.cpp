@@ -117,7 +117,9 @@ Task<> TarnwickClientDevelopmentServer::Build() {
 }
 
 void TarnwickClientDevelopmentServer::LoadTables() {
-    for (const auto& table : registry->Tables()) {
+    savedContents.resize(registry->Tables().size());
+    for (size_t index = 0; index < registry->Tables().size(); ++index) {
+        const auto& table = registry->Tables()[index];
         try {
             table->Load(dataFolder);
         } catch (const std::exception& error) {
@@ -125,7 +127,12 @@ void TarnwickClientDevelopmentServer::LoadTables() {
             throw InvalidDataException(Format("The saved table '{0}.json' in '{1}' cannot be read: {2}", table->Name(),
                                               dataFolder, error.what()));
         }
+        RememberSaved(index);
     }
+}
+
+void TarnwickClientDevelopmentServer::RememberSaved(size_t table) {
+    savedContents[table] = ToJson(registry->Tables()[table]->Contents());
 }
 
 Task<Ref<VersionContent>> TarnwickClientDevelopmentServer::LoadDefinitions() {
@@ -162,10 +169,16 @@ Task<Ref<BinaryResponse>> TarnwickClientDevelopmentServer::ReceiveMessage(Ref<Bi
 
 Task<> TarnwickClientDevelopmentServer::Commit() {
     std::vector<Files::Change> changes;
-    for (const auto& table : registry->Tables()) {
-        if (table->IsMarked()) changes.push_back({table->Name() + ".json", ToJson(table->Contents())});
+    std::vector<size_t> changed;
+    for (size_t index = 0; index < registry->Tables().size(); ++index) {
+        const auto& table = registry->Tables()[index];
+        if (!table->IsMarked()) continue;
+        changes.push_back({table->Name() + ".json", ToJson(table->Contents())});
+        changed.push_back(index);
     }
     if (changes.empty()) co_return;
+    std::vector<std::string> written;
+    for (const auto& change : changes) written.push_back(*change.Content);
 
     std::exception_ptr failure;
     try {
@@ -180,12 +193,18 @@ Task<> TarnwickClientDevelopmentServer::Commit() {
         std::rethrow_exception(failure);
     }
     for (const auto& table : registry->Tables()) table->Unmark();
+    for (size_t index = 0; index < changed.size(); ++index) savedContents[changed[index]] = std::move(written[index]);
 }
 
 void TarnwickClientDevelopmentServer::RestoreTables() {
-    for (const auto& table : registry->Tables()) {
+    // A failed action may have changed any table in memory, saved or not; most failures change none, and reading
+    // every file again would cost the main thread dearly.
+    for (size_t index = 0; index < registry->Tables().size(); ++index) {
+        const auto& table = registry->Tables()[index];
         table->Unmark();
+        if (ToJson(table->Contents()) == savedContents[index]) continue;
         table->Load(dataFolder);
+        RememberSaved(index);
     }
 }
 

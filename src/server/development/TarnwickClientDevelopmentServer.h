@@ -57,13 +57,17 @@ private:
     Task<Ref<VersionContent>> LoadDefinitions();
     /// Writes the marked tables together. On failure the tables are read again from the disk, and it throws.
     Task<> Commit();
+    /// Reads again from the disk each table whose contents differ from what was last read or written.
     void RestoreTables();
+    void RememberSaved(size_t table);
     void ConsoleWriteServiceDispatcherIds() const;
 
     DevelopmentServerSetup setup;
     std::string dataFolder;
     std::unique_ptr<FolderLock> folderLock;
     std::unique_ptr<ServerRegistry> registry;
+    /// Each table as it stands on the disk, in the order of the registry's tables.
+    std::vector<std::string> savedContents;
     AsyncLock oneAtATime;
     bool initialized = false;
 };

@@ -112,8 +112,19 @@ TEST_F(Profile, CustomRequirementUnlocksItsFeatureOnce) {
     settings->CustomRequirements = {{Unlockable::Joyride, Make<Requirement>()}};
     EXPECT_FALSE(profile->HasFeaturesToUnlock());
     verdicts->OnClient = true;
+    EXPECT_TRUE(profile->CheckAndUnlockFeatures().Result().empty()) << "The server's own checker decides";
+    EXPECT_TRUE(profile->HasFeaturesToUnlock());
+    verdicts->OnServer = true;
     EXPECT_EQ(profile->CheckAndUnlockFeatures().Result(), std::vector{Unlockable::Joyride});
     EXPECT_FALSE(profile->HasFeaturesToUnlock());
+
+    // A feature of no condition, and a number that names no feature, are never unlocked on the client's word.
+    for (const auto feature : {Unlockable::Shop, static_cast<Unlockable>(12345)}) {
+        const auto request = Make<UnlockFeatureRequest>();
+        request->features = {feature};
+        EXPECT_TRUE(Send(PlayerProfileServiceConstants::UNLOCK_FEATURE, request)->HasError()) << int(feature);
+        EXPECT_FALSE(player->UnlockedFeatures.GetOr(feature));
+    }
 }
 
 TEST_F(Profile, SetUpCanRunTwiceWithoutPayingTwice) {

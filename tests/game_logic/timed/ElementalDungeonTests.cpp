@@ -1,9 +1,12 @@
 #include <gmock/gmock.h>
 
+#include <set>
+
 #include "game_logic/elemental_dungeons/Module.h"
 #include "game_logic/elemental_dungeons/client/ElementalDungeonsApi.h"
 #include "game_logic/elemental_dungeons/server/ElementalDungeonService.h"
 #include "game_logic/stage/server/IChapterCounter.h"
+#include "game_logic/stage/server/IStageProgress.h"
 #include "game_logic/timed/TimedTest.h"
 
 namespace Tarnwick {
@@ -24,12 +27,22 @@ struct TwoChapters final : IChapterCounter {
     int32_t CountStagesInChapter(int64_t, int32_t) const override { return 5; }
 };
 
+/// Stage n of chapter c is the stage 10 c + n; the test says which the player has won.
+struct Victories final : IStageProgress {
+    int64_t StageAt(int64_t, int32_t chapter, int32_t stage) const override { return chapter * 10 + stage; }
+    bool Opens(int64_t, int32_t, int32_t, int64_t) const override { return false; }
+    bool HasWon(int64_t, int64_t stageId) const override { return won.contains(stageId); }
+
+    std::set<int64_t> won;
+};
+
 class DungeonFeature : public TimedTest {
 protected:
     DungeonFeature() {
         RegisterElementalDungeonsTypes();
         RegisterElementalDungeonsServer(registry);
         registry.Provide<IChapterCounter>(Make<TwoChapters>());
+        registry.Provide<IStageProgress>(victories);
         Start();
 
         for (const int64_t id : {Bones, Spirits}) {
@@ -56,6 +69,8 @@ protected:
         }
         return nullptr;
     }
+    const Ref<Victories> victories = Make<Victories>();
+
     bool Open(int64_t id) const { return Model(id)->ElementalDungeonProgress->IsUnlocked; }
     void NextDay() { time->Set(time->DateTime().AddDays(1)); }
 
@@ -163,6 +178,20 @@ TEST_F(DungeonFeature, AVictoryAdvancesTheStageByOneOnly) {
     }
     EXPECT_EQ(Model(Spirits)->ElementalDungeonProgress->StageUnlocked, 1);
     EXPECT_EQ(Table<ElementalDungeonProgress>().Get(Model(Spirits)->ElementalDungeonProgress->Id)->StageUnlocked, 1);
+}
+
+TEST_F(DungeonFeature, WithoutCheatsOnlyAWonStageOpensTheNext) {
+    registry.CheatsEnabled = false;
+    ASSERT_FALSE(api->Load().Result()->HasError());
+    const auto bones = Model(Bones);
+    EXPECT_THAT(api->LevelUpStage(bones).Result()->Error, testing::HasSubstr("has not been won"));
+    EXPECT_EQ(Table<ElementalDungeonProgress>().Get(bones->ElementalDungeonProgress->Id)->StageUnlocked, 1);
+
+    victories->won = {11};
+    ASSERT_FALSE(api->LevelUpStage(bones).Result()->HasError());
+    EXPECT_EQ(bones->ElementalDungeonProgress->StageUnlocked, 2);
+    EXPECT_TRUE(api->LevelUpStage(bones).Result()->HasError()) << "One victory opens one stage";
+    EXPECT_EQ(bones->ElementalDungeonProgress->StageUnlocked, 2);
 }
 
 }  // namespace

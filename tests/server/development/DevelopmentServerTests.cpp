@@ -13,12 +13,14 @@
 #include "data/version_contents/api/ServiceMessages.h"
 #include "framework/core/CommonLocator.h"
 #include "framework/core/Times.h"
+#include "game_logic/ads/shared/AdMessages.h"
 #include "game_logic/buildings/Module.h"
 #include "game_logic/buildings/client/BuildingApi.h"
 #include "game_logic/currency/Module.h"
 #include "game_logic/currency/client/CurrencyApi.h"
 #include "game_logic/currency/server/ICurrencyTeller.h"
 #include "game_logic/definitions/Module.h"
+#include "game_logic/definitions/shared/DropDefinitions.h"
 #include "game_logic/definitions/shared/GlobalBattleDefinition.h"
 #include "game_logic/definitions/shared/StageDefinitions.h"
 #include "game_logic/definitions/shared/WaveDefinitions.h"
@@ -38,6 +40,7 @@
 #include "game_logic/settings/shared/GameSettingsDefinition.h"
 #include "game_logic/stage/Module.h"
 #include "game_logic/stage/client/StageApi.h"
+#include "game_logic/stage/server/StageService.h"
 #include "game_logic/stage/shared/StageMessages.h"
 #include "game_logic/statistics/Module.h"
 #include "game_logic/user/Module.h"
@@ -62,6 +65,7 @@ using testing::HasSubstr;
 constexpr int64_t Gold = 1;
 constexpr int64_t Gems = 2;
 constexpr int64_t Stage1 = 10;
+constexpr int64_t Stage2 = 11;
 
 using namespace StageServiceConstants;
 
@@ -116,7 +120,11 @@ protected:
 
         tables.Add<CurrencyDefinition>(Gold, "Gold");
         tables.Add<CurrencyDefinition>(Gems, "Gems");
-        tables.Add<GameSettingsDefinition>(1)->GoldCurrency = Gold;
+        const auto settings = tables.Add<GameSettingsDefinition>(1);
+        settings->GoldCurrency = Gold;
+        settings->BaseChapterProgressionDefinitionId = 1;
+        tables.Add<ChapterProgressionDefinition>(1)->Chapters = {Selection<IChapterDefinition>(40)};
+        tables.Add<ChapterDefinition>(40, "Chapter 1")->StageDefinitions = {Stage1, Stage2};
         const auto levels = tables.Add<PlayerLevelDefinition>(1);
         for (const auto [level, xp] : {std::pair{1, 0}, {2, 100}, {3, 150}}) {
             const auto entry = levels->LevelDefinitions.emplace_back(Make<LevelDefinition>());
@@ -407,6 +415,9 @@ TEST_F(DevelopmentServer, AFinishPaysTheFirstWinOnceTheSafesAndWhatWasCollectedA
     tables.Content->Find<RewardTableDefinition>(24)->RewardRowDefinitions[0]->Reference =
         RewardTypeReference::To(RewardType::Currency, Gems);
     tables.Content->Find<GameSettingsDefinition>(1)->ForbiddenDoubleReward = {Gems};
+    const auto gem = tables.Add<DropDefinition>(60, "Gem");
+    gem->DropType = DropType::CurrencyDrop;
+    gem->OptionalCurrency = Gems;
     ASSERT_TRUE(OpenGame().isOk);
     ASSERT_TRUE(GetUser()->User);
     const auto balance = [](int64_t currency) {
@@ -571,6 +582,54 @@ TEST_F(DevelopmentServer, AnswersTheRetiredProfileActionsAsUnknownAndKeepsThePro
     EXPECT_TRUE(Send(LEVEL_UP_STAGE, stage)->HasError());
 
     EXPECT_EQ(Send(LOAD_DATA)->playerGlobalData->StageUnlocked, before->StageUnlocked);
+}
+
+TEST_F(DevelopmentServer, RefusesWhatTheClientCouldOnlyClaimWithCheatsOff) {
+    using namespace PlayerProfileServiceConstants;
+    tables.Add<StageDefinition>(Stage2, "Stage 2");
+    tables.Add<StageDefinition>(12, "Stage of no road");
+    ASSERT_TRUE(OpenGame().isOk);
+    ASSERT_TRUE(GetUser()->User);
+    Send(LOAD_STAGES);
+    const auto progress = [] { return Send(LOAD_DATA)->playerGlobalData->StageUnlocked; };
+
+    // Stages that neither the road nor a dungeon nor an event has opened.
+    for (const int64_t locked : {Stage2, int64_t{12}})
+        EXPECT_EQ(Send(START_STAGE, Start(locked))->Error, Format("Stage definition id {0} is locked", locked));
+    EXPECT_EQ(GoldOnClient(), 100) << "Nothing was taken for them";
+
+    // The road moves on only past a won stage.
+    const auto base = Make<LevelUpStageModeRequest>();
+    base->mode = ProgressMode::Base;
+    EXPECT_EQ(Send(LEVEL_UP_STAGE_MODE, base)->Error, "Stage 1 of chapter 1 has not been won");
+    EXPECT_EQ(progress(), 1);
+
+    // A result that no battle of the run could bring: gems that no drop carries, a time longer than the run.
+    ASSERT_FALSE(Send(START_STAGE, Start(Stage1))->HasError());
+    const auto gems = Finish(true, 0);
+    gems->Result->currencyCollected[Gems] = 1000;
+    const auto longer = Finish(true, 0);
+    time->Set(time->DateTime().AddSeconds(60));
+    longer->Result->TimeReachedSec = 60 + StageService::TIME_ALLOWANCE_SECONDS + 1;
+    for (const auto& forged : {gems, longer}) EXPECT_EQ(Send(FINISH_STAGE, forged)->Error, "Invalid stage result");
+    const auto fair = Finish(true, 0);
+    fair->Result->TimeReachedSec = 60;
+    ASSERT_FALSE(Send(FINISH_STAGE, fair)->HasError());
+    ASSERT_FALSE(Send(LEVEL_UP_STAGE_MODE, base)->HasError());
+    EXPECT_EQ(progress(), 2);
+    EXPECT_TRUE(Send(LEVEL_UP_STAGE_MODE, base)->HasError()) << "One victory opens one stage";
+    EXPECT_FALSE(Send(START_STAGE, Start(Stage2))->HasError()) << "The stage that the victory opened";
+
+    // A feature named by a number that is none, and the development actions, are refused.
+    const auto feature = Make<UnlockFeatureRequest>();
+    feature->features = {static_cast<Unlockable>(12345)};
+    EXPECT_EQ(Send(UNLOCK_FEATURE, feature)->Error, "There is no feature 12345");
+    const auto refill = Make<ResetAdWatchCountRequest>();
+    EXPECT_EQ(Send(AdServiceConstants::RESET_AD_COUNT, refill)->Error, "Cheats are disabled on this server");
+    const auto currency = Make<CheatCurrencyRequest>();
+    currency->CurrencyDefinitionId = Gold;
+    currency->CurrencyAmount = 1000;
+    EXPECT_EQ(Send(CHEAT_CURRENCY, currency)->Error, "Cheats are disabled on this server");
 }
 
 TEST(UserInitialDefinitions, AreChosenInProportionToTheirWeights) {

@@ -191,6 +191,8 @@ Ref<ModifiedAdActivityResult> AdActivityService::AdWatched(const ActionContext& 
 
 Ref<ModifiedAdActivityResult> AdActivityService::ResetAdCount(const Ref<Session>& session,
                                                               const Ref<ResetAdWatchCountRequest>& request) {
+    // A refill for nothing: the battle's own placements are refilled by the stage's start.
+    if (!server.CheatsEnabled) return CheatsDisabled();
     const auto activity = adActivityRepository->Get(request->AdActivityId);
     if (!activity || activity->UserId != session->UserId) return Result::Failure(NOT_FOUND);
     const auto definition = Content().Find(activity->Definition);

@@ -6,6 +6,8 @@
 #include "game_logic/currency/server/ICurrencyTeller.h"
 #include "game_logic/elemental_dungeons/Module.h"
 #include "game_logic/stage/server/IChapterCounter.h"
+#include "game_logic/stage/server/IStageProgress.h"
+#include "game_logic/stage/server/StageGates.h"
 #include "runtime/Format.h"
 #include "runtime/Numeric.h"
 
@@ -62,6 +64,28 @@ ElementalDungeonService::ElementalDungeonService(ServerRegistry& server) : GameS
     RegisterAction(PROGRESS_DUNGEON, &ElementalDungeonService::LevelUpStage);
     RegisterAction(UNLOCK_DUNGEON, &ElementalDungeonService::UnlockDungeon);
     RegisterAction(CHEAT_UNLOCK_ALL_DUNGEONS, &ElementalDungeonService::CheatUnlockAllDungeons);
+    StageGates::Of(server).Add(
+        [this](const Session& session, int64_t stageId) { return OpensStage(session, stageId); });
+}
+
+bool ElementalDungeonService::HasWonFurthestStage(const Session& session, const ElementalDungeonDefinition& dungeon,
+                                                  const ElementalDungeonProgress& progress) const {
+    const auto& stages = server.Get<IStageProgress>();
+    const int64_t furthest =
+        stages.StageAt(dungeon.ChapterProgressDefinitionId, progress.ChapterUnlocked, progress.StageUnlocked);
+    return furthest == 0 || stages.HasWon(session.UserId, furthest);
+}
+
+bool ElementalDungeonService::OpensStage(const Session& session, int64_t stageId) const {
+    const auto& stages = server.Get<IStageProgress>();
+    for (const auto& progress : progresses->GetAllDungeonProgresses(session.UserId)) {
+        const auto definition =
+            server.Get<IElementalDungeonDefinitionRepository>().Get(progress->Definition.DefinitionId);
+        if (definition && stages.Opens(definition->ChapterProgressDefinitionId, progress->ChapterUnlocked,
+                                       progress->StageUnlocked, stageId))
+            return true;
+    }
+    return false;
 }
 
 Ref<ElementalDungeonProgress> ElementalDungeonService::Record(const Session& session, int64_t definitionId) const {
@@ -187,11 +211,16 @@ Ref<LevelUpDungeonStageResult> ElementalDungeonService::LevelUpStage(const Actio
     if (!definition) return Refuse<Answer>(NoDefinition(id));
     const auto progress = Record(*context->Session, id);
     if (!progress) return Refuse<Answer>(Format("No progress exists for elemental dungeon with id {0}", id));
-    // The client sends 1 after a victory; anything else would buy stages or wrap the count.
-    const int64_t stage = int64_t{progress->StageUnlocked} + request->LevelUpAmount;
-    if (request->LevelUpAmount < 1 || stage > INT32_MAX)
+    // The client sends 1 after a victory at the furthest stage; anything else would buy stages or wrap the count.
+    if (request->LevelUpAmount != 1)
         return Refuse<Answer>(
             Format("Invalid stage level-up amount {0} for elemental dungeon with id {1}", request->LevelUpAmount, id));
+    // Moving on without a victory is the debug menu's, for cheats. Past the last stage nothing moves anyway.
+    if (!server.CheatsEnabled && !HasWonFurthestStage(*context->Session, *definition, *progress))
+        return Refuse<Answer>(
+            Format("Stage {0} of elemental dungeon with id {1} has not been won", progress->StageUnlocked, id));
+    const int64_t stage = int64_t{progress->StageUnlocked} + 1;
+    if (stage > INT32_MAX) return Refuse<Answer>(Format("Elemental dungeon with id {0} has no further stage", id));
 
     progress->StageUnlocked = static_cast<int32_t>(stage);
     const auto& counter = server.Get<IChapterCounter>();

@@ -55,6 +55,12 @@ private:
     void CheckStages(const std::vector<Ref<ElementalDungeonProgress>>& progresses);
     Ref<ElementalDungeonProgress> Record(const Session& session, int64_t definitionId) const;
 
+    /// Whether the player has won the dungeon's furthest open stage, or has passed its last.
+    bool HasWonFurthestStage(const Session& session, const ElementalDungeonDefinition& dungeon,
+                             const ElementalDungeonProgress& progress) const;
+    /// Whether the player's progress in a dungeon opens the stage.
+    bool OpensStage(const Session& session, int64_t stageId) const;
+
     Part<IElementalDungeonProgressRepository> progresses{server};
 };
 

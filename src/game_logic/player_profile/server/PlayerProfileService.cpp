@@ -6,8 +6,13 @@
 #include "game_logic/currency/server/ICurrencyTeller.h"
 #include "game_logic/data_library/server/ILibraryTracker.h"
 #include "game_logic/player_profile/server/Experience.h"
+#include "game_logic/requirements/server/IRequirementCheckerService.h"
 #include "game_logic/rewards/server/IRewardDistributor.h"
+#include "game_logic/settings/server/SettingsRepositories.h"
+#include "game_logic/settings/shared/GameSettingsDefinition.h"
 #include "game_logic/stage/server/IChapterCounter.h"
+#include "game_logic/stage/server/IStageProgress.h"
+#include "game_logic/stage/server/StageGates.h"
 
 namespace Tarnwick {
 
@@ -39,6 +44,19 @@ PlayerProfileService::PlayerProfileService(ServerRegistry& server)
     RegisterAction(CONVERT_AND_CLEAN_LEVEL_UPS, &PlayerProfileService::ConvertAndCleanLevelUps);
     RegisterAction(CHEAT_CURRENCY, &PlayerProfileService::CheatCurrency);
     RegisterAction(CHEAT_SET_PROGRESS, &PlayerProfileService::CheatSetProgress);
+    StageGates::Of(server).Add(
+        [this](const Session& session, int64_t stageId) { return OpensStage(session, stageId); });
+}
+
+bool PlayerProfileService::OpensStage(const Session& session, int64_t stageId) const {
+    const auto player = profiles->GetDataByUserId(session.UserId);
+    if (!player) return false;
+    const auto opens = [&](ProgressMode mode, int32_t chapter, int32_t stage) {
+        const int64_t progression = ProgressModeExtension::GetDefinitionId(mode, Content());
+        return stageProgress->Opens(progression == 0 ? 1 : progression, chapter, stage, stageId);
+    };
+    return opens(ProgressMode::Base, player->ChapterUnlocked, player->StageUnlocked) ||
+           opens(ProgressMode::Hell, player->ChapterHellModeUnlocked, player->StageHellModeUnlocked);
 }
 
 Ref<LoadPlayerDataResult> PlayerProfileService::LoadData(const Ref<Session>& session) {
@@ -120,10 +138,14 @@ Ref<ConvertAndCleanLevelUpsResult> PlayerProfileService::ConvertAndCleanLevelUps
     return result;
 }
 
-Ref<UnlockFeatureResult> PlayerProfileService::UnlockFeatures(const Ref<Session>& session,
+Ref<UnlockFeatureResult> PlayerProfileService::UnlockFeatures(const ActionContext& context,
                                                               const Ref<UnlockFeatureRequest>& request) {
+    const Ref<Session>& session = context->Session;
     const auto player = profiles->GetDataByUserId(session->UserId);
     if (!player) return NoProfile(*session);
+    for (const Unlockable feature : request->features) {
+        if (const std::string locked = WhyLocked(context, feature); !locked.empty()) return Result::Failure(locked);
+    }
 
     for (const Unlockable feature : request->features) player->UnlockedFeatures[feature] = true;
     profiles->Save();
@@ -133,12 +155,34 @@ Ref<UnlockFeatureResult> PlayerProfileService::UnlockFeatures(const Ref<Session>
     return result;
 }
 
+std::string PlayerProfileService::WhyLocked(const ActionContext& context, Unlockable feature) const {
+    if (!IsEnumDefined(feature)) return Format("There is no feature {0}", static_cast<int64_t>(feature));
+    // The client asks for the features whose condition in the game's settings it finds met.
+    const auto settings = server.Get<IGameSettingsDefinitionsRepository>().GetDefault();
+    if (settings) {
+        for (const auto& [unlockable, condition] : settings->CustomRequirements) {
+            if (unlockable != feature) continue;
+            if (server.Get<IRequirementCheckerService>().IsRequirementSatisfied(context, condition)) return {};
+            break;
+        }
+    }
+    return Format("The feature {0} is not unlocked yet", EnumName(feature));
+}
+
 Ref<LevelUpStageModeResult> PlayerProfileService::LevelUpStageByMode(const Ref<Session>& session,
                                                                      const Ref<LevelUpStageModeRequest>& request) {
     const auto player = profiles->GetDataByUserId(session->UserId);
     if (!player) return NoProfile(*session);
 
     const ProgressMode mode = request->mode;
+    // The client asks after a victory at the furthest stage. Moving on without one is the debug menu's, for cheats.
+    const bool base = mode == ProgressMode::Base;
+    const int32_t chapter = base ? player->ChapterUnlocked : player->ChapterHellModeUnlocked;
+    const int32_t stage = base ? player->StageUnlocked : player->StageHellModeUnlocked;
+    if ((base || mode == ProgressMode::Hell) && !server.CheatsEnabled &&
+        !HasWonUnlockedStage(*session, chapter, stage, mode)) {
+        return Result::Failure(Format("Stage {0} of chapter {1} has not been won", stage, chapter));
+    }
     if (mode == ProgressMode::Base) AdvanceStage(player->ChapterUnlocked, player->StageUnlocked, mode);
     if (mode == ProgressMode::Hell) AdvanceStage(player->ChapterHellModeUnlocked, player->StageHellModeUnlocked, mode);
     profiles->Save();
@@ -253,6 +297,15 @@ void PlayerProfileService::AdvanceStage(int32_t& chapter, int32_t& stage, Progre
     } else {
         stage = stages + 1;  // One past the last stage says that the mode is finished.
     }
+}
+
+bool PlayerProfileService::HasWonUnlockedStage(const Session& session, int32_t chapter, int32_t stage,
+                                               ProgressMode mode) const {
+    const int64_t progression = ProgressModeExtension::GetDefinitionId(mode, Content());
+    const int64_t stageId = stageProgress->StageAt(progression == 0 ? 1 : progression, chapter, stage);
+    // One past the last stage of the last chapter: the mode is finished, and the advance changes nothing.
+    if (stageId == 0) return chapter >= chapters->TotalChapters(mode);
+    return stageProgress->HasWon(session.UserId, stageId);
 }
 
 }  // namespace Tarnwick

@@ -10,6 +10,7 @@
 namespace Tarnwick {
 
 class IChapterCounter;
+class IStageProgress;
 class ICurrencyTeller;
 class ILibraryTracker;
 class IRewardDistributor;
@@ -30,7 +31,10 @@ private:
     Ref<Result> ClearLevelUps(const Ref<Session>& session);
     Ref<ConvertAndCleanLevelUpsResult> ConvertAndCleanLevelUps(const ActionContext& context,
                                                                const Ref<ConvertAndCleanLevelUpsRequest>& request);
-    Ref<UnlockFeatureResult> UnlockFeatures(const Ref<Session>& session, const Ref<UnlockFeatureRequest>& request);
+    /// Unlocks only features of the game's settings whose condition holds on the server's own checker.
+    Ref<UnlockFeatureResult> UnlockFeatures(const ActionContext& context, const Ref<UnlockFeatureRequest>& request);
+    /// Empty when the feature may be unlocked now; else why not.
+    std::string WhyLocked(const ActionContext& context, Unlockable feature) const;
     Ref<LevelUpStageModeResult> LevelUpStageByMode(const Ref<Session>& session,
                                                    const Ref<LevelUpStageModeRequest>& request);
 
@@ -51,6 +55,10 @@ private:
     /// anything.
     bool CheckStages(int32_t& chapter, int32_t& stage, ProgressMode mode) const;
     void AdvanceStage(int32_t& chapter, int32_t& stage, ProgressMode mode) const;
+    /// Whether the player's progress on the chapter road or the hell road opens the stage.
+    bool OpensStage(const Session& session, int64_t stageId) const;
+    /// Whether the player has won the stage that the mode's progress stands at, or that progress has passed the last.
+    bool HasWonUnlockedStage(const Session& session, int32_t chapter, int32_t stage, ProgressMode mode) const;
 
     Part<IPlayerProfileRepository> profiles{server};
     Part<IPlayerProfileCreator> creator{server};
@@ -59,6 +67,7 @@ private:
     Part<IRewardDistributor> distributor{server};
     Part<ICurrencyTeller> teller{server};
     Part<IChapterCounter> chapters{server};
+    Part<IStageProgress> stageProgress{server};
     Part<ILibraryTracker> library{server};
 };
 

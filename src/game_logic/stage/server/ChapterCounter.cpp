@@ -1,5 +1,7 @@
 #include "game_logic/stage/server/ChapterCounter.h"
 
+#include <algorithm>
+
 #include "framework/logging/Log.h"
 #include "game_logic/settings/shared/GameSettingsDefinition.h"
 #include "game_logic/stage/server/StageRepositories.h"
@@ -41,6 +43,37 @@ int32_t ChapterCounter::CountStagesInChapter(int64_t progressionDefinitionId, in
     }
     const auto definition = Content().Find(progression->Chapters[index]);
     return definition ? static_cast<int32_t>(definition->StageDefinitions.size()) : 0;
+}
+
+int64_t ChapterCounter::StageAt(int64_t progressionDefinitionId, int32_t chapter, int32_t stage) const {
+    const auto progression = server.Get<IChapterProgressionDefinitionRepository>().Get(progressionDefinitionId);
+    if (!progression || chapter < 1 || chapter > std::ssize(progression->Chapters)) return 0;
+    const auto definition = Content().Find(progression->Chapters[chapter - 1]);
+    if (!definition || stage < 1 || stage > std::ssize(definition->StageDefinitions)) return 0;
+    return definition->StageDefinitions[stage - 1].DefinitionId;
+}
+
+bool ChapterCounter::Opens(int64_t progressionDefinitionId, int32_t chapterUnlocked, int32_t stageUnlocked,
+                           int64_t stageDefinitionId) const {
+    const auto progression = server.Get<IChapterProgressionDefinitionRepository>().Get(progressionDefinitionId);
+    if (!progression) return false;
+    for (int32_t chapter = 1; chapter <= std::ssize(progression->Chapters); ++chapter) {
+        const auto definition = Content().Find(progression->Chapters[chapter - 1]);
+        if (!definition) continue;
+        const auto& stages = definition->StageDefinitions;
+        const auto found =
+            std::ranges::find(stages, stageDefinitionId, [](const auto& stage) { return stage.DefinitionId; });
+        if (found == stages.end()) continue;
+        const int32_t stage = static_cast<int32_t>(found - stages.begin()) + 1;
+        if (definition->TestingChapter || chapter < chapterUnlocked) return true;
+        if (chapter == chapterUnlocked && stage <= stageUnlocked) return true;
+    }
+    return false;
+}
+
+bool ChapterCounter::HasWon(int64_t userId, int64_t stageDefinitionId) const {
+    const auto record = server.Get<IStageRepository>().GetStageByDefinitionId(userId, stageDefinitionId);
+    return record && record->Completed;
 }
 
 }  // namespace Tarnwick

@@ -3,10 +3,11 @@
 
 #include "game_logic/hosting/server/ServerRegistry.h"
 #include "game_logic/stage/server/IChapterCounter.h"
+#include "game_logic/stage/server/IStageProgress.h"
 
 namespace Tarnwick {
 
-class ChapterCounter final : public IChapterCounter, ServerPart {
+class ChapterCounter final : public IChapterCounter, public IStageProgress, ServerPart {
 public:
     using ServerPart::ServerPart;
 
@@ -18,6 +19,11 @@ public:
     int32_t CountStagesInChapter(int64_t progressionDefinitionId, int32_t chapter) const override;
     /// 0, logged, for an unknown progression or a chapter outside 1 to `chapterCount`.
     int32_t CountStagesInChapter(int64_t progressionDefinitionId, int32_t chapter, int32_t chapterCount) const;
+
+    int64_t StageAt(int64_t progressionDefinitionId, int32_t chapter, int32_t stage) const override;
+    bool Opens(int64_t progressionDefinitionId, int32_t chapterUnlocked, int32_t stageUnlocked,
+               int64_t stageDefinitionId) const override;
+    bool HasWon(int64_t userId, int64_t stageDefinitionId) const override;
 };
 
 }  // namespace Tarnwick

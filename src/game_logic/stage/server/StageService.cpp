@@ -12,6 +12,7 @@
 #include "game_logic/settings/shared/GameSettingsDefinition.h"
 #include "game_logic/stage/Module.h"
 #include "game_logic/stage/server/ChapterCounter.h"
+#include "game_logic/stage/server/StageGates.h"
 #include "game_logic/stage/shared/RewardTableExtension.h"
 #include "game_logic/statistics/server/IStatisticsCollector.h"
 #include "runtime/Format.h"
@@ -67,6 +68,9 @@ Ref<StartStageResult> StageService::StartStage(const ActionContext& context, con
     if (!stage) return Result::Failure(StageNotFound(request->StageId));
     const auto run = activeStages->GetActiveStage(session.UserId);
     if (!run) return Result::Failure(NO_ACTIVE_BATTLE);
+    // The chapter road, a dungeon or a running event must have opened it; the tutorial is the road's first stage.
+    if (!StageGates::Of(server).Opens(session, stage->Id))
+        return Result::Failure(Format("Stage definition id {0} is locked", stage->Id));
 
     const auto paid = server.Get<ICurrencyTeller>().ProceedSubtractTransaction(context, stage->StartCost,
                                                                                {"StageStarted", stage->Name});
@@ -185,7 +189,7 @@ Ref<FinishStageResult> StageService::FinishStage(const ActionContext& context, c
     const auto run = activeStages->GetActiveStage(session.UserId);
     if (!run || run->Stage.DefinitionId != outcome.StageDefinitionId)
         return Result::Failure("Attempting to finish a wrong stage");
-    if (!IsPlausible(outcome)) return Result::Failure("Invalid stage result");
+    if (!IsPlausible(outcome) || !IsWithinTheRun(*run, outcome)) return Result::Failure("Invalid stage result");
 
     run->RewardsDoubled = false;
     run->CollectedGold = outcome.GoldCollected;
@@ -235,6 +239,28 @@ Ref<FinishStageResult> StageService::FinishStage(const ActionContext& context, c
     result->StageReward = reward;
     result->ActiveStage = run;
     return result;
+}
+
+bool StageService::IsWithinTheRun(const ActiveStage& run, const StageResult& result) const {
+    // A battle lasts no longer than the time since its start.
+    const double elapsed = (Now() - run.BattleStartTime).TotalSeconds();
+    if (!(result.TimeReachedSec <= elapsed + TIME_ALLOWANCE_SECONDS)) return false;
+    // Only what a drop of the battle carries can be collected; gold comes by its own count.
+    const auto droppable = DroppableCurrencies();
+    return std::ranges::all_of(result.currencyCollected, [&](const auto& entry) {
+        return entry.second == 0 || std::ranges::find(droppable, entry.first) != droppable.end();
+    });
+}
+
+std::vector<int64_t> StageService::DroppableCurrencies() const {
+    std::vector<Ref<DropDefinition>> drops;
+    std::vector<int64_t> currencies;
+    if (!Content().TryGetAll(drops)) return currencies;
+    for (const auto& drop : drops) {
+        if (drop->DropType == DropType::CurrencyDrop && !drop->OptionalCurrency.IsEmpty())
+            currencies.push_back(drop->OptionalCurrency.DefinitionId);
+    }
+    return currencies;
 }
 
 Ref<RewardTable> StageService::RollEndReward(const StageDefinition& stage, const StageResult& result,
@@ -340,7 +366,7 @@ Ref<RewardTable> StageService::Roll(const Selection<IRewardTableDefinition>& tab
 
 void RegisterStageServer(ServerRegistry& server) {
     RegisterStageRepositories(server);
-    server.Add<ChapterCounter, IChapterCounter>();
+    server.Add<ChapterCounter, IChapterCounter, IStageProgress>();
     server.AddService<StageService>();
 }
 

@@ -16,6 +16,9 @@ public:
     static constexpr auto INCORRECT_WAVE = "Incorrect wave number";
     /// More safes than any stage holds; a larger claim is a forged result.
     static constexpr int32_t MAX_SAFES = 1000;
+    /// What a reported battle time may exceed the server's count since the start by: the two clocks are read a few
+    /// frames apart.
+    static constexpr double TIME_ALLOWANCE_SECONDS = 5;
 
     explicit StageService(ServerRegistry& server);
 
@@ -37,6 +40,10 @@ private:
     Ref<RewardTable> RollEndReward(const StageDefinition& stage, const StageResult& result, bool firstVictory) const;
     /// Whether a report of this wave index is within the stage's waves.
     bool IsWaveOfStage(const StageDefinition& stage, int32_t wave) const;
+    /// Whether the result's time and collected currencies fit the run that it ends.
+    bool IsWithinTheRun(const ActiveStage& run, const StageResult& result) const;
+    /// The currencies that a drop of the game's battles can carry.
+    std::vector<int64_t> DroppableCurrencies() const;
     void UpdateStatistics(const ActionContext& context, const StageResult& result);
     static void ResetRun(ActiveStage& run);
 
