@@ -86,6 +86,7 @@
 #include "screens/elemental_dungeons/DungeonComponents.h"
 #include "screens/elemental_dungeons/ElementalDungeonsState.h"
 #include "screens/energy_window/EnergyWindow.h"
+#include "screens/artifacts/ArtifactScreens.h"
 #include "screens/gear_detail/GearDetailWindow.h"
 #include "screens/gear_management/GearManagementState.h"
 #include "screens/gear_merging/GearMergingState.h"
@@ -218,6 +219,7 @@ void RegisterGame() {
     RegisterLiveOpsEventScreen();
     RegisterGearMergingScreen();
     RegisterSkinWardrobeScreen();
+    RegisterArtifactScreens();
     RegisterDungeonComponents();
     RegisterElementalDungeonsScreen();
     RegisterEnergyWindow();

@@ -1,3 +1,4 @@
+#include "data/assets/IPoolManager.h"
 #include "data/version_contents/IVersionContent.h"
 #include "framework/core/CommonLocator.h"
 #include "game_logic/currency/client/CurrencyApi.h"
@@ -10,6 +11,7 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/toolkit/Inspector.h"
 #include "platform/toolkit/ScrollView.h"
+#include "screens/artifacts/ArtifactScreens.h"
 #include "screens/gear_detail/GearDetailWindow.h"
 #include "screens/gear_management/GearManagementState.h"
 #include "screens/gear_merging/GearMergingState.h"
@@ -273,6 +275,36 @@ TEST_F(GearScreen, TheWardrobeBuysOnceAndPutsOnTheLastChoiceAsThePlayerLeaves) {
     Play({"tap Buttons/Gear", "until GearManagementState 10", "wait 1"});
     EXPECT_EQ(Requests(42, 2), 1);
     EXPECT_EQ(skins->GetEquippedSkin(), ashen);
+}
+
+// The artifact collection: a tile opens its dialog, whose refused unlock changes nothing, and the dialog goes back to
+// the pool once when it closes, so that two dialogs later never share one object.
+TEST_F(GearScreen, AnArtifactDialogGoesBackToThePoolOnce) {
+    PlayTheTutorial();
+    Play({"level 10", "wait 2", "tap Evolution", "until UpgradeyardState 10", "wait 1", "tap Collection",
+          "until ArtifactCollectionState 10", "wait 1"});
+    // The shards for the skull, as the client holds them; the server, which holds none, refuses the unlock.
+    Wallet("Skull_Shard")->Amount = 10;
+    Play({"tap \"Cracked Skull\"", "wait 1"});
+    const auto dialog = SceneNode::FindAnywhere<ArtifactDetailDialog>();
+    ASSERT_TRUE(dialog);
+    const auto button = dialog->GetTransform()->FindDescendant("LevelUp")->GetComponent<UIButton>();
+    ASSERT_FALSE(button->LooksDisabled()) << "The client sees shards enough";
+    button->Click();
+    Play({"wait 1"});
+    EXPECT_EQ(Requests(43, 2), 1);
+    EXPECT_TRUE(log.Contains("Artifact level up failed")) << "A refusal is only logged";
+    EXPECT_TRUE(Player::IsShowing("Unlock")) << "The dialog keeps what it showed";
+    Play({"tap Close", "wait 1"});
+    EXPECT_FALSE(dialog->GetSceneObject()->IsActiveSelf()) << "Closed";
+
+    const auto pool = CommonLocator::Get<IPoolManager>();
+    const auto parent = dialog->GetTransform()->GetParent();
+    const auto first = pool->SpawnUnderParentAsync<ADialogBase>("ArtifactDetailWindow", parent).Result();
+    const auto second = pool->SpawnUnderParentAsync<ADialogBase>("ArtifactDetailWindow", parent).Result();
+    EXPECT_NE(first, second) << "The closed dialog was put back into the pool twice";
+    pool->Despawn(first);
+    pool->Despawn(second);
 }
 
 }  // namespace
