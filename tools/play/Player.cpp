@@ -566,7 +566,9 @@ void Player::Level(int level) {
     const auto flow = home->Controller()->AfterTransitionFlow(nullptr, true, nullptr);
     for (int left = static_cast<int>(DefaultUntilSeconds * FrameTime::StepsPerSecond); !flow.IsCompleted(); --left) {
         if (left <= 0) throw PlayFailure(fmt::format("The level-ups did not end within {} s.", DefaultUntilSeconds));
-        if (!TryTap("Return") && !TryTap("CloseArea")) Step();
+        // The shop's popup, which the home screen may offer on the way, is closed as a player closes it.
+        const bool popup = IsShowing("ShopPopupWindow") && TryTap("Close");
+        if (!popup && !TryTap("Return") && !TryTap("CloseArea")) Step();
     }
 }
 

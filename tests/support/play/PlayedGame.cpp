@@ -41,9 +41,16 @@ void PlayedGame::PlayTheTutorial() {
     Play({"autoplay BattleState 60", "finish Menu", "autoplay MainState 600", "until NotificationPermissionWindow 10",
           "tap \"Not now\"", "until LevelUpWindow 10", "wait 3", "tap CloseArea", "until RewardWindow 10", "wait 1",
           "tap CloseArea"});
-    // The second level opens the upgrade yard: its tutorial wakes a grave and leads on to the next battle, left here.
-    Play({"until Return 10", "wait 1.5", "tap Return", "autoplay BattleState 120", "wait 3", "tap PauseButton",
-          "until PauseWindow 10", "wait 1", "tap \"Leave\"", "autoplay MainState 60", "until MainState 10"});
+    // The yard's unlock scene still plays.
+    TapAwayUnlockScenes();
+    Play({"until MainState 10"});
+}
+
+void PlayedGame::TapAwayUnlockScenes() {
+    for (int quiet = 0; quiet < 180; ++quiet) {
+        if (player.TryTap("Return")) quiet = 0;
+        player.Step();
+    }
 }
 
 void PlayedGame::PlayToTheGear() {
@@ -51,10 +58,7 @@ void PlayedGame::PlayToTheGear() {
     Play({"finish Gear", "tap Battle", "until BattleState 30", "autoplay VictoryWindow 900", "autoplay MainState 120",
           "until LevelUpWindow 10", "wait 3", "tap CloseArea", "until RewardWindow 10", "wait 1", "tap CloseArea"});
     // The overlays of what the third level opened, one after another.
-    for (int quiet = 0; quiet < 180; ++quiet) {
-        if (player.TryTap("Return")) quiet = 0;
-        player.Step();
-    }
+    TapAwayUnlockScenes();
 }
 
 int PlayedGame::Requests(int service, int action) const {

@@ -22,9 +22,11 @@ protected:
 
     /// Runs the commands in turn; fails the test with the player's account of the first that fails.
     void Play(const std::vector<std::string>& lines);
-    /// From a new player to the home screen after the tutorial, its level-up and its reward, and the upgrade yard's
-    /// tutorial, whose battle it leaves.
+    /// From a new player to the home screen after the tutorial, its level-up and its reward; the upgrade yard's
+    /// tutorial counts as finished.
     void PlayTheTutorial();
+    /// Taps each feature's unlock scene away until none has come for 3 s.
+    void TapAwayUnlockScenes();
     /// Then the stage after it, which opens the gear at the third level, without the gear's tutorial.
     void PlayToTheGear();
     /// The requests of that service and action that the client has sent since the start.
