@@ -1,3 +1,4 @@
+#include "game_logic/ads/server/AdsRepositories.h"
 #include "game_logic/energy/Module.h"
 #include "game_logic/energy/client/EnergyManagementApi.h"
 #include "game_logic/energy/server/IEnergyManagementService.h"
@@ -12,14 +13,17 @@ using namespace EnergyManagementServiceConstants;
 
 constexpr int64_t BoughtStatistic = 40;
 constexpr int64_t AdStatistic = 41;
+constexpr int64_t EnergyAd = 6;
 
 class EnergyFeature : public TimedTest {
 protected:
     EnergyFeature() {
         RegisterEnergyTypes();
         RegisterEnergyServer(registry);
+        registry.AddTable<AdActivityDataRepository>();
         Start();
         settings->EnergyAmountForAd = 10;
+        settings->EnergyAdActivity = EnergyAd;
         settings->BuyEnergyWithAdStatisticDefinition = AdStatistic;
         for (const auto [id, bought, price, amount] : {std::tuple{1, 0, 10, 30}, {2, 1, 20, 40}, {3, 3, 50, 90}}) {
             const auto deal = tables.Add<EnergyDealDefinition>(id, "deal" + std::to_string(id));
@@ -168,7 +172,12 @@ TEST_F(EnergyFeature, TheDailyResetFollowsTheLocalDateOfTheLastPurchase) {
 
 TEST_F(EnergyFeature, AdvertisementsAndTheDebugAdditionGrantEnergy) {
     LoadClient();
+    EXPECT_FALSE(api->BuyEnergyWithAd().Result()) << "No advertisement was watched";
+    const auto watch = Table<AdActivity>().AddNew(session->UserId);
+    watch->Definition = EnergyAd;
+    watch->LastWatchedTime = time->DateTime();
     EXPECT_TRUE(api->BuyEnergyWithAd().Result());
+    EXPECT_FALSE(api->BuyEnergyWithAd().Result()) << "One watch pays once";
     EXPECT_EQ(Balance(Energy), 40);
     EXPECT_EQ(api->CachedEnergyAmount(), 40);
     EXPECT_EQ(Statistic(AdStatistic), 1);

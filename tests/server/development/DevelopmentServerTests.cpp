@@ -25,6 +25,7 @@
 #include "game_logic/definitions/shared/StageDefinitions.h"
 #include "game_logic/definitions/shared/WaveDefinitions.h"
 #include "game_logic/energy/server/IEnergyManagementService.h"
+#include "game_logic/energy/shared/EnergyMessages.h"
 #include "game_logic/notifications/shared/NotificationMessages.h"
 #include "game_logic/player_profile/Module.h"
 #include "game_logic/player_profile/client/PlayerProfileApi.h"
@@ -619,6 +620,10 @@ TEST_F(DevelopmentServer, RefusesWhatTheClientCouldOnlyClaimWithCheatsOff) {
     EXPECT_EQ(progress(), 2);
     EXPECT_TRUE(Send(LEVEL_UP_STAGE_MODE, base)->HasError()) << "One victory opens one stage";
     EXPECT_FALSE(Send(START_STAGE, Start(Stage2))->HasError()) << "The stage that the victory opened";
+
+    // Energy for an advertisement that nobody watched.
+    const auto energy = Send(EnergyManagementServiceConstants::BUY_ENERGY_WITH_AD, Make<BuyEnergyRequest>());
+    EXPECT_EQ(energy->Error, "No advertisement was watched for energy");
 
     // A feature named by a number that is none, and the development actions, are refused.
     const auto feature = Make<UnlockFeatureRequest>();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "framework/logging/Log.h"
+#include "game_logic/ads/shared/AdActivity.h"
 #include "game_logic/currency/server/ICurrencyTeller.h"
 #include "game_logic/settings/server/SettingsRepositories.h"
 #include "game_logic/settings/shared/GameSettingsDefinition.h"
@@ -224,11 +225,28 @@ Ref<BuyEnergyResult> EnergyManagementService::BuyCurrentEnergyDeal(const ActionC
     return result;
 }
 
+std::optional<DateTime> EnergyManagementService::UnpaidEnergyAdWatch(const Session& session,
+                                                                     const EnergyPlayerData& record,
+                                                                     int64_t placement) const {
+    const auto* watches = server.Find<PlayerTable<AdActivity>>();
+    if (!watches || placement == 0) return std::nullopt;
+    for (const auto& activity : watches->GetAll()) {
+        if (activity->UserId != session.UserId || activity->Definition.DefinitionId != placement) continue;
+        if (activity->LastWatchedTime > record.LastAdGrantWatch) return activity->LastWatchedTime;
+    }
+    return std::nullopt;
+}
+
 Ref<BuyEnergyResult> EnergyManagementService::BuyEnergyWithAd(const ActionContext& context,
                                                               const Ref<BuyEnergyRequest>&) {
     const Session& session = *context->Session;
     const auto record = RequireRecord(session);
     const auto settings = server.Get<IGameSettingsDefinitionsRepository>().GetDefault();
+    // The client watches the energy's advertisement first, which the ads service counts; each watch pays once.
+    const auto watched = UnpaidEnergyAdWatch(session, *record, settings->EnergyAdActivity.DefinitionId);
+    if (!watched) return Result::Failure("No advertisement was watched for energy");
+    record->LastAdGrantWatch = *watched;
+    records->Save();
     if (settings->EnergyAmountForAd > 0) Book(context, settings->EnergyAmountForAd, {"Idle", "Ad"});
     const auto result = Make<BuyEnergyResult>();
     result->refreshedInfo = InfoOf(session, *record);

@@ -49,6 +49,10 @@ private:
     int64_t EnergyCurrency() const;
     void Book(const ActionContext& context, int32_t amount, const TransactionCauseAnalyticData& cause);
 
+    /// When the player last watched the advertisement of that placement, if no energy has been paid for it yet.
+    std::optional<DateTime> UnpaidEnergyAdWatch(const Session& session, const EnergyPlayerData& record,
+                                                int64_t placement) const;
+
     Part<IPlayerEnergyDataRepository> records{server};
 };
 

@@ -7,7 +7,7 @@ namespace Tarnwick {
 void EnergyPlayerData::Describe(TypeBuilder<EnergyPlayerData> type) {
     type.Base<SerializableObjectWithId>().Fields(FIELD(Energy), FIELD(MaxEnergy), FIELD(RechargeTimePerPoint),
                                                  FIELD(NextEnergyUpdate), FIELD(EnergyTodayBought),
-                                                 FIELD(LastEnergyBought), FIELD(UserId));
+                                                 FIELD(LastEnergyBought), FIELD(UserId), FIELD(LastAdGrantWatch));
 }
 
 void RegisterEnergyPlayerData() {

@@ -17,6 +17,8 @@ struct EnergyPlayerData : SerializableObjectWithId {
     int32_t EnergyTodayBought = 0;
     DateTime LastEnergyBought{};
     int64_t UserId = 0;
+    /// When the advertisement was watched that the last energy for an advertisement paid for: each watch pays once.
+    DateTime LastAdGrantWatch{};
 
     static void Describe(TypeBuilder<EnergyPlayerData> type);
 };
