@@ -128,11 +128,10 @@ void GearManagementView::UpdateInventoryOcclusion(const std::vector<Ref<RectTran
                                : nullptr;
     if (!occlusion) return;
     occlusion->ExcludedItems = excluded;
-    if (!std::exchange(occlusionInitialized, true)) {
-        occlusion->Init();
-    } else {
-        occlusion->SetDirty();
-    }
+    // After the first set-up too, the next late update shows every item once the list's layout has settled: a
+    // scroll that came before it would have judged the items by their old places.
+    if (!std::exchange(occlusionInitialized, true)) occlusion->Init();
+    occlusion->SetDirty();
 }
 
 Task<> GearManagementViewController::OnTransitionIn(Ref<TransitionInfo> info) {

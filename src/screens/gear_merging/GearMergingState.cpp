@@ -247,11 +247,10 @@ void GearMergingView::UpdateInventoryOcclusion(const std::vector<Ref<RectTransfo
         occlusion = InventoryScrollRect->GetSceneObject()->GetComponent<UI_ModifiedScrollRectOcclusion>();
     if (!occlusion) return;
     occlusion->ExcludedItems = excluded;
-    if (!std::exchange(occlusionInitialized, true)) {
-        occlusion->Init();
-    } else {
-        occlusion->SetDirty();
-    }
+    // After the first set-up too, the next late update shows every item once the list's layout has settled: a
+    // scroll that came before it would have judged the items by their old places.
+    if (!std::exchange(occlusionInitialized, true)) occlusion->Init();
+    occlusion->SetDirty();
 }
 
 Task<> GearMergingViewController::OnTransitionIn(Ref<TransitionInfo> info) {
