@@ -37,8 +37,7 @@ void PlayedGame::Play(const std::vector<std::string>& lines) {
 }
 
 void PlayedGame::PlayTheTutorial() {
-    // The upgrade yard's tutorial, which the second level opens, would lead away from what these tests play.
-    Play({"autoplay BattleState 60", "finish Menu", "autoplay MainState 600", "until NotificationPermissionWindow 10",
+    Play({"autoplay BattleState 60", "autoplay MainState 600", "until NotificationPermissionWindow 10",
           "tap \"Not now\"", "until LevelUpWindow 10", "wait 3", "tap CloseArea", "until RewardWindow 10", "wait 1",
           "tap CloseArea"});
     // The yard's unlock scene still plays.
