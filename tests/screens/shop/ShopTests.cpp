@@ -275,11 +275,15 @@ TEST_F(Shop, ClearingAParentOfSeveralBlocksLeavesOnlyTheNewBlocks) {
     ASSERT_EQ(parent->GetChildCount(), 2);
     const auto oldWidgets = parent->GetSceneObject()->FindAllInChildren<ShopItemWidget>();
     ASSERT_EQ(oldWidgets.size(), 2u);
-    for (int refresh = 0; refresh < 3; ++refresh) {
+    const auto objects = [] { return SceneNode::FindAllAnywhere<Transform>(Inactive::Include).size(); };
+    size_t afterFirst = 0;
+    for (int refresh = 0; refresh < 50; ++refresh) {
         builder->Clear();
         populate();
         Step();
+        if (refresh == 0) afterFirst = objects();
     }
+    EXPECT_EQ(objects(), afterFirst) << "Fifty refreshes leave nothing behind";
     EXPECT_EQ(parent->GetChildCount(), 2) << "Only the last population's blocks remain";
     EXPECT_EQ(parent->GetSceneObject()->FindAllInChildren<ShopItemWidget>(Inactive::Include).size(), 2u);
     for (const auto& widget : oldWidgets) EXPECT_FALSE(widget) << "The old cards are gone";
@@ -407,9 +411,14 @@ TEST_F(ShopPopup, ARefreshKeepsOneHeaderAndClosingLeavesNone) {
     OpenPopup();
     ASSERT_EQ(Top(), "ShopPopupWindow");
     EXPECT_EQ(ActiveHeaders(), 1u);
-    for (int refresh = 0; refresh < 3; ++refresh) Await(Popup()->RefreshShop());
+    const auto objects = [] { return SceneNode::FindAllAnywhere<Transform>(Inactive::Include).size(); };
+    Await(Popup()->RefreshShop());
+    Settle();
+    const size_t afterFirst = objects();
+    for (int refresh = 0; refresh < 50; ++refresh) Await(Popup()->RefreshShop());
     Settle();
     EXPECT_EQ(ActiveHeaders(), 1u);
+    EXPECT_EQ(objects(), afterFirst) << "Fifty refreshes leave no card or header behind";
     EXPECT_TRUE(IsShowing("Precious"));
 
     GoBack();
