@@ -243,7 +243,9 @@ void ShopBatchOptionMod::AddEventTriggers(const Ref<EventBuilder>& eventBuilder,
     const Weak<EventBuilder> events(eventBuilder);
     const Weak<ShopItemWidget> owner(widget);
     batchButton->AddEventTrigger(this, [this, events, owner] {
-        Fire(events, BuyShopItemEvent(batchItemModel, owner.Lock(), batchAmount, false, false));
+        const auto widget = owner.Lock();
+        if (widget && widget->TakeTap())
+            Fire(events, BuyShopItemEvent(batchItemModel, widget, batchAmount, false, false));
     });
 }
 
@@ -536,7 +538,7 @@ void LimitedDailyDropUnlockMod::AddEventTriggers(const Ref<EventBuilder>& eventB
 
 void LimitedDailyDropUnlockMod::UnlockSequence() {
     const auto widget = owner.Lock();
-    if (!widget) return;
+    if (!widget || !widget->TakeTap()) return;
     std::vector<Ref<IStoreItemModel>> joined;
     if (dailyItemModel) joined.push_back(dailyItemModel);
     Fire(events, BuyShopItemEvent(widget->ItemModel(), widget, 1, true, true, std::move(joined)));
@@ -563,10 +565,12 @@ void LimitedDailyDropProgressMod::AddEventTriggers(const Ref<EventBuilder>& even
 }
 
 void LimitedDailyDropProgressMod::Collect() {
+    const auto widget = owner.Lock();
+    if (!widget || !widget->TakeTap()) return;
     const auto wallet = CommonLocator::TryGet<ICurrencyApi>();
     const auto tokens = wallet ? wallet->GetCurrencyByDefinitionId(tokenCurrencyDefinitionId) : nullptr;
     const bool last = tokens && tokens->Amount == 1;
-    Fire(events, BuyShopItemEvent(itemModel, owner.Lock(), 1, true, last));
+    Fire(events, BuyShopItemEvent(itemModel, widget, 1, true, last));
 }
 
 }  // namespace Tarnwick

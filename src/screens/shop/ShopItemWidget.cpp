@@ -14,6 +14,7 @@
 #include "game_logic/settings/shared/GameSettingsDefinition.h"
 #include "game_logic/store/client/StoreApi.h"
 #include "game_logic/store/shared/StoreCatalogue.h"
+#include "platform/scene/Clock.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/toolkit/Label.h"
 #include "runtime/Format.h"
@@ -59,11 +60,12 @@ const std::vector<Ref<CurrencyTransactionDefinition>>& ShopExtensions::GetCurren
 }
 
 void ShopItemWidget::Describe(TypeBuilder<ShopItemWidget> type) {
-    type.Base<Behaviour>().Fields(
-        FIELD(dontAutohide), FIELD(bgImage), FIELD(optionalBgImage), FIELD(itemName), FIELD(descriptionName),
-        FIELD(pityComponent), FIELD(itemRibbonSale), FIELD(itemRibbonFree), FIELD(itemRibbonText), FIELD(buyButton),
-        FIELD(playerCurrencyAmountShown), FIELD(claimButton), FIELD(claimedLabel), FIELD(adButton),
-        FIELD(ignoreClaimTimer), FIELD(adNotification), FIELD(skipConfirmation), FIELD(forceReload));
+    type.Base<Behaviour>().Fields(FIELD(dontAutohide), FIELD(bgImage), FIELD(optionalBgImage), FIELD(itemName),
+                                  FIELD(descriptionName), FIELD(pityComponent), FIELD(itemRibbonSale),
+                                  FIELD(itemRibbonFree), FIELD(itemRibbonText), FIELD(buyButton),
+                                  FIELD(playerCurrencyAmountShown), FIELD(claimButton), FIELD(claimedLabel),
+                                  FIELD(adButton), FIELD(ignoreClaimTimer), FIELD(adNotification),
+                                  FIELD(skipConfirmation), FIELD(forceReload), FIELD(touchBlockDuration));
 }
 
 Ref<UIButton> ShopItemWidget::BuyButton() const {
@@ -270,9 +272,16 @@ BuyShopItemEvent ShopItemWidget::PurchaseOfCurrentItem(bool skipConfirm, bool re
     return BuyShopItemEvent(itemModel, Ref<ShopItemWidget>(this), 1, skipConfirm, reloadTab);
 }
 
+bool ShopItemWidget::TakeTap() {
+    if (touchBlockCooldown > 0) return false;
+    touchBlockCooldown = touchBlockDuration;
+    return true;
+}
+
 void ShopItemWidget::AddEventTriggers(Ref<EventBuilder> eventBuilder, std::function<void()> customAction) {
     events = eventBuilder;
     const auto fire = [this](bool skipConfirm, bool reloadTab) {
+        if (!TakeTap()) return;
         if (const auto bus = events.Lock()) bus->FireEvent(PurchaseOfCurrentItem(skipConfirm, reloadTab));
     };
     if (buyButton) buyButton->AddEventTrigger(this, [fire, this] { fire(skipConfirmation, forceReload); });
@@ -318,6 +327,7 @@ Task<> ShopItemWidget::SetupBackground(std::string assetKey) {
 }
 
 void ShopItemWidget::OnUpdate() {
+    touchBlockCooldown = std::max(0.f, touchBlockCooldown - FrameTime::Delta());
     if (!countdown || !itemModel || !claimedLabel) return;
     const auto item = itemModel->Item();
     const auto& availability = itemModel->Definition()->AvailabilityDefinition;

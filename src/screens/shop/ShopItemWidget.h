@@ -76,6 +76,8 @@ public:
     Task<> SetupBackground(std::string assetKey);
     void ToggleBuyButtons(bool buy, bool claim, bool claimed);
     void DisableNotifications(bool notification, bool freeRibbon, bool saleRibbon);
+    /// False for a tap that follows the card's last one within `touchBlockDuration`: a double tap buys once.
+    bool TakeTap();
     /// The advertisement dot, when the card has one.
     void ShowAdNotification(bool shown);
     /// Hides the card, and its parent when no other card shows there.
@@ -93,11 +95,13 @@ public:
     int32_t Index = 0;
     /// Kept when its last limited unit sells.
     bool dontAutohide = false;
-    /// Currencies whose price shows as owned against cost.
-    std::vector<SelectionField> playerCurrencyAmountShown;
+    /// Currencies whose price shows as owned against cost; a template names its own.
+    std::vector<SelectionField> playerCurrencyAmountShown{SelectionField(11), SelectionField(16)};
     bool ignoreClaimTimer = false;
     bool skipConfirmation = false;
     bool forceReload = false;
+    /// Seconds after a tap on one of the card's buttons in which another does nothing.
+    float touchBlockDuration = 0.5f;
 
 protected:
     void OnUpdate() override;
@@ -129,6 +133,7 @@ private:
     std::vector<Ref<AShopItemWidgetMod>> itemMods;
     bool modsCollected = false;
     bool countdown = false;
+    float touchBlockCooldown = 0;
     int64_t internalAdCurrencyId = 0;
     Weak<EventBuilder> events;
 };
