@@ -1,4 +1,6 @@
+#include <gmock/gmock.h>
 #include "data/assets/IPoolManager.h"
+
 #include "data/version_contents/IVersionContent.h"
 #include "framework/core/CommonLocator.h"
 #include "game_logic/currency/client/CurrencyApi.h"
@@ -17,6 +19,7 @@
 #include "screens/gear_merging/GearMergingState.h"
 #include "screens/gear_recycle/GearRecycleWindow.h"
 #include "screens/skin_wardrobe/SkinWardrobeState.h"
+#include "services/texts/ITextsApi.h"
 #include "support/play/PlayedGame.h"
 #include "ui/navigation/IViewVortexManager.h"
 #include "ui/utilities/ScrollOcclusion.h"
@@ -68,6 +71,19 @@ protected:
         Play({"tap Gear", "until GearManagementState 10", "wait 1"});
     }
     static Ref<GearManagementView> View() { return SceneNode::FindAnywhere<GearManagementView>(); }
+    /// The visible texts that do not fit.
+    static std::vector<std::string> Overflowing() {
+        std::vector<std::string> texts;
+        for (const auto& label : Inspector::VisibleLabels()) {
+            if (label.Overflows) texts.push_back(label.Text);
+        }
+        return texts;
+    }
+    /// Draws the screen into $TARNWICK_SHOTS/<name>.png, where that folder is given.
+    void Shot(const std::string& name) {
+        const char* folder = std::getenv("TARNWICK_SHOTS");
+        if (folder) Play({"shot " + std::string(folder) + "/" + name + ".png"});
+    }
     static Ref<GearMergingState> Merging() {
         return As<GearMergingState>(CommonLocator::Get<IViewVortexManager>()->GetDisplayedDisplayable());
     }
@@ -305,6 +321,35 @@ TEST_F(GearScreen, AnArtifactDialogGoesBackToThePoolOnce) {
     EXPECT_NE(first, second) << "The closed dialog was put back into the pool twice";
     pool->Despawn(first);
     pool->Despawn(second);
+}
+
+// Every screen and window of the gear, in English and in Arabic: nothing overflows its box. The pictures go to
+// $TARNWICK_SHOTS when it is set.
+TEST_F(GearScreen, EveryGearScreenFitsItsTextsInEnglishAndArabic) {
+    PlayTheTutorial();
+    Play({"gear Soul_Scythe Common 6", "gear Shadow_Armor Epic2", "level 3", "tap Gear", "until GearManagementState 10",
+          "wait 1"});
+    for (const auto& [language, id] : {std::pair<std::string, int64_t>{"en", 1}, {"ar", 3}}) {
+        CommonLocator::Get<ITextsApi>()->SelectUserLanguage(id).Result();
+        Play({"tap Battle", "until MainState 10", "tap Gear", "until GearManagementState 10", "wait 1"});
+        EXPECT_THAT(Overflowing(), testing::IsEmpty()) << language << " gear screen";
+        Shot("gear_" + language);
+        Play({"tap Shadow_Armor", "until GearDetailWindow 10", "wait 1"});
+        EXPECT_THAT(Overflowing(), testing::IsEmpty()) << language << " detail";
+        Shot("gear_detail_" + language);
+        Play({"tap Recycle", "until GearRecycleWindow 10", "wait 1"});
+        EXPECT_THAT(Overflowing(), testing::IsEmpty()) << language << " recycle";
+        Shot("gear_recycle_" + language);
+        Play({"tap CloseButton", "until GearDetailWindow 10", "wait 0.5", "tap CloseButton",
+              "until GearManagementState 10", "tap Merge", "until GearMergingState 10", "wait 1", "tap Soul_Scythe",
+              "wait 0.5", "tap Soul_Scythe", "wait 0.5"});
+        EXPECT_THAT(Overflowing(), testing::IsEmpty()) << language << " merging";
+        Shot("gear_merging_" + language);
+        Play({"tap Back", "until GearManagementState 10", "tap Skins", "until SkinWardrobeState 10", "wait 1"});
+        EXPECT_THAT(Overflowing(), testing::IsEmpty()) << language << " wardrobe";
+        Shot("wardrobe_" + language);
+        Play({"tap Buttons/Gear", "until GearManagementState 10"});
+    }
 }
 
 }  // namespace

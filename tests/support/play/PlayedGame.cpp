@@ -40,9 +40,9 @@ void PlayedGame::PlayTheTutorial() {
     Play({"autoplay BattleState 60", "autoplay MainState 600", "until NotificationPermissionWindow 10",
           "tap \"Not now\"", "until LevelUpWindow 10", "wait 3", "tap CloseArea", "until RewardWindow 10", "wait 1",
           "tap CloseArea"});
-    // The yard's unlock scene still plays.
-    TapAwayUnlockScenes();
-    Play({"until MainState 10"});
+    // The second level opens the upgrade yard: its tutorial wakes a grave and leads on to the next battle, left here.
+    Play({"until Return 10", "wait 1.5", "tap Return", "autoplay BattleState 120", "wait 3", "tap PauseButton",
+          "until PauseWindow 10", "wait 1", "tap \"Leave\"", "autoplay MainState 60", "until MainState 10"});
 }
 
 void PlayedGame::TapAwayUnlockScenes() {

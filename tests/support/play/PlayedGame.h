@@ -22,8 +22,8 @@ protected:
 
     /// Runs the commands in turn; fails the test with the player's account of the first that fails.
     void Play(const std::vector<std::string>& lines);
-    /// From a new player to the home screen after the tutorial, its level-up and its reward; the upgrade yard's
-    /// tutorial counts as finished.
+    /// From a new player to the home screen after the tutorial, its level-up and its reward, and the upgrade yard's
+    /// tutorial, whose battle it leaves.
     void PlayTheTutorial();
     /// Taps each feature's unlock scene away until none has come for 3 s.
     void TapAwayUnlockScenes();
