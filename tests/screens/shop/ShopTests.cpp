@@ -103,7 +103,7 @@ public:
         for (const auto& cost : definition->InGamePrice) wallet->ProceedPayment(cost);
         if (const auto item = model->Item(); item && item->Availability) {
             item->Availability->RemainingCount = std::max(0, item->Availability->RemainingCount - 1);
-            item->Availability->LastPurchaseTime = DateTime::UtcNow();
+            item->Availability->LastPurchaseTime = CommonLocator::Get<ITime>()->DateTime();
         }
         const auto result = Make<PurchaseInGameResult>();
         const auto found = rewards.find(definition->Id);
@@ -451,6 +451,57 @@ TEST_F(ShopPopup, APopupStaysWhenTheConfirmationIsDeclined) {
     Settle();
     EXPECT_EQ(Top(), "ShopPopupWindow");
     EXPECT_TRUE(store->purchases.empty());
+}
+
+}  // namespace
+}  // namespace Tarnwick
+
+namespace Tarnwick {
+namespace {
+
+// The offer road opens again with every period of its timer: when the header's countdown rolls over, the popup builds
+// its blocks anew, and a step bought in the last period can be bought again.
+TEST_F(Shop, TheOfferRoadOpensAgainWhenItsPeriodEnds) {
+    const auto clock = Make<StaticTime>();
+    const DateTime start(2026, 5, 1, 23, 59, 0, DateTimeKind::Utc);
+    clock->Set(UnixTimestamp(start));
+    CommonLocator::Register<ITime>(Ref<ITime>(clock));
+    AddPanel("ConfirmPurchasePanel");
+    const auto step = Item(60, "Step", {});
+    const auto next = Item(61, "Next", {MakeTransaction(Gold, 5)});
+    for (const auto& model : {step, next})
+        tables.Content->Find<StoreItemDefinition>(model->Definition()->Id)->AvailabilityDefinition->TimeLimitMode =
+            TimeLimitMode::Daily;
+    const auto road = Make<SequentialRoadCollectionBlock>();
+    road->StoreItems = {Element(60, "ShopRoadTile"), Element(61, "ShopRoadTile")};
+    road->Hours = 24;
+    road->Start = DateTime(2026, 1, 1, 0, 0, 0, DateTimeKind::Utc);
+    road->ItemsInRow = 2;
+    road->WidgetSize = StoreWidgetSize::OfferRoad;
+    const auto properties = Make<ShopPopupProperties>();
+    properties->HeaderKey = "OfferRoad";
+    properties->PopupArea = PopupArea::FrameScroll;
+    Layout(8, "Road", {road}, properties);
+    LoadShop(8);
+    const auto event = Make<OpenShopPopupEvent>();
+    event->ShopCategoryName = "Road";
+    Open("ShopPopupWindow", Boxed(Ref<Quorvel::Object>(event)));
+    ASSERT_EQ(Top(), "ShopPopupWindow");
+    const auto claim = [this] { return root->FindInChildren<ShopItemWidget>()->ClaimButton(); };
+    ASSERT_TRUE(claim() && claim()->GetSceneObject()->IsActiveInHierarchy()) << "The first step is free to claim";
+
+    claim()->Click();
+    StepSeconds(1);
+    ASSERT_EQ(store->purchases, (std::vector<std::string>{"Step"}));
+    EXPECT_FALSE(claim()->GetSceneObject()->IsActiveInHierarchy()) << "Claimed for this period";
+
+    clock->Set(UnixTimestamp(start.AddMinutes(2)));
+    StepSeconds(1);
+    Settle();
+    const auto widget = root->FindInChildren<ShopItemWidget>();
+    ASSERT_TRUE(widget);
+    EXPECT_EQ(widget->ItemModel()->Definition()->Name, "Step");
+    EXPECT_TRUE(widget->ClaimButton()->GetSceneObject()->IsActiveInHierarchy()) << "A new day opens the road again";
 }
 
 }  // namespace
