@@ -1,0 +1,503 @@
+// The game's server inside the process, sent what a hostile client could send through the wire's bytes: every action
+// of every service, with fields of absurd numbers, wrong kinds, lists of thousands and unknown ids, repeats, and
+// frames cut short or garbled. After each answer every table is read, and the run fails on a crash, a table changed by
+// a refused request, a negative balance, a cheat answered while cheats are off, or a gain that no fair request pays.
+//
+// TARNWICK_HOSTILE_REQUESTS (100,000 unless set) and TARNWICK_HOSTILE_SEED (1) choose the run.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <map>
+#include <random>
+#include <set>
+
+#include "communication/ICommunicationHub.h"
+#include "communication/Result.h"
+#include "communication/client/ServerProfileFactory.h"
+#include "communication/client/accounts/LoginHandler.h"
+#include "communication/frames/Frames.h"
+#include "framework/core/CommonLocator.h"
+#include "framework/core/Times.h"
+#include "game_logic/ads/Module.h"
+#include "game_logic/ads/shared/AdMessages.h"
+#include "game_logic/artifacts/Module.h"
+#include "game_logic/battle_pass/Module.h"
+#include "game_logic/battle_pass/shared/BattlePassMessages.h"
+#include "game_logic/buildings/Module.h"
+#include "game_logic/currency/Module.h"
+#include "game_logic/currency/shared/Currency.h"
+#include "game_logic/data_library/Module.h"
+#include "game_logic/data_library/shared/DataLibraryMessages.h"
+#include "game_logic/definitions/Module.h"
+#include "game_logic/definitions/shared/StageDefinitions.h"
+#include "game_logic/definitions/shared/WaveDefinitions.h"
+#include "game_logic/elemental_dungeons/Module.h"
+#include "game_logic/elemental_dungeons/shared/ElementalDungeonMessages.h"
+#include "game_logic/energy/Module.h"
+#include "game_logic/energy/shared/EnergyMessages.h"
+#include "game_logic/gear/Module.h"
+#include "game_logic/gear/shared/GearMessages.h"
+#include "game_logic/idle/Module.h"
+#include "game_logic/idle/shared/IdleRecords.h"
+#include "game_logic/inbox/Module.h"
+#include "game_logic/joyride/Module.h"
+#include "game_logic/live_ops/Module.h"
+#include "game_logic/notifications/Module.h"
+#include "game_logic/onboarding/Module.h"
+#include "game_logic/player_profile/Module.h"
+#include "game_logic/player_profile/shared/PlayerGlobalData.h"
+#include "game_logic/player_profile/shared/PlayerProfileMessages.h"
+#include "game_logic/progression_unlock/Module.h"
+#include "game_logic/progression_unlock/shared/ProgressionUnlockMessages.h"
+#include "game_logic/quests/Module.h"
+#include "game_logic/quests/shared/DailyLogin.h"
+#include "game_logic/quests/shared/PersonalQuestMessages.h"
+#include "game_logic/requirements/Module.h"
+#include "game_logic/rewards/Module.h"
+#include "game_logic/runes/Module.h"
+#include "game_logic/runes/shared/RuneMessages.h"
+#include "game_logic/settings/Module.h"
+#include "game_logic/settings/shared/GameSettingsDefinition.h"
+#include "game_logic/shop/Module.h"
+#include "game_logic/skins/Module.h"
+#include "game_logic/skins/shared/SkinMessages.h"
+#include "game_logic/stage/Module.h"
+#include "game_logic/stage/shared/StageMessages.h"
+#include "game_logic/statistics/Module.h"
+#include "game_logic/store/Module.h"
+#include "game_logic/store/shared/StoreMessages.h"
+#include "game_logic/upgradeyard/Module.h"
+#include "game_logic/upgradeyard/shared/UpgradeyardMessages.h"
+#include "game_logic/user/Module.h"
+#include "game_logic/user/client/UserApi.h"
+#include "game_logic/user/shared/UserInitialDefinition.h"
+#include "runtime/Files.h"
+#include "runtime/Json.h"
+#include "runtime/Scheduler.h"
+#include "server/development/TarnwickClientDevelopmentServer.h"
+#include "support/files/TemporaryFolder.h"
+#include "support/framework/FrameworkTest.h"
+#include "support/tables/TestTables.h"
+
+namespace Tarnwick {
+namespace {
+
+constexpr int64_t Gold = 1;
+constexpr int64_t Gems = 2;
+constexpr int64_t Energy = 3;
+constexpr int64_t Stage1 = 10;
+constexpr int64_t Stage2 = 11;
+/// The most that one fair request pays of a currency in this game's data, besides what a finish reports collected:
+/// the first win's 1,000 and the win's 50 gold, a level's 40 gems, a wave's 7 gold, 30 energy a day.
+constexpr int64_t MostOneRequestPays = 1100;
+
+int64_t FromEnvironment(const char* name, int64_t fallback) {
+    const char* text = std::getenv(name);
+    return text ? std::strtoll(text, nullptr, 10) : fallback;
+}
+
+/// A table that holds no record of anybody, as its file would show it.
+constexpr std::string_view NoRecords = "{\"Data\":{}}";
+
+/// The refusals whose rules keep a change: a spend refused from a full tank restarts its recharge timer.
+const std::set<std::tuple<int, int, std::string>> SavesWhenRefused = {
+    {EnergyManagementServiceConstants::REMOVE_ENERGY.ServiceId,
+     EnergyManagementServiceConstants::REMOVE_ENERGY.ActionId, "EnergyPlayerTable"},
+};
+
+/// Values that a careless server would trust: the edges of every width, wrong signs, and other kinds.
+const std::vector<std::string> HostileNumbers = {"0",
+                                                 "1",
+                                                 "-1",
+                                                 "2",
+                                                 "7",
+                                                 "30",
+                                                 "12345",
+                                                 "2147483647",
+                                                 "-2147483648",
+                                                 "2147483648",
+                                                 "9223372036854775807",
+                                                 "-9223372036854775808",
+                                                 "1e300",
+                                                 "-1e300",
+                                                 "0.5",
+                                                 "NaN",
+                                                 "\"12\"",
+                                                 "true",
+                                                 "null",
+                                                 "[]",
+                                                 "{}"};
+
+class HostileRequests : public FrameworkTest {
+protected:
+    HostileRequests() {
+        RegisterGameDefinitions();
+        RegisterAdsTypes();
+        RegisterArtifactsTypes();
+        RegisterBattlePassTypes();
+        RegisterBuildingsTypes();
+        RegisterCurrencyTypes();
+        RegisterDataLibraryTypes();
+        RegisterElementalDungeonsTypes();
+        RegisterEnergyTypes();
+        RegisterGearTypes();
+        RegisterIdleTypes();
+        RegisterInboxTypes();
+        RegisterJoyrideTypes();
+        RegisterLiveOpsTypes();
+        RegisterNotificationsTypes();
+        RegisterOnboardingTypes();
+        RegisterPlayerProfileTypes();
+        RegisterProgressionUnlocksTypes();
+        RegisterQuestsTypes();
+        RegisterRequirementsTypes();
+        RegisterRewardsTypes();
+        RegisterRunesTypes();
+        RegisterGameSettingsTypes();
+        RegisterShopTypes();
+        RegisterSkinsTypes();
+        RegisterStageTypes();
+        RegisterStatisticsTypes();
+        RegisterStoreTypes();
+        RegisterUpgradeyardTypes();
+        RegisterUserTypes();
+        CommonLocator::Register<IGameContext>(Make<TestGameContext>());
+        CommonLocator::Register<ITime>(time);
+        time->Set(DateTime(2026, 5, 1, 12, 0, 0, DateTimeKind::Utc));
+
+        for (const auto [id, name] : {std::pair{Gold, "Gold"}, {Gems, "Gems"}, {Energy, "Energy"}})
+            tables.Add<CurrencyDefinition>(id, name);
+        const auto settings = tables.Add<GameSettingsDefinition>(1);
+        settings->GoldCurrency = Gold;
+        settings->GemsCurrency = Gems;
+        settings->EnergyCurrency = Energy;
+        settings->BaseChapterProgressionDefinitionId = 1;
+        tables.Add<ChapterProgressionDefinition>(1)->Chapters = {Selection<IChapterDefinition>(40)};
+        tables.Add<ChapterDefinition>(40, "Chapter 1")->StageDefinitions = {Stage1, Stage2};
+        const auto levels = tables.Add<PlayerLevelDefinition>(1);
+        for (const auto [level, xp] : {std::pair{1, 0}, {2, 100}, {3, 150}}) {
+            const auto entry = levels->LevelDefinitions.emplace_back(Make<LevelDefinition>());
+            entry->Level = level;
+            entry->XpNeeded = xp;
+            entry->Reward = CurrencyTable(30 + level, Gems, 40);
+        }
+        const auto start = tables.Add<UserInitialDefinition>(1);
+        start->Weight = 1;
+        start->StartingEnergy = 20;
+        start->StartingCurrencies.push_back({Selection<ICurrencyDefinition>(Gold), 100});
+        start->StartingCurrencies.push_back({Selection<ICurrencyDefinition>(Gems), 10});
+        start->InitialPlayerProfile = {.BaseAttack = 10, .BaseHealth = 100, .BaseLevel = 1, .BaseStageUnlocked = 1};
+        for (const int64_t id : {Stage1, Stage2}) {
+            const auto stage = tables.Add<StageDefinition>(id, "Stage");
+            stage->StartCost.push_back(MakeTransaction(Gold, 5));
+            stage->WaveReward = CurrencyTable(21, Gold, 7);
+            stage->WinReward = CurrencyTable(20, Gold, 50);
+            stage->FirstWinReward = CurrencyTable(22, Gold, 1000);
+            stage->EnemySetup = 30;
+        }
+        const auto calendar = tables.Add<DailyLoginDefinition>(1, "Calendar");
+        calendar->MaxLevelRequirement = 100;
+        calendar->ExpirationTime = TimeSpan::FromDays(7);
+        for (int day = 0; day < 7; ++day) calendar->Rewards.push_back(CurrencyTable(23, Gems, 5));
+        tables.Add<StageEnemiesDefinition>(30)->StageWaves = {Make<WaveDefinitionPause>(), Make<WaveDefinitionPause>()};
+    }
+    ~HostileRequests() override {
+        if (hub) hub->StopCommunication().Result();
+        CommonLocator::Register<ICommunicationHub>(nullptr);
+        hub = nullptr;
+        server = nullptr;
+        MainThread::Pump();
+        Files::Flush();
+    }
+
+    int64_t CurrencyTable(int64_t id, int64_t currency, int32_t amount) {
+        if (tables.Content->Find<RewardTableDefinition>(id)) return id;
+        const auto table = tables.Add<RewardTableDefinition>(id);
+        const auto row = table->RewardRowDefinitions.emplace_back(Make<RewardRowDefinition>());
+        row->Reference = RewardTypeReference::To(RewardType::Currency, currency);
+        row->Min = row->Max = amount;
+        row->Probability = 1;
+        return id;
+    }
+
+    /// A played folder: the guest is made and signed in through the hub, as the game does.
+    void OpenGame() {
+        server = Make<TarnwickClientDevelopmentServer>(DevelopmentServerSetup{
+            .DataFolder = folder.Path(),
+            .LoadDefinition =
+                [content = tables.Content](DefinitionType type) {
+                    const auto table = content->FindTable(type.TableName());
+                    return TaskFromResult(table ? table : Cast<ISerializableDataTable>(type.Table->Create()));
+                },
+            .ClientVersion = "1.2.3"});
+        CommonLocator::Register<IServiceSession>(nullptr);
+        hub = ServerProfileFactory(server).GetCommunicationHub(nullptr);
+        CommonLocator::Register<ICommunicationHub>(hub);
+        const auto login = Make<ILoginModelProvider>();
+        login->SetLoginInfo({{"account"}, "device"});
+        ASSERT_TRUE(hub->StartCommunication(login).Result().isOk);
+        ASSERT_TRUE(MakeUserApi()->GetUser().Result()->User);
+    }
+
+    struct Answer {
+        bool Refused = false;
+        std::string Error;
+    };
+
+    /// Sends the frame's bytes as the in-process wire does, and reads the answer back from its bytes.
+    Answer Exchange(const ByteArray& bytes) {
+        Ref<BinaryRequest> request;
+        try {
+            request = BinaryRequest::FromBytes(bytes);
+        } catch (const Exception& error) {
+            return {true, error.what()};  // The wire answers a frame that it cannot read with an error.
+        }
+        Ref<BinaryResponse> response;
+        try {
+            response = server->ReceiveMessage(request).Result();
+        } catch (const std::exception& error) {
+            return {true, error.what()};
+        }
+        const auto received = BinaryResponse::FromBytes(response->GetBytes());
+        if (!received->IsOkResponse()) {
+            try {
+                return {true, SerializationTools::GetMessage<ErrorModel::ErrorMessage>(*received)->Msg};
+            } catch (const Exception&) {
+                return {true, "An error frame of no message"};
+            }
+        }
+        try {
+            const auto result = SerializationTools::GetMessage<Result>(*received);
+            return {result->HasError(), result->Error};
+        } catch (const Exception&) {
+            return {false, ""};  // An answer that is no result, such as a list.
+        }
+    }
+
+    static ByteArray Frame(int64_t id, uint8_t service, uint8_t action, const std::string& payload) {
+        const auto request = BinaryRequest::New(id, service, action, CommunicationMessageFormat::Json);
+        request->Message.assign(payload.begin(), payload.end());
+        return request->GetBytes();
+    }
+
+    /// Every table as its file would hold it.
+    std::vector<std::string> Snapshot() const {
+        std::vector<std::string> contents;
+        for (const auto& table : server->Registry().Tables()) contents.push_back(ToJson(table->Contents()));
+        return contents;
+    }
+
+    std::map<int64_t, int64_t> Balances() const {
+        std::map<int64_t, int64_t> balances;
+        for (const auto& currency : server->Registry().Get<PlayerTable<Currency>>().GetAll())
+            balances[currency->CurrencyDefinitionId] += currency->Amount;
+        return balances;
+    }
+
+    /// The actions that the services answer, found by asking each id once with no payload.
+    std::vector<std::pair<uint8_t, uint8_t>> Actions() {
+        std::vector<std::pair<uint8_t, uint8_t>> actions;
+        for (int service = 1; service < 256; ++service) {
+            for (int action = 0; action < 64; ++action) {
+                const Answer answer = Exchange(Frame(1, service, action, "null"));
+                if (answer.Error.find("Unable to determine session type") != std::string::npos) break;
+                if (answer.Error.find("doesn't exist in service") != std::string::npos) continue;
+                actions.emplace_back(service, action);
+            }
+        }
+        return actions;
+    }
+
+    TemporaryFolder folder;
+    TestTables tables;
+    const Ref<StaticTime> time = Make<StaticTime>();
+    Ref<TarnwickClientDevelopmentServer> server;
+    Ref<ICommunicationHub> hub;
+};
+
+/// Writes hostile JSON for a described type: each field perhaps left out, perhaps of another kind.
+class HostileJson {
+public:
+    explicit HostileJson(uint64_t seed) : random(seed) {}
+
+    std::string Of(const TypeInfo& type, int depth = 0) {
+        switch (type.Kind()) {
+            case TypeKind::Bool: return Chance(0.8) ? (Chance(0.5) ? "true" : "false") : Number();
+            case TypeKind::Integer:
+            case TypeKind::Float:
+            case TypeKind::Enum: return Number();
+            case TypeKind::String: return Chance(0.8) ? "\"" + Pick(Words) + "\"" : Number();
+            case TypeKind::Optional:
+            case TypeKind::Reference: return Chance(0.1) ? "null" : Of(type.Element(), depth);
+            case TypeKind::List:
+            case TypeKind::Set: return List(type.Element(), depth);
+            case TypeKind::Map: return Map(type.Key(), type.Element(), depth);
+            case TypeKind::Struct:
+            case TypeKind::Object: return Object(type, depth);
+        }
+        return "null";
+    }
+
+    bool Chance(double probability) { return std::bernoulli_distribution(probability)(random); }
+    template <class T>
+    const T& Pick(const std::vector<T>& from) {
+        return from[std::uniform_int_distribution<size_t>(0, from.size() - 1)(random)];
+    }
+    std::mt19937_64 random;
+
+private:
+    std::string Number() { return Pick(HostileNumbers); }
+
+    std::string List(const TypeInfo& element, int depth) {
+        // Now and then a list of thousands, of one value repeated: a repeat of one id.
+        const size_t count = depth < 2 && Chance(0.05) ? 3000 : std::uniform_int_distribution<size_t>(0, 3)(random);
+        const std::string repeated = depth < 3 ? Of(element, depth + 1) : "0";
+        std::string text = "[";
+        for (size_t item = 0; item < count; ++item) {
+            if (item) text += ",";
+            text += Chance(0.9) ? repeated : (depth < 3 ? Of(element, depth + 1) : "0");
+        }
+        return text + "]";
+    }
+
+    std::string Map(const TypeInfo& key, const TypeInfo& value, int depth) {
+        std::string text = "{";
+        const int count = std::uniform_int_distribution<int>(0, 3)(random);
+        for (int entry = 0; entry < count; ++entry) {
+            if (entry) text += ",";
+            const std::string name = key.Kind() == TypeKind::String ? Pick(Words) : Pick(Ids);
+            text += "\"" + name + "\":" + (depth < 3 ? Of(value, depth + 1) : "0");
+        }
+        return text + "}";
+    }
+
+    std::string Object(const TypeInfo& type, int depth) {
+        if (depth > 3 || !type.IsKnown()) return "{}";
+        std::string text = "{";
+        bool first = true;
+        for (const FieldInfo& field : type.Fields()) {
+            if (field.Has(FieldFlags::NotInJson) || Chance(0.3)) continue;
+            if (!first) text += ",";
+            first = false;
+            text += "\"" + std::string(field.JsonKey.empty() ? field.Name : field.JsonKey) +
+                    "\":" + (Chance(0.85) ? Of(*field.Type, depth + 1) : Number());
+        }
+        return text + "}";
+    }
+
+    const std::vector<std::string> Words = {"", "Gold", "Base", "Hell", "12345", "x", std::string(300, 'a'), "\\u0000"};
+    const std::vector<std::string> Ids = {"1", "2", "3", "10", "11", "0", "-1", "12345", "2147483647"};
+};
+
+/// Garbles a frame: cut short, a byte flipped, or a payload length that lies.
+void Garble(ByteArray& bytes, HostileJson& draw) {
+    if (bytes.empty()) return;
+    switch (std::uniform_int_distribution<int>(0, 2)(draw.random)) {
+        case 0: bytes.resize(std::uniform_int_distribution<size_t>(0, bytes.size() - 1)(draw.random)); break;
+        case 1: bytes[std::uniform_int_distribution<size_t>(0, bytes.size() - 1)(draw.random)] ^= 0x5a; break;
+        default:
+            if (bytes.size() > 23) bytes[22] = 0x7f;  // The high byte of the payload's length.
+    }
+}
+
+/// The actions that grant something for nothing, which a server without cheats refuses.
+template <class... Actions>
+std::set<std::pair<int, int>> IdsOf(const Actions&... actions) {
+    return {{actions.ServiceId, actions.ActionId}...};
+}
+
+std::set<std::pair<int, int>> CheatActions() {
+    return IdsOf(RuneManagementServiceConstants::CHEAT_ADD_RUNE, IdleServiceConstants::TIME_SKIP,
+                 EnergyManagementServiceConstants::ADD_ENERGY, PlayerProfileServiceConstants::ADD_XP,
+                 PlayerProfileServiceConstants::GET_DISTRIBUTED_REWARD, PlayerProfileServiceConstants::CHEAT_CURRENCY,
+                 PlayerProfileServiceConstants::CHEAT_SET_PROGRESS, SkinWardrobeServiceConstants::ADD_SKINS,
+                 GearManagementServiceConstants::CHEAT_ADD_ALL_GEAR,
+                 GearManagementServiceConstants::CHEAT_ADD_SELECTED_GEAR,
+                 GearManagementServiceConstants::CHEAT_UPGRADE_ALL_GEAR, UpgradeyardServiceConstants::GET_FREE_PULLS,
+                 UpgradeyardServiceConstants::CHEAT_SET_VALUES, BattlePassServiceConstants::CHEAT_PREMIUM,
+                 StoreServiceConstants::D_ADVANCE_TIME, PersonalQuestServiceConstants::CHEAT_RESTART_QUESTS,
+                 ElementalDungeonsServiceConstants::CHEAT_UNLOCK_ALL_DUNGEONS, AdServiceConstants::RESET_AD_COUNT,
+                 AdServiceConstants::D_RESET, AdServiceConstants::D_ADVANCE_TIME,
+                 ProgressionUnlockServiceConstants::UNLOCK_FEATURES_CHEAT,
+                 DataLibraryServiceConstants::CHEAT_SET_ALL_RECORDS, DailyLoginServiceConstants::CHEAT_NEXT_REWARD);
+}
+
+TEST_F(HostileRequests, NothingThatAClientSendsCrashesChangesARefusalMintsOrCheats) {
+    const int64_t requests = FromEnvironment("TARNWICK_HOSTILE_REQUESTS", 100'000);
+    const uint64_t seed = FromEnvironment("TARNWICK_HOSTILE_SEED", 1);
+    OpenGame();
+    ASSERT_FALSE(server->Registry().CheatsEnabled) << "Cheats are off where no developer turns them on";
+    const auto actions = Actions();
+    ASSERT_GT(actions.size(), 100u) << "Every service answers";
+    std::vector<const TypeInfo*> requestTypes;
+    for (const TypeInfo* type : RegisteredTypes()) {
+        if (type->Name().ends_with("Request") && type->IsKnown()) requestTypes.push_back(type);
+    }
+    ASSERT_FALSE(requestTypes.empty());
+
+    const auto cheats = CheatActions();
+    HostileJson draw(seed);
+    auto before = Snapshot();
+    auto balances = Balances();
+    std::map<std::string, int> refusals;
+    std::map<std::string, std::string> changedByRefusals;
+    int64_t answered = 0;
+    std::pair<uint8_t, uint8_t> last{};
+    std::string lastPayload;
+    for (int64_t sent = 0; sent < requests; ++sent) {
+        // A repeat of the last request, now and then: a second claim of one reward.
+        const bool repeat = sent > 0 && draw.Chance(0.1);
+        const auto [service, action] = repeat ? last : draw.Pick(actions);
+        const std::string payload = repeat ? lastPayload : draw.Of(*draw.Pick(requestTypes));
+        ByteArray bytes = Frame(sent + 2, service, action, payload);
+        const bool garbled = draw.Chance(0.03);
+        if (garbled) Garble(bytes, draw);
+        last = {service, action};
+        lastPayload = payload;
+        // Days pass now and then, so that what a day refills is refilled.
+        if (draw.Chance(0.001)) time->Set(time->DateTime().AddHours(25));
+
+        const Answer answer = Exchange(bytes);
+        const std::string where =
+            Format("request {0} to {1}.{2} with {3}", sent, service, action, payload.substr(0, 300));
+        const auto after = Snapshot();
+        if (answer.Refused) {
+            ++refusals[answer.Error.substr(0, 60)];
+            for (size_t table = 0; table < after.size(); ++table) {
+                // A first request of a feature may make the player's empty record of it, and then refuse.
+                if (after[table] == before[table] || before[table] == NoRecords) continue;
+                const std::string& name = server->Registry().Tables()[table]->Name();
+                if (SavesWhenRefused.contains({service, action, name})) continue;
+                const std::string kind = Format("{0}.{1} changed {2} and answered \"{3}\"", service, action, name,
+                                                answer.Error.substr(0, 80));
+                if (changedByRefusals.emplace(kind, where).second) std::cout << kind << "\n  " << where << "\n";
+            }
+        } else {
+            ++answered;
+            ASSERT_FALSE(cheats.contains({service, action})) << "A cheat was answered with cheats off: " << where;
+        }
+        const auto now = Balances();
+        for (const auto& [currency, amount] : now) {
+            ASSERT_GE(amount, 0) << "A negative balance of currency " << currency << ": " << where;
+            // A finish pays what the client reports collected, which no rule of the server can know; the rest is
+            // bounded by the data.
+            const bool finish = service == StageServiceConstants::SERVICE_ID &&
+                                (action == StageServiceConstants::FINISH_STAGE.ActionId ||
+                                 action == StageServiceConstants::DOUBLE_REWARD.ActionId);
+            if (!finish || currency != Gold)
+                ASSERT_LE(amount - balances[currency], MostOneRequestPays)
+                    << "More of currency " << currency << " than a fair request pays: " << where;
+        }
+        before = after;
+        balances = now;
+    }
+    std::cout << "Hostile requests: " << requests << " sent, " << answered << " answered, " << requests - answered
+              << " refused; the most frequent refusals:\n";
+    for (const auto& [error, count] : refusals) {
+        if (count * 50 > requests) std::cout << "  " << count << "  " << error << "\n";
+    }
+    EXPECT_TRUE(changedByRefusals.empty()) << changedByRefusals.size() << " kinds of refusal changed a table";
+}
+
+}  // namespace
+}  // namespace Tarnwick
