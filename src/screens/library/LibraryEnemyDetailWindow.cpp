@@ -7,6 +7,7 @@
 #include "framework/logging/Log.h"
 #include "game/analytics/AnalyticsHubManager.h"
 #include "game/redirections/GameRedirections.h"
+#include "game/unlocks/FeatureUnlockManager.h"
 #include "game/widgets/IconProgressBarVisual.h"
 #include "game/widgets/TopBarController.h"
 #include "game_logic/currency/client/CurrencyApi.h"
@@ -265,7 +266,13 @@ Task<> LibraryEnemyDetailWindowController::PopulateStageAppearance(std::vector<i
     append(*base, profile ? profile->ChapterUnlocked(ProgressMode::Base) : 0);
     if (const auto hell =
             versionContent->Find<ChapterProgressionDefinition>(settings->HellChapterProgressionDefinitionId)) {
-        append(*hell, profile ? profile->ChapterUnlocked(ProgressMode::Hell) : 0);
+        // The hell road keeps its first chapter as the current one from the start; it counts as reached only once
+        // the road itself is open.
+        UnlockableEnum hellMode;
+        hellMode.Unlockable = Unlockable::HellMode;
+        const auto unlocks = CommonLocator::TryGet<IFeatureUnlockManager>();
+        const bool hellOpen = unlocks && unlocks->IsFeatureUnlocked(hellMode);
+        append(*hell, profile && hellOpen ? profile->ChapterUnlocked(ProgressMode::Hell) : 0);
         const auto redirections = CommonLocator::TryGet<IUiRedirectionManager>();
         const auto dungeons = redirections ? As<ElementalDungeonsRedirection>(redirections->GetRedirection(
                                                  std::string(EnumName(RedirectionPlacements::ELEMENTAL_DUNGEONS))))

@@ -1,16 +1,21 @@
 #include <gtest/gtest.h>
 
 #include "framework/core/CommonLocator.h"
+#include "game/unlocks/FeatureUnlockManager.h"
 #include "game/widgets/Module.h"
 #include "game_logic/data_library/client/DataLibraryApi.h"
 #include "game_logic/definitions/shared/AbilityDefinitions.h"
 #include "game_logic/definitions/shared/EnemyDefinitions.h"
+#include "game_logic/definitions/shared/StageDefinitions.h"
+#include "game_logic/definitions/shared/WaveDefinitions.h"
+#include "game_logic/settings/shared/GameSettingsDefinition.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/toolkit/Label.h"
 #include "screens/library/LibraryEnemyDetailWindow.h"
 #include "screens/library/LibrarySkillDetailWindows.h"
 #include "screens/library/LibraryState.h"
 #include "support/app_services/AppServices.h"
+#include "support/player_profile/BlankPlayerProfileManager.h"
 #include "support/tables/TestTables.h"
 #include "support/ui/UiTest.h"
 
@@ -199,6 +204,65 @@ TEST_F(Library, GroupsListTheirKindByDisplayOrder) {
     EXPECT_EQ(hexes[2].first, third);
     EXPECT_EQ(hexes[0].second, LibraryRecordState::Unknown) << "Without a record of the player";
     EXPECT_TRUE(controller->FilterEnemy(LibraryEnemyType::Enemy, all).empty());
+}
+
+/// Opens the features that a test names.
+class FeaturesOpen final : public IFeatureUnlockManager {
+public:
+    bool IsFeatureUnlocked(const UnlockableEnum& feature) override { return feature.Unlockable == open; }
+    Unlockable open = Unlockable::None;
+};
+
+// Where an enemy is found: one icon a chapter of each road, its picture once reached, else the lock. The hell road
+// holds its first chapter as the current one from the start, yet counts nothing reached before the road is open.
+TEST_F(Library, TheEnemyIsFoundInTheChaptersThatItsWavesSpawnIt) {
+    const auto imp = tables.Add<EnemyDefinition>(70, "Imp");
+    imp->DisplayName = "Enemy/Name/Imp";
+    const auto setup = tables.Add<StageEnemiesDefinition>(80, "ImpWaves");
+    const auto wave = Make<RegularWaveDefinition>();
+    wave->Enemies = {EnemyWaveSpawn{.Enemy = Selection<IEnemyDefinition>(70)}};
+    setup->StageWaves = {wave};
+    const auto stage = tables.Add<StageDefinition>(81, "Stage");
+    stage->EnemySetup = Selection<IStageEnemiesDefinition>(80);
+    const auto road = [&](int64_t id, std::string picture) {
+        const auto chapter = tables.Add<ChapterDefinition>(id, "Chapter" + std::to_string(id));
+        chapter->StageImage = Asset2DKeyDefinition(std::move(picture));
+        chapter->StageDefinitions = {Selection<IStageDefinition>(81)};
+        const auto progression = tables.Add<ChapterProgressionDefinition>(id + 1, "Road" + std::to_string(id));
+        progression->Chapters = {Selection<IChapterDefinition>(id)};
+        return progression->Id;
+    };
+    const auto settings = tables.Add<GameSettingsDefinition>(90, "Settings");
+    settings->BaseChapterProgressionDefinitionId = road(100, "🪦");
+    settings->HellChapterProgressionDefinitionId = road(200, "🔥");
+    const auto record = tables.Add<LibraryRecordDefinition>(1, "Enemy_Imp");
+    const auto data = Make<LibraryRecordEnemy>();
+    data->Enemy = Selection<IEnemyDefinition>(70);
+    data->EnemyIcon = Asset2DKeyDefinition("😈");
+    record->Data = data;
+    library->Add(1, LibraryRecordState::Unlocked);
+    CommonLocator::Register<IPlayerProfileManager>(Make<BlankPlayerProfileManager>());
+    const auto features = Make<FeaturesOpen>();
+    CommonLocator::Register<IFeatureUnlockManager>(Ref<IFeatureUnlockManager>(features));
+
+    const auto shown = [&] {
+        Open("LibraryEnemyDetailWindow", Boxed(Ref<Quorvel::Object>(Make<OpenEnemyDetailEvent>(record, nullptr))));
+        TakeErrors();  // The record has no bounty table.
+        std::vector<std::string> keys;
+        const auto area = SceneNode::FindAnywhere<LibraryEnemyDetailWindowView>()->StageContentArea;
+        for (const auto& child : area->GetChildren()) {
+            const auto icon = child->GetSceneObject()->GetComponent<LibraryStageIcon>();
+            if (!icon || !child->GetSceneObject()->IsActiveSelf()) continue;
+            for (const std::string key : {"🪦", "🔥", "LockImage"}) {
+                if (icon->image->IsSameAssetKeyLoaded(key)) keys.push_back(key);
+            }
+        }
+        GoBack();
+        return keys;
+    };
+    EXPECT_EQ(shown(), (std::vector<std::string>{"🪦", "LockImage"}));
+    features->open = Unlockable::HellMode;
+    EXPECT_EQ(shown(), (std::vector<std::string>{"🪦", "🔥"}));
 }
 
 }  // namespace
