@@ -26,20 +26,21 @@ Task<> CheatCurrencyPageController::OnTransitionIn(Ref<Transform> parent) {
     if (view->CloseScreenBtn) {
         view->CloseScreenBtn->AddEventTrigger(this, [this] { Close(); });
     }
-    co_await Populate(shown);
+    co_await Populate(shown, ++openings);
     co_await shown->Show();
 }
 
-Task<> CheatCurrencyPageController::Populate(Ref<CheatCurrencyView> shown) {
+Task<> CheatCurrencyPageController::Populate(Ref<CheatCurrencyView> shown, uint64_t own) {
     std::vector<Task<>> setups;
     for (const auto& definition : CheatableCurrencyDefinitions(*shown)) {
-        setups.push_back([](Ref<CheatCurrencyPageController> self, Ref<CheatCurrencyView> shown,
+        setups.push_back([](Ref<CheatCurrencyPageController> self, Ref<CheatCurrencyView> shown, uint64_t own,
                             Ref<ICurrencyDefinition> definition) -> Task<> {
             const auto card = co_await self->poolManager->SpawnUnderParentAsync<CheatCurrencyPoolable>(
                 "CheatCurrencyCard", shown->AchievementTabView);
             if (!card) co_return;
             // The page may have closed meanwhile: its card goes straight back.
-            if (self->view != shown) {
+            const auto ended = [&] { return self->view != shown || self->openings != own; };
+            if (ended()) {
                 self->poolManager->Despawn(card);
                 co_return;
             }
@@ -50,8 +51,14 @@ Task<> CheatCurrencyPageController::Populate(Ref<CheatCurrencyView> shown) {
                     return live ? live->CheatCurrency(std::move(event)) : CompletedTask();
                 },
                 definition);
+            // And while the card waited for its icon: the pooled view may come back with it at the next opening.
+            if (ended()) {
+                card->Clear();
+                self->poolManager->Despawn(card);
+                co_return;
+            }
             self->cheatCurrencyCards.push_back(card);
-        }(this, shown, definition));
+        }(this, shown, own, definition));
     }
     for (auto& setup : setups) co_await setup;
 }
@@ -76,6 +83,7 @@ void CheatCurrencyPageController::Clear() {
 void CheatCurrencyPageController::Close() {
     const auto shown = std::exchange(view, nullptr);
     if (!shown) return;
+    ++openings;
     Clear();
     if (shown->CloseScreenBtn) shown->CloseScreenBtn->AddEventTrigger([] {});
     if (poolManager) poolManager->Despawn(shown);

@@ -21,13 +21,15 @@ public:
     const std::vector<Ref<CheatCurrencyPoolable>>& Cards() const { return cheatCurrencyCards; }
 
 private:
-    Task<> Populate(Ref<CheatCurrencyView> shown);
+    Task<> Populate(Ref<CheatCurrencyView> shown, uint64_t own);
     Task<> CheatCurrency(CheatCurrencyEvent event);
     void Clear();
 
     Ref<IPoolManager> poolManager;
     Ref<CheatCurrencyView> view;
     bool opening = false;
+    /// Counts the openings, so that a card of an ended one goes back even when the pool hands out the same view.
+    uint64_t openings = 0;
     std::vector<Ref<CheatCurrencyPoolable>> cheatCurrencyCards;
 };
 

@@ -10,6 +10,7 @@
 #include "framework/core/CommonLocator.h"
 #include "game/widgets/GearItemWidget.h"
 #include "game/widgets/Module.h"
+#include "game_logic/currency/shared/Currency.h"
 #include "game_logic/gear/shared/GearDefinitions.h"
 #include "platform/assets/Assets.h"
 #include "platform/input/Input.h"
@@ -190,6 +191,35 @@ protected:
 
     Ref<VersionContent> content = Make<VersionContent>(1);
 };
+
+TEST_F(CheatSectionTest, ACardWhoseIconComesAfterTheCloseIsNotShownAtTheNextOpening) {
+    std::vector<Ref<CurrencyDefinition>> currencies;
+    for (int64_t id = 1; id <= 2; ++id) {
+        const auto definition = Make<CurrencyDefinition>();
+        definition->Id = id;
+        definition->Asset2DKey.Asset2DKey = "Currency" + std::to_string(id);
+        currencies.push_back(definition);
+    }
+    const auto content = Make<VersionContent>(1);
+    content->Add(currencies);
+    CommonLocator::Register<IVersionContent>(content);
+    CommonLocator::Register<IAssetManager>(Make<LatePictures>());
+    const auto page = Make<CheatCurrencyPageController>();
+    page->OnTransitionIn(canvas->GetTransform());
+    ASSERT_TRUE(page->IsOpen());
+    // The cards wait for their icons; the page closes and opens again, on the same view from the pool, before they
+    // come.
+    page->Close();
+    page->OnTransitionIn(canvas->GetTransform());
+    StepSeconds(1);
+    const auto shown = SceneNode::FindAllAnywhere<CheatCurrencyView>();
+    const auto view = std::ranges::find_if(
+        shown, [](const auto& candidate) { return candidate->GetSceneObject()->IsActiveInHierarchy(); });
+    ASSERT_NE(view, shown.end());
+    EXPECT_EQ(page->Cards().size(), 2U);
+    EXPECT_EQ((*view)->AchievementTabView->FindAllInChildren<CheatCurrencyPoolable>().size(), 2U)
+        << "One card for each currency, none left from the closed opening.";
+}
 
 TEST_F(CheatGearTest, ATierChosenWhileTheGearIsDrawnIsDrawnNextAndEachEntryGrantsAtTheTierItShows) {
     const auto view = Assets::Instantiate("CheatGearView", canvas->GetTransform())->GetComponent<CheatGearView>();
