@@ -33,7 +33,8 @@ START_SECONDS = 60
 FINISH = "".join(f"finish {name}\n" for name in ("Menu", "Gear", "GearMerge", "Shop", "Idle", "BaseBuilding"))
 TUTORIAL = "autoplay BattleState 60\n" + FINISH + "autoplay MainState 600\nstate\n"
 STAGE = FINISH + "power 40 450\nstage 1 3\nuntil BattleState 30\nautoplay VictoryWindow 900\nautoplay MainState 120\nstate\n"
-CLOSE = {"NotificationPermissionWindow": 'tap "Not now"\n'}
+# How a player closes each window that the home screen opens by itself; any other is closed by a tap beside it.
+CLOSE = {"NotificationPermissionWindow": 'tap "Not now"\n', "ShopPopupWindow": "tap Close\n"}
 
 
 class Game:
