@@ -12,6 +12,7 @@
 #include "screens/idle/IdleWindow.h"
 #include "support/ads/BlankAdActivityApi.h"
 #include "support/app_services/AppServices.h"
+#include "support/energy/BlankEnergyApi.h"
 #include "support/tables/TestTables.h"
 #include "support/ui/UiTest.h"
 #include "ui/elements/IconButtons.h"
@@ -77,24 +78,6 @@ public:
     Ref<SkipTriesResult> tries = Make<SkipTriesResult>();
 };
 
-class Energy final : public IEnergyManagementApi {
-public:
-    void Update() override {}
-    void OnQuit() override {}
-    void OnPause(bool) override {}
-    Task<> Load() override { co_return; }
-    int32_t CachedEnergyAmount() const override { return amount; }
-    TimeSpan RemainingTime() const override { return {}; }
-    Task<bool> RemoveEnergy(int32_t, std::string, std::optional<std::string>) override { co_return false; }
-    Task<bool> BuyEnergy() override { co_return false; }
-    Task<bool> BuyEnergyWithAd() override { co_return false; }
-    Task<> AddEnergy(int32_t) override { co_return; }
-    Task<EnergyInfo> GetEnergyInfo() override { co_return EnergyInfo{}; }
-    Task<Ref<IEnergyDealDefinition>> GetEnergyDeal() override { co_return nullptr; }
-
-    int32_t amount = 0;
-};
-
 class QuickAds final : public BlankAdActivityApi {
 public:
     Ref<IAdActivity> GetAdsActivityByDefinition(const Selection<IAdActivityDefinition>&) override { return activity; }
@@ -121,7 +104,7 @@ protected:
     AppServices services;
     TestTables tables{services.Languages};
     Ref<Patrol> patrol = Make<Patrol>();
-    Ref<Energy> energy = Make<Energy>();
+    Ref<BlankEnergyApi> energy = Make<BlankEnergyApi>();
     Ref<StaticTime> clock = Make<StaticTime>();
 };
 
