@@ -605,16 +605,14 @@ TEST_F(DevelopmentServer, RefusesWhatTheClientCouldOnlyClaimWithCheatsOff) {
     EXPECT_EQ(Send(LEVEL_UP_STAGE_MODE, base)->Error, "Stage 1 of chapter 1 has not been won");
     EXPECT_EQ(progress(), 1);
 
-    // A result that no battle of the run could bring: gems that no drop carries, a time longer than the run.
+    // A result that no battle of the run could bring: gems that no drop carries. Its time is not bounded: a battle
+    // resumed after a restart, or under a clock set back, reports more than the server counted since its start.
     ASSERT_FALSE(Send(START_STAGE, Start(Stage1))->HasError());
     const auto gems = Finish(true, 0);
     gems->Result->currencyCollected[Gems] = 1000;
-    const auto longer = Finish(true, 0);
-    time->Set(time->DateTime().AddSeconds(60));
-    longer->Result->TimeReachedSec = 60 + StageService::TIME_ALLOWANCE_SECONDS + 1;
-    for (const auto& forged : {gems, longer}) EXPECT_EQ(Send(FINISH_STAGE, forged)->Error, "Invalid stage result");
+    EXPECT_EQ(Send(FINISH_STAGE, gems)->Error, "Invalid stage result");
     const auto fair = Finish(true, 0);
-    fair->Result->TimeReachedSec = 60;
+    fair->Result->TimeReachedSec = 600;
     ASSERT_FALSE(Send(FINISH_STAGE, fair)->HasError());
     ASSERT_FALSE(Send(LEVEL_UP_STAGE_MODE, base)->HasError());
     EXPECT_EQ(progress(), 2);

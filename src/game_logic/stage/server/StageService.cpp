@@ -241,10 +241,9 @@ Ref<FinishStageResult> StageService::FinishStage(const ActionContext& context, c
     return result;
 }
 
-bool StageService::IsWithinTheRun(const ActiveStage& run, const StageResult& result) const {
-    // A battle lasts no longer than the time since its start.
-    const double elapsed = (Now() - run.BattleStartTime).TotalSeconds();
-    if (!(result.TimeReachedSec <= elapsed + TIME_ALLOWANCE_SECONDS)) return false;
+bool StageService::IsWithinTheRun(const ActiveStage&, const StageResult& result) const {
+    // The battle's time is not bounded by the server's count since its start: a battle resumed after the game was
+    // closed, or on a device whose clock was set back, is a fair battle that such a bound would refuse.
     // Only what a drop of the battle carries can be collected; gold comes by its own count.
     const auto droppable = DroppableCurrencies();
     return std::ranges::all_of(result.currencyCollected, [&](const auto& entry) {

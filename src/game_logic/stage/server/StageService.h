@@ -16,9 +16,6 @@ public:
     static constexpr auto INCORRECT_WAVE = "Incorrect wave number";
     /// More safes than any stage holds; a larger claim is a forged result.
     static constexpr int32_t MAX_SAFES = 1000;
-    /// What a reported battle time may exceed the server's count since the start by: the two clocks are read a few
-    /// frames apart.
-    static constexpr double TIME_ALLOWANCE_SECONDS = 5;
 
     explicit StageService(ServerRegistry& server);
 
