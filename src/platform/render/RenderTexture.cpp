@@ -28,6 +28,7 @@ Vector2 RenderTexture::GetPixels() const {
 WorldPicture& RenderTexture::NextPicture() {
     if (!picture) picture = std::make_unique<WorldPicture>();
     isStale = true;
+    ++filmCount;
     return *picture;
 }
 

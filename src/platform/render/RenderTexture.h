@@ -36,6 +36,8 @@ public:
 
     /// For whoever films: the record to fill, which replaces the last.
     WorldPicture& NextPicture();
+    /// How many times it has been filmed, so that a still can wait for its frame.
+    int64_t GetFilmCount() const { return filmCount; }
 
     int Width = 256;
     int Height = 256;
@@ -44,6 +46,7 @@ private:
     std::unique_ptr<WorldPicture> picture;
     std::unique_ptr<Gpu::RenderTarget> target;
     bool isStale = false;
+    int64_t filmCount = 0;
 };
 
 }  // namespace Quorvel

@@ -120,6 +120,10 @@ private:
     Task<> OnGoBack(GoBackEvent evt);
     void OnOpenBuildingDetail(OpenBuildingDetailEvent evt);
     Task<> OnLevelUpBuilding(LevelUpBuildingEvent evt);
+    Task<> GoHome();
+    Task<> LevelUp(LevelUpBuildingEvent evt);
+    /// Whether the level just reached unlocks something that plays an overlay or a cutscene.
+    static bool NeedsOverlay(const BuildingModel& building);
 
     Ref<IBuildingApi> buildingApi;
     Ref<IUiRedirectionManager> redirectionManager;
