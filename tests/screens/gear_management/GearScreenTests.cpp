@@ -3,10 +3,12 @@
 
 #include "data/version_contents/IVersionContent.h"
 #include "framework/core/CommonLocator.h"
+#include "game_logic/artifacts/client/ArtifactManagementApi.h"
 #include "game_logic/currency/client/CurrencyApi.h"
 #include "game_logic/currency/shared/Currency.h"
 #include "game_logic/gear/client/GearManagementApi.h"
 #include "game_logic/gear/shared/GearDefinitions.h"
+#include "game_logic/player_profile/client/PlayerProfileApi.h"
 #include "game_logic/skins/client/SkinWardrobeApi.h"
 #include "game_logic/store/client/StoreApi.h"
 #include "game_logic/store/shared/StoreCatalogue.h"
@@ -293,34 +295,67 @@ TEST_F(GearScreen, TheWardrobeBuysOnceAndPutsOnTheLastChoiceAsThePlayerLeaves) {
     EXPECT_EQ(skins->GetEquippedSkin(), ashen);
 }
 
-// The artifact collection: a tile opens its dialog, whose refused unlock changes nothing, and the dialog goes back to
-// the pool once when it closes, so that two dialogs later never share one object.
-TEST_F(GearScreen, AnArtifactDialogGoesBackToThePoolOnce) {
+// The artifact collection: shards that the server gave unlock the skull and then add its first star, and each double
+// tap on the level-up sends one request (unguarded, the second tap of the first pair would star the skull up as well).
+// Closing the dialog hands it back to the pool once: here the close opens the next artifact's dialog at once, and that
+// one stays open, where a second hand-back would put it away under the player's finger.
+TEST_F(GearScreen, AnArtifactLevelsUpOnceATapAndItsDialogGoesBackToThePoolOnce) {
     PlayTheTutorial();
-    Play({"level 10", "wait 2", "tap Evolution", "until UpgradeyardState 10", "wait 1", "tap Collection",
+    Play({"level 10", "wait 2"});
+    const auto content = CommonLocator::Get<IVersionContent>();
+    const auto shards = content->GetAll<CurrencyDefinition>();
+    const auto skullShard = std::ranges::find_if(shards, [](const auto& each) { return each->Name == "Skull_Shard"; });
+    ASSERT_NE(skullShard, shards.end());
+    CommonLocator::Get<IPlayerProfileApi>()->CheatCurrency((*skullShard)->Id, 25).Forget();
+    Play({"wait 1", "tap Evolution", "until UpgradeyardState 10", "wait 1", "tap Collection",
           "until ArtifactCollectionState 10", "wait 1"});
-    // The shards for the skull, as the client holds them; the server, which holds none, refuses the unlock.
-    Wallet("Skull_Shard")->Amount = 10;
+    ASSERT_EQ(Wallet("Skull_Shard")->Amount, 25) << "Unlocking costs 10 and the first star 15";
+
+    const auto artifacts = CommonLocator::Get<IArtifactManagementApi>();
+    const auto skull = [&] {
+        for (const auto& artifact : artifacts->GetArtifacts()) {
+            if (artifact->Definition.GetOrDefault()->Name == "Cracked_Skull") return artifact;
+        }
+        return Ref<IArtifact>();
+    };
     Play({"tap \"Cracked Skull\"", "wait 1"});
     const auto dialog = SceneNode::FindAnywhere<ArtifactDetailDialog>();
     ASSERT_TRUE(dialog);
     const auto button = dialog->GetTransform()->FindDescendant("LevelUp")->GetComponent<UIButton>();
-    ASSERT_FALSE(button->LooksDisabled()) << "The client sees shards enough";
+    button->Click();
     button->Click();
     Play({"wait 1"});
     EXPECT_EQ(Requests(43, 2), 1);
-    EXPECT_TRUE(log.Contains("Artifact level up failed")) << "A refusal is only logged";
-    EXPECT_TRUE(Player::IsShowing("Unlock")) << "The dialog keeps what it showed";
-    Play({"tap Close", "wait 1"});
-    EXPECT_FALSE(dialog->GetSceneObject()->IsActiveSelf()) << "Closed";
+    EXPECT_EQ(skull()->Stars, 0) << "Unlocked, and no more";
+    EXPECT_EQ(Wallet("Skull_Shard")->Amount, 15);
+    EXPECT_TRUE(Player::IsShowing("Add a star")) << "The dialog offers the first star now";
+    button->Click();
+    button->Click();
+    Play({"wait 1"});
+    EXPECT_EQ(Requests(43, 2), 2);
+    EXPECT_EQ(skull()->Stars, 1);
+    EXPECT_EQ(Wallet("Skull_Shard")->Amount, 0);
+    EXPECT_TRUE(button->LooksDisabled()) << "No shards are left for the second star";
+    EXPECT_FALSE(log.Contains("Artifact level up failed"));
 
-    const auto pool = CommonLocator::Get<IPoolManager>();
-    const auto parent = dialog->GetTransform()->GetParent();
-    const auto first = pool->SpawnUnderParentAsync<ADialogBase>("ArtifactDetailWindow", parent).Result();
-    const auto second = pool->SpawnUnderParentAsync<ADialogBase>("ArtifactDetailWindow", parent).Result();
-    EXPECT_NE(first, second) << "The closed dialog was put back into the pool twice";
-    pool->Despawn(first);
-    pool->Despawn(second);
+    // The close of this dialog opens the hourglass's at once, from the same pooled object.
+    Play({"tap Close", "wait 1"});
+    ASSERT_FALSE(dialog->GetSceneObject()->IsActiveSelf()) << "Closed";
+    const auto dialogs = CommonLocator::Get<IDialogManager>();
+    const auto first = Make<ArtifactDetailDialogData>(skull());
+    Ref<IArtifact> hourglass;
+    for (const auto& artifact : artifacts->GetArtifacts()) {
+        if (artifact->Definition.GetOrDefault()->Name == "Sand_Hourglass") hourglass = artifact;
+    }
+    first->OnCancelAction = [dialogs, hourglass] { dialogs->Show(Make<ArtifactDetailDialogData>(hourglass)).Forget(); };
+    dialogs->Show(first).Forget();
+    Play({"wait 1"});
+    EXPECT_TRUE(Player::IsShowing("Cracked Skull"));
+    Play({"tap Close", "wait 1"});
+    EXPECT_TRUE(dialog->GetSceneObject()->IsActiveSelf()) << "The next dialog was put away as it opened";
+    EXPECT_TRUE(Player::IsShowing("Sand Hourglass"));
+    Play({"tap Close", "wait 1"});
+    EXPECT_FALSE(dialog->GetSceneObject()->IsActiveSelf());
 }
 
 // Every screen and window of the gear, in English and in Arabic: nothing overflows its box. The pictures go to
