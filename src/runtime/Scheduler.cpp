@@ -57,6 +57,14 @@ public:
     TimeSpan Elapsed() const { return stepped ? TimeSpan(steppedTicks) : RealElapsed(); }
     DateTime UtcNow() const { return UnshiftedUtcNow().AddTicks(calendarShift); }
     void SetUtcNow(DateTime now) { calendarShift = (now - UnshiftedUtcNow()).Ticks(); }
+    TimeSpan BootElapsed() const { return stepped ? TimeSpan(steppedTicks + asleepTicks) : RealElapsed(); }
+
+    void PassAsleep(TimeSpan duration) {
+        if (!stepped) throw InvalidOperationException("Only a stepped run's device can be put to sleep.");
+        if (duration < TimeSpan::Zero) throw ArgumentOutOfRangeException("duration", "A sleep cannot be negative.");
+        asleepTicks += duration.Ticks();
+        calendarShift += duration.Ticks();
+    }
 
     void PostToMain(Job job) {
         const Lock lock(mutex);
@@ -145,6 +153,7 @@ public:
         const TimeSpan before = Elapsed();
         steppedTicks = 0;
         calendarShift = 0;
+        asleepTicks = 0;
         stepped = value;
         for (const auto& [key, entry] : std::exchange(timers, {})) {
             Arm(*entry, SaturatingSum(Elapsed(), key.first - before));
@@ -279,6 +288,7 @@ private:
     std::atomic<bool> stepped{false};
     std::atomic<int64_t> steppedTicks{0};
     std::atomic<int64_t> calendarShift{0};
+    std::atomic<int64_t> asleepTicks{0};
 };
 
 }  // namespace
@@ -326,6 +336,14 @@ DateTime DateTime::UtcNow() {
 
 void Clock::SetUtcNow(DateTime now) {
     Executor::Instance().SetUtcNow(now);
+}
+
+TimeSpan Clock::BootElapsed() {
+    return Executor::Instance().BootElapsed();
+}
+
+void Clock::PassAsleep(TimeSpan duration) {
+    Executor::Instance().PassAsleep(duration);
 }
 
 bool Clock::IsStepped() {

@@ -57,6 +57,12 @@ TimeSpan Elapsed();
 DateTime UtcNow();
 /// Moves the calendar, as a player changing the device's date would. Elapsed time and timers are not affected.
 void SetUtcNow(DateTime now);
+/// Time since the device started, as its boot clock counts it: in a stepped run the elapsed time and whatever
+/// PassAsleep added. It never goes back.
+TimeSpan BootElapsed();
+/// Lets a stepped run's device sleep that long: the calendar and the boot clock move on, as they do on a phone put
+/// away, so the game's server-synchronised clock does too; the frame clock, stopwatches and timers do not.
+void PassAsleep(TimeSpan duration);
 
 bool IsStepped();
 /// Moves a stepped clock on, running each timer at its own time and the pool jobs it leads to.

@@ -650,7 +650,10 @@ void Player::Monkey(int count, const std::string& within) {
 }
 
 void Player::Skip(double hours) {
-    Clock::SetUtcNow(Clock::UtcNow() + TimeSpan::FromHours(hours));
+    if (hours < 0) throw PlayFailure("\"skip\" goes forward only.");
+    // Time passes as it does while the phone is put away: the game's clock and the server's, which count on from the
+    // device's boot clock, move on with the calendar.
+    Clock::PassAsleep(TimeSpan::FromHours(hours));
     Step();
 }
 

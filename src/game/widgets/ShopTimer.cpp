@@ -18,6 +18,7 @@ void ShopTimer::Set(const ITimerSettings& newSettings, Ref<IStoreItemModel> mode
     settings = &newSettings;
     if (timerView) timerView->SetDescription(LocalizationExtensions::ToLocalized(settings->Caption()));
     prevTickRemainingTime = TimeSpan::MaxValue;
+    prevTickEnd.reset();
     timeProvider = CommonLocator::TryGet<ITime>();
     if (settings->OptionalHours() > 0) hourlySpan = HoursToSpan(settings->OptionalHours());
     periodicTimer.reset();
@@ -37,6 +38,7 @@ void ShopTimer::Stop() {
     periodicTimer.reset();
     ShopTimerFinished = nullptr;
     prevTickRemainingTime = TimeSpan::MaxValue;
+    prevTickEnd.reset();
 }
 
 std::optional<TimeSpan> ShopTimer::Remaining() const {
@@ -65,8 +67,13 @@ void ShopTimer::OnUpdate() {
     const auto remaining = Remaining();
     if (!remaining) return;
     if (timerView) timerView->SetTime(*remaining);
-    if (prevTickRemainingTime < *remaining && ShopTimerFinished) ShopTimerFinished();
+    const DateTime now = timeProvider->DateTime();
+    // A clock that jumped by whole periods, as after the device slept, shows about the same time left: the end that
+    // the last frame counted to has passed all the same.
+    const bool passedEnd = prevTickEnd && now >= *prevTickEnd && *remaining > TimeSpan::Zero;
+    if ((prevTickRemainingTime < *remaining || passedEnd) && ShopTimerFinished) ShopTimerFinished();
     prevTickRemainingTime = *remaining;
+    prevTickEnd = now + *remaining;
 }
 
 void ShopLayoutBlock::Describe(TypeBuilder<ShopLayoutBlock> type) {

@@ -28,7 +28,8 @@ public:
     /// The time left now; none while the timer does not run.
     std::optional<TimeSpan> Remaining() const;
 
-    /// Raised on the first frame whose time left is more than the last one's: a new period began.
+    /// Raised on the first frame whose time left is more than the last one's, or that lies past the last frame's end
+    /// with time left again: a new period began, also after a sleep of the device over one or more whole periods.
     std::function<void()> ShopTimerFinished;
 
 protected:
@@ -42,6 +43,8 @@ private:
     std::optional<TimerSettings> ownedSettings;
     std::optional<PeriodicTimer> periodicTimer;
     TimeSpan prevTickRemainingTime = TimeSpan::MaxValue;
+    /// Where the last frame's countdown ended; none before the first frame.
+    std::optional<DateTime> prevTickEnd;
     TimeSpan hourlySpan{};
 };
 

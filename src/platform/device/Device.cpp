@@ -144,7 +144,7 @@ int64_t HeapBytes() {
 }
 
 int64_t UptimeMilliseconds() {
-    if (Clock::IsStepped()) return 1 + Clock::Elapsed().Ticks() / TimeSpan::TicksPerMillisecond;
+    if (Clock::IsStepped()) return 1 + Clock::BootElapsed().Ticks() / TimeSpan::TicksPerMillisecond;
     timespec now{};
     clock_gettime(CLOCK_BOOTTIME, &now);
     return 1 + now.tv_sec * 1000 + now.tv_nsec / 1'000'000;

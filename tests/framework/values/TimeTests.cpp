@@ -83,6 +83,23 @@ TEST_F(Clocks, TheSafeOnesIgnoreAChangeOfTheDevicesDate) {
     EXPECT_EQ(following.DateTime(), start.AddDays(7));
 }
 
+TEST_F(Clocks, ASleepOfTheDeviceMovesTheSafeOnesAndTheCalendarButNoTimer) {
+    CommonLocator::Register(Make<SafeTime>());
+    const SafeTimeSynchronized safe;
+    const auto stopwatch = Stopwatch::StartNew();
+    int fired = 0;
+    Timer timer([&fired] { ++fired; });
+    timer.Change(TimeSpan::FromMinutes(1), TimeSpan(-1));
+    Clock::PassAsleep(TimeSpan::FromHours(24));
+    Clock::Advance(Milliseconds(500));
+
+    for (const DateTime now : {SafeTime::UtcNow(), safe.DateTime(), DateTime::UtcNow()})
+        EXPECT_EQ(now, start.AddHours(24).AddMilliseconds(500));
+    EXPECT_EQ(stopwatch.Elapsed(), Milliseconds(500));
+    EXPECT_EQ(fired, 0);
+    EXPECT_THROW(Clock::PassAsleep(TimeSpan::FromHours(-1)), ArgumentOutOfRangeException);
+}
+
 TEST_F(Clocks, TheGamesClockKeepsItsFirstAnchor) {
     SafeTimeSynchronized time;
     const DateTime server = start.AddHours(1);

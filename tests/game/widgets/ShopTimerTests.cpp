@@ -89,6 +89,27 @@ TEST_F(ShopTimers, EachModeCountsToItsBoundaryAndReportsTheRollOver) {
     EXPECT_TRUE(At(*referenceTimer, day.AddHours(4)).second) << "The end moved later";
 }
 
+TEST_F(ShopTimers, AJumpOverWholePeriodsIsARollOverToo) {
+    const DateTime day(2026, 5, 1, 0, 0, 0, DateTimeKind::Utc);
+    const TimerSettings daily;
+    const TimerSettings periodic = Settings(ShopTimerMode::Periodic, 24, day);
+    for (const auto* settings : {&daily, &periodic}) {
+        const auto timer = NewTimer(*settings);
+        EXPECT_EQ(At(*timer, day.AddHours(12)).first, TimeSpan::FromHours(12));
+        EXPECT_EQ(At(*timer, day.AddHours(36).AddSeconds(1)),
+                  (std::pair{TimeSpan::FromHours(12) - TimeSpan::FromSeconds(1), true}))
+            << "A day and a second later";
+        EXPECT_FALSE(At(*timer, day.AddHours(36).AddSeconds(2)).second) << "And not again on the next frame";
+    }
+    const auto item = Make<StoreItem>();
+    item->Availability = StoreItemAvailability{.RemainingCount = 1, .EndTime = day.AddHours(3)};
+    const TimerSettings reference = Settings(ShopTimerMode::Reference);
+    const auto referenceTimer = NewTimer(reference, Make<StoreItemModel>(item, Make<StoreItemDefinition>()));
+    At(*referenceTimer, day.AddHours(2));
+    EXPECT_FALSE(At(*referenceTimer, day.AddHours(30)).second) << "An end that passed with nothing after it";
+    EXPECT_FALSE(At(*referenceTimer, day.AddHours(31)).second);
+}
+
 TEST_F(ShopTimers, WithoutAModelTheViewIsNotDriven) {
     const auto view = NewComponent<KeptTime>();
     const auto timer = SceneObject::Create("Timer")->AddComponent<ShopTimer>();

@@ -8,7 +8,9 @@ namespace Quorvel {
 
 class BlankDeviceInfo : public IDeviceInfo {
 public:
-    int64_t MonotonicPosixTimeInMs() const override { return Clock::Elapsed().Ticks() / TimeSpan::TicksPerMillisecond; }
+    int64_t MonotonicPosixTimeInMs() const override {
+        return Clock::BootElapsed().Ticks() / TimeSpan::TicksPerMillisecond;
+    }
 
     std::string DeviceId() const override { return {}; }
     std::string AdvertisingId() const override { return {}; }
