@@ -164,18 +164,17 @@ void CustomKeyboardSequenceHandler::Describe(TypeBuilder<CustomKeyboardSequenceH
 }
 
 void CustomKeyboardSequenceHandler::OnPoll() {
-    bool anyPressed = false;
-    for (int key = 0; key < static_cast<int>(InputKey::Count); ++key) {
-        anyPressed = anyPressed || Input::WasKeyPressed(static_cast<InputKey>(key));
-    }
-    if (!anyPressed) return;
-    if (!Input::WasKeyPressed(Sequence[static_cast<size_t>(index)])) {
+    // Presses are taken one by one in their order, so a sequence typed faster than the frames come still counts.
+    for (const InputKey key : Input::KeyPresses()) {
+        if (key != Sequence[static_cast<size_t>(index)]) {
+            index = 0;
+            continue;
+        }
+        if (++index < static_cast<int32_t>(Sequence.size())) continue;
         index = 0;
+        OnSequenceIsValid();
         return;
     }
-    if (++index < static_cast<int32_t>(Sequence.size())) return;
-    index = 0;
-    OnSequenceIsValid();
 }
 
 void CustomSequenceHandler::Describe(TypeBuilder<CustomSequenceHandler> type) {

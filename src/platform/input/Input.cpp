@@ -23,6 +23,8 @@ struct Changes {
     KeySet Pressed;
     KeySet Typed;
     KeySet Released;
+    /// Every press in the order it came, a key pressed twice in one step twice.
+    std::vector<InputKey> Presses;
     Vector2 Wheel;
     std::string Text;
 };
@@ -123,6 +125,10 @@ bool WasKeyPressed(InputKey key) {
     return state.Step.Pressed[Bit(key)];
 }
 
+const std::vector<InputKey>& KeyPresses() {
+    return state.Step.Presses;
+}
+
 bool WasKeyTyped(InputKey key) {
     return state.Step.Typed[Bit(key)];
 }
@@ -155,7 +161,10 @@ void FeedWheel(Vector2 notches) {
 void FeedKey(InputKey key, bool pressed) {
     const size_t bit = Bit(key);
     if (pressed) state.FedChanges.Typed.set(bit);
-    if (pressed != state.FedKeys[bit]) (pressed ? state.FedChanges.Pressed : state.FedChanges.Released).set(bit);
+    if (pressed != state.FedKeys[bit]) {
+        (pressed ? state.FedChanges.Pressed : state.FedChanges.Released).set(bit);
+        if (pressed) state.FedChanges.Presses.push_back(key);
+    }
     state.FedKeys[bit] = pressed;
 }
 

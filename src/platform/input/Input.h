@@ -49,6 +49,8 @@ Vector2 Wheel();
 
 bool IsKeyHeld(InputKey key);
 bool WasKeyPressed(InputKey key);
+/// This step's key presses, oldest first: a slow step can hold several, or one key twice.
+const std::vector<InputKey>& KeyPresses();
 /// Pressed, or repeated by being held: for editing text.
 bool WasKeyTyped(InputKey key);
 bool WasKeyReleased(InputKey key);

@@ -161,6 +161,17 @@ TEST_F(DebugMenuTest, TheKeySequenceAsksAndAWrongKeyStartsItAgain) {
     Screenshot("debug_menu_code");
 }
 
+TEST_F(DebugMenuTest, TheWholeSequenceTypedWithinOneSlowStepCounts) {
+    // A loaded machine can draw one frame while all six keys go down and up, F12 twice among them.
+    for (const InputKey key : CustomKeyboardSequenceHandler::Sequence) {
+        Input::FeedKey(key, true);
+        Input::FeedKey(key, false);
+    }
+    Step();
+    EXPECT_TRUE(controller->IsMenuActive());
+    EXPECT_TRUE(IsAsking());
+}
+
 TEST_F(DebugMenuTest, OnlyTheDevelopersExactCodeOpensTheMenuAndOnlyOncePerRun) {
     for (const std::string_view wrong : {"Sesame9", "sesame9 ", "", "sesame"}) {
         PressSequence();
