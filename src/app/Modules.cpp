@@ -106,6 +106,7 @@
 #include "screens/shop/ShopState.h"
 #include "screens/skin_wardrobe/SkinWardrobeState.h"
 #include "screens/stage_selection/StageSelectionState.h"
+#include "screens/town/detail/BuildingDetailWindow.h"
 #include "screens/upgradeyard/UpgradeyardState.h"
 #include "services/analytics/Module.h"
 #include "services/audio/Module.h"
@@ -225,6 +226,7 @@ void RegisterGame() {
     RegisterEnergyWindow();
     RegisterIdleWindows();
     RegisterUpgradeyard();
+    RegisterBuildingDetail();
     RegisterNotificationPermissionWindow();
     RegisterLoading();
     RegisterRoot();

@@ -14,14 +14,14 @@ float AProgressRewards::Progress() const {
     return bar->GetValue();
 }
 
-void AProgressRewards::Refresh(float progress) {
+Task<> AProgressRewards::Refresh(float progress) {
     bar->SetValue(progress);
-    if (refreshFunction) refreshFunction(progress);
+    return refreshFunction ? refreshFunction(progress) : CompletedTask();
 }
 
 std::function<void()> AProgressRewards::GetInvalidatableRefresher(float progress) {
     return [self = Weak<AProgressRewards>(this), ticket = ++updateCounter, progress] {
-        if (const auto strip = self.Lock(); strip && strip->updateCounter == ticket) strip->Refresh(progress);
+        if (const auto strip = self.Lock(); strip && strip->updateCounter == ticket) strip->Refresh(progress).Forget();
     };
 }
 

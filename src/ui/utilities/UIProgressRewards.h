@@ -13,8 +13,8 @@ public:
     static void Describe(TypeBuilder<AProgressRewards> type);
 
     float Progress() const;
-    /// Moves the bar and starts the widgets' update, without waiting for it.
-    void Refresh(float progress);
+    /// Moves the bar and updates the widgets; the task ends when every widget has. Overlapping refreshes may run.
+    Task<> Refresh(float progress);
     /// Of several refreshers, only the latest acts.
     std::function<void()> GetInvalidatableRefresher(float progress);
 
