@@ -59,6 +59,8 @@ TEST_F(Settings, ShowsTheStoredValuesAndStoresWhatThePlayerChooses) {
     EXPECT_EQ(Selector("FrameRate")->GetValue(), 0);
     EXPECT_EQ(Selector("Camera")->GetOptions()[size_t(Selector("Camera")->GetValue())], "Close");
     EXPECT_EQ(Selector("Joystick")->GetValue(), 1);
+    EXPECT_EQ(Selector("Language")->GetOptions(), (std::vector<std::string>{"English", "العربية"}))
+        << "Each language is named in its own tongue";
 
     Selector("FrameRate")->SetValue(2);
     EXPECT_EQ(CommonLocator::Get<IFramerateManager>()->SmoothFramerate(), 90);
