@@ -28,6 +28,7 @@
 #include "support/tables/TestTables.h"
 #include "support/ui/UiTest.h"
 #include "ui/elements/UIAddressableImage.h"
+#include "ui/tutorial/PointerModule.h"
 
 namespace Tarnwick {
 namespace {
@@ -460,6 +461,65 @@ TEST_F(TownWidgets, TheSliderAimsAtTheCheapestUpgradeOfAnUnlockedBuildingBelowIt
     (*buildings->all.Find(Forge))->LevelState = 5;
     Progress()->SetupBuildingProgress(models);
     EXPECT_FALSE(SliderShown()) << "Locked and finished buildings never count";
+}
+
+class BuildingWidgets : public BuildingDetail {
+protected:
+    BuildingWidgets() {
+        ShowYaml(R"(
+Probe:
+  /Widget:
+    RectTransform: {}
+    CanvasGroup: {}
+    BuildingWidget: {Stages: [L0, L1, L2], CanvasGroup: ., DetailButton: Detail, detailPointerAnchorRef: Detail}
+    /Detail(Tappable): {PointerAnchorRef: {id: Probe}}
+    /L0: {RectTransform: {}, BuildingStage: {}}
+    /L1: {RectTransform: {}, BuildingStage: {}}
+    /L2: {RectTransform: {}, BuildingStage: {}}
+)");
+    }
+    Ref<BuildingWidget> Widget() const { return Find<BuildingWidget>("Widget"); }
+    /// Which tag shows, or -1.
+    int32_t Shown() const {
+        const auto& stages = Widget()->Stages;
+        for (size_t i = 0; i < stages.size(); ++i) {
+            if (stages[i]->GetSceneObject()->IsActiveSelf()) return static_cast<int32_t>(i);
+        }
+        return -1;
+    }
+};
+
+TEST_F(BuildingWidgets, TheTagOfTheCurrentLevelShowsTheLastServesTheLevelsBeyondAndNoneAtTheMax) {
+    for (const auto& [level, shown] : {std::pair{0, 0}, {2, 2}, {4, 2}, {5, -1}}) {
+        const auto building = Model(Forge, level);
+        Await(Widget()->Setup(nullptr, building));
+        EXPECT_EQ(Shown(), shown) << "Level " << level;
+        EXPECT_EQ(Widget()->ActiveStage() != nullptr, shown >= 0);
+        EXPECT_EQ(Widget()->DetailButton->LooksDisabled(), level == 0) << "Nothing to open before it is built";
+        models.clear();
+        buildings->all.clear();
+    }
+    EXPECT_EQ(Widget()->DetailPointerAnchorRef()->Id(), "Buildings_Building0");
+}
+
+TEST_F(BuildingWidgets, ALockedBuildingIsInvisibleAndKeepsItsTags) {
+    Await(Widget()->Setup(nullptr, Model(Forge, 2)));
+    models.clear();
+    buildings->all.clear();
+    Await(Widget()->Setup(nullptr, Model(Patrol, 0, false)));
+    EXPECT_EQ(Widget()->CanvasGroup->GetAlpha(), 0);
+    EXPECT_EQ(Shown(), 2);
+    (*models.Find(Patrol))->IsUnlocked = true;
+    Await(Widget()->Setup(nullptr, *models.Find(Patrol)));
+    EXPECT_EQ(Widget()->CanvasGroup->GetAlpha(), 1);
+    EXPECT_EQ(Widget()->DetailPointerAnchorRef()->Id(), "Buildings_Building0") << "The anchor is named once";
+}
+
+TEST_F(BuildingDetail, APriceOfTwoCurrenciesShowsTheLabelAlone) {
+    forge->Price.push_back(MakeTransaction(Gems, 5));
+    OpenWindow(Model(Forge, 1));
+    EXPECT_EQ(Upgrade()->AmountText()->GetText(), "");
+    EXPECT_FALSE(Upgrade()->LooksDisabled());
 }
 
 }  // namespace
