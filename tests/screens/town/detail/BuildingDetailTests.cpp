@@ -309,6 +309,10 @@ TEST(BuildingLevelRows, TreesThenAbilitiesThenBonusesEachWithItsOwnIconsAndTexts
     EXPECT_EQ(rows[1].Description, "Description101") << "Without stats text the plain description";
     EXPECT_TRUE(rows[1].Rarity);
     EXPECT_EQ(rows[2].Description, "Stats +40%");
+    // The game's tables give the value as a text of its own.
+    stats->StatsText = "Ability/Stat/Minions";
+    stats->StatsValue = "Ability/Value/PlusOne";
+    EXPECT_EQ(DetailedBuildingLevelWidget::Rows(Rewards({}, {Pair}), &api, &formatting)[0].Description, "Minions +1");
     EXPECT_EQ(rows[3].Name, "");
     EXPECT_EQ(rows[3].IconKey, "❤️");
     EXPECT_EQ(rows[3].SmallIconKey, "");
@@ -520,6 +524,25 @@ TEST_F(BuildingDetail, APriceOfTwoCurrenciesShowsTheLabelAlone) {
     OpenWindow(Model(Forge, 1));
     EXPECT_EQ(Upgrade()->AmountText()->GetText(), "");
     EXPECT_FALSE(Upgrade()->LooksDisabled());
+}
+
+TEST_F(BuildingDetail, ALockedLevelGreysItsIconsOnceAndUnlockingGivesThemBack) {
+    OpenWindow(Model(Forge, 2));
+    const auto third = Levels()[2];
+    const auto bonus = third->FindInChildren<BonusUnlockWidget>();
+    const auto tree = third->FindInChildren<AbilityIconWidget>();
+    ASSERT_TRUE(bonus && tree);
+    ASSERT_TRUE(bonus->BonusIcon->Material);
+    EXPECT_EQ(tree->AbilityTreeIcon->Material, bonus->BonusIcon->Material);
+
+    // A refresh that changes nothing touches nothing.
+    bonus->BonusIcon->Material = nullptr;
+    Await(third->Refresh(false));
+    EXPECT_FALSE(bonus->BonusIcon->Material);
+    Await(third->Refresh(true));
+    EXPECT_FALSE(tree->AbilityTreeIcon->Material) << "Unlocked icons draw with their own material";
+    Await(third->Refresh(false));
+    EXPECT_TRUE(bonus->BonusIcon->Material);
 }
 
 }  // namespace
