@@ -1,6 +1,7 @@
 #include "game/widgets/UpgradesTabPanel.h"
 
 #include "framework/core/CommonLocator.h"
+#include "game/notifications/UIHighlightNotification.h"
 #include "game/unlocks/FeatureUnlockManager.h"
 #include "platform/scene/SceneObject.h"
 #include "runtime/TypeInfo.h"
@@ -21,7 +22,7 @@ void SetShown(const Ref<SceneObject>& object, bool shown) {
 void UpgradesTabPanel::Describe(TypeBuilder<UpgradesTabPanel> type) {
     type.Base<Behaviour>().Fields(FIELD(talentsButton), FIELD(collectionButton), FIELD(setsButton),
                                   FIELD(talentsSelected), FIELD(collectionSelected), FIELD(setsSelected),
-                                  FIELD(collectionLocked), FIELD(setsLocked));
+                                  FIELD(collectionLocked), FIELD(setsLocked), FIELD(uiNotificationsContainer));
 }
 
 std::string_view UpgradesTabPanel::ScreenOf(Tab tab) {
@@ -31,6 +32,10 @@ std::string_view UpgradesTabPanel::ScreenOf(Tab tab) {
         case Tab::Sets: return "ArtifactSetsState";
     }
     return {};
+}
+
+void UpgradesTabPanel::CheckNotifications() {
+    if (uiNotificationsContainer) uiNotificationsContainer->Check();
 }
 
 bool UpgradesTabPanel::IsOpen(Tab tab) const {

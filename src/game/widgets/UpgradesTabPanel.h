@@ -14,6 +14,8 @@ class IDisplayableSwitcher;
 
 namespace Tarnwick {
 
+class UINotificationsContainer;
+
 class UpgradesTabPanel final : public Behaviour {
 public:
     enum class Tab { Talents, Collection, Sets };
@@ -22,6 +24,9 @@ public:
 
     /// Selects the tab and binds the others to their screens.
     void Init(const Ref<IDisplayableSwitcher>& switcher, Tab selected);
+
+    /// Re-evaluates the badges of the strip, after something that they count changed.
+    void CheckNotifications();
 
     /// The screen that a tab opens.
     static std::string_view ScreenOf(Tab tab);
@@ -38,6 +43,7 @@ private:
     Ref<UIButton> talentsButton, collectionButton, setsButton;
     Ref<SceneObject> talentsSelected, collectionSelected, setsSelected;
     Ref<SceneObject> collectionLocked, setsLocked;
+    Ref<UINotificationsContainer> uiNotificationsContainer;
 };
 
 }  // namespace Tarnwick

@@ -45,14 +45,15 @@ void ArtifactDetailDialog::Describe(TypeBuilder<ArtifactDetailDialog> type) {
     type.Base<ADialogBase>().Fields(FIELD(artifactWidget), FIELD(levelUpButton), FIELD(closeButton), FIELD(infoButton),
                                     FIELD(buttonLabel), FIELD(nameLabel), FIELD(currentHealthLabel),
                                     FIELD(currentAttackLabel), FIELD(upgradedHealthLabel), FIELD(upgradedAttackLabel),
-                                    FIELD(rarityLabel), FIELD(uiSettings), FIELD(canvasGroup), FIELD(content),
-                                    FIELD(ShardLabel), FIELD(upgradedStats));
+                                    FIELD(rarityLabel), FIELD(uiSettings), FIELD(canvasGroup), FIELD(tapShadow),
+                                    FIELD(content), FIELD(ShardLabel), FIELD(upgradedStats));
 }
 
 void ArtifactDetailDialog::OnCreated() {
     if (levelUpButton) levelUpButton->AddEventTrigger(this, [this] { LevelUp().Forget(); });
     artifactsApi = CommonLocator::Get<IArtifactManagementApi>();
     if (canvasGroup) canvasGroup->SetAlpha(0);
+    if (tapShadow) tapShadow->SetAlpha(0);
 }
 
 Task<> ArtifactDetailDialog::OnShow(Ref<ArtifactDetailDialogData> data) {
@@ -63,6 +64,7 @@ Task<> ArtifactDetailDialog::OnShow(Ref<ArtifactDetailDialogData> data) {
         content->SetLocalScale(Vector3::Zero);
         Tweens::Scale(content, 1.f, DialogSeconds).Eased(Ease::OutBack, 0.05f);
     }
+    if (tapShadow) Tweens::Fade(tapShadow, 1.f, DialogSeconds);
     if (canvasGroup) Tweens::Fade(canvasGroup, 1.f, DialogSeconds);
     co_await Populate();
     // Bound only now, so that a close cannot come before the dialog is filled.
@@ -145,6 +147,7 @@ Task<> ArtifactDetailDialog::Hide() {
     const Ref<ArtifactDetailDialog> self(this);
     if (closeButton) closeButton->AddEventTrigger([] {});
     if (content) Tweens::Scale(content, 0.8f, DialogSeconds).Eased(Ease::InQuad);
+    if (tapShadow) Tweens::Fade(tapShadow, 0.f, DialogSeconds);
     if (canvasGroup) co_await Tweens::Fade(canvasGroup, 0.f, DialogSeconds).ToTask();
     // The manager's close callback returns the dialog to the pool: returning it here as well would put it there
     // twice, and two later dialogs would share one object.
@@ -199,6 +202,7 @@ void ArtifactCollectionViewController::CheckNotifications() {
     if (bottomBarController) bottomBarController->CheckNotifications();
     if (!HasView()) return;
     if (const auto badges = View()->GetNearestUINotificationsContainer()) badges->Check();
+    if (View()->TabPanel) View()->TabPanel->CheckNotifications();
 }
 
 Task<Ref<ArtifactWidget>> ArtifactCollectionViewController::UpdateWidget(Ref<ArtifactWidget> widget,

@@ -66,6 +66,8 @@ private:
     Ref<Label> rarityLabel;
     Ref<UISettings> uiSettings;
     Ref<CanvasGroup> canvasGroup;
+    /// The shade behind the dialog, which fades with it.
+    Ref<CanvasGroup> tapShadow;
     Ref<Transform> content;
     Ref<CurrencyCostWithOwnedWidget> ShardLabel;
     std::vector<Ref<SceneObject>> upgradedStats;

@@ -358,32 +358,62 @@ TEST_F(GearScreen, AnArtifactLevelsUpOnceATapAndItsDialogGoesBackToThePoolOnce) 
     EXPECT_FALSE(dialog->GetSceneObject()->IsActiveSelf());
 }
 
-// Every screen and window of the gear, in English and in Arabic: nothing overflows its box. The pictures go to
-// $TARNWICK_SHOTS when it is set.
+// Every screen and window of the gear, in English and in Arabic, with an inventory that fills the screen: nothing
+// overflows its box. The pictures go to $TARNWICK_SHOTS when it is set.
 TEST_F(GearScreen, EveryGearScreenFitsItsTextsInEnglishAndArabic) {
     PlayTheTutorial();
-    Play({"gear Soul_Scythe Common 6", "gear Shadow_Armor Epic2", "level 3", "tap Gear", "until GearManagementState 10",
-          "wait 1"});
-    for (const auto& [language, id] : {std::pair<std::string, int64_t>{"en", 1}, {"ar", 3}}) {
-        CommonLocator::Get<ITextsApi>()->SelectUserLanguage(id).Result();
-        Play({"tap Battle", "until MainState 10", "tap Gear", "until GearManagementState 10", "wait 1"});
-        EXPECT_THAT(Overflowing(), testing::IsEmpty()) << language << " gear screen";
-        Shot("gear_" + language);
+    Play({"gear Soul_Scythe Common 6", "gear Shadow_Armor Epic2", "gear Shadow_Hood Rare 3", "gear Lich_Crown Epic 2",
+          "gear Vampire_Cape Legendary 2", "gear Winter_Helm Uncommon 4", "gear Dino_Claws Legendary3",
+          "gear Shaman_Staff Perfect", "gear Bone_Charm Common 4", "gear Grave_Boots Rare 3", "level 10", "wait 2"});
+    const auto content = CommonLocator::Get<IVersionContent>();
+    for (const auto& shard : content->GetAll<CurrencyDefinition>()) {
+        if (shard->Name == "Skull_Shard" || shard->Name == "Lantern_Shard")
+            CommonLocator::Get<IPlayerProfileApi>()->CheatCurrency(shard->Id, 40).Forget();
+    }
+    Play({"wait 1"});
+    struct Language {
+        std::string code;
+        int64_t id;
+        std::string skull;
+        /// Three of its common pieces merge: in each language another, as the first merge leaves no three alike.
+        std::string merged;
+    };
+    for (const auto& language :
+         {Language{"en", 1, "Cracked Skull", "Soul_Scythe"}, Language{"ar", 3, "الجمجمة المشروخة", "Bone_Charm"}}) {
+        CommonLocator::Get<ITextsApi>()->SelectUserLanguage(language.id).Result();
+        const auto& code = language.code;
+        Play({"tap Gear", "until GearManagementState 10", "wait 1"});
+        EXPECT_THAT(Overflowing(), testing::IsEmpty()) << code << " gear screen";
+        Shot("gear_" + code);
         Play({"tap Shadow_Armor", "until GearDetailWindow 10", "wait 1"});
-        EXPECT_THAT(Overflowing(), testing::IsEmpty()) << language << " detail";
-        Shot("gear_detail_" + language);
+        EXPECT_THAT(Overflowing(), testing::IsEmpty()) << code << " detail";
+        Shot("gear_detail_" + code);
         Play({"tap Recycle", "until GearRecycleWindow 10", "wait 1"});
-        EXPECT_THAT(Overflowing(), testing::IsEmpty()) << language << " recycle";
-        Shot("gear_recycle_" + language);
+        EXPECT_THAT(Overflowing(), testing::IsEmpty()) << code << " recycle";
+        Shot("gear_recycle_" + code);
         Play({"tap CloseButton", "until GearDetailWindow 10", "wait 0.5", "tap CloseButton",
-              "until GearManagementState 10", "tap Merge", "until GearMergingState 10", "wait 1", "tap Soul_Scythe",
-              "wait 0.5", "tap Soul_Scythe", "wait 0.5"});
-        EXPECT_THAT(Overflowing(), testing::IsEmpty()) << language << " merging";
-        Shot("gear_merging_" + language);
-        Play({"tap Back", "until GearManagementState 10", "tap Skins", "until SkinWardrobeState 10", "wait 1"});
-        EXPECT_THAT(Overflowing(), testing::IsEmpty()) << language << " wardrobe";
-        Shot("wardrobe_" + language);
-        Play({"tap Buttons/Gear", "until GearManagementState 10"});
+              "until GearManagementState 10", "tap Merge", "until GearMergingState 10", "wait 1",
+              "tap " + language.merged, "wait 0.5", "tap " + language.merged, "wait 0.5"});
+        EXPECT_THAT(Overflowing(), testing::IsEmpty()) << code << " merging";
+        Shot("gear_merging_" + code);
+        Play({"tap " + language.merged, "wait 0.5", "tap Buttons/Merge", "wait 3"});
+        EXPECT_THAT(Overflowing(), testing::IsEmpty()) << code << " merge animation";
+        Shot("gear_merged_" + code);
+        Play({"tap CloseArea", "wait 1", "tap Back", "until GearManagementState 10", "tap Skins",
+              "until SkinWardrobeState 10", "wait 1"});
+        EXPECT_THAT(Overflowing(), testing::IsEmpty()) << code << " wardrobe";
+        Shot("wardrobe_" + code);
+        Play({"tap Evolution", "until UpgradeyardState 10", "wait 1", "tap Collection",
+              "until ArtifactCollectionState 10", "wait 1"});
+        EXPECT_THAT(Overflowing(), testing::IsEmpty()) << code << " artifact collection";
+        Shot("artifacts_" + code);
+        Play({"tap \"" + language.skull + "\"", "wait 1"});
+        EXPECT_THAT(Overflowing(), testing::IsEmpty()) << code << " artifact dialog";
+        Shot("artifact_detail_" + code);
+        Play({"tap Close", "wait 1", "tap Sets", "until ArtifactSetsState 10", "wait 1"});
+        EXPECT_THAT(Overflowing(), testing::IsEmpty()) << code << " artifact sets";
+        Shot("artifact_sets_" + code);
+        Play({"tap Battle", "until MainState 10"});
     }
 }
 
