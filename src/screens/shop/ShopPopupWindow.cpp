@@ -85,6 +85,10 @@ Task<> ShopPopupViewController::Build(std::string categoryName) {
     for (const auto& element : category->Elements)
         co_await layoutBuilder->PopulateLayoutBlock(element, activeHeader, area, jobs);
     for (auto& job : std::vector(jobs->Tasks)) co_await job;
+    // The header shows its countdown only when a block counts with it: an idle one would show a bare clock.
+    if (activeHeader && activeHeader->ShopTimer) {
+        activeHeader->ShopTimer->GetSceneObject()->SetActive(activeHeader->ShopTimer->Remaining().has_value());
+    }
     Report(PopupTrigger::See);
 }
 

@@ -7,6 +7,7 @@
 #include "framework/core/Times.h"
 #include "game/redirections/ShopRedirections.h"
 #include "game/widgets/Module.h"
+#include "game/widgets/ShopTimer.h"
 #include "game_logic/currency/client/CurrencyApi.h"
 #include "game_logic/currency/shared/Currency.h"
 #include "game_logic/rewards/client/RewardApi.h"
@@ -411,6 +412,9 @@ TEST_F(ShopPopup, ARefreshKeepsOneHeaderAndClosingLeavesNone) {
     OpenPopup();
     ASSERT_EQ(Top(), "ShopPopupWindow");
     EXPECT_EQ(ActiveHeaders(), 1u);
+    const auto timer = root->FindInChildren<ShopPopupHeader>()->ShopTimer;
+    ASSERT_TRUE(timer);
+    EXPECT_FALSE(timer->GetSceneObject()->IsActiveSelf()) << "No block counts with the header: it shows no bare clock";
     const auto objects = [] { return SceneNode::FindAllAnywhere<Transform>(Inactive::Include).size(); };
     Await(Popup()->RefreshShop());
     Settle();
@@ -489,6 +493,8 @@ TEST_F(Shop, TheOfferRoadOpensAgainWhenItsPeriodEnds) {
     ASSERT_EQ(Top(), "ShopPopupWindow");
     const auto claim = [this] { return root->FindInChildren<ShopItemWidget>()->ClaimButton(); };
     ASSERT_TRUE(claim() && claim()->GetSceneObject()->IsActiveInHierarchy()) << "The first step is free to claim";
+    EXPECT_TRUE(root->FindInChildren<ShopPopupHeader>()->ShopTimer->GetSceneObject()->IsActiveInHierarchy())
+        << "The road counts with the header";
 
     claim()->Click();
     StepSeconds(1);
