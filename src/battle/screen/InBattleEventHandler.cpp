@@ -205,8 +205,9 @@ Task<> InBattleEventHandler::ChestLevelUp(ChestLevelUpInBattleEvent event) {
 Task<> InBattleEventHandler::PreBattleBoost(PreBattleBoostInBattleEvent event) {
     const auto controller = viewController.Lock();
     const auto state = battleState.Lock();
-    if (!controller || !state || !state->IsBattleSubDialogRegistered(PreBattleBoostWindow)) {
-        // No wheel: the battle starts as if the player went on without a boost.
+    // No wheel, or nothing left in the pool to spin for: the battle starts as if the player went on without a boost.
+    // An empty wheel would offer three slots whose advertisements pay nothing.
+    if (!controller || !state || !state->IsBattleSubDialogRegistered(PreBattleBoostWindow) || event.Boosts.empty()) {
         if (event.OnContinue) event.OnContinue();
         co_return;
     }

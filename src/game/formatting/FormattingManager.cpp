@@ -19,6 +19,9 @@ constexpr std::string_view DecimalSeparatorKey = "Util/NumberFormat/DecimalSepar
 constexpr std::string_view ThousandKey = "UI/Numbers/Thousand";
 constexpr std::string_view MillionKey = "UI/Numbers/Million";
 constexpr std::string_view BillionKey = "UI/Numbers/Billion";
+constexpr std::string_view HourShortKey = "UI/Timers/Units/HourShort";
+constexpr std::string_view MinuteShortKey = "UI/Timers/Units/MinuteShort";
+constexpr std::string_view SecondShortKey = "UI/Timers/Units/SecondShort";
 
 /// The runtime writes numbers with the invariant separators; the language's own take their place.
 std::string Localize(std::string_view invariant, std::string_view group, std::string_view decimal) {
@@ -33,10 +36,6 @@ std::string Localize(std::string_view invariant, std::string_view group, std::st
         }
     }
     return result;
-}
-
-std::string WithSuffix(std::string number, std::string_view suffix, bool rightToLeft) {
-    return rightToLeft ? std::string(suffix) + number : number + std::string(suffix);
 }
 
 std::string SignText(double number, bool showSign) {
@@ -78,6 +77,14 @@ void FormattingManager::CacheUnits() {
     thousand = texts->GetText(ThousandKey);
     million = texts->GetText(MillionKey);
     billion = texts->GetText(BillionKey);
+    // A language without its own unit letters takes the English ones.
+    const auto unit = [this](std::string_view key, std::string_view english) {
+        std::string text = texts->GetText(key);
+        return text != key ? text : std::string(english);
+    };
+    hourShort = unit(HourShortKey, "h");
+    minuteShort = unit(MinuteShortKey, "m");
+    secondShort = unit(SecondShortKey, "s");
     isLanguageRightToLeft = texts->IsCurrentRightToLeft();
     isLanguagePercentageFirst = texts->IsCurrentPercentageFirst();
 }
@@ -89,16 +96,24 @@ std::string FormattingManager::FormatTime(TimeSpan time) {
 }
 
 FormattedExpression FormattingManager::FormatTimeShort(TimeSpan time) {
-    const std::string seconds = ToText(time.Seconds()) + "s";
-    if (time.Hours() != 0) return Make(ToText(time.Hours()) + "h " + ToText(time.Minutes()) + "m " + seconds);
-    if (time.Minutes() != 0) return Make(ToText(time.Minutes()) + "m " + seconds);
-    return Make(seconds);
+    return FormatTimeShortD(TimeSpan(0, time.Hours(), time.Minutes(), time.Seconds()), {}, hourShort, minuteShort,
+                            secondShort, true);
 }
 
 FormattedExpression FormattingManager::FormatTimeShortD(TimeSpan time, std::string_view shortDay,
                                                         std::string_view shortHour, std::string_view shortMinute,
                                                         std::string_view shortSecond) {
+    return FormatTimeShortD(time, shortDay, shortHour, shortMinute, shortSecond, false);
+}
+
+FormattedExpression FormattingManager::FormatTimeShortD(TimeSpan time, std::string_view shortDay,
+                                                        std::string_view shortHour, std::string_view shortMinute,
+                                                        std::string_view shortSecond, bool allThree) const {
     const auto part = [](int value, std::string_view unit) { return ToText(value) + std::string(unit); };
+    if (allThree && time.Hours() != 0) {
+        return Make(part(time.Hours(), shortHour) + " " + part(time.Minutes(), shortMinute) + " " +
+                    part(time.Seconds(), shortSecond));
+    }
     if (time.Days() != 0) return Make(part(time.Days(), shortDay) + " " + part(time.Hours(), shortHour));
     if (time.Hours() != 0) return Make(part(time.Hours(), shortHour) + " " + part(time.Minutes(), shortMinute));
     if (time.Minutes() != 0) {
@@ -110,21 +125,18 @@ FormattedExpression FormattingManager::FormatTimeShortD(TimeSpan time, std::stri
 FormattedExpression FormattingManager::FormatUnitLocalized(float number, std::string_view unitName, bool showSign) {
     const std::string sign = SignText(number, showSign);
     const std::string value = ToText(number, "0.#");
-    if (isLanguageRightToLeft) return Make(std::string(unitName) + value + sign);
     return Make(sign + value + std::string(unitName));
 }
 
 FormattedExpression FormattingManager::FormatUnitLocalized(int64_t number, std::string_view unitName, bool showSign) {
     const std::string sign = SignText(static_cast<double>(number), showSign);
     const std::string value = FormatNumberLocalized(number, true, 0).FormattedString;
-    if (isLanguageRightToLeft) return Make(std::string(unitName) + value + sign);
     return Make(sign + value + std::string(unitName));
 }
 
 std::string FormattingManager::FormatPercentageLocalized(float number, bool showSign) {
     const std::string sign = SignText(number, showSign);
     const std::string value = ToText(number, "0.#");
-    if (isLanguageRightToLeft) return "%" + value + sign;
     if (isLanguagePercentageFirst) return sign + "%" + value;
     return sign + value + "%";
 }
@@ -147,7 +159,7 @@ FormattedExpression FormattingManager::FormatNumber(int64_t value, bool useShort
         scaled = static_cast<double>(value) * 1e-6;
         suffix = millionText;
     }
-    return Make(WithSuffix(Localize(ToText(scaled, "#,##0.##"), group, decimal), suffix, isLanguageRightToLeft));
+    return Make(Localize(ToText(scaled, "#,##0.##"), group, decimal) + std::string(suffix));
 }
 
 FormattedExpression FormattingManager::FormatNumberShortLocalized(int64_t value) {
@@ -167,7 +179,7 @@ FormattedExpression FormattingManager::FormatNumberShort(int64_t value, std::str
         scaled = static_cast<double>(value) / 1e6;
         suffix = millionText;
     }
-    return Make(WithSuffix(Localize(ToText(scaled, "#,##0.#"), group, decimal), suffix, isLanguageRightToLeft));
+    return Make(Localize(ToText(scaled, "#,##0.#"), group, decimal) + std::string(suffix));
 }
 
 std::string FormattingManager::FormatNumberOrdinal(int64_t number) {

@@ -20,8 +20,8 @@ namespace Tarnwick {
 
 using namespace Quorvel;
 
-/// A text that may hold digits. Right-to-left languages reorder it when the final text is taken, so keep the
-/// expression and take the text when showing it.
+/// A text that may hold digits, in reading order. In a right-to-left language the final text keeps each number with its
+/// signs, separators and units as one left-to-right run, so keep the expression and take the text when showing it.
 struct FormattedExpression {
     std::string FormattedString;
     /// Set for a right-to-left language.
@@ -36,7 +36,7 @@ public:
 
     /// 26:05:07, or 05:07 under an hour.
     virtual std::string FormatTime(TimeSpan time) = 0;
-    /// 1h 0m 5s; days are not shown.
+    /// 1h 0m 5s, in the language's unit letters; days are not shown.
     virtual FormattedExpression FormatTimeShort(TimeSpan time) = 0;
     /// The largest unit that is not 0 and the next smaller one: 2d 0h.
     virtual FormattedExpression FormatTimeShortD(TimeSpan time, std::string_view shortDay, std::string_view shortHour,
@@ -96,6 +96,10 @@ public:
 private:
     void CacheUnits();
     FormattedExpression Make(std::string text) const { return {std::move(text), isLanguageRightToLeft}; }
+    /// With `allThree`, hours, minutes and seconds from the first that is not 0.
+    FormattedExpression FormatTimeShortD(TimeSpan time, std::string_view shortDay, std::string_view shortHour,
+                                         std::string_view shortMinute, std::string_view shortSecond,
+                                         bool allThree) const;
     std::string_view ScaleText(char scale) const;
 
     Ref<ITextsApi> texts;
@@ -104,6 +108,9 @@ private:
     std::string thousand = "K";
     std::string million = "M";
     std::string billion = "B";
+    std::string hourShort = "h";
+    std::string minuteShort = "m";
+    std::string secondShort = "s";
     bool isLanguageRightToLeft = false;
     bool isLanguagePercentageFirst = false;
     /// The scale letter is kept, so that 10K does not read as 10.

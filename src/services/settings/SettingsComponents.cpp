@@ -1,7 +1,5 @@
 #include "services/settings/SettingsComponents.h"
 
-#include <utf8proc.h>
-
 #include "data/version_contents/IVersionContent.h"
 #include "framework/core/CommonLocator.h"
 #include "platform/toolkit/Controls.h"
@@ -18,24 +16,6 @@
 
 namespace Quorvel {
 namespace {
-
-/// Reverses by code point, which is what a left-to-right name needs among right-to-left texts.
-std::string ReverseCodePoints(std::string_view text) {
-    std::vector<std::string_view> points;
-    const auto* bytes = reinterpret_cast<const utf8proc_uint8_t*>(text.data());
-    utf8proc_ssize_t at = 0;
-    while (at < utf8proc_ssize_t(text.size())) {
-        utf8proc_int32_t point = 0;
-        auto length = utf8proc_iterate(bytes + at, utf8proc_ssize_t(text.size()) - at, &point);
-        if (length <= 0) length = 1;
-        points.push_back(text.substr(size_t(at), size_t(length)));
-        at += length;
-    }
-    std::string reversed;
-    reversed.reserve(text.size());
-    for (auto point = points.rbegin(); point != points.rend(); ++point) reversed += *point;
-    return reversed;
-}
 
 void ShowSwitch(const Ref<Toggle>& toggle, float value) {
     if (toggle) toggle->SetOn(value != 0, Notify::No);
@@ -78,9 +58,9 @@ void LanguageSettingsComponent::Describe(TypeBuilder<LanguageSettingsComponent> 
     type.Base<Behaviour>().Fields(FIELD(languageSelector), FIELD(languageSection));
 }
 
-std::string LanguageSettingsComponent::DisplayName(const LanguageDefinition& language, bool currentIsRightToLeft) {
-    if (currentIsRightToLeft && !LocalizationTextUtils::IsRTLText(language.Name))
-        return ReverseCodePoints(language.Name);
+/// The name as it reads. Labels order right-to-left text themselves, and the text preprocessor keeps a left-to-right
+/// name among right-to-left texts in its own order, so no language needs it turned round.
+std::string LanguageSettingsComponent::DisplayName(const LanguageDefinition& language, bool /*currentIsRightToLeft*/) {
     return language.Name;
 }
 

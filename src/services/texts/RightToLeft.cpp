@@ -22,9 +22,17 @@ bool IsHebrew(char32_t code) {
     return (code >= 0x0590 && code <= 0x05FF) || (code >= 0xFB1D && code <= 0xFB4F);
 }
 
-/// The Arabic comma and decimal separator belong to the number around them.
-bool IsArabicWordCharacter(char32_t code) {
-    return IsArabic(code) && code != 0x060C && code != 0x066B;
+/// Digits, separators and signs of the Arabic script belong to the numbers around them, not to its words.
+bool IsArabicNumberCharacter(char32_t code) {
+    return code == 0x060C || (code >= 0x0660 && code <= 0x066D) || (code >= 0x06F0 && code <= 0x06F9);
+}
+
+bool IsArabicLetter(char32_t code) {
+    return IsArabic(code) && !IsArabicNumberCharacter(code);
+}
+
+bool IsDigit(char32_t code) {
+    return (code >= '0' && code <= '9') || (code >= 0x0660 && code <= 0x0669) || (code >= 0x06F0 && code <= 0x06F9);
 }
 
 /// An embedding ends with its paragraph, so each line gets its own.
@@ -37,7 +45,7 @@ std::string KeepLeftToRight(std::string_view text) {
 }  // namespace
 
 bool LocalizationTextUtils::IsRTLCharacter(char32_t character) {
-    return IsArabic(character) || IsHebrew(character);
+    return IsArabicLetter(character) || IsHebrew(character);
 }
 
 bool LocalizationTextUtils::IsRTLText(std::string_view text) {
@@ -75,15 +83,29 @@ char32_t RTLTextPreprocessor::InScript(char32_t character) const {
 
 std::string ArabicNumericExpressionFixer::FixGeneratedNumbers(std::string_view expression) {
     const std::u32string characters = Text::ToUtf32(expression);
-    std::u32string reversed;
+    const std::u32string embedding = Text::ToUtf32(LeftToRightEmbedding);
+    const std::u32string end = Text::ToUtf32(EndOfEmbedding);
+    const auto isBlank = [](char32_t code) { return code == ' ' || code == '\n' || code == 0x00A0; };
+    std::u32string fixed;
     for (auto start = characters.begin(); start != characters.end();) {
-        const bool arabic = IsArabicWordCharacter(*start);
-        const auto end =
-            std::find_if(start, characters.end(), [&](char32_t code) { return IsArabicWordCharacter(code) != arabic; });
-        reversed.insert(reversed.begin(), start, end);
-        start = end;
+        const bool word = IsArabicLetter(*start) || *start == '\n';
+        const auto stop = std::find_if(start, characters.end(),
+                                       [&](char32_t code) { return (IsArabicLetter(code) || code == '\n') != word; });
+        auto first = start;
+        auto last = stop;
+        if (!word) {
+            while (first != last && isBlank(*first)) ++first;
+            while (last != first && isBlank(*(last - 1))) --last;
+        }
+        const bool number = !word && std::any_of(first, last, IsDigit);
+        fixed.append(start, first);
+        if (number) fixed += embedding;
+        fixed.append(first, last);
+        if (number) fixed += end;
+        fixed.append(last, stop);
+        start = stop;
     }
-    return Text::FromUtf32(reversed);
+    return Text::FromUtf32(fixed);
 }
 
 }  // namespace Quorvel

@@ -35,7 +35,9 @@ private:
 };
 
 namespace ArabicNumericExpressionFixer {
-/// Reverses the order of the Arabic and other runs, for output that does not order them itself as a label does.
+/// Keeps each number of a generated text, with the signs, separators and Latin units around it, as one left-to-right
+/// run inside right-to-left text: "x9٬560" reads so, not split at its separator. Labels order the runs themselves, so
+/// the text stays in reading order: "12 يوم" keeps its number before its word.
 std::string FixGeneratedNumbers(std::string_view expression);
 }  // namespace ArabicNumericExpressionFixer
 

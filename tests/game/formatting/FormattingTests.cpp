@@ -78,10 +78,6 @@ TEST_F(Formatting, TheLanguageBringsItsSeparatorsAndWords) {
     Speak(German);
     EXPECT_EQ(manager->FormatNumberLocalized(1'234'567).GetFinalString(), "1.234.567");
     EXPECT_EQ(manager->FormatNumberLocalized(12'340, true).GetFinalString(), "12,34 Tsd.");
-    Speak(Arabic);
-    EXPECT_EQ(manager->FormatNumberLocalized(12'340, true).FormattedString, "K12.34");
-    EXPECT_EQ(manager->FormatPercentageLocalized(15, true), "%15+");
-    EXPECT_EQ(manager->FormatUnitLocalized(3.5f, "s", true).FormattedString, "s3.5+");
 }
 
 TEST_F(Formatting, TimesShowTheirLargestUnits) {
@@ -116,6 +112,19 @@ TEST_F(Formatting, EnglishNumbersOfTheDataAreLocalizedWithTheirScale) {
     const auto errors = TakeErrors();
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("Didn't manage to match number to any known pattern: abc"), std::string::npos);
+}
+
+// In a right-to-left language a number stays in reading order, with its sign before it and its unit after it, and its
+// final text holds it as one left-to-right run that a label does not split at its separators.
+TEST_F(Formatting, ARightToLeftNumberReadsAsOneRunWithItsUnit) {
+    Speak(Arabic);
+    EXPECT_EQ(manager->FormatUnitLocalized(int64_t{9'560}, "x", false).FormattedString, "9,560x");
+    EXPECT_EQ(manager->FormatUnitLocalized(int64_t{9'560}, "x", false).GetFinalString(), "\u202A9,560x\u202C");
+    EXPECT_EQ(manager->FormatUnitLocalized(3.5f, "s", true).GetFinalString(), "\u202A+3.5s\u202C");
+    EXPECT_EQ(manager->FormatNumberLocalized(12'340, true).FormattedString, "12.34K");
+    EXPECT_EQ(manager->FormatPercentageLocalized(25, true), "+25%");
+    EXPECT_EQ(manager->FormatTimeShortD(TimeSpan(2, 3, 0, 0), "ي", "س", "د", "ث").GetFinalString(),
+              "\u202A2\u202Cي \u202A3\u202Cس");
 }
 
 TEST_F(Formatting, PercentagesAndSignsFollowTheLanguage) {

@@ -165,6 +165,41 @@ TEST(BattlePassRules, RunsEndByTheirKindAndTheStatusFollowsTheClock) {
     EXPECT_EQ(pass.LastRewardClaimedCount, 0);
 }
 
+// An event's pass, whose window comes back every year, starts with this year's event and ends with it, however late
+// in the event the player first gets it; before the window and after it, its requirement does not hold.
+TEST(BattlePassRules, AYearlyWindowsPassRunsFromThisYearsStartToItsEnd) {
+    StaticTime clock;
+    const auto window = Make<RequirementDate>();
+    window->RequiredDate = DateTime(2024, 12, 20, 0, 0, 0, DateTimeKind::Utc);
+    window->EndDate = DateTime(2025, 1, 20, 0, 0, 0, DateTimeKind::Utc);
+    window->RepeatEveryYears = 1;
+    BattlePassDefinition event;
+    event.Requirement = window;
+    event.Duration = TimeSpan::FromDays(30);
+    event.DownTime = TimeSpan::FromDays(1);
+    BattlePass pass;
+    clock.Set(DateTime(2027, 1, 10, 8, 0, 0, DateTimeKind::Utc));
+    Rules::ActivateBattlePass(pass, event, clock);
+    EXPECT_EQ(pass.StartingDate, DateTime(2026, 12, 20, 0, 0, 0, DateTimeKind::Utc));
+    EXPECT_EQ(Rules::GetTotalDuration(pass, event), DateTime(2027, 1, 20, 0, 0, 0, DateTimeKind::Utc));
+    clock.Set(DateTime(2027, 1, 20, 0, 0, 0, DateTimeKind::Utc).AddMilliseconds(1));
+    Rules::UpdateStatus(pass, event, clock);
+    EXPECT_EQ(pass.Status, BattlePassStatus::Expired) << "The pass ends with its event";
+
+    const std::pair<DateTime, bool> holds[] = {
+        {DateTime(2024, 12, 19, 23, 59, 0, DateTimeKind::Utc), false},
+        {DateTime(2024, 12, 20, 0, 0, 0, DateTimeKind::Utc), true},
+        {DateTime(2026, 1, 19, 23, 0, 0, DateTimeKind::Utc), true},
+        {DateTime(2026, 1, 20, 0, 0, 0, DateTimeKind::Utc), false},
+        {DateTime(2026, 6, 1, 0, 0, 0, DateTimeKind::Utc), false},
+        {DateTime(2026, 12, 29, 0, 0, 0, DateTimeKind::Utc), true},
+    };
+    for (const auto& [now, expected] : holds) {
+        const auto [start, end] = window->WindowAt(now);
+        EXPECT_EQ(start <= now && now < end, expected) << now.ToString();
+    }
+}
+
 TEST(BattlePassRules, StagesAreReachedByTheirCumulativePoints) {
     BattlePassDefinition definition;
     AddStages(definition);

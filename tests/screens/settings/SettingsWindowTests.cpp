@@ -184,7 +184,7 @@ TEST(SettingsRows, FrameRateOptionsAndLanguageNames) {
     LanguageDefinition arabic;
     arabic.Name = "العربية";
     EXPECT_EQ(LanguageSettingsComponent::DisplayName(english, false), "English");
-    EXPECT_EQ(LanguageSettingsComponent::DisplayName(english, true), "hsilgnE");
+    EXPECT_EQ(LanguageSettingsComponent::DisplayName(english, true), "English") << "Labels order the runs themselves";
     EXPECT_EQ(LanguageSettingsComponent::DisplayName(arabic, true), "العربية");
 }
 

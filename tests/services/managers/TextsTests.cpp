@@ -20,17 +20,23 @@ class Texts : public InterfaceTest {
 protected:
     Texts() {
         UsePlainKit();
-        services.AddLanguage(Latin, "Latin")->Texts = {
-            {"Title", "Gifts"}, {"Story", "You have 25 gems, and 50% more today!"},
-            {"Claim", "Claim"}, {"Same", "Level 3!"},
-            {"Blank", ""},      {"Pair", "{1} {0} {2} {n}{n}"}};
+        services.AddLanguage(Latin, "Latin")->Texts = {{"Title", "Gifts"},
+                                                       {"Story", "You have 25 gems, and 50% more today!"},
+                                                       {"Claim", "Claim"},
+                                                       {"Same", "Level 3!"},
+                                                       {"Blank", ""},
+                                                       {"Pair", "{1} {0} {2} {n}{n}"},
+                                                       {"Bosses", "Defeat {n} {n, plural, one {boss} other {bosses}}"},
+                                                       {"Open", "{n, plural, one {boss} other {bosses}"}};
         const auto arabic = services.AddLanguage(Arabic, "العربية");
         arabic->IsRightToLeft = true;
-        arabic->Texts = {{"Title", "الهدايا"},
-                         {"Story", "لديك 25 جوهرة، و50% إضافية اليوم!"},
-                         {"Claim", "استلام"},
-                         {"Same", "Level 3!"},
-                         {"Pair", "{0}"}};
+        arabic->Texts = {
+            {"Title", "الهدايا"},
+            {"Story", "لديك 25 جوهرة، و50% إضافية اليوم!"},
+            {"Claim", "استلام"},
+            {"Same", "Level 3!"},
+            {"Pair", "{0}"},
+            {"Bosses", "اهزم {n, plural, one {زعيمًا} two {زعيمين} few {# زعماء} many {# زعيمًا} other {# زعيم}}"}};
         services.Texts->SelectUserLanguage(Latin);
     }
 
@@ -63,6 +69,22 @@ TEST_F(Texts, PlaceholdersAreFilledByNameOrPosition) {
     EXPECT_EQ(services.Texts->GetText("Pair", Positional({"a", "b"})), "b a {2} {n}{n}");
 }
 
+// A count picks the form of its language: English has one and other, Arabic its six, and the digits count whatever
+// their script and separators.
+TEST_F(Texts, ACountPicksTheFormOfItsLanguage) {
+    const std::pair<std::string, std::string> english[] = {
+        {"1", "Defeat 1 boss"}, {"0", "Defeat 0 bosses"}, {"2", "Defeat 2 bosses"}, {"1,001", "Defeat 1,001 bosses"}};
+    for (const auto& [count, text] : english) EXPECT_EQ(services.Texts->GetText("Bosses", {{"n", count}}), text);
+    EXPECT_EQ(services.Texts->GetText("Open", {{"n", "1"}}), "{n, plural, one {boss} other {bosses}")
+        << "A block that does not close stays as written";
+    services.Texts->SelectUserLanguage(Arabic);
+    const std::pair<std::string, std::string> arabic[] = {{"1", "اهزم زعيمًا"},       {"2", "اهزم زعيمين"},
+                                                          {"7", "اهزم 7 زعماء"},     {"١١", "اهزم ١١ زعيمًا"},
+                                                          {"103", "اهزم 103 زعماء"}, {"100", "اهزم 100 زعيم"}};
+    for (const auto& [count, text] : arabic)
+        EXPECT_EQ(services.Texts->GetText("Bosses", {{"n", count}}), text) << count;
+}
+
 TEST_F(Texts, TheNextStartSpeaksTheLastLanguage) {
     StartupTable()->CacheLanguageId(3);
     const auto getter = Make<TextsGetter>();
@@ -91,7 +113,16 @@ TEST_F(Texts, RightToLeftTextStaysInReadingOrder) {
     EXPECT_EQ(RTLTextPreprocessor(true, false).Process("لديك 25%"), "لديك 25%");
     EXPECT_EQ(RTLTextPreprocessor(false, false).Process("<size=50%>لديك 25"), "<size=50%>لديك ٢٥");
     EXPECT_EQ(RTLTextPreprocessor().Process("Hello!"), "Hello!");
-    EXPECT_EQ(ArabicNumericExpressionFixer::FixGeneratedNumbers("12 يوم"), "يوم12 ");
+    // A number keeps its signs, separators and units as one left-to-right run, and stays before its words.
+    const std::pair<std::string, std::string> numbers[] = {
+        {"12 يوم", "\u202A12\u202C يوم"},
+        {"x9٬560", "\u202Ax9٬560\u202C"},
+        {"+3.5s", "\u202A+3.5s\u202C"},
+        {"25ي 11س", "\u202A25\u202Cي \u202A11\u202Cس"},
+        {"ذهب", "ذهب"},
+    };
+    for (const auto& [text, fixed] : numbers) EXPECT_EQ(ArabicNumericExpressionFixer::FixGeneratedNumbers(text), fixed);
+    EXPECT_FALSE(LocalizationTextUtils::IsRTLText("9٬560")) << "Arabic separators are no right-to-left letters";
 }
 
 TEST_F(Texts, AViewIsMirroredAndRestoredWithTheLanguage) {

@@ -17,7 +17,7 @@ DateTime FirstOfMonth(DateTime date) {
 /// Where a run on the definition would start now.
 DateTime StartOfRun(const IBattlePassDefinition& definition, DateTime now) {
     if (definition.IsRepeatingEveryMonth) return FirstOfMonth(now);
-    if (const auto window = As<RequirementDate>(definition.Requirement)) return window->RequiredDate;
+    if (const auto window = As<RequirementDate>(definition.Requirement)) return window->WindowAt(now).first;
     return now;
 }
 

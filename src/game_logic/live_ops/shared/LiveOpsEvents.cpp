@@ -1,6 +1,7 @@
 #include "game_logic/live_ops/shared/LiveOpsEvents.h"
 
 #include "data/version_contents/DefinitionTypes.h"
+#include "game_logic/requirements/shared/Requirements.h"
 #include "runtime/TypeInfo.h"
 
 namespace Tarnwick {
@@ -36,11 +37,7 @@ void LiveOpsEventDefinition::Describe(TypeBuilder<LiveOpsEventDefinition> type) 
 }
 
 std::pair<DateTime, DateTime> LiveOpsEventDefinition::RunningAt(DateTime now) const {
-    if (RepeatEveryYears <= 0 || now < StartDate) return {StartDate, EndDate};
-    int32_t years = (now.Year() - StartDate.Year()) / RepeatEveryYears * RepeatEveryYears;
-    // This year's running may be still to come.
-    if (StartDate.AddYears(years) > now) years -= RepeatEveryYears;
-    return {StartDate.AddYears(years), EndDate.AddClamped(StartDate.AddYears(years) - StartDate)};
+    return YearlyWindowAt(StartDate, EndDate, RepeatEveryYears, now);
 }
 
 void LiveOpsEvent::Describe(TypeBuilder<LiveOpsEvent> type) {

@@ -27,7 +27,8 @@ bool RequirementEvaluator::Holds(const Ref<IRequirement>& requirement) const {
 
     if (const auto date = As<RequirementDate>(requirement)) {
         const DateTime now = Now();
-        return date->RequiredDate <= now && now < date->EndDate;
+        const auto [start, end] = date->WindowAt(now);
+        return start <= now && now < end;
     }
     if (const auto feature = As<OldUnlockableRequirement>(requirement)) return IsFeatureUnlocked(feature->Unlockable);
     if (Is<HasPremiumAccountRequirement>(requirement)) return HasAccountFlag(AccountFlags::PermaSkipAds);

@@ -25,7 +25,15 @@ void NotRequirement::Describe(TypeBuilder<NotRequirement> type) {
 }
 
 void RequirementDate::Describe(TypeBuilder<RequirementDate> type) {
-    type.Base<ARequirement>().Fields(FIELD(RequiredDate), FIELD(EndDate));
+    type.Base<ARequirement>().Fields(FIELD(RequiredDate), FIELD(EndDate), FIELD(RepeatEveryYears));
+}
+
+std::pair<DateTime, DateTime> YearlyWindowAt(DateTime start, DateTime end, int32_t everyYears, DateTime now) {
+    if (everyYears <= 0 || now < start) return {start, end};
+    int32_t years = (now.Year() - start.Year()) / everyYears * everyYears;
+    // This year's running may be still to come.
+    if (start.AddYears(years) > now) years -= everyYears;
+    return {start.AddYears(years), end.AddClamped(start.AddYears(years) - start)};
 }
 
 void OldUnlockableRequirement::Describe(TypeBuilder<OldUnlockableRequirement> type) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "data/version_contents/Selection.h"
@@ -15,6 +16,10 @@
 #include "runtime/TypeFwd.h"
 
 namespace Tarnwick {
+
+/// Of a window from `start` to `end` that comes back every `everyYears` years (0: never), the running that `now` falls
+/// in, else the latest that has begun, else the first.
+std::pair<DateTime, DateTime> YearlyWindowAt(DateTime start, DateTime end, int32_t everyYears, DateTime now);
 
 enum class ListConditionLogic { Any, All };
 ENUM_NAMES(ListConditionLogic, Any, All);
@@ -52,10 +57,18 @@ struct NotRequirement : ARequirement {
     static void Describe(TypeBuilder<NotRequirement> type);
 };
 
-/// Holds from `RequiredDate` until just before `EndDate`.
+/// Holds from `RequiredDate` until just before `EndDate`, and on the same dates every `RepeatEveryYears` years when
+/// that is set, as a yearly event's own pass must.
 struct RequirementDate : ARequirement {
     DateTime RequiredDate{};
     DateTime EndDate{};
+    /// 0 holds once.
+    int32_t RepeatEveryYears = 0;
+
+    /// The window that `now` falls in, else the latest that has begun, else the first.
+    std::pair<DateTime, DateTime> WindowAt(DateTime now) const {
+        return YearlyWindowAt(RequiredDate, EndDate, RepeatEveryYears, now);
+    }
 
     static void Describe(TypeBuilder<RequirementDate> type);
 };

@@ -7,10 +7,13 @@
 #include "platform/services/PlatformServices.h"
 #include "runtime/Errors.h"
 #include "runtime/Json.h"
+#include "services/texts/LocalizationExtensions.h"
 
 namespace Tarnwick {
 
 namespace {
+
+constexpr std::string_view FreePriceTextId = "UI/Store/Free";
 
 using namespace StoreServiceConstants;
 
@@ -118,7 +121,11 @@ public:
         const auto purchases = Platform::Services().Purchases;
         if (!definition->IsIAP() || !purchases) return "";
         const auto product = purchases->Product(definition->InAppPurchaseDefinition->ProductId);
-        return product ? product->PriceText : "";
+        if (!product) return "";
+        // A store that sells at no price, as the desktop's does, names no currency: the price is the game's own word.
+        if (product->Price == 0 && product->CurrencyCode.empty())
+            return LocalizationExtensions::ToLocalized(FreePriceTextId);
+        return product->PriceText;
     }
 
 private:
