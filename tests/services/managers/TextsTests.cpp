@@ -83,6 +83,8 @@ TEST_F(Texts, ACountPicksTheFormOfItsLanguage) {
                                                           {"103", "اهزم 103 زعماء"}, {"100", "اهزم 100 زعيم"}};
     for (const auto& [count, text] : arabic)
         EXPECT_EQ(services.Texts->GetText("Bosses", {{"n", count}}), text) << count;
+    // The choice is kept for the next start, which the other tests begin in the first language.
+    services.Texts->SelectUserLanguage(Latin);
 }
 
 TEST_F(Texts, TheNextStartSpeaksTheLastLanguage) {
@@ -183,7 +185,10 @@ Languages(Window):
     Find<LanguageSettingsComponent>("Row")->InitializeComponent({});
     const auto selector = Find<Dropdown>("Dropdown");
     const auto& options = selector->GetOptions();
-    const auto indexOf = [&](std::string_view name) { return int(std::ranges::find(options, name) - options.begin()); };
+    // The shipped languages come first, and one of them bears the same name: take this test's own.
+    const auto indexOf = [&](std::string_view name) {
+        return int(std::ranges::find(options.rbegin(), options.rend(), name).base() - options.begin()) - 1;
+    };
     const Ref<Label>& caption = selector->GetCaptionLabel();
     EXPECT_EQ(caption->GetText(), "Latin");
     EXPECT_FALSE(caption->IsRightToLeft());
