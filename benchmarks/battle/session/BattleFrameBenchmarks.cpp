@@ -2,6 +2,7 @@
 // that many demons and 89 skeletons fighting round the hero. The bare crowd update of the largest of them sets the
 // mark. Each run of a benchmark plays its own battle from the start and times the same stretch of it, once the horde
 // has closed round the hero, so that repetitions measure the same frames.
+#include <DetourCrowd.h>
 #include <benchmark/benchmark.h>
 
 #include "battle/factories/IEntityFactory.h"
@@ -118,20 +119,21 @@ void BattleFrame(benchmark::State& state) {
 }
 BENCHMARK(BattleFrame)->Arg(100)->Arg(500)->Iterations(TimedFrames)->Unit(benchmark::kMicrosecond);
 
-/// Detour's crowd update alone, for the agents of the largest battle, each as the game set it up. Every second update
-/// is the battle's own frame, untimed, which moves the agents on.
+/// Detour's crowd update alone, for the agents of the largest battle, each as the game steers it: before every update
+/// the battle plays its own frame, untimed, and the agents as they then stand are copied into Detour's crowd.
 void CrowdOnly(benchmark::State& state) {
     Arena arena(500);
+    std::unique_ptr<dtCrowd> detour;
     for (auto _ : state) {
         state.PauseTiming();
         arena.RaiseFallen();
         arena.Frame();
+        Crowd::Get().Mirror(detour);
         state.ResumeTiming();
-        Crowd::Get().Detour()->update(FrameTime::StepSeconds, nullptr);
+        detour->update(FrameTime::StepSeconds, nullptr);
     }
-    dtCrowd& crowd = *Crowd::Get().Detour();
     int32_t agents = 0;
-    for (int32_t i = 0; i < crowd.getAgentCount(); ++i) agents += crowd.getAgent(i)->active ? 1 : 0;
+    for (int32_t i = 0; i < detour->getAgentCount(); ++i) agents += detour->getAgent(i)->active ? 1 : 0;
     state.counters["agents"] = agents;
 }
 BENCHMARK(CrowdOnly)->Iterations(TimedFrames)->Unit(benchmark::kMicrosecond);

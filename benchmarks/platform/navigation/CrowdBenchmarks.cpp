@@ -1,4 +1,5 @@
 // What navigation costs in a frame of the largest battle, next to Detour's crowd update alone.
+#include <DetourCrowd.h>
 #include <benchmark/benchmark.h>
 
 #include "platform/navigation/Crowd.h"
@@ -20,17 +21,19 @@ void Navigation590(benchmark::State& state) {
 }
 BENCHMARK(Navigation590)->Iterations(Frames)->Unit(benchmark::kMicrosecond);
 
-/// The same chase, in which every second update is Detour's alone and only those are timed.
+/// The same chase, in which every second update is Detour's alone, of the same agents copied into its own crowd, and
+/// only those are timed.
 void BareCrowd590(benchmark::State& state) {
     const SteppedWorld world;
     Horde horde;
+    std::unique_ptr<dtCrowd> detour;
     for (auto _ : state) {
         state.PauseTiming();
         horde.Chase(Horde::RunningQuarry());
-        FrameTime::SetScale(0.5f);
         world.Step();
+        Crowd::Get().Mirror(detour);
         state.ResumeTiming();
-        Crowd::Get().Detour()->update(FrameTime::StepSeconds / 2, nullptr);
+        detour->update(FrameTime::StepSeconds, nullptr);
     }
 }
 BENCHMARK(BareCrowd590)->Iterations(Frames)->Unit(benchmark::kMicrosecond);

@@ -1,17 +1,14 @@
 #include "platform/navigation/Crowd.h"
 
 #include <DetourCommon.h>
+#include <DetourCrowd.h>
+#include <DetourPathCorridor.h>
 
 #include "runtime/Diagnostics.h"
 
 namespace Quorvel {
 namespace {
 
-constexpr int MaxAgents = 2048;
-/// Detour's grid cells are three times this. It looks at only the first 32 agents in the cells about one: in the
-/// thickest horde of a battle cells of 1.5 m make it miss some of the nearest, while cells of 0.6 m hold each agent
-/// four to nine times over and a third more time goes on sifting out the repeats.
-constexpr float GridRadius = 0.3f;
 constexpr float UsualRadius = 0.4f;
 /// Larger agents reach beyond what their neighbours look at, so they clear their own room.
 constexpr float GiantRadius = 0.75f;
@@ -22,18 +19,33 @@ constexpr float SnapDistance = 200;
 constexpr float ArrivalTolerance = 0.02f;
 /// How far short of a position written by code the surface may stop an agent that keeps its path.
 constexpr float NudgeTolerance = 0.01f;
-/// One less than Detour's corridors hold.
-constexpr size_t MaxPathPolygons = 255;
+/// The polygons a path may pass through.
+constexpr int MaxPathPolygons = 256;
+/// How many corners ahead the remaining distance follows the path; beyond them it is taken as straight.
+constexpr int LookAheadCorners = 4;
+
+/// Detour's own crowd, for the mirror: its agents and its grid. Its grid cells are three times the radius; it looks at
+/// only the first 32 agents in the cells about one, and holds each agent in every cell that its box touches.
+constexpr int MirrorAgents = 2048;
+constexpr float MirrorGridRadius = 0.3f;
+/// Detour's own crowd sees nothing at a range of 0.
+constexpr float MirrorLeastRange = 0.01f;
 
 bool PushesThrough(const NavigationAgent& agent) {
     return agent.AvoidancePriority <= NavigationAgent::PushesThrough;
 }
 
-bool HasTarget(const dtCrowdAgent& walker) {
-    return walker.targetState == DT_CROWDAGENT_TARGET_VALID;
+template <class T>
+void EraseAt(std::vector<T>& values, int32_t slot) {
+    values.erase(values.begin() + slot);
 }
 
 }  // namespace
+
+Crowd::Crowd() = default;
+Crowd::Crowd(Crowd&&) noexcept = default;
+Crowd& Crowd::operator=(Crowd&&) noexcept = default;
+Crowd::~Crowd() = default;
 
 Crowd& Crowd::Get() {
     static Crowd& crowd = *new Crowd;
@@ -68,7 +80,7 @@ void Crowd::Add(NavigationAgent& agent) {
 
 void Crowd::Remove(NavigationAgent& agent) {
     std::erase(agents, &agent);
-    if (agent.crowdIndex >= 0) detour->removeAgent(std::exchange(agent.crowdIndex, -1));
+    if (agent.crowdIndex >= 0) Drop(std::exchange(agent.crowdIndex, Off));
     agent.destination.reset();
 }
 
@@ -78,8 +90,8 @@ const NavigationMesh* Crowd::Mesh() {
 }
 
 void Crowd::Rebake() {
-    for (NavigationAgent* agent : agents) agent->crowdIndex = -1;
-    detour.reset();
+    while (!owners.empty()) Drop(static_cast<int32_t>(owners.size()) - 1);
+    for (NavigationAgent* agent : agents) agent->crowdIndex = Off;
     mesh.reset();
     if (surfaces.empty()) return;
 
@@ -88,8 +100,6 @@ void Crowd::Rebake() {
     const NavigationSurface& surface = *surfaces.back();
     mesh = std::make_unique<NavigationMesh>(surface.WorldOutline(), holes, surface.GetTransform()->GetPosition().y,
                                             surface.Clearance);
-    detour = std::make_unique<dtCrowd>();
-    detour->init(MaxAgents, GridRadius, mesh->Polygons());
     for (NavigationAgent* agent : agents) Place(*agent);
 }
 
@@ -97,159 +107,199 @@ void Crowd::Place(NavigationAgent& agent) {
     const auto location = mesh ? mesh->Locate(agent.GetTransform()->GetPosition(), SnapDistance) : std::nullopt;
     if (!location) return;
 
-    dtCrowdAgentParams params{};
-    params.radius = agent.Radius;
-    params.height = 2;
-    params.separationWeight = SeparationWeight;
-    agent.crowdIndex = detour->addAgent(Floats(location->Position), &params);
-    if (agent.crowdIndex < 0) return;
+    const int32_t slot = steering.Add();
+    owners.push_back(&agent);
+    if (spareCorridors.empty()) {
+        corridors.push_back(std::make_unique<dtPathCorridor>());
+        corridors.back()->init(MaxPathPolygons);
+    } else {
+        corridors.push_back(std::move(spareCorridors.back()));
+        spareCorridors.pop_back();
+    }
+    hasTarget.push_back(0);
+    remaining.push_back(0);
+    agent.crowdIndex = slot;
 
-    dtCrowdAgent& walker = *detour->getEditableAgent(agent.crowdIndex);
-    walker.state = DT_CROWDAGENT_STATE_WALKING;
-    walker.corridor.reset(location->Polygon, Floats(location->Position));
+    corridors[slot]->reset(location->Polygon, Floats(location->Position));
+    steering.Positions[slot] = location->Position.XZ();
     agent.GetTransform()->SetPosition(location->Position);
     agent.placedAt = agent.GetTransform()->GetPosition();
-    if (agent.destination) Plan(agent, walker, *agent.destination);
+    if (agent.destination) Plan(agent, slot, *agent.destination);
 }
 
-dtCrowdAgent* Crowd::Walker(const NavigationAgent& readOnlyAgent) {
+void Crowd::Drop(int32_t slot) {
+    steering.Remove(slot);
+    spareCorridors.push_back(std::move(corridors[slot]));
+    EraseAt(corridors, slot);
+    EraseAt(owners, slot);
+    EraseAt(hasTarget, slot);
+    EraseAt(remaining, slot);
+    for (auto later = static_cast<size_t>(slot); later < owners.size(); ++later) {
+        owners[later]->crowdIndex = static_cast<int32_t>(later);
+    }
+}
+
+int32_t Crowd::Walker(const NavigationAgent& readOnlyAgent) {
     auto& agent = const_cast<NavigationAgent&>(readOnlyAgent);
-    if (!agent.IsActiveAndEnabled() || !Mesh()) return nullptr;
-    if (agent.crowdIndex < 0) Place(agent);
-    if (agent.crowdIndex < 0) return nullptr;
+    if (agent.crowdIndex < 0 || isStale) {
+        if (!agent.IsActiveAndEnabled() || !Mesh()) return Off;
+        if (agent.crowdIndex < 0) Place(agent);
+        if (agent.crowdIndex < 0) return Off;
+    }
 
-    dtCrowdAgent* walker = detour->getEditableAgent(agent.crowdIndex);
-    if (agent.GetTransform()->GetPosition() != agent.placedAt) AdoptPosition(agent, *walker);
-    return walker;
+    if (agent.GetTransform()->GetPosition() != agent.placedAt) AdoptPosition(agent, agent.crowdIndex);
+    return agent.crowdIndex;
 }
 
-void Crowd::AdoptPosition(NavigationAgent& agent, dtCrowdAgent& walker) {
+Vector3 Crowd::Position(int32_t slot) const {
+    return Vector3::FromXZ(steering.Positions[slot], mesh->GroundHeight());
+}
+
+void Crowd::AdoptPosition(NavigationAgent& agent, int32_t slot) {
     agent.placedAt = agent.GetTransform()->GetPosition();
     agent.keepsHeight = true;
     const auto location = mesh->Locate(agent.placedAt, SnapDistance);
     if (!location) return;
 
-    walker.boundary.reset();
     // Code that holds a unit in place undoes every push of its neighbours: such a nudge keeps the path it has.
-    if (agent.destination && HasTarget(walker) &&
-        walker.corridor.movePosition(Floats(location->Position), mesh->Query(), mesh->Filter()) &&
-        dtVdist2DSqr(walker.corridor.getPos(), Floats(location->Position)) <= NudgeTolerance * NudgeTolerance) {
-        dtVcopy(walker.npos, walker.corridor.getPos());
+    dtPathCorridor& corridor = *corridors[slot];
+    if (agent.destination && hasTarget[slot] &&
+        corridor.movePosition(Floats(location->Position), mesh->Query(), mesh->Filter()) &&
+        dtVdist2DSqr(corridor.getPos(), Floats(location->Position)) <= NudgeTolerance * NudgeTolerance) {
+        steering.Positions[slot] = ToVector(corridor.getPos()).XZ();
+        RefreshCorners(slot);
         return;
     }
 
-    dtVcopy(walker.npos, Floats(location->Position));
-    walker.corridor.reset(location->Polygon, walker.npos);
-    if (agent.destination) Plan(agent, walker, *agent.destination);
+    corridor.reset(location->Polygon, Floats(location->Position));
+    steering.Positions[slot] = location->Position.XZ();
+    if (agent.destination) {
+        Plan(agent, slot, *agent.destination);
+    } else {
+        RefreshCorners(slot);
+    }
 }
 
-bool Crowd::Plan(NavigationAgent& agent, dtCrowdAgent& walker, Vector3 destination) {
+bool Crowd::Plan(NavigationAgent& agent, int32_t slot, Vector3 destination) {
     std::array<dtPolyRef, MaxPathPolygons> path;
+    dtPathCorridor& corridor = *corridors[slot];
     auto goal = mesh->Locate(destination, SnapDistance);
-    const int length = goal ? mesh->FindPath({walker.corridor.getFirstPoly(), ToVector(walker.npos)}, *goal, path) : 0;
+    const int length = goal ? mesh->FindPath({corridor.getFirstPoly(), Position(slot)}, *goal, path) : 0;
     if (length == 0) {
-        ClearPath(agent, walker);
+        ClearPath(agent, slot);
         return false;
     }
 
     agent.destination = destination;
-    walker.corridor.setCorridor(Floats(goal->Position), path.data(), length);
-    walker.targetState = DT_CROWDAGENT_TARGET_VALID;
-    walker.targetRef = goal->Polygon;
-    dtVcopy(walker.targetPos, Floats(goal->Position));
-    walker.ncorners = walker.corridor.findCorners(walker.cornerVerts, walker.cornerFlags, walker.cornerPolys,
-                                                  DT_CROWDAGENT_MAX_CORNERS, mesh->Query(), mesh->Filter());
+    corridor.setCorridor(Floats(goal->Position), path.data(), length);
+    hasTarget[slot] = 1;
+    RefreshCorners(slot);
     return true;
 }
 
-void Crowd::ClearPath(NavigationAgent& agent, dtCrowdAgent& walker) {
+void Crowd::ClearPath(NavigationAgent& agent, int32_t slot) {
     agent.destination.reset();
-    detour->resetMoveTarget(agent.crowdIndex);
-    walker.ncorners = 0;
+    hasTarget[slot] = 0;
+    remaining[slot] = 0;
+    dtPathCorridor& corridor = *corridors[slot];
+    corridor.reset(corridor.getFirstPoly(), corridor.getPos());
 }
 
-float Crowd::RemainingDistance(const dtCrowdAgent& walker) {
-    if (!HasTarget(walker)) return 0;
+void Crowd::RefreshCorners(int32_t slot) {
+    remaining[slot] = 0;
+    if (!hasTarget[slot]) return;
 
-    // Detour knows the next few corners; the rest is taken as straight.
+    std::array<float, 3 * LookAheadCorners> corners;
+    std::array<unsigned char, LookAheadCorners> flags;
+    std::array<dtPolyRef, LookAheadCorners> polygons;
+    dtPathCorridor& corridor = *corridors[slot];
+    const int count = corridor.findCorners(corners.data(), flags.data(), polygons.data(), LookAheadCorners,
+                                           mesh->Query(), mesh->Filter());
+
+    // The corners after the last that was found are taken as straight.
     float distance = 0;
-    const float* from = walker.npos;
-    for (int i = 0; i < walker.ncorners; ++i) {
-        const float* corner = walker.cornerVerts + 3 * i;
+    const float* from = corridor.getPos();
+    for (int i = 0; i < count; ++i) {
+        const float* corner = corners.data() + 3 * i;
         distance += dtVdist2D(std::exchange(from, corner), corner);
     }
-    return distance + dtVdist2D(from, walker.targetPos);
+    remaining[slot] = distance + dtVdist2D(from, corridor.getTarget());
+    steering.Corners[slot] = count > 0 ? Vector2{corners[0], corners[2]} : ToVector(corridor.getTarget()).XZ();
 }
 
 /// 0 when another agent stands squarely in the way. Without this the rear of a horde presses its front into a heap.
-float Crowd::ShareOfFreeWay(const dtCrowdAgent& walker) {
-    if (walker.ncorners == 0) return 1;
-
-    const Vector2 position = ToVector(walker.npos).XZ();
-    const Vector2 heading = (ToVector(walker.cornerVerts).XZ() - position).Normalized();
+float Crowd::ShareOfFreeWay(int32_t slot) const {
+    const Vector2 position = steering.Positions[slot];
+    const Vector2 heading = (steering.Corners[slot] - position).Normalized();
+    const float radius = steering.Radii[slot];
     float share = 1;
-    for (const dtCrowdNeighbour& neighbour : std::span(walker.neis, walker.nneis)) {
-        const dtCrowdAgent& other = *detour->getAgent(neighbour.idx);
-        const Vector2 offset = ToVector(other.npos).XZ() - position;
+    for (int n = 0; n < steering.NeighbourCounts[slot]; ++n) {
+        const int32_t other = steering.NeighbourIds[slot][n];
+        const Vector2 offset = steering.Positions[other] - position;
         const float distance = offset.Length();
-        if (!other.active || Vector2::Dot(offset, heading) < 0.5f * distance) continue;
+        if (Vector2::Dot(offset, heading) < 0.5f * distance) continue;
 
-        const float touching = walker.params.radius + other.params.radius;
+        const float touching = radius + steering.Radii[other];
         share = std::min(share, Math::InverseLerp(0.85f * touching, 1.1f * touching, distance));
     }
     return share;
 }
 
-void Crowd::Steer(NavigationAgent& agent, dtCrowdAgent& walker, float seconds) {
-    dtCrowdAgentParams& params = walker.params;
-    params.radius = std::max(agent.Radius, 0.01f);
-    params.maxAcceleration = std::max(agent.Acceleration, 0.0f);
-    params.collisionQueryRange =
-        PushesThrough(agent) ? 0.01f : params.radius + std::max(params.radius, UsualRadius) + PersonalSpace;
-    params.maxSpeed = 0;
-    params.updateFlags = 0;
-    if (!HasTarget(walker) || agent.IsStopped) return;
+void Crowd::Steer(NavigationAgent& agent, int32_t slot, float seconds) {
+    steering.Speeds[slot] = 0;
+    steering.Separates[slot] = 0;
+    if (!hasTarget[slot] || agent.IsStopped) return;
 
-    const float remaining = RemainingDistance(walker);
-    const float toGo = remaining - agent.StoppingDistance;
+    const float toGo = remaining[slot] - agent.StoppingDistance;
     if (toGo <= ArrivalTolerance) {
-        ClearPath(agent, walker);
-        dtVset(walker.vel, 0, 0, 0);
+        ClearPath(agent, slot);
+        steering.Velocities[slot] = {};
         return;
     }
 
     // The fastest speed from which braking, one step at a time, ends on the spot.
-    const float halfStep = params.maxAcceleration * seconds / 2;
-    const float brakingSpeed = std::sqrt(halfStep * halfStep + 2 * params.maxAcceleration * toGo) - halfStep;
+    const float acceleration = steering.Accelerations[slot];
+    const float halfStep = acceleration * seconds / 2;
+    const float brakingSpeed = std::sqrt(halfStep * halfStep + 2 * acceleration * toGo) - halfStep;
     const float speed = std::min({std::max(agent.Speed, 0.0f), brakingSpeed, toGo / seconds});
-
-    // Within two radii of its goal Detour slows an agent so that it would never arrive. That is undone here.
-    const float detourSlowing = std::min(remaining / (2 * params.radius), 1.0f);
-    params.maxSpeed = speed * (PushesThrough(agent) ? 1 : ShareOfFreeWay(walker)) / detourSlowing;
-    if (detourSlowing == 1) params.updateFlags = DT_CROWD_SEPARATION;
+    steering.Speeds[slot] = speed * (PushesThrough(agent) ? 1 : ShareOfFreeWay(slot));
+    // Near its goal an agent keeps only clear of others, so that it arrives where it was sent.
+    steering.Separates[slot] = remaining[slot] >= 2 * steering.Radii[slot];
 }
 
-void Crowd::MakeRoomFor(const dtCrowdAgent& giant) {
+void Crowd::MakeRoomFor(int32_t giant) {
     constexpr float MaxPushPerStep = 0.1f;
 
-    for (const NavigationAgent* agent : agents) {
-        if (agent->crowdIndex < 0 || agent->Radius >= giant.params.radius || PushesThrough(*agent)) continue;
+    const Vector2 centre = steering.Positions[giant];
+    const float giantRadius = steering.Radii[giant];
+    for (int32_t slot = 0; slot < steering.Count(); ++slot) {
+        const float radius = steering.Radii[slot];
+        if (radius >= giantRadius || PushesThrough(*owners[slot])) continue;
 
-        float* position = detour->getEditableAgent(agent->crowdIndex)->npos;
-        const Vector3 offset = ToVector(position) - ToVector(giant.npos);
-        const float overlap = giant.params.radius + agent->Radius - offset.Length();
-        if (overlap > 0) dtVmad(position, position, Floats(offset.Normalized()), std::min(overlap, MaxPushPerStep));
+        Vector2& position = steering.Positions[slot];
+        const Vector2 offset = position - centre;
+        const float overlap = giantRadius + radius - offset.Length();
+        if (overlap > 0) position += offset.Normalized() * std::min(overlap, MaxPushPerStep);
     }
 }
 
-void Crowd::MoveObject(NavigationAgent& agent, const dtCrowdAgent& walker, float seconds) const {
+void Crowd::FollowCorridor(int32_t slot) {
+    dtPathCorridor& corridor = *corridors[slot];
+    const Vector3 wanted = Position(slot);
+    corridor.movePosition(Floats(wanted), mesh->Query(), mesh->Filter());
+    steering.Positions[slot] = ToVector(corridor.getPos()).XZ();
+    // With no path the corridor is only the polygon underfoot.
+    if (!hasTarget[slot]) corridor.reset(corridor.getFirstPoly(), corridor.getPos());
+}
+
+void Crowd::MoveObject(NavigationAgent& agent, int32_t slot, float seconds) const {
     Transform& transform = *agent.GetTransform();
     // Code that wrote the position in this frame may be in the middle of a leap.
     const float height = std::exchange(agent.keepsHeight, false) ? agent.placedAt.y : mesh->GroundHeight();
-    const Vector3 position = ToVector(walker.npos).WithY(height);
+    const Vector3 position = Vector3::FromXZ(steering.Positions[slot], height);
     if (position != agent.placedAt) transform.SetPosition(position);
 
-    const Vector3 velocity = ToVector(walker.vel).WithY(0);
+    const Vector3 velocity = Velocity(slot);
     if (agent.UpdateRotation && velocity.LengthSquared() > 0.01f) {
         transform.SetRotation(Quaternion::RotateTowards(transform.GetRotation(), Quaternion::LookRotation(velocity),
                                                         agent.AngularSpeed * seconds));
@@ -261,14 +311,67 @@ void Crowd::Step(float seconds) {
     if (seconds <= 0 || agents.empty() || !Mesh()) return;
 
     for (NavigationAgent* agent : agents) {
-        if (dtCrowdAgent* walker = Walker(*agent)) Steer(*agent, *walker, seconds);
+        const int32_t slot = Walker(*agent);
+        if (slot == Off) continue;
+        const float radius = std::max(agent->Radius, 0.01f);
+        steering.Radii[slot] = radius;
+        steering.Accelerations[slot] = std::max(agent->Acceleration, 0.0f);
+        steering.Ranges[slot] = PushesThrough(*agent) ? 0 : radius + std::max(radius, UsualRadius) + PersonalSpace;
     }
-    for (const NavigationAgent* agent : agents) {
-        if (agent->crowdIndex >= 0 && agent->Radius > GiantRadius) MakeRoomFor(*detour->getAgent(agent->crowdIndex));
+    for (int32_t slot = 0; slot < steering.Count(); ++slot) {
+        if (steering.Radii[slot] > GiantRadius) MakeRoomFor(slot);
     }
-    detour->update(seconds, nullptr);
-    for (NavigationAgent* agent : agents) {
-        if (agent->crowdIndex >= 0) MoveObject(*agent, *detour->getAgent(agent->crowdIndex), seconds);
+    steering.SeparationWeight = SeparationWeight;
+    steering.FindNeighbours();
+    for (int32_t slot = 0; slot < steering.Count(); ++slot) Steer(*owners[slot], slot, seconds);
+    steering.Move(seconds);
+    for (int32_t slot = 0; slot < steering.Count(); ++slot) {
+        FollowCorridor(slot);
+        RefreshCorners(slot);
+        MoveObject(*owners[slot], slot, seconds);
+    }
+}
+
+void Crowd::Mirror(std::unique_ptr<dtCrowd>& detour) {
+    if (!Mesh()) return;
+    if (!detour) {
+        detour = std::make_unique<dtCrowd>();
+        detour->init(MirrorAgents, MirrorGridRadius, mesh->Polygons());
+    }
+    const int32_t count = std::min(steering.Count(), MirrorAgents);
+    for (int i = count; i < detour->getAgentCount(); ++i) {
+        if (detour->getAgent(i)->active) detour->removeAgent(i);
+    }
+
+    // Each agent keeps its place in the mirror from one copy to the next, so that Detour goes on with what it keeps of
+    // its own, such as the walls about each agent, as it would if it steered the game.
+    for (int32_t slot = 0; slot < count; ++slot) {
+        dtCrowdAgentParams params{};
+        params.radius = steering.Radii[slot];
+        params.height = 2;
+        params.maxAcceleration = steering.Accelerations[slot];
+        params.maxSpeed = steering.Speeds[slot];
+        params.collisionQueryRange = std::max(steering.Ranges[slot], MirrorLeastRange);
+        params.separationWeight = SeparationWeight;
+        params.updateFlags = steering.Separates[slot] ? DT_CROWD_SEPARATION : 0;
+        const Vector3 position = Position(slot);
+        if (!detour->getAgent(slot)->active && detour->addAgent(Floats(position), &params) != slot) continue;
+        detour->updateAgentParameters(slot, &params);
+
+        dtCrowdAgent& walker = *detour->getEditableAgent(slot);
+        const dtPathCorridor& corridor = *corridors[slot];
+        walker.state = DT_CROWDAGENT_STATE_WALKING;
+        dtVcopy(walker.npos, Floats(position));
+        dtVset(walker.vel, steering.Velocities[slot].x, 0, steering.Velocities[slot].y);
+        walker.corridor.reset(corridor.getFirstPoly(), walker.npos);
+        if (!hasTarget[slot]) {
+            detour->resetMoveTarget(slot);
+            continue;
+        }
+        walker.corridor.setCorridor(corridor.getTarget(), corridor.getPath(), corridor.getPathCount());
+        walker.targetState = DT_CROWDAGENT_TARGET_VALID;
+        walker.targetRef = corridor.getLastPoly();
+        dtVcopy(walker.targetPos, corridor.getTarget());
     }
 }
 

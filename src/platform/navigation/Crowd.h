@@ -1,17 +1,30 @@
-// The world's mesh and all the agents on it. Private to this module. Detour keeps the agents apart and on the mesh;
-// paths are planned here, at once, and so is the speed at which each is walked.
+// The world's mesh and all the agents on it. Private to this module. Paths are planned here, at once, each kept in a
+// Detour corridor, and so is the speed at which each is walked; the agents are steered together over packed arrays, in
+// the order they came, and each is then moved along the mesh by its corridor.
 #pragma once
 
-#include <DetourCrowd.h>
+#include <memory>
 
 #include "platform/navigation/NavigationAgent.h"
 #include "platform/navigation/NavigationMesh.h"
 #include "platform/navigation/NavigationSurface.h"
+#include "platform/navigation/Steering.h"
+
+class dtCrowd;
+class dtPathCorridor;
 
 namespace Quorvel {
 
 class Crowd {
 public:
+    /// A slot of an agent that is not on a mesh.
+    static constexpr int32_t Off = -1;
+
+    Crowd();
+    Crowd(Crowd&&) noexcept;
+    Crowd& operator=(Crowd&&) noexcept;
+    ~Crowd();
+
     static Crowd& Get();
 
     void Add(NavigationSurface& surface);
@@ -23,32 +36,50 @@ public:
 
     /// Bakes it first if need be; null with no surface.
     const NavigationMesh* Mesh();
-    /// The agent's state, up to date with any move of its object; null when it is not on a mesh.
-    dtCrowdAgent* Walker(const NavigationAgent& agent);
+    /// The agent's slot in the packed arrays, up to date with any move of its object; Off when it is not on a mesh.
+    int32_t Walker(const NavigationAgent& agent);
 
-    bool Plan(NavigationAgent& agent, dtCrowdAgent& walker, Vector3 destination);
-    void ClearPath(NavigationAgent& agent, dtCrowdAgent& walker);
-    static float RemainingDistance(const dtCrowdAgent& walker);
+    bool Plan(NavigationAgent& agent, int32_t slot, Vector3 destination);
+    void ClearPath(NavigationAgent& agent, int32_t slot);
+    /// Along the path, as it stood when the agent last moved or planned; 0 with none.
+    float RemainingDistance(int32_t slot) const { return remaining[slot]; }
+    Vector3 Velocity(int32_t slot) const { return Vector3::FromXZ(steering.Velocities[slot]); }
+    void SetVelocity(int32_t slot, Vector3 velocity) { steering.Velocities[slot] = velocity.XZ(); }
+    Vector3 Position(int32_t slot) const;
 
     void Step(float seconds);
-    /// For measuring what Step adds to Detour's own update.
-    dtCrowd* Detour() const { return detour.get(); }
+
+    /// Makes `detour` hold the same agents as they stand, each steered as this crowd steers it, with Detour's own
+    /// settings for the battle: the peer that the steering is measured against.
+    void Mirror(std::unique_ptr<dtCrowd>& detour);
 
 private:
     void Rebake();
     void Place(NavigationAgent& agent);
-    void AdoptPosition(NavigationAgent& agent, dtCrowdAgent& walker);
-    void Steer(NavigationAgent& agent, dtCrowdAgent& walker, float seconds);
-    float ShareOfFreeWay(const dtCrowdAgent& walker);
-    void MakeRoomFor(const dtCrowdAgent& giant);
-    void MoveObject(NavigationAgent& agent, const dtCrowdAgent& walker, float seconds) const;
+    void Drop(int32_t slot);
+    void AdoptPosition(NavigationAgent& agent, int32_t slot);
+    void Steer(NavigationAgent& agent, int32_t slot, float seconds);
+    float ShareOfFreeWay(int32_t slot) const;
+    void MakeRoomFor(int32_t giant);
+    void FollowCorridor(int32_t slot);
+    /// Finds the next corners and the remaining distance from where the corridor stands.
+    void RefreshCorners(int32_t slot);
+    void MoveObject(NavigationAgent& agent, int32_t slot, float seconds) const;
 
     std::vector<NavigationSurface*> surfaces;
     std::vector<NavigationObstacle*> obstacles;
     std::vector<NavigationAgent*> agents;
     std::unique_ptr<NavigationMesh> mesh;
-    std::unique_ptr<dtCrowd> detour;
     bool isStale = false;
+
+    /// The agents on the mesh, slot by slot, beside the steering's own arrays.
+    Steering steering;
+    std::vector<NavigationAgent*> owners;
+    std::vector<std::unique_ptr<dtPathCorridor>> corridors;
+    std::vector<uint8_t> hasTarget;
+    std::vector<float> remaining;
+    /// Corridors of agents that left, to be used again.
+    std::vector<std::unique_ptr<dtPathCorridor>> spareCorridors;
 };
 
 }  // namespace Quorvel

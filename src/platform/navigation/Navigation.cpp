@@ -1,7 +1,5 @@
 #include "platform/navigation/Navigation.h"
 
-#include <DetourCommon.h>
-
 #include "platform/navigation/Crowd.h"
 #include "platform/navigation/Module.h"
 #include "platform/scene/Clock.h"
@@ -99,12 +97,12 @@ void NavigationAgent::OnDisabled() {
 }
 
 bool NavigationAgent::IsOnMesh() const {
-    return Crowd::Get().Walker(*this) != nullptr;
+    return Crowd::Get().Walker(*this) != Crowd::Off;
 }
 
 bool NavigationAgent::SetDestination(Vector3 point) {
-    dtCrowdAgent* walker = Crowd::Get().Walker(*this);
-    return walker && Crowd::Get().Plan(*this, *walker, point);
+    const int32_t slot = Crowd::Get().Walker(*this);
+    return slot != Crowd::Off && Crowd::Get().Plan(*this, slot, point);
 }
 
 Vector3 NavigationAgent::GetDestination() const {
@@ -113,31 +111,33 @@ Vector3 NavigationAgent::GetDestination() const {
 
 void NavigationAgent::ResetPath() {
     destination.reset();
-    if (dtCrowdAgent* walker = Crowd::Get().Walker(*this)) Crowd::Get().ClearPath(*this, *walker);
+    const int32_t slot = Crowd::Get().Walker(*this);
+    if (slot != Crowd::Off) Crowd::Get().ClearPath(*this, slot);
 }
 
 float NavigationAgent::GetRemainingDistance() const {
-    const dtCrowdAgent* walker = Crowd::Get().Walker(*this);
-    return walker ? Crowd::RemainingDistance(*walker) : 0;
+    const int32_t slot = Crowd::Get().Walker(*this);
+    return slot != Crowd::Off ? Crowd::Get().RemainingDistance(slot) : 0;
 }
 
 Vector3 NavigationAgent::GetVelocity() const {
-    const dtCrowdAgent* walker = Crowd::Get().Walker(*this);
-    return walker ? ToVector(walker->vel).WithY(0) : Vector3::Zero;
+    const int32_t slot = Crowd::Get().Walker(*this);
+    return slot != Crowd::Off ? Crowd::Get().Velocity(slot) : Vector3::Zero;
 }
 
 void NavigationAgent::SetVelocity(Vector3 velocity) {
-    if (dtCrowdAgent* walker = Crowd::Get().Walker(*this)) dtVset(walker->vel, velocity.x, 0, velocity.z);
+    const int32_t slot = Crowd::Get().Walker(*this);
+    if (slot != Crowd::Off) Crowd::Get().SetVelocity(slot, velocity);
 }
 
 bool NavigationAgent::Warp(Vector3 position) {
     ResetPath();
     SetVelocity(Vector3::Zero);
     GetTransform()->SetPosition(position);
-    const dtCrowdAgent* walker = Crowd::Get().Walker(*this);
-    if (!walker) return false;
+    const int32_t slot = Crowd::Get().Walker(*this);
+    if (slot == Crowd::Off) return false;
 
-    GetTransform()->SetPosition(ToVector(walker->npos));
+    GetTransform()->SetPosition(Crowd::Get().Position(slot));
     placedAt = GetTransform()->GetPosition();
     return true;
 }

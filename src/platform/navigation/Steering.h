@@ -1,0 +1,72 @@
+// The local steering of every agent on the mesh, over packed arrays kept in the order the agents came: each finds its
+// nearest neighbours in a grid of points, heads for its next corner at the speed it was given, keeps its distance from
+// those about it, speeds up or brakes, and is pushed out of those it overlaps. Walls are not its business: the crowd
+// moves each agent along the mesh afterwards. The crowd owns it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "platform/math/Vector.h"
+
+namespace Quorvel {
+
+class Steering {
+public:
+    /// How many of the nearest others an agent keeps its distance from and is pushed by.
+    static constexpr int MaxNeighbours = 6;
+
+    using Neighbours = std::array<int32_t, MaxNeighbours>;
+
+    /// One slot in every array, at the end; its fields are zero. Answers its index.
+    int32_t Add();
+    /// The later slots move down by one.
+    void Remove(int32_t slot);
+    int32_t Count() const { return static_cast<int32_t>(Positions.size()); }
+
+    /// The neighbours within each agent's range, nearest first. Call it after the positions and ranges are set.
+    void FindNeighbours();
+    /// Steers, separates, integrates and resolves overlaps, over `seconds`.
+    void Move(float seconds);
+
+    /// In world x and z, metres and seconds.
+    std::vector<Vector2> Positions;
+    std::vector<Vector2> Velocities;
+    /// The next corner of the path; unused while the speed is 0.
+    std::vector<Vector2> Corners;
+    std::vector<float> Radii;
+    /// How far off others are seen, centre to centre; 0 sees none, which neither separates nor pushes.
+    std::vector<float> Ranges;
+    /// The speed wanted along the way to the corner; 0 brakes.
+    std::vector<float> Speeds;
+    std::vector<float> Accelerations;
+    /// Whether the agent keeps its distance from others as well as not overlapping them.
+    std::vector<uint8_t> Separates;
+    std::vector<Neighbours> NeighbourIds;
+    std::vector<uint8_t> NeighbourCounts;
+
+    /// How strongly agents give way to those within their range; 1 at the centre.
+    float SeparationWeight = 4;
+
+private:
+    void FillGrid();
+    void Steer();
+    void Integrate(float seconds);
+    void ResolveOverlaps();
+
+    /// The points, sorted by cell: each cell's run begins at cellStarts[cell].
+    std::vector<int32_t> cellStarts;
+    std::vector<int32_t> cellSlots;
+    std::vector<Vector2> cellPositions;
+    std::vector<int32_t> cellOfSlot;
+    Vector2 gridOrigin;
+    int32_t gridColumns = 0;
+    int32_t gridRows = 0;
+    float cellSize = 1;
+
+    std::vector<Vector2> wanted;
+    std::vector<Vector2> pushes;
+};
+
+}  // namespace Quorvel
