@@ -198,6 +198,8 @@ Task<> ShopViewController::Populate() {
 
 Task<> ShopViewController::Build() {
     const Ref<ShopViewController> self(this);
+    // A rebuild that waited for a fade or a purchase may find the shop already left: there is nothing to fill then.
+    if (!HasView()) co_return;
     const auto view = View();
     const auto filter = shopOffersManager && shopOffersManager->ShopFilter() ? shopOffersManager->ShopFilter()
                                                                              : Ref<IShopFilter>(Make<ShopNoFilter>());
