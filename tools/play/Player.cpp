@@ -319,8 +319,10 @@ void Player::Run(const std::string& line) {
         }
         options->StageId = words[1];
     } else if (command == "level") {
-        expect(1, 1, "LEVEL");
-        Level(ParseCount(words[1]));
+        expect(1, 2, "LEVEL [tutorials]");
+        if (words.size() == 3 && words[2] != "tutorials")
+            throw PlayFailure("\"level\" takes only \"tutorials\" after the level.");
+        Level(ParseCount(words[1]), words.size() == 3);
     } else if (command == "finish") {
         expect(1, 1, "TUTORIAL");
         FinishTutorials({words[1]});
@@ -443,13 +445,15 @@ void Player::Stage(int chapter, int stage, ProgressMode mode) {
     const auto offered = [&navigation] {
         return navigation->State() == ViewVortexState::Idle && !navigation->GetDisplayedWindowNames().empty();
     };
-    for (int left = static_cast<int>(10 * FrameTime::StepsPerSecond); !IsShowing("Battle"); --left) {
+    // The home screen's own button: the bottom bar's middle one, which leads to the town, has the same name.
+    const std::string battle = "MainView(Clone)/Battle";
+    for (int left = static_cast<int>(10 * FrameTime::StepsPerSecond); !IsShowing(battle); --left) {
         if (left <= 0) throw PlayFailure("\"Battle\" did not show within 10 s.");
         if (TryTap("Return")) continue;
         if (offered() && (TryTap("CloseButton") || TryTap("Close"))) continue;
         Step();
     }
-    Tap("Battle");
+    Tap(battle);
 }
 
 void Player::Weapon(const std::string& name) {
@@ -548,14 +552,14 @@ void Player::FinishTutorials(const std::vector<std::string>& names) {
     if (!finished || finished->HasError()) throw PlayFailure("The server refused to finish the tutorials.");
 }
 
-void Player::Level(int level) {
+void Player::Level(int level, bool withTutorials) {
     const auto navigation = Navigation();
     const auto home = navigation ? As<MainState>(navigation->GetDisplayedScreen()) : nullptr;
     if (!home || !IsShowing("MainState") || !home->Controller())
         throw PlayFailure("\"level\" starts from the home screen.");
     const auto profile = CommonLocator::TryGet<IPlayerProfileManager>();
     if (!profile) throw PlayFailure("The game has no player profile.");
-    SkipTutorialsOfLevels(profile->GetLevelInfo().currentLevel, level);
+    if (!withTutorials) SkipTutorialsOfLevels(profile->GetLevelInfo().currentLevel, level);
     for (LevelInfo info = profile->GetLevelInfo(); info.currentLevel < level; info = profile->GetLevelInfo()) {
         const int32_t missing = std::max(1, info.currentMaxXp - info.currentXp);
         const LevelInfo reached = Await(profile->AddAndCacheXp(missing), "Adding experience");

@@ -88,8 +88,9 @@ private:
     void Weapon(const std::string& name);
     /// Sets the hero's own attack and health, before gear, through the upgrade yard's development action.
     void Power(int attack, int health);
-    /// Gives the account experience until it reaches the level; the home screen then plays the level-ups.
-    void Level(int level);
+    /// Gives the account experience until it reaches the level; the home screen then plays the level-ups. Unless
+    /// `withTutorials`, the tutorials of the features that the levels open count as finished.
+    void Level(int level, bool withTutorials);
     /// Gives the player so many runes of that definition and tier through the server's development actions.
     void Runes(const std::string& name, const std::string& tier, int count);
     /// Lets the game run until the task ends; fails after a minute of game time.
