@@ -36,6 +36,7 @@
 #include "platform/toolkit/Canvas.h"
 #include "platform/toolkit/Inspector.h"
 #include "runtime/Format.h"
+#include "runtime/Guards.h"
 #include "runtime/JsonValue.h"
 #include "runtime/Numeric.h"
 #include "runtime/Scheduler.h"
@@ -158,6 +159,7 @@ void Player::Step() {
     const int64_t cpuStart = ThreadCpuMicroseconds();
     const int64_t waitsStart = VoluntarySwitches();
     FrameLoop::Step();
+    if (drawsFrames) Gpu::CaptureFrame({Display::GetSize().x, Display::GetSize().y});
     FrameSample frame{.Wall = MicrosecondsSince(start),
                       .Cpu = ThreadCpuMicroseconds() - cpuStart,
                       .Waited = VoluntarySwitches() != waitsStart};
@@ -259,6 +261,11 @@ void Player::Run(const std::string& line) {
 
     if (command == "wait") {
         expect(1, 1, "SECONDS");
+        StepSeconds(ParseSeconds(words[1]));
+    } else if (command == "draw") {
+        expect(1, 1, "SECONDS");
+        drawsFrames = true;
+        const Finally stop([this] { drawsFrames = false; });
         StepSeconds(ParseSeconds(words[1]));
     } else if (command == "until") {
         expect(1, 2, "NAME [SECONDS]");

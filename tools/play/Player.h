@@ -125,6 +125,8 @@ private:
     };
     /// Each frame stepped since the last measure.
     std::vector<FrameSample> frames;
+    /// While set, every step also draws the screen, as a window does, and the drawing counts in the frame's time.
+    bool drawsFrames = false;
     /// The work done between those frames, in microseconds: all of it, and the longest stretch.
     int64_t betweenMicroseconds = 0;
     int64_t longestBetweenMicroseconds = 0;

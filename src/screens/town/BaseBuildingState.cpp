@@ -527,8 +527,9 @@ bool BaseBuildingState::NeedsOverlay(const BuildingModel& building) {
 }
 
 void RegisterTown() {
+    // The town's view holds overlays of its own for what a level-up unlocks.
     RegisterTypes<ObjectRenderer, ObjectRenderContext, UIObjectRenderComponent, MaterialSwapper, BuildingVisual,
-                  ScrollRectSnap, TownView, BaseBuildingView>();
+                  ScrollRectSnap, TownView, BaseBuildingView, FeatureUnlockOverlay, SkillUnlockOverlay>();
     DeclareScreen<BaseBuildingState>();
 }
 
