@@ -79,7 +79,9 @@ private:
     /// Runs what the pool and the timers of a windowed game would do on their own threads meanwhile: in a stepped run
     /// that is the main thread's, between frames, and it is timed apart from the frames.
     void RunBetweenFrames();
-    /// Plays until NAME shows, or fails when the time runs out. A bot that does not move only taps.
+    /// NAME shows; the home screen only once it has settled, with nothing left to come over it.
+    static bool Reached(const std::string& name);
+    /// Plays until NAME is reached, or fails when the time runs out. A bot that does not move only taps.
     void Autoplay(const std::string& name, float seconds, bool moves = true);
     /// From the home screen: unlocks the stage through the server's development actions, fills the energy, brings
     /// the road to it and taps the battle button.
