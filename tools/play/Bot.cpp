@@ -75,7 +75,9 @@ std::optional<int> Worth(const std::string& path, bool declineRevive, bool overl
         {"close", 3},
         {"passbutton", 2},
         // A request for a permission is declined, as the careful player does.
-        {"disallow", 5}};
+        {"disallow", 5},
+        // A window with nothing left to do, as the idle earnings' after their tutorial, is left.
+        {"back", 1}};
     const std::string lower = Lower(path);
     // Watching an advertisement or paying gems to go on is what the bot never does.
     if (lower.find("revive") != std::string::npos && !declineRevive) return std::nullopt;
