@@ -30,9 +30,8 @@ Ref<ViewVortexManager> Navigation() {
     return As<ViewVortexManager>(CommonLocator::TryGet<IViewVortexManager>());
 }
 
-/// Where a click in the window lands on each tappable object, by name; the window counts from its top left. `names`
-/// gets every object's name, those that share one included, so that one of them ceasing to take taps is news too.
-JsonValue TapPoints(std::string& names) {
+/// Where a click in the window lands on each tappable object, by name; the window counts from its top left.
+JsonValue TapPoints() {
     JsonValue points = JsonValue::NewObject();
     const float height = static_cast<float>(Display::Height());
     for (const auto& target : Inspector::TapTargets()) {
@@ -40,7 +39,6 @@ JsonValue TapPoints(std::string& names) {
         JsonValue point = JsonValue::NewArray();
         point.Add(static_cast<int>(std::lround(target.Point.x)));
         point.Add(static_cast<int>(std::lround(height - target.Point.y)));
-        names += target.Target->GetName() + '\n';
         points.Set(target.Target->GetName(), std::move(point));
     }
     return points;
@@ -76,10 +74,10 @@ void StateReport::ReportView() {
     shown.Set("windows", std::move(windows));
     shown.Set("navigation", std::string(ToString(navigation->State())));
     // The tap points follow every animation: only a change of the objects themselves is news. So is a payment.
-    std::string names;
-    const JsonValue taps = TapPoints(names);
+    const JsonValue taps = TapPoints();
     JsonValue wallet = WalletAsJson();
-    const std::string now = shown.ToString() + wallet.ToString() + names;
+    std::string now = shown.ToString() + wallet.ToString();
+    for (const auto& member : taps.AsObject()) now += member.Key + '\n';
     if (now == view) return;
     view = now;
     shown.Set("taps", taps);

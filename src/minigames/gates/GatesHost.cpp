@@ -304,7 +304,7 @@ void RegisterGatesMinigame() {
                   MainActor, MainActorBody, GameEndSystem, MiniGameProgressSystem, MatchScreenSystem, CanvasSystem,
                   GatesGameScreen, BaseMatchEndView, MatchEndFailView, MatchEndSuccessView, BaseText, LabelView,
                   ToastView, ProgressBarBase, StageProgressBar, UIGradient, ShadowGradient, AutoDespawnObject,
-                  LoadableAsset, LoadableImageView, StageConfigGenerator>();
+                  MeshColor, LoadableAsset, LoadableImageView, StageConfigGenerator>();
     MinigameAdapters::Register<GatesMinigameSettings>(
         [](const Ref<MinigameLaunchParams>& launch, const Ref<EventBuilder>&) -> Ref<IMinigameAdapter> {
             Ref<GatesMinigameUserData> userData;

@@ -323,7 +323,7 @@ void ControllsView::MoveTo(float end) {
 // The camera.
 
 void CameraSystem::Describe(TypeBuilder<CameraSystem> type) {
-    type.Base<BaseBehaviour>().Fields(FIELD(camera), FIELD(cameraAnchor));
+    type.Base<BaseBehaviour>().Fields(FIELD(camera), FIELD(cameraAnchor), FIELD(finishLine));
 }
 
 void CameraSystem::OnRegisterEvents(const Ref<IGatesGameEventListener>& listener) {
@@ -397,26 +397,28 @@ void CameraSystem::FinishLineFlight() {
     if (!camera || !cameraAnchor) return;
     const auto node = Ref<SceneObject>(camera->GetSceneObject());
     Tweens::Kill(Ref<Object>(camera->GetTransform()));
-    cameraAnchor->SetPosition({0, 3.5f, 2});
+    const Vector3 foot = finishLine ? finishLine->GetPosition() : Vector3{};
+    cameraAnchor->SetPosition(foot + Vector3{0, 3.5f, 2});
     const Weak<CameraSystem> weak(this);
     Tweens::LookAt(node, cameraAnchor->GetPosition(), 0.3f).OnComplete([weak] {
         const auto held = weak.Lock();
         if (!held || !held->camera || !held->cameraAnchor) return;
         held->MoveBy(held->cameraAnchor, {0, -3.25f, 13}, 0.7f);
-        held->MoveBy(held->camera->GetTransform(), {9, -16, 39}, 0.7f)
-            .OnUpdate([weak] {
-                const auto again = weak.Lock();
-                if (again && again->camera && again->cameraAnchor)
-                    again->camera->GetTransform()->LookAt(again->cameraAnchor->GetPosition());
-            })
-            .OnComplete([weak] {
-                const auto again = weak.Lock();
-                if (!again || !again->camera) return;
-                again->MoveBy(again->camera->GetTransform(), {0, 13.5f, 10.5f}, 1).OnComplete([weak] {
-                    const auto last = weak.Lock();
-                    if (last && last->camera) last->MoveBy(last->camera->GetTransform(), {0, 2, 7.5f}, 0.4f);
-                });
+        // The camera keeps the anchor, which now lies on the ladder, in the middle of the picture through the fly-over
+        // and the rise after it, so that the flight ends on the finish and not on the ground beside it.
+        const auto aim = [weak] {
+            const auto again = weak.Lock();
+            if (again && again->camera && again->cameraAnchor)
+                again->camera->GetTransform()->LookAt(again->cameraAnchor->GetPosition());
+        };
+        held->MoveBy(held->camera->GetTransform(), {9, -16, 39}, 0.7f).OnUpdate(aim).OnComplete([weak, aim] {
+            const auto again = weak.Lock();
+            if (!again || !again->camera) return;
+            again->MoveBy(again->camera->GetTransform(), {0, 13.5f, 10.5f}, 1).OnUpdate(aim).OnComplete([weak, aim] {
+                const auto last = weak.Lock();
+                if (last && last->camera) last->MoveBy(last->camera->GetTransform(), {0, 2, 7.5f}, 0.4f).OnUpdate(aim);
             });
+        });
     });
 }
 

@@ -141,6 +141,9 @@ public:
 
     Ref<Camera> camera;
     Ref<Transform> cameraAnchor;
+    /// The foot of the finish ladder: the flight along the finish line measures the anchor's places from it. The
+    /// world's origin when not set.
+    Ref<Transform> finishLine;
 
 protected:
     void OnRegisterEvents(const Ref<IGatesGameEventListener>& listener) override;

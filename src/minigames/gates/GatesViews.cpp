@@ -1,5 +1,6 @@
 #include "minigames/gates/GatesViews.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/coroutines/CoroutineManager.h"
@@ -9,6 +10,7 @@
 #include "framework/threading/Dispatcher.h"
 #include "platform/device/Device.h"
 #include "platform/render/Camera.h"
+#include "platform/render/ModelRenderer.h"
 #include "platform/scene/Clock.h"
 #include "platform/toolkit/Canvas.h"
 #include "platform/toolkit/Graphic.h"
@@ -416,6 +418,27 @@ void ShadowGradient::ApplyShadow() {
     shadow->EffectColor = linearGradient.Keys.empty() ? effectColor : linearGradient.Evaluate(0.5f);
 }
 
+// The height paint.
+
+void MeshColor::Describe(TypeBuilder<MeshColor> type) {
+    type.Base<Behaviour>().Fields(FIELD(test));
+}
+
+void MeshColor::OnUpdate() {
+    if (!test) return;
+    test = false;
+    ApplyMeshColors();
+}
+
+void MeshColor::ApplyMeshColors() {
+    const auto renderer = GetComponent<ModelRenderer>();
+    if (!renderer || !renderer->Model) return;
+    renderer->Model->PaintVertices([](Vector3 position) {
+        const float t = std::clamp(position.y, 0.f, 1.f);
+        return Color{1 - t, t, 0, 1};
+    });
+}
+
 // The returning effect.
 
 void AutoDespawnObject::Describe(TypeBuilder<AutoDespawnObject> type) {
@@ -542,10 +565,10 @@ void MinionsCountUIView::Hide() {
 
 void MinionsCountUIView::ClearView() {
     isActive = false;
-    if (labelView) {
-        labelView->SetKey(std::string());
-        labelView->GetSceneObject()->SetActive(false);
-    }
+    if (labelView) labelView->SetKey(std::string());
+    // The whole label goes, its plate with its number: a pooled label that only lost its number came back to the next
+    // pack as an empty plate, since showing it again shows the view and not the number inside it.
+    GetSceneObject()->SetActive(false);
 }
 
 void MinionsCountUIView::OnEnableObject() {

@@ -219,6 +219,22 @@ private:
     RoutineId autoDespawnCoroutine{};
 };
 
+/// A figure-maker's aid: ticking `test` paints the figure's model on the same object from red at its feet (height 0) to
+/// green at height 1 and above, in the model's own space, so that the heights a rig's parts reach can be seen. Every
+/// figure drawn from that model changes with it.
+class MeshColor final : public Behaviour {
+public:
+    static void Describe(TypeBuilder<MeshColor> type);
+
+    /// Cleared once the colours are applied.
+    bool test = false;
+
+    void ApplyMeshColors();
+
+protected:
+    void OnUpdate() override;
+};
+
 /// A label that follows a scene object on the screen: a gate's operation, or a finish step's value.
 class GateUIView : public BaseBehaviour, public IGateUIView {
 public:

@@ -109,9 +109,22 @@ const Bounds& Model::GetBounds() const {
     return *bounds;
 }
 
+void Model::PaintVertices(VertexPaint paint) {
+    vertexPaint = std::move(paint);
+    // Every detail level is built again, all with the new colours at once.
+    restMesh.reset();
+    drawables.clear();
+}
+
 ModelMesh Model::BuildMesh(float pixelsPerMetre) const {
     ModelMesh mesh;
     for (const auto& shape : shapes) shape.AppendTo(mesh, pixelsPerMetre * scale);
+    if (vertexPaint) {
+        for (auto& vertex : mesh.Vertices) {
+            const float glow = float(vertex.PackedColor >> 24) / 255.f;
+            vertex.PackedColor = vertexPaint(vertex.Position).WithAlpha(glow).Packed();
+        }
+    }
     return mesh;
 }
 

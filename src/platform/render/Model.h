@@ -2,12 +2,14 @@
 // model with bones and no parts, which others extend.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <span>
 #include <vector>
 
 #include "platform/assets/Asset.h"
 #include "platform/math/Affine.h"
+#include "platform/math/Color.h"
 #include "platform/math/Geometry.h"
 #include "platform/render/NameHash.h"
 
@@ -65,6 +67,11 @@ public:
     /// The blob shadow's diameter in metres; 0 for none.
     float ShadowSize() const { return shadow * scale; }
 
+    /// Gives every vertex the colour that `paint` picks from its place in the model's own space, keeping the share of
+    /// it that shines without light. The model is shared, so every figure drawn from it changes; none undoes it.
+    using VertexPaint = std::function<Color(Vector3 position)>;
+    void PaintVertices(VertexPaint paint);
+
     ModelMesh BuildMesh(float pixelsPerMetre) const;
     /// A mesh of middling detail, kept for measuring.
     const ModelMesh& GetRestMesh() const;
@@ -79,6 +86,7 @@ private:
     std::vector<ModelShape> shapes;
     float scale = 1;
     float shadow = 0;
+    VertexPaint vertexPaint;
 
     mutable std::unique_ptr<ModelMesh> restMesh;
     mutable std::optional<Bounds> bounds;

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "platform/scene/Behaviour.h"
-#include "runtime/Task.h"
 
 namespace Quorvel {
 class RectTransform;

@@ -14,8 +14,14 @@
 #include "game_logic/settings/shared/MinigameUserData.h"
 #include "minigames/gates/GatesHost.h"
 #include "minigames/gates/GatesTriggers.h"
+#include "minigames/gates/GatesViews.h"
+#include "platform/assets/ContentNode.h"
 #include "platform/physics/Module.h"
+#include "platform/render/ModelRenderer.h"
+#include "platform/render/model/ModelShape.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/toolkit/Label.h"
+#include "platform/toolkit/Module.h"
 #include "platform/tween/Module.h"
 #include "support/framework/FrameworkTest.h"
 #include "support/scene/SceneFixture.h"
@@ -312,6 +318,70 @@ TEST_F(GatesRun, ARunWhoseSceneOrStageCannotBeLoadedReportsOneErrorAndRecordsNoS
         adapter->Close().Result();
         EXPECT_FALSE(TakeErrors().empty());
     }
+}
+
+}  // namespace
+}  // namespace Tarnwick::Gates
+
+namespace Tarnwick::Gates {
+namespace {
+
+// The height paint colours every vertex of the shared model from red at height 0 to green from height 1 up, keeps
+// each vertex's glow, and runs once for each tick of its switch.
+TEST_F(GatesRun, TheHeightPaintColoursTheSharedModelByHeightOnce) {
+    // A post from below the ground to twice the paint's height.
+    const auto model = Model::Read(ContentNode::Parse(
+        "Palette: {grey: '#808080'}\nBones: {Root: 0 0 0}\nParts:\n  Root: box grey at 0 .75 0 size .4 2.5 .4\n",
+        "post.yaml"));
+    const std::vector<ModelVertex> before = model->GetRestMesh().Vertices;
+    const auto object = SceneObject::Create("Figure");
+    object->AddComponent<ModelRenderer>()->Model = model;
+    const auto paint = object->AddComponent<MeshColor>();
+    Step();
+    EXPECT_EQ(model->GetRestMesh().Vertices.front().PackedColor, before.front().PackedColor) << "Not ticked";
+    paint->test = true;
+    Step();
+    EXPECT_FALSE(paint->test);
+    const auto& after = model->GetRestMesh().Vertices;
+    ASSERT_EQ(after.size(), before.size());
+    bool low = false;
+    bool high = false;
+    for (size_t i = 0; i < after.size(); ++i) {
+        const float t = std::clamp(after[i].Position.y, 0.f, 1.f);
+        low |= t == 0;
+        high |= t == 1;
+        EXPECT_EQ(after[i].PackedColor,
+                  (Color{1 - t, t, 0, 1}.WithAlpha(float(before[i].PackedColor >> 24) / 255.f).Packed()))
+            << i;
+    }
+    EXPECT_TRUE(low && high) << "The figure reaches below 0 and above 1";
+    model->PaintVertices(nullptr);
+    EXPECT_EQ(model->GetRestMesh().Vertices.front().PackedColor, before.front().PackedColor);
+}
+
+}  // namespace
+}  // namespace Tarnwick::Gates
+
+namespace Tarnwick::Gates {
+namespace {
+
+// A pack's count label goes whole when its pack is cleared, and a pooled one filled for the next pack shows its
+// number again, not an empty plate.
+TEST_F(GatesRun, AClearedCountLabelComesBackWithItsNumber) {
+    RegisterToolkit();
+    const auto object = Spawn(
+        "Count: {RectTransform: {}, EnemiesCountUIView: {labelView: Label, rectTransform: .}, "
+        "/Plate: {RectTransform: {}}, /Label: {RectTransform: {}, Label: {}, LabelView: {}}}");
+    const auto view = object->GetComponent<EnemiesCountUIView>();
+    const auto label = object->GetTransform()->FindDescendant("Label")->GetSceneObject();
+    view->UpdateView("30", object);
+    EXPECT_TRUE(object->IsActiveSelf());
+    view->ClearView();
+    EXPECT_FALSE(object->IsActiveSelf()) << "The plate goes with the number";
+    view->UpdateView("12", object);
+    EXPECT_TRUE(object->IsActiveSelf());
+    EXPECT_TRUE(label->IsActiveInHierarchy());
+    EXPECT_EQ(label->GetComponent<Label>()->GetText(), "12");
 }
 
 }  // namespace
