@@ -106,6 +106,7 @@
 #include "screens/shop/ShopState.h"
 #include "screens/skin_wardrobe/SkinWardrobeState.h"
 #include "screens/stage_selection/StageSelectionState.h"
+#include "screens/town/BaseBuildingState.h"
 #include "screens/town/detail/BuildingDetailWindow.h"
 #include "screens/upgradeyard/UpgradeyardState.h"
 #include "services/analytics/Module.h"
@@ -226,6 +227,7 @@ void RegisterGame() {
     RegisterEnergyWindow();
     RegisterIdleWindows();
     RegisterUpgradeyard();
+    RegisterTown();
     RegisterBuildingDetail();
     RegisterNotificationPermissionWindow();
     RegisterLoading();

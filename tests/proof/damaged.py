@@ -211,7 +211,8 @@ def main():
             os.path.relpath(os.path.join(folder, name), saved)
             for folder, _, names in os.walk(saved)
             for name in names
-            if name != ".lock"
+            # The player log is the game's account of its runs, never read back.
+            if name != ".lock" and not name.startswith("logs" + os.sep)
         )
         files = [name for name in files if fnmatch.fnmatch(name, arguments.only)]
         cases = [(name, how, None) for name in files for how in ("emptied", "cut short", "filled with noise")]

@@ -18,7 +18,11 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 
 
 class Game:
+    # The data folder of the game last started, whose player log holds every line the terminal leaves out.
+    data = None
+
     def __init__(self, program, data, display, options=()):
+        Game.data = data
         self.display = display
         self.env = dict(os.environ, DISPLAY=display)
         self.env.pop("SDL_VIDEODRIVER", None)
@@ -84,6 +88,9 @@ def log_file():
 
 def fail(reason, log_path=None):
     print(f"play_in_window: {reason}")
+    player_log = os.path.join(Game.data or "", "logs", "Player.log")
+    if not log_path and Game.data and os.path.exists(player_log):
+        log_path = player_log
     with open(log_path or log_file()) as log:
         lines = log.read().splitlines()
     print("The game's last words:", *lines[-30:], sep="\n")

@@ -13,8 +13,10 @@
 #include "platform/input/Input.h"
 #include "platform/scene/Clock.h"
 #include "platform/toolkit/Inspector.h"
+#include "screens/main/MainState.h"
 #include "ui/navigation/ViewVortexManager.h"
 #include "ui/tutorial/ButtonsLocking.h"
+#include "ui/tutorial/Logic.h"
 #include "ui/tutorial/Narrative.h"
 #include "ui/tutorial/PointerModule.h"
 
@@ -54,18 +56,40 @@ std::string Lower(std::string text) {
 }
 
 /// What a tap on each kind of control is worth to the bot: more is better, none is never tapped.
-std::optional<int> Worth(const std::string& path, bool declineRevive) {
+std::optional<int> Worth(const std::string& path, bool declineRevive, bool overlaysOnly) {
     static constexpr std::pair<std::string_view, int> Declines[] = {{"giveup", 9}, {"nothanks", 9}, {"decline", 9},
                                                                     {"close", 8},  {"skip", 7},     {"no", 2}};
     static constexpr std::pair<std::string_view, int> Accepts[] = {
-        {"card", 9},  {"skill", 8},  {"select", 8}, {"claim", 7}, {"collect", 7}, {"confirm", 7}, {"continue", 6},
-        {"start", 6}, {"accept", 6}, {"ok", 5},     {"yes", 5},   {"next", 5},    {"close", 3},   {"passbutton", 2}};
+        {"card", 9},
+        {"skill", 8},
+        {"select", 8},
+        {"claim", 7},
+        {"collect", 7},
+        {"confirm", 7},
+        {"continue", 6},
+        {"start", 6},
+        {"accept", 6},
+        {"ok", 5},
+        {"yes", 5},
+        {"next", 5},
+        {"close", 3},
+        {"passbutton", 2},
+        // A request for a permission is declined, as the careful player does.
+        {"disallow", 5},
+        // A window with nothing left to do, as the idle earnings' after their tutorial, is left.
+        {"back", 1}};
     const std::string lower = Lower(path);
     // Watching an advertisement or paying gems to go on is what the bot never does.
     if (lower.find("revive") != std::string::npos && !declineRevive) return std::nullopt;
     if (lower.find("reroll") != std::string::npos || lower.find("adbutton") != std::string::npos) return std::nullopt;
+    // Asked to rate the game in the store, the bot says not now, as to a permission.
+    if (lower.find("review") != std::string::npos) return lower.ends_with("/cancel") ? std::optional(5) : std::nullopt;
     // A feature's unlock scene on the home screen ends with its return button, as a player taps it away.
     if (!declineRevive && lower.find("unlockoverlay") != std::string::npos && lower.ends_with("/return")) return 4;
+    // On the bare home screen only its unlock scenes are tapped away: its own buttons and bars lead elsewhere. A dialog
+    // over it is answered.
+    if (overlaysOnly && (lower.find("/screens/") != std::string::npos || lower.find("/panels/") != std::string::npos))
+        return std::nullopt;
     const std::span<const std::pair<std::string_view, int>> words =
         declineRevive ? std::span<const std::pair<std::string_view, int>>(Declines) : std::span(Accepts);
     // The control's own name, else that of what holds it, as the face of a card.
@@ -74,22 +98,24 @@ std::optional<int> Worth(const std::string& path, bool declineRevive) {
         const size_t slash = rest.rfind('/');
         const std::string_view leaf = slash == std::string_view::npos ? rest : rest.substr(slash + 1);
         for (const auto& [word, worth] : words) {
-            if (leaf.find(word) != std::string_view::npos) return worth;
+            // A short word only begins a name, so that "ok" is no part of a "questbook".
+            const bool found = word.size() <= 3 ? leaf.starts_with(word) : leaf.find(word) != std::string_view::npos;
+            if (found) return worth;
         }
         rest = slash == std::string_view::npos ? std::string_view() : rest.substr(0, slash);
     }
     return std::nullopt;
 }
 
-std::optional<Vector2> BestTap(bool declineRevive) {
+std::optional<Vector2> BestTap(bool declineRevive, bool overlaysOnly) {
     std::optional<Vector2> best;
     int bestWorth = 0;
     // Only the controls that the bot would tap are probed: probing every one takes most of a sanitized run's time.
     const auto worthTapping = [&](const RectTransform& rect) {
-        return Worth(rect.GetTransform()->GetPath(), declineRevive).has_value();
+        return Worth(rect.GetTransform()->GetPath(), declineRevive, overlaysOnly).has_value();
     };
     for (const auto& target : Inspector::TapTargets(worthTapping)) {
-        const auto worth = Worth(target.Target->GetTransform()->GetPath(), declineRevive);
+        const auto worth = Worth(target.Target->GetTransform()->GetPath(), declineRevive, overlaysOnly);
         if (worth && *worth > bestWorth) {
             bestWorth = *worth;
             best = target.Point;
@@ -124,6 +150,37 @@ std::optional<Vector2> NarrativeTap() {
     const auto narrative = SceneNode::FindAnywhere<Quorvel::Ftue::NarrativeLayer>();
     const auto next = narrative ? narrative->NextButton() : nullptr;
     return next ? Inspector::TapPoint(*next) : std::nullopt;
+}
+
+bool TutorialRuns() {
+    const auto manager = CommonLocator::TryGet<Quorvel::Ftue::IFtueManager>();
+    const auto logic = manager ? manager->GetModule<Quorvel::Ftue::ILogicModule>() : nullptr;
+    return logic && logic->IsAnyBlockRunning();
+}
+
+bool OnHome() {
+    const auto navigation = As<ViewVortexManager>(CommonLocator::TryGet<IViewVortexManager>());
+    return navigation && As<MainState>(navigation->GetDisplayedScreen());
+}
+
+/// The home screen is on top and takes a tap, with nothing left to come over it: no window, no launch, no part of its
+/// post-entry flow (the level-ups, rewards, unlock scenes and the shop's popup) and no tutorial block.
+bool HomeSettled() {
+    const auto navigation = As<ViewVortexManager>(CommonLocator::TryGet<IViewVortexManager>());
+    const auto home = navigation ? As<MainState>(navigation->GetDisplayedScreen()) : nullptr;
+    return home && navigation->State() == ViewVortexState::Idle && navigation->GetDisplayedWindowNames().empty() &&
+           !home->IsBlocked() && home->Controller() && !home->Controller()->IsFlowUnderWay() && !TutorialRuns() &&
+           !NarrativeTap() && Inspector::TakesAnyTap();
+}
+
+/// On a meta screen that the bottom bar serves, its middle button, which leads home: where a tutorial has left the
+/// player, as in the shop after its gift, a player on the way home taps it. None on the home screen, where the same
+/// button leads to the town, and in a battle.
+std::optional<Vector2> HomeTap() {
+    const auto navigation = As<ViewVortexManager>(CommonLocator::TryGet<IViewVortexManager>());
+    const auto screen = navigation ? navigation->GetDisplayedScreen() : nullptr;
+    if (!screen || As<MainState>(screen) || screen->Name() == "BattleState") return std::nullopt;
+    return Inspector::TapPointFor("BottomBar/Battle");
 }
 
 const Vector3* Nearest(const BattleField& field) {
@@ -266,8 +323,12 @@ std::optional<Vector2> GatesSteer() {
 
 }  // namespace
 
+bool Player::Reached(const std::string& name) {
+    if (!IsShowing(name)) return false;
+    return name != "MainState" || HomeSettled();
+}
+
 void Player::Autoplay(const std::string& name, float seconds, bool moves) {
-    const auto navigation = As<ViewVortexManager>(CommonLocator::TryGet<IViewVortexManager>());
     const int steps = static_cast<int>(std::ceil(ThinkSeconds * FrameTime::StepsPerSecond));
     float quiet = 0;
     float held = 0;
@@ -275,11 +336,13 @@ void Player::Autoplay(const std::string& name, float seconds, bool moves) {
     float pushed = 0;
     float sidestep = 0;
     float side = 1;
-    for (float left = seconds; !IsShowing(name); left -= ThinkSeconds) {
+    for (float left = seconds; !Reached(name); left -= ThinkSeconds) {
         if (left <= 0) {
             Input::FeedStick({});
             throw PlayFailure(fmt::format("The bot did not reach \"{}\" within {} s.", name, seconds));
         }
+        // Looked up each time: from a new data folder the navigation comes only once the loading has made it.
+        const auto navigation = As<ViewVortexManager>(CommonLocator::TryGet<IViewVortexManager>());
         const auto windows = navigation ? navigation->GetDisplayedWindowNames() : std::vector<std::string>{};
         const bool idle = navigation && navigation->State() == ViewVortexState::Idle;
         const bool revive = !windows.empty() && Lower(windows.back()).find("revive") != std::string::npos;
@@ -289,7 +352,11 @@ void Player::Autoplay(const std::string& name, float seconds, bool moves) {
         if (pointed) {
             Input::FeedStick({});
             TapAt(*pointed);
-        } else if (const auto tap = idle ? BestTap(revive) : std::nullopt) {
+        } else if (const auto home =
+                       name == "MainState" && idle && windows.empty() && !TutorialRuns() ? HomeTap() : std::nullopt) {
+            Input::FeedStick({});
+            TapAt(*home);
+        } else if (const auto tap = idle ? BestTap(revive, windows.empty() && OnHome()) : std::nullopt) {
             Input::FeedStick({});
             TapAt(*tap);
         } else if (const auto steer = windows.empty() ? GatesSteer() : std::nullopt) {
@@ -323,7 +390,7 @@ void Player::Autoplay(const std::string& name, float seconds, bool moves) {
         } else {
             Input::FeedStick({});
         }
-        for (int step = 0; step < steps && !IsShowing(name); ++step) Step();
+        for (int step = 0; step < steps && !Reached(name); ++step) Step();
     }
     Input::FeedStick({});
     Step();

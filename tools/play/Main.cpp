@@ -9,7 +9,9 @@
 
 #include "Player.h"
 #include "app/Startup.h"
+#include "platform/device/Console.h"
 #include "platform/device/Device.h"
+#include "platform/device/PlayerLog.h"
 #include "platform/scene/Display.h"
 #include "platform/scene/FrameLoop.h"
 #include "platform/window/MainLoop.h"
@@ -76,6 +78,8 @@ class ErrorWatch {
 public:
     ErrorWatch() {
         previous = Diagnostics::SetSink([this](Diagnostics::Severity severity, std::string_view message) {
+            static constexpr std::string_view Labels[] = {"info", "warning", "error"};
+            PlayerLog::Write(Labels[static_cast<size_t>(severity)], message);
             if (severity == Diagnostics::Severity::Info) return;
             if (severity == Diagnostics::Severity::Error) ++errors;
             fmt::print(stderr, "{}: {}\n", severity == Diagnostics::Severity::Error ? "error" : "warning", message);
@@ -96,6 +100,9 @@ int Play(const Options& options, std::istream& script) {
     const ErrorWatch errors;
     const SteppedRun run(options.Seed);
     Device::SetDataFolder(options.DataFolder.value_or(temporary ? temporary->Path().string() : std::string()));
+    // Warnings and errors are shown as they come; every line goes to the data folder's player log.
+    Console::SetEchoLogs(false);
+    PlayerLog::Open(Device::DataFolder());
     Display::SetSize(Display::DefaultSize);
     FrameLoop::Reset(options.Seed);
 
@@ -122,6 +129,7 @@ int Play(const Options& options, std::istream& script) {
         fmt::print(stderr, "An error was logged while the game ended.\n");
         exitCode = 1;
     }
+    PlayerLog::Close();
     return exitCode;
 }
 

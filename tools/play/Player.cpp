@@ -36,6 +36,7 @@
 #include "platform/toolkit/Canvas.h"
 #include "platform/toolkit/Inspector.h"
 #include "runtime/Format.h"
+#include "runtime/Guards.h"
 #include "runtime/JsonValue.h"
 #include "runtime/Numeric.h"
 #include "runtime/Scheduler.h"
@@ -158,6 +159,7 @@ void Player::Step() {
     const int64_t cpuStart = ThreadCpuMicroseconds();
     const int64_t waitsStart = VoluntarySwitches();
     FrameLoop::Step();
+    if (drawsFrames) Gpu::CaptureFrame({Display::GetSize().x, Display::GetSize().y});
     FrameSample frame{.Wall = MicrosecondsSince(start),
                       .Cpu = ThreadCpuMicroseconds() - cpuStart,
                       .Waited = VoluntarySwitches() != waitsStart};
@@ -260,6 +262,11 @@ void Player::Run(const std::string& line) {
     if (command == "wait") {
         expect(1, 1, "SECONDS");
         StepSeconds(ParseSeconds(words[1]));
+    } else if (command == "draw") {
+        expect(1, 1, "SECONDS");
+        drawsFrames = true;
+        const Finally stop([this] { drawsFrames = false; });
+        StepSeconds(ParseSeconds(words[1]));
     } else if (command == "until") {
         expect(1, 2, "NAME [SECONDS]");
         Until(words[1], secondsOr(2, DefaultUntilSeconds));
@@ -319,8 +326,10 @@ void Player::Run(const std::string& line) {
         }
         options->StageId = words[1];
     } else if (command == "level") {
-        expect(1, 1, "LEVEL");
-        Level(ParseCount(words[1]));
+        expect(1, 2, "LEVEL [tutorials]");
+        if (words.size() == 3 && words[2] != "tutorials")
+            throw PlayFailure("\"level\" takes only \"tutorials\" after the level.");
+        Level(ParseCount(words[1]), words.size() == 3);
     } else if (command == "finish") {
         expect(1, 1, "TUTORIAL");
         FinishTutorials({words[1]});
@@ -443,13 +452,15 @@ void Player::Stage(int chapter, int stage, ProgressMode mode) {
     const auto offered = [&navigation] {
         return navigation->State() == ViewVortexState::Idle && !navigation->GetDisplayedWindowNames().empty();
     };
-    for (int left = static_cast<int>(10 * FrameTime::StepsPerSecond); !IsShowing("Battle"); --left) {
+    // The home screen's own button: the bottom bar's middle one, which leads to the town, has the same name.
+    const std::string battle = "MainView(Clone)/Battle";
+    for (int left = static_cast<int>(10 * FrameTime::StepsPerSecond); !IsShowing(battle); --left) {
         if (left <= 0) throw PlayFailure("\"Battle\" did not show within 10 s.");
         if (TryTap("Return")) continue;
         if (offered() && (TryTap("CloseButton") || TryTap("Close"))) continue;
         Step();
     }
-    Tap("Battle");
+    Tap(battle);
 }
 
 void Player::Weapon(const std::string& name) {
@@ -548,14 +559,14 @@ void Player::FinishTutorials(const std::vector<std::string>& names) {
     if (!finished || finished->HasError()) throw PlayFailure("The server refused to finish the tutorials.");
 }
 
-void Player::Level(int level) {
+void Player::Level(int level, bool withTutorials) {
     const auto navigation = Navigation();
     const auto home = navigation ? As<MainState>(navigation->GetDisplayedScreen()) : nullptr;
     if (!home || !IsShowing("MainState") || !home->Controller())
         throw PlayFailure("\"level\" starts from the home screen.");
     const auto profile = CommonLocator::TryGet<IPlayerProfileManager>();
     if (!profile) throw PlayFailure("The game has no player profile.");
-    SkipTutorialsOfLevels(profile->GetLevelInfo().currentLevel, level);
+    if (!withTutorials) SkipTutorialsOfLevels(profile->GetLevelInfo().currentLevel, level);
     for (LevelInfo info = profile->GetLevelInfo(); info.currentLevel < level; info = profile->GetLevelInfo()) {
         const int32_t missing = std::max(1, info.currentMaxXp - info.currentXp);
         const LevelInfo reached = Await(profile->AddAndCacheXp(missing), "Adding experience");

@@ -79,7 +79,9 @@ private:
     /// Runs what the pool and the timers of a windowed game would do on their own threads meanwhile: in a stepped run
     /// that is the main thread's, between frames, and it is timed apart from the frames.
     void RunBetweenFrames();
-    /// Plays until NAME shows, or fails when the time runs out. A bot that does not move only taps.
+    /// NAME shows; the home screen only once it has settled, with nothing left to come over it.
+    static bool Reached(const std::string& name);
+    /// Plays until NAME is reached, or fails when the time runs out. A bot that does not move only taps.
     void Autoplay(const std::string& name, float seconds, bool moves = true);
     /// From the home screen: unlocks the stage through the server's development actions, fills the energy, brings
     /// the road to it and taps the battle button.
@@ -88,8 +90,9 @@ private:
     void Weapon(const std::string& name);
     /// Sets the hero's own attack and health, before gear, through the upgrade yard's development action.
     void Power(int attack, int health);
-    /// Gives the account experience until it reaches the level; the home screen then plays the level-ups.
-    void Level(int level);
+    /// Gives the account experience until it reaches the level; the home screen then plays the level-ups. Unless
+    /// `withTutorials`, the tutorials of the features that the levels open count as finished.
+    void Level(int level, bool withTutorials);
     /// Gives the player so many runes of that definition and tier through the server's development actions.
     void Runes(const std::string& name, const std::string& tier, int count);
     /// Lets the game run until the task ends; fails after a minute of game time.
@@ -124,6 +127,8 @@ private:
     };
     /// Each frame stepped since the last measure.
     std::vector<FrameSample> frames;
+    /// While set, every step also draws the screen, as a window does, and the drawing counts in the frame's time.
+    bool drawsFrames = false;
     /// The work done between those frames, in microseconds: all of it, and the longest stretch.
     int64_t betweenMicroseconds = 0;
     int64_t longestBetweenMicroseconds = 0;

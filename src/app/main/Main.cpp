@@ -5,7 +5,9 @@
 
 #include "app/Startup.h"
 #include "app/main/StateReport.h"
+#include "platform/device/Console.h"
 #include "platform/device/Device.h"
+#include "platform/device/PlayerLog.h"
 #include "platform/render/gpu/Frame.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/Clock.h"
@@ -13,6 +15,7 @@
 #include "platform/scene/FrameLoop.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/window/MainLoop.h"
+#include "runtime/Diagnostics.h"
 #include "runtime/Format.h"
 #include "runtime/Settings.h"
 #include "runtime/TypeInfo.h"
@@ -104,7 +107,19 @@ int Run(const std::vector<std::string>& arguments) {
     startOptions = *options;
     Device::SetCommandLine(arguments);
     Device::SetDataFolder(options->DataFolder.value_or(Device::PlayerDataFolder()));
-    return RunInWindow(std::string(Device::AppName), Start);
+    // The terminal shows warnings and errors; the player log keeps every line.
+    Console::SetEchoLogs(false);
+    PlayerLog::Open(Device::DataFolder());
+    const Diagnostics::Sink previous = Diagnostics::SetSink([](Diagnostics::Severity severity, std::string_view text) {
+        static constexpr std::string_view Labels[] = {"info", "warning", "error"};
+        const std::string_view label = Labels[static_cast<size_t>(severity)];
+        if (severity != Diagnostics::Severity::Info) fmt::print(stderr, "[{}] {}\n", label, text);
+        PlayerLog::Write(label, text);
+    });
+    const int code = RunInWindow(std::string(Device::AppName), Start);
+    Diagnostics::SetSink(previous);
+    PlayerLog::Close();
+    return code;
 }
 
 }  // namespace

@@ -30,8 +30,9 @@ Ref<ViewVortexManager> Navigation() {
     return As<ViewVortexManager>(CommonLocator::TryGet<IViewVortexManager>());
 }
 
-/// Where a click in the window lands on each tappable object, by name; the window counts from its top left.
-JsonValue TapPoints() {
+/// Where a click in the window lands on each tappable object, by name; the window counts from its top left. `names`
+/// gets every object's name, those that share one included, so that one of them ceasing to take taps is news too.
+JsonValue TapPoints(std::string& names) {
     JsonValue points = JsonValue::NewObject();
     const float height = static_cast<float>(Display::Height());
     for (const auto& target : Inspector::TapTargets()) {
@@ -39,6 +40,7 @@ JsonValue TapPoints() {
         JsonValue point = JsonValue::NewArray();
         point.Add(static_cast<int>(std::lround(target.Point.x)));
         point.Add(static_cast<int>(std::lround(height - target.Point.y)));
+        names += target.Target->GetName() + '\n';
         points.Set(target.Target->GetName(), std::move(point));
     }
     return points;
@@ -74,10 +76,10 @@ void StateReport::ReportView() {
     shown.Set("windows", std::move(windows));
     shown.Set("navigation", std::string(ToString(navigation->State())));
     // The tap points follow every animation: only a change of the objects themselves is news. So is a payment.
-    const JsonValue taps = TapPoints();
+    std::string names;
+    const JsonValue taps = TapPoints(names);
     JsonValue wallet = WalletAsJson();
-    std::string now = shown.ToString() + wallet.ToString();
-    for (const auto& member : taps.AsObject()) now += member.Key + '\n';
+    const std::string now = shown.ToString() + wallet.ToString() + names;
     if (now == view) return;
     view = now;
     shown.Set("taps", taps);

@@ -45,10 +45,7 @@ void NavigationSystem::RunMethod(int32_t entityId, NavigationComponent& navigati
     const Vector3 velocity = agent->GetVelocity();
     if (!KeepsFacing(entityId) && !velocity.IsNearZero()) {
         placement.orientation = velocity.WithY(0).Normalized();
-        if (!placement.orientation.IsNearZero()) {
-            const Quaternion facing = Quaternion::LookRotation(placement.orientation);
-            transform.SetRotation(Quaternion::SlerpUnclamped(transform.GetRotation(), facing, DeltaTime() * TurnRate));
-        }
+        if (!placement.orientation.IsNearZero()) TurnTowards(transform, placement.orientation);
     }
 
     if (!visual->IsActiveAndEnabled()) {
@@ -83,6 +80,13 @@ void NavigationSystem::OnGameUnpaused() {
         NavigationAgent* agent = visual && *visual ? (*visual)->NavAgent.Get() : nullptr;
         if (agent && agent->IsOnMesh()) agent->IsStopped = false;
     }
+}
+
+void NavigationSystem::TurnTowards(Transform& transform, Vector3 direction) const {
+    const Quaternion rotation = transform.GetRotation();
+    const Quaternion facing = Quaternion::LookRotation(direction);
+    if (std::abs(Quaternion::Dot(rotation, facing)) >= FacingDot) return;
+    transform.SetRotation(Quaternion::SlerpUnclamped(rotation, facing, DeltaTime() * TurnRate));
 }
 
 bool NavigationSystem::KeepsFacing(int32_t entityId) const {

@@ -13,6 +13,9 @@ class NavigationSystem final : public ACommonEntitySystem<NavigationComponent, P
 public:
     /// How fast a walker turns the way it goes: a share of the turn for each second.
     static constexpr float TurnRate = 12;
+    /// A walker within half a degree of its way is left as it stands: a new rotation moves every part of its figure.
+    /// The cosine of half that angle, as quaternions measure it.
+    static constexpr float FacingDot = 0.99999f;
 
     NavigationSystem(IRunContext& context, IBattleEvents& events, IAnimationStateChangeQueue& animations);
 
@@ -24,6 +27,7 @@ private:
     void OnGamePaused();
     /// The agents of stunned units stay as they are.
     void OnGameUnpaused();
+    void TurnTowards(Transform& transform, Vector3 direction) const;
     /// A gunner that fights on the move keeps facing its target while it walks.
     bool KeepsFacing(int32_t entityId) const;
 

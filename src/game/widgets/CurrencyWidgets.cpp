@@ -97,12 +97,20 @@ void CurrenciesWidget::Describe(TypeBuilder<CurrenciesWidget> type) {
 }
 
 void CurrenciesWidget::OnCreated() {
+    Prepare();
+}
+
+void CurrenciesWidget::Prepare() {
+    if (prepared) return;
     const auto parent = root ? root : GetTransform();
     currencyWidgets = UIContentLoader<CurrencyWidget>(parent, currencyWidgetPrefab, true);
+    prepared = true;
 }
 
 Task<> CurrenciesWidget::SetAsync(std::vector<std::pair<int32_t, int64_t>> currencies) {
     const Ref<CurrenciesWidget> self(this);
+    // A widget whose object has never been active yet can be filled all the same, to be shown later.
+    Prepare();
     co_await currencyWidgets.Load(currencies, [](Ref<CurrencyWidget> widget, const std::pair<int32_t, int64_t>& pair) {
         return ShowPair(std::move(widget), pair.first, pair.second);
     });

@@ -92,9 +92,12 @@ protected:
     void OnCreated() override;
 
 private:
+    void Prepare();
+
     Ref<Transform> root;
     Ref<CurrencyWidget> currencyWidgetPrefab;
     UIContentLoader<CurrencyWidget> currencyWidgets;
+    bool prepared = false;
 };
 
 /// A cost against the owned amount ("120/300"), on a second label when the player cannot afford it; or, in its other

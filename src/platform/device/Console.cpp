@@ -15,6 +15,7 @@ struct State {
     std::vector<std::pair<int, Listener>> listeners;
     int lastId = 0;
     std::atomic<bool> echo = true;
+    std::atomic<bool> echoLogs = true;
 };
 
 State& Shared() {
@@ -28,7 +29,7 @@ constexpr const char* Labels[] = {"error", "assert", "warning", "log", "exceptio
 
 void Write(LineType type, std::string_view message, std::string_view stackTrace) {
     State& state = Shared();
-    if (state.echo) {
+    if (state.echo && (type != LineType::Log || state.echoLogs)) {
         std::fprintf(stderr, "[%s] %.*s\n", Labels[static_cast<int>(type)], static_cast<int>(message.size()),
                      message.data());
     }
@@ -78,6 +79,10 @@ void RemoveListener(int id) {
 
 void SetEcho(bool echo) {
     Shared().echo = echo;
+}
+
+void SetEchoLogs(bool echo) {
+    Shared().echoLogs = echo;
 }
 
 }  // namespace Quorvel::Console

@@ -34,5 +34,8 @@ void RemoveListener(int id);
 
 /// Whether lines also go to standard error; on by default, off in tests that count them.
 void SetEcho(bool echo);
+/// Whether plain log lines are among them; warnings, errors and exceptions always are. On by default: the game and the
+/// scripted player turn it off, and keep the whole story in the player log.
+void SetEchoLogs(bool echo);
 
 }  // namespace Quorvel::Console

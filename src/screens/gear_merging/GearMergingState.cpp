@@ -105,7 +105,10 @@ Task<> FillInventoryTile(Ref<MergingGearItemWrapper> tile, Ref<IGearItem> item, 
         anchor->ChangeId(name);
     }
     if (const auto tag = object->GetComponent<ScrollTag>()) tag->Id = name;
+    // The tile and the slot inside it that takes the tap both carry the name, so that the window's report of what a
+    // click reaches lists each piece by name.
     if (!name.empty()) tile->GetSceneObject()->SetName(name);
+    if (!name.empty() && tile->Slot) tile->Slot->GetSceneObject()->SetName(name);
 }
 
 Task<> FillTokenTile(Ref<MergingGearItemWrapper> tile, Ref<IGearItem> token, int32_t count, bool selecting) {

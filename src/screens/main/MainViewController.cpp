@@ -338,6 +338,13 @@ void MainViewController::SetBottomButtonsActive(bool active) const {
 Task<> MainViewController::AfterTransitionFlow(Ref<EndGameParameters> parameters, bool checkNotifications,
                                                Ref<TransitionInfo> info) {
     const Ref<MainViewController> self(this);
+    // Counted down however the flow ends, cancelled or failed included.
+    struct UnderWay {
+        explicit UnderWay(int32_t& count) : count(count) { ++count; }
+        UnderWay(const UnderWay&) = delete;
+        ~UnderWay() { --count; }
+        int32_t& count;
+    } underWay(flowsUnderWay);
     if (!ViewIsOpen()) {
         if (HasView()) View()->EnableFtueCover(false);
         co_return;

@@ -89,6 +89,9 @@ public:
     Task<bool> TryShowOfferPopup(Ref<TransitionInfo> info, bool isAnyBlockRunning);
 
     bool IsRunningAfterTransitionFlow() const { return runningAfterTransitionFlow; }
+    /// Whether a post-entry flow is under way, from its start to its last prompt, the shop's popup and the road's
+    /// unlock animations included: until then the home screen has not settled.
+    bool IsFlowUnderWay() const { return flowsUnderWay > 0; }
     bool ReturnedFromBattle() const { return returnedFromBattle; }
 
     Weak<MainState> State;
@@ -108,6 +111,7 @@ private:
     Ref<ISkinDefinition> selectedSkin;
     bool returnedFromBattle = false;
     bool runningAfterTransitionFlow = false;
+    int32_t flowsUnderWay = 0;
     Ref<IFeatureUnlockManager> featureUnlockManager;
     Ref<IProgressionUnlockApi> progressionUnlockApi;
 };

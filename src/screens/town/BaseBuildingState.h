@@ -94,6 +94,8 @@ private:
     Task<> ProcessUnlockedFeature(Ref<FeatureBuilding> building, Ref<BuildingWidget> widget);
     Task<> TriggerFeatureCutscene(Ref<UnlockableDefinition> definition, Ref<BuildingWidget> widget);
     int32_t UnlockedCount() const;
+    template <class T>
+    Ref<T> Overlay() const;
 
     Ref<IBuildingApi> buildingApi;
     Ref<IRequirementCheckerClient> requirementChecker;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/scene/Behaviour.h"
+#include "runtime/Task.h"
 
 namespace Quorvel {
 class RectTransform;

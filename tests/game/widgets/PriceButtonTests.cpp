@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "game/widgets/CurrencyWidgets.h"
 #include "game/widgets/Module.h"
 #include "game/widgets/UIPriceButton.h"
 #include "platform/scene/SceneObject.h"
@@ -52,6 +53,28 @@ TEST_F(PriceButtons, AFreePriceHidesItselfAndARealMoneyPriceHasNoIcon) {
     Await(button->SetupButton("Buy", 1, 1234567));
     EXPECT_TRUE(button->IconPosition()->GetSceneObject()->IsActiveSelf()) << "The currency form shows it again";
     EXPECT_EQ(button->AmountText()->GetText(), "1,234,567");
+}
+
+}  // namespace
+}  // namespace Tarnwick
+
+namespace Tarnwick {
+namespace {
+
+// A price tag of a level not reached yet is filled while its object has never been shown.
+TEST_F(PriceButtons, APriceListFilledBeforeItWasEverShownShowsItsPricesOnceShown) {
+    const auto tag = ShowYaml(R"(
+Tag:
+  active: false
+  /Price:
+    CurrenciesWidget: {root: ., currencyWidgetPrefab: Entry}
+    /Entry: {CurrencyWidget: {icon: Icon, label: Amount}, /Icon(LoadedIcon): {size: 40}, /Amount: {Label: {}}}
+)");
+    const auto price = tag->GetTransform()->Find("Price")->GetComponent<CurrenciesWidget>();
+    Await(price->SetAsync({{500, 1}}));
+    tag->SetActive(true);
+    Step();
+    EXPECT_TRUE(IsShowing("500"));
 }
 
 }  // namespace

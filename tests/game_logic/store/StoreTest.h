@@ -32,7 +32,7 @@ struct ChosenPayments final : Platform::IInAppPurchases {
     }
     bool AreProductsAvailable() const override { return !Products.empty(); }
     std::optional<Platform::ProductInfo> Product(const std::string& productId) const override {
-        return Platform::ProductInfo{productId, "1,99 EUR"};
+        return Platform::ProductInfo{productId, "1,99 EUR", 1.99, "EUR"};
     }
     Task<Platform::ProductPurchase> Purchase(std::string) override {
         ++Asked;

@@ -225,7 +225,8 @@ TEST_F(StoreFeature, TheDesktopStandInSellsKnownProductsForNothing) {
     EXPECT_FALSE(store->AreProductsAvailable()) << "Not before the store has loaded";
     store->Load().Result();
     EXPECT_TRUE(store->AreProductsAvailable());
-    EXPECT_EQ(store->GetPriceText(*store->GetStoreItemModel(1)), "Free");
+    EXPECT_EQ(store->GetPriceText(*store->GetStoreItemModel(1)), "UI/Store/Free")
+        << "The game's own word for no price, not the stand-in's English: by its id, as these tests load no texts";
     EXPECT_EQ(Buy(store, 1).Outcome, Outcome::Valid);
     EXPECT_EQ(Balance(Gold), 10);
     const auto unknown = Platform::Services().Purchases->Purchase("elsewhere").Result();

@@ -176,6 +176,17 @@ TEST_F(GearScreen, ADoubleTapOnAnActionActsOnce) {
     ASSERT_TRUE(WornIn(ItemSlot::Weapon)->Item());
     EXPECT_EQ(WornIn(ItemSlot::Weapon)->Item()->Id, staff->Id) << "The staff shows in its slot";
 
+    // Taking it off again, from its slot.
+    TapOn(WornIn(ItemSlot::Weapon));
+    Play({"until GearDetailWindow 10", "wait 1"});
+    const auto worn = SceneNode::FindAnywhere<GearDetailWindowView>();
+    worn->UnequipButton->Click();
+    worn->UnequipButton->Click();
+    Play({"until GearManagementState 10", "wait 1"});
+    EXPECT_EQ(Requests(GearService, Unequip), 1);
+    EXPECT_FALSE(gear->IsEquipped(*staff));
+    EXPECT_FALSE(WornIn(ItemSlot::Weapon)->Item()) << "The slot is empty again";
+
     // Recycling: an armour that can tier down, confirmed twice at once.
     Play({"gear Shadow_Armor Legendary3", "tap Battle", "until MainState 10", "tap Gear",
           "until GearManagementState 10", "wait 1"});

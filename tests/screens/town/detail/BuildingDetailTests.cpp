@@ -268,7 +268,7 @@ TEST_F(BuildingDetail, ALevelsButtonOpensItsDialogWithARowForEachTreeAbilityAndB
     EXPECT_TRUE(IsShowing("+20% Health"));
     EXPECT_TRUE(OverflowingTexts().empty()) << ::testing::PrintToString(OverflowingTexts());
     Screenshot("building_level_dialog");
-    Tap("CloseButton");
+    Tap("CloseLevel");
     StepSeconds(0.5f);
     EXPECT_FALSE(IsShowing("Level 5 Rewards"));
 }

@@ -1,0 +1,113 @@
+#include "platform/device/PlayerLog.h"
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <mutex>
+#include <string>
+#include <system_error>
+
+#include "platform/device/Console.h"
+#include "runtime/FolderLock.h"
+
+namespace Quorvel::PlayerLog {
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr const char* Labels[] = {"error", "assert", "warning", "log", "exception"};
+/// A crash loses at most this much of the plain lines; warnings and errors are written out at once.
+constexpr auto FlushEvery = std::chrono::seconds(1);
+
+struct Log {
+    std::mutex mutex;
+    std::FILE* file = nullptr;
+    fs::path folder;
+    int64_t written = 0;
+    int64_t maxBytes = MaxBytes;
+    Clock::time_point flushed;
+    int listener = 0;
+};
+
+Log& Shared() {
+    static auto& log = *new Log;
+    return log;
+}
+
+/// The current log becomes the previous one, and a new one begins. The lock is held.
+bool Begin(Log& log) {
+    std::error_code ignored;
+    fs::rename(log.folder / FileName, log.folder / PreviousFileName, ignored);
+    log.file = std::fopen((log.folder / FileName).c_str(), "w");
+    log.written = 0;
+    log.flushed = Clock::now();
+    return log.file != nullptr;
+}
+
+std::string Stamp() {
+    const auto now = std::chrono::system_clock::now();
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+    const auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    char text[32];
+    const size_t length = std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+    return std::string(text, length) + "." + std::to_string(1000 + millis).substr(1);
+}
+
+void Append(std::string_view label, std::string_view message, std::string_view stackTrace, bool flush) {
+    Log& log = Shared();
+    const std::lock_guard lock(log.mutex);
+    if (!log.file) return;
+    if (log.written >= log.maxBytes) {
+        std::fclose(log.file);
+        if (!Begin(log)) return;
+    }
+    std::string line = Stamp() + " [" + std::string(label) + "] " + std::string(message) + "\n";
+    if (!stackTrace.empty()) {
+        line += stackTrace;
+        if (!stackTrace.ends_with('\n')) line += '\n';
+    }
+    log.written += static_cast<int64_t>(std::fwrite(line.data(), 1, line.size(), log.file));
+    if (flush || Clock::now() - log.flushed >= FlushEvery) {
+        std::fflush(log.file);
+        log.flushed = Clock::now();
+    }
+}
+
+void Hear(const std::string& message, const std::string& stackTrace, Console::LineType type) {
+    const bool plain = type == Console::LineType::Log;
+    Append(Labels[static_cast<int>(type)], message, plain ? std::string_view{} : stackTrace, !plain);
+}
+
+}  // namespace
+
+bool Open(const fs::path& dataFolder, int64_t maxBytes) {
+    Close();
+    if (FolderLock::IsClaimedElsewhere(dataFolder.string())) return false;
+    Log& log = Shared();
+    {
+        const std::lock_guard lock(log.mutex);
+        std::error_code failed;
+        log.folder = dataFolder / FolderName;
+        fs::create_directories(log.folder, failed);
+        log.maxBytes = maxBytes;
+        if (failed || !Begin(log)) return false;
+    }
+    log.listener = Console::AddListener(&Hear);
+    return true;
+}
+
+void Write(std::string_view label, std::string_view message) {
+    Append(label, message, {}, label != "info");
+}
+
+void Close() {
+    Log& log = Shared();
+    if (log.listener) Console::RemoveListener(std::exchange(log.listener, 0));
+    const std::lock_guard lock(log.mutex);
+    if (log.file) std::fclose(std::exchange(log.file, nullptr));
+}
+
+}  // namespace Quorvel::PlayerLog

@@ -1,0 +1,28 @@
+// The player log: every line of the console, with its time, in a file of the data folder, as a phone keeps one for a
+// player to send with a report. The terminal shows only warnings and errors; the whole story is here. Any thread may
+// write; Open and Close belong to the main thread.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string_view>
+
+namespace Quorvel::PlayerLog {
+
+/// The folder of the logs, below the data folder.
+inline constexpr const char* FolderName = "logs";
+inline constexpr const char* FileName = "Player.log";
+/// The run before this one, or the part of this run that came before the last roll-over.
+inline constexpr const char* PreviousFileName = "Player-prev.log";
+/// A log that grows past this rolls over to the previous one, so the two never hold more than twice it.
+inline constexpr int64_t MaxBytes = 4 * 1024 * 1024;
+
+/// Begins the log in FOLDER/logs: the last run's log becomes the previous one. Writes nothing, and keeps no log, where
+/// another copy of the game holds the folder or the folder cannot be written. Returns whether a log is kept.
+bool Open(const std::filesystem::path& dataFolder, int64_t maxBytes = MaxBytes);
+/// A line that did not come through the console, such as the runtime's own reports, under its label.
+void Write(std::string_view label, std::string_view message);
+/// Writes out what is buffered and stops listening.
+void Close();
+
+}  // namespace Quorvel::PlayerLog

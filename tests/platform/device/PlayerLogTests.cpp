@@ -1,0 +1,79 @@
+#include <fcntl.h>
+#include <gmock/gmock.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/device/Console.h"
+#include "platform/device/PlayerLog.h"
+#include "support/files/TemporaryFolder.h"
+
+namespace Quorvel {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadAll(const fs::path& path) {
+    std::ifstream file(path);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+class PlayerLogs : public testing::Test {
+protected:
+    PlayerLogs() { Console::SetEcho(false); }
+    ~PlayerLogs() override {
+        PlayerLog::Close();
+        Console::SetEcho(true);
+    }
+    fs::path Current() const { return fs::path(folder.Path()) / PlayerLog::FolderName / PlayerLog::FileName; }
+    fs::path Previous() const { return fs::path(folder.Path()) / PlayerLog::FolderName / PlayerLog::PreviousFileName; }
+
+    TemporaryFolder folder;
+};
+
+TEST_F(PlayerLogs, KeepsEveryLineOfThisRunAndTheLastRunBesideIt) {
+    ASSERT_TRUE(PlayerLog::Open(folder.Path()));
+    Console::Log("first run");
+    Console::Warning("careful");
+    PlayerLog::Close();
+    Console::Log("after the close");
+    EXPECT_THAT(ReadAll(Current()), testing::MatchesRegex(R"(....-..-.. ..:..:..\.... \[log\] first run
+.* \[warning\] careful
+)"));
+
+    ASSERT_TRUE(PlayerLog::Open(folder.Path()));
+    Console::Error("second run");
+    EXPECT_THAT(ReadAll(Current()), testing::EndsWith("[error] second run\n")) << "Errors are written out at once";
+    EXPECT_THAT(ReadAll(Current()), testing::Not(testing::HasSubstr("first run")));
+    EXPECT_THAT(ReadAll(Previous()), testing::HasSubstr("first run"));
+    EXPECT_THAT(ReadAll(Previous()), testing::Not(testing::HasSubstr("after the close")));
+}
+
+TEST_F(PlayerLogs, ALongRunRollsOverSoTheLogsStayWithinTwiceTheLimit) {
+    constexpr int64_t Limit = 1000;
+    ASSERT_TRUE(PlayerLog::Open(folder.Path(), Limit));
+    for (int line = 0; line < 500; ++line) Console::Log("line " + std::to_string(line));
+    Console::Warning("the last");
+    const std::string current = ReadAll(Current());
+    EXPECT_LE(current.size() + ReadAll(Previous()).size(), 2 * Limit + 100);
+    EXPECT_THAT(current, testing::EndsWith("[warning] the last\n"));
+    EXPECT_THAT(ReadAll(Previous()), testing::HasSubstr("line 4"));
+}
+
+TEST_F(PlayerLogs, NothingIsWrittenWhereAnotherCopyHoldsTheFolder) {
+    // Another process's claim, as this process's own lock cannot stand for one.
+    const int other = open((folder / ".lock").c_str(), O_RDWR | O_CREAT, 0600);
+    ASSERT_EQ(flock(other, LOCK_EX | LOCK_NB), 0);
+    EXPECT_FALSE(PlayerLog::Open(folder.Path()));
+    Console::Log("unheard");
+    EXPECT_FALSE(fs::exists(fs::path(folder.Path()) / PlayerLog::FolderName));
+    close(other);
+}
+
+}  // namespace
+}  // namespace Quorvel

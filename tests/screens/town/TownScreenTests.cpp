@@ -1,0 +1,237 @@
+#include <gtest/gtest.h>
+
+#include "battle/windows/Module.h"
+#include "framework/core/CommonLocator.h"
+#include "game/formatting/FormattingManager.h"
+#include "game/notifications/Module.h"
+#include "game/widgets/Module.h"
+#include "game/widgets/UIPriceButton.h"
+#include "game_logic/buildings/client/BuildingApi.h"
+#include "game_logic/currency/client/CurrencyApi.h"
+#include "game_logic/definitions/shared/AbilityDefinitions.h"
+#include "game_logic/requirements/client/IRequirementCheckerClient.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/toolkit/Label.h"
+#include "screens/town/BaseBuildingState.h"
+#include "screens/town/BuildingModel.h"
+#include "screens/town/ScrollRectSnap.h"
+#include "screens/town/TownView.h"
+#include "screens/town/detail/BuildButtonSetter.h"
+#include "screens/town/detail/BuildingDetailWindow.h"
+#include "screens/town/detail/BuildingWidget.h"
+#include "services/toasts/IToastManager.h"
+#include "support/app_services/AppServices.h"
+#include "support/energy/BlankEnergyApi.h"
+#include "support/player_profile/BlankPlayerProfileManager.h"
+#include "support/tables/TestTables.h"
+#include "support/ui/UiTest.h"
+
+namespace Tarnwick {
+namespace {
+
+constexpr int64_t Gold = 1;
+// As the town's render scene and widgets name them.
+constexpr int64_t Forge = 1;
+constexpr int64_t Patrol = 2;
+constexpr int64_t Giants = 7;
+
+class Wallet final : public ICurrencyApi {
+public:
+    void Update() override {}
+    void OnQuit() override {}
+    void OnPause(bool) override {}
+    Task<Ref<Result>> Load() override { co_return Make<Result>(); }
+    void ProceedPayment(const Ref<CurrencyTransactionDefinition>&) override {}
+    void ProceedIncome(const Ref<CurrencyTransactionDefinition>&) override {}
+    Ref<Result> HasEnoughCurrency(const Transactions&) override { return Make<Result>(); }
+    Ref<Currency> GetCurrencyByDefinitionId(int64_t) override {
+        const auto currency = Make<Currency>();
+        currency->Amount = 5000;
+        return currency;
+    }
+    void RemoveCurrencyByDefinitionId(int64_t) override {}
+    std::vector<Ref<Currency>> GetAllCurrencies() const override { return {}; }
+};
+
+/// The player's buildings as the server keeps them. A level-up waits on its gate; false refuses it.
+class Buildings final : public IBuildingApi, public IRequirementCheckerClient {
+public:
+    void Update() override {}
+    void OnQuit() override {}
+    void OnPause(bool) override {}
+    Task<Ref<LoadBuildingsResult>> Load() override { co_return Make<LoadBuildingsResult>(); }
+    Ref<IBuildingEntity> TryGetBuilding(int64_t id) const override { return all.GetOr(id); }
+    const BuildingMap& GetAllBuildings() const override { return all; }
+    const OrderedMap<int64_t, Ref<IAbilityTreeDefinition>>& AbilityIdToTreeId() const override { return trees; }
+    Task<Ref<LevelUpBuildingResult>> LevelUpBuilding(int64_t id) override {
+        ++requests;
+        const auto result = Make<LevelUpBuildingResult>();
+        if (!co_await gate.GetTask()) {
+            result->Error = "Not enough currency";
+            co_return result;
+        }
+        const auto raised = Make<BuildingEntity>();
+        raised->Definition = id;
+        raised->LevelState = TryGetBuilding(id)->LevelState + 1;
+        all[id] = raised;
+        result->buildingEntity = raised;
+        co_return result;
+    }
+    bool IsUnlocked(const UnlockableEnum&) const override { return true; }
+    bool IsUnlockableByBuilding(const UnlockableEnum&) const override { return false; }
+    /// The patrol opens with the forge's first level; everything else is open.
+    bool Evaluate(const Ref<IRequirement>& requirement) override {
+        const auto byBuilding = As<BuildingLevelRequirement>(requirement);
+        const auto building = byBuilding ? TryGetBuilding(byBuilding->BuildingSelection.DefinitionId) : nullptr;
+        return !byBuilding || (building && building->LevelState >= byBuilding->Value);
+    }
+
+    BuildingMap all;
+    OrderedMap<int64_t, Ref<IAbilityTreeDefinition>> trees;
+    int requests = 0;
+    TaskCompletionSource<bool> gate;
+};
+
+class Toasts final : public IToastManager {
+public:
+    void ShowToast(std::string message, ToastType, bool) override { shown.push_back(std::move(message)); }
+    std::vector<std::string> shown;
+};
+
+class TownScreen : public UiTest {
+protected:
+    TownScreen() {
+        RegisterGameWidgets();
+        RegisterGameNotifications();
+        RegisterBattleWindowParts();
+        RegisterTown();
+        RegisterBuildingDetail();
+        RegisterTypes<FormattingManager>();
+        const auto formatting = NewComponent<FormattingManager>();
+        Await(formatting->Initialize());
+        Await(formatting->Load());
+        AddPanel("BottomBar");
+        tables.Add<CurrencyDefinition>(Gold, "Gold")->Asset2DKey = "Coin";
+        const auto giant = tables.Add<AbilityDefinition>(70, "Giants_Strength");
+        giant->DisplayName = "Ability/Name/Giants_Strength";
+        giant->Icon = "Model:BoneGiant";
+        tables.Add<AbilityTreeDefinition>(Giants, "Giants_Tree")->Abilities = {70};
+
+        const auto forge = tables.Add<BuildingDefinition>(Forge, "Building0");
+        forge->DisplayName = "Building/Name/BoneForge";
+        forge->MaxLevel = 5;
+        forge->Price = {MakeTransaction(Gold, 500)};
+        const auto type = Make<BattleBonusBuilding>();
+        type->LevelUpRewards.resize(6);
+        type->LevelUpRewards[1].AbilityTrees = {Giants};
+        forge->BuildingType = type;
+        const auto patrol = tables.Add<BuildingDefinition>(Patrol, "Feature_GravePatrol");
+        patrol->DisplayName = "Building/Name/GravePatrol";
+        patrol->MaxLevel = 1;
+        patrol->Price = {MakeTransaction(Gold, 800)};
+        const auto needsForge = Make<BuildingLevelRequirement>();
+        needsForge->BuildingSelection = Forge;
+        needsForge->Condition = Comparison::GreaterThanOrEqual;
+        needsForge->Value = 1;
+        patrol->Requirement = needsForge;
+        patrol->BuildingType = Make<FeatureBuilding>();
+        for (const int64_t id : {Forge, Patrol}) {
+            const auto entity = Make<BuildingEntity>();
+            entity->Definition = id;
+            buildings->all[id] = entity;
+        }
+
+        CommonLocator::Register<ICurrencyApi>(Ref<ICurrencyApi>(Make<Wallet>()));
+        CommonLocator::Register<IBuildingApi>(Ref<IBuildingApi>(buildings));
+        CommonLocator::Register<IRequirementCheckerClient>(Ref<IRequirementCheckerClient>(buildings));
+        CommonLocator::Register<IToastManager>(Ref<IToastManager>(toasts));
+        CommonLocator::Register<IEnergyManagementApi>(Ref<IEnergyManagementApi>(Make<BlankEnergyApi>()));
+        CommonLocator::Register<IPlayerProfileManager>(Ref<IPlayerProfileManager>(Make<BlankPlayerProfileManager>()));
+    }
+
+    void OpenTown() {
+        Open("BaseBuildingState");
+        StepSeconds(0.5f);
+    }
+
+    Ref<BaseBuildingView> View() const { return Showing<BaseBuildingView>(); }
+    Ref<BuildingWidget> Widget(int64_t id) const {
+        for (const auto& widget : View()->BuildingWidgets) {
+            if (widget->BuildingDefinition.DefinitionId == id) return widget;
+        }
+        return nullptr;
+    }
+    float ContentScale() const { return View()->TownView->townContent->GetLocalScale().x; }
+    void Upgrade() { View()->UpgradeButton->BuildButton->Click(); }
+
+    AppServices services;
+    TestTables tables{services.Languages};
+    Ref<Buildings> buildings = Make<Buildings>();
+    Ref<Toasts> toasts = Make<Toasts>();
+};
+
+TEST_F(TownScreen, AnOnlyUnlockedBuildingIsShownUpCloseAndALockedOneNotAtAll) {
+    OpenTown();
+    ASSERT_TRUE(View());
+    EXPECT_EQ(View()->BuildingName->GetText(), "Bone Forge");
+    EXPECT_FLOAT_EQ(ContentScale(), View()->TownView->zoomedInScale);
+    EXPECT_FALSE(View()->TownView->GetScrollRect()->IsEnabled()) << "Up close the town does not scroll";
+    EXPECT_EQ(Widget(Patrol)->CanvasGroup->GetAlpha(), 0);
+
+    Widget(Patrol)->DetailButton->Click();
+    EXPECT_EQ(toasts->shown, std::vector<std::string>{"This building is not open yet."});
+    EXPECT_TRUE(OverflowingTexts().empty()) << ::testing::PrintToString(OverflowingTexts());
+    Screenshot("town");
+}
+
+TEST_F(TownScreen, ARefusedLevelUpChangesNothingAndASecondTapWhileOneRunsIsDropped) {
+    OpenTown();
+    Upgrade();
+    Upgrade();
+    Step();
+    EXPECT_EQ(buildings->requests, 1);
+    buildings->gate.SetResult(false);
+    StepSeconds(2);
+    EXPECT_EQ(TakeErrors().size(), 1u) << "The refusal is logged";
+    EXPECT_EQ(buildings->all[Forge]->LevelState, 0);
+    EXPECT_FALSE(IsShowing("New skill!"));
+    EXPECT_FLOAT_EQ(ContentScale(), View()->TownView->zoomedInScale);
+}
+
+TEST_F(TownScreen, ALevelUpShowsItsSkillThenTheTownZoomsOutToTheBuildingItOpened) {
+    OpenTown();
+    Upgrade();
+    buildings->gate.SetResult(true);
+    ASSERT_TRUE(StepUntil([this] { return IsShowing("New skill!"); }, 5));
+    EXPECT_EQ(Widget(Forge)->ActiveStage(), Widget(Forge)->Stages[1]) << "The tag of the new level";
+    EXPECT_EQ(Widget(Patrol)->CanvasGroup->GetAlpha(), 1) << "The patrol opens with the forge's first level";
+    StepSeconds(1);
+    Tap("Return");
+    StepSeconds(2);
+    EXPECT_FALSE(IsShowing("New skill!"));
+    EXPECT_FLOAT_EQ(ContentScale(), View()->TownView->zoomedOutScale);
+    EXPECT_TRUE(View()->TownView->GetScrollRect()->IsEnabled());
+}
+
+TEST_F(TownScreen, AFeatureBuildingLeadsToItsFeatureOnceBuilt) {
+    // The forge is built, so the patrol's widget shows; the patrol itself is still at level 0 and leads nowhere.
+    buildings->all[Forge]->LevelState = 1;
+    OpenTown();
+    Widget(Patrol)->DetailButton->Click();
+    Settle();
+    EXPECT_EQ(Top(), "BaseBuildingState");
+    EXPECT_TRUE(toasts->shown.empty());
+
+    // Built, it names a placement that no redirection answers here.
+    buildings->all[Patrol]->LevelState = 1;
+    OpenTown();
+    Widget(Patrol)->DetailButton->Click();
+    Settle();
+    EXPECT_EQ(Top(), "BaseBuildingState");
+    const auto errors = TakeErrors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("Redirection with placement id  not found"), std::string::npos) << errors[0];
+}
+
+}  // namespace
+}  // namespace Tarnwick
