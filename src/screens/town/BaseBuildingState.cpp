@@ -104,7 +104,7 @@ void BaseBuildingViewController::OnFocusLost() {
     for (const auto& effect : View()->CollectionEffects) SetActive(effect, false);
 }
 
-Task<> BaseBuildingViewController::OnFocusGained(Ref<TransitionInfo> info) {
+Task<> BaseBuildingViewController::OnFocusGained(Ref<TransitionInfo>) {
     const Ref<BaseBuildingViewController> self(this);
     if (!HasView()) co_return;
     const auto view = View();
@@ -116,7 +116,6 @@ Task<> BaseBuildingViewController::OnFocusGained(Ref<TransitionInfo> info) {
     co_await WhenAll(std::move(refreshing));
     co_await TryPlayZoomOutAnimation();
     FocusGainedFinished();
-    (void)info;
 }
 
 void BaseBuildingViewController::RegisterTopBarButtons(const Ref<IDisplayableSwitcher>& switcher) {
