@@ -46,7 +46,7 @@ bool AServiceFacade::IsDuplicate(Call call) {
 
 Ref<Result> AServiceFacade::GetDuplicateMessageResponse(Call call) const {
     GetLogger().Warning("Detected duplicate request for service:action {0}.{1}", call.ServiceId, call.ActionId);
-    return GetGenericErrorResponse(call, "General/Communication/TooManyRequests");
+    return GetGenericErrorResponse(call, std::string(DuplicateRequestError));
 }
 
 Ref<Result> AServiceFacade::GetRetryFailedResponse(Call call) const {

@@ -37,6 +37,9 @@ struct SendOptions {
 class AServiceFacade : public virtual Object {
 public:
     /// The hub and the clock must be in the common locator.
+    /// The answer to a request sent again within the duplicate filter's period; it is warned of, and nothing was sent.
+    static constexpr std::string_view DuplicateRequestError = "General/Communication/TooManyRequests";
+
     explicit AServiceFacade(DuplicateFilterSettings filterSettings = {}, RetrySendingSettings retrySettings = {});
 
     template <std::derived_from<Object> TRequest, class TResponse>

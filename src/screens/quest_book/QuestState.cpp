@@ -1,6 +1,7 @@
 #include "screens/quest_book/QuestState.h"
 
 #include "battle/windows/shop_chest/ShopChestWindow.h"
+#include "communication/AServiceFacade.h"
 #include "framework/core/CommonLocator.h"
 #include "framework/logging/Log.h"
 #include "game/analytics/AnalyticsHubManager.h"
@@ -19,6 +20,13 @@ namespace Tarnwick {
 namespace {
 
 constexpr std::string_view RewardWindowName = "RewardWindow";
+
+/// A claim that the facade held back as a repeat of one sent within its filter period was warned of there, and the
+/// quest stays claimable for the next tap: only a refusal of the server is an error.
+void ReportRefusal(const std::string& error) {
+    if (error == AServiceFacade::DuplicateRequestError) return;
+    Log::Error(error);
+}
 constexpr std::string_view ChestWindowName = "ShopChestWindow";
 
 Task<> RunAfter(Task<> effect, std::vector<std::function<void()>> then) {
@@ -165,7 +173,7 @@ Task<> QuestState::ClaimAchievement(ClaimAchievementEvent event) {
     const Ref<QuestState> self(this);
     const auto result = co_await achievementApi->CollectAchievement(event.AchievementId);
     if (result->HasError()) {
-        Log::Error(result->Error);
+        ReportRefusal(result->Error);
         co_return;
     }
     if (result->Reward && viewController->IsAnimatedCurrency(result->Reward->DefinitionId())) {
@@ -183,7 +191,7 @@ Task<> QuestState::OnClaimAllAchievements(ClaimAllAchievementsEvent event) {
     const Ref<QuestState> self(this);
     const auto result = co_await achievementApi->CollectAllAchievements();
     if (result->HasError()) {
-        Log::Error(result->Error);
+        ReportRefusal(result->Error);
         co_return;
     }
     bool animated = !result->Rewards.empty();
@@ -207,7 +215,7 @@ Task<> QuestState::OnClaimPersonalQuest(ClaimPersonalQuestEvent event) {
     const Ref<QuestState> self(this);
     const auto result = co_await personalQuestApi->CollectPersonalQuest(event.QuestId);
     if (result->HasError()) {
-        Log::Error(result->Error);
+        ReportRefusal(result->Error);
         co_return;
     }
     if (result->Reward && viewController->IsAnimatedCurrency(result->Reward->DefinitionId())) {
@@ -230,7 +238,7 @@ Task<> QuestState::OnClaimAllPersonalQuests(ClaimAllPersonalQuestsEvent event) {
     const Ref<QuestState> self(this);
     const auto result = co_await personalQuestApi->CollectAllPersonalQuests(event.QuestCollectionId);
     if (result->HasError()) {
-        Log::Error(result->Error);
+        ReportRefusal(result->Error);
         co_return;
     }
     bool animated = !result->Rewards.empty();
@@ -257,7 +265,7 @@ Task<> QuestState::OnClaimPersonalQuestTrackReward(ClaimPersonalQuestTrackReward
     const auto result =
         co_await personalQuestApi->CollectPersonalQuestTrackReward(event.PersonalQuestTrack->Id, event.Stage);
     if (result->HasError()) {
-        Log::Error(result->Error);
+        ReportRefusal(result->Error);
         co_return;
     }
     const auto definition = event.PersonalQuestTrack->Definition.Get();
@@ -275,7 +283,7 @@ Task<> QuestState::OnClaimDailyLogin(ClaimDailyLoginEvent event) {
     const Ref<QuestState> self(this);
     const auto result = co_await dailyLoginApi->ClaimStage(event.StageIndex);
     if (result->HasError()) {
-        Log::Error(result->Error);
+        ReportRefusal(result->Error);
         co_return;
     }
     const auto reward = result->Reward ? result->Reward : Make<Reward>();

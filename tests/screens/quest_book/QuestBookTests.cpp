@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "communication/AServiceFacade.h"
 
 #include "framework/core/CommonLocator.h"
 #include "framework/core/Times.h"
@@ -39,7 +40,9 @@ public:
     bool TryGetQuestTrackByCollectionId(int64_t, Ref<IPersonalQuestTrack>&) const override { return false; }
     Ref<IPersonalQuestCollection> GetQuestsCollectionByDefinitionId(int64_t) const override { return nullptr; }
     Task<Ref<ClaimPersonalQuestResult>> CollectPersonalQuest(int64_t) override {
-        co_return Make<ClaimPersonalQuestResult>();
+        auto result = Make<ClaimPersonalQuestResult>();
+        result->Error = claimError;
+        co_return result;
     }
     Task<Ref<ClaimAllPersonalQuestsResult>> CollectAllPersonalQuests(int64_t) override {
         ++claimsAll;
@@ -58,6 +61,7 @@ public:
     OrderedMap<int64_t, Ref<IPersonalQuestCollection>> collections;
     PersonalQuestListeners listeners;
     std::vector<Ref<CurrencyTransactionDefinition>> rewards;
+    std::string claimError;
     int claimsAll = 0;
 };
 
@@ -157,6 +161,20 @@ TEST_F(QuestBook, ASecondTapDuringAClaimIsDropped) {
     Tap("ClaimAll");
     StepSeconds(2.5f);
     EXPECT_EQ(achievements->claimsAll, 2) << "Once the first claim has ended, the next one is taken";
+}
+
+// A claim that the facade held back as a repeat of one just sent is no error: the quest stays for the next tap. The
+// server's own refusal is one.
+TEST_F(QuestBook, AClaimHeldBackAsARepeatIsNoError) {
+    Open("QuestState");
+    quests->claimError = std::string(AServiceFacade::DuplicateRequestError);
+    State()->OnClaimPersonalQuest({.QuestId = 7}).Forget();
+    StepSeconds(0.1f);
+    EXPECT_TRUE(TakeErrors().empty());
+    quests->claimError = "Quest not complete";
+    State()->OnClaimPersonalQuest({.QuestId = 7}).Forget();
+    StepSeconds(0.1f);
+    EXPECT_EQ(TakeErrors().size(), 1u);
 }
 
 // A card whose template lacks the collecting state must not hold its claim up for good.
