@@ -181,6 +181,7 @@ TEST_F(MinigameHost, ThePracticeGameScoresItsPicksAndItsContinueButtonReportsOnc
     const auto interactable = std::ranges::count_if(manager->choiceButtons,
                                                     [](const auto& option) { return option.button->IsInteractable(); });
     EXPECT_EQ(interactable, 2) << "Two of the four buttons take a pick.";
+    Screenshot("practice_start");
     manager->OnOperationSelected(0, 2.5f, true);
     EXPECT_EQ(manager->CurrentScore(), 3);
     manager->OnOperationSelected(1, 3, false);
@@ -188,6 +189,7 @@ TEST_F(MinigameHost, ThePracticeGameScoresItsPicksAndItsContinueButtonReportsOnc
     for (int turn = 2; turn < DummyMinigameManager::TOTAL_CYCLES; ++turn) manager->OnOperationSelected(0, 1, false);
     EXPECT_EQ(manager->RemainingCycles(), 0);
     Step(3);
+    Screenshot("practice_end");
     TapAndSettle("Continue");
     EXPECT_FALSE(IsShowing("Continue")) << "The button goes with its first tap.";
     manager->continueButton->Click();
