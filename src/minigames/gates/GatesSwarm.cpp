@@ -130,7 +130,12 @@ Task<> SwarmSystem::ApplyCountChange(SegmentOperation operation, int32_t value, 
                                       moving);
             break;
         case SegmentOperation::Div:
-            co_await DesroyMinionsAsync(minionId, total - (value == 0 ? 0 : total / value));
+            // A gate that divides by 0 has no quotient: it leaves the crowd as it is, rather than wiping it out.
+            if (value == 0) {
+                Log::Warning("A gate divides the crowd by 0", "OnMinionsUpdateAsync");
+                break;
+            }
+            co_await DesroyMinionsAsync(minionId, total - total / value);
             break;
         default: break;
     }

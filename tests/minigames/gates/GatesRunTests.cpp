@@ -13,6 +13,7 @@
 #include "game_logic/definitions/shared/MinigameSettings.h"
 #include "game_logic/settings/shared/MinigameUserData.h"
 #include "minigames/gates/GatesHost.h"
+#include "minigames/gates/GatesSwarm.h"
 #include "minigames/gates/GatesTriggers.h"
 #include "minigames/gates/GatesViews.h"
 #include "platform/assets/ContentNode.h"
@@ -382,6 +383,30 @@ TEST_F(GatesRun, AClearedCountLabelComesBackWithItsNumber) {
     EXPECT_TRUE(object->IsActiveSelf());
     EXPECT_TRUE(label->IsActiveInHierarchy());
     EXPECT_EQ(label->GetComponent<Label>()->GetText(), "12");
+}
+
+}  // namespace
+}  // namespace Tarnwick::Gates
+
+namespace Tarnwick::Gates {
+namespace {
+
+// The crowd's count follows each gate's operation in whole numbers; a division by 0 leaves it as it is.
+TEST_F(GatesRun, TheCrowdCountFollowsEachOperationAndADivisionByZeroKeepsIt) {
+    Start(Make<StageModel>());
+    const auto swarm = SceneObject::Create("Swarm")->AddComponent<SwarmSystem>();
+    swarm->minionsLimit = 0;  // Counted only: no views to pool.
+    Run(0.1f);
+    const struct {
+        SegmentOperation operation;
+        int32_t value, count;
+    } steps[] = {{SegmentOperation::Add, 12, 12}, {SegmentOperation::Mul, 3, 36}, {SegmentOperation::Div, 5, 7},
+                 {SegmentOperation::Div, 0, 7},   {SegmentOperation::Sqrt, 4, 7}, {SegmentOperation::Sub, 2, 5}};
+    for (const auto& step : steps) {
+        swarm->ApplyCountChange(step.operation, step.value, 0, false).Forget();
+        Run(0.1f);
+        EXPECT_EQ(swarm->Value(), step.count) << EnumName(step.operation) << " " << step.value;
+    }
 }
 
 }  // namespace
