@@ -84,6 +84,8 @@ std::optional<int> Worth(const std::string& path, bool declineRevive, bool overl
     if (lower.find("reroll") != std::string::npos || lower.find("adbutton") != std::string::npos) return std::nullopt;
     // Asked to rate the game in the store, the bot says not now, as to a permission.
     if (lower.find("review") != std::string::npos) return lower.ends_with("/cancel") ? std::optional(5) : std::nullopt;
+    // The yard's pick: one of the three bonuses of a woken grave.
+    if (!declineRevive && lower.find("/reels/") != std::string::npos && lower.ends_with("/item")) return 8;
     // A feature's unlock scene on the home screen ends with its return button, as a player taps it away.
     if (!declineRevive && lower.find("unlockoverlay") != std::string::npos && lower.ends_with("/return")) return 4;
     // On the bare home screen only its unlock scenes are tapped away: its own buttons and bars lead elsewhere. A dialog
@@ -163,14 +165,21 @@ bool OnHome() {
     return navigation && As<MainState>(navigation->GetDisplayedScreen());
 }
 
-/// The home screen is on top and takes a tap, with nothing left to come over it: no window, no launch, no part of its
-/// post-entry flow (the level-ups, rewards, unlock scenes and the shop's popup) and no tutorial block.
-bool HomeSettled() {
+/// What keeps the home screen from having settled, or nothing once it is on top and takes a tap with nothing left to
+/// come over it: no window, no launch, no part of its post-entry flow (the level-ups, rewards, unlock scenes and the
+/// shop's popup) and no tutorial block.
+std::string HomeUnsettled() {
     const auto navigation = As<ViewVortexManager>(CommonLocator::TryGet<IViewVortexManager>());
     const auto home = navigation ? As<MainState>(navigation->GetDisplayedScreen()) : nullptr;
-    return home && navigation->State() == ViewVortexState::Idle && navigation->GetDisplayedWindowNames().empty() &&
-           !home->IsBlocked() && home->Controller() && !home->Controller()->IsFlowUnderWay() && !TutorialRuns() &&
-           !NarrativeTap() && Inspector::TakesAnyTap();
+    if (!home) return "the home screen is not shown";
+    if (navigation->State() != ViewVortexState::Idle || !navigation->GetDisplayedWindowNames().empty())
+        return "a window or a change of screen is under way";
+    if (home->IsBlocked()) return "a launch is under way";
+    if (!home->Controller() || home->Controller()->IsFlowUnderWay()) return "the home screen's flow is under way";
+    if (TutorialRuns()) return "a tutorial block runs";
+    if (NarrativeTap()) return "the tutorial's dialogue shows";
+    if (!Inspector::TakesAnyTap()) return "nothing takes a tap";
+    return {};
 }
 
 /// On a meta screen that the bottom bar serves, its middle button, which leads home: where a tutorial has left the
@@ -325,7 +334,7 @@ std::optional<Vector2> GatesSteer() {
 
 bool Player::Reached(const std::string& name) {
     if (!IsShowing(name)) return false;
-    return name != "MainState" || HomeSettled();
+    return name != "MainState" || HomeUnsettled().empty();
 }
 
 void Player::Autoplay(const std::string& name, float seconds, bool moves) {
@@ -339,7 +348,8 @@ void Player::Autoplay(const std::string& name, float seconds, bool moves) {
     for (float left = seconds; !Reached(name); left -= ThinkSeconds) {
         if (left <= 0) {
             Input::FeedStick({});
-            throw PlayFailure(fmt::format("The bot did not reach \"{}\" within {} s.", name, seconds));
+            const std::string why = name == "MainState" && IsShowing(name) ? " (" + HomeUnsettled() + ")" : "";
+            throw PlayFailure(fmt::format("The bot did not reach \"{}\" within {} s{}.", name, seconds, why));
         }
         // Looked up each time: from a new data folder the navigation comes only once the loading has made it.
         const auto navigation = As<ViewVortexManager>(CommonLocator::TryGet<IViewVortexManager>());
