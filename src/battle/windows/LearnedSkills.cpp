@@ -88,7 +88,9 @@ void PassiveSkillWidget::Describe(TypeBuilder<PassiveSkillWidget> type) {
 
 int32_t PassiveSkillWidget::LeadingNumber(const std::string& statsValue) {
     static const Regex digits(R"(\d+)");
-    const auto match = digits.Match(statsValue);
+    // The value is a text key, as "Ability/Value/Plus30Percent": its number is in the text it names.
+    const std::string text = ToLocalized(statsValue);
+    const auto match = digits.Match(text);
     if (!match) return 0;
     int64_t value = 0;
     for (const char digit : match.Value) {
@@ -101,7 +103,8 @@ std::string PassiveSkillWidget::GetValue(int32_t sum, const IAbilityDefinition& 
     static const Regex number(R"(^([^\d])*?(\d+(?:\.\d+)?)([^\d].*)*$)");
     std::string sign;
     std::string unit;
-    if (const auto match = number.Match(ability.StatsValue)) {
+    const std::string value = ToLocalized(ability.StatsValue);
+    if (const auto match = number.Match(value)) {
         sign = match[1].Value;
         unit = match[3].Value;
     }

@@ -2,6 +2,7 @@
 
 #include "WindowsFixture.h"
 #include "battle/windows/BattleWindowParameters.h"
+#include "battle/windows/LearnedSkills.h"
 #include "battle/windows/pause/PauseWindow.h"
 #include "battle/windows/revive/ReviveWindow.h"
 #include "platform/scene/Clock.h"
@@ -211,6 +212,15 @@ Row:
     EXPECT_TRUE(icons[0]->IsSameAssetKeyLoaded("StarEvolved"));
     EXPECT_FALSE(icons[1]->GetSceneObject()->GetTransform()->GetParent()->GetSceneObject()->IsActiveSelf());
     TakeErrors();
+}
+
+// A passive skill's value names a text: the pause window sums the numbers of the texts and keeps their sign and unit.
+TEST_F(StarRowTest, APassiveSkillsValueIsReadFromTheTextItNames) {
+    AbilityDefinition greed;
+    greed.StatsText = "Ability/Stat/Damage";
+    greed.StatsValue = "Ability/Value/Plus30Percent";
+    EXPECT_EQ(PassiveSkillWidget::LeadingNumber(greed.StatsValue), 30);
+    EXPECT_EQ(PassiveSkillWidget::GetValue(60, greed), "Damage +60%");
 }
 
 TEST(DynamicStars, TheRowSqueezesToItsWidth) {
