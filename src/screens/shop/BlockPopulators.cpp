@@ -93,50 +93,48 @@ void LayoutBlockPopulatorBase::PopulateSingleItem(const HugeItemBlock& block, co
         }(this, std::move(setup), block.BatchItem, block.DisplayCount, block.BatchCount, block.BuyButtonText));
 }
 
-Task<> MediumItemBlockPopulator::Populate(Ref<MediumItemBlock> block, Context context) {
-    const auto blockObject = InstantiateBlock(Parameters->ShopViewComponent->MediumBlockPrefab, context.Parent);
-    if (!blockObject) return CompletedTask();
-    for (size_t i = 0; i < block->Items.size(); ++i) {
-        const auto& item = block->Items[i];
+template <class TElement, class TFinish>
+void LayoutBlockPopulatorBase::PopulateGrid(const std::vector<Ref<TElement>>& items, const Context& context,
+                                            const Ref<ShopLayoutBlock>& blockTemplate, TFinish finish) {
+    const auto blockObject = InstantiateBlock(blockTemplate, context.Parent);
+    if (!blockObject) return;
+    for (size_t i = 0; i < items.size(); ++i) {
+        const auto& item = items[i];
         if (!item || !context.ShopFilter->CanShowElement(*item)) continue;
         AddJob(context,
-               WithCellHeight(PrepareItemWidgetSetupTask(item, blockObject, static_cast<int32_t>(i)), blockObject));
+               finish(PrepareItemWidgetSetupTask(item, blockObject, static_cast<int32_t>(i)), blockObject, item));
     }
+}
+
+Task<> MediumItemBlockPopulator::Populate(Ref<MediumItemBlock> block, Context context) {
+    PopulateGrid(block->Items, context, Parameters->ShopViewComponent->MediumBlockPrefab,
+                 [](Task<Ref<ShopItemWidget>> setup, const Ref<ShopLayoutBlock>& blockObject, const auto&) {
+                     return WithCellHeight(std::move(setup), blockObject);
+                 });
     return CompletedTask();
 }
 
 Task<> SmallItemBlockPopulator::Populate(Ref<SmallItemBlock> block, Context context) {
-    const auto blockObject = InstantiateBlock(Parameters->ShopViewComponent->SmallBlockPrefab, context.Parent);
-    if (!blockObject) return CompletedTask();
-    for (size_t i = 0; i < block->Items.size(); ++i) {
-        const auto& item = block->Items[i];
-        if (!item || !context.ShopFilter->CanShowElement(*item)) continue;
-        AddJob(context, AwaitWidget(PrepareItemWidgetSetupTask(item, blockObject, static_cast<int32_t>(i))));
-    }
+    PopulateGrid(
+        block->Items, context, Parameters->ShopViewComponent->SmallBlockPrefab,
+        [](Task<Ref<ShopItemWidget>> setup, const auto&, const auto&) { return AwaitWidget(std::move(setup)); });
     return CompletedTask();
 }
 
 Task<> MediumItemBlockExtendedPopulator::Populate(Ref<MediumItemBlockExtended> block, Context context) {
-    const auto blockObject = InstantiateBlock(Parameters->ShopViewComponent->MediumBlockPrefab, context.Parent);
-    if (!blockObject) return CompletedTask();
-    for (size_t i = 0; i < block->Items.size(); ++i) {
-        const auto& item = block->Items[i];
-        if (!item || !context.ShopFilter->CanShowElement(*item)) continue;
-        AddJob(context, WithCellHeightAndBatch(PrepareItemWidgetSetupTask(item, blockObject, static_cast<int32_t>(i)),
-                                               blockObject, item));
-    }
+    PopulateGrid(block->Items, context, Parameters->ShopViewComponent->MediumBlockPrefab,
+                 [](Task<Ref<ShopItemWidget>> setup, const Ref<ShopLayoutBlock>& blockObject,
+                    const Ref<ExtendedStoreItemElement>& item) {
+                     return WithCellHeightAndBatch(std::move(setup), blockObject, item);
+                 });
     return CompletedTask();
 }
 
 Task<> SmallItemBlockExtendedPopulator::Populate(Ref<SmallItemBlockExtended> block, Context context) {
-    const auto blockObject = InstantiateBlock(Parameters->ShopViewComponent->SmallBlockPrefab, context.Parent);
-    if (!blockObject) return CompletedTask();
-    for (size_t i = 0; i < block->Items.size(); ++i) {
-        const auto& item = block->Items[i];
-        if (!item || !context.ShopFilter->CanShowElement(*item)) continue;
-        AddJob(context,
-               WithCellHeight(PrepareItemWidgetSetupTask(item, blockObject, static_cast<int32_t>(i)), blockObject));
-    }
+    PopulateGrid(block->Items, context, Parameters->ShopViewComponent->SmallBlockPrefab,
+                 [](Task<Ref<ShopItemWidget>> setup, const Ref<ShopLayoutBlock>& blockObject, const auto&) {
+                     return WithCellHeight(std::move(setup), blockObject);
+                 });
     return CompletedTask();
 }
 

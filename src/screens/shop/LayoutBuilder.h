@@ -126,6 +126,11 @@ protected:
     /// The steps of a huge or large block: one card, with its batch.
     void PopulateSingleItem(const HugeItemBlock& block, const Context& context,
                             const Ref<ShopLayoutBlock>& blockTemplate);
+    /// The steps of a medium or small block: its template, then a card in a cell for each element on show, which
+    /// `finish` takes from its setup task (and the block and element) to the job that completes it.
+    template <class TElement, class TFinish>
+    void PopulateGrid(const std::vector<Ref<TElement>>& items, const Context& context,
+                      const Ref<ShopLayoutBlock>& blockTemplate, TFinish finish);
     void AddJob(const Context& context, Task<> job) const;
 
 private:
