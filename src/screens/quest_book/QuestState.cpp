@@ -164,6 +164,28 @@ void QuestState::ShowChestOrRewardWindow(Ref<IGameReward> reward, Ref<IRewardTab
     ShowRewardWindow(std::move(reward));
 }
 
+void QuestState::ShowClaimed(Ref<Transform> from, Ref<CurrencyTransactionDefinition> reward,
+                             std::vector<std::function<void()>> then) {
+    if (!reward) return;
+    if (viewController->IsAnimatedCurrency(reward->DefinitionId())) {
+        FlyThen(viewController->AnimateCurrency(std::move(from), reward), std::move(then));
+        return;
+    }
+    ShowRewardWindow(RewardOf({reward}));
+}
+
+void QuestState::ShowClaimed(Ref<Transform> from, std::vector<Ref<CurrencyTransactionDefinition>> rewards,
+                             std::vector<std::function<void()>> then) {
+    bool animated = !rewards.empty();
+    for (const auto& change : rewards)
+        animated = animated && change && viewController->IsAnimatedCurrency(change->DefinitionId());
+    if (animated) {
+        FlyThen(viewController->AnimateCurrency(std::move(from), std::move(rewards)), std::move(then));
+        return;
+    }
+    ShowRewardWindow(RewardOf(std::move(rewards)));
+}
+
 Task<> QuestState::OnClaimAchievement(ClaimAchievementEvent event) {
     if (event.IsAdsClaim) return CompletedTask();
     return ClaimAchievement(std::move(event));
@@ -176,12 +198,7 @@ Task<> QuestState::ClaimAchievement(ClaimAchievementEvent event) {
         ReportRefusal(result->Error);
         co_return;
     }
-    if (result->Reward && viewController->IsAnimatedCurrency(result->Reward->DefinitionId())) {
-        FlyThen(viewController->AnimateCurrency(event.ButtonPosition, result->Reward),
-                {viewController->GetTopBarPopulator()});
-    } else if (result->Reward) {
-        ShowRewardWindow(RewardOf({result->Reward}));
-    }
+    ShowClaimed(event.ButtonPosition, result->Reward, {viewController->GetTopBarPopulator()});
     co_await viewController->UpdateTabItem(std::string(QuestConstants::ACHIEVEMENT_TAB_KEY), event.AchievementId);
     viewController->UpdateCollectAllAchievementsButton(achievementApi->AchievementStatisticListeners());
     co_await OnQuestAvailabilityValueChanged();
@@ -194,15 +211,7 @@ Task<> QuestState::OnClaimAllAchievements(ClaimAllAchievementsEvent event) {
         ReportRefusal(result->Error);
         co_return;
     }
-    bool animated = !result->Rewards.empty();
-    for (const auto& change : result->Rewards)
-        animated = animated && change && viewController->IsAnimatedCurrency(change->DefinitionId());
-    if (animated) {
-        FlyThen(viewController->AnimateCurrency(event.ButtonPosition, result->Rewards),
-                {viewController->GetTopBarPopulator()});
-    } else {
-        ShowRewardWindow(RewardOf(result->Rewards));
-    }
+    ShowClaimed(event.ButtonPosition, result->Rewards, {viewController->GetTopBarPopulator()});
     for (const auto& record : result->ClaimedAchievements) {
         if (record)
             co_await viewController->UpdateTabItem(std::string(QuestConstants::ACHIEVEMENT_TAB_KEY), record->Id);
@@ -218,12 +227,8 @@ Task<> QuestState::OnClaimPersonalQuest(ClaimPersonalQuestEvent event) {
         ReportRefusal(result->Error);
         co_return;
     }
-    if (result->Reward && viewController->IsAnimatedCurrency(result->Reward->DefinitionId())) {
-        FlyThen(viewController->AnimateCurrency(event.ButtonPosition, result->Reward),
+    ShowClaimed(event.ButtonPosition, result->Reward,
                 {viewController->GetTopBarPopulator(), viewController->GetQuestProgressTrackPopulator()});
-    } else if (result->Reward) {
-        ShowRewardWindow(RewardOf({result->Reward}));
-    }
     const auto definition = personalQuestApi->GetCollectionDefinitionByQuestId(event.QuestId);
     if (!definition) co_return;
     co_await viewController->UpdateTabItem(definition->NameKey, event.QuestId);
@@ -241,15 +246,8 @@ Task<> QuestState::OnClaimAllPersonalQuests(ClaimAllPersonalQuestsEvent event) {
         ReportRefusal(result->Error);
         co_return;
     }
-    bool animated = !result->Rewards.empty();
-    for (const auto& change : result->Rewards)
-        animated = animated && change && viewController->IsAnimatedCurrency(change->DefinitionId());
-    if (animated) {
-        FlyThen(viewController->AnimateCurrency(event.ButtonPosition, result->Rewards),
+    ShowClaimed(event.ButtonPosition, result->Rewards,
                 {viewController->GetTopBarPopulator(), viewController->GetQuestProgressTrackPopulator()});
-    } else {
-        ShowRewardWindow(RewardOf(result->Rewards));
-    }
     for (const auto& quest : result->CollectedQuests) {
         if (!quest) continue;
         const auto definition = personalQuestApi->GetCollectionDefinitionByQuestId(quest->Id);

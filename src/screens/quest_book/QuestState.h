@@ -53,6 +53,12 @@ private:
     /// Starts the fly and runs the populators once it has landed; nothing waits for it.
     void FlyThen(Task<> effect, std::vector<std::function<void()>> then);
     void ShowRewardWindow(Ref<IGameReward> reward);
+    /// What a claim gave: a fly to the counters, then `then`, when every change is a flying currency; else the
+    /// reward window.
+    void ShowClaimed(Ref<Transform> from, Ref<CurrencyTransactionDefinition> reward,
+                     std::vector<std::function<void()>> then);
+    void ShowClaimed(Ref<Transform> from, std::vector<Ref<CurrencyTransactionDefinition>> rewards,
+                     std::vector<std::function<void()>> then);
     void ShowChestOrRewardWindow(Ref<IGameReward> reward, Ref<IRewardTableDefinition> table);
 
     Ref<IAchievementApi> achievementApi;
