@@ -8,6 +8,7 @@
 #include "game_logic/player_profile/client/TmpUserProfile.h"
 #include "runtime/Scheduler.h"
 #include "support/app_services/AppServices.h"
+#include "support/currency/BlankCurrencyApi.h"
 #include "support/ui/UiTest.h"
 
 namespace Tarnwick {
@@ -25,17 +26,9 @@ public:
 };
 
 /// A wallet of points only.
-class PointsWallet final : public ICurrencyApi {
+class PointsWallet final : public BlankCurrencyApi {
 public:
-    void Update() override {}
-    void OnQuit() override {}
-    void OnPause(bool) override {}
-    Task<Ref<Result>> Load() override { co_return Make<Result>(); }
-    void ProceedPayment(const Ref<CurrencyTransactionDefinition>&) override {}
-    void ProceedIncome(const Ref<CurrencyTransactionDefinition>&) override {}
-    Ref<Result> HasEnoughCurrency(const Transactions&) override { return Make<Result>(); }
     Ref<Currency> GetCurrencyByDefinitionId(int64_t) override { return points; }
-    void RemoveCurrencyByDefinitionId(int64_t) override {}
     std::vector<Ref<Currency>> GetAllCurrencies() const override { return {points}; }
 
     Ref<Currency> points = Make<Currency>();

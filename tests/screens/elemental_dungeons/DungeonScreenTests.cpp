@@ -12,6 +12,7 @@
 #include "screens/stage_selection/LevelCards.h"
 #include "support/ads/BlankAdActivityApi.h"
 #include "support/app_services/AppServices.h"
+#include "support/currency/BlankCurrencyApi.h"
 #include "support/elemental_dungeons/BlankElementalDungeonsApi.h"
 #include "support/energy/BlankEnergyApi.h"
 #include "support/player_profile/BlankPlayerProfileManager.h"
@@ -56,20 +57,6 @@ public:
     int abandoned = 0;
 };
 
-class Wallet final : public ICurrencyApi {
-public:
-    void Update() override {}
-    void OnQuit() override {}
-    void OnPause(bool) override {}
-    Task<Ref<Result>> Load() override { co_return Make<Result>(); }
-    void ProceedPayment(const Ref<CurrencyTransactionDefinition>&) override {}
-    void ProceedIncome(const Ref<CurrencyTransactionDefinition>&) override {}
-    Ref<Result> HasEnoughCurrency(const Transactions&) override { return Make<Result>(); }
-    Ref<Currency> GetCurrencyByDefinitionId(int64_t) override { return Make<Currency>(); }
-    void RemoveCurrencyByDefinitionId(int64_t) override {}
-    std::vector<Ref<Currency>> GetAllCurrencies() const override { return {}; }
-};
-
 /// Stands for the battle, which a launch opens.
 class BattleState final : public Displayable<EmptyViewController> {};
 
@@ -103,7 +90,7 @@ protected:
         dungeons->models = {dungeon};
         CommonLocator::Register<IElementalDungeonsApi>(Ref<IElementalDungeonsApi>(dungeons));
         CommonLocator::Register<IStageApi>(Ref<IStageApi>(stages));
-        CommonLocator::Register<ICurrencyApi>(Ref<ICurrencyApi>(Make<Wallet>()));
+        CommonLocator::Register<ICurrencyApi>(Ref<ICurrencyApi>(Make<BlankCurrencyApi>()));
         CommonLocator::Register<IAdActivityApi>(Ref<IAdActivityApi>(Make<BlankAdActivityApi>()));
         CommonLocator::Register<IEnergyManagementApi>(Ref<IEnergyManagementApi>(Make<BlankEnergyApi>()));
         CommonLocator::Register<IPlayerProfileManager>(Ref<IPlayerProfileManager>(Make<BlankPlayerProfileManager>()));

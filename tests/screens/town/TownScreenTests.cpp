@@ -21,6 +21,7 @@
 #include "screens/town/detail/BuildingWidget.h"
 #include "services/toasts/IToastManager.h"
 #include "support/app_services/AppServices.h"
+#include "support/currency/BlankCurrencyApi.h"
 #include "support/energy/BlankEnergyApi.h"
 #include "support/player_profile/BlankPlayerProfileManager.h"
 #include "support/tables/TestTables.h"
@@ -34,24 +35,6 @@ constexpr int64_t Gold = 1;
 constexpr int64_t Forge = 1;
 constexpr int64_t Patrol = 2;
 constexpr int64_t Giants = 7;
-
-class Wallet final : public ICurrencyApi {
-public:
-    void Update() override {}
-    void OnQuit() override {}
-    void OnPause(bool) override {}
-    Task<Ref<Result>> Load() override { co_return Make<Result>(); }
-    void ProceedPayment(const Ref<CurrencyTransactionDefinition>&) override {}
-    void ProceedIncome(const Ref<CurrencyTransactionDefinition>&) override {}
-    Ref<Result> HasEnoughCurrency(const Transactions&) override { return Make<Result>(); }
-    Ref<Currency> GetCurrencyByDefinitionId(int64_t) override {
-        const auto currency = Make<Currency>();
-        currency->Amount = 5000;
-        return currency;
-    }
-    void RemoveCurrencyByDefinitionId(int64_t) override {}
-    std::vector<Ref<Currency>> GetAllCurrencies() const override { return {}; }
-};
 
 /// The player's buildings as the server keeps them. A level-up waits on its gate; false refuses it.
 class Buildings final : public IBuildingApi, public IRequirementCheckerClient {
@@ -141,7 +124,7 @@ protected:
             buildings->all[id] = entity;
         }
 
-        CommonLocator::Register<ICurrencyApi>(Ref<ICurrencyApi>(Make<Wallet>()));
+        CommonLocator::Register<ICurrencyApi>(Ref<ICurrencyApi>(Make<BlankCurrencyApi>(5000)));
         CommonLocator::Register<IBuildingApi>(Ref<IBuildingApi>(buildings));
         CommonLocator::Register<IRequirementCheckerClient>(Ref<IRequirementCheckerClient>(buildings));
         CommonLocator::Register<IToastManager>(Ref<IToastManager>(toasts));

@@ -16,6 +16,7 @@
 #include "screens/upgradeyard/UpgradeyardState.h"
 #include "support/ads/BlankAdActivityApi.h"
 #include "support/app_services/AppServices.h"
+#include "support/currency/BlankCurrencyApi.h"
 #include "support/energy/BlankEnergyApi.h"
 #include "support/player_profile/BlankPlayerProfileManager.h"
 #include "support/tables/TestTables.h"
@@ -32,30 +33,6 @@ constexpr int64_t HeroAttack = 1;
 constexpr int64_t HeroHealth = 2;
 constexpr int64_t GoldGain = 3;
 constexpr int64_t Armor = 10;
-
-/// A wallet that counts what the screens take from it themselves.
-class Wallet final : public ICurrencyApi {
-public:
-    void Update() override {}
-    void OnQuit() override {}
-    void OnPause(bool) override {}
-    Task<Ref<Result>> Load() override { co_return Make<Result>(); }
-    void ProceedPayment(const Ref<CurrencyTransactionDefinition>& cost) override { payments.push_back(cost->Amount); }
-    void ProceedIncome(const Ref<CurrencyTransactionDefinition>&) override {}
-    Ref<Result> HasEnoughCurrency(const Transactions& costs) override {
-        const auto result = Make<Result>();
-        for (const auto& cost : costs) {
-            if (cost->Amount > held) result->Error = CurrencySharedConstants::NOT_ENOUGH_CURRENCY;
-        }
-        return result;
-    }
-    Ref<Currency> GetCurrencyByDefinitionId(int64_t) override { return Make<Currency>(); }
-    void RemoveCurrencyByDefinitionId(int64_t) override {}
-    std::vector<Ref<Currency>> GetAllCurrencies() const override { return {}; }
-
-    int32_t held = 1000;
-    std::vector<int32_t> payments;
-};
 
 /// The yard's record as the server would keep it. Rerolls wait on their gate; `refuse` makes the server say no.
 class Yard final : public IUpgradeyardApi {
@@ -207,7 +184,7 @@ protected:
 
     AppServices services;
     TestTables tables{services.Languages};
-    Ref<Wallet> wallet = Make<Wallet>();
+    Ref<BlankCurrencyApi> wallet = PriceCheckingWallet(1000);
     Ref<Yard> yard = Make<Yard>(tables.Content);
     Ref<RecordingHub> hub = Make<RecordingHub>();
 };

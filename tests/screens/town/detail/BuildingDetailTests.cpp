@@ -23,6 +23,7 @@
 #include "screens/town/detail/LevelUnlockComponents.h"
 #include "services/toasts/IToastManager.h"
 #include "support/app_services/AppServices.h"
+#include "support/currency/BlankCurrencyApi.h"
 #include "support/energy/BlankEnergyApi.h"
 #include "support/player_profile/BlankPlayerProfileManager.h"
 #include "support/tables/TestTables.h"
@@ -46,33 +47,6 @@ constexpr int64_t Demonic = 105;
 constexpr int64_t Orphan = 106;
 constexpr int64_t Giants = 201;
 constexpr int64_t Mixed = 202;
-
-/// A wallet that holds one amount of every currency.
-class Wallet final : public ICurrencyApi {
-public:
-    void Update() override {}
-    void OnQuit() override {}
-    void OnPause(bool) override {}
-    Task<Ref<Result>> Load() override { co_return Make<Result>(); }
-    void ProceedPayment(const Ref<CurrencyTransactionDefinition>&) override {}
-    void ProceedIncome(const Ref<CurrencyTransactionDefinition>&) override {}
-    Ref<Result> HasEnoughCurrency(const Transactions& costs) override {
-        const auto result = Make<Result>();
-        for (const auto& cost : costs) {
-            if (cost->Amount > held) result->Error = CurrencySharedConstants::NOT_ENOUGH_CURRENCY;
-        }
-        return result;
-    }
-    Ref<Currency> GetCurrencyByDefinitionId(int64_t) override {
-        const auto currency = Make<Currency>();
-        currency->Amount = held;
-        return currency;
-    }
-    void RemoveCurrencyByDefinitionId(int64_t) override {}
-    std::vector<Ref<Currency>> GetAllCurrencies() const override { return {}; }
-
-    int32_t held = 5000;
-};
 
 /// The player's buildings as the server keeps them. A level-up waits on its gate; false refuses it.
 class Buildings final : public IBuildingApi {
@@ -232,7 +206,7 @@ protected:
 
     AppServices services;
     TestTables tables{services.Languages};
-    Ref<Wallet> wallet = Make<Wallet>();
+    Ref<BlankCurrencyApi> wallet = PriceCheckingWallet(5000);
     Ref<Buildings> buildings = Make<Buildings>();
     Ref<Toasts> toasts = Make<Toasts>();
     Ref<BuildingDefinition> forge;
