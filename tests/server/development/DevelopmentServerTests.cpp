@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <set>
@@ -21,6 +22,7 @@
 #include "game_logic/currency/server/ICurrencyTeller.h"
 #include "game_logic/definitions/Module.h"
 #include "game_logic/definitions/shared/DropDefinitions.h"
+#include "game_logic/definitions/shared/EnemyDefinitions.h"
 #include "game_logic/definitions/shared/GlobalBattleDefinition.h"
 #include "game_logic/definitions/shared/StageDefinitions.h"
 #include "game_logic/definitions/shared/WaveDefinitions.h"
@@ -419,6 +421,10 @@ TEST_F(DevelopmentServer, AFinishPaysTheFirstWinOnceTheSafesAndWhatWasCollectedA
     const auto gem = tables.Add<DropDefinition>(60, "Gem");
     gem->DropType = DropType::CurrencyDrop;
     gem->OptionalCurrency = Gems;
+    const auto wave = Make<RegularWaveDefinition>();
+    wave->Enemies = {{.Enemy = 50}};
+    tables.Add<EnemyDefinition>(50, "Imp")->DefaultDrops = {{.Chance = 5, .Value = 1, .Drop = 60}};
+    tables.Content->Find<StageEnemiesDefinition>(30)->StageWaves.push_back(wave);
     ASSERT_TRUE(OpenGame().isOk);
     ASSERT_TRUE(GetUser()->User);
     const auto balance = [](int64_t currency) {
@@ -587,7 +593,16 @@ TEST_F(DevelopmentServer, AnswersTheRetiredProfileActionsAsUnknownAndKeepsThePro
 
 TEST_F(DevelopmentServer, RefusesWhatTheClientCouldOnlyClaimWithCheatsOff) {
     using namespace PlayerProfileServiceConstants;
-    tables.Add<StageDefinition>(Stage2, "Stage 2");
+    // Gems lie only in the second stage's world: its wave's enemy drops them.
+    const auto gem = tables.Add<DropDefinition>(9, "Gem");
+    gem->DropType = DropType::CurrencyDrop;
+    gem->OptionalCurrency = Gems;
+    const auto imp = tables.Add<EnemyDefinition>(50, "Imp");
+    imp->DefaultDrops = {{.Chance = 5, .Value = 1, .Drop = 9}};
+    const auto wave = Make<RegularWaveDefinition>();
+    wave->Enemies = {{.Enemy = 50}};
+    tables.Add<StageEnemiesDefinition>(31)->StageWaves = {wave};
+    tables.Add<StageDefinition>(Stage2, "Stage 2")->EnemySetup = 31;
     tables.Add<StageDefinition>(12, "Stage of no road");
     ASSERT_TRUE(OpenGame().isOk);
     ASSERT_TRUE(GetUser()->User);
@@ -605,19 +620,20 @@ TEST_F(DevelopmentServer, RefusesWhatTheClientCouldOnlyClaimWithCheatsOff) {
     EXPECT_EQ(Send(LEVEL_UP_STAGE_MODE, base)->Error, "Stage 1 of chapter 1 has not been won");
     EXPECT_EQ(progress(), 1);
 
-    // A result that no battle of the run could bring: gems that no drop carries. Its time is not bounded: a battle
-    // resumed after a restart, or under a clock set back, reports more than the server counted since its start.
+    // A result that no battle of the run could bring: gems that no drop of the first stage carries.
     ASSERT_FALSE(Send(START_STAGE, Start(Stage1))->HasError());
     const auto gems = Finish(true, 0);
     gems->Result->currencyCollected[Gems] = 1000;
     EXPECT_EQ(Send(FINISH_STAGE, gems)->Error, "Invalid stage result");
-    const auto fair = Finish(true, 0);
-    fair->Result->TimeReachedSec = 600;
-    ASSERT_FALSE(Send(FINISH_STAGE, fair)->HasError());
+    ASSERT_FALSE(Send(FINISH_STAGE, Finish(true, 0))->HasError());
     ASSERT_FALSE(Send(LEVEL_UP_STAGE_MODE, base)->HasError());
     EXPECT_EQ(progress(), 2);
     EXPECT_TRUE(Send(LEVEL_UP_STAGE_MODE, base)->HasError()) << "One victory opens one stage";
     EXPECT_FALSE(Send(START_STAGE, Start(Stage2))->HasError()) << "The stage that the victory opened";
+    const auto dropped = Finish(true, 0);
+    dropped->Result->StageDefinitionId = Stage2;
+    dropped->Result->currencyCollected[Gems] = 3;
+    EXPECT_FALSE(Send(FINISH_STAGE, dropped)->HasError()) << "The second stage's enemies drop gems";
 
     // Energy for an advertisement that nobody watched.
     const auto energy = Send(EnergyManagementServiceConstants::BUY_ENERGY_WITH_AD, Make<BuyEnergyRequest>());
@@ -633,6 +649,43 @@ TEST_F(DevelopmentServer, RefusesWhatTheClientCouldOnlyClaimWithCheatsOff) {
     currency->CurrencyDefinitionId = Gold;
     currency->CurrencyAmount = 1000;
     EXPECT_EQ(Send(CHEAT_CURRENCY, currency)->Error, "Cheats are disabled on this server");
+}
+
+TEST_F(DevelopmentServer, BoundsABattlesTimeByWhatCouldHavePassedSinceItsStartOrTheGamesRestart) {
+    ASSERT_TRUE(OpenGame().isOk);
+    ASSERT_TRUE(GetUser()->User);
+    Send(LOAD_STAGES);
+    TimeSpan uptime = TimeSpan::FromSeconds(100);
+    const auto ownClock = [&] { server->Registry().Uptime = [&uptime] { return uptime; }; };
+    ownClock();
+    const auto finish = [](float seconds) {
+        const auto request = Finish(true, 0);
+        request->Result->TimeReachedSec = seconds;
+        return Send(FINISH_STAGE, request);
+    };
+
+    // A minute of battle, with the device's date set back a month meanwhile.
+    ASSERT_FALSE(Send(START_STAGE, Start(Stage1))->HasError());
+    uptime += TimeSpan::FromSeconds(60);
+    time->Set(DateTime(2026, 4, 1));
+    for (const float longer : {80.0f, 1e9f, std::numeric_limits<float>::quiet_NaN()})
+        EXPECT_EQ(finish(longer)->Error, "Invalid stage result") << longer;
+    EXPECT_FALSE(finish(62)->HasError()) << "A battle's clock may run a little ahead of the server's";
+
+    // Closed mid-battle and resumed in a new launch, whose clock starts again: the battle's does so too.
+    ASSERT_FALSE(Send(START_STAGE, Start(Stage1))->HasError());
+    uptime += TimeSpan::FromSeconds(600);
+    ASSERT_TRUE(OpenGame().isOk);
+    ASSERT_TRUE(GetUser()->User);
+    uptime = TimeSpan::FromSeconds(30);
+    ownClock();
+    EXPECT_EQ(finish(600)->Error, "Invalid stage result");
+    EXPECT_FALSE(finish(30)->HasError()) << "The resumed battle, from this launch's start";
+
+    // A developer's cheats may run a battle's clock faster or past its end.
+    ASSERT_FALSE(Send(START_STAGE, Start(Stage1))->HasError());
+    server->Registry().CheatsEnabled = true;
+    EXPECT_FALSE(finish(1e6f)->HasError());
 }
 
 TEST(UserInitialDefinitions, AreChosenInProportionToTheirWeights) {

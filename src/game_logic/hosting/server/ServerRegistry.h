@@ -22,6 +22,9 @@ public:
     /// Set by the host before the first request.
     Ref<IVersionContent> Content;
     Ref<ITime> Time;
+    /// Time since this launch began, by a clock that never goes back and that no change of the device's date moves;
+    /// it starts again from nought with each launch. The process's elapsed time unless replaced.
+    std::function<TimeSpan()> Uptime = ProcessUptime;
     /// Whether the actions that grant something for nothing are answered.
     bool CheatsEnabled = false;
 
@@ -84,6 +87,7 @@ public:
     const std::vector<Ref<Object>>& Services() const { return services; }
 
 private:
+    static TimeSpan ProcessUptime();
     Object* Find(std::type_index type) const;
     [[noreturn]] static void ThrowMissing(const std::string& name);
 

@@ -84,6 +84,7 @@ Ref<StartStageResult> StageService::StartStage(const ActionContext& context, con
     run->AdvancedUnlockedAbilitiesAfterWave = advancedAbilities;
     run->DataVersion = session.DataVersion;
     run->BattleStartTime = Now();
+    battleStarts[session.UserId] = server.Uptime();
     activeStages->Save();
 
     const auto result = Make<StartStageResult>();
@@ -189,7 +190,9 @@ Ref<FinishStageResult> StageService::FinishStage(const ActionContext& context, c
     const auto run = activeStages->GetActiveStage(session.UserId);
     if (!run || run->Stage.DefinitionId != outcome.StageDefinitionId)
         return Result::Failure("Attempting to finish a wrong stage");
-    if (!IsPlausible(outcome) || !IsWithinTheRun(*run, outcome)) return Result::Failure("Invalid stage result");
+    if (!IsPlausible(outcome) || !IsWithinTheRun(session.UserId, outcome))
+        return Result::Failure("Invalid stage result");
+    battleStarts.erase(session.UserId);
 
     run->RewardsDoubled = false;
     run->CollectedGold = outcome.GoldCollected;
@@ -241,25 +244,34 @@ Ref<FinishStageResult> StageService::FinishStage(const ActionContext& context, c
     return result;
 }
 
-bool StageService::IsWithinTheRun(const ActiveStage&, const StageResult& result) const {
-    // The battle's time is not bounded by the server's count since its start: a battle resumed after the game was
-    // closed, or on a device whose clock was set back, is a fair battle that such a bound would refuse.
-    // Only what a drop of the battle carries can be collected; gold comes by its own count.
-    const auto droppable = DroppableCurrencies();
-    return std::ranges::all_of(result.currencyCollected, [&](const auto& entry) {
-        return entry.second == 0 || std::ranges::find(droppable, entry.first) != droppable.end();
-    });
+bool StageService::IsWithinTheRun(int64_t userId, const StageResult& result) {
+    // A battle's clock may be run faster, or on past the end, only by a cheat.
+    if (!server.CheatsEnabled) {
+        const double longest = LongestBattleSeconds(userId) * BATTLE_PACE_ALLOWANCE + BATTLE_TIME_ALLOWANCE_SECONDS;
+        if (!(result.TimeReachedSec <= longest)) return false;
+    }
+    // Only what a drop of this stage's battle carries can be collected.
+    const auto droppable = Drops().CurrenciesOf(result.StageDefinitionId);
+    return std::ranges::all_of(result.currencyCollected,
+                               [&](const auto& entry) { return entry.second == 0 || droppable.contains(entry.first); });
 }
 
-std::vector<int64_t> StageService::DroppableCurrencies() const {
-    std::vector<Ref<DropDefinition>> drops;
-    std::vector<int64_t> currencies;
-    if (!Content().TryGetAll(drops)) return currencies;
-    for (const auto& drop : drops) {
-        if (drop->DropType == DropType::CurrencyDrop && !drop->OptionalCurrency.IsEmpty())
-            currencies.push_back(drop->OptionalCurrency.DefinitionId);
+double StageService::LongestBattleSeconds(int64_t userId) const {
+    // The battle's clock counts the frames that it has played since its start, and starts again from nought when a
+    // battle is resumed after the game was closed. So it has run no longer than since its start in this launch, or,
+    // for a run begun in an earlier launch, than this launch. The uptime does not move with the device's date.
+    const TimeSpan now = server.Uptime();
+    const auto start = battleStarts.find(userId);
+    const bool startedNow = start != battleStarts.end() && start->second <= now;
+    return (startedNow ? now - start->second : now).TotalSeconds();
+}
+
+StageDrops& StageService::Drops() {
+    if (!drops || dropsContent != &Content()) {
+        drops = std::make_unique<StageDrops>(Content());
+        dropsContent = &Content();
     }
-    return currencies;
+    return *drops;
 }
 
 Ref<RewardTable> StageService::RollEndReward(const StageDefinition& stage, const StageResult& result,

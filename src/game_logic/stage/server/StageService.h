@@ -3,8 +3,12 @@
 // doubling, and keeps the player's best result on each stage.
 #pragma once
 
+#include <memory>
+#include <unordered_map>
+
 #include "game_logic/ads/server/AdsRepositories.h"
 #include "game_logic/hosting/server/GameService.h"
+#include "game_logic/stage/server/StageDrops.h"
 #include "game_logic/stage/server/StageRepositories.h"
 #include "game_logic/stage/shared/StageMessages.h"
 
@@ -16,6 +20,10 @@ public:
     static constexpr auto INCORRECT_WAVE = "Incorrect wave number";
     /// More safes than any stage holds; a larger claim is a forged result.
     static constexpr int32_t MAX_SAFES = 1000;
+    /// How far a battle's own clock may run ahead of the server's: a picture within 5% of one step counts as one, and
+    /// the two clocks are read a few frames apart.
+    static constexpr double BATTLE_PACE_ALLOWANCE = 1.1;
+    static constexpr double BATTLE_TIME_ALLOWANCE_SECONDS = 5;
 
     explicit StageService(ServerRegistry& server);
 
@@ -37,16 +45,22 @@ private:
     Ref<RewardTable> RollEndReward(const StageDefinition& stage, const StageResult& result, bool firstVictory) const;
     /// Whether a report of this wave index is within the stage's waves.
     bool IsWaveOfStage(const StageDefinition& stage, int32_t wave) const;
-    /// Whether the result's time and collected currencies fit the run that it ends.
-    bool IsWithinTheRun(const ActiveStage& run, const StageResult& result) const;
-    /// The currencies that a drop of the game's battles can carry.
-    std::vector<int64_t> DroppableCurrencies() const;
+    /// Whether the result's time and collected currencies fit the run of this player that it ends.
+    bool IsWithinTheRun(int64_t userId, const StageResult& result);
+    /// The longest that the player's battle can have run, in seconds of its own clock.
+    double LongestBattleSeconds(int64_t userId) const;
+    StageDrops& Drops();
     void UpdateStatistics(const ActionContext& context, const StageResult& result);
     static void ResetRun(ActiveStage& run);
 
     Part<IStageRepository> stages{server};
     Part<IActiveStageRepository> activeStages{server};
     Part<IAdActivityRepository> adActivities{server};
+    /// The server's uptime at the start of each player's run begun in this launch. A run begun in an earlier one has
+    /// none: the battle's clock starts again from nought when the game resumes it.
+    std::unordered_map<int64_t, TimeSpan> battleStarts;
+    std::unique_ptr<StageDrops> drops;
+    const IVersionContent* dropsContent = nullptr;
 };
 
 }  // namespace Tarnwick
