@@ -319,15 +319,18 @@ TEST_F(BattlePassFeature, AClaimPaysEachTrackOnceAndARefusalPaysNothing) {
     EXPECT_EQ(Balance(Gold), 10);
 }
 
-TEST_F(BattlePassFeature, AVideoDoublesOnlyAVideoRewardAndCountsOnlyAClaimThatPaid) {
+TEST_F(BattlePassFeature, AVideoDoublesOnlyAVideoRewardAndCountsOnlyAClaimThatItDoubled) {
     Load();
     Give(Tracks, 3);
     SetPoints(10);
-    const auto claimed = Send(CLAIM_STAGE, ClaimRequest(1, 0, true, true, false, true));
-    ASSERT_FALSE(claimed->HasError()) << claimed->Error;
-    EXPECT_EQ(claimed->Rewards.size(), 2u);
-    EXPECT_EQ(Balance(Gold), 2 * 10 + 100) << "The free reward allows a video, the advanced one does not";
+    const auto free = Send(CLAIM_STAGE, ClaimRequest(1, 0, true, false, false, true));
+    ASSERT_FALSE(free->HasError()) << free->Error;
+    EXPECT_EQ(Balance(Gold), 2 * 10) << "The free reward allows a video";
     EXPECT_EQ(Statistic(AdWatches), 1);
+    const auto advanced = Send(CLAIM_STAGE, ClaimRequest(1, 0, false, true, false, true));
+    ASSERT_FALSE(advanced->HasError()) << advanced->Error;
+    EXPECT_EQ(Balance(Gold), 2 * 10 + 100) << "The advanced one does not";
+    EXPECT_EQ(Statistic(AdWatches), 1) << "A video that doubled nothing was no advertisement watched for the pass";
     const auto nothing = Send(CLAIM_STAGE, ClaimRequest(1, 0, false, false, false, true));
     EXPECT_FALSE(nothing->HasError());
     EXPECT_TRUE(nothing->Rewards.empty());

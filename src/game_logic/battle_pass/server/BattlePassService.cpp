@@ -304,6 +304,11 @@ Ref<BattlePassClaimResult> BattlePassService::ClaimStage(const ActionContext& co
         return Result::Failure(Format("BattlePass with id {0} doesnt have premium pass active", id));
 
     const BattlePassStageDefinition& stageDefinition = definition->StageDefinitions[index];
+    // The client's word is all that tells of a watched video: it doubles only a reward that offers one, and only a
+    // claim that it doubled counts as an advertisement watched.
+    const bool doubledByVideo = request->IsVideo && ((request->IsAdvanced && stageDefinition.AdvancedReward.HasVideo) ||
+                                                     (request->IsPremium && stageDefinition.PremiumReward.HasVideo) ||
+                                                     (request->IsFree && stageDefinition.FreeReward.HasVideo));
     // Every track of a stage pays once; only a repeatable last stage pays again, for its points once more.
     const bool marks = !isLastStage || !definition->IsLastRewardClaimableMultipleTimes;
     std::vector<Ref<Reward>> rewards;
@@ -339,7 +344,7 @@ Ref<BattlePassClaimResult> BattlePassService::ClaimStage(const ActionContext& co
         event->IsVideo = request->IsVideo;
         SendEvent(server, event);
     }
-    if (request->IsVideo && granted) server.Get<IStatisticsCollector>().UpdateStatistic(context, AdWatchStatistic, 1);
+    if (doubledByVideo) server.Get<IStatisticsCollector>().UpdateStatistic(context, AdWatchStatistic, 1);
     battlePassDataRepository->Save();
     const auto result = Make<BattlePassClaimResult>();
     result->BattlePass = battlePass;
