@@ -6,7 +6,11 @@
 // TARNWICK_HOSTILE_REQUESTS (100,000 unless set) and TARNWICK_HOSTILE_SEED (1) choose the run.
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <random>
 #include <set>
@@ -73,6 +77,7 @@
 #include "game_logic/user/shared/UserInitialDefinition.h"
 #include "runtime/Files.h"
 #include "runtime/Json.h"
+#include "runtime/JsonValue.h"
 #include "runtime/Scheduler.h"
 #include "server/development/TarnwickClientDevelopmentServer.h"
 #include "support/files/TemporaryFolder.h"
@@ -96,8 +101,106 @@ int64_t FromEnvironment(const char* name, int64_t fallback) {
     return text ? std::strtoll(text, nullptr, 10) : fallback;
 }
 
-/// A table that holds no record of anybody, as its file would show it.
-constexpr std::string_view NoRecords = "{\"Data\":{}}";
+/// What a table holds, read after every answer: a digest of everything that its file would show, by the descriptions
+/// of its types, and whether it holds a record of anybody. Far cheaper than writing its JSON, and as telling.
+struct TableState {
+    uint64_t Digest = 0;
+    bool HasRecords = false;
+    bool operator==(const TableState&) const = default;
+};
+
+class TableDigest {
+public:
+    uint64_t Of(const Object& table) {
+        hash = FnvOffset;
+        Object(table);
+        return hash;
+    }
+
+private:
+    static constexpr uint64_t FnvOffset = 14695981039346656037ull;
+    static constexpr uint64_t FnvPrime = 1099511628211ull;
+    /// Deeper than any record: only a back reference goes on so far.
+    static constexpr int MaxDepth = 32;
+
+    void Mix(const void* bytes, size_t size) {
+        for (const auto* byte = static_cast<const uint8_t*>(bytes); size > 0; --size, ++byte)
+            hash = (hash ^ *byte) * FnvPrime;
+    }
+    void Mix(uint64_t number) { Mix(&number, sizeof number); }
+    void Mix(std::string_view text) {
+        Mix(text.size());
+        Mix(text.data(), text.size());
+    }
+
+    void Value(const TypeInfo& type, const void* value) {
+        if (const FormConverter* converter = type.GetConverter()) return Converted(*converter, value);
+        switch (type.Kind()) {
+            case TypeKind::Bool: return Mix(uint64_t{*static_cast<const bool*>(value)});
+            case TypeKind::Integer:
+            case TypeKind::Enum: return Mix(static_cast<uint64_t>(type.GetInteger(value)));
+            case TypeKind::Float: {
+                const double number = type.GetFloat(value);
+                return Mix(std::isnan(number) ? uint64_t{1} : std::bit_cast<uint64_t>(number));
+            }
+            case TypeKind::String: return Mix(*static_cast<const std::string*>(value));
+            case TypeKind::Optional:
+            case TypeKind::List:
+                Mix(type.Count(value));
+                for (size_t index = 0; index < type.Count(value); ++index) Value(type.Element(), type.At(value, index));
+                return;
+            case TypeKind::Set:
+                Mix(type.Count(value));
+                return type.ForEach(value, [&](const void* key, void*) { Value(type.Key(), key); });
+            case TypeKind::Map:
+                Mix(type.Count(value));
+                return type.ForEach(value, [&](const void* key, void* entry) {
+                    Value(type.Key(), key);
+                    Value(type.Element(), entry);
+                });
+            case TypeKind::Reference: {
+                const auto object = type.GetObject(value);
+                return object ? Object(*object) : Mix(uint64_t{0});
+            }
+            case TypeKind::Struct:
+                if (type == TypeOf<JsonValue>()) return Mix(static_cast<const JsonValue*>(value)->ToString());
+                return Fields(type, value);
+            case TypeKind::Object: return Object(*type.ObjectAt(value));
+        }
+    }
+
+    void Object(const Quorvel::Object& object) {
+        if (depth >= MaxDepth) return;
+        ++depth;
+        const TypeInfo& type = TypeOf(object);
+        Mix(type.Name());
+        if (const FormConverter* converter = type.GetConverter()) {
+            Converted(*converter, AddressOf(object));
+        } else {
+            Fields(type, AddressOf(object));
+        }
+        --depth;
+    }
+
+    void Fields(const TypeInfo& type, const void* owner) {
+        type.RunBeforeWrite(const_cast<void*>(owner));
+        for (const FieldInfo& field : type.Fields()) {
+            if (field.Has(FieldFlags::NotInJson)) continue;
+            field.Read(owner, [&](const void* value) {
+                field.OwnConverter ? Converted(*field.OwnConverter, value) : Value(*field.Type, value);
+            });
+        }
+    }
+
+    void Converted(const FormConverter& converter, const void* value) {
+        const auto form = converter.Form->NewValue();
+        converter.ToForm(value, form.get());
+        Value(*converter.Form, form.get());
+    }
+
+    uint64_t hash = FnvOffset;
+    int depth = 0;
+};
 
 /// The refusals whose rules keep a change: a spend refused from a full tank restarts its recharge timer.
 const std::set<std::tuple<int, int, std::string>> SavesWhenRefused = {
@@ -280,11 +383,15 @@ protected:
         return request->GetBytes();
     }
 
-    /// Every table as its file would hold it.
-    std::vector<std::string> Snapshot() const {
-        std::vector<std::string> contents;
-        for (const auto& table : server->Registry().Tables()) contents.push_back(ToJson(table->Contents()));
-        return contents;
+    /// Every table, as its file would hold it.
+    std::vector<TableState> Snapshot() const {
+        std::vector<TableState> states;
+        TableDigest digest;
+        for (const auto& table : server->Registry().Tables()) {
+            const ISerializableDataTable& contents = table->Contents();
+            states.push_back({digest.Of(contents), !contents.AllRows().empty()});
+        }
+        return states;
     }
 
     std::map<int64_t, int64_t> Balances() const {
@@ -435,6 +542,19 @@ TEST_F(HostileRequests, NothingThatAClientSendsCrashesChangesARefusalMintsOrChea
     }
     ASSERT_FALSE(requestTypes.empty());
 
+    // The tables' digest sees a change of one field of a record, of a number or of a date, and its undoing.
+    const auto sees = [&](const std::function<void(int)>& change) {
+        const auto was = Snapshot();
+        change(1);
+        const bool seen = Snapshot() != was;
+        change(-1);
+        return seen && Snapshot() == was;
+    };
+    const auto gold = server->Registry().Get<PlayerTable<Currency>>().GetAll().front();
+    EXPECT_TRUE(sees([&](int step) { gold->Amount += step; }));
+    const auto run = server->Registry().Get<PlayerTable<ActiveStage>>().GetAll().front();
+    EXPECT_TRUE(sees([&](int step) { run->BattleStartTime = run->BattleStartTime.AddSeconds(step); }));
+
     const auto cheats = CheatActions();
     HostileJson draw(seed);
     auto before = Snapshot();
@@ -465,7 +585,7 @@ TEST_F(HostileRequests, NothingThatAClientSendsCrashesChangesARefusalMintsOrChea
             ++refusals[answer.Error.substr(0, 60)];
             for (size_t table = 0; table < after.size(); ++table) {
                 // A first request of a feature may make the player's empty record of it, and then refuse.
-                if (after[table] == before[table] || before[table] == NoRecords) continue;
+                if (after[table] == before[table] || !before[table].HasRecords) continue;
                 const std::string& name = server->Registry().Tables()[table]->Name();
                 if (SavesWhenRefused.contains({service, action, name})) continue;
                 const std::string kind = Format("{0}.{1} changed {2} and answered \"{3}\"", service, action, name,
