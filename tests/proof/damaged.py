@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
-"""The data folder of a player past the tutorial, damaged a file at a time, made read-only, and held by another copy.
+"""The data folder of a player who has been through every meta screen, damaged a file at a time, made read-only, and held by another copy.
 
     damaged.py PLAYER [--jobs J] [--only GLOB] [--seed S] [--verbose]
 
-For each file of the folder, emptied, cut to half its length and filled with noise of its length, the game starts on a
+The player plays the tutorial and then each meta screen's script of screens/ (see tour.py), so that every table
+those screens write is in the folder. For each file of the folder, emptied, cut to half its length and filled with noise of its length, the game starts on a
 copy of the folder and must either recover (reach the home screen with the player's level and gold) or say which file is
 at fault (its name on the screen). It must never crash, hang or come up as a new player. Each saved table is also
 written as valid JSON of the wrong shape: a number where text is, null where an object or a row is, rows of another
@@ -25,10 +26,13 @@ import sys
 import tempfile
 from concurrent.futures import ThreadPoolExecutor
 
+import tour
+
 LIMIT_SECONDS = 60
+# The tutorial and every meta screen: the run that fills the folder plays far longer than a start.
+TOUR_SECONDS = 600
 PASS_TABLE = "BattlePassTable.json"
 CHECK = "wait 20\nstate\n"
-TUTORIAL = "autoplay BattleState 60\nautoplay MainState 600\nstate\n"
 
 
 # Root writes whatever the modes say. Without these capabilities it is held to the modes like any owner, and still
@@ -36,7 +40,7 @@ TUTORIAL = "autoplay BattleState 60\nautoplay MainState 600\nstate\n"
 MODE_BYPASSING_CAPABILITIES = "-dac_override,-dac_read_search,-fowner"
 
 
-def run(player, folder, script, held_to_modes=False):
+def run(player, folder, script, held_to_modes=False, limit=LIMIT_SECONDS):
     """Runs the game on the folder; returns (exit code or None on a hang, the last state or None, all it printed)."""
     command = [player, "--data", folder, "--seed", "1"]
     if held_to_modes and os.geteuid() == 0:
@@ -48,7 +52,7 @@ def run(player, folder, script, held_to_modes=False):
             capture_output=True,
             text=True,
             errors="replace",
-            timeout=LIMIT_SECONDS,
+            timeout=limit,
             env=dict(os.environ, SDL_VIDEODRIVER="offscreen"),
         )
     except subprocess.TimeoutExpired as expired:
@@ -134,7 +138,8 @@ def judge(code, state, printed, reference, names, written=None):
     shown = printed[printed.find("An error was logged.") :] if "An error was logged." in printed else ""
     if shown.startswith("An error was logged.\nscreen MainState") and (
         f'label  "{reference["level"]}"  Number' in shown
-        and any(f'label  "{gold}"  Amount' in shown for gold in golds if gold is not None)
+        # The wallet shows thousands with a separator.
+        and any(f'label  "{gold:,}"  Amount' in shown for gold in golds if gold is not None)
     ):
         return "recovered, with an error logged"
     # The player's own words: a label on the screen, as the dialog that stops the start shows it.
@@ -200,9 +205,12 @@ def main():
     try:
         saved = os.path.join(root, "saved")
         os.mkdir(saved)
-        code, state, printed = run(player, saved, TUTORIAL)
+        code, state, printed = run(player, saved, tour.whole(), limit=TOUR_SECONDS)
         if code != 0 or not state or state["screen"] != "MainState":
-            print(f"The tutorial did not end on the home screen (exit {code}):\n{printed[-3000:]}")
+            print(f"The tutorial and the meta screens did not end on the home screen (exit {code}):\n{printed[-3000:]}")
+            return 1
+        if missing := [name for name in tour.TABLES if not os.path.exists(os.path.join(saved, name))]:
+            print(f"The meta screens wrote no {', '.join(missing)}")
             return 1
         if os.path.exists(lock := os.path.join(saved, ".lock")):
             os.remove(lock)
