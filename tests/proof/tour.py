@@ -24,8 +24,8 @@ WRITES = {
 SCREENS = tuple(WRITES)
 TABLES = tuple(table for tables in WRITES.values() for table in tables)
 
-# The tutorial, with the tutorials of the features that its levels open counted as finished, and the windows that
-# the home screen opens after it closed.
+# The tutorial, with the tutorials of the features that its levels open counted as finished; the bot taps away the
+# windows that the home screen opens after it.
 TUTORIAL = """autoplay BattleState 60
 finish Menu
 finish Gear
@@ -34,14 +34,6 @@ finish Shop
 finish Idle
 finish BaseBuilding
 autoplay MainState 600
-until NotificationPermissionWindow 10
-tap "Not now"
-until LevelUpWindow 10
-wait 3
-tap CloseArea
-until RewardWindow 10
-wait 1
-tap CloseArea
 until MainState 10
 state
 """
