@@ -20,6 +20,7 @@
 #include "communication/client/ServerProfileFactory.h"
 #include "communication/client/accounts/LoginHandler.h"
 #include "communication/frames/Frames.h"
+#include "data/version_contents/Selection.h"
 #include "framework/core/CommonLocator.h"
 #include "framework/core/Times.h"
 #include "game_logic/ads/Module.h"
@@ -75,6 +76,7 @@
 #include "game_logic/user/Module.h"
 #include "game_logic/user/client/UserApi.h"
 #include "game_logic/user/shared/UserInitialDefinition.h"
+#include "runtime/DateTime.h"
 #include "runtime/Files.h"
 #include "runtime/Json.h"
 #include "runtime/JsonValue.h"
@@ -134,6 +136,11 @@ private:
     }
 
     void Value(const TypeInfo& type, const void* value) {
+        // The forms of the commonest converted values are written without converting them: it is dear.
+        if (type == TypeOf<DateTime>()) return Mix(static_cast<uint64_t>(static_cast<const DateTime*>(value)->Ticks()));
+        if (type == TypeOf<TimeSpan>()) return Mix(static_cast<uint64_t>(static_cast<const TimeSpan*>(value)->Ticks()));
+        if (type.IsA(TypeOf<IDefinitionSelection>()))
+            return Mix(static_cast<uint64_t>(static_cast<const IDefinitionSelection*>(value)->DefinitionId));
         if (const FormConverter* converter = type.GetConverter()) return Converted(*converter, value);
         switch (type.Kind()) {
             case TypeKind::Bool: return Mix(uint64_t{*static_cast<const bool*>(value)});
