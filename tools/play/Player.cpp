@@ -333,6 +333,9 @@ void Player::Run(const std::string& line) {
     } else if (command == "finish") {
         expect(1, 1, "TUTORIAL");
         FinishTutorials({words[1]});
+    } else if (command == "pulls") {
+        expect(1, 1, "COUNT");
+        FreePulls(ParseCount(words[1]));
     } else if (command == "runes") {
         expect(2, 3, "NAME TIER [COUNT]");
         Runes(words[1], words[2], words.size() == 4 ? ParseCount(words[3]) : 1);
@@ -581,6 +584,13 @@ void Player::Level(int level, bool withTutorials) {
         const bool popup = IsShowing("ShopPopupWindow") && TryTap("Close");
         if (!popup && !TryTap("Return") && !TryTap("CloseArea")) Step();
     }
+}
+
+void Player::FreePulls(int count) {
+    const auto yard = CommonLocator::TryGet<IUpgradeyardApi>();
+    if (!yard) throw PlayFailure("The game has not loaded the upgrade yard yet.");
+    if (!Await(yard->CheatGetFreePulls(count), "Granting free pulls"))
+        throw PlayFailure(fmt::format("The server refused {} free pulls.", count));
 }
 
 void Player::Runes(const std::string& name, const std::string& tier, int count) {

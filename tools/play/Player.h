@@ -93,6 +93,8 @@ private:
     /// Gives the account experience until it reaches the level; the home screen then plays the level-ups. Unless
     /// `withTutorials`, the tutorials of the features that the levels open count as finished.
     void Level(int level, bool withTutorials);
+    /// Grants so many free pulls of the upgrade yard through the server's development action.
+    void FreePulls(int count);
     /// Gives the player so many runes of that definition and tier through the server's development actions.
     void Runes(const std::string& name, const std::string& tier, int count);
     /// Lets the game run until the task ends; fails after a minute of game time.

@@ -348,4 +348,30 @@ Task<Ref<RewardItemWidget>> RewardItemWidget::SetupFromReward(RewardItemWidgetDa
     co_return Ref<RewardItemWidget>(this);
 }
 
+std::optional<std::vector<Ref<RewardRowDefinition>>> RewardTableDefinitionExtensions::GetRewardRowsDefinitions(
+    const IRewardTableDefinition& table) {
+    const auto content = CommonLocator::TryGet<IVersionContent>();
+    if (!content) return std::nullopt;
+    std::vector<Ref<RewardRowDefinition>> rows;
+    std::vector<const IRewardTableDefinition*> open{&table};
+    const auto expand = [&](const auto& self, const IRewardTableDefinition& current) -> void {
+        for (const auto& row : current.RewardRowDefinitions) {
+            if (!row) continue;
+            const auto nested =
+                row->IsNestedTable() ? content->Find<RewardTableDefinition>(row->Reference.DefinitionId()) : nullptr;
+            // A table that contains itself is shown as its row rather than expanded for ever.
+            const bool cycle = nested && std::find(open.begin(), open.end(), nested.Get()) != open.end();
+            if (nested && nested->RewardInfo.Asset2DKey.empty() && !cycle) {
+                open.push_back(nested.Get());
+                self(self, *nested);
+                open.pop_back();
+            } else {
+                rows.push_back(row);
+            }
+        }
+    };
+    expand(expand, table);
+    return rows;
+}
+
 }  // namespace Tarnwick

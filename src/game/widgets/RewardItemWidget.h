@@ -48,6 +48,13 @@ struct RewardImageOverrides {
     static void Describe(TypeBuilder<RewardImageOverrides> type);
 };
 
+struct RewardTableDefinitionExtensions {
+    /// The rows in table order, nested tables without a picture of their own expanded in place; none without a
+    /// version content.
+    static std::optional<std::vector<Ref<RewardRowDefinition>>> GetRewardRowsDefinitions(
+        const IRewardTableDefinition& table);
+};
+
 class RewardItemWidget final : public GearItemWidget {
 public:
     static void Describe(TypeBuilder<RewardItemWidget> type);

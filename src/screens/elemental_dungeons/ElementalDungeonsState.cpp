@@ -369,7 +369,7 @@ Task<> ElementalDungeonsViewController::PopulateStages() {
                                                                                   : UIButtonState::Default);
         FireOnTap(card->Button(), PlayDungeonEvent{.Dungeon = dungeon, .LaunchParameters = launches[index]});
     }
-    wrapper->ScrollToWidget(target);
+    if (target) wrapper->ScrollToWidget(target);
 }
 
 Task<> ElementalDungeonsViewController::TryPlayCurrencyFlyingEffect(Ref<EndGameParameters> parameters) {

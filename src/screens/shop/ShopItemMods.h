@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/widgets/RewardItemWidget.h"
 #include "platform/math/Vector.h"
 #include "screens/shop/ShopItemWidget.h"
 
@@ -117,13 +118,6 @@ public:
 private:
     Ref<UIButton> adButton;
     Ref<IStoreItemModel> storeItemModel;
-};
-
-struct RewardTableDefinitionExtensions {
-    /// The rows in table order, nested tables without a picture of their own expanded in place; none without a
-    /// version content.
-    static std::optional<std::vector<Ref<RewardRowDefinition>>> GetRewardRowsDefinitions(
-        const IRewardTableDefinition& table);
 };
 
 class ShopSingleItemMod final : public AShopItemWidgetMod {

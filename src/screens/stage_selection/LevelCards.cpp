@@ -1,6 +1,8 @@
 #include "screens/stage_selection/LevelCards.h"
 
 #include "framework/logging/Log.h"
+#include "game/widgets/RewardItemWidget.h"
+#include "game/widgets/TwoStateWidget.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
 #include "platform/toolkit/Label.h"
@@ -35,7 +37,8 @@ bool LevelCardInfo::operator==(const LevelCardInfo& other) const {
 
 void LevelCard::Describe(TypeBuilder<LevelCard> type) {
     type.Base<Behaviour>().Fields(FIELD(levelName), FIELD(record), FIELD(levelImage), FIELD(enemyImages),
-                                  FIELD(lockOverlay), FIELD(button), FIELD(highlightObject));
+                                  FIELD(lockOverlay), FIELD(unlockingHandler), FIELD(button), FIELD(highlightObject),
+                                  FIELD(rewardWidgets));
 }
 
 void LevelCard::SetHighlighted(bool highlighted) {
@@ -43,7 +46,27 @@ void LevelCard::SetHighlighted(bool highlighted) {
 }
 
 void LevelCard::SetLockState(bool locked) {
+    if (unlockingHandler) unlockingHandler->SetLockState(locked);
     currentCardInfo.Unlocked = !locked;
+}
+
+Task<> LevelCard::SetupRewards(Ref<IRewardTableDefinition> rewardTable) {
+    const Ref<LevelCard> self(this);
+    const auto rows =
+        rewardTable ? RewardTableDefinitionExtensions::GetRewardRowsDefinitions(*rewardTable) : std::nullopt;
+    const size_t count = rows ? rows->size() : 0;
+    std::vector<Task<>> setups;
+    for (size_t index = 0; index < rewardWidgets.size(); ++index) {
+        const auto& widget = rewardWidgets[index];
+        if (!widget) continue;
+        widget->GetSceneObject()->SetActive(index < count);
+        if (index >= count) continue;
+        const auto& row = (*rows)[index];
+        setups.push_back([](Task<Ref<RewardItemWidget>> setup) -> Task<> {
+            co_await setup;
+        }(widget->SetupFromReward(row->Reference, row->Min, row->Max)));
+    }
+    co_await WhenAll(std::move(setups));
 }
 
 Task<> LevelCard::Init(LevelCardInfo info) {
@@ -69,6 +92,7 @@ Task<> LevelCard::Init(LevelCardInfo info) {
         }
     }
     for (size_t slot = loaded; slot < enemyImages.size(); ++slot) enemyImages[slot]->GetSceneObject()->SetActive(false);
+    if (currentCardInfo.Reward) loads.push_back(SetupRewards(currentCardInfo.Reward));
     co_await WhenAll(std::move(loads));
 }
 
@@ -151,7 +175,7 @@ void LevelCardsContentWrapper::SetToActive() {
 
 void LevelCardsContentWrapper::ScrollToWidget(const Ref<LevelCard>& card) {
     if (!card) {
-        Log::Warning("There is no card to scroll to.", "LevelCardsContentWrapper::ScrollToWidget");
+        Log::Error("Null widget to scroll to");
         return;
     }
     if (scroll) ScrollRectExtension::ScrollTo(scroll, card->GetTransform());

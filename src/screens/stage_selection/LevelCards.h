@@ -18,6 +18,9 @@ class UIButton;
 
 namespace Tarnwick {
 
+class RewardItemWidget;
+class UnlockingHandler;
+
 struct LevelCardInfo {
     std::string Name;
     std::string Record;
@@ -36,6 +39,9 @@ public:
 
     Task<> Init(LevelCardInfo info);
     void SetLockState(bool locked);
+    /// Shows one widget for each row of the table, nested tables without a picture of their own expanded; widgets
+    /// beyond the rows are hidden, rows beyond the widgets are not shown.
+    Task<> SetupRewards(Ref<IRewardTableDefinition> rewardTable);
     bool CheckIntegrity(const LevelCardInfo& info) const { return currentCardInfo == info; }
     const LevelCardInfo& CardInfo() const { return currentCardInfo; }
     const Ref<UIButton>& Button() const { return button; }
@@ -46,8 +52,10 @@ public:
     Ref<UIAddressableImage> levelImage;
     std::vector<Ref<UIAddressableImage>> enemyImages;
     Ref<SceneObject> lockOverlay;
+    Ref<UnlockingHandler> unlockingHandler;
     Ref<UIButton> button;
     Ref<SceneObject> highlightObject;
+    std::vector<Ref<RewardItemWidget>> rewardWidgets;
 
 private:
     LevelCardInfo currentCardInfo;

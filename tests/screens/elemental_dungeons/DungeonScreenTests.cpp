@@ -3,10 +3,13 @@
 #include "framework/core/CommonLocator.h"
 #include "game/notifications/Module.h"
 #include "game/widgets/Module.h"
+#include "game/widgets/RewardItemWidget.h"
 #include "game_logic/currency/client/CurrencyApi.h"
 #include "game_logic/currency/shared/Currency.h"
 #include "game_logic/definitions/shared/StageDefinitions.h"
 #include "game_logic/player_profile/client/PlayerProfileApi.h"
+#include "game_logic/rewards/shared/RewardTables.h"
+#include "platform/toolkit/Label.h"
 #include "screens/elemental_dungeons/DungeonComponents.h"
 #include "screens/elemental_dungeons/ElementalDungeonsState.h"
 #include "screens/stage_selection/LevelCards.h"
@@ -76,6 +79,18 @@ protected:
             tables.Add<StageDefinition>(id)->StageOrder = static_cast<int32_t>(id - 100);
             chapter->StageDefinitions.push_back(id);
         }
+        // The first stage pays 40 gold a win and 15 gems the first time; the others pay nothing.
+        tables.Add<CurrencyDefinition>(1, "Gold")->Asset2DKey = "Coin";
+        tables.Add<CurrencyDefinition>(2, "Gems")->Asset2DKey = "Gem";
+        const auto paying = tables.Content->Find<StageDefinition>(101);
+        for (const auto& [id, currency, amount] : {std::tuple{201, 1, 40}, std::tuple{202, 2, 15}}) {
+            const auto row = Make<RewardRowDefinition>();
+            row->Reference = RewardTypeReference::To(RewardType::Currency, currency);
+            row->Min = row->Max = amount;
+            tables.Add<RewardTableDefinition>(id)->RewardRowDefinitions = {row};
+        }
+        paying->WinReward = 201;
+        paying->FirstWinReward = 202;
         tables.Add<ChapterProgressionDefinition>(3)->Chapters = {10};
         const auto definition = tables.Add<ElementalDungeonDefinition>(1, "BoneVault");
         definition->DisplayName = "Dungeon/Name/BoneVault";
@@ -123,6 +138,23 @@ TEST_F(DungeonScreen, OnlyTheUnlockedStagesTakeATapAndADoubleTapPlaysOnce) {
     Step(2);
     EXPECT_EQ(stages->started, std::vector<int64_t>{101});
     EXPECT_EQ(dungeons->attempts, 1);
+}
+
+TEST_F(DungeonScreen, AStageCardShowsItsWinAndFirstWinRewardsAndACardWithoutRewardsShowsNone) {
+    Open("ElementalDungeonsState");
+    const auto shown = [](const Ref<LevelCard>& card) {
+        std::vector<std::string> amounts;
+        for (const auto& widget : card->rewardWidgets) {
+            if (!widget->GetSceneObject()->IsActiveSelf()) continue;
+            std::string texts;
+            for (const auto& label : widget->FindAllInChildren<Label>()) texts += label->GetText();
+            amounts.push_back(texts);
+        }
+        return amounts;
+    };
+    ASSERT_EQ(Card(0)->rewardWidgets.size(), 3u);
+    EXPECT_EQ(shown(Card(0)), (std::vector<std::string>{"40", "15"}));
+    EXPECT_TRUE(shown(Card(1)).empty());
 }
 
 TEST_F(DungeonScreen, AClosedDungeonStartsNothingAndARefusedAttemptAbandonsTheStage) {

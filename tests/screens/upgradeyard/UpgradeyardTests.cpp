@@ -81,6 +81,7 @@ public:
         if (co_await gate.GetTask()) std::ranges::reverse(chosen);
     }
     Task<bool> CheatSetValues(std::vector<UpgradeValueData>) override { co_return false; }
+    Task<bool> CheatGetFreePulls(int32_t) override { co_return false; }
     int32_t FreePullsAmount() const override { return free; }
     const OrderedMap<int64_t, UpgradeValueData>& UpgradeData() override { return table; }
     int32_t PayedPulls() const override { return paid; }

@@ -86,6 +86,9 @@ public:
     Task<bool> CheatSetValues(std::vector<UpgradeValueData> values) override {
         co_return Take(co_await serviceFacade->CheatSetValues(std::move(values)));
     }
+    Task<bool> CheatGetFreePulls(int32_t amount) override {
+        co_return Take(co_await serviceFacade->GetFreePulls(amount));
+    }
 
     int32_t FreePullsAmount() const override { return upgradeData->FreePulls; }
     int32_t PayedPulls() const override { return upgradeData->PaidLevels; }

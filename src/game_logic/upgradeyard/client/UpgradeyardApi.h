@@ -24,6 +24,8 @@ public:
     virtual Task<> AdReRoll(int32_t amount) = 0;
     /// A development action: sets the values of the listed bonuses. False when the server refused it.
     virtual Task<bool> CheatSetValues(std::vector<UpgradeValueData> values) = 0;
+    /// A development action: grants that many free pulls. False when the server refused it.
+    virtual Task<bool> CheatGetFreePulls(int32_t amount) = 0;
 
     // The queries need a successful load first.
     virtual int32_t FreePullsAmount() const = 0;
