@@ -557,6 +557,16 @@ bool IsBottomBarFeature(Unlockable feature) {
 
 }  // namespace
 
+template <class T>
+Ref<T> MainViewController::OwnOverlay(const Ref<IPanelManager>& panels) const {
+    // The overlays of this view: a home view left from before a minigame may still have its own registered, and one
+    // played there never shows and never takes its tap.
+    if (ViewIsOpen()) {
+        if (auto own = View()->GetSceneObject()->FindInChildren<T>(Inactive::Include)) return own;
+    }
+    return panels ? panels->GetPanel<T>() : nullptr;
+}
+
 Task<bool> MainViewController::PlayUnlockOverlay(Ref<UnlockableDefinition> definition) {
     const Ref<MainViewController> self(this);
     const auto panels = CommonLocator::TryGet<IPanelManager>();
@@ -565,7 +575,7 @@ Task<bool> MainViewController::PlayUnlockOverlay(Ref<UnlockableDefinition> defin
         const auto screen = FeatureScreen(feature->Unlockable);
         const auto state = State.Lock();
         if (screen && (!state || !state->IsRegistered(*screen))) co_return false;
-        const auto overlay = panels ? panels->GetPanel<FeatureUnlockOverlay>() : nullptr;
+        const auto overlay = OwnOverlay<FeatureUnlockOverlay>(panels);
         if (overlay) {
             co_await overlay->Play(
                 UnlockableFeatureData{feature->DisplayName, feature->ImageKey, feature->Unlockable, definition}, false);
@@ -573,7 +583,7 @@ Task<bool> MainViewController::PlayUnlockOverlay(Ref<UnlockableDefinition> defin
         co_return IsBottomBarFeature(feature->Unlockable);
     }
     if (const auto ability = As<UnlockableAbilityTreeSelection>(definition->Unlockable)) {
-        const auto overlay = panels ? panels->GetPanel<SkillUnlockOverlay>() : nullptr;
+        const auto overlay = OwnOverlay<SkillUnlockOverlay>(panels);
         const auto tree = ability->Selection.Get();
         if (overlay && tree) co_await overlay->Play(UnlockableAbilityData{tree, definition});
         co_return false;

@@ -99,6 +99,8 @@ public:
 private:
     Task<> RunFlowSteps(Ref<EndGameParameters> parameters, bool checkNotifications, Ref<TransitionInfo> info);
     void SetBottomButtonsActive(bool active) const;
+    template <class T>
+    Ref<T> OwnOverlay(const Ref<IPanelManager>& panels) const;
     bool ViewIsOpen() const { return bool(EnsuredView()); }
 
     Ref<IEnergyManagementApi> energyManager;
