@@ -59,6 +59,9 @@ TEST_F(BuildingModelTest, WithoutAFormulaEveryLevelCostsTheBasePrice) {
     const auto model = Model(0, 3);
     EXPECT_EQ(Amounts(model->GetCurrentBuildPrice()), (Pairs{{Gold, 500}, {Gems, 7}}));
     EXPECT_EQ(Amounts(model->CummulativeBuildPrice(3)), (Pairs{{Gold, 1500}, {Gems, 21}}));
+    // The list is the caller's: a price changed after it was read leaves the definition's as it was.
+    model->GetCurrentBuildPrice().at(0)->Amount = 1;
+    EXPECT_EQ(Amounts(model->GetCurrentBuildPrice()), (Pairs{{Gold, 500}, {Gems, 7}}));
 }
 
 TEST_F(BuildingModelTest, TheCumulativePriceAddsEveryLevelUpBelowTheLevel) {

@@ -111,16 +111,20 @@ namespace BuildingDefinitionExtensions {
 
 Transactions BuildPriceOnLevel(const IBuildingDefinition& definition, int32_t level) {
     // As the server charges it: a building without a formula costs its price at every level.
-    if (definition.PriceScalableDefinition.IsEmpty()) return definition.Price;
-    const auto scalable = CommonLocator::Get<IVersionContent>()->Find(definition.PriceScalableDefinition);
-    if (!scalable || !scalable->ScalingFormula) {
+    const bool flat = definition.PriceScalableDefinition.IsEmpty();
+    const auto scalable =
+        flat ? nullptr : CommonLocator::Get<IVersionContent>()->Find(definition.PriceScalableDefinition);
+    if (!flat && (!scalable || !scalable->ScalingFormula)) {
         Log::Error(Format("Could not find scalable definition: {0}", definition.PriceScalableDefinition.DefinitionId));
         return {};
     }
+    // New entries every call: a caller that changes its price must not change the definition's.
     Transactions price;
     for (const auto& entry : definition.Price) {
-        const float amount = scalable->ScalingFormula->GetResult(static_cast<float>(entry->Amount), level);
-        price.push_back(MakeTransaction(entry->DefinitionId(), Numeric::ToInt<int32_t>(amount)));
+        const int32_t amount = flat ? entry->Amount
+                                    : Numeric::ToInt<int32_t>(scalable->ScalingFormula->GetResult(
+                                          static_cast<float>(entry->Amount), level));
+        price.push_back(MakeTransaction(entry->DefinitionId(), amount));
     }
     return price;
 }
