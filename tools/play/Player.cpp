@@ -167,6 +167,8 @@ void Player::Step() {
     battle.Update();
     WatchGates();
     frame.Enemies = battle.Figures().Enemies;
+    frame.Kills = std::max(battle.Figures().Kills - std::exchange(lastKills, battle.Figures().Kills), 0);
+    frame.Windows = WindowSetIndex();
     frames.push_back(frame);
     CheckNotStuck();
 }
@@ -211,6 +213,18 @@ void Player::CheckNotStuck() {
 
 void Player::StepSeconds(float seconds) {
     for (int steps = static_cast<int>(std::lround(seconds * FrameTime::StepsPerSecond)); steps > 0; --steps) Step();
+}
+
+int32_t Player::WindowSetIndex() {
+    const auto navigation = Navigation();
+    std::string names;
+    for (const auto& window : navigation ? navigation->GetDisplayedWindowNames() : std::vector<std::string>{}) {
+        names += (names.empty() ? "" : "+") + window;
+    }
+    const auto known = std::ranges::find(windowSets, names);
+    if (known != windowSets.end()) return static_cast<int32_t>(known - windowSets.begin());
+    windowSets.push_back(std::move(names));
+    return static_cast<int32_t>(windowSets.size()) - 1;
 }
 
 std::string Player::DescribeScreen() {
@@ -403,7 +417,8 @@ void Player::Measure() {
             fullLoadMedian > 0 ? worstOwn / fullLoadMedian : 0.0);
     }
     fmt::print("{}}}\n", line);
-    // The worst five by their own time, to find what made them slow: [game second, wall ms, CPU ms, waited, demons].
+    // The worst five by their own time, to find what made them slow: [game second, wall ms, CPU ms, waited, demons,
+    // kills, the windows shown].
     std::vector<size_t> order(frames.size());
     for (size_t i = 0; i < order.size(); ++i) order[i] = i;
     const size_t worst = std::min<size_t>(5, order.size());
@@ -412,10 +427,10 @@ void Player::Measure() {
     std::string list;
     for (size_t i = 0; i < worst; ++i) {
         const FrameSample& frame = frames[order[i]];
-        list += fmt::format("{}[{:.2f},{:.3f},{:.3f},{},{}]", i ? "," : "",
+        list += fmt::format("{}[{:.2f},{:.3f},{:.3f},{},{},{},\"{}\"]", i ? "," : "",
                             static_cast<double>(order[i]) / FrameTime::StepsPerSecond,
                             static_cast<double>(frame.Wall) / 1000.0, static_cast<double>(frame.Cpu) / 1000.0,
-                            frame.Waited ? 1 : 0, frame.Enemies);
+                            frame.Waited ? 1 : 0, frame.Enemies, frame.Kills, windowSets[frame.Windows]);
     }
     fmt::print("{{\"worst\":[{}]}}\n", list);
     std::fflush(stdout);

@@ -81,6 +81,8 @@ private:
     void RunBetweenFrames();
     /// NAME shows; the home screen only once it has settled, with nothing left to come over it.
     static bool Reached(const std::string& name);
+    /// The windows shown now, as an index into `windowSets`.
+    int32_t WindowSetIndex();
     /// Plays until NAME is reached, or fails when the time runs out. A bot that does not move only taps.
     void Autoplay(const std::string& name, float seconds, bool moves = true);
     /// From the home screen: unlocks the stage through the server's development actions, fills the energy, brings
@@ -124,9 +126,15 @@ private:
         int64_t Cpu = 0;
         /// The frame gave up the CPU to wait, on the disk, a lock or a sleep.
         bool Waited = false;
-        /// The demons on the field at the frame's end.
+        /// The demons on the field at the frame's end, and those killed in it.
         int32_t Enemies = 0;
+        int32_t Kills = 0;
+        /// The windows shown at the frame's end, as an index into `windowSets`.
+        int32_t Windows = 0;
     };
+    /// Each set of windows seen at a frame's end, their names joined by '+', the first of them none.
+    std::vector<std::string> windowSets{""};
+    int32_t lastKills = 0;
     /// Each frame stepped since the last measure.
     std::vector<FrameSample> frames;
     /// While set, every step also draws the screen, as a window does, and the drawing counts in the frame's time.

@@ -91,9 +91,8 @@ bool StartEffect(Entity entity, std::string_view key, const EffectParameter& par
 }
 
 bool StopEffect(Entity entity, std::string_view key) {
-    const auto effect = FindEffect(entity, key);
-    if (effect) effect->StopAnimation();
-    return effect != nullptr;
+    auto* visual = VisualOf(entity);
+    return visual && visual->StopEffect(key);
 }
 
 const AUnitStats* StatsOf(Entity entity) {

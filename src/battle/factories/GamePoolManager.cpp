@@ -62,6 +62,19 @@ Ref<Poolable> GamePoolManager::Spawn(const std::string& key, Vector3 position, Q
     return instance;
 }
 
+void GamePoolManager::Fill(const std::string& key, int32_t count) {
+    const auto* demand = PreloadAnalysis ? PreloadAnalysis->assetsToPreload.Find(key) : nullptr;
+    const Ref<Transform> parent = demand ? demand->Parent : nullptr;
+    // Looked up each time: a new instance may take something from another pool, and so add one.
+    for (Pool* pool = pools.Find(key); pool && pool->Source && std::ssize(pool->Idle) < count; pool = pools.Find(key)) {
+        const Ref<Poolable> instance = Instantiate(pool->Source, parent);
+        allExistingPoolables.push_back(instance);
+        if (const auto managed = As<ManagedPoolable>(instance)) managed->SetPoolManager(this);
+        instance->AssignKey(key);
+        Despawn(instance);
+    }
+}
+
 void GamePoolManager::Despawn(const Ref<Poolable>& poolable) {
     poolable->Despawn();
     ReturnToPoolWithoutDisable(poolable);

@@ -30,6 +30,11 @@ public:
         co_return Cast<T>(Spawn(assetName, position, rotation, parentTransform));
     }
 
+    /// Makes idle instances of a loaded template until its key has `count` of them, under the parent that the analysis
+    /// names for it. For the loading: the battle's opening fields many units in one frame, which then build nothing.
+    /// A key without a loaded template is left as it is.
+    void Fill(const std::string& key, int32_t count);
+
     void Despawn(const Ref<Poolable>& poolable);
     /// For an object that ends its own display.
     void ReturnToPoolWithoutDisable(const Ref<Poolable>& poolable);

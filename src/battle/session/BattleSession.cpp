@@ -26,6 +26,7 @@
 #include "battle/model/ConversionFactory.h"
 #include "battle/model/IUIBattle.h"
 #include "battle/model/StatsCache.h"
+#include "battle/model/components/DropComponents.h"
 #include "battle/power_ups/PowerUpsLogicFactory.h"
 #include "battle/session/BattleFpsPerformanceListener.h"
 #include "battle/systems/AimingSystem.h"
@@ -69,6 +70,7 @@
 #include "ecs/EntitySystemScheduler.h"
 #include "framework/core/CommonLocator.h"
 #include "framework/logging/Log.h"
+#include "game_logic/definitions/shared/WaveDefinitions.h"
 #include "platform/render/Camera.h"
 #include "runtime/Format.h"
 #include "runtime/Settings.h"
@@ -84,6 +86,9 @@ Ref<IFpsTrackingModule> FindFpsModule(bool reportMissing) {
                                        : CommonLocator::TryGet<IPerformanceTrackerManager>();
     return tracker ? tracker->FpsModule() : nullptr;
 }
+
+/// The most batches that the opening of a battle is built ahead for.
+constexpr int32_t MaxOpeningBatches = 300;
 
 }  // namespace
 
@@ -127,6 +132,57 @@ Task<> BattleSession::Setup() {
     Log::Debug("Starting to preload pools...)");
     co_await gamePoolManager->PreloadFromAnalysis();
     Log::Debug("Preloading finished...)");
+    FillPoolsForOpening();
+}
+
+void BattleSession::FillPoolsForOpening() {
+    OrderedMap<std::string, int32_t> needed;
+    const auto& waves = battleConfig.Enemies ? battleConfig.Enemies->StageWaves : std::vector<Ref<IStageWave>>{};
+    const auto first = std::ranges::find_if(waves, [](const Ref<IStageWave>& wave) {
+        const auto spawning = As<ISpawningWave>(wave);
+        return spawning && !spawning->Enemies.empty();
+    });
+    if (first != waves.end()) {
+        // The director's batches as it queues them when the wave starts: up to the wave's least number of demons, and
+        // the first timed batch on top. Each demon comes with its visual and its bar.
+        const ISpawningWave& wave = *As<ISpawningWave>(*first);
+        const auto& stats = configurator.Resolve<IStatsCache>()->Enemies;
+        std::vector<float> rates(wave.Enemies.size());
+        int32_t queued = 0;
+        const auto queueBatch = [&] {
+            for (size_t i = 0; i < wave.Enemies.size(); ++i) {
+                const auto* enemy = stats.Find(wave.Enemies[i].Enemy.DefinitionId);
+                for (rates[i] += wave.Enemies[i].SpawnMultiplier; rates[i] >= 1; rates[i] -= 1) {
+                    ++queued;
+                    if (!enemy) continue;
+                    ++needed[(*enemy)->PrefabAssetKey];
+                    if (!(*enemy)->HealthBarPrefabAssetKey.empty()) ++needed[(*enemy)->HealthBarPrefabAssetKey];
+                }
+            }
+        };
+        // A batch of less than one demon takes several; one of none would take for ever.
+        for (int32_t batch = 0; queued < wave.MinEnemies && batch < MaxOpeningBatches; ++batch) queueBatch();
+        queueBatch();
+    }
+    // One blow or blast can fell every demon on the field: each then bursts and shows its number in the same frame.
+    const int32_t field = battleConfig.Enemies ? battleConfig.Enemies->MaxEnemies : 0;
+    for (const std::string& key : {battleConfig.EnemyDeathEffectAssetKey, battleConfig.DamageFadeOutAssetKey}) {
+        needed[key] = std::max(needed[key], field);
+    }
+    // The drops that the demons' deaths pour out, and the minions' bursts, as many as the analysis expects.
+    std::vector<std::string> expected{battleConfig.MinionDeathEffectAssetKey};
+    for (const DropPoolSettings* settings : {&battleConfig.XpDropSettings, &battleConfig.GoldDropSettings}) {
+        const DropPoolState pool(*settings);
+        for (const auto& [threshold, drop] : pool.settings) expected.push_back(drop.DropPrefabAsset);
+        expected.push_back(pool.overFlowDropDefinition.DropPrefabAsset);
+    }
+    const auto& analysis = *gamePoolManager->PreloadAnalysis;
+    for (const std::string& key : expected) {
+        if (const auto* demand = analysis.assetsToPreload.Find(key)) needed[key] = std::max(needed[key], demand->Count);
+    }
+    for (const auto& [key, count] : needed) {
+        if (!key.empty()) gamePoolManager->Fill(key, count);
+    }
 }
 
 void BattleSession::RegisterServices() {

@@ -81,6 +81,8 @@ private:
     void CreateClosingSystems();
     void CreateBookkeepingEntities();
     void InitStatsCache(const PreBattleAnalysis& analysis);
+    /// Builds ahead, behind the loading screen, what the battle's opening would build in its first frames.
+    void FillPoolsForOpening();
     /// Found anew at each call.
     GameDirectorSystem& Director() const;
 

@@ -139,8 +139,8 @@ void PlayerBehaviourSystem::StartAttack(Entity player, Entity enemy, const Playe
 
     player.AddOrReplace(TargetComponent{enemy, placements[enemy].position, 1});
     const auto& timings = stats.AttackTimings.empty() ? fallbackAttackTimings : stats.AttackTimings;
-    player.AddOrReplace(
-        AttackComponent{timings, stats.AttackDuration, true, projectile, stats.DisableProjectileTargeting});
+    player.AddOrReplace(AttackComponent{StrikeTimings(timings.begin(), timings.end()), stats.AttackDuration, true,
+                                        projectile, stats.DisableProjectileTargeting});
     const auto damage = static_cast<int32_t>(stats.DynamicAttackMultiplier * static_cast<float>(stats.Attack));
     player.AddOrReplace(DamagingComponent{damage, stats.Force, stats.Element, stats.StatusesApplyOnAttack,
                                           stats.CriticalChance, stats.CriticalMultiplier});

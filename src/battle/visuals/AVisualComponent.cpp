@@ -62,6 +62,20 @@ bool AVisualComponent::HasEffectEntry(std::string_view key) {
     return effects.Find(key) != nullptr;
 }
 
+bool AVisualComponent::StopEffect(std::string_view key) {
+    if (key.empty()) {
+        Log::Error("Effect key can't be empty");
+        return false;
+    }
+    if (!std::exchange(initialized, true)) CollectEffects();
+    if (const auto* known = effects.Find(key)) {
+        if (*known) (*known)->StopAnimation();
+        return static_cast<bool>(*known);
+    }
+    const auto original = sharedEffects ? sharedEffects->GetTransform()->Find(key) : nullptr;
+    return original && original->GetComponent<IVFXPlayer>();
+}
+
 Ref<IVFXPlayer> AVisualComponent::FindEffect(std::string_view key) {
     if (!std::exchange(initialized, true)) CollectEffects();
     if (const auto* known = effects.Find(key)) return *known;

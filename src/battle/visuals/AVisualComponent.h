@@ -26,6 +26,9 @@ public:
     bool TryGetEffect(std::string_view key, Ref<IVFXPlayer>& effect);
     /// Whether an effect object stands under the key, with a player or without one.
     bool HasEffectEntry(std::string_view key);
+    /// Stops the effect under the key. A shared effect that was never copied under the visual never played, and is
+    /// not copied just to be stopped. False for a key that the visual has no effect for.
+    bool StopEffect(std::string_view key);
 
     /// Raises a sound event, such as "Hit" or "Death".
     void PlaySfx(std::string_view key);

@@ -6,6 +6,8 @@
 
 #include <cstdlib>
 #include <memory>
+#include <mutex>
+#include <unordered_map>
 #include <vector>
 
 #include "framework/texts/Searchers.h"
@@ -118,7 +120,7 @@ std::string OfStored(const std::exception_ptr& error, Describe describe) {
 }
 
 /// A function that the program does not export shows as its offset, which llvm-symbolizer resolves.
-std::string DescribeFrame(const void* address) {
+std::string DescribeFrameAnew(const void* address) {
     Dl_info info{};
     if (!dladdr(address, &info)) return "at ?";
     const auto offset = static_cast<const char*>(address) - static_cast<const char*>(info.dli_fbase);
@@ -127,6 +129,17 @@ std::string DescribeFrame(const void* address) {
     const std::unique_ptr<char, void (*)(void*)> readable(
         abi::__cxa_demangle(info.dli_sname, nullptr, nullptr, nullptr), std::free);
     return Format("at {0}", readable ? readable.get() : info.dli_sname);
+}
+
+/// A code address stays what it is while the program runs, and the same few places log again and again: each is
+/// looked up and demangled once.
+std::string DescribeFrame(const void* address) {
+    static std::mutex& mutex = *new std::mutex;
+    static auto& known = *new std::unordered_map<const void*, std::string>;
+    const std::lock_guard lock(mutex);
+    const auto found = known.find(address);
+    if (found != known.end()) return found->second;
+    return known.emplace(address, DescribeFrameAnew(address)).first->second;
 }
 
 }  // namespace

@@ -76,7 +76,6 @@ void UIAdButton::OnEnabled() {
 }
 
 void UIAdButton::OnUpdate() {
-    UIButton::OnUpdate();
     touchBlockCooldown = std::max(0.0f, touchBlockCooldown - FrameTime::Delta());
     if (IsDisabled) return;
     visualUpdateTimer -= FrameTime::Delta();

@@ -523,7 +523,6 @@ void GateUIView::Place() {
 }
 
 void GateUIView::OnLateUpdate() {
-    BaseBehaviour::OnLateUpdate();
     if (isActive) Place();
 }
 
@@ -588,7 +587,6 @@ void MinionsCountUIView::Place() {
 }
 
 void MinionsCountUIView::OnLateUpdate() {
-    BaseBehaviour::OnLateUpdate();
     if (isActive) Place();
 }
 

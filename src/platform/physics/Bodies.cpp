@@ -20,7 +20,9 @@ void CharacterMover::Move(Vector3 displacement) {
 
     const PhysicsWorld& world = PhysicsWorld::Get();
     const LayerMask meets = IsActiveAndEnabled() ? world.MeetsOf.at(GetLayer()) : LayerMask();
-    std::vector<Prism> solids;
+    // Kept from move to move, so that the hero's steps allocate nothing. The listeners of no collider run in between.
+    static std::vector<Prism>& solids = *new std::vector<Prism>;
+    solids.clear();
     for (const Collider* other : world.Colliders()) {
         if (other->IsTrigger || !meets.Contains(other->GetLayer())) continue;
         if (!other->GetTransform()->IsChildOf(GetTransform())) solids.push_back(other->GetPrism());

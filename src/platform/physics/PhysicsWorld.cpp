@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "runtime/Diagnostics.h"
@@ -53,6 +54,8 @@ void PhysicsWorld::Remove(Collider& collider) {
 
 void PhysicsWorld::Reset() {
     contacts.clear();
+    lastActivations.clear();
+    order.clear();
     lastActivation = 0;
 }
 
@@ -80,7 +83,7 @@ void PhysicsWorld::GatherProxies() {
 
         PhysicsBody* body = collider->IsTrigger || bodies.empty() ? nullptr : YieldingBodyOf(*collider);
         proxies.push_back({collider, body, shape, bounds.Min().XZ(), bounds.Max().XZ(), LayerMask::Of(layer),
-                           MeetsOf.at(layer), collider->IsTrigger, Listens(*collider)});
+                           MeetsOf.at(layer), collider->activation, collider->IsTrigger, Listens(*collider)});
     }
 }
 
@@ -94,12 +97,55 @@ uint32_t OrderedBits(float value) {
 
 }  // namespace
 
-void PhysicsWorld::Sweep() {
-    order.clear();
-    for (uint32_t index = 0; index < proxies.size(); ++index) {
-        order.push_back(uint64_t{OrderedBits(proxies[index].Min.x)} << 32 | index);
+void PhysicsWorld::Order() {
+    const auto keyOf = [&](uint32_t index) { return uint64_t{OrderedBits(proxies[index].Min.x)} << 32 | index; };
+
+    // Both lists run in the order of activation, as the colliders do: one walk pairs the proxies that stayed.
+    newIndexOf.assign(lastActivations.size(), UINT32_MAX);
+    isOrdered.assign(proxies.size(), false);
+    size_t stayed = 0;
+    for (uint32_t last = 0, index = 0; last < lastActivations.size() && index < proxies.size();) {
+        if (lastActivations[last] < proxies[index].Activation) {
+            ++last;
+        } else if (proxies[index].Activation < lastActivations[last]) {
+            ++index;
+        } else {
+            newIndexOf[last++] = index;
+            isOrdered[index++] = true;
+            ++stayed;
+        }
     }
-    std::ranges::sort(order);
+    lastActivations.clear();
+    for (const Proxy& proxy : proxies) lastActivations.push_back(proxy.Activation);
+
+    // Units move little in a step, so last step's order is nearly this one's: an insertion sort then does in one pass
+    // what a full sort does in several. Newcomers join at the end and walk in; many of them call for the full sort.
+    constexpr size_t FewNewcomers = 64;
+    if (proxies.size() - stayed > std::max(FewNewcomers, proxies.size() / 8)) {
+        order.clear();
+        for (uint32_t index = 0; index < proxies.size(); ++index) order.push_back(keyOf(index));
+        std::ranges::sort(order);
+        return;
+    }
+    size_t kept = 0;
+    for (const uint64_t key : order) {
+        const uint32_t index = newIndexOf[static_cast<uint32_t>(key)];
+        if (index != UINT32_MAX) order[kept++] = keyOf(index);
+    }
+    order.resize(kept);
+    for (uint32_t index = 0; index < proxies.size(); ++index) {
+        if (!isOrdered[index]) order.push_back(keyOf(index));
+    }
+    for (size_t next = 1; next < order.size(); ++next) {
+        const uint64_t key = order[next];
+        size_t at = next;
+        for (; at > 0 && key < order[at - 1]; --at) order[at] = order[at - 1];
+        order[at] = key;
+    }
+}
+
+void PhysicsWorld::Sweep() {
+    Order();
 
     // The field is cut into bands along z as well, so that a slice along x of a crowded field is not walked whole for
     // each collider. A span that lies in no band (its z is no number) meets nothing.
@@ -147,6 +193,8 @@ void PhysicsWorld::Sweep() {
     }
     cellNext.assign(cellStart.begin(), cellStart.end() - 1);
 
+    // A span has each other one as a partner once at most: room for all of them keeps a busier step from growing it.
+    partners.reserve(proxies.size());
     // The pairs are touched in the order of one sweep along x all the same: for each span, those after it that it
     // overlaps, by rank. A pair that shares several bands is taken in the first of them only.
     for (uint32_t rank = 0; rank < spans.size(); ++rank) {
@@ -200,7 +248,7 @@ void PhysicsWorld::Touch(const Proxy& first, const Proxy& second) {
     if (other.Body) Shift(*other.Body, Vector3::FromXZ(*way) * -Share);
 }
 
-void PhysicsWorld::Report(Contact contact, void (ITriggerListener::*event)(Collider&)) const {
+void PhysicsWorld::Report(Contact contact, void (ITriggerListener::*event)(Collider&)) {
     const auto earlier = static_cast<uint32_t>(contact >> 32);
     const auto later = static_cast<uint32_t>(contact);
     for (const auto& [own, others] : {std::pair(earlier, later), std::pair(later, earlier)}) {
@@ -210,10 +258,18 @@ void PhysicsWorld::Report(Contact contact, void (ITriggerListener::*event)(Colli
         if (!self || !other) return;
         if (!self->hasListener) continue;
 
-        for (const Ref<ITriggerListener>& listener : self->GetComponents<ITriggerListener>()) {
-            if (!listener || !other || !As<Component>(listener)->IsActiveAndEnabled()) continue;
-            Diagnostics::RunGuarded([&] { ((*listener).*event)(*other); }, "A trigger's listener");
+        // On a copy, as a listener may add or remove components.
+        listeners.clear();
+        for (const Ref<Component>& component : self->GetSceneObject()->GetAllComponents()) {
+            if (dynamic_cast<ITriggerListener*>(component.Get())) listeners.emplace_back(component);
         }
+        for (const Ref<Component>& listener : listeners) {
+            if (!listener || !other || !listener->IsActiveAndEnabled()) continue;
+            const auto call = [&] { (dynamic_cast<ITriggerListener&>(*listener).*event)(*other); };
+            // By reference, so that the guard's function holds no copy on the heap.
+            Diagnostics::RunGuarded(std::ref(call), "A trigger's listener");
+        }
+        listeners.clear();
     }
 }
 

@@ -38,6 +38,7 @@ private:
         Vector2 Max;
         LayerMask Layer;
         LayerMask Meets;
+        uint32_t Activation;
         bool IsTrigger;
         bool Listens;
     };
@@ -48,9 +49,12 @@ private:
     static bool Listens(Collider& collider);
     Collider* Find(uint32_t activation) const;
     void GatherProxies();
+    /// Brings `order` up to the proxies of this step: from the last step's order where most proxies stayed, sorted
+    /// anew otherwise. Either way it is the one order of x and index.
+    void Order();
     void Sweep();
     void Touch(const Proxy& first, const Proxy& second);
-    void Report(Contact contact, void (ITriggerListener::*event)(Collider&)) const;
+    void Report(Contact contact, void (ITriggerListener::*event)(Collider&));
 
     /// A proxy's extent, in the order of the sweep along x.
     struct Span {
@@ -72,12 +76,18 @@ private:
     // Kept from step to step, so that a warm world allocates nothing.
     /// Each proxy's x and index, sorted: the order of the sweep.
     std::vector<uint64_t> order;
+    /// The activations of the last step's proxies, by index, and where each of them stands in this step's.
+    std::vector<uint32_t> lastActivations;
+    std::vector<uint32_t> newIndexOf;
+    std::vector<bool> isOrdered;
     std::vector<Span> spans;
     /// The spans of each layer and band, in the sweep's order, cell after cell; there each holds its rank in `spans`.
     std::vector<Span> cellSpans;
     std::vector<uint32_t> cellStart;
     std::vector<uint32_t> cellNext;
     std::vector<uint32_t> partners;
+    /// The trigger listeners of the collider being told of a contact.
+    std::vector<Ref<Component>> listeners;
 };
 
 }  // namespace Quorvel

@@ -1,8 +1,10 @@
 #include "platform/scene/SceneInternals.h"
 
 #include <algorithm>
+#include <array>
 
 #include "runtime/Diagnostics.h"
+#include "runtime/ScratchLists.h"
 #include "runtime/Task.h"
 
 namespace Quorvel {
@@ -14,7 +16,10 @@ struct PendingDestruction {
 };
 
 struct State {
-    std::vector<Behaviour*> Enlisted;  // Null where one has left since the last compaction.
+    /// Each pass's behaviours; null where one has left since the last compaction.
+    std::array<std::vector<Behaviour*>, Behaviour::PassCount> Enlisted;
+    /// Whether one has left any of them since.
+    bool EnlistedHaveGaps = false;
     std::vector<Ref<Behaviour>> Newcomers;
     std::vector<PendingDestruction> Doomed;
     /// Destroyed nodes keep their memory until the frame ends, so a callback may destroy the object it runs on.
@@ -194,10 +199,11 @@ void SceneInternals::CollectActivityChanges(SceneObject& object, bool parentIsAc
 
 void SceneInternals::RefreshActivity(SceneObject& object) {
     // Every flag is set before the first callback, which therefore sees the tree as it will be.
+    static ScratchLists<Ref<Component>>& lists = *new ScratchLists<Ref<Component>>;
+    const auto changed = lists.Take();
     const Transform* parent = object.transform->parent;
-    std::vector<Ref<Component>> changed;
-    CollectActivityChanges(object, parent ? parent->sceneObject->activeInHierarchy : object.scene != nullptr, changed);
-    for (const auto& component : changed) {
+    CollectActivityChanges(object, parent ? parent->sceneObject->activeInHierarchy : object.scene != nullptr, *changed);
+    for (const auto& component : *changed) {
         if (component) Reconcile(*component);
     }
 }
@@ -302,18 +308,35 @@ void SceneInternals::FinishDestruction() {
             if (auto* component = dynamic_cast<Component*>(dead.GetEvenIfDestroyed())) DropSceneReferences(*component);
         }
     }
-    std::erase(state.Enlisted, nullptr);
-    for (int32_t slot = 0; Behaviour * behaviour : state.Enlisted) behaviour->updateSlot = slot++;
+    if (!std::exchange(state.EnlistedHaveGaps, false)) return;
+    for (size_t pass = 0; pass < Behaviour::PassCount; ++pass) {
+        auto& enlisted = state.Enlisted[pass];
+        std::erase(enlisted, nullptr);
+        for (int32_t slot = 0; Behaviour * behaviour : enlisted) behaviour->updateSlots[pass] = slot++;
+    }
 }
 
 void SceneInternals::Enlist(Behaviour& behaviour) {
-    behaviour.updateSlot = static_cast<int32_t>(state.Enlisted.size());
-    state.Enlisted.push_back(&behaviour);
+    for (size_t pass = 0; pass < Behaviour::PassCount; ++pass) Enlist(behaviour, static_cast<Behaviour::Pass>(pass));
     if (!behaviour.startedInScene) state.Newcomers.emplace_back(&behaviour);
 }
 
 void SceneInternals::Delist(Behaviour& behaviour) {
-    state.Enlisted[std::exchange(behaviour.updateSlot, -1)] = nullptr;
+    for (size_t pass = 0; pass < Behaviour::PassCount; ++pass) Delist(behaviour, static_cast<Behaviour::Pass>(pass));
+}
+
+void SceneInternals::Enlist(Behaviour& behaviour, Behaviour::Pass pass) {
+    if (behaviour.IsIdle(pass)) return;
+    auto& enlisted = state.Enlisted[static_cast<size_t>(pass)];
+    behaviour.updateSlots[static_cast<size_t>(pass)] = static_cast<int32_t>(enlisted.size());
+    enlisted.push_back(&behaviour);
+}
+
+void SceneInternals::Delist(Behaviour& behaviour, Behaviour::Pass pass) {
+    const int32_t slot = std::exchange(behaviour.updateSlots[static_cast<size_t>(pass)], -1);
+    if (slot < 0) return;
+    state.Enlisted[static_cast<size_t>(pass)][slot] = nullptr;
+    state.EnlistedHaveGaps = true;
 }
 
 void SceneInternals::StartNewcomers() {
@@ -325,24 +348,29 @@ void SceneInternals::StartNewcomers() {
     }
 }
 
-void SceneInternals::RunOnEnlisted(void (Behaviour::*callback)()) {
+void SceneInternals::RunOnEnlisted(Behaviour::Pass pass, void (Behaviour::*callback)()) {
     StartNewcomers();
+    const auto& enlisted = state.Enlisted[static_cast<size_t>(pass)];
     // Those enabled on the way wait for the next round.
-    for (size_t slot = 0, count = state.Enlisted.size(); slot < count; ++slot) {
-        if (Behaviour* behaviour = state.Enlisted[slot]) Guarded([&] { (behaviour->*callback)(); });
+    for (size_t slot = 0, count = enlisted.size(); slot < count; ++slot) {
+        Behaviour* behaviour = enlisted[slot];
+        if (!behaviour) continue;
+        Guarded([&] { (behaviour->*callback)(); });
+        // The base's callback ran: the class has nothing to do in this pass. Unless the call itself delisted it.
+        if (behaviour->IsIdle(pass) && enlisted[slot] == behaviour) Delist(*behaviour, pass);
     }
 }
 
 void SceneInternals::RunFixedUpdates() {
-    RunOnEnlisted(&Behaviour::OnFixedUpdate);
+    RunOnEnlisted(Behaviour::Pass::FixedUpdate, &Behaviour::OnFixedUpdate);
 }
 
 void SceneInternals::RunUpdates() {
-    RunOnEnlisted(&Behaviour::OnUpdate);
+    RunOnEnlisted(Behaviour::Pass::Update, &Behaviour::OnUpdate);
 }
 
 void SceneInternals::RunLateUpdates() {
-    RunOnEnlisted(&Behaviour::OnLateUpdate);
+    RunOnEnlisted(Behaviour::Pass::LateUpdate, &Behaviour::OnLateUpdate);
 }
 
 void SceneInternals::BroadcastPause(bool paused) {

@@ -79,7 +79,9 @@ private:
     static void CloseTaskScope(Component& component);
     static void DropSceneReferences(Component& component);
     static void StartNewcomers();
-    static void RunOnEnlisted(void (Behaviour::*callback)());
+    static void RunOnEnlisted(Behaviour::Pass pass, void (Behaviour::*callback)());
+    static void Enlist(Behaviour& behaviour, Behaviour::Pass pass);
+    static void Delist(Behaviour& behaviour, Behaviour::Pass pass);
 };
 
 }  // namespace Quorvel

@@ -2,6 +2,7 @@
 
 #include "platform/scene/SceneInternals.h"
 #include "runtime/Errors.h"
+#include "runtime/ScratchLists.h"
 #include "runtime/Task.h"
 
 namespace Quorvel {
@@ -141,8 +142,12 @@ void SceneObject::Attach(const Ref<Component>& component) {
 }
 
 bool SceneObject::SendMessage(std::string_view message, std::string_view argument) {
+    // On a copy, as a handler may add or remove components.
+    static ScratchLists<Ref<Component>>& copies = *new ScratchLists<Ref<Component>>;
+    const auto copy = copies.Take();
+    copy->assign(components.begin(), components.end());
     bool known = false;
-    for (const auto& component : std::vector(components)) {
+    for (const auto& component : *copy) {
         if (component) SceneInternals::Guarded([&] { known |= component->OnMessage(message, argument); });
     }
     return known;

@@ -9,7 +9,10 @@ namespace Quorvel {
 
 void Transform::MarkWorldStale() {
     if (std::exchange(worldIsStale, true)) return;
-    for (const auto& child : children) child->MarkWorldStale();
+    // Below a stale child all is stale already: a unit whose parts nobody looked at since it last moved costs one flag.
+    for (const auto& child : children) {
+        if (!child->worldIsStale) child->MarkWorldStale();
+    }
 }
 
 void Transform::RefreshWorld() const {

@@ -1,5 +1,7 @@
 // What a status source reports of the unit's template while it puts its status on.
 #include "LogicFixture.h"
+#include "battle/behaviours/UnitTools.h"
+#include "battle/visuals/effects/IVFXPlayer.h"
 #include "game_logic/definitions/shared/StatusDefinitions.h"
 #include "runtime/TypeInfo.h"
 
@@ -9,8 +11,37 @@ namespace {
 using testing::ElementsAre;
 using testing::IsEmpty;
 
+/// Counts what it is told; a copy of a shared one starts from nothing.
+class CountingEffect final : public Component, public IVFXPlayer {
+public:
+    static void Describe(TypeBuilder<CountingEffect> type) { type.Base<Component>(); }
+
+    const std::string& Key() const override { return key; }
+    void StartAnimation(const EffectParameter&) override { ++Starts; }
+    void StopAnimation() override { ++Stops; }
+
+    int Starts = 0;
+    int Stops = 0;
+
+private:
+    std::string key = "PoisonEffect";
+};
+
 class StatusSources : public LogicFixture {
 protected:
+    /// A unit whose template holds a working effect of that name among its shared ones.
+    Entity WithSharedEffect(std::string_view key) {
+        RegisterTypes<CountingEffect>();
+        const Entity unit = Spawn({});
+        const auto visual = GiveVisual(unit);
+        const auto effects = SceneObject::Create("Effects");
+        SceneObject::Create(std::string(key), effects->GetTransform())->AddComponent<CountingEffect>();
+        TypeOf<AVisualComponent>().FindField("sharedEffects")->Modify(visual.Get(), [&](void* field) {
+            *static_cast<Ref<SceneObject>*>(field) = effects;
+        });
+        return unit;
+    }
+
     /// A unit whose template holds an effect object of that name, with no player on it.
     Entity WithBrokenEffect(std::string_view key) {
         const Entity unit = Spawn({});
@@ -41,6 +72,23 @@ TEST_F(StatusSources, AStunWhoseEffectObjectHasNoPlayerReportsTheTemplateOnAndOf
     const Entity plain = WithBrokenEffect("FreezeEffect");
     stun->AddSelfToEntity(plain);
     EXPECT_THAT(TakeErrors(), IsEmpty());
+}
+
+TEST_F(StatusSources, AnEffectThatNeverPlayedIsStoppedWithoutBeingCopied) {
+    const Entity unit = WithSharedEffect("PoisonEffect");
+    Transform& visual = *VisualOf(unit)->GetTransform();
+    const int parts = visual.GetChildCount();
+    EXPECT_TRUE(UnitTools::StopEffect(unit, "PoisonEffect")) << "The unit has the effect, playing or not.";
+    EXPECT_EQ(visual.GetChildCount(), parts);
+    EXPECT_FALSE(UnitTools::StopEffect(unit, "NoSuchEffect"));
+
+    ASSERT_TRUE(UnitTools::StartEffect(unit, "PoisonEffect"));
+    ASSERT_EQ(visual.GetChildCount(), parts + 1);
+    EXPECT_TRUE(UnitTools::StopEffect(unit, "PoisonEffect"));
+    const auto copy = visual.GetChild(parts)->FindInChildren<CountingEffect>(Inactive::Include);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->Starts, 1);
+    EXPECT_EQ(copy->Stops, 1);
 }
 
 }  // namespace

@@ -111,5 +111,22 @@ TEST_F(VisualSwap, ANewLookThatComesForAMinionThatIsGoneGoesBackToThePool) {
     EXPECT_FALSE(Shown(newLooks.front()));
 }
 
+TEST_F(VisualSwap, APoolFilledAheadHandsOutWhatItMadeAndMakesNoMore) {
+    const auto looks = [] { return SceneObject::FindAllAnywhere<MinionVisualComponent>(Inactive::Include).size(); };
+    const size_t before = looks();
+    pools->Fill("OldBones", 3);
+    ASSERT_EQ(looks(), before + 3);
+    pools->Fill("OldBones", 2);
+    pools->Fill("NoSuchBones", 2);
+    EXPECT_EQ(looks(), before + 3) << "Enough idle ones are enough, and a key with no template makes none.";
+
+    for (int spawn = 0; spawn < 3; ++spawn) {
+        const auto look = Await(pools->SpawnAsync<MinionVisualComponent>("OldBones", {1, 0, 1}));
+        EXPECT_TRUE(Shown(look));
+        EXPECT_EQ(look->GetTransform()->GetPosition(), Vector3(1, 0, 1));
+    }
+    EXPECT_EQ(looks(), before + 3);
+}
+
 }  // namespace
 }  // namespace Tarnwick

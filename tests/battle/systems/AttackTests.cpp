@@ -24,7 +24,7 @@ protected:
 
     Entity Attacker(std::vector<float> timings, float duration, Entity target) {
         const Entity attacker = SpawnEnemy({0, 0, 0});
-        attacker.Add(AttackComponent{std::move(timings), duration});
+        attacker.Add(AttackComponent{StrikeTimings(timings.begin(), timings.end()), duration});
         attacker.Add(TargetComponent{target, PositionOf(target)});
         attacker.Add(DamagingComponent{4});
         return attacker;

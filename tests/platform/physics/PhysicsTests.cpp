@@ -1,3 +1,5 @@
+#include <set>
+
 #include "platform/physics/Bodies.h"
 #include "platform/physics/Module.h"
 #include "platform/physics/Physics.h"
@@ -104,6 +106,63 @@ TEST_F(Contacts, InACrowdedFieldEachOverlapEntersOnceWhateverTheSizes) {
             if (own.Overlaps(blow->GetPrism())) expected += "+" + blow->GetName();
         }
         EXPECT_EQ(demon->Heard, expected);
+    }
+}
+
+TEST_F(Contacts, AFieldOnTheMoveWithComersAndGoersMissesNoOverlap) {
+    // The sweep starts each step from the order of the step before: demons that cross each other, blows that come and
+    // go, and once many comers at a time, all must still be found.
+    uint32_t seed = 11;
+    const auto next = [&](float low, float high) {
+        seed = seed * 1664525u + 1013904223u;
+        return low + (high - low) * static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+    };
+    std::vector<Ref<Listener>> demons;
+    for (int index = 0; index < 60; ++index) {
+        demons.push_back(Demon());
+        demons.back()->GetTransform()->SetPosition({next(-8, 8), 0, next(-8, 8)});
+    }
+    std::vector<Ref<SceneObject>> blows;
+    int named = 0;
+    const auto addBlows = [&](int count) {
+        for (int index = 0; index < count; ++index) {
+            blows.push_back(Named(fmt::format("B{}", named++), fmt::format("{{layer: FriendlyAttack, at: [{}, 0, {}], "
+                                                                           "SphereCollider: {{Radius: {}}}}}",
+                                                                           next(-8, 8), next(-8, 8), next(0.2f, 2))));
+        }
+    };
+    addBlows(20);
+    std::vector<std::set<std::string>> inside(demons.size());
+    for (int step = 0; step < 24; ++step) {
+        for (const auto& demon : demons) {
+            Transform& pose = *demon->GetTransform();
+            pose.SetPosition(pose.GetPosition() + Vector3(next(-1.5f, 1.5f), 0, next(-1.5f, 1.5f)));
+        }
+        if (step % 4 == 1) {
+            // A blow that goes is left without an exit.
+            const std::string gone = blows.front()->GetName();
+            DestroyNow(blows.front());
+            blows.erase(blows.begin());
+            for (auto& names : inside) names.erase(gone);
+        }
+        addBlows(step == 12 ? 90 : step % 3);
+        Step();
+
+        for (size_t index = 0; index < demons.size(); ++index) {
+            const std::string heard = std::exchange(demons[index]->Heard, "");
+            for (size_t at = 0; at < heard.size();) {
+                const size_t end = std::min(heard.find_first_of("+-", at + 1), heard.size());
+                const std::string name = heard.substr(at + 1, end - at - 1);
+                heard[at] == '+' ? void(inside[index].insert(name)) : void(inside[index].erase(name));
+                at = end;
+            }
+            std::set<std::string> expected;
+            const Prism own = demons[index]->GetComponent<Collider>()->GetPrism();
+            for (const auto& blow : blows) {
+                if (own.Overlaps(blow->GetComponent<Collider>()->GetPrism())) expected.insert(blow->GetName());
+            }
+            EXPECT_EQ(inside[index], expected) << "step " << step << ", demon " << index;
+        }
     }
 }
 

@@ -76,10 +76,19 @@ private:
     void OnDestroyed() override { Record("destroyed"); }
 };
 
+/// Leaves the fixed update and the update as the base has them.
+class LateOnly : public Behaviour {
+public:
+    static void Describe(TypeBuilder<LateOnly> type) { type.Base<Behaviour>(); }
+
+private:
+    void OnLateUpdate() override { trace += GetName() + ".late "; }
+};
+
 class SceneTest : public SceneFixture {
 protected:
     SceneTest() {
-        RegisterTypes<Probe, Note>();
+        RegisterTypes<Probe, Note, LateOnly>();
         trace.clear();
     }
 
@@ -138,6 +147,29 @@ TEST_F(SceneTest, CallbacksRunInOrderFromTheFirstActivation) {
     EXPECT_EQ(TakeTrace(), "a.update a.late a.disabled a.destroyed b.destroyed ");
     EXPECT_FALSE(child);
     EXPECT_THROW(child->GetName(), NullReferenceException);
+}
+
+TEST_F(SceneTest, EachPassKeepsTheOrderOfEnablingForThoseThatTakePartInIt) {
+    const auto first = Add("a");
+    SceneObject::Create("l")->AddComponent<LateOnly>();
+    const auto second = Add("b");
+    EXPECT_EQ(TakeTrace(), "a.created a.enabled b.created b.enabled ");
+    Step();
+    EXPECT_EQ(TakeTrace(), "a.start b.start a.update b.update a.late l.late b.late ");
+    Step();
+    EXPECT_EQ(TakeTrace(), "a.update b.update a.late l.late b.late ");
+
+    // Enabled anew, it goes last in each pass; one destroyed leaves no gap.
+    first->SetEnabled(false);
+    first->SetEnabled(true);
+    const auto late = SceneObject::Create("m")->AddComponent<LateOnly>();
+    Destroy(second->GetSceneObject());
+    Step();
+    EXPECT_EQ(TakeTrace(),
+              "a.disabled a.enabled b.update a.update l.late b.late a.late m.late b.disabled b.destroyed ");
+    late->SetEnabled(false);
+    Step();
+    EXPECT_EQ(TakeTrace(), "a.update l.late a.late ");
 }
 
 TEST_F(SceneTest, ACallbackMayDeactivateOrDestroyItsOwnTree) {

@@ -120,7 +120,9 @@ protected:
         entity.AddOrReplace(Standing);
         entity.AddOrReplace(TargetOn(target));
         entity.Add(AttackComponent{
-            .attackTimings = stats.AttackTimings.empty() ? std::vector{defaultTiming} : stats.AttackTimings,
+            .attackTimings = stats.AttackTimings.empty()
+                                 ? StrikeTimings{defaultTiming}
+                                 : StrikeTimings(stats.AttackTimings.begin(), stats.AttackTimings.end()),
             .attackDuration = stats.AttackDuration,
             .attackByPhysics = stats.AttackByPhysics,
             .projectileStats = stats.Projectile});

@@ -61,12 +61,14 @@ Vector3 AMinionLogic::PointBeyond(const Minion& minion, Vector3 target, float di
 
 void AMinionLogic::BeginAttack(const Minion& minion, Entity target, Ref<ProjectileStats> projectile) {
     const MinionStats& stats = minion.stats;
-    minion.entity.Add(AttackComponent{
-        .attackTimings = stats.AttackTimings.empty() ? std::vector{stats.AttackDuration / 3} : stats.AttackTimings,
-        .attackDuration = stats.AttackDuration,
-        .attackByPhysics = stats.AttackByPhysics,
-        .projectileStats = std::move(projectile),
-        .disableProjectileTargeting = stats.DisableProjectileTargeting});
+    minion.entity.Add(
+        AttackComponent{.attackTimings = stats.AttackTimings.empty()
+                                             ? StrikeTimings{stats.AttackDuration / 3}
+                                             : StrikeTimings(stats.AttackTimings.begin(), stats.AttackTimings.end()),
+                        .attackDuration = stats.AttackDuration,
+                        .attackByPhysics = stats.AttackByPhysics,
+                        .projectileStats = std::move(projectile),
+                        .disableProjectileTargeting = stats.DisableProjectileTargeting});
     minion.entity.Add(TargetOn(target));
     minion.entity.Add(BlowOf(stats));
 }

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <boost/container/small_vector.hpp>
+
 #include "battle/model/stats/WeaponStats.h"
 #include "ecs/Entity.h"
 #include "platform/math/Vector.h"
@@ -15,8 +17,11 @@
 
 namespace Tarnwick {
 
+/// Seconds until each remaining strike. Held in place up to four, so that an attack allocates nothing.
+using StrikeTimings = boost::container::small_vector<float, 4>;
+
 struct AttackComponent {
-    std::vector<float> attackTimings;  // Seconds until each remaining strike.
+    StrikeTimings attackTimings;
     float attackDuration = 0;
     bool attackByPhysics = false;
     Ref<ProjectileStats> projectileStats;  // Set for a ranged attack.

@@ -28,6 +28,8 @@ void MaterialSwitcher::OnCreated() {
     for (const auto& target : targets) {
         if (!target) warn("MaterialSwitcher: One of the Renderer targets is null on ");
         originalMaterials.push_back(target ? target->GetMaterial() : nullptr);
+        // A flash gives a renderer that has none its first material: the room for it is made now, not in a hit.
+        if (target && target->Materials.capacity() == 0) target->Materials.reserve(1);
     }
 }
 

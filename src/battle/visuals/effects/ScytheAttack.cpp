@@ -51,10 +51,16 @@ void ScytheAttack::Describe(TypeBuilder<ScytheAttack> type) {
 
 Task<> ScytheAttack::Attack(bool right, int32_t count) {
     Swing(right);
-    for (; count > 1; --count) {
+    if (count > 1) return SwingOn(!right, count - 1);
+    if (!finished) finished = CompletedTask();
+    return finished;
+}
+
+Task<> ScytheAttack::SwingOn(bool right, int32_t count) {
+    for (; count > 0; --count) {
         co_await ScaledDelaySeconds(duration);
-        right = !right;
         Swing(right);
+        right = !right;
     }
 }
 

@@ -70,7 +70,11 @@ public:
 private:
     void OnCreated() override { Refresh(); }
     void Swing(bool right);
+    /// The swings after the first, each `duration` after the one before.
+    Task<> SwingOn(bool right, int32_t count);
 
+    /// What an attack of one swing returns: made once, as a swing comes with nearly every blow.
+    Task<> finished;
     int32_t slashAngle = 180;
     float duration = 0.2f;
     float scale = 1;

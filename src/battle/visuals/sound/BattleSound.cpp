@@ -70,7 +70,7 @@ BattleSfxManager::ClipStatus& BattleSfxManager::StatusOf(const Ref<AudioClip>& c
     ClipStatus* status = playingClips.Find(clip);
     if (!status) status = &(playingClips[clip] = {.Rules = clipSettings->GetClipSettings(clip)});
     const double overIfBegunBy = FrameTime::PreciseNow() - clip->GetLength();
-    while (!status->Playing.empty() && status->Playing.front() <= overIfBegunBy) status->Playing.pop_front();
+    std::erase_if(status->Playing, [&](double begun) { return begun <= overIfBegunBy; });
     return *status;
 }
 

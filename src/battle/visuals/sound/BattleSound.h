@@ -2,8 +2,8 @@
 // playing the same clip too often.
 #pragma once
 
-#include <deque>
 #include <optional>
+#include <vector>
 
 #include "battle/visuals/Fwd.h"
 #include "platform/assets/Asset.h"
@@ -64,8 +64,9 @@ private:
     struct ClipStatus {
         const ClipsSettings::ClipSettings* Rules = nullptr;
         std::optional<double> LastTimePlayed;
-        /// When each of the instances that are playing began, the oldest first.
-        std::deque<double> Playing;
+        /// When each of the instances that are playing began, the oldest first. Few, and kept in place, so that a
+        /// sound allocates nothing once its clip has played.
+        std::vector<double> Playing;
     };
 
     void OnCreated() override;
