@@ -8,21 +8,30 @@
 
 namespace Tarnwick {
 
-Task<> CheatCurrencyPageController::OnTransitionIn(Ref<Transform> parent) {
+template <class TView>
+Task<Ref<TView>> CheatPageController<TView>::SpawnView(Ref<Transform> parent, std::string key) {
     // A page that is open, or opening, takes no second opening: its one view closes it.
-    if (view || opening) co_return;
+    if (view || opening) co_return nullptr;
     opening = true;
     poolManager = CommonLocator::Get<IPoolManager>();
-    Ref<CheatCurrencyView> shown;
+    Ref<TView> shown;
     try {
-        shown = co_await poolManager->SpawnUnderParentAsync<CheatCurrencyView>("CheatCurrencyView", parent);
+        shown = co_await poolManager->SpawnUnderParentAsync<TView>(key, parent);
     } catch (const std::exception&) {
         opening = false;
         throw;
     }
     opening = false;
-    if (!shown) co_return;
     view = shown;
+    co_return shown;
+}
+
+template class CheatPageController<CheatCurrencyView>;
+template class CheatPageController<CheatGearView>;
+
+Task<> CheatCurrencyPageController::OnTransitionIn(Ref<Transform> parent) {
+    const auto shown = co_await SpawnView(parent, "CheatCurrencyView");
+    if (!shown) co_return;
     if (view->CloseScreenBtn) {
         view->CloseScreenBtn->AddEventTrigger(this, [this] { Close(); });
     }
@@ -90,19 +99,8 @@ void CheatCurrencyPageController::Close() {
 }
 
 Task<> CheatGearPageController::OnTransitionIn(Ref<Transform> parent) {
-    if (view || opening) co_return;
-    opening = true;
-    poolManager = CommonLocator::Get<IPoolManager>();
-    Ref<CheatGearView> shown;
-    try {
-        shown = co_await poolManager->SpawnUnderParentAsync<CheatGearView>("CheatGearView", parent);
-    } catch (const std::exception&) {
-        opening = false;
-        throw;
-    }
-    opening = false;
+    const auto shown = co_await SpawnView(parent, "CheatGearView");
     if (!shown) co_return;
-    view = shown;
     const auto gear = CommonLocator::Get<IGearManagementApi>();
     // The lists belong to the view that they fill: a view from the pool that is new to this page gets its own.
     if (!lists || lists->View() != shown) {

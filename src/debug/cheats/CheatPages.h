@@ -3,6 +3,7 @@
 // open already ignores a second opening; each view closes itself, and the section closes what is open when it hides.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "runtime/Task.h"
@@ -10,14 +11,30 @@
 
 namespace Tarnwick {
 
-class CheatCurrencyPageController final : public Object {
+/// What both pages share: their one view, spawned from the pool at most once at a time.
+template <class TView>
+class CheatPageController : public Object {
+public:
+    bool IsOpen() const { return view != nullptr; }
+
+protected:
+    /// The view under the parent, now the page's; none, with nothing spawned, while the page is open or opening.
+    Task<Ref<TView>> SpawnView(Ref<Transform> parent, std::string key);
+
+    Ref<IPoolManager> poolManager;
+    Ref<TView> view;
+
+private:
+    bool opening = false;
+};
+
+class CheatCurrencyPageController final : public CheatPageController<CheatCurrencyView> {
 public:
     Task<> OnTransitionIn(Ref<Transform> parent);
     void Refresh();
     /// Returns the cards and the view to their pools.
     void Close();
 
-    bool IsOpen() const { return view != nullptr; }
     const std::vector<Ref<CheatCurrencyPoolable>>& Cards() const { return cheatCurrencyCards; }
 
 private:
@@ -25,27 +42,20 @@ private:
     Task<> CheatCurrency(CheatCurrencyEvent event);
     void Clear();
 
-    Ref<IPoolManager> poolManager;
-    Ref<CheatCurrencyView> view;
-    bool opening = false;
     /// Counts the openings, so that a card of an ended one goes back even when the pool hands out the same view.
     uint64_t openings = 0;
     std::vector<Ref<CheatCurrencyPoolable>> cheatCurrencyCards;
 };
 
-class CheatGearPageController final : public Object {
+class CheatGearPageController final : public CheatPageController<CheatGearView> {
 public:
     Task<> OnTransitionIn(Ref<Transform> parent);
     void Close();
 
-    bool IsOpen() const { return view != nullptr; }
     const Ref<CheatGearLists>& Lists() const { return lists; }
 
 private:
-    Ref<IPoolManager> poolManager;
-    Ref<CheatGearView> view;
     Ref<CheatGearLists> lists;
-    bool opening = false;
 };
 
 }  // namespace Tarnwick
