@@ -109,12 +109,7 @@ const Ref<IStorage>& DebugMenuStorage::Storage() {
 
 Task<> DebugMenuStorage::InitializatAsync() {
     try {
-        const std::string section(DEFAULT_DEBUG_STORAGE);
-        if (Storage()->ContainsSection(section)) {
-            defaultTable = CustomTable::TryParse(co_await Storage()->LoadAsync(section));
-        } else {
-            defaultTable = Make<CustomTable>();
-        }
+        defaultTable = co_await LoadOrCreate(std::string(DEFAULT_DEBUG_STORAGE));
     } catch (const OperationCanceledException&) {
         throw;
     } catch (const std::exception& error) {
@@ -123,30 +118,13 @@ Task<> DebugMenuStorage::InitializatAsync() {
 }
 
 Task<bool> DebugMenuStorage::SaveStorage() {
-    try {
-        if (!defaultTable) throw NullReferenceException();
-        co_await Storage()->SaveAsync(std::string(DEFAULT_DEBUG_STORAGE), *CustomTable::ToString(defaultTable));
-        co_return true;
-    } catch (const OperationCanceledException&) {
-        throw;
-    } catch (const std::exception& error) {
-        Log::Error(error, {}, {}, {}, LogSite::Current("SaveStorage"));
-    }
-    co_return false;
+    return SaveStorage(std::string(DEFAULT_DEBUG_STORAGE), defaultTable);
 }
 
 Task<bool> DebugMenuStorage::SaveStorage(std::string name) {
-    try {
-        const auto found = tables.find(name);
-        if (found == tables.end()) throw KeyNotFoundException("Key: " + name + " not found!");
-        if (!found->second) throw NullReferenceException();
-        co_await Storage()->SaveAsync(name, *CustomTable::ToString(found->second));
-        co_return true;
-    } catch (const OperationCanceledException&) {
-        throw;
-    } catch (const std::exception& error) {
-        Log::Error(error, {}, {}, {}, LogSite::Current("SaveStorage"));
-    }
+    const auto found = tables.find(name);
+    if (found != tables.end()) co_return co_await SaveStorage(name, found->second);
+    Log::Error(KeyNotFoundException("Key: " + name + " not found!"), {}, {}, {}, LogSite::Current("SaveStorage"));
     co_return false;
 }
 
@@ -163,15 +141,15 @@ Task<bool> DebugMenuStorage::SaveStorage(std::string name, Ref<CustomTable> tabl
     co_return false;
 }
 
+Task<Ref<CustomTable>> DebugMenuStorage::LoadOrCreate(std::string section) {
+    if (!Storage()->ContainsSection(section)) co_return Make<CustomTable>();
+    co_return CustomTable::TryParse(co_await Storage()->LoadAsync(section));
+}
+
 Task<Ref<CustomTable>> DebugMenuStorage::GetOrCreateStorage(std::string name) {
     try {
         if (const auto found = tables.find(name); found != tables.end()) co_return found->second;
-        Ref<CustomTable> table;
-        if (Storage()->ContainsSection(name)) {
-            table = CustomTable::TryParse(co_await Storage()->LoadAsync(name));
-        } else {
-            table = Make<CustomTable>();
-        }
+        const auto table = co_await LoadOrCreate(name);
         tables[name] = table;
         co_return table;
     } catch (const OperationCanceledException&) {

@@ -103,6 +103,8 @@ public:
 
 private:
     const Ref<IStorage>& Storage();
+    /// The stored section, or a new empty table where there is none.
+    Task<Ref<CustomTable>> LoadOrCreate(std::string section);
 
     Ref<CustomTable> defaultTable;
     std::map<std::string, Ref<CustomTable>> tables;
