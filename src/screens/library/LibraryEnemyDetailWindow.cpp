@@ -39,10 +39,6 @@
 namespace Tarnwick {
 namespace {
 
-constexpr float OpenSeconds = 0.16f;
-constexpr float OpenOvershoot = 0.05f;
-constexpr std::string_view LockImage = "LockImage";
-
 void SetActive(const Ref<SceneObject>& part, bool active) {
     if (part) part->SetActive(active);
 }
@@ -105,15 +101,8 @@ Task<> LibraryEnemyDetailWindowController::OnTransitionIn(Ref<TransitionInfo> in
     const auto data = info ? info->GetData<OpenEnemyDetailEvent>() : nullptr;
     if (data && data->LibraryRecordDefinition) co_await Populate(data->LibraryRecordDefinition);
 
-    if (view->Content) {
-        view->Content->SetLocalScale(Vector3::Zero);
-        Tweens::Scale(view->Content, 1.f, OpenSeconds).Eased(Ease::OutBack, OpenOvershoot);
-    }
     co_await view->Show();
-    if (view->CanvasGroup) {
-        view->CanvasGroup->SetAlpha(0);
-        co_await Tweens::Fade(view->CanvasGroup, 1.f, OpenSeconds).ToTask();
-    }
+    co_await AppearDetailWindow(view->Content, view->CanvasGroup);
     TransitionInFinished();
 }
 
@@ -125,8 +114,7 @@ Task<> LibraryEnemyDetailWindowController::OnTransitionOut(Ref<TransitionInfo> i
     for (const auto& effect : view->CollectionEffects) {
         if (effect) effect->Reset();
     }
-    if (view->Content) Tweens::Scale(view->Content, 0.8f, OpenSeconds).Eased(Ease::InQuad);
-    if (view->CanvasGroup) co_await Tweens::Fade(view->CanvasGroup, 0.f, OpenSeconds).ToTask();
+    co_await DisappearDetailWindow(view->Content, view->CanvasGroup);
     co_await view->Hide();
 }
 
@@ -340,7 +328,7 @@ std::vector<std::string> LibraryEnemyDetailWindowController::GenerateStageIconsF
         }
         if (!occurs) continue;
         const bool reached = static_cast<int64_t>(position) < unlockedChapters;
-        keys.push_back(reached ? chapter->StageImage.Asset2DKey : std::string(LockImage));
+        keys.push_back(reached ? chapter->StageImage.Asset2DKey : std::string(LibraryLockImage));
     }
     return keys;
 }
@@ -412,18 +400,7 @@ Task<> LibraryEnemyDetailWindow::Claim(ClaimBountyEvent event) {
 
 void LibraryEnemyDetailWindow::LogBountyClaimedAnalytics(const CollectLibraryRewardResult& result,
                                                          const Ref<ILibraryRecord>& record) const {
-    if (!result.RecordReward || result.RecordReward->Currencies.empty()) return;
-    const auto& transaction = result.RecordReward->Currencies.front();
-    const auto content = CommonLocator::TryGet<IVersionContent>();
-    const auto currency =
-        transaction && content ? content->Find<CurrencyDefinition>(transaction->DefinitionId()) : nullptr;
-    if (!currency) return;
-    const auto wallet = CommonLocator::TryGet<ICurrencyApi>();
-    const auto owned = wallet ? wallet->GetCurrencyByDefinitionId(currency->Id) : nullptr;
-    if (const auto hub = CommonLocator::TryGet<IAnalyticsHubManager>()) {
-        hub->LogLibraryReward(record, currency->Name, transaction->Amount, owned ? owned->Amount : 0,
-                              CurrencyCategory(currency->Id));
-    }
+    LogLibraryReward(result, record);
 }
 
 void RegisterLibraryEnemyDetailWindow() {

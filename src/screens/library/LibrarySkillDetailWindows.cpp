@@ -17,10 +17,6 @@
 namespace Tarnwick {
 namespace {
 
-constexpr float OpenSeconds = 0.16f;
-constexpr float OpenOvershoot = 0.05f;
-constexpr std::string_view LockImage = "LockImage";
-
 void SetActive(const Ref<SceneObject>& part, bool active) {
     if (part) part->SetActive(active);
 }
@@ -37,21 +33,6 @@ void WriteKey(const Ref<Label>& label, std::string_view key) {
 
 void SetAlpha(const Ref<Label>& label, float alpha) {
     if (label) label->SetColor(Color(1, 1, 1, alpha));
-}
-
-Task<> Appear(Ref<Transform> content, Ref<CanvasGroup> group) {
-    if (content) {
-        content->SetLocalScale(Vector3::Zero);
-        Tweens::Scale(content, 1.f, OpenSeconds).Eased(Ease::OutBack, OpenOvershoot);
-    }
-    if (!group) co_return;
-    group->SetAlpha(0);
-    co_await Tweens::Fade(group, 1.f, OpenSeconds).ToTask();
-}
-
-Task<> Disappear(Ref<Transform> content, Ref<CanvasGroup> group) {
-    if (content) Tweens::Scale(content, 0.8f, OpenSeconds).Eased(Ease::InQuad);
-    if (group) co_await Tweens::Fade(group, 0.f, OpenSeconds).ToTask();
 }
 
 }  // namespace
@@ -106,7 +87,7 @@ Task<> LibrarySkillDetailWindowController::OnTransitionIn(Ref<TransitionInfo> in
     if (skill) co_await Populate(skill);
 
     co_await view->Show();
-    co_await Appear(view->Content, view->CanvasGroup);
+    co_await AppearDetailWindow(view->Content, view->CanvasGroup);
     TransitionInFinished();
 }
 
@@ -119,7 +100,7 @@ Task<> LibrarySkillDetailWindowController::OnTransitionOut(Ref<TransitionInfo> i
     }
     co_await WindowControllerBase::OnTransitionOut(info);
     if (!HasView()) co_return;
-    co_await Disappear(View()->Content, View()->CanvasGroup);
+    co_await DisappearDetailWindow(View()->Content, View()->CanvasGroup);
     co_await View()->Hide();
 }
 
@@ -213,7 +194,7 @@ void LibrarySkillDetailWindowController::PopulateEvoTab(const ILibraryRecordDefi
         } else {
             if (block.title) block.title->SetText({});
             if (block.description) block.description->SetText({});
-            if (block.image) tasks.push_back(block.image->SetImage(std::string(LockImage)));
+            if (block.image) tasks.push_back(block.image->SetImage(std::string(LibraryLockImage)));
         }
     }
 }
@@ -236,7 +217,7 @@ Task<> LibrarySimpleDetailWindowController::OnTransitionIn(Ref<TransitionInfo> i
     if (const auto definition = info ? info->GetData<ILibraryRecordDefinition>() : nullptr)
         co_await Populate(definition);
     co_await view->Show();
-    co_await Appear(view->Content, view->CanvasGroup);
+    co_await AppearDetailWindow(view->Content, view->CanvasGroup);
     TransitionInFinished();
 }
 
@@ -244,7 +225,7 @@ Task<> LibrarySimpleDetailWindowController::OnTransitionOut(Ref<TransitionInfo> 
     const Ref<LibrarySimpleDetailWindowController> self(this);
     co_await WindowControllerBase::OnTransitionOut(info);
     if (!HasView()) co_return;
-    co_await Disappear(View()->Content, View()->CanvasGroup);
+    co_await DisappearDetailWindow(View()->Content, View()->CanvasGroup);
     co_await View()->Hide();
 }
 

@@ -330,18 +330,7 @@ void LibraryState::OpenDetailWindow(const Ref<ILibraryRecordDefinition>& definit
 
 void LibraryState::LogUnlockAnalytics(const CollectLibraryRewardResult& result,
                                       const Ref<ILibraryRecord>& record) const {
-    if (!result.RecordReward || result.RecordReward->Currencies.empty()) return;
-    const auto& transaction = result.RecordReward->Currencies.front();
-    if (!transaction) return;
-    const auto content = CommonLocator::TryGet<IVersionContent>();
-    const auto currency = content ? content->Find<CurrencyDefinition>(transaction->DefinitionId()) : nullptr;
-    if (!currency) return;
-    const auto wallet = CommonLocator::TryGet<ICurrencyApi>();
-    const auto owned = wallet ? wallet->GetCurrencyByDefinitionId(currency->Id) : nullptr;
-    if (const auto hub = CommonLocator::TryGet<IAnalyticsHubManager>()) {
-        hub->LogLibraryReward(record, currency->Name, transaction->Amount, owned ? owned->Amount : 0,
-                              CurrencyCategory(currency->Id));
-    }
+    LogLibraryReward(result, record);
 }
 
 void RegisterLibraryScreen() {

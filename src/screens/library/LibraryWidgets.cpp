@@ -3,12 +3,18 @@
 #include "data/version_contents/IVersionContent.h"
 #include "framework/core/CommonLocator.h"
 #include "framework/logging/Log.h"
+#include "game/analytics/AnalyticsHubManager.h"
+#include "game_logic/currency/client/CurrencyApi.h"
+#include "game_logic/currency/shared/Currency.h"
+#include "game_logic/data_library/shared/DataLibraryMessages.h"
 #include "game_logic/definitions/shared/AbilityDefinitions.h"
 #include "game_logic/settings/shared/GameSettingsDefinition.h"
 #include "platform/animation/Animator.h"
 #include "platform/scene/Random.h"
+#include "platform/toolkit/Canvas.h"
 #include "platform/toolkit/Image.h"
 #include "platform/toolkit/Label.h"
+#include "platform/tween/Tweens.h"
 #include "runtime/Errors.h"
 #include "runtime/TypeBuilder.h"
 #include "runtime/Waits.h"
@@ -17,6 +23,9 @@
 
 namespace Tarnwick {
 namespace {
+
+constexpr float DetailOpenSeconds = 0.16f;
+constexpr float DetailOpenOvershoot = 0.05f;
 
 void SetActive(const Ref<SceneObject>& part, bool active) {
     if (part) part->SetActive(active);
@@ -43,6 +52,36 @@ std::string CurrencyCategory(int64_t currencyId) {
     if (settings && currencyId == settings->GoldCurrency.DefinitionId) return "soft";
     if (settings && currencyId == settings->GemsCurrency.DefinitionId) return "hard";
     return "unknown";
+}
+
+void LogLibraryReward(const CollectLibraryRewardResult& result, const Ref<ILibraryRecord>& record) {
+    if (!result.RecordReward || result.RecordReward->Currencies.empty()) return;
+    const auto& transaction = result.RecordReward->Currencies.front();
+    if (!transaction) return;
+    const auto content = CommonLocator::TryGet<IVersionContent>();
+    const auto currency = content ? content->Find<CurrencyDefinition>(transaction->DefinitionId()) : nullptr;
+    if (!currency) return;
+    const auto wallet = CommonLocator::TryGet<ICurrencyApi>();
+    const auto owned = wallet ? wallet->GetCurrencyByDefinitionId(currency->Id) : nullptr;
+    if (const auto hub = CommonLocator::TryGet<IAnalyticsHubManager>()) {
+        hub->LogLibraryReward(record, currency->Name, transaction->Amount, owned ? owned->Amount : 0,
+                              CurrencyCategory(currency->Id));
+    }
+}
+
+Task<> AppearDetailWindow(Ref<Transform> content, Ref<CanvasGroup> group) {
+    if (content) {
+        content->SetLocalScale(Vector3::Zero);
+        Tweens::Scale(content, 1.f, DetailOpenSeconds).Eased(Ease::OutBack, DetailOpenOvershoot);
+    }
+    if (!group) co_return;
+    group->SetAlpha(0);
+    co_await Tweens::Fade(group, 1.f, DetailOpenSeconds).ToTask();
+}
+
+Task<> DisappearDetailWindow(Ref<Transform> content, Ref<CanvasGroup> group) {
+    if (content) Tweens::Scale(content, 0.8f, DetailOpenSeconds).Eased(Ease::InQuad);
+    if (group) co_await Tweens::Fade(group, 0.f, DetailOpenSeconds).ToTask();
 }
 
 void LibraryRecordWidget::Describe(TypeBuilder<LibraryRecordWidget> type) {

@@ -5,16 +5,19 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/assets/Poolable.h"
 #include "game_logic/data_library/shared/LibraryRecords.h"
 #include "platform/render/NameHash.h"
+#include "runtime/Task.h"
 #include "ui/elements/UIAddressableImage.h"
 #include "ui/elements/UIButton.h"
 
 namespace Quorvel {
 class Animator;
+class CanvasGroup;
 class Image;
 class Label;
 class Sprite;
@@ -23,6 +26,8 @@ class Sprite;
 namespace Tarnwick {
 
 using namespace Quorvel;
+
+struct CollectLibraryRewardResult;
 
 /// A locked tile for an Unknown record, a glowing tile for one whose unlock reward waits, and the record's icon, with
 /// a dot while something is to be claimed, for an Unlocked one. Only Reward and Unlocked tiles take a tap.
@@ -93,6 +98,18 @@ std::string RecordIconKey(const ILibraryRecordDefinition& definition);
 
 /// The category of a currency in the analytics: "soft" for gold, "hard" for gems, else "unknown".
 std::string CurrencyCategory(int64_t currencyId);
+
+/// Logs the first currency of a record's claimed reward, with what the wallet now holds of it.
+void LogLibraryReward(const CollectLibraryRewardResult& result, const Ref<ILibraryRecord>& record);
+
+/// The picture of a chapter or an evolution that the player has not reached.
+inline constexpr std::string_view LibraryLockImage = "LockImage";
+
+/// How a detail window opens over the library: its content grows from nothing while it fades in. Either part may be
+/// missing.
+Task<> AppearDetailWindow(Ref<Transform> content, Ref<CanvasGroup> group);
+/// And how it closes: it shrinks a little while it fades out.
+Task<> DisappearDetailWindow(Ref<Transform> content, Ref<CanvasGroup> group);
 
 void RegisterLibraryWidgets();
 
