@@ -1,5 +1,7 @@
 #include "screens/battle_pass/BattlePassDialogs.h"
 
+#include <utility>
+
 #include "data/assets/IPoolManager.h"
 #include "data/version_contents/IVersionContent.h"
 #include "framework/core/CommonLocator.h"
@@ -26,6 +28,12 @@ constexpr std::string_view RewardSlotWidget = "RewardItem";
 
 Task<> Play(Ref<APlayable> playable) {
     if (playable) co_await playable->Play();
+}
+
+/// A dialog's way out: its hide plays, then the dialog manager closes it. `dialog` is kept alive meanwhile.
+Task<> PlayHideAndClose([[maybe_unused]] Ref<Object> dialog, Ref<APlayable> hidePlayable) {
+    co_await Play(hidePlayable);
+    CommonLocator::Get<IDialogManager>()->Hide();
 }
 
 std::string TextOf(std::string_view key) {
@@ -192,11 +200,8 @@ Task<> BattlePassPurchaseDialogDouble::OnShow(Ref<BattlePassPurchaseDialogData> 
 }
 
 Task<> BattlePassPurchaseDialogDouble::Hide() {
-    if (hideTriggered) co_return;
-    const Ref<BattlePassPurchaseDialogDouble> self(this);
-    hideTriggered = true;
-    co_await Play(hidePlayable);
-    CommonLocator::Get<IDialogManager>()->Hide();
+    if (std::exchange(hideTriggered, true)) return CompletedTask();
+    return PlayHideAndClose(Ref<Object>(this), hidePlayable);
 }
 
 void BattlePassPurchaseDialog::Describe(TypeBuilder<BattlePassPurchaseDialog> type) {
@@ -238,8 +243,7 @@ Task<> BattlePassPurchaseDialog::OnShow(Ref<BattlePassPurchaseDialogData> dialog
 }
 
 Task<> BattlePassPurchaseDialog::Hide() {
-    if (hideTriggered) co_return;
-    const Ref<BattlePassPurchaseDialog> self(this);
+    if (std::exchange(hideTriggered, true)) return CompletedTask();
     const auto pool = CommonLocator::Get<IPoolManager>();
     for (const auto& [type, widgets] : testWidgets) {
         for (const auto& [id, widget] : widgets) {
@@ -249,9 +253,7 @@ Task<> BattlePassPurchaseDialog::Hide() {
         }
     }
     testWidgets.clear();
-    hideTriggered = true;
-    co_await Play(hidePlayable);
-    CommonLocator::Get<IDialogManager>()->Hide();
+    return PlayHideAndClose(Ref<Object>(this), hidePlayable);
 }
 
 namespace {
@@ -291,11 +293,8 @@ Task<> BattlePassBuyStageDialogSimple::OnShow(Ref<BattlePassBuyStageDialogSimple
 }
 
 Task<> BattlePassBuyStageDialogSimple::Hide() {
-    if (hideTriggered) co_return;
-    const Ref<BattlePassBuyStageDialogSimple> self(this);
-    hideTriggered = true;
-    co_await Play(hidePlayable);
-    CommonLocator::Get<IDialogManager>()->Hide();
+    if (std::exchange(hideTriggered, true)) return CompletedTask();
+    return PlayHideAndClose(Ref<Object>(this), hidePlayable);
 }
 
 void BattlePassBuyStageDialog::Describe(TypeBuilder<BattlePassBuyStageDialog> type) {
@@ -330,8 +329,7 @@ Task<> BattlePassBuyStageDialog::OnShow(Ref<BattlePassBuyStageDialogData> dialog
 }
 
 Task<> BattlePassBuyStageDialog::Hide() {
-    if (hideTriggered) co_return;
-    const Ref<BattlePassBuyStageDialog> self(this);
+    if (std::exchange(hideTriggered, true)) return CompletedTask();
     const auto pool = CommonLocator::Get<IPoolManager>();
     for (const auto& [type, kinds] : widgets) {
         for (const auto& [id, widget] : kinds) {
@@ -339,9 +337,7 @@ Task<> BattlePassBuyStageDialog::Hide() {
         }
     }
     widgets.clear();
-    hideTriggered = true;
-    co_await Play(hidePlayable);
-    CommonLocator::Get<IDialogManager>()->Hide();
+    return PlayHideAndClose(Ref<Object>(this), hidePlayable);
 }
 
 void BattlePassInfoDialog::Describe(TypeBuilder<BattlePassInfoDialog> type) {
