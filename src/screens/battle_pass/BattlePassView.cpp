@@ -40,6 +40,13 @@ Ref<RectTransform> PassTrackView::GetPosition() const {
     return rewardController ? rewardController->GetPosition() : nullptr;
 }
 
+void PassTrackView::FocusOnProgress() const {
+    const auto target = GetPosition();
+    if (!ScrollRect || !target) return;
+    Layout::Flush();
+    ScrollViewFocusFunctions::FocusOnItem(ScrollRect, target);
+}
+
 Task<> PassTrackView::Initialize(Ref<BattlePassModel> model) const {
     const auto track = rewardController;
     const auto layout = verticalLayoutGroup;
@@ -178,12 +185,7 @@ Task<> BattlePassViewController::LoadBattlePass(Ref<BattlePassModel> model) {
 }
 
 void BattlePassViewController::SelectAndFocusOnItem(Ref<BattlePassModel> /*model*/) {
-    const auto view = View();
-    const auto target = view->Track().GetPosition();
-    if (view->ScrollRect && target) {
-        Layout::Flush();
-        ScrollViewFocusFunctions::FocusOnItem(view->ScrollRect, target);
-    }
+    View()->Track().FocusOnProgress();
 }
 
 Task<> BattlePassViewController::UpdateInfoController(Ref<BattlePassModel> model, int32_t points) {
@@ -264,11 +266,7 @@ Task<> BattlePassPrefabController::OnTransitionIn() {
     if (!drawable) co_return;
     co_await view->Track().Initialize(Model());
     co_await LoadBattlePass(Model());
-    const auto target = view->Track().GetPosition();
-    if (view->ScrollRect && target) {
-        Layout::Flush();
-        ScrollViewFocusFunctions::FocusOnItem(view->ScrollRect, target);
-    }
+    view->Track().FocusOnProgress();
 }
 
 Task<> BattlePassPrefabController::LoadBattlePass(Ref<BattlePassModel> model) {

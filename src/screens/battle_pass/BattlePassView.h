@@ -35,6 +35,8 @@ struct PassTrackView {
     Ref<ColumnLayout> verticalLayoutGroup;
 
     Ref<RectTransform> GetPosition() const;
+    /// Scrolls the track to the player's stage, once the layout has settled.
+    void FocusOnProgress() const;
     /// Builds the track for the pass, lays it out, and lets it scroll.
     Task<> Initialize(Ref<BattlePassModel> model) const;
     /// The track, the header and the bar, together.
