@@ -93,24 +93,6 @@ Task<> FillTokenTile(Ref<MergingGearItemWrapper> wrapper, Ref<IGearItem> token, 
     wrapper->SetTokenCount(true, count);
 }
 
-/// One entry for each token definition: its highest tier, and how many tokens of it there are.
-std::vector<std::pair<Ref<IGearItem>, int32_t>> GroupTokens(std::vector<Ref<IGearItem>> tokens) {
-    std::stable_sort(tokens.begin(), tokens.end(),
-                     [](const Ref<IGearItem>& a, const Ref<IGearItem>& b) { return a->Tier > b->Tier; });
-    std::vector<std::pair<Ref<IGearItem>, int32_t>> groups;
-    for (const auto& token : tokens) {
-        const auto same = std::ranges::find_if(groups, [&](const auto& group) {
-            return group.first->Definition.DefinitionId == token->Definition.DefinitionId;
-        });
-        if (same == groups.end()) {
-            groups.emplace_back(token, 1);
-        } else {
-            ++same->second;
-        }
-    }
-    return groups;
-}
-
 }  // namespace
 
 void GearManagementView::Describe(TypeBuilder<GearManagementView> type) {
@@ -311,7 +293,7 @@ Task<> GearManagementViewController::PopulateGearTokenSection(std::vector<Ref<IG
     const Ref<GearManagementViewController> self(this);
     if (!HasView() || !tokenLoader) co_return;
     const auto view = View();
-    const auto groups = GroupTokens(std::move(tokens));
+    const auto groups = GearSort::GroupTokens(std::move(tokens));
     const int32_t loaded = co_await tokenLoader.Load(
         groups, [](Ref<MergingGearItemWrapper> wrapper, const std::pair<Ref<IGearItem>, int32_t>& group) {
             return FillTokenTile(wrapper, group.first, group.second);

@@ -38,6 +38,23 @@ Keys KeysOf(const IGearItem& item, const GearMergeAnalysis* analysis) {
 
 }  // namespace
 
+std::vector<std::pair<Ref<IGearItem>, int32_t>> GearSort::GroupTokens(std::vector<Ref<IGearItem>> tokens) {
+    std::stable_sort(tokens.begin(), tokens.end(),
+                     [](const Ref<IGearItem>& a, const Ref<IGearItem>& b) { return a->Tier > b->Tier; });
+    std::vector<std::pair<Ref<IGearItem>, int32_t>> groups;
+    for (const auto& token : tokens) {
+        const auto same = std::ranges::find_if(groups, [&](const auto& group) {
+            return group.first->Definition.DefinitionId == token->Definition.DefinitionId;
+        });
+        if (same == groups.end()) {
+            groups.emplace_back(token, 1);
+        } else {
+            ++same->second;
+        }
+    }
+    return groups;
+}
+
 std::vector<Ref<IGearItem>> GearSort::ApplySorting(const std::vector<Ref<IGearItem>>& items, GearSorting sorting,
                                                    const GearMergeAnalysis* analysis) {
     std::vector<std::pair<Keys, Ref<IGearItem>>> keyed;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "game_logic/gear/shared/GearRecords.h"
@@ -28,6 +29,9 @@ public:
     /// asks `analysis`; without one every item counts alike). Throws for a value that is no GearSorting.
     static std::vector<Ref<IGearItem>> ApplySorting(const std::vector<Ref<IGearItem>>& items, GearSorting sorting,
                                                     const GearMergeAnalysis* analysis);
+    /// One entry for each token definition, in the order of their highest tiers: its highest tier, and how many
+    /// tokens of it there are.
+    static std::vector<std::pair<Ref<IGearItem>, int32_t>> GroupTokens(std::vector<Ref<IGearItem>> tokens);
 };
 
 /// One option of a cycling button: its value and the text key of its caption.

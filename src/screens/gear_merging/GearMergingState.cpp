@@ -53,24 +53,6 @@ Task<> LoadThenShow(Ref<GearItemWidget> widget, Ref<IGearItem> item) {
     SetActive(widget, true);
 }
 
-/// One entry for each token definition: its highest tier, and how many tokens of it there are.
-std::vector<std::pair<Ref<IGearItem>, int32_t>> GroupTokens(std::vector<Ref<IGearItem>> tokens) {
-    std::stable_sort(tokens.begin(), tokens.end(),
-                     [](const Ref<IGearItem>& a, const Ref<IGearItem>& b) { return a->Tier > b->Tier; });
-    std::vector<std::pair<Ref<IGearItem>, int32_t>> groups;
-    for (const auto& token : tokens) {
-        const auto same = std::ranges::find_if(groups, [&](const auto& group) {
-            return group.first->Definition.DefinitionId == token->Definition.DefinitionId;
-        });
-        if (same == groups.end()) {
-            groups.emplace_back(token, 1);
-        } else {
-            ++same->second;
-        }
-    }
-    return groups;
-}
-
 Task<> FillInventoryTile(Ref<MergingGearItemWrapper> tile, Ref<IGearItem> item, bool eligible,
                          Ref<GearMergingHelper> helper, Ref<GearMergeAnalysis> analysis) {
     if (tile->Slot) co_await tile->Slot->Set(item, false);
@@ -390,7 +372,7 @@ Task<> GearMergingViewController::PopulateGearTokenSection(std::vector<Ref<IGear
     if (!view || !tokenLoader) co_return;
     const bool selecting = mergingHelper && mergingHelper->Selection();
     const int32_t count = co_await tokenLoader.Load(
-        GroupTokens(std::move(tokens)),
+        GearSort::GroupTokens(std::move(tokens)),
         [selecting](Ref<MergingGearItemWrapper> tile, const std::pair<Ref<IGearItem>, int32_t>& group) {
             return FillTokenTile(tile, group.first, group.second, selecting);
         });
