@@ -168,11 +168,7 @@ void CheatGearView::UpdateInventoryOcclusion(const std::vector<Ref<RectTransform
         InventoryScrollRect ? InventoryScrollRect->GetComponent<UI_ModifiedScrollRectOcclusion>() : nullptr;
     if (!occlusion) return;
     occlusion->ExcludedItems = hidden;
-    if (std::exchange(occlusionInitialized, true)) {
-        occlusion->SetDirty();
-    } else {
-        occlusion->Init();
-    }
+    occlusion->Refill();
 }
 
 CheatGearLists::CheatGearLists(const Ref<CheatGearView>& gearView, Grant onGrant)

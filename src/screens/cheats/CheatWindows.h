@@ -131,9 +131,6 @@ public:
     Ref<GearCategoryGroupWidget> GearGroup;
     Ref<SlotIconWidget> TierItemPrefab;
     Ref<GearItemWidget> GearItemPrefab;
-
-private:
-    bool occlusionInitialized = false;
 };
 
 /// The tiers and the gear drawn at the chosen one, shared by the window and the debug page. A tier chosen while the

@@ -112,7 +112,7 @@ void GearManagementView::UpdateInventoryOcclusion(const std::vector<Ref<RectTran
     occlusion->ExcludedItems = excluded;
     // After the first set-up too, the next late update shows every item once the list's layout has settled: a
     // scroll that came before it would have judged the items by their old places.
-    if (!std::exchange(occlusionInitialized, true)) occlusion->Init();
+    occlusion->Refill();
     occlusion->SetDirty();
 }
 

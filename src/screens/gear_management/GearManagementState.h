@@ -59,9 +59,6 @@ public:
     Ref<UIButton> RunesButton;
     Ref<UIButton> SkinsButton;
     bool BlockSkinsButton = false;
-
-private:
-    bool occlusionInitialized = false;
 };
 
 class GearManagementViewController final : public AWindowViewController<GearManagementView> {

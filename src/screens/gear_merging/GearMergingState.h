@@ -106,7 +106,6 @@ public:
 
 private:
     Ref<UI_ModifiedScrollRectOcclusion> occlusion;
-    bool occlusionInitialized = false;
 };
 
 class GearMergingViewController final : public AWindowViewController<GearMergingView> {

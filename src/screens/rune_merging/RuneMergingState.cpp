@@ -61,12 +61,7 @@ void RuneMergingView::Describe(TypeBuilder<RuneMergingView> type) {
 void RuneMergingView::UpdateInventoryOcclusion(const std::vector<Ref<RectTransform>>& excluded) {
     if (!occlusion) return;
     occlusion->ExcludedItems = excluded;
-    if (!occlusionInitialized) {
-        occlusion->Init();
-        occlusionInitialized = true;
-    } else {
-        occlusion->SetDirty();
-    }
+    occlusion->Refill();
 }
 
 Task<> RuneMergingViewController::OnTransitionIn(Ref<TransitionInfo> info) {

@@ -55,7 +55,6 @@ public:
 
 private:
     Ref<UI_ModifiedScrollRectOcclusion> occlusion;
-    bool occlusionInitialized = false;
 };
 
 class RuneMergingViewController final : public AWindowViewController<RuneMergingView> {

@@ -63,13 +63,7 @@ void TownView::SetupBuildings(const std::vector<Ref<BuildingWidget>>& widgets) {
 }
 
 void TownView::InitBuildingsOcclusion() {
-    if (!RewardsOcclusion) return;
-    if (occlussionInitialized) {
-        RewardsOcclusion->SetDirty();
-        return;
-    }
-    RewardsOcclusion->Init();
-    occlussionInitialized = true;
+    if (RewardsOcclusion) RewardsOcclusion->Refill();
 }
 
 }  // namespace Tarnwick

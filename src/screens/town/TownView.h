@@ -44,9 +44,6 @@ public:
     float zoomAnimDuration = 0.6f;
     Ref<ScrollRectSnap> ScrollRect;
     Ref<UI_ModifiedScrollRectOcclusion> RewardsOcclusion;
-
-private:
-    bool occlussionInitialized = false;
 };
 
 }  // namespace Tarnwick

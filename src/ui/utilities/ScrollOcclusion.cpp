@@ -1,6 +1,8 @@
 #include "ui/utilities/ScrollOcclusion.h"
 
 #include <algorithm>
+#include <utility>
+
 #include "framework/logging/Log.h"
 #include "platform/toolkit/ScrollView.h"
 #include "runtime/TypeInfo.h"
@@ -34,6 +36,14 @@ void UI_ModifiedScrollRectOcclusion::Init() {
     }
     scrollView->ValueChanged.Add(this, &UI_ModifiedScrollRectOcclusion::OnScroll);
     CollectItems();
+}
+
+void UI_ModifiedScrollRectOcclusion::Refill() {
+    if (std::exchange(filled, true)) {
+        SetDirty();
+        return;
+    }
+    Init();
 }
 
 void UI_ModifiedScrollRectOcclusion::OnScroll() {

@@ -14,6 +14,8 @@ public:
     void Init();
     /// After the list was rebuilt: late in the frame, every item shows again and the layout thaws.
     void SetDirty() { reset = true; }
+    /// After each filling of the list: Init the first time, SetDirty every time after.
+    void Refill();
     void OnScroll();
 
     /// Off runs Init when the component is created.
@@ -43,6 +45,7 @@ private:
     Vector2 disableMargin;
     bool isLayoutFrozen = false;
     bool reset = false;
+    bool filled = false;
 };
 
 }  // namespace Quorvel

@@ -107,13 +107,7 @@ Task<> BattleBonusBuildingView::AnimateProgressChange(Ref<BuildingModel> buildin
 }
 
 void BattleBonusBuildingView::InitRewardsOcclusion() {
-    if (!RewardsOcclusion) return;
-    if (!occlussionInitialized) {
-        RewardsOcclusion->Init();
-        occlussionInitialized = true;
-        return;
-    }
-    RewardsOcclusion->SetDirty();
+    if (RewardsOcclusion) RewardsOcclusion->Refill();
 }
 
 void RegisterBattleBonusBuildingView() {

@@ -44,7 +44,6 @@ public:
     Ref<ScrollView> ScrollRect;
 
 private:
-    bool occlussionInitialized = false;
     Ref<EventBuilder> eventBuilder;
     std::function<float(int32_t)> levelToProgress;
 };
