@@ -181,17 +181,9 @@ Task<Ref<ShopItemWidget>> LayoutBlockPopulatorBase::PrepareItemWidgetSetupTask(R
     }
     const auto widget = co_await Instantiate(item->ShopWidget, parent, index);
     if (!widget) co_return nullptr;
-    const auto model = Cached(item->ItemDefinition.DefinitionId);
-    if (!model) {
-        // A card without its item would show a blank offer that cannot be bought.
-        Log::Warning("Store item " + DefinitionName(item->ItemDefinition.DefinitionId) + " is in no loaded store");
-        widget->GetSceneObject()->SetActive(false);
+    if (!co_await SetupCard(widget, Cached(item->ItemDefinition.DefinitionId), item->ItemDefinition.DefinitionId, item,
+                            index))
         co_return nullptr;
-    }
-    // Named for its item, so that a script or a log can tell the cards apart.
-    widget->GetSceneObject()->SetName(model->Definition()->Name);
-    co_await widget->Setup(model, item);
-    widget->GetTransform()->SetSiblingIndex(index);
     if (item->OptionalAdActivity.DefinitionId != 0) SetupAdOption(widget, item->OptionalAdActivity, item->AltItemForAd);
     co_return widget;
 }
@@ -218,14 +210,9 @@ Task<Ref<ShopItemWidget>> LayoutBlockPopulatorBase::PrepareItemWidgetSetupTask(R
             alternatives.push_back(Cached(alternative.DefinitionId));
         model = SetupAltItems(widget, model, std::move(alternatives));
     }
-    if (!model) {
-        Log::Warning("Store item " + DefinitionName(item->ItemDefinition.DefinitionId) + " is in no loaded store");
-        widget->GetSceneObject()->SetActive(false);
+    if (!co_await SetupCard(widget, model, item->ItemDefinition.DefinitionId,
+                            StoreItemElementExtensions::ToStoreItemElement(*item), index))
         co_return nullptr;
-    }
-    widget->GetSceneObject()->SetName(model->Definition()->Name);
-    co_await widget->Setup(model, StoreItemElementExtensions::ToStoreItemElement(*item));
-    widget->GetTransform()->SetSiblingIndex(index);
     if (item->OptionalAd && item->OptionalAd->AdActivity.DefinitionId != 0) {
         Selection<IStoreItemDefinition> adItem;
         if (item->OptionalAd->AdItem) adItem = *item->OptionalAd->AdItem;
@@ -234,6 +221,21 @@ Task<Ref<ShopItemWidget>> LayoutBlockPopulatorBase::PrepareItemWidgetSetupTask(R
     if (item->BackgroundOverride && !item->BackgroundOverride->Background.Asset2DKey.empty())
         co_await widget->SetupBackground(item->BackgroundOverride->Background.Asset2DKey);
     co_return widget;
+}
+
+Task<bool> LayoutBlockPopulatorBase::SetupCard(Ref<ShopItemWidget> widget, Ref<IStoreItemModel> model, int64_t itemId,
+                                               Ref<StoreItemElement> element, int32_t index) {
+    if (!model) {
+        // A card without its item would show a blank offer that cannot be bought.
+        Log::Warning("Store item " + DefinitionName(itemId) + " is in no loaded store");
+        widget->GetSceneObject()->SetActive(false);
+        co_return false;
+    }
+    // Named for its item, so that a script or a log can tell the cards apart.
+    widget->GetSceneObject()->SetName(model->Definition()->Name);
+    co_await widget->Setup(model, element);
+    widget->GetTransform()->SetSiblingIndex(index);
+    co_return true;
 }
 
 Ref<IStoreItemModel> LayoutBlockPopulatorBase::SetupAltItems(const Ref<ShopItemWidget>& widget,

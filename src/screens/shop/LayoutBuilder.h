@@ -136,6 +136,10 @@ protected:
 private:
     Ref<AShopItemWidgetMod> FindMod(const Ref<ShopItemWidget>& widget, const std::type_info& type) const;
     Task<Ref<ShopItemWidget>> Instantiate(const AssetKeyDefinition& widgetKey, Ref<Transform> parent, int32_t index);
+    /// Sets the card up with the item's model as the element asks, in its place; false, with the card hidden, when
+    /// no loaded store holds the item.
+    Task<bool> SetupCard(Ref<ShopItemWidget> widget, Ref<IStoreItemModel> model, int64_t itemId,
+                         Ref<StoreItemElement> element, int32_t index);
     Ref<IStoreItemModel> SetupAltItems(const Ref<ShopItemWidget>& widget, Ref<IStoreItemModel> defaultItem,
                                        std::vector<Ref<IStoreItemModel>> altItems);
 };
