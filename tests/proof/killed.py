@@ -74,7 +74,8 @@ def largest_id(found):
 # How far a player has come in each table, as a tuple that an action of its screen only ever makes larger. Ids are
 # never used again, so a new record, or a day's new quests, count as further.
 MEASURES = {
-    "StoreItemsTable.json": lambda found: sum("LastPurchaseTime" in row for row in found),
+    # A record is made when the shop first shows its item; its availability keeps a purchase time once it is bought.
+    "StoreItemsTable.json": lambda found: sum("LastPurchaseTime" in (row.get("Availability") or {}) for row in found),
     "GearItemTable.json": lambda found: largest_id(found),
     "EquippedGearTable.json": lambda found: sum(len(row.get("EquippedGearIds") or {}) for row in found),
     "GearSlotsDataTable.json": lambda found: sum(sum((row.get("SlotLevels") or {}).values()) for row in found),
@@ -239,9 +240,10 @@ def next_step(state, done):
     return next((name for name in tour.SCREENS if name not in done), "stage")
 
 
-def drive(game, holder, resume, done, sent, durations):
+def drive(game, holder, resume, done, sent, durations, failures, where):
     """Plays the tutorial, the meta screens, or stage after stage, until the game ends; holds the last state printed
-    in holder[0], the tables measured with it in holder[1], and the script under way in holder[2]."""
+    in holder[0], the tables measured with it in holder[1], and the script under way in holder[2]. A screen's script
+    that ends uncut has applied its action whole: its table and its price moved together, or the measures are blind."""
     while settle(game, holder, resume < 0.5):
         step = next_step(holder[0], done)
         holder[2] = step
@@ -250,7 +252,10 @@ def drive(game, holder, resume, done, sent, durations):
         sent.put((step, began))
         if (state := game.state(900)) is None:
             return
-        holder[0], holder[1], holder[2] = state, measure(game.folder), None
+        measured = measure(game.folder)
+        if step in PAID and (fault := check(holder[0], state, step, holder[1], measured)):
+            failures.append(f"{where}: {step} ended uncut, yet {fault}")
+        holder[0], holder[1], holder[2] = state, measured, None
         durations[step] = time.monotonic() - began
         done.add(step)
 
@@ -305,7 +310,7 @@ def play(player, kills, seed, root):
         target = rng.choice(list(dict.fromkeys(ahead + ["stage"])))
         sent = queue.Queue()
         driver = threading.Thread(
-            target=drive, args=(game, holder, rng.random(), finished, sent, durations), daemon=True
+            target=drive, args=(game, holder, rng.random(), finished, sent, durations, failures, where), daemon=True
         )
         driver.start()
         # A script that runs long (the bot's battles) never keeps a kill waiting for the target beyond this.

@@ -46,6 +46,8 @@
 #include "game_logic/stage/server/StageService.h"
 #include "game_logic/stage/shared/StageMessages.h"
 #include "game_logic/statistics/Module.h"
+#include "game_logic/store/Module.h"
+#include "game_logic/store/shared/StoreMessages.h"
 #include "game_logic/user/Module.h"
 #include "game_logic/user/client/UserApi.h"
 #include "game_logic/user/server/UserService.h"
@@ -117,6 +119,7 @@ protected:
         RegisterStageTypes();
         RegisterBuildingsTypes();
         RegisterProgressionUnlocksTypes();
+        RegisterStoreTypes();
         CommonLocator::Register<IGameContext>(Make<TestGameContext>());
         CommonLocator::Register<ITime>(time);
         time->Set(DateTime(2026, 5, 1));
@@ -845,6 +848,56 @@ TEST_F(DevelopmentServer, FinishesAStageWhollyOrNotAtAllWhereverItsWritesStop) {
         ASSERT_EQ(runs.size(), 1u);
         EXPECT_EQ(runs[0]->IsInProgress(), !finished);
         EXPECT_EQ(Stored<PlayerGlobalData>("GlobalPlayerDataTable").at(0)->CurrentXp > 0, finished);
+    }
+}
+
+/// A free gift of the shop pays the wallet and spends its record in one action: whichever of its writes is cut short,
+/// the player finds it either still to claim and the wallet unpaid, or claimed and paid, and never claims it twice.
+TEST_F(DevelopmentServer, ClaimsAShopGiftWhollyOrNotAtAllWhereverItsWritesStop) {
+    constexpr int64_t GiftId = 60;
+    const auto gift = tables.Add<StoreItemDefinition>(GiftId, "Gift");
+    gift->RewardTable = GoldTable(61, 100);
+    gift->AvailabilityDefinition = AvailabilityDefinition{.LimitedCount = 1, .TimeLimitMode = TimeLimitMode::Limited};
+    const auto shop = tables.Add<StoreDefinition>(62, "Main");
+    shop->StoreKey = "main";
+    shop->OrderedItems = {GiftId};
+    // The shop's first load makes the gift's record, as opening the shop does.
+    const auto open = [] {
+        const auto stores = Send(StoreServiceConstants::LOAD, Make<LoadStoresRequest>());
+        const auto* items = stores->StoreContents.Find("main");
+        EXPECT_TRUE(items && items->size() == 1) << stores->Error;
+        const auto request = Make<PurchaseInGameRequest>();
+        request->StoreItemId = items && !items->empty() ? items->front()->Id : 0;
+        request->StoreItemDefinitionId = GiftId;
+        return request;
+    };
+    const auto claim = [](const Ref<PurchaseInGameRequest>& request) {
+        return Send(StoreServiceConstants::PURCHASE_IN_GAME, request);
+    };
+
+    for (int failingStep = 0;; ++failingStep) {
+        SCOPED_TRACE(failingStep);
+        EmptyDataFolder();
+        ASSERT_TRUE(OpenGame().isOk);
+        ASSERT_TRUE(GetUser()->User);
+        const auto request = open();
+
+        bool failed = false;
+        {
+            const auto fault = FailDataFolderStep(failingStep, failed);
+            EXPECT_EQ(claim(request)->HasError(), failed);
+        }
+
+        ASSERT_TRUE(OpenGame().isOk);
+        ASSERT_TRUE(GetUser()->User);
+        const auto records = Stored<StoreItem>("StoreItemsTable");
+        ASSERT_EQ(records.size(), 1u);
+        const bool claimed = records[0]->Availability->RemainingCount == 0;
+        EXPECT_TRUE(claimed || failed) << "a claim that was answered is kept";
+        EXPECT_EQ(GoldOnClient(), claimed ? 200 : 100);
+        EXPECT_EQ(claim(open())->HasError(), claimed) << "the gift is claimed once in all";
+        EXPECT_EQ(GoldOnClient(), 200);
+        if (!failed) break;
     }
 }
 
