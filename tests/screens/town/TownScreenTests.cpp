@@ -21,6 +21,7 @@
 #include "screens/town/detail/BuildingWidget.h"
 #include "services/toasts/IToastManager.h"
 #include "support/app_services/AppServices.h"
+#include "support/buildings/GatedBuildingApi.h"
 #include "support/currency/BlankCurrencyApi.h"
 #include "support/energy/BlankEnergyApi.h"
 #include "support/player_profile/BlankPlayerProfileManager.h"
@@ -36,43 +37,15 @@ constexpr int64_t Forge = 1;
 constexpr int64_t Patrol = 2;
 constexpr int64_t Giants = 7;
 
-/// The player's buildings as the server keeps them. A level-up waits on its gate; false refuses it.
-class Buildings final : public IBuildingApi, public IRequirementCheckerClient {
+/// The buildings, which also decide the requirements that name one.
+class Buildings final : public GatedBuildingApi, public IRequirementCheckerClient {
 public:
-    void Update() override {}
-    void OnQuit() override {}
-    void OnPause(bool) override {}
-    Task<Ref<LoadBuildingsResult>> Load() override { co_return Make<LoadBuildingsResult>(); }
-    Ref<IBuildingEntity> TryGetBuilding(int64_t id) const override { return all.GetOr(id); }
-    const BuildingMap& GetAllBuildings() const override { return all; }
-    const OrderedMap<int64_t, Ref<IAbilityTreeDefinition>>& AbilityIdToTreeId() const override { return trees; }
-    Task<Ref<LevelUpBuildingResult>> LevelUpBuilding(int64_t id) override {
-        ++requests;
-        const auto result = Make<LevelUpBuildingResult>();
-        if (!co_await gate.GetTask()) {
-            result->Error = "Not enough currency";
-            co_return result;
-        }
-        const auto raised = Make<BuildingEntity>();
-        raised->Definition = id;
-        raised->LevelState = TryGetBuilding(id)->LevelState + 1;
-        all[id] = raised;
-        result->buildingEntity = raised;
-        co_return result;
-    }
-    bool IsUnlocked(const UnlockableEnum&) const override { return true; }
-    bool IsUnlockableByBuilding(const UnlockableEnum&) const override { return false; }
     /// The patrol opens with the forge's first level; everything else is open.
     bool Evaluate(const Ref<IRequirement>& requirement) override {
         const auto byBuilding = As<BuildingLevelRequirement>(requirement);
         const auto building = byBuilding ? TryGetBuilding(byBuilding->BuildingSelection.DefinitionId) : nullptr;
         return !byBuilding || (building && building->LevelState >= byBuilding->Value);
     }
-
-    BuildingMap all;
-    OrderedMap<int64_t, Ref<IAbilityTreeDefinition>> trees;
-    int requests = 0;
-    TaskCompletionSource<bool> gate;
 };
 
 class Toasts final : public IToastManager {
@@ -172,7 +145,7 @@ TEST_F(TownScreen, ARefusedLevelUpChangesNothingAndASecondTapWhileOneRunsIsDropp
     Upgrade();
     Upgrade();
     Step();
-    EXPECT_EQ(buildings->requests, 1);
+    EXPECT_EQ(buildings->requests.size(), 1u);
     buildings->gate.SetResult(false);
     StepSeconds(2);
     EXPECT_EQ(TakeErrors().size(), 1u) << "The refusal is logged";

@@ -23,6 +23,7 @@
 #include "screens/town/detail/LevelUnlockComponents.h"
 #include "services/toasts/IToastManager.h"
 #include "support/app_services/AppServices.h"
+#include "support/buildings/GatedBuildingApi.h"
 #include "support/currency/BlankCurrencyApi.h"
 #include "support/energy/BlankEnergyApi.h"
 #include "support/player_profile/BlankPlayerProfileManager.h"
@@ -47,42 +48,6 @@ constexpr int64_t Demonic = 105;
 constexpr int64_t Orphan = 106;
 constexpr int64_t Giants = 201;
 constexpr int64_t Mixed = 202;
-
-/// The player's buildings as the server keeps them. A level-up waits on its gate; false refuses it.
-class Buildings final : public IBuildingApi {
-public:
-    void Update() override {}
-    void OnQuit() override {}
-    void OnPause(bool) override {}
-    Task<Ref<LoadBuildingsResult>> Load() override { co_return Make<LoadBuildingsResult>(); }
-    Ref<IBuildingEntity> TryGetBuilding(int64_t id) const override {
-        const auto* entity = all.Find(id);
-        return entity ? *entity : nullptr;
-    }
-    const BuildingMap& GetAllBuildings() const override { return all; }
-    const OrderedMap<int64_t, Ref<IAbilityTreeDefinition>>& AbilityIdToTreeId() const override { return trees; }
-    Task<Ref<LevelUpBuildingResult>> LevelUpBuilding(int64_t id) override {
-        requests.push_back(id);
-        const auto result = Make<LevelUpBuildingResult>();
-        if (!co_await gate.GetTask()) {
-            result->Error = "Not enough currency";
-            co_return result;
-        }
-        const auto raised = Make<BuildingEntity>();
-        raised->Definition = id;
-        raised->LevelState = TryGetBuilding(id)->LevelState + 1;
-        *all.Find(id) = raised;
-        result->buildingEntity = raised;
-        co_return result;
-    }
-    bool IsUnlocked(const UnlockableEnum&) const override { return true; }
-    bool IsUnlockableByBuilding(const UnlockableEnum&) const override { return false; }
-
-    BuildingMap all;
-    OrderedMap<int64_t, Ref<IAbilityTreeDefinition>> trees;
-    std::vector<int64_t> requests;
-    TaskCompletionSource<bool> gate;
-};
 
 class Toasts final : public IToastManager {
 public:
@@ -207,7 +172,7 @@ protected:
     AppServices services;
     TestTables tables{services.Languages};
     Ref<BlankCurrencyApi> wallet = PriceCheckingWallet(5000);
-    Ref<Buildings> buildings = Make<Buildings>();
+    Ref<GatedBuildingApi> buildings = Make<GatedBuildingApi>();
     Ref<Toasts> toasts = Make<Toasts>();
     Ref<BuildingDefinition> forge;
     BuildingModelMap models;
@@ -267,7 +232,7 @@ TEST(BuildingLevelRows, TreesThenAbilitiesThenBonusesEachWithItsOwnIconsAndTexts
     mixed->DemonicAbilities = {Demonic};
     mixed->SkeletalAbilities = {Skeletal};
     mixed->Abilities = {Strength};
-    Buildings api;
+    GatedBuildingApi api;
     api.trees.Add(Strength, mixed);
     api.trees.Add(Pair, mixed);
     FormattingManager formatting;
