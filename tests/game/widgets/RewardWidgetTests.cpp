@@ -20,6 +20,7 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/toolkit/Sprite.h"
 #include "support/app_services/AppServices.h"
+#include "support/gear/BlankGearManagementApi.h"
 #include "support/tables/TestTables.h"
 #include "support/ui/UiTest.h"
 
@@ -39,43 +40,12 @@ constexpr int64_t RandomRune = 31;
 constexpr int64_t Ashen = 2;
 
 /// The slot levels and caps of the gear screen, as told.
-class FixedGear final : public IGearManagementApi {
+class FixedGear final : public BlankGearManagementApi {
 public:
-    int32_t AttackBonus() const override { return 0; }
-    int32_t HealthBonus() const override { return 0; }
-    float AttackMultiplier() const override { return 1; }
-    float HealthMultiplier() const override { return 1; }
-    Task<Ref<Result>> Load() override { co_return Make<Result>(); }
-    Ref<IGearItem> GetGear(int64_t) const override { return nullptr; }
-    std::vector<Ref<IGearItem>> GetAllGear() const override { return {}; }
-    std::vector<Ref<IGearItem>> GetAllTokens() const override { return {}; }
-    Task<Ref<Result>> EquipGear(Ref<IGearItem>) override { co_return Make<Result>(); }
-    Task<Ref<Result>> UnequipGear(Ref<IGearItem>) override { co_return Make<Result>(); }
-    Task<Ref<UpgradeGearResult>> UpgradeGear(Ref<IGearItem>, int32_t) override { co_return nullptr; }
-    Task<Ref<MergeGearResult>> MergeGear(Ref<IGearItem>, std::vector<Ref<IGearItem>>, int64_t, int32_t) override {
-        co_return nullptr;
+    FixedGear() {
+        level = 0;
+        maxLevel = 10;
     }
-    Task<Ref<MassMergeGearResult>> MassMergeGear(std::vector<Ref<MergeOrder>>) override { co_return nullptr; }
-    Task<Ref<RecycleGearResult>> RecycleGear(Ref<IGearItem>, bool) override { co_return nullptr; }
-    Task<> CheatAddGear() override { co_return; }
-    Task<> CheatAddGear(std::vector<int64_t>, ItemTier) override { co_return; }
-    Task<> CheatUpgradeAllGear(int32_t) override { co_return; }
-    int32_t CalculateStatBonus(const IGearItem&) const override { return 0; }
-    int32_t GetGearLevel(const IGearItem&) const override { return level; }
-    int32_t GetMaxLevel(const IGearItem&) const override { return maxLevel; }
-    Ref<IGearStatScalingDefinition> GetStatsScaling(ItemSlot) const override { return scaling; }
-    bool IsEquipped(const IGearItem&) const override { return false; }
-    std::vector<Ref<IGearItem>> GetEquippedGear() const override { return {}; }
-    std::vector<Ref<IGearBonus>> GetUnlockedBonusesForItem(const IGearItem&) const override { return {}; }
-    std::vector<Ref<IGearBonus>> GetAllUnlockedBonuses() const override { return {}; }
-    void AddRewardGearToCache(const std::vector<Ref<GearItem>>&) override {}
-    void Update() override {}
-    void OnQuit() override {}
-    void OnPause(bool) override {}
-
-    int32_t level = 0;
-    int32_t maxLevel = 10;
-    Ref<IGearStatScalingDefinition> scaling;
 };
 
 class RewardWidgets : public UiTest {

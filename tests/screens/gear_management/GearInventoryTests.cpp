@@ -4,48 +4,11 @@
 #include "game_logic/gear/client/GearManagementApi.h"
 #include "screens/gear_management/GearMergeAnalysis.h"
 #include "screens/gear_management/GearSort.h"
+#include "support/gear/BlankGearManagementApi.h"
 #include "support/tables/TestTables.h"
 
 namespace Tarnwick {
 namespace {
-
-/// Only which items are worn.
-class WornGear final : public IGearManagementApi {
-public:
-    std::set<int64_t> worn;
-
-    bool IsEquipped(const IGearItem& item) const override { return worn.contains(item.Id); }
-    void Update() override {}
-    void OnQuit() override {}
-    void OnPause(bool) override {}
-    int32_t AttackBonus() const override { return 0; }
-    int32_t HealthBonus() const override { return 0; }
-    float AttackMultiplier() const override { return 0; }
-    float HealthMultiplier() const override { return 0; }
-    Task<Ref<Result>> Load() override { co_return nullptr; }
-    Ref<IGearItem> GetGear(int64_t) const override { return nullptr; }
-    std::vector<Ref<IGearItem>> GetAllGear() const override { return {}; }
-    std::vector<Ref<IGearItem>> GetAllTokens() const override { return {}; }
-    Task<Ref<Result>> EquipGear(Ref<IGearItem>) override { co_return nullptr; }
-    Task<Ref<Result>> UnequipGear(Ref<IGearItem>) override { co_return nullptr; }
-    Task<Ref<UpgradeGearResult>> UpgradeGear(Ref<IGearItem>, int32_t) override { co_return nullptr; }
-    Task<Ref<MergeGearResult>> MergeGear(Ref<IGearItem>, std::vector<Ref<IGearItem>>, int64_t, int32_t) override {
-        co_return nullptr;
-    }
-    Task<Ref<MassMergeGearResult>> MassMergeGear(std::vector<Ref<MergeOrder>>) override { co_return nullptr; }
-    Task<Ref<RecycleGearResult>> RecycleGear(Ref<IGearItem>, bool) override { co_return nullptr; }
-    Task<> CheatAddGear() override { co_return; }
-    Task<> CheatAddGear(std::vector<int64_t>, ItemTier) override { co_return; }
-    Task<> CheatUpgradeAllGear(int32_t) override { co_return; }
-    int32_t CalculateStatBonus(const IGearItem&) const override { return 0; }
-    int32_t GetGearLevel(const IGearItem&) const override { return 1; }
-    int32_t GetMaxLevel(const IGearItem&) const override { return 1; }
-    Ref<IGearStatScalingDefinition> GetStatsScaling(ItemSlot) const override { return nullptr; }
-    std::vector<Ref<IGearItem>> GetEquippedGear() const override { return {}; }
-    std::vector<Ref<IGearBonus>> GetUnlockedBonusesForItem(const IGearItem&) const override { return {}; }
-    std::vector<Ref<IGearBonus>> GetAllUnlockedBonuses() const override { return {}; }
-    void AddRewardGearToCache(const std::vector<Ref<GearItem>>&) override {}
-};
 
 enum Definition : int64_t { Blade = 1, Axe = 2, Boots = 3, Crown = 4, Hood = 5 };
 
@@ -102,7 +65,7 @@ protected:
 
     TestTables tables;
     Ref<GearMergeSettingsDefinition> settings;
-    Ref<WornGear> gear = Make<WornGear>();
+    Ref<BlankGearManagementApi> gear = Make<BlankGearManagementApi>();
     std::vector<Ref<IGearItem>> items;
     int64_t lastId = 0;
 };
