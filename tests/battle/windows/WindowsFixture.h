@@ -7,37 +7,13 @@
 #include "game_logic/stage/shared/StageMessages.h"
 #include "platform/toolkit/Label.h"
 #include "support/app_services/AppServices.h"
+#include "support/currency/MemoryCurrencyApi.h"
 #include "support/stage/BlankStageApi.h"
 #include "support/tables/TestTables.h"
 #include "support/ui/UiTest.h"
 #include "ui/navigation/EmptyState.h"
 
 namespace Tarnwick {
-
-/// Holds the gems; nothing is sent anywhere.
-class FakeWallet final : public ICurrencyApi {
-public:
-    Task<Ref<Result>> Load() override { co_return Make<Result>(); }
-    void ProceedPayment(const Ref<CurrencyTransactionDefinition>& cost) override {
-        GetCurrencyByDefinitionId(cost->DefinitionId())->Subtract(cost->Amount);
-    }
-    void ProceedIncome(const Ref<CurrencyTransactionDefinition>& income) override {
-        GetCurrencyByDefinitionId(income->DefinitionId())->Add(income->Amount);
-    }
-    Ref<Result> HasEnoughCurrency(const Transactions&) override { return Make<Result>(); }
-    Ref<Currency> GetCurrencyByDefinitionId(int64_t definitionId) override {
-        auto& currency = wallet[definitionId];
-        if (!currency) currency = Make<Currency>();
-        return currency;
-    }
-    void RemoveCurrencyByDefinitionId(int64_t definitionId) override { wallet.erase(definitionId); }
-    std::vector<Ref<Currency>> GetAllCurrencies() const override { return {}; }
-    void Update() override {}
-    void OnQuit() override {}
-    void OnPause(bool) override {}
-
-    std::map<int64_t, Ref<Currency>> wallet;
-};
 
 /// Answers each call as told; a revive can be held open to see what the window does meanwhile.
 class ScriptedStageApi final : public BlankStageApi {
@@ -96,7 +72,7 @@ protected:
 
     AppServices services;
     TestTables tables;
-    Ref<FakeWallet> wallet = Make<FakeWallet>();
+    Ref<MemoryCurrencyApi> wallet = Make<MemoryCurrencyApi>();
     Ref<ScriptedStageApi> stages = Make<ScriptedStageApi>();
     static constexpr int64_t Gold = 1;
     static constexpr int64_t Gems = 2;

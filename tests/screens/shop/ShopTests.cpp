@@ -25,6 +25,7 @@
 #include "screens/shop/ShopPopupWindow.h"
 #include "screens/shop/ShopState.h"
 #include "support/app_services/AppServices.h"
+#include "support/currency/MemoryCurrencyApi.h"
 #include "support/tables/TestTables.h"
 #include "support/ui/UiTest.h"
 
@@ -36,37 +37,9 @@ constexpr int64_t Gems = 2;
 constexpr int64_t Token = 9;
 
 /// Holds amounts, and checks a price as the real wallet does.
-class ShopWallet final : public ICurrencyApi {
+class ShopWallet final : public MemoryCurrencyApi {
 public:
-    void Update() override {}
-    void OnQuit() override {}
-    void OnPause(bool) override {}
-    Task<Ref<Result>> Load() override { co_return Make<Result>(); }
-    void ProceedPayment(const Ref<CurrencyTransactionDefinition>& cost) override {
-        GetCurrencyByDefinitionId(cost->DefinitionId())->Subtract(cost->Amount);
-    }
-    void ProceedIncome(const Ref<CurrencyTransactionDefinition>& income) override {
-        GetCurrencyByDefinitionId(income->DefinitionId())->Add(income->Amount);
-    }
-    Ref<Result> HasEnoughCurrency(const Transactions& costs) override {
-        const auto result = Make<Result>();
-        for (const auto& cost : costs) {
-            if (!GetCurrencyByDefinitionId(cost->DefinitionId())->HasEnough(cost->Amount))
-                result->Error = CurrencySharedConstants::NOT_ENOUGH_CURRENCY;
-        }
-        return result;
-    }
-    Ref<Currency> GetCurrencyByDefinitionId(int64_t id) override {
-        auto& currency = wallet[id];
-        if (!currency) currency = Make<Currency>();
-        return currency;
-    }
-    void RemoveCurrencyByDefinitionId(int64_t id) override { wallet.erase(id); }
-    std::vector<Ref<Currency>> GetAllCurrencies() const override { return {}; }
-
-    int32_t Amount(int64_t id) { return GetCurrencyByDefinitionId(id)->Amount; }
-
-    std::map<int64_t, Ref<Currency>> wallet;
+    ShopWallet() { checksPrices = true; }
 };
 
 /// Applies rewards to the wallet, in the order they come.
