@@ -14,6 +14,7 @@
 #include "game_logic/currency/shared/Currency.h"
 #include "game_logic/currency/shared/CurrencyTransactionDefinition.h"
 #include "game_logic/settings/shared/GameSettingsDefinition.h"
+#include "support/formatting/StartFormatting.h"
 #include "ui/navigation/EmptyState.h"
 
 namespace Tarnwick {
@@ -31,10 +32,7 @@ WindowsTest::WindowsTest() {
     RegisterShopChestWindow();
     DeclareScreen<Probe::MainState>();
     Probe::MainState::lastData = {};
-    RegisterTypes<FormattingManager>();
-    const auto formatting = NewComponent<FormattingManager>();
-    Await(formatting->Initialize());
-    Await(formatting->Load());
+    StartFormatting();
     CommonLocator::Register<ICurrencyApi>(wallet);
     CommonLocator::Register<IStageApi>(stages);
 

@@ -20,6 +20,7 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/toolkit/Sprite.h"
 #include "support/app_services/AppServices.h"
+#include "support/formatting/StartFormatting.h"
 #include "support/gear/BlankGearManagementApi.h"
 #include "support/tables/TestTables.h"
 #include "support/ui/UiTest.h"
@@ -53,10 +54,7 @@ protected:
     RewardWidgets() {
         RegisterCurrencyTransactionDefinition();
         RegisterGameWidgets();
-        RegisterTypes<FormattingManager>();
-        const auto formatting = NewComponent<FormattingManager>();
-        Await(formatting->Initialize());
-        Await(formatting->Load());
+        StartFormatting();
         CommonLocator::Register<IGearManagementApi>(gear);
 
         Currency(Gold, "Gold", "Coin");

@@ -24,6 +24,7 @@
 #include "support/buildings/GatedBuildingApi.h"
 #include "support/currency/BlankCurrencyApi.h"
 #include "support/energy/BlankEnergyApi.h"
+#include "support/formatting/StartFormatting.h"
 #include "support/player_profile/BlankPlayerProfileManager.h"
 #include "support/tables/TestTables.h"
 #include "support/ui/UiTest.h"
@@ -62,10 +63,7 @@ protected:
         RegisterBattleWindowParts();
         RegisterTown();
         RegisterBuildingDetail();
-        RegisterTypes<FormattingManager>();
-        const auto formatting = NewComponent<FormattingManager>();
-        Await(formatting->Initialize());
-        Await(formatting->Load());
+        StartFormatting();
         AddPanel("BottomBar");
         tables.Add<CurrencyDefinition>(Gold, "Gold")->Asset2DKey = "Coin";
         const auto giant = tables.Add<AbilityDefinition>(70, "Giants_Strength");

@@ -18,6 +18,7 @@
 #include "support/app_services/AppServices.h"
 #include "support/currency/BlankCurrencyApi.h"
 #include "support/energy/BlankEnergyApi.h"
+#include "support/formatting/StartFormatting.h"
 #include "support/player_profile/BlankPlayerProfileManager.h"
 #include "support/tables/TestTables.h"
 #include "support/ui/UiTest.h"
@@ -134,10 +135,7 @@ protected:
         RegisterGameWidgets();
         RegisterGameNotifications();
         RegisterUpgradeyard();
-        RegisterTypes<FormattingManager>();
-        const auto formatting = NewComponent<FormattingManager>();
-        Await(formatting->Initialize());
-        Await(formatting->Load());
+        StartFormatting();
         tables.Add<CurrencyDefinition>(Gold, "Gold")->Asset2DKey = "Coin";
         tables.Add<CurrencyDefinition>(Gems, "Gems")->Asset2DKey = "Gem";
         const auto bonus = [this](int64_t id, std::string name, float value, bool percent, BonusRarity rarity) {

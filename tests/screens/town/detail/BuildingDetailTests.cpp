@@ -26,6 +26,7 @@
 #include "support/buildings/GatedBuildingApi.h"
 #include "support/currency/BlankCurrencyApi.h"
 #include "support/energy/BlankEnergyApi.h"
+#include "support/formatting/StartFormatting.h"
 #include "support/player_profile/BlankPlayerProfileManager.h"
 #include "support/tables/TestTables.h"
 #include "support/ui/UiTest.h"
@@ -73,10 +74,7 @@ protected:
         RegisterGameWidgets();
         RegisterBattleWindowParts();
         RegisterBuildingDetail();
-        RegisterTypes<FormattingManager>();
-        const auto formatting = NewComponent<FormattingManager>();
-        Await(formatting->Initialize());
-        Await(formatting->Load());
+        StartFormatting();
         tables.Add<CurrencyDefinition>(Gold, "Gold")->Asset2DKey = "Coin";
         tables.Add<CurrencyDefinition>(Gems, "Gems")->Asset2DKey = "Gem";
         const auto ability = [this](int64_t id, std::string name, std::string icon, AbilityRarity rarity) {
