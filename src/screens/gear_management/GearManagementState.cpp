@@ -28,19 +28,12 @@
 #include "ui/navigation/IViewVortexManager.h"
 #include "ui/tutorial/PointerModule.h"
 #include "ui/utilities/ScrollOcclusion.h"
+#include "ui/utilities/SmallWidgets.h"
 
 namespace Tarnwick {
 namespace {
 
 constexpr const char* GearAnchorData = "gearmanagement";
-
-void SetLabelAlpha(const Ref<UIButton>& button, float alpha) {
-    const auto label = button ? button->LabelComponent() : nullptr;
-    if (!label) return;
-    Color color = label->GetColor();
-    color.a = alpha;
-    label->SetColor(color);
-}
 
 Ref<RectTransform> RectOf(const Ref<Component>& widget) {
     return widget ? widget->GetSceneObject()->GetComponent<RectTransform>() : nullptr;

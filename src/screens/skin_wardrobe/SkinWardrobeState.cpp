@@ -21,17 +21,10 @@
 #include "services/texts/LocalizationExtensions.h"
 #include "services/toasts/IToastManager.h"
 #include "ui/navigation/DisplayableDefinition.h"
+#include "ui/utilities/SmallWidgets.h"
 
 namespace Tarnwick {
 namespace {
-
-void SetLabelAlpha(const Ref<UIButton>& button, float alpha) {
-    const auto label = button ? button->LabelComponent() : nullptr;
-    if (!label) return;
-    Color color = label->GetColor();
-    color.a = alpha;
-    label->SetColor(color);
-}
 
 Task<> FillCard(Ref<CharacterCard> card, Ref<ISkinDefinition> skin, CardAvailability availability, bool viewed,
                 Ref<EventBuilder> events) {

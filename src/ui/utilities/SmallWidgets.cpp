@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "framework/core/CommonLocator.h"
+#include "platform/toolkit/Label.h"
 #include "runtime/TypeInfo.h"
 #include "services/texts/ITextsApi.h"
 
@@ -78,6 +79,14 @@ void UIDisableableMaterialChanger::SetVisualState(bool enabledState) {
 
 void MultiImageTargetGraphics::Describe(TypeBuilder<MultiImageTargetGraphics> type) {
     type.Base<Behaviour>().Fields(FIELD(TargetGraphics));
+}
+
+void SetLabelAlpha(const Ref<UIButton>& button, float alpha) {
+    const auto label = button ? button->LabelComponent() : nullptr;
+    if (!label) return;
+    Color color = label->GetColor();
+    color.a = alpha;
+    label->SetColor(color);
 }
 
 }  // namespace Quorvel

@@ -1,5 +1,6 @@
 // Small behaviours that interface templates use for layout and touch: a row that runs the other way for some
-// languages, an area that passes its touches on, two looks that follow their button, and a list of graphics.
+// languages, an area that passes its touches on, two looks that follow their button, and a list of graphics; and the
+// fading of a button's caption.
 #pragma once
 
 #include "platform/toolkit/Button.h"
@@ -78,5 +79,8 @@ public:
     /// Set by the template.
     std::vector<Ref<Graphic>> TargetGraphics;
 };
+
+/// Fades a button's caption to `alpha`, keeping its colour; nothing for a button without one.
+void SetLabelAlpha(const Ref<UIButton>& button, float alpha);
 
 }  // namespace Quorvel
