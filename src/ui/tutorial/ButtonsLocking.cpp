@@ -28,8 +28,10 @@ void LinkedButton::OnCreated() {
 
 void LinkedButton::OnTapped() {
     Button::OnTapped();
-    // The button's own click runs all its listeners, whether or not it is interactable just now.
-    if (uiButton && IsLinkActive) uiButton->Click();
+    // The button's own click runs all its listeners, whether or not it is interactable just now; but a button whose
+    // screen has gone, by this copy's earlier press or another way, is no longer there to press.
+    if (!uiButton || !IsLinkActive) return;
+    if (const auto& object = uiButton->GetSceneObject(); object && object->IsActiveInHierarchy()) uiButton->Click();
 }
 
 // The module.

@@ -333,6 +333,32 @@ TEST_F(Tutorial, ACopyFollowsItsButtonAndOneReleaseFreesEveryCopy) {
     EXPECT_FALSE(locking->GetLinkedButton(button));
 }
 
+/// A press on the copy that takes its player away (the battle button, a bottom bar button) hides the button's screen;
+/// the presses that follow on the copy, which stays until the tutorial moves on, must not reach a screen that is gone.
+TEST_F(Tutorial, ACopyPassesNoPressToAButtonWhoseScreenHasGone) {
+    Start("Holder(Screen): {/Target(Button): {at: [0, -300]}}");
+    const auto button = Find<UIButton>("Target");
+    int clicks = 0;
+    button->AddEventTrigger([&] { ++clicks; });
+    const auto copy = Await(locking->SetButtonLockingOthers(button, true));
+    copy->IsLinkActive = true;
+    Step();
+    const Vector2 at = Find("Target")->GetPosition().XY();
+    TapAt(at);
+    EXPECT_EQ(clicks, 1);
+
+    const auto screen = button->GetSceneObject()->GetTransform()->GetParent()->GetSceneObject();
+    screen->SetActive(false);
+    Step();
+    TapAt(at);
+    TapAt(at);
+    EXPECT_EQ(clicks, 1);
+    screen->SetActive(true);
+    Step();
+    TapAt(at);
+    EXPECT_EQ(clicks, 2) << "Shown again, it takes the copy's press again";
+}
+
 TEST_F(Tutorial, AClickWaitEndsOnItsOwnIdOnlyAndWakesAHiddenButton) {
     Start(R"(
 Holder(Screen):
