@@ -37,12 +37,12 @@ void PlayedGame::Play(const std::vector<std::string>& lines) {
 }
 
 void PlayedGame::PlayTheTutorial() {
-    Play({"autoplay BattleState 60", "autoplay MainState 600", "until NotificationPermissionWindow 10",
-          "tap \"Not now\"", "until LevelUpWindow 10", "wait 3", "tap CloseArea", "until RewardWindow 10", "wait 1",
-          "tap CloseArea"});
-    // The second level opens the upgrade yard: its tutorial wakes a grave and leads on to the next battle, left here.
-    Play({"until Return 10", "wait 1.5", "tap Return", "autoplay BattleState 120", "wait 3", "tap PauseButton",
-          "until PauseWindow 10", "wait 1", "tap \"Leave\"", "autoplay MainState 60", "until MainState 10"});
+    // The bot plays the tutorial and taps through what the home screen shows after it: the notifications' question,
+    // the level-up and its rewards. The second level opens the upgrade yard, and the bot follows its tutorial: it
+    // wakes a grave and leads on to the next battle, left here.
+    Play({"autoplay BattleState 60", "autoplay UpgradeyardState 600", "autoplay BattleState 120", "wait 3",
+          "tap PauseButton", "until PauseWindow 10", "wait 1", "tap \"Leave\"", "autoplay MainState 60",
+          "until MainState 10"});
 }
 
 void PlayedGame::TapAwayUnlockScenes() {
@@ -54,8 +54,8 @@ void PlayedGame::TapAwayUnlockScenes() {
 
 void PlayedGame::PlayToTheGear() {
     PlayTheTutorial();
-    Play({"finish Gear", "tap Battle", "until BattleState 30", "autoplay VictoryWindow 900", "autoplay MainState 120",
-          "until LevelUpWindow 10", "wait 3", "tap CloseArea", "until RewardWindow 10", "wait 1", "tap CloseArea"});
+    // The bot taps away the level-up and its rewards on the way home.
+    Play({"finish Gear", "tap Battle", "until BattleState 30", "autoplay VictoryWindow 900", "autoplay MainState 120"});
     // The overlays of what the third level opened, one after another.
     TapAwayUnlockScenes();
 }
