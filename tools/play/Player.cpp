@@ -849,6 +849,25 @@ void Player::PrintState() const {
         const auto unlocked = unlocks->GetAllUnlockedFeatures<IUnlockable>(
             {UnlockableState::Unlocked, UnlockableState::Watching, UnlockableState::Seen});
         state.Set("unlocked", static_cast<int64_t>(unlocked.size()));
+        // The features whose unlock has been shown, and the tutorials of their blocks that have been played, in the
+        // order of the features' table.
+        const auto content = CommonLocator::TryGet<IVersionContent>();
+        const auto onboarding = CommonLocator::TryGet<IPlayerOnboardingApi>();
+        JsonValue seen = JsonValue::NewArray();
+        JsonValue tutorials = JsonValue::NewArray();
+        const auto definitions = content ? content->GetAll<UnlockableDefinition>() : std::vector<Ref<UnlockableDefinition>>{};
+        for (const auto& definition : definitions) {
+            const auto feature = As<UnlockableEnum>(definition->Unlockable);
+            if (!feature) continue;
+            if (unlocks->GetUnlockableState(definition->Unlockable) == UnlockableState::Seen)
+                seen.Add(std::string(EnumName(feature->Unlockable)));
+            const auto cutscene = As<UnlockCutsceneAssetKey>(definition->OptionalCutscene);
+            const auto block = cutscene ? Assets::Load<Ftue::TutorialBlockScript>(cutscene->AssetKey) : nullptr;
+            if (block && !block->TutorialName.empty() && onboarding && onboarding->IsTutorialFinished(block->TutorialName))
+                tutorials.Add(block->TutorialName);
+        }
+        state.Set("seen", std::move(seen));
+        state.Set("tutorials", std::move(tutorials));
     }
     JsonValue fight = JsonValue::NewObject();
     const BattleFigures& figures = battle.Figures();

@@ -586,7 +586,7 @@ Task<> LoadingState::PostTransitionInFlow(CancellationToken /*token*/) {
 
 Task<> LoadingState::OpenFirstScreen(bool firstStart, Ref<BattleLaunchParameters> launch) {
     const auto stages = CommonLocator::TryGet<IStageApi>();
-    if (firstStart && IsDisplayableRegistered("BattleState")) {
+    if (firstStart) {
         const auto started = co_await stages->StartStage(launch->StageDefinition->Id);
         if (!started->HasError()) {
             co_await ScaledDelaySeconds(0.2f);
@@ -606,14 +606,8 @@ Task<> LoadingState::OpenFirstScreen(bool firstStart, Ref<BattleLaunchParameters
     }
     co_await WaitForProducts();
     Phase("intro2", "skipped");
-    if (IsDisplayableRegistered("MainState")) {
-        if (const auto cover = CommonLocator::TryGet<ITransitionLayer>()) co_await cover->FadeIn();
-        ShowDisplayable("MainState");
-        LogStartUpTime();
-        co_return;
-    }
-    // A build without its home screen ends here, on the full bar.
-    Log::Trace("The start-up has ended; no home screen is registered.");
+    if (const auto cover = CommonLocator::TryGet<ITransitionLayer>()) co_await cover->FadeIn();
+    ShowDisplayable("MainState");
     LogStartUpTime();
 }
 

@@ -360,7 +360,7 @@ void Root::InitializeFiniteStateMachine(ViewVortexManager& navigation) {
     for (const DisplayableEntry& entry : Displayables) {
         const auto found = std::ranges::find_if(
             declared, [&entry](const DisplayableDefinition& definition) { return definition.Name == entry.Name; });
-        // A screen that this build does not have is left out; whoever would open it asks whether it is registered.
+        // The game declares every entry; a program that links only some screens, as a test does, registers those.
         if (found == declared.end()) continue;
         DisplayableDefinition definition = *found;
         definition.Options = {.Type = entry.Type, .Checkpoint = {.IsFirstCheckpoint = entry.IsFirstCheckpoint}};

@@ -30,7 +30,7 @@ public:
     Task<> InitializeEngineServices() override;
     Task<> PostInitialize() override;
 
-    /// The loading state and every screen and window of the game that this build has, with their options.
+    /// The loading state and every screen and window of the game that the program declares, with their options.
     static void InitializeFiniteStateMachine(ViewVortexManager& navigation);
     /// Starts timing the start-up, when there is an analytics hub.
     static void InitLoadingTimeAnalytics();

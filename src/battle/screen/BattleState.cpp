@@ -11,7 +11,6 @@
 #include "battle/session/BattleSession.h"
 #include "battle/world/NavMeshHelper.h"
 #include "battle/world/SpawnPresets.h"
-#include "data/version_contents/IVersionContent.h"
 #include "ecs/IConfigurator.h"
 #include "ecs/IEntityManager.h"
 #include "framework/core/CommonLocator.h"
@@ -21,7 +20,6 @@
 #include "game_logic/elemental_dungeons/client/ElementalDungeonsApi.h"
 #include "game_logic/player_profile/client/PlayerProfileApi.h"
 #include "game_logic/player_profile/client/TmpUserProfile.h"
-#include "game_logic/settings/shared/GameSettingsDefinition.h"
 #include "game_logic/stage/client/StageApi.h"
 #include "game_logic/stage/shared/StageMessages.h"
 #include "game_logic/stage/shared/StageRecords.h"
@@ -95,11 +93,6 @@ void BattleState::GameOver(const GameOverEvent& event) {
 void BattleState::MoveToEndGameMinigame(const MoveToEndGameMinigameEvent& event) {
     if (!event.GameOverEvent) return;
     const Ref<GameOverEvent> outcome = event.GameOverEvent;
-    // A build without the minigame screen finishes the battle as it stands.
-    if (!IsDisplayableRegistered(MinigameScreen)) {
-        RunGameOverSequence(viewController->Analytics, outcome);
-        return;
-    }
     // The battle screen has gone by the time the minigame ends: the finish keeps it, and its analytics, until then,
     // and lets them go once it has run, since the launch record that holds the finish outlives the screen.
     struct Kept {
@@ -187,7 +180,7 @@ Task<> BattleState::RunGameOverSequence(Ref<BattleStateAnalytics> analytics, Ref
             toasts->ShowToast(texts ? texts->GetText(key) : std::string(key));
         }
         Log::Error("Failed to finish a stage: " + finished->Error);
-        if (navigation && navigation->IsRegistered("MainState")) navigation->ShowDisplayable("MainState");
+        if (navigation) navigation->ShowDisplayable("MainState");
         co_return;
     }
 
@@ -197,30 +190,7 @@ Task<> BattleState::RunGameOverSequence(Ref<BattleStateAnalytics> analytics, Ref
     const char* window = !event->Victory          ? "DefeatWindow"
                          : event->SafesToOpen < 1 ? "VictoryWindow"
                                                   : "VictoryHeistWindow";
-    if (!navigation) co_return;
-    if (navigation->IsRegistered(window)) {
-        navigation->ShowDisplayable(window, Boxed(Ref<Object>(parameters)));
-        co_return;
-    }
-    // A build without its result windows goes home with the outcome, as their confirm button would.
-    if (!navigation->IsRegistered("MainState")) co_return;
-    navigation->ShowDisplayable("MainState", Boxed(Ref<Object>(MakeEndGameParameters(*event, finished->StageReward))));
-}
-
-Ref<EndGameParameters> BattleState::MakeEndGameParameters(const GameOverEvent& event, const Ref<IGameReward>& reward) {
-    int32_t gold = event.GoldCollected;
-    int32_t xp = 0;
-    const auto content = CommonLocator::TryGet<IVersionContent>();
-    const auto settings = content ? content->FirstOrDefault<GameSettingsDefinition>() : nullptr;
-    const int64_t goldId = settings ? settings->GoldCurrency.DefinitionId : 0;
-    if (reward) {
-        xp = static_cast<int32_t>(std::clamp<int64_t>(reward->Xp, 0, INT32_MAX));
-        for (const auto& currency : reward->Currencies) {
-            if (currency && goldId != 0 && currency->DefinitionId() == goldId) gold = currency->Amount;
-        }
-    }
-    return Make<EndGameParameters>(gold, xp, event.StageLevel, event.ChapterLevel, event.Victory,
-                                   event.Victory && event.FirstVictory);
+    if (navigation) navigation->ShowDisplayable(window, Boxed(Ref<Object>(parameters)));
 }
 
 void RegisterBattleScreen() {

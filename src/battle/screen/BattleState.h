@@ -28,7 +28,6 @@ public:
 
     /// Every window over the battle opens this way, once the battle is paused.
     void ShowBattleSubDialog(std::string window, Boxed data) { ShowDisplayable(std::move(window), std::move(data)); }
-    bool IsBattleSubDialogRegistered(std::string_view window) const { return IsDisplayableRegistered(window); }
     /// Back to the battle from whatever window covers it.
     void CloseBattleSubDialogs();
 
@@ -38,8 +37,6 @@ public:
     /// The last part of every battle. Its callers do not wait for it.
     Task<> RunGameOverSequence(Ref<BattleStateAnalytics> analytics, Ref<GameOverEvent> event);
     static Ref<StageResult> MakeStageResult(const GameOverEvent& event, const BattleStateAnalytics& analytics);
-    /// The outcome that the home screen is given: the gold and experience granted, and which stage was played.
-    static Ref<EndGameParameters> MakeEndGameParameters(const GameOverEvent& event, const Ref<IGameReward>& reward);
 
     const Ref<BattleViewController>& Controller() const { return viewController; }
     /// The battle screen when it is the one shown, else none.

@@ -43,7 +43,7 @@ InBattleEventHandler::InBattleEventHandler(Weak<BattleState> battleState, Weak<B
 
 bool InBattleEventHandler::Open(const std::string& window, Ref<Object> parameters) const {
     const auto state = battleState.Lock();
-    if (!state || !state->IsBattleSubDialogRegistered(window)) return false;
+    if (!state) return false;
     state->ShowBattleSubDialog(window, std::move(parameters));
     return true;
 }
@@ -60,9 +60,7 @@ Task<> InBattleEventHandler::Pause() {
         co_return;
     }
     debugUnpauseCount = 0;
-    // Without the window nothing could resume the battle, so it is not paused.
-    const auto state = battleState.Lock();
-    if (!state || !state->IsBattleSubDialogRegistered(PauseWindow)) co_return;
+    if (!battleState.Lock()) co_return;
     co_await controller->PauseGame(true);
     Open(PauseWindow, controller->PrepareParameters());
 }
@@ -171,7 +169,7 @@ bool InBattleEventHandler::CanShowChestLevelUpWindow() const {
 Task<> InBattleEventHandler::ChestLevelUp(ChestLevelUpInBattleEvent event) {
     const auto controller = viewController.Lock();
     const auto state = battleState.Lock();
-    if (!controller || !state || !state->IsBattleSubDialogRegistered(SkillChestWindow)) co_return;
+    if (!controller || !state) co_return;
     controller->PauseGame(true);
     controller->ShowHeader(false);
 
@@ -207,7 +205,7 @@ Task<> InBattleEventHandler::PreBattleBoost(PreBattleBoostInBattleEvent event) {
     const auto state = battleState.Lock();
     // No wheel, or nothing left in the pool to spin for: the battle starts as if the player went on without a boost.
     // An empty wheel would offer three slots whose advertisements pay nothing.
-    if (!controller || !state || !state->IsBattleSubDialogRegistered(PreBattleBoostWindow) || event.Boosts.empty()) {
+    if (!controller || !state || event.Boosts.empty()) {
         if (event.OnContinue) event.OnContinue();
         co_return;
     }
@@ -273,8 +271,7 @@ std::optional<int32_t> InBattleEventHandler::RevivePrice(const IStageDefinition&
 }
 
 bool InBattleEventHandler::CanOfferRevive(const Selection<IAdActivityDefinition>&) const {
-    const auto state = battleState.Lock();
-    if (!state || !state->IsBattleSubDialogRegistered(ReviveWindow)) return false;
+    if (!battleState.Lock()) return false;
     const auto features = CommonLocator::TryGet<IFeatureUnlockManager>();
     return features && features->IsFeatureUnlocked(*Unlockables::Of(Unlockable::Revive));
 }
@@ -283,7 +280,7 @@ Task<> InBattleEventHandler::OpenCheatSkillsWindow() {
     const auto controller = viewController.Lock();
     const auto parameters = GetCheatSkillsWindowParameters();
     const auto state = battleState.Lock();
-    if (!controller || !parameters || !state || !state->IsBattleSubDialogRegistered(CheatSkillsWindow)) co_return;
+    if (!controller || !parameters || !state) co_return;
     co_await controller->PauseGame(true);
     const Weak<BattleViewController> weakController = viewController;
     parameters->OnCloseWindow = [weakController] {

@@ -15,21 +15,11 @@
 #include "game_logic/requirements/client/IRequirementCheckerClient.h"
 #include "game_logic/runes/shared/RuneRecords.h"
 #include "runtime/TypeBuilder.h"
-#include "ui/navigation/IViewVortexManager.h"
 
 namespace Tarnwick {
 
-namespace {
-
-bool IsRegistered(std::string_view screen) {
-    const auto navigation = CommonLocator::TryGet<IViewVortexManager>();
-    return navigation && navigation->IsRegistered(screen);
-}
-
-}  // namespace
-
 bool AScreenRedirection::CanRedirect() {
-    if (!IsRegistered(target) || !IsAvailable()) return false;
+    if (!IsAvailable()) return false;
     if (feature == Unlockable::None) return true;
     if (!featureUnlockManager) featureUnlockManager = CommonLocator::TryGet<IFeatureUnlockManager>();
     UnlockableEnum key;

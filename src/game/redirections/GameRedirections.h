@@ -1,5 +1,4 @@
-// The game's placements and the redirections that serve them without the shop. A redirection to a screen that this
-// build lacks can neither be taken nor seen, so the buttons that lead there are hidden.
+// The game's placements and the redirections that serve them without the shop.
 #pragma once
 
 #include "data/version_contents/Selection.h"
@@ -45,7 +44,7 @@ ENUM_NAMES(RedirectionPlacements, SHOP_GOLD, SHOP_GEMS, SHOP_LIMITED_OFFERS, SHO
            SHOP_POPUP_CHRISTMAS_OFFER, INBOX, QUEST_BOOK, ELEMENTAL_DUNGEONS, LIVEOPS_EVENT, JOYRIDE, BATTLEPASS,
            SHOP_GEAR, GRAVE_PATROL, ENERGY_PURCHASE, GEAR, BATTLE, BATTLE_HELL, WATCH_AD, SHOP_RUNES);
 
-/// Leads to one screen, when that screen is in the build and, for a feature, the feature is unlocked.
+/// Leads to one screen, when it is available and, for a feature, the feature is unlocked.
 class AScreenRedirection : public ARedirection {
 public:
     std::string PlacementId() const final { return std::string(EnumName(placement)); }

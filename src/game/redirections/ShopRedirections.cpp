@@ -12,7 +12,6 @@
 #include "game_logic/shop/shared/StoreLayout.h"
 #include "game_logic/store/shared/StoreCatalogue.h"
 #include "runtime/TypeBuilder.h"
-#include "ui/navigation/IViewVortexManager.h"
 
 namespace Tarnwick {
 
@@ -27,11 +26,6 @@ bool Unlocked(Unlockable feature) {
     UnlockableEnum key;
     key.Unlockable = feature;
     return unlocks && unlocks->IsFeatureUnlocked(key);
-}
-
-bool IsRegistered(std::string_view screen) {
-    const auto navigation = CommonLocator::TryGet<IViewVortexManager>();
-    return navigation && navigation->IsRegistered(screen);
 }
 
 Boxed ShopOn(int64_t storeItem) {
@@ -84,11 +78,7 @@ void ShopWithPurchaseRedirection::Describe(TypeBuilder<ShopWithPurchaseRedirecti
 }
 
 bool ShopWithPurchaseRedirection::CanRedirect() {
-    return IsVisible() && Unlocked(Unlockable::Shop);
-}
-
-bool ShopWithPurchaseRedirection::IsVisible() {
-    return IsRegistered("ShopState");
+    return Unlocked(Unlockable::Shop);
 }
 
 Task<> ShopWithPurchaseRedirection::Redirect(Ref<IDisplayableSwitcher> switcher, Boxed data) {
@@ -98,10 +88,6 @@ Task<> ShopWithPurchaseRedirection::Redirect(Ref<IDisplayableSwitcher> switcher,
 
 void ShopPopupGemsRedirection::Describe(TypeBuilder<ShopPopupGemsRedirection> type) {
     type.Base<Behaviour>();
-}
-
-bool ShopPopupGemsRedirection::CanRedirect() {
-    return IsRegistered("ShopPopupWindow");
 }
 
 Task<> ShopPopupGemsRedirection::Redirect(Ref<IDisplayableSwitcher> switcher, Boxed data) {

@@ -58,7 +58,8 @@ public:
     static void Describe(TypeBuilder<ShopItemRedirection> type);
 };
 
-/// The shop on the store item whose id comes as the redirection's data; the button shows while the shop is there.
+/// The shop on the store item whose id comes as the redirection's data; the button always shows, and leads once the
+/// shop is unlocked.
 class ShopWithPurchaseRedirection final : public ARedirection {
 public:
     static void Describe(TypeBuilder<ShopWithPurchaseRedirection> type);
@@ -67,7 +68,7 @@ public:
         return std::string(EnumName(RedirectionPlacements::SHOP_AUTO_PURCHASE));
     }
     bool CanRedirect() override;
-    bool IsVisible() override;
+    bool IsVisible() override { return true; }
     Task<> Redirect(Ref<IDisplayableSwitcher> switcher, Boxed data) override;
 };
 
@@ -77,8 +78,8 @@ public:
     static void Describe(TypeBuilder<ShopPopupGemsRedirection> type);
 
     std::string PlacementId() const override { return std::string(EnumName(RedirectionPlacements::SHOP_POPUP_GEMS)); }
-    bool CanRedirect() override;
-    bool IsVisible() override { return CanRedirect(); }
+    bool CanRedirect() override { return true; }
+    bool IsVisible() override { return true; }
     Task<> Redirect(Ref<IDisplayableSwitcher> switcher, Boxed data) override;
 };
 

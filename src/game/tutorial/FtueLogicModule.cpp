@@ -13,7 +13,6 @@
 #include "platform/assets/Assets.h"
 #include "runtime/TypeBuilder.h"
 #include "ui/extension/WindowControllerRegister.h"
-#include "ui/navigation/IViewVortexManager.h"
 #include "ui/tutorial/CodeInput.h"
 
 namespace Tarnwick::Ftue {
@@ -41,12 +40,6 @@ Task<> MarkCutsceneSeen(Ref<AChange> change) {
     const auto api = CommonLocator::TryGet<IProgressionUnlockApi>();
     if (!unlock || !unlock->UnlockableDefinition || !api) co_return;
     co_await api->MarkAsSeenCutscene(unlock->UnlockableDefinition);
-}
-
-bool ScreensExist(const std::vector<std::string>& screens) {
-    const auto navigation = CommonLocator::TryGet<IViewVortexManager>();
-    return std::ranges::all_of(
-        screens, [&](const std::string& screen) { return navigation && navigation->IsRegistered(screen); });
 }
 
 /// Whether the change is what starts the script, its developer code aside.
@@ -100,7 +93,7 @@ private:
 
 void TutorialBlockScript::Describe(TypeBuilder<TutorialBlockScript> type) {
     type.Base<Asset>().Fields(FIELD(Id), FIELD(TutorialName), FIELD(DeveloperCode), FIELD(Trigger),
-                              FIELD(TriggerViewId), FIELD(TriggerLevel), FIELD(MarksCutsceneSeen), FIELD(Screens),
+                              FIELD(TriggerViewId), FIELD(TriggerLevel), FIELD(MarksCutsceneSeen),
                               FIELD(Commands));
 }
 
@@ -121,13 +114,13 @@ Ref<IBlock> BuildScriptedBlock(const std::string& key, ILogicModule& logic, int3
 
     if (script->Trigger != TutorialTrigger::None) {
         block->TriggerMatchingFunction.push_back([script, key](const Ref<AChange>& change) {
-            return Answer(Starts(*script, key, *change) && ScreensExist(script->Screens));
+            return Answer(Starts(*script, key, *change));
         });
     }
     if (!script->DeveloperCode.empty()) {
         block->TriggerMatchingFunction.push_back([script](const Ref<AChange>& change) {
             const auto code = As<InputCodeChange>(change);
-            return Answer(code && code->Code == script->DeveloperCode && ScreensExist(script->Screens));
+            return Answer(code && code->Code == script->DeveloperCode);
         });
     }
     const std::string name = script->TutorialName;
@@ -228,7 +221,7 @@ bool FtueLogicModule::WouldPlayCutscene(const std::string& cutsceneAssetKey) con
     const auto found = IndependentBlocks().find(cutsceneAssetKey);
     if (found == IndependentBlocks().end()) return false;
     const auto script = Assets::Load<TutorialBlockScript>(cutsceneAssetKey);
-    return script && script->Trigger == TutorialTrigger::FeatureUnlock && ScreensExist(script->Screens) &&
+    return script && script->Trigger == TutorialTrigger::FeatureUnlock &&
            (script->TutorialName.empty() || !IsFinished(script->TutorialName));
 }
 

@@ -33,8 +33,6 @@ public:
     int32_t TriggerLevel = 0;
     /// Marks the unlock scene that started it as seen.
     bool MarksCutsceneSeen = false;
-    /// The displayables that the script leads through; while one is not registered the block never starts.
-    std::vector<std::string> Screens;
     /// Copied for each block built.
     std::vector<Ref<ACommand>> Commands;
 };
@@ -81,8 +79,10 @@ public:
     /// Handed to every factory, and so to every analytics step.
     static constexpr int32_t TutorialVersion = 3;
 
-    /// Whether an unlock scene of this key would start a block just now: one is registered under it, its screen
-    /// exists and its tutorial is not finished. Otherwise the scene counts as seen at once.
+    /// Whether an unlock scene of this key would start a block just now: one is registered under it, an unlock
+    /// starts it and its tutorial is not finished. Otherwise the scene counts as seen at once: a block skipped as
+    /// finished (its name is recorded before its first command, so a quit midway leaves the scene unseen) would never
+    /// mark it, and the next unlocks would wait behind it for ever.
     bool WouldPlayCutscene(const std::string& cutsceneAssetKey) const;
 
 protected:

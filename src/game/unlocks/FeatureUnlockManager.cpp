@@ -5,7 +5,6 @@
 #include "game_logic/progression_unlock/client/ProgressionUnlockApi.h"
 #include "runtime/TypeInfo.h"
 #include "ui/extension/ViewCache.h"
-#include "ui/navigation/IViewVortexManager.h"
 
 namespace Tarnwick {
 
@@ -31,32 +30,23 @@ bool FeatureUnlockManager::IsFeatureUnlocked(const UnlockableEnum& feature) {
 namespace {
 
 struct CachedView {
-    std::string_view Displayable;
     std::string_view Key;
     std::optional<Unlockable> Feature;
 };
 
 constexpr CachedView MenuViews[] = {
-    {"ShopState", "ShopView", Unlockable::Shop},
-    {"UpgradeyardState", "UpgradeyardView", Unlockable::UpgradePath},
-    {"LibraryState", "LibraryView", Unlockable::Library},
-    {"GearManagementState", "GearManagementView", Unlockable::Gear},
-    {"RuneManagementState", "RuneManagementView", Unlockable::Elemental},
-    {"BaseBuildingState", "BaseBuildingView", Unlockable::BaseBuilding},
-    {"MainState", "MainView", std::nullopt},
+    {"ShopView", Unlockable::Shop},
+    {"UpgradeyardView", Unlockable::UpgradePath},
+    {"LibraryView", Unlockable::Library},
+    {"GearManagementView", Unlockable::Gear},
+    {"RuneManagementView", Unlockable::Elemental},
+    {"BaseBuildingView", Unlockable::BaseBuilding},
+    {"MainView", std::nullopt},
 };
 
 // The pause window's key has no "View" ending.
-constexpr CachedView BattleViews[] = {
-    {"SkillWindow", "SkillWindowView", std::nullopt},   {"StageWaveWindow", "StageWaveWindowView", std::nullopt},
-    {"PauseWindow", "PauseWindow", std::nullopt},       {"VictoryWindow", "VictoryWindowView", std::nullopt},
-    {"DefeatWindow", "DefeatWindowView", std::nullopt},
-};
-
-bool IsInThisBuild(std::string_view displayable) {
-    const auto navigation = CommonLocator::TryGet<IViewVortexManager>();
-    return navigation && navigation->IsRegistered(displayable);
-}
+constexpr std::string_view BattleViews[] = {"SkillWindowView", "StageWaveWindowView", "PauseWindow",
+                                            "VictoryWindowView", "DefeatWindowView"};
 
 }  // namespace
 
@@ -65,7 +55,6 @@ Task<> ViewCache::CacheMenuViews() {
     const auto features = CommonLocator::TryGet<IFeatureUnlockManager>();
     std::vector<Task<>> running;
     for (const CachedView& view : MenuViews) {
-        if (!IsInThisBuild(view.Displayable)) continue;
         if (view.Feature) {
             UnlockableEnum feature;
             feature.Unlockable = *view.Feature;
@@ -79,11 +68,7 @@ Task<> ViewCache::CacheMenuViews() {
 Task<> ViewCache::CacheBattleViews() {
     const auto cache = CommonLocator::Get<IViewCacheManager>();
     std::vector<Task<>> running;
-    for (const CachedView& view : BattleViews) {
-        if (IsInThisBuild(view.Displayable)) {
-            running.push_back(cache->CacheView(std::string(view.Key), DisplayableType::Window));
-        }
-    }
+    for (const std::string_view key : BattleViews) running.push_back(cache->CacheView(std::string(key), DisplayableType::Window));
     co_await WhenAll(running);
 }
 

@@ -24,8 +24,7 @@ public:
     Task<> Initialize() override;
 };
 
-/// Loads the views of the most used screens and windows ahead of time, so that opening them takes a pooled view. A
-/// view whose displayable this build lacks is skipped.
+/// Loads the views of the most used screens and windows ahead of time, so that opening them takes a pooled view.
 struct ViewCache {
     /// The home screen always, and the screens of the features that are unlocked.
     static Task<> CacheMenuViews();

@@ -16,15 +16,9 @@
 #include "services/texts/LocalizationComponentsExtensions.h"
 #include "ui/extension/IUINotificationsContainer.h"
 #include "ui/extension/Lockables.h"
-#include "ui/navigation/IViewVortexManager.h"
 
 namespace Tarnwick {
 namespace {
-
-bool IsRegistered(std::string_view screen) {
-    const auto navigation = CommonLocator::TryGet<IViewVortexManager>();
-    return navigation && navigation->IsRegistered(screen);
-}
 
 void SetUnlocked(const auto& lockable, bool unlocked) {
     if (lockable) lockable->SetUnlocked(unlocked);
@@ -143,22 +137,10 @@ Ref<UIButton> BottomBarController::ButtonOf(ScreenLocation location) const {
     return nullptr;
 }
 
-bool BottomBarController::Point(const Ref<UIButton>& button, std::string screen, Boxed data) {
-    if (!button) return false;
-    const bool registered = IsRegistered(screen);
-    button->GetSceneObject()->SetActive(registered);
-    if (registered) {
-        button->AddEventTrigger(
-            this, [this, screen = std::move(screen), data = std::move(data)] { (void)ShowDisplayable(screen, data); });
-    }
-    return registered;
-}
-
-bool BottomBarController::LeadsAnywhere() {
-    return std::ranges::any_of(
-        std::initializer_list<std::string_view>{"UpgradeyardState", "GearManagementState", "ShopState", "LibraryState",
-                                                "BaseBuildingState"},
-        IsRegistered);
+void BottomBarController::Point(const Ref<UIButton>& button, std::string screen, Boxed data) {
+    if (!button) return;
+    button->AddEventTrigger(
+        this, [this, screen = std::move(screen), data = std::move(data)] { (void)ShowDisplayable(screen, data); });
 }
 
 Task<> BottomBarController::Init(ScreenLocation location) {
@@ -175,8 +157,7 @@ Task<> BottomBarController::Init(ScreenLocation location) {
     const bool upgrade = unlocked(Unlockable::UpgradePath);
     const bool gear = unlocked(Unlockable::Gear);
     const bool library = unlocked(Unlockable::Library);
-    const bool baseRegistered = IsRegistered("BaseBuildingState");
-    const bool baseBuilding = unlocked(Unlockable::BaseBuilding) && baseRegistered;
+    const bool baseBuilding = unlocked(Unlockable::BaseBuilding);
 
     SetUnlocked(upgradeLockable, upgrade);
     SetUnlocked(shopLockable, shop);
@@ -187,24 +168,21 @@ Task<> BottomBarController::Init(ScreenLocation location) {
     SetUnlocked(baseBuildingLockable,
                 (location == ScreenLocation::Main && baseBuilding) || location == ScreenLocation::Buildings);
 
-    // A button whose screen this build lacks is hidden. The middle button stands for the screen shown, so it stays
-    // while any other button does, though on the home screen it leads only to the town; a bar that leads nowhere is
-    // not shown at all.
-    const bool leadsAnywhere = LeadsAnywhere();
-    GetSceneObject()->SetActive(leadsAnywhere);
-    const bool middleLeads = location == ScreenLocation::Main ? Point(MainStateButton, "BaseBuildingState")
-                                                              : Point(MainStateButton, "MainState");
-    if (MainStateButton) MainStateButton->GetSceneObject()->SetActive(leadsAnywhere);
-    const bool evolutionLeads = Point(EvolutionButton, "UpgradeyardState");
-    const bool gearLeads = Point(GearManagementButton, "GearManagementState");
-    const bool shopLeads = Point(ShopButton, "ShopState", Boxed(location));
-    const bool libraryLeads = Point(LibraryButton, "LibraryState");
+    if (location == ScreenLocation::Main) {
+        Point(MainStateButton, "BaseBuildingState");
+    } else {
+        Point(MainStateButton, "MainState");
+    }
+    Point(EvolutionButton, "UpgradeyardState");
+    Point(GearManagementButton, "GearManagementState");
+    Point(ShopButton, "ShopState", Boxed(location));
+    Point(LibraryButton, "LibraryState");
 
-    SetDisabled(MainStateButton, !middleLeads || (location == ScreenLocation::Main && !baseBuilding));
-    SetDisabled(EvolutionButton, !evolutionLeads || !upgrade || location == ScreenLocation::Evolution);
-    SetDisabled(GearManagementButton, !gearLeads || !gear || location == ScreenLocation::Gear);
-    SetDisabled(ShopButton, !shopLeads || !shop || location == ScreenLocation::Shop);
-    SetDisabled(LibraryButton, !libraryLeads || !library || location == ScreenLocation::Library);
+    SetDisabled(MainStateButton, location == ScreenLocation::Main && !baseBuilding);
+    SetDisabled(EvolutionButton, !upgrade || location == ScreenLocation::Evolution);
+    SetDisabled(GearManagementButton, !gear || location == ScreenLocation::Gear);
+    SetDisabled(ShopButton, !shop || location == ScreenLocation::Shop);
+    SetDisabled(LibraryButton, !library || location == ScreenLocation::Library);
     return CompletedTask();
 }
 

@@ -1,6 +1,6 @@
 // The row of navigation buttons under the meta screens: the battle and base button in the middle, and the evolution,
 // gear, library and shop buttons. Each meta screen takes the shared bar while it shows and tells it where the player
-// is; the bar then locks, highlights and points its buttons. A button whose screen this build lacks is hidden.
+// is; the bar then locks, highlights and points its buttons.
 #pragma once
 
 #include "game/widgets/TwoStateWidget.h"
@@ -77,8 +77,6 @@ public:
     void SetButtonsActive(bool active);
     void ChangeActiveButton(ScreenLocation location);
     void CheckNotifications();
-    /// Whether this build has any screen that the bar leads to besides the home screen.
-    static bool LeadsAnywhere();
 
     Ref<UIButton> MainStateButton;
     Ref<UIButton> EvolutionButton;
@@ -92,8 +90,8 @@ protected:
 private:
     Ref<UIButton> ButtonOf(ScreenLocation location) const;
     Ref<IFeatureUnlockManager> FeatureUnlocks();
-    /// Hides a button whose screen this build lacks; otherwise shows it and points it there.
-    bool Point(const Ref<UIButton>& button, std::string screen, Boxed data = {});
+    /// Sets the button's one click action: showing that screen with the data.
+    void Point(const Ref<UIButton>& button, std::string screen, Boxed data = {});
 
     Ref<CanvasGroup> graphicRaycaster;
     Ref<TwoStateLockable> shopLockable;

@@ -19,7 +19,6 @@
 #include "services/texts/LocalizationComponentsExtensions.h"
 #include "ui/elements/UIButton.h"
 #include "ui/navigation/EventBuilder.h"
-#include "ui/navigation/IViewVortexManager.h"
 
 namespace Tarnwick {
 
@@ -43,15 +42,11 @@ Task<> TopBarController::SetupAndPopulate(Ref<IDisplayableSwitcher> switcher) {
 
 void TopBarController::RegisterButtons(Ref<IDisplayableSwitcher> switcher) {
     displayableSwitcher = switcher;
-    // A button that leads to a window this build lacks is hidden.
-    const auto navigation = CommonLocator::TryGet<IViewVortexManager>();
-    const auto bind = [&](const Ref<UIButton>& button, std::string_view window, void (TopBarController::*open)()) {
-        if (!button) return;
-        button->GetSceneObject()->SetActive(!navigation || navigation->IsRegistered(window));
-        button->AddEventTrigger(this, [this, open] { (this->*open)(); });
+    const auto bind = [this](const Ref<UIButton>& button, void (TopBarController::*open)()) {
+        if (button) button->AddEventTrigger(this, [this, open] { (this->*open)(); });
     };
-    bind(SettingsButton, "SettingsWindow", &TopBarController::OpenSettings);
-    bind(AddEnergyButton, "EnergyWindow", &TopBarController::OpenEnergyWindow);
+    bind(SettingsButton, &TopBarController::OpenSettings);
+    bind(AddEnergyButton, &TopBarController::OpenEnergyWindow);
 }
 
 void TopBarController::OpenSettings() {

@@ -7,7 +7,6 @@
 #include "runtime/TypeInfo.h"
 #include "ui/elements/UIButton.h"
 #include "ui/extension/IDisplayableSwitcher.h"
-#include "ui/navigation/IViewVortexManager.h"
 
 namespace Tarnwick {
 
@@ -40,8 +39,6 @@ void UpgradesTabPanel::CheckNotifications() {
 
 bool UpgradesTabPanel::IsOpen(Tab tab) const {
     if (tab == Tab::Talents) return true;
-    const auto navigation = CommonLocator::TryGet<IViewVortexManager>();
-    if (!navigation || !navigation->IsRegistered(std::string(ScreenOf(tab)))) return false;
     const auto unlocks = CommonLocator::TryGet<IFeatureUnlockManager>();
     UnlockableEnum artifacts;
     artifacts.Unlockable = Unlockable::Artifacts;

@@ -247,7 +247,7 @@ void GearDetailWindow::OnGoBack() {
 }
 
 void GearDetailWindow::OnOpenRecycleWindowEvent(const OpenRecycleWindowEvent& event) {
-    if (IsDisplayableRegistered("GearRecycleWindow")) ShowDisplayable("GearRecycleWindow", Boxed(event.gearItem));
+    ShowDisplayable("GearRecycleWindow", Boxed(event.gearItem));
 }
 
 void GearDetailWindow::OnEquipGearEvent(const EquipGearEvent& event) {

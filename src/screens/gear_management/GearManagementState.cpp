@@ -25,7 +25,6 @@
 #include "ui/extension/DictionaryParameters.h"
 #include "ui/extension/Scrolling.h"
 #include "ui/navigation/DisplayableDefinition.h"
-#include "ui/navigation/IViewVortexManager.h"
 #include "ui/tutorial/PointerModule.h"
 #include "ui/utilities/ScrollOcclusion.h"
 #include "ui/utilities/SmallWidgets.h"
@@ -48,15 +47,6 @@ void MarkInventoryTile(const Ref<Component>& tile, const std::string& name, std:
         anchor->ChangeId(name);
     }
     if (const auto tag = object->GetComponent<ScrollTag>()) tag->Id = name;
-}
-
-bool IsRegistered(std::string_view name) {
-    const auto navigation = CommonLocator::TryGet<IViewVortexManager>();
-    return navigation && navigation->IsRegistered(name);
-}
-
-void ShowIf(const Ref<UIButton>& button, bool visible) {
-    if (button) button->GetSceneObject()->SetActive(visible);
 }
 
 Task<> FillInventoryTile(Ref<GearItemWidget> widget, Ref<IGearItem> item, Ref<EventBuilder> events) {
@@ -154,10 +144,6 @@ Task<> GearManagementViewController::OnTransitionIn(Ref<TransitionInfo> info) {
     if (view->MergeButton) FireOnTap(view->MergeButton, OpenMergeScreenEvent{});
     if (view->RunesButton) FireOnTap(view->RunesButton, OpenRuneManagementEvent{});
     if (view->SkinsButton) FireOnTap(view->SkinsButton, OpenSkinWardrobeEvent{});
-    // A button whose screen this build lacks stays hidden.
-    ShowIf(view->MergeButton, IsRegistered("GearMergingState"));
-    ShowIf(view->RunesButton, IsRegistered("RuneManagementState"));
-    ShowIf(view->SkinsButton, IsRegistered("SkinWardrobeState"));
 
     std::vector<Ref<IRuneSettingsDefinition>> runeSettings;
     const bool hasRequirement = content && content->TryGetAll(runeSettings) && !runeSettings.empty() &&
@@ -359,17 +345,13 @@ Task<> GearManagementState::OnPreTransitionIn(bool isFirst) {
     co_await bar->Init(ScreenLocation::Gear);
 }
 
-void GearManagementState::ShowIfRegistered(std::string name, Boxed data) {
-    if (IsDisplayableRegistered(name)) ShowDisplayable(std::move(name), std::move(data));
-}
-
 void GearManagementState::OpenMergingScreen() {
-    ShowIfRegistered("GearMergingState");
+    ShowDisplayable("GearMergingState");
 }
 
 void GearManagementState::OpenRuneManagement() {
     if (viewController->NecronomiconUnlocked()) {
-        ShowIfRegistered("RuneManagementState");
+        ShowDisplayable("RuneManagementState");
     } else if (const auto toasts = CommonLocator::TryGet<IToastManager>()) {
         toasts->ShowToast(LocalizationExtensions::ToLocalized("UI/Messages/NecronomiconUnlock"), ToastType::Default);
     }
@@ -377,14 +359,14 @@ void GearManagementState::OpenRuneManagement() {
 
 void GearManagementState::OpenSkinWardrobe() {
     if (viewController->SkinsUnlocked()) {
-        ShowIfRegistered("SkinWardrobeState");
+        ShowDisplayable("SkinWardrobeState");
     } else if (const auto toasts = CommonLocator::TryGet<IToastManager>()) {
         toasts->ShowToast(LocalizationExtensions::ToLocalized("UI/Buttons/Locked"), ToastType::Default);
     }
 }
 
 void GearManagementState::ShowGearDetailPopup(const ShowGearDetailPopupEvent& event) {
-    ShowIfRegistered("GearDetailWindow", Boxed(event.GearItem));
+    ShowDisplayable("GearDetailWindow", Boxed(event.GearItem));
 }
 
 void RegisterGearManagementScreen() {

@@ -118,8 +118,6 @@ private:
     void OpenRuneManagement();
     void OpenSkinWardrobe();
     void ShowGearDetailPopup(const ShowGearDetailPopupEvent& event);
-    /// Shows it when this build has it.
-    void ShowIfRegistered(std::string name, Boxed data = {});
 };
 
 /// The parameter with which a window hands back the id of the item it equipped.

@@ -510,7 +510,7 @@ Task<> GearMergingState::MassMerge(MassMergeEvent event) {
     co_await viewController->MassMergeResultAsync(oldItems, result->UpgradedGear);
     const auto reward = Make<Reward>();
     reward->GearItems = result->UpgradedGear;
-    if (IsDisplayableRegistered("RewardWindow")) ShowDisplayable("RewardWindow", Boxed(reward));
+    ShowDisplayable("RewardWindow", Boxed(reward));
     co_await viewController->UpdateAfterMerge();
 }
 

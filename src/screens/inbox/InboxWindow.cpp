@@ -176,11 +176,7 @@ void InboxWindow::OnEventRegister(EventBuilder& events) {
 }
 
 void InboxWindow::ReturnHandler() {
-    if (IsDisplayableRegistered("MainState")) {
-        ShowDisplayable("MainState");
-    } else {
-        SwitchToPreviousCheckpoint();
-    }
+    ShowDisplayable("MainState");
 }
 
 void InboxWindow::OpenHandler(const OpenMessageEvent& event) {

@@ -45,13 +45,8 @@ Task<> LevelUpWindow::OnTransitionIn(Ref<TransitionInfo> info) {
     return CompletedTask();
 }
 
-// Without a reward window in this build the tap closes the level-up at once.
 void LevelUpWindow::ReturnHandler() {
-    if (IsDisplayableRegistered(RewardWindowName)) {
-        ShowDisplayable(std::string(RewardWindowName), Boxed(savedReward));
-    } else {
-        SwitchToPreviousCheckpoint();
-    }
+    ShowDisplayable(std::string(RewardWindowName), Boxed(savedReward));
 }
 
 Task<> LevelUpWindow::OnFocusGained(Ref<TransitionInfo> info) {

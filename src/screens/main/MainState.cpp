@@ -9,7 +9,6 @@
 #include "framework/logging/AnalyticsLog.h"
 #include "framework/logging/Log.h"
 #include "game/analytics/AnalyticsHubManager.h"
-#include "game/dialogs/ToastsConstants.h"
 #include "game/downloads/RemoteBundlesDownloader.h"
 #include "game/widgets/BottomBar.h"
 #include "game/widgets/MetaEvents.h"
@@ -24,22 +23,12 @@
 #include "screens/main/ChapterHeader.h"
 #include "screens/main/ChapterProgressVisualization.h"
 #include "screens/main/MainViewAnimators.h"
-#include "services/texts/LocalizationExtensions.h"
-#include "services/toasts/IToastManager.h"
 #include "ui/navigation/TransitionInfo.h"
 
 namespace Tarnwick {
 
 MainState::MainState() {
     viewController->State = Weak<MainState>(this);
-}
-
-void MainState::ShowIfRegistered(std::string name, Boxed data) {
-    if (!IsDisplayableRegistered(name)) {
-        Log::Warning("The home screen cannot open " + name + ": this build has no such screen.");
-        return;
-    }
-    ShowDisplayable(std::move(name), std::move(data));
 }
 
 void MainState::OnEventRegister(EventBuilder& events) {
@@ -63,7 +52,7 @@ void MainState::OnEventRegister(EventBuilder& events) {
 Task<> MainState::OpenJoyrideWindow() {
     const Ref<MainState> self(this);
     co_await block.Guard([this]() -> Task<> {
-        ShowIfRegistered("JoyrideWindow");
+        ShowDisplayable("JoyrideWindow");
         return CompletedTask();
     });
 }
@@ -73,38 +62,38 @@ Task<> MainState::OpenJoyrideFinishedWindow(JoyrideEndEvent event) {
     const auto result = event.ResultData;
     co_await block.Guard([this, result]() -> Task<> {
         const bool paid = result && result->GoldReward > 0;
-        ShowIfRegistered(paid ? "JoyrideVictoryWindow" : "JoyrideDefeatWindow", Boxed(Ref<Object>(result)));
+        ShowDisplayable(paid ? "JoyrideVictoryWindow" : "JoyrideDefeatWindow", Boxed(Ref<Object>(result)));
         return CompletedTask();
     });
 }
 
 void MainState::OpenBattlePassHandler() {
-    ShowIfRegistered("BattlePassState");
+    ShowDisplayable("BattlePassState");
 }
 
 void MainState::OpenQuestScreenHandler(const OpenQuestScreenEvent& event) {
-    ShowIfRegistered("QuestState", Boxed(Ref<Object>(Make<OpenQuestScreenEvent>(event.SectionKey))));
+    ShowDisplayable("QuestState", Boxed(Ref<Object>(Make<OpenQuestScreenEvent>(event.SectionKey))));
 }
 
 void MainState::OpenIdleHandler() {
-    ShowIfRegistered("IdleWindow");
+    ShowDisplayable("IdleWindow");
 }
 
 void MainState::OpenInboxHandler() {
-    ShowIfRegistered("InboxWindow");
+    ShowDisplayable("InboxWindow");
 }
 
 void MainState::OpenSettingsHandler() {
-    ShowIfRegistered("SettingsWindow");
+    ShowDisplayable("SettingsWindow");
 }
 
 void MainState::OpenElementalDungeonHandler() {
-    ShowIfRegistered("ElementalDungeonsState");
+    ShowDisplayable("ElementalDungeonsState");
 }
 
 void MainState::OpenLiveOpsEventScreenHandler(const LiveOpsEventOpenEvent& /*event*/) {
     // The record holds nothing, so a new one stands for the event that came.
-    ShowIfRegistered("LiveOpsEventState", Boxed(Ref<Object>(Make<LiveOpsEventOpenEvent>())));
+    ShowDisplayable("LiveOpsEventState", Boxed(Ref<Object>(Make<LiveOpsEventOpenEvent>())));
 }
 
 Task<> MainState::TryStartBattle(StartBattleEvent event) {
@@ -123,12 +112,7 @@ Task<> MainState::LaunchBattle(Ref<BattleLaunchParameters> parameters) {
     viewController->TryGetBattleCost(cost, parameters->Mode);
     const auto energy = CommonLocator::TryGet<IEnergyManagementApi>();
     if (energy && energy->CachedEnergyAmount() < cost) {
-        if (IsDisplayableRegistered("EnergyWindow")) {
-            ShowDisplayable("EnergyWindow");
-        } else if (const auto toasts = CommonLocator::TryGet<IToastManager>()) {
-            // Without the energy window the player is at least told why nothing starts.
-            toasts->ShowToast(LocalizationExtensions::ToLocalized(ToastsConstants::NotEnoughResourcesTextId));
-        }
+        ShowDisplayable("EnergyWindow");
         co_return;
     }
     if (parameters->ChapterDefinition) co_await RemoteBundlesDownloader::DownloadChapter(parameters->ChapterDefinition);
@@ -137,7 +121,7 @@ Task<> MainState::LaunchBattle(Ref<BattleLaunchParameters> parameters) {
     if (!started || started->HasError()) co_return;
     const bool paid = co_await viewController->RemoveEnergyForBattle(parameters->Mode);
     if (!paid) co_return;
-    ShowIfRegistered("BattleState", Boxed(Ref<Object>(parameters)));
+    ShowDisplayable("BattleState", Boxed(Ref<Object>(parameters)));
 }
 
 AnalyticsValues MainState::UnfinishedBattleValues(const Ref<BattleLaunchParameters>& parameters,
@@ -169,7 +153,7 @@ Task<> MainState::ResolveUnfinishedBattle(ResolveUnfinishedBattleEvent event) {
                         UnfinishedBattleValues(parameters, active, dataVersion, event.ContinueBattle));
 
     if (event.ContinueBattle) {
-        ShowIfRegistered("BattleState", Boxed(Ref<Object>(parameters)));
+        ShowDisplayable("BattleState", Boxed(Ref<Object>(parameters)));
         co_return;
     }
     if (stages) co_await stages->AbandonStage();
@@ -177,12 +161,12 @@ Task<> MainState::ResolveUnfinishedBattle(ResolveUnfinishedBattleEvent event) {
 
 void MainState::OpenStageSelectionHandler(const OpenStageSelectionEvent& event) {
     const int32_t chapter = viewController->StageSelection()->SelectedChapterIndex();
-    ShowIfRegistered("StageSelectionState",
+    ShowDisplayable("StageSelectionState",
                      Boxed(Ref<Object>(Make<BattleIndexParameters>(chapter, event.SelectedMode))));
 }
 
 void MainState::LevelUpHandler(const LevelUpEvent& event) {
-    ShowIfRegistered("LevelUpWindow", Boxed(event));
+    ShowDisplayable("LevelUpWindow", Boxed(event));
 }
 
 Task<> MainState::ChangeModeHandler() {

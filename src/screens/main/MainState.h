@@ -21,9 +21,6 @@ class MainState final : public ExtendedDisplayable<MainViewController> {
 public:
     MainState();
 
-    bool IsRegistered(std::string_view name) const { return IsDisplayableRegistered(name); }
-    /// Shows a displayable that is registered; a missing one is logged and skipped.
-    void ShowIfRegistered(std::string name, Boxed data = {});
     /// Whether a launch or a joyride window request is running; another is dropped meanwhile.
     bool IsBlocked() const { return block.IsBlocked(); }
     const Ref<MainViewController>& Controller() const { return viewController; }

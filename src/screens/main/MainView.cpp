@@ -5,7 +5,6 @@
 #include "screens/main/OfferPanel.h"
 
 #include "framework/core/CommonLocator.h"
-#include "game/widgets/BottomBar.h"
 #include "game/widgets/CollectionEffect.h"
 #include "game/widgets/PowerLevelWidget.h"
 #include "game/widgets/TopBarController.h"
@@ -13,7 +12,6 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/toolkit/Graphic.h"
 #include "platform/toolkit/Label.h"
-#include "platform/toolkit/RectTransform.h"
 #include "screens/main/ChapterProgressVisualization.h"
 #include "services/audio/AudioSettings.h"
 #include "ui/extension/Panels.h"
@@ -56,21 +54,6 @@ void MainView::Describe(TypeBuilder<MainView> type) {
 
 void MainView::OnCreated() {
     AWindowView::OnCreated();
-    // The road, the inbox and the battle button stand above the bottom bar and its raised middle button; a build
-    // whose bar leads nowhere shows no bar, and they take its room back.
-    if (!BottomBarController::LeadsAnywhere()) {
-        const auto lower = [this](std::string_view path, float by, float grow) {
-            const auto found = GetTransform()->Find(path);
-            const auto rect = found ? RectTransform::Of(*found->GetSceneObject()) : nullptr;
-            if (!rect) return;
-            rect->SetAnchoredPosition(rect->GetAnchoredPosition() - Vector2{0, by});
-            rect->SetSizeDelta(rect->GetSizeDelta() + Vector2{0, grow});
-        };
-        lower("Chapter", 50, 100);
-        lower("Inbox", 180, 0);
-        lower("Battle", 180, 0);
-        lower("Download", 260, 0);
-    }
     const auto panels = CommonLocator::TryGet<IPanelManager>();
     if (!panels) return;
     for (const auto& panel : FindAllInChildren<IPanel>(Inactive::Include)) panels->Register(panel);

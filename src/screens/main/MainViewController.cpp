@@ -71,7 +71,7 @@ bool TutorialRuns() {
 Task<bool> AskNotificationPermission(Weak<MainViewController> weak) {
     const auto controller = weak.Lock();
     const auto state = controller ? controller->State.Lock() : nullptr;
-    if (!state || !state->IsRegistered("NotificationPermissionWindow")) co_return false;
+    if (!state) co_return false;
     const auto request = Make<NotificationPermissionParameters>();
     request->HeadlineText = LocalizationExtensions::ToLocalized("UI/States/Settings/Notifications");
     request->HeaderText = LocalizationExtensions::ToLocalized("UI/States/Notifications/EnableNotificationsQuestion");
@@ -242,8 +242,6 @@ Task<> MainViewController::OnTransitionIn(Ref<TransitionInfo> info) {
             this, [this] { eventBuilder->FireEvent(OpenStageSelectionEvent(StageSelection()->Mode())); });
     }
     if (view->InboxButton) {
-        const auto state = State.Lock();
-        view->InboxButton->GetSceneObject()->SetActive(state && state->IsRegistered("InboxWindow"));
         view->InboxButton->AddEventTrigger(this, [this] { eventBuilder->FireEvent(InboxOpenEvent()); });
     }
     if (view->TopBar) {
@@ -503,12 +501,8 @@ Task<int32_t> MainViewController::ControlLevelUp() {
     const ConvertedLevelUps converted = co_await playerProfileManager->ConvertAndCleanLevelUps();
     const LevelUpEvent event(converted.HighestLevel, converted.Reward);
     co_await ScaledDelaySeconds(1.0f);
-    const auto state = State.Lock();
-    if (state && state->IsRegistered(std::string(LevelUpWindowName))) {
-        Log::Debug("[MainView] - ControlLevelUp - sending LevelUpEvent event - level up window will open");
-        eventBuilder->FireEvent(event);
-    }
-    // Without the level-up window the new level shows in the top bar alone, once the flow lets it refresh.
+    Log::Debug("[MainView] - ControlLevelUp - sending LevelUpEvent event - level up window will open");
+    eventBuilder->FireEvent(event);
     co_return converted.HighestLevel;
 }
 
@@ -532,24 +526,6 @@ Task<> MainViewController::ProcessUnlockedFeatures() {
 
 namespace {
 
-/// The screen of a feature, where it has one: a feature whose screen this build lacks is unlocked without an overlay.
-std::optional<std::string_view> FeatureScreen(Unlockable feature) {
-    switch (feature) {
-        case Unlockable::Shop: return "ShopState";
-        case Unlockable::UpgradePath: return "UpgradeyardState";
-        case Unlockable::Gear: return "GearManagementState";
-        case Unlockable::Idle: return "IdleWindow";
-        case Unlockable::Library: return "LibraryState";
-        case Unlockable::Elemental: return "ElementalDungeonsState";
-        case Unlockable::BattlePass: return "BattlePassState";
-        case Unlockable::QuestBook: return "QuestState";
-        case Unlockable::LiveOpsEvents: return "LiveOpsEventState";
-        case Unlockable::BaseBuilding: return "BaseBuildingState";
-        case Unlockable::Joyride: return "JoyrideWindow";
-        default: return std::nullopt;
-    }
-}
-
 bool IsBottomBarFeature(Unlockable feature) {
     return feature == Unlockable::Shop || feature == Unlockable::UpgradePath || feature == Unlockable::Gear ||
            feature == Unlockable::Library || feature == Unlockable::BaseBuilding;
@@ -572,9 +548,6 @@ Task<bool> MainViewController::PlayUnlockOverlay(Ref<UnlockableDefinition> defin
     const auto panels = CommonLocator::TryGet<IPanelManager>();
     if (const auto feature = As<UnlockableEnum>(definition->Unlockable)) {
         if (!feature->HasFeatureScreen) co_return false;
-        const auto screen = FeatureScreen(feature->Unlockable);
-        const auto state = State.Lock();
-        if (screen && (!state || !state->IsRegistered(*screen))) co_return false;
         const auto overlay = OwnOverlay<FeatureUnlockOverlay>(panels);
         if (overlay) {
             co_await overlay->Play(

@@ -152,11 +152,11 @@ void QuestState::FlyThen(Task<> effect, std::vector<std::function<void()>> then)
 }
 
 void QuestState::ShowRewardWindow(Ref<IGameReward> reward) {
-    if (IsDisplayableRegistered(RewardWindowName)) ShowDisplayable(std::string(RewardWindowName), Boxed(reward));
+    ShowDisplayable(std::string(RewardWindowName), Boxed(reward));
 }
 
 void QuestState::ShowChestOrRewardWindow(Ref<IGameReward> reward, Ref<IRewardTableDefinition> table) {
-    if (IsChestReward(*reward, table.Get()) && IsDisplayableRegistered(ChestWindowName)) {
+    if (IsChestReward(*reward, table.Get())) {
         ShowDisplayable(std::string(ChestWindowName),
                         Boxed(Ref<Object>(Make<ShopChestParameter>(reward, table->RewardInfo.Asset2DKey))));
         return;

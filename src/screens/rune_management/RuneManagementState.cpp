@@ -15,7 +15,6 @@
 #include "services/texts/LocalizationExtensions.h"
 #include "services/toasts/IToastManager.h"
 #include "ui/navigation/DisplayableDefinition.h"
-#include "ui/navigation/IViewVortexManager.h"
 
 namespace Tarnwick {
 namespace {
@@ -90,9 +89,6 @@ Task<> RuneManagementViewController::OnTransitionIn(Ref<TransitionInfo> info) {
     if (view->MergeButton) FireOnTap(view->MergeButton, OpenMergeScreenEvent{});
     if (view->GearButton) FireOnTap(view->GearButton, OpenGearManagementEvent{});
     if (view->SkinButton) {
-        // A build without the wardrobe has no way there.
-        const auto navigation = CommonLocator::TryGet<IViewVortexManager>();
-        view->SkinButton->GetSceneObject()->SetActive(navigation && navigation->IsRegistered("SkinWardrobeState"));
         FireOnTap(view->SkinButton, OpenSkinWardrobeEvent{});
         if (const auto label = view->SkinButton->LabelComponent()) label->SetAlpha(SkinsUnlocked() ? 1.f : 0.5f);
     }
@@ -157,21 +153,13 @@ RuneManagementState::RuneManagementState()
 
 void RuneManagementState::OnEventRegister(EventBuilder& events) {
     ExtendedDisplayable::OnEventRegister(events);
-    events.AddListener<OpenMergeScreenEvent>(this, [this] { ShowIfRegistered("RuneMergingState"); });
-    events.AddListener<OpenGearManagementEvent>(this, [this] { ShowIfRegistered("GearManagementState"); });
+    events.AddListener<OpenMergeScreenEvent>(this, [this] { ShowDisplayable("RuneMergingState"); });
+    events.AddListener<OpenGearManagementEvent>(this, [this] { ShowDisplayable("GearManagementState"); });
     events.AddListener<OpenSkinWardrobeEvent>(this, &RuneManagementState::OpenSkinWardrobe);
     events.AddListener<ShowRuneDetailPopupEvent>(this, &RuneManagementState::ShowRuneDetail);
     events.AddListener<ShowRuneSelectionPopupEvent>(this, &RuneManagementState::ShowRuneSelection);
     events.AddListener<EquipRuneEvent>(this, &RuneManagementState::EquipRune);
     events.AddListener<UnequipRuneEvent>(this, &RuneManagementState::UnequipRune);
-}
-
-void RuneManagementState::ShowIfRegistered(const std::string& name) {
-    if (IsDisplayableRegistered(name)) {
-        ShowDisplayable(name);
-    } else {
-        Log::Warning(name + " is not in this build");
-    }
 }
 
 Task<> RuneManagementState::OnPreTransitionIn(bool /*isFirst*/) {
@@ -269,7 +257,7 @@ Task<> RuneManagementState::Unequip(UnequipRuneEvent event) {
 
 void RuneManagementState::OpenSkinWardrobe() {
     if (viewController->SkinsUnlocked()) {
-        ShowIfRegistered("SkinWardrobeState");
+        ShowDisplayable("SkinWardrobeState");
     } else if (const auto toasts = CommonLocator::TryGet<IToastManager>()) {
         toasts->ShowToast(LocalizationExtensions::ToLocalized("UI/Buttons/Locked"), ToastType::Default);
     }

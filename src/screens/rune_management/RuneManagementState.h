@@ -111,7 +111,6 @@ protected:
 private:
     Task<> Equip(EquipRuneEvent event);
     Task<> Unequip(UnequipRuneEvent event);
-    void ShowIfRegistered(const std::string& name);
 
     AsyncBlock block;
     Ref<IRuneManagementApi> runeManagementApi;

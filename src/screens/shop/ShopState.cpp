@@ -494,8 +494,7 @@ Task<> ShopState::RefreshShop() {
 }
 
 void ShopState::BuyEnergyHandler() {
-    // The energy window belongs to another screen's module; a build without it shows nothing.
-    if (IsDisplayableRegistered("EnergyWindow")) ShowDisplayable("EnergyWindow");
+    ShowDisplayable("EnergyWindow");
 }
 
 }  // namespace Tarnwick

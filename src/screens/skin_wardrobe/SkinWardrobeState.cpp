@@ -197,7 +197,7 @@ Task<> SkinWardrobeState::OnFocusGained(Ref<TransitionInfo> /*info*/) {
 }
 
 void SkinWardrobeState::OpenRuneManagement() {
-    if (viewController->NecronomiconUnlocked() && IsDisplayableRegistered("RuneManagementState")) {
+    if (viewController->NecronomiconUnlocked()) {
         ShowDisplayable("RuneManagementState");
     } else if (const auto toasts = CommonLocator::TryGet<IToastManager>()) {
         toasts->ShowToast(LocalizationExtensions::ToLocalized("UI/Messages/NecronomiconUnlock"), ToastType::Default);
@@ -242,7 +242,7 @@ Task<> SkinWardrobeState::Buy(int64_t skinId) {
         const auto reward = purchase.Result->Reward;
         if (const auto rewards = CommonLocator::TryGet<IRewardApi>(); rewards && reward)
             rewards->DistributeReward(reward);
-        if (IsDisplayableRegistered("RewardSkinWindow")) ShowDisplayable("RewardSkinWindow", Boxed(reward));
+        ShowDisplayable("RewardSkinWindow", Boxed(reward));
     } else if (purchase.Outcome == Outcome::Invalid) {
         if (const auto toasts = CommonLocator::TryGet<IToastManager>()) {
             toasts->ShowToast(LocalizationExtensions::ToLocalized("UI/States/Shared/NotEnoughResources"),

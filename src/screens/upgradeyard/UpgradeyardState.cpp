@@ -23,7 +23,6 @@
 #include "ui/elements/UIAddressableImage.h"
 #include "ui/extension/Scrolling.h"
 #include "ui/navigation/DisplayableDefinition.h"
-#include "ui/navigation/IViewVortexManager.h"
 
 namespace Tarnwick {
 
@@ -224,11 +223,10 @@ void UpgradeyardRedirection::Describe(TypeBuilder<UpgradeyardRedirection> type) 
 }
 
 bool UpgradeyardRedirection::CanRedirect() {
-    const auto navigation = CommonLocator::TryGet<IViewVortexManager>();
     const auto unlocks = CommonLocator::TryGet<IFeatureUnlockManager>();
     UnlockableEnum yard;
     yard.Unlockable = Unlockable::UpgradePath;
-    return navigation && navigation->IsRegistered("UpgradeyardState") && unlocks && unlocks->IsFeatureUnlocked(yard);
+    return unlocks && unlocks->IsFeatureUnlocked(yard);
 }
 
 Task<> UpgradeyardRedirection::Redirect(Ref<IDisplayableSwitcher> switcher, Boxed) {

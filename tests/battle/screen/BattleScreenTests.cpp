@@ -20,6 +20,11 @@
 #include "battle/visuals/camera/CameraDirector.h"
 #include "battle/visuals/sound/BattleSound.h"
 #include "battle/windows/BattleWindowParameters.h"
+#include "battle/windows/Module.h"
+#include "battle/windows/pause/PauseWindow.h"
+#include "battle/windows/skill/SkillWindow.h"
+#include "battle/windows/stage_wave/StageWaveWindow.h"
+#include "battle/windows/victory_defeat/ResultWindows.h"
 #include "battle/world/NavMeshHelper.h"
 #include "data/version_contents/IVersionContent.h"
 #include "ecs/IConfigurator.h"
@@ -135,8 +140,11 @@ struct MinigameState : ClosableDisplayable<MinigameProbeController> {};
 class BattleScreenTest : public UiTest {
 protected:
     BattleScreenTest() {
-        for (const auto registerModule : {RegisterNavigation, RegisterPhysics, RegisterParticles, RegisterBattleVisuals,
-                                          RegisterBattleHud, RegisterGameWidgets, RegisterBattleScreen}) {
+        // The battle's own windows, whose views every battle caches as it opens; the chest's is a probe.
+        for (const auto registerModule :
+             {RegisterNavigation, RegisterPhysics, RegisterParticles, RegisterBattleVisuals, RegisterBattleHud,
+              RegisterGameWidgets, RegisterBattleScreen, RegisterBattleWindowParts, RegisterSkillWindow,
+              RegisterPauseWindows, RegisterResultWindows, RegisterStageWaveWindow}) {
             registerModule();
         }
         DeclareWindow<SkillChestWindow>();
@@ -490,9 +498,11 @@ TEST_F(BattleScreenTest, FivePressesOfPauseFreeABattleStuckInAPause) {
     Await(handler.Pause());
     EXPECT_EQ(controller.BattleSession->State(), BattleSessionState::Running);
 
-    // Without a pause window to close again, a press while the battle runs pauses nothing.
+    // A press while the battle runs pauses it under the pause window, as the pause button does.
     Await(handler.Pause());
-    EXPECT_EQ(controller.BattleSession->State(), BattleSessionState::Running);
+    Settle();
+    EXPECT_EQ(controller.BattleSession->State(), BattleSessionState::Paused);
+    EXPECT_EQ(Top(), "PauseWindow");
 }
 
 TEST_F(BattleScreenTest, AViewDestroyedWithoutItsTransitionOutTakesTheBattleAndItsSoundManagerWithIt) {

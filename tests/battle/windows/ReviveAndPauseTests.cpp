@@ -5,8 +5,11 @@
 #include "battle/windows/LearnedSkills.h"
 #include "battle/windows/pause/PauseWindow.h"
 #include "battle/windows/revive/ReviveWindow.h"
+#include "game/redirections/RedirectWindowEvents.h"
 #include "platform/scene/Clock.h"
 #include "platform/toolkit/Label.h"
+#include "ui/navigation/DisplayableDefinition.h"
+#include "ui/navigation/EmptyState.h"
 
 namespace Tarnwick {
 namespace {
@@ -92,14 +95,27 @@ TEST_F(ReviveWindowTest, AFailedPurchaseLeavesTheWindowOpenAndGivingUpStillWorks
     EXPECT_EQ(giveUps, 1);
 }
 
-TEST_F(ReviveWindowTest, TooFewGemsSendNoRequest) {
+/// Remembers what the redirect window was opened for.
+struct RedirectCatcher final : EmptyState {
+    Task<> OnTransitionIn(Ref<TransitionInfo> info) override {
+        shown = info->GetData<RedirectParameter>();
+        return CompletedTask();
+    }
+    static inline Ref<RedirectParameter> shown;
+};
+
+TEST_F(ReviveWindowTest, TooFewGemsSendNoRequestAndOfferTheGemShop) {
+    DeclareDisplayable(DisplayableDefinition{
+        "RedirectWindow", {.Type = DisplayableType::Window}, [] { return Ref<IDisplayable>(Make<RedirectCatcher>()); }});
     HoldGems(3);
     Open("ReviveWindow", Box(Offer(10)));
     StepSeconds(0.5f);
     View()->PurchaseButton->Click();
-    Step(2);
+    Settle();
     EXPECT_EQ(stages->revives, 0);
-    EXPECT_EQ(Top(), "ReviveWindow");
+    EXPECT_EQ(Top(), "RedirectWindow") << "Over the revive window";
+    ASSERT_TRUE(RedirectCatcher::shown);
+    EXPECT_EQ(RedirectCatcher::shown->Placement, RedirectionPlacements::SHOP_POPUP_GEMS) << "Gems, not gold";
 }
 
 class PauseWindowTest : public WindowsTest {

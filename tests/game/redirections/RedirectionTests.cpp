@@ -72,9 +72,9 @@ protected:
     Ref<IUiRedirectionManager> manager;
 };
 
-TEST_F(Redirections, OnlyScreensOfThisBuildCanBeReached) {
-    EXPECT_FALSE(manager->IsVisible("JOYRIDE")) << "The joyride is not in this build";
-    EXPECT_FALSE(manager->IsVisible("INBOX"));
+TEST_F(Redirections, TheInboxIsAlwaysReachable) {
+    EXPECT_TRUE(manager->IsVisible("INBOX"));
+    EXPECT_TRUE(manager->IsVisible("JOYRIDE")) << "Unlocked";
     DeclareDisplayable(DisplayableDefinition{
         "InboxWindow", {.Type = DisplayableType::Screen}, [] { return Ref<IDisplayable>(Make<EmptyState>()); }});
     EXPECT_TRUE(manager->IsVisible("INBOX"));
@@ -180,7 +180,6 @@ struct ShopTarget final : EmptyState {
 TEST_F(Redirections, TheShopWithAPurchaseOpensOnTheItemItIsGiven) {
     const auto redirection = root->GetSceneObject()->AddComponent<ShopWithPurchaseRedirection>();
     manager->RegisterRedirection(redirection);
-    EXPECT_FALSE(manager->IsVisible("SHOP_AUTO_PURCHASE")) << "The shop is not in this build";
     DeclareDisplayable(DisplayableDefinition{
         "ShopState", {.Type = DisplayableType::Screen}, [] { return Ref<IDisplayable>(Make<ShopTarget>()); }});
     EXPECT_TRUE(manager->IsVisible("SHOP_AUTO_PURCHASE"));

@@ -165,16 +165,14 @@ TEST_F(GameTutorial, TheGardenStartWaitsForTheSkillWindowAndSparesPlayersPastThe
     EXPECT_THAT(onboarding->recorded, ElementsAre("SkillChoice"));
 }
 
-TEST_F(GameTutorial, AnUnlockSceneStartsOnlyItsOwnBlockAndOnlyWhereItsScreensExist) {
+TEST_F(GameTutorial, AnUnlockSceneStartsOnlyItsOwnBlock) {
     const auto hell = Make<UnlockableDefinition>();
-    EXPECT_FALSE(logic->WouldPlayCutscene("B05_HellFactory")) << "This test has no home screen yet";
-    logic->Trigger("B05_HellFactory", Make<FeatureUnlockFinishedChange>("B05_HellFactory", hell)).Forget();
-    Step(2);
-    EXPECT_TRUE(onboarding->recorded.empty());
-
     navigation->RegisterDisplayable<MainState>();
-    EXPECT_TRUE(logic->WouldPlayCutscene("B05_HellFactory"));
-    EXPECT_FALSE(logic->WouldPlayCutscene("B03_ShopFactory")) << "This build has no shop";
+    for (const auto* key : {"B01_UpgradePathFactory", "B02_GearEquipFactory", "B03_ShopFactory", "B04_IdleFactory",
+                            "B05_HellFactory", "B08_BuildBaseFactory"}) {
+        EXPECT_TRUE(logic->WouldPlayCutscene(key)) << key << ": every feature's unlock scene plays its block";
+    }
+    EXPECT_FALSE(logic->WouldPlayCutscene("B06_GearMergeFactory")) << "The gear merge block is not registered";
     EXPECT_FALSE(logic->WouldPlayCutscene("B06_NarrativeFactory")) << "No unlock scene starts the narrative test";
     // Another block's key starts nothing, whatever the change says.
     logic->Trigger("B04_IdleFactory", Make<FeatureUnlockFinishedChange>("B05_HellFactory", hell)).Forget();
@@ -211,8 +209,8 @@ TEST_F(GameTutorial, ADeveloperCodeRunsTheNarrativeTestAgainAndAgainAndRecordsNo
         EXPECT_FALSE(logic->IsAnyBlockRunning());
     }
     EXPECT_TRUE(onboarding->recorded.empty());
-    Raise(Make<InputCodeChange>("s1"));
-    EXPECT_FALSE(logic->IsAnyBlockRunning()) << "The shop's code does nothing in a build without a shop";
+    Raise(Make<InputCodeChange>("m1"));
+    EXPECT_FALSE(logic->IsAnyBlockRunning()) << "The gear merge block's code does nothing: the block is not registered";
 }
 
 TEST_F(GameTutorial, APurchaseWaitCanEndOnAFailureOfItsOwnProductOnly) {

@@ -59,15 +59,7 @@ protected:
     Ref<Holder> holder = Make<Holder>(navigation);
 };
 
-// First: declared screens stay declared for the rest of the run.
-TEST_F(Widgets, ABarThatLeadsNowhereIsNotShown) {
-    Bar()->Acquire(holder);
-    Await(Bar()->Init(ScreenLocation::Main));
-    EXPECT_FALSE(Bar()->GetSceneObject()->IsActiveSelf());
-    EXPECT_FALSE(BottomBarController::LeadsAnywhere());
-}
-
-TEST_F(Widgets, TheBarHidesTheButtonsOfScreensThisBuildLacks) {
+TEST_F(Widgets, TheBarShowsEveryButtonAndDisablesTheLockedOnesAndTheScreenShown) {
     Declare("ShopState");
     Declare("GearManagementState");
     Declare("MainState");
@@ -76,13 +68,15 @@ TEST_F(Widgets, TheBarHidesTheButtonsOfScreensThisBuildLacks) {
     Await(Bar()->Init(ScreenLocation::Main));
     Step();
     EXPECT_TRUE(Bar()->GetSceneObject()->IsActiveSelf());
-    EXPECT_TRUE(Shown(Bar()->ShopButton));
-    EXPECT_TRUE(Shown(Bar()->GearManagementButton));
-    EXPECT_FALSE(Shown(Bar()->LibraryButton));
-    EXPECT_FALSE(Shown(Bar()->EvolutionButton));
-    EXPECT_TRUE(Shown(Bar()->MainStateButton)) << "The middle button stands for the screen shown";
-    EXPECT_TRUE(Bar()->MainStateButton->LooksDisabled()) << "The base is not in this build";
+    for (const auto& button : {Bar()->MainStateButton, Bar()->EvolutionButton, Bar()->GearManagementButton,
+                               Bar()->LibraryButton, Bar()->ShopButton}) {
+        EXPECT_TRUE(Shown(button)) << button->GetSceneObject()->GetName();
+    }
+    EXPECT_TRUE(Bar()->MainStateButton->LooksDisabled()) << "The town is still locked";
+    EXPECT_TRUE(Bar()->LibraryButton->LooksDisabled()) << "The library is still locked";
+    EXPECT_TRUE(Bar()->EvolutionButton->LooksDisabled()) << "The yard is still locked";
     EXPECT_FALSE(Bar()->ShopButton->LooksDisabled());
+    EXPECT_FALSE(Bar()->GearManagementButton->LooksDisabled());
     Screenshot("bottom_bar");
 
     TapAndSettle("Shop");

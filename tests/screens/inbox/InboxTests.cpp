@@ -7,6 +7,8 @@
 #include "screens/inbox/InboxWindow.h"
 #include "support/app_services/AppServices.h"
 #include "support/ui/UiTest.h"
+#include "ui/navigation/DisplayableDefinition.h"
+#include "ui/navigation/EmptyState.h"
 
 namespace Tarnwick {
 namespace {
@@ -69,6 +71,9 @@ class Inbox : public UiTest {
 protected:
     Inbox() {
         RegisterInboxWindows();
+        // The inbox closes onto the home screen.
+        DeclareDisplayable(DisplayableDefinition{
+            "MainState", {.Type = DisplayableType::Screen}, [] { return Ref<IDisplayable>(Make<EmptyState>()); }});
         CommonLocator::Register<IInboxApi>(inbox);
         inbox->messages = {Message(1, "Inbox/Welcome", true), Message(2, "Inbox/Update", false)};
         inbox->messages[1]->Read = true;

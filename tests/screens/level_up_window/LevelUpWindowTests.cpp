@@ -33,7 +33,10 @@ protected:
     AppServices services;
 };
 
-TEST_F(LevelUp, ShowsTheNewLevelBesideTheOneJustBelowAndClosesOnATap) {
+TEST_F(LevelUp, ShowsTheNewLevelBesideTheOneJustBelowAndLeadsToItsRewardsOnATap) {
+    DeclareDisplayable(DisplayableDefinition{std::string(LevelUpWindow::RewardWindowName),
+                                             {.Type = DisplayableType::Window},
+                                             [] { return Ref<IDisplayable>(Make<RewardCatcher>()); }});
     const auto reward = Make<Reward>();
     Open("LevelUpWindow", Boxed(LevelUpEvent(7, reward)));
     EXPECT_EQ(Top(), "LevelUpWindow");
@@ -43,7 +46,8 @@ TEST_F(LevelUp, ShowsTheNewLevelBesideTheOneJustBelowAndClosesOnATap) {
     Screenshot("level_up_window");
 
     TapAndSettle("CloseArea");
-    EXPECT_NE(Top(), "LevelUpWindow") << "Without a reward window the tap closes it at once";
+    EXPECT_EQ(Top(), LevelUpWindow::RewardWindowName);
+    EXPECT_EQ(RewardCatcher::shown, reward) << "The level's own reward";
 }
 
 TEST_F(LevelUp, ARefusedClaimShowsZeroAndLeadsToTheRewardWindowAndBack) {

@@ -262,16 +262,14 @@ TEST_F(HomeScreen, AfterTheTutorialThePlayerLandsOnTheNextStage) {
     Screenshot("home");
 }
 
-// Once one of the bottom bar's screens is in the game the bar shows under the home screen, and the road, the inbox and
-// the battle button keep above it: all on screen, none covering another or the bar; the road's pins keep clear of one
+// The bar shows under the home screen, and the road, the inbox and the battle button keep above it: all on screen, none covering another or the bar; the road's pins keep clear of one
 // another.
 TEST_F(HomeScreen, TheControlsKeepClearOfTheBottomBarAndThePinsKeepApart) {
     StartToHome();
     const auto panels = CommonLocator::Get<IPanelManager>();
     const auto bar = panels->GetPanel<BottomBarController>();
     ASSERT_TRUE(bar);
-    ASSERT_TRUE(BottomBarController::LeadsAnywhere()) << "The gear screen is in the game";
-    EXPECT_TRUE(bar->GetSceneObject()->IsActiveInHierarchy()) << "A bar that leads somewhere is shown";
+    EXPECT_TRUE(bar->GetSceneObject()->IsActiveInHierarchy());
     const auto rect = [](std::string_view path) {
         const auto found = SceneNode::FindAnywhere<MainView>()->GetTransform()->Find(path);
         return RectTransform::Of(*found->GetSceneObject())->GetScreenRect();

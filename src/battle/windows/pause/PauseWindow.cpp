@@ -240,7 +240,6 @@ void PauseWindow::GetHome() {
 }
 
 void PauseWindow::DamageDone(const DamageDoneEvent& event) {
-    if (!IsDisplayableRegistered(StatisticsWindowName)) return;
     ShowDisplayable(StatisticsWindowName, Boxed(Ref<Object>(Make<DamageDoneEvent>(event))));
 }
 
@@ -257,8 +256,6 @@ void PauseWindow::OpenCardDetail(const CardDetailEvent& event) {
 }
 
 void PauseWindow::OpenSettings() {
-    // The settings window belongs to the meta screens; a game without it has no settings to open here.
-    if (!IsDisplayableRegistered(SettingsWindow)) return;
     ShowDisplayable(SettingsWindow, Boxed(OpenSettingsEvent(parameters ? parameters->OnJoystickUpdate
                                                                        : std::function<void(int32_t)>{})));
 }

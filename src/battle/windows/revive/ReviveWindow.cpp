@@ -6,6 +6,7 @@
 #include "data/version_contents/IVersionContent.h"
 #include "framework/core/CommonLocator.h"
 #include "framework/logging/Log.h"
+#include "game/redirections/RedirectWindowEvents.h"
 #include "game_logic/currency/client/CurrencyApi.h"
 #include "game_logic/settings/shared/GameSettingsDefinition.h"
 #include "game_logic/stage/client/StageApi.h"
@@ -176,8 +177,9 @@ Task<> ReviveWindow::OnRevivePurchasedEvent() {
     netActivity = true;
     const int32_t cost = parameters->ReviveCost;
     if (ReviveViewController::Gems() < cost) {
-        // Without the gem shop's offer the player can still watch the advertisement or give up.
-        if (IsDisplayableRegistered(RedirectWindow)) ShowDisplayable(RedirectWindow);
+        // The window leads on to the gem shop's popup; the player can still watch the advertisement or give up.
+        ShowDisplayable(RedirectWindow,
+                        Boxed(Ref<Object>(Make<RedirectParameter>(RedirectionPlacements::SHOP_POPUP_GEMS))));
         netActivity = false;
         co_return;
     }

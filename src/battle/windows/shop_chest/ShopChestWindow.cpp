@@ -126,8 +126,8 @@ void ShopChestWindow::OnEventRegister(EventBuilder& events) {
 
 void ShopChestWindow::Return(const OpenRewardEvent& event) {
     const size_t entries = event.Reward ? event.Reward->GearItems.size() + event.Reward->Currencies.size() : 0;
-    // Without the reward window the chest's first entry is all that this build shows.
-    if (entries > 1 && IsDisplayableRegistered(RewardWindow)) {
+    // A single entry is what the chest itself showed; more go on to the reward window.
+    if (entries > 1) {
         ShowDisplayable(RewardWindow, Boxed(Ref<Object>(event.Reward)));
         return;
     }

@@ -575,8 +575,7 @@ void StageWaveWindow::OnHealForAds() {
 }
 
 void StageWaveWindow::DamageDone(const DamageDoneEvent& event) {
-    if (IsDisplayableRegistered(StatisticsWindowName))
-        ShowDisplayable(StatisticsWindowName, Boxed(Ref<Object>(Make<DamageDoneEvent>(event))));
+    ShowDisplayable(StatisticsWindowName, Boxed(Ref<Object>(Make<DamageDoneEvent>(event))));
 }
 
 // The harness.

@@ -87,16 +87,15 @@ void HideHand(const Ref<SceneObject>& hand) {
     hand->SetActive(false);
 }
 
-/// The screen that a result leads to, with what the player won. A screen that this game does not have leads home.
+/// The screen that a result leads to, with what the player won.
 void Leave(const Ref<GameOverEvent>& event, const ConfirmEvent& confirm,
-           const std::function<void(std::string, Boxed)>& show,
-           const std::function<bool(std::string_view)>& registered) {
+           const std::function<void(std::string, Boxed)>& show) {
     const ProgressMode mode = event ? event->Mode : ProgressMode::Base;
-    if (mode == ProgressMode::LiveOpsDungeon && registered(LiveOpsEventState)) {
+    if (mode == ProgressMode::LiveOpsDungeon) {
         show(LiveOpsEventState, {});
         return;
     }
-    if (mode == ProgressMode::ElementalDungeon && registered(ElementalDungeonsState)) {
+    if (mode == ProgressMode::ElementalDungeon) {
         // The dungeons screen takes its model with the outcome; the battle does not carry the model yet.
         show(ElementalDungeonsState,
              Boxed(Ref<Object>(Make<EndGameParameters>(confirm.GoldAmount, confirm.XpAmount, -1, -1, confirm.Victory,
@@ -513,8 +512,7 @@ void VictoryWindow::Confirm(const ConfirmEvent& event) {
     viewController->Show(false);
     Leave(
         gameOverEvent, event,
-        [this](std::string name, Boxed data) { ShowDisplayable(std::move(name), std::move(data)); },
-        [this](std::string_view name) { return IsDisplayableRegistered(name); });
+        [this](std::string name, Boxed data) { ShowDisplayable(std::move(name), std::move(data)); });
 }
 
 Task<> VictoryWindow::DoubleReward() {
@@ -526,8 +524,7 @@ Task<> VictoryWindow::DoubleReward() {
 }
 
 void VictoryWindow::DamageDone(const DamageDoneEvent& event) {
-    if (IsDisplayableRegistered(BattleStatisticsState))
-        ShowDisplayable(BattleStatisticsState, Boxed(Ref<Object>(Make<DamageDoneEvent>(event))));
+    ShowDisplayable(BattleStatisticsState, Boxed(Ref<Object>(Make<DamageDoneEvent>(event))));
 }
 
 VictoryHeistWindow::VictoryHeistWindow() {
@@ -561,8 +558,7 @@ Task<> VictoryHeistWindow::DoubleReward() {
 }
 
 void VictoryHeistWindow::DamageDone(const DamageDoneEvent& event) {
-    if (IsDisplayableRegistered(BattleStatisticsState))
-        ShowDisplayable(BattleStatisticsState, Boxed(Ref<Object>(Make<DamageDoneEvent>(event))));
+    ShowDisplayable(BattleStatisticsState, Boxed(Ref<Object>(Make<DamageDoneEvent>(event))));
 }
 
 void DefeatWindow::OnEventRegister(EventBuilder& events) {
@@ -579,13 +575,11 @@ void DefeatWindow::Confirm(const ConfirmEvent& event) {
     viewController->Show(false);
     Leave(
         gameOverEvent, event,
-        [this](std::string name, Boxed data) { ShowDisplayable(std::move(name), std::move(data)); },
-        [this](std::string_view name) { return IsDisplayableRegistered(name); });
+        [this](std::string name, Boxed data) { ShowDisplayable(std::move(name), std::move(data)); });
 }
 
 void DefeatWindow::DamageDone(const DamageDoneEvent& event) {
-    if (IsDisplayableRegistered(BattleStatisticsState))
-        ShowDisplayable(BattleStatisticsState, Boxed(Ref<Object>(Make<DamageDoneEvent>(event))));
+    ShowDisplayable(BattleStatisticsState, Boxed(Ref<Object>(Make<DamageDoneEvent>(event))));
 }
 
 void RegisterResultWindows() {
