@@ -855,7 +855,8 @@ void Player::PrintState() const {
         const auto onboarding = CommonLocator::TryGet<IPlayerOnboardingApi>();
         JsonValue seen = JsonValue::NewArray();
         JsonValue tutorials = JsonValue::NewArray();
-        const auto definitions = content ? content->GetAll<UnlockableDefinition>() : std::vector<Ref<UnlockableDefinition>>{};
+        const auto definitions =
+            content ? content->GetAll<UnlockableDefinition>() : std::vector<Ref<UnlockableDefinition>>{};
         for (const auto& definition : definitions) {
             const auto feature = As<UnlockableEnum>(definition->Unlockable);
             if (!feature) continue;
@@ -863,7 +864,8 @@ void Player::PrintState() const {
                 seen.Add(std::string(EnumName(feature->Unlockable)));
             const auto cutscene = As<UnlockCutsceneAssetKey>(definition->OptionalCutscene);
             const auto block = cutscene ? Assets::Load<Ftue::TutorialBlockScript>(cutscene->AssetKey) : nullptr;
-            if (block && !block->TutorialName.empty() && onboarding && onboarding->IsTutorialFinished(block->TutorialName))
+            if (block && !block->TutorialName.empty() && onboarding &&
+                onboarding->IsTutorialFinished(block->TutorialName))
                 tutorials.Add(block->TutorialName);
         }
         state.Set("seen", std::move(seen));

@@ -93,8 +93,7 @@ private:
 
 void TutorialBlockScript::Describe(TypeBuilder<TutorialBlockScript> type) {
     type.Base<Asset>().Fields(FIELD(Id), FIELD(TutorialName), FIELD(DeveloperCode), FIELD(Trigger),
-                              FIELD(TriggerViewId), FIELD(TriggerLevel), FIELD(MarksCutsceneSeen),
-                              FIELD(Commands));
+                              FIELD(TriggerViewId), FIELD(TriggerLevel), FIELD(MarksCutsceneSeen), FIELD(Commands));
 }
 
 void TutorialBlockScript::OnLoaded() {
@@ -113,9 +112,8 @@ Ref<IBlock> BuildScriptedBlock(const std::string& key, ILogicModule& logic, int3
     const Ref<IBlock> block = logic.CreateBlock(script->Id);
 
     if (script->Trigger != TutorialTrigger::None) {
-        block->TriggerMatchingFunction.push_back([script, key](const Ref<AChange>& change) {
-            return Answer(Starts(*script, key, *change));
-        });
+        block->TriggerMatchingFunction.push_back(
+            [script, key](const Ref<AChange>& change) { return Answer(Starts(*script, key, *change)); });
     }
     if (!script->DeveloperCode.empty()) {
         block->TriggerMatchingFunction.push_back([script](const Ref<AChange>& change) {

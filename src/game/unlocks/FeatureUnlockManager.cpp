@@ -68,7 +68,8 @@ Task<> ViewCache::CacheMenuViews() {
 Task<> ViewCache::CacheBattleViews() {
     const auto cache = CommonLocator::Get<IViewCacheManager>();
     std::vector<Task<>> running;
-    for (const std::string_view key : BattleViews) running.push_back(cache->CacheView(std::string(key), DisplayableType::Window));
+    for (const std::string_view key : BattleViews)
+        running.push_back(cache->CacheView(std::string(key), DisplayableType::Window));
     co_await WhenAll(running);
 }
 

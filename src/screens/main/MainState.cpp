@@ -162,7 +162,7 @@ Task<> MainState::ResolveUnfinishedBattle(ResolveUnfinishedBattleEvent event) {
 void MainState::OpenStageSelectionHandler(const OpenStageSelectionEvent& event) {
     const int32_t chapter = viewController->StageSelection()->SelectedChapterIndex();
     ShowDisplayable("StageSelectionState",
-                     Boxed(Ref<Object>(Make<BattleIndexParameters>(chapter, event.SelectedMode))));
+                    Boxed(Ref<Object>(Make<BattleIndexParameters>(chapter, event.SelectedMode))));
 }
 
 void MainState::LevelUpHandler(const LevelUpEvent& event) {

@@ -105,8 +105,9 @@ struct RedirectCatcher final : EmptyState {
 };
 
 TEST_F(ReviveWindowTest, TooFewGemsSendNoRequestAndOfferTheGemShop) {
-    DeclareDisplayable(DisplayableDefinition{
-        "RedirectWindow", {.Type = DisplayableType::Window}, [] { return Ref<IDisplayable>(Make<RedirectCatcher>()); }});
+    DeclareDisplayable(DisplayableDefinition{"RedirectWindow", {.Type = DisplayableType::Window}, [] {
+                                                 return Ref<IDisplayable>(Make<RedirectCatcher>());
+                                             }});
     HoldGems(3);
     Open("ReviveWindow", Box(Offer(10)));
     StepSeconds(0.5f);

@@ -262,8 +262,8 @@ TEST_F(HomeScreen, AfterTheTutorialThePlayerLandsOnTheNextStage) {
     Screenshot("home");
 }
 
-// The bar shows under the home screen, and the road, the inbox and the battle button keep above it: all on screen, none covering another or the bar; the road's pins keep clear of one
-// another.
+// The bar shows under the home screen, and the road, the inbox and the battle button keep above it: all on screen, none
+// covering another or the bar; the road's pins keep clear of one another.
 TEST_F(HomeScreen, TheControlsKeepClearOfTheBottomBarAndThePinsKeepApart) {
     StartToHome();
     const auto panels = CommonLocator::Get<IPanelManager>();

@@ -510,9 +510,8 @@ Task<> VictoryWindow::OnFocusGained(Ref<TransitionInfo>) {
 
 void VictoryWindow::Confirm(const ConfirmEvent& event) {
     viewController->Show(false);
-    Leave(
-        gameOverEvent, event,
-        [this](std::string name, Boxed data) { ShowDisplayable(std::move(name), std::move(data)); });
+    Leave(gameOverEvent, event,
+          [this](std::string name, Boxed data) { ShowDisplayable(std::move(name), std::move(data)); });
 }
 
 Task<> VictoryWindow::DoubleReward() {
@@ -573,9 +572,8 @@ Task<> DefeatWindow::OnTransitionIn(Ref<TransitionInfo> info) {
 
 void DefeatWindow::Confirm(const ConfirmEvent& event) {
     viewController->Show(false);
-    Leave(
-        gameOverEvent, event,
-        [this](std::string name, Boxed data) { ShowDisplayable(std::move(name), std::move(data)); });
+    Leave(gameOverEvent, event,
+          [this](std::string name, Boxed data) { ShowDisplayable(std::move(name), std::move(data)); });
 }
 
 void DefeatWindow::DamageDone(const DamageDoneEvent& event) {
