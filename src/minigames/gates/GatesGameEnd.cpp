@@ -19,6 +19,8 @@ constexpr float FirstStepDepth = 35;
 constexpr float MinionSpacing = 0.7f;
 constexpr float RowCentring = 0.35f;
 constexpr float StepSeconds = 0.08f;
+/// How far past the top step's foot the hero walks on to the podium.
+constexpr float TopStepWalk = 8.5f;
 
 int32_t RowSize(int32_t row) {
     return row / 2 + 2;
@@ -191,7 +193,10 @@ void GameEndSystem::SetNecromancerTween(int32_t maxRowIndex, const Ref<MainActor
             Tweens::LocalMove(body, Axis::Y, step->GetTransform()->GetLocalScale().y * 2 - 0.5f, 0.5f);
             Tweens::LocalMove(body, Axis::X, 0, 0.5f).Eased(Ease::Linear);
             const bool topTier = stepIndex + 1 >= count;
-            const float end = topTier ? 8.5f : 0;
+            // The walk on the top step ends 8.5 units past its front, on the podium; the step's own depth scale
+            // would otherwise stretch it.
+            const float stepDepth = step->GetTransform()->GetLocalScale().z;
+            const float end = topTier ? TopStepWalk / (stepDepth > 0 ? stepDepth : 1.0f) : 0;
             const float depth = body->GetTransform()->GetLocalPosition().z;
             const float walk = std::max(-(depth - end) / system->finishingSpeed, 0.0f);
             Tweens::LocalMove(body, Axis::X, 0, walk).Eased(Ease::Linear);

@@ -411,3 +411,85 @@ TEST_F(GatesRun, TheCrowdCountFollowsEachOperationAndADivisionByZeroKeepsIt) {
 
 }  // namespace
 }  // namespace Tarnwick::Gates
+
+#include "engine/Module.h"
+#include "minigames/gates/GatesGameEnd.h"
+#include "minigames/gates/GatesPlayer.h"
+#include "platform/animation/Module.h"
+#include "platform/particles/Module.h"
+#include "platform/render/Module.h"
+#include "services/texts/Module.h"
+#include "services/texts/TextSetters.h"
+#include "ui/elements/Module.h"
+
+namespace Tarnwick::Gates {
+namespace {
+
+// The finale on the game's own step and podium, whose depth scale is not one, with no crowd: the pyramid reaches the
+// lowest step, which is the top one only when it is the only one.
+class GatesFinale : public GatesRun {
+protected:
+    GatesFinale() {
+        RegisterRender();
+        RegisterToolkit();
+        RegisterAnimation();
+    }
+    /// Plays the finale of a finish of that many steps, standing 10 along the road, and gives where the hero stopped.
+    Vector3 Finale(int steps) {
+        const auto stage = Make<StageModel>();
+        stage->Movement = 9;
+        const auto finish = Segment("Gates_Finish", 15);
+        finish->Finish = Make<PathFinishModel>();
+        for (int step = 0; step < steps; ++step) {
+            finish->Finish->Steps.push_back(Make<PathFinishStepModel>());
+            finish->Finish->Steps.back()->Coeficient = 1 + static_cast<float>(step);
+        }
+        stage->Segments = {Segment("Gates_Empty", 15), finish};
+        Start(stage);
+        line = Spawn(
+            "Line: {at: [0, 0, 10], GameEndSystem: {stepPrefab: Gates_FinishStep, podiumPrefab: Gates_Podium}}\n");
+        const auto hero = Spawn("Hero: {at: [2, 0, 40], MainActor: {}}\n");
+        GatesGameEvent::Raise(GatesGameEventKey::PATH_FINISHED, true, Make<EventData>());
+        Run(8);
+        return hero->GetTransform()->GetPosition();
+    }
+    Ref<SceneObject> line;
+};
+
+TEST_F(GatesFinale, FromTheTopStepTheHeroWalksOnToThePodiumAndStopsThere) {
+    const Vector3 at = Finale(1);
+    const auto podium = line->FindInChildren<GameEndPodiumView>();
+    ASSERT_TRUE(podium && podium->meshRenderer);
+    const Vector3 chest = podium->meshRenderer->GetTransform()->GetPosition();
+    EXPECT_NEAR(at.x, chest.x, 0.01f);
+    EXPECT_NEAR(at.z, chest.z, 0.01f) << "He stops where the podium stands, not beyond it.";
+}
+
+TEST_F(GatesFinale, OnALowerStepTheHeroStopsAtItsFoot) {
+    const Vector3 at = Finale(3);
+    EXPECT_NEAR(at.x, 0, 0.01f);
+    EXPECT_NEAR(at.z, 10 + 35, 0.01f);
+}
+
+// Every steering hint of the run's screen lies under the how-to-play hint, so that the first touch, a drag's or the
+// keys', takes them all away and none is left over the finish.
+TEST_F(GatesFinale, EverySteeringHintGoesWithTheHowToPlayHint) {
+    RegisterParticles();
+    RegisterInterfaceElements();
+    RegisterTexts();
+    RegisterEngine();
+    const auto scene = Assets::Instantiate("GateRunner");
+    ASSERT_TRUE(scene);
+    const auto system = scene->FindInChildren<HowToPlaySystem>(Inactive::Include);
+    ASSERT_TRUE(system && system->howToPlayObj);
+    int hints = 0;
+    for (const auto& text : scene->FindAllInChildren<LocalizedTextSetterUI>(Inactive::Include)) {
+        if (text->TextId != "Gates/Steer" && text->TextId != "Gates/HowToPlay") continue;
+        ++hints;
+        EXPECT_TRUE(text->GetTransform()->IsChildOf(system->howToPlayObj->GetTransform())) << text->TextId;
+    }
+    EXPECT_EQ(hints, 2);
+}
+
+}  // namespace
+}  // namespace Tarnwick::Gates
