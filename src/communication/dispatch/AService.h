@@ -33,6 +33,12 @@ public:
     Task<ICommunicationModel> RunAction(uint8_t actionId, const Ref<IServiceSession>& session,
                                         const ICommunicationModel& communicationModel);
 
+    /// The type of the action's request: null when it takes none, or when the service has no such action.
+    const TypeInfo* RequestTypeOf(uint8_t actionId) const {
+        const auto found = actions.find(actionId);
+        return found == actions.end() ? nullptr : found->second.RequestType;
+    }
+
 protected:
     struct MethodAction {
         /// Null when the method takes no request.

@@ -319,19 +319,30 @@ TEST_F(BattlePassFeature, AClaimPaysEachTrackOnceAndARefusalPaysNothing) {
     EXPECT_EQ(Balance(Gold), 10);
 }
 
-TEST_F(BattlePassFeature, AVideoDoublesOnlyAVideoRewardAndCountsOnlyAClaimThatItDoubled) {
+TEST_F(BattlePassFeature, AVideoDoublesOnlyAVideoRewardForAnAdvertisementWatchedAndCountsOnlyAClaimThatItDoubled) {
+    // Every rewarded watch pays one of these tokens; a doubled claim spends it.
+    constexpr int64_t AdToken = 422;
+    tables.Add<CurrencyDefinition>(AdToken, "Advertisement");
+    settings->InternalAdCurrency = AdToken;
     Load();
     Give(Tracks, 3);
-    SetPoints(10);
-    const auto free = Send(CLAIM_STAGE, ClaimRequest(1, 0, true, false, false, true));
+    SetPoints(30);
+    ASSERT_FALSE(Send(CLAIM_STAGE, ClaimRequest(1, 0, true, false, false, true))->HasError());
+    EXPECT_EQ(Balance(Gold), 10) << "No advertisement was watched: the video is the client's word alone";
+    EXPECT_EQ(Statistic(AdWatches), 0);
+
+    Give(AdToken, 2);
+    const auto free = Send(CLAIM_STAGE, ClaimRequest(1, 1, true, false, false, true));
     ASSERT_FALSE(free->HasError()) << free->Error;
-    EXPECT_EQ(Balance(Gold), 2 * 10) << "The free reward allows a video";
+    EXPECT_EQ(Balance(Gold), 10 + 2 * 20) << "The free reward allows a video";
+    EXPECT_EQ(Balance(AdToken), 1);
     EXPECT_EQ(Statistic(AdWatches), 1);
-    const auto advanced = Send(CLAIM_STAGE, ClaimRequest(1, 0, false, true, false, true));
+    const auto advanced = Send(CLAIM_STAGE, ClaimRequest(1, 1, false, true, false, true));
     ASSERT_FALSE(advanced->HasError()) << advanced->Error;
-    EXPECT_EQ(Balance(Gold), 2 * 10 + 100) << "The advanced one does not";
+    EXPECT_EQ(Balance(Gold), 10 + 2 * 20 + 200) << "The advanced one does not";
+    EXPECT_EQ(Balance(AdToken), 1) << "A video that doubles nothing spends no advertisement";
     EXPECT_EQ(Statistic(AdWatches), 1) << "A video that doubled nothing was no advertisement watched for the pass";
-    const auto nothing = Send(CLAIM_STAGE, ClaimRequest(1, 0, false, false, false, true));
+    const auto nothing = Send(CLAIM_STAGE, ClaimRequest(1, 1, false, false, false, true));
     EXPECT_FALSE(nothing->HasError());
     EXPECT_TRUE(nothing->Rewards.empty());
     EXPECT_EQ(Statistic(AdWatches), 1) << "No track, no watch counted";

@@ -181,18 +181,22 @@ TEST_F(EnergyFeature, AdvertisementsAndTheDebugAdditionGrantEnergy) {
     EXPECT_EQ(Balance(Energy), 40);
     EXPECT_EQ(api->CachedEnergyAmount(), 40);
     EXPECT_EQ(Statistic(AdStatistic), 1);
+    watch->LastWatchedTime = time->DateTime().AddDays(-1);
+    EXPECT_TRUE(api->BuyEnergyWithAd().Result()) << "A watch under a clock set back is a watch";
+    EXPECT_FALSE(api->BuyEnergyWithAd().Result());
+    EXPECT_EQ(Balance(Energy), 50);
 
     api->AddEnergy(29).Result();
-    EXPECT_EQ(api->CachedEnergyAmount(), 40) << "Only the debug amount is granted";
+    EXPECT_EQ(api->CachedEnergyAmount(), 50) << "Only the debug amount is granted";
     api->AddEnergy(30).Result();
-    EXPECT_EQ(Balance(Energy), 70);
-    EXPECT_EQ(api->CachedEnergyAmount(), 70);
+    EXPECT_EQ(Balance(Energy), 80);
+    EXPECT_EQ(api->CachedEnergyAmount(), 80);
 
     registry.CheatsEnabled = false;
     const auto request = Make<AddEnergyRequest>();
     request->amount = 30;
     EXPECT_TRUE(Send(ADD_ENERGY, request)->HasError());
-    EXPECT_EQ(Balance(Energy), 70);
+    EXPECT_EQ(Balance(Energy), 80);
 }
 
 TEST_F(EnergyFeature, OtherFeaturesSpendAndAddThroughTheServiceAndTellTheClient) {

@@ -1,24 +1,29 @@
 // The game's server inside the process, sent what a hostile client could send through the wire's bytes: every action
 // of every service, with fields of absurd numbers, wrong kinds, lists of thousands and unknown ids, repeats, and
 // frames cut short or garbled. After each answer every table is read, and the run fails on a crash, a table changed by
-// a refused request, a negative balance, a cheat answered while cheats are off, or a gain that no fair request pays.
+// a refused request, a negative balance, a cheat answered while cheats are off, or a gain that no fair request pays:
+// currencies beyond what one request can pay, a stage of the road opened with nothing won, a locked stage started.
 //
 // TARNWICK_HOSTILE_REQUESTS (100,000 unless set) and TARNWICK_HOSTILE_SEED (1) choose the run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <deque>
 #include <functional>
 #include <map>
 #include <random>
 #include <set>
+#include <tuple>
 
 #include "communication/ICommunicationHub.h"
 #include "communication/Result.h"
 #include "communication/client/ServerProfileFactory.h"
 #include "communication/client/accounts/LoginHandler.h"
+#include "communication/dispatch/AService.h"
 #include "communication/frames/Frames.h"
 #include "data/version_contents/Selection.h"
 #include "framework/core/CommonLocator.h"
@@ -92,8 +97,9 @@ namespace {
 constexpr int64_t Gold = 1;
 constexpr int64_t Gems = 2;
 constexpr int64_t Energy = 3;
-constexpr int64_t Stage1 = 10;
-constexpr int64_t Stage2 = 11;
+/// The road: two chapters of three stages each, from its first stage on.
+const std::vector<int64_t> Road = {10, 11, 12, 13, 14, 15};
+constexpr int32_t StagesInAChapter = 3;
 /// The most that one fair request pays of a currency in this game's data, besides what a finish reports collected:
 /// the first win's 1,000 and the win's 50 gold, a level's 40 gems, a wave's 7 gold, 30 energy a day.
 constexpr int64_t MostOneRequestPays = 1100;
@@ -221,6 +227,8 @@ const std::vector<std::string> HostileNumbers = {"0",
                                                  "-1",
                                                  "2",
                                                  "7",
+                                                 "10",
+                                                 "11",
                                                  "30",
                                                  "12345",
                                                  "2147483647",
@@ -282,8 +290,10 @@ protected:
         settings->GemsCurrency = Gems;
         settings->EnergyCurrency = Energy;
         settings->BaseChapterProgressionDefinitionId = 1;
-        tables.Add<ChapterProgressionDefinition>(1)->Chapters = {Selection<IChapterDefinition>(40)};
-        tables.Add<ChapterDefinition>(40, "Chapter 1")->StageDefinitions = {Stage1, Stage2};
+        tables.Add<ChapterProgressionDefinition>(1)->Chapters = {Selection<IChapterDefinition>(40),
+                                                                 Selection<IChapterDefinition>(41)};
+        tables.Add<ChapterDefinition>(40, "Chapter 1")->StageDefinitions = {Road[0], Road[1], Road[2]};
+        tables.Add<ChapterDefinition>(41, "Chapter 2")->StageDefinitions = {Road[3], Road[4], Road[5]};
         const auto levels = tables.Add<PlayerLevelDefinition>(1);
         for (const auto [level, xp] : {std::pair{1, 0}, {2, 100}, {3, 150}}) {
             const auto entry = levels->LevelDefinitions.emplace_back(Make<LevelDefinition>());
@@ -297,9 +307,10 @@ protected:
         start->StartingCurrencies.push_back({Selection<ICurrencyDefinition>(Gold), 100});
         start->StartingCurrencies.push_back({Selection<ICurrencyDefinition>(Gems), 10});
         start->InitialPlayerProfile = {.BaseAttack = 10, .BaseHealth = 100, .BaseLevel = 1, .BaseStageUnlocked = 1};
-        for (const int64_t id : {Stage1, Stage2}) {
+        for (const int64_t id : Road) {
             const auto stage = tables.Add<StageDefinition>(id, "Stage");
-            stage->StartCost.push_back(MakeTransaction(Gold, 5));
+            // The stages after the first, locked until the one before is won, cost gold: a refused start takes none.
+            if (id != Road.front()) stage->StartCost.push_back(MakeTransaction(Gold, 5));
             stage->WaveReward = CurrencyTable(21, Gold, 7);
             stage->WinReward = CurrencyTable(20, Gold, 50);
             stage->FirstWinReward = CurrencyTable(22, Gold, 1000);
@@ -408,6 +419,27 @@ protected:
         return balances;
     }
 
+    /// How far the player has come on the road: the position of the furthest stage opened, from 0, which is the
+    /// road's length once its last stage is won. -1 before the player has a record.
+    int32_t Reached() const {
+        const auto players = server->Registry().Get<PlayerTable<PlayerGlobalData>>().GetAll();
+        if (players.empty() || players.front()->ChapterUnlocked < 1) return -1;
+        return (players.front()->ChapterUnlocked - 1) * StagesInAChapter + players.front()->StageUnlocked - 1;
+    }
+
+    /// The position on the road of the stage of the battle running, -1 when none runs.
+    int32_t Running() const {
+        const auto runs = server->Registry().Get<PlayerTable<ActiveStage>>().GetAll();
+        const auto stage = runs.empty() ? Road.end() : std::ranges::find(Road, runs.front()->Stage.DefinitionId);
+        return stage == Road.end() ? -1 : static_cast<int32_t>(stage - Road.begin());
+    }
+
+    bool Won(int64_t stage) const {
+        return std::ranges::any_of(server->Registry().Get<PlayerTable<Stage>>().GetAll(), [&](const auto& record) {
+            return record->Definition.DefinitionId == stage && record->Completed;
+        });
+    }
+
     /// The actions that the services answer, found by asking each id once with no payload.
     std::vector<std::pair<uint8_t, uint8_t>> Actions() {
         std::vector<std::pair<uint8_t, uint8_t>> actions;
@@ -452,6 +484,9 @@ public:
         return "null";
     }
 
+    /// Writes the given JSON for the fields of these names, in place of hostile values, until the next call.
+    void Fix(std::map<std::string, std::string> fields) { fixed = std::move(fields); }
+
     bool Chance(double probability) { return std::bernoulli_distribution(probability)(random); }
     template <class T>
     const T& Pick(const std::vector<T>& from) {
@@ -490,15 +525,20 @@ private:
         std::string text = "{";
         bool first = true;
         for (const FieldInfo& field : type.Fields()) {
-            if (field.Has(FieldFlags::NotInJson) || Chance(0.3)) continue;
+            const std::string key(field.JsonKey.empty() ? field.Name : field.JsonKey);
+            const auto fixedValue = fixed.find(key);
+            if (field.Has(FieldFlags::NotInJson) || (fixedValue == fixed.end() && Chance(0.3))) continue;
             if (!first) text += ",";
             first = false;
-            text += "\"" + std::string(field.JsonKey.empty() ? field.Name : field.JsonKey) +
-                    "\":" + (Chance(0.85) ? Of(*field.Type, depth + 1) : Number());
+            const std::string value = fixedValue != fixed.end() ? fixedValue->second
+                                      : Chance(0.85)            ? Of(*field.Type, depth + 1)
+                                                                : Number();
+            text += "\"" + key + "\":" + value;
         }
         return text + "}";
     }
 
+    std::map<std::string, std::string> fixed;
     const std::vector<std::string> Words = {"", "Gold", "Base", "Hell", "12345", "x", std::string(300, 'a'), "\\u0000"};
     const std::vector<std::string> Ids = {"1", "2", "3", "10", "11", "0", "-1", "12345", "2147483647"};
 };
@@ -548,6 +588,17 @@ TEST_F(HostileRequests, NothingThatAClientSendsCrashesChangesARefusalMintsOrChea
         if (type->Name().ends_with("Request") && type->IsKnown()) requestTypes.push_back(type);
     }
     ASSERT_FALSE(requestTypes.empty());
+    // Most requests are of the action's own kind, so that their fields reach its rules; the rest of any kind.
+    std::map<std::pair<uint8_t, uint8_t>, const TypeInfo*> ownRequests;
+    for (const auto& part : server->Registry().Services()) {
+        const auto service = As<Communication::IService>(part);
+        if (!service) continue;
+        for (int action = 0; action < 256; ++action) {
+            if (const TypeInfo* type = service->RequestTypeOf(static_cast<uint8_t>(action)))
+                ownRequests[{service->ServiceId(), static_cast<uint8_t>(action)}] = type;
+        }
+    }
+    ASSERT_GT(ownRequests.size(), 50u) << "The actions name the kinds of their requests";
 
     // The tables' digest sees a change of one field of a record, of a number or of a date, and its undoing.
     const auto sees = [&](const std::function<void(int)>& change) {
@@ -566,16 +617,56 @@ TEST_F(HostileRequests, NothingThatAClientSendsCrashesChangesARefusalMintsOrChea
     HostileJson draw(seed);
     auto before = Snapshot();
     auto balances = Balances();
+    int32_t reached = Reached();
+    int32_t furthest = reached;
     std::map<std::string, int> refusals;
     std::map<std::string, std::string> changedByRefusals;
     int64_t answered = 0;
     std::pair<uint8_t, uint8_t> last{};
     std::string lastPayload;
+    // A battle of a stage of the road now and then: it starts, may report waves, and ends with a result that is fair
+    // but for a field or two, so that a finish meets its rules with a battle running and the road moves on.
+    std::deque<std::tuple<uint8_t, uint8_t, std::string>> battle;
+    const auto playBattle = [&] {
+        // Mostly the furthest stage opened, else the next, still locked, or any.
+        const int32_t open = std::clamp<int32_t>(reached, 0, std::ssize(Road) - 1);
+        const int32_t at = draw.Chance(0.7)   ? open
+                           : draw.Chance(0.5) ? std::min<int32_t>(open + 1, std::ssize(Road) - 1)
+                                              : draw.Pick(std::vector<int32_t>{0, 1, 2, 3, 4, 5});
+        const std::string stage = std::to_string(Road[at]);
+        battle.emplace_back(StageServiceConstants::SERVICE_ID, StageServiceConstants::START_STAGE.ActionId,
+                            "{\"StageId\":" + stage + "}");
+        draw.Fix({{"StageId", stage}});
+        while (draw.Chance(0.5))
+            battle.emplace_back(StageServiceConstants::SERVICE_ID, StageServiceConstants::WAVE_REWARD.ActionId,
+                                draw.Of(TypeOf<WaveRewardRequest>()));
+        std::map<std::string, std::string> result = {
+            {"Version", "1"},      {"Victory", "true"},     {"IsHellMode", "false"}, {"TimeReachedSec", "1"},
+            {"BossesKilled", "0"}, {"GoldCollected", "10"}, {"SafesCollected", "0"}, {"currencyCollected", "{}"},
+            {"Abilities", "{}"},   {"EnemyKills", "{}"},    {"AbilityLevels", "{}"}};
+        std::erase_if(result, [&](const auto&) { return draw.Chance(0.25); });
+        result["StageDefinitionId"] = stage;
+        draw.Fix(std::move(result));
+        battle.emplace_back(StageServiceConstants::SERVICE_ID, StageServiceConstants::FINISH_STAGE.ActionId,
+                            "{\"Result\":" + draw.Of(TypeOf<StageResult>()) + "}");
+        draw.Fix({});
+    };
     for (int64_t sent = 0; sent < requests; ++sent) {
+        if (battle.empty() && draw.Chance(0.01)) playBattle();
         // A repeat of the last request, now and then: a second claim of one reward.
-        const bool repeat = sent > 0 && draw.Chance(0.1);
-        const auto [service, action] = repeat ? last : draw.Pick(actions);
-        const std::string payload = repeat ? lastPayload : draw.Of(*draw.Pick(requestTypes));
+        const bool repeat = sent > 0 && battle.empty() && draw.Chance(0.1);
+        std::pair<uint8_t, uint8_t> drawn = repeat ? last : draw.Pick(actions);
+        std::string payload;
+        if (!battle.empty()) {
+            std::tie(drawn.first, drawn.second, payload) = battle.front();
+            battle.pop_front();
+        } else {
+            const auto own = ownRequests.find(drawn);
+            const TypeInfo& kind =
+                own != ownRequests.end() && draw.Chance(0.8) ? *own->second : *draw.Pick(requestTypes);
+            payload = repeat ? lastPayload : draw.Of(kind);
+        }
+        const auto [service, action] = drawn;
         ByteArray bytes = Frame(sent + 2, service, action, payload);
         const bool garbled = draw.Chance(0.03);
         if (garbled) Garble(bytes, draw);
@@ -615,8 +706,19 @@ TEST_F(HostileRequests, NothingThatAClientSendsCrashesChangesARefusalMintsOrChea
                 ASSERT_LE(amount - balances[currency], MostOneRequestPays)
                     << "More of currency " << currency << " than a fair request pays: " << where;
         }
+        // The road moves on by one stage, past the furthest one opened once it is won, and only a stage that it has
+        // opened starts.
+        const int32_t reachedNow = Reached();
+        if (reached >= 0 && reachedNow > reached) {
+            ASSERT_EQ(reachedNow, reached + 1) << "The road leapt: " << where;
+            ASSERT_LT(reached, std::ssize(Road)) << "The road went on past its end: " << where;
+            ASSERT_TRUE(Won(Road[reached])) << "The road moved on with nothing won: " << where;
+        }
+        furthest = std::max(furthest, reached);
+        ASSERT_LE(Running(), furthest) << "A locked stage was started: " << where;
         before = after;
         balances = now;
+        reached = reachedNow;
     }
     std::cout << "Hostile requests: " << requests << " sent, " << answered << " answered, " << requests - answered
               << " refused; the most frequent refusals:\n";

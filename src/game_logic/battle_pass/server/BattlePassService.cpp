@@ -8,6 +8,8 @@
 #include "game_logic/requirements/shared/Requirements.h"
 #include "game_logic/rewards/server/IRewardDistributor.h"
 #include "game_logic/rewards/shared/RewardGenerator.h"
+#include "game_logic/settings/server/SettingsRepositories.h"
+#include "game_logic/settings/shared/GameSettingsDefinition.h"
 #include "game_logic/statistics/server/IStatisticsCollector.h"
 #include "runtime/Format.h"
 #include "runtime/Numeric.h"
@@ -83,6 +85,15 @@ Ref<IBattlePass> BattlePassService::FindOwned(const Session& session, int64_t id
 
 int32_t BattlePassService::Balance(const Session& session, int64_t currency) const {
     return server.Get<ICurrencyTeller>().GetBalance(session, currency);
+}
+
+bool BattlePassService::SpendVideoToken(const ActionContext& context, const std::string& passName) {
+    const auto settings = server.Get<IGameSettingsDefinitionsRepository>().GetDefault();
+    const int64_t token = settings ? settings->InternalAdCurrency.DefinitionId : 0;
+    if (token == 0 || Balance(*context->Session, token) < 1) return false;
+    const auto spent = server.Get<ICurrencyTeller>().ProceedSubtractTransaction(context, {MakeTransaction(token, 1)},
+                                                                                {ClaimCause, passName});
+    return !spent->HasError();
 }
 
 bool BattlePassService::Roll(const ActionContext& context, IBattlePass& battlePass,
@@ -304,11 +315,13 @@ Ref<BattlePassClaimResult> BattlePassService::ClaimStage(const ActionContext& co
         return Result::Failure(Format("BattlePass with id {0} doesnt have premium pass active", id));
 
     const BattlePassStageDefinition& stageDefinition = definition->StageDefinitions[index];
-    // The client's word is all that tells of a watched video: it doubles only a reward that offers one, and only a
-    // claim that it doubled counts as an advertisement watched.
-    const bool doubledByVideo = request->IsVideo && ((request->IsAdvanced && stageDefinition.AdvancedReward.HasVideo) ||
-                                                     (request->IsPremium && stageDefinition.PremiumReward.HasVideo) ||
-                                                     (request->IsFree && stageDefinition.FreeReward.HasVideo));
+    // A video doubles only a reward that offers one, and only for an advertisement watched for it: every rewarded
+    // watch pays one advertisement token, which the doubling spends. Without one the claim pays as without a video,
+    // and only a claim that a video doubled counts as an advertisement watched.
+    const bool offersVideo = request->IsVideo && ((request->IsAdvanced && stageDefinition.AdvancedReward.HasVideo) ||
+                                                  (request->IsPremium && stageDefinition.PremiumReward.HasVideo) ||
+                                                  (request->IsFree && stageDefinition.FreeReward.HasVideo));
+    const bool doubledByVideo = offersVideo && SpendVideoToken(context, definition->Name);
     // Every track of a stage pays once; only a repeatable last stage pays again, for its points once more.
     const bool marks = !isLastStage || !definition->IsLastRewardClaimableMultipleTimes;
     std::vector<Ref<Reward>> rewards;
@@ -316,19 +329,17 @@ Ref<BattlePassClaimResult> BattlePassService::ClaimStage(const ActionContext& co
     bool premium = false;
     bool free = false;
     if (request->IsAdvanced) {
-        GenerateAndDistributeReward(context, stageDefinition.AdvancedReward, rewards, request->IsVideo,
-                                    definition->Name);
+        GenerateAndDistributeReward(context, stageDefinition.AdvancedReward, rewards, doubledByVideo, definition->Name);
         advanced = true;
         if (marks) stage.ClaimedAdvanced = true;
     }
     if (request->IsPremium) {
-        GenerateAndDistributeReward(context, stageDefinition.PremiumReward, rewards, request->IsVideo,
-                                    definition->Name);
+        GenerateAndDistributeReward(context, stageDefinition.PremiumReward, rewards, doubledByVideo, definition->Name);
         premium = true;
         if (marks) stage.ClaimedPremium = true;
     }
     if (request->IsFree) {
-        GenerateAndDistributeReward(context, stageDefinition.FreeReward, rewards, request->IsVideo, definition->Name);
+        GenerateAndDistributeReward(context, stageDefinition.FreeReward, rewards, doubledByVideo, definition->Name);
         free = true;
         if (marks) stage.ClaimedFree = true;
     }
@@ -341,7 +352,7 @@ Ref<BattlePassClaimResult> BattlePassService::ClaimStage(const ActionContext& co
         event->IsFree = free;
         event->IsAdvanced = advanced;
         event->IsPremium = premium;
-        event->IsVideo = request->IsVideo;
+        event->IsVideo = doubledByVideo;
         SendEvent(server, event);
     }
     if (doubledByVideo) server.Get<IStatisticsCollector>().UpdateStatistic(context, AdWatchStatistic, 1);

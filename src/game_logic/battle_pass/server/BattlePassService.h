@@ -86,6 +86,9 @@ private:
     };
     NamedPass OpenNamedPass(const ActionContext& context, int64_t id);
     int32_t Balance(const Session& session, int64_t currency) const;
+    /// Spends the advertisement token that a watched video earned, for a claim that it doubles; false when the player
+    /// holds none.
+    bool SpendVideoToken(const ActionContext& context, const std::string& passName);
 
     Part<IBattlePassDataRepository> battlePassDataRepository{server};
     Part<IBattlePassCreator> battlePassCreator{server};

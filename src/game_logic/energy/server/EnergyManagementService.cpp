@@ -232,7 +232,9 @@ std::optional<DateTime> EnergyManagementService::UnpaidEnergyAdWatch(const Sessi
     if (!watches || placement == 0) return std::nullopt;
     for (const auto& activity : watches->GetAll()) {
         if (activity->UserId != session.UserId || activity->Definition.DefinitionId != placement) continue;
-        if (activity->LastWatchedTime > record.LastAdGrantWatch) return activity->LastWatchedTime;
+        // Each watch stamps its own time, which a clock set back may put before the last one paid: any other time
+        // than the one paid is a new watch.
+        if (activity->LastWatchedTime != record.LastAdGrantWatch) return activity->LastWatchedTime;
     }
     return std::nullopt;
 }
