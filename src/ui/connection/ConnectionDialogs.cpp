@@ -10,6 +10,7 @@ namespace Quorvel {
 namespace {
 
 struct Wording {
+    /// The text id.
     std::string Id;
     std::string Fallback;
     bool HasButton = true;
@@ -18,16 +19,18 @@ struct Wording {
 
 Wording MaintenanceWording(const std::string& notice) {
     if (Text::IsBlank(notice)) {
-        return {"Maintenance", "Server is currently undergoing maintenance. Please check back later."};
+        return {"ConnectionState/Message/Maintenance",
+                "Server is currently undergoing maintenance. Please check back later."};
     }
-    return {"MaintenanceMessageKey",
+    return {"ConnectionState/Message/MaintenanceMessageKey",
             "Server is currently undergoing maintenance:\n" + notice,
             true,
             {{"messageKey", notice}}};
 }
 
 Wording FailedToStartWording(const std::string& reason) {
-    return {"FailedToStart", "The game could not start:\n" + reason, true, {{"reason", reason}}};
+    return {
+        "ConnectionState/Message/FailedToStart", "The game could not start:\n" + reason, true, {{"reason", reason}}};
 }
 
 std::optional<Wording> WordingOf(const CommunicationState& state) {
@@ -35,21 +38,24 @@ std::optional<Wording> WordingOf(const CommunicationState& state) {
         return FailedToStartWording(state.FailureReason);
     }
     if (state.IsConnecting()) {
-        if (state.Attempt <= 0) return Wording{"Connecting", "Trying to connect to server.", false};
-        return Wording{"MissingServer", "Server/network is not available, try again later."};
+        if (state.Attempt <= 0)
+            return Wording{"ConnectionState/Message/Connecting", "Trying to connect to server.", false};
+        return Wording{"ConnectionState/Message/MissingServer", "Server/network is not available, try again later."};
     }
-    if (state.Issue == ConnectionIssue::Slow) return Wording{"SlowResponse", "Network connection is slow...", false};
+    if (state.Issue == ConnectionIssue::Slow)
+        return Wording{"ConnectionState/Message/SlowResponse", "Network connection is slow...", false};
     if (state.Issue == ConnectionIssue::SuperSlow) {
-        return Wording{"SuperSlowResponse", "Server response is taking way too long. You can try restart..."};
+        return Wording{"ConnectionState/Message/SuperSlowResponse",
+                       "Server response is taking way too long. You can try restart..."};
     }
     if (state.IsClosed(ClosedReason::ConnectingFailed) && !state.FailureReason.empty()) {
         return FailedToStartWording(state.FailureReason);
     }
     if (state.IsClosed(ClosedReason::ConnectingFailed)) {
-        return Wording{"FailedToLogin", "Failed to login, try again later..."};
+        return Wording{"ConnectionState/Message/FailedToLogin", "Failed to login, try again later..."};
     }
     if (state.IsClosed(ClosedReason::LostConnection)) {
-        return Wording{"LostConnection", "Lost connection to server, reconnecting..."};
+        return Wording{"ConnectionState/Message/LostConnection", "Lost connection to server, reconnecting..."};
     }
     if (state.MaintenanceInfo) return MaintenanceWording(state.MaintenanceInfo->Message.value_or(""));
     return std::nullopt;
@@ -66,7 +72,7 @@ std::optional<ConnectionStateMessage> CommunicationHelperExtensions::ConvertStat
     const auto wording = WordingOf(state);
     if (!wording) return std::nullopt;
 
-    const std::string id = "ConnectionState/Message/" + wording->Id;
+    const std::string& id = wording->Id;
     const Ref<ITextsGetter> texts = useLocalizedTexts ? CommonLocator::Get<ITextsGetter>() : nullptr;
     const bool isKnown = texts && texts->HasText(id);
     return ConnectionStateMessage{isKnown ? texts->GetText(id, wording->Parameters) : wording->Fallback,

@@ -15,38 +15,64 @@ void ConnectionNotification::Describe(TypeBuilder<ConnectionNotification> type) 
 }
 
 void ConnectionNotification::ShowConnecting(bool useLocalizedTexts) {
-    if (!IsRoutineRunning(connectingRun) && TryShow("Connecting", useLocalizedTexts))
-        connectingRun = StartRoutine(Pulse());
+    if (IsRoutineRunning(connectingRun) || !HasTexts(useLocalizedTexts)) return;
+    StopFadeoutAnim();
+    Show("ConnectionState/Notification/Connecting", "Connecting", useLocalizedTexts);
+    connectingRun = StartRoutine(Pulse());
 }
 
 void ConnectionNotification::ShowConnectionOk(bool useLocalizedTexts) {
-    if (!IsRoutineRunning(fadeoutRun) && TryShow("Connected", useLocalizedTexts)) fadeoutRun = StartRoutine(FadeOut());
+    if (IsRoutineRunning(fadeoutRun) || !HasTexts(useLocalizedTexts)) return;
+    StopConnectingAnim();
+    StopFadeoutAnim();
+    Show("ConnectionState/Notification/Connected", "Connected", useLocalizedTexts);
+    fadeoutRun = StartRoutine(FadeOut());
 }
 
 void ConnectionNotification::Hide() {
+    StopConnectingAnim();
+    StopFadeoutAnim();
     GetSceneObject()->SetActive(false);
 }
 
-bool ConnectionNotification::TryShow(const std::string& word, bool useLocalizedTexts) {
-    const auto texts = CommonLocator::TryGet<ITextsGetter>();
-    if (useLocalizedTexts && !texts) return false;
+void ConnectionNotification::StopConnectingAnim() {
+    StopRoutine(connectingRun);
+    connectingRun = {};
+    DefaultTextState();
+}
 
-    StopAllRoutines();
+void ConnectionNotification::StopFadeoutAnim() {
+    StopRoutine(fadeoutRun);
+    fadeoutRun = {};
+    DefaultTextState();
+}
+
+void ConnectionNotification::DefaultTextState() {
+    animationDirection = PLUS;
+    if (ConnectionText) ConnectionText->SetAlpha(1);
+}
+
+std::string ConnectionNotification::GetLocalizedText(const std::string& textId) {
+    const auto texts = CommonLocator::TryGet<ITextsGetter>();
+    return texts && texts->HasText(textId) ? texts->GetText(textId) : std::string();
+}
+
+bool ConnectionNotification::HasTexts(bool useLocalizedTexts) {
+    return !useLocalizedTexts || CommonLocator::TryGet<ITextsGetter>();
+}
+
+void ConnectionNotification::Show(const std::string& textId, const std::string& word, bool useLocalizedTexts) {
     GetSceneObject()->SetActive(true);
-    const std::string id = "ConnectionState/Notification/" + word;
-    ConnectionText->SetText(useLocalizedTexts && texts->HasText(id) ? texts->GetText(id) : word);
-    ConnectionText->SetAlpha(1);
-    return true;
+    ConnectionText->SetText(useLocalizedTexts ? GetLocalizedText(textId) : word);
 }
 
 Routine ConnectionNotification::Pulse() {
     const std::string baseText = ConnectionText->GetText();
     int32_t dots = 0;
-    float direction = 1;
     while (true) {
-        const float alpha = ConnectionText->GetAlpha() + FrameTime::Delta() * AnimationSpeed * direction;
+        const float alpha = ConnectionText->GetAlpha() + FrameTime::Delta() * AnimationSpeed * animationDirection;
         if (alpha < 0 || alpha > 1) {
-            direction = -direction;
+            animationDirection = animationDirection == PLUS ? MINUS : PLUS;
             ConnectionText->SetText(baseText + std::string(dots, '.'));
             if (++dots > DotCount) dots = 0;
         }
@@ -61,6 +87,7 @@ Routine ConnectionNotification::FadeOut() {
         ConnectionText->SetAlpha(std::max(0.0f, ConnectionText->GetAlpha() - FrameTime::Delta() * AnimationSpeed));
         co_yield Wait::Frame();
     }
+    co_yield Wait::Frame();
     Hide();
 }
 

@@ -1,11 +1,14 @@
 #include <gmock/gmock.h>
 
+#include <set>
+
 #include "communication/client/Managers.h"
 #include "support/app_services/AppServices.h"
 #include "support/services/ServiceTest.h"
 #include "support/ui/UiTest.h"
 #include "ui/connection/ConnectionDialogs.h"
 #include "ui/connection/ConnectionErrorManager.h"
+#include "ui/connection/ConnectionNotification.h"
 #include "ui/connection/InternetReachability.h"
 #include "ui/connection/Module.h"
 
@@ -53,7 +56,7 @@ protected:
         reachability->Data->DialogAssetKey = "NoInternet";
         reachability->Initialize();
 
-        const auto manager = Assets::Instantiate("ConnectionErrors")->GetComponent<ConnectionErrorManager>();
+        manager = Assets::Instantiate("ConnectionErrors")->GetComponent<ConnectionErrorManager>();
         manager->Initialize();
         manager->StateMonitoringFilter.Add([] {
             return CommunicationStateFilter{CommunicationStateInternetCheckAction::CheckInternetConnection,
@@ -70,6 +73,7 @@ protected:
     AppServices services;
     LocalConnection connection;
     const Ref<Reloader> reloader = Make<Reloader>();
+    Ref<ConnectionErrorManager> manager;
     const Ref<Reachability> reachability = NewComponent<Reachability>();
 };
 
@@ -137,6 +141,32 @@ TEST_F(ConnectionErrors, ALostConnectionIsShownAfterAGraceAndGoesWhenItIsBack) {
     EXPECT_TRUE(IsShowing("Connected"));
     StepSeconds(1.5f);
     EXPECT_FALSE(IsShowing("Connected"));
+}
+
+TEST_F(ConnectionErrors, TheConnectingLinePulsesWithDotsUntilConnectedShowsItWhole) {
+    AnnounceAndShow(State::Connecting(1));
+    const auto line = manager->GetSceneObject()->FindInChildren<ConnectionNotification>(Inactive::Include);
+    ASSERT_TRUE(line);
+    ASSERT_TRUE(line->GetSceneObject()->IsActiveInHierarchy());
+    EXPECT_EQ(line->ConnectionText->GetText(), "Connecting");
+    // Each turn of the alpha adds a dot, to four, and then starts again.
+    std::set<std::string> seen;
+    for (int second = 0; second < 12; ++second) {
+        StepSeconds(0.5f);
+        seen.insert(line->ConnectionText->GetText());
+        EXPECT_GE(line->ConnectionText->GetAlpha(), 0.f);
+        EXPECT_LE(line->ConnectionText->GetAlpha(), 1.f);
+    }
+    EXPECT_EQ(seen,
+              (std::set<std::string>{"Connecting", "Connecting.", "Connecting..", "Connecting...", "Connecting...."}));
+
+    AnnounceAndShow(State::Connected({}));
+    EXPECT_EQ(line->ConnectionText->GetText(), "Connected");
+    EXPECT_FLOAT_EQ(line->ConnectionText->GetAlpha(), 1.f) << "The pulse stopped where it was";
+    StepSeconds(2.f);
+    EXPECT_FALSE(line->GetSceneObject()->IsActiveInHierarchy());
+    line->ShowConnecting(true);
+    EXPECT_FLOAT_EQ(line->ConnectionText->GetAlpha(), 1.f) << "The fade-out stopped where it was";
 }
 
 TEST_F(ConnectionErrors, TheButtonRestartsOrInMaintenanceQuits) {

@@ -35,8 +35,9 @@ std::vector<std::string> OneOrAll(const std::optional<std::string>& serverType) 
     return serverType ? std::vector{*serverType} : GetAllServerTypes();
 }
 
-void ClearStaleStore(const std::exception& error, const std::string& key, std::string_view then = {}) {
-    Log::Error(error, Format("Failed decrypting '{0}', clearing{1}", key, then));
+/// `message` follows the key, and closes its quote.
+void ClearStaleStore(const std::exception& error, const std::string& key, std::string_view message = "', clearing") {
+    Log::Error(error, "Failed decrypting '" + key + std::string(message));
     Preferences::DeleteAll();
     Preferences::Save();
 }
@@ -187,7 +188,7 @@ std::optional<AccountLoginToken> AccountToken::TryGet(const std::string& serverT
             return FromJson<AccountLoginToken>(Decrypt(Preferences::GetString(key), GetOrCreateAesKey()));
         }
     } catch (const std::exception& error) {
-        ClearStaleStore(error, key, " and trying again");
+        ClearStaleStore(error, key, "', clearing and trying again");
     }
     AddServerType(serverType);
     return std::nullopt;
