@@ -40,19 +40,19 @@ bool RequirementEvaluator::Holds(const Ref<IRequirement>& requirement) const {
     }
     if (const auto numeric = As<ANumericUnlockRequirement>(requirement)) {
         const auto actual = ActualValue(requirement);
-        return actual && Compare(*actual, numeric->Condition, numeric->Value);
+        return actual && EvaluateNumeric(numeric->Condition, numeric->Value, *actual);
     }
     return false;
 }
 
-bool RequirementEvaluator::Compare(float actual, Comparison comparison, float value) {
+bool RequirementEvaluator::EvaluateNumeric(Comparison comparison, float conditionValue, float value) {
     switch (comparison) {
-        case Comparison::LessThan: return actual < value;
-        case Comparison::LessThanOrEqual: return actual <= value;
-        case Comparison::IsEqual: return Approximately(actual, value);
-        case Comparison::NotEqual: return !Approximately(actual, value);
-        case Comparison::GreaterThanOrEqual: return actual >= value;
-        case Comparison::GreaterThan: return actual > value;
+        case Comparison::LessThan: return value < conditionValue;
+        case Comparison::LessThanOrEqual: return value <= conditionValue;
+        case Comparison::IsEqual: return Approximately(value, conditionValue);
+        case Comparison::NotEqual: return !Approximately(value, conditionValue);
+        case Comparison::GreaterThanOrEqual: return value >= conditionValue;
+        case Comparison::GreaterThan: return value > conditionValue;
     }
     throw ArgumentOutOfRangeException("comparison");
 }

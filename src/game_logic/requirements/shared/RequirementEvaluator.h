@@ -15,8 +15,9 @@ public:
     /// An absent requirement holds; one of an unknown kind does not.
     bool Holds(const Ref<IRequirement>& requirement) const;
 
-    /// Equality allows for rounding. Throws for a value outside the enumeration.
-    static bool Compare(float actual, Comparison comparison, float value);
+    /// Whether the measured `value` stands to the threshold `conditionValue` as `comparison` asks. Equality allows
+    /// for rounding. Throws for a comparison outside the enumeration.
+    static bool EvaluateNumeric(Comparison comparison, float conditionValue, float value);
 
 protected:
     ~RequirementEvaluator() = default;

@@ -56,13 +56,13 @@ std::pair<int32_t, int32_t> ScalableSystemClient::ScaleReward(const Ref<RewardRo
 
     const auto content = CommonLocator::TryGet<IVersionContent>();
     const auto scalable = content ? content->Find(row->ScalableDefinition) : nullptr;
-    const std::string where = ". RewardTable name: " + rewardTableName;
     if (!content) {
-        Log::Error("VersionContent is null" + where);
+        Log::Error("VersionContent is null. RewardTable name: " + rewardTableName);
     } else if (!scalable) {
-        Log::Error(NotFound(row->ScalableDefinition) + where + " ");
+        Log::Error(NotFound(row->ScalableDefinition) + ". RewardTable name: " + rewardTableName + " ");
     } else if (!scalable->ScalingFormula) {
-        Log::Error("ScalableDefinition: " + scalable->Name + " does not have a scaling formula" + where);
+        Log::Error("ScalableDefinition: " + scalable->Name +
+                   " does not have a scaling formula. RewardTable name: " + rewardTableName);
     } else {
         const RewardRowScaledData range = Scaled(Unscaled(*row), *scalable->ScalingFormula);
         return {range.Min, range.Max};
