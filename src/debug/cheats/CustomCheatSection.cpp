@@ -1,5 +1,6 @@
 #include "debug/cheats/CustomCheatSection.h"
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 
@@ -25,11 +26,13 @@
 #include "game_logic/onboarding/client/PlayerOnboardingApi.h"
 #include "game_logic/player_profile/client/PlayerProfileApi.h"
 #include "game_logic/progression_unlock/client/ProgressionUnlockApi.h"
+#include "game_logic/quests/client/DailyLoginApi.h"
 #include "game_logic/quests/client/PersonalQuestApi.h"
 #include "game_logic/rewards/shared/Reward.h"
 #include "game_logic/runes/client/RuneManagementApi.h"
 #include "game_logic/runes/shared/RuneRecords.h"
 #include "game_logic/store/client/StoreApi.h"
+#include "game_logic/upgradeyard/client/UpgradeyardApi.h"
 #include "platform/input/Input.h"
 #include "platform/scene/Clock.h"
 #include "platform/services/PlatformServices.h"
@@ -57,9 +60,27 @@ constexpr int64_t PreviewEnergy = 30;
 constexpr int32_t EnergyGift = 30;
 constexpr int32_t PassTracks = 3;
 constexpr int RandomRunes = 10;
+constexpr int32_t MoneyGold = 10000;
+constexpr int32_t MoneyGems = 1000;
+constexpr int32_t KeysEach = 10;
 
 const std::vector<std::string> Tutorials{"Cheat",    "SkillChoice", "Joystick",  "Menu", "UpgradeTree", "Menu2",
                                          "GameOver", "Gear",        "GearMerge", "Idle", "Shop",        "HellMode"};
+
+/// Grants the currencies of the game data by name, one after another; a name that the data lacks is logged.
+Task<> GrantCurrencies(std::vector<std::pair<std::string, int32_t>> grants) {
+    const auto content = CommonLocator::Get<IVersionContent>();
+    const auto profile = CommonLocator::Get<IPlayerProfileApi>();
+    const std::vector<Ref<ICurrencyDefinition>> currencies = content->GetAll<ICurrencyDefinition>();
+    for (const auto& [name, amount] : grants) {
+        const auto found = std::ranges::find(currencies, name, [](const auto& currency) { return currency->Name; });
+        if (found == currencies.end()) {
+            Log::Warning("No currency named " + name, {}, {}, LogSite::Current("GrantCurrencies"));
+            continue;
+        }
+        co_await profile->CheatCurrency((*found)->Id, amount);
+    }
+}
 
 std::vector<int64_t> RuneIds() {
     std::vector<Ref<IRuneDefinition>> runes;
@@ -171,7 +192,6 @@ void CustomCheatSectionView::Describe(TypeBuilder<CustomCheatSectionView> type) 
 const std::array<CustomCheatSectionView::Binding, CustomCheatSectionView::ButtonCount>&
 CustomCheatSectionView::Bindings() {
     using Self = CustomCheatSectionView;
-    const auto nothing = [](Self&) { return CompletedTask(); };
     static const std::array<Binding, ButtonCount> bindings{{
         {&Self::cheatGearWindowButton, &Self::OpenCheatGear},
         {&Self::cheatLevelUpButton, &Self::CheatLevelUp},
@@ -179,15 +199,14 @@ CustomCheatSectionView::Bindings() {
         {&Self::cheatAddLevelButton, &Self::CheatAddLevel},
         {&Self::cheatAddRunesButton, &Self::CheatAddRunes},
         {&Self::cheatAddRandomRunesButton, &Self::CheatAddRandomRunes},
-        // What money and keys should grant is not settled: these complete at once.
-        {&Self::cheatAddMoneyButton, nothing},
-        {&Self::cheatAddKeysButton, nothing},
+        {&Self::cheatAddMoneyButton, &Self::CheatAddMoney},
+        {&Self::cheatAddKeysButton, &Self::CheatAddKeys},
         {&Self::cheatUnlockStageButton, &Self::CheatUnlockStage},
         {&Self::cheatUnlockHellButton, &Self::CheatUnlockHell},
         {&Self::mediationTesterButton, &Self::MediationTester},
         {&Self::callStatsReportButton, &Self::CallStatsReport},
-        {&Self::idleTimeSkip1HourButton, [](Self& self) { return self.IdleTimeSkip(1); }},
-        {&Self::idleTimeSkip24HoursButton, [](Self& self) { return self.IdleTimeSkip(24); }},
+        {&Self::idleTimeSkip1HourButton, &Self::IdleTimeSkip1Hour},
+        {&Self::idleTimeSkip24HoursButton, &Self::IdleTimeSkip24Hours},
         {&Self::adStoreSkip10MinutesButton, [](Self& self) { return self.AdStoreTimeSkip({0, 0, 10, 0}); }},
         {&Self::adStoreSkip1HourButton, [](Self& self) { return self.AdStoreTimeSkip({0, 1, 0, 0}); }},
         {&Self::adStoreSkip6HourButton, [](Self& self) { return self.AdStoreTimeSkip({0, 6, 0, 0}); }},
@@ -195,9 +214,8 @@ CustomCheatSectionView::Bindings() {
         {&Self::energyButton, &Self::GiveEnergy},
         {&Self::battlePassButton, &Self::BattlePass},
         {&Self::languageSwitchingButton, &Self::LanguageSwitching},
-        // Likewise unsettled: the free pull and the daily login.
-        {&Self::FreePullButton, nothing},
-        {&Self::CheatDailyLoginButton, nothing},
+        {&Self::FreePullButton, &Self::FreePull},
+        {&Self::CheatDailyLoginButton, &Self::CheatDailyLogin},
         {&Self::reviewAppDialogButton, &Self::ReviewAppDialog},
         {&Self::cheatUnlockAllDungeonsButton, &Self::CheatUnlockAllDungeons},
         {&Self::cheatLevelUpAllDungeonsButton, &Self::CheatLevelUpAllDungeons},
@@ -347,8 +365,28 @@ Task<> CustomCheatSectionView::CallStatsReport() {
     for (const CallStats& stats : report) analytics->SendEvent(Make<ClientActionStatsAnalyticsEvent>(stats));
 }
 
-Task<> CustomCheatSectionView::IdleTimeSkip(int32_t hours) {
-    co_await CommonLocator::Get<IIdleEarningsApi>()->TimeSkip(hours);
+Task<> CustomCheatSectionView::CheatAddMoney() {
+    co_await GrantCurrencies({{"Gold", MoneyGold}, {"Gems", MoneyGems}});
+}
+
+Task<> CustomCheatSectionView::CheatAddKeys() {
+    co_await GrantCurrencies({{"SilverKey", KeysEach}, {"GoldKey", KeysEach}});
+}
+
+Task<> CustomCheatSectionView::IdleTimeSkip1Hour() {
+    co_await CommonLocator::Get<IIdleEarningsApi>()->TimeSkip(1);
+}
+
+Task<> CustomCheatSectionView::IdleTimeSkip24Hours() {
+    co_await CommonLocator::Get<IIdleEarningsApi>()->TimeSkip(24);
+}
+
+Task<> CustomCheatSectionView::FreePull() {
+    co_await CommonLocator::Get<IUpgradeyardApi>()->CheatGetFreePulls(1);
+}
+
+Task<> CustomCheatSectionView::CheatDailyLogin() {
+    co_await CommonLocator::Get<IDailyLoginApi>()->CheatNextReward();
 }
 
 Task<> CustomCheatSectionView::AdStoreTimeSkip(TimeSkip skip) {

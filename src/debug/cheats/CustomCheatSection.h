@@ -57,11 +57,20 @@ public:
     Task<> CheatUnlockHell();
     Task<> MediationTester();
     Task<> CallStatsReport();
-    Task<> IdleTimeSkip(int32_t hours);
+    /// 10,000 gold and 1,000 gems.
+    Task<> CheatAddMoney();
+    /// Ten silver keys and ten gold keys.
+    Task<> CheatAddKeys();
+    Task<> IdleTimeSkip1Hour();
+    Task<> IdleTimeSkip24Hours();
     Task<> AdStoreTimeSkip(TimeSkip skip);
     Task<> GiveEnergy();
     Task<> BattlePass();
     Task<> LanguageSwitching();
+    /// One free pull of the upgrade yard.
+    Task<> FreePull();
+    /// Moves the daily login calendar one day on.
+    Task<> CheatDailyLogin();
     Task<> ReviewAppDialog();
     Task<> CheatUnlockAllDungeons();
     Task<> CheatLevelUpAllDungeons();

@@ -12,6 +12,8 @@
 #include "game/widgets/Module.h"
 #include "game_logic/currency/shared/Currency.h"
 #include "game_logic/gear/shared/GearDefinitions.h"
+#include "game_logic/player_profile/client/PlayerProfileApi.h"
+#include "game_logic/quests/client/DailyLoginApi.h"
 #include "platform/assets/Assets.h"
 #include "platform/input/Input.h"
 #include "platform/toolkit/Button.h"
@@ -125,6 +127,85 @@ TEST_F(CheatSectionTest, OneLanguageSwitcherForTheProcessAndOnlyWithControlHeld)
     press({InputKey::Control, InputKey::Left});
     EXPECT_EQ(services.Texts->CurrentLanguageId(), before)
         << "Back by one: the switcher runs once, not once a section.";
+}
+
+/// Keeps the currency cheats it is asked for; the rest of the profile is not used here.
+class GrantedCurrencies final : public IPlayerProfileApi {
+public:
+    Task<> CheatCurrency(int64_t definitionId, int32_t amount) override {
+        Granted.emplace_back(definitionId, amount);
+        co_return;
+    }
+
+    std::vector<std::pair<int64_t, int32_t>> Granted;
+
+private:
+    void Update() override {}
+    void OnQuit() override {}
+    void OnPause(bool) override {}
+    Task<> Load() override { throw NotImplementedException(); }
+    Task<Ref<LoadPlayerDataResult>> LoadData() override { throw NotImplementedException(); }
+    Task<Ref<LevelUpGraveResult>> LevelUpGrave() override { throw NotImplementedException(); }
+    Task<Ref<LevelUpTombResult>> LevelUpTomb() override { throw NotImplementedException(); }
+    Task<Ref<LevelUpStageModeResult>> LevelUpStageMode(ProgressMode) override { throw NotImplementedException(); }
+    Task<Ref<AddXpResult>> AddXp(int32_t) override { throw NotImplementedException(); }
+    Task<Ref<CheckLevelUpsResult>> CheckLevelUps() override { throw NotImplementedException(); }
+    Task<Ref<UnlockFeatureResult>> UnlockFeatures(std::vector<Unlockable>) override { throw NotImplementedException(); }
+    Task<Ref<UserExistenceResult>> CheckUserExistence() override { throw NotImplementedException(); }
+    Task<Ref<Result>> CreateUserFromData(Ref<PlayerGlobalData>) override { throw NotImplementedException(); }
+    Task<Ref<Result>> ResetProgress() override { throw NotImplementedException(); }
+    Task<bool> CheatSetProgress(ChapterProgress) override { throw NotImplementedException(); }
+    Task<Ref<GetAccountFlagsResult>> GetAccountFlags() override { throw NotImplementedException(); }
+    Task<Ref<GetAccountFlagsResult>> SetAccountFlags(AccountFlags, bool) override { throw NotImplementedException(); }
+    void SetAccountFlagCache(AccountFlags, AccountFlagSetMode) override {}
+};
+
+/// Counts the days that the cheat moved the calendar on.
+class SteppedCalendar final : public IDailyLoginApi {
+public:
+    Task<> CheatNextReward() override {
+        ++Days;
+        co_return;
+    }
+
+    int Days = 0;
+
+private:
+    void Update() override {}
+    void OnQuit() override {}
+    void OnPause(bool) override {}
+    Task<Ref<Result>> Load() override { throw NotImplementedException(); }
+    Ref<IDailyLogin> DailyLogin() const override { return nullptr; }
+    bool IsAutoPopupAvailable() const override { return false; }
+    Task<Ref<ClaimDailyLoginResult>> ClaimStage(int64_t) override { throw NotImplementedException(); }
+    void SetAutoPopupSeen() override {}
+};
+
+TEST_F(CheatSectionTest, MoneyAndKeysGrantTheCurrenciesOfTheirNamesAndTheDailyLoginMovesOnADay) {
+    std::vector<Ref<CurrencyDefinition>> currencies;
+    for (const auto& [id, name] : {std::pair{1, "Gold"}, {2, "Gems"}, {4, "SilverKey"}, {5, "GoldKey"}}) {
+        currencies.push_back(Make<CurrencyDefinition>());
+        currencies.back()->Id = id;
+        currencies.back()->Name = name;
+    }
+    const auto content = Make<VersionContent>(1);
+    content->Add(currencies);
+    CommonLocator::Register<IVersionContent>(content);
+    const auto profile = Make<GrantedCurrencies>();
+    CommonLocator::Register<IPlayerProfileApi>(profile);
+    const auto calendar = Make<SteppedCalendar>();
+    CommonLocator::Register<IDailyLoginApi>(calendar);
+
+    using View = CustomCheatSectionView;
+    const auto section = Section({&View::cheatAddMoneyButton, &View::cheatAddKeysButton, &View::CheatDailyLoginButton});
+    section->Show();
+    for (const auto& button :
+         {section->cheatAddMoneyButton, section->cheatAddKeysButton, section->CheatDailyLoginButton}) {
+        button->Click();
+        StepSeconds(1);
+    }
+    EXPECT_EQ(profile->Granted, (std::vector<std::pair<int64_t, int32_t>>{{1, 10000}, {2, 1000}, {4, 10}, {5, 10}}));
+    EXPECT_EQ(calendar->Days, 1);
 }
 
 TEST_F(CheatSectionTest, APageThatIsOpenIgnoresASecondOpeningAndItsViewClosesIt) {
