@@ -183,7 +183,8 @@ FormattedExpression FormattingManager::FormatNumberShort(int64_t value, std::str
 }
 
 std::string FormattingManager::FormatNumberOrdinal(int64_t number) {
-    return ToText(number) + ". ";
+    // Right to left, "300." stays one run that reads before the name after it, not ".300".
+    return Make(ToText(number) + ". ").GetFinalString();
 }
 
 std::string_view FormattingManager::ScaleText(char scale) const {

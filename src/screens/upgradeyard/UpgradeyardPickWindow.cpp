@@ -112,6 +112,7 @@ Task<> UpgradeyardPickViewController::SetupButtons(std::vector<Ref<IGraveBonusDe
         const auto bonus = offer[filled];
         if (auto load = BonusIconSetter::Set(card, bonus)) loading.push_back(std::move(*load));
         if (card->Button) {
+            card->Button->EnableAction();
             const Selection<IGraveBonusDefinition> target(bonus->Id);
             card->Button->AddEventTrigger(this, [this, target] {
                 eventBuilder->FireEvent(ChooseBonus(target, SpentCosts.spentGold, SpentCosts.spentGems));
@@ -188,8 +189,10 @@ Task<> UpgradeyardPickViewController::ReRoll(bool forAd) {
 
 Task<> UpgradeyardPickViewController::RunReRoll(bool forAd) {
     const Ref<UpgradeyardPickViewController> self(this);
-    // Until the new offer is bound, a tap on a card would pick from the old one, which the server no longer offers.
+    // Until the new offer is bound, a tap on a card would pick from the old one, which the server no longer offers:
+    // the cards look disabled while the reels spin, so that the player sees why a tap does nothing.
     rerolling = true;
+    SetPicksEnabled(false);
     try {
         const int32_t index = upgradeyardApi->ReshufflesIndex();
         if (forAd) {
@@ -206,9 +209,22 @@ Task<> UpgradeyardPickViewController::RunReRoll(bool forAd) {
         co_await SetupButtons(upgradeyardApi->ChosenDefinitions());
     } catch (...) {
         rerolling = false;
+        SetPicksEnabled(true);
         throw;
     }
     rerolling = false;
+}
+
+void UpgradeyardPickViewController::SetPicksEnabled(bool enabled) {
+    if (!HasView()) return;
+    for (const auto& card : View()->Icons) {
+        if (!card || !card->Button) continue;
+        if (enabled) {
+            card->Button->EnableAction();
+        } else {
+            card->Button->DisableAction();
+        }
+    }
 }
 
 void UpgradeyardPickWindow::OnEventRegister(EventBuilder& events) {

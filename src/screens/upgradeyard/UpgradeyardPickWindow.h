@@ -76,6 +76,8 @@ protected:
 
 private:
     Task<> RunReRoll(bool forAd);
+    /// The cards' pick buttons, greyed while off.
+    void SetPicksEnabled(bool enabled);
 
     Ref<IUpgradeyardApi> upgradeyardApi;
     std::optional<GravePullEvent> transitionInfo;

@@ -125,6 +125,8 @@ TEST_F(Formatting, ARightToLeftNumberReadsAsOneRunWithItsUnit) {
     EXPECT_EQ(manager->FormatPercentageLocalized(25, true), "+25%");
     EXPECT_EQ(manager->FormatTimeShortD(TimeSpan(2, 3, 0, 0), "ي", "س", "د", "ث").GetFinalString(),
               "\u202A2\u202Cي \u202A3\u202Cس");
+    // A stage's number keeps its point after it, so "300." does not read as ".300" before the stage's name.
+    EXPECT_EQ(manager->FormatNumberOrdinal(300) + "قبو", "\u202A300.\u202C قبو");
 }
 
 TEST_F(Formatting, PercentagesAndSignsFollowTheLanguage) {

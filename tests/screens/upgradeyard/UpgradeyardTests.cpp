@@ -303,6 +303,7 @@ TEST_F(UpgradeyardTest, ARerollIsPaidByTheServerCountedOnlyWhenItWentThroughAndB
     Pick()->ReshuffleButton->Click();
     Step(2);
     EXPECT_EQ(std::ranges::count(yard->calls, std::string("reroll")), 1) << "A second reroll while one runs is dropped";
+    for (const auto& card : Pick()->Icons) EXPECT_TRUE(card->Button->LooksDisabled()) << "The player sees why";
     TapCard(0);
     EXPECT_EQ(std::ranges::count_if(yard->calls, [](const std::string& call) { return call.starts_with("finish"); }), 0)
         << "The cards still hold the old offer";
@@ -313,7 +314,10 @@ TEST_F(UpgradeyardTest, ARerollIsPaidByTheServerCountedOnlyWhenItWentThroughAndB
     yard->gate = {};
     Pick()->ReshuffleButton->Click();
     yard->gate.SetResult(true);
-    StepSeconds(4);
+    StepSeconds(1);
+    EXPECT_TRUE(Pick()->Icons[0]->Button->LooksDisabled()) << "The reels still spin";
+    StepSeconds(3);
+    for (const auto& card : Pick()->Icons) EXPECT_FALSE(card->Button->LooksDisabled());
     TapCard(0);
     Settle();
     EXPECT_TRUE(wallet->payments.empty());

@@ -186,8 +186,9 @@ Task<> BuildingDetailWindow::OnLevelUpBuilding(LevelUpBuildingEvent event) {
 Task<> BuildingDetailWindow::ShowLevelDetail(OpenLevelDetailEvent event) {
     const Ref<BuildingDetailWindow> self(this);
     const auto data = Make<BuildingLevelDetailDialog::Data>(event.Rewards);
-    // The heading is written as it stands, not looked up as a text.
-    data->HeaderText = "Level " + std::to_string(event.Level) + " Rewards";
+    // The dialog writes its heading as it stands, so it is put into the player's language here: "Level 3 Rewards".
+    data->HeaderText = LocalizationExtensions::ToLocalized("UI/States/BaseBuilding/LevelRewards",
+                                                           {{"level", std::to_string(event.Level)}});
     const auto dialogs = CommonLocator::TryGet<IDialogManager>();
     if (dialogs) co_await dialogs->Show<BuildingLevelDetailDialog>(data);
 }
