@@ -254,9 +254,7 @@ std::vector<ClassicAbilityOffer> AbilityOffers::SelectLevelUpAbilities(int32_t c
         if (!tree) break;
         RemoveOne(candidates, tree);
 
-        const bool hasSpace = tree->ActiveAbility || progression.abilities.contains(tree) ||
-                              progression.passiveAbilitiesCount < maxPassives;
-        if (SatisfiedMaxLevel(tree, allowNewAbilities) && hasSpace)
+        if (SatisfiedMaxLevel(tree, allowNewAbilities) && SatisfiedSpace(tree, maxPassives))
             offers.push_back({tree, LevelOf(tree) + 1, cookbook.GetOr(tree->Name)});
     }
     if (!offers.empty()) return offers;
@@ -269,12 +267,21 @@ bool AbilityOffers::SatisfiedMaxLevel(const Ref<IAbilityTree>& tree, bool allowN
     if (!progression.abilities.contains(tree)) return allowNewAbilities;
     const auto left = std::ssize(tree->Abilities) - LevelOf(tree);
     if (left != 1 || !tree->Evolution) return left > 0;
+    return SatisfiedEvolution(tree);
+}
 
+bool AbilityOffers::SatisfiedEvolution(const Ref<IAbilityTree>& tree) const {
     const auto partner = tree->EvolutionDependency.Lock();
     if (!partner) Log::Error("The evolving tree " + tree->Name + " has no evolution dependency");
     const bool met = partner && progression.abilities.contains(partner);
     Log::Debug(Format("Requirements are met for evolution: {0}", met));
     return met;
+}
+
+/// Active trees have no cap here; a new passive one needs a free place.
+bool AbilityOffers::SatisfiedSpace(const Ref<IAbilityTree>& tree, int32_t maxPassives) const {
+    return tree->ActiveAbility || progression.abilities.contains(tree) ||
+           progression.passiveAbilitiesCount < maxPassives;
 }
 
 std::optional<float> TotalAfter(const IAbilityOperation& operation, float total) {
@@ -292,32 +299,52 @@ std::optional<float> TotalAfter(const IAbilityOperation& operation, float total)
     }
 }
 
+namespace {
+
+/// Whether a condition that withdraws its ability on the entries that `withdraws` picks lets it be offered.
+template <class TEntries, class TWithdraws>
+bool Allows(const IAbilityExclusivity& condition, const TEntries& entries, TWithdraws withdraws) {
+    return !(condition.Disjunctive ? std::ranges::any_of(entries, withdraws) : std::ranges::all_of(entries, withdraws));
+}
+
+}  // namespace
+
 bool ExclusivityExtension::CheckExclusivity(const Ref<IAbilityExclusivity>& condition,
                                             const ProgressionStateComponent& progression) {
-    const auto allows = [&](const auto& entries, const auto& withdraws) {
-        return !(condition->Disjunctive ? std::ranges::any_of(entries, withdraws)
-                                        : std::ranges::all_of(entries, withdraws));
-    };
-    const auto& taken = progression.appliedAbilities;
-
-    if (const auto multiple = As<MultipleExclusivity>(condition)) {
-        return allows(multiple->Exclusivities,
-                      [&](const auto& member) { return !CheckExclusivity(member, progression); });
-    }
+    if (const auto multiple = As<MultipleExclusivity>(condition))
+        return CheckMultipleExclusivity(progression, *multiple);
     if (const auto byAbility = As<AbilityDefinitionExclusivity>(condition)) {
-        return allows(byAbility->LeaveOnAbility, [&](const auto& ability) {
-            const auto id = static_cast<int32_t>(ability.DefinitionId);
-            return std::any_of(taken.begin(), taken.end(),
-                               [&](const auto& entry) { return std::ranges::count(entry.second, id) > 0; });
-        });
+        return CheckAbilityExclusivity(progression, *byAbility);
     }
     if (const auto byTree = As<AbilityTreeDefinitionExclusivity>(condition)) {
-        return allows(byTree->LeaveOnAbility, [&](const auto& tree) {
-            return std::any_of(taken.begin(), taken.end(),
-                               [&](const auto& entry) { return entry.first->Id == tree.DefinitionId; });
-        });
+        return CheckAbilityTreeExclusivity(progression, *byTree);
     }
     return true;
+}
+
+bool ExclusivityExtension::CheckMultipleExclusivity(const ProgressionStateComponent& progression,
+                                                    const MultipleExclusivity& condition) {
+    return Allows(condition, condition.Exclusivities,
+                  [&](const auto& member) { return !CheckExclusivity(member, progression); });
+}
+
+bool ExclusivityExtension::CheckAbilityExclusivity(const ProgressionStateComponent& progression,
+                                                   const AbilityDefinitionExclusivity& condition) {
+    const auto& taken = progression.appliedAbilities;
+    return Allows(condition, condition.LeaveOnAbility, [&](const auto& ability) {
+        const auto id = static_cast<int32_t>(ability.DefinitionId);
+        return std::any_of(taken.begin(), taken.end(),
+                           [&](const auto& entry) { return std::ranges::count(entry.second, id) > 0; });
+    });
+}
+
+bool ExclusivityExtension::CheckAbilityTreeExclusivity(const ProgressionStateComponent& progression,
+                                                       const AbilityTreeDefinitionExclusivity& condition) {
+    const auto& taken = progression.appliedAbilities;
+    return Allows(condition, condition.LeaveOnAbility, [&](const auto& tree) {
+        return std::any_of(taken.begin(), taken.end(),
+                           [&](const auto& entry) { return entry.first->Id == tree.DefinitionId; });
+    });
 }
 
 }  // namespace Tarnwick

@@ -56,6 +56,8 @@ private:
     Ref<IAbilityDefinition> PickFirstAbility(const AbilityTree& tree) const;
     bool SatisfiesBounds(const AbilityTree& tree, const IAbilityDefinition& ability) const;
     bool SatisfiedMaxLevel(const Ref<IAbilityTree>& tree, bool allowNewAbilities) const;
+    bool SatisfiedEvolution(const Ref<IAbilityTree>& tree) const;
+    bool SatisfiedSpace(const Ref<IAbilityTree>& tree, int32_t maxPassives) const;
     std::vector<Ref<IAbilityTree>> TreesOf(const AbilityPoolType& pool) const;
     std::vector<Ref<IAbilityTree>> OneOffTrees(int32_t choices) const;
     int32_t LevelOf(const Ref<IAbilityTree>& tree) const { return progression.abilities.GetOr(tree); }
@@ -70,6 +72,13 @@ std::optional<float> TotalAfter(const IAbilityOperation& operation, float total)
 namespace ExclusivityExtension {
 /// True when the condition, which may be none, lets its ability be offered.
 bool CheckExclusivity(const Ref<IAbilityExclusivity>& condition, const ProgressionStateComponent& progression);
+// Disjunctive, one entry that is taken (or refuses) leaves the ability out; otherwise it takes all of them.
+bool CheckMultipleExclusivity(const ProgressionStateComponent& progression, const MultipleExclusivity& condition);
+/// Ability ids are matched by their low 32 bits.
+bool CheckAbilityExclusivity(const ProgressionStateComponent& progression,
+                             const AbilityDefinitionExclusivity& condition);
+bool CheckAbilityTreeExclusivity(const ProgressionStateComponent& progression,
+                                 const AbilityTreeDefinitionExclusivity& condition);
 }  // namespace ExclusivityExtension
 
 }  // namespace Tarnwick

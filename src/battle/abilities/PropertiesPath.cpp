@@ -166,14 +166,14 @@ std::optional<TargetContext> PropertiesPath::TryGetProperty(RecordView record, R
 
 void PropertiesPathBuilder::RegisterDefaultObjectCache(Ref<Object> object, Ref<Object> defaultObject,
                                                        PropertyGroups groups) {
-    const Roots roots{{{object}, {defaultObject}, std::move(groups)}};
-    objectCaches.push_back({[roots](const std::string&) { return roots; }, true});
+    objectCaches.push_back(
+        std::make_unique<SingleObjectCache>(std::move(object), std::move(defaultObject), std::move(groups)));
 }
 
 void PropertiesPathBuilder::RegisterNamedObjectCache(std::string name, Ref<Object> object, Ref<Object> defaultObject,
                                                      PropertyGroups groups) {
-    const Roots roots{{{object}, {defaultObject}, std::move(groups)}};
-    objectCaches.push_back({[name, roots](const std::string& segment) { return segment == name ? roots : Roots(); }});
+    IObjectCache::Roots roots{{std::move(object)}, {std::move(defaultObject)}, std::move(groups)};
+    objectCaches.push_back(std::make_unique<NamedObjectCache>(std::move(name), [roots] { return roots; }));
 }
 
 std::optional<PropertiesPath> PropertiesPathBuilder::Parse(const std::string& definitionPath) const {
@@ -183,10 +183,9 @@ std::optional<PropertiesPath> PropertiesPathBuilder::Parse(const std::string& de
     const std::string first = steps.empty() ? "" : steps.front().PropertyName;
 
     for (const auto& cache : objectCaches) {
-        auto roots = cache.GetInitialObjects(first);
-        if (!roots) continue;
-        path.InitialObjects = std::move(*roots);
-        if (!cache.IsInitialSegmentProperty && !steps.empty()) {
+        if (!cache->Contains(first)) continue;
+        path.InitialObjects = cache->GetInitialObjects(first);
+        if (!cache->IsInitialSegmentProperty() && !steps.empty()) {
             path.ObjectPathStep = steps.front();
             steps.erase(steps.begin());
         }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -72,6 +73,69 @@ private:
                                                 const std::string& firstName) const;
 };
 
+/// Answers for the roots of the paths whose first segment it accepts.
+class IObjectCache {
+public:
+    using Roots = PropertiesPath::PathInitialObjects;
+
+    virtual ~IObjectCache() = default;
+    virtual bool Contains(const std::string& segment) const = 0;
+    /// Whether the first segment names a property of the roots, rather than the roots themselves.
+    virtual bool IsInitialSegmentProperty() const = 0;
+    virtual Roots GetInitialObjects(const std::string& segment) const = 0;
+};
+
+/// One root, of which any first segment is a property.
+class SingleObjectCache final : public IObjectCache {
+public:
+    SingleObjectCache(Ref<Object> object, Ref<Object> defaultObject, PropertyGroups groups)
+        : roots{{std::move(object)}, {std::move(defaultObject)}, std::move(groups)} {}
+
+    bool Contains(const std::string&) const override { return true; }
+    bool IsInitialSegmentProperty() const override { return true; }
+    Roots GetInitialObjects(const std::string&) const override { return roots; }
+
+private:
+    Roots roots;
+};
+
+/// A name, matched exactly, that stands for all of its roots. They are read at each parse.
+class NamedObjectCache final : public IObjectCache {
+public:
+    NamedObjectCache(std::string name, std::function<Roots()> resolve)
+        : name(std::move(name)), resolve(std::move(resolve)) {}
+
+    bool Contains(const std::string& segment) const override { return segment == name; }
+    bool IsInitialSegmentProperty() const override { return false; }
+    Roots GetInitialObjects(const std::string&) const override { return resolve(); }
+
+private:
+    std::string name;
+    std::function<Roots()> resolve;
+};
+
+/// Each key of a map stands for its record. The maps are read at each parse, and must outlive the cache.
+template <class T>
+class DictionaryObjectCache final : public IObjectCache {
+public:
+    using Records = OrderedMap<std::string, Ref<T>>;
+
+    DictionaryObjectCache(const Records& objects, const Records& defaultObjects, PropertyGroups groups)
+        : objects(objects), defaultObjects(defaultObjects), groups(std::move(groups)) {}
+
+    bool Contains(const std::string& segment) const override { return objects.contains(segment); }
+    bool IsInitialSegmentProperty() const override { return false; }
+    /// A record without its default is an error.
+    Roots GetInitialObjects(const std::string& segment) const override {
+        return {{objects.at(segment)}, {defaultObjects.at(segment)}, groups};
+    }
+
+private:
+    const Records& objects;
+    const Records& defaultObjects;
+    PropertyGroups groups;
+};
+
 /// Finds a path's roots by its first segment, asking its caches in the order of their registration. The maps that it
 /// is given are read at each parse, and must outlive it.
 class PropertiesPathBuilder {
@@ -89,38 +153,27 @@ public:
     template <class T>
     void RegisterNamedObjectCache(std::string name, const Records<T>& objects, const Records<T>& defaults,
                                   PropertyGroups groups) {
-        objectCaches.push_back({[=, &objects, &defaults](const std::string& segment) -> Roots {
-            if (segment != name) return {};
-            PropertiesPath::PathInitialObjects roots{.KeyToPropertyGroups = groups};
+        objectCaches.push_back(std::make_unique<NamedObjectCache>(std::move(name), [=, &objects, &defaults] {
+            IObjectCache::Roots roots{.KeyToPropertyGroups = groups};
             for (const auto& [key, object] : objects) {
                 roots.Objects.push_back(object);
                 roots.DefaultObjects.push_back(defaults.at(key));
             }
             return roots;
-        }});
+        }));
     }
 
     /// Each key of the map stands for its record.
     template <class T>
     void RegisterObjectCache(const Records<T>& objects, const Records<T>& defaults, PropertyGroups groups) {
-        objectCaches.push_back({[=, &objects, &defaults](const std::string& segment) -> Roots {
-            if (!objects.contains(segment)) return {};
-            return PropertiesPath::PathInitialObjects{{objects.at(segment)}, {defaults.at(segment)}, groups};
-        }});
+        objectCaches.push_back(std::make_unique<DictionaryObjectCache<T>>(objects, defaults, std::move(groups)));
     }
 
     /// None, with a warning, when no cache accepts the first segment.
     std::optional<PropertiesPath> Parse(const std::string& definitionPath) const;
 
 private:
-    using Roots = std::optional<PropertiesPath::PathInitialObjects>;
-
-    struct ObjectCache {
-        std::function<Roots(const std::string& segment)> GetInitialObjects;
-        bool IsInitialSegmentProperty = false;
-    };
-
-    std::vector<ObjectCache> objectCaches;
+    std::vector<std::unique_ptr<IObjectCache>> objectCaches;
 };
 
 }  // namespace Tarnwick

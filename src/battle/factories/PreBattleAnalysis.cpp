@@ -40,7 +40,7 @@ public:
         AddDropPool(configuration.XpDropSettings, 50);
         AddDropPool(configuration.GoldDropSettings, 20);
         AddPowerUpDrops();
-        AddGearMinions();
+        PreparePreloadAssets();
         AddGearHexes();
         result->lootsplosionFound = configuration.Lootsplosions;
         return result;
@@ -146,7 +146,8 @@ private:
         AddProjectiles({minion->Projectile, minion->ProjectileEvolved, minion->ProjectileEvolved2}, 20, explosions);
     }
 
-    void AddGearMinions() {
+    /// The minions that the gear's bonuses unlock.
+    void PreparePreloadAssets() {
         for (const auto& bonus : configuration.UnlockedGearBonuses) {
             const auto withOperations = As<OperationBonus>(bonus);
             if (!withOperations) continue;

@@ -13,9 +13,9 @@ using namespace UnitTools;
 
 namespace {
 
-enum class AimedChargePhase { NotInUse, TargetPicking, Readying, LineDrawing, MovingForward, WindDown };
+enum class ChargeState { NotInUse, TargetPicking, Readying, LineDrawing, MovingForward, WindDown };
 
-struct AimedChargeData : PhaseData<AimedChargePhase> {
+struct AimedChargeData : PhaseData<ChargeState> {
     Vector3 direction;
     Vector3 targetPosition;  // Where the dash ends.
     bool chargeAnimationFinished = false;
@@ -165,10 +165,10 @@ private:
     INavMeshLocator& navMesh;
 };
 
-enum class SummonPhase { NotInUse, Charging, Spawning, Calming };
+enum class SpawnState { NotInUse, Charging, Spawning, Calming };
 
 /// Calls up enemies through the director. A new unit waits one cooldown first, as does one that the director refuses.
-class SpawnEnemySpecialAction final : public APhasedAction<PhaseData<SummonPhase, SummonPhase::Calming>> {
+class SpawnEnemySpecialAction final : public APhasedAction<PhaseData<SpawnState, SpawnState::Calming>> {
 public:
     SpawnEnemySpecialAction(Ref<SpawnEnemySpecialActionDefinition> definition, IConfigurator& world)
         : APhasedAction(world, "SpawnEnemy"), definition(std::move(definition)), world(world) {}
@@ -196,9 +196,9 @@ private:
     IConfigurator& world;
 };
 
-enum class BreathPhase { NotInUse, Aiming, Fire, Firing, Cooldown };
+enum class ActionState { NotInUse, Aiming, Fire, Firing, Cooldown };
 
-struct BreathData : PhaseData<BreathPhase> {
+struct BreathData : PhaseData<ActionState> {
     Vector3 direction;
     float innerFireTime = 0;  // After which the next volley may leave.
 };

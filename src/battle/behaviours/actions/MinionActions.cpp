@@ -18,9 +18,9 @@ using namespace UnitTools;
 
 namespace {
 
-enum class TauntPhase { NotInUse, Aiming, StartChanneling, Channeling, StopChanneling };
+enum class ActionState { NotInUse, Aiming, StartChanneling, Channeling, StopChanneling };
 
-struct TauntData : PhaseData<TauntPhase> {
+struct TauntData : PhaseData<ActionState> {
     Vector3 targetPosition;
     float timeOfNextChannelTick = 0;
     std::optional<float> timeOfAoe;  // Of the closing one, until it has gone off.
@@ -139,9 +139,9 @@ private:
 };
 
 /// Only the head charge has the two phases before Recovering.
-enum class ChargePhase { NotInUse, Aiming, Readying, MovingForward, WaitingBeforeCurve, MovingBack, Recovering };
+enum class ChargeState { NotInUse, Aiming, Readying, MovingForward, WaitingBeforeCurve, MovingBack, Recovering };
 
-struct ChargeData : PhaseData<ChargePhase> {
+struct ChargeData : PhaseData<ChargeState> {
     Vector3 direction;
 
     bool IsDashing() const { return state >= Phase::MovingForward && state <= Phase::MovingBack; }
@@ -291,9 +291,9 @@ private:
     IAoeGeneratorSelector& generators;
 };
 
-enum class RetinuePhase { NotInUse, Spawning };
+enum class SpawnState { NotInUse, Spawning };
 
-struct RetinueData : PhaseData<RetinuePhase> {
+struct RetinueData : PhaseData<SpawnState> {
     int32_t spawnedMinionsCount = 0;
 };
 

@@ -43,10 +43,10 @@ void FaceIfPresent(Entity unit, Entity target) {
     if (const auto position = TryGetPosition(target)) Face(unit, *position);
 }
 
-enum class TimedPhase { NotInUse, Charging, Calming };
+enum class SpawnState { NotInUse, Charging, Calming };
 
 /// Charges, takes effect, calms down. A new unit starts at the end of a use, so it waits one cooldown first.
-class ATimedAction : public APhasedAction<PhaseData<TimedPhase, TimedPhase::Calming>> {
+class ATimedAction : public APhasedAction<PhaseData<SpawnState, SpawnState::Calming>> {
 protected:
     ATimedAction(Ref<APhasedSpecialActionDefinition> timing, IConfigurator& world)
         : APhasedAction(world), timing(std::move(timing)) {}
@@ -205,9 +205,9 @@ private:
     Ref<ProjectileStats> projectile;
 };
 
-enum class LaserPhase { NotInUse, Charging, Active, Calming };
+enum class LaserState { NotInUse, Charging, Active, Calming };
 
-struct LaserData : PhaseData<LaserPhase> {
+struct LaserData : PhaseData<LaserState> {
     Entity currentTarget;
     std::optional<Entity> laserEntity;  // Unset until its creation has ended; None if that failed.
 };

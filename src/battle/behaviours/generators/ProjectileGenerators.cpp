@@ -159,8 +159,8 @@ public:
 
         auto& [position, heading] = projectile.Get<PlacementComponent>();
         heading = definition->DirectionStrategy == DirectionStrategy::ClosestEnemy
-                      ? DirectionToNextEnemy(contact).value_or(heading)
-                      : Vector3::Reflect(heading, DirectionTo(position, contact)).WithY(heading.y);
+                      ? TryGetDirectionFromClosestTarget(contact).value_or(heading)
+                      : GetReflectedDirection(position, contact, heading);
         SetVelocity(projectile, heading.Normalized() * stats->Speed);
         TurnVisual(projectile, heading);
     }
@@ -171,8 +171,13 @@ private:
         AddSafely(projectile, BounceComponent{stats.BounceCount});
     }
 
+    /// Off the surface that faces the target; the heading keeps its height.
+    static Vector3 GetReflectedDirection(Vector3 projectilePosition, Vector3 targetPosition, Vector3 direction) {
+        return Vector3::Reflect(direction, DirectionTo(projectilePosition, targetPosition)).WithY(direction.y);
+    }
+
     /// Any of the closest, but for the very nearest, which is taken to be the one just hit.
-    std::optional<Vector3> DirectionToNextEnemy(Vector3 position) {
+    std::optional<Vector3> TryGetDirectionFromClosestTarget(Vector3 position) {
         targeting.GetKNearestEnemies(position, std::max(definition->ClosestEnemyCount, 0) + 1, candidates);
         if (candidates.empty()) return std::nullopt;
 

@@ -26,7 +26,10 @@ bool AMinionLogic::SpecialActionOverride(const Minion& minion) {
 }
 
 bool AMinionLogic::CanBeFought(Entity target) {
-    if (!target.Exists() || target.Has<ResurrectionComponent>()) return false;
+    return target.Exists() && !target.Has<ResurrectionComponent>() && IsTargetOnNavmesh(target);
+}
+
+bool AMinionLogic::IsTargetOnNavmesh(Entity target) {
     const auto* enemy = target.TryGet<EnemyBehaviourComponent>();
     return !enemy || enemy->isOnNavmesh;
 }

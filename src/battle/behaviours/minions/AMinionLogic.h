@@ -44,6 +44,8 @@ protected:
     /// The present target or else the nearest in the engagement zone, within the aggro range.
     Entity LookForTarget(const Minion& minion);
     static bool CanBeFought(Entity target);
+    /// What is no enemy counts as on the mesh.
+    static bool IsTargetOnNavmesh(Entity target);
     /// Past the target, on the line from the minion through it.
     static Vector3 PointBeyond(const Minion& minion, Vector3 target, float distance);
 

@@ -28,12 +28,17 @@ private:
 
         const Entity target = LookForTarget(minion);
         minion.state = target.IsNone() ? MinionState::Following : MinionState::Engaging;
-        if (target.IsNone()) {
-            animations.QueueChange(minion.entity, AnimationStates::WALKING);
-            if (minion.owner.Exists()) minion.placement.orientation = OrientationOf(minion.owner);
-            return;
-        }
+        if (target.IsNone()) return ProcessMoving(minion);
+        ProcessEngaging(minion, target);
+    }
 
+    /// The formation carries it; it only looks where its owner looks.
+    void ProcessMoving(const Minion& minion) {
+        animations.QueueChange(minion.entity, AnimationStates::WALKING);
+        if (minion.owner.Exists()) minion.placement.orientation = OrientationOf(minion.owner);
+    }
+
+    void ProcessEngaging(const Minion& minion, Entity target) {
         const Vector3 point = PositionOf(target);
         Face(minion.entity, point);
         if (dontAttack || minion.DistanceSquaredTo(point) > minion.stats.AttackRangeSqr) return;

@@ -123,7 +123,7 @@ public:
           generators(generators) {}
 
     bool React(Entity source) override {
-        if (aoeStats && !std::exchange(hasAdoptedStatuses, true)) AdoptStatuses(source);
+        if (aoeStats && !std::exchange(firstCheck, true)) AdoptStatuses(source);
         generators.Trigger(source, aoeStats, PositionOf(source));
         return true;
     }
@@ -140,7 +140,7 @@ private:
 
     Ref<AoeStats> aoeStats;
     IAoeGeneratorSelector& generators;
-    bool hasAdoptedStatuses = false;
+    bool firstCheck = false;  // Set once the source's statuses are adopted.
 };
 
 /// Drops on the source, depending on who the other party is: on a death, the killer.
