@@ -203,22 +203,22 @@ void ObjectiveSpecialVisualComponent::PlayParticles(const Emitters& shouldBeActi
     Optional::Play(shouldBeActive);
 }
 
-void ObjectiveSpecialVisualComponent::Enter(int32_t state, const Emitters& particles, const char* name) {
+void ObjectiveSpecialVisualComponent::Enter(int32_t state, const Emitters& particles, const char* line) {
     if (Animated) Animated->SetAnimationState(state);
     PlayParticles(particles);
-    Log::Debug(Format("Special objective - {0}", name));
+    Log::Debug(line);
 }
 
 void ObjectiveSpecialVisualComponent::SetIdle() {
-    Enter(AnimationStates::IDLE, idleParticles, "idle");
+    Enter(AnimationStates::IDLE, idleParticles, "Special objective - idle");
 }
 
 void ObjectiveSpecialVisualComponent::StartInteracting() {
-    Enter(AnimationStates::INTERACTING, interactingParticles, "interacting");
+    Enter(AnimationStates::INTERACTING, interactingParticles, "Special objective - interacting");
 }
 
 void ObjectiveSpecialVisualComponent::Complete() {
-    Enter(AnimationStates::COMPLETED, completedParticles, "complete");
+    Enter(AnimationStates::COMPLETED, completedParticles, "Special objective - complete");
     if (hideAfterFinished) Hide();
 }
 

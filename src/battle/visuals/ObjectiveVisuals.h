@@ -101,7 +101,7 @@ public:
 private:
     void OnAwake() override;
     void OnBound() override { binding.Restart(); }
-    void Enter(int32_t state, const Emitters& particles, const char* name);
+    void Enter(int32_t state, const Emitters& particles, const char* line);
 
     Emitters idleParticles;
     Emitters interactingParticles;

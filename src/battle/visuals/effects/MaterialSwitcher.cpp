@@ -27,7 +27,7 @@ void MaterialSwitcher::OnCreated() {
     if (targets.empty()) warn("There is no gameobject assigned to change damage material in object ");
     for (const auto& target : targets) {
         if (!target) warn("MaterialSwitcher: One of the Renderer targets is null on ");
-        originalMaterials.push_back(target ? target->GetMaterial() : nullptr);
+        originalMaterial.push_back(target ? target->GetMaterial() : nullptr);
         // A flash gives a renderer that has none its first material: the room for it is made now, not in a hit.
         if (target && target->Materials.capacity() == 0) target->Materials.reserve(1);
     }
@@ -73,7 +73,7 @@ void MaterialSwitcher::RecheckStatusChange() {
         return Log::Error(Format("No material for status {0} found in object {1}.", winner->status, GetName()));
     }
     for (size_t i = 0; i < targets.size(); ++i) {
-        if (targets[i]) targets[i]->SetMaterial(plain ? originalMaterials[i] : winner->materialToChange);
+        if (targets[i]) targets[i]->SetMaterial(plain ? originalMaterial[i] : winner->materialToChange);
     }
 }
 

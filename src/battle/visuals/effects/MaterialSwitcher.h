@@ -49,7 +49,7 @@ private:
     std::vector<MaterialStatus> suppressWarningsParticular;
 
     /// One for each target.
-    std::vector<Ref<Material>> originalMaterials;
+    std::vector<Ref<Material>> originalMaterial;
     uint32_t activeStatuses = 0;
     uint32_t warnedStatuses = 0;
     float damagedTimeLeft = 0;

@@ -68,7 +68,7 @@ void BattleSfxManager::OnCreated() {
 
 BattleSfxManager::ClipStatus& BattleSfxManager::StatusOf(const Ref<AudioClip>& clip) {
     ClipStatus* status = playingClips.Find(clip);
-    if (!status) status = &(playingClips[clip] = {.Rules = clipSettings->GetClipSettings(clip)});
+    if (!status) status = &(playingClips[clip] = {.RuntimeClipSettings = clipSettings->GetClipSettings(clip)});
     const double overIfBegunBy = FrameTime::PreciseNow() - clip->GetLength();
     std::erase_if(status->Playing, [&](double begun) { return begun <= overIfBegunBy; });
     return *status;
@@ -78,7 +78,8 @@ void BattleSfxManager::Play(const SfxSetting& setting) {
     if (!setting.AudioClip) return Log::Error("BattleSfxManager: No clip set");
     if (!clipSettings) return;
     ClipStatus& status = StatusOf(setting.AudioClip);
-    if (status.Rules && (!status.Rules->IsEnabled || std::ssize(status.Playing) >= status.Rules->MaximumConcurrentSfx))
+    if (const auto* rules = status.RuntimeClipSettings;
+        rules && (!rules->IsEnabled || std::ssize(status.Playing) >= rules->MaximumConcurrentSfx))
         return;
     const double now = FrameTime::PreciseNow();
     if (status.LastTimePlayed && now - *status.LastTimePlayed + TimeTolerance < clipSettings->MinTimeBetweenSameClips)

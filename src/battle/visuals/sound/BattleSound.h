@@ -62,7 +62,7 @@ public:
 
 private:
     struct ClipStatus {
-        const ClipsSettings::ClipSettings* Rules = nullptr;
+        const ClipsSettings::ClipSettings* RuntimeClipSettings = nullptr;  // None for a clip without rules.
         std::optional<double> LastTimePlayed;
         /// When each of the instances that are playing began, the oldest first. Few, and kept in place, so that a
         /// sound allocates nothing once its clip has played.
