@@ -20,8 +20,8 @@ namespace Quorvel {
 namespace {
 
 template <class T>
-void RequireService(std::string_view name) {
-    if (!InstanceProvider::TryGet<T>()) throw ApplicationException("Register instance of " + std::string(name) + "!");
+void RequireService(std::string_view missingMessage) {
+    if (!InstanceProvider::TryGet<T>()) throw ApplicationException(std::string(missingMessage));
 }
 
 }  // namespace
@@ -70,10 +70,10 @@ void ApplicationEngine::OnPrepare(ApplicationContext& registrations) {
 }
 
 void ApplicationEngine::OnPrepared() {
-    RequireService<IDeviceInfo>("IDeviceInfo");
-    RequireService<IGameContext>("IGameContext");
-    RequireService<IBuildConfig>("IBuildConfig");
-    RequireService<IDispatcher>("IDispatcher");
+    RequireService<IDeviceInfo>("Register instance of IDeviceInfo!");
+    RequireService<IGameContext>("Register instance of IGameContext!");
+    RequireService<IBuildConfig>("Register instance of IBuildConfig!");
+    RequireService<IDispatcher>("Register instance of IDispatcher!");
 }
 
 }  // namespace Quorvel

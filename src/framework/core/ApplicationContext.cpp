@@ -11,11 +11,10 @@ namespace {
 
 template <class Processor>
 void AddProcessor(InstanceLocator& locator, OrderedMap<std::string, Ref<Processor>>& table,
-                  const Ref<Processor>& processor, std::string_view kind) {
+                  const Ref<Processor>& processor, std::string_view named) {
     const std::string key = processor->Key();
-    if (!table.TryAdd(key, processor)) {
-        throw ArgumentException(Format("The {0} processor {1} has already been registered!", kind, key));
-    }
+    if (!table.TryAdd(key, processor))
+        throw ArgumentException(std::string(named) + key + " has already been registered!");
     const Processor& instance = *processor;
     locator.Register(typeid(Processor), &typeid(instance), CreationMode::Singleton, [processor] { return processor; });
 }
@@ -71,11 +70,11 @@ Ref<IModule> ApplicationContext::FindModule(const std::type_info& type) const {
 }
 
 void ApplicationContext::RegisterProcessor(const Ref<ILogProcessor>& processor) {
-    AddProcessor(*locator, logProcessors, processor, "log");
+    AddProcessor(*locator, logProcessors, processor, "The log processor ");
 }
 
 void ApplicationContext::RegisterProcessor(const Ref<IAnalyticsProcessor>& processor) {
-    AddProcessor(*locator, analyticsProcessors, processor, "analytics");
+    AddProcessor(*locator, analyticsProcessors, processor, "The analytics processor ");
 }
 
 void ApplicationContext::RegisterMessageConsumer(const std::string& key, MessageConsumer consumer) {

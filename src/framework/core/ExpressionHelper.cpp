@@ -66,7 +66,7 @@ void DynamicObjectCopy::Copy(const TypeInfo& type, const void* source, void* tar
     for (const bool properties : {true, false}) {
         for (const FieldInfo& field : type.Fields()) {
             if (!field.IsState() || (field.Getter != nullptr) != properties) continue;
-            if (logInfo) fmt::print("Copy {} '{}'\n", properties ? "property" : "field", field.Name);
+            if (logInfo) fmt::print("{}{}'\n", properties ? "Copy property '" : "Copy field '", field.Name);
             field.Read(source, [&](const void* from) {
                 field.Modify(target, [&](void* to) { CopyValue(*field.Type, from, to); });
             });

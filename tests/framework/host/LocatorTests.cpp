@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <thread>
 
 #include "framework/core/ApplicationContext.h"
@@ -62,7 +63,16 @@ TEST_F(Locator, EveryKeyLeadsToTheOneSingleton) {
 TEST_F(Locator, AMissingServiceIsAnErrorOnlyForGet) {
     EXPECT_THROW(InstanceProvider::Get<IGreeter>(), ArgumentException);
     EXPECT_THROW(InstanceProvider::ToType("Nothing", true), ApplicationException);
-    EXPECT_THROW(InstanceProvider::Release(Make<Greeter>()), ApplicationException);
+    const auto refusalOf = [](void (*call)(const Ref<Object>&)) -> std::string {
+        try {
+            call(Make<Greeter>());
+        } catch (const ApplicationException& error) {
+            return error.Message;
+        }
+        return "nothing";
+    };
+    EXPECT_THAT(refusalOf(&InstanceProvider::Release), testing::EndsWith("Greeter' cannot release!"));
+    EXPECT_THAT(refusalOf(&InstanceProvider::Remove), testing::EndsWith("Greeter' cannot remove!"));
     InstanceProvider::Destroy();
     EXPECT_THROW(InstanceProvider::Get<IGreeter>(), InvalidOperationException);
     EXPECT_FALSE(InstanceProvider::TryGet<IGreeter>());

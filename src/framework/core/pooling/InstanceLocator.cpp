@@ -261,18 +261,17 @@ std::vector<const std::type_info*> InstanceLocator::FindByInterface(const std::t
     return found;
 }
 
-Ref<InstanceContext> InstanceLocator::RecordOf(const Object& instance, std::string_view purpose) const {
+Ref<InstanceContext> InstanceLocator::RecordOf(const Object& instance, std::string_view refusal) const {
     if (auto record = Find(typeid(instance))) return record;
-    const std::string name = FullName(typeid(instance));
-    throw ApplicationException(Format("Unregistered type '{0}' cannot {1}!", name, purpose));
+    throw ApplicationException("Unregistered type '" + FullName(typeid(instance)) + std::string(refusal));
 }
 
 void InstanceLocator::Release(const Ref<Object>& instance) const {
-    RecordOf(*instance, "release")->Release(instance);
+    RecordOf(*instance, "' cannot release!")->Release(instance);
 }
 
 void InstanceLocator::Remove(const Ref<Object>& instance) const {
-    RecordOf(*instance, "remove")->Remove(instance);
+    RecordOf(*instance, "' cannot remove!")->Remove(instance);
 }
 
 void InstanceLocator::Trim(int32_t percent) const {

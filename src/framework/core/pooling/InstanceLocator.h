@@ -158,7 +158,7 @@ private:
     };
 
     std::vector<Entry> Entries() const;
-    Ref<InstanceContext> RecordOf(const Object& instance, std::string_view purpose) const;
+    Ref<InstanceContext> RecordOf(const Object& instance, std::string_view refusal) const;
 
     mutable std::shared_mutex mutex;
     Tables tables;
