@@ -118,38 +118,39 @@ void CheatWindowTabButton::SetSelected(bool selected) {
 // The view and its controller.
 
 void CheatSkillsView::Describe(TypeBuilder<CheatSkillsView> type) {
-    type.Base<AWindowView>().Fields(FIELD(CloseButton), FIELD(SkillsTab), FIELD(EliteChestsTab), FIELD(CratesTab),
-                                    FIELD(PreBattleBoostTab), FIELD(TreeList), FIELD(AbilityList), FIELD(EvolutionList),
-                                    FIELD(TreePrefab), FIELD(AbilityPrefab));
-}
-
-Ref<CheatWindowTabButton> CheatSkillsViewController::ButtonOf(Tab tab) const {
-    const auto view = View();
-    switch (tab) {
-        case Tab::Skills: return view->SkillsTab;
-        case Tab::EliteChests: return view->EliteChestsTab;
-        case Tab::Crates: return view->CratesTab;
-        case Tab::PreBattleBoost: return view->PreBattleBoostTab;
-    }
-    return nullptr;
+    type.Base<AWindowView>().Fields(
+        FIELD(CloseButton), FIELD(SkillsTabButton), FIELD(EliteChestsTabButton), FIELD(CratesTabButton),
+        FIELD(PrebattleBoostButton), FIELD(SkillsTab), FIELD(ChestsTab), FIELD(CratesTab), FIELD(PrebattleBoostTab),
+        FIELD(AbilityTreeGroup), FIELD(AbilityGroup), FIELD(EvolutionGroup), FIELD(EliteChestsGroup),
+        FIELD(CratesGroup), FIELD(PrebattleBoostGroup), FIELD(AbilityTreePrefab), FIELD(AbilityPrefab));
 }
 
 Task<> CheatSkillsViewController::OnTransitionIn(Ref<TransitionInfo> info) {
     co_await WindowControllerBase::OnTransitionIn(info);
     const auto view = View();
     BindCloseButtons();
-    parameters = info->GetData<CheatSkillsWindowParameters>();
-    if (!trees) trees = UIContentLoader<CheatAbilityTreeWidget>(view->TreeList, view->TreePrefab);
-    if (!abilities) abilities = UIContentLoader<CheatAbilityWidget>(view->AbilityList, view->AbilityPrefab);
-    if (!evolutions) evolutions = UIContentLoader<CheatAbilityWidget>(view->EvolutionList, view->AbilityPrefab);
-    for (const Tab tab : {Tab::Skills, Tab::EliteChests, Tab::Crates, Tab::PreBattleBoost}) {
-        const auto button = ButtonOf(tab);
+    const std::pair<Ref<CheatWindowTabButton>, Task<> (CheatSkillsViewController::*)()> tabs[] = {
+        {view->SkillsTabButton, &CheatSkillsViewController::PopulateSkills},
+        {view->EliteChestsTabButton, &CheatSkillsViewController::PopulateEliteChests},
+        {view->CratesTabButton, &CheatSkillsViewController::PopulateCrates},
+        {view->PrebattleBoostButton, &CheatSkillsViewController::PopulatePrebattleBoost}};
+    for (const auto& [button, populate] : tabs) {
         if (!button) continue;
         button->Initialize();
-        if (button->TabButton) button->TabButton->AddEventTrigger(this, [this, tab] { ShowTab(tab); });
+        if (button->TabButton) button->TabButton->AddEventTrigger(this, [this, populate] { (this->*populate)(); });
     }
-    selectedTree = parameters && !parameters->AbilityTrees.empty() ? parameters->AbilityTrees.front() : nullptr;
-    co_await ShowTab(Tab::Skills);
+    if (!abilityTreesLoader)
+        abilityTreesLoader = UIContentLoader<CheatAbilityTreeWidget>(view->AbilityTreeGroup, view->AbilityTreePrefab);
+    for (const auto& [loader, group] :
+         {std::pair{&abilitiesLoader, view->AbilityGroup}, std::pair{&evolutionLoader, view->EvolutionGroup},
+          std::pair{&chestsLoader, view->EliteChestsGroup}, std::pair{&cratesLoader, view->CratesGroup},
+          std::pair{&boostLoader, view->PrebattleBoostGroup}}) {
+        if (!*loader) *loader = Loader(group, view->AbilityPrefab);
+    }
+    parameters = info->GetData<CheatSkillsWindowParameters>();
+    abilityTrees = parameters ? parameters->AbilityTrees : std::vector<Ref<IAbilityTree>>{};
+    selectedAbilityTree = abilityTrees.empty() ? nullptr : abilityTrees.front();
+    co_await PopulateSkills();
     co_await view->Show();
     TransitionInFinished();
 }
@@ -159,21 +160,28 @@ Task<> CheatSkillsViewController::OnTransitionOut(Ref<TransitionInfo> info) {
     co_await WindowControllerBase::OnTransitionOut(info);
 }
 
-Task<> CheatSkillsViewController::ShowTab(Tab tab) {
-    for (const Tab other : {Tab::Skills, Tab::EliteChests, Tab::Crates, Tab::PreBattleBoost}) {
-        if (const auto button = ButtonOf(other)) button->SetSelected(other == tab);
-    }
-    if (tab == Tab::Skills) {
-        co_await FillSkills();
-    } else {
-        co_await FillPool(tab);
+void CheatSkillsViewController::SetTabActive(bool skills, bool chests, bool crates, bool boost) {
+    const auto view = View();
+    const std::tuple<Ref<SceneObject>, Ref<CheatWindowTabButton>, bool> tabs[] = {
+        {view->SkillsTab, view->SkillsTabButton, skills},
+        {view->ChestsTab, view->EliteChestsTabButton, chests},
+        {view->CratesTab, view->CratesTabButton, crates},
+        {view->PrebattleBoostTab, view->PrebattleBoostButton, boost}};
+    for (const auto& [root, button, active] : tabs) {
+        if (root) root->SetActive(active);
+        if (button) button->SetSelected(active);
     }
 }
 
 Task<> CheatSkillsViewController::RefreshActiveTab() {
-    for (const Tab tab : {Tab::Skills, Tab::EliteChests, Tab::Crates, Tab::PreBattleBoost}) {
-        const auto button = ButtonOf(tab);
-        if (button && button->IsSelected) co_return co_await ShowTab(tab);
+    const auto view = View();
+    const std::pair<Ref<CheatWindowTabButton>, Task<> (CheatSkillsViewController::*)()> tabs[] = {
+        {view->SkillsTabButton, &CheatSkillsViewController::PopulateSkills},
+        {view->EliteChestsTabButton, &CheatSkillsViewController::PopulateEliteChests},
+        {view->CratesTabButton, &CheatSkillsViewController::PopulateCrates},
+        {view->PrebattleBoostButton, &CheatSkillsViewController::PopulatePrebattleBoost}};
+    for (const auto& [button, populate] : tabs) {
+        if (button && button->IsSelected) co_return co_await (this->*populate)();
     }
     Log::Error("No cheat skills window tab active");
 }
@@ -190,80 +198,121 @@ bool CheatSkillsViewController::IsEvolved(const Ref<IAbilityTree>& tree) const {
     return std::find(evolved.begin(), evolved.end(), tree) != evolved.end();
 }
 
-Task<> CheatSkillsViewController::FillSkills() {
-    if (!parameters) co_return;
-    const auto treeList = parameters->AbilityTrees;
-    co_await trees.Load(treeList, [this](Ref<CheatAbilityTreeWidget> widget, const Ref<IAbilityTree>& tree) {
-        const Weak<CheatSkillsViewController> self(this);
-        widget->Click = [self, tree] {
-            const auto controller = self.Lock();
-            if (!controller) return;
-            controller->selectedTree = tree;
-            controller->FillSkills();
-        };
-        return widget->Setup(tree, tree == selectedTree, LevelOf(tree));
-    });
-    const auto tree = selectedTree;
-    const bool owned = tree && LevelOf(tree) > 0;
-    std::vector<Ref<IAbilityDefinition>> listed = !tree   ? std::vector<Ref<IAbilityDefinition>>{}
-                                                  : owned ? tree->Abilities
-                                                          : tree->UnlockAbilities;
-    SortForListing(listed);
-    const Weak<CheatSkillsViewController> self(this);
-    const auto select = [self, tree](Ref<CheatAbilityWidget> widget, const Ref<IAbilityDefinition>& ability) {
-        widget->Click = [self, tree, ability] {
-            const auto controller = self.Lock();
-            if (!controller || !controller->grantGate.TryPass(ability.Get())) return;
-            CheatSelectAbilityEvent event;
-            event.AbilityTree = tree;
-            event.AbilityDefinition = ability;
-            controller->eventBuilder->FireEvent(event);
-        };
-    };
-    co_await abilities.Load(listed, [select](Ref<CheatAbilityWidget> widget, const Ref<IAbilityDefinition>& ability) {
-        select(widget, ability);
-        return widget->Setup(ability);
-    });
-    std::vector<Ref<IAbilityDefinition>> evolutionList =
-        tree && owned && !IsEvolved(tree) ? tree->EvolutionAbilities : std::vector<Ref<IAbilityDefinition>>{};
-    co_await evolutions.Load(evolutionList,
-                             [select](Ref<CheatAbilityWidget> widget, const Ref<IAbilityDefinition>& ability) {
-                                 select(widget, ability);
-                                 return widget->SetupEvolution(ability);
-                             });
+void CheatSkillsViewController::SelectAbility(const Ref<IAbilityTree>& tree, const Ref<IAbilityDefinition>& ability) {
+    if (!grantGate.TryPass(ability.Get())) return;
+    CheatSelectAbilityEvent event;
+    event.AbilityTree = tree;
+    event.AbilityDefinition = ability;
+    eventBuilder->FireEvent(event);
 }
 
-Task<> CheatSkillsViewController::FillPool(Tab tab) {
-    co_await trees.Load(std::vector<Ref<IAbilityTree>>{}, [](Ref<CheatAbilityTreeWidget>, const Ref<IAbilityTree>&) {});
-    co_await evolutions.Load(std::vector<Ref<IAbilityDefinition>>{},
-                             [](Ref<CheatAbilityWidget>, const Ref<IAbilityDefinition>&) {});
-    std::vector<AbilityOffer> offers;
-    if (parameters && parameters->AbilityPoolsProvider) {
-        const auto& pools = parameters->AbilityPoolsProvider;
-        offers = tab == Tab::EliteChests ? pools->GetEliteChestAbilities(PoolChoices)
-                 : tab == Tab::Crates    ? pools->GetCrateAbilities(PoolChoices)
-                                         : pools->GetPrebattleBoostAbilities(PoolChoices);
-    }
-    offers.erase(std::remove_if(offers.begin(), offers.end(), [](const auto& offer) { return !offer.Ability; }),
-                 offers.end());
-    SortForListing(offers);
-    const bool boost = tab == Tab::PreBattleBoost;
+void CheatSkillsViewController::SelectBoost(const Ref<IAbilityDefinition>& ability) {
+    if (!grantGate.TryPass(ability.Get())) return;
+    CheatSelecPrebattleBoostEvent event;
+    event.AbilityDefinition = ability;
+    eventBuilder->FireEvent(event);
+}
+
+Task<> CheatSkillsViewController::PopulateSkills() {
+    SetTabActive(true, false, false, false);
+    co_await PopulateAbilityTrees();
+    co_await PopulateAbilities();
+    co_await PopulateEvolutions();
+}
+
+Task<> CheatSkillsViewController::PopulateAbilityTrees() {
     const Weak<CheatSkillsViewController> self(this);
-    co_await abilities.Load(offers, [self, boost](Ref<CheatAbilityWidget> widget, const AbilityOffer& offer) {
-        widget->Click = [self, boost, offer] {
-            const auto controller = self.Lock();
-            if (!controller || !controller->grantGate.TryPass(offer.Ability.Get())) return;
-            if (boost) {
-                CheatSelecPrebattleBoostEvent event;
-                event.AbilityDefinition = offer.Ability;
-                controller->eventBuilder->FireEvent(event);
-                return;
-            }
-            CheatSelectAbilityEvent event;
-            event.AbilityTree = offer.Tree;
-            event.AbilityDefinition = offer.Ability;
-            controller->eventBuilder->FireEvent(event);
-        };
+    co_await abilityTreesLoader.Load(abilityTrees,
+                                     [this, self](Ref<CheatAbilityTreeWidget> widget, const Ref<IAbilityTree>& tree) {
+                                         widget->Click = [self, tree] {
+                                             if (const auto controller = self.Lock())
+                                                 controller->SelectAbilityTree(tree);
+                                         };
+                                         return widget->Setup(tree, tree == selectedAbilityTree, LevelOf(tree));
+                                     });
+}
+
+Task<> CheatSkillsViewController::SelectAbilityTree(Ref<IAbilityTree> tree) {
+    selectedAbilityTree = std::move(tree);
+    co_await PopulateAbilities();
+    co_await PopulateAbilityTrees();
+    co_await PopulateEvolutions();
+}
+
+Task<> CheatSkillsViewController::PopulateAbilities() {
+    const auto tree = selectedAbilityTree;
+    std::vector<Ref<IAbilityDefinition>> listed = !tree               ? std::vector<Ref<IAbilityDefinition>>{}
+                                                  : LevelOf(tree) > 0 ? tree->Abilities
+                                                                      : tree->UnlockAbilities;
+    SortForListing(listed);
+    const Weak<CheatSkillsViewController> self(this);
+    co_await abilitiesLoader.Load(listed,
+                                  [self, tree](Ref<CheatAbilityWidget> widget, const Ref<IAbilityDefinition>& ability) {
+                                      widget->Click = [self, tree, ability] {
+                                          if (const auto controller = self.Lock())
+                                              controller->SelectAbility(tree, ability);
+                                      };
+                                      return widget->Setup(ability);
+                                  });
+}
+
+Task<> CheatSkillsViewController::PopulateEvolutions() {
+    const auto tree = selectedAbilityTree;
+    const bool offered = tree && LevelOf(tree) > 0 && !IsEvolved(tree);
+    const auto listed = offered ? tree->EvolutionAbilities : std::vector<Ref<IAbilityDefinition>>{};
+    const Weak<CheatSkillsViewController> self(this);
+    co_await evolutionLoader.Load(listed,
+                                  [self, tree](Ref<CheatAbilityWidget> widget, const Ref<IAbilityDefinition>& ability) {
+                                      widget->Click = [self, tree, ability] {
+                                          if (const auto controller = self.Lock())
+                                              controller->SelectAbility(tree, ability);
+                                      };
+                                      return widget->SetupEvolution(ability);
+                                  });
+}
+
+std::vector<AbilityOffer> CheatSkillsViewController::OffersOf(
+    std::vector<AbilityOffer> (IAbilityPoolsProvider::*pool)(int32_t)) const {
+    if (!parameters || !parameters->AbilityPoolsProvider) return {};
+    std::vector<AbilityOffer> offers = (*parameters->AbilityPoolsProvider.*pool)(PoolChoices);
+    std::erase_if(offers, [](const AbilityOffer& offer) { return !offer.Ability; });
+    return offers;
+}
+
+Task<> CheatSkillsViewController::PopulateEliteChests() {
+    SetTabActive(false, true, false, false);
+    const Weak<CheatSkillsViewController> self(this);
+    co_await PopulateFromAbilities(&chestsLoader, OffersOf(&IAbilityPoolsProvider::GetEliteChestAbilities),
+                                   [self](const AbilityOffer& offer) {
+                                       if (const auto controller = self.Lock())
+                                           controller->SelectAbility(offer.Tree, offer.Ability);
+                                   });
+}
+
+Task<> CheatSkillsViewController::PopulateCrates() {
+    SetTabActive(false, false, true, false);
+    const Weak<CheatSkillsViewController> self(this);
+    co_await PopulateFromAbilities(&cratesLoader, OffersOf(&IAbilityPoolsProvider::GetCrateAbilities),
+                                   [self](const AbilityOffer& offer) {
+                                       if (const auto controller = self.Lock())
+                                           controller->SelectAbility(offer.Tree, offer.Ability);
+                                   });
+}
+
+Task<> CheatSkillsViewController::PopulatePrebattleBoost() {
+    SetTabActive(false, false, false, true);
+    const Weak<CheatSkillsViewController> self(this);
+    co_await PopulateFromAbilities(&boostLoader, OffersOf(&IAbilityPoolsProvider::GetPrebattleBoostAbilities),
+                                   [self](const AbilityOffer& offer) {
+                                       if (const auto controller = self.Lock()) controller->SelectBoost(offer.Ability);
+                                   });
+}
+
+Task<> CheatSkillsViewController::PopulateFromAbilities(Loader* loader, std::vector<AbilityOffer> offers,
+                                                        std::function<void(const AbilityOffer&)> click) {
+    SortForListing(offers);
+    co_await loader->Load(offers, [click](Ref<CheatAbilityWidget> widget, const AbilityOffer& offer) {
+        widget->Click = [click, offer] { click(offer); };
         return widget->Setup(offer.Ability);
     });
 }

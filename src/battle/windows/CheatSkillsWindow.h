@@ -90,14 +90,24 @@ public:
     static void Describe(TypeBuilder<CheatSkillsView> type);
 
     Ref<UIButton> CloseButton;
-    Ref<CheatWindowTabButton> SkillsTab;
-    Ref<CheatWindowTabButton> EliteChestsTab;
-    Ref<CheatWindowTabButton> CratesTab;
-    Ref<CheatWindowTabButton> PreBattleBoostTab;
-    Ref<Transform> TreeList;
-    Ref<Transform> AbilityList;
-    Ref<Transform> EvolutionList;
-    Ref<CheatAbilityTreeWidget> TreePrefab;
+    Ref<CheatWindowTabButton> SkillsTabButton;
+    Ref<CheatWindowTabButton> EliteChestsTabButton;
+    Ref<CheatWindowTabButton> CratesTabButton;
+    Ref<CheatWindowTabButton> PrebattleBoostButton;
+    /// The roots of the four tabs, of which one shows.
+    Ref<SceneObject> SkillsTab;
+    Ref<SceneObject> ChestsTab;
+    Ref<SceneObject> CratesTab;
+    Ref<SceneObject> PrebattleBoostTab;
+    /// The parents of the lists' widgets: three on the skills tab, one on each other tab.
+    Ref<Transform> AbilityTreeGroup;
+    Ref<Transform> AbilityGroup;
+    Ref<Transform> EvolutionGroup;
+    Ref<Transform> EliteChestsGroup;
+    Ref<Transform> CratesGroup;
+    Ref<Transform> PrebattleBoostGroup;
+    Ref<CheatAbilityTreeWidget> AbilityTreePrefab;
+    /// For all five lists of abilities.
     Ref<CheatAbilityWidget> AbilityPrefab;
 };
 
@@ -116,20 +126,40 @@ protected:
     Task<> OnTransitionOut(Ref<TransitionInfo> info) override;
 
 private:
-    enum class Tab { Skills, EliteChests, Crates, PreBattleBoost };
+    using Loader = UIContentLoader<CheatAbilityWidget>;
 
-    Task<> ShowTab(Tab tab);
-    Task<> FillSkills();
-    Task<> FillPool(Tab tab);
-    Ref<CheatWindowTabButton> ButtonOf(Tab tab) const;
+    /// Shows the tab roots and marks the tab buttons by the four flags.
+    void SetTabActive(bool skills, bool chests, bool crates, bool boost);
+    Task<> PopulateSkills();
+    Task<> PopulateEliteChests();
+    Task<> PopulateCrates();
+    Task<> PopulatePrebattleBoost();
+    Task<> PopulateAbilityTrees();
+    /// Moves the selection mark to the tree and shows its abilities and evolutions.
+    Task<> SelectAbilityTree(Ref<IAbilityTree> tree);
+    /// Those of the selected tree: all once it is owned, else its unlock abilities.
+    Task<> PopulateAbilities();
+    /// None for a tree not owned or already evolved.
+    Task<> PopulateEvolutions();
+    /// Fills one list of pool offers; `click` grants one.
+    Task<> PopulateFromAbilities(Loader* loader, std::vector<AbilityOffer> offers,
+                                 std::function<void(const AbilityOffer&)> click);
+    /// Fires the event that grants the ability of the tree, once for a double tap.
+    void SelectAbility(const Ref<IAbilityTree>& tree, const Ref<IAbilityDefinition>& ability);
+    void SelectBoost(const Ref<IAbilityDefinition>& ability);
+    std::vector<AbilityOffer> OffersOf(std::vector<AbilityOffer> (IAbilityPoolsProvider::*pool)(int32_t)) const;
     int32_t LevelOf(const Ref<IAbilityTree>& tree) const;
     bool IsEvolved(const Ref<IAbilityTree>& tree) const;
 
     Ref<CheatSkillsWindowParameters> parameters;
-    Ref<IAbilityTree> selectedTree;
-    UIContentLoader<CheatAbilityTreeWidget> trees;
-    UIContentLoader<CheatAbilityWidget> abilities;
-    UIContentLoader<CheatAbilityWidget> evolutions;
+    std::vector<Ref<IAbilityTree>> abilityTrees;
+    Ref<IAbilityTree> selectedAbilityTree;
+    UIContentLoader<CheatAbilityTreeWidget> abilityTreesLoader;
+    Loader abilitiesLoader;
+    Loader evolutionLoader;
+    Loader chestsLoader;
+    Loader cratesLoader;
+    Loader boostLoader;
     /// A double tap on an ability grants it once.
     TapGate grantGate;
 };

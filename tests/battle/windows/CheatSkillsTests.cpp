@@ -75,36 +75,47 @@ TEST_F(CheatSkillsTest, AGrantOwnsTheTreeAndItsEvolutionEmptiesTheEvolutionList)
     StepSeconds(0.5f);
     const auto view = Showing<CheatSkillsView>();
     ASSERT_TRUE(view);
-    EXPECT_TRUE(view->SkillsTab->IsSelected);
-    EXPECT_EQ(Listed(view->AbilityList).size(), 1u) << "A tree not owned offers its unlock abilities.";
-    EXPECT_TRUE(Listed(view->EvolutionList).empty());
+    EXPECT_TRUE(view->SkillsTabButton->IsSelected);
+    EXPECT_EQ(Listed(view->AbilityGroup).size(), 1u) << "A tree not owned offers its unlock abilities.";
+    EXPECT_TRUE(Listed(view->EvolutionGroup).empty());
 
     Tap("Description");
     Settle();
     ASSERT_EQ(grants->granted.size(), 1u);
     EXPECT_EQ(grants->granted.front(), scythe->UnlockAbilities.front());
-    EXPECT_EQ(Listed(view->AbilityList).size(), 3u) << "Owned now: every ability of the tree.";
-    EXPECT_EQ(Listed(view->EvolutionList), (std::vector<std::string>{"x2 Souls"}));
-    const auto level = view->TreeList->GetChild(0)->Find("Level/Value")->GetSceneObject()->GetComponent<Label>();
+    EXPECT_EQ(Listed(view->AbilityGroup).size(), 3u) << "Owned now: every ability of the tree.";
+    EXPECT_EQ(Listed(view->EvolutionGroup), (std::vector<std::string>{"x2 Souls"}));
+    const auto level =
+        view->AbilityTreeGroup->GetChild(0)->Find("Level/Value")->GetSceneObject()->GetComponent<Label>();
     EXPECT_EQ(level->GetText(), "1");
     EXPECT_TRUE(OverflowingTexts().empty());
     Screenshot("cheat_skills_window");
 
-    view->EvolutionList->GetSceneObject()->FindInChildren<CheatAbilityWidget>()->Click();
+    view->EvolutionGroup->GetSceneObject()->FindInChildren<CheatAbilityWidget>()->Click();
     Settle();
-    EXPECT_TRUE(Listed(view->EvolutionList).empty()) << "An evolved tree offers no evolution.";
+    EXPECT_TRUE(Listed(view->EvolutionGroup).empty()) << "An evolved tree offers no evolution.";
 
-    view->TreeList->GetChild(1)->GetSceneObject()->GetComponent<CheatAbilityTreeWidget>()->Click();
+    view->AbilityTreeGroup->GetChild(1)->GetSceneObject()->GetComponent<CheatAbilityTreeWidget>()->Click();
     Settle();
-    EXPECT_EQ(Listed(view->AbilityList), (std::vector<std::string>{"Armour"})) << "No stats: the upgrade type.";
+    EXPECT_EQ(Listed(view->AbilityGroup), (std::vector<std::string>{"Armour"})) << "No stats: the upgrade type.";
 
-    view->PreBattleBoostTab->TabButton->Click();
+    view->PrebattleBoostButton->TabButton->Click();
     Settle();
-    EXPECT_EQ(Listed(view->AbilityList), (std::vector<std::string>{"+50% Gold"}));
-    view->AbilityList->GetSceneObject()->FindInChildren<CheatAbilityWidget>()->Click();
+    EXPECT_FALSE(view->SkillsTab->IsActiveInHierarchy()) << "One tab shows at a time.";
+    EXPECT_TRUE(view->PrebattleBoostTab->IsActiveInHierarchy());
+    EXPECT_EQ(Listed(view->PrebattleBoostGroup), (std::vector<std::string>{"+50% Gold"}));
+    StepSeconds(0.3f);
+    Screenshot("cheat_skills_window_boost");
+    view->PrebattleBoostGroup->GetSceneObject()->FindInChildren<CheatAbilityWidget>()->Click();
     Settle();
     EXPECT_EQ(grants->boosts.size(), 1u);
-    EXPECT_TRUE(Listed(view->AbilityList).empty()) << "Once a boost is chosen the pool gives none.";
+    EXPECT_TRUE(Listed(view->PrebattleBoostGroup).empty()) << "Once a boost is chosen the pool gives none.";
+
+    view->SkillsTabButton->TabButton->Click();
+    Settle();
+    EXPECT_TRUE(view->SkillsTab->IsActiveInHierarchy());
+    EXPECT_FALSE(view->PrebattleBoostTab->IsActiveInHierarchy());
+    EXPECT_EQ(Listed(view->AbilityGroup), (std::vector<std::string>{"Armour"})) << "The tree chosen before is kept.";
 
     TapAndSettle("CloseButton");
     EXPECT_NE(Top(), "CheatSkillsWindow");
