@@ -16,7 +16,7 @@ namespace {
 
 constexpr std::string_view TypeKey = "$type";
 constexpr std::string_view KindKey = "Kind";
-constexpr std::string_view MarkerKey = "poly_type";
+constexpr std::string_view MarkerPropertyName = "poly_type";
 
 std::atomic<decltype(JsonObserver::OnError)> onError;
 std::atomic<decltype(JsonObserver::OnWarning)> onWarning;
@@ -177,7 +177,7 @@ private:
         if (!object) throw InvalidOperationException("A list of marked items cannot hold a null.");
         const TypeInfo& actual = TypeOf(*object);
         JsonValue json = WriteObject(actual, *object);
-        json.Set(MarkerKey, actual.Name());
+        json.Set(MarkerPropertyName, actual.Name());
         return json;
     }
 
@@ -414,7 +414,7 @@ private:
 
     Ref<Object> ReadMarkedItem(const JsonValue& json, const TypeInfo& declared) {
         const auto& members = json.AsObject();
-        const auto marker = std::ranges::find(members, MarkerKey, &JsonMember::Key);
+        const auto marker = std::ranges::find(members, MarkerPropertyName, &JsonMember::Key);
         if (marker == members.end()) throw InvalidOperationException("Missing the 'poly_type' property!");
 
         const std::string name = ToString(marker->Value);

@@ -22,6 +22,12 @@ struct SkillWidgetInfo {
     Tarnwick::AbilityType abilityType = AbilityType::Weapon;
 };
 
+/// One passive skill's row: the ids of the abilities taken in its tree, in order.
+struct PassiveSkillWidgetInfo {
+    std::vector<int32_t> abilityIds;
+    Ref<IAbilityTree> tree;
+};
+
 /// Each owned tree, its level counted from 0, and the icon key of its evolution partner.
 using OwnedSkillList = std::vector<std::tuple<Ref<IAbilityTree>, int32_t, std::string>>;
 

@@ -8,44 +8,44 @@
 
 namespace Quorvel {
 
-template <class TKey>
+template <class TEntryKeyType>
 class IEntry : public virtual Object {
 public:
-    virtual TKey Id() const = 0;
+    virtual TEntryKeyType Id() const = 0;
 };
 
-template <class TEntry, class TKey>
+template <class TEntryType, class TEntryKeyType>
 class CommonListRegister {
 public:
     /// None when there is none.
-    Ref<TEntry> GetFirst(const TKey& id) const {
+    Ref<TEntryType> GetFirst(const TEntryKeyType& id) const {
         const auto matches = GetAll(id);
         return matches.empty() ? nullptr : matches.front();
     }
 
-    std::vector<Ref<TEntry>> GetAll(const TKey& id) const {
-        std::vector<Ref<TEntry>> matches;
+    std::vector<Ref<TEntryType>> GetAll(const TEntryKeyType& id) const {
+        std::vector<Ref<TEntryType>> matches;
         std::ranges::copy_if(Entries, std::back_inserter(matches),
                              [&](const auto& entry) { return entry && entry->Id() == id; });
         return matches;
     }
 
-    bool RegisterEntry(const Ref<TEntry>& entry) {
+    bool RegisterEntry(const Ref<TEntryType>& entry) {
         if (std::ranges::count(Entries, entry) > 0) {
-            Log::Error("Entry is already registered " + NameOf<TEntry>());
+            Log::Error("Entry is already registered " + NameOf<TEntryType>());
             return false;
         }
         Entries.push_back(entry);
         return true;
     }
 
-    bool Unregister(const Ref<TEntry>& entry) {
+    bool Unregister(const Ref<TEntryType>& entry) {
         if (std::erase(Entries, entry) > 0) return true;
-        Log::Warning("Entry " + NameOf<TEntry>() + " is not registered");
+        Log::Warning("Entry " + NameOf<TEntryType>() + " is not registered");
         return false;
     }
 
-    std::vector<Ref<TEntry>> Entries;
+    std::vector<Ref<TEntryType>> Entries;
 };
 
 }  // namespace Quorvel

@@ -16,7 +16,7 @@ Ref<DictionaryParameters> DictionaryParameters::Create(std::string key, Boxed va
 }
 
 Ref<DictionaryParameters> DictionaryParameters::Add(std::string key, Boxed value) {
-    values.Add(std::move(key), std::move(value));
+    internalDictionary.Add(std::move(key), std::move(value));
     return this;
 }
 
@@ -26,12 +26,12 @@ Ref<DictionaryParameters> DictionaryParameters::Add(const std::vector<std::pair<
 }
 
 void DictionaryParameters::Remove(const std::string& key) {
-    if (!values.Remove(key)) LogMissing(key);
+    if (!internalDictionary.Remove(key)) LogMissing(key);
 }
 
 Boxed DictionaryParameters::Lookup(const std::string& key) const {
     if (!Has(key)) LogMissing(key);
-    return values.GetOr(key);
+    return internalDictionary.GetOr(key);
 }
 
 }  // namespace Quorvel

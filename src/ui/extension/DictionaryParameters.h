@@ -14,7 +14,7 @@ public:
     Ref<DictionaryParameters> Add(std::string key, Boxed value);
     Ref<DictionaryParameters> Add(const std::vector<std::pair<std::string, Boxed>>& pairs);
 
-    bool Has(const std::string& key) const { return values.contains(key); }
+    bool Has(const std::string& key) const { return internalDictionary.contains(key); }
     /// A missing key is logged and gives T's default; a value of another type throws InvalidCastException.
     template <class T>
     T Get(const std::string& key) const {
@@ -33,7 +33,7 @@ public:
 private:
     Boxed Lookup(const std::string& key) const;
 
-    OrderedMap<std::string, Boxed> values;
+    OrderedMap<std::string, Boxed> internalDictionary;
 };
 
 }  // namespace Quorvel

@@ -106,12 +106,13 @@ Task<> PauseWindowViewController::Populate(Ref<PauseWindowParameters> shown) {
     if (!view->PassiveSkillContainer || !view->PassiveSkillWidget) co_return;
     if (!cardLoader)
         cardLoader = UIContentLoader<PassiveSkillWidget>(view->PassiveSkillContainer, view->PassiveSkillWidget);
-    std::vector<std::pair<std::vector<int32_t>, Ref<IAbilityTree>>> rows;
+    std::vector<PassiveSkillWidgetInfo> rows;
     for (const auto& [tree, ids] : shown->ownedDetails) {
-        if (tree && !tree->ActiveAbility) rows.emplace_back(ids, tree);
+        if (tree && !tree->ActiveAbility) rows.push_back({ids, tree});
     }
-    co_await cardLoader->Load(
-        rows, [](Ref<PassiveSkillWidget> row, const auto& item) { return row->Setup(item.first, item.second); });
+    co_await cardLoader->Load(rows, [](Ref<PassiveSkillWidget> row, const PassiveSkillWidgetInfo& item) {
+        return row->Setup(item.abilityIds, item.tree);
+    });
 }
 
 void PauseWindowViewController::SetPlayerStatsText(const PauseBasePlayerStats& stats) {
