@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "battle/windows/Module.h"
+#include "data/version_contents/IVersionContent.h"
 #include "framework/core/CommonLocator.h"
 #include "game/formatting/FormattingManager.h"
 #include "game/notifications/Module.h"
@@ -165,6 +166,42 @@ TEST_F(TownScreen, ALevelUpShowsItsSkillThenTheTownZoomsOutToTheBuildingItOpened
     EXPECT_FALSE(IsShowing("New skill!"));
     EXPECT_FLOAT_EQ(ContentScale(), View()->TownView->zoomedOutScale);
     EXPECT_TRUE(View()->TownView->GetScrollRect()->IsEnabled());
+}
+
+TEST_F(TownScreen, WhileALevelUpRunsTheDetailsStayShut) {
+    buildings->all[Forge]->LevelState = 1;
+    OpenTown();
+    Upgrade();
+    Step();
+    Widget(Forge)->DetailButton->Click();
+    StepSeconds(1);
+    EXPECT_EQ(Top(), "BaseBuildingState");
+    buildings->gate.SetResult(false);
+    StepSeconds(1);
+    TakeErrors();
+    Widget(Forge)->DetailButton->Click();
+    Settle();
+    EXPECT_EQ(Top(), "BuildingDetailWindow") << "Once the level-up is over";
+}
+
+TEST_F(TownScreen, BackFromTheDetailWindowTheTownFollowsALevelRaisedMeanwhileAndZoomsOut) {
+    // The patrol waits for the forge's second level here.
+    const auto patrol = CommonLocator::Get<IVersionContent>()->Find<BuildingDefinition>(Patrol);
+    As<BuildingLevelRequirement>(patrol->Requirement)->Value = 2;
+    buildings->all[Forge]->LevelState = 1;
+    OpenTown();
+    ASSERT_FLOAT_EQ(ContentScale(), View()->TownView->zoomedInScale);
+    Widget(Forge)->DetailButton->Click();
+    Settle();
+    ASSERT_EQ(Top(), "BuildingDetailWindow");
+    buildings->all[Forge]->LevelState = 2;
+    GoBack();
+    StepSeconds(2);
+    ASSERT_EQ(Top(), "BaseBuildingState");
+    EXPECT_EQ(Widget(Forge)->ActiveStage(), Widget(Forge)->Stages[2]);
+    EXPECT_EQ(Widget(Patrol)->CanvasGroup->GetAlpha(), 1) << "The patrol opened with the forge's second level";
+    EXPECT_FLOAT_EQ(ContentScale(), View()->TownView->zoomedOutScale);
+    EXPECT_EQ(View()->BuildingName->GetText(), "Bone Forge") << "The selection is kept";
 }
 
 TEST_F(TownScreen, AFeatureBuildingLeadsToItsFeatureOnceBuilt) {
