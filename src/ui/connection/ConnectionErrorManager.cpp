@@ -22,16 +22,6 @@ int64_t WholeMilliseconds(const std::optional<TimeSpan>& duration) {
     return duration ? duration->Ticks() / TimeSpan::TicksPerMillisecond : 0;
 }
 
-void ReportStateChange(const CommunicationState& state) {
-    AnalyticsLog::Event(0, "CommunicationState", "System",
-                        {.V1 = state.WaitingRequests,
-                         .V2 = state.Attempt,
-                         .V3 = WholeMilliseconds(state.ConnectingDuration),
-                         .V4 = WholeMilliseconds(state.IssueDuration),
-                         .S1 = state.MaintenanceInfo ? "Maintenance" : ToText(state.Phase),
-                         .S2 = state.IsClosed() ? ToText(state.Reason) : ToText(state.Issue)});
-}
-
 bool IsHealthy(const CommunicationState& state) {
     return state.IsConnected() && !state.Issue;
 }
@@ -63,7 +53,7 @@ Task<> ConnectionErrorManager::OnConnectionChanged(CommunicationState state) {
     GetLogger().Debug("Network state changed, current state: {State}", state);
     CommunicationState uncounted = state;
     uncounted.WaitingRequests = 0;
-    if (std::exchange(lastCommunicationState, uncounted) != uncounted) ReportStateChange(state);
+    if (std::exchange(lastCommunicationState, uncounted) != uncounted) CommunicationAnalyticsLog::StateChanged(state);
 
     HandleConnectionNotification(state);
     if (IsHealthy(state) || state.IsClosed(ClosedReason::NotConnected) || state.IsClosed(ClosedReason::Ended)) {
@@ -149,6 +139,16 @@ Task<> ConnectionErrorManager::RestartServerAction() {
     if (backgroundReconnectionNotification) backgroundReconnectionNotification->Hide();
     if (lastCommunicationState && IsHealthy(*lastCommunicationState)) co_return;
     co_await CommonLocator::Get<IGameReloader>()->Reload();
+}
+
+void CommunicationAnalyticsLog::StateChanged(const CommunicationState& state) {
+    AnalyticsLog::Event(0, "CommunicationState", Category,
+                        {.V1 = state.WaitingRequests,
+                         .V2 = state.Attempt,
+                         .V3 = WholeMilliseconds(state.ConnectingDuration),
+                         .V4 = WholeMilliseconds(state.IssueDuration),
+                         .S1 = state.MaintenanceInfo ? "Maintenance" : ToText(state.Phase),
+                         .S2 = state.IsClosed() ? ToText(state.Reason) : ToText(state.Issue)});
 }
 
 }  // namespace Quorvel

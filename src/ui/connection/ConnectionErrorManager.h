@@ -2,6 +2,8 @@
 // state calls for which is decided by a filter that the application installs.
 #pragma once
 
+#include <string_view>
+
 #include "communication/ICommunicationHub.h"
 #include "ui/connection/ConnectionDialogs.h"
 #include "ui/connection/ConnectionNotification.h"
@@ -61,5 +63,13 @@ private:
     /// Without its count of waiting requests.
     std::optional<CommunicationState> lastCommunicationState;
 };
+
+/// The analytics event of a change of the connection state.
+namespace CommunicationAnalyticsLog {
+
+inline constexpr std::string_view Category = "System";
+void StateChanged(const CommunicationState& state);
+
+}  // namespace CommunicationAnalyticsLog
 
 }  // namespace Quorvel
