@@ -1,8 +1,11 @@
 #include "BattleWatch.h"
 
+#include <fmt/core.h>
+
 #include <bit>
 #include <cstring>
 
+#include "battle/director/DirectorStates.h"
 #include "battle/model/BattleConfiguration.h"
 #include "battle/model/components/AttackComponents.h"
 #include "battle/model/components/BattleStateComponents.h"
@@ -17,6 +20,7 @@
 #include "ecs/IEntityManager.h"
 #include "framework/core/CommonLocator.h"
 #include "game_logic/definitions/shared/WaveDefinitions.h"
+#include "runtime/TypeInfo.h"
 #include "ui/navigation/ViewVortexManager.h"
 
 namespace Tarnwick {
@@ -135,6 +139,40 @@ std::optional<BattleField> BattleWatch::Look() const {
         }
     }
     return field;
+}
+
+std::string BattleWatch::Describe() const {
+    IEntityManager* entities = RunningWorld();
+    if (!entities) return {};
+    std::string text;
+    if (auto* directors = ListOf<GameDirectorStateComponent>(*entities); directors && directors->Count() > 0) {
+        const auto& director = *directors->Values()[0];
+        const ADirectorState* state = director.State.Get();
+        text = fmt::format("director {} at wave {}, run time {:.0f} s of {:.0f}, {} demons counted",
+                           state ? TypeOf(typeid(*state)).Name() : std::string("none"), director.currentStageWaveIndex,
+                           director.runTime, director.aggregatedWaveEndTime, director.enemyCount);
+    }
+    const auto field = Look();
+    if (!field) return text + "; no hero";
+    text += fmt::format("; hero at ({:.1f}, {:.1f})", field->Hero.x, field->Hero.z);
+    auto* healths = ListOf<HealthComponent>(*entities);
+    auto* placements = ListOf<PlacementComponent>(*entities);
+    auto* behaviours = ListOf<EnemyBehaviourComponent>(*entities);
+    if (healths && placements && behaviours) {
+        int32_t shown = 0;
+        int32_t total = 0;
+        for (const int32_t id : behaviours->EntityIds()) {
+            if (!healths->Contains(id)) continue;
+            ++total;
+            if (shown++ >= 12) continue;
+            const Vector3 at = placements->Contains(id) ? (*placements)[id].position : Vector3{};
+            text += fmt::format("{}demon {} at ({:.1f}, {:.1f}, {:.1f}) health {}", shown == 1 ? "; " : ", ", id, at.x,
+                                at.y, at.z, (*healths)[id].health);
+        }
+        text += fmt::format("; {} demons with health", total);
+    }
+    text += fmt::format("; {} objectives, {} drops", field->Objectives.size(), field->Drops.size());
+    return text;
 }
 
 }  // namespace Tarnwick

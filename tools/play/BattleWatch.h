@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/math/Vector.h"
@@ -49,6 +50,9 @@ public:
     const BattleFigures& Figures() const { return figures; }
     /// None when no battle is running or its hero is gone.
     std::optional<BattleField> Look() const;
+    /// What the running battle waits for, to tell why it did not end: the director's state and wave, the time, and
+    /// where the demons that are left stand, alive or not. Empty when no battle runs.
+    std::string Describe() const;
 
 private:
     BattleFigures figures;

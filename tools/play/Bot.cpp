@@ -126,6 +126,24 @@ std::optional<Vector2> BestTap(bool declineRevive, bool overlaysOnly) {
     return best;
 }
 
+/// In the upgrade yard's pick, the bonus that makes the hero and its army strongest in the battles to come, as a player
+/// chooses it among the three offered: none outside the pick, or where none of them is worth more than another.
+std::optional<Vector2> YardPickTap(const std::vector<std::string>& windows) {
+    if (windows.empty() || windows.back() != "UpgradeyardPickWindow") return std::nullopt;
+    static constexpr std::string_view Preferred[] = {"Hero attack", "Minion attack",
+                                                     "Hero health", "Minion health",
+                                                     "Armour",      "Damage to elites and bosses",
+                                                     "Hex damage",  "Hex speed",
+                                                     "Hero speed",  "Health regained a minute"};
+    for (const std::string_view bonus : Preferred) {
+        for (const auto& reel : Inspector::FindByText(bonus)) {
+            if (reel->GetTransform()->GetPath().find("/Reels/") == std::string::npos) continue;
+            if (const auto point = Inspector::TapPoint(*reel)) return point;
+        }
+    }
+    return std::nullopt;
+}
+
 /// Where the tutorial's pointer shows, as a new player would follow it: on the copy that lies over a locked button,
 /// else on the anchor itself. None while no pointer shows.
 std::optional<Vector2> PointerTap() {
@@ -348,7 +366,8 @@ void Player::Autoplay(const std::string& name, float seconds, bool moves) {
     for (float left = seconds; !Reached(name); left -= ThinkSeconds) {
         if (left <= 0) {
             Input::FeedStick({});
-            const std::string why = name == "MainState" && IsShowing(name) ? " (" + HomeUnsettled() + ")" : "";
+            std::string why = name == "MainState" && IsShowing(name) ? " (" + HomeUnsettled() + ")" : "";
+            if (const std::string held = battle.Describe(); !held.empty()) why += " (" + held + ")";
             throw PlayFailure(fmt::format("The bot did not reach \"{}\" within {} s{}.", name, seconds, why));
         }
         // Looked up each time: from a new data folder the navigation comes only once the loading has made it.
@@ -366,6 +385,9 @@ void Player::Autoplay(const std::string& name, float seconds, bool moves) {
                        name == "MainState" && idle && windows.empty() && !TutorialRuns() ? HomeTap() : std::nullopt) {
             Input::FeedStick({});
             TapAt(*home);
+        } else if (const auto pick = idle ? YardPickTap(windows) : std::nullopt) {
+            Input::FeedStick({});
+            TapAt(*pick);
         } else if (const auto tap = idle ? BestTap(revive, windows.empty() && OnHome()) : std::nullopt) {
             Input::FeedStick({});
             TapAt(*tap);

@@ -110,6 +110,12 @@ TEST_F(DefinitionChecks, NameTheRowAndTheRuleItBreaks) {
             "ReactionsOnHit":[{"$type":"ModifyDamageReactionDefinition","DamageMultiplier":2}]})",
          "ModifyDamageReactionDefinition does nothing on OnHit: it needs a damage event"},
         {R"({"Name":"Enemy","AttackDuration":1,"AttackTimings":[0.5],
+            "ReactionsOnBeingHit":[{"$type":"InterruptionReactionDefinition"}]})",
+         "InterruptionReaction on OnBeingHit cancels every blow: no hit can kill it"},
+        {R"({"Name":"Enemy","AttackDuration":1,"AttackTimings":[0.5],
+            "ReactionsOnReceivingDamaged":[{"$type":"InterruptionReactionDefinition"}]})",
+         "InterruptionReaction on OnReceivingDamage cancels every blow: no hit can kill it"},
+        {R"({"Name":"Enemy","AttackDuration":1,"AttackTimings":[0.5],
             "SpecialAction":{"$type":"MultipleSpecialActionDefinition","ActionDefinitions":[
               {"$type":"FireBreathSpecialActionDefinition","Projectile":{"DefinitionId":4}}]}})",
          "FireBreathSpecialAction shoots Plain, whose generator cannot be used"},

@@ -148,6 +148,16 @@ private:
     void CheckEnemy(const EnemyArchetypeDefinition& archetype) {
         if (!archetype.AbilityOnly) CheckStrikes(archetype, archetype.AttackDuration, archetype.AttackTimings, true);
         CheckReactions(archetype, archetype);
+        // An interruption drops the event: on being hit or on the damage it cancels every blow, and a demon that no
+        // blow can kill holds its wave and the pause after it open for good.
+        for (const ReactionEvent event : {ReactionEvent::OnBeingHit, ReactionEvent::OnReceivingDamage}) {
+            for (const auto& reaction : archetype.ReactionsOn(event)) {
+                if (Is<InterruptionReactionDefinition>(reaction)) {
+                    Fail(archetype,
+                         Format("InterruptionReaction on {0} cancels every blow: no hit can kill it", event));
+                }
+            }
+        }
         CheckAction(archetype, archetype.SpecialAction);
         if (Is<BulldozerEnemyLogicDefinition>(archetype.Logic) &&
             !Is<CooldownSpecialActionDefinition>(archetype.SpecialAction)) {
