@@ -65,8 +65,8 @@ Task<std::optional<std::vector<Ref<ModuleStageSegmentConfig>>>> ConfigurationSer
 
 Task<std::vector<std::string>> ConfigurationModulesServiceInvoker::GetKeysAsync(Ref<IServiceContext> context) {
     if (!HasServerAddress()) co_return std::vector<std::string>{};
-    co_return co_await GetResultAsync<std::vector<std::string>>(std::move(context), RestMethod::GET, ServiceRoute(), {},
-                                                                {}, true, false);
+    co_return co_await GetResultAsync<std::vector<std::string>>(std::move(context), RestMethod::GET,
+                                                                "api/v1/configuration/modules", {}, {}, true, false);
 }
 
 Task<std::vector<Ref<ModuleStageDescriptor>>> ConfigurationModulesServiceInvoker::GetStagesAsync(
