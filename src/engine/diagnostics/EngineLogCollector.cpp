@@ -34,14 +34,14 @@ EngineLogCollector::LogData EngineLogCollector::LogData::From(const LogMessage& 
 
 void EngineLogCollector::Join() {
     static const bool joined = [] {
-        Log::OnMessageReceived().Add(&EngineLogCollector::OnOwnMessageReceived);
+        Log::OnMessageReceived().Add(&EngineLogCollector::OnQuorvelMessageReceived);
         Console::AddListener(&EngineLogCollector::OnEngineLogCallback);
         return true;
     }();
     (void)joined;
 }
 
-void EngineLogCollector::OnOwnMessageReceived(const Ref<LogMessage>& record) {
+void EngineLogCollector::OnQuorvelMessageReceived(const Ref<LogMessage>& record) {
     if (record) ConsoleWriteMessage(*record);
 }
 

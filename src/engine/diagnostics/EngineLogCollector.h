@@ -32,7 +32,7 @@ public:
     /// Subscribes both directions, once for the process.
     static void Join();
 
-    static void OnOwnMessageReceived(const Ref<LogMessage>& record);
+    static void OnQuorvelMessageReceived(const Ref<LogMessage>& record);
     static void OnEngineLogCallback(const std::string& message, const std::string& stackTrace, Console::LineType type);
     static void ConsoleWriteMessage(const LogMessage& record);
     static std::string FormatMessage(const LogData& data);

@@ -70,11 +70,8 @@ private:
     void StartChanneling(const Step& step) const {
         if (!step.IsDue()) return;
         TryTriggerAoe(step.unit, startChannelAoe, definition->AoeOffset);
-        if (const auto ring = FindEffect(step.unit, EffectsKeys::TAUNT_EFFECT)) {
-            if (const auto taunt = As<TauntPlayer>(ring)) taunt->SetupData(definition->Radius);
-            ring->StartAnimation();
-        }
-        for (const auto& status : statusesOnSelf) statusManager.AddStatusBySource(step.unit, status);
+        EnableTauntRing(step.unit);
+        GainShieldStatus(step.unit);
         step.unit.TryRemove<MovementComponent>();
         step.data.timeOfNextChannelTick = step.now + definition->ChannelTick;
         step.Enter(Phase::Channeling, definition->ChannelTime);
@@ -108,14 +105,27 @@ private:
         if (timeOfAoe && step.now >= *timeOfAoe) {
             timeOfAoe.reset();
             TryTriggerAoe(step.unit, stopChannelAoe, 0);
-            StopEffect(step.unit, EffectsKeys::TAUNT_EFFECT);
+            DisableTauntRing(step.unit);
         }
         if (!step.IsDue()) return;
-        if (timeOfAoe) StopEffect(step.unit, EffectsKeys::TAUNT_EFFECT);
+        if (timeOfAoe) DisableTauntRing(step.unit);
         step.Finish(definition->Cooldown);
     }
 
-    void Abort(Entity unit, TauntData&) override { StopEffect(unit, EffectsKeys::TAUNT_EFFECT); }
+    void Abort(Entity unit, TauntData&) override { DisableTauntRing(unit); }
+
+    /// The ring shows the reach of the taunt.
+    void EnableTauntRing(Entity unit) const {
+        const auto ring = FindEffect(unit, EffectsKeys::TAUNT_EFFECT);
+        if (!ring) return;
+        if (const auto taunt = As<TauntPlayer>(ring)) taunt->SetupData(definition->Radius);
+        ring->StartAnimation();
+    }
+    static void DisableTauntRing(Entity unit) { StopEffect(unit, EffectsKeys::TAUNT_EFFECT); }
+
+    void GainShieldStatus(Entity unit) const {
+        for (const auto& status : statusesOnSelf) statusManager.AddStatusBySource(unit, status);
+    }
 
     void TryTriggerAoe(Entity unit, const Ref<AoeStats>& stats, float offset) const {
         if (!stats) return;
@@ -268,7 +278,7 @@ private:
         } else {
             ShowBody(unit);
             // Before the dash's damage is taken off the unit: the explosion is as strong as that.
-            if (definition->HasExplosion) generators.Trigger(unit, aoeStats, PositionOf(unit));
+            if (definition->HasExplosion) Explode(unit);
             EndDash(step);
         }
     }
@@ -277,6 +287,8 @@ private:
         if (data.IsDashing()) ShowBody(unit);
         AChargeAction::Abort(unit, data);
     }
+
+    void Explode(Entity unit) const { generators.Trigger(unit, aoeStats, PositionOf(unit)); }
 
     static void ShowBody(Entity unit) {
         auto* visual = VisualOf(unit);
