@@ -476,7 +476,7 @@ Task<> ElementalDungeonsState::PlayDungeon(PlayDungeonEvent event) {
     const auto& progress = dungeon->ElementalDungeonProgress;
     if (!progress || !progress->IsUnlocked || progress->DailyAttemptsRemaining < 1) co_return;
     if (!IsStageUnlocked(*dungeon, *launch)) {
-        Log::Warning("The dungeon's stage is not unlocked yet.", "ElementalDungeonsState::PlayDungeonHandler");
+        Log::Warning("The dungeon's stage is not unlocked yet.", {}, {}, LogSite::Current("PlayDungeonHandler"));
         co_return;
     }
     const auto stages = CommonLocator::Get<IStageApi>();

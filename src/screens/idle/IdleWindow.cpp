@@ -125,7 +125,7 @@ Task<> IdleViewController::SetupLabels() {
     const Ref<IdleViewController> self(this);
     const auto info = co_await CommonLocator::Get<IIdleEarningsApi>()->GetEarningsInfo();
     if (info->HasError()) {
-        Log::Error(info->Error, "IdleViewController::SetupLabels");
+        Log::Error(info->Error, {}, {}, LogSite::Current("SetupLabels", "IdleViewController"));
         co_return;
     }
     if (!HasView()) co_return;
@@ -237,7 +237,7 @@ Task<> IdleWindow::Claim() {
     viewController->DisableCollect();
     const auto result = co_await idle->ClaimTimedEarnings();
     if (result->HasError()) {
-        Log::Error(result->Error, "IdleWindow::ClaimHandler");
+        Log::Error(result->Error, {}, {}, LogSite::Current("ClaimHandler"));
         if (const auto toasts = CommonLocator::TryGet<IToastManager>()) {
             toasts->ShowToast(LocalizationExtensions::ToLocalized(ToastsConstants::ProblemWithClaimingTextId),
                               ToastType::Error, false);

@@ -380,8 +380,8 @@ Task<> BaseBuildingViewController::ProcessUnlockedFeature(Ref<FeatureBuilding> b
             BlockClickingButtons(true);
         }
     } else {
-        Log::Error(Format("Unsupported unlockable type {0}", definition->Name),
-                   "BaseBuildingViewController::ProcessUnlockedFeature");
+        Log::Error(Format("Unsupported unlockable type {0}", definition->Name), {}, {},
+                   LogSite::Current("ProcessUnlockedFeature", "BaseBuildingViewController"));
     }
     co_await TriggerFeatureCutscene(definition, std::move(widget));
 }
@@ -495,7 +495,7 @@ Task<> BaseBuildingState::LevelUp(LevelUpBuildingEvent evt) {
     if (!evt.Building || !evt.Building->Definition) co_return;
     const auto result = co_await buildingApi->LevelUpBuilding(evt.Building->Definition->Id);
     if (result->HasError()) {
-        Log::Error(result->Error, "BaseBuildingState::OnLevelUpBuilding");
+        Log::Error(result->Error, {}, {}, LogSite::Current("OnLevelUpBuilding"));
         co_return;
     }
     evt.Building->Entity = result->buildingEntity;

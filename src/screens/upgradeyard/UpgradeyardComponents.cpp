@@ -148,7 +148,7 @@ Task<> GraveyardWheelOfFortune::Spin(std::vector<Ref<IGraveBonusDefinition>> fin
     const Ref<GraveyardWheelOfFortune> self(this);
     std::vector<Ref<IGraveBonusDefinition>> all;
     if (!CommonLocator::Get<IVersionContent>()->TryGetAll(all) || all.empty()) {
-        Log::Error("GraveBonusDefinitions not found", "GraveyardWheelOfFortune::Spin");
+        Log::Error("GraveBonusDefinitions not found", {}, {}, LogSite::Current("Spin", "GraveyardWheelOfFortune"));
         co_return;
     }
     const auto cards = bonusIconWrappers;

@@ -147,7 +147,9 @@ TEST_F(TownScreen, ARefusedLevelUpChangesNothingAndASecondTapWhileOneRunsIsDropp
     EXPECT_EQ(buildings->requests.size(), 1u);
     buildings->gate.SetResult(false);
     StepSeconds(2);
-    EXPECT_EQ(TakeErrors().size(), 1u) << "The refusal is logged";
+    const auto errors = TakeErrors();
+    ASSERT_EQ(errors.size(), 1u) << "The refusal is logged";
+    EXPECT_TRUE(errors[0].starts_with("BaseBuildingState::OnLevelUpBuilding: ")) << errors[0];
     EXPECT_EQ(buildings->all[Forge]->LevelState, 0);
     EXPECT_FALSE(IsShowing("New skill!"));
     EXPECT_FLOAT_EQ(ContentScale(), View()->TownView->zoomedInScale);

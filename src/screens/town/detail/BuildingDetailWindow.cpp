@@ -199,7 +199,7 @@ Task<> BuildingDetailWindow::LevelUp(LevelUpBuildingEvent event) {
     if (!building || !building->Definition || !buildingApi) co_return;
     const auto result = co_await buildingApi->LevelUpBuilding(building->Definition->Id);
     if (!result || result->HasError()) {
-        Log::Error(result ? result->Error : std::string("No answer"), "BuildingDetailWindow::OnLevelUpBuilding");
+        Log::Error(result ? result->Error : std::string("No answer"), {}, {}, LogSite::Current("OnLevelUpBuilding"));
         co_return;
     }
     building->Entity = result->buildingEntity;
