@@ -150,7 +150,8 @@ private:
 
         const auto show = [](Vector3 point) { return Format("({0:F2}, {1:F2}, {2:F2})", point.x, point.y, point.z); };
         Log::Warning(Format("Warp failed to place entity: {0} with current position: {1} on NavMesh at {2}",
-                            enemy.entity.ToString(), show(position), show(onMesh)));
+                            enemy.entity.ToString(), show(position), show(onMesh)),
+                     {}, {}, LogSite{"Move", "States/Battle/ECS/Behaviours/Enemies/Logic/BaseEnemyLogic"});
         return false;
     }
 };
