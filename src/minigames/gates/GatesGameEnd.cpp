@@ -8,6 +8,7 @@
 #include "framework/threading/WorkerFactory.h"
 #include "platform/assets/Assets.h"
 #include "platform/render/Material.h"
+#include "platform/render/ModelRenderer.h"
 #include "runtime/Numeric.h"
 #include "runtime/TypeBuilder.h"
 
@@ -21,6 +22,8 @@ constexpr float RowCentring = 0.35f;
 constexpr float StepSeconds = 0.08f;
 /// How far past the top step's foot the hero walks on to the podium.
 constexpr float TopStepWalk = 8.5f;
+/// Where a minion of the pyramid stops, before the front of the step it walked to.
+constexpr float MinionStand = -2;
 
 int32_t RowSize(int32_t row) {
     return row / 2 + 2;
@@ -84,6 +87,18 @@ void GameEndSystem::BuildFinishLine() {
     const float podiumDepth = podium->GetTransform()->GetLocalScale().z;
     const float rungs = static_cast<float>(std::max(count - 1, 0));
     object->GetTransform()->SetLocalPosition({0, height * rungs, depth * rungs + FirstStepDepth + podiumDepth * 0.5f});
+}
+
+float GameEndSystem::LandingHeight(const Ref<SceneObject>& step) {
+    const auto view = step ? step->FindInChildren<GameEndStepView>(Inactive::Include) : nullptr;
+    const auto rung = view ? As<ModelRenderer>(view->meshRenderer) : nullptr;
+    if (!rung || !rung->Model) {
+        const float height = view ? view->GetTransform()->GetLocalScale().y : 1;
+        return height * 2 - 0.5f;
+    }
+    // The top of the rung, measured in the step's own units: the hero's feet go there.
+    const Vector3 top = rung->GetTransform()->TransformPoint({0, rung->Model->GetBounds().Max().y, 0});
+    return step->GetTransform()->InverseTransformPoint(top).y;
 }
 
 int32_t GameEndSystem::MaxRowIndex(int32_t minions, int32_t stepCount) {
@@ -167,7 +182,8 @@ void GameEndSystem::SetMinionTween(int32_t maxRowIndex, Vector3 heroPosition, in
             node->GetTransform()->SetParent(step->GetTransform(), Keep::WorldPose);
             const float depth = node->GetTransform()->GetLocalPosition().z;
             Tweens::LocalMove(node, Axis::Y, 0, 0.5f);
-            Tweens::LocalMove(node, Axis::Z, -2, std::max(-(depth + 2) / system->finishingSpeed, 0.0f))
+            Tweens::LocalMove(node, Axis::Z, MinionStand,
+                              std::max(-(depth - MinionStand) / system->finishingSpeed, 0.0f))
                 .Eased(Ease::Linear)
                 .OnComplete([held] {
                     if (const auto again = held.Lock()) again->Stop();
@@ -190,13 +206,11 @@ void GameEndSystem::SetNecromancerTween(int32_t maxRowIndex, const Ref<MainActor
             if (!system || !body || stepIndex < 0 || system->steps.empty()) return;
             const auto step = system->steps[static_cast<size_t>(stepIndex)];
             body->GetTransform()->SetParent(step->GetTransform(), Keep::WorldPose);
-            Tweens::LocalMove(body, Axis::Y, step->GetTransform()->GetLocalScale().y * 2 - 0.5f, 0.5f);
+            Tweens::LocalMove(body, Axis::Y, LandingHeight(step), 0.5f);
             Tweens::LocalMove(body, Axis::X, 0, 0.5f).Eased(Ease::Linear);
             const bool topTier = stepIndex + 1 >= count;
-            // The walk on the top step ends 8.5 units past its front, on the podium; the step's own depth scale
-            // would otherwise stretch it.
-            const float stepDepth = step->GetTransform()->GetLocalScale().z;
-            const float end = topTier ? TopStepWalk / (stepDepth > 0 ? stepDepth : 1.0f) : 0;
+            // On the top step the walk goes on to the podium, which stands 8.5 past the step's front.
+            const float end = topTier ? TopStepWalk : 0;
             const float depth = body->GetTransform()->GetLocalPosition().z;
             const float walk = std::max(-(depth - end) / system->finishingSpeed, 0.0f);
             Tweens::LocalMove(body, Axis::X, 0, walk).Eased(Ease::Linear);

@@ -19,6 +19,8 @@ public:
     /// The highest pyramid row that `minions` minions fill in front of `steps` steps.
     static int32_t MaxRowIndex(int32_t minions, int32_t steps);
     void BuildFinishLine();
+    /// The height, above a step's origin and in its units, on which the hero stands on it: the top of its rung.
+    static float LandingHeight(const Ref<SceneObject>& step);
     int32_t StepCount() const { return static_cast<int32_t>(steps.size()); }
 
     std::vector<Ref<Material>> materials;

@@ -113,8 +113,15 @@ void PathSystem::OnUpdate() {
     if (enableMove) Scroll(FrameTime::Delta());
 }
 
+bool PathSystem::HasFinish() const {
+    return std::ranges::any_of(segments, [](const auto& segment) { return segment && !segment->IsRecyclable(); });
+}
+
 void PathSystem::Scroll(float deltaTime) {
     const float step = -speed.load() * deltaTime;
+    // Each segment comes round at most once a step: a lone segment, or segments of no length, would otherwise come
+    // round for ever.
+    size_t comeRound = 0;
     for (size_t index = 0; index < segments.size(); ++index) {
         const auto segment = segments[index];
         const auto object = segment ? segment->ViewObject() : nullptr;
@@ -122,7 +129,15 @@ void PathSystem::Scroll(float deltaTime) {
         const auto transform = object->GetTransform();
         transform->SetPosition(transform->GetPosition() + Vector3{0, 0, step});
         if (transform->GetPosition().z > BOTTOM_BORDER || !segment->IsRecyclable()) continue;
-        segment->RecycleView();
+        if (segments.size() < 2 || ++comeRound > segments.size()) continue;
+        // Behind the finish nothing is played, as the run ends on it: a segment that comes round there stays empty
+        // and out of sight, and shows no gate, pack or label beside the finish ladder.
+        const auto base = As<BaseSegmentView>(segment);
+        if (base && HasFinish()) {
+            base->ParkView();
+        } else {
+            segment->RecycleView();
+        }
         segments.erase(segments.begin() + static_cast<std::ptrdiff_t>(index));
         // Behind the last segment, by the last segment's own size: each origin is the sum of the sizes before it.
         const auto last = segments.empty() ? nullptr : segments.back();
@@ -175,6 +190,12 @@ void BaseSegmentView::CreateView(const std::string& segmentKey,
 void BaseSegmentView::RecycleView() {
     if (const auto storage = System<ISegmentStorgateSystem>()) storage->Remove(ID());
     OnRecycleView();
+}
+
+void BaseSegmentView::ParkView() {
+    if (const auto storage = System<ISegmentStorgateSystem>()) storage->Remove(ID());
+    OnClearView();
+    GetSceneObject()->SetActive(false);
 }
 
 void BaseSegmentView::OnRecycleView() {
@@ -290,12 +311,14 @@ void GameEndStepView::OnStart() {
 }
 
 void GameEndPodiumView::Describe(TypeBuilder<GameEndPodiumView> type) {
-    type.Base<BaseBehaviour>().Fields(FIELD(meshRenderer), FIELD(chestAnimator), FIELD(material));
+    type.Base<BaseBehaviour>().Fields(FIELD(meshRenderer), FIELD(chestAnimator), FIELD(walk), FIELD(material));
 }
 
 void GameEndPodiumView::OnStart() {
     BaseBehaviour::OnStart();
-    if (meshRenderer && material) meshRenderer->SetMaterial(material);
+    if (!material) return;
+    if (meshRenderer) meshRenderer->SetMaterial(material);
+    if (walk) walk->SetMaterial(material);
 }
 
 void GameEndPodiumView::OpenChest() {

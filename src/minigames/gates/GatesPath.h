@@ -47,6 +47,8 @@ private:
     Task<> OnMatchEndAsync(Ref<GatesGameEvent> event);
     Task<> OnStopMovementAsync(Ref<GatesGameEvent> event);
     float SizeOf(const std::string& key) const;
+    /// Whether the line holds a segment that never comes round: the finish.
+    bool HasFinish() const;
 
     std::vector<Ref<ISegmentView>> segments;
     std::atomic<bool> enableMove = false;
@@ -68,6 +70,8 @@ public:
     void CreateView(const std::string& key, const std::vector<Ref<SegmentActionModel>>& actions) override;
     /// Arms its gates again: its id leaves the segment storage.
     void RecycleView() override;
+    /// Leaves it empty and hidden: its labels go, its gates are not armed again and its pack is not refilled.
+    void ParkView();
     Ref<SceneObject> ViewObject() const override { return Ref<SceneObject>(GetSceneObject()); }
     int32_t ID() const override { return IdentityOf(this); }
     void ClearView() override { OnClearView(); }
@@ -162,6 +166,8 @@ public:
 
     Ref<Renderer> meshRenderer;
     Ref<Animator> chestAnimator;
+    /// The walk from the top step on to the podium, drawn in the podium's material too; none when it has none.
+    Ref<Renderer> walk;
     Ref<Material> material;
 
 protected:

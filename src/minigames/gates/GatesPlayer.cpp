@@ -323,7 +323,7 @@ void ControllsView::MoveTo(float end) {
 // The camera.
 
 void CameraSystem::Describe(TypeBuilder<CameraSystem> type) {
-    type.Base<BaseBehaviour>().Fields(FIELD(camera), FIELD(cameraAnchor), FIELD(finishLine));
+    type.Base<BaseBehaviour>().Fields(FIELD(camera), FIELD(cameraAnchor));
 }
 
 void CameraSystem::OnRegisterEvents(const Ref<IGatesGameEventListener>& listener) {
@@ -397,34 +397,42 @@ void CameraSystem::FinishLineFlight() {
     if (!camera || !cameraAnchor) return;
     const auto node = Ref<SceneObject>(camera->GetSceneObject());
     Tweens::Kill(Ref<Object>(camera->GetTransform()));
-    const Vector3 foot = finishLine ? finishLine->GetPosition() : Vector3{};
-    cameraAnchor->SetPosition(foot + Vector3{0, 3.5f, 2});
+    cameraAnchor->SetPosition({0, 3.5f, 2});
     const Weak<CameraSystem> weak(this);
     Tweens::LookAt(node, cameraAnchor->GetPosition(), 0.3f).OnComplete([weak] {
         const auto held = weak.Lock();
         if (!held || !held->camera || !held->cameraAnchor) return;
         held->MoveBy(held->cameraAnchor, {0, -3.25f, 13}, 0.7f);
-        // The camera keeps the anchor, which now lies on the ladder, in the middle of the picture through the fly-over
-        // and the rise after it, so that the flight ends on the finish and not on the ground beside it.
         const auto aim = [weak] {
             const auto again = weak.Lock();
             if (again && again->camera && again->cameraAnchor)
                 again->camera->GetTransform()->LookAt(again->cameraAnchor->GetPosition());
         };
-        held->MoveBy(held->camera->GetTransform(), {9, -16, 39}, 0.7f).OnUpdate(aim).OnComplete([weak, aim] {
+        held->MoveBy(held->camera->GetTransform(), {9, -16, 39}, 0.7f).OnUpdate(aim).OnComplete([weak] {
             const auto again = weak.Lock();
             if (!again || !again->camera) return;
-            again->MoveBy(again->camera->GetTransform(), {0, 13.5f, 10.5f}, 1).OnUpdate(aim).OnComplete([weak, aim] {
+            // The ladder stands far beyond the pyramid, and the hero walks its length: from here on the anchor rides
+            // with him and the camera keeps him in the middle of the picture, up to his step or on to the podium.
+            again->followed = Weak<MainActor>(SceneObject::FindAnywhere<MainActor>());
+            again->MoveBy(again->camera->GetTransform(), {0, 13.5f, 10.5f}, 1).OnComplete([weak] {
                 const auto last = weak.Lock();
-                if (last && last->camera) last->MoveBy(last->camera->GetTransform(), {0, 2, 7.5f}, 0.4f).OnUpdate(aim);
+                if (last && last->camera) last->MoveBy(last->camera->GetTransform(), {0, 2, 7.5f}, 0.4f);
             });
         });
     });
 }
 
+void CameraSystem::OnLateUpdate() {
+    const auto hero = followed.Lock();
+    if (!hero || !camera || !cameraAnchor) return;
+    cameraAnchor->SetPosition(hero->GetTransform()->GetPosition() + FollowedOffset);
+    camera->GetTransform()->LookAt(cameraAnchor->GetPosition());
+}
+
 Task<> CameraSystem::OnCameraKillMovement(Ref<GatesGameEvent>) {
     const Ref<CameraSystem> self(this);
     co_await Dispatcher().YieldToMain();
+    followed = {};
     if (!camera) co_return;
     Tweens::Kill(Ref<Object>(camera->GetTransform()));
     MoveBy(camera->GetTransform(), {0, 0.2f, 0.2f}, 0.3f).Eased(Ease::OutElastic);

@@ -13,6 +13,7 @@ class CharacterMover;
 namespace Tarnwick::Gates {
 
 class GatesJoystickView;
+class MainActor;
 
 class PlayerMovementSystem final : public BaseMonoSystem<IPlayerMovementSystem>, public IPlayerMovementSystem {
 public:
@@ -141,12 +142,11 @@ public:
 
     Ref<Camera> camera;
     Ref<Transform> cameraAnchor;
-    /// The foot of the finish ladder: the flight along the finish line measures the anchor's places from it. The
-    /// world's origin when not set.
-    Ref<Transform> finishLine;
 
 protected:
     void OnRegisterEvents(const Ref<IGatesGameEventListener>& listener) override;
+    /// While the hero climbs the finish, puts the anchor on him and turns the camera to it.
+    void OnLateUpdate() override;
 
 private:
     Task<> OnBattleAsync(Ref<GatesGameEvent> event);
@@ -157,6 +157,12 @@ private:
     void Shake(float strength, int times);
     void FinishLineFlight();
     Tween MoveBy(const Ref<Transform>& target, Vector3 by, float duration);
+
+    /// Where the camera looks while it follows the hero, from his feet: at his middle and a little back down the
+    /// ladder, so that the steps below him are in the picture too.
+    static constexpr Vector3 FollowedOffset{0, 0.8f, -3};
+    /// The hero, from the flight's rise until the finale's animation has finished.
+    Weak<MainActor> followed;
 };
 
 class HowToPlaySystem final : public BaseMonoSystem<IHowToPlaySystem>, public IHowToPlaySystem {

@@ -143,8 +143,44 @@ TEST_F(GatesRun, APathLaysItsSegmentsEndToEndAndARecycledOneStaysBehindTheLast) 
     path->Scroll(2.0f);
     ASSERT_EQ(path->Segments().size(), 3u);
     EXPECT_EQ(path->Segments()[2]->Key(), "SegA");
+    EXPECT_TRUE(path->Segments()[2]->ViewObject()->IsActiveSelf()) << "With no finish it comes round for another lap.";
     EXPECT_FLOAT_EQ(z(1), -5);
     EXPECT_FLOAT_EQ(z(2), z(1) + 15);
+}
+
+// The finish never comes round, and the run ends on it: a segment that passes the border while the finish is in the
+// line comes back behind it empty and hidden.
+TEST_F(GatesRun, BehindTheFinishASegmentComesRoundEmptyAndHidden) {
+    AddTemplates("SegA: {PathSegmentView: {}}\nFin: {GameEndSegmentView: {}}\n");
+    Pools({"SegA", "Fin"});
+    const auto stage = Make<StageModel>();
+    stage->Movement = 10;
+    stage->Segments = {Segment("SegA", 10), Segment("Fin", 15)};
+    Start(stage);
+    const auto path = SceneObject::Create("Path")->AddComponent<PathSystem>();
+    GatesGameEvent::Raise(GatesGameEventKey::CREATE_PATH, false);
+    Run(0.2f);
+    ASSERT_EQ(path->Segments().size(), 2u);
+    const auto first = path->Segments()[0]->ViewObject();
+    path->Scroll(2.0f);
+    EXPECT_EQ(path->Segments().back()->ViewObject(), first);
+    EXPECT_FALSE(first->IsActiveSelf());
+    EXPECT_TRUE(path->Segments()[0]->ViewObject()->IsActiveSelf()) << "The finish stays.";
+}
+
+TEST_F(GatesRun, ALoneSegmentScrollsOnWithNothingToGoBehind) {
+    AddTemplates("SegA: {PathSegmentView: {}}\n");
+    Pools({"SegA"});
+    const auto stage = Make<StageModel>();
+    stage->Movement = 10;
+    stage->Segments = {Segment("SegA", 0)};
+    Start(stage);
+    const auto lone = SceneObject::Create("Lone")->AddComponent<PathSystem>();
+    GatesGameEvent::Raise(GatesGameEventKey::CREATE_PATH, false);
+    Run(0.2f);
+    ASSERT_EQ(lone->Segments().size(), 1u);
+    lone->Scroll(5.0f);
+    EXPECT_LE(lone->Segments()[0]->ViewObject()->GetTransform()->GetPosition().z, PathSystem::BOTTOM_BORDER);
 }
 
 /// An enemy that remembers being destroyed.
@@ -425,6 +461,31 @@ TEST_F(GatesRun, TheCrowdCountFollowsEachOperationAndADivisionByZeroKeepsIt) {
 namespace Tarnwick::Gates {
 namespace {
 
+/// A minion that only stands where it is put.
+struct StandingMinion final : IMinionView {
+    Ref<SwarmUnitPosition> SwarmPosition() const override { return nullptr; }
+    void UpdateView(const Ref<SwarmUnitPosition>&) override {}
+    void UpdateSwarmPosition(const Ref<SwarmUnitPosition>&) override {}
+    void ReshuffleSwarmPosition(const Ref<SwarmUnitPosition>&) override {}
+    void DestroyView() override {}
+    void PlayMoveAnimation() override {}
+    void Stop() override { stopped = true; }
+    Ref<SceneObject> ViewObject() const override { return object; }
+    int32_t ID() const override { return 0; }
+    void ClearView() override {}
+    Ref<SceneObject> object = SceneObject::Create("Minion");
+    bool stopped = false;
+};
+
+/// A crowd of such minions, front first as they were made.
+struct StandingCrowd final : ISwarmSystem {
+    int32_t Value() const override { return static_cast<int32_t>(views.size()); }
+    std::vector<Ref<IMinionView>> Views() const override { return {views.begin(), views.end()}; }
+    void OnRegister() override {}
+    void OnUnregister() override {}
+    std::vector<Ref<StandingMinion>> views;
+};
+
 // The finale on the game's own step and podium, whose depth scale is not one, with no crowd: the pyramid reaches the
 // lowest step, which is the top one only when it is the only one.
 class GatesFinale : public GatesRun {
@@ -434,8 +495,9 @@ protected:
         RegisterToolkit();
         RegisterAnimation();
     }
-    /// Plays the finale of a finish of that many steps, standing 10 along the road, and gives where the hero stopped.
-    Vector3 Finale(int steps) {
+    /// Plays the finale of a finish of that many steps, standing 10 along the road, with a crowd of that many minions,
+    /// and gives where the hero stopped.
+    Vector3 Finale(int steps, int32_t minions = 0) {
         const auto stage = Make<StageModel>();
         stage->Movement = 9;
         const auto finish = Segment("Gates_Finish", 15);
@@ -446,8 +508,18 @@ protected:
         }
         stage->Segments = {Segment("Gates_Empty", 15), finish};
         Start(stage);
+        if (minions > 0) {
+            const auto crowd = Make<StandingCrowd>();
+            for (int32_t minion = 0; minion < minions; ++minion) {
+                crowd->views.push_back(Make<StandingMinion>());
+                crowd->views.back()->object->GetTransform()->SetPosition({0, 0, 40});
+            }
+            Systems()->Register<ISwarmSystem>(crowd);
+        }
         line = Spawn(
-            "Line: {at: [0, 0, 10], GameEndSystem: {stepPrefab: Gates_FinishStep, podiumPrefab: Gates_Podium}}\n");
+            "Line: {at: [0, 0, 10], GameEndSystem: {materials: [Gates_StepA, Gates_StepB], stepPrefab: "
+            "Gates_FinishStep, "
+            "podiumPrefab: Gates_Podium}}\n");
         const auto hero = Spawn("Hero: {at: [2, 0, 40], MainActor: {}}\n");
         GatesGameEvent::Raise(GatesGameEventKey::PATH_FINISHED, true, Make<EventData>());
         Run(8);
@@ -456,19 +528,42 @@ protected:
     Ref<SceneObject> line;
 };
 
-TEST_F(GatesFinale, FromTheTopStepTheHeroWalksOnToThePodiumAndStopsThere) {
+// The rung is 0.6 high and 2 deep; the podium's base is 2 across the middle, where the chest stands.
+TEST_F(GatesFinale, FromTheTopStepTheHeroWalksOnToThePodiumInFrontOfTheChest) {
     const Vector3 at = Finale(1);
     const auto podium = line->FindInChildren<GameEndPodiumView>();
-    ASSERT_TRUE(podium && podium->meshRenderer);
+    ASSERT_TRUE(podium && podium->meshRenderer && podium->walk);
     const Vector3 chest = podium->meshRenderer->GetTransform()->GetPosition();
     EXPECT_NEAR(at.x, chest.x, 0.01f);
-    EXPECT_NEAR(at.z, chest.z, 0.01f) << "He stops where the podium stands, not beyond it.";
+    EXPECT_NEAR(at.z, 10 + 35 + 8.5f, 0.01f);
+    EXPECT_LT(at.z, chest.z - 0.5f) << "The chest stands behind him.";
+    EXPECT_GT(at.z, chest.z - 2) << "He stands on the podium, not before it.";
+    EXPECT_NEAR(at.y, 0.6f, 0.01f) << "He stands on the top of the rung and of the walk.";
+    EXPECT_TRUE(podium->walk->GetMaterial());
+    EXPECT_EQ(podium->walk->GetMaterial(), podium->meshRenderer->GetMaterial());
 }
 
-TEST_F(GatesFinale, OnALowerStepTheHeroStopsAtItsFoot) {
+TEST_F(GatesFinale, OnALowerStepTheHeroStopsAtItsFootOnTheRungsTop) {
     const Vector3 at = Finale(3);
     EXPECT_NEAR(at.x, 0, 0.01f);
     EXPECT_NEAR(at.z, 10 + 35, 0.01f);
+    EXPECT_NEAR(at.y, 0.6f, 0.01f);
+}
+
+// Four minions fill the two top rows of three steps: each minion stops 2 before the front of the step that its row
+// reached, on the rung below, whatever the rung's depth scale.
+TEST_F(GatesFinale, TheCrowdStopsTwoBeforeTheStepItsRowReached) {
+    Finale(3, 4);
+    const auto crowd = As<StandingCrowd>(System<ISwarmSystem>());
+    ASSERT_TRUE(crowd);
+    for (const auto& minion : crowd->views) {
+        EXPECT_TRUE(minion->stopped);
+        const Vector3 at = minion->object->GetTransform()->GetPosition();
+        const float step = std::round((at.z + 2 - (10 + 35)) / 2);
+        EXPECT_GE(step, 1) << at.z;
+        EXPECT_NEAR(at.z, 10 + 35 + 2 * step - 2, 0.01f);
+        EXPECT_NEAR(at.y, 0.6f * step, 0.01f);
+    }
 }
 
 // Every steering hint of the run's screen lies under the how-to-play hint, so that the first touch, a drag's or the
