@@ -204,8 +204,7 @@ private:
     void Think(const Enemy& enemy) override {
         if (enemy.entity.Has<NavigationComponent>()) return;
 
-        const bool rests = RunSpecialAction(enemy.entity, runContext.TotalTime(), [] {});
-        if (rests) {
+        if (UpdateCooldownBlock(enemy)) {
             SetHitBoxActive(enemy.entity, false);
         } else if (!enemy.entity.Has<AttackComponent>()) {
             Charge(enemy);
@@ -219,10 +218,17 @@ private:
         ShowTargetingLine(enemy.entity, destination);
         SetHitBoxActive(enemy.entity, true);
         enemy.entity.Add(BlowOf(enemy.behaviour));
-        // Cancelling makes the cooldown usable again, for the rest after this charge.
-        if (auto* rest = enemy.entity.TryGet<UnitSpecialActionComponent>()) {
-            rest->actionLogic->Cancel(enemy.entity, *rest->data);
-        }
+        RestartCooldown(enemy.entity);
+    }
+
+    /// Whether it rests: its special action is under way, or can start and starts now.
+    bool UpdateCooldownBlock(const Enemy& enemy) {
+        return RunSpecialAction(enemy.entity, runContext.TotalTime(), [] {});
+    }
+
+    /// Cancelling makes the cooldown usable again, for the rest after this charge.
+    static void RestartCooldown(Entity entity) {
+        if (auto* rest = entity.TryGet<UnitSpecialActionComponent>()) rest->actionLogic->Cancel(entity, *rest->data);
     }
 };
 
