@@ -163,6 +163,11 @@ TEST_F(ConnectionErrors, TheConnectingLinePulsesWithDotsUntilConnectedShowsItWho
     AnnounceAndShow(State::Connected({}));
     EXPECT_EQ(line->ConnectionText->GetText(), "Connected");
     EXPECT_FLOAT_EQ(line->ConnectionText->GetAlpha(), 1.f) << "The pulse stopped where it was";
+    StepSeconds(0.8f);
+    ASSERT_LT(line->ConnectionText->GetAlpha(), 1.f) << "Fading";
+    AnnounceAndShow(State::Connecting(2));
+    EXPECT_EQ(line->ConnectionText->GetText(), "Connecting") << "A new attempt stops the fade-out and pulses again";
+    AnnounceAndShow(State::Connected({}));
     StepSeconds(2.f);
     EXPECT_FALSE(line->GetSceneObject()->IsActiveInHierarchy());
     line->ShowConnecting(true);
