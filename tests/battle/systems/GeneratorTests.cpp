@@ -149,6 +149,32 @@ TEST_F(Generators, AMetronomeSwingsItsVolleyToAndFroAboutTheAimInItsPeriod) {
     EXPECT_THAT(volleys, ElementsAre(shots("80", "100"), shots("110", "130"), shots("50", "70")));
 }
 
+TEST_F(Generators, ABounceToTheClosestEnemiesPassesOverTheOneJustHitAndThoseOutOfReach) {
+    AddSystem<TargetingTreeSystem>();
+    const auto definition = Make<BouncingProjectileGeneratorDefinition>();
+    definition->DirectionStrategy = DirectionStrategy::ClosestEnemy;
+    definition->ClosestEnemyCount = 2;
+    definition->MaxEnemyDistance = 10;
+    const auto stats = Stats({"bouncing", definition, 1, 0, false, {}});
+    const Vector3 contact{1, 0, 0};
+    SpawnEnemy(contact);
+    SpawnEnemy({0, 0, 4});
+    SpawnEnemy({20, 0, 0});
+    const Entity bouncer = Spawn({0, 0, 0});
+    GiveVisual(bouncer);
+    bouncer.Get<PlacementComponent>().orientation = Vector3::Right;
+    Step();
+
+    stats->Generator->Trigger(bouncer, stats, contact);
+    EXPECT_THAT(bouncer.Get<MovementComponent>().velocity, Near(Vector3(-1, 0, 4).Normalized() * 5));
+
+    // With no room beyond the enemy just hit, there is nobody to bounce to, and the heading stays.
+    definition->ClosestEnemyCount = 0;
+    bouncer.Get<PlacementComponent>().orientation = Vector3::Right;
+    stats->Generator->Trigger(bouncer, stats, contact);
+    EXPECT_THAT(bouncer.Get<MovementComponent>().velocity, Near(Vector3::Right * 5));
+}
+
 TEST_F(Generators, AChainGeneratorFiresNothingAndStrikesTheNearestWithItsLightning) {
     AddSystem<TargetingTreeSystem>();
     const auto lightning = Make<ChainLightningStatusDefinition>();
