@@ -14,6 +14,7 @@
 #include "game_logic/gear/shared/GearDefinitions.h"
 #include "game_logic/player_profile/client/PlayerProfileApi.h"
 #include "game_logic/quests/client/DailyLoginApi.h"
+#include "game_logic/upgradeyard/client/UpgradeyardApi.h"
 #include "platform/assets/Assets.h"
 #include "platform/input/Input.h"
 #include "platform/toolkit/Button.h"
@@ -181,7 +182,41 @@ private:
     void SetAutoPopupSeen() override {}
 };
 
-TEST_F(CheatSectionTest, MoneyAndKeysGrantTheCurrenciesOfTheirNamesAndTheDailyLoginMovesOnADay) {
+/// Counts the free pulls that the cheat asked for.
+class CountedPulls final : public IUpgradeyardApi {
+public:
+    Task<bool> CheatGetFreePulls(int32_t amount) override {
+        Pulls += amount;
+        co_return true;
+    }
+
+    int32_t Pulls = 0;
+
+private:
+    void Update() override {}
+    void OnQuit() override {}
+    void OnPause(bool) override {}
+    Task<> Load() override { throw NotImplementedException(); }
+    Task<> UnlockPayed(int32_t, int32_t) override { throw NotImplementedException(); }
+    Task<> UnlockFree(int32_t, int32_t) override { throw NotImplementedException(); }
+    Task<> FinishTransaction(int32_t, std::vector<BonusPick>) override { throw NotImplementedException(); }
+    Task<> ReRoll(int32_t) override { throw NotImplementedException(); }
+    Task<> AdReRoll(int32_t) override { throw NotImplementedException(); }
+    Task<bool> CheatSetValues(std::vector<UpgradeValueData>) override { throw NotImplementedException(); }
+    int32_t FreePullsAmount() const override { return 0; }
+    const OrderedMap<int64_t, UpgradeValueData>& UpgradeData() override { return values; }
+    int32_t PayedPulls() const override { return 0; }
+    int32_t CurrentLevel() const override { return 0; }
+    std::optional<int32_t> ReshufflesLeft() const override { return std::nullopt; }
+    int32_t ReshufflesIndex() const override { return 0; }
+    float ReshuffleChanceIncrease() override { return 0; }
+    std::vector<Ref<IGraveBonusDefinition>> ChosenDefinitions() const override { return {}; }
+    Selection<IAdActivityDefinition> RerollAd() const override { return {}; }
+
+    OrderedMap<int64_t, UpgradeValueData> values;
+};
+
+TEST_F(CheatSectionTest, MoneyAndKeysGrantTheCurrenciesOfTheirNamesTheFreePullGivesOneAndTheDailyLoginMovesOnADay) {
     std::vector<Ref<CurrencyDefinition>> currencies;
     for (const auto& [id, name] : {std::pair{1, "Gold"}, {2, "Gems"}, {4, "SilverKey"}, {5, "GoldKey"}}) {
         currencies.push_back(Make<CurrencyDefinition>());
@@ -195,16 +230,20 @@ TEST_F(CheatSectionTest, MoneyAndKeysGrantTheCurrenciesOfTheirNamesAndTheDailyLo
     CommonLocator::Register<IPlayerProfileApi>(profile);
     const auto calendar = Make<SteppedCalendar>();
     CommonLocator::Register<IDailyLoginApi>(calendar);
+    const auto yard = Make<CountedPulls>();
+    CommonLocator::Register<IUpgradeyardApi>(yard);
 
     using View = CustomCheatSectionView;
-    const auto section = Section({&View::cheatAddMoneyButton, &View::cheatAddKeysButton, &View::CheatDailyLoginButton});
+    const auto section = Section(
+        {&View::cheatAddMoneyButton, &View::cheatAddKeysButton, &View::FreePullButton, &View::CheatDailyLoginButton});
     section->Show();
-    for (const auto& button :
-         {section->cheatAddMoneyButton, section->cheatAddKeysButton, section->CheatDailyLoginButton}) {
+    for (const auto& button : {section->cheatAddMoneyButton, section->cheatAddKeysButton, section->FreePullButton,
+                               section->CheatDailyLoginButton}) {
         button->Click();
         StepSeconds(1);
     }
     EXPECT_EQ(profile->Granted, (std::vector<std::pair<int64_t, int32_t>>{{1, 10000}, {2, 1000}, {4, 10}, {5, 10}}));
+    EXPECT_EQ(yard->Pulls, 1);
     EXPECT_EQ(calendar->Days, 1);
 }
 
