@@ -149,6 +149,7 @@ TEST_F(ConnectionErrors, TheConnectingLinePulsesWithDotsUntilConnectedShowsItWho
     ASSERT_TRUE(line);
     ASSERT_TRUE(line->GetSceneObject()->IsActiveInHierarchy());
     EXPECT_EQ(line->ConnectionText->GetText(), "Connecting");
+    Screenshot("connection_connecting");
     // Each turn of the alpha adds a dot, to four, and then starts again.
     std::set<std::string> seen;
     for (int second = 0; second < 12; ++second) {
