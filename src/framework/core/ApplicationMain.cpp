@@ -261,11 +261,14 @@ void ApplicationMain::OnUnhandledException(std::string_view source, std::excepti
 }
 
 void ApplicationMain::RequireClientServices() const {
-    for (const auto* service :
-         {&typeid(IDeviceInfo), &typeid(IGameContext), &typeid(IBuildConfig), &typeid(IDispatcher)}) {
-        if (!context->Locator()->Contains(*service)) {
-            throw ApplicationException("Register instance of " + TypeOf(*service).Name() + "!");
-        }
+    const std::pair<const std::type_info*, const char*> required[] = {
+        {&typeid(IDeviceInfo), "Register instance of IDeviceInfo!"},
+        {&typeid(IGameContext), "Register instance of IGameContext!"},
+        {&typeid(IBuildConfig), "Register instance of IBuildConfig!"},
+        {&typeid(IDispatcher), "Register instance of IDispatcher!"},
+    };
+    for (const auto& [service, missing] : required) {
+        if (!context->Locator()->Contains(*service)) throw ApplicationException(missing);
     }
 }
 
