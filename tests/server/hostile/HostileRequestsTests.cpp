@@ -91,6 +91,13 @@
 #include "support/framework/FrameworkTest.h"
 #include "support/tables/TestTables.h"
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#include <sanitizer/asan_interface.h>
+#define TARNWICK_ADDRESS_SANITIZER 1
+#endif
+#endif
+
 namespace Tarnwick {
 namespace {
 
@@ -103,6 +110,16 @@ constexpr int32_t StagesInAChapter = 3;
 /// The most that one fair request pays of a currency in this game's data, besides what a finish reports collected:
 /// the first win's 1,000 and the win's 50 gold, a level's 40 gems, a wave's 7 gold, 30 energy a day.
 constexpr int64_t MostOneRequestPays = 1100;
+
+/// Between two requests nothing that a request called is still running. The address sanitizer keeps the frames of
+/// the functions that an exception left on a heap of its own, and frees them only when it collects from a frame above
+/// theirs: told here that every frame below this one is gone, it collects them all at its next call. Otherwise the
+/// frames of tens of thousands of refusals fill its heap, and every later call of the run searches all of it.
+void ForgetFramesBelow() {
+#if TARNWICK_ADDRESS_SANITIZER
+    __asan_handle_no_return();
+#endif
+}
 
 int64_t FromEnvironment(const char* name, int64_t fallback) {
     const char* text = std::getenv(name);
@@ -652,6 +669,7 @@ TEST_F(HostileRequests, NothingThatAClientSendsCrashesChangesARefusalMintsOrChea
         draw.Fix({});
     };
     for (int64_t sent = 0; sent < requests; ++sent) {
+        ForgetFramesBelow();
         if (battle.empty() && draw.Chance(0.01)) playBattle();
         // A repeat of the last request, now and then: a second claim of one reward.
         const bool repeat = sent > 0 && battle.empty() && draw.Chance(0.1);
