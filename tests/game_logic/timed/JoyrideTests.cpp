@@ -132,6 +132,18 @@ TEST_F(JoyrideFeature, MinigameDataKeepsOneEntryOfEachKind) {
     EXPECT_EQ(As<RaceData>(stored[0])->BestLap, 42);
     EXPECT_EQ(As<GatesMinigameUserData>(stored[1])->UsedStages.size(), 2u);
     EXPECT_EQ(api->GetMinigamesData().size(), 2u);
+
+    // A list that no client keeps: two of one kind, or a hole. The record stays as it was.
+    for (const auto& list :
+         {std::vector<Ref<IMinigameUserData>>{gates, race, newer}, std::vector<Ref<IMinigameUserData>>(3000, gates),
+          std::vector<Ref<IMinigameUserData>>{race, nullptr}}) {
+        const auto request = Make<UpdateJoyrideMinigameDataRequest>();
+        request->Data = list;
+        EXPECT_TRUE(Send(UPDATE_MINIGAME_DATA, request)->HasError()) << list.size() << " entries";
+        const auto kept = Table<JoyrideData>().FirstOfUser(session->UserId)->MinigamesData;
+        ASSERT_EQ(kept.size(), 2u);
+        EXPECT_EQ(As<GatesMinigameUserData>(kept[1])->UsedStages.size(), 2u);
+    }
 }
 
 }  // namespace

@@ -73,7 +73,7 @@ public:
         if (!data) co_return;
         auto list = GetMinigamesData();
         const auto& kind = TypeOf(*data);
-        std::erase_if(list, [&](const auto& held) { return held && TypeOf(*held) == kind; });
+        std::erase_if(list, [&](const auto& held) { return !held || TypeOf(*held) == kind; });
         list.push_back(data);
         const auto result = co_await serviceFacade->UpdateMinigameData(list);
         if (!result->HasError() && localCache) localCache->MinigamesData = std::move(list);

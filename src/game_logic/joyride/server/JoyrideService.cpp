@@ -1,5 +1,7 @@
 #include "game_logic/joyride/server/JoyrideService.h"
 
+#include <set>
+
 #include "framework/logging/Log.h"
 #include "game_logic/currency/server/ICurrencyTeller.h"
 #include "game_logic/joyride/Module.h"
@@ -127,6 +129,12 @@ Ref<ClaimJoyrideDataResult> JoyrideService::DoubleReward(const ActionContext& co
 
 Ref<Result> JoyrideService::UpdateMinigameData(const ActionContext& context,
                                                const Ref<UpdateJoyrideMinigameDataRequest>& request) {
+    // The record holds at most one entry of each kind of minigame, as the client keeps them: a list of thousands, or
+    // of holes, would be written with every later save of the table.
+    std::set<const TypeInfo*> kinds;
+    for (const auto& entry : request->Data) {
+        if (!entry || !kinds.insert(&TypeOf(*entry)).second) return Result::Failure("Invalid minigame data");
+    }
     const auto data = GetData(*context->Session, false);
     data->MinigamesData = request->Data;
     records->Save();
