@@ -189,12 +189,21 @@ Task<> UpgradeyardPickViewController::ReRoll(bool forAd) {
 
 Task<> UpgradeyardPickViewController::RunReRoll(bool forAd) {
     const Ref<UpgradeyardPickViewController> self(this);
+    const int32_t index = upgradeyardApi->ReshufflesIndex();
+    if (!forAd) {
+        // The button took its price from the wallet as it was when it was set up: what was spent since, the server
+        // would refuse. A shortfall disables the button, and nothing is asked.
+        const auto price = CreateCurrencyTransactionForReshuffle(index);
+        if (price && currencyApi->HasEnoughCurrency(*price)->HasError()) {
+            co_await SetupRerollButton();
+            co_return;
+        }
+    }
     // Until the new offer is bound, a tap on a card would pick from the old one, which the server no longer offers:
     // the cards look disabled while the reels spin, so that the player sees why a tap does nothing.
     rerolling = true;
     SetPicksEnabled(false);
     try {
-        const int32_t index = upgradeyardApi->ReshufflesIndex();
         if (forAd) {
             co_await upgradeyardApi->AdReRoll(3);
         } else {

@@ -326,6 +326,26 @@ TEST_F(UpgradeyardTest, ARerollIsPaidByTheServerCountedOnlyWhenItWentThroughAndB
     EXPECT_EQ(std::get<2>(hub->picks[0]), 10);
 }
 
+TEST_F(UpgradeyardTest, ARerollThatTheWalletCanNoLongerPayAsksNothingAndDisablesTheButton) {
+    yard->chosen = {HeroHealth, GoldGain, Armor};
+    Open("UpgradeyardState");
+    Settle();
+    StepSeconds(3);
+    ASSERT_FALSE(Pick()->ReshuffleButton->LooksDisabled());
+
+    wallet->held = 5;  // The gems went elsewhere while the window stood open.
+    Pick()->ReshuffleButton->Click();
+    StepSeconds(4);
+    EXPECT_EQ(std::ranges::count(yard->calls, std::string("reroll")), 0) << "The server would refuse it";
+    EXPECT_TRUE(Pick()->ReshuffleButton->LooksDisabled());
+    EXPECT_EQ(Text(Pick()->ReshuffleCost), "10");
+    TapCard(0);
+    Settle();
+    ASSERT_EQ(hub->picks.size(), 1u) << "The offer still takes a pick";
+    EXPECT_EQ(std::get<0>(hub->picks[0]), HeroHealth);
+    EXPECT_EQ(std::get<2>(hub->picks[0]), 0);
+}
+
 class NoReroll : public UpgradeyardTest, public ::testing::WithParamInterface<std::pair<int32_t, int32_t>> {};
 
 TEST_P(NoReroll, IsOfferedBeforeTheFirstPickOrWhenNoneIsLeft) {
