@@ -86,12 +86,6 @@ ServerEnvironment BuildConfig::Environment() const {
     NotThere();
 }
 
-Ref<IEventHandler> CreateEventHandler() {
-    const auto handler = Make<EventHandler>();
-    handler->Register<GatesGameEvent>(Ref<IEventListener>(Make<GatesGameEventListener>()));
-    return handler;
-}
-
 Ref<StageModel> LoadStage(std::string_view stageId) {
     const auto text = LoadStageText(stageId);
     if (!text) throw FileNotFoundException(Format("The stage GateStages\\{0} is not there", stageId));
@@ -119,11 +113,32 @@ GatesApplication::GatesApplication(int32_t stage, ApplicationFlags flags, bool m
                                    std::optional<std::vector<std::string>> traceSections, EnvironmentGetter environment)
     : ApplicationEngine(flags, modulesInitialization, std::move(traceSections), std::move(environment)), stage(stage) {}
 
+Ref<IEventHandler> GatesApplication::OnCreateEventHandlerInstance() {
+    const auto handler = Make<EventHandler>();
+    handler->Register<GatesGameEvent>(Ref<IEventListener>(Make<GatesGameEventListener>()));
+    return handler;
+}
+
+Ref<IAssetManager> GatesApplication::OnCreateAssetManagerInstance() {
+    const auto assets = Make<AssetManager>();
+    assets->RegisterLoader<AddressablesLoader>(Ref<IAssetLoader>(Make<AddressablesLoader>()));
+    return assets;
+}
+
+Ref<ISystemProvider> GatesApplication::OnCreateSystemProvideInstance() const {
+    try {
+        return CreateSystemProvider(stage < 0 ? GlobalRandom.Range(0, 10) : stage);
+    } catch (const std::exception& error) {
+        Log::Error(error, {}, "OnCreateSystemProvideInstance");
+        return nullptr;
+    }
+}
+
 void GatesApplication::OnPrepare(ApplicationContext& registrations) {
     ApplicationEngine::OnPrepare(registrations);
     registrations.RegisterSingleton<IGameContext, GameContext>();
     registrations.RegisterSingleton<IBuildConfig, BuildConfig>();
-    registrations.RegisterSingleton<IEventHandler, EventHandler>([] { return CreateEventHandler(); });
+    registrations.RegisterSingleton<IEventHandler, EventHandler>(&GatesApplication::OnCreateEventHandlerInstance);
     registrations.RegisterSingleton<IEngineBridge, EngineBridge>(
         MonoSingletonActivator::InstanceActivator<EngineBridge>);
     registrations.RegisterSingleton<ICoroutineManager, CoroutineManager>();
@@ -132,22 +147,14 @@ void GatesApplication::OnPrepare(ApplicationContext& registrations) {
     registrations.RegisterSingleton<IPoolObjectContainer, PoolObjectContainer>(
         MonoSingletonActivator::InstanceActivator<PoolObjectContainer>);
     registrations.RegisterSingleton<IPoolManager, PoolManager>();
-    registrations.RegisterSingleton<IAssetManager, AssetManager>([] {
-        const auto assets = Make<AssetManager>();
-        assets->RegisterLoader<AddressablesLoader>(Ref<IAssetLoader>(Make<AddressablesLoader>()));
-        return Ref<IAssetManager>(assets);
-    });
+    registrations.RegisterSingleton<IAssetManager, AssetManager>(&GatesApplication::OnCreateAssetManagerInstance);
     registrations.RegisterSingleton<IAssetGroupManager, AssetGroupManager>(
         MonoSingletonActivator::InstanceActivator<AssetGroupManager>);
-    const int32_t chosen = stage;
-    registrations.RegisterSingleton<ISystemProvider, SystemProvider>([chosen]() -> Ref<ISystemProvider> {
-        try {
-            return CreateSystemProvider(chosen < 0 ? GlobalRandom.Range(0, 10) : chosen);
-        } catch (const std::exception& error) {
-            Log::Error(error, {}, "OnCreateSystemProvideInstance");
-            return nullptr;
-        }
-    });
+    registrations.RegisterSingleton<ISystemProvider, SystemProvider>(
+        [weak = Weak<GatesApplication>(this)]() -> Ref<ISystemProvider> {
+            const auto application = weak.Lock();
+            return application ? application->OnCreateSystemProvideInstance() : nullptr;
+        });
     registrations.RegisterSingleton<ILocalizationManager, LocalizationManager<LocalizationLoader>>();
 }
 
@@ -194,17 +201,25 @@ void GatesGame::OnRelease() {
         InstanceProvider::Release(Ref<Object>(systems));
 }
 
+Ref<IEventHandler> MiniGamesRuntimeLoader::OnCreateEventHandlerInstance() {
+    return GatesApplication::OnCreateEventHandlerInstance();
+}
+
+Ref<IAssetManager> MiniGamesRuntimeLoader::OnCreateAssetManagerInstance() {
+    return GatesApplication::OnCreateAssetManagerInstance();
+}
+
+Ref<ISystemProvider> MiniGamesRuntimeLoader::OnCreateSystemProvideInstance() {
+    return CreateSystemProvider(GlobalRandom.Range(0, 11));
+}
+
 void MiniGamesRuntimeLoader::OnPrepare(ApplicationContext& context) {
     context.RegisterSingleton<IGameObjectFactory, GameObjectFactory>(
         MonoSingletonActivator::InstanceActivator<GameObjectFactory>);
     context.RegisterSingleton<ICoroutineManager, CoroutineManager>();
     context.RegisterSingleton<IPoolManager, PoolManager>();
-    context.RegisterSingleton<IAssetManager, AssetManager>([] {
-        const auto assets = Make<AssetManager>();
-        assets->RegisterLoader<AddressablesLoader>(Ref<IAssetLoader>(Make<AddressablesLoader>()));
-        return Ref<IAssetManager>(assets);
-    });
-    context.RegisterSingleton<IEventHandler, EventHandler>([] { return CreateEventHandler(); });
+    context.RegisterSingleton<IAssetManager, AssetManager>(&MiniGamesRuntimeLoader::OnCreateAssetManagerInstance);
+    context.RegisterSingleton<IEventHandler, EventHandler>(&MiniGamesRuntimeLoader::OnCreateEventHandlerInstance);
     context.RegisterSingleton<IEngineBridge, EngineBridge>(MonoSingletonActivator::InstanceActivator<EngineBridge>);
     context.RegisterSingleton<IPoolObjectContainer, PoolObjectContainer>(
         MonoSingletonActivator::InstanceActivator<PoolObjectContainer>);
@@ -212,8 +227,7 @@ void MiniGamesRuntimeLoader::OnPrepare(ApplicationContext& context) {
         MonoSingletonActivator::InstanceActivator<AssetGroupManager>);
     context.RegisterSingleton<ILocalizationManager, LocalizationManager<LocalizationLoader>>();
     // Made when first asked for, with a stage that each run replaces.
-    context.RegisterSingleton<ISystemProvider, SystemProvider>(
-        [] { return CreateSystemProvider(GlobalRandom.Range(0, 11)); });
+    context.RegisterSingleton<ISystemProvider, SystemProvider>(&MiniGamesRuntimeLoader::OnCreateSystemProvideInstance);
 }
 
 Task<> MiniGamesRuntimeLoader::OnInitializeAsync() {
@@ -379,6 +393,39 @@ void LoadableAsset::LoadAsset(const std::string& key, const AssetType& type,
         if (finished) finished(false);
         SetActiveLoadingObject(false);
     }
+}
+
+Task<> LoadableAsset::LoadAssetAsync(std::string key, AssetType type, std::function<void(bool, Ref<Object>)> callback,
+                                     std::function<void(bool)> finished) {
+    const Ref<LoadableAsset> self(this);
+    try {
+        SetActiveLoadingObject(true);
+        const auto groups = InstanceProvider::TryGet<IAssetGroupManager>();
+        const auto assets = InstanceProvider::Get<IAssetManager>();
+        const auto asset = co_await assets->TryGetAsync(groups ? groups->Get(assetGroupKey, key) : nullptr, type);
+        OnLoaded(asset, callback, finished);
+        SetActiveLoadingObject(false);
+        co_return;
+    } catch (const std::exception& error) {
+        Log::Error(error, {}, "LoadAssetAsync");
+    }
+    if (callback) callback(false, nullptr);
+    if (finished) finished(false);
+    SetActiveLoadingObject(false);
+}
+
+Routine LoadableAsset::LoadAssetCoroutine(std::string key, AssetType type,
+                                          std::function<void(bool, Ref<Object>)> callback,
+                                          std::function<void(bool)> finished) {
+    const Ref<LoadableAsset> self(this);
+    SetActiveLoadingObject(true);
+    if (const auto assets = InstanceProvider::TryGet<IAssetManager>()) {
+        const auto groups = InstanceProvider::TryGet<IAssetGroupManager>();
+        co_yield assets->TryGetCoroutine(
+            groups ? groups->Get(assetGroupKey, key) : nullptr, type,
+            [callback, finished](Ref<Object> asset) { OnLoaded(asset, callback, finished); });
+    }
+    SetActiveLoadingObject(false);
 }
 
 Task<Ref<Object>> LoadableAsset::LoadAssetAsync(std::string key, AssetType type, std::function<void(bool)> finished) {

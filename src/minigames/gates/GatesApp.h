@@ -49,8 +49,6 @@ public:
     void ChangeEnvironmentAndExit(ServerEnvironment) override {}
 };
 
-/// A fresh listener of gates events, in a fresh event registry.
-Ref<Quorvel::Engine::IEventHandler> CreateEventHandler();
 /// A provider with the data system, the stage with that number and the five plain systems.
 Ref<ISystemProvider> CreateSystemProvider(int32_t stageNumber);
 /// Loads a stage by id; none when the resource is missing.
@@ -63,6 +61,13 @@ public:
     /// A negative stage is drawn at random.
     GatesApplication(int32_t stage, ApplicationFlags flags, bool modulesInitialization,
                      std::optional<std::vector<std::string>> traceSections, EnvironmentGetter environment);
+
+    /// A fresh listener of gates events, in a fresh event registry.
+    static Ref<Quorvel::Engine::IEventHandler> OnCreateEventHandlerInstance();
+    /// The asset service, loading through the runner's own loader.
+    static Ref<IAssetManager> OnCreateAssetManagerInstance();
+    /// The provider with the stage of `stage`, or one drawn at random; none, logged, when it cannot be loaded.
+    Ref<ISystemProvider> OnCreateSystemProvideInstance() const;
 
     int32_t stage = -1;
 
@@ -107,6 +112,12 @@ public:
 };
 
 class MiniGamesRuntimeLoader final : public Loader<MiniGamesModule> {
+public:
+    static Ref<Quorvel::Engine::IEventHandler> OnCreateEventHandlerInstance();
+    static Ref<IAssetManager> OnCreateAssetManagerInstance();
+    /// A provider with a stage drawn at random, which each run replaces; fails when the stage cannot be loaded.
+    static Ref<ISystemProvider> OnCreateSystemProvideInstance();
+
 protected:
     void OnPrepare(ApplicationContext& context) override;
     Task<> OnInitializeAsync() override;
@@ -139,7 +150,13 @@ public:
     void SetActiveLoadingObject(bool active);
     void LoadAsset(const std::string& key, const AssetType& type, std::function<void(bool, Ref<Object>)> callback,
                    std::function<void(bool)> finished);
+    /// Gives the asset to the callback, with whether it loaded, and the same to the finish callback.
+    Task<> LoadAssetAsync(std::string key, AssetType type, std::function<void(bool, Ref<Object>)> callback,
+                          std::function<void(bool)> finished);
     Task<Ref<Object>> LoadAssetAsync(std::string key, AssetType type, std::function<void(bool)> finished);
+    /// The same load as a frame routine, for a caller that runs routines.
+    Routine LoadAssetCoroutine(std::string key, AssetType type, std::function<void(bool, Ref<Object>)> callback,
+                               std::function<void(bool)> finished);
 
     std::string assetGroupKey;
     Ref<SceneObject> loadingObject;

@@ -18,7 +18,9 @@
 #include "minigames/gates/GatesViews.h"
 #include "platform/assets/ContentNode.h"
 #include "platform/physics/Module.h"
+#include "platform/render/Material.h"
 #include "platform/render/ModelRenderer.h"
+#include "platform/render/Module.h"
 #include "platform/render/model/ModelShape.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/toolkit/Label.h"
@@ -30,6 +32,9 @@
 namespace Tarnwick::Gates {
 namespace {
 
+using Quorvel::Engine::AssetData;
+using Quorvel::Engine::AssetGroup;
+using Quorvel::Engine::AssetGroupManager;
 using Quorvel::Engine::EventHandler;
 using Quorvel::Engine::IEventHandler;
 using Quorvel::Engine::IPoolManager;
@@ -56,8 +61,10 @@ protected:
             context.RegisterSingleton<IPoolObjectContainer>(
                 MonoSingletonActivator::InstanceActivator<PoolObjectContainer>);
             context.RegisterSingleton<IPoolManager, PoolManager>();
-            context.RegisterSingleton<IEventHandler, EventHandler>([] { return CreateEventHandler(); });
+            context.RegisterSingleton<IEventHandler, EventHandler>(&GatesApplication::OnCreateEventHandlerInstance);
             context.RegisterSingleton<ISystemProvider, SystemProvider>();
+            context.RegisterSingleton<IAssetManager, AssetManager>(&GatesApplication::OnCreateAssetManagerInstance);
+            context.RegisterSingleton<IAssetGroupManager>(MonoSingletonActivator::InstanceActivator<AssetGroupManager>);
         });
         ApplicationManager::Load({}, Ref<IApplication>(application), std::string("Test"));
         InstanceProvider::Get<IDispatcher>();
@@ -181,6 +188,39 @@ TEST_F(GatesRun, ALoneSegmentScrollsOnWithNothingToGoBehind) {
     ASSERT_EQ(lone->Segments().size(), 1u);
     lone->Scroll(5.0f);
     EXPECT_LE(lone->Segments()[0]->ViewObject()->GetTransform()->GetPosition().z, PathSystem::BOTTOM_BORDER);
+}
+
+// A loadable view finds its asset in its group and loads it in each of its three ways, reporting the asset and success
+// to both callbacks and hiding its loading object at the end; a key whose asset is not there reports a failure.
+TEST_F(GatesRun, ALoadableViewLoadsItsGroupsAssetInEachWayAndReportsAMissingOne) {
+    RegisterRender();
+    const auto group = Make<AssetGroup>();
+    group->groupKey = "Looks";
+    const std::string loader(TypeOf<AddressablesLoader>().Name());
+    group->datas = {Make<AssetData>("Step", "Gates_StepA", "", loader, true, ""),
+                    Make<AssetData>("Gone", "NoSuchLook", "", loader, true, "")};
+    InstanceProvider::Get<IAssetGroupManager>()->AddGroup(group);
+    const auto view = Spawn("Loadable: {LoadableAsset: {assetGroupKey: Looks, loadingObject: Spinner}, /Spinner: {}}\n")
+                          ->GetComponent<LoadableAsset>();
+    ASSERT_TRUE(view && view->loadingObject);
+    for (const std::string key : {"Step", "Gone"}) {
+        view->SetActiveLoadingObject(true);
+        const bool there = key == "Step";
+        std::vector<std::pair<bool, bool>> reports;
+        const auto loaded = [&reports](bool success, Ref<Object> asset) { reports.emplace_back(success, bool(asset)); };
+        const auto finished = [&reports](bool success) { reports.emplace_back(success, success); };
+        view->LoadAsset(key, AssetType::Of<Material>(), loaded, finished);
+        view->LoadAssetAsync(key, AssetType::Of<Material>(), loaded, finished).Forget();
+        InstanceProvider::Get<ICoroutineManager>()->StartCoroutine(
+            view->LoadAssetCoroutine(key, AssetType::Of<Material>(), loaded, finished));
+        Run(0.2f);
+        ASSERT_EQ(reports.size(), 6u) << key;
+        for (const auto& [success, asset] : reports) {
+            EXPECT_EQ(success, there) << key;
+            EXPECT_EQ(asset, there) << key;
+        }
+        EXPECT_FALSE(view->loadingObject->IsActiveSelf()) << key;
+    }
 }
 
 /// An enemy that remembers being destroyed.
