@@ -129,12 +129,7 @@ Task<> CheatSkillsViewController::OnTransitionIn(Ref<TransitionInfo> info) {
     co_await WindowControllerBase::OnTransitionIn(info);
     const auto view = View();
     BindCloseButtons();
-    const std::pair<Ref<CheatWindowTabButton>, Task<> (CheatSkillsViewController::*)()> tabs[] = {
-        {view->SkillsTabButton, &CheatSkillsViewController::PopulateSkills},
-        {view->EliteChestsTabButton, &CheatSkillsViewController::PopulateEliteChests},
-        {view->CratesTabButton, &CheatSkillsViewController::PopulateCrates},
-        {view->PrebattleBoostButton, &CheatSkillsViewController::PopulatePrebattleBoost}};
-    for (const auto& [button, populate] : tabs) {
+    for (const auto& [button, populate] : Tabs()) {
         if (!button) continue;
         button->Initialize();
         if (button->TabButton) button->TabButton->AddEventTrigger(this, [this, populate] { (this->*populate)(); });
@@ -173,14 +168,16 @@ void CheatSkillsViewController::SetTabActive(bool skills, bool chests, bool crat
     }
 }
 
-Task<> CheatSkillsViewController::RefreshActiveTab() {
+std::array<CheatSkillsViewController::TabEntry, 4> CheatSkillsViewController::Tabs() const {
     const auto view = View();
-    const std::pair<Ref<CheatWindowTabButton>, Task<> (CheatSkillsViewController::*)()> tabs[] = {
-        {view->SkillsTabButton, &CheatSkillsViewController::PopulateSkills},
-        {view->EliteChestsTabButton, &CheatSkillsViewController::PopulateEliteChests},
-        {view->CratesTabButton, &CheatSkillsViewController::PopulateCrates},
-        {view->PrebattleBoostButton, &CheatSkillsViewController::PopulatePrebattleBoost}};
-    for (const auto& [button, populate] : tabs) {
+    return {{{view->SkillsTabButton, &CheatSkillsViewController::PopulateSkills},
+             {view->EliteChestsTabButton, &CheatSkillsViewController::PopulateEliteChests},
+             {view->CratesTabButton, &CheatSkillsViewController::PopulateCrates},
+             {view->PrebattleBoostButton, &CheatSkillsViewController::PopulatePrebattleBoost}}};
+}
+
+Task<> CheatSkillsViewController::RefreshActiveTab() {
+    for (const auto& [button, populate] : Tabs()) {
         if (button && button->IsSelected) co_return co_await (this->*populate)();
     }
     Log::Error("No cheat skills window tab active");
@@ -204,6 +201,13 @@ void CheatSkillsViewController::SelectAbility(const Ref<IAbilityTree>& tree, con
     event.AbilityTree = tree;
     event.AbilityDefinition = ability;
     eventBuilder->FireEvent(event);
+}
+
+std::function<void()> CheatSkillsViewController::GrantOnClick(Ref<IAbilityTree> tree, Ref<IAbilityDefinition> ability) {
+    const Weak<CheatSkillsViewController> self(this);
+    return [self, tree, ability] {
+        if (const auto controller = self.Lock()) controller->SelectAbility(tree, ability);
+    };
 }
 
 void CheatSkillsViewController::SelectBoost(const Ref<IAbilityDefinition>& ability) {
@@ -245,13 +249,9 @@ Task<> CheatSkillsViewController::PopulateAbilities() {
                                                   : LevelOf(tree) > 0 ? tree->Abilities
                                                                       : tree->UnlockAbilities;
     SortForListing(listed);
-    const Weak<CheatSkillsViewController> self(this);
     co_await abilitiesLoader.Load(listed,
-                                  [self, tree](Ref<CheatAbilityWidget> widget, const Ref<IAbilityDefinition>& ability) {
-                                      widget->Click = [self, tree, ability] {
-                                          if (const auto controller = self.Lock())
-                                              controller->SelectAbility(tree, ability);
-                                      };
+                                  [this, tree](Ref<CheatAbilityWidget> widget, const Ref<IAbilityDefinition>& ability) {
+                                      widget->Click = GrantOnClick(tree, ability);
                                       return widget->Setup(ability);
                                   });
 }
@@ -260,19 +260,14 @@ Task<> CheatSkillsViewController::PopulateEvolutions() {
     const auto tree = selectedAbilityTree;
     const bool offered = tree && LevelOf(tree) > 0 && !IsEvolved(tree);
     const auto listed = offered ? tree->EvolutionAbilities : std::vector<Ref<IAbilityDefinition>>{};
-    const Weak<CheatSkillsViewController> self(this);
     co_await evolutionLoader.Load(listed,
-                                  [self, tree](Ref<CheatAbilityWidget> widget, const Ref<IAbilityDefinition>& ability) {
-                                      widget->Click = [self, tree, ability] {
-                                          if (const auto controller = self.Lock())
-                                              controller->SelectAbility(tree, ability);
-                                      };
+                                  [this, tree](Ref<CheatAbilityWidget> widget, const Ref<IAbilityDefinition>& ability) {
+                                      widget->Click = GrantOnClick(tree, ability);
                                       return widget->SetupEvolution(ability);
                                   });
 }
 
-std::vector<AbilityOffer> CheatSkillsViewController::OffersOf(
-    std::vector<AbilityOffer> (IAbilityPoolsProvider::*pool)(int32_t)) const {
+std::vector<AbilityOffer> CheatSkillsViewController::OffersOf(Pool pool) const {
     if (!parameters || !parameters->AbilityPoolsProvider) return {};
     std::vector<AbilityOffer> offers = (*parameters->AbilityPoolsProvider.*pool)(PoolChoices);
     std::erase_if(offers, [](const AbilityOffer& offer) { return !offer.Ability; });
@@ -281,22 +276,19 @@ std::vector<AbilityOffer> CheatSkillsViewController::OffersOf(
 
 Task<> CheatSkillsViewController::PopulateEliteChests() {
     SetTabActive(false, true, false, false);
-    const Weak<CheatSkillsViewController> self(this);
-    co_await PopulateFromAbilities(&chestsLoader, OffersOf(&IAbilityPoolsProvider::GetEliteChestAbilities),
-                                   [self](const AbilityOffer& offer) {
-                                       if (const auto controller = self.Lock())
-                                           controller->SelectAbility(offer.Tree, offer.Ability);
-                                   });
+    co_await PopulateTreeOffers(&chestsLoader, &IAbilityPoolsProvider::GetEliteChestAbilities);
 }
 
 Task<> CheatSkillsViewController::PopulateCrates() {
     SetTabActive(false, false, true, false);
+    co_await PopulateTreeOffers(&cratesLoader, &IAbilityPoolsProvider::GetCrateAbilities);
+}
+
+Task<> CheatSkillsViewController::PopulateTreeOffers(Loader* loader, Pool pool) {
     const Weak<CheatSkillsViewController> self(this);
-    co_await PopulateFromAbilities(&cratesLoader, OffersOf(&IAbilityPoolsProvider::GetCrateAbilities),
-                                   [self](const AbilityOffer& offer) {
-                                       if (const auto controller = self.Lock())
-                                           controller->SelectAbility(offer.Tree, offer.Ability);
-                                   });
+    co_await PopulateFromAbilities(loader, OffersOf(pool), [self](const AbilityOffer& offer) {
+        if (const auto controller = self.Lock()) controller->SelectAbility(offer.Tree, offer.Ability);
+    });
 }
 
 Task<> CheatSkillsViewController::PopulatePrebattleBoost() {

@@ -4,7 +4,9 @@
 // the tab that shows.
 #pragma once
 
+#include <array>
 #include <functional>
+#include <utility>
 
 #include "battle/windows/CheatSkillsWindowParameters.h"
 #include "battle/windows/LearnedSkills.h"
@@ -127,6 +129,12 @@ protected:
 
 private:
     using Loader = UIContentLoader<CheatAbilityWidget>;
+    using Pool = std::vector<AbilityOffer> (IAbilityPoolsProvider::*)(int32_t);
+    /// A tab button and the step that fills its tab.
+    using TabEntry = std::pair<Ref<CheatWindowTabButton>, Task<> (CheatSkillsViewController::*)()>;
+
+    /// In the order skills, elite chests, crates, pre-battle boost.
+    std::array<TabEntry, 4> Tabs() const;
 
     /// Shows the tab roots and marks the tab buttons by the four flags.
     void SetTabActive(bool skills, bool chests, bool crates, bool boost);
@@ -144,10 +152,14 @@ private:
     /// Fills one list of pool offers; `click` grants one.
     Task<> PopulateFromAbilities(Loader* loader, std::vector<AbilityOffer> offers,
                                  std::function<void(const AbilityOffer&)> click);
+    /// The offers of a pool whose click grants the offer's ability of its tree.
+    Task<> PopulateTreeOffers(Loader* loader, Pool pool);
     /// Fires the event that grants the ability of the tree, once for a double tap.
     void SelectAbility(const Ref<IAbilityTree>& tree, const Ref<IAbilityDefinition>& ability);
+    /// A widget's click that selects the ability, for as long as the controller lives.
+    std::function<void()> GrantOnClick(Ref<IAbilityTree> tree, Ref<IAbilityDefinition> ability);
     void SelectBoost(const Ref<IAbilityDefinition>& ability);
-    std::vector<AbilityOffer> OffersOf(std::vector<AbilityOffer> (IAbilityPoolsProvider::*pool)(int32_t)) const;
+    std::vector<AbilityOffer> OffersOf(Pool pool) const;
     int32_t LevelOf(const Ref<IAbilityTree>& tree) const;
     bool IsEvolved(const Ref<IAbilityTree>& tree) const;
 
