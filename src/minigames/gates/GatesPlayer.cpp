@@ -402,18 +402,13 @@ void CameraSystem::FinishLineFlight() {
     Tweens::LookAt(node, cameraAnchor->GetPosition(), 0.3f).OnComplete([weak] {
         const auto held = weak.Lock();
         if (!held || !held->camera || !held->cameraAnchor) return;
-        held->MoveBy(held->cameraAnchor, {0, -3.25f, 13}, 0.7f);
-        const auto aim = [weak] {
-            const auto again = weak.Lock();
-            if (again && again->camera && again->cameraAnchor)
-                again->camera->GetTransform()->LookAt(again->cameraAnchor->GetPosition());
-        };
-        held->MoveBy(held->camera->GetTransform(), {9, -16, 39}, 0.7f).OnUpdate(aim).OnComplete([weak] {
+        // The ladder stands far beyond the pyramid, and the hero walks its length from the pyramid's top: from here
+        // on the anchor rides with him and the camera keeps him in the middle of the picture, up to his step or on to
+        // the podium, where the anchor's own move along the line would show the empty road beneath him.
+        held->followed = Weak<MainActor>(SceneObject::FindAnywhere<MainActor>());
+        held->MoveBy(held->camera->GetTransform(), {9, -16, 39}, 0.7f).OnComplete([weak] {
             const auto again = weak.Lock();
             if (!again || !again->camera) return;
-            // The ladder stands far beyond the pyramid, and the hero walks its length: from here on the anchor rides
-            // with him and the camera keeps him in the middle of the picture, up to his step or on to the podium.
-            again->followed = Weak<MainActor>(SceneObject::FindAnywhere<MainActor>());
             again->MoveBy(again->camera->GetTransform(), {0, 13.5f, 10.5f}, 1).OnComplete([weak] {
                 const auto last = weak.Lock();
                 if (last && last->camera) last->MoveBy(last->camera->GetTransform(), {0, 2, 7.5f}, 0.4f);
@@ -425,7 +420,13 @@ void CameraSystem::FinishLineFlight() {
 void CameraSystem::OnLateUpdate() {
     const auto hero = followed.Lock();
     if (!hero || !camera || !cameraAnchor) return;
-    cameraAnchor->SetPosition(hero->GetTransform()->GetPosition() + FollowedOffset);
+    // Once he walks on past the front of his step, towards the podium, the camera looks a little back down the
+    // ladder, so that the top steps and their multipliers stay in the picture with him.
+    float back = 0;
+    const auto step = hero->GetTransform()->GetParent();
+    if (step && step->GetSceneObject()->FindInChildren<GameEndStepView>(Inactive::Include))
+        back = std::clamp(hero->GetTransform()->GetLocalPosition().z, 0.0f, FollowedBack);
+    cameraAnchor->SetPosition(hero->GetTransform()->GetPosition() + Vector3{0, FollowedHeight, -back});
     camera->GetTransform()->LookAt(cameraAnchor->GetPosition());
 }
 

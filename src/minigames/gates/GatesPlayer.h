@@ -158,10 +158,10 @@ private:
     void FinishLineFlight();
     Tween MoveBy(const Ref<Transform>& target, Vector3 by, float duration);
 
-    /// Where the camera looks while it follows the hero, from his feet: at his middle and a little back down the
-    /// ladder, so that the steps below him are in the picture too.
-    static constexpr Vector3 FollowedOffset{0, 0.8f, -3};
-    /// The hero, from the flight's rise until the finale's animation has finished.
+    /// Where the camera looks while it follows the hero: at his middle, and at most this much back down the ladder.
+    static constexpr float FollowedHeight = 0.8f;
+    static constexpr float FollowedBack = 3;
+    /// The hero, from the fly-over until the finale's animation has finished.
     Weak<MainActor> followed;
 };
 

@@ -18,6 +18,7 @@
 #include "minigames/gates/GatesViews.h"
 #include "platform/assets/ContentNode.h"
 #include "platform/physics/Module.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/ModelRenderer.h"
 #include "platform/render/Module.h"
@@ -560,12 +561,22 @@ protected:
             "Line: {at: [0, 0, 10], GameEndSystem: {materials: [Gates_StepA, Gates_StepB], stepPrefab: "
             "Gates_FinishStep, "
             "podiumPrefab: Gates_Podium}}\n");
-        const auto hero = Spawn("Hero: {at: [2, 0, 40], MainActor: {}}\n");
+        // The game's camera, as the run's scene places it.
+        cameras = Spawn(
+            "Cameras: {CameraSystem: {camera: Camera, cameraAnchor: Anchor}, /Camera: {at: [0, 17, -15], rotation: "
+            "[42, 0, "
+            "0], Camera: {FieldOfView: 46, Far: 160}}, /Anchor: {at: [0, 0, 6]}}\n");
+        const auto hero = Spawn("Hero: {at: [2, 0, 0], MainActor: {}}\n");
         GatesGameEvent::Raise(GatesGameEventKey::PATH_FINISHED, true, Make<EventData>());
         Run(8);
         return hero->GetTransform()->GetPosition();
     }
+    /// Where a point shows in the camera's picture: x and y from 0 to 1 across it, z its distance in front.
+    Vector3 InPicture(Vector3 point) const {
+        return cameras->FindInChildren<CameraSystem>()->GetCamera()->WorldToViewportPoint(point);
+    }
     Ref<SceneObject> line;
+    Ref<SceneObject> cameras;
 };
 
 // The rung is 0.6 high and 2 deep; the podium's base is 2 across the middle, where the chest stands.
@@ -588,6 +599,26 @@ TEST_F(GatesFinale, OnALowerStepTheHeroStopsAtItsFootOnTheRungsTop) {
     EXPECT_NEAR(at.x, 0, 0.01f);
     EXPECT_NEAR(at.z, 10 + 35, 0.01f);
     EXPECT_NEAR(at.y, 0.6f, 0.01f);
+}
+
+// The camera follows the hero up a ladder of ten steps: at the end he stands in the middle part of the picture, on the
+// podium, which is there too, and so is the top step.
+TEST_F(GatesFinale, TheCameraEndsOnTheHeroOnThePodium) {
+    const Vector3 at = Finale(10, 40);
+    const auto podium = line->FindInChildren<GameEndPodiumView>();
+    ASSERT_TRUE(podium && podium->meshRenderer);
+    const Vector3 hero = InPicture(at);
+    const Vector3 chest = InPicture(podium->meshRenderer->GetTransform()->GetPosition());
+    const Vector3 top = InPicture(Vector3{0, 0.6f * 9, 10 + 35 + 2 * 9});
+    for (const auto& [name, point] : {std::pair{"hero", hero}, {"podium", chest}, {"top step", top}}) {
+        EXPECT_GT(point.z, 0) << name;
+        EXPECT_GT(point.x, 0.05f) << name;
+        EXPECT_LT(point.x, 0.95f) << name;
+        EXPECT_GT(point.y, 0.05f) << name;
+        EXPECT_LT(point.y, 0.85f) << name << ", under the header";
+    }
+    EXPECT_NEAR(hero.x, 0.5f, 0.2f);
+    EXPECT_NEAR(hero.y, 0.5f, 0.2f);
 }
 
 // Four minions fill the two top rows of three steps: each minion stops 2 before the front of the step that its row
