@@ -62,6 +62,6 @@ private:
 };
 
 /// Turns the earnings so far into what the reward area shows: amounts are cut to whole numbers.
-Task<> ShowEarnable(const Ref<RewardArea>& area, const EarnableStuff& earned);
+Task<> ShowEarnable(Ref<RewardArea> area, EarnableStuff earned);
 
 }  // namespace Tarnwick

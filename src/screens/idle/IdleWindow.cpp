@@ -50,7 +50,7 @@ bool ClaimIsOpen(TimeSpan patrol) {
 
 }  // namespace
 
-Task<> ShowEarnable(const Ref<RewardArea>& area, const EarnableStuff& earned) {
+Task<> ShowEarnable(Ref<RewardArea> area, EarnableStuff earned) {
     if (!area) co_return;
     std::vector<Ref<CurrencyTransactionDefinition>> currencies;
     for (const auto& [currency, amount] : earned.currencies) {
