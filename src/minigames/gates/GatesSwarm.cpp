@@ -209,9 +209,10 @@ Task<> SwarmSystem::DesroyMinionsAsync(int32_t minionId, int32_t count) {
         int32_t effects = DeathEffectsPerRemoval;
         while (count > 0) {
             if (virtualMinions > 0) {
+                // Where the burst shows is only a look: it draws from the effects' own stream.
                 if (!minions.empty())
                     CreateDestroyVFX(
-                        minions[static_cast<size_t>(GlobalRandom.Range(0, static_cast<int32_t>(minions.size())))]);
+                        minions[static_cast<size_t>(VisualRandom.Range(0, static_cast<int32_t>(minions.size())))]);
                 --virtualMinions;
             } else {
                 auto picked =
