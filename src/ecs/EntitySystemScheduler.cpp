@@ -37,37 +37,39 @@ void EntitySystemScheduler::SetPausedByTag(int32_t tag, bool paused) {
 }
 
 void EntitySystemScheduler::Run(float elapsedTime) {
-    const float target = totalTime + elapsedTime;
-    for (float next = GetNextFixedUpdate(); next < target; next = GetNextFixedUpdate()) RunOnce(next);
-    RunOnce(target);
+    RunOnce(totalTime + elapsedTime);
     manager.ReleaseRetiredStorage();
-}
-
-float EntitySystemScheduler::GetNextFixedUpdate() const {
-    float next = std::numeric_limits<float>::max();
-    for (const ExecutionOrder& order : systems) {
-        if (order.IsFixedStep() && !order.Paused) next = std::min(next, order.NextRunTime);
-    }
-    return next;
 }
 
 void EntitySystemScheduler::RunOnce(float time) {
     using Stopwatch = std::chrono::steady_clock;
 
-    totalTime = time;
+    // One pass a frame, in the order of creation. A system with a fixed step runs in it once for every step that fell
+    // due by the frame's end, each run at its step's own time; the frame is not cut at the steps, which would run
+    // every other system twice in it.
     for (size_t i = 0; i < systems.size(); ++i) {
         ExecutionOrder& order = systems[i];
         if (order.Paused || order.NextRunTime > time) continue;
 
         const auto started = Stopwatch::now();
-        deltaTime = order.IsFixedStep() ? order.FixedTimeStep : time - order.LastRunTime;
-        order.EntitySystem->Run();
-
-        order.LastRunTime = order.IsFixedStep() ? order.LastRunTime + order.FixedTimeStep : time;
-        order.NextRunTime = order.LastRunTime;
-        ++order.Runs;
+        if (order.IsFixedStep()) {
+            for (; !order.Paused && order.NextRunTime <= time; order.NextRunTime += order.FixedTimeStep) {
+                totalTime = order.NextRunTime;
+                deltaTime = order.FixedTimeStep;
+                order.EntitySystem->Run();
+                ++order.Runs;
+            }
+            order.LastRunTime = order.NextRunTime - order.FixedTimeStep;
+        } else {
+            totalTime = time;
+            deltaTime = time - order.LastRunTime;
+            order.EntitySystem->Run();
+            order.LastRunTime = order.NextRunTime = time;
+            ++order.Runs;
+        }
         order.Ticks += std::chrono::nanoseconds(Stopwatch::now() - started).count();
     }
+    totalTime = time;
 }
 
 void EntitySystemScheduler::RunTaggedOutOfSequence(float elapsedTime, int32_t tag) {

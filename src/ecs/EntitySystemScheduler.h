@@ -47,7 +47,6 @@ private:
 
     ExecutionOrder* Find(const TypeKey& type);
     void SetPausedByTag(int32_t tag, bool paused);
-    float GetNextFixedUpdate() const;
     void RunOnce(float time);
 
     IConfigurator& configurator;

@@ -28,16 +28,18 @@ protected:
     std::string runs;
 };
 
-TEST_F(Scheduling, AFrameIsCutAtEveryFixedStep) {
+TEST_F(Scheduling, AFixedStepRunsOnceForEveryStepDueInTheFramesOnePass) {
     Add<'v'>();
     Add<'f'>(0.25f);
-    EXPECT_EQ(Frame(0.375f), "v@0+0 f@0+0.25 v@0.25+0.25 f@0.25+0.25 v@0.375+0.125 ");
-    EXPECT_EQ(Frame(0.125f), "v@0.5+0.125 f@0.5+0.25 ");
+    Add<'w'>();
+    EXPECT_EQ(Frame(0.375f), "v@0.375+0.375 f@0+0.25 f@0.25+0.25 w@0.375+0.375 ");
+    EXPECT_EQ(Frame(0.125f), "v@0.5+0.125 f@0.5+0.25 w@0.5+0.125 ");
+    EXPECT_EQ(Frame(0.125f), "v@0.625+0.125 w@0.625+0.125 ");
 
     scheduler.Pause<Probe<'f'>>(true);
-    EXPECT_EQ(Frame(0.75f), "v@1.25+0.75 ");
+    EXPECT_EQ(Frame(0.75f), "v@1.375+0.75 w@1.375+0.75 ");
     scheduler.Pause<Probe<'f'>>(false);
-    EXPECT_EQ(Frame(0.125f), "f@0.75+0.25 f@1+0.25 v@1.25+0 f@1.25+0.25 v@1.375+0.125 ");
+    EXPECT_EQ(Frame(0.125f), "v@1.5+0.125 f@0.75+0.25 f@1+0.25 f@1.25+0.25 f@1.5+0.25 w@1.5+0.125 ");
 }
 
 TEST_F(Scheduling, PausingNeedsEveryTagBitAndAnOutOfSequenceRunAny) {

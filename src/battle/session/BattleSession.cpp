@@ -324,7 +324,7 @@ void BattleSession::CreateSystems() {
     systems.CreateSystem<AimingSystem>();
     systems.CreateSystem<MinionBehaviourSystem>(BehaviourStep);
     systems.AddSystem(configurator.Resolve<IMinionFormationGuide>());
-    systems.CreateSystem<EnemyBehaviourSystem>(BehaviourStep);
+    systems.CreateSystem<EnemyBehaviourSystem>();
     systems.CreateSystem<ReteleportSystem>(BehaviourStep);
     systems.CreateSystem<ProjectileSystem>();
     systems.CreateSystem<AttackingSystem>();

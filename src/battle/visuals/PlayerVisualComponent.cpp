@@ -71,6 +71,7 @@ void PlayerVisualComponent::InitFromStats(PlayerStats& stats) {
 
     const auto staffEffect = GetComponent<EvolvedVFXSwitcher>();
     if (stats.Weapon != WeaponType::Staff || !staffEffect) return;
+    staffEffect->PrepareEvolved();
     if (stats.WeaponTree && stats.WeaponTree->Name == HalloweenStaffTree) {
         staffEffect->SetEvent();
     } else {

@@ -124,9 +124,11 @@ TEST_F(SpecialActions, ASetOfActionsTakesItsMembersInTurnOrTheFirstThatCanBeUsed
             set->ActionDefinitions.push_back(hit);
         }
         const Use use = Give(set, Caster({4, 0, 0}));
-        // Each use is over within its frame's behaviour steps.
-        for (int32_t second = 1; second <= 4; ++second) Frame(use, 1, true);
-        Frame(use, 1);
+        // Each use is over within the second of frames after it.
+        for (int32_t second = 1; second <= 4; ++second) {
+            Frame(use, 1.0f / 60, true);
+            for (int32_t frame = 0; frame < 60; ++frame) Frame(use, 1.0f / 60);
+        }
         const auto uses = cycle ? ElementsAre("state 8", "state 9", "state 8", "state 9")
                                 : ElementsAre("state 8", "state 8", "state 8", "state 8");
         EXPECT_THAT(States(use.unit), uses) << cycle;

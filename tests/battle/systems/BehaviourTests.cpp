@@ -1,3 +1,5 @@
+#include <map>
+
 #include "BattleFixture.h"
 #include "CombatFixture.h"
 #include "RecordingAction.h"
@@ -42,7 +44,7 @@ public:
     }
     using IEnemyLogic::CustomSetupOnCreate;
     void CustomSetupOnCreate(Entity, const Ref<MinionStats>&) override {}
-    void Run(int32_t entityId, EnemyBehaviourComponent&, HealthComponent&) override { Runs.push_back(entityId); }
+    void Run(int32_t entityId, EnemyBehaviourComponent&, HealthComponent&, float) override { Runs.push_back(entityId); }
 
     std::vector<int32_t> Runs;
 };
@@ -247,7 +249,7 @@ TEST_F(Behaviour, MinionsThinkInStepsOverTheEnemiesInTheEngagementZone) {
 }
 
 TEST_F(Behaviour, EnemiesThinkOnlyAwakeAndUnstunned) {
-    AddSystem<EnemyBehaviourSystem>(0.2f);
+    AddSystem<EnemyBehaviourSystem>();
     const auto logic = Make<CountingLogic>();
     SpawnPlayer({});
     const Entity awake = SpawnEnemy({});
@@ -259,6 +261,29 @@ TEST_F(Behaviour, EnemiesThinkOnlyAwakeAndUnstunned) {
 
     Step(0.3f);
     EXPECT_THAT(logic->Runs, ElementsAre(awake.id, awake.id));
+}
+
+TEST_F(Behaviour, AHordeThinksOnceAStepSpreadOverItsFrames) {
+    AddSystem<EnemyBehaviourSystem>();
+    const auto logic = Make<CountingLogic>();
+    SpawnPlayer({});
+    for (int i = 0; i < 36; ++i) SpawnEnemy({}).Get<EnemyBehaviourComponent>().stats->EnemyLogic = logic;
+
+    std::map<int32_t, std::vector<int>> thinks;
+    for (int frame = 0; frame < 60; ++frame) {
+        Step();
+        EXPECT_EQ(logic->Runs.size(), 3u) << "Frame " << frame;
+        for (const int32_t id : std::exchange(logic->Runs, {})) thinks[id].push_back(frame);
+    }
+    ASSERT_EQ(thinks.size(), 36u);
+    for (const auto& [id, frames] : thinks) {
+        EXPECT_EQ(frames.size(), 5u) << "Enemy " << id;
+        for (size_t i = 1; i < frames.size(); ++i) EXPECT_EQ(frames[i] - frames[i - 1], 12) << "Enemy " << id;
+    }
+
+    // A frame longer than a step thinks for each step that fell due in it.
+    Step(0.4f);
+    EXPECT_EQ(logic->Runs.size(), 72u);
 }
 
 TEST_F(Behaviour, TheWaveClockReachesTheHudOnceASecond) {

@@ -28,10 +28,10 @@ public:
           animations(*world.Resolve<IAnimationStateChangeQueue>()),
           navMesh(*world.Resolve<INavMeshLocator>()) {}
 
-    void Run(int32_t entityId, EnemyBehaviourComponent& behaviour, HealthComponent&) final {
+    void Run(int32_t entityId, EnemyBehaviourComponent& behaviour, HealthComponent&, float step) final {
         const Entity entity = runContext.Manager().GetEntity(entityId);
         const Enemy enemy{entity, behaviour, *behaviour.stats, PositionOf(entity), AgentOf(entity)};
-        if (behaviour.attackCooldown > 0) behaviour.attackCooldown -= runContext.DeltaTime();
+        if (behaviour.attackCooldown > 0) behaviour.attackCooldown -= step;
         behaviour.isOnNavmesh = enemy.agent && enemy.agent->IsOnMesh();
         Think(enemy);
     }
@@ -96,8 +96,10 @@ protected:
         const bool canWalk = agent && (agent->IsOnMesh() || WarpOntoMesh(enemy));
         enemy.entity.AddOrReplace(NavigationComponent{.destination = destination, .refreshed = !canWalk});
         if (!canWalk) return;
+        // A goal that moved by a little of the way still to go keeps its path: only its end follows.
+        constexpr float replanShare = 0.1f;
         if (!agent->HasPath() || !Vector3::Approximately(agent->GetDestination(), destination)) {
-            agent->SetDestination(destination);
+            agent->FollowDestination(destination, replanShare);
         }
         agent->IsStopped = false;
     }

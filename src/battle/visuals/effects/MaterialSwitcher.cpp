@@ -98,11 +98,34 @@ StaffType EvolvedVFXSwitcher::TranslateType(EntityElement element) {
 Task<> EvolvedVFXSwitcher::SetEffect(StaffType staffType) {
     if (staffType == currentActive) co_return;
     Optional::SetActive(oldVfx, false);
-    const auto variant = std::ranges::find(vfxStaffScriptables, staffType, &VfxStaffScriptable::StaffType);
-    if (variant != vfxStaffScriptables.end() && !variant->Prefab.IsEmpty()) {
-        oldVfx = co_await CommonLocator::Get<IAssetManager>()->InstantiateAsyncUnderParent(variant->Prefab.Key, target);
-    }
     currentActive = staffType;
+    const Ref<SceneObject> effect = co_await Build(staffType);
+    // Another switch may have come while it was built.
+    if (currentActive != staffType) co_return;
+    Optional::SetActive(effect, true);
+    oldVfx = effect;
+}
+
+Task<> EvolvedVFXSwitcher::PrepareEvolved() {
+    const Ref<SceneObject> effect = co_await Build(StaffType::Evolved);
+    if (currentActive != StaffType::Evolved) Optional::SetActive(effect, false);
+}
+
+Task<Ref<SceneObject>> EvolvedVFXSwitcher::Build(StaffType staffType) {
+    if (const auto found = std::ranges::find(built, staffType, &Built::StaffType); found != built.end()) {
+        co_return found->Effect;
+    }
+    const auto variant = std::ranges::find(vfxStaffScriptables, staffType, &VfxStaffScriptable::StaffType);
+    if (variant == vfxStaffScriptables.end() || variant->Prefab.IsEmpty()) co_return nullptr;
+    Ref<SceneObject> effect =
+        co_await CommonLocator::Get<IAssetManager>()->InstantiateAsyncUnderParent(variant->Prefab.Key, target);
+    // A second call that came while this one was built takes the first copy.
+    if (const auto found = std::ranges::find(built, staffType, &Built::StaffType); found != built.end()) {
+        if (effect) Destroy(effect);
+        co_return found->Effect;
+    }
+    built.push_back({staffType, effect});
+    co_return effect;
 }
 
 }  // namespace Tarnwick

@@ -72,15 +72,25 @@ public:
     Task<> SetEvolved() { return SetEffect(StaffType::Evolved); }
     Task<> SetEvent() { return SetEffect(StaffType::Halloween); }
     Task<> SetElement(EntityElement element) { return SetEffect(TranslateType(element)); }
+    /// Builds the evolved effect ahead, hidden, so that the evolution builds nothing in its frame.
+    Task<> PrepareEvolved();
 
 private:
+    struct Built {
+        Tarnwick::StaffType StaffType{};
+        Ref<SceneObject> Effect;
+    };
+
     static StaffType TranslateType(EntityElement element);
     Task<> SetEffect(StaffType staffType);
+    /// The effect of that kind, built once; none where the kind has no template.
+    Task<Ref<SceneObject>> Build(StaffType staffType);
 
     Ref<Transform> target;
     std::vector<VfxStaffScriptable> vfxStaffScriptables;
     StaffType currentActive = StaffType::None;
     Ref<SceneObject> oldVfx;
+    std::vector<Built> built;
 };
 
 }  // namespace Tarnwick
