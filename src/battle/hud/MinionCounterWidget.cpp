@@ -5,20 +5,13 @@
 #include "framework/logging/Log.h"
 #include "game/widgets/IconProgressBarVisual.h"
 #include "platform/scene/Clock.h"
+#include "platform/scene/Visibility.h"
 #include "platform/tween/Tweens.h"
 #include "runtime/Format.h"
 #include "runtime/TypeBuilder.h"
 #include "services/texts/LocalizationComponentsExtensions.h"
 
 namespace Tarnwick {
-
-namespace {
-
-void ShowComponent(const Ref<Component>& component, bool visible) {
-    if (component) component->GetSceneObject()->SetActive(visible);
-}
-
-}  // namespace
 
 void MinionCounterWidget::Describe(TypeBuilder<MinionCounterWidget> type) {
     type.Base<Behaviour>().Fields(FIELD(image), FIELD(counter), FIELD(timer), FIELD(timerSlider), FIELD(flash),
@@ -34,7 +27,7 @@ void MinionCounterWidget::UpdateCount() {
 }
 
 void MinionCounterWidget::ShowCounter(bool visible) {
-    ShowComponent(counter, visible);
+    SetActive(counter, visible);
 }
 
 namespace {
@@ -49,13 +42,13 @@ Task<> SetImageWhileShown(Weak<UIAddressableImage> target, std::string iconKey) 
 void MinionCounterWidget::PrepareVisual(VisualType type) {
     currentVisual = type;
     ShowCounter(type == VisualType::Horde && maxCount > 0);
-    ShowComponent(timerSlider, false);
-    ShowComponent(timer, false);
+    SetActive(timerSlider, false);
+    SetActive(timer, false);
 }
 
 void MinionCounterWidget::SetTimerActive(bool active) {
-    ShowComponent(timerSlider, active);
-    if (currentVisual != VisualType::Hex) ShowComponent(timer, active);
+    SetActive(timerSlider, active);
+    if (currentVisual != VisualType::Hex) SetActive(timer, active);
 }
 
 void MinionCounterWidget::UpdateIcon(std::string iconKey) {
@@ -103,14 +96,14 @@ void MinionCounterWidget::Add(int32_t extra) {
     count += extra;
     maxCount += extra;
     if (currentVisual != VisualType::Horde) PrepareVisual(VisualType::Horde);
-    ShowComponent(timerSlider, false);
-    ShowComponent(timer, false);
+    SetActive(timerSlider, false);
+    SetActive(timer, false);
     UpdateCount();
 }
 
 void MinionCounterWidget::Knockout(float duration) {
     if (maxCount == 0) {
-        ShowComponent(timerSlider, true);
+        SetActive(timerSlider, true);
         return;
     }
     maxDuration = duration;
@@ -118,11 +111,11 @@ void MinionCounterWidget::Knockout(float duration) {
     --count;
     if (currentVisual == VisualType::Horde) {
         keepUpdatingSlider = lastOne;
-        ShowComponent(timerSlider, lastOne);
-        ShowComponent(timer, lastOne);
+        SetActive(timerSlider, lastOne);
+        SetActive(timer, lastOne);
         ShowCounter(!lastOne && maxCount > 0);
     } else {
-        ShowComponent(timerSlider, true);
+        SetActive(timerSlider, true);
         keepUpdatingSlider = true;
     }
     if (count < 0) {
@@ -135,18 +128,18 @@ void MinionCounterWidget::Knockout(float duration) {
 
 void MinionCounterWidget::Resurrect() {
     if (maxCount == 0) {
-        ShowComponent(timerSlider, false);
+        SetActive(timerSlider, false);
         return;
     }
     ++count;
     if (currentVisual == VisualType::Horde) {
         keepUpdatingSlider = false;
-        ShowComponent(timerSlider, false);
-        ShowComponent(timer, false);
+        SetActive(timerSlider, false);
+        SetActive(timer, false);
         ShowCounter(maxCount > 0);
     } else {
         keepUpdatingSlider = count != maxCount;
-        ShowComponent(timerSlider, keepUpdatingSlider);
+        SetActive(timerSlider, keepUpdatingSlider);
     }
     if (count > maxCount) {
         count = maxCount;

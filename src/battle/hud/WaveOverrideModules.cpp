@@ -7,6 +7,7 @@
 #include "battle/model/IUIBattle.h"
 #include "ecs/ComponentList.h"
 #include "platform/animation/Animator.h"
+#include "platform/scene/Visibility.h"
 #include "platform/toolkit/Controls.h"
 #include "platform/toolkit/Image.h"
 #include "platform/toolkit/Label.h"
@@ -24,10 +25,6 @@ namespace {
 
 /// Seconds that a wave banner stays between its two animations.
 constexpr float BannerHold = 1.5f;
-
-void SetActive(const Ref<SceneObject>& object, bool active) {
-    if (object) object->SetActive(active);
-}
 
 bool ApproximatelyEqual(float a, float b) {
     const float tolerance =

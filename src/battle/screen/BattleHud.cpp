@@ -23,6 +23,7 @@
 #include "game_logic/definitions/shared/GlobalBattleDefinition.h"
 #include "game_logic/definitions/shared/SpawnDefinitions.h"
 #include "game_logic/definitions/shared/WaveDefinitions.h"
+#include "platform/scene/Visibility.h"
 #include "platform/toolkit/Label.h"
 #include "runtime/Format.h"
 #include "runtime/Waits.h"
@@ -36,10 +37,6 @@ namespace {
 
 constexpr int32_t EndingDelayMs = 3000;
 constexpr float BossCameraDelay = 2;
-
-void SetActive(const Ref<SceneObject>& object, bool active) {
-    if (object) object->SetActive(active);
-}
 
 void SetText(const Ref<Label>& label, std::string_view text) {
     if (label) SetLocalized(label, text);

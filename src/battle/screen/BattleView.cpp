@@ -8,6 +8,7 @@
 #include "battle/world/NavMeshHelper.h"
 #include "game/stats/PlayerStatsCalculator.h"
 #include "game/widgets/IconProgressBarVisual.h"
+#include "platform/scene/Visibility.h"
 #include "platform/toolkit/Canvas.h"
 #include "platform/toolkit/Label.h"
 #include "services/audio/AudioSettings.h"
@@ -16,14 +17,6 @@
 #include "ui/extension/playables/APlayable.h"
 
 namespace Tarnwick {
-
-namespace {
-
-void SetActive(const Ref<SceneObject>& object, bool active) {
-    if (object) object->SetActive(active);
-}
-
-}  // namespace
 
 void BattleHeader::Describe(TypeBuilder<BattleHeader> type) {
     type.Base<Component>().Fields(FIELD(Timer), FIELD(TimerPanel), FIELD(BossPanel), FIELD(KillThemAllPanel),

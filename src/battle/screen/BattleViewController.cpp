@@ -51,6 +51,7 @@
 #include "game_logic/upgradeyard/client/UpgradeyardApi.h"
 #include "platform/assets/Assets.h"
 #include "platform/scene/Clock.h"
+#include "platform/scene/Visibility.h"
 #include "platform/toolkit/Canvas.h"
 #include "platform/toolkit/Label.h"
 #include "runtime/Format.h"
@@ -84,14 +85,6 @@ constexpr std::string_view SkillChoiceTutorial = "SkillChoice";
 bool IsTutorialFinished(std::string_view step) {
     const auto onboarding = CommonLocator::TryGet<IPlayerOnboardingApi>();
     return onboarding && onboarding->IsTutorialFinished(std::string(step));
-}
-
-void SetActive(const Ref<SceneObject>& object, bool active) {
-    if (object) object->SetActive(active);
-}
-
-void SetActive(const Ref<Transform>& transform, bool active) {
-    if (transform) transform->GetSceneObject()->SetActive(active);
 }
 
 void SetText(const Ref<Label>& label, std::string_view text) {

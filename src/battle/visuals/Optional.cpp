@@ -5,10 +5,6 @@
 
 namespace Tarnwick::Optional {
 
-void SetActive(const Ref<SceneNode>& part, bool active) {
-    if (part) part->GetSceneObject()->SetActive(active);
-}
-
 void SetActive(const SceneObjects& parts, bool active) {
     for (const auto& part : parts) SetActive(part, active);
 }

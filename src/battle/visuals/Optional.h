@@ -3,11 +3,12 @@
 
 #include "battle/visuals/Fwd.h"
 #include "platform/scene/Transform.h"
+#include "platform/scene/Visibility.h"
 
 namespace Tarnwick::Optional {
 
 /// Switches an object, or the object of a component.
-void SetActive(const Ref<SceneNode>& part, bool active);
+using Quorvel::SetActive;
 void SetActive(const SceneObjects& parts, bool active);
 void SetScale(const Ref<SceneNode>& part, float scale);
 /// Leaves it where it is in the world, with no parent.

@@ -4,6 +4,7 @@
 #include "data/version_contents/IVersionContent.h"
 #include "framework/core/CommonLocator.h"
 #include "platform/animation/Animator.h"
+#include "platform/scene/Visibility.h"
 #include "platform/toolkit/Canvas.h"
 #include "runtime/Regex.h"
 #include "services/texts/LocalizationComponentsExtensions.h"
@@ -17,10 +18,6 @@ namespace {
 
 std::string IconKey(const Ref<IAbilityDefinition>& ability) {
     return ability ? ability->Icon.Asset2DKey : std::string();
-}
-
-void ShowObject(const Ref<SceneObject>& object, bool visible) {
-    if (object) object->SetActive(visible);
 }
 
 }  // namespace
@@ -52,8 +49,8 @@ void SkillWidget::Describe(TypeBuilder<SkillWidget> type) {
 }
 
 void SkillWidget::Show(bool visible) {
-    ShowObject(visibleCover, visible);
-    ShowObject(emptyCover, !visible);
+    SetActive(visibleCover, visible);
+    SetActive(emptyCover, !visible);
 }
 
 Task<> SkillWidget::Setup(SkillWidgetInfo info) {

@@ -2,6 +2,7 @@
 
 #include "framework/core/CommonLocator.h"
 #include "game/formatting/FormattingManager.h"
+#include "platform/scene/Visibility.h"
 #include "runtime/Waits.h"
 #include "services/texts/LocalizationComponentsExtensions.h"
 #include "services/texts/LocalizationExtensions.h"
@@ -11,14 +12,6 @@ namespace Tarnwick {
 using LocalizationExtensions::ToLocalized;
 
 namespace {
-
-void ShowObject(const Ref<SceneObject>& object, bool visible) {
-    if (object) object->SetActive(visible);
-}
-
-void ShowComponent(const Ref<Component>& component, bool visible) {
-    if (component) component->GetSceneObject()->SetActive(visible);
-}
 
 /// A value with a number in it, as "+8%", is written the player's way; a word, as "New!", stays as it is.
 std::string LocalizedNumber(const std::string& englishNumber) {
@@ -88,27 +81,27 @@ void SkillMiniIconWrapper::Describe(TypeBuilder<SkillMiniIconWrapper> type) {
 
 Task<> SkillMiniIconWrapper::Setup(std::string key, std::string subKey) {
     if (key.empty()) {
-        ShowComponent(icon, false);
-        ShowComponent(subIcon, false);
+        SetActive(icon, false);
+        SetActive(subIcon, false);
         subIconActive = false;
         co_return;
     }
     co_await icon->SetImage(key);
-    ShowComponent(icon, true);
+    SetActive(icon, true);
     if (!subIcon) co_return;
     if (subKey.empty()) {
-        ShowComponent(subIcon, false);
+        SetActive(subIcon, false);
         subIconActive = false;
         co_return;
     }
     co_await subIcon->SetImage(subKey);
-    ShowComponent(subIcon, true);
+    SetActive(subIcon, true);
     subIconActive = true;
 }
 
 void SkillMiniIconWrapper::Show(bool active) {
-    ShowComponent(icon, active);
-    if (subIcon) ShowComponent(subIcon, active && subIconActive);
+    SetActive(icon, active);
+    if (subIcon) SetActive(subIcon, active && subIconActive);
 }
 
 void SkillCardController::Describe(TypeBuilder<SkillCardController> type) {
@@ -132,7 +125,7 @@ Task<> SkillCardController::SetupCard(CardInfo info) {
             if (setting && rarityText) {
                 SetLocalized(rarityText, ToLocalized(setting->RarityNameId));
                 rarityText->SetColor(setting->TextColor);
-                ShowComponent(rarityText, true);
+                SetActive(rarityText, true);
             }
             if (statsText && statsValue) {
                 SetLocalized(statsText, info.StatsText.value_or(""));
@@ -142,7 +135,7 @@ Task<> SkillCardController::SetupCard(CardInfo info) {
                 SetLocalized(statsValue, LocalizedNumber(isTextId ? ToLocalized(value) : value));
             }
             if (shine) shine->SetEnabled(setting && setting->UIShine);
-            ShowObject(sparkles, setting && setting->UISparkles);
+            SetActive(sparkles, setting && setting->UISparkles);
             if (setting) backgroundKey = setting->BackgroundAddressable;
         }
         if (backgroundKey.empty()) backgroundKey = info.BackgroundAddressable;
@@ -160,35 +153,35 @@ Task<> SkillCardController::SetupCard(CardInfo info) {
         if (tag) {
             if (abilityTypeText) SetLocalized(abilityTypeText, ToLocalized(tag->TypeName));
             load(skillTag, tag->BackgroundAddressable);
-            ShowComponent(skillTag, true);
+            SetActive(skillTag, true);
         } else {
-            ShowComponent(skillTag, false);
+            SetActive(skillTag, false);
         }
     } else {
-        ShowObject(smallIcon, false);
+        SetActive(smallIcon, false);
         load(background, info.BackgroundAddressable);
-        ShowComponent(rarityText, false);
+        SetActive(rarityText, false);
         load(icon, info.IconAssetName);
-        ShowComponent(skillTag, false);
+        SetActive(skillTag, false);
     }
 
     if (nameText) SetLocalized(nameText, info.Name.value_or(""));
-    ShowObject(newLabel, info.Level == 1);
+    SetActive(newLabel, info.Level == 1);
     if (info.TurnOffStars) {
-        ShowComponent(starWrapper, false);
-        ShowObject(passiveTag, true);
+        SetActive(starWrapper, false);
+        SetActive(passiveTag, true);
     } else {
-        ShowObject(passiveTag, false);
+        SetActive(passiveTag, false);
         if (starWrapper) {
             co_await starWrapper->ShowStars(info.Level);
-            ShowComponent(starWrapper, true);
+            SetActive(starWrapper, true);
         }
     }
     if (info.EvoAddressableName.empty()) {
-        ShowObject(evolutionHint, false);
+        SetActive(evolutionHint, false);
     } else {
         load(evolutionImage, info.EvoAddressableName);
-        ShowObject(evolutionHint, true);
+        SetActive(evolutionHint, true);
     }
     if (description) SetLocalized(description, info.Description.value_or(""));
     co_await WhenAll(std::move(loads));

@@ -6,24 +6,13 @@
 #include "game_logic/currency/shared/Currency.h"
 #include "game_logic/store/client/StoreApi.h"
 #include "game_logic/store/shared/StoreCatalogue.h"
+#include "platform/scene/Visibility.h"
 #include "platform/toolkit/Graphic.h"
 #include "runtime/Waits.h"
 #include "services/texts/LocalizationComponentsExtensions.h"
 #include "services/texts/LocalizationExtensions.h"
 
 namespace Tarnwick {
-
-namespace {
-
-void ShowObject(const Ref<SceneObject>& object, bool visible) {
-    if (object) object->SetActive(visible);
-}
-
-void ShowComponent(const Ref<Component>& component, bool visible) {
-    if (component) component->GetSceneObject()->SetActive(visible);
-}
-
-}  // namespace
 
 // CharacterCard
 
@@ -51,12 +40,12 @@ Task<> CharacterCard::SetupData(Ref<ISkinDefinition> skin) {
         const auto currency = price ? price->CurrencyDefinitionId.GetOrDefault() : nullptr;
         if (currencyIcon) {
             co_await currencyIcon->SetImage(currency ? currency->Asset2DKey.Asset2DKey : std::string());
-            ShowComponent(currencyIcon, true);
+            SetActive(currencyIcon, true);
         }
         if (cost) cost->SetText(std::to_string(price ? price->Amount : 0));
         co_return;
     }
-    ShowComponent(currencyIcon, false);
+    SetActive(currencyIcon, false);
     const auto store = CommonLocator::TryGet<IStoreApi>();
     const auto model = store ? store->GetStoreItemModel(storeItem->Id) : nullptr;
     if (cost) {
@@ -66,20 +55,20 @@ Task<> CharacterCard::SetupData(Ref<ISkinDefinition> skin) {
 }
 
 void CharacterCard::SetupState(CardAvailability availability) {
-    ShowComponent(BuyButton, availability == CardAvailability::Buyable && buyable);
-    ShowComponent(EquipButton, availability == CardAvailability::Equippable);
-    ShowObject(selectedLabel, availability == CardAvailability::Selected);
-    ShowObject(selectedBorder, availability == CardAvailability::Selected);
-    for (const auto& mark : {viewLabel, viewBorder, lockedLabel, lockedBorder}) ShowObject(mark, false);
+    SetActive(BuyButton, availability == CardAvailability::Buyable && buyable);
+    SetActive(EquipButton, availability == CardAvailability::Equippable);
+    SetActive(selectedLabel, availability == CardAvailability::Selected);
+    SetActive(selectedBorder, availability == CardAvailability::Selected);
+    for (const auto& mark : {viewLabel, viewBorder, lockedLabel, lockedBorder}) SetActive(mark, false);
     currentAvailability = availability;
 }
 
 void CharacterCard::SetupView(bool visible) {
     const bool owned = static_cast<int32_t>(currentAvailability) < 2;
-    ShowObject(viewLabel, visible && owned);
-    ShowObject(viewBorder, visible && owned);
-    ShowObject(lockedLabel, visible && !owned);
-    ShowObject(lockedBorder, visible && !owned);
+    SetActive(viewLabel, visible && owned);
+    SetActive(viewBorder, visible && owned);
+    SetActive(lockedLabel, visible && !owned);
+    SetActive(lockedBorder, visible && !owned);
     if (image) image->Material = owned ? nullptr : desaturatedMaterial;
 }
 
@@ -99,9 +88,9 @@ Task<> CharacterWidget::SetPreview(Ref<ISkinDefinition> skin) {
     if (!skin || skin->Id == activeCharacter) co_return;
     equipping = true;
     if (const auto shown = shownCharacters.find(activeCharacter); shown != shownCharacters.end())
-        ShowObject(shown->second, false);
+        SetActive(shown->second, false);
     if (const auto known = shownCharacters.find(skin->Id); known != shownCharacters.end()) {
-        ShowObject(known->second, true);
+        SetActive(known->second, true);
         activeCharacter = skin->Id;
         equipping = false;
         co_return;

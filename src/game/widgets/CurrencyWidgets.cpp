@@ -7,6 +7,7 @@
 #include "game_logic/currency/client/CurrencyApi.h"
 #include "game_logic/currency/shared/Currency.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/scene/Visibility.h"
 #include "platform/toolkit/Controls.h"
 #include "platform/toolkit/Label.h"
 #include "platform/tween/Tweens.h"
@@ -24,10 +25,6 @@ constexpr int32_t MaxAmountLength = 7;
 Ref<CurrencyDefinition> FindCurrency(int64_t currencyId) {
     const auto content = CommonLocator::TryGet<IVersionContent>();
     return content ? content->Find<CurrencyDefinition>(currencyId) : nullptr;
-}
-
-void SetActive(const Ref<Component>& component, bool active) {
-    if (component) component->GetSceneObject()->SetActive(active);
 }
 
 Task<> ShowPair(Ref<CurrencyWidget> widget, int32_t amount, int64_t currencyId) {

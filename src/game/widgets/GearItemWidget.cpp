@@ -9,6 +9,7 @@
 #include "game_logic/gear/client/GearManagementApi.h"
 #include "game_logic/gear/shared/GearCalculator.h"
 #include "game_logic/gear/shared/GearDefinitions.h"
+#include "platform/scene/Visibility.h"
 #include "platform/toolkit/Controls.h"
 #include "platform/tween/Tweens.h"
 #include "runtime/Format.h"
@@ -22,14 +23,6 @@ namespace Tarnwick {
 namespace {
 
 constexpr float FadeSeconds = 0.08f;
-
-void ShowObject(const Ref<SceneObject>& object, bool visible) {
-    if (object) object->SetActive(visible);
-}
-
-void ShowComponent(const Ref<Component>& component, bool visible) {
-    if (component) component->GetSceneObject()->SetActive(visible);
-}
 
 void Tint(const Ref<Image>& image, Color color) {
     if (image) image->SetColor(color);
@@ -93,17 +86,17 @@ Task<Ref<GearItemWidget>> GearItemWidget::Set(Ref<IGearItem> gearItem, bool noFa
 Task<> GearItemWidget::SetWithParameters(std::string iconKey, std::optional<ItemSlot> slot,
                                          std::optional<ItemTier> tier, bool relic, std::optional<std::string> label,
                                          bool gear) {
-    ShowObject(relicIcon, relic);
+    SetActive(relicIcon, relic);
     if (settings) {
         const auto& look = settings->GetTier(tier.value_or(ItemTier::Common));
         SetFrameColors(look.bgBottomColor, look.tierColor, look.bgFillingColor, look.bgStrokeColor);
         if (raritySymbol) {
             raritySymbol->SetSprite(look.raritySymbol);
-            ShowComponent(raritySymbol, look.raritySymbol != nullptr);
+            SetActive(raritySymbol, look.raritySymbol != nullptr);
             if (look.raritySymbol && rarityValue) rarityValue->SetText(std::to_string(look.raritySymbolLevel));
         }
         if (slot) {
-            ShowObject(slotParent, true);
+            SetActive(slotParent, true);
             if (slotIcon) {
                 slotIcon->SetSprite(settings->GetSlotSettings(*slot).slotIcon);
                 slotIcon->SetColor(look.bgBottomColor);
@@ -111,20 +104,20 @@ Task<> GearItemWidget::SetWithParameters(std::string iconKey, std::optional<Item
             Tint(slotFilling, look.tierColor);
         }
     }
-    if (!slot) ShowObject(slotParent, false);
+    if (!slot) SetActive(slotParent, false);
     if (label && levelLabel) SetLocalized(levelLabel, *label);
-    ShowComponent(levelLabel, turnOnGearOverride || !gear);
+    SetActive(levelLabel, turnOnGearOverride || !gear);
     co_await LoadIcon(std::move(iconKey), 1);
 }
 
 Task<> GearItemWidget::SetSimple(std::string iconKey, std::string label, float imageScale) {
-    ShowObject(relicIcon, false);
-    ShowComponent(raritySymbol, false);
+    SetActive(relicIcon, false);
+    SetActive(raritySymbol, false);
     if (slotShadow) slotShadow->SetEnabled(false);
-    ShowObject(slotParent, false);
+    SetActive(slotParent, false);
     if (levelLabel) {
         SetLocalized(levelLabel, label);
-        ShowComponent(levelLabel, true);
+        SetActive(levelLabel, true);
     }
     co_await LoadIcon(std::move(iconKey), imageScale);
 }
@@ -188,21 +181,21 @@ void SlotGearItemWidget::OnCreated() {
 
 Task<> SlotGearItemWidget::Set(Ref<IGearItem> item) {
     IsEmpty = !item;
-    ShowObject(EmptyIcon, IsEmpty);
+    SetActive(EmptyIcon, IsEmpty);
     if (IsEmpty) {
         if (ItemWidget) {
             ItemWidget->Clear();
-            ShowComponent(ItemWidget, false);
+            SetActive(ItemWidget, false);
         }
-        ShowObject(ArrowNotification, false);
+        SetActive(ArrowNotification, false);
         co_return;
     }
     if (ItemWidget) {
         co_await ItemWidget->Set(item, true);
-        ShowComponent(ItemWidget, true);
+        SetActive(ItemWidget, true);
     }
     const bool upgradable = CanLevelUp(*item);
-    ShowObject(ArrowNotification, upgradable);
+    SetActive(ArrowNotification, upgradable);
     if (ShineEffect) ShineEffect->SetEnabled(upgradable);
 }
 
@@ -299,28 +292,28 @@ void MergingGearItemWrapper::Describe(TypeBuilder<MergingGearItemWrapper> type) 
 }
 
 void MergingGearItemWrapper::SetEquipped(bool enable) {
-    ShowObject(equipped, enable);
+    SetActive(equipped, enable);
 }
 
 void MergingGearItemWrapper::SetCheckMark(bool enable, ItemTier tier) {
     SetOverlay(enable, tier);
-    ShowObject(checkMark, enable);
+    SetActive(checkMark, enable);
 }
 
 void MergingGearItemWrapper::SetMergingFlag(bool enable) {
-    ShowObject(mergingFlag, enable);
+    SetActive(mergingFlag, enable);
 }
 
 void MergingGearItemWrapper::SetOverlay(bool enable, ItemTier tier) {
     if (!overlay) return;
-    ShowComponent(overlay, enable);
+    SetActive(overlay, enable);
     const bool skull = Slot && Slot->Settings() && Slot->Settings()->GetTier(tier).raritySymbolLevel > 0;
     overlay->SetSprite(skull ? silhouetteSkullSprite : silhouetteSprite);
 }
 
 void MergingGearItemWrapper::SetTokenCount(bool enable, int32_t count) {
     if (!tokenCount) return;
-    ShowComponent(tokenCount, enable);
+    SetActive(tokenCount, enable);
     if (enable) tokenCount->SetText(std::to_string(count));
 }
 
@@ -365,7 +358,7 @@ void StatBlockWidget::Hide() {
 }
 
 void StatBlockWidget::SetArrowVisible(bool visible) {
-    ShowObject(arrowObject, visible);
+    SetActive(arrowObject, visible);
 }
 
 }  // namespace Tarnwick

@@ -7,6 +7,7 @@
 #include "game/widgets/RewardData.h"
 #include "game_logic/rewards/client/ScalableSystemClient.h"
 #include "game_logic/rewards/shared/RewardGenerator.h"
+#include "platform/scene/Visibility.h"
 #include "runtime/Numeric.h"
 #include "services/texts/LocalizationComponentsExtensions.h"
 
@@ -15,10 +16,6 @@ namespace Tarnwick {
 namespace {
 
 constexpr int32_t LabelLengthLimit = 7;
-
-void Show(const Ref<SimpleRewardWidget>& counter, bool visible) {
-    if (counter) counter->GetSceneObject()->SetActive(visible);
-}
 
 void Count(const Ref<SimpleRewardWidget>& counter, int64_t amount) {
     if (counter) counter->SetLabel(amount);
@@ -89,7 +86,7 @@ Task<> RewardArea::ShowReward(int32_t xp, std::vector<Ref<CurrencyTransactionDef
     }
     co_await ShowReward(reward);
     Count(gearCounter, gearTotal);
-    Show(gearCounter, gearTotal > 0);
+    SetActive(gearCounter, gearTotal > 0);
 }
 
 Task<> RewardArea::ShowReward(Ref<IGameReward> reward) {
@@ -97,9 +94,9 @@ Task<> RewardArea::ShowReward(Ref<IGameReward> reward) {
     if (!currencyRewardLoader && grid && itemTemplate)
         currencyRewardLoader = UIContentLoader<RewardItemWidget>(grid, itemTemplate);
     Count(xpCounter, Numeric::SaturatingCast<int32_t>(reward->Xp));
-    Show(xpCounter, reward->Xp > 0);
+    SetActive(xpCounter, reward->Xp > 0);
     Count(energyCounter, reward->Energy);
-    Show(energyCounter, reward->Energy > 0);
+    SetActive(energyCounter, reward->Energy > 0);
 
     // Every gold transaction counts towards the counter, not only the first.
     int64_t gold = 0;
@@ -124,7 +121,7 @@ Task<> RewardArea::ShowReward(Ref<IGameReward> reward) {
         }
     }
     if (anyGold) Count(goldCounter, gold);
-    Show(goldCounter, gold > 0);
+    SetActive(goldCounter, gold > 0);
     if (!currencyRewardLoader) co_return;
     co_await currencyRewardLoader->Load(entries, [](Ref<RewardItemWidget> widget, const RewardData& entry) -> Task<> {
         return widget->SetupFromRewardData(entry);
@@ -132,9 +129,9 @@ Task<> RewardArea::ShowReward(Ref<IGameReward> reward) {
 }
 
 void RewardArea::CleanReward() {
-    Show(xpCounter, false);
-    Show(energyCounter, false);
-    Show(gearCounter, false);
+    SetActive(xpCounter, false);
+    SetActive(energyCounter, false);
+    SetActive(gearCounter, false);
 }
 
 }  // namespace Tarnwick

@@ -8,6 +8,7 @@
 #include "game_logic/ads/shared/AdActivity.h"
 #include "game_logic/player_profile/client/PlayerProfileApi.h"
 #include "platform/scene/Clock.h"
+#include "platform/scene/Visibility.h"
 #include "runtime/Errors.h"
 #include "runtime/Format.h"
 #include "runtime/Numeric.h"
@@ -34,10 +35,6 @@ bool ProfileIsPremium() {
     return profile && profile->IsPremium();
 }
 
-void ShowObject(const Ref<SceneObject>& object, bool visible) {
-    if (object) object->SetActive(visible);
-}
-
 }  // namespace
 
 void AdFreeComponent::Describe(TypeBuilder<AdFreeComponent> type) {
@@ -46,7 +43,7 @@ void AdFreeComponent::Describe(TypeBuilder<AdFreeComponent> type) {
 }
 
 void AdFreeComponent::SetAsAdFree(bool isAdFree, bool freeCharges) {
-    ShowObject(adImage, !isAdFree && !freeCharges);
+    SetActive(adImage, !isAdFree && !freeCharges);
     if (optionalPremiumImage && !freeCharges) optionalPremiumImage->SetActive(isAdFree && ProfileIsPremium());
     if (optionalFreeChargeImage) optionalFreeChargeImage->SetActive(freeCharges);
     if ((isAdFree || freeCharges) && adButtonLabel) {

@@ -4,19 +4,12 @@
 #include "game/notifications/UIHighlightNotification.h"
 #include "game/unlocks/FeatureUnlockManager.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/scene/Visibility.h"
 #include "runtime/TypeInfo.h"
 #include "ui/elements/UIButton.h"
 #include "ui/extension/IDisplayableSwitcher.h"
 
 namespace Tarnwick {
-
-namespace {
-
-void SetShown(const Ref<SceneObject>& object, bool shown) {
-    if (object) object->SetActive(shown);
-}
-
-}  // namespace
 
 void UpgradesTabPanel::Describe(TypeBuilder<UpgradesTabPanel> type) {
     type.Base<Behaviour>().Fields(FIELD(talentsButton), FIELD(collectionButton), FIELD(setsButton),
@@ -54,8 +47,8 @@ void UpgradesTabPanel::Init(const Ref<IDisplayableSwitcher>& switcher, Tab selec
         const auto tab = static_cast<Tab>(index);
         const TabParts& parts = tabs[index];
         const bool open = IsOpen(tab);
-        SetShown(parts.selected, tab == selected);
-        SetShown(parts.locked, !open);
+        SetActive(parts.selected, tab == selected);
+        SetActive(parts.locked, !open);
         if (!parts.button) continue;
         if (!open) {
             parts.button->DisableAction();

@@ -11,6 +11,7 @@
 #include "game/widgets/TopBarController.h"
 #include "game_logic/artifacts/client/ArtifactManagementApi.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/scene/Visibility.h"
 #include "platform/toolkit/Canvas.h"
 #include "platform/tween/Tweens.h"
 #include "runtime/TypeBuilder.h"
@@ -23,13 +24,6 @@ namespace {
 
 constexpr float DialogSeconds = 0.16f;
 constexpr int32_t TilesInARow = 4;
-
-void SetActive(const Ref<SceneObject>& object, bool active) {
-    if (object) object->SetActive(active);
-}
-void SetActive(const Ref<Component>& component, bool active) {
-    if (component) component->GetSceneObject()->SetActive(active);
-}
 
 int32_t At(const std::vector<int32_t>& values, int32_t index) {
     return index >= 0 && static_cast<size_t>(index) < values.size() ? values[static_cast<size_t>(index)] : 0;
@@ -108,7 +102,7 @@ Task<> ArtifactDetailDialog::Populate() {
             if (buttonLabel)
                 SetLocalized(buttonLabel, LocalizationExtensions::ToLocalized(stars < 0 ? UNLOCK : STAR_UP));
             if (ShardLabel) {
-                SetActive(Ref<Component>(ShardLabel), true);
+                SetActive(ShardLabel, true);
                 shards = ShardLabel->SetAsync(At(rarity->ShardCosts, stars + 1), definition->ShardCurrency.DefinitionId,
                                               true);
             }
@@ -116,7 +110,7 @@ Task<> ArtifactDetailDialog::Populate() {
             WriteNumber(currentAttackLabel, At(rarity->AttackBonuses, settings->MaxStars));
             WriteNumber(currentHealthLabel, At(rarity->HealthBonuses, settings->MaxStars));
             for (const auto& shown : upgradedStats) SetActive(shown, false);
-            SetActive(Ref<Component>(ShardLabel), false);
+            SetActive(ShardLabel, false);
         }
     }
     co_await tile;

@@ -7,6 +7,7 @@
 #include "game/formatting/FormattingManager.h"
 #include "game_logic/artifacts/client/ArtifactManagementApi.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/scene/Visibility.h"
 #include "platform/toolkit/Controls.h"
 #include "runtime/TypeBuilder.h"
 #include "services/texts/LocalizationComponentsExtensions.h"
@@ -14,10 +15,6 @@
 
 namespace Tarnwick {
 namespace {
-
-void SetActive(const Ref<SceneObject>& object, bool active) {
-    if (object) object->SetActive(active);
-}
 
 /// One grey material for every locked tile, made on first need.
 Ref<GraphicMaterial> SharedGreyScale(const Ref<GraphicMaterial>& grayscaleTemplate) {

@@ -17,6 +17,7 @@
 #include "game_logic/rewards/shared/RewardTables.h"
 #include "game_logic/stage/client/StageApi.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/scene/Visibility.h"
 #include "platform/toolkit/Canvas.h"
 #include "platform/toolkit/Image.h"
 #include "platform/toolkit/Label.h"
@@ -36,14 +37,6 @@ namespace {
 
 constexpr EntityElement TabOrder[] = {EntityElement::Demonic, EntityElement::Skeletal, EntityElement::Spectral};
 constexpr float FadeSeconds = 0.1f;
-
-void SetShown(const Ref<SceneObject>& object, bool shown) {
-    if (object) object->SetActive(shown);
-}
-
-void SetShown(const Ref<Component>& component, bool shown) {
-    if (component) component->GetSceneObject()->SetActive(shown);
-}
 
 }  // namespace
 
@@ -259,18 +252,18 @@ Task<> ElementalDungeonsViewController::PopulateCurrentTab() {
     const bool buyable = price && ElementalDungeonDefinitionExtensions::CanBuyAttempt(definition, progress);
     const bool affordable =
         price && (!price->CurrencyCost || !currencyApi->HasEnoughCurrency(*price->CurrencyCost)->HasError());
-    SetShown(view->BuyTicketsGroup, buyable);
-    SetShown(view->FullTicketsGroup, !buyable);
+    SetActive(view->BuyTicketsGroup, buyable);
+    SetActive(view->FullTicketsGroup, !buyable);
     if (view->DungeonIcon) co_await view->DungeonIcon->SetImage(definition.ElementImage.Asset2DKey);
     if (!HasView()) co_return;
 
     if (const auto buy = view->BuyAttemptButton) {
-        SetShown(buy, buyable && !forAd);
+        SetActive(buy, buyable && !forAd);
         FireOnTap(Ref<UIButton>(buy), BuyAttemptEvent{.Dungeon = dungeon});
         buy->SetState(affordable ? UIButtonState::Default : UIButtonState::Disabled);
     }
     if (const auto ad = view->WatchAdForAttemptButton) {
-        SetShown(ad, buyable && forAd);
+        SetActive(ad, buyable && forAd);
         const Weak<ElementalDungeonsViewController> weak(this);
         ad->AdWatched = [weak, dungeon](const Ref<IAdActivity>&) {
             if (const auto controller = weak.Lock())
@@ -283,8 +276,8 @@ Task<> ElementalDungeonsViewController::PopulateCurrentTab() {
     const size_t slots = std::min(view->ThreeTicketsActive.size(), view->ThreeTicketsInactive.size());
     for (size_t slot = 0; slot < slots; ++slot) {
         const bool held = static_cast<int32_t>(slot) < progress.DailyAttemptsRemaining;
-        SetShown(view->ThreeTicketsActive[slot], held);
-        SetShown(view->ThreeTicketsInactive[slot], !held);
+        SetActive(view->ThreeTicketsActive[slot], held);
+        SetActive(view->ThreeTicketsInactive[slot], !held);
     }
     if (price && price->CurrencyCost && !price->CurrencyCost->empty() && view->BuyAttemptButton) {
         const auto& cost = price->CurrencyCost->front();

@@ -12,6 +12,7 @@
 #include "game_logic/energy/client/EnergyManagementApi.h"
 #include "game_logic/settings/shared/GameSettingsDefinition.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/scene/Visibility.h"
 #include "platform/toolkit/Label.h"
 #include "runtime/TypeInfo.h"
 #include "screens/energy_window/EnergyWindowEvents.h"
@@ -21,14 +22,6 @@
 #include "ui/navigation/DisplayableDefinition.h"
 
 namespace Tarnwick {
-
-namespace {
-
-void SetShown(const Ref<SceneObject>& object, bool shown) {
-    if (object) object->SetActive(shown);
-}
-
-}  // namespace
 
 void EnergyWindowView::Describe(TypeBuilder<EnergyWindowView> type) {
     type.Base<AWindowView>().Fields(FIELD(BackButton), FIELD(BuyButton), FIELD(BuyWithAdButton), FIELD(EnergyAmount),
@@ -51,8 +44,8 @@ Task<> EnergyWindowViewController::OnTransitionIn(Ref<TransitionInfo> info) {
 
     cache = co_await energyManager->GetEnergyDeal();
     if (!HasView()) co_return;
-    SetShown(view->PayedDeal, bool(cache));
-    SetShown(view->NoDeal, !cache);
+    SetActive(view->PayedDeal, bool(cache));
+    SetActive(view->NoDeal, !cache);
     if (cache) {
         if (cache->InGamePrice.size() != 1) {
             Log::Error("Something's wrong, I can feel it...");
@@ -62,13 +55,13 @@ Task<> EnergyWindowViewController::OnTransitionIn(Ref<TransitionInfo> info) {
         if (view->Cost) view->Cost->SetText(std::to_string(price->Amount));
         if (view->EnergyAmount) view->EnergyAmount->SetText("+" + std::to_string(cache->EnergyAmount));
         if (view->Currency) {
-            SetShown(view->Currency->GetSceneObject(), false);
+            SetActive(view->Currency->GetSceneObject(), false);
             const auto currency =
                 CommonLocator::Get<IVersionContent>()->Find<CurrencyDefinition>(price->DefinitionId());
             if (currency) {
                 co_await view->Currency->SetImage(currency->Asset2DKey.Asset2DKey);
                 if (!HasView()) co_return;
-                SetShown(view->Currency->GetSceneObject(), true);
+                SetActive(view->Currency->GetSceneObject(), true);
             } else {
                 Log::Error("Failed to find currency definition " + std::to_string(price->DefinitionId()));
             }

@@ -14,6 +14,7 @@
 #include "game_logic/gear/shared/GearCalculator.h"
 #include "game_logic/gear/shared/GearDefinitions.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/scene/Visibility.h"
 #include "runtime/TypeBuilder.h"
 #include "services/texts/LocalizationComponentsExtensions.h"
 #include "services/texts/LocalizationExtensions.h"
@@ -22,13 +23,6 @@
 
 namespace Tarnwick {
 namespace {
-
-void Show(const Ref<SceneObject>& object, bool visible) {
-    if (object) object->SetActive(visible);
-}
-void Show(const Ref<Component>& component, bool visible) {
-    if (component) component->GetSceneObject()->SetActive(visible);
-}
 
 int32_t Owned(ICurrencyApi& wallet, int64_t currency) {
     return currency == 0 ? 0 : wallet.GetCurrencyByDefinitionId(currency)->Amount;
@@ -121,7 +115,7 @@ Task<> GearDetailWindowViewController::Populate(Ref<IGearItem> item) {
     if (view->InfoButton) {
         const int64_t info = gearDefinition->SetInfoDefinition.DefinitionId;
         if (info != 0) view->InfoButton->InfoDefinition = SelectionField(info);
-        Show(Ref<Component>(view->InfoButton), info != 0);
+        SetActive(view->InfoButton, info != 0);
     }
     if (view->GearItemWidget) co_await view->GearItemWidget->Set(gearItem, true);
     const int32_t maxLevel = gearApi->GetMaxLevel(*gearItem);
@@ -134,11 +128,11 @@ Task<> GearDetailWindowViewController::Populate(Ref<IGearItem> item) {
     Write(view->DescriptionLabel, LocalizationExtensions::ToLocalized(gearDefinition->Description));
     if (view->BonusLabel) view->BonusLabel->SetText(std::to_string(gearApi->CalculateStatBonus(*gearItem)));
     const bool equipped = gearApi->IsEquipped(*gearItem);
-    Show(Ref<Component>(view->EquipButton), !equipped);
-    Show(Ref<Component>(view->UnequipButton), equipped);
+    SetActive(view->EquipButton, !equipped);
+    SetActive(view->UnequipButton, equipped);
     const bool attack = ItemStatTypeExtension::ToItemStatType(gearDefinition->Slot) == ItemStatType::Attack;
-    Show(view->AttackIcon, attack);
-    Show(view->DefenseIcon, !attack);
+    SetActive(view->AttackIcon, attack);
+    SetActive(view->DefenseIcon, !attack);
     SetupGearBonuses(false).Forget();
     // The costs of one more level, shown at the cap too.
     const auto [gold, material] = NextLevelCosts(*gearItem);

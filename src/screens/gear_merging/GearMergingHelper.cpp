@@ -8,6 +8,7 @@
 #include "game_logic/gear/client/GearManagementApi.h"
 #include "game_logic/gear/shared/GearCalculator.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/scene/Visibility.h"
 #include "runtime/Format.h"
 #include "runtime/TypeBuilder.h"
 #include "screens/gear_management/GearMergeAnalysis.h"
@@ -18,10 +19,6 @@
 
 namespace Tarnwick {
 namespace {
-
-void Show(const Ref<Component>& component, bool visible) {
-    if (component) component->GetSceneObject()->SetActive(visible);
-}
 
 Ref<GearDefinition> DefinitionOf(const Ref<IGearItem>& item) {
     return item ? Ref<GearDefinition>(item->Definition.GetOrDefault()) : nullptr;
@@ -157,17 +154,17 @@ Task<> GearMergingHelper::Select(Ref<IGearItem> item) {
     preview->Tier = GearCalculator::Next(item->Tier);
     if (held->PreviewSlot) co_await held->PreviewSlot->Set(preview, true);
 
-    Show(Ref<Component>(held->ChooseItemLabel), false);
+    SetActive(held->ChooseItemLabel, false);
     const Color tierColor = held->UISettings ? held->UISettings->GetTier(item->Tier).bgFillingColor : Color{};
     if (held->SelectedItemName && definition) {
         SetLocalized(held->SelectedItemName, LocalizationExtensions::ToLocalized(definition->DisplayName));
         held->SelectedItemName->SetColor(tierColor);
-        Show(Ref<Component>(held->SelectedItemName), true);
+        SetActive(held->SelectedItemName, true);
     }
     if (held->SelectedRarity) {
         SetLocalized(held->SelectedRarity, ItemTierExtension::ToLocalized(item->Tier));
         held->SelectedRarity->SetColor(tierColor);
-        Show(Ref<Component>(held->SelectedRarity), true);
+        SetActive(held->SelectedRarity, true);
     }
     if (held->MaxLevelPreviewLabel) {
         held->MaxLevelPreviewLabel->Set(LocalizationExtensions::ToLocalized(GearMergingConstants::MaxLevelTextId),
@@ -208,7 +205,7 @@ void GearMergingHelper::Clear(bool immediate) {
     const auto held = view.Lock();
     currentRecipe = nullptr;
     if (!held) return;
-    Show(Ref<Component>(held->ChooseItemLabel), true);
+    SetActive(held->ChooseItemLabel, true);
     for (const auto& slot : held->FoodSlotWrappers) {
         if (slot) slot->Hide(immediate);
     }
@@ -218,8 +215,8 @@ void GearMergingHelper::Clear(bool immediate) {
     if (held->MaxLevelPreviewLabel) held->MaxLevelPreviewLabel->Hide();
     if (held->StatBonusPreviewLabel) held->StatBonusPreviewLabel->Hide();
     if (held->GearBonusPreviewLabel) held->GearBonusPreviewLabel->Hide();
-    Show(Ref<Component>(held->SelectedItemName), false);
-    Show(Ref<Component>(held->SelectedRarity), false);
+    SetActive(held->SelectedItemName, false);
+    SetActive(held->SelectedRarity, false);
     RefreshState();
 }
 

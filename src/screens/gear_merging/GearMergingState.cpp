@@ -12,6 +12,7 @@
 #include "game_logic/gear/shared/GearCalculator.h"
 #include "game_logic/rewards/shared/Reward.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/scene/Visibility.h"
 #include "platform/toolkit/ScrollView.h"
 #include "runtime/Format.h"
 #include "runtime/TypeBuilder.h"
@@ -30,10 +31,6 @@ namespace {
 
 constexpr size_t OldItemsShown = 10;
 constexpr const char* MergingAnchorData = "for_merging";
-
-void SetActive(const Ref<Component>& component, bool active) {
-    if (component) component->GetSceneObject()->SetActive(active);
-}
 
 Ref<RectTransform> RectOf(const Ref<Component>& component) {
     return component ? component->GetSceneObject()->GetComponent<RectTransform>() : nullptr;

@@ -10,6 +10,7 @@
 #include "game_logic/gear/shared/GearCalculator.h"
 #include "game_logic/gear/shared/GearDefinitions.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/scene/Visibility.h"
 #include "runtime/TypeBuilder.h"
 #include "services/texts/LocalizationComponentsExtensions.h"
 #include "services/texts/LocalizationExtensions.h"
@@ -17,10 +18,6 @@
 
 namespace Tarnwick {
 namespace {
-
-void Show(const Ref<Component>& component, bool visible) {
-    if (component) component->GetSceneObject()->SetActive(visible);
-}
 
 void WriteTier(const Ref<Label>& label, ItemTier tier, const Ref<UISettings>& settings) {
     if (!label) return;
@@ -31,7 +28,7 @@ void WriteTier(const Ref<Label>& label, ItemTier tier, const Ref<UISettings>& se
 /// Shows the widget once its set-up has finished.
 Task<> ShowWhenSet(Task<Ref<RewardItemWidget>> setup) {
     const auto widget = co_await setup;
-    Show(Ref<Component>(widget), true);
+    SetActive(widget, true);
 }
 
 }  // namespace
@@ -81,7 +78,7 @@ Task<> GearRecycleWindowViewController::Populate(Ref<IGearItem> item) {
     if (view->TierDownButton) view->TierDownButton->SetInteractable(GearCalculator::CanTierDown(item->Tier));
     if (view->SourceItem) co_await view->SourceItem->Set(item, false);
     for (const auto& widget : {view->DowngradedGearItem, view->GoldRefund, view->MaterialRefund, view->TokenRefund})
-        Show(Ref<Component>(widget), false);
+        SetActive(widget, false);
     co_await SetTierDownRewards();
 }
 

@@ -15,6 +15,7 @@
 #include "game_logic/idle/client/IdleEarningsApi.h"
 #include "game_logic/rewards/shared/Reward.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/scene/Visibility.h"
 #include "platform/toolkit/Label.h"
 #include "runtime/Numeric.h"
 #include "runtime/TypeInfo.h"
@@ -34,14 +35,6 @@ namespace {
 
 constexpr int64_t GoldCurrencyId = 1;
 constexpr int32_t PerHourLengthLimit = 7;
-
-void SetShown(const Ref<SceneObject>& object, bool shown) {
-    if (object) object->SetActive(shown);
-}
-
-void SetShown(const Ref<Component>& component, bool shown) {
-    if (component) component->GetSceneObject()->SetActive(shown);
-}
 
 bool ClaimIsOpen(TimeSpan patrol) {
     return patrol.TotalDays() >= 1 || patrol.TotalHours() >= 1 ||
@@ -135,8 +128,8 @@ Task<> IdleViewController::SetupLabels() {
     if (view->XpLabel) view->XpLabel->SetLabel(info->earningsPerHour.xpPerHour);
 
     const auto& earned = info->earnedStuff;
-    SetShown(view->MaxTime, earned.maxReached);
-    SetShown(view->CurrentTimeGroup, !earned.maxReached);
+    SetActive(view->MaxTime, earned.maxReached);
+    SetActive(view->CurrentTimeGroup, !earned.maxReached);
     if (!earned.maxReached && view->CurrentTime) {
         const auto hours = static_cast<int64_t>(std::trunc(earned.patrolTime.TotalHours()));
         SetLocalized(view->CurrentTime, "~ " + std::to_string(hours));
@@ -150,12 +143,12 @@ Task<> IdleViewController::SetupLabels() {
     }
     if (view->CollectButton) view->CollectButton->DisableAction();
     if (view->TimeText) view->TimeText->SetVisualState(false);
-    SetShown(view->ClaimText, false);
+    SetActive(view->ClaimText, false);
     const DateTime now = Now();
     targetTime = now + TimeSpan::FromMinutes(MINUTES_TO_CLAIM) - earned.patrolTime;
     if (view->TimeClaimText) {
         view->TimeClaimText->SetTime(targetTime - now);
-        SetShown(view->TimeClaimText, true);
+        SetActive(view->TimeClaimText, true);
     }
     timerActive = true;
 }
@@ -164,8 +157,8 @@ void IdleViewController::OpenClaim() {
     const auto view = View();
     if (view->CollectButton) view->CollectButton->EnableAction();
     if (view->TimeText) view->TimeText->SetVisualState(true);
-    SetShown(view->ClaimText, true);
-    SetShown(view->TimeClaimText, false);
+    SetActive(view->ClaimText, true);
+    SetActive(view->TimeClaimText, false);
     timerActive = false;
 }
 

@@ -22,6 +22,7 @@
 #include "game_logic/player_profile/client/PlayerProfileApi.h"
 #include "game_logic/settings/shared/GameSettingsDefinition.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/scene/Visibility.h"
 #include "platform/toolkit/Canvas.h"
 #include "platform/toolkit/Controls.h"
 #include "platform/toolkit/Label.h"
@@ -38,10 +39,6 @@
 
 namespace Tarnwick {
 namespace {
-
-void SetActive(const Ref<SceneObject>& part, bool active) {
-    if (part) part->SetActive(active);
-}
 
 void Write(const Ref<Label>& label, std::string_view text) {
     if (label) SetLocalized(label, text);

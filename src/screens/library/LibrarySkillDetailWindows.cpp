@@ -5,6 +5,7 @@
 #include "game_logic/data_library/client/DataLibraryApi.h"
 #include "game_logic/definitions/shared/AbilityDefinitions.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/scene/Visibility.h"
 #include "platform/toolkit/Canvas.h"
 #include "platform/toolkit/Label.h"
 #include "platform/tween/Tweens.h"
@@ -16,10 +17,6 @@
 
 namespace Tarnwick {
 namespace {
-
-void SetActive(const Ref<SceneObject>& part, bool active) {
-    if (part) part->SetActive(active);
-}
 
 /// The key's translation; an empty text for a blank key.
 void WriteKey(const Ref<Label>& label, std::string_view key) {

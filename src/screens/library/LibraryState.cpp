@@ -14,6 +14,7 @@
 #include "game_logic/data_library/client/DataLibraryApi.h"
 #include "game_logic/settings/shared/GameSettingsDefinition.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/scene/Visibility.h"
 #include "runtime/Enum.h"
 #include "runtime/TypeBuilder.h"
 #include "screens/library/LibraryEnemyDetailWindow.h"
@@ -22,10 +23,6 @@
 
 namespace Tarnwick {
 namespace {
-
-void SetActive(const Ref<SceneObject>& part, bool active) {
-    if (part) part->SetActive(active);
-}
 
 void SetTabLook(const Ref<UIButton>& button, bool on) {
     if (!button) return;

@@ -11,6 +11,7 @@
 #include "game_logic/settings/shared/GameSettingsDefinition.h"
 #include "platform/animation/Animator.h"
 #include "platform/scene/Random.h"
+#include "platform/scene/Visibility.h"
 #include "platform/toolkit/Canvas.h"
 #include "platform/toolkit/Image.h"
 #include "platform/toolkit/Label.h"
@@ -26,10 +27,6 @@ namespace {
 
 constexpr float DetailOpenSeconds = 0.16f;
 constexpr float DetailOpenOvershoot = 0.05f;
-
-void SetActive(const Ref<SceneObject>& part, bool active) {
-    if (part) part->SetActive(active);
-}
 
 }  // namespace
 

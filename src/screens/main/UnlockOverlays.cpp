@@ -4,6 +4,7 @@
 #include "framework/core/CommonLocator.h"
 #include "game_logic/definitions/shared/AbilityDefinitions.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/scene/Visibility.h"
 #include "platform/toolkit/Canvas.h"
 #include "platform/toolkit/Graphic.h"
 #include "platform/toolkit/Image.h"
@@ -54,10 +55,6 @@ constexpr std::string_view PremiumTargetPath = "InterfaceRoot/Screens/MainView(C
 Ref<RectTransform> RectAt(std::string_view path) {
     const auto object = SceneObject::Find(path);
     return object ? Ref<RectTransform>(RectTransform::Of(*object)) : nullptr;
-}
-
-void SetActive(const Ref<Component>& component, bool active) {
-    if (component) component->GetSceneObject()->SetActive(active);
 }
 
 void Place(const Ref<Component>& component, float scale, float alpha) {

@@ -8,6 +8,7 @@
 #include "platform/animation/Animator.h"
 #include "platform/render/NameHash.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/scene/Visibility.h"
 #include "platform/toolkit/Canvas.h"
 #include "platform/toolkit/Image.h"
 #include "platform/toolkit/Label.h"
@@ -21,10 +22,6 @@ namespace {
 
 constexpr NameHash ClaimableAnimationTrigger{"Claimable"};
 constexpr NameHash DefaultAnimationTrigger{"Default"};
-
-void SetActive(const Ref<SceneObject>& part, bool active) {
-    if (part) part->SetActive(active);
-}
 
 void Animate(const Ref<Animator>& animator, DailyLoginPoolableState state) {
     if (!animator) return;

@@ -8,6 +8,7 @@
 #include "game_logic/gear/shared/ItemTier.h"
 #include "game_logic/runes/client/RuneManagementApi.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/scene/Visibility.h"
 #include "platform/toolkit/Canvas.h"
 #include "platform/toolkit/Image.h"
 #include "platform/toolkit/Label.h"
@@ -24,10 +25,6 @@ constexpr float OpenOvershoot = 0.05f;
 
 void SetLocalizedText(const Ref<Label>& label, const std::string& text) {
     if (label) SetLocalized(label, text);
-}
-
-void SetActive(const Ref<UIButton>& button, bool active) {
-    if (button) button->GetSceneObject()->SetActive(active);
 }
 
 Task<> Appear(Ref<Transform> content, Ref<CanvasGroup> group) {

@@ -9,6 +9,7 @@
 #include "game_logic/gear/shared/ItemTier.h"
 #include "game_logic/runes/client/RuneManagementApi.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/scene/Visibility.h"
 #include "platform/toolkit/Label.h"
 #include "screens/rune_merging/RuneMergingState.h"
 #include "services/texts/ITextsApi.h"
@@ -17,10 +18,6 @@
 
 namespace Tarnwick {
 namespace {
-
-void ShowLabel(const Ref<Label>& label, bool shown) {
-    if (label) label->GetSceneObject()->SetActive(shown);
-}
 
 void Write(const Ref<Label>& label, const std::string& text, Color color) {
     if (!label) return;
@@ -95,7 +92,7 @@ void RuneMergingHelper::RefreshState() {
 void RuneMergingHelper::Clear(bool immediate) {
     currentRecipe = nullptr;
     if (!view) return;
-    ShowLabel(view->ChooseItemLabel, true);
+    SetActive(view->ChooseItemLabel, true);
     for (const auto& slot : view->FoodSlots) {
         if (slot) slot->Hide(immediate);
     }
@@ -103,9 +100,9 @@ void RuneMergingHelper::Clear(bool immediate) {
     if (view->PreviewSlot) view->PreviewSlot->Clear();
     if (view->PreviewStatsPanel) view->PreviewStatsPanel->SetActive(false);
     if (view->RuneBonusPreviewLabel) view->RuneBonusPreviewLabel->Hide();
-    ShowLabel(view->SelectedItemName, false);
-    ShowLabel(view->SelectedRarity, false);
-    ShowLabel(view->PreviewRarity, false);
+    SetActive(view->SelectedItemName, false);
+    SetActive(view->SelectedRarity, false);
+    SetActive(view->PreviewRarity, false);
     RefreshState();
 }
 
@@ -127,7 +124,7 @@ Task<> RuneMergingHelper::Select(std::optional<RunePiece> piece) {
     preview->Definition = piece->Rune->Definition;
     if (view->PreviewSlot) co_await view->PreviewSlot->Set(RunePiece{preview, -1});
 
-    ShowLabel(view->ChooseItemLabel, false);
+    SetActive(view->ChooseItemLabel, false);
     const auto definition = piece->Rune->Definition.GetOrDefault();
     const auto colour = [this](ItemTier of) {
         return view->UISettings ? view->UISettings->GetTier(of).tierColor : Color::White;

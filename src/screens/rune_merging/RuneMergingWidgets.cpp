@@ -6,6 +6,7 @@
 #include "game_logic/gear/shared/GearDefinitions.h"
 #include "platform/animation/Animator.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/scene/Visibility.h"
 #include "platform/toolkit/Canvas.h"
 #include "platform/toolkit/Label.h"
 #include "platform/tween/Tweens.h"
@@ -23,14 +24,6 @@ constexpr float MassMergeSeconds = 3.5f;
 const NameHash TriggerStartMerge{"start_merge"};
 const NameHash TriggerStartMassMerge{"start_mass_merge"};
 const NameHash TriggerClose{"close"};
-
-void SetActive(const Ref<SceneObject>& part, bool active) {
-    if (part) part->SetActive(active);
-}
-
-void SetActive(const Ref<RuneSlotWidget>& slot, bool active) {
-    if (slot) slot->GetSceneObject()->SetActive(active);
-}
 
 }  // namespace
 

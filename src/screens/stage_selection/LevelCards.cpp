@@ -5,6 +5,7 @@
 #include "game/widgets/TwoStateWidget.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
+#include "platform/scene/Visibility.h"
 #include "platform/toolkit/Label.h"
 #include "platform/toolkit/Layout.h"
 #include "platform/toolkit/ScrollView.h"
@@ -22,10 +23,6 @@ Task<> LoadImage(Ref<UIAddressableImage> image, std::string key) {
     image->GetSceneObject()->SetActive(false);
     co_await image->SetImage(std::move(key));
     image->GetSceneObject()->SetActive(true);
-}
-
-void SetActive(const Ref<SceneObject>& object, bool active) {
-    if (object) object->SetActive(active);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "game_logic/stage/client/StageApi.h"
 #include "game_logic/stage/shared/StageMessages.h"
 #include "platform/scene/Clock.h"
+#include "platform/scene/Visibility.h"
 #include "runtime/Format.h"
 #include "runtime/Regex.h"
 #include "runtime/Text.h"
@@ -29,10 +30,6 @@ constexpr const char* StatisticsWindowName = "BattleStatisticsState";
 constexpr const char* SettingsWindow = "SettingsWindow";
 constexpr const char* CardDetailWindowName = "CardDetailWindow";
 constexpr const char* MainState = "MainState";
-
-void ShowObject(const Ref<Component>& component, bool visible) {
-    if (component) component->GetSceneObject()->SetActive(visible);
-}
 
 std::string SpeedText(float speed) {
     return Format("{0}", speed);
@@ -340,13 +337,13 @@ Task<> CardDetailViewController::SetupTag(Tarnwick::AbilityType type) {
     const auto view = View();
     const SingleTagDefinition* tag = view->AbilityTagSettings ? view->AbilityTagSettings->Find(type) : nullptr;
     if (!tag) {
-        ShowObject(view->SkillTag, false);
+        SetActive(view->SkillTag, false);
         co_return;
     }
     if (view->AbilityTypeText) SetLocalized(view->AbilityTypeText, ToLocalized(tag->TypeName));
     if (!view->SkillTag) co_return;
     co_await view->SkillTag->SetImage(tag->BackgroundAddressable);
-    ShowObject(view->SkillTag, true);
+    SetActive(view->SkillTag, true);
 }
 
 Task<> CardDetailViewController::OnTransitionIn(Ref<TransitionInfo> info) {

@@ -6,6 +6,7 @@
 #include "battle/screen/InBattleEvents.h"
 #include "framework/core/CommonLocator.h"
 #include "framework/logging/Log.h"
+#include "platform/scene/Visibility.h"
 #include "runtime/Format.h"
 #include "runtime/Waits.h"
 #include "services/texts/LocalizationComponentsExtensions.h"
@@ -46,10 +47,6 @@ bool HasAdvanced(const SkillWindowParameters& record) {
 size_t CardCount(const SkillWindowParameters& record) {
     if (HasAdvanced(record)) return record.AdvancedAbilities.size();
     return record.Abilities ? record.Abilities->size() : 0;
-}
-
-void SetShown(const Ref<SkillCardController>& card, bool shown) {
-    if (card) card->GetSceneObject()->SetActive(shown);
 }
 
 }  // namespace
@@ -223,7 +220,7 @@ Task<> SkillWindowViewController::Refresh(Ref<SkillWindowParameters> record, boo
 
     const auto cards = Cards();
     const size_t count = CardCount(*record);
-    for (size_t i = 0; i < cards.size(); ++i) SetShown(cards[i], i < count);
+    for (size_t i = 0; i < cards.size(); ++i) SetActive(cards[i], i < count);
     for (const auto& card : cards) {
         if (card) card->Root()->SetActive(false);
     }

@@ -12,6 +12,7 @@
 #include "game_logic/onboarding/client/PlayerOnboardingApi.h"
 #include "game_logic/stage/client/StageApi.h"
 #include "game_logic/stage/shared/StageMessages.h"
+#include "platform/scene/Visibility.h"
 #include "platform/tween/Tweens.h"
 #include "runtime/Waits.h"
 #include "services/texts/LocalizationComponentsExtensions.h"
@@ -40,14 +41,6 @@ void DownloadAfterFirstTutorialBattle(const GameOverEvent& event) {
         RemoteBundlesDownloader::DownloadRequiredAssetAfterFirstFTUELevelInBackground().Forget();
 }
 constexpr NameHash OpenTrigger("Open");
-
-void ShowObject(const Ref<SceneObject>& object, bool visible) {
-    if (object) object->SetActive(visible);
-}
-
-void ShowComponent(const Ref<Component>& component, bool visible) {
-    if (component) component->GetSceneObject()->SetActive(visible);
-}
 
 void SetCounter(const Ref<Label>& label, int64_t value) {
     if (label) SetLocalized(label, ResultRewards::FormatCount(value));
@@ -201,7 +194,7 @@ template <class TView>
 Task<> AVictoryViewController<TView>::OpenCommon(Ref<TransitionInfo> info) {
     co_await WindowControllerBase::OnTransitionIn(info);
     const auto view = this->View();
-    ShowComponent(view->AdButton, true);
+    SetActive(view->AdButton, true);
     if (view->AdFreeButton) view->AdFreeButton->DisplayableSwitcher = this->DisplayableSwitcher;
     gameResult = info->GetData<GameResultParameters>();
     if (view->RewardScrollView) view->RewardScrollView->SetVerticalPosition(1);
@@ -282,10 +275,10 @@ template <class TView>
 Task<> AVictoryViewController<TView>::AddDoubledRewards(Ref<IGameReward> extra) {
     const auto view = this->EnsuredView();
     if (!view || !extra) co_return;
-    ShowComponent(view->AdButton, false);
+    SetActive(view->AdButton, false);
     if constexpr (requires { view->CloseButton; }) {
-        ShowComponent(view->CloseButton, false);
-        ShowComponent(view->ConfirmButton, true);
+        SetActive(view->CloseButton, false);
+        SetActive(view->ConfirmButton, true);
     }
     const auto reward = gameResult && gameResult->Reward ? gameResult->Reward : Make<IGameReward>();
     const int64_t goldId = view->GoldCurrency.DefinitionId;
@@ -365,15 +358,15 @@ Task<> VictoryViewController::ControlFTUE(bool baseMode) {
     const auto features = CommonLocator::TryGet<IFeatureUnlockManager>();
     const bool doubling =
         baseMode && features && features->IsFeatureUnlocked(*Unlockables::Of(Unlockable::DoubleReward));
-    ShowComponent(view->AdButton, doubling);
+    SetActive(view->AdButton, doubling);
     co_return;
 }
 
 void VictoryViewController::SetButtonsLayoutWithCloseButton(bool closeButtonUsed) {
     const auto view = EnsuredView() ? EnsuredView() : (HasView() ? View() : nullptr);
     if (!view) return;
-    ShowComponent(view->CloseButton, closeButtonUsed);
-    ShowComponent(view->ConfirmButton, !closeButtonUsed);
+    SetActive(view->CloseButton, closeButtonUsed);
+    SetActive(view->ConfirmButton, !closeButtonUsed);
 }
 
 Task<> VictoryViewController::OnTransitionOut(Ref<TransitionInfo> info) {
@@ -399,8 +392,8 @@ Task<> VictoryHeistViewController::OnTransitionIn(Ref<TransitionInfo> info) {
 
 Task<> VictoryHeistViewController::ShowSafes(int32_t safesAmount, int32_t openedAmount) {
     const auto view = View();
-    for (const auto& object : view->HideOnTransitionIn) ShowObject(object, false);
-    for (const auto& object : view->ShowOnTransitionIn) ShowObject(object, true);
+    for (const auto& object : view->HideOnTransitionIn) SetActive(object, false);
+    for (const auto& object : view->ShowOnTransitionIn) SetActive(object, true);
     const auto safes = view->Safes;
     for (size_t i = 0; i < safes.size(); ++i) {
         if (safes[i]) safes[i]->GetSceneObject()->SetActive(int32_t(i) + 1 <= safesAmount);
