@@ -30,6 +30,7 @@
 #include "server/development/TarnwickClientDevelopmentServer.h"
 #include "support/files/TemporaryFolder.h"
 #include "support/framework/FrameworkTest.h"
+#include "support/server/TablesServer.h"
 #include "support/tables/TestTables.h"
 
 namespace Tarnwick {
@@ -70,20 +71,9 @@ protected:
     /// Starts the server on the folder and signs the player in, with the wallet loaded.
     void OpenServer() {
         CloseServer();
-        server = Make<TarnwickClientDevelopmentServer>(DevelopmentServerSetup{
-            .DataFolder = folder.Path(),
-            .LoadDefinition =
-                [content = tables.Content](DefinitionType type) {
-                    const auto table = content->FindTable(type.TableName());
-                    return TaskFromResult(table ? table : Cast<ISerializableDataTable>(type.Table->Create()));
-                },
-            .ClientVersion = "1.2.3"});
-        CommonLocator::Register<IServiceSession>(nullptr);
-        hub = ServerProfileFactory(server).GetCommunicationHub(nullptr);
-        CommonLocator::Register<ICommunicationHub>(hub);
-        const auto login = Make<ILoginModelProvider>();
-        login->SetLoginInfo({{"account"}, "device"});
-        ASSERT_TRUE(hub->StartCommunication(login).Result().isOk);
+        server = Make<TarnwickClientDevelopmentServer>(TablesServerSetup(folder.Path(), tables));
+        hub = RegisterHub(server);
+        ASSERT_TRUE(SignIn(*hub).isOk);
         CommonLocator::Register<IRequirementCheckerClient>(Make<Lenient>());
         CommonLocator::Register<ICurrencyApi>(MakeCurrencyApi());
         CommonLocator::Register<IRewardApi>(MakeRewardApi());
@@ -94,14 +84,9 @@ protected:
 
     /// Quits: the connection ends and the server writes its tables.
     void CloseServer() {
-        if (hub) hub->StopCommunication().Result();
-        CommonLocator::Register<ICommunicationHub>(nullptr);
         CommonLocator::Register<ICurrencyApi>(nullptr);
         CommonLocator::Register<IRewardApi>(nullptr);
-        hub = nullptr;
-        server = nullptr;
-        MainThread::Pump();
-        Files::Flush();
+        Tarnwick::CloseServer(hub, server);
     }
 
     int32_t InWallet(int64_t currency) {

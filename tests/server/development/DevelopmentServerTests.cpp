@@ -60,6 +60,7 @@
 #include "server/development/TarnwickClientDevelopmentServer.h"
 #include "support/files/TemporaryFolder.h"
 #include "support/framework/FrameworkTest.h"
+#include "support/server/TablesServer.h"
 #include "support/tables/TestTables.h"
 
 namespace Tarnwick {
@@ -194,26 +195,17 @@ protected:
     ~DevelopmentServer() override { CloseGame(); }
 
     DevelopmentServerSetup ServerSetup() const {
-        return {.DataFolder = folder.Path(),
-                .LoadDefinition =
-                    [content = tables.Content](DefinitionType type) {
-                        const auto table = content->FindTable(type.TableName());
-                        return TaskFromResult(table ? table : Cast<ISerializableDataTable>(type.Table->Create()));
-                    },
-                .Features = features,
-                .ClientVersion = "1.2.3"};
+        auto setup = TablesServerSetup(folder.Path(), tables);
+        setup.Features = features;
+        return setup;
     }
 
     /// As at a start of the game: a new session, a new server, and the hub logged in.
     CommunicationReturnStatus OpenGame() {
         CloseGame();
         server = Make<TarnwickClientDevelopmentServer>(ServerSetup());
-        CommonLocator::Register<IServiceSession>(nullptr);
-        hub = ServerProfileFactory(server).GetCommunicationHub(nullptr);
-        CommonLocator::Register<ICommunicationHub>(hub);
-        const auto login = Make<ILoginModelProvider>();
-        login->SetLoginInfo({{"account"}, "device"});
-        const auto status = hub->StartCommunication(login).Result();
+        hub = RegisterHub(server);
+        const auto status = SignIn(*hub);
         CommonLocator::Register<IRequirementCheckerClient>(Make<Lenient>());
         CommonLocator::Register<ICurrencyApi>(MakeCurrencyApi());
         CommonLocator::Register<IRewardApi>(MakeRewardApi());
@@ -229,18 +221,13 @@ protected:
 
     /// As at the end of the process: nothing of the old game may hold on to the data folder.
     void CloseGame() {
-        if (hub) hub->StopCommunication().Result();
         // The client's APIs hold the hub, and the hub holds the server.
-        CommonLocator::Register<ICommunicationHub>(nullptr);
         CommonLocator::Register<ICurrencyApi>(nullptr);
         CommonLocator::Register<IRewardApi>(nullptr);
         CommonLocator::Register<IPlayerProfileManager>(nullptr);
-        hub = nullptr;
-        const Weak<TarnwickClientDevelopmentServer> closed = server;
-        server = nullptr;
         profileApi = nullptr;
-        MainThread::Pump();
-        Files::Flush();
+        const Weak<TarnwickClientDevelopmentServer> closed = server;
+        CloseServer(hub, server);
         EXPECT_FALSE(closed.Lock()) << "The server of the closed game lives on";
     }
 
@@ -1001,9 +988,7 @@ TEST_F(DevelopmentServer, TheHubGivesUpAtOnceOnAServerThatCannotStartAndSaysWhy)
             states.push_back(state);
             return CompletedTask();
         });
-        const auto login = Make<ILoginModelProvider>();
-        login->SetLoginInfo({{"account"}, "device"});
-        return hub->StartCommunication(login).Result();
+        return SignIn(*hub);
     }();
 
     EXPECT_FALSE(status.isOk);

@@ -89,6 +89,7 @@
 #include "server/development/TarnwickClientDevelopmentServer.h"
 #include "support/files/TemporaryFolder.h"
 #include "support/framework/FrameworkTest.h"
+#include "support/server/TablesServer.h"
 #include "support/tables/TestTables.h"
 
 #if defined(__has_feature)
@@ -339,14 +340,7 @@ protected:
         for (int day = 0; day < 7; ++day) calendar->Rewards.push_back(CurrencyTable(23, Gems, 5));
         tables.Add<StageEnemiesDefinition>(30)->StageWaves = {Make<WaveDefinitionPause>(), Make<WaveDefinitionPause>()};
     }
-    ~HostileRequests() override {
-        if (hub) hub->StopCommunication().Result();
-        CommonLocator::Register<ICommunicationHub>(nullptr);
-        hub = nullptr;
-        server = nullptr;
-        MainThread::Pump();
-        Files::Flush();
-    }
+    ~HostileRequests() override { CloseServer(hub, server); }
 
     int64_t CurrencyTable(int64_t id, int64_t currency, int32_t amount) {
         if (tables.Content->Find<RewardTableDefinition>(id)) return id;
@@ -360,20 +354,9 @@ protected:
 
     /// A played folder: the guest is made and signed in through the hub, as the game does.
     void OpenGame() {
-        server = Make<TarnwickClientDevelopmentServer>(DevelopmentServerSetup{
-            .DataFolder = folder.Path(),
-            .LoadDefinition =
-                [content = tables.Content](DefinitionType type) {
-                    const auto table = content->FindTable(type.TableName());
-                    return TaskFromResult(table ? table : Cast<ISerializableDataTable>(type.Table->Create()));
-                },
-            .ClientVersion = "1.2.3"});
-        CommonLocator::Register<IServiceSession>(nullptr);
-        hub = ServerProfileFactory(server).GetCommunicationHub(nullptr);
-        CommonLocator::Register<ICommunicationHub>(hub);
-        const auto login = Make<ILoginModelProvider>();
-        login->SetLoginInfo({{"account"}, "device"});
-        ASSERT_TRUE(hub->StartCommunication(login).Result().isOk);
+        server = Make<TarnwickClientDevelopmentServer>(TablesServerSetup(folder.Path(), tables));
+        hub = RegisterHub(server);
+        ASSERT_TRUE(SignIn(*hub).isOk);
         ASSERT_TRUE(MakeUserApi()->GetUser().Result()->User);
     }
 
