@@ -327,6 +327,9 @@ void Player::Run(const std::string& line) {
     } else if (command == "gear") {
         expect(2, 3, "NAME RARITY [COUNT]");
         Gear(words[1], words[2], words.size() == 4 ? ParseCount(words[3]) : 1);
+    } else if (command == "outfit") {
+        expect(0, 0, "");
+        Outfit();
     } else if (command == "power") {
         expect(2, 2, "ATTACK HEALTH");
         Power(ParseCount(words[1]), ParseCount(words[2]));
@@ -527,6 +530,93 @@ void Player::Gear(const std::string& name, const std::string& tier, int count) {
     Await(gear->CheatAddGear(ids, *rarity), "Adding the gear");
     if (gear->GetAllGear().size() + gear->GetAllTokens().size() != before + ids.size())
         throw PlayFailure(fmt::format("The server gave no {}.", definition->Name));
+}
+
+void Player::Outfit() {
+    const auto navigation = Navigation();
+    const auto gear = CommonLocator::TryGet<IGearManagementApi>();
+    if (navigation && navigation->GetDisplayedName() == "RuneManagementState") return OutfitRunes();
+    if (!navigation || !gear || navigation->GetDisplayedName() != "GearManagementState")
+        throw PlayFailure("\"outfit\" plays on the gear screen or in the rune book.");
+    // Each window that a tap opens is waited for, and left again through its own button, as a player would.
+    const auto settled = [&navigation] {
+        return navigation->State() == ViewVortexState::Idle && navigation->GetDisplayedWindowNames().empty();
+    };
+    const auto waitFor = [this](const std::function<bool()>& done, std::string_view what) {
+        for (int left = static_cast<int>(10 * FrameTime::StepsPerSecond); !done(); --left) {
+            if (left <= 0) throw PlayFailure(fmt::format("{} did not happen within 10 s.", what));
+            Step();
+        }
+        StepSeconds(0.5f);
+    };
+    const auto detail = [&] { return IsShowing("GearDetailWindow"); };
+    const auto slotOf = [](const IGearItem& item) {
+        const auto definition = item.Definition.GetOrDefault();
+        return definition ? std::optional(definition->Slot) : std::nullopt;
+    };
+    constexpr ItemSlot Order[] = {ItemSlot::Weapon,   ItemSlot::Armor,  ItemSlot::Headgear,
+                                  ItemSlot::Necklace, ItemSlot::Gloves, ItemSlot::Boots};
+    for (const ItemSlot slot : Order) {
+        const auto worn = gear->GetEquippedGear();
+        if (std::ranges::any_of(worn, [&](const auto& item) { return slotOf(*item) == slot; })) continue;
+        Ref<IGearItem> best;
+        for (const auto& item : gear->GetAllGear()) {
+            if (slotOf(*item) != slot || gear->IsEquipped(*item)) continue;
+            if (!best || item->Tier > best->Tier) best = item;
+        }
+        if (!best) continue;
+        // The inventory's tiles are named after their pieces; among several of one name the screen's sort puts the
+        // rarest first.
+        const std::string tile = "Gear/Grid/" + best->Definition.GetOrDefault()->Name;
+        Tap(tile);
+        waitFor(detail, fmt::format("The detail window of {}", tile));
+        Tap("Equip");
+        waitFor(settled, "Wearing the piece");
+    }
+    for (const ItemSlot slot : Order) {
+        const auto worn = gear->GetEquippedGear();
+        if (std::ranges::none_of(worn, [&](const auto& item) { return slotOf(*item) == slot; })) continue;
+        Tap(fmt::format("Hero/{}/Item", EnumName(slot)));
+        waitFor(detail, fmt::format("The detail window of the {}", EnumName(slot)));
+        // Disabled while nothing pays for a level: the tap then does nothing.
+        TryTap("Max level");
+        StepSeconds(1.5f);
+        Tap("CloseButton");
+        waitFor(settled, "Closing the detail window");
+    }
+}
+
+void Player::OutfitRunes() {
+    const auto runes = CommonLocator::TryGet<IRuneManagementApi>();
+    if (!runes) throw PlayFailure("The game has not loaded its runes yet.");
+    const auto familyOf = [](const IRune& rune) {
+        const auto definition = rune.Definition.GetOrDefault();
+        return definition ? definition->MinionFamily.DefinitionId : 0;
+    };
+    static constexpr std::string_view Slots[] = {"First", "Second", "Third", "Fourth"};
+    const int32_t unlocked = std::min<int32_t>(runes->GetNumberOfUnlockedSlots(), std::size(Slots));
+    for (int32_t slot = 0; slot < unlocked; ++slot) {
+        const auto worn = runes->GetEquippedRunes();
+        if (static_cast<size_t>(slot) < worn.size() && worn[static_cast<size_t>(slot)]) continue;
+        // The book takes one rune of each minion family: the rarest of a family not yet worn.
+        Ref<IRune> best;
+        for (const auto& rune : runes->GetAllRunes()) {
+            if (!rune || rune->Amount <= 0 || runes->IsEquipped(*rune)) continue;
+            const bool familyWorn = std::ranges::any_of(
+                worn, [&](const Ref<IRune>& other) { return other && familyOf(*other) == familyOf(*rune); });
+            if (!familyWorn && (!best || rune->Tier > best->Tier)) best = rune;
+        }
+        if (!best) return;
+        Tap(std::string(Slots[slot]));
+        Until("RuneSelectionDialog", 10);
+        StepSeconds(0.5f);
+        Tap(fmt::format("{}_{}/Equip", best->Definition.GetOrDefault()->Name, EnumName(best->Tier)));
+        for (int left = static_cast<int>(10 * FrameTime::StepsPerSecond); IsShowing("RuneSelectionDialog"); --left) {
+            if (left <= 0) throw PlayFailure("The rune selection did not close within 10 s.");
+            Step();
+        }
+        StepSeconds(1);
+    }
 }
 
 void Player::Power(int attack, int health) {

@@ -90,6 +90,12 @@ private:
     void Stage(int chapter, int stage, ProgressMode mode);
     /// Gives the hero a piece of the weapon gear that selects that weapon, and wears it.
     void Weapon(const std::string& name);
+    /// On the gear screen, through its taps, as a player tidies the hero's gear: each empty slot takes the piece of
+    /// the highest rarity that the inventory holds for it, and then each worn piece, the weapon first, is levelled up
+    /// as far as the scrolls and the gold go.
+    void Outfit();
+    /// The same in the rune book: each empty slot that is open takes the rarest rune of a minion family not yet worn.
+    void OutfitRunes();
     /// Sets the hero's own attack and health, before gear, through the upgrade yard's development action.
     void Power(int attack, int health);
     /// Gives the account experience until it reaches the level; the home screen then plays the level-ups. Unless
