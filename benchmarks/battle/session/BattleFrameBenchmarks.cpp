@@ -4,6 +4,7 @@
 // has closed round the hero, so that repetitions measure the same frames.
 #include <DetourCrowd.h>
 #include <benchmark/benchmark.h>
+#include <limits>
 
 #include "battle/factories/IEntityFactory.h"
 #include "battle/model/BattleServices.h"
@@ -49,6 +50,12 @@ public:
         // The wave's first spawn arrives after its telegraph, and is one of the demons: more than the index holds
         // would each be left out of it with a warning in every frame.
         for (int32_t frame = 0; frame < FirstSpawnFrames && DemonCount() == 0; ++frame) RunFrames(1);
+        // It is as tough as those placed below: a death in the timed frames would measure its burst and its drops.
+        auto& manager = *registry->Resolve<IEntityManager>();
+        for (const int32_t id : manager.GetListFor<EnemyBehaviourComponent>().EntityIds()) {
+            auto& health = manager.GetEntity(id).Get<HealthComponent>();
+            health.maxHealth = health.health = std::numeric_limits<int32_t>::max() / 2;
+        }
 
         auto& cache = *registry->Resolve<IStatsCache>();
         cache.InitMinion(*Row<MinionDefinition>("Skeleton"));
