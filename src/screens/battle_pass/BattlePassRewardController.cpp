@@ -14,6 +14,7 @@
 #include "game_logic/store/client/StoreApi.h"
 #include "game_logic/store/client/StoreItemModel.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/scene/Visibility.h"
 #include "platform/toolkit/Controls.h"
 #include "platform/toolkit/Layout.h"
 #include "platform/toolkit/RectTransform.h"
@@ -28,10 +29,6 @@ namespace Tarnwick {
 namespace {
 
 constexpr float TweenSeconds = 0.5f;
-
-void SetActive(const auto& part, bool active) {
-    if (part) part->GetSceneObject()->SetActive(active);
-}
 
 float HeightOf(const Ref<ABattlePassRewardWidget>& widget) {
     const auto rect = widget ? widget->GetSceneObject()->GetComponent<RectTransform>() : nullptr;

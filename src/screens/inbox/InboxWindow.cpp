@@ -12,6 +12,7 @@
 #include "game_logic/rewards/client/ScalableSystemClient.h"
 #include "platform/assets/Assets.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/scene/Visibility.h"
 #include "platform/toolkit/Label.h"
 #include "runtime/TypeBuilder.h"
 #include "services/texts/LocalizationComponentsExtensions.h"
@@ -19,10 +20,6 @@
 
 namespace Tarnwick {
 namespace {
-
-void SetActive(const auto& part, bool active) {
-    if (part) part->GetSceneObject()->SetActive(active);
-}
 
 /// The key's text through the label's localization; empty for an empty key.
 void Write(const Ref<Label>& label, std::string_view textKey) {

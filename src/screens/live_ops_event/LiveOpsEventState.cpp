@@ -27,6 +27,7 @@
 #include "game_logic/store/client/StoreItemModel.h"
 #include "game_logic/store/shared/StoreCatalogue.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/scene/Visibility.h"
 #include "platform/toolkit/Label.h"
 #include "runtime/TypeBuilder.h"
 #include "services/texts/LocalizationComponentsExtensions.h"
@@ -36,10 +37,6 @@
 
 namespace Tarnwick {
 namespace {
-
-void SetActive(const auto& part, bool active) {
-    if (part) part->GetSceneObject()->SetActive(active);
-}
 
 int32_t Owned(int64_t currency) {
     const auto wallet = CommonLocator::TryGet<ICurrencyApi>();

@@ -7,6 +7,7 @@
 #include "game_logic/currency/shared/Currency.h"
 #include "platform/animation/Animator.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/scene/Visibility.h"
 #include "platform/toolkit/Controls.h"
 #include "platform/toolkit/Label.h"
 #include "runtime/TypeBuilder.h"
@@ -18,10 +19,6 @@
 
 namespace Tarnwick {
 namespace {
-
-void SetActive(const auto& part, bool active) {
-    if (part) part->GetSceneObject()->SetActive(active);
-}
 
 void SetText(const Ref<Label>& label, std::string text) {
     if (label) SetLocalized(label, text);

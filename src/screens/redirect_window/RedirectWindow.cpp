@@ -6,6 +6,7 @@
 #include "game/dialogs/ToastsConstants.h"
 #include "game/launch/EndGameParameters.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/scene/Visibility.h"
 #include "runtime/Format.h"
 #include "services/texts/LocalizationExtensions.h"
 #include "services/toasts/IToastManager.h"
@@ -45,22 +46,19 @@ Task<> RedirectWindowViewController::OnTransitionIn(Ref<TransitionInfo> info) {
 
 void RedirectWindowViewController::SetRedirectionPlacement(RedirectionPlacements placement) {
     const auto view = View();
-    const auto show = [](const Ref<SceneObject>& container, bool visible) {
-        if (container) container->SetActive(visible);
-    };
     switch (placement) {
         case RedirectionPlacements::SHOP_GOLD:
-            show(view->GoldContainer, true);
-            show(view->GemsContainer, false);
+            SetActive(view->GoldContainer, true);
+            SetActive(view->GemsContainer, false);
             return;
         case RedirectionPlacements::SHOP_GEMS:
         case RedirectionPlacements::SHOP_POPUP_GEMS:
-            show(view->GemsContainer, true);
-            show(view->GoldContainer, false);
+            SetActive(view->GemsContainer, true);
+            SetActive(view->GoldContainer, false);
             return;
         default:
-            show(view->GemsContainer, false);
-            show(view->GoldContainer, false);
+            SetActive(view->GemsContainer, false);
+            SetActive(view->GoldContainer, false);
             Log::Error(Format("Unsupported placement {0}", EnumName(placement)));
     }
 }

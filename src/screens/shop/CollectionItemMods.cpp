@@ -7,6 +7,7 @@
 #include "game_logic/definitions/shared/StageDefinitions.h"
 #include "game_logic/player_profile/client/PlayerProfileApi.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/scene/Visibility.h"
 #include "platform/toolkit/Graphic.h"
 #include "platform/toolkit/Image.h"
 #include "platform/toolkit/Label.h"
@@ -20,10 +21,6 @@
 
 namespace Tarnwick {
 namespace {
-
-void SetActive(const auto& part, bool active) {
-    if (part) part->GetSceneObject()->SetActive(active);
-}
 
 void SetShine(const Ref<ShineEffect>& shine, bool on) {
     if (!shine) return;

@@ -10,6 +10,7 @@
 #include "game_logic/store/client/StoreApi.h"
 #include "game_logic/store/shared/StoreCatalogue.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/scene/Visibility.h"
 #include "platform/toolkit/Label.h"
 #include "runtime/TypeBuilder.h"
 #include "screens/shop/ShopItemWidget.h"
@@ -22,10 +23,6 @@
 
 namespace Tarnwick {
 namespace {
-
-void SetActive(const auto& part, bool active) {
-    if (part) part->GetSceneObject()->SetActive(active);
-}
 
 bool HasEnough(const Ref<ICurrencyApi>& wallet, const std::vector<Ref<CurrencyTransactionDefinition>>& price) {
     return wallet && !wallet->HasEnoughCurrency(price)->HasError();

@@ -22,6 +22,7 @@
 #include "game_logic/store/client/StoreApi.h"
 #include "game_logic/store/shared/StoreCatalogue.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/scene/Visibility.h"
 #include "platform/toolkit/Label.h"
 #include "platform/tween/Tweens.h"
 #include "runtime/Format.h"
@@ -34,10 +35,6 @@
 
 namespace Tarnwick {
 namespace {
-
-void SetActive(const auto& part, bool active) {
-    if (part) part->GetSceneObject()->SetActive(active);
-}
 
 Ref<IVersionContent> Content() {
     return CommonLocator::TryGet<IVersionContent>();

@@ -16,6 +16,7 @@
 #include "game_logic/store/shared/StoreCatalogue.h"
 #include "platform/scene/Clock.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/scene/Visibility.h"
 #include "platform/toolkit/Label.h"
 #include "runtime/Format.h"
 #include "runtime/TypeBuilder.h"
@@ -27,10 +28,6 @@
 
 namespace Tarnwick {
 namespace {
-
-void SetActive(const auto& part, bool active) {
-    if (part) part->GetSceneObject()->SetActive(active);
-}
 
 Ref<IVersionContent> Content() {
     return CommonLocator::TryGet<IVersionContent>();
