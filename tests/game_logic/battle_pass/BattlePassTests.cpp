@@ -14,6 +14,7 @@
 #include "game_logic/rewards/Module.h"
 #include "game_logic/statistics/server/IStatisticsCollector.h"
 #include "game_logic/timed/TimedTest.h"
+#include "support/rewards/CurrencyRewards.h"
 
 namespace Tarnwick {
 namespace {
@@ -48,10 +49,7 @@ private:
 BattlePassStageReward GoldReward(int32_t amount, bool hasVideo = false) {
     BattlePassStageReward reward;
     reward.HasVideo = hasVideo;
-    const auto row = reward.RewardDefinition->RewardRowDefinitions.emplace_back(Make<RewardRowDefinition>());
-    row->Reference = RewardTypeReference::To(RewardType::Currency, Gold);
-    row->Min = row->Max = amount;
-    row->Probability = 1;
+    AddCurrencyRow(*reward.RewardDefinition, Gold, amount);
     return reward;
 }
 

@@ -16,6 +16,7 @@
 #include "game_logic/rewards/client/RewardApi.h"
 #include "game_logic/timed/TimedTest.h"
 #include "runtime/Random.h"
+#include "support/rewards/CurrencyRewards.h"
 
 namespace Tarnwick {
 namespace {
@@ -45,10 +46,7 @@ public:
 };
 
 RewardTableDefinition& GoldTable(BattlePassStageReward& reward, int32_t amount) {
-    const auto row = reward.RewardDefinition->RewardRowDefinitions.emplace_back(Make<RewardRowDefinition>());
-    row->Reference = RewardTypeReference::To(RewardType::Currency, Gold);
-    row->Min = row->Max = amount;
-    row->Probability = 1;
+    AddCurrencyRow(*reward.RewardDefinition, Gold, amount);
     return *reward.RewardDefinition;
 }
 

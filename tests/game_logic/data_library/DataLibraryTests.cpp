@@ -16,6 +16,7 @@
 #include "game_logic/rewards/shared/RewardTables.h"
 #include "game_logic/statistics/server/IStatisticsCollector.h"
 #include "game_logic/timed/TimedTest.h"
+#include "support/rewards/CurrencyRewards.h"
 
 namespace Tarnwick {
 
@@ -45,11 +46,7 @@ protected:
 
         tables.Add<StatisticDefinition>(Kills, "Kills");
         settings->DefeatEnemiesStatisticDefinition = Kills;
-        const auto table = tables.Add<RewardTableDefinition>(TenGems, "TenGems");
-        const auto row = table->RewardRowDefinitions.emplace_back(Make<RewardRowDefinition>());
-        row->Reference = RewardTypeReference::To(RewardType::Currency, Gems);
-        row->Min = row->Max = 10;
-        row->Probability = 1;
+        AddCurrencyReward(tables, TenGems, Gems, 10, "TenGems");
 
         const auto bounty = tables.Add<BountyTableDefinition>(1, "ImpBounty");
         for (const auto& [count, bonus] : {std::pair{10, 5.0f}, {20, 5.0f}, {50, 10.0f}}) {

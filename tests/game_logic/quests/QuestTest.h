@@ -15,6 +15,7 @@
 #include "game_logic/timed/TimedTest.h"
 #include "runtime/Json.h"
 #include "support/files/TemporaryFolder.h"
+#include "support/rewards/CurrencyRewards.h"
 
 namespace Tarnwick {
 
@@ -32,11 +33,7 @@ protected:
         CommonLocator::Register<IRewardApi>(MakeRewardApi());
         tables.Add<StatisticDefinition>(Kills, "Kills");
         tables.Add<StatisticDefinition>(Wins, "Wins");
-        const auto table = tables.Add<RewardTableDefinition>(TenGems, "TenGems");
-        const auto row = table->RewardRowDefinitions.emplace_back(Make<RewardRowDefinition>());
-        row->Reference = RewardTypeReference::To(RewardType::Currency, Gems);
-        row->Min = row->Max = 10;
-        row->Probability = 1;
+        AddCurrencyReward(tables, TenGems, Gems, 10, "TenGems");
         Table<PlayerGlobalData>().AddNew(session->UserId);
     }
 

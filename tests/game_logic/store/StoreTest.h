@@ -13,6 +13,7 @@
 #include "platform/services/PlatformServices.h"
 #include "runtime/Json.h"
 #include "support/files/TemporaryFolder.h"
+#include "support/rewards/CurrencyRewards.h"
 
 namespace Tarnwick {
 
@@ -61,12 +62,7 @@ protected:
 
     /// A reward table that pays `amount` of a currency.
     int64_t AddReward(int64_t id, int64_t currency, int32_t amount) {
-        const auto table = tables.Add<RewardTableDefinition>(id);
-        const auto row = table->RewardRowDefinitions.emplace_back(Make<RewardRowDefinition>());
-        row->Reference = RewardTypeReference::To(RewardType::Currency, currency);
-        row->Min = row->Max = amount;
-        row->Probability = 1;
-        return id;
+        return AddCurrencyReward(tables, id, currency, amount);
     }
 
     /// An item of the main store that pays 10 gold, for `price` gems; a real-money one for a price of 0.

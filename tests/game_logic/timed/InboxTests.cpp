@@ -9,6 +9,7 @@
 #include "game_logic/timed/TimedTest.h"
 #include "game_logic/user/server/UserService.h"
 #include "runtime/Json.h"
+#include "support/rewards/CurrencyRewards.h"
 
 namespace Tarnwick {
 
@@ -49,11 +50,7 @@ protected:
         Start();
         CommonLocator::Register<IRewardApi>(MakeRewardApi());
 
-        const auto table = tables.Add<RewardTableDefinition>(RewardOfGems);
-        const auto row = table->RewardRowDefinitions.emplace_back(Make<RewardRowDefinition>());
-        row->Reference = RewardTypeReference::To(RewardType::Currency, Gems);
-        row->Min = row->Max = 25;
-        row->Probability = 1;
+        AddCurrencyReward(tables, RewardOfGems, Gems, 25);
         profile = Table<PlayerGlobalData>().AddNew(session->UserId);
         profile->Level = 5;
         profile->ChapterUnlocked = 2;

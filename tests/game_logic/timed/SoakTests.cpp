@@ -19,6 +19,7 @@
 #include "game_logic/upgradeyard/Module.h"
 #include "game_logic/upgradeyard/client/UpgradeyardApi.h"
 #include "runtime/Random.h"
+#include "support/rewards/CurrencyRewards.h"
 
 namespace Tarnwick {
 
@@ -79,11 +80,7 @@ protected:
         const auto deal = tables.Add<EnergyDealDefinition>(1, "one");
         deal->InGamePrice.push_back(MakeTransaction(Gems, 20));
         deal->EnergyAmount = 10;
-        const auto table = tables.Add<RewardTableDefinition>(9);
-        const auto row = table->RewardRowDefinitions.emplace_back(Make<RewardRowDefinition>());
-        row->Reference = RewardTypeReference::To(RewardType::Currency, Gold);
-        row->Min = row->Max = 5;
-        row->Probability = 1;
+        AddCurrencyReward(tables, 9, Gold, 5);
 
         const auto idle = tables.Add<IdleEarningsDefinition>(1);
         idle->MaxHourCapacity = 8;

@@ -8,6 +8,7 @@
 #include "game_logic/inbox/server/InboxAdminService.h"
 #include "game_logic/joyride/Module.h"
 #include "game_logic/timed_road/GameRoad.h"
+#include "support/rewards/CurrencyRewards.h"
 
 namespace Tarnwick {
 namespace {
@@ -34,11 +35,7 @@ protected:
         start->StartingEnergy = 20;
         start->SecondsPerEnergyPoint = 300;
         start->InitialPlayerProfile = {.BaseAttack = 10, .BaseHealth = 100, .BaseLevel = 1, .BaseStageUnlocked = 1};
-        const auto gift = tables.Add<RewardTableDefinition>(7);
-        const auto row = gift->RewardRowDefinitions.emplace_back(Make<RewardRowDefinition>());
-        row->Reference = RewardTypeReference::To(RewardType::Currency, Gems);
-        row->Min = row->Max = 25;
-        row->Probability = 1;
+        AddCurrencyReward(tables, 7, Gems, 25);
 
         const auto patrol = tables.Add<IdleEarningsDefinition>(1);
         patrol->MaxHourCapacity = 8;

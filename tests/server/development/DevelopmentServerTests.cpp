@@ -60,6 +60,7 @@
 #include "server/development/TarnwickClientDevelopmentServer.h"
 #include "support/files/TemporaryFolder.h"
 #include "support/framework/FrameworkTest.h"
+#include "support/rewards/CurrencyRewards.h"
 #include "support/server/TablesServer.h"
 #include "support/tables/TestTables.h"
 
@@ -159,14 +160,7 @@ protected:
         waves->StageWaves = {Make<WaveDefinitionPause>(), Make<WaveDefinitionPause>()};
     }
 
-    int64_t GoldTable(int64_t id, int32_t amount) {
-        const auto table = tables.Add<RewardTableDefinition>(id);
-        const auto row = table->RewardRowDefinitions.emplace_back(Make<RewardRowDefinition>());
-        row->Reference = RewardTypeReference::To(RewardType::Currency, Gold);
-        row->Min = row->Max = amount;
-        row->Probability = 1;
-        return id;
-    }
+    int64_t GoldTable(int64_t id, int32_t amount) { return AddCurrencyReward(tables, id, Gold, amount); }
 
     template <class Action, class... Request>
     static auto Send(Action action, Request... request) {

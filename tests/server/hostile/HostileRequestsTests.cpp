@@ -89,6 +89,7 @@
 #include "server/development/TarnwickClientDevelopmentServer.h"
 #include "support/files/TemporaryFolder.h"
 #include "support/framework/FrameworkTest.h"
+#include "support/rewards/CurrencyRewards.h"
 #include "support/server/TablesServer.h"
 #include "support/tables/TestTables.h"
 
@@ -344,12 +345,7 @@ protected:
 
     int64_t CurrencyTable(int64_t id, int64_t currency, int32_t amount) {
         if (tables.Content->Find<RewardTableDefinition>(id)) return id;
-        const auto table = tables.Add<RewardTableDefinition>(id);
-        const auto row = table->RewardRowDefinitions.emplace_back(Make<RewardRowDefinition>());
-        row->Reference = RewardTypeReference::To(RewardType::Currency, currency);
-        row->Min = row->Max = amount;
-        row->Probability = 1;
-        return id;
+        return AddCurrencyReward(tables, id, currency, amount);
     }
 
     /// A played folder: the guest is made and signed in through the hub, as the game does.
