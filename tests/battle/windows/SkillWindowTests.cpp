@@ -128,6 +128,10 @@ protected:
 
 TEST_F(SkillChestTest, TwoOffersShowTwoCardsAndTheTakenOneIsApplied) {
     const auto record = Chest(2);
+    // The longest stat line of the game's skills, which ran over both edges of its card.
+    const auto longStat = As<AbilityDefinition>((*record->AdvancedAbilities)[1].Ability);
+    longStat->StatsValue = "+20%";
+    longStat->StatsText = "Critical chance";
     Open("SkillChestWindow", Box(record));
     StepSeconds(0.5f);
     const auto view = Showing<SkillChestWindowView>();
@@ -135,6 +139,16 @@ TEST_F(SkillChestTest, TwoOffersShowTwoCardsAndTheTakenOneIsApplied) {
     EXPECT_TRUE(view->GainedSkillMiddle->GetSceneObject()->IsActiveSelf());
     EXPECT_FALSE(view->GainedSkillRight->GetSceneObject()->IsActiveSelf());
     EXPECT_TRUE(OverflowingTexts().empty());
+    // Off the card's rim, which is a thirtieth of its width.
+    const auto card = view->GainedSkillMiddle->Button();
+    const Rect face = RectTransform::Of(*card)->GetScreenRect();
+    const float rim = face.width / 30;
+    for (const auto& label : card->GetSceneObject()->FindAllInChildren<Label>()) {
+        if (!label->GetSceneObject()->GetName().starts_with("Stats")) continue;
+        const Rect stat = RectTransform::Of(*label)->GetScreenRect();
+        EXPECT_TRUE(stat.x >= face.x + rim && stat.Max().x <= face.Max().x - rim)
+            << label->GetText() << " runs onto the rim";
+    }
     Screenshot("skill_chest_window");
 
     view->GainedSkillMiddle->Button()->Click();
