@@ -38,6 +38,13 @@ void Trigger(const Ref<Animator>& animator, NameHash trigger) {
     if (animator) animator->SetTrigger(trigger);
 }
 
+/// What a card does on each change of its listener: it shows the new progress, then the animation that fits it.
+template <class TCard>
+Task<> RefreshAndAnimate(Ref<TCard> card) {
+    co_await card->Refresh();
+    card->RefreshAnimation();
+}
+
 }  // namespace
 
 Task<> QuestCardAnimations::Disappear(Ref<Animator> animator) {
@@ -81,12 +88,7 @@ Task<> PersonalQuestPoolable::SetupCard(Ref<IPersonalQuestStatisticListener> lis
 }
 
 void PersonalQuestPoolable::OnListenerUpdate(const Ref<PersonalQuestStatisticListener>& /*listener*/) {
-    const Ref<PersonalQuestPoolable> self(this);
-    [](Ref<PersonalQuestPoolable> card) -> Task<> {
-        co_await card->Refresh();
-        card->RefreshAnimation();
-    }(self)
-                                               .Forget();
+    RefreshAndAnimate(Ref<PersonalQuestPoolable>(this)).Forget();
 }
 
 Task<> PersonalQuestPoolable::Refresh() {
@@ -160,12 +162,7 @@ Task<> AchievementPoolable::SetupCard(Ref<IAchievementStatisticListener> listene
 }
 
 void AchievementPoolable::OnListenerUpdate(const Ref<AchievementStatisticListener>& /*listener*/) {
-    const Ref<AchievementPoolable> self(this);
-    [](Ref<AchievementPoolable> card) -> Task<> {
-        co_await card->Refresh();
-        card->RefreshAnimation();
-    }(self)
-                                             .Forget();
+    RefreshAndAnimate(Ref<AchievementPoolable>(this)).Forget();
 }
 
 Task<> AchievementPoolable::Refresh() {
