@@ -1,6 +1,7 @@
 #include "Player.h"
 
 #include <fmt/core.h>
+#include <malloc.h>
 #include <sys/resource.h>
 #include <time.h>
 
@@ -30,6 +31,7 @@
 #include "platform/assets/Assets.h"
 #include "platform/input/Input.h"
 #include "platform/render/gpu/Frame.h"
+#include "platform/render/gpu/Gpu.h"
 #include "platform/scene/Clock.h"
 #include "platform/scene/Display.h"
 #include "platform/scene/FrameLoop.h"
@@ -159,7 +161,7 @@ void Player::Step() {
     const int64_t cpuStart = ThreadCpuMicroseconds();
     const int64_t waitsStart = VoluntarySwitches();
     FrameLoop::Step();
-    if (drawsFrames) Gpu::CaptureFrame({Display::GetSize().x, Display::GetSize().y});
+    if (drawsFrames) Gpu::DrawUnseenFrame({Display::GetSize().x, Display::GetSize().y});
     FrameSample frame{.Wall = MicrosecondsSince(start),
                       .Cpu = ThreadCpuMicroseconds() - cpuStart,
                       .Waited = VoluntarySwitches() != waitsStart};
@@ -419,6 +421,17 @@ void Player::Measure() {
             crowded, fullLoad.size(), fullLoadMedian, Percentile(fullLoad, 0.99), Percentile(fullLoad, 1.0),
             fullLoadMedian > 0 ? worstOwn / fullLoadMedian : 0.0);
     }
+    // What the heap holds in use, apart from what the allocator keeps free; the objects alive; the textures and what
+    // they take, the targets' own buffers included: what grows here is held, where a growing resident size alone may be
+    // the allocator's.
+    const Gpu::Held held = Gpu::HeldNow();
+    const struct mallinfo2 heap = mallinfo2();
+    constexpr double Megabyte = 1024.0 * 1024.0;
+    line +=
+        fmt::format(",\"heapMB\":{:.1f},\"heapFreeMB\":{:.1f},\"objects\":{},\"textures\":{},\"textureMB\":{:.1f}",
+                    static_cast<double>(heap.uordblks + heap.hblkhd) / Megabyte,
+                    static_cast<double>(heap.fordblks) / Megabyte, Object::LiveObjectCount(),
+                    held.Textures + held.Targets, static_cast<double>(held.TextureBytes + held.TargetBytes) / Megabyte);
     fmt::print("{}}}\n", line);
     // The worst five by their own time, to find what made them slow: [game second, wall ms, CPU ms, waited, demons,
     // kills, the windows shown].

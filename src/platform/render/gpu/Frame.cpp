@@ -1,6 +1,9 @@
 #include "platform/render/gpu/Frame.h"
 
+#include <GLES3/gl3.h>
+
 #include <array>
+#include <memory>
 
 #include "platform/render/gpu/Context.h"
 #include "platform/render/gpu/Gpu.h"
@@ -30,6 +33,20 @@ void PresentFrame() {
     if (size.x <= 0 || size.y <= 0) return;
     DrawFrame(nullptr, size);
     SwapWindow();
+}
+
+void DrawUnseenFrame(glm::ivec2 size) {
+    if (size.x <= 0 || size.y <= 0) return;
+    // One target for every frame: a new one each time would take a colour and a depth buffer from the heap and give
+    // them back sixty times a second.
+    static std::unique_ptr<RenderTarget> target;
+    if (!target || target->Size() != size) {
+        target.reset();
+        target = std::make_unique<RenderTarget>(size);
+    }
+    DrawFrame(target.get(), size);
+    // As a window's swap does, so that the drawing counts in the frame's time.
+    glFinish();
 }
 
 Bitmap CaptureFrame(glm::ivec2 size) {

@@ -20,6 +20,10 @@ void SetPass(Pass pass, PassFunction draw);
 /// Draws a frame into the window and shows it.
 void PresentFrame();
 
+/// Draws a frame as a window would, into a target kept for it, and waits until it is drawn; nothing is read back. For a
+/// run with no window that draws all the same.
+void DrawUnseenFrame(glm::ivec2 size);
+
 /// Draws a frame into memory, with or without a window. The picture is opaque.
 Bitmap CaptureFrame(glm::ivec2 size);
 void SaveScreenshot(const std::filesystem::path& file, glm::ivec2 size);

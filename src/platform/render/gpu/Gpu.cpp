@@ -16,6 +16,8 @@ struct FormatInfo {
     GLenum Internal, Channels, Type;
 };
 
+Held held;
+
 FormatInfo InfoOf(Format format) {
     if (format == Format::R8) return {GL_R8, GL_RED, GL_UNSIGNED_BYTE};
     if (format == Format::Rgba32F) return {GL_RGBA32F, GL_RGBA, GL_FLOAT};
@@ -152,6 +154,8 @@ Texture::Texture(glm::ivec2 size, Format format, Filter filter, Wrap wrap)
                     filter == Filter::Mipmapped ? GL_LINEAR_MIPMAP_NEAREST : magnify);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, edge);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, edge);
+    ++held.Textures;
+    held.TextureBytes += Bytes();
 }
 
 Texture::Texture(const Bitmap& bitmap, Filter filter, Wrap wrap) : Texture(bitmap.Size, Format::Rgba8, filter, wrap) {
@@ -159,7 +163,16 @@ Texture::Texture(const Bitmap& bitmap, Filter filter, Wrap wrap) : Texture(bitma
 }
 
 Texture::~Texture() {
+    --held.Textures;
+    held.TextureBytes -= Bytes();
     if (HasContext()) glDeleteTextures(1, &id);
+}
+
+int64_t Texture::Bytes() const {
+    const int64_t texel = format == Format::R8 ? 1 : format == Format::Rgba32F ? 16 : 4;
+    const int64_t level = int64_t{size.x} * size.y * texel;
+    // The smaller levels of a mipmapped texture add a third.
+    return filter == Filter::Mipmapped ? level + level / 3 : level;
 }
 
 void Texture::Upload(glm::ivec2 origin, glm::ivec2 extent, const void* pixels) {
@@ -230,9 +243,15 @@ RenderTarget::RenderTarget(glm::ivec2 size, int samples) : size(size) {
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
         throw std::runtime_error("Cannot draw into " + std::to_string(size.x) + " x " + std::to_string(size.y));
     }
+    // Four bytes a sample for the depth and stencil, and as many for a colour that is no texture.
+    bufferBytes = int64_t{size.x} * size.y * std::max(samples, 1) * (samples > 1 ? 8 : 4);
+    ++held.Targets;
+    held.TargetBytes += bufferBytes;
 }
 
 RenderTarget::~RenderTarget() {
+    --held.Targets;
+    held.TargetBytes -= bufferBytes;
     if (!HasContext()) return;
     glDeleteFramebuffers(1, &id);
     glDeleteRenderbuffers(1, &sampledColor);
@@ -288,6 +307,10 @@ void Clear(std::optional<glm::vec4> color) {
 Counters& FrameCounters() {
     static Counters counters;
     return counters;
+}
+
+Held HeldNow() {
+    return held;
 }
 
 }  // namespace Quorvel::Gpu

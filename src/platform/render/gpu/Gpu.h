@@ -65,6 +65,8 @@ public:
     glm::ivec2 Size() const { return size; }
 
 private:
+    int64_t Bytes() const;
+
     glm::ivec2 size;
     Format format;
     Filter filter;
@@ -119,6 +121,8 @@ private:
     std::unique_ptr<Texture> color;
     uint32_t sampledColor = 0;
     uint32_t depth = 0;
+    /// What its renderbuffers take.
+    int64_t bufferBytes = 0;
 };
 
 /// Draws go to a target, or to the window for none, until the scope ends and the previous target is back.
@@ -155,5 +159,15 @@ struct Counters {
 
 /// What was drawn since the current frame began.
 Counters& FrameCounters();
+
+/// The textures and render targets that exist, and what their pixels take, for leak tests.
+struct Held {
+    int64_t Textures = 0;
+    int64_t TextureBytes = 0;
+    int64_t Targets = 0;
+    /// The colour and depth buffers of targets that have no texture of their own, samples included.
+    int64_t TargetBytes = 0;
+};
+Held HeldNow();
 
 }  // namespace Quorvel::Gpu
