@@ -44,6 +44,7 @@
 #include "runtime/Scheduler.h"
 #include "runtime/Text.h"
 #include "screens/main/MainState.h"
+#include "ui/extension/Panels.h"
 #include "ui/navigation/Displayable.h"
 #include "ui/navigation/ViewVortexManager.h"
 
@@ -992,6 +993,14 @@ void Player::PrintState() const {
         run.Set("coefficient", static_cast<double>(gates.Coefficient));
         JsonValue line = JsonValue::NewObject();
         line.Set("gates", run);
+        fmt::print("{}\n", line.ToString());
+    }
+    // The shared panels registered now, by class: those of the bars and of the home view that is shown, once each.
+    if (const auto panels = CommonLocator::TryGet<IPanelManager>()) {
+        JsonValue names = JsonValue::NewArray();
+        for (const auto& panel : panels->GetPanels()) names.Add(TypeOf(*panel).Name());
+        JsonValue line = JsonValue::NewObject();
+        line.Set("panels", std::move(names));
         fmt::print("{}\n", line.ToString());
     }
     std::fflush(stdout);

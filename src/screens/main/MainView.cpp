@@ -52,18 +52,28 @@ void MainView::Describe(TypeBuilder<MainView> type) {
                                     FIELD(BattleButtonRefresher), FIELD(InboxButton), FIELD(StageSelectionButton));
 }
 
-void MainView::OnCreated() {
-    AWindowView::OnCreated();
+void MainView::OnSpawn() {
+    AWindowView::OnSpawn();
     const auto panels = CommonLocator::TryGet<IPanelManager>();
-    if (!panels) return;
+    if (!panels || std::exchange(lendsPanels, true)) return;
     for (const auto& panel : FindAllInChildren<IPanel>(Inactive::Include)) panels->Register(panel);
 }
 
+void MainView::OnDespawn() {
+    TakeBackPanels();
+    AWindowView::OnDespawn();
+}
+
 void MainView::OnDestroyed() {
+    TakeBackPanels();
+    AWindowView::OnDestroyed();
+}
+
+void MainView::TakeBackPanels() {
+    if (!std::exchange(lendsPanels, false)) return;
     if (const auto panels = CommonLocator::TryGet<IPanelManager>()) {
         for (const auto& panel : FindAllInChildren<IPanel>(Inactive::Include)) panels->Unregister(panel);
     }
-    AWindowView::OnDestroyed();
 }
 
 void MainView::EnableFtueCover(bool enable) {

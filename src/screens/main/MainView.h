@@ -53,8 +53,11 @@ public:
     void EnableFtueCover(bool enable);
 
 protected:
-    /// Lends the panels that it holds, such as the unlock overlays, to the panel manager while it lives.
-    void OnCreated() override;
+    /// Lends the panels that it holds, such as the unlock overlays, to the panel manager while it is shown. A pooled
+    /// view that waits for its next showing lends none: a second home view, left idle after the home screen was shown
+    /// anew over itself, would otherwise be found before the one on the screen.
+    void OnSpawn() override;
+    void OnDespawn() override;
     void OnDestroyed() override;
 
 public:
@@ -75,6 +78,11 @@ public:
     Ref<UIButton> InboxButton;
     /// Opens the chapter list of the mode shown, beside the chapter road.
     Ref<UIButton> StageSelectionButton;
+
+private:
+    void TakeBackPanels();
+
+    bool lendsPanels = false;
 };
 
 }  // namespace Tarnwick

@@ -49,6 +49,14 @@ void PanelManager::Unregister(const Ref<IPanel>& panel) {
     if (const auto found = std::ranges::find(panels, panel); found != panels.end()) panels.erase(found);
 }
 
+std::vector<Ref<IPanel>> PanelManager::GetPanels() const {
+    std::vector<Ref<IPanel>> live;
+    for (const Ref<IPanel>& panel : panels) {
+        if (panel) live.push_back(panel);
+    }
+    return live;
+}
+
 Ref<IPanel> PanelManager::FindPanel(const std::type_info& type) const {
     for (const Ref<IPanel>& panel : panels) {
         if (const IPanel* live = panel.Get(); live && typeid(*live) == type) return panel;

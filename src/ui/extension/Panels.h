@@ -2,6 +2,8 @@
 // it, and its buttons navigate on behalf of the one that took it last.
 #pragma once
 
+#include <vector>
+
 #include "framework/core/IManager.h"
 #include "platform/scene/Behaviour.h"
 #include "ui/extension/IDisplayableSwitcher.h"
@@ -45,6 +47,8 @@ public:
     }
     virtual void Register(const Ref<IPanel>& panel) = 0;
     virtual void Unregister(const Ref<IPanel>& panel) = 0;
+    /// Those registered and not destroyed, in the order of their registration.
+    virtual std::vector<Ref<IPanel>> GetPanels() const = 0;
 
 protected:
     virtual Ref<IPanel> FindPanel(const std::type_info& type) const = 0;
@@ -56,6 +60,7 @@ public:
     Task<> Initialize() override;
     void Register(const Ref<IPanel>& panel) override { panels.push_back(panel); }
     void Unregister(const Ref<IPanel>& panel) override;
+    std::vector<Ref<IPanel>> GetPanels() const override;
 
 protected:
     Ref<IPanel> FindPanel(const std::type_info& type) const override;

@@ -523,6 +523,27 @@ TEST_F(HomeScreen, AJoyrideThatEarnedNoGoldEndsInTheDefeatWindowAndAnyGoldInTheV
     }
 }
 
+// A result window of a minigame leads home with the home screen shown anew over itself: the new showing takes a second
+// view while the first leaves, and the first waits idle in the pool. Only the view on the screen lends its panels.
+TEST_F(HomeScreen, AHomeScreenShownAnewOverItselfLendsOnlyThePanelsOfTheViewShown) {
+    StartToHome();
+    const auto navigation = SceneNode::FindAnywhere<ViewVortexManager>();
+    ASSERT_TRUE(navigation);
+    for (int showing = 0; showing < 3; ++showing) {
+        navigation->ShowDisplayable("MainState");
+        ASSERT_TRUE(StepUntil([] { return Shows("MainState"); }, 5));
+        StepSeconds(1);
+        std::vector<Ref<FeatureUnlockOverlay>> overlays;
+        for (const auto& panel : CommonLocator::Get<IPanelManager>()->GetPanels()) {
+            if (const auto overlay = As<FeatureUnlockOverlay>(panel)) overlays.push_back(overlay);
+        }
+        ASSERT_EQ(overlays.size(), 1u) << "after showing " << showing + 1;
+        const auto view = overlays.front()->GetSceneObject()->FindInParents<MainView>();
+        ASSERT_TRUE(view);
+        EXPECT_TRUE(view->GetSceneObject()->IsActiveInHierarchy()) << "the overlay lies in the view on the screen";
+    }
+}
+
 TEST_F(HomeScreen, HellTintsTheBackgroundOverItsDurationAndTurnsTheMotesAndTheMoonAtOnce) {
     StartToHome();
     const auto animator = SceneNode::FindAnywhere<BackgroundColorAnimator>();
