@@ -354,7 +354,15 @@ TEST_F(BattleScreenTest, AJoystickModeChosenInThePauseWindowTakesHoldAtOnce) {
     ASSERT_TRUE(stick);
     const auto panel = stick->GetComponent<JoystickPanel>();
     ASSERT_TRUE(panel);
-    panel->SetEnabled(true);  // As once the intro is over; enabling reads the saved mode.
+    // The intro holds the stick off; letting go of it enables the stick, which reads the saved mode.
+    bool held = !panel->IsEnabled();
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            held = held || !panel->IsEnabled();
+            return held && panel->IsEnabled();
+        },
+        10))
+        << "The intro never let go of the stick.";
     const auto parameters = controller.PrepareParameters();
     ASSERT_TRUE(parameters->OnJoystickUpdate);
     parameters->OnJoystickUpdate(JoystickPanel::DYNAMIC);
