@@ -38,10 +38,6 @@ namespace {
 constexpr int32_t EndingDelayMs = 3000;
 constexpr float BossCameraDelay = 2;
 
-void SetText(const Ref<Label>& label, std::string_view text) {
-    if (label) SetLocalized(label, text);
-}
-
 /// The fights between pauses: one after each pause, and the first.
 int32_t WaveStretches(const IStageEnemiesDefinition& enemies) {
     int32_t stretches = 0;
@@ -73,8 +69,8 @@ void BattleViewController::InitHUD(const IBattleConfiguration& configuration) {
             configuration.XpTable ? StageXpDefinitionExtensions::XpToNextLevel(*configuration.XpTable, 1) : 0));
         bar->SetValue(0);
     }
-    SetText(view->KillCounter, "0");
-    SetText(view->CoinCounter, "0");
+    SetLocalizedIfPresent(view->KillCounter, "0");
+    SetLocalizedIfPresent(view->CoinCounter, "0");
     SetActive(view->KillThemAllPanel, false);
     waveStretches = configuration.Enemies ? WaveStretches(*configuration.Enemies) : 0;
     for (const auto& widget : view->MinionCounters) {
@@ -106,19 +102,19 @@ void BattleViewController::UpdateCurrentXp(int32_t value) {
 }
 
 void BattleViewController::UpdateKillCount(int32_t value) {
-    SetText(View()->KillCounter, std::to_string(value));
+    SetLocalizedIfPresent(View()->KillCounter, std::to_string(value));
 }
 
 void BattleViewController::UpdateGold(int32_t value) {
     gold = value;
-    SetText(View()->CoinCounter, std::to_string(value));
+    SetLocalizedIfPresent(View()->CoinCounter, std::to_string(value));
 }
 
 void BattleViewController::UpdateTimeInBattle(float secondsLeft) {
     if (bossFight) return;
     TimeLeft = std::max(secondsLeft, 0.0f);
     const auto seconds = static_cast<int64_t>(TimeLeft);
-    SetText(View()->Timer, Format("{0:D2}:{1:D2}", seconds / 60, seconds % 60));
+    SetLocalizedIfPresent(View()->Timer, Format("{0:D2}:{1:D2}", seconds / 60, seconds % 60));
 }
 
 void BattleViewController::SetLevelAndXp(const ProgressionStateComponent& progression) {
@@ -273,7 +269,7 @@ void BattleViewController::StartPauseKillCountdown(int32_t remaining) {
 }
 
 void BattleViewController::UpdatePauseKillCount(int32_t remaining) {
-    SetText(View()->KillThemAllCounterText, std::to_string(remaining));
+    SetLocalizedIfPresent(View()->KillThemAllCounterText, std::to_string(remaining));
 }
 
 void BattleViewController::TriggerWavePause(const WavePauseSummary& summary) {

@@ -87,10 +87,6 @@ bool IsTutorialFinished(std::string_view step) {
     return onboarding && onboarding->IsTutorialFinished(std::string(step));
 }
 
-void SetText(const Ref<Label>& label, std::string_view text) {
-    if (label) SetLocalized(label, text);
-}
-
 template <class T>
 T Read(const BattleViewController::StateData& data, const std::string& key) {
     const auto found = data.find(key);
@@ -445,7 +441,7 @@ Task<> BattleViewController::EnterState(State state, StateData data) {
             const auto remaining = Read<int32_t>(data, "remaining");
             if (view->StageWaveMessage) view->StageWaveMessage->Show(WaveMessageType::FinishThem).Forget();
             SetActive(view->KillThemAllPanel, true);
-            SetText(view->KillThemAllCounterText, std::to_string(remaining));
+            SetLocalizedIfPresent(view->KillThemAllCounterText, std::to_string(remaining));
             SetActive(view->BossPanel, false);
             SetActive(view->TimerPanel, false);
             co_return;
@@ -498,7 +494,7 @@ Task<> BattleViewController::EnterWave(StateData data) {
     // The intro hid the counter; a wave shows it again.
     SetActive(view->WaveCounterPanel, true);
     // The director counts the pauses; a stage that ends on a fight without a pause after it has one stretch more.
-    SetText(view->WaveCounterText, Format("{0}/{1}", waveIndex + 1, std::max(totalWaves, waveStretches)));
+    SetLocalizedIfPresent(view->WaveCounterText, Format("{0}/{1}", waveIndex + 1, std::max(totalWaves, waveStretches)));
     switch (waveType) {
         case EnemyWaveType::Regular:
         case EnemyWaveType::GoldRush:

@@ -1,6 +1,7 @@
 #include "game/dialogs/AccountDialogs.h"
 
 #include "runtime/TypeInfo.h"
+#include "services/texts/LocalizationComponentsExtensions.h"
 
 namespace Tarnwick {
 

@@ -17,10 +17,6 @@
 
 namespace Tarnwick {
 
-void SetLocalizedIfPresent(const Ref<Label>& label, const std::string& text) {
-    if (label) SetLocalized(label, text);
-}
-
 namespace {
 
 /// A pooled view keeps what its last showing wrote, so a missing text goes back to the view's own.

@@ -15,9 +15,6 @@ namespace Tarnwick {
 
 using namespace Quorvel;
 
-/// Writes through the localisation layer, and skips a missing label.
-void SetLocalizedIfPresent(const Ref<Label>& label, const std::string& text);
-
 /// A question with a confirm and a cancel button. A missing label text keeps the one of the view.
 struct ChoiceDialogData final : ADialogData {
     ChoiceDialogData();

@@ -2,6 +2,7 @@
 
 #include "game/dialogs/GameDialogs.h"
 #include "runtime/TypeInfo.h"
+#include "services/texts/LocalizationComponentsExtensions.h"
 
 namespace Tarnwick {
 

@@ -20,10 +20,6 @@
 namespace Tarnwick {
 namespace {
 
-void SetLocalizedText(const Ref<Label>& label, const std::string& text) {
-    if (label) SetLocalized(label, text);
-}
-
 /// The outermost rectangle above it: the screen that its canvas fills.
 Ref<RectTransform> ScreenOf(const Ref<Transform>& transform) {
     Ref<RectTransform> screen;
@@ -90,7 +86,7 @@ void UIInfoButton::OnCreated() {
 
 InfoDialogData::InfoDialogData(Ref<IInfoDefinition> definition, Ref<Transform> anchor)
     : InfoDefinition(std::move(definition)), Anchor(std::move(anchor)) {
-    TextSetter = SetLocalizedText;
+    TextSetter = SetLocalizedIfPresent;
 }
 
 LargeInfoDialogData::LargeInfoDialogData(Ref<IInfoDefinition> definition, const Ref<Transform>& /*anchor*/)

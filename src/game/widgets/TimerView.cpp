@@ -29,10 +29,6 @@ Ref<ITextsApi>& Texts() {
     return texts;
 }
 
-void Show(const Ref<Label>& label, std::string_view text) {
-    if (label) SetLocalized(label, text);
-}
-
 }  // namespace
 
 void TimerView::Describe(TypeBuilder<TimerView> type) {
@@ -88,8 +84,8 @@ void ShopTimerView::Describe(TypeBuilder<ShopTimerView> type) {
 
 void ShopTimerView::ShowUnit(const Ref<ShopTimerUnitView>& view, int32_t value, std::string (*unit)(bool, bool)) const {
     if (!view) return;
-    Show(view->Value, std::to_string(value));
-    Show(view->Text, unit(value == 1, shortUnitNames));
+    SetLocalizedIfPresent(view->Value, std::to_string(value));
+    SetLocalizedIfPresent(view->Text, unit(value == 1, shortUnitNames));
 }
 
 void ShopTimerView::SetTime(TimeSpan remaining) {
@@ -136,7 +132,7 @@ void SingleLineTimer::RefreshUnitNames() {
 }
 
 void SingleLineTimer::SetDescription(const std::string& text) {
-    Show(textLabel, text);
+    SetLocalizedIfPresent(textLabel, text);
 }
 
 void SingleLineTimer::SetTime(TimeSpan remaining) {
@@ -151,12 +147,12 @@ void SingleLineTimer::SetTime(TimeSpan remaining) {
     } else {
         text = formattingManager->FormatTime(remaining);
     }
-    Show(timerLabel, text);
+    SetLocalizedIfPresent(timerLabel, text);
     prevTimeSpan = remaining;
 }
 
 void SingleLineTimer::SetTime(const std::string& text) {
-    Show(timerLabel, text);
+    SetLocalizedIfPresent(timerLabel, text);
 }
 
 }  // namespace Tarnwick

@@ -40,10 +40,6 @@
 namespace Tarnwick {
 namespace {
 
-void Write(const Ref<Label>& label, std::string_view text) {
-    if (label) SetLocalized(label, text);
-}
-
 bool Contains(const std::vector<int64_t>& ids, int64_t id) {
     return std::ranges::find(ids, id) != ids.end();
 }
@@ -120,7 +116,7 @@ Task<> LibraryEnemyDetailWindowController::Populate(Ref<ILibraryRecordDefinition
     const auto view = EnsuredView();
     if (!view || !definition) co_return;
     shown = definition;
-    Write(view->Description, LocalizationExtensions::ToLocalized(definition->Description));
+    SetLocalizedIfPresent(view->Description, LocalizationExtensions::ToLocalized(definition->Description));
     const auto enemy = As<LibraryRecordEnemy>(definition->Data);
     if (!enemy) {
         Log::Error("Unsupported library record type used for LibraryEnemyDetailWindow");
@@ -133,7 +129,7 @@ Task<> LibraryEnemyDetailWindowController::Populate(Ref<ILibraryRecordDefinition
                                 : main                                          ? main->DisplayName
                                                                                 : std::string();
     const std::string name = nameKey.empty() ? std::string() : LocalizationExtensions::ToLocalized(nameKey);
-    Write(view->Title, name);
+    SetLocalizedIfPresent(view->Title, name);
 
     std::vector<Task<>> tasks;
     if (view->MainImage) {
@@ -145,7 +141,8 @@ Task<> LibraryEnemyDetailWindowController::Populate(Ref<ILibraryRecordDefinition
     if (view->AttackSlider) view->AttackSlider->SetValue(enemy->AttackScale);
     if (view->HealthSlider) view->HealthSlider->SetValue(enemy->HealthScale);
     if (view->SpeedSlider) view->SpeedSlider->SetValue(enemy->SpeedScale);
-    Write(view->SpecialAttackLabel, special ? LocalizationExtensions::ToLocalized(enemy->AttackType) : std::string());
+    SetLocalizedIfPresent(view->SpecialAttackLabel,
+                          special ? LocalizationExtensions::ToLocalized(enemy->AttackType) : std::string());
 
     if (enemy->Enemies && !enemy->Enemies->empty()) {
         SetActive(view->VariantBlock, true);
@@ -207,21 +204,24 @@ Task<> LibraryEnemyDetailWindowController::PopulateBounties(Ref<ILibraryRecordDe
         SetActive(view->BountyButtonGroup, claimable);
         if (view->BountyHintText) {
             view->BountyHintText->GetSceneObject()->SetActive(true);
-            Write(view->BountyHintText, textsApi->GetText("UI/States/Library/EnemyDetail/HintText",
-                                                          {{"count", Format("{0}", required)}, {"enemy", enemyName}}));
+            SetLocalizedIfPresent(view->BountyHintText,
+                                  textsApi->GetText("UI/States/Library/EnemyDetail/HintText",
+                                                    {{"count", Format("{0}", required)}, {"enemy", enemyName}}));
         }
         const char* numbersKey = claimable ? "Library/LibraryEnemyDetailView/BountyBonusClaimable"
                                            : "Library/LibraryEnemyDetailView/BountyBonusNotClaimable";
-        Write(view->BountyBonusNumbers,
-              textsApi->GetText(numbersKey, {{"totalDamageBonus", Format("{0:N0}", totalBonus)},
-                                             {"nextLevelBonus", Format("{0:N0}", level.CumulativeDamageBonus)}}));
-        Write(view->BountyBonusDescription, claimable ? rewardLine : "<color=#5780C7>" + rewardLine + "</color>");
+        SetLocalizedIfPresent(
+            view->BountyBonusNumbers,
+            textsApi->GetText(numbersKey, {{"totalDamageBonus", Format("{0:N0}", totalBonus)},
+                                           {"nextLevelBonus", Format("{0:N0}", level.CumulativeDamageBonus)}}));
+        SetLocalizedIfPresent(view->BountyBonusDescription,
+                              claimable ? rewardLine : "<color=#5780C7>" + rewardLine + "</color>");
         SetActive(view->BountyProgressGroup, true);
         SetActive(view->BountyFinishedGroup, false);
     } else {
-        Write(view->BountyTotalKills, Format("{0:N0}", record->RecordCounter));
-        Write(view->BountyBonusNumbers, Format("{0}%", totalBonus));
-        Write(view->BountyBonusDescription, rewardLine);
+        SetLocalizedIfPresent(view->BountyTotalKills, Format("{0:N0}", record->RecordCounter));
+        SetLocalizedIfPresent(view->BountyBonusNumbers, Format("{0}%", totalBonus));
+        SetLocalizedIfPresent(view->BountyBonusDescription, rewardLine);
         SetActive(view->BountyButtonGroup, false);
         SetActive(view->BountyProgressGroup, false);
         SetActive(view->BountyFinishedGroup, true);

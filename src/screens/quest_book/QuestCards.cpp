@@ -20,10 +20,6 @@
 namespace Tarnwick {
 namespace {
 
-void SetText(const Ref<Label>& label, std::string text) {
-    if (label) SetLocalized(label, text);
-}
-
 std::string DescriptionOf(const std::string& key, int64_t target) {
     if (key.empty()) return {};
     return LocalizationExtensions::ToLocalized(key, {{"value", std::to_string(target)}});
@@ -105,7 +101,7 @@ Task<> PersonalQuestPoolable::Refresh() {
         questProgressSlider->SetMaxValue(static_cast<float>(std::max<int64_t>(target, 1)));
         questProgressSlider->SetValue(static_cast<float>(progress));
     }
-    SetText(description, DescriptionOf(definition->Description, target));
+    SetLocalizedIfPresent(description, DescriptionOf(definition->Description, target));
     if (progressText) progressText->SetText(std::to_string(progress) + "/" + std::to_string(target));
     const bool canRedirect = CanRedirectTo(definition->RedirectionPlacementId.value_or(""));
     IsClaimed = quest.IsClaimed;
@@ -180,7 +176,7 @@ Task<> AchievementPoolable::Refresh() {
     }
     // The counter shows the progress beyond the target; the bar stays full.
     if (progressText) progressText->SetText(std::to_string(progress) + "/" + std::to_string(target));
-    SetText(description, DescriptionOf(definition->Description, target));
+    SetLocalizedIfPresent(description, DescriptionOf(definition->Description, target));
     const bool canRedirect = CanRedirectTo(definition->RedirectionPlacementId.value_or(""));
     const bool finished = AchievementExtension::IsFinished(achievement);
     const bool completed = listener->IsCompleted();

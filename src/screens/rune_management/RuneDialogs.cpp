@@ -23,10 +23,6 @@ namespace {
 constexpr float DialogSeconds = 0.16f;
 constexpr float OpenOvershoot = 0.05f;
 
-void SetLocalizedText(const Ref<Label>& label, const std::string& text) {
-    if (label) SetLocalized(label, text);
-}
-
 Task<> Appear(Ref<Transform> content, Ref<CanvasGroup> group) {
     if (content) {
         content->SetLocalScale(Vector3::Zero);
@@ -50,7 +46,7 @@ RuneDetailDialogData::RuneDetailDialogData(RuneInSlot slot, std::function<void()
                                            std::function<void()> unequip)
     : Slot(std::move(slot)), ReplaceRuneAction(std::move(replace)), UnequipRuneAction(std::move(unequip)) {
     DialogAssetKey = "RuneDetailDialog";
-    TextSetter = [](const Ref<Label>& label, const std::string& text) { SetLocalizedText(label, text); };
+    TextSetter = [](const Ref<Label>& label, const std::string& text) { SetLocalizedIfPresent(label, text); };
 }
 
 void RuneDetailDialog::Describe(TypeBuilder<RuneDetailDialog> type) {
@@ -164,7 +160,7 @@ Task<Ref<RuneSelectionWidget>> RuneSelectionWidget::Set(Ref<IRune> rowRune, Ref<
 RuneSelectionDialogData::RuneSelectionDialogData(RuneInSlot slot, std::function<void(Ref<IRune>)> select)
     : Slot(std::move(slot)), SelectAction(std::move(select)) {
     DialogAssetKey = "RuneSelectionDialog";
-    TextSetter = [](const Ref<Label>& label, const std::string& text) { SetLocalizedText(label, text); };
+    TextSetter = [](const Ref<Label>& label, const std::string& text) { SetLocalizedIfPresent(label, text); };
 }
 
 void RuneSelectionDialog::Describe(TypeBuilder<RuneSelectionDialog> type) {

@@ -20,10 +20,6 @@ std::string Percentage(float fraction) {
                       : Format("{0:0.#}%", fraction * 100);
 }
 
-void Write(const Ref<Label>& label, const std::string& text) {
-    if (label) SetLocalized(label, text);
-}
-
 }  // namespace
 
 void MinionElementIconWidget::Describe(TypeBuilder<MinionElementIconWidget> type) {
@@ -75,7 +71,7 @@ Task<> RuneBonusWidget::Set(Ref<IMinionDefinition> definition, float bonus) {
     }
     if (minionBlock) minionBlock->SetActive(true);
     if (minionIcon) co_await minionIcon->SetImage(definition->MinionIcon.Asset2DKey);
-    Write(bonusText, Format("+{0:P0}", bonus));
+    SetLocalizedIfPresent(bonusText, Format("+{0:P0}", bonus));
 }
 
 void RuneBonusPanel::Describe(TypeBuilder<RuneBonusPanel> type) {
@@ -87,7 +83,7 @@ Task<> RuneBonusPanel::Refresh() {
     const Ref<RuneBonusPanel> self(this);
     const auto elemental = CommonLocator::Get<IElementalManager>();
     const RuneBonusInfo info = elemental->GetRuneBonusInfo();
-    Write(playerDamageReductionText, Percentage(info.PlayerDamageReduction));
+    SetLocalizedIfPresent(playerDamageReductionText, Percentage(info.PlayerDamageReduction));
     std::vector<Task<>> tasks;
     size_t index = 0;
     for (const auto& [minion, bonus] : info.MinionBonuses) {
@@ -103,9 +99,9 @@ Task<> RuneBonusPanel::Refresh() {
         const float* value = info.ElementModifiers.Find(element);
         return value ? *value : 0.f;
     };
-    Write(skeletalBonus, Percentage(modifier(EntityElement::Skeletal)));
-    Write(spectralBonus, Percentage(modifier(EntityElement::Spectral)));
-    Write(demonicBonus, Percentage(modifier(EntityElement::Demonic)));
+    SetLocalizedIfPresent(skeletalBonus, Percentage(modifier(EntityElement::Skeletal)));
+    SetLocalizedIfPresent(spectralBonus, Percentage(modifier(EntityElement::Spectral)));
+    SetLocalizedIfPresent(demonicBonus, Percentage(modifier(EntityElement::Demonic)));
     co_await WhenAll(std::move(tasks));
 }
 

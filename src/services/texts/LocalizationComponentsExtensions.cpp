@@ -26,6 +26,10 @@ void LocalizationComponentsExtensions::SetLocalized(const Ref<Label>& label, std
                  CommonLocator::TryGet<ILocalizationComponentsManager>());
 }
 
+void LocalizationComponentsExtensions::SetLocalizedIfPresent(const Ref<Label>& label, std::string_view text) {
+    if (label) SetLocalized(label, text);
+}
+
 void LocalizationComponentsExtensions::SetLocalized(const Ref<Label>& label, std::string_view text,
                                                     const Ref<ITextsApi>& texts,
                                                     const Ref<ILocalizationComponentsManager>& manager) {

@@ -13,6 +13,8 @@ class ITextsApi;
 inline namespace LocalizationComponentsExtensions {
 /// `text` is the text itself, not its id.
 void SetLocalized(const Ref<Label>& label, std::string_view text);
+/// The same for a label that a view's template may leave out: an empty one is passed over.
+void SetLocalizedIfPresent(const Ref<Label>& label, std::string_view text);
 /// Either service may be none.
 void SetLocalized(const Ref<Label>& label, std::string_view text, const Ref<ITextsApi>& texts,
                   const Ref<ILocalizationComponentsManager>& manager);

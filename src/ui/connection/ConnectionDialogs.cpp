@@ -61,10 +61,6 @@ std::optional<Wording> WordingOf(const CommunicationState& state) {
     return std::nullopt;
 }
 
-void SetLocalizedIfPresent(const Ref<Label>& label, const std::string& text) {
-    if (label) SetLocalized(label, text);
-}
-
 }  // namespace
 
 std::optional<ConnectionStateMessage> CommunicationHelperExtensions::ConvertStateToMessage(
