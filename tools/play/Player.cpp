@@ -53,6 +53,8 @@ namespace {
 
 constexpr float DefaultUntilSeconds = 60;
 constexpr float DefaultAutoplaySeconds = 1800;
+/// More than the road's stages between two levels of a new player, with a lost one or two among them.
+constexpr int DefaultRoadBattles = 8;
 /// Longer than any screen of the game makes a player wait with nothing to tap: the longest, a battle resumed after its
 /// last wave, plays its intro, finalizes and waits for the ending before the victory window opens, 6 s in all.
 constexpr float StuckSeconds = 12;
@@ -330,6 +332,9 @@ void Player::Run(const std::string& line) {
     } else if (command == "gear") {
         expect(2, 3, "NAME RARITY [COUNT]");
         Gear(words[1], words[2], words.size() == 4 ? ParseCount(words[3]) : 1);
+    } else if (command == "road") {
+        expect(1, 2, "LEVEL [BATTLES]");
+        Road(ParseCount(words[1]), words.size() == 3 ? ParseCount(words[2]) : DefaultRoadBattles);
     } else if (command == "outfit") {
         expect(0, 0, "");
         Outfit();
@@ -544,6 +549,21 @@ void Player::Gear(const std::string& name, const std::string& tier, int count) {
     Await(gear->CheatAddGear(ids, *rarity), "Adding the gear");
     if (gear->GetAllGear().size() + gear->GetAllTokens().size() != before + ids.size())
         throw PlayFailure(fmt::format("The server gave no {}.", definition->Name));
+}
+
+void Player::Road(int level, int battles) {
+    const auto profile = CommonLocator::TryGet<IPlayerProfileManager>();
+    if (!profile) throw PlayFailure("The game has no player profile.");
+    // The home screen's own button: the bottom bar's middle one, which leads to the town, has the same name.
+    const std::string battle = "MainView(Clone)/Battle";
+    for (int played = 0; profile->GetLevelInfo().currentLevel < level; ++played) {
+        if (played >= battles) {
+            throw PlayFailure(fmt::format("{} battles on the road did not bring level {}: the player is at level {}.",
+                                          battles, level, profile->GetLevelInfo().currentLevel));
+        }
+        Tap(battle);
+        Autoplay("MainState", DefaultAutoplaySeconds);
+    }
 }
 
 void Player::Outfit() {

@@ -85,6 +85,9 @@ private:
     int32_t WindowSetIndex();
     /// Plays until NAME is reached, or fails when the time runs out. A bot that does not move only taps.
     void Autoplay(const std::string& name, float seconds, bool moves = true);
+    /// From the home screen, as a player goes on along the road: taps the home screen's battle button and lets the
+    /// bot play to the home screen again, battle after battle, until the player has the level; fails after so many.
+    void Road(int level, int battles);
     /// From the home screen: unlocks the stage through the server's development actions, fills the energy, brings
     /// the road to it and taps the battle button.
     void Stage(int chapter, int stage, ProgressMode mode);
