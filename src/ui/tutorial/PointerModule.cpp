@@ -124,6 +124,12 @@ Task<> Pointer::ShowOn(Ref<IPointerAnchorRef> anchor, std::string sectionName, R
     const auto transform = GetTransform();
     transform->SetParent(anchor->Container(), Keep::LocalPose);
     transform->SetLocalPosition({});
+    // The hand's rectangle fills its anchor again: hidden, it kept the offsets of wherever it pointed before, and
+    // under a new anchor those would leave it pointing at the old place.
+    if (const auto rect = RectTransform::Of(*transform)) {
+        rect->SetAnchors(Vector2::Zero, Vector2::One);
+        rect->SetOffsets(Vector2::Zero, Vector2::Zero);
+    }
     transform->SetLocalScale(Vector3::One);
     if (canvas) canvas->OverrideSorting = settings->ToFrontLayer;
     GetSceneObject()->SetActive(true);

@@ -2,6 +2,7 @@
 
 #include "framework/core/CommonLocator.h"
 #include "platform/input/Input.h"
+#include "platform/toolkit/Layout.h"
 #include "runtime/TypeBuilder.h"
 #include "runtime/Waits.h"
 #include "services/texts/Module.h"
@@ -267,6 +268,12 @@ Anchors(Screen):
     Await(pointers->ShowPointer("Grave", std::nullopt, false, mostLeft));
     EXPECT_EQ(Shown().front()->AnchorRef.GetObject(), left.GetObject());
     EXPECT_STREQ(Shown().front()->ActiveStyle()->SectionName.c_str(), "Top");
+    // Taken again from the pool, the hand stands where it points now, not where it pointed before.
+    Layout::Flush();
+    const Vector2 hand = RectTransform::Of(*Shown().front())->GetScreenRect().Center();
+    const Vector2 target = Find<RectTransform>("Left")->GetScreenRect().Center();
+    EXPECT_NEAR(hand.x, target.x, 1);
+    EXPECT_NEAR(hand.y, target.y, 1);
     Await(pointers->ShowPointer(Ref<IPointerAnchorRef>(left), false, nullptr));
     EXPECT_EQ(Shown().size(), 1u) << "A second show on the same anchor reuses its pointer";
 
