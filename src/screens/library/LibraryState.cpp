@@ -29,6 +29,18 @@ void SetTabLook(const Ref<UIButton>& button, bool on) {
     if (const auto look = button->GetComponent<TwoStateWidget>()) look->SetState(on);
 }
 
+/// The records whose data is a `TRecord` of the given kind, in their order.
+template <class TRecord, class TKind>
+std::vector<Ref<ILibraryRecordDefinition>> OfKind(const std::vector<Ref<ILibraryRecordDefinition>>& definitions,
+                                                  TKind TRecord::* field, TKind kind) {
+    std::vector<Ref<ILibraryRecordDefinition>> kept;
+    for (const auto& definition : definitions) {
+        const auto record = As<TRecord>(definition->Data);
+        if (record && (*record).*field == kind) kept.push_back(definition);
+    }
+    return kept;
+}
+
 }  // namespace
 
 void LibraryView::Describe(TypeBuilder<LibraryView> type) {
@@ -129,22 +141,12 @@ LibraryViewController::RecordList LibraryViewController::WithStates(
 
 LibraryViewController::RecordList LibraryViewController::FilterSkill(
     LibrarySkillType type, const std::vector<Ref<ILibraryRecordDefinition>>& definitions) const {
-    std::vector<Ref<ILibraryRecordDefinition>> kept;
-    for (const auto& definition : definitions) {
-        const auto skill = As<LibraryRecordSkill>(definition->Data);
-        if (skill && skill->SkillType == type) kept.push_back(definition);
-    }
-    return WithStates(std::move(kept));
+    return WithStates(OfKind(definitions, &LibraryRecordSkill::SkillType, type));
 }
 
 LibraryViewController::RecordList LibraryViewController::FilterEnemy(
     LibraryEnemyType type, const std::vector<Ref<ILibraryRecordDefinition>>& definitions) const {
-    std::vector<Ref<ILibraryRecordDefinition>> kept;
-    for (const auto& definition : definitions) {
-        const auto enemy = As<LibraryRecordEnemy>(definition->Data);
-        if (enemy && enemy->EnemyType == type) kept.push_back(definition);
-    }
-    return WithStates(std::move(kept));
+    return WithStates(OfKind(definitions, &LibraryRecordEnemy::EnemyType, type));
 }
 
 LibraryRecordState LibraryViewController::GetLibraryRecordState(const ILibraryRecordDefinition& definition) const {
