@@ -1,6 +1,7 @@
 #include "screens/live_ops_event/LiveOpsEventState.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "battle/windows/shop_chest/ShopChestWindow.h"
 #include "data/version_contents/IVersionContent.h"
@@ -37,6 +38,25 @@
 
 namespace Tarnwick {
 namespace {
+
+/// Buys the store item: the purchase where it went through, none otherwise. A refusal is said in a toast: that the
+/// player cannot pay for it where the wallet is short, that the purchase failed for any other reason.
+Task<std::optional<Purchase>> BuyItem(int64_t storeItemId) {
+    const auto store = CommonLocator::Get<IStoreApi>();
+    const auto item = store->GetStoreItemModel(storeItemId);
+    if (!item) co_return std::nullopt;
+    Purchase purchase = co_await store->Purchase(item);
+    if (purchase.Outcome == Outcome::Invalid) {
+        const bool broke = purchase.Result && purchase.Result->Error == "UI/Toasts/Currency/NotEnough";
+        if (const auto toasts = CommonLocator::TryGet<IToastManager>()) {
+            toasts->ShowToast(LocalizationExtensions::ToLocalized(broke ? ToastsConstants::NotEnoughResourcesTextId
+                                                                        : ToastsConstants::FailedToPurchaseTextId),
+                              ToastType::Error, false);
+        }
+    }
+    if (purchase.Outcome != Outcome::Valid) co_return std::nullopt;
+    co_return purchase;
+}
 
 int32_t Owned(int64_t currency) {
     const auto wallet = CommonLocator::TryGet<ICurrencyApi>();
@@ -331,41 +351,19 @@ Task<> LiveOpsEventState::OnPlayShopLevel(PlayShopLiveOpsEventLevelEvent event) 
 
 Task<> LiveOpsEventState::BuyAndStartLevel(PlayShopLiveOpsEventLevelEvent event) {
     const Ref<LiveOpsEventState> self(this);
-    const auto store = CommonLocator::Get<IStoreApi>();
-    const auto item = store->GetStoreItemModel(event.PlayStoreItem.DefinitionId);
-    if (!item) co_return;
-    const Purchase purchase = co_await store->Purchase(item);
-    if (purchase.Outcome == Outcome::Invalid) {
-        const bool broke = purchase.Result && purchase.Result->Error == "UI/Toasts/Currency/NotEnough";
-        if (const auto toasts = CommonLocator::TryGet<IToastManager>()) {
-            toasts->ShowToast(LocalizationExtensions::ToLocalized(broke ? ToastsConstants::NotEnoughResourcesTextId
-                                                                        : ToastsConstants::FailedToPurchaseTextId),
-                              ToastType::Error, false);
-        }
-        co_return;
-    }
-    if (purchase.Outcome != Outcome::Valid) co_return;
+    const auto purchase = co_await BuyItem(event.PlayStoreItem.DefinitionId);
+    if (!purchase) co_return;
     if (const auto rewards = CommonLocator::TryGet<IRewardApi>();
-        rewards && purchase.Result && purchase.Result->Reward) {
-        rewards->DistributeReward(purchase.Result->Reward);
+        rewards && purchase->Result && purchase->Result->Reward) {
+        rewards->DistributeReward(purchase->Result->Reward);
     }
     co_await StartLevel(event);
 }
 
 Task<> LiveOpsEventState::OnOpenChestHandler(OpenChestLiveOpsEvent event) {
     const Ref<LiveOpsEventState> self(this);
-    const auto store = CommonLocator::Get<IStoreApi>();
-    const auto item = store->GetStoreItemModel(event.ChestStoreItem.DefinitionId);
-    if (!item) co_return;
-    const Purchase purchase = co_await store->Purchase(item);
-    if (purchase.Outcome == Outcome::Invalid) {
-        if (const auto toasts = CommonLocator::TryGet<IToastManager>()) {
-            toasts->ShowToast(LocalizationExtensions::ToLocalized(ToastsConstants::NotEnoughResourcesTextId),
-                              ToastType::Error, false);
-        }
-        co_return;
-    }
-    if (purchase.Outcome == Outcome::Valid) co_await ProcessPurchase(purchase);
+    const auto purchase = co_await BuyItem(event.ChestStoreItem.DefinitionId);
+    if (purchase) co_await ProcessPurchase(*purchase);
 }
 
 Task<> LiveOpsEventState::ProcessPurchase(Purchase purchase) {

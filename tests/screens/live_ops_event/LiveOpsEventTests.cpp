@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/core/CommonLocator.h"
+#include "game/dialogs/ToastsConstants.h"
 #include "game/notifications/Module.h"
 #include "game/widgets/Module.h"
 #include "game_logic/definitions/shared/StageDefinitions.h"
@@ -11,6 +12,8 @@
 #include "game_logic/store/shared/StoreCatalogue.h"
 #include "runtime/Waits.h"
 #include "screens/live_ops_event/LiveOpsEventState.h"
+#include "services/texts/LocalizationExtensions.h"
+#include "services/toasts/IToastManager.h"
 #include "support/app_services/AppServices.h"
 #include "support/player_profile/BlankPlayerProfileManager.h"
 #include "support/ui/UiTest.h"
@@ -33,7 +36,8 @@ public:
         co_await ScaledDelaySeconds(0.5f);
         auto result = Make<IPurchaseResult>();
         result->Reward = Make<Reward>();
-        co_return {result, customData, Outcome::Valid};
+        result->Error = refusal;
+        co_return {result, customData, refusal.empty() ? Outcome::Valid : Outcome::Invalid};
     }
     Ref<IStoreItemModel> GetStoreItemModel(int64_t) const override { return model; }
     const StoreItemModels& GetAllStoreItemModels() const override { return models; }
@@ -46,6 +50,13 @@ public:
     Ref<IStoreItemModel> model = Make<StoreItemModel>(Make<StoreItem>(), Make<StoreItemDefinition>());
     StoreItemModels models;
     int purchases = 0;
+    std::string refusal;  // The store's error for every purchase; none sells.
+};
+
+/// Keeps the messages of the toasts.
+struct RecordedToasts final : IToastManager {
+    void ShowToast(std::string message, ToastType, bool) override { messages.push_back(std::move(message)); }
+    std::vector<std::string> messages;
 };
 
 /// Starts every stage; counts the starts.
@@ -129,6 +140,30 @@ TEST_F(LiveOpsWindow, TwoQuickTapsOnTheShopEntryBuyOneAndStartOne) {
     EXPECT_EQ(stages->starts, 1);
     Settle();
     EXPECT_EQ(Top(), "BattleState");
+}
+
+// A purchase that the store refuses says why, for the entry to a level as for a chest: that the wallet is short, or
+// that the purchase failed. It starts no level and opens no chest.
+TEST_F(LiveOpsWindow, ARefusedPurchaseSaysWhyAndGoesNoFurther) {
+    const auto toasts = Make<RecordedToasts>();
+    CommonLocator::Register<IToastManager>(Ref<IToastManager>(toasts));
+    Open("LiveOpsEventState");
+    const auto window = Window();
+    for (const auto& [error, reason] :
+         {std::pair{"UI/Toasts/Currency/NotEnough", ToastsConstants::NotEnoughResourcesTextId},
+          {"Store/ItemUnavailable", ToastsConstants::FailedToPurchaseTextId}}) {
+        store->refusal = error;
+        window->OnPlayShopLevel(ShopPlay()).Forget();
+        StepSeconds(1);
+        window->OnOpenChestHandler(OpenChestLiveOpsEvent(Selection<StoreItemDefinition>(452))).Forget();
+        StepSeconds(1);
+        const std::string said = LocalizationExtensions::ToLocalized(reason);
+        EXPECT_EQ(toasts->messages, (std::vector<std::string>{said, said})) << error;
+        toasts->messages.clear();
+    }
+    EXPECT_EQ(stages->starts, 0);
+    Settle();
+    EXPECT_EQ(Top(), "LiveOpsEventState");
 }
 
 }  // namespace
