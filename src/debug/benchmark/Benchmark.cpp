@@ -31,6 +31,18 @@ void CollectTransforms(const Ref<Transform>& root, std::vector<Ref<Transform>>& 
     }
 }
 
+/// Names a setting's control and passes its changes on, in place of whatever its template bound to it.
+template <class TControl, class TValue>
+void Bind(const Object* owner, const Ref<Label>& label, const std::string& text, const Ref<TControl>& control,
+          std::function<void(TValue)> changed) {
+    SetLocalizedIfPresent(label, text);
+    if (!control) return;
+    control->ValueChanged.Clear();
+    control->ValueChanged.Add(owner, [changed](TValue value) {
+        if (changed) changed(value);
+    });
+}
+
 }  // namespace
 
 void Benchmark::Describe(TypeBuilder<Benchmark> type) {
@@ -185,12 +197,7 @@ void UiObjectToggle::Describe(TypeBuilder<UiObjectToggle> type) {
 }
 
 void UiObjectToggle::Initialize(const std::string& text, std::function<void(bool)> changed) {
-    if (label) SetLocalized(label, text);
-    if (!toggle) return;
-    toggle->ValueChanged.Clear();
-    toggle->ValueChanged.Add(this, [changed](bool on) {
-        if (changed) changed(on);
-    });
+    Bind(this, label, text, toggle, std::move(changed));
 }
 
 void ObjectToggle::Describe(TypeBuilder<ObjectToggle> type) {
@@ -215,12 +222,7 @@ void UiSlider::Describe(TypeBuilder<UiSlider> type) {
 }
 
 void UiSlider::Initialize(const std::string& text, std::function<void(float)> changed) {
-    if (label) SetLocalized(label, text);
-    if (!slider) return;
-    slider->ValueChanged.Clear();
-    slider->ValueChanged.Add(this, [changed](float value) {
-        if (changed) changed(value);
-    });
+    Bind(this, label, text, slider, std::move(changed));
 }
 
 void CustomLod::Describe(TypeBuilder<CustomLod> type) {
