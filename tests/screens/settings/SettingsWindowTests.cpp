@@ -8,6 +8,7 @@
 #include "platform/services/PlatformServices.h"
 #include "platform/toolkit/Controls.h"
 #include "platform/toolkit/Label.h"
+#include "platform/toolkit/RectTransform.h"
 #include "screens/settings/SettingsEvents.h"
 #include "screens/settings/SettingsWindow.h"
 #include "services/audio/IAudioManager.h"
@@ -89,11 +90,28 @@ TEST_F(Settings, InArabicTheOptionsAndVersionReadInArabicWhileWhatIsStoredStaysT
     EXPECT_EQ(caption("Joystick"), "Fixed");
     ASSERT_TRUE(version().starts_with("Version: ")) << version();
     const std::string numbers = version().substr(std::string_view("Version: ").size());
+    // A row reads from the side where its language begins: its name, then its control.
+    const auto nameLeadsFromTheRight = [this] {
+        std::vector<bool> fromTheRight;
+        for (const auto& [row, control] : {std::pair<std::string_view, std::string_view>{"Sounds", "Toggle"},
+                                           {"Vibration", "Toggle"},
+                                           {"Language", "Dropdown"},
+                                           {"Camera", "Dropdown"}}) {
+            const auto x = [&](std::string_view name) {
+                const auto found = root->GetTransform()->FindDescendant(row)->Find(name);
+                return RectTransform::Of(*found->GetSceneObject())->GetScreenRect().x;
+            };
+            fromTheRight.push_back(x("Label") > x(control));
+        }
+        return fromTheRight;
+    };
+    EXPECT_EQ(nameLeadsFromTheRight(), std::vector<bool>(4, false));
 
     // The window follows the change of language that its own row makes.
     services.Texts->SelectUserLanguage(Arabic).Wait();
     Step(2);
     EXPECT_EQ(Selector("Camera")->GetValue(), 1) << "The selection outlives the change";
+    EXPECT_EQ(nameLeadsFromTheRight(), std::vector<bool>(4, true));
     EXPECT_EQ(caption("Camera"), services.Texts->GetText("UI/Settings/CameraBehaviours/Close"));
     EXPECT_EQ(caption("Joystick"), services.Texts->GetText("UI/Settings/JoystickModes/Fixed"));
     for (const std::string& name : Selector("Camera")->GetOptions())
