@@ -42,12 +42,13 @@ ROUTES = {
 class Game:
     """The game in a window of its own virtual display, with its report read as it comes."""
 
-    def __init__(self, program, data, picture, seconds):
+    def __init__(self, program, data, picture, seconds, options=()):
         self.server = subprocess.Popen(["Xvfb", "-displayfd", "1", "-screen", "0", "720x1280x24", "-nolisten", "tcp"],
                                        stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
         self.env = dict(os.environ, DISPLAY=":" + self.server.stdout.readline().strip())
         self.env.pop("SDL_VIDEODRIVER", None)
-        self.process = subprocess.Popen([program, "--data", data, "--report", "--screenshot", picture, str(seconds)],
+        self.process = subprocess.Popen([program, "--data", data, "--report", "--screenshot", picture, str(seconds),
+                                         *options],
                                         stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, env=self.env, text=True)
         self.lines = queue.Queue()
         self.view = {}

@@ -1,0 +1,89 @@
+#!/usr/bin/env python3
+"""meta_windows_in_window.py GAME PLAYER OUT: pictures of the windows over the home screen that no other picture shows,
+in the real window, in English and in Arabic, to be looked at: the live event, the energy deal, the inbox, the settings
+and the debug menu. The saved games are those of gear_screens_in_window.py, a player at the tenth level; each window
+takes a start of its own, four at a time, and is drawn into OUT/<window>_<language>.png."""
+
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+from concurrent.futures import ThreadPoolExecutor
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+
+from debug_menu_in_window import SEQUENCE, settings_with_code, CODE  # noqa: E402
+from gear_screens_in_window import Game, prepare  # noqa: E402
+
+SHOT_AT = 25
+
+ROUTES = {
+    "live_event": [("tap", "LiveOpsEvent"), ("window", "LiveOpsEventState")],
+    "energy": [("tap", "Add"), ("window", "EnergyWindow")],
+    "inbox": [("tap", "Inbox"), ("window", "InboxWindow")],
+    "settings": [("tap", "Settings"), ("window", "SettingsWindow")],
+    "debug_menu": [("keys", SEQUENCE), ("shows", "CodeField"), ("tap", "CodeField"), ("type", CODE),
+                   ("tap", "Confirm"), ("shows", "MenuCloseButton")],
+}
+
+
+def xdotool(game, *arguments):
+    subprocess.run(["xdotool", *arguments], env=game.env, check=True)
+
+
+def picture(program, saved, out, screen, language):
+    folder = tempfile.mkdtemp()
+    data = os.path.join(folder, "data")
+    shutil.copytree(saved, data)
+    target = os.path.join(out, f"{screen}_{language}.png")
+    game = None
+    try:
+        game = Game(program, data, target, SHOT_AT, ["--settings", settings_with_code(folder)])
+        game.home()
+        for step, name in ROUTES[screen]:
+            if step == "tap":
+                game.click(name)
+            elif step == "keys":
+                for key in name:
+                    xdotool(game, "key", "--window", game.window, key)
+                    time.sleep(0.05)
+            elif step == "type":
+                time.sleep(0.2)
+                xdotool(game, "type", "--window", game.window, "--delay", "40", name)
+                time.sleep(0.3)
+            elif step == "window":
+                game.until(lambda view: name in view.get("windows", []) and view.get("navigation") == "Idle", 20,
+                           name)
+            else:
+                game.until(lambda view: name in view.get("taps", {}), 20, name)
+        game.process.wait(timeout=400)
+        return f"{screen}_{language}: " + ("done" if os.path.exists(target) else "no picture")
+    except Exception as error:  # noqa: BLE001 - one window's failure is reported, the others go on
+        return f"{screen}_{language}: {error}"
+    finally:
+        if game:
+            game.close()
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+def main():
+    program, player, out = (os.path.abspath(path) for path in sys.argv[1:4])
+    os.makedirs(out, exist_ok=True)
+    with tempfile.TemporaryDirectory() as folder:
+        english, arabic = os.path.join(folder, "en"), os.path.join(folder, "ar")
+        prepare(player, "gear_screens.play", english)
+        shutil.copytree(english, arabic)
+        prepare(player, "arabic.play", arabic)
+        jobs = [(screen, language, saved) for language, saved in (("en", english), ("ar", arabic)) for screen in ROUTES]
+        with ThreadPoolExecutor(max_workers=4) as pool:
+            outcomes = list(pool.map(lambda job: picture(program, job[2], out, job[0], job[1]), jobs))
+    for outcome in outcomes:
+        print(outcome)
+    sys.exit(0 if all(outcome.endswith(": done") for outcome in outcomes) else 1)
+
+
+if __name__ == "__main__":
+    main()
