@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <map>
 
 #include "app/WalletReport.h"
 #include "data/version_contents/IVersionContent.h"
@@ -796,17 +797,45 @@ void Player::Monkey(int count, const std::string& within) {
     const auto inside = [&segment](const RectTransform& rect) {
         return (rect.GetTransform()->GetPath() + "/").find(segment) != std::string::npos;
     };
+    // The taps made while each screen or window was on top: what the monkey reached, and how often.
+    std::map<std::string, int> reached;
+    const auto top = [] {
+        const auto navigation = Navigation();
+        return navigation ? navigation->GetDisplayedName() : std::string();
+    };
+    // A tester shares the taps fairly among the controls: the copies of one control, as the tiles of a list, count as
+    // one, and a control tapped less often so far is likelier to be tapped next. Drawn evenly instead, the taps would
+    // pile up in a window of many buttons with one way out, and rarely take the long way to a screen some taps deep.
+    std::map<std::string, int> tapped;
     for (int tap = 0; tap < count; ++tap) {
         const auto targets = within.empty() ? Inspector::TapTargets() : Inspector::TapTargets(inside);
         if (targets.empty()) {
             StepSeconds(0.25f);
             continue;
         }
-        const Vector2 point = targets[std::uniform_int_distribution<size_t>(0, targets.size() - 1)(random)].Point;
+        // A control is known by the screen or window on top and its path: the bottom bar's middle button, shared by
+        // the screens, leads to the town from the home screen and home from the others.
+        const std::string on = top();
+        ++reached[on];
+        std::vector<std::string> controls;
+        std::map<std::string, int> copies;
+        for (const auto& target : targets)
+            ++copies[controls.emplace_back(on + " " + target.Target->GetTransform()->GetPath())];
+        std::vector<double> weights;
+        for (const auto& control : controls) weights.push_back(1.0 / ((1.0 + tapped[control]) * copies[control]));
+        const size_t chosen = std::discrete_distribution<size_t>(weights.begin(), weights.end())(random);
+        ++tapped[controls[chosen]];
+        const Vector2 point = targets[chosen].Point;
         TapAt(point);
         if (std::uniform_int_distribution<int>(0, 4)(random) == 0) TapAt(point);
         StepSeconds(std::uniform_real_distribution<float>(0.05f, 0.5f)(random));
     }
+    JsonValue screens = JsonValue::NewObject();
+    for (const auto& [name, taps] : reached) screens.Set(name.empty() ? std::string("(none)") : name, taps);
+    JsonValue line = JsonValue::NewObject();
+    line.Set("monkey", std::move(screens));
+    fmt::print("{}\n", line.ToString());
+    std::fflush(stdout);
 }
 
 void Player::Skip(double hours) {
