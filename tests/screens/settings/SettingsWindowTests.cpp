@@ -106,6 +106,13 @@ TEST_F(Settings, InArabicTheOptionsAndVersionReadInArabicWhileWhatIsStoredStaysT
         return fromTheRight;
     };
     EXPECT_EQ(nameLeadsFromTheRight(), std::vector<bool>(4, false));
+    // The player id reads after its caption: on its right, and in Arabic on its left.
+    const auto idIsLeftOfCaption = [this] {
+        const auto row = root->GetTransform()->FindDescendant("PlayerId");
+        return RectTransform::Of(*row->Find("Id"))->GetScreenRect().x <
+               RectTransform::Of(*row->Find("Caption"))->GetScreenRect().x;
+    };
+    EXPECT_FALSE(idIsLeftOfCaption());
 
     // The window follows the change of language that its own row makes.
     services.Texts->SelectUserLanguage(Arabic).Wait();
@@ -120,6 +127,7 @@ TEST_F(Settings, InArabicTheOptionsAndVersionReadInArabicWhileWhatIsStoredStaysT
         EXPECT_TRUE(name != "Fixed" && name != "Floating" && name != "Dynamic") << name;
     EXPECT_FALSE(version().starts_with("Version")) << version();
     EXPECT_NE(version().find(numbers), std::string::npos) << "The numbers stay as they are: " << version();
+    EXPECT_TRUE(idIsLeftOfCaption());
     EXPECT_TRUE(OverflowingTexts().empty()) << ::testing::PrintToString(OverflowingTexts());
     Screenshot("settings_window_arabic");
 
