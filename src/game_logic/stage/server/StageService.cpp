@@ -86,6 +86,8 @@ Ref<StartStageResult> StageService::StartStage(const ActionContext& context, con
     run->BattleStartTime = Now();
     battleStarts[session.UserId] = server.Uptime();
     activeStages->Save();
+    // What the battle's drops can carry is found now, while the battle loads, and not in the frame that ends it.
+    Drops().CurrenciesOf(stage->Id);
 
     const auto result = Make<StartStageResult>();
     result->ChangedAdActivities = ResetInBattleAdActivities(session, *stage);
