@@ -98,6 +98,7 @@ public:
         if (std::ranges::find(namesakes, &type) != namesakes.end()) return;
         namesakes.push_back(&type);
         registered.push_back(&type);
+        derivedOf.clear();
     }
 
     const TypeInfo* Find(std::string_view name, const TypeInfo* base) {
@@ -122,6 +123,24 @@ public:
         return registered;
     }
 
+    /// The registered types that are a `base`, kept until the next registration: a template asks for every object it
+    /// builds, and the test walks each type's bases.
+    std::vector<const TypeInfo*> RegisteredOf(const TypeInfo& base) {
+        size_t seen = 0;
+        std::vector<const TypeInfo*> types;
+        {
+            const std::shared_lock lock(mutex);
+            if (const auto found = derivedOf.find(&base); found != derivedOf.end()) return found->second;
+            seen = registered.size();
+            types = registered;
+        }
+        std::erase_if(types, [&](const TypeInfo* type) { return !type->IsA(base); });
+        const std::lock_guard lock(mutex);
+        // A type registered meanwhile is missing from the list: it is not kept.
+        if (registered.size() == seen) derivedOf.emplace(&base, types);
+        return types;
+    }
+
     /// Held while a description runs, which may need those of its bases. Guards CastSteps.
     std::recursive_mutex DescriptionMutex;
     std::deque<CastStep> CastSteps;
@@ -132,6 +151,7 @@ private:
     std::unordered_map<const std::type_info*, TypeInfo*> byAddress;  // Spares hashing the name.
     std::unordered_map<std::string, std::vector<const TypeInfo*>> byShortName;
     std::vector<const TypeInfo*> registered;
+    std::unordered_map<const TypeInfo*, std::vector<const TypeInfo*>> derivedOf;
 };
 
 using Detail::TypeTable;
@@ -159,9 +179,7 @@ const TypeInfo* FindType(std::string_view name, const TypeInfo* base) {
 }
 
 std::vector<const TypeInfo*> RegisteredTypes(const TypeInfo* base) {
-    auto types = TypeTable::Instance().Registered();
-    if (base) std::erase_if(types, [&](const TypeInfo* type) { return !type->IsA(*base); });
-    return types;
+    return base ? TypeTable::Instance().RegisteredOf(*base) : TypeTable::Instance().Registered();
 }
 
 void BindType(const TypeInfo& declared, const TypeInfo& concrete) {

@@ -107,6 +107,12 @@ int64_t MicrosecondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count();
 }
 
+int64_t MonotonicMicroseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<int64_t>(now.tv_sec) * 1'000'000 + now.tv_nsec / 1000;
+}
+
 int64_t ThreadCpuMicroseconds() {
     timespec now{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
@@ -162,12 +168,14 @@ void Player::Step() {
     if (FrameLoop::IsQuitRequested()) throw PlayFailure("The game has quit.");
     RunBetweenFrames();
     const auto start = std::chrono::steady_clock::now();
+    const int64_t began = MonotonicMicroseconds();
     const int64_t cpuStart = ThreadCpuMicroseconds();
     const int64_t waitsStart = VoluntarySwitches();
     FrameLoop::Step();
     if (drawsFrames) Gpu::DrawUnseenFrame({Display::GetSize().x, Display::GetSize().y});
     FrameSample frame{.Wall = MicrosecondsSince(start),
                       .Cpu = ThreadCpuMicroseconds() - cpuStart,
+                      .Began = began,
                       .Waited = VoluntarySwitches() != waitsStart};
     // The player's own look at the game is no part of the frame.
     battle.Update();
@@ -416,11 +424,13 @@ void Player::Measure() {
     std::string line = fmt::format(
         "{{\"rssMB\":{:.1f},\"peakMB\":{:.1f},\"frames\":{},\"medianMs\":{:.3f},\"p99Ms\":{:.3f},"
         "\"maxMs\":{:.3f},\"gameSeconds\":{:.1f},\"wallSeconds\":{:.2f},\"speed\":{:.1f},\"betweenMs\":{:.1f},"
-        "\"longestBetweenMs\":{:.3f},\"waited\":{},\"worstOwnMs\":{:.3f},\"peakEnemies\":{},\"enemyCap\":{}",
+        "\"longestBetweenMs\":{:.3f},\"waited\":{},\"medianOwnMs\":{:.3f},\"worstOwnMs\":{:.3f},\"peakEnemies\":{},"
+        "\"enemyCap\":{}",
         StatusMegabytes("VmRSS"), StatusMegabytes("VmHWM"), frames.size(), Percentile(walls, 0.5),
         Percentile(walls, 0.99), Percentile(walls, 1.0), gameSeconds, wallSeconds,
         wallSeconds > 0 ? gameSeconds / wallSeconds : 0.0, static_cast<double>(betweenMicroseconds) / 1000.0,
-        static_cast<double>(longestBetweenMicroseconds) / 1000.0, waited, worstOwn, peakEnemies, cap);
+        static_cast<double>(longestBetweenMicroseconds) / 1000.0, waited, Percentile(owns, 0.5), worstOwn, peakEnemies,
+        cap);
     if (!fullLoad.empty()) {
         line += fmt::format(
             ",\"fullLoad\":{{\"atLeast\":{},\"frames\":{},\"medianMs\":{:.3f},\"p99Ms\":{:.3f},\"maxMs\":{:.3f}}},"
@@ -441,7 +451,8 @@ void Player::Measure() {
                     held.Textures + held.Targets, static_cast<double>(held.TextureBytes + held.TargetBytes) / Megabyte);
     fmt::print("{}}}\n", line);
     // The worst five by their own time, to find what made them slow: [game second, wall ms, CPU ms, waited, demons,
-    // kills, the windows shown].
+    // kills, the windows shown, the second of the monotonic clock at which it began, as `perf record -k
+    // CLOCK_MONOTONIC` stamps its samples].
     std::vector<size_t> order(frames.size());
     for (size_t i = 0; i < order.size(); ++i) order[i] = i;
     const size_t worst = std::min<size_t>(5, order.size());
@@ -450,10 +461,11 @@ void Player::Measure() {
     std::string list;
     for (size_t i = 0; i < worst; ++i) {
         const FrameSample& frame = frames[order[i]];
-        list += fmt::format("{}[{:.2f},{:.3f},{:.3f},{},{},{},\"{}\"]", i ? "," : "",
+        list += fmt::format("{}[{:.2f},{:.3f},{:.3f},{},{},{},\"{}\",{:.6f}]", i ? "," : "",
                             static_cast<double>(order[i]) / FrameTime::StepsPerSecond,
                             static_cast<double>(frame.Wall) / 1000.0, static_cast<double>(frame.Cpu) / 1000.0,
-                            frame.Waited ? 1 : 0, frame.Enemies, frame.Kills, windowSets[frame.Windows]);
+                            frame.Waited ? 1 : 0, frame.Enemies, frame.Kills, windowSets[frame.Windows],
+                            static_cast<double>(frame.Began) / 1e6);
     }
     fmt::print("{{\"worst\":[{}]}}\n", list);
     std::fflush(stdout);

@@ -133,6 +133,9 @@ private:
         /// Wall-clock and thread CPU time, in microseconds.
         int64_t Wall = 0;
         int64_t Cpu = 0;
+        /// When the frame began, in microseconds of the monotonic clock, so that a profile taken on that clock can be
+        /// cut to the frame.
+        int64_t Began = 0;
         /// The frame gave up the CPU to wait, on the disk, a lock or a sleep.
         bool Waited = false;
         /// The demons on the field at the frame's end, and those killed in it.

@@ -283,12 +283,22 @@ std::string FoldedName(std::string_view name) {
     return folded;
 }
 
+bool SameFoldedName(std::string_view name, std::string_view folded) {
+    size_t at = 0;
+    for (const unsigned char letter : name) {
+        if (!std::isalnum(letter)) continue;
+        if (at == folded.size() || folded[at] != static_cast<char>(std::tolower(letter))) return false;
+        ++at;
+    }
+    return at == folded.size();
+}
+
 const FieldInfo* FindContentField(const TypeInfo& type, std::string_view name) {
     const std::string folded = FoldedName(name);
     const FieldInfo* found = nullptr;
     // The last match, so that a class's own field hides an inherited one that differs only in case.
     for (const FieldInfo& field : type.Fields()) {
-        if (field.IsState() && (FoldedName(field.Name) == folded || field.JsonKey == name)) found = &field;
+        if (field.IsState() && (SameFoldedName(field.Name, folded) || field.JsonKey == name)) found = &field;
     }
     return found;
 }

@@ -45,6 +45,8 @@ void SetContentConverter(Read read) {
 
 /// Letters and digits only, in lower case: how the names of fields are compared.
 std::string FoldedName(std::string_view name);
+/// Whether `name` folds to `folded`, which FoldedName gave; it allocates nothing, as a template asks for every field.
+bool SameFoldedName(std::string_view name, std::string_view folded);
 /// The field that content may set under this name, or null.
 const FieldInfo* FindContentField(const TypeInfo& type, std::string_view name);
 /// The node as a map of fields: a single value stands for the first field, and a list for the fields in order. For a

@@ -1,6 +1,7 @@
 #include "platform/assets/Templates.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "platform/assets/Blueprint.h"
 #include "platform/assets/Content.h"
@@ -53,34 +54,42 @@ void CollectMatches(const Transform& parent, std::string_view prefix, const Type
     }
 }
 
-/// Everything that a path can mean from `from`: below it first, then below each of its ancestors in turn.
-std::vector<Transform*> Candidates(Transform& from, std::string_view path) {
+/// Calls `visit` with everything that a path can mean from `from`, in order, until it returns true: below it first,
+/// the nearest first, then below each of its ancestors in turn, each scope itself after what is below it. Returns
+/// whether a visit returned true. Most references name something near, so stopping there spares walking the tree.
+bool VisitCandidates(Transform& from, std::string_view path, const std::function<bool(Transform&)>& visit) {
     const size_t slash = path.find('/');
     const std::string_view head = path.substr(0, slash);
-    std::vector<Transform*> heads;
-    if (head == ".") heads.push_back(&from);
-    if (head == ".." && from.GetParent()) heads.push_back(from.GetParent().Get());
-    for (Transform* scope = &from; scope && head != "." && head != ".."; scope = scope->GetParent().Get()) {
-        auto below = ByDepth(*scope);
-        std::rotate(below.begin(), below.begin() + 1, below.end());
-        std::ranges::copy_if(below, std::back_inserter(heads), [&](Transform* one) { return one->GetName() == head; });
+    const std::string_view rest = slash == path.npos ? std::string_view() : path.substr(slash + 1);
+    const auto visitHead = [&](Transform& one) {
+        if (slash == path.npos) return visit(one);
+        if (rest.starts_with("..")) return VisitCandidates(one, rest, visit);
+        Transform* end = one.Find(rest).Get();
+        return end && visit(*end);
+    };
+    if (head == ".") return visitHead(from);
+    if (head == "..") return from.GetParent() && visitHead(*from.GetParent());
+    std::vector<Transform*> below;
+    for (Transform* scope = &from; scope; scope = scope->GetParent().Get()) {
+        below.clear();
+        for (const auto& child : scope->GetChildren()) below.push_back(child.Get());
+        for (size_t i = 0; i < below.size(); ++i) {
+            Transform& one = *below[i];
+            if (one.GetName() == head && visitHead(one)) return true;
+            for (const auto& child : one.GetChildren()) below.push_back(child.Get());
+        }
+        if (scope->GetName() == head && visitHead(*scope)) return true;
     }
-    if (slash == path.npos) return heads;
-
-    std::vector<Transform*> ends;
-    const std::string_view rest = path.substr(slash + 1);
-    for (Transform* start : heads) {
-        const auto found = rest.starts_with("..") ? Candidates(*start, rest) : std::vector{start->Find(rest).Get()};
-        std::ranges::copy_if(found, std::back_inserter(ends), [](Transform* end) { return end != nullptr; });
-    }
-    return ends;
+    return false;
 }
 
 std::vector<Ref<Object>> ResolvePattern(Transform& from, std::string_view pattern, const TypeInfo& type) {
     std::vector<Ref<Object>> matches;
     if (const size_t slash = pattern.rfind('/'); slash != pattern.npos) {
-        const auto parents = Candidates(from, pattern.substr(0, slash));
-        if (!parents.empty()) CollectMatches(*parents[0], pattern.substr(slash + 1), type, false, matches);
+        VisitCandidates(from, pattern.substr(0, slash), [&](Transform& parent) {
+            CollectMatches(parent, pattern.substr(slash + 1), type, false, matches);
+            return true;
+        });
         return matches;
     }
     for (Transform* scope = &from; scope && matches.empty(); scope = scope->GetParent().Get()) {
@@ -92,9 +101,12 @@ std::vector<Ref<Object>> ResolvePattern(Transform& from, std::string_view patter
 std::vector<Ref<Object>> Resolve(Transform& from, const ContentNode& name, const TypeInfo& type) {
     const std::string_view path = name.Text();
     if (path.ends_with('*')) return ResolvePattern(from, path.substr(0, path.size() - 1), type);
-    for (const Transform* candidate : Candidates(from, path)) {
-        if (const auto match = Aspect(*candidate, type)) return {match};
-    }
+    Ref<Object> match;
+    VisitCandidates(from, path, [&](Transform& candidate) {
+        match = Aspect(candidate, type);
+        return match != nullptr;
+    });
+    if (match) return {match};
     return {};
 }
 
@@ -109,7 +121,7 @@ void BindByName(Component& component, const ContentNode& given) {
         if (std::ranges::count(mentioned, &field) > 0) continue;
         const std::string wanted = FoldedName(field.Name);
         for (const Transform* candidate : ByDepth(*component.GetTransform())) {
-            if (candidate == component.GetTransform() || FoldedName(candidate->GetName()) != wanted) continue;
+            if (candidate == component.GetTransform() || !SameFoldedName(candidate->GetName(), wanted)) continue;
             const auto match = Aspect(*candidate, field.Type->Element());
             if (!match) continue;
             field.Modify(AddressOf(component), [&](void* value) { field.Type->SetObject(value, match); });

@@ -52,7 +52,8 @@ std::optional<Bitmap> RenderTexture::ReadBack(float scale) {
     }
     Bitmap bitmap = target->Read();
     if (scale == 1) return bitmap;
-    return bitmap.Resized({Math::TruncateToInt(bitmap.Size.x * scale), Math::TruncateToInt(bitmap.Size.y * scale)});
+    const glm::ivec2 size{Math::TruncateToInt(bitmap.Size.x * scale), Math::TruncateToInt(bitmap.Size.y * scale)};
+    return scale < 1 ? bitmap.Shrunk(size) : bitmap.Resized(size);
 }
 
 }  // namespace Quorvel

@@ -194,6 +194,22 @@ Stage:
     EXPECT_EQ(small.SampleAlpha({0.05f, 0.9f}), 0);
 }
 
+TEST(Bitmap, ShrinkingAveragesTheBlockUnderEachPixelAndCoversEverySourcePixel) {
+    // 5 x 2 to 2 x 1: the blocks are columns 0..1 and 2..4, both rows.
+    Bitmap picture({5, 2});
+    for (int x = 0; x < 5; ++x) {
+        picture.At(x, 0) = glm::u8vec4(x * 50, 0, 255, x < 2 ? 255 : 0);
+        picture.At(x, 1) = glm::u8vec4(x * 50, 100, 255, x < 2 ? 255 : 0);
+    }
+    const Bitmap small = picture.Shrunk({2, 1});
+    ASSERT_EQ(small.Size, glm::ivec2(2, 1));
+    EXPECT_EQ(small.At(0, 0), glm::u8vec4(25, 50, 255, 255));
+    EXPECT_EQ(small.At(1, 0), glm::u8vec4(150, 50, 255, 0));
+    // Never below one pixel nor above the picture's own size.
+    EXPECT_EQ(picture.Shrunk({0, 0}).Size, glm::ivec2(1, 1));
+    EXPECT_EQ(picture.Shrunk({9, 9}).At(4, 1), picture.At(4, 1));
+}
+
 TEST_F(Render, EveryModelFitsItsPortrait) {
     for (const std::string& key : Assets::Keys<Model>()) {
         if (!Assets::Load<Model>(key)->HasParts()) continue;

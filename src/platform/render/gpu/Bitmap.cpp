@@ -4,6 +4,7 @@
 #include <stb/stb_image_resize.h>
 #include <stb/stb_image_write.h>
 
+#include <algorithm>
 #include <cstring>
 #include <glm/common.hpp>
 #include <stdexcept>
@@ -24,6 +25,30 @@ Bitmap Bitmap::Resized(glm::ivec2 size) const {
     Bitmap result(glm::max(size, 1));
     if (Pixels.empty()) return result;
     stbir_resize_uint8(&Pixels[0].x, Size.x, Size.y, 0, &result.Pixels[0].x, result.Size.x, result.Size.y, 0, 4);
+    return result;
+}
+
+Bitmap Bitmap::Shrunk(glm::ivec2 size) const {
+    Bitmap result(glm::clamp(size, glm::ivec2(1), glm::max(Size, 1)));
+    if (Pixels.empty()) return result;
+    // The block of source pixels [first, end) that output pixel `at` covers along one axis; never empty.
+    const auto block = [](int at, int source, int target) {
+        const int first = static_cast<int>(static_cast<int64_t>(at) * source / target);
+        const int end = static_cast<int>(static_cast<int64_t>(at + 1) * source / target);
+        return glm::ivec2(first, std::max(end, first + 1));
+    };
+    for (int y = 0; y < result.Size.y; ++y) {
+        const glm::ivec2 rows = block(y, Size.y, result.Size.y);
+        for (int x = 0; x < result.Size.x; ++x) {
+            const glm::ivec2 columns = block(x, Size.x, result.Size.x);
+            glm::uvec4 sum(0);
+            for (int row = rows.x; row < rows.y; ++row) {
+                for (int column = columns.x; column < columns.y; ++column) sum += glm::uvec4(At(column, row));
+            }
+            const auto count = static_cast<unsigned>((rows.y - rows.x) * (columns.y - columns.x));
+            result.At(x, y) = glm::u8vec4((sum + count / 2) / count);
+        }
+    }
     return result;
 }
 

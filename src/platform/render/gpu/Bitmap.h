@@ -22,6 +22,9 @@ struct Bitmap {
     /// Alpha from 0 to 1, filtered bilinearly, at a texture coordinate that is clamped to the edges.
     float SampleAlpha(glm::vec2 uv) const;
     Bitmap Resized(glm::ivec2 size) const;
+    /// Smaller, each pixel the mean of the block of pixels it covers: a cheap area filter for a large reduction,
+    /// where `Resized`'s filter costs tens of milliseconds for a screen-sized picture.
+    Bitmap Shrunk(glm::ivec2 size) const;
 
     /// Creates missing folders. Throws when the file cannot be written.
     void SavePng(const std::filesystem::path& file) const;
