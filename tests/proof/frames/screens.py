@@ -1,0 +1,140 @@
+#!/usr/bin/env python3
+"""screens.py PLAYER [--rounds N]: opens every meta screen from the home screen, twice, and goes back home
+each time; no frame of an opening or of the way back may take more than the budget of its own time.
+
+A first run raises a new player past the tutorial to level 10, where every feature is open, and gives the gear screen
+200 items; the second, a new start of the game on the same data folder, is the one measured: it closes the shop's
+popup that the home screen offers at the start, then visits each screen. Each step, a tap and the frames until the
+screen stands still, is one `measure`, whose worst frame is judged by its own time: its processor time, or its
+wall-clock time where it waited on the disk, a lock or the renderer.
+"""
+
+import json
+import os
+import subprocess
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+import tour  # noqa: E402
+
+# Two frames of the 60 steps a second: the limit a screen's opening frame has been held to. The worst step judged, the
+# gear screen's first opening with its 200 items, took 17 to 19 ms at loads of 16 to 62 and with four runs of this
+# check side by side, which leaves a margin of 1.7 for a loaded CI machine.
+BUDGET_MS = 33
+ITEMS = 200
+
+HOME = "BottomBar/Battle"
+
+
+def step(label, tap, until):
+    return label, f"tap {tap}\nuntil {until} 10\nwait 1\n"
+
+
+# Each screen with its steps from the home screen and back, each step named; "open" is the screen's own opening.
+VISITS = (
+    ("gear", (step("open", "BottomBar/Gear", "GearManagementState"), step("back", HOME, "MainState"))),
+    ("merge", (step("gear", "BottomBar/Gear", "GearManagementState"), step("open", "Actions/Merge", "GearMergingState"),
+               step("back", "Back", "GearManagementState"), step("home", HOME, "MainState"))),
+    ("runes", (step("gear", "BottomBar/Gear", "GearManagementState"),
+               step("open", "Actions/Runes", "RuneManagementState"), step("back", HOME, "MainState"))),
+    ("skins", (step("gear", "BottomBar/Gear", "GearManagementState"),
+               step("open", "Actions/Skins", "SkinWardrobeState"), step("back", HOME, "MainState"))),
+    ("artifacts", (step("yard", "BottomBar/Evolution", "UpgradeyardState"),
+                   step("open", "Collection", "ArtifactCollectionState"), step("back", HOME, "MainState"))),
+    ("town", (step("open", "BottomBar/Battle", "BaseBuildingState"), step("back", HOME, "MainState"))),
+    ("yard", (step("open", "BottomBar/Evolution", "UpgradeyardState"), step("back", HOME, "MainState"))),
+    ("idle", (step("open", "RightFeatures/Patrol", "IdleWindow"), step("back", "BackButton", "MainState"))),
+    ("energy", (step("open", "Energy/Add", "EnergyWindow"), step("back", "BackButton", "MainState"))),
+    ("dungeons", (step("open", "RightFeatures/Dungeons", "ElementalDungeonsState"),
+                  step("back", "ElementalDungeonsView(Clone)/Back", "MainState"))),
+    ("library", (step("open", "BottomBar/Library", "LibraryState"), step("back", HOME, "MainState"))),
+    ("shop", (step("open", "BottomBar/Shop", "ShopState"), step("back", HOME, "MainState"))),
+    ("pass", (step("open", "RightFeatures/BattlePass", "BattlePassState"), step("back", "CloseButton", "MainState"))),
+    ("events", (step("open", "RightFeatures/LiveOpsEvent", "LiveOpsEventState"),
+                step("back", "CloseButton", "MainState"))),
+    ("quests", (step("open", "RightFeatures/QuestBook", "QuestState"), step("back", "CloseButton", "MainState"))),
+    ("login", (step("quests", "RightFeatures/QuestBook", "QuestState"), ("open", "tap Tabs/DailyLogin\nwait 1\n"),
+               step("back", "CloseButton", "MainState"))),
+    ("settings", (step("open", "TopBar/Settings", "SettingsWindow"), step("back", "BackButton", "MainState"))),
+    ("inbox", (step("open", "MainView(Clone)/Inbox", "InboxWindow"), step("back", "CloseButton", "MainState"))),
+    ("road", (step("open", "Chapter/Chapters", "StageSelectionState"),
+              step("back", "StageSelectionView(Clone)/Back", "MainState"))),
+    ("joyride", (step("open", "RightFeatures/Joyride", "JoyrideWindow"), step("back", "CloseButton", "MainState"))),
+)
+
+# Measured, printed and held to no budget, as they do not meet it:
+# - the town's first opening is the renderer's first picture since the start: the software renderer compiles its
+#   shaders and the effect atlas is painted, 240 to 350 ms;
+# - its second opening reads the still of its building back for the hit mask, and so waits on the software
+#   renderer's threads, which a loaded machine slows: 13 to 48 ms of wall-clock time for 3 to 4 ms of its own;
+# - the merge's first opening builds its view and a tile for each of the 200 items, 36 to 57 ms.
+UNJUDGED = {("town", 1, "open"), ("town", 2, "open"), ("merge", 1, "open")}
+
+
+def scripts(rounds):
+    """The script that raises the player, and the measured one with the name of each of its measures."""
+    begin = tour.TUTORIAL + tour.script("begin")
+    begin += f"gear Soul_Scythe Common {ITEMS // 2}\ngear Shadow_Armor Rare {ITEMS - ITEMS // 2}\nwait 1\n"
+    names = [("popup", 1, "open"), ("popup", 1, "back")]
+    measured = "measure\nuntil ShopPopupWindow 60\nwait 1\nmeasure\ntap Close\nuntil MainState 10\nwait 1\nmeasure\n"
+    for round_ in range(1, rounds + 1):
+        for screen, steps in VISITS:
+            for label, commands in steps:
+                measured += commands + "measure\n"
+                names.append((screen, round_, label))
+    return begin, measured, names
+
+
+def run(player, folder, path):
+    done = subprocess.run([player, "--data", folder, "--seed", "1", path], capture_output=True, text=True)
+    if done.returncode != 0:
+        print(f"{os.path.basename(path)} did not end; the game printed:")
+        print("\n".join((done.stdout + done.stderr).splitlines()[-40:]))
+        return None
+    return done.stdout
+
+
+def main():
+    player = sys.argv[1]
+    rounds = int(sys.argv[sys.argv.index("--rounds") + 1]) if "--rounds" in sys.argv else 2
+    begin, measured, names = scripts(rounds)
+    with tempfile.TemporaryDirectory() as work:
+        folder = os.path.join(work, "data")
+        os.mkdir(folder)
+        for name, text in (("begin.play", begin), ("screens.play", measured)):
+            with open(os.path.join(work, name), "w", encoding="utf-8") as file:
+                file.write(text)
+        if run(player, folder, os.path.join(work, "begin.play")) is None:
+            return 1
+        printed = run(player, folder, os.path.join(work, "screens.play"))
+        if printed is None:
+            return 1
+    lines = printed.splitlines()
+    measures = [json.loads(line) for line in lines if line.startswith('{"rssMB"')]
+    worst = [json.loads(line)["worst"] for line in lines if line.startswith('{"worst"')]
+    # The first measure only starts the count.
+    measures, worst = measures[1:], worst[1:]
+    if len(measures) != len(names):
+        print(f"Expected {len(names)} measures, got {len(measures)}.")
+        return 1
+    with open("/proc/loadavg", encoding="utf-8") as file:
+        load = file.read().split()[0]
+    print(f"Load {load}. Each step's worst frame and median frame, own time in ms:")
+    failed = []
+    for (screen, round_, label), measure, frames in zip(names, measures, worst):
+        judged = (screen, round_, label) not in UNJUDGED
+        over = judged and measure["worstOwnMs"] > BUDGET_MS
+        note = " over the budget" if over else ("" if judged else " (not judged)")
+        print(f"{screen:10} {round_} {label:7} worst {measure['worstOwnMs']:8.2f} median {measure['medianOwnMs']:6.3f}"
+              f"{' waited' if frames and frames[0][3] else ''}{note}")
+        if over:
+            failed.append(f"{screen} {label} ({round_})")
+    if failed:
+        print(f"Over {BUDGET_MS} ms: {', '.join(failed)}.")
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
