@@ -1,5 +1,9 @@
 #include "ui/extension/Scrolling.h"
 
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
 #include "platform/toolkit/Layout.h"
 #include "platform/tween/Tweens.h"
 #include "runtime/TypeInfo.h"
@@ -21,6 +25,15 @@ Vector2 Snap(const Ref<ScrollView>& view, const Ref<Transform>& child) {
 
 float Centred(float point, float contentLength, float viewportLength) {
     return Math::Clamp01((point - viewportLength / 2) / (contentLength - viewportLength));
+}
+
+/// A point of an item, from the bottom left corner of the view's content, as the content is drawn.
+Vector2 InContent(const Ref<RectTransform>& content, const Ref<RectTransform>& item, Vector2 within) {
+    const Rect rect = item->GetRect();
+    const Vector3 point = item->TransformPoint({rect.x + rect.width * within.x, rect.y + rect.height * within.y, 0});
+    const Vector2 fromCorner =
+        Flat(content->InverseTransformPoint(point)) + Vector2::Scale(content->GetSize(), content->GetPivot());
+    return Vector2::Scale(fromCorner, Flat(content->GetLocalScale()));
 }
 
 }  // namespace
@@ -81,17 +94,37 @@ void ScrollRectExtension::LimitToActiveRange(const Ref<ScrollView>& view, float 
 void ScrollViewFocusFunctions::FocusOnItem(const Ref<ScrollView>& view, const Ref<RectTransform>& item) {
     Layout::Flush();
     const Ref<RectTransform> content = view->GetContent();
-    const Rect rect = item->GetRect();
-    const Vector3 centre = item->TransformPoint({rect.x + rect.width / 2, rect.y + rect.height / 2, 0});
-    const Vector2 fromCorner =
-        Flat(content->InverseTransformPoint(centre)) + Vector2::Scale(content->GetSize(), content->GetPivot());
-
     const Vector2 scale = Flat(content->GetLocalScale());
-    const Vector2 point = Vector2::Scale(fromCorner, scale);
+    const Vector2 point = InContent(content, item, {0.5f, 0.5f});
     const Vector2 size = Vector2::Scale(content->GetSize(), scale);
     const Vector2 viewport = Cast<RectTransform>(content->GetParent())->GetSize();
     if (view->Horizontal && size.x > viewport.x) view->SetHorizontalPosition(Centred(point.x, size.x, viewport.x));
     if (view->Vertical && size.y > viewport.y) view->SetVerticalPosition(Centred(point.y, size.y, viewport.y));
+}
+
+void ScrollViewFocusFunctions::FocusOnItemBetweenRows(const Ref<ScrollView>& view, const Ref<RectTransform>& item,
+                                                      const std::vector<Ref<RectTransform>>& rows) {
+    FocusOnItem(view, item);
+    const Ref<RectTransform> content = view->GetContent();
+    const float length = content->GetSize().y * content->GetLocalScale().y;
+    const float viewport = Cast<RectTransform>(content->GetParent())->GetSize().y;
+    const float travel = length - viewport;
+    if (!view->Vertical || travel <= 0) return;
+    // Heights from the content's bottom: the viewport's bottom edge lies at the position times the travel.
+    const float centred = view->GetVerticalPosition() * travel;
+    const float itemBottom = InContent(content, item, {0.5f, 0}).y;
+    const float itemTop = InContent(content, item, {0.5f, 1}).y;
+    const float lowest = std::max(0.0f, std::max(itemBottom, itemTop) - viewport);
+    const float highest = std::min(travel, std::min(itemBottom, itemTop));
+    std::optional<float> best;
+    for (const auto& row : rows) {
+        if (!row || !row->GetSceneObject()->IsActiveInHierarchy()) continue;
+        const float bottom = std::max(InContent(content, row, {0.5f, 0}).y, InContent(content, row, {0.5f, 1}).y) -
+                             viewport;
+        if (bottom < lowest - 0.5f || bottom > highest + 0.5f) continue;
+        if (!best || std::abs(bottom - centred) < std::abs(*best - centred)) best = bottom;
+    }
+    if (best) view->SetVerticalPosition(Math::Clamp01(*best / travel));
 }
 
 }  // namespace Quorvel

@@ -1,6 +1,8 @@
 // Brings parts of a scroll view's content into sight, and keeps scrolling within a band.
 #pragma once
 
+#include <vector>
+
 #include "platform/toolkit/ScrollView.h"
 #include "platform/tween/Tween.h"
 
@@ -28,6 +30,11 @@ void LimitToActiveRange(const Ref<ScrollView>& view, float bottomInactive, float
 namespace ScrollViewFocusFunctions {
 /// Centres an item at any depth, as far as the content allows.
 void FocusOnItem(const Ref<ScrollView>& view, const Ref<RectTransform>& item);
+/// Centres an item of a vertical list as near as the rows let it, with the viewport's top edge on the top of one of
+/// `rows`, so that no row is cut there, and the item wholly in view. Where no row allows both, as at the list's ends,
+/// the item is centred.
+void FocusOnItemBetweenRows(const Ref<ScrollView>& view, const Ref<RectTransform>& item,
+                            const std::vector<Ref<RectTransform>>& rows);
 }  // namespace ScrollViewFocusFunctions
 
 }  // namespace Quorvel

@@ -172,6 +172,9 @@ TEST_F(IdleEarnings, InArabicEveryTextFits) {
     Open("IdleWindow");
     EXPECT_TRUE(IsShowing("دورية القبور"));
     EXPECT_TRUE(OverflowingTexts().empty()) << ::testing::PrintToString(OverflowingTexts());
+    const auto centre = [&](const char* name) { return Find(name)->GetScreenRect().Center().x; };
+    EXPECT_GT(centre("Rates/Gold"), centre("Rates/Xp")) << "The rates read from the right, the gold first";
+    EXPECT_GT(centre("Rates/Gold/Icon"), centre("Rates/Gold/Amount")) << "Each rate follows its icon";
     Screenshot("idle_window_arabic");
     TapAndSettle("Quick");
     EXPECT_TRUE(OverflowingTexts().empty()) << ::testing::PrintToString(OverflowingTexts());

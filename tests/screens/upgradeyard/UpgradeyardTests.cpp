@@ -380,6 +380,9 @@ TEST_F(UpgradeyardTest, InArabicEveryTextFits) {
     yard->table.Add(GoldGain, UpgradeValueData{.definition = GoldGain, .level = 3});
     Open("UpgradeyardState");
     EXPECT_TRUE(OverflowingTexts().empty()) << ::testing::PrintToString(OverflowingTexts());
+    const auto centre = [&](const char* name) { return Find(name)->GetScreenRect().Center(); };
+    EXPECT_GT(centre("HeroAttack").x, centre("HeroHealth").x) << "The field of graves reads from the right";
+    EXPECT_GT(centre("XpGain").x, centre("GoldGain").x) << "The second row begins again at the right";
     Screenshot("upgradeyard_arabic");
     TapAndSettle("PullButton");
     StepSeconds(3);

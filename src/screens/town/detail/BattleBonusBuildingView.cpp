@@ -84,8 +84,13 @@ Task<> BattleBonusBuildingView::Populate(Ref<BuildingModel> building, Ref<Battle
     for (const auto& widget : widgets) {
         if (widget && widget->GetSceneObject()->IsActiveSelf() && widget->IsUnlocked) shown = widget;
     }
+    // In the middle of the track as near as the levels let it, with no level cut at the top edge.
+    std::vector<Ref<RectTransform>> rows;
+    for (const auto& widget : widgets) {
+        if (widget) rows.push_back(Cast<RectTransform>(widget->GetTransform()));
+    }
     if (const auto rect = Cast<RectTransform>(shown->GetTransform()))
-        ScrollViewFocusFunctions::FocusOnItem(ScrollRect, rect);
+        ScrollViewFocusFunctions::FocusOnItemBetweenRows(ScrollRect, rect, rows);
 }
 
 Task<> BattleBonusBuildingView::Refresh(Ref<BuildingModel> building) {

@@ -13,6 +13,7 @@
 #include "game_logic/rewards/shared/Scaling.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/toolkit/Label.h"
+#include "platform/toolkit/ScrollView.h"
 #include "screens/town/BuildingModel.h"
 #include "screens/town/detail/BattleBonusBuildingView.h"
 #include "screens/town/detail/BuildButtonSetter.h"
@@ -188,6 +189,31 @@ TEST_F(BuildingDetail, TheWindowShowsTheBuildingItsLevelsReachedAndTheNextPrice)
     EXPECT_TRUE(IsShowing("+10% Health")) << "A bonus row of the track";
     EXPECT_TRUE(OverflowingTexts().empty()) << ::testing::PrintToString(OverflowingTexts());
     Screenshot("building_detail");
+}
+
+TEST_F(BuildingDetail, TheTrackOpensOnTheLevelReachedWhollyInViewWithNoLevelCutAtTheTop) {
+    constexpr int64_t Arabic = 3;
+    for (const auto& [language, level] : {std::pair<int64_t, int32_t>{1, 2}, {1, 3}, {Arabic, 3}}) {
+        SCOPED_TRACE(::testing::Message() << "language " << language << ", level " << level);
+        services.Texts->SelectUserLanguage(language).Wait();
+        if (const auto model = models.Find(Forge)) {
+            (*buildings->all.Find(Forge))->LevelState = level;
+            OpenWindow(*model);
+        } else {
+            OpenWindow(Model(Forge, level));
+        }
+        const Rect viewport = View()->BattleBonusBuildingView->ScrollRect->GetViewport()->GetScreenRect();
+        const float top = viewport.y + viewport.height;
+        const Rect reached = Cast<RectTransform>(Levels()[level - 1]->GetTransform())->GetScreenRect();
+        EXPECT_GE(reached.y, viewport.y - 0.5f) << "The level reached is wholly in view";
+        EXPECT_LE(reached.y + reached.height, top + 0.5f);
+        for (const auto& widget : Levels()) {
+            const Rect row = Cast<RectTransform>(widget->GetTransform())->GetScreenRect();
+            EXPECT_FALSE(row.y < top - 0.5f && row.y + row.height > top + 0.5f) << "A level is cut at the top edge";
+        }
+        View()->CloseButton->Click();
+        Settle();
+    }
 }
 
 TEST_F(BuildingDetail, ALevelsButtonOpensItsDialogWithARowForEachTreeAbilityAndBonus) {
