@@ -119,8 +119,8 @@ void ScrollViewFocusFunctions::FocusOnItemBetweenRows(const Ref<ScrollView>& vie
     std::optional<float> best;
     for (const auto& row : rows) {
         if (!row || !row->GetSceneObject()->IsActiveInHierarchy()) continue;
-        const float bottom = std::max(InContent(content, row, {0.5f, 0}).y, InContent(content, row, {0.5f, 1}).y) -
-                             viewport;
+        const float bottom =
+            std::max(InContent(content, row, {0.5f, 0}).y, InContent(content, row, {0.5f, 1}).y) - viewport;
         if (bottom < lowest - 0.5f || bottom > highest + 0.5f) continue;
         if (!best || std::abs(bottom - centred) < std::abs(*best - centred)) best = bottom;
     }

@@ -8,6 +8,7 @@
 #include "game_logic/energy/client/EnergyManagementApi.h"
 #include "game_logic/idle/client/IdleEarningsApi.h"
 #include "game_logic/rewards/shared/Reward.h"
+#include "platform/toolkit/Inspector.h"
 #include "screens/idle/IdlePopupWindow.h"
 #include "screens/idle/IdleWindow.h"
 #include "support/ads/BlankAdActivityApi.h"
@@ -172,7 +173,7 @@ TEST_F(IdleEarnings, InArabicEveryTextFits) {
     Open("IdleWindow");
     EXPECT_TRUE(IsShowing("دورية القبور"));
     EXPECT_TRUE(OverflowingTexts().empty()) << ::testing::PrintToString(OverflowingTexts());
-    const auto centre = [&](const char* name) { return Find(name)->GetScreenRect().Center().x; };
+    const auto centre = [](const char* name) { return Inspector::FindByName(name).at(0)->GetScreenRect().Center().x; };
     EXPECT_GT(centre("Rates/Gold"), centre("Rates/Xp")) << "The rates read from the right, the gold first";
     EXPECT_GT(centre("Rates/Gold/Icon"), centre("Rates/Gold/Amount")) << "Each rate follows its icon";
     Screenshot("idle_window_arabic");

@@ -10,6 +10,7 @@
 #include "game_logic/upgradeyard/shared/GraveDefinitions.h"
 #include "platform/animation/Animator.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/toolkit/Inspector.h"
 #include "platform/toolkit/Label.h"
 #include "screens/upgradeyard/UpgradeyardComponents.h"
 #include "screens/upgradeyard/UpgradeyardPickWindow.h"
@@ -380,7 +381,7 @@ TEST_F(UpgradeyardTest, InArabicEveryTextFits) {
     yard->table.Add(GoldGain, UpgradeValueData{.definition = GoldGain, .level = 3});
     Open("UpgradeyardState");
     EXPECT_TRUE(OverflowingTexts().empty()) << ::testing::PrintToString(OverflowingTexts());
-    const auto centre = [&](const char* name) { return Find(name)->GetScreenRect().Center(); };
+    const auto centre = [](const char* name) { return Inspector::FindByName(name).at(0)->GetScreenRect().Center(); };
     EXPECT_GT(centre("HeroAttack").x, centre("HeroHealth").x) << "The field of graves reads from the right";
     EXPECT_GT(centre("XpGain").x, centre("GoldGain").x) << "The second row begins again at the right";
     Screenshot("upgradeyard_arabic");
