@@ -64,8 +64,9 @@ VISITS = (
 )
 
 # Measured, printed and held to no budget, as they do not meet it:
-# - the town's first opening is the renderer's first picture since the start: the software renderer compiles its
-#   shaders and the effect atlas is painted, 240 to 350 ms;
+# - the town's first opening is the renderer's first picture since the start, as this player draws nothing before:
+#   the software renderer makes its context and compiles its shaders, and the effect atlas is painted, 220 to 350 ms;
+#   after a home screen drawn, as in the window, 39 to 58 ms, most of it waiting on the software renderer's threads;
 # - its second opening reads the still of its building back for the hit mask, and so waits on the software
 #   renderer's threads, which a loaded machine slows: 13 to 48 ms of wall-clock time for 3 to 4 ms of its own;
 # - the merge's first opening builds its view and a tile for each of the 200 items, 36 to 57 ms.
