@@ -430,6 +430,26 @@ TEST_F(ShopPopup, APopupStaysWhenTheConfirmationIsDeclined) {
     EXPECT_TRUE(store->purchases.empty());
 }
 
+// In Arabic a wide offer is mirrored: its price on the left, its name on the right and still readable, and the price
+// still takes a tap.
+TEST_F(ShopPopup, InArabicAWideOfferReadsFromTheRight) {
+    constexpr int64_t Arabic = 3;
+    services.Texts->SelectUserLanguage(Arabic).Wait();
+    wallet->GetCurrencyByDefinitionId(Gems)->Amount = 50;
+    OpenPopup();
+    const auto card = root->FindInChildren<ShopItemWidget>();
+    ASSERT_TRUE(card);
+    const auto part = [&](const char* name) { return RectTransform::Of(*card->GetTransform()->Find(name)); };
+    EXPECT_LT(part("Buttons")->GetScreenRect().Center().x, part("Name")->GetScreenRect().Center().x);
+    for (const char* name : {"Name", "Buttons", "Rewards"}) {
+        const auto corners = part(name)->GetWorldCorners();
+        EXPECT_LT(corners[0].x, corners[3].x) << name << " is flipped back to read as it stands";
+    }
+    Screenshot("shop_wide_offer_arabic");
+    TapAndSettle("Buttons/Buy");
+    EXPECT_TRUE(Panel()->IsShowing());
+}
+
 }  // namespace
 }  // namespace Tarnwick
 
