@@ -16,6 +16,7 @@
 #include "runtime/Format.h"
 #include "screens/main/MainViewAnimators.h"
 #include "screens/main/ProgressRoadView.h"
+#include "services/texts/ITextsApi.h"
 #include "services/texts/LocalizationExtensions.h"
 
 namespace Tarnwick {
@@ -137,6 +138,32 @@ void ChapterRoadProgressVisualization::Setup(Ref<EventBuilder> events, Ref<MainS
     if (!isInitialized) {
         SetModeState(ProgressMode::Base);
         isInitialized = true;
+    }
+    // The settings window changes the language over the home screen, which stays open beneath it.
+    const auto texts = CommonLocator::TryGet<ITextsApi>();
+    if (texts && !texts->OnLanguageChanged.Contains(this, &ChapterRoadProgressVisualization::RenameStages))
+        texts->OnLanguageChanged.Add(this, &ChapterRoadProgressVisualization::RenameStages);
+}
+
+void ChapterRoadProgressVisualization::OnDestroyed() {
+    if (const auto texts = CommonLocator::TryGet<ITextsApi>())
+        texts->OnLanguageChanged.Remove(this, &ChapterRoadProgressVisualization::RenameStages);
+}
+
+void ChapterRoadProgressVisualization::RenameStages() {
+    for (const ProgressMode each : {ProgressMode::Base, ProgressMode::Hell}) {
+        const Ref<ProgressRoadView>& road = each == ProgressMode::Hell ? hellProgressRoadView : progressRoadView;
+        if (!road) continue;
+        std::map<int64_t, std::string> names;
+        for (const auto& block : GetChapterStates(each)) {
+            for (const auto& pin : block->PinStates) names[pin->Id] = pin->LocalizedName;
+        }
+        for (const auto& block : road->BlockStates()) {
+            for (const auto& pin : block->PinStates) {
+                if (const auto name = names.find(pin->Id); name != names.end()) pin->LocalizedName = name->second;
+            }
+        }
+        road->ShowSelectedStageName();
     }
 }
 

@@ -57,8 +57,13 @@ public:
     int32_t defaultChapterIndex = 0;
     int32_t defaultStageIndex = 0;
 
+protected:
+    void OnDestroyed() override;
+
 private:
     bool IsViewOpen() const { return syncState && syncState->IsEnsuredView(); }
+    /// Names every stage of both roads again in the language just chosen.
+    void RenameStages();
     void InitializeIndices();
     void SetModeState(ProgressMode forMode);
     Task<> ReloadChaptersAndMode();

@@ -278,6 +278,10 @@ const std::vector<Ref<BlockView>>& ProgressRoadView::Blocks() const {
     return chapterBlocks ? chapterBlocks->Widgets() : none;
 }
 
+void ProgressRoadView::ShowSelectedStageName() {
+    if (selectedStageText && selectedStage) SetLocalized(selectedStageText, selectedStage->LocalizedName);
+}
+
 void ProgressRoadView::Setup(std::vector<Ref<BlockState>> chapters, std::function<void()> stageChanged) {
     onStageChanged = std::move(stageChanged);
     blockStates = std::move(chapters);
@@ -360,7 +364,7 @@ Task<> ProgressRoadView::SelectStage(int64_t chapterId, int64_t stageId) {
     pin->second->IsSelected = true;
     selectedChapter = chapter->second;
     selectedStage = pin->second;
-    if (selectedStageText) SetLocalized(selectedStageText, selectedStage->LocalizedName);
+    ShowSelectedStageName();
 
     if (!chapter->second->IsActive) {
         // The shown window grows to the chapter, without gaps.

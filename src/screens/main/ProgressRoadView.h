@@ -226,6 +226,8 @@ public:
     Task<> SelectStage(int64_t chapterId, int64_t stageId);
     void ScrollToChapter(int64_t chapterId);
     Task<> PlayUnlockAnimations();
+    /// Writes the selected stage's name again, after its state was renamed.
+    void ShowSelectedStageName();
 
     const std::vector<Ref<BlockState>>& BlockStates() const { return blockStates; }
     const Ref<BlockState>& SelectedChapter() const { return selectedChapter; }

@@ -33,6 +33,7 @@
 #include "screens/main/MainViewAnimators.h"
 #include "screens/main/ProgressRoadView.h"
 #include "screens/main/UnlockOverlays.h"
+#include "services/texts/ITextsApi.h"
 #include "support/framework/FrameworkTest.h"
 #include "support/toolkit/InterfaceTest.h"
 #include "ui/extension/Panels.h"
@@ -260,6 +261,12 @@ TEST_F(HomeScreen, AfterTheTutorialThePlayerLandsOnTheNextStage) {
     EXPECT_TRUE(IsShowing("Battle"));
     EXPECT_THAT(OverflowingTexts(), testing::IsEmpty());
     Screenshot("home");
+
+    // The settings window changes the language over the home screen: the stage's name follows at once.
+    constexpr int64_t Arabic = 3;
+    CommonLocator::Get<ITextsApi>()->SelectUserLanguage(Arabic).Wait();
+    Step(2);
+    EXPECT_TRUE(IsShowing("2 - المقبرة القديمة"));
 }
 
 // The bar shows under the home screen, and the road, the inbox and the battle button keep above it: all on screen, none
