@@ -201,9 +201,11 @@ void BottomBarController::ChangeActiveButton(ScreenLocation location) {
         const bool buildings = location == ScreenLocation::Buildings;
         mainMenuButton->SelectedImage = buildings ? battleImage : buildingsImage;
         mainMenuButton->SelectedIconScale = buildings ? buildingsSelectedScale : mainMenuSelectedScale;
-        if (mainMenuButtonText)
-            SetLocalized(mainMenuButtonText,
-                         LocalizationExtensions::ToLocalized(buildings ? mapLabelKey : buildingLabelKey));
+        // The label's template key follows, so that a change of language keeps the name of the screen it leads to.
+        if (mainMenuButtonText) {
+            const std::string& key = buildings ? mapLabelKey : buildingLabelKey;
+            ChangeLocalizedTextUI(mainMenuButtonText, LocalizationExtensions::ToLocalized(key), key);
+        }
     }
     if (selectable) (void)selectable->Select();
     currentSelectable = selectable;

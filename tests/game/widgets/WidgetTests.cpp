@@ -1,8 +1,10 @@
+#include "framework/core/CommonLocator.h"
 #include "game/notifications/Module.h"
 #include "game/unlocks/FeatureUnlockManager.h"
 #include "game/widgets/BottomBar.h"
 #include "game/widgets/Module.h"
 #include "platform/scene/SceneObject.h"
+#include "services/texts/ITextsApi.h"
 #include "support/app_services/AppServices.h"
 #include "support/ui/UiTest.h"
 #include "ui/extension/Lockables.h"
@@ -103,6 +105,14 @@ TEST_F(Widgets, TheMiddleButtonSwitchesItsFaceBetweenHomeAndTheBase) {
     EXPECT_EQ(Bar()->MainStateButton->LabelComponent()->GetText(), "Battle");
     Bar()->ChangeActiveButton(ScreenLocation::Buildings);
     EXPECT_EQ(middle->SelectedImage, middle->DeselectedImage) << "From the base it shows the battle";
+
+    // Another language keeps the face it has: home, it still names the town.
+    Bar()->ChangeActiveButton(ScreenLocation::Main);
+    const auto texts = CommonLocator::Get<ITextsApi>();
+    texts->SelectUserLanguage(3).Wait();
+    Step(2);
+    EXPECT_EQ(Bar()->MainStateButton->LabelComponent()->GetText(), texts->GetText("UI/BottomBar/Base"));
+    EXPECT_NE(texts->GetText("UI/BottomBar/Base"), "Town");
 }
 
 TEST_F(Widgets, TabsSwitchAreasAndTellOnlyOfAChange) {
