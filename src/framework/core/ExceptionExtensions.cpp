@@ -198,9 +198,25 @@ std::exception_ptr IncludeTrace(std::exception_ptr error) {
 }
 
 std::string DescribeStack(const CallStack& stack) {
+    // The same few places log again and again, and mostly by the same calls: each such stack is described and
+    // filtered once. The addresses themselves are the key; a program that logs from ever new stacks starts afresh.
+    constexpr size_t MostStacksKept = 512;
+    static std::mutex& mutex = *new std::mutex;
+    static auto& known = *new std::unordered_map<std::string, std::string>;
+    std::string key(reinterpret_cast<const char*>(stack.Frames.data()),
+                    sizeof(void*) * static_cast<size_t>(stack.Count));
+    {
+        const std::lock_guard lock(mutex);
+        const auto found = known.find(key);
+        if (found != known.end()) return found->second;
+    }
     std::string trace;
     for (int i = 0; i < stack.Count; ++i) trace += DescribeFrame(stack.Frames[i]) + "\n";
-    return FilterStackTrace(trace);
+    std::string filtered = FilterStackTrace(trace);
+    const std::lock_guard lock(mutex);
+    if (known.size() >= MostStacksKept) known.clear();
+    known.emplace(std::move(key), filtered);
+    return filtered;
 }
 
 std::string FilterStackTrace(std::string_view trace, const IStringSearcher<None>* skipFrames,

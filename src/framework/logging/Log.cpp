@@ -153,10 +153,12 @@ void Log::Write(LogMessageType type, std::string header, std::string_view messag
                                   .Trace = std::string(trace),
                                   .Server = name};
         if (error.Error) AddError(values, *error.Error);
+        // A stack taken here comes filtered already.
         if (values.Trace.empty() && WantsStackTrace(type, extras.Options)) {
             values.Trace = ExceptionExtensions::GetStackTrace(2);
+        } else {
+            values.Trace = ExceptionExtensions::FilterStackTrace(values.Trace);
         }
-        values.Trace = ExceptionExtensions::FilterStackTrace(values.Trace);
         if (extras.Context) {
             AddUser(values, *extras.Context);
         } else {

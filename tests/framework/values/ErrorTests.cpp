@@ -41,6 +41,27 @@ TEST(ExceptionExtensions, FilterFramesAndPlaceholders) {
               "[0x00000] a  b\nc\n");
 }
 
+template <int Site>
+[[gnu::noinline]] std::string DescribedAt() {
+    volatile int site = Site;
+    const CallStack stack = CaptureStack();
+    (void)site;
+    return DescribeStack(stack);
+}
+
+TEST(ExceptionExtensions, DescribeEachStackAsItWasTaken) {
+    // The second time round the stack is the same, and is described as before; another place is told apart.
+    std::vector<std::string> again;
+    // One call site for both.
+#pragma clang loop unroll(disable)
+    for (int time = 0; time < 2; ++time) again.push_back(DescribedAt<1>());
+    const std::string elsewhere = DescribedAt<2>();
+    EXPECT_FALSE(again[0].empty());
+    EXPECT_EQ(again[1], again[0]);
+    EXPECT_NE(elsewhere, again[0]);
+    EXPECT_EQ(std::ranges::count(elsewhere, '\n'), std::ranges::count(again[0], '\n'));
+}
+
 TEST(DelegateExtensions, LogAFailureAndGoOn) {
     const Diagnostics::Capture log;
     EXPECT_EQ(DelegateExtensions::SafeInvoke(std::function<int(int)>(), 1), 0);
