@@ -15,6 +15,7 @@
 #include "game_logic/progression_unlock/shared/ProgressionUnlock.h"
 #include "game_logic/requirements/client/IRequirementCheckerClient.h"
 #include "platform/render/Camera.h"
+#include "platform/scene/Visibility.h"
 #include "platform/toolkit/Image.h"
 #include "platform/toolkit/Label.h"
 #include "runtime/Format.h"
@@ -54,10 +55,6 @@ Ref<Ftue::ILogicModule> TutorialLogic() {
 void ShowToast(const std::string& key) {
     if (const auto toasts = CommonLocator::TryGet<IToastManager>())
         toasts->ShowToast(LocalizationExtensions::ToLocalized(key), ToastType::Default, false);
-}
-
-void SetActive(const Ref<Component>& component, bool active) {
-    if (component) component->GetSceneObject()->SetActive(active);
 }
 
 }  // namespace

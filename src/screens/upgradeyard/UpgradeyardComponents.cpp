@@ -8,6 +8,7 @@
 #include "platform/animation/Animator.h"
 #include "platform/scene/Random.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/scene/Visibility.h"
 #include "platform/toolkit/Label.h"
 #include "runtime/Format.h"
 #include "runtime/TypeInfo.h"
@@ -23,14 +24,6 @@ namespace {
 
 const NameHash New("New");
 const NameHash Old("Old");
-
-void SetShown(const Ref<SceneObject>& object, bool shown) {
-    if (object) object->SetActive(shown);
-}
-
-void SetShown(const Ref<Component>& component, bool shown) {
-    if (component) component->GetSceneObject()->SetActive(shown);
-}
 
 std::string TextOf(const std::string& key) {
     const auto texts = CommonLocator::TryGet<ITextsApi>();
@@ -78,14 +71,14 @@ void BonusGraveWrapper::ShowVisual(bool dedicated, std::vector<Task<>>& loading)
             loading.push_back(unlockedBackground->SetImage(set.UnLockedBackground));
         if (bubble && !set.Bubble.empty()) loading.push_back(bubble->SetImage(set.Bubble));
     }
-    SetShown(GraveObject, dedicated);
-    SetShown(lockedBackground, !dedicated);
+    SetActive(GraveObject, dedicated);
+    SetActive(lockedBackground, !dedicated);
     if (!icon) return;
     if (!shown || shown->GraveIcon.IsEmpty()) {
-        SetShown(icon, false);
+        SetActive(icon, false);
         return;
     }
-    SetShown(icon, true);
+    SetActive(icon, true);
     loading.push_back(icon->SetImage(shown->GraveIcon.Asset2DKey));
 }
 
@@ -133,9 +126,9 @@ std::optional<Task<>> BonusIconSetter::Set(const Ref<BonusIconWrapper>& card,
     }
     if (card->NameLabel) SetLocalized(card->NameLabel, TextOf(definition->LabelText));
     const bool epic = definition->Rarity == BonusRarity::Epic;
-    SetShown(card->EpicBg, epic);
-    SetShown(card->EpicLabel, epic);
-    SetShown(card->CommonLabel, definition->Rarity == BonusRarity::Common);
+    SetActive(card->EpicBg, epic);
+    SetActive(card->EpicLabel, epic);
+    SetActive(card->CommonLabel, definition->Rarity == BonusRarity::Common);
     return loading;
 }
 

@@ -12,6 +12,7 @@
 #include "game_logic/upgradeyard/client/UpgradeyardApi.h"
 #include "game_logic/upgradeyard/shared/GraveDefinitions.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/scene/Visibility.h"
 #include "platform/toolkit/Label.h"
 #include "runtime/TypeInfo.h"
 #include "screens/upgradeyard/UpgradeyardComponents.h"
@@ -22,10 +23,6 @@
 namespace Tarnwick {
 
 namespace {
-
-void SetShown(const Ref<SceneObject>& object, bool shown) {
-    if (object) object->SetActive(shown);
-}
 
 int32_t LevelOf(IUpgradeyardApi& yard, int64_t bonus) {
     const auto* entry = yard.UpgradeData().Find(bonus);
@@ -132,7 +129,7 @@ Task<> UpgradeyardPickViewController::SetupRerollButton() {
     const bool canReroll = (!left || *left > 0) && upgradeyardApi->CurrentLevel() > 0;
     const float increase = upgradeyardApi->ReshuffleChanceIncrease();
 
-    SetShown(view->ReshuffleInfoGroup, left.has_value());
+    SetActive(view->ReshuffleInfoGroup, left.has_value());
     if (view->ReshuffleLeft) SetLocalized(view->ReshuffleLeft, left ? std::to_string(std::max(*left, 0)) : "");
     if (view->ReshuffleChanceIncrease) {
         view->ReshuffleChanceIncrease->GetSceneObject()->SetActive(canReroll && increase > 0);
@@ -144,7 +141,7 @@ Task<> UpgradeyardPickViewController::SetupRerollButton() {
     }
     const auto price = canReroll ? CreateCurrencyTransactionForReshuffle(index) : std::nullopt;
     if (canReroll) {
-        SetShown(view->ReshuffleButtonIcon, true);
+        SetActive(view->ReshuffleButtonIcon, true);
         if (price && !price->empty() && view->ReshuffleButton) {
             const int32_t cost = price->front()->Amount;
             if (view->ReshuffleCost) SetLocalized(view->ReshuffleCost, std::to_string(cost));
@@ -158,7 +155,7 @@ Task<> UpgradeyardPickViewController::SetupRerollButton() {
         }
     } else {
         if (view->ReshuffleButton) view->ReshuffleButton->DisableAction();
-        SetShown(view->ReshuffleButtonIcon, false);
+        SetActive(view->ReshuffleButtonIcon, false);
         if (view->ReshuffleCost) SetLocalized(view->ReshuffleCost, "");
     }
     if (const auto ad = view->AdReshuffleButton) {
@@ -171,7 +168,7 @@ Task<> UpgradeyardPickViewController::SetupRerollButton() {
         };
         const bool available = canReroll && adActivityApi && adActivityApi->IsAdAvailable(activity);
         ad->IsDisabled = !available;
-        SetShown(view->ReshuffleAdCaption, available);
+        SetActive(view->ReshuffleAdCaption, available);
     }
 }
 

@@ -11,6 +11,7 @@
 #include "game_logic/upgradeyard/client/UpgradeyardApi.h"
 #include "game_logic/upgradeyard/shared/GraveDefinitions.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/scene/Visibility.h"
 #include "platform/toolkit/Label.h"
 #include "platform/toolkit/ScrollView.h"
 #include "runtime/TypeInfo.h"
@@ -25,14 +26,6 @@
 #include "ui/navigation/DisplayableDefinition.h"
 
 namespace Tarnwick {
-
-namespace {
-
-void SetShown(const Ref<Component>& component, bool shown) {
-    if (component) component->GetSceneObject()->SetActive(shown);
-}
-
-}  // namespace
 
 void UpgradeyardView::Describe(TypeBuilder<UpgradeyardView> type) {
     type.Base<AWindowView>().Fields(FIELD(TopBar), FIELD(TabPanel), FIELD(BonusGraves), FIELD(BuyButton),
@@ -100,14 +93,14 @@ Task<> UpgradeyardViewController::SetupButton() {
     const int32_t free = upgradeyardApi->FreePullsAmount();
     if (free > 0) {
         if (button) IsUpgradable() ? button->EnableAction() : button->DisableAction();
-        SetShown(view->CurrencyIcon, false);
-        SetShown(view->FreePullsLabel, true);
+        SetActive(view->CurrencyIcon, false);
+        SetActive(view->FreePullsLabel, true);
         if (view->CostLabel) SetLocalized(view->CostLabel, std::to_string(free));
         if (button) FireOnTap(Ref<UIButton>(button), GravePullEvent(true, 1));
         co_return;
     }
-    SetShown(view->CurrencyIcon, true);
-    SetShown(view->FreePullsLabel, false);
+    SetActive(view->CurrencyIcon, true);
+    SetActive(view->FreePullsLabel, false);
     const auto progression = versionContent->FirstOrDefault<GraveProgressionDefinition>();
     const auto costs = progression ? versionContent->Find(progression->GraveCosts) : nullptr;
     int32_t price = 0;

@@ -7,6 +7,7 @@
 #include "game_logic/buildings/client/BuildingApi.h"
 #include "game_logic/definitions/shared/GearBonus.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/scene/Visibility.h"
 #include "platform/toolkit/Canvas.h"
 #include "platform/tween/Tweens.h"
 #include "runtime/TypeInfo.h"
@@ -78,10 +79,6 @@ BuildingRewardDescriptionData AbilityRow(const IAbilityDefinition& ability, IBui
     return row;
 }
 
-void SetIconShown(const Ref<UIAddressableImage>& image, bool shown) {
-    if (image) image->GetSceneObject()->SetActive(shown);
-}
-
 }  // namespace
 
 void BuildingRewardDescriptionWidget::Describe(TypeBuilder<BuildingRewardDescriptionWidget> type) {
@@ -93,9 +90,9 @@ Task<Ref<BuildingRewardDescriptionWidget>> BuildingRewardDescriptionWidget::Setu
     const Ref<BuildingRewardDescriptionWidget> self(this);
     if (nameLabel) SetLocalized(nameLabel, data.Name);
     if (descriptionLabel) SetLocalized(descriptionLabel, data.Description);
-    SetIconShown(icon, !data.IconKey.empty());
+    SetActive(icon, !data.IconKey.empty());
     if (icon && !data.IconKey.empty()) co_await icon->SetImage(data.IconKey);
-    SetIconShown(smallIcon, !data.SmallIconKey.empty());
+    SetActive(smallIcon, !data.SmallIconKey.empty());
     if (smallIcon && !data.SmallIconKey.empty()) co_await smallIcon->SetImage(data.SmallIconKey);
     if (rarityDot) {
         rarityDot->GetSceneObject()->SetActive(data.Rarity.has_value());

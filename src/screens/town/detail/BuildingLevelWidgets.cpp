@@ -6,6 +6,7 @@
 #include "game_logic/buildings/client/BuildingApi.h"
 #include "game_logic/definitions/shared/AbilityDefinitions.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/scene/Visibility.h"
 #include "platform/toolkit/Layout.h"
 #include "platform/toolkit/RectTransform.h"
 #include "runtime/TypeInfo.h"
@@ -15,10 +16,6 @@
 
 namespace Tarnwick {
 namespace {
-
-void SetActive(const Ref<RectTransform>& rect, bool active) {
-    if (rect) rect->GetSceneObject()->SetActive(active);
-}
 
 bool IsActive(const Ref<RectTransform>& rect) {
     return rect && rect->GetSceneObject()->IsActiveSelf();
