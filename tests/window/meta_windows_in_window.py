@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """meta_windows_in_window.py GAME PLAYER OUT: pictures of the windows over the home screen that no other picture shows,
-in the real window, in English and in Arabic, to be looked at: the live event, the energy deal, the inbox, the settings
-and the debug menu. The saved games are those of gear_screens_in_window.py, a player at the tenth level; each window
-takes a start of its own, four at a time, and is drawn into OUT/<window>_<language>.png."""
+in the real window, in English and in Arabic, to be looked at: the live event, the battle pass, the energy deal, the
+inbox, the settings and the debug menu. The saved games are those of gear_screens_in_window.py, a player at the tenth
+level; each window takes a start of its own, four at a time, and is drawn into OUT/<window>_<language>.png. Names of
+windows after OUT draw only those."""
 
 import os
 import shutil
@@ -22,6 +23,7 @@ SHOT_AT = 25
 
 ROUTES = {
     "live_event": [("tap", "LiveOpsEvent"), ("window", "LiveOpsEventState")],
+    "battle_pass": [("tap", "BattlePass"), ("window", "BattlePassState")],
     "energy": [("tap", "Add"), ("window", "EnergyWindow")],
     "inbox": [("tap", "Inbox"), ("window", "InboxWindow")],
     "settings": [("tap", "Settings"), ("window", "SettingsWindow")],
@@ -71,13 +73,14 @@ def picture(program, saved, out, screen, language):
 
 def main():
     program, player, out = (os.path.abspath(path) for path in sys.argv[1:4])
+    screens = sys.argv[4:] or list(ROUTES)
     os.makedirs(out, exist_ok=True)
     with tempfile.TemporaryDirectory() as folder:
         english, arabic = os.path.join(folder, "en"), os.path.join(folder, "ar")
         prepare(player, "gear_screens.play", english)
         shutil.copytree(english, arabic)
         prepare(player, "arabic.play", arabic)
-        jobs = [(screen, language, saved) for language, saved in (("en", english), ("ar", arabic)) for screen in ROUTES]
+        jobs = [(screen, language, saved) for language, saved in (("en", english), ("ar", arabic)) for screen in screens]
         with ThreadPoolExecutor(max_workers=4) as pool:
             outcomes = list(pool.map(lambda job: picture(program, job[2], out, job[0], job[1]), jobs))
     for outcome in outcomes:

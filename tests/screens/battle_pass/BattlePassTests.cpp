@@ -6,6 +6,7 @@
 #include "game_logic/battle_pass/shared/BattlePassExtensions.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/toolkit/Controls.h"
+#include "platform/toolkit/Inspector.h"
 #include "platform/toolkit/Label.h"
 #include "platform/toolkit/RectTransform.h"
 #include "screens/battle_pass/BattlePassDialogs.h"
@@ -142,6 +143,33 @@ TEST_F(PassScreens, ThePurchaseDialogTakesOneOfferForEachShowing) {
     dialog->premiumButton->Click();
     StepSeconds(1);
     EXPECT_EQ(bought, std::vector<std::string>{"advanced"});
+}
+
+// In Arabic the season's part reads from the right and the offers stay over the track's columns, which do not turn.
+TEST_F(PassScreens, TheHeaderReadsFromTheRightInArabic) {
+    constexpr int64_t Arabic = 3;
+    services.Texts->SelectUserLanguage(Arabic).Wait();
+    const auto header = Show("PassHeader")->GetComponent<BattlePassInfoContainerController>();
+    const auto model = Pass(3);
+    model->Definition->Asset2DKey.Asset2DKey = "Coin";
+    Await(header->Setup(model, 0, nullptr));
+    header->UpdateProgressBar(model->Definition->StageDefinitions[0], 70, "1");
+    Step();
+    const auto centre = [](const char* name) {
+        const auto found = Inspector::FindByName(name);
+        EXPECT_FALSE(found.empty()) << name;
+        return found.empty() ? 0.0f : found[0]->GetScreenRect().Center().x;
+    };
+    EXPECT_GT(centre("SeasonInfo/Picture"), centre("SeasonInfo/Title")) << "The picture leads";
+    EXPECT_GT(centre("SeasonInfo/Title"), centre("SeasonInfo/Time"));
+    EXPECT_GT(centre("Time/Clock"), centre("Time/Text")) << "The time reads after its hourglass";
+    EXPECT_GT(centre("Stage/Disc"), centre("Stage/Bar")) << "The bar fills from the stage's number";
+    EXPECT_LT(centre("Advanced"), centre("Premium"));
+    for (const char* name : {"SeasonInfo/Title", "Time/Text", "Disc/Number", "Bar/Text"}) {
+        EXPECT_GT(Inspector::FindByName(name).at(0)->GetWorldScale().x, 0.0f) << name << " is drawn as it reads";
+    }
+    EXPECT_EQ(header->topSliderText->GetText(), "30/100");
+    EXPECT_TRUE(OverflowingTexts().empty()) << ::testing::PrintToString(OverflowingTexts());
 }
 
 // The window's view stays hidden until it is shown: the window must show it, also with no pass in the client's hands.
