@@ -75,7 +75,8 @@ void MessagePreviewVisual::SetupUnClaimed(bool unclaimed) {
 }
 
 void InboxView::Describe(TypeBuilder<InboxView> type) {
-    type.Base<AWindowView>().Fields(FIELD(BasePrefab), FIELD(CloseButton), FIELD(Content), FIELD(EmptyNote));
+    type.Base<AWindowView>().Fields(FIELD(BasePrefab), FIELD(CloseButton), FIELD(Content), FIELD(EmptyNote),
+                                    FIELD(MessageList));
 }
 
 Task<> InboxViewController::OnTransitionIn(Ref<TransitionInfo> info) {
@@ -132,8 +133,11 @@ void InboxViewController::PopulateInbox() {
 }
 
 void InboxViewController::ShowEmptyNote() {
-    if (const auto view = EnsuredView(); view && view->EmptyNote)
-        view->EmptyNote->SetActive(view->PreviewVisuals.empty());
+    const auto view = EnsuredView();
+    if (!view) return;
+    const bool empty = view->PreviewVisuals.empty();
+    SetActive(view->EmptyNote, empty);
+    SetActive(view->MessageList, !empty);
 }
 
 void InboxViewController::SetupButtons() {

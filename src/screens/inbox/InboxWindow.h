@@ -55,6 +55,8 @@ public:
     Ref<UIButton> CloseButton;
     Ref<Transform> Content;
     Ref<SceneObject> EmptyNote;
+    /// Hidden while the empty note shows, so that a window sized to its rows shrinks to the note.
+    Ref<SceneObject> MessageList;
     OrderedMap<int64_t, Ref<MessagePreviewVisual>> PreviewVisuals;
 };
 

@@ -4,6 +4,7 @@
 #include "game_logic/inbox/client/InboxApi.h"
 #include "game_logic/rewards/shared/RewardTables.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/toolkit/Inspector.h"
 #include "screens/inbox/InboxWindow.h"
 #include "support/app_services/AppServices.h"
 #include "support/ui/UiTest.h"
@@ -160,6 +161,29 @@ TEST_F(Inbox, BadgesTellOfUnreadAndUnclaimedMessages) {
     inbox->messages[0]->RewardClaimed = true;
     EXPECT_FALSE(Await(manager->IsActiveNotification(Key::UnreadMessage))) << "Not cached: asked again";
     EXPECT_FALSE(Await(manager->IsActiveNotification(Key::UnclaimedMessage)));
+}
+
+TEST_F(Inbox, AnEmptyInboxShowsItsLetterboxInASmallerWindow) {
+    const auto frameHeight = [] { return Inspector::FindByName("InboxWindow/Frame").at(0)->GetScreenRect().height; };
+    inbox->messages.erase(inbox->messages.begin());
+    Open("InboxWindow");
+    EXPECT_FALSE(IsShowing("No mail from the living or the dead."));
+    const float full = frameHeight();
+
+    Row(2)->DeleteButton->Click();
+    Settle();
+    EXPECT_TRUE(IsShowing("No mail from the living or the dead.")) << "The last deletion empties it";
+    EXPECT_FALSE(Showing<InboxView>()->MessageList->IsActiveInHierarchy());
+    EXPECT_LT(frameHeight(), full / 2) << "The window shrinks to its note";
+    EXPECT_TRUE(OverflowingTexts().empty()) << ::testing::PrintToString(OverflowingTexts());
+    Screenshot("inbox_empty");
+
+    constexpr int64_t Arabic = 3;
+    services.Texts->SelectUserLanguage(Arabic).Wait();
+    Settle();
+    EXPECT_TRUE(IsShowing("لا بريد من الأحياء ولا من الأموات."));
+    EXPECT_TRUE(OverflowingTexts().empty()) << ::testing::PrintToString(OverflowingTexts());
+    Screenshot("inbox_empty_arabic");
 }
 
 TEST_F(Inbox, ReadsAndDeletionsGoInOneBatchWhenTheInboxCloses) {
