@@ -385,23 +385,15 @@ void MatchScreenSystem::OnRegisterEvents(const Ref<IGatesGameEventListener>& lis
 }
 
 Task<> MatchScreenSystem::OnMatchEndWinAsync(Ref<GatesGameEvent>) {
-    const Ref<MatchScreenSystem> self(this);
-    try {
-        co_await Dispatcher().YieldToMain();
+    return OnMainThread("OnMatchEndWinAsync", [this] {
         if (stageWonObj) stageWonObj->SetActive(true);
-    } catch (const std::exception& error) {
-        Log::Error(error, {}, "OnMatchEndWinAsync");
-    }
+    });
 }
 
 Task<> MatchScreenSystem::OnMatchEndLoseAsync(Ref<GatesGameEvent>) {
-    const Ref<MatchScreenSystem> self(this);
-    try {
-        co_await Dispatcher().YieldToMain();
+    return OnMainThread("OnMatchEndLoseAsync", [this] {
         if (stageLoseObj) stageLoseObj->SetActive(true);
-    } catch (const std::exception& error) {
-        Log::Error(error, {}, "OnMatchEndLoseAsync");
-    }
+    });
 }
 
 }  // namespace Tarnwick::Gates

@@ -96,54 +96,26 @@ void PlayerMovementSystem::ProcessDirection(Vector2 direction, float deltaTime) 
 }
 
 Task<> PlayerMovementSystem::OnMatchEndAsync(Ref<GatesGameEvent>) {
-    const Ref<PlayerMovementSystem> self(this);
-    try {
-        co_await Dispatcher().YieldToMain();
-        isEnable = false;
-    } catch (const std::exception& error) {
-        Log::Error(error, {}, "OnMatchEndAsync");
-    }
+    return OnMainThread("OnMatchEndAsync", [this] { isEnable = false; });
 }
 
 Task<> PlayerMovementSystem::OnStopMovementAsync(Ref<GatesGameEvent>) {
-    const Ref<PlayerMovementSystem> self(this);
-    try {
-        co_await Dispatcher().YieldToMain();
-        isEnable = false;
-    } catch (const std::exception& error) {
-        Log::Error(error, {}, "OnStopMovementAsync");
-    }
+    return OnMainThread("OnStopMovementAsync", [this] { isEnable = false; });
 }
 
 Task<> PlayerMovementSystem::OnBattleStartAsync(Ref<GatesGameEvent>) {
-    const Ref<PlayerMovementSystem> self(this);
-    try {
-        co_await Dispatcher().YieldToMain();
-        isEnable = false;
-    } catch (const std::exception& error) {
-        Log::Error(error, {}, "OnBattleStartAsync");
-    }
+    return OnMainThread("OnBattleStartAsync", [this] { isEnable = false; });
 }
 
 Task<> PlayerMovementSystem::OnBattleEndsAsync(Ref<GatesGameEvent>) {
-    const Ref<PlayerMovementSystem> self(this);
-    try {
-        co_await Dispatcher().YieldToMain();
-        isEnable = true;
-    } catch (const std::exception& error) {
-        Log::Error(error, {}, "OnBattleEndsAsync");
-    }
+    return OnMainThread("OnBattleEndsAsync", [this] { isEnable = true; });
 }
 
 Task<> PlayerMovementSystem::OnPathFinishedAsync(Ref<GatesGameEvent>) {
-    const Ref<PlayerMovementSystem> self(this);
-    try {
-        co_await Dispatcher().YieldToMain();
+    return OnMainThread("OnPathFinishedAsync", [this] {
         if (characterController) Tweens::Kill(Ref<Object>(characterController->GetSceneObject()));
         isEnable = false;
-    } catch (const std::exception& error) {
-        Log::Error(error, {}, "OnPathFinishedAsync");
-    }
+    });
 }
 
 // The pointer and the keys.
@@ -348,23 +320,11 @@ Tween CameraSystem::MoveBy(const Ref<Transform>& target, Vector3 by, float durat
 }
 
 Task<> CameraSystem::OnBattleAsync(Ref<GatesGameEvent>) {
-    const Ref<CameraSystem> self(this);
-    try {
-        co_await Dispatcher().YieldToMain();
-        Shake(0.85f, 5);
-    } catch (const std::exception& error) {
-        Log::Error(error, {}, "OnBattleAsync");
-    }
+    return OnMainThread("OnBattleAsync", [this] { Shake(0.85f, 5); });
 }
 
 Task<> CameraSystem::OnSpikesAsync(Ref<GatesGameEvent>) {
-    const Ref<CameraSystem> self(this);
-    try {
-        co_await Dispatcher().YieldToMain();
-        Shake(0.5f, 3);
-    } catch (const std::exception& error) {
-        Log::Error(error, {}, "OnSpikesAsync");
-    }
+    return OnMainThread("OnSpikesAsync", [this] { Shake(0.5f, 3); });
 }
 
 Task<> CameraSystem::OnMinionPyramid(Ref<GatesGameEvent>) {
@@ -384,13 +344,7 @@ Task<> CameraSystem::OnMinionPyramid(Ref<GatesGameEvent>) {
 }
 
 Task<> CameraSystem::OnMinionFinishLine(Ref<GatesGameEvent>) {
-    const Ref<CameraSystem> self(this);
-    try {
-        co_await Dispatcher().YieldToMain();
-        FinishLineFlight();
-    } catch (const std::exception& error) {
-        Log::Error(error, {}, "OnMinionFinishLine");
-    }
+    return OnMainThread("OnMinionFinishLine", [this] { FinishLineFlight(); });
 }
 
 void CameraSystem::FinishLineFlight() {
@@ -456,24 +410,14 @@ void HowToPlaySystem::SetActive(bool active) {
 }
 
 Task<> HowToPlaySystem::OnFingerUpAsync(Ref<GatesGameEvent>) {
-    const Ref<HowToPlaySystem> self(this);
-    try {
-        co_await Dispatcher().YieldToMain();
-        SetActive(true);
-    } catch (const std::exception& error) {
-        Log::Error(error, {}, "OnFingerUpAsync");
-    }
+    return OnMainThread("OnFingerUpAsync", [this] { SetActive(true); });
 }
 
 Task<> HowToPlaySystem::OnFingerDownAsync(Ref<GatesGameEvent>) {
-    const Ref<HowToPlaySystem> self(this);
-    try {
-        co_await Dispatcher().YieldToMain();
+    return OnMainThread("OnFingerDownAsync", [this] {
         SetActive(false);
         wasAlreadyShowen = true;
-    } catch (const std::exception& error) {
-        Log::Error(error, {}, "OnFingerDownAsync");
-    }
+    });
 }
 
 void SplashVFXSystem::Describe(TypeBuilder<SplashVFXSystem> type) {

@@ -316,9 +316,7 @@ void SwarmSystem::ArriveAtEnemies(Ref<EnemySwarmSubSystem> enemies) {
 }
 
 Task<> SwarmSystem::OnBattlePreEndsAsync(Ref<GatesGameEvent>) {
-    const Ref<SwarmSystem> self(this);
-    try {
-        co_await Dispatcher().YieldToMain();
+    return OnMainThread("OnBattlePreEndsAsync", [this] {
         for (const auto& view : minions) {
             if (view && view->ViewObject()) view->ViewObject()->GetTransform()->SetLocalEulerAngles({0, 180, 0});
         }
@@ -334,32 +332,22 @@ Task<> SwarmSystem::OnBattlePreEndsAsync(Ref<GatesGameEvent>) {
             GatesGameEvent::Raise(GatesGameEventKey::BATTLE_ENDS, true, Make<EventData>());
             held->UpdateSwarmFormation();
         });
-    } catch (const std::exception& error) {
-        Log::Error(error, {}, "OnBattlePreEndsAsync");
-    }
+    });
 }
 
 Task<> SwarmSystem::OnPathFinishedAsync(Ref<GatesGameEvent>) {
-    const Ref<SwarmSystem> self(this);
-    try {
-        co_await Dispatcher().YieldToMain();
+    return OnMainThread("OnPathFinishedAsync", [this] {
         isFollowEnable = false;
         if (uiView && uiView->Container()) TweenExtensions::TweenFade(uiView->Container(), 0, 0.5f);
-    } catch (const std::exception& error) {
-        Log::Error(error, {}, "OnPathFinishedAsync");
-    }
+    });
 }
 
 Task<> SwarmSystem::OnFingerDownAsync(Ref<GatesGameEvent>) {
-    const Ref<SwarmSystem> self(this);
-    try {
-        co_await Dispatcher().YieldToMain();
+    return OnMainThread("OnFingerDownAsync", [this] {
         for (const auto& view : minions) {
             if (view) view->PlayMoveAnimation();
         }
-    } catch (const std::exception& error) {
-        Log::Error(error, {}, "OnFingerDownAsync");
-    }
+    });
 }
 
 // One minion.

@@ -106,6 +106,15 @@ IDispatcher& BaseMonoSystemBase::Dispatcher() {
     return *dispatcher;
 }
 
+Task<> BaseMonoSystemBase::OnMainThread(std::string handler, std::function<void()> step) {
+    try {
+        co_await Dispatcher().YieldToMain();
+        step();
+    } catch (const std::exception& error) {
+        Log::Error(error, {}, handler);
+    }
+}
+
 void SegmentStorgateSystem::Add(int32_t id) {
     const std::lock_guard lock(mutex);
     ids.insert(id);

@@ -126,6 +126,9 @@ public:
 protected:
     virtual void OnRegisterEvents(const Ref<IGatesGameEventListener>& /*listener*/) {}
     IDispatcher& Dispatcher();
+    /// What most handlers do: `step` runs once the main thread has the turn, with this system kept alive, and a failure
+    /// is logged under the handler's name.
+    Task<> OnMainThread(std::string handler, std::function<void()> step);
     /// Registers a member handler that keeps this system alive while it runs.
     template <class Self>
     void Subscribe(const Ref<IGatesGameEventListener>& listener, std::string_view key,
