@@ -75,7 +75,9 @@ Task<> UpgradeyardViewController::PopulateGraves() {
         if (!grave) continue;
         const auto* entry = table.Find(grave->BonusId());
         const auto bonus = entry ? versionContent->Find(entry->definition) : nullptr;
-        if (entry && bonus) {
+        // A grave wakes with its first level: an entry at level 0 (a value set by hand, with no pick behind it) would
+        // read "+0" on a woken grave with an empty level, so it stays locked.
+        if (entry && bonus && entry->level > 0) {
             grave->SetText(GraveLabel(*bonus, entry->level), entry->level);
             grave->ShowVisual(true, loading);
         } else {

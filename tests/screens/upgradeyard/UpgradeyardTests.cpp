@@ -204,12 +204,18 @@ TEST(GraveLabels, APercentBonusCountsInWholePercentAndAPlainOneAsItIs) {
 TEST_F(UpgradeyardTest, FreePullsShowTheirCountAndAPickRaisesItsGrave) {
     yard->free = 3;
     yard->table.Add(GoldGain, UpgradeValueData{.definition = GoldGain, .level = 3});
+    // A value with no level behind it, as a developer's shortcut leaves it: the grave has not woken.
+    yard->table.Add(HeroHealth, UpgradeValueData{.definition = HeroHealth, .value = 40});
     Open("UpgradeyardState");
     const auto view = YardView();
     EXPECT_EQ(Text(view->CostLabel), "3");
     EXPECT_TRUE(view->FreePullsLabel->GetSceneObject()->IsActiveInHierarchy());
     EXPECT_FALSE(view->CurrencyIcon->GetSceneObject()->IsActiveInHierarchy());
     EXPECT_TRUE(IsShowing("+15% Gold found"));
+    const auto asleep = Grave(HeroHealth)->GetTransform();
+    EXPECT_FALSE(asleep->Find("Grave")->GetSceneObject()->IsActiveSelf()) << "No bubble and no level disc";
+    EXPECT_TRUE(asleep->Find("Asleep")->GetSceneObject()->IsActiveSelf());
+    EXPECT_EQ(Text(asleep->Find("Grave/Bubble/Label")->GetSceneObject()->GetComponent<Label>()), "");
     EXPECT_TRUE(OverflowingTexts().empty()) << ::testing::PrintToString(OverflowingTexts());
     Screenshot("upgradeyard");
 
