@@ -24,6 +24,7 @@
 #include "screens/shop/ShopPopupHeader.h"
 #include "screens/shop/ShopPopupWindow.h"
 #include "screens/shop/ShopState.h"
+#include "services/texts/Languages.h"
 #include "support/app_services/AppServices.h"
 #include "support/currency/MemoryCurrencyApi.h"
 #include "support/tables/TestTables.h"
@@ -363,9 +364,13 @@ protected:
         Item(50, "Precious", {MakeTransaction(Gems, 10)});
         const auto offer = Make<LargeItemBlock>();
         offer->Item = Element(50, "ShopWideOffer");
+        // A free offer whose name is as wide as its card, in either language.
+        Item(51, "ذهب اليوم للمقاتلين", {});
+        const auto daily = Make<SmallItemBlock>();
+        daily->Items = {Element(51)};
         properties->HeaderKey = "LimitedOffers";
         properties->CloseAfterPurchase = true;
-        Layout(7, "Deals", {offer}, properties);
+        Layout(7, "Deals", {offer, daily}, properties);
         LoadShop(7);
     }
 
@@ -448,6 +453,26 @@ TEST_F(ShopPopup, InArabicAWideOfferReadsFromTheRight) {
     Screenshot("shop_wide_offer_arabic");
     TapAndSettle("Buttons/Buy");
     EXPECT_TRUE(Panel()->IsShowing());
+}
+
+// A free offer's pill sits on its card's corner and clears its name, which may run as wide as the card.
+TEST_F(ShopPopup, AFreeOffersPillLeavesItsNameClear) {
+    for (const int64_t language : {LocalizationConstants::DEFAULT_LANGUAGE_ID, int64_t{3}}) {
+        services.Texts->SelectUserLanguage(language).Wait();
+        OpenPopup();
+        const auto cards = root->FindAllInChildren<ShopItemWidget>();
+        const auto free = std::ranges::find_if(cards, [](const auto& card) {
+            return card->GetTransform()->Find("Free")->GetSceneObject()->IsActiveSelf();
+        });
+        ASSERT_NE(free, cards.end()) << "language " << language;
+        const auto rect = [&](const char* name) {
+            return RectTransform::Of(*(*free)->GetTransform()->Find(name))->GetScreenRect();
+        };
+        EXPECT_FALSE(rect("Free").Overlaps(rect("Name"))) << "language " << language;
+        EXPECT_TRUE(OverflowingTexts().empty()) << ::testing::PrintToString(OverflowingTexts());
+        Screenshot(language == 3 ? "shop_free_offer_arabic" : "shop_free_offer");
+        GoBack();
+    }
 }
 
 }  // namespace
