@@ -389,7 +389,15 @@ TEST_F(BuildingDetail, InArabicEveryTextFits) {
     OpenWindow(Model(Forge, 3));
     EXPECT_TRUE(OverflowingTexts().empty()) << ::testing::PrintToString(OverflowingTexts());
     Screenshot("building_detail_arabic");
-    As<BuildingLevelWidget>(Levels()[2])->LevelDetailButton->Click();
+    // A level is mirrored as its rows are: its button on the left, still readable, and taken where it shows.
+    const auto level = As<BuildingLevelWidget>(Levels()[2]);
+    const auto button = RectTransform::Of(*level->LevelDetailButton->GetTransform());
+    const Rect widget = RectTransform::Of(*level->GetTransform())->GetScreenRect();
+    EXPECT_LT(button->GetScreenRect().Center().x, widget.Center().x);
+    EXPECT_GE(button->GetScreenRect().x, widget.x - 0.5f) << "Inside its level";
+    const auto corners = button->GetWorldCorners();
+    EXPECT_LT(corners[0].x, corners[3].x) << "The button is flipped back to read as it stands";
+    TapAt(button->GetScreenRect().Center());
     Settle();
     StepSeconds(0.5f);
     EXPECT_TRUE(OverflowingTexts().empty()) << ::testing::PrintToString(OverflowingTexts());
