@@ -446,13 +446,9 @@ void PlayerAnimationSystem::OnRegisterEvents(const Ref<IGatesGameEventListener>&
 }
 
 Task<> PlayerAnimationSystem::Animate(std::function<void(Animator&)> change, std::string_view name) {
-    const Ref<PlayerAnimationSystem> self(this);
-    try {
-        co_await Dispatcher().YieldToMain();
+    return OnMainThread(std::string(name), [this, change = std::move(change)] {
         if (animator) change(*animator);
-    } catch (const std::exception& error) {
-        Log::Error(error, {}, name);
-    }
+    });
 }
 
 Task<> PlayerAnimationSystem::OnGameEndAnimationFinished(Ref<GatesGameEvent>) {

@@ -625,13 +625,9 @@ void CanvasSystem::OnRegister() {
 }
 
 Task<> CanvasSystem::OnPathPrepared(Ref<GatesGameEvent>) {
-    const Ref<CanvasSystem> self(this);
-    try {
-        co_await Dispatcher().YieldToMain();
+    return OnMainThread("OnPathPrepared", [this] {
         if (blockingLayer) blockingLayer->SetActive(false);
-    } catch (const std::exception& error) {
-        Log::Error(error, {}, "OnRegister");
-    }
+    });
 }
 
 void CanvasSystem::TryCreateOrGetViewOf(int32_t id, std::string_view key,
