@@ -74,7 +74,11 @@ void UIAdButton::OnEnabled() {
 
 void UIAdButton::OnUpdate() {
     touchBlockCooldown = std::max(0.0f, touchBlockCooldown - FrameTime::Delta());
-    if (IsDisabled) return;
+    // A holder may disable the button after the check that its set-up ran: the look follows at the next frame.
+    if (IsDisabled) {
+        ApplyState(ButtonState::Disabled);
+        return;
+    }
     visualUpdateTimer -= FrameTime::Delta();
     if (visualUpdateTimer > 0) return;
     visualUpdateTimer = VisualUpdateDelay;
@@ -258,6 +262,7 @@ Task<std::pair<Ref<Result>, AdResult>> UIAdButton::Watch(Ref<IAdActivity> activi
 }
 
 Task<> UIAdButton::RunTap() {
+    if (IsDisabled) co_return;
     if (touchBlockCooldown > 0) {
         Log::Trace("Ad button spam prevention kicking in");
         co_return;

@@ -102,6 +102,33 @@ AdPanel:
     EXPECT_EQ(rewards, 1);
 }
 
+// A window that disables the button once its set-up has checked it, as the yard's pick does when no reshuffle is left:
+// the button looks disabled from the next frame and a click watches nothing.
+TEST_F(AdButtonTest, DisabledAfterItsCheckItLooksDisabledAndWatchesNothing) {
+    AddTemplates(R"(
+AdPanel:
+  /Watch(GreenButton): {control: UIAdButton, text: Watch, UIAdButton: {adActivityDefinitionId: 5}}
+)");
+    const auto button = AddPanel("AdPanel")->FindInChildren<UIAdButton>();
+    ASSERT_TRUE(button);
+    ads->throws = false;
+    int rewards = 0;
+    button->AdWatched = [&](const Ref<IAdActivity>&) { ++rewards; };
+    button->SetAdActivityDefinitionId(5);
+    ASSERT_FALSE(button->LooksDisabled()) << "An advertisement is ready";
+    button->IsDisabled = true;
+    Step();
+    EXPECT_TRUE(button->LooksDisabled());
+    button->Click();
+    StepSeconds(0.5f);
+    EXPECT_EQ(ads->watches, 0);
+    EXPECT_EQ(rewards, 0);
+
+    button->IsDisabled = false;
+    StepSeconds(1);
+    EXPECT_FALSE(button->LooksDisabled()) << "Its check runs again";
+}
+
 TEST_F(AdButtonTest, AWatchIsReportedFromItsStartToHowItEndedAndASkippedOneRewardsNothing) {
     AddTemplates(R"(
 AdPanel:

@@ -5,6 +5,7 @@
 #include "game/formatting/FormattingManager.h"
 #include "game/notifications/Module.h"
 #include "game/widgets/Module.h"
+#include "game/widgets/UIAdButton.h"
 #include "game_logic/currency/client/CurrencyApi.h"
 #include "game_logic/upgradeyard/client/UpgradeyardApi.h"
 #include "game_logic/upgradeyard/shared/GraveDefinitions.h"
@@ -112,12 +113,15 @@ public:
     std::vector<std::string> calls;
 };
 
-/// The yard's reshuffle placement exists; no advertisement is ready.
+/// The yard's reshuffle placement exists; an advertisement is ready only when a test says so.
 class YardAds final : public BlankAdActivityApi {
 public:
     Ref<IAdActivity> GetAdsActivityByDefinition(const Selection<IAdActivityDefinition>&) override { return activity; }
+    bool IsAdAvailable(const Ref<IAdActivity>&) const override { return ready; }
+    bool IsAdAvailable(int64_t) override { return ready; }
 
     Ref<IAdActivity> activity = Make<IAdActivity>();
+    bool ready = false;
 };
 
 /// Keeps the picks that it is told of.
@@ -162,7 +166,7 @@ protected:
         progression->GraveCosts = 1;
         CommonLocator::Register<ICurrencyApi>(Ref<ICurrencyApi>(wallet));
         CommonLocator::Register<IUpgradeyardApi>(Ref<IUpgradeyardApi>(yard));
-        CommonLocator::Register<IAdActivityApi>(Ref<IAdActivityApi>(Make<YardAds>()));
+        CommonLocator::Register<IAdActivityApi>(Ref<IAdActivityApi>(ads));
         CommonLocator::Register<IAnalyticsHubManager>(Ref<IAnalyticsHubManager>(hub));
         CommonLocator::Register<IEnergyManagementApi>(Ref<IEnergyManagementApi>(Make<BlankEnergyApi>()));
         CommonLocator::Register<IPlayerProfileManager>(Ref<IPlayerProfileManager>(Make<BlankPlayerProfileManager>()));
@@ -186,6 +190,7 @@ protected:
     TestTables tables{services.Languages};
     Ref<BlankCurrencyApi> wallet = PriceCheckingWallet(1000);
     Ref<Yard> yard = Make<Yard>(tables.Content);
+    Ref<YardAds> ads = Make<YardAds>();
     Ref<RecordingHub> hub = Make<RecordingHub>();
 };
 
@@ -360,14 +365,18 @@ TEST_P(NoReroll, IsOfferedBeforeTheFirstPickOrWhenNoneIsLeft) {
     yard->level = level;
     yard->left = left;
     yard->chosen = {HeroHealth, GoldGain, Armor};
+    ads->ready = true;
     Open("UpgradeyardState");
     Settle();
     StepSeconds(3);
     EXPECT_TRUE(Pick()->ReshuffleButton->LooksDisabled());
     EXPECT_EQ(Text(Pick()->ReshuffleCost), "");
+    EXPECT_TRUE(Pick()->AdReshuffleButton->LooksDisabled()) << "Even with an advertisement ready";
+    EXPECT_FALSE(Pick()->ReshuffleAdCaption->IsActiveInHierarchy());
     EXPECT_EQ(Text(Pick()->ReshuffleLeft), std::to_string(std::max(left, 0)));
     EXPECT_TRUE(Pick()->ReshuffleInfoGroup->IsActiveInHierarchy());
     EXPECT_FALSE(Pick()->ReshuffleChanceIncrease->GetSceneObject()->IsActiveInHierarchy());
+    if (left == 0) Screenshot("upgradeyard_pick_no_reshuffle_left");
 }
 
 INSTANTIATE_TEST_SUITE_P(Yard, NoReroll, ::testing::Values(std::pair{0, 3}, std::pair{2, -2}, std::pair{2, 0}));
