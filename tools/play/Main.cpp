@@ -9,6 +9,7 @@
 
 #include "Player.h"
 #include "app/Startup.h"
+#include "engine/diagnostics/EngineLogCollector.h"
 #include "platform/device/Console.h"
 #include "platform/device/Device.h"
 #include "platform/device/PlayerLog.h"
@@ -103,6 +104,10 @@ int Play(const Options& options, std::istream& script) {
     // Warnings and errors are shown as they come; every line goes to the data folder's player log.
     Console::SetEchoLogs(false);
     PlayerLog::Open(Device::DataFolder());
+    // Each record of the framework's log reaches the console as a marked line and the runtime's sink, which writes it
+    // here.
+    PlayerLog::SkipConsoleLinesBeginningWith(
+        {std::string(EngineLogCollector::GW_MARKER), EngineLogCollector::GW_MARKER_COLORED()});
     Display::SetSize(Display::DefaultSize);
     FrameLoop::Reset(options.Seed);
 

@@ -5,6 +5,7 @@
 
 #include "app/Startup.h"
 #include "app/main/StateReport.h"
+#include "engine/diagnostics/EngineLogCollector.h"
 #include "platform/device/Console.h"
 #include "platform/device/Device.h"
 #include "platform/device/PlayerLog.h"
@@ -110,6 +111,10 @@ int Run(const std::vector<std::string>& arguments) {
     // The terminal shows warnings and errors; the player log keeps every line.
     Console::SetEchoLogs(false);
     PlayerLog::Open(Device::DataFolder());
+    // Each record of the framework's log reaches the console as a marked line and the runtime's sink, which writes it
+    // here.
+    PlayerLog::SkipConsoleLinesBeginningWith(
+        {std::string(EngineLogCollector::GW_MARKER), EngineLogCollector::GW_MARKER_COLORED()});
     const Diagnostics::Sink previous = Diagnostics::SetSink([](Diagnostics::Severity severity, std::string_view text) {
         static constexpr std::string_view Labels[] = {"info", "warning", "error"};
         const std::string_view label = Labels[static_cast<size_t>(severity)];

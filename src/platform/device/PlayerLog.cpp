@@ -6,6 +6,8 @@
 #include <mutex>
 #include <string>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "platform/device/Console.h"
 #include "runtime/FolderLock.h"
@@ -28,6 +30,7 @@ struct Log {
     int64_t maxBytes = MaxBytes;
     Clock::time_point flushed;
     int listener = 0;
+    std::vector<std::string> skippedPrefixes;
 };
 
 Log& Shared() {
@@ -76,7 +79,17 @@ void Append(std::string_view label, std::string_view message, std::string_view s
     }
 }
 
+bool IsSkipped(std::string_view message) {
+    Log& log = Shared();
+    const std::lock_guard lock(log.mutex);
+    for (const auto& prefix : log.skippedPrefixes) {
+        if (message.starts_with(prefix)) return true;
+    }
+    return false;
+}
+
 void Hear(const std::string& message, const std::string& stackTrace, Console::LineType type) {
+    if (IsSkipped(message)) return;
     const bool plain = type == Console::LineType::Log;
     Append(Labels[static_cast<int>(type)], message, plain ? std::string_view{} : stackTrace, !plain);
 }
@@ -103,11 +116,18 @@ void Write(std::string_view label, std::string_view message) {
     Append(label, message, {}, label != "info");
 }
 
+void SkipConsoleLinesBeginningWith(std::vector<std::string> prefixes) {
+    Log& log = Shared();
+    const std::lock_guard lock(log.mutex);
+    log.skippedPrefixes = std::move(prefixes);
+}
+
 void Close() {
     Log& log = Shared();
     if (log.listener) Console::RemoveListener(std::exchange(log.listener, 0));
     const std::lock_guard lock(log.mutex);
     if (log.file) std::fclose(std::exchange(log.file, nullptr));
+    log.skippedPrefixes.clear();
 }
 
 }  // namespace Quorvel::PlayerLog

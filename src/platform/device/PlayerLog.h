@@ -5,7 +5,9 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace Quorvel::PlayerLog {
 
@@ -22,6 +24,9 @@ inline constexpr int64_t MaxBytes = 4 * 1024 * 1024;
 bool Open(const std::filesystem::path& dataFolder, int64_t maxBytes = MaxBytes);
 /// A line that did not come through the console, such as the runtime's own reports, under its label.
 void Write(std::string_view label, std::string_view message);
+/// Console lines that begin with one of these also reach the log through Write, as a log that writes its records to the
+/// console and reports them to the runtime does; they are not written a second time. Until the log is closed.
+void SkipConsoleLinesBeginningWith(std::vector<std::string> prefixes);
 /// Writes out what is buffered and stops listening.
 void Close();
 

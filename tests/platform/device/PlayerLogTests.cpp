@@ -54,6 +54,19 @@ TEST_F(PlayerLogs, KeepsEveryLineOfThisRunAndTheLastRunBesideIt) {
     EXPECT_THAT(ReadAll(Previous()), testing::Not(testing::HasSubstr("after the close")));
 }
 
+TEST_F(PlayerLogs, AConsoleLineThatAlsoComesThroughWriteIsKeptOnce) {
+    ASSERT_TRUE(PlayerLog::Open(folder.Path()));
+    PlayerLog::SkipConsoleLinesBeginningWith({"[QV]"});
+    Console::Log("[QV][12:00:00.0016] Managers::Initialize: Registering");
+    PlayerLog::Write("info", "Managers::Initialize: Registering");
+    Console::Log("a line of the console's own");
+    PlayerLog::Close();
+    const std::string current = ReadAll(Current());
+    EXPECT_THAT(current, testing::Not(testing::HasSubstr("[QV]")));
+    EXPECT_THAT(current, testing::HasSubstr("[info] Managers::Initialize: Registering\n"));
+    EXPECT_THAT(current, testing::HasSubstr("[log] a line of the console's own\n"));
+}
+
 TEST_F(PlayerLogs, ALongRunRollsOverSoTheLogsStayWithinTwiceTheLimit) {
     constexpr int64_t Limit = 1000;
     ASSERT_TRUE(PlayerLog::Open(folder.Path(), Limit));
