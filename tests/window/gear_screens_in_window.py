@@ -166,20 +166,27 @@ def prepare(player, script, data):
         sys.exit(f"gear_screens_in_window: {script} failed:\n" + result.stdout[-3000:])
 
 
-def main():
-    program, player, out = (os.path.abspath(path) for path in sys.argv[1:4])
+def draw_in_both_languages(player, out, screens, draw):
+    """Plays the saved games once, in English and in Arabic from a copy, then draws each screen in each language four at
+    a time through DRAW(saved, screen, language); exits with whether every picture was drawn."""
     os.makedirs(out, exist_ok=True)
     with tempfile.TemporaryDirectory() as folder:
         english, arabic = os.path.join(folder, "en"), os.path.join(folder, "ar")
         prepare(player, "gear_screens.play", english)
         shutil.copytree(english, arabic)
         prepare(player, "arabic.play", arabic)
-        jobs = [(screen, language, saved) for language, saved in (("en", english), ("ar", arabic)) for screen in ROUTES]
+        jobs = [(screen, language, saved) for language, saved in (("en", english), ("ar", arabic)) for screen in screens]
         with ThreadPoolExecutor(max_workers=4) as pool:
-            outcomes = list(pool.map(lambda job: picture(program, job[2], out, job[0], job[1]), jobs))
+            outcomes = list(pool.map(lambda job: draw(job[2], job[0], job[1]), jobs))
     for outcome in outcomes:
         print(outcome)
     sys.exit(0 if all(outcome.endswith(": done") for outcome in outcomes) else 1)
+
+
+def main():
+    program, player, out = (os.path.abspath(path) for path in sys.argv[1:4])
+    draw_in_both_languages(player, out, ROUTES,
+                           lambda saved, screen, language: picture(program, saved, out, screen, language))
 
 
 if __name__ == "__main__":

@@ -11,13 +11,12 @@ import subprocess
 import sys
 import tempfile
 import time
-from concurrent.futures import ThreadPoolExecutor
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
 from debug_menu_in_window import SEQUENCE, settings_with_code, CODE  # noqa: E402
-from gear_screens_in_window import Game, prepare  # noqa: E402
+from gear_screens_in_window import Game, draw_in_both_languages  # noqa: E402
 
 SHOT_AT = 25
 
@@ -73,19 +72,8 @@ def picture(program, saved, out, screen, language):
 
 def main():
     program, player, out = (os.path.abspath(path) for path in sys.argv[1:4])
-    screens = sys.argv[4:] or list(ROUTES)
-    os.makedirs(out, exist_ok=True)
-    with tempfile.TemporaryDirectory() as folder:
-        english, arabic = os.path.join(folder, "en"), os.path.join(folder, "ar")
-        prepare(player, "gear_screens.play", english)
-        shutil.copytree(english, arabic)
-        prepare(player, "arabic.play", arabic)
-        jobs = [(screen, language, saved) for language, saved in (("en", english), ("ar", arabic)) for screen in screens]
-        with ThreadPoolExecutor(max_workers=4) as pool:
-            outcomes = list(pool.map(lambda job: picture(program, job[2], out, job[0], job[1]), jobs))
-    for outcome in outcomes:
-        print(outcome)
-    sys.exit(0 if all(outcome.endswith(": done") for outcome in outcomes) else 1)
+    draw_in_both_languages(player, out, sys.argv[4:] or list(ROUTES),
+                           lambda saved, screen, language: picture(program, saved, out, screen, language))
 
 
 if __name__ == "__main__":

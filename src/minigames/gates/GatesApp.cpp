@@ -395,14 +395,18 @@ void LoadableAsset::LoadAsset(const std::string& key, const AssetType& type,
     }
 }
 
+Task<Ref<Object>> LoadableAsset::FetchAsync(std::string key, AssetType type) const {
+    const auto groups = InstanceProvider::TryGet<IAssetGroupManager>();
+    const auto assets = InstanceProvider::Get<IAssetManager>();
+    co_return co_await assets->TryGetAsync(groups ? groups->Get(assetGroupKey, key) : nullptr, type);
+}
+
 Task<> LoadableAsset::LoadAssetAsync(std::string key, AssetType type, std::function<void(bool, Ref<Object>)> callback,
                                      std::function<void(bool)> finished) {
     const Ref<LoadableAsset> self(this);
     try {
         SetActiveLoadingObject(true);
-        const auto groups = InstanceProvider::TryGet<IAssetGroupManager>();
-        const auto assets = InstanceProvider::Get<IAssetManager>();
-        const auto asset = co_await assets->TryGetAsync(groups ? groups->Get(assetGroupKey, key) : nullptr, type);
+        const auto asset = co_await FetchAsync(key, type);
         OnLoaded(asset, callback, finished);
         SetActiveLoadingObject(false);
         co_return;
@@ -432,9 +436,7 @@ Task<Ref<Object>> LoadableAsset::LoadAssetAsync(std::string key, AssetType type,
     const Ref<LoadableAsset> self(this);
     try {
         SetActiveLoadingObject(true);
-        const auto groups = InstanceProvider::TryGet<IAssetGroupManager>();
-        const auto assets = InstanceProvider::Get<IAssetManager>();
-        const auto asset = co_await assets->TryGetAsync(groups ? groups->Get(assetGroupKey, key) : nullptr, type);
+        const auto asset = co_await FetchAsync(key, type);
         if (finished) finished(asset != nullptr);
         SetActiveLoadingObject(false);
         co_return asset;

@@ -166,6 +166,10 @@ protected:
     void OnEnableObject() override;
     static void OnLoaded(const Ref<Object>& asset, const std::function<void(bool, Ref<Object>)>& callback,
                          const std::function<void(bool)>& finished);
+
+private:
+    /// The key's asset of this view's group through the asset manager; null where it has none.
+    Task<Ref<Object>> FetchAsync(std::string key, AssetType type) const;
 };
 
 class LoadableImageView final : public LoadableAsset {
