@@ -129,16 +129,20 @@ class Game:
         self.server.wait()
 
 
-def picture(program, saved, out, screen, language):
+def draw(program, saved, out, screen, language, route, shot_at, options=lambda folder: [], more_steps=None):
+    """Starts the game on a copy of SAVED, walks ROUTE from the home screen and waits for its picture at SHOT_AT
+    seconds in OUT/<screen>_<language>.png. A step is ("tap", name), ("screen", state), ("window", window), ("shows",
+    tap slot), or one of MORE_STEPS, a table of a step's kind to what does it, given the game and the step's value.
+    OPTIONS gives more of the game's options for the start's own folder. Says how it went, in one line."""
     folder = tempfile.mkdtemp()
     data = os.path.join(folder, "data")
     shutil.copytree(saved, data)
     target = os.path.join(out, f"{screen}_{language}.png")
     game = None
     try:
-        game = Game(program, data, target, SHOT_AT.get(screen, DEFAULT_SHOT_AT))
+        game = Game(program, data, target, shot_at, options(folder))
         game.home()
-        for step, name in ROUTES[screen]:
+        for step, name in route:
             if step == "tap":
                 game.click(name)
             elif step == "screen":
@@ -146,6 +150,8 @@ def picture(program, saved, out, screen, language):
             elif step == "window":
                 game.until(lambda view: name in view.get("windows", []) and view.get("navigation") == "Idle", 20,
                            name)
+            elif more_steps and step in more_steps:
+                more_steps[step](game, name)
             else:
                 game.until(lambda view: name in view.get("taps", {}), 20, name)
         game.process.wait(timeout=400)
@@ -156,6 +162,10 @@ def picture(program, saved, out, screen, language):
         if game:
             game.close()
         shutil.rmtree(folder, ignore_errors=True)
+
+
+def picture(program, saved, out, screen, language):
+    return draw(program, saved, out, screen, language, ROUTES[screen], SHOT_AT.get(screen, DEFAULT_SHOT_AT))
 
 
 def prepare(player, script, data):

@@ -6,17 +6,15 @@ level; each window takes a start of its own, four at a time, and is drawn into O
 windows after OUT draw only those."""
 
 import os
-import shutil
 import subprocess
 import sys
-import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
 from debug_menu_in_window import SEQUENCE, settings_with_code, CODE  # noqa: E402
-from gear_screens_in_window import Game, draw_in_both_languages  # noqa: E402
+from gear_screens_in_window import draw, draw_in_both_languages  # noqa: E402
 
 SHOT_AT = 25
 
@@ -35,39 +33,22 @@ def xdotool(game, *arguments):
     subprocess.run(["xdotool", *arguments], env=game.env, check=True)
 
 
+def press_keys(game, keys):
+    for key in keys:
+        xdotool(game, "key", "--window", game.window, key)
+        time.sleep(0.05)
+
+
+def type_text(game, text):
+    time.sleep(0.2)
+    xdotool(game, "type", "--window", game.window, "--delay", "40", text)
+    time.sleep(0.3)
+
+
 def picture(program, saved, out, screen, language):
-    folder = tempfile.mkdtemp()
-    data = os.path.join(folder, "data")
-    shutil.copytree(saved, data)
-    target = os.path.join(out, f"{screen}_{language}.png")
-    game = None
-    try:
-        game = Game(program, data, target, SHOT_AT, ["--settings", settings_with_code(folder)])
-        game.home()
-        for step, name in ROUTES[screen]:
-            if step == "tap":
-                game.click(name)
-            elif step == "keys":
-                for key in name:
-                    xdotool(game, "key", "--window", game.window, key)
-                    time.sleep(0.05)
-            elif step == "type":
-                time.sleep(0.2)
-                xdotool(game, "type", "--window", game.window, "--delay", "40", name)
-                time.sleep(0.3)
-            elif step == "window":
-                game.until(lambda view: name in view.get("windows", []) and view.get("navigation") == "Idle", 20,
-                           name)
-            else:
-                game.until(lambda view: name in view.get("taps", {}), 20, name)
-        game.process.wait(timeout=400)
-        return f"{screen}_{language}: " + ("done" if os.path.exists(target) else "no picture")
-    except Exception as error:  # noqa: BLE001 - one window's failure is reported, the others go on
-        return f"{screen}_{language}: {error}"
-    finally:
-        if game:
-            game.close()
-        shutil.rmtree(folder, ignore_errors=True)
+    return draw(program, saved, out, screen, language, ROUTES[screen], SHOT_AT,
+                options=lambda folder: ["--settings", settings_with_code(folder)],
+                more_steps={"keys": press_keys, "type": type_text})
 
 
 def main():
