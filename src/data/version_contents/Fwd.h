@@ -22,7 +22,7 @@ using IAsset3DKey = Asset3DKeyDefinition;
 
 template <class TDefinition>
 struct Selection;
-template <class TRow>
+template <class TSerializableObject>
 class SerializableDataTable;
 class ISerializableDataTable;
 class IVersionContent;

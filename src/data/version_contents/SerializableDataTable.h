@@ -38,25 +38,25 @@ protected:
     static int64_t IdAfter(int64_t largest);
 };
 
-template <class TRow>
+template <class TSerializableObject>
 class SerializableDataTable final : public ISerializableDataTable {
 public:
-    using Rows = OrderedMap<int64_t, Ref<TRow>>;
+    using Rows = OrderedMap<int64_t, Ref<TSerializableObject>>;
 
     explicit SerializableDataTable(Rows rows = {}) : Data(std::move(rows)) {
         TypeOf<SerializableDataTable>();  // So that it can be written through its interface.
     }
 
-    std::vector<Ref<TRow>> GetAll() const { return Data.Values(); }
+    std::vector<Ref<TSerializableObject>> GetAll() const { return Data.Values(); }
     /// None when there is no such row.
-    Ref<TRow> Get(int64_t id) const { return Data.GetOr(id); }
-    bool TryGet(int64_t id, Ref<TRow>& row) const {
+    Ref<TSerializableObject> Get(int64_t id) const { return Data.GetOr(id); }
+    bool TryGet(int64_t id, Ref<TSerializableObject>& row) const {
         row = Get(id);
         return Data.contains(id);
     }
 
     /// Gives the row the id after the largest one present, whatever id it had.
-    void Add(const Ref<TRow>& row) {
+    void Add(const Ref<TSerializableObject>& row) {
         int64_t largest = Data.empty() ? 0 : INT64_MIN;
         for (const auto& [id, other] : Data) largest = std::max(largest, id);
         row->Id = IdAfter(largest);
@@ -64,8 +64,8 @@ public:
     }
 
     // An unknown id is logged and changes nothing.
-    void Update(const Ref<TRow>& row) {
-        Ref<TRow>* stored = Data.Find(row->Id);
+    void Update(const Ref<TSerializableObject>& row) {
+        Ref<TSerializableObject>* stored = Data.Find(row->Id);
         if (!stored) return LogMissingOnUpdate(TypeOf(*this), row->Id);
         *stored = row;
     }
@@ -77,7 +77,7 @@ public:
 
     // The predicate takes a row, or an id and a row.
     template <class Predicate>
-    Ref<TRow> FirstOrDefault(Predicate predicate) const {
+    Ref<TSerializableObject> FirstOrDefault(Predicate predicate) const {
         for (const auto& [id, row] : Data) {
             if (Matches(predicate, id, row)) return row;
         }
@@ -92,7 +92,7 @@ public:
         return found;
     }
 
-    const TypeInfo& RowType() const override { return TypeOf<TRow>(); }
+    const TypeInfo& RowType() const override { return TypeOf<TSerializableObject>(); }
     std::vector<Ref<IObjectWithId>> AllRows() const override {
         std::vector<Ref<IObjectWithId>> rows;
         rows.reserve(Data.size());
@@ -108,8 +108,8 @@ public:
 
 private:
     template <class Predicate>
-    static bool Matches(Predicate& predicate, int64_t id, const Ref<TRow>& row) {
-        if constexpr (std::is_invocable_v<Predicate&, int64_t, const Ref<TRow>&>) {
+    static bool Matches(Predicate& predicate, int64_t id, const Ref<TSerializableObject>& row) {
+        if constexpr (std::is_invocable_v<Predicate&, int64_t, const Ref<TSerializableObject>&>) {
             return predicate(id, row);
         } else {
             return predicate(row);

@@ -17,35 +17,35 @@ class ISingleton : public virtual Object {};
 
 class CommonLocator {
 public:
-    template <class T>
-    static Ref<T> Get() {
-        return Cast<T>(Get(typeid(T)));
+    template <class TObject>
+    static Ref<TObject> Get() {
+        return Cast<TObject>(Get(typeid(TObject)));
     }
 
     /// As Get, but a missing service is not logged.
-    template <class T>
-    static Ref<T> TryGet() {
-        return Cast<T>(Find(typeid(T)).Instance);
+    template <class TObject>
+    static Ref<TObject> TryGet() {
+        return Cast<TObject>(Find(typeid(TObject)).Instance);
     }
 
-    /// True when T is registered, even as none.
-    template <class T>
-    static bool TryGet(Ref<T>& reference) {
-        const Lookup found = Find(typeid(T));
-        reference = Cast<T>(found.Instance);
+    /// True when TObject is registered, even as none.
+    template <class TObject>
+    static bool TryGet(Ref<TObject>& reference) {
+        const Lookup found = Find(typeid(TObject));
+        reference = Cast<TObject>(found.Instance);
         return found.Registered;
     }
 
-    /// Replaces any earlier registration of T.
-    template <class T>
-    static void Register(Ref<T> reference) {
-        Register(typeid(T), reference.GetObject());
+    /// Replaces any earlier registration of TObject.
+    template <class TObject>
+    static void Register(Ref<TObject> reference) {
+        Register(typeid(TObject), reference.GetObject());
     }
 
-    /// False when T is registered already. In a running application the factory runs at the first request.
-    template <class T, class Factory>
+    /// False when TObject is registered already. In a running application the factory runs at the first request.
+    template <class TObject, class Factory>
     static bool TryRegister(Factory factory) {
-        return TryRegister(typeid(T), std::function<Ref<Object>()>(std::move(factory)));
+        return TryRegister(typeid(TObject), std::function<Ref<Object>()>(std::move(factory)));
     }
 
     /// Forgets what was registered while there was no application.
