@@ -1,3 +1,5 @@
+#include <gmock/gmock.h>
+
 #include "data/assets/AddressableDataProvider.h"
 #include "data/assets/AssetManager.h"
 #include "data/assets/CategoryBinding.h"
@@ -12,11 +14,21 @@
 namespace Quorvel {
 namespace {
 
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+/// A pooled object that is more than its base.
+class Jaw final : public Poolable {
+public:
+    static void Describe(TypeBuilder<Jaw> type) { type.Base<Poolable>(); }
+};
+
 class Pool : public SceneFixture {
 protected:
     Pool() {
         RegisterAssetManagers();
-        AddTemplates("Bone: {Poolable: {}}\nRock: {}");
+        RegisterTypes<Jaw>();
+        AddTemplates("Bone: {Poolable: {}}\nRock: {}\nJaw: {Jaw: {}}");
         root = Assets::Instantiate("AssetManagers")->GetTransform();
         for (const auto& manager : root->GetComponents<IManager>()) manager->Initialize();
         pool = CommonLocator::Get<IPoolManager>();
@@ -50,6 +62,21 @@ TEST_F(Pool, ABadKeyOrTemplateIsLoggedAndGivesNone) {
         EXPECT_FALSE(Take(key));
         EXPECT_EQ(TakeErrors().size(), 2u) << key;
     }
+}
+
+TEST_F(Pool, ASpawnGivesTheComponentAskedForOrNoneWithTheReason) {
+    const Ref<Jaw> jaw = Await(pool->SpawnAsync<Jaw>("Jaw", {}, {}));
+    ASSERT_TRUE(jaw);
+    pool->Despawn(jaw);
+    EXPECT_EQ(Await(pool->SpawnUnderParentAsync<Jaw>("Jaw", nullptr)), jaw) << "Reused, and typed again.";
+
+    EXPECT_FALSE(Await(pool->SpawnAsync<Jaw>("Bone", {}, {})));
+    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("This {Name} GetComponent is null"),
+                                          HasSubstr("does not have Poolable component attached")))
+        << "A new object without it.";
+    pool->Despawn(Take("Bone"));
+    EXPECT_FALSE(Await(pool->SpawnUnderParentAsync<Jaw>("Bone", nullptr)));
+    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("This {Name} GetComponent is null"))) << "An idle one without it.";
 }
 
 TEST_F(Pool, PreloadsAndReleasesByKeyAndCategory) {

@@ -110,7 +110,9 @@ public:
 private:
     void Think(const Minion& minion) override {
         if (minion.entity.Has<AttackComponent>()) {
-            if (const auto* target = minion.entity.TryGet<TargetComponent>()) Pursue(minion, target->groundPosition);
+            if (const auto* target = minion.entity.TryGet<TargetComponent>()) {
+                Travel(minion, GetTargetPosition(target->groundPosition, minion), minion.stats.MovementSpeed, true);
+            }
             return;
         }
         if (SpecialActionOverride(minion)) return;
@@ -160,7 +162,7 @@ private:
         const MinionStats& stats = minion.stats;
         const Vector3 point = PositionOf(target);
         minion.state = MinionState::Engaging;
-        Pursue(minion, point);
+        Travel(minion, GetTargetPosition(point, minion), stats.MovementSpeed, true);
         if (minion.DistanceSquaredTo(point) > stats.AttackRangeSqr) return;
 
         Face(minion.entity, point);
@@ -169,8 +171,9 @@ private:
         PlayAttack(minion);
     }
 
-    void Pursue(const Minion& minion, Vector3 target) {
-        Travel(minion, PointBeyond(minion, target, definition->AttackDistance), minion.stats.MovementSpeed, true);
+    /// The point that the walker heads for: its attack distance past the enemy, on the line from the walker through it.
+    Vector3 GetTargetPosition(Vector3 enemyPosition, const Minion& minion) const {
+        return PointBeyond(minion, enemyPosition, definition->AttackDistance);
     }
 
     void FollowPlayer(const Minion& minion, float speed) override {

@@ -44,7 +44,7 @@ Task<Status> CommunicationHub::StartCommunicationInternal() {
     if (outcome) co_return outcome.Get();
 
     logger.Error(outcome.Error, "Internal startup error");
-    co_await Try(ChangeState(CommunicationState::Closed(ClosedReason::ConnectingFailed), token));
+    co_await Try(ChangeStateInternal(CommunicationState::Closed(ClosedReason::ConnectingFailed), token));
     co_return Status::Error("Internal startup error");
 }
 
@@ -54,28 +54,28 @@ Task<Status> CommunicationHub::StartConnectionRetryLoop(CancellationToken token)
     std::string lastFailure;
     try {
         if (!communicationState.IsClosed()) {
-            co_await ChangeState(CommunicationState::Closed(ClosedReason::LostConnection), token,
-                                 communicationState.Phase);
+            co_await ChangeStateInternal(CommunicationState::Closed(ClosedReason::LostConnection), token,
+                                         communicationState.Phase);
         }
         while (!FrameLoop::IsQuitting()) {
-            co_await ChangeState(CommunicationState::Connecting(++attempt, lastFailure), token);
+            co_await ChangeStateInternal(CommunicationState::Connecting(++attempt, lastFailure), token);
             const ServerConnectionResult connection = co_await EstablishServerConnection(startTime, token);
             if (connection.isConnected) co_return Status::Ok("Communication started");
             if (connection.isRefused) {
                 // Trying again would fail alike: the player learns why and decides when to restart.
                 const std::string reason =
                     connection.errorMessage.empty() ? "The server refused the connection." : connection.errorMessage;
-                co_await ChangeState(CommunicationState::ConnectingFailed(reason), token);
+                co_await ChangeStateInternal(CommunicationState::ConnectingFailed(reason), token);
                 co_return Status::Error(reason);
             }
             lastFailure = connection.isBusy ? connection.errorMessage : std::string();
 
             if (attempt == LIMIT_CONNECTION_ATTEMPTS) {
                 if (const auto maintenance = co_await TryHandleMaintenance(token)) {
-                    co_await ChangeState(CommunicationState::Maintenance(*maintenance), token);
+                    co_await ChangeStateInternal(CommunicationState::Maintenance(*maintenance), token);
                     co_return Status::Error("Maintenance is currently in progress");
                 }
-                co_await ChangeState(CommunicationState::Connecting(attempt, lastFailure), token);
+                co_await ChangeStateInternal(CommunicationState::Connecting(attempt, lastFailure), token);
             }
             co_await TimerDelayMs(std::min(LIMIT_CONNECTION_ATTEMPTS, attempt) * BACKOFF_TIME, token);
         }
@@ -84,15 +84,13 @@ Task<Status> CommunicationHub::StartConnectionRetryLoop(CancellationToken token)
         // Only a stop does this, and it sets the state itself: the player is not told of a failure.
         co_return Status::Error(Format("Connection to server cancelled after {0} attempts", std::max(0, attempt - 1)));
     }
-    co_await ChangeState(CommunicationState::Closed(ClosedReason::Ended), token);
+    co_await ChangeStateInternal(CommunicationState::Closed(ClosedReason::Ended), token);
     co_return Status::Error("Application quit");
 }
 
 Task<ServerConnectionResult> CommunicationHub::EstablishServerConnection(DateTime startTime, CancellationToken token) {
     logger.Trace("Trying to establish server connection...");
-    const Ref<ILoginHandler> login = loginHandler;
-    const ServerConnectionResult connection =
-        co_await login->Login(token) ? co_await login->ConnectToServer(token) : ServerConnectionResult{};
+    const ServerConnectionResult connection = co_await TryEstablishServerConnection(token);
     token.ThrowIfCancellationRequested();
     if (!connection.isConnected) {
         logger.Trace("Failed to establish server connection");
@@ -107,8 +105,14 @@ Task<ServerConnectionResult> CommunicationHub::EstablishServerConnection(DateTim
 
     // The time without a connection does not count as slowness.
     for (auto& [id, waiting] : awaitingResponses) waiting.Age = Stopwatch::StartNew();
-    co_await ChangeState(CommunicationState::Connected(time->DateTime() - startTime), token);
+    co_await ChangeStateInternal(CommunicationState::Connected(time->DateTime() - startTime), token);
     co_return connection;
+}
+
+Task<ServerConnectionResult> CommunicationHub::TryEstablishServerConnection(CancellationToken token) {
+    const Ref<ILoginHandler> login = loginHandler;
+    if (!co_await login->Login(token)) co_return ServerConnectionResult{};
+    co_return co_await login->ConnectToServer(token);
 }
 
 Task<std::optional<MaintenanceLog>> CommunicationHub::TryHandleMaintenance(CancellationToken token) {
@@ -143,13 +147,13 @@ Task<> CommunicationHub::OnCommunicationLayerStateChanged(CommunicationLayerStat
     // Taken now: a request made while the listeners are busy goes out on the next connection.
     const int64_t lastLostRequestId = currentRequestId;
     const bool wasLost = state == CommunicationLayerState::LostConnection;
-    co_await Try(
-        ChangeState(CommunicationState::Closed(wasLost ? ClosedReason::LostConnection : ClosedReason::Ended), token));
+    co_await Try(ChangeStateInternal(
+        CommunicationState::Closed(wasLost ? ClosedReason::LostConnection : ClosedReason::Ended), token));
     CleanUpWaitingRequests(lastLostRequestId);
 }
 
-Task<> CommunicationHub::ChangeState(CommunicationState state, CancellationToken token,
-                                     std::optional<CommunicationPhase> requiredPhase) {
+Task<> CommunicationHub::ChangeStateInternal(CommunicationState state, CancellationToken token,
+                                             std::optional<CommunicationPhase> requiredPhase) {
     const auto held = co_await communicationStateChangeLock.Lock(token);
     if (requiredPhase && communicationState.Phase != *requiredPhase) co_return;
     if (communicationState == state) co_return;
@@ -173,13 +177,13 @@ Task<Status> CommunicationHub::StopCommunication() {
         co_return Status::Error("Nothing to stop");
     }
 
-    if (!communicationState.IsClosed()) ChangeState(CommunicationState::Stopping(), connection.Token());
+    if (!communicationState.IsClosed()) ChangeStateInternal(CommunicationState::Stopping(), connection.Token());
     connection.CancelAfter(SuperSlowNetworkTriggerTime);
     co_await EndTask(communicationLayer->TryCloseConnection(connection.Token()), "Communication layer");
 
     connection.Cancel();
     requestCancellationSource.Cancel();
-    if (!communicationState.IsClosed()) ChangeState(CommunicationState::Closed(ClosedReason::Ended), {});
+    if (!communicationState.IsClosed()) ChangeStateInternal(CommunicationState::Closed(ClosedReason::Ended), {});
 
     // A listener that is busy with a state change could hold any of these up for as long as a dialog is open.
     CancellationTokenSource patience;

@@ -55,12 +55,14 @@ private:
     Task<CommunicationReturnStatus> StartCommunicationInternal();
     Task<CommunicationReturnStatus> StartConnectionRetryLoop(CancellationToken token);
     Task<ServerConnectionResult> EstablishServerConnection(DateTime startTime, CancellationToken token);
+    /// Logs in, and only then connects with the login's token.
+    Task<ServerConnectionResult> TryEstablishServerConnection(CancellationToken token);
     Task<std::optional<MaintenanceLog>> TryHandleMaintenance(CancellationToken token);
     Task<> OnCommunicationLayerStateChanged(CommunicationLayerState state, CancellationToken token);
     /// Abandoned if `token` is cancelled while an earlier change is still being announced, and skipped unless the hub
     /// is then in `requiredPhase`.
-    Task<> ChangeState(CommunicationState state, CancellationToken token,
-                       std::optional<CommunicationPhase> requiredPhase = {});
+    Task<> ChangeStateInternal(CommunicationState state, CancellationToken token,
+                               std::optional<CommunicationPhase> requiredPhase = {});
     Task<> EndTask(Task<> task, std::string name);
     void CleanUp();
 

@@ -93,7 +93,7 @@ Task<> CommunicationHub::EnsureConnected(CancellationToken token) {
             // Told again with this request counted: whoever shows the refusal may only now be listening.
             CommunicationState restamped = communicationState;
             restamped.WaitingRequests = static_cast<int32_t>(awaitingResponses.size());
-            co_await ChangeState(restamped, token, CommunicationPhase::Closed);
+            co_await ChangeStateInternal(restamped, token, CommunicationPhase::Closed);
             continue;
         }
         const bool mayStart =
@@ -163,7 +163,7 @@ Task<> CommunicationHub::StartCheckingRunningRequests(CancellationToken token) {
             if (FrameLoop::IsQuitting() || communicationState.IsRefused()) co_return;
             CommunicationState restamped = communicationState;
             restamped.WaitingRequests = static_cast<int32_t>(awaitingResponses.size());
-            ChangeState(restamped, token, CommunicationPhase::Closed);
+            ChangeStateInternal(restamped, token, CommunicationPhase::Closed);
             StartCommunication();
             co_await Try(TimerDelayMs(RestartPauseMs, token));
             continue;
@@ -182,15 +182,16 @@ Task<> CommunicationHub::StartCheckingRunningRequests(CancellationToken token) {
                            FormatSlowRequests());
             checkState = now;
             const ConnectionIssue issue = isSuperSlow ? ConnectionIssue::SuperSlow : ConnectionIssue::Slow;
-            co_await ChangeState(CommunicationState::ConnectedIssueStart(issue, time->DateTime() - *issueStartTime),
-                                 token, CommunicationPhase::Connected);
+            co_await ChangeStateInternal(
+                CommunicationState::ConnectedIssueStart(issue, time->DateTime() - *issueStartTime), token,
+                CommunicationPhase::Connected);
         } else if (checkState != RequestCheckState::Ok) {
             const TimeSpan duration = issueStartTime ? time->DateTime() - *issueStartTime : TimeSpan();
             issueStartTime.reset();
             logger.Information("Connection/server recovered. No more waiting requests.");
             checkState = RequestCheckState::Ok;
-            co_await ChangeState(CommunicationState::ConnectedIssueResolved(duration), token,
-                                 CommunicationPhase::Connected);
+            co_await ChangeStateInternal(CommunicationState::ConnectedIssueResolved(duration), token,
+                                         CommunicationPhase::Connected);
         }
     }
 }
