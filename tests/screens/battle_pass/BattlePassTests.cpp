@@ -145,7 +145,8 @@ TEST_F(PassScreens, ThePurchaseDialogTakesOneOfferForEachShowing) {
     EXPECT_EQ(bought, std::vector<std::string>{"advanced"});
 }
 
-// In Arabic the season's part reads from the right and the offers stay over the track's columns, which do not turn.
+// In Arabic the season's part reads from the right, and each paid track's offer stands towards its column of the
+// mirrored track: the advanced one on the right.
 TEST_F(PassScreens, TheHeaderReadsFromTheRightInArabic) {
     constexpr int64_t Arabic = 3;
     services.Texts->SelectUserLanguage(Arabic).Wait();
@@ -164,12 +165,68 @@ TEST_F(PassScreens, TheHeaderReadsFromTheRightInArabic) {
     EXPECT_GT(centre("SeasonInfo/Title"), centre("SeasonInfo/Time"));
     EXPECT_GT(centre("Time/Clock"), centre("Time/Text")) << "The time reads after its hourglass";
     EXPECT_GT(centre("Stage/Disc"), centre("Stage/Bar")) << "The bar fills from the stage's number";
-    EXPECT_LT(centre("Advanced"), centre("Premium"));
-    for (const char* name : {"SeasonInfo/Title", "Time/Text", "Disc/Number", "Bar/Text"}) {
+    EXPECT_GT(centre("Offers/Advanced"), centre("Offers/Premium"));
+    for (const char* name :
+         {"SeasonInfo/Title", "Time/Text", "Disc/Number", "Bar/Text", "Advanced/Buy", "Premium/Name"}) {
         EXPECT_GT(Inspector::FindByName(name).at(0)->GetWorldScale().x, 0.0f) << name << " is drawn as it reads";
     }
     EXPECT_EQ(header->topSliderText->GetText(), "30/100");
     EXPECT_TRUE(OverflowingTexts().empty()) << ::testing::PrintToString(OverflowingTexts());
+}
+
+// In Arabic the track reads from the right as its captions do: a row's stage, then its free, advanced and premium
+// rewards, each caption over its column; every number and amount reads as it is, and a reward takes its tap where it
+// shows.
+TEST_F(PassScreens, TheTrackReadsFromTheRightInArabic) {
+    constexpr int64_t Arabic = 3;
+    services.Texts->SelectUserLanguage(Arabic).Wait();
+    const auto view = Show("BattlePassView");
+    view->SetActive(true);
+    const auto track = view->FindInChildren<BattlePassRewardController>();
+    ASSERT_TRUE(track);
+    Await(track->Initialize(Pass(4)));
+    for (const auto* widgets : {&track->FreeWidgets(), &track->AdvancedWidgets(), &track->PremiumWidgets()}) {
+        for (const auto& [index, widget] : *widgets) {
+            widget->UpdateWidget(std::to_string(10 * (index + 1)), "Coin", false, false, true, false, false, false)
+                .Forget();
+        }
+    }
+    for (const auto& [index, stage] : track->StageWidgets()) stage->stageText->SetText(std::to_string(index + 1));
+    StepSeconds(0.5f);
+    const auto centre = [](const auto& component) {
+        return RectTransform::Of(*component->GetTransform())->GetScreenRect().Center().x;
+    };
+    const auto caption = [&](const char* name) { return RectTransform::Of(*view->GetTransform()->Find(name)); };
+    for (int32_t row = 0; row < 3; ++row) {
+        const float stage = centre(track->StageWidgets().at(row));
+        const float free = centre(track->FreeWidgets().at(row));
+        const float advanced = centre(track->AdvancedWidgets().at(row));
+        const float premium = centre(track->PremiumWidgets().at(row));
+        EXPECT_GT(stage, free) << "row " << row;
+        EXPECT_GT(free, advanced) << "row " << row;
+        EXPECT_GT(advanced, premium) << "row " << row;
+        const std::pair<const char*, float> columns[] = {
+            {"Frame/Tracks/Free", free}, {"Frame/Tracks/Advanced", advanced}, {"Frame/Tracks/Premium", premium}};
+        for (const auto& [name, x] : columns) {
+            EXPECT_NEAR(caption(name)->GetScreenRect().Center().x, x, 8.0f) << name << " stands over its column";
+        }
+    }
+    EXPECT_GT(centre(track->StageWidgets().at(0)), centre(track->BuyStageButton())) << "The divider's button ends it";
+    for (const char* name : {"BattlePassRewardWidgetSmall/Amount", "BattlePassRewardWidgetBig/Icon",
+                             "BattlePassStageWidget/Disc/Number", "Final/Left", "Final/Card/Amount"}) {
+        const auto found = Inspector::FindByName(name);
+        ASSERT_FALSE(found.empty()) << name;
+        const auto corners = found[0]->GetWorldCorners();
+        EXPECT_LT(corners[0].x, corners[3].x) << name << " is flipped back to read as it stands";
+    }
+    const auto reward = As<RewardWidgetLook>(track->FreeWidgets().at(1));
+    int claimed = 0;
+    reward->button->AddEventTrigger([&] { ++claimed; });
+    TapAt(RectTransform::Of(*reward->GetTransform())->GetScreenRect().Center());
+    StepSeconds(0.2f);
+    EXPECT_EQ(claimed, 1) << "The free reward of the second row takes its tap";
+    EXPECT_TRUE(OverflowingTexts().empty()) << ::testing::PrintToString(OverflowingTexts());
+    Screenshot("battle_pass_track_arabic");
 }
 
 // The window's view stays hidden until it is shown: the window must show it, also with no pass in the client's hands.
