@@ -481,6 +481,45 @@ TEST_F(ShopPopup, AFreeOffersPillLeavesItsNameClear) {
 namespace Tarnwick {
 namespace {
 
+// A free step of the offer road shows its pill clear of its name, which may run as wide as the tile, in either
+// language; the name still fits.
+TEST_F(Shop, TheOfferRoadsFreePillLeavesTheStepsNameClear) {
+    AddPanel("ConfirmPurchasePanel");
+    const std::pair<int64_t, const char*> names[] = {
+        {LocalizationConstants::DEFAULT_LANGUAGE_ID, "A Purse of Gold Coins"}, {3, "صرة ذهب للمقاتلين الشجعان"}};
+    for (const auto& [language, name] : names) {
+        services.Texts->SelectUserLanguage(language).Wait();
+        const int64_t id = 60 + language;
+        Item(id, name, {});
+        const auto road = Make<SequentialRoadCollectionBlock>();
+        road->StoreItems = {Element(id, "ShopRoadTile")};
+        road->ItemsInRow = 2;
+        road->WidgetSize = StoreWidgetSize::OfferRoad;
+        const auto properties = Make<ShopPopupProperties>();
+        properties->HeaderKey = "OfferRoad";
+        properties->PopupArea = PopupArea::FrameScroll;
+        Layout(id, "Road", {road}, properties);
+        LoadShop(id);
+        const auto event = Make<OpenShopPopupEvent>();
+        event->ShopCategoryName = "Road";
+        Open("ShopPopupWindow", Boxed(Ref<Quorvel::Object>(event)));
+        const auto tile = root->FindInChildren<ShopItemWidget>();
+        ASSERT_TRUE(tile) << "language " << language;
+        const auto part = [&](const char* child) { return tile->GetTransform()->Find(child); };
+        ASSERT_TRUE(part("Free")->GetSceneObject()->IsActiveInHierarchy()) << "language " << language;
+        const auto rect = [&](const char* child) { return RectTransform::Of(*part(child))->GetScreenRect(); };
+        EXPECT_FALSE(rect("Free").Overlaps(rect("Name"))) << "language " << language;
+        for (auto parent = part("Free")->GetParent(); parent; parent = parent->GetParent()) {
+            if (!parent->GetComponent<Mask>()) continue;
+            const Rect shown = RectTransform::Of(*parent)->GetScreenRect();
+            EXPECT_EQ(shown.Intersection(rect("Free")), rect("Free")) << "The pill is not cut by " << parent->GetName();
+        }
+        EXPECT_TRUE(OverflowingTexts().empty()) << ::testing::PrintToString(OverflowingTexts());
+        Screenshot(language == 3 ? "shop_road_free_arabic" : "shop_road_free");
+        GoBack();
+    }
+}
+
 // The offer road opens again with every period of its timer: when the header's countdown rolls over, the popup builds
 // its blocks anew, and a step bought in the last period can be bought again.
 TEST_F(Shop, TheOfferRoadOpensAgainWhenItsPeriodEnds) {
