@@ -1,5 +1,8 @@
 #include <gmock/gmock.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <thread>
 
 #include "EngineFixture.h"
@@ -9,6 +12,9 @@
 #include "framework/core/InstanceProvider.h"
 #include "framework/logging/LogMessage.h"
 #include "platform/device/Device.h"
+#include "platform/device/PlayerLog.h"
+#include "runtime/Diagnostics.h"
+#include "support/files/TemporaryFolder.h"
 
 namespace Quorvel {
 namespace {
@@ -142,6 +148,37 @@ TEST_F(Devices, LogRecordsAndConsoleLinesCrossOnceEachWay) {
     TakeErrors();
 
     Console::RemoveListener(listener);
+    Console::SetEcho(true);
+}
+
+TEST_F(Devices, AConsoleLineThatTheLogTakesInStandsOnceInThePlayerLog) {
+    Console::SetEcho(false);
+    const TemporaryFolder folder;
+    ASSERT_TRUE(PlayerLog::Open(folder.Path()));
+    // As the game's start-up wires them: the runtime's reports go to the player log, and neither way writes twice.
+    PlayerLog::SkipConsoleLinesBeginningWith({std::string(EngineLogCollector::GW_MARKER)});
+    PlayerLog::SkipWrittenLinesBeginningWith({std::string(EngineLogCollector::ENGINE_HEADER)});
+    const Diagnostics::Sink previous = Diagnostics::SetSink([](Diagnostics::Severity severity, std::string_view text) {
+        PlayerLog::Write(severity == Diagnostics::Severity::Error ? "error" : "info", text);
+    });
+    EngineLogCollector::Join();
+
+    Console::Error("Unhandled exception! Source: Task");
+    Console::LogException(std::make_exception_ptr(std::runtime_error("the disk is gone")));
+    Log::Warning("a record of the log");
+    Diagnostics::SetSink(previous);
+    PlayerLog::Close();
+
+    std::ifstream file(std::filesystem::path(folder.Path()) / PlayerLog::FolderName / PlayerLog::FileName);
+    const std::string log{std::istreambuf_iterator<char>(file), {}};
+    const auto count = [&](std::string_view text) {
+        size_t found = 0;
+        for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) ++found;
+        return found;
+    };
+    EXPECT_EQ(count("Unhandled exception! Source: Task"), 1u) << log;
+    EXPECT_EQ(count("the disk is gone"), 1u) << log;
+    EXPECT_EQ(count("a record of the log"), 1u) << log;
     Console::SetEcho(true);
 }
 

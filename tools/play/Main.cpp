@@ -83,6 +83,8 @@ public:
             PlayerLog::Write(Labels[static_cast<size_t>(severity)], message);
             if (severity == Diagnostics::Severity::Info) return;
             if (severity == Diagnostics::Severity::Error) ++errors;
+            // The console has shown its own lines already.
+            if (EngineLogCollector::IsConsoleReport(message)) return;
             fmt::print(stderr, "{}: {}\n", severity == Diagnostics::Severity::Error ? "error" : "warning", message);
         });
     }
@@ -105,9 +107,10 @@ int Play(const Options& options, std::istream& script) {
     Console::SetEchoLogs(false);
     PlayerLog::Open(Device::DataFolder());
     // Each record of the framework's log reaches the console as a marked line and the runtime's sink, which writes it
-    // here.
+    // here; a console line that the log takes in comes back to the sink, and is not written again.
     PlayerLog::SkipConsoleLinesBeginningWith(
         {std::string(EngineLogCollector::GW_MARKER), EngineLogCollector::GW_MARKER_COLORED()});
+    PlayerLog::SkipWrittenLinesBeginningWith({std::string(EngineLogCollector::ENGINE_HEADER)});
     Display::SetSize(Display::DefaultSize);
     FrameLoop::Reset(options.Seed);
 

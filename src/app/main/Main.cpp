@@ -112,13 +112,16 @@ int Run(const std::vector<std::string>& arguments) {
     Console::SetEchoLogs(false);
     PlayerLog::Open(Device::DataFolder());
     // Each record of the framework's log reaches the console as a marked line and the runtime's sink, which writes it
-    // here.
+    // here. The other way, a console line that the framework's log takes in comes back to the sink as a report, which
+    // the console has shown and the log holds already.
     PlayerLog::SkipConsoleLinesBeginningWith(
         {std::string(EngineLogCollector::GW_MARKER), EngineLogCollector::GW_MARKER_COLORED()});
+    PlayerLog::SkipWrittenLinesBeginningWith({std::string(EngineLogCollector::ENGINE_HEADER)});
     const Diagnostics::Sink previous = Diagnostics::SetSink([](Diagnostics::Severity severity, std::string_view text) {
         static constexpr std::string_view Labels[] = {"info", "warning", "error"};
         const std::string_view label = Labels[static_cast<size_t>(severity)];
-        if (severity != Diagnostics::Severity::Info) fmt::print(stderr, "[{}] {}\n", label, text);
+        if (severity != Diagnostics::Severity::Info && !EngineLogCollector::IsConsoleReport(text))
+            fmt::print(stderr, "[{}] {}\n", label, text);
         PlayerLog::Write(label, text);
     });
     const int code = RunInWindow(std::string(Device::AppName), Start);

@@ -70,6 +70,10 @@ bool EngineLogCollector::IsOwnLine(std::string_view line) {
     return line.starts_with(GW_MARKER) || line.starts_with(GW_MARKER_COLORED());
 }
 
+bool EngineLogCollector::IsConsoleReport(std::string_view report) {
+    return report.starts_with(ENGINE_HEADER);
+}
+
 void EngineLogCollector::OnEngineLogCallback(const std::string& message, const std::string& stackTrace,
                                              Console::LineType type) {
     if (IsOwnLine(message)) return;
@@ -83,7 +87,7 @@ void EngineLogCollector::OnEngineLogCallback(const std::string& message, const s
             if (!Log::IsEnabled("engine")) return;
             break;
     }
-    Log::Write(mapped, "[Engine]Log" + std::string(EnumName(mapped)), message, stackTrace,
+    Log::Write(mapped, std::string(ENGINE_HEADER) + std::string(EnumName(mapped)), message, stackTrace,
                LogWriteOptions::SkipMessageReceivedCallback);
 }
 

@@ -18,6 +18,8 @@ class EngineLogCollector {
 public:
     static constexpr std::string_view GW_MARKER = "[QV]";
     static const std::string& GW_MARKER_COLORED();
+    /// The header of a console line taken into the log begins so, and so does the runtime's report of it.
+    static constexpr std::string_view ENGINE_HEADER = "[Engine]Log";
     /// Whether records other than errors and warnings reach the console.
     static inline std::atomic<bool> DebugEnabled = true;
 
@@ -39,6 +41,9 @@ public:
     static void WriteLog(LogMessageType type, const std::string& line);
     /// Whether a console line is one of the collector's own.
     static bool IsOwnLine(std::string_view line);
+    /// Whether a report of the runtime is a console line that the collector took into the log: the console has shown
+    /// it already.
+    static bool IsConsoleReport(std::string_view report);
 };
 
 /// Writes batches of log records to the console in the same form. Not registered by default.

@@ -1,5 +1,6 @@
 #include "platform/device/PlayerLog.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -31,6 +32,7 @@ struct Log {
     Clock::time_point flushed;
     int listener = 0;
     std::vector<std::string> skippedPrefixes;
+    std::vector<std::string> skippedWrittenPrefixes;
 };
 
 Log& Shared() {
@@ -79,17 +81,14 @@ void Append(std::string_view label, std::string_view message, std::string_view s
     }
 }
 
-bool IsSkipped(std::string_view message) {
+bool BeginsWithAny(std::string_view message, const std::vector<std::string> Log::* prefixes) {
     Log& log = Shared();
     const std::lock_guard lock(log.mutex);
-    for (const auto& prefix : log.skippedPrefixes) {
-        if (message.starts_with(prefix)) return true;
-    }
-    return false;
+    return std::ranges::any_of(log.*prefixes, [&](const std::string& prefix) { return message.starts_with(prefix); });
 }
 
 void Hear(const std::string& message, const std::string& stackTrace, Console::LineType type) {
-    if (IsSkipped(message)) return;
+    if (BeginsWithAny(message, &Log::skippedPrefixes)) return;
     const bool plain = type == Console::LineType::Log;
     Append(Labels[static_cast<int>(type)], message, plain ? std::string_view{} : stackTrace, !plain);
 }
@@ -113,6 +112,7 @@ bool Open(const fs::path& dataFolder, int64_t maxBytes) {
 }
 
 void Write(std::string_view label, std::string_view message) {
+    if (BeginsWithAny(message, &Log::skippedWrittenPrefixes)) return;
     Append(label, message, {}, label != "info");
 }
 
@@ -122,12 +122,19 @@ void SkipConsoleLinesBeginningWith(std::vector<std::string> prefixes) {
     log.skippedPrefixes = std::move(prefixes);
 }
 
+void SkipWrittenLinesBeginningWith(std::vector<std::string> prefixes) {
+    Log& log = Shared();
+    const std::lock_guard lock(log.mutex);
+    log.skippedWrittenPrefixes = std::move(prefixes);
+}
+
 void Close() {
     Log& log = Shared();
     if (log.listener) Console::RemoveListener(std::exchange(log.listener, 0));
     const std::lock_guard lock(log.mutex);
     if (log.file) std::fclose(std::exchange(log.file, nullptr));
     log.skippedPrefixes.clear();
+    log.skippedWrittenPrefixes.clear();
 }
 
 }  // namespace Quorvel::PlayerLog

@@ -27,6 +27,9 @@ void Write(std::string_view label, std::string_view message);
 /// Console lines that begin with one of these also reach the log through Write, as a log that writes its records to the
 /// console and reports them to the runtime does; they are not written a second time. Until the log is closed.
 void SkipConsoleLinesBeginningWith(std::vector<std::string> prefixes);
+/// The other way round: lines given to Write that begin with one of these are console lines that a log took in and
+/// reported again, and the log holds them already. Until the log is closed.
+void SkipWrittenLinesBeginningWith(std::vector<std::string> prefixes);
 /// Writes out what is buffered and stops listening.
 void Close();
 

@@ -54,17 +54,31 @@ TEST_F(PlayerLogs, KeepsEveryLineOfThisRunAndTheLastRunBesideIt) {
     EXPECT_THAT(ReadAll(Previous()), testing::Not(testing::HasSubstr("after the close")));
 }
 
-TEST_F(PlayerLogs, AConsoleLineThatAlsoComesThroughWriteIsKeptOnce) {
+TEST_F(PlayerLogs, ALineThatComesBothThroughTheConsoleAndThroughWriteIsKeptOnce) {
     ASSERT_TRUE(PlayerLog::Open(folder.Path()));
     PlayerLog::SkipConsoleLinesBeginningWith({"[QV]"});
+    PlayerLog::SkipWrittenLinesBeginningWith({"[Engine]Log"});
+    // A record of the log, marked on the console and reported through Write.
     Console::Log("[QV][12:00:00.0016] Managers::Initialize: Registering");
     PlayerLog::Write("info", "Managers::Initialize: Registering");
+    // A console line that the log took in and reported through Write.
+    Console::Error("Unhandled exception! Source: Task");
+    PlayerLog::Write("error", "[Engine]LogError: Unhandled exception! Source: Task");
     Console::Log("a line of the console's own");
+    PlayerLog::Write("warning", "a report of the runtime's own");
     PlayerLog::Close();
     const std::string current = ReadAll(Current());
     EXPECT_THAT(current, testing::Not(testing::HasSubstr("[QV]")));
+    EXPECT_THAT(current, testing::Not(testing::HasSubstr("[Engine]")));
     EXPECT_THAT(current, testing::HasSubstr("[info] Managers::Initialize: Registering\n"));
+    EXPECT_THAT(current, testing::HasSubstr("[error] Unhandled exception! Source: Task\n"));
     EXPECT_THAT(current, testing::HasSubstr("[log] a line of the console's own\n"));
+    EXPECT_THAT(current, testing::HasSubstr("[warning] a report of the runtime's own\n"));
+
+    ASSERT_TRUE(PlayerLog::Open(folder.Path()));
+    PlayerLog::Write("error", "[Engine]LogError: after a new start");
+    PlayerLog::Close();
+    EXPECT_THAT(ReadAll(Current()), testing::HasSubstr("after a new start")) << "Closing forgets what was skipped";
 }
 
 TEST_F(PlayerLogs, ALongRunRollsOverSoTheLogsStayWithinTwiceTheLimit) {
