@@ -15,6 +15,7 @@
 #include "framework/core/CommonLocator.h"
 #include "game/stats/PlayerStatsCalculator.h"
 #include "game/tutorial/FtueLogicModule.h"
+#include "game/widgets/GearItemWidget.h"
 #include "game_logic/definitions/shared/PlayerDefinitions.h"
 #include "game_logic/energy/client/EnergyManagementApi.h"
 #include "game_logic/gear/client/GearManagementApi.h"
@@ -619,6 +620,12 @@ void Player::Outfit() {
         waitFor(detail, fmt::format("The detail window of {}", tile));
         Tap("Equip");
         waitFor(settled, "Wearing the piece");
+        // Of several pieces alike, the tile may stand for another than the one chosen.
+        const auto alike = [&](const auto& item) {
+            return item->Definition.DefinitionId == best->Definition.DefinitionId && item->Tier == best->Tier;
+        };
+        if (std::ranges::none_of(gear->GetEquippedGear(), alike))
+            throw PlayFailure(fmt::format("{} was not put on.", tile));
     }
     for (const ItemSlot slot : Order) {
         const auto worn = gear->GetEquippedGear();
@@ -630,6 +637,17 @@ void Player::Outfit() {
         StepSeconds(1.5f);
         Tap("CloseButton");
         waitFor(settled, "Closing the detail window");
+    }
+    // Levelled as far as they go: no slot's arrow offers a level that the gold and scrolls left would pay.
+    for (const ItemSlot slot : Order) {
+        for (const auto& rect : Inspector::FindByName(EnumName(slot))) {
+            const auto widget = rect->GetSceneObject()->GetComponent<SlotGearItemWidget>();
+            if (!widget || widget->IsEmpty) continue;
+            for (const auto& item : gear->GetEquippedGear()) {
+                if (slotOf(*item) == slot && widget->CanLevelUp(*item))
+                    throw PlayFailure(fmt::format("The {} could still be levelled up.", EnumName(slot)));
+            }
+        }
     }
 }
 
@@ -663,6 +681,8 @@ void Player::OutfitRunes() {
             Step();
         }
         StepSeconds(1);
+        if (!runes->IsEquipped(*best))
+            throw PlayFailure(fmt::format("The {} slot did not take the rune.", Slots[slot]));
     }
 }
 
