@@ -1,5 +1,6 @@
-// tarnwick-play [--data DIR] [--seed N] [SCRIPT]: plays the game with no window, one command a line from SCRIPT or
-// standard input. The first command that fails, or an error that the game logs, ends the run with exit code 1.
+// tarnwick-play [--data DIR] [--seed N] [--size WxH] [SCRIPT]: plays the game with no window, one command a line from
+// SCRIPT or standard input. The first command that fails, or an error that the game logs, ends the run with exit
+// code 1.
 #include <fmt/core.h>
 #include <unistd.h>
 
@@ -24,7 +25,7 @@
 namespace Tarnwick {
 namespace {
 
-constexpr std::string_view Usage = "Usage: tarnwick-play [--data DIR] [--seed N] [--benchmark] [SCRIPT]\n";
+constexpr std::string_view Usage = "Usage: tarnwick-play [--data DIR] [--seed N] [--size WxH] [--benchmark] [SCRIPT]\n";
 
 struct Options {
     std::optional<std::string> DataFolder;
@@ -32,7 +33,20 @@ struct Options {
     std::optional<std::string> Script;
     /// The benchmark scene in place of the game.
     bool Benchmark = false;
+    /// The screen in pixels, as a window of that size would show the game.
+    Vector2Int Size = Display::DefaultSize;
 };
+
+/// "1280x720"; none unless both are whole numbers from 100 to 8192.
+std::optional<Vector2Int> ParseSize(std::string_view text) {
+    const size_t by = text.find('x');
+    if (by == std::string_view::npos) return std::nullopt;
+    const auto width = TryParse<int32_t>(text.substr(0, by));
+    const auto height = TryParse<int32_t>(text.substr(by + 1));
+    const auto fits = [](const std::optional<int32_t>& side) { return side && *side >= 100 && *side <= 8192; };
+    if (!fits(width) || !fits(height)) return std::nullopt;
+    return Vector2Int{*width, *height};
+}
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& arguments) {
     Options options;
@@ -44,6 +58,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& arguments) {
             const auto seed = TryParse<uint64_t>(arguments[++index]);
             if (!seed) return std::nullopt;
             options.Seed = *seed;
+        } else if (option == "--size" && index + 1 < arguments.size()) {
+            const auto size = ParseSize(arguments[++index]);
+            if (!size) return std::nullopt;
+            options.Size = *size;
         } else if (option == "--benchmark") {
             options.Benchmark = true;
         } else if (!option.starts_with("--") && !options.Script) {
@@ -111,8 +129,9 @@ int Play(const Options& options, std::istream& script) {
     PlayerLog::SkipConsoleLinesBeginningWith(
         {std::string(EngineLogCollector::GW_MARKER), EngineLogCollector::GW_MARKER_COLORED()});
     PlayerLog::SkipWrittenLinesBeginningWith({std::string(EngineLogCollector::ENGINE_HEADER)});
-    Display::SetSize(Display::DefaultSize);
     FrameLoop::Reset(options.Seed);
+    // After the reset, which brings back the default.
+    Display::SetSize(options.Size);
 
     Player player(options.Seed);
     int exitCode = 0;
