@@ -21,7 +21,9 @@
 #include "game_logic/stage/shared/StageRecords.h"
 #include "platform/assets/Assets.h"
 #include "platform/particles/ParticleEmitter.h"
+#include "platform/scene/Display.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/toolkit/Canvas.h"
 #include "platform/toolkit/Image.h"
 #include "platform/toolkit/Label.h"
 #include "platform/toolkit/ScrollView.h"
@@ -307,6 +309,40 @@ TEST_F(HomeScreen, TheControlsKeepClearOfTheBottomBarAndThePinsKeepApart) {
         }
     }
     Screenshot("home_with_bottom_bar");
+}
+
+// In a window of any shape, the top bar's parts keep apart, the energy's add button clear of the gold, with the
+// widest amounts in them, and the pass's card keeps under the chapter's banner, off it.
+TEST_F(HomeScreen, TheTopBarsPartsAndThePassCardKeepApartInEveryWindowShape) {
+    StartToHome();
+    const auto view = SceneNode::FindAnywhere<MainView>();
+    const auto part = [&](std::string_view path) { return RectTransform::Of(*view->GetTransform()->Find(path)); };
+    view->GetTransform()->Find("PassWidget")->GetSceneObject()->SetActive(true);
+    for (const char* amount : {"TopBar/Energy/Amount", "TopBar/Gold/Amount", "TopBar/Gems/Amount"}) {
+        part(amount)->GetComponent<Label>()->SetText(amount == std::string_view("TopBar/Energy/Amount") ? "60/30"
+                                                                                                        : "99.9K");
+    }
+    const Vector2Int windows[] = {{540, 960}, {1280, 720}, {540, 1170}, {720, 1600}};
+    for (const Vector2Int window : windows) {
+        Display::SetSize(window);
+        Canvas::FitAllToDisplay();
+        StepSeconds(0.2f);
+        const std::string shape = std::to_string(window.x) + "x" + std::to_string(window.y);
+        const std::vector<std::string_view> bar{"TopBar/Xp",   "TopBar/Energy", "TopBar/Energy/Add",
+                                                "TopBar/Gold", "TopBar/Gems",   "TopBar/Settings"};
+        for (size_t i = 0; i < bar.size(); ++i) {
+            for (size_t j = i + 1; j < bar.size(); ++j) {
+                if (bar[j].starts_with(bar[i])) continue;  // A part of its own chip.
+                EXPECT_FALSE(part(bar[i])->GetScreenRect().Overlaps(part(bar[j])->GetScreenRect()))
+                    << bar[i] << " touches " << bar[j] << " at " << shape;
+            }
+        }
+        EXPECT_FALSE(part("PassWidget")->GetScreenRect().Overlaps(part("Chapter/Banner")->GetScreenRect())) << shape;
+        EXPECT_THAT(OverflowingTexts(), testing::IsEmpty()) << shape;
+        Screenshot("home_" + shape);
+    }
+    Display::SetSize(Display::DefaultSize);
+    Canvas::FitAllToDisplay();
 }
 
 TEST_F(HomeScreen, LoadingLaterChaptersScrollsTheRoadUpToThem) {
