@@ -369,6 +369,39 @@ TEST_F(GearScreen, AnArtifactLevelsUpOnceATapAndItsDialogGoesBackToThePoolOnce) 
     EXPECT_FALSE(dialog->GetSceneObject()->IsActiveSelf());
 }
 
+// In Arabic the gear screen and an item's window read from the right: the actions from the rune book on, the
+// inventory's first tile, the item's tile before its facts, a tier's name before its bonus, and each row of buttons
+// in its English order from the right.
+TEST_F(GearScreen, InArabicTheGearScreenAndAnItemsWindowReadFromTheRight) {
+    PlayTheTutorial();
+    Play({"gear Shadow_Armor Epic2", "gear Soul_Scythe Common 3", "level 10", "wait 2"});
+    CommonLocator::Get<ITextsApi>()->SelectUserLanguage(3).Result();
+    Play({"tap Gear", "until GearManagementState 10", "wait 1"});
+    const auto x = [](std::string_view path) {
+        const auto found = Inspector::FindByName(path);
+        EXPECT_FALSE(found.empty()) << path;
+        return found.empty() ? 0.0f : found[0]->GetScreenRect().Center().x;
+    };
+    const auto readsFromTheRight = [&](std::vector<std::string_view> paths) {
+        for (size_t i = 1; i < paths.size(); ++i) EXPECT_GT(x(paths[i - 1]), x(paths[i])) << paths[i];
+    };
+    readsFromTheRight({"Actions/Runes", "Actions/Skins", "Actions/Merge", "Actions/Sort"});
+    const auto tiles = View()->GearGroup->Content->FindAllInChildren<GearItemWidget>();
+    ASSERT_GE(tiles.size(), 2u);
+    const auto tileX = [](const Ref<GearItemWidget>& tile) {
+        return RectTransform::Of(*tile->GetSceneObject())->GetScreenRect().Center().x;
+    };
+    EXPECT_GT(tileX(tiles[0]), tileX(tiles[1])) << "The first tile stands at the right";
+    OpenDetailOf("Shadow_Armor");
+    readsFromTheRight({"Head/Item", "Head/Facts", "Head/Info"});
+    readsFromTheRight({"Uncommon/Tier", "Uncommon/Text"});
+    readsFromTheRight({"Level/Caption", "Level/Amount"});
+    readsFromTheRight({"Levels/LevelUp", "Levels/MaxLevel"});
+    readsFromTheRight({"Actions/Recycle", "Actions/Equip"});
+    EXPECT_THAT(Overflowing(), testing::IsEmpty());
+    Shot("gear_detail_arabic_order");
+}
+
 // Every screen and window of the gear, in English and in Arabic, with an inventory that fills the screen: nothing
 // overflows its box. The pictures go to $TARNWICK_SHOTS when it is set.
 TEST_F(GearScreen, EveryGearScreenFitsItsTextsInEnglishAndArabic) {
