@@ -4,6 +4,8 @@
 #include "game/widgets/BottomBar.h"
 #include "game/widgets/Module.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/toolkit/Image.h"
+#include "platform/toolkit/RectTransform.h"
 #include "services/texts/ITextsApi.h"
 #include "support/app_services/AppServices.h"
 #include "support/ui/UiTest.h"
@@ -98,11 +100,15 @@ TEST_F(Widgets, TheMiddleButtonSwitchesItsFaceBetweenHomeAndTheBase) {
     Bar()->ChangeActiveButton(ScreenLocation::Main);
     StepSeconds(0.3f);
     const auto middle = Bar()->MainStateButton->GetComponent<MenuButton>();
+    const auto icon = [&] { return middle->GetTransform()->Find("Icon")->GetComponent<Image>()->GetSprite(); };
     EXPECT_FLOAT_EQ(middle->GetTransform()->Find("Icon")->GetLocalScale().x, middle->SelectedIconScale);
     EXPECT_EQ(Bar()->MainStateButton->LabelComponent()->GetText(), "Town");
+    EXPECT_EQ(icon(), middle->SelectedImage) << "Home, it shows the town that it leads to";
+    EXPECT_NE(icon(), middle->DeselectedImage);
     Bar()->ChangeActiveButton(ScreenLocation::Buildings);
-    StepSeconds(0.3f);
+    StepSeconds(0.5f);
     EXPECT_EQ(Bar()->MainStateButton->LabelComponent()->GetText(), "Battle");
+    EXPECT_EQ(icon(), middle->DeselectedImage) << "In the town, the battle";
     Bar()->ChangeActiveButton(ScreenLocation::Buildings);
     EXPECT_EQ(middle->SelectedImage, middle->DeselectedImage) << "From the base it shows the battle";
 
@@ -113,6 +119,23 @@ TEST_F(Widgets, TheMiddleButtonSwitchesItsFaceBetweenHomeAndTheBase) {
     Step(2);
     EXPECT_EQ(Bar()->MainStateButton->LabelComponent()->GetText(), texts->GetText("UI/BottomBar/Base"));
     EXPECT_NE(texts->GetText("UI/BottomBar/Base"), "Town");
+}
+
+// In Arabic the bar reads from the right: the shop, the gear, the battle, the yard and the library.
+TEST_F(Widgets, InArabicTheBarReadsFromTheRight) {
+    CommonLocator::Get<ITextsApi>()->SelectUserLanguage(3).Wait();
+    Declare("MainState");
+    Bar()->Acquire(holder);
+    Bar()->ChangeActiveButton(ScreenLocation::Main);
+    StepSeconds(0.5f);
+    const auto x = [](const Ref<UIButton>& button) {
+        return RectTransform::Of(*button->GetSceneObject())->GetScreenRect().Center().x;
+    };
+    const std::vector<Ref<UIButton>> order{Bar()->ShopButton, Bar()->GearManagementButton, Bar()->MainStateButton,
+                                           Bar()->EvolutionButton, Bar()->LibraryButton};
+    for (size_t i = 1; i < order.size(); ++i) {
+        EXPECT_GT(x(order[i - 1]), x(order[i])) << order[i]->GetSceneObject()->GetName();
+    }
 }
 
 TEST_F(Widgets, TabsSwitchAreasAndTellOnlyOfAChange) {
