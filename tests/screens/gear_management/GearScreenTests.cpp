@@ -400,6 +400,19 @@ TEST_F(GearScreen, InArabicTheGearScreenAndAnItemsWindowReadFromTheRight) {
     readsFromTheRight({"Actions/Recycle", "Actions/Equip"});
     EXPECT_THAT(Overflowing(), testing::IsEmpty());
     Shot("gear_detail_arabic_order");
+    // The artifacts, in their grid and in their sets, from the right too.
+    const auto textX = [](std::string_view text) {
+        const auto found = Inspector::FindByNameOrText(text);
+        EXPECT_FALSE(found.empty()) << text;
+        return found.empty() ? 0.0f : found[0]->GetScreenRect().Center().x;
+    };
+    Play({"tap CloseButton", "until GearManagementState 10", "tap Evolution", "until UpgradeyardState 10", "wait 1"});
+    readsFromTheRight({"Tabs/Talents", "Tabs/Collection", "Tabs/Sets"});
+    Play({"tap Collection", "until ArtifactCollectionState 10", "wait 1"});
+    EXPECT_GT(textX("الجمجمة المشروخة"), textX("ساعة الرمل")) << "The collection's first artifact stands at the right";
+    Play({"tap Sets", "until ArtifactSetsState 10", "wait 1"});
+    EXPECT_GT(textX("الجمجمة المشروخة"), textX("ساعة الرمل")) << "A set's first artifact stands at the right";
+    EXPECT_THAT(Overflowing(), testing::IsEmpty());
 }
 
 // Every screen and window of the gear, in English and in Arabic, with an inventory that fills the screen: nothing

@@ -9,8 +9,10 @@
 #include "game_logic/definitions/shared/StageDefinitions.h"
 #include "game_logic/definitions/shared/WaveDefinitions.h"
 #include "game_logic/settings/shared/GameSettingsDefinition.h"
+#include "platform/assets/Assets.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/toolkit/Label.h"
+#include "platform/toolkit/RectTransform.h"
 #include "screens/library/LibraryEnemyDetailWindow.h"
 #include "screens/library/LibrarySkillDetailWindows.h"
 #include "screens/library/LibraryState.h"
@@ -140,6 +142,19 @@ TEST_F(Library, AnUnlockedTileHidesTheRewardOfItsLastUseWhateverItsIcon) {
     Await(tile->Set(ghost, LibraryRecordState::Unlocked, [&](auto) { ++taps; }, false));
     tile->Tap();
     EXPECT_EQ(taps, 1) << "An unknown record takes no tap";
+}
+
+// In Arabic a group's tiles fill each row from the right, as its records read.
+TEST_F(Library, InArabicAGroupsTilesFillFromTheRight) {
+    constexpr int64_t Arabic = 3;
+    services.Texts->SelectUserLanguage(Arabic).Wait();
+    const auto group = Show("LibraryGroup");
+    const auto tiles = group->GetTransform()->Find("Tiles");
+    const auto first = Assets::Instantiate("LibraryRecordTile", tiles);
+    const auto second = Assets::Instantiate("LibraryRecordTile", tiles);
+    Step();
+    const auto x = [](const Ref<SceneObject>& tile) { return RectTransform::Of(*tile)->GetScreenRect().Center().x; };
+    EXPECT_GT(x(first), x(second));
 }
 
 // The titles are texts that players read: a record's own name, else the display name of its enemy or ability, never

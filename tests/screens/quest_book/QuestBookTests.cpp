@@ -10,6 +10,7 @@
 #include "game_logic/currency/shared/CurrencyTransactionDefinition.h"
 #include "platform/animation/Animator.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/toolkit/Inspector.h"
 #include "runtime/Waits.h"
 #include "screens/quest_book/QuestCards.h"
 #include "screens/quest_book/QuestState.h"
@@ -147,6 +148,17 @@ TEST_F(QuestBook, ClaimingAllQuestsFliesEachCurrencyToItsOwnCounter) {
     EXPECT_TRUE(Effect(1)->IsPlaying());
     EXPECT_TRUE(Effect(2)->IsPlaying()) << "The gems of the second quest must fly as gems";
     EXPECT_EQ(Top(), "QuestState") << "Rewards that all fly open no window";
+}
+
+// In Arabic the tabs read from the right: the quests' own, then the achievements, then the daily login.
+TEST_F(QuestBook, InArabicTheTabsReadFromTheRight) {
+    constexpr int64_t Arabic = 3;
+    services.Texts->SelectUserLanguage(Arabic).Wait();
+    Open("QuestState");
+    const auto x = [](const char* name) { return Inspector::FindByName(name).at(0)->GetScreenRect().Center().x; };
+    EXPECT_GT(x("Tabs/Collections"), x("Tabs/Achievements"));
+    EXPECT_GT(x("Tabs/Achievements"), x("Tabs/DailyLogin"));
+    EXPECT_TRUE(OverflowingTexts().empty()) << ::testing::PrintToString(OverflowingTexts());
 }
 
 TEST_F(QuestBook, ASecondTapDuringAClaimIsDropped) {

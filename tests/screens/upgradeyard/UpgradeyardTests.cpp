@@ -399,6 +399,8 @@ TEST_F(UpgradeyardTest, InArabicEveryTextFits) {
     const auto centre = [](const char* name) { return Inspector::FindByName(name).at(0)->GetScreenRect().Center(); };
     EXPECT_GT(centre("HeroAttack").x, centre("HeroHealth").x) << "The field of graves reads from the right";
     EXPECT_GT(centre("XpGain").x, centre("GoldGain").x) << "The second row begins again at the right";
+    EXPECT_GT(centre("Tabs/Talents").x, centre("Tabs/Collection").x) << "The tabs read from the right";
+    EXPECT_GT(centre("Tabs/Collection").x, centre("Tabs/Sets").x);
     Screenshot("upgradeyard_arabic");
     TapAndSettle("PullButton");
     StepSeconds(3);
