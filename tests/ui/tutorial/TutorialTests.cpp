@@ -404,7 +404,16 @@ TEST_F(Tutorial, ANarrativeTakesOnePressALineAndKeepsAPressMadeWhileItOpens) {
     EXPECT_EQ(panel->GetComponent<NarrativeLayer>()->CharacterSprites.size(), 2u)
         << "Each speaker's portrait is loaded once";
     Tap("NextButton");
-    StepSeconds(0.5f);
+    // Halfway through the new line's bump the text is at its largest, and still clear of the portrait.
+    StepSeconds(0.08f);
+    const auto rectOf = [&](const char* name) {
+        return RectTransform::Of(*panel->FindDescendant(name)->GetSceneObject())->GetScreenRect();
+    };
+    const Rect text = rectOf("Text");
+    const Rect portrait = rectOf("Portrait");
+    EXPECT_GT(text.width, rectOf("NextButton").width / 2) << "The line is bumping";
+    EXPECT_GE(text.x, portrait.x + portrait.width) << "The portrait covers the line's first letters";
+    StepSeconds(0.42f);
     EXPECT_FALSE(play.IsCompleted());
     Tap("NextButton");
     Await(play);
