@@ -172,7 +172,7 @@ void ScrollView::OnDisabled() {
 }
 
 void RecyclingList::Describe(TypeBuilder<RecyclingList> type) {
-    type.Base<Behaviour>().Fields(FIELD(Spacing));
+    type.Base<Behaviour>().Fields(FIELD(Spacing), FIELD(Margin));
 }
 
 Ref<RectTransform> RecyclingList::Content() const {
@@ -231,7 +231,7 @@ void RecyclingList::OnLateUpdate() {
     const auto rowAt = [&](float depth) {
         return int(std::upper_bound(tops.begin() + 1, tops.end() - 1, depth) - tops.begin()) - 1;
     };
-    ShowRows(rowAt(top), rowAt(top + viewHeight) + 1);
+    ShowRows(rowAt(top - Margin), rowAt(top + viewHeight + Margin) + 1);
 }
 
 void RecyclingList::ShowRows(int begin, int end) {
@@ -240,9 +240,11 @@ void RecyclingList::ShowRows(int begin, int end) {
         view.Row = -1;
         if (view.Rectangle) view.Rectangle->GetSceneObject()->SetActive(false);
     }
+    bool added = false;
     for (int row = begin; row < end; ++row) {
         const Ref<RectTransform> rect = row >= shownBegin && row < shownEnd ? nullptr : source.RowView(row);
         if (!rect) continue;
+        added = true;
         auto view = std::ranges::find(views, rect, &View::Rectangle);
         if (view == views.end()) view = views.insert(view, {nullptr, rect});
         view->Row = row;
@@ -253,6 +255,17 @@ void RecyclingList::ShowRows(int begin, int end) {
     }
     shownBegin = begin;
     shownEnd = end;
+    if (added) PutShownRowsInOrder();
+}
+
+void RecyclingList::PutShownRowsInOrder() {
+    std::vector<const View*> shown;
+    for (const View& view : views) {
+        if (view.Row >= 0 && view.Rectangle) shown.push_back(&view);
+    }
+    std::ranges::sort(shown, {}, &View::Row);
+    // Whatever walks the content's children, as a search for an object by name does, meets the rows as they show.
+    for (const View* view : shown) view->Rectangle->SetAsLastSibling();
 }
 
 }  // namespace Quorvel

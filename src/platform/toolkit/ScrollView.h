@@ -78,7 +78,8 @@ private:
     Vector2 lastRange;
 };
 
-/// Shows a long list in its object's scroll view by keeping views only for the rows in sight.
+/// Shows a long list in its object's scroll view by keeping views only for the rows in sight, and those within its
+/// margin of them. The shown rows stand among the content's children in their order.
 class RecyclingList : public Behaviour {
 public:
     struct Source {
@@ -102,6 +103,8 @@ public:
     Ref<RectTransform> Reuse(const Ref<SceneObject>& rowTemplate);
 
     float Spacing = 0;
+    /// Of content beyond each edge of the viewport whose rows are made too, so that a row is ready before it shows.
+    float Margin = 0;
 
 protected:
     void OnLateUpdate() override;
@@ -118,6 +121,7 @@ private:
     /// Hides every row and asks for the count and the heights.
     void Measure();
     void ShowRows(int begin, int end);
+    void PutShownRowsInOrder();
 
     Source source;
     /// Of each row, from the top of the content; then the end of the last.

@@ -75,9 +75,11 @@ Task<> FoodSlotWrapper::Fill(Ref<IGearItem> item, Ref<MergingGearItemWrapper> wi
 
 Task<> FoodSlotWrapper::RemoveFoodItem() {
     const Ref<FoodSlotWrapper> self(this);
-    if (sourceWidget) {
-        sourceWidget->SetCheckMark(false, ItemTier::Common);
-        SetInteractable(sourceWidget, true);
+    // A tile of the inventory that scrolled away may show another item now.
+    const auto tile = std::exchange(sourceWidget, nullptr);
+    if (tile && tile->Slot && Filled && Slot && tile->Slot->Item() == Slot->Item()) {
+        tile->SetCheckMark(false, ItemTier::Common);
+        SetInteractable(tile, true);
     }
     Filled = false;
     if (!Slot) co_return;
@@ -88,6 +90,14 @@ Task<> FoodSlotWrapper::RemoveFoodItem() {
     }
     co_await Slot->Set(templateItem, true);
     Slot->OverrideTransparency(0.4f);
+}
+
+bool FoodSlotWrapper::ShowOn(const Ref<MergingGearItemWrapper>& tile) {
+    if (!Filled || !Slot || !tile || !tile->Slot || !Slot->Item() || tile->Slot->Item() != Slot->Item()) return false;
+    sourceWidget = tile;
+    tile->SetCheckMark(true, Slot->Item()->Tier);
+    SetInteractable(tile, false);
+    return true;
 }
 
 void FoodSlotWrapper::Hide(bool /*immediately*/) {
@@ -282,6 +292,14 @@ void GearMergingHelper::OnFoodItemClicked(int32_t slotIndex) {
     if (!slot || !slot->Filled) return;
     slot->RemoveFoodItem().Forget();
     RefreshState();
+}
+
+void GearMergingHelper::ShowFoodOn(const Ref<MergingGearItemWrapper>& tile) const {
+    const auto held = view.Lock();
+    if (!held) return;
+    for (const auto& slot : held->FoodSlotWrappers) {
+        if (slot && slot->ShowOn(tile)) return;
+    }
 }
 
 Task<> GearMergingHelper::RefreshAfterMerge() {

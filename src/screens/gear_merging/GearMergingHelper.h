@@ -52,8 +52,12 @@ public:
 
     Task<> Show(Ref<GearMergeRecipe> recipe, Ref<IGearItem> templateItem);
     Task<> Fill(Ref<IGearItem> item, Ref<MergingGearItemWrapper> widget);
-    /// Takes the check mark off the inventory tile it came from, and shows the placeholder again.
+    /// Takes the check mark off the inventory tile it came from, while that tile still shows it, and shows the
+    /// placeholder again.
     Task<> RemoveFoodItem();
+    /// When the tile shows this slot's food, as a reused tile of the inventory can, the slot follows that tile, which
+    /// shows the check mark and takes no tap.
+    bool ShowOn(const Ref<MergingGearItemWrapper>& tile);
     void Hide(bool immediately);
 
     bool Filled = false;
@@ -74,6 +78,8 @@ public:
     Task<> Select(Ref<IGearItem> item);
     Task<> OnInventoryItemClicked(Ref<IGearItem> item, Ref<MergingGearItemWrapper> widget);
     void OnFoodItemClicked(int32_t slotIndex);
+    /// The inventory tile shows as food when its item is in a food slot.
+    void ShowFoodOn(const Ref<MergingGearItemWrapper>& tile) const;
     /// Whether the item may be food for the kept one; without a kept item every item may be picked.
     bool GearSelectionFilter(const IGearItem& item) const;
     void Clear(bool immediate);

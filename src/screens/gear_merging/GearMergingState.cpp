@@ -13,6 +13,7 @@
 #include "game_logic/rewards/shared/Reward.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Visibility.h"
+#include "platform/toolkit/Layout.h"
 #include "platform/toolkit/ScrollView.h"
 #include "runtime/Format.h"
 #include "runtime/TypeBuilder.h"
@@ -24,7 +25,6 @@
 #include "ui/extension/Scrolling.h"
 #include "ui/navigation/DisplayableDefinition.h"
 #include "ui/tutorial/PointerModule.h"
-#include "ui/utilities/ScrollOcclusion.h"
 
 namespace Tarnwick {
 namespace {
@@ -44,16 +44,51 @@ Task<> Loaded(Task<Ref<GearItemWidget>> load) {
     co_await load;
 }
 
+Task<> Ended(Task<int32_t> fill) {
+    co_await fill;
+}
+
+/// The entries of a row that begins at `first`.
+template <class T>
+auto RowSlice(const std::vector<T>& entries, size_t first, size_t columns) {
+    const auto at = [&entries](size_t index) {
+        return entries.begin() + static_cast<std::ptrdiff_t>(std::min(index, entries.size()));
+    };
+    return std::pair(at(first), at(first + columns));
+}
+
 /// Shows the widget once its load has finished.
 Task<> LoadThenShow(Ref<GearItemWidget> widget, Ref<IGearItem> item) {
     co_await widget->Set(std::move(item), false);
     SetActive(widget, true);
 }
 
+/// Names the tile and the slot inside it that takes the tap, so that the window's report of what a click reaches
+/// lists each piece by name, and points the tutorial's anchor and the scroll tag at what it shows.
+void NameTile(const Ref<MergingGearItemWrapper>& tile, const std::string& name,
+              std::function<std::string()> anchorData) {
+    const auto object = tile->Slot ? tile->Slot->GetSceneObject() : tile->GetSceneObject();
+    if (const auto anchor = object->GetComponent<Ftue::PointerAnchorRef>()) {
+        anchor->SetCustomDataFunc(std::move(anchorData));
+        anchor->ChangeId(name);
+    }
+    if (const auto tag = object->GetComponent<ScrollTag>()) tag->Id = name;
+    if (name.empty()) return;
+    tile->GetSceneObject()->SetName(name);
+    if (tile->Slot) tile->Slot->GetSceneObject()->SetName(name);
+}
+
+/// A new fill of a reused tile overtakes one that still waits for its picture.
+bool ShowsAnother(const Ref<MergingGearItemWrapper>& tile, const Ref<IGearItem>& item) {
+    return tile->Slot && tile->Slot->Item() != item;
+}
+
 Task<> FillInventoryTile(Ref<MergingGearItemWrapper> tile, Ref<IGearItem> item, bool eligible,
                          Ref<GearMergingHelper> helper, Ref<GearMergeAnalysis> analysis) {
     if (tile->Slot) co_await tile->Slot->Set(item, false);
+    if (ShowsAnother(tile, item)) co_return;
     tile->SetCheckMark(false, ItemTier::Common);
+    tile->SetTokenCount(false, 0);
     const Weak<GearMergingHelper> weakHelper(helper);
     const Weak<MergingGearItemWrapper> weakTile(tile);
     if (tile->Slot) {
@@ -70,28 +105,26 @@ Task<> FillInventoryTile(Ref<MergingGearItemWrapper> tile, Ref<IGearItem> item, 
         tile->SetCheckMark(true, item->Tier);
     } else {
         tile->SetOverlay(!eligible, item->Tier);
+        // Food put in from a tile that scrolled away shows its check mark again on the tile that shows it now.
+        helper->ShowFoodOn(tile);
     }
     tile->SetMergingFlag(!selection && analysis && analysis->CanBeMerged(*item));
     const auto definition = DefinitionOf(item);
-    const std::string name = definition ? definition->Name : std::string();
-    const auto object = tile->Slot ? tile->Slot->GetSceneObject() : tile->GetSceneObject();
-    if (const auto anchor = object->GetComponent<Ftue::PointerAnchorRef>()) {
-        // The tutorial points only at tiles that are not taken yet.
-        anchor->SetCustomDataFunc([weakTile] {
-            const auto held = weakTile.Lock();
-            return held && !held->HasCheckMark() ? std::string(MergingAnchorData) : std::string();
-        });
-        anchor->ChangeId(name);
-    }
-    if (const auto tag = object->GetComponent<ScrollTag>()) tag->Id = name;
-    // The tile and the slot inside it that takes the tap both carry the name, so that the window's report of what a
-    // click reaches lists each piece by name.
-    if (!name.empty()) tile->GetSceneObject()->SetName(name);
-    if (!name.empty() && tile->Slot) tile->Slot->GetSceneObject()->SetName(name);
+    // The tutorial points only at tiles that are not taken yet.
+    NameTile(tile, definition ? definition->Name : std::string(), [weakTile] {
+        const auto held = weakTile.Lock();
+        return held && !held->HasCheckMark() ? std::string(MergingAnchorData) : std::string();
+    });
 }
 
 Task<> FillTokenTile(Ref<MergingGearItemWrapper> tile, Ref<IGearItem> token, int32_t count, bool selecting) {
     if (tile->Slot) co_await tile->Slot->Set(token, false);
+    if (ShowsAnother(tile, token)) co_return;
+    // A token takes no tap here, and the tutorial never points at one.
+    if (tile->Slot) tile->Slot->Clicked = nullptr;
+    SetInteractable(tile, true);
+    const auto definition = DefinitionOf(token);
+    NameTile(tile, definition ? definition->Name : std::string(), [] { return std::string(); });
     tile->SetEquipped(false);
     tile->SetCheckMark(false, ItemTier::Common);
     tile->SetMergingFlag(false);
@@ -221,18 +254,8 @@ void GearMergingView::Describe(TypeBuilder<GearMergingView> type) {
         FIELD(FoodSlotWrappers), FIELD(ChooseItemLabel), FIELD(SelectedItemName), FIELD(SelectedRarity),
         FIELD(MaxLevelPreviewLabel), FIELD(StatBonusPreviewLabel), FIELD(GearBonusPreviewLabel), FIELD(MergeButton),
         FIELD(MergeAllButton), FIELD(SortButton), FIELD(SortingButtonHelper), FIELD(InventoryContent),
-        FIELD(InventoryScrollRect), FIELD(GearItemPrefab), FIELD(GearGroup), FIELD(TokensGroup));
-}
-
-void GearMergingView::UpdateInventoryOcclusion(const std::vector<Ref<RectTransform>>& excluded) {
-    if (!occlusion && InventoryScrollRect)
-        occlusion = InventoryScrollRect->GetSceneObject()->GetComponent<UI_ModifiedScrollRectOcclusion>();
-    if (!occlusion) return;
-    occlusion->ExcludedItems = excluded;
-    // After the first set-up too, the next late update shows every item once the list's layout has settled: a
-    // scroll that came before it would have judged the items by their old places.
-    occlusion->Refill();
-    occlusion->SetDirty();
+        FIELD(InventoryScrollRect), FIELD(GearItemPrefab), FIELD(GearGroup), FIELD(TokensGroup),
+        FIELD(InventoryRowPrefab));
 }
 
 Task<> GearMergingViewController::OnTransitionIn(Ref<TransitionInfo> info) {
@@ -242,10 +265,7 @@ Task<> GearMergingViewController::OnTransitionIn(Ref<TransitionInfo> info) {
         view->MergeGearProgressPanel->AddEventTriggers(eventBuilder);
         view->MergeGearProgressPanel->Hide();
     }
-    if (view->GearGroup && view->GearItemPrefab)
-        gearLoader = UIContentLoader<MergingGearItemWrapper>(view->GearGroup->Content, view->GearItemPrefab);
-    if (view->TokensGroup && view->GearItemPrefab)
-        tokenLoader = UIContentLoader<MergingGearItemWrapper>(view->TokensGroup->Content, view->GearItemPrefab);
+    SetUpInventoryList();
     mergingHelper = Make<GearMergingHelper>(view);
     mergingHelper->InventoryRefreshTrigger = [self = Weak<GearMergingViewController>(this)]() -> Task<> {
         const auto controller = self.Lock();
@@ -306,7 +326,6 @@ Task<> GearMergingViewController::Populate() {
     const Ref<GearMergingViewController> self(this);
     const auto view = EnsuredView();
     if (!view || !mergingHelper) co_return;
-    if (view->InventoryScrollRect) view->InventoryScrollRect->SetNormalizedPosition({0, 1});
     const auto tokens = gearManagementApi->GetAllTokens();
     const auto gear = gearManagementApi->GetAllGear();
     mergeAnalysis = mergingHelper->DetectPossibleMerges(gear);
@@ -314,10 +333,9 @@ Task<> GearMergingViewController::Populate() {
         view->MergeAllButton->SetState(mergeAnalysis && mergeAnalysis->IsMassMergeAvailable() ? ButtonState::Default
                                                                                               : ButtonState::Disabled);
     }
-    hiddenGearWidgets.clear();
-    co_await PopulateGearItems(gear, tokens);
-    co_await PopulateGearTokenSection(tokens);
-    view->UpdateInventoryOcclusion(hiddenGearWidgets);
+    PopulateGearItems(gear, tokens);
+    PopulateGearTokenSection(tokens);
+    co_await ShowInventory();
 }
 
 std::vector<GearMergingViewController::Entry> GearMergingViewController::PrepareGearItems(
@@ -351,33 +369,125 @@ std::vector<GearMergingViewController::Entry> GearMergingViewController::Prepare
     return entries;
 }
 
-Task<> GearMergingViewController::PopulateGearItems(std::vector<Ref<IGearItem>> gear,
-                                                    std::vector<Ref<IGearItem>> tokens) {
-    const Ref<GearMergingViewController> self(this);
-    if (!gearLoader) co_return;
-    const auto entries = PrepareGearItems(gear, tokens);
-    co_await gearLoader.Load(entries, [helper = mergingHelper, analysis = mergeAnalysis](
-                                          Ref<MergingGearItemWrapper> tile, const Entry& entry) {
-        return FillInventoryTile(tile, entry.first, entry.second, helper, analysis);
-    });
-    for (const auto& widget : gearLoader.UnusedWidgets()) hiddenGearWidgets.push_back(RectOf(widget));
+void GearMergingViewController::PopulateGearItems(const std::vector<Ref<IGearItem>>& gear,
+                                                  const std::vector<Ref<IGearItem>>& tokens) {
+    gearEntries = PrepareGearItems(gear, tokens);
 }
 
-Task<> GearMergingViewController::PopulateGearTokenSection(std::vector<Ref<IGearItem>> tokens) {
-    const Ref<GearMergingViewController> self(this);
+void GearMergingViewController::PopulateGearTokenSection(std::vector<Ref<IGearItem>> tokens) {
+    tokenEntries = GearSort::GroupTokens(std::move(tokens));
+    // The list shows the title while it is in sight, and only while there are tokens.
     const auto view = EnsuredView();
-    if (!view || !tokenLoader) co_return;
-    const bool selecting = mergingHelper && mergingHelper->Selection();
-    const int32_t count = co_await tokenLoader.Load(
-        GearSort::GroupTokens(std::move(tokens)),
-        [selecting](Ref<MergingGearItemWrapper> tile, const std::pair<Ref<IGearItem>, int32_t>& group) {
-            return FillTokenTile(tile, group.first, group.second, selecting);
-        });
-    for (const auto& widget : tokenLoader.UnusedWidgets()) hiddenGearWidgets.push_back(RectOf(widget));
-    if (view->TokensGroup) {
-        view->TokensGroup->GetSceneObject()->SetActive(count > 0);
-        hiddenGearWidgets.push_back(RectOf(view->TokensGroup));
+    if (view && view->TokensGroup && tokenEntries.empty()) view->TokensGroup->GetSceneObject()->SetActive(false);
+}
+
+void GearMergingViewController::SetUpInventoryList() {
+    const auto view = View();
+    inventoryList = view->InventoryScrollRect ? view->InventoryScrollRect->GetComponent<RecyclingList>() : nullptr;
+    if (!inventoryList || !view->InventoryRowPrefab || !view->GearItemPrefab) {
+        inventoryList = nullptr;
+        Log::Error("The merging view has no inventory list", "OnTransitionIn");
+        return;
     }
+    // Setting the source shows the list at once: with nothing from an earlier visit in it.
+    rowTiles.clear();
+    gearEntries.clear();
+    tokenEntries.clear();
+    const Weak<GearMergingViewController> weak(this);
+    inventoryList->SetSource({
+        .RowCount =
+            [weak] {
+                const auto held = weak.Lock();
+                return held ? held->RowCount() : 0;
+            },
+        .RowHeight =
+            [weak](int row) {
+                const auto held = weak.Lock();
+                return held ? held->RowHeight(row) : 0.0f;
+            },
+        .RowView =
+            [weak](int row) {
+                const auto held = weak.Lock();
+                return held ? held->RowView(row) : nullptr;
+            },
+    });
+}
+
+Task<> GearMergingViewController::ShowInventory() {
+    const Ref<GearMergingViewController> self(this);
+    if (!inventoryList) co_return;
+    rowFills.emplace();
+    inventoryList->ReloadAt(0);
+    co_await WhenAll(*std::exchange(rowFills, std::nullopt));
+}
+
+int32_t GearMergingViewController::Columns() const {
+    const auto view = View();
+    return std::max(1, view && view->InventoryRowPrefab ? view->InventoryRowPrefab->GetColumns() : 1);
+}
+
+int32_t GearMergingViewController::RowCount() const {
+    const auto rowsOf = [this](size_t entries) { return static_cast<int32_t>((entries + Columns() - 1) / Columns()); };
+    const int32_t tokenRows = rowsOf(tokenEntries.size());
+    return 1 + rowsOf(gearEntries.size()) + (tokenRows > 0 ? 1 + tokenRows : 0);
+}
+
+GearMergingViewController::InventoryRow GearMergingViewController::RowAt(int32_t row) const {
+    using enum InventoryRow::Kind;
+    const auto columns = static_cast<size_t>(Columns());
+    const auto gearRows = static_cast<int32_t>((gearEntries.size() + columns - 1) / columns);
+    if (row == 0) return {GearTitle};
+    if (row <= gearRows) return {Gear, static_cast<size_t>(row - 1) * columns};
+    if (row == gearRows + 1) return {TokensTitle};
+    return {Tokens, static_cast<size_t>(row - gearRows - 2) * columns};
+}
+
+float GearMergingViewController::RowHeight(int32_t row) const {
+    using enum InventoryRow::Kind;
+    const auto view = View();
+    const auto kind = RowAt(row).What;
+    const Ref<Component> shown = kind == GearTitle     ? Ref<Component>(view->GearGroup)
+                                 : kind == TokensTitle ? Ref<Component>(view->TokensGroup)
+                                                       : Ref<Component>(view->InventoryRowPrefab);
+    return shown ? RectOf(shown)->GetHeight() : 0.0f;
+}
+
+Ref<RectTransform> GearMergingViewController::RowView(int32_t row) {
+    using enum InventoryRow::Kind;
+    const auto view = View();
+    const auto [kind, first] = RowAt(row);
+    if (kind == GearTitle) return RectOf(view->GearGroup);
+    if (kind == TokensTitle) return RectOf(view->TokensGroup);
+
+    const auto rect = inventoryList->Reuse(view->InventoryRowPrefab->GetSceneObject());
+    auto tiles = std::ranges::find(rowTiles, rect, &RowTiles::Row);
+    if (tiles == rowTiles.end()) {
+        rowTiles.push_back({rect, UIContentLoader<MergingGearItemWrapper>(rect, view->GearItemPrefab)});
+        tiles = rowTiles.end() - 1;
+    }
+    const size_t columns = static_cast<size_t>(Columns());
+    Task<> fill = CompletedTask();
+    if (kind == Gear) {
+        const auto [from, to] = RowSlice(gearEntries, first, columns);
+        fill = Ended(tiles->Tiles.Load(
+            std::vector<Entry>(from, to),
+            [helper = mergingHelper, analysis = mergeAnalysis](Ref<MergingGearItemWrapper> tile, const Entry& entry) {
+                return FillInventoryTile(tile, entry.first, entry.second, helper, analysis);
+            }));
+    } else {
+        const bool selecting = mergingHelper && mergingHelper->Selection();
+        const auto [from, to] = RowSlice(tokenEntries, first, columns);
+        fill = Ended(tiles->Tiles.Load(std::vector<TokenEntry>(from, to),
+                                       [selecting](Ref<MergingGearItemWrapper> tile, const TokenEntry& group) {
+                                           return FillTokenTile(tile, group.first, group.second, selecting);
+                                       }));
+    }
+    if (rowFills) {
+        rowFills->push_back(std::move(fill));
+    } else {
+        fill.Forget();
+    }
+    return rect;
 }
 
 Task<> GearMergingViewController::ChangeSortingMethod(GearSorting sorting) {

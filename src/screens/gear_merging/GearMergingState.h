@@ -18,8 +18,9 @@
 #include "ui/utilities/UIContentLoader.h"
 
 namespace Quorvel {
+class GridLayout;
+class RecyclingList;
 class ScrollView;
-class UI_ModifiedScrollRectOcclusion;
 }  // namespace Quorvel
 
 namespace Tarnwick {
@@ -71,12 +72,11 @@ private:
     Ref<GearBonusLocalizer> gearBonusLocalizer;
 };
 
+/// The inventory is a recycling list under `InventoryScrollRect`: the gear's title, its rows of tiles, and while there
+/// are tokens their title and rows. `GearGroup` and `TokensGroup` are the titles' rows.
 class GearMergingView final : public AWindowView {
 public:
     static void Describe(TypeBuilder<GearMergingView> type);
-
-    /// The occlusion leaves the parked tiles and the token group alone; the first call sets it up.
-    void UpdateInventoryOcclusion(const std::vector<Ref<RectTransform>>& excluded);
 
     SelectionField MergeSettingsId;
     Ref<UIButton> BackButton;
@@ -103,15 +103,16 @@ public:
     Ref<MergingGearItemWrapper> GearItemPrefab;
     Ref<GearCategoryGroupWidget> GearGroup;
     Ref<GearCategoryGroupWidget> TokensGroup;
-
-private:
-    Ref<UI_ModifiedScrollRectOcclusion> occlusion;
+    /// A row of tiles, whose columns the list's rows follow; its tiles are copies of `GearItemPrefab`.
+    Ref<GridLayout> InventoryRowPrefab;
 };
 
 class GearMergingViewController final : public AWindowViewController<GearMergingView> {
 public:
     /// An item and whether a tap on it reaches the helper.
     using Entry = std::pair<Ref<IGearItem>, bool>;
+    /// A kind of token, by one of its highest tier, and how many of it the player holds.
+    using TokenEntry = std::pair<Ref<IGearItem>, int32_t>;
 
     std::string OnGetViewKey() const override { return "GearMergingView"; }
 
@@ -119,7 +120,8 @@ public:
     Task<> MassMergeResultAsync(std::vector<Ref<IGearItem>> oldItems, std::vector<Ref<IGearItem>> newItems);
     Task<> UpdateAfterMerge();
     Task<> OnFocusGain();
-    /// Refills the inventory and the tokens from the gear model, with a new analysis.
+    /// Refills the inventory and the tokens from the gear model, with a new analysis, and shows them from the top once
+    /// the tiles in sight are filled.
     Task<> Populate();
     /// The kept item, the food it may take, then the rest, dimmed.
     std::vector<Entry> PrepareGearItems(const std::vector<Ref<IGearItem>>& gear,
@@ -133,17 +135,41 @@ protected:
     Task<> OnTransitionOut(Ref<TransitionInfo> info) override;
 
 private:
-    Task<> PopulateGearItems(std::vector<Ref<IGearItem>> gear, std::vector<Ref<IGearItem>> tokens);
-    Task<> PopulateGearTokenSection(std::vector<Ref<IGearItem>> tokens);
+    /// What a row of the inventory's list shows: a section's title, or the tiles of a section from its entry `First`.
+    struct InventoryRow {
+        enum class Kind { GearTitle, Gear, TokensTitle, Tokens } What;
+        size_t First = 0;
+    };
+    /// The tiles of one row's view; widget i of a row shows the row's entry i.
+    struct RowTiles {
+        Ref<RectTransform> Row;
+        UIContentLoader<MergingGearItemWrapper> Tiles;
+    };
+
+    /// The entries of the gear's rows.
+    void PopulateGearItems(const std::vector<Ref<IGearItem>>& gear, const std::vector<Ref<IGearItem>>& tokens);
+    /// The entries of the tokens' rows; the tokens' title stays hidden without any.
+    void PopulateGearTokenSection(std::vector<Ref<IGearItem>> tokens);
+    Task<> ShowInventory();
+    void SetUpInventoryList();
+    int32_t Columns() const;
+    int32_t RowCount() const;
+    InventoryRow RowAt(int32_t row) const;
+    float RowHeight(int32_t row) const;
+    /// A reused or new row filled for that row; the fill goes on after the view is placed.
+    Ref<RectTransform> RowView(int32_t row);
     Task<> ChangeSortingMethod(GearSorting sorting);
 
     Ref<IGearManagementApi> gearManagementApi;
-    UIContentLoader<MergingGearItemWrapper> gearLoader;
-    UIContentLoader<MergingGearItemWrapper> tokenLoader;
     GearSorting sortingMethod = GearSorting::ByMerge;
     Ref<GearMergingHelper> mergingHelper;
     Ref<GearMergeAnalysis> mergeAnalysis;
-    std::vector<Ref<RectTransform>> hiddenGearWidgets;
+    Ref<RecyclingList> inventoryList;
+    std::vector<RowTiles> rowTiles;
+    std::vector<Entry> gearEntries;
+    std::vector<TokenEntry> tokenEntries;
+    /// While the list is shown anew: the fills of its rows, for the refill to wait on.
+    std::optional<std::vector<Task<>>> rowFills;
 };
 
 class GearMergingState final : public Displayable<GearMergingViewController> {

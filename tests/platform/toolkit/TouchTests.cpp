@@ -136,6 +136,38 @@ View:
     EXPECT_LE(Find("Content")->GetChildCount(), 7);
 }
 
+// Rows within the margin of the viewport are made before they show, and the shown rows stand among the content's
+// children in their order however the views were reused.
+TEST_F(Touch, ARecyclingListMakesTheRowsWithinItsMarginAndKeepsThemInOrder) {
+    ShowYaml(R"(
+View:
+  /List: {height: 500, ScrollView: {}, Mask: {}, RecyclingList: {Margin: 150}, /Content: {anchor: Top, height: 1}}
+)");
+    const auto list = Find<RecyclingList>("List");
+    list->SetSource({[] { return 100; }, [](int) { return 100.0f; },
+                     [list = list.Get()](int row) -> Ref<RectTransform> {
+                         const auto view = list->Reuse(Assets::Load<SceneObject>("Text"));
+                         view->GetComponent<Label>()->SetText(std::to_string(row));
+                         return view;
+                     }});
+    const auto shownRows = [&] {
+        std::vector<std::string> rows;
+        for (const auto& label : Find("Content")->FindAllInChildren<Label>()) rows.push_back(label->GetText());
+        return rows;
+    };
+    EXPECT_EQ(shownRows(), (std::vector<std::string>{"0", "1", "2", "3", "4", "5", "6"}))
+        << "Five rows in sight and the two that begin within 150 below";
+
+    list->ReloadAt(0.5f);
+    Step();
+    Find<ScrollView>("List")->SetVerticalPosition(0.51f);
+    Step();
+    const auto rows = shownRows();
+    ASSERT_FALSE(rows.empty());
+    for (size_t i = 1; i < rows.size(); ++i) EXPECT_EQ(std::stoi(rows[i]), std::stoi(rows[i - 1]) + 1) << i;
+    EXPECT_EQ(rows.size(), 9U) << "From 150 above the viewport to 150 below it";
+}
+
 TEST_F(Touch, ARecyclingListReloadsAtAPositionAndDestroysEveryRowOnRequest) {
     ShowYaml(R"(
 View:

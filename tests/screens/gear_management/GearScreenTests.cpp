@@ -214,7 +214,7 @@ TEST_F(GearScreen, MergingFeedsTheKeptItemAndMergesOnce) {
           "tap Merge", "until GearMergingState 10", "wait 1"});
     const auto gear = CommonLocator::Get<IGearManagementApi>();
     const auto view = SceneNode::FindAnywhere<GearMergingView>();
-    const auto tiles = [&] { return view->GearGroup->Content->FindAllInChildren<MergingGearItemWrapper>(); };
+    const auto tiles = [&] { return view->InventoryContent->FindAllInChildren<MergingGearItemWrapper>(); };
     const auto takesTaps = [](const Ref<MergingGearItemWrapper>& tile) {
         return tile->Slot->GetSceneObject()->GetComponent<UIButton>()->IsInteractable();
     };
@@ -252,6 +252,61 @@ TEST_F(GearScreen, MergingFeedsTheKeptItemAndMergesOnce) {
     EXPECT_EQ(Requests(GearService, MassMerge), 1);
     EXPECT_EQ(gear->GetAllGear().size(), 3U);
     EXPECT_TRUE(Player::IsShowing("RewardWindow")) << "Merge-all lists what it made";
+}
+
+// The merging inventory makes tiles only for the rows in sight and a row beyond, and reuses them as it scrolls: the
+// check mark of an item put in as food follows the item to whichever tile shows it, never the tile, and comes off with
+// the food even when the food's tile had scrolled away meanwhile.
+TEST_F(GearScreen, TheMergingInventoryReusesItsTilesAndTheFoodStaysMarked) {
+    PlayTheTutorial();
+    Play({"gear Soul_Scythe Common 60", "gear Shadow_Armor Rare 60", "level 3", "tap Gear",
+          "until GearManagementState 10", "tap Merge", "until GearMergingState 10", "wait 1"});
+    const auto view = SceneNode::FindAnywhere<GearMergingView>();
+    const auto tiles = [&] { return view->InventoryContent->FindAllInChildren<MergingGearItemWrapper>(); };
+    EXPECT_LE(tiles().size(), 48U) << "Six rows of six at most for 121 items";
+    const auto helper = Merging()->Controller()->Helper();
+    const auto wronglyMarked = [&] {
+        std::vector<std::string> wrong;
+        const auto food = helper->Food();
+        for (const auto& tile : tiles()) {
+            const auto item = tile->Slot->Item();
+            const bool taken = item == helper->Selection() || std::ranges::count(food, item) > 0;
+            if (tile->HasCheckMark() != taken) wrong.push_back(tile->GetSceneObject()->GetName());
+        }
+        return wrong;
+    };
+
+    const auto scrollTo = [&](float position) {
+        view->InventoryScrollRect->SetVerticalPosition(position);
+        Play({"wait 0.5"});
+    };
+    const auto tappableScythes = [&] {
+        int tappable = 0;
+        for (const auto& tile : tiles()) {
+            const bool scythe = tile->Slot->Item()->Definition.GetOrDefault()->Name == "Soul_Scythe";
+            tappable += scythe && tile->Slot->GetSceneObject()->GetComponent<UIButton>()->IsInteractable();
+        }
+        return tappable;
+    };
+
+    Play({"tap Shadow_Armor", "wait 1", "tap Shadow_Armor", "wait 0.5"});
+    ASSERT_EQ(helper->Food().size(), 1U);
+    EXPECT_THAT(wronglyMarked(), testing::IsEmpty()) << "At the top";
+    scrollTo(0);
+    EXPECT_THAT(wronglyMarked(), testing::IsEmpty()) << "At the end, on tiles reused from the top";
+    EXPECT_EQ(tiles().back()->Slot->Item()->Definition.GetOrDefault()->Name, "Soul_Scythe")
+        << "What an armour cannot eat comes last";
+    scrollTo(1);
+    EXPECT_THAT(wronglyMarked(), testing::IsEmpty()) << "Back at the top, the food is marked on its new tile";
+
+    // The food comes out while its tile shows a scythe at the end: that scythe stays deaf to taps.
+    scrollTo(0);
+    TapOn(view->FoodSlotWrappers.front()->Slot);
+    Play({"wait 0.5"});
+    EXPECT_THAT(helper->Food(), testing::IsEmpty());
+    EXPECT_EQ(tappableScythes(), 0);
+    scrollTo(1);
+    EXPECT_THAT(wronglyMarked(), testing::IsEmpty()) << "Back at the top, the food taken out is unmarked";
 }
 
 // The wardrobe: a purchase that fails on the way leaves the buy button working; a second tap while a purchase runs buys
