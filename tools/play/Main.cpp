@@ -1,6 +1,6 @@
-// tarnwick-play [--data DIR] [--seed N] [--size WxH] [SCRIPT]: plays the game with no window, one command a line from
-// SCRIPT or standard input. The first command that fails, or an error that the game logs, ends the run with exit
-// code 1.
+// tarnwick-play [--data DIR] [--seed N] [--size WxH] [--context] [SCRIPT]: plays the game with no window, one command a
+// line from SCRIPT or standard input. The first command that fails, or an error that the game logs, ends the run with
+// exit code 1.
 #include <fmt/core.h>
 #include <unistd.h>
 
@@ -14,6 +14,7 @@
 #include "platform/device/Console.h"
 #include "platform/device/Device.h"
 #include "platform/device/PlayerLog.h"
+#include "platform/render/gpu/Context.h"
 #include "platform/scene/Display.h"
 #include "platform/scene/FrameLoop.h"
 #include "platform/window/MainLoop.h"
@@ -25,7 +26,8 @@
 namespace Tarnwick {
 namespace {
 
-constexpr std::string_view Usage = "Usage: tarnwick-play [--data DIR] [--seed N] [--size WxH] [--benchmark] [SCRIPT]\n";
+constexpr std::string_view Usage =
+    "Usage: tarnwick-play [--data DIR] [--seed N] [--size WxH] [--benchmark] [--context] [SCRIPT]\n";
 
 struct Options {
     std::optional<std::string> DataFolder;
@@ -35,6 +37,8 @@ struct Options {
     bool Benchmark = false;
     /// The screen in pixels, as a window of that size would show the game.
     Vector2Int Size = Display::DefaultSize;
+    /// A drawing context from the start, as a window has, so that the game prepares what it draws as it does there.
+    bool Context = false;
 };
 
 /// "1280x720"; none unless both are whole numbers from 100 to 8192.
@@ -64,6 +68,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& arguments) {
             options.Size = *size;
         } else if (option == "--benchmark") {
             options.Benchmark = true;
+        } else if (option == "--context") {
+            options.Context = true;
         } else if (!option.starts_with("--") && !options.Script) {
             options.Script = option;
         } else {
@@ -137,6 +143,7 @@ int Play(const Options& options, std::istream& script) {
     int exitCode = 0;
     int lineNumber = 0;
     try {
+        if (options.Context) Gpu::EnsureContext();
         if (options.Benchmark) {
             StartGame(BenchmarkScene);
         } else {

@@ -64,6 +64,7 @@
 #include "platform/assets/Asset.h"
 #include "platform/assets/Assets.h"
 #include "platform/device/Device.h"
+#include "platform/render/Module.h"
 #include "platform/scene/FrameLoop.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/services/PlatformServices.h"
@@ -146,6 +147,11 @@ std::vector<LoadingState::LoadFunction> LoadingState::LoadFuncs() const {
         Preload<IStoreApi>([](IStoreApi& api) { return api.Load(); }),
         Preload<IPlayerProfileApi>([](IPlayerProfileApi& api) { return api.Load(); }),
         Preload<IPoolManager>([](IPoolManager& api) { return api.Preload(); }),
+        // The world's shaders, which a screen would otherwise build when it first shows a world.
+        [] {
+            PrepareWorldPass();
+            return CompletedTask();
+        },
         [] {
             const auto texts = CommonLocator::TryGet<ITextsApi>();
             return texts ? LoadTextsThenFormatting(texts) : CompletedTask();

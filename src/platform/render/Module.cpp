@@ -7,6 +7,7 @@
 #include "platform/render/Portraits.h"
 #include "platform/render/Ribbons.h"
 #include "platform/render/VirtualCamera.h"
+#include "platform/render/gpu/Context.h"
 #include "platform/render/gpu/Frame.h"
 #include "platform/render/paint/WorldPainter.h"
 #include "platform/scene/FrameLoop.h"
@@ -26,6 +27,10 @@ void RegisterRender() {
     FrameLoop::SetHook(FramePhase::End, "render textures", Camera::FilmTargets);
     FrameLoop::SetResetHook("portraits", ForgetPortraits);
     Gpu::SetPass(Gpu::Pass::World, WorldPainter::PaintMainCamera);
+}
+
+void PrepareWorldPass() {
+    if (Gpu::HasContext()) WorldPainter::Prepare();
 }
 
 }  // namespace Quorvel

@@ -3,8 +3,9 @@
 each time; no frame of an opening or of the way back may take more than the budget of its own time.
 
 A first run raises a new player past the tutorial to level 10, where every feature is open, and gives the gear screen
-200 items; the second, a new start of the game on the same data folder, is the one measured: it closes the shop's
-popup that the home screen offers at the start, then visits each screen. Each step, a tap and the frames until the
+200 items; the second, a new start of the game on the same data folder with a drawing context from the start, as the
+window has, is the one measured: it closes the shop's popup that the home screen offers at the start, then visits each
+screen. Each step, a tap and the frames until the
 screen stands still, is one `measure`, whose worst frame is judged by its own time: its processor time, or its
 wall-clock time where it waited on the disk, a lock or the renderer.
 """
@@ -18,9 +19,9 @@ import tempfile
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 import tour  # noqa: E402
 
-# Two frames of the 60 steps a second: the limit a screen's opening frame has been held to. The worst step judged, the
-# gear screen's first opening with its 200 items, took 17 to 19 ms at loads of 16 to 62 and with four runs of this
-# check side by side, which leaves a margin of 1.7 for a loaded CI machine.
+# Two frames of the 60 steps a second: the limit a screen's opening frame has been held to. The worst steps judged, the
+# first openings of the gear screen and of its merging screen with their 200 items, took up to 19 and 23 ms at loads of
+# 11 to 62, which leaves a margin of 1.4 for a loaded CI machine.
 BUDGET_MS = 33
 ITEMS = 200
 
@@ -63,14 +64,13 @@ VISITS = (
     ("joyride", (step("open", "RightFeatures/Joyride", "JoyrideWindow"), step("back", "CloseButton", "MainState"))),
 )
 
-# Measured, printed and held to no budget, as they do not meet it:
-# - the town's first opening is the renderer's first picture since the start, as this player draws nothing before:
-#   the software renderer makes its context and compiles its shaders, and the effect atlas is painted, 220 to 350 ms;
-#   after a home screen drawn, as in the window, 39 to 58 ms, most of it waiting on the software renderer's threads;
-# - its second opening reads the still of its building back for the hit mask, and so waits on the software
-#   renderer's threads, which a loaded machine slows: 13 to 48 ms of wall-clock time for 3 to 4 ms of its own;
-# - the merge's first opening builds its view and a tile for each of the 200 items, 36 to 57 ms.
-UNJUDGED = {("town", 1, "open"), ("town", 2, "open"), ("merge", 1, "open")}
+# Measured, printed and held to no budget, as they wait on the software renderer's threads, which a loaded machine
+# slows, and not on the game:
+# - the town's first opening paints the still of its building at its size, 640 pixels square, and reads it back for
+#   the hit mask: 16 to 26 ms at loads of 14 to 18, of which some 12 ms its own, the rest waiting; the shaders and the
+#   driver's pipelines were built at the loading;
+# - its second opening reads the still back again: 3 to 4 ms of its own, 7 to 24 ms of wall-clock time.
+UNJUDGED = {("town", 1, "open"), ("town", 2, "open")}
 
 
 def scripts(rounds):
@@ -87,8 +87,8 @@ def scripts(rounds):
     return begin, measured, names
 
 
-def run(player, folder, path):
-    done = subprocess.run([player, "--data", folder, "--seed", "1", path], capture_output=True, text=True)
+def run(player, folder, path, *options):
+    done = subprocess.run([player, "--data", folder, "--seed", "1", *options, path], capture_output=True, text=True)
     if done.returncode != 0:
         print(f"{os.path.basename(path)} did not end; the game printed:")
         print("\n".join((done.stdout + done.stderr).splitlines()[-40:]))
@@ -108,7 +108,8 @@ def main():
                 file.write(text)
         if run(player, folder, os.path.join(work, "begin.play")) is None:
             return 1
-        printed = run(player, folder, os.path.join(work, "screens.play"))
+        # With a drawing context from the start, as the window has, the game prepares at its loading what it draws.
+        printed = run(player, folder, os.path.join(work, "screens.play"), "--context")
         if printed is None:
             return 1
     lines = printed.splitlines()

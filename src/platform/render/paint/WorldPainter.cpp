@@ -2,6 +2,7 @@
 
 #include <glm/ext/matrix_clip_space.hpp>
 
+#include "platform/assets/ContentNode.h"
 #include "platform/render/Camera.h"
 #include "platform/render/gpu/Context.h"
 #include "platform/render/gpu/Gpu.h"
@@ -96,7 +97,54 @@ public:
         screenQuad.DrawIndexed(0, 6);
     }
 
+    void Warm() {
+        // A driver makes pipelines anew for textures whose sides are powers of two and for those whose are not.
+        for (const int side : {32, 24}) Warm({side, side});
+        // The targets of the warm-up would only take room that pictures of real sizes want.
+        sampledTargets.clear();
+    }
+
 private:
+    void Warm(glm::ivec2 size) {
+        // A camera 4 m back from a one-metre box at the origin.
+        Viewpoint view{.Pose = Affine::From({0, 0, -4}, Quaternion::Identity, Vector3::One),
+                       .Pixels = {float(size.x), float(size.y)}};
+        view.Near = 0.1f;
+        view.Far = 20;
+        const Ref<Model> box = Model::Read(ContentNode::Parse(
+            "{Shadow: 1, Palette: {white: '#FFFFFF'}, Parts: {Body: box white at 0 0 0 size 1 1 1}}", "warm-up"));
+        WorldPicture picture;
+        picture.Begin(view, Daylight{}, Color::Clear);
+        const Affine placement = Affine::From({}, Quaternion::Identity, Vector3::One);
+        picture.AddModel(*box, placement, {}, {}, 1);
+        picture.AddModel(*box, placement, {}, {.Tint = Color::White.WithAlpha(0.5f)}, 0);
+        picture.AddModel(*box, placement, {}, {.Additive = true}, 0);
+        picture.AddSprite(EffectSprite::Spark, {}, Vector3::Right, Vector3::Up, Color::White, 1);
+        picture.Grounds.push_back({.Centre = {},
+                                   .Right = Vector3::Right,
+                                   .Ahead = Vector3::Forward,
+                                   .Style = {},
+                                   .Tile = 1,
+                                   .Tint = Color::White});
+        const WorldPicture::Decal decal{.Centre = {}, .Shape = 0, .Right = {1, 0}, .Ahead = {0, 1}, .Fill = 1};
+        picture.Decals.push_back(decal);
+        picture.DecalsOnTop.push_back(decal);
+        const Gpu::RenderTarget target(size);
+        PaintSmoothly(picture, target);
+        // As a still is read back for the taps that it takes.
+        target.Read();
+
+        // The screen's two ways, from that picture into another.
+        const Gpu::RenderTarget screenTarget(size);
+        const Gpu::TargetScope scope(&screenTarget);
+        target.Color().Bind();
+        for (const Gpu::Shader* shader : {&screenShader, &softeningShader}) {
+            shader->Use();
+            shader->Set("vignette", 0.0f);
+            screenQuad.DrawIndexed(0, 6);
+        }
+    }
+
     Painter() {
         for (Gpu::Geometry* quad : {&screenQuad, &decalQuad}) {
             quad->Vertices.Upload(std::vector<Vector2>{{-1, -1}, {1, -1}, {1, 1}, {-1, 1}});
@@ -209,6 +257,10 @@ void WorldPainter::PaintInto(const WorldPicture& picture, const Gpu::RenderTarge
 
 void WorldPainter::PaintMainCamera(glm::ivec2 size) {
     if (const auto camera = Camera::Main()) Painter::Get().PaintScreen(*camera, size);
+}
+
+void WorldPainter::Prepare() {
+    Painter::Get().Warm();
 }
 
 }  // namespace Quorvel
