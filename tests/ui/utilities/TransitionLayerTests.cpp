@@ -1,5 +1,6 @@
 #include "platform/assets/Assets.h"
 #include "platform/toolkit/Canvas.h"
+#include "platform/toolkit/RectTransform.h"
 #include "support/app_services/AppServices.h"
 #include "support/ui/UiTest.h"
 #include "ui/utilities/TransitionLayers.h"
@@ -50,6 +51,15 @@ TEST_F(Transitions, APlainFadeShowsItsTipAndLeavesItOnTheWayOut) {
     EXPECT_EQ(cover->GetAlpha(), 1);
     EXPECT_TRUE(IsShowing("Skeletons never tire."));
     EXPECT_TRUE(OverflowingTexts().empty());
+    // Without a picture the text takes the bubble's room, leaving no hole where the picture would stand.
+    const auto part = [&](std::string_view path) {
+        return RectTransform::Of(*cover->GetTransform()->Find(path))->GetScreenRect();
+    };
+    const Rect bubble = part("Tip");
+    const Rect text = part("Tip/Text");
+    EXPECT_FALSE(IsShowing("Tip/Picture"));
+    EXPECT_LT(text.x - bubble.x, bubble.width * 0.1f);
+    EXPECT_LT(bubble.x + bubble.width - (text.x + text.width), bubble.width * 0.1f);
     EXPECT_TRUE(layer->BatFadeOut().IsCompleted()) << "No bats to scatter";
 
     const auto out = layer->FadeOut();
