@@ -9,10 +9,14 @@
 #include "app/loading/LoadingView.h"
 #include "framework/core/CommonLocator.h"
 #include "platform/device/Preferences.h"
+#include "platform/scene/Display.h"
+#include "platform/toolkit/Canvas.h"
 #include "platform/toolkit/Image.h"
+#include "platform/toolkit/RectTransform.h"
 #include "runtime/Waits.h"
 #include "support/app_services/AppServices.h"
 #include "support/scene/SceneFixture.h"
+#include "support/toolkit/InterfaceTest.h"
 
 namespace Tarnwick {
 namespace {
@@ -123,6 +127,32 @@ TEST_F(Intro, AMissingClipIsLoggedAndNotPlayed) {
     EXPECT_FALSE(player->IsActive);
     EXPECT_FALSE(IntroPlayer::WasAlreadyPlayed());
     EXPECT_THAT(TakeErrors(), testing::ElementsAre(testing::HasSubstr("Cannot load file with intro NoSuchClip")));
+}
+
+// In a window of any shape the night's ground reaches both bottom corners, so that no corner of the hill's round
+// shows beside it.
+class LoadingLook : public InterfaceTest {
+protected:
+    LoadingLook() { RegisterTypes<LoadingView, AbVariantComponent>(); }
+
+    AppServices services;
+};
+
+TEST_F(LoadingLook, TheGroundReachesBothBottomCornersInEveryWindowShape) {
+    const Vector2Int windows[] = {{540, 960}, {1280, 720}, {540, 1170}};
+    const auto view = Show("LoadingView");
+    for (const Vector2Int window : windows) {
+        Display::SetSize(window);
+        Canvas::FitAllToDisplay();
+        Step();
+        const Rect ground = RectTransform::Of(*view->GetTransform()->Find("Ground"))->GetScreenRect();
+        const std::string shape = std::to_string(window.x) + "x" + std::to_string(window.y);
+        EXPECT_LE(ground.x, 0.0f) << shape;
+        EXPECT_LE(ground.y, 0.0f) << shape;
+        EXPECT_GE(ground.x + ground.width, static_cast<float>(window.x)) << shape;
+    }
+    Display::SetSize(Display::DefaultSize);
+    Canvas::FitAllToDisplay();
 }
 
 TEST(LoadingFlow, ConnectionTroubleIsShownOnlyWhenItHoldsUpThePlayer) {

@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include "platform/scene/Display.h"
+#include "platform/toolkit/Canvas.h"
+#include "platform/toolkit/RectTransform.h"
 
 #include "battle/windows/Module.h"
 #include "data/version_contents/IVersionContent.h"
@@ -137,6 +140,24 @@ TEST_F(TownScreen, AnOnlyUnlockedBuildingIsShownUpCloseAndALockedOneNotAtAll) {
     EXPECT_EQ(toasts->shown, std::vector<std::string>{"This building is not open yet."});
     EXPECT_TRUE(OverflowingTexts().empty()) << ::testing::PrintToString(OverflowingTexts());
     Screenshot("town");
+}
+
+// In a wide window the town's ground runs from edge to edge, up close and zoomed out: no edge of it shows.
+TEST_F(TownScreen, InAWideWindowTheGroundReachesBothEdges) {
+    Display::SetSize({1280, 720});
+    Canvas::FitAllToDisplay();
+    OpenTown();
+    const auto ground = [&] {
+        return RectTransform::Of(*View()->TownView->townContent->GetTransform()->Find("Ground"))->GetScreenRect();
+    };
+    EXPECT_LE(ground().x, 0.0f);
+    EXPECT_GE(ground().x + ground().width, 1280.0f);
+    View()->TownView->SetZoomed(false);
+    StepSeconds(1);
+    EXPECT_LE(ground().x, 0.0f) << "Zoomed out";
+    EXPECT_GE(ground().x + ground().width, 1280.0f) << "Zoomed out";
+    Display::SetSize(Display::DefaultSize);
+    Canvas::FitAllToDisplay();
 }
 
 TEST_F(TownScreen, ARefusedLevelUpChangesNothingAndASecondTapWhileOneRunsIsDropped) {
