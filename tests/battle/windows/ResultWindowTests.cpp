@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <map>
+
 #include "WindowsFixture.h"
 #include "battle/screen/BattleScreenEvents.h"
 #include "battle/windows/pause/BattleStatistics.h"
@@ -127,50 +130,69 @@ TEST_F(ResultWindowTest, VictoryListsGemsGearRunesThenTheRestAndDoublingMovesGem
     Screenshot("victory_window_doubled");
 }
 
-TEST_F(ResultWindowTest, EveryRewardSitsOnACardWithinTheWindow) {
+TEST_F(ResultWindowTest, EveryRewardSitsOnACardWithinTheWindowFiveToARow) {
     tables.Add<RuneDefinition>(20, "Ember")->Icon = "🔥";
     tables.Add<RuneDefinition>(21, "Frost")->Icon = "❄️";
-    std::vector<Ref<CurrencyTransactionDefinition>> currencies{Coins(Gold, 300), Coins(Gems, 25)};
     for (int id = 3; id < 10; ++id) {
         const auto resource = tables.Add<CurrencyDefinition>(id, "Resource" + std::to_string(id));
         resource->Asset2DKey = "📜";
         resource->Type = CurrencyType::Resource;
-        currencies.push_back(Coins(id, id));
     }
-    const auto result = Result(true, currencies);
-    for (int64_t id = 1; id <= 4; ++id) {
-        tables.Add<GearDefinition>(10 + id, "Gear" + std::to_string(id))->Icon = "🪓";
-        const auto gear = Make<IGearItem>();
-        gear->Id = id;
-        gear->Definition = 10 + id;
-        gear->Tier = ItemTier::Rare;
-        result->Reward->GearItems.push_back(gear);
-    }
-    result->Reward->Runes = {RuneReward{20, ItemTier::Epic, 1}, RuneReward{21, ItemTier::Rare, 1}};
-    Open("VictoryWindow", Box(result));
-    StepSeconds(0.5f);
-    const auto view = Showing<VictoryWindowView>();
-    ASSERT_TRUE(view);
-    Screenshot("victory_window_many");
+    for (int64_t id = 1; id <= 4; ++id) tables.Add<GearDefinition>(10 + id, "Gear" + std::to_string(id))->Icon = "🪓";
+    // The defeat window lays out the same cards as the victory window, in a lower list of one row.
+    const struct {
+        bool victory;
+        const char* window;
+        int rowsInView;
+    } windows[] = {{true, "VictoryWindow", 2}, {false, "DefeatWindow", 1}};
+    for (const auto& [victory, window, rowsInView] : windows) {
+        SCOPED_TRACE(window);
+        std::vector<Ref<CurrencyTransactionDefinition>> currencies{Coins(Gold, 300), Coins(Gems, 25)};
+        for (int id = 3; id < 10; ++id) currencies.push_back(Coins(id, id));
+        const auto result = Result(victory, currencies);
+        for (int64_t id = 1; id <= 4; ++id) {
+            const auto gear = Make<IGearItem>();
+            gear->Id = id;
+            gear->Definition = 10 + id;
+            gear->Tier = ItemTier::Rare;
+            result->Reward->GearItems.push_back(gear);
+        }
+        result->Reward->Runes = {RuneReward{20, ItemTier::Epic, 1}, RuneReward{21, ItemTier::Rare, 1}};
+        Open(window, Box(result));
+        StepSeconds(0.5f);
+        Ref<AResultWindowView> view;
+        if (victory) {
+            view = Showing<VictoryWindowView>();
+        } else {
+            view = Showing<DefeatWindowView>();
+        }
+        ASSERT_TRUE(view);
+        Screenshot(victory ? "victory_window_many" : "defeat_window_many");
 
-    const auto cards = view->RewardArea->GetSceneObject()->FindAllInChildren<RewardItemWidget>();
-    ASSERT_EQ(cards.size(), 14u) << "Gems, four gear items, two runes and seven resources.";
-    const Rect frame = RectTransform::Of(*view->GetTransform()->Find("Frame")->GetSceneObject())->GetScreenRect();
-    const Rect viewport = RectTransform::Of(*view->RewardScrollView->GetSceneObject())->GetScreenRect();
-    int inView = 0;
-    for (const auto& card : cards) {
-        const Rect rect = RectTransform::Of(*card->GetSceneObject())->GetScreenRect();
-        EXPECT_GE(rect.x, frame.x);
-        EXPECT_LE(rect.Max().x, frame.Max().x) << "No card is cut at the window's edge.";
-        EXPECT_GE(rect.x, viewport.x);
-        EXPECT_LE(rect.Max().x, viewport.Max().x);
-        if (rect.y >= viewport.y - 0.5f && rect.Max().y <= viewport.Max().y + 0.5f) ++inView;
-        // A currency or a rune draws no tile frame of its own, so the plate under it makes its card.
-        const auto plate = card->GetTransform()->Find("Root/Plate");
-        EXPECT_TRUE(plate && plate->GetSceneObject()->IsActiveInHierarchy());
+        const auto cards = view->RewardArea->GetSceneObject()->FindAllInChildren<RewardItemWidget>();
+        ASSERT_EQ(cards.size(), 14u) << "Gems, four gear items, two runes and seven resources.";
+        const Rect frame = RectTransform::Of(*view->GetTransform()->Find("Frame")->GetSceneObject())->GetScreenRect();
+        const Rect viewport = RectTransform::Of(*view->RewardScrollView->GetSceneObject())->GetScreenRect();
+        std::map<int, int> rows;
+        int inView = 0;
+        for (const auto& card : cards) {
+            const Rect rect = RectTransform::Of(*card->GetSceneObject())->GetScreenRect();
+            EXPECT_GE(rect.x, frame.x);
+            EXPECT_LE(rect.Max().x, frame.Max().x) << "No card is cut at the window's edge.";
+            EXPECT_GE(rect.x, viewport.x);
+            EXPECT_LE(rect.Max().x, viewport.Max().x);
+            ++rows[static_cast<int>(std::lround(rect.y))];
+            if (rect.y >= viewport.y - 0.5f && rect.Max().y <= viewport.Max().y + 0.5f) ++inView;
+            // A currency or a rune draws no tile frame of its own, so the plate under it makes its card.
+            const auto plate = card->GetTransform()->Find("Root/Plate");
+            EXPECT_TRUE(plate && plate->GetSceneObject()->IsActiveInHierarchy());
+        }
+        EXPECT_EQ(rows.size(), 3u) << "Fourteen cards, five to a row.";
+        for (const auto& [y, count] : rows) EXPECT_LE(count, 5);
+        EXPECT_GE(inView, 5 * rowsInView) << "Whole rows show before the list is scrolled.";
+        EXPECT_LT(inView, 14) << "The rest waits below, to be scrolled to.";
+        TapAndSettle("ConfirmButton");
     }
-    EXPECT_GE(inView, 8) << "At least two full rows show before the list is scrolled.";
-    EXPECT_LT(inView, 14) << "The rest waits below, to be scrolled to.";
 }
 
 TEST(ResultRewards, CombiningSumsOneCurrencyAndLeavesBothRewards) {
