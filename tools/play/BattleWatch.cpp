@@ -154,7 +154,8 @@ std::string BattleWatch::Describe() const {
     }
     const auto field = Look();
     if (!field) return text + "; no hero";
-    text += fmt::format("; hero at ({:.1f}, {:.1f})", field->Hero.x, field->Hero.z);
+    text += fmt::format("; hero at ({:.1f}, {:.1f}) with health {} of {}", field->Hero.x, field->Hero.z, figures.Health,
+                        figures.MaxHealth);
     auto* healths = ListOf<HealthComponent>(*entities);
     auto* placements = ListOf<PlacementComponent>(*entities);
     auto* behaviours = ListOf<EnemyBehaviourComponent>(*entities);
