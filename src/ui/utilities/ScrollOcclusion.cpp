@@ -29,9 +29,17 @@ void UI_ModifiedScrollRectOcclusion::Init() {
     if (!scrollView) return Log::Error("UI_ScrollRectOcclusion => No ScrollRect component found");
 
     if (layoutGroups.empty() && contentSizeFitters.empty()) {
+        // Those of each area and of every rectangle between it and the scroll view's content: one left running above
+        // an area would size the frozen area anew from the items still shown, and move the others.
+        const Ref<RectTransform> content = scrollView->GetContent();
         for (const auto& area : contentAreas) {
-            if (const auto group = area->GetComponent<LayoutGroup>()) layoutGroups.push_back(group);
-            if (const auto fitter = area->GetComponent<SizeFitter>()) contentSizeFitters.push_back(fitter);
+            for (Ref<Transform> at = area; at; at = at->GetParent()) {
+                const auto group = at->GetComponent<LayoutGroup>();
+                const auto fitter = at->GetComponent<SizeFitter>();
+                if (group && std::ranges::count(layoutGroups, group) == 0) layoutGroups.push_back(group);
+                if (fitter && std::ranges::count(contentSizeFitters, fitter) == 0) contentSizeFitters.push_back(fitter);
+                if (at == content || at == GetTransform()) break;
+            }
         }
     }
     scrollView->ValueChanged.Add(this, &UI_ModifiedScrollRectOcclusion::OnScroll);
@@ -54,9 +62,11 @@ void UI_ModifiedScrollRectOcclusion::OnScroll() {
         SetLayoutEnabled(false);
     }
     const Affine toView = GetTransform()->GetLocalToWorld().Inverse();
+    // The band lies about the middle of the view, wherever its pivot is.
+    const Vector2 middle = RectTransform::Of(*this)->GetRect().Center();
     for (const auto& item : items) {
         if (!item) continue;
-        const Vector3 place = toView.TransformPoint(item->GetPosition());
+        const Vector2 place = toView.TransformPoint(item->GetPosition()).XY() - middle;
         const bool outside = (scrollView->Vertical && std::abs(place.y) > disableMargin.y) ||
                              (scrollView->Horizontal && std::abs(place.x) > disableMargin.x);
         item->GetSceneObject()->SetActive(!outside);

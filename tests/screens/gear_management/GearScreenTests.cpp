@@ -147,6 +147,33 @@ TEST_F(GearScreen, ANewOrderKeepsTheTilesThatEveryListHidHidden) {
     EXPECT_EQ(View()->SortButton->LabelComponent()->GetText(), "By slot");
 }
 
+// Scrolled to its end, the gear screen's inventory stays there with its groups in their places, and shows every tile
+// in sight: the occlusion hides only what lies far from the middle of the view, and freezes every layout above the
+// tiles, where a running one sized the grid anew from the tiles still shown.
+TEST_F(GearScreen, TheInventoryScrollsToItsEndAndShowsWhatIsInSight) {
+    PlayToTheGear();
+    Play({"gear Soul_Scythe Common 60", "gear Shadow_Armor Rare 60", "tap Gear", "until GearManagementState 10",
+          "wait 1"});
+    const auto scroll = View()->InventoryScrollRect;
+    const Rect sight = RectTransform::Of(*scroll)->GetScreenRect();
+    const auto tiles = View()->GearGroup->Content->FindAllInChildren<GearItemWidget>(Inactive::Include);
+    for (const float position : {0.5f, 0.0f}) {
+        scroll->SetVerticalPosition(position);
+        Play({"wait 1"});
+        EXPECT_NEAR(scroll->GetVerticalPosition(), position, 0.02) << "It stays where it was scrolled";
+        int hidden = 0;
+        for (const auto& tile : tiles) {
+            const Rect place = RectTransform::Of(*tile)->GetScreenRect();
+            const bool inSight = place.y < sight.y + sight.height && place.y + place.height > sight.y;
+            hidden += inSight && !tile->GetSceneObject()->IsActiveInHierarchy();
+        }
+        EXPECT_EQ(hidden, 0) << "At " << position;
+    }
+    const Rect lastTile = RectTransform::Of(*tiles.back())->GetScreenRect();
+    const Rect materials = RectTransform::Of(*View()->MaterialsGroup)->GetScreenRect();
+    EXPECT_LE(materials.y + materials.height, lastTile.y) << "The materials stand under the gear";
+}
+
 // Each press of a button that spends, equips or changes an item sends one request, however fast the second press
 // comes: here both presses land in one frame, before the server has answered the first.
 TEST_F(GearScreen, ADoubleTapOnAnActionActsOnce) {
