@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -151,35 +152,43 @@ TEST_F(Devices, LogRecordsAndConsoleLinesCrossOnceEachWay) {
     Console::SetEcho(true);
 }
 
-TEST_F(Devices, AConsoleLineThatTheLogTakesInStandsOnceInThePlayerLog) {
-    Console::SetEcho(false);
+TEST_F(Devices, EachLineStandsOnceInThePlayerLogAndEachWarningOnceOnTheTerminal) {
     const TemporaryFolder folder;
-    ASSERT_TRUE(PlayerLog::Open(folder.Path()));
-    // As the game's start-up wires them: the runtime's reports go to the player log, and neither way writes twice.
-    PlayerLog::SkipConsoleLinesBeginningWith({std::string(EngineLogCollector::GW_MARKER)});
-    PlayerLog::SkipWrittenLinesBeginningWith({std::string(EngineLogCollector::ENGINE_HEADER)});
+    ASSERT_TRUE(EngineLogCollector::KeepPlayerLog(folder.Path()));
+    // As the game's sink does: the runtime's reports go to the player log, and to the terminal unless the console
+    // showed them.
     const Diagnostics::Sink previous = Diagnostics::SetSink([](Diagnostics::Severity severity, std::string_view text) {
         PlayerLog::Write(severity == Diagnostics::Severity::Error ? "error" : "info", text);
+        if (severity != Diagnostics::Severity::Info && !EngineLogCollector::IsConsoleReport(text))
+            std::fprintf(stderr, "shown: %.*s\n", static_cast<int>(text.size()), text.data());
     });
     EngineLogCollector::Join();
 
+    testing::internal::CaptureStderr();
     Console::Error("Unhandled exception! Source: Task");
     Console::LogException(std::make_exception_ptr(std::runtime_error("the disk is gone")));
     Log::Warning("a record of the log");
+    Log::Trace("chatter of the log");
+    const std::string terminal = testing::internal::GetCapturedStderr();
     Diagnostics::SetSink(previous);
     PlayerLog::Close();
+    Console::SkipEchoOfLinesBeginningWith({});
+    Console::SetEchoLogs(true);
 
     std::ifstream file(std::filesystem::path(folder.Path()) / PlayerLog::FolderName / PlayerLog::FileName);
     const std::string log{std::istreambuf_iterator<char>(file), {}};
-    const auto count = [&](std::string_view text) {
+    const auto count = [](const std::string& text, std::string_view part) {
         size_t found = 0;
-        for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) ++found;
+        for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++found;
         return found;
     };
-    EXPECT_EQ(count("Unhandled exception! Source: Task"), 1u) << log;
-    EXPECT_EQ(count("the disk is gone"), 1u) << log;
-    EXPECT_EQ(count("a record of the log"), 1u) << log;
-    Console::SetEcho(true);
+    for (const std::string_view line :
+         {"Unhandled exception! Source: Task", "the disk is gone", "a record of the log"}) {
+        EXPECT_EQ(count(log, line), 1u) << line << " in the log:\n" << log;
+        EXPECT_EQ(count(terminal, line), 1u) << line << " on the terminal:\n" << terminal;
+    }
+    EXPECT_EQ(count(log, "chatter of the log"), 1u) << "The log keeps every line";
+    EXPECT_EQ(count(terminal, "chatter"), 0u) << "The terminal shows warnings and errors only";
 }
 
 }  // namespace

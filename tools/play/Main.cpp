@@ -11,7 +11,6 @@
 #include "Player.h"
 #include "app/Startup.h"
 #include "engine/diagnostics/EngineLogCollector.h"
-#include "platform/device/Console.h"
 #include "platform/device/Device.h"
 #include "platform/device/PlayerLog.h"
 #include "platform/render/gpu/Context.h"
@@ -128,13 +127,7 @@ int Play(const Options& options, std::istream& script) {
     const SteppedRun run(options.Seed);
     Device::SetDataFolder(options.DataFolder.value_or(temporary ? temporary->Path().string() : std::string()));
     // Warnings and errors are shown as they come; every line goes to the data folder's player log.
-    Console::SetEchoLogs(false);
-    PlayerLog::Open(Device::DataFolder());
-    // Each record of the framework's log reaches the console as a marked line and the runtime's sink, which writes it
-    // here; a console line that the log takes in comes back to the sink, and is not written again.
-    PlayerLog::SkipConsoleLinesBeginningWith(
-        {std::string(EngineLogCollector::GW_MARKER), EngineLogCollector::GW_MARKER_COLORED()});
-    PlayerLog::SkipWrittenLinesBeginningWith({std::string(EngineLogCollector::ENGINE_HEADER)});
+    EngineLogCollector::KeepPlayerLog(Device::DataFolder());
     FrameLoop::Reset(options.Seed);
     // After the reset, which brings back the default.
     Display::SetSize(options.Size);

@@ -6,7 +6,6 @@
 #include "app/Startup.h"
 #include "app/main/StateReport.h"
 #include "engine/diagnostics/EngineLogCollector.h"
-#include "platform/device/Console.h"
 #include "platform/device/Device.h"
 #include "platform/device/PlayerLog.h"
 #include "platform/render/gpu/Frame.h"
@@ -109,14 +108,7 @@ int Run(const std::vector<std::string>& arguments) {
     Device::SetCommandLine(arguments);
     Device::SetDataFolder(options->DataFolder.value_or(Device::PlayerDataFolder()));
     // The terminal shows warnings and errors; the player log keeps every line.
-    Console::SetEchoLogs(false);
-    PlayerLog::Open(Device::DataFolder());
-    // Each record of the framework's log reaches the console as a marked line and the runtime's sink, which writes it
-    // here. The other way, a console line that the framework's log takes in comes back to the sink as a report, which
-    // the console has shown and the log holds already.
-    PlayerLog::SkipConsoleLinesBeginningWith(
-        {std::string(EngineLogCollector::GW_MARKER), EngineLogCollector::GW_MARKER_COLORED()});
-    PlayerLog::SkipWrittenLinesBeginningWith({std::string(EngineLogCollector::ENGINE_HEADER)});
+    EngineLogCollector::KeepPlayerLog(Device::DataFolder());
     const Diagnostics::Sink previous = Diagnostics::SetSink([](Diagnostics::Severity severity, std::string_view text) {
         static constexpr std::string_view Labels[] = {"info", "warning", "error"};
         const std::string_view label = Labels[static_cast<size_t>(severity)];

@@ -8,6 +8,7 @@
 #include "framework/logging/LogMessage.h"
 #include "framework/texts/TextBuilder.h"
 #include "platform/device/Device.h"
+#include "platform/device/PlayerLog.h"
 #include "platform/device/Preferences.h"
 #include "runtime/Event.h"
 #include "runtime/JsonValue.h"
@@ -39,6 +40,19 @@ void EngineLogCollector::Join() {
         return true;
     }();
     (void)joined;
+}
+
+bool EngineLogCollector::KeepPlayerLog(const std::filesystem::path& dataFolder) {
+    Console::SetEchoLogs(false);
+    // Each record of the framework's log reaches the console as a marked line and the runtime's sink, which shows it
+    // and writes it to the player log: the marked line goes to neither. The other way, a console line that the log
+    // takes in comes back to the sink as a report, which the console has shown and the log holds already.
+    const std::vector<std::string> marked{std::string(GW_MARKER), GW_MARKER_COLORED()};
+    Console::SkipEchoOfLinesBeginningWith(marked);
+    const bool kept = PlayerLog::Open(dataFolder);
+    PlayerLog::SkipConsoleLinesBeginningWith(marked);
+    PlayerLog::SkipWrittenLinesBeginningWith({std::string(ENGINE_HEADER)});
+    return kept;
 }
 
 void EngineLogCollector::OnQuorvelMessageReceived(const Ref<LogMessage>& record) {

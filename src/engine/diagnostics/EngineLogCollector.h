@@ -3,6 +3,7 @@
 #pragma once
 
 #include <atomic>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -33,6 +34,10 @@ public:
 
     /// Subscribes both directions, once for the process.
     static void Join();
+    /// The desktop's console, as the game and the scripted player begin it: the terminal shows warnings and errors,
+    /// each once, a record of the log through the runtime's sink that the program sets; and the player log in the data
+    /// folder keeps every line once. Returns whether a log is kept.
+    static bool KeepPlayerLog(const std::filesystem::path& dataFolder);
 
     static void OnQuorvelMessageReceived(const Ref<LogMessage>& record);
     static void OnEngineLogCallback(const std::string& message, const std::string& stackTrace, Console::LineType type);

@@ -1,5 +1,6 @@
 #include "platform/device/Console.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <mutex>
@@ -16,6 +17,7 @@ struct State {
     int lastId = 0;
     std::atomic<bool> echo = true;
     std::atomic<bool> echoLogs = true;
+    std::vector<std::string> unechoedPrefixes;
 };
 
 State& Shared() {
@@ -25,11 +27,18 @@ State& Shared() {
 
 constexpr const char* Labels[] = {"error", "assert", "warning", "log", "exception"};
 
+bool IsEchoed(State& state, LineType type, std::string_view message) {
+    if (!state.echo || (type == LineType::Log && !state.echoLogs)) return false;
+    const std::lock_guard lock(state.mutex);
+    return std::ranges::none_of(state.unechoedPrefixes,
+                                [&](const std::string& prefix) { return message.starts_with(prefix); });
+}
+
 }  // namespace
 
 void Write(LineType type, std::string_view message, std::string_view stackTrace) {
     State& state = Shared();
-    if (state.echo && (type != LineType::Log || state.echoLogs)) {
+    if (IsEchoed(state, type, message)) {
         std::fprintf(stderr, "[%s] %.*s\n", Labels[static_cast<int>(type)], static_cast<int>(message.size()),
                      message.data());
     }
@@ -83,6 +92,11 @@ void SetEcho(bool echo) {
 
 void SetEchoLogs(bool echo) {
     Shared().echoLogs = echo;
+}
+
+void SkipEchoOfLinesBeginningWith(std::vector<std::string> prefixes) {
+    const std::lock_guard lock(Shared().mutex);
+    Shared().unechoedPrefixes = std::move(prefixes);
 }
 
 }  // namespace Quorvel::Console

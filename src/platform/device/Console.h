@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Quorvel::Console {
 
@@ -37,5 +38,8 @@ void SetEcho(bool echo);
 /// Whether plain log lines are among them; warnings, errors and exceptions always are. On by default: the game and the
 /// scripted player turn it off, and keep the whole story in the player log.
 void SetEchoLogs(bool echo);
+/// Lines that begin with one of these are not echoed, as those that the program shows on standard error in its own way;
+/// the listeners still hear them. None by default.
+void SkipEchoOfLinesBeginningWith(std::vector<std::string> prefixes);
 
 }  // namespace Quorvel::Console
