@@ -20,8 +20,8 @@ sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 import tour  # noqa: E402
 
 # Two frames of the 60 steps a second: the limit a screen's opening frame has been held to. The worst steps judged, the
-# first openings of the gear screen and of its merging screen with their 200 items, took up to 19 and 23 ms at loads of
-# 11 to 62, which leaves a margin of 1.4 for a loaded CI machine.
+# first openings of the merging screen and of the gear screen with their 200 items, took 12 to 25 and 11 to 18 ms at
+# loads of 11 to 21 (the merging screen's half of it the building of its view), which leaves a margin of 1.3.
 BUDGET_MS = 33
 ITEMS = 200
 
@@ -66,10 +66,10 @@ VISITS = (
 
 # Measured, printed and held to no budget, as they wait on the software renderer's threads, which a loaded machine
 # slows, and not on the game:
-# - the town's first opening paints the still of its building at its size, 640 pixels square, and reads it back for
-#   the hit mask: 16 to 26 ms at loads of 14 to 18, of which some 12 ms its own, the rest waiting; the shaders and the
-#   driver's pipelines were built at the loading;
-# - its second opening reads the still back again: 3 to 4 ms of its own, 7 to 24 ms of wall-clock time.
+# - the town's first opening paints the still of its building, 640 pixels square and multisampled, and reads it back
+#   for the hit mask: 16 to 46 ms at loads of 14 to 21, some 12 ms of it its own. Its shaders and the driver's
+#   pipelines are built at the loading; when they were built here, it took 143 to 177 ms at a load of 14;
+# - its second opening paints and reads the still again: 3 to 4 ms of its own, 12 to 33 ms of wall-clock time.
 UNJUDGED = {("town", 1, "open"), ("town", 2, "open")}
 
 
