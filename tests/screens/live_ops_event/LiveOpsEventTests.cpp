@@ -10,6 +10,8 @@
 #include "game_logic/store/client/StoreApi.h"
 #include "game_logic/store/client/StoreItemModel.h"
 #include "game_logic/store/shared/StoreCatalogue.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/toolkit/RectTransform.h"
 #include "runtime/Waits.h"
 #include "screens/live_ops_event/LiveOpsEventState.h"
 #include "services/texts/LocalizationExtensions.h"
@@ -127,6 +129,24 @@ TEST_F(LiveOpsWindow, TheWindowOpensVisibleWithoutAnEventOrItsPass) {
     EXPECT_FALSE(IsShowing("Play"));
     StepSeconds(0.5f);
     EXPECT_TRUE(TakeErrors().empty());
+}
+
+// The counts that hang under the entry's and the chest's buttons stay inside their own rows, clear of the next.
+TEST_F(LiveOpsWindow, TheTicketsAndTheChestsPriceStayInsideTheirRows) {
+    Open("LiveOpsEventState");
+    const auto part = [&](std::string_view path) {
+        const auto found = SceneNode::FindAnywhere<LiveOpsEventView>()->GetTransform()->Find(path);
+        found->GetSceneObject()->SetActive(true);
+        return found;
+    };
+    const auto rect = [](const Ref<Transform>& transform) { return RectTransform::Of(*transform)->GetScreenRect(); };
+    const auto tickets = part("Frame/Night/Play/Tickets");
+    part("Frame/Night/Play");
+    const auto price = part("Frame/Chest/Open/Price");
+    StepSeconds(0.2f);
+    const auto inside = [](Rect part, Rect row) { return row.Intersection(part) == part; };
+    EXPECT_TRUE(inside(rect(tickets), rect(part("Frame/Night")))) << "The tickets' count";
+    EXPECT_TRUE(inside(rect(price), rect(part("Frame/Chest")))) << "The chest's price";
 }
 
 // Two quick taps on the store's entry buy one entry and start one stage.
