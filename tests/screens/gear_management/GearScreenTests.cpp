@@ -482,6 +482,11 @@ TEST_F(GearScreen, InArabicTheGearScreenAndAnItemsWindowReadFromTheRight) {
     readsFromTheRight({"Actions/Recycle", "Actions/Equip"});
     EXPECT_THAT(Overflowing(), testing::IsEmpty());
     Shot("gear_detail_arabic_order");
+    Play({"tap CloseButton", "until GearManagementState 10", "tap Merge", "until GearMergingState 10", "wait 1"});
+    readsFromTheRight({"Buttons/MergeAll", "Buttons/Merge", "Buttons/Sort"});
+    Play({"tap Soul_Scythe", "wait 0.5"});
+    readsFromTheRight({"Food/First", "Food/Second"});
+    Play({"tap Back", "until GearManagementState 10", "tap Shadow_Armor", "until GearDetailWindow 10", "wait 1"});
     // The artifacts, in their grid and in their sets, from the right too.
     const auto textX = [](std::string_view text) {
         const auto found = Inspector::FindByNameOrText(text);
