@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "battle/world/kd_tree/KDTree.h"
+#include "battle/world/kd_tree/KDQuery.h"
 #include "platform/scene/Random.h"
 
 namespace Tarnwick {
@@ -40,15 +40,17 @@ struct Frame {
 
 void KdTree(benchmark::State& state) {
     Frame frame;
-    KDTree tree(LeafSize);
+    KDTree tree(frame.points, LeafSize);
     KDQuery query;
+    std::vector<int32_t> found;
+    found.reserve(QueryCount);
     int frames = 0;
     for (auto _ : state) {
         frame.Walk(frames++);
-        tree.Rebuild(frame.points);
-        int32_t sum = 0;
-        for (const Vector3& position : frame.queries) sum += query.ClosestPoint(tree, position)->Index;
-        benchmark::DoNotOptimize(sum);
+        tree.Rebuild();
+        found.clear();
+        for (const Vector3& position : frame.queries) query.ClosestPoint(tree, position, found);
+        benchmark::DoNotOptimize(found.data());
     }
 }
 BENCHMARK(KdTree);

@@ -32,10 +32,16 @@ void MinionBehaviourSystem::RefillEngagementZone() {
     const Vector3 playerPosition = playerLookup.Position();
     targeting.GetEnemyEntitiesWithinRange(playerPosition, playerLookup.Stats()->EngagementRange, targetsInRange,
                                           EngagementZoneLimit, true, EnemyTargetingFlags::OnNavmesh);
-    TargetGroup& zone = targetingMatrix.EnemiesInRange;
-    zone.Clear();
-    for (const Entity enemy : targetsInRange) zone.Add(enemy, placements[enemy].position);
+    int32_t count = 0;
+    for (const Entity enemy : targetsInRange) {
+        targetingMatrix.onNavmeshEnemyInRangePositions[count] = placements[enemy].position;
+        targetingMatrix.onNavmeshEnemyInRangeEntities[count] = enemy;
+        ++count;
+    }
+    KDTree& zone = targetingMatrix.OnNavmeshEnemyInRangeKdTree();
+    zone.SetCount(count);
     zone.Rebuild();
+    targetingMatrix.onNavmeshEnemyInRangeCount = count;
 }
 
 }  // namespace Tarnwick

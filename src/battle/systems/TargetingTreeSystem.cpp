@@ -24,70 +24,94 @@ void TargetingTreeSystem::Run() {
     // A hero that is gone has no place to read either.
     if (!player.Exists()) return;
 
-    targetingMatrix.OnNavmeshEnemies.Clear();
-    targetingMatrix.OffNavmeshEnemies.Clear();
+    onNavmeshEnemiesCount = 0;
+    offNavmeshEnemiesCount = 0;
     enemies.Run([this](int32_t entityId, PlacementComponent& placement, EnemyBehaviourComponent& enemy,
                        HealthComponent&) { TrackEnemies(entityId, placement, enemy); });
     destructibles.Run([this](int32_t entityId, PlacementComponent& placement, DestructibleBehaviourComponent&,
                              HealthComponent&) { TrackEnemyDummies(entityId, placement); });
-    targetingMatrix.OnNavmeshEnemies.Rebuild();
-    targetingMatrix.OffNavmeshEnemies.Rebuild();
+    Rebuild(targetingMatrix.OnNavmeshEnemyKdTree(), onNavmeshEnemiesCount);
+    Rebuild(targetingMatrix.OffNavmeshEnemyKdTree(), offNavmeshEnemiesCount);
+    targetingMatrix.onNavmeshEnemyCount = onNavmeshEnemiesCount;
+    targetingMatrix.offNavmeshEnemyCount = offNavmeshEnemiesCount;
 
-    targetingMatrix.Minions.Clear();
-    targetingMatrix.Minions.Add(player, playerLookup.Position());
+    minionsCount = 0;
+    Append(targetingMatrix.minionPositions, targetingMatrix.minionEntities, minionsCount, player,
+           playerLookup.Position());
     minions.Run([this](int32_t entityId, PlacementComponent& placement, MinionBehaviourComponent& minion,
                        HealthComponent&) { TrackFriends(entityId, placement, minion); });
-    targetingMatrix.Minions.Rebuild();
+    Rebuild(targetingMatrix.MinionKdTree(), minionsCount);
+    targetingMatrix.minionCount = minionsCount;
 
     if (!targetingMatrix.IsChangeInCollectables) return;
-    targetingMatrix.Drops.Clear();
+    dropsCount = 0;
     drops.Run([this](int32_t entityId, PlacementComponent& placement, LyingDropComponent&) {
         TrackDrops(entityId, placement);
     });
-    targetingMatrix.Drops.Rebuild();
+    Rebuild(targetingMatrix.DropKdTree(), dropsCount);
     targetingMatrix.IsChangeInCollectables = false;
+    targetingMatrix.collectableCount = dropsCount;
+}
+
+void TargetingTreeSystem::Append(std::vector<Vector3>& positions, std::vector<Entity>& entities, int32_t& count,
+                                 Entity entity, Vector3 position) {
+    positions[count] = position;
+    entities[count] = entity;
+    ++count;
+}
+
+void TargetingTreeSystem::Rebuild(KDTree& tree, int32_t count) {
+    tree.SetCount(count);
+    tree.Rebuild();
 }
 
 void TargetingTreeSystem::TrackEnemies(int32_t entityId, const PlacementComponent& placement,
                                        const EnemyBehaviourComponent& enemy) {
-    TargetGroup& group = enemy.isOnNavmesh ? targetingMatrix.OnNavmeshEnemies : targetingMatrix.OffNavmeshEnemies;
-    if (group.IsFull()) {
+    int32_t& count = enemy.isOnNavmesh ? onNavmeshEnemiesCount : offNavmeshEnemiesCount;
+    if (count >= TargetingMatrix::ENEMY_CAPACITY) {
         const char* text = enemy.isOnNavmesh ? "Too many on navmesh enemies to track: stage "
                                              : "Too many off navmesh enemies to track: stage ";
         Log::Warning(text + battleConfiguration.StageNameInternal);
         return;
     }
-    group.Add(GetEntity(entityId), placement.position);
+    if (enemy.isOnNavmesh) {
+        Append(targetingMatrix.onNavmeshEnemyPositions, targetingMatrix.onNavmeshEnemyEntities, count,
+               GetEntity(entityId), placement.position);
+    } else {
+        Append(targetingMatrix.offNavmeshEnemyPositions, targetingMatrix.offNavmeshEnemyEntities, count,
+               GetEntity(entityId), placement.position);
+    }
 }
 
 void TargetingTreeSystem::TrackEnemyDummies(int32_t entityId, const PlacementComponent& placement) {
-    TargetGroup& group = targetingMatrix.OnNavmeshEnemies;
-    if (group.IsFull()) {
+    if (onNavmeshEnemiesCount >= TargetingMatrix::ENEMY_CAPACITY) {
         Log::Warning("Too many enemies to track");
         return;
     }
     const SideComponent* side = sides.Find(entityId);
-    if (side && side->side == EnemySide) group.Add(GetEntity(entityId), placement.position);
+    if (!side || side->side != EnemySide) return;
+    Append(targetingMatrix.onNavmeshEnemyPositions, targetingMatrix.onNavmeshEnemyEntities, onNavmeshEnemiesCount,
+           GetEntity(entityId), placement.position);
 }
 
 void TargetingTreeSystem::TrackFriends(int32_t entityId, const PlacementComponent& placement,
                                        const MinionBehaviourComponent& minion) {
-    TargetGroup& group = targetingMatrix.Minions;
-    if (group.IsFull()) {
+    if (minionsCount >= TargetingMatrix::MINION_CAPACITY) {
         Log::Warning("Too many minions to track");
         return;
     }
     if (minion.stats->CantBeTargeted) return;
-    group.Add(GetEntity(entityId), placement.position);
+    Append(targetingMatrix.minionPositions, targetingMatrix.minionEntities, minionsCount, GetEntity(entityId),
+           placement.position);
 }
 
 void TargetingTreeSystem::TrackDrops(int32_t entityId, const PlacementComponent& placement) {
-    TargetGroup& group = targetingMatrix.Drops;
-    if (group.IsFull()) {
+    if (dropsCount >= TargetingMatrix::DROPS_CAPACITY) {
         Log::Warning("Too many drops");
         return;
     }
-    group.Add(GetEntity(entityId), placement.position);
+    Append(targetingMatrix.dropPositions, targetingMatrix.dropEntities, dropsCount, GetEntity(entityId),
+           placement.position);
 }
 
 }  // namespace Tarnwick

@@ -4,6 +4,7 @@
 
 #include "battle/model/Components.h"
 #include "battle/world/Fwd.h"
+#include "battle/world/kd_tree/KDTree.h"
 #include "ecs/EntitySystem.h"
 
 namespace Tarnwick {
@@ -23,6 +24,10 @@ private:
     /// The hero is always the first friend; a minion that cannot be targeted is left out.
     void TrackFriends(int32_t entityId, const PlacementComponent& placement, const MinionBehaviourComponent& minion);
     void TrackDrops(int32_t entityId, const PlacementComponent& placement);
+    /// Writes the target into slot `count` of its group, which has room, and counts it.
+    static void Append(std::vector<Vector3>& positions, std::vector<Entity>& entities, int32_t& count, Entity entity,
+                       Vector3 position);
+    static void Rebuild(KDTree& tree, int32_t count);
 
     TargetingMatrix& targetingMatrix;
     IPlayerLookup& playerLookup;
@@ -32,6 +37,11 @@ private:
     QueryView<PlacementComponent, MinionBehaviourComponent, HealthComponent> minions;
     QueryView<PlacementComponent, LyingDropComponent> drops;
     QueryView<PlacementComponent, DestructibleBehaviourComponent, HealthComponent> destructibles;
+    // Those tracked so far in this frame.
+    int32_t onNavmeshEnemiesCount = 0;
+    int32_t offNavmeshEnemiesCount = 0;
+    int32_t minionsCount = 0;
+    int32_t dropsCount = 0;
 };
 
 }  // namespace Tarnwick

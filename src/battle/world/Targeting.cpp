@@ -6,7 +6,8 @@ namespace Tarnwick {
 
 namespace {
 
-constexpr int32_t ChainCandidateCount = 10;
+constexpr int32_t IN_RANGE_CAPACITY = 500;
+constexpr int32_t QueriesAtStart = 3;
 
 /// Stable, and unlike std::stable_sort it allocates nothing. The lists are short.
 void SortByDistance(std::vector<Target>& targets) {
@@ -17,22 +18,132 @@ void SortByDistance(std::vector<Target>& targets) {
 
 }  // namespace
 
-TargetGroup::TargetGroup(size_t capacity, int32_t leafSize) : capacity(capacity), tree(leafSize) {
-    positions.reserve(capacity);
-    entities.reserve(capacity);
+// The trees are built over the whole of their arrays, all at the origin: one leaf that means nothing until the first
+// refill.
+TargetingMatrix::TargetingMatrix()
+    : onNavmeshEnemyPositions(ENEMY_CAPACITY),
+      onNavmeshEnemyEntities(ENEMY_CAPACITY),
+      offNavmeshEnemyPositions(ENEMY_CAPACITY),
+      offNavmeshEnemyEntities(ENEMY_CAPACITY),
+      minionPositions(MINION_CAPACITY),
+      minionEntities(MINION_CAPACITY),
+      dropPositions(DROPS_CAPACITY),
+      dropEntities(DROPS_CAPACITY),
+      onNavmeshEnemyInRangePositions(IN_RANGE_CAPACITY),
+      onNavmeshEnemyInRangeEntities(IN_RANGE_CAPACITY),
+      onNavmeshEnemyKdTree(onNavmeshEnemyPositions, 8),
+      offNavmeshEnemyKdTree(offNavmeshEnemyPositions, 8),
+      onNavmeshEnemyInRangeKdTree(onNavmeshEnemyInRangePositions, 4),
+      minionKdTree(minionPositions, 1),
+      dropKdTree(dropPositions, 4),
+      allEnemiesTreesData{
+          {{&onNavmeshEnemyKdTree, &onNavmeshEnemyEntities}, {&offNavmeshEnemyKdTree, &offNavmeshEnemyEntities}}},
+      onNavmeshInRangeEnemiesTreesData{{{&onNavmeshEnemyInRangeKdTree, &onNavmeshEnemyInRangeEntities}}},
+      minionTreesData{{{&minionKdTree, &minionEntities}}},
+      dropTreesData{{{&dropKdTree, &dropEntities}}} {}
+
+// The query's own room holds every cell of the largest tree, so that it never has to grow.
+Targeting::TargetQuery::TargetQuery(int32_t size) {
+    indexes.reserve(size);
+    distances.reserve(size);
 }
 
-void TargetGroup::Clear() {
-    positions.clear();
-    entities.clear();
+Targeting::TargetMultiQuery::TargetMultiQuery(int32_t size) : query(size) {
+    foundEntities.reserve(size);
 }
 
-void TargetGroup::Add(Entity entity, Vector3 position) {
-    positions.push_back(position);
-    entities.push_back(entity);
+// A tree can outlast an entity, so each of the three leaves out what has been deleted since it was built.
+
+void Targeting::TargetMultiQuery::Nearest(TargetingMatrix::TreeList trees, Vector3 position) {
+    foundEntities.clear();
+    Target best = NoTarget;
+    for (const auto& [tree, entities] : trees) {
+        if (tree->Count() == 0) continue;
+        query.indexes.clear();
+        query.distances.clear();
+        query.query.ClosestPoint(*tree, position, query.indexes, &query.distances);
+        const float distance = query.distances.front();
+        const Entity entity = (*entities)[query.indexes.front()];
+        if (distance < best.second && entity.Exists()) best = {entity, distance};
+    }
+    if (!best.first.IsNone()) foundEntities.push_back(best);
 }
 
-Targeting::Targeting(TargetingMatrix& matrix) : matrix(matrix) {}
+void Targeting::TargetMultiQuery::Radius(TargetingMatrix::TreeList trees, Vector3 position, float radius) {
+    foundEntities.clear();
+    for (const auto& [tree, entities] : trees) {
+        if (tree->Count() == 0) continue;
+        query.indexes.clear();
+        query.query.Radius(*tree, position, radius, query.indexes);
+        for (const int32_t index : query.indexes) {
+            const Entity entity = (*entities)[index];
+            if (entity.Exists()) foundEntities.emplace_back(entity, -1.0f);
+        }
+    }
+}
+
+void Targeting::TargetMultiQuery::KNearest(TargetingMatrix::TreeList trees, Vector3 position, int32_t k,
+                                           bool sortByDistance) {
+    foundEntities.clear();
+    for (const auto& [tree, entities] : trees) {
+        if (tree->Count() == 0) continue;
+        query.indexes.clear();
+        query.distances.clear();
+        query.query.KNearest(*tree, position, k, query.indexes, &query.distances);
+        for (size_t found = 0; found < query.indexes.size(); ++found) {
+            const Entity entity = (*entities)[query.indexes[found]];
+            if (entity.Exists()) foundEntities.emplace_back(entity, query.distances[found]);
+        }
+        if (std::ssize(foundEntities) > k) {
+            SortByDistance(foundEntities);
+            foundEntities.resize(k);
+        }
+    }
+    if (sortByDistance) SortByDistance(foundEntities);
+}
+
+Targeting::Targeting(TargetingMatrix& matrix) : matrix(matrix) {
+    for (int32_t made = 0; made < QueriesAtStart; ++made) {
+        nearestQueries.push_back(std::make_unique<TargetMultiQuery>(NEAREST_QUERY_SIZE));
+        aoeQueries.push_back(std::make_unique<TargetMultiQuery>(AOE_QUERY_SIZE));
+    }
+}
+
+Targeting::TargetMultiQuery* Targeting::Take(Queries& pool, int32_t size) {
+    if (pool.empty()) return new TargetMultiQuery(size);
+    TargetMultiQuery* query = pool.back().release();
+    pool.pop_back();
+    return query;
+}
+
+Targeting::TargetMultiQuery* Targeting::GetNearestQuery() {
+    return Take(nearestQueries, NEAREST_QUERY_SIZE);
+}
+
+void Targeting::ReturnNearestQuery(TargetMultiQuery* query) {
+    nearestQueries.emplace_back(query);
+}
+
+Targeting::TargetMultiQuery* Targeting::GetAoEQuery() {
+    return Take(aoeQueries, AOE_QUERY_SIZE);
+}
+
+void Targeting::ReturnAoEQuery(TargetMultiQuery* query) {
+    aoeQueries.emplace_back(query);
+}
+
+Targeting::QueryLease::QueryLease(Targeting& targeting, Pool pool)
+    : targeting(targeting),
+      pool(pool),
+      query(pool == Pool::Nearest ? targeting.GetNearestQuery() : targeting.GetAoEQuery()) {}
+
+Targeting::QueryLease::~QueryLease() {
+    if (pool == Pool::Nearest) {
+        targeting.ReturnNearestQuery(query);
+    } else {
+        targeting.ReturnAoEQuery(query);
+    }
+}
 
 Target Targeting::GetNearestEnemy(Vector3 position, EnemyTargetingFlags flags) {
     return Nearest(Enemies(flags), position);
@@ -68,7 +179,7 @@ void Targeting::GetKNearestFriendlies(Vector3 position, int32_t k, std::vector<T
 }
 
 void Targeting::GetKNearestEnemies(Vector3 position, int32_t k, std::vector<Target>& targets) {
-    KNearest(Enemies(EnemyTargetingFlags::OnNavmesh), position, k, targets);
+    KNearest(matrix.OnNavmeshEnemiesTreesData(), position, k, targets);
 }
 
 void Targeting::GetKNearestEnemiesInEngagementZone(Vector3 position, int32_t k, std::vector<Target>& targets) {
@@ -77,57 +188,35 @@ void Targeting::GetKNearestEnemiesInEngagementZone(Vector3 position, int32_t k, 
 
 void Targeting::GetKNearestEnemies(Vector3 position, float range, int32_t k, std::vector<Target>& targets,
                                    EnemyTargetingFlags flags) {
-    KNearest(Enemies(flags), position, k, targets);
-    std::erase_if(targets, [range](const Target& target) { return target.second > range; });
-    SortByDistance(targets);
+    KNearestWithout<>(Enemies(flags), position, range, k, targets);
 }
 
-Targeting::Groups Targeting::Enemies(EnemyTargetingFlags flags) const {
+TargetingMatrix::TreeList Targeting::Enemies(EnemyTargetingFlags flags) const {
     return flags == EnemyTargetingFlags::OnNavmesh ? matrix.OnNavmeshEnemiesTreesData() : matrix.AllEnemiesTreesData();
 }
 
-const std::vector<Target>& Targeting::ChainCandidates(Vector3 position, Side side) {
-    KNearest(side == Side::Enemy ? matrix.AllEnemiesTreesData() : matrix.MinionTreesData(), position,
-             ChainCandidateCount, candidates);
-    return candidates;
+TargetingMatrix::TreeList Targeting::ChainTrees(Side side) const {
+    return side == Side::Enemy ? matrix.AllEnemiesTreesData() : matrix.MinionTreesData();
 }
 
-// A tree can outlast an entity, so each of the three leaves out what has been deleted since.
-
-Target Targeting::Nearest(Groups groups, Vector3 position) {
-    Target best = NoTarget;
-    for (const TargetGroup* group : groups) {
-        const auto hit = query.ClosestPoint(group->Tree(), position);
-        if (!hit || hit->DistanceSquared >= best.second) continue;
-        const Entity entity = group->Entities()[hit->Index];
-        if (entity.Exists()) best = {entity, hit->DistanceSquared};
-    }
-    return best;
+Target Targeting::Nearest(TargetingMatrix::TreeList trees, Vector3 position) {
+    const QueryLease query(*this, Pool::Nearest);
+    query->Nearest(trees, position);
+    return query->foundEntities.empty() ? NoTarget : query->foundEntities.front();
 }
 
-void Targeting::Within(Groups groups, Vector3 position, float radius, std::vector<Entity>& targets, size_t limit) {
-    const size_t before = targets.size();
-    for (const TargetGroup* group : groups) {
-        for (const KDHit& hit : query.Radius(group->Tree(), position, radius)) {
-            if (targets.size() - before == limit) return;
-            const Entity entity = group->Entities()[hit.Index];
-            if (entity.Exists()) targets.push_back(entity);
-        }
-    }
+void Targeting::Within(TargetingMatrix::TreeList trees, Vector3 position, float radius, std::vector<Entity>& targets,
+                       size_t limit) {
+    const QueryLease query(*this, Pool::AoE);
+    query->Radius(trees, position, radius);
+    const size_t count = std::min(limit, query->foundEntities.size());
+    for (size_t found = 0; found < count; ++found) targets.push_back(query->foundEntities[found].first);
 }
 
-void Targeting::KNearest(Groups groups, Vector3 position, int32_t k, std::vector<Target>& targets) {
-    targets.clear();
-    for (const TargetGroup* group : groups) {
-        for (const KDHit& hit : query.KNearest(group->Tree(), position, k)) {
-            const Entity entity = group->Entities()[hit.Index];
-            if (entity.Exists()) targets.emplace_back(entity, hit.DistanceSquared);
-        }
-        if (k > 0 && std::ssize(targets) > k) {
-            SortByDistance(targets);
-            targets.resize(k);
-        }
-    }
+void Targeting::KNearest(TargetingMatrix::TreeList trees, Vector3 position, int32_t k, std::vector<Target>& targets) {
+    const QueryLease query(*this, Pool::AoE);
+    query->KNearest(trees, position, k, false);
+    targets.assign(query->foundEntities.begin(), query->foundEntities.end());
 }
 
 }  // namespace Tarnwick

@@ -1,75 +1,87 @@
 // Every search for a target. The trees are refilled at the start of each frame, so a search sees where things stood
-// then. A `range` and every distance that comes back are SQUARED; a `radius` is not.
+// then. A `range` and every distance that comes back are SQUARED; a `radius` is not. The battle owns both classes.
 #pragma once
 
 #include <array>
 #include <limits>
+#include <memory>
 #include <span>
 #include <vector>
 
 #include "battle/world/Fwd.h"
+#include "battle/world/kd_tree/KDQuery.h"
 #include "battle/world/kd_tree/KDTree.h"
 #include "ecs/IEntityManager.h"
 #include "game_logic/definitions/shared/StatusDefinitions.h"
 
 namespace Tarnwick {
 
-/// Entities of one kind, with a tree over their positions.
-class TargetGroup {
-public:
-    TargetGroup(size_t capacity, int32_t leafSize);
-
-    // To refill: Clear, Add each, Rebuild.
-    void Clear();
-    bool IsFull() const { return entities.size() >= capacity; }
-    void Add(Entity entity, Vector3 position);
-    void Rebuild() { tree.Rebuild(positions); }
-
-    const KDTree& Tree() const { return tree; }
-    /// By the index that the tree gives.
-    const std::vector<Entity>& Entities() const { return entities; }
-
-private:
-    size_t capacity;
-    std::vector<Vector3> positions;
-    std::vector<Entity> entities;
-    KDTree tree;
-};
-
+/// The positions of the battle's targets, one group to each tree. Slot i of a group's positions and slot i of its
+/// entities describe the same target; the tree indexes the positions in place. The targeting tree system refills
+/// them every frame, and the minions' step the engagement zone.
 class TargetingMatrix final : public virtual IECSService {
 public:
-    static constexpr size_t ENEMY_CAPACITY = 500;
-    static constexpr size_t MINION_CAPACITY = 90;
-    static constexpr size_t DROPS_CAPACITY = 500;
-    static constexpr size_t EngagementZoneCapacity = 100;
+    static constexpr int32_t ENEMY_CAPACITY = 500;
+    static constexpr int32_t MINION_CAPACITY = 90;
+    static constexpr int32_t DROPS_CAPACITY = 500;
 
-    /// The groups that a search walks, in order.
-    using TreeList = std::span<const TargetGroup* const>;
+    /// A tree and the entities of its points.
+    struct TreeData {
+        const KDTree* tree;
+        const std::vector<Entity>* entities;
+    };
+    /// The trees that a search walks, in order.
+    using TreeList = std::span<const TreeData>;
 
-    TargetingMatrix() = default;
+    TargetingMatrix();
     TargetingMatrix(const TargetingMatrix&) = delete;
 
-    TargetGroup OnNavmeshEnemies{ENEMY_CAPACITY, 8};  // With the enemies' destructibles.
-    TargetGroup OffNavmeshEnemies{ENEMY_CAPACITY, 8};
-    TargetGroup EnemiesInRange{EngagementZoneCapacity, 4};  // As of the minions' last step.
-    TargetGroup Minions{MINION_CAPACITY, 1};                // The hero first.
-    TargetGroup Drops{DROPS_CAPACITY, 4};
+    // With the enemies' destructibles.
+    int32_t onNavmeshEnemyCount = 0;
+    std::vector<Vector3> onNavmeshEnemyPositions;
+    std::vector<Entity> onNavmeshEnemyEntities;
+    int32_t offNavmeshEnemyCount = 0;
+    std::vector<Vector3> offNavmeshEnemyPositions;
+    std::vector<Entity> offNavmeshEnemyEntities;
+    // The hero first.
+    int32_t minionCount = 0;
+    std::vector<Vector3> minionPositions;
+    std::vector<Entity> minionEntities;
+    int32_t collectableCount = 0;
+    std::vector<Vector3> dropPositions;
+    std::vector<Entity> dropEntities;
+    // The enemies on the mesh within the hero's engagement range, as of the minions' last step.
+    int32_t onNavmeshEnemyInRangeCount = 0;
+    std::vector<Vector3> onNavmeshEnemyInRangePositions;
+    std::vector<Entity> onNavmeshEnemyInRangeEntities;
+
+    KDTree& OnNavmeshEnemyKdTree() { return onNavmeshEnemyKdTree; }
+    KDTree& OffNavmeshEnemyKdTree() { return offNavmeshEnemyKdTree; }
+    KDTree& OnNavmeshEnemyInRangeKdTree() { return onNavmeshEnemyInRangeKdTree; }
+    KDTree& MinionKdTree() { return minionKdTree; }
+    KDTree& DropKdTree() { return dropKdTree; }
 
     /// Set it after adding or taking lying drops: their tree is rebuilt only then.
     bool IsChangeInCollectables = true;
 
-    TreeList OnNavmeshEnemiesTreesData() const { return TreeList(allEnemies).first(1); }
+    TreeList OnNavmeshEnemiesTreesData() const { return TreeList(allEnemiesTreesData).first(1); }
     /// Those on the mesh first, so that they win a tie.
-    TreeList AllEnemiesTreesData() const { return allEnemies; }
-    TreeList OnNavmeshInRangeEnemiesTreesData() const { return enemiesInRange; }
-    TreeList MinionTreesData() const { return minions; }
-    TreeList DropTreesData() const { return drops; }
+    TreeList AllEnemiesTreesData() const { return allEnemiesTreesData; }
+    TreeList OnNavmeshInRangeEnemiesTreesData() const { return onNavmeshInRangeEnemiesTreesData; }
+    TreeList MinionTreesData() const { return minionTreesData; }
+    TreeList DropTreesData() const { return dropTreesData; }
 
 private:
-    const std::array<const TargetGroup*, 2> allEnemies{&OnNavmeshEnemies, &OffNavmeshEnemies};
-    const std::array<const TargetGroup*, 1> enemiesInRange{&EnemiesInRange};
-    const std::array<const TargetGroup*, 1> minions{&Minions};
-    const std::array<const TargetGroup*, 1> drops{&Drops};
+    KDTree onNavmeshEnemyKdTree;
+    KDTree offNavmeshEnemyKdTree;
+    KDTree onNavmeshEnemyInRangeKdTree;
+    KDTree minionKdTree;
+    KDTree dropKdTree;
+
+    const std::array<TreeData, 2> allEnemiesTreesData;
+    const std::array<TreeData, 1> onNavmeshInRangeEnemiesTreesData;
+    const std::array<TreeData, 1> minionTreesData;
+    const std::array<TreeData, 1> dropTreesData;
 };
 
 enum class EnemyTargetingFlags { Any, OnNavmesh };
@@ -81,6 +93,9 @@ class Targeting final : public virtual IECSService {
 public:
     /// What a search for the nearest gives when there is none.
     static constexpr Target NoTarget{Entity::None, std::numeric_limits<float>::max()};
+    /// The room of the two kinds of pooled search.
+    static constexpr int32_t NEAREST_QUERY_SIZE = 1;
+    static constexpr int32_t AOE_QUERY_SIZE = 50;
 
     explicit Targeting(TargetingMatrix& matrix);
 
@@ -107,20 +122,20 @@ public:
     /// Of the enemies on the mesh.
     template <class T>
     void GetKNearestEnemiesWithoutComponent(Vector3 position, float range, int32_t k, std::vector<Target>& targets) {
-        GetKNearestEnemies(position, range, k, targets, EnemyTargetingFlags::OnNavmesh);
-        std::erase_if(targets, [](const Target& target) { return HasAny<T>(target.first); });
+        KNearestWithout<T>(matrix.OnNavmeshEnemiesTreesData(), position, range, k, targets);
     }
     template <class T1, class T2>
     void GetKNearestEnemiesWithoutComponent(Vector3 position, float range, int32_t k, std::vector<Target>& targets,
                                             EnemyTargetingFlags flags = EnemyTargetingFlags::Any) {
-        GetKNearestEnemies(position, range, k, targets, flags);
-        std::erase_if(targets, [](const Target& target) { return HasAny<T1, T2>(target.first); });
+        KNearestWithout<T1, T2>(Enemies(flags), position, range, k, targets);
     }
 
     // For chains. They see the ten nearest of a side, as a rule the farthest of them first.
     template <class T>
     Entity GetNearestTargetWithoutComponent(Vector3 position, float range, Side side) {
-        for (const auto& [entity, distance] : ChainCandidates(position, side)) {
+        const QueryLease query(*this, Pool::AoE);
+        query->KNearest(ChainTrees(side), position, ChainCandidateCount, false);
+        for (const auto& [entity, distance] : query->foundEntities) {
             if (distance <= range && !HasAny<T>(entity)) return entity;
         }
         return Entity::None;
@@ -129,29 +144,91 @@ public:
     void GetNearestTargetsWithoutComponent(Vector3 position, float range, std::vector<Entity>& targets,
                                            int32_t capacity, Side side) {
         targets.clear();
-        for (const auto& [entity, distance] : ChainCandidates(position, side)) {
+        const QueryLease query(*this, Pool::AoE);
+        query->KNearest(ChainTrees(side), position, ChainCandidateCount, false);
+        for (const auto& [entity, distance] : query->foundEntities) {
             if (std::ssize(targets) < capacity && distance <= range && !HasAny<T...>(entity)) targets.push_back(entity);
         }
     }
 
+    /// One tree's search and its result lists.
+    struct TargetQuery {
+        explicit TargetQuery(int32_t size);
+
+        KDQuery query;
+        std::vector<int32_t> indexes;
+        std::vector<float> distances;
+    };
+
+    /// A search over a list of trees. It leaves out the entities deleted since the trees were built.
+    struct TargetMultiQuery {
+        explicit TargetMultiQuery(int32_t size);
+
+        /// The nearest over all the trees; on a tie, that of the earlier tree.
+        void Nearest(TargetingMatrix::TreeList trees, Vector3 position);
+        /// Their squared distances are not kept.
+        void Radius(TargetingMatrix::TreeList trees, Vector3 position, float radius);
+        /// Over several trees, the k nearest of all; each tree's come farthest first, unless sorted.
+        void KNearest(TargetingMatrix::TreeList trees, Vector3 position, int32_t k, bool sortByDistance);
+
+        std::vector<Target> foundEntities;
+        TargetQuery query;
+    };
+
+    /// A search may run while another is under way, each with its own query: a pool hands them out.
+    TargetMultiQuery* GetNearestQuery();
+    void ReturnNearestQuery(TargetMultiQuery* query);
+    TargetMultiQuery* GetAoEQuery();
+    void ReturnAoEQuery(TargetMultiQuery* query);
+
 private:
-    using Groups = TargetingMatrix::TreeList;
+    static constexpr int32_t ChainCandidateCount = 10;
+    enum class Pool { Nearest, AoE };
+
+    /// A query from one of the pools, given back when it goes out of scope.
+    class QueryLease {
+    public:
+        QueryLease(Targeting& targeting, Pool pool);
+        QueryLease(const QueryLease&) = delete;
+        ~QueryLease();
+
+        TargetMultiQuery* operator->() const { return query; }
+
+    private:
+        Targeting& targeting;
+        Pool pool;
+        TargetMultiQuery* query;
+    };
 
     template <class... T>
     static bool HasAny(Entity entity) {
         return (entity.Has<T>() || ...);
     }
+    using Queries = std::vector<std::unique_ptr<TargetMultiQuery>>;
+    static TargetMultiQuery* Take(Queries& pool, int32_t size);
 
-    Groups Enemies(EnemyTargetingFlags flags) const;
-    Target Nearest(Groups groups, Vector3 position);
-    void Within(Groups groups, Vector3 position, float radius, std::vector<Entity>& targets, size_t limit);
-    void KNearest(Groups groups, Vector3 position, int32_t k, std::vector<Target>& targets);
-    const std::vector<Target>& ChainCandidates(Vector3 position, Side side);
+    TargetingMatrix::TreeList Enemies(EnemyTargetingFlags flags) const;
+    TargetingMatrix::TreeList ChainTrees(Side side) const;
+    Target Nearest(TargetingMatrix::TreeList trees, Vector3 position);
+    void Within(TargetingMatrix::TreeList trees, Vector3 position, float radius, std::vector<Entity>& targets,
+                size_t limit);
+    void KNearest(TargetingMatrix::TreeList trees, Vector3 position, int32_t k, std::vector<Target>& targets);
+    /// The k nearest in range without any of the components, nearest first.
+    template <class... T>
+    void KNearestWithout(TargetingMatrix::TreeList trees, Vector3 position, float range, int32_t k,
+                         std::vector<Target>& targets) {
+        targets.clear();
+        const QueryLease query(*this, Pool::AoE);
+        query->KNearest(trees, position, k, true);
+        for (const Target& target : query->foundEntities) {
+            if (std::ssize(targets) == k) return;
+            if (target.second <= range && !HasAny<T...>(target.first)) targets.push_back(target);
+        }
+    }
 
     const TargetingMatrix& matrix;
-    // No search calls out, so one set of buffers serves all.
-    KDQuery query;
-    std::vector<Target> candidates;
+    Queries nearestQueries;
+    Queries aoeQueries;
 };
 
 }  // namespace Tarnwick

@@ -1,8 +1,10 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <limits>
+#include <numeric>
 
-#include "battle/world/kd_tree/KDTree.h"
+#include "battle/world/kd_tree/KDQuery.h"
 #include "platform/scene/Random.h"
 #include "runtime/Errors.h"
 
@@ -11,79 +13,98 @@ namespace {
 
 using testing::ElementsAre;
 
-std::vector<int32_t> IndicesOf(std::span<const KDHit> hits) {
-    std::vector<int32_t> indices;
-    for (const KDHit& hit : hits) indices.push_back(hit.Index);
-    return indices;
+TEST(KDTreeHeaps, TheMinHeapGivesTheSmallestFirstAndGrows) {
+    MinHeap<int32_t> heap(2);
+    for (const int32_t value : {5, 1, 9, 3, 7}) heap.PushObj(value * 10, static_cast<float>(value));
+    std::vector<int32_t> popped;
+    while (!heap.Empty()) popped.push_back(heap.PopObj());
+    EXPECT_THAT(popped, ElementsAre(10, 30, 50, 70, 90));
+    EXPECT_THAT([&] { heap.PopObj(); }, testing::ThrowsMessage<ArgumentException>(testing::StrEq("Heap is empty!")));
 }
 
 TEST(KDTreeHeaps, TheBoundedHeapKeepsTheSmallestAndGivesThemLargestFirst) {
-    KSmallestHeap<int32_t> heap;
-    heap.Reset(3);
+    KSmallestHeap<int32_t> heap(3);
     for (const int32_t value : {8, 2, 6, 4, 9, 1}) heap.PushObj(value, static_cast<float>(value));
     EXPECT_TRUE(heap.Full());
     EXPECT_EQ(heap.HeadValue(), 4);
-    std::vector<KDHit> hits;
-    heap.FlushResult(hits);
-    EXPECT_THAT(IndicesOf(hits), ElementsAre(4, 2, 1));
-
-    heap.Reset(5);
-    heap.PushObj(3, 3);
-    heap.FlushResult(hits);
-    EXPECT_EQ(hits.size(), 4u) << "Fewer than k give all of them.";
+    std::vector<int32_t> kept;
+    std::vector<float> keys;
+    heap.FlushResult(kept, &keys);
+    EXPECT_THAT(kept, ElementsAre(4, 2, 1));
+    EXPECT_THAT(keys, ElementsAre(4, 2, 1));
     EXPECT_THAT([&] { heap.HeadValue(); }, testing::ThrowsMessage<ArgumentException>(testing::StrEq("Heap is empty!")));
 }
 
 TEST(KDTree, PointsThatCoincideEndInOneLeafAndTheLastOfThemIsNearest) {
-    const std::vector<Vector3> points(500, Vector3{2, 0, 3});
-    KDTree tree(8);
-    tree.Rebuild(points);
-    KDQuery query;
+    std::vector<Vector3> points(500, Vector3{2, 0, 3});
+    KDTree tree(points, 8);
+    EXPECT_TRUE(tree.RootNode().Leaf());
+    EXPECT_EQ(tree.RootNode().Count(), 500);
 
-    const auto nearest = query.ClosestPoint(tree, {});
-    ASSERT_TRUE(nearest.has_value());
-    EXPECT_EQ(nearest->Index, 499);
-    EXPECT_FLOAT_EQ(nearest->DistanceSquared, 13);
+    KDQuery query;
+    std::vector<int32_t> indices;
+    std::vector<float> distances;
+    query.ClosestPoint(tree, {}, indices, &distances);
+    EXPECT_THAT(indices, ElementsAre(499));
+    EXPECT_THAT(distances, ElementsAre(13));
 }
 
 TEST(KDTree, KNearestComesFarthestFirstAndGivesAllWhenThereAreFewer) {
-    const std::vector<Vector3> points{{3, 0, 0}, {1, 0, 0}, {0, 0, 2}};
-    KDTree tree(1);
-    tree.Rebuild(points);
+    std::vector<Vector3> points{{3, 0, 0}, {1, 0, 0}, {0, 0, 2}};
+    KDTree tree(points, 1);
     KDQuery query;
+    std::vector<int32_t> indices;
+    std::vector<float> distances;
+    query.KNearest(tree, {}, 5, indices, &distances);
+    EXPECT_THAT(indices, ElementsAre(0, 2, 1));
+    EXPECT_THAT(distances, ElementsAre(9, 4, 1));
 
-    const auto hits = query.KNearest(tree, {}, 5);
-    EXPECT_THAT(IndicesOf(hits), ElementsAre(0, 2, 1));
-    EXPECT_THAT(std::vector<KDHit>(hits.begin(), hits.end()),
-                ElementsAre(testing::Field(&KDHit::DistanceSquared, 9), testing::Field(&KDHit::DistanceSquared, 4),
-                            testing::Field(&KDHit::DistanceSquared, 1)));
+    indices.clear();
+    query.KNearest(tree, {}, 0, indices);
+    EXPECT_THAT(indices, testing::IsEmpty()) << "A k of none finds none.";
 }
 
 TEST(KDTree, ARadiusCountsAsInside) {
-    const std::vector<Vector3> points{{2, 0, 0}, {0, 0, 2.001f}, {-1, 0, 0}};
-    KDTree tree(1);
-    tree.Rebuild(points);
+    std::vector<Vector3> points{{2, 0, 0}, {0, 0, 2.001f}, {-1, 0, 0}};
+    KDTree tree(points, 1);
     KDQuery query;
-
-    auto found = IndicesOf(query.Radius(tree, {}, 2));
+    std::vector<int32_t> found;
+    query.Radius(tree, {}, 2, found);
     std::ranges::sort(found);
     EXPECT_THAT(found, ElementsAre(0, 2));
+    EXPECT_EQ(query.LeftToProcess(), 0);
 }
 
-TEST(KDTree, AnEmptyTreeFindsNothing) {
-    KDTree tree(4);
-    tree.Rebuild({});
+// The owner writes into the array and rebuilds; the tree reads the array itself.
+TEST(KDTree, IndexesItsOwnersArrayInPlaceUpToItsCount) {
+    std::vector<Vector3> points(4);
+    KDTree tree(points, 1);
     KDQuery query;
+    std::vector<int32_t> indices;
+    std::vector<float> distances;
 
-    EXPECT_FALSE(query.ClosestPoint(tree, {}).has_value());
-    EXPECT_TRUE(query.KNearest(tree, {}, 3).empty());
-    EXPECT_TRUE(query.Radius(tree, {}, 100).empty());
+    points[0] = {5, 0, 0};
+    points[1] = {1, 0, 0};
+    tree.SetCount(2);
+    tree.Rebuild();
+    query.KNearest(tree, {}, 4, indices);
+    EXPECT_THAT(indices, ElementsAre(0, 1)) << "Only the first two count.";
+
+    tree.SetCount(6);
+    EXPECT_EQ(points.size(), 6u) << "The array grows to the count.";
+    tree.SetCount(0);
+    tree.Rebuild();
+    indices.clear();
+    query.ClosestPoint(tree, {}, indices, &distances);
+    EXPECT_THAT(indices, ElementsAre(0));
+    EXPECT_THAT(distances, ElementsAre(std::numeric_limits<float>::infinity())) << "An empty count finds nothing.";
+    indices.clear();
+    query.KNearest(tree, {}, 3, indices);
+    query.Radius(tree, {}, 100, indices);
+    EXPECT_THAT(indices, testing::IsEmpty());
 }
 
-// Every search over a crowd in clusters, with every leaf size the battle uses, against a plain scan.
-TEST(KDTree, AgreesWithAScanOfEveryPoint) {
-    RandomStream random;
-    random.Seed(7);
+std::vector<Vector3> Crowd(RandomStream& random) {
     std::vector<Vector3> points;
     for (int i = 0; i < 400; ++i) {
         const Vector3 cluster{static_cast<float>(i % 5) * 9, 0, static_cast<float>(i % 3) * 7};
@@ -91,11 +112,61 @@ TEST(KDTree, AgreesWithAScanOfEveryPoint) {
                          Vector3{random.Range(-3.0f, 3.0f), random.Range(0.0f, 0.5f), random.Range(-3.0f, 3.0f)});
     }
     points.insert(points.end(), 20, points[17]);  // A pile of identical points too.
+    return points;
+}
+
+// Each node owns its slots, split by its plane, and lies in its parent's cell cut at that plane.
+TEST(KDTree, EveryNodeHoldsThePointsOfItsCellAndTheLeavesHoldEachPointOnce) {
+    RandomStream random;
+    random.Seed(5);
+    std::vector<Vector3> points = Crowd(random);
+    KDTree tree(points, 4);
+    const auto& nodes = tree.Nodes();
+
+    std::vector<int32_t> slots(tree.Permutation().begin(), tree.Permutation().end());
+    std::ranges::sort(slots);
+    std::vector<int32_t> every(points.size());
+    std::iota(every.begin(), every.end(), 0);
+    EXPECT_EQ(slots, every);
+
+    int32_t leafPoints = 0;
+    std::vector<int32_t> pending{tree.RootIndex()};
+    while (!pending.empty()) {
+        const KDNode& node = nodes[pending.back()];
+        pending.pop_back();
+        for (int32_t slot = node.start; slot < node.end; ++slot) {
+            const Vector3 point = points[tree.Permutation()[slot]];
+            ASSERT_EQ(node.bounds.ClosestPoint(point), point) << "node " << node.index;
+        }
+        if (node.Leaf()) {
+            leafPoints += node.Count();
+            continue;
+        }
+        const KDNode& negative = nodes[node.negativeChildIndex];
+        const KDNode& positive = nodes[node.positiveChildIndex];
+        ASSERT_EQ(negative.start, node.start);
+        ASSERT_EQ(negative.end, positive.start);
+        ASSERT_EQ(positive.end, node.end);
+        ASSERT_GT(negative.Count(), 0);
+        ASSERT_GT(positive.Count(), 0);
+        const auto axis = KDAxes[node.partitionAxis];
+        EXPECT_EQ(negative.bounds.max.*axis, node.partitionCoordinate);
+        EXPECT_EQ(positive.bounds.min.*axis, node.partitionCoordinate);
+        pending.push_back(node.negativeChildIndex);
+        pending.push_back(node.positiveChildIndex);
+    }
+    EXPECT_EQ(leafPoints, std::ssize(points));
+}
+
+// Every search over a crowd in clusters, with every leaf size the battle uses, against a plain scan.
+TEST(KDTree, AgreesWithAScanOfEveryPoint) {
+    RandomStream random;
+    random.Seed(7);
+    std::vector<Vector3> points = Crowd(random);
 
     for (const int32_t leafSize : {1, 4, 8}) {
-        KDTree tree(leafSize);
-        tree.Rebuild(points);
-        KDQuery query;
+        KDTree tree(points, leafSize);
+        KDQuery query(1);
         for (int probe = 0; probe < 60; ++probe) {
             const Vector3 position{random.Range(-10.0f, 50.0f), 0, random.Range(-10.0f, 25.0f)};
             std::vector<float> distances;
@@ -103,21 +174,26 @@ TEST(KDTree, AgreesWithAScanOfEveryPoint) {
             std::vector<float> sorted = distances;
             std::ranges::sort(sorted);
 
-            const auto nearest = query.ClosestPoint(tree, position);
-            ASSERT_TRUE(nearest.has_value());
-            EXPECT_FLOAT_EQ(nearest->DistanceSquared, sorted.front());
+            std::vector<int32_t> indices;
+            std::vector<float> found;
+            query.ClosestPoint(tree, position, indices, &found);
+            ASSERT_EQ(indices.size(), 1u);
+            EXPECT_FLOAT_EQ(found.front(), sorted.front());
 
-            const auto hits = query.KNearest(tree, position, 6);
-            ASSERT_EQ(hits.size(), 6u);
-            for (size_t i = 0; i < hits.size(); ++i) {
-                EXPECT_FLOAT_EQ(hits[i].DistanceSquared, sorted[5 - i]) << "leaf size " << leafSize;
-                EXPECT_FLOAT_EQ(distances[hits[i].Index], hits[i].DistanceSquared);
+            indices.clear();
+            found.clear();
+            query.KNearest(tree, position, 6, indices, &found);
+            ASSERT_EQ(indices.size(), 6u);
+            for (size_t i = 0; i < indices.size(); ++i) {
+                EXPECT_FLOAT_EQ(found[i], sorted[5 - i]) << "leaf size " << leafSize;
+                EXPECT_FLOAT_EQ(distances[indices[i]], found[i]);
             }
 
             const float radius = random.Range(0.0f, 6.0f);
-            const auto within = query.Radius(tree, position, radius);
+            indices.clear();
+            query.Radius(tree, position, radius, indices);
             const auto inside = std::ranges::count_if(distances, [&](float d) { return d <= radius * radius; });
-            EXPECT_EQ(std::ssize(within), inside);
+            EXPECT_EQ(std::ssize(indices), inside);
         }
     }
 }

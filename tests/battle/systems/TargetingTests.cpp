@@ -1,3 +1,5 @@
+#include <set>
+
 #include "BattleFixture.h"
 #include "battle/systems/TargetingTreeSystem.h"
 
@@ -77,7 +79,7 @@ TEST_F(TargetSearch, AGroupTakesNoMoreThanItsRoomAndWarnsOfEachItLeavesOut) {
     Step();
 
     targeting->GetEnemyEntitiesWithinRange({}, 1000, found, 1000);
-    EXPECT_EQ(found.size(), TargetingMatrix::ENEMY_CAPACITY);
+    EXPECT_EQ(std::ssize(found), TargetingMatrix::ENEMY_CAPACITY);
     const auto warnings = diagnostics.Warnings();
     EXPECT_EQ(std::ranges::count_if(warnings,
                                     [](const std::string& warning) {
@@ -154,6 +156,29 @@ TEST_F(TargetSearch, AnEntityDeletedSinceTheRebuildIsNotFound) {
     EXPECT_NE(targeting->GetNearestEnemy({}).first, near);
     targeting->GetEnemyEntitiesWithinRange({}, 10, found, 10);
     EXPECT_THAT(found, ElementsAre(far));
+}
+
+// A search may run while another holds its results, each with a query of its own from the pool.
+TEST_F(TargetSearch, ASearchInsideAnotherLeavesTheOuterResultsAlone) {
+    SpawnPlayer({50, 0, 50});
+    const Entity near = SpawnEnemy({1, 0, 0});
+    const Entity far = SpawnEnemy({3, 0, 0});
+    Step();
+
+    std::vector<Tarnwick::Targeting::TargetMultiQuery*> outer;
+    for (int depth = 0; depth < 5; ++depth) {
+        outer.push_back(targeting->GetAoEQuery());
+        outer.back()->KNearest(matrix->AllEnemiesTreesData(), {}, 2, true);
+    }
+    EXPECT_EQ(std::set(outer.begin(), outer.end()).size(), outer.size()) << "Deeper than the pool began.";
+    targeting->GetKNearestEnemies({4, 0, 0}, 1, targets);
+    EXPECT_THAT(targets, ElementsAre(Tarnwick::Target{far, 1}));
+    for (auto* query : outer) {
+        EXPECT_THAT(query->foundEntities, ElementsAre(Tarnwick::Target{near, 1}, Tarnwick::Target{far, 9}));
+        targeting->ReturnAoEQuery(query);
+    }
+    EXPECT_EQ(targeting->GetAoEQuery(), outer.back()) << "Given back, it serves again.";
+    targeting->ReturnAoEQuery(outer.back());
 }
 
 }  // namespace

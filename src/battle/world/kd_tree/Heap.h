@@ -1,6 +1,6 @@
-// The bounded heap in which the k-d tree's k-nearest search keeps its best points. It only ever grows its storage, so a
-// search that has run once allocates nothing the next time. Slot 0 is unused: the parent of slot i is i / 2 and its
-// children are 2i and 2i + 1.
+// The binary heaps of the k-d tree's searches: the cells still to search, nearest first, and the k nearest points
+// found so far. Both only ever grow their storage, so a search that has run once allocates nothing the next time.
+// Slot 0 is unused: the parent of slot i is i / 2 and its children are 2i and 2i + 1.
 #pragma once
 
 #include <cstdint>
@@ -40,9 +40,10 @@ protected:
         maxSize = maxSize < 1 ? 1 : maxSize * 2;
         heap.resize(maxSize + 1);
     }
-    /// Moves the node up from `at` while `before(node, parent)`, then writes it there.
+    /// Moves the node up from `at` while `before(node, parent)`, then writes it there. Always inlined: a search
+    /// pushes a cell at every level that it descends.
     template <class Before>
-    void SiftUp(int32_t at, const Node& node, Before before) {
+    [[gnu::always_inline]] void SiftUp(int32_t at, const Node& node, Before before) {
         for (; at > 1 && before(node.key, heap[at / 2].key); at /= 2) heap[at] = heap[at / 2];
         heap[at] = node;
     }
@@ -59,24 +60,40 @@ protected:
         }
         heap[at] = node;
     }
+    /// Takes the root out and mends the heap. Throws ArgumentException on an empty heap.
+    template <class Before>
+    T PopRoot(Before before) {
+        RequireEntries();
+        T object = heap[1].object;
+        const Node last = heap[nodesCount--];
+        if (nodesCount > 0) SiftDown(1, last, before);
+        return object;
+    }
 
     int32_t nodesCount = 0;
     int32_t maxSize;
     std::vector<Node> heap;
 };
 
+/// Gives back the object of the smallest key first. A push into a full heap first doubles its room.
+template <class T>
+class MinHeap : public BaseHeap<T> {
+public:
+    explicit MinHeap(int32_t initialSize) : BaseHeap<T>(initialSize) {}
+
+    void PushObj(const T& object, float key) {
+        if (this->nodesCount == this->maxSize) this->UpsizeHeap();
+        this->SiftUp(++this->nodesCount, {key, object}, std::less<float>());
+    }
+    T PopObj() { return this->PopRoot(std::less<float>()); }
+};
+
 /// Keeps the `k` smallest keys that it is offered, the largest of them at the root.
 template <class T>
 class KSmallestHeap : public BaseHeap<T> {
 public:
-    explicit KSmallestHeap(int32_t k = 1) : BaseHeap<T>(k) {}
+    explicit KSmallestHeap(int32_t k) : BaseHeap<T>(k) {}
 
-    /// Empties it and sets how many it keeps; the room only grows.
-    void Reset(int32_t k) {
-        while (this->maxSize < k) this->UpsizeHeap();
-        this->maxSize = k;
-        this->nodesCount = 0;
-    }
     bool Full() const { return this->nodesCount == this->maxSize; }
 
     /// When full, the new key replaces the largest kept if that is not smaller; otherwise it is dropped.
@@ -87,13 +104,11 @@ public:
             this->SiftDown(1, {key, object}, std::greater<float>());
         }
     }
-    /// Empties the heap into the results, the largest key first.
-    template <class Results>
-    void FlushResult(Results& results) {
+    /// Empties the heap into the lists, the largest key first. `keys` may be none.
+    void FlushResult(std::vector<T>& results, std::vector<float>* keys) {
         while (!this->Empty()) {
-            results.push_back({this->heap[1].object, this->heap[1].key});
-            const auto last = this->heap[this->nodesCount--];
-            if (this->nodesCount > 0) this->SiftDown(1, last, std::greater<float>());
+            if (keys) keys->push_back(this->heap[1].key);
+            results.push_back(this->PopRoot(std::greater<float>()));
         }
     }
 };

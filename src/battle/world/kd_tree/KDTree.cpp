@@ -2,153 +2,134 @@
 
 #include <algorithm>
 #include <limits>
-
-#include "runtime/Errors.h"
+#include <utility>
 
 namespace Tarnwick {
 
 namespace {
 
-constexpr float Unlimited = std::numeric_limits<float>::infinity();
-constexpr float Vector3::* Axes[] = {&Vector3::x, &Vector3::y, &Vector3::z};
+constexpr int32_t InitialIndexStackSize = 64;
 
 int32_t WidestAxis(const KDBounds& cell) {
-    const Vector3 size = cell.max - cell.min;
+    const Vector3 size = cell.size();
     if (size.z > std::max(size.x, size.y)) return 2;
     return size.y > size.x ? 1 : 0;
 }
 
 }  // namespace
 
-void ThrowEmptyHeap() {
-    throw ArgumentException("Heap is empty!");
+KDTree::KDTree(std::vector<Vector3>& points, int32_t maxPointsPerLeafNode)
+    : nodes(points.size()),
+      points(&points),
+      permutation(points.size()),
+      count(static_cast<int32_t>(points.size())),
+      maxPointsPerLeafNode(maxPointsPerLeafNode),
+      indexStack(InitialIndexStackSize) {
+    Rebuild();
 }
 
-void KDTree::Rebuild(std::span<const Vector3> points) {
-    entries.resize(points.size());
-    for (int32_t index = 0; index < Count(); ++index) entries[index] = {points[index], index};
-    nodes.assign(1, {.start = 0, .end = Count()});
-    bounds = BoundsOf(nodes.front());
-
-    if (Count() > maxPointsPerLeafNode) pending.push_back({0, bounds});
-    while (!pending.empty()) {
-        const auto [nodeIndex, cell] = pending.back();
-        pending.pop_back();
-        // A crowd in one corner of its cell is split by its own extent instead.
-        if (!TrySplit(nodeIndex, cell)) TrySplit(nodeIndex, BoundsOf(nodes[nodeIndex]));
-    }
+void KDTree::SetCount(int32_t newCount) {
+    count = std::max(0, newCount);
+    if (std::ssize(*points) < count) points->resize(count);
+    if (std::ssize(permutation) < count) permutation.resize(count);
 }
 
-KDBounds KDTree::BoundsOf(const KDNode& node) const {
-    KDBounds box{Vector3::One * Unlimited, Vector3::One * -Unlimited};
-    for (const Entry& entry : EntriesOf(node)) {
-        box.min = Vector3::Min(box.min, entry.Point);
-        box.max = Vector3::Max(box.max, entry.Point);
+void KDTree::Rebuild(int32_t leafSize) {
+    for (int32_t slot = 0; slot < count; ++slot) permutation[slot] = slot;
+    if (leafSize >= 1) maxPointsPerLeafNode = leafSize;
+
+    const int32_t nodesNeeded = std::max(1, 2 * count - 1);
+    if (std::ssize(nodes) < nodesNeeded) nodes.resize(nodesNeeded);
+    nodeCount = 0;
+    rootIndex = CreateNode(0, count, BoundsOfPoints());
+
+    indexStackCount = 0;
+    PushIndex(rootIndex);
+    while (indexStackCount > 0) SplitNode(indexStack[--indexStackCount]);
+}
+
+int32_t KDTree::CreateNode(int32_t start, int32_t end, const KDBounds& bounds) {
+    if (nodeCount == std::ssize(nodes)) nodes.resize(std::max<size_t>(1, nodes.size() * 2));
+    const int32_t index = nodeCount++;
+    nodes[index] = {.index = index, .start = start, .end = end, .bounds = bounds};
+    return index;
+}
+
+KDBounds KDTree::BoundsOfPoints() const {
+    constexpr float Largest = std::numeric_limits<float>::max();
+    KDBounds box{Vector3::One * Largest, Vector3::One * -Largest};
+    for (int32_t index = 0; index < count; ++index) {
+        box.min = Vector3::Min(box.min, (*points)[index]);
+        box.max = Vector3::Max(box.max, (*points)[index]);
     }
     return box;
 }
 
-bool KDTree::TrySplit(int32_t nodeIndex, const KDBounds& cell) {
-    const int32_t axis = WidestAxis(cell);
-    const auto coordinate = Axes[axis];
-    const float pivot = (cell.min.*coordinate + cell.max.*coordinate) * 0.5f;
-    const int32_t start = nodes[nodeIndex].start;
-    const int32_t end = nodes[nodeIndex].end;
-
-    Entry* const first = entries.data();
-    const auto isBelow = [&](const Entry& entry) { return entry.Point.*coordinate < pivot; };
-    const auto split = static_cast<int32_t>(std::partition(first + start, first + end, isBelow) - first);
-    if (split == start || split == end) return false;
-
-    const auto negative = static_cast<int32_t>(nodes.size());
-    nodes[nodeIndex] = {start, end, negative, axis, pivot};
-    nodes.push_back({.start = start, .end = split});
-    nodes.push_back({.start = split, .end = end});
-    if (split - start > maxPointsPerLeafNode) pending.emplace_back(negative, cell).Cell.max.*coordinate = pivot;
-    if (end - split > maxPointsPerLeafNode) pending.emplace_back(negative + 1, cell).Cell.min.*coordinate = pivot;
-    return true;
+void KDTree::PushIndex(int32_t nodeIndex) {
+    if (indexStackCount == std::ssize(indexStack)) indexStack.resize(indexStack.size() * 2);
+    indexStack[indexStackCount++] = nodeIndex;
 }
 
-KDQuery::KDQueryNode KDQuery::Descend(const KDNode& node, KDQueryNode& near, Vector3 position) {
-    const auto coordinate = Axes[node.partitionAxis];
-    const bool below = near.tempClosestPoint.*coordinate < node.partitionCoordinate;
-    near.nodeIndex = below ? node.negativeChildIndex : node.PositiveChildIndex();
+void KDTree::SplitNode(int32_t nodeIndex) {
+    KDNode& node = nodes[nodeIndex];
+    if (node.Count() <= maxPointsPerLeafNode) return;  // It was made a leaf.
 
-    KDQueryNode far = near;
-    far.nodeIndex = below ? node.PositiveChildIndex() : node.negativeChildIndex;
-    far.tempClosestPoint.*coordinate = node.partitionCoordinate;
-    far.distance = Vector3::DistanceSquared(far.tempClosestPoint, position);
-    return far;
-}
+    const int32_t axis = WidestAxis(node.bounds);
+    const float pivot = CalculatePivot(node, axis);
+    node.partitionAxis = axis;
+    node.partitionCoordinate = pivot;
+    const int32_t start = node.start;
+    const int32_t end = node.end;
+    const int32_t split = Partition(start, end, pivot, axis);
 
-void KDQuery::Reset(const KDTree& tree, Vector3 position) {
-    hits.clear();
-    work.clear();
-    if (tree.Count() == 0) return;
-    const Vector3 closest = tree.bounds.ClosestPoint(position);
-    work.push_back({0, closest, Vector3::DistanceSquared(closest, position)});
-}
-
-template <class Visitor>
-void KDQuery::Search(const KDTree& tree, Vector3 position, const float& range, Visitor visit) {
-    // Depth first, the near side of every plane before the far one. Over the battle's crowds that found the nearest
-    // a good deal sooner than taking the nearest cell first from a heap, whose upkeep cost more than it saved.
-    Reset(tree, position);
-    while (!work.empty()) {
-        KDQueryNode next = work.back();
-        work.pop_back();
-        if (next.distance > range) continue;
-
-        const KDNode* node = &tree.nodes[next.nodeIndex];
-        for (; !node->Leaf(); node = &tree.nodes[next.nodeIndex]) {
-            const KDQueryNode far = Descend(*node, next, position);
-            if (far.distance <= range) work.push_back(far);
-        }
-        for (const KDTree::Entry& entry : tree.EntriesOf(*node)) {
-            const float distance = Vector3::DistanceSquared(entry.Point, position);
-            if (distance <= range) visit(KDHit{entry.Index, distance});
-        }
+    KDBounds negativeCell = node.bounds;
+    negativeCell.max.*KDAxes[axis] = pivot;
+    KDBounds positiveCell = node.bounds;
+    positiveCell.min.*KDAxes[axis] = pivot;
+    // Creating the children may move the nodes: from here on, the parent is reached by its index.
+    const int32_t negative = CreateNode(start, split, negativeCell);
+    const int32_t positive = CreateNode(split, end, positiveCell);
+    KDNode& parent = nodes[nodeIndex];
+    if (split == start || split == end) {
+        // All of its points lie on one side; the two children stay unused.
+        parent.partitionAxis = -1;
+        return;
     }
+    parent.negativeChildIndex = negative;
+    parent.positiveChildIndex = positive;
+    if (split - start > maxPointsPerLeafNode) PushIndex(negative);
+    if (end - split > maxPointsPerLeafNode) PushIndex(positive);
 }
 
-std::optional<KDHit> KDQuery::ClosestPoint(const KDTree& tree, Vector3 position) {
-    KDHit best{-1, Unlimited};
-    Search(tree, position, best.DistanceSquared, [&](KDHit hit) { best = hit; });
-    return best.Index < 0 ? std::nullopt : std::optional(best);
-}
-
-std::span<const KDHit> KDQuery::KNearest(const KDTree& tree, Vector3 position, int32_t k) {
-    if (k < 1) return {};
-
-    hits.clear();
-    nearest.Reset(k);
-    float range = Unlimited;
-    Search(tree, position, range, [&](KDHit hit) {
-        nearest.PushObj(hit.Index, hit.DistanceSquared);
-        if (nearest.Full()) range = nearest.HeadValue();
-    });
-    nearest.FlushResult(hits);
-    return hits;
-}
-
-std::span<const KDHit> KDQuery::Radius(const KDTree& tree, Vector3 position, float radius) {
-    const float range = radius * radius;
-    Reset(tree, position);
-    for (size_t visited = 0; visited < work.size(); ++visited) {
-        KDQueryNode next = work[visited];
-        const KDNode& node = tree.nodes[next.nodeIndex];
-        if (node.Leaf()) {
-            for (const KDTree::Entry& entry : tree.EntriesOf(node)) {
-                const float distance = Vector3::DistanceSquared(entry.Point, position);
-                if (distance <= range) hits.push_back({entry.Index, distance});
-            }
-            continue;
-        }
-        const KDQueryNode far = Descend(node, next, position);
-        work.push_back(next);
-        if (far.distance <= range) work.push_back(far);
+float KDTree::CalculatePivot(const KDNode& node, int32_t axis) const {
+    const auto coordinate = KDAxes[axis];
+    const float middle = (node.bounds.min.*coordinate + node.bounds.max.*coordinate) * 0.5f;
+    bool anyBelow = false;
+    bool anyAbove = false;
+    for (int32_t slot = node.start; slot < node.end; ++slot) {
+        const bool below = (*points)[permutation[slot]].*coordinate < middle;
+        anyBelow |= below;
+        anyAbove |= !below;
+        if (anyBelow && anyAbove) return middle;
     }
-    return hits;
+    const auto byCoordinate = [&](int32_t a, int32_t b) { return (*points)[a].*coordinate < (*points)[b].*coordinate; };
+    const auto slots = std::span(permutation).subspan(node.start, node.Count());
+    const int32_t extreme =
+        anyBelow ? *std::ranges::max_element(slots, byCoordinate) : *std::ranges::min_element(slots, byCoordinate);
+    return (*points)[extreme].*coordinate;
+}
+
+int32_t KDTree::Partition(int32_t start, int32_t end, float pivot, int32_t axis) {
+    const auto coordinate = KDAxes[axis];
+    const auto below = [&](int32_t slot) { return (*points)[permutation[slot]].*coordinate < pivot; };
+    int32_t left = start;
+    int32_t right = end - 1;
+    for (;;) {
+        while (left <= right && below(left)) ++left;
+        while (left <= right && !below(right)) --right;
+        if (left > right) return left;
+        std::swap(permutation[left++], permutation[right--]);
+    }
 }
 
 }  // namespace Tarnwick

@@ -1,109 +1,90 @@
-// A k-d tree that is cheap enough to rebuild every frame, and the searches over it. Both keep their storage, so once
-// warm neither allocates.
+// A k-d tree over an array of points that its owner rewrites in place: writing a position and rebuilding is all it
+// takes to index it. Cheap enough to rebuild every frame; its node storage only grows, so once warm it allocates
+// nothing. KDQuery searches it.
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <vector>
 
-#include "battle/world/kd_tree/Heap.h"
 #include "platform/math/Vector.h"
 
 namespace Tarnwick {
 
 using Quorvel::Vector3;
 
+/// The coordinate of each split axis: x, y, z.
+inline constexpr float Vector3::* KDAxes[] = {&Vector3::x, &Vector3::y, &Vector3::z};
+
+/// An axis-aligned box.
 struct KDBounds {
     Vector3 min;
     Vector3 max;
 
+    Vector3 size() const { return max - min; }
+    /// The point of the box nearest to `point`.
     Vector3 ClosestPoint(Vector3 point) const { return Vector3::Min(Vector3::Max(point, min), max); }
 };
 
 struct KDNode {
-    static constexpr int32_t NoChild = -1;
-
-    bool Leaf() const { return negativeChildIndex == NoChild; }
     int32_t Count() const { return end - start; }
-    int32_t PositiveChildIndex() const { return negativeChildIndex + 1; }
+    bool Leaf() const { return partitionAxis < 0; }
 
-    // The node's range of the tree's entries.
+    int32_t partitionAxis = -1;  // 0, 1, 2 split on x, y, z.
+    float partitionCoordinate = 0;
+    int32_t index = 0;                // Its own, in the tree's nodes.
+    int32_t negativeChildIndex = -1;  // The points below the plane.
+    int32_t positiveChildIndex = -1;  // Those at or above it.
+    // Its slots of the permutation, end excluded.
     int32_t start = 0;
     int32_t end = 0;
-    int32_t negativeChildIndex = NoChild;  // It holds the points below the plane.
-    int32_t partitionAxis = 0;
-    float partitionCoordinate = 0;
+    /// Its parent's cell cut at the parent's plane, not the tight box of its points.
+    KDBounds bounds;
 };
 
 class KDTree {
 public:
-    /// Only a cluster of identical points makes a larger leaf.
-    explicit KDTree(int32_t maxPointsPerLeafNode) : maxPointsPerLeafNode(maxPointsPerLeafNode) {}
+    static constexpr int32_t NoChild = -1;
 
-    /// Takes a copy; searches answer with indices into `points`.
-    void Rebuild(std::span<const Vector3> points);
-    int32_t Count() const { return static_cast<int32_t>(entries.size()); }
+    /// Indexes all of `points`, which must outlive the tree. Only a cluster of identical points makes a leaf larger
+    /// than `maxPointsPerLeafNode`.
+    KDTree(std::vector<Vector3>& points, int32_t maxPointsPerLeafNode);
+    KDTree(const KDTree&) = delete;
+    KDTree& operator=(const KDTree&) = delete;
 
-private:
-    friend class KDQuery;
+    /// Indexes the first `count` points from the next rebuild on. The array grows to hold them; it never shrinks.
+    void SetCount(int32_t count);
+    /// Rebuilds over the first Count points as they stand now. A leaf size of 1 or more replaces the tree's.
+    void Rebuild(int32_t leafSize = -1);
 
-    struct Entry {
-        Vector3 Point;
-        int32_t Index;
-    };
-    struct PendingNode {
-        int32_t NodeIndex;
-        KDBounds Cell;
-    };
-
-    std::span<const Entry> EntriesOf(const KDNode& node) const {
-        return {entries.data() + node.start, entries.data() + node.end};
-    }
-    KDBounds BoundsOf(const KDNode& node) const;
-    /// False, with the node left a leaf, when the middle of the cell has all its points on one side.
-    bool TrySplit(int32_t nodeIndex, const KDBounds& cell);
-
-    int32_t maxPointsPerLeafNode;
-    std::vector<Entry> entries;  // Those of one node lie together.
-    std::vector<KDNode> nodes;   // The root first.
-    std::vector<PendingNode> pending;
-    KDBounds bounds;
-};
-
-struct KDHit {
-    int32_t Index = 0;
-    float DistanceSquared = 0;
-};
-
-/// One search at a time; a result is good until the next.
-class KDQuery {
-public:
-    /// Of points that coincide, the last.
-    std::optional<KDHit> ClosestPoint(const KDTree& tree, Vector3 position);
-    /// Farthest first.
-    std::span<const KDHit> KNearest(const KDTree& tree, Vector3 position, int32_t k);
-    /// The radius counts as inside. The order is that of a breadth-first walk, not of distance.
-    std::span<const KDHit> Radius(const KDTree& tree, Vector3 position, float radius);
+    int32_t Count() const { return count; }
+    int32_t RootIndex() const { return rootIndex; }
+    const KDNode& RootNode() const { return nodes[rootIndex]; }
+    const std::vector<KDNode>& Nodes() const { return nodes; }
+    const std::vector<Vector3>& Points() const { return *points; }
+    /// Slot to point index: a node's points are those of its slots.
+    std::span<const int32_t> Permutation() const { return permutation; }
 
 private:
-    struct KDQueryNode {
-        int32_t nodeIndex;
-        Vector3 tempClosestPoint;  // Of the node's cell.
-        float distance;            // Squared.
-    };
+    /// Hands out the next node, whole: a leaf over the slots with the cell given.
+    int32_t CreateNode(int32_t start, int32_t end, const KDBounds& bounds);
+    KDBounds BoundsOfPoints() const;
+    void SplitNode(int32_t nodeIndex);
+    /// The sliding midpoint: the middle of the cell, unless all of the node's points lie on one side of it.
+    float CalculatePivot(const KDNode& node, int32_t axis) const;
+    /// Puts the points below the pivot first and returns the first slot of the others.
+    int32_t Partition(int32_t start, int32_t end, float pivot, int32_t axis);
+    void PushIndex(int32_t nodeIndex);
 
-    /// Turns `near` into the child on the position's side of its plane, and gives the other.
-    static KDQueryNode Descend(const KDNode& node, KDQueryNode& near, Vector3 position);
-    void Reset(const KDTree& tree, Vector3 position);
-    /// Visits the points within `range` of the position, the near side of every plane first. The visitor may shrink the
-    /// range.
-    template <class Visitor>
-    void Search(const KDTree& tree, Vector3 position, const float& range, Visitor visit);
-
-    KSmallestHeap<int32_t> nearest;  // The best points so far.
-    std::vector<KDQueryNode> work;   // Cells still to search: a stack, or the radius search's queue.
-    std::vector<KDHit> hits;
+    std::vector<KDNode> nodes;
+    int32_t rootIndex = -1;
+    std::vector<Vector3>* points;
+    std::vector<int32_t> permutation;
+    int32_t count = 0;
+    int32_t maxPointsPerLeafNode = 32;
+    std::vector<int32_t> indexStack;
+    int32_t indexStackCount = 0;
+    int32_t nodeCount = 0;
 };
 
 }  // namespace Tarnwick
