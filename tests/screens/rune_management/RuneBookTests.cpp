@@ -1,8 +1,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include "platform/toolkit/RectTransform.h"
 
 #include "framework/core/CommonLocator.h"
 #include "game/elemental/ElementalManager.h"
+#include "game/notifications/Module.h"
 #include "game/widgets/Module.h"
 #include "game/widgets/TierBonusLabelWidget.h"
 #include "game_logic/definitions/shared/GearBonus.h"
@@ -42,6 +44,7 @@ class RuneBook : public UiTest {
 protected:
     RuneBook() {
         RegisterGameWidgets();
+        RegisterGameNotifications();
         RegisterRuneManagementScreen();
         CommonLocator::Register<IElementalManager>(Ref<IElementalManager>(elemental));
     }
@@ -84,6 +87,27 @@ Portraits:
         } else {
             EXPECT_FALSE(icon->GetSprite()) << "The laid-out minion is left as laid out";
         }
+    }
+}
+
+// In Arabic the book reads from the right: its slots, its army, its stats, each stat's icon before its name, and the
+// actions under it.
+TEST_F(RuneBook, InArabicTheBookReadsFromTheRight) {
+    services.Texts->SelectUserLanguage(3).Wait();
+    const auto view = Show("RuneManagementView");
+    view->SetActive(true);
+    StepSeconds(0.2f);
+    const auto x = [&](std::string_view path) {
+        return RectTransform::Of(*view->GetTransform()->Find(path))->GetScreenRect().Center().x;
+    };
+    const std::vector<std::vector<std::string_view>> rows{
+        {"Book/Slots/First", "Book/Slots/Second", "Book/Slots/Third", "Book/Slots/Fourth"},
+        {"Army/Portraits/Horde", "Army/Portraits/Ghosts"},
+        {"Bonuses/Stats/Reduction", "Bonuses/Stats/Skeletal"},
+        {"Bonuses/Stats/Reduction/Icon", "Bonuses/Stats/Reduction/Caption", "Bonuses/Stats/Reduction/Value"},
+        {"Actions/Merge", "Actions/Gear", "Actions/Skins"}};
+    for (const auto& row : rows) {
+        for (size_t i = 1; i < row.size(); ++i) EXPECT_GT(x(row[i - 1]), x(row[i])) << row[i];
     }
 }
 
