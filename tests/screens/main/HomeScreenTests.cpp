@@ -312,12 +312,14 @@ TEST_F(HomeScreen, TheControlsKeepClearOfTheBottomBarAndThePinsKeepApart) {
 }
 
 // In a window of any shape, the top bar's parts keep apart, the energy's add button clear of the gold, with the
-// widest amounts in them, and the pass's card keeps under the chapter's banner, off it.
+// widest amounts in them, and the pass's card keeps clear of the chapter's banner and of the road's buttons around it.
 TEST_F(HomeScreen, TheTopBarsPartsAndThePassCardKeepApartInEveryWindowShape) {
     StartToHome();
     const auto view = SceneNode::FindAnywhere<MainView>();
     const auto part = [&](std::string_view path) { return RectTransform::Of(*view->GetTransform()->Find(path)); };
-    view->GetTransform()->Find("PassWidget")->GetSceneObject()->SetActive(true);
+    // As at the ninth level: the pass's card, the switch to the hell road and the way up to later chapters all show.
+    for (const char* shown : {"PassWidget", "Chapter/Mode", "Chapter/Road/Later"})
+        view->GetTransform()->Find(shown)->GetSceneObject()->SetActive(true);
     for (const char* amount : {"TopBar/Energy/Amount", "TopBar/Gold/Amount", "TopBar/Gems/Amount"}) {
         part(amount)->GetComponent<Label>()->SetText(amount == std::string_view("TopBar/Energy/Amount") ? "60/30"
                                                                                                         : "99.9K");
@@ -337,7 +339,11 @@ TEST_F(HomeScreen, TheTopBarsPartsAndThePassCardKeepApartInEveryWindowShape) {
                     << bar[i] << " touches " << bar[j] << " at " << shape;
             }
         }
-        EXPECT_FALSE(part("PassWidget")->GetScreenRect().Overlaps(part("Chapter/Banner")->GetScreenRect())) << shape;
+        for (const char* other : {"Chapter/Banner", "Chapter/Mode", "Chapter/Chapters", "Chapter/Road/Later",
+                                  "RightFeatures/Joyride", "RightFeatures/Dungeons"}) {
+            EXPECT_FALSE(part("PassWidget")->GetScreenRect().Overlaps(part(other)->GetScreenRect()))
+                << "The pass's card covers " << other << " at " << shape;
+        }
         EXPECT_THAT(OverflowingTexts(), testing::IsEmpty()) << shape;
         Screenshot("home_" + shape);
     }
