@@ -15,8 +15,7 @@ import json
 import re
 import sys
 
-import yaml
-
+RECIPE = re.compile(r"- \{Tier: (\w+), NewTier: (\w+), RequiredAmount: (\d+)\}")
 CHECK = re.compile(r"^#(worn kept|rose [A-Za-z]+|merged runes|runes worn)\s*$")
 
 
@@ -38,15 +37,14 @@ def bound_checks(script):
 
 def recipes(table):
     """The rune tiers that merge, each with how many it takes and the tier it makes, and each tier's worth in the
-    lowest tier's runes."""
-
-    class Loader(yaml.SafeLoader):
-        pass
-
-    Loader.add_multi_constructor("!", lambda loader, suffix, node: None)
+    lowest tier's runes, from the rune settings' merge recipes: one flow mapping a line."""
     with open(table, encoding="utf-8") as file:
-        settings = next(iter(yaml.load(file, Loader)["RuneSettingsDefinition"].values()))
-    merges = {recipe["Tier"]: (recipe["RequiredAmount"] + 1, recipe["NewTier"]) for recipe in settings["MergeRecipes"]}
+        text = file.read()
+    merges = {}
+    for tier, made, required in RECIPE.findall(text[text.index("MergeRecipes:"):]):
+        merges[tier] = (int(required) + 1, made)
+    if not merges:
+        raise SystemExit(f"{table} holds no merge recipe")
     worth = {}
     for tier in merges:
         worth.setdefault(tier, 1)
