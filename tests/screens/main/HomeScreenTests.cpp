@@ -25,6 +25,7 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/toolkit/Canvas.h"
 #include "platform/toolkit/Image.h"
+#include "platform/toolkit/Inspector.h"
 #include "platform/toolkit/Label.h"
 #include "platform/toolkit/ScrollView.h"
 #include "runtime/Settings.h"
@@ -435,6 +436,35 @@ TEST_F(HomeScreen, TheChapterListOpensAndACardReturnsOnItsChapter) {
     Screenshot("stage_selection");
     Tap("Back");
     ASSERT_TRUE(StepUntil([] { return Shows("MainState"); }, 5));
+}
+
+// In Arabic a chapter's card reads from the right: its picture, then its name; the name and the lock's word read as
+// they are, and a card still takes its tap.
+TEST_F(HomeScreen, InArabicAChaptersCardReadsFromTheRight) {
+    StartToHome();
+    CommonLocator::Get<ITextsApi>()->SelectUserLanguage(3).Wait();
+    Tap("Chapters");
+    ASSERT_TRUE(StepUntil([] { return Shows("StageSelectionState"); }, 5));
+    StepSeconds(1);
+    const auto cards = Inspector::FindByName("Content/Card(Clone)");
+    ASSERT_GE(cards.size(), 2u);
+    const auto part = [](const Ref<RectTransform>& card, std::string_view path) {
+        return RectTransform::Of(*card->GetTransform()->Find(path));
+    };
+    for (const auto& card : cards) {
+        EXPECT_GT(part(card, "Picture")->GetScreenRect().Center().x, part(card, "Name")->GetScreenRect().Center().x);
+        for (const char* path : {"Name", "Picture", "Lock/Text"}) {
+            const auto corners = part(card, path)->GetWorldCorners();
+            EXPECT_LT(corners[0].x, corners[3].x) << path << " is flipped back to read as it stands";
+        }
+    }
+    EXPECT_THAT(OverflowingTexts(), testing::IsEmpty());
+    Screenshot("stage_selection_arabic");
+    const auto reached = std::ranges::find_if(
+        cards, [&](const auto& card) { return !part(card, "Lock")->GetSceneObject()->IsActiveSelf(); });
+    ASSERT_NE(reached, cards.end());
+    TapAt((*reached)->GetScreenRect().Center());
+    EXPECT_TRUE(StepUntil([] { return Shows("MainState"); }, 5)) << "A reached chapter's card leads home";
 }
 
 TEST_F(HomeScreen, TheBattleButtonStartsTheSelectedStage) {
