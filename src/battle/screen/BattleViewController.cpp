@@ -152,6 +152,7 @@ Task<> BattleViewController::EnterFirstTime(Ref<TransitionInfo> info) {
     const auto configuration = CreateBattleConfiguration(*BattleParams, accountLevel);
     if (!configuration) throw InvalidOperationException("The battle's configuration could not be built.");
     minigame = configuration->EndMinigameSettings;
+    co_await PrepareWindows();
 
     for (const auto& button : {view->LevelUpButton, view->AbilityUpButton}) {
         if (button) button->GetSceneObject()->SetActive(false);
@@ -214,6 +215,17 @@ Task<> BattleViewController::EnterFirstTime(Ref<TransitionInfo> info) {
     if (curtain) co_await curtain->BatFadeOut();
     co_await PlayBattleStartNarrative();
     co_await BattleSession->SetPaused(false);
+}
+
+Task<> BattleViewController::PrepareWindows() {
+    // Still behind the curtain: the wave window builds the bar of this stage's stretches now, not at its first pause.
+    const auto cache = CommonLocator::TryGet<IViewCacheManager>();
+    if (!cache) co_return;
+    const auto stage = Make<StageWaveWindowParameters>();
+    stage->StageDefinition = stageDefinition;
+    stage->GoldRushDefinition = goldRush;
+    stage->EndGameMinigame = minigame;
+    co_await cache->PrepareView({"StageWaveWindowView", DisplayableType::Window}, Boxed(Ref<Object>(stage)));
 }
 
 void BattleViewController::ShowDebugOverlays() {

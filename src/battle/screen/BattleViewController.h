@@ -190,6 +190,8 @@ protected:
 
 private:
     Task<> EnterFirstTime(Ref<TransitionInfo> info);
+    /// Fills the cached battle windows ahead with what this stage's showings share.
+    Task<> PrepareWindows();
     /// No state has anything to undo.
     static Task<> LeaveCurrentState() { return CompletedTask(); }
     Task<> EnterState(State state, StateData data);

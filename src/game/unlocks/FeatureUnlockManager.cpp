@@ -45,8 +45,8 @@ constexpr CachedView MenuViews[] = {
 };
 
 // The pause window's key has no "View" ending.
-constexpr std::string_view BattleViews[] = {"SkillWindowView", "StageWaveWindowView", "PauseWindow",
-                                            "VictoryWindowView", "DefeatWindowView"};
+constexpr std::string_view BattleViews[] = {"SkillWindowView", "SkillChestWindowView", "StageWaveWindowView",
+                                            "PauseWindow",     "VictoryWindowView",    "DefeatWindowView"};
 
 }  // namespace
 

@@ -17,9 +17,13 @@ Task<> ViewCacheManager::Initialize() {
     return CompletedTask();
 }
 
+Ref<IDisplayableViewProvider> ViewCacheManager::ProviderFor(DisplayableType type) const {
+    const auto parent = type == DisplayableType::Window ? windowViewProviderParent : screenProviderParent;
+    return parent->GetComponent<IDisplayableViewProvider>();
+}
+
 Task<> ViewCacheManager::Cache(const std::type_info* type, CacheData data, IDisplayableViewProvider::Purpose purpose) {
-    const auto parent = data.Type == DisplayableType::Window ? windowViewProviderParent : screenProviderParent;
-    const auto provider = parent->GetComponent<IDisplayableViewProvider>();
+    const auto provider = ProviderFor(data.Type);
     const auto view = co_await provider->GetView(type, data.ViewKey, purpose);
     const std::string typeName = TypeOf(*type).FullName();
     if (!view) {
@@ -29,6 +33,20 @@ Task<> ViewCacheManager::Cache(const std::type_info* type, CacheData data, IDisp
     view->GetSceneObject()->SetActive(false);
     provider->Return(view);
     Log::Debug(Format("View cached viewType: {0} key: {1} cached", typeName, data.ViewKey));
+}
+
+Task<> ViewCacheManager::PrepareView(CacheData data, Boxed shared) {
+    const auto provider = ProviderFor(data.Type);
+    // Taken without the spawn hook, it stays inactive while it is filled.
+    const auto view =
+        co_await provider->GetView(&typeid(GameView), data.ViewKey, IDisplayableViewProvider::Purpose::Cache);
+    if (!view) {
+        Log::Error(Format("Cannot prepare view of key {0}, view is null.", data.ViewKey));
+        co_return;
+    }
+    view->Prepare(shared);
+    view->GetSceneObject()->SetActive(false);
+    provider->Return(view);
 }
 
 void ViewIdentifier::Describe(TypeBuilder<ViewIdentifier> type) {

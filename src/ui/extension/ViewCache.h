@@ -27,6 +27,10 @@ public:
         return Cache(&typeid(TView), {std::move(key), displayableType}, IDisplayableViewProvider::Purpose::Show);
     }
 
+    /// Hands the cached view, made now if there is none, what its coming showings share (`GameView::Prepare`), and
+    /// caches it again.
+    virtual Task<> PrepareView(CacheData data, Boxed shared) = 0;
+
 protected:
     virtual Task<> Cache(const std::type_info* type, CacheData data, IDisplayableViewProvider::Purpose purpose) = 0;
 };
@@ -36,11 +40,14 @@ public:
     static void Describe(TypeBuilder<ViewCacheManager> type);
 
     Task<> Initialize() override;
+    Task<> PrepareView(CacheData data, Boxed shared) override;
 
 protected:
     Task<> Cache(const std::type_info* type, CacheData data, IDisplayableViewProvider::Purpose purpose) override;
 
 private:
+    Ref<IDisplayableViewProvider> ProviderFor(DisplayableType type) const;
+
     Ref<Transform> windowViewProviderParent;
     Ref<Transform> screenProviderParent;
 };

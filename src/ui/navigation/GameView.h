@@ -2,6 +2,7 @@
 #pragma once
 
 #include "data/assets/Poolable.h"
+#include "runtime/Boxed.h"
 #include "runtime/Task.h"
 #include "ui/navigation/Fwd.h"
 
@@ -17,6 +18,9 @@ public:
     /// After the controller's hook, just before the view is given back.
     virtual void TransitionOut(const Ref<TransitionInfo>&) {}
     virtual void OnTimerTick() {}
+    /// While the game loads, with what the coming showings share (a battle's stage, say), so that a showing builds
+    /// only what differs. The view is cached and inactive meanwhile.
+    virtual void Prepare(const Boxed&) {}
 };
 
 using IGameView = GameView;

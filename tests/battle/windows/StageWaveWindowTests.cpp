@@ -8,6 +8,7 @@
 #include "game_logic/definitions/shared/StageDefinitions.h"
 #include "game_logic/definitions/shared/WaveDefinitions.h"
 #include "support/ads/BlankAdActivityApi.h"
+#include "ui/extension/ViewCache.h"
 
 namespace Tarnwick {
 namespace {
@@ -134,6 +135,42 @@ TEST_F(StageWaveWindowTest, AnInterstitialOnTheFirstTapLeavesTheOverlayToStartTh
     EXPECT_EQ(starts, 1);
     EXPECT_NE(Top(), "StageWaveWindow");
     view->UIInterstitialAdPlayer = nullptr;
+}
+
+TEST_F(StageWaveWindowTest, TheBarIsBuiltWhileTheBattleLoadsAndEachPauseRestylesTheSameStretches) {
+    const auto stretchesOf = [](const Ref<StageWaveWindowView>& view) {
+        std::vector<Ref<Quorvel::Object>> built;
+        for (const auto& widget : view->WaveProgression->Widgets()) built.push_back(widget);
+        for (const auto& connector : view->WaveProgression->Connectors()) built.push_back(connector);
+        return built;
+    };
+    const auto loading = Make<StageWaveWindowParameters>();
+    loading->StageDefinition = stage;
+    Await(CommonLocator::Get<IViewCacheManager>()->PrepareView({"StageWaveWindowView", DisplayableType::Window},
+                                                               Box(loading)));
+    const auto cached = root->FindInChildren<StageWaveWindowView>(Inactive::Include);
+    ASSERT_TRUE(cached);
+    EXPECT_FALSE(cached->GetSceneObject()->IsActiveInHierarchy()) << "Prepared, the view stays cached.";
+    const auto prepared = stretchesOf(cached);
+    ASSERT_EQ(prepared.size(), 5u) << "Three stretches and the two lines between them.";
+
+    Open("StageWaveWindow", Box(Pause(40)));
+    const auto view = Showing<StageWaveWindowView>();
+    ASSERT_EQ(view, cached);
+    EXPECT_EQ(stretchesOf(view), prepared) << "The first pause builds no stretch.";
+    view->StartWaveButton->Click();
+    Settle();
+
+    const auto second = Pause(40);
+    second->CurrentWave = 2;
+    Open("StageWaveWindow", Box(second));
+    EXPECT_EQ(stretchesOf(view), prepared);
+    const auto& widgets = view->WaveProgression->Widgets();
+    EXPECT_EQ(widgets[0]->State(), WaveWidgetState::Finished);
+    EXPECT_EQ(widgets[1]->State(), WaveWidgetState::Actual);
+    EXPECT_EQ(widgets[2]->State(), WaveWidgetState::Locked);
+    EXPECT_EQ(view->WaveProgression->Connectors()[0]->State(), WaveWidgetState::Finished);
+    EXPECT_EQ(view->WaveProgression->Connectors()[1]->State(), WaveWidgetState::Locked);
 }
 
 TEST_F(StageWaveWindowTest, AtFullHealthTheHealIsNotOffered) {

@@ -1,5 +1,7 @@
 #include "battle/windows/stage_wave/StageWaveWindow.h"
 
+#include <algorithm>
+
 #include "battle/screen/InBattleEvents.h"
 #include "data/version_contents/IVersionContent.h"
 #include "framework/core/CommonLocator.h"
@@ -33,6 +35,11 @@ void ShowStateChild(const Ref<SceneObject>& object, WaveWidgetState state) {
         const auto child = transform->GetChild(index)->GetSceneObject();
         child->SetActive(child->GetName() == name);
     }
+}
+
+/// The line after a stretch is filled once the stretch is finished.
+WaveWidgetState ConnectorState(WaveWidgetState stretch) {
+    return stretch == WaveWidgetState::Finished ? WaveWidgetState::Finished : WaveWidgetState::Locked;
 }
 
 Task<> PlayIfAny(Ref<APlayable> playable, Boxed parameter = {}) {
@@ -135,8 +142,19 @@ void WaveProgression::Describe(TypeBuilder<WaveProgression> type) {
 }
 
 void WaveProgression::Initialize(const std::vector<WaveEntry>& entries) {
-    Clear();
-    Create(entries);
+    const bool built = stageWaveWidgets.size() == entries.size() && !entries.empty() &&
+                       std::ranges::all_of(stageWaveWidgets, [](const auto& widget) { return bool(widget); }) &&
+                       std::ranges::all_of(connectorWidgets, [](const auto& connector) { return bool(connector); });
+    if (!built) {
+        Clear();
+        Create(entries);
+        return;
+    }
+    for (size_t i = 0; i < entries.size(); ++i) {
+        stageWaveWidgets[i]->SetWaveType(entries[i].Type, entries[i].State);
+        if (i < connectorWidgets.size()) connectorWidgets[i]->Set(ConnectorState(entries[i].State));
+    }
+    PerformLayout();
 }
 
 void WaveProgression::Clear() {
@@ -158,8 +176,7 @@ void WaveProgression::Create(const std::vector<WaveEntry>& entries) {
         if (i + 1 == entries.size() || !waveConnectorPrefab) continue;
         const auto connector = Instantiate(waveConnectorPrefab, waveIconsContainer);
         connector->GetSceneObject()->SetActive(true);
-        connector->Set(entries[i].State == WaveWidgetState::Finished ? WaveWidgetState::Finished
-                                                                     : WaveWidgetState::Locked);
+        connector->Set(ConnectorState(entries[i].State));
         connectorWidgets.push_back(connector);
     }
     PerformLayout();
@@ -349,6 +366,27 @@ void StageWaveWindowView::Describe(TypeBuilder<StageWaveWindowView> type) {
         FIELD(AdFreeButton), FIELD(UIInterstitialAdPlayer));
 }
 
+void StageWaveWindowView::Prepare(const Boxed& shared) {
+    const auto parameters = As<StageWaveWindowParameters>(shared.AsObject());
+    if (!parameters || !WaveProgression) return;
+    WaveProgression->Initialize(Utils::ConvertWavesToWaveWidgetStates(StageWaveTypes(*parameters), 0));
+}
+
+std::vector<EnemyWaveType> StageWaveTypes(const StageWaveWindowParameters& parameters) {
+    std::vector<EnemyWaveType> types;
+    const auto content = CommonLocator::TryGet<IVersionContent>();
+    const auto append = [&](int64_t setupId) {
+        const auto setup = content ? content->Find<IStageEnemiesDefinition>(setupId) : nullptr;
+        if (!setup) return;
+        for (const auto type : Utils::GetEnemyWaveTypes(setup->StageWaves)) types.push_back(type);
+    };
+    const auto& stage = parameters.StageDefinition;
+    if (stage) append(stage->EnemySetup.DefinitionId);
+    if (stage && stage->GoldRushOnEnd && parameters.GoldRushDefinition) append(parameters.GoldRushDefinition->Id);
+    if (parameters.EndGameMinigame) types.push_back(EnemyWaveType::Minigame);
+    return types;
+}
+
 // The shared controller.
 
 Task<> StageWaveInternalSharedController::Setup(Ref<StageWaveWindowParameters> parameters) {
@@ -434,17 +472,7 @@ Task<> StageWaveWindowController::OnTransitionIn(Ref<TransitionInfo> info) {
     }
     internalController = Make<StageWaveInternalSharedController>(view);
 
-    parameters->WaveTypes.clear();
-    const auto content = CommonLocator::TryGet<IVersionContent>();
-    const auto append = [&](int64_t setupId) {
-        const auto setup = content ? content->Find<IStageEnemiesDefinition>(setupId) : nullptr;
-        if (!setup) return;
-        for (const auto type : Utils::GetEnemyWaveTypes(setup->StageWaves)) parameters->WaveTypes.push_back(type);
-    };
-    if (parameters->StageDefinition) append(parameters->StageDefinition->EnemySetup.DefinitionId);
-    if (parameters->StageDefinition && parameters->StageDefinition->GoldRushOnEnd && parameters->GoldRushDefinition)
-        append(parameters->GoldRushDefinition->Id);
-    if (parameters->EndGameMinigame) parameters->WaveTypes.push_back(EnemyWaveType::Minigame);
+    parameters->WaveTypes = StageWaveTypes(*parameters);
     HandleInfobox(*parameters);
 
     co_await internalController->Setup(parameters);

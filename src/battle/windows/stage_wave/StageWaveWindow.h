@@ -85,6 +85,8 @@ class WaveProgression final : public APlayable {
 public:
     static void Describe(TypeBuilder<WaveProgression> type);
 
+    /// Shows the entries; the stretches already built are kept where their count is the same, as at every pause of
+    /// one battle, and only restyled.
     void Initialize(const std::vector<WaveEntry>& entries);
     void Clear();
     void Create(const std::vector<WaveEntry>& entries);
@@ -158,6 +160,9 @@ private:
 class StageWaveWindowView final : public AWindowView {
 public:
     static void Describe(TypeBuilder<StageWaveWindowView> type);
+
+    /// With a StageWaveWindowParameters that names the stage: builds the bar of its stretches while the battle loads.
+    void Prepare(const Boxed& shared) override;
 
     Ref<Label> TitleLabel;
     Ref<Tarnwick::WaveProgression> WaveProgression;
@@ -267,6 +272,9 @@ private:
     int32_t mockPlayerHealth = 50;
     int32_t mockPlayerMaxHealth = 100;
 };
+
+/// The kinds of the stage's stretches, in order: its own, a gold rush's after them, and the closing minigame.
+std::vector<EnemyWaveType> StageWaveTypes(const StageWaveWindowParameters& parameters);
 
 void RegisterStageWaveWindow();
 
