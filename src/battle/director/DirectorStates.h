@@ -223,8 +223,10 @@ private:
     bool IsPendingLootProcessing() const;
     void XpPoolDump();
     void AttachXpPoolDump(bool attached);
-    int32_t CountEnemies();
-    int32_t CountLoot();
+    /// The counting actions: each runs its query anew and keeps the count, of the living demons and of the drops
+    /// flying in.
+    int32_t KillCounting();
+    int32_t LootCounting();
 
     IEntityManager& entityManager;
     TargetingMatrix& targetingMatrix;

@@ -44,13 +44,13 @@ void DirectorPrePauseState::OnTransitionIn(GameDirectorStateComponent& component
     state = PrePauseState::TriggerCount;
 }
 
-int32_t DirectorPrePauseState::CountEnemies() {
+int32_t DirectorPrePauseState::KillCounting() {
     enemyCount = 0;
     enemyCountQuery->Run([this](int32_t, EnemyBehaviourComponent&, HealthComponent&) { ++enemyCount; });
     return enemyCount;
 }
 
-int32_t DirectorPrePauseState::CountLoot() {
+int32_t DirectorPrePauseState::LootCounting() {
     lootCount = 0;
     lootCountQuery->Run([this](int32_t, CollectingDropComponent&) { ++lootCount; });
     return lootCount;
@@ -64,7 +64,7 @@ void DirectorPrePauseState::Update(IRunContext& context, Entity, GameDirectorSta
     IUIBattle& uiBattle = Director.uiBattle;
     switch (state) {
         case PrePauseState::TriggerCount:
-            if (CountEnemies() == 0) {
+            if (KillCounting() == 0) {
                 state = PrePauseState::TriggerLoot;
                 return;
             }
@@ -73,7 +73,7 @@ void DirectorPrePauseState::Update(IRunContext& context, Entity, GameDirectorSta
             state = PrePauseState::CountingKills;
             return;
         case PrePauseState::CountingKills:
-            uiBattle.UpdatePauseKillCount(CountEnemies());
+            uiBattle.UpdatePauseKillCount(KillCounting());
             if (enemyCount != 0) return;
             uiBattle.FinishKillCount();
             TurnOnBerserkMode(false);
@@ -92,7 +92,7 @@ void DirectorPrePauseState::Update(IRunContext& context, Entity, GameDirectorSta
             return;
         case PrePauseState::CountingLoot:
             CollectLoot();
-            if (CountLoot() != 0 || IsPendingLootProcessing()) return;
+            if (LootCounting() != 0 || IsPendingLootProcessing()) return;
             state = PrePauseState::Exiting;
             delay = LOOT_FINISHED_DELAY;
             AttachXpPoolDump(false);

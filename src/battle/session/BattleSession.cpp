@@ -25,6 +25,7 @@
 #include "battle/model/BattleConfiguration.h"
 #include "battle/model/ConversionFactory.h"
 #include "battle/model/IUIBattle.h"
+#include "battle/model/SetConfigurations.h"
 #include "battle/model/StatsCache.h"
 #include "battle/model/components/DropComponents.h"
 #include "battle/power_ups/PowerUpsLogicFactory.h"
@@ -70,6 +71,9 @@
 #include "ecs/EntitySystemScheduler.h"
 #include "framework/core/CommonLocator.h"
 #include "framework/logging/Log.h"
+#include "game_logic/definitions/shared/DropDefinitions.h"
+#include "game_logic/definitions/shared/EnemyDefinitions.h"
+#include "game_logic/definitions/shared/MinionDefinitions.h"
 #include "game_logic/definitions/shared/WaveDefinitions.h"
 #include "platform/render/Camera.h"
 #include "runtime/Format.h"
@@ -133,6 +137,7 @@ Task<> BattleSession::Setup() {
     co_await gamePoolManager->PreloadFromAnalysis();
     Log::Debug("Preloading finished...)");
     FillPoolsForOpening();
+    FillPoolsForLosses();
 }
 
 void BattleSession::FillPoolsForOpening() {
@@ -183,6 +188,47 @@ void BattleSession::FillPoolsForOpening() {
     for (const auto& [key, count] : needed) {
         if (!key.empty()) gamePoolManager->Fill(key, count);
     }
+}
+
+void BattleSession::FillPoolsForLosses() {
+    const auto& analysis = *gamePoolManager->PreloadAnalysis;
+    OrderedMap<std::string, int32_t> needed;
+    // As many as the analysis expects, or more where the battle's rules allow more.
+    const auto need = [&](const std::string& key, int32_t count) {
+        const auto* demand = analysis.assetsToPreload.Find(key);
+        if (!key.empty() && demand) needed[key] = std::max({needed.GetOr(key), demand->Count, count});
+    };
+    // A pool's drops on the field never pass its limit, and nearly all are of its smallest kind: a gold pool that a
+    // rich demon's death overflows pours out dozens of coins in one frame.
+    for (const DropPoolSettings* settings :
+         {&battleConfig.XpDropSettings, &battleConfig.GoldDropSettings, &battleConfig.GoldRushGoldDropSettings}) {
+        const DropPoolState pool(*settings);
+        for (const auto& [threshold, drop] : pool.settings) need(drop.DropPrefabAsset, 0);
+        need(pool.overFlowDropDefinition.DropPrefabAsset, 0);
+        if (!pool.settings.empty()) need(pool.settings.front().second.DropPrefabAsset, pool.mapLimit);
+    }
+    for (const auto& enemy : analysis.enemiesFound) {
+        const auto archetype = enemy->Archetype.IsEmpty() ? nullptr : enemy->Archetype.Get();
+        if (!archetype) continue;
+        for (const auto& item : archetype->DefaultDrops) {
+            if (!item.Drop.IsEmpty()) need(std::string(item.Drop.Get()->PrefabAsset), 0);
+        }
+    }
+    if (battleConfig.PowerUpsConfiguration) {
+        for (const auto& [type, drop] : battleConfig.PowerUpsConfiguration->PowerUpDrops) {
+            if (drop.DropEnabled && drop.DropDefinition) need(std::string(drop.DropDefinition->PrefabAsset), 0);
+        }
+    }
+    for (const std::string& key : {battleConfig.BossDeathEffectAssetKey, battleConfig.HealFadeOutAssetKey})
+        need(key, 0);
+    for (const auto& minion : analysis.minionsFound) {
+        for (const std::string& key :
+             std::initializer_list<std::string>{minion->PrefabAsset, minion->PrefabAssetEvolved,
+                                                minion->PrefabAssetEvolved2, minion->HealthBarAsset}) {
+            need(key, 0);
+        }
+    }
+    for (const auto& [key, count] : needed) gamePoolManager->Fill(key, count);
 }
 
 void BattleSession::RegisterServices() {

@@ -83,6 +83,9 @@ private:
     void InitStatsCache(const PreBattleAnalysis& analysis);
     /// Builds ahead, behind the loading screen, what the battle's opening would build in its first frames.
     void FillPoolsForOpening();
+    /// Builds ahead what deaths and the army would build in a battle frame: the drops and bursts that deaths pour out,
+    /// and the minions' visuals and bars for summons, resurrections and a family's evolution.
+    void FillPoolsForLosses();
     /// Found anew at each call.
     GameDirectorSystem& Director() const;
 

@@ -1,0 +1,89 @@
+// What deaths bring onto the field comes from the pools that the loading filled: a rich demon's death that overflows
+// the gold pool, or a blast that fells a crowd and scatters their souls, builds nothing in the frame.
+#include <gtest/gtest.h>
+
+#include "battle/factories/GamePoolManager.h"
+#include "battle/factories/PreBattleAnalysis.h"
+#include "battle/model/BattleConfiguration.h"
+#include "battle/model/components/DropComponents.h"
+#include "data/assets/Poolable.h"
+#include "game_logic/definitions/shared/DropDefinitions.h"
+#include "game_logic/definitions/shared/GlobalBattleDefinition.h"
+#include "game_logic/definitions/shared/MinionDefinitions.h"
+#include "game_logic/definitions/shared/StageDefinitions.h"
+#include "platform/scene/SceneObject.h"
+#include "support/battle/GameTablesBattle.h"
+
+namespace Tarnwick {
+namespace {
+
+/// A stage of the main road's rules, made as the battle screen makes it, with a wave of imps.
+class LossPools : public GameTablesBattle {
+protected:
+    LossPools() {
+        const auto enemies = tables.Add<StageEnemiesDefinition>(9001, "LossWaves");
+        const auto stage = tables.Add<StageDefinition>(9001, "LossStage");
+        stage->EnemySetup = enemies->Id;
+        stage->Configuration = Row<GlobalBattleDefinition>("MainRoad")->Id;
+        // The road's stages pay their gold so.
+        stage->GoldDropSettings.MapDropLimit = 120;
+        stage->GoldDropSettings.Thresholds = {{1, Row<DropDefinition>("Coin")->Id},
+                                              {10, Row<DropDefinition>("CoinPile")->Id}};
+        enemies->StageWaves = {Wave(600, 1, Spawn("Imp", 3))};
+        BattleSetup setup;
+        setup.Stage = stage;
+        setup.Chapter = tables.Add<ChapterDefinition>(9001, "LossChapter");
+        ArmHero(setup.Loadout, "Scythe");
+        const auto skeleton = Row<MinionDefinition>("Skeleton");
+        setup.Loadout.MinionFamilySelections[skeleton->Family.DefinitionId] = skeleton;
+        LayGround(40);
+        configuration = BattleConfiguration::CreateInstance(setup);
+        configuration->SkipPlayerCreation = false;
+        CreateSession();
+    }
+
+    static size_t SceneObjects() { return SceneObject::FindAllAnywhere<Transform>(Inactive::Include).size(); }
+};
+
+TEST_F(LossPools, AFullMapOfEachPoolsCommonestDropIsBuiltAhead) {
+    for (const DropPoolSettings* settings : {&configuration->XpDropSettings, &configuration->GoldDropSettings}) {
+        const DropPoolState pool(*settings);
+        ASSERT_FALSE(pool.settings.empty());
+        ASSERT_GT(pool.mapLimit, 20) << "A limit this low would not show the pool being filled past the analysis.";
+        const std::string& key = pool.settings.front().second.DropPrefabAsset;
+        const size_t before = SceneObjects();
+        std::vector<Ref<Poolable>> field;
+        for (int32_t drop = 0; drop < pool.mapLimit; ++drop) {
+            field.push_back(Await(pools->SpawnAsync<Poolable>(key, Vector3::Zero)));
+        }
+        EXPECT_EQ(SceneObjects(), before) << key << ": a full map of it was built in the battle.";
+        for (const auto& drop : field) pools->Despawn(drop);
+    }
+}
+
+TEST_F(LossPools, TheBossBurstIsBuiltAhead) {
+    const size_t before = SceneObjects();
+    Await(pools->SpawnAsync<Poolable>(configuration->BossDeathEffectAssetKey, Vector3::Zero));
+    EXPECT_EQ(SceneObjects(), before);
+}
+
+TEST_F(LossPools, TheWholeArmyThatTheAnalysisExpectsIsBuiltAhead) {
+    const auto& analysis = *pools->PreloadAnalysis;
+    ASSERT_FALSE(analysis.minionsFound.empty());
+    for (const auto& minion : analysis.minionsFound) {
+        for (const std::string& key : {std::string(minion->PrefabAsset), std::string(minion->HealthBarAsset)}) {
+            const auto* demand = analysis.assetsToPreload.Find(key);
+            ASSERT_TRUE(demand) << key;
+            const size_t before = SceneObjects();
+            std::vector<Ref<Poolable>> army;
+            for (int32_t unit = 0; unit < demand->Count; ++unit) {
+                army.push_back(Await(pools->SpawnAsync<Poolable>(key, Vector3::Zero)));
+            }
+            EXPECT_EQ(SceneObjects(), before) << key << ": a summon or a resurrection builds it in the battle.";
+            for (const auto& unit : army) pools->Despawn(unit);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace Tarnwick
