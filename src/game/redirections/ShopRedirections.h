@@ -1,7 +1,6 @@
 // The redirections to the shop and its popup: the gold, gem and single item shops, the shop that buys on arrival,
 // the rotating offers, the premium offer, the offer road, the upsell pick, the starter pack and the event offer. Each
-// is seen while its offer can be had; the home screen's offer popup picks among the popups. While the build has no
-// shop or no shop popup they stay hidden, as every redirection to a missing screen does.
+// is seen while its offer can be had and the shop is open; the home screen's offer popup picks among the popups.
 #pragma once
 
 #include <optional>

@@ -578,8 +578,8 @@ Task<> MainViewController::TriggerFeatureCutscene(Ref<UnlockableDefinition> defi
             .Forget();
         co_return;
     }
-    // A cutscene that starts no block of this build counts as seen at once. Marking it seen on the server as well
-    // keeps it unlocked after a restart and lets the next unlocks through.
+    // A cutscene whose block does not start now, as one whose tutorial is finished, counts as seen at once. Marking it
+    // seen on the server as well keeps it unlocked after a restart and lets the next unlocks through.
     const auto result = co_await progressionUnlockApi->MarkAsSeenCutscene(definition);
     if (result && result->HasError()) {
         Log::Warning("The server did not take a feature as seen: " + result->Error);
