@@ -42,6 +42,17 @@ TEST_F(Frames, ARequestIsSignedOverEveryByte) {
     EXPECT_FALSE(BinaryRequest::VerifySignature(bytes));
 }
 
+TEST_F(Frames, TheSignatureIsTheStandardKeyedSha256) {
+    // The second and third cases of RFC 4231, which a server of another make checks a frame with.
+    const std::tuple<std::string, std::string, std::string> cases[] = {
+        {"Jefe", "what do ya want for nothing?", "5bdcc146bf60754e6a042426089575c75a003f089d2739839dec58b964ec3843"},
+        {std::string(20, '\xaa'), std::string(50, '\xdd'),
+         "773ea91e36800e46854db8ebd09181a72959098b3ef8c122d9635514ced565fe"}};
+    for (const auto& [key, data, expected] : cases) {
+        EXPECT_EQ(Hex::Encode(BinaryRequest::GetArraySignature(AsBytes(key), AsBytes(data))), expected) << key;
+    }
+}
+
 TEST_F(Frames, JsonIsCompressedAboveTheThresholdOrOnRequest) {
     const size_t wrapping = std::string_view(R"({"Note":""})").size();
     const std::tuple<size_t, CommunicationMessageFormat, CommunicationMessageFormat> cases[] = {

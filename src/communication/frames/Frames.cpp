@@ -1,9 +1,11 @@
 #include "communication/frames/Frames.h"
 
+#include <openssl/core_names.h>
 #include <openssl/crypto.h>
-#include <openssl/hmac.h>
+#include <openssl/evp.h>
 
 #include <algorithm>
+#include <memory>
 #include <mutex>
 
 #include "framework/serialization/BinaryBuilder.h"
@@ -123,9 +125,19 @@ ByteArray BinaryRequest::Key() {
 }
 
 ByteArray BinaryRequest::GetArraySignature(ByteSpan key, ByteSpan bytes) {
+    // Looking the algorithm up walks the library's providers under a lock, which costs more than signing a frame: it is
+    // looked up once, for the process.
+    static EVP_MAC* const mac = EVP_MAC_fetch(nullptr, "HMAC", nullptr);
+    const std::unique_ptr<EVP_MAC_CTX, decltype(&EVP_MAC_CTX_free)> context(mac ? EVP_MAC_CTX_new(mac) : nullptr,
+                                                                            EVP_MAC_CTX_free);
+    char digest[] = "SHA256";
+    const OSSL_PARAM parameters[] = {OSSL_PARAM_construct_utf8_string(OSSL_MAC_PARAM_DIGEST, digest, 0),
+                                     OSSL_PARAM_construct_end()};
     ByteArray signature(SIGNATURE_BYTES);
-    if (!HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()), bytes.data(), bytes.size(), signature.data(),
-              nullptr)) {
+    size_t length = 0;
+    if (!context || !EVP_MAC_init(context.get(), key.data(), key.size(), parameters) ||
+        !EVP_MAC_update(context.get(), bytes.data(), bytes.size()) ||
+        !EVP_MAC_final(context.get(), signature.data(), &length, signature.size()) || length != SIGNATURE_BYTES) {
         throw InvalidOperationException("The request could not be signed");
     }
     return signature;

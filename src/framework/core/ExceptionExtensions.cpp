@@ -142,6 +142,20 @@ std::string DescribeFrame(const void* address) {
     return known.emplace(address, DescribeFrameAnew(address)).first->second;
 }
 
+/// The frame's line as a filtered trace shows it, with its line end; empty for a frame that the filter drops.
+std::string FilteredFrame(const void* address) {
+    static std::mutex& mutex = *new std::mutex;
+    static auto& known = *new std::unordered_map<const void*, std::string>;
+    {
+        const std::lock_guard lock(mutex);
+        const auto found = known.find(address);
+        if (found != known.end()) return found->second;
+    }
+    std::string filtered = FilterStackTrace(DescribeFrame(address));
+    const std::lock_guard lock(mutex);
+    return known.emplace(address, std::move(filtered)).first->second;
+}
+
 }  // namespace
 
 std::string ToHeader(const std::exception& error) {
@@ -210,9 +224,9 @@ std::string DescribeStack(const CallStack& stack) {
         const auto found = known.find(key);
         if (found != known.end()) return found->second;
     }
-    std::string trace;
-    for (int i = 0; i < stack.Count; ++i) trace += DescribeFrame(stack.Frames[i]) + "\n";
-    std::string filtered = FilterStackTrace(trace);
+    // The filter works line by line, so a stack that differs from a known one in a few frames costs only those.
+    std::string filtered;
+    for (int i = 0; i < stack.Count; ++i) filtered += FilteredFrame(stack.Frames[i]);
     const std::lock_guard lock(mutex);
     if (known.size() >= MostStacksKept) known.clear();
     known.emplace(std::move(key), filtered);

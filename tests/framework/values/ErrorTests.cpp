@@ -60,6 +60,10 @@ TEST(ExceptionExtensions, DescribeEachStackAsItWasTaken) {
     EXPECT_EQ(again[1], again[0]);
     EXPECT_NE(elsewhere, again[0]);
     EXPECT_EQ(std::ranges::count(elsewhere, '\n'), std::ranges::count(again[0], '\n'));
+    // Filtered whole, line by line: every frame on a line of its own, and none that the filter drops.
+    EXPECT_EQ(FilterStackTrace(elsewhere), elsewhere);
+    EXPECT_EQ(elsewhere.find("\n\n"), std::string::npos);
+    EXPECT_TRUE(elsewhere.ends_with('\n'));
 }
 
 TEST(DelegateExtensions, LogAFailureAndGoOn) {
