@@ -1,6 +1,7 @@
 #include "game_logic/quests/QuestTest.h"
 #include "game_logic/quests/client/PersonalQuestApi.h"
 #include "game_logic/quests/server/QuestServerParts.h"
+#include "runtime/Scheduler.h"
 
 namespace Tarnwick {
 
@@ -109,6 +110,29 @@ TEST_F(PersonalQuestFeature, APeriodDrawsItsQuestsAndAQuestPaysOnceWhenItsStatis
     EXPECT_EQ(Balance(Gems), gems);
     Tick();
     EXPECT_EQ(api->CollectPersonalQuest(999).Result()->Error, QUEST_NOT_FOUND);
+}
+
+TEST_F(PersonalQuestFeature, AListenerCallsBackOnTheMainThreadProgressFirstWhicheverThreadUpdatesIt) {
+    Reload();
+    const auto listener = api->GetQuestsByCollectionId(Collection()->Id).Values().front();
+    const int64_t statistic = listener->StatisticDefinitionId;
+    std::vector<std::pair<std::string, bool>> calls;  // The callback, and whether it ran on the main thread.
+    listener->SubscribeOnUpdated([&](const auto&) { calls.emplace_back("updated", MainThread::IsCurrent()); });
+    listener->SubscribeOnCompleted([&](const auto&) { calls.emplace_back("completed", MainThread::IsCurrent()); });
+
+    const auto fromPool = ThreadPool::Run([&] { listener->Update(Statistic(statistic, 0, 1)); });
+    ASSERT_TRUE(fromPool.Wait(TimeSpan::FromSeconds(10)));
+    MainThread::Pump();
+    EXPECT_EQ(calls, (std::vector<std::pair<std::string, bool>>{{"updated", true}}));
+
+    calls.clear();
+    listener->Update(Statistic(statistic, 1'000'000, 1));
+    EXPECT_EQ(calls, (std::vector<std::pair<std::string, bool>>{{"updated", true}, {"completed", true}}))
+        << "On the main thread both run before the update returns";
+    EXPECT_EQ(listener->State(), PersonalQuestState::Completed);
+    calls.clear();
+    listener->Update(Statistic(statistic, 2'000'000, 1));
+    EXPECT_TRUE(calls.empty()) << "A completed quest notifies nobody";
 }
 
 TEST_F(PersonalQuestFeature, ClaimAllPaysTheCompletedQuestsInOneCall) {

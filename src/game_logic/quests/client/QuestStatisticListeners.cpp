@@ -24,12 +24,13 @@ int64_t StatisticOfAchievement(const IAchievement& achievement) {
     return definition->StatisticDefinition.DefinitionId;
 }
 
-/// The callbacks current now; one of them may subscribe others.
+/// Goes on on the main thread, at once when already there, and calls the callbacks current when it began; one of them
+/// may subscribe others. Started without being awaited: a callback's failure is logged and leaves the update alone.
 template <class Listener, class Callback>
-void Notify(Listener* listener, std::vector<Callback> callbacks) {
-    const Ref<Listener> self(listener);
+Task<> RunOnMainThread(Ref<Listener> listener, std::vector<Callback> callbacks) {
+    co_await SwitchToMainThread();
     for (const auto& callback : callbacks) {
-        if (callback) callback(self);
+        if (callback) callback(listener);
     }
 }
 
@@ -46,12 +47,12 @@ PersonalQuestStatisticListener::PersonalQuestStatisticListener(Ref<IPersonalQues
 void PersonalQuestStatisticListener::Update(const Statistic& newStatistic) {
     statistic = Copy(newStatistic);
     if (state == PersonalQuestState::Completed) return;
-    Notify(this, std::vector<Callback>{onPersonalQuestProcessUpdated});
+    RunOnMainThread(Ref(this), std::vector<Callback>{onPersonalQuestProcessUpdated});
     if (PersonalQuestExtension::GetCurrentProgress(*personalQuest, statistic.Get()) <
         PersonalQuestExtension::GetCurrentTarget(*personalQuest))
         return;
     state = PersonalQuestState::Completed;
-    Notify(this, onPersonalQuestCompleted);
+    RunOnMainThread(Ref(this), onPersonalQuestCompleted);
 }
 
 void PersonalQuestStatisticListener::UnSubscribe() {
@@ -73,11 +74,11 @@ AchievementStatisticListener::AchievementStatisticListener(Ref<IAchievement> ach
 
 void AchievementStatisticListener::Update(const Statistic& newStatistic) {
     statistic = Copy(newStatistic);
-    Notify(this, std::vector<Callback>{onAchievementProcessUpdated});
+    RunOnMainThread(Ref(this), std::vector<Callback>{onAchievementProcessUpdated});
     if (state == AchievementState::Completed || !AchievementExtension::IsCompleted(*achievement, statistic.Get()))
         return;
     state = AchievementState::Completed;
-    Notify(this, onAchievementCompleted);
+    RunOnMainThread(Ref(this), onAchievementCompleted);
 }
 
 void AchievementStatisticListener::UnSubscribe() {
