@@ -56,6 +56,34 @@ TEST_F(SkillWindowTest, ATapTakesOneCardAndTheLastChoiceResumesTheBattleOnce) {
     EXPECT_NE(Top(), "SkillWindow");
 }
 
+TEST_F(SkillWindowTest, TheCardsGoFaceDownWithTheViewAndTheNextOfferDealsThemAgain) {
+    const auto faces = [](const SkillWindowView& view) {
+        std::vector<bool> up;
+        for (const auto& card : {view.LeftSkill, view.MiddleSkill, view.RightSkill})
+            up.push_back(card->Root()->IsActiveSelf());
+        return up;
+    };
+    Open("SkillWindow", Box(Offer(false)));
+    StepSeconds(0.5f);
+    const auto view = View();
+    ASSERT_TRUE(view);
+    EXPECT_EQ(faces(*view), (std::vector<bool>{true, true, true}));
+    view->LeftSkill->Button()->Click();
+    Settle();
+    StepSeconds(0.5f);
+    ASSERT_NE(Top(), "SkillWindow");
+    EXPECT_EQ(faces(*view), (std::vector<bool>{false, false, false})) << "Cached, the view keeps its cards face down.";
+
+    const auto next = Offer(false);
+    (*next->Abilities)[0] = {trees[2], 2, ""};
+    Open("SkillWindow", Box(next));
+    ASSERT_EQ(View(), view);
+    StepSeconds(0.5f);
+    EXPECT_EQ(faces(*view), (std::vector<bool>{true, true, true}));
+    EXPECT_EQ(view->LeftSkill->CardName(), "Grit 2");
+    EXPECT_EQ(view->MiddleSkill->CardName(), "Bones 2");
+}
+
 TEST_F(SkillWindowTest, AFollowingLevelUpRefreshesTheOpenWindow) {
     Open("SkillWindow", Box(Offer(true, 2)));
     StepSeconds(0.5f);

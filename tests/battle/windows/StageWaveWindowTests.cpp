@@ -158,8 +158,11 @@ TEST_F(StageWaveWindowTest, TheBarIsBuiltWhileTheBattleLoadsAndEachPauseRestyles
     const auto view = Showing<StageWaveWindowView>();
     ASSERT_EQ(view, cached);
     EXPECT_EQ(stretchesOf(view), prepared) << "The first pause builds no stretch.";
+    StepSeconds(1);
+    EXPECT_TRUE(view->AdButtonPanel->IsActiveSelf());
     view->StartWaveButton->Click();
     Settle();
+    EXPECT_FALSE(view->AdButtonPanel->IsActiveSelf()) << "Cached, the view keeps the heal's panel hidden.";
 
     const auto second = Pause(40);
     second->CurrentWave = 2;

@@ -59,6 +59,15 @@ void SkillWindowView::Describe(TypeBuilder<SkillWindowView> type) {
                                     FIELD(SkillCardControllers), FIELD(AdButton), FIELD(LearnedSkillPanel));
 }
 
+void SkillWindowView::TransitionOut(const Ref<TransitionInfo>&) {
+    for (const auto& card : SkillCardControllers) {
+        if (card) card->Root()->SetActive(false);
+    }
+    for (const auto& card : {LeftSkill, MiddleSkill, RightSkill}) {
+        if (card) card->Root()->SetActive(false);
+    }
+}
+
 // The card animations.
 
 namespace {

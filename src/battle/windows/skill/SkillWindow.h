@@ -18,6 +18,10 @@ class SkillWindowView final : public AWindowView {
 public:
     static void Describe(TypeBuilder<SkillWindowView> type);
 
+    /// Each offer deals its cards face down first: they are turned down as the view goes, so that the next opening
+    /// does not wake them with the view only to put them to sleep in the same frame.
+    void TransitionOut(const Ref<TransitionInfo>& info) override;
+
     Ref<Label> TitleText;
     Ref<SkillCardController> LeftSkill;
     Ref<SkillCardController> MiddleSkill;

@@ -372,6 +372,11 @@ void StageWaveWindowView::Prepare(const Boxed& shared) {
     WaveProgression->Initialize(Utils::ConvertWavesToWaveWidgetStates(StageWaveTypes(*parameters), 0));
 }
 
+void StageWaveWindowView::TransitionOut(const Ref<TransitionInfo>&) {
+    if (AdButtonPanel) AdButtonPanel->SetActive(false);
+    if (RewardPanel) RewardPanel->Clear().Forget();
+}
+
 std::vector<EnemyWaveType> StageWaveTypes(const StageWaveWindowParameters& parameters) {
     std::vector<EnemyWaveType> types;
     const auto content = CommonLocator::TryGet<IVersionContent>();

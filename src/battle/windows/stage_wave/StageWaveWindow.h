@@ -163,6 +163,9 @@ public:
 
     /// With a StageWaveWindowParameters that names the stage: builds the bar of its stretches while the battle loads.
     void Prepare(const Boxed& shared) override;
+    /// Hides, as the view goes, what each opening shows only later: the heal's panel and the rewards. The next opening
+    /// then does not wake them with the view only to hide them in its first frame.
+    void TransitionOut(const Ref<TransitionInfo>& info) override;
 
     Ref<Label> TitleLabel;
     Ref<Tarnwick::WaveProgression> WaveProgression;
