@@ -303,6 +303,45 @@ TEST_F(Resolvers, TheClientAsksTheServiceRouteOfALoopbackPeer) {
     EXPECT_EQ(resolver->Get<PanelOptions>(Panel, {}, "shared")->size, 6);
 }
 
+TEST_F(Resolvers, TheAdministrationClientSendsEachChangeToItsOwnRoute) {
+    FreshFolder();
+    HttpRecorder peer({}, R"({"result":true})");
+    StartApplication([this, &peer](ApplicationContext& context) {
+        context.RegisterSingleton<IServerResolver>(
+            [&peer] { return Ref<IServerResolver>(Make<FixedServers>("configurations", peer.Address())); });
+        context.RegisterSingleton<IStorage>([this] { return Ref<IStorage>(Make<Storage>(folder)); });
+        context.RegisterModule<ConfigurationsModule>(
+            [] { return Make<ConfigurationsModule>("v1", ConfigMode::RemoteWithCaching); });
+    });
+    const auto modules = InstanceProvider::Get<IConfigurationModulesService>();
+    const auto answered = [](const Task<bool>& task) {
+        for (int step = 0; step < 300 && !task.IsCompleted(); step++) {
+            Clock::Advance(TimeSpan::FromMilliseconds(10));
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return task.IsCompleted() && task.Result();
+    };
+    EXPECT_TRUE(answered(modules->SaveStageAsync("panel kit", "v1", "shared", R"({"size":6})", SaveFlags::Force, {})));
+    EXPECT_TRUE(answered(modules->RemoveStageAsync("panel kit", "v1", {})));
+    EXPECT_TRUE(answered(modules->ClearCache({})));
+
+    std::vector<HttpRecorder::Request> changes;
+    for (const auto& request : peer.Requests()) {
+        if (request.Path.find("/api/v1/configuration/modules") != std::string::npos) changes.push_back(request);
+    }
+    ASSERT_EQ(changes.size(), 3u);
+    const std::string kit = ServiceInvoker::UrlEncode("panel kit");
+    EXPECT_EQ(changes[0].Method, "POST");
+    EXPECT_EQ(changes[0].Path, "/api/v1/configuration/modules/" + kit + "/v1/shared");
+    EXPECT_EQ(changes[0].Body, R"({"configs":"{\"size\":6}"})");
+    EXPECT_EQ(changes[1].Method, "DELETE");
+    EXPECT_EQ(changes[1].Path, "/api/v1/configuration/modules/" + kit + "/v1");
+    EXPECT_EQ(changes[2].Method, "POST");
+    EXPECT_EQ(changes[2].Path, "/api/v1/configuration/modules/clear-cache");
+    // A POST always carries a body: here one without members.
+    EXPECT_EQ(changes[2].Body, "{}");
+}
+
 /// A loopback port that nothing listens on.
 std::string RefusingAddress() {
     const int probe = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
