@@ -6,6 +6,7 @@
 #include "battle/hud/WaveOverrideModules.h"
 #include "battle/model/UnitStrategies.h"
 #include "game_logic/definitions/shared/ObjectiveDefinitions.h"
+#include "platform/toolkit/Label.h"
 #include "platform/toolkit/Module.h"
 #include "ui/elements/Module.h"
 #include "ui/elements/UIButton.h"
@@ -113,7 +114,8 @@ TEST_F(ObjectiveWaveTest, TheWavesDropsComeInOneBatchWithoutChangingTheStagesDef
 
 class ObjectiveBriefingTest : public DirectorFixture {
 protected:
-    ObjectiveBriefingTest() {
+    /// The objective wave spawns, by its second action, two objectives that tell their tasks.
+    explicit ObjectiveBriefingTest(bool tellsTasks = false) {
         RegisterToolkit();
         RegisterInterfaceElements();
         RegisterBattleHud();
@@ -126,13 +128,42 @@ Briefing:
 )")
                     ->GetComponent<MessageOverrideUIModule>();
         hud->modules.push_back(panel);
-        AddWave<ObjectiveWaveDefinition>(30);
+        const auto wave = AddWave<ObjectiveWaveDefinition>(30);
+        if (tellsTasks) {
+            const auto spawns = Make<TriggerSpawnObjective>();
+            spawns->Objectives = {Objective(700, "Objective/Description/SoulAltar"),
+                                  Objective(701, "Objective/Description/BonePit")};
+            wave->SpawnObjectiveAction = {Make<TriggerSpawnObjective>(), spawns};
+        }
         AddWave<RegularWaveDefinition>(30);
         StartBattle();
     }
 
+    TriggerSpawnObjective::Spawn Objective(int64_t id, std::string description) {
+        const auto definition = tables.Add<ObjectiveDefinition>(id, "Altar");
+        definition->Condition = Make<ReachObjectiveCondition>();
+        definition->WaveDescription = std::move(description);
+        TriggerSpawnObjective::Spawn spawn;
+        spawn.Objective = id;
+        return spawn;
+    }
+
     Ref<MessageOverrideUIModule> panel;
 };
+
+class ObjectiveCaptionTest : public ObjectiveBriefingTest {
+protected:
+    ObjectiveCaptionTest() : ObjectiveBriefingTest(true) {}
+};
+
+TEST_F(ObjectiveCaptionTest, ThePanelTellsTheTaskOfTheFirstObjectiveThatTheWaveSpawns) {
+    RunFrames(2);
+    ASSERT_TRUE(IsIn<DirectorObjectiveMessageState>());
+    const auto text = panel->GetSceneObject()->FindInChildren<Label>(Inactive::Include);
+    ASSERT_TRUE(text);
+    // With no texts loaded, a text shows as its key.
+    EXPECT_EQ(text->GetText(), "Objective/Description/SoulAltar");
+}
 
 TEST_F(ObjectiveBriefingTest, ThePanelWaitsWithTheBattlePausedUntilThePlayerContinues) {
     RunFrames(2);
