@@ -1,12 +1,15 @@
 #include "Player.h"
 
+#include <fcntl.h>
 #include <fmt/core.h>
 #include <malloc.h>
 #include <sys/resource.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <fstream>
 #include <map>
 
@@ -120,11 +123,29 @@ int64_t ThreadCpuMicroseconds() {
     return static_cast<int64_t>(now.tv_sec) * 1'000'000 + now.tv_nsec / 1000;
 }
 
-/// How often this thread has given up the CPU to wait, on the disk, a lock or a sleep, so far.
+/// How often this thread has given up the CPU to wait, on the disk, a lock, a sleep or the kernel, so far.
 int64_t VoluntarySwitches() {
     rusage usage{};
     getrusage(RUSAGE_THREAD, &usage);
     return usage.ru_nvcsw;
+}
+
+/// How many read and write calls this thread has made so far, files, pipes and sockets alike; -1 where the kernel does
+/// not tell.
+int64_t InputOutputCalls() {
+    static const int file = open("/proc/thread-self/io", O_RDONLY | O_CLOEXEC);
+    if (file < 0) return -1;
+    char text[512];
+    const ssize_t length = pread(file, text, sizeof text - 1, 0);
+    if (length <= 0) return -1;
+    text[length] = 0;
+    int64_t calls = 0;
+    for (const char* field : {"syscr:", "syscw:"}) {
+        const char* at = std::strstr(text, field);
+        if (!at) return -1;
+        calls += std::strtoll(at + std::strlen(field), nullptr, 10);
+    }
+    return calls;
 }
 
 /// That fraction of the way through the sorted times, in milliseconds; 0 for none.
@@ -172,12 +193,18 @@ void Player::Step() {
     const int64_t began = MonotonicMicroseconds();
     const int64_t cpuStart = ThreadCpuMicroseconds();
     const int64_t waitsStart = VoluntarySwitches();
+    const int64_t callsStart = InputOutputCalls();
     FrameLoop::Step();
     if (drawsFrames) Gpu::DrawUnseenFrame({Display::GetSize().x, Display::GetSize().y});
-    FrameSample frame{.Wall = MicrosecondsSince(start),
-                      .Cpu = ThreadCpuMicroseconds() - cpuStart,
-                      .Began = began,
-                      .Waited = VoluntarySwitches() != waitsStart};
+    FrameSample frame{.Wall = MicrosecondsSince(start), .Cpu = ThreadCpuMicroseconds() - cpuStart, .Began = began};
+    if (VoluntarySwitches() != waitsStart) {
+        // With no window the game runs on this thread alone, and a frame that neither read nor wrote can only have
+        // waited on the kernel: for a page that it was moving, or one that it had put out of memory for other
+        // programs. The drawing has threads of its own, which the frame may wait for.
+        const int64_t calls = InputOutputCalls();
+        frame.Waited = drawsFrames || calls < 0 || calls != callsStart;
+        frame.WaitedOnKernel = !frame.Waited;
+    }
     // The player's own look at the game is no part of the frame.
     battle.Update();
     WatchGates();
@@ -397,7 +424,8 @@ T Player::Await(const Task<T>& task, std::string_view what) {
 void Player::Measure() {
     // A frame's own time is its CPU time, so that a busy machine, which takes the CPU from the game now and then, does
     // not pass for a slow frame; but a frame that waited of its own accord, on the disk, a lock or a sleep, counts
-    // whole.
+    // whole. A wait on the kernel alone, which moved or swapped a page of the game's memory for the machine's other
+    // programs just as the frame touched it, is the machine's, as the CPU taken from it is.
     const auto own = [](const FrameSample& frame) { return frame.Waited ? frame.Wall : frame.Cpu; };
     std::vector<int64_t> walls;
     std::vector<int64_t> owns;
@@ -405,12 +433,14 @@ void Player::Measure() {
     int32_t peakEnemies = 0;
     const int32_t cap = battle.Figures().EnemyCap;
     int waited = 0;
+    int waitedOnKernel = 0;
     for (const FrameSample& frame : frames) {
         walls.push_back(frame.Wall);
         owns.push_back(own(frame));
         total += frame.Wall;
         peakEnemies = std::max(peakEnemies, frame.Enemies);
         waited += frame.Waited ? 1 : 0;
+        waitedOnKernel += frame.WaitedOnKernel ? 1 : 0;
     }
     // The field at its most crowded: the frames with at least nine tenths of the most demons seen.
     const int32_t crowded = (peakEnemies * 9 + 9) / 10;
@@ -425,13 +455,14 @@ void Player::Measure() {
     std::string line = fmt::format(
         "{{\"rssMB\":{:.1f},\"peakMB\":{:.1f},\"frames\":{},\"medianMs\":{:.3f},\"p99Ms\":{:.3f},"
         "\"maxMs\":{:.3f},\"gameSeconds\":{:.1f},\"wallSeconds\":{:.2f},\"speed\":{:.1f},\"betweenMs\":{:.1f},"
-        "\"longestBetweenMs\":{:.3f},\"waited\":{},\"medianOwnMs\":{:.3f},\"worstOwnMs\":{:.3f},\"peakEnemies\":{},"
+        "\"longestBetweenMs\":{:.3f},\"waited\":{},\"waitedOnKernel\":{},\"medianOwnMs\":{:.3f},\"worstOwnMs\":{:.3f},"
+        "\"peakEnemies\":{},"
         "\"enemyCap\":{}",
         StatusMegabytes("VmRSS"), StatusMegabytes("VmHWM"), frames.size(), Percentile(walls, 0.5),
         Percentile(walls, 0.99), Percentile(walls, 1.0), gameSeconds, wallSeconds,
         wallSeconds > 0 ? gameSeconds / wallSeconds : 0.0, static_cast<double>(betweenMicroseconds) / 1000.0,
-        static_cast<double>(longestBetweenMicroseconds) / 1000.0, waited, Percentile(owns, 0.5), worstOwn, peakEnemies,
-        cap);
+        static_cast<double>(longestBetweenMicroseconds) / 1000.0, waited, waitedOnKernel, Percentile(owns, 0.5),
+        worstOwn, peakEnemies, cap);
     if (!fullLoad.empty()) {
         line += fmt::format(
             ",\"fullLoad\":{{\"atLeast\":{},\"frames\":{},\"medianMs\":{:.3f},\"p99Ms\":{:.3f},\"maxMs\":{:.3f}}},"
@@ -451,9 +482,9 @@ void Player::Measure() {
                     static_cast<double>(heap.fordblks) / Megabyte, Object::LiveObjectCount(),
                     held.Textures + held.Targets, static_cast<double>(held.TextureBytes + held.TargetBytes) / Megabyte);
     fmt::print("{}}}\n", line);
-    // The worst five by their own time, to find what made them slow: [game second, wall ms, CPU ms, waited, demons,
-    // kills, the windows shown, the second of the monotonic clock at which it began, as `perf record -k
-    // CLOCK_MONOTONIC` stamps its samples].
+    // The worst five by their own time, to find what made them slow: [game second, wall ms, CPU ms, waited (1 of its
+    // own accord, 2 on the kernel alone), demons, kills, the windows shown, the second of the monotonic clock at which
+    // it began, as `perf record -k CLOCK_MONOTONIC` stamps its samples].
     std::vector<size_t> order(frames.size());
     for (size_t i = 0; i < order.size(); ++i) order[i] = i;
     const size_t worst = std::min<size_t>(5, order.size());
@@ -465,8 +496,8 @@ void Player::Measure() {
         list += fmt::format("{}[{:.2f},{:.3f},{:.3f},{},{},{},\"{}\",{:.6f}]", i ? "," : "",
                             static_cast<double>(order[i]) / FrameTime::StepsPerSecond,
                             static_cast<double>(frame.Wall) / 1000.0, static_cast<double>(frame.Cpu) / 1000.0,
-                            frame.Waited ? 1 : 0, frame.Enemies, frame.Kills, windowSets[frame.Windows],
-                            static_cast<double>(frame.Began) / 1e6);
+                            frame.Waited ? 1 : (frame.WaitedOnKernel ? 2 : 0), frame.Enemies, frame.Kills,
+                            windowSets[frame.Windows], static_cast<double>(frame.Began) / 1e6);
     }
     fmt::print("{{\"worst\":[{}]}}\n", list);
     std::fflush(stdout);

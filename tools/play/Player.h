@@ -136,8 +136,10 @@ private:
         /// When the frame began, in microseconds of the monotonic clock, so that a profile taken on that clock can be
         /// cut to the frame.
         int64_t Began = 0;
-        /// The frame gave up the CPU to wait, on the disk, a lock or a sleep.
+        /// The frame gave up the CPU to wait for what it asked for itself: on the disk, a lock or a sleep.
         bool Waited = false;
+        /// It gave up the CPU only to the kernel's own work on its memory, as the machine's other programs make it.
+        bool WaitedOnKernel = false;
         /// The demons on the field at the frame's end, and those killed in it.
         int32_t Enemies = 0;
         int32_t Kills = 0;

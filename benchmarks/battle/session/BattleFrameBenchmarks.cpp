@@ -84,6 +84,20 @@ public:
         }
     }
 
+    /// Fells every demon and plays on until their bodies and bars are back in their pools.
+    void ClearDemons() {
+        auto& manager = *registry->Resolve<IEntityManager>();
+        for (const int32_t id : manager.GetListFor<EnemyBehaviourComponent>().EntityIds()) {
+            const Entity demon = manager.GetEntity(id);
+            if (auto* suffered = demon.TryGet<DamageSufferedComponent>()) {
+                suffered->damageSuffered = std::numeric_limits<int32_t>::max() / 2;
+            } else {
+                demon.Add(DamageSufferedComponent{std::numeric_limits<int32_t>::max() / 2, Entity::None, false});
+            }
+        }
+        for (int32_t frame = 0; frame < 3 * 60; ++frame) Frame();
+    }
+
     int32_t Units() const {
         auto& manager = *registry->Resolve<IEntityManager>();
         return manager.GetListFor<EnemyBehaviourComponent>().Count() +
@@ -125,6 +139,19 @@ void BattleFrame(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BattleFrame)->Arg(100)->Arg(500)->Iterations(TimedFrames)->Unit(benchmark::kMicrosecond);
+
+/// A wave that starts after a cleared one: the demons of the last, fallen and given back to their pools, and as many
+/// made again in one frame, as the director makes a wave's demons back to back.
+void WaveStart(benchmark::State& state) {
+    Arena arena(static_cast<int32_t>(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        arena.ClearDemons();
+        state.ResumeTiming();
+        arena.RaiseFallen();
+    }
+}
+BENCHMARK(WaveStart)->Arg(60)->Iterations(200)->Unit(benchmark::kMicrosecond);
 
 /// Detour's crowd update alone, for the agents of the largest battle, each as the game steers it: before every update
 /// the battle plays its own frame, untimed, and the agents as they then stand are copied into Detour's crowd.

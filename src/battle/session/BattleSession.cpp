@@ -91,7 +91,7 @@ Ref<IFpsTrackingModule> FindFpsModule(bool reportMissing) {
     return tracker ? tracker->FpsModule() : nullptr;
 }
 
-/// The most batches that the opening of a battle is built ahead for.
+/// The most batches that the opening of a wave is built ahead for.
 constexpr int32_t MaxOpeningBatches = 300;
 
 }  // namespace
@@ -143,31 +143,47 @@ Task<> BattleSession::Setup() {
 void BattleSession::FillPoolsForOpening() {
     OrderedMap<std::string, int32_t> needed;
     const auto& waves = battleConfig.Enemies ? battleConfig.Enemies->StageWaves : std::vector<Ref<IStageWave>>{};
-    const auto first = std::ranges::find_if(waves, [](const Ref<IStageWave>& wave) {
-        const auto spawning = As<ISpawningWave>(wave);
-        return spawning && !spawning->Enemies.empty();
-    });
-    if (first != waves.end()) {
+    const auto& stats = configurator.Resolve<IStatsCache>()->Enemies;
+    // Each demon comes with its visual and its bar.
+    const auto addDemons = [&](OrderedMap<std::string, int32_t>& wave, int64_t enemyId, int32_t count) {
+        const auto* enemy = stats.Find(enemyId);
+        if (!enemy || count <= 0) return;
+        wave[(*enemy)->PrefabAssetKey] += count;
+        if (!(*enemy)->HealthBarPrefabAssetKey.empty()) wave[(*enemy)->HealthBarPrefabAssetKey] += count;
+    };
+    // A wave that starts after a cleared one makes its opening in one frame, from pools that the waves before it filled
+    // with other kinds: every wave's opening is built ahead, each key as often as the wave that needs most of it.
+    for (const auto& stageWave : waves) {
+        const auto spawning = As<ISpawningWave>(stageWave);
+        if (!spawning) continue;
+        const ISpawningWave& wave = *spawning;
+        OrderedMap<std::string, int32_t> opening;
         // The director's batches as it queues them when the wave starts: up to the wave's least number of demons, and
-        // the first timed batch on top. Each demon comes with its visual and its bar.
-        const ISpawningWave& wave = *As<ISpawningWave>(*first);
-        const auto& stats = configurator.Resolve<IStatsCache>()->Enemies;
+        // the first timed batch on top.
         std::vector<float> rates(wave.Enemies.size());
         int32_t queued = 0;
         const auto queueBatch = [&] {
             for (size_t i = 0; i < wave.Enemies.size(); ++i) {
-                const auto* enemy = stats.Find(wave.Enemies[i].Enemy.DefinitionId);
-                for (rates[i] += wave.Enemies[i].SpawnMultiplier; rates[i] >= 1; rates[i] -= 1) {
-                    ++queued;
-                    if (!enemy) continue;
-                    ++needed[(*enemy)->PrefabAssetKey];
-                    if (!(*enemy)->HealthBarPrefabAssetKey.empty()) ++needed[(*enemy)->HealthBarPrefabAssetKey];
-                }
+                int32_t count = 0;
+                for (rates[i] += wave.Enemies[i].SpawnMultiplier; rates[i] >= 1; rates[i] -= 1) ++count;
+                queued += count;
+                addDemons(opening, wave.Enemies[i].Enemy.DefinitionId, count);
             }
         };
-        // A batch of less than one demon takes several; one of none would take for ever.
-        for (int32_t batch = 0; queued < wave.MinEnemies && batch < MaxOpeningBatches; ++batch) queueBatch();
-        queueBatch();
+        if (!wave.Enemies.empty()) {
+            // A batch of less than one demon takes several; one of none would take for ever.
+            for (int32_t batch = 0; queued < wave.MinEnemies && batch < MaxOpeningBatches; ++batch) queueBatch();
+            queueBatch();
+        }
+        // The groups that come at once later in the wave, and the boss, are made in one frame as well.
+        for (const auto& elite : wave.EliteEnemies) {
+            if (!elite) continue;
+            for (const auto& spawn : elite->Enemies) {
+                addDemons(opening, spawn.Enemy.DefinitionId, static_cast<int32_t>(spawn.SpawnMultiplier));
+            }
+        }
+        if (const auto boss = As<BossWaveDefinition>(stageWave)) addDemons(opening, boss->Boss.Enemy.DefinitionId, 1);
+        for (const auto& [key, count] : opening) needed[key] = std::max(needed[key], count);
     }
     // One blow or blast can fell every demon on the field: each then bursts and shows its number in the same frame.
     const int32_t field = battleConfig.Enemies ? battleConfig.Enemies->MaxEnemies : 0;

@@ -129,7 +129,7 @@ def main():
         over = judged and measure["worstOwnMs"] > BUDGET_MS
         note = " over the budget" if over else ("" if judged else " (not judged)")
         print(f"{screen:10} {round_} {label:7} worst {measure['worstOwnMs']:8.2f} median {measure['medianOwnMs']:6.3f}"
-              f"{' waited' if frames and frames[0][3] else ''}{note}")
+              f"{' waited' if frames and frames[0][3] == 1 else ''}{note}")
         if over:
             failed.append(f"{screen} {label} ({round_})")
     if failed:
