@@ -127,6 +127,21 @@ TEST_F(ArtifactFeature, ShardsUnlockAndRaiseAnArtifactStarByStar) {
     EXPECT_EQ(Balance(11), 9);
 }
 
+TEST_F(ArtifactFeature, AnUpgradeTheServerRefusesLeavesTheClientsArtifactsAndWalletAsTheyWere) {
+    // The client believes in shards that the server never granted.
+    wallet->ProceedIncome(MakeTransaction(11, 5));
+    ASSERT_TRUE(api->CanLevelUp(*Cached(1)));
+    const auto before = Cached(1);
+
+    const auto refused = api->UpgradeArtifact(Cached(1)).Result();
+    EXPECT_EQ(refused->Error, "Failed to find currency for artifact id 1 for user 1");
+    EXPECT_EQ(Cached(1), before);
+    EXPECT_EQ(Cached(1)->Stars, -1);
+    EXPECT_EQ(wallet->GetCurrencyByDefinitionId(11)->Amount, 5);
+    EXPECT_EQ(api->StatBonuses(), (ArtifactStatBonuses{}));
+    EXPECT_EQ(Balance(11), 0);
+}
+
 TEST_F(ArtifactFeature, AWholeSetAddsTheBonusOfItsHighestMilestoneOnly) {
     Give(11, 100);
     Give(12, 100);
