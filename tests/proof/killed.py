@@ -13,7 +13,8 @@ restart either both grew since the last state or neither did. P players run side
 Once past the tutorial, a player is raised to level 10 and goes through each meta screen's script of screens/ once (see
 tour.py), killed there as anywhere: the shop, gear, runes, town, upgrade yard, battle pass, quests and the joyride's
 gate run. The tables that those screens write are read from the folder whenever the game prints a state and again once
-it is killed: none of them may go back, and the action cut short is applied whole or not at all (a building raised
+it is killed, as the next start finds them (a save that the kill cut short among its renames is completed there first):
+none of them may go back, and the action cut short is applied whole or not at all (a building raised
 only with its gold paid, a reward claimed only with what it pays).
 """
 
@@ -58,9 +59,34 @@ PAID = {
 SPENDS_GOLD = {"town": "BuildingTable.json", "yard": "GraveUpgradeDataTable.json", "gear": "GearSlotsDataTable.json"}
 
 
-def rows(folder, table):
+# A save of several tables stages each beside its target, then writes the journal that lists them and renames them in
+# turn; a kill among the renames leaves the rest to the next start, which completes the journal before it reads.
+JOURNAL = ".commit"
+STAGED = ".staged"
+
+
+def committed(folder, table):
+    """Where the next start finds the table: its staged copy while a journal lists it, None where the journal removes
+    it, else the table itself."""
     try:
-        with open(os.path.join(folder, table), encoding="utf-8") as file:
+        with open(os.path.join(folder, JOURNAL), encoding="utf-8") as file:
+            listed = {line[1:]: line[0] for line in file.read().splitlines() if line}
+    except FileNotFoundError:
+        listed = {}
+    if listed.get(table) == "-":
+        return None
+    staged = os.path.join(folder, table + STAGED)
+    if listed.get(table) == "+" and os.path.isfile(staged):
+        return staged
+    return os.path.join(folder, table)
+
+
+def rows(folder, table):
+    path = committed(folder, table)
+    if path is None:
+        return []
+    try:
+        with open(path, encoding="utf-8") as file:
             data = json.load(file).get("Data") or {}
     except FileNotFoundError:
         return []
@@ -333,8 +359,11 @@ def play(player, kills, seed, root):
         known, measured, step = holder
         now = measure(folder)
         if VERBOSE:
-            print(f"{where}: killed in {step}, aimed at {target}" if ended is None else f"{where}: ended with {ended}",
-                  file=sys.stderr)
+            pending = ", a save cut short among its renames" if os.path.isfile(os.path.join(folder, JOURNAL)) else ""
+            if ended is None:
+                print(f"{where}: killed in {step}, aimed at {target}{pending}", file=sys.stderr)
+            else:
+                print(f"{where}: ended with {ended}", file=sys.stderr)
         if lost := went_back(measured, now):
             failures.append(f"{where}: killed in {step}, {', '.join(lost)} went back: {measured} became {now}")
         if ended is None:
@@ -345,10 +374,11 @@ def play(player, kills, seed, root):
             if step in tour.SCREENS:
                 cut.add(step)
         elif ended != 0 and step in cut:
-            # The screen's action went through before the kill that cut its script short: the button that the
-            # script taps again is gone, as it is for a player. The tables' checks above still hold.
+            # The screen's action went through before the kill that cut its script short, and the script played again
+            # fails where the screen has moved on: the button that it taps is gone, or it acted once more, as a
+            # building raised a second level that opens no skill. The next start checks the wallet against the
+            # tables as this run left them, the step named, so that a price paid with its table grown is no loss.
             finished.add(step)
-            step = None
         elif ended != 0:
             failures.append(f"{where}: the game failed before the kill, in {step}: {game.report()}")
             break
