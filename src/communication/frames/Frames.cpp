@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <memory>
 #include <mutex>
+#include <utility>
 
 #include "framework/serialization/BinaryBuilder.h"
 #include "runtime/Errors.h"
@@ -75,6 +76,34 @@ Ref<BinaryResponse> Answer(const Ref<BinaryRequest>& request, uint16_t code, ICo
     return response;
 }
 
+/// A signer of its own for the caller, keyed with `key`. Setting a key up looks the hash up in the crypto library's
+/// providers, which costs more than signing a frame: each key is set up once, and its signer copied for each frame.
+/// None when the library fails.
+EVP_MAC_CTX* KeyedSigner(ByteSpan key) {
+    struct Keyed {
+        std::mutex Mutex;
+        ByteArray Key;
+        EVP_MAC_CTX* Signer = nullptr;
+    };
+    // Never freed: requests may still be signed while statics are destroyed.
+    static Keyed& keyed = *new Keyed;
+    static EVP_MAC* const mac = EVP_MAC_fetch(nullptr, "HMAC", nullptr);
+    const std::lock_guard lock(keyed.Mutex);
+    if (!keyed.Signer || !std::ranges::equal(keyed.Key, key)) {
+        EVP_MAC_CTX_free(std::exchange(keyed.Signer, nullptr));
+        EVP_MAC_CTX* signer = mac ? EVP_MAC_CTX_new(mac) : nullptr;
+        char digest[] = "SHA256";
+        const OSSL_PARAM parameters[] = {OSSL_PARAM_construct_utf8_string(OSSL_MAC_PARAM_DIGEST, digest, 0),
+                                         OSSL_PARAM_construct_end()};
+        if (signer && !EVP_MAC_init(signer, key.data(), key.size(), parameters)) {
+            EVP_MAC_CTX_free(std::exchange(signer, nullptr));
+        }
+        keyed.Signer = signer;
+        keyed.Key.assign(key.begin(), key.end());
+    }
+    return keyed.Signer ? EVP_MAC_CTX_dup(keyed.Signer) : nullptr;
+}
+
 }  // namespace
 
 void ABinaryModel::SetTimeSource(Ref<ITime> time) {
@@ -125,18 +154,10 @@ ByteArray BinaryRequest::Key() {
 }
 
 ByteArray BinaryRequest::GetArraySignature(ByteSpan key, ByteSpan bytes) {
-    // Looking the algorithm up walks the library's providers under a lock, which costs more than signing a frame: it is
-    // looked up once, for the process.
-    static EVP_MAC* const mac = EVP_MAC_fetch(nullptr, "HMAC", nullptr);
-    const std::unique_ptr<EVP_MAC_CTX, decltype(&EVP_MAC_CTX_free)> context(mac ? EVP_MAC_CTX_new(mac) : nullptr,
-                                                                            EVP_MAC_CTX_free);
-    char digest[] = "SHA256";
-    const OSSL_PARAM parameters[] = {OSSL_PARAM_construct_utf8_string(OSSL_MAC_PARAM_DIGEST, digest, 0),
-                                     OSSL_PARAM_construct_end()};
     ByteArray signature(SIGNATURE_BYTES);
     size_t length = 0;
-    if (!context || !EVP_MAC_init(context.get(), key.data(), key.size(), parameters) ||
-        !EVP_MAC_update(context.get(), bytes.data(), bytes.size()) ||
+    const std::unique_ptr<EVP_MAC_CTX, decltype(&EVP_MAC_CTX_free)> context(KeyedSigner(key), EVP_MAC_CTX_free);
+    if (!context || !EVP_MAC_update(context.get(), bytes.data(), bytes.size()) ||
         !EVP_MAC_final(context.get(), signature.data(), &length, signature.size()) || length != SIGNATURE_BYTES) {
         throw InvalidOperationException("The request could not be signed");
     }
