@@ -399,7 +399,11 @@ Task<> ProgressRoadView::SelectStage(int64_t chapterId, int64_t stageId) {
             if (!pinView || pinView->StageId != stageId || !powerLevelWidget) continue;
             const auto badge = powerLevelWidget->GetTransform();
             badge->SetParent(pinView->GetTransform(), Keep::WorldPose);
-            badge->SetPosition(pinView->GetTransform()->GetPosition() + Vector3(0, -75, 0));
+            // So many of the interface's points under the pin, as the window's pixels scale them: a drop in plain
+            // pixels sat below the road's edge where the interface is drawn small and over the pin where it is large.
+            const auto canvas = pinView->GetSceneObject()->FindInParents<Canvas>();
+            const float pixelsPerPoint = canvas ? canvas->GetScaleFactor() : 1.0f;
+            badge->SetPosition(pinView->GetTransform()->GetPosition() + Vector3(0, -BadgeDrop * pixelsPerPoint, 0));
             badge->SetLocalScale(Vector3::One * 0.25f);
             powerLevelWidget->GetSceneObject()->SetActive(true);
             const auto content = CommonLocator::TryGet<IVersionContent>();

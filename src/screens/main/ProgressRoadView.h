@@ -216,6 +216,9 @@ class ProgressRoadView final : public Behaviour {
 public:
     static void Describe(TypeBuilder<ProgressRoadView> type);
 
+    /// How far the power badge hangs under the selected stage's pin, in the interface's points.
+    static constexpr float BadgeDrop = 150;
+
     /// Takes the states and links them; the selection stays and is found again by id. Two states of one id fail.
     void Setup(std::vector<Ref<BlockState>> chapters, std::function<void()> onStageChanged);
     /// Spawns every block view anew.

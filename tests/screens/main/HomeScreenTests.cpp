@@ -8,6 +8,7 @@
 #include "game/launch/EndGameParameters.h"
 #include "game/widgets/BottomBar.h"
 #include "game/widgets/CurrencyWidgets.h"
+#include "game/widgets/PowerLevelWidget.h"
 #include "game/widgets/TopBarController.h"
 #include "game_logic/currency/client/CurrencyApi.h"
 #include "game_logic/currency/shared/Currency.h"
@@ -348,6 +349,23 @@ TEST_F(HomeScreen, TheTopBarsPartsAndThePassCardKeepApartInEveryWindowShape) {
         EXPECT_THAT(OverflowingTexts(), testing::IsEmpty()) << shape;
         Screenshot("home_" + shape);
     }
+    Display::SetSize(Display::DefaultSize);
+    Canvas::FitAllToDisplay();
+}
+
+// The power badge hangs as far under the selected pin, in the interface's points, in a wide window as in the upright
+// phone's: so many pixels would put it under the road's edge in one and over the pin in the other.
+TEST_F(HomeScreen, ThePowerBadgeHangsUnderItsPinInAnyWindowSize) {
+    Display::SetSize({1280, 720});
+    Canvas::FitAllToDisplay();
+    StartToHome();
+    const auto view = SceneNode::FindAnywhere<MainView>();
+    const auto badge = RectTransform::Of(*SceneNode::FindAnywhere<PowerLevelWidget>()->GetSceneObject());
+    ASSERT_TRUE(badge->GetSceneObject()->IsActiveInHierarchy());
+    const auto pin = RectTransform::Of(*badge->GetTransform()->GetParent());
+    const float scale = view->GetSceneObject()->FindInParents<Canvas>()->GetScaleFactor();
+    const float drop = (pin->GetScreenRect().Center().y - badge->GetScreenRect().Center().y) / scale;
+    EXPECT_NEAR(drop, ProgressRoadView::BadgeDrop, 1.0f);
     Display::SetSize(Display::DefaultSize);
     Canvas::FitAllToDisplay();
 }
