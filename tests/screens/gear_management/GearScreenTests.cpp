@@ -12,7 +12,9 @@
 #include "game_logic/skins/client/SkinWardrobeApi.h"
 #include "game_logic/store/client/StoreApi.h"
 #include "game_logic/store/shared/StoreCatalogue.h"
+#include "platform/scene/Display.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/toolkit/Canvas.h"
 #include "platform/toolkit/Inspector.h"
 #include "platform/toolkit/ScrollView.h"
 #include "screens/artifacts/ArtifactScreens.h"
@@ -500,6 +502,22 @@ TEST_F(GearScreen, InArabicTheGearScreenAndAnItemsWindowReadFromTheRight) {
     Play({"tap Sets", "until ArtifactSetsState 10", "wait 1"});
     EXPECT_GT(textX("الجمجمة المشروخة"), textX("ساعة الرمل")) << "A set's first artifact stands at the right";
     EXPECT_THAT(Overflowing(), testing::IsEmpty());
+}
+
+// On a tall phone the inventory takes the room between the actions and the bottom bar, instead of leaving a gap.
+TEST_F(GearScreen, OnATallScreenTheInventoryReachesUpToTheActions) {
+    OpenGearScreen();
+    Display::SetSize({540, 1170});
+    Canvas::FitAllToDisplay();
+    Play({"wait 0.5"});
+    const auto rect = [](std::string_view path) { return Inspector::FindByName(path).at(0)->GetScreenRect(); };
+    const Rect actions = rect("GearManagementView(Clone)/Actions");
+    const Rect inventory = rect("GearManagementView(Clone)/Inventory");
+    const Rect bar = rect("Panels/BottomBar");
+    EXPECT_LT(actions.y - (inventory.y + inventory.height), 30.0f) << "No gap under the actions";
+    EXPECT_GE(inventory.y, bar.y + bar.height - 1) << "Clear of the bottom bar";
+    Display::SetSize(Display::DefaultSize);
+    Canvas::FitAllToDisplay();
 }
 
 // Every screen and window of the gear, in English and in Arabic, with an inventory that fills the screen: nothing
