@@ -201,8 +201,9 @@ void Player::Step() {
         // With no window the game runs on this thread alone, and a frame that neither read nor wrote can only have
         // waited on the kernel: for a page that it was moving, or one that it had put out of memory for other
         // programs. The drawing has threads of its own, which the frame may wait for.
+        // The reading before the frame is a read call of its own, counted in this one.
         const int64_t calls = InputOutputCalls();
-        frame.Waited = drawsFrames || calls < 0 || calls != callsStart;
+        frame.Waited = drawsFrames || calls < 0 || callsStart < 0 || calls - callsStart > 1;
         frame.WaitedOnKernel = !frame.Waited;
     }
     // The player's own look at the game is no part of the frame.

@@ -55,8 +55,7 @@ Ref<Poolable> GamePoolManager::Spawn(const std::string& key, Vector3 position, Q
     } else {
         if (!pool.Source) throw KeyNotFoundException("There is no pooled template '" + key + "'.");
         instance = Instantiate(pool.Source, position, rotation, parent);
-        allExistingPoolables.push_back(instance);
-        if (const auto managed = As<ManagedPoolable>(instance)) managed->SetPoolManager(this);
+        Adopt(instance);
     }
     instance->Spawn(key);
     return instance;
@@ -68,11 +67,16 @@ void GamePoolManager::Fill(const std::string& key, int32_t count) {
     // Looked up each time: a new instance may take something from another pool, and so add one.
     for (Pool* pool = pools.Find(key); pool && pool->Source && std::ssize(pool->Idle) < count; pool = pools.Find(key)) {
         const Ref<Poolable> instance = Instantiate(pool->Source, parent);
-        allExistingPoolables.push_back(instance);
-        if (const auto managed = As<ManagedPoolable>(instance)) managed->SetPoolManager(this);
+        Adopt(instance);
         instance->AssignKey(key);
         Despawn(instance);
     }
+}
+
+void GamePoolManager::Adopt(const Ref<Poolable>& instance) {
+    allExistingPoolables.push_back(instance);
+    if (const auto managed = As<ManagedPoolable>(instance)) managed->SetPoolManager(this);
+    if (prepareNew) prepareNew(*instance);
 }
 
 void GamePoolManager::Despawn(const Ref<Poolable>& poolable) {

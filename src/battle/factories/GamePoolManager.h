@@ -2,6 +2,7 @@
 // makes it, registers it with the world, and clears it after the battle.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,9 @@ public:
     /// A key without a loaded template is left as it is.
     void Fill(const std::string& key, int32_t count);
 
+    /// Runs on every instance as it is made, in the loading's fills and in the battle alike, before its first use.
+    void PrepareNewInstancesWith(std::function<void(Poolable&)> prepare) { prepareNew = std::move(prepare); }
+
     void Despawn(const Ref<Poolable>& poolable);
     /// For an object that ends its own display.
     void ReturnToPoolWithoutDisable(const Ref<Poolable>& poolable);
@@ -57,8 +61,12 @@ private:
     Task<> LoadOnDemand(std::string key);
     Ref<Poolable> Spawn(const std::string& key, Vector3 position, Quaternion rotation, const Ref<Transform>& parent);
 
+    /// A new instance is registered, given this manager and prepared.
+    void Adopt(const Ref<Poolable>& instance);
+
     OrderedMap<std::string, Pool> pools;
     std::vector<Ref<Poolable>> allExistingPoolables;
+    std::function<void(Poolable&)> prepareNew;
 };
 
 /// A pooled object that can give itself back.

@@ -74,6 +74,7 @@
 #include "game_logic/definitions/shared/DropDefinitions.h"
 #include "game_logic/definitions/shared/EnemyDefinitions.h"
 #include "game_logic/definitions/shared/MinionDefinitions.h"
+#include "game_logic/definitions/shared/StatusDefinitions.h"
 #include "game_logic/definitions/shared/WaveDefinitions.h"
 #include "platform/render/Camera.h"
 #include "runtime/Format.h"
@@ -136,8 +137,20 @@ Task<> BattleSession::Setup() {
     Log::Debug("Starting to preload pools...)");
     co_await gamePoolManager->PreloadFromAnalysis();
     Log::Debug("Preloading finished...)");
+    PrepareCrowdEffects();
     FillPoolsForOpening();
     FillPoolsForLosses();
+}
+
+void BattleSession::PrepareCrowdEffects() {
+    const auto& powerUps = battleConfig.PowerUpsConfiguration;
+    if (!powerUps || !powerUps->PowerUpDrops.Find(DropType::TimeStopDrop)) return;
+    const auto stun = As<StunStatusDefinition>(powerUps->StunStatus);
+    if (!stun || stun->EffectName.empty()) return;
+    // The time stop freezes every demon around the hero in one frame, and each shows the freeze.
+    gamePoolManager->PrepareNewInstancesWith([effect = stun->EffectName](Poolable& instance) {
+        if (auto* demon = dynamic_cast<EnemyVisualComponent*>(&instance)) demon->PrepareEffect(effect);
+    });
 }
 
 void BattleSession::FillPoolsForOpening() {

@@ -56,6 +56,20 @@ bool AVisualComponent::TryGetEffect(std::string_view key, Ref<IVFXPlayer>& effec
     return static_cast<bool>(effect);
 }
 
+void AVisualComponent::PrepareEffect(std::string_view key) {
+    if (key.empty()) return;
+    if (!std::exchange(initialized, true)) CollectEffects();
+    if (effects.Find(key)) return;
+    if (const auto copy = CopySharedEffect(key)) copy->StopAnimation();
+}
+
+void AVisualComponent::OnSpawn() {
+    ManagedPoolable::OnSpawn();
+    for (const auto& effect : copiedEffects) {
+        if (effect) effect->StopAnimation();
+    }
+}
+
 bool AVisualComponent::HasEffectEntry(std::string_view key) {
     if (key.empty()) return false;
     FindEffect(key);
@@ -88,7 +102,9 @@ Ref<IVFXPlayer> AVisualComponent::CopySharedEffect(std::string_view key) {
     // Under a holder, because some effects set their own scale.
     const auto holder = SceneObject::Create(std::string(key), GetTransform());
     Optional::SetScale(holder, sharedEffectScale);
-    return effects[key] = Instantiate(original, holder->GetTransform())->GetComponent<IVFXPlayer>();
+    const auto copy = Instantiate(original, holder->GetTransform())->GetComponent<IVFXPlayer>();
+    copiedEffects.push_back(copy);
+    return effects[key] = copy;
 }
 
 void AVisualComponent::CollectEffects() {

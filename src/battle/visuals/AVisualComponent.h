@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "battle/factories/GamePoolManager.h"
 #include "battle/model/Placement.h"
@@ -24,6 +25,9 @@ public:
     /// None for a key that the visual has no effect for.
     Ref<IVFXPlayer> GetEffect(std::string_view key);
     bool TryGetEffect(std::string_view key, Ref<IVFXPlayer>& effect);
+    /// Copies the shared effect under the key beneath the visual now, stopped, ahead of its first use: for one that a
+    /// whole crowd may be asked for in one frame.
+    void PrepareEffect(std::string_view key);
     /// Whether an effect object stands under the key, with a player or without one.
     bool HasEffectEntry(std::string_view key);
     /// Stops the effect under the key. A shared effect that was never copied under the visual never played, and is
@@ -67,6 +71,9 @@ public:
 protected:
     void OnCreated() override;
     void OnEnabled() override;
+    /// Shown again, its copied effects stay stopped until they are started: the particles among them play when they
+    /// are switched on.
+    void OnSpawn() override;
     virtual void OnAwake() {}
     /// It has just been given an entity, and stands in its place.
     virtual void OnBound() {}
@@ -86,6 +93,7 @@ private:
     float sharedEffectScale = 1;
 
     OrderedMap<std::string, Ref<IVFXPlayer>> effects;
+    std::vector<Ref<IVFXPlayer>> copiedEffects;
     bool initialized = false;
 };
 

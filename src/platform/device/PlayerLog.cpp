@@ -12,6 +12,7 @@
 
 #include "platform/device/Console.h"
 #include "runtime/FolderLock.h"
+#include "runtime/Scheduler.h"
 
 namespace Quorvel::PlayerLog {
 namespace {
@@ -20,7 +21,8 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr const char* Labels[] = {"error", "assert", "warning", "log", "exception"};
-/// A crash loses at most this much of the plain lines; warnings and errors are written out at once.
+/// A crash loses at most this much of the plain lines; warnings and errors are written out at once. The plain lines
+/// are written out on the pool, so that the disk, which another program may keep busy, holds up no frame.
 constexpr auto FlushEvery = std::chrono::seconds(1);
 
 struct Log {
@@ -30,6 +32,9 @@ struct Log {
     int64_t written = 0;
     int64_t maxBytes = MaxBytes;
     Clock::time_point flushed;
+    /// The lines not yet handed to the file, and whether the pool is to write them out.
+    std::string pending;
+    bool writeOutPosted = false;
     int listener = 0;
     std::vector<std::string> skippedPrefixes;
     std::vector<std::string> skippedWrittenPrefixes;
@@ -61,24 +66,44 @@ std::string Stamp() {
     return std::string(text, length) + "." + std::to_string(1000 + millis).substr(1);
 }
 
-void Append(std::string_view label, std::string_view message, std::string_view stackTrace, bool flush) {
+/// Hands the pending lines to the file and flushes it. The lock is held.
+void WriteOut(Log& log) {
+    log.flushed = Clock::now();
+    if (!log.file || log.pending.empty()) return;
+    log.written += static_cast<int64_t>(std::fwrite(log.pending.data(), 1, log.pending.size(), log.file));
+    log.pending.clear();
+    std::fflush(log.file);
+}
+
+void WriteOutOnPool() {
     Log& log = Shared();
     const std::lock_guard lock(log.mutex);
-    if (!log.file) return;
-    if (log.written >= log.maxBytes) {
-        std::fclose(log.file);
-        if (!Begin(log)) return;
+    log.writeOutPosted = false;
+    WriteOut(log);
+}
+
+void Append(std::string_view label, std::string_view message, std::string_view stackTrace, bool flush) {
+    Log& log = Shared();
+    bool post = false;
+    {
+        const std::lock_guard lock(log.mutex);
+        if (!log.file) return;
+        if (log.written + static_cast<int64_t>(log.pending.size()) >= log.maxBytes) {
+            WriteOut(log);
+            std::fclose(log.file);
+            if (!Begin(log)) return;
+        }
+        log.pending += Stamp() + " [" + std::string(label) + "] " + std::string(message) + "\n";
+        if (!stackTrace.empty()) {
+            log.pending += stackTrace;
+            if (!stackTrace.ends_with('\n')) log.pending += '\n';
+        }
+        if (flush) return WriteOut(log);
+        post = !log.writeOutPosted && Clock::now() - log.flushed >= FlushEvery;
+        log.writeOutPosted = log.writeOutPosted || post;
     }
-    std::string line = Stamp() + " [" + std::string(label) + "] " + std::string(message) + "\n";
-    if (!stackTrace.empty()) {
-        line += stackTrace;
-        if (!stackTrace.ends_with('\n')) line += '\n';
-    }
-    log.written += static_cast<int64_t>(std::fwrite(line.data(), 1, line.size(), log.file));
-    if (flush || Clock::now() - log.flushed >= FlushEvery) {
-        std::fflush(log.file);
-        log.flushed = Clock::now();
-    }
+    // Outside the lock: the pool may log as it takes the job.
+    if (post) ThreadPool::Post(&WriteOutOnPool);
 }
 
 bool BeginsWithAny(std::string_view message, const std::vector<std::string> Log::* prefixes) {
@@ -132,6 +157,7 @@ void Close() {
     Log& log = Shared();
     if (log.listener) Console::RemoveListener(std::exchange(log.listener, 0));
     const std::lock_guard lock(log.mutex);
+    WriteOut(log);
     if (log.file) std::fclose(std::exchange(log.file, nullptr));
     log.skippedPrefixes.clear();
     log.skippedWrittenPrefixes.clear();

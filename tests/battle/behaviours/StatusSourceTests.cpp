@@ -1,6 +1,7 @@
 // What a status source reports of the unit's template while it puts its status on.
 #include "LogicFixture.h"
 #include "battle/behaviours/UnitTools.h"
+#include "battle/visuals/AVisualComponent.h"
 #include "battle/visuals/effects/IVFXPlayer.h"
 #include "game_logic/definitions/shared/StatusDefinitions.h"
 #include "runtime/TypeInfo.h"
@@ -89,6 +90,28 @@ TEST_F(StatusSources, AnEffectThatNeverPlayedIsStoppedWithoutBeingCopied) {
     ASSERT_TRUE(copy);
     EXPECT_EQ(copy->Starts, 1);
     EXPECT_EQ(copy->Stops, 1);
+}
+
+TEST_F(StatusSources, AnEffectCopiedAheadWaitsStoppedUntilItIsStarted) {
+    const Entity unit = WithSharedEffect("PoisonEffect");
+    AVisualComponent& visual = *VisualOf(unit);
+    Transform& body = *visual.GetTransform();
+    const int parts = body.GetChildCount();
+    visual.PrepareEffect("PoisonEffect");
+    visual.PrepareEffect("PoisonEffect");
+    ASSERT_EQ(body.GetChildCount(), parts + 1) << "Copied once, ahead of its first use.";
+    const auto copy = body.GetChild(parts)->FindInChildren<CountingEffect>(Inactive::Include);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->Starts, 0);
+    EXPECT_EQ(copy->Stops, 1);
+
+    // Given back to its pool and shown again: the particles of a copied effect would play on being switched on.
+    visual.Despawn();
+    visual.Spawn("Unit");
+    EXPECT_EQ(copy->Stops, 2);
+    ASSERT_TRUE(UnitTools::StartEffect(unit, "PoisonEffect"));
+    EXPECT_EQ(body.GetChildCount(), parts + 1);
+    EXPECT_EQ(copy->Starts, 1);
 }
 
 }  // namespace

@@ -47,8 +47,11 @@ TEST_F(PlayerLogs, KeepsEveryLineOfThisRunAndTheLastRunBesideIt) {
 )"));
 
     ASSERT_TRUE(PlayerLog::Open(folder.Path()));
+    Console::Log("plain, for the pool to write out");
     Console::Error("second run");
-    EXPECT_THAT(ReadAll(Current()), testing::EndsWith("[error] second run\n")) << "Errors are written out at once";
+    EXPECT_THAT(ReadAll(Current()), testing::MatchesRegex(R"(.* \[log\] plain, for the pool to write out
+.* \[error\] second run
+)")) << "Errors are written out at once, after the plain lines before them";
     EXPECT_THAT(ReadAll(Current()), testing::Not(testing::HasSubstr("first run")));
     EXPECT_THAT(ReadAll(Previous()), testing::HasSubstr("first run"));
     EXPECT_THAT(ReadAll(Previous()), testing::Not(testing::HasSubstr("after the close")));
