@@ -65,8 +65,29 @@ std::string OnOneLine(std::string text) {
     return text;
 }
 
+/// Without the marks that set the direction of a run of text, which a label shows nothing of: a left-to-right name
+/// among right-to-left texts, such as "English" in the Arabic language list, is found by its letters.
+std::string WithoutDirectionMarks(std::string text) {
+    const auto isMark = [](std::string_view at) {
+        if (at.size() < 3 || at[0] != '\xE2') return false;
+        const auto second = static_cast<unsigned char>(at[1]), third = static_cast<unsigned char>(at[2]);
+        return (second == 0x80 && (third == 0x8E || third == 0x8F || (third >= 0xAA && third <= 0xAE))) ||
+               (second == 0x81 && third >= 0xA6 && third <= 0xA9);
+    };
+    std::string kept;
+    kept.reserve(text.size());
+    for (size_t at = 0; at < text.size();) {
+        if (isMark(std::string_view(text).substr(at))) {
+            at += 3;
+            continue;
+        }
+        kept += text[at++];
+    }
+    return kept;
+}
+
 std::string Comparable(std::string_view text) {
-    const std::string capitals = OnOneLine(RichText::Parse(text, false, true).PlainText());
+    const std::string capitals = WithoutDirectionMarks(OnOneLine(RichText::Parse(text, false, true).PlainText()));
     const size_t begin = capitals.find_first_not_of(' ');
     return begin == std::string::npos ? "" : capitals.substr(begin, capitals.find_last_not_of(' ') + 1 - begin);
 }
