@@ -6,6 +6,7 @@
 #include "data/version_contents/IVersionContent.h"
 #include "framework/core/CommonLocator.h"
 #include "game/launch/EndGameParameters.h"
+#include "game/redirections/GameRedirections.h"
 #include "game/widgets/BottomBar.h"
 #include "game/widgets/CurrencyWidgets.h"
 #include "game/widgets/PowerLevelWidget.h"
@@ -40,6 +41,9 @@
 #include "services/texts/ITextsApi.h"
 #include "support/framework/FrameworkTest.h"
 #include "support/toolkit/InterfaceTest.h"
+#include "ui/connection/ConnectionNotification.h"
+#include "ui/elements/UIAddressableImage.h"
+#include "ui/elements/UIButton.h"
 #include "ui/extension/Panels.h"
 #include "ui/navigation/EmptyState.h"
 #include "ui/navigation/IViewVortexManager.h"
@@ -275,7 +279,7 @@ TEST_F(HomeScreen, AfterTheTutorialThePlayerLandsOnTheNextStage) {
 
 // The bar shows under the home screen, and the road, the inbox and the battle button keep above it: all on screen, none
 // covering another or the bar; the road's pins keep clear of one another.
-TEST_F(HomeScreen, TheControlsKeepClearOfTheBottomBarAndThePinsKeepApart) {
+TEST_F(HomeScreen, TheControlsKeepClearOfTheBottomBar) {
     StartToHome();
     const auto panels = CommonLocator::Get<IPanelManager>();
     const auto bar = panels->GetPanel<BottomBarController>();
@@ -299,18 +303,126 @@ TEST_F(HomeScreen, TheControlsKeepClearOfTheBottomBarAndThePinsKeepApart) {
             if (other != control) EXPECT_FALSE(shown.Overlaps(rect(other))) << control << " covers " << other;
     }
 
-    const auto pins = Chapter()->ActiveRoad()->Blocks().front()->GetSceneObject()->FindAllInChildren<APinView>();
-    ASSERT_GE(pins.size(), 5U);
-    for (size_t i = 0; i < pins.size(); ++i) {
-        const Rect pin = RectTransform::Of(*pins[i]->GetSceneObject())->GetScreenRect();
-        for (size_t j = i + 1; j < pins.size(); ++j) {
-            // Round pins: between their circles lies at least a quarter of the smaller one.
-            const Rect other = RectTransform::Of(*pins[j]->GetSceneObject())->GetScreenRect();
-            const float gap = (pin.Center() - other.Center()).Length() - (pin.width + other.width) / 2;
-            EXPECT_GE(gap, std::min(pin.width, other.width) / 4) << "Pins " << i << " and " << j << " nearly touch";
+    Screenshot("home_with_bottom_bar");
+}
+
+// The line that tells of the server's connection shows over whatever screen is up, as the home screen at each start:
+// in every window shape it keeps clear of the bottom bar and of every button that the home screen shows.
+TEST_F(HomeScreen, TheConnectionLineCoversNoButtonInEveryWindowShape) {
+    StartToHome();
+    const auto line = SceneNode::FindAnywhere<ConnectionNotification>(Inactive::Include);
+    ASSERT_TRUE(line);
+    line->ShowConnectionOk(false);
+    const auto bar = CommonLocator::Get<IPanelManager>()->GetPanel<BottomBarController>();
+    std::vector<Ref<UIButton>> buttons =
+        SceneNode::FindAnywhere<MainView>()->GetSceneObject()->FindAllInChildren<UIButton>();
+    for (const auto& button : bar->GetSceneObject()->FindAllInChildren<UIButton>()) buttons.push_back(button);
+    for (const Vector2Int window : {Vector2Int{540, 960}, Vector2Int{1280, 720}, Vector2Int{540, 1170}}) {
+        Display::SetSize(window);
+        Canvas::FitAllToDisplay();
+        Step();
+        ASSERT_TRUE(line->GetSceneObject()->IsActiveInHierarchy());
+        const Rect text = RectTransform::Of(*line->ConnectionText)->GetScreenRect();
+        const std::string shape = std::to_string(window.x) + "x" + std::to_string(window.y);
+        EXPECT_FALSE(text.Overlaps(RectTransform::Of(*bar->GetSceneObject())->GetScreenRect())) << shape;
+        // The road's pins show only inside its window: those scrolled out of it are clipped.
+        const Rect road = RectTransform::Of(*Chapter()->ActiveRoad()->GetSceneObject())->GetScreenRect();
+        for (const auto& button : buttons) {
+            if (!button->GetSceneObject()->IsActiveInHierarchy()) continue;
+            const Rect shown = RectTransform::Of(*button)->GetScreenRect();
+            if (button->GetComponent<APinView>() && !shown.Overlaps(road)) continue;
+            EXPECT_FALSE(text.Overlaps(shown))
+                << "The connection line covers " << button->GetSceneObject()->GetName() << " at " << shape;
         }
     }
-    Screenshot("home_with_bottom_bar");
+    Display::SetSize(Display::DefaultSize);
+    Canvas::FitAllToDisplay();
+}
+
+// On every chapter's road, whichever stage is chosen, in a wide window and a tall phone's: no two pins touch, the
+// chosen one grown, the power badge under the chosen pin covers no other, and with every feature open, no button
+// around the road nor at the screen's side covers a pin or the chapter's picture.
+TEST_F(HomeScreen, EveryChaptersPinsKeepApartWhicheverStageIsChosen) {
+    StartToHome();
+    const auto chapter = Chapter();
+    const auto road = chapter->ActiveRoad();
+    const auto badge = RectTransform::Of(*road->powerLevelWidget->GetSceneObject());
+    const auto circle = [](const Rect& rect) {
+        return std::pair(rect.Center(), std::min(rect.width, rect.height) / 2);
+    };
+    const auto home = SceneNode::FindAnywhere<MainView>();
+    const std::vector<std::string> around{"Chapter/Mode", "Chapter/Chapters", "Chapter/Road/Later", "PassWidget"};
+    std::vector<std::string> covering = around;
+    // As at the tenth level: every side button shows, the game's checks of what is open left aside.
+    for (const auto& side : home->GetTransform()->Find("RightFeatures")->GetChildren()) {
+        if (const auto check = side->GetComponent<UiRedirectionButtonExtension>()) check->SetEnabled(false);
+        side->GetSceneObject()->SetActive(true);
+        covering.push_back("RightFeatures/" + side->GetSceneObject()->GetName());
+    }
+    for (const auto& shown : around) home->GetTransform()->Find(shown)->GetSceneObject()->SetActive(true);
+    // Whether a circle reaches into a rectangle.
+    const auto reaches = [](Vector2 centre, float radius, const Rect& rect) {
+        const float dx = std::max({rect.x - centre.x, 0.f, centre.x - rect.x - rect.width});
+        const float dy = std::max({rect.y - centre.y, 0.f, centre.y - rect.y - rect.height});
+        return dx * dx + dy * dy < radius * radius;
+    };
+    // Every chapter in the road's window, so that each can be scrolled to the middle of it.
+    const auto& last = road->BlockStates().back();
+    Await(road->SelectStage(last->Id, last->PinStates.front()->Id));
+    for (const Vector2Int window : {Vector2Int{1280, 720}, Vector2Int{540, 1170}}) {
+        Display::SetSize(window);
+        Canvas::FitAllToDisplay();
+        const std::string shape = std::to_string(window.x) + "x" + std::to_string(window.y);
+        for (const auto& block : std::vector(road->BlockStates())) {
+            for (size_t chosen = 0; chosen < block->PinStates.size(); ++chosen) {
+                Await(road->SelectStage(block->Id, block->PinStates[chosen]->Id));
+                StepSeconds(0.1f);
+                const auto view = std::ranges::find(road->Blocks(), block->Id, &BlockView::ChapterId);
+                ASSERT_NE(view, road->Blocks().end());
+                std::vector<Ref<APinView>> pins;
+                for (const auto& pin : (*view)->StagePins())
+                    if (pin->GetSceneObject()->IsActiveInHierarchy()) pins.push_back(pin);
+                ASSERT_EQ(pins.size(), block->PinStates.size());
+                const std::string at = " of chapter " + std::to_string(block->Id) + " with stage " +
+                                       std::to_string(chosen + 1) + " chosen at " + shape;
+                for (size_t i = 0; i < pins.size(); ++i) {
+                    const auto [centre, radius] = circle(RectTransform::Of(*pins[i]->SelectButton)->GetScreenRect());
+                    for (size_t j = i + 1; j < pins.size(); ++j) {
+                        // Round pins: between their circles lies at least a quarter of the smaller one.
+                        const auto [other, otherRadius] =
+                            circle(RectTransform::Of(*pins[j]->SelectButton)->GetScreenRect());
+                        EXPECT_GE((centre - other).Length() - radius - otherRadius, std::min(radius, otherRadius) / 2)
+                            << "Pins " << i + 1 << " and " << j + 1 << at << " nearly touch";
+                    }
+                    if (i == chosen) continue;
+                    const auto [badgeCentre, badgeRadius] = circle(badge->GetScreenRect());
+                    EXPECT_GE((centre - badgeCentre).Length(), radius + badgeRadius)
+                        << "The power badge covers pin " << i + 1 << at;
+                }
+                if (chosen > 0) continue;
+                // The road at rest on this chapter, as the home screen shows it.
+                road->ScrollToChapter(block->Id);
+                StepSeconds(0.5f);
+                const Rect window = RectTransform::Of(*road->GetSceneObject())->GetScreenRect();
+                const Rect picture = RectTransform::Of(*(*view)->chapterImage->GetSceneObject())->GetScreenRect();
+                for (const auto& name : covering) {
+                    const auto part = RectTransform::Of(*home->GetTransform()->Find(name));
+                    const Rect over = part->GetScreenRect();
+                    if (!part->GetSceneObject()->IsActiveInHierarchy()) continue;
+                    EXPECT_FALSE(over.Overlaps(picture) && picture.Overlaps(window))
+                        << name << " covers the picture" << at;
+                    for (size_t i = 0; i < pins.size(); ++i) {
+                        const auto [centre, radius] =
+                            circle(RectTransform::Of(*pins[i]->SelectButton)->GetScreenRect());
+                        if (!reaches(centre, radius, window)) continue;
+                        EXPECT_FALSE(reaches(centre, radius, over)) << name << " covers pin " << i + 1 << at;
+                    }
+                }
+            }
+        }
+    }
+    Display::SetSize(Display::DefaultSize);
+    Canvas::FitAllToDisplay();
 }
 
 // In a window of any shape, the top bar's parts keep apart, the energy's add button clear of the gold, with the
