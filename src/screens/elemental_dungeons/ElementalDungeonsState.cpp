@@ -135,7 +135,26 @@ void ElementalDungeonsViewController::OnTimerTick() {
         if (const auto tab = TabOf(element)) tab->Refresh();
     }
     const DateTime now = time ? time->DateTime() : DateTime::UtcNow();
+    // The day changed with the screen open: today's dungeons and attempts come back before the countdown goes on.
+    if (currentDungeonModel && nextResetTime != DateTime{} && now >= nextResetTime) {
+        if (!resetting) ReloadForNewDay().Forget();
+        return;
+    }
     if (View()->RemainingTime) View()->RemainingTime->SetTime(nextResetTime - now);
+}
+
+Task<> ElementalDungeonsViewController::ReloadForNewDay() {
+    const Ref<ElementalDungeonsViewController> self(this);
+    resetting = true;
+    co_await elementalDungeonsApi->TryReload();
+    if (HasView()) {
+        for (const auto element : TabOrder) {
+            if (const auto tab = TabOf(element))
+                tab->Setup(FirstDungeonOf(element), elementalDungeonsApi->ElementalDungeonScheduleDefinition());
+        }
+        co_await PopulateCurrentTab();
+    }
+    resetting = false;
 }
 
 Task<> ElementalDungeonsViewController::SetupAndPopulateTopBar(Ref<IDisplayableSwitcher> switcher) {

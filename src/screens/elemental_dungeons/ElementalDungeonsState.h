@@ -121,10 +121,13 @@ private:
     Task<> PopulateCurrentTab();
     Task<> PopulateStages();
     Task<> TryPlayCurrencyFlyingEffect(Ref<EndGameParameters> parameters);
+    Task<> ReloadForNewDay();
 
     EntityElement currentTab = EntityElement::Neutral;
     Ref<ElementalDungeonModel> currentDungeonModel;
     DateTime nextResetTime{};
+    /// A reload for the new day is under way.
+    bool resetting = false;
     Ref<IElementalDungeonsApi> elementalDungeonsApi;
     Ref<ICurrencyApi> currencyApi;
     Ref<IVersionContent> versionContent;
