@@ -239,7 +239,12 @@ void DirectorGoldRushState::LimitLootOfEveryEnemy(const Ref<GoldRushWaveDefiniti
 void DirectorGoldRushState::Update(IRunContext& context, Entity directorEntity, GameDirectorStateComponent& component) {
     const Ref<ADirectorState> self(this);
     ADirectorRegularState::Update(context, directorEntity, component);
-    if (component.State != self) return;
+    if (component.State != self) {
+        // The wave's time ran out: a gold rush in the middle of a stage goes on to its next wave, and the last
+        // one of the after-battle list to the end. Neither counts the bonus round's time any longer.
+        if (uiModule && !Is<DirectorGoldRushState>(component.State)) uiModule->Show(false);
+        return;
+    }
 
     component.afterBattleTime += context.DeltaTime();
     if (uiModule) uiModule->UpdateTime(component.afterBattleTime);

@@ -2,10 +2,15 @@
 
 #include "DirectorFixture.h"
 #include "battle/director/WaveManagers.h"
+#include "battle/hud/Module.h"
+#include "battle/hud/WaveOverrideModules.h"
 #include "game_logic/definitions/shared/DropDefinitions.h"
 #include "game_logic/definitions/shared/GlobalBattleDefinition.h"
 #include "game_logic/definitions/shared/MinigameSettings.h"
+#include "platform/toolkit/Label.h"
+#include "platform/toolkit/Module.h"
 #include "runtime/Errors.h"
+#include "ui/elements/Module.h"
 
 namespace Tarnwick::DirectorTests {
 namespace {
@@ -204,6 +209,36 @@ TEST_F(WaveKindTest, TheGoldRushFollowsTheLastWaveAndEndsWhenTheCapIsReached) {
     FinishPrePause();
     ASSERT_EQ(hud->gameOvers.size(), 1u);
     EXPECT_TRUE(hud->gameOvers[0]->Victory);
+}
+
+TEST_F(WaveKindTest, AGoldRushInTheMiddleOfAStageCountsItsTimeAndTakesItsTimerAwayWhenItsTimeIsUp) {
+    RegisterToolkit();
+    RegisterInterfaceElements();
+    RegisterBattleHud();
+    const auto panel = SteppedWorld::Spawn(R"(
+GoldRush:
+  active: false
+  GoldRushOverrideUIModule: {goldWavePanel: Panel, goldWaveElapsedTimeValue: Panel/Time}
+  /Panel:
+    /Time(Text): {text: "00:00"}
+)")
+                           ->GetComponent<GoldRushOverrideUIModule>();
+    hud->modules.push_back(panel);
+    configuration->GoldCapPerStage = 1000;
+    configuration->GoldRushGoldCap = 1000;
+    AddWave<GoldRushWaveDefinition>(3)->Enemies = {Spawn(imp)};
+    AddWave<RegularWaveDefinition>(30)->Enemies = {Spawn(imp)};
+    StartBattle();
+    ASSERT_TRUE(IsIn<DirectorGoldRushState>()) << StateName();
+    RunSeconds(2.2f);
+    const auto time = panel->GetSceneObject()->FindInChildren<Label>(Inactive::Include);
+    ASSERT_TRUE(time);
+    EXPECT_TRUE(panel->GetSceneObject()->IsActiveSelf());
+    EXPECT_EQ(time->GetText(), "00:02");
+
+    RunSeconds(1);
+    ASSERT_TRUE(IsIn<DirectorRegularState>()) << StateName();
+    EXPECT_FALSE(panel->GetSceneObject()->IsActiveSelf());
 }
 
 TEST_F(WaveKindTest, ADeadHeroAfterTheGoldRushGoesStraightToTheEndMinigame) {
