@@ -131,29 +131,37 @@ std::string DescribeFrameAnew(const void* address) {
     return Format("at {0}", readable ? readable.get() : info.dli_sname);
 }
 
-/// A code address stays what it is while the program runs, and the same few places log again and again: each is
-/// looked up and demangled once.
+/// A text worked out once for each code address: an address stays what it is while the program runs, and the same few
+/// places log again and again. Any thread may ask; the text is worked out outside the lock, and the first one kept.
+class FrameTexts {
+public:
+    template <class Work>
+    std::string Get(const void* address, Work work) {
+        {
+            const std::lock_guard lock(mutex);
+            const auto found = known.find(address);
+            if (found != known.end()) return found->second;
+        }
+        std::string text = work(address);
+        const std::lock_guard lock(mutex);
+        return known.emplace(address, std::move(text)).first->second;
+    }
+
+private:
+    std::mutex mutex;
+    std::unordered_map<const void*, std::string> known;
+};
+
+/// Each address is looked up and demangled once.
 std::string DescribeFrame(const void* address) {
-    static std::mutex& mutex = *new std::mutex;
-    static auto& known = *new std::unordered_map<const void*, std::string>;
-    const std::lock_guard lock(mutex);
-    const auto found = known.find(address);
-    if (found != known.end()) return found->second;
-    return known.emplace(address, DescribeFrameAnew(address)).first->second;
+    static auto& described = *new FrameTexts;
+    return described.Get(address, DescribeFrameAnew);
 }
 
 /// The frame's line as a filtered trace shows it, with its line end; empty for a frame that the filter drops.
 std::string FilteredFrame(const void* address) {
-    static std::mutex& mutex = *new std::mutex;
-    static auto& known = *new std::unordered_map<const void*, std::string>;
-    {
-        const std::lock_guard lock(mutex);
-        const auto found = known.find(address);
-        if (found != known.end()) return found->second;
-    }
-    std::string filtered = FilterStackTrace(DescribeFrame(address));
-    const std::lock_guard lock(mutex);
-    return known.emplace(address, std::move(filtered)).first->second;
+    static auto& filtered = *new FrameTexts;
+    return filtered.Get(address, [](const void* frame) { return FilterStackTrace(DescribeFrame(frame)); });
 }
 
 }  // namespace

@@ -132,6 +132,18 @@ protected:
         std::filesystem::create_directories(folder);
     }
 
+    /// The game's set-up against the configuration service at an address (none where it is empty), with a storage in
+    /// the folder.
+    TestApplication::Registrations AgainstService(std::string address) const {
+        return [this, address](ApplicationContext& context) {
+            context.RegisterSingleton<IServerResolver>(
+                [address] { return Ref<IServerResolver>(Make<FixedServers>("configurations", address)); });
+            context.RegisterSingleton<IStorage>([this] { return Ref<IStorage>(Make<Storage>(folder)); });
+            context.RegisterModule<ConfigurationsModule>(
+                [] { return Make<ConfigurationsModule>("v1", ConfigMode::RemoteWithCaching); });
+        };
+    }
+
     /// The game's set-up: the caching resolver over the scripted service and a storage in a fresh folder.
     Ref<ConfigResolver> Start(std::function<void(Storage&)> seed = {}) {
         FreshFolder();
@@ -259,13 +271,7 @@ TEST_F(Resolvers, AnUnreadableSnapshotCountsAsNoneAndIsReplaced) {
 TEST_F(Resolvers, WithNoAddressTheFetchAnswersEmptyAtOnce) {
     FreshFolder();
     HttpRecorder peer;
-    StartApplication([this](ApplicationContext& context) {
-        context.RegisterSingleton<IServerResolver>(
-            [] { return Ref<IServerResolver>(Make<FixedServers>("configurations", "")); });
-        context.RegisterSingleton<IStorage>([this] { return Ref<IStorage>(Make<Storage>(folder)); });
-        context.RegisterModule<ConfigurationsModule>(
-            [] { return Make<ConfigurationsModule>("v1", ConfigMode::RemoteWithCaching); });
-    });
+    StartApplication(AgainstService(""));
     const DateTime before = Clock::UtcNow();
     const auto update = InstanceProvider::Get<IConfigResolver>()->UpdateAsync();
     // Only the stored snapshot is read, and no time passes.
@@ -280,13 +286,7 @@ TEST_F(Resolvers, TheClientAsksTheServiceRouteOfALoopbackPeer) {
     FreshFolder();
     // The service's answer carries the list as its result.
     HttpRecorder peer({}, R"({"result":)" + ListJson({Entry(Panel, "shared", R"({"size":6})")}) + "}");
-    StartApplication([this, &peer](ApplicationContext& context) {
-        context.RegisterSingleton<IServerResolver>(
-            [&peer] { return Ref<IServerResolver>(Make<FixedServers>("configurations", peer.Address())); });
-        context.RegisterSingleton<IStorage>([this] { return Ref<IStorage>(Make<Storage>(folder)); });
-        context.RegisterModule<ConfigurationsModule>(
-            [] { return Make<ConfigurationsModule>("v1", ConfigMode::RemoteWithCaching); });
-    });
+    StartApplication(AgainstService(peer.Address()));
     const auto resolver = Cast<ConfigResolver>(InstanceProvider::Get<IConfigResolver>());
     resolver->Register(Panel, true);
     const auto update = resolver->UpdateAsync();
@@ -306,13 +306,7 @@ TEST_F(Resolvers, TheClientAsksTheServiceRouteOfALoopbackPeer) {
 TEST_F(Resolvers, TheAdministrationClientSendsEachChangeToItsOwnRoute) {
     FreshFolder();
     HttpRecorder peer({}, R"({"result":true})");
-    StartApplication([this, &peer](ApplicationContext& context) {
-        context.RegisterSingleton<IServerResolver>(
-            [&peer] { return Ref<IServerResolver>(Make<FixedServers>("configurations", peer.Address())); });
-        context.RegisterSingleton<IStorage>([this] { return Ref<IStorage>(Make<Storage>(folder)); });
-        context.RegisterModule<ConfigurationsModule>(
-            [] { return Make<ConfigurationsModule>("v1", ConfigMode::RemoteWithCaching); });
-    });
+    StartApplication(AgainstService(peer.Address()));
     const auto modules = InstanceProvider::Get<IConfigurationModulesService>();
     const auto answered = [](const Task<bool>& task) {
         for (int step = 0; step < 300 && !task.IsCompleted(); step++) {
@@ -358,15 +352,7 @@ std::string RefusingAddress() {
 TEST_F(Resolvers, StartUpDoesNotSitThroughTheRetriesOfARefusingService) {
     FreshFolder();
     const std::string address = RefusingAddress();
-    const auto application = Make<TestApplication>(
-        [this, address](ApplicationContext& context) {
-            context.RegisterSingleton<IServerResolver>(
-                [address] { return Ref<IServerResolver>(Make<FixedServers>("configurations", address)); });
-            context.RegisterSingleton<IStorage>([this] { return Ref<IStorage>(Make<Storage>(folder)); });
-            context.RegisterModule<ConfigurationsModule>(
-                [] { return Make<ConfigurationsModule>("v1", ConfigMode::RemoteWithCaching); });
-        },
-        ApplicationFlags::Android, false);
+    const auto application = Make<TestApplication>(AgainstService(address), ApplicationFlags::Android, false);
     ApplicationManager::Load(nullptr, application, "Test");
     const auto resolver = Cast<ConfigResolver>(InstanceProvider::Get<IConfigResolver>());
 
