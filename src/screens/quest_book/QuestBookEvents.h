@@ -95,4 +95,7 @@ struct ClaimDailyLoginEvent : AbstractEvent {
 /// The day has changed while the calendar is shown.
 struct ReloadDailyLoginEvent : AbstractEvent {};
 
+/// A quest collection has ended while the quest book is open: the new day's or week's quests take its place.
+struct ReloadQuestCollectionsEvent : AbstractEvent {};
+
 }  // namespace Tarnwick

@@ -77,6 +77,7 @@ void QuestState::OnEventRegister(EventBuilder& events) {
     Guarded<ClaimPersonalQuestTrackRewardEvent>(events, &QuestState::OnClaimPersonalQuestTrackReward);
     Guarded<ClaimDailyLoginEvent>(events, &QuestState::OnClaimDailyLogin);
     Guarded<ReloadDailyLoginEvent>(events, &QuestState::OnReloadDailyLogin);
+    Guarded<ReloadQuestCollectionsEvent>(events, &QuestState::OnReloadQuestCollections);
     Guarded<QuestChangeTabEvent>(events, &QuestState::OnQuestTabChangeHandler);
     events.AddListener<GoBackEvent>(this, &QuestState::OnGoBack);
     events.AddListener<RedirectEvent>(this, &QuestState::OnRedirect);
@@ -309,6 +310,20 @@ Task<> QuestState::OnReloadDailyLogin(ReloadDailyLoginEvent /*event*/) {
     const Ref<QuestState> self(this);
     co_await dailyLoginApi->Load();
     co_await ShowFirstSection(std::string(QuestConstants::DAILY_LOGIN_TAB_KEY));
+}
+
+Task<> QuestState::OnReloadQuestCollections(ReloadQuestCollectionsEvent /*event*/) {
+    const Ref<QuestState> self(this);
+    viewController->HidePersonalCollectionInfoPanel();
+    co_await personalQuestApi->Load(false);
+    const auto shown = co_await viewController->ReloadTabs(personalQuestApi->GetCollections());
+    if (!shown) co_return;
+    if (viewController->IsBound(*shown)) {
+        co_await viewController->ShowTab(*shown);
+    } else {
+        co_await ShowFirstSection({});
+    }
+    co_await OnQuestAvailabilityValueChanged();
 }
 
 void RegisterQuestBook() {

@@ -34,6 +34,7 @@ public:
     Task<> OnClaimPersonalQuestTrackReward(ClaimPersonalQuestTrackRewardEvent event);
     Task<> OnClaimDailyLogin(ClaimDailyLoginEvent event);
     Task<> OnReloadDailyLogin(ReloadDailyLoginEvent event);
+    Task<> OnReloadQuestCollections(ReloadQuestCollectionsEvent event);
     Task<> OnRedirect(RedirectEvent event);
     void OnGoBack();
 

@@ -10,6 +10,7 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/toolkit/Label.h"
 #include "runtime/TypeBuilder.h"
+#include "runtime/Waits.h"
 #include "screens/quest_book/DailyLoginTab.h"
 #include "screens/quest_book/QuestCards.h"
 #include "screens/quest_book/QuestProgressTrack.h"
@@ -109,6 +110,11 @@ void QuestButtonTabGroup::UdpateTime(const ITime& time) {
     for (const auto& [key, button] : buttons) button->UpdateTimer(time);
 }
 
+bool QuestButtonTabGroup::AnyExpired(const ITime& time) const {
+    const DateTime now = time.DateTime();
+    return std::ranges::any_of(buttons, [&](const auto& entry) { return entry.second->ExpirationDate <= now; });
+}
+
 void QuestView::Describe(TypeBuilder<QuestView> type) {
     type.Base<AWindowView>().Fields(FIELD(CloseScreenBtn), FIELD(QuestButtonTabGroup), FIELD(AchievementTabView),
                                     FIELD(PersonalQuestTabView), FIELD(DailyLoginTabView), FIELD(TitleTxt),
@@ -166,6 +172,10 @@ void QuestViewController::OnTimerTick() {
     if (view->PersonalCollectionInfoPanel) view->PersonalCollectionInfoPanel->UpdateTime(*time);
     if (view->DailyLoginInfoPanel) view->DailyLoginInfoPanel->UpdateTime(*time);
     if (view->QuestButtonTabGroup) view->QuestButtonTabGroup->UdpateTime(*time);
+    if (view->QuestButtonTabGroup && !reloadAsked && view->QuestButtonTabGroup->AnyExpired(*time)) {
+        reloadAsked = true;
+        eventBuilder->FireEvent(ReloadQuestCollectionsEvent{});
+    }
 }
 
 Task<> QuestViewController::SetupAndPopulateTopBar(Ref<IDisplayableSwitcher> switcher) {
@@ -193,8 +203,29 @@ void QuestViewController::SetButton(const std::string& key, Ref<IQuestTabControl
     tabBinding.Add(key, std::move(tabController));
 }
 
+Task<std::optional<std::string>> QuestViewController::ReloadTabs(
+    OrderedMap<int64_t, Ref<IPersonalQuestCollection>> collections) {
+    const Ref<QuestViewController> self(this);
+    std::string shown = CurrentTabKey();
+    if (!HasView()) co_return std::nullopt;
+    if (currentTabController) currentTabController->Hide();
+    currentTabController = nullptr;
+    tabBinding.clear();
+    if (View()->QuestButtonTabGroup) View()->QuestButtonTabGroup->Clear();
+    // The old tab buttons leave their row at the end of the frame; the new ones find their places after that.
+    co_await NextFrame();
+    if (!HasView()) co_return std::nullopt;
+    co_await LoadTabs(std::move(collections));
+    co_return shown;
+}
+
 Task<> QuestViewController::LoadTabs(OrderedMap<int64_t, Ref<IPersonalQuestCollection>> collections) {
     const auto view = View();
+    // Tabs that end again may ask for the next reload once the server has been asked; an ended collection that it
+    // still sends asks no more while this window stays open.
+    reloadAsked = std::ranges::any_of(collections, [&](const auto& entry) {
+        return entry.second && time && entry.second->ExpirationDate <= time->DateTime();
+    });
     SetButton(std::string(QuestConstants::ACHIEVEMENT_TAB_KEY),
               Make<AchievementTabController>(view->AchievementTabView, eventBuilder), view->AchievementTabButton);
     SetButton(std::string(QuestConstants::DAILY_LOGIN_TAB_KEY),

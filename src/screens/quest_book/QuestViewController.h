@@ -58,6 +58,8 @@ public:
     /// None when the child at that place is not a tab button.
     Ref<UIButton> GetTabButton(int32_t index) const;
     void UdpateTime(const ITime& time);
+    /// Some collection's tab has reached its end.
+    bool AnyExpired(const ITime& time) const;
 
     const OrderedMap<std::string, Ref<QuestTabButton>>& Buttons() const { return buttons; }
 
@@ -97,6 +99,10 @@ public:
     Task<> SetupAndPopulateTopBar(Ref<IDisplayableSwitcher> switcher);
     void AcquireTopBar(Ref<IDisplayableSwitcher> switcher);
     Task<> LoadTabs(OrderedMap<int64_t, Ref<IPersonalQuestCollection>> collections);
+    /// The tabs built again from these collections, once the old ones are gone; gives the key of the tab that was
+    /// shown, or none when the view has gone meanwhile.
+    Task<std::optional<std::string>> ReloadTabs(OrderedMap<int64_t, Ref<IPersonalQuestCollection>> collections);
+    bool IsBound(const std::string& tabKey) const { return tabBinding.Find(tabKey) != nullptr; }
     /// The whole switch: info panels, the tab, and its claim-all button.
     Task<> ShowTab(std::string tabKey);
     /// Only the tab itself. The key must be bound.
@@ -133,6 +139,8 @@ private:
 
     OrderedMap<std::string, Ref<IQuestTabController>> tabBinding;
     Ref<IQuestTabController> currentTabController;
+    /// A reload was asked for the collections that have ended; the next tabs built clear it.
+    bool reloadAsked = false;
     Ref<ITextsApi> textsApi;
     Ref<IAchievementApi> achievementApi;
     Ref<IPersonalQuestApi> personalQuestApi;
