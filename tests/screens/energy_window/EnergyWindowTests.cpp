@@ -6,6 +6,7 @@
 #include "game_logic/currency/client/CurrencyApi.h"
 #include "game_logic/energy/client/EnergyManagementApi.h"
 #include "game_logic/settings/shared/GameSettingsDefinition.h"
+#include "platform/toolkit/Inspector.h"
 #include "screens/energy_window/EnergyWindow.h"
 #include "screens/redirect_window/RedirectWindow.h"
 #include "support/ads/BlankAdActivityApi.h"
@@ -182,11 +183,20 @@ TEST_F(EnergyPurchase, ADealWithTwoPricesIsNeverShown) {
     EXPECT_EQ(TakeErrors().size(), 1u);
 }
 
-TEST_F(EnergyPurchase, InArabicEveryTextFits) {
+// In Arabic every text fits, and the bolt stands at the right, before its amount, as the gem before the price.
+TEST_F(EnergyPurchase, InArabicEveryTextFitsAndEachIconStandsBeforeItsAmount) {
     constexpr int64_t Arabic = 3;
     services.Texts->SelectUserLanguage(Arabic).Wait();
+    wallet->gems = 200;
     Open("EnergyWindow");
     EXPECT_TRUE(IsShowing("الطاقة"));
+    const auto x = [](std::string_view path) {
+        const auto found = Inspector::FindByName(path);
+        EXPECT_FALSE(found.empty()) << path;
+        return found.empty() ? 0.0f : found[0]->GetScreenRect().Center().x;
+    };
+    EXPECT_GT(x("Offer/Icon"), x("Offer/Amount")) << "The bolt before its amount";
+    EXPECT_GT(x("Buy/Price"), x("Buy/Caption")) << "The gem before the price";
     EXPECT_TRUE(OverflowingTexts().empty()) << ::testing::PrintToString(OverflowingTexts());
     Screenshot("energy_window_arabic");
 }
