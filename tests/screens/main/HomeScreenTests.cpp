@@ -340,8 +340,8 @@ TEST_F(HomeScreen, TheConnectionLineCoversNoButtonInEveryWindowShape) {
 }
 
 // On every chapter's road, whichever stage is chosen, in a wide window and a tall phone's: no two pins touch, the
-// chosen one grown, the power badge under the chosen pin covers no other, and with every feature open, no button
-// around the road nor at the screen's side covers a pin or the chapter's picture.
+// chosen one grown, the power badge under the chosen pin covers no other and shows whole, and with every feature open,
+// no button around the road nor at the screen's side covers a pin or the chapter's picture.
 TEST_F(HomeScreen, EveryChaptersPinsKeepApartWhicheverStageIsChosen) {
     StartToHome();
     const auto chapter = Chapter();
@@ -376,7 +376,10 @@ TEST_F(HomeScreen, EveryChaptersPinsKeepApartWhicheverStageIsChosen) {
         for (const auto& block : std::vector(road->BlockStates())) {
             for (size_t chosen = 0; chosen < block->PinStates.size(); ++chosen) {
                 Await(road->SelectStage(block->Id, block->PinStates[chosen]->Id));
+                // The road at rest on this chapter, as the home screen shows it.
+                road->ScrollToChapter(block->Id);
                 StepSeconds(0.1f);
+                const Rect window = RectTransform::Of(*road->GetSceneObject())->GetScreenRect();
                 const auto view = std::ranges::find(road->Blocks(), block->Id, &BlockView::ChapterId);
                 ASSERT_NE(view, road->Blocks().end());
                 std::vector<Ref<APinView>> pins;
@@ -399,11 +402,9 @@ TEST_F(HomeScreen, EveryChaptersPinsKeepApartWhicheverStageIsChosen) {
                     EXPECT_GE((centre - badgeCentre).Length(), radius + badgeRadius)
                         << "The power badge covers pin " << i + 1 << at;
                 }
+                const Rect shownBadge = badge->GetScreenRect();
+                EXPECT_GE(shownBadge.y, window.y) << "The power badge is cut at the road's foot" << at;
                 if (chosen > 0) continue;
-                // The road at rest on this chapter, as the home screen shows it.
-                road->ScrollToChapter(block->Id);
-                StepSeconds(0.5f);
-                const Rect window = RectTransform::Of(*road->GetSceneObject())->GetScreenRect();
                 const Rect picture = RectTransform::Of(*(*view)->chapterImage->GetSceneObject())->GetScreenRect();
                 for (const auto& name : covering) {
                     const auto part = RectTransform::Of(*home->GetTransform()->Find(name));
