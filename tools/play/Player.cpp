@@ -647,7 +647,7 @@ void Player::Outfit() {
         if (!best) continue;
         // The inventory's tiles are named after their pieces; among several of one name the screen's sort puts the
         // rarest first.
-        const std::string tile = "Gear/Grid/" + best->Definition.GetOrDefault()->Name;
+        const std::string tile = best->Definition.GetOrDefault()->Name;
         Tap(tile);
         waitFor(detail, fmt::format("The detail window of {}", tile));
         Tap("Equip");

@@ -4,6 +4,7 @@
 
 #include "data/version_contents/IVersionContent.h"
 #include "framework/core/CommonLocator.h"
+#include "framework/logging/Log.h"
 #include "game/analytics/AnalyticsHubManager.h"
 #include "game/stats/PlayerStatsCalculator.h"
 #include "game/widgets/BottomBar.h"
@@ -17,6 +18,7 @@
 #include "game_logic/runes/shared/RuneRecords.h"
 #include "game_logic/skins/client/SkinWardrobeApi.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/toolkit/Layout.h"
 #include "platform/toolkit/ScrollView.h"
 #include "runtime/TypeBuilder.h"
 #include "screens/gear_management/GearMergeAnalysis.h"
@@ -26,17 +28,12 @@
 #include "ui/extension/Scrolling.h"
 #include "ui/navigation/DisplayableDefinition.h"
 #include "ui/tutorial/PointerModule.h"
-#include "ui/utilities/ScrollOcclusion.h"
 #include "ui/utilities/SmallWidgets.h"
 
 namespace Tarnwick {
 namespace {
 
 constexpr const char* GearAnchorData = "gearmanagement";
-
-Ref<RectTransform> RectOf(const Ref<Component>& widget) {
-    return widget ? widget->GetSceneObject()->GetComponent<RectTransform>() : nullptr;
-}
 
 /// Names the tile for the tutorial's pointer, for scrolling to it and for a script's taps.
 void MarkInventoryTile(const Ref<Component>& tile, const std::string& name, std::string customData) {
@@ -60,7 +57,8 @@ Task<> FillInventoryTile(Ref<GearItemWidget> widget, Ref<IGearItem> item, Ref<Ev
     const auto definition = item->Definition.GetOrDefault();
     MarkInventoryTile(widget, definition ? definition->Name : std::string(), GearAnchorData);
     co_await widget->Set(item, true);
-    widget->GetSceneObject()->SetActive(true);
+    // A reused tile filled again meanwhile shows once its newer item is there.
+    if (widget->Item() == item) widget->GetSceneObject()->SetActive(true);
 }
 
 Task<> FillMaterialTile(Ref<SlotIconWidget> widget, int32_t amount, int64_t id, std::string icon) {
@@ -69,6 +67,7 @@ Task<> FillMaterialTile(Ref<SlotIconWidget> widget, int32_t amount, int64_t id, 
 
 Task<> FillTokenTile(Ref<MergingGearItemWrapper> wrapper, Ref<IGearItem> token, int32_t count) {
     if (wrapper->Slot) co_await wrapper->Slot->Set(token, false);
+    if (wrapper->Slot && wrapper->Slot->Item() != token) co_return;
     wrapper->SetEquipped(false);
     wrapper->SetCheckMark(false, ItemTier::Common);
     wrapper->SetMergingFlag(false);
@@ -84,33 +83,13 @@ void GearManagementView::Describe(TypeBuilder<GearManagementView> type) {
         FIELD(PowerLevelWidget), FIELD(Character), FIELD(MergeButton), FIELD(SortButton), FIELD(SortingButtonHelper),
         FIELD(InventoryContent), FIELD(InventoryScrollRect), FIELD(GearGroup), FIELD(MaterialsGroup),
         FIELD(TokensGroup), FIELD(GearItemPrefab), FIELD(MaterialItemPrefab), FIELD(TokenItemPrefab),
-        FIELD(RunesButton), FIELD(SkinsButton), FIELD(BlockSkinsButton));
-}
-
-void GearManagementView::UpdateInventoryOcclusion(const std::vector<Ref<RectTransform>>& excluded) {
-    const auto occlusion = InventoryScrollRect
-                               ? InventoryScrollRect->GetSceneObject()->GetComponent<UI_ModifiedScrollRectOcclusion>()
-                               : nullptr;
-    if (!occlusion) return;
-    occlusion->ExcludedItems = excluded;
-    // After the first set-up too, the next late update shows every item once the list's layout has settled: a
-    // scroll that came before it would have judged the items by their old places.
-    occlusion->Refill();
-    occlusion->SetDirty();
+        FIELD(InventoryRowPrefab), FIELD(RunesButton), FIELD(SkinsButton), FIELD(BlockSkinsButton));
 }
 
 Task<> GearManagementViewController::OnTransitionIn(Ref<TransitionInfo> info) {
     co_await WindowControllerBase::OnTransitionIn(info);
     const auto view = View();
-    if (!materialLoader && view->MaterialsGroup && view->MaterialItemPrefab) {
-        materialLoader = UIContentLoader<SlotIconWidget>(view->MaterialsGroup->Content, view->MaterialItemPrefab);
-    }
-    if (!gearLoader && view->GearGroup && view->GearItemPrefab) {
-        gearLoader = UIContentLoader<GearItemWidget>(view->GearGroup->Content, view->GearItemPrefab).DontEnable();
-    }
-    if (view->TokensGroup && view->TokenItemPrefab) {
-        tokenLoader = UIContentLoader<MergingGearItemWrapper>(view->TokensGroup->Content, view->TokenItemPrefab);
-    }
+    SetUpInventoryList();
     for (const auto& slot : view->GearSlots) {
         slot->Clicked = [events = Weak<EventBuilder>(eventBuilder)](Ref<IGearItem> item) {
             const auto builder = events.Lock();
@@ -134,12 +113,10 @@ Task<> GearManagementViewController::OnTransitionIn(Ref<TransitionInfo> info) {
             if (const auto controller = self.Lock()) controller->ChangeSortingMethod(sorting).Forget();
         };
     }
-    if (view->InventoryScrollRect) view->InventoryScrollRect->SetNormalizedPosition({0, 1});
-
     co_await PopulateGear();
-    co_await PopulateMaterials();
-    co_await PopulateGearTokenSection(gearManagementApi->GetAllTokens());
-    UpdateOcclusion();
+    PopulateMaterials();
+    PopulateGearTokenSection(gearManagementApi->GetAllTokens());
+    co_await ShowInventory(true);
 
     if (view->MergeButton) FireOnTap(view->MergeButton, OpenMergeScreenEvent{});
     if (view->RunesButton) FireOnTap(view->RunesButton, OpenRuneManagementEvent{});
@@ -167,9 +144,10 @@ Task<> GearManagementViewController::OnTransitionOut(Ref<TransitionInfo> info) {
 Task<> GearManagementViewController::OnFocusGain(Ref<TransitionInfo> info) {
     if (!HasView() || !gearManagementApi) co_return;
     co_await PopulateGear();
-    co_await PopulateMaterials();
-    co_await PopulateGearTokenSection(gearManagementApi->GetAllTokens());
-    UpdateOcclusion();
+    PopulateMaterials();
+    PopulateGearTokenSection(gearManagementApi->GetAllTokens());
+    // The list stays where the player left it.
+    co_await ShowInventory(false);
     if (const auto badges = View()->GetNearestUINotificationsContainer()) badges->Check();
     FocusGainedFinished();
     ProcessInputParameters(info, false);
@@ -217,14 +195,7 @@ Task<> GearManagementViewController::PopulateGear() {
     for (const auto& item : gearManagementApi->GetAllGear()) {
         if (!gearManagementApi->IsEquipped(*item)) inventory.push_back(item);
     }
-    inventory = GearSort::ApplySorting(inventory, sortingMethod, nullptr);
-    if (gearLoader) {
-        co_await gearLoader.Load(inventory,
-                                 [events = eventBuilder](Ref<GearItemWidget> widget, const Ref<IGearItem>& item) {
-                                     return FillInventoryTile(widget, item, events);
-                                 });
-    }
-    UpdateBonuses();
+    gearEntries = GearSort::ApplySorting(inventory, sortingMethod, nullptr);
 }
 
 void GearManagementViewController::UpdateBonuses() {
@@ -237,10 +208,8 @@ void GearManagementViewController::UpdateBonuses() {
     if (view->PowerLevelWidget) view->PowerLevelWidget->SetupPlayerPowerLevel(attack, health);
 }
 
-Task<> GearManagementViewController::PopulateMaterials() {
-    const Ref<GearManagementViewController> self(this);
-    if (!HasView()) co_return;
-    const auto view = View();
+void GearManagementViewController::PopulateMaterials() {
+    if (!HasView()) return;
     if (!materialCurrenciesBuilt) {
         materialCurrenciesBuilt = true;
         for (const ItemSlot slot : EnumValues<ItemSlot>()) {
@@ -249,35 +218,17 @@ Task<> GearManagementViewController::PopulateMaterials() {
             if (currency) materialCurrencies.emplace(currency->Id, currency);
         }
     }
-    struct Entry {
-        int32_t amount;
-        int64_t id;
-        std::string icon;
-    };
-    std::vector<Entry> entries;
+    materialEntries.clear();
     for (const auto& currency : currencyApi->GetAllCurrencies()) {
         const auto definition = materialCurrencies.find(currency->CurrencyDefinitionId);
         if (currency->Amount <= 0 || definition == materialCurrencies.end()) continue;
-        entries.push_back(
+        materialEntries.push_back(
             {currency->Amount, currency->CurrencyDefinitionId, definition->second->Asset2DKey.Asset2DKey});
     }
-    if (!materialLoader) co_return;
-    const int32_t loaded = co_await materialLoader.Load(entries, [](Ref<SlotIconWidget> widget, const Entry& entry) {
-        return FillMaterialTile(widget, entry.amount, entry.id, entry.icon);
-    });
-    if (view->MaterialsGroup) view->MaterialsGroup->GetSceneObject()->SetActive(loaded > 0);
 }
 
-Task<> GearManagementViewController::PopulateGearTokenSection(std::vector<Ref<IGearItem>> tokens) {
-    const Ref<GearManagementViewController> self(this);
-    if (!HasView() || !tokenLoader) co_return;
-    const auto view = View();
-    const auto groups = GearSort::GroupTokens(std::move(tokens));
-    const int32_t loaded = co_await tokenLoader.Load(
-        groups, [](Ref<MergingGearItemWrapper> wrapper, const std::pair<Ref<IGearItem>, int32_t>& group) {
-            return FillTokenTile(wrapper, group.first, group.second);
-        });
-    if (view->TokensGroup) view->TokensGroup->GetSceneObject()->SetActive(loaded > 0);
+void GearManagementViewController::PopulateGearTokenSection(std::vector<Ref<IGearItem>> tokens) {
+    tokenEntries = GearSort::GroupTokens(std::move(tokens));
 }
 
 Task<> GearManagementViewController::ChangeSortingMethod(GearSorting sorting) {
@@ -287,22 +238,75 @@ Task<> GearManagementViewController::ChangeSortingMethod(GearSorting sorting) {
     if (button) button->SetInteractable(false);
     sortingMethod = sorting;
     co_await PopulateGear();
-    UpdateOcclusion();
+    co_await ShowInventory(false);
     if (button) button->SetInteractable(true);
 }
 
-void GearManagementViewController::UpdateOcclusion() {
-    // On every path, whichever lists it refilled, the tiles that any of the three lists last hid stay hidden: the
-    // occlusion must not bring back a material the player no longer holds or a token tile beyond the list.
-    hiddenGearWidgets.clear();
-    const auto collect = [this](const auto& loader) {
-        if (!loader) return;
-        for (const auto& widget : loader.UnusedWidgets()) hiddenGearWidgets.push_back(RectOf(widget));
-    };
-    collect(gearLoader);
-    collect(materialLoader);
-    collect(tokenLoader);
-    if (HasView()) View()->UpdateInventoryOcclusion(hiddenGearWidgets);
+void GearManagementViewController::SetUpInventoryList() {
+    const auto view = View();
+    // Nothing from an earlier visit stays in the list.
+    rowTiles.clear();
+    gearEntries.clear();
+    materialEntries.clear();
+    tokenEntries.clear();
+    inventory = Make<InventoryRows>();
+    const Weak<GearManagementViewController> weak(this);
+    const bool set =
+        view->GearItemPrefab && view->MaterialItemPrefab && view->TokenItemPrefab && view->InventoryScrollRect &&
+        inventory->SetUp(view->InventoryScrollRect->GetComponent<RecyclingList>(), view->InventoryRowPrefab,
+                         [weak](const Ref<RectTransform>& row, const InventoryRows::Tiles& tiles) {
+                             const auto held = weak.Lock();
+                             return held ? held->FillRow(row, tiles) : CompletedTask();
+                         });
+    if (!set) {
+        inventory = nullptr;
+        Log::Error("The gear view has no inventory list", "OnTransitionIn");
+    }
+}
+
+Task<> GearManagementViewController::ShowInventory(bool fromTheTop) {
+    const Ref<GearManagementViewController> self(this);
+    if (!inventory || !HasView()) co_return;
+    const auto view = View();
+    // The gear's title shows even with no gear; the materials' and the tokens' only while there are any.
+    inventory->SetSections({{view->GearGroup, gearEntries.size(), true},
+                            {view->MaterialsGroup, materialEntries.size()},
+                            {view->TokensGroup, tokenEntries.size()}});
+    co_await inventory->Show(fromTheTop ? std::optional(0.0f) : std::nullopt);
+}
+
+Task<> GearManagementViewController::FillRow(const Ref<RectTransform>& row, const InventoryRows::Tiles& shown) {
+    const auto view = View();
+    auto tiles = std::ranges::find(rowTiles, row, &RowTiles::Row);
+    if (tiles == rowTiles.end()) {
+        rowTiles.push_back({row, UIContentLoader<GearItemWidget>(row, view->GearItemPrefab).DontEnable(),
+                            UIContentLoader<SlotIconWidget>(row, view->MaterialItemPrefab),
+                            UIContentLoader<MergingGearItemWrapper>(row, view->TokenItemPrefab)});
+        tiles = rowTiles.end() - 1;
+    }
+    // A reused row hides the tiles of the section it showed before.
+    const auto none = [](const auto&, const auto&) { return CompletedTask(); };
+    if (shown.Section != GearSection) tiles->Gear.Load(std::vector<int>(), none).Forget();
+    if (shown.Section != MaterialsSection) tiles->Materials.Load(std::vector<int>(), none).Forget();
+    if (shown.Section != TokensSection) tiles->Tokens.Load(std::vector<int>(), none).Forget();
+    if (shown.Section == GearSection) {
+        return InventoryRows::Loaded(
+            tiles->Gear.Load(InventoryRows::EntriesOf(gearEntries, shown),
+                             [events = eventBuilder](Ref<GearItemWidget> widget, const Ref<IGearItem>& item) {
+                                 return FillInventoryTile(widget, item, events);
+                             }));
+    }
+    if (shown.Section == MaterialsSection) {
+        return InventoryRows::Loaded(tiles->Materials.Load(InventoryRows::EntriesOf(materialEntries, shown),
+                                                           [](Ref<SlotIconWidget> widget, const MaterialEntry& entry) {
+                                                               return FillMaterialTile(widget, entry.Amount, entry.Id,
+                                                                                       entry.Icon);
+                                                           }));
+    }
+    return InventoryRows::Loaded(tiles->Tokens.Load(InventoryRows::EntriesOf(tokenEntries, shown),
+                                                    [](Ref<MergingGearItemWrapper> wrapper, const TokenEntry& group) {
+                                                        return FillTokenTile(wrapper, group.first, group.second);
+                                                    }));
 }
 
 void GearManagementState::OnEventRegister(EventBuilder& events) {

@@ -9,12 +9,13 @@
 #include "game/widgets/EquipmentEvents.h"
 #include "game/widgets/GearItemWidget.h"
 #include "screens/gear_management/GearSort.h"
+#include "screens/gear_management/InventoryRows.h"
 #include "ui/extension/Window.h"
 #include "ui/utilities/UIContentLoader.h"
 
 namespace Quorvel {
+class GridLayout;
 class ScrollView;
-class UI_ModifiedScrollRectOcclusion;
 }  // namespace Quorvel
 
 namespace Tarnwick {
@@ -31,12 +32,12 @@ struct ShowGearDetailPopupEvent : AbstractEvent {
     Ref<IGearItem> GearItem;
 };
 
+/// The inventory is a recycling list under `InventoryScrollRect`: the gear's title and its rows of tiles, then the
+/// materials' and the tokens', each while the player holds any. `GearGroup`, `MaterialsGroup` and `TokensGroup` are
+/// the titles' rows.
 class GearManagementView final : public AWindowView {
 public:
     static void Describe(TypeBuilder<GearManagementView> type);
-
-    /// Leaves alone, and never shows, the tiles that the lists hid. Initialises the occlusion once, then marks it.
-    void UpdateInventoryOcclusion(const std::vector<Ref<RectTransform>>& excluded);
 
     Ref<TopBarController> TopBar;
     Ref<GraveBonusScriptable> GraveBonuses;
@@ -56,6 +57,8 @@ public:
     Ref<GearItemWidget> GearItemPrefab;
     Ref<SlotIconWidget> MaterialItemPrefab;
     Ref<MergingGearItemWrapper> TokenItemPrefab;
+    /// A row of tiles, whose columns the list's rows follow; its tiles are copies of the three prefabs.
+    Ref<GridLayout> InventoryRowPrefab;
     Ref<UIButton> RunesButton;
     Ref<UIButton> SkinsButton;
     bool BlockSkinsButton = false;
@@ -72,33 +75,53 @@ public:
     bool NecronomiconUnlocked() const { return necronomiconUnlocked; }
     bool SkinsUnlocked() const { return HasView() && !View()->BlockSkinsButton; }
     GearSorting SortingMethod() const { return sortingMethod; }
-    /// The rectangles of the inventory's tiles that the lists hid at the last fill.
-    const std::vector<Ref<RectTransform>>& HiddenGearWidgets() const { return hiddenGearWidgets; }
 
 protected:
     Task<> OnTransitionIn(Ref<TransitionInfo> info) override;
     Task<> OnTransitionOut(Ref<TransitionInfo> info) override;
 
 private:
+    /// A material the player holds: its amount, its currency and its icon.
+    struct MaterialEntry {
+        int32_t Amount = 0;
+        int64_t Id = 0;
+        std::string Icon;
+    };
+    /// A kind of token, by one of its highest tier, and how many of it the player holds.
+    using TokenEntry = std::pair<Ref<IGearItem>, int32_t>;
+    /// The tiles of one row's view, of whichever section it shows; the others' tiles are hidden.
+    struct RowTiles {
+        Ref<RectTransform> Row;
+        UIContentLoader<GearItemWidget> Gear;
+        UIContentLoader<SlotIconWidget> Materials;
+        UIContentLoader<MergingGearItemWrapper> Tokens;
+    };
+    enum Section : size_t { GearSection, MaterialsSection, TokensSection };
+
     /// Plays the equip effect of the slot that now holds the item a window came back with, once.
     void ProcessInputParameters(const Ref<TransitionInfo>& info, bool isTransitionIn);
     Task<> PopulateGear();
-    Task<> PopulateMaterials();
-    Task<> PopulateGearTokenSection(std::vector<Ref<IGearItem>> tokens);
+    void PopulateMaterials();
+    void PopulateGearTokenSection(std::vector<Ref<IGearItem>> tokens);
     void UpdateBonuses();
     Task<> ChangeSortingMethod(GearSorting sorting);
-    void UpdateOcclusion();
+    void SetUpInventoryList();
+    /// Shows the entries, from the top or where the list stands, once the rows in sight are filled.
+    Task<> ShowInventory(bool fromTheTop);
+    /// Fills a reused or new row's view with the tiles of its entries; the fill goes on after the view is placed.
+    Task<> FillRow(const Ref<RectTransform>& row, const InventoryRows::Tiles& tiles);
 
     bool necronomiconUnlocked = false;
     Ref<ICurrencyApi> currencyApi;
     Ref<IGearManagementApi> gearManagementApi;
     std::map<int64_t, Ref<CurrencyDefinition>> materialCurrencies;
     bool materialCurrenciesBuilt = false;
-    UIContentLoader<GearItemWidget> gearLoader;
-    UIContentLoader<SlotIconWidget> materialLoader;
-    UIContentLoader<MergingGearItemWrapper> tokenLoader;
     GearSorting sortingMethod = GearSorting::ByRarity;
-    std::vector<Ref<RectTransform>> hiddenGearWidgets;
+    Ref<InventoryRows> inventory;
+    std::vector<RowTiles> rowTiles;
+    std::vector<Ref<IGearItem>> gearEntries;
+    std::vector<MaterialEntry> materialEntries;
+    std::vector<TokenEntry> tokenEntries;
 };
 
 class GearManagementState final : public ExtendedDisplayable<GearManagementViewController> {

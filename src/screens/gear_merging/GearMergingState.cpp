@@ -32,29 +32,12 @@ namespace {
 constexpr size_t OldItemsShown = 10;
 constexpr const char* MergingAnchorData = "for_merging";
 
-Ref<RectTransform> RectOf(const Ref<Component>& component) {
-    return component ? component->GetSceneObject()->GetComponent<RectTransform>() : nullptr;
-}
-
 Ref<GearDefinition> DefinitionOf(const Ref<IGearItem>& item) {
     return item ? Ref<GearDefinition>(item->Definition.GetOrDefault()) : nullptr;
 }
 
 Task<> Loaded(Task<Ref<GearItemWidget>> load) {
     co_await load;
-}
-
-Task<> Ended(Task<int32_t> fill) {
-    co_await fill;
-}
-
-/// The entries of a row that begins at `first`.
-template <class T>
-auto RowSlice(const std::vector<T>& entries, size_t first, size_t columns) {
-    const auto at = [&entries](size_t index) {
-        return entries.begin() + static_cast<std::ptrdiff_t>(std::min(index, entries.size()));
-    };
-    return std::pair(at(first), at(first + columns));
 }
 
 /// Shows the widget once its load has finished.
@@ -335,7 +318,7 @@ Task<> GearMergingViewController::Populate() {
     }
     PopulateGearItems(gear, tokens);
     PopulateGearTokenSection(tokens);
-    co_await ShowInventory();
+    if (inventory) co_await inventory->Show();
 }
 
 std::vector<GearMergingViewController::Entry> GearMergingViewController::PrepareGearItems(
@@ -376,118 +359,53 @@ void GearMergingViewController::PopulateGearItems(const std::vector<Ref<IGearIte
 
 void GearMergingViewController::PopulateGearTokenSection(std::vector<Ref<IGearItem>> tokens) {
     tokenEntries = GearSort::GroupTokens(std::move(tokens));
-    // The list shows the title while it is in sight, and only while there are tokens.
     const auto view = EnsuredView();
-    if (view && view->TokensGroup && tokenEntries.empty()) view->TokensGroup->GetSceneObject()->SetActive(false);
+    if (!view || !inventory) return;
+    // The gear's title shows even with no gear; the tokens' only while there are tokens.
+    inventory->SetSections({{view->GearGroup, gearEntries.size(), true}, {view->TokensGroup, tokenEntries.size()}});
 }
 
 void GearMergingViewController::SetUpInventoryList() {
     const auto view = View();
-    inventoryList = view->InventoryScrollRect ? view->InventoryScrollRect->GetComponent<RecyclingList>() : nullptr;
-    if (!inventoryList || !view->InventoryRowPrefab || !view->GearItemPrefab) {
-        inventoryList = nullptr;
-        Log::Error("The merging view has no inventory list", "OnTransitionIn");
-        return;
-    }
-    // Setting the source shows the list at once: with nothing from an earlier visit in it.
+    // Nothing from an earlier visit stays in the list.
     rowTiles.clear();
     gearEntries.clear();
     tokenEntries.clear();
+    inventory = Make<InventoryRows>();
     const Weak<GearMergingViewController> weak(this);
-    inventoryList->SetSource({
-        .RowCount =
-            [weak] {
-                const auto held = weak.Lock();
-                return held ? held->RowCount() : 0;
-            },
-        .RowHeight =
-            [weak](int row) {
-                const auto held = weak.Lock();
-                return held ? held->RowHeight(row) : 0.0f;
-            },
-        .RowView =
-            [weak](int row) {
-                const auto held = weak.Lock();
-                return held ? held->RowView(row) : nullptr;
-            },
-    });
+    const bool set =
+        view->GearItemPrefab && view->InventoryScrollRect &&
+        inventory->SetUp(view->InventoryScrollRect->GetComponent<RecyclingList>(), view->InventoryRowPrefab,
+                         [weak](const Ref<RectTransform>& row, const InventoryRows::Tiles& tiles) {
+                             const auto held = weak.Lock();
+                             return held ? held->FillRow(row, tiles) : CompletedTask();
+                         });
+    if (!set) {
+        inventory = nullptr;
+        Log::Error("The merging view has no inventory list", "OnTransitionIn");
+    }
 }
 
-Task<> GearMergingViewController::ShowInventory() {
-    const Ref<GearMergingViewController> self(this);
-    if (!inventoryList) co_return;
-    rowFills.emplace();
-    inventoryList->ReloadAt(0);
-    co_await WhenAll(*std::exchange(rowFills, std::nullopt));
-}
-
-int32_t GearMergingViewController::Columns() const {
+Task<> GearMergingViewController::FillRow(const Ref<RectTransform>& row, const InventoryRows::Tiles& shown) {
     const auto view = View();
-    return std::max(1, view && view->InventoryRowPrefab ? view->InventoryRowPrefab->GetColumns() : 1);
-}
-
-int32_t GearMergingViewController::RowCount() const {
-    const auto rowsOf = [this](size_t entries) { return static_cast<int32_t>((entries + Columns() - 1) / Columns()); };
-    const int32_t tokenRows = rowsOf(tokenEntries.size());
-    return 1 + rowsOf(gearEntries.size()) + (tokenRows > 0 ? 1 + tokenRows : 0);
-}
-
-GearMergingViewController::InventoryRow GearMergingViewController::RowAt(int32_t row) const {
-    using enum InventoryRow::Kind;
-    const auto columns = static_cast<size_t>(Columns());
-    const auto gearRows = static_cast<int32_t>((gearEntries.size() + columns - 1) / columns);
-    if (row == 0) return {GearTitle};
-    if (row <= gearRows) return {Gear, static_cast<size_t>(row - 1) * columns};
-    if (row == gearRows + 1) return {TokensTitle};
-    return {Tokens, static_cast<size_t>(row - gearRows - 2) * columns};
-}
-
-float GearMergingViewController::RowHeight(int32_t row) const {
-    using enum InventoryRow::Kind;
-    const auto view = View();
-    const auto kind = RowAt(row).What;
-    const Ref<Component> shown = kind == GearTitle     ? Ref<Component>(view->GearGroup)
-                                 : kind == TokensTitle ? Ref<Component>(view->TokensGroup)
-                                                       : Ref<Component>(view->InventoryRowPrefab);
-    return shown ? RectOf(shown)->GetHeight() : 0.0f;
-}
-
-Ref<RectTransform> GearMergingViewController::RowView(int32_t row) {
-    using enum InventoryRow::Kind;
-    const auto view = View();
-    const auto [kind, first] = RowAt(row);
-    if (kind == GearTitle) return RectOf(view->GearGroup);
-    if (kind == TokensTitle) return RectOf(view->TokensGroup);
-
-    const auto rect = inventoryList->Reuse(view->InventoryRowPrefab->GetSceneObject());
-    auto tiles = std::ranges::find(rowTiles, rect, &RowTiles::Row);
+    auto tiles = std::ranges::find(rowTiles, row, &RowTiles::Row);
     if (tiles == rowTiles.end()) {
-        rowTiles.push_back({rect, UIContentLoader<MergingGearItemWrapper>(rect, view->GearItemPrefab)});
+        rowTiles.push_back({row, UIContentLoader<MergingGearItemWrapper>(row, view->GearItemPrefab)});
         tiles = rowTiles.end() - 1;
     }
-    const size_t columns = static_cast<size_t>(Columns());
-    Task<> fill = CompletedTask();
-    if (kind == Gear) {
-        const auto [from, to] = RowSlice(gearEntries, first, columns);
-        fill = Ended(tiles->Tiles.Load(
-            std::vector<Entry>(from, to),
+    if (shown.Section == 0) {
+        return InventoryRows::Loaded(tiles->Tiles.Load(
+            InventoryRows::EntriesOf(gearEntries, shown),
             [helper = mergingHelper, analysis = mergeAnalysis](Ref<MergingGearItemWrapper> tile, const Entry& entry) {
                 return FillInventoryTile(tile, entry.first, entry.second, helper, analysis);
             }));
-    } else {
-        const bool selecting = mergingHelper && mergingHelper->Selection();
-        const auto [from, to] = RowSlice(tokenEntries, first, columns);
-        fill = Ended(tiles->Tiles.Load(std::vector<TokenEntry>(from, to),
-                                       [selecting](Ref<MergingGearItemWrapper> tile, const TokenEntry& group) {
-                                           return FillTokenTile(tile, group.first, group.second, selecting);
-                                       }));
     }
-    if (rowFills) {
-        rowFills->push_back(std::move(fill));
-    } else {
-        fill.Forget();
-    }
-    return rect;
+    const bool selecting = mergingHelper && mergingHelper->Selection();
+    return InventoryRows::Loaded(
+        tiles->Tiles.Load(InventoryRows::EntriesOf(tokenEntries, shown),
+                          [selecting](Ref<MergingGearItemWrapper> tile, const TokenEntry& group) {
+                              return FillTokenTile(tile, group.first, group.second, selecting);
+                          }));
 }
 
 Task<> GearMergingViewController::ChangeSortingMethod(GearSorting sorting) {

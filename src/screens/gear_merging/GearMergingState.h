@@ -12,6 +12,7 @@
 #include "platform/animation/Animator.h"
 #include "platform/render/NameHash.h"
 #include "screens/gear_management/GearSort.h"
+#include "screens/gear_management/InventoryRows.h"
 #include "screens/gear_merging/GearMergingHelper.h"
 #include "ui/extension/Window.h"
 #include "ui/utilities/AsyncBlock.h"
@@ -19,7 +20,6 @@
 
 namespace Quorvel {
 class GridLayout;
-class RecyclingList;
 class ScrollView;
 }  // namespace Quorvel
 
@@ -135,11 +135,6 @@ protected:
     Task<> OnTransitionOut(Ref<TransitionInfo> info) override;
 
 private:
-    /// What a row of the inventory's list shows: a section's title, or the tiles of a section from its entry `First`.
-    struct InventoryRow {
-        enum class Kind { GearTitle, Gear, TokensTitle, Tokens } What;
-        size_t First = 0;
-    };
     /// The tiles of one row's view; widget i of a row shows the row's entry i.
     struct RowTiles {
         Ref<RectTransform> Row;
@@ -148,28 +143,21 @@ private:
 
     /// The entries of the gear's rows.
     void PopulateGearItems(const std::vector<Ref<IGearItem>>& gear, const std::vector<Ref<IGearItem>>& tokens);
-    /// The entries of the tokens' rows; the tokens' title stays hidden without any.
+    /// The entries of the tokens' rows.
     void PopulateGearTokenSection(std::vector<Ref<IGearItem>> tokens);
-    Task<> ShowInventory();
     void SetUpInventoryList();
-    int32_t Columns() const;
-    int32_t RowCount() const;
-    InventoryRow RowAt(int32_t row) const;
-    float RowHeight(int32_t row) const;
-    /// A reused or new row filled for that row; the fill goes on after the view is placed.
-    Ref<RectTransform> RowView(int32_t row);
+    /// Fills a reused or new row's view with the tiles of its entries; the fill goes on after the view is placed.
+    Task<> FillRow(const Ref<RectTransform>& row, const InventoryRows::Tiles& tiles);
     Task<> ChangeSortingMethod(GearSorting sorting);
 
     Ref<IGearManagementApi> gearManagementApi;
     GearSorting sortingMethod = GearSorting::ByMerge;
     Ref<GearMergingHelper> mergingHelper;
     Ref<GearMergeAnalysis> mergeAnalysis;
-    Ref<RecyclingList> inventoryList;
+    Ref<InventoryRows> inventory;
     std::vector<RowTiles> rowTiles;
     std::vector<Entry> gearEntries;
     std::vector<TokenEntry> tokenEntries;
-    /// While the list is shown anew: the fills of its rows, for the refill to wait on.
-    std::optional<std::vector<Task<>>> rowFills;
 };
 
 class GearMergingState final : public Displayable<GearMergingViewController> {

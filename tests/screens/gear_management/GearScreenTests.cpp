@@ -26,7 +26,6 @@
 #include "services/texts/ITextsApi.h"
 #include "support/play/PlayedGame.h"
 #include "ui/navigation/IViewVortexManager.h"
-#include "ui/utilities/ScrollOcclusion.h"
 
 namespace Tarnwick {
 namespace {
@@ -93,7 +92,7 @@ protected:
     }
     /// The inventory's tile of the item of that definition.
     static Ref<GearItemWidget> Tile(std::string_view definition) {
-        for (const auto& tile : View()->GearGroup->Content->FindAllInChildren<GearItemWidget>()) {
+        for (const auto& tile : View()->InventoryContent->FindAllInChildren<GearItemWidget>()) {
             const auto item = tile->Item();
             if (item && item->Definition.GetOrDefault()->Name == definition) return tile;
         }
@@ -125,55 +124,73 @@ protected:
     }
 };
 
-// The inventory hands the scroll occlusion the tiles that its lists hid, so that the occlusion never switches them
-// back on. A new order refills only the gear; the tiles that the materials and tokens hid must stay excluded then.
-TEST_F(GearScreen, ANewOrderKeepsTheTilesThatEveryListHidHidden) {
+// A material that runs out leaves the inventory with its section's title when a window over the screen closes, and a
+// new order, which refills the list where it stands, brings neither back.
+TEST_F(GearScreen, AMaterialThatRunsOutStaysOutOfTheInventoryInANewOrder) {
     OpenGearScreen();
-    const auto materials = View()->MaterialsGroup->Content->FindAllInChildren<SlotIconWidget>(Inactive::Include);
-    ASSERT_EQ(materials.size(), 1U) << "The first wins drop gear scrolls";
-    ASSERT_TRUE(materials[0]->GetSceneObject()->IsActiveInHierarchy());
+    const auto shownMaterials = [] { return View()->InventoryContent->FindAllInChildren<SlotIconWidget>().size(); };
+    ASSERT_EQ(shownMaterials(), 1U) << "The first wins drop gear scrolls";
+    ASSERT_TRUE(View()->MaterialsGroup->GetSceneObject()->IsActiveSelf());
 
     // The scrolls run out (as levels spend them), and a window over the screen closes: the material's tile goes.
     Wallet("GearScroll")->Amount = 0;
     OpenDetailOf("Staff_Skeletal");
     Play({"tap CloseButton", "until GearManagementState 10", "wait 1"});
-    ASSERT_FALSE(materials[0]->GetSceneObject()->IsActiveSelf());
+    EXPECT_EQ(shownMaterials(), 0U);
     EXPECT_FALSE(View()->MaterialsGroup->GetSceneObject()->IsActiveSelf()) << "No material is held";
+    EXPECT_TRUE(Tile("Staff_Skeletal")) << "The gear is still there";
 
     Play({"tap Sort", "wait 1"});
-    const auto occlusion =
-        View()->InventoryScrollRect->GetSceneObject()->GetComponent<UI_ModifiedScrollRectOcclusion>();
-    const auto rect = materials[0]->GetSceneObject()->GetComponent<RectTransform>();
-    EXPECT_NE(std::ranges::count(occlusion->ExcludedItems, rect), 0) << "The material's hidden tile is left alone";
-    EXPECT_FALSE(materials[0]->GetSceneObject()->IsActiveSelf()) << "The occlusion switched a hidden tile back on";
+    EXPECT_EQ(shownMaterials(), 0U);
+    EXPECT_FALSE(View()->MaterialsGroup->GetSceneObject()->IsActiveSelf());
+    EXPECT_TRUE(Tile("Staff_Skeletal"));
     EXPECT_EQ(View()->SortButton->LabelComponent()->GetText(), "By slot");
 }
 
-// Scrolled to its end, the gear screen's inventory stays there with its groups in their places, and shows every tile
-// in sight: the occlusion hides only what lies far from the middle of the view, and freezes every layout above the
-// tiles, where a running one sized the grid anew from the tiles still shown.
+// The gear screen's inventory makes tiles only for the rows in sight and a row beyond, and reuses them as it scrolls:
+// scrolled to its middle and to its end it stays there, every tile in sight shows an item, no item shows twice, and
+// at the end the last item of the order stands above the materials.
 TEST_F(GearScreen, TheInventoryScrollsToItsEndAndShowsWhatIsInSight) {
     PlayToTheGear();
     Play({"gear Soul_Scythe Common 60", "gear Shadow_Armor Rare 60", "tap Gear", "until GearManagementState 10",
           "wait 1"});
     const auto scroll = View()->InventoryScrollRect;
     const Rect sight = RectTransform::Of(*scroll)->GetScreenRect();
-    const auto tiles = View()->GearGroup->Content->FindAllInChildren<GearItemWidget>(Inactive::Include);
+    const auto tiles = [] { return View()->InventoryContent->FindAllInChildren<GearItemWidget>(); };
+    EXPECT_LE(tiles().size(), 48U) << "Eight rows of six at most for 122 items";
+    const auto gear = CommonLocator::Get<IGearManagementApi>();
+    std::vector<Ref<IGearItem>> unworn;
+    for (const auto& item : gear->GetAllGear()) {
+        if (!gear->IsEquipped(*item)) unworn.push_back(item);
+    }
+    const auto last = GearSort::ApplySorting(unworn, GearSorting::ByRarity, nullptr).back();
     for (const float position : {0.5f, 0.0f}) {
         scroll->SetVerticalPosition(position);
         Play({"wait 1"});
         EXPECT_NEAR(scroll->GetVerticalPosition(), position, 0.02) << "It stays where it was scrolled";
-        int hidden = 0;
-        for (const auto& tile : tiles) {
+        std::vector<Ref<IGearItem>> shown;
+        float lowest = sight.y + sight.height;
+        for (const auto& tile : tiles()) {
             const Rect place = RectTransform::Of(*tile)->GetScreenRect();
-            const bool inSight = place.y < sight.y + sight.height && place.y + place.height > sight.y;
-            hidden += inSight && !tile->GetSceneObject()->IsActiveInHierarchy();
+            if (place.y >= sight.y + sight.height || place.y + place.height <= sight.y) continue;
+            shown.push_back(tile->Item());
+            lowest = std::min(lowest, place.y);
         }
-        EXPECT_EQ(hidden, 0) << "At " << position;
+        EXPECT_GE(shown.size(), 12U) << "Two rows and more are in sight at " << position;
+        EXPECT_EQ(std::ranges::count(shown, nullptr), 0) << "At " << position;
+        const auto address = [](const Ref<IGearItem>& item) { return item.Get(); };
+        std::ranges::sort(shown, {}, address);
+        EXPECT_EQ(std::ranges::adjacent_find(shown, {}, address), shown.end()) << "An item shows twice at " << position;
+        EXPECT_LT(lowest, sight.y + 170) << "The rows reach the bottom of the view at " << position;
     }
-    const Rect lastTile = RectTransform::Of(*tiles.back())->GetScreenRect();
+    const auto atTheEnd = tiles();
+    const auto lastTile = std::ranges::find(atTheEnd, last, &GearItemWidget::Item);
+    ASSERT_NE(lastTile, atTheEnd.end()) << "The last item shows at the end";
+    const Rect lastPlace = RectTransform::Of(**lastTile)->GetScreenRect();
+    EXPECT_GE(lastPlace.y, sight.y) << "The last item is in sight";
+    ASSERT_TRUE(View()->MaterialsGroup->GetSceneObject()->IsActiveInHierarchy());
     const Rect materials = RectTransform::Of(*View()->MaterialsGroup)->GetScreenRect();
-    EXPECT_LE(materials.y + materials.height, lastTile.y) << "The materials stand under the gear";
+    EXPECT_LE(materials.y + materials.height, lastPlace.y) << "The materials stand under the gear";
 }
 
 // Each press of a button that spends, equips or changes an item sends one request, however fast the second press
@@ -470,7 +487,7 @@ TEST_F(GearScreen, InArabicTheGearScreenAndAnItemsWindowReadFromTheRight) {
         for (size_t i = 1; i < paths.size(); ++i) EXPECT_GT(x(paths[i - 1]), x(paths[i])) << paths[i];
     };
     readsFromTheRight({"Actions/Runes", "Actions/Skins", "Actions/Merge", "Actions/Sort"});
-    const auto tiles = View()->GearGroup->Content->FindAllInChildren<GearItemWidget>();
+    const auto tiles = View()->InventoryContent->FindAllInChildren<GearItemWidget>();
     ASSERT_GE(tiles.size(), 2u);
     const auto tileX = [](const Ref<GearItemWidget>& tile) {
         return RectTransform::Of(*tile->GetSceneObject())->GetScreenRect().Center().x;
