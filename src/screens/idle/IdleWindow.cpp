@@ -122,6 +122,7 @@ Task<> IdleViewController::SetupLabels() {
         co_return;
     }
     if (!HasView()) co_return;
+    labelsReadAt = Now();
     const auto view = View();
     const auto* gold = info->earningsPerHour.currencyPerHour.Find(static_cast<int32_t>(GoldCurrencyId));
     if (view->GoldLabel) view->GoldLabel->SetLabel(gold ? Numeric::ToInt<int32_t>(*gold) : 0);
@@ -162,14 +163,29 @@ void IdleViewController::OpenClaim() {
     timerActive = false;
 }
 
+Task<> IdleViewController::RefreshLabels() {
+    const Ref<IdleViewController> self(this);
+    refreshing = true;
+    // A failed read keeps the view as it was and tries again a while later.
+    labelsReadAt = Now();
+    co_await SetupLabels();
+    refreshing = false;
+}
+
 void IdleViewController::DisableCollect() {
     if (const auto view = EnsuredView(); view && view->CollectButton) view->CollectButton->DisableAction();
 }
 
 void IdleViewController::OnTimerTick() {
     AWindowViewController::OnTimerTick();
-    if (!timerActive || !HasView()) return;
+    if (!HasView()) return;
     const DateTime now = Now();
+    // The patrol gathers on with the window open: its hours and gatherings are read again, with the claim's state.
+    if (!refreshing && now - labelsReadAt >= TimeSpan::FromSeconds(SECONDS_TO_REFRESH)) {
+        RefreshLabels().Forget();
+        return;
+    }
+    if (!timerActive) return;
     if (targetTime < now) {
         OpenClaim();
         return;

@@ -55,6 +55,8 @@ class IdleViewController final : public AWindowViewController<IdleView> {
 public:
     /// A patrol claims once it has run this long.
     static constexpr int32_t MINUTES_TO_CLAIM = 10;
+    /// While the window stays open, the hours and what the patrol gathered are read again this often.
+    static constexpr int32_t SECONDS_TO_REFRESH = 60;
 
     std::string OnGetViewKey() const override { return "IdleWindow"; }
     void OnTimerTick() override;
@@ -74,10 +76,14 @@ protected:
 
 private:
     void OpenClaim();
+    Task<> RefreshLabels();
     static DateTime Now();
 
     DateTime targetTime = Now();
     bool timerActive = false;
+    /// When the shown hours and gatherings were read: the patrol goes on while the window stays open.
+    DateTime labelsReadAt = Now();
+    bool refreshing = false;
 };
 
 class IdleWindow final : public ExtendedDisplayable<IdleViewController> {
