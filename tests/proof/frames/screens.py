@@ -48,7 +48,7 @@ VISITS = (
     ("idle", (step("open", "RightFeatures/Patrol", "IdleWindow"), step("back", "BackButton", "MainState"))),
     ("energy", (step("open", "Energy/Add", "EnergyWindow"), step("back", "BackButton", "MainState"))),
     ("dungeons", (step("open", "RightFeatures/Dungeons", "ElementalDungeonsState"),
-                  step("back", "ElementalDungeonsView(Clone)/Back", "MainState"))),
+                  step("back", "ElementalDungeonsView(Clone)/Top/Back", "MainState"))),
     ("library", (step("open", "BottomBar/Library", "LibraryState"), step("back", HOME, "MainState"))),
     ("shop", (step("open", "BottomBar/Shop", "ShopState"), step("back", HOME, "MainState"))),
     ("pass", (step("open", "RightFeatures/BattlePass", "BattlePassState"), step("back", "CloseButton", "MainState"))),
@@ -60,7 +60,7 @@ VISITS = (
     ("settings", (step("open", "TopBar/Settings", "SettingsWindow"), step("back", "BackButton", "MainState"))),
     ("inbox", (step("open", "MainView(Clone)/Inbox", "InboxWindow"), step("back", "CloseButton", "MainState"))),
     ("road", (step("open", "Chapter/Chapters", "StageSelectionState"),
-              step("back", "StageSelectionView(Clone)/Back", "MainState"))),
+              step("back", "StageSelectionView(Clone)/BackSide/Back", "MainState"))),
     ("joyride", (step("open", "RightFeatures/Joyride", "JoyrideWindow"), step("back", "CloseButton", "MainState"))),
 )
 

@@ -10,6 +10,7 @@
 #include "game_logic/player_profile/client/PlayerProfileApi.h"
 #include "game_logic/rewards/shared/RewardTables.h"
 #include "platform/toolkit/Label.h"
+#include "platform/toolkit/RectTransform.h"
 #include "screens/elemental_dungeons/DungeonComponents.h"
 #include "screens/elemental_dungeons/ElementalDungeonsState.h"
 #include "screens/stage_selection/LevelCards.h"
@@ -222,6 +223,30 @@ TEST(DungeonStages, AreUnlockedUpToTheDungeonsChapterAndStage) {
         EXPECT_EQ(ElementalDungeonsState::IsStageUnlocked(model, launch), c.unlocked)
             << c.chapterUnlocked << "/" << c.stageUnlocked << " at " << c.chapter << "/" << c.stageIndex;
     }
+}
+
+// In Arabic the back arrow stands at the top right, pointing there, and the tabs read from the right, each as it
+// stands.
+TEST_F(DungeonScreen, InArabicTheBackArrowAndTheTabsStandFromTheRight) {
+    constexpr int64_t Arabic = 3;
+    services.Texts->SelectUserLanguage(Arabic).Wait();
+    Open("ElementalDungeonsState");
+    StepSeconds(0.5f);
+    const auto view = Showing<ElementalDungeonsView>();
+    const auto rect = [&](std::string_view path) {
+        return RectTransform::Of(*view->GetTransform()->Find(path))->GetScreenRect();
+    };
+    const Rect back = rect("Top/Back");
+    const Rect tabs = rect("Top/Tabs");
+    EXPECT_GT(back.x, tabs.x + tabs.width - 1) << "The arrow stands right of the tabs";
+    const auto arrow = RectTransform::Of(*view->GetTransform()->Find("Top/Back/Icon"))->GetWorldCorners();
+    EXPECT_GT(arrow[0].x, arrow[3].x) << "The arrow points to the right";
+    EXPECT_GT(rect("Top/Tabs/Demonic").x, rect("Top/Tabs/Skeletal").x);
+    EXPECT_GT(rect("Top/Tabs/Skeletal").x, rect("Top/Tabs/Spectral").x);
+    const auto name = RectTransform::Of(*view->GetTransform()->Find("Top/Tabs/Demonic/Name"))->GetWorldCorners();
+    EXPECT_LT(name[0].x, name[3].x) << "A tab's name reads as it stands";
+    EXPECT_TRUE(OverflowingTexts().empty()) << ::testing::PrintToString(OverflowingTexts());
+    Screenshot("dungeons_arabic");
 }
 
 }  // namespace

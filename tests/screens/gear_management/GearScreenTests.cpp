@@ -487,6 +487,11 @@ TEST_F(GearScreen, InArabicTheGearScreenAndAnItemsWindowReadFromTheRight) {
         for (size_t i = 1; i < paths.size(); ++i) EXPECT_GT(x(paths[i - 1]), x(paths[i])) << paths[i];
     };
     readsFromTheRight({"Actions/Runes", "Actions/Skins", "Actions/Merge", "Actions/Sort"});
+    // The attack slots on the right, the health slots on the left, each slot flipped back to read as it stands.
+    readsFromTheRight({"Slots/Left/Weapon", "Stage/Figure", "Slots/Right/Headgear"});
+    const auto corners = Inspector::FindByName("Slots/Left/Weapon").at(0)->GetWorldCorners();
+    EXPECT_LT(corners[0].x, corners[3].x) << "The weapon's slot reads as it stands";
+    Shot("gear_arabic_order");
     const auto tiles = View()->InventoryContent->FindAllInChildren<GearItemWidget>();
     ASSERT_GE(tiles.size(), 2u);
     const auto tileX = [](const Ref<GearItemWidget>& tile) {
@@ -503,6 +508,11 @@ TEST_F(GearScreen, InArabicTheGearScreenAndAnItemsWindowReadFromTheRight) {
     Shot("gear_detail_arabic_order");
     Play({"tap CloseButton", "until GearManagementState 10", "tap Merge", "until GearMergingState 10", "wait 1"});
     readsFromTheRight({"Buttons/MergeAll", "Buttons/Merge", "Buttons/Sort"});
+    // The back arrow at the top right, pointing there.
+    readsFromTheRight({"BackSide/Back", "GearMergingView(Clone)/Title"});
+    const auto arrow = Inspector::FindByName("BackSide/Back/Icon").at(0)->GetWorldCorners();
+    EXPECT_GT(arrow[0].x, arrow[3].x) << "The back arrow points to the right";
+    Shot("gear_merging_arabic_order");
     Play({"tap Soul_Scythe", "wait 0.5"});
     readsFromTheRight({"Food/First", "Food/Second"});
     Play({"tap Back", "until GearManagementState 10", "tap Shadow_Armor", "until GearDetailWindow 10", "wait 1"});

@@ -570,7 +570,7 @@ TEST_F(HomeScreen, TheChapterListOpensAndACardReturnsOnItsChapter) {
 }
 
 // In Arabic a chapter's card reads from the right: its picture, then its name; the name and the lock's word read as
-// they are, and a card still takes its tap.
+// they are, and a card still takes its tap. The back arrow stands at the top right, pointing there.
 TEST_F(HomeScreen, InArabicAChaptersCardReadsFromTheRight) {
     StartToHome();
     CommonLocator::Get<ITextsApi>()->SelectUserLanguage(3).Wait();
@@ -589,6 +589,12 @@ TEST_F(HomeScreen, InArabicAChaptersCardReadsFromTheRight) {
             EXPECT_LT(corners[0].x, corners[3].x) << path << " is flipped back to read as it stands";
         }
     }
+    const auto back = Inspector::FindByName("StageSelectionView(Clone)/BackSide/Back");
+    ASSERT_FALSE(back.empty());
+    EXPECT_GT(back[0]->GetScreenRect().Center().x,
+              Inspector::FindByName("Frame/Banner").at(0)->GetScreenRect().Center().x);
+    const auto arrow = RectTransform::Of(*back[0]->GetTransform()->Find("Icon"))->GetWorldCorners();
+    EXPECT_GT(arrow[0].x, arrow[3].x) << "The back arrow points to the right";
     EXPECT_THAT(OverflowingTexts(), testing::IsEmpty());
     Screenshot("stage_selection_arabic");
     const auto reached = std::ranges::find_if(

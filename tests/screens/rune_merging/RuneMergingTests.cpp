@@ -1,9 +1,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "game/notifications/Module.h"
 #include "game/widgets/Module.h"
 #include "game_logic/runes/shared/RuneRecords.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/toolkit/RectTransform.h"
 #include "screens/rune_merging/RuneMergingState.h"
 #include "support/app_services/AppServices.h"
 #include "support/tables/TestTables.h"
@@ -170,6 +172,19 @@ TEST_F(RuneMergeProgress, AMergeOfMoreThanTwoFoodRunesShowsItsOwnFood) {
         EXPECT_EQ(slot->Item->Rune->Tier, ItemTier::Epic) << name;
     }
     EXPECT_EQ(Slot("New")->Item->Rune->Tier, ItemTier::Legendary);
+}
+
+// In Arabic the back arrow stands at the top right, beyond the title, and points there.
+TEST_F(RuneMergeProgress, InArabicTheBackArrowStandsAtTheTopRight) {
+    RegisterGameNotifications();
+    services.Texts->SelectUserLanguage(3).Wait();
+    const auto view = Show("RuneMergingView");
+    view->SetActive(true);
+    StepSeconds(0.2f);
+    const auto part = [&](std::string_view path) { return RectTransform::Of(*view->GetTransform()->Find(path)); };
+    EXPECT_GT(part("BackSide/Back")->GetScreenRect().x, part("Title")->GetScreenRect().Center().x);
+    const auto arrow = part("BackSide/Back/Icon")->GetWorldCorners();
+    EXPECT_GT(arrow[0].x, arrow[3].x) << "The arrow points to the right";
 }
 
 }  // namespace
