@@ -204,9 +204,15 @@ void LiveOpsEventViewController::UpdateChestAmountText() {
         }
         return;
     }
-    if (const auto chest = FirstPriceOf(dungeonSettings->ChestStoreItem); chest && view->ChestPriceText) {
-        view->ChestPriceText->SetText(std::to_string(Owned(chest->DefinitionId())) + "/" +
-                                      std::to_string(chest->Amount));
+    if (const auto chest = FirstPriceOf(dungeonSettings->ChestStoreItem)) {
+        const int32_t candies = Owned(chest->DefinitionId());
+        if (view->ChestPriceText)
+            view->ChestPriceText->SetText(std::to_string(candies) + "/" + std::to_string(chest->Amount));
+        // Short of the price, the chest's button looks disabled but still takes the tap, which says what is missing.
+        if (view->OpenChestButton) {
+            view->OpenChestButton->SetState(candies < chest->Amount ? UIButtonState::DisabledWithInteraction
+                                                                    : UIButtonState::Default);
+        }
     }
     const auto stage = dungeonSettings->Stage.Get();
     const auto cost = stage && !stage->StartCost.empty() ? stage->StartCost.front() : nullptr;

@@ -12,6 +12,7 @@
 #include "platform/toolkit/RectTransform.h"
 #include "screens/battle_pass/BattlePassRewardController.h"
 #include "support/play/PlayedGame.h"
+#include "ui/elements/UIButton.h"
 
 namespace Tarnwick {
 namespace {
@@ -47,6 +48,20 @@ TEST_F(LiveEventOpening, TheStageInProgressStandsWholeInTheListAndNoRowIsCutAtIt
             row.y < list.y + list.height - 0.5f && row.y + row.height > list.y + list.height + 0.5f;
         EXPECT_FALSE(cutAtTheTop) << "Stage " << index + 1 << " is cut at the list's top edge";
     }
+}
+
+// Short of the chest's price, its button looks disabled; a tap on it still says what is missing, and opens nothing.
+TEST_F(LiveEventOpening, TheChestsButtonLooksDisabledShortOfItsPriceAndSaysSoWhenTapped) {
+    PlayTheTutorial();
+    Play({"level 9", "until LiveOpsEvent 10", "tap LiveOpsEvent", "until LiveOpsEventState 10", "wait 2"});
+    const auto buttons = Inspector::FindByName("Chest/Open");
+    ASSERT_FALSE(buttons.empty());
+    const auto button = buttons[0]->GetSceneObject()->GetComponent<UIButton>();
+    ASSERT_TRUE(button);
+    EXPECT_TRUE(button->LooksDisabled()) << "No candies for the chest";
+    Play({"tap Chest/Open", "wait 0.5"});
+    EXPECT_FALSE(Inspector::FindByNameOrText("Not enough resources").empty());
+    Play({"until LiveOpsEventState 5"});
 }
 
 }  // namespace
