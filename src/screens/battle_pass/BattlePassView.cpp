@@ -47,17 +47,6 @@ void PassTrackView::FocusOnProgress() const {
     ScrollViewFocusFunctions::FocusOnItem(ScrollRect, target);
 }
 
-void PassTrackView::FocusOnStageInProgress(const BattlePassModel& model, int32_t points) const {
-    FocusOnProgress();
-    const auto stage = ScrollRect && rewardController ? rewardController->GetPosition(model, points) : nullptr;
-    if (!stage) return;
-    std::vector<Ref<RectTransform>> rows;
-    for (const auto& [index, widget] : rewardController->StageWidgets()) {
-        if (widget) rows.push_back(widget->GetSceneObject()->GetComponent<RectTransform>());
-    }
-    ScrollViewFocusFunctions::FocusOnItemBetweenRows(ScrollRect, stage, rows);
-}
-
 Task<> PassTrackView::Initialize(Ref<BattlePassModel> model) const {
     const auto track = rewardController;
     const auto layout = verticalLayoutGroup;
@@ -277,7 +266,7 @@ Task<> BattlePassPrefabController::OnTransitionIn() {
     if (!drawable) co_return;
     co_await view->Track().Initialize(Model());
     co_await LoadBattlePass(Model());
-    view->Track().FocusOnStageInProgress(*Model(), WalletPoints(currencyApi, *Model()));
+    view->Track().FocusOnProgress();
 }
 
 Task<> BattlePassPrefabController::LoadBattlePass(Ref<BattlePassModel> model) {

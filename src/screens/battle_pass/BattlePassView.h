@@ -37,9 +37,6 @@ struct PassTrackView {
     Ref<RectTransform> GetPosition() const;
     /// Scrolls the track to the player's stage, once the layout has settled.
     void FocusOnProgress() const;
-    /// The same, then as near as the rows let it with the stage in progress for the points whole in view and no row
-    /// cut at the top edge, where a short list would show the rows around it by halves.
-    void FocusOnStageInProgress(const BattlePassModel& model, int32_t points) const;
     /// Builds the track for the pass, lays it out, and lets it scroll.
     Task<> Initialize(Ref<BattlePassModel> model) const;
     /// The track, the header and the bar, together.
