@@ -231,9 +231,13 @@ void ShopItemWidget::ToggleBuyButtons(bool buy, bool claim, bool claimed) {
         }
     }
     if (claim) SetActive(claimButton, true);
-    if (claimed && claimedLabel && !ignoreClaimTimer && itemModel) {
-        const auto& availability = itemModel->Definition()->AvailabilityDefinition;
-        if (availability && availability->TimeLimitMode == TimeLimitMode::Repeatable) countdown = true;
+    const AvailabilityDefinition* availability = nullptr;
+    if (itemModel && itemModel->Definition()->AvailabilityDefinition)
+        availability = &*itemModel->Definition()->AvailabilityDefinition;
+    awaitingNewDay = claimed && availability && availability->TimeLimitMode == TimeLimitMode::Daily;
+    if (claimed && claimedLabel && !ignoreClaimTimer && availability &&
+        availability->TimeLimitMode == TimeLimitMode::Repeatable) {
+        countdown = true;
     }
 }
 
@@ -325,6 +329,12 @@ Task<> ShopItemWidget::SetupBackground(std::string assetKey) {
 
 void ShopItemWidget::OnUpdate() {
     touchBlockCooldown = std::max(0.f, touchBlockCooldown - FrameTime::Delta());
+    // The day changed with the shop open: the daily item can be had again.
+    if (awaitingNewDay && itemModel && !itemModel->IsCurrentlyClaimed()) {
+        awaitingNewDay = false;
+        Setup(itemModel, element).Forget();
+        return;
+    }
     if (!countdown || !itemModel || !claimedLabel) return;
     const auto item = itemModel->Item();
     const auto& availability = itemModel->Definition()->AvailabilityDefinition;

@@ -133,6 +133,8 @@ private:
     std::vector<Ref<AShopItemWidgetMod>> itemMods;
     bool modsCollected = false;
     bool countdown = false;
+    /// True while a claimed daily item waits for the next day, when it is set up again to be claimed anew.
+    bool awaitingNewDay = false;
     float touchBlockCooldown = 0;
     int64_t internalAdCurrencyId = 0;
     Weak<EventBuilder> events;
