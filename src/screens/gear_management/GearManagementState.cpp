@@ -249,17 +249,11 @@ void GearManagementViewController::SetUpInventoryList() {
     gearEntries.clear();
     materialEntries.clear();
     tokenEntries.clear();
-    inventory = Make<InventoryRows>();
-    const Weak<GearManagementViewController> weak(this);
-    const bool set =
-        view->GearItemPrefab && view->MaterialItemPrefab && view->TokenItemPrefab && view->InventoryScrollRect &&
-        inventory->SetUp(view->InventoryScrollRect->GetComponent<RecyclingList>(), view->InventoryRowPrefab,
-                         [weak](const Ref<RectTransform>& row, const InventoryRows::Tiles& tiles) {
-                             const auto held = weak.Lock();
-                             return held ? held->FillRow(row, tiles) : CompletedTask();
-                         });
-    if (!set) {
-        inventory = nullptr;
+    inventory = view->GearItemPrefab && view->MaterialItemPrefab && view->TokenItemPrefab
+                    ? InventoryRows::Over(view->InventoryScrollRect, view->InventoryRowPrefab, this,
+                                          &GearManagementViewController::FillRow)
+                    : nullptr;
+    if (!inventory) {
         Log::Error("The gear view has no inventory list", "OnTransitionIn");
     }
 }

@@ -15,6 +15,10 @@ Ref<RectTransform> RectOf(const Ref<Component>& component) {
 
 }  // namespace
 
+Ref<RecyclingList> InventoryRows::ListOf(const Ref<Component>& scroll) {
+    return scroll->GetComponent<RecyclingList>();
+}
+
 bool InventoryRows::SetUp(Ref<RecyclingList> recycling, Ref<GridLayout> row, Filler filler, float bottom) {
     sections.clear();
     if (!recycling || !row) {

@@ -45,6 +45,19 @@ public:
     /// Takes over the list, with nothing in it; false when the list or the row is missing. `bottom` is the room left
     /// under the last row.
     bool SetUp(Ref<RecyclingList> list, Ref<GridLayout> row, Filler filler, float bottom = BottomRoom);
+    /// An inventory over the recycling list on `scroll`, whose rows the screen's controller fills through `fill` for
+    /// as long as the controller lives; none when the list or the row is missing.
+    template <class TController>
+    static Ref<InventoryRows> Over(const Ref<Component>& scroll, Ref<GridLayout> row, TController* controller,
+                                   Task<> (TController::*fill)(const Ref<RectTransform>&, const Tiles&)) {
+        auto rows = Make<InventoryRows>();
+        const Weak<TController> weak(controller);
+        const auto filler = [weak, fill](const Ref<RectTransform>& shown, const Tiles& tiles) {
+            const auto held = weak.Lock();
+            return held ? ((*held).*fill)(shown, tiles) : CompletedTask();
+        };
+        return scroll && rows->SetUp(ListOf(scroll), std::move(row), filler) ? rows : nullptr;
+    }
     /// The sections in their order. A title whose section shows no row is hidden at once.
     void SetSections(std::vector<Section> value);
     /// Shows the sections at that share of the way (0 the top, 1 the end), or without one where the list stands, and
@@ -65,6 +78,7 @@ public:
     static Task<> Loaded(Task<int32_t> load);
 
 private:
+    static Ref<RecyclingList> ListOf(const Ref<Component>& scroll);
     /// A row: a section's title, or its tiles.
     struct Row {
         size_t Section = 0;

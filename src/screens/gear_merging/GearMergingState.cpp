@@ -371,17 +371,10 @@ void GearMergingViewController::SetUpInventoryList() {
     rowTiles.clear();
     gearEntries.clear();
     tokenEntries.clear();
-    inventory = Make<InventoryRows>();
-    const Weak<GearMergingViewController> weak(this);
-    const bool set =
-        view->GearItemPrefab && view->InventoryScrollRect &&
-        inventory->SetUp(view->InventoryScrollRect->GetComponent<RecyclingList>(), view->InventoryRowPrefab,
-                         [weak](const Ref<RectTransform>& row, const InventoryRows::Tiles& tiles) {
-                             const auto held = weak.Lock();
-                             return held ? held->FillRow(row, tiles) : CompletedTask();
-                         });
-    if (!set) {
-        inventory = nullptr;
+    inventory = view->GearItemPrefab ? InventoryRows::Over(view->InventoryScrollRect, view->InventoryRowPrefab, this,
+                                                           &GearMergingViewController::FillRow)
+                                     : nullptr;
+    if (!inventory) {
         Log::Error("The merging view has no inventory list", "OnTransitionIn");
     }
 }

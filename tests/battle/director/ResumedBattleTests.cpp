@@ -46,17 +46,12 @@ class StageBattle final : public GameTablesBattle {
 public:
     explicit StageBattle(Ref<IActiveStage> run) {
         hud = reportingHud;
-        const auto enemies = tables.Add<StageEnemiesDefinition>(9002, "ResumedWaves");
-        const auto stage = tables.Add<StageDefinition>(9002, "ResumedStage");
-        stage->EnemySetup = enemies->Id;
-        stage->Configuration = Row<GlobalBattleDefinition>("MainRoad")->Id;
+        auto road = AddRoadStage(9002, "Resumed");
+        BattleSetup& setup = road.Setup;
+        const auto enemies = road.Enemies;
         enemies->StageWaves = {Wave(4, 1, Spawn("Imp", 1)), Make<WaveDefinitionPause>(), Wave(600, 1, Spawn("Imp", 1))};
         enemies->SpawnDistance = 10;
         enemies->MinSpawnDistance = 6;
-        BattleSetup setup;
-        setup.Stage = stage;
-        setup.Chapter = tables.Add<ChapterDefinition>(9002, "ResumedChapter");
-        ArmHero(setup.Loadout, "Scythe");
         const auto skeleton = Row<MinionDefinition>("Skeleton");
         setup.Loadout.MinionFamilySelections[skeleton->Family.DefinitionId] = skeleton;
         setup.Loadout.ActiveStage = std::move(run);

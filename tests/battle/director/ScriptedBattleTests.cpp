@@ -76,14 +76,9 @@ public:
         hud = choosingHud;
         choosingHud->keepChoosing = keepChoosing;
         // A stage of the main road's rules, made as the battle screen makes it, with waves of its own.
-        const auto enemies = tables.Add<StageEnemiesDefinition>(9001, "ScriptedWaves");
-        const auto stage = tables.Add<StageDefinition>(9001, "ScriptedStage");
-        stage->EnemySetup = enemies->Id;
-        stage->Configuration = Row<GlobalBattleDefinition>("MainRoad")->Id;
-        BattleSetup setup;
-        setup.Stage = stage;
-        setup.Chapter = tables.Add<ChapterDefinition>(9001, "ScriptedChapter");
-        ArmHero(setup.Loadout, "Scythe");
+        auto road = AddRoadStage(9001, "Scripted");
+        BattleSetup& setup = road.Setup;
+        const auto enemies = road.Enemies;
         // The screen starts the battle with the weapon's own tree.
         setup.StartingAbilityTrees = {setup.Loadout.PlayerWeaponDefinition->WeaponTree.GetOrDefault()};
         LayGround(40);

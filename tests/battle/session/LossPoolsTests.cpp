@@ -21,19 +21,15 @@ namespace {
 class LossPools : public GameTablesBattle {
 protected:
     LossPools() {
-        const auto enemies = tables.Add<StageEnemiesDefinition>(9001, "LossWaves");
-        const auto stage = tables.Add<StageDefinition>(9001, "LossStage");
-        stage->EnemySetup = enemies->Id;
-        stage->Configuration = Row<GlobalBattleDefinition>("MainRoad")->Id;
+        auto road = AddRoadStage(9001, "Loss");
+        BattleSetup& setup = road.Setup;
+        const auto enemies = road.Enemies;
+        const auto stage = Cast<StageDefinition>(setup.Stage);
         // The road's stages pay their gold so.
         stage->GoldDropSettings.MapDropLimit = 120;
         stage->GoldDropSettings.Thresholds = {{1, Row<DropDefinition>("Coin")->Id},
                                               {10, Row<DropDefinition>("CoinPile")->Id}};
         enemies->StageWaves = {Wave(600, 1, Spawn("Imp", 3))};
-        BattleSetup setup;
-        setup.Stage = stage;
-        setup.Chapter = tables.Add<ChapterDefinition>(9001, "LossChapter");
-        ArmHero(setup.Loadout, "Scythe");
         const auto skeleton = Row<MinionDefinition>("Skeleton");
         setup.Loadout.MinionFamilySelections[skeleton->Family.DefinitionId] = skeleton;
         LayGround(40);

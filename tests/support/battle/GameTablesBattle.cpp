@@ -8,7 +8,9 @@
 #include "ecs/IConfigurator.h"
 #include "game_logic/definitions/Module.h"
 #include "game_logic/definitions/shared/EnemyDefinitions.h"
+#include "game_logic/definitions/shared/GlobalBattleDefinition.h"
 #include "game_logic/definitions/shared/PlayerDefinitions.h"
+#include "game_logic/definitions/shared/StageDefinitions.h"
 #include "platform/animation/Module.h"
 #include "platform/assets/Tables.h"
 #include "platform/audio/Module.h"
@@ -43,6 +45,19 @@ GameTablesBattle::GameTablesBattle() {
             // The meta game's kinds are not registered here, and a battle reads none of their tables.
         }
     }
+}
+
+GameTablesBattle::RoadStage GameTablesBattle::AddRoadStage(int64_t id, std::string_view name) {
+    const std::string prefix(name);
+    RoadStage road;
+    road.Enemies = tables.Add<StageEnemiesDefinition>(id, prefix + "Waves");
+    const auto stage = tables.Add<StageDefinition>(id, prefix + "Stage");
+    stage->EnemySetup = road.Enemies->Id;
+    stage->Configuration = Row<GlobalBattleDefinition>("MainRoad")->Id;
+    road.Setup.Stage = stage;
+    road.Setup.Chapter = tables.Add<ChapterDefinition>(id, prefix + "Chapter");
+    ArmHero(road.Setup.Loadout, "Scythe");
+    return road;
 }
 
 void GameTablesBattle::ArmHero(BattleLoadout& loadout, std::string_view weapon) const {

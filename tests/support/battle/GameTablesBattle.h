@@ -2,8 +2,10 @@
 // table that a battle reads is loaded from the content, and the hero, the ground and a wave are a call each.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
+#include "battle/model/BattleConfiguration.h"
 #include "data/version_contents/SerializableDataTable.h"
 #include "game_logic/definitions/shared/SpawnDefinitions.h"
 #include "game_logic/definitions/shared/WaveDefinitions.h"
@@ -25,6 +27,14 @@ protected:
         throw KeyNotFoundException(std::string(name));
     }
 
+    /// A stage of the main road's rules in a chapter of its own, as the battle screen makes it, for the necromancer
+    /// with the scythe; its waves, stage and chapter are added to the tables under the id as NAMEWaves, NAMEStage and
+    /// NAMEChapter, and a test gives the waves.
+    struct RoadStage {
+        BattleSetup Setup;
+        Ref<StageEnemiesDefinition> Enemies;
+    };
+    RoadStage AddRoadStage(int64_t id, std::string_view name);
     /// The necromancer in its own skin, with the weapon.
     void ArmHero(BattleLoadout& loadout, std::string_view weapon) const;
     /// A square ground of that side round the origin, baked before the battle begins.
