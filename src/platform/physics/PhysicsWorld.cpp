@@ -74,6 +74,7 @@ bool PhysicsWorld::Listens(Collider& collider) {
 
 void PhysicsWorld::GatherProxies() {
     proxies.clear();
+    kinds = {};
     for (Collider* collider : colliders) {
         const int layer = collider->GetLayer();
         const Prism shape = collider->GetPrism();
@@ -84,7 +85,21 @@ void PhysicsWorld::GatherProxies() {
         PhysicsBody* body = collider->IsTrigger || bodies.empty() ? nullptr : YieldingBodyOf(*collider);
         proxies.push_back({collider, body, shape, bounds.Min().XZ(), bounds.Max().XZ(), LayerMask::Of(layer),
                            MeetsOf.at(layer), collider->activation, collider->IsTrigger, Listens(*collider)});
+        const Proxy& proxy = proxies.back();
+        const uint32_t bit = proxy.Layer.Bits;
+        if (proxy.Listens) kinds.Listening |= bit;
+        if (proxy.IsTrigger) kinds.Triggers |= bit;
+        if (proxy.IsTrigger && proxy.Listens) kinds.ListeningTriggers |= bit;
+        if (!proxy.IsTrigger) kinds.Solids |= bit;
+        if (!proxy.IsTrigger && proxy.Body) kinds.SolidsWithBodies |= bit;
     }
+}
+
+uint32_t PhysicsWorld::LayersWorthMeeting(const Proxy& proxy) const {
+    // A trigger's contact is told only where one side listens; two solids push only where a body gives way.
+    if (proxy.IsTrigger) return proxy.Listens ? ~0u : kinds.Listening;
+    return (proxy.Listens ? kinds.Triggers : kinds.ListeningTriggers) |
+           (proxy.Body ? kinds.Solids : kinds.SolidsWithBodies);
 }
 
 namespace {
@@ -152,9 +167,12 @@ void PhysicsWorld::Sweep() {
     float low = std::numeric_limits<float>::infinity();
     float high = -low;
     spans.clear();
+    // The layers that some proxy looks into for a partner: only their spans are filed by band.
+    uint32_t looked = 0;
     for (const uint64_t key : order) {
         const Proxy& proxy = proxies[static_cast<uint32_t>(key)];
         spans.push_back({proxy.Min, proxy.Max, proxy.Layer.Bits, static_cast<uint32_t>(key), 0, 0});
+        looked |= proxy.Meets.Bits & LayersWorthMeeting(proxy);
         if (std::isfinite(proxy.Min.y)) low = std::min(low, proxy.Min.y);
         if (std::isfinite(proxy.Max.y)) high = std::max(high, proxy.Max.y);
     }
@@ -170,6 +188,7 @@ void PhysicsWorld::Sweep() {
                                               : static_cast<uint32_t>(bands - 1);
     };
     const auto banded = [](const Span& span) { return !std::isnan(span.Min.y) && !std::isnan(span.Max.y); };
+    const auto filed = [&](const Span& span) { return (span.Layer & looked) != 0 && banded(span); };
 
     // Each layer's spans by band, in the sweep's order; there each holds its rank in `spans`.
     const size_t cells = size_t{Layers::Count} * bands;
@@ -178,6 +197,7 @@ void PhysicsWorld::Sweep() {
         if (!banded(span)) continue;
         span.FirstBand = bandOf(span.Min.y);
         span.LastBand = bandOf(span.Max.y);
+        if (!filed(span)) continue;
         const size_t row = size_t(std::countr_zero(span.Layer)) * bands;
         for (uint32_t band = span.FirstBand; band <= span.LastBand; ++band) ++cellStart[row + band + 1];
     }
@@ -186,7 +206,7 @@ void PhysicsWorld::Sweep() {
     cellSpans.resize(cellStart.back());
     for (uint32_t rank = 0; rank < spans.size(); ++rank) {
         Span span = spans[rank];
-        if (!banded(span)) continue;
+        if (!filed(span)) continue;
         span.Index = rank;
         const size_t row = size_t(std::countr_zero(span.Layer)) * bands;
         for (uint32_t band = span.FirstBand; band <= span.LastBand; ++band) cellSpans[cellNext[row + band]++] = span;
@@ -203,7 +223,7 @@ void PhysicsWorld::Sweep() {
         const Proxy& proxy = proxies[first.Index];
         partners.clear();
         int runsMet = 0;
-        for (uint32_t meets = proxy.Meets.Bits; meets != 0; meets &= meets - 1) {
+        for (uint32_t meets = proxy.Meets.Bits & LayersWorthMeeting(proxy); meets != 0; meets &= meets - 1) {
             const size_t row = size_t(std::countr_zero(meets)) * bands;
             for (uint32_t band = first.FirstBand; band <= first.LastBand; ++band) {
                 const size_t cell = row + band;

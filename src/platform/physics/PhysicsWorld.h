@@ -46,7 +46,19 @@ private:
     /// The activations of two colliders, the earlier in the upper half.
     using Contact = uint64_t;
 
+    /// The layers of this step's proxies by what they can do in a contact, a bit for each layer.
+    struct LayerKinds {
+        uint32_t Listening = 0;
+        uint32_t Triggers = 0;
+        uint32_t ListeningTriggers = 0;
+        uint32_t Solids = 0;
+        uint32_t SolidsWithBodies = 0;
+    };
+
     static bool Listens(Collider& collider);
+    /// The layers in which a partner of the proxy could make a contact or a push: a pair of triggers or a trigger and
+    /// a solid that nobody listens to, or two solids of which neither gives way, do nothing, and are not looked for.
+    uint32_t LayersWorthMeeting(const Proxy& proxy) const;
     Collider* Find(uint32_t activation) const;
     void GatherProxies();
     /// Brings `order` up to the proxies of this step: from the last step's order where most proxies stayed, sorted
@@ -71,6 +83,7 @@ private:
     std::vector<PhysicsBody*> bodies;
     uint32_t lastActivation = 0;
     std::vector<Proxy> proxies;
+    LayerKinds kinds;
     std::vector<Contact> contacts;
     std::vector<Contact> earlierContacts;
     // Kept from step to step, so that a warm world allocates nothing.

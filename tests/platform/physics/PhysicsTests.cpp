@@ -201,6 +201,26 @@ TEST_F(Contacts, BodiesPushEachOtherApartUnlessFrozen) {
     EXPECT_NEAR(free->GetPosition().Length(), 1, 0.01f);
 }
 
+TEST_F(Contacts, InAPackThatNothingHearsOrMovesTheOneListenerHearsAndTheOneBodyGivesWay) {
+    // Packs of silent blows and of solids that no body moves make no contact among themselves: the one that listens,
+    // and the one with a body, must still meet them.
+    for (int index = 0; index < 40; ++index) {
+        const float x = static_cast<float>(index % 8) * 0.5f - 2;
+        const float z = static_cast<float>(index / 8) * 0.5f - 1;
+        Named(fmt::format("Blow{}", index),
+              fmt::format("{{layer: FriendlyAttack, at: [{}, 0, {}], SphereCollider: {{Radius: 0.4}}}}", x + 20, z));
+        Named(fmt::format("Rock{}", index),
+              fmt::format("{{layer: EnemyBody, at: [{}, 0, {}], SphereCollider: {{Radius: 0.4, IsTrigger: false}}}}", x,
+                          z));
+    }
+    const auto demon = Named("Solid", "{layer: EnemyHurt, at: [20, 0, 0], CapsuleCollider: {IsTrigger: false}}")
+                           ->AddComponent<Listener>();
+    const auto bat = Spawn("Bat: {PhysicsBody: {}, /Shape: {layer: EnemyBody, SphereCollider: {IsTrigger: false}}}")
+                         ->GetComponent<PhysicsBody>();
+    EXPECT_EQ(Hear(demon).substr(0, 5), "+Blow");
+    EXPECT_GT(bat->GetPosition().Length(), 0.1f);
+}
+
 TEST_F(Contacts, ARayFindsTheNearestSurface) {
     Named("Ground", "{layer: Terrain, at: [0, -0.5, 0], BoxCollider: {Size: [50, 1, 50]}}");
     Named("Post", "{at: [0, 1, 5], CapsuleCollider: {Radius: 1}}");
