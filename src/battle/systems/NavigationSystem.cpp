@@ -24,7 +24,8 @@ NavigationSystem::NavigationSystem(IRunContext& context, IBattleEvents& events, 
 void NavigationSystem::RunMethod(int32_t entityId, NavigationComponent& navigation, PlacementComponent& placement,
                                  Ref<AVisualComponent>& visual) {
     NavigationAgent* agent = visual ? visual->NavAgent.Get() : nullptr;
-    if (!agent || !agent->IsOnMesh()) return;
+    std::optional<NavigationAgent::Motion> motion = agent ? agent->GetMotion() : std::nullopt;
+    if (!motion) return;
 
     if (navigation.stop) {
         agent->IsStopped = true;
@@ -36,13 +37,14 @@ void NavigationSystem::RunMethod(int32_t entityId, NavigationComponent& navigati
         if (navigation.refreshed) {
             agent->SetDestination(navigation.destination);
             navigation.refreshed = false;
+            motion = agent->GetMotion().value_or(NavigationAgent::Motion{});
         }
     }
 
     Transform& transform = *visual->MyTransform;
     placement.position = transform.GetPosition();
 
-    const Vector3 velocity = agent->GetVelocity();
+    const Vector3 velocity = motion->Velocity;
     if (!KeepsFacing(entityId) && !velocity.IsNearZero()) {
         placement.orientation = velocity.WithY(0).Normalized();
         if (!placement.orientation.IsNearZero()) TurnTowards(transform, placement.orientation);
@@ -53,8 +55,8 @@ void NavigationSystem::RunMethod(int32_t entityId, NavigationComponent& navigati
         return;
     }
 
-    // The agent plans at once, so there is never a path still being worked out.
-    const bool arrived = agent->GetRemainingDistance() <= agent->StoppingDistance;
+    // The agent plans at once, so there is never a path still being worked out. Turning it moves nothing.
+    const bool arrived = motion->RemainingDistance <= agent->StoppingDistance;
     if (arrived && (!agent->HasPath() || velocity.IsNearZero())) {
         agent->IsStopped = true;
         const Entity unit = GetEntity(entityId);

@@ -135,6 +135,12 @@ Vector3 NavigationAgent::GetVelocity() const {
     return slot != Crowd::Off ? Crowd::Get().Velocity(slot) : Vector3::Zero;
 }
 
+std::optional<NavigationAgent::Motion> NavigationAgent::GetMotion() const {
+    const int32_t slot = Crowd::Get().Walker(*this);
+    if (slot == Crowd::Off) return std::nullopt;
+    return Motion{Crowd::Get().Velocity(slot), Crowd::Get().RemainingDistance(slot)};
+}
+
 void NavigationAgent::SetVelocity(Vector3 velocity) {
     const int32_t slot = Crowd::Get().Walker(*this);
     if (slot != Crowd::Off) Crowd::Get().SetVelocity(slot, velocity);

@@ -47,6 +47,14 @@ public:
 
     Vector3 GetVelocity() const;
     void SetVelocity(Vector3 velocity);
+
+    /// How the agent walks, as GetVelocity and GetRemainingDistance tell it, read in one look.
+    struct Motion {
+        Vector3 Velocity;
+        float RemainingDistance = 0;
+    };
+    /// None when not on a mesh, as IsOnMesh tells.
+    std::optional<Motion> GetMotion() const;
     /// Puts the object on the nearest point of the mesh, at rest and with no path. When not on a mesh it moves the
     /// object all the same, and answers false.
     bool Warp(Vector3 position);
