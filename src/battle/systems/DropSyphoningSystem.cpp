@@ -128,7 +128,12 @@ void DropSyphoningSystem::ProcessCollectedDrop(Entity entity, CollectingDropComp
             progression.additionalCurrencies[drop.optionalId] += drop.numValue;
             break;
         case DropType::SafeDrop: progression.safesCollected += drop.numValue; break;
-        case DropType::ObjectiveDrop: progression.objectiveDrops[drop.optionalId] += drop.numValue; break;
+        case DropType::ObjectiveDrop: {
+            int32_t& held = progression.objectiveDrops[drop.optionalId];
+            held += drop.numValue;
+            if (objectivesModule) objectivesModule->SetHeldDropAmount(drop.optionalId, held);
+            break;
+        }
         case DropType::CrateAbilityDrop: progression.crateAbilitiesToAdd += drop.numValue; break;
         default: OnCustomDrop.Raise(entity, drop, dropVisual); break;
     }

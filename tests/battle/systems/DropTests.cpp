@@ -1,8 +1,12 @@
 #include "CombatFixture.h"
+#include "battle/hud/Module.h"
+#include "battle/hud/ObjectivesOverrideUIModule.h"
 #include "battle/systems/DropSyphoningSystem.h"
 #include "battle/systems/DropSystems.h"
 #include "battle/systems/TargetingTreeSystem.h"
 #include "platform/scene/Random.h"
+#include "platform/toolkit/Label.h"
+#include "platform/toolkit/Module.h"
 
 namespace Tarnwick::BattleTests {
 namespace {
@@ -262,6 +266,52 @@ TEST_F(Syphoning, AnObjectiveDropThatCannotBeCarriedIsThrownAwayAndComesBackLate
     Step(1.5f);
     EXPECT_TRUE(drop.Has<DestroyedComponent>());
     EXPECT_EQ(Progression().objectiveDrops.GetOr(26, 0), 2);
+}
+
+// The HUD counts the drops of a collecting objective that the hero carries, one arrival after another.
+class HeldDrops : public Drops {
+protected:
+    HeldDrops() {
+        RegisterToolkit();
+        RegisterBattleHud();
+        const auto module = SteppedWorld::Spawn(R"(
+Objectives:
+  ObjectivesOverrideUIModule: {objectiveDropVisual: Held}
+  /Held:
+    active: false
+    ObjectiveDropVisual: {amountText: Amount}
+    /Amount:
+      Label: {}
+)")
+                                ->GetComponent<ObjectivesOverrideUIModule>();
+        hud->modules.push_back(module);
+        held = module->GetSceneObject()->FindInChildren<Label>(Inactive::Include);
+        AddSystem<DropSyphoningSystem>();
+        configuration->DropCollectionDuration = 1;
+    }
+
+    void Arrives(DropType type, int32_t amount, int64_t id) {
+        const Entity drop = Spawn({});
+        drop.Add(CollectingDropComponent{type, amount, id, Vector3{}});
+        GiveVisual(drop);
+        Step(0.1f);
+        ASSERT_TRUE(drop.Has<DestroyedComponent>());
+        manager.DeleteEntity(drop);
+    }
+
+    Ref<Label> held;
+};
+
+TEST_F(HeldDrops, EachObjectiveDropThatArrivesRaisesTheCountThatTheHudShows) {
+    ASSERT_TRUE(held);
+    Progression().objectiveDrops[26] = 1;
+    Arrives(DropType::ObjectiveDrop, 2, 26);
+    EXPECT_EQ(held->GetText(), "3");
+    EXPECT_TRUE(held->GetSceneObject()->IsActiveInHierarchy()) << "The count shows.";
+    Arrives(DropType::ObjectiveDrop, 1, 26);
+    EXPECT_EQ(held->GetText(), "4");
+    Arrives(DropType::GoldDrop, 5, 0);
+    EXPECT_EQ(held->GetText(), "4");
 }
 
 }  // namespace

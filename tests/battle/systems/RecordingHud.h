@@ -72,6 +72,16 @@ public:
         Record("EntityChangedVisibility {} {} {} {}", entityId, isVisible, isAlive, static_cast<int>(type));
     }
 
+    /// Handed out by exact class.
+    std::vector<Ref<Object>> modules;
+    Ref<Object> FindModule(const std::type_info& type) const override {
+        for (const auto& module : modules) {
+            const Object& candidate = *module;
+            if (typeid(candidate) == type) return module;
+        }
+        return nullptr;
+    }
+
 private:
     template <class... Args>
     void Record(fmt::format_string<Args...> text, Args&&... args) {
