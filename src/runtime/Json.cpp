@@ -6,8 +6,10 @@
 #include <charconv>
 #include <cmath>
 #include <deque>
+#include <exception>
 #include <unordered_set>
 
+#include "runtime/JsonText.h"
 #include "runtime/SavedJson.h"
 #include "runtime/Text.h"
 
@@ -94,6 +96,12 @@ private:
 
 class Writer : public Walker {
 public:
+    std::string KeyText(const TypeInfo& type, const void* key) {
+        const JsonValue json = Write(type, key, FieldFlags::EnumAsName);
+        if (json.IsBool()) return json.AsBool() ? "True" : "False";
+        return json.IsString() ? json.AsString() : json.ToString();
+    }
+
     JsonValue Write(const TypeInfo& type, const void* value, FieldFlags flags = FieldFlags::None) {
         if (const FormConverter* converter = type.GetConverter()) return WriteConverted(*converter, value);
         switch (type.Kind()) {
@@ -165,12 +173,6 @@ private:
         return JsonValue(std::move(members));
     }
 
-    std::string KeyText(const TypeInfo& type, const void* key) {
-        const JsonValue json = Write(type, key, FieldFlags::EnumAsName);
-        if (json.IsBool()) return json.AsBool() ? "True" : "False";
-        return json.IsString() ? json.AsString() : json.ToString();
-    }
-
     JsonValue WriteReference(const TypeInfo& declared, const Ref<Object>& object, FieldFlags flags) {
         if (!HasFlag(flags, FieldFlags::MarkedItems)) return object ? WriteObject(declared, *object) : nullptr;
 
@@ -215,6 +217,7 @@ private:
         return JsonValue(std::move(members));
     }
 
+public:
     static bool IsLeftOut(const FieldInfo& field, const void* value) {
         // A member that keeps its initial value when missing would not read back as zero.
         constexpr auto Written = FieldFlags::AlwaysWritten | FieldFlags::Required | FieldFlags::KeepsInitial;
@@ -234,6 +237,223 @@ private:
             default: return false;
         }
     }
+};
+
+/// Writes the text that `Writer` and `JsonValue::ToString` together would, without building the tree between them.
+class TextWriter : public Walker {
+public:
+    explicit TextWriter(Formatting formatting) : formatting(formatting) {}
+
+    void Write(const TypeInfo& type, const void* value, FieldFlags flags = FieldFlags::None) {
+        if (const FormConverter* converter = type.GetConverter()) return WriteConverted(*converter, value);
+        switch (type.Kind()) {
+            case TypeKind::Bool: Output += *static_cast<const bool*>(value) ? "true" : "false"; return;
+            case TypeKind::Integer: return WriteInteger(type, value);
+            case TypeKind::Float:
+                if (type.Size() == sizeof(float)) return WriteScalar(*static_cast<const float*>(value));
+                return WriteScalar(type.GetFloat(value));
+            case TypeKind::String: return Detail::AppendJsonString(Output, *static_cast<const std::string*>(value));
+            case TypeKind::Enum: return WriteEnum(type, value, flags);
+            case TypeKind::Optional:
+                if (type.Count(value)) return Write(type.Element(), type.At(value, 0), flags);
+                Output += "null";
+                return;
+            case TypeKind::List:
+            case TypeKind::Set: return WriteItems(type, value, flags);
+            case TypeKind::Map: return WriteMap(type, value, flags);
+            case TypeKind::Reference: return WriteReference(type, value, flags);
+            case TypeKind::Struct:
+                if (IsTree(type))
+                    return Detail::AppendJson(Output, *static_cast<const JsonValue*>(value), formatting, depth);
+                if (!type.Shape().Describe) throw NotSupportedException(type.FullName() + " has no description.");
+                return WriteMembers(type, value, nullptr);
+            case TypeKind::Object: break;
+        }
+        const Object& object = *type.ObjectAt(value);
+        WriteObject(TypeOf(object), object, nullptr);
+    }
+
+    std::string Output;
+
+private:
+    /// Counts the items of an array or object as they are written.
+    class Container {
+    public:
+        Container(TextWriter& writer, char open, char close)
+            : writer(writer), close(close), unwinding(std::uncaught_exceptions()) {
+            writer.Output += open;
+            ++writer.depth;
+        }
+        ~Container() noexcept(false) {
+            if (std::uncaught_exceptions() > unwinding) return;
+            --writer.depth;
+            if (count > 0) writer.BreakLine();
+            writer.Output += close;
+        }
+        void NextItem() {
+            if (count++ > 0) writer.Output += ',';
+            writer.BreakLine();
+        }
+        void NextMember(std::string_view key) {
+            NextItem();
+            Detail::AppendJsonString(writer.Output, key);
+            writer.Output += writer.formatting == Formatting::Indented ? ": " : ":";
+        }
+
+    private:
+        TextWriter& writer;
+        char close;
+        int unwinding;
+        size_t count = 0;
+    };
+
+    void BreakLine() {
+        if (formatting == Formatting::Indented) Output.append(1, '\n').append(depth * 2, ' ');
+    }
+
+    void WriteScalar(const JsonValue& json) { Detail::AppendJson(Output, json, formatting, depth); }
+
+    void WriteConverted(const FormConverter& converter, const void* value) {
+        const auto form = converter.Form->NewValue();
+        converter.ToForm(value, form.get());
+        Write(*converter.Form, form.get());
+    }
+
+    void WriteInteger(const TypeInfo& type, const void* value) {
+        const int64_t number = type.GetInteger(value);
+        std::array<char, 24> digits;
+        const auto end =
+            type.IsSigned()
+                ? std::to_chars(digits.data(), digits.data() + digits.size(), number).ptr
+                : std::to_chars(digits.data(), digits.data() + digits.size(), static_cast<uint64_t>(number)).ptr;
+        Output.append(digits.data(), end);
+    }
+
+    void WriteEnum(const TypeInfo& type, const void* value, FieldFlags flags) {
+        const EnumTable* names = type.Names();
+        if (names && (names->Style() == EnumStyle::NameInJson || HasFlag(flags, FieldFlags::EnumAsName))) {
+            return Detail::AppendJsonString(Output, names->ToString(type.GetInteger(value)));
+        }
+        WriteInteger(type, value);
+    }
+
+    void WriteItems(const TypeInfo& type, const void* container, FieldFlags flags) {
+        Container items(*this, '[', ']');
+        size_t index = 0;
+        const auto add = [&](const void* item, const void* = nullptr) {
+            Within(Item(index++), [&] {
+                items.NextItem();
+                Write(type.Element(), item, flags);
+            });
+        };
+        if (type.Kind() == TypeKind::Set) {
+            type.ForEach(container, add);
+        } else {
+            for (size_t i = 0; i < type.Count(container); ++i) add(type.At(container, i));
+        }
+    }
+
+    void WriteMap(const TypeInfo& type, const void* map, FieldFlags flags) {
+        Container members(*this, '{', '}');
+        type.ForEach(map, [&](const void* key, const void* value) {
+            const std::string& text = keyTexts.emplace_back(KeyText(type.Key(), key));
+            Within({text}, [&] {
+                members.NextMember(text);
+                Write(type.Element(), value, flags);
+            });
+            keyTexts.pop_back();
+        });
+    }
+
+    std::string KeyText(const TypeInfo& type, const void* key) {
+        if (!type.GetConverter()) {
+            if (type.Kind() == TypeKind::String) return *static_cast<const std::string*>(key);
+            if (type.Kind() == TypeKind::Integer) {
+                std::string digits;
+                std::swap(digits, Output);
+                WriteInteger(type, key);
+                std::swap(digits, Output);
+                return digits;
+            }
+        }
+        return Writer().KeyText(type, key);
+    }
+
+    void WriteReference(const TypeInfo& type, const void* value, FieldFlags flags) {
+        const Ref<Object>& object = type.GetObject(value);
+        const TypeInfo& declared = type.Element();
+        if (!HasFlag(flags, FieldFlags::MarkedItems)) {
+            if (!object) {
+                Output += "null";
+                return;
+            }
+            return WriteObject(declared, *object, nullptr);
+        }
+        if (!object) throw InvalidOperationException("A list of marked items cannot hold a null.");
+        const TypeInfo& actual = TypeOf(*object);
+        if (!actual.IsKnown() || actual.GetConverter()) {
+            // What a converter makes may be no object: the tree says how the marker goes in, or that it cannot.
+            return WriteScalar(Writer().Write(type, value, flags));
+        }
+        const std::string marker = actual.Name();
+        WriteObject(actual, *object, &marker);
+    }
+
+    /// With a `marker`, the object's "poly_type" member holds it, after all others if it has none of its own.
+    void WriteObject(const TypeInfo& declared, const Object& object, const std::string* marker) {
+        const TypeInfo& actual = TypeOf(object);
+        if (!actual.IsKnown()) throw InvalidOperationException("The type " + actual.FullName() + " is not registered.");
+        if (const FormConverter* converter = actual.GetConverter())
+            return WriteConverted(*converter, AddressOf(object));
+
+        const Discriminator discriminator = std::max(actual.GetDiscriminator(), declared.GetDiscriminator());
+        const bool writesType = discriminator != Discriminator::WhenNeeded || actual != declared.ReadType();
+        std::string typeName;
+        if (writesType) {
+            const TypeInfo* namesake = FindType(actual.Name(), &declared);
+            typeName = namesake && *namesake != actual ? actual.FullName() : actual.Name();
+        }
+        const bool writesKind = discriminator == Discriminator::TypeAndKind && !actual.FindField(KindKey);
+        WriteMembers(actual, AddressOf(object), marker, writesType ? &typeName : nullptr,
+                     writesKind ? &actual.Name() : nullptr);
+    }
+
+    void WriteMembers(const TypeInfo& type, const void* owner, const std::string* marker,
+                      const std::string* typeName = nullptr, const std::string* kindName = nullptr) {
+        type.RunBeforeWrite(const_cast<void*>(owner));
+        Container members(*this, '{', '}');
+        if (typeName) {
+            members.NextMember(TypeKey);
+            Detail::AppendJsonString(Output, *typeName);
+        }
+        if (kindName) {
+            members.NextMember(KindKey);
+            Detail::AppendJsonString(Output, *kindName);
+        }
+        bool isMarked = false;
+        for (const FieldInfo& field : type.Fields()) {
+            if (field.Has(FieldFlags::NotInJson)) continue;
+            const auto write = [&](const void* value) {
+                if (Writer::IsLeftOut(field, value)) return;
+                members.NextMember(field.JsonKey);
+                if (marker && field.JsonKey == MarkerPropertyName) {
+                    // The marker takes the member's place, as setting it on the written tree would.
+                    isMarked = true;
+                    return Detail::AppendJsonString(Output, *marker);
+                }
+                if (field.OwnConverter) return WriteConverted(*field.OwnConverter, value);
+                Write(*field.Type, value, field.Flags);
+            };
+            Within({.Key = field.JsonKey, .Owner = &type}, [&] { field.Read(owner, std::ref(write)); });
+        }
+        if (marker && !isMarked) {
+            members.NextMember(MarkerPropertyName);
+            Detail::AppendJsonString(Output, *marker);
+        }
+    }
+
+    const Formatting formatting;
+    size_t depth = 0;
 };
 
 class Reader : public Walker {
@@ -508,6 +728,12 @@ private:
 JsonValue ToJsonValue(const TypeInfo& type, const void* value) {
     Writer writer;
     return writer.Guard([&] { return writer.Write(type, value); });
+}
+
+std::string ToJsonText(const TypeInfo& type, const void* value, Formatting formatting) {
+    TextWriter writer(formatting);
+    writer.Guard([&] { writer.Write(type, value); });
+    return std::move(writer.Output);
 }
 
 void ReadJson(const JsonValue& json, const TypeInfo& type, void* value) {

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "runtime/JsonText.h"
 #include "runtime/Text.h"
 #include "runtime/TypeInfo.h"
 
@@ -36,31 +37,21 @@ auto& Expect(Variant& data, const JsonValue& value, std::string_view expected) {
 
 class JsonPrinter {
 public:
-    explicit JsonPrinter(Formatting formatting) : isIndented(formatting == Formatting::Indented) {}
+    JsonPrinter(std::string& output, Formatting formatting, size_t depth = 0)
+        : Output(output), isIndented(formatting == Formatting::Indented), depth(depth) {}
 
     void Print(const JsonValue& value) {
         std::visit([this](const auto& held) { Write(held); }, value.data);
     }
 
-    std::string Output;
-
-private:
-    void Write(std::monostate) { Output += "null"; }
-    void Write(bool value) { Output += value ? "true" : "false"; }
-    void Write(int64_t value) { Output += Shortest(value, buffer); }
-    void Write(uint64_t value) { Output += Shortest(value, buffer); }
-
-    void Write(double value) {
-        if (std::isnan(value)) return Write(std::string("NaN"));
-        if (std::isinf(value)) return Write(std::string(value > 0 ? "Infinity" : "-Infinity"));
-        const std::string_view digits = Shortest(value, buffer);
-        Output += digits;
-        if (digits.find_first_of(".e") == std::string_view::npos) Output += ".0";
-    }
-
-    void Write(const std::string& text) {
+    void Write(std::string_view text) {
         Output += '"';
         for (size_t position = 0; position < text.size();) {
+            // Runs of plain characters go at once.
+            const size_t start = position;
+            while (position < text.size() && IsPlain(text[position])) ++position;
+            Output.append(text, start, position - start);
+            if (position == text.size()) break;
             if (static_cast<uint8_t>(text[position]) < 0x80) {
                 WriteAscii(text[position++]);
             } else {
@@ -70,6 +61,29 @@ private:
         }
         Output += '"';
     }
+
+    std::string& Output;
+
+private:
+    static bool IsPlain(char c) {
+        const auto byte = static_cast<uint8_t>(c);
+        return byte >= ' ' && byte < 0x80 && c != '"' && c != '\\';
+    }
+
+    void Write(std::monostate) { Output += "null"; }
+    void Write(bool value) { Output += value ? "true" : "false"; }
+    void Write(int64_t value) { Output += Shortest(value, buffer); }
+    void Write(uint64_t value) { Output += Shortest(value, buffer); }
+
+    void Write(double value) {
+        if (std::isnan(value)) return Write(std::string_view("NaN"));
+        if (std::isinf(value)) return Write(std::string_view(value > 0 ? "Infinity" : "-Infinity"));
+        const std::string_view digits = Shortest(value, buffer);
+        Output += digits;
+        if (digits.find_first_of(".e") == std::string_view::npos) Output += ".0";
+    }
+
+    void Write(const std::string& text) { Write(std::string_view(text)); }
 
     void WriteAscii(char c) {
         constexpr std::string_view Special = "\"\\\b\f\n\r\t";
@@ -153,9 +167,17 @@ JsonValue JsonValue::NewObject() {
 }
 
 std::string JsonValue::ToString(Formatting formatting) const {
-    JsonPrinter printer(formatting);
-    printer.Print(*this);
-    return std::move(printer.Output);
+    std::string text;
+    Detail::AppendJson(text, *this, formatting, 0);
+    return text;
+}
+
+void Detail::AppendJson(std::string& output, const JsonValue& value, Formatting formatting, size_t depth) {
+    JsonPrinter(output, formatting, depth).Print(value);
+}
+
+void Detail::AppendJsonString(std::string& output, std::string_view text) {
+    JsonPrinter(output, Formatting::None).Write(text);
 }
 
 std::string_view JsonValue::KindName() const {

@@ -4,6 +4,7 @@
 #include "runtime/Errors.h"
 #include "runtime/Format.h"
 #include "runtime/Json.h"
+#include "runtime/JsonText.h"
 
 namespace Quorvel {
 
@@ -91,7 +92,7 @@ std::atomic<int32_t> AutoCompressionByteThreshold = DefaultAutoCompressionByteTh
 
 void SetMessage(ICommunicationModel& targetModel, const Ref<Object>& data) {
     if (HasMessage(targetModel.Format)) RequireJson(targetModel.Format);
-    const std::string json = data ? ToJsonValue(TypeOf(*data), AddressOf(*data)).ToString(Formatting::None) : "null";
+    const std::string json = data ? ToJsonText(TypeOf(*data), AddressOf(*data)) : "null";
 
     auto compression = GetCompressionPart(targetModel.Format);
     if (!HasCompression(compression) && std::ssize(json) > AutoCompressionByteThreshold) compression = Brotli;

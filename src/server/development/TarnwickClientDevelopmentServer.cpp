@@ -12,6 +12,7 @@
 #include "runtime/Files.h"
 #include "runtime/Format.h"
 #include "runtime/Json.h"
+#include "runtime/JsonText.h"
 #include "runtime/Settings.h"
 #include "runtime/Text.h"
 #include "server/development/RequirementCheckerService.h"
@@ -132,7 +133,7 @@ void TarnwickClientDevelopmentServer::LoadTables() {
 }
 
 void TarnwickClientDevelopmentServer::RememberSaved(size_t table) {
-    savedContents[table] = ToJson(registry->Tables()[table]->Contents());
+    savedContents[table] = ToJsonText(registry->Tables()[table]->Contents());
 }
 
 Task<Ref<VersionContent>> TarnwickClientDevelopmentServer::LoadDefinitions() {
@@ -173,7 +174,7 @@ Task<> TarnwickClientDevelopmentServer::Commit() {
     for (size_t index = 0; index < registry->Tables().size(); ++index) {
         const auto& table = registry->Tables()[index];
         if (!table->IsMarked()) continue;
-        changes.push_back({table->Name() + ".json", ToJson(table->Contents())});
+        changes.push_back({table->Name() + ".json", ToJsonText(table->Contents())});
         changed.push_back(index);
     }
     if (changes.empty()) co_return;
@@ -202,7 +203,7 @@ void TarnwickClientDevelopmentServer::RestoreTables() {
     for (size_t index = 0; index < registry->Tables().size(); ++index) {
         const auto& table = registry->Tables()[index];
         table->Unmark();
-        if (ToJson(table->Contents()) == savedContents[index]) continue;
+        if (ToJsonText(table->Contents()) == savedContents[index]) continue;
         table->Load(dataFolder);
         RememberSaved(index);
     }

@@ -7,6 +7,7 @@
 #include "runtime/Boxed.h"
 #include "runtime/DateTime.h"
 #include "runtime/Guid.h"
+#include "runtime/JsonText.h"
 #include "runtime/OrderedMap.h"
 
 namespace Tarnwick {
@@ -34,6 +35,14 @@ struct Marked : Object {
     static void Describe(TypeBuilder<Marked> type) { type.Polymorphic(Discriminator::TypeAndKind); }
 };
 struct MarkedChild : Marked {};
+
+/// A marked item with a member of the marker's own name.
+struct Tagged : Bonus {
+    int Power() const override { return 0; }
+    std::string poly_type;
+    int Amount = 0;
+    static void Describe(TypeBuilder<Tagged> type) { type.Fields(FIELD(poly_type), FIELD(Amount)); }
+};
 
 struct Hero;
 struct IHero : virtual Object {
@@ -71,7 +80,7 @@ void IHero::Describe(TypeBuilder<IHero> type) {
 
 class Json : public testing::Test {
 protected:
-    Json() { RegisterTypes<Bonus, Haste, Stranger, MarkedChild>(); }
+    Json() { RegisterTypes<Bonus, Haste, Stranger, MarkedChild, Tagged>(); }
 
     template <class T>
     static void ExpectRoundTrip(const std::string& text) {
@@ -114,6 +123,32 @@ TEST_F(Json, ObjectsNameTheirClass) {
 
     const auto hero = FromJson<Hero>(R"({"Gifts":[{"poly_type":"Stranger"},{"poly_type":"Haste","Amount":1}]})");
     EXPECT_EQ(ToJson(hero), R"({"Version":"0.0.0","Gifts":[{"Amount":1,"poly_type":"Haste"}]})");
+}
+
+TEST_F(Json, TheTextWriterWritesWhatTheTreePrints) {
+    const auto hero = FromJson<Hero>(
+        R"({"Level":2,"Lives":0,"name":"A\"\\\u0001\t é💀","Small":255,"Speed":0.1,"Rank":-3,"Price":"Gem",)"
+        R"("Born":"2024-05-01T10:20:30.1234567Z","Blessing":{"$type":"Haste","Amount":7},)"
+        R"("Friend":{"Version":"2","Friend":{"name":"deep"}},)"
+        R"("Gifts":[{"poly_type":"Haste","Amount":1},{"poly_type":"Tagged","Amount":2},)"
+        R"({"poly_type":"Tagged","Amount":0}],"Resists":{"Frost":[1,2],"Fire":[]}})");
+    hero->Name += "broken \xC3";
+    Cast<Tagged>((*hero->Gifts)[1])->poly_type = "its own";
+    const auto expectSame = [](const auto& value) {
+        for (const Formatting formatting : {Formatting::None, Formatting::Indented})
+            EXPECT_EQ(ToJsonText(value, formatting), ToJsonValue(value).ToString(formatting));
+    };
+    expectSame(hero);
+    expectSame(Make<Hero>());
+    expectSame(Ref<Marked>(Make<MarkedChild>()));
+    expectSame(std::vector<float>{3.4028235e+38f, 1e-45f, 2.0f, NAN, -INFINITY, 0.1f});
+    expectSame(std::pair<int64_t, uint64_t>{INT64_MIN, UINT64_MAX});
+    expectSame(OrderedMap<bool, TimeSpan>{{true, TimeSpan::FromHours(26)}, {false, TimeSpan()}});
+    expectSame(OrderedMap<int64_t, std::vector<bool>>{{-1, {}}, {9007199254740993, {true, false}}});
+    expectSame(OrderedMap<std::string, std::optional<int>>{{"a\"b", 1}, {"", std::nullopt}});
+    expectSame(OrderedSet<Guid>{Guid::NewGuid(), Guid()});
+    expectSame(FromJson<Boxed>(R"({"b":[1,2.5,null,"x",{"c":[]}],"a":true})"));
+    expectSame(std::vector<std::vector<int>>{{}, {1}});
 }
 
 TEST_F(Json, BadInputIsAnErrorThatNamesThePath) {
