@@ -10,6 +10,7 @@
 #include "game_logic/player_profile/Module.h"
 #include "game_logic/player_profile/server/PlayerProfileParts.h"
 #include "game_logic/player_profile/shared/PlayerGlobalData.h"
+#include "game_logic/progression_unlock/shared/ProgressionUnlock.h"
 #include "game_logic/requirements/server/IRequirementCheckerService.h"
 #include "game_logic/rewards/Module.h"
 #include "game_logic/rewards/client/RewardApi.h"
@@ -163,6 +164,32 @@ TEST_F(DataLibraryFeature, EvolutionsAreDiscoveredByTheirAbilityAndSkillsByTheAc
     EXPECT_FALSE(Stored(3));
     Tracker().EvaluateStageResult(context, {{ScytheTree, 6}}, {}, {});
     EXPECT_TRUE(Stored(3)) << "The old clients' level 6";
+}
+
+TEST_F(DataLibraryFeature, WhatAStageStartPreparesDiscoversWhatTheDataWould) {
+    const auto unlockable = tables.Add<UnlockableDefinition>(1, "ArmorUnlock");
+    const auto armor = Make<UnlockableAbilityTreeSelection>();
+    armor->Selection = PassiveTree;
+    unlockable->Unlockable = armor;
+    tables.Add<UnlockableDefinition>(2, "Nothing");
+    tables.Add<ProgressionUnlockDefinition>(1, "Armor")->Features = {1, 2, 3};
+    const auto discover = [&](bool prepared) {
+        Table<LibraryRecord>().RemoveWhere([](const LibraryRecord&) { return true; });
+        if (prepared) Tracker().PrepareForStage();
+        Tracker().EvaluateLevelUp(context, 10);
+        Tracker().EvaluateStageResult(context, {}, {{ScytheTree, {Reaper}}}, {{Imp, 3}});
+        std::vector<std::pair<int64_t, int64_t>> found;
+        for (const auto& record : Table<LibraryRecord>().GetAll())
+            found.emplace_back(record->Definition.DefinitionId, record->RecordCounter);
+        return found;
+    };
+    const auto fresh = discover(false);
+    EXPECT_EQ(fresh, (std::vector<std::pair<int64_t, int64_t>>{{2, 0}, {1, 3}, {3, 0}}));
+    EXPECT_EQ(discover(true), fresh);
+
+    AddSkill(5, "MoreArmor", LibrarySkillType::Hex, PassiveTree);
+    Tracker().EvaluateLevelUp(context, 10);
+    EXPECT_TRUE(Stored(5)) << "The stage's result has used up what its start prepared";
 }
 
 TEST_F(DataLibraryFeature, EquippingAWeaponDiscoversItsRecordOnce) {

@@ -16,6 +16,9 @@ public:
     /// older than the abilities map, and is used when it is not empty.
     virtual void EvaluateStageResult(const ActionContext& context, const CountsById& oldAbilityLevels,
                                      const AbilitiesByTree& abilities, const CountsById& enemyKills) = 0;
+    /// While a stage loads: works out what the game data alone decides of its result, so that finishing the stage
+    /// does not. The next evaluation of a stage result uses it, and drops it.
+    virtual void PrepareForStage() = 0;
     /// A piece of gear was put on; a weapon discovers its record.
     virtual void EvaluateGearEquip(const ActionContext& context, const IGearItem& equippedGear) = 0;
     /// After any grant of experience, with the level that the player has now.

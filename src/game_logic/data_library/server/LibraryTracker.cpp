@@ -61,6 +61,44 @@ bool LibraryTracker::PassesSkillUnlockRule(const ILibraryRecordDefinition& defin
     return false;
 }
 
+LibraryTracker::Prepared LibraryTracker::Prepare(bool withLookups) const {
+    Prepared data;
+    if (withLookups) data.Lookups.emplace().Init(Content());
+    std::vector<Ref<ILibraryRecordDefinition>> definitions;
+    if (Content().TryGetAll(definitions)) {
+        auto& skills = data.SkillTrees.emplace();
+        for (const auto& definition : definitions) {
+            if (!PassesSkillUnlockRule(*definition, [](const AbilityTreeDefinition&) { return true; })) continue;
+            skills.emplace_back(definition->Id, Content().Find(As<LibraryRecordSkill>(definition->Data)->Ability));
+        }
+    }
+    std::vector<Ref<IProgressionUnlockDefinition>> unlocks;
+    if (Content().TryGetAll(unlocks)) {
+        auto& named = data.UnlockTrees.emplace();
+        for (const auto& unlock : unlocks) {
+            std::vector<int64_t> trees;
+            for (const auto& feature : unlock->Features) {
+                // A feature that the data lacks is passed over.
+                const auto definition = Content().Find(feature);
+                if (!definition) continue;
+                if (const auto tree = As<UnlockableAbilityTreeSelection>(definition->Unlockable))
+                    trees.push_back(tree->Selection.DefinitionId);
+            }
+            named.emplace_back(unlock->Condition, std::move(trees));
+        }
+    }
+    return data;
+}
+
+const LibraryTracker::Prepared& LibraryTracker::PreparedOr(std::optional<Prepared>& made, bool withLookups) const {
+    if (prepared) return *prepared;
+    return made.emplace(Prepare(withLookups));
+}
+
+void LibraryTracker::PrepareForStage() {
+    prepared = Prepare(true);
+}
+
 bool LibraryTracker::DoesAbilityTreeIdExistInLibraryDefinitions(const ILibraryRecordDefinition& definition,
                                                                 int64_t abilityTreeId) const {
     return PassesSkillUnlockRule(
@@ -155,31 +193,23 @@ LibraryTracker::Records LibraryTracker::ProcessEvolutions(const ActionContext& c
     return definitionIds.empty() ? Records{} : CreateMissingRecords(context, definitionIds);
 }
 
-std::optional<std::vector<int64_t>> LibraryTracker::ProgressionUnlockedTrees(const ActionContext& context) const {
-    std::vector<Ref<IProgressionUnlockDefinition>> unlocks;
-    if (!Content().TryGetAll(unlocks)) return std::nullopt;
+std::optional<std::vector<int64_t>> LibraryTracker::ProgressionUnlockedTrees(const ActionContext& context,
+                                                                             const Prepared& data) const {
+    if (!data.UnlockTrees) return std::nullopt;
     std::vector<int64_t> trees;
     auto& checker = server.Get<IRequirementCheckerService>();
-    for (const auto& unlock : unlocks) {
-        if (!checker.IsRequirementSatisfied(context, unlock->Condition)) continue;
-        for (const auto& feature : unlock->Features) {
-            // A feature that the data lacks is passed over.
-            const auto definition = Content().Find(feature);
-            if (!definition) continue;
-            if (const auto tree = As<UnlockableAbilityTreeSelection>(definition->Unlockable))
-                trees.push_back(tree->Selection.DefinitionId);
-        }
+    for (const auto& [condition, named] : *data.UnlockTrees) {
+        if (checker.IsRequirementSatisfied(context, condition)) trees.insert(trees.end(), named.begin(), named.end());
     }
     return trees;
 }
 
-LibraryTracker::Records LibraryTracker::ProcessProgressionUnlock(const ActionContext& context) {
-    std::vector<Ref<ILibraryRecordDefinition>> definitions;
-    if (!Content().TryGetAll(definitions)) {
+LibraryTracker::Records LibraryTracker::ProcessProgressionUnlock(const ActionContext& context, const Prepared& data) {
+    if (!data.SkillTrees) {
         Log::Error("Failed to load library record definitions", "ProcessProgressionUnlock");
         return {};
     }
-    std::vector<int64_t> trees = ProgressionUnlockedTrees(context).value_or(std::vector<int64_t>{});
+    std::vector<int64_t> trees = ProgressionUnlockedTrees(context, data).value_or(std::vector<int64_t>{});
     if (const auto* buildings = server.Find<IBuildingDataRepository>()) {
         for (const auto& tree : BuildingExtensions::GetLevelUpAbilityTrees(
                  buildings->GetDataByUserId(context->Session->UserId), *server.Content))
@@ -187,10 +217,8 @@ LibraryTracker::Records LibraryTracker::ProcessProgressionUnlock(const ActionCon
     }
     const std::set<int64_t> unlocked(trees.begin(), trees.end());
     std::vector<int64_t> definitionIds;
-    for (const auto& definition : definitions) {
-        if (PassesSkillUnlockRule(*definition,
-                                  [&](const AbilityTreeDefinition& tree) { return unlocked.contains(tree.Id); }))
-            definitionIds.push_back(definition->Id);
+    for (const auto& [definition, tree] : *data.SkillTrees) {
+        if (unlocked.contains(tree->Id)) definitionIds.push_back(definition);
     }
     return CreateMissingRecords(context, definitionIds);
 }
@@ -214,15 +242,18 @@ LibraryTracker::Records LibraryTracker::ProcessAbilityTreeUnlock(const ActionCon
 
 void LibraryTracker::EvaluateStageResult(const ActionContext& context, const CountsById& oldAbilityLevels,
                                          const AbilitiesByTree& abilities, const CountsById& enemyKills) {
-    LibraryTrackerCache cache;
-    cache.Init(Content());
+    // What was prepared at the start of the battle is used once: it would go stale with the next.
+    std::optional<Prepared> made = std::exchange(prepared, std::nullopt);
+    if (!made) made = Prepare(true);
+    const Prepared& data = *made;
+    const LibraryTrackerCache& cache = *data.Lookups;
     Records changed;
     if (const auto& byEnemy = cache.EnemyToLibraryRecordMap())
         changed = ProcessKilledEnemies(context, enemyKills, *byEnemy);
     const auto evolutions = oldAbilityLevels.empty() ? ProcessEvolutions(context, abilities, cache)
                                                      : ProcessLegacyEvolutions(context, oldAbilityLevels, cache);
     changed.insert(changed.end(), evolutions.begin(), evolutions.end());
-    const auto progression = ProcessProgressionUnlock(context);
+    const auto progression = ProcessProgressionUnlock(context, data);
     changed.insert(changed.end(), progression.begin(), progression.end());
     Publish(context, changed);
 }
@@ -263,25 +294,24 @@ void LibraryTracker::EvaluateGearEquip(const ActionContext& context, const IGear
 }
 
 void LibraryTracker::EvaluateLevelUp(const ActionContext& context, int32_t playerLevel) {
-    std::vector<Ref<ILibraryRecordDefinition>> definitions;
-    if (!Content().TryGetAll(definitions)) {
+    std::optional<Prepared> made;
+    const Prepared& data = PreparedOr(made, false);
+    if (!data.SkillTrees) {
         Log::Error("Failed to load library record definitions", "EvaluateLevelUp");
         return;
     }
-    const auto unlocked = ProgressionUnlockedTrees(context);
+    const auto unlocked = ProgressionUnlockedTrees(context, data);
     std::vector<int64_t> definitionIds;
-    for (const auto& definition : definitions) {
-        const bool passes = PassesSkillUnlockRule(*definition, [&](const AbilityTreeDefinition& tree) {
-            if (tree.AccountLevelUnlock > playerLevel) return false;
-            return !unlocked || std::ranges::find(*unlocked, tree.Id) != unlocked->end();
-        });
-        if (passes) definitionIds.push_back(definition->Id);
+    for (const auto& [definition, tree] : *data.SkillTrees) {
+        if (tree->AccountLevelUnlock > playerLevel) continue;
+        if (!unlocked || std::ranges::find(*unlocked, tree->Id) != unlocked->end()) definitionIds.push_back(definition);
     }
     Publish(context, CreateMissingRecords(context, definitionIds));
 }
 
 void LibraryTracker::EvaluateProgressionUnlock(const ActionContext& context) {
-    Publish(context, ProcessProgressionUnlock(context));
+    std::optional<Prepared> made;
+    Publish(context, ProcessProgressionUnlock(context, PreparedOr(made, false)));
 }
 
 void LibraryTracker::EvaluateBuildingUnlockAbilityTree(const ActionContext& context,

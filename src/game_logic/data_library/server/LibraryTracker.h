@@ -3,8 +3,11 @@
 // never changes the state of a record that exists, and never removes one.
 #pragma once
 
+#include <optional>
+
 #include "game_logic/data_library/server/ILibraryTracker.h"
 #include "game_logic/data_library/server/LibraryTrackerCache.h"
+#include "game_logic/definitions/shared/Fwd.h"
 #include "game_logic/hosting/server/ServerRegistry.h"
 
 namespace Tarnwick {
@@ -34,6 +37,7 @@ public:
 
     void EvaluateStageResult(const ActionContext& context, const CountsById& oldAbilityLevels,
                              const AbilitiesByTree& abilities, const CountsById& enemyKills) override;
+    void PrepareForStage() override;
     void EvaluateGearEquip(const ActionContext& context, const IGearItem& equippedGear) override;
     void EvaluateLevelUp(const ActionContext& context, int32_t playerLevel) override;
     void EvaluateProgressionUnlock(const ActionContext& context) override;
@@ -45,6 +49,20 @@ public:
                                                     int64_t abilityTreeId) const;
 
 private:
+    /// What the game data alone decides of an evaluation.
+    struct Prepared {
+        /// Only a stage result's evaluation needs them.
+        std::optional<LibraryTrackerCache> Lookups;
+        /// The records that a tree discovers as skills, in the data's order, each with that tree; none when the data
+        /// has no record definitions.
+        std::optional<std::vector<std::pair<int64_t, Ref<AbilityTreeDefinition>>>> SkillTrees;
+        /// The trees that each progression unlock names, in the data's order; none when the data has no unlocks.
+        std::optional<std::vector<std::pair<Ref<IRequirement>, std::vector<int64_t>>>> UnlockTrees;
+    };
+    Prepared Prepare(bool withLookups) const;
+    /// What was prepared for the stage, else `made` made now.
+    const Prepared& PreparedOr(std::optional<Prepared>& made, bool withLookups) const;
+
     template <class TreeTest>
     bool PassesSkillUnlockRule(const ILibraryRecordDefinition& definition, TreeTest test) const;
 
@@ -54,10 +72,11 @@ private:
                                     const LibraryTrackerCache& cache);
     Records ProcessEvolutions(const ActionContext& context, const AbilitiesByTree& abilities,
                               const LibraryTrackerCache& cache);
-    Records ProcessProgressionUnlock(const ActionContext& context);
+    Records ProcessProgressionUnlock(const ActionContext& context, const Prepared& data);
     Records ProcessAbilityTreeUnlock(const ActionContext& context, const std::vector<int64_t>& abilityTreeIds);
     /// The trees that the satisfied progression unlocks name; none when that table is missing.
-    std::optional<std::vector<int64_t>> ProgressionUnlockedTrees(const ActionContext& context) const;
+    std::optional<std::vector<int64_t>> ProgressionUnlockedTrees(const ActionContext& context,
+                                                                 const Prepared& data) const;
     /// One new record for each listed definition that the player does not have.
     Records CreateMissingRecords(const ActionContext& context, const std::vector<int64_t>& definitionIds);
     Ref<ILibraryRecord> NewRecord(const ActionContext& context, int64_t definitionId, int64_t counter = 0);
@@ -65,6 +84,8 @@ private:
     void Publish(const ActionContext& context, const Records& changed);
 
     Part<ILibraryRecordRepository> records{server};
+    /// From the start of a stage to the evaluation of its result.
+    std::optional<Prepared> prepared;
 };
 
 class LibraryRecordDefinitionsRepository final : public ADefinitionRepository<LibraryRecordDefinition> {

@@ -1,5 +1,5 @@
-// Lookups from game ids to library record definitions, built from the game data for one stage evaluation or one
-// library load and dropped afterwards.
+// Lookups from game ids to library record definitions, built from the game data: the server's tracker keeps one for
+// as long as it holds the same data, and a library load makes one for itself.
 #pragma once
 
 #include <optional>

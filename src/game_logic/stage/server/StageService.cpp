@@ -86,8 +86,10 @@ Ref<StartStageResult> StageService::StartStage(const ActionContext& context, con
     run->BattleStartTime = Now();
     battleStarts[session.UserId] = server.Uptime();
     activeStages->Save();
-    // What the battle's drops can carry is found now, while the battle loads, and not in the frame that ends it.
+    // What the battle's drops can carry is found now, while the battle loads, and not in the frame that ends it; so is
+    // what the game data alone decides of the library's records.
     Drops().CurrenciesOf(stage->Id);
+    if (const auto library = server.Find<ILibraryTracker>()) library->PrepareForStage();
 
     const auto result = Make<StartStageResult>();
     result->ChangedAdActivities = ResetInBattleAdActivities(session, *stage);
