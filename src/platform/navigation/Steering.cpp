@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace Quorvel {
 namespace {
@@ -20,8 +21,10 @@ constexpr float RestingSpeed = 1e-4f;
 constexpr float GoldenAngle = 137.508f;
 
 int32_t CellIndex(float offset, float cellSize, int32_t cells) {
-    const float cell = std::floor(offset / cellSize);
-    return static_cast<int32_t>(std::clamp(cell, 0.0f, static_cast<float>(cells - 1)));
+    const float cell = offset / cellSize;
+    // Above 0 truncation is the floor, and below it the first cell is taken all the same.
+    if (!(cell > 0)) return 0;
+    return cell < static_cast<float>(cells - 1) ? static_cast<int32_t>(cell) : cells - 1;
 }
 
 /// Keeps the nearest, the lower slot first between equals, so that the order of the search does not matter.
@@ -106,11 +109,36 @@ void Steering::FindNeighbours() {
     if (Count() == 0) return;
     FillGrid();
 
+    // Those within range are gathered first, with no branch on whether each is, and only they are then ranked: in a
+    // packed crowd about half of the points looked at lie beyond the range, and telling which is no guess.
+    constexpr int Gathered = 64;
+    std::array<float, Gathered> gatheredDistances;
+    std::array<int32_t, Gathered> gatheredSlots;
+    const int32_t* starts = cellStarts.data();
+    const int32_t* slots = cellSlots.data();
+    const Vector2* points = cellPositions.data();
     for (int32_t slot = 0; slot < Count(); ++slot) {
         const float range = Ranges[slot];
         Neighbours& ids = NeighbourIds[slot];
         std::array<float, MaxNeighbours> distances;
         int count = 0;
+        const auto rank = [&](int gathered) {
+            for (int g = 0; g < gathered; ++g) {
+                const float distanceSqr = gatheredDistances[g];
+                const int32_t other = gatheredSlots[g];
+                if (count == MaxNeighbours && !IsNearer(distanceSqr, other, distances[count - 1], ids[count - 1])) {
+                    continue;
+                }
+                int at = std::min(count, MaxNeighbours - 1);
+                for (; at > 0 && IsNearer(distanceSqr, other, distances[at - 1], ids[at - 1]); --at) {
+                    distances[at] = distances[at - 1];
+                    ids[at] = ids[at - 1];
+                }
+                distances[at] = distanceSqr;
+                ids[at] = other;
+                count = std::min(count + 1, MaxNeighbours);
+            }
+        };
         if (range > 0) {
             const Vector2 position = Positions[slot];
             const Vector2 low = position - Vector2{range, range} - gridOrigin;
@@ -119,27 +147,20 @@ void Steering::FindNeighbours() {
             const int32_t lastColumn = CellIndex(high.x, cellSize, gridColumns);
             const int32_t lastRow = CellIndex(high.y, cellSize, gridRows);
             const float rangeSqr = range * range;
+            int gathered = 0;
             for (int32_t row = CellIndex(low.y, cellSize, gridRows); row <= lastRow; ++row) {
                 // The cells of a row lie side by side, so their points do too.
-                const int32_t end = cellStarts[row * gridColumns + lastColumn + 1];
-                for (int32_t index = cellStarts[row * gridColumns + firstColumn]; index < end; ++index) {
-                    const int32_t other = cellSlots[index];
-                    const float distanceSqr = (cellPositions[index] - position).LengthSquared();
-                    if (other == slot || distanceSqr > rangeSqr) continue;
-                    if (count == MaxNeighbours && !IsNearer(distanceSqr, other, distances[count - 1], ids[count - 1])) {
-                        continue;
-                    }
-
-                    int at = std::min(count, MaxNeighbours - 1);
-                    for (; at > 0 && IsNearer(distanceSqr, other, distances[at - 1], ids[at - 1]); --at) {
-                        distances[at] = distances[at - 1];
-                        ids[at] = ids[at - 1];
-                    }
-                    distances[at] = distanceSqr;
-                    ids[at] = other;
-                    count = std::min(count + 1, MaxNeighbours);
+                const int32_t end = starts[row * gridColumns + lastColumn + 1];
+                for (int32_t index = starts[row * gridColumns + firstColumn]; index < end; ++index) {
+                    const float distanceSqr = (points[index] - position).LengthSquared();
+                    const int32_t other = slots[index];
+                    gatheredDistances[gathered] = distanceSqr;
+                    gatheredSlots[gathered] = other;
+                    gathered += static_cast<int>(distanceSqr <= rangeSqr) & static_cast<int>(other != slot);
+                    if (gathered == Gathered) rank(std::exchange(gathered, 0));
                 }
             }
+            rank(gathered);
         }
         NeighbourCounts[slot] = static_cast<uint8_t>(count);
     }
