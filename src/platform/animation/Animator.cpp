@@ -52,6 +52,7 @@ void Animator::StopWatching() {
     watched[std::exchange(watchSlot, -1)] = nullptr;
     if (KeepsState) return;
     std::erase_if(parameters, [](const Parameter& parameter) { return parameter.Kind != ParameterKind::Number; });
+    ++changes;
     Restart();
 }
 
@@ -76,12 +77,14 @@ void Animator::SetController(const Ref<AnimatorController>& value) {
     controller = value;
     boundClips.clear();
     std::erase_if(parameters, [](const Parameter& parameter) { return parameter.Kind == ParameterKind::Trigger; });
+    ++changes;
     Restart();
 }
 
 void Animator::Store(Parameter parameter) {
     const auto found = std::ranges::find(parameters, parameter.Name, &Parameter::Name);
     (found == parameters.end() ? parameters.emplace_back() : *found) = parameter;
+    ++changes;
 }
 
 void Animator::SetTrigger(NameHash name) {
@@ -92,6 +95,7 @@ void Animator::ResetTrigger(NameHash name) {
     std::erase_if(parameters, [&](const Parameter& parameter) {
         return parameter.Name == name && parameter.Kind == ParameterKind::Trigger;
     });
+    ++changes;
 }
 
 float Animator::GetFloat(NameHash name, float fallback) const {
@@ -107,18 +111,21 @@ bool Animator::OnMessage(std::string_view name, std::string_view argument) {
 
 void Animator::Restart() {
     layers = {};
+    ++changes;
     if (!controller) return;
     for (size_t i = 0; i < controller->Layers.size(); ++i) layers[i].Current.State = controller->Layers[i].FirstState;
 }
 
 void Animator::Rebind() {
     parameters.clear();
+    ++changes;
     SetController(controller);
 }
 
 void Animator::Enter(int state, bool blends) {
     LayerRun& run = layers[controller->States[state].Layer];
     run = {.Current = {state, 0}, .Previous = run.Current, .Blend = blends ? 0.0f : 1.0f};
+    ++changes;
 }
 
 void Animator::Play(NameHash name, float normalizedTime) {
@@ -126,6 +133,7 @@ void Animator::Play(NameHash name, float normalizedTime) {
     if (state < 0) return;
     Enter(state, false);
     layers[controller->States[state].Layer].Current.Time = normalizedTime;
+    ++changes;
 }
 
 Animator::StateInfo Animator::GetCurrentState(int layer) const {
@@ -161,7 +169,17 @@ void Animator::AdvanceLayer(int layer, float seconds) {
     const auto takeOneOf = [&](const auto& transitions) {
         return std::ranges::any_of(transitions, [&](const auto& transition) { return TryTake(transition, run); });
     };
-    if (!takeOneOf(states.Layers[layer].Entries)) takeOneOf(states.States[run.Current.State].Exits);
+    // Most steps change nothing that a transition looks at, and so take none again.
+    const bool isBeforeEnd = run.Current.Time < 1;
+    if (!run.IsChecked || run.CheckedAtChange != changes || run.WasBeforeEnd != isBeforeEnd) {
+        const bool taken = takeOneOf(states.Layers[layer].Entries) || takeOneOf(states.States[run.Current.State].Exits);
+        // A transition taken leaves the layer unchecked: the new state's own may follow at the next step.
+        if (!taken) {
+            run.IsChecked = true;
+            run.CheckedAtChange = changes;
+            run.WasBeforeEnd = isBeforeEnd;
+        }
+    }
 
     const auto& state = states.States[run.Current.State];
     const AnimationClip& clip = *state.Clip;

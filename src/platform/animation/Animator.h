@@ -95,6 +95,11 @@ private:
         float Blend = 1;
         /// The state has not been sampled yet.
         bool IsFresh = true;
+        /// The transitions were last looked at with the changes counted so far, and with its time before or past
+        /// the end of its clip: no transition was taken then, and none can be until one of the two changes.
+        bool IsChecked = false;
+        bool WasBeforeEnd = false;
+        uint32_t CheckedAtChange = 0;
     };
 
     void Store(Parameter parameter);
@@ -114,6 +119,8 @@ private:
     /// By state. Shared, since sampling runs callbacks that may replace the controller.
     std::map<int, std::shared_ptr<BoundClip>> boundClips;
     int watchSlot = -1;
+    /// Counts every change of the parameters, the controller and the layers' states: what a transition looks at.
+    uint32_t changes = 0;
 };
 
 }  // namespace Quorvel

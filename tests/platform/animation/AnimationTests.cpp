@@ -90,6 +90,25 @@ TEST_F(Animation, ATriggerWaitsUntilItIsUsedButNotThroughDeactivation) {
     EXPECT_EQ(StateOf(door), "Shut");
 }
 
+TEST_F(Animation, AfterStepsThatChangeNothingTheNextChangeIsTakenAtOnce) {
+    // Still steps take no transition and are not looked at again; a trigger, a jump or a clip's end then counts.
+    Step(10);
+    EXPECT_EQ(StateOf(door), "Shut");
+    door->SetTrigger("Open");
+    Step();
+    EXPECT_EQ(StateOf(door), "Opening");
+    door->SetFloat("Speed", 1000);
+    Step(3);
+    EXPECT_EQ(StateOf(door), "Ajar");
+    Step(10);
+    door->Play("Opening", 0.5f);
+    Step();
+    EXPECT_EQ(StateOf(door), "Opening");
+    door->SetTrigger("Close");
+    Step();
+    EXPECT_EQ(StateOf(door), "Shut");
+}
+
 TEST_F(Animation, DisablingFreezesAndDeactivatingStartsOver) {
     door->SetEnabled(false);
     door->Play("Opening", 0.5f);
