@@ -1,5 +1,7 @@
 #include "battle/session/BattleSession.h"
 
+#include <unordered_set>
+
 #include "battle/abilities/AbilityApplicator.h"
 #include "battle/abilities/ProgressionSystem.h"
 #include "battle/behaviours/Module.h"
@@ -155,7 +157,11 @@ void BattleSession::PrepareCrowdEffects() {
 
 void BattleSession::FillPoolsForOpening() {
     OrderedMap<std::string, int32_t> needed;
-    const auto& waves = battleConfig.Enemies ? battleConfig.Enemies->StageWaves : std::vector<Ref<IStageWave>>{};
+    // The gold rush after the battle starts its waves as the stage's own start theirs.
+    std::vector<Ref<IStageWave>> waves;
+    for (const auto& setup : {battleConfig.Enemies, battleConfig.GoldRushEnemies}) {
+        if (setup) waves.insert(waves.end(), setup->StageWaves.begin(), setup->StageWaves.end());
+    }
     const auto& stats = configurator.Resolve<IStatsCache>()->Enemies;
     // Each demon comes with its visual and its bar.
     const auto addDemons = [&](OrderedMap<std::string, int32_t>& wave, int64_t enemyId, int32_t count) {
@@ -198,8 +204,21 @@ void BattleSession::FillPoolsForOpening() {
         if (const auto boss = As<BossWaveDefinition>(stageWave)) addDemons(opening, boss->Boss.Enemy.DefinitionId, 1);
         for (const auto& [key, count] : opening) needed[key] = std::max(needed[key], count);
     }
-    // One blow or blast can fell every demon on the field: each then bursts and shows its number in the same frame.
     const int32_t field = battleConfig.Enemies ? battleConfig.Enemies->MaxEnemies : 0;
+    const auto& analysis = *gamePoolManager->PreloadAnalysis;
+    // Over a wave the field fills far past its opening, every kind at once: each kind's bodies as many as the analysis
+    // expects, and as many bars as those bodies, up to the most demons that the field takes.
+    OrderedMap<std::string, int32_t> bars;
+    std::unordered_set<std::string> bodies;
+    for (const auto& [id, enemy] : stats) {
+        const std::string& body = enemy->PrefabAssetKey;
+        const auto* demand = analysis.assetsToPreload.Find(body);
+        if (body.empty() || !demand || !bodies.insert(body).second) continue;
+        needed[body] = std::max(needed[body], demand->Count);
+        if (!enemy->HealthBarPrefabAssetKey.empty()) bars[enemy->HealthBarPrefabAssetKey] += needed[body];
+    }
+    for (const auto& [key, count] : bars) needed[key] = std::max(needed[key], std::min(count, field));
+    // One blow or blast can fell every demon on the field: each then bursts and shows its number in the same frame.
     for (const std::string& key : {battleConfig.EnemyDeathEffectAssetKey, battleConfig.DamageFadeOutAssetKey}) {
         needed[key] = std::max(needed[key], field);
     }
@@ -210,7 +229,6 @@ void BattleSession::FillPoolsForOpening() {
         for (const auto& [threshold, drop] : pool.settings) expected.push_back(drop.DropPrefabAsset);
         expected.push_back(pool.overFlowDropDefinition.DropPrefabAsset);
     }
-    const auto& analysis = *gamePoolManager->PreloadAnalysis;
     for (const std::string& key : expected) {
         if (const auto* demand = analysis.assetsToPreload.Find(key)) needed[key] = std::max(needed[key], demand->Count);
     }
