@@ -57,6 +57,7 @@
 #include "runtime/Scheduler.h"
 #include "runtime/Text.h"
 #include "server/development/RequirementCheckerService.h"
+#include "server/development/ServerAdapters.h"
 #include "server/development/TarnwickClientDevelopmentServer.h"
 #include "support/files/TemporaryFolder.h"
 #include "support/framework/FrameworkTest.h"
@@ -670,6 +671,44 @@ TEST_F(DevelopmentServer, BoundsABattlesTimeByWhatCouldHavePassedSinceItsStartOr
     ASSERT_FALSE(Send(START_STAGE, Start(Stage1))->HasError());
     server->Registry().CheatsEnabled = true;
     EXPECT_FALSE(finish(1e6f)->HasError());
+}
+
+TEST(PooledAnalyticsForwarder, HandsTheServersEventsOnFromThePoolInTheirOrder) {
+    struct Numbered final : AAnalyticsEvent {
+        explicit Numbered(int32_t number) { SchemaVersion = number; }
+        std::string EventName() const override { return "Numbered"; }
+        AnalyticsTableEvent ToTableEvent() const override { return {}; }
+    };
+    struct Recorder final : IAnalyticsService {
+        bool StandardDataExists() const override { return true; }
+        void SetStandardData(StandardHeaderData) override {}
+        void SendEvent(Ref<AAnalyticsEvent> event) override {
+            const std::lock_guard lock(mutex);
+            numbers.push_back(event->SchemaVersion);
+        }
+        std::mutex mutex;
+        std::vector<int64_t> numbers;
+    };
+    const auto recorder = Make<Recorder>();
+    const auto forwarder = Make<PooledAnalyticsForwarder>(recorder);
+    std::vector<int64_t> sent;
+    const auto send = [&](int32_t count) {
+        for (int32_t i = 0; i < count; ++i) {
+            forwarder->SendEvent(Make<Numbered>(static_cast<int32_t>(sent.size())));
+            sent.push_back(static_cast<int64_t>(sent.size()));
+        }
+        forwarder->SendEvent(nullptr);
+    };
+    {
+        const SteppedRun stepped;
+        send(3);
+        EXPECT_TRUE(recorder->numbers.empty()) << "The action does not wait for them";
+        ThreadPool::Drain();
+        EXPECT_EQ(recorder->numbers, sent);
+    }
+    send(200);
+    ThreadPool::Drain();
+    EXPECT_EQ(recorder->numbers, sent) << "Workers side by side keep the order";
 }
 
 TEST(UserInitialDefinitions, AreChosenInProportionToTheirWeights) {
