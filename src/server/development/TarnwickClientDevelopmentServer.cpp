@@ -169,25 +169,29 @@ Task<Ref<BinaryResponse>> TarnwickClientDevelopmentServer::ReceiveMessage(Ref<Bi
 }
 
 Task<> TarnwickClientDevelopmentServer::Commit() {
-    std::vector<Files::Change> changes;
     std::vector<size_t> changed;
     for (size_t index = 0; index < registry->Tables().size(); ++index) {
-        const auto& table = registry->Tables()[index];
-        if (!table->IsMarked()) continue;
-        changes.push_back({table->Name() + ".json", ToJsonText(table->Contents())});
-        changed.push_back(index);
+        if (registry->Tables()[index]->IsMarked()) changed.push_back(index);
     }
-    if (changes.empty()) co_return;
-    std::vector<std::string> written;
-    for (const auto& change : changes) written.push_back(*change.Content);
+    if (changed.empty()) co_return;
 
+    std::vector<std::string> written;
     std::exception_ptr failure;
     try {
+        // The files are written out beside their write, on a worker: until the commit is back on the main thread no
+        // other action runs, and nothing else touches the tables.
+        co_await SwitchToThreadPool();
+        std::vector<Files::Change> changes;
+        for (const size_t index : changed) {
+            const auto& table = registry->Tables()[index];
+            changes.push_back({table->Name() + ".json", ToJsonText(table->Contents())});
+            written.push_back(*changes.back().Content);
+        }
         co_await Files::SaveTogetherAsync(dataFolder, std::move(changes));
     } catch (...) {
         failure = std::current_exception();
     }
-    // The write ends on a worker; the tables are touched on the main thread only.
+    // The write ends on a worker; the tables are touched on the main thread only, but for their texts above.
     co_await SwitchToMainThread();
     if (failure) {
         RestoreTables();
