@@ -30,6 +30,8 @@ void IComponentList::RequireRemovable() const {
 
 void IComponentList::Remove(Entity entity) {
     RequireRemovable();
+    // A deleted entity is taken out of every list, most of them empty: their index is not read.
+    if (currentSize == 0) return;
     const int32_t position = FindIndex(entity.id);
     if (position < 0) return;
 

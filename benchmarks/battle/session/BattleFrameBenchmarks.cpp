@@ -4,6 +4,8 @@
 // has closed round the hero, so that repetitions measure the same frames.
 #include <DetourCrowd.h>
 #include <benchmark/benchmark.h>
+#include <algorithm>
+#include <ctime>
 #include <limits>
 
 #include "battle/factories/IEntityFactory.h"
@@ -12,6 +14,7 @@
 #include "battle/model/StatsCache.h"
 #include "ecs/IConfigurator.h"
 #include "ecs/IEntityManager.h"
+#include "game_logic/definitions/shared/GlobalBattleDefinition.h"
 #include "game_logic/definitions/shared/MinionDefinitions.h"
 #include "platform/navigation/Crowd.h"
 #include "platform/scene/Random.h"
@@ -33,8 +36,10 @@ constexpr int32_t TimedFrames = 4 * 60;
 /// again between the timed frames.
 class Arena final : public GameTablesBattle {
 public:
-    explicit Arena(int32_t enemies) : enemyCount(enemies) {
+    /// With `bodiesLie`, a fallen demon's body lies as long as the game's own rules have it lie.
+    explicit Arena(int32_t enemies, bool bodiesLie = false) : enemyCount(enemies) {
         configuration->SkipPlayerCreation = false;
+        if (bodiesLie) configuration->DyingTime = Row<GlobalBattleDefinition>("MainRoad")->DyingTime;
         ArmHero(*configuration, "Scythe");
         configuration->PlayerDefinition->Health = 1e9f;
         LayGround(80);
@@ -98,6 +103,25 @@ public:
         for (int32_t frame = 0; frame < 3 * 60; ++frame) Frame();
     }
 
+    /// Deals each of the first `count` demons a blow that fells it, as the bomb's blast does.
+    void Fell(int32_t count) {
+        auto& manager = *registry->Resolve<IEntityManager>();
+        for (const int32_t id : manager.GetListFor<EnemyBehaviourComponent>().EntityIds()) {
+            if (count-- <= 0) break;
+            const Entity demon = manager.GetEntity(id);
+            if (demon.Has<DyingComponent>()) continue;
+            if (auto* suffered = demon.TryGet<DamageSufferedComponent>()) {
+                suffered->damageSuffered = std::numeric_limits<int32_t>::max() / 2;
+            } else {
+                demon.Add(DamageSufferedComponent{std::numeric_limits<int32_t>::max() / 2, Entity::None, false});
+            }
+        }
+    }
+
+    int32_t DemonCount() const {
+        return registry->Resolve<IEntityManager>()->GetListFor<EnemyBehaviourComponent>().Count();
+    }
+
     int32_t Units() const {
         auto& manager = *registry->Resolve<IEntityManager>();
         return manager.GetListFor<EnemyBehaviourComponent>().Count() +
@@ -111,10 +135,6 @@ public:
 
 private:
     void TestBody() override {}
-
-    int32_t DemonCount() const {
-        return registry->Resolve<IEntityManager>()->GetListFor<EnemyBehaviourComponent>().Count();
-    }
 
     int32_t enemyCount;
     Ref<EnemyStats> imp;
@@ -152,6 +172,56 @@ void WaveStart(benchmark::State& state) {
     }
 }
 BENCHMARK(WaveStart)->Arg(60)->Iterations(200)->Unit(benchmark::kMicrosecond);
+
+/// A bomb's blast in a packed fight: that many of 150 demons fall in one frame, their bodies lie as long as the game's
+/// bodies lie, and go in one frame: their bursts, their drops and their bodies back to the pools. Timed, on the
+/// thread's CPU clock so that a busy machine counts less, is the frame in which they go. The counters are medians over
+/// the runs: that frame (`gone`), the frame in which they fell (`fell`), a frame just before it (`ordinary`), what each
+/// body adds to the frame in which they go (`perBody`); `allocations` is the mean of that frame's.
+void MassDeath(benchmark::State& state) {
+    const auto count = static_cast<int32_t>(state.range(0));
+    Arena arena(150, true);
+    const auto timed = [&] {
+        timespec start{};
+        timespec end{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &start);
+        arena.Frame();
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &end);
+        return static_cast<double>(end.tv_sec - start.tv_sec) + static_cast<double>(end.tv_nsec - start.tv_nsec) * 1e-9;
+    };
+    std::vector<double> fell;
+    std::vector<double> ordinary;
+    std::vector<double> gone;
+    int64_t allocations = 0;
+    for (auto _ : state) {
+        arena.RaiseFallen();
+        for (int32_t frame = 0; frame < 30; ++frame) arena.Frame();
+        ordinary.push_back(timed());
+        arena.Fell(count);
+        const int32_t standing = arena.DemonCount();
+        fell.push_back(timed());
+        // The frame that takes the bodies away is the first with fewer demons.
+        double last = 0;
+        for (int32_t frame = 0; frame < 3 * 60 && arena.DemonCount() == standing; ++frame) {
+            const int64_t before = AllocationCount();
+            last = timed();
+            if (arena.DemonCount() != standing) allocations += AllocationCount() - before;
+        }
+        gone.push_back(last);
+        state.SetIterationTime(last);
+    }
+    const auto median = [](std::vector<double> values) {
+        std::ranges::sort(values);
+        return values.empty() ? 0.0 : values[values.size() / 2] * 1e6;
+    };
+    state.counters["gone"] = median(gone);
+    state.counters["fell"] = median(fell);
+    state.counters["ordinary"] = median(ordinary);
+    state.counters["perBody"] = (median(gone) - median(ordinary)) / count;
+    state.counters["allocations"] =
+        benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(MassDeath)->Arg(116)->Iterations(30)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 /// Detour's crowd update alone, for the agents of the largest battle, each as the game steers it: before every update
 /// the battle plays its own frame, untimed, and the agents as they then stand are copied into Detour's crowd.

@@ -31,6 +31,15 @@ public:
         co_return Cast<T>(Spawn(assetName, position, rotation, parentTransform));
     }
 
+    /// The instance at once when its template is loaded, as every template that the analysis names is; null when it is
+    /// not, for SpawnAsync to load it. Starts no coroutine: one blast that fells a hundred demons starts a hundred
+    /// bursts.
+    template <class T>
+    Ref<T> SpawnLoaded(const std::string& assetName, Vector3 position, Quaternion rotation = {}) {
+        if (!GetPool(assetName).Source) return nullptr;
+        return Cast<T>(Spawn(assetName, position, rotation, nullptr));
+    }
+
     /// Makes idle instances of a loaded template until its key has `count` of them, under the parent that the analysis
     /// names for it. For the loading: the battle's opening fields many units in one frame, which then build nothing.
     /// A key without a loaded template is left as it is.

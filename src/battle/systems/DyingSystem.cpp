@@ -20,9 +20,10 @@ using namespace UnitTools;
 
 namespace {
 
-constexpr const char* MINION_DEATH_PARTICLE = "MinionDeathParticle";
-constexpr const char* BOSS_DEATH_PARTICLE = "VFX_BossDeathParticle";
-constexpr const char* DEMON_DEATH_PARTICLE = "VFX_DemonDeathParticle";
+// Strings once, not for each death.
+const std::string MINION_DEATH_PARTICLE = "MinionDeathParticle";
+const std::string BOSS_DEATH_PARTICLE = "VFX_BossDeathParticle";
+const std::string DEMON_DEATH_PARTICLE = "VFX_DemonDeathParticle";
 
 Vector3 WorldPosition(const AVisualComponent& visual) {
     return visual.GetTransform()->GetPosition();
@@ -137,29 +138,38 @@ Task<> DyingSystem::ResolveDestructibleDropAndReward(Entity prop) {
 void DyingSystem::FireMinionDeathEffect(Entity unit) {
     const auto* visual = VisualOf(unit);
     if (!visual || dynamic_cast<const PlayerVisualComponent*>(visual) || visual->SuppressesDeathEffect()) return;
-    SpawnDeathParticle(MINION_DEATH_PARTICLE, WorldPosition(*visual), false);
+    StartDeathParticle(MINION_DEATH_PARTICLE, WorldPosition(*visual), false);
 }
 
 void DyingSystem::FireEnemyDeathEffect(Entity enemy) {
     const auto* visual = VisualOf(enemy);
     if (!visual || visual->SuppressesDeathEffect()) return;
     const bool boss = static_cast<bool>(visual->GetSceneObject()->GetComponent<BossDeath>());
-    SpawnDeathParticle(boss ? BOSS_DEATH_PARTICLE : DEMON_DEATH_PARTICLE, WorldPosition(*visual), !boss);
+    StartDeathParticle(boss ? BOSS_DEATH_PARTICLE : DEMON_DEATH_PARTICLE, WorldPosition(*visual), !boss);
 }
 
 void DyingSystem::FireDestructibleDeathEffect(Entity prop) {
     const auto* visual = VisualOf<DestructibleVisualComponent>(prop);
     if (!visual || visual->SuppressesDeathEffect() || visual->DeathVfx.empty()) return;
-    SpawnDeathParticle(visual->DeathVfx, WorldPosition(*visual), true);
+    StartDeathParticle(visual->DeathVfx, WorldPosition(*visual), true);
+}
+
+void DyingSystem::StartDeathParticle(const std::string& key, Vector3 position, bool withSound) {
+    if (const auto particle = poolManager.SpawnLoaded<DeathParticle>(key, position)) {
+        return PlayDeathParticle(*particle, withSound);
+    }
+    SpawnDeathParticle(key, position, withSound);
 }
 
 Task<> DyingSystem::SpawnDeathParticle(std::string key, Vector3 position, bool withSound) {
-    const auto particle = co_await poolManager.SpawnAsync<DeathParticle>(std::move(key), Vector3::Zero);
-    if (!particle) co_return;
-    particle->GetTransform()->SetPosition(position);
-    particle->StartAnimation();
-    if (!withSound) co_return;
-    if (const auto sound = particle->GetSceneObject()->GetComponent<SfxTrigger>()) sound->PerformTrigger();
+    const auto particle = co_await poolManager.SpawnAsync<DeathParticle>(std::move(key), position);
+    if (particle) PlayDeathParticle(*particle, withSound);
+}
+
+void DyingSystem::PlayDeathParticle(DeathParticle& particle, bool withSound) {
+    particle.StartAnimation();
+    if (!withSound) return;
+    if (const auto sound = particle.GetSceneObject()->GetComponent<SfxTrigger>()) sound->PerformTrigger();
 }
 
 }  // namespace Tarnwick

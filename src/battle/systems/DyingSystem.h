@@ -10,6 +10,8 @@
 
 namespace Tarnwick {
 
+class DeathParticle;
+
 class DyingSystem final : public ACommonEntitySystem<DyingComponent>, public virtual IECSService {
 public:
     DyingSystem(IRunContext& context, IGameDirectorLookup& directorLookup, IPlayerLookup& playerLookup,
@@ -42,7 +44,10 @@ private:
     void FireMinionDeathEffect(Entity unit);
     void FireEnemyDeathEffect(Entity enemy);
     void FireDestructibleDeathEffect(Entity prop);
+    void StartDeathParticle(const std::string& key, Vector3 position, bool withSound);
+    /// For a burst whose template is not loaded yet.
     Task<> SpawnDeathParticle(std::string key, Vector3 position, bool withSound);
+    static void PlayDeathParticle(DeathParticle& particle, bool withSound);
 
     IGameDirectorLookup& directorLookup;
     IPlayerLookup& playerLookup;

@@ -82,7 +82,12 @@ void Crowd::Add(NavigationAgent& agent) {
 
 void Crowd::Remove(NavigationAgent& agent) {
     std::erase(agents, &agent);
-    if (agent.crowdIndex >= 0) Drop(std::exchange(agent.crowdIndex, Off));
+    // Its slot stays, ownerless, until the next step or rebake drops every leaver's at once; the slots of the others
+    // stay as they are until then.
+    if (agent.crowdIndex >= 0) {
+        owners[std::exchange(agent.crowdIndex, Off)] = nullptr;
+        hasLeavers = true;
+    }
     agent.destination.reset();
 }
 
@@ -92,6 +97,7 @@ const NavigationMesh* Crowd::Mesh() {
 }
 
 void Crowd::Rebake() {
+    DropLeavers();
     while (!owners.empty()) Drop(static_cast<int32_t>(owners.size()) - 1);
     for (NavigationAgent* agent : agents) agent->crowdIndex = Off;
     mesh.reset();
@@ -139,6 +145,30 @@ void Crowd::Drop(int32_t slot) {
     for (auto later = static_cast<size_t>(slot); later < owners.size(); ++later) {
         owners[later]->crowdIndex = static_cast<int32_t>(later);
     }
+}
+
+void Crowd::DropLeavers() {
+    if (!std::exchange(hasLeavers, false)) return;
+    staying.resize(owners.size());
+    for (size_t slot = 0; slot < owners.size(); ++slot) staying[slot] = owners[slot] != nullptr;
+    steering.KeepOnly(staying);
+    size_t next = 0;
+    for (size_t slot = 0; slot < owners.size(); ++slot) {
+        if (!staying[slot]) {
+            spareCorridors.push_back(std::move(corridors[slot]));
+            continue;
+        }
+        corridors[next] = std::move(corridors[slot]);
+        owners[next] = owners[slot];
+        hasTarget[next] = hasTarget[slot];
+        remaining[next] = remaining[slot];
+        owners[next]->crowdIndex = static_cast<int32_t>(next);
+        ++next;
+    }
+    corridors.resize(next);
+    owners.resize(next);
+    hasTarget.resize(next);
+    remaining.resize(next);
 }
 
 int32_t Crowd::Walker(const NavigationAgent& readOnlyAgent) {
@@ -322,6 +352,7 @@ void Crowd::MoveObject(NavigationAgent& agent, int32_t slot, float seconds) cons
 }
 
 void Crowd::Step(float seconds) {
+    DropLeavers();
     if (seconds <= 0 || agents.empty() || !Mesh()) return;
 
     for (NavigationAgent* agent : agents) {
@@ -347,6 +378,7 @@ void Crowd::Step(float seconds) {
 }
 
 void Crowd::Mirror(std::unique_ptr<dtCrowd>& detour) {
+    DropLeavers();
     if (!Mesh()) return;
     if (!detour) {
         detour = std::make_unique<dtCrowd>();

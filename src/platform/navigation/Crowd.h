@@ -60,6 +60,8 @@ private:
     void Rebake();
     void Place(NavigationAgent& agent);
     void Drop(int32_t slot);
+    /// Drops the slots of the agents that left since the last call, in one pass: a blast's dead leave together.
+    void DropLeavers();
     void AdoptPosition(NavigationAgent& agent, int32_t slot);
     void Steer(NavigationAgent& agent, int32_t slot, float seconds);
     float ShareOfFreeWay(int32_t slot) const;
@@ -83,6 +85,10 @@ private:
     std::vector<float> remaining;
     /// Corridors of agents that left, to be used again.
     std::vector<std::unique_ptr<dtPathCorridor>> spareCorridors;
+    /// Whether a slot's agent has left, its owner null until DropLeavers; and a flag for each slot that stays, kept
+    /// from call to call.
+    bool hasLeavers = false;
+    std::vector<uint8_t> staying;
 };
 
 }  // namespace Quorvel

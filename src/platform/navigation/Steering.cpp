@@ -64,6 +64,27 @@ void Steering::Remove(int32_t slot) {
     std::ranges::fill(NeighbourCounts, 0);
 }
 
+void Steering::KeepOnly(const std::vector<uint8_t>& kept) {
+    const auto compact = [&kept](auto& values) {
+        size_t next = 0;
+        for (size_t slot = 0; slot < values.size(); ++slot) {
+            if (kept[slot]) values[next++] = values[slot];
+        }
+        values.resize(next);
+    };
+    compact(Positions);
+    compact(Velocities);
+    compact(Corners);
+    compact(Radii);
+    compact(Ranges);
+    compact(Speeds);
+    compact(Accelerations);
+    compact(Separates);
+    compact(NeighbourIds);
+    compact(NeighbourCounts);
+    std::ranges::fill(NeighbourCounts, 0);
+}
+
 void Steering::FillGrid() {
     const int32_t count = Count();
     Vector2 low = Positions[0];

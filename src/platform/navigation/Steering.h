@@ -23,6 +23,9 @@ public:
     int32_t Add();
     /// The later slots move down by one.
     void Remove(int32_t slot);
+    /// Keeps the slots whose `kept` is set, in their order; `kept` has a flag for each slot. As Remove for each of the
+    /// others, in one pass.
+    void KeepOnly(const std::vector<uint8_t>& kept);
     int32_t Count() const { return static_cast<int32_t>(Positions.size()); }
 
     /// The neighbours within each agent's range, nearest first. Call it after the positions and ranges are set.

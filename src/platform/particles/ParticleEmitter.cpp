@@ -93,7 +93,19 @@ void ParticleEmitter::OnDisabled() {
 
 void ParticleEmitter::ForEachInFamily(void (ParticleEmitter::*action)()) {
     if (GetTransform()->GetChildCount() == 0) return (this->*action)();
-    for (const auto& emitter : FindAllInChildren<ParticleEmitter>()) (*emitter.*action)();
+    ForEachBelow(*GetSceneObject(), action);
+}
+
+void ParticleEmitter::ForEachBelow(SceneObject& object, void (ParticleEmitter::*action)()) {
+    // In the order of FindAllInChildren, without gathering: no action changes the tree. A burst of deaths plays a few
+    // hundred of these in one frame.
+    for (const auto& component : object.GetAllComponents()) {
+        if (auto* emitter = dynamic_cast<ParticleEmitter*>(component.Get())) (emitter->*action)();
+    }
+    for (const auto& child : object.GetTransform()->GetChildren()) {
+        SceneObject& below = *child->GetSceneObject();
+        if (below.IsActiveSelf()) ForEachBelow(below, action);
+    }
 }
 
 void ParticleEmitter::Play() {

@@ -72,6 +72,8 @@ public:
 
     /// Starts a pass, or goes on after a pause. One that is emitting does not start over.
     void Play();
+    /// Play for this emitter alone and not those below it: for an owner that keeps the family's emitters at hand.
+    void PlayAlone() { PlayOwn(); }
     /// Ends the emission; live particles go on to their end.
     void Stop();
     void Pause();
@@ -155,7 +157,9 @@ protected:
     void OnDisabled() override;
 
 private:
+    /// On this emitter and those of its active children.
     void ForEachInFamily(void (ParticleEmitter::*action)());
+    static void ForEachBelow(SceneObject& object, void (ParticleEmitter::*action)());
     void PlayOwn();
     void StopOwn() { started = emitting = paused = false; }
     void PauseOwn() { paused = alive; }

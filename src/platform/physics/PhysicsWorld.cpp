@@ -48,7 +48,14 @@ void PhysicsWorld::Add(Collider& collider) {
 }
 
 void PhysicsWorld::Remove(Collider& collider) {
-    std::erase(colliders, &collider);
+    // The colliders stand in the order of activation: a field of bodies going back to their pools in one frame finds
+    // each by halving.
+    const auto found = std::ranges::lower_bound(colliders, collider.activation, {}, &Collider::activation);
+    if (found != colliders.end() && *found == &collider) {
+        colliders.erase(found);
+    } else {
+        std::erase(colliders, &collider);
+    }
     collider.activation = 0;
 }
 

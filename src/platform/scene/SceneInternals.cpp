@@ -24,9 +24,18 @@ struct State {
     std::vector<PendingDestruction> Doomed;
     /// Destroyed nodes keep their memory until the frame ends, so a callback may destroy the object it runs on.
     std::vector<Ref<Object>> Graveyard;
+    /// The activity passes under way, whose lists of components hold no counts: the graveyard waits for them.
+    int32_t ActivityPasses = 0;
 };
 
 State& state = *new State;
+
+struct ActivityPass {
+    ActivityPass() { ++state.ActivityPasses; }
+    ~ActivityPass() { --state.ActivityPasses; }
+    ActivityPass(const ActivityPass&) = delete;
+    ActivityPass& operator=(const ActivityPass&) = delete;
+};
 
 std::vector<Ref<Component>> ComponentsBelow(SceneObject& root, Inactive inactive) {
     std::vector<Ref<Component>> all;
@@ -74,15 +83,16 @@ void SceneInternals::Place(SceneObject& root, Transform* parent, const Detail::S
 }
 
 void SceneInternals::Unpack(SceneObject& root, Scene& scene) {
-    std::vector<Ref<Component>> woken;
+    std::vector<Component*> woken;
     for (const auto& child : std::exchange(root.transform->children, {})) {
         Link(*child, nullptr, &scene);
         NotifyPlaced(*child);
         CollectActivityChanges(*child->sceneObject, true, woken);
     }
+    const ActivityPass pass;
     DestroyObject(root);
-    for (const auto& component : woken) {
-        if (component) Reconcile(*component);
+    for (Component* component : woken) {
+        if (!component->IsDestroyed()) Reconcile(*component);
     }
 }
 
@@ -189,22 +199,25 @@ void SceneInternals::DestroyRoots(Scene& scene) {
 }
 
 void SceneInternals::CollectActivityChanges(SceneObject& object, bool parentIsActive,
-                                            std::vector<Ref<Component>>& changed) {
+                                            std::vector<Component*>& changed) {
     const bool active = parentIsActive && object.activeSelf && !object.beingDestroyed;
     if (active == object.activeInHierarchy) return;
     object.activeInHierarchy = active;
-    changed.insert(changed.end(), object.components.begin(), object.components.end());
+    for (const auto& component : object.components) changed.push_back(component.Get());
     for (const auto& child : object.transform->children) CollectActivityChanges(*child->sceneObject, active, changed);
 }
 
 void SceneInternals::RefreshActivity(SceneObject& object) {
-    // Every flag is set before the first callback, which therefore sees the tree as it will be.
-    static ScratchLists<Ref<Component>>& lists = *new ScratchLists<Ref<Component>>;
+    // Every flag is set before the first callback, which therefore sees the tree as it will be. The list holds no
+    // counts: a component that a callback destroys keeps its memory in the graveyard, which is not emptied while a
+    // pass runs.
+    static ScratchLists<Component*>& lists = *new ScratchLists<Component*>;
     const auto changed = lists.Take();
     const Transform* parent = object.transform->parent;
     CollectActivityChanges(object, parent ? parent->sceneObject->activeInHierarchy : object.scene != nullptr, *changed);
-    for (const auto& component : *changed) {
-        if (component) Reconcile(*component);
+    const ActivityPass pass;
+    for (Component* component : *changed) {
+        if (!component->IsDestroyed()) Reconcile(*component);
     }
 }
 
@@ -303,7 +316,7 @@ void SceneInternals::FinishDestruction() {
     }
     std::erase_if(state.Doomed, [](const PendingDestruction& pending) { return !pending.Node; });
 
-    while (!state.Graveyard.empty()) {
+    while (state.ActivityPasses == 0 && !state.Graveyard.empty()) {
         for (const auto& dead : std::exchange(state.Graveyard, {})) {
             if (auto* component = dynamic_cast<Component*>(dead.GetEvenIfDestroyed())) DropSceneReferences(*component);
         }

@@ -71,7 +71,7 @@ public:
 
 private:
     static void Report(const std::exception_ptr& error);
-    static void CollectActivityChanges(SceneObject& object, bool parentIsActive, std::vector<Ref<Component>>& changed);
+    static void CollectActivityChanges(SceneObject& object, bool parentIsActive, std::vector<Component*>& changed);
     static void NotifyPlaced(Transform& transform);
     static void Conclude(const std::vector<Ref<Component>>& components);
     static void Bury(Component& component);

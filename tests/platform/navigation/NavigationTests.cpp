@@ -163,6 +163,36 @@ TEST_F(Yard, OffTheMeshAnAgentIsFreeAndHarmless) {
     EXPECT_FALSE(Navigation::NearestPoint({}, 50));
 }
 
+TEST_F(Yard, AgentsThatLeaveTogetherLeaveTheOthersOnTheirOwnWays) {
+    // A row along the southern arm, each bound for the point across from it; every other one leaves in one frame, and
+    // one of those comes back in it.
+    std::vector<Ref<NavigationAgent>> row{agent};
+    for (int i = 1; i < 8; ++i) row.push_back(NewComponent<NavigationAgent>());
+    const auto goal = [](size_t i) { return Vector3{-18 + 2.5f * static_cast<float>(i), 0, -15}; };
+    for (size_t i = 0; i < row.size(); ++i) {
+        row[i]->Warp({-18 + 2.5f * static_cast<float>(i), 0, -5});
+        row[i]->SetDestination(goal(i));
+    }
+    Step(20);
+    for (size_t i = 0; i < row.size(); i += 2) row[i]->SetEnabled(false);
+    row[2]->SetEnabled(true);
+    row[2]->SetDestination(goal(2));
+
+    std::vector<Vector3> last;
+    for (const auto& each : row) last.push_back(PositionOf(each));
+    for (int frame = 0; frame < 8 * FrameTime::StepsPerSecond; ++frame) {
+        Step();
+        for (size_t i = 0; i < row.size(); ++i) {
+            EXPECT_LT(Vector3::Distance(PositionOf(row[i]), last[i]), 0.1f) << i << " jumped in frame " << frame;
+            last[i] = PositionOf(row[i]);
+        }
+    }
+    for (size_t i = 0; i < row.size(); ++i) {
+        const bool walks = i % 2 == 1 || i == 2;
+        EXPECT_EQ(Vector3::Distance(PositionOf(row[i]), goal(i) + Vector3{0, 1, 0}) < 0.3f, walks) << i;
+    }
+}
+
 TEST_F(Yard, AnImportantGiantWalksThroughThoseInItsWay) {
     agent->AvoidancePriority = 10;
     agent->Radius = 1.5f;

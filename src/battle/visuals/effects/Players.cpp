@@ -244,14 +244,19 @@ const std::string& DeathParticle::Key() const {
 
 void DeathParticle::OnCreated() {
     if (!particle) particle = GetComponent<ParticleEmitter>();
-    if (particle) duration = particle->Duration;
+    if (!particle) return;
+    duration = particle->Duration;
+    // Those of inactive parts too: one that is not active when played stays still, as Play leaves it.
+    family = particle->FindAllInChildren<ParticleEmitter>(Inactive::Include);
 }
 
 void DeathParticle::StartAnimation(const EffectParameter&) {
     SetEnabled(true);
     animate = true;
     timer = duration;
-    Optional::Play(particle);
+    for (const auto& emitter : family) {
+        if (emitter) emitter->PlayAlone();
+    }
 }
 
 void DeathParticle::StopAnimation() {

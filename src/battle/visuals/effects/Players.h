@@ -221,6 +221,9 @@ private:
 
     /// When left out, the one on the same object.
     Ref<ParticleEmitter> particle;
+    /// The emitters of its object and those below, found once: a burst's parts stay as its template made them, and a
+    /// field of deaths starts a burst for each in one frame.
+    std::vector<Ref<ParticleEmitter>> family;
     float duration = 2;
     float timer = 0;
     bool animate = false;
