@@ -12,6 +12,7 @@
 #include "battle/world/Targeting.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
+#include "runtime/Diagnostics.h"
 #include "services/audio/Triggers.h"
 
 namespace Tarnwick {
@@ -155,8 +156,16 @@ void DyingSystem::FireDestructibleDeathEffect(Entity prop) {
 }
 
 void DyingSystem::StartDeathParticle(const std::string& key, Vector3 position, bool withSound) {
-    if (const auto particle = poolManager.SpawnLoaded<DeathParticle>(key, position)) {
-        return PlayDeathParticle(*particle, withSound);
+    try {
+        if (const auto particle = poolManager.SpawnLoaded<DeathParticle>(key, position)) {
+            return PlayDeathParticle(*particle, withSound);
+        }
+    } catch (...) {
+        // A burst is only a show. As one started in a task of its own, one that fails is logged and the death goes on:
+        // thrown out of the frame, it would leave the unit dying, to raise its death and drop its loot again next
+        // frame.
+        Diagnostics::ReportException(std::current_exception(), "A death's burst");
+        return;
     }
     SpawnDeathParticle(key, position, withSound);
 }

@@ -1,5 +1,10 @@
 #include "CombatFixture.h"
 #include "battle/systems/DyingSystem.h"
+#include "battle/systems/TrashSystem.h"
+#include "data/assets/Module.h"
+#include "framework/core/CommonLocator.h"
+#include "framework/core/IManager.h"
+#include "platform/assets/Assets.h"
 
 namespace Tarnwick::BattleTests {
 namespace {
@@ -110,6 +115,29 @@ TEST_F(Dying, APropLeavesItsLootAsItBreaks) {
     Step(1);
     EXPECT_THAT(factory->Calls, ElementsAre("drop 1 0"));
     EXPECT_TRUE(prop.Has<DestroyedComponent>());
+}
+
+// A burst is only a show: one that cannot be shown is logged, and the death and the frame go on.
+TEST_F(Dying, ABurstThatCannotBeShownStopsNeitherTheDeathNorTheFrame) {
+    // The game's asset manager, so that the pool can load the burst's template.
+    RegisterAssetManagers();
+    for (const auto& manager : Assets::Instantiate("AssetManagers")->GetComponents<IManager>()) {
+        Await(manager->Initialize());
+    }
+    AddTemplates("VFX_DemonDeathParticle: {Poolable: {}}");
+    pools->Despawn(Await(pools->SpawnAsync<Poolable>("VFX_DemonDeathParticle", {})));
+    CommonLocator::Reset();
+    CommonLocator::Register<IRandom>(random);
+    AddSystem<TrashSystem>();
+    const Entity enemy = DeadEnemy(0, player);
+    GiveVisual(enemy);
+    React(enemy, &IUnitReactions::ReactionsOnDeath, "death");
+    Step(0.1f);
+
+    EXPECT_THAT(TakeErrors(), ElementsAre(testing::HasSubstr("DeathParticle")));
+    EXPECT_THAT(reactionLog, ElementsAre(fmt::format("death {} {}", enemy.id, player.id)));
+    EXPECT_THAT(factory->Calls, ElementsAre("drop 2 0"));
+    EXPECT_FALSE(enemy.Exists()) << "Deleted at the frame's end.";
 }
 
 TEST_F(Dying, AMinionsOwnFlagDecidesWhetherItStandsUpAgain) {
