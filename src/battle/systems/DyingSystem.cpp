@@ -145,7 +145,7 @@ void DyingSystem::FireMinionDeathEffect(Entity unit) {
 void DyingSystem::FireEnemyDeathEffect(Entity enemy) {
     const auto* visual = VisualOf(enemy);
     if (!visual || visual->SuppressesDeathEffect()) return;
-    const bool boss = static_cast<bool>(visual->GetSceneObject()->GetComponent<BossDeath>());
+    const bool boss = static_cast<bool>(visual->Boss);
     StartDeathParticle(boss ? BOSS_DEATH_PARTICLE : DEMON_DEATH_PARTICLE, WorldPosition(*visual), !boss);
 }
 

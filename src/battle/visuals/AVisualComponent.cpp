@@ -23,6 +23,7 @@ void AVisualComponent::OnCreated() {
     CharController = FindInChildren<CharacterMover>();
     NavAgent = FindInChildren<NavigationAgent>();
     Rigidbody = GetComponent<PhysicsBody>();
+    Boss = GetComponent<BossDeath>();
     if (NavAgent) BodyRadius = NavAgent->Radius;
     if (!sfxHub) sfxHub = GetComponent<SfxHub>();
     OnAwake();

@@ -56,6 +56,8 @@ public:
     Ref<NavigationAgent> NavAgent;
     Ref<PhysicsBody> Rigidbody;
     Ref<HurtBoxVisual> HurtBox;
+    /// A boss's own death, if the unit is one: every death asks.
+    Ref<BossDeath> Boss;
     /// The unit is moved through its body or mover, not its transform.
     bool HasPhysics = false;
     /// The agent's radius as authored; 0 without one.

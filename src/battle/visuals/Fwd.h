@@ -31,6 +31,7 @@ class AuraSourceVisualComponent;
 class AuraWaveVisualComponent;
 class BillboardManual;
 class BloodPoolVisualComponent;
+class BossDeath;
 class CameraDirector;
 class ChainVisualComponent;
 class CurseMarkAnimationCurves;
