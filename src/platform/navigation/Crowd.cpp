@@ -276,14 +276,18 @@ float Crowd::ShareOfFreeWay(int32_t slot) const {
     const Vector2 position = steering.Positions[slot];
     const Vector2 heading = (steering.Corners[slot] - position).Normalized();
     const float radius = steering.Radii[slot];
+    // Over the arrays' own storage, as the steering's own loops over neighbours go.
+    const Vector2* positions = steering.Positions.data();
+    const float* radii = steering.Radii.data();
+    const int32_t* ids = steering.NeighbourIds[slot].data();
     float share = 1;
     for (int n = 0; n < steering.NeighbourCounts[slot]; ++n) {
-        const int32_t other = steering.NeighbourIds[slot][n];
-        const Vector2 offset = steering.Positions[other] - position;
+        const int32_t other = ids[n];
+        const Vector2 offset = positions[other] - position;
         const float distance = offset.Length();
         if (Vector2::Dot(offset, heading) < 0.5f * distance) continue;
 
-        const float touching = radius + steering.Radii[other];
+        const float touching = radius + radii[other];
         share = std::min(share, Math::InverseLerp(0.85f * touching, 1.1f * touching, distance));
     }
     return share;

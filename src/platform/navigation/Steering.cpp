@@ -196,6 +196,7 @@ void Steering::Move(float seconds) {
 }
 
 void Steering::Steer() {
+    const Vector2* positions = Positions.data();
     for (int32_t slot = 0; slot < Count(); ++slot) {
         const float speed = Speeds[slot];
         const Vector2 position = Positions[slot];
@@ -206,8 +207,9 @@ void Steering::Steer() {
             const float range = Ranges[slot];
             Vector2 away;
             int count = 0;
+            const int32_t* ids = NeighbourIds[slot].data();
             for (int n = 0; n < NeighbourCounts[slot]; ++n) {
-                const Vector2 offset = position - Positions[NeighbourIds[slot][n]];
+                const Vector2 offset = position - positions[ids[n]];
                 const float distanceSqr = offset.LengthSquared();
                 if (distanceSqr < 1e-5f || distanceSqr > range * range) continue;
 
@@ -241,15 +243,24 @@ void Steering::Integrate(float seconds) {
 }
 
 void Steering::ResolveOverlaps() {
+    // Over the arrays' own storage: every round looks at every agent's neighbours.
+    Vector2* positions = Positions.data();
+    const float* radii = Radii.data();
+    const Neighbours* neighbours = NeighbourIds.data();
+    const uint8_t* counts = NeighbourCounts.data();
+    Vector2* pushed = pushes.data();
+    const int32_t agents = Count();
     for (int round = 0; round < OverlapRounds; ++round) {
-        for (int32_t slot = 0; slot < Count(); ++slot) {
-            const Vector2 position = Positions[slot];
+        for (int32_t slot = 0; slot < agents; ++slot) {
+            const Vector2 position = positions[slot];
+            const float radius = radii[slot];
+            const int32_t* ids = neighbours[slot].data();
             Vector2 push;
             int count = 0;
-            for (int n = 0; n < NeighbourCounts[slot]; ++n) {
-                const int32_t other = NeighbourIds[slot][n];
-                const Vector2 offset = position - Positions[other];
-                const float touching = Radii[slot] + Radii[other];
+            for (int n = 0; n < counts[slot]; ++n) {
+                const int32_t other = ids[n];
+                const Vector2 offset = position - positions[other];
+                const float touching = radius + radii[other];
                 const float distanceSqr = offset.LengthSquared();
                 if (distanceSqr > touching * touching) continue;
 
@@ -264,9 +275,9 @@ void Steering::ResolveOverlaps() {
                 }
                 ++count;
             }
-            pushes[slot] = count > 0 ? push / static_cast<float>(count) : Vector2{};
+            pushed[slot] = count > 0 ? push / static_cast<float>(count) : Vector2{};
         }
-        for (int32_t slot = 0; slot < Count(); ++slot) Positions[slot] += pushes[slot];
+        for (int32_t slot = 0; slot < agents; ++slot) positions[slot] += pushed[slot];
     }
 }
 
