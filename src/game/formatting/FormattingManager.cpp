@@ -46,6 +46,65 @@ std::string TwoDigits(int64_t value) {
     return ToText(value, "00");
 }
 
+/// An English number of the data, as "+2.5K%": its sign, digits, scale letter and unit.
+struct EnglishNumber {
+    std::string_view Sign;
+    std::string_view Value;
+    std::string_view Scale;
+    std::string_view Unit;
+};
+
+bool IsAsciiDigit(char symbol) {
+    return symbol >= '0' && symbol <= '9';
+}
+
+bool IsAsciiWord(char symbol) {
+    return IsAsciiDigit(symbol) || (symbol >= 'a' && symbol <= 'z') || (symbol >= 'A' && symbol <= 'Z') ||
+           symbol == '_';
+}
+
+/// Reads a text of ASCII characters alone as the pattern of the data's numbers does, sign, digits with one optional
+/// decimal part, one of "KMB" and a unit of word characters and "%"; none when the text does not follow it. Numbers
+/// are shown in every frame that fills a card or a label, where the pattern's own matcher costs tens of microseconds.
+std::optional<EnglishNumber> ReadAsciiEnglishNumber(std::string_view text) {
+    size_t at = 0;
+    const auto skipDigits = [&] {
+        const size_t from = at;
+        while (at < text.size() && IsAsciiDigit(text[at])) ++at;
+        return at > from;
+    };
+    if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
+    EnglishNumber number{.Sign = text.substr(0, at)};
+    const size_t valueStart = at;
+    if (!skipDigits()) return std::nullopt;
+    if (at < text.size() && text[at] == '.') {
+        ++at;
+        if (!skipDigits()) return std::nullopt;
+    }
+    number.Value = text.substr(valueStart, at - valueStart);
+    if (at < text.size() && (text[at] == 'K' || text[at] == 'M' || text[at] == 'B'))
+        number.Scale = text.substr(at++, 1);
+    number.Unit = text.substr(at);
+    if (!std::ranges::all_of(number.Unit, [](char symbol) { return symbol == '%' || IsAsciiWord(symbol); }))
+        return std::nullopt;
+    return number;
+}
+
+std::optional<EnglishNumber> ReadEnglishNumber(std::string_view text, const Regex& pattern) {
+    // The pattern's end matches before a last line end too.
+    if (const std::string_view line = text.ends_with('\n') ? text.substr(0, text.size() - 1) : text;
+        std::ranges::all_of(text, [](char symbol) { return static_cast<unsigned char>(symbol) < 0x80; }))
+        return ReadAsciiEnglishNumber(line);
+    // Beyond ASCII, digits and word characters are those of every script, as the pattern knows them.
+    const RegexMatch match = pattern.Match(text);
+    if (!match) return std::nullopt;
+    const auto part = [&](std::string_view name) {
+        const RegexGroup& group = match[name];
+        return text.substr(group.Index, group.Value.size());
+    };
+    return EnglishNumber{part("sign"), part("value"), part("scale"), part("unit")};
+}
+
 }  // namespace
 
 std::string FormattedExpression::GetFinalString() const {
@@ -199,23 +258,24 @@ std::string_view FormattingManager::ScaleText(char scale) const {
 FormattedExpression FormattingManager::FromEnglishNumberToLocalized(std::string_view englishNumber) {
     if (Text::IsBlank(englishNumber)) return Make({});
     // A multiplier, as "x2", keeps its sign of multiplication before the localized number.
-    if (englishNumber.size() > 1 && englishNumber.front() == 'x' && englishNumberRegex.Match(englishNumber.substr(1)))
+    if (englishNumber.size() > 1 && englishNumber.front() == 'x' &&
+        ReadEnglishNumber(englishNumber.substr(1), englishNumberRegex))
         return Make("x" + FromEnglishNumberToLocalized(englishNumber.substr(1)).GetFinalString());
-    const RegexMatch match = englishNumberRegex.Match(englishNumber);
-    if (!match) {
+    const std::optional<EnglishNumber> number = ReadEnglishNumber(englishNumber, englishNumberRegex);
+    if (!number) {
         Log::Error(Format("Didn't manage to match number to any known pattern: {0}", englishNumber));
         return Make(std::string(englishNumber));
     }
-    const std::optional<float> parsed = TryParse<float>(match["value"].Value);
+    const std::optional<float> parsed = TryParse<float>(number->Value);
     if (!parsed) {
         Log::Error(Format("Didn't manage to parse the number: {0}", englishNumber));
         return Make(std::string(englishNumber));
     }
-    const std::string_view sign = match["sign"].Value;
+    const std::string_view sign = number->Sign;
     const bool showSign = !sign.empty();
     const float value = sign == "-" ? -*parsed : *parsed;
-    const std::string_view scale = match["scale"].Value;
-    const std::string_view unit = match["unit"].Value;
+    const std::string_view scale = number->Scale;
+    const std::string_view unit = number->Unit;
     if (scale.empty() && unit == "%") return Make(FormatPercentageLocalized(value, showSign));
     const std::string unitName = (scale.empty() ? std::string() : std::string(ScaleText(scale[0]))) + std::string(unit);
     return FormatUnitLocalized(value, unitName, showSign);

@@ -100,7 +100,11 @@ TEST_F(Formatting, EnglishNumbersOfTheDataAreLocalizedWithTheirScale) {
                                                                                          {"", ""},
                                                                                          {"+2.25x", "+2.3x"},
                                                                                          {"x2", "x2"},
-                                                                                         {"x1.5", "x1.5"}})
+                                                                                         {"x1.5", "x1.5"},
+                                                                                         {"+1.5K%", "+1.5K%"},
+                                                                                         {"10Kg", "10Kg"},
+                                                                                         {"7\n", "7"},
+                                                                                         {"10秒", "10秒"}})
         EXPECT_EQ(manager->FromEnglishNumberToLocalized(english).GetFinalString(), shown) << english;
     Speak(German);
     EXPECT_EQ(manager->FromEnglishNumberToLocalized("10K").GetFinalString(), "10 Tsd.");
@@ -108,10 +112,12 @@ TEST_F(Formatting, EnglishNumbersOfTheDataAreLocalizedWithTheirScale) {
     EXPECT_EQ(manager->FromEnglishNumberToLocalized("x10K").GetFinalString(), "x10 Tsd.");
     EXPECT_TRUE(TakeErrors().empty());
 
-    EXPECT_EQ(manager->FromEnglishNumberToLocalized("abc").GetFinalString(), "abc");
-    const auto errors = TakeErrors();
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].find("Didn't manage to match number to any known pattern: abc"), std::string::npos);
+    for (const std::string unknown : {"abc", "10.", "1.2.3", "+", "5 %", "x"}) {
+        EXPECT_EQ(manager->FromEnglishNumberToLocalized(unknown).GetFinalString(), unknown);
+        const auto errors = TakeErrors();
+        ASSERT_EQ(errors.size(), 1u) << unknown;
+        EXPECT_NE(errors[0].find("Didn't manage to match number to any known pattern: " + unknown), std::string::npos);
+    }
 }
 
 // In a right-to-left language a number stays in reading order, with its sign before it and its unit after it, and its
