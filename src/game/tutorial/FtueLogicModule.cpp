@@ -65,12 +65,22 @@ bool Starts(const TutorialBlockScript& script, const std::string& key, const ACh
 /// Tells the tutorial of every window's steps, through the window base.
 class WindowChangeReporter final : public IWindowObserver {
 public:
-    explicit WindowChangeReporter(Ref<ILogicModule> logic) : logic(std::move(logic)) {}
+    explicit WindowChangeReporter(Ref<FtueLogicModule> logic) : logic(std::move(logic)) {}
 
     void OnWindowChange(WindowChange change, const std::string& viewKey) override {
         const auto module = logic.Lock();
-        if (!module) return;
+        if (!module || !module->IsHeard(change, viewKey)) return;
         module->Trigger(Make(change, viewKey)).Forget();
+    }
+
+    static const std::type_info& ClassOf(WindowChange change) {
+        switch (change) {
+            case WindowChange::TransitionIn: return typeid(WindowTransitionInChange);
+            case WindowChange::TransitionInFinished: return typeid(WindowTransitionInFinishedChange);
+            case WindowChange::FocusGainedFinished: return typeid(WindowFocusGainedFinishedChange);
+            case WindowChange::TransitionOut: break;
+        }
+        return typeid(WindowTransitionOutChange);
     }
 
 private:
@@ -84,7 +94,7 @@ private:
         return Quorvel::Make<WindowTransitionOutChange>(viewKey);
     }
 
-    Weak<ILogicModule> logic;
+    Weak<FtueLogicModule> logic;
 };
 
 }  // namespace
@@ -211,8 +221,21 @@ Task<> FtueLogicModule::OnInitialize(Ref<IFtueInternalContext>) {
     AddIndependentBlock("B05_HellFactory", B05_HellFactory::Create(*this, TutorialVersion));
     AddIndependentBlock("B06_NarrativeFactory", B06_NarrativeFactory::Create(*this, TutorialVersion));
     AddIndependentBlock("B08_BuildBaseFactory", B08_BuildBaseFactory::Create(*this, TutorialVersion));
-    CommonLocator::Register<IWindowObserver>(Make<WindowChangeReporter>(Ref<ILogicModule>(this)));
+    for (const auto& [key, block] : IndependentBlocks()) {
+        const auto script = Assets::Load<TutorialBlockScript>(key);
+        if (script && script->Trigger == TutorialTrigger::WindowTransitionIn)
+            openingTriggers.emplace_back(script->TriggerViewId, script->TutorialName);
+    }
+    CommonLocator::Register<IWindowObserver>(Make<WindowChangeReporter>(Ref<FtueLogicModule>(this)));
     return CompletedTask();
+}
+
+bool FtueLogicModule::IsHeard(WindowChange change, const std::string& viewKey) const {
+    if (IsObserved(WindowChangeReporter::ClassOf(change))) return true;
+    if (change != WindowChange::TransitionIn) return false;
+    return std::ranges::any_of(openingTriggers, [&](const auto& trigger) {
+        return trigger.first == viewKey && (trigger.second.empty() || !IsFinished(trigger.second));
+    });
 }
 
 bool FtueLogicModule::WouldPlayCutscene(const std::string& cutsceneAssetKey) const {

@@ -3,7 +3,12 @@
 // begins; the module stores nothing of its own.
 #pragma once
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "platform/assets/Asset.h"
+#include "ui/extension/WindowControllerRegister.h"
 #include "ui/tutorial/Logic.h"
 
 namespace Tarnwick::Ftue {
@@ -84,11 +89,18 @@ public:
     /// finished (its name is recorded before its first command, so a quit midway leaves the scene unseen) would never
     /// mark it, and the next unlocks would wait behind it for ever.
     bool WouldPlayCutscene(const std::string& cutsceneAssetKey) const;
+    /// Whether a window's change can start a block or reaches a running one: the rest are not worth a trigger's round,
+    /// which asks every block, in each frame that opens or closes a window.
+    bool IsHeard(WindowChange change, const std::string& viewKey) const;
 
 protected:
     Task<int32_t> LoadBlockIndex() override { co_return 0; }
     Task<> SaveBlockIndex(int32_t index) override;
     Task<> OnInitialize(Ref<IFtueInternalContext> context) override;
+
+private:
+    /// The windows whose opening starts a block, with the name of the block's tutorial: a finished one skips.
+    std::vector<std::pair<std::string, std::string>> openingTriggers;
 };
 
 }  // namespace Tarnwick::Ftue

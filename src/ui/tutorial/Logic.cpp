@@ -132,6 +132,12 @@ void ALogicModule::UnregisterForTrigger(const std::type_info& change, const Obje
     if (last != list.rend()) list.erase(std::next(last).base());
 }
 
+bool ALogicModule::IsObserved(const std::type_info& change) const {
+    const auto entry =
+        std::ranges::find_if(observers, [&](const auto& pair) { return pair.first == std::type_index(change); });
+    return entry != observers.end() && !entry->second.empty();
+}
+
 void ALogicModule::InformObservers(const Ref<AChange>& change) {
     const AChange& shown = *change;
     const auto entry =

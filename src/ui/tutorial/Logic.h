@@ -143,6 +143,8 @@ public:
     Task<> PostInitialize(Ref<IFtueInternalContext>) override { return CompletedTask(); }
 
     const OrderedMap<std::string, Ref<IBlock>>& IndependentBlocks() const { return independentBlocks; }
+    /// Whether a handler waits for changes of this class now.
+    bool IsObserved(const std::type_info& change) const;
 
 protected:
     virtual Task<int32_t> LoadBlockIndex() = 0;
