@@ -87,6 +87,10 @@ namespace Tarnwick {
 
 namespace {
 
+/// A pause and its end keep their call stack in the log, which tells who paused. The stack is taken in the frame and
+/// written out after it, as the pause falls on a frame that is busy already: a level-up, a wave's window.
+constexpr LogWriteOptions PauseLineOptions = LogWriteOptions::ForceIncludeStackTrace | LogWriteOptions::WriteOnPool;
+
 /// A missing tracker is logged only when `reportMissing` is set.
 Ref<IFpsTrackingModule> FindFpsModule(bool reportMissing) {
     const auto tracker = reportMissing ? CommonLocator::Get<IPerformanceTrackerManager>()
@@ -548,7 +552,7 @@ Task<> BattleSession::SetPaused(bool paused) {
     if (paused) {
         ++pausedStack;
         Log::Trace(Format("Pausing - paused stack counter: {0}, currentState: {1}", pausedStack, EnumName(state)), {},
-                   {.Options = LogWriteOptions::ForceIncludeStackTrace});
+                   {.Options = PauseLineOptions});
         if (state == SessionState::Paused) co_return;
         pausedState = state;
         state = SessionState::Paused;
@@ -559,7 +563,7 @@ Task<> BattleSession::SetPaused(bool paused) {
 
     pausedStack = std::max(pausedStack - 1, 0);
     Log::Trace(Format("Unpausing - paused stack counter: {0},  currentState: {1}", pausedStack, EnumName(state)), {},
-               {.Options = LogWriteOptions::ForceIncludeStackTrace});
+               {.Options = PauseLineOptions});
     if (pausedStack != 0 || state != SessionState::Paused) co_return;
     state = pausedState;
     battleUI->SetMinionWidgetsPaused(false);

@@ -14,6 +14,7 @@
 #include "runtime/Event.h"
 #include "runtime/Format.h"
 #include "runtime/Guards.h"
+#include "runtime/Scheduler.h"
 
 namespace Quorvel {
 namespace {
@@ -140,6 +141,43 @@ void Deliver(const Ref<LogMessage>& record) {
     buffer.push_back(record);
 }
 
+void ReportWriteFailure() {
+    // An unhandled-error handler that logs must not fail in here again and again.
+    thread_local bool isReporting = false;
+    RunOutermost(isReporting, [] { ApplicationManager::WriteUnhandledException(Sender, std::current_exception()); });
+}
+
+/// Makes the record of values whose trace is set, and delivers it.
+void Finish(LogMessage::Values values, const IContext* context, LogWriteOptions options,
+            std::optional<DateTime> madeAt = std::nullopt) {
+    if (context) {
+        AddUser(values, *context);
+    } else {
+        AddGameUser(values);
+    }
+    const auto record = Make<LogMessage>(values);
+    if (madeAt) record->SetClientTime(*madeAt);
+    if (!HasFlag(options, LogWriteOptions::SkipMessageReceivedCallback)) RaiseReceived(record);
+    Deliver(record);
+}
+
+/// The stack is taken here as the writer's own stack trace takes it, one call below the writer, so that the two
+/// describe the same frames.
+[[gnu::noinline]] void PostToPool(LogMessage::Values values, bool withStack, LogWriteOptions options) {
+    const ExceptionExtensions::CallStack stack =
+        withStack ? ExceptionExtensions::CaptureStack(3) : ExceptionExtensions::CallStack{};
+    const DateTime madeAt = DateTime::Now();
+    ThreadPool::Post([values = std::move(values), withStack, stack, options, madeAt]() mutable {
+        try {
+            values.Trace = withStack ? ExceptionExtensions::DescribeStack(stack)
+                                     : ExceptionExtensions::FilterStackTrace(values.Trace);
+            Finish(std::move(values), nullptr, options, madeAt);
+        } catch (const std::exception&) {
+            ReportWriteFailure();
+        }
+    });
+}
+
 }  // namespace
 
 void Log::Write(LogMessageType type, std::string header, std::string_view message, std::string_view trace,
@@ -153,26 +191,20 @@ void Log::Write(LogMessageType type, std::string header, std::string_view messag
                                   .Trace = std::string(trace),
                                   .Server = name};
         if (error.Error) AddError(values, *error.Error);
+        const bool withStack = values.Trace.empty() && WantsStackTrace(type, extras.Options);
+        if (HasFlag(extras.Options, LogWriteOptions::WriteOnPool) && !extras.Context) {
+            PostToPool(std::move(values), withStack, extras.Options);
+            return;
+        }
         // A stack taken here comes filtered already.
-        if (values.Trace.empty() && WantsStackTrace(type, extras.Options)) {
+        if (withStack) {
             values.Trace = ExceptionExtensions::GetStackTrace(2);
         } else {
             values.Trace = ExceptionExtensions::FilterStackTrace(values.Trace);
         }
-        if (extras.Context) {
-            AddUser(values, *extras.Context);
-        } else {
-            AddGameUser(values);
-        }
-
-        const auto record = Make<LogMessage>(values);
-        if (!HasFlag(extras.Options, LogWriteOptions::SkipMessageReceivedCallback)) RaiseReceived(record);
-        Deliver(record);
+        Finish(std::move(values), extras.Context, extras.Options);
     } catch (const std::exception&) {
-        // An unhandled-error handler that logs must not fail in here again and again.
-        thread_local bool isReporting = false;
-        RunOutermost(isReporting,
-                     [] { ApplicationManager::WriteUnhandledException(Sender, std::current_exception()); });
+        ReportWriteFailure();
     }
 }
 

@@ -162,6 +162,34 @@ TEST_F(Pipelines, AFailingOrLoggingCallbackDoesNotLoseTheRecord) {
     EXPECT_EQ(application->Logs->Records().size(), 3u);
 }
 
+[[gnu::noinline]] void WritePause(LogWriteOptions options) {
+    Log::Trace("paused", {}, {.Options = options});
+}
+
+// A line that a busy frame writes on the pool is made there, but it tells the time of the call and the stack of its
+// caller as a line written at once from the same place does.
+TEST_F(Pipelines, ALineWrittenOnThePoolKeepsTheTimeAndTheStackOfItsCall) {
+    const auto application = StartApplication();
+    const DateTime called = DateTime::Now();
+    // One call site for both, so that their stacks can be the same.
+#pragma clang loop unroll(disable)
+    for (const auto options : {LogWriteOptions::ForceIncludeStackTrace,
+                               LogWriteOptions::ForceIncludeStackTrace | LogWriteOptions::WriteOnPool}) {
+        WritePause(options);
+    }
+    Clock::SetUtcNow(called + TimeSpan::FromHours(1));
+    EXPECT_EQ(log.Messages(Diagnostics::Severity::Info).size(), 1u);
+    FlushPipelines();
+
+    const auto records = application->Logs->Records();
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_FALSE(records[0]->Trace().empty());
+    EXPECT_EQ(records[1]->Trace(), records[0]->Trace());
+    EXPECT_EQ(records[1]->ClientTime(), records[0]->ClientTime());
+    EXPECT_LT(records[1]->ClientTime(), called + TimeSpan::FromMinutes(1));
+    EXPECT_EQ(log.Messages(Diagnostics::Severity::Info).size(), 2u);
+}
+
 TEST_F(Pipelines, BothBuffersHoldAHundredAndOneUntilTheStart) {
     const auto application = StartApplication([](ApplicationContext&) {
         for (int count = 1; count <= 102; ++count) Log::Trace(ToText(count));
