@@ -79,6 +79,8 @@ Task<> ShowCardsOf(std::vector<Entry> entries, std::vector<Ref<SkillCardControll
         cards[i]->GetSceneObject()->SetActive(i < entries.size());
         cards[i]->Root()->SetActive(false);
     }
+    // The window opens in this frame; its first card is dealt in the next, so that the two do not fall on one frame.
+    co_await NextFrame();
     for (size_t i = 0; i < cards.size(); ++i) {
         if (i >= entries.size() || !cards[i]) continue;
         co_await call(setter, cards[i], entries[i]);
