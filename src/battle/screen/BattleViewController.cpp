@@ -152,7 +152,7 @@ Task<> BattleViewController::EnterFirstTime(Ref<TransitionInfo> info) {
     const auto configuration = CreateBattleConfiguration(*BattleParams, accountLevel);
     if (!configuration) throw InvalidOperationException("The battle's configuration could not be built.");
     minigame = configuration->EndMinigameSettings;
-    co_await PrepareWindows();
+    co_await PrepareWindows(configuration);
 
     for (const auto& button : {view->LevelUpButton, view->AbilityUpButton}) {
         if (button) button->GetSceneObject()->SetActive(false);
@@ -217,10 +217,14 @@ Task<> BattleViewController::EnterFirstTime(Ref<TransitionInfo> info) {
     co_await BattleSession->SetPaused(false);
 }
 
-Task<> BattleViewController::PrepareWindows() {
+Task<> BattleViewController::PrepareWindows(Ref<BattleConfiguration> configuration) {
     // Still behind the curtain: the wave window builds the bar of this stage's stretches now, not at its first pause.
     const auto cache = CommonLocator::TryGet<IViewCacheManager>();
     if (!cache) co_return;
+    // The level-up's window loads the pictures of this battle's skills and makes its cards' stars.
+    const auto skills = Make<SkillWindowPreparation>();
+    skills->AbilityTrees = configuration->AbilityTrees;
+    co_await cache->PrepareView({"SkillWindowView", DisplayableType::Window}, Boxed(Ref<Object>(skills)));
     const auto stage = Make<StageWaveWindowParameters>();
     stage->StageDefinition = stageDefinition;
     stage->GoldRushDefinition = goldRush;

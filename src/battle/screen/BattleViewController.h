@@ -191,7 +191,7 @@ protected:
 private:
     Task<> EnterFirstTime(Ref<TransitionInfo> info);
     /// Fills the cached battle windows ahead with what this stage's showings share.
-    Task<> PrepareWindows();
+    Task<> PrepareWindows(Ref<BattleConfiguration> configuration);
     /// No state has anything to undo.
     static Task<> LeaveCurrentState() { return CompletedTask(); }
     Task<> EnterState(State state, StateData data);

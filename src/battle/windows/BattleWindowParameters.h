@@ -26,6 +26,11 @@ struct PauseWindowParameters : Object {
     std::function<void(int32_t)> OnJoystickUpdate;
 };
 
+/// What the level-up's window prepares while the battle loads: the skills that its cards may show.
+struct SkillWindowPreparation : Object {
+    std::vector<Ref<IAbilityTree>> AbilityTrees;
+};
+
 struct SkillWindowParameters : Object {
     StageProgressContext ProgressContext;
     int32_t NumberOfLevelUps = 0;

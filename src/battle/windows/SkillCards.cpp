@@ -2,7 +2,9 @@
 
 #include "framework/core/CommonLocator.h"
 #include "game/formatting/FormattingManager.h"
+#include "platform/assets/Assets.h"
 #include "platform/scene/Visibility.h"
+#include "platform/toolkit/Sprite.h"
 #include "runtime/Waits.h"
 #include "services/texts/LocalizationComponentsExtensions.h"
 #include "services/texts/LocalizationExtensions.h"
@@ -21,6 +23,10 @@ std::string LocalizedNumber(const std::string& englishNumber) {
 }
 
 }  // namespace
+
+void PreloadSprite(const std::string& key) {
+    if (!key.empty()) Assets::Load<Sprite>(key);
+}
 
 void SingleCardRaritySetting::Describe(TypeBuilder<SingleCardRaritySetting> type) {
     type.Fields(FIELD(Rarity), FIELD(BackgroundAddressable), FIELD(RarityNameId), FIELD(TextColor), FIELD(UIShine),
@@ -61,6 +67,12 @@ float DynamicStarsWidget::Spacing(float layoutSize, float starSize, int32_t amou
     if (amount <= 0) return 0;
     const float per = layoutSize / static_cast<float>(amount);
     return starSize < per ? 0 : per - starSize;
+}
+
+void DynamicStarsWidget::Prepare(int32_t amount) {
+    // Copies of the template come at once: the task has ended when the call returns.
+    ShowStars(amount).Forget();
+    ShowStars(0).Forget();
 }
 
 Task<> DynamicStarsWidget::ShowStars(int32_t amount) {
@@ -111,6 +123,16 @@ void SkillCardController::Describe(TypeBuilder<SkillCardController> type) {
                                   FIELD(button), FIELD(starWrapper), FIELD(newLabel), FIELD(evolutionHint),
                                   FIELD(smallIcon), FIELD(passiveTag), FIELD(sparkles), FIELD(shine),
                                   FIELD(raritySettings), FIELD(abilityTagSettings));
+}
+
+void SkillCardController::Prepare(int32_t mostStars) {
+    if (raritySettings) {
+        for (const auto& setting : raritySettings->Settings) PreloadSprite(setting.BackgroundAddressable);
+    }
+    if (abilityTagSettings) {
+        for (const auto& tag : abilityTagSettings->AbilityTagTypes) PreloadSprite(tag.BackgroundAddressable);
+    }
+    if (starWrapper) starWrapper->Prepare(mostStars);
 }
 
 Task<> SkillCardController::SetupCard(CardInfo info) {

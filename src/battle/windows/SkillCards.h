@@ -18,6 +18,10 @@ namespace Tarnwick {
 
 using namespace Quorvel;
 
+/// Loads the picture of that key now, while the battle loads, so that the first card to show it loads nothing; an
+/// empty key is none.
+void PreloadSprite(const std::string& key);
+
 /// What one skill card shows; its texts are localized already.
 struct CardInfo {
     std::string IconAssetName;
@@ -76,6 +80,8 @@ public:
     static void Describe(TypeBuilder<DynamicStarsWidget> type);
 
     Task<> ShowStars(int32_t amount);
+    /// Makes that many stars ahead, hidden, so that showing them makes none.
+    void Prepare(int32_t amount);
     /// The gap between stars that keeps `amount` of them within `layoutSize`; negative when they must overlap.
     static float Spacing(float layoutSize, float starSize, int32_t amount);
 
@@ -108,6 +114,8 @@ public:
 
     /// Ends once the stars show and every image has loaded.
     Task<> SetupCard(CardInfo info);
+    /// Loads the card's own pictures of every rarity and kind of skill, and makes its stars up to `mostStars`.
+    void Prepare(int32_t mostStars);
 
     std::string CardName() const { return nameText ? nameText->GetText() : std::string(); }
     std::string CardDescription() const { return description ? description->GetText() : std::string(); }

@@ -18,6 +18,10 @@ class SkillWindowView final : public AWindowView {
 public:
     static void Describe(TypeBuilder<SkillWindowView> type);
 
+    /// While the battle loads, with a SkillWindowPreparation: loads every picture that a card or an owned skill's icon
+    /// of this battle can show, and makes each card's stars up to the longest tree, so that no level-up loads any.
+    void Prepare(const Boxed& shared) override;
+
     /// Each offer deals its cards face down first: they are turned down as the view goes, so that the next opening
     /// does not wake them with the view only to put them to sleep in the same frame.
     void TransitionOut(const Ref<TransitionInfo>& info) override;
