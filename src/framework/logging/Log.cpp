@@ -2,6 +2,7 @@
 #include "framework/logging/Log.h"
 
 #include <atomic>
+#include <deque>
 #include <mutex>
 
 #include "framework/core/ApplicationManager.h"
@@ -41,6 +42,77 @@ LogState& State() {
 /// Set while a report crosses between the log and the runtime's sink, so that it does not come back.
 thread_local bool isCrossing = false;
 
+void ReportWriteFailure();
+
+/// The plain lines of the main thread that are written on the pool, after its frame, in the order of their calls: the
+/// runtime's reports and the records written with `WriteOnPool`. A line written at once lets them go first.
+class PoolLines {
+public:
+    void Add(Job line) {
+        bool post = false;
+        {
+            const std::lock_guard lock(mutex);
+            waiting.push_back(std::move(line));
+            post = !posted;
+            posted = true;
+        }
+        if (post) ThreadPool::Post([this] { WriteAll(); });
+    }
+
+    /// On any thread; a line that logs as it is written adds to the same round.
+    void WriteAll() {
+        const std::lock_guard writing(writingMutex);
+        const bool outermost = !std::exchange(isWriting, true);
+        const Finally done([outermost] {
+            if (outermost) isWriting = false;
+        });
+        for (;;) {
+            Job line;
+            {
+                const std::lock_guard lock(mutex);
+                if (waiting.empty()) {
+                    posted = false;
+                    return;
+                }
+                line = std::move(waiting.front());
+                waiting.pop_front();
+            }
+            try {
+                line();
+            } catch (const std::exception&) {
+                ReportWriteFailure();
+            }
+        }
+    }
+
+    bool IsEmpty() const {
+        const std::lock_guard lock(mutex);
+        return waiting.empty();
+    }
+
+    /// Set on the thread that writes the waiting lines while it does.
+    static thread_local bool isWriting;
+
+private:
+    mutable std::mutex mutex;
+    std::deque<Job> waiting;
+    bool posted = false;
+    std::recursive_mutex writingMutex;
+};
+
+thread_local bool PoolLines::isWriting = false;
+
+/// Never destroyed, as the pool may still hold its round.
+PoolLines& Lines() {
+    static auto& lines = *new PoolLines;
+    return lines;
+}
+
+/// The lines waiting for the pool go first, so that the log keeps the order of the calls.
+void WriteWaitingLines() {
+    if (!PoolLines::isWriting && !Lines().IsEmpty()) Lines().WriteAll();
+}
+
 Ref<DiagnosticsOptions> RunningOptions() {
     const std::lock_guard lock(State().Mutex);
     return State().Manager ? State().Manager->Options() : nullptr;
@@ -71,12 +143,21 @@ void ReportToRuntime(const LogMessage& record) {
     });
 }
 
-/// The runtime's sink while the pipeline runs. A sink that was there before still sees everything.
+/// The runtime's sink while the pipeline runs. A sink that was there before still sees everything. A plain report of
+/// the main thread goes to both on the pool: a frame that opens a window reports its steps.
 void ForwardFromRuntime(Diagnostics::Severity severity, std::string_view message) {
     std::unique_lock lock(State().Mutex);
     const Diagnostics::Sink previous = State().PreviousSink;
     const bool isRunning = State().Manager != nullptr;
     lock.unlock();
+    if (isRunning && !isCrossing && severity == Diagnostics::Severity::Info && MainThread::IsCurrent()) {
+        Lines().Add([previous, text = std::string(message)] {
+            if (previous) previous(Diagnostics::Severity::Info, text);
+            RunOutermost(isCrossing, [&] { Log::Write(LogMessageType::Trace, "Runtime", text); });
+        });
+        return;
+    }
+    if (!isCrossing) WriteWaitingLines();
     if (previous) previous(severity, message);
     if (!isRunning) {
         if (!previous) std::fprintf(stderr, "%s\n", std::string(message).c_str());
@@ -167,14 +248,10 @@ void Finish(LogMessage::Values values, const IContext* context, LogWriteOptions 
     const ExceptionExtensions::CallStack stack =
         withStack ? ExceptionExtensions::CaptureStack(3) : ExceptionExtensions::CallStack{};
     const DateTime madeAt = DateTime::Now();
-    ThreadPool::Post([values = std::move(values), withStack, stack, options, madeAt]() mutable {
-        try {
-            values.Trace = withStack ? ExceptionExtensions::DescribeStack(stack)
-                                     : ExceptionExtensions::FilterStackTrace(values.Trace);
-            Finish(std::move(values), nullptr, options, madeAt);
-        } catch (const std::exception&) {
-            ReportWriteFailure();
-        }
+    Lines().Add([values = std::move(values), withStack, stack, options, madeAt]() mutable {
+        values.Trace =
+            withStack ? ExceptionExtensions::DescribeStack(stack) : ExceptionExtensions::FilterStackTrace(values.Trace);
+        Finish(std::move(values), nullptr, options, madeAt);
     });
 }
 
@@ -196,6 +273,7 @@ void Log::Write(LogMessageType type, std::string header, std::string_view messag
             PostToPool(std::move(values), withStack, extras.Options);
             return;
         }
+        WriteWaitingLines();
         // A stack taken here comes filtered already.
         if (withStack) {
             values.Trace = ExceptionExtensions::GetStackTrace(2);
@@ -258,6 +336,7 @@ void Log::Create(const std::vector<Ref<ILogProcessor>>& processors, Ref<Diagnost
 }
 
 void Log::Destroy() {
+    WriteWaitingLines();
     std::unique_lock lock(State().Mutex);
     const auto manager = std::exchange(State().Manager, nullptr);
     const auto undelivered = std::exchange(State().PreInitMessages, {});

@@ -190,6 +190,25 @@ TEST_F(Pipelines, ALineWrittenOnThePoolKeepsTheTimeAndTheStackOfItsCall) {
     EXPECT_EQ(log.Messages(Diagnostics::Severity::Info).size(), 2u);
 }
 
+// The runtime's plain reports of the main thread wait for the pool with the lines written there, and a line written at
+// once, as a warning, lets them go first: the log keeps the order of the calls.
+TEST_F(Pipelines, PlainLinesOnThePoolKeepTheirOrderWithTheLinesWrittenAtOnce) {
+    const auto application = StartApplication();
+    Diagnostics::Info("first");
+    Log::Trace("second", {}, {.Options = LogWriteOptions::WriteOnPool});
+    Diagnostics::Info("third");
+    EXPECT_EQ(log.Messages(Diagnostics::Severity::Info), Texts{});
+    Log::Warning("fourth");
+    Diagnostics::Info("fifth");
+    FlushPipelines();
+
+    Texts messages;
+    for (const auto& record : application->Logs->Records()) messages.push_back(record->Message());
+    EXPECT_EQ(messages, (Texts{"first", "second", "third", "fourth", "fifth"}));
+    EXPECT_EQ(log.Messages(Diagnostics::Severity::Info),
+              (Texts{"first", "PipelineTests::TestBody: second", "third", "fifth"}));
+}
+
 TEST_F(Pipelines, BothBuffersHoldAHundredAndOneUntilTheStart) {
     const auto application = StartApplication([](ApplicationContext&) {
         for (int count = 1; count <= 102; ++count) Log::Trace(ToText(count));
