@@ -122,17 +122,29 @@ bool DyingSystem::EndDestructible(Entity prop) {
     return false;
 }
 
-Task<> DyingSystem::ResolveEntityDropAndReward(Entity enemy) {
+void DyingSystem::ResolveEntityDropAndReward(Entity enemy) {
     const auto stats = enemy.Get<EnemyBehaviourComponent>().stats;
     const float gold = random.NextFloat(stats->DropGoldMin, stats->DropGoldMax);
-    co_await dropResolver.ResolveDrops(enemy, stats->DropXp, gold, stats->Drops);
-    targetingMatrix.IsChangeInCollectables = true;
+    AfterDrops(dropResolver.ResolveDrops(enemy, stats->DropXp, gold, stats->Drops));
 }
 
-Task<> DyingSystem::ResolveDestructibleDropAndReward(Entity prop) {
+void DyingSystem::ResolveDestructibleDropAndReward(Entity prop) {
     const auto stats = prop.Get<DestructibleBehaviourComponent>().stats;
     const float gold = random.NextFloat(stats->DropGoldMin, stats->DropGoldMax);
-    co_await dropResolver.ResolveDrops(prop, 0, gold, stats->Drops);
+    AfterDrops(dropResolver.ResolveDrops(prop, 0, gold, stats->Drops));
+}
+
+void DyingSystem::AfterDrops(const Task<>& drops) {
+    // Drops from loaded pools lie before the call returns, and need no task to wait for them.
+    if (!drops.IsCompleted()) {
+        MarkDropsOnceLaid(drops);
+    } else if (drops.IsCompletedSuccessfully()) {
+        targetingMatrix.IsChangeInCollectables = true;
+    }
+}
+
+Task<> DyingSystem::MarkDropsOnceLaid(Task<> drops) {
+    co_await drops;
     targetingMatrix.IsChangeInCollectables = true;
 }
 

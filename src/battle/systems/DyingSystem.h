@@ -37,8 +37,11 @@ private:
     bool EndDestructible(Entity prop);
 
     // Loot is made in its own time; the dying unit reads what it needs before the first wait.
-    Task<> ResolveEntityDropAndReward(Entity enemy);
-    Task<> ResolveDestructibleDropAndReward(Entity prop);
+    void ResolveEntityDropAndReward(Entity enemy);
+    void ResolveDestructibleDropAndReward(Entity prop);
+    /// Marks the collectables changed once the drops lie.
+    void AfterDrops(const Task<>& drops);
+    Task<> MarkDropsOnceLaid(Task<> drops);
 
     // The bursts. Each is placed where the unit lay when it was started.
     void FireMinionDeathEffect(Entity unit);

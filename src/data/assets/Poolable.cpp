@@ -8,8 +8,9 @@ void Poolable::Describe(TypeBuilder<Poolable> type) {
     type.Base<Behaviour>();
 }
 
-void Poolable::Spawn(std::string assetName) {
-    assignedKey = std::move(assetName);
+void Poolable::Spawn(const std::string& assetName) {
+    // An object handed out again under its own key keeps the text it has: a field of deaths reuses a hundred bursts.
+    if (assignedKey != assetName) assignedKey = assetName;
     OnSpawn();
 }
 

@@ -10,7 +10,7 @@ public:
     static void Describe(TypeBuilder<Poolable> type);
 
     /// For pools: hands the object out under a key.
-    void Spawn(std::string assetName);
+    void Spawn(const std::string& assetName);
     /// For pools: takes the object back, and gives the key to file it under.
     const std::string& Despawn();
 
