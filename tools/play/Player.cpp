@@ -60,6 +60,8 @@ constexpr float DefaultUntilSeconds = 60;
 constexpr float DefaultAutoplaySeconds = 1800;
 /// More than the road's stages between two levels of a new player, with a lost one or two among them.
 constexpr int DefaultRoadBattles = 8;
+/// How many of the slowest frames `measure` lists unless told.
+constexpr int DefaultWorstFrames = 5;
 /// Longer than any screen of the game makes a player wait with nothing to tap: the longest, a battle resumed after its
 /// last wave, plays its intro, finalizes and waits for the ending before the victory window opens, 6 s in all.
 constexpr float StuckSeconds = 12;
@@ -358,8 +360,8 @@ void Player::Run(const std::string& line) {
         expect(0, 0, "");
         PrintState();
     } else if (command == "measure") {
-        expect(0, 0, "");
-        Measure();
+        expect(0, 1, "[WORST]");
+        Measure(words.size() == 2 ? ParseCount(words[1]) : DefaultWorstFrames);
     } else if (command == "stage") {
         expect(2, 3, "CHAPTER STAGE [hell]");
         if (words.size() == 4 && words[3] != "hell") throw PlayFailure("\"stage\" knows only the mode \"hell\".");
@@ -422,7 +424,7 @@ T Player::Await(const Task<T>& task, std::string_view what) {
     return task.Result();
 }
 
-void Player::Measure() {
+void Player::Measure(int worstCount) {
     // A frame's own time is its CPU time, so that a busy machine, which takes the CPU from the game now and then, does
     // not pass for a slow frame; but a frame that waited of its own accord, on the disk, a lock or a sleep, counts
     // whole. A wait on the kernel alone, which moved or swapped a page of the game's memory for the machine's other
@@ -483,12 +485,12 @@ void Player::Measure() {
                     static_cast<double>(heap.fordblks) / Megabyte, Object::LiveObjectCount(),
                     held.Textures + held.Targets, static_cast<double>(held.TextureBytes + held.TargetBytes) / Megabyte);
     fmt::print("{}}}\n", line);
-    // The worst five by their own time, to find what made them slow: [game second, wall ms, CPU ms, waited (1 of its
-    // own accord, 2 on the kernel alone), demons, kills, the windows shown, the second of the monotonic clock at which
-    // it began, as `perf record -k CLOCK_MONOTONIC` stamps its samples].
+    // The worst few, five unless asked, by their own time, to find what made them slow: [game second, wall ms, CPU ms,
+    // waited (1 of its own accord, 2 on the kernel alone), demons, kills, the windows shown, the second of the
+    // monotonic clock at which it began, as `perf record -k CLOCK_MONOTONIC` stamps its samples].
     std::vector<size_t> order(frames.size());
     for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-    const size_t worst = std::min<size_t>(5, order.size());
+    const size_t worst = std::min(static_cast<size_t>(worstCount), order.size());
     std::partial_sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(worst), order.end(),
                       [&](size_t a, size_t b) { return own(frames[a]) > own(frames[b]); });
     std::string list;
