@@ -247,11 +247,7 @@ void DirectorPauseState::HealPlayerEntities(IAsyncTaskProcessor&) {
     health->health = health->maxHealth;
     auto* playerVisual = As<PlayerVisualComponent>(player.TryGet<AVisualComponent>());
     const auto effects = playerVisual ? playerVisual->GetComponent<PlayerEffectsPlayer>() : nullptr;
-    if (effects) {
-        effects->PlayHealing();
-    } else {
-        Log::Warning("There are no effects on player.");
-    }
+    if (effects) effects->PlayHealing();
     QueryView<MinionBehaviourComponent, HealthComponent>(entityManager)
         .Run([](int32_t, MinionBehaviourComponent&, HealthComponent& minionHealth) {
             minionHealth.health = minionHealth.maxHealth;

@@ -112,9 +112,10 @@ void DropSyphoningSystem::ProcessCollectedDrop(Entity entity, CollectingDropComp
         case DropType::BossDrop: {
             if (const auto* health = player.TryGet<HealthComponent>(); health && health->health > 0) {
                 HealPlayer(player, health->maxHealth);
+                // A hero made without its effects shows none; healing passes over them the same way.
                 const auto* hero = VisualOf(player);
-                const auto effects = hero ? hero->GetSceneObject()->GetComponent<PlayerEffectsPlayer>() : nullptr;
-                effects ? effects->PlayCollect() : Log::Warning("There are no effects on player.");
+                if (const auto effects = hero ? hero->GetSceneObject()->GetComponent<PlayerEffectsPlayer>() : nullptr)
+                    effects->PlayCollect();
             }
             progression.goldToAdd +=
                 static_cast<float>(Math::TruncateToInt(stats.GoldGainMultiplier * static_cast<float>(drop.numValue)));
