@@ -501,6 +501,7 @@ Task<Entity> EntityFactory::CreateAoe(DamagingComponent damaging, Ref<AoeStats> 
         // The wait may have outlasted the area.
         if (auto* current = entity.Exists() ? entity.TryGet<AoeComponent>() : nullptr) {
             current->OptionalIndicator = telegraph;
+            current->IndicatorShowing = telegraph->Showing();
         } else {
             poolManager.Despawn(telegraph);
         }

@@ -1,6 +1,7 @@
 #include "battle/factories/PreBattleAnalysis.h"
 
 #include <algorithm>
+#include <cmath>
 #include <unordered_set>
 
 #include "battle/model/BattleConfiguration.h"
@@ -53,6 +54,12 @@ private:
         result->Prepare(key, count, parent);
     }
 
+    /// Part of an attack; the demons' are noted for the loading to make.
+    void PrepareAttack(const std::string& key, int32_t count) {
+        Prepare(key, count);
+        if (forEnemies && !key.empty() && attackKeys.insert(key).second) result->enemyAttacks.push_back(key);
+    }
+
     template <class T>
     static Ref<T> Resolve(const Selection<T>& selection) {
         return selection.IsEmpty() ? nullptr : selection.Get();
@@ -67,8 +74,9 @@ private:
         for (const auto& selection : selections) {
             const auto projectile = Resolve(selection);
             if (!projectile) continue;
-            Prepare(projectile->PrefabAsset, count);
-            if (const auto area = Resolve(projectile->ExplosionDefinition)) Prepare(area->PrefabAsset, explosions);
+            // Each shot fires all its bullets at once.
+            PrepareAttack(projectile->PrefabAsset, count * std::max(projectile->BulletCount, 1));
+            if (const auto area = Resolve(projectile->ExplosionDefinition)) AddArea(*area, explosions);
         }
     }
 
@@ -177,8 +185,14 @@ private:
 
     void AddAreas(std::initializer_list<Selection<IAoeDefinition>> selections, int32_t count) {
         for (const auto& selection : selections) {
-            if (const auto area = Resolve(selection)) Prepare(area->PrefabAsset, count);
+            if (const auto area = Resolve(selection)) AddArea(*area, count);
         }
+    }
+
+    /// The area and the warning on the ground that comes before it.
+    void AddArea(const IAoeDefinition& area, int32_t count) {
+        PrepareAttack(area.PrefabAsset, count);
+        if (area.Indicator) PrepareAttack(area.Indicator->Visual, count);
     }
 
     /// What an enemy's own action brings onto the field: its laser, projectiles and areas, and the enemies it calls,
@@ -187,7 +201,7 @@ private:
         if (const auto multiple = As<MultipleSpecialActionDefinition>(action)) {
             for (const auto& part : multiple->ActionDefinitions) AddSpecialAction(part, count);
         } else if (const auto laser = As<LaserSpecialActionDefinition>(action)) {
-            Prepare(laser->PrefabAsset, count);
+            PrepareAttack(laser->PrefabAsset, count);
         } else if (const auto shoot = As<ShootSpecialActionDefinition>(action)) {
             AddProjectiles({shoot->Definition}, count, count);
         } else if (const auto breath = As<FireBreathSpecialActionDefinition>(action)) {
@@ -314,7 +328,9 @@ private:
             if (!archetype) continue;
             result->enemiesFound.push_back(enemy);
             if (!templates.insert(enemy->PrefabAsset).second) continue;
+            forEnemies = true;
             (this->*addAssets)(*enemy, *archetype);
+            forEnemies = false;
             AddPoolables(archetype->OptionalPoolables);
             Prepare(enemy->HealthBarAsset, 1, baseLayer);
         }
@@ -330,6 +346,14 @@ private:
                     AddAreas({blast->AoeDefinition}, count);
                 } else if (const auto mark = As<CurseMarkExplosionOnSourceDefinition>(reaction)) {
                     AddAreas({mark->AoeDefinition}, count);
+                } else if (const auto path = As<AoePathReactionDefinition>(reaction)) {
+                    // A trail laid in time keeps as many areas as one lasts periods.
+                    const auto area = Resolve(path->AoePath.Aoe);
+                    const bool timed =
+                        area && path->AoePath.PeriodType == AoePathTypes::Time && path->AoePath.Period > 0;
+                    const int32_t alive =
+                        timed ? static_cast<int32_t>(std::ceil(area->VisualDuration / path->AoePath.Period)) : 1;
+                    if (area) AddArea(*area, count * std::max(alive, 1));
                 }
             }
         }
@@ -373,6 +397,8 @@ private:
     EnemiesById enemies;
     EnemiesById bosses;
     std::unordered_set<int64_t> objectivesFound;
+    bool forEnemies = false;
+    std::unordered_set<std::string> attackKeys;
 };
 
 }  // namespace

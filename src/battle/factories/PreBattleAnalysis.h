@@ -23,6 +23,9 @@ struct PreBattleAnalysis : Object {
     void Prepare(const std::string& key, int32_t count, const Ref<Transform>& parent = nullptr);
 
     OrderedMap<std::string, Demand> assetsToPreload;
+    /// The shots, areas, their warnings and beams of the demons' and bosses' own attacks, each key once: the loading
+    /// makes as many of each as `assetsToPreload` counts, since a volley, a storm or a trail of them starts in a frame.
+    std::vector<std::string> enemyAttacks;
     std::vector<Ref<IMinionDefinition>> minionsFound;  // With repeats.
     std::vector<Ref<IEnemyDefinition>> enemiesFound;   // Bosses last.
     std::vector<Ref<IHexDefinition>> hexesFound;       // With repeats.

@@ -146,6 +146,7 @@ Task<> BattleSession::Setup() {
     PrepareCrowdEffects();
     FillPoolsForOpening();
     FillPoolsForLosses();
+    FillPoolsForEnemyAttacks();
 }
 
 void BattleSession::PrepareCrowdEffects() {
@@ -280,6 +281,13 @@ void BattleSession::FillPoolsForLosses() {
         }
     }
     for (const auto& [key, count] : needed) gamePoolManager->Fill(key, count);
+}
+
+void BattleSession::FillPoolsForEnemyAttacks() {
+    const auto& analysis = *gamePoolManager->PreloadAnalysis;
+    for (const std::string& key : analysis.enemyAttacks) {
+        if (const auto* demand = analysis.assetsToPreload.Find(key)) gamePoolManager->Fill(key, demand->Count);
+    }
 }
 
 void BattleSession::RegisterServices() {

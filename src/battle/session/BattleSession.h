@@ -88,6 +88,9 @@ private:
     /// Builds ahead what deaths and the army would build in a battle frame: the drops and bursts that deaths pour out,
     /// and the minions' visuals and bars for summons, resurrections and a family's evolution.
     void FillPoolsForLosses();
+    /// Builds ahead the demons' shots, areas, warnings and beams, which a volley, a storm or a trail puts on the field
+    /// by the dozen.
+    void FillPoolsForEnemyAttacks();
     /// Found anew at each call.
     GameDirectorSystem& Director() const;
 

@@ -39,8 +39,13 @@ void AoeSystem::RunMethod(int32_t entityId, AoeComponent& area) {
     Strike(entity, area);
 }
 
-void AoeSystem::UpdateIndicatorPosition(Entity entity, const AoeComponent& area) {
+void AoeSystem::UpdateIndicatorPosition(Entity entity, AoeComponent& area) {
     if (!area.OptionalIndicator) return;
+    // Once its warning has ended the indicator is back in its pool, and may already warn of another area.
+    if (area.OptionalIndicator->Showing() != area.IndicatorShowing) {
+        area.OptionalIndicator = nullptr;
+        return;
+    }
     if (const auto position = TryGetPosition(entity)) area.OptionalIndicator->GetTransform()->SetPosition(*position);
 }
 

@@ -19,7 +19,7 @@ protected:
     void RunMethod(int32_t entityId, AoeComponent& area) override;
 
 private:
-    static void UpdateIndicatorPosition(Entity entity, const AoeComponent& area);
+    static void UpdateIndicatorPosition(Entity entity, AoeComponent& area);
     static void ActivateVisual(Entity entity, const AoeComponent& area);
     void AnimateAoe(Entity entity, AoeComponent& area) const;
     void Strike(Entity entity, const AoeComponent& area);

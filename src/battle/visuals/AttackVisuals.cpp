@@ -53,13 +53,21 @@ void AimVisual::OnUpdate() {
 }
 
 void TelegraphAreaVisual::Describe(TypeBuilder<TelegraphAreaVisual> type) {
-    type.Base<Poolable>().Fields(FIELD(appearParticles), FIELD(activeParticles), FIELD(disappearParticles),
-                                 FIELD(marker));
+    type.Base<ManagedPoolable>().Fields(FIELD(appearParticles), FIELD(activeParticles), FIELD(disappearParticles),
+                                        FIELD(marker));
+}
+
+void TelegraphAreaVisual::OnSpawn() {
+    ++shown;
+    ManagedPoolable::OnSpawn();
 }
 
 void TelegraphAreaVisual::Setup(float appearDuration, float activeDuration, float disappearDuration, float newRadius) {
     durations = {appearDuration, activeDuration, disappearDuration};
     radius = newRadius;
+    // A reused indicator starts its warning from the beginning.
+    state.reset();
+    time = 0;
     paused = false;
     Optional::SetScale(marker, radius);
 }
@@ -94,7 +102,7 @@ void TelegraphAreaVisual::End() {
     Optional::Stop(disappearParticles);
     state.reset();
     paused = true;
-    OnDespawn();
+    ReturnToPool();
 }
 
 void TelegraphAreaVisual::DrawMarker() {

@@ -40,18 +40,20 @@ private:
     bool paused = true;
 };
 
-/// Marks where an area attack will land, and deactivates itself afterwards. The area goes on moving it, so it is never
-/// handed out twice.
-class TelegraphAreaVisual final : public Poolable {
+/// Marks where an area attack will land, and goes back to its pool afterwards. The area that moves it follows it only
+/// while it shows that area's warning: `Showing` counts the warnings that it has shown.
+class TelegraphAreaVisual final : public ManagedPoolable {
 public:
     static void Describe(TypeBuilder<TelegraphAreaVisual> type);
 
     void Setup(float appearDuration, float activeDuration, float disappearDuration, float newRadius);
     void Pause(bool value) { paused = value; }
+    uint32_t Showing() const { return shown; }
 
 private:
     enum class TelegraphingState { Appear, Active, Disappear };
 
+    void OnSpawn() override;
     void OnUpdate() override;
     void Enter(TelegraphingState next);
     const Emitters& ParticlesOf(TelegraphingState phase) const;
@@ -70,6 +72,7 @@ private:
     float radius = 0;
     float time = 0;
     bool paused = true;
+    uint32_t shown = 0;
 };
 
 class ITargetingLine : public virtual Object {

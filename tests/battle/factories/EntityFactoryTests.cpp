@@ -99,6 +99,26 @@ TEST_F(EntityFactoryTest, AnAreaWaitsForItsTelegraph) {
     EXPECT_FALSE(area.Has<DestroyedComponent>());
 }
 
+// A warning that has ended is back in its pool: the next area's warning reuses it, and the area that it warned of, if
+// it lasts longer, no longer moves it.
+TEST_F(EntityFactoryTest, AnEndedTelegraphWarnsOnlyOfTheNextArea) {
+    session->Start();
+    const auto stats = Area(AoeIndicator{.AppearDuration = 0.5f, .Visual = "Warning"});
+    const Entity first = Await(factory->CreateAoe({}, stats, {5, 0, 0}, Owner()));
+    first.Get<AoeComponent>().ExpirationTime = 1e6f;
+    const Ref<TelegraphAreaVisual> telegraph = first.Get<AoeComponent>().OptionalIndicator;
+    ASSERT_TRUE(telegraph);
+    RunFrames(5 * FrameTime::StepsPerSecond);
+    EXPECT_FALSE(telegraph->GetSceneObject()->IsActiveSelf());
+
+    const Entity second = Await(factory->CreateAoe({}, stats, {-5, 0, 0}, Owner()));
+    EXPECT_EQ(second.Get<AoeComponent>().OptionalIndicator, telegraph);
+    EXPECT_TRUE(telegraph->GetSceneObject()->IsActiveSelf());
+    RunFrames(2);
+    EXPECT_FLOAT_EQ(telegraph->GetTransform()->GetPosition().x, -5);
+    EXPECT_FALSE(first.Get<AoeComponent>().OptionalIndicator);
+}
+
 TEST_F(EntityFactoryTest, AnAreaWithDataOfAnotherKindThanAVortexStandsStill) {
     const auto stats = Area(AoeIndicator{.AppearDuration = 0.5f, .Visual = "Warning"});
     stats->OptionalData = Make<AoeClusterBombData>();

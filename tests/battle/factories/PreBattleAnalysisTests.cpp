@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "battle/factories/PreBattleAnalysis.h"
 #include "battle/model/SetConfigurations.h"
 #include "battle/model/StatsCache.h"
@@ -72,9 +74,11 @@ TEST_F(BattleFixture, EveryEnemyThatAnotherCanSpawnHasItsStatsAndEachIsMadeOnce)
 
 TEST_F(BattleFixture, WhatEnemiesBringWithTheirActionsAndThePowerUpDropsAreListedBeforeTheBattle) {
     // A caller's actions fire a laser, shoot bolts that burst, and call another kind, whose own action drops meteors
-    // and which answers a blow with spines.
+    // with a warning on the ground, which answers a blow with a ring of eight spines and leaves a trail of embers.
+    std::map<int64_t, Ref<AoeDefinition>> areas;
     const auto area = [&](int64_t id, const std::string& key) {
-        tables.Add<AoeDefinition>(id, key)->PrefabAsset = key;
+        areas[id] = tables.Add<AoeDefinition>(id, key);
+        areas[id]->PrefabAsset = key;
         return id;
     };
     const auto bolt = tables.Add<ProjectileDefinition>(5, "Bolt");
@@ -90,14 +94,20 @@ TEST_F(BattleFixture, WhatEnemiesBringWithTheirActionsAndThePowerUpDropsAreListe
     actions->ActionDefinitions = {laser, shoot, call};
     const auto meteors = Make<AoeSpecialActionDefinition>();
     meteors->Definition = area(7, "Aoe_Meteor");
+    areas.at(7)->Indicator = AoeIndicator{.AppearDuration = 1, .Visual = "Decal_Danger"};
     const auto spines = tables.Add<ProjectileDefinition>(8, "Spines");
     spines->PrefabAsset = "Projectile_Spine";
+    spines->BulletCount = 8;
     const auto answer = Make<ShootReactionDefinition>();
     answer->Projectile = 8;
+    const auto trail = Make<AoePathReactionDefinition>();
+    trail->AoePath = {.Aoe = area(10, "Aoe_Ember"), .Period = 0.6f, .PeriodType = AoePathTypes::Time};
+    areas.at(10)->VisualDuration = 2;
     for (const auto& [id, action] : {std::pair<int64_t, Ref<IUnitSpecialActionDefinition>>{1, actions}, {2, meteors}}) {
         const auto kind = tables.Add<EnemyArchetypeDefinition>(id, "Kind" + std::to_string(id));
         kind->SpecialAction = action;
         if (id == 2) kind->ReactionsOnBeingHit = {answer};
+        if (id == 2) kind->ReactionsOnSpawn = {trail};
         const auto enemy = tables.Add<EnemyDefinition>(id, "Enemy" + std::to_string(id));
         enemy->Archetype = id;
         enemy->PrefabAsset = "Enemy_" + std::to_string(id);
@@ -119,6 +129,13 @@ TEST_F(BattleFixture, WhatEnemiesBringWithTheirActionsAndThePowerUpDropsAreListe
     }
     ASSERT_EQ(analysis->enemiesFound.size(), 2u);
     EXPECT_EQ(analysis->enemiesFound[1]->Id, 2);
+    // The attacks are made at loading, as many as a volley or a trail has on the field at once.
+    EXPECT_EQ(analysis->enemyAttacks,
+              (std::vector<std::string>{"Laser_Watcher", "Projectile_Bolt", "Aoe_Burst", "Aoe_Meteor", "Decal_Danger",
+                                        "Aoe_Ember", "Projectile_Spine"}));
+    EXPECT_EQ(analysis->assetsToPreload.at("Projectile_Spine").Count,
+              8 * analysis->assetsToPreload.at("Aoe_Meteor").Count);
+    EXPECT_EQ(analysis->assetsToPreload.at("Aoe_Ember").Count, 4 * analysis->assetsToPreload.at("Aoe_Meteor").Count);
 }
 
 }  // namespace

@@ -82,6 +82,7 @@ struct AoeComponent {
     float RangeMultiplier = 1;
     bool IsVisualActive = false;
     Ref<TelegraphAreaVisual> OptionalIndicator;
+    uint32_t IndicatorShowing = 0;  // The indicator's count of warnings shown when it took this area's.
 };
 
 /// An area to be made outside the pass that asked for it.
