@@ -68,8 +68,20 @@ void GamePoolManager::Fill(const std::string& key, int32_t count) {
     for (Pool* pool = pools.Find(key); pool && pool->Source && std::ssize(pool->Idle) < count; pool = pools.Find(key)) {
         const Ref<Poolable> instance = Instantiate(pool->Source, parent);
         Adopt(instance);
+        if (!instance->GetSceneObject()->IsActiveInHierarchy()) hiddenFills.push_back(instance);
         instance->AssignKey(key);
         Despawn(instance);
+    }
+}
+
+void GamePoolManager::SetUpHiddenFills() {
+    for (const auto& instance : std::exchange(hiddenFills, {})) {
+        const auto object = instance->GetSceneObject();
+        const auto parent = object ? object->GetTransform()->GetParent() : nullptr;
+        // Only an idle one, under a parent that is shown now; switched on for a moment, it sets itself up.
+        if (!parent || object->IsActiveSelf() || !parent->GetSceneObject()->IsActiveInHierarchy()) continue;
+        object->SetActive(true);
+        object->SetActive(false);
     }
 }
 

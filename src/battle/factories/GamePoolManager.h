@@ -45,6 +45,11 @@ public:
     /// A key without a loaded template is left as it is.
     void Fill(const std::string& key, int32_t count);
 
+    /// Lets the idle instances that a fill made under a parent then hidden, as the battle's interface is while it
+    /// loads, make their first set-up, which an object makes when it is first shown: once the parent is shown, still
+    /// behind the curtain, rather than in the battle's frame that first takes each of them.
+    void SetUpHiddenFills();
+
     /// Runs on every instance as it is made, in the loading's fills and in the battle alike, before its first use.
     void PrepareNewInstancesWith(std::function<void(Poolable&)> prepare) { prepareNew = std::move(prepare); }
 
@@ -75,6 +80,8 @@ private:
 
     OrderedMap<std::string, Pool> pools;
     std::vector<Ref<Poolable>> allExistingPoolables;
+    /// What the fills made under a hidden parent, not set up yet.
+    std::vector<Ref<Poolable>> hiddenFills;
     std::function<void(Poolable&)> prepareNew;
 };
 

@@ -175,6 +175,7 @@ Task<> BattleViewController::EnterFirstTime(Ref<TransitionInfo> info) {
 
     SetActive(view->FieldCanvasParent, true);
     view->GetSceneObject()->SetActive(true);
+    if (gamePoolManager) gamePoolManager->SetUpHiddenFills();
     ShowDebugOverlays();
     if (const auto audio = CommonLocator::TryGet<IAudioManager>()) musicPlayer = audio->MusicPlayer();
     if (!configuration->Playlist.empty()) {
