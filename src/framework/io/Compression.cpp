@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "framework/io/BinaryStream.h"
 #include "framework/io/FileSystem.h"
@@ -68,14 +69,73 @@ void RunZlib(ByteSpan input, Stream& output, CompressionType type, bool compress
     if (status != Z_STREAM_END) ThrowDamaged();
 }
 
+/// The blocks that the encoder asked for, kept on each thread for its next message: each new encoder would take its
+/// half a megabyte of tables from the system again, and fault its pages in, for a message of a few kilobytes.
+class EncoderMemory {
+public:
+    static void* Allocate(void* opaque, size_t size) {
+        auto& memory = *static_cast<EncoderMemory*>(opaque);
+        Block* best = nullptr;
+        for (Block& block : memory.blocks) {
+            if (!block.used && block.size >= size && (!best || block.size < best->size)) best = &block;
+        }
+        if (best) {
+            best->used = true;
+            return best->data.get();
+        }
+        // The encoder is plain C: it is told of a failure by no memory, never by an exception.
+        try {
+            memory.blocks.push_back({std::make_unique_for_overwrite<std::byte[]>(size), size, true});
+        } catch (const std::bad_alloc&) {
+            return nullptr;
+        }
+        return memory.blocks.back().data.get();
+    }
+
+    static void Release(void* opaque, void* address) {
+        if (!address) return;
+        auto& memory = *static_cast<EncoderMemory*>(opaque);
+        const auto found =
+            std::ranges::find_if(memory.blocks, [address](const Block& block) { return block.data.get() == address; });
+        if (found == memory.blocks.end()) return;
+        found->used = false;
+        // A rare huge message must not stay held: what passes the bound goes back at once.
+        size_t held = 0;
+        for (const Block& block : memory.blocks) held += block.size;
+        if (held > HeldBound) memory.blocks.erase(found);
+    }
+
+private:
+    struct Block {
+        std::unique_ptr<std::byte[]> data;
+        size_t size;
+        bool used;
+    };
+    static constexpr size_t HeldBound = 4 * 1024 * 1024;
+    std::vector<Block> blocks;
+};
+
 void CompressBrotli(ByteSpan input, Stream& output) {
-    size_t size = BrotliEncoderMaxCompressedSize(input.size());
-    ByteArray packed(size);
-    if (!BrotliEncoderCompress(FastestBrotliQuality, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_GENERIC, input.size(),
-                               input.data(), &size, packed.data())) {
+    thread_local EncoderMemory memory;
+    const std::unique_ptr<BrotliEncoderState, decltype(&BrotliEncoderDestroyInstance)> state(
+        BrotliEncoderCreateInstance(&EncoderMemory::Allocate, &EncoderMemory::Release, &memory),
+        BrotliEncoderDestroyInstance);
+    if (!state) throw IOException("The data could not be compressed.");
+    BrotliEncoderSetParameter(state.get(), BROTLI_PARAM_QUALITY, FastestBrotliQuality);
+    BrotliEncoderSetParameter(state.get(), BROTLI_PARAM_LGWIN, BROTLI_DEFAULT_WINDOW);
+    BrotliEncoderSetParameter(state.get(), BROTLI_PARAM_MODE, BROTLI_MODE_GENERIC);
+    BrotliEncoderSetParameter(state.get(), BROTLI_PARAM_SIZE_HINT,
+                              static_cast<uint32_t>(std::min<size_t>(input.size(), UINT32_MAX)));
+    ByteArray packed(BrotliEncoderMaxCompressedSize(input.size()));
+    const uint8_t* next = input.data();
+    size_t left = input.size();
+    uint8_t* end = packed.data();
+    size_t room = packed.size();
+    if (!BrotliEncoderCompressStream(state.get(), BROTLI_OPERATION_FINISH, &left, &next, &room, &end, nullptr) ||
+        !BrotliEncoderIsFinished(state.get())) {
         throw IOException("The data could not be compressed.");
     }
-    output.Write({packed.data(), size});
+    output.Write({packed.data(), end});
 }
 
 void DecompressBrotli(ByteSpan input, Stream& output, size_t limit) {

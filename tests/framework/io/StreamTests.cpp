@@ -112,6 +112,22 @@ TEST(Compression, RoundTripsAndNoticesACutOff) {
     EXPECT_THROW(Compress(plain, CompressionType{3}), NotSupportedException);
 }
 
+TEST(Compression, BrotliKeepsEachMessageApartWhateverTheSizesBeforeIt) {
+    // The encoder's memory is kept from one message to the next: a small one after a large, a huge one past what is
+    // kept, and the same sizes again must each unpack to themselves alone.
+    std::vector<ByteArray> messages;
+    for (const size_t size : {200'000u, 700u, 9'000'000u, 5'800u, 200'000u, 700u}) {
+        std::string text;
+        for (size_t index = 0; text.size() < size; ++index) text += std::to_string(index * 7919 % 100'003) + ",";
+        messages.push_back(ToByteArray(text));
+    }
+    for (int round = 0; round < 2; ++round) {
+        for (const ByteArray& plain : messages) {
+            EXPECT_EQ(Decompress(Compress(plain, CompressionType::Brotli), CompressionType::Brotli), plain);
+        }
+    }
+}
+
 TEST(Compression, ReadsTheOutputOfGzipItself) {
     const std::string member = "1f8b08000000000000034b4c4a0600c241243503000000";
     EXPECT_EQ(Decompress(Hex::Decode(member + member)), ToByteArray("abcabc"));
