@@ -1,7 +1,9 @@
-// What a long grid of cards costs while it rests, scrolls and is drawn, and what a number never seen before costs.
+// What a long grid of cards costs while it rests, scrolls and is drawn, and what a number never seen before and a
+// skill card's texts cost to shape.
 #include <benchmark/benchmark.h>
 
 #include "platform/render/gpu/Frame.h"
+#include "platform/text/Itemizer.h"
 #include "platform/toolkit/Canvas.h"
 #include "platform/toolkit/InterfacePass.h"
 #include "platform/toolkit/Label.h"
@@ -57,6 +59,21 @@ void ShapeNewNumber(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(ShapedText::Of(std::to_string(++number))->Arrange({}));
 }
 BENCHMARK(ShapeNewNumber)->Unit(benchmark::kMicrosecond);
+
+/// The texts of a level-up's skill card, shaped anew each time; 1 takes them through the bidirectional itemizer.
+void ShapeSkillCard(benchmark::State& state) {
+    const std::string_view texts[] = {"Bone Storm", "Skeleton archers shoot <b>2</b> more arrows and deal +15% damage.",
+                                      "+15%",       "LEVEL 3",
+                                      "NEW!",       "Choose a skill"};
+    Itemizer::SetAlwaysUsed(state.range(0) == 1);
+    for (auto _ : state) {
+        for (const std::string_view text : texts) {
+            benchmark::DoNotOptimize(ShapedText(text, {}).Arrange({.Width = 300, .FontSize = 28}));
+        }
+    }
+    Itemizer::SetAlwaysUsed(false);
+}
+BENCHMARK(ShapeSkillCard)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace Quorvel

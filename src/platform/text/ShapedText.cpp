@@ -1,5 +1,7 @@
 #include "platform/text/ShapedText.h"
 
+#include <hb-ft.h>
+#include <hb.h>
 #include <raqm.h>
 #include <utf8proc.h>
 
@@ -8,6 +10,7 @@
 #include <unordered_map>
 
 #include "platform/text/Fonts.h"
+#include "platform/text/Itemizer.h"
 
 namespace Quorvel {
 namespace {
@@ -54,6 +57,67 @@ float AlignmentFactor(int flags) {
     return (flags & 4) ? 1.0f : (flags & 2) ? 0.5f : 0.0f;
 }
 
+/// The one script of a paragraph that reads left to right throughout, common characters taking it; `COMMON` when it
+/// has none of its own, and `INVALID` when it needs the bidirectional itemizer: another script beside it, a
+/// right-to-left or directional character, or one that joins.
+hb_script_t SingleScript(std::u32string_view text) {
+    hb_unicode_funcs_t* unicode = hb_unicode_funcs_get_default();
+    hb_script_t found = HB_SCRIPT_COMMON;
+    for (const char32_t character : text) {
+        const bool isSimple = character < 0x590 || (character >= 0x2010 && character <= 0x2027) ||
+                              (character >= 0x2030 && character <= 0x205E) ||
+                              (character >= 0x20A0 && character <= 0x20CF);
+        if (!isSimple) return HB_SCRIPT_INVALID;
+        const hb_script_t script = hb_unicode_script(unicode, character);
+        if (script == HB_SCRIPT_COMMON || script == HB_SCRIPT_INHERITED || script == found) continue;
+        if (found != HB_SCRIPT_COMMON) return HB_SCRIPT_INVALID;
+        found = script;
+    }
+    return found;
+}
+
+bool alwaysItemize = false;
+
+/// The shaper's view of a face, made on first use and kept while the process runs, as the faces are: its shaping
+/// plans then serve every later text in it.
+hb_font_t* ShaperFont(FontFace& face) {
+    static std::unordered_map<FontFace*, hb_font_t*> fonts;
+    hb_font_t*& font = fonts[&face];
+    if (!font) {
+        font = hb_ft_font_create_referenced(face.Handle());
+        hb_ft_font_set_load_flags(font, FT_LOAD_NO_HINTING | FT_LOAD_COLOR);
+    }
+    return font;
+}
+
+/// Shapes a left-to-right paragraph of one script in runs of one face, with each face's own shaper font, whose plans
+/// stay cached from one text to the next. The glyphs come out as the itemizer gives them.
+template <typename Keep>
+void ShapeRuns(std::u32string_view text, const std::vector<FontFace*>& faces, hb_script_t script, const Keep& keep) {
+    static hb_buffer_t* const buffer = hb_buffer_create();
+    static const hb_language_t language = hb_language_get_default();
+    const auto* codePoints = reinterpret_cast<const uint32_t*>(text.data());
+    for (size_t run = 0; run < text.size();) {
+        size_t runEnd = run + 1;
+        while (runEnd < text.size() && faces[runEnd] == faces[run]) ++runEnd;
+        hb_buffer_clear_contents(buffer);
+        hb_buffer_add_utf32(buffer, codePoints, int(text.size()), unsigned(run), int(runEnd - run));
+        hb_buffer_set_script(buffer, script);
+        hb_buffer_set_language(buffer, language);
+        hb_buffer_set_direction(buffer, HB_DIRECTION_LTR);
+        hb_shape(ShaperFont(*faces[run]), buffer, nullptr, 0);
+
+        unsigned count = 0;
+        const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &count);
+        const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, &count);
+        for (unsigned i = 0; i < count; ++i) {
+            keep(infos[i].cluster, infos[i].codepoint, positions[i].x_advance, positions[i].x_offset,
+                 positions[i].y_offset);
+        }
+        run = runEnd;
+    }
+}
+
 }  // namespace
 
 ShapedText::ShapedText(std::string_view text, const ShapingOptions& options)
@@ -86,32 +150,42 @@ std::shared_ptr<const ShapedText> ShapedText::Of(std::string_view text, const Sh
 
 void ShapedText::ShapeParagraph(size_t begin, size_t end, const ShapingOptions& options) {
     const std::u32string_view text = std::u32string_view(source.Characters).substr(begin, end - begin);
+    FontFace& regular = Fonts::Get(options.Font);
+    std::vector<FontFace*> faces;
+    faces.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        FontFace& preferred = source.StyleAt(begin + i).Bold ? Fonts::Bold(options.Font) : regular;
+        faces.push_back(&ChooseFace(text, i, preferred, i > 0 ? faces.back() : nullptr));
+    }
+
+    const auto keep = [&](uint32_t cluster, uint32_t index, int32_t advanceX, int32_t offsetX, int32_t offsetY) {
+        const auto character = uint32_t(begin + cluster);
+        const CharacterStyle& style = source.StyleAt(character);
+        FontFace* face = faces[cluster];
+        const float unit = face->EmsPerUnit() * style.Scale;
+        const float advance = style.Sprite.empty() ? float(advanceX) * unit : 1.1f * style.Scale;
+        glyphs.push_back({face, index, character, advance, float(offsetX) * unit, float(offsetY) * unit + style.Rise});
+        advances[character] += advance;
+    };
+
+    if (const hb_script_t script = SingleScript(text);
+        !options.RightToLeft && !alwaysItemize && script != HB_SCRIPT_INVALID) {
+        ShapeRuns(text, faces, script, keep);
+        return;
+    }
+
     const std::vector<uint32_t> codePoints(text.begin(), text.end());
     const std::unique_ptr<raqm_t, decltype(&raqm_destroy)> shaper(raqm_create(), raqm_destroy);
     raqm_set_text(shaper.get(), codePoints.data(), codePoints.size());
     raqm_set_par_direction(shaper.get(), options.RightToLeft ? RAQM_DIRECTION_RTL : RAQM_DIRECTION_DEFAULT);
     raqm_set_freetype_load_flags(shaper.get(), FT_LOAD_NO_HINTING | FT_LOAD_COLOR);
-
-    FontFace& regular = Fonts::Get(options.Font);
-    std::vector<FontFace*> faces;
-    for (size_t i = 0; i < text.size(); ++i) {
-        FontFace& preferred = source.StyleAt(begin + i).Bold ? Fonts::Bold(options.Font) : regular;
-        faces.push_back(&ChooseFace(text, i, preferred, i > 0 ? faces.back() : nullptr));
-        raqm_set_freetype_face_range(shaper.get(), faces.back()->Handle(), i, 1);
-    }
+    for (size_t i = 0; i < text.size(); ++i) raqm_set_freetype_face_range(shaper.get(), faces[i]->Handle(), i, 1);
     if (!raqm_layout(shaper.get())) return;
 
     size_t count = 0;
     const raqm_glyph_t* shaped = raqm_get_glyphs(shaper.get(), &count);
     for (const raqm_glyph_t* glyph = shaped; glyph != shaped + count; ++glyph) {
-        const auto character = uint32_t(begin + glyph->cluster);
-        const CharacterStyle& style = source.StyleAt(character);
-        FontFace* face = faces[glyph->cluster];
-        const float unit = face->EmsPerUnit() * style.Scale;
-        const float advance = style.Sprite.empty() ? float(glyph->x_advance) * unit : 1.1f * style.Scale;
-        glyphs.push_back({face, glyph->index, character, advance, float(glyph->x_offset) * unit,
-                          float(glyph->y_offset) * unit + style.Rise});
-        advances[character] += advance;
+        keep(glyph->cluster, glyph->index, glyph->x_advance, glyph->x_offset, glyph->y_offset);
     }
 }
 
@@ -198,6 +272,10 @@ TextLayout ShapedText::Arrange(const TextBox& box) const {
         top += line.Scale * box.LineHeight * size;
     }
     return layout;
+}
+
+void Itemizer::SetAlwaysUsed(bool always) {
+    alwaysItemize = always;
 }
 
 Raster PaintGlyph(std::string_view text) {

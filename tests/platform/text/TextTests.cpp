@@ -3,6 +3,7 @@
 #include <set>
 
 #include "platform/text/Fonts.h"
+#include "platform/text/Itemizer.h"
 #include "platform/text/ShapedText.h"
 
 namespace Quorvel {
@@ -77,6 +78,46 @@ TEST(ShapedText, FallsBackToOtherFontsAndKeepsColourSequencesWhole) {
     EXPECT_TRUE(mage.Glyphs[0].Face->IsColor());
     EXPECT_NEAR(mage.Width, 44, 8);
     EXPECT_GT(PaintGlyph("⚔").Width, 100);
+}
+
+TEST(ShapedText, QuickPathGivesTheItemizersGlyphs) {
+    const std::string_view texts[] = {
+        "+15%",
+        "10K",
+        "3/5",
+        "LEVEL UP!",
+        "Skeleton Archers shoot <b>+2</b> arrows",
+        "Wave 12 — The Gate of Hell",
+        "Ünïcödé ﬁne “quotes” ‘and’ café… 1,250€",
+        "Ελληνικά και λέξεις",
+        "Привет, мир: 42",
+        "A\u0301 stacked marks o\u0308\u0323",
+        "AV To Wa kerning, ffi fl",
+        "<size=150%>Big</size> <voffset=0.2em>up</voffset> <sprite=Coin> 99",
+    };
+    const TextBox box{.Width = 300, .FontSize = 32};
+    for (const std::string_view text : texts) {
+        SCOPED_TRACE(text);
+        for (const bool allCaps : {false, true}) {
+            const TextLayout quick = ShapedText(text, {.AllCaps = allCaps}).Arrange(box);
+            Itemizer::SetAlwaysUsed(true);
+            const TextLayout itemized = ShapedText(text, {.AllCaps = allCaps}).Arrange(box);
+            Itemizer::SetAlwaysUsed(false);
+            ASSERT_EQ(quick.Glyphs.size(), itemized.Glyphs.size());
+            EXPECT_EQ(quick.LineCount, itemized.LineCount);
+            EXPECT_EQ(quick.Width, itemized.Width);
+            for (size_t i = 0; i < quick.Glyphs.size(); ++i) {
+                const PlacedGlyph& a = quick.Glyphs[i];
+                const PlacedGlyph& b = itemized.Glyphs[i];
+                EXPECT_EQ(a.Face, b.Face);
+                EXPECT_EQ(a.Glyph, b.Glyph);
+                EXPECT_EQ(a.Character, b.Character);
+                EXPECT_EQ(a.X, b.X);
+                EXPECT_EQ(a.Y, b.Y);
+                EXPECT_EQ(a.Advance, b.Advance);
+            }
+        }
+    }
 }
 
 TEST(Raster, DistancesAreNegativeInside) {
