@@ -79,6 +79,9 @@ protected:
     /// True when a late addition is to be queued; otherwise logs that it need not have been late.
     bool QueuesAdditions() const;
 
+    /// Makes room for as many queued removals, so that a frame that queues many takes no memory.
+    void ReserveRemovals(size_t count) { itemsToRemove.reserve(count); }
+
     [[noreturn]] virtual void ThrowAbsent(int32_t entityId) const = 0;
     /// Fills the gap at `position` with the last entry.
     virtual void RemoveAt(int32_t position) = 0;

@@ -48,6 +48,11 @@ protected:
     PackedComponentList(std::string name, int32_t id, size_t capacity)
         : ComponentList<T>(std::move(name), id), entityIds(capacity), values(capacity) {
         PublishArrays();
+        // A frame may remove or queue every component of the list: the queues and the removed values it keeps
+        // until the frame ends have room for them all from the start.
+        this->ReserveRemovals(capacity);
+        this->itemsToAdd.reserve(capacity);
+        if constexpr (!std::is_trivially_destructible_v<Value>) retiredValues.reserve(capacity);
     }
 
     bool IsFull() const { return static_cast<size_t>(this->currentSize) == values.size(); }

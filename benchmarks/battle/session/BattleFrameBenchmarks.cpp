@@ -142,7 +142,8 @@ private:
     RandomStream random;
 };
 
-/// The systems of a frame, the scene's own update (the crowd, the bodies, the tweens) included.
+/// The systems of a frame, the scene's own update (the crowd, the bodies, the tweens) included. A warm frame takes
+/// no memory from the heap: the run fails if one does.
 void BattleFrame(benchmark::State& state) {
     Arena arena(static_cast<int32_t>(state.range(0)));
     int64_t allocations = 0;
@@ -157,8 +158,12 @@ void BattleFrame(benchmark::State& state) {
     state.counters["units"] = arena.Units();
     state.counters["allocations"] =
         benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+    if (allocations > 0) state.SkipWithError("A warm battle frame allocated.");
 }
 BENCHMARK(BattleFrame)->Arg(100)->Arg(500)->Iterations(TimedFrames)->Unit(benchmark::kMicrosecond);
+/// Forty seconds of the same fight: the rarer turns of a long one, as many strikes ending in one frame or many sounds
+/// at once, must not take memory either.
+BENCHMARK(BattleFrame)->Name("LongBattle")->Arg(100)->Iterations(40 * 60)->Unit(benchmark::kMicrosecond);
 
 /// A wave that starts after a cleared one: the demons of the last, fallen and given back to their pools, and as many
 /// made again in one frame, as the director makes a wave's demons back to back.

@@ -30,7 +30,14 @@ struct Playback {
     Channels::Ticket Ticket;
 };
 
-std::vector<Playback> playbacks;
+/// Room for more sounds at once than a crowded battle plays, so that starting one takes no memory.
+constexpr size_t PlaybackRoom = 512;
+
+std::vector<Playback> playbacks = [] {
+    std::vector<Playback> room;
+    room.reserve(PlaybackRoom);
+    return room;
+}();
 
 bool HasJustStarted(const Object* clip) {
     return std::ranges::any_of(playbacks, [&](const Playback& other) {
