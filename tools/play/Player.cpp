@@ -49,6 +49,7 @@
 #include "runtime/Scheduler.h"
 #include "runtime/Text.h"
 #include "screens/main/MainState.h"
+#include "support/allocations/AllocationCount.h"
 #include "ui/extension/Panels.h"
 #include "ui/navigation/Displayable.h"
 #include "ui/navigation/ViewVortexManager.h"
@@ -196,9 +197,13 @@ void Player::Step() {
     const int64_t cpuStart = ThreadCpuMicroseconds();
     const int64_t waitsStart = VoluntarySwitches();
     const int64_t callsStart = InputOutputCalls();
+    const int64_t allocationsStart = AllocationCount();
     FrameLoop::Step();
     if (drawsFrames) Gpu::DrawUnseenFrame({Display::GetSize().x, Display::GetSize().y});
-    FrameSample frame{.Wall = MicrosecondsSince(start), .Cpu = ThreadCpuMicroseconds() - cpuStart, .Began = began};
+    FrameSample frame{.Wall = MicrosecondsSince(start),
+                      .Cpu = ThreadCpuMicroseconds() - cpuStart,
+                      .Began = began,
+                      .Allocations = AllocationCount() - allocationsStart};
     if (VoluntarySwitches() != waitsStart) {
         // With no window the game runs on this thread alone, and a frame that neither read nor wrote can only have
         // waited on the kernel: for a page that it was moving, or one that it had put out of memory for other
@@ -437,7 +442,11 @@ void Player::Measure(int worstCount) {
     const int32_t cap = battle.Figures().EnemyCap;
     int waited = 0;
     int waitedOnKernel = 0;
+    int allocating = 0;
+    int64_t allocations = 0;
     for (const FrameSample& frame : frames) {
+        allocating += frame.Allocations > 0 ? 1 : 0;
+        allocations += frame.Allocations;
         walls.push_back(frame.Wall);
         owns.push_back(own(frame));
         total += frame.Wall;
@@ -460,12 +469,12 @@ void Player::Measure(int worstCount) {
         "\"maxMs\":{:.3f},\"gameSeconds\":{:.1f},\"wallSeconds\":{:.2f},\"speed\":{:.1f},\"betweenMs\":{:.1f},"
         "\"longestBetweenMs\":{:.3f},\"waited\":{},\"waitedOnKernel\":{},\"medianOwnMs\":{:.3f},\"worstOwnMs\":{:.3f},"
         "\"peakEnemies\":{},"
-        "\"enemyCap\":{}",
+        "\"enemyCap\":{},\"allocatingFrames\":{},\"allocations\":{}",
         StatusMegabytes("VmRSS"), StatusMegabytes("VmHWM"), frames.size(), Percentile(walls, 0.5),
         Percentile(walls, 0.99), Percentile(walls, 1.0), gameSeconds, wallSeconds,
         wallSeconds > 0 ? gameSeconds / wallSeconds : 0.0, static_cast<double>(betweenMicroseconds) / 1000.0,
         static_cast<double>(longestBetweenMicroseconds) / 1000.0, waited, waitedOnKernel, Percentile(owns, 0.5),
-        worstOwn, peakEnemies, cap);
+        worstOwn, peakEnemies, cap, allocating, allocations);
     if (!fullLoad.empty()) {
         line += fmt::format(
             ",\"fullLoad\":{{\"atLeast\":{},\"frames\":{},\"medianMs\":{:.3f},\"p99Ms\":{:.3f},\"maxMs\":{:.3f}}},"
@@ -487,7 +496,8 @@ void Player::Measure(int worstCount) {
     fmt::print("{}}}\n", line);
     // The worst few, five unless asked, by their own time, to find what made them slow: [game second, wall ms, CPU ms,
     // waited (1 of its own accord, 2 on the kernel alone), demons, kills, the windows shown, the second of the
-    // monotonic clock at which it began, as `perf record -k CLOCK_MONOTONIC` stamps its samples].
+    // monotonic clock at which it began, as `perf record -k CLOCK_MONOTONIC` stamps its samples, the heap allocations
+    // made in it].
     std::vector<size_t> order(frames.size());
     for (size_t i = 0; i < order.size(); ++i) order[i] = i;
     const size_t worst = std::min(static_cast<size_t>(worstCount), order.size());
@@ -496,11 +506,11 @@ void Player::Measure(int worstCount) {
     std::string list;
     for (size_t i = 0; i < worst; ++i) {
         const FrameSample& frame = frames[order[i]];
-        list += fmt::format("{}[{:.2f},{:.3f},{:.3f},{},{},{},\"{}\",{:.6f}]", i ? "," : "",
+        list += fmt::format("{}[{:.2f},{:.3f},{:.3f},{},{},{},\"{}\",{:.6f},{}]", i ? "," : "",
                             static_cast<double>(order[i]) / FrameTime::StepsPerSecond,
                             static_cast<double>(frame.Wall) / 1000.0, static_cast<double>(frame.Cpu) / 1000.0,
                             frame.Waited ? 1 : (frame.WaitedOnKernel ? 2 : 0), frame.Enemies, frame.Kills,
-                            windowSets[frame.Windows], static_cast<double>(frame.Began) / 1e6);
+                            windowSets[frame.Windows], static_cast<double>(frame.Began) / 1e6, frame.Allocations);
     }
     fmt::print("{{\"worst\":[{}]}}\n", list);
     std::fflush(stdout);

@@ -145,6 +145,8 @@ private:
         int32_t Kills = 0;
         /// The windows shown at the frame's end, as an index into `windowSets`.
         int32_t Windows = 0;
+        /// The memory blocks that the game took from the heap during the frame, on any of its threads.
+        int64_t Allocations = 0;
     };
     /// Each set of windows seen at a frame's end, their names joined by '+', the first of them none.
     std::vector<std::string> windowSets{""};
