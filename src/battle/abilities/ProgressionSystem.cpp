@@ -113,15 +113,19 @@ void ProgressionSystem::RunMethod(int32_t, ProgressionStateComponent& progressio
     RaiseOffer(progression, levelUps);
 }
 
-int32_t ProgressionSystem::GetNumberOfLevelUps(ProgressionStateComponent progression) const {
+int32_t ProgressionSystem::GetNumberOfLevelUps(const ProgressionStateComponent& progression) const {
+    // Counted on copies of the three figures: the component holds the battle's abilities, whose copy allocates.
     const auto& thresholds = battleConfig.XpTable->XpToNextLevel;
+    auto level = progression.level;
+    auto xp = progression.xp;
+    auto xpToAdd = progression.xpToAdd;
     int32_t count = 0;
-    while (progression.level >= 1 && progression.level <= std::ssize(thresholds)) {
-        const auto threshold = static_cast<float>(thresholds[progression.level - 1]);
-        if (progression.xp + progression.xpToAdd < threshold) break;
-        progression.xpToAdd -= std::min(threshold - progression.xp, progression.xpToAdd);
-        progression.xp = 0;
-        ++progression.level;
+    while (level >= 1 && level <= std::ssize(thresholds)) {
+        const auto threshold = static_cast<float>(thresholds[level - 1]);
+        if (xp + xpToAdd < threshold) break;
+        xpToAdd -= std::min(threshold - xp, xpToAdd);
+        xp = 0;
+        ++level;
         ++count;
     }
     return count;

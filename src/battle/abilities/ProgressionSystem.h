@@ -42,7 +42,7 @@ public:
     const std::vector<Ref<IAbilityTree>>& GetPoolForChest() const;
 
     /// How many thresholds the pending experience would cross.
-    int32_t GetNumberOfLevelUps(ProgressionStateComponent progression) const;
+    int32_t GetNumberOfLevelUps(const ProgressionStateComponent& progression) const;
     /// A tree's name to the icon of the other tree of its evolution recipe.
     const Cookbook& GetCookbook() const { return cookbook; }
 
