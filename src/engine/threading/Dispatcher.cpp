@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <utility>
 
 #include "framework/core/ExceptionExtensions.h"
 #include "framework/logging/Log.h"
@@ -223,10 +224,14 @@ void RuntimeDispatcher::Remove(Dispatcher* dispatcher) {
 }
 
 void RuntimeDispatcher::OnUpdate() {
-    for (Dispatcher* dispatcher : std::vector(dispatchers)) {
+    // On a copy, whose room is kept for the next frame; a pass started from within a pass makes its own.
+    std::vector<Dispatcher*> pass = std::exchange(passing, {});
+    pass.assign(dispatchers.begin(), dispatchers.end());
+    for (Dispatcher* dispatcher : pass) {
         // A pass may release another dispatcher, which then leaves the pump.
         if (std::ranges::find(dispatchers, dispatcher) != dispatchers.end()) dispatcher->Dispatch();
     }
+    passing = std::move(pass);
 }
 
 void RuntimeDispatcher::OnDestroy() {

@@ -101,6 +101,8 @@ protected:
 
 private:
     std::vector<Dispatcher*> dispatchers;
+    /// Room for the copy that a pass walks, kept between frames.
+    std::vector<Dispatcher*> passing;
 };
 
 /// A dispatcher over the main thread's own task queue, with no per-frame pass or activity record. Nothing creates it

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 
 #include "platform/scene/Display.h"
 #include "platform/scene/Random.h"
@@ -16,23 +17,24 @@ namespace {
 class HookList {
 public:
     void Set(std::string name, std::function<void()> hook) {
+        auto shared = hook ? std::make_shared<const std::function<void()>>(std::move(hook)) : nullptr;
         const auto found = std::ranges::find(hooks, name, &Hook::first);
         if (found == hooks.end()) {
-            hooks.emplace_back(std::move(name), std::move(hook));
+            hooks.emplace_back(std::move(name), std::move(shared));
         } else {
-            found->second = std::move(hook);
+            found->second = std::move(shared);
         }
     }
 
     void Run() const {
-        // By index and on a copy, as a hook may set hooks.
+        // By index and holding a share of each, as a hook may set hooks; sharing it copies nothing.
         for (size_t i = 0; i < hooks.size(); ++i) {
-            if (const auto hook = hooks[i].second) SceneInternals::Guarded(hook);
+            if (const auto hook = hooks[i].second) SceneInternals::Guarded(*hook);
         }
     }
 
 private:
-    using Hook = std::pair<std::string, std::function<void()>>;
+    using Hook = std::pair<std::string, std::shared_ptr<const std::function<void()>>>;
 
     std::vector<Hook> hooks;
 };
