@@ -11,7 +11,9 @@
 #include "battle/factories/IEntityFactory.h"
 #include "battle/model/BattleServices.h"
 #include "battle/model/Components.h"
+#include "battle/model/SetConfigurations.h"
 #include "battle/model/StatsCache.h"
+#include "battle/systems/DropSyphoningSystem.h"
 #include "ecs/IConfigurator.h"
 #include "ecs/IEntityManager.h"
 #include "game_logic/definitions/shared/GlobalBattleDefinition.h"
@@ -36,10 +38,13 @@ constexpr int32_t TimedFrames = 4 * 60;
 /// again between the timed frames.
 class Arena final : public GameTablesBattle {
 public:
-    /// With `bodiesLie`, a fallen demon's body lies as long as the game's own rules have it lie.
-    explicit Arena(int32_t enemies, bool bodiesLie = false) : enemyCount(enemies) {
+    /// With `bodiesLie`, a fallen demon's body lies as long as the game's own rules have it lie; with `powerUps`, the
+    /// main road's power-ups drop and work as in the game.
+    explicit Arena(int32_t enemies, bool bodiesLie = false, bool powerUps = false) : enemyCount(enemies) {
         configuration->SkipPlayerCreation = false;
-        if (bodiesLie) configuration->DyingTime = Row<GlobalBattleDefinition>("MainRoad")->DyingTime;
+        const auto global = Row<GlobalBattleDefinition>("MainRoad");
+        if (bodiesLie) configuration->DyingTime = global->DyingTime;
+        if (powerUps) configuration->PowerUpsConfiguration = Make<PowerUpsConfiguration>(global->PowerUpsDefinition);
         ArmHero(*configuration, "Scythe");
         configuration->PlayerDefinition->Health = 1e9f;
         LayGround(80);
@@ -116,6 +121,17 @@ public:
                 demon.Add(DamageSufferedComponent{std::numeric_limits<int32_t>::max() / 2, Entity::None, false});
             }
         }
+    }
+
+    /// The hero picks the bomb up, as the drops' collection hands it over.
+    void CollectBomb() {
+        registry->Resolve<DropSyphoningSystem>()->OnCustomDrop(Entity::None,
+                                                               CollectingDropComponent{DropType::BombDrop, 1}, nullptr);
+    }
+
+    int32_t Kills() const {
+        const auto& progressions = registry->Resolve<IEntityManager>()->GetListFor<ProgressionStateComponent>();
+        return progressions.Count() > 0 ? progressions.Values()[0].kills + progressions.Values()[0].killsToAdd : 0;
     }
 
     int32_t DemonCount() const {
@@ -227,6 +243,54 @@ void MassDeath(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(MassDeath)->Arg(116)->Iterations(30)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+/// The bomb picked up in a packed fight of that many demons, with the main road's rules: every one of them takes its
+/// blow and falls in the frame of the pick-up, which is timed with it on the thread's CPU clock (the silent HUD shows
+/// no numbers). The counters are medians over the runs: that frame (`hit`), a frame just before it (`ordinary`), what
+/// each demon adds to it (`perBody`); `kills` and `allocations` are the means of that frame's. The bodies are played
+/// away untimed.
+void BombHit(benchmark::State& state) {
+    const auto count = static_cast<int32_t>(state.range(0));
+    Arena arena(count, true, true);
+    const auto cpuSeconds = [] {
+        timespec now{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+    };
+    std::vector<double> ordinary;
+    std::vector<double> hit;
+    int64_t allocations = 0;
+    int32_t kills = 0;
+    for (auto _ : state) {
+        arena.RaiseFallen();
+        for (int32_t frame = 0; frame < 30; ++frame) arena.Frame();
+        double start = cpuSeconds();
+        arena.Frame();
+        ordinary.push_back(cpuSeconds() - start);
+        const int32_t killsBefore = arena.Kills();
+        const int64_t before = AllocationCount();
+        start = cpuSeconds();
+        arena.CollectBomb();
+        arena.Frame();
+        hit.push_back(cpuSeconds() - start);
+        allocations += AllocationCount() - before;
+        kills += arena.Kills() - killsBefore;
+        state.SetIterationTime(hit.back());
+        // The bodies lie 1.2 s, then go.
+        for (int32_t frame = 0; frame < 2 * 60; ++frame) arena.Frame();
+    }
+    const auto median = [](std::vector<double> values) {
+        std::ranges::sort(values);
+        return values.empty() ? 0.0 : values[values.size() / 2] * 1e6;
+    };
+    const auto mean = [&](double total) { return benchmark::Counter(total, benchmark::Counter::kAvgIterations); };
+    state.counters["hit"] = median(hit);
+    state.counters["ordinary"] = median(ordinary);
+    state.counters["perBody"] = (median(hit) - median(ordinary)) / count;
+    state.counters["kills"] = mean(kills);
+    state.counters["allocations"] = mean(static_cast<double>(allocations));
+}
+BENCHMARK(BombHit)->Arg(116)->Arg(300)->Iterations(30)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 /// Detour's crowd update alone, for the agents of the largest battle, each as the game steers it: before every update
 /// the battle plays its own frame, untimed, and the agents as they then stand are copied into Detour's crowd.

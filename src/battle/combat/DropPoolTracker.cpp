@@ -27,12 +27,14 @@ bool DropPoolTracker::IsEmpty() const {
     return std::all_of(state.pools.begin(), state.pools.end(), [](float tier) { return tier <= 0; });
 }
 
+// Most kills only fill a pool, and then no task is made: a crowd that falls in one frame pays for the drops it leaves,
+// not for every death. The callers are tasks, which take what these throw as their own failure.
 Task<> DropPoolTracker::AddValue(float value, Placement placement, Entity source) {
     DropPoolState& state = State();
-    if (state.settings.empty()) co_return;
+    if (state.settings.empty()) return {};
     if (state.currentMapCount >= state.mapLimit) {
         state.overflowPool += value;
-        co_return;
+        return {};
     }
     if (state.overflowPool > state.overflowDropThreshold) {
         float total = state.overflowPool + value;
@@ -41,19 +43,27 @@ Task<> DropPoolTracker::AddValue(float value, Placement placement, Entity source
             total += tier;
             tier = 0;
         }
-        const float left = co_await SpawnDrop(State().overFlowDropDefinition, total, placement, source);
-        State().overflowPool += left;
-        co_return;
+        return DropOverflow(total, placement, source);
     }
     size_t tier = 0;
     while (tier + 1 < state.settings.size() && state.settings[tier].first < value) ++tier;
-    co_await PropagateValue(value, tier, placement, source);
+    return PropagateValue(value, tier, placement, source);
+}
+
+Task<> DropPoolTracker::DropOverflow(float total, Placement placement, Entity source) {
+    const float left = co_await SpawnDrop(State().overFlowDropDefinition, total, placement, source);
+    State().overflowPool += left;
 }
 
 Task<> DropPoolTracker::PropagateValue(float value, size_t tier, Placement placement, Entity source) {
+    State().pools[tier] += value;
+    if (State().pools[tier] < State().settings[tier].first) return {};
+    return SpillOver(tier, placement, source);
+}
+
+Task<> DropPoolTracker::SpillOver(size_t tier, Placement placement, Entity source) {
     const float threshold = State().settings[tier].first;
     const bool last = tier + 1 == State().settings.size();
-    State().pools[tier] += value;
     // Every step reads the pool afresh: kills pour in while a drop is being made.
     while (State().pools[tier] >= threshold) {
         const float left = co_await SpawnDrop(State().settings[tier].second, threshold, placement, source);

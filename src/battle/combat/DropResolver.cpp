@@ -56,21 +56,24 @@ Placement DropResolver::OnNavMesh(Entity entity) const {
     return placement;
 }
 
+// The resolution is the task itself: a crowd that falls in one frame makes one task for each death, not two.
 Task<> DropResolver::ResolveDrops(Entity entity, float xp, float gold, std::vector<DropItemStats> drops) {
-    co_await Resolve(OnNavMesh(entity), entity, xp, gold, 0.1f, std::move(drops));
+    return Resolve(std::nullopt, entity, xp, gold, 0.1f, std::move(drops));
 }
 
 Task<> DropResolver::ResolveDrops(Placement placement, Entity entity, float xp, float gold,
                                   std::vector<DropItemStats> drops) {
-    co_await Resolve(placement, entity, xp, gold, 0.1f, std::move(drops));
+    return Resolve(placement, entity, xp, gold, 0.1f, std::move(drops));
 }
 
 Task<> DropResolver::ResolveDrops(Placement placement, Entity entity, float xp, float gold, DropItemStats drop) {
-    co_await Resolve(placement, entity, xp, gold, 0, {std::move(drop)});
+    return Resolve(placement, entity, xp, gold, 0, {std::move(drop)});
 }
 
-Task<> DropResolver::Resolve(Placement placement, Entity entity, float xp, float gold, float goldPastCap,
+Task<> DropResolver::Resolve(std::optional<Placement> at, Entity entity, float xp, float gold, float goldPastCap,
                              std::vector<DropItemStats> drops) {
+    // Found in the task, which takes an entity without a place as its own failure.
+    const Placement placement = at ? *at : OnNavMesh(entity);
     const LootPermit permit = LootPermit::Of(entity);
     if (permit.Permits(DropType::XpDrop)) co_await XpPoolTracker()->AddValue(xp, placement, entity);
 

@@ -2,6 +2,7 @@
 // drop only when they hold enough for one.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "battle/combat/Fwd.h"
@@ -28,7 +29,12 @@ public:
 private:
     /// Read afresh each time, so the director may replace a pool.
     DropPoolState& State() const;
+    /// The whole overflow, and what the tiers held with it, as one drop.
+    Task<> DropOverflow(float total, Placement placement, Entity source);
+    /// Adds to the tier, and drops from it if it is full.
     Task<> PropagateValue(float value, size_t tier, Placement placement, Entity source);
+    /// Drops from the full tier until it is no longer full, passing the rest up to the next.
+    Task<> SpillOver(size_t tier, Placement placement, Entity source);
     /// Answers the fraction that the drop does not carry.
     Task<float> SpawnDrop(DropItemStats drop, float value, Placement placement, Entity source);
 
@@ -55,7 +61,8 @@ public:
 
 private:
     /// `goldPastCap` is what still drops once the stage's gold is spent.
-    Task<> Resolve(Placement placement, Entity entity, float xp, float gold, float goldPastCap,
+    /// Without `at`, on the walkable ground nearest to the entity.
+    Task<> Resolve(std::optional<Placement> at, Entity entity, float xp, float gold, float goldPastCap,
                    std::vector<DropItemStats> drops);
     /// Takes the gold from what the stage has left to give.
     float TakeGold(float gold, float goldPastCap) const;

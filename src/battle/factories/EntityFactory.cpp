@@ -595,7 +595,11 @@ Task<Entity> EntityFactory::CreateDrop(DropItemStats drop, int32_t value, Placem
         co_return Entity::None;
     }
 
-    const auto visual = co_await poolManager.SpawnAsync<DropVisualComponent>(drop.DropPrefabAsset, placement.position);
+    // A crowd's deaths leave their drops in one frame: the loaded pool serves them at once.
+    Ref<DropVisualComponent> visual;
+    if (!poolManager.TrySpawnLoaded(drop.DropPrefabAsset, visual, placement.position)) {
+        visual = co_await poolManager.SpawnAsync<DropVisualComponent>(drop.DropPrefabAsset, placement.position);
+    }
     LootsplosionComponent flight(
         lootsplosion, placement, [this](Vector3 point) { return navMeshHelper.GetNearestNavMeshPosition(point); },
         playerLookup.Position(), visual->Curves);

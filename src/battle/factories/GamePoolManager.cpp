@@ -40,9 +40,8 @@ Task<> GamePoolManager::LoadOnDemand(std::string key) {
     return PreloadAsset(std::move(key));
 }
 
-Ref<Poolable> GamePoolManager::Spawn(const std::string& key, Vector3 position, Quaternion rotation,
+Ref<Poolable> GamePoolManager::Spawn(Pool& pool, const std::string& key, Vector3 position, Quaternion rotation,
                                      const Ref<Transform>& parent) {
-    Pool& pool = GetPool(key);
     Ref<Poolable> instance;
     // An idle instance is gone if its parent was destroyed.
     while (!instance && !pool.Idle.empty()) {

@@ -28,7 +28,18 @@ public:
     Task<Ref<T>> SpawnAsync(std::string assetName, Vector3 position, Quaternion rotation = {},
                             Ref<Transform> parentTransform = nullptr) {
         if (!GetPool(assetName).Source) co_await LoadOnDemand(assetName);
-        co_return Cast<T>(Spawn(assetName, position, rotation, parentTransform));
+        co_return Cast<T>(Spawn(GetPool(assetName), assetName, position, rotation, parentTransform));
+    }
+
+    /// As SpawnAsync, at once and with no task, into `spawned`; false, and nothing spawned, while the template is not
+    /// loaded. For what one frame spawns by the dozen, as a blast's numbers and drops.
+    template <class T>
+    bool TrySpawnLoaded(const std::string& assetName, Ref<T>& spawned, Vector3 position, Quaternion rotation = {},
+                        const Ref<Transform>& parentTransform = nullptr) {
+        Pool& pool = GetPool(assetName);
+        if (!pool.Source) return false;
+        spawned = Cast<T>(Spawn(pool, assetName, position, rotation, parentTransform));
+        return true;
     }
 
     /// The instance at once when its template is loaded, as every template that the analysis names is; null when it is
@@ -36,8 +47,9 @@ public:
     /// bursts.
     template <class T>
     Ref<T> SpawnLoaded(const std::string& assetName, Vector3 position, Quaternion rotation = {}) {
-        if (!GetPool(assetName).Source) return nullptr;
-        return Cast<T>(Spawn(assetName, position, rotation, nullptr));
+        Ref<T> spawned;
+        TrySpawnLoaded(assetName, spawned, position, rotation);
+        return spawned;
     }
 
     /// Makes idle instances of a loaded template until its key has `count` of them, under the parent that the analysis
@@ -73,7 +85,8 @@ private:
     Pool& GetPool(const std::string& key);
     Task<> PreloadAsset(std::string key);
     Task<> LoadOnDemand(std::string key);
-    Ref<Poolable> Spawn(const std::string& key, Vector3 position, Quaternion rotation, const Ref<Transform>& parent);
+    Ref<Poolable> Spawn(Pool& pool, const std::string& key, Vector3 position, Quaternion rotation,
+                        const Ref<Transform>& parent);
 
     /// A new instance is registered, given this manager and prepared.
     void Adopt(const Ref<Poolable>& instance);

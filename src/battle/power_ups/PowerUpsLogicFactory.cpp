@@ -1,5 +1,6 @@
 #include "battle/power_ups/PowerUpsLogicFactory.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "battle/combat/StatusManager.h"
@@ -16,6 +17,7 @@
 #include "ecs/IConfigurator.h"
 #include "ecs/Queries.h"
 #include "framework/logging/Log.h"
+#include "game_logic/definitions/shared/WaveDefinitions.h"
 #include "runtime/Format.h"
 #include "runtime/Numeric.h"
 
@@ -80,6 +82,7 @@ void PowerUpsLogicFactory::Setup() {
     if (!configuration.PowerUpsConfiguration) return;
     if (!manager.Contains<PowerUpsDropTrackingComponent>())
         manager.CreateSmallComponentList<PowerUpsDropTrackingComponent>();
+    if (configuration.Enemies) reached.reserve(static_cast<size_t>(std::max(configuration.Enemies->MaxEnemies, 0)));
     const auto reaction = configurator.Create<PowerUpsDropGeneratorReaction>(std::string("powerUpDrops"));
     for (const auto& [id, enemy] : statsCache.Enemies) enemy->ReactionsOnDeath.push_back(reaction);
     manager.GetListFor<PlayerBehaviourComponent>().OnAdded.Add(this, &PowerUpsLogicFactory::SetupPlayer);
@@ -143,10 +146,10 @@ void PowerUpsLogicFactory::ProcessBombDrop(const PowerUpsConfiguration& powerUps
     const Entity player = playerLookup.Entity();
     const auto* fight = player.TryGet<BossFightComponent>();
     const Entity boss = fight ? fight->bossEntity : Entity::None;
-    std::vector<Entity> enemies;
+    reached.clear();
     Queries::ForEach<EnemyBehaviourComponent>(
-        manager, [&](int32_t id, EnemyBehaviourComponent&) { enemies.push_back(manager.GetEntity(id)); });
-    for (const Entity enemy : enemies) {
+        manager, [&](int32_t id, EnemyBehaviourComponent&) { reached.push_back(manager.GetEntity(id)); });
+    for (const Entity enemy : reached) {
         if (!enemy.Exists()) continue;
         const bool isBoss = enemy == boss;
         int32_t damage = 0;
@@ -173,14 +176,14 @@ void PowerUpsLogicFactory::ProcessTimeStopDrop(const PowerUpsConfiguration& powe
     const auto stun = statusFactory.Create(powerUps.StunStatus);
     const float radiusSquared = powerUps.TimeStopRadius * powerUps.TimeStopRadius;
     const Vector3 center = playerLookup.Position();
-    std::vector<Entity> stopped;
+    reached.clear();
     Queries::ForEach<EnemyBehaviourComponent, AVisualComponent>(
         manager, [&](int32_t id, EnemyBehaviourComponent&, Ref<AVisualComponent>& visual) {
             if (!visual || !visual->MyTransform) return;
             const Vector3 offset = visual->MyTransform->GetPosition() - center;
-            if (radiusSquared >= offset.x * offset.x + offset.z * offset.z) stopped.push_back(manager.GetEntity(id));
+            if (radiusSquared >= offset.x * offset.x + offset.z * offset.z) reached.push_back(manager.GetEntity(id));
         });
-    for (const Entity enemy : stopped) statusManager.AddStatusBySource(enemy, stun);
+    for (const Entity enemy : reached) statusManager.AddStatusBySource(enemy, stun);
     PlayTimeStopVisual(powerUps.TimeStopRadius);
 }
 

@@ -490,8 +490,17 @@ void BattleViewController::EndBossFight(const std::string& bossName) {
 }
 
 void BattleViewController::FireDamagePopup(int32_t damage, AVisualComponent& visual, int32_t side) {
+    if (!gamePoolManager) return;
     const Vector3 position = visual.MyTransform ? visual.MyTransform->GetPosition() : Vector3::Zero;
-    RunFireDamagePopup(damage, position, side);
+    // A blast shows a number on every demon in one frame: the loaded pool serves them at once, with no task each.
+    static const std::string key = DamageFadeOut::ID;
+    Ref<DamageFadeOut> number;
+    if (!gamePoolManager->TrySpawnLoaded(key, number, Vector3::Zero, Quaternion::Identity,
+                                         View()->FieldCanvasBaseLayer)) {
+        RunFireDamagePopup(damage, position, side);
+        return;
+    }
+    if (number) number->ShowNumber(damage, position, side);
 }
 
 Task<> BattleViewController::RunFireDamagePopup(int32_t damage, Vector3 position, int32_t side) {

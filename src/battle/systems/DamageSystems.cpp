@@ -58,7 +58,7 @@ void ApplyDamageSystem::RunMethod(int32_t entityId, DamageSufferedComponent& dam
 
     if (unit.Has<MinionBehaviourComponent>()) return KnockOutMinion(unit, killer);
 
-    const auto boss = visual ? visual->GetSceneObject()->GetComponent<BossDeath>() : nullptr;
+    BossDeath* boss = visual ? visual->Boss.Get() : nullptr;
     if (boss) {
         if (auto* navigation = unit.TryGet<NavigationComponent>()) navigation->stop = true;
         AddSafely(unit, DyingComponent{boss->deathDuration, killer, true});
