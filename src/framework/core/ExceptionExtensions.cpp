@@ -2,7 +2,6 @@
 
 #include <cxxabi.h>
 #include <dlfcn.h>
-#include <execinfo.h>
 
 #include <cstdlib>
 #include <memory>
@@ -10,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "framework/core/StackWalk.h"
 #include "framework/texts/Searchers.h"
 
 namespace Quorvel {
@@ -213,7 +213,7 @@ std::exception_ptr IncludeTrace(std::exception_ptr error) {
 
 [[gnu::noinline]] CallStack CaptureStack(int skipFrames) {
     void* frames[64];
-    const int count = backtrace(frames, std::size(frames));
+    const int count = WalkStack(frames, std::size(frames));
     CallStack stack;
     for (int i = std::max(skipFrames, 0) + 1; i < count; ++i) stack.Frames[stack.Count++] = frames[i];
     return stack;
