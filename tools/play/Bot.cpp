@@ -165,10 +165,18 @@ std::optional<Vector2> PointerTap() {
     return std::nullopt;
 }
 
-/// The next line of the tutorial's dialogue, which may show during a transition too.
+/// The next line of the tutorial's dialogue, which may show during a transition too. The tutorial keeps one dialogue
+/// panel, hidden between dialogues: it is looked for again only once the one found is gone, where a search of every
+/// object on each decision took a millisecond of a crowded battle and left the frame after it to start cold.
 std::optional<Vector2> NarrativeTap() {
-    const auto narrative = SceneNode::FindAnywhere<Quorvel::Ftue::NarrativeLayer>();
-    const auto next = narrative ? narrative->NextButton() : nullptr;
+    static Weak<Quorvel::Ftue::NarrativeLayer> known;
+    auto narrative = known.Lock();
+    if (!narrative) {
+        narrative = SceneNode::FindAnywhere<Quorvel::Ftue::NarrativeLayer>(Inactive::Include);
+        known = narrative;
+    }
+    if (!narrative || !narrative->GetSceneObject()->IsActiveInHierarchy()) return std::nullopt;
+    const auto next = narrative->NextButton();
     return next ? Inspector::TapPoint(*next) : std::nullopt;
 }
 

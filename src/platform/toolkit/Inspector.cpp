@@ -18,11 +18,13 @@ struct Shown {
     Rect Area;
 };
 
-/// In drawing order.
-std::vector<Shown> ShownRectangles() {
+/// In drawing order. With `touchableOnly`, only those that a touch can reach: a tap's target catches touches, and so
+/// does all that holds it, so what lies under a part that lets touches through is never one and is not looked at.
+std::vector<Shown> ShownRectangles(bool touchableOnly = false) {
     std::vector<Shown> shown;
     TraverseInterface(TraversalFor::Touching, [&](RectTransform& rect, const Appearance& appearance) {
         if (appearance.Alpha < FaintestAlpha) return false;
+        if (touchableOnly && !appearance.CatchesTouches) return false;
         if (const Rect area = appearance.Seen(rect.GetRect()); !area.IsEmpty()) shown.push_back({&rect, area});
         return true;
     });
@@ -92,6 +94,35 @@ std::string Comparable(std::string_view text) {
     return begin == std::string::npos ? "" : capitals.substr(begin, capitals.find_last_not_of(' ') + 1 - begin);
 }
 
+bool IsReadable(const Label* label) {
+    return label && label->IsEnabled() && label->GetAlpha() >= FaintestAlpha && !label->GetText().empty();
+}
+
+/// Of those shown, the ones with that name or path, the topmost first.
+std::vector<Ref<RectTransform>> Named(const std::vector<Shown>& shown, std::string_view name) {
+    std::vector<Ref<RectTransform>> found;
+    for (const Shown& entry : shown) {
+        if (MatchesPath(*entry.Rectangle, name)) found.emplace(found.begin(), entry.Rectangle);
+    }
+    return found;
+}
+
+/// Of those shown, the ones with a label that reads that text, the topmost first. Only the text is compared, so no
+/// label is laid out for it.
+std::vector<Ref<RectTransform>> Reading(const std::vector<Shown>& shown, std::string_view text) {
+    const std::string wanted = Comparable(text);
+    std::vector<Ref<RectTransform>> found;
+    for (const Shown& entry : shown) {
+        for (Graphic* graphic : entry.Rectangle->GetParts().Graphics) {
+            const Label* label = As<Label>(graphic);
+            if (IsReadable(label) && Comparable(label->GetPlainText()) == wanted) {
+                found.emplace(found.begin(), entry.Rectangle);
+            }
+        }
+    }
+    return found;
+}
+
 }  // namespace
 
 std::vector<VisibleLabel> VisibleLabels() {
@@ -99,8 +130,7 @@ std::vector<VisibleLabel> VisibleLabels() {
     for (const Shown& shown : ShownRectangles()) {
         for (Graphic* graphic : shown.Rectangle->GetParts().Graphics) {
             Label* label = As<Label>(graphic);
-            if (!label || !label->IsEnabled() || label->GetAlpha() < FaintestAlpha || label->GetText().empty())
-                continue;
+            if (!IsReadable(label)) continue;
             labels.push_back({label, label->GetPlainText(), label->GetTextLayout().Overflows});
         }
     }
@@ -113,7 +143,7 @@ std::vector<TapTarget> TapTargets() {
 
 std::vector<TapTarget> TapTargets(const std::function<bool(const RectTransform&)>& among) {
     std::vector<TapTarget> targets;
-    for (const auto& [rect, area] : ShownRectangles()) {
+    for (const auto& [rect, area] : ShownRectangles(true)) {
         if (std::ranges::none_of(rect->GetParts().Handlers, ActsOnTap) || !among(*rect)) continue;
         const auto point = Probe(area, [&](Vector2 at) { return Pointers::PressTarget(at) == rect; });
         if (point) targets.push_back({rect, *point});
@@ -122,7 +152,7 @@ std::vector<TapTarget> TapTargets(const std::function<bool(const RectTransform&)
 }
 
 bool TakesAnyTap() {
-    const std::vector<Shown> shown = ShownRectangles();
+    const std::vector<Shown> shown = ShownRectangles(true);
     return std::any_of(shown.rbegin(), shown.rend(), [](const Shown& candidate) {
         return std::ranges::any_of(candidate.Rectangle->GetParts().Handlers, ActsOnTap) &&
                Probe(candidate.Area, [&](Vector2 at) { return Pointers::PressTarget(at) == candidate.Rectangle; });
@@ -134,20 +164,11 @@ bool IsVisible(const SceneNode& node) {
 }
 
 std::vector<Ref<RectTransform>> FindByName(std::string_view name) {
-    std::vector<Ref<RectTransform>> found;
-    for (const Shown& shown : ShownRectangles()) {
-        if (MatchesPath(*shown.Rectangle, name)) found.emplace(found.begin(), shown.Rectangle);
-    }
-    return found;
+    return Named(ShownRectangles(), name);
 }
 
 std::vector<Ref<RectTransform>> FindByText(std::string_view text) {
-    const std::string wanted = Comparable(text);
-    std::vector<Ref<RectTransform>> found;
-    for (const VisibleLabel& label : VisibleLabels()) {
-        if (Comparable(label.Text) == wanted) found.emplace(found.begin(), RectTransform::Of(*label.Source));
-    }
-    return found;
+    return Reading(ShownRectangles(), text);
 }
 
 std::optional<Vector2> TapPoint(const SceneNode& node) {
@@ -169,8 +190,11 @@ std::optional<Vector2> TapPoint(const SceneNode& node) {
 }
 
 std::vector<Ref<RectTransform>> FindByNameOrText(std::string_view nameOrText) {
-    auto named = FindByName(nameOrText);
-    return named.empty() ? FindByText(nameOrText) : named;
+    // One look at the interface serves both searches: asked after every frame, as a player waits for a window, two
+    // walks through a crowded battle's bars and numbers took half a millisecond.
+    const std::vector<Shown> shown = ShownRectangles();
+    auto named = Named(shown, nameOrText);
+    return named.empty() ? Reading(shown, nameOrText) : named;
 }
 
 std::optional<Vector2> TapPointFor(std::string_view nameOrText) {

@@ -74,6 +74,26 @@ TEST_F(Touch, AButtonClicksOnlyWhenReleasedOverItAndAllowedTo) {
     EXPECT_EQ(clicks, 2);
 }
 
+TEST_F(Touch, OnlyButtonsThatATouchReachesAreTapTargets) {
+    ShowYaml(R"(
+View:
+  /Open(Button): {text: Open}
+  /Through: {CanvasGroup: {BlocksRaycasts: false}, /Passed(Button): {text: Passed}}
+  /Deaf: {Canvas: {ReceivesInput: false}, /Unheard(Button): {text: Unheard}}
+)");
+    const auto targets = Inspector::TapTargets();
+    ASSERT_EQ(targets.size(), 1u);
+    EXPECT_EQ(targets[0].Target->GetName(), "Open");
+    EXPECT_TRUE(Inspector::TakesAnyTap());
+
+    Find<Button>("Open")->SetInteractable(false);
+    EXPECT_TRUE(Inspector::TapTargets().empty());
+    EXPECT_FALSE(Inspector::TakesAnyTap());
+    Find<CanvasGroup>("Through")->BlocksRaycasts = true;
+    ASSERT_EQ(Inspector::TapTargets().size(), 1u);
+    EXPECT_EQ(Inspector::TapTargets()[0].Target->GetName(), "Passed");
+}
+
 TEST_F(Touch, AListTakesOverADragCoastsAndSpringsBackFromItsEnd) {
     ShowYaml("View: {/List(List): {height: 1000, gap: 0, pad: 0, /Content/Item*30(Button): {height: 100}}}");
     const auto list = Find<ScrollView>("List");
