@@ -54,7 +54,7 @@ Ref<Poolable> GamePoolManager::Spawn(Pool& pool, const std::string& key, Vector3
     } else {
         if (!pool.Source) throw KeyNotFoundException("There is no pooled template '" + key + "'.");
         instance = Instantiate(pool.Source, position, rotation, parent);
-        Adopt(instance);
+        Adopt(instance, key);
     }
     instance->Spawn(key);
     return instance;
@@ -66,7 +66,7 @@ void GamePoolManager::Fill(const std::string& key, int32_t count) {
     // Looked up each time: a new instance may take something from another pool, and so add one.
     for (Pool* pool = pools.Find(key); pool && pool->Source && std::ssize(pool->Idle) < count; pool = pools.Find(key)) {
         const Ref<Poolable> instance = Instantiate(pool->Source, parent);
-        Adopt(instance);
+        Adopt(instance, key);
         if (!instance->GetSceneObject()->IsActiveInHierarchy()) hiddenFills.push_back(instance);
         instance->AssignKey(key);
         Despawn(instance);
@@ -84,10 +84,10 @@ void GamePoolManager::SetUpHiddenFills() {
     }
 }
 
-void GamePoolManager::Adopt(const Ref<Poolable>& instance) {
+void GamePoolManager::Adopt(const Ref<Poolable>& instance, const std::string& key) {
     allExistingPoolables.push_back(instance);
     if (const auto managed = As<ManagedPoolable>(instance)) managed->SetPoolManager(this);
-    if (prepareNew) prepareNew(*instance);
+    if (prepareNew) prepareNew(*instance, key);
 }
 
 void GamePoolManager::Despawn(const Ref<Poolable>& poolable) {

@@ -62,8 +62,10 @@ public:
     /// behind the curtain, rather than in the battle's frame that first takes each of them.
     void SetUpHiddenFills();
 
-    /// Runs on every instance as it is made, in the loading's fills and in the battle alike, before its first use.
-    void PrepareNewInstancesWith(std::function<void(Poolable&)> prepare) { prepareNew = std::move(prepare); }
+    /// Runs on every instance as it is made, with the key of its pool, in the loading's fills and in the battle alike,
+    /// before its first use.
+    using Preparation = std::function<void(Poolable& instance, const std::string& key)>;
+    void PrepareNewInstancesWith(Preparation prepare) { prepareNew = std::move(prepare); }
 
     void Despawn(const Ref<Poolable>& poolable);
     /// For an object that ends its own display.
@@ -89,13 +91,13 @@ private:
                         const Ref<Transform>& parent);
 
     /// A new instance is registered, given this manager and prepared.
-    void Adopt(const Ref<Poolable>& instance);
+    void Adopt(const Ref<Poolable>& instance, const std::string& key);
 
     OrderedMap<std::string, Pool> pools;
     std::vector<Ref<Poolable>> allExistingPoolables;
     /// What the fills made under a hidden parent, not set up yet.
     std::vector<Ref<Poolable>> hiddenFills;
-    std::function<void(Poolable&)> prepareNew;
+    Preparation prepareNew;
 };
 
 /// A pooled object that can give itself back.

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <unordered_set>
 
 #include "battle/model/BattleConfiguration.h"
 #include "battle/model/IUIBattle.h"
 #include "battle/model/SetConfigurations.h"
+#include "battle/visuals/effects/IVFXPlayer.h"
 #include "game_logic/definitions/shared/AbilityOperations.h"
 #include "game_logic/definitions/shared/EnemyDefinitions.h"
 #include "game_logic/definitions/shared/GearBonus.h"
@@ -17,6 +19,7 @@
 #include "game_logic/definitions/shared/ReactionDefinitions.h"
 #include "game_logic/definitions/shared/ShamanBonuses.h"
 #include "game_logic/definitions/shared/SpecialActionDefinitions.h"
+#include "game_logic/definitions/shared/StatusDefinitions.h"
 #include "game_logic/definitions/shared/WaveDefinitions.h"
 #include "game_logic/live_ops/shared/LiveOpsEvents.h"
 #include "platform/scene/Transform.h"
@@ -42,6 +45,7 @@ public:
         AddDropPool(configuration.GoldDropSettings, 20);
         AddPowerUpDrops();
         PreparePreloadAssets();
+        AddHitEffects();
         AddGearHexes();
         result->lootsplosionFound = configuration.Lootsplosions;
         return result;
@@ -150,8 +154,22 @@ private:
         for (const auto& key : {minion->PrefabAsset, minion->PrefabAssetEvolved, minion->PrefabAssetEvolved2}) {
             Prepare(key, count);
         }
+        AddLogicEffects(*minion);
         Prepare(minion->HealthBarAsset, count, baseLayer);
         AddProjectiles({minion->Projectile, minion->ProjectileEvolved, minion->ProjectileEvolved2}, 20, explosions);
+    }
+
+    /// A ghost blinks out and back in every evolution but its first; a living bullet leaves in a puff in all three.
+    void AddLogicEffects(const IMinionDefinition& minion) {
+        if (As<CirclingGhostLogicDefinition>(minion.Logic)) {
+            for (const auto& body : {minion.PrefabAsset, minion.PrefabAssetEvolved2}) {
+                result->AddBodyEffect(body, EffectsKeys::VANISH_EFFECT);
+            }
+        } else if (As<LivingBulletLogicDefinition>(minion.Logic)) {
+            for (const auto& body : {minion.PrefabAsset, minion.PrefabAssetEvolved, minion.PrefabAssetEvolved2}) {
+                result->AddBodyEffect(body, EffectsKeys::VANISH);
+            }
+        }
     }
 
     /// The minions that the gear's bonuses unlock.
@@ -215,6 +233,9 @@ private:
             AddAreas({area->Definition}, count);
         } else if (const auto taunt = As<AreaTauntSpecialActionDefinition>(action)) {
             AddAreas({taunt->StartChannelAoe, taunt->StopChannelAoe}, count);
+        } else if (const auto teleport = As<TeleportSpecialActionDefinition>(action)) {
+            result->AddBodyEffect(body, teleport->TeleportAwayVisualKey);
+            result->AddBodyEffect(body, teleport->TeleportHereVisualKey);
         }
     }
 
@@ -329,7 +350,9 @@ private:
             result->enemiesFound.push_back(enemy);
             if (!templates.insert(enemy->PrefabAsset).second) continue;
             forEnemies = true;
+            body = enemy->PrefabAsset;
             (this->*addAssets)(*enemy, *archetype);
+            body.clear();
             forEnemies = false;
             AddPoolables(archetype->OptionalPoolables);
             Prepare(enemy->HealthBarAsset, 1, baseLayer);
@@ -346,6 +369,8 @@ private:
                     AddAreas({blast->AoeDefinition}, count);
                 } else if (const auto mark = As<CurseMarkExplosionOnSourceDefinition>(reaction)) {
                     AddAreas({mark->AoeDefinition}, count);
+                } else if (const auto effect = As<PlayVisualComponentVFXDefinition>(reaction)) {
+                    result->AddBodyEffect(body, effect->VisualComponentVFXKey);
                 } else if (const auto path = As<AoePathReactionDefinition>(reaction)) {
                     // A trail laid in time keeps as many areas as one lasts periods.
                     const auto area = Resolve(path->AoePath.Aoe);
@@ -359,8 +384,31 @@ private:
         }
     }
 
+    /// A stun that a demon's blow puts on what it hits shows its effect there.
+    void NoteHitEffects(const IEnemyArchetypeDefinition& archetype) {
+        for (const auto& status : archetype.StatusesApplyOnAttack) {
+            const auto stun = As<StunStatusDefinition>(status);
+            if (stun && !stun->EffectName.empty()) hitEffects.insert(stun->EffectName);
+        }
+    }
+
+    /// On the hero and on every body of the army.
+    void AddHitEffects() {
+        std::vector<std::string> bodies;
+        if (!configuration.SkipPlayerCreation && configuration.SkinDefinition) {
+            bodies.push_back(configuration.SkinDefinition->PrefabAsset);
+        }
+        for (const auto& minion : result->minionsFound) {
+            bodies.insert(bodies.end(), {minion->PrefabAsset, minion->PrefabAssetEvolved, minion->PrefabAssetEvolved2});
+        }
+        for (const auto& body : bodies) {
+            for (const auto& effect : hitEffects) result->AddBodyEffect(body, effect);
+        }
+    }
+
     void AddEnemyAssets(const IEnemyDefinition& enemy, const IEnemyArchetypeDefinition& archetype) {
         Prepare(enemy.PrefabAsset, 100);
+        NoteHitEffects(archetype);
         AddProjectiles({archetype.Projectile}, 20, 20);
         AddAuras({archetype.OptionalAura}, 16, 32);
         for (const auto& item : archetype.DefaultDrops) AddDrop(item.Drop, 20);
@@ -370,6 +418,7 @@ private:
 
     void AddBossAssets(const IEnemyDefinition& boss, const IEnemyArchetypeDefinition& archetype) {
         Prepare(boss.PrefabAsset, 1);
+        NoteHitEffects(archetype);
         if (const auto projectile = Resolve(archetype.Projectile)) Prepare(projectile->PrefabAsset, 10);
         for (const auto& item : archetype.DefaultDrops) AddDrop(item.Drop, 3);
         AddSpecialAction(archetype.SpecialAction, 10);
@@ -398,6 +447,8 @@ private:
     EnemiesById bosses;
     std::unordered_set<int64_t> objectivesFound;
     bool forEnemies = false;
+    std::string body;                  // Of the enemy being walked.
+    std::set<std::string> hitEffects;  // Sorted, so that the bodies copy them in one order.
     std::unordered_set<std::string> attackKeys;
 };
 
@@ -412,6 +463,12 @@ void PreBattleAnalysis::Prepare(const std::string& key, int32_t count, const Ref
     if (key.empty()) return;
     Demand& demand = assetsToPreload[key];
     demand = {demand.Count + count, parent};
+}
+
+void PreBattleAnalysis::AddBodyEffect(const std::string& body, const std::string& effect) {
+    if (body.empty() || effect.empty()) return;
+    auto& effects = bodyEffects[body];
+    if (std::find(effects.begin(), effects.end(), effect) == effects.end()) effects.push_back(effect);
 }
 
 }  // namespace Tarnwick

@@ -21,11 +21,17 @@ struct PreBattleAnalysis : Object {
 
     /// Counts add up, and the last parent stays. An empty key is ignored.
     void Prepare(const std::string& key, int32_t count, const Ref<Transform>& parent = nullptr);
+    /// Each effect once for its body; an empty key or effect is ignored.
+    void AddBodyEffect(const std::string& body, const std::string& effect);
 
     OrderedMap<std::string, Demand> assetsToPreload;
     /// The shots, areas, their warnings and beams of the demons' and bosses' own attacks, each key once: the loading
     /// makes as many of each as `assetsToPreload` counts, since a volley, a storm or a trail of them starts in a frame.
     std::vector<std::string> enemyAttacks;
+    /// The effects of the shared library that a kind's own rules play on its body (a reaction, an action of its own, a
+    /// minion's logic), by the body's key: the loading copies them onto each body it makes, where each body copied each
+    /// in the battle frame that first played it.
+    OrderedMap<std::string, std::vector<std::string>> bodyEffects;
     std::vector<Ref<IMinionDefinition>> minionsFound;  // With repeats.
     std::vector<Ref<IEnemyDefinition>> enemiesFound;   // Bosses last.
     std::vector<Ref<IHexDefinition>> hexesFound;       // With repeats.

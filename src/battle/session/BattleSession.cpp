@@ -143,21 +143,37 @@ Task<> BattleSession::Setup() {
     Log::Debug("Starting to preload pools...)");
     co_await gamePoolManager->PreloadFromAnalysis();
     Log::Debug("Preloading finished...)");
-    PrepareCrowdEffects();
+    PrepareBodyEffects(true);
     FillPoolsForOpening();
     FillPoolsForLosses();
     FillPoolsForEnemyAttacks();
+    PrepareBodyEffects(false);
 }
 
-void BattleSession::PrepareCrowdEffects() {
+void BattleSession::PrepareBodyEffects(bool loading) {
+    std::string crowdEffect;
     const auto& powerUps = battleConfig.PowerUpsConfiguration;
-    if (!powerUps || !powerUps->PowerUpDrops.Find(DropType::TimeStopDrop)) return;
-    const auto stun = As<StunStatusDefinition>(powerUps->StunStatus);
-    if (!stun || stun->EffectName.empty()) return;
-    // The time stop freezes every demon around the hero in one frame, and each shows the freeze.
-    gamePoolManager->PrepareNewInstancesWith([effect = stun->EffectName](Poolable& instance) {
-        if (auto* demon = dynamic_cast<EnemyVisualComponent*>(&instance)) demon->PrepareEffect(effect);
-    });
+    if (powerUps && powerUps->PowerUpDrops.Find(DropType::TimeStopDrop)) {
+        // The time stop freezes every demon around the hero in one frame, and each shows the freeze.
+        if (const auto stun = As<StunStatusDefinition>(powerUps->StunStatus)) crowdEffect = stun->EffectName;
+    }
+    // A body made in the battle copies one of its own effects when it first plays it, one body at a time, as it would
+    // have anyway: only the crowd's effect comes with it.
+    auto bodyEffects =
+        loading ? gamePoolManager->PreloadAnalysis->bodyEffects : decltype(PreBattleAnalysis::bodyEffects){};
+    if (crowdEffect.empty() && bodyEffects.empty()) {
+        gamePoolManager->PrepareNewInstancesWith(nullptr);
+        return;
+    }
+    gamePoolManager->PrepareNewInstancesWith(
+        [crowdEffect, bodyEffects = std::move(bodyEffects)](Poolable& instance, const std::string& key) {
+            auto* visual = dynamic_cast<AVisualComponent*>(&instance);
+            if (!visual) return;
+            if (!crowdEffect.empty() && dynamic_cast<EnemyVisualComponent*>(visual)) visual->PrepareEffect(crowdEffect);
+            if (const auto* effects = bodyEffects.Find(key)) {
+                for (const auto& effect : *effects) visual->PrepareEffect(effect);
+            }
+        });
 }
 
 void BattleSession::FillPoolsForOpening() {

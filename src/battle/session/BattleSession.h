@@ -83,8 +83,9 @@ private:
     void InitStatsCache(const PreBattleAnalysis& analysis);
     /// Builds ahead, behind the loading screen, what the battle's opening would build in its first frames.
     void FillPoolsForOpening();
-    /// Has every demon's body carry, from when it is made, the effects that an event can show on all of them at once.
-    void PrepareCrowdEffects();
+    /// Has each body that the loading makes carry the shared effects that its kind's own rules play on it, and every
+    /// demon's body, in the loading and in the battle, those that an event can show on all of them at once.
+    void PrepareBodyEffects(bool loading);
     /// Builds ahead what deaths and the army would build in a battle frame: the drops and bursts that deaths pour out,
     /// and the minions' visuals and bars for summons, resurrections and a family's evolution.
     void FillPoolsForLosses();

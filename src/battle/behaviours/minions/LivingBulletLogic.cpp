@@ -1,6 +1,7 @@
 // Minions that fly out from their owner like a salvo, fly back, and vanish into it by dying until their resurrection.
 #include "battle/behaviours/minions/AMinionLogic.h"
 #include "battle/model/ConversionFactory.h"
+#include "battle/visuals/effects/IVFXPlayer.h"
 #include "battle/world/NavMeshHelper.h"
 #include "ecs/IRunContext.h"
 #include "framework/logging/Log.h"
@@ -123,7 +124,7 @@ private:
         }
         Kill(minion.entity);
         if (leads) SetFollowersResurrection(minion.stats.ResurrectionLength);
-        StartEffect(minion.entity, "Vanish");
+        StartEffect(minion.entity, EffectsKeys::VANISH);
         minion.state = MinionState::Following;
     }
 

@@ -51,6 +51,7 @@ inline constexpr char SIMPLE_EFFECT[] = "SimpleEffect";
 inline constexpr char DOUBLE_EFFECT[] = "doubleEffect";
 inline constexpr char MULTIPLE_EFFECT[] = "multiple_effect";
 inline constexpr char VANISH_EFFECT[] = "vanish_effect";
+inline constexpr char VANISH[] = "Vanish";
 inline constexpr char STUN_EFFECT[] = "StunEffect";
 inline constexpr char TAUNT_EFFECT[] = "TauntEffect";
 inline constexpr char POISON_EFFECT[] = "PoisonEffect";
