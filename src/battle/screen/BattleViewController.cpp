@@ -222,10 +222,12 @@ Task<> BattleViewController::PrepareWindows(Ref<BattleConfiguration> configurati
     // Still behind the curtain: the wave window builds the bar of this stage's stretches now, not at its first pause.
     const auto cache = CommonLocator::TryGet<IViewCacheManager>();
     if (!cache) co_return;
-    // The level-up's window loads the pictures of this battle's skills and makes its cards' stars.
+    // The level-up's window and the elite chest's load the pictures of this battle's skills and make their cards'
+    // stars.
     const auto skills = Make<SkillWindowPreparation>();
     skills->AbilityTrees = configuration->AbilityTrees;
     co_await cache->PrepareView({"SkillWindowView", DisplayableType::Window}, Boxed(Ref<Object>(skills)));
+    co_await cache->PrepareView({"SkillChestWindowView", DisplayableType::Window}, Boxed(Ref<Object>(skills)));
     const auto stage = Make<StageWaveWindowParameters>();
     stage->StageDefinition = stageDefinition;
     stage->GoldRushDefinition = goldRush;

@@ -4,7 +4,9 @@
 #include "battle/windows/BattleWindowParameters.h"
 #include "battle/windows/skill/SkillChestWindow.h"
 #include "battle/windows/skill/SkillWindow.h"
+#include "framework/core/CommonLocator.h"
 #include "platform/toolkit/Label.h"
+#include "ui/extension/ViewCache.h"
 
 namespace Tarnwick {
 namespace {
@@ -187,6 +189,36 @@ TEST_F(SkillChestTest, TwoOffersShowTwoCardsAndTheTakenOneIsApplied) {
     EXPECT_EQ(taken.front().second, (*record->AdvancedAbilities)[1].Ability);
     EXPECT_EQ(resumes, 1);
     EXPECT_NE(Top(), "SkillChestWindow");
+}
+
+TEST_F(SkillChestTest, TheChestIsBuiltWhileTheBattleLoadsAndItsOpeningMakesNoStar) {
+    const auto starsOf = [](const SkillChestWindowView& view) {
+        std::vector<Ref<Quorvel::Object>> stars;
+        for (const auto& row : view.GetSceneObject()->FindAllInChildren<DynamicStarsWidget>(Inactive::Include)) {
+            const auto parent = row->layoutGroup ? row->layoutGroup->GetSceneObject()->GetTransform()
+                                                 : row->GetSceneObject()->GetTransform();
+            for (int i = 0; i < parent->GetChildCount(); ++i) stars.push_back(parent->GetChild(i));
+        }
+        return stars;
+    };
+    const auto loading = Make<SkillWindowPreparation>();
+    loading->AbilityTrees = {Tree(11, "Bones", true, 3), Tree(12, "Grit", false, 1)};
+    Await(CommonLocator::Get<IViewCacheManager>()->PrepareView({"SkillChestWindowView", DisplayableType::Window},
+                                                               Box(loading)));
+    const auto cached = root->FindInChildren<SkillChestWindowView>(Inactive::Include);
+    ASSERT_TRUE(cached);
+    EXPECT_FALSE(cached->GetSceneObject()->IsActiveInHierarchy()) << "Prepared, the view stays cached.";
+    const auto prepared = starsOf(*cached);
+    EXPECT_EQ(prepared.size(), 9u) << "Three stars, the longest tree's levels, on each of the three cards.";
+
+    const auto record = Chest(3);
+    (*record->AdvancedAbilities)[0].Level = 3;
+    Open("SkillChestWindow", Box(record));
+    const auto view = Showing<SkillChestWindowView>();
+    ASSERT_EQ(view, cached);
+    EXPECT_EQ(starsOf(*view), prepared) << "The opening makes no star.";
+    StepSeconds(0.5f);
+    EXPECT_EQ(view->GainedSkillLeft->CardName(), "Tree0 2");
 }
 
 TEST_F(SkillChestTest, APlainChestShowsItsFirstOfferAtTheTreesLastLevel) {

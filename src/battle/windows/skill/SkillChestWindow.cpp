@@ -1,6 +1,7 @@
 #include "battle/windows/skill/SkillChestWindow.h"
 
 #include "battle/model/stats/AbilityTree.h"
+#include "battle/windows/skill/SkillWindow.h"
 #include "runtime/Waits.h"
 #include "services/texts/LocalizationExtensions.h"
 
@@ -25,6 +26,13 @@ void SkillChestWindowView::Describe(TypeBuilder<SkillChestWindowView> type) {
     type.Base<AWindowView>().Fields(
         FIELD(Animator), FIELD(SkipButton), FIELD(GainedSkillLeft), FIELD(GainedSkillMiddle), FIELD(GainedSkillRight),
         FIELD(OpenSound), FIELD(SoundDelay), FIELD(PassiveBackground), FIELD(ActiveBackground), FIELD(EvoBackground));
+}
+
+void SkillChestWindowView::Prepare(const Boxed& shared) {
+    const auto preparation = As<SkillWindowPreparation>(shared.AsObject());
+    if (!preparation) return;
+    PrepareSkillCards(*preparation, {GainedSkillLeft, GainedSkillMiddle, GainedSkillRight},
+                      {PassiveBackground, ActiveBackground, EvoBackground});
 }
 
 Task<> SkillChestWindowViewController::OnTransitionIn(Ref<TransitionInfo> info) {

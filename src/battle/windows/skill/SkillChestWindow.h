@@ -18,6 +18,10 @@ class SkillChestWindowView final : public AWindowView {
 public:
     static void Describe(TypeBuilder<SkillChestWindowView> type);
 
+    /// While the battle loads, with the level-up's SkillWindowPreparation: the chest's cards load their pictures and
+    /// make their stars then, so that an elite's chest opens at full load with nothing to build.
+    void Prepare(const Boxed& shared) override;
+
     Ref<Animator> Animator;
     Ref<UIButton> SkipButton;
     Ref<SkillCardController> GainedSkillLeft;

@@ -59,25 +59,30 @@ void SkillWindowView::Describe(TypeBuilder<SkillWindowView> type) {
                                     FIELD(SkillCardControllers), FIELD(AdButton), FIELD(LearnedSkillPanel));
 }
 
-void SkillWindowView::Prepare(const Boxed& shared) {
-    const auto preparation = As<SkillWindowPreparation>(shared.AsObject());
-    if (!preparation) return;
+void PrepareSkillCards(const SkillWindowPreparation& preparation, const std::vector<Ref<SkillCardController>>& cards,
+                       std::initializer_list<std::string> backgrounds) {
     int32_t mostStars = 0;
-    for (const auto& tree : preparation->AbilityTrees) {
+    for (const auto& tree : preparation.AbilityTrees) {
         if (!tree) continue;
         mostStars = std::max(mostStars, static_cast<int32_t>(tree->Abilities.size()));
         for (const auto* abilities : {&tree->Abilities, &tree->UnlockAbilities, &tree->EvolutionAbilities}) {
             for (const auto& ability : *abilities) PreloadSprite(IconKey(ability));
         }
     }
-    for (const std::string& key : {ActiveAddressable, PassiveAddressable, EvolutionAddressable}) PreloadSprite(key);
+    for (const std::string& key : backgrounds) PreloadSprite(key);
+    for (const auto& card : cards) {
+        if (card) card->Prepare(mostStars);
+    }
+}
+
+void SkillWindowView::Prepare(const Boxed& shared) {
+    const auto preparation = As<SkillWindowPreparation>(shared.AsObject());
+    if (!preparation) return;
     std::vector<Ref<SkillCardController>> cards = SkillCardControllers;
     for (const auto& card : {LeftSkill, MiddleSkill, RightSkill}) {
         if (std::ranges::find(cards, card) == cards.end()) cards.push_back(card);
     }
-    for (const auto& card : cards) {
-        if (card) card->Prepare(mostStars);
-    }
+    PrepareSkillCards(*preparation, cards, {ActiveAddressable, PassiveAddressable, EvolutionAddressable});
 }
 
 void SkillWindowView::TransitionOut(const Ref<TransitionInfo>&) {

@@ -14,6 +14,11 @@
 
 namespace Tarnwick {
 
+/// While the battle loads: loads every picture that a card of the prepared trees can show and the cards' backgrounds,
+/// and makes each card's stars up to the longest tree, so that no card that opens in the battle loads or makes any.
+void PrepareSkillCards(const SkillWindowPreparation& preparation, const std::vector<Ref<SkillCardController>>& cards,
+                       std::initializer_list<std::string> backgrounds);
+
 class SkillWindowView final : public AWindowView {
 public:
     static void Describe(TypeBuilder<SkillWindowView> type);
