@@ -79,10 +79,19 @@ hb_script_t SingleScript(std::u32string_view text) {
 bool alwaysItemize = false;
 
 /// The shaper's view of a face, made on first use and kept while the process runs, as the faces are: its shaping
-/// plans then serve every later text in it.
+/// plans then serve every later text in it. They are given back when the process ends, before the faces they hold.
 hb_font_t* ShaperFont(FontFace& face) {
-    static std::unordered_map<FontFace*, hb_font_t*> fonts;
-    hb_font_t*& font = fonts[&face];
+    struct Fonts {
+        Fonts() = default;
+        Fonts(const Fonts&) = delete;
+        Fonts& operator=(const Fonts&) = delete;
+        ~Fonts() {
+            for (const auto& [_, font] : byFace) hb_font_destroy(font);
+        }
+        std::unordered_map<FontFace*, hb_font_t*> byFace;
+    };
+    static Fonts fonts;
+    hb_font_t*& font = fonts.byFace[&face];
     if (!font) {
         font = hb_ft_font_create_referenced(face.Handle());
         hb_ft_font_set_load_flags(font, FT_LOAD_NO_HINTING | FT_LOAD_COLOR);
