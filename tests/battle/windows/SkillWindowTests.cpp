@@ -219,6 +219,25 @@ TEST_F(SkillChestTest, TheChestIsBuiltWhileTheBattleLoadsAndItsOpeningMakesNoSta
     EXPECT_EQ(starsOf(*view), prepared) << "The opening makes no star.";
     StepSeconds(0.5f);
     EXPECT_EQ(view->GainedSkillLeft->CardName(), "Tree0 2");
+    view->GainedSkillLeft->Button()->Click();
+    Settle();
+    ASSERT_EQ(taken.size(), 1u);
+
+    // The next chest deals its cards a frame after the window wakes, while the fade still hides the last chest's.
+    const auto next = Make<SkillChestWindowParameters>();
+    next->AdvancedAbilities = std::vector<AbilityOffer>{(*record->AdvancedAbilities)[1]};
+    navigation->ShowDisplayable("SkillChestWindow", Box(next));
+    const auto fade = view->GetSceneObject()->GetComponent<CanvasGroup>();
+    ASSERT_TRUE(fade);
+    EXPECT_EQ(view->GainedSkillLeft->CardName(), "Tree0 2");
+    EXPECT_EQ(fade->GetAlpha(), 0) << "The last chest's cards must not be seen.";
+    Step();
+    EXPECT_EQ(view->GainedSkillLeft->CardName(), "Tree1 2");
+    EXPECT_FALSE(view->GainedSkillMiddle->GetSceneObject()->IsActiveSelf());
+    EXPECT_LT(fade->GetAlpha(), 0.5f);
+    Settle();
+    EXPECT_EQ(fade->GetAlpha(), 1);
+    EXPECT_EQ(starsOf(*view), prepared);
 }
 
 TEST_F(SkillChestTest, APlainChestShowsItsFirstOfferAtTheTreesLastLevel) {

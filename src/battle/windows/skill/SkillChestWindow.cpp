@@ -47,14 +47,26 @@ Task<> SkillChestWindowViewController::OnTransitionIn(Ref<TransitionInfo> info) 
     if (view->SkipButton) FireOnTap<SkipEvent>(view->SkipButton);
     if (view->Animator) view->Animator->ResetTrigger(SKIP);
 
-    const auto record = info->GetData<SkillChestWindowParameters>();
+    if (view->Animator) view->Animator->SetEnabled(true);
+    // The window fades in from nothing. Its cards are dealt under the fade's first step, in the next frame, so that the
+    // frame that pauses a packed fight and wakes the window does not fill three cards as well.
+    const auto showing = view->Show();
+    co_await NextFrame();
+    if (EnsuredView()) co_await DealCards(info->GetData<SkillChestWindowParameters>());
+    co_await showing;
+    TransitionInFinished();
+}
+
+Task<> SkillChestWindowViewController::DealCards(Ref<SkillChestWindowParameters> record) {
+    const auto view = View();
+    const std::array<Ref<SkillCardController>, 3> cards{view->GainedSkillLeft, view->GainedSkillMiddle,
+                                                        view->GainedSkillRight};
     std::vector<Task<>> filling;
     if (record && record->AdvancedAbilities) {
         const auto& offers = *record->AdvancedAbilities;
         for (size_t i = 0; i < cards.size(); ++i) {
             if (!cards[i]) continue;
-            const bool shown = i == 0 || offers.size() > i;
-            cards[i]->GetSceneObject()->SetActive(shown && i < offers.size());
+            cards[i]->GetSceneObject()->SetActive(i < offers.size());
             if (i < offers.size())
                 filling.push_back(PrepareSkill(offers[i].Tree, offers[i].Ability, offers[i].Level, int32_t(i)));
         }
@@ -68,9 +80,6 @@ Task<> SkillChestWindowViewController::OnTransitionIn(Ref<TransitionInfo> info) 
         }
     }
     co_await WhenAll(std::move(filling));
-    if (view->Animator) view->Animator->SetEnabled(true);
-    co_await view->Show();
-    TransitionInFinished();
 }
 
 Task<> SkillChestWindowViewController::PrepareSkill(Ref<IAbilityTree> tree, int32_t level, int32_t cardNumber) {

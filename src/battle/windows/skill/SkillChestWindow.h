@@ -43,6 +43,8 @@ public:
     /// The tree's ability of that level, or its last.
     Task<> PrepareSkill(Ref<IAbilityTree> tree, int32_t level, int32_t cardNumber);
     Task<> PrepareSkill(Ref<IAbilityTree> tree, Ref<IAbilityDefinition> ability, int32_t level, int32_t cardNumber);
+    /// Shows the record's offers on the cards, and hides the cards that it leaves empty.
+    Task<> DealCards(Ref<SkillChestWindowParameters> record);
     void Skip();
     Task<> PlaySound();
 
