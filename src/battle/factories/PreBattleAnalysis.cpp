@@ -5,6 +5,7 @@
 #include <set>
 #include <unordered_set>
 
+#include "battle/behaviours/statuses/StatusSources.h"
 #include "battle/model/BattleConfiguration.h"
 #include "battle/model/IUIBattle.h"
 #include "battle/model/SetConfigurations.h"
@@ -45,8 +46,8 @@ public:
         AddDropPool(configuration.GoldDropSettings, 20);
         AddPowerUpDrops();
         PreparePreloadAssets();
-        AddHitEffects();
         AddGearHexes();
+        AddStatusEffects();
         result->lootsplosionFound = configuration.Lootsplosions;
         return result;
     }
@@ -80,6 +81,7 @@ private:
             if (!projectile) continue;
             // Each shot fires all its bullets at once.
             PrepareAttack(projectile->PrefabAsset, count * std::max(projectile->BulletCount, 1));
+            NoteStatuses(projectile->StatusesApplyOnAttack);
             if (const auto area = Resolve(projectile->ExplosionDefinition)) AddArea(*area, explosions);
         }
     }
@@ -89,7 +91,10 @@ private:
             const auto aura = Resolve(selection);
             if (!aura) continue;
             Prepare(aura->BaseVisual, count);
-            for (const auto& wave : aura->WaveVisuals) Prepare(wave.WaveVisual, waves);
+            for (const auto& wave : aura->WaveVisuals) {
+                Prepare(wave.WaveVisual, waves);
+                NoteStatuses(wave.StatusToApply, wave.StatusTargetsFriendly);
+            }
         }
     }
 
@@ -108,6 +113,7 @@ private:
             }
         }
         AddProjectiles({weapon.Projectile, weapon.EvolvedProjectile, weapon.EvolvedProjectile2}, 16, 16);
+        NoteStatuses(configuration.PlayerDefinition->StatusesApplyOnAttack);
         AddPoolables(weapon.OptionalPoolables);
         AddAuras({weapon.OptionalAura, weapon.OptionalEvoAura, weapon.OptionalEvoAura2}, 1, 16);
         Prepare(configuration.PlayerDefinition->HealthBarAsset, 1, hud.FieldCanvasPlayerLayer());
@@ -155,6 +161,7 @@ private:
             Prepare(key, count);
         }
         AddLogicEffects(*minion);
+        NoteStatuses(minion->StatusesApplyOnAttack);
         Prepare(minion->HealthBarAsset, count, baseLayer);
         AddProjectiles({minion->Projectile, minion->ProjectileEvolved, minion->ProjectileEvolved2}, 20, explosions);
     }
@@ -211,6 +218,7 @@ private:
     void AddArea(const IAoeDefinition& area, int32_t count) {
         PrepareAttack(area.PrefabAsset, count);
         if (area.Indicator) PrepareAttack(area.Indicator->Visual, count);
+        NoteStatuses(area.StatusesApplyOnAttack);
     }
 
     /// What an enemy's own action brings onto the field: its laser, projectiles and areas, and the enemies it calls,
@@ -371,6 +379,8 @@ private:
                     AddAreas({mark->AoeDefinition}, count);
                 } else if (const auto effect = As<PlayVisualComponentVFXDefinition>(reaction)) {
                     result->AddBodyEffect(body, effect->VisualComponentVFXKey);
+                } else if (const auto status = As<ApplyStatusToOtherDefinition>(reaction)) {
+                    NoteStatuses({status->Status});
                 } else if (const auto path = As<AoePathReactionDefinition>(reaction)) {
                     // A trail laid in time keeps as many areas as one lasts periods.
                     const auto area = Resolve(path->AoePath.Aoe);
@@ -384,31 +394,36 @@ private:
         }
     }
 
-    /// A stun that a demon's blow puts on what it hits shows its effect there.
-    void NoteHitEffects(const IEnemyArchetypeDefinition& archetype) {
-        for (const auto& status : archetype.StatusesApplyOnAttack) {
-            const auto stun = As<StunStatusDefinition>(status);
-            if (stun && !stun->EffectName.empty()) hitEffects.insert(stun->EffectName);
+    /// The effects that statuses show on those they are put on: a demon's on the hero's side, the others' on the
+    /// demons, or the other way round for a status that its wave puts on friends.
+    void NoteStatuses(const std::vector<Ref<IStatusDefinition>>& statuses, bool onFriends = false) {
+        auto& effects = forEnemies != onFriends ? armyEffects : demonEffects;
+        for (const auto& status : statuses) {
+            if (!status) continue;
+            if (auto effect = EffectShownBy(*status); !effect.empty()) effects.insert(std::move(effect));
         }
     }
 
-    /// On the hero and on every body of the army.
-    void AddHitEffects() {
-        std::vector<std::string> bodies;
+    /// On every demon's body, and on the hero and every body of the army.
+    void AddStatusEffects() {
+        for (const auto& enemy : result->enemiesFound) {
+            for (const auto& effect : demonEffects) result->AddBodyEffect(enemy->PrefabAsset, effect);
+        }
+        std::vector<std::string> army;
         if (!configuration.SkipPlayerCreation && configuration.SkinDefinition) {
-            bodies.push_back(configuration.SkinDefinition->PrefabAsset);
+            army.push_back(configuration.SkinDefinition->PrefabAsset);
         }
         for (const auto& minion : result->minionsFound) {
-            bodies.insert(bodies.end(), {minion->PrefabAsset, minion->PrefabAssetEvolved, minion->PrefabAssetEvolved2});
+            army.insert(army.end(), {minion->PrefabAsset, minion->PrefabAssetEvolved, minion->PrefabAssetEvolved2});
         }
-        for (const auto& body : bodies) {
-            for (const auto& effect : hitEffects) result->AddBodyEffect(body, effect);
+        for (const auto& body : army) {
+            for (const auto& effect : armyEffects) result->AddBodyEffect(body, effect);
         }
     }
 
     void AddEnemyAssets(const IEnemyDefinition& enemy, const IEnemyArchetypeDefinition& archetype) {
         Prepare(enemy.PrefabAsset, 100);
-        NoteHitEffects(archetype);
+        NoteStatuses(archetype.StatusesApplyOnAttack);
         AddProjectiles({archetype.Projectile}, 20, 20);
         AddAuras({archetype.OptionalAura}, 16, 32);
         for (const auto& item : archetype.DefaultDrops) AddDrop(item.Drop, 20);
@@ -418,7 +433,7 @@ private:
 
     void AddBossAssets(const IEnemyDefinition& boss, const IEnemyArchetypeDefinition& archetype) {
         Prepare(boss.PrefabAsset, 1);
-        NoteHitEffects(archetype);
+        NoteStatuses(archetype.StatusesApplyOnAttack);
         if (const auto projectile = Resolve(archetype.Projectile)) Prepare(projectile->PrefabAsset, 10);
         for (const auto& item : archetype.DefaultDrops) AddDrop(item.Drop, 3);
         AddSpecialAction(archetype.SpecialAction, 10);
@@ -447,8 +462,10 @@ private:
     EnemiesById bosses;
     std::unordered_set<int64_t> objectivesFound;
     bool forEnemies = false;
-    std::string body;                  // Of the enemy being walked.
-    std::set<std::string> hitEffects;  // Sorted, so that the bodies copy them in one order.
+    std::string body;  // Of the enemy being walked.
+    // Sorted, so that the bodies copy them in one order.
+    std::set<std::string> demonEffects;
+    std::set<std::string> armyEffects;
     std::unordered_set<std::string> attackKeys;
 };
 

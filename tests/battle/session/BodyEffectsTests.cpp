@@ -1,6 +1,6 @@
-// The effects of the shared library that a kind's own rules play on its body come with every body that the loading
-// makes: the first blink of a ghost, a blinker's teleport, a drifter's death or a shield's stun on a skeleton copies
-// nothing in the battle frame.
+// The effects of the shared library that a kind's own rules play on its body, and those of the statuses that the other
+// side can put on it, come with every body that the loading makes: the first blink of a ghost, a blinker's teleport, a
+// drifter's death, a shield's stun on a skeleton or a zombie's slow on a demon copies nothing in the battle frame.
 #include <gtest/gtest.h>
 
 #include "battle/factories/GamePoolManager.h"
@@ -16,7 +16,8 @@ namespace Tarnwick {
 namespace {
 
 /// A stage of the main road's rules with a wave each of warlocks (which blink away and back), shades (which vanish in
-/// smoke as they die) and shieldbearers (whose blows stun), fought by the hero's skeletons and wraiths.
+/// smoke as they die, and whose touch slows) and shieldbearers (whose blows stun), fought by the hero's skeletons,
+/// wraiths and zombies (whose blows slow).
 class BodyEffects : public GameTablesBattle {
 protected:
     BodyEffects() {
@@ -24,7 +25,7 @@ protected:
         BattleSetup& setup = road.Setup;
         road.Enemies->StageWaves = {Wave(600, 1, Spawn("Warlock", 2)), Wave(600, 1, Spawn("Shade", 2)),
                                     Wave(600, 1, Spawn("Shieldbearer", 2))};
-        for (const char* name : {"Skeleton", "Wraith"}) {
+        for (const char* name : {"Skeleton", "Wraith", "Zombie"}) {
             const auto minion = Row<MinionDefinition>(name);
             setup.Loadout.MinionFamilySelections[minion->Family.DefinitionId] = minion;
         }
@@ -48,6 +49,8 @@ TEST_F(BodyEffects, APooledBodyPlaysWhatItsKindsRulesPlayOnItWithoutBuildingIt) 
         {"Enemy_Shade", "vanish_effect"},    // Its death's start.
         {"Minion_Wraith", "vanish_effect"},  // A ghost's blink.
         {"Minion_Skeleton", "StunEffect"},   // The shieldbearer's blow.
+        {"Minion_Wraith", "Slow"},           // The shade's touch.
+        {"Enemy_Shieldbearer", "Slow"},      // The zombie's blow.
     };
     for (const auto& [body, effect] : cases) {
         const auto unit = Await(pools->SpawnAsync<AVisualComponent>(body, Vector3::Zero));

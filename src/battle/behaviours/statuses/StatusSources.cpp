@@ -17,6 +17,16 @@
 
 namespace Tarnwick {
 
+std::string EffectShownBy(const IStatusDefinition& status) {
+    if (dynamic_cast<const PoisonStatusDefinition*>(&status)) return EffectsKeys::POISON_EFFECT;
+    if (dynamic_cast<const SlowStatusDefinition*>(&status)) return EffectsKeys::SLOW;
+    if (dynamic_cast<const ChainStatusDefinition*>(&status)) return EffectsKeys::CHAIN;
+    if (dynamic_cast<const ChainLightningStatusDefinition*>(&status)) return EffectsKeys::CHAIN_LIGHTNING;
+    if (const auto* stun = dynamic_cast<const StunStatusDefinition*>(&status)) return stun->EffectName;
+    if (const auto* curse = dynamic_cast<const CurseStatusDefinition*>(&status)) return curse->EffectName;
+    return {};
+}
+
 using namespace UnitTools;
 
 namespace {

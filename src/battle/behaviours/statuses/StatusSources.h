@@ -11,6 +11,10 @@
 
 namespace Tarnwick {
 
+/// The shared effect that a status of the definition shows on the unit it is put on; empty for one that shows none.
+/// The battle's loading copies it onto every body that can take the status.
+std::string EffectShownBy(const IStatusDefinition& status);
+
 class AStatusSource : public IStatusSource {
 public:
     explicit AStatusSource(const AStatusDefinition& definition) { Duration = definition.Duration; }
