@@ -230,9 +230,11 @@ TEST_F(SkillChestTest, TheChestIsBuiltWhileTheBattleLoadsAndItsOpeningMakesNoSta
     const auto fade = view->GetSceneObject()->GetComponent<CanvasGroup>();
     ASSERT_TRUE(fade);
     EXPECT_EQ(view->GainedSkillLeft->CardName(), "Tree0 2");
+    EXPECT_FALSE(view->GainedSkillLeft->GetSceneObject()->IsActiveSelf()) << "The window wakes without its cards.";
     EXPECT_EQ(fade->GetAlpha(), 0) << "The last chest's cards must not be seen.";
     Step();
     EXPECT_EQ(view->GainedSkillLeft->CardName(), "Tree1 2");
+    EXPECT_TRUE(view->GainedSkillLeft->GetSceneObject()->IsActiveSelf());
     EXPECT_FALSE(view->GainedSkillMiddle->GetSceneObject()->IsActiveSelf());
     EXPECT_LT(fade->GetAlpha(), 0.5f);
     Settle();

@@ -33,6 +33,13 @@ void SkillChestWindowView::Prepare(const Boxed& shared) {
     if (!preparation) return;
     PrepareSkillCards(*preparation, {GainedSkillLeft, GainedSkillMiddle, GainedSkillRight},
                       {PassiveBackground, ActiveBackground, EvoBackground});
+    TransitionOut(nullptr);
+}
+
+void SkillChestWindowView::TransitionOut(const Ref<TransitionInfo>&) {
+    for (const auto& card : {GainedSkillLeft, GainedSkillMiddle, GainedSkillRight}) {
+        if (card) card->GetSceneObject()->SetActive(false);
+    }
 }
 
 Task<> SkillChestWindowViewController::OnTransitionIn(Ref<TransitionInfo> info) {

@@ -21,6 +21,9 @@ public:
     /// While the battle loads, with the level-up's SkillWindowPreparation: the chest's cards load their pictures and
     /// make their stars then, so that an elite's chest opens at full load with nothing to build.
     void Prepare(const Boxed& shared) override;
+    /// The cards go to sleep with the view, so that the next chest wakes the window without them and deals them in the
+    /// frame after.
+    void TransitionOut(const Ref<TransitionInfo>& info) override;
 
     Ref<Animator> Animator;
     Ref<UIButton> SkipButton;
