@@ -154,21 +154,18 @@ void LayoutGroup::Describe(TypeBuilder<LayoutGroup> type) {
     type.Base<Behaviour>().With(RequiredComponent{&TypeOf<RectTransform>()}).Fields(FIELD(padding), FIELD(align));
 }
 
+bool LayoutGroup::IsItem(const RectTransform* rect) {
+    return rect && !rect->IsFree() && rect->GetSceneObject()->IsActiveSelf();
+}
+
 std::vector<RectTransform*> LayoutGroup::Items() const {
     std::vector<RectTransform*> items;
     for (const auto& child : GetTransform()->GetChildren()) {
         RectTransform* rect = RectTransform::Of(*child);
-        if (rect && !rect->IsFree() && rect->GetSceneObject()->IsActiveSelf()) items.push_back(rect);
+        if (IsItem(rect)) items.push_back(rect);
     }
     return items;
 }
-
-struct LinearLayout::Slot {
-    RectTransform* Child;
-    Vector2 Scale;
-    Vector2 Size;
-    Layout::Demand Demand;
-};
 
 void LinearLayout::Describe(TypeBuilder<LinearLayout> type) {
     type.Base<LayoutGroup>().Fields(FIELD(spacing), FIELD(reverse), FIELD(useChildScale));
@@ -179,11 +176,30 @@ Vector2 LinearLayout::ScaleOf(const RectTransform& child) const {
     return useChildScale ? Vector2{std::abs(scale.x), std::abs(scale.y)} : Vector2::One;
 }
 
-std::vector<LinearLayout::Slot> LinearLayout::Slots() const {
-    std::vector<Slot> slots;
-    for (RectTransform* child : Items()) slots.push_back({child, ScaleOf(*child), {}, {}});
+void LinearLayout::FillSlots(std::vector<Slot>& slots) const {
+    slots.clear();
+    for (const auto& child : GetTransform()->GetChildren()) {
+        RectTransform* rect = RectTransform::Of(*child);
+        if (IsItem(rect)) slots.push_back({rect, ScaleOf(*rect), {}, {}});
+    }
     if (reverse) std::ranges::reverse(slots);
-    return slots;
+}
+
+template <class Pass>
+auto LinearLayout::WithSlots(Pass pass) const {
+    if (slotRoomTaken) {
+        std::vector<Slot> own;
+        FillSlots(own);
+        return pass(own);
+    }
+    struct Lease {
+        bool& taken;
+        ~Lease() { taken = false; }
+    };
+    slotRoomTaken = true;
+    const Lease lease{slotRoomTaken};
+    FillSlots(slotRoom);
+    return pass(slotRoom);
 }
 
 float LinearLayout::Share(std::vector<Slot>& slots, int on, std::optional<float> room) const {
@@ -219,18 +235,21 @@ float LinearLayout::Share(std::vector<Slot>& slots, int on, std::optional<float>
 }
 
 float LinearLayout::GetPreferredWidth() const {
-    std::vector<Slot> slots = Slots();
-    return Share(slots, 0, {}) + padding.Total().x;
+    return WithSlots([this](std::vector<Slot>& slots) { return Share(slots, 0, {}) + padding.Total().x; });
 }
 
 float LinearLayout::GetPreferredHeight(float width) const {
-    std::vector<Slot> slots = Slots();
-    Share(slots, 0, width - padding.Total().x);
-    return Share(slots, 1, {}) + padding.Total().y;
+    return WithSlots([this, width](std::vector<Slot>& slots) {
+        Share(slots, 0, width - padding.Total().x);
+        return Share(slots, 1, {}) + padding.Total().y;
+    });
 }
 
 void LinearLayout::Arrange(Vector2 size) const {
-    std::vector<Slot> slots = Slots();
+    WithSlots([this, size](std::vector<Slot>& slots) { ArrangeSlots(slots, size); });
+}
+
+void LinearLayout::ArrangeSlots(std::vector<Slot>& slots, Vector2 size) const {
     const Vector2 room = size - padding.Total();
     const Vector2 extent{Share(slots, 0, room.x), Share(slots, 1, room.y)};
     const Vector2 share = FromTopLeft(align);

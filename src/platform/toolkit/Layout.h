@@ -71,6 +71,8 @@ protected:
     void OnDisabled() override { Layout::Invalidate(*this); }
     void OnChildrenChanged() override { Layout::Invalidate(*this); }
 
+    /// An active child that the group places.
+    static bool IsItem(const RectTransform* rect);
     std::vector<RectTransform*> Items() const;
 
     template <class T>
@@ -102,18 +104,31 @@ protected:
     explicit LinearLayout(int axis) : axis(axis) {}
 
 private:
-    struct Slot;
+    struct Slot {
+        RectTransform* Child;
+        Vector2 Scale;
+        Vector2 Size;
+        Layout::Demand Demand;
+    };
 
     Vector2 ScaleOf(const RectTransform& child) const;
-    std::vector<Slot> Slots() const;
+    void FillSlots(std::vector<Slot>& slots) const;
+    /// Runs a pass over the children's slots, in the room that the group keeps from pass to pass, so that a pass takes
+    /// nothing from the heap once the room has grown to the children; a pass that starts while another runs on the same
+    /// group takes room of its own.
+    template <class Pass>
+    auto WithSlots(Pass pass) const;
     /// Sets the slots' lengths on one axis, for so much room or, with none, as they prefer. Gives their extent.
     float Share(std::vector<Slot>& slots, int on, std::optional<float> room) const;
+    void ArrangeSlots(std::vector<Slot>& slots, Vector2 size) const;
 
     int axis;
     float spacing = 0;
     bool reverse = false;
     /// A scaled child takes the room that it is seen to take.
     bool useChildScale = false;
+    mutable std::vector<Slot> slotRoom;
+    mutable bool slotRoomTaken = false;
 };
 
 class RowLayout : public LinearLayout {
