@@ -111,6 +111,22 @@ Task<> SkillMiniIconWrapper::Setup(std::string key, std::string subKey) {
     subIconActive = true;
 }
 
+bool SkillMiniIconWrapper::TrySetupShown(const std::string& key, const std::string& subKey) {
+    if (key.empty()) {
+        SetActive(icon, false);
+        SetActive(subIcon, false);
+        subIconActive = false;
+        return true;
+    }
+    if (!icon || !icon->IsSameAssetKeyLoaded(key)) return false;
+    if (subIcon && !subKey.empty() && !subIcon->IsSameAssetKeyLoaded(subKey)) return false;
+    SetActive(icon, true);
+    if (!subIcon) return true;
+    subIconActive = !subKey.empty();
+    SetActive(subIcon, subIconActive);
+    return true;
+}
+
 void SkillMiniIconWrapper::Show(bool active) {
     SetActive(icon, active);
     if (subIcon) SetActive(subIcon, active && subIconActive);

@@ -100,6 +100,9 @@ public:
     static void Describe(TypeBuilder<SkillMiniIconWrapper> type);
 
     Task<> Setup(std::string key, std::string subKey = {});
+    /// Does what Setup does, at once, where the pictures it would show are those it shows already: a window that opens
+    /// on the skills it showed before sets its icons without a wait. False where Setup must load.
+    bool TrySetupShown(const std::string& key, const std::string& subKey = {});
     void Show(bool active);
 
     Ref<UIAddressableImage> icon;

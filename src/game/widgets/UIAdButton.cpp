@@ -108,6 +108,11 @@ Ref<IAdActivityApi> UIAdButton::AdApi() {
     return adApi;
 }
 
+bool UIAdButton::IsProfileAdFree() {
+    if (!profile) profile = CommonLocator::TryGet<IPlayerProfileManager>();
+    return profile && profile->IsAdFree();
+}
+
 Task<> UIAdButton::CheckState() {
     if (adActivityDefinitionId == 0) {
         ApplyAdFreeLook(false, false);
@@ -141,7 +146,7 @@ Task<> UIAdButton::CheckState() {
             "UI/Labels/AdLimit", {{"X", std::to_string(activity->MetaUsesLeft)}, {"Y", std::to_string(maxUses)}}));
     }
     const bool available = api->IsAdAvailable(activity);
-    bool adFree = ProfileIsAdFree();
+    bool adFree = IsProfileAdFree();
     bool freeCharges = activity->MetaFreeChargesLeft > 0;
     const bool globalOk = api->IsGlobalRvAdLimitsSatisfied(activity);
     if (!available || IsDisabled) {
@@ -170,7 +175,8 @@ void UIAdButton::ApplyAdFreeLook(bool isAdFree, bool freeCharges) {
     if (isAdFreeSet == isAdFree && freeChargesSet == freeCharges) return;
     isAdFreeSet = isAdFree;
     freeChargesSet = freeCharges;
-    if (const auto component = GetSceneObject()->GetComponent<AdFreeComponent>()) {
+    if (!std::exchange(adFreeLookSought, true)) adFreeLook = GetSceneObject()->GetComponent<AdFreeComponent>();
+    if (const auto component = adFreeLook.Lock()) {
         component->SetAsAdFree(isAdFree, freeCharges);
         return;
     }

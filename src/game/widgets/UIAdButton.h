@@ -14,6 +14,8 @@ namespace Tarnwick {
 
 using namespace Quorvel;
 
+class IPlayerProfileManager;
+
 /// Shows the free-claim look of an advertisement button: a badge in place of the advertisement icon, and a label.
 class AdFreeComponent : public Behaviour {
 public:
@@ -95,6 +97,7 @@ private:
     void ApplyState(AUIButtonState state);
     void ApplyAdFreeLook(bool isAdFree, bool freeCharges);
     Ref<IAdActivityApi> AdApi();
+    bool IsProfileAdFree();
 
     Ref<Image> adImage;
     Ref<Image> adFreeImage;
@@ -104,6 +107,11 @@ private:
     Tarnwick::AdGameContext defaultAdGameContext;
     std::optional<Tarnwick::AdGameContext> adGameContext;
     Ref<IAdActivityApi> adApi;
+    Ref<IPlayerProfileManager> profile;
+    // The free-claim look among the button's own components, sought once: a window's button is checked each time
+    // the window opens.
+    Weak<AdFreeComponent> adFreeLook;
+    bool adFreeLookSought = false;
     std::optional<AUIButtonState> currentState;
     std::optional<bool> isAdFreeSet;
     std::optional<bool> freeChargesSet;

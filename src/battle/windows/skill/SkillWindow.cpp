@@ -372,7 +372,10 @@ Task<> SkillWindowViewController::SetupOwnedIcons(OwnedAbilityList owned, Applie
                 std::string subIcon;
                 if (const auto partner = tree->EvolutionDependency.Lock(); partner && !partner->Abilities.empty())
                     subIcon = IconKey(partner->Abilities.front());
-                slots.push_back(view->ActiveSkills[active]->Setup(IconKey(iconAbility), subIcon));
+                const auto& slot = view->ActiveSkills[active];
+                std::string key = IconKey(iconAbility);
+                if (!slot->TrySetupShown(key, subIcon))
+                    slots.push_back(slot->Setup(std::move(key), std::move(subIcon)));
             }
             ++active;
         } else {
@@ -380,16 +383,18 @@ Task<> SkillWindowViewController::SetupOwnedIcons(OwnedAbilityList owned, Applie
                 const auto iconAbility = level < int32_t(tree->Abilities.size()) ? AbilityAtLevel(*tree, level)
                                          : tree->Abilities.empty()               ? nullptr
                                                                                  : tree->Abilities.front();
-                slots.push_back(view->PassiveSkills[passive]->Setup(IconKey(iconAbility)));
+                const auto& slot = view->PassiveSkills[passive];
+                std::string key = IconKey(iconAbility);
+                if (!slot->TrySetupShown(key)) slots.push_back(slot->Setup(std::move(key)));
             }
             ++passive;
         }
     }
     for (size_t i = active; i < view->ActiveSkills.size(); ++i) {
-        if (view->ActiveSkills[i]) slots.push_back(view->ActiveSkills[i]->Setup(""));
+        if (view->ActiveSkills[i]) view->ActiveSkills[i]->TrySetupShown({});
     }
     for (size_t i = passive; i < view->PassiveSkills.size(); ++i) {
-        if (view->PassiveSkills[i]) slots.push_back(view->PassiveSkills[i]->Setup(""));
+        if (view->PassiveSkills[i]) view->PassiveSkills[i]->TrySetupShown({});
     }
     if (view->LearnedSkillPanel)
         slots.push_back(view->LearnedSkillPanel->Setup(std::move(learned), std::move(details)));
