@@ -205,9 +205,8 @@ bool ProgressionSystem::RaiseOffer(ProgressionStateComponent& progression, int32
     return false;
 }
 
-AbilityOffers ProgressionSystem::Offers(const ProgressionStateComponent& progression) {
-    lastProgression = progression;
-    return AbilityOffers(battleConfig, lastProgression);
+AbilityOffers ProgressionSystem::Offers(const ProgressionStateComponent& progression) const {
+    return AbilityOffers(battleConfig, progression);
 }
 
 void ProgressionSystem::RestoreRun(ProgressionStateComponent& progression) {

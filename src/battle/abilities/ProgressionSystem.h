@@ -62,7 +62,8 @@ private:
     /// False when nothing was pending.
     bool RaiseOffer(ProgressionStateComponent& progression, int32_t levelUps);
     void CountNewTree(ProgressionStateComponent& progression, const IAbilityTree& tree) const;
-    AbilityOffers Offers(const ProgressionStateComponent& progression);
+    /// Draws offers over the hero's progression as it stands; the drawer reads it in place and lives only for the call.
+    AbilityOffers Offers(const ProgressionStateComponent& progression) const;
     std::vector<AbilityOffer> FromPools(int32_t choices, int32_t evolutions, const std::vector<AbilityPoolType>& pools,
                                         SelectAbilitySettings settings = DefaultSelectAbilitySettings);
     Ref<IAbilitySelector> Self() { return Ref<IAbilitySelector>(this); }
@@ -75,8 +76,6 @@ private:
     bool nextLevelUp = false;
     bool nextAbilityUp = false;
     std::vector<Ref<IAbilityOperation>> batchedOperationsToTrack;
-    /// As it was when the last offer was drawn.
-    ProgressionStateComponent lastProgression;
     bool paused = false;
 };
 
