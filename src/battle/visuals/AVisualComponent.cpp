@@ -61,13 +61,39 @@ void AVisualComponent::PrepareEffect(std::string_view key) {
     if (key.empty()) return;
     if (!std::exchange(initialized, true)) CollectEffects();
     if (effects.Find(key)) return;
-    if (const auto copy = CopySharedEffect(key)) copy->StopAnimation();
+    const auto copy = CopySharedEffect(key);
+    if (!copy) return;
+    copy->StopAnimation();
+    copiedEffects.back().Ahead = true;
 }
 
 void AVisualComponent::OnSpawn() {
     ManagedPoolable::OnSpawn();
-    for (const auto& effect : copiedEffects) {
-        if (effect) effect->StopAnimation();
+    // Those copied ahead woke with the figure; one that left its holder to play in the world goes home.
+    for (const auto& copied : copiedEffects) {
+        if (!copied.Asleep && copied.Player) copied.Player->StopAnimation();
+    }
+}
+
+void AVisualComponent::OnDespawn() {
+    ManagedPoolable::OnDespawn();
+    // Switched off with the figure already, each only keeps its own switch off for the next spawn.
+    for (auto& copied : copiedEffects) {
+        if (copied.Ahead || !copied.Holder || !copied.Player) continue;
+        copied.Holder->SetActive(false);
+        const auto player = As<Component>(copied.Player);
+        copied.Asleep = player && player->GetTransform()->GetParent() == copied.Holder->GetTransform();
+    }
+}
+
+void AVisualComponent::Wake(const Ref<IVFXPlayer>& effect) {
+    for (auto& copied : copiedEffects) {
+        if (copied.Player != effect || !copied.Holder || copied.Holder->IsActiveSelf()) continue;
+        copied.Holder->SetActive(true);
+        copied.Asleep = false;
+        // Its particles play when switched on; it was stopped when it went to sleep.
+        effect->StopAnimation();
+        return;
     }
 }
 
@@ -93,7 +119,10 @@ bool AVisualComponent::StopEffect(std::string_view key) {
 
 Ref<IVFXPlayer> AVisualComponent::FindEffect(std::string_view key) {
     if (!std::exchange(initialized, true)) CollectEffects();
-    if (const auto* known = effects.Find(key)) return *known;
+    if (const auto* known = effects.Find(key)) {
+        if (*known) Wake(*known);
+        return *known;
+    }
     return CopySharedEffect(key);
 }
 
@@ -104,7 +133,7 @@ Ref<IVFXPlayer> AVisualComponent::CopySharedEffect(std::string_view key) {
     const auto holder = SceneObject::Create(std::string(key), GetTransform());
     Optional::SetScale(holder, sharedEffectScale);
     const auto copy = Instantiate(original, holder->GetTransform())->GetComponent<IVFXPlayer>();
-    copiedEffects.push_back(copy);
+    copiedEffects.push_back({copy, holder});
     return effects[key] = copy;
 }
 

@@ -74,14 +74,29 @@ protected:
     void OnCreated() override;
     void OnEnabled() override;
     /// Shown again, its copied effects stay stopped until they are started: the particles among them play when they
-    /// are switched on.
+    /// are switched on. Those that sleep are left as they are, and woken only when asked for.
     void OnSpawn() override;
+    /// Put away, the effects it copied when it needed them go to sleep with it, so that the next spawn switches on only
+    /// the figure and those copied ahead.
+    void OnDespawn() override;
     virtual void OnAwake() {}
     /// It has just been given an entity, and stands in its place.
     virtual void OnBound() {}
 
 private:
+    /// A shared effect copied under the visual, under a holder of its own. Unless it was copied ahead, for a crowd that
+    /// may all be asked for it in one frame, the holder is switched off while the visual is put away, and back on, with
+    /// the effect stopped, when the effect is next asked for.
+    struct CopiedEffect {
+        Ref<IVFXPlayer> Player;
+        Ref<SceneObject> Holder;
+        bool Ahead = false;
+        /// Stopped beneath its sleeping holder: the next spawn need not touch it.
+        bool Asleep = false;
+    };
+
     Ref<IVFXPlayer> FindEffect(std::string_view key);
+    void Wake(const Ref<IVFXPlayer>& effect);
     Ref<IVFXPlayer> CopySharedEffect(std::string_view key);
     void CollectEffects();
 
@@ -95,7 +110,7 @@ private:
     float sharedEffectScale = 1;
 
     OrderedMap<std::string, Ref<IVFXPlayer>> effects;
-    std::vector<Ref<IVFXPlayer>> copiedEffects;
+    std::vector<CopiedEffect> copiedEffects;
     bool initialized = false;
 };
 

@@ -114,5 +114,33 @@ TEST_F(StatusSources, AnEffectCopiedAheadWaitsStoppedUntilItIsStarted) {
     EXPECT_EQ(copy->Starts, 1);
 }
 
+TEST_F(StatusSources, AnEffectCopiedInAFightSleepsWhileTheFigureIsAwayAndWakesStoppedWhenAskedFor) {
+    const Entity unit = WithSharedEffect("PoisonEffect");
+    AVisualComponent& visual = *VisualOf(unit);
+    Transform& body = *visual.GetTransform();
+    const int parts = body.GetChildCount();
+    ASSERT_TRUE(UnitTools::StartEffect(unit, "PoisonEffect"));
+    const auto copy = body.GetChild(parts)->FindInChildren<CountingEffect>(Inactive::Include);
+    ASSERT_TRUE(copy);
+    const SceneObject& holder = *body.GetChild(parts)->GetSceneObject();
+
+    // Given back to its pool and shown again, the figure leaves the effect asleep and untouched.
+    visual.Despawn();
+    visual.Spawn("Unit");
+    EXPECT_FALSE(holder.IsActiveSelf());
+    EXPECT_FALSE(copy->GetSceneObject()->IsActiveInHierarchy());
+    EXPECT_EQ(copy->Stops, 0);
+    EXPECT_TRUE(UnitTools::StopEffect(unit, "PoisonEffect")) << "Stopping it does not wake it.";
+    EXPECT_FALSE(holder.IsActiveSelf());
+
+    // Asked for, it wakes stopped, since the particles of a copied effect play on being switched on, and only then
+    // starts; it is not copied again.
+    ASSERT_TRUE(UnitTools::StartEffect(unit, "PoisonEffect"));
+    EXPECT_EQ(body.GetChildCount(), parts + 1);
+    EXPECT_TRUE(copy->GetSceneObject()->IsActiveInHierarchy());
+    EXPECT_EQ(copy->Stops, 2);
+    EXPECT_EQ(copy->Starts, 2);
+}
+
 }  // namespace
 }  // namespace Tarnwick::BattleTests
