@@ -99,6 +99,18 @@ Task<Ref<IHealthBar>> EntityFactory::SpawnBar(std::string key, Vector3 position,
     co_return co_await poolManager.SpawnAsync<HealthBar>(key, position, Quaternion::Identity, layer);
 }
 
+bool EntityFactory::TrySpawnLoadedBar(const std::string& key, Vector3 position, const Ref<Transform>& layer,
+                                      Ref<IHealthBar>& bar) {
+    if (key.empty()) {
+        bar = nullptr;
+        return true;
+    }
+    Ref<HealthBar> spawned;
+    if (!poolManager.TrySpawnLoaded(key, spawned, position, Quaternion::Identity, layer)) return false;
+    bar = spawned;
+    return true;
+}
+
 Entity EntityFactory::BindUnit(AVisualComponent& visual, const Placement& placement,
                                bool isOrientationForwardDirection) {
     visual.GetSceneObject()->SetActive(true);
@@ -216,8 +228,11 @@ Task<Entity> EntityFactory::CreateMinion(Ref<MinionStats> minionStats, Placement
 Task<Entity> EntityFactory::CreateMinionFromGameObject(Ref<MinionVisualComponent> visual, Ref<MinionStats> minionStats,
                                                        Placement placement, Entity owner) {
     const MinionStats& stats = *minionStats;
-    const auto bar =
-        co_await SpawnBar(stats.HealthBarPrefabAssetKey, placement.position, uiBattle.FieldCanvasBaseLayer());
+    Ref<IHealthBar> bar;
+    if (const auto layer = uiBattle.FieldCanvasBaseLayer();
+        !TrySpawnLoadedBar(stats.HealthBarPrefabAssetKey, placement.position, layer, bar)) {
+        bar = co_await SpawnBar(stats.HealthBarPrefabAssetKey, placement.position, layer);
+    }
     if (bar) bar->SetAnchorPosition(placement.position);
 
     visual->GetSceneObject()->SetActive(true);
@@ -264,8 +279,13 @@ Task<Entity> EntityFactory::CreateMinionFromGameObject(Ref<MinionVisualComponent
 
 Task<Entity> EntityFactory::CreateEnemy(Ref<EnemyStats> enemyStats, float attackMultiplier, float healthMultiplier,
                                         Placement placement) {
-    const auto visual = co_await poolManager.SpawnAsync<EnemyVisualComponent>(
-        enemyStats->PrefabAssetKey, placement.position, LookingAlong(placement.orientation));
+    // A wave switches on dozens of demons in one frame: a loaded template gives one at once, with no task.
+    Ref<EnemyVisualComponent> visual;
+    if (!poolManager.TrySpawnLoaded(enemyStats->PrefabAssetKey, visual, placement.position,
+                                    LookingAlong(placement.orientation))) {
+        visual = co_await poolManager.SpawnAsync<EnemyVisualComponent>(enemyStats->PrefabAssetKey, placement.position,
+                                                                       LookingAlong(placement.orientation));
+    }
     co_return co_await CreateEnemyFromGameObject(visual, enemyStats, attackMultiplier, healthMultiplier, placement);
 }
 
@@ -273,8 +293,11 @@ Task<Entity> EntityFactory::CreateEnemyFromGameObject(Ref<EnemyVisualComponent> 
                                                       float attackMultiplier, float healthMultiplier,
                                                       Placement placement) {
     const EnemyStats& stats = *enemyStats;
-    const auto bar =
-        co_await SpawnBar(stats.HealthBarPrefabAssetKey, placement.position, uiBattle.FieldCanvasBaseLayer());
+    Ref<IHealthBar> bar;
+    if (const auto layer = uiBattle.FieldCanvasBaseLayer();
+        !TrySpawnLoadedBar(stats.HealthBarPrefabAssetKey, placement.position, layer, bar)) {
+        bar = co_await SpawnBar(stats.HealthBarPrefabAssetKey, placement.position, layer);
+    }
     if (bar) bar->Show();
 
     const Entity entity = BindUnit(*visual, placement, true);
@@ -324,8 +347,11 @@ Task<Entity> EntityFactory::CreateDestructibleFromGameObject(Ref<DestructibleVis
                                                              Ref<DestructibleStats> destructibleStats,
                                                              float healthMultiplier, Placement placement) {
     const DestructibleStats& stats = *destructibleStats;
-    const auto bar =
-        co_await SpawnBar(stats.HealthBarPrefabAssetKey, placement.position, uiBattle.FieldCanvasBaseLayer());
+    Ref<IHealthBar> bar;
+    if (const auto layer = uiBattle.FieldCanvasBaseLayer();
+        !TrySpawnLoadedBar(stats.HealthBarPrefabAssetKey, placement.position, layer, bar)) {
+        bar = co_await SpawnBar(stats.HealthBarPrefabAssetKey, placement.position, layer);
+    }
     if (bar) bar->Show();
 
     const Entity entity = BindUnit(*visual, placement, false);

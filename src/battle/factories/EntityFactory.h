@@ -78,6 +78,9 @@ private:
     float Now() const;
     /// None for an empty key.
     Task<Ref<IHealthBar>> SpawnBar(std::string key, Vector3 position, Ref<Transform> layer);
+    /// As SpawnBar, at once and with no task, when the bar's template is loaded, as the loading loads every bar of the
+    /// battle's units, or the key is empty; false, and nothing spawned, when it is not.
+    bool TrySpawnLoadedBar(const std::string& key, Vector3 position, const Ref<Transform>& layer, Ref<IHealthBar>& bar);
     Task<> ArmPlayer(Ref<PlayerVisualComponent> visual, Ref<PlayerStats> stats);
     /// Switches the visual on and gives it a new entity.
     Entity BindUnit(AVisualComponent& visual, const Placement& placement, bool isOrientationForwardDirection);
