@@ -129,7 +129,15 @@ NavigationMesh::NavigationMesh(const Polygon& outline, const std::vector<Polygon
 std::optional<NavigationMesh::Location> NavigationMesh::Locate(Vector3 point, float maxDistance) const {
     if (!std::isfinite(point.x + point.z)) return {};
     point.y = groundHeight;
+    for (const Located& known : located) {
+        if (known.MaxDistance == maxDistance && known.Point == point) return known.Found;
+    }
+    Located& answer = located[std::exchange(nextLocated, (nextLocated + 1) % located.size())];
+    answer = {point, maxDistance, Search(point, maxDistance)};
+    return answer.Found;
+}
 
+std::optional<NavigationMesh::Location> NavigationMesh::Search(Vector3 point, float maxDistance) const {
     // Most points lie on the mesh or close to it, and a small box holds few polygons.
     for (float reach = 0.25f;; reach *= 8) {
         reach = std::min(reach, maxDistance);

@@ -3,6 +3,7 @@
 
 #include <DetourNavMeshQuery.h>
 
+#include <array>
 #include <memory>
 #include <span>
 
@@ -33,6 +34,8 @@ public:
     /// Throws InvalidOperationException when no ground is left to walk on.
     NavigationMesh(const Polygon& outline, const std::vector<Polygon>& holes, float groundHeight, float clearance);
 
+    /// The nearest point of the mesh within `maxDistance`, on the ground's height. The last two answers are kept: a
+    /// wave's spawns each look from the hero's one position, and so do most queries of one frame.
     std::optional<Location> Locate(Vector3 point, float maxDistance) const;
     /// Fills `path` with the polygons on the way and answers their number. Moves `goal` to the nearest point that can
     /// be reached.
@@ -48,6 +51,17 @@ public:
     const dtQueryFilter* Filter() const { return &filter; }
 
 private:
+    struct Located {
+        Vector3 Point;
+        float MaxDistance = -1;
+        std::optional<Location> Found;
+    };
+
+    std::optional<Location> Search(Vector3 point, float maxDistance) const;
+
+    /// The mesh never changes: a new one is made instead.
+    mutable std::array<Located, 2> located;
+    mutable size_t nextLocated = 0;
     std::unique_ptr<dtNavMesh> mesh = std::make_unique<dtNavMesh>();
     std::unique_ptr<dtNavMeshQuery> query = std::make_unique<dtNavMeshQuery>();
     dtQueryFilter filter;

@@ -52,6 +52,26 @@ TEST_F(Yard, QueriesFollowTheOutlineAndItsObstacles) {
     EXPECT_NEAR(area, 1200 - 160 * 0.4f - 10.8f * 1.8f, 15);
 }
 
+TEST_F(Yard, AQueryAskedAgainAnswersForItsOwnReachAndForTheMeshAsItIsNow) {
+    // Asked in turns, as a wave's spawns each ask from the hero's one position.
+    for (int turn = 0; turn < 3; ++turn) {
+        EXPECT_FALSE(Navigation::NearestPoint({12, 1, 8}, 5)) << turn;
+        EXPECT_TRUE(Navigation::NearestPoint({12, 1, 8}, 50)) << turn;
+        EXPECT_TRUE(Navigation::NearestPoint({5, 9, -5}, 0.1f)) << turn;
+    }
+
+    // The middle of the wall lies off the mesh until the wall goes.
+    const Vector3 inWall{-10, 1, 5};
+    const auto beside = Navigation::NearestPoint(inWall, 5);
+    ASSERT_TRUE(beside);
+    EXPECT_GT(Vector3::Distance(*beside, inWall), 0.3f);
+    DestroyNow(arena->GetTransform()->Find("Wall")->GetSceneObject());
+    Step();
+    const auto on = Navigation::NearestPoint(inWall, 5);
+    ASSERT_TRUE(on);
+    EXPECT_LT(Vector3::Distance(*on, inWall), 1e-3f);
+}
+
 TEST_F(Yard, AWalkAlongTheEdgeOfTheMeshCanAlwaysTurnInwards) {
     for (float degrees = 0; degrees < 360; degrees += 7) {
         const Vector3 middle{-10, 1, -10};
