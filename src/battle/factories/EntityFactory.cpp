@@ -279,13 +279,21 @@ Task<Entity> EntityFactory::CreateMinionFromGameObject(Ref<MinionVisualComponent
 
 Task<Entity> EntityFactory::CreateEnemy(Ref<EnemyStats> enemyStats, float attackMultiplier, float healthMultiplier,
                                         Placement placement) {
-    // A wave switches on dozens of demons in one frame: a loaded template gives one at once, with no task.
+    // A wave switches on dozens of demons in one frame: a loaded template gives one at once, and its creation is then
+    // the one task of the entity's own.
     Ref<EnemyVisualComponent> visual;
-    if (!poolManager.TrySpawnLoaded(enemyStats->PrefabAssetKey, visual, placement.position,
-                                    LookingAlong(placement.orientation))) {
-        visual = co_await poolManager.SpawnAsync<EnemyVisualComponent>(enemyStats->PrefabAssetKey, placement.position,
-                                                                       LookingAlong(placement.orientation));
+    if (poolManager.TrySpawnLoaded(enemyStats->PrefabAssetKey, visual, placement.position,
+                                   LookingAlong(placement.orientation))) {
+        return CreateEnemyFromGameObject(std::move(visual), std::move(enemyStats), attackMultiplier, healthMultiplier,
+                                         placement);
     }
+    return LoadAndCreateEnemy(std::move(enemyStats), attackMultiplier, healthMultiplier, placement);
+}
+
+Task<Entity> EntityFactory::LoadAndCreateEnemy(Ref<EnemyStats> enemyStats, float attackMultiplier,
+                                               float healthMultiplier, Placement placement) {
+    const auto visual = co_await poolManager.SpawnAsync<EnemyVisualComponent>(
+        enemyStats->PrefabAssetKey, placement.position, LookingAlong(placement.orientation));
     co_return co_await CreateEnemyFromGameObject(visual, enemyStats, attackMultiplier, healthMultiplier, placement);
 }
 

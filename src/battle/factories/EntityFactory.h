@@ -82,6 +82,9 @@ private:
     /// battle's units, or the key is empty; false, and nothing spawned, when it is not.
     bool TrySpawnLoadedBar(const std::string& key, Vector3 position, const Ref<Transform>& layer, Ref<IHealthBar>& bar);
     Task<> ArmPlayer(Ref<PlayerVisualComponent> visual, Ref<PlayerStats> stats);
+    /// CreateEnemy for a template that is not loaded yet.
+    Task<Entity> LoadAndCreateEnemy(Ref<EnemyStats> enemyStats, float attackMultiplier, float healthMultiplier,
+                                    Placement placement);
     /// Switches the visual on and gives it a new entity.
     Entity BindUnit(AVisualComponent& visual, const Placement& placement, bool isOrientationForwardDirection);
     Task<> AddTelegraph(Entity area, AoeIndicator indicator);
