@@ -8,6 +8,7 @@
 #include <ctime>
 #include <limits>
 
+#include "battle/behaviours/UnitTools.h"
 #include "battle/factories/IEntityFactory.h"
 #include "battle/model/BattleServices.h"
 #include "battle/model/Components.h"
@@ -108,6 +109,14 @@ public:
         for (int32_t frame = 0; frame < 3 * 60; ++frame) Frame();
     }
 
+    /// Starts those effects on every demon, as their statuses do.
+    void ShowEffects(std::initializer_list<std::string_view> keys) {
+        auto& manager = *registry->Resolve<IEntityManager>();
+        for (const int32_t id : manager.GetListFor<EnemyBehaviourComponent>().EntityIds()) {
+            for (const std::string_view key : keys) UnitTools::StartEffect(manager.GetEntity(id), key);
+        }
+    }
+
     /// Deals each of the first `count` demons a blow that fells it, as the bomb's blast does.
     void Fell(int32_t count) {
         auto& manager = *registry->Resolve<IEntityManager>();
@@ -193,6 +202,20 @@ void WaveStart(benchmark::State& state) {
     }
 }
 BENCHMARK(WaveStart)->Arg(60)->Iterations(200)->Unit(benchmark::kMicrosecond);
+
+/// As WaveStart, where each demon of the last wave had been slowed and frozen before it fell, as the staff's blows do:
+/// their figures come back from the pools with those effects beneath them.
+void WaveStartAfterStatuses(benchmark::State& state) {
+    Arena arena(static_cast<int32_t>(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        arena.ShowEffects({"Slow", "FreezeEffect"});
+        arena.ClearDemons();
+        state.ResumeTiming();
+        arena.RaiseFallen();
+    }
+}
+BENCHMARK(WaveStartAfterStatuses)->Arg(60)->Iterations(200)->Unit(benchmark::kMicrosecond);
 
 /// A bomb's blast in a packed fight: that many of 150 demons fall in one frame, their bodies lie as long as the game's
 /// bodies lie, and go in one frame: their bursts, their drops and their bodies back to the pools. Timed, on the
