@@ -302,8 +302,8 @@ void MainThread::Post(Job job) {
     Executor::Instance().PostToMain(std::move(job));
 }
 
-void MainThread::Pump() {
-    Executor::Instance().Pump();
+bool MainThread::Pump() {
+    return Executor::Instance().Pump();
 }
 
 bool MainThread::BlockUntil(const std::function<bool()>& done, TimeSpan timeout) {

@@ -18,8 +18,9 @@ namespace MainThread {
 bool IsCurrent();
 /// First in, first out, and never inside this call.
 void Post(Job job);
-/// Runs the jobs posted before this call; in a stepped run also the pool jobs and due timers. Once a frame.
-void Pump();
+/// Runs the jobs posted before this call; in a stepped run also the pool jobs and due timers. Once a frame. Whether
+/// anything ran.
+bool Pump();
 /// Blocks until `done` holds, pumping meanwhile if this is the main thread; false when a non-negative timeout ran out.
 /// A stepped run skips ahead to its next timer when idle, and throws if nothing is left that could end the wait.
 bool BlockUntil(const std::function<bool()>& done, TimeSpan timeout = TimeSpan(-1));

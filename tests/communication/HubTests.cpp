@@ -220,6 +220,22 @@ struct StumblingServer final : ALocalDevelopmentServer {
     int Starts = 0;
 };
 
+/// Notes the frame in which it takes each request.
+struct FrameNotingServer final : ALocalDevelopmentServer {
+    Task<CommunicationReturnStatus> Initialize() override {
+        const auto services = Make<ClientServiceCollection>();
+        services->RegisterService<PurseService>();
+        dispatcher = Make<DynamicServiceDispatcher>(services);
+        co_return CommunicationReturnStatus::Ok();
+    }
+    Task<Ref<BinaryResponse>> ReceiveMessage(Ref<BinaryRequest> request) override {
+        TakenIn.push_back(FrameTime::FrameCount());
+        return ALocalDevelopmentServer::ReceiveMessage(request);
+    }
+
+    std::vector<int> TakenIn;
+};
+
 struct QuietHandler final : ASubMessageHandler {
     QuietHandler() : ASubMessageHandler(33) {}
     Task<> HandleMessage(std::string) override { co_return; }
@@ -262,6 +278,34 @@ TEST_F(OfflineStart, TheManagersLogInServeAndSurviveAReload) {
     Await(serverManager->OnReload());
     EXPECT_FALSE(Await(facade->Load())->HasError());
     EXPECT_EQ(server->Starts, 2);
+}
+
+TEST_F(OfflineStart, TheServerTakesARequestInALaterFrameAndItsAnswerArrivesInTheFrameAfter) {
+    CommonLocator::Register<IGameContext>(Make<TestGameContext>());
+    CommonLocator::Register<ITime>(Make<DeltaTimeSynchronized>());
+    const auto server = Make<FrameNotingServer>();
+    const auto hubManager = NewComponent<CommunicationHubManager>();
+    hubManager->ProfileFactory = Make<ServerProfileFactory>(server);
+    hubManager->MessageHandlers = {Make<QuietHandler>()};
+    const auto serverManager = NewComponent<ServerManager>();
+    const auto provider = serverManager->loginModelProvider = NewComponent<ALoginModelProvider>();
+    Await(hubManager->Initialize());
+    Await(serverManager->Initialize());
+    provider->SetLoginInfo(*Await(Await(provider->GetLoginProxy())->CreateGuestAccount({}, {})).LoginInfo);
+    Step(2);
+    const auto facade = Make<PurseFacade>();
+    EXPECT_FALSE(Await(facade->Load())->HasError());
+    server->TakenIn.clear();
+
+    const int sentIn = FrameTime::FrameCount();
+    const auto loaded = facade->Load();
+    EXPECT_TRUE(server->TakenIn.empty()) << "The sender's frame does not run the action";
+    Step();
+    EXPECT_THAT(server->TakenIn, ElementsAre(sentIn + 1));
+    EXPECT_FALSE(loaded.IsCompleted()) << "Nor does the answer arrive in the frame of the action";
+    Step();
+    ASSERT_TRUE(loaded.IsCompleted());
+    EXPECT_FALSE(loaded.Result()->HasError());
 }
 
 }  // namespace

@@ -58,6 +58,8 @@ TEST_F(ReviewPrompt, AskedOnceARunAndNeverAgainAfterARating) {
     verdicts->OnClient = true;
     ASSERT_TRUE(manager->CanShowReviewQuery());
     manager->RunReviewQuery(false).Result();
+    // The rating's flow goes on after the question has its answer, and its mark reaches the server later.
+    Settle();
     EXPECT_EQ(dialogs->Shown, std::vector<std::string>{"ReviewAppDialog"});
     EXPECT_EQ(store->Reviews, 1);
     EXPECT_TRUE(HasFlag(player->AccountFlags, AccountFlags::AppReviewDone));

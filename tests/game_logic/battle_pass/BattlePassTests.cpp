@@ -419,6 +419,7 @@ TEST_F(BattlePassFeature, AnExpiredPassRollsOverToItsNextRunEverywhere) {
 
     // The client's cache still shows the old run; its clock moves it on and the server confirms.
     api->Update();
+    Settle();
     EXPECT_EQ(Model()->Definition->Id, 2);
     EXPECT_EQ(InWallet(Points), 10);
     EXPECT_TRUE(Model()->BattlePass->Stages[0].ClaimedFree)

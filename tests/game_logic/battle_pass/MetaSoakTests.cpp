@@ -159,7 +159,10 @@ TEST_F(MetaSoak, TenThousandMixedRequestsKeepEveryBalanceAndCacheSound) {
                 break;
             }
             case 4: Give(Points, random.Next(0, 25)); break;
-            case 5: pass->Update(); break;
+            case 5:
+                pass->Update();
+                Settle();
+                break;
             case 6:
             case 7: {
                 const auto activity =
@@ -188,6 +191,7 @@ TEST_F(MetaSoak, TenThousandMixedRequestsKeepEveryBalanceAndCacheSound) {
     const auto freshPass = MakeBattlePassApi();
     ASSERT_FALSE(freshPass->Load().Result()->HasError());
     pass->Update();
+    Settle();
     const auto cached = pass->GetModel(BattlePassType::BattlePass)->BattlePass;
     const auto loaded = freshPass->GetModel(BattlePassType::BattlePass)->BattlePass;
     EXPECT_EQ(cached->DefinitionId, loaded->DefinitionId);

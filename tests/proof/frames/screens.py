@@ -70,7 +70,10 @@ VISITS = (
 #   for the hit mask: 16 to 46 ms at loads of 14 to 21, some 12 ms of it its own. Its shaders and the driver's
 #   pipelines are built at the loading; when they were built here, it took 143 to 177 ms at a load of 14;
 # - its second opening paints and reads the still again: 3 to 4 ms of its own, 12 to 33 ms of wall-clock time.
-UNJUDGED = {("town", 1, "open"), ("town", 2, "open")}
+# Nor is the popup's opening, which runs from the game's start: its first frames are the loading, under the loading
+# screen, in which the server builds itself and answers the client's first requests, every table among them (52 to
+# 305 ms of their own, at a load of 15).
+UNJUDGED = {("town", 1, "open"), ("town", 2, "open"), ("popup", 1, "open")}
 
 
 def scripts(rounds):

@@ -3,6 +3,7 @@
 #include "communication/client/ServerProfileFactory.h"
 #include "communication/client/accounts/LoginHandler.h"
 #include "communication/client/hub/MessageHandlers.h"
+#include "runtime/Scheduler.h"
 
 namespace Tarnwick {
 
@@ -28,6 +29,11 @@ LocalConnection::LocalConnection() {
     const auto login = Make<ILoginModelProvider>();
     login->SetLoginInfo({{"account"}, "device"});
     EXPECT_TRUE(hub->StartCommunication(login).Result().isOk);
+}
+
+void LocalConnection::Settle() {
+    while (MainThread::Pump()) {
+    }
 }
 
 }  // namespace Tarnwick

@@ -34,6 +34,9 @@ public:
     }
     /// For calling a server rule directly.
     Ref<SessionContext> NewContext() const { return Make<SessionContext>(session); }
+    /// As a client that waits: the server answers a request that its sender did not await only in a later step of the
+    /// main thread, and this runs those steps until none is left.
+    static void Settle();
 
     /// Stands at the start of the run until it is set.
     const Ref<StaticTime> time = Make<StaticTime>();

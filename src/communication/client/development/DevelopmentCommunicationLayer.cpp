@@ -1,6 +1,7 @@
 #include "communication/client/development/DevelopmentCommunicationLayer.h"
 
 #include "framework/serialization/pooled_streams/StreamBuilders.h"
+#include "platform/scene/Clock.h"
 #include "runtime/Json.h"
 
 namespace Quorvel {
@@ -41,7 +42,14 @@ Task<bool> DevelopmentCommunicationLayer::TryCloseConnection(CancellationToken t
 }
 
 Task<bool> DevelopmentCommunicationLayer::SendRequest(Ref<BinaryRequest> request, CancellationToken) {
-    const ByteArray answer = co_await Serve(request->GetBytes());
+    ByteArray requestBytes = request->GetBytes();
+    // As over a network, the server takes the request in a later step of the main thread, and its answer reaches the
+    // client in a frame after the one in which the server ran: the sender's frame, the action's and the answer's
+    // consumers each pay for their own part.
+    co_await Yield();
+    const int servedIn = FrameTime::FrameCount();
+    const ByteArray answer = co_await Serve(std::move(requestBytes));
+    if (FrameTime::FrameCount() == servedIn) co_await Yield();
     co_await Deliver(BinaryResponse::FromBytes(answer));
     co_return true;
 }
