@@ -233,6 +233,9 @@ Task<> BattleViewController::PrepareWindows(Ref<BattleConfiguration> configurati
     stage->GoldRushDefinition = goldRush;
     stage->EndGameMinigame = minigame;
     co_await cache->PrepareView({"StageWaveWindowView", DisplayableType::Window}, Boxed(Ref<Object>(stage)));
+    // The battle's end fills the reward cards of its result window; it does not build them.
+    for (const char* result : {"VictoryWindowView", "DefeatWindowView"})
+        co_await cache->PrepareView({result, DisplayableType::Window}, {});
 }
 
 void BattleViewController::ShowDebugOverlays() {

@@ -13,6 +13,7 @@
 #include "game_logic/definitions/shared/PlayerDefinitions.h"
 #include "game_logic/gear/shared/GearDefinitions.h"
 #include "game_logic/runes/shared/RuneRecords.h"
+#include "ui/extension/ViewCache.h"
 
 namespace Tarnwick {
 namespace {
@@ -62,6 +63,38 @@ TEST_F(ResultWindowTest, VictoryCountsTheFirstGoldAndGoesHomeWithIt) {
     EXPECT_EQ(Home().StageIndex, 2);
     EXPECT_TRUE(Home().Victory);
     EXPECT_TRUE(Home().FirstVictory);
+}
+
+TEST_F(ResultWindowTest, TheRewardCardsMadeWhileTheBattleLoadsAreTheOnesTheVictoryFills) {
+    const auto cards = [](const Ref<AResultWindowView>& view) {
+        return view->RewardArea->GetSceneObject()->FindAllInChildren<RewardItemWidget>(Inactive::Include);
+    };
+    const auto bones = tables.Add<CurrencyDefinition>(3, "Bones");
+    bones->Asset2DKey = "💀";
+    bones->Type = CurrencyType::Resource;
+    const auto cache = CommonLocator::Get<IViewCacheManager>();
+    Await(cache->PrepareView({"VictoryWindowView", DisplayableType::Window}, {}));
+    const auto cached = root->FindInChildren<VictoryWindowView>(Inactive::Include);
+    ASSERT_TRUE(cached);
+    const auto prepared = cards(cached);
+    ASSERT_GE(prepared.size(), 3u);
+    for (const auto& card : prepared) EXPECT_FALSE(card->GetSceneObject()->IsActiveSelf()) << "Hidden until filled.";
+
+    Open("VictoryWindow", Box(Result(true, {Coins(Gold, 100), Coins(Gems, 20), Coins(3, 6)})));
+    StepSeconds(0.5f);
+    const auto view = Showing<VictoryWindowView>();
+    ASSERT_EQ(view, cached);
+    EXPECT_EQ(cards(view), prepared) << "The showing builds no card.";
+    ASSERT_EQ(view->RewardArea->GetSceneObject()->FindAllInChildren<RewardItemWidget>().size(), 2u);
+    EXPECT_EQ(prepared[0]->CurrencyDefinition()->Name, "Gems");
+
+    TapAndSettle("ConfirmButton");
+    Await(cache->PrepareView({"VictoryWindowView", DisplayableType::Window}, {}));
+    EXPECT_EQ(cards(cached).size(), prepared.size()) << "The next battle's loading makes them again.";
+    Open("VictoryWindow", Box(Result(true, {Coins(Gems, 5)})));
+    StepSeconds(0.5f);
+    EXPECT_EQ(cards(cached).size(), prepared.size());
+    EXPECT_EQ(cached->RewardArea->GetSceneObject()->FindAllInChildren<RewardItemWidget>().size(), 1u);
 }
 
 TEST_F(ResultWindowTest, DoublingCountsUpToTheCombinedReward) {

@@ -23,6 +23,8 @@ namespace Tarnwick {
 namespace {
 
 constexpr const char* MainState = "MainState";
+/// As many as a stage's end reward lists at most: its gems, gear, runes and other currencies.
+constexpr size_t PreparedRewardCards = 8;
 constexpr const char* LiveOpsEventState = "LiveOpsEventState";
 constexpr const char* ElementalDungeonsState = "ElementalDungeonsState";
 constexpr const char* BattleStatisticsState = "BattleStatisticsState";
@@ -165,6 +167,15 @@ void AResultWindowView::Describe(TypeBuilder<AResultWindowView> type) {
     type.Base<AWindowView>().Fields(FIELD(KillCounter), FIELD(ConfirmButton), FIELD(DamageDone), FIELD(GoldCurrency),
                                     FIELD(GemCurrency), FIELD(GoldCounter), FIELD(XpCounter), FIELD(RewardItemPrefab),
                                     FIELD(RewardArea), FIELD(RewardScrollView), FIELD(PlaySound));
+}
+
+void AResultWindowView::Prepare(const Boxed&) {
+    if (!RewardArea || !RewardItemPrefab) return;
+    size_t cards = RewardArea->FindAllInChildren<RewardItemWidget>(Inactive::Include).size();
+    for (; cards < PreparedRewardCards; ++cards) {
+        const auto card = Instantiate(RewardItemPrefab, RewardArea);
+        if (card) card->GetSceneObject()->SetActive(false);
+    }
 }
 
 void VictoryWindowView::Describe(TypeBuilder<VictoryWindowView> type) {
@@ -374,7 +385,9 @@ Task<> VictoryViewController::OnTransitionOut(Ref<TransitionInfo> info) {
     if (!HasView()) co_return;
     const auto view = View();
     HideHand(view->FtueHand);
+    // The next showing starts from the cards that the next battle's loading makes.
     if (gearRewardsLoader) gearRewardsLoader->Clear();
+    gearRewardsLoader.reset();
     co_await view->Hide();
 }
 
@@ -409,6 +422,7 @@ Task<> VictoryHeistViewController::ShowSafes(int32_t safesAmount, int32_t opened
 Task<> VictoryHeistViewController::OnTransitionOut(Ref<TransitionInfo> info) {
     co_await CloseCommon(info);
     if (gearRewardsLoader) gearRewardsLoader->Clear();
+    gearRewardsLoader.reset();
     if (HasView()) co_await View()->Hide();
 }
 

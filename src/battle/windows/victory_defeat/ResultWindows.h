@@ -22,6 +22,10 @@ class AResultWindowView : public AWindowView {
 public:
     static void Describe(TypeBuilder<AResultWindowView> type);
 
+    /// While the battle loads: the cards of the rewards that a result lists, hidden, so that the showing at the
+    /// battle's end fills cards instead of building them.
+    void Prepare(const Boxed& shared) override;
+
     Ref<Label> KillCounter;
     Ref<UIButton> ConfirmButton;
     Ref<UIButton> DamageDone;
