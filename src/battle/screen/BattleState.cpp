@@ -186,6 +186,8 @@ Task<> BattleState::RunGameOverSequence(Ref<BattleStateAnalytics> analytics, Ref
 
     analytics->LogGameEndAnalytics(*event, *finished);
     if (tmpUserProfile) tmpUserProfile->Save();
+    // The window opens in the frame after the one that read the server's answer, so that the two do not fall on one.
+    co_await NextFrame();
     const auto parameters = Make<GameResultParameters>(event, finished->StageReward);
     const char* window = !event->Victory          ? "DefeatWindow"
                          : event->SafesToOpen < 1 ? "VictoryWindow"
