@@ -26,14 +26,24 @@ namespace Quorvel {
 
 namespace {
 
-/// backtrace's first two entries are in this function and in the one that called it.
+/// backtrace's first entries are in this function and in the one that called it, and in a build with the address
+/// checker, in the checker's own stand-in for backtrace as well: the walk is kept from the entry after the one that
+/// returns into this function's caller.
 [[gnu::noinline, clang::disable_tail_calls]] int SystemWalk(void** frames, int capacity) {
-    constexpr int Skipped = 2;
+    constexpr int MostSkipped = 4;
     constexpr int MostFrames = 256;
-    std::array<void*, MostFrames + Skipped> all;
-    const int count = backtrace(all.data(), std::min(capacity, MostFrames) + Skipped);
-    const int kept = std::max(count - Skipped, 0);
-    std::copy_n(all.begin() + Skipped, kept, frames);
+    std::array<void*, MostFrames + MostSkipped> all;
+    const int count = backtrace(all.data(), std::min(capacity, MostFrames) + MostSkipped);
+    void* const intoCaller = __builtin_return_address(0);
+    int skipped = 2;
+    for (int i = 0; i < std::min(count, MostSkipped); ++i) {
+        if (all[static_cast<size_t>(i)] == intoCaller) {
+            skipped = i + 1;
+            break;
+        }
+    }
+    const int kept = std::clamp(count - skipped, 0, capacity);
+    std::copy_n(all.begin() + skipped, kept, frames);
     return kept;
 }
 

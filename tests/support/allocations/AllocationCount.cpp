@@ -20,6 +20,17 @@ void* operator new[](size_t size) {
     return operator new(size);
 }
 
+// The non-throwing forms too, so that every block this counter hands out is given back by the forms below (a temporary
+// buffer of the standard library asks for one this way).
+void* operator new(size_t size, const std::nothrow_t&) noexcept {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size == 0 ? 1 : size);
+}
+
+void* operator new[](size_t size, const std::nothrow_t& nothrow) noexcept {
+    return operator new(size, nothrow);
+}
+
 void operator delete(void* memory) noexcept {
     std::free(memory);
 }
@@ -33,6 +44,14 @@ void operator delete(void* memory, size_t) noexcept {
 }
 
 void operator delete[](void* memory, size_t) noexcept {
+    std::free(memory);
+}
+
+void operator delete(void* memory, const std::nothrow_t&) noexcept {
+    std::free(memory);
+}
+
+void operator delete[](void* memory, const std::nothrow_t&) noexcept {
     std::free(memory);
 }
 
