@@ -71,10 +71,11 @@ public:
     virtual void AdvanceHexTimer(int64_t hexId, float duration) = 0;
     virtual void EvolveHex(const std::string& spriteAssetKey, int64_t hexId) = 0;
 
-    // Choices. The window reports what was picked to the selector; the progression is a copy.
-    virtual Task<> TriggerLevelUp(ProgressionStateComponent progression, std::vector<ClassicAbilityOffer> offers,
+    // Choices. The window reports what was picked to the selector. A level-up's progression is read during the call
+    // only, a chest's is a copy.
+    virtual Task<> TriggerLevelUp(const ProgressionStateComponent& progression, std::vector<ClassicAbilityOffer> offers,
                                   Ref<IAbilitySelector> selector, int32_t levelUps) = 0;
-    virtual Task<> TriggerLevelUp(ProgressionStateComponent progression, std::vector<AbilityOffer> offers,
+    virtual Task<> TriggerLevelUp(const ProgressionStateComponent& progression, std::vector<AbilityOffer> offers,
                                   Ref<IAbilitySelector> selector, int32_t levelUps, bool reroll) = 0;
     virtual Task<> TriggerChestLevelUp(ProgressionStateComponent progression, std::vector<ClassicAbilityOffer> offers,
                                        Ref<IAbilitySelector> selector) = 0;

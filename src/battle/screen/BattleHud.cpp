@@ -345,42 +345,47 @@ LevelUpInBattleEvent BattleViewController::MakeLevelUpEvent(const ProgressionSta
     return event;
 }
 
-LevelUpInBattleEvent BattleViewController::BeginLevelUp(const ProgressionStateComponent& progression,
-                                                        int32_t levelUps) {
+Task<> BattleViewController::OpenLevelUp(LevelUpInBattleEvent event, LevelUpXp xp) {
     BattleSession->SetPaused(true);
     LowerBattleVolume(true);
     BattleSession->SetPausedProgression(true);
-    SetXpBar(progression.level, Numeric::ToInt(progression.xp), progression.xpToNextLevel, true);
+    SetXpBar(xp.Level, xp.Xp, xp.ToNextLevel, true);
     if (const auto sound = View()->SkillWindowSound) sound->PerformTrigger();
-    return MakeLevelUpEvent(progression, levelUps);
+    co_await inBattleEventHandler->LevelUp(std::move(event));
 }
 
-Task<> BattleViewController::TriggerLevelUp(ProgressionStateComponent progression,
+BattleViewController::LevelUpXp BattleViewController::XpOf(const ProgressionStateComponent& progression) {
+    return {progression.level, Numeric::ToInt(progression.xp), progression.xpToNextLevel};
+}
+
+// The progression is read in the call, into the event and the bar's figures, and not copied whole.
+Task<> BattleViewController::TriggerLevelUp(const ProgressionStateComponent& progression,
                                             std::vector<ClassicAbilityOffer> offers, Ref<IAbilitySelector> selector,
                                             int32_t levelUps) {
     // An empty offer opens no window, and nothing would resume the battle: it goes on as it was.
     if (offers.empty()) {
         inBattleEventHandler->CloseSkillWindow();
-        co_return;
+        return CompletedTask();
     }
-    LevelUpInBattleEvent event = BeginLevelUp(progression, levelUps);
+    LevelUpInBattleEvent event = MakeLevelUpEvent(progression, levelUps);
     event.AbilitySelector = std::move(selector);
     event.AbilityTrees = std::move(offers);
     event.reroll = true;
-    co_await inBattleEventHandler->LevelUp(std::move(event));
+    return OpenLevelUp(std::move(event), XpOf(progression));
 }
 
-Task<> BattleViewController::TriggerLevelUp(ProgressionStateComponent progression, std::vector<AbilityOffer> offers,
-                                            Ref<IAbilitySelector> selector, int32_t levelUps, bool reroll) {
+Task<> BattleViewController::TriggerLevelUp(const ProgressionStateComponent& progression,
+                                            std::vector<AbilityOffer> offers, Ref<IAbilitySelector> selector,
+                                            int32_t levelUps, bool reroll) {
     if (offers.empty()) {
         inBattleEventHandler->CloseSkillWindow();
-        co_return;
+        return CompletedTask();
     }
-    LevelUpInBattleEvent event = BeginLevelUp(progression, levelUps);
+    LevelUpInBattleEvent event = MakeLevelUpEvent(progression, levelUps);
     event.AbilitySelector = std::move(selector);
     event.AdvancedAbilityTrees = std::move(offers);
     event.reroll = reroll;
-    co_await inBattleEventHandler->LevelUp(std::move(event));
+    return OpenLevelUp(std::move(event), XpOf(progression));
 }
 
 Task<> BattleViewController::WaitForChestWindow() {

@@ -134,9 +134,9 @@ public:
     void RestartHexTimer(int64_t hexId, float maxDuration) override;
     void AdvanceHexTimer(int64_t hexId, float duration) override;
     void EvolveHex(const std::string& spriteAssetKey, int64_t hexId) override;
-    Task<> TriggerLevelUp(ProgressionStateComponent progression, std::vector<ClassicAbilityOffer> offers,
+    Task<> TriggerLevelUp(const ProgressionStateComponent& progression, std::vector<ClassicAbilityOffer> offers,
                           Ref<IAbilitySelector> selector, int32_t levelUps) override;
-    Task<> TriggerLevelUp(ProgressionStateComponent progression, std::vector<AbilityOffer> offers,
+    Task<> TriggerLevelUp(const ProgressionStateComponent& progression, std::vector<AbilityOffer> offers,
                           Ref<IAbilitySelector> selector, int32_t levelUps, bool reroll) override;
     Task<> TriggerChestLevelUp(ProgressionStateComponent progression, std::vector<ClassicAbilityOffer> offers,
                                Ref<IAbilitySelector> selector) override;
@@ -205,8 +205,15 @@ private:
     Task<> WaitForChestWindow();
     Task<> HandChestOver(ChestLevelUpInBattleEvent event);
     LevelUpInBattleEvent MakeLevelUpEvent(const ProgressionStateComponent& progression, int32_t levelUps) const;
-    /// Pauses the battle and its progression for a skill window, and makes the event that opens it.
-    LevelUpInBattleEvent BeginLevelUp(const ProgressionStateComponent& progression, int32_t levelUps);
+    /// The experience bar's figures at a level-up.
+    struct LevelUpXp {
+        int32_t Level = 0;
+        int32_t Xp = 0;
+        int32_t ToNextLevel = 0;
+    };
+    static LevelUpXp XpOf(const ProgressionStateComponent& progression);
+    /// Pauses the battle and its progression for a skill window, and opens it with the event.
+    Task<> OpenLevelUp(LevelUpInBattleEvent event, LevelUpXp xp);
     StageProgressContext ProgressContext() const;
 
     Ref<ITextsApi> textsApi;

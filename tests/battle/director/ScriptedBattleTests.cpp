@@ -30,11 +30,11 @@ constexpr int32_t Frames = 60 * 25;
 /// Keeps a level-up choice open until the battle ends, and tells when the boss fight begins and the battle is over.
 class ChoosingHud final : public SilentHud {
 public:
-    Task<> TriggerLevelUp(ProgressionStateComponent, std::vector<ClassicAbilityOffer>, Ref<IAbilitySelector>,
+    Task<> TriggerLevelUp(const ProgressionStateComponent&, std::vector<ClassicAbilityOffer>, Ref<IAbilitySelector>,
                           int32_t) override {
         return Choose();
     }
-    Task<> TriggerLevelUp(ProgressionStateComponent, std::vector<AbilityOffer>, Ref<IAbilitySelector>, int32_t,
+    Task<> TriggerLevelUp(const ProgressionStateComponent&, std::vector<AbilityOffer>, Ref<IAbilitySelector>, int32_t,
                           bool) override {
         return Choose();
     }

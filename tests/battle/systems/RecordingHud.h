@@ -34,13 +34,13 @@ public:
     }
     void AdvanceHexTimer(int64_t hexId, float duration) override { Record("AdvanceHexTimer {} {}", hexId, duration); }
 
-    Task<> TriggerLevelUp(ProgressionStateComponent, std::vector<ClassicAbilityOffer> offers, Ref<IAbilitySelector>,
-                          int32_t levelUps) override {
+    Task<> TriggerLevelUp(const ProgressionStateComponent&, std::vector<ClassicAbilityOffer> offers,
+                          Ref<IAbilitySelector>, int32_t levelUps) override {
         Record("ClassicLevelUp {} {}", offers.size(), levelUps);
         LastClassicOffers = std::move(offers);
         return CompletedTask();
     }
-    Task<> TriggerLevelUp(ProgressionStateComponent, std::vector<AbilityOffer> offers, Ref<IAbilitySelector>,
+    Task<> TriggerLevelUp(const ProgressionStateComponent&, std::vector<AbilityOffer> offers, Ref<IAbilitySelector>,
                           int32_t levelUps, bool reroll) override {
         Record("LevelUp {} {} {}", offers.size(), levelUps, reroll);
         LastOffers = std::move(offers);

@@ -31,11 +31,11 @@ public:
     void RestartHexTimer(int64_t, float) override {}
     void AdvanceHexTimer(int64_t, float) override {}
     void EvolveHex(const std::string&, int64_t) override {}
-    Task<> TriggerLevelUp(ProgressionStateComponent, std::vector<ClassicAbilityOffer>, Ref<IAbilitySelector>,
+    Task<> TriggerLevelUp(const ProgressionStateComponent&, std::vector<ClassicAbilityOffer>, Ref<IAbilitySelector>,
                           int32_t) override {
         return CompletedTask();
     }
-    Task<> TriggerLevelUp(ProgressionStateComponent, std::vector<AbilityOffer>, Ref<IAbilitySelector>, int32_t,
+    Task<> TriggerLevelUp(const ProgressionStateComponent&, std::vector<AbilityOffer>, Ref<IAbilitySelector>, int32_t,
                           bool) override {
         return CompletedTask();
     }
