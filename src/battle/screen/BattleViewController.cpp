@@ -159,7 +159,11 @@ Task<> BattleViewController::EnterFirstTime(Ref<TransitionInfo> info) {
     }
     // The rig outlives battles; the first battle lays it out.
     auto rig = SceneObject::Find(CameraDirectorName);
-    if (!rig) rig = Assets::Instantiate(CameraDirectorName);
+    if (!rig) {
+        // A copy is named after its template with "(Clone)": under the template's own name the next battle finds it.
+        rig = Assets::Instantiate(CameraDirectorName);
+        if (rig) rig->SetName(std::string(CameraDirectorName));
+    }
     if (rig) cameraDirector = rig->GetComponent<CameraDirector>();
     if (cameraDirector) cameraDirector->ActivateCamera("IntroCamera", true, 0);
 

@@ -56,6 +56,7 @@
 #include "platform/navigation/Module.h"
 #include "platform/particles/Module.h"
 #include "platform/physics/Module.h"
+#include "platform/render/Camera.h"
 #include "platform/scene/Display.h"
 #include "platform/toolkit/Label.h"
 #include "platform/toolkit/RectTransform.h"
@@ -523,6 +524,24 @@ TEST_F(BattleScreenTest, AViewDestroyedWithoutItsTransitionOutTakesTheBattleAndI
     EXPECT_FALSE(SceneObject::Find(BattleSfxManager::AssetKey));
     EXPECT_FALSE(controller.BattleCreated());
     EXPECT_EQ(Battle()->RunningWorld(), nullptr) << "The battle's entities went with it.";
+}
+
+TEST_F(BattleScreenTest, EveryBattleFramesItsFightWithTheOneCameraRig) {
+    EnterBattle();
+    const auto rig = SceneObject::Find(BattleViewController::CameraDirectorName);
+    ASSERT_TRUE(rig) << "The first battle lays the rig out";
+    ASSERT_TRUE(Camera::Main());
+    EXPECT_EQ(Camera::Main()->GetTransform()->GetParent()->GetSceneObject(), rig.Get());
+
+    // The next battle, shown in place of this one, finds it: a rig for each battle would stay behind, its cameras still
+    // competing for the picture. Its sound manager comes before the last one is gone, which is logged.
+    const auto first = Battle();
+    navigation->ShowDisplayable("BattleState", Boxed(Ref<Quorvel::Object>(Launch())));
+    ASSERT_TRUE(StepUntil([&] { return Battle() != first && Controller().BattleCreated(); }));
+    entered = Battle();
+    TakeErrors();
+    EXPECT_EQ(SceneObject::Find(BattleViewController::CameraDirectorName), rig);
+    EXPECT_EQ(Camera::Main()->GetTransform()->GetParent()->GetSceneObject(), rig.Get());
 }
 
 TEST_F(BattleScreenTest, AResultWithoutAnAnswerIsSentAgainEverySecond) {
