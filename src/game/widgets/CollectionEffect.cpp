@@ -255,6 +255,12 @@ int32_t CollectionTarget::Prepare(const Ref<ParticleEmitter>& emitter, int32_t f
     if (attractors.empty()) OnEnabled();
     auto found = std::ranges::find_if(attractors, [&](const auto& attractor) { return attractor->Emitter == emitter; });
     if (found == attractors.end()) {
+        // A copy that its last emitter let go of serves the next: every burst comes with an emitter of its own, and the
+        // header's targets would otherwise keep one more copy for each burst ever shown.
+        found = std::find_if(attractors.begin() + 1, attractors.end(),
+                             [](const auto& attractor) { return attractor->usesCount == 0 && !attractor->Emitter; });
+    }
+    if (found == attractors.end()) {
         const auto copy = attractors.front()->CreateInstance();
         Bind(copy);
         attractors.push_back(copy);

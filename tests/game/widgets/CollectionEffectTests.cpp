@@ -114,6 +114,29 @@ TEST_F(CollectionEffects, EveryIconOfTheBurstLandsAndTheCounterEndsOnTheFinalVal
     EXPECT_EQ(TakeErrors().size(), 1u);
 }
 
+TEST_F(CollectionEffects, ATargetReusesTheAttractorThatAnEndedBurstLetGoOf) {
+    const auto target = Show("Landing")->GetComponent<CollectionTarget>();
+    target->GetTransform()->SetLocalPosition({0, 600, 0});
+    // Each reward window brings a burst of its own; the header's target outlives them all.
+    for (const int32_t gold : {50, 70, 90}) {
+        const auto burst = Show("Burst");
+        const auto task = CollectionEffect::Play("burst", 20, gold);
+        ASSERT_TRUE(StepUntil([&] { return task.IsCompleted(); }, 5));
+        EXPECT_EQ(target->updatableCounter->label->GetText(), std::to_string(gold));
+        DestroyNow(burst);
+    }
+    EXPECT_EQ(target->Attractors().size(), 2u) << "The model and one copy";
+
+    // Two bursts flying at once each have their own.
+    const auto first = Show("Burst")->GetComponent<CollectionEffect>();
+    const auto both = CollectionEffect::Play("burst", 20, 110);
+    const auto second = Show("Burst")->GetComponent<CollectionEffect>();
+    const auto next = CollectionEffect::Play("burst", 20, 130);
+    EXPECT_EQ(target->Attractors().size(), 3u);
+    EXPECT_NE(target->Attractors()[1]->Emitter, target->Attractors()[2]->Emitter);
+    ASSERT_TRUE(StepUntil([&] { return both.IsCompleted() && next.IsCompleted(); }, 5));
+}
+
 TEST_F(CollectionEffects, AResetPlayEndsAtTheNextFrameWithIconsStillFlying) {
     Show("Landing");
     const auto effect = Show("Burst")->GetComponent<CollectionEffect>();
