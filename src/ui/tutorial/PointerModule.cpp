@@ -74,6 +74,12 @@ void PointerAnchorRef::OnDestroyed() {
 }
 
 void PointerAnchorRef::ChangeId(std::string newId) {
+    if (!WasCreated()) {
+        // It registers when it is first made active: registered now, it would stay in the register for good if its
+        // object were destroyed before that, as nothing then tells it that it ends.
+        if (!newId.empty()) id = std::move(newId);
+        return;
+    }
     if (registered) Unregister();
     Register(std::move(newId));
 }

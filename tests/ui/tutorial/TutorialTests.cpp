@@ -286,6 +286,28 @@ Anchors(Screen):
     EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("no such anchor exists")));
 }
 
+TEST_F(Tutorial, AnAnchorNamedBeforeItWasEverShownRegistersWhenItIsAndLeavesNothingBehindIfNever) {
+    Start(R"(
+Offers(Screen):
+  /Tile: {active: false, at: [0, -300], size: 100, PointerAnchorRef: {}}
+  /Dropped: {active: false, at: [0, 300], size: 100, PointerAnchorRef: {}}
+)");
+    const size_t registered = pointers->PointerAnchorRegister.Entries.size();
+    const auto tile = Find<PointerAnchorRef>("Tile");
+    const auto dropped = Find<PointerAnchorRef>("Dropped");
+    // As a shop names its tiles' anchors while its pages are built hidden.
+    tile->ChangeId("Offer");
+    dropped->ChangeId("Gone");
+    EXPECT_EQ(pointers->GetAllPointers("Offer").size(), 1u) << "Found under the root while hidden";
+    tile->GetSceneObject()->SetActive(true);
+    EXPECT_TRUE(tile->IsRegistered());
+    EXPECT_EQ(pointers->PointerAnchorRegister.GetAll("Offer").size(), 1u);
+
+    DestroyNow(dropped->GetSceneObject());
+    Step();
+    EXPECT_EQ(pointers->PointerAnchorRegister.Entries.size(), registered + 1) << "Only the tile that was shown";
+}
+
 TEST_F(Tutorial, ALockedShowLetsOnlyItsButtonThroughOnceThePointerShows) {
     Start(R"(
 Holder(Screen):
