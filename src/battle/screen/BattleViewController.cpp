@@ -50,6 +50,7 @@
 #include "game_logic/stage/client/StageApi.h"
 #include "game_logic/upgradeyard/client/UpgradeyardApi.h"
 #include "platform/assets/Assets.h"
+#include "platform/device/Device.h"
 #include "platform/scene/Clock.h"
 #include "platform/scene/Visibility.h"
 #include "platform/toolkit/Canvas.h"
@@ -93,6 +94,13 @@ T Read(const BattleViewController::StateData& data, const std::string& key) {
     if (found == data.end()) return T{};
     const T* value = found->second.template TryGet<T>();
     return value ? *value : T{};
+}
+
+/// The battle's world, pools and bodies are freed as the frame of its end ends: the pages that they leave free among
+/// what stays in use then go back to the system, instead of staying resident until a later battle happens to fill them.
+Task<> ReturnFreeHeapAfterFrame() {
+    co_await NextFrame();
+    Device::ReturnFreeHeap();
 }
 
 }  // namespace
@@ -420,6 +428,7 @@ Task<> BattleViewController::OnTransitionOut(Ref<TransitionInfo>) {
         if (view->Playlist) Destroy(view->Playlist->GetSceneObject());
         view->Playlist = nullptr;
     }
+    ReturnFreeHeapAfterFrame();
 }
 
 Ref<PauseWindowParameters> BattleViewController::PrepareParameters() const {

@@ -143,6 +143,10 @@ int64_t HeapBytes() {
     return static_cast<int64_t>(heap.uordblks + heap.hblkhd);
 }
 
+void ReturnFreeHeap() {
+    malloc_trim(0);
+}
+
 int64_t UptimeMilliseconds() {
     if (Clock::IsStepped()) return 1 + Clock::BootElapsed().Ticks() / TimeSpan::TicksPerMillisecond;
     timespec now{};

@@ -38,6 +38,10 @@ std::string ProcessorType();
 int ProcessorCount();
 int64_t MemoryBytes();
 int64_t HeapBytes();
+/// Gives the whole pages that the heap holds free back to the system, wherever they lie in it. The heap keeps what it
+/// frees for its next blocks, and what is freed between blocks still in use stays resident however long it is unused:
+/// for a moment just after much was freed, as the end of a battle. It takes a few milliseconds for a large heap.
+void ReturnFreeHeap();
 /// Since the machine started, sleep included; never 0. A stepped run follows its own clock.
 int64_t UptimeMilliseconds();
 

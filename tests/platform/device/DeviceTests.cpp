@@ -1,6 +1,11 @@
 #include <gmock/gmock.h>
 
+#include <unistd.h>
+
 #include <chrono>
+#include <cstring>
+#include <fstream>
+#include <memory>
 #include <thread>
 
 #include "platform/device/Device.h"
@@ -127,6 +132,35 @@ TEST(StepPacer, KeepsSixtyStepsASecondAndBoundsTheCatchUp) {
     StepPacer pacer;
     EXPECT_EQ(pacer.Advance(30), StepPacer::MaxCatchUp);
     EXPECT_EQ(pacer.Advance(0), 0);
+}
+
+int64_t ResidentBytes() {
+    std::ifstream statm("/proc/self/statm");
+    int64_t size = 0;
+    int64_t resident = 0;
+    statm >> size >> resident;
+    return resident * sysconf(_SC_PAGESIZE);
+}
+
+TEST(Heap, ThePagesFreedAmongBlocksStillInUseGoBackToTheSystem) {
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    GTEST_SKIP() << "The sanitizer keeps a heap of its own.";
+#endif
+#endif
+    // Blocks too small for the heap to map each on its own, one in fifty kept: the rest lies free between them.
+    constexpr size_t Block = 16 * 1024;
+    std::vector<std::unique_ptr<char[]>> blocks(4096);
+    for (auto& block : blocks) {
+        block = std::make_unique<char[]>(Block);
+        std::memset(block.get(), 1, Block);
+    }
+    for (size_t index = 0; index < blocks.size(); ++index) {
+        if (index % 50 != 0) blocks[index].reset();
+    }
+    const int64_t before = ResidentBytes();
+    Device::ReturnFreeHeap();
+    EXPECT_LT(ResidentBytes(), before - 40 * 1024 * 1024) << "About 62 MB lay free in holes of 784 kB";
 }
 
 }  // namespace
