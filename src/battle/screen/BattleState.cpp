@@ -184,9 +184,10 @@ Task<> BattleState::RunGameOverSequence(Ref<BattleStateAnalytics> analytics, Ref
         co_return;
     }
 
+    // Reading the server's answer, the battle's record and the window each take a frame of their own, in this order.
+    co_await NextFrame();
     analytics->LogGameEndAnalytics(*event, *finished);
     if (tmpUserProfile) tmpUserProfile->Save();
-    // The window opens in the frame after the one that read the server's answer, so that the two do not fall on one.
     co_await NextFrame();
     const auto parameters = Make<GameResultParameters>(event, finished->StageReward);
     const char* window = !event->Victory          ? "DefeatWindow"
