@@ -169,9 +169,10 @@ void BattleSession::PrepareBodyEffects(bool loading) {
         [crowdEffect, bodyEffects = std::move(bodyEffects)](Poolable& instance, const std::string& key) {
             auto* visual = dynamic_cast<AVisualComponent*>(&instance);
             if (!visual) return;
-            if (!crowdEffect.empty() && dynamic_cast<EnemyVisualComponent*>(visual)) visual->PrepareEffect(crowdEffect);
+            const bool demon = dynamic_cast<EnemyVisualComponent*>(visual) != nullptr;
+            if (demon && !crowdEffect.empty()) visual->PrepareEffect(crowdEffect, true);
             if (const auto* effects = bodyEffects.Find(key)) {
-                for (const auto& effect : *effects) visual->PrepareEffect(effect);
+                for (const auto& effect : *effects) visual->PrepareEffect(effect, false);
             }
         });
 }

@@ -57,14 +57,14 @@ bool AVisualComponent::TryGetEffect(std::string_view key, Ref<IVFXPlayer>& effec
     return static_cast<bool>(effect);
 }
 
-void AVisualComponent::PrepareEffect(std::string_view key) {
+void AVisualComponent::PrepareEffect(std::string_view key, bool forCrowd) {
     if (key.empty()) return;
     if (!std::exchange(initialized, true)) CollectEffects();
     if (effects.Find(key)) return;
     const auto copy = CopySharedEffect(key);
     if (!copy) return;
     copy->StopAnimation();
-    copiedEffects.back().Ahead = true;
+    copiedEffects.back().Ahead = forCrowd;
 }
 
 void AVisualComponent::OnSpawn() {

@@ -25,9 +25,10 @@ public:
     /// None for a key that the visual has no effect for.
     Ref<IVFXPlayer> GetEffect(std::string_view key);
     bool TryGetEffect(std::string_view key, Ref<IVFXPlayer>& effect);
-    /// Copies the shared effect under the key beneath the visual now, stopped, ahead of its first use: for one that a
-    /// whole crowd may be asked for in one frame.
-    void PrepareEffect(std::string_view key);
+    /// Copies the shared effect under the key beneath the visual now, stopped, ahead of its first use. One that a whole
+    /// crowd may be asked for in one frame stays awake with the visual; another sleeps while the visual is put away, as
+    /// one copied in a fight does, so that a spawn does not switch it on, and wakes when it is first asked for.
+    void PrepareEffect(std::string_view key, bool forCrowd);
     /// Whether an effect object stands under the key, with a player or without one.
     bool HasEffectEntry(std::string_view key);
     /// Stops the effect under the key. A shared effect that was never copied under the visual never played, and is

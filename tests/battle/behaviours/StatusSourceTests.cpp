@@ -97,8 +97,8 @@ TEST_F(StatusSources, AnEffectCopiedAheadWaitsStoppedUntilItIsStarted) {
     AVisualComponent& visual = *VisualOf(unit);
     Transform& body = *visual.GetTransform();
     const int parts = body.GetChildCount();
-    visual.PrepareEffect("PoisonEffect");
-    visual.PrepareEffect("PoisonEffect");
+    visual.PrepareEffect("PoisonEffect", true);
+    visual.PrepareEffect("PoisonEffect", true);
     ASSERT_EQ(body.GetChildCount(), parts + 1) << "Copied once, ahead of its first use.";
     const auto copy = body.GetChild(parts)->FindInChildren<CountingEffect>(Inactive::Include);
     ASSERT_TRUE(copy);
@@ -140,6 +140,28 @@ TEST_F(StatusSources, AnEffectCopiedInAFightSleepsWhileTheFigureIsAwayAndWakesSt
     EXPECT_TRUE(copy->GetSceneObject()->IsActiveInHierarchy());
     EXPECT_EQ(copy->Stops, 2);
     EXPECT_EQ(copy->Starts, 2);
+}
+
+TEST_F(StatusSources, AnEffectCopiedAheadForOneBodySleepsWhileTheFigureIsAwayAsOneCopiedInAFight) {
+    const Entity unit = WithSharedEffect("PoisonEffect");
+    AVisualComponent& visual = *VisualOf(unit);
+    Transform& body = *visual.GetTransform();
+    const int parts = body.GetChildCount();
+    visual.PrepareEffect("PoisonEffect", false);
+    ASSERT_EQ(body.GetChildCount(), parts + 1);
+    const auto copy = body.GetChild(parts)->FindInChildren<CountingEffect>(Inactive::Include);
+    ASSERT_TRUE(copy);
+    const SceneObject& holder = *body.GetChild(parts)->GetSceneObject();
+
+    visual.Despawn();
+    visual.Spawn("Unit");
+    EXPECT_FALSE(holder.IsActiveSelf()) << "A spawn switches on only the figure.";
+    EXPECT_EQ(copy->Stops, 1);
+    ASSERT_TRUE(UnitTools::StartEffect(unit, "PoisonEffect"));
+    EXPECT_EQ(body.GetChildCount(), parts + 1) << "It is not copied again.";
+    EXPECT_TRUE(copy->GetSceneObject()->IsActiveInHierarchy());
+    EXPECT_EQ(copy->Stops, 2);
+    EXPECT_EQ(copy->Starts, 1);
 }
 
 }  // namespace
