@@ -5,6 +5,7 @@
 #include "app/Modules.h"
 #include "platform/assets/Assets.h"
 #include "platform/assets/Content.h"
+#include "runtime/Recycler.h"
 
 namespace Tarnwick {
 namespace {
@@ -22,6 +23,8 @@ void StartGame() {
 }
 
 void StartGame(std::string_view firstScene) {
+    // The tasks' memory is set aside before anything runs, so that no battle has to grow it.
+    Recycler::ReserveForTasks();
     RegisterModules();
     Content::GetOptions().BakedFolder = BakedContentFolder();
     if (!Assets::LoadScene(firstScene, Assets::SceneLoad::Replace)) {

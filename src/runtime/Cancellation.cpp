@@ -4,12 +4,13 @@
 #include <mutex>
 
 #include "runtime/Diagnostics.h"
+#include "runtime/Recycler.h"
 #include "runtime/Scheduler.h"
 
 namespace Quorvel {
 namespace Detail {
 
-class CancellationState final : public Object {
+class CancellationState final : public Object, public Recycler::Recycled {
 public:
     bool IsCanceled() const { return canceled; }
 
@@ -44,7 +45,8 @@ public:
     void Follow(const CancellationToken& token) { links.push_back(token.Register(CancelIfAlive())); }
 
 private:
-    using Callbacks = std::map<uint64_t, std::function<void()>>;
+    using Callbacks = std::map<uint64_t, std::function<void()>, std::less<>,
+                               Recycler::Allocator<std::pair<const uint64_t, std::function<void()>>>>;
 
     Callbacks::node_type TakeLatest() {
         const std::lock_guard lock(mutex);
@@ -53,9 +55,9 @@ private:
     }
 
     Job CancelIfAlive() {
-        return [weak = Weak(this)] {
+        return Recycler::Callable([weak = Weak(this)] {
             if (const auto state = weak.Lock()) state->Cancel();
-        };
+        });
     }
 
     std::mutex mutex;

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -136,6 +137,35 @@ std::string WriteStandard(Decimal number, const Standard& format, int defaultSig
 
 /// One section of a picture format such as "#,##0.0#".
 class Picture {
+    enum class Role : char { Literal, Digit, Point };
+    using Token = std::pair<Role, char>;
+
+    /// Pictures are short, and a label may format its number every frame: the tokens of one up to this long are
+    /// kept inside it, and only a longer one takes memory.
+    class Tokens {
+    public:
+        void emplace_back(Role role, char symbol) {
+            if (count < Inline) {
+                held[count] = {role, symbol};
+            } else {
+                if (count == Inline) more.assign(held.begin(), held.end());
+                more.emplace_back(role, symbol);
+            }
+            ++count;
+        }
+        bool empty() const { return count == 0; }
+        const Token* begin() const { return count <= Inline ? held.data() : more.data(); }
+        const Token* end() const { return begin() + count; }
+
+    private:
+        static constexpr size_t Inline = 32;
+
+        std::array<Token, Inline> held{};
+        size_t count = 0;
+        /// All of them, once the picture outgrows the inline room.
+        std::vector<Token> more;
+    };
+
 public:
     /// Reads up to the next ';' and steps `format` past it.
     explicit Picture(std::string_view& format) {
@@ -185,8 +215,6 @@ public:
     }
 
 private:
-    enum class Role { Literal, Digit, Point };
-
     void Read(char symbol, std::string_view& rest) {
         if (symbol == '0' || symbol == '#') {
             ReadDigit(symbol == '0');
@@ -225,7 +253,7 @@ private:
     /// Commas that no digit follows each divide by a thousand.
     void EndWholePart() { scale -= 3 * std::exchange(pendingCommas, 0); }
 
-    std::vector<std::pair<Role, char>> tokens;
+    Tokens tokens;
     int wholePlaces = 0;
     int fractionPlaces = 0;
     int minimumWhole = 0;

@@ -1,6 +1,7 @@
 #include "runtime/Object.h"
 
 #include "runtime/Errors.h"
+#include "runtime/Recycler.h"
 
 namespace Quorvel {
 namespace {
@@ -15,7 +16,7 @@ constexpr int32_t DyingCount = INT32_MIN / 2;
 namespace Detail {
 
 /// Shared by an object and the weak references to it, and freed by the last of them.
-struct WeakCell {
+struct WeakCell : Recycler::Recycled {
     explicit WeakCell(const Object* target) : object(target) {}
 
     void Lock() {

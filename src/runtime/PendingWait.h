@@ -6,7 +6,7 @@
 #include "runtime/Scheduler.h"
 
 /// A timer as the scheduler holds it while it is armed.
-struct Quorvel::Timer::Entry final : Object {
+struct Quorvel::Timer::Entry final : Object, Recycler::Recycled {
     /// When it is due, then the order in which timers were armed.
     using Key = std::pair<TimeSpan, uint64_t>;
 
@@ -29,9 +29,9 @@ class PendingWait : public State {
 public:
     void CancelWith(const CancellationToken& token) {
         if (!token.CanBeCanceled()) return;
-        CancellationRegistration added = token.Register([weak = Weak(this)] {
+        CancellationRegistration added = token.Register(Recycler::Callable([weak = Weak(this)] {
             if (const auto wait = weak.Lock()) wait->OnTokenCanceled();
-        });
+        }));
         const std::lock_guard lock(mutex);
         if (this->Status() == TaskStatus::Running) registration = std::move(added);
     }

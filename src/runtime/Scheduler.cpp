@@ -21,6 +21,8 @@ namespace {
 
 using Ticks = std::chrono::duration<int64_t, std::ratio<1, TimeSpan::TicksPerSecond>>;
 using Lock = std::unique_lock<std::mutex>;
+/// The queues keep their room from frame to frame through the recycler.
+using JobQueue = std::deque<Job, Recycler::Allocator<Job>>;
 
 /// The pool grows on demand, since its jobs block on files and on one another.
 constexpr int MaxWorkers = 32;
@@ -137,8 +139,8 @@ public:
 
     void DropQueuedWork() {
         decltype(timers) droppedTimers;
-        std::deque<Job> droppedMain;
-        std::deque<Job> droppedPool;
+        JobQueue droppedMain;
+        JobQueue droppedPool;
         const Lock lock(mutex);
         for (const auto& [key, entry] : timers) entry->key.reset();
         mainJobsTaken += mainJobs.size();
@@ -163,7 +165,7 @@ public:
 private:
     DateTime UnshiftedUtcNow() const { return stepped ? DateTime::UnixEpoch.AddTicks(steppedTicks) : RealUtcNow(); }
 
-    static void RunFirst(std::deque<Job>& jobs, Lock& lock) {
+    static void RunFirst(JobQueue& jobs, Lock& lock) {
         Job job = std::move(jobs.front());
         jobs.pop_front();
         lock.unlock();
@@ -217,9 +219,9 @@ private:
             Ref<Timer::Entry> entry = std::move(timers.extract(timers.begin()).mapped());
             entry->key.reset();
             if (entry->period > TimeSpan::Zero) Arm(*entry, SaturatingSum(now, entry->period));
-            QueuePoolJob([setting = entry->setting.load(), entry = std::move(entry)] {
+            QueuePoolJob(Recycler::Callable([setting = entry->setting.load(), entry = std::move(entry)] {
                 if (entry->setting == setting) entry->callback();
-            });
+            }));
         }
     }
 
@@ -270,17 +272,19 @@ private:
 
     std::mutex mutex;
 
-    std::deque<Job> mainJobs;
+    JobQueue mainJobs;
     uint64_t mainJobsTaken = 0;
     std::condition_variable activity;
     std::atomic<int> blockedThreads{0};
 
-    std::deque<Job> poolJobs;
+    JobQueue poolJobs;
     std::condition_variable poolWork;
     int workers = 0;
     int idleWorkers = 0;
 
-    std::map<Timer::Entry::Key, Ref<Timer::Entry>> timers;
+    std::map<Timer::Entry::Key, Ref<Timer::Entry>, std::less<>,
+             Recycler::Allocator<std::pair<const Timer::Entry::Key, Ref<Timer::Entry>>>>
+        timers;
     std::condition_variable timersChanged;
     uint64_t timersArmed = 0;
     bool hasTimerThread = false;

@@ -19,7 +19,7 @@ constinit std::mutex taskMutex;
 /// Continuations nest this deep; deeper ones wait for the stack to unwind, so a long chain cannot overflow it.
 constexpr int MaxInlineDepth = 64;
 thread_local int inlineDepth = 0;
-thread_local std::deque<Ref<Continuation>> deferred;
+thread_local std::deque<Ref<Continuation>, Recycler::Allocator<Ref<Continuation>>> deferred;
 thread_local bool unwindingAll = false;
 
 void RunNested(Continuation& continuation) {
@@ -30,7 +30,7 @@ void RunNested(Continuation& continuation) {
 
 void RunContinuation(const Ref<Continuation>& continuation) {
     if (continuation->needsMainThread && !MainThread::IsCurrent()) {
-        MainThread::Post([continuation] { RunContinuation(continuation); });
+        MainThread::Post(Recycler::Callable([continuation] { RunContinuation(continuation); }));
     } else if (inlineDepth >= MaxInlineDepth) {
         deferred.push_back(continuation);
     } else {
@@ -196,7 +196,7 @@ void TaskState::Publish(std::vector<std::exception_ptr> failures) {
     TaskStatus outcome = TaskStatus::Succeeded;
     if (!errors.empty()) outcome = IsCancellation(errors.front()) ? TaskStatus::Canceled : TaskStatus::Faulted;
 
-    std::vector<Ref<Continuation>> waiting;
+    decltype(continuations) waiting;
     {
         const std::lock_guard lock(taskMutex);
         status.store(outcome, std::memory_order_release);
@@ -299,7 +299,7 @@ bool AwaiterBase::await_suspend(std::coroutine_handle<> coroutine) {
 bool AwaiterBase::SuspendUntil(void (*post)(Job), std::coroutine_handle<> coroutine) {
     const auto suspension = Make<Suspension>(promise, coroutine, nullptr);
     if (!suspension->Begin()) return false;
-    post([suspension] { suspension->Run(); });
+    post(Recycler::Callable([suspension] { suspension->Run(); }));
     return true;
 }
 
@@ -338,12 +338,12 @@ namespace {
 template <class State>
 class Join : public State {
 public:
-    void Watch(std::vector<Task<>> watched) {
-        tasks = std::move(watched);
+    void Watch(std::span<Task<>> watched) {
+        tasks.assign(std::make_move_iterator(watched.begin()), std::make_move_iterator(watched.end()));
         for (size_t index = 0; index < tasks.size(); ++index) {
-            watchers.push_back(Make<CallbackContinuation>([weak = Weak(this), index] {
+            watchers.push_back(Make<CallbackContinuation>(Recycler::Callable([weak = Weak(this), index] {
                 if (const auto join = weak.Lock()) join->OnTaskEnded(index);
-            }));
+            })));
         }
         running = Ref(this);
         for (size_t index = 0; index < tasks.size(); ++index) {
@@ -366,7 +366,7 @@ protected:
         running = nullptr;
     }
 
-    std::vector<Task<>> tasks;
+    std::vector<Task<>, Recycler::Allocator<Task<>>> tasks;
 
 private:
     void StopWatching(void (TaskState::*leave)(const Continuation*)) {
@@ -375,7 +375,7 @@ private:
         }
     }
 
-    std::vector<Ref<Continuation>> watchers;
+    std::vector<Ref<Continuation>, Recycler::Allocator<Ref<Continuation>>> watchers;
     /// Like any task, it runs on when dropped.
     Ref<Join> running;
 };
@@ -444,9 +444,9 @@ bool Task<>::Wait(TimeSpan timeout) const {
 void Task<>::Forget() const {
     if (!state) return;
     // A task that is freed before this runs has reported itself.
-    const auto report = [weak = Weak(state)] {
+    const auto report = Recycler::Callable([weak = Weak(state)] {
         if (const auto ended = weak.Lock()) Detail::ReportUnobserved(ended->ObserveErrors());
-    };
+    });
     if (IsCompleted() || !state->TryAddContinuation(Make<Detail::CallbackContinuation>(report))) report();
 }
 
@@ -462,18 +462,26 @@ Task<> CompletedTask() {
     return source.GetTask();
 }
 
-Task<> WhenAll(std::vector<Task<>> tasks) {
+Task<> Detail::WhenAllOf(std::span<Task<>> tasks) {
     if (tasks.empty()) return CompletedTask();
-    const auto join = Make<Detail::AllOf>();
-    join->Watch(std::move(tasks));
+    const auto join = Make<AllOf>();
+    join->Watch(tasks);
     return Task<>(join);
 }
 
-Task<int> WhenAny(std::vector<Task<>> tasks) {
+Task<int> Detail::WhenAnyOf(std::span<Task<>> tasks) {
     if (tasks.empty()) throw ArgumentException("At least one task is needed.", "tasks");
-    const auto join = Make<Detail::AnyOf>();
-    join->Watch(std::move(tasks));
+    const auto join = Make<AnyOf>();
+    join->Watch(tasks);
     return Task<int>(join);
+}
+
+Task<> WhenAll(std::vector<Task<>> tasks) {
+    return Detail::WhenAllOf(tasks);
+}
+
+Task<int> WhenAny(std::vector<Task<>> tasks) {
+    return Detail::WhenAnyOf(tasks);
 }
 
 Task<> WhenCanceled(CancellationToken token) {

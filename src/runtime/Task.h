@@ -3,10 +3,12 @@
 // The first argument (`this` for a method) is kept alive if it is an Object, and lends the task its TaskScope.
 #pragma once
 
+#include <array>
 #include <coroutine>
 #include <exception>
 #include <functional>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "runtime/Cancellation.h"
@@ -299,12 +301,19 @@ template <class T>
     return {std::move(task)};
 }
 
+namespace Detail {
+/// The joins themselves; they take the tasks out of the span.
+Task<> WhenAllOf(std::span<Task<>> tasks);
+Task<int> WhenAnyOf(std::span<Task<>> tasks);
+}  // namespace Detail
+
 /// Ends when all have ended, with the first failure in list order, else as cancelled if any was.
 Task<> WhenAll(std::vector<Task<>> tasks);
 
 template <class... Results>
 Task<> WhenAll(Task<Results>... tasks) {
-    return WhenAll(std::vector<Task<>>{std::move(tasks)...});
+    std::array<Task<>, sizeof...(Results)> listed{std::move(tasks)...};
+    return Detail::WhenAllOf(listed);
 }
 
 /// The same, with the results in list order.
@@ -322,7 +331,8 @@ Task<int> WhenAny(std::vector<Task<>> tasks);
 
 template <class... Results>
 Task<int> WhenAny(Task<Results>... tasks) {
-    return WhenAny(std::vector<Task<>>{std::move(tasks)...});
+    std::array<Task<>, sizeof...(Results)> listed{std::move(tasks)...};
+    return Detail::WhenAnyOf(listed);
 }
 
 /// Succeeds when the token is cancelled. It listens only while it is held or awaited.

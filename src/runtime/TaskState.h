@@ -9,6 +9,7 @@
 
 #include "runtime/Cancellation.h"
 #include "runtime/Object.h"
+#include "runtime/Recycler.h"
 
 namespace Quorvel {
 
@@ -25,7 +26,7 @@ template <class T>
 class ValuePromise;
 
 /// Something to do when a task ends.
-class Continuation : public Object {
+class Continuation : public Object, public Recycler::Recycled {
 public:
     virtual void Run() = 0;
 
@@ -33,7 +34,7 @@ public:
 };
 
 /// What the handles of one task share.
-class TaskState : public Object {
+class TaskState : public Object, public Recycler::Recycled {
 public:
     TaskState();
     /// Logs a failure that nobody saw.
@@ -70,7 +71,7 @@ private:
     std::atomic<bool> claimed{false};
     std::atomic<bool> observed{false};
     std::vector<std::exception_ptr> errors;
-    std::vector<Ref<Continuation>> continuations;
+    std::vector<Ref<Continuation>, Recycler::Allocator<Ref<Continuation>>> continuations;
 };
 
 Ref<TaskState> NewState();
@@ -144,6 +145,10 @@ public:
 
     PromiseBase(Ref<TaskState> shared, TaskContext context);
     ~PromiseBase();
+
+    /// A coroutine's frame comes from the recycler, and goes back there when it ends.
+    static void* operator new(size_t size) { return Recycler::Allocate(size); }
+    static void operator delete(void* frame, size_t size) noexcept { Recycler::Free(frame, size); }
 
     std::suspend_never initial_suspend() const noexcept { return {}; }
     FinalAwaiter final_suspend() noexcept { return {this}; }

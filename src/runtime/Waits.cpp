@@ -6,6 +6,7 @@
 
 #include "runtime/PendingWait.h"
 #include "runtime/Scheduler.h"
+#include "runtime/ScratchLists.h"
 
 namespace Quorvel {
 namespace {
@@ -72,7 +73,7 @@ bool Poll(FrameWait& wait, Phase phase) {
 class TimerWait final : public Detail::PendingWait<> {
 public:
     void Start(TimeSpan duration) {
-        const auto entry = Make<Timer::Entry>([self = Ref(this)] { self->TryComplete(nullptr); });
+        const auto entry = Make<Timer::Entry>(Recycler::Callable([self = Ref(this)] { self->TryComplete(nullptr); }));
         alarm = entry;
         entry->Change(duration);
     }
@@ -164,20 +165,22 @@ void FrameWaits::BeginFrame(float scaledDelta, float unscaledDelta) {
 }
 
 void FrameWaits::Resume(Phase phase) {
+    // The list of waits and the one polled trade places each time, and both keep their room.
+    static ScratchLists<Ref<FrameWait>> scratch;
     auto& listed = Shared().waits[static_cast<size_t>(phase)];
-    std::vector<Ref<FrameWait>> polled;
+    const auto polled = scratch.Take();
     {
         const std::lock_guard lock(Shared().mutex);
-        polled.swap(listed);
+        polled->swap(listed);
     }
-    for (auto& wait : polled) {
+    for (auto& wait : *polled) {
         if (!Poll(*wait, phase)) wait.Reset();
     }
-    std::erase(polled, nullptr);
+    std::erase(*polled, nullptr);
 
     const std::lock_guard lock(Shared().mutex);
-    std::ranges::move(listed, std::back_inserter(polled));
-    listed.swap(polled);
+    std::ranges::move(listed, std::back_inserter(*polled));
+    listed.swap(*polled);
 }
 
 void FrameWaits::RunFrame(float timeScale, float unscaledDelta) {

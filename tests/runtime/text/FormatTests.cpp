@@ -41,6 +41,9 @@ TEST(Format, WritesRealNumbers) {
         {-5, "+0;-0;none", "-5"},
         {-0.2, "+0;-0;none", "none"},
         {-1.5, "x0.0", "-x1.5"},
+        // A picture longer than those kept inline.
+        {1234.5, "'The horde has grown to '#,##0.00' demons'", "The horde has grown to 1,234.50 demons"},
+        {-2, "'The horde has grown to '0' demons';'The horde is smaller by '0", "The horde is smaller by 2"},
         {-INFINITY, "N0", "-Infinity"},
     };
     for (const auto& [value, format, text] : cases) EXPECT_EQ(ToText(value, format), text) << format;
