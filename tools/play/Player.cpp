@@ -46,6 +46,7 @@
 #include "runtime/Guards.h"
 #include "runtime/JsonValue.h"
 #include "runtime/Numeric.h"
+#include "runtime/Recycler.h"
 #include "runtime/Scheduler.h"
 #include "runtime/Text.h"
 #include "screens/main/MainState.h"
@@ -493,6 +494,10 @@ void Player::Measure(int worstCount) {
                     static_cast<double>(heap.uordblks + heap.hblkhd) / Megabyte,
                     static_cast<double>(heap.fordblks) / Megabyte, Object::LiveObjectCount(),
                     held.Textures + held.Targets, static_cast<double>(held.TextureBytes + held.TargetBytes) / Megabyte);
+    // The room that the tasks' recycled memory holds, in use or free, and the chunks it took from the heap for it.
+    const Recycler::Figures recycled = Recycler::Measure();
+    line += fmt::format(",\"recycledMB\":{:.1f},\"recycledChunks\":{}", static_cast<double>(recycled.bytes) / Megabyte,
+                        recycled.chunks);
     fmt::print("{}}}\n", line);
     // The worst few, five unless asked, by their own time, to find what made them slow: [game second, wall ms, CPU ms,
     // waited (1 of its own accord, 2 on the kernel alone), demons, kills, the windows shown, the second of the

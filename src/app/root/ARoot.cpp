@@ -8,6 +8,7 @@
 #include "framework/logging/Log.h"
 #include "framework/threading/Dispatcher.h"
 #include "platform/scene/SceneObject.h"
+#include "runtime/Recycler.h"
 #include "runtime/TypeInfo.h"
 #include "runtime/Waits.h"
 
@@ -89,14 +90,15 @@ Task<> ARoot::CallUpdate(CancellationToken token) {
         for (size_t index = 0; index < registeredApi.size(); ++index) {
             co_await ScaledDelayMs(1, token);
             const Ref<IApi> api = registeredApi[index];
-            const auto update = [api] {
+            // Held by the recycler rather than the heap: the pass runs every frame.
+            const auto update = Recycler::Callable([api] {
                 // One API that fails must not stop the others, nor the next passes.
                 try {
                     api->Update();
                 } catch (const std::exception& error) {
                     Log::Error(error, "Error during update of " + ClassName(*api));
                 }
-            };
+            });
             if (dispatcher) {
                 dispatcher->MainThreadExecute(update);
             } else {

@@ -31,10 +31,6 @@ std::exception_ptr Unwrapped(const std::exception_ptr& error) {
     return error;
 }
 
-Dispatcher::Activity Begin(std::string_view name) {
-    return {std::string(name), TimeSpan::Zero, DateTime::UtcNow()};
-}
-
 }  // namespace
 
 struct Dispatcher::DispatchAction {
@@ -95,15 +91,15 @@ void Dispatcher::MainThreadEnqueue(std::function<void()> action) {
 }
 
 void Dispatcher::RunNow(const std::function<void()>& work) {
-    Activity activity = Begin("MainThreadExecute");
+    const DateTime started = DateTime::UtcNow();
     try {
         work();
     } catch (...) {
         Log::Error(std::current_exception(), {}, {}, {}, DispatcherSite("MainThreadExecute"));
-        logger.Enqueue(std::move(activity));
+        logger.Enqueue("MainThreadExecute", started);
         throw;
     }
-    logger.Enqueue(std::move(activity));
+    logger.Enqueue("MainThreadExecute", started);
 }
 
 void Dispatcher::MainThreadExecute(std::function<void()> action) {
@@ -142,7 +138,7 @@ void Dispatcher::MainThreadExecuteAsync(const AsyncActionDelegate&) {
 }
 
 void Dispatcher::Run(DispatchAction& item, bool isFunction) {
-    Activity activity = Begin(isFunction ? "MainThreadExecute" : "MainThreadEnqueue");
+    const DateTime started = DateTime::UtcNow();
     // Whatever the work throws, error or not, must not end the pass or leave a waiting caller blocked.
     try {
         item.Handler();
@@ -154,7 +150,7 @@ void Dispatcher::Run(DispatchAction& item, bool isFunction) {
         }
     }
     item.Set();
-    logger.Enqueue(std::move(activity));
+    logger.Enqueue(isFunction ? "MainThreadExecute" : "MainThreadEnqueue", started);
 }
 
 void Dispatcher::Dispatch() {
@@ -183,17 +179,24 @@ void Dispatcher::Dispatch() {
     }
 }
 
-void Dispatcher::ActivityLogger::Enqueue(Activity activity) {
-    activity.duration = DateTime::UtcNow() - activity.started;
+void Dispatcher::ActivityLogger::Enqueue(std::string_view name, DateTime started) {
+    const DateTime ended = DateTime::UtcNow();
     const std::lock_guard lock(mutex);
-    if (list.capacity() == 0) list.reserve(THRESHOLD + 1);
-    list.push_back(std::move(activity));
-    if (list.size() > THRESHOLD) list.erase(list.begin(), list.end() - THRESHOLD);
+    Activity& slot = ring[next];
+    slot.name.assign(name);
+    slot.started = started;
+    slot.duration = ended - started;
+    next = (next + 1) % THRESHOLD;
+    count = std::min(count + 1, THRESHOLD);
 }
 
 std::vector<Dispatcher::Activity> Dispatcher::ActivityLogger::GetLast() const {
     const std::lock_guard lock(mutex);
-    return list;
+    std::vector<Activity> last;
+    last.reserve(count);
+    const size_t oldest = (next + THRESHOLD - count) % THRESHOLD;
+    for (size_t index = 0; index < count; ++index) last.push_back(ring[(oldest + index) % THRESHOLD]);
+    return last;
 }
 
 void Dispatcher::Activity::OnSerialize(Serializer& serializer) {

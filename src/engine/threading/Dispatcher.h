@@ -2,6 +2,7 @@
 // RuntimeDispatcher behaviour; a pass runs what was queued before it began, all actions first, then all functions.
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <deque>
 #include <exception>
@@ -53,14 +54,17 @@ public:
     public:
         static constexpr size_t THRESHOLD = 10;
 
-        /// Finishes the record and keeps it, dropping the oldest beyond ten.
-        void Enqueue(Activity activity);
+        /// Records an item that started then and has just ended, in place of the oldest beyond ten.
+        void Enqueue(std::string_view name, DateTime started);
         /// Oldest first.
         std::vector<Activity> GetLast() const;
 
     private:
         mutable std::mutex mutex;
-        std::vector<Activity> list;
+        /// A ring whose records keep their names' room, as an item runs every frame.
+        std::array<Activity, THRESHOLD> ring;
+        size_t count = 0;
+        size_t next = 0;
     };
 
     /// The last ten executed items, oldest first.

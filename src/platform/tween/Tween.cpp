@@ -6,12 +6,15 @@
 #include "platform/tween/Module.h"
 #include "platform/tween/Tweens.h"
 #include "runtime/Diagnostics.h"
+#include "runtime/Recycler.h"
+#include "runtime/ScratchLists.h"
 
 namespace Quorvel {
 namespace Detail {
 
 /// A tween or a sequence. What it shows depends only on the time it is given, so a sequence can drive it both ways.
-class TweenState final : public Object {
+/// Many start and end in every frame of a battle, so their memory is recycled.
+class TweenState final : public Object, public Recycler::Recycled {
 public:
     /// A member of a sequence: a tween, or else a callback.
     struct Item {
@@ -89,7 +92,7 @@ public:
         }
     }
 
-    std::vector<Weak<Object>> Targets;
+    std::vector<Weak<Object>, Recycler::Allocator<Weak<Object>>> Targets;
     std::shared_ptr<TweenTrack> Track;  // Null for a sequence.
     std::vector<Item> Items;
     float LastAppendedAt = 0;
@@ -196,12 +199,14 @@ void AdvanceAll() {
     // Those that callbacks start wait for the next frame.
     for (size_t i = 0, count = running.size(); i < count; ++i) AdvanceOne(*Ref(running[i]));
 
-    std::vector<Ref<TweenState>> ended;
+    // Kept from frame to frame: some tween ends in most frames of a battle.
+    static ScratchLists<Ref<TweenState>> lists;
+    const auto ended = lists.Take();
     std::erase_if(running, [&](const Ref<TweenState>& tween) {
-        if (!tween->IsAlive && !tween->IsInSequence) ended.push_back(tween);
+        if (!tween->IsAlive && !tween->IsInSequence) ended->push_back(tween);
         return !tween->IsAlive || tween->IsInSequence;
     });
-    for (const auto& tween : ended) tween->Release();
+    for (const auto& tween : *ended) tween->Release();
 }
 
 void DropAll() {

@@ -1,6 +1,7 @@
 #include "ui/navigation/ViewVortexManager.h"
 
 #include "runtime/Diagnostics.h"
+#include "runtime/ScratchLists.h"
 #include "runtime/Text.h"
 #include "runtime/Waits.h"
 
@@ -262,11 +263,13 @@ Task<> ViewVortexManager::TickLoop() {
 }
 
 void ViewVortexManager::Tick() {
-    std::vector<Ref<IDisplayableData>> shown(windows.CurrentlyDisplayedWindows().begin(),
-                                             windows.CurrentlyDisplayedWindows().end());
-    if (screens.CurrentlyDisplayedScreen()) shown.push_back(screens.CurrentlyDisplayedScreen());
+    // A copy, as a tick may open or close a view; its room is kept from tick to tick.
+    static ScratchLists<Ref<IDisplayableData>> lists;
+    const auto shown = lists.Take();
+    shown->assign(windows.CurrentlyDisplayedWindows().begin(), windows.CurrentlyDisplayedWindows().end());
+    if (screens.CurrentlyDisplayedScreen()) shown->push_back(screens.CurrentlyDisplayedScreen());
     const auto top = TopDisplayed();
-    for (const auto& record : shown) {
+    for (const auto& record : *shown) {
         if (record == top || record->Options().UpdateInactive)
             Diagnostics::RunGuarded([&] { record->Instance()->OnTimerTick(); });
     }

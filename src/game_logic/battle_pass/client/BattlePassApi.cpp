@@ -225,6 +225,10 @@ private:
     }
 
     void Roll(BattlePassModel& model, const Rules::ResetAction& reset) {
+        // Only a pass that is not running looks for its next run; the list of every pass is made for that alone, and
+        // the check runs every frame.
+        const BattlePassStatus status = model.BattlePass->Status;
+        if (status != BattlePassStatus::Inactive && status != BattlePassStatus::Expired) return;
         const auto isMet = [this](const Ref<IRequirement>& requirement) {
             return requirementChecker->Evaluate(requirement);
         };
