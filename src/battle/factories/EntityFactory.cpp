@@ -35,6 +35,7 @@
 #include "platform/scene/Random.h"
 #include "platform/scene/SceneObject.h"
 #include "runtime/Numeric.h"
+#include "runtime/Recycler.h"
 #include "runtime/Waits.h"
 #include "services/geometry/VectorUtils.h"
 
@@ -250,7 +251,7 @@ Task<Entity> EntityFactory::CreateMinionFromGameObject(Ref<MinionVisualComponent
     const Entity entity = BindUnit(*visual, placement, false);
 
     entity.Add(MinionBehaviourComponent{minionStats, MinionState::Following});
-    entity.Add(AttackStatsAccessor{[minionStats] { return minionStats->AttackGetter(); }});
+    entity.Add(AttackStatsAccessor{Recycler::Callable([minionStats] { return minionStats->AttackGetter(); })});
     entity.Add(UnitReactionsComponent{minionStats});
     entity.Add(PlacementComponent::From(placement));
     // A death can raise a minion from inside the pass over the health list.
@@ -316,9 +317,11 @@ Task<Entity> EntityFactory::CreateEnemyFromGameObject(Ref<EnemyVisualComponent> 
 
     if (bar) entity.Add(HealthBarAnchorComponent{bar, nullptr});
     entity.Add(EnemyBehaviourComponent{enemyStats, attackMultiplier, 0, false});
-    entity.Add(AttackStatsAccessor{[enemyStats] {
+    // The accessor is copied as its component moves in the list, which every death in the battle does: the copies
+    // come from the recycled lists rather than the heap.
+    entity.Add(AttackStatsAccessor{Recycler::Callable([enemyStats] {
         return Numeric::ToInt(enemyStats->DynamicAttackMultiplier * static_cast<float>(enemyStats->AttackPower));
-    }});
+    })});
     entity.Add(PlacementComponent::From(placement));
     entity.Add(UnitReactionsComponent{enemyStats});
     entity.Add(HealthComponent(Numeric::ToInt(healthMultiplier * static_cast<float>(stats.Health)), stats.Element));
