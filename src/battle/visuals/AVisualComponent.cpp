@@ -5,6 +5,7 @@
 #include "battle/visuals/sound/BattleSound.h"
 #include "framework/logging/Log.h"
 #include "platform/navigation/NavigationAgent.h"
+#include "platform/particles/ParticleEmitter.h"
 #include "platform/physics/Bodies.h"
 #include "runtime/TypeInfo.h"
 
@@ -132,7 +133,13 @@ Ref<IVFXPlayer> AVisualComponent::CopySharedEffect(std::string_view key) {
     // Under a holder, because some effects set their own scale.
     const auto holder = SceneObject::Create(std::string(key), GetTransform());
     Optional::SetScale(holder, sharedEffectScale);
-    const auto copy = Instantiate(original, holder->GetTransform())->GetComponent<IVFXPlayer>();
+    const auto copied = Instantiate(original, holder->GetTransform());
+    // Its player starts and stops it. Switched on with the figure, or woken, it is stopped at once: its particles need
+    // not start first.
+    for (const auto& emitter : copied->GetSceneObject()->FindAllInChildren<ParticleEmitter>(Inactive::Include)) {
+        emitter->PlayOnEnable = false;
+    }
+    const auto copy = copied->GetComponent<IVFXPlayer>();
     copiedEffects.push_back({copy, holder});
     return effects[key] = copy;
 }

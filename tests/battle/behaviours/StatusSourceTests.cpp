@@ -3,7 +3,10 @@
 #include "battle/behaviours/UnitTools.h"
 #include "battle/visuals/AVisualComponent.h"
 #include "battle/visuals/effects/IVFXPlayer.h"
+#include "battle/visuals/effects/Players.h"
 #include "game_logic/definitions/shared/StatusDefinitions.h"
+#include "platform/particles/Module.h"
+#include "platform/particles/ParticleEmitter.h"
 #include "runtime/TypeInfo.h"
 
 namespace Tarnwick::BattleTests {
@@ -162,6 +165,41 @@ TEST_F(StatusSources, AnEffectCopiedAheadForOneBodySleepsWhileTheFigureIsAwayAsO
     EXPECT_TRUE(copy->GetSceneObject()->IsActiveInHierarchy());
     EXPECT_EQ(copy->Stops, 2);
     EXPECT_EQ(copy->Starts, 1);
+}
+
+TEST_F(StatusSources, ACopiedEffectsParticlesPlayOnlyWhileItIsStarted) {
+    RegisterParticles();
+    RegisterTypes<SimpleParticlePlayer>();
+    const Entity unit = Spawn({});
+    const auto visual = GiveVisual(unit);
+    const auto effects = SceneObject::Create("Effects");
+    const auto shared = SceneObject::Create("PoisonEffect", effects->GetTransform());
+    const auto sharedEmitter = shared->AddComponent<ParticleEmitter>();
+    sharedEmitter->Looping = true;
+    sharedEmitter->Rate = 50;
+    TypeOf<SimpleParticlePlayer>()
+        .FindField("particleSystem")
+        ->Modify(shared->AddComponent<SimpleParticlePlayer>().Get(),
+                 [&](void* field) { *static_cast<Ref<ParticleEmitter>*>(field) = sharedEmitter; });
+    TypeOf<AVisualComponent>().FindField("sharedEffects")->Modify(visual.Get(), [&](void* field) {
+        *static_cast<Ref<SceneObject>*>(field) = effects;
+    });
+
+    ASSERT_TRUE(UnitTools::StartEffect(unit, "PoisonEffect"));
+    Transform& body = *visual->GetTransform();
+    const auto emitter = body.GetChild(body.GetChildCount() - 1)->FindInChildren<ParticleEmitter>();
+    ASSERT_TRUE(emitter);
+    EXPECT_TRUE(emitter->IsAlive());
+
+    // Shown again, and woken when it is asked for, it shows nothing until it is started.
+    visual->Despawn();
+    visual->Spawn("Unit");
+    EXPECT_TRUE(UnitTools::StopEffect(unit, "PoisonEffect"));
+    ASSERT_TRUE(UnitTools::FindEffect(unit, "PoisonEffect"));
+    EXPECT_TRUE(emitter->GetSceneObject()->IsActiveInHierarchy());
+    EXPECT_FALSE(emitter->IsAlive());
+    ASSERT_TRUE(UnitTools::StartEffect(unit, "PoisonEffect"));
+    EXPECT_TRUE(emitter->IsAlive());
 }
 
 }  // namespace
