@@ -13,26 +13,16 @@
 
 namespace Tarnwick {
 
-namespace {
+DropResolver::LootPermit DropResolver::LootPermit::Of(Entity entity) {
+    const auto* limit = entity.Exists() ? entity.TryGet<LimitLootComponent>() : nullptr;
+    if (!limit) return {};
+    return {limit->allowedLoot, limit->disabledLoot};
+}
 
-/// What a dying entity's loot limits let through. Read before the first wait, for the entity may be gone after it.
-struct LootPermit {
-    std::optional<std::vector<DropType>> allowed;
-    std::optional<std::vector<DropType>> disabled;
-
-    static LootPermit Of(Entity entity) {
-        const auto* limit = entity.Exists() ? entity.TryGet<LimitLootComponent>() : nullptr;
-        if (!limit) return {};
-        return {limit->allowedLoot, limit->disabledLoot};
-    }
-
-    bool Permits(DropType type) const {
-        if (allowed && std::ranges::find(*allowed, type) == allowed->end()) return false;
-        return !disabled || std::ranges::find(*disabled, type) == disabled->end();
-    }
-};
-
-}  // namespace
+bool DropResolver::LootPermit::Permits(DropType type) const {
+    if (allowed && !allowed->Contains(type)) return false;
+    return !disabled || !disabled->Contains(type);
+}
 
 DropResolver::DropResolver(IConfigurator& world, IEntityFactory& factory, IPlayerLookup& player,
                            INavMeshLocator& navMesh, IBattleConfiguration& configuration)
@@ -56,45 +46,77 @@ Placement DropResolver::OnNavMesh(Entity entity) const {
     return placement;
 }
 
-// The resolution is the task itself: a crowd that falls in one frame makes one task for each death, not two.
-Task<> DropResolver::ResolveDrops(Entity entity, float xp, float gold, std::vector<DropItemStats> drops) {
-    return Resolve(std::nullopt, entity, xp, gold, 0.1f, std::move(drops));
+Task<> DropResolver::ResolveDrops(Entity entity, float xp, float gold, const std::vector<DropItemStats>& drops) {
+    return Resolve(std::nullopt, entity, xp, gold, 0.1f, drops);
 }
 
 Task<> DropResolver::ResolveDrops(Placement placement, Entity entity, float xp, float gold,
                                   std::vector<DropItemStats> drops) {
-    return Resolve(placement, entity, xp, gold, 0.1f, std::move(drops));
+    return Resolve(placement, entity, xp, gold, 0.1f, drops);
 }
 
 Task<> DropResolver::ResolveDrops(Placement placement, Entity entity, float xp, float gold, DropItemStats drop) {
-    return Resolve(placement, entity, xp, gold, 0, {std::move(drop)});
+    return Resolve(placement, entity, xp, gold, 0, {&drop, 1});
 }
 
+// Most deaths only fill the hero's pools, or leave drops whose templates are loaded: then all is done before the call
+// returns, and no task is made. A crowd that falls in one frame pays for its drops, not for a task for each death.
 Task<> DropResolver::Resolve(std::optional<Placement> at, Entity entity, float xp, float gold, float goldPastCap,
-                             std::vector<DropItemStats> drops) {
-    // Found in the task, which takes an entity without a place as its own failure.
-    const Placement placement = at ? *at : OnNavMesh(entity);
-    const LootPermit permit = LootPermit::Of(entity);
-    if (permit.Permits(DropType::XpDrop)) co_await XpPoolTracker()->AddValue(xp, placement, entity);
-
-    if (permit.Permits(DropType::GoldDrop)) {
-        const float paid = TakeGold(gold, goldPastCap);
-        if (paid > 0) co_await GoldPoolTracker()->AddValue(paid, placement, entity);
+                             std::span<const DropItemStats> drops) {
+    try {
+        // An entity without a place fails the resolution, not the caller.
+        const Placement placement = at ? *at : OnNavMesh(entity);
+        const LootPermit permit = LootPermit::Of(entity);
+        if (permit.Permits(DropType::XpDrop)) {
+            Task<> xpIn = XpPoolTracker()->AddValue(xp, placement, entity);
+            if (!xpIn.IsCompletedSuccessfully()) {
+                return ResolveAfter(std::move(xpIn), false, placement, permit, entity, gold, goldPastCap,
+                                    {drops.begin(), drops.end()});
+            }
+        }
+        Task<> goldIn = AddGold(placement, permit, entity, gold, goldPastCap);
+        if (!goldIn.IsCompletedSuccessfully()) {
+            return ResolveAfter(std::move(goldIn), true, placement, permit, entity, gold, goldPastCap,
+                                {drops.begin(), drops.end()});
+        }
+        return DropFromList(placement, permit, entity, drops);
+    } catch (...) {
+        return TaskFromException(std::current_exception());
     }
+}
 
+Task<> DropResolver::ResolveAfter(Task<> pending, bool goldIsIn, Placement placement, LootPermit permit, Entity entity,
+                                  float gold, float goldPastCap, std::vector<DropItemStats> drops) {
+    co_await pending;
+    if (!goldIsIn) co_await AddGold(placement, permit, entity, gold, goldPastCap);
+    co_await DropFromList(placement, permit, entity, drops);
+}
+
+Task<> DropResolver::AddGold(const Placement& placement, const LootPermit& permit, Entity entity, float gold,
+                             float goldPastCap) {
+    if (!permit.Permits(DropType::GoldDrop)) return {};
+    const float paid = TakeGold(gold, goldPastCap);
+    if (paid <= 0) return {};
+    return GoldPoolTracker()->AddValue(paid, placement, entity);
+}
+
+Task<> DropResolver::DropFromList(const Placement& placement, const LootPermit& permit, Entity entity,
+                                  std::span<const DropItemStats> drops) {
     // One roll serves the whole list.
     const float roll = GlobalRandom.Range(0.f, 100.f);
     const float healthShare = PlayerHealthShare();
     const auto winner = std::ranges::find_if(drops, [&](const DropItemStats& drop) {
         return ChanceOf(drop, healthShare) >= roll && permit.Permits(drop.DropType);
     });
-    if (winner == drops.end()) co_return;
+    if (winner == drops.end()) return {};
 
     const int32_t amount =
         winner->DropType == DropType::GoldDrop
             ? Numeric::ToInt(static_cast<float>(winner->Value) * configuration.GoldDropSettings.GlobalMultiplier)
             : winner->Value;
-    co_await factory.CreateDrop(*winner, amount, placement, entity);
+    Entity created;
+    if (factory.TryCreateDropNow(*winner, amount, placement, entity, created)) return {};
+    return factory.CreateDrop(*winner, amount, placement, entity);
 }
 
 float DropResolver::TakeGold(float gold, float goldPastCap) const {

@@ -225,7 +225,7 @@ void DirectorGoldRushState::OnTransitionIn(GameDirectorStateComponent& component
 }
 
 void DirectorGoldRushState::LimitLootOfEveryEnemy(const Ref<GoldRushWaveDefinition>& wave) const {
-    const std::vector<DropType> allowed = wave ? wave->AllowedDrops : std::vector<DropType>{};
+    const DropTypeSet allowed = wave ? DropTypeSet(wave->AllowedDrops) : DropTypeSet();
     for (const auto& [id, stats] : statsCache.Enemies) {
         auto limit = Make<AnonymousReaction>();
         limit->TwoEntities = [allowed](Entity dying, Entity) {

@@ -35,7 +35,6 @@
 #include "platform/scene/Random.h"
 #include "platform/scene/SceneObject.h"
 #include "runtime/Numeric.h"
-#include "runtime/Recycler.h"
 #include "runtime/Waits.h"
 #include "services/geometry/VectorUtils.h"
 
@@ -69,8 +68,16 @@ DamagingComponent WithoutStatuses(const DamagingComponent& damaging) {
         damaging.damage, damaging.force, damaging.element, {}, damaging.criticalChance, damaging.criticalMultiplier};
 }
 
-std::function<int32_t()> FixedAttack(int32_t damage) {
-    return [damage] { return damage; };
+int32_t HeroAttack(const PlayerStats& stats) {
+    return Numeric::ToInt(stats.DynamicAttackMultiplier * static_cast<float>(stats.Attack));
+}
+
+int32_t MinionAttack(const MinionStats& stats) {
+    return stats.AttackGetter();
+}
+
+int32_t DemonAttack(const EnemyStats& stats) {
+    return Numeric::ToInt(stats.DynamicAttackMultiplier * static_cast<float>(stats.AttackPower));
 }
 
 }  // namespace
@@ -172,9 +179,7 @@ Task<Entity> EntityFactory::CreatePlayerFromGameObject(Ref<PlayerVisualComponent
 
     const PlayerStats& stats = *playerStats;
     entity.Add(PlayerBehaviourComponent{playerStats});
-    entity.Add(AttackStatsAccessor{[playerStats] {
-        return Numeric::ToInt(playerStats->DynamicAttackMultiplier * static_cast<float>(playerStats->Attack));
-    }});
+    entity.Add(AttackStatsAccessor::Reading<PlayerStats, &HeroAttack>(playerStats));
     entity.Add(UnitReactionsComponent{playerStats});
     entity.Add(PlacementComponent::From(placement));
     entity.Add(HealthComponent(stats.InitialStats.InitialHealth.value_or(stats.Health), stats.Health, stats.Element));
@@ -251,7 +256,7 @@ Task<Entity> EntityFactory::CreateMinionFromGameObject(Ref<MinionVisualComponent
     const Entity entity = BindUnit(*visual, placement, false);
 
     entity.Add(MinionBehaviourComponent{minionStats, MinionState::Following});
-    entity.Add(AttackStatsAccessor{Recycler::Callable([minionStats] { return minionStats->AttackGetter(); })});
+    entity.Add(AttackStatsAccessor::Reading<MinionStats, &MinionAttack>(minionStats));
     entity.Add(UnitReactionsComponent{minionStats});
     entity.Add(PlacementComponent::From(placement));
     // A death can raise a minion from inside the pass over the health list.
@@ -317,11 +322,7 @@ Task<Entity> EntityFactory::CreateEnemyFromGameObject(Ref<EnemyVisualComponent> 
 
     if (bar) entity.Add(HealthBarAnchorComponent{bar, nullptr});
     entity.Add(EnemyBehaviourComponent{enemyStats, attackMultiplier, 0, false});
-    // The accessor is copied as its component moves in the list, which every death in the battle does: the copies
-    // come from the recycled lists rather than the heap.
-    entity.Add(AttackStatsAccessor{Recycler::Callable([enemyStats] {
-        return Numeric::ToInt(enemyStats->DynamicAttackMultiplier * static_cast<float>(enemyStats->AttackPower));
-    })});
+    entity.Add(AttackStatsAccessor::Reading<EnemyStats, &DemonAttack>(enemyStats));
     entity.Add(PlacementComponent::From(placement));
     entity.Add(UnitReactionsComponent{enemyStats});
     entity.Add(HealthComponent(Numeric::ToInt(healthMultiplier * static_cast<float>(stats.Health)), stats.Element));
@@ -405,7 +406,7 @@ Task<Entity> EntityFactory::CreateProjectile(DamagingComponent damaging, Ref<Pro
     entity.Add(PlacementComponent{originPosition, direction});
     entity.Add(owner.Get<SideComponent>());
     damaging.statuses = projectileStats->StatusesApplyOnAttack;
-    entity.Add(AttackStatsAccessor{FixedAttack(damaging.damage)});
+    entity.Add(AttackStatsAccessor::Fixed(damaging.damage));
     entity.Add(std::move(damaging));
     entity.Add<AVisualComponent>(visual);
     entity.Add(OwnerComponent{owner});
@@ -488,7 +489,7 @@ Task<Entity> EntityFactory::CreateAoe(DamagingComponent damaging, Ref<AoeStats> 
     area.InitialDelayFinishedTime = now;
     area.AoeStats = aoeStats;
     entity.Add(area);
-    entity.Add(AttackStatsAccessor{FixedAttack(damaging.damage)});
+    entity.Add(AttackStatsAccessor::Fixed(damaging.damage));
     entity.Add(std::move(damaging));
     entity.Add(PlacementComponent{position, forward});
     entity.Add(OwnerComponent{owner});
@@ -621,6 +622,9 @@ LootsplosionType LootsplosionOf(Entity source) {
 }  // namespace
 
 Task<Entity> EntityFactory::CreateDrop(DropItemStats drop, int32_t value, Placement placement, Entity sourceEntity) {
+    Entity created;
+    if (TryCreateDropNow(drop, value, placement, sourceEntity, created)) co_return created;
+
     const LootsplosionType type = sourceEntity.Exists() ? LootsplosionOf(sourceEntity) : LootsplosionType::Default;
     const auto lootsplosion = statsCache.Lootsplosions.GetOr(type);
     if (!lootsplosion) co_return Entity::None;
@@ -631,12 +635,34 @@ Task<Entity> EntityFactory::CreateDrop(DropItemStats drop, int32_t value, Placem
             dropRecovery.ScheduleForRecovery(drop, value, placement, sourceEntity);
         co_return Entity::None;
     }
+    const auto visual = co_await poolManager.SpawnAsync<DropVisualComponent>(drop.DropPrefabAsset, placement.position);
+    LayDrop(drop, value, placement, entity, visual, lootsplosion);
+    co_return entity;
+}
 
-    // A crowd's deaths leave their drops in one frame: the loaded pool serves them at once.
-    Ref<DropVisualComponent> visual;
-    if (!poolManager.TrySpawnLoaded(drop.DropPrefabAsset, visual, placement.position)) {
-        visual = co_await poolManager.SpawnAsync<DropVisualComponent>(drop.DropPrefabAsset, placement.position);
+bool EntityFactory::TryCreateDropNow(const DropItemStats& drop, int32_t value, const Placement& placement,
+                                     Entity sourceEntity, Entity& created) {
+    if (!poolManager.IsLoaded(drop.DropPrefabAsset)) return false;
+    created = Entity::None;
+    const LootsplosionType type = sourceEntity.Exists() ? LootsplosionOf(sourceEntity) : LootsplosionType::Default;
+    const auto lootsplosion = statsCache.Lootsplosions.GetOr(type);
+    if (!lootsplosion) return true;
+
+    Entity entity;
+    if (!entityManager.TryCreateEntity(entity)) {
+        if (drop.DropType == DropType::ObjectiveDrop)
+            dropRecovery.ScheduleForRecovery(drop, value, placement, sourceEntity);
+        return true;
     }
+    Ref<DropVisualComponent> visual;
+    poolManager.TrySpawnLoaded(drop.DropPrefabAsset, visual, placement.position);
+    LayDrop(drop, value, placement, entity, visual, lootsplosion);
+    created = entity;
+    return true;
+}
+
+void EntityFactory::LayDrop(const DropItemStats& drop, int32_t value, const Placement& placement, Entity entity,
+                            const Ref<DropVisualComponent>& visual, const Ref<LootsplosionStats>& lootsplosion) {
     LootsplosionComponent flight(
         lootsplosion, placement, [this](Vector3 point) { return navMeshHelper.GetNearestNavMeshPosition(point); },
         playerLookup.Position(), visual->Curves);
@@ -653,7 +679,6 @@ Task<Entity> EntityFactory::CreateDrop(DropItemStats drop, int32_t value, Placem
     if (drop.DropType == DropType::AbilityDrop) {
         entity.Add(CameraVisibilityComponent{CameraVisibilityComponent::EntityType::Chest, false});
     }
-    co_return entity;
 }
 
 // Objectives.

@@ -10,6 +10,7 @@
 namespace Tarnwick {
 
 class DropRecovery;
+class DropVisualComponent;
 class HitResolver;
 
 class EntityFactory final : public IEntityFactory, public WorldMember {
@@ -61,6 +62,8 @@ public:
     /// None when the world is full, in which case an objective's drop is made later, and when the source's kind has no
     /// lootsplosion.
     Task<Entity> CreateDrop(DropItemStats drop, int32_t value, Placement placement, Entity sourceEntity) override;
+    bool TryCreateDropNow(const DropItemStats& drop, int32_t value, const Placement& placement, Entity sourceEntity,
+                          Entity& created) override;
 
     Task<Entity> CreateObjective(Ref<IObjectiveDefinition> objective, Placement placement,
                                  Ref<ITriggerActionFactory> triggerActionFactory,
@@ -75,6 +78,10 @@ public:
     Entity CreateEmptyEntity() override { return entityManager.CreateEntity(); }
 
 private:
+    /// Binds a spawned drop's visual to its new entity and sends it on its flight.
+    void LayDrop(const DropItemStats& drop, int32_t value, const Placement& placement, Entity entity,
+                 const Ref<DropVisualComponent>& visual, const Ref<LootsplosionStats>& lootsplosion);
+
     float Now() const;
     /// None for an empty key.
     Task<Ref<IHealthBar>> SpawnBar(std::string key, Vector3 position, Ref<Transform> layer);

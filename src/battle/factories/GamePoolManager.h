@@ -31,6 +31,12 @@ public:
         co_return Cast<T>(Spawn(GetPool(assetName), assetName, position, rotation, parentTransform));
     }
 
+    /// Whether the template under the key is loaded, so that TrySpawnLoaded would spawn it.
+    bool IsLoaded(const std::string& assetName) const {
+        const Pool* pool = pools.Find(assetName);
+        return pool && pool->Source;
+    }
+
     /// As SpawnAsync, at once and with no task, into `spawned`; false, and nothing spawned, while the template is not
     /// loaded. For what one frame spawns by the dozen, as a blast's numbers and drops.
     template <class T>

@@ -66,6 +66,12 @@ public:
     /// None when the world is full, in which case an objective's drop is made later, and when the source's kind has no
     /// lootsplosion.
     virtual Task<Entity> CreateDrop(DropItemStats drop, int32_t value, Placement placement, Entity sourceEntity) = 0;
+    /// As CreateDrop, at once and with no task, into `created`, when the drop's template is loaded; false, and nothing
+    /// made, when CreateDrop would have to wait for it. A crowd that falls in one frame leaves its drops this way.
+    virtual bool TryCreateDropNow(const DropItemStats& /*drop*/, int32_t /*value*/, const Placement& /*placement*/,
+                                  Entity /*sourceEntity*/, Entity& /*created*/) {
+        return false;
+    }
 
     virtual Task<Entity> CreateObjective(Ref<IObjectiveDefinition> objective, Placement placement,
                                          Ref<ITriggerActionFactory> triggerActionFactory,

@@ -67,7 +67,7 @@ private:
     IRandomProvider& random;
     TargetingMatrix& targetingMatrix;
     IStatusFactory& statusFactory;
-    std::vector<DropType> bombDisabledLoot{DropType::XpDrop};
+    DropTypeSet bombDisabledLoot{DropType::XpDrop};
     /// The demons that a bomb or a time stop reaches, gathered before any is changed. Sized for a full field at the
     /// battle's start: a pick-up in a packed fight then allocates nothing.
     std::vector<Entity> reached;

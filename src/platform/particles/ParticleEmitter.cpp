@@ -74,6 +74,9 @@ void ParticleEmitter::Describe(TypeBuilder<ParticleEmitter> type) {
 }
 
 void ParticleEmitter::OnCreated() {
+    // Room for the particles that one pass has alive at once, taken as the object is first shown: a pooled effect is
+    // made and shown while the battle loads, and a field of deaths then starts a hundred of them with no allocation.
+    particles.reserve(static_cast<size_t>(ExpectedPeak()));
     if (!GetComponent<InterfaceParticles>()) return;
     DrawnByInterface = true;
     WorldSpace = false;
@@ -89,6 +92,13 @@ void ParticleEmitter::OnDisabled() {
     StopOwn();
     ClearOwn();
     alive = false;
+}
+
+int ParticleEmitter::ExpectedPeak() const {
+    const float bursts = static_cast<float>(std::max(Burst.Count, 0) * std::max(Burst.Cycles, 1));
+    const float flow = std::max(Rate, 0.0f) * std::max(Lifetime.Largest(), 0.0f);
+    const float peak = std::min(static_cast<float>(std::max(MaxParticles, 0)), bursts + std::ceil(flow));
+    return Math::TruncateToInt(peak);
 }
 
 void ParticleEmitter::ForEachInFamily(void (ParticleEmitter::*action)()) {

@@ -164,6 +164,8 @@ private:
     void StopOwn() { started = emitting = paused = false; }
     void PauseOwn() { paused = alive; }
     void ClearOwn() { particles.clear(); }
+    /// The particles alive at once in one pass of its bursts and its rate, at most MaxParticles.
+    int ExpectedPeak() const;
     void Wake();
     void Update(float seconds);
     void EmitOverTime(float seconds);

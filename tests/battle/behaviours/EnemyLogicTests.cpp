@@ -203,7 +203,7 @@ TEST_F(EnemyLogics, AStraightFlyingGhostCrossesTheFieldAndIsDroppedFarBehindTheH
             EXPECT_EQ(ghost.Get<DamageSufferedComponent>().damageSuffered, 10) << name;
             const auto& loot = ghost.Get<LimitLootComponent>();
             EXPECT_TRUE(loot.doesntCountAsKill) << name;
-            EXPECT_TRUE(loot.allowedLoot && loot.allowedLoot->empty()) << name << ": nothing drops.";
+            EXPECT_TRUE(loot.allowedLoot == DropTypeSet()) << name << ": nothing drops.";
         }
         manager.DeleteEntity(ghost);
     }

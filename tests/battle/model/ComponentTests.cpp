@@ -13,7 +13,6 @@ namespace Tarnwick {
 namespace {
 
 using testing::ElementsAre;
-using testing::Optional;
 
 class Components : public SceneFixture {
 protected:
@@ -87,15 +86,15 @@ TEST_F(Components, RegenerationsOfOneSourceAddTheirSharesAndKeepTheirDuration) {
 
 TEST_F(Components, LimitsOnLootUniteAndAKillCountsUnlessBothSayNot) {
     unit.Add(LimitLootComponent{{{DropType::GoldDrop, DropType::XpDrop}}, {}, true});
-    unit.AddOrCombine(LimitLootComponent{{{DropType::XpDrop, DropType::HealthDrop}}, {{DropType::GoldDrop}}, false});
+    unit.AddOrCombine(LimitLootComponent{{{DropType::XpDrop, DropType::BombDrop}}, {{DropType::GoldDrop}}, false});
 
     const auto& limit = unit.Get<LimitLootComponent>();
-    EXPECT_THAT(limit.disabledLoot, Optional(ElementsAre(DropType::GoldDrop, DropType::XpDrop, DropType::HealthDrop)));
-    EXPECT_THAT(limit.allowedLoot, Optional(ElementsAre(DropType::GoldDrop)));
+    EXPECT_EQ(limit.disabledLoot, DropTypeSet({DropType::GoldDrop, DropType::XpDrop, DropType::BombDrop}));
+    EXPECT_EQ(limit.allowedLoot, DropTypeSet({DropType::GoldDrop}));
     EXPECT_FALSE(limit.doesntCountAsKill);
 
     unit.AddOrCombine(LimitLootComponent{});
-    EXPECT_THAT(unit.Get<LimitLootComponent>().allowedLoot, Optional(ElementsAre(DropType::GoldDrop)))
+    EXPECT_EQ(unit.Get<LimitLootComponent>().allowedLoot, DropTypeSet({DropType::GoldDrop}))
         << "An absent list keeps the stored one.";
 }
 

@@ -2,11 +2,15 @@
 // the gold pool, or a blast that fells a crowd and scatters their souls, builds nothing in the frame.
 #include <gtest/gtest.h>
 
+#include "battle/combat/DropResolver.h"
 #include "battle/factories/GamePoolManager.h"
 #include "battle/factories/PreBattleAnalysis.h"
 #include "battle/model/BattleConfiguration.h"
+#include "battle/model/BattleServices.h"
 #include "battle/model/components/DropComponents.h"
 #include "data/assets/Poolable.h"
+#include "ecs/IConfigurator.h"
+#include "ecs/IEntityManager.h"
 #include "game_logic/definitions/shared/DropDefinitions.h"
 #include "game_logic/definitions/shared/GlobalBattleDefinition.h"
 #include "game_logic/definitions/shared/MinionDefinitions.h"
@@ -79,6 +83,23 @@ TEST_F(LossPools, TheWholeArmyThatTheAnalysisExpectsIsBuiltAhead) {
             for (const auto& unit : army) pools->Despawn(unit);
         }
     }
+}
+
+TEST_F(LossPools, DeathsThatSpillAPoolLayTheirDropsBeforeTheCallReturns) {
+    session->Start();
+    RunFrames(1);
+    registry->Resolve<IPlayerLookup>()->Progression().remainingGold = 1000;
+    auto& manager = *registry->Resolve<IEntityManager>();
+    auto& resolver = *registry->Resolve<DropResolver>();
+    const auto& lying = manager.GetListFor<LyingDropComponent>();
+    const int32_t before = lying.Count();
+    const Entity fallen = manager.CreateEntity().Add(PlacementComponent::From(Placement{}));
+    for (int32_t death = 0; death < 20; ++death) {
+        // A coin's worth each, the first tier's threshold: every death drops one.
+        const Task<> drops = resolver.ResolveDrops(fallen, 0, 1, {});
+        EXPECT_TRUE(drops.IsCompletedSuccessfully()) << death;
+    }
+    EXPECT_EQ(lying.Count(), before + 20);
 }
 
 }  // namespace

@@ -58,16 +58,16 @@ protected:
 TEST_F(Drops, LootLimitsDecideWhatDrops) {
     const struct {
         const char* name;
-        std::optional<std::vector<DropType>> allowed;
-        std::optional<std::vector<DropType>> disabled;
+        std::optional<DropTypeSet> allowed;
+        std::optional<DropTypeSet> disabled;
         float xp;
         float gold;
         size_t items;
     } cases[] = {
         {"no limits", std::nullopt, std::nullopt, 5, 7, 1},
-        {"only gold", std::vector{DropType::GoldDrop}, std::nullopt, 0, 7, 0},
-        {"no experience", std::nullopt, std::vector{DropType::XpDrop}, 0, 7, 1},
-        {"no gold", std::nullopt, std::vector{DropType::GoldDrop}, 5, 0, 1},
+        {"only gold", DropTypeSet{DropType::GoldDrop}, std::nullopt, 0, 7, 0},
+        {"no experience", std::nullopt, DropTypeSet{DropType::XpDrop}, 0, 7, 1},
+        {"no gold", std::nullopt, DropTypeSet{DropType::GoldDrop}, 5, 0, 1},
     };
     for (const auto& limit : cases) {
         SCOPED_TRACE(limit.name);
@@ -120,7 +120,7 @@ TEST_F(Drops, OneRollPicksTheFirstItemAndMercyFavoursHealthForAWeakHero) {
 
 TEST_F(Drops, AnItemThatPassesTheRollButMayNotDropGivesWayToTheNext) {
     const Entity enemy = SpawnEnemy({});
-    enemy.Add(LimitLootComponent{std::vector{DropType::HealthDrop}});
+    enemy.Add(LimitLootComponent{DropTypeSet{DropType::HealthDrop}});
     Resolve(enemy, 0, 0, {Item(DropType::HealthDrop, 100), Item(DropType::AbilityDrop, 100)});
     EXPECT_THAT(factory->Calls, ElementsAre("drop 3 1"));
 }

@@ -263,7 +263,7 @@ private:
         const Vector3 toPlayer = player.Position() - enemy.position;
         const bool isFar = toPlayer.LengthSquared() > Squared(configuration.MaxEnemyDistance);
         if (!isFar || Vector3::Dot(heading, toPlayer) >= 0) return;
-        enemy.entity.Add(LimitLootComponent{std::nullopt, std::vector<DropType>(), true});
+        enemy.entity.Add(LimitLootComponent{std::nullopt, DropTypeSet(), true});
         Kill(enemy.entity, enemy.entity);
     }
 

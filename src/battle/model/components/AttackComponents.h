@@ -28,10 +28,25 @@ struct AttackComponent {
     bool disableProjectileTargeting = false;
 };
 
+/// The attack that an entity's hits carry: read afresh at each hit from its stats, or fixed. Its list copies it as it
+/// moves entries, which takes no memory: it holds a counted reference and a plain function.
 struct AttackStatsAccessor {
-    std::function<int32_t()> attackGetter;
+    using Reader = int32_t (*)(const void* stats);
 
-    int32_t CurrentAttack() const { return attackGetter(); }
+    template <class Stats, int32_t (*Read)(const Stats&)>
+    static AttackStatsAccessor Reading(Ref<Stats> stats) {
+        const Stats* read = stats.Get();
+        return {std::move(stats), read, [](const void* held) { return Read(*static_cast<const Stats*>(held)); }, 0};
+    }
+    static AttackStatsAccessor Fixed(int32_t attack) { return {nullptr, nullptr, nullptr, attack}; }
+
+    int32_t CurrentAttack() const { return reader ? reader(stats) : fixedAttack; }
+
+    /// Keeps the stats alive.
+    Ref<Object> owner;
+    const void* stats = nullptr;
+    Reader reader = nullptr;
+    int32_t fixedAttack = 0;
 };
 
 /// What a hit by this entity does.

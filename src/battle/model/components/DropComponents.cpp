@@ -3,17 +3,16 @@
 #include <numbers>
 
 #include "platform/scene/Random.h"
+#include "runtime/Errors.h"
 
 namespace Tarnwick {
 
 namespace {
 
-void Unite(std::optional<std::vector<DropType>>& stored, const std::optional<std::vector<DropType>>& added) {
+void Unite(std::optional<DropTypeSet>& stored, const std::optional<DropTypeSet>& added) {
     if (!added) return;
     if (!stored) stored.emplace();
-    for (const DropType type : *added) {
-        if (std::ranges::find(*stored, type) == stored->end()) stored->push_back(type);
-    }
+    stored->Unite(*added);
 }
 
 DropItemStats CertainDrop(const Selection<IDropDefinition>& drop) {
@@ -21,6 +20,25 @@ DropItemStats CertainDrop(const Selection<IDropDefinition>& drop) {
 }
 
 }  // namespace
+
+DropTypeSet::DropTypeSet(std::initializer_list<DropType> types) {
+    for (const DropType type : types) Add(type);
+}
+
+DropTypeSet::DropTypeSet(const std::vector<DropType>& types) {
+    for (const DropType type : types) Add(type);
+}
+
+bool DropTypeSet::Contains(DropType type) const {
+    const auto index = static_cast<size_t>(type);
+    return index < Range && bits.test(index);
+}
+
+void DropTypeSet::Add(DropType type) {
+    const auto index = static_cast<size_t>(type);
+    if (index >= Range) throw ArgumentOutOfRangeException("type", "A drop kind past the set's range.");
+    bits.set(index);
+}
 
 void LimitLootComponent::Combine(const LimitLootComponent& addition) {
     Unite(disabledLoot, addition.disabledLoot);

@@ -1,8 +1,10 @@
 // Loot, from the pools that meter it to its flight to the hero, and objectives.
 #pragma once
 
+#include <bitset>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <limits>
 #include <optional>
 #include <vector>
@@ -35,9 +37,28 @@ struct CollectingDropComponent {
     }
 };
 
+/// Kinds of drop, held in place: a limit that a bomb puts on each demon it fells is copied with the demon's components
+/// and takes no memory.
+class DropTypeSet {
+public:
+    DropTypeSet() = default;
+    DropTypeSet(std::initializer_list<DropType> types);
+    explicit DropTypeSet(const std::vector<DropType>& types);
+
+    bool Contains(DropType type) const;
+    /// Fails with ArgumentOutOfRangeException for a kind past the set's range.
+    void Add(DropType type);
+    void Unite(const DropTypeSet& other) { bits |= other.bits; }
+    bool operator==(const DropTypeSet&) const = default;
+
+private:
+    static constexpr size_t Range = 256;
+    std::bitset<Range> bits;
+};
+
 struct LimitLootComponent {
-    std::optional<std::vector<DropType>> disabledLoot;
-    std::optional<std::vector<DropType>> allowedLoot;  // When present, nothing else drops.
+    std::optional<DropTypeSet> disabledLoot;
+    std::optional<DropTypeSet> allowedLoot;  // When present, nothing else drops.
     bool doesntCountAsKill = false;
 
     void Combine(const LimitLootComponent& addition);
