@@ -53,7 +53,10 @@ bool EntityManager::IsLive(int32_t entityId) const {
 void EntityManager::DeleteEntity(Entity entity) {
     if (!IsLive(entity.id) || entities[entity.id] != entity) return;
     for (const auto& list : componentLists) list->RequireRemovable();
+    DeleteLiveEntity(entity);
+}
 
+void EntityManager::DeleteLiveEntity(Entity entity) {
     entities[entity.id] = Entity(destroyedId, static_cast<int16_t>(entity.version + 1), this);
     destroyedId = entity.id;
     // By index: a removal handler may create a list.
@@ -62,8 +65,11 @@ void EntityManager::DeleteEntity(Entity entity) {
 }
 
 void EntityManager::DeleteEntities(std::span<const int32_t> entitiesToDelete) {
+    // Checked once for the whole batch: no removal handler can leave a list in the middle of a pass over it.
+    if (entitiesToDelete.empty()) return;
+    for (const auto& list : componentLists) list->RequireRemovable();
     for (const int32_t id : entitiesToDelete) {
-        if (IsLive(id)) DeleteEntity(entities[id]);
+        if (IsLive(id)) DeleteLiveEntity(entities[id]);
     }
 }
 

@@ -23,6 +23,9 @@ public:
     void ReleaseRetiredStorage() override;
 
 private:
+    /// DeleteEntity once every list is known to allow removals.
+    void DeleteLiveEntity(Entity entity);
+
     static constexpr int32_t INVALID_ID = -1;
 
     IComponentList* FindList(const TypeKey& component) const override;

@@ -12,6 +12,8 @@ namespace Tarnwick {
 
 Task<> GamePoolManager::PreloadFromAnalysis() {
     const auto stopwatch = Stopwatch::StartNew();
+    // A blast fells a few hundred at most; their bars wait here without the frame growing the list.
+    waiting.reserve(512);
     std::vector<Task<>> loads;
     for (const auto& key : PreloadAnalysis->assetsToPreload.Keys()) loads.push_back(PreloadAsset(key));
     co_await WhenAll(loads);
@@ -42,6 +44,7 @@ Task<> GamePoolManager::LoadOnDemand(std::string key) {
 
 Ref<Poolable> GamePoolManager::Spawn(Pool& pool, const std::string& key, Vector3 position, Quaternion rotation,
                                      const Ref<Transform>& parent) {
+    if (pool.Idle.empty() && firstWaiting < waiting.size()) DespawnDue(static_cast<int32_t>(waiting.size()));
     Ref<Poolable> instance;
     // An idle instance is gone if its parent was destroyed.
     while (!instance && !pool.Idle.empty()) {
@@ -50,6 +53,7 @@ Ref<Poolable> GamePoolManager::Spawn(Pool& pool, const std::string& key, Vector3
     }
 
     if (instance) {
+        instance->SetFiled(false);
         instance->GetTransform()->SetPositionAndRotation(position, rotation);
     } else {
         if (!pool.Source) throw KeyNotFoundException("There is no pooled template '" + key + "'.");
@@ -91,12 +95,34 @@ void GamePoolManager::Adopt(const Ref<Poolable>& instance, const std::string& ke
 }
 
 void GamePoolManager::Despawn(const Ref<Poolable>& poolable) {
+    if (poolable->IsFiled()) return;
     poolable->Despawn();
     ReturnToPoolWithoutDisable(poolable);
 }
 
 void GamePoolManager::ReturnToPoolWithoutDisable(const Ref<Poolable>& poolable) {
-    if (!poolable->AssignedKey().empty()) GetPool(poolable->AssignedKey()).Idle.push_back(poolable);
+    if (poolable->IsFiled() || poolable->AssignedKey().empty()) return;
+    poolable->SetFiled(true);
+    GetPool(poolable->AssignedKey()).Idle.push_back(poolable);
+}
+
+void GamePoolManager::DespawnSoon(const Ref<Poolable>& poolable) {
+    if (poolable->IsFiled()) return;
+    poolable->SetFiled(true);
+    waiting.push_back(poolable);
+}
+
+void GamePoolManager::DespawnDue(int32_t count) {
+    for (; count > 0 && firstWaiting < waiting.size(); --count) {
+        const Ref<Poolable> poolable = std::move(waiting[firstWaiting++]);
+        // Destroyed with its parent meanwhile.
+        if (!poolable) continue;
+        poolable->Despawn();
+        if (!poolable->AssignedKey().empty()) GetPool(poolable->AssignedKey()).Idle.push_back(poolable);
+    }
+    if (firstWaiting < waiting.size()) return;
+    waiting.clear();
+    firstWaiting = 0;
 }
 
 Task<> GamePoolManager::Clear() {
@@ -118,6 +144,8 @@ Task<> GamePoolManager::Clear() {
         }
     }
 
+    waiting.clear();
+    firstWaiting = 0;
     for (auto& [key, pool] : pools) {
         pool.Idle.clear();
         if (pool.Source) CommonLocator::Get<IAssetManager>()->ReleaseAsset(pool.Source->GetSceneObject());

@@ -73,9 +73,16 @@ public:
     using Preparation = std::function<void(Poolable& instance, const std::string& key)>;
     void PrepareNewInstancesWith(Preparation prepare) { prepareNew = std::move(prepare); }
 
+    /// Switches the object off and files it among the idle ones. An object that is filed already is left as it is.
     void Despawn(const Ref<Poolable>& poolable);
     /// For an object that ends its own display.
     void ReturnToPoolWithoutDisable(const Ref<Poolable>& poolable);
+    /// Despawns the object in a later frame, a few a frame in the order given: for what is out of sight already and
+    /// plays no part in the battle, as the bars of a crowd that fell together. A spawn that finds its pool empty first
+    /// takes back every one that is still waiting.
+    void DespawnSoon(const Ref<Poolable>& poolable);
+    /// Despawns up to `count` of those that wait, the oldest first. The battle's last system calls it each frame.
+    void DespawnDue(int32_t count);
 
     /// Destroys every instance, in use or not, over as many frames as it takes.
     Task<> Clear();
@@ -104,6 +111,9 @@ private:
     /// What the fills made under a hidden parent, not set up yet.
     std::vector<Ref<Poolable>> hiddenFills;
     Preparation prepareNew;
+    /// Those that DespawnSoon took, filed already, from `firstWaiting` on.
+    std::vector<Ref<Poolable>> waiting;
+    size_t firstWaiting = 0;
 };
 
 /// A pooled object that can give itself back.

@@ -26,8 +26,9 @@ void HealthBar::OnCreated() {
 
 void HealthBar::OnSpawn() {
     Poolable::OnSpawn();
-    // The last owner may have died behind a shield.
+    // The last owner may have died behind a shield, and its bar was hidden as it fell.
     SetShield(0, 0);
+    Show();
 }
 
 void HealthBar::SetHealth(int32_t health, int32_t maxHealth) {

@@ -13,13 +13,19 @@ TrashSystem::TrashSystem(IRunContext& context, IGamePoolManager& poolManager)
 }
 
 void TrashSystem::Run() {
+    poolManager.DespawnDue(BarsDespawnedPerFrame);
     auto& visuals = Manager().GetListFor<AVisualComponent>();
     auto& anchors = Manager().GetListFor<HealthBarAnchorComponent>();
     destroyed.Run([&](int32_t entityId, DestroyedComponent&) {
         entitiesToTrash.push_back(entityId);
         if (const auto* visual = visuals.Find(entityId); visual && *visual) poolManager.Despawn(*visual);
         if (const auto* anchor = anchors.Find(entityId)) {
-            if (const auto bar = As<HealthBar>(anchor->healthBar)) poolManager.Despawn(bar);
+            // A bar plays no part in the battle: hidden now, it goes back over the next frames, so that a crowd that
+            // falls together does not switch off all of its bars in one frame.
+            if (const auto bar = As<HealthBar>(anchor->healthBar)) {
+                bar->Hide();
+                poolManager.DespawnSoon(bar);
+            }
         }
     });
     Manager().DeleteEntities(entitiesToTrash);

@@ -16,6 +16,9 @@ public:
     void Run() override;
 
 private:
+    /// About a twentieth of a packed field's bars.
+    static constexpr int32_t BarsDespawnedPerFrame = 24;
+
     IGamePoolManager& poolManager;
     QueryView<DestroyedComponent> destroyed;
     /// Kept between frames, so that a frame allocates nothing.

@@ -17,12 +17,18 @@ public:
     void AssignKey(std::string assetKey) { assignedKey = std::move(assetKey); }
     const std::string& AssignedKey() const { return assignedKey; }
 
+    /// Kept by the pool that files the object: whether it lies among the idle ones, or is on its way there, so that an
+    /// object given back twice is filed once and never handed out to two owners.
+    bool IsFiled() const { return filed; }
+    void SetFiled(bool value) { filed = value; }
+
 protected:
     virtual void OnSpawn() { GetSceneObject()->SetActive(true); }
     virtual void OnDespawn() { GetSceneObject()->SetActive(false); }
 
 private:
     std::string assignedKey;
+    bool filed = false;
 };
 
 }  // namespace Quorvel

@@ -102,5 +102,44 @@ TEST_F(LossPools, DeathsThatSpillAPoolLayTheirDropsBeforeTheCallReturns) {
     EXPECT_EQ(lying.Count(), before + 20);
 }
 
+TEST_F(LossPools, AnObjectGivenBackTwiceIsHandedOutToOneOwner) {
+    const std::string key = DropPoolState(configuration->GoldDropSettings).settings.front().second.DropPrefabAsset;
+    const auto coin = Await(pools->SpawnAsync<Poolable>(key, Vector3::Zero));
+    pools->Despawn(coin);
+    pools->Despawn(coin);
+    pools->ReturnToPoolWithoutDisable(coin);
+    pools->DespawnSoon(coin);
+    EXPECT_EQ(Await(pools->SpawnAsync<Poolable>(key, Vector3::Zero)), coin);
+    EXPECT_NE(Await(pools->SpawnAsync<Poolable>(key, Vector3::Zero)), coin);
+}
+
+TEST_F(LossPools, WhatIsGivenBackSoonGoesAFewAtATimeUnlessASpawnNeedsIt) {
+    const std::string key = DropPoolState(configuration->GoldDropSettings).settings.front().second.DropPrefabAsset;
+    // Taken until one is built: the pool is empty.
+    std::vector<Ref<Poolable>> field;
+    for (const size_t idle = SceneObjects(); SceneObjects() == idle && field.size() < 1000;) {
+        field.push_back(Await(pools->SpawnAsync<Poolable>(key, Vector3::Zero)));
+    }
+    const auto count = std::ssize(field);
+    for (const auto& coin : field) pools->DespawnSoon(coin);
+    const auto shown = [&] {
+        return std::ranges::count_if(field, [](const auto& coin) { return coin->GetSceneObject()->IsActiveSelf(); });
+    };
+    EXPECT_EQ(shown(), count) << "Nothing goes back in the frame that gives it.";
+    pools->DespawnDue(3);
+    EXPECT_EQ(shown(), count - 3);
+    EXPECT_FALSE(field[2]->GetSceneObject()->IsActiveSelf()) << "The oldest go first.";
+
+    // The three that went back are taken again, and the pool is empty once more.
+    for (int32_t coin = 0; coin < 3; ++coin) Await(pools->SpawnAsync<Poolable>(key, Vector3::Zero));
+    EXPECT_EQ(shown(), count);
+
+    const size_t before = SceneObjects();
+    const auto taken = Await(pools->SpawnAsync<Poolable>(key, Vector3::Zero));
+    EXPECT_EQ(SceneObjects(), before) << "A spawn took back what waited rather than building one.";
+    EXPECT_TRUE(std::ranges::find(field, taken) != field.end());
+    EXPECT_EQ(shown(), 4) << "The three taken again, and the one that the spawn took back and handed out.";
+}
+
 }  // namespace
 }  // namespace Tarnwick
