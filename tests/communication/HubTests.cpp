@@ -243,6 +243,22 @@ struct QuietHandler final : ASubMessageHandler {
 
 class OfflineStart : public SceneFixture {
 protected:
+    /// The hub and server managers of an offline start over that server, with a guest's login given, two frames on.
+    Ref<ServerManager> StartOver(const Ref<ALocalDevelopmentServer>& server) {
+        CommonLocator::Register<IGameContext>(Make<TestGameContext>());
+        CommonLocator::Register<ITime>(Make<DeltaTimeSynchronized>());
+        const auto hubManager = NewComponent<CommunicationHubManager>();
+        hubManager->ProfileFactory = Make<ServerProfileFactory>(server);
+        hubManager->MessageHandlers = {Make<QuietHandler>()};
+        const auto serverManager = NewComponent<ServerManager>();
+        const auto provider = serverManager->loginModelProvider = NewComponent<ALoginModelProvider>();
+        Await(hubManager->Initialize());
+        Await(serverManager->Initialize());
+        provider->SetLoginInfo(*Await(Await(provider->GetLoginProxy())->CreateGuestAccount({}, {})).LoginInfo);
+        Step(2);
+        return serverManager;
+    }
+
     void TearDown() override {
         ABinaryModel::SetTimeSource(nullptr);
         ResetFramework();
@@ -250,19 +266,8 @@ protected:
 };
 
 TEST_F(OfflineStart, TheManagersLogInServeAndSurviveAReload) {
-    CommonLocator::Register<IGameContext>(Make<TestGameContext>());
-    CommonLocator::Register<ITime>(Make<DeltaTimeSynchronized>());
     const auto server = Make<StumblingServer>();
-    const auto hubManager = NewComponent<CommunicationHubManager>();
-    hubManager->ProfileFactory = Make<ServerProfileFactory>(server);
-    hubManager->MessageHandlers = {Make<QuietHandler>()};
-    const auto serverManager = NewComponent<ServerManager>();
-    const auto provider = serverManager->loginModelProvider = NewComponent<ALoginModelProvider>();
-
-    Await(hubManager->Initialize());
-    Await(serverManager->Initialize());
-    provider->SetLoginInfo(*Await(Await(provider->GetLoginProxy())->CreateGuestAccount({}, {})).LoginInfo);
-    Step(2);
+    const auto serverManager = StartOver(server);
     // A server in this process that failed would fail again: nothing retries it but the player's restart.
     const auto hub = CommonLocator::Get<ICommunicationHub>();
     EXPECT_EQ(hub->CurrentCommunicationState().FailureReason, "Server initialization failed.");
@@ -281,18 +286,8 @@ TEST_F(OfflineStart, TheManagersLogInServeAndSurviveAReload) {
 }
 
 TEST_F(OfflineStart, TheServerTakesARequestInALaterFrameAndItsAnswerArrivesInTheFrameAfter) {
-    CommonLocator::Register<IGameContext>(Make<TestGameContext>());
-    CommonLocator::Register<ITime>(Make<DeltaTimeSynchronized>());
     const auto server = Make<FrameNotingServer>();
-    const auto hubManager = NewComponent<CommunicationHubManager>();
-    hubManager->ProfileFactory = Make<ServerProfileFactory>(server);
-    hubManager->MessageHandlers = {Make<QuietHandler>()};
-    const auto serverManager = NewComponent<ServerManager>();
-    const auto provider = serverManager->loginModelProvider = NewComponent<ALoginModelProvider>();
-    Await(hubManager->Initialize());
-    Await(serverManager->Initialize());
-    provider->SetLoginInfo(*Await(Await(provider->GetLoginProxy())->CreateGuestAccount({}, {})).LoginInfo);
-    Step(2);
+    StartOver(server);
     const auto facade = Make<PurseFacade>();
     EXPECT_FALSE(Await(facade->Load())->HasError());
     server->TakenIn.clear();
