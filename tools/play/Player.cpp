@@ -16,6 +16,7 @@
 #include "app/WalletReport.h"
 #include "data/version_contents/IVersionContent.h"
 #include "framework/core/CommonLocator.h"
+#include "framework/core/Generators.h"
 #include "game/stats/PlayerStatsCalculator.h"
 #include "game/tutorial/FtueLogicModule.h"
 #include "game/widgets/GearItemWidget.h"
@@ -40,6 +41,7 @@
 #include "platform/scene/Clock.h"
 #include "platform/scene/Display.h"
 #include "platform/scene/FrameLoop.h"
+#include "platform/scene/Random.h"
 #include "platform/toolkit/Canvas.h"
 #include "platform/toolkit/Inspector.h"
 #include "runtime/Format.h"
@@ -387,6 +389,9 @@ void Player::Run(const std::string& line) {
     } else if (command == "power") {
         expect(2, 2, "ATTACK HEALTH");
         Power(ParseCount(words[1]), ParseCount(words[2]));
+    } else if (command == "chance") {
+        expect(1, 1, "SEED");
+        Chance(static_cast<uint64_t>(ParseCount(words[1])));
     } else if (command == "gates") {
         expect(1, 1, "STAGE");
         // As the debug menu's section of the gate run picks it.
@@ -733,6 +738,16 @@ void Player::OutfitRunes() {
         if (!runes->IsEquipped(*best))
             throw PlayFailure(fmt::format("The {} slot did not take the rune.", Slots[slot]));
     }
+}
+
+void Player::Chance(uint64_t seed) {
+    // What the next battle draws comes from these two alone, the scene's stream for how the game goes and the shared
+    // generator, which the battle's critical hits, bombardments, resurrections and events draw from; whatever came
+    // before, the same seed plays the same battle with the same bot, hero and stage.
+    const auto shared = As<XorShift128p>(CommonLocator::TryGet<IRandom>());
+    if (!shared) throw PlayFailure("The game has no shared generator to seed.");
+    GlobalRandom.Seed(seed);
+    shared->Seed(static_cast<int64_t>(seed));
 }
 
 void Player::Power(int attack, int health) {

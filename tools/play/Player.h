@@ -101,6 +101,8 @@ private:
     void OutfitRunes();
     /// Sets the hero's own attack and health, before gear, through the upgrade yard's development action.
     void Power(int attack, int health);
+    /// Seeds the game's chance, so that what was played before does not change the next battle.
+    void Chance(uint64_t seed);
     /// Gives the account experience until it reaches the level; the home screen then plays the level-ups. Unless
     /// `withTutorials`, the tutorials of the features that the levels open count as finished.
     void Level(int level, bool withTutorials);
