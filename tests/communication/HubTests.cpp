@@ -303,5 +303,19 @@ TEST_F(OfflineStart, TheServerTakesARequestInALaterFrameAndItsAnswerArrivesInThe
     EXPECT_FALSE(loaded.Result()->HasError());
 }
 
+TEST_F(OfflineStart, ARequestGivenUpByAReloadBeforeTheServerTookItRunsOnceOnTheNewConnection) {
+    const auto server = Make<FrameNotingServer>();
+    const auto serverManager = StartOver(server);
+    const auto facade = Make<PurseFacade>();
+    EXPECT_FALSE(Await(facade->Load())->HasError());
+    server->TakenIn.clear();
+
+    // The reload stops the connection in the sender's frame; the facade sends again over the next one.
+    const auto loaded = facade->Load();
+    Await(serverManager->OnReload());
+    EXPECT_FALSE(Await(loaded)->HasError());
+    EXPECT_EQ(server->TakenIn.size(), 1u);
+}
+
 }  // namespace
 }  // namespace Tarnwick::Purse

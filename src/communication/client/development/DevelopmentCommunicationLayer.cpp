@@ -41,12 +41,15 @@ Task<bool> DevelopmentCommunicationLayer::TryCloseConnection(CancellationToken t
     co_return true;
 }
 
-Task<bool> DevelopmentCommunicationLayer::SendRequest(Ref<BinaryRequest> request, CancellationToken) {
+Task<bool> DevelopmentCommunicationLayer::SendRequest(Ref<BinaryRequest> request, CancellationToken token) {
     ByteArray requestBytes = request->GetBytes();
     // As over a network, the server takes the request in a later step of the main thread, and its answer reaches the
     // client in a frame after the one in which the server ran: the sender's frame, the action's and the answer's
     // consumers each pay for their own part.
     co_await Yield();
+    // Given up before the server took it, by a stop or a reload: its sender has been told that it failed, and the
+    // action must not run behind its back, granting or spending what the client never learns of.
+    if (token.IsCancellationRequested()) co_return false;
     const int servedIn = FrameTime::FrameCount();
     const ByteArray answer = co_await Serve(std::move(requestBytes));
     if (FrameTime::FrameCount() == servedIn) co_await Yield();
