@@ -69,12 +69,21 @@ Ref<NavigationArrow> NavigationArrows::ArrowFor(int32_t id) {
         arrow = arrows.back();
         arrows.pop_back();
     } else {
-        const auto object = Assets::Instantiate(arrowTemplate, GetTransform());
-        arrow = object->GetComponent<NavigationArrow>();
-        object->SetActive(false);
+        arrow = MakeArrow();
     }
     activeArrows[id] = arrow;
     return arrow;
+}
+
+Ref<NavigationArrow> NavigationArrows::MakeArrow() {
+    const auto object = Assets::Instantiate(arrowTemplate, GetTransform());
+    const auto arrow = object->GetComponent<NavigationArrow>();
+    object->SetActive(false);
+    return arrow;
+}
+
+void NavigationArrows::Prepare(size_t count) {
+    while (arrows.size() < count) arrows.push_back(MakeArrow());
 }
 
 void NavigationArrows::UpdateVisibility(int32_t id, bool isVisible, bool isAlive, Vector3 worldPosition,

@@ -40,6 +40,9 @@ public:
 
     /// Each frame for each tracked entity: shows its arrow while it is alive and off screen.
     void UpdateVisibility(int32_t id, bool isVisible, bool isAlive, Vector3 worldPosition, EntityType type);
+    /// At the battle's loading: makes free arrows until that many wait, so that the first entities tracked build none
+    /// inside a battle frame.
+    void Prepare(size_t count);
     /// At the end of a battle: every arrow is destroyed.
     void Clear();
 
@@ -50,6 +53,7 @@ public:
 private:
     void OnEnabled() override;
     Ref<NavigationArrow> ArrowFor(int32_t id);
+    Ref<NavigationArrow> MakeArrow();
     void Place(NavigationArrow& arrow, Vector2 target) const;
 
     float screenOffset = 0;

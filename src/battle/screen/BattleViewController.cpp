@@ -82,6 +82,7 @@ bool EndsInMinigameWave(const IVersionContent& content, const Ref<IStageDefiniti
 constexpr int32_t DefaultJoystickHintDelayMs = 3000;
 constexpr std::string_view JoystickTutorial = "Joystick";
 constexpr std::string_view SkillChoiceTutorial = "SkillChoice";
+constexpr size_t ArrowsMadeAhead = 3;
 
 bool IsTutorialFinished(std::string_view step) {
     const auto onboarding = CommonLocator::TryGet<IPlayerOnboardingApi>();
@@ -187,6 +188,9 @@ Task<> BattleViewController::EnterFirstTime(Ref<TransitionInfo> info) {
 
     SetActive(view->FieldCanvasParent, true);
     view->GetSceneObject()->SetActive(true);
+    // A boss, an elite and a chest can be off screen at once: their arrows are made behind the curtain, not in the
+    // frame that first tracks them (an arrow is some 660 blocks and 45-90 us).
+    if (view->NavigationArrows) view->NavigationArrows->Prepare(ArrowsMadeAhead);
     if (gamePoolManager) gamePoolManager->SetUpHiddenFills();
     ShowDebugOverlays();
     if (const auto audio = CommonLocator::TryGet<IAudioManager>()) musicPlayer = audio->MusicPlayer();

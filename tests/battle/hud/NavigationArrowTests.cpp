@@ -86,5 +86,31 @@ TEST_F(NavigationArrowTest, ADeadTargetFreesItsArrowForTheNextOne) {
     EXPECT_EQ(arrows->GetTransform()->GetChildCount(), 0);
 }
 
+TEST_F(NavigationArrowTest, ArrowsPreparedAheadServeTheFirstTargetsAndTheRestAreMadeOnDemand) {
+    const auto children = [this] { return arrows->GetTransform()->GetChildCount(); };
+    arrows->Prepare(2);
+    arrows->Prepare(2);
+    EXPECT_EQ(arrows->FreeArrows(), 2u) << "Preparing tops the free arrows up; it does not add to them.";
+    ASSERT_EQ(children(), 2);
+    for (int i = 0; i < children(); ++i) {
+        EXPECT_FALSE(arrows->GetTransform()->GetChild(i)->GetSceneObject()->IsActiveSelf()) << "Nothing shows yet.";
+    }
+
+    arrows->UpdateVisibility(1, false, true, WorldAt({-500, -500}), Kind::Boss);
+    arrows->UpdateVisibility(2, false, true, WorldAt({2000, -500}), Kind::Chest);
+    EXPECT_EQ(children(), 2) << "The first two targets take the prepared arrows.";
+    EXPECT_EQ(arrows->FreeArrows(), 0u);
+    ASSERT_TRUE(arrows->ArrowOf(2));
+    EXPECT_TRUE(arrows->ArrowOf(2)->GetSceneObject()->IsActiveSelf());
+    EXPECT_TRUE(Shows(arrows->ArrowOf(2), "Chest"));
+
+    arrows->UpdateVisibility(3, false, true, WorldAt({-500, 2000}), Kind::Elite);
+    EXPECT_EQ(children(), 3) << "A third one is made when it is needed.";
+
+    arrows->Clear();
+    Step();
+    EXPECT_EQ(children(), 0);
+}
+
 }  // namespace
 }  // namespace Tarnwick
