@@ -154,11 +154,13 @@ bool NavMeshHelper::TryGetBossTeleportPosition(Vector3 playerPosition, float min
         }
         if (roomy) return true;
     }
-    Log::Error(
+    // A hero who stands against a wall leaves no room in the ring: the teleport then takes an elite's spot, as its
+    // rules say, and the best sample is left in `position` for a caller that would rather have it.
+    Log::Warning(
         Format("No target teleport position satisfiying min distance from navmesh edge found, returning best found "
                "position: edge distance satisfaction: {0}%",
                best ? *best / minNavmeshEdgeDistance * 100 : 0));
-    return best.has_value();
+    return false;
 }
 
 Vector3 NavMeshHelper::GetFreePosition(IEntityManager& entityManager, float newObjectRadius) {

@@ -31,5 +31,40 @@ TEST_F(NavMeshHelperTest, APointFarFromTheMeshStaysWhereItIs) {
     EXPECT_FALSE(helper->TryGetNearestNavMeshPosition(far, found));
 }
 
+TEST_F(NavMeshHelperTest, ABossTeleportLandsInTheRingClearOfTheEdgeOrFails) {
+    struct Case {
+        const char* name;
+        Vector3 hero;
+        float minEdgeDistance;
+        bool found;
+        bool onMesh;
+    };
+    // The mesh keeps 0.4 m from the ground's edges at 20 m, so a hero at z = 19 stands against the wall and no point
+    // of the ring is 10 m from it.
+    const Case cases[] = {
+        {"in the open", {0, 0, 0}, 2, true, true},
+        {"against the wall", {0, 0, 19}, 10, false, true},
+        {"off the mesh", {200, 0, 200}, 2, false, false},
+    };
+    for (const Case& test : cases) {
+        for (int round = 0; round < 10; ++round) {
+            Vector3 position(1, 1, 1);
+            EXPECT_EQ(helper->TryGetBossTeleportPosition(test.hero, 5, 9, test.minEdgeDistance, position), test.found)
+                << test.name;
+            EXPECT_TRUE(TakeErrors().empty()) << test.name << ": a crowded ring is the arena's shape, not a fault.";
+            if (!test.onMesh) {
+                EXPECT_EQ(position, Vector3::Zero) << test.name;
+                continue;
+            }
+            const float fromHero = Vector3::Distance(position, test.hero);
+            EXPECT_TRUE(fromHero >= 5 - 1e-3f && fromHero <= 9 + 1e-3f) << test.name << ": " << fromHero;
+            Vector3 onMesh;
+            EXPECT_TRUE(helper->TryGetNearestNavMeshPosition(position, 0.1f, onMesh)) << test.name;
+            float edgeDistance = 0;
+            EXPECT_EQ(helper->IsAwayFromEdge(position, test.minEdgeDistance, edgeDistance), test.found) << test.name;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace Tarnwick
