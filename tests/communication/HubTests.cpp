@@ -5,6 +5,7 @@
 #include "communication/client/development/DevelopmentCommunicationLayer.h"
 #include "communication/client/hub/CommunicationHub.h"
 #include "platform/device/Device.h"
+#include "runtime/Waits.h"
 #include "support/scene/SceneFixture.h"
 #include "support/services/ServiceTest.h"
 
@@ -230,10 +231,14 @@ struct FrameNotingServer final : ALocalDevelopmentServer {
     }
     Task<Ref<BinaryResponse>> ReceiveMessage(Ref<BinaryRequest> request) override {
         TakenIn.push_back(FrameTime::FrameCount());
-        return ALocalDevelopmentServer::ReceiveMessage(request);
+        const auto answer = co_await ALocalDevelopmentServer::ReceiveMessage(request);
+        for (int frame = 0; frame < WritingFrames; ++frame) co_await NextFrame();
+        co_return answer;
     }
 
     std::vector<int> TakenIn;
+    /// As the game's server, whose action is done once its tables are written on a worker.
+    int WritingFrames = 0;
 };
 
 struct QuietHandler final : ASubMessageHandler {
@@ -312,6 +317,23 @@ TEST_F(OfflineStart, ARequestGivenUpByAReloadBeforeTheServerTookItRunsOnceOnTheN
 
     // The reload stops the connection in the sender's frame; the facade sends again over the next one.
     const auto loaded = facade->Load();
+    Await(serverManager->OnReload());
+    EXPECT_FALSE(Await(loaded)->HasError());
+    EXPECT_EQ(server->TakenIn.size(), 1u);
+}
+
+TEST_F(OfflineStart, ARequestGivenUpByAReloadWhileTheServerRanItIsAnsweredAndRunsOnce) {
+    const auto server = Make<FrameNotingServer>();
+    const auto serverManager = StartOver(server);
+    const auto facade = Make<PurseFacade>();
+    EXPECT_FALSE(Await(facade->Load())->HasError());
+    server->TakenIn.clear();
+    server->WritingFrames = 2;
+
+    const auto loaded = facade->Load();
+    Step();
+    ASSERT_EQ(server->TakenIn.size(), 1u) << "Taken in the frame after the send";
+    // The action has run and its tables are being written when the connection stops.
     Await(serverManager->OnReload());
     EXPECT_FALSE(Await(loaded)->HasError());
     EXPECT_EQ(server->TakenIn.size(), 1u);

@@ -1,5 +1,7 @@
 #include "communication/client/development/DevelopmentCommunicationLayer.h"
 
+#include <algorithm>
+
 #include "framework/serialization/pooled_streams/StreamBuilders.h"
 #include "platform/scene/Clock.h"
 #include "runtime/Json.h"
@@ -9,6 +11,17 @@ namespace {
 
 constexpr const char* PlaceholderToken = "dummy_token";
 constexpr const char* PlaceholderWord = "dummy";
+
+/// A facade sends a request again within seconds of the connection's return; a later one is the player's own.
+constexpr float UnclaimedSeconds = 30;
+/// More requests than this are never under way at once.
+constexpr size_t MostUnclaimed = 16;
+
+bool IsSameRequest(const BinaryRequest& request, uint8_t service, uint8_t action, CommunicationMessageFormat format,
+                   const ByteArray& message) {
+    return request.Service == service && request.Action == action && request.Format == format &&
+           request.Message == message;
+}
 
 }  // namespace
 
@@ -51,10 +64,38 @@ Task<bool> DevelopmentCommunicationLayer::SendRequest(Ref<BinaryRequest> request
     // action must not run behind its back, granting or spending what the client never learns of.
     if (token.IsCancellationRequested()) co_return false;
     const int servedIn = FrameTime::FrameCount();
-    const ByteArray answer = co_await Serve(std::move(requestBytes));
+    std::optional<ByteArray> answer = Claim(*request, requestBytes);
+    if (!answer) answer = co_await Serve(std::move(requestBytes));
+    // Given up while the server ran it: the hub drops whatever answer comes, and the facade sends the request again.
+    // An action that failed changed nothing, and may run again.
+    if (token.IsCancellationRequested()) {
+        if (!BinaryResponse::FromBytes(*answer)->IsOkResponse()) co_return false;
+        if (unclaimed.size() == MostUnclaimed) unclaimed.erase(unclaimed.begin());
+        unclaimed.push_back({request->Service, request->Action, request->Format, request->Message, std::move(*answer),
+                             FrameTime::UnscaledNow()});
+        co_return false;
+    }
     if (FrameTime::FrameCount() == servedIn) co_await Yield();
-    co_await Deliver(BinaryResponse::FromBytes(answer));
+    co_await Deliver(BinaryResponse::FromBytes(*answer));
     co_return true;
+}
+
+std::optional<ByteArray> DevelopmentCommunicationLayer::Claim(const BinaryRequest& request, ByteSpan requestBytes) {
+    const float now = FrameTime::UnscaledNow();
+    std::erase_if(unclaimed, [now](const Unclaimed& kept) { return now - kept.GivenUpAt > UnclaimedSeconds; });
+    const auto kept = std::ranges::find_if(unclaimed, [&request](const Unclaimed& kept) {
+        return IsSameRequest(request, kept.Service, kept.Action, kept.Format, kept.Message);
+    });
+    if (kept == unclaimed.end()) return std::nullopt;
+
+    // Answered as the server would answer it now: under this request's id, taken and sent at this moment.
+    const auto taken = BinaryRequest::FromBytes(requestBytes);
+    const auto answer = BinaryResponse::FromBytes(kept->Answer);
+    answer->RequestId = taken->RequestId;
+    answer->ReceivedTimestamp = taken->ReceivedTimestamp;
+    answer->SentTimestamp = UnixTimestamp::UnixEpoch;
+    unclaimed.erase(kept);
+    return answer->GetBytes();
 }
 
 Task<ByteArray> DevelopmentCommunicationLayer::Serve(ByteArray requestBytes) {

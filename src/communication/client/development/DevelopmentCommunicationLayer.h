@@ -22,10 +22,26 @@ public:
     Task<bool> SendRequest(Ref<BinaryRequest> request, CancellationToken token) override;
 
 private:
+    /// The answer to a request whose sender gave up while the server ran it, as a reload stops the connection while
+    /// the action's tables are being written. The sender's facade sends the same request again over the next
+    /// connection, which takes this answer instead of running the action a second time.
+    struct Unclaimed {
+        uint8_t Service = 0;
+        uint8_t Action = 0;
+        CommunicationMessageFormat Format = CommunicationMessageFormat::None;
+        ByteArray Message;
+        ByteArray Answer;
+        /// Unscaled seconds of the frame loop.
+        float GivenUpAt = 0;
+    };
+
     Task<ByteArray> Serve(ByteArray requestBytes);
+    /// Takes out the unclaimed answer to a request the same as this one, if there is one.
+    std::optional<ByteArray> Claim(const BinaryRequest& request, ByteSpan requestBytes);
 
     const Ref<ALocalDevelopmentServer> developmentServer;
     bool initialized = false;
+    std::vector<Unclaimed> unclaimed;
 };
 
 class DevelopmentLoginProxy final : public ILoginProxy {
