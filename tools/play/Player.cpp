@@ -667,17 +667,29 @@ void Player::Outfit() {
             if (!best || item->Tier > best->Tier) best = item;
         }
         if (!best) continue;
-        // The inventory's tiles are named after their pieces; among several of one name the screen's sort puts the
-        // rarest first.
-        const std::string tile = best->Definition.GetOrDefault()->Name;
-        Tap(tile);
-        waitFor(detail, fmt::format("The detail window of {}", tile));
-        Tap("Equip");
-        waitFor(settled, "Wearing the piece");
         // Of several pieces alike, the tile may stand for another than the one chosen.
         const auto alike = [&](const auto& item) {
             return item->Definition.DefinitionId == best->Definition.DefinitionId && item->Tier == best->Tier;
         };
+        // The inventory's tiles are named after their pieces. Of several of one name, the tile of the chosen rarity is
+        // tapped: the tiles are reused as the inventory changes, so their order among the interface's objects is not
+        // the order that the screen shows them in.
+        const std::string tile = best->Definition.GetOrDefault()->Name;
+        std::optional<Vector2> onChosen;
+        for (const auto& match : Matches(tile)) {
+            const auto widget = match->GetSceneObject()->GetComponent<GearItemWidget>();
+            if (!widget || !widget->Item() || !alike(widget->Item())) continue;
+            onChosen = Inspector::TapPoint(*match);
+            if (onChosen) break;
+        }
+        if (onChosen) {
+            TapAt(*onChosen);
+        } else {
+            Tap(tile);
+        }
+        waitFor(detail, fmt::format("The detail window of {}", tile));
+        Tap("Equip");
+        waitFor(settled, "Wearing the piece");
         if (std::ranges::none_of(gear->GetEquippedGear(), alike))
             throw PlayFailure(fmt::format("{} was not put on.", tile));
     }
