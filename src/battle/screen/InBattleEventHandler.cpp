@@ -97,20 +97,21 @@ Task<> InBattleEventHandler::LevelUp(LevelUpInBattleEvent event) {
         selector->RerollAbilities(offers, source);
     };
 
-    if (!skillWindowOpen) {
-        const auto onboarding = CommonLocator::TryGet<IPlayerOnboardingApi>();
-        if (onboarding && !onboarding->IsTutorialFinished("Joystick")) controller->EnableJoystick(false);
-    }
-    // The open window shows the new choice in its place, once it has finished opening or closing.
+    // The wait is tested first in the next frame, so the window opens or shows the new choice in a frame of the paused
+    // battle, not in the battle's frame that raised the level-up; an open window takes it once it has finished opening
+    // or closing.
+    co_await WaitUntil([] {
+        const auto open = ISkillWindowController::Instance.Lock();
+        return !open || (!open->IsOpening() && !open->IsClosing());
+    });
     if (skillWindowOpen) {
-        co_await WaitUntil([] {
-            const auto open = ISkillWindowController::Instance.Lock();
-            return !open || (!open->IsOpening() && !open->IsClosing());
-        });
         if (const auto open = ISkillWindowController::Instance.Lock()) {
             co_await open->Refresh(parameters, false);
             co_return;
         }
+    } else {
+        const auto onboarding = CommonLocator::TryGet<IPlayerOnboardingApi>();
+        if (onboarding && !onboarding->IsTutorialFinished("Joystick")) controller->EnableJoystick(false);
     }
     if (Open(SkillWindow, parameters)) {
         skillWindowOpen = true;

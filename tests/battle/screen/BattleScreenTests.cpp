@@ -419,6 +419,22 @@ TEST_F(BattleScreenTest, AChestPausesOnceAndItsWindowResumes) {
     EXPECT_EQ(controller.BattleSession->State(), BattleSessionState::Running) << "One pause, one release.";
 }
 
+TEST_F(BattleScreenTest, ALevelUpPausesInItsFrameAndItsWindowOpensOverThePausedBattleInTheNext) {
+    auto& controller = EnterBattle();
+    const auto selector = Make<TakingSelector>();
+    ProgressionStateComponent progression;
+    const auto levelUp = controller.TriggerLevelUp(progression, {ClassicAbilityOffer{}}, selector, 1);
+    EXPECT_EQ(controller.BattleSession->State(), BattleSessionState::Paused);
+    EXPECT_FALSE(ISkillWindowController::Instance.Lock()) << "The battle's own frame opens no window as well.";
+
+    Step();
+    const auto window = ISkillWindowController::Instance.Lock();
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(window->IsOpening());
+    EXPECT_EQ(controller.BattleSession->State(), BattleSessionState::Paused);
+    Await(levelUp);
+}
+
 TEST_F(BattleScreenTest, AnEmptyOfferOpensAndPausesNothing) {
     auto& controller = EnterBattle();
     const auto selector = Make<TakingSelector>();
