@@ -17,6 +17,8 @@ public:
 
     /// On its own object or above; may be none.
     Ref<IUINotificationsContainer> GetNearestUINotificationsContainer() const;
+    /// Shown, and not yet hiding.
+    bool IsVisible() const { return isVisible; }
 
 protected:
     /// Needs a CanvasGroup on its own object.

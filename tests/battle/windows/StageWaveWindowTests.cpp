@@ -7,6 +7,7 @@
 #include "game_logic/ads/shared/AdActivity.h"
 #include "game_logic/definitions/shared/StageDefinitions.h"
 #include "game_logic/definitions/shared/WaveDefinitions.h"
+#include "game_logic/stage/shared/RewardTableExtension.h"
 #include "support/ads/BlankAdActivityApi.h"
 #include "ui/extension/ViewCache.h"
 
@@ -72,6 +73,23 @@ protected:
         record->StartWaveAction = [this] { ++starts; };
         record->HealAction = [this] { ++heals; };
         return record;
+    }
+
+    /// The stage service answers that the pause brought 5 gems on top of 30 gold earned before it.
+    void AnswerRewards() {
+        stages->waveAnswer->NewReward = Make<RewardTable>();
+        stages->waveAnswer->NewReward->Rewards = {RewardTableExtension::CreateRewardRow(RewardType::Currency, Gems, 5)};
+        stages->waveAnswer->PreviousReward = Make<RewardTable>();
+        stages->waveAnswer->PreviousReward->Rewards = {
+            RewardTableExtension::CreateRewardRow(RewardType::Currency, Gold, 30)};
+    }
+
+    /// The reward widgets that the panel shows, hidden window or not.
+    static size_t ShownRewards(const Ref<StageWaveWindowView>& view) {
+        const auto widgets =
+            view->RewardPanel->GetSceneObject()->FindAllInChildren<RewardItemWidget>(Inactive::Include);
+        return static_cast<size_t>(std::ranges::count_if(
+            widgets, [](const auto& widget) { return widget->GetSceneObject()->IsActiveSelf(); }));
     }
 
     Ref<StageDefinition> stage;
@@ -174,6 +192,33 @@ TEST_F(StageWaveWindowTest, TheBarIsBuiltWhileTheBattleLoadsAndEachPauseRestyles
     EXPECT_EQ(widgets[2]->State(), WaveWidgetState::Locked);
     EXPECT_EQ(view->WaveProgression->Connectors()[0]->State(), WaveWidgetState::Finished);
     EXPECT_EQ(view->WaveProgression->Connectors()[1]->State(), WaveWidgetState::Locked);
+}
+
+TEST_F(StageWaveWindowTest, TheReportGoesAsThePauseOpensAndItsAnswerFillsTheRewardsOnce) {
+    AnswerRewards();
+    const auto record = Pause(40);
+    record->EnemyKills = {{7, 12}};
+    Open("StageWaveWindow", Box(record));
+    ASSERT_EQ(stages->reports.size(), 1u) << "Sent as the window opens, while the battle is still paused.";
+    EXPECT_EQ(stages->reports[0]->Wave, 0);
+    EXPECT_EQ(stages->reports[0]->HealthAfterWave, 40);
+    EXPECT_EQ(stages->reports[0]->EnemyKills, record->EnemyKills);
+    const auto view = Showing<StageWaveWindowView>();
+    StepSeconds(3);
+    EXPECT_EQ(ShownRewards(view), 2u) << "The gold and the gems.";
+    EXPECT_EQ(stages->reports.size(), 1u) << "The panel's play shows the answer; it does not report again.";
+}
+
+TEST_F(StageWaveWindowTest, AWindowClosedBeforeItsRewardsShowIsLeftEmptyYetItsReportGoes) {
+    AnswerRewards();
+    Open("StageWaveWindow", Box(Pause(40)));
+    const auto view = Showing<StageWaveWindowView>();
+    view->StartWaveButton->Click();
+    StepSeconds(3);
+    EXPECT_EQ(starts, 1);
+    EXPECT_NE(Top(), "StageWaveWindow");
+    EXPECT_EQ(stages->reports.size(), 1u) << "The stage service still hears of the wave.";
+    EXPECT_EQ(ShownRewards(view), 0u) << "Nothing would show them, and the next opening would wake them to hide them.";
 }
 
 TEST_F(StageWaveWindowTest, AtFullHealthTheHealIsNotOffered) {

@@ -6,6 +6,7 @@
 #include "game_logic/stage/client/StageApi.h"
 #include "game_logic/stage/shared/StageMessages.h"
 #include "platform/toolkit/Label.h"
+#include "runtime/Waits.h"
 #include "support/app_services/AppServices.h"
 #include "support/currency/MemoryCurrencyApi.h"
 #include "support/stage/BlankStageApi.h"
@@ -32,12 +33,20 @@ public:
         ++abandons;
         co_return Make<AbandonStageResult>();
     }
+    /// Answers in the frame after the report, as the in-process server does.
+    Task<Ref<WaveRewardResult>> GenerateWaveRewards(Ref<WaveRewardRequest> report) override {
+        reports.push_back(report);
+        co_await NextFrame();
+        co_return waveAnswer;
+    }
 
     TaskCompletionSource<Ref<ReviveResult>> reviveAnswer;
     Ref<IGameReward> doubled;
     int32_t revives = 0;
     int32_t doublings = 0;
     int32_t abandons = 0;
+    Ref<WaveRewardResult> waveAnswer = Make<WaveRewardResult>();
+    std::vector<Ref<WaveRewardRequest>> reports;
 };
 
 namespace Probe {

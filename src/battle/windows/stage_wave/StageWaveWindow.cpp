@@ -321,8 +321,13 @@ Task<std::vector<Ref<RewardItemWidget>>> RewardPanel::LoadWidgetsFromRewards(int
 Task<std::vector<Ref<RewardItemWidget>>> RewardPanel::Populate(Ref<WaveRewardRequest> request) {
     const auto stages = CommonLocator::TryGet<IStageApi>();
     if (!stages) co_return std::vector<Ref<RewardItemWidget>>{};
-    const auto result = co_await stages->GenerateWaveRewards(request);
+    co_return co_await Show(co_await stages->GenerateWaveRewards(request));
+}
+
+Task<std::vector<Ref<RewardItemWidget>>> RewardPanel::Show(Ref<WaveRewardResult> result) {
     if (!result || result->HasError()) co_return std::vector<Ref<RewardItemWidget>>{};
+    if (const auto window = GetSceneObject()->FindInParents<AWindowView>(); window && !window->IsVisible())
+        co_return std::vector<Ref<RewardItemWidget>>{};
     const auto merged = RewardTableOperations::Merge(result->NewReward ? *result->NewReward : RewardTable{},
                                                      result->PreviousReward ? *result->PreviousReward : RewardTable{});
     auto rows = merged->Rewards;
@@ -338,22 +343,39 @@ Task<std::vector<Ref<RewardItemWidget>>> RewardPanel::Populate(Ref<WaveRewardReq
     co_return used;
 }
 
+Ref<WaveRewardRequest> RewardPanel::ReportOf(const StageWaveWindowParameters& parameters) {
+    const auto request = Make<WaveRewardRequest>();
+    request->StageId = parameters.StageId;
+    request->Wave = parameters.CurrentWave - 1;
+    request->CollectedGold = parameters.GoldCollected;
+    request->UnlockedAbilitiesAfterWave = parameters.UnlockedAbilities;
+    request->HealthAfterWave = parameters.PlayerHealth;
+    request->BossesKilled = parameters.BossesKilled;
+    request->EnemyKills = parameters.EnemyKills;
+    request->CurrencyCollected = parameters.CurrencyCollected;
+    request->AdvancedUnlockedAbilitiesAfterWave = parameters.AdvancedUnlockedAbilities;
+    request->PreBattleBoostAbility = parameters.PreBattleBoostAbility;
+    return request;
+}
+
+void RewardPanel::Prefetch(const Ref<StageWaveWindowParameters>& parameters) {
+    const auto stages = CommonLocator::TryGet<IStageApi>();
+    if (!stages || !parameters) return;
+    prefetchedFor = parameters;
+    prefetched = stages->GenerateWaveRewards(ReportOf(*parameters));
+}
+
 Task<> RewardPanel::OnPlay(Boxed parameter, CancellationToken token) {
     if (token.CanBeCanceled()) Log::Warning("RewardPanel does not support cancellation");
     const auto parameters = As<StageWaveWindowParameters>(parameter.AsObject());
     if (!parameters) co_return;
-    const auto request = Make<WaveRewardRequest>();
-    request->StageId = parameters->StageId;
-    request->Wave = parameters->CurrentWave - 1;
-    request->CollectedGold = parameters->GoldCollected;
-    request->UnlockedAbilitiesAfterWave = parameters->UnlockedAbilities;
-    request->HealthAfterWave = parameters->PlayerHealth;
-    request->BossesKilled = parameters->BossesKilled;
-    request->EnemyKills = parameters->EnemyKills;
-    request->CurrencyCollected = parameters->CurrencyCollected;
-    request->AdvancedUnlockedAbilitiesAfterWave = parameters->AdvancedUnlockedAbilities;
-    request->PreBattleBoostAbility = parameters->PreBattleBoostAbility;
-    co_await Populate(request);
+    if (prefetched && prefetchedFor == parameters) {
+        // A report is sent once: a second play of the same opening shows the same answer.
+        auto answer = prefetched;
+        co_await Show(co_await answer);
+        co_return;
+    }
+    co_await Populate(ReportOf(*parameters));
 }
 
 void StageWaveWindowView::Describe(TypeBuilder<StageWaveWindowView> type) {
@@ -404,6 +426,7 @@ Task<> StageWaveInternalSharedController::Setup(Ref<StageWaveWindowParameters> p
     if (view->RewardPanel) {
         co_await view->RewardPanel->Clear();
         view->RewardPanel->GetSceneObject()->SetActive(true);
+        if (view->RewardPlayable) view->RewardPanel->Prefetch(parameters);
     }
     const int32_t cleared = parameters->CurrentWave - 1;
     if (view->PreAnimation && cleared >= 0 && size_t(cleared) < parameters->WaveTypes.size())

@@ -147,14 +147,25 @@ public:
     Ref<RewardItemWidget> RewardItemFactoryMethod(const Ref<Transform>& parent);
     Task<std::vector<Ref<RewardItemWidget>>> LoadWidgetsFromRewards(int32_t first, std::vector<Ref<RewardRow>> rows);
     Task<std::vector<Ref<RewardItemWidget>>> Populate(Ref<WaveRewardRequest> request);
+    /// Sends the pause's report at once, as its window opens; the play with the same record then shows the answer.
+    /// A tap on the start button before the opening animations end would otherwise have the report sent, and its
+    /// answer read, in the next wave's first frames.
+    void Prefetch(const Ref<StageWaveWindowParameters>& parameters);
 
 protected:
     Task<> OnPlay(Boxed parameter, CancellationToken token) override;
 
 private:
+    static Ref<WaveRewardRequest> ReportOf(const StageWaveWindowParameters& parameters);
+    /// Populate's steps after the answer. A window that has begun to hide shows nothing more: its next opening clears
+    /// the panel before it shows again.
+    Task<std::vector<Ref<RewardItemWidget>>> Show(Ref<WaveRewardResult> result);
+
     Ref<RewardItemWidget> RewardItemPrefab;
     Ref<Transform> RewardArea;
     std::vector<Ref<RewardItemWidget>> rewardWidgets;
+    Ref<StageWaveWindowParameters> prefetchedFor;
+    Task<Ref<WaveRewardResult>> prefetched;
 };
 
 class StageWaveWindowView final : public AWindowView {
