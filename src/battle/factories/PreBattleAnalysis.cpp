@@ -59,10 +59,10 @@ private:
         result->Prepare(key, count, parent);
     }
 
-    /// Part of an attack; the demons' are noted for the loading to make.
+    /// Part of an attack, the hero's, the army's or the demons': noted for the loading to make.
     void PrepareAttack(const std::string& key, int32_t count) {
         Prepare(key, count);
-        if (forEnemies && !key.empty() && attackKeys.insert(key).second) result->enemyAttacks.push_back(key);
+        if (!key.empty() && attackKeys.insert(key).second) result->attacks.push_back(key);
     }
 
     template <class T>

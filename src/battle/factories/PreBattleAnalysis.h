@@ -25,9 +25,10 @@ struct PreBattleAnalysis : Object {
     void AddBodyEffect(const std::string& body, const std::string& effect);
 
     OrderedMap<std::string, Demand> assetsToPreload;
-    /// The shots, areas, their warnings and beams of the demons' and bosses' own attacks, each key once: the loading
-    /// makes as many of each as `assetsToPreload` counts, since a volley, a storm or a trail of them starts in a frame.
-    std::vector<std::string> enemyAttacks;
+    /// The shots, areas, their warnings and beams of every attack, the hero's weapon's, the army's and the demons',
+    /// each key once: the loading makes as many of each as `assetsToPreload` counts, since a volley, a storm or a
+    /// trail of them starts in a frame, and the hero's and the archers' first shots would each build one.
+    std::vector<std::string> attacks;
     /// The effects of the shared library that a kind's own rules play on its body (a reaction, an action of its own, a
     /// minion's logic), by the body's key: the loading copies them onto each body it makes, where each body copied each
     /// in the battle frame that first played it.

@@ -146,7 +146,7 @@ Task<> BattleSession::Setup() {
     PrepareBodyEffects(true);
     FillPoolsForOpening();
     FillPoolsForLosses();
-    FillPoolsForEnemyAttacks();
+    FillPoolsForAttacks();
     PrepareBodyEffects(false);
 }
 
@@ -300,9 +300,9 @@ void BattleSession::FillPoolsForLosses() {
     for (const auto& [key, count] : needed) gamePoolManager->Fill(key, count);
 }
 
-void BattleSession::FillPoolsForEnemyAttacks() {
+void BattleSession::FillPoolsForAttacks() {
     const auto& analysis = *gamePoolManager->PreloadAnalysis;
-    for (const std::string& key : analysis.enemyAttacks) {
+    for (const std::string& key : analysis.attacks) {
         if (const auto* demand = analysis.assetsToPreload.Find(key)) gamePoolManager->Fill(key, demand->Count);
     }
 }

@@ -89,9 +89,9 @@ private:
     /// Builds ahead what deaths and the army would build in a battle frame: the drops and bursts that deaths pour out,
     /// and the minions' visuals and bars for summons, resurrections and a family's evolution.
     void FillPoolsForLosses();
-    /// Builds ahead the demons' shots, areas, warnings and beams, which a volley, a storm or a trail puts on the field
-    /// by the dozen.
-    void FillPoolsForEnemyAttacks();
+    /// Builds ahead every attack's shots, areas, warnings and beams: the demons' volleys, storms and trails put them on
+    /// the field by the dozen, and the hero's and the army's come from the first seconds on.
+    void FillPoolsForAttacks();
     /// Found anew at each call.
     GameDirectorSystem& Director() const;
 

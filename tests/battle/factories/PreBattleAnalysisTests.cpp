@@ -130,7 +130,7 @@ TEST_F(BattleFixture, WhatEnemiesBringWithTheirActionsAndThePowerUpDropsAreListe
     ASSERT_EQ(analysis->enemiesFound.size(), 2u);
     EXPECT_EQ(analysis->enemiesFound[1]->Id, 2);
     // The attacks are made at loading, as many as a volley or a trail has on the field at once.
-    EXPECT_EQ(analysis->enemyAttacks,
+    EXPECT_EQ(analysis->attacks,
               (std::vector<std::string>{"Laser_Watcher", "Projectile_Bolt", "Aoe_Burst", "Aoe_Meteor", "Decal_Danger",
                                         "Aoe_Ember", "Projectile_Spine"}));
     EXPECT_EQ(analysis->assetsToPreload.at("Projectile_Spine").Count,
