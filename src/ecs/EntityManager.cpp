@@ -59,8 +59,13 @@ void EntityManager::DeleteEntity(Entity entity) {
 void EntityManager::DeleteLiveEntity(Entity entity) {
     entities[entity.id] = Entity(destroyedId, static_cast<int16_t>(entity.version + 1), this);
     destroyedId = entity.id;
-    // By index: a removal handler may create a list.
-    for (size_t i = 0; i < componentLists.size(); ++i) componentLists[i]->Remove(entity);
+    // By index: a removal handler may create a list. The lists belong to the manager and live as long as it does; each
+    // was found removable for the whole deletion before it began, so those that do not hold the entity, most of them,
+    // are passed over here without a call.
+    for (size_t i = 0; i < componentLists.size(); ++i) {
+        IComponentList& list = *componentLists[i].GetEvenIfDestroyed();
+        if (list.Count() > 0 && list.Contains(entity.id)) list.Remove(entity);
+    }
     OnEntityDestroyed.Raise(entity);
 }
 

@@ -46,6 +46,20 @@ TEST_F(Entities, DeletionEmptiesTheListsInOrderAndThenTells) {
     EXPECT_EQ(heard, "health stun Entity 0 False");
 }
 
+// A batch passes over the lists that do not hold an entity as it comes to it: one that gained it while the batch ran,
+// empty until then, still gives it up.
+TEST_F(Entities, ABatchTakesEachEntityOutOfTheListsThatGainedItMeanwhile) {
+    const Entity first = manager.CreateEntity().Add<Health>();
+    const Entity second = manager.CreateEntity();
+    healths.OnRemoved.Add([&] {
+        if (second.Exists() && !second.Has<Speed>()) second.Add<Speed>().Add<Stun>();
+    });
+    manager.DeleteEntities(std::vector{first.id, second.id});
+    EXPECT_FALSE(second.Exists());
+    EXPECT_EQ(speeds.Count(), 0);
+    EXPECT_EQ(stuns.Count(), 0);
+}
+
 TEST_F(Entities, ARefusedDeletionChangesNothing) {
     const Entity entity = manager.CreateEntity().Add<Health>();
     stuns.DelayChanges();
