@@ -82,8 +82,8 @@ void AVisualComponent::OnDespawn() {
     for (auto& copied : copiedEffects) {
         if (copied.Ahead || !copied.Holder || !copied.Player) continue;
         copied.Holder->SetActive(false);
-        const auto player = As<Component>(copied.Player);
-        copied.Asleep = player && player->GetTransform()->GetParent() == copied.Holder->GetTransform();
+        const auto& player = copied.PlayerTransform;
+        copied.Asleep = player && player->GetParent() == copied.Holder->GetTransform();
     }
 }
 
@@ -140,7 +140,8 @@ Ref<IVFXPlayer> AVisualComponent::CopySharedEffect(std::string_view key) {
         emitter->PlayOnEnable = false;
     }
     const auto copy = copied->GetComponent<IVFXPlayer>();
-    copiedEffects.push_back({copy, holder});
+    const auto player = As<Component>(copy);
+    copiedEffects.push_back({copy, holder, player ? Ref<Transform>(player->GetTransform()) : nullptr});
     return effects[key] = copy;
 }
 

@@ -91,6 +91,8 @@ private:
     struct CopiedEffect {
         Ref<IVFXPlayer> Player;
         Ref<SceneObject> Holder;
+        /// The player's own, kept from the copy: put away, a crowd's bodies each look at every copy they hold.
+        Ref<Transform> PlayerTransform;
         bool Ahead = false;
         /// Stopped beneath its sleeping holder: the next spawn need not touch it.
         bool Asleep = false;
