@@ -13,7 +13,6 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
 #include "runtime/Diagnostics.h"
-#include "services/audio/Triggers.h"
 
 namespace Tarnwick {
 
@@ -189,8 +188,7 @@ Task<> DyingSystem::SpawnDeathParticle(std::string key, Vector3 position, bool w
 
 void DyingSystem::PlayDeathParticle(DeathParticle& particle, bool withSound) {
     particle.StartAnimation();
-    if (!withSound) return;
-    if (const auto sound = particle.GetSceneObject()->GetComponent<SfxTrigger>()) sound->PerformTrigger();
+    if (withSound) particle.PlaySound();
 }
 
 }  // namespace Tarnwick

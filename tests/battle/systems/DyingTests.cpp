@@ -1,10 +1,14 @@
 #include "CombatFixture.h"
 #include "battle/systems/DyingSystem.h"
 #include "battle/systems/TrashSystem.h"
+#include "battle/visuals/effects/Players.h"
 #include "data/assets/Module.h"
 #include "framework/core/CommonLocator.h"
 #include "framework/core/IManager.h"
 #include "platform/assets/Assets.h"
+#include "platform/particles/Module.h"
+#include "platform/particles/ParticleEmitter.h"
+#include "platform/scene/Transform.h"
 
 namespace Tarnwick::BattleTests {
 namespace {
@@ -138,6 +142,39 @@ TEST_F(Dying, ABurstThatCannotBeShownStopsNeitherTheDeathNorTheFrame) {
     EXPECT_THAT(reactionLog, ElementsAre(fmt::format("death {} {}", enemy.id, player.id)));
     EXPECT_THAT(factory->Calls, ElementsAre("drop 2 0"));
     EXPECT_FALSE(enemy.Exists()) << "Deleted at the frame's end.";
+}
+
+// A burst waits in its pool switched on, still and empty, as one that played waits: the next death only starts its
+// emitters where the body lay, and it goes back to the pool by itself once played.
+TEST_F(Dying, ABurstWaitsSwitchedOnButStillAndPlaysWhereTheNextBodyLies) {
+    RegisterAssetManagers();
+    for (const auto& manager : Assets::Instantiate("AssetManagers")->GetComponents<IManager>()) {
+        Await(manager->Initialize());
+    }
+    RegisterParticles();
+    AddTemplates("VFX_DemonDeathParticle: {ParticleEmitter: {Duration: 0.5, Rate: 40}, DeathParticle: {}}");
+    const auto burst = Await(pools->SpawnAsync<DeathParticle>("VFX_DemonDeathParticle", {}));
+    const auto emitter = burst->GetComponent<ParticleEmitter>();
+    emitter->Emit(3);
+    pools->Despawn(burst);
+    EXPECT_TRUE(burst->GetSceneObject()->IsActiveInHierarchy());
+    EXPECT_FALSE(burst->IsEnabled());
+    EXPECT_FALSE(emitter->IsPlaying());
+    EXPECT_EQ(emitter->GetParticleCount(), 0) << "Put away, it shows nothing where it waits.";
+
+    CommonLocator::Reset();
+    CommonLocator::Register<IRandom>(random);
+    const Entity enemy = DeadEnemy(0, player);
+    enemy.Get<PlacementComponent>().position = {3, 0, 4};
+    GiveVisual(enemy);
+    Step(0.1f);
+    EXPECT_EQ(burst->GetTransform()->GetPosition(), Vector3(3, 0, 4));
+    EXPECT_TRUE(burst->IsEnabled());
+    EXPECT_TRUE(emitter->IsPlaying());
+
+    SteppedWorld::Step(60);
+    EXPECT_FALSE(burst->IsEnabled());
+    EXPECT_EQ(pools->SpawnLoaded<DeathParticle>("VFX_DemonDeathParticle", {}), burst) << "Back in its pool.";
 }
 
 TEST_F(Dying, AMinionsOwnFlagDecidesWhetherItStandsUpAgain) {

@@ -243,6 +243,7 @@ const std::string& DeathParticle::Key() const {
 }
 
 void DeathParticle::OnCreated() {
+    sound = GetComponent<SfxTrigger>();
     if (!particle) particle = GetComponent<ParticleEmitter>();
     if (!particle) return;
     duration = particle->Duration;
@@ -261,6 +262,21 @@ void DeathParticle::StartAnimation(const EffectParameter&) {
 
 void DeathParticle::StopAnimation() {
     throw NotImplementedException();
+}
+
+void DeathParticle::PlaySound() {
+    if (sound) sound->PerformTrigger();
+}
+
+void DeathParticle::OnDespawn() {
+    animate = false;
+    SetEnabled(false);
+    // Those that played as the object was first switched on.
+    for (const auto& emitter : family) {
+        if (!emitter) continue;
+        emitter->Stop();
+        emitter->Clear();
+    }
 }
 
 void DeathParticle::OnUpdate() {

@@ -214,16 +214,22 @@ public:
     const std::string& Key() const override;
     void StartAnimation(const EffectParameter& parameter = {}) override;
     void StopAnimation() override;
+    /// The burst's own sound, if its object has one.
+    void PlaySound();
 
 private:
     void OnCreated() override;
     void OnUpdate() override;
+    /// Put away by its pool, as the loading's fills put it away, it stays active, as its own return leaves it: a field
+    /// of deaths then switches on no object, and only starts the bursts' emitters.
+    void OnDespawn() override;
 
     /// When left out, the one on the same object.
     Ref<ParticleEmitter> particle;
     /// The emitters of its object and those below, found once: a burst's parts stay as its template made them, and a
     /// field of deaths starts a burst for each in one frame.
     std::vector<Ref<ParticleEmitter>> family;
+    Ref<SfxTrigger> sound;
     float duration = 2;
     float timer = 0;
     bool animate = false;
