@@ -13,6 +13,9 @@
 #include "game_logic/definitions/shared/PlayerDefinitions.h"
 #include "game_logic/gear/shared/GearDefinitions.h"
 #include "game_logic/runes/shared/RuneRecords.h"
+#include "platform/assets/Assets.h"
+#include "platform/toolkit/Sprite.h"
+#include "support/allocations/AllocationCount.h"
 #include "ui/extension/ViewCache.h"
 
 namespace Tarnwick {
@@ -95,6 +98,22 @@ TEST_F(ResultWindowTest, TheRewardCardsMadeWhileTheBattleLoadsAreTheOnesTheVicto
     StepSeconds(0.5f);
     EXPECT_EQ(cards(cached).size(), prepared.size());
     EXPECT_EQ(cached->RewardArea->GetSceneObject()->FindAllInChildren<RewardItemWidget>().size(), 1u);
+}
+
+TEST_F(ResultWindowTest, TheBattlesLoadingMakesThePicturesOfTheGearAndRunesAResultCanGrant) {
+    // Glyph icons with no entry of their own, each made from its shaped text on first use.
+    tables.Add<GearDefinition>(10, "Hat")->Icon = "🎩";
+    tables.Add<RuneDefinition>(20, "Helm")->Icon = "🪖";
+    const auto madeNow = [](const char* key) {
+        const int64_t before = AllocationCount();
+        EXPECT_TRUE(Assets::Load<Sprite>(key)) << key;
+        return AllocationCount() - before;
+    };
+    EXPECT_GT(madeNow("🧦"), 0) << "An icon that nothing lists is still made when it is first shown.";
+
+    Await(CommonLocator::Get<IViewCacheManager>()->PrepareView({"VictoryWindowView", DisplayableType::Window}, {}));
+    EXPECT_EQ(madeNow("🎩"), 0) << "The gear's icon was made while the battle loaded.";
+    EXPECT_EQ(madeNow("🪖"), 0) << "The rune's icon too.";
 }
 
 TEST_F(ResultWindowTest, DoublingCountsUpToTheCombinedReward) {

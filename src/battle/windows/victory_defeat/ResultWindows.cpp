@@ -2,6 +2,7 @@
 
 #include "battle/screen/InBattleEvents.h"
 #include "battle/windows/EndGameRewards.h"
+#include "data/version_contents/IVersionContent.h"
 #include "framework/core/CommonLocator.h"
 #include "game/analytics/AnalyticsHubManager.h"
 #include "game/downloads/RemoteBundlesDownloader.h"
@@ -9,10 +10,14 @@
 #include "game/launch/EndGameParameters.h"
 #include "game/unlocks/FeatureUnlockManager.h"
 #include "game_logic/ads/client/AdActivityApi.h"
+#include "game_logic/gear/shared/GearDefinitions.h"
 #include "game_logic/onboarding/client/PlayerOnboardingApi.h"
+#include "game_logic/runes/shared/RuneRecords.h"
 #include "game_logic/stage/client/StageApi.h"
 #include "game_logic/stage/shared/StageMessages.h"
+#include "platform/assets/Assets.h"
 #include "platform/scene/Visibility.h"
+#include "platform/toolkit/Sprite.h"
 #include "platform/tween/Tweens.h"
 #include "runtime/Waits.h"
 #include "services/texts/LocalizationComponentsExtensions.h"
@@ -169,7 +174,24 @@ void AResultWindowView::Describe(TypeBuilder<AResultWindowView> type) {
                                     FIELD(RewardArea), FIELD(RewardScrollView), FIELD(PlaySound));
 }
 
+namespace {
+
+/// The icons of the gear and runes that a result can grant. Most are glyphs with no entry of their own, whose sprite
+/// is made from the glyph's shaped text on first use; loaded once, they are kept under the same keys.
+void LoadRewardIcons() {
+    const auto content = CommonLocator::TryGet<IVersionContent>();
+    if (!content) return;
+    const auto load = [](const std::string& key) {
+        if (!key.empty()) Assets::Load<Sprite>(key);
+    };
+    for (const auto& gear : content->GetAll<IGearDefinition>()) load(gear->Icon.Asset2DKey);
+    for (const auto& rune : content->GetAll<IRuneDefinition>()) load(rune->Icon.Asset2DKey);
+}
+
+}  // namespace
+
 void AResultWindowView::Prepare(const Boxed&) {
+    LoadRewardIcons();
     if (!RewardArea || !RewardItemPrefab) return;
     size_t cards = RewardArea->FindAllInChildren<RewardItemWidget>(Inactive::Include).size();
     for (; cards < PreparedRewardCards; ++cards) {

@@ -22,8 +22,9 @@ class AResultWindowView : public AWindowView {
 public:
     static void Describe(TypeBuilder<AResultWindowView> type);
 
-    /// While the battle loads: the cards of the rewards that a result lists, hidden, so that the showing at the
-    /// battle's end fills cards instead of building them.
+    /// While the battle loads: the cards of the rewards that a result lists, hidden, and the icons of the gear and
+    /// runes it may grant, so that the showing at the battle's end fills cards instead of building them and their
+    /// pictures.
     void Prepare(const Boxed& shared) override;
 
     Ref<Label> KillCounter;
