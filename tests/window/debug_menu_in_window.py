@@ -3,7 +3,8 @@
 xdotool. The game starts on a copy of the committed settings with a developer's own file beside it, as
 content/settings.local.yaml would be: cheats on and an access code. Over the first battle the key sequence asks for the
 code, a wrong code closes the menu, the right one opens it, the cheat section's currency page adds 2,500 silver keys
-once for a double click, and after a close the sequence opens the menu again without asking."""
+once for a double click, and after a close the sequence opens the menu again without asking. Its waits are those of
+play_in_window.py, in the game's own seconds."""
 
 import os
 import shutil
@@ -52,9 +53,9 @@ def press_sequence(game):
 def enter_code(game, code):
     until_tap(game, "CodeField")
     game.click(taps(game)["CodeField"])
-    time.sleep(0.2)
+    game.wait(0.2, "the code field to take the keys")
     game.xdotool("type", "--window", game.window, "--delay", "40", code)
-    time.sleep(0.3)
+    game.wait(0.3, "the code typed")
     game.click(taps(game)["Confirm"])
 
 
@@ -71,7 +72,7 @@ def main():
             game = Game(program, os.path.join(folder, "data"), display, ["--settings", settings])
             game.find_window()
             game.until(lambda report: report.get("screen") == "BattleState", 60, "the first battle")
-            time.sleep(1)
+            game.wait(1, "the battle under way")
             press_sequence(game)
             enter_code(game, "wrongcode")
             until_gone(game, "CodeField")
@@ -85,12 +86,12 @@ def main():
             game.click(taps(game)["Currencies"])
             until_tap(game, "SilverKey +2500")
             # The page pops in; the points of the report that the payment brings are those of the settled page.
-            time.sleep(1.5)
+            game.wait(1.5, "the page settled")
             point = taps(game)["SilverKey +2500"]
             game.xdotool("mousemove", "--window", game.window, point[0], point[1], "click", "--repeat", 2,
                          "--delay", 80, 1)
             game.until(lambda report: report.get("currencies", {}).get("SilverKey") == 2500, 10, "2,500 silver keys")
-            time.sleep(1)
+            game.wait(1, "a second payment, which must not come")
             if game.view.get("currencies", {}).get("SilverKey") != 2500:
                 fail(f"a double click paid {game.view.get('currencies', {}).get('SilverKey')} silver keys")
             game.click(taps(game)["CloseButton"])

@@ -11,7 +11,7 @@ def run(game, display, data):
            if key not in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "XDG_RUNTIME_DIR")}
     if display:
         env["DISPLAY"] = display
-    return subprocess.run([game, "--data", data], env=env, capture_output=True, text=True, timeout=30)
+    return subprocess.run([game, "--data", data], env=env, capture_output=True, text=True, timeout=120)
 
 
 def main():

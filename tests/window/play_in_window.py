@@ -2,7 +2,11 @@
 """play_in_window.py GAME PLAYER: plays in the real window, on a virtual X display, with the mouse and keys of xdotool,
 and checks what the game reports with --report: the first battle of a new player; then, on saved data that PLAYER (the
 scripted player) prepares beside it, a boss wave that ends in a paid and doubled victory, a battle left from the pause
-window, and a defeat after a revive for gems and one for an advertisement."""
+window, and a defeat after a revive for gems and one for an advertisement.
+
+Every wait is for what the game shows, within so many seconds of the game's own clock, which the report gives once a
+second: a loaded machine draws fewer frames and the game's seconds grow longer, so a wait holds under any load. The wall
+clock only tells a hang: no frame at all for SILENT_SECONDS, or a start, quit or scripted player that never ends."""
 import json
 import os
 import queue
@@ -15,6 +19,9 @@ import time
 
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+# The report names a frame at least once a second of the game's clock; this long without one, the game hangs.
+SILENT_SECONDS = 120
+FRAMES_PER_SECOND = 60
 
 
 class Game:
@@ -32,6 +39,8 @@ class Game:
         self.seen = []
         self.view = {}
         self.battle = {}
+        self.frame = 0
+        self.heard = time.monotonic()
         threading.Thread(target=self._read, daemon=True).start()
         self.window = None
 
@@ -42,41 +51,70 @@ class Game:
         self.lines.put(None)
 
     def take(self, report):
+        self.frame = max(self.frame, report["frame"])
+        self.heard = time.monotonic()
+        if "clock" in report:
+            return
         self.seen.append(report)
         if "screen" in report:
             self.view = report
         if "battle" in report:
             self.battle = report["battle"]
 
+    def deadline(self, seconds):
+        """The frame by which something must have happened, so many seconds of the game's clock from the last report."""
+        return self.frame + round(seconds * FRAMES_PER_SECOND)
+
+    def next(self, seconds, what):
+        """The next report within so many seconds of the wall clock, or None; fails when the game ended, or when it has
+        named no frame for SILENT_SECONDS."""
+        try:
+            report = self.lines.get(timeout=seconds)
+        except queue.Empty:
+            if time.monotonic() - self.heard > SILENT_SECONDS:
+                fail(f"the game drew no frame for {SILENT_SECONDS} s while waiting for {what}")
+            return None
+        if report is None:
+            fail(f"the game ended while waiting for {what}")
+        self.take(report)
+        return report
+
     def until(self, check, seconds, what):
-        """Reads reports until check(report) holds, or returns the last view at once when it holds for that."""
+        """Reads reports until check(report) holds, or returns the last view at once when it holds for that; fails
+        when the game's clock passes so many seconds first."""
         if check(self.view):
             return self.view
-        end = time.monotonic() + seconds
-        while time.monotonic() < end:
-            try:
-                report = self.lines.get(timeout=max(0.0, end - time.monotonic()))
-            except queue.Empty:
-                break
+        end = self.deadline(seconds)
+        while True:
+            report = self.next(1, what)
             if report is None:
-                fail(f"the game ended while waiting for {what}")
-            self.take(report)
+                continue
             if check(report):
                 return report
-        fail(f"no report of {what} within {seconds} s")
+            if self.frame > end:
+                fail(f"no report of {what} within {seconds} s of the game's clock")
+
+    def wait(self, seconds, what):
+        """Lets so many seconds of the game's clock pass."""
+        end = self.deadline(seconds)
+        while self.frame < end:
+            self.next(1, what)
 
     def xdotool(self, *arguments):
         subprocess.run(["xdotool", *map(str, arguments)], env=self.env, check=True)
 
     def find_window(self):
-        for _ in range(100):
+        end = time.monotonic() + SILENT_SECONDS
+        while time.monotonic() < end:
             found = subprocess.run(["xdotool", "search", "--name", "."], env=self.env, capture_output=True, text=True)
             if found.stdout.split():
                 self.window = found.stdout.split()[0]
                 self.xdotool("windowfocus", "--sync", self.window)
                 return
+            if self.process.poll() is not None:
+                fail(f"the game ended with {self.process.returncode} before it opened a window")
             time.sleep(0.1)
-        fail("the game opened no window")
+        fail(f"the game opened no window in {SILENT_SECONDS} s")
 
     def click(self, point):
         self.xdotool("mousemove", "--window", self.window, point[0], point[1], "click", 1)
@@ -111,7 +149,7 @@ def main():
         try:
             run(program, os.path.join(folder, "new"), display, first_battle)
             for name, process in preparing.items():
-                if process.wait(timeout=120) != 0:
+                if process.wait(timeout=5 * SILENT_SECONDS) != 0:
                     fail(f"the scripted player could not prepare {name}", os.path.join(folder, name + ".log"))
             run(program, copy_of(folder, "boss_wave", "victory"), display, boss_and_victory)
             run(program, copy_of(folder, "weak_hero", "leave"), display, leave)
@@ -152,7 +190,7 @@ def run(program, data, display, scenario):
 def quit_game(game):
     game.process.terminate()
     try:
-        code = game.process.wait(timeout=10)
+        code = game.process.wait(timeout=SILENT_SECONDS)
     except subprocess.TimeoutExpired:
         fail("asking the game to quit did not end it")
     if code != 0:
@@ -160,23 +198,19 @@ def quit_game(game):
 
 
 def next_report(game, seconds):
-    try:
-        report = game.lines.get(timeout=seconds)
-    except queue.Empty:
-        return {}
-    if report is None:
-        fail("the game ended")
-    game.take(report)
-    return report
+    """The next report within so many seconds of the wall clock, or {}: the pace at which a loop looks again."""
+    return game.next(seconds, "the next report") or {}
 
 
-def answer_after(game, press, release, how):
-    """Presses while the hero stands, and returns the frames and milliseconds until it walks."""
+def answer_after(game, press, release, how, moved="held"):
+    """Presses while the hero stands, and fails unless it walks in the frame in which the input reached the game or
+    the next: the frame of the report `moved`, "held" for a key, "dragged" for a drag, whose press and move a loaded
+    machine can bring in different steps."""
     game.until(lambda r: r.get("hero") == "stands" or "battle" in r, 10, "a standing hero")
     if any(r.get("hero") == "walks" for r in game.seen[-1:]):
         game.until(lambda r: r.get("hero") == "stands", 10, "a standing hero")
     press()
-    held = game.until(lambda r: r.get("input") == "held", 5, f"the {how} held")
+    held = game.until(lambda r: r.get("input") == moved, 5, f"the {how} {moved}")
     walks = game.until(lambda r: r.get("hero") == "walks", 5, f"the hero walking by {how}")
     release()
     game.until(lambda r: r.get("input") == "released", 5, f"the {how} released")
@@ -209,9 +243,9 @@ def first_battle(game):
     game.until(lambda r: r.get("screen") == "BattleState", 30, "the battle screen")
     game.find_window()
     # The story's opening lines, each taken away by a click, until the battle runs.
-    deadline = time.monotonic() + 20
+    deadline = game.deadline(20)
     while "PauseButton" not in game.view.get("taps", {}):
-        if time.monotonic() > deadline:
+        if game.frame > deadline:
             fail(f"the battle did not start: {game.view}")
         if "NextButton" in game.view.get("taps", {}):
             game.click(game.view["taps"]["NextButton"])
@@ -221,13 +255,13 @@ def first_battle(game):
     middle = (324, 900)
     answer_after(game, lambda: game.xdotool("mousemove", "--window", game.window, *middle, "mousedown", 1,
                                             "mousemove_relative", "--", 0, -80),
-                 lambda: game.xdotool("mouseup", 1), "mouse drag")
+                 lambda: game.xdotool("mouseup", 1), "mouse drag", "dragged")
 
     # The first level-up offers its cards; the tutorial points at the one to take.
     game.until(lambda r: "SkillWindow" in r.get("windows", []), 30, "the cards of a level-up")
-    deadline = time.monotonic() + 10
+    deadline = game.deadline(10)
     while "SkillWindow" in game.view.get("windows", []):
-        if time.monotonic() > deadline:
+        if game.frame > deadline:
             fail(f"no card could be taken: {game.view}")
         take_cards(game)
         next_report(game, 0.5)
@@ -257,9 +291,9 @@ def tap(game, name, seconds=10):
 
 def until_window(game, window, seconds):
     """Waits for the window, taking the cards of any level-up on the way."""
-    end = time.monotonic() + seconds
+    end = game.deadline(seconds)
     while not showing(game, window):
-        if time.monotonic() > end:
+        if game.frame > end:
             fail(f"no {window} within {seconds} s: {game.view.get('windows')} {list(game.view.get('taps', {}))}")
         take_cards(game)
         next_report(game, 0.5)
@@ -267,10 +301,10 @@ def until_window(game, window, seconds):
 
 def until_battle_runs(game, seconds):
     """Waits until the battle shows no window, taking cards on the way."""
-    end = time.monotonic() + seconds
+    end = game.deadline(seconds)
     while game.view.get("screen") != "BattleState" or game.view.get("windows") or "PauseButton" not in game.view.get(
             "taps", {}):
-        if time.monotonic() > end:
+        if game.frame > end:
             fail(f"the battle did not go on within {seconds} s: {game.view}")
         take_cards(game)
         next_report(game, 0.5)
@@ -373,9 +407,9 @@ def defeat(game):
     print(f"play_in_window: revived for an advertisement after {game.battle['time']} s")
 
     # The third: giving up, and the defeat window.
-    end = time.monotonic() + 60
+    end = game.deadline(60)
     while not showing(game, "DefeatWindow"):
-        if time.monotonic() > end:
+        if game.frame > end:
             fail(f"no defeat within 60 s: {game.view}")
         if showing(game, "ReviveWindow") and "CloseButton" in game.view.get("taps", {}):
             game.click(game.view["taps"]["CloseButton"])

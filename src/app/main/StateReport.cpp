@@ -63,6 +63,31 @@ void StateReport::OnLateUpdate() {
     mostDrawCalls = std::max(mostDrawCalls, Gpu::FrameCounters().DrawCalls);
     ReportView();
     ReportBattle();
+    ReportClock();
+}
+
+void StateReport::ReportDrag() {
+    // A drag's press and its first move can reach the game in different steps when the machine is slow: what the
+    // hero answers is the move.
+    if (!Input::IsPointerHeld()) {
+        pressedAt.reset();
+        dragged = false;
+        return;
+    }
+    if (dragged) return;
+    for (const auto& event : Input::PointerEvents()) {
+        if (event.Finger == 0 && event.Type == PointerEvent::Kind::Down) pressedAt = event.Position;
+    }
+    if (!pressedAt) pressedAt = Input::PointerPosition();
+    if (Input::PointerPosition() == *pressedAt) return;
+    dragged = true;
+    Print("\"input\":\"dragged\"");
+}
+
+void StateReport::ReportClock() {
+    // The steps follow the wall clock only as far as the machine keeps up: under load the game's second is longer.
+    const int frame = FrameTime::FrameCount();
+    if (frame % FrameTime::StepsPerSecond == 0) Print(fmt::format("\"clock\":{}", frame / FrameTime::StepsPerSecond));
 }
 
 void StateReport::ReportView() {
@@ -94,6 +119,7 @@ void StateReport::ReportBattle() {
         moveHeld = held;
         Print(fmt::format("\"input\":\"{}\"", held ? "held" : "released"));
     }
+    ReportDrag();
 
     const auto screen = BattleState::Displayed();
     IEntityManager* entities = screen ? screen->RunningWorld() : nullptr;

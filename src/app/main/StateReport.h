@@ -1,10 +1,12 @@
 // With --report, the game tells a test what it shows: one line of JSON on standard output at each change of screen,
-// windows or tappable objects, of the move input, of the hero's walking, and once a second in a battle. A player
-// never sees it.
+// windows or tappable objects, of the move input and a drag's first move, of the hero's walking, once a second in a
+// battle, and the frame once every second of the game's own clock, so that a test can wait in the game's time whatever
+// the machine's load makes of the wall's. A player never sees it.
 #pragma once
 
 #include <chrono>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,10 +25,15 @@ private:
     void OnLateUpdate() override;
     void ReportView();
     void ReportBattle();
+    void ReportDrag();
+    void ReportClock();
     void Print(const std::string& fields) const;
 
     std::string view;
     bool moveHeld = false;
+    // Where the mouse went down, while it is held and has not yet moved from there.
+    std::optional<Vector2> pressedAt;
+    bool dragged = false;
     bool heroWalking = false;
     bool heroKnown = false;
     Vector3 heroAt;
