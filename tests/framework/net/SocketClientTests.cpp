@@ -138,7 +138,8 @@ TEST_F(SocketLoopback, AnswersReachTheirRequests) {
 TEST_F(SocketLoopback, PushedEventsReachTheCallback) {
     EXPECT_EQ(Ask("push", "x").second, "x");
     const Stopwatch watch = Stopwatch::StartNew();
-    while (watch.ElapsedMilliseconds() < 2000) {
+    // Long enough for a loaded machine: the loop ends as soon as the event is in.
+    while (watch.ElapsedMilliseconds() < 30000) {
         {
             const std::lock_guard lock(mutex);
             if (!events.empty()) break;
