@@ -150,7 +150,9 @@ private:
     }
 
     void UpdateRecords(const Ref<LibraryRecordContextUpdate>& update) {
-        Log::Debug("context update for libraries detected: " + ToJson(update->UpdatedRecords), "UpdateRecords");
+        // The records' text is made only for a log that keeps it: a battle's end updates many at once.
+        if (Log::IsDebugEnabled())
+            Log::Debug("context update for libraries detected: " + ToJson(update->UpdatedRecords), "UpdateRecords");
         if (!cache || !cacheByDefinitions) return;
         for (const auto& record : update->UpdatedRecords) {
             if (!record) continue;
