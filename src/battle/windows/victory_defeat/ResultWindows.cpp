@@ -251,6 +251,11 @@ Task<> AVictoryViewController<TView>::OpenCommon(Ref<TransitionInfo> info) {
 template <class TView>
 Task<> AVictoryViewController<TView>::FinishOpening() {
     const auto view = this->View();
+    // The window fades in from nothing, and takes no tap until it has. Its reward cards are filled under the fade's
+    // first step, in the next frame, which still hides them, so that the frame that opens the window does not fill
+    // them as well.
+    const Task<> showing = view->Show();
+    co_await NextFrame();
     co_await LoadRewards(
         ResultRewards::ListOf(*(gameResult && gameResult->Reward ? gameResult->Reward : Make<IGameReward>()),
                               view->GoldCurrency.DefinitionId, view->GemCurrency.DefinitionId),
@@ -260,7 +265,7 @@ Task<> AVictoryViewController<TView>::FinishOpening() {
         view->AdButton->SetState(AdAvailable(view->AdButton) ? ButtonState::Default : ButtonState::Disabled);
         view->AdButton->InitGameContext(ToString(gameOverEvent->ProgressContext));
     }
-    co_await view->Show();
+    co_await showing;
     if (view->PlaySound) view->PlaySound->PerformTrigger();
     DownloadAfterFirstTutorialBattle(*gameOverEvent);
     this->TransitionInFinished();
@@ -491,6 +496,9 @@ Task<> DefeatViewController::OnTransitionIn(Ref<TransitionInfo> info) {
     SetCounter(view->XpCounter, xp);
     if (view->KillCounter) view->KillCounter->SetText(std::to_string(gameOverEvent->TotalKills));
     ControlFTUE();
+    // As the victory's: the cards are filled under the fade's first step, which still hides them.
+    const Task<> showing = view->Show();
+    co_await NextFrame();
     if (gearRewardsLoader) {
         const auto entries =
             ResultRewards::ListOf(*reward, view->GoldCurrency.DefinitionId, view->GemCurrency.DefinitionId);
@@ -504,7 +512,7 @@ Task<> DefeatViewController::OnTransitionIn(Ref<TransitionInfo> info) {
     });
     if (view->DamageDone)
         view->DamageDone->AddEventTrigger(this, [this, event] { eventBuilder->FireEvent(StatisticsOf(*event)); });
-    co_await view->Show();
+    co_await showing;
     if (view->PlaySound) view->PlaySound->PerformTrigger();
 }
 
