@@ -83,11 +83,13 @@ public:
         return *info;
     }
 
+    /// Called once for each type, inside the first TypeOf<T>, whose static it initialises: it must not wait for a
+    /// description, which may be waiting for that same static on another thread. No description of the type can run
+    /// before it, and one that runs after it sees its shape, set before the flag.
     const TypeInfo& Intern(const TypeShape& shape) {
         TypeInfo& info = Get(*shape.Id);
-        const std::lock_guard lock(DescriptionMutex);
-        info.shape = &shape;
-        info.isDescribed = shape.Describe == nullptr;
+        info.shape.store(&shape, std::memory_order_release);
+        info.isDescribed.store(shape.Describe == nullptr, std::memory_order_release);
         return info;
     }
 

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <future>
 #include <set>
+#include <thread>
 
 #include "runtime/Boxed.h"
 #include "runtime/DateTime.h"
@@ -150,6 +154,45 @@ TEST(Boxed, RemembersItsTypeAndConvertsWithChecks) {
     EXPECT_THROW(Boxed(300).To<uint8_t>(), OverflowException);
     EXPECT_THROW(Boxed(NAN).To<int>(), OverflowException);
     EXPECT_THROW(Boxed("1.5").To<int>(), FormatException);
+}
+
+
+/// First met inside the description of another type.
+struct Latecomer {
+    int Value = 0;
+    static void Describe(TypeBuilder<Latecomer> type) { type.Fields(FIELD(Value)); }
+};
+
+/// Its description waits until another thread is meeting Latecomer for the first time, and then meets it too.
+struct Waiting {
+    Latecomer Part;
+    static inline std::atomic<bool> Describing = false;
+    static inline std::atomic<bool> OtherMeeting = false;
+    static void Describe(TypeBuilder<Waiting> type) {
+        Describing = true;
+        while (!OtherMeeting) std::this_thread::yield();
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        type.Fields(FIELD(Part));
+        EXPECT_EQ(TypeOf<Latecomer>().Fields().size(), 1u);
+    }
+};
+
+TEST(TypeInfo, ATypeFirstMetOnTwoThreadsWhileOneOfThemDescribesStopsNeither) {
+    // A deadlock leaves both threads stuck: they are let go, and the test fails instead of hanging.
+    std::promise<size_t> described;
+    std::promise<size_t> met;
+    auto describedFields = described.get_future();
+    auto metFields = met.get_future();
+    std::thread([&described] { described.set_value(TypeOf<Waiting>().Fields().size()); }).detach();
+    while (!Waiting::Describing) std::this_thread::yield();
+    std::thread([&met] {
+        Waiting::OtherMeeting = true;
+        met.set_value(TypeOf<Latecomer>().Fields().size());
+    }).detach();
+    ASSERT_EQ(describedFields.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    ASSERT_EQ(metFields.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    EXPECT_EQ(describedFields.get(), 1u);
+    EXPECT_EQ(metFields.get(), 1u);
 }
 
 }  // namespace
