@@ -49,6 +49,8 @@ struct BinaryRequest final : ABinaryModel {
 
     uint8_t Service = 0;
     uint8_t Action = 0;
+    /// What its answer's message is read as, for a layer that reads it ahead; not on the wire.
+    const TypeInfo* AnswerType = nullptr;
 };
 
 /// A RequestId of 0 marks a push.
@@ -71,6 +73,8 @@ struct BinaryResponse final : ABinaryModel {
     UnixTimestamp ClientReceivedTimestamp;
     /// Known only on the side that built the frame.
     Ref<BinaryRequest> OriginalRequest;
+    /// Its message, read as its request's `AnswerType` off the main thread by a layer that could; not on the wire.
+    Ref<Object> ReadAhead;
 };
 
 }  // namespace Quorvel

@@ -114,6 +114,7 @@ Task<> TarnwickClientDevelopmentServer::Build() {
     for (const auto& service : registry->Services()) services->RegisterService(Cast<Communication::IService>(service));
     const auto built = Make<DynamicServiceDispatcher>(services);
     co_await Commit();
+    co_await SwitchToMainThread();
     dispatcher = built;
 }
 
@@ -151,12 +152,20 @@ Task<Ref<VersionContent>> TarnwickClientDevelopmentServer::LoadDefinitions() {
 Task<Ref<BinaryResponse>> TarnwickClientDevelopmentServer::ReceiveMessage(Ref<BinaryRequest> request) {
     const auto turn = co_await oneAtATime.Lock();
     co_await SwitchToMainThread();
-    if (!dispatcher) co_return co_await ALocalDevelopmentServer::ReceiveMessage(request);
+    // The session is found, or made and registered for the game to see, on the main thread; the action then runs on a
+    // worker, and its tables are written before the next request takes its turn.
+    co_return co_await ALocalDevelopmentServer::ReceiveMessage(std::move(request));
+}
 
+Task<Ref<BinaryResponse>> TarnwickClientDevelopmentServer::RunAction(Ref<IServiceSession> session,
+                                                                     Ref<BinaryRequest> request) {
+    // As a remote server's, the action, its answer's bytes and the write of its tables cost the game's frames nothing:
+    // the tables and services are the server's alone, and one action runs at a time.
+    co_await SwitchToThreadPool();
     Ref<BinaryResponse> response;
     std::exception_ptr failure;
     try {
-        response = co_await ALocalDevelopmentServer::ReceiveMessage(request);
+        response = co_await ALocalDevelopmentServer::RunAction(std::move(session), std::move(request));
     } catch (...) {
         failure = std::current_exception();
     }
@@ -178,8 +187,8 @@ Task<> TarnwickClientDevelopmentServer::Commit() {
     std::vector<std::string> written;
     std::exception_ptr failure;
     try {
-        // The files are written out beside their write, on a worker: until the commit is back on the main thread no
-        // other action runs, and nothing else touches the tables.
+        // The files are written out beside their write, on a worker: until the commit is done no other action runs, and
+        // nothing else touches the tables.
         co_await SwitchToThreadPool();
         std::vector<Files::Change> changes;
         for (const size_t index : changed) {
@@ -191,8 +200,6 @@ Task<> TarnwickClientDevelopmentServer::Commit() {
     } catch (...) {
         failure = std::current_exception();
     }
-    // The write ends on a worker; the tables are touched on the main thread only, but for their texts above.
-    co_await SwitchToMainThread();
     if (failure) {
         RestoreTables();
         std::rethrow_exception(failure);

@@ -1,7 +1,8 @@
 // The game's server inside the application. At the first connection it builds the tables and services of every
 // feature, loads the player's tables from the data folder and the game's definitions from what ships with the game.
-// It then answers one request at a time, on the main thread, and writes the tables that an action saved together
-// before it answers: an action reaches the disk whole or not at all.
+// It then answers one request at a time: the request arrives and its answer leaves on the main thread, the action runs
+// on a worker, and the tables that the action saved are written together before it answers: an action reaches the disk
+// whole or not at all.
 #pragma once
 
 #include <functional>
@@ -51,11 +52,16 @@ public:
     ServerRegistry& Registry() const { return *registry; }
     const std::string& DataFolder() const { return dataFolder; }
 
+protected:
+    /// On a worker, where its answer, or its failure, comes.
+    Task<Ref<BinaryResponse>> RunAction(Ref<IServiceSession> session, Ref<BinaryRequest> request) override;
+
 private:
     Task<> Build();
     void LoadTables();
     Task<Ref<VersionContent>> LoadDefinitions();
-    /// Writes the marked tables together. On failure the tables are read again from the disk, and it throws.
+    /// Writes the marked tables together, on a worker, where it ends. On failure the tables are read again from the
+    /// disk, and it throws.
     Task<> Commit();
     /// Reads again from the disk each table whose contents differ from what was last read or written.
     void RestoreTables();

@@ -1,15 +1,18 @@
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <functional>
 #include <limits>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <set>
 
 #include "communication/AServiceFacade.h"
 #include "communication/ICommunicationHub.h"
 #include "communication/client/ServerProfileFactory.h"
 #include "communication/client/accounts/LoginHandler.h"
+#include "communication/client/development/DevelopmentCommunicationLayer.h"
 #include "data/version_contents/Versions.h"
 #include "data/version_contents/api/ServiceMessages.h"
 #include "framework/core/CommonLocator.h"
@@ -53,9 +56,11 @@
 #include "game_logic/user/server/UserService.h"
 #include "game_logic/user/shared/UserInitialDefinition.h"
 #include "runtime/Files.h"
+#include "runtime/Guid.h"
 #include "runtime/Json.h"
 #include "runtime/Scheduler.h"
 #include "runtime/Text.h"
+#include "runtime/Waits.h"
 #include "server/development/RequirementCheckerService.h"
 #include "server/development/ServerAdapters.h"
 #include "server/development/TarnwickClientDevelopmentServer.h"
@@ -106,6 +111,37 @@ private:
     void Pay(const ActionContext& context) {
         server.Get<ICurrencyTeller>().ProceedAddTransaction(context, {MakeTransaction(Gold, 10)});
     }
+};
+
+/// Notes whether each of its actions ran on the main thread, reads a definition through the game's content as the
+/// services do, and pays one gold, which the action saves.
+class ThreadNoting final : public GameService {
+public:
+    static constexpr uint8_t SERVICE_ID = 201;
+    static constexpr ServiceAction<void, Result> NOTE{SERVICE_ID, 1};
+
+    explicit ThreadNoting(ServerRegistry& server) : GameService(server, SERVICE_ID) {
+        RegisterAction(NOTE, &ThreadNoting::Note);
+    }
+
+    std::vector<bool> RanOnMainThread() const {
+        const std::lock_guard lock(mutex);
+        return ranOnMainThread;
+    }
+
+private:
+    Ref<Result> Note(const ActionContext& context) {
+        {
+            const std::lock_guard lock(mutex);
+            ranOnMainThread.push_back(MainThread::IsCurrent());
+        }
+        if (!Selection<ICurrencyDefinition>(Gold).GetOrDefault()) return Result::Failure("No gold defined");
+        server.Get<ICurrencyTeller>().ProceedAddTransaction(context, {MakeTransaction(Gold, 1)});
+        return Make<Result>();
+    }
+
+    mutable std::mutex mutex;
+    std::vector<bool> ranOnMainThread;
 };
 
 /// A player's game on one data folder, which can be closed and started again as a new process would.
@@ -1143,6 +1179,93 @@ TEST(StoreItemAvailability, FollowsTheItemsTimeLimit) {
         EXPECT_EQ(RequirementCheckerService::CheckStoreItemAvailability(item, definition, now), test.Available)
             << EnumName(test.Mode) << " " << test.Remaining;
     }
+}
+
+/// As the game that players run has it: on the real clock, where the pool's jobs run on threads of their own, and with
+/// the frames played here.
+class DevelopmentServerOnThreads : public DevelopmentServer {
+protected:
+    DevelopmentServerOnThreads() { run.reset(); }
+
+    /// Plays frames until `done` holds, doing in each what a frame of the game does with what the server's actions
+    /// read as well: the definitions, new ids, the log and the clock.
+    void PlayFramesUntil(const std::function<bool()>& done) {
+        const auto start = Stopwatch::StartNew();
+        while (!done()) {
+            ASSERT_LT(start.ElapsedMilliseconds(), 20000) << "The server did not answer";
+            ASSERT_TRUE(Selection<IStageDefinition>(Stage1).GetOrDefault());
+            ASSERT_FALSE(Guid::NewGuid().ToString().empty());
+            Log::Trace("A frame of the game");
+            ASSERT_EQ(CommonLocator::Get<ITime>()->DateTime(), DateTime(2026, 5, 1));
+            FrameWaits::RunFrame();
+        }
+    }
+
+    /// Sends over the in-process wire, as the hub does, with the answer's kind to be read ahead.
+    template <class TRequest, class TResponse>
+    Task<bool> Post(ServiceAction<TRequest, TResponse> action, Ref<Object> message = nullptr) {
+        const auto request =
+            BinaryRequest::New(++sentRequests, action.ServiceId, action.ActionId, CommunicationMessageFormat::Json);
+        request->AnswerType = &TypeOf<TResponse>();
+        SerializationTools::TrySetMessage(*request, message);
+        return wire->SendRequest(request, {});
+    }
+
+    /// A new server on the fixture's folder, and the wire to it.
+    CommunicationReturnStatus StartServer() {
+        server = Make<TarnwickClientDevelopmentServer>(ServerSetup());
+        const auto started = server->Initialize();
+        PlayFramesUntil([&] { return started.IsCompleted(); });
+        wire = Make<DevelopmentCommunicationLayer>(server);
+        for (auto* arrived : {&wire->MessageReceived, &wire->ErrorMessageReceived}) {
+            arrived->Add([this](Ref<BinaryResponse> answer) {
+                answers.push_back(std::move(answer));
+                return CompletedTask();
+            });
+        }
+        return started.Result();
+    }
+
+    Ref<DevelopmentCommunicationLayer> wire;
+    int64_t sentRequests = 0;
+    /// As they arrived, on the main thread.
+    std::vector<Ref<BinaryResponse>> answers;
+};
+
+TEST_F(DevelopmentServerOnThreads, RunsEachActionOffTheMainThreadOneAtATimeInTheOrderSent) {
+    features = [](ServerRegistry& server) {
+        RegisterServerFeatures(server);
+        server.AddService<ThreadNoting, ThreadNoting>();
+    };
+    ASSERT_TRUE(StartServer().isOk);
+
+    // Sent together, as a battle's last wave and its end can be: each needs the one before it to have run whole.
+    std::vector<Task<bool>> sent;
+    sent.push_back(Post(UserServiceConstants::GET_USER));
+    sent.push_back(Post(LOAD_STAGES));
+    sent.push_back(Post(START_STAGE, Start(Stage1)));
+    for (int note = 0; note < 3; ++note) sent.push_back(Post(ThreadNoting::NOTE));
+    sent.push_back(Post(WAVE_REWARD, Wave(0)));
+    sent.push_back(Post(FINISH_STAGE, Finish(true, 30)));
+    PlayFramesUntil([&] { return std::ranges::all_of(sent, [](const auto& task) { return task.IsCompleted(); }); });
+    ASSERT_EQ(answers.size(), sent.size());
+    for (size_t index = 0; index < answers.size(); ++index) {
+        EXPECT_TRUE(sent[index].Result());
+        ASSERT_EQ(answers[index]->RequestId, static_cast<int64_t>(index + 1)) << "Answered in the order sent";
+        ASSERT_TRUE(answers[index]->IsOkResponse()) << answers[index]->ResponseCode;
+        const auto result = Cast<Result>(answers[index]->ReadAhead);
+        ASSERT_TRUE(result) << "Read before it reached the main thread";
+        EXPECT_FALSE(result->HasError()) << result->Error;
+    }
+    EXPECT_THAT(server->Registry().Get<ThreadNoting>().RanOnMainThread(), testing::ElementsAre(false, false, false));
+    const auto stages = Stored<Stage>("StageTable");
+    ASSERT_EQ(stages.size(), 1u) << "Every action reached the disk before its answer";
+    EXPECT_TRUE(stages[0]->Completed);
+    int64_t gold = 0;
+    for (const auto& held : Stored<Currency>("CurrenciesTable")) {
+        if (held->CurrencyDefinitionId == Gold) gold = held->Amount;
+    }
+    EXPECT_EQ(gold, 100 - 5 + 3 + 7 + 50 + 30);
 }
 
 }  // namespace

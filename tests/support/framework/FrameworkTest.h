@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -97,7 +98,8 @@ protected:
         return found;
     }
 
-    SteppedRun run;
+    /// Reset by a fixture that runs as the game does, on the real clock and the pool's threads.
+    std::optional<SteppedRun> run{std::in_place};
     /// Everything that is logged, with or without an application.
     Diagnostics::Capture log;
     /// What would have been a fatal record on the console, as "sender: message".

@@ -34,7 +34,11 @@ Task<Ref<BinaryResponse>> ALocalDevelopmentServer::ReceiveMessage(Ref<BinaryRequ
 
     Ref<IServiceSession>& session = Sessions[sessionType->FullName()];
     if (!session) session = SpawnNewSessionObject(*sessionType);
-    co_return co_await dispatcher->RunAction(session, request);
+    co_return co_await RunAction(session, std::move(request));
+}
+
+Task<Ref<BinaryResponse>> ALocalDevelopmentServer::RunAction(Ref<IServiceSession> session, Ref<BinaryRequest> request) {
+    return dispatcher->RunAction(std::move(session), std::move(request));
 }
 
 Ref<IServiceSession> ALocalDevelopmentServer::SpawnNewSessionObject(const TypeInfo& ofType) {

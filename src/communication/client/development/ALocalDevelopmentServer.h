@@ -1,4 +1,5 @@
-// Base of a game server that runs inside the application, on the main thread.
+// Base of a game server that runs inside the application. Requests arrive, and answers leave, on the main thread; a
+// server may run its actions on a worker.
 #pragma once
 
 #include "communication/CommunicationState.h"
@@ -12,10 +13,13 @@ public:
     virtual Task<CommunicationReturnStatus> Initialize() = 0;
 
     /// Runs the action on the one session. A frame that no service can take is answered with code 500; a failing
-    /// action fails the task.
+    /// action fails the task. Called on the main thread, where it ends; the action itself may run on a worker.
     virtual Task<Ref<BinaryResponse>> ReceiveMessage(Ref<BinaryRequest> request);
 
 protected:
+    /// Runs one action on its session; here, on the calling thread, which is the main thread.
+    virtual Task<Ref<BinaryResponse>> RunAction(Ref<IServiceSession> session, Ref<BinaryRequest> request);
+
     /// The session in the common locator; when there is none, a new one for user 1, which is then registered there.
     static Ref<IServiceSession> SpawnNewSessionObject(const TypeInfo& ofType);
 

@@ -64,19 +64,25 @@ Task<bool> DevelopmentCommunicationLayer::SendRequest(Ref<BinaryRequest> request
     // action must not run behind its back, granting or spending what the client never learns of.
     if (token.IsCancellationRequested()) co_return false;
     const int servedIn = FrameTime::FrameCount();
-    std::optional<ByteArray> answer = Claim(*request, requestBytes);
-    if (!answer) answer = co_await Serve(std::move(requestBytes));
+    Served served;
+    if (std::optional<ByteArray> claimed = Claim(*request, requestBytes)) {
+        served.Bytes = std::move(*claimed);
+    } else {
+        served = co_await Serve(std::move(requestBytes), request->AnswerType);
+    }
     // Given up while the server ran it: the hub drops whatever answer comes, and the facade sends the request again.
     // An action that failed changed nothing, and may run again.
     if (token.IsCancellationRequested()) {
-        if (!BinaryResponse::FromBytes(*answer)->IsOkResponse()) co_return false;
+        if (!BinaryResponse::FromBytes(served.Bytes)->IsOkResponse()) co_return false;
         if (unclaimed.size() == MostUnclaimed) unclaimed.erase(unclaimed.begin());
-        unclaimed.push_back({request->Service, request->Action, request->Format, request->Message, std::move(*answer),
-                             FrameTime::UnscaledNow()});
+        unclaimed.push_back({request->Service, request->Action, request->Format, request->Message,
+                             std::move(served.Bytes), FrameTime::UnscaledNow()});
         co_return false;
     }
     if (FrameTime::FrameCount() == servedIn) co_await Yield();
-    co_await Deliver(BinaryResponse::FromBytes(*answer));
+    const auto response = BinaryResponse::FromBytes(served.Bytes);
+    response->ReadAhead = std::move(served.ReadAhead);
+    co_await Deliver(response);
     co_return true;
 }
 
@@ -98,16 +104,29 @@ std::optional<ByteArray> DevelopmentCommunicationLayer::Claim(const BinaryReques
     return answer->GetBytes();
 }
 
-Task<ByteArray> DevelopmentCommunicationLayer::Serve(ByteArray requestBytes) {
+Task<DevelopmentCommunicationLayer::Served> DevelopmentCommunicationLayer::Serve(ByteArray requestBytes,
+                                                                                 const TypeInfo* answerType) {
     const auto request = BinaryRequest::FromBytes(requestBytes);
+    Served served;
     try {
-        co_return (co_await developmentServer->ReceiveMessage(request))->GetBytes();
+        served.Bytes = (co_await developmentServer->ReceiveMessage(request))->GetBytes();
     } catch (const std::exception& error) {
         // A failed send would be repeated, and with it whatever the action had granted before it broke.
         LogManager::GetLogger<DevelopmentCommunicationLayer>().Error(
             std::current_exception(), "Action {Request} failed", request->ToShortString());
-        co_return BinaryResponse::Error(request, ErrorModel::New(error.what()))->GetBytes();
+        co_return Served{BinaryResponse::Error(request, ErrorModel::New(error.what()))->GetBytes(), nullptr};
     }
+    // The answer is read from its bytes on a worker, as a network layer reads what it received, so that the frame
+    // that takes it only hands it on. What cannot be read here is read, and reported, there.
+    if (!answerType) co_return served;
+    co_await SwitchToThreadPool();
+    try {
+        const auto answer = BinaryResponse::FromBytes(served.Bytes);
+        if (answer->IsOkResponse()) served.ReadAhead = SerializationTools::GetMessage(*answer, *answerType);
+    } catch (const std::exception&) {
+        served.ReadAhead = nullptr;
+    }
+    co_return served;
 }
 
 std::string DevelopmentLoginProxy::GetDummyPayloadBase64() {

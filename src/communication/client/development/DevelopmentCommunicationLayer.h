@@ -35,7 +35,13 @@ private:
         float GivenUpAt = 0;
     };
 
-    Task<ByteArray> Serve(ByteArray requestBytes);
+    struct Served {
+        ByteArray Bytes;
+        /// The answer's message, when it was read off the main thread.
+        Ref<Object> ReadAhead;
+    };
+
+    Task<Served> Serve(ByteArray requestBytes, const TypeInfo* answerType);
     /// Takes out the unclaimed answer to a request the same as this one, if there is one.
     std::optional<ByteArray> Claim(const BinaryRequest& request, ByteSpan requestBytes);
 

@@ -45,6 +45,7 @@ Task<Ref<Result>> CommunicationHub::SendMessage(uint8_t serviceId, uint8_t actio
     }
 
     const auto request = BinaryRequest::New(++currentRequestId, serviceId, actionId, format);
+    request->AnswerType = responseType;
     SerializationTools::TrySetMessage(*request, requestModel);
     LogFrame(logger, "Request", *request, *request);
 
@@ -108,8 +109,9 @@ Ref<Result> CommunicationHub::ReadResult(const BinaryRequest& request, const Bin
     TimeSynchronization(
         {request.SentTimestamp, response.ReceivedTimestamp, response.SentTimestamp, response.ClientReceivedTimestamp});
 
-    const Ref<Result> result = response.IsOkResponse() ? Cast<Result>(SerializationTools::GetMessage(response, type))
-                                                       : FailedResult(response, type);
+    const Ref<Result> result = !response.IsOkResponse() ? FailedResult(response, type)
+                               : response.ReadAhead     ? Cast<Result>(response.ReadAhead)
+                                                        : Cast<Result>(SerializationTools::GetMessage(response, type));
     LogFrame(logger, "Response", request, response);
     for (const auto& processor : messageProcessors) {
         try {
