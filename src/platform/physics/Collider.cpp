@@ -20,6 +20,16 @@ Bounds Collider::GetBounds() const {
     return GetPrism().GetBounds();
 }
 
+void Collider::LookAgain() const {
+    makeUpSeen = SceneObject::MakeUpChanges();
+    const SceneObject& object = *GetSceneObject();
+    layer = object.GetLayer();
+    const size_t components = object.GetAllComponents().size();
+    if (std::exchange(componentsSeen, components) != components) {
+        hasListener = static_cast<bool>(GetComponent<ITriggerListener>());
+    }
+}
+
 void Collider::OnEnabled() {
     PhysicsWorld::Get().Add(*this);
 }

@@ -29,7 +29,10 @@ public:
     /// Otherwise it is solid.
     bool IsTrigger = true;
 
-    int GetLayer() const { return GetSceneObject()->GetLayer(); }
+    int GetLayer() const {
+        if (makeUpSeen != SceneObject::MakeUpChanges()) LookAgain();
+        return layer;
+    }
     Bounds GetBounds() const;
     /// In the world, as it stands now.
     virtual Prism GetPrism() const = 0;
@@ -41,11 +44,22 @@ protected:
 private:
     friend class PhysicsWorld;
 
+    /// Reads the object's layer again, and looks for a listener where its components changed. A step of the physics
+    /// then touches the collider and its transform alone, not its object.
+    void LookAgain() const;
+    bool HasListener() const {
+        if (makeUpSeen != SceneObject::MakeUpChanges()) LookAgain();
+        return hasListener;
+    }
+
     /// Counts up with every enabling of any collider; 0 while disabled.
     uint32_t activation = 0;
+    /// The layer and whether a listener is on the object, as they stood at that count of any object's changes.
+    mutable uint64_t makeUpSeen = UINT64_MAX;
+    mutable int layer = 0;
     /// What was found on the object when it had that many components.
-    size_t componentsSeen = 0;
-    bool hasListener = false;
+    mutable size_t componentsSeen = 0;
+    mutable bool hasListener = false;
 };
 
 /// Grows with the larger of its object's scales along x and z.

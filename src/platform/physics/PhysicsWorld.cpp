@@ -71,14 +71,6 @@ Collider* PhysicsWorld::Find(uint32_t activation) const {
     return found != colliders.end() && (*found)->activation == activation ? *found : nullptr;
 }
 
-bool PhysicsWorld::Listens(Collider& collider) {
-    const size_t components = collider.GetSceneObject()->GetAllComponents().size();
-    if (std::exchange(collider.componentsSeen, components) != components) {
-        collider.hasListener = static_cast<bool>(collider.GetComponent<ITriggerListener>());
-    }
-    return collider.hasListener;
-}
-
 void PhysicsWorld::GatherProxies() {
     proxies.clear();
     kinds = {};
@@ -91,7 +83,7 @@ void PhysicsWorld::GatherProxies() {
 
         PhysicsBody* body = collider->IsTrigger || bodies.empty() ? nullptr : YieldingBodyOf(*collider);
         proxies.push_back({collider, body, shape, bounds.Min().XZ(), bounds.Max().XZ(), LayerMask::Of(layer),
-                           MeetsOf.at(layer), collider->activation, collider->IsTrigger, Listens(*collider)});
+                           MeetsOf.at(layer), collider->activation, collider->IsTrigger, collider->HasListener()});
         const Proxy& proxy = proxies.back();
         const uint32_t bit = proxy.Layer.Bits;
         if (proxy.Listens) kinds.Listening |= bit;

@@ -55,7 +55,6 @@ private:
         uint32_t SolidsWithBodies = 0;
     };
 
-    static bool Listens(Collider& collider);
     /// The layers in which a partner of the proxy could make a contact or a push: a pair of triggers or a trigger and
     /// a solid that nobody listens to, or two solids of which neither gives way, do nothing, and are not looked for.
     uint32_t LayersWorthMeeting(const Proxy& proxy) const;

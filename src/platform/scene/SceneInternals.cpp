@@ -68,8 +68,10 @@ Ref<SceneObject> SceneInternals::NewObject(const Ref<Transform>& transform, std:
 
 void SceneInternals::AddQuietly(SceneObject& object, const Ref<Component>& component) {
     component->sceneObject = &object;
+    component->transform = object.transform;
     component->selfAsBehaviour = dynamic_cast<Behaviour*>(component.Get());
     object.components.push_back(component);
+    ++SceneObject::makeUpChanges;
 }
 
 void SceneInternals::Place(SceneObject& root, Transform* parent, const Detail::SpawnPose* pose) {
@@ -290,7 +292,7 @@ void SceneInternals::DestroyComponent(Component& component) {
     const Ref<Component> held(&component);
     Conclude({held});
     if (!held) return;
-    if (component.sceneObject) std::erase(component.sceneObject->components, held);
+    if (component.sceneObject && std::erase(component.sceneObject->components, held) > 0) ++SceneObject::makeUpChanges;
     Bury(component);
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/math/Quaternion.h"
@@ -104,6 +105,9 @@ private:
     }
 
     SceneObject* sceneObject = nullptr;  // Null before a component is attached, and once destroyed.
+    /// The object's transform, kept beside the object itself, so that a component reaches its transform without
+    /// touching its object: a pass over a crowd's parts then brings fewer objects into the cache.
+    Transform* transform = nullptr;
     int32_t instanceId;
 };
 
@@ -178,7 +182,12 @@ public:
     void SetTag(std::string value) { tag = std::move(value); }
     /// See Layers.h.
     int GetLayer() const { return layer; }
-    void SetLayer(int value) { layer = value; }
+    void SetLayer(int value) {
+        if (std::exchange(layer, value) != value) ++makeUpChanges;
+    }
+    /// Counts up whenever any object gains or loses a component or moves to another layer, so that whatever keeps an
+    /// object's layer or components at hand knows when to look again.
+    static uint64_t MakeUpChanges() { return makeUpChanges; }
 
     bool IsActiveSelf() const { return activeSelf; }
     bool IsActiveInHierarchy() const { return activeInHierarchy; }
@@ -217,15 +226,17 @@ private:
     static Ref<SceneObject> CreateAround(const Ref<Transform>& transform, std::string name,
                                          const Ref<Transform>& parent);
 
-    std::string name;
-    std::string tag;
+    static inline uint64_t makeUpChanges = 0;
+
+    // What a frame reads of many objects comes first, apart from the names.
     std::vector<Ref<Component>> components;
-    Transform* transform = nullptr;
     Scene* scene = nullptr;  // Set on roots only; a root without one is a template.
     int layer = 0;
     bool activeSelf = true;
     bool activeInHierarchy = false;
     bool beingDestroyed = false;
+    std::string name;
+    std::string tag;
 };
 
 inline SceneObject* SceneNode::GetSceneObject() const {
@@ -235,7 +246,9 @@ inline SceneObject* SceneNode::GetSceneObject() const {
 }
 
 inline Transform* SceneNode::GetTransform() const {
-    return GetSceneObject()->transform;
+    if (!sceneObject) [[unlikely]]
+        Detail::ThrowNullReference();
+    return transform;
 }
 
 /// Destroys an object with its children, or one component, when the frame ends or `delay` scaled seconds later.

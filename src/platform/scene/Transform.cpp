@@ -9,7 +9,9 @@ namespace Quorvel {
 
 void Transform::MarkWorldStale() {
     if (std::exchange(worldIsStale, true)) return;
-    // Below a stale child all is stale already: a unit whose parts nobody looked at since it last moved costs one flag.
+    // Below a stale child all is stale already: a unit whose parts nobody looked at since it last moved costs one flag,
+    // and brings none of its parts into the cache.
+    if (!std::exchange(childMayBeFresh, false)) return;
     for (const auto& child : children) {
         if (!child->worldIsStale) child->MarkWorldStale();
     }
@@ -21,6 +23,7 @@ void Transform::RefreshWorld() const {
     if (parent) {
         localToWorld = parent->GetLocalToWorld() * localToWorld;
         worldRotation = parent->worldRotation * localRotation;
+        parent->childMayBeFresh = true;
     }
     worldIsStale = false;
 }

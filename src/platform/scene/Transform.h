@@ -106,6 +106,9 @@ private:
     mutable Affine localToWorld;
     mutable Quaternion worldRotation;
     mutable bool worldIsStale = true;  // When set, it is set on every descendant too.
+    /// Some child worked out its world values since this transform was last marked stale. While unset every child is
+    /// stale, and marking this one stale again need not look at them.
+    mutable bool childMayBeFresh = false;
 };
 
 }  // namespace Quorvel

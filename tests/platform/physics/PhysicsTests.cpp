@@ -66,6 +66,16 @@ TEST_F(Contacts, TheLayerTableAloneKeepsOffFriendlyFire) {
     EXPECT_EQ(Hear(demon), "+Bone");
 }
 
+TEST_F(Contacts, AColliderMovedToAnotherLayerMeetsWhatThatLayerMeets) {
+    const auto demon = Demon();
+    const auto bone = Named("Bone", "{layer: FriendlyAttack, SphereCollider: {}}");
+    EXPECT_EQ(Hear(demon), "+Bone");
+    bone->SetLayer(Layers::Find("EnemyAttack"));
+    EXPECT_EQ(Hear(demon), "-Bone");
+    bone->SetLayer(Layers::Find("FriendlyAttack"));
+    EXPECT_EQ(Hear(demon), "+Bone");
+}
+
 TEST_F(Contacts, AShotThatIsSpentOnItsFirstTargetSparesTheNext) {
     const auto first = Demon();
     const auto second = Demon();

@@ -225,6 +225,39 @@ TEST_F(SceneTest, ReparentingKeepsTheWorldPose) {
     EXPECT_THROW(parent->SetParent(child), InvalidOperationException);
 }
 
+TEST_F(SceneTest, APartFollowsEveryMoveAboveItWhicheverPartsWereReadBetween) {
+    // Each case reads some of root, arm and hand, moves one of them, and so on; the hand must stand where its chain
+    // puts it, however little of the chain was read since the last move.
+    const std::vector<std::string> cases{"H R", "H R R", "A R R", "H A R", "A H A R", "H R A R", "R A H R A"};
+    for (const std::string& steps : cases) {
+        const auto rootProbe = Add("root");
+        const auto armProbe = Add("arm", rootProbe);
+        const auto root = rootProbe->GetTransform();
+        const auto arm = armProbe->GetTransform();
+        const auto hand = Add("hand", armProbe)->GetTransform();
+        arm->SetLocalPosition({0, 1, 0});
+        hand->SetLocalPosition({0, 0, 1});
+        float rootX = 0;
+        float armY = 1;
+        for (const char step : steps) {
+            // A letter reads that part's world pose, then moves it.
+            if (step == 'R') {
+                root->GetPosition();
+                root->SetLocalPosition({rootX += 2, 0, 0});
+            } else if (step == 'A') {
+                arm->GetPosition();
+                arm->SetLocalPosition({0, armY += 1, 0});
+            } else if (step == 'H') {
+                hand->GetPosition();
+            }
+        }
+        EXPECT_THAT(hand->GetPosition(), IsAt(rootX, armY, 1)) << steps;
+        EXPECT_THAT(arm->GetPosition(), IsAt(rootX, armY, 0)) << steps;
+        Destroy(root->GetSceneObject());
+        Step();
+    }
+}
+
 TEST_F(SceneTest, CopiesRemapInnerReferencesAndLeaveNoMemoryBehind) {
     const auto outside = SceneObject::Create("outside");
     const int64_t objectsBefore = Object::LiveObjectCount();
