@@ -190,6 +190,46 @@ BENCHMARK(BattleFrame)->Arg(100)->Arg(500)->Iterations(TimedFrames)->Unit(benchm
 /// at once, must not take memory either.
 BENCHMARK(BattleFrame)->Name("LongBattle")->Arg(100)->Iterations(40 * 60)->Unit(benchmark::kMicrosecond);
 
+/// The first frame after the battle stood still, as it does under a level-up's window: the window's own frames and the
+/// machine's other programs have taken the processor's caches, and the battle's data comes back from memory. Before
+/// each timed frame, untimed, a buffer larger than the last level of cache is written through. Timed on the thread's
+/// CPU clock; the counters are medians over the runs: that frame (`cold`), the same battle's next frame (`warm`), and
+/// the one against the other (`ratio`).
+void ColdBattleFrame(benchmark::State& state) {
+    Arena arena(static_cast<int32_t>(state.range(0)));
+    const auto timed = [&] {
+        timespec start{};
+        timespec end{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &start);
+        arena.Frame();
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &end);
+        return static_cast<double>(end.tv_sec - start.tv_sec) + static_cast<double>(end.tv_nsec - start.tv_nsec) * 1e-9;
+    };
+    constexpr size_t FloodBytes = size_t{96} << 20;
+    std::vector<uint64_t> flood(FloodBytes / sizeof(uint64_t));
+    std::vector<double> cold;
+    std::vector<double> warm;
+    uint64_t pass = 0;
+    for (auto _ : state) {
+        arena.RaiseFallen();
+        arena.Frame();
+        ++pass;
+        for (uint64_t& word : flood) word += pass;
+        benchmark::DoNotOptimize(flood.data());
+        cold.push_back(timed());
+        warm.push_back(timed());
+        state.SetIterationTime(cold.back());
+    }
+    const auto median = [](std::vector<double> values) {
+        std::ranges::sort(values);
+        return values.empty() ? 0.0 : values[values.size() / 2] * 1e6;
+    };
+    state.counters["cold"] = median(cold);
+    state.counters["warm"] = median(warm);
+    state.counters["ratio"] = median(warm) > 0 ? median(cold) / median(warm) : 0.0;
+}
+BENCHMARK(ColdBattleFrame)->Arg(100)->Arg(500)->Iterations(100)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
 /// A wave that starts after a cleared one: the demons of the last, fallen and given back to their pools, and as many
 /// made again in one frame, as the director makes a wave's demons back to back.
 void WaveStart(benchmark::State& state) {
