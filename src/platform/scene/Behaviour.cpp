@@ -1,5 +1,7 @@
 #include "platform/scene/Behaviour.h"
 
+#include "platform/scene/SceneInternals.h"
+
 namespace Quorvel {
 
 // The base's frame callbacks do nothing, and say so: the scene then stops calling them.
@@ -13,6 +15,17 @@ void Behaviour::OnUpdate() {
 
 void Behaviour::OnLateUpdate() {
     MarkIdle(Pass::LateUpdate);
+}
+
+void Behaviour::Rest(Pass pass) {
+    restingPasses |= static_cast<uint8_t>(1u << static_cast<uint8_t>(pass));
+    SceneInternals::Delist(*this, pass);
+}
+
+void Behaviour::Wake(Pass pass) {
+    if (!IsResting(pass)) return;
+    restingPasses &= static_cast<uint8_t>(~(1u << static_cast<uint8_t>(pass)));
+    SceneInternals::Rejoin(*this, pass);
 }
 
 }  // namespace Quorvel

@@ -35,6 +35,13 @@ protected:
     virtual void OnPause(bool /*paused*/) {}
     virtual void OnQuit() {}
 
+    /// Leaves the pass until woken: for a behaviour that has nothing to do there most of the time, whose callback
+    /// would otherwise be called in every frame only to return, bringing the behaviour into the cache for nothing.
+    /// The rest outlasts a disabling. Woken, the behaviour takes part again from the pass's next round, after those
+    /// enabled before it.
+    void Rest(Pass pass);
+    void Wake(Pass pass);
+
 private:
     friend class SceneInternals;
 
@@ -49,11 +56,14 @@ private:
 
     void MarkIdle(Pass pass) { idlePasses |= static_cast<uint8_t>(1u << static_cast<uint8_t>(pass)); }
     bool IsIdle(Pass pass) const { return (idlePasses >> static_cast<uint8_t>(pass) & 1u) != 0; }
+    bool IsResting(Pass pass) const { return (restingPasses >> static_cast<uint8_t>(pass) & 1u) != 0; }
 
     /// Where the behaviour stands in each pass's list, or -1.
     std::array<int32_t, PassCount> updateSlots{-1, -1, -1};
     /// The passes whose callback this class does not override, each learnt when it first ran the base's.
     uint8_t idlePasses = 0;
+    /// The passes that it rests from, until woken.
+    uint8_t restingPasses = 0;
     int32_t runningRoutines = 0;
     bool startedInScene = false;
 };

@@ -341,7 +341,7 @@ void SceneInternals::Delist(Behaviour& behaviour) {
 }
 
 void SceneInternals::Enlist(Behaviour& behaviour, Behaviour::Pass pass) {
-    if (behaviour.IsIdle(pass)) return;
+    if (behaviour.IsIdle(pass) || behaviour.IsResting(pass)) return;
     auto& enlisted = state.Enlisted[static_cast<size_t>(pass)];
     behaviour.updateSlots[static_cast<size_t>(pass)] = static_cast<int32_t>(enlisted.size());
     enlisted.push_back(&behaviour);
@@ -352,6 +352,10 @@ void SceneInternals::Delist(Behaviour& behaviour, Behaviour::Pass pass) {
     if (slot < 0) return;
     state.Enlisted[static_cast<size_t>(pass)][slot] = nullptr;
     state.EnlistedHaveGaps = true;
+}
+
+void SceneInternals::Rejoin(Behaviour& behaviour, Behaviour::Pass pass) {
+    if (behaviour.liveInScene && behaviour.updateSlots[static_cast<size_t>(pass)] < 0) Enlist(behaviour, pass);
 }
 
 void SceneInternals::StartNewcomers() {

@@ -50,6 +50,9 @@ public:
 
     static void Enlist(Behaviour& behaviour);
     static void Delist(Behaviour& behaviour);
+    /// One pass only: one that rests leaves it, and joins it again when woken, if it is live and not in it yet.
+    static void Delist(Behaviour& behaviour, Behaviour::Pass pass);
+    static void Rejoin(Behaviour& behaviour, Behaviour::Pass pass);
     static void RunFixedUpdates();
     static void RunUpdates();
     static void RunLateUpdates();
@@ -81,7 +84,6 @@ private:
     static void StartNewcomers();
     static void RunOnEnlisted(Behaviour::Pass pass, void (Behaviour::*callback)());
     static void Enlist(Behaviour& behaviour, Behaviour::Pass pass);
-    static void Delist(Behaviour& behaviour, Behaviour::Pass pass);
 };
 
 }  // namespace Quorvel

@@ -4,6 +4,7 @@
 #include "battle/visuals/Module.h"
 #include "battle/visuals/camera/CameraDirector.h"
 #include "battle/visuals/camera/CameraSettingsComponent.h"
+#include "battle/visuals/effects/MaterialSwitcher.h"
 #include "platform/device/Preferences.h"
 #include "platform/render/Ribbons.h"
 #include "platform/toolkit/Controls.h"
@@ -37,6 +38,44 @@ Unit:
     auto shown = line->Show({10, 0, 0});
     StepSeconds(0.5f);
     EXPECT_TRUE(renderer->IsEnabled()) << "A later show still draws the line.";
+}
+
+TEST_F(VisualFaultTest, EveryHitFlashesTheFigureForItsTimeOverItsStatusAndThroughItsPooling) {
+    const auto unit = Spawn(R"(
+Unit:
+  LineRenderer: {}
+  MaterialSwitcher:
+    targets: [.]
+    baseDamageTime: .1
+    materialPresets: [{status: Damaged, materialToChange: HitFlash}, {status: Frozen, materialToChange: Frozen}]
+)");
+    const auto switcher = unit->GetComponent<MaterialSwitcher>();
+    const auto renderer = unit->GetComponent<LineRenderer>();
+    Step();
+    const Ref<Material> plain = renderer->GetMaterial();
+    const auto flashes = [&](MaterialStatus after) {
+        switcher->ChangeStatusMaterial(MaterialStatus::Damaged, true);
+        const Ref<Material> flash = renderer->GetMaterial();
+        StepSeconds(0.05f);
+        const bool held = renderer->GetMaterial() == flash && flash != plain;
+        StepSeconds(0.1f);
+        const Ref<Material> settled = renderer->GetMaterial();
+        return held && (after == MaterialStatus::None ? settled == plain : settled != plain && settled != flash);
+    };
+
+    EXPECT_TRUE(flashes(MaterialStatus::None));
+    StepSeconds(1);
+    EXPECT_TRUE(flashes(MaterialStatus::None)) << "A later hit flashes again.";
+    switcher->ChangeStatusMaterial(MaterialStatus::Frozen, true);
+    EXPECT_TRUE(flashes(MaterialStatus::Frozen)) << "The flash shows over the status, which stays.";
+    switcher->ChangeStatusMaterial(MaterialStatus::Frozen, false);
+
+    // Put away in the middle of a flash and taken out again, as a pooled figure is.
+    switcher->ChangeStatusMaterial(MaterialStatus::Damaged, true);
+    unit->SetActive(false);
+    unit->SetActive(true);
+    EXPECT_EQ(renderer->GetMaterial(), plain);
+    EXPECT_TRUE(flashes(MaterialStatus::None));
 }
 
 TEST_F(VisualFaultTest, TheCameraEntryShowsTheZoomThatTheBattleUsesWhileNothingIsStored) {

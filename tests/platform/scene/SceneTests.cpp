@@ -56,6 +56,9 @@ public:
         co_await WaitUntil([] { return false; });
     }
 
+    using Behaviour::Rest;
+    using Behaviour::Wake;
+
     Ref<Probe> Inner;
     Ref<SceneObject> Outer;
     Ref<Note> Memo;
@@ -170,6 +173,40 @@ TEST_F(SceneTest, EachPassKeepsTheOrderOfEnablingForThoseThatTakePartInIt) {
     late->SetEnabled(false);
     Step();
     EXPECT_EQ(TakeTrace(), "a.update l.late a.late ");
+}
+
+TEST_F(SceneTest, APassThatRestsIsSkippedUntilWokenThroughDisablingAndWakingRejoinsLast) {
+    using enum Behaviour::Pass;
+    const auto sleeper = Add("s");
+    const auto other = Add("o");
+    Step();
+    TakeTrace();
+
+    // Resting from within its own callback, as a behaviour does once its work is done.
+    sleeper->Then = [&](std::string_view call) {
+        if (call == "update") sleeper->Rest(Update);
+    };
+    Step();
+    EXPECT_EQ(TakeTrace(), "s.update o.update s.late o.late ");
+    sleeper->Then = nullptr;
+    sleeper->SetEnabled(false);
+    sleeper->SetEnabled(true);
+    Step();
+    EXPECT_EQ(TakeTrace(), "s.disabled s.enabled o.update o.late s.late ");
+
+    sleeper->Wake(Update);
+    sleeper->Wake(Update);
+    Step();
+    EXPECT_EQ(TakeTrace(), "o.update s.update o.late s.late ");
+
+    // Woken while disabled, it waits for its enabling.
+    sleeper->Rest(Update);
+    sleeper->SetEnabled(false);
+    sleeper->Wake(Update);
+    Step();
+    sleeper->SetEnabled(true);
+    Step();
+    EXPECT_EQ(TakeTrace(), "s.disabled o.update o.late s.enabled o.update s.update o.late s.late ");
 }
 
 TEST_F(SceneTest, ACallbackMayDeactivateOrDestroyItsOwnTree) {

@@ -51,17 +51,20 @@ void MaterialSwitcher::ChangeStatusMaterial(MaterialStatus status, bool turnOn) 
     if (status == MaterialStatus::Damaged) {
         if (IsOn(status)) return;
         damagedTimeLeft = baseDamageTime;
+        Wake(Pass::Update);
     }
     activeStatuses = turnOn ? activeStatuses | BitOf(status) : activeStatuses & ~BitOf(status);
     RecheckStatusChange();
 }
 
 void MaterialSwitcher::OnUpdate() {
-    if (!IsOn(MaterialStatus::Damaged)) return;
+    // Only a flash counts down: between hits the update rests, and a crowd's switchers stay out of the frame.
+    if (!IsOn(MaterialStatus::Damaged)) return Rest(Pass::Update);
     damagedTimeLeft -= FrameTime::Delta();
     if (damagedTimeLeft > 0) return;
     activeStatuses &= ~BitOf(MaterialStatus::Damaged);
     RecheckStatusChange();
+    Rest(Pass::Update);
 }
 
 void MaterialSwitcher::RecheckStatusChange() {
