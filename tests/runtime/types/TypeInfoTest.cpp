@@ -156,7 +156,6 @@ TEST(Boxed, RemembersItsTypeAndConvertsWithChecks) {
     EXPECT_THROW(Boxed("1.5").To<int>(), FormatException);
 }
 
-
 /// First met inside the description of another type.
 struct Latecomer {
     int Value = 0;
