@@ -1,8 +1,10 @@
 #include "platform/device/Console.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstdio>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -11,9 +13,13 @@
 namespace Quorvel::Console {
 namespace {
 
+using Listeners = std::vector<std::pair<int, Listener>>;
+
 struct State {
     std::mutex mutex;
-    std::vector<std::pair<int, Listener>> listeners;
+    /// Replaced whole when a listener comes or goes, never changed in place: a line being written holds the list that
+    /// stood when it began, even while one of its listeners adds or removes another.
+    std::shared_ptr<const Listeners> listeners = std::make_shared<const Listeners>();
     int lastId = 0;
     std::atomic<bool> echo = true;
     std::atomic<bool> echoLogs = true;
@@ -26,6 +32,16 @@ State& Shared() {
 }
 
 constexpr const char* Labels[] = {"error", "assert", "warning", "log", "exception"};
+
+/// A line's text as its listeners take it, in strings that each thread keeps from line to line. A listener may write a
+/// line of its own: each depth of writing has its strings, and past the deepest kept, the line has new ones.
+struct Line {
+    std::string text;
+    std::string trace;
+};
+constexpr size_t KeptDepths = 4;
+thread_local std::array<Line, KeptDepths> keptLines;
+thread_local size_t writingDepth = 0;
 
 bool IsEchoed(State& state, LineType type, std::string_view message) {
     if (!state.echo || (type == LineType::Log && !state.echoLogs)) return false;
@@ -42,20 +58,25 @@ void Write(LineType type, std::string_view message, std::string_view stackTrace)
         std::fprintf(stderr, "[%s] %.*s\n", Labels[static_cast<int>(type)], static_cast<int>(message.size()),
                      message.data());
     }
-    std::vector<std::pair<int, Listener>> listeners;
+    std::shared_ptr<const Listeners> listeners;
     {
         const std::lock_guard lock(state.mutex);
         listeners = state.listeners;
     }
-    const std::string text(message);
-    const std::string trace(stackTrace);
-    for (const auto& [id, listener] : listeners) {
+    if (listeners->empty()) return;
+    Line fresh;
+    Line& line = writingDepth < KeptDepths ? keptLines[writingDepth] : fresh;
+    line.text.assign(message);
+    line.trace.assign(stackTrace);
+    ++writingDepth;
+    for (const auto& [id, listener] : *listeners) {
         try {
-            listener(text, trace, type);
+            listener(line.text, line.trace, type);
         } catch (...) {
             // A listener that fails must not silence the others, nor the writer.
         }
     }
+    --writingDepth;
 }
 
 void LogException(const std::exception_ptr& error) {
@@ -76,14 +97,22 @@ void WriteFormat(LineType type, std::string_view format) {
 }
 
 int AddListener(Listener listener) {
-    const std::lock_guard lock(Shared().mutex);
-    Shared().listeners.emplace_back(++Shared().lastId, std::move(listener));
-    return Shared().lastId;
+    State& state = Shared();
+    const std::lock_guard lock(state.mutex);
+    auto listeners = std::make_shared<Listeners>(*state.listeners);
+    listeners->emplace_back(++state.lastId, std::move(listener));
+    state.listeners = std::move(listeners);
+    return state.lastId;
 }
 
 void RemoveListener(int id) {
-    const std::lock_guard lock(Shared().mutex);
-    std::erase_if(Shared().listeners, [id](const auto& entry) { return entry.first == id; });
+    State& state = Shared();
+    const std::lock_guard lock(state.mutex);
+    const auto matches = [id](const auto& entry) { return entry.first == id; };
+    if (std::ranges::none_of(*state.listeners, matches)) return;
+    auto listeners = std::make_shared<Listeners>(*state.listeners);
+    std::erase_if(*listeners, matches);
+    state.listeners = std::move(listeners);
 }
 
 void SetEcho(bool echo) {
