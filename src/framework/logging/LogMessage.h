@@ -67,6 +67,16 @@ public:
     void SetCountry(std::string_view value) { SetText(CountryAt, value); }
     void SetServer(std::string_view value) { SetText(ServerAt, value); }
 
+    // The texts as the record holds them, with no copy, for a reader that only measures or searches them: each stands
+    // until its entry is set again.
+    std::string_view VendorText() const { return TextAt(VendorAt); }
+    std::string_view SessionText() const { return TextAt(SessionAt); }
+    std::string_view PlatformText() const { return TextAt(PlatformAt); }
+    std::string_view IPText() const { return TextAt(IPAt); }
+    std::string_view HeaderText() const { return TextAt(HeaderAt); }
+    std::string_view MessageText() const { return TextAt(MessageAt); }
+    std::string_view TraceText() const { return TextAt(TraceAt); }
+
     /// No entry, and never serialized: a server sets it on arrival.
     DateTime ServerTime;
 
@@ -89,6 +99,10 @@ private:
     };
 
     void SetText(Place place, std::string_view value) { Set(place, CustomValue::TextOrNull(value)); }
+    std::string_view TextAt(Place place) const {
+        const auto* text = GetValue(place).If<std::string>();
+        return text ? std::string_view(*text) : std::string_view();
+    }
 };
 
 }  // namespace Quorvel

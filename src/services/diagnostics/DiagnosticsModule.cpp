@@ -1,5 +1,7 @@
 #include "services/diagnostics/DiagnosticsModule.h"
 
+#include <algorithm>
+
 #include "framework/caching/CacheHelper.h"
 #include "framework/core/ApplicationContext.h"
 #include "framework/core/ApplicationManager.h"
@@ -173,28 +175,31 @@ MessagesProcessor::MessagesProcessor(Ref<IDiagnosticsInterceptor> interceptor)
     : sender(Make<MessagesSender>(std::move(interceptor))) {}
 
 void MessagesProcessor::Prepare(LogMessage& record) {
-    const auto limit = [](std::string value, int length, auto set) {
+    // Read in place: a record is copied only where it must change.
+    const auto limit = [](std::string_view value, int length, auto set) {
         if (static_cast<int>(value.size()) > length) set(StringHelper::Trim(value, length));
     };
-    limit(record.Vendor(), 64, [&](const std::string& v) { record.SetVendor(v); });
-    limit(record.Session(), 256, [&](const std::string& v) { record.SetSession(v); });
-    limit(record.Platform(), 64, [&](const std::string& v) { record.SetPlatform(v); });
-    limit(record.IP(), 46, [&](const std::string& v) { record.SetIP(v); });
-    limit(record.Header(), 512, [&](const std::string& v) { record.SetHeader(v); });
-    limit(record.Message(), 4000, [&](const std::string& v) { record.SetMessage(v); });
-    limit(record.Trace(), 8000, [&](const std::string& v) { record.SetTrace(v); });
+    limit(record.VendorText(), 64, [&](const std::string& v) { record.SetVendor(v); });
+    limit(record.SessionText(), 256, [&](const std::string& v) { record.SetSession(v); });
+    limit(record.PlatformText(), 64, [&](const std::string& v) { record.SetPlatform(v); });
+    limit(record.IPText(), 46, [&](const std::string& v) { record.SetIP(v); });
+    limit(record.HeaderText(), 512, [&](const std::string& v) { record.SetHeader(v); });
+    limit(record.MessageText(), 4000, [&](const std::string& v) { record.SetMessage(v); });
+    limit(record.TraceText(), 8000, [&](const std::string& v) { record.SetTrace(v); });
 
     if (ApplicationManager::IsServer()) return;
-    std::string trace = record.Trace();
-    if (trace.empty()) return;
-    bool changed = false;
-    for (const auto& placeholder : PlaceholderTraces()) {
+    const std::string_view held = record.TraceText();
+    if (held.empty()) return;
+    const auto& placeholders = PlaceholderTraces();
+    const auto inTrace = [&](const std::string& placeholder) { return held.find(placeholder) != held.npos; };
+    if (std::ranges::none_of(placeholders, inTrace)) return;
+    std::string trace(held);
+    for (const auto& placeholder : placeholders) {
         for (auto at = trace.find(placeholder); at != std::string::npos; at = trace.find(placeholder, at)) {
             trace.erase(at, placeholder.size());
-            changed = true;
         }
     }
-    if (changed) record.SetTrace(trace);
+    record.SetTrace(trace);
 }
 
 Task<> MessagesProcessor::OnProcessAsync(Batch entries) {

@@ -7,6 +7,7 @@
 #include "framework/core/services/Servers.h"
 #include "framework/logging/Log.h"
 #include "services/diagnostics/DiagnosticsModule.h"
+#include "support/allocations/AllocationCount.h"
 #include "support/framework/FrameworkTest.h"
 #include "support/framework/HttpRecorder.h"
 #include "support/framework/ModuleUpload.h"
@@ -107,6 +108,15 @@ TEST_F(DiagnosticsUpload, CutsLongFieldsAndPlaceholderStackLines) {
     const auto shortOne = Record(LogMessageType::Error, "H", {}, "  ten chars");
     MessagesProcessor::Prepare(*shortOne);
     EXPECT_EQ(shortOne->Message(), "  ten chars");
+
+    // A record within its limits is read in place and left as it is.
+    const std::string trace = "Send()\n" + std::string(300, 'b');
+    const auto plain = Record(LogMessageType::Error, "Client::Send", trace, std::string(3000, 'c'));
+    const int64_t before = AllocationCount();
+    MessagesProcessor::Prepare(*plain);
+    EXPECT_EQ(AllocationCount(), before);
+    EXPECT_EQ(plain->Trace(), trace);
+    EXPECT_EQ(plain->Message(), std::string(3000, 'c'));
 }
 
 TEST_F(DiagnosticsUpload, TheRouteCarriesTheGameAndEnvironmentKeys) {
