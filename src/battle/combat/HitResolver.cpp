@@ -199,9 +199,8 @@ void HitResolver::ResolveAoEHit(Entity source, float radius, const DamagingCompo
     try {
         GetEntitiesWithinRange(source, radius, targetSide, targets);
         const Vector3 origin = OriginOf(source);
-        DamagingComponent areaBlow = blow;
-        areaBlow.criticalChance = 0;
-        areaBlow.criticalMultiplier = 0;
+        // The blow's statuses are given below, not by the damage: the copy leaves them out.
+        const DamagingComponent areaBlow{.damage = blow.damage, .force = blow.force, .element = blow.element};
         bool anyHit = false;
         for (const Entity target : targets) {
             if (!target.Exists()) continue;

@@ -35,8 +35,9 @@ public:
     Ref<TOutput> Create(const Ref<TInput>& definition) const { return Cast<TOutput>(Convert(definition.GetObject())); }
 
     /// Leaves out what converts to none.
-    std::vector<Ref<TOutput>> CreateAll(const std::vector<Ref<TInput>>& definitions) const {
-        std::vector<Ref<TOutput>> logics;
+    template <class List = std::vector<Ref<TOutput>>>
+    List CreateAll(const std::vector<Ref<TInput>>& definitions) const {
+        List logics;
         for (const auto& definition : definitions) {
             if (auto logic = Create(definition)) logics.push_back(std::move(logic));
         }

@@ -6,6 +6,7 @@
 #include "ecs/Fwd.h"
 #include "game_logic/definitions/shared/Fwd.h"
 #include "runtime/Object.h"
+#include "runtime/Recycler.h"
 
 namespace Quorvel {
 class Transform;
@@ -36,7 +37,8 @@ class IProjectileGenerator;
 class IStatusSource;
 class IUnitEventReaction;
 class IUnitSpecialAction;
-using StatusList = std::vector<Ref<IStatusSource>>;
+/// Copied into every blow that carries it, frame after frame: its room comes from the runtime's recycled memory.
+using StatusList = std::vector<Ref<IStatusSource>, Recycler::Allocator<Ref<IStatusSource>>>;
 using ReactionList = std::vector<Ref<IUnitEventReaction>>;
 
 class ADirectorState;

@@ -84,8 +84,9 @@ void AoeSystem::AnimateAoe(Entity entity, AoeComponent& area) const {
 
 void AoeSystem::Strike(Entity entity, const AoeComponent& area) {
     const AoeStats& stats = *area.AoeStats;
+    static const DamagingComponent none;
     const auto* damaging = entity.TryGet<DamagingComponent>();
-    const DamagingComponent base = damaging ? *damaging : DamagingComponent{};
+    const DamagingComponent& base = damaging ? *damaging : none;
     DamagingComponent blow;
     blow.damage = Math::TruncateToInt(stats.AdditionalBaseAttack + stats.AttackMul * static_cast<float>(base.damage));
     blow.force = stats.AdditionalBaseForce + base.force * stats.ForceMul;

@@ -71,8 +71,9 @@ void AttackingSystem::TriggerAttack(Entity attacker, const AttackComponent& atta
         if (!target.targetEntity.Exists()) {
             return Log::Debug("Attacking replaced entity. Versioning entities saves the day");
         }
+        static const DamagingComponent none;
         const auto* damaging = attacker.TryGet<DamagingComponent>();
-        hitResolver.Hit(attacker, target.targetEntity, damaging ? *damaging : DamagingComponent{});
+        hitResolver.Hit(attacker, target.targetEntity, damaging ? *damaging : none);
     }
     if (visual) {
         visual->PlaySound();
@@ -203,7 +204,8 @@ void LaserSystem::RunMethod(int32_t entityId, LaserComponent& laser, TargetCompo
     }
     laser.NextDamageTime = TotalTime() + interval;
     const auto* damaging = beam.TryGet<DamagingComponent>();
-    hitResolver.Hit(beam, target.targetEntity, damaging ? *damaging : DamagingComponent{});
+    static const DamagingComponent none;
+    hitResolver.Hit(beam, target.targetEntity, damaging ? *damaging : none);
 }
 
 bool LaserSystem::CanContinueAttackingTarget(Entity beam, Entity target, const IAttackStats& stats) {

@@ -8,6 +8,7 @@
 #include "platform/particles/Module.h"
 #include "platform/particles/ParticleEmitter.h"
 #include "runtime/TypeInfo.h"
+#include "support/allocations/AllocationCount.h"
 
 namespace Tarnwick::BattleTests {
 namespace {
@@ -200,6 +201,26 @@ TEST_F(StatusSources, ACopiedEffectsParticlesPlayOnlyWhileItIsStarted) {
     EXPECT_FALSE(emitter->IsAlive());
     ASSERT_TRUE(UnitTools::StartEffect(unit, "PoisonEffect"));
     EXPECT_TRUE(emitter->IsAlive());
+}
+
+// A crowd's blows carry their statuses onto every shot, and the statuses come and go by the dozen a frame.
+TEST_F(StatusSources, ABlowsStatusesCopiedPutOnAndTakenOffAgainTakeNothingFromTheHeap) {
+    const auto slow = Status<SlowStatusDefinition>(1, [](SlowStatusDefinition& definition) { definition.Amount = 30; });
+    const DamagingComponent blow{.damage = 4, .statuses = {slow, slow}};
+    const Entity unit = Spawn({});
+    const auto round = [&] {
+        const DamagingComponent shot = blow;
+        for (const auto& status : shot.statuses) status->AddSelfToEntity(unit);
+        const auto expire = unit.Get<SlowComponent>().RemoveAction;
+        expire(unit);
+        unit.Remove<SlowComponent>();
+    };
+    round();
+    const int64_t before = AllocationCount();
+    for (int i = 0; i < 20; ++i) round();
+    EXPECT_EQ(AllocationCount() - before, 0);
+    EXPECT_FALSE(unit.Has<SlowComponent>());
+    EXPECT_THAT(TakeErrors(), IsEmpty());
 }
 
 }  // namespace

@@ -39,7 +39,7 @@ public:
           generators(generators),
           startChannelAoe(AoeStats::Create(definition->StartChannelAoe, statuses)),
           stopChannelAoe(AoeStats::Create(definition->StopChannelAoe, statuses)),
-          statusesOnSelf(statuses.CreateAll(definition->StatusesApplyOnSelf)) {}
+          statusesOnSelf(statuses.CreateAll<StatusList>(definition->StatusesApplyOnSelf)) {}
 
 private:
     bool IsWanted(const Step& step) override {

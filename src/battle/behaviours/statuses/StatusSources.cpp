@@ -263,7 +263,8 @@ private:
 }  // namespace
 
 std::function<void(Entity)> AStatusSource::RemoveAction() {
-    return [self = Ref(this)](Entity entity) { self->OnRemoved(entity); };
+    // Every status component holds one, and a crowd's statuses come and go by the dozen a frame.
+    return Recycler::Callable([self = Ref(this)](Entity entity) { self->OnRemoved(entity); });
 }
 
 ChainSource::ChainSource(Ref<ChainStatusDefinition> definition)

@@ -13,7 +13,7 @@
 namespace Tarnwick {
 
 StatusList ConvertStatuses(const std::vector<Ref<IStatusDefinition>>& definitions, IStatusFactory& statuses) {
-    return statuses.CreateAll(definitions);
+    return statuses.CreateAll<StatusList>(definitions);
 }
 
 Ref<ProjectileUpgradeDefinition> CopyOf(const Ref<ProjectileUpgradeDefinition>& upgrade) {
