@@ -24,11 +24,18 @@ public:
 
     /// Ends inside the call when the template is loaded. An instance that is reused keeps its parent. Fails with
     /// KeyNotFoundException for a key that names no pooled template.
+    /// A loaded template spawns with no coroutine, so that the key is not copied for one: the projectiles of a volley
+    /// and the demons of a wave spawn by the dozen.
     template <class T>
-    Task<Ref<T>> SpawnAsync(std::string assetName, Vector3 position, Quaternion rotation = {},
-                            Ref<Transform> parentTransform = nullptr) {
-        if (!GetPool(assetName).Source) co_await LoadOnDemand(assetName);
-        co_return Cast<T>(Spawn(GetPool(assetName), assetName, position, rotation, parentTransform));
+    Task<Ref<T>> SpawnAsync(const std::string& assetName, Vector3 position, Quaternion rotation = {},
+                            const Ref<Transform>& parentTransform = nullptr) {
+        Pool& pool = GetPool(assetName);
+        if (!pool.Source) return SpawnOnceLoaded<T>(assetName, position, rotation, parentTransform);
+        try {
+            return TaskFromResult(Cast<T>(Spawn(pool, assetName, position, rotation, parentTransform)));
+        } catch (...) {
+            return TaskFromException<Ref<T>>(std::current_exception());
+        }
     }
 
     /// Whether the template under the key is loaded, so that TrySpawnLoaded would spawn it.
@@ -100,6 +107,12 @@ private:
     Pool& GetPool(const std::string& key);
     Task<> PreloadAsset(std::string key);
     Task<> LoadOnDemand(std::string key);
+    template <class T>
+    Task<Ref<T>> SpawnOnceLoaded(std::string assetName, Vector3 position, Quaternion rotation,
+                                 Ref<Transform> parentTransform) {
+        co_await LoadOnDemand(assetName);
+        co_return Cast<T>(Spawn(GetPool(assetName), assetName, position, rotation, parentTransform));
+    }
     Ref<Poolable> Spawn(Pool& pool, const std::string& key, Vector3 position, Quaternion rotation,
                         const Ref<Transform>& parent);
 

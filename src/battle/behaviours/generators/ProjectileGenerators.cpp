@@ -134,13 +134,13 @@ public:
         const Vector3 side = Vector3::Cross(aim, Vector3::Up);
         const int32_t count = stats->BulletCount;
 
-        std::vector<Shot> batch;
+        Volley volley;
         for (int32_t i = 0; i < count; ++i) {
             const Vector3 direction = Turned(aim, EvenAngle(i, count, stats->DispersionAngle));
             const float offset = spacing * (static_cast<float>(count - 1) / 2 - static_cast<float>(i));
-            batch.push_back({position + aim + side * offset, direction * stats->Speed, direction});
+            volley.Add({position + aim + side * offset, direction * stats->Speed, direction});
         }
-        Launch(shooter, stats, std::move(batch));
+        Launch(shooter, stats, std::move(volley));
     }
     void Trigger(Entity, const Ref<ProjectileStats>&, Vector3) override { throw NotImplementedException(); }
     void Trigger(Entity, const Ref<ProjectileStats>&, Vector3, Vector3) final { throw NotImplementedException(); }
@@ -249,9 +249,10 @@ private:
 
 }  // namespace
 
-Task<> AVolleyGenerator::Launch(Entity source, Ref<ProjectileStats> stats, std::vector<Shot> batch) {
+Task<> AVolleyGenerator::Launch(Entity source, Ref<ProjectileStats> stats, Volley volley) {
     const DamagingComponent blow = GeneratorTools::GetDamaging(source);
-    for (const Shot& shot : batch) {
+    for (size_t i = 0; i < volley.Size(); ++i) {
+        const Shot& shot = volley[i];
         if (!source.Exists()) co_return;
         const Entity projectile = co_await entityFactory.CreateProjectile(blow, stats, shot.position, shot.facing,
                                                                           source, Entity::None, ExplodesAtItsEnd());
@@ -278,10 +279,9 @@ void ASpreadGenerator::Trigger(Entity source, const Ref<ProjectileStats>& stats,
     const Vector3 base = Turned(isAbsolute ? Vector3::Forward : direction, -stats->DirectionAngle);
     const Vector3 muzzle = isAbsolute ? position : position + base;
 
-    std::vector<Shot> batch;
-    for (int32_t i = 0; i < stats->BulletCount; ++i)
-        batch.push_back(Aim(muzzle, base, AngleOf(i, *stats), stats->Speed));
-    Launch(source, stats, std::move(batch));
+    Volley volley;
+    for (int32_t i = 0; i < stats->BulletCount; ++i) volley.Add(Aim(muzzle, base, AngleOf(i, *stats), stats->Speed));
+    Launch(source, stats, std::move(volley));
 }
 
 AVolleyGenerator::Shot ASpreadGenerator::Aim(Vector3 position, Vector3 base, float angle, float speed) const {

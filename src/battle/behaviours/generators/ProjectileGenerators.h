@@ -2,6 +2,7 @@
 // to ProjectileGenerators.cpp.
 #pragma once
 
+#include <array>
 #include <unordered_map>
 #include <vector>
 
@@ -24,7 +25,30 @@ protected:
         Vector3 facing;  // What the projectile is made with: for most generators its velocity.
     };
 
-    Task<> Launch(Entity source, Ref<ProjectileStats> stats, std::vector<Shot> batch);
+    /// The shots of one volley, held in place up to the most that a volley of the game fires, so that laying one out
+    /// takes nothing from the heap.
+    class Volley {
+    public:
+        void Add(const Shot& shot) {
+            if (count < held.size()) {
+                held[count] = shot;
+            } else {
+                more.push_back(shot);
+            }
+            ++count;
+        }
+        size_t Size() const { return count; }
+        const Shot& operator[](size_t index) const {
+            return index < held.size() ? held[index] : more[index - held.size()];
+        }
+
+    private:
+        std::array<Shot, 16> held{};
+        size_t count = 0;
+        std::vector<Shot> more;
+    };
+
+    Task<> Launch(Entity source, Ref<ProjectileStats> stats, Volley volley);
     /// Sets a new projectile in motion.
     virtual void OnLaunched(Entity projectile, Entity source, const Shot& shot, const ProjectileStats& stats);
     virtual bool ExplodesAtItsEnd() const { return false; }
