@@ -80,6 +80,7 @@
 #include "game_logic/definitions/shared/WaveDefinitions.h"
 #include "platform/render/Camera.h"
 #include "runtime/Format.h"
+#include "runtime/Numeric.h"
 #include "runtime/Settings.h"
 #include "services/performance/PerformanceTracker.h"
 
@@ -100,6 +101,8 @@ Ref<IFpsTrackingModule> FindFpsModule(bool reportMissing) {
 
 /// The most batches that the opening of a wave is built ahead for.
 constexpr int32_t MaxOpeningBatches = 300;
+/// A wave's timed batches past this many bring no more than the field holds.
+constexpr int32_t MaxTimedBatches = 10000;
 
 }  // namespace
 
@@ -192,6 +195,10 @@ void BattleSession::FillPoolsForOpening() {
         wave[(*enemy)->PrefabAssetKey] += count;
         if (!(*enemy)->HealthBarPrefabAssetKey.empty()) wave[(*enemy)->HealthBarPrefabAssetKey] += count;
     };
+    // Every demon of each kind that the waves can bring onto the field, from the first wave to the last: their
+    // openings, their timed batches over their whole length and their groups. Those of a wave that is not cleared stay
+    // on into the next, and a kind that keeps coming is on the field by the hundred.
+    OrderedMap<std::string, int32_t> brought;
     // A wave that starts after a cleared one makes its opening in one frame, from pools that the waves before it filled
     // with other kinds: every wave's opening is built ahead, each key as often as the wave that needs most of it.
     for (const auto& stageWave : waves) {
@@ -224,19 +231,35 @@ void BattleSession::FillPoolsForOpening() {
             }
         }
         if (const auto boss = As<BossWaveDefinition>(stageWave)) addDemons(opening, boss->Boss.Enemy.DefinitionId, 1);
-        for (const auto& [key, count] : opening) needed[key] = std::max(needed[key], count);
+        for (const auto& [key, count] : opening) {
+            needed[key] = std::max(needed[key], count);
+            brought[key] = Numeric::SaturatingAdd(brought.GetOr(key), count);
+        }
+        // A batch every time its spawn speed passes, for as long as the wave lasts.
+        if (wave.Enemies.empty() || !(wave.SpawnSpeed > 0) || !(wave.Duration > 0)) continue;
+        OrderedMap<std::string, int32_t> timed;
+        const float batches = std::min(wave.Duration / wave.SpawnSpeed, static_cast<float>(MaxTimedBatches));
+        for (int32_t batch = 0; static_cast<float>(batch) < batches; ++batch) {
+            for (size_t i = 0; i < wave.Enemies.size(); ++i) {
+                int32_t count = 0;
+                for (rates[i] += wave.Enemies[i].SpawnMultiplier; rates[i] >= 1; rates[i] -= 1) ++count;
+                addDemons(timed, wave.Enemies[i].Enemy.DefinitionId, count);
+            }
+        }
+        for (const auto& [key, count] : timed) brought[key] = Numeric::SaturatingAdd(brought.GetOr(key), count);
     }
     const int32_t field = battleConfig.Enemies ? battleConfig.Enemies->MaxEnemies : 0;
     const auto& analysis = *gamePoolManager->PreloadAnalysis;
     // Over a wave the field fills far past its opening, every kind at once: each kind's bodies as many as the analysis
-    // expects, and as many bars as those bodies, up to the most demons that the field takes.
+    // expects, or as the waves bring of it up to the most demons that the field takes, and as many bars as those
+    // bodies, up to that most.
     OrderedMap<std::string, int32_t> bars;
     std::unordered_set<std::string> bodies;
     for (const auto& [id, enemy] : stats) {
         const std::string& body = enemy->PrefabAssetKey;
         const auto* demand = analysis.assetsToPreload.Find(body);
         if (body.empty() || !demand || !bodies.insert(body).second) continue;
-        needed[body] = std::max(needed[body], demand->Count);
+        needed[body] = std::max({needed[body], demand->Count, std::min(brought.GetOr(body), field)});
         if (!enemy->HealthBarPrefabAssetKey.empty()) bars[enemy->HealthBarPrefabAssetKey] += needed[body];
     }
     for (const auto& [key, count] : bars) needed[key] = std::max(needed[key], std::min(count, field));

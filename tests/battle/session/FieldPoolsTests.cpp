@@ -1,0 +1,58 @@
+// The demons that a stage's waves bring stay on the field while the hero holds out, a kind that keeps coming by the
+// hundred: the loading builds its bodies for as many as the waves bring of it, up to the most that the field takes.
+#include <gtest/gtest.h>
+
+#include "battle/factories/GamePoolManager.h"
+#include "battle/factories/PreBattleAnalysis.h"
+#include "battle/model/BattleConfiguration.h"
+#include "data/assets/Poolable.h"
+#include "game_logic/definitions/shared/EnemyDefinitions.h"
+#include "game_logic/definitions/shared/WaveDefinitions.h"
+#include "platform/scene/SceneObject.h"
+#include "support/battle/GameTablesBattle.h"
+
+namespace Tarnwick {
+namespace {
+
+constexpr int32_t Field = 160;
+
+class FieldPools : public GameTablesBattle {
+protected:
+    FieldPools() {
+        auto road = AddRoadStage(9002, "Field");
+        // An imp every half second for a hundred seconds, and a wave of a few shades.
+        road.Enemies->MaxEnemies = Field;
+        road.Enemies->StageWaves = {Wave(100, 0.5f, Spawn("Imp", 1)), Wave(10, 5, Spawn("Shade", 1))};
+        LayGround(40);
+        configuration = BattleConfiguration::CreateInstance(road.Setup);
+        CreateSession();
+    }
+
+    static size_t SceneObjects() { return SceneObject::FindAllAnywhere<Transform>(Inactive::Include).size(); }
+
+    /// How many of the kind come out of its pool before one is built.
+    int32_t BuiltAhead(std::string_view enemy) {
+        const std::string key(Row<EnemyDefinition>(enemy)->PrefabAsset.Asset3DKey);
+        const size_t before = SceneObjects();
+        std::vector<Ref<Poolable>> field;
+        while (SceneObjects() == before && std::ssize(field) <= Field) {
+            field.push_back(Await(pools->SpawnAsync<Poolable>(key, Vector3::Zero)));
+        }
+        for (const auto& body : field) pools->Despawn(body);
+        return static_cast<int32_t>(field.size()) - 1;
+    }
+};
+
+TEST_F(FieldPools, AKindThatKeepsComingHasBodiesForAFullField) {
+    EXPECT_EQ(BuiltAhead("Imp"), Field);
+}
+
+TEST_F(FieldPools, AKindThatComesInFewKeepsWhatTheAnalysisExpects) {
+    const auto* demand = pools->PreloadAnalysis->assetsToPreload.Find(
+        std::string(Row<EnemyDefinition>("Shade")->PrefabAsset.Asset3DKey));
+    ASSERT_TRUE(demand);
+    EXPECT_EQ(BuiltAhead("Shade"), demand->Count);
+}
+
+}  // namespace
+}  // namespace Tarnwick
