@@ -279,7 +279,7 @@ void GameDirectorSystem::StartSpawnRuns(GameDirectorStateComponent& component) {
     if (!component.enemiesToSpawn.empty() && !component.spawningInProgress) SpawnEnemies(held, SpawnRun::Wave);
 }
 
-std::deque<QueuedEnemySpawn>& GameDirectorSystem::QueueOf(GameDirectorStateComponent& component, SpawnRun run) const {
+SpawnQueue& GameDirectorSystem::QueueOf(GameDirectorStateComponent& component, SpawnRun run) const {
     if (run == SpawnRun::Elite) return component.enemiesFromEliteSpawn;
     if (run == SpawnRun::Spawner) return component.spawnerEnemiesToSpawn;
     return component.enemiesToSpawn;

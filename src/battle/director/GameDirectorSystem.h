@@ -125,7 +125,7 @@ private:
 
     void StartSpawnRuns(GameDirectorStateComponent& component);
     Task<> SpawnEnemies(Ref<GameDirectorStateComponent> component, SpawnRun run);
-    std::deque<QueuedEnemySpawn>& QueueOf(GameDirectorStateComponent& component, SpawnRun run) const;
+    SpawnQueue& QueueOf(GameDirectorStateComponent& component, SpawnRun run) const;
     bool TryGetPosition(const QueuedEnemySpawn& entry, Vector3& position) const;
     std::pair<float, float> GetSpawnDistance(const EnemyStats& stats) const;
     void MarkSpawned(Entity enemy, const QueuedEnemySpawn& entry, SpawnRun run) const;

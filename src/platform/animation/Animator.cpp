@@ -57,6 +57,9 @@ void Animator::StopWatching() {
 }
 
 void Animator::OnCreated() {
+    // Room for what a unit sets, its state, speeds and triggers, made as the copy is made: a pooled unit's first
+    // frames on the field store them.
+    parameters.reserve(ExpectedParameters);
     StartWatching();
 }
 

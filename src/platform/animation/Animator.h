@@ -114,6 +114,7 @@ private:
     void StopWatching();
 
     Ref<AnimatorController> controller;
+    static constexpr size_t ExpectedParameters = 16;
     std::vector<Parameter> parameters;
     std::array<LayerRun, AnimatorController::MaxLayers> layers;
     /// By state. Shared, since sampling runs callbacks that may replace the controller.

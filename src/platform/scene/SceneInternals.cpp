@@ -21,6 +21,9 @@ struct State {
     /// Whether one has left any of them since.
     bool EnlistedHaveGaps = false;
     std::vector<Ref<Behaviour>> Newcomers;
+    /// The newcomers' list of the last start, emptied, which takes the place of the one being started: a frame that
+    /// shows a crowd of new objects finds room for them in the two.
+    std::vector<Ref<Behaviour>> SpareNewcomers;
     std::vector<PendingDestruction> Doomed;
     /// Destroyed nodes keep their memory until the frame ends, so a callback may destroy the object it runs on.
     std::vector<Ref<Object>> Graveyard;
@@ -360,10 +363,14 @@ void SceneInternals::Rejoin(Behaviour& behaviour, Behaviour::Pass pass) {
 
 void SceneInternals::StartNewcomers() {
     while (!state.Newcomers.empty()) {
-        for (const auto& behaviour : std::exchange(state.Newcomers, {})) {
+        // Those that the starts enlist wait in the spare list for the next round.
+        std::vector<Ref<Behaviour>> starting = std::exchange(state.Newcomers, std::move(state.SpareNewcomers));
+        for (const auto& behaviour : starting) {
             if (!behaviour || !behaviour->liveInScene || std::exchange(behaviour->startedInScene, true)) continue;
             Guarded([&] { behaviour->OnStart(); });
         }
+        starting.clear();
+        state.SpareNewcomers = std::move(starting);
     }
 }
 

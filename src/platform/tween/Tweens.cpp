@@ -42,8 +42,10 @@ private:
 Tween Shaped(const Ref<SceneNode>& node, Channel channel, float duration, ShapedTrack::Shape shape) {
     Transform* transform = TransformOf(node);
     if (!transform) return {};
-    return Detail::StartTween(transform, std::make_shared<ShapedTrack>(*transform, channel, std::move(shape)),
-                              duration);
+    return Detail::StartTween(
+        transform,
+        std::allocate_shared<ShapedTrack>(Recycler::Allocator<ShapedTrack>(), *transform, channel, std::move(shape)),
+        duration);
 }
 
 ValueTween<Vector3> Whole(const Ref<SceneNode>& node, Channel channel, Vector3 to, float duration) {

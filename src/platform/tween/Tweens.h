@@ -10,6 +10,7 @@
 #include "platform/scene/Transform.h"
 #include "platform/tween/Tween.h"
 #include "runtime/Numeric.h"
+#include "runtime/Recycler.h"
 
 namespace Quorvel {
 
@@ -60,7 +61,7 @@ class ValueTween : public Tween {
 public:
     ValueTween() = default;
     ValueTween(const Object* target, std::function<T()> get, std::function<void(T)> set, T to, float duration)
-        : track(std::make_shared<Detail::ValueTrack<T>>()) {
+        : track(std::allocate_shared<Detail::ValueTrack<T>>(Recycler::Allocator<Detail::ValueTrack<T>>())) {
         track->get = std::move(get);
         track->set = std::move(set);
         track->to = to;
@@ -104,8 +105,10 @@ template <class Target, class Get, class Set,
 ValueTween<T> Property(const Target& target, Get get, Set set, std::type_identity_t<T> to, float duration) {
     auto* object = Ref(target).Get();
     if (!object) return {};
-    return {object, [=] { return std::invoke(get, *object); }, [=](T value) { std::invoke(set, *object, value); }, to,
-            duration};
+    // The two accessors are stored through the recycler where they do not fit inside their functions: a bar that fills
+    // or a number that fades starts a tween in frame after frame.
+    return {object, Recycler::Callable([=] { return std::invoke(get, *object); }),
+            Recycler::Callable([=](T value) { std::invoke(set, *object, value); }), to, duration};
 }
 
 /// A data member: `Field(material, &Material::Tint, Color::Red, 0.2f)`.

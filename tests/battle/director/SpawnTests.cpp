@@ -19,7 +19,7 @@ protected:
         StartBattle();
     }
 
-    std::vector<int64_t> Queued(const std::deque<QueuedEnemySpawn>& queue) const {
+    std::vector<int64_t> Queued(const SpawnQueue& queue) const {
         std::vector<int64_t> ids;
         for (const auto& entry : queue) ids.push_back(entry.EnemyId);
         return ids;

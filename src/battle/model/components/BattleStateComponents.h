@@ -12,6 +12,7 @@
 #include "game_logic/definitions/shared/SpawnDefinitions.h"
 #include "runtime/Object.h"
 #include "runtime/OrderedMap.h"
+#include "runtime/Recycler.h"
 
 namespace Tarnwick {
 
@@ -39,6 +40,10 @@ private:
     }
 };
 
+/// The director's queues of demons waiting to be placed: a wave fills them by the dozen and empties them again, block
+/// by block, and the blocks come from the runtime's recycled memory.
+using SpawnQueue = std::deque<QueuedEnemySpawn, Recycler::Allocator<QueuedEnemySpawn>>;
+
 /// A live-ops enemy that may turn up in a regular wave.
 struct RareEventSpawn {
     int64_t enemyId = 0;
@@ -60,9 +65,9 @@ struct GameDirectorStateComponent : Object {
     int64_t aggregatedWaveKillsAmount = 0;
     int64_t totalWantedKills = 0;
     int32_t enemyCount = 0;
-    std::deque<QueuedEnemySpawn> enemiesToSpawn;
-    std::deque<QueuedEnemySpawn> spawnerEnemiesToSpawn;
-    std::deque<QueuedEnemySpawn> enemiesFromEliteSpawn;
+    SpawnQueue enemiesToSpawn;
+    SpawnQueue spawnerEnemiesToSpawn;
+    SpawnQueue enemiesFromEliteSpawn;
     std::vector<float> enemySpawnRates;
     float lastSpawnTime = 0;
     bool spawningInProgress = false;

@@ -187,7 +187,9 @@ public:
 
 protected:
     void OnUpdate() override {
-        std::vector<Ref<BattlePassModel>> snapshot;
+        // The models as they stand, in a list kept from one update to the next: an update may replace them.
+        std::vector<Ref<BattlePassModel>> snapshot = std::move(updating);
+        snapshot.clear();
         for (const auto& [type, model] : models) snapshot.push_back(model);
         for (const auto& model : snapshot) {
             if (!model->BattlePass || !model->Definition) continue;
@@ -197,6 +199,8 @@ protected:
             });
         }
         if (!battlePassesForServerCheck.empty()) CheckBattlePassForActivation().Forget();
+        snapshot.clear();
+        updating = std::move(snapshot);
     }
 
 private:
@@ -289,6 +293,7 @@ private:
     }
 
     OrderedMap<BattlePassType, Ref<BattlePassModel>> models;
+    std::vector<Ref<BattlePassModel>> updating;
     std::vector<Ref<IBattlePassDefinition>> battlePassesForServerCheck;
     const Ref<ICurrencyApi> currencyApi = ResolveDependency<ICurrencyApi>();
     const Ref<IVersionContent> versionContent = ResolveDependency<IVersionContent>();
