@@ -154,13 +154,14 @@ bool NavMeshHelper::TryGetBossTeleportPosition(Vector3 playerPosition, float min
         }
         if (roomy) return true;
     }
-    // A hero who stands against a wall leaves no room in the ring: the teleport then takes an elite's spot, as its
-    // rules say, and the best sample is left in `position` for a caller that would rather have it.
+    // A hero who stands against a wall leaves no room in the ring: the teleport then lands on the sample that came
+    // nearest to the distance asked. Only a ring that misses the mesh altogether finds nothing, and sends the teleport
+    // to an elite's spot. A crowded ring is the arena's shape, not a fault, so it is only a warning.
     Log::Warning(
         Format("No target teleport position satisfiying min distance from navmesh edge found, returning best found "
                "position: edge distance satisfaction: {0}%",
                best ? *best / minNavmeshEdgeDistance * 100 : 0));
-    return false;
+    return best.has_value();
 }
 
 Vector3 NavMeshHelper::GetFreePosition(IEntityManager& entityManager, float newObjectRadius) {

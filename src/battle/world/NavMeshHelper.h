@@ -43,8 +43,8 @@ public:
         return GetBossSpawnPosition(playerPosition, minDistance, optionalId);
     }
     Vector3 GetMinionSpawnPosition() const;
-    /// A sample of the ring at least `minNavmeshEdgeDistance` from the mesh's edge. Fails when there is none; then
-    /// `position` is the sample on the mesh that was farthest from the edge, or zero when the ring missed the mesh.
+    /// A sample of the ring at least `minNavmeshEdgeDistance` from the mesh's edge; when there is none, the sample on
+    /// the mesh that was farthest from the edge. Fails, with zero, only when the ring misses the mesh.
     bool TryGetBossTeleportPosition(Vector3 playerPosition, float minDistance, float maxDistance,
                                     float minNavmeshEdgeDistance, Vector3& position);
 

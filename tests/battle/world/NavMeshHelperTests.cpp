@@ -31,19 +31,19 @@ TEST_F(NavMeshHelperTest, APointFarFromTheMeshStaysWhereItIs) {
     EXPECT_FALSE(helper->TryGetNearestNavMeshPosition(far, found));
 }
 
-TEST_F(NavMeshHelperTest, ABossTeleportLandsInTheRingClearOfTheEdgeOrFails) {
+TEST_F(NavMeshHelperTest, ABossTeleportLandsInTheRingAsFarFromTheEdgeAsItCanAndFailsOnlyOffTheMesh) {
     struct Case {
         const char* name;
         Vector3 hero;
         float minEdgeDistance;
         bool found;
-        bool onMesh;
+        bool roomy;
     };
     // The mesh keeps 0.4 m from the ground's edges at 20 m, so a hero at z = 19 stands against the wall and no point
-    // of the ring is 10 m from it.
+    // of the ring is 10 m from it: the teleport still lands in the ring, on its roomiest sample.
     const Case cases[] = {
         {"in the open", {0, 0, 0}, 2, true, true},
-        {"against the wall", {0, 0, 19}, 10, false, true},
+        {"against the wall", {0, 0, 19}, 10, true, false},
         {"off the mesh", {200, 0, 200}, 2, false, false},
     };
     for (const Case& test : cases) {
@@ -52,7 +52,7 @@ TEST_F(NavMeshHelperTest, ABossTeleportLandsInTheRingClearOfTheEdgeOrFails) {
             EXPECT_EQ(helper->TryGetBossTeleportPosition(test.hero, 5, 9, test.minEdgeDistance, position), test.found)
                 << test.name;
             EXPECT_TRUE(TakeErrors().empty()) << test.name << ": a crowded ring is the arena's shape, not a fault.";
-            if (!test.onMesh) {
+            if (!test.found) {
                 EXPECT_EQ(position, Vector3::Zero) << test.name;
                 continue;
             }
@@ -61,7 +61,7 @@ TEST_F(NavMeshHelperTest, ABossTeleportLandsInTheRingClearOfTheEdgeOrFails) {
             Vector3 onMesh;
             EXPECT_TRUE(helper->TryGetNearestNavMeshPosition(position, 0.1f, onMesh)) << test.name;
             float edgeDistance = 0;
-            EXPECT_EQ(helper->IsAwayFromEdge(position, test.minEdgeDistance, edgeDistance), test.found) << test.name;
+            EXPECT_EQ(helper->IsAwayFromEdge(position, test.minEdgeDistance, edgeDistance), test.roomy) << test.name;
         }
     }
 }
