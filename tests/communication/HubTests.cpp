@@ -264,6 +264,14 @@ protected:
         return serverManager;
     }
 
+    /// A facade whose first load went through, with what the server took in forgotten.
+    Ref<PurseFacade> LoadedOnce(const Ref<FrameNotingServer>& server) {
+        const auto facade = Make<PurseFacade>();
+        EXPECT_FALSE(Await(facade->Load())->HasError());
+        server->TakenIn.clear();
+        return facade;
+    }
+
     void TearDown() override {
         ABinaryModel::SetTimeSource(nullptr);
         ResetFramework();
@@ -311,9 +319,7 @@ TEST_F(OfflineStart, TheServerTakesARequestInALaterFrameAndItsAnswerArrivesInThe
 TEST_F(OfflineStart, ARequestGivenUpByAReloadBeforeTheServerTookItRunsOnceOnTheNewConnection) {
     const auto server = Make<FrameNotingServer>();
     const auto serverManager = StartOver(server);
-    const auto facade = Make<PurseFacade>();
-    EXPECT_FALSE(Await(facade->Load())->HasError());
-    server->TakenIn.clear();
+    const auto facade = LoadedOnce(server);
 
     // The reload stops the connection in the sender's frame; the facade sends again over the next one.
     const auto loaded = facade->Load();
@@ -325,9 +331,7 @@ TEST_F(OfflineStart, ARequestGivenUpByAReloadBeforeTheServerTookItRunsOnceOnTheN
 TEST_F(OfflineStart, ARequestGivenUpByAReloadWhileTheServerRanItIsAnsweredAndRunsOnce) {
     const auto server = Make<FrameNotingServer>();
     const auto serverManager = StartOver(server);
-    const auto facade = Make<PurseFacade>();
-    EXPECT_FALSE(Await(facade->Load())->HasError());
-    server->TakenIn.clear();
+    const auto facade = LoadedOnce(server);
     server->WritingFrames = 2;
 
     const auto loaded = facade->Load();

@@ -190,6 +190,16 @@ BENCHMARK(BattleFrame)->Arg(100)->Arg(500)->Iterations(TimedFrames)->Unit(benchm
 /// at once, must not take memory either.
 BENCHMARK(BattleFrame)->Name("LongBattle")->Arg(100)->Iterations(40 * 60)->Unit(benchmark::kMicrosecond);
 
+/// Seconds of the thread's CPU clock that one frame of the arena takes, so that a busy machine counts less.
+double TimedFrame(Arena& arena) {
+    timespec start{};
+    timespec end{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &start);
+    arena.Frame();
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &end);
+    return static_cast<double>(end.tv_sec - start.tv_sec) + static_cast<double>(end.tv_nsec - start.tv_nsec) * 1e-9;
+}
+
 /// The first frame after the battle stood still, as it does under a level-up's window: the window's own frames and the
 /// machine's other programs have taken the processor's caches, and the battle's data comes back from memory. Before
 /// each timed frame, untimed, a buffer larger than the last level of cache is written through. Timed on the thread's
@@ -197,14 +207,7 @@ BENCHMARK(BattleFrame)->Name("LongBattle")->Arg(100)->Iterations(40 * 60)->Unit(
 /// the one against the other (`ratio`).
 void ColdBattleFrame(benchmark::State& state) {
     Arena arena(static_cast<int32_t>(state.range(0)));
-    const auto timed = [&] {
-        timespec start{};
-        timespec end{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &start);
-        arena.Frame();
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &end);
-        return static_cast<double>(end.tv_sec - start.tv_sec) + static_cast<double>(end.tv_nsec - start.tv_nsec) * 1e-9;
-    };
+    const auto timed = [&] { return TimedFrame(arena); };
     constexpr size_t FloodBytes = size_t{96} << 20;
     std::vector<uint64_t> flood(FloodBytes / sizeof(uint64_t));
     std::vector<double> cold;
@@ -265,14 +268,7 @@ BENCHMARK(WaveStartAfterStatuses)->Arg(60)->Iterations(200)->Unit(benchmark::kMi
 void MassDeath(benchmark::State& state) {
     const auto count = static_cast<int32_t>(state.range(0));
     Arena arena(150, true);
-    const auto timed = [&] {
-        timespec start{};
-        timespec end{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &start);
-        arena.Frame();
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &end);
-        return static_cast<double>(end.tv_sec - start.tv_sec) + static_cast<double>(end.tv_nsec - start.tv_nsec) * 1e-9;
-    };
+    const auto timed = [&] { return TimedFrame(arena); };
     std::vector<double> fell;
     std::vector<double> ordinary;
     std::vector<double> gone;
