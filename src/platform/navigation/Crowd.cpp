@@ -126,6 +126,8 @@ void Crowd::Place(NavigationAgent& agent) {
     }
     hasTarget.push_back(0);
     remaining.push_back(0);
+    lagging.push_back(0);
+    corridorGoals.emplace_back();
     agent.crowdIndex = slot;
 
     corridors[slot]->reset(location->Polygon, Floats(location->Position));
@@ -142,6 +144,8 @@ void Crowd::Drop(int32_t slot) {
     EraseAt(owners, slot);
     EraseAt(hasTarget, slot);
     EraseAt(remaining, slot);
+    EraseAt(lagging, slot);
+    EraseAt(corridorGoals, slot);
     for (auto later = static_cast<size_t>(slot); later < owners.size(); ++later) {
         owners[later]->crowdIndex = static_cast<int32_t>(later);
     }
@@ -162,6 +166,8 @@ void Crowd::DropLeavers() {
         owners[next] = owners[slot];
         hasTarget[next] = hasTarget[slot];
         remaining[next] = remaining[slot];
+        lagging[next] = lagging[slot];
+        corridorGoals[next] = corridorGoals[slot];
         owners[next]->crowdIndex = static_cast<int32_t>(next);
         ++next;
     }
@@ -169,6 +175,8 @@ void Crowd::DropLeavers() {
     owners.resize(next);
     hasTarget.resize(next);
     remaining.resize(next);
+    lagging.resize(next);
+    corridorGoals.resize(next);
 }
 
 int32_t Crowd::Walker(const NavigationAgent& readOnlyAgent) {
@@ -194,6 +202,7 @@ void Crowd::AdoptPosition(NavigationAgent& agent, int32_t slot) {
     if (!location) return;
 
     // Code that holds a unit in place undoes every push of its neighbours: such a nudge keeps the path it has.
+    CatchUp(slot);
     dtPathCorridor& corridor = *corridors[slot];
     if (agent.destination && hasTarget[slot] &&
         corridor.movePosition(Floats(location->Position), mesh->Query(), mesh->Filter()) &&
@@ -213,6 +222,7 @@ void Crowd::AdoptPosition(NavigationAgent& agent, int32_t slot) {
 }
 
 bool Crowd::Plan(NavigationAgent& agent, int32_t slot, Vector3 destination) {
+    CatchUp(slot);
     std::array<dtPolyRef, MaxPathPolygons> path;
     dtPathCorridor& corridor = *corridors[slot];
     auto goal = mesh->Locate(destination, SnapDistance);
@@ -230,6 +240,7 @@ bool Crowd::Plan(NavigationAgent& agent, int32_t slot, Vector3 destination) {
 }
 
 bool Crowd::MoveGoal(NavigationAgent& agent, int32_t slot, Vector3 destination) {
+    CatchUp(slot);
     dtPathCorridor& corridor = *corridors[slot];
     if (!agent.destination || !hasTarget[slot] ||
         !corridor.moveTargetPosition(Floats(destination), mesh->Query(), mesh->Filter()) ||
@@ -242,6 +253,7 @@ bool Crowd::MoveGoal(NavigationAgent& agent, int32_t slot, Vector3 destination) 
 }
 
 void Crowd::ClearPath(NavigationAgent& agent, int32_t slot) {
+    CatchUp(slot);
     agent.destination.reset();
     hasTarget[slot] = 0;
     remaining[slot] = 0;
@@ -253,10 +265,22 @@ void Crowd::RefreshCorners(int32_t slot) {
     remaining[slot] = 0;
     if (!hasTarget[slot]) return;
 
+    dtPathCorridor& corridor = *corridors[slot];
+    const Vector3 target = ToVector(corridor.getTarget());
+    if (corridor.getPathCount() == 1 && IsInside(corridor.getFirstPoly(), target.XZ())) {
+        // Within one polygon the way is straight, and its only corner is the goal itself: the same distance and corner
+        // as the search below finds, which only a path through other polygons needs.
+        const Vector3 position =
+            lagging[slot] ? Vector3::FromXZ(corridorGoals[slot], mesh->GroundHeight()) : ToVector(corridor.getPos());
+        remaining[slot] = dtVdist2D(Floats(position), Floats(target));
+        steering.Corners[slot] = target.XZ();
+        return;
+    }
+
+    CatchUp(slot);
     std::array<float, 3 * LookAheadCorners> corners;
     std::array<unsigned char, LookAheadCorners> flags;
     std::array<dtPolyRef, LookAheadCorners> polygons;
-    dtPathCorridor& corridor = *corridors[slot];
     const int count = corridor.findCorners(corners.data(), flags.data(), polygons.data(), LookAheadCorners,
                                            mesh->Query(), mesh->Filter());
 
@@ -333,11 +357,36 @@ void Crowd::MakeRoomFor(int32_t giant) {
 
 void Crowd::FollowCorridor(int32_t slot) {
     dtPathCorridor& corridor = *corridors[slot];
-    const Vector3 wanted = Position(slot);
-    corridor.movePosition(Floats(wanted), mesh->Query(), mesh->Filter());
+    const Vector2 wanted = steering.Positions[slot];
+    if (IsInside(corridor.getFirstPoly(), wanted)) {
+        // The move would end on the spot aimed at, with the path unchanged.
+        lagging[slot] = 1;
+        corridorGoals[slot] = wanted;
+        return;
+    }
+    CatchUp(slot);
+    corridor.movePosition(Floats(Vector3::FromXZ(wanted, mesh->GroundHeight())), mesh->Query(), mesh->Filter());
     steering.Positions[slot] = ToVector(corridor.getPos()).XZ();
     // With no path the corridor is only the polygon underfoot.
     if (!hasTarget[slot]) corridor.reset(corridor.getFirstPoly(), corridor.getPos());
+}
+
+void Crowd::CatchUp(int32_t slot) {
+    if (!std::exchange(lagging[slot], 0)) return;
+    dtPathCorridor& corridor = *corridors[slot];
+    corridor.movePosition(Floats(Vector3::FromXZ(corridorGoals[slot], mesh->GroundHeight())), mesh->Query(),
+                          mesh->Filter());
+    if (!hasTarget[slot]) corridor.reset(corridor.getFirstPoly(), corridor.getPos());
+}
+
+bool Crowd::IsInside(dtPolyRef polygon, Vector2 point) const {
+    const dtMeshTile* tile = nullptr;
+    const dtPoly* shape = nullptr;
+    if (dtStatusFailed(mesh->Polygons()->getTileAndPolyByRef(polygon, &tile, &shape))) return false;
+    std::array<float, 3 * DT_VERTS_PER_POLYGON> corners;
+    for (int i = 0; i < shape->vertCount; ++i) dtVcopy(&corners[3 * i], &tile->verts[3 * shape->verts[i]]);
+    const Vector3 at = Vector3::FromXZ(point, mesh->GroundHeight());
+    return dtPointInPolygon(Floats(at), corners.data(), shape->vertCount);
 }
 
 void Crowd::MoveObject(NavigationAgent& agent, int32_t slot, float seconds) const {
@@ -388,6 +437,7 @@ void Crowd::Mirror(std::unique_ptr<dtCrowd>& detour) {
         detour = std::make_unique<dtCrowd>();
         detour->init(MirrorAgents, MirrorGridRadius, mesh->Polygons());
     }
+    for (int32_t slot = 0; slot < steering.Count(); ++slot) CatchUp(slot);
     const int32_t count = std::min(steering.Count(), MirrorAgents);
     for (int i = count; i < detour->getAgentCount(); ++i) {
         if (detour->getAgent(i)->active) detour->removeAgent(i);

@@ -67,6 +67,11 @@ private:
     float ShareOfFreeWay(int32_t slot) const;
     void MakeRoomFor(int32_t giant);
     void FollowCorridor(int32_t slot);
+    /// Moves a corridor that lags to where its agent stood when it began to lag. Every other use of the corridor
+    /// calls it first.
+    void CatchUp(int32_t slot);
+    /// Whether the point lies in the polygon, as Detour's own moves and paths tell it.
+    bool IsInside(dtPolyRef polygon, Vector2 point) const;
     /// Finds the next corners and the remaining distance from where the corridor stands.
     void RefreshCorners(int32_t slot);
     void MoveObject(NavigationAgent& agent, int32_t slot, float seconds) const;
@@ -83,6 +88,10 @@ private:
     std::vector<std::unique_ptr<dtPathCorridor>> corridors;
     std::vector<uint8_t> hasTarget;
     std::vector<float> remaining;
+    /// A move within the polygon underfoot ends where it was aimed and leaves the corridor's path as it is: such a
+    /// move only waits, the corridor lagging behind its agent, until the corridor is next used or leaves the polygon.
+    std::vector<uint8_t> lagging;
+    std::vector<Vector2> corridorGoals;
     /// Corridors of agents that left, to be used again.
     std::vector<std::unique_ptr<dtPathCorridor>> spareCorridors;
     /// Whether a slot's agent has left, its owner null until DropLeavers; and a flag for each slot that stays, kept
