@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <fstream>
@@ -368,8 +369,8 @@ void Player::Run(const std::string& line) {
         expect(0, 0, "");
         PrintState();
     } else if (command == "measure") {
-        expect(0, 1, "[WORST]");
-        Measure(words.size() == 2 ? ParseCount(words[1]) : DefaultWorstFrames);
+        expect(0, 2, "[WORST [FILE]]");
+        Measure(words.size() >= 2 ? ParseCount(words[1]) : DefaultWorstFrames, words.size() == 3 ? words[2] : "");
     } else if (command == "stage") {
         expect(2, 3, "CHAPTER STAGE [hell]");
         if (words.size() == 4 && words[3] != "hell") throw PlayFailure("\"stage\" knows only the mode \"hell\".");
@@ -435,7 +436,28 @@ T Player::Await(const Task<T>& task, std::string_view what) {
     return task.Result();
 }
 
-void Player::Measure(int worstCount) {
+void Player::WriteFrames(const std::string& file) const {
+    // Every frame, in the columns of the worst list, so that a stretch of frames can be read whole and a profile cut to
+    // the slow ones by their monotonic stamps.
+    std::FILE* out = std::fopen(file.c_str(), "w");
+    if (!out) throw PlayFailure(fmt::format("\"measure\" cannot write \"{}\": {}.", file, std::strerror(errno)));
+    fmt::print(out, "second\twallMs\tcpuMs\towned\twaited\tdemons\tkills\twindows\tmonotonic\tallocations\n");
+    for (size_t i = 0; i < frames.size(); ++i) {
+        const FrameSample& frame = frames[i];
+        fmt::print(out, "{:.2f}\t{:.3f}\t{:.3f}\t{:.3f}\t{}\t{}\t{}\t{}\t{:.6f}\t{}\n",
+                   static_cast<double>(i) / FrameTime::StepsPerSecond, static_cast<double>(frame.Wall) / 1000.0,
+                   static_cast<double>(frame.Cpu) / 1000.0,
+                   static_cast<double>(frame.Waited ? frame.Wall : frame.Cpu) / 1000.0,
+                   frame.Waited ? 1 : (frame.WaitedOnKernel ? 2 : 0), frame.Enemies, frame.Kills,
+                   windowSets[static_cast<size_t>(frame.Windows)], static_cast<double>(frame.Began) / 1e6,
+                   frame.Allocations);
+    }
+    const bool written = std::ferror(out) == 0;
+    if (std::fclose(out) != 0 || !written)
+        throw PlayFailure(fmt::format("\"measure\" could not write all of \"{}\".", file));
+}
+
+void Player::Measure(int worstCount, const std::string& file) {
     // A frame's own time is its CPU time, so that a busy machine, which takes the CPU from the game now and then, does
     // not pass for a slow frame; but a frame that waited of its own accord, on the disk, a lock or a sleep, counts
     // whole. A wait on the kernel alone, which moved or swapped a page of the game's memory for the machine's other
@@ -524,6 +546,7 @@ void Player::Measure(int worstCount) {
     }
     fmt::print("{{\"worst\":[{}]}}\n", list);
     std::fflush(stdout);
+    if (!file.empty()) WriteFrames(file);
     frames.clear();
     betweenMicroseconds = 0;
     longestBetweenMicroseconds = 0;

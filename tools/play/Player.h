@@ -74,8 +74,10 @@ private:
     static void Dump();
     void PrintState() const;
     /// Prints the memory in use and at its peak, and the times of the frames stepped since the last measure, then
-    /// starts counting them anew; then the slowest `worstCount` of them, each with what it saw.
-    void Measure(int worstCount);
+    /// starts counting them anew; then the slowest `worstCount` of them, each with what it saw. Unless `file` is empty,
+    /// every one of those frames is also written to it, a line each.
+    void Measure(int worstCount, const std::string& file);
+    void WriteFrames(const std::string& file) const;
     /// Runs what the pool and the timers of a windowed game would do on their own threads meanwhile: in a stepped run
     /// that is the main thread's, between frames, and it is timed apart from the frames.
     void RunBetweenFrames();
