@@ -72,33 +72,53 @@ Collider* PhysicsWorld::Find(uint32_t activation) const {
 }
 
 void PhysicsWorld::GatherProxies() {
-    proxies.clear();
+    // First what each collider can do, from the collider alone: a collider that could take part in no contact and no
+    // push, as a solid that neither listens nor gives way among others that cannot move it, needs no shape worked out,
+    // and stays out of the sweep. The layers' kinds here count every collider, those scaled to nothing too: a kind
+    // too many only lets the sweep look at a pair that then does nothing.
+    parts.clear();
     kinds = {};
     for (Collider* collider : colliders) {
         const int layer = collider->GetLayer();
-        const Prism shape = collider->GetPrism();
+        PhysicsBody* body = collider->IsTrigger || bodies.empty() ? nullptr : YieldingBodyOf(*collider);
+        const Part& part = parts.emplace_back(Part{collider, body, LayerMask::Of(layer), MeetsOf.at(layer),
+                                                   collider->IsTrigger, collider->HasListener()});
+        const uint32_t bit = part.Layer.Bits;
+        if (part.Listens) kinds.Listening |= bit;
+        if (part.IsTrigger) kinds.Triggers |= bit;
+        if (part.IsTrigger && part.Listens) kinds.ListeningTriggers |= bit;
+        if (!part.IsTrigger) kinds.Solids |= bit;
+        if (!part.IsTrigger && part.Body) kinds.SolidsWithBodies |= bit;
+    }
+    // The layers that some collider looks into, of those that hold one: the layers meet each other both ways, so a
+    // collider that looks into none of them, as a demon's hurt box while no blow is under way, and that none looks
+    // into, meets nothing in this step.
+    uint32_t present = 0;
+    for (const Part& part : parts) present |= part.Layer.Bits;
+    uint32_t looked = 0;
+    for (const Part& part : parts) looked |= part.Meets.Bits & LayersWorthMeeting(part) & present;
+
+    proxies.clear();
+    for (const Part& part : parts) {
+        if ((part.Layer.Bits & looked) == 0) continue;
+        const Prism shape = part.Source->GetPrism();
         const Bounds bounds = shape.GetBounds();
         // Scaled to nothing it touches nothing; a position that is no number would also upset the sort.
         if (!(bounds.Size.x + bounds.Size.z > 0) || !std::isfinite(bounds.Min().x)) continue;
-
-        PhysicsBody* body = collider->IsTrigger || bodies.empty() ? nullptr : YieldingBodyOf(*collider);
-        proxies.push_back({collider, body, shape, bounds.Min().XZ(), bounds.Max().XZ(), LayerMask::Of(layer),
-                           MeetsOf.at(layer), collider->activation, collider->IsTrigger, collider->HasListener()});
-        const Proxy& proxy = proxies.back();
-        const uint32_t bit = proxy.Layer.Bits;
-        if (proxy.Listens) kinds.Listening |= bit;
-        if (proxy.IsTrigger) kinds.Triggers |= bit;
-        if (proxy.IsTrigger && proxy.Listens) kinds.ListeningTriggers |= bit;
-        if (!proxy.IsTrigger) kinds.Solids |= bit;
-        if (!proxy.IsTrigger && proxy.Body) kinds.SolidsWithBodies |= bit;
+        proxies.push_back({part.Source, part.Body, shape, bounds.Min().XZ(), bounds.Max().XZ(), part.Layer, part.Meets,
+                           part.Source->activation, part.IsTrigger, part.Listens});
     }
 }
 
-uint32_t PhysicsWorld::LayersWorthMeeting(const Proxy& proxy) const {
+uint32_t PhysicsWorld::LayersWorthMeeting(const Part& part) const {
     // A trigger's contact is told only where one side listens; two solids push only where a body gives way.
-    if (proxy.IsTrigger) return proxy.Listens ? ~0u : kinds.Listening;
-    return (proxy.Listens ? kinds.Triggers : kinds.ListeningTriggers) |
-           (proxy.Body ? kinds.Solids : kinds.SolidsWithBodies);
+    if (part.IsTrigger) return part.Listens ? ~0u : kinds.Listening;
+    return (part.Listens ? kinds.Triggers : kinds.ListeningTriggers) |
+           (part.Body ? kinds.Solids : kinds.SolidsWithBodies);
+}
+
+uint32_t PhysicsWorld::LayersWorthMeeting(const Proxy& proxy) const {
+    return LayersWorthMeeting(Part{proxy.Source, proxy.Body, proxy.Layer, proxy.Meets, proxy.IsTrigger, proxy.Listens});
 }
 
 namespace {

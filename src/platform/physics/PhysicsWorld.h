@@ -55,8 +55,19 @@ private:
         uint32_t SolidsWithBodies = 0;
     };
 
+    /// What a collider can do in a contact, read before its shape is worked out.
+    struct Part {
+        Collider* Source;
+        PhysicsBody* Body;
+        LayerMask Layer;
+        LayerMask Meets;
+        bool IsTrigger;
+        bool Listens;
+    };
+
     /// The layers in which a partner of the proxy could make a contact or a push: a pair of triggers or a trigger and
     /// a solid that nobody listens to, or two solids of which neither gives way, do nothing, and are not looked for.
+    uint32_t LayersWorthMeeting(const Part& part) const;
     uint32_t LayersWorthMeeting(const Proxy& proxy) const;
     Collider* Find(uint32_t activation) const;
     void GatherProxies();
@@ -82,6 +93,7 @@ private:
     std::vector<PhysicsBody*> bodies;
     uint32_t lastActivation = 0;
     std::vector<Proxy> proxies;
+    std::vector<Part> parts;
     LayerKinds kinds;
     std::vector<Contact> contacts;
     std::vector<Contact> earlierContacts;

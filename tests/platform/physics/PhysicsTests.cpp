@@ -231,6 +231,45 @@ TEST_F(Contacts, InAPackThatNothingHearsOrMovesTheOneListenerHearsAndTheOneBodyG
     EXPECT_GT(bat->GetPosition().Length(), 0.1f);
 }
 
+TEST_F(Contacts, CollidersThatMetNothingWhileTheFieldWasQuietMeetWhatComesWhereTheyNowStand) {
+    // While no blow is out the demons' hurt boxes, and the rocks that no body pushes, meet nothing. The demons walk on
+    // meanwhile; what comes in a later step meets them where they stand then, not where they stood when last met.
+    std::vector<Ref<Listener>> demons;
+    for (int index = 0; index < 30; ++index) {
+        demons.push_back(Demon());
+        demons.back()->GetTransform()->SetPosition({static_cast<float>(index) * 2, 0, 0});
+    }
+    const auto rock = Named("Rock", "{layer: EnemyBody, at: [0, 0, 40], SphereCollider: {IsTrigger: false}}");
+    Step(3);
+    for (const auto& demon : demons)
+        demon->GetTransform()->SetPosition(demon->GetTransform()->GetPosition() + Vector3(0, 0, 10));
+    Step(3);
+
+    const auto blow = Named("Blow", "{layer: FriendlyAttack, at: [14, 0, 10], SphereCollider: {Radius: 0.2}}");
+    Step();
+    for (size_t index = 0; index < demons.size(); ++index) {
+        EXPECT_EQ(std::exchange(demons[index]->Heard, ""), index == 7 ? "+Blow" : "") << index;
+    }
+    // Put away while it touches, it is told no exit; back after the demons have moved again, it meets afresh.
+    blow->SetActive(false);
+    for (const auto& demon : demons)
+        demon->GetTransform()->SetPosition(demon->GetTransform()->GetPosition() + Vector3(2, 0, 0));
+    Step(2);
+    blow->SetActive(true);
+    Step();
+    for (size_t index = 0; index < demons.size(); ++index) {
+        EXPECT_EQ(std::exchange(demons[index]->Heard, ""), index == 6 ? "+Blow" : "") << index;
+    }
+
+    const auto bat = Spawn(
+                         "Bat: {PhysicsBody: {}, at: [0, 0, 40.5], /Shape: {layer: EnemyBody, SphereCollider: "
+                         "{IsTrigger: false}}}")
+                         ->GetComponent<PhysicsBody>();
+    Step();
+    EXPECT_EQ(rock->GetTransform()->GetPosition(), Vector3(0, 0, 40));
+    EXPECT_GT(bat->GetPosition().z, 40.9f);
+}
+
 TEST_F(Contacts, ARayFindsTheNearestSurface) {
     Named("Ground", "{layer: Terrain, at: [0, -0.5, 0], BoxCollider: {Size: [50, 1, 50]}}");
     Named("Post", "{at: [0, 1, 5], CapsuleCollider: {Radius: 1}}");
