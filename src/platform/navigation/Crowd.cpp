@@ -198,10 +198,19 @@ Vector3 Crowd::Position(int32_t slot) const {
 void Crowd::AdoptPosition(NavigationAgent& agent, int32_t slot) {
     agent.placedAt = agent.GetTransform()->GetPosition();
     agent.keepsHeight = true;
+    // Code that holds a unit in place undoes every push of its neighbours: such a nudge keeps the path it has. One
+    // within the polygon underfoot is a move that the corridor may lag behind, as a step is.
+    const Vector2 placed = agent.placedAt.XZ();
+    if (agent.destination && hasTarget[slot] && IsInside(corridors[slot]->getFirstPoly(), placed)) {
+        lagging[slot] = 1;
+        corridorGoals[slot] = placed;
+        steering.Positions[slot] = placed;
+        RefreshCorners(slot);
+        return;
+    }
+
     const auto location = mesh->Locate(agent.placedAt, SnapDistance);
     if (!location) return;
-
-    // Code that holds a unit in place undoes every push of its neighbours: such a nudge keeps the path it has.
     CatchUp(slot);
     dtPathCorridor& corridor = *corridors[slot];
     if (agent.destination && hasTarget[slot] &&
@@ -317,14 +326,15 @@ float Crowd::ShareOfFreeWay(int32_t slot) const {
     return share;
 }
 
-void Crowd::Steer(NavigationAgent& agent, int32_t slot, float seconds) {
+void Crowd::Steer(int32_t slot, float seconds) {
     steering.Speeds[slot] = 0;
     steering.Separates[slot] = 0;
-    if (!hasTarget[slot] || agent.IsStopped) return;
+    const Orders& order = orders[slot];
+    if (!hasTarget[slot] || order.IsStopped) return;
 
-    const float toGo = remaining[slot] - agent.StoppingDistance;
+    const float toGo = remaining[slot] - order.StoppingDistance;
     if (toGo <= ArrivalTolerance) {
-        ClearPath(agent, slot);
+        ClearPath(*owners[slot], slot);
         steering.Velocities[slot] = {};
         return;
     }
@@ -333,8 +343,9 @@ void Crowd::Steer(NavigationAgent& agent, int32_t slot, float seconds) {
     const float acceleration = steering.Accelerations[slot];
     const float halfStep = acceleration * seconds / 2;
     const float brakingSpeed = std::sqrt(halfStep * halfStep + 2 * acceleration * toGo) - halfStep;
-    const float speed = std::min({std::max(agent.Speed, 0.0f), brakingSpeed, toGo / seconds});
-    steering.Speeds[slot] = speed * (PushesThrough(agent) ? 1 : ShareOfFreeWay(slot));
+    const float speed = std::min({order.Speed, brakingSpeed, toGo / seconds});
+    // Those that push through see no others, and so have a range of 0.
+    steering.Speeds[slot] = speed * (steering.Ranges[slot] == 0 ? 1 : ShareOfFreeWay(slot));
     // Near its goal an agent keeps only clear of others, so that it arrives where it was sent.
     steering.Separates[slot] = remaining[slot] >= 2 * steering.Radii[slot];
 }
@@ -346,7 +357,7 @@ void Crowd::MakeRoomFor(int32_t giant) {
     const float giantRadius = steering.Radii[giant];
     for (int32_t slot = 0; slot < steering.Count(); ++slot) {
         const float radius = steering.Radii[slot];
-        if (radius >= giantRadius || PushesThrough(*owners[slot])) continue;
+        if (radius >= giantRadius || steering.Ranges[slot] == 0) continue;
 
         Vector2& position = steering.Positions[slot];
         const Vector2 offset = position - centre;
@@ -415,13 +426,15 @@ void Crowd::Step(float seconds) {
         steering.Radii[slot] = radius;
         steering.Accelerations[slot] = std::max(agent->Acceleration, 0.0f);
         steering.Ranges[slot] = PushesThrough(*agent) ? 0 : radius + std::max(radius, UsualRadius) + PersonalSpace;
+        if (orders.size() < static_cast<size_t>(steering.Count())) orders.resize(steering.Count());
+        orders[slot] = {std::max(agent->Speed, 0.0f), agent->StoppingDistance, agent->IsStopped};
     }
     for (int32_t slot = 0; slot < steering.Count(); ++slot) {
         if (steering.Radii[slot] > GiantRadius) MakeRoomFor(slot);
     }
     steering.SeparationWeight = SeparationWeight;
     steering.FindNeighbours();
-    for (int32_t slot = 0; slot < steering.Count(); ++slot) Steer(*owners[slot], slot, seconds);
+    for (int32_t slot = 0; slot < steering.Count(); ++slot) Steer(slot, seconds);
     steering.Move(seconds);
     for (int32_t slot = 0; slot < steering.Count(); ++slot) {
         FollowCorridor(slot);

@@ -63,7 +63,7 @@ private:
     /// Drops the slots of the agents that left since the last call, in one pass: a blast's dead leave together.
     void DropLeavers();
     void AdoptPosition(NavigationAgent& agent, int32_t slot);
-    void Steer(NavigationAgent& agent, int32_t slot, float seconds);
+    void Steer(int32_t slot, float seconds);
     float ShareOfFreeWay(int32_t slot) const;
     void MakeRoomFor(int32_t giant);
     void FollowCorridor(int32_t slot);
@@ -92,6 +92,13 @@ private:
     /// move only waits, the corridor lagging behind its agent, until the corridor is next used or leaves the polygon.
     std::vector<uint8_t> lagging;
     std::vector<Vector2> corridorGoals;
+    /// What each agent was told, as it stood at the start of the step, slot by slot: the steering reads no agent.
+    struct Orders {
+        float Speed = 0;
+        float StoppingDistance = 0;
+        bool IsStopped = false;
+    };
+    std::vector<Orders> orders;
     /// Corridors of agents that left, to be used again.
     std::vector<std::unique_ptr<dtPathCorridor>> spareCorridors;
     /// Whether a slot's agent has left, its owner null until DropLeavers; and a flag for each slot that stays, kept
