@@ -36,19 +36,18 @@ def full_load_median(frames):
     return owned[len(owned) // 2]
 
 
-def samples(perf_data):
-    """Yields (monotonic second, [function, ...] innermost first) of each sample of the game's main thread."""
-    script = subprocess.Popen(["perf", "script", "--no-inline", "-i", perf_data, "-F", "pid,tid,time,ip,sym"],
-                              stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+def parse_samples(lines):
+    """Yields (monotonic second, [function, ...] innermost first) of each sample of the game's main thread, from what
+    `perf script -F pid,tid,time,ip,sym` prints: a line for the sample, then one for each frame of its stack."""
     time = None
     stack = []
-    for line in script.stdout:
+    for line in lines:
         if not line.strip():
             if time is not None and stack:
                 yield time, stack
             time, stack = None, []
             continue
-        if not line.startswith("\t"):  # a sample's own line; its stack follows, a frame a line
+        if not line.startswith("\t"):  # a sample's own line, its ids padded with blanks; its stack follows
             fields = line.split()
             pid, tid = fields[0].split("/")
             # The game steps its frames on its main thread, whose id is the process's.
@@ -56,9 +55,15 @@ def samples(perf_data):
             continue
         if time is not None:
             parts = line.split(None, 1)
-            stack.append(parts[1].strip().split("+0x")[0] if len(parts) > 1 else parts[0])
+            stack.append(parts[1].strip() if len(parts) > 1 else parts[0])
     if time is not None and stack:
         yield time, stack
+
+
+def samples(perf_data):
+    script = subprocess.Popen(["perf", "script", "--no-inline", "-i", perf_data, "-F", "pid,tid,time,ip,sym"],
+                              stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+    yield from parse_samples(script.stdout)
     script.wait()
 
 
