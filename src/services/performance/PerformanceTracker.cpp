@@ -93,7 +93,7 @@ void FpsTrackingModule::ManualUpdate() {
         return;
     }
     const float fps = static_cast<float>(std::exchange(fpsCounter, 0)) / fpsMeasureInterval;
-    for (const auto& listener : listeners.Values()) listener->OnFpsCounterUpdate({FrameTime::Now(), fps});
+    TellEach([&](IFpsListener& listener) { listener.OnFpsCounterUpdate({FrameTime::Now(), fps}); });
 }
 
 void MemoryTrackingModule::Describe(TypeBuilder<MemoryTrackingModule> type) {
@@ -103,7 +103,7 @@ void MemoryTrackingModule::Describe(TypeBuilder<MemoryTrackingModule> type) {
 void MemoryTrackingModule::ManualUpdate() {
     if (!IntervalEnds(measureInterval)) return;
     const MemoryData sample{FrameTime::Now(), deviceInfo->GetAllocatedMemory()};
-    for (const auto& listener : listeners.Values()) listener->OnMemoryUpdate(sample);
+    TellEach([&](IMemoryListener& listener) { listener.OnMemoryUpdate(sample); });
 }
 
 void ExecutionTimeTrackingModule::Describe(TypeBuilder<ExecutionTimeTrackingModule> type) {

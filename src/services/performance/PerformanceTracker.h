@@ -3,6 +3,8 @@
 #pragma once
 
 #include <optional>
+#include <vector>
+
 #include "framework/core/IManager.h"
 #include "runtime/OrderedMap.h"
 #include "services/performance/ReportHooks.h"
@@ -99,11 +101,23 @@ protected:
     /// Counts this frame off, and starts the next interval when this one is over.
     bool IntervalEnds(float interval);
     virtual void TellFinished(TListener& listener) = 0;
+    /// Tells each listener as they stood when the sample was taken, through a list kept from one sample to the next: a
+    /// listener may stop its own tracking, or start another, while it is told.
+    template <class Tell>
+    void TellEach(Tell tell) {
+        std::vector<Ref<TListener>> told = std::move(spareListeners);
+        told.clear();
+        for (const auto& entry : listeners) told.push_back(entry.second);
+        for (const auto& listener : told) tell(*listener);
+        told.clear();
+        spareListeners = std::move(told);
+    }
 
     OrderedMap<std::string, Ref<TListener>> listeners;
 
 private:
     float currentMeasureIntervalLeft = 0;
+    std::vector<Ref<TListener>> spareListeners;
 };
 extern template class ASamplingModule<IFpsListener>;
 extern template class ASamplingModule<IMemoryListener>;

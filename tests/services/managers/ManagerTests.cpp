@@ -5,6 +5,7 @@
 #include "platform/services/PlatformServices.h"
 #include "runtime/JsonValue.h"
 #include "services/framerate/FramerateManager.h"
+#include "services/performance/PerformanceTracker.h"
 #include "services/performance/ReportHooks.h"
 #include "services/reports/Reports.h"
 #include "services/toasts/ToastManager.h"
@@ -135,6 +136,41 @@ TEST_F(Managers, PerformanceReportsReachTheMailWithTheirTextIntactAndAFailedPost
     ASSERT_EQ(peer.Requests().size(), 1u);
     EXPECT_EQ(JsonValue::Parse(peer.Requests()[0].Body)["text"].AsString(), "report");
     EXPECT_THAT(diagnostics.Warnings(), testing::Contains(testing::StartsWith("Slack API Error: ")));
+}
+
+class SampleCounter final : public IFpsListener {
+public:
+    void OnFpsCounterUpdate(FpsCounterUpdateData) override {
+        ++samples;
+        if (onSample) onSample();
+    }
+    void OnTrackingFinished() override { finished = true; }
+    std::string GetResult() const override { return {}; }
+
+    std::function<void()> onSample;
+    int samples = 0;
+    bool finished = false;
+};
+
+TEST_F(Managers, AFrameRateListenerMayStopItsOwnTrackingOrStartAnotherWhileItIsTold) {
+    const auto module = NewComponent<FpsTrackingModule>();
+    const auto first = Make<SampleCounter>();
+    const auto second = Make<SampleCounter>();
+    const auto third = Make<SampleCounter>();
+    module->StartTracking("first", first);
+    module->StartTracking("second", second);
+    first->onSample = [&] {
+        module->StopTracking("first");
+        module->StartTracking("third", third);
+    };
+    for (int frame = 0; frame < 1000 && second->samples < 3; ++frame) {
+        Step();
+        module->ManualUpdate();
+    }
+    EXPECT_EQ(first->samples, 1);
+    EXPECT_TRUE(first->finished);
+    EXPECT_EQ(second->samples, 3);
+    EXPECT_EQ(third->samples, 2) << "A listener started during a sample hears from the next one on.";
 }
 
 }  // namespace
