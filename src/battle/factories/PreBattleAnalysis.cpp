@@ -31,6 +31,9 @@ namespace {
 
 /// A reference that does not resolve is logged where it is read, and passed over.
 class Walk {
+    /// Of each kind that the army raises, over what its own kind's pool holds.
+    static constexpr int32_t RaisedMinions = 64;
+
 public:
     Walk(const IBattleConfiguration& configuration, const IUIBattle& hud)
         : configuration(configuration), hud(hud), baseLayer(hud.FieldCanvasBaseLayer()) {}
@@ -164,6 +167,31 @@ private:
         NoteStatuses(minion->StatusesApplyOnAttack);
         Prepare(minion->HealthBarAsset, count, baseLayer);
         AddProjectiles({minion->Projectile, minion->ProjectileEvolved, minion->ProjectileEvolved2}, 20, explosions);
+        AddRaisedMinions(*minion);
+    }
+
+    /// The minions that a kind raises with its own reactions, as the zombies raise a skeleton from a demon they kill.
+    /// The raised stand until they are killed, so that over a long stage they gather far past their own kind's pool:
+    /// the last stage of the fifth chapter had up to 72 skeleton knights on the field at once. Each raised kind is
+    /// walked once, and has its stats from the analysis as the army does.
+    void AddRaisedMinions(const IMinionDefinition& minion) {
+        for (const auto event : EnumValues<ReactionEvent>()) {
+            for (const auto& reaction : minion.ReactionsOn(event)) {
+                const auto raise = As<SpawnMinionReactionDefinition>(reaction);
+                const auto raised = raise ? Resolve(raise->MinionDefinition) : nullptr;
+                if (!raised || !raisedFound.insert(raised->Id).second) continue;
+                result->minionsFound.push_back(raised);
+                // Any of its evolutions may be the one that the battle raises; the same body in two is counted once.
+                const std::set<std::string> bodies{raised->PrefabAsset, raised->PrefabAssetEvolved,
+                                                   raised->PrefabAssetEvolved2};
+                for (const auto& body : bodies) Prepare(body, RaisedMinions);
+                Prepare(raised->HealthBarAsset, RaisedMinions, baseLayer);
+                AddLogicEffects(*raised);
+                NoteStatuses(raised->StatusesApplyOnAttack);
+                AddProjectiles({raised->Projectile, raised->ProjectileEvolved, raised->ProjectileEvolved2}, 20, 16);
+                AddRaisedMinions(*raised);
+            }
+        }
     }
 
     /// A ghost blinks out and back in every evolution but its first; a living bullet leaves in a puff in all three.
@@ -461,6 +489,7 @@ private:
     EnemiesById enemies;
     EnemiesById bosses;
     std::unordered_set<int64_t> objectivesFound;
+    std::unordered_set<int64_t> raisedFound;
     bool forEnemies = false;
     std::string body;  // Of the enemy being walked.
     // Sorted, so that the bodies copy them in one order.

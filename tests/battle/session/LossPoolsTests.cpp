@@ -7,6 +7,7 @@
 #include "battle/factories/PreBattleAnalysis.h"
 #include "battle/model/BattleConfiguration.h"
 #include "battle/model/BattleServices.h"
+#include "battle/model/StatsCache.h"
 #include "battle/model/components/DropComponents.h"
 #include "data/assets/Poolable.h"
 #include "ecs/IConfigurator.h"
@@ -21,10 +22,11 @@
 namespace Tarnwick {
 namespace {
 
-/// A stage of the main road's rules, made as the battle screen makes it, with a wave of imps.
+/// A stage of the main road's rules, made as the battle screen makes it, with a wave of imps, and the army of the
+/// family of the minion named.
 class LossPools : public GameTablesBattle {
 protected:
-    LossPools() {
+    explicit LossPools(const std::string& minion = "Skeleton") {
         auto road = AddRoadStage(9001, "Loss");
         BattleSetup& setup = road.Setup;
         const auto enemies = road.Enemies;
@@ -34,8 +36,8 @@ protected:
         stage->GoldDropSettings.Thresholds = {{1, Row<DropDefinition>("Coin")->Id},
                                               {10, Row<DropDefinition>("CoinPile")->Id}};
         enemies->StageWaves = {Wave(600, 1, Spawn("Imp", 3))};
-        const auto skeleton = Row<MinionDefinition>("Skeleton");
-        setup.Loadout.MinionFamilySelections[skeleton->Family.DefinitionId] = skeleton;
+        const auto member = Row<MinionDefinition>(minion);
+        setup.Loadout.MinionFamilySelections[member->Family.DefinitionId] = member;
         LayGround(40);
         configuration = BattleConfiguration::CreateInstance(setup);
         configuration->SkipPlayerCreation = false;
@@ -82,6 +84,29 @@ TEST_F(LossPools, TheWholeArmyThatTheAnalysisExpectsIsBuiltAhead) {
             EXPECT_EQ(SceneObjects(), before) << key << ": a summon or a resurrection builds it in the battle.";
             for (const auto& unit : army) pools->Despawn(unit);
         }
+    }
+}
+
+/// An army of zombies alone, each of whose kills may raise a skeleton.
+class RaisedPools : public LossPools {
+protected:
+    RaisedPools() : LossPools("Zombie") {}
+};
+
+TEST_F(RaisedPools, TheSkeletonsThatZombiesRaiseHaveTheirStatsAndACrowdOfEachBodyBuiltAhead) {
+    const auto skeleton = Row<MinionDefinition>("Skeleton");
+    const auto& analysis = *pools->PreloadAnalysis;
+    EXPECT_TRUE(std::ranges::any_of(analysis.minionsFound, [&](const auto& minion) { return minion == skeleton; }));
+    EXPECT_TRUE(registry->Resolve<IStatsCache>()->Minions.contains(skeleton->Id)) << "A raise would find no stats.";
+    // They stand until killed: on a long stage far more of them than of the skeleton family's own pool.
+    for (const std::string& key : {std::string(skeleton->PrefabAsset), std::string(skeleton->PrefabAssetEvolved),
+                                   std::string(skeleton->HealthBarAsset)}) {
+        const size_t before = SceneObjects();
+        std::vector<Ref<Poolable>> raised;
+        for (int32_t unit = 0; unit < 64; ++unit)
+            raised.push_back(Await(pools->SpawnAsync<Poolable>(key, Vector3::Zero)));
+        EXPECT_EQ(SceneObjects(), before) << key << ": a raise builds it in the battle.";
+        for (const auto& unit : raised) pools->Despawn(unit);
     }
 }
 
