@@ -8,6 +8,7 @@
 #include "game_logic/definitions/shared/ProjectileDefinitions.h"
 #include "game_logic/definitions/shared/SpecialActionDefinitions.h"
 #include "platform/navigation/NavigationAgent.h"
+#include "support/allocations/AllocationCount.h"
 
 namespace Tarnwick::BattleTests {
 namespace {
@@ -134,6 +135,21 @@ TEST_F(SpecialActions, ASetOfActionsTakesItsMembersInTurnOrTheFirstThatCanBeUsed
         EXPECT_THAT(States(use.unit), uses) << cycle;
         manager.DeleteEntity(use.unit);
     }
+}
+
+// Every demon of a wave has its own data of its kind's actions, made in the frame that it comes onto the field.
+TEST_F(SpecialActions, EachUnitsDataOfASetOfActionsIsMadeAndDroppedWithoutTheHeap) {
+    const auto set = Make<MultipleSpecialActionDefinition>();
+    set->ActionDefinitions = {Make<CooldownSpecialActionDefinition>(), Make<BaseAttackSpecialActionDefinition>()};
+    const auto action = registry.Resolve<IUnitSpecialActionFactory>()->Create(set);
+    const auto round = [&] {
+        std::array<std::optional<UnitSpecialActionComponent>, 8> wave;
+        for (auto& demon : wave) demon.emplace(action);
+    };
+    round();
+    const int64_t before = AllocationCount();
+    for (int32_t wave = 0; wave < 20; ++wave) round();
+    EXPECT_EQ(AllocationCount() - before, 0);
 }
 
 TEST_F(SpecialActions, ASummonerHandsItsSummonsToTheDirectorUnlessTheDirectorRefuses) {

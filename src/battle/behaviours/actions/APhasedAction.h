@@ -10,6 +10,7 @@
 #include "ecs/IConfigurator.h"
 #include "ecs/IRunContext.h"
 #include "game_logic/definitions/shared/SpecialActionDefinitions.h"
+#include "runtime/Recycler.h"
 
 namespace Tarnwick {
 
@@ -18,9 +19,10 @@ constexpr int32_t ToAnimationState(SpecialActionAnimation animation) {
     return AnimationStates::SPECIAL_ACTION1 + (slot >= 1 && slot <= 3 ? slot : 0);
 }
 
-/// The first member of TPhase is NotInUse, and the second is the phase that a use starts with.
+/// The first member of TPhase is NotInUse, and the second is the phase that a use starts with. Made for every unit as
+/// it comes onto the field, by the dozen in a wave's frame, so from the recycled memory.
 template <class TPhase, TPhase Initial = TPhase::NotInUse>
-struct PhaseData : Object {
+struct PhaseData : Object, Recycler::Recycled {
     using Phase = TPhase;
 
     Phase state = Initial;

@@ -307,7 +307,7 @@ public:
     void Cancel(Entity, Object& data) override { DataOf(data).blocked = false; }
 
 private:
-    struct EntityData : Object {
+    struct EntityData : Object, Recycler::Recycled {
         float cooldownEndTime = 0;
         bool blocked = false;
     };
@@ -327,6 +327,7 @@ public:
 
     Ref<Object> InitEntityData() override {
         const auto data = Make<EntityData>();
+        data->children.reserve(actions.size());
         for (const auto& action : actions) data->children.emplace_back(action);
         return data;
     }
@@ -359,8 +360,9 @@ public:
 private:
     using Child = UnitSpecialActionComponent;
 
-    struct EntityData : Object {
-        std::vector<Child> children;
+    // Made for every unit of the kind as it comes onto the field, as its parts' own data are.
+    struct EntityData : Object, Recycler::Recycled {
+        std::vector<Child, Recycler::Allocator<Child>> children;
         size_t index = 0;  // Whose turn it is, when cycling.
     };
 
