@@ -4,6 +4,7 @@
 
 #include "framework/core/CommonLocator.h"
 #include "framework/logging/Log.h"
+#include "runtime/Recycler.h"
 #include "runtime/TypeBuilder.h"
 #include "ui/elements/ActionRegister.h"
 #include "ui/tutorial/BuiltInCommands.h"
@@ -49,10 +50,11 @@ Block& Block::AddCommand(Ref<ACommand> command) {
 
 Task<bool> Block::CanRun(Ref<AChange> change) {
     const Ref<Block> self(this);
-    // A copy: a trigger function may be added while one is awaited.
-    const std::vector<TriggerTest> tests = TriggerMatchingFunction;
-    for (const TriggerTest& test : tests) {
-        if (co_await test(change)) co_return true;
+    // By place, and only those that the list held when the check began: a trigger function may be added while one is
+    // awaited. A copy of the list would copy every function, and their captures, on every click.
+    const size_t count = TriggerMatchingFunction.size();
+    for (size_t test = 0; test < count && test < TriggerMatchingFunction.size(); ++test) {
+        if (co_await TriggerMatchingFunction[test](change)) co_return true;
     }
     co_return false;
 }
@@ -165,7 +167,10 @@ Task<> ALogicModule::Trigger(std::string blockKey, Ref<AChange> change) {
 Task<> ALogicModule::CheckIndependentBlocks(Ref<AChange> change) {
     const Ref<ALogicModule> self(this);
     std::vector<Task<>> started;
-    const std::vector<Ref<IBlock>> blocks = independentBlocks.Values();
+    // The blocks as they stood when the change came, in the recycled memory that a click's checks come and go in.
+    std::vector<Ref<IBlock>, Recycler::Allocator<Ref<IBlock>>> blocks;
+    blocks.reserve(independentBlocks.size());
+    for (const auto& [key, block] : independentBlocks) blocks.push_back(block);
     for (const Ref<IBlock>& block : blocks) {
         if (co_await block->CanRun(change)) started.push_back(RunBlock(block, change, false));
     }

@@ -6,6 +6,7 @@
 #include "runtime/TypeBuilder.h"
 #include "runtime/Waits.h"
 #include "services/texts/Module.h"
+#include "support/allocations/AllocationCount.h"
 #include "support/ui/UiTest.h"
 #include "ui/extension/Extensions.h"
 #include "ui/extension/Lockables.h"
@@ -199,6 +200,35 @@ TEST_F(Tutorial, ABlockRunsItsHooksThenItsCommandsAndTwoAtOnceAreReported) {
 
     Await(logic->Trigger(Make<OtherChange>()));
     EXPECT_EQ(journal, "done;seen;one;three;two;") << "A change that no block takes runs nothing";
+}
+
+// Every click is offered to every block, in a battle too.
+TEST_F(Tutorial, ABlocksCheckCopiesNoTriggerFunctionAndAsksOnlyThoseThatItHeldWhenItBegan) {
+    Start();
+    const auto block = logic->CreateBlock("checked");
+    // Captures too large for a function to hold inside: a copy of it takes a block from the heap.
+    const std::string script(64, 's');
+    int32_t asked = 0;
+    TaskCompletionSource<bool> answer;
+    block->TriggerMatchingFunction = {[script, &asked](Ref<AChange>) {
+        ++asked;
+        return No();
+    }};
+    const auto change = Make<SomeChange>();
+    Await(block->CanRun(change));
+    const int64_t before = AllocationCount();
+    for (int32_t click = 0; click < 20; ++click) EXPECT_FALSE(Await(block->CanRun(change)));
+    EXPECT_EQ(AllocationCount() - before, 0);
+    EXPECT_EQ(asked, 21);
+
+    block->TriggerMatchingFunction.insert(block->TriggerMatchingFunction.begin(),
+                                          [script, answer](Ref<AChange>) { return answer.GetTask(); });
+    const auto check = block->CanRun(change);
+    block->TriggerMatchingFunction.push_back([script](Ref<AChange>) { return Yes(); });
+    answer.SetResult(false);
+    EXPECT_FALSE(Await(check)) << "A function added while one was awaited counts from the next change on.";
+    EXPECT_EQ(asked, 22);
+    EXPECT_TRUE(Await(block->CanRun(change)));
 }
 
 TEST_F(Tutorial, AKeyedTriggerHoldsTheBlockingLayerAroundItsBlockAndStopsAtTheFirstMatch) {
