@@ -6,6 +6,7 @@
 #include "platform/tween/Module.h"
 #include "platform/tween/Tweens.h"
 #include "runtime/Diagnostics.h"
+#include "runtime/Guards.h"
 #include "runtime/Recycler.h"
 #include "runtime/ScratchLists.h"
 
@@ -48,7 +49,7 @@ public:
 
         if (!std::exchange(hasBegun, true)) {
             if (Track) Track->Begin();
-            Call(Started);
+            Call(&TweenState::Started);
         }
         if (isFinished || Duration <= 0) {
             Show(std::max(Loops - 1, 0), 1);
@@ -56,8 +57,8 @@ public:
             const double loopsRun = std::max(time - Delay, 0.0) / Duration;
             Show(Numeric::ToInt(loopsRun), static_cast<float>(loopsRun - std::floor(loopsRun)));
         }
-        Call(Updated);
-        if (isFinished) Call(Completed);
+        Call(&TweenState::Updated);
+        if (isFinished) Call(&TweenState::Completed);
         return isFinished;
     }
 
@@ -86,6 +87,7 @@ public:
     /// Lets go of whatever the callbacks hold, which may be the holder of this tween's handle.
     void Release() {
         Started = Updated = Completed = Killed = nullptr;
+        ++CallbackEdits;
         Track = nullptr;
         for (const Item& item : std::exchange(Items, {})) {
             if (item.Child) item.Child->Release();
@@ -107,6 +109,8 @@ public:
     std::optional<Curve> Shape;
     std::string Name;
     std::function<void()> Started, Updated, Completed, Killed;
+    /// Counts the settings of those four, so that a call knows whether its callback was set anew while it ran.
+    uint32_t CallbackEdits = 0;
     std::optional<TaskCompletionSource<>> Ended;
 
     double Elapsed = 0;
@@ -119,8 +123,22 @@ private:
     /// Any callback may kill the tween or destroy its target.
     bool CanGoOn() const { return IsAlive && !HasLostTarget(); }
 
-    /// By value, as a callback may replace itself.
-    void Call(std::function<void()> callback) const {
+    /// A callback may set any callback anew, itself too, or let the tween go: it runs moved out of its place, and goes
+    /// back there unless a callback was set meanwhile, or the tween ended. A copy would copy its captures, from the
+    /// heap, at every call.
+    void Call(std::function<void()> TweenState::* slot) {
+        if (!(this->*slot) || !CanGoOn()) return;
+        std::function<void()> callback = std::exchange(this->*slot, nullptr);
+        const uint32_t edits = CallbackEdits;
+        const Finally putBack([&] {
+            if (IsAlive && edits == CallbackEdits) this->*slot = std::move(callback);
+        });
+        callback();
+    }
+
+    /// A sequence's callback, by value: the sequence's list may grow while it runs.
+    void CallItem(size_t index) {
+        const std::function<void()> callback = Items[index].Callback;
         if (callback && CanGoOn()) callback();
     }
 
@@ -160,7 +178,7 @@ private:
             if (const Ref<TweenState> child = Items[i].Child) {
                 child->SeekTo(time - Items[i].At);
             } else if (isFirstVisit) {
-                Call(Items[i].Callback);
+                CallItem(i);
             }
         }
     }
@@ -291,19 +309,31 @@ Tween Tween::OwnedBy(const Ref<Object>& owner) const {
 }
 
 Tween Tween::OnStart(std::function<void()> callback) const {
-    return Edit(state, [&](TweenState& tween) { tween.Started = std::move(callback); });
+    return Edit(state, [&](TweenState& tween) {
+        tween.Started = std::move(callback);
+        ++tween.CallbackEdits;
+    });
 }
 
 Tween Tween::OnUpdate(std::function<void()> callback) const {
-    return Edit(state, [&](TweenState& tween) { tween.Updated = std::move(callback); });
+    return Edit(state, [&](TweenState& tween) {
+        tween.Updated = std::move(callback);
+        ++tween.CallbackEdits;
+    });
 }
 
 Tween Tween::OnComplete(std::function<void()> callback) const {
-    return Edit(state, [&](TweenState& tween) { tween.Completed = std::move(callback); });
+    return Edit(state, [&](TweenState& tween) {
+        tween.Completed = std::move(callback);
+        ++tween.CallbackEdits;
+    });
 }
 
 Tween Tween::OnKill(std::function<void()> callback) const {
-    return Edit(state, [&](TweenState& tween) { tween.Killed = std::move(callback); });
+    return Edit(state, [&](TweenState& tween) {
+        tween.Killed = std::move(callback);
+        ++tween.CallbackEdits;
+    });
 }
 
 bool Tween::IsAlive() const {

@@ -1,6 +1,7 @@
 #include "platform/tween/Module.h"
 #include "platform/tween/Tweens.h"
 #include "runtime/Format.h"
+#include "support/allocations/AllocationCount.h"
 #include "support/scene/SceneFixture.h"
 
 namespace Quorvel {
@@ -141,6 +142,34 @@ TEST_F(Tweening, AFailingCallbackEndsOnlyItsOwnTween) {
     FadeTo(1, 0.25f);
     EXPECT_EQ(Watch(2), "1 1 ") << "The newest tween writes last.";
     EXPECT_EQ(TakeErrors().size(), 1u);
+}
+
+// The interface runs tweens by the dozen in a battle's frames, with callbacks that hold more than a function keeps
+// inside.
+TEST_F(Tweening, ACallbackRunsWithoutACopyOfItAndMaySetItselfOrAnotherAnew) {
+    const std::string held(64, 'h');
+    int32_t updates = 0;
+    FadeTo(1, 10).OnUpdate([held, &updates] { ++updates; });
+    StepSeconds(0.25f);
+    const int64_t before = AllocationCount();
+    StepSeconds(1);
+    EXPECT_EQ(AllocationCount() - before, 0);
+    EXPECT_GT(updates, 1);
+
+    Tween replacing = FadeTo(1, 10);
+    replacing.OnUpdate([this, held, &replacing] {
+        notes += "first ";
+        replacing.OnUpdate(Note("second"));
+    });
+    Tween leaving = FadeTo(1, 10);
+    leaving.OnUpdate([this, held, &leaving] {
+        notes += "once ";
+        leaving.OnUpdate(nullptr).OnComplete(Note("done"));
+    });
+    Step(3);
+    EXPECT_EQ(notes, "first once second second ");
+    leaving.Complete();
+    EXPECT_EQ(notes, "first once second second done ");
 }
 
 TEST_F(Tweening, MotionsTakeTheirWayAndComeToRest) {

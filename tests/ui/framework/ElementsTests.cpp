@@ -1,4 +1,6 @@
 #include "data/assets/AssetManager.h"
+#include "platform/tween/Tweens.h"
+#include "support/allocations/AllocationCount.h"
 #include "support/ui/UiTest.h"
 #include "ui/elements/Dialogs.h"
 #include "ui/elements/IconButtons.h"
@@ -203,6 +205,32 @@ TEST_F(Elements, ACancelledPlayableRewindsAndEndsNormally) {
     EXPECT_TRUE(object->IsActiveSelf());
     Await(second);
     EXPECT_FALSE(object->IsActiveSelf());
+}
+
+// The interface waits for its tweens by the dozen in a battle's frames.
+TEST_F(Elements, AWaitForATweenEndsWithItTakesNothingFromTheHeapAndIsCancelledByAKillOrItsToken) {
+    const auto pose = ShowYaml("Card: {}")->GetTransform();
+    Await(Extensions::ToTask(Tweens::Scale(pose, 2, 0.1f), {}));
+    const int64_t before = AllocationCount();
+    const Task<> completing = Extensions::ToTask(Tweens::Scale(pose, 3, 0.1f), {});
+    StepSeconds(0.2f);
+    EXPECT_TRUE(completing.IsCompletedSuccessfully());
+    EXPECT_EQ(AllocationCount() - before, 0);
+    EXPECT_EQ(pose->GetLocalScale().x, 3);
+
+    const Tween killed = Tweens::Scale(pose, 4, 1);
+    const Task<> killing = Extensions::ToTask(killed, {});
+    killed.Kill();
+    EXPECT_TRUE(killing.IsCanceled());
+
+    const CancellationTokenSource source;
+    const Tween stopped = Tweens::Scale(pose, 5, 1);
+    const Task<> stopping = Extensions::ToTask(stopped, source.Token());
+    StepSeconds(0.5f);
+    source.Cancel();
+    EXPECT_TRUE(stopping.IsCanceled());
+    EXPECT_FALSE(stopped.IsAlive());
+    EXPECT_EQ(pose->GetLocalScale().x, 3) << "A cancelled tween goes back to where it began.";
 }
 
 TEST_F(Elements, ScrollingCentresAChildWithinTheContentsEnds) {

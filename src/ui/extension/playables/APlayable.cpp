@@ -2,6 +2,7 @@
 
 #include "framework/logging/Log.h"
 #include "runtime/Format.h"
+#include "runtime/Guards.h"
 #include "runtime/OrderedMap.h"
 
 namespace Quorvel {
@@ -127,14 +128,18 @@ Task<> Extensions::SetActiveAsync(Ref<SceneObject> object, bool isActive) {
 }
 
 Task<> Extensions::ToTask(Tween tween, CancellationToken token) {
-    const auto completed = std::make_shared<bool>(false);
-    const Task<> ended = tween.OnComplete([completed] { *completed = true; }).ToTask();
-    const CancellationRegistration listening = token.Register([tween] {
+    // Both callbacks point into this frame, so that neither takes memory of its own: the interface starts tweens by the
+    // dozen in a battle's frames. The registration ends with the frame, and a frame that goes before the tween ends, as
+    // a closed scope's does, takes its completion callback back.
+    bool completed = false;
+    const Task<> ended = tween.OnComplete([&completed] { completed = true; }).ToTask();
+    const Finally forget([&tween] { tween.OnComplete(nullptr); });
+    const CancellationRegistration listening = token.Register([&tween] {
         tween.Rewind();
         tween.Kill();
     });
     co_await ended;
-    if (!*completed) throw OperationCanceledException();
+    if (!completed) throw OperationCanceledException();
 }
 
 std::string SceneObjectExtensions::GetHierarchyPath(const Ref<SceneObject>& object) {
