@@ -41,7 +41,7 @@ void BombardmentSystem::RunMethod(int32_t entityId, BombardmentComponent& bombar
     if (bombardment.destroyEntity) entity.MarkForDeletion();
 }
 
-Task<> BombardmentSystem::TriggerVisual(Entity entity, BombardmentComponent bombardment, size_t index) {
+void BombardmentSystem::TriggerVisual(Entity entity, BombardmentComponent& bombardment, size_t index) {
     const Vector3 start = PositionOf(entity);
     Vector3 centre = start;
     if (const auto* target = entity.TryGet<TargetComponent>()) {
@@ -52,18 +52,22 @@ Task<> BombardmentSystem::TriggerVisual(Entity entity, BombardmentComponent bomb
         bombardment.minRange + (bombardment.maxRange - bombardment.minRange) * static_cast<float>(share);
     Vector3 point;
     if (!navMesh.TryGetEnemySpawnPosition(centre, distance, 0, false, point)) point = centre;
-    // The stored component is written, not the copy, for the strike reads the point from there.
-    if (auto* stored = entity.TryGet<BombardmentComponent>(); stored && index < stored->targets.size()) {
-        stored->targets[index] = point;
-    }
+    // The strike reads the point from there.
+    if (index < bombardment.targets.size()) bombardment.targets[index] = point;
 
-    if (bombardment.bulletAddressable.empty()) co_return;
+    if (bombardment.bulletAddressable.empty()) return;
     const Vector3 heading = point - centre;
     const Quaternion rotation =
         heading.LengthSquared() > 0 ? Quaternion::LookRotation(heading, Vector3::Up) : Quaternion::Identity;
-    const auto shell =
-        co_await poolManager.SpawnAsync<CurveMovementVisual>(bombardment.bulletAddressable, centre, rotation);
-    if (shell) shell->Setup(start, point, bombardment.telegraphStartDuration);
+    // The key is read before anything waits, so that a loaded shell spawns without a copy of the component or key.
+    FlyWhenSpawned(poolManager.SpawnAsync<CurveMovementVisual>(bombardment.bulletAddressable, centre, rotation), start,
+                   point, bombardment.telegraphStartDuration);
+}
+
+Task<> BombardmentSystem::FlyWhenSpawned(Task<Ref<CurveMovementVisual>> spawning, Vector3 from, Vector3 to,
+                                         float seconds) {
+    const auto shell = co_await spawning;
+    if (shell) shell->Setup(from, to, seconds);
 }
 
 void BombardmentSystem::TriggerAttack(Entity entity, const BombardmentComponent& bombardment, size_t index) {

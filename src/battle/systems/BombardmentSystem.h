@@ -11,6 +11,8 @@
 
 namespace Tarnwick {
 
+class CurveMovementVisual;
+
 class BombardmentSystem final : public ACommonEntitySystem<BombardmentComponent>, public virtual IECSService {
 public:
     BombardmentSystem(IRunContext& context, INavMeshLocator& navMesh, IAoeGeneratorSelector& aoeSelector,
@@ -20,8 +22,9 @@ protected:
     void RunMethod(int32_t entityId, BombardmentComponent& bombardment) override;
 
 private:
-    /// Picks the strike's point at once; the shell flies when its visual is ready.
-    Task<> TriggerVisual(Entity entity, BombardmentComponent bombardment, size_t index);
+    /// Picks the strike's point at once, into the component; the shell flies when its visual is ready.
+    void TriggerVisual(Entity entity, BombardmentComponent& bombardment, size_t index);
+    Task<> FlyWhenSpawned(Task<Ref<CurveMovementVisual>> spawning, Vector3 from, Vector3 to, float seconds);
     void TriggerAttack(Entity entity, const BombardmentComponent& bombardment, size_t index);
 
     INavMeshLocator& navMesh;

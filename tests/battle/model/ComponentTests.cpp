@@ -6,6 +6,7 @@
 #include "game_logic/definitions/shared/AreaDefinitions.h"
 #include "game_logic/definitions/shared/DropDefinitions.h"
 #include "game_logic/definitions/shared/MinionDefinitions.h"
+#include "support/allocations/AllocationCount.h"
 #include "support/ecs/TestWorld.h"
 #include "support/scene/SceneFixture.h"
 
@@ -141,8 +142,14 @@ TEST_F(Components, ABombardmentStrikesAfterItsTelegraph) {
         {"an indicator slower than the telegraph", 2, 2, {0, 0.5f}},
         {"no indicator", std::nullopt, 1.5f, {1.5f, 2}},
     };
+    const std::vector<float> shells{0, 0.5f};
     for (const auto& [name, indicatorAppears, telegraph, attackTimings] : cases) {
-        const BombardmentComponent bombardment(Area(indicatorAppears), {0, 0.5f}, 3, 1, 4, 1.5f, "shell", true, false);
+        const auto area = Area(indicatorAppears);
+        // A hex or a flask makes one with every cast, and its list copies it.
+        const int64_t before = AllocationCount();
+        const BombardmentComponent made(area, shells, 3, 1, 4, 1.5f, "shell", true, false);
+        const BombardmentComponent bombardment = made;
+        EXPECT_EQ(AllocationCount() - before, 0) << name;
         EXPECT_FLOAT_EQ(bombardment.telegraphStartDuration, telegraph) << name;
         EXPECT_THAT(bombardment.attackTimings, ElementsAre(attackTimings[0], attackTimings[1])) << name;
         EXPECT_THAT(bombardment.projectileTimings, ElementsAre(0, 0.5f)) << name;

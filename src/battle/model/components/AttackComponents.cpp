@@ -7,7 +7,7 @@ BombardmentComponent::BombardmentComponent(Ref<AoeStats> stats, const std::vecto
                                            std::string bulletAddressable, bool destroyEntity,
                                            bool tryUseTargetComponent)
     : stats(stats),
-      projectileTimings(timings),
+      projectileTimings(timings.begin(), timings.end()),
       targets(timings.size()),
       bulletAddressable(std::move(bulletAddressable)),
       duration(duration),

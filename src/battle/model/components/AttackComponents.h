@@ -139,9 +139,10 @@ struct BombardmentComponent {
                          bool destroyEntity, bool tryUseTargetComponent);
 
     Ref<AoeStats> stats;
-    std::vector<float> attackTimings;
-    std::vector<float> projectileTimings;
-    std::vector<Vector3> targets;
+    // Held in place for a few strikes: a hex or a flask starts one with every cast.
+    StrikeTimings attackTimings;
+    StrikeTimings projectileTimings;
+    boost::container::small_vector<Vector3, 4> targets;
     std::string bulletAddressable;
     float duration = 0;
     float minRange = 0;
