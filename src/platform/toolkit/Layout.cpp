@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "runtime/ScratchLists.h"
 #include "runtime/TypeInfo.h"
 
 namespace Quorvel {
@@ -11,6 +12,8 @@ namespace {
 constexpr int MaxRounds = 32;
 
 std::vector<Ref<RectTransform>> queued;
+/// A rectangle of a round, by its depth and then its place in the queue.
+using Queued = std::pair<std::pair<int, int>, Ref<RectTransform>>;
 
 template <class T>
 T* IfEnabled(T* component) {
@@ -41,12 +44,18 @@ Vector2 FromTopLeft(Anchor anchor) {
 }  // namespace
 
 void Layout::Flush() {
+    // The round's list and the queue keep their room from frame to frame: something is queued in most frames of a
+    // battle. The rectangles go by depth, and within one depth in the order queued, which the sort's key holds, so
+    // that no sort needs a buffer of its own.
+    static ScratchLists<Queued> lists;
     for (int round = 0; round < MaxRounds && !queued.empty(); ++round) {
-        std::vector<std::pair<int, Ref<RectTransform>>> batch;
-        for (Ref<RectTransform>& rect : std::exchange(queued, {}))
-            batch.emplace_back(DepthOf(rect.Get()), std::move(rect));
-        std::ranges::stable_sort(batch, {}, [](const auto& entry) { return entry.first; });
-        for (const auto& [depth, rect] : batch) {
+        const auto batch = lists.Take();
+        for (Ref<RectTransform>& rect : queued) {
+            batch->push_back({{DepthOf(rect.Get()), static_cast<int>(batch->size())}, std::move(rect)});
+        }
+        queued.clear();
+        std::ranges::sort(*batch, {}, &Queued::first);
+        for (const auto& [order, rect] : *batch) {
             if (!rect || !rect->isQueued) continue;
             // An inactive one is queued again when its components are enabled.
             if (rect->GetSceneObject()->IsActiveInHierarchy()) Arrange(*rect);

@@ -1,6 +1,7 @@
 #include "ToolkitTest.h"
 #include "platform/scene/Display.h"
 #include "platform/toolkit/Label.h"
+#include "support/allocations/AllocationCount.h"
 
 namespace Quorvel {
 namespace {
@@ -66,6 +67,22 @@ View:
     Find("A")->SetWidth(10);
     Step();
     EXPECT_EQ(PlaceOf("C"), (Rect{20, 20, 350, 60}));
+}
+
+// Something of the battle's interface, a counter or a bar, changes its size in most of its frames.
+TEST_F(Placement, ArrangingWhatChangedInAFrameTakesNothingFromTheHeap) {
+    ShowYaml(
+        "View: {/Row: {anchor: BottomLeft, size: [500, 100], RowLayout: {Spacing: 10}, /A: {size: [80, 30]}, /B: {}}}");
+    const auto mark = Find("A");
+    mark->SetWidth(90);
+    Step();
+    const int64_t before = AllocationCount();
+    for (int32_t frame = 1; frame <= 10; ++frame) {
+        mark->SetWidth(90 + static_cast<float>(frame));
+        Step();
+    }
+    EXPECT_EQ(AllocationCount() - before, 0);
+    EXPECT_EQ(PlaceOf("B").x, 110);
 }
 
 TEST_F(Placement, ALongerTextGrowsEverythingAroundItEvenWhileInactive) {
