@@ -84,6 +84,7 @@ Ref<NavigationArrow> NavigationArrows::MakeArrow() {
 
 void NavigationArrows::Prepare(size_t count) {
     while (arrows.size() < count) arrows.push_back(MakeArrow());
+    activeArrows.reserve(count);
 }
 
 void NavigationArrows::UpdateVisibility(int32_t id, bool isVisible, bool isAlive, Vector3 worldPosition,

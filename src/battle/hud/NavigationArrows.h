@@ -10,6 +10,7 @@
 #include "battle/model/components/MovementComponents.h"
 #include "platform/math/Vector.h"
 #include "platform/scene/Behaviour.h"
+#include "runtime/Recycler.h"
 
 namespace Quorvel {
 class Camera;
@@ -60,7 +61,10 @@ private:
     std::string arrowTemplate;
 
     std::vector<Ref<NavigationArrow>> arrows;
-    std::unordered_map<int32_t, Ref<NavigationArrow>> activeArrows;
+    // An entry comes and goes with every elite or objective tracked: from the recycled memory.
+    std::unordered_map<int32_t, Ref<NavigationArrow>, std::hash<int32_t>, std::equal_to<int32_t>,
+                       Recycler::Allocator<std::pair<const int32_t, Ref<NavigationArrow>>>>
+        activeArrows;
     Ref<RectTransform> rectTransform;
     Ref<Camera> mainCamera;
 };

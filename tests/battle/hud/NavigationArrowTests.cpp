@@ -4,6 +4,7 @@
 #include "battle/hud/NavigationArrows.h"
 #include "platform/render/Camera.h"
 #include "platform/toolkit/RectTransform.h"
+#include "support/allocations/AllocationCount.h"
 #include "support/toolkit/InterfaceTest.h"
 
 namespace Tarnwick {
@@ -77,6 +78,19 @@ TEST_F(NavigationArrowTest, ADeadTargetFreesItsArrowForTheNextOne) {
     arrows->UpdateVisibility(2, false, false, Vector3::Zero, Kind::Elite);
     EXPECT_FALSE(arrow->GetSceneObject()->IsActiveSelf());
     EXPECT_EQ(arrows->FreeArrows(), 1u);
+
+    // Elites and objectives come and go all through a battle, one a frame.
+    const Vector3 away = WorldAt({-500, -500});
+    const auto comeAndGo = [&](int32_t id) {
+        arrows->UpdateVisibility(id, false, true, away, Kind::Elite);
+        Step();
+        arrows->UpdateVisibility(id, false, false, Vector3::Zero, Kind::Elite);
+        Step();
+    };
+    comeAndGo(10);
+    const int64_t before = AllocationCount();
+    for (int32_t id = 11; id < 20; ++id) comeAndGo(id);
+    EXPECT_EQ(AllocationCount() - before, 0);
 
     arrows->UpdateVisibility(3, false, true, WorldAt({-500, -500}), Kind::Elite);
     arrows->Clear();
