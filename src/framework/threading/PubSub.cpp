@@ -50,17 +50,19 @@ public:
     bool HasWork() const override { return QueueCount() > 0; }
     WorkerErrorHandler ErrorHandler() override { return errorHandler; }
 
+    // The worker that holds this calls each function as it fetches it, every cycle: a pointer keeps them small enough
+    // to be held in place.
     WorkerProcessHandler ProcessHandler() override {
-        return [self = Ref(this)] {
-            const auto owner = self->publisher.Lock();
-            return owner && !self->options->StopProcessing() ? owner->OnRunAsync() : CompletedTask();
+        return [this] {
+            const auto owner = publisher.Lock();
+            return owner && !options->StopProcessing() ? owner->OnRunAsync() : CompletedTask();
         };
     }
 
     WorkerStateHandler StateHandler() override {
-        return [self = Ref(this)](WorkerState& state) {
-            state.SetBatchSize(self->options->BatchSize());
-            state.SetQueue(self->QueueCount());
+        return [this](WorkerState& state) {
+            state.SetBatchSize(options->BatchSize());
+            state.SetQueue(QueueCount());
         };
     }
 

@@ -86,8 +86,15 @@ public:
                       WorkerErrorHandler onError = {});
 
     Ref<IWorkerOptions> Options() const override { return options; }
-    WorkerProcessHandler ProcessHandler() override { return processHandler; }
-    WorkerStateHandler StateHandler() override { return stateHandler; }
+    // What the worker fetches calls the held functions in place, so that a cycle copies none of their captures.
+    WorkerProcessHandler ProcessHandler() override {
+        if (!processHandler) return {};
+        return [this] { return processHandler(); };
+    }
+    WorkerStateHandler StateHandler() override {
+        if (!stateHandler) return {};
+        return [this](WorkerState& state) { stateHandler(state); };
+    }
     WorkerErrorHandler ErrorHandler() override { return errorHandler; }
 
 private:

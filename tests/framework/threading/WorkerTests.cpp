@@ -10,6 +10,7 @@
 #include "framework/threading/Scheduler.h"
 #include "runtime/Diagnostics.h"
 #include "runtime/Waits.h"
+#include "support/allocations/AllocationCount.h"
 
 namespace Quorvel {
 namespace {
@@ -128,6 +129,19 @@ TEST_F(Workers, ATimerGoesOnAfterAnOverrunWhoseNextCycleIsSkipped) {
     worker->SetSuspended(false);
     RunFor(160);
     EXPECT_EQ(starts, (Times{100, 450, 550}));
+}
+
+// The analytics and the timers cycle all through a battle.
+TEST_F(Workers, ACycleCopiesNoneOfWhatItsFunctionsHold) {
+    const std::string held(64, 'h');
+    int32_t cycles = 0;
+    const auto worker =
+        WorkerFactory::CreateTimer("timer", [held, &cycles] { return ++cycles, CompletedTask(); }, Ms(100));
+    RunFor(200);
+    const int64_t before = AllocationCount();
+    RunFor(500);
+    EXPECT_EQ(AllocationCount() - before, 0);
+    EXPECT_EQ(cycles, 7);
 }
 
 TEST_F(Workers, ASuspendedApplicationStopsCyclesOnlyWithTheSwitchOn) {
