@@ -33,6 +33,8 @@ namespace {
 class Walk {
     /// Of each kind that the army raises, over what its own kind's pool holds.
     static constexpr int32_t RaisedMinions = 64;
+    /// Of a kind that lays a trail, those laying theirs at once.
+    static constexpr int32_t TrailLayers = 16;
 
 public:
     Walk(const IBattleConfiguration& configuration, const IUIBattle& hud)
@@ -312,10 +314,25 @@ private:
         return spawned;
     }
 
+    /// A power-up lies where it fell until the hero takes it: on the last stage of the fifth chapter up to five magnets
+    /// lay at once. What each shows on those it reaches is copied onto their bodies at loading.
     void AddPowerUpDrops() {
         if (!configuration.PowerUpsConfiguration) return;
-        for (const auto& [type, drop] : configuration.PowerUpsConfiguration->PowerUpDrops) {
-            if (drop.DropEnabled && drop.DropDefinition) Prepare(drop.DropDefinition->PrefabAsset, 2);
+        const PowerUpsConfiguration& powerUps = *configuration.PowerUpsConfiguration;
+        for (const auto& [type, drop] : powerUps.PowerUpDrops) {
+            if (!drop.DropEnabled || !drop.DropDefinition) continue;
+            Prepare(drop.DropDefinition->PrefabAsset, 6);
+            if (type == DropType::TimeStopDrop) {
+                if (!configuration.SkipPlayerCreation && configuration.SkinDefinition) {
+                    result->AddBodyEffect(configuration.SkinDefinition->PrefabAsset,
+                                          EffectsKeys::POWER_UP_TIME_STOP_EFFECT);
+                }
+                NoteStatuses({powerUps.StunStatus});
+            } else if (type == DropType::InvulnerabilityDrop) {
+                NoteStatuses({powerUps.InvulnerabilityShield}, true);
+            } else if (type == DropType::ChainLightningDrop) {
+                NoteStatuses({powerUps.ChainStatus}, true);
+            }
         }
     }
 
@@ -410,13 +427,14 @@ private:
                 } else if (const auto status = As<ApplyStatusToOtherDefinition>(reaction)) {
                     NoteStatuses({status->Status});
                 } else if (const auto path = As<AoePathReactionDefinition>(reaction)) {
-                    // A trail laid in time keeps as many areas as one lasts periods.
+                    // A trail laid in time keeps as many areas as one lasts periods. Every one of the kind on the field
+                    // lays its own as it walks: on the last stage of the fifth chapter some 13 embers laid theirs at once.
                     const auto area = Resolve(path->AoePath.Aoe);
                     const bool timed =
                         area && path->AoePath.PeriodType == AoePathTypes::Time && path->AoePath.Period > 0;
                     const int32_t alive =
                         timed ? static_cast<int32_t>(std::ceil(area->VisualDuration / path->AoePath.Period)) : 1;
-                    if (area) AddArea(*area, count * std::max(alive, 1));
+                    if (area) AddArea(*area, std::max(count, TrailLayers) * std::max(alive, 1));
                 }
             }
         }
@@ -471,7 +489,8 @@ private:
     void AddBattleWideAssets() {
         Prepare(configuration.DestructibleHealthBarAssetKey, 3, baseLayer);
         Prepare(configuration.DamageFadeOutAssetKey, 50, baseLayer);
-        Prepare(configuration.HealFadeOutAssetKey, 1, baseLayer);
+        // A heal can reach the hero and the army around it in one frame, each showing its number.
+        Prepare(configuration.HealFadeOutAssetKey, 8, baseLayer);
         Prepare(configuration.BossDeathEffectAssetKey, 1);
         Prepare(configuration.EnemyDeathEffectAssetKey, 20);
         Prepare(configuration.MinionDeathEffectAssetKey, 20);

@@ -277,6 +277,12 @@ void BattleSession::FillPoolsForOpening() {
     for (const std::string& key : expected) {
         if (const auto* demand = analysis.assetsToPreload.Find(key)) needed[key] = std::max(needed[key], demand->Count);
     }
+    // The hero takes the field in the battle's first frame, with the effects that the battle can play on it: the time
+    // stop's ring, and what the demons' blows put on it.
+    if (!battleConfig.SkipPlayerCreation && battleConfig.SkinDefinition) {
+        const std::string hero(battleConfig.SkinDefinition->PrefabAsset);
+        needed[hero] = std::max(needed[hero], 1);
+    }
     for (const auto& [key, count] : needed) {
         if (!key.empty()) gamePoolManager->Fill(key, count);
     }

@@ -135,7 +135,7 @@ TEST_F(BattleFixture, WhatEnemiesBringWithTheirActionsAndThePowerUpDropsAreListe
                                         "Aoe_Ember", "Projectile_Spine"}));
     EXPECT_EQ(analysis->assetsToPreload.at("Projectile_Spine").Count,
               8 * analysis->assetsToPreload.at("Aoe_Meteor").Count);
-    EXPECT_EQ(analysis->assetsToPreload.at("Aoe_Ember").Count, 4 * analysis->assetsToPreload.at("Aoe_Meteor").Count);
+    EXPECT_EQ(analysis->assetsToPreload.at("Aoe_Ember").Count, 4 * 16) << "Each of 16 layers keeps 4 embers alive.";
 }
 
 }  // namespace

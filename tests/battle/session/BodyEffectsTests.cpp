@@ -6,6 +6,8 @@
 #include "battle/factories/GamePoolManager.h"
 #include "battle/factories/PreBattleAnalysis.h"
 #include "battle/model/BattleConfiguration.h"
+#include "battle/model/BattleServices.h"
+#include "ecs/IConfigurator.h"
 #include "battle/visuals/AVisualComponent.h"
 #include "data/assets/Poolable.h"
 #include "game_logic/definitions/shared/MinionDefinitions.h"
@@ -60,6 +62,17 @@ TEST_F(BodyEffects, APooledBodyPlaysWhatItsKindsRulesPlayOnItWithoutBuildingIt) 
         EXPECT_EQ(SceneObjects(), before) << body << ": " << effect << " was copied in the battle.";
         pools->Despawn(unit);
     }
+}
+
+TEST_F(BodyEffects, TheHeroPlaysTheTimeStopsRingWithoutBuildingIt) {
+    session->Start();
+    RunFrames(1);
+    const Entity hero = registry->Resolve<IPlayerLookup>()->Entity();
+    ASSERT_TRUE(hero.Has<AVisualComponent>());
+    const auto visual = hero.Get<AVisualComponent>();
+    const size_t before = SceneObjects();
+    EXPECT_TRUE(visual->GetEffect("PowerUpTimeStopEffect"));
+    EXPECT_EQ(SceneObjects(), before);
 }
 
 }  // namespace
