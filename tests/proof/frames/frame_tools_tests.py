@@ -60,6 +60,14 @@ class OwnFrames(unittest.TestCase):
         self.assertRegex(lines[2], r"one.tsv: worst 0.900 ms at 0.02 s, 3.00 times its full-load median 0.300 ms")
         self.assertRegex(lines[3], r"two.tsv: worst 0.500 ms at 0.03 s, 2.50 times its full-load median 0.200 ms")
 
+    def test_a_cycle_shows_the_frame_that_does_a_steps_work(self):
+        with tempfile.TemporaryDirectory() as folder:
+            # Every third frame does more; the last frames are at full load.
+            frames = [(0.4 if i % 3 == 1 else 0.2, 5) for i in range(9)] + [(0.2, 10)] * 3
+            printed = self.run_tool(frames_file(folder, "one.tsv", frames), "--to", "0.14", "--cycle", "3")
+        self.assertEqual(printed.returncode, 0, printed.stderr)
+        self.assertIn("a cycle of 3 frames: 0.200 0.400 0.200", printed.stdout)
+
     def test_runs_of_another_play_are_refused(self):
         with tempfile.TemporaryDirectory() as folder:
             printed = self.run_tool(frames_file(folder, "one.tsv", [(0.1, 1)] * 3),

@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
-"""own_frames.py FRAMES.tsv [FRAMES.tsv...] [--from SECOND] [--to SECOND] [--top N]
+"""own_frames.py FRAMES.tsv [FRAMES.tsv...] [--from SECOND] [--to SECOND] [--top N] [--cycle FRAMES]
 
 Lays side by side the frames files that `measure WORST FILE` wrote for several runs of one seed, which play the same
 frames, and takes each frame's least own time over the runs: what the game itself does in it, the machine's share
 left out. It prints the full-load median of those least times and the slowest frames by them, within the stretch of
 game seconds given, each with its time in every run, its demons, kills, windows and allocations; then, for every run,
-its own worst frame of that stretch against its own full-load median, as the frame proof judges a run.
+its own worst frame of that stretch against its own full-load median, as the frame proof judges a run. With
+--cycle, also the median least time of the stretch's frames at each place in a cycle of that many frames: work done
+every 0.2 s in one frame shows at one place of a cycle of 12.
 """
 import argparse
 import csv
@@ -32,6 +34,7 @@ def main():
     parser.add_argument("--from", dest="start", type=float, default=0.0)
     parser.add_argument("--to", dest="end", type=float, default=float("inf"))
     parser.add_argument("--top", type=int, default=15)
+    parser.add_argument("--cycle", type=int, default=0)
     args = parser.parse_args()
     runs = [read(path) for path in args.frames]
     if len({len(run) for run in runs}) != 1:
@@ -50,6 +53,10 @@ def main():
         each = " ".join(f"{times[i]:.3f}" for times in owned)
         print(f"  {row['second']:>7} s  {least[i]:.3f} ms  {least[i] / median:4.2f}x  runs {each}  demons "
               f"{row['demons']}  kills {row['kills']}  windows '{row['windows']}'  allocations {row['allocations']}")
+    if args.cycle > 0:
+        places = [sorted(least[i] for i in inside if i % args.cycle == place) for place in range(args.cycle)]
+        print(f"Median least time at each place of a cycle of {args.cycle} frames:",
+              " ".join(f"{place[len(place) // 2]:.3f}" if place else "-" for place in places))
     for path, times in zip(args.frames, owned):
         worst = max(inside, key=lambda i: times[i])
         own_median = full_load_median(times, demons)
