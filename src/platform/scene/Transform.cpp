@@ -12,8 +12,11 @@ void Transform::MarkWorldStale() {
     // Below a stale child all is stale already: a unit whose parts nobody looked at since it last moved costs one flag,
     // and brings none of its parts into the cache.
     if (!std::exchange(childMayBeFresh, false)) return;
+    // A child leaves this list before it is destroyed, so each is read in place: checking its reference would also
+    // read its count, at the far end of the object.
     for (const auto& child : children) {
-        if (!child->worldIsStale) child->MarkWorldStale();
+        Transform& part = *child.GetEvenIfDestroyed();
+        if (!part.worldIsStale) part.MarkWorldStale();
     }
 }
 
@@ -48,6 +51,7 @@ void Transform::SetLocalScale(Vector3 value) {
 }
 
 Quaternion Transform::GetRotation() const {
+    if (!parent) return localRotation;
     if (worldIsStale) RefreshWorld();
     return worldRotation;
 }

@@ -22,7 +22,9 @@ public:
     void SetLocalEulerAngles(Vector3 degrees) { SetLocalRotation(Quaternion::Euler(degrees)); }
     void SetLocalScale(Vector3 value);
 
-    Vector3 GetPosition() const { return GetLocalToWorld().Origin; }
+    /// A root's world position and rotation are its own: reading them leaves its world values stale, so that moving
+    /// it again costs a flag.
+    Vector3 GetPosition() const { return parent ? GetLocalToWorld().Origin : localPosition; }
     Quaternion GetRotation() const;
     Vector3 GetEulerAngles() const { return GetRotation().EulerAngles(); }
     /// Exact unless a rotated child lies under an unevenly scaled parent. Negative on a mirrored axis.
