@@ -188,8 +188,13 @@ void Animator::AdvanceLayer(int layer, float seconds) {
     const AnimationClip& clip = *state.Clip;
     const bool isFresh = std::exchange(run.IsFresh, false);
     if (isFresh && state.Staggered && run.Current.Time == 0) run.Current.Time = VisualRandom.Value();
+    if (!run.HasSpeed || run.SpeedAtChange != changes) {
+        run.StateSpeed = GetFloat(state.SpeedParameter, 1);
+        run.SpeedAtChange = changes;
+        run.HasSpeed = true;
+    }
     const float from = run.Current.Time;
-    run.Current.Time += std::max(seconds * GetFloat(state.SpeedParameter, 1), 0.0f) / clip.Length;
+    run.Current.Time += std::max(seconds * run.StateSpeed, 0.0f) / clip.Length;
     run.Blend = state.BlendIn > 0 ? std::min(run.Blend + seconds / state.BlendIn, 1.0f) : 1;
 
     const Playhead playhead = run.Current;

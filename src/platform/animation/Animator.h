@@ -100,6 +100,11 @@ private:
         bool IsChecked = false;
         bool WasBeforeEnd = false;
         uint32_t CheckedAtChange = 0;
+        /// The current state's speed parameter as it was read at that count of changes, while `HasSpeed`: a step that
+        /// follows no change need not look through the parameters for it.
+        bool HasSpeed = false;
+        uint32_t SpeedAtChange = 0;
+        float StateSpeed = 1;
     };
 
     void Store(Parameter parameter);
@@ -113,15 +118,16 @@ private:
     void StartWatching();
     void StopWatching();
 
+    // What every step reads stands together, ahead of the rest.
     Ref<AnimatorController> controller;
-    static constexpr size_t ExpectedParameters = 16;
-    std::vector<Parameter> parameters;
-    std::array<LayerRun, AnimatorController::MaxLayers> layers;
-    /// By state. Shared, since sampling runs callbacks that may replace the controller.
-    std::map<int, std::shared_ptr<BoundClip>> boundClips;
-    int watchSlot = -1;
     /// Counts every change of the parameters, the controller and the layers' states: what a transition looks at.
     uint32_t changes = 0;
+    int watchSlot = -1;
+    std::array<LayerRun, AnimatorController::MaxLayers> layers;
+    static constexpr size_t ExpectedParameters = 16;
+    std::vector<Parameter> parameters;
+    /// By state. Shared, since sampling runs callbacks that may replace the controller.
+    std::map<int, std::shared_ptr<BoundClip>> boundClips;
 };
 
 }  // namespace Quorvel
