@@ -427,8 +427,9 @@ private:
                 } else if (const auto status = As<ApplyStatusToOtherDefinition>(reaction)) {
                     NoteStatuses({status->Status});
                 } else if (const auto path = As<AoePathReactionDefinition>(reaction)) {
-                    // A trail laid in time keeps as many areas as one lasts periods. Every one of the kind on the field
-                    // lays its own as it walks: on the last stage of the fifth chapter some 13 embers laid theirs at once.
+                    // A trail laid in time keeps as many areas as one lasts periods. Every one of the kind on the
+                    // field lays its own as it walks: on the last stage of the fifth chapter some 13 embers laid
+                    // theirs at once.
                     const auto area = Resolve(path->AoePath.Aoe);
                     const bool timed =
                         area && path->AoePath.PeriodType == AoePathTypes::Time && path->AoePath.Period > 0;

@@ -192,7 +192,8 @@ void PowerUpsLogicFactory::PlayTimeStopVisual(float radius) {
     if (!player.Exists() || !player.Has<AVisualComponent>()) return;
     const Ref<AVisualComponent> visual = player.Get<AVisualComponent>();
     Ref<IVFXPlayer> effect;
-    if (visual && visual->TryGetEffect(EffectsKeys::POWER_UP_TIME_STOP_EFFECT, effect)) effect->StartAnimation(2 * radius);
+    if (visual && visual->TryGetEffect(EffectsKeys::POWER_UP_TIME_STOP_EFFECT, effect))
+        effect->StartAnimation(2 * radius);
 }
 
 }  // namespace Tarnwick
