@@ -201,7 +201,7 @@ void Crowd::AdoptPosition(NavigationAgent& agent, int32_t slot) {
     // Code that holds a unit in place undoes every push of its neighbours: such a nudge keeps the path it has. One
     // within the polygon underfoot is a move that the corridor may lag behind, as a step is.
     const Vector2 placed = agent.placedAt.XZ();
-    if (agent.destination && hasTarget[slot] && IsInside(corridors[slot]->getFirstPoly(), placed)) {
+    if (agent.destination && hasTarget[slot] && mesh->Contains(corridors[slot]->getFirstPoly(), placed)) {
         lagging[slot] = 1;
         corridorGoals[slot] = placed;
         steering.Positions[slot] = placed;
@@ -276,7 +276,7 @@ void Crowd::RefreshCorners(int32_t slot) {
 
     dtPathCorridor& corridor = *corridors[slot];
     const Vector3 target = ToVector(corridor.getTarget());
-    if (corridor.getPathCount() == 1 && IsInside(corridor.getFirstPoly(), target.XZ())) {
+    if (corridor.getPathCount() == 1 && mesh->Contains(corridor.getFirstPoly(), target.XZ())) {
         // Within one polygon the way is straight, and its only corner is the goal itself: the same distance and corner
         // as the search below finds, which only a path through other polygons needs.
         const Vector3 position =
@@ -369,7 +369,7 @@ void Crowd::MakeRoomFor(int32_t giant) {
 void Crowd::FollowCorridor(int32_t slot) {
     dtPathCorridor& corridor = *corridors[slot];
     const Vector2 wanted = steering.Positions[slot];
-    if (IsInside(corridor.getFirstPoly(), wanted)) {
+    if (mesh->Contains(corridor.getFirstPoly(), wanted)) {
         // The move would end on the spot aimed at, with the path unchanged.
         lagging[slot] = 1;
         corridorGoals[slot] = wanted;
@@ -388,16 +388,6 @@ void Crowd::CatchUp(int32_t slot) {
     corridor.movePosition(Floats(Vector3::FromXZ(corridorGoals[slot], mesh->GroundHeight())), mesh->Query(),
                           mesh->Filter());
     if (!hasTarget[slot]) corridor.reset(corridor.getFirstPoly(), corridor.getPos());
-}
-
-bool Crowd::IsInside(dtPolyRef polygon, Vector2 point) const {
-    const dtMeshTile* tile = nullptr;
-    const dtPoly* shape = nullptr;
-    if (dtStatusFailed(mesh->Polygons()->getTileAndPolyByRef(polygon, &tile, &shape))) return false;
-    std::array<float, 3 * DT_VERTS_PER_POLYGON> corners;
-    for (int i = 0; i < shape->vertCount; ++i) dtVcopy(&corners[3 * i], &tile->verts[3 * shape->verts[i]]);
-    const Vector3 at = Vector3::FromXZ(point, mesh->GroundHeight());
-    return dtPointInPolygon(Floats(at), corners.data(), shape->vertCount);
 }
 
 void Crowd::MoveObject(NavigationAgent& agent, int32_t slot, float seconds) const {

@@ -70,8 +70,6 @@ private:
     /// Moves a corridor that lags to where its agent stood when it began to lag. Every other use of the corridor
     /// calls it first.
     void CatchUp(int32_t slot);
-    /// Whether the point lies in the polygon, as Detour's own moves and paths tell it.
-    bool IsInside(dtPolyRef polygon, Vector2 point) const;
     /// Finds the next corners and the remaining distance from where the corridor stands.
     void RefreshCorners(int32_t slot);
     void MoveObject(NavigationAgent& agent, int32_t slot, float seconds) const;

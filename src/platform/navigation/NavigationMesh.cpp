@@ -1,5 +1,6 @@
 #include "platform/navigation/NavigationMesh.h"
 
+#include <DetourCommon.h>
 #include <DetourNavMeshBuilder.h>
 #include <Recast.h>
 
@@ -138,6 +139,8 @@ std::optional<NavigationMesh::Location> NavigationMesh::Locate(Vector3 point, fl
 }
 
 std::optional<NavigationMesh::Location> NavigationMesh::Search(Vector3 point, float maxDistance) const {
+    // A point inside a polygon is itself the nearest point of the mesh, and that polygon the only one under it.
+    if (maxDistance >= 0 && lastPolygon && Contains(lastPolygon, point.XZ())) return Location{lastPolygon, point};
     // Most points lie on the mesh or close to it, and a small box holds few polygons.
     for (float reach = 0.25f;; reach *= 8) {
         reach = std::min(reach, maxDistance);
@@ -145,9 +148,22 @@ std::optional<NavigationMesh::Location> NavigationMesh::Search(Vector3 point, fl
         query->findNearestPoly(Floats(point), Floats(Vector3{reach, 1, reach}), &filter, &found.Polygon,
                                Floats(found.Position));
         found.Position.y = groundHeight;
-        if (found.Polygon && Vector3::Distance(point, found.Position) <= reach + 1e-4f) return found;
+        if (found.Polygon && Vector3::Distance(point, found.Position) <= reach + 1e-4f) {
+            lastPolygon = found.Polygon;
+            return found;
+        }
         if (!(reach < maxDistance)) return {};
     }
+}
+
+bool NavigationMesh::Contains(dtPolyRef polygon, Vector2 point) const {
+    const dtMeshTile* tile = nullptr;
+    const dtPoly* shape = nullptr;
+    if (dtStatusFailed(mesh->getTileAndPolyByRef(polygon, &tile, &shape))) return false;
+    std::array<float, 3 * DT_VERTS_PER_POLYGON> corners;
+    for (int i = 0; i < shape->vertCount; ++i) dtVcopy(&corners[3 * i], &tile->verts[3 * shape->verts[i]]);
+    const Vector3 at = Vector3::FromXZ(point, groundHeight);
+    return dtPointInPolygon(Floats(at), corners.data(), shape->vertCount);
 }
 
 int NavigationMesh::FindPath(const Location& start, Location& goal, std::span<dtPolyRef> path) const {

@@ -46,6 +46,8 @@ public:
     NavigationTriangles Triangulate() const;
 
     float GroundHeight() const { return groundHeight; }
+    /// Whether the point, in world x and z, lies in the polygon, as Detour's own moves and paths tell it.
+    bool Contains(dtPolyRef polygon, Vector2 point) const;
     dtNavMesh* Polygons() const { return mesh.get(); }
     dtNavMeshQuery* Query() const { return query.get(); }
     const dtQueryFilter* Filter() const { return &filter; }
@@ -62,6 +64,9 @@ private:
     /// The mesh never changes: a new one is made instead.
     mutable std::array<Located, 2> located;
     mutable size_t nextLocated = 0;
+    /// The polygon of the last point found by a search: most points asked about in a frame lie about the hero, and so
+    /// most in the polygon of the one before.
+    mutable dtPolyRef lastPolygon = 0;
     std::unique_ptr<dtNavMesh> mesh = std::make_unique<dtNavMesh>();
     std::unique_ptr<dtNavMeshQuery> query = std::make_unique<dtNavMeshQuery>();
     dtQueryFilter filter;
