@@ -86,8 +86,8 @@ public:
 
     /// Lets go of whatever the callbacks hold, which may be the holder of this tween's handle.
     void Release() {
-        Started = Updated = Completed = Killed = nullptr;
-        ++CallbackEdits;
+        for (Callback* callback : {&Started, &Updated, &Completed}) callback->Set(nullptr);
+        Killed = nullptr;
         Track = nullptr;
         for (const Item& item : std::exchange(Items, {})) {
             if (item.Child) item.Child->Release();
@@ -108,9 +108,19 @@ public:
     float Period = 0;
     std::optional<Curve> Shape;
     std::string Name;
-    std::function<void()> Started, Updated, Completed, Killed;
-    /// Counts the settings of those four, so that a call knows whether its callback was set anew while it ran.
-    uint32_t CallbackEdits = 0;
+    /// A callback that may run many times, with a count of its settings, so that a call knows whether this one was
+    /// set anew while it ran. Each counts its own: a callback that sets another leaves itself in place.
+    struct Callback {
+        std::function<void()> Function;
+        uint32_t Edits = 0;
+
+        void Set(std::function<void()> function) {
+            Function = std::move(function);
+            ++Edits;
+        }
+    };
+    Callback Started, Updated, Completed;
+    std::function<void()> Killed;
     std::optional<TaskCompletionSource<>> Ended;
 
     double Elapsed = 0;
@@ -124,14 +134,15 @@ private:
     bool CanGoOn() const { return IsAlive && !HasLostTarget(); }
 
     /// A callback may set any callback anew, itself too, or let the tween go: it runs moved out of its place, and goes
-    /// back there unless a callback was set meanwhile, or the tween ended. A copy would copy its captures, from the
+    /// back there unless it was itself set anew meanwhile, or the tween ended. A copy would copy its captures, from the
     /// heap, at every call.
-    void Call(std::function<void()> TweenState::* slot) {
-        if (!(this->*slot) || !CanGoOn()) return;
-        std::function<void()> callback = std::exchange(this->*slot, nullptr);
-        const uint32_t edits = CallbackEdits;
+    void Call(Callback TweenState::* slot) {
+        Callback& place = this->*slot;
+        if (!place.Function || !CanGoOn()) return;
+        std::function<void()> callback = std::exchange(place.Function, nullptr);
+        const uint32_t edits = place.Edits;
         const Finally putBack([&] {
-            if (IsAlive && edits == CallbackEdits) this->*slot = std::move(callback);
+            if (IsAlive && edits == place.Edits) place.Function = std::move(callback);
         });
         callback();
     }
@@ -309,31 +320,19 @@ Tween Tween::OwnedBy(const Ref<Object>& owner) const {
 }
 
 Tween Tween::OnStart(std::function<void()> callback) const {
-    return Edit(state, [&](TweenState& tween) {
-        tween.Started = std::move(callback);
-        ++tween.CallbackEdits;
-    });
+    return Edit(state, [&](TweenState& tween) { tween.Started.Set(std::move(callback)); });
 }
 
 Tween Tween::OnUpdate(std::function<void()> callback) const {
-    return Edit(state, [&](TweenState& tween) {
-        tween.Updated = std::move(callback);
-        ++tween.CallbackEdits;
-    });
+    return Edit(state, [&](TweenState& tween) { tween.Updated.Set(std::move(callback)); });
 }
 
 Tween Tween::OnComplete(std::function<void()> callback) const {
-    return Edit(state, [&](TweenState& tween) {
-        tween.Completed = std::move(callback);
-        ++tween.CallbackEdits;
-    });
+    return Edit(state, [&](TweenState& tween) { tween.Completed.Set(std::move(callback)); });
 }
 
 Tween Tween::OnKill(std::function<void()> callback) const {
-    return Edit(state, [&](TweenState& tween) {
-        tween.Killed = std::move(callback);
-        ++tween.CallbackEdits;
-    });
+    return Edit(state, [&](TweenState& tween) { tween.Killed = std::move(callback); });
 }
 
 bool Tween::IsAlive() const {

@@ -166,10 +166,18 @@ TEST_F(Tweening, ACallbackRunsWithoutACopyOfItAndMaySetItselfOrAnotherAnew) {
         notes += "once ";
         leaving.OnUpdate(nullptr).OnComplete(Note("done"));
     });
+    // Setting another callback leaves the one that runs in its place.
+    Tween keeping = FadeTo(1, 10);
+    keeping.OnUpdate([this, held, &keeping] {
+        notes += "kept ";
+        keeping.OnComplete(Note("ended"));
+    });
     Step(3);
-    EXPECT_EQ(notes, "first once second second ");
+    EXPECT_EQ(notes, "first once kept second kept second kept ");
+    notes.clear();
     leaving.Complete();
-    EXPECT_EQ(notes, "first once second second done ");
+    keeping.Complete();
+    EXPECT_EQ(notes, "done kept ended ");
 }
 
 TEST_F(Tweening, MotionsTakeTheirWayAndComeToRest) {
