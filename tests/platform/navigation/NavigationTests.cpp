@@ -213,6 +213,45 @@ TEST_F(Yard, AgentsThatLeaveTogetherLeaveTheOthersOnTheirOwnWays) {
     }
 }
 
+TEST_F(Yard, TheWayLeftShrinksAsAgentsWalkRoundTheWallAndOthersLeave) {
+    // A file of agents four metres apart, bound round the wall to the point across from each; two of them leave in
+    // one frame half way. Along the way the distance left falls by what each walked, and by no more.
+    std::vector<Ref<NavigationAgent>> file{agent};
+    for (int i = 1; i < 4; ++i) file.push_back(NewComponent<NavigationAgent>());
+    const auto goal = [](size_t i) { return Vector3{-10, 0, 10 + 2 * static_cast<float>(i)}; };
+    for (size_t i = 0; i < file.size(); ++i) {
+        file[i]->Warp({-10, 0, -4 * static_cast<float>(i)});
+        ASSERT_TRUE(file[i]->SetDestination(goal(i)));
+    }
+
+    std::vector<Vector3> last;
+    std::vector<float> left;
+    for (const auto& each : file) {
+        last.push_back(PositionOf(each));
+        left.push_back(each->GetRemainingDistance());
+    }
+    for (int frame = 0; frame < 12 * FrameTime::StepsPerSecond; ++frame) {
+        if (frame == 2 * FrameTime::StepsPerSecond) {
+            file[0]->SetEnabled(false);
+            file[2]->SetEnabled(false);
+        }
+        Step();
+        for (size_t i = 1; i < file.size(); i += 2) {
+            const float walked = Vector3::Distance(PositionOf(file[i]), last[i]);
+            const float nowLeft = file[i]->GetRemainingDistance();
+            EXPECT_LT(walked, 0.1f) << i << " jumped in frame " << frame;
+            if (file[i]->HasPath()) {
+                EXPECT_NEAR(left[i] - nowLeft, walked, 0.02f) << i << " in frame " << frame;
+            }
+            last[i] = PositionOf(file[i]);
+            left[i] = nowLeft;
+        }
+    }
+    for (size_t i = 1; i < file.size(); i += 2) {
+        EXPECT_LT(Vector3::Distance(PositionOf(file[i]), goal(i) + Vector3{0, 1, 0}), 0.05f) << i;
+    }
+}
+
 TEST_F(Yard, AnImportantGiantWalksThroughThoseInItsWay) {
     agent->AvoidancePriority = 10;
     agent->Radius = 1.5f;
