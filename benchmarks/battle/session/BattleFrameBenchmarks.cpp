@@ -263,8 +263,9 @@ BENCHMARK(WaveStartAfterStatuses)->Arg(60)->Iterations(200)->Unit(benchmark::kMi
 /// A bomb's blast in a packed fight: that many of 150 demons fall in one frame, their bodies lie as long as the game's
 /// bodies lie, and go in one frame: their bursts, their drops and their bodies back to the pools. Timed, on the
 /// thread's CPU clock so that a busy machine counts less, is the frame in which they go. The counters are medians over
-/// the runs: that frame (`gone`), the frame in which they fell (`fell`), a frame just before it (`ordinary`), what each
-/// body adds to the frame in which they go (`perBody`); `allocations` is the mean of that frame's.
+/// the runs: that frame (`gone`), the slowest of the six frames after it (`after`), the frame in which they fell
+/// (`fell`), a frame just before it (`ordinary`), what each body adds to the frame in which they go (`perBody`);
+/// `allocations` is the mean of that frame's.
 void MassDeath(benchmark::State& state) {
     const auto count = static_cast<int32_t>(state.range(0));
     Arena arena(150, true);
@@ -272,6 +273,7 @@ void MassDeath(benchmark::State& state) {
     std::vector<double> fell;
     std::vector<double> ordinary;
     std::vector<double> gone;
+    std::vector<double> after;
     int64_t allocations = 0;
     for (auto _ : state) {
         arena.RaiseFallen();
@@ -289,12 +291,16 @@ void MassDeath(benchmark::State& state) {
         }
         gone.push_back(last);
         state.SetIterationTime(last);
+        double slowest = 0;
+        for (int32_t frame = 0; frame < 6; ++frame) slowest = std::max(slowest, timed());
+        after.push_back(slowest);
     }
     const auto median = [](std::vector<double> values) {
         std::ranges::sort(values);
         return values.empty() ? 0.0 : values[values.size() / 2] * 1e6;
     };
     state.counters["gone"] = median(gone);
+    state.counters["after"] = median(after);
     state.counters["fell"] = median(fell);
     state.counters["ordinary"] = median(ordinary);
     state.counters["perBody"] = (median(gone) - median(ordinary)) / count;

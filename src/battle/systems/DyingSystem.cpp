@@ -31,6 +31,12 @@ Vector3 WorldPosition(const AVisualComponent& visual) {
 
 }  // namespace
 
+void DyingSystem::Run() {
+    burstsStarted = 0;
+    StartPendingBursts();
+    ACommonEntitySystem::Run();
+}
+
 void DyingSystem::RunMethod(int32_t entityId, DyingComponent& dying) {
     const Entity unit = GetEntity(entityId);
     dying.duration -= DeltaTime();
@@ -161,12 +167,31 @@ void DyingSystem::FireEnemyDeathEffect(Entity enemy) {
 }
 
 void DyingSystem::FireDestructibleDeathEffect(Entity prop) {
-    const auto* visual = VisualOf<DestructibleVisualComponent>(prop);
+    auto* visual = VisualOf<DestructibleVisualComponent>(prop);
     if (!visual || visual->SuppressesDeathEffect() || visual->DeathVfx.empty()) return;
-    StartDeathParticle(visual->DeathVfx, WorldPosition(*visual), true);
+    StartDeathParticle(visual->DeathVfx, WorldPosition(*visual), true, visual);
 }
 
-void DyingSystem::StartDeathParticle(const std::string& key, Vector3 position, bool withSound) {
+void DyingSystem::StartDeathParticle(const std::string& key, Vector3 position, bool withSound,
+                                     const Ref<Component>& keyHolder) {
+    if (firstPending == pendingEnd && burstsStarted < BurstsStartedPerFrame) {
+        ++burstsStarted;
+        return StartDeathParticleNow(key, position, withSound);
+    }
+    if (pendingEnd == pendingBursts.size()) pendingBursts.emplace_back();
+    pendingBursts[pendingEnd++] = {.key = &key, .keyHolder = keyHolder, .position = position, .withSound = withSound};
+}
+
+void DyingSystem::StartPendingBursts() {
+    for (; firstPending < pendingEnd && burstsStarted < BurstsStartedPerFrame; ++burstsStarted) {
+        PendingBurst& pending = pendingBursts[firstPending++];
+        StartDeathParticleNow(*pending.key, pending.position, pending.withSound);
+        pending.keyHolder = nullptr;
+    }
+    if (firstPending == pendingEnd) firstPending = pendingEnd = 0;
+}
+
+void DyingSystem::StartDeathParticleNow(const std::string& key, Vector3 position, bool withSound) {
     try {
         if (const auto particle = poolManager.SpawnLoaded<DeathParticle>(key, position)) {
             return PlayDeathParticle(*particle, withSound);

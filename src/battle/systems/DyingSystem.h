@@ -2,10 +2,14 @@
 // then deletion, or for a unit that will stand up again the hand-over to the resurrection system.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "battle/combat/Fwd.h"
 #include "battle/model/Components.h"
 #include "battle/world/Fwd.h"
 #include "ecs/EntitySystem.h"
+#include "platform/scene/SceneObject.h"
 #include "runtime/Task.h"
 
 namespace Tarnwick {
@@ -24,7 +28,16 @@ public:
           poolManager(poolManager),
           statusManager(statusManager),
           random(random),
-          dropResolver(dropResolver) {}
+          dropResolver(dropResolver) {
+        pendingBursts.reserve(512);
+    }
+
+    /// Starts the bursts that earlier frames left waiting, then carries every death on.
+    void Run() override;
+
+    /// Bursts started in one frame at most. A crowd that falls together goes in one frame; the bursts past these start
+    /// over the next frames, in the order of the deaths, as a burst waits for its spawn.
+    static constexpr int32_t BurstsStartedPerFrame = 16;
 
 protected:
     void RunMethod(int32_t entityId, DyingComponent& dying) override;
@@ -47,7 +60,12 @@ private:
     void FireMinionDeathEffect(Entity unit);
     void FireEnemyDeathEffect(Entity enemy);
     void FireDestructibleDeathEffect(Entity prop);
-    void StartDeathParticle(const std::string& key, Vector3 position, bool withSound);
+    /// Starts the burst in this frame while the frame has room for it, or else queues it. A key that is not one of the
+    /// system's own belongs to `keyHolder`.
+    void StartDeathParticle(const std::string& key, Vector3 position, bool withSound,
+                            const Ref<Component>& keyHolder = nullptr);
+    void StartPendingBursts();
+    void StartDeathParticleNow(const std::string& key, Vector3 position, bool withSound);
     /// For a burst whose template is not loaded yet.
     Task<> SpawnDeathParticle(std::string key, Vector3 position, bool withSound);
     static void PlayDeathParticle(DeathParticle& particle, bool withSound);
@@ -59,6 +77,19 @@ private:
     IStatusManager& statusManager;
     IRandomProvider& random;
     IDropResolver& dropResolver;
+
+    struct PendingBurst {
+        /// One of the bursts' keys, or a prop's own, which `keyHolder` keeps.
+        const std::string* key = nullptr;
+        Ref<Component> keyHolder;
+        Vector3 position;
+        bool withSound = false;
+    };
+    /// A queue from `firstPending` to `pendingEnd`, with room for a field of deaths made with the system.
+    std::vector<PendingBurst> pendingBursts;
+    size_t firstPending = 0;
+    size_t pendingEnd = 0;
+    int32_t burstsStarted = 0;
 };
 
 }  // namespace Tarnwick

@@ -177,6 +177,52 @@ TEST_F(Dying, ABurstWaitsSwitchedOnButStillAndPlaysWhereTheNextBodyLies) {
     EXPECT_EQ(pools->SpawnLoaded<DeathParticle>("VFX_DemonDeathParticle", {}), burst) << "Back in its pool.";
 }
 
+// A crowd that falls together goes in one frame, but its bursts start a few a frame, in the order of the deaths, each
+// where its body lay.
+TEST_F(Dying, ACrowdsBurstsStartAFewAFrameWhereItsBodiesLay) {
+    RegisterAssetManagers();
+    for (const auto& manager : Assets::Instantiate("AssetManagers")->GetComponents<IManager>()) {
+        Await(manager->Initialize());
+    }
+    RegisterParticles();
+    AddTemplates("VFX_DemonDeathParticle: {ParticleEmitter: {Duration: 0.5, Rate: 40}, DeathParticle: {}}");
+    constexpr int32_t crowd = DyingSystem::BurstsStartedPerFrame + 3;
+    std::vector<Ref<DeathParticle>> bursts;
+    for (int32_t i = 0; i < crowd; ++i) {
+        bursts.push_back(Await(pools->SpawnAsync<DeathParticle>("VFX_DemonDeathParticle", {})));
+    }
+    for (const auto& burst : bursts) pools->Despawn(burst);
+    CommonLocator::Reset();
+    CommonLocator::Register<IRandom>(random);
+    AddSystem<TrashSystem>();
+    std::vector<Entity> bodies;
+    for (int32_t i = 0; i < crowd; ++i) {
+        bodies.push_back(DeadEnemy(0, player));
+        bodies.back().Get<PlacementComponent>().position = {static_cast<float>(i), 0, 2};
+        GiveVisual(bodies.back());
+    }
+    const auto playedAt = [&] {
+        std::vector<float> places;
+        for (const auto& burst : bursts) {
+            if (burst->IsEnabled()) places.push_back(burst->GetTransform()->GetPosition().x);
+        }
+        std::ranges::sort(places);
+        return places;
+    };
+    const auto firstOf = [](int32_t count) {
+        std::vector<float> places;
+        for (int32_t i = 0; i < count; ++i) places.push_back(static_cast<float>(i));
+        return places;
+    };
+
+    Step(0.1f);
+    EXPECT_TRUE(std::ranges::none_of(bodies, &Entity::Exists)) << "Every body goes in the frame its time ends.";
+    EXPECT_EQ(directorLookup->State().enemyCount, 5 - crowd);
+    EXPECT_EQ(playedAt(), firstOf(DyingSystem::BurstsStartedPerFrame));
+    Step(0.1f);
+    EXPECT_EQ(playedAt(), firstOf(crowd)) << "The rest, where their bodies lay.";
+}
+
 TEST_F(Dying, AMinionsOwnFlagDecidesWhetherItStandsUpAgain) {
     const struct {
         const char* name;
