@@ -18,11 +18,9 @@ constexpr float StreakSeconds = 0.04f;
 /// Only emitters with something to do are updated.
 auto& busyEmitters = *new std::vector<Weak<ParticleEmitter>>;
 
-/// A place within the unit shape, and a direction.
-std::pair<Vector3, Vector3> PickInShape(EmitterShape shape, float angle) {
-    const auto spread = [&] {
-        return VisualRandom.InsideUnitCircle() * std::tan(std::min(angle, 89.0f) * Math::DegToRad);
-    };
+/// A place within the unit shape, and a direction; `spread` is the tangent of a cone's half angle.
+std::pair<Vector3, Vector3> PickInShape(EmitterShape shape, float spreadTangent) {
+    const auto spread = [&] { return VisualRandom.InsideUnitCircle() * spreadTangent; };
     const auto across = [] { return VisualRandom.Range(-1.0f, 1.0f); };
     switch (shape) {
         case EmitterShape::Sphere:
@@ -161,15 +159,31 @@ void ParticleEmitter::Wake() {
 
 void ParticleEmitter::Emit(int count, std::optional<float> size) {
     if (!IsActiveAndEnabled()) return;
-    for (int i = std::min(count, MaxParticles - GetParticleCount()); i > 0; --i) {
-        particles.push_back(NewParticle());
+    const int room = std::min(count, MaxParticles - GetParticleCount());
+    if (room <= 0) return;
+    // What every particle of the batch shares is worked out once: a field of deaths bursts a thousand in one frame.
+    const Emission emission = StartEmission();
+    for (int i = room; i > 0; --i) {
+        particles.push_back(NewParticle(emission));
         if (size) particles.back().Size = *size;
-        Wake();
     }
+    Wake();
 }
 
-Particle ParticleEmitter::NewParticle() const {
-    auto [place, direction] = PickInShape(Shape, Angle);
+ParticleEmitter::Emission ParticleEmitter::StartEmission() const {
+    Emission emission{.ConeSpread = std::tan(std::min(Angle, 89.0f) * Math::DegToRad)};
+    if (!WorldSpace) return emission;
+    emission.InWorld = true;
+    emission.ToWorld = GetTransform()->GetLocalToWorld();
+    emission.Scale = ScaleOf(emission.ToWorld);
+    if (Facing == ParticleFacing::Ground) {
+        emission.GroundTurn = std::atan2(emission.ToWorld.AxisZ.x, emission.ToWorld.AxisZ.z) * Math::RadToDeg;
+    }
+    return emission;
+}
+
+Particle ParticleEmitter::NewParticle(const Emission& emission) const {
+    auto [place, direction] = PickInShape(Shape, emission.ConeSpread);
     if (DrawnByInterface) {
         // The interface's level is the plane of the screen.
         const bool isLevel = Shape == EmitterShape::Disc || Shape == EmitterShape::Ring;
@@ -184,14 +198,12 @@ Particle ParticleEmitter::NewParticle() const {
         .Spin = Spin.Pick(),
         .Lifetime = Lifetime.Pick(),
         .StartColor = OtherColor ? Color::Lerp(StartColor, *OtherColor, VisualRandom.Value()) : StartColor};
-    if (!WorldSpace) return particle;
+    if (!emission.InWorld) return particle;
 
-    const Affine& toWorld = GetTransform()->GetLocalToWorld();
-    particle.Position = toWorld.TransformPoint(particle.Position);
-    particle.Velocity = toWorld.TransformVector(particle.Velocity);
-    particle.Size *= ScaleOf(toWorld);
-    if (Facing == ParticleFacing::Ground)
-        particle.Angle -= std::atan2(toWorld.AxisZ.x, toWorld.AxisZ.z) * Math::RadToDeg;
+    particle.Position = emission.ToWorld.TransformPoint(particle.Position);
+    particle.Velocity = emission.ToWorld.TransformVector(particle.Velocity);
+    particle.Size *= emission.Scale;
+    particle.Angle -= emission.GroundTurn;
     return particle;
 }
 

@@ -170,7 +170,18 @@ private:
     void Update(float seconds);
     void EmitOverTime(float seconds);
     void Move(float seconds);
-    Particle NewParticle() const;
+    /// What the particles of one emission share.
+    struct Emission {
+        float ConeSpread = 0;
+        /// False when the particles live in the emitter's space.
+        bool InWorld = false;
+        Affine ToWorld;
+        float Scale = 1;
+        /// Degrees taken off a ground-facing particle's angle, so that it turns with the emitter.
+        float GroundTurn = 0;
+    };
+    Emission StartEmission() const;
+    Particle NewParticle(const Emission& emission) const;
 
     std::vector<Particle> particles;
     Vector3 lastPosition;
