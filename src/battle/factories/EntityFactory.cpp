@@ -334,7 +334,7 @@ Task<Entity> EntityFactory::CreateEnemyFromGameObject(Ref<EnemyVisualComponent> 
     entity.Add<AVisualComponent>(visual);
     HealthTracker::Track(*visual, stats.Name);
     if (stats.Unstoppable) entity.Add(UnstoppableComponent{});
-    if (visual->GetSceneObject()->GetComponent<BossDeath>()) {
+    if (visual->Boss) {
         entity.Add(CameraVisibilityComponent{CameraVisibilityComponent::EntityType::Boss, false});
     }
     if (stats.SpecialAction) entity.Add(UnitSpecialActionComponent(stats.SpecialAction));
