@@ -10,7 +10,7 @@ void CharacterMover::Describe(TypeBuilder<CharacterMover> type) {
 }
 
 CharacterMover::CharacterMover() {
-    IsTrigger = false;
+    SetIsTrigger(false);
     Center.y = Height / 2;
 }
 
@@ -24,7 +24,7 @@ void CharacterMover::Move(Vector3 displacement) {
     static std::vector<Prism>& solids = *new std::vector<Prism>;
     solids.clear();
     for (const Collider* other : world.Colliders()) {
-        if (other->IsTrigger || !meets.Contains(other->GetLayer())) continue;
+        if (other->IsTrigger() || !meets.Contains(other->GetLayer())) continue;
         if (!other->GetTransform()->IsChildOf(GetTransform())) solids.push_back(other->GetPrism());
     }
 

@@ -13,7 +13,11 @@ float GroundScale(const Affine& pose) {
 }  // namespace
 
 void Collider::Describe(TypeBuilder<Collider> type) {
-    type.Base<Component>().Fields(FIELD(Center), FIELD(IsTrigger));
+    type.Base<Component>().Fields(FIELD(Center), PROPERTY(IsTrigger));
+}
+
+void Collider::SetIsTrigger(bool value) {
+    if (std::exchange(isTrigger, value) != value) ++settingsChanges;
 }
 
 Bounds Collider::GetBounds() const {

@@ -26,8 +26,13 @@ public:
 
     /// In local space.
     Vector3 Center;
+
     /// Otherwise it is solid.
-    bool IsTrigger = true;
+    bool IsTrigger() const { return isTrigger; }
+    void SetIsTrigger(bool value);
+    /// Counts every change of any collider's IsTrigger: with the objects' make-up, what the physics reads a collider
+    /// again for.
+    static uint64_t SettingsChanges() { return settingsChanges; }
 
     int GetLayer() const {
         if (makeUpSeen != SceneObject::MakeUpChanges()) LookAgain();
@@ -52,6 +57,9 @@ private:
         return hasListener;
     }
 
+    static inline uint64_t settingsChanges = 0;
+
+    bool isTrigger = true;
     /// Counts up with every enabling of any collider; 0 while disabled.
     uint32_t activation = 0;
     /// The layer and whether a listener is on the object, as they stood at that count of any object's changes.

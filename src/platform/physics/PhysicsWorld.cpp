@@ -6,6 +6,7 @@
 #include <functional>
 #include <limits>
 
+#include "platform/scene/SceneObject.h"
 #include "runtime/Diagnostics.h"
 
 namespace Quorvel {
@@ -45,18 +46,18 @@ PhysicsWorld& PhysicsWorld::Get() {
 void PhysicsWorld::Add(Collider& collider) {
     collider.activation = ++lastActivation;
     colliders.push_back(&collider);
+    parts.push_back(PartOf(collider));
 }
 
 void PhysicsWorld::Remove(Collider& collider) {
     // The colliders stand in the order of activation: a field of bodies going back to their pools in one frame finds
     // each by halving.
-    const auto found = std::ranges::lower_bound(colliders, collider.activation, {}, &Collider::activation);
-    if (found != colliders.end() && *found == &collider) {
-        colliders.erase(found);
-    } else {
-        std::erase(colliders, &collider);
-    }
+    auto found = std::ranges::lower_bound(colliders, collider.activation, {}, &Collider::activation);
+    if (found == colliders.end() || *found != &collider) found = std::ranges::find(colliders, &collider);
     collider.activation = 0;
+    if (found == colliders.end()) return;
+    parts.erase(parts.begin() + (found - colliders.begin()));
+    colliders.erase(found);
 }
 
 void PhysicsWorld::Reset() {
@@ -71,18 +72,27 @@ Collider* PhysicsWorld::Find(uint32_t activation) const {
     return found != colliders.end() && (*found)->activation == activation ? *found : nullptr;
 }
 
+PhysicsWorld::Part PhysicsWorld::PartOf(Collider& collider) {
+    const int layer = collider.GetLayer();
+    return {&collider, nullptr, LayerMask::Of(layer), {}, layer, collider.isTrigger, collider.HasListener()};
+}
+
 void PhysicsWorld::GatherProxies() {
-    // First what each collider can do, from the collider alone: a collider that could take part in no contact and no
-    // push, as a solid that neither listens nor gives way among others that cannot move it, needs no shape worked out,
-    // and stays out of the sweep. The layers' kinds here count every collider, those scaled to nothing too: a kind
-    // too many only lets the sweep look at a pair that then does nothing.
-    parts.clear();
+    // First what each collider can do: a collider that could take part in no contact and no push, as a solid that
+    // neither listens nor gives way among others that cannot move it, needs no shape worked out, and stays out of the
+    // sweep. What a collider is comes from the kept list, read again from the colliders only after a change to any
+    // object's make-up or any collider's kind; the bodies that give way are looked for in each step. The layers' kinds
+    // here count every collider, those scaled to nothing too: a kind too many only lets the sweep look at a pair that
+    // then does nothing.
+    const PartsStamp stamp{SceneObject::MakeUpChanges(), Collider::SettingsChanges()};
+    if (stamp != partsStamp) {
+        for (size_t index = 0; index < colliders.size(); ++index) parts[index] = PartOf(*colliders[index]);
+        partsStamp = stamp;
+    }
     kinds = {};
-    for (Collider* collider : colliders) {
-        const int layer = collider->GetLayer();
-        PhysicsBody* body = collider->IsTrigger || bodies.empty() ? nullptr : YieldingBodyOf(*collider);
-        const Part& part = parts.emplace_back(Part{collider, body, LayerMask::Of(layer), MeetsOf.at(layer),
-                                                   collider->IsTrigger, collider->HasListener()});
+    for (Part& part : parts) {
+        part.Body = part.IsTrigger || bodies.empty() ? nullptr : YieldingBodyOf(*part.Source);
+        part.Meets = MeetsOf.at(part.LayerIndex);
         const uint32_t bit = part.Layer.Bits;
         if (part.Listens) kinds.Listening |= bit;
         if (part.IsTrigger) kinds.Triggers |= bit;
@@ -118,7 +128,8 @@ uint32_t PhysicsWorld::LayersWorthMeeting(const Part& part) const {
 }
 
 uint32_t PhysicsWorld::LayersWorthMeeting(const Proxy& proxy) const {
-    return LayersWorthMeeting(Part{proxy.Source, proxy.Body, proxy.Layer, proxy.Meets, proxy.IsTrigger, proxy.Listens});
+    return LayersWorthMeeting(
+        Part{proxy.Source, proxy.Body, proxy.Layer, proxy.Meets, 0, proxy.IsTrigger, proxy.Listens});
 }
 
 namespace {

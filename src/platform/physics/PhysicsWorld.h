@@ -55,15 +55,21 @@ private:
         uint32_t SolidsWithBodies = 0;
     };
 
-    /// What a collider can do in a contact, read before its shape is worked out.
+    /// What a collider can do in a contact, read before its shape is worked out. Its body and the layers that it meets
+    /// are filled in for each step.
     struct Part {
         Collider* Source;
         PhysicsBody* Body;
         LayerMask Layer;
         LayerMask Meets;
+        int LayerIndex;
         bool IsTrigger;
         bool Listens;
     };
+    /// The counts of changes to the objects' make-up and to the colliders' kinds at which the parts were read.
+    using PartsStamp = std::pair<uint64_t, uint64_t>;
+
+    static Part PartOf(Collider& collider);
 
     /// The layers in which a partner of the proxy could make a contact or a push: a pair of triggers or a trigger and
     /// a solid that nobody listens to, or two solids of which neither gives way, do nothing, and are not looked for.
@@ -93,7 +99,9 @@ private:
     std::vector<PhysicsBody*> bodies;
     uint32_t lastActivation = 0;
     std::vector<Proxy> proxies;
+    /// Each collider's, by its place in `colliders`.
     std::vector<Part> parts;
+    PartsStamp partsStamp;
     LayerKinds kinds;
     std::vector<Contact> contacts;
     std::vector<Contact> earlierContacts;

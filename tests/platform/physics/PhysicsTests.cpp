@@ -76,6 +76,18 @@ TEST_F(Contacts, AColliderMovedToAnotherLayerMeetsWhatThatLayerMeets) {
     EXPECT_EQ(Hear(demon), "+Bone");
 }
 
+TEST_F(Contacts, AColliderMadeSolidMeetsAsASolidFromTheNextStep) {
+    const auto demon =
+        Named("Solid", "{layer: EnemyHurt, CapsuleCollider: {IsTrigger: false}}")->AddComponent<Listener>();
+    const auto bone = Named("Bone", "{layer: FriendlyAttack, SphereCollider: {}}")->GetComponent<Collider>();
+    EXPECT_EQ(Hear(demon), "+Bone");
+    // Two solids that no body moves make no contact.
+    bone->SetIsTrigger(false);
+    EXPECT_EQ(Hear(demon), "-Bone");
+    bone->SetIsTrigger(true);
+    EXPECT_EQ(Hear(demon), "+Bone");
+}
+
 TEST_F(Contacts, AShotThatIsSpentOnItsFirstTargetSparesTheNext) {
     const auto first = Demon();
     const auto second = Demon();
