@@ -134,9 +134,12 @@ Task<> Extensions::ToTask(Tween tween, CancellationToken token) {
     bool completed = false;
     const Task<> ended = tween.OnComplete([&completed] { completed = true; }).ToTask();
     const Finally forget([&tween] { tween.OnComplete(nullptr); });
+    // The kill ends this frame before it returns, the tween's own handle with it: the callback works on a handle of
+    // its own.
     const CancellationRegistration listening = token.Register([&tween] {
-        tween.Rewind();
-        tween.Kill();
+        const Tween held = tween;
+        held.Rewind();
+        held.Kill();
     });
     co_await ended;
     if (!completed) throw OperationCanceledException();
