@@ -122,8 +122,15 @@ std::vector<Ref<APlayable>> PlayableRegister::GetAllPlayablesOnSceneObject(const
 }
 
 Task<> Extensions::SetActiveAsync(Ref<SceneObject> object, bool isActive) {
-    const auto playables = PlayableRegister::GetAllPlayablesOnSceneObject(object, isActive ? Const::Show : Const::Hide);
-    if (!playables.empty()) co_await playables.front()->Play();
+    // The first of the object's own, found in place: a window's cards and panels show and hide so by the dozen.
+    const std::string_view name = isActive ? Const::Show : Const::Hide;
+    Ref<APlayable> playable;
+    for (const Ref<Component>& component : object->GetAllComponents()) {
+        playable = As<APlayable>(component);
+        if (playable && playable->Id() == name) break;
+        playable = nullptr;
+    }
+    if (playable) co_await playable->Play();
     object->SetActive(isActive);
 }
 
