@@ -5,6 +5,8 @@
 #include <limits>
 #include <memory>
 
+#include <boost/container/small_vector.hpp>
+
 #include "platform/text/Raster.h"
 #include "platform/text/RichText.h"
 
@@ -103,7 +105,8 @@ private:
     };
 
     struct Lines {
-        std::vector<Line> Items;
+        // In place for a few lines: a label measures itself each time its layout asks, in most frames of a battle.
+        boost::container::small_vector<Line, 8> Items;
         bool SplitsWord = false;
     };
 

@@ -5,6 +5,7 @@
 #include "platform/text/Fonts.h"
 #include "platform/text/Itemizer.h"
 #include "platform/text/ShapedText.h"
+#include "support/allocations/AllocationCount.h"
 
 namespace Quorvel {
 namespace {
@@ -44,6 +45,16 @@ TEST(ShapedText, WrapsAtSpacesAndFitsItsOwnMeasure) {
     EXPECT_FLOAT_EQ(layout.Width, width);
     EXPECT_EQ(Arrange("", {.Width = 0}).LineCount, 0);
     EXPECT_EQ(Arrange("abc", {.Width = 0}).LineCount, 3);
+}
+
+// A label measures itself each time its layout asks, as a skill card's stat text does when it first shows.
+TEST(ShapedText, MeasuringAWrappedTextTakesNothingFromTheHeap) {
+    const auto text = ShapedText::Of("raise the dead and lead them on through the gate of hell");
+    const TextBox box{.Width = text->Measure({}).Width / 5};
+    const int64_t before = AllocationCount();
+    const TextLayout layout = text->Measure(box);
+    EXPECT_EQ(AllocationCount() - before, 0);
+    EXPECT_GE(layout.LineCount, 5);
 }
 
 TEST(ShapedText, ShrinksRatherThanSplittingAWord) {
