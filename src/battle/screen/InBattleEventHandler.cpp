@@ -70,16 +70,18 @@ Task<> InBattleEventHandler::LevelUp(LevelUpInBattleEvent event) {
     const auto controller = viewController.Lock();
     if (!controller) co_return;
 
+    // The event is this call's own: its offers and the skills owned move on into the window's record, which each
+    // level-up otherwise copied, tree by tree.
     const auto parameters = Make<SkillWindowParameters>();
     parameters->ProgressContext = event.ProgressContext;
     parameters->NumberOfLevelUps = event.NumberOfLevelUps;
     parameters->IsThereNextLevelUp = event.IsThereNextLevelUpAfter;
-    parameters->Abilities = event.AbilityTrees;
-    parameters->AdvancedAbilities = event.AdvancedAbilityTrees.value_or(std::vector<AbilityOffer>{});
-    parameters->CurrentAbilities = event.OwnedAbilities;
-    parameters->OwnedDetails = event.OwnedDetails;
-    parameters->AllowReroll = event.reroll;
     offeredTrees = event.AbilityTrees.value_or(std::vector<ClassicAbilityOffer>{});
+    parameters->Abilities = std::move(event.AbilityTrees);
+    parameters->AdvancedAbilities = std::move(event.AdvancedAbilityTrees).value_or(std::vector<AbilityOffer>{});
+    parameters->CurrentAbilities = std::move(event.OwnedAbilities);
+    parameters->OwnedDetails = std::move(event.OwnedDetails);
+    parameters->AllowReroll = event.reroll;
     const Weak<InBattleEventHandler> self(this);
     const auto selector = event.AbilitySelector;
     const bool nextLevelUp = event.IsThereNextLevelUpAfter;
