@@ -59,6 +59,24 @@ OwnedAbilityList OwnedOf(const ProgressionStateComponent& progression) {
     return owned;
 }
 
+/// A battle's skills only grow, one choice at a time: what is kept is brought up to date in place, its list's room and
+/// its trees' entries kept, where a copy made them all anew at every choice. Anything else is copied whole.
+void KeepUpToDate(OwnedAbilityList& kept, const ProgressionStateComponent& progression) {
+    kept.clear();
+    for (const auto& [tree, level] : progression.abilities) kept.emplace_back(tree, level);
+}
+
+void KeepUpToDate(AppliedAbilities& kept, const AppliedAbilities& current) {
+    auto now = current.begin();
+    for (auto held = kept.begin(); held != kept.end(); ++held, ++now) {
+        if (now == current.end() || held->first != now->first) {
+            kept = current;
+            return;
+        }
+    }
+    for (const auto& [tree, ids] : current) kept[tree] = ids;
+}
+
 }  // namespace
 
 void BattleViewController::InitHUD(const IBattleConfiguration& configuration) {
@@ -200,8 +218,8 @@ void BattleViewController::UpdateCookBook(const OrderedMap<std::string, std::str
 
 void BattleViewController::UpdateOwnedAbilities(const ProgressionStateComponent& progression) {
     const auto view = View();
-    view->OwnedAbilities = OwnedOf(progression);
-    view->OwnedDetails = progression.appliedAbilities;
+    KeepUpToDate(view->OwnedAbilities, progression);
+    KeepUpToDate(view->OwnedDetails, progression.appliedAbilities);
 }
 
 void BattleViewController::IntroStarted() {

@@ -435,6 +435,35 @@ TEST_F(BattleScreenTest, ALevelUpPausesInItsFrameAndItsWindowOpensOverThePausedB
     Await(levelUp);
 }
 
+// The pause window shows what the view keeps of the hero's skills, brought up to date at every choice.
+TEST_F(BattleScreenTest, TheSkillsKeptForThePauseWindowFollowEachChoiceInTheirOrder) {
+    auto& controller = EnterBattle();
+    const auto tree = [] { return Make<AbilityTree>(AbilityTreeDefinition{}, EntityElement::Neutral, true); };
+    const auto first = tree();
+    const auto second = tree();
+    ProgressionStateComponent progression;
+    progression.abilities.Add(first, 1);
+    progression.appliedAbilities.Add(first, {7});
+    controller.UpdateOwnedAbilities(progression);
+    progression.abilities[first] = 2;
+    progression.appliedAbilities[first].push_back(8);
+    progression.abilities.Add(second, 1);
+    progression.appliedAbilities.Add(second, {9});
+    controller.UpdateOwnedAbilities(progression);
+    const auto view = Showing<BattleView>();
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->OwnedDetails, progression.appliedAbilities);
+    EXPECT_EQ(view->OwnedAbilities, (OwnedAbilityList{{first, 2}, {second, 1}}));
+
+    // Another battle's skills, which do not go on from these, replace them whole.
+    ProgressionStateComponent next;
+    next.abilities.Add(second, 3);
+    next.appliedAbilities.Add(second, {4});
+    controller.UpdateOwnedAbilities(next);
+    EXPECT_EQ(view->OwnedDetails, next.appliedAbilities);
+    EXPECT_EQ(view->OwnedAbilities, (OwnedAbilityList{{second, 3}}));
+}
+
 TEST_F(BattleScreenTest, AnEmptyOfferOpensAndPausesNothing) {
     auto& controller = EnterBattle();
     const auto selector = Make<TakingSelector>();
