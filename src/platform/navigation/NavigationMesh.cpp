@@ -15,6 +15,8 @@ constexpr float CellHeight = 0.1f;
 constexpr int HeadroomCells = 20;
 constexpr float OffMeshTolerance = 1;
 constexpr unsigned char OutsideArea = 1;
+/// The polygons a ray may cross and still tell the one it ends in; a ray across the 80 m arena crosses a few dozen.
+constexpr size_t MaxRayPolygons = 256;
 
 void Require(bool succeeded, const char* step) {
     if (!succeeded) throw InvalidOperationException(std::string("The navigation mesh could not be baked: ") + step);
@@ -192,9 +194,19 @@ std::optional<NavigationHit> NavigationMesh::Raycast(Vector3 from, Vector3 to) c
     if (!start) return NavigationHit{from, 0};
 
     const Vector3 end = to.WithY(groundHeight);
+    std::array<dtPolyRef, MaxRayPolygons> crossed;
     dtRaycastHit hit{};
-    query->raycast(start->Polygon, Floats(start->Position), Floats(end), &filter, 0, &hit);
-    if (hit.t >= 1) return {};
+    hit.path = crossed.data();
+    hit.maxPath = static_cast<int>(crossed.size());
+    const dtStatus status = query->raycast(start->Polygon, Floats(start->Position), Floats(end), &filter, 0, &hit);
+    if (hit.t >= 1) {
+        // The last polygon crossed holds the end, unless the list ran out of room on the way, and the next search
+        // looks there first: a wave tries each demon's spot with a ray from the hero, then places the demon on it.
+        if (dtStatusSucceed(status) && !dtStatusDetail(status, DT_BUFFER_TOO_SMALL) && hit.pathCount > 0) {
+            lastPolygon = crossed[static_cast<size_t>(hit.pathCount) - 1];
+        }
+        return {};
+    }
 
     const Vector3 stop = Vector3::Lerp(start->Position, end, hit.t);
     return NavigationHit{stop, Vector2::Distance(from.XZ(), stop.XZ())};
