@@ -28,8 +28,13 @@ void Collider::LookAgain() const {
     makeUpSeen = SceneObject::MakeUpChanges();
     const SceneObject& object = *GetSceneObject();
     layer = object.GetLayer();
-    const size_t components = object.GetAllComponents().size();
-    if (std::exchange(componentsSeen, components) != components) {
+    // Components are only ever appended or removed: one that went and another that came leave as many as before, but
+    // not the same last one.
+    const auto& components = object.GetAllComponents();
+    const int32_t lastId = components.back().GetEvenIfDestroyed()->GetInstanceId();
+    if (components.size() != componentsSeen || lastId != lastComponentSeen) {
+        componentsSeen = components.size();
+        lastComponentSeen = lastId;
         hasListener = static_cast<bool>(GetComponent<ITriggerListener>());
     }
 }

@@ -65,8 +65,9 @@ private:
     /// The layer and whether a listener is on the object, as they stood at that count of any object's changes.
     mutable uint64_t makeUpSeen = UINT64_MAX;
     mutable int layer = 0;
-    /// What was found on the object when it had that many components.
+    /// What was found on the object when it had that many components, the last of them with that id.
     mutable size_t componentsSeen = 0;
+    mutable int32_t lastComponentSeen = 0;
     mutable bool hasListener = false;
 };
 

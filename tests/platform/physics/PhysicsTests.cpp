@@ -20,6 +20,8 @@ struct Listener final : Component, ITriggerListener {
     std::function<void(Collider&)> OnEnter;
 };
 
+struct Marker final : Component {};
+
 class Contacts : public SceneFixture {
 protected:
     Contacts() {
@@ -74,6 +76,18 @@ TEST_F(Contacts, AColliderMovedToAnotherLayerMeetsWhatThatLayerMeets) {
     EXPECT_EQ(Hear(demon), "-Bone");
     bone->SetLayer(Layers::Find("FriendlyAttack"));
     EXPECT_EQ(Hear(demon), "+Bone");
+}
+
+TEST_F(Contacts, AListenerAddedInThePlaceOfAnotherComponentHears) {
+    // The object ends with as many components as when the physics last looked at it: one went at a frame's end, and
+    // the listener came in the next.
+    const auto hurt = Named("Hurt", "{layer: EnemyHurt, CapsuleCollider: {Radius: 0.5}}");
+    const auto marker = hurt->AddComponent<Marker>();
+    Named("Bone", "{layer: FriendlyAttack, SphereCollider: {}}");
+    Step();
+    Destroy(marker);
+    Step();
+    EXPECT_EQ(Hear(hurt->AddComponent<Listener>()), "+Bone");
 }
 
 TEST_F(Contacts, AColliderMadeSolidMeetsAsASolidFromTheNextStep) {
