@@ -9,6 +9,25 @@
 
 namespace Tarnwick {
 
+namespace {
+
+/// How many units ahead the walk asks for a unit's visual; the agent and transform, whose places the visual holds,
+/// are asked for half as far ahead, once the visual has come in.
+constexpr int32_t VisualsAhead = 16;
+constexpr int32_t AgentsAhead = VisualsAhead / 2;
+
+void Prefetch(const void* address) {
+    __builtin_prefetch(address);
+}
+
+/// An object's first two lines: its header and the fields that follow it.
+void PrefetchObject(const void* address) {
+    Prefetch(address);
+    Prefetch(static_cast<const char*>(address) + 64);
+}
+
+}  // namespace
+
 NavigationSystem::NavigationSystem(IRunContext& context, IBattleEvents& events, IAnimationStateChangeQueue& animations)
     : ACommonEntitySystem(context, Queries::CreateExcludeFilter<StunComponent>(context.Manager())),
       animations(animations),
@@ -23,6 +42,7 @@ NavigationSystem::NavigationSystem(IRunContext& context, IBattleEvents& events, 
 
 void NavigationSystem::RunMethod(int32_t entityId, NavigationComponent& navigation, PlacementComponent& placement,
                                  Ref<AVisualComponent>& visual) {
+    ReadAhead(entityId);
     NavigationAgent* agent = visual ? visual->NavAgent.Get() : nullptr;
     std::optional<NavigationAgent::Motion> motion = agent ? agent->GetMotion() : std::nullopt;
     if (!motion) return;
@@ -62,6 +82,33 @@ void NavigationSystem::RunMethod(int32_t entityId, NavigationComponent& navigati
         const Entity unit = GetEntity(entityId);
         animations.QueueChange(unit, AnimationStates::IDLE);
         unit.LateRemove<NavigationComponent>();
+    }
+}
+
+void NavigationSystem::ReadAhead(int32_t entityId) const {
+    // The walk follows the order of the navigation list; a unit it skips only wastes a request.
+    const int32_t at = navigations.FindIndex(entityId);
+    if (at < 0) return;
+    const std::span<const int32_t> ids = navigations.EntityIds();
+    // Only the places are read here, never the objects' state: a request for an object being taken away is harmless.
+    if (at + VisualsAhead < std::ssize(ids)) {
+        if (const Ref<AVisualComponent>* ahead = visuals.Find(ids[at + VisualsAhead])) {
+            Prefetch(ahead->Identity());
+            if (const AVisualComponent* visual = ahead->GetEvenIfDestroyed()) {
+                Prefetch(&visual->NavAgent);
+                Prefetch(&visual->MyTransform);
+            }
+        }
+    }
+    if (at + AgentsAhead < std::ssize(ids)) {
+        const Ref<AVisualComponent>* ahead = visuals.Find(ids[at + AgentsAhead]);
+        const AVisualComponent* visual = ahead ? ahead->GetEvenIfDestroyed() : nullptr;
+        if (!visual) return;
+        if (const NavigationAgent* agent = visual->NavAgent.GetEvenIfDestroyed()) {
+            Prefetch(visual->NavAgent.Identity());
+            PrefetchObject(agent);
+        }
+        if (const Transform* transform = visual->MyTransform.GetEvenIfDestroyed()) PrefetchObject(transform);
     }
 }
 

@@ -33,6 +33,26 @@ constexpr float MirrorGridRadius = 0.3f;
 /// Detour's own crowd sees nothing at a range of 0.
 constexpr float MirrorLeastRange = 0.01f;
 
+/// How far ahead a walk over the agents asks for an agent's memory; its transform, whose place the agent holds, is
+/// asked for half as far ahead, once the agent has come in.
+constexpr size_t AgentsAhead = 16;
+constexpr size_t TransformsAhead = AgentsAhead / 2;
+
+/// An object's first two lines: its header and the fields that follow it.
+void PrefetchObject(const void* address) {
+    __builtin_prefetch(address);
+    __builtin_prefetch(static_cast<const char*>(address) + 64);
+}
+
+/// The agents lie scattered, each with its transform: a walk that met them one by one would wait on each in turn. A
+/// null entry, an agent that left, is skipped.
+void ReadAhead(const std::vector<NavigationAgent*>& walked, size_t at) {
+    if (at + AgentsAhead < walked.size() && walked[at + AgentsAhead]) PrefetchObject(walked[at + AgentsAhead]);
+    if (at + TransformsAhead < walked.size() && walked[at + TransformsAhead]) {
+        PrefetchObject(walked[at + TransformsAhead]->GetTransform());
+    }
+}
+
 bool PushesThrough(const NavigationAgent& agent) {
     return agent.AvoidancePriority <= NavigationAgent::PushesThrough;
 }
@@ -409,7 +429,9 @@ void Crowd::Step(float seconds) {
     DropLeavers();
     if (seconds <= 0 || agents.empty() || !Mesh()) return;
 
-    for (NavigationAgent* agent : agents) {
+    for (size_t at = 0; at < agents.size(); ++at) {
+        ReadAhead(agents, at);
+        NavigationAgent* agent = agents[at];
         const int32_t slot = Walker(*agent);
         if (slot == Off) continue;
         const float radius = std::max(agent->Radius, 0.01f);
@@ -427,6 +449,7 @@ void Crowd::Step(float seconds) {
     for (int32_t slot = 0; slot < steering.Count(); ++slot) Steer(slot, seconds);
     steering.Move(seconds);
     for (int32_t slot = 0; slot < steering.Count(); ++slot) {
+        ReadAhead(owners, slot);
         FollowCorridor(slot);
         RefreshCorners(slot);
         MoveObject(*owners[slot], slot, seconds);
