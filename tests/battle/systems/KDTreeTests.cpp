@@ -49,6 +49,19 @@ TEST(KDTree, PointsThatCoincideEndInOneLeafAndTheLastOfThemIsNearest) {
     EXPECT_THAT(distances, ElementsAre(13));
 }
 
+// Of points at one distance the last in the tree's order is the nearest, so the order of a split is part of what a
+// search answers: it is that of a walk from both ends, swapping the first point out of place on the left with the
+// last out of place on the right, and never that of a stable split.
+TEST(KDTree, ASplitSwapsItsPointsAsAWalkFromBothEnds) {
+    std::vector<Vector3> points;
+    for (const float x : {9, 1, 8, 2, 7, 0, 3, 10}) points.push_back({x, 0, 0});
+    KDTree tree(points, 4);
+    ASSERT_FALSE(tree.RootNode().Leaf());
+    EXPECT_EQ(tree.RootNode().partitionCoordinate, 5);
+    EXPECT_EQ(tree.Nodes()[tree.RootNode().negativeChildIndex].end, 4);
+    EXPECT_THAT(tree.Permutation(), ElementsAre(6, 1, 5, 3, 4, 2, 0, 7));
+}
+
 TEST(KDTree, KNearestComesFarthestFirstAndGivesAllWhenThereAreFewer) {
     std::vector<Vector3> points{{3, 0, 0}, {1, 0, 0}, {0, 0, 2}};
     KDTree tree(points, 1);

@@ -22,6 +22,9 @@ KDTree::KDTree(std::vector<Vector3>& points, int32_t maxPointsPerLeafNode)
     : nodes(points.size()),
       points(&points),
       permutation(points.size()),
+      isBelow(points.size()),
+      outOfPlaceLeft(points.size()),
+      outOfPlaceRight(points.size()),
       count(static_cast<int32_t>(points.size())),
       maxPointsPerLeafNode(maxPointsPerLeafNode),
       indexStack(InitialIndexStackSize) {
@@ -31,7 +34,12 @@ KDTree::KDTree(std::vector<Vector3>& points, int32_t maxPointsPerLeafNode)
 void KDTree::SetCount(int32_t newCount) {
     count = std::max(0, newCount);
     if (std::ssize(*points) < count) points->resize(count);
-    if (std::ssize(permutation) < count) permutation.resize(count);
+    if (std::ssize(permutation) < count) {
+        permutation.resize(count);
+        isBelow.resize(count);
+        outOfPlaceLeft.resize(count);
+        outOfPlaceRight.resize(count);
+    }
 }
 
 void KDTree::Rebuild(int32_t leafSize) {
@@ -120,16 +128,32 @@ float KDTree::CalculatePivot(const KDNode& node, int32_t axis) const {
 }
 
 int32_t KDTree::Partition(int32_t start, int32_t end, float pivot, int32_t axis) {
+    // Which side a point falls is as good as random to the processor, so the sides are found and the points swapped
+    // without branching on them. The swaps are those of the walk from both ends: the k-th point not below among the
+    // first `split` slots trades places with the k-th point below among the rest, counted from the end.
     const auto coordinate = KDAxes[axis];
-    const auto below = [&](int32_t slot) { return (*points)[permutation[slot]].*coordinate < pivot; };
-    int32_t left = start;
-    int32_t right = end - 1;
-    for (;;) {
-        while (left <= right && below(left)) ++left;
-        while (left <= right && !below(right)) --right;
-        if (left > right) return left;
-        std::swap(permutation[left++], permutation[right--]);
+    const Vector3* positions = points->data();
+    // By slot from `start`.
+    uint8_t* below = isBelow.data();
+    int32_t split = start;
+    for (int32_t slot = start; slot < end; ++slot) {
+        below[slot - start] = positions[permutation[slot]].*coordinate < pivot;
+        split += below[slot - start];
     }
+    int32_t left = 0;
+    for (int32_t slot = start; slot < split; ++slot) {
+        outOfPlaceLeft[left] = slot;
+        left += 1 - below[slot - start];
+    }
+    int32_t right = 0;
+    for (int32_t slot = end - 1; slot >= split; --slot) {
+        outOfPlaceRight[right] = slot;
+        right += below[slot - start];
+    }
+    for (int32_t pair = 0; pair < left; ++pair) {
+        std::swap(permutation[outOfPlaceLeft[pair]], permutation[outOfPlaceRight[pair]]);
+    }
+    return split;
 }
 
 }  // namespace Tarnwick

@@ -72,7 +72,8 @@ private:
     void SplitNode(int32_t nodeIndex);
     /// The sliding midpoint: the middle of the cell, unless all of the node's points lie on one side of it.
     float CalculatePivot(const KDNode& node, int32_t axis) const;
-    /// Puts the points below the pivot first and returns the first slot of the others.
+    /// Puts the points below the pivot first and returns the first slot of the others. The order is that of a walk
+    /// from both ends that swaps each point out of place from the left with the next out of place from the right.
     int32_t Partition(int32_t start, int32_t end, float pivot, int32_t axis);
     void PushIndex(int32_t nodeIndex);
 
@@ -80,6 +81,11 @@ private:
     int32_t rootIndex = -1;
     std::vector<Vector3>* points;
     std::vector<int32_t> permutation;
+    /// Partition's work room, as long as the permutation: whether each slot's point is below, and the slots out of
+    /// place on either side.
+    std::vector<uint8_t> isBelow;
+    std::vector<int32_t> outOfPlaceLeft;
+    std::vector<int32_t> outOfPlaceRight;
     int32_t count = 0;
     int32_t maxPointsPerLeafNode = 32;
     std::vector<int32_t> indexStack;
