@@ -1,11 +1,15 @@
 #include "battle/windows/SkillCards.h"
 
+#include <array>
+#include <map>
+
 #include "framework/core/CommonLocator.h"
 #include "game/formatting/FormattingManager.h"
 #include "platform/assets/Assets.h"
 #include "platform/scene/Visibility.h"
 #include "platform/toolkit/Sprite.h"
 #include "runtime/Waits.h"
+#include "services/texts/ITextsApi.h"
 #include "services/texts/LocalizationComponentsExtensions.h"
 #include "services/texts/LocalizationExtensions.h"
 
@@ -22,7 +26,73 @@ std::string LocalizedNumber(const std::string& englishNumber) {
     return formatting ? formatting->FromEnglishNumberToLocalized(englishNumber).GetFinalString() : englishNumber;
 }
 
+/// The texts and stat values shown so far in the current language of the current texts.
+struct KnownTexts {
+    using Table = std::map<std::string, std::string, std::less<>>;
+
+    /// Forgets every text once the language or the texts themselves have changed.
+    void Follow() {
+        const auto current = CommonLocator::TryGet<ITextsApi>();
+        const int64_t currentLanguage = current ? current->CurrentLanguageId() : 0;
+        if (texts.Lock() == current && language == currentLanguage) return;
+        texts = current;
+        language = currentLanguage;
+        byId.clear();
+        statValues.clear();
+    }
+
+    Weak<ITextsApi> texts;
+    int64_t language = 0;
+    Table byId;
+    Table statValues;
+};
+
+KnownTexts& Known() {
+    static KnownTexts known;
+    return known;
+}
+
+template <class Make>
+const std::string& KnownOr(KnownTexts::Table& table, std::string_view key, Make make) {
+    if (const auto found = table.find(key); found != table.end()) return found->second;
+    return table.emplace(std::string(key), make()).first->second;
+}
+
+/// A stat value as its card shows it: a text id, as "Ability/Value/Plus15Percent", or the text itself, with its
+/// number written the player's way.
+const std::string& LocalizedStatValue(std::string_view value) {
+    auto& known = Known();
+    known.Follow();
+    return KnownOr(known.statValues, value, [value] {
+        const bool isTextId = value.find('/') != std::string_view::npos;
+        return LocalizedNumber(isTextId ? LocalizedOnce(value) : std::string(value));
+    });
+}
+
+/// Ends as WhenAll does, once each has ended, with the first failure in list order, else as cancelled if one was:
+/// awaited in turn they need none of its bookkeeping, and a card's pictures have nearly always loaded already.
+template <size_t Size>
+Task<> EachEnded(std::array<Task<>, Size>& tasks, size_t count) {
+    std::exception_ptr canceled;
+    std::exception_ptr failed;
+    for (size_t i = 0; i < count; ++i) {
+        const auto outcome = co_await Try(std::move(tasks[i]));
+        if (outcome.IsFaulted() && !failed) failed = outcome.Error;
+        if (outcome.IsCanceled() && !canceled) canceled = outcome.Error;
+    }
+    if (failed) std::rethrow_exception(failed);
+    if (canceled) std::rethrow_exception(canceled);
+}
+
 }  // namespace
+
+const std::string& LocalizedOnce(std::string_view textId) {
+    static const std::string none;
+    if (textId.empty()) return none;
+    auto& known = Known();
+    known.Follow();
+    return KnownOr(known.byId, textId, [textId] { return ToLocalized(textId); });
+}
 
 void PreloadSprite(const std::string& key) {
     if (!key.empty()) Assets::Load<Sprite>(key);
@@ -152,25 +222,27 @@ void SkillCardController::Prepare(int32_t mostStars) {
 }
 
 Task<> SkillCardController::SetupCard(CardInfo info) {
-    std::vector<Task<>> loads;
-    const auto load = [&loads](const Ref<UIAddressableImage>& image, const std::string& key) {
-        if (image) loads.push_back(image->SetImage(key));
+    // The background, the small icon, the icon, the tag and the evolution hint.
+    std::array<Task<>, 5> loads;
+    size_t loading = 0;
+    const auto load = [&loads, &loading](const Ref<UIAddressableImage>& image, const std::string& key) {
+        if (image) loads[loading++] = image->SetImage(key);
+    };
+    const auto shown = [](const std::optional<std::string>& text) {
+        return text ? std::string_view(*text) : std::string_view();
     };
     if (info.UseRarity) {
         std::string backgroundKey;
         const SingleCardRaritySetting* setting = raritySettings ? raritySettings->Find(info.Rarity) : nullptr;
         if (raritySettings) {
             if (setting && rarityText) {
-                SetLocalized(rarityText, ToLocalized(setting->RarityNameId));
+                SetLocalized(rarityText, LocalizedOnce(setting->RarityNameId));
                 rarityText->SetColor(setting->TextColor);
                 SetActive(rarityText, true);
             }
             if (statsText && statsValue) {
-                SetLocalized(statsText, info.StatsText.value_or(""));
-                // The value may come as a text id, as "Ability/Value/Plus15Percent", or as the text itself.
-                const std::string value = info.StatsValue.value_or("");
-                const bool isTextId = value.find('/') != std::string::npos;
-                SetLocalized(statsValue, LocalizedNumber(isTextId ? ToLocalized(value) : value));
+                SetLocalized(statsText, shown(info.StatsText));
+                SetLocalized(statsValue, LocalizedStatValue(shown(info.StatsValue)));
             }
             if (shine) shine->SetEnabled(setting && setting->UIShine);
             SetActive(sparkles, setting && setting->UISparkles);
@@ -189,7 +261,7 @@ Task<> SkillCardController::SetupCard(CardInfo info) {
         load(icon, info.IconAssetName);
         const SingleTagDefinition* tag = abilityTagSettings ? abilityTagSettings->Find(info.AbilityType) : nullptr;
         if (tag) {
-            if (abilityTypeText) SetLocalized(abilityTypeText, ToLocalized(tag->TypeName));
+            if (abilityTypeText) SetLocalized(abilityTypeText, LocalizedOnce(tag->TypeName));
             load(skillTag, tag->BackgroundAddressable);
             SetActive(skillTag, true);
         } else {
@@ -203,7 +275,7 @@ Task<> SkillCardController::SetupCard(CardInfo info) {
         SetActive(skillTag, false);
     }
 
-    if (nameText) SetLocalized(nameText, info.Name.value_or(""));
+    if (nameText) SetLocalized(nameText, shown(info.Name));
     SetActive(newLabel, info.Level == 1);
     if (info.TurnOffStars) {
         SetActive(starWrapper, false);
@@ -221,8 +293,8 @@ Task<> SkillCardController::SetupCard(CardInfo info) {
         load(evolutionImage, info.EvoAddressableName);
         SetActive(evolutionHint, true);
     }
-    if (description) SetLocalized(description, info.Description.value_or(""));
-    co_await WhenAll(std::move(loads));
+    if (description) SetLocalized(description, shown(info.Description));
+    co_await EachEnded(loads, loading);
 }
 
 }  // namespace Tarnwick

@@ -22,6 +22,11 @@ using namespace Quorvel;
 /// empty key is none.
 void PreloadSprite(const std::string& key);
 
+/// The text of that id in the current language, looked up once for each language: a battle's skill windows show the
+/// same few dozen texts at every level-up. As with ToLocalized, an id with no text shows as it stands, and an empty
+/// id is an empty text. For the interface's thread; the reference holds until the language changes.
+const std::string& LocalizedOnce(std::string_view textId);
+
 /// What one skill card shows; its texts are localized already.
 struct CardInfo {
     std::string IconAssetName;

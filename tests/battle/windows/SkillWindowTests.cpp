@@ -6,6 +6,7 @@
 #include "battle/windows/skill/SkillWindow.h"
 #include "framework/core/CommonLocator.h"
 #include "platform/toolkit/Label.h"
+#include "support/allocations/AllocationCount.h"
 #include "ui/extension/ViewCache.h"
 
 namespace Tarnwick {
@@ -128,6 +129,49 @@ TEST_F(SkillWindowTest, TheLastLevelOfAnEvolutionTreeGetsTheEvolutionFace) {
     EXPECT_TRUE(background(View()->LeftSkill)->IsSameAssetKeyLoaded("CardEvolution"));
     EXPECT_TRUE(background(View()->MiddleSkill)->IsSameAssetKeyLoaded("CardActive"));
     EXPECT_TRUE(background(View()->RightSkill)->IsSameAssetKeyLoaded("CardPassive"));
+}
+
+// A stage raises some thirty level-ups: once the window has been shown, another opening, its cards and the choice look
+// no text up again, bind no button again and wait for no join of the cards' pictures.
+TEST_F(SkillWindowTest, AnOpeningAfterTheFirstTakesLittleFromTheHeap) {
+    const auto choose = [this](const Ref<SkillWindowParameters>& record) {
+        Open("SkillWindow", Box(record));
+        StepSeconds(0.5f);
+        View()->RightSkill->Button()->Click();
+        Settle();
+        StepSeconds(0.5f);
+    };
+    choose(Offer(false));
+    choose(Offer(false));
+    const auto next = Offer(false);
+    const int64_t before = AllocationCount();
+    choose(next);
+    const int64_t blocks = AllocationCount() - before;
+    ASSERT_EQ(chosen.size(), 3u) << "Each opening's card answers its tap.";
+    EXPECT_EQ(chosen.back(), trees[2]);
+    EXPECT_NE(Top(), "SkillWindow");
+    EXPECT_LE(blocks, 85) << "What is left: the cards' stars, the playables that show and hide the cards.";
+}
+
+// The texts are kept for one language only: the next opening after the player changed it shows the new one's.
+TEST_F(SkillWindowTest, AnOpeningAfterTheLanguageChangedShowsTheNewTexts) {
+    constexpr int64_t Latin = 101;
+    services.AddLanguage(Latin, "Latin")->Texts = {{"UI/States/Battle/SkillWindow/Header", "Elige artem"},
+                                                   {"Scythe 1", "Falx 1"}};
+    Open("SkillWindow", Box(Offer(false)));
+    StepSeconds(0.5f);
+    ASSERT_EQ(View()->LeftSkill->CardName(), "Scythe 1");
+    View()->LeftSkill->Button()->Click();
+    Settle();
+    StepSeconds(0.5f);
+    ASSERT_NE(Top(), "SkillWindow");
+
+    Await(services.Texts->SelectUserLanguage(Latin));
+    Open("SkillWindow", Box(Offer(false)));
+    StepSeconds(0.5f);
+    EXPECT_EQ(View()->TitleText->GetText(), "Elige artem");
+    EXPECT_EQ(View()->LeftSkill->CardName(), "Falx 1");
+    EXPECT_EQ(View()->MiddleSkill->CardName(), "Bones 2") << "A text the language lacks shows as its id.";
 }
 
 }  // namespace

@@ -16,7 +16,6 @@
 namespace Tarnwick {
 
 using Extensions::SetActiveAsync;
-using LocalizationExtensions::ToLocalized;
 using PlayableRegister::PlayFirst;
 
 namespace {
@@ -31,7 +30,7 @@ std::string IconKey(const Ref<IAbilityDefinition>& ability) {
 
 std::optional<std::string> LocalizedOrNone(const std::string& textId) {
     if (textId.empty()) return std::nullopt;
-    return ToLocalized(textId);
+    return LocalizedOnce(textId);
 }
 
 Ref<IAbilityDefinition> AbilityAtLevel(const IAbilityTree& tree, int32_t level) {
@@ -223,6 +222,19 @@ Task<> SkillWindowViewController::OnTransitionIn(Ref<TransitionInfo> info) {
     TransitionInFinished();
 }
 
+void SkillWindowViewController::BindCards(SkillWindowView& view) {
+    if (view.cardsBound) return;
+    view.cardsBound = true;
+    // The view outlives the window that shows it: its cards answer whichever window has it open.
+    const std::array<Ref<SkillCardController>, 3> named{view.LeftSkill, view.MiddleSkill, view.RightSkill};
+    for (int32_t index = 0; index < 3; ++index) {
+        if (!named[index] || !named[index]->Button()) continue;
+        named[index]->Button()->AddEventTrigger([index] {
+            if (const auto open = As<SkillWindowViewController>(Instance.Lock())) open->SelectSkill(index);
+        });
+    }
+}
+
 std::vector<Ref<SkillCardController>> SkillWindowViewController::Cards() const {
     const auto view = View();
     if (!view->SkillCardControllers.empty()) return view->SkillCardControllers;
@@ -240,17 +252,16 @@ Task<> SkillWindowViewController::Refresh(Ref<SkillWindowParameters> record, boo
     isThereNextLevelUp = record->IsThereNextLevelUp;
     isWaitingForSelection = true;
     const auto view = View();
-    const std::array<Ref<SkillCardController>, 3> named{view->LeftSkill, view->MiddleSkill, view->RightSkill};
-    for (int32_t index = 0; index < 3; ++index) {
-        if (!named[index] || !named[index]->Button()) continue;
-        named[index]->Button()->AddEventTrigger(this, [this, index] { SelectSkill(index); });
-    }
+    BindCards(*view);
     auto owned = SetupOwnedIcons(record->CurrentAbilities, record->OwnedDetails);
 
-    const std::string header = ToLocalized(HeaderTextId);
+    const std::string& header = LocalizedOnce(HeaderTextId);
     if (view->TitleText) {
-        SetLocalized(view->TitleText,
-                     record->NumberOfLevelUps < 2 ? header : Format("{0}x {1}", record->NumberOfLevelUps, header));
+        if (record->NumberOfLevelUps < 2) {
+            SetLocalized(view->TitleText, header);
+        } else {
+            SetLocalized(view->TitleText, Format("{0}x {1}", record->NumberOfLevelUps, header));
+        }
     }
     numberOfLevelUps = record->NumberOfLevelUps;
     ActivateAnimators(true);
@@ -339,7 +350,7 @@ Task<> SkillWindowViewController::SetCardAdvanced(Ref<SkillCardController> card,
         info.IconAssetName = IconKey(ability);
     }
     if (ownedEvolution && !ownedEvolution->DisplayName.empty()) {
-        info.Name = ToLocalized(ownedEvolution->DisplayName);
+        info.Name = LocalizedOnce(ownedEvolution->DisplayName);
     } else {
         info.Name = LocalizedOrNone(ability->DisplayName);
     }
@@ -349,8 +360,8 @@ Task<> SkillWindowViewController::SetCardAdvanced(Ref<SkillCardController> card,
     info.SmallIconAssetName = isEvolution ? firstUnlockIcon : IconKey(ability);
     info.UseRarity = true;
     info.Rarity = ability->Rarity;
-    if (!ability->StatsValue.empty()) info.StatsValue = ToLocalized(ability->StatsValue);
-    info.StatsText = ToLocalized(ability->StatsText);
+    if (!ability->StatsValue.empty()) info.StatsValue = LocalizedOnce(ability->StatsValue);
+    info.StatsText = LocalizedOnce(ability->StatsText);
     info.TurnOffStars = !tree->ActiveAbility;
     info.AbilityType = tree->AbilityType;
     co_await card->SetupCard(std::move(info));
@@ -428,7 +439,7 @@ Task<> SkillWindowViewController::SelectSkill(int32_t index) {
     const auto cards = view ? Cards() : std::vector<Ref<SkillCardController>>{};
     if (index < 0 || size_t(index) >= cards.size() || !cards[size_t(index)]) co_return;
     const auto card = cards[size_t(index)];
-    if (card->IsWidgetAnimationPlaying) co_return;
+    if (card->IsWidgetAnimationPlaying || isClosing) co_return;
     // One choice for each shown record: a second tap during the card's playable must not grant twice.
     const auto record = parameters;
     if (!record || selectionTaken == record) co_return;
@@ -458,9 +469,6 @@ Task<> SkillWindowViewController::OnTransitionOut(Ref<TransitionInfo> info) {
     if (HasView()) {
         const auto view = View();
         if (view->SkillRerollAdButton) view->SkillRerollAdButton->AdWatched = nullptr;
-        for (const auto& card : {view->LeftSkill, view->MiddleSkill, view->RightSkill}) {
-            if (card && card->Button()) card->Button()->Clicked.Clear();
-        }
         ActivateAnimators(false);
         co_await view->Hide();
     }

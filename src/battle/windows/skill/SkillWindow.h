@@ -48,6 +48,11 @@ public:
     Ref<UIAdButton> AdButton;
     /// May be none.
     Ref<LearnedSkillsPanelController> LearnedSkillPanel;
+
+private:
+    friend class SkillWindowViewController;
+    /// The card buttons are bound once for the life of the view.
+    bool cardsBound = false;
 };
 
 /// Sets one card from one offer.
@@ -98,6 +103,7 @@ protected:
     Task<> OnTransitionOut(Ref<TransitionInfo> info) override;
 
 private:
+    void BindCards(SkillWindowView& view);
     std::string BackgroundKey(const IAbilityTree& tree, int32_t level) const;
     std::vector<Ref<SkillCardController>> Cards() const;
 
