@@ -140,21 +140,27 @@ float DynamicStarsWidget::Spacing(float layoutSize, float starSize, int32_t amou
 }
 
 void DynamicStarsWidget::Prepare(int32_t amount) {
-    // Copies of the template come at once: the task has ended when the call returns.
-    ShowStars(amount).Forget();
+    MakeStars(amount);
     ShowStars(0).Forget();
 }
 
-Task<> DynamicStarsWidget::ShowStars(int32_t amount) {
+void DynamicStarsWidget::MakeStars(int32_t amount) {
     const auto parent = layoutGroup ? layoutGroup->GetSceneObject()->GetTransform() : GetSceneObject()->GetTransform();
-    if (!starLoader) starLoader = UIContentLoader<Poolable>(parent, Star).DontEnable();
-    std::vector<int32_t> items;
-    for (int32_t i = 0; i < amount; ++i) items.push_back(i);
-    co_await starLoader->Load(items, [](Ref<Poolable> star, int32_t) {
-        star->GetSceneObject()->SetActive(true);
-        return CompletedTask();
-    });
+    if (!adopted) {
+        adopted = true;
+        for (const auto& star : parent->FindAllInChildren<Poolable>(Inactive::Include)) stars.push_back(star);
+    }
+    while (Star && int32_t(stars.size()) < amount) stars.push_back(Instantiate(Star, parent));
+}
+
+Task<> DynamicStarsWidget::ShowStars(int32_t amount) {
+    // The row shows each level-up's cards: its stars are kept, and made only when a longer row than any before asks.
+    MakeStars(amount);
+    for (size_t i = 0; i < stars.size(); ++i) {
+        if (stars[i]) stars[i]->GetSceneObject()->SetActive(int32_t(i) < amount);
+    }
     if (layoutGroup) layoutGroup->SetSpacing(Spacing(layoutSize, starSize, amount));
+    co_return;
 }
 
 void SkillMiniIconWrapper::Describe(TypeBuilder<SkillMiniIconWrapper> type) {

@@ -96,7 +96,12 @@ public:
     float layoutSize = 240;
 
 private:
-    std::optional<UIContentLoader<Poolable>> starLoader;
+    /// Makes copies of the star until there are that many; the first time, it takes those its row holds already.
+    void MakeStars(int32_t amount);
+
+    /// In the row's order; those past the shown amount are hidden.
+    std::vector<Ref<Poolable>> stars;
+    bool adopted = false;
 };
 
 /// The icon of an owned skill, with the small icon of its evolution partner.

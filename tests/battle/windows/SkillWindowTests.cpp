@@ -132,7 +132,7 @@ TEST_F(SkillWindowTest, TheLastLevelOfAnEvolutionTreeGetsTheEvolutionFace) {
 }
 
 // A stage raises some thirty level-ups: once the window has been shown, another opening, its cards and the choice look
-// no text up again, bind no button again and wait for no join of the cards' pictures.
+// no text up again, bind no button again, make no star and wait for no join of the cards' pictures.
 TEST_F(SkillWindowTest, AnOpeningAfterTheFirstTakesLittleFromTheHeap) {
     const auto choose = [this](const Ref<SkillWindowParameters>& record) {
         Open("SkillWindow", Box(record));
@@ -150,7 +150,9 @@ TEST_F(SkillWindowTest, AnOpeningAfterTheFirstTakesLittleFromTheHeap) {
     ASSERT_EQ(chosen.size(), 3u) << "Each opening's card answers its tap.";
     EXPECT_EQ(chosen.back(), trees[2]);
     EXPECT_NE(Top(), "SkillWindow");
-    EXPECT_LE(blocks, 85) << "What is left: the cards' stars, the playables that show and hide the cards.";
+    // What is left: the window itself and its listeners, its record, the fades that show and hide the view, the
+    // texts' shaping and the cards' copies of their texts.
+    EXPECT_LE(blocks, 60);
 }
 
 // The texts are kept for one language only: the next opening after the player changed it shows the new one's.

@@ -14,6 +14,15 @@ Ref<APlayable> FirstOf(const std::vector<Ref<APlayable>>& playables) {
     return playables.empty() ? nullptr : playables.front();
 }
 
+/// The first of the object's own of that name, found in place: a window's cards and panels show, hide and play by the
+/// dozen.
+Ref<APlayable> FirstOwn(const SceneObject& object, std::string_view name) {
+    for (const Ref<Component>& component : object.GetAllComponents()) {
+        if (auto playable = As<APlayable>(component); playable && playable->Id() == name) return playable;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 void PlayableRef::Describe(TypeBuilder<PlayableRef> type) {
@@ -36,8 +45,7 @@ Ref<APlayable> APlayable::GetFirst(std::string_view name, const Ref<SceneObject>
 }
 
 Task<> APlayable::PlayFirst(std::string_view name, const Ref<SceneObject>& object) {
-    if (const auto playable = FirstOf(PlayableRegister::GetAllPlayablesOnSceneObject(object, name)))
-        return playable->Play();
+    if (const auto playable = object ? FirstOwn(*object, name) : nullptr) return playable->Play();
     Log::Error(Format("No playable with name {0} found on {1}", std::string(name),
                       SceneObjectExtensions::GetHierarchyPath(object)));
     return CompletedTask();
@@ -93,7 +101,7 @@ void APlayable::OnDestroyed() {
 }
 
 Ref<APlayable> PlayableRegister::GetFirst(std::string_view name, const Ref<SceneObject>& object) {
-    return FirstOf(object ? GetAllPlayablesOnSceneObject(object, name) : GetAllPlayablesWithName(name));
+    return object ? FirstOwn(*object, name) : FirstOf(GetAllPlayablesWithName(name));
 }
 
 Task<> PlayableRegister::PlayFirst(std::string_view name, const Ref<SceneObject>& object, Boxed parameter) {
@@ -122,15 +130,7 @@ std::vector<Ref<APlayable>> PlayableRegister::GetAllPlayablesOnSceneObject(const
 }
 
 Task<> Extensions::SetActiveAsync(Ref<SceneObject> object, bool isActive) {
-    // The first of the object's own, found in place: a window's cards and panels show and hide so by the dozen.
-    const std::string_view name = isActive ? Const::Show : Const::Hide;
-    Ref<APlayable> playable;
-    for (const Ref<Component>& component : object->GetAllComponents()) {
-        playable = As<APlayable>(component);
-        if (playable && playable->Id() == name) break;
-        playable = nullptr;
-    }
-    if (playable) co_await playable->Play();
+    if (const auto playable = FirstOwn(*object, isActive ? Const::Show : Const::Hide)) co_await playable->Play();
     object->SetActive(isActive);
 }
 
