@@ -253,7 +253,7 @@ Task<> SkillWindowViewController::Refresh(Ref<SkillWindowParameters> record, boo
     isWaitingForSelection = true;
     const auto view = View();
     BindCards(*view);
-    auto owned = SetupOwnedIcons(record->CurrentAbilities, record->OwnedDetails);
+    auto owned = SetupOwnedIcons(record);
 
     const std::string& header = LocalizedOnce(HeaderTextId);
     if (view->TitleText) {
@@ -367,16 +367,17 @@ Task<> SkillWindowViewController::SetCardAdvanced(Ref<SkillCardController> card,
     co_await card->SetupCard(std::move(info));
 }
 
-Task<> SkillWindowViewController::SetupOwnedIcons(OwnedAbilityList owned, AppliedAbilities details) {
+Task<> SkillWindowViewController::SetupOwnedIcons(Ref<SkillWindowParameters> record) {
     const auto view = View();
     std::vector<Task<>> slots;
+    // Only a view with the panel lists the skills for it, and copies what the hero owns of each tree.
     OwnedSkillList learned;
     size_t active = 0;
     size_t passive = 0;
-    for (const auto& [tree, level] : owned) {
+    for (const auto& [tree, level] : record->CurrentAbilities) {
         if (!tree) continue;
         if (tree->ActiveAbility) {
-            learned.emplace_back(tree, level - 1, std::string());
+            if (view->LearnedSkillPanel) learned.emplace_back(tree, level - 1, std::string());
             if (active < view->ActiveSkills.size() && view->ActiveSkills[active]) {
                 const auto iconAbility =
                     !tree->UnlockAbilities.empty() ? tree->UnlockAbilities.front() : AbilityAtLevel(*tree, level);
@@ -408,7 +409,7 @@ Task<> SkillWindowViewController::SetupOwnedIcons(OwnedAbilityList owned, Applie
         if (view->PassiveSkills[i]) view->PassiveSkills[i]->TrySetupShown({});
     }
     if (view->LearnedSkillPanel)
-        slots.push_back(view->LearnedSkillPanel->Setup(std::move(learned), std::move(details)));
+        slots.push_back(view->LearnedSkillPanel->Setup(std::move(learned), record->OwnedDetails));
     co_await WhenAll(std::move(slots));
 }
 

@@ -86,7 +86,8 @@ public:
     Task<> SetCard(Ref<SkillCardController> card, Ref<IAbilityTree> tree, int32_t level, std::string evolutionHint);
     Task<> SetCardAdvanced(Ref<SkillCardController> card, Ref<IAbilityTree> tree, Ref<IAbilityDefinition> ability,
                            int32_t level);
-    Task<> SetupOwnedIcons(OwnedAbilityList owned, AppliedAbilities details);
+    /// The icons of the skills that the record's hero owns, and the learned skills' panel if the view has one.
+    Task<> SetupOwnedIcons(Ref<SkillWindowParameters> record);
     void ActivateAnimators(bool active);
     void RefreshAdButton();
     void OnAdWatched(const Ref<IAdActivity>& activity);
