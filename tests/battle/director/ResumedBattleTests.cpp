@@ -52,8 +52,7 @@ public:
         enemies->StageWaves = {Wave(4, 1, Spawn("Imp", 1)), Make<WaveDefinitionPause>(), Wave(600, 1, Spawn("Imp", 1))};
         enemies->SpawnDistance = 10;
         enemies->MinSpawnDistance = 6;
-        const auto skeleton = Row<MinionDefinition>("Skeleton");
-        setup.Loadout.MinionFamilySelections[skeleton->Family.DefinitionId] = skeleton;
+        Enlist(setup.Loadout, "Skeleton");
         setup.Loadout.ActiveStage = std::move(run);
         setup.StartingAbilityTrees = {setup.Loadout.PlayerWeaponDefinition->WeaponTree.GetOrDefault()};
         LayGround(40);

@@ -24,15 +24,9 @@ protected:
         BattleSetup& setup = road.Setup;
         ArmHero(setup.Loadout, "Staff");
         road.Enemies->StageWaves = {Wave(600, 1, Spawn("Imp", 3))};
-        archer = Row<MinionDefinition>("SkeletonArcher");
-        setup.Loadout.MinionFamilySelections[archer->Family.DefinitionId] = archer;
-        LayGround(40);
-        configuration = BattleConfiguration::CreateInstance(setup);
-        configuration->SkipPlayerCreation = false;
-        CreateSession();
+        archer = Enlist(setup.Loadout, "SkeletonArcher");
+        OpenRoadStage(setup);
     }
-
-    static size_t SceneObjects() { return SceneObject::FindAllAnywhere<Transform>(Inactive::Include).size(); }
 
     Ref<MinionDefinition> archer;
 };

@@ -27,17 +27,9 @@ protected:
         BattleSetup& setup = road.Setup;
         road.Enemies->StageWaves = {Wave(600, 1, Spawn("Warlock", 2)), Wave(600, 1, Spawn("Shade", 2)),
                                     Wave(600, 1, Spawn("Shieldbearer", 2))};
-        for (const char* name : {"Skeleton", "Wraith", "Zombie"}) {
-            const auto minion = Row<MinionDefinition>(name);
-            setup.Loadout.MinionFamilySelections[minion->Family.DefinitionId] = minion;
-        }
-        LayGround(40);
-        configuration = BattleConfiguration::CreateInstance(setup);
-        configuration->SkipPlayerCreation = false;
-        CreateSession();
+        for (const char* name : {"Skeleton", "Wraith", "Zombie"}) Enlist(setup.Loadout, name);
+        OpenRoadStage(setup);
     }
-
-    static size_t SceneObjects() { return SceneObject::FindAllAnywhere<Transform>(Inactive::Include).size(); }
 };
 
 TEST_F(BodyEffects, APooledBodyPlaysWhatItsKindsRulesPlayOnItWithoutBuildingIt) {

@@ -28,8 +28,6 @@ protected:
         CreateSession();
     }
 
-    static size_t SceneObjects() { return SceneObject::FindAllAnywhere<Transform>(Inactive::Include).size(); }
-
     /// How many of the kind come out of its pool before one is built.
     int32_t BuiltAhead(std::string_view enemy) {
         const std::string key(Row<EnemyDefinition>(enemy)->PrefabAsset.Asset3DKey);

@@ -36,15 +36,9 @@ protected:
         stage->GoldDropSettings.Thresholds = {{1, Row<DropDefinition>("Coin")->Id},
                                               {10, Row<DropDefinition>("CoinPile")->Id}};
         enemies->StageWaves = {Wave(600, 1, Spawn("Imp", 3))};
-        const auto member = Row<MinionDefinition>(minion);
-        setup.Loadout.MinionFamilySelections[member->Family.DefinitionId] = member;
-        LayGround(40);
-        configuration = BattleConfiguration::CreateInstance(setup);
-        configuration->SkipPlayerCreation = false;
-        CreateSession();
+        Enlist(setup.Loadout, minion);
+        OpenRoadStage(setup);
     }
-
-    static size_t SceneObjects() { return SceneObject::FindAllAnywhere<Transform>(Inactive::Include).size(); }
 };
 
 TEST_F(LossPools, AFullMapOfEachPoolsCommonestDropIsBuiltAhead) {

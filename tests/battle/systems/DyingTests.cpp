@@ -35,6 +35,16 @@ protected:
         return enemy;
     }
 
+    /// The asset managers and the particles, and a death burst's template, as the game's loading has them.
+    void LoadDeathBursts() {
+        RegisterAssetManagers();
+        for (const auto& manager : Assets::Instantiate("AssetManagers")->GetComponents<IManager>()) {
+            Await(manager->Initialize());
+        }
+        RegisterParticles();
+        AddTemplates("VFX_DemonDeathParticle: {ParticleEmitter: {Duration: 0.5, Rate: 40}, DeathParticle: {}}");
+    }
+
     Entity player;
 };
 
@@ -147,12 +157,7 @@ TEST_F(Dying, ABurstThatCannotBeShownStopsNeitherTheDeathNorTheFrame) {
 // A burst waits in its pool switched on, still and empty, as one that played waits: the next death only starts its
 // emitters where the body lay, and it goes back to the pool by itself once played.
 TEST_F(Dying, ABurstWaitsSwitchedOnButStillAndPlaysWhereTheNextBodyLies) {
-    RegisterAssetManagers();
-    for (const auto& manager : Assets::Instantiate("AssetManagers")->GetComponents<IManager>()) {
-        Await(manager->Initialize());
-    }
-    RegisterParticles();
-    AddTemplates("VFX_DemonDeathParticle: {ParticleEmitter: {Duration: 0.5, Rate: 40}, DeathParticle: {}}");
+    LoadDeathBursts();
     const auto burst = Await(pools->SpawnAsync<DeathParticle>("VFX_DemonDeathParticle", {}));
     const auto emitter = burst->GetComponent<ParticleEmitter>();
     emitter->Emit(3);
@@ -180,12 +185,7 @@ TEST_F(Dying, ABurstWaitsSwitchedOnButStillAndPlaysWhereTheNextBodyLies) {
 // A crowd that falls together goes in one frame, but its bursts start a few a frame, in the order of the deaths, each
 // where its body lay.
 TEST_F(Dying, ACrowdsBurstsStartAFewAFrameWhereItsBodiesLay) {
-    RegisterAssetManagers();
-    for (const auto& manager : Assets::Instantiate("AssetManagers")->GetComponents<IManager>()) {
-        Await(manager->Initialize());
-    }
-    RegisterParticles();
-    AddTemplates("VFX_DemonDeathParticle: {ParticleEmitter: {Duration: 0.5, Rate: 40}, DeathParticle: {}}");
+    LoadDeathBursts();
     constexpr int32_t crowd = DyingSystem::BurstsStartedPerFrame + 3;
     std::vector<Ref<DeathParticle>> bursts;
     for (int32_t i = 0; i < crowd; ++i) {

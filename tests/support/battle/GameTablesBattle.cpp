@@ -19,6 +19,7 @@
 #include "platform/particles/Module.h"
 #include "platform/physics/Module.h"
 #include "platform/render/Module.h"
+#include "platform/scene/SceneObject.h"
 #include "platform/toolkit/Module.h"
 
 namespace Tarnwick {
@@ -66,9 +67,26 @@ void GameTablesBattle::ArmHero(BattleLoadout& loadout, std::string_view weapon) 
     loadout.SkinDefinition = Row<SkinDefinition>("Necromancer");
 }
 
+Ref<MinionDefinition> GameTablesBattle::Enlist(BattleLoadout& loadout, std::string_view minion) const {
+    const auto definition = Row<MinionDefinition>(minion);
+    loadout.MinionFamilySelections[definition->Family.DefinitionId] = definition;
+    return definition;
+}
+
 void GameTablesBattle::LayGround(float side) {
     NewComponent<NavigationSurface>()->Size = {side, side};
     Step(2);
+}
+
+void GameTablesBattle::OpenRoadStage(const BattleSetup& setup) {
+    LayGround(40);
+    configuration = BattleConfiguration::CreateInstance(setup);
+    configuration->SkipPlayerCreation = false;
+    CreateSession();
+}
+
+size_t GameTablesBattle::SceneObjects() {
+    return SceneObject::FindAllAnywhere<Transform>(Inactive::Include).size();
 }
 
 void GameTablesBattle::StartOnEmptyGround(std::string_view weapon) {

@@ -7,6 +7,7 @@
 
 #include "battle/model/BattleConfiguration.h"
 #include "data/version_contents/SerializableDataTable.h"
+#include "game_logic/definitions/shared/MinionDefinitions.h"
 #include "game_logic/definitions/shared/SpawnDefinitions.h"
 #include "game_logic/definitions/shared/WaveDefinitions.h"
 #include "support/battle/BattleFixture.h"
@@ -37,8 +38,15 @@ protected:
     RoadStage AddRoadStage(int64_t id, std::string_view name);
     /// The necromancer in its own skin, with the weapon.
     void ArmHero(BattleLoadout& loadout, std::string_view weapon) const;
+    /// Puts the minion of that name in the army, as the player's choice for its family.
+    Ref<MinionDefinition> Enlist(BattleLoadout& loadout, std::string_view minion) const;
     /// A square ground of that side round the origin, baked before the battle begins.
     void LayGround(float side);
+    /// Lays a 40 m ground and makes the session of the stage's battle, the hero made by the battle as the screen has
+    /// it.
+    void OpenRoadStage(const BattleSetup& setup);
+    /// The scene's objects, those switched off included: what a test counts to see that nothing was built.
+    static size_t SceneObjects();
     /// That many of the enemy at each spawn.
     EnemyWaveSpawn Spawn(std::string_view enemy, int32_t multiplier) const;
     /// An ordinary wave of that spawn alone.
