@@ -50,11 +50,12 @@ Block& Block::AddCommand(Ref<ACommand> command) {
 
 Task<bool> Block::CanRun(Ref<AChange> change) {
     const Ref<Block> self(this);
-    // By place, and only those that the list held when the check began: a trigger function may be added while one is
-    // awaited. A copy of the list would copy every function, and their captures, on every click.
-    const size_t count = TriggerMatchingFunction.size();
-    for (size_t test = 0; test < count && test < TriggerMatchingFunction.size(); ++test) {
-        if (co_await TriggerMatchingFunction[test](change)) co_return true;
+    // Those that the list held when the check began, in the recycled memory that a click's checks come and go in: a
+    // function may change the list in its call or while it is awaited.
+    const std::vector<TriggerTest, Recycler::Allocator<TriggerTest>> tests(TriggerMatchingFunction.begin(),
+                                                                           TriggerMatchingFunction.end());
+    for (const TriggerTest& test : tests) {
+        if (co_await test(change)) co_return true;
     }
     co_return false;
 }

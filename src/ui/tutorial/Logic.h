@@ -4,7 +4,9 @@
 // ALogicModule with its own blocks.
 #pragma once
 
+#include <concepts>
 #include <functional>
+#include <memory>
 #include <typeindex>
 #include <vector>
 
@@ -31,6 +33,26 @@ struct ChangeObserver {
     const Object* Owner = nullptr;
     std::string Method;
     std::function<void(const Ref<AChange>&)> Handle;
+};
+
+/// A trigger function, shared between its block's list and the checks that walk it: a check holds on to the functions
+/// that the list had when it began, whatever happens to the list while one of them waits, and holding them copies no
+/// capture.
+class TriggerTest {
+public:
+    using Function = std::function<Task<bool>(Ref<AChange>)>;
+
+    TriggerTest() = default;
+    template <class F>
+        requires(!std::same_as<std::remove_cvref_t<F>, TriggerTest> &&
+                 std::is_invocable_r_v<Task<bool>, std::decay_t<F>&, Ref<AChange>>)
+    TriggerTest(F&& function) : function(std::make_shared<const Function>(std::forward<F>(function))) {}
+
+    Task<bool> operator()(Ref<AChange> change) const { return (*function)(std::move(change)); }
+    explicit operator bool() const { return function && *function; }
+
+private:
+    std::shared_ptr<const Function> function;
 };
 
 class Block;
@@ -98,7 +120,6 @@ public:
     using SkipTest = std::function<Task<bool>()>;
     using MarkDone = std::function<Task<>()>;
     using MarkDoneAfterCommands = std::function<Task<>(Ref<AChange>)>;
-    using TriggerTest = std::function<Task<bool>(Ref<AChange>)>;
 
     Block(std::string id, Ref<IFtueInternalContext> context) : Context(std::move(context)), Id(std::move(id)) {}
 

@@ -229,6 +229,24 @@ TEST_F(Tutorial, ABlocksCheckCopiesNoTriggerFunctionAndAsksOnlyThoseThatItHeldWh
     EXPECT_FALSE(Await(check)) << "A function added while one was awaited counts from the next change on.";
     EXPECT_EQ(asked, 22);
     EXPECT_TRUE(Await(block->CanRun(change)));
+
+    // A trigger that takes itself off while it waits: the rest of the list as it stood is still asked.
+    TaskCompletionSource<bool> late;
+    block->TriggerMatchingFunction = {[script, late](Ref<AChange>) { return late.GetTask(); },
+                                      [script](Ref<AChange>) { return Yes(); }};
+    const auto removing = block->CanRun(change);
+    block->TriggerMatchingFunction.erase(block->TriggerMatchingFunction.begin());
+    late.SetResult(false);
+    EXPECT_TRUE(Await(removing)) << "The second function was skipped.";
+
+    // One that empties the list in its own call, and reads its captures after.
+    Block* const held = block.operator->();
+    block->TriggerMatchingFunction = {[script, held](Ref<AChange>) {
+        held->TriggerMatchingFunction.clear();
+        return script == std::string(64, 's') ? Yes() : No();
+    }};
+    EXPECT_TRUE(Await(block->CanRun(change)));
+    EXPECT_TRUE(block->TriggerMatchingFunction.empty());
 }
 
 TEST_F(Tutorial, AKeyedTriggerHoldsTheBlockingLayerAroundItsBlockAndStopsAtTheFirstMatch) {
