@@ -30,19 +30,28 @@ std::string LocalizedNumber(const std::string& englishNumber) {
 struct KnownTexts {
     using Table = std::map<std::string, std::string, std::less<>>;
 
-    /// Forgets every text once the language or the texts themselves have changed.
+    /// Forgets every text once the texts, the language or anything that a change of language brings has changed: a
+    /// change that comes back to the language before may still change the texts, as the developers' highlight does.
     void Follow() {
         const auto current = CommonLocator::TryGet<ITextsApi>();
         const int64_t currentLanguage = current ? current->CurrentLanguageId() : 0;
-        if (texts.Lock() == current && language == currentLanguage) return;
+        const auto followed = texts.Lock();
+        if (followed == current && language == currentLanguage && !languageChanged) return;
+        if (followed != current) {
+            if (followed) followed->OnLanguageChanged.RemoveAll(this);
+            if (current) current->OnLanguageChanged.Add(this, [this] { languageChanged = true; });
+        }
         texts = current;
         language = currentLanguage;
+        languageChanged = false;
         byId.clear();
         statValues.clear();
     }
 
     Weak<ITextsApi> texts;
     int64_t language = 0;
+    /// Set by the texts; the tables are cleared at the next lookup, so that a text handed out stays until then.
+    bool languageChanged = false;
     Table byId;
     Table statValues;
 };

@@ -176,6 +176,27 @@ TEST_F(SkillWindowTest, AnOpeningAfterTheLanguageChangedShowsTheNewTexts) {
     EXPECT_EQ(View()->MiddleSkill->CardName(), "Bones 2") << "A text the language lacks shows as its id.";
 }
 
+// Every change of language has each label fetch its text anew, also one that comes back to the language before: the
+// developers' highlight of found texts takes effect so.
+TEST_F(SkillWindowTest, AnOpeningAfterALanguageChangedAndBackShowsTheTextsAsTheyAreNow) {
+    constexpr int64_t Latin = 101;
+    services.AddLanguage(Latin, "Latin");
+    Open("SkillWindow", Box(Offer(false)));
+    StepSeconds(0.5f);
+    ASSERT_EQ(View()->TitleText->GetText(), "Choose a skill");
+    View()->LeftSkill->Button()->Click();
+    Settle();
+    StepSeconds(0.5f);
+    ASSERT_NE(Top(), "SkillWindow");
+
+    CommonLocator::Get<ITextsGetter>()->HighlightLocalized = true;
+    Await(services.Texts->SelectUserLanguage(Latin));
+    Await(services.Texts->SelectUserLanguage(LocalizationConstants::DEFAULT_LANGUAGE_ID));
+    Open("SkillWindow", Box(Offer(false)));
+    StepSeconds(0.5f);
+    EXPECT_EQ(View()->TitleText->GetText(), "<u><color=#FF00FF>Choose a skill</color></u>");
+}
+
 }  // namespace
 }  // namespace Tarnwick
 
