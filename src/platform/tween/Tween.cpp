@@ -58,7 +58,11 @@ public:
             Show(Numeric::ToInt(loopsRun), static_cast<float>(loopsRun - std::floor(loopsRun)));
         }
         Call(&TweenState::Updated);
-        if (isFinished) Call(&TweenState::Completed);
+        if (isFinished) {
+            // As its completion callback would be called: not after an update callback that let it go.
+            HasCompleted = HasCompleted || CanGoOn();
+            Call(&TweenState::Completed);
+        }
         return isFinished;
     }
 
@@ -125,6 +129,8 @@ public:
 
     double Elapsed = 0;
     bool IsAlive = true;
+    /// Once it has reached its end, whatever came after.
+    bool HasCompleted = false;
     bool IsPaused = false;
     bool IsUnscaled = false;
     bool IsInSequence = false;
@@ -337,6 +343,10 @@ Tween Tween::OnKill(std::function<void()> callback) const {
 
 bool Tween::IsAlive() const {
     return state && state->IsAlive && !state->HasLostTarget();
+}
+
+bool Tween::HasCompleted() const {
+    return state && state->HasCompleted;
 }
 
 void Tween::Kill() const {

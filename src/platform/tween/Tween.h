@@ -53,6 +53,8 @@ public:
     Tween OnKill(std::function<void()> callback) const;
 
     bool IsAlive() const;
+    /// Whether it has reached its end, by its time or by Complete; a tween killed before that has not.
+    bool HasCompleted() const;
     /// Leaves the value as it is.
     void Kill() const;
     /// Jumps to the end and calls back. An endless tween is killed.

@@ -231,6 +231,14 @@ TEST_F(Elements, AWaitForATweenEndsWithItTakesNothingFromTheHeapAndIsCancelledBy
     EXPECT_TRUE(stopping.IsCanceled());
     EXPECT_FALSE(stopped.IsAlive());
     EXPECT_EQ(pose->GetLocalScale().x, 3) << "A cancelled tween goes back to where it began.";
+
+    // A playable's wait and its caller's on one tween: both end as the tween does.
+    const Tween shared = Tweens::Scale(pose, 6, 0.1f);
+    const Task<> first = Extensions::ToTask(shared, {});
+    const Task<> second = Extensions::ToTask(shared, {});
+    StepSeconds(0.2f);
+    EXPECT_TRUE(first.IsCompletedSuccessfully()) << "The second wait took the first one's completion.";
+    EXPECT_TRUE(second.IsCompletedSuccessfully());
 }
 
 TEST_F(Elements, ScrollingCentresAChildWithinTheContentsEnds) {

@@ -2,7 +2,6 @@
 
 #include "framework/logging/Log.h"
 #include "runtime/Format.h"
-#include "runtime/Guards.h"
 #include "runtime/OrderedMap.h"
 
 namespace Quorvel {
@@ -135,21 +134,19 @@ Task<> Extensions::SetActiveAsync(Ref<SceneObject> object, bool isActive) {
 }
 
 Task<> Extensions::ToTask(Tween tween, CancellationToken token) {
-    // Both callbacks point into this frame, so that neither takes memory of its own: the interface starts tweens by the
-    // dozen in a battle's frames. The registration ends with the frame, and a frame that goes before the tween ends, as
-    // a closed scope's does, takes its completion callback back.
-    bool completed = false;
-    const Task<> ended = tween.OnComplete([&completed] { completed = true; }).ToTask();
-    const Finally forget([&tween] { tween.OnComplete(nullptr); });
-    // The kill ends this frame before it returns, the tween's own handle with it: the callback works on a handle of
-    // its own.
+    // The tween's one completion callback is the wait's: one set before no longer runs. The tween itself tells whether
+    // it ran to its end, so that any number of waits can share it and none takes memory of its own: the interface
+    // starts tweens by the dozen in a battle's frames.
+    const Task<> ended = tween.OnComplete(nullptr).ToTask();
+    // The registration ends with the frame. The kill ends this frame before it returns, the tween's own handle with
+    // it: the callback works on a handle of its own.
     const CancellationRegistration listening = token.Register([&tween] {
         const Tween held = tween;
         held.Rewind();
         held.Kill();
     });
     co_await ended;
-    if (!completed) throw OperationCanceledException();
+    if (!tween.HasCompleted()) throw OperationCanceledException();
 }
 
 std::string SceneObjectExtensions::GetHierarchyPath(const Ref<SceneObject>& object) {
