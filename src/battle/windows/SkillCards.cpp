@@ -2,6 +2,7 @@
 
 #include <array>
 #include <map>
+#include <span>
 
 #include "framework/core/CommonLocator.h"
 #include "game/formatting/FormattingManager.h"
@@ -80,12 +81,11 @@ const std::string& LocalizedStatValue(std::string_view value) {
 
 /// Ends as WhenAll does, once each has ended, with the first failure in list order, else as cancelled if one was:
 /// awaited in turn they need none of its bookkeeping, and a card's pictures have nearly always loaded already.
-template <size_t Size>
-Task<> EachEnded(std::array<Task<>, Size>& tasks, size_t count) {
+Task<> EachEnded(std::span<Task<>> tasks) {
     std::exception_ptr canceled;
     std::exception_ptr failed;
-    for (size_t i = 0; i < count; ++i) {
-        const auto outcome = co_await Try(std::move(tasks[i]));
+    for (Task<>& task : tasks) {
+        const auto outcome = co_await Try(std::move(task));
         if (outcome.IsFaulted() && !failed) failed = outcome.Error;
         if (outcome.IsCanceled() && !canceled) canceled = outcome.Error;
     }
@@ -309,7 +309,7 @@ Task<> SkillCardController::SetupCard(CardInfo info) {
         SetActive(evolutionHint, true);
     }
     if (description) SetLocalized(description, shown(info.Description));
-    co_await EachEnded(loads, loading);
+    co_await EachEnded(std::span(loads).first(loading));
 }
 
 }  // namespace Tarnwick
