@@ -324,28 +324,6 @@ void Crowd::RefreshCorners(int32_t slot) {
     steering.Corners[slot] = count > 0 ? Vector2{corners[0], corners[2]} : ToVector(corridor.getTarget()).XZ();
 }
 
-/// 0 when another agent stands squarely in the way. Without this the rear of a horde presses its front into a heap.
-float Crowd::ShareOfFreeWay(int32_t slot) const {
-    const Vector2 position = steering.Positions[slot];
-    const Vector2 heading = (steering.Corners[slot] - position).Normalized();
-    const float radius = steering.Radii[slot];
-    // Over the arrays' own storage, as the steering's own loops over neighbours go.
-    const Vector2* positions = steering.Positions.data();
-    const float* radii = steering.Radii.data();
-    const int32_t* ids = steering.NeighbourIds[slot].data();
-    float share = 1;
-    for (int n = 0; n < steering.NeighbourCounts[slot]; ++n) {
-        const int32_t other = ids[n];
-        const Vector2 offset = positions[other] - position;
-        const float distance = offset.Length();
-        if (Vector2::Dot(offset, heading) < 0.5f * distance) continue;
-
-        const float touching = radius + radii[other];
-        share = std::min(share, Math::InverseLerp(0.85f * touching, 1.1f * touching, distance));
-    }
-    return share;
-}
-
 void Crowd::Steer(int32_t slot, float seconds) {
     steering.Speeds[slot] = 0;
     steering.Separates[slot] = 0;
@@ -364,8 +342,8 @@ void Crowd::Steer(int32_t slot, float seconds) {
     const float halfStep = acceleration * seconds / 2;
     const float brakingSpeed = std::sqrt(halfStep * halfStep + 2 * acceleration * toGo) - halfStep;
     const float speed = std::min({order.Speed, brakingSpeed, toGo / seconds});
-    // Those that push through see no others, and so have a range of 0.
-    steering.Speeds[slot] = speed * (steering.Ranges[slot] == 0 ? 1 : ShareOfFreeWay(slot));
+    // The steering then slows it for those in its way.
+    steering.Speeds[slot] = speed;
     // Near its goal an agent keeps only clear of others, so that it arrives where it was sent.
     steering.Separates[slot] = remaining[slot] >= 2 * steering.Radii[slot];
 }
@@ -447,6 +425,7 @@ void Crowd::Step(float seconds) {
     steering.SeparationWeight = SeparationWeight;
     steering.FindNeighbours();
     for (int32_t slot = 0; slot < steering.Count(); ++slot) Steer(slot, seconds);
+    steering.GiveWay();
     steering.Move(seconds);
     for (int32_t slot = 0; slot < steering.Count(); ++slot) {
         ReadAhead(owners, slot);

@@ -64,7 +64,6 @@ private:
     void DropLeavers();
     void AdoptPosition(NavigationAgent& agent, int32_t slot);
     void Steer(int32_t slot, float seconds);
-    float ShareOfFreeWay(int32_t slot) const;
     void MakeRoomFor(int32_t giant);
     void FollowCorridor(int32_t slot);
     /// Moves a corridor that lags to where its agent stood when it began to lag. Every other use of the corridor

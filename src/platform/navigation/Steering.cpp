@@ -1,6 +1,7 @@
 #include "platform/navigation/Steering.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <utility>
 
@@ -19,17 +20,61 @@ constexpr float RestingSpeed = 1e-4f;
 
 /// A turn that is spread evenly round the circle, however many agents share a point.
 constexpr float GoldenAngle = 137.508f;
+/// Two agents nearer than this stand on one spot, and no way apart follows from where they stand.
+constexpr float SameSpot = 1e-4f;
+
+/// The packed passes work on this many agents at once, one in each lane.
+constexpr int32_t Lanes = 4;
+using Floats = float __attribute__((ext_vector_type(Lanes)));
+using Ints = int32_t __attribute__((ext_vector_type(Lanes)));
+using Pair = float __attribute__((ext_vector_type(2)));
+
+Floats Gather(const float* values, Ints slots) {
+    return Floats{values[slots[0]], values[slots[1]], values[slots[2]], values[slots[3]]};
+}
+
+/// Into a lane each: the x of every point, and its y.
+void GatherPositions(const Vector2* points, Ints slots, Floats& x, Floats& y) {
+    const auto pair = [points](int32_t slot) { return Pair{points[slot].x, points[slot].y}; };
+    const Floats low = __builtin_shufflevector(pair(slots[0]), pair(slots[1]), 0, 1, 2, 3);
+    const Floats high = __builtin_shufflevector(pair(slots[2]), pair(slots[3]), 0, 1, 2, 3);
+    x = __builtin_shufflevector(low, high, 0, 2, 4, 6);
+    y = __builtin_shufflevector(low, high, 1, 3, 5, 7);
+}
+
+/// Each lane's n-th neighbour, or the lane's own agent past its last.
+Ints NeighboursAt(const std::array<int32_t, Steering::MaxNeighbours>* neighbours, const uint8_t* counts, Ints slots,
+                  int n) {
+    const auto at = [&](int32_t slot) { return n < counts[slot] ? neighbours[slot][n] : slot; };
+    return Ints{at(slots[0]), at(slots[1]), at(slots[2]), at(slots[3])};
+}
+
+/// Four agents from `first`; a group at the end repeats its last agent in the lanes it lacks.
+struct Group {
+    Group(int32_t first, int32_t agents)
+        : Slots{first, std::min(first + 1, agents - 1), std::min(first + 2, agents - 1),
+                std::min(first + 3, agents - 1)},
+          Count(std::min(Lanes, agents - first)),
+          real(Ints{0, 1, 2, 3} < Count) {}
+
+    /// How many neighbours each lane has: none in a lane it lacks.
+    Ints Counts(const uint8_t* counts) const {
+        return Ints{counts[Slots[0]], counts[Slots[1]], counts[Slots[2]], counts[Slots[3]]} & real;
+    }
+
+    const Ints Slots;
+    /// The lanes that hold agents of their own.
+    const int32_t Count;
+
+private:
+    const Ints real;
+};
 
 int32_t CellIndex(float offset, float cellSize, int32_t cells) {
     const float cell = offset / cellSize;
     // Above 0 truncation is the floor, and below it the first cell is taken all the same.
     if (!(cell > 0)) return 0;
     return cell < static_cast<float>(cells - 1) ? static_cast<int32_t>(cell) : cells - 1;
-}
-
-/// Keeps the nearest, the lower slot first between equals, so that the order of the search does not matter.
-bool IsNearer(float distanceSqr, int32_t slot, float thanSqr, int32_t thanSlot) {
-    return distanceSqr < thanSqr || (distanceSqr == thanSqr && slot < thanSlot);
 }
 
 }  // namespace
@@ -131,33 +176,29 @@ void Steering::FindNeighbours() {
     FillGrid();
 
     // Those within range are gathered first, with no branch on whether each is, and only they are then ranked: in a
-    // packed crowd about half of the points looked at lie beyond the range, and telling which is no guess.
+    // packed crowd about half of the points looked at lie beyond the range, and telling which is no guess. Each is
+    // ranked by one key, its squared distance above its slot: a distance is never negative, so its bits order as it
+    // does, and the lower slot comes first between equals.
     constexpr int Gathered = 64;
-    std::array<float, Gathered> gatheredDistances;
-    std::array<int32_t, Gathered> gatheredSlots;
+    std::array<uint64_t, Gathered> gatheredKeys;
     const int32_t* starts = cellStarts.data();
     const int32_t* slots = cellSlots.data();
     const Vector2* points = cellPositions.data();
     for (int32_t slot = 0; slot < Count(); ++slot) {
         const float range = Ranges[slot];
-        Neighbours& ids = NeighbourIds[slot];
-        std::array<float, MaxNeighbours> distances;
-        int count = 0;
+        // The nearest so far, in order; the places not yet taken hold a key above every other.
+        std::array<uint64_t, MaxNeighbours> nearest;
+        nearest.fill(~uint64_t{0});
+        int found = 0;
         const auto rank = [&](int gathered) {
+            found += gathered;
             for (int g = 0; g < gathered; ++g) {
-                const float distanceSqr = gatheredDistances[g];
-                const int32_t other = gatheredSlots[g];
-                if (count == MaxNeighbours && !IsNearer(distanceSqr, other, distances[count - 1], ids[count - 1])) {
-                    continue;
+                // Every place takes the one before it, the key or what it holds, whichever is nearest in order.
+                const uint64_t key = gatheredKeys[g];
+                for (int at = MaxNeighbours - 1; at > 0; --at) {
+                    nearest[at] = key < nearest[at - 1] ? nearest[at - 1] : std::min(key, nearest[at]);
                 }
-                int at = std::min(count, MaxNeighbours - 1);
-                for (; at > 0 && IsNearer(distanceSqr, other, distances[at - 1], ids[at - 1]); --at) {
-                    distances[at] = distances[at - 1];
-                    ids[at] = ids[at - 1];
-                }
-                distances[at] = distanceSqr;
-                ids[at] = other;
-                count = std::min(count + 1, MaxNeighbours);
+                nearest[0] = std::min(key, nearest[0]);
             }
         };
         if (range > 0) {
@@ -175,14 +216,17 @@ void Steering::FindNeighbours() {
                 for (int32_t index = starts[row * gridColumns + firstColumn]; index < end; ++index) {
                     const float distanceSqr = (points[index] - position).LengthSquared();
                     const int32_t other = slots[index];
-                    gatheredDistances[gathered] = distanceSqr;
-                    gatheredSlots[gathered] = other;
+                    gatheredKeys[gathered] =
+                        uint64_t{std::bit_cast<uint32_t>(distanceSqr)} << 32 | static_cast<uint32_t>(other);
                     gathered += static_cast<int>(distanceSqr <= rangeSqr) & static_cast<int>(other != slot);
                     if (gathered == Gathered) rank(std::exchange(gathered, 0));
                 }
             }
             rank(gathered);
         }
+        const int count = std::min(found, MaxNeighbours);
+        Neighbours& ids = NeighbourIds[slot];
+        for (int n = 0; n < count; ++n) ids[n] = static_cast<int32_t>(static_cast<uint32_t>(nearest[n]));
         NeighbourCounts[slot] = static_cast<uint8_t>(count);
     }
 }
@@ -196,37 +240,104 @@ void Steering::Move(float seconds) {
 }
 
 void Steering::Steer() {
+    // The separation four agents at a time, as the overlaps are resolved; the rest one by one.
     const Vector2* positions = Positions.data();
-    for (int32_t slot = 0; slot < Count(); ++slot) {
-        const float speed = Speeds[slot];
-        const Vector2 position = Positions[slot];
-        Vector2 velocity = speed > 0 ? (Corners[slot] - position).Normalized() * speed : Vector2{};
-
-        if (Separates[slot] && NeighbourCounts[slot] > 0) {
+    const Neighbours* neighbours = NeighbourIds.data();
+    const uint8_t* counts = NeighbourCounts.data();
+    const int32_t agents = Count();
+    for (int32_t first = 0; first < agents; first += Lanes) {
+        const Group group(first, agents);
+        const Ints separates = Ints{Separates[group.Slots[0]], Separates[group.Slots[1]], Separates[group.Slots[2]],
+                                    Separates[group.Slots[3]]} != 0;
+        const Ints left = group.Counts(counts) & separates;
+        Floats x;
+        Floats y;
+        GatherPositions(positions, group.Slots, x, y);
+        const Floats range = Gather(Ranges.data(), group.Slots);
+        const Floats rangeSqr = range * range;
+        Floats awayX{};
+        Floats awayY{};
+        Ints seen{};
+        for (int n = 0; n < __builtin_reduce_max(left); ++n) {
+            const Ints others = NeighboursAt(neighbours, counts, group.Slots, n);
+            Floats otherX;
+            Floats otherY;
+            GatherPositions(positions, others, otherX, otherY);
             // Each neighbour pushes the harder the nearer it stands, and not at all at the edge of the range.
-            const float range = Ranges[slot];
-            Vector2 away;
-            int count = 0;
-            const int32_t* ids = NeighbourIds[slot].data();
-            for (int n = 0; n < NeighbourCounts[slot]; ++n) {
-                const Vector2 offset = position - positions[ids[n]];
-                const float distanceSqr = offset.LengthSquared();
-                if (distanceSqr < 1e-5f || distanceSqr > range * range) continue;
+            const Floats offsetX = x - otherX;
+            const Floats offsetY = y - otherY;
+            const Floats distanceSqr = offsetX * offsetX + offsetY * offsetY;
+            const Ints counted = (left > n) & ~(distanceSqr < 1e-5f) & ~(distanceSqr > rangeSqr);
+            const Floats distance = __builtin_elementwise_sqrt(distanceSqr);
+            const Floats share = distance / range;
+            const Floats weight = SeparationWeight * (1 - share * share) / distance;
+            awayX += counted != 0 ? offsetX * weight : Floats(0);
+            awayY += counted != 0 ? offsetY * weight : Floats(0);
+            seen -= counted;
+        }
 
-                const float distance = std::sqrt(distanceSqr);
-                const float share = distance / range;
-                away += offset * (SeparationWeight * (1 - share * share) / distance);
-                ++count;
-            }
-            if (count > 0) {
-                velocity += away / static_cast<float>(count);
+        for (int lane = 0; lane < group.Count; ++lane) {
+            const int32_t slot = first + lane;
+            const float speed = Speeds[slot];
+            const Vector2 position = positions[slot];
+            Vector2 velocity = speed > 0 ? (Corners[slot] - position).Normalized() * speed : Vector2{};
+            if (seen[lane] > 0) {
+                velocity += Vector2{awayX[lane], awayY[lane]} / static_cast<float>(seen[lane]);
                 // A velocity pushed beyond the speed is cut back by the square of the excess: a crowd that presses
                 // hard moves slowly.
                 const float speedSqr = velocity.LengthSquared();
                 if (speedSqr > speed * speed) velocity *= speed * speed / speedSqr;
             }
+            wanted[slot] = velocity;
         }
-        wanted[slot] = velocity;
+    }
+}
+
+void Steering::GiveWay() {
+    const Vector2* positions = Positions.data();
+    const Neighbours* neighbours = NeighbourIds.data();
+    const uint8_t* counts = NeighbourCounts.data();
+    const int32_t agents = Count();
+    for (int32_t first = 0; first < agents; first += Lanes) {
+        const Group group(first, agents);
+        const Ints left = group.Counts(counts);
+        Floats x;
+        Floats y;
+        GatherPositions(positions, group.Slots, x, y);
+        Floats cornerX;
+        Floats cornerY;
+        GatherPositions(Corners.data(), group.Slots, cornerX, cornerY);
+        // The heading, normalized as a lone vector is: none from a corner closer than 1e-5.
+        const Floats toCornerX = cornerX - x;
+        const Floats toCornerY = cornerY - y;
+        const Floats length = __builtin_elementwise_sqrt(toCornerX * toCornerX + toCornerY * toCornerY);
+        const Floats headingX = length > 1e-5f ? toCornerX / length : Floats(0);
+        const Floats headingY = length > 1e-5f ? toCornerY / length : Floats(0);
+        const Floats radius = Gather(Radii.data(), group.Slots);
+        Floats share = 1;
+        for (int n = 0; n < __builtin_reduce_max(left); ++n) {
+            const Ints others = NeighboursAt(neighbours, counts, group.Slots, n);
+            Floats otherX;
+            Floats otherY;
+            GatherPositions(positions, others, otherX, otherY);
+            const Floats offsetX = otherX - x;
+            const Floats offsetY = otherY - y;
+            const Floats distance = __builtin_elementwise_sqrt(offsetX * offsetX + offsetY * offsetY);
+            // Only those ahead, within 60 degrees of the heading, stand in the way.
+            const Ints ahead = (left > n) & ~(offsetX * headingX + offsetY * headingY < 0.5f * distance);
+            const Floats touching = radius + Gather(Radii.data(), others);
+            // Blocked at 0.85 of the distance at which the two touch, free from 1.1 of it.
+            const Floats from = 0.85f * touching;
+            const Floats to = 1.1f * touching;
+            const Floats along = (distance - from) / (to - from);
+            const Floats clamped = along < 0.0f ? Floats(0) : along > 1.0f ? Floats(1) : along;
+            const Floats free = from == to ? Floats(0) : clamped;
+            share = (ahead & (free < share)) != 0 ? free : share;
+        }
+        for (int lane = 0; lane < group.Count; ++lane) {
+            // Those that see no others push through.
+            if (Ranges[first + lane] != 0) Speeds[first + lane] *= share[lane];
+        }
     }
 }
 
@@ -242,8 +353,38 @@ void Steering::Integrate(float seconds) {
     }
 }
 
+Vector2 Steering::PushOutOfOverlaps(int32_t slot) const {
+    const Vector2* positions = Positions.data();
+    const float* radii = Radii.data();
+    const Vector2 position = positions[slot];
+    const float radius = radii[slot];
+    const int32_t* ids = NeighbourIds[slot].data();
+    Vector2 push;
+    int count = 0;
+    for (int n = 0; n < NeighbourCounts[slot]; ++n) {
+        const int32_t other = ids[n];
+        const Vector2 offset = position - positions[other];
+        const float touching = radius + radii[other];
+        const float distanceSqr = offset.LengthSquared();
+        if (distanceSqr > touching * touching) continue;
+
+        const float distance = std::sqrt(distanceSqr);
+        if (distance < SameSpot) {
+            // On the same spot the two go opposite ways, whether they walk or stand.
+            const Vector2 apart = Vector2{0.01f, 0}.Rotated(GoldenAngle * static_cast<float>(std::min(slot, other)));
+            push += slot > other ? -apart : apart;
+        } else {
+            push += offset * ((touching - distance) * 0.5f * OverlapShare / distance);
+        }
+        ++count;
+    }
+    return count > 0 ? push / static_cast<float>(count) : Vector2{};
+}
+
 void Steering::ResolveOverlaps() {
-    // Over the arrays' own storage: every round looks at every agent's neighbours.
+    // Four agents at a time, each in a lane, their neighbours taken in step: the lanes do the same operations in the
+    // same order as one agent alone would, so the crowd moves exactly as if each were pushed by itself. A lane with no
+    // neighbour left at a step adds nothing, and a sum that starts at +0 is unchanged by adding +0.
     Vector2* positions = Positions.data();
     const float* radii = Radii.data();
     const Neighbours* neighbours = NeighbourIds.data();
@@ -251,31 +392,48 @@ void Steering::ResolveOverlaps() {
     Vector2* pushed = pushes.data();
     const int32_t agents = Count();
     for (int round = 0; round < OverlapRounds; ++round) {
-        for (int32_t slot = 0; slot < agents; ++slot) {
-            const Vector2 position = positions[slot];
-            const float radius = radii[slot];
-            const int32_t* ids = neighbours[slot].data();
-            Vector2 push;
-            int count = 0;
-            for (int n = 0; n < counts[slot]; ++n) {
-                const int32_t other = ids[n];
-                const Vector2 offset = position - positions[other];
-                const float touching = radius + radii[other];
-                const float distanceSqr = offset.LengthSquared();
-                if (distanceSqr > touching * touching) continue;
-
-                const float distance = std::sqrt(distanceSqr);
-                if (distance < 1e-4f) {
-                    // On the same spot the two go opposite ways, whether they walk or stand.
-                    const Vector2 apart =
-                        Vector2{0.01f, 0}.Rotated(GoldenAngle * static_cast<float>(std::min(slot, other)));
-                    push += slot > other ? -apart : apart;
-                } else {
-                    push += offset * ((touching - distance) * 0.5f * OverlapShare / distance);
-                }
-                ++count;
+        for (int32_t first = 0; first < agents; first += Lanes) {
+            const Group group(first, agents);
+            const Ints slots = group.Slots;
+            const Ints left = group.Counts(counts);
+            const int most = __builtin_reduce_max(left);
+            Floats x;
+            Floats y;
+            GatherPositions(positions, slots, x, y);
+            const Floats radius = Gather(radii, slots);
+            Floats pushX{};
+            Floats pushY{};
+            Ints overlaps{};
+            Ints onSameSpot{};
+            for (int n = 0; n < most; ++n) {
+                // A lane past its last neighbour looks at itself, and its step is masked out.
+                const Ints others = NeighboursAt(neighbours, counts, slots, n);
+                Floats otherX;
+                Floats otherY;
+                GatherPositions(positions, others, otherX, otherY);
+                const Floats offsetX = x - otherX;
+                const Floats offsetY = y - otherY;
+                const Floats touching = radius + Gather(radii, others);
+                const Floats distanceSqr = offsetX * offsetX + offsetY * offsetY;
+                // Not beyond touching, as the lone agent's test skips: a distance that is not a number counts.
+                const Ints counted = (left > n) & ~(distanceSqr > touching * touching);
+                const Floats distance = __builtin_elementwise_sqrt(distanceSqr);
+                onSameSpot |= counted & (distance < SameSpot);
+                const Floats share = (touching - distance) * 0.5f * OverlapShare / distance;
+                pushX += counted != 0 ? offsetX * share : Floats(0);
+                pushY += counted != 0 ? offsetY * share : Floats(0);
+                overlaps -= counted;
             }
-            pushed[slot] = count > 0 ? push / static_cast<float>(count) : Vector2{};
+            for (int lane = 0; lane < group.Count; ++lane) {
+                const int32_t slot = first + lane;
+                if (onSameSpot[lane]) {
+                    pushed[slot] = PushOutOfOverlaps(slot);
+                } else if (overlaps[lane] > 0) {
+                    pushed[slot] = Vector2{pushX[lane], pushY[lane]} / static_cast<float>(overlaps[lane]);
+                } else {
+                    pushed[slot] = {};
+                }
+            }
         }
         for (int32_t slot = 0; slot < agents; ++slot) positions[slot] += pushed[slot];
     }

@@ -1,7 +1,10 @@
 // The local steering of every agent on the mesh, over packed arrays kept in the order the agents came: each finds its
-// nearest neighbours in a grid of points, heads for its next corner at the speed it was given, keeps its distance from
-// those about it, speeds up or brakes, and is pushed out of those it overlaps. Walls are not its business: the crowd
-// moves each agent along the mesh afterwards. The crowd owns it.
+// nearest neighbours in a grid of points, sees how free its way ahead is, heads for its next corner at the speed it was
+// given, keeps its distance from those about it, speeds up or brakes, and is pushed out of those it overlaps. Walls are
+// not its business: the crowd moves each agent along the mesh afterwards. The crowd owns it.
+//
+// The passes over neighbours take four agents at a time, one in each lane of a vector, with the same operations in the
+// same order as for one agent alone: the results are those of the one-by-one passes, bit for bit.
 #pragma once
 
 #include <array>
@@ -30,6 +33,10 @@ public:
 
     /// The neighbours within each agent's range, nearest first. Call it after the positions and ranges are set.
     void FindNeighbours();
+    /// Slows each agent that sees others by how free its way ahead is: to 0 when one stands squarely in its way, not
+    /// at all when none is near. Without it the rear of a horde presses its front into a heap. Call it after
+    /// FindNeighbours, once the speeds and corners are set.
+    void GiveWay();
     /// Steers, separates, integrates and resolves overlaps, over `seconds`.
     void Move(float seconds);
 
@@ -57,6 +64,8 @@ private:
     void Steer();
     void Integrate(float seconds);
     void ResolveOverlaps();
+    /// How far the agent is pushed out of those it overlaps in one round, from where all stand.
+    Vector2 PushOutOfOverlaps(int32_t slot) const;
 
     /// The points, sorted by cell: each cell's run begins at cellStarts[cell].
     std::vector<int32_t> cellStarts;

@@ -67,5 +67,47 @@ TEST(Steering, AgentsOnOneSpotComeApartEvenAtRest) {
     for (const Vector2 velocity : steering.Velocities) EXPECT_EQ(velocity, Vector2{}) << "Pushes move no velocity.";
 }
 
+/// A knot of walkers squeezed past each other, after `loners` far apart from them and from each other, which only
+/// shift the knot's slots.
+std::vector<Vector2> KnotAfter(int loners) {
+    Steering steering;
+    for (int i = 0; i < loners; ++i) {
+        const int32_t slot = steering.Add();
+        steering.Positions[slot] = {100.0f + 10 * i, -100};
+        steering.Radii[slot] = 0.4f;
+        steering.Ranges[slot] = 0.95f;
+    }
+    // One keeps only clear of others, as near its goal. On one spot two would part by their slots, which is why none
+    // stands on another's.
+    const Vector2 knot[] = {{0, 0},         {0.3f, 0.1f},   {-0.2f, 0.4f}, {0.5f, -0.3f},
+                            {0.35f, 0.15f}, {-0.6f, -0.1f}, {0.1f, 0.7f}};
+    for (int i = 0; i < std::ssize(knot); ++i) {
+        const int32_t slot = steering.Add();
+        steering.Positions[slot] = knot[i];
+        steering.Radii[slot] = i == 2 ? 0.6f : 0.4f;
+        steering.Ranges[slot] = steering.Radii[slot] + std::max(steering.Radii[slot], 0.4f) + 0.15f;
+        steering.Accelerations[slot] = 20;
+    }
+    for (int step = 0; step < 40; ++step) {
+        steering.FindNeighbours();
+        for (int i = 0; i < std::ssize(knot); ++i) {
+            const int32_t slot = loners + i;
+            steering.Corners[slot] = i % 2 == 0 ? Vector2{5, 1} : Vector2{-5, -1};
+            steering.Speeds[slot] = 2;
+            steering.Separates[slot] = i != 3;
+        }
+        steering.GiveWay();
+        steering.Move(1.0f / 60);
+    }
+    return {steering.Positions.begin() + loners, steering.Positions.end()};
+}
+
+TEST(Steering, AnAgentMovesTheSameWhateverAgentsShareItsPass) {
+    // The passes take agents in groups: the knot must not feel which slots it holds, nor what shares a group with it.
+    const std::vector<Vector2> alone = KnotAfter(0);
+    EXPECT_GT(Vector2::Distance(alone[0], Vector2{}), 0.1f) << "The knot walks.";
+    for (const int loners : {1, 2, 3, 5}) EXPECT_EQ(KnotAfter(loners), alone) << loners << " before the knot";
+}
+
 }  // namespace
 }  // namespace Quorvel
