@@ -148,9 +148,11 @@ void Crowd::Place(NavigationAgent& agent) {
     remaining.push_back(0);
     lagging.push_back(0);
     corridorGoals.emplace_back();
+    ways.emplace_back();
     agent.crowdIndex = slot;
 
     corridors[slot]->reset(location->Polygon, Floats(location->Position));
+    Track(slot);
     steering.Positions[slot] = location->Position.XZ();
     agent.GetTransform()->SetPosition(location->Position);
     agent.placedAt = agent.GetTransform()->GetPosition();
@@ -166,6 +168,7 @@ void Crowd::Drop(int32_t slot) {
     EraseAt(remaining, slot);
     EraseAt(lagging, slot);
     EraseAt(corridorGoals, slot);
+    EraseAt(ways, slot);
     for (auto later = static_cast<size_t>(slot); later < owners.size(); ++later) {
         owners[later]->crowdIndex = static_cast<int32_t>(later);
     }
@@ -188,6 +191,7 @@ void Crowd::DropLeavers() {
         remaining[next] = remaining[slot];
         lagging[next] = lagging[slot];
         corridorGoals[next] = corridorGoals[slot];
+        ways[next] = ways[slot];
         owners[next]->crowdIndex = static_cast<int32_t>(next);
         ++next;
     }
@@ -197,6 +201,12 @@ void Crowd::DropLeavers() {
     remaining.resize(next);
     lagging.resize(next);
     corridorGoals.resize(next);
+    ways.resize(next);
+}
+
+void Crowd::Track(int32_t slot) {
+    const dtPathCorridor& corridor = *corridors[slot];
+    ways[slot] = {corridor.getFirstPoly(), corridor.getPathCount(), ToVector(corridor.getTarget())};
 }
 
 int32_t Crowd::Walker(const NavigationAgent& readOnlyAgent) {
@@ -221,7 +231,7 @@ void Crowd::AdoptPosition(NavigationAgent& agent, int32_t slot) {
     // Code that holds a unit in place undoes every push of its neighbours: such a nudge keeps the path it has. One
     // within the polygon underfoot is a move that the corridor may lag behind, as a step is.
     const Vector2 placed = agent.placedAt.XZ();
-    if (agent.destination && hasTarget[slot] && mesh->Contains(corridors[slot]->getFirstPoly(), placed)) {
+    if (agent.destination && hasTarget[slot] && mesh->Contains(ways[slot].FirstPolygon, placed)) {
         lagging[slot] = 1;
         corridorGoals[slot] = placed;
         steering.Positions[slot] = placed;
@@ -233,15 +243,17 @@ void Crowd::AdoptPosition(NavigationAgent& agent, int32_t slot) {
     if (!location) return;
     CatchUp(slot);
     dtPathCorridor& corridor = *corridors[slot];
-    if (agent.destination && hasTarget[slot] &&
-        corridor.movePosition(Floats(location->Position), mesh->Query(), mesh->Filter()) &&
-        dtVdist2DSqr(corridor.getPos(), Floats(location->Position)) <= NudgeTolerance * NudgeTolerance) {
+    const bool keepsPath = agent.destination && hasTarget[slot] &&
+                           corridor.movePosition(Floats(location->Position), mesh->Query(), mesh->Filter());
+    Track(slot);
+    if (keepsPath && dtVdist2DSqr(corridor.getPos(), Floats(location->Position)) <= NudgeTolerance * NudgeTolerance) {
         steering.Positions[slot] = ToVector(corridor.getPos()).XZ();
         RefreshCorners(slot);
         return;
     }
 
     corridor.reset(location->Polygon, Floats(location->Position));
+    Track(slot);
     steering.Positions[slot] = location->Position.XZ();
     if (agent.destination) {
         Plan(agent, slot, *agent.destination);
@@ -263,6 +275,7 @@ bool Crowd::Plan(NavigationAgent& agent, int32_t slot, Vector3 destination) {
 
     agent.destination = destination;
     corridor.setCorridor(Floats(goal->Position), path.data(), length);
+    Track(slot);
     hasTarget[slot] = 1;
     RefreshCorners(slot);
     return true;
@@ -271,9 +284,10 @@ bool Crowd::Plan(NavigationAgent& agent, int32_t slot, Vector3 destination) {
 bool Crowd::MoveGoal(NavigationAgent& agent, int32_t slot, Vector3 destination) {
     CatchUp(slot);
     dtPathCorridor& corridor = *corridors[slot];
-    if (!agent.destination || !hasTarget[slot] ||
-        !corridor.moveTargetPosition(Floats(destination), mesh->Query(), mesh->Filter()) ||
-        dtVdist2DSqr(corridor.getTarget(), Floats(destination)) > GoalSlideTolerance * GoalSlideTolerance) {
+    const bool slid = agent.destination && hasTarget[slot] &&
+                      corridor.moveTargetPosition(Floats(destination), mesh->Query(), mesh->Filter());
+    Track(slot);
+    if (!slid || dtVdist2DSqr(corridor.getTarget(), Floats(destination)) > GoalSlideTolerance * GoalSlideTolerance) {
         return Plan(agent, slot, destination);
     }
     agent.destination = destination;
@@ -288,25 +302,27 @@ void Crowd::ClearPath(NavigationAgent& agent, int32_t slot) {
     remaining[slot] = 0;
     dtPathCorridor& corridor = *corridors[slot];
     corridor.reset(corridor.getFirstPoly(), corridor.getPos());
+    Track(slot);
 }
 
 void Crowd::RefreshCorners(int32_t slot) {
     remaining[slot] = 0;
     if (!hasTarget[slot]) return;
 
-    dtPathCorridor& corridor = *corridors[slot];
-    const Vector3 target = ToVector(corridor.getTarget());
-    if (corridor.getPathCount() == 1 && mesh->Contains(corridor.getFirstPoly(), target.XZ())) {
+    const Way& way = ways[slot];
+    const Vector3 target = way.Target;
+    if (way.Polygons == 1 && mesh->Contains(way.FirstPolygon, target.XZ())) {
         // Within one polygon the way is straight, and its only corner is the goal itself: the same distance and corner
         // as the search below finds, which only a path through other polygons needs.
-        const Vector3 position =
-            lagging[slot] ? Vector3::FromXZ(corridorGoals[slot], mesh->GroundHeight()) : ToVector(corridor.getPos());
+        const Vector3 position = lagging[slot] ? Vector3::FromXZ(corridorGoals[slot], mesh->GroundHeight())
+                                               : ToVector(corridors[slot]->getPos());
         remaining[slot] = dtVdist2D(Floats(position), Floats(target));
         steering.Corners[slot] = target.XZ();
         return;
     }
 
     CatchUp(slot);
+    dtPathCorridor& corridor = *corridors[slot];
     std::array<float, 3 * LookAheadCorners> corners;
     std::array<unsigned char, LookAheadCorners> flags;
     std::array<dtPolyRef, LookAheadCorners> polygons;
@@ -365,19 +381,20 @@ void Crowd::MakeRoomFor(int32_t giant) {
 }
 
 void Crowd::FollowCorridor(int32_t slot) {
-    dtPathCorridor& corridor = *corridors[slot];
     const Vector2 wanted = steering.Positions[slot];
-    if (mesh->Contains(corridor.getFirstPoly(), wanted)) {
+    if (mesh->Contains(ways[slot].FirstPolygon, wanted)) {
         // The move would end on the spot aimed at, with the path unchanged.
         lagging[slot] = 1;
         corridorGoals[slot] = wanted;
         return;
     }
     CatchUp(slot);
+    dtPathCorridor& corridor = *corridors[slot];
     corridor.movePosition(Floats(Vector3::FromXZ(wanted, mesh->GroundHeight())), mesh->Query(), mesh->Filter());
     steering.Positions[slot] = ToVector(corridor.getPos()).XZ();
     // With no path the corridor is only the polygon underfoot.
     if (!hasTarget[slot]) corridor.reset(corridor.getFirstPoly(), corridor.getPos());
+    Track(slot);
 }
 
 void Crowd::CatchUp(int32_t slot) {
@@ -386,6 +403,7 @@ void Crowd::CatchUp(int32_t slot) {
     corridor.movePosition(Floats(Vector3::FromXZ(corridorGoals[slot], mesh->GroundHeight())), mesh->Query(),
                           mesh->Filter());
     if (!hasTarget[slot]) corridor.reset(corridor.getFirstPoly(), corridor.getPos());
+    Track(slot);
 }
 
 void Crowd::MoveObject(NavigationAgent& agent, int32_t slot, float seconds) const {

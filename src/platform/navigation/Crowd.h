@@ -69,6 +69,8 @@ private:
     /// Moves a corridor that lags to where its agent stood when it began to lag. Every other use of the corridor
     /// calls it first.
     void CatchUp(int32_t slot);
+    /// Copies into `ways` what the steps read of the slot's corridor. Every change of a corridor calls it.
+    void Track(int32_t slot);
     /// Finds the next corners and the remaining distance from where the corridor stands.
     void RefreshCorners(int32_t slot);
     void MoveObject(NavigationAgent& agent, int32_t slot, float seconds) const;
@@ -89,6 +91,14 @@ private:
     /// move only waits, the corridor lagging behind its agent, until the corridor is next used or leaves the polygon.
     std::vector<uint8_t> lagging;
     std::vector<Vector2> corridorGoals;
+    /// Of each corridor, what a step reads of most agents, packed slot by slot: the corridors lie scattered, each with
+    /// its path apart from it, and a step that visited them would wait on both for nearly every agent.
+    struct Way {
+        dtPolyRef FirstPolygon = 0;
+        int32_t Polygons = 0;
+        Vector3 Target;
+    };
+    std::vector<Way> ways;
     /// What each agent was told, as it stood at the start of the step, slot by slot: the steering reads no agent.
     struct Orders {
         float Speed = 0;
