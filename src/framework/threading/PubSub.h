@@ -3,6 +3,7 @@
 #pragma once
 
 #include <algorithm>
+#include <atomic>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -13,6 +14,8 @@
 #include "framework/threading/Worker.h"
 #include "runtime/DateTime.h"
 #include "runtime/Enum.h"
+#include "runtime/Guards.h"
+#include "runtime/Task.h"
 #include "runtime/TypeFwd.h"
 
 namespace Quorvel {
@@ -155,25 +158,53 @@ private:
         return !subscribers.empty();
     }
 
-    std::vector<Ref<TData>> TakeBatch() {
+    /// What one cycle works with. A cycle ends before the next begins, so the publisher keeps one set and refills it
+    /// in place: a cycle then takes nothing from the heap once the lists have grown to their batch and subscribers.
+    struct Cycle {
+        std::vector<Ref<TData>> Batch;
+        std::vector<Ref<Subscriber>> Subscribers;
+        std::vector<Task<>> Deliveries;
+    };
+
+    void TakeBatch(std::vector<Ref<TData>>& batch) {
         const std::lock_guard lock(mutex);
         const auto end = queue.begin() + std::min<ptrdiff_t>(std::ssize(queue), typedOptions->BatchSize());
-        std::vector<Ref<TData>> batch(queue.begin(), end);
+        batch.assign(std::make_move_iterator(queue.begin()), std::make_move_iterator(end));
         queue.erase(queue.begin(), end);
-        return batch;
+    }
+
+    void ListSubscribers(std::vector<Ref<Subscriber>>& listed) {
+        const std::lock_guard lock(mutex);
+        listed.assign(subscribers.begin(), subscribers.end());
+        std::ranges::replace(listed, Ref<Subscriber>(), Self());
     }
 
     Task<> OnRunAsync() final {
-        const std::vector<Ref<TData>> batch = TakeBatch();
-        if (batch.empty()) co_return;
-        std::vector<Task<>> deliveries;
+        // A cycle that overlaps another, which a restarted worker could start, works on lists of its own.
+        Cycle own;
+        const bool keeps = !cycleRunning.exchange(true);
+        Cycle& cycle = keeps ? kept : own;
+        const Finally release([&cycle, keeps, this] {
+            cycle.Batch.clear();
+            cycle.Subscribers.clear();
+            cycle.Deliveries.clear();
+            if (keeps) cycleRunning = false;
+        });
+        TakeBatch(cycle.Batch);
+        if (cycle.Batch.empty()) co_return;
         try {
-            for (const auto& subscriber : Subscribers()) deliveries.push_back(subscriber->OnProcessAsync(batch));
+            ListSubscribers(cycle.Subscribers);
+            for (const auto& subscriber : cycle.Subscribers)
+                cycle.Deliveries.push_back(subscriber->OnProcessAsync(cycle.Batch));
         } catch (const std::exception&) {
             // Those that have started still read the batch, so it must outlive them.
-            deliveries.push_back(TaskFromException(std::current_exception()));
+            cycle.Deliveries.push_back(TaskFromException(std::current_exception()));
         }
-        co_await WhenAll(std::move(deliveries));
+        if (cycle.Deliveries.size() == 1) {
+            co_await cycle.Deliveries.front();
+        } else {
+            co_await Detail::WhenAllOf(cycle.Deliveries);
+        }
     }
 
     void DropEverything() final {
@@ -190,6 +221,8 @@ private:
     /// None stands for the publisher itself, which must not own itself.
     std::vector<Ref<Subscriber>> subscribers;
     std::deque<Ref<TData>> queue;
+    Cycle kept;
+    std::atomic<bool> cycleRunning = false;
 };
 
 }  // namespace Quorvel

@@ -7,6 +7,7 @@
 #include "framework/serialization/CustomTable.h"
 #include "runtime/Event.h"
 #include "runtime/Waits.h"
+#include "support/allocations/AllocationCount.h"
 #include "support/framework/FrameworkTest.h"
 
 namespace Quorvel {
@@ -87,6 +88,46 @@ TEST_F(Pipelines, APublisherThatIsItsOwnSubscriberWaitsOutASuspension) {
     EXPECT_FALSE(observer);
     FlushPipelines();
     EXPECT_EQ(log.Errors(), Texts{});
+}
+
+/// Counts what it is given and keeps none of it, as a sink that writes its batch out does.
+struct Tally : virtual IPubSubSubscriber<Number> {
+    std::string Key() const override { return "Tally"; }
+    void Dispose() override {}
+    Task<> OnProcessAsync(Batch entries) override {
+        for (const auto& entry : entries) Sum += entry->Value;
+        ++Batches;
+        co_return;
+    }
+
+    int Sum = 0;
+    int Batches = 0;
+};
+
+TEST_F(Pipelines, AWarmPublisherDeliversWithoutTheHeapAndLetsGoOfItsEntries) {
+    StartApplication();
+    const auto publisher = Make<Numbers>();
+    const auto tally = Make<Tally>();
+    publisher->Register(tally);
+    publisher->Start();
+    // The first cycles grow the lists to a full batch and a short one.
+    publisher->AddUpTo(130);
+    FlushPipelines();
+    ASSERT_EQ(tally->Batches, 2);
+
+    std::vector<Ref<Number>> entries;
+    for (int value = 1; value <= 130; ++value) entries.push_back(Make<Number>(value));
+    const Weak<Number> last = entries.back();
+    for (auto& entry : entries) publisher->Add(std::move(entry));
+    entries.clear();
+    const int64_t before = AllocationCount();
+    FlushPipelines();
+    EXPECT_EQ(AllocationCount() - before, 0);
+    EXPECT_EQ(tally->Batches, 4);
+    EXPECT_EQ(tally->Sum, 2 * 130 * 131 / 2);
+    // A delivered entry is the publisher's no longer.
+    EXPECT_FALSE(last);
+    publisher->Stop();
 }
 
 TEST_F(Pipelines, OptionsKeepToTheirLimits) {
