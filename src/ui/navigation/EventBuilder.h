@@ -6,9 +6,13 @@
 //     events.FireEvent(SelectPreBattleBoostEvent{.BoostIndex = 2});
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <memory>
+#include <new>
 #include <typeindex>
 #include <unordered_map>
+#include <vector>
 
 #include "runtime/Event.h"
 #include "ui/navigation/Fwd.h"
@@ -34,16 +38,22 @@ public:
     /// A method or a lambda that lapses with its owner. The same method of the same owner is added only once.
     template <class TEvent, class Owner, class Function>
     void AddListener(Owner* owner, Function function) {
+        Listener listener;
+        listener.Owner = owner;
+        listener.HasOwner = true;
         if constexpr (std::is_member_function_pointer_v<Function>) {
-            const Detail::BoundMethod<Owner, Function> bound{owner, function};
-            Add(typeid(TEvent), {Erase<TEvent>(bound), owner, true, Detail::MethodKey::Of(function)});
+            listener.Method = Detail::MethodKey::Of(function);
+            listener.Hold<TEvent>(Detail::BoundMethod<Owner, Function>{owner, function});
         } else {
-            Add(typeid(TEvent), {Erase<TEvent>(std::move(function)), owner, true});
+            listener.Hold<TEvent>(std::move(function));
         }
+        Add(typeid(TEvent), std::move(listener));
     }
     template <class TEvent, class Function>
     void AddListener(Function function) {
-        Add(typeid(TEvent), {Erase<TEvent>(std::move(function))});
+        Listener listener;
+        listener.Hold<TEvent>(std::move(function));
+        Add(typeid(TEvent), std::move(listener));
     }
 
     template <class TEvent, class Method>
@@ -56,9 +66,11 @@ public:
     }
     template <class TEvent>
     void RemoveListeners() {
-        events.erase(typeid(TEvent));
+        Clear(typeid(TEvent));
     }
-    void Reset() { events.clear(); }
+    /// Drops every listener and keeps the room they took, for a displayable that registers the same ones each time it
+    /// gains focus.
+    void Reset();
 
     template <std::derived_from<AbstractEvent> TEvent>
     void FireEvent(const TEvent& event = {}) {
@@ -72,27 +84,49 @@ public:
 
 private:
     struct Listener {
-        bool IsMethod(const Object* owner, Detail::MethodKey method) const;
+        /// A method bound to its owner, or a function as small and plain, is kept in place; anything else on the heap.
+        static constexpr size_t HeldInPlace = 32;
 
-        std::function<void(const void* event)> Call;
+        bool IsMethod(const Object* owner, Detail::MethodKey method) const;
+        void Call(const void* event) const { call(*this, event); }
+
+        template <class TEvent, class Function>
+        void Hold(Function function) {
+            if constexpr (std::is_trivially_copyable_v<Function> && sizeof(Function) <= HeldInPlace &&
+                          alignof(Function) <= alignof(std::max_align_t)) {
+                new (held) Function(std::move(function));
+                call = [](const Listener& self, const void* event) {
+                    Detail::CallHandler(*std::launder(reinterpret_cast<Function*>(self.held)),
+                                        *static_cast<const TEvent*>(event));
+                };
+            } else {
+                onHeap = [function = std::move(function)](const void* event) mutable {
+                    Detail::CallHandler(function, *static_cast<const TEvent*>(event));
+                };
+                call = [](const Listener& self, const void* event) { self.onHeap(event); };
+            }
+        }
+
+        void (*call)(const Listener& self, const void* event) = nullptr;
+        alignas(std::max_align_t) mutable std::byte held[HeldInPlace];
+        std::function<void(const void* event)> onHeap;
         Weak<Object> Owner;
         bool HasOwner = false;
         Detail::MethodKey Method;
     };
-
-    template <class TEvent, class Function>
-    static auto Erase(Function function) {
-        return [function](const void* event) mutable {
-            Detail::CallHandler(function, *static_cast<const TEvent*>(event));
-        };
-    }
+    /// The listeners of one event. A raise holds the list that it goes over, and a change meanwhile is made to a copy,
+    /// so that a list is changed in place, its room kept, only when nothing goes over it.
+    using Listeners = std::shared_ptr<std::vector<Listener>>;
 
     void Add(const std::type_info& type, Listener listener);
     bool Holds(const std::type_info& type, const Object* owner, Detail::MethodKey method) const;
     void Remove(const std::type_info& type, const Object* owner, Detail::MethodKey method);
+    void Clear(const std::type_info& type);
     void Fire(const std::type_info& type, const void* event);
+    /// The list of that event, to be changed: a copy of it if a raise holds it.
+    std::vector<Listener>& Editable(const std::type_info& type);
 
-    std::unordered_map<std::type_index, std::vector<std::shared_ptr<Listener>>> events;
+    std::unordered_map<std::type_index, Listeners> events;
 };
 
 using IGlobalObserver = Observer;

@@ -1,3 +1,4 @@
+#include "support/allocations/AllocationCount.h"
 #include "support/ui/UiTest.h"
 #include "ui/extension/Redirections.h"
 #include "ui/extension/StateExtensions.h"
@@ -317,6 +318,75 @@ TEST_F(Navigation, ListenersRunNewestFirstPastOneThatThrows) {
     events.FireEvent<GoBackEvent>();
     EXPECT_EQ(order, "CA");
     EXPECT_EQ(TakeErrors().size(), 1u);
+}
+
+/// Hears an event through a method, and can change the observer as it hears it.
+struct Hearer : Object {
+    void Heard() {
+        order += name;
+        if (onHeard) std::exchange(onHeard, nullptr)();
+    }
+
+    std::string& order;
+    std::string name;
+    std::function<void()> onHeard;
+
+    Hearer(std::string& order, std::string name) : order(order), name(std::move(name)) {}
+};
+
+TEST_F(Navigation, ARaiseGoesOverTheListenersAsTheyWereWhenItBegan) {
+    std::string order;
+    const auto events = Make<EventBuilder>();
+    const auto a = Make<Hearer>(order, "A");
+    const auto b = Make<Hearer>(order, "B");
+    const auto c = Make<Hearer>(order, "C");
+    events->AddListener<GoBackEvent>(a.operator->(), &Hearer::Heard);
+    events->AddListener<GoBackEvent>(b.operator->(), &Hearer::Heard);
+    // Heard first: it drops A and adds C, which this raise still calls and does not call.
+    b->onHeard = [&] {
+        events->RemoveListener<GoBackEvent>(a.operator->(), &Hearer::Heard);
+        events->AddListener<GoBackEvent>(c.operator->(), &Hearer::Heard);
+    };
+    events->FireEvent<GoBackEvent>();
+    EXPECT_EQ(order, "BA");
+    events->FireEvent<GoBackEvent>();
+    EXPECT_EQ(order, "BACB");
+
+    // A reset within a raise ends no raise, and the next one finds nobody.
+    order.clear();
+    c->onHeard = [&] { events->RemoveListeners(); };
+    events->FireEvent<GoBackEvent>();
+    events->FireEvent<GoBackEvent>();
+    EXPECT_EQ(order, "CB");
+
+    // A listener may let go of the observer that calls it.
+    Ref<EventBuilder> last = Make<EventBuilder>();
+    const Weak<EventBuilder> watched = last;
+    last->AddListener<GoBackEvent>(a.operator->(), &Hearer::Heard);
+    last->AddListener<GoBackEvent>(b.operator->(), &Hearer::Heard);
+    b->onHeard = [&] { last = nullptr; };
+    order.clear();
+    watched.Lock()->FireEvent<GoBackEvent>();
+    EXPECT_EQ(order, "BA");
+    EXPECT_FALSE(watched);
+}
+
+TEST_F(Navigation, ListenersRegisteredAgainAfterAResetTakeNoHeap) {
+    std::string order;
+    EventBuilder events;
+    const auto a = Make<Hearer>(order, "A");
+    const auto listen = [&] {
+        events.AddListener<GoBackEvent>(a.operator->(), &Hearer::Heard);
+        events.AddListener<NextEvent>(a.operator->(), [&order] { order += "n"; });
+    };
+    listen();
+    events.RemoveListeners();
+    const int64_t before = AllocationCount();
+    listen();
+    events.FireEvent<GoBackEvent>();
+    events.FireEvent<NextEvent>();
+    EXPECT_EQ(AllocationCount() - before, 0);
+    EXPECT_EQ(order, "An");
 }
 
 }  // namespace
