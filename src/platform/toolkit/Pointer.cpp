@@ -1,6 +1,7 @@
 #include "platform/toolkit/Pointer.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
 
 #include "platform/input/Input.h"
@@ -8,6 +9,7 @@
 #include "platform/toolkit/Graphic.h"
 #include "platform/toolkit/Traversal.h"
 #include "runtime/Diagnostics.h"
+#include "runtime/Guards.h"
 
 namespace Quorvel {
 namespace {
@@ -27,8 +29,14 @@ std::vector<Ref<Handler>> HandlersOn(const RectTransform& rect) {
     return handlers;
 }
 
+bool HasPointerHandler(const RectTransform& rect) {
+    return std::ranges::any_of(rect.GetParts().Handlers, [](Component* component) {
+        return As<IPointerHandler>(component) && component->IsActiveAndEnabled();
+    });
+}
+
 Ref<RectTransform> PressTargetAbove(RectTransform* hit) {
-    while (hit && HandlersOn<IPointerHandler>(*hit).empty()) hit = hit->GetParentRect();
+    while (hit && !HasPointerHandler(*hit)) hit = hit->GetParentRect();
     return hit;
 }
 
@@ -64,7 +72,9 @@ private:
     void Send(const Ref<RectTransform>& target, PointerMethod method) const {
         if (!target) return;
         for (const auto& handler : HandlersOn<IPointerHandler>(*target)) {
-            if (handler) Diagnostics::RunGuarded([&] { (*handler.*method)(data); });
+            // Handed on by reference, the call needs no room of its own.
+            const auto call = [&] { (*handler.*method)(data); };
+            if (handler) Diagnostics::RunGuarded(std::cref(call));
         }
     }
 
@@ -131,7 +141,18 @@ std::map<int, Finger> fingers;
 }  // namespace
 
 Ref<RectTransform> Pointers::HitTest(Vector2 screenPoint) {
-    std::vector<RectTransform*> hits;
+    // Every touch and the stick test the interface: the list of hits keeps its room from one test to the next, unless
+    // a filter asked below tests again meanwhile.
+    static std::vector<RectTransform*> kept;
+    static bool testing = false;
+    std::vector<RectTransform*> own;
+    std::vector<RectTransform*>& hits = testing ? own : kept;
+    const bool keeps = !testing;
+    testing = true;
+    const Finally release([&] {
+        hits.clear();
+        if (keeps) testing = false;
+    });
     TraverseInterface(TraversalFor::Touching, [&](RectTransform& rect, const Appearance& appearance) {
         if (!appearance.CatchesTouches || !appearance.Clip.Contains(screenPoint)) return false;
         if (CatchesTouches(rect) && rect.GetRect().Contains(Unproject(screenPoint, appearance.ToScreen)))

@@ -7,6 +7,7 @@
 #include "platform/toolkit/Button.h"
 #include "platform/toolkit/Canvas.h"
 #include "platform/toolkit/Layout.h"
+#include "runtime/Guards.h"
 
 namespace Quorvel {
 namespace {
@@ -97,11 +98,28 @@ void TraverseInterface(TraversalFor purpose, const InterfaceVisitor& visit) {
     Canvas::FitAllToDisplay();
     Layout::Flush();
 
-    std::vector<Canvas*> layers = Canvas::All();
-    std::erase_if(layers, [](const Canvas* canvas) { return !canvas->IsRoot() && !canvas->OverrideSorting; });
-    std::ranges::stable_sort(layers, {}, [](const Canvas* canvas) {
-        return std::tuple(!canvas->InWorld, canvas->SortingOrder, !canvas->IsRoot());
+    // Drawn frames and touches go over the layers each time: their list keeps its room, unless a visitor goes over the
+    // interface again meanwhile.
+    static std::vector<Canvas*> kept;
+    static bool traversing = false;
+    std::vector<Canvas*> own;
+    std::vector<Canvas*>& layers = traversing ? own : kept;
+    const bool keeps = !traversing;
+    traversing = true;
+    const Finally release([&] {
+        layers.clear();
+        if (keeps) traversing = false;
     });
+    const auto& all = Canvas::All();
+    layers.assign(all.begin(), all.end());
+    std::erase_if(layers, [](const Canvas* canvas) { return !canvas->IsRoot() && !canvas->OverrideSorting; });
+    // A stable insertion sort: the few layers need no buffer, which the library's stable sort takes from the heap.
+    const auto order = [](const Canvas* canvas) {
+        return std::tuple(!canvas->InWorld, canvas->SortingOrder, !canvas->IsRoot());
+    };
+    for (size_t i = 1; i < layers.size(); ++i) {
+        for (size_t j = i; j > 0 && order(layers[j]) < order(layers[j - 1]); --j) std::swap(layers[j], layers[j - 1]);
+    }
     Traversal traversal(purpose, visit);
     for (Canvas* canvas : layers) traversal.Run(*canvas);
 }

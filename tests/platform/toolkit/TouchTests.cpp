@@ -3,6 +3,7 @@
 #include "platform/input/Input.h"
 #include "platform/toolkit/Controls.h"
 #include "platform/toolkit/ScrollView.h"
+#include "support/allocations/AllocationCount.h"
 
 namespace Quorvel {
 namespace {
@@ -46,6 +47,23 @@ View:
     EXPECT_EQ(HitName(), "Back");
     Find("Back")->SetLocalScale({});
     EXPECT_EQ(HitName(), "");
+}
+
+TEST_F(Touch, ATouchOnAStillInterfaceFindsItsTargetWithoutTheHeap) {
+    ShowYaml(R"(
+View:
+  /Back: {Image: {Sprite: Solid, Alpha: 0, RaycastTarget: true}}
+  /Lifted: {size: 100, Canvas: {SortingOrder: 1, OverrideSorting: true}, /Go(Button): {text: Go}}
+  /Other: {size: 100, Canvas: {SortingOrder: 2, OverrideSorting: true}, anchor: Top}
+)");
+    EXPECT_EQ(HitName(), "Go");
+    const int64_t before = AllocationCount();
+    const auto hit = Pointers::HitTest(Middle);
+    const auto target = Pointers::PressTarget(Middle);
+    EXPECT_EQ(AllocationCount() - before, 0);
+    EXPECT_EQ(hit->GetName(), "Go");
+    EXPECT_EQ(target, hit);
+    EXPECT_EQ(HitName({270, 950}), "Back");
 }
 
 TEST_F(Touch, AButtonClicksOnlyWhenReleasedOverItAndAllowedTo) {
