@@ -66,6 +66,7 @@ std::vector<AbilityOffer> AbilityOffers::SelectLevelUpAbilitiesByRarity(OfferQuo
         return !settings.IgnoreLevelRequirement && tree->MinLevel >= progression.level;
     });
     const bool hasSpace = settings.IgnoreSpaceRequirement || progression.activeAbilitiesCount < MaxActiveTrees;
+    draw.Offers.reserve(static_cast<size_t>(std::max(quota.Choices, 0)));
 
     while (quota.Choices > 0 && !draw.Candidates.empty()) {
         int32_t& wanted = quota.Active > 0 ? quota.Active : quota.Passive > 0 ? quota.Passive : quota.Choices;
@@ -90,9 +91,10 @@ std::vector<AbilityOffer> AbilityOffers::SelectLevelUpAbilitiesByRarity(OfferQuo
         --(tree->ActiveAbility ? quota.Active : quota.Passive);
     }
 
-    if (!draw.Offers.empty()) return draw.Offers;
-    for (const auto& tree : OneOffTrees(quota.Choices)) draw.Offers.push_back({tree, tree->Abilities.front(), 1});
-    return draw.Offers;
+    if (draw.Offers.empty()) {
+        for (const auto& tree : OneOffTrees(quota.Choices)) draw.Offers.push_back({tree, tree->Abilities.front(), 1});
+    }
+    return std::move(draw.Offers);
 }
 
 Ref<IAbilityTree> AbilityOffers::PickTree(const Draw& draw, std::optional<bool> active) const {

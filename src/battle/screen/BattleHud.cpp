@@ -55,6 +55,7 @@ int32_t WaveStretches(const IStageEnemiesDefinition& enemies) {
 
 OwnedAbilityList OwnedOf(const ProgressionStateComponent& progression) {
     OwnedAbilityList owned;
+    owned.reserve(progression.abilities.size());
     for (const auto& [tree, level] : progression.abilities) owned.emplace_back(tree, level);
     return owned;
 }
