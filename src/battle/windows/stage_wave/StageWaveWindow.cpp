@@ -362,7 +362,12 @@ void RewardPanel::Prefetch(const Ref<StageWaveWindowParameters>& parameters) {
     const auto stages = CommonLocator::TryGet<IStageApi>();
     if (!stages || !parameters) return;
     prefetchedFor = parameters;
-    prefetched = stages->GenerateWaveRewards(ReportOf(*parameters));
+    prefetched = SendAfterOpening(stages, ReportOf(*parameters));
+}
+
+Task<Ref<WaveRewardResult>> RewardPanel::SendAfterOpening(Ref<IStageApi> stages, Ref<WaveRewardRequest> report) {
+    co_await NextFrame();
+    co_return co_await stages->GenerateWaveRewards(std::move(report));
 }
 
 Task<> RewardPanel::OnPlay(Boxed parameter, CancellationToken token) {

@@ -16,6 +16,8 @@
 
 namespace Tarnwick {
 
+class IStageApi;
+
 struct StartWaveEvent : AbstractEvent {};
 struct HealForAdEvent : AbstractEvent {};
 
@@ -147,9 +149,10 @@ public:
     Ref<RewardItemWidget> RewardItemFactoryMethod(const Ref<Transform>& parent);
     Task<std::vector<Ref<RewardItemWidget>>> LoadWidgetsFromRewards(int32_t first, std::vector<Ref<RewardRow>> rows);
     Task<std::vector<Ref<RewardItemWidget>>> Populate(Ref<WaveRewardRequest> request);
-    /// Sends the pause's report at once, as its window opens; the play with the same record then shows the answer.
-    /// A tap on the start button before the opening animations end would otherwise have the report sent, and its
-    /// answer read, in the next wave's first frames.
+    /// Makes the pause's report as its window opens and sends it in the next frame, while the window still opens over
+    /// the paused battle; the play with the same record then shows the answer. A tap on the start button before the
+    /// opening animations end would otherwise have the report sent, and its answer read, in the next wave's first
+    /// frames.
     void Prefetch(const Ref<StageWaveWindowParameters>& parameters);
 
 protected:
@@ -157,6 +160,9 @@ protected:
 
 private:
     static Ref<WaveRewardRequest> ReportOf(const StageWaveWindowParameters& parameters);
+    /// The frame that opens the window builds its view and pauses the director already: the request, its frame and
+    /// the server's work on it go in the next one.
+    Task<Ref<WaveRewardResult>> SendAfterOpening(Ref<IStageApi> stages, Ref<WaveRewardRequest> report);
     /// Populate's steps after the answer. A window that has begun to hide shows nothing more: its next opening clears
     /// the panel before it shows again.
     Task<std::vector<Ref<RewardItemWidget>>> Show(Ref<WaveRewardResult> result);
