@@ -249,17 +249,18 @@ void InBattleEventHandler::WavePaused(WavePauseInBattleEvent event) {
     parameters->PlayerMaxHealth = event.PlayerMaxHealth;
     parameters->StartWaveAction = event.UnpauseAction;
     parameters->HealAction = event.HealAction;
-    parameters->ProgressContext = event.ProgressContext;
-    parameters->UnlockedAbilities = event.UnlockedAbilities;
+    // The event is this call's own: its tables move on into the window's record.
+    parameters->ProgressContext = std::move(event.ProgressContext);
+    parameters->UnlockedAbilities = std::move(event.UnlockedAbilities);
     parameters->BossesKilled = event.BossesKilled;
-    parameters->EnemyKills = event.EnemyKills;
-    parameters->CurrencyCollected = event.CurrencyCollected;
-    parameters->AdvancedUnlockedAbilities = event.advancedUnlockedAbilities;
+    parameters->EnemyKills = std::move(event.EnemyKills);
+    parameters->CurrencyCollected = std::move(event.CurrencyCollected);
+    parameters->AdvancedUnlockedAbilities = std::move(event.advancedUnlockedAbilities);
     parameters->EndGameMinigame = event.minigame;
     parameters->PreBattleBoostAbility = event.PreBattleBoostAbility;
-    parameters->PlayerStats = event.PlayerStats;
-    parameters->DamageDoneBySourceType = event.DamageDone;
-    parameters->DamageReceived = event.DamageReceived;
+    parameters->PlayerStats = std::move(event.PlayerStats);
+    parameters->DamageDoneBySourceType = std::move(event.DamageDone);
+    parameters->DamageReceived = std::move(event.DamageReceived);
     parameters->BattleTotalTime = event.BattleTotalTime;
     // Without the window the next wave starts at once.
     if (!Open(StageWaveWindow, parameters) && event.UnpauseAction) event.UnpauseAction();
