@@ -2,8 +2,8 @@
 #include "framework/logging/Log.h"
 
 #include <atomic>
-#include <deque>
 #include <mutex>
+#include <vector>
 
 #include "framework/core/ApplicationManager.h"
 #include "framework/core/ExceptionExtensions.h"
@@ -44,19 +44,19 @@ thread_local bool isCrossing = false;
 
 void ReportWriteFailure();
 
+/// Writes one of the runtime's plain reports, as the pool does for the main thread.
+void WriteRuntimeText(const Diagnostics::Sink& previous, const std::string& text);
+
 /// The plain lines of the main thread that are written on the pool, after its frame, in the order of their calls: the
 /// runtime's reports and the records written with `WriteOnPool`. A line written at once lets them go first.
 class PoolLines {
 public:
-    void Add(Job line) {
-        bool post = false;
-        {
-            const std::lock_guard lock(mutex);
-            waiting.push_back(std::move(line));
-            post = !posted;
-            posted = true;
-        }
-        if (post) ThreadPool::Post([this] { WriteAll(); });
+    void Add(Job line) { Push({.Write = std::move(line)}); }
+
+    /// A report of the runtime is kept as its text, with the sink that was there before the log's: a frame that opens
+    /// a window reports each of its steps.
+    void AddRuntimeText(Diagnostics::Sink previous, std::string_view text) {
+        Push({.Previous = std::move(previous), .Text = std::string(text)});
     }
 
     /// On any thread; a line that logs as it is written adds to the same round.
@@ -67,18 +67,24 @@ public:
             if (outermost) isWriting = false;
         });
         for (;;) {
-            Job line;
+            Line line;
             {
                 const std::lock_guard lock(mutex);
-                if (waiting.empty()) {
+                if (first == waiting.size()) {
+                    // Drained: the list keeps its room for the next round.
+                    waiting.clear();
+                    first = 0;
                     posted = false;
                     return;
                 }
-                line = std::move(waiting.front());
-                waiting.pop_front();
+                line = std::move(waiting[first++]);
             }
             try {
-                line();
+                if (line.Write) {
+                    line.Write();
+                } else {
+                    WriteRuntimeText(line.Previous, line.Text);
+                }
             } catch (const std::exception&) {
                 ReportWriteFailure();
             }
@@ -87,15 +93,35 @@ public:
 
     bool IsEmpty() const {
         const std::lock_guard lock(mutex);
-        return waiting.empty();
+        return first == waiting.size();
     }
 
     /// Set on the thread that writes the waiting lines while it does.
     static thread_local bool isWriting;
 
 private:
+    /// A job, or else a report of the runtime.
+    struct Line {
+        Job Write;
+        Diagnostics::Sink Previous;
+        std::string Text;
+    };
+
+    void Push(Line line) {
+        bool post = false;
+        {
+            const std::lock_guard lock(mutex);
+            waiting.push_back(std::move(line));
+            post = !posted;
+            posted = true;
+        }
+        if (post) ThreadPool::Post([this] { WriteAll(); });
+    }
+
     mutable std::mutex mutex;
-    std::deque<Job> waiting;
+    /// Taken from `first` on; emptied once all are taken.
+    std::vector<Line> waiting;
+    size_t first = 0;
     bool posted = false;
     std::recursive_mutex writingMutex;
 };
@@ -151,10 +177,7 @@ void ForwardFromRuntime(Diagnostics::Severity severity, std::string_view message
     const bool isRunning = State().Manager != nullptr;
     lock.unlock();
     if (isRunning && !isCrossing && severity == Diagnostics::Severity::Info && MainThread::IsCurrent()) {
-        Lines().Add([previous, text = std::string(message)] {
-            if (previous) previous(Diagnostics::Severity::Info, text);
-            RunOutermost(isCrossing, [&] { Log::Write(LogMessageType::Trace, "Runtime", text); });
-        });
+        Lines().AddRuntimeText(previous, message);
         return;
     }
     if (!isCrossing) WriteWaitingLines();
@@ -165,6 +188,11 @@ void ForwardFromRuntime(Diagnostics::Severity severity, std::string_view message
     }
     constexpr LogMessageType Types[] = {LogMessageType::Trace, LogMessageType::Warning, LogMessageType::Error};
     RunOutermost(isCrossing, [&] { Log::Write(Types[static_cast<size_t>(severity)], "Runtime", message); });
+}
+
+void WriteRuntimeText(const Diagnostics::Sink& previous, const std::string& text) {
+    if (previous) previous(Diagnostics::Severity::Info, text);
+    RunOutermost(isCrossing, [&] { Log::Write(LogMessageType::Trace, "Runtime", text); });
 }
 
 void AddError(LogMessage::Values& values, const std::exception& error) {

@@ -240,7 +240,10 @@ TEST_F(Pipelines, PlainLinesOnThePoolKeepTheirOrderWithTheLinesWrittenAtOnce) {
     Diagnostics::Info("third");
     EXPECT_EQ(log.Messages(Diagnostics::Severity::Info), Texts{});
     Log::Warning("fourth");
+    // A short report of the main thread waits as its text alone, in a list that keeps its room.
+    const int64_t before = AllocationCount();
     Diagnostics::Info("fifth");
+    EXPECT_EQ(AllocationCount() - before, 0);
     FlushPipelines();
 
     Texts messages;
