@@ -18,13 +18,12 @@ void CharacterMover::Move(Vector3 displacement) {
     constexpr int MaxStrides = 64;
     constexpr int CornerPasses = 3;
 
-    const PhysicsWorld& world = PhysicsWorld::Get();
+    PhysicsWorld& world = PhysicsWorld::Get();
     const LayerMask meets = IsActiveAndEnabled() ? world.MeetsOf.at(GetLayer()) : LayerMask();
     // Kept from move to move, so that the hero's steps allocate nothing. The listeners of no collider run in between.
     static std::vector<Prism>& solids = *new std::vector<Prism>;
     solids.clear();
-    for (const Collider* other : world.Colliders()) {
-        if (other->IsTrigger() || !meets.Contains(other->GetLayer())) continue;
+    for (const Collider* other : world.SolidsIn(meets)) {
         if (!other->GetTransform()->IsChildOf(GetTransform())) solids.push_back(other->GetPrism());
     }
 

@@ -47,6 +47,7 @@ void PhysicsWorld::Add(Collider& collider) {
     collider.activation = ++lastActivation;
     colliders.push_back(&collider);
     parts.push_back(PartOf(collider));
+    ++collidersChanges;
 }
 
 void PhysicsWorld::Remove(Collider& collider) {
@@ -58,6 +59,7 @@ void PhysicsWorld::Remove(Collider& collider) {
     if (found == colliders.end()) return;
     parts.erase(parts.begin() + (found - colliders.begin()));
     colliders.erase(found);
+    ++collidersChanges;
 }
 
 void PhysicsWorld::Reset() {
@@ -77,6 +79,30 @@ PhysicsWorld::Part PhysicsWorld::PartOf(Collider& collider) {
     return {&collider, nullptr, LayerMask::Of(layer), {}, layer, collider.isTrigger, collider.HasListener()};
 }
 
+void PhysicsWorld::RefreshParts() {
+    const PartsStamp stamp{SceneObject::MakeUpChanges(), Collider::SettingsChanges()};
+    if (stamp == partsStamp) return;
+    for (size_t index = 0; index < colliders.size(); ++index) parts[index] = PartOf(*colliders[index]);
+    partsStamp = stamp;
+}
+
+const std::vector<Collider*>& PhysicsWorld::SolidsIn(LayerMask layers) {
+    RefreshParts();
+    if (solids.IsKept && solids.Layers.Bits == layers.Bits && solids.Stamp == partsStamp &&
+        solids.CollidersChanges == collidersChanges) {
+        return solids.Colliders;
+    }
+    solids.IsKept = true;
+    solids.Layers = layers;
+    solids.Stamp = partsStamp;
+    solids.CollidersChanges = collidersChanges;
+    solids.Colliders.clear();
+    for (const Part& part : parts) {
+        if (!part.IsTrigger && (part.Layer.Bits & layers.Bits) != 0) solids.Colliders.push_back(part.Source);
+    }
+    return solids.Colliders;
+}
+
 void PhysicsWorld::GatherProxies() {
     // First what each collider can do: a collider that could take part in no contact and no push, as a solid that
     // neither listens nor gives way among others that cannot move it, needs no shape worked out, and stays out of the
@@ -84,11 +110,7 @@ void PhysicsWorld::GatherProxies() {
     // object's make-up or any collider's kind; the bodies that give way are looked for in each step. The layers' kinds
     // here count every collider, those scaled to nothing too: a kind too many only lets the sweep look at a pair that
     // then does nothing.
-    const PartsStamp stamp{SceneObject::MakeUpChanges(), Collider::SettingsChanges()};
-    if (stamp != partsStamp) {
-        for (size_t index = 0; index < colliders.size(); ++index) parts[index] = PartOf(*colliders[index]);
-        partsStamp = stamp;
-    }
+    RefreshParts();
     kinds = {};
     for (Part& part : parts) {
         part.Body = part.IsTrigger || bodies.empty() ? nullptr : YieldingBodyOf(*part.Source);

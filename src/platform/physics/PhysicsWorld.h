@@ -20,6 +20,10 @@ public:
 
     /// In the order in which they were enabled.
     const std::vector<Collider*>& Colliders() const { return colliders; }
+    /// The solid colliders in those layers, in the same order. Kept until a collider is enabled or disabled, any
+    /// object's make-up or any collider's kind changes, or other layers are asked for: a mover among a crowd then
+    /// reads no collider that could not stop it.
+    const std::vector<Collider*>& SolidsIn(LayerMask layers);
 
     /// Moves the bodies, pushes them apart and reports the contacts that began or ended.
     void Step(float seconds);
@@ -70,6 +74,8 @@ private:
     using PartsStamp = std::pair<uint64_t, uint64_t>;
 
     static Part PartOf(Collider& collider);
+    /// Reads the parts again from the colliders after a change to any object's make-up or any collider's kind.
+    void RefreshParts();
 
     /// The layers in which a partner of the proxy could make a contact or a push: a pair of triggers or a trigger and
     /// a solid that nobody listens to, or two solids of which neither gives way, do nothing, and are not looked for.
@@ -96,6 +102,8 @@ private:
     };
 
     std::vector<Collider*> colliders;
+    /// Counts every change to `colliders`.
+    uint64_t collidersChanges = 0;
     std::vector<PhysicsBody*> bodies;
     uint32_t lastActivation = 0;
     std::vector<Proxy> proxies;
@@ -120,6 +128,15 @@ private:
     std::vector<uint32_t> partners;
     /// The trigger listeners of the collider being told of a contact.
     std::vector<Ref<Component>> listeners;
+    /// What SolidsIn last found, and for what.
+    struct FoundSolids {
+        bool IsKept = false;
+        LayerMask Layers;
+        PartsStamp Stamp;
+        uint64_t CollidersChanges = 0;
+        std::vector<Collider*> Colliders;
+    };
+    FoundSolids solids;
 };
 
 }  // namespace Quorvel

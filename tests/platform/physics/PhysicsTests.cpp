@@ -226,6 +226,43 @@ TEST_F(Contacts, AMoverSlidesAlongAThinWallHoweverFastItIs) {
     EXPECT_LT(Vector3::Distance(hero->GetTransform()->GetPosition(), {1.45f, 0, 3}), 1e-3f);
 }
 
+TEST_F(Contacts, AMoverMeetsAWallAsItStandsNowAndNotAsItStoodAtTheLastStepOrMove) {
+    using Change = std::function<void(SceneObject&)>;
+    const Change same = [](SceneObject&) {};
+    const Change off = [](SceneObject& wall) { wall.SetActive(false); };
+    struct Case {
+        std::string_view Name;
+        Change Before;
+        Change After;
+        bool Stops;
+    };
+    const Case cases[] = {
+        {"unchanged", same, same, true},
+        {"made a trigger", same, [](SceneObject& wall) { wall.GetComponent<BoxCollider>()->SetIsTrigger(true); },
+         false},
+        {"moved to a layer the mover ignores", same,
+         [](SceneObject& wall) { wall.SetLayer(Layers::Find("EnemyAttack")); }, false},
+        {"switched off", same, off, false},
+        {"switched on again", off, [](SceneObject& wall) { wall.SetActive(true); }, true},
+    };
+    AddTemplates(
+        "Wall: {layer: Obstacle, at: [2, 1, 0], BoxCollider: {Size: [0.1, 2, 40], IsTrigger: false}}\n"
+        "Hero: {layer: PlayerActor, CharacterMover: {}}");
+    for (const Case& test : cases) {
+        const auto wall = Assets::Instantiate("Wall");
+        const auto hero = Assets::Instantiate("Hero");
+        const auto mover = hero->GetComponent<CharacterMover>();
+        test.Before(*wall);
+        Step(1);
+        mover->Move({0, 0, 0.1f});
+        test.After(*wall);
+        mover->Move({6, 0, 0});
+        EXPECT_NEAR(hero->GetTransform()->GetPosition().x, test.Stops ? 1.45f : 6, 1e-3f) << test.Name;
+        DestroyNow(wall);
+        DestroyNow(hero);
+    }
+}
+
 TEST_F(Contacts, BodiesPushEachOtherApartUnlessFrozen) {
     const std::string bat = "Bat: {PhysicsBody: {}, /Shape: {layer: EnemyBody, SphereCollider: {IsTrigger: false}}}";
     const auto frozen = Spawn(bat)->GetComponent<PhysicsBody>();
