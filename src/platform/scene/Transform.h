@@ -9,7 +9,8 @@ namespace Quorvel {
 /// Which pose stays the same when an object gets another parent.
 enum class Keep { WorldPose, LocalPose };
 
-class Transform : public Component {
+/// Aligned to the cache's lines, so that its first fields share the lines that they were placed in.
+class alignas(64) Transform : public Component {
 public:
     static void Describe(TypeBuilder<Transform> type);
 
@@ -99,18 +100,20 @@ private:
     void RefreshWorld() const;
     void MarkWorldStale();
 
-    Vector3 localPosition;
-    Quaternion localRotation;
-    Vector3 localScale = Vector3::One;
-    Transform* parent = nullptr;
-    std::vector<Ref<Transform>> children;
-
-    mutable Affine localToWorld;
-    mutable Quaternion worldRotation;
+    // What moving a unit reads and writes comes first, in the line of the component's own fields and the next: a
+    // crowd's transforms are moved every frame, and a pass over them then brings two lines of each into the cache.
     mutable bool worldIsStale = true;  // When set, it is set on every descendant too.
     /// Some child worked out its world values since this transform was last marked stale. While unset every child is
     /// stale, and marking this one stale again need not look at them.
     mutable bool childMayBeFresh = false;
+    Vector3 localPosition;
+    Quaternion localRotation;
+    Transform* parent = nullptr;
+    std::vector<Ref<Transform>> children;
+    Vector3 localScale = Vector3::One;
+
+    mutable Affine localToWorld;
+    mutable Quaternion worldRotation;
 };
 
 }  // namespace Quorvel
