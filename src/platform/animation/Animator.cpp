@@ -114,6 +114,7 @@ bool Animator::OnMessage(std::string_view name, std::string_view argument) {
 
 void Animator::Restart() {
     layers = {};
+    previous = {};
     ++changes;
     if (!controller) return;
     for (size_t i = 0; i < controller->Layers.size(); ++i) layers[i].Current.State = controller->Layers[i].FirstState;
@@ -126,8 +127,9 @@ void Animator::Rebind() {
 }
 
 void Animator::Enter(int state, bool blends) {
-    LayerRun& run = layers[controller->States[state].Layer];
-    run = {.Current = {state, 0}, .Previous = run.Current, .Blend = blends ? 0.0f : 1.0f};
+    const int layer = controller->States[state].Layer;
+    previous[layer] = layers[layer].Current;
+    layers[layer] = {.Current = {state, 0}, .Blend = blends ? 0.0f : 1.0f};
     ++changes;
 }
 
@@ -160,13 +162,12 @@ bool Animator::TryTake(const AnimatorController::Transition& transition, const L
 }
 
 void Animator::Advance(float seconds) {
-    const Ref<Animator> keepAlive = this;
-    for (int layer = 0; keepAlive && controller && layer < std::ssize(controller->Layers); ++layer) {
-        AdvanceLayer(layer, seconds * Speed);
+    for (int layer = 0; controller && layer < std::ssize(controller->Layers); ++layer) {
+        if (!AdvanceLayer(layer, seconds * Speed)) return;
     }
 }
 
-void Animator::AdvanceLayer(int layer, float seconds) {
+bool Animator::AdvanceLayer(int layer, float seconds) {
     const AnimatorController& states = *controller;
     LayerRun& run = layers[layer];
     const auto takeOneOf = [&](const auto& transitions) {
@@ -199,10 +200,22 @@ void Animator::AdvanceLayer(int layer, float seconds) {
 
     const Playhead playhead = run.Current;
     const bool moved = playhead.Time > from && (clip.Loops || from < 1);
-    if (!(moved || isFresh) || (clip.ObjectTracks.empty() && clip.Cues.empty())) return;
+    if (!(moved || isFresh)) return true;
+    const float cuesFrom = isFresh ? std::nextafter(from, -1.0f) : from;
+    const auto isDue = [&](const AnimationClip::Cue& cue) { return IsDue(cue, clip.Loops, cuesFrom, playhead.Time); };
+    if (clip.ObjectTracks.empty() && std::ranges::none_of(clip.Cues, isDue)) return true;
+    // Only past here do callbacks run, and only here is the animator's own count touched: a step that runs none reads
+    // nothing at the far end of the object.
+    const Ref<Animator> keepAlive = this;
     const Ref<AnimationClip> held = state.Clip;
     if (!clip.ObjectTracks.empty()) SampleObjects(playhead);
-    SendCues(clip, isFresh ? std::nextafter(from, -1.0f) : from, playhead.Time);
+    SendCues(clip, cuesFrom, playhead.Time);
+    return keepAlive && controller;
+}
+
+bool Animator::IsDue(const AnimationClip::Cue& cue, bool loops, float from, float to) {
+    const float due = cue.Time + (loops ? std::floor(to - cue.Time) : 0);
+    return due > from && due <= to;
 }
 
 float Animator::ClipTime(Playhead playhead) const {
@@ -218,8 +231,7 @@ void Animator::SampleObjects(Playhead playhead) {
 
 void Animator::SendCues(const AnimationClip& clip, float from, float to) {
     for (const auto& cue : clip.Cues) {
-        const float due = cue.Time + (clip.Loops ? std::floor(to - cue.Time) : 0);
-        if (due <= from || due > to || IsDestroyed()) continue;
+        if (!IsDue(cue, clip.Loops, from, to) || IsDestroyed()) continue;
         Ref<Transform> receiver = GetTransform();
         ClipEvent(cue.Message, cue.Argument);
         while (receiver && !receiver->GetSceneObject()->SendMessage(cue.Message, cue.Argument)) {
@@ -233,16 +245,17 @@ void Animator::ApplyPose(const Model& model, std::span<BonePose> pose) const {
     const auto apply = [&](Playhead playhead, std::span<BonePose> target) {
         controller->States[playhead.State].Clip->ApplyPose(model, ClipTime(playhead), target);
     };
-    for (const LayerRun& run : std::span(layers).first(controller->Layers.size())) {
+    for (size_t layer = 0; layer < controller->Layers.size(); ++layer) {
+        const LayerRun& run = layers[layer];
         if (run.Blend >= 1) {
             apply(run.Current, pose);
             continue;
         }
-        std::array<BonePose, Model::MaxBones> previous;
-        std::ranges::copy(pose, previous.begin());
-        apply(run.Previous, previous);
+        std::array<BonePose, Model::MaxBones> left;
+        std::ranges::copy(pose, left.begin());
+        apply(previous[layer], left);
         apply(run.Current, pose);
-        for (size_t i = 0; i < pose.size(); ++i) pose[i] = Mix(previous[i], pose[i], run.Blend);
+        for (size_t i = 0; i < pose.size(); ++i) pose[i] = Mix(left[i], pose[i], run.Blend);
     }
 }
 

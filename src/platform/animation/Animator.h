@@ -9,8 +9,9 @@
 
 namespace Quorvel {
 
-/// Disabled, it freezes. When its object is deactivated it starts over and drops its triggers and flags.
-class Animator final : public Component, public IPoseSource {
+/// Disabled, it freezes. When its object is deactivated it starts over and drops its triggers and flags. Aligned to the
+/// cache's lines: a step of a crowd's animators then reads two lines of each, the component's own and the next.
+class alignas(64) Animator final : public Component, public IPoseSource {
 public:
     static void Describe(TypeBuilder<Animator> type);
 
@@ -64,10 +65,6 @@ public:
     /// Starts over each time that it is enabled.
     bool RestartsOnEnable = false;
 
-    /// A clip's event and its argument. Each is also sent as a message to the object, or the nearest ancestor that
-    /// knows it.
-    Event<std::string, std::string> ClipEvent;
-
 protected:
     void OnCreated() override;
     void OnEnabled() override;
@@ -88,10 +85,9 @@ private:
         float Time = 0;
     };
 
+    /// What a step reads of a layer. The state that a blend leaves, read only to pose a drawn figure, is kept apart.
     struct LayerRun {
         Playhead Current;
-        /// Frozen where it was left, while the blend lasts.
-        Playhead Previous;
         float Blend = 1;
         /// The state has not been sampled yet.
         bool IsFresh = true;
@@ -99,10 +95,10 @@ private:
         /// the end of its clip: no transition was taken then, and none can be until one of the two changes.
         bool IsChecked = false;
         bool WasBeforeEnd = false;
-        uint32_t CheckedAtChange = 0;
         /// The current state's speed parameter as it was read at that count of changes, while `HasSpeed`: a step that
         /// follows no change need not look through the parameters for it.
         bool HasSpeed = false;
+        uint32_t CheckedAtChange = 0;
         uint32_t SpeedAtChange = 0;
         float StateSpeed = 1;
     };
@@ -111,23 +107,34 @@ private:
     void Restart();
     void Enter(int state, bool blends);
     bool TryTake(const AnimatorController::Transition& transition, const LayerRun& run);
-    void AdvanceLayer(int layer, float seconds);
+    /// False when a callback that it ran destroyed the animator or took its controller.
+    bool AdvanceLayer(int layer, float seconds);
     void SampleObjects(Playhead playhead);
+    /// Whether the cue falls after `from` and at or before `to`, in passes of the clip.
+    static bool IsDue(const AnimationClip::Cue& cue, bool loops, float from, float to);
     void SendCues(const AnimationClip& clip, float from, float to);
     float ClipTime(Playhead playhead) const;
     void StartWatching();
     void StopWatching();
 
-    // What every step reads stands together, ahead of the rest.
+    // What every step reads stands together, after the speed and ahead of the rest: the two lines after the
+    // component's, for an animator of up to three layers.
     Ref<AnimatorController> controller;
     /// Counts every change of the parameters, the controller and the layers' states: what a transition looks at.
     uint32_t changes = 0;
-    int watchSlot = -1;
     std::array<LayerRun, AnimatorController::MaxLayers> layers;
+    /// Each layer's state that its blend leaves, frozen where it was left while the blend lasts.
+    std::array<Playhead, AnimatorController::MaxLayers> previous;
+    int watchSlot = -1;
     static constexpr size_t ExpectedParameters = 16;
     std::vector<Parameter> parameters;
     /// By state. Shared, since sampling runs callbacks that may replace the controller.
     std::map<int, std::shared_ptr<BoundClip>> boundClips;
+
+public:
+    /// A clip's event and its argument. Each is also sent as a message to the object, or the nearest ancestor that
+    /// knows it.
+    Event<std::string, std::string> ClipEvent;
 };
 
 }  // namespace Quorvel
