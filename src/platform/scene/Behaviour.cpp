@@ -7,14 +7,17 @@ namespace Quorvel {
 // The base's frame callbacks do nothing, and say so: the scene then stops calling them.
 void Behaviour::OnFixedUpdate() {
     MarkIdle(Pass::FixedUpdate);
+    SceneInternals::NoteIdleCallback();
 }
 
 void Behaviour::OnUpdate() {
     MarkIdle(Pass::Update);
+    SceneInternals::NoteIdleCallback();
 }
 
 void Behaviour::OnLateUpdate() {
     MarkIdle(Pass::LateUpdate);
+    SceneInternals::NoteIdleCallback();
 }
 
 void Behaviour::Rest(Pass pass) {

@@ -381,9 +381,12 @@ void SceneInternals::RunOnEnlisted(Behaviour::Pass pass, void (Behaviour::*callb
     for (size_t slot = 0, count = enlisted.size(); slot < count; ++slot) {
         Behaviour* behaviour = enlisted[slot];
         if (!behaviour) continue;
+        const uint64_t idleBefore = idleCallbacks;
         Guarded([&] { (behaviour->*callback)(); });
         // The base's callback ran: the class has nothing to do in this pass. Unless the call itself delisted it.
-        if (behaviour->IsIdle(pass) && enlisted[slot] == behaviour) Delist(*behaviour, pass);
+        if (idleCallbacks != idleBefore && behaviour->IsIdle(pass) && enlisted[slot] == behaviour) {
+            Delist(*behaviour, pass);
+        }
     }
 }
 

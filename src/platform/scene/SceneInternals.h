@@ -53,6 +53,8 @@ public:
     /// One pass only: one that rests leaves it, and joins it again when woken, if it is live and not in it yet.
     static void Delist(Behaviour& behaviour, Behaviour::Pass pass);
     static void Rejoin(Behaviour& behaviour, Behaviour::Pass pass);
+    /// A base's frame callback ran: the behaviour's class has nothing to do in that pass.
+    static void NoteIdleCallback() { ++idleCallbacks; }
     static void RunFixedUpdates();
     static void RunUpdates();
     static void RunLateUpdates();
@@ -73,6 +75,10 @@ public:
     }
 
 private:
+    /// Counts the base's frame callbacks that ran, so that a pass looks at a behaviour's flags after its callback only
+    /// when one did: a pass over a crowd's behaviours then reads no more of each than its callback does.
+    static inline uint64_t idleCallbacks = 0;
+
     static void Report(const std::exception_ptr& error);
     static void CollectActivityChanges(SceneObject& object, bool parentIsActive, std::vector<Component*>& changed);
     static void NotifyPlaced(Transform& transform);
