@@ -32,14 +32,15 @@ void HealthBar::OnSpawn() {
 }
 
 void HealthBar::SetHealth(int32_t health, int32_t maxHealth) {
+    // The values first: a bar whose unit's health stays the same reads nothing of its slider.
     const std::pair values(health, maxHealth);
-    if (healthSlider && std::exchange(shownHealth, values) != values)
+    if (std::exchange(shownHealth, values) != values && healthSlider)
         healthSlider->SetValue(ShareOf(health, maxHealth));
 }
 
 void HealthBar::SetShield(int32_t shield, int32_t maxShield) {
     const std::pair values(shield, maxShield);
-    if (!shieldSlider || std::exchange(shownShield, values) == values) return;
+    if (std::exchange(shownShield, values) == values || !shieldSlider) return;
     shieldSlider->SetValue(ShareOf(shield, maxShield));
     shieldSlider->GetSceneObject()->SetActive(shield > 0);
 }

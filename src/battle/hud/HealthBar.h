@@ -13,7 +13,8 @@ class Camera;
 
 namespace Tarnwick {
 
-class HealthBar final : public Poolable, public IHealthBar {
+/// Aligned to the cache's lines, so that what a frame reads of a bar stays in the lines that its fields were placed in.
+class alignas(64) HealthBar final : public Poolable, public IHealthBar {
 public:
     static void Describe(TypeBuilder<HealthBar> type);
 
@@ -23,26 +24,28 @@ public:
     void Hide() override;
     void Show() override;
 
-    std::string PoolableId;
-
 private:
     void OnCreated() override;
     void OnSpawn() override;
     void OnLateUpdate() override;
 
+    // What every frame reads comes first, right after the interface: the line that the system's calls bring in.
+    std::optional<Vector3> anchorPos;
+    std::pair<int32_t, int32_t> shownHealth;
     /// From the anchor's place on the screen, in canvas units.
     Vector3 anchorOffset;
     /// Metres above the anchor, so that it clears the figure at any zoom.
     float anchorHeight = 0;
+    Ref<Camera> mainCamera;
+    Weak<Canvas> canvas;
+
+    std::pair<int32_t, int32_t> shownShield;
     Ref<Slider> healthSlider;
     Ref<Slider> shieldSlider;
     Ref<CanvasGroup> canvasGroup;
 
-    Weak<Canvas> canvas;
-    Ref<Camera> mainCamera;
-    std::optional<Vector3> anchorPos;
-    std::pair<int32_t, int32_t> shownHealth;
-    std::pair<int32_t, int32_t> shownShield;
+public:
+    std::string PoolableId;
 };
 
 }  // namespace Tarnwick
