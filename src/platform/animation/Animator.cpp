@@ -8,9 +8,16 @@
 namespace Quorvel {
 namespace {
 
-/// The animators of active objects, enabled or not: a disabled one gets no callback when its object is deactivated.
-/// A null entry has left, and is swept out after the step.
-auto& watched = *new std::vector<Animator*>;
+/// An animator of an active object, enabled or not, and whether it is active and enabled, as its own callbacks heard:
+/// a step then reads nothing of the animators that it advances before their clocks.
+struct Watched {
+    Animator* Subject;
+    bool IsLive;
+};
+
+/// A disabled animator gets no callback when its object is deactivated, and is watched for that. A null entry has left,
+/// and is swept out after the step.
+auto& watched = *new std::vector<Watched>;
 
 BonePose Mix(const BonePose& from, const BonePose& to, float share) {
     BonePose mixed{Vector3::Lerp(from.Move, to.Move, share), {}, Vector3::Lerp(from.Size, to.Size, share)};
@@ -28,28 +35,30 @@ void Animator::Describe(TypeBuilder<Animator> type) {
 void Animator::UpdateAll() {
     const float delta = FrameTime::Delta();
     for (size_t i = 0; i < watched.size(); ++i) {
-        Animator* animator = watched[i];
+        const auto [animator, isLive] = watched[i];
         if (!animator) continue;
-        if (animator->IsActiveAndEnabled()) {
+        if (isLive) {
             const float seconds = animator->Unscaled ? FrameTime::UnscaledDelta() : delta;
             Diagnostics::RunGuarded([=] { animator->Advance(seconds); }, "Animator");
         } else if (!animator->GetSceneObject()->IsActiveInHierarchy()) {
             animator->StopWatching();
         }
     }
-    if (std::erase(watched, nullptr) == 0) return;
-    for (size_t i = 0; i < watched.size(); ++i) watched[i]->watchSlot = static_cast<int>(i);
+    if (std::erase_if(watched, [](const Watched& entry) { return !entry.Subject; }) == 0) return;
+    for (size_t i = 0; i < watched.size(); ++i) watched[i].Subject->watchSlot = static_cast<int>(i);
 }
 
 void Animator::StartWatching() {
-    if (watchSlot >= 0) return;
-    watchSlot = static_cast<int>(watched.size());
-    watched.push_back(this);
+    if (watchSlot < 0) {
+        watchSlot = static_cast<int>(watched.size());
+        watched.push_back({this, false});
+    }
+    watched[watchSlot].IsLive = IsActiveAndEnabled();
 }
 
 void Animator::StopWatching() {
     if (watchSlot < 0) return;
-    watched[std::exchange(watchSlot, -1)] = nullptr;
+    watched[std::exchange(watchSlot, -1)] = {};
     if (KeepsState) return;
     std::erase_if(parameters, [](const Parameter& parameter) { return parameter.Kind != ParameterKind::Number; });
     ++changes;
@@ -69,7 +78,11 @@ void Animator::OnEnabled() {
 }
 
 void Animator::OnDisabled() {
-    if (IsEnabled()) StopWatching();
+    if (IsEnabled()) {
+        StopWatching();
+    } else if (watchSlot >= 0) {
+        watched[watchSlot].IsLive = false;
+    }
 }
 
 void Animator::OnDestroyed() {
