@@ -37,7 +37,11 @@ void Transform::StoreLocalPosition(Vector3 value) {
 
 void Transform::SetLocalPosition(Vector3 value) {
     StoreLocalPosition(value);
-    OnLocalPositionSet();
+    if (hearsLocalPositionSet) OnLocalPositionSet();
+}
+
+void Transform::OnLocalPositionSet() {
+    hearsLocalPositionSet = false;
 }
 
 void Transform::SetLocalRotation(Quaternion value) {

@@ -87,8 +87,6 @@ protected:
 
     /// Moves the object without calling OnLocalPositionSet.
     void StoreLocalPosition(Vector3 value);
-    /// The local position was written through one of the public setters.
-    virtual void OnLocalPositionSet() {}
     /// The transform has its place in the tree: called after SetParent, active or not, and with LocalPose for each
     /// transform of a new object or copy, parents first, once its fields are filled and before any other callback.
     /// With WorldPose the local position has just been recomputed.
@@ -97,17 +95,22 @@ protected:
 private:
     friend class SceneInternals;
 
+    /// The local position was written through one of the public setters. The base's tells that the class does not
+    /// hear of it, so that a plain transform is moved without the call; an override must not call it, and cannot.
+    virtual void OnLocalPositionSet();
     void RefreshWorld() const;
     void MarkWorldStale();
 
-    // What moving a unit reads and writes comes first, in the line of the component's own fields and the next: a
-    // crowd's transforms are moved every frame, and a pass over them then brings two lines of each into the cache.
+    // What moving a unit reads and writes fills the line after the component's own fields: a crowd's transforms are
+    // moved every frame, and a pass over them then brings one line of each into the cache.
+    alignas(64) Vector3 localPosition;
+    Quaternion localRotation;
     mutable bool worldIsStale = true;  // When set, it is set on every descendant too.
     /// Some child worked out its world values since this transform was last marked stale. While unset every child is
     /// stale, and marking this one stale again need not look at them.
     mutable bool childMayBeFresh = false;
-    Vector3 localPosition;
-    Quaternion localRotation;
+    /// Until the base's OnLocalPositionSet has run.
+    bool hearsLocalPositionSet = true;
     Transform* parent = nullptr;
     std::vector<Ref<Transform>> children;
     Vector3 localScale = Vector3::One;

@@ -33,6 +33,9 @@ TEST_F(Placement, WorldMovesAndNewParentsKeepTheAnchoredPositionInStep) {
     ShowYaml("View: {/Box: {anchor: TopLeft, size: 400, scale: 2}, /Dot: {size: 10}}");
     Find("Dot")->SetPosition({300, 500, 0});
     EXPECT_EQ(Find("Dot")->GetAnchoredPosition(), (Vector2{60, 40}));
+    // Every move is heard, not only the first: ten units of the world are twenty of the canvas here.
+    Find("Dot")->SetPosition({310, 500, 0});
+    EXPECT_EQ(Find("Dot")->GetAnchoredPosition(), (Vector2{80, 40}));
 
     const Rect before = PlaceOf("Dot");
     Find("Dot")->SetParent(Find("Box"));
