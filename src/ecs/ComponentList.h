@@ -71,6 +71,9 @@ public:
 
     /// Frees what removals and growth left behind. Until then a stale reference still reads valid memory.
     virtual void ReleaseRetiredStorage() = 0;
+    /// Where the list files itself when it first leaves something to free after a release, so that the release of a
+    /// manager's lists reads only those that removed or grew. The vector has room for every list that may file itself.
+    void FileRetiringIn(std::vector<IComponentList*>* lists) { retiring = lists; }
 
 protected:
     IComponentList(std::string name, const TypeKey& type, int32_t id);
@@ -81,6 +84,12 @@ protected:
 
     /// Makes room for as many queued removals, so that a frame that queues many takes no memory.
     void ReserveRemovals(size_t count) { itemsToRemove.reserve(count); }
+    /// The storage left something that its next release frees.
+    void NoteRetired() {
+        if (!std::exchange(hasRetired, true) && retiring) retiring->push_back(this);
+    }
+    /// The storage freed all that it had left.
+    void NoteReleased() { hasRetired = false; }
 
     [[noreturn]] virtual void ThrowAbsent(int32_t entityId) const = 0;
     /// Fills the gap at `position` with the last entry.
@@ -101,6 +110,8 @@ private:
     int32_t componentId;
     std::vector<Entity> itemsToRemove;
     bool noEdits = false;
+    bool hasRetired = false;
+    std::vector<IComponentList*>* retiring = nullptr;
 };
 
 namespace Detail {

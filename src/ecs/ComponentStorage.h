@@ -31,6 +31,8 @@ public:
     }
 
     void ReleaseRetiredStorage() final {
+        // First, so that a value whose end removes a component from this very list files the list again.
+        this->NoteReleased();
         for (; usedSlots > this->currentSize; --usedSlots) values[usedSlots - 1] = Value{};
         retiredValues.clear();
         retiredArrays.clear();
@@ -61,19 +63,25 @@ protected:
         std::vector<Value> larger(values.size() * 2);
         std::copy(values.begin(), values.end(), larger.begin());
         retiredArrays.push_back(std::exchange(values, std::move(larger)));
+        this->NoteRetired();
         entityIds.resize(values.size());
         PublishArrays();
     }
 
     void PushEntry(int32_t entityId, Value& value) {
         const int32_t position = this->currentSize++;
-        if (position < usedSlots) Retire(position);
+        if (position < usedSlots) {
+            Retire(position);
+            this->NoteRetired();
+        }
         usedSlots = std::max(usedSlots, this->currentSize);
         entityIds[position] = entityId;
         values[position] = std::move(value);
     }
 
     void RemoveAt(int32_t position) override {
+        // The slot of the last entry now lies past the count, holding a copy until the release clears it.
+        this->NoteRetired();
         const int32_t last = --this->currentSize;
         if (position == last) return;
 

@@ -89,7 +89,11 @@ std::vector<IComponentList*> EntityManager::GetAllComponentsOnEntity(Entity enti
 }
 
 void EntityManager::ReleaseRetiredStorage() {
-    for (const auto& list : componentLists) list->ReleaseRetiredStorage();
+    // Only the lists that removed or grew since the last release: the others, most of them, are not read. By index,
+    // as a value freed here may end an object whose destruction removes a component from a list, which then files
+    // itself again and is released in this same pass.
+    for (size_t i = 0; i < retiring.size(); ++i) retiring[i]->ReleaseRetiredStorage();
+    retiring.clear();
 }
 
 IComponentList* EntityManager::FindList(const TypeKey& component) const {
@@ -102,6 +106,9 @@ void EntityManager::AddList(const TypeKey& component, const TypeKey& service, IC
 
     configurator.RegisterByKey(service, typedList, &list);
     componentLists.emplace_back(&list);
+    // Room for each list to file itself once, so that filing takes nothing from the heap in a frame.
+    retiring.reserve(componentLists.size());
+    list.FileRetiringIn(&retiring);
     listsByType.resize(std::max(listsByType.size(), component.Index() + 1));
     listsByType[component.Index()] = &list;
 }

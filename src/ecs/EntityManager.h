@@ -36,6 +36,8 @@ private:
     IConfigurator& configurator;
     QueryBufferPools queryBuffers;
     std::vector<Ref<IComponentList>> componentLists;
+    /// The lists that left something to free since the last release, each once.
+    std::vector<IComponentList*> retiring;
     std::vector<IComponentList*> listsByType;  // By TypeKey::Index.
 
     /// A live slot holds its entity's handle. A free one holds the id of the next free slot and the version that its

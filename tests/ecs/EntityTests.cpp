@@ -199,4 +199,39 @@ TEST_F(Lists, ReplacedStorageLivesUntilTheFrameEnds) {
     EXPECT_FALSE(watched);
 }
 
+TEST_F(Lists, WhatEachFrameRemovesIsFreedWhenThatFrameEndsFrameAfterFrame) {
+    manager.CreateComponentList<Visual>();
+    std::vector<Entity> holders;
+    std::vector<Weak<Visual>> watched;
+    const auto give = [&] {
+        holders.push_back(manager.CreateEntity().Add(Make<Visual>()));
+        watched.emplace_back(holders.back().Get<Visual>());
+    };
+    const auto alive = [&] {
+        std::string flags;
+        for (const auto& visual : watched) flags += visual ? '1' : '0';
+        return flags;
+    };
+    for (int i = 0; i < 4; ++i) give();
+    world.Scheduler.Run(0);
+
+    // Each frame's one change to the list: the last entry removed, one moved into a gap, and a newcomer taking the
+    // slot that a removal left.
+    holders[3].Remove<Visual>();
+    EXPECT_EQ(alive(), "1111");
+    world.Scheduler.Run(0);
+    EXPECT_EQ(alive(), "1110");
+
+    holders[0].Remove<Visual>();
+    EXPECT_EQ(alive(), "1110");
+    world.Scheduler.Run(0);
+    EXPECT_EQ(alive(), "0110");
+
+    holders[2].Remove<Visual>();
+    give();
+    EXPECT_EQ(alive(), "01101");
+    world.Scheduler.Run(0);
+    EXPECT_EQ(alive(), "01001");
+}
+
 }  // namespace Quorvel::EcsTests
