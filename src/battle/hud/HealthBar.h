@@ -13,8 +13,7 @@ class Camera;
 
 namespace Tarnwick {
 
-/// Aligned to the cache's lines, so that what a frame reads of a bar stays in the lines that its fields were placed in.
-class alignas(64) HealthBar final : public Poolable, public IHealthBar {
+class HealthBar final : public Poolable, public IHealthBar {
 public:
     static void Describe(TypeBuilder<HealthBar> type);
 
@@ -29,7 +28,8 @@ private:
     void OnSpawn() override;
     void OnLateUpdate() override;
 
-    // What every frame reads comes first, right after the interface: the line that the system's calls bring in.
+    // What every frame reads comes first, right after the interface through which the system calls: the lines that
+    // its calls bring in.
     std::optional<Vector3> anchorPos;
     std::pair<int32_t, int32_t> shownHealth;
     /// From the anchor's place on the screen, in canvas units.

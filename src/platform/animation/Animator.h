@@ -9,9 +9,8 @@
 
 namespace Quorvel {
 
-/// Disabled, it freezes. When its object is deactivated it starts over and drops its triggers and flags. Aligned to the
-/// cache's lines: a step of a crowd's animators then reads two lines of each, the component's own and the next.
-class alignas(64) Animator final : public Component, public IPoseSource {
+/// Disabled, it freezes. When its object is deactivated it starts over and drops its triggers and flags.
+class Animator final : public Component, public IPoseSource {
 public:
     static void Describe(TypeBuilder<Animator> type);
 
@@ -117,8 +116,8 @@ private:
     void StartWatching();
     void StopWatching();
 
-    // What every step reads stands together, after the speed and ahead of the rest: the two lines after the
-    // component's, for an animator of up to three layers.
+    // What every step reads stands together, after the speed and ahead of the rest: 120 bytes after the component's
+    // own fields, for an animator of three layers.
     Ref<AnimatorController> controller;
     /// Counts every change of the parameters, the controller and the layers' states: what a transition looks at.
     uint32_t changes = 0;

@@ -9,8 +9,7 @@ namespace Quorvel {
 /// Which pose stays the same when an object gets another parent.
 enum class Keep { WorldPose, LocalPose };
 
-/// Aligned to the cache's lines, so that its first fields share the lines that they were placed in.
-class alignas(64) Transform : public Component {
+class Transform : public Component {
 public:
     static void Describe(TypeBuilder<Transform> type);
 
@@ -101,9 +100,10 @@ private:
     void RefreshWorld() const;
     void MarkWorldStale();
 
-    // What moving a unit reads and writes fills the line after the component's own fields: a crowd's transforms are
-    // moved every frame, and a pass over them then brings one line of each into the cache.
-    alignas(64) Vector3 localPosition;
+    // What moving a unit reads and writes stands together, the 68 bytes after the component's own fields: a crowd's
+    // transforms are moved every frame, and a pass over them then brings a line or two of each into the cache. Not
+    // aligned to the lines: objects so aligned take more room, and a 590-unit frame ran slower for it.
+    Vector3 localPosition;
     Quaternion localRotation;
     mutable bool worldIsStale = true;  // When set, it is set on every descendant too.
     /// Some child worked out its world values since this transform was last marked stale. While unset every child is
