@@ -26,6 +26,13 @@ void DamageFadeOut::OnSpawn() {
     SetAlpha(1);
 }
 
+void DamageFadeOut::OnDespawn() {
+    SetAlpha(0);
+    // Waiting in its pool, as after its rise: a field's worth of numbers built at loading takes no part in the frames
+    // until each shows one.
+    SetEnabled(false);
+}
+
 void DamageFadeOut::SetAlpha(float alpha) {
     if (canvasGroup) canvasGroup->SetAlpha(alpha);
 }

@@ -29,7 +29,7 @@ public:
 protected:
     void OnCreated() override;
     void OnSpawn() override;
-    void OnDespawn() override { SetAlpha(0); }
+    void OnDespawn() override;
     void OnUpdate() override;
 
 private:

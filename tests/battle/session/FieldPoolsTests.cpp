@@ -4,6 +4,7 @@
 
 #include "battle/factories/GamePoolManager.h"
 #include "battle/factories/PreBattleAnalysis.h"
+#include "battle/hud/FloatingNumbers.h"
 #include "battle/model/BattleConfiguration.h"
 #include "data/assets/Poolable.h"
 #include "game_logic/definitions/shared/EnemyDefinitions.h"
@@ -50,6 +51,18 @@ TEST_F(FieldPools, AKindThatComesInFewKeepsWhatTheAnalysisExpects) {
         std::string(Row<EnemyDefinition>("Shade")->PrefabAsset.Asset3DKey));
     ASSERT_TRUE(demand);
     EXPECT_EQ(BuiltAhead("Shade"), demand->Count);
+}
+
+TEST_F(FieldPools, ANumberWaitsInItsPoolOutOfTheFramesAndGoesBackThereOnceItHasRisen) {
+    const auto number = Await(pools->SpawnAsync<DamageFadeOut>(configuration->DamageFadeOutAssetKey, Vector3::Zero));
+    EXPECT_FALSE(number->IsEnabled());
+    number->ShowNumber(12, Vector3::Zero, 1);
+    EXPECT_TRUE(number->IsEnabled());
+    RunFrames(30);
+    EXPECT_TRUE(number->IsEnabled());
+    RunFrames(90);
+    EXPECT_FALSE(number->IsEnabled());
+    EXPECT_TRUE(number->GetSceneObject()->IsActiveInHierarchy());
 }
 
 }  // namespace
