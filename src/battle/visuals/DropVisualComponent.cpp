@@ -26,7 +26,9 @@ void DropVisualComponent::SetShown(bool shown) {
 }
 
 void DropVisualComponent::OnUpdate() {
-    if (!despawnWithoutDisable) return;
+    // Only a drop that stays active in the pool turns and pulses by hand; the others leave the pass for good, as a
+    // late stage has a couple of hundred of them lying about.
+    if (!despawnWithoutDisable) return Rest(Pass::Update);
     if (billboard) billboard->UpdateMe();
     if (pulsate) pulsate->UpdateMe();
 }

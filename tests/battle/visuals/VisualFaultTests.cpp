@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "battle/visuals/Animators.h"
 #include "battle/visuals/AttackVisuals.h"
+#include "battle/visuals/DropVisualComponent.h"
 #include "battle/visuals/Module.h"
 #include "battle/visuals/camera/CameraDirector.h"
 #include "battle/visuals/camera/CameraSettingsComponent.h"
@@ -76,6 +78,36 @@ Unit:
     unit->SetActive(true);
     EXPECT_EQ(renderer->GetMaterial(), plain);
     EXPECT_TRUE(flashes(MaterialStatus::None));
+}
+
+TEST_F(VisualFaultTest, ADropKeptActiveInItsPoolPulsesInEveryFrameWhereAPlainOneLeavesItToItsOwnParts) {
+    const auto gemScale = [](const Ref<SceneObject>& drop) {
+        return drop->FindInChildren<PulsateManual>()->GetTransform()->GetLocalScale().x;
+    };
+    const auto kept = Spawn(R"(
+KeptDrop:
+  DropVisualComponent: {despawnWithoutDisable: true, pulsate: Gem}
+  /Gem: {PulsateManual: {scaleAmount: 2, period: 1}}
+)");
+    const auto plain = Spawn(R"(
+PlainDrop:
+  DropVisualComponent: {pulsate: Gem}
+  /Gem: {PulsateManual: {scaleAmount: 2, period: 1}}
+)");
+    float last = gemScale(kept);
+    for (int frame = 0; frame < 30; ++frame) {
+        Step();
+        const float scale = gemScale(kept);
+        ASSERT_GT(scale, last) << "The pulse grows over its first period, a step in every frame: frame " << frame;
+        last = scale;
+    }
+    EXPECT_EQ(gemScale(plain), 1) << "A drop that its pool switches off has no pulse of its own to drive.";
+
+    // Switched off and on as a pooled figure is, it goes on from where it stood.
+    kept->SetActive(false);
+    kept->SetActive(true);
+    Step();
+    EXPECT_GT(gemScale(kept), last);
 }
 
 TEST_F(VisualFaultTest, TheCameraEntryShowsTheZoomThatTheBattleUsesWhileNothingIsStored) {
