@@ -42,6 +42,7 @@ void IComponentList::Remove(Entity entity) {
 void IComponentList::LateRemove(Entity entity) {
     if (noEdits) {
         itemsToRemove.push_back(entity);
+        NoteQueued();
         return;
     }
     Diagnostics::Info("Using LateRemove on a safe list " + name +
@@ -58,8 +59,15 @@ bool IComponentList::QueuesAdditions() const {
 
 void IComponentList::ProcessDelayedChanges() {
     noEdits = false;
-    Detail::DrainQueue(itemsToRemove, [this](Entity entity) { Remove(entity); });
-    ApplyQueuedAdditions();
+    if (!std::exchange(hasQueued, false)) return;
+    try {
+        Detail::DrainQueue(itemsToRemove, [this](Entity entity) { Remove(entity); });
+        ApplyQueuedAdditions();
+    } catch (...) {
+        // What a failing handler left in the queues waits for the next call.
+        hasQueued = true;
+        throw;
+    }
 }
 
 void IComponentList::LogChanges() {

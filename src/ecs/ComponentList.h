@@ -90,6 +90,9 @@ protected:
     }
     /// The storage freed all that it had left.
     void NoteReleased() { hasRetired = false; }
+    /// A change waits for ProcessDelayedChanges, which then looks at the queues: the end of a pass reads no more of a
+    /// list that queued nothing.
+    void NoteQueued() { hasQueued = true; }
 
     [[noreturn]] virtual void ThrowAbsent(int32_t entityId) const = 0;
     /// Fills the gap at `position` with the last entry.
@@ -110,6 +113,7 @@ private:
     int32_t componentId;
     std::vector<Entity> itemsToRemove;
     bool noEdits = false;
+    bool hasQueued = false;
     bool hasRetired = false;
     std::vector<IComponentList*>* retiring = nullptr;
 };
@@ -179,6 +183,7 @@ public:
     void LateAdd(Entity entity, Value value = {}) {
         if (QueuesAdditions()) {
             itemsToAdd.push_back({entity, std::move(value)});
+            NoteQueued();
         } else {
             Add(entity, std::move(value));
         }
