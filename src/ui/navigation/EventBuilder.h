@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <new>
@@ -94,9 +95,9 @@ private:
         void Hold(Function function) {
             if constexpr (std::is_trivially_copyable_v<Function> && sizeof(Function) <= HeldInPlace &&
                           alignof(Function) <= alignof(std::max_align_t)) {
-                new (held) Function(std::move(function));
+                new (held.Bytes) Function(std::move(function));
                 call = [](const Listener& self, const void* event) {
-                    Detail::CallHandler(*std::launder(reinterpret_cast<Function*>(self.held)),
+                    Detail::CallHandler(*std::launder(reinterpret_cast<Function*>(self.held.Bytes)),
                                         *static_cast<const TEvent*>(event));
                 };
             } else {
@@ -107,8 +108,20 @@ private:
             }
         }
 
+        /// A function held in place is plain, so a copy of its bytes is a copy of it.
+        struct InPlace {
+            InPlace() = default;
+            InPlace(const InPlace& other) { std::memcpy(Bytes, other.Bytes, sizeof Bytes); }
+            InPlace& operator=(const InPlace& other) {
+                std::memcpy(Bytes, other.Bytes, sizeof Bytes);
+                return *this;
+            }
+
+            alignas(std::max_align_t) std::byte Bytes[HeldInPlace];
+        };
+
         void (*call)(const Listener& self, const void* event) = nullptr;
-        alignas(std::max_align_t) mutable std::byte held[HeldInPlace];
+        mutable InPlace held;
         std::function<void(const void* event)> onHeap;
         Weak<Object> Owner;
         bool HasOwner = false;
