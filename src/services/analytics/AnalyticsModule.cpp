@@ -151,15 +151,20 @@ void EventsProcessor::LogTrim(AnalyticsEvent& record) {
         if (field.Index >= record.Count()) continue;
         const CustomValue& cell = record.GetValue(field.Index);
         if (cell.IsNull()) continue;
-        const std::string original =
-            field.Index == AnalyticsEvent::DATA_INDEX ? cell.ToJsonValue().ToString() : cell.AsString();
+        // A text is measured where it stands; every record of every batch passes here.
+        const std::string* text = cell.If<std::string>();
+        const std::string data = field.Index == AnalyticsEvent::DATA_INDEX ? cell.ToJsonValue().ToString()
+                                 : text                                    ? std::string()
+                                                                           : cell.AsString();
+        const std::string_view original = field.Index != AnalyticsEvent::DATA_INDEX && text ? *text : data;
         const size_t length = Text::Utf16Length(original);
         if (length <= field.Limit) continue;
         const std::string cut = StringHelper::Trim(original, static_cast<int>(field.Limit));
         if (cut == original) continue;
         report += std::string(field.Name) + " (max-length: " + std::to_string(field.Limit) +
                   ", original-length: " + std::to_string(length) +
-                  ", original: " + (length >= LongOriginal ? std::string("LONGER_AS_8K") : original) + "), ";
+                  ", original: " + (length >= LongOriginal ? std::string("LONGER_AS_8K") : std::string(original)) +
+                  "), ";
         if (field.Index != AnalyticsEvent::DATA_INDEX) cuts.emplace_back(field.Index, cut);
     }
     if (report.empty()) return;

@@ -8,6 +8,7 @@
 #include "framework/logging/AnalyticsLog.h"
 #include "framework/serialization/CustomTable.h"
 #include "services/analytics/AnalyticsModule.h"
+#include "support/allocations/AllocationCount.h"
 #include "support/framework/FrameworkTest.h"
 #include "support/framework/HttpRecorder.h"
 #include "support/framework/ModuleUpload.h"
@@ -66,9 +67,14 @@ TEST_F(AnalyticsUpload, CutsLongFieldsAndReportsEachCut) {
     // Each entry ends in "), " and the last character of the whole text becomes the closing bracket.
     EXPECT_THAT(errors[0], EndsWith(std::string(10, 's') + "),]"));
 
+    // Texts within their limits are measured where they stand.
     const auto fits = Make<AnalyticsEvent>("System", "Login");
     fits->SetText(AnalyticsEvent::COUNTRY_INDEX, "CZ");
+    fits->SetText(AnalyticsEvent::S1_INDEX, std::string(2048, 's'));
+    const int64_t before = AllocationCount();
     EventsProcessor::LogTrim(*fits);
+    EXPECT_EQ(AllocationCount() - before, 0);
+    EXPECT_EQ(fits->S1(), std::string(2048, 's'));
     EXPECT_EQ(log.Errors().size(), 1u);
 }
 
