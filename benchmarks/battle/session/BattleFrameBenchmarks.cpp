@@ -190,14 +190,18 @@ BENCHMARK(BattleFrame)->Arg(100)->Arg(500)->Iterations(TimedFrames)->Unit(benchm
 /// at once, must not take memory either.
 BENCHMARK(BattleFrame)->Name("LongBattle")->Arg(100)->Iterations(40 * 60)->Unit(benchmark::kMicrosecond);
 
-/// Seconds of the thread's CPU clock that one frame of the arena takes, so that a busy machine counts less.
+/// The thread's CPU clock, in seconds, so that a busy machine counts less.
+double ThreadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+/// Seconds of the thread's CPU clock that one frame of the arena takes.
 double TimedFrame(Arena& arena) {
-    timespec start{};
-    timespec end{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &start);
+    const double start = ThreadSeconds();
     arena.Frame();
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &end);
-    return static_cast<double>(end.tv_sec - start.tv_sec) + static_cast<double>(end.tv_nsec - start.tv_nsec) * 1e-9;
+    return ThreadSeconds() - start;
 }
 
 /// The first frame after the battle stood still, as it does under a level-up's window: the window's own frames and the
@@ -260,6 +264,30 @@ void WaveStartAfterStatuses(benchmark::State& state) {
 }
 BENCHMARK(WaveStartAfterStatuses)->Arg(60)->Iterations(200)->Unit(benchmark::kMicrosecond);
 
+/// As WaveStart, where the figures and bars rested out of the cache, as a wave's do that arrives long after the last
+/// one went or onto the fills of the loading: a buffer larger than the last level of cache is written through before
+/// each timed start. Timed on the thread's CPU clock; `median` is the median start over the runs.
+void ColdWaveStart(benchmark::State& state) {
+    Arena arena(static_cast<int32_t>(state.range(0)));
+    constexpr size_t FloodBytes = size_t{96} << 20;
+    std::vector<uint64_t> flood(FloodBytes / sizeof(uint64_t));
+    std::vector<double> starts;
+    uint64_t pass = 0;
+    for (auto _ : state) {
+        arena.ClearDemons();
+        ++pass;
+        for (uint64_t& word : flood) word += pass;
+        benchmark::DoNotOptimize(flood.data());
+        const double start = ThreadSeconds();
+        arena.RaiseFallen();
+        starts.push_back(ThreadSeconds() - start);
+        state.SetIterationTime(starts.back());
+    }
+    std::ranges::sort(starts);
+    state.counters["median"] = starts.empty() ? 0.0 : starts[starts.size() / 2] * 1e6;
+}
+BENCHMARK(ColdWaveStart)->Arg(60)->Iterations(100)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
 /// A bomb's blast in a packed fight: that many of 150 demons fall in one frame, their bodies lie as long as the game's
 /// bodies lie, and go in one frame: their bursts, their drops and their bodies back to the pools. Timed, on the
 /// thread's CPU clock so that a busy machine counts less, is the frame in which they go. The counters are medians over
@@ -317,11 +345,6 @@ BENCHMARK(MassDeath)->Arg(116)->Iterations(30)->UseManualTime()->Unit(benchmark:
 void BombHit(benchmark::State& state) {
     const auto count = static_cast<int32_t>(state.range(0));
     Arena arena(count, true, true);
-    const auto cpuSeconds = [] {
-        timespec now{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-        return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-    };
     std::vector<double> ordinary;
     std::vector<double> hit;
     int64_t allocations = 0;
@@ -329,15 +352,15 @@ void BombHit(benchmark::State& state) {
     for (auto _ : state) {
         arena.RaiseFallen();
         for (int32_t frame = 0; frame < 30; ++frame) arena.Frame();
-        double start = cpuSeconds();
+        double start = ThreadSeconds();
         arena.Frame();
-        ordinary.push_back(cpuSeconds() - start);
+        ordinary.push_back(ThreadSeconds() - start);
         const int32_t killsBefore = arena.Kills();
         const int64_t before = AllocationCount();
-        start = cpuSeconds();
+        start = ThreadSeconds();
         arena.CollectBomb();
         arena.Frame();
-        hit.push_back(cpuSeconds() - start);
+        hit.push_back(ThreadSeconds() - start);
         allocations += AllocationCount() - before;
         kills += arena.Kills() - killsBefore;
         state.SetIterationTime(hit.back());
