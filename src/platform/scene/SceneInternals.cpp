@@ -40,6 +40,12 @@ struct ActivityPass {
     ActivityPass& operator=(const ActivityPass&) = delete;
 };
 
+/// Asks for the first two lines of a component, which hold what the activity pass reads and writes of it.
+void AskForFront(const Component* component) {
+    __builtin_prefetch(component, 1);
+    __builtin_prefetch(reinterpret_cast<const char*>(component) + 64, 1);
+}
+
 std::vector<Ref<Component>> ComponentsBelow(SceneObject& root, Inactive inactive) {
     std::vector<Ref<Component>> all;
     SceneInternals::Walk(root, inactive, [&](SceneObject& object) {
@@ -97,7 +103,7 @@ void SceneInternals::Unpack(SceneObject& root, Scene& scene) {
     const ActivityPass pass;
     DestroyObject(root);
     for (Component* component : woken) {
-        if (!component->IsDestroyed()) Reconcile(*component);
+        if (!IsBuried(*component)) Reconcile(*component);
     }
 }
 
@@ -208,8 +214,19 @@ void SceneInternals::CollectActivityChanges(SceneObject& object, bool parentIsAc
     const bool active = parentIsActive && object.activeSelf && !object.beingDestroyed;
     if (active == object.activeInHierarchy) return;
     object.activeInHierarchy = active;
-    for (const auto& component : object.components) changed.push_back(component.Get());
-    for (const auto& child : object.transform->children) CollectActivityChanges(*child->sceneObject, active, changed);
+    // A component leaves its object's list, and a child its parent's, before it is destroyed: each is taken in place,
+    // where checking its reference would read its count at the far end of it, memory that a figure coming out of a
+    // pool after a long rest has to fetch for every part.
+    for (const auto& component : object.components) changed.push_back(component.GetEvenIfDestroyed());
+    for (const auto& child : object.transform->children) {
+        CollectActivityChanges(*child.GetEvenIfDestroyed()->sceneObject, active, changed);
+    }
+}
+
+bool SceneInternals::IsBuried(const Component& component) {
+    // Burial lets go of the object and marks the component destroyed in one step, and only burial lets go of it once
+    // the component is attached: the field at its front tells what its flag at the far end would.
+    return component.sceneObject == nullptr;
 }
 
 void SceneInternals::RefreshActivity(SceneObject& object) {
@@ -220,9 +237,12 @@ void SceneInternals::RefreshActivity(SceneObject& object) {
     const auto changed = lists.Take();
     const Transform* parent = object.transform->parent;
     CollectActivityChanges(object, parent ? parent->sceneObject->activeInHierarchy : object.scene != nullptr, *changed);
+    // The callbacks reach the components one after the other, each in memory of its own: asked for together, a figure
+    // that rested in a pool waits for them once rather than once for each.
+    for (const Component* component : *changed) AskForFront(component);
     const ActivityPass pass;
     for (Component* component : *changed) {
-        if (!component->IsDestroyed()) Reconcile(*component);
+        if (!IsBuried(*component)) Reconcile(*component);
     }
 }
 

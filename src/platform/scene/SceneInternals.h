@@ -81,6 +81,8 @@ private:
 
     static void Report(const std::exception_ptr& error);
     static void CollectActivityChanges(SceneObject& object, bool parentIsActive, std::vector<Component*>& changed);
+    /// Whether an attached component was destroyed since, read from its front.
+    static bool IsBuried(const Component& component);
     static void NotifyPlaced(Transform& transform);
     static void Conclude(const std::vector<Ref<Component>>& components);
     static void Bury(Component& component);

@@ -225,6 +225,21 @@ TEST_F(SceneTest, ACallbackMayDeactivateOrDestroyItsOwnTree) {
         if (child) DestroyNow(child->GetSceneObject());
         EXPECT_FALSE(root || child) << moment;
     }
+
+    // Components that an earlier one destroys while the pass that switches them on runs hear nothing of it, beside it
+    // or below it.
+    TakeTrace();
+    const auto first = Add("first", nullptr, false);
+    const auto beside = first->GetSceneObject()->AddComponent<Probe>();
+    const auto below = Add("below", first);
+    first->Then = [&](auto call) {
+        if (call != "enabled") return;
+        DestroyNow(beside);
+        DestroyNow(below);
+    };
+    first->GetSceneObject()->SetActive(true);
+    EXPECT_EQ(TakeTrace(), "first.created first.enabled ");
+    EXPECT_FALSE(beside || below);
 }
 
 TEST_F(SceneTest, AFailingCallbackIsLoggedAndTheOthersRun) {
