@@ -263,10 +263,13 @@ void Crowd::AdoptPosition(NavigationAgent& agent, int32_t slot) {
 }
 
 bool Crowd::Plan(NavigationAgent& agent, int32_t slot, Vector3 destination) {
-    CatchUp(slot);
+    // A corridor that lags stays so: it lags only within the polygon underfoot, the polygon that the path begins with
+    // whether it has caught up or not, and it catches up to the same spot on the new path as on the old one.
     std::array<dtPolyRef, MaxPathPolygons> path;
     dtPathCorridor& corridor = *corridors[slot];
-    auto goal = mesh->Locate(destination, SnapDistance);
+    // A goal that moved a little most often still lies in the polygon that the last path ended in, which the corridor
+    // holds; with no path that is the polygon underfoot.
+    auto goal = mesh->Locate(destination, SnapDistance, corridor.getLastPoly());
     const int length = goal ? mesh->FindPath({corridor.getFirstPoly(), Position(slot)}, *goal, path) : 0;
     if (length == 0) {
         ClearPath(agent, slot);

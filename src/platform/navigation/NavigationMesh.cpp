@@ -129,19 +129,27 @@ NavigationMesh::NavigationMesh(const Polygon& outline, const std::vector<Polygon
     Require(dtStatusSucceed(query->init(mesh.get(), SearchNodes)), "queries");
 }
 
-std::optional<NavigationMesh::Location> NavigationMesh::Locate(Vector3 point, float maxDistance) const {
+std::optional<NavigationMesh::Location> NavigationMesh::Locate(Vector3 point, float maxDistance,
+                                                               dtPolyRef known) const {
     if (!std::isfinite(point.x + point.z)) return {};
     point.y = groundHeight;
-    for (const Located& known : located) {
-        if (known.MaxDistance == maxDistance && known.Point == point) return known.Found;
+    for (const Located& kept : located) {
+        if (kept.MaxDistance == maxDistance && kept.Point == point) return kept.Found;
     }
     Located& answer = located[std::exchange(nextLocated, (nextLocated + 1) % located.size())];
-    answer = {point, maxDistance, Search(point, maxDistance)};
+    answer = {point, maxDistance, Search(point, maxDistance, known)};
     return answer.Found;
 }
 
-std::optional<NavigationMesh::Location> NavigationMesh::Search(Vector3 point, float maxDistance) const {
-    // A point inside a polygon is itself the nearest point of the mesh, and that polygon the only one under it.
+std::optional<NavigationMesh::Location> NavigationMesh::Search(Vector3 point, float maxDistance,
+                                                               dtPolyRef known) const {
+    // A point inside a polygon is itself the nearest point of the mesh, and that polygon the only one under it. On an
+    // edge or a corner it lies in the polygons beyond too, and which of them is answered depends on the searches made
+    // before: only for a point clear of the edges is the known polygon the one that they find.
+    if (maxDistance >= 0 && known && IsWellInside(known, point.XZ())) {
+        lastPolygon = known;
+        return Location{known, point};
+    }
     if (maxDistance >= 0 && lastPolygon && Contains(lastPolygon, point.XZ())) return Location{lastPolygon, point};
     // Most points lie on the mesh or close to it, and a small box holds few polygons.
     for (float reach = 0.25f;; reach *= 8) {
@@ -168,7 +176,37 @@ bool NavigationMesh::Contains(dtPolyRef polygon, Vector2 point) const {
     return dtPointInPolygon(Floats(at), corners.data(), shape->vertCount);
 }
 
+bool NavigationMesh::IsWellInside(dtPolyRef polygon, Vector2 point) const {
+    /// Far beyond the error of the tests for which side of an edge a point lies on.
+    constexpr float EdgeClearance = 1e-3f;
+
+    const dtMeshTile* tile = nullptr;
+    const dtPoly* shape = nullptr;
+    if (dtStatusFailed(mesh->getTileAndPolyByRef(polygon, &tile, &shape))) return false;
+    std::array<float, 3 * DT_VERTS_PER_POLYGON> corners;
+    for (int i = 0; i < shape->vertCount; ++i) dtVcopy(&corners[3 * i], &tile->verts[3 * shape->verts[i]]);
+    std::array<float, DT_VERTS_PER_POLYGON> edgeDistances;
+    std::array<float, DT_VERTS_PER_POLYGON> alongEdges;
+    const Vector3 at = Vector3::FromXZ(point, groundHeight);
+    if (!dtDistancePtPolyEdgesSqr(Floats(at), corners.data(), shape->vertCount, edgeDistances.data(),
+                                  alongEdges.data())) {
+        return false;
+    }
+    return std::all_of(edgeDistances.begin(), edgeDistances.begin() + shape->vertCount,
+                       [](float distanceSqr) { return distanceSqr > EdgeClearance * EdgeClearance; });
+}
+
 int NavigationMesh::FindPath(const Location& start, Location& goal, std::span<dtPolyRef> path) const {
+    // The search below finds this too, by the ray or by its own first step, which ends where the start's polygon is
+    // the goal's; and the goal, in that polygon, is reached as it stands.
+    if (start.Polygon && start.Polygon == goal.Polygon && !path.empty()) {
+        path[0] = start.Polygon;
+        return 1;
+    }
+    return SearchPath(start, goal, path);
+}
+
+int NavigationMesh::SearchPath(const Location& start, Location& goal, std::span<dtPolyRef> path) const {
     const auto capacity = static_cast<int>(path.size());
     int length = 0;
 

@@ -35,11 +35,15 @@ public:
     NavigationMesh(const Polygon& outline, const std::vector<Polygon>& holes, float groundHeight, float clearance);
 
     /// The nearest point of the mesh within `maxDistance`, on the ground's height. The last two answers are kept: a
-    /// wave's spawns each look from the hero's one position, and so do most queries of one frame.
-    std::optional<Location> Locate(Vector3 point, float maxDistance) const;
+    /// wave's spawns each look from the hero's one position, and so do most queries of one frame. A polygon that the
+    /// point is `known` to lie near, such as the one that the goal of an agent's last path lay in, is looked at before
+    /// the mesh is searched; the answer is the same either way.
+    std::optional<Location> Locate(Vector3 point, float maxDistance, dtPolyRef known = 0) const;
     /// Fills `path` with the polygons on the way and answers their number. Moves `goal` to the nearest point that can
-    /// be reached.
+    /// be reached. A goal in the start's own polygon needs no search: the way is that polygon alone.
     int FindPath(const Location& start, Location& goal, std::span<dtPolyRef> path) const;
+    /// FindPath with every search made: the answer that FindPath must give.
+    int SearchPath(const Location& start, Location& goal, std::span<dtPolyRef> path) const;
 
     std::optional<NavigationHit> Raycast(Vector3 from, Vector3 to) const;
     std::optional<NavigationHit> NearestEdge(Vector3 point) const;
@@ -59,7 +63,9 @@ private:
         std::optional<Location> Found;
     };
 
-    std::optional<Location> Search(Vector3 point, float maxDistance) const;
+    std::optional<Location> Search(Vector3 point, float maxDistance, dtPolyRef known) const;
+    /// Contains, for a point that also lies clear of the polygon's edges.
+    bool IsWellInside(dtPolyRef polygon, Vector2 point) const;
 
     /// The mesh never changes: a new one is made instead.
     mutable std::array<Located, 2> located;

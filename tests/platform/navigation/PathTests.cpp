@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include "platform/navigation/NavigationMesh.h"
+#include "platform/scene/Random.h"
+
+namespace Quorvel {
+namespace {
+
+constexpr float SnapDistance = 200;
+
+/// A walled yard with a maze of pillars: many polygons, narrow gaps and ways that bend.
+NavigationMesh Maze() {
+    std::vector<NavigationMesh::Polygon> pillars;
+    RandomStream random;
+    random.Seed(11);
+    for (int i = 0; i < 24; ++i) {
+        const Vector2 centre{random.Range(-17.0f, 17.0f), random.Range(-17.0f, 17.0f)};
+        const Vector2 half{random.Range(0.3f, 2.5f), random.Range(0.3f, 2.5f)};
+        pillars.push_back({centre - half,
+                           {centre.x + half.x, centre.y - half.y},
+                           centre + half,
+                           {centre.x - half.x, centre.y + half.y}});
+    }
+    return NavigationMesh({{-20, -20}, {20, -20}, {20, 20}, {-20, 20}}, pillars, 1, 0.4f);
+}
+
+struct Plan {
+    std::optional<NavigationMesh::Location> Goal;
+    std::vector<dtPolyRef> Path;
+};
+
+bool operator==(const Plan& left, const Plan& right) {
+    if (left.Goal.has_value() != right.Goal.has_value() || left.Path != right.Path) return false;
+    return !left.Goal || (left.Goal->Polygon == right.Goal->Polygon && left.Goal->Position == right.Goal->Position);
+}
+
+std::ostream& operator<<(std::ostream& out, const Plan& plan) {
+    if (!plan.Goal) return out << "no goal";
+    out << "goal " << plan.Goal->Polygon << " at " << plan.Goal->Position.x << ", " << plan.Goal->Position.z << ":";
+    for (const dtPolyRef polygon : plan.Path) out << ' ' << polygon;
+    return out;
+}
+
+Plan Finish(const NavigationMesh& mesh, const NavigationMesh::Location& start,
+            std::optional<NavigationMesh::Location> goal, bool searched) {
+    Plan plan{goal, {}};
+    if (!goal) return plan;
+    std::array<dtPolyRef, 256> path;
+    const int length = searched ? mesh.SearchPath(start, *plan.Goal, path) : mesh.FindPath(start, *plan.Goal, path);
+    plan.Path.assign(path.begin(), path.begin() + length);
+    return plan;
+}
+
+TEST(Paths, AKnownPolygonAndAWayWithinOnePolygonAnswerAsTheFullSearchDoes) {
+    // Two meshes alike, one asked as a plan asks and one searched in full.
+    const NavigationMesh planned = Maze();
+    const NavigationMesh searched = Maze();
+    const NavigationTriangles triangles = planned.Triangulate();
+    RandomStream random;
+    random.Seed(5);
+    const auto anywhere = [&] { return Vector3{random.Range(-21.0f, 21.0f), 1, random.Range(-21.0f, 21.0f)}; };
+    // The corners and edges of the polygons, where two or more of them meet.
+    const auto onAnEdge = [&] {
+        const auto triangle = static_cast<size_t>(random.Range(0, static_cast<int32_t>(triangles.Indices.size() / 3)));
+        const Vector3 from = triangles.Vertices[triangles.Indices[3 * triangle]];
+        const Vector3 to = triangles.Vertices[triangles.Indices[3 * triangle + 1 + random.Range(0, 2)]];
+        return random.Range(0, 3) == 0 ? from : Vector3::Lerp(from, to, random.Range(0.0f, 1.0f));
+    };
+
+    int sharedPolygons = 0;
+    int knownGoals = 0;
+    dtPolyRef lastGoal = 0;
+    Vector3 goalPoint = anywhere();
+    for (int trial = 0; trial < 20000; ++trial) {
+        // Asked of both, as the game asks between its plans: the answers that a mesh keeps must stay alike too.
+        const Vector3 startPoint = trial % 4 == 0 ? onAnEdge() : anywhere();
+        const auto start = planned.Locate(startPoint, SnapDistance);
+        const auto searchedStart = searched.Locate(startPoint, SnapDistance);
+        ASSERT_TRUE(start && searchedStart);
+        ASSERT_EQ(start->Polygon, searchedStart->Polygon) << "trial " << trial;
+        // A goal that moves a little at a time, as a minion's does, with leaps, off the mesh and onto edges.
+        const int kind = random.Range(0, 10);
+        goalPoint = kind == 0   ? anywhere()
+                    : kind == 1 ? onAnEdge()
+                    : kind == 2 ? Vector3{random.Range(-30.0f, 30.0f), 4, 25}
+                    : kind == 3 ? start->Position + Vector3{random.Range(-0.5f, 0.5f), 0, random.Range(-0.5f, 0.5f)}
+                                : goalPoint + Vector3{random.Range(-0.3f, 0.3f), 0, random.Range(-0.3f, 0.3f)};
+        // What an agent's corridor ends in: its last goal's polygon, or with no path the polygon underfoot.
+        const dtPolyRef known = kind == 4 ? start->Polygon : lastGoal;
+
+        const Plan plan = Finish(planned, *start, planned.Locate(goalPoint, SnapDistance, known), false);
+        const Plan search = Finish(searched, *start, searched.Locate(goalPoint, SnapDistance), true);
+        ASSERT_EQ(plan, search) << "trial " << trial << " from " << start->Position.x << ", " << start->Position.z
+                                << " to " << goalPoint.x << ", " << goalPoint.z;
+        if (plan.Goal) {
+            knownGoals += plan.Goal->Polygon == known;
+            sharedPolygons += plan.Goal->Polygon == start->Polygon;
+            lastGoal = plan.Goal->Polygon;
+        }
+    }
+    // Both shortcuts were taken often, and most plans still searched.
+    EXPECT_GT(knownGoals, 2000);
+    EXPECT_GT(sharedPolygons, 2000);
+    EXPECT_LT(sharedPolygons, 10000);
+}
+
+}  // namespace
+}  // namespace Quorvel
