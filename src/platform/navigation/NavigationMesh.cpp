@@ -127,6 +127,22 @@ NavigationMesh::NavigationMesh(const Polygon& outline, const std::vector<Polygon
     for (const Polygon& hole : holes) baker.Mark(hole, RC_NULL_AREA);
     baker.BuildInto(*mesh, clearance);
     Require(dtStatusSucceed(query->init(mesh.get(), SearchNodes)), "queries");
+
+    const dtMeshTile& tile = *std::as_const(*mesh).getTile(0);
+    const dtPolyRef base = mesh->getPolyRefBase(&tile);
+    shapes.resize(static_cast<size_t>(tile.header->polyCount));
+    for (size_t index = 0; index < shapes.size(); ++index) {
+        const dtPoly& polygon = tile.polys[index];
+        Shape& shape = shapes[index];
+        shape.Polygon = base | static_cast<dtPolyRef>(index);
+        shape.Corners = polygon.vertCount;
+        for (int i = 0; i < polygon.vertCount; ++i) dtVcopy(&shape.Points[3 * i], &tile.verts[3 * polygon.verts[i]]);
+    }
+}
+
+const NavigationMesh::Shape* NavigationMesh::ShapeOf(dtPolyRef polygon) const {
+    const size_t index = mesh->decodePolyIdPoly(polygon);
+    return index < shapes.size() && shapes[index].Polygon == polygon ? &shapes[index] : nullptr;
 }
 
 std::optional<NavigationMesh::Location> NavigationMesh::Locate(Vector3 point, float maxDistance,
@@ -167,32 +183,26 @@ std::optional<NavigationMesh::Location> NavigationMesh::Search(Vector3 point, fl
 }
 
 bool NavigationMesh::Contains(dtPolyRef polygon, Vector2 point) const {
-    const dtMeshTile* tile = nullptr;
-    const dtPoly* shape = nullptr;
-    if (dtStatusFailed(mesh->getTileAndPolyByRef(polygon, &tile, &shape))) return false;
-    std::array<float, 3 * DT_VERTS_PER_POLYGON> corners;
-    for (int i = 0; i < shape->vertCount; ++i) dtVcopy(&corners[3 * i], &tile->verts[3 * shape->verts[i]]);
+    const Shape* shape = ShapeOf(polygon);
+    if (!shape) return false;
     const Vector3 at = Vector3::FromXZ(point, groundHeight);
-    return dtPointInPolygon(Floats(at), corners.data(), shape->vertCount);
+    return dtPointInPolygon(Floats(at), shape->Points.data(), static_cast<int>(shape->Corners));
 }
 
 bool NavigationMesh::IsWellInside(dtPolyRef polygon, Vector2 point) const {
     /// Far beyond the error of the tests for which side of an edge a point lies on.
     constexpr float EdgeClearance = 1e-3f;
 
-    const dtMeshTile* tile = nullptr;
-    const dtPoly* shape = nullptr;
-    if (dtStatusFailed(mesh->getTileAndPolyByRef(polygon, &tile, &shape))) return false;
-    std::array<float, 3 * DT_VERTS_PER_POLYGON> corners;
-    for (int i = 0; i < shape->vertCount; ++i) dtVcopy(&corners[3 * i], &tile->verts[3 * shape->verts[i]]);
+    const Shape* shape = ShapeOf(polygon);
+    if (!shape) return false;
     std::array<float, DT_VERTS_PER_POLYGON> edgeDistances;
     std::array<float, DT_VERTS_PER_POLYGON> alongEdges;
     const Vector3 at = Vector3::FromXZ(point, groundHeight);
-    if (!dtDistancePtPolyEdgesSqr(Floats(at), corners.data(), shape->vertCount, edgeDistances.data(),
-                                  alongEdges.data())) {
+    const auto corners = static_cast<int>(shape->Corners);
+    if (!dtDistancePtPolyEdgesSqr(Floats(at), shape->Points.data(), corners, edgeDistances.data(), alongEdges.data())) {
         return false;
     }
-    return std::all_of(edgeDistances.begin(), edgeDistances.begin() + shape->vertCount,
+    return std::all_of(edgeDistances.begin(), edgeDistances.begin() + corners,
                        [](float distanceSqr) { return distanceSqr > EdgeClearance * EdgeClearance; });
 }
 

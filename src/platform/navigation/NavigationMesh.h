@@ -67,6 +67,16 @@ private:
     /// Contains, for a point that also lies clear of the polygon's edges.
     bool IsWellInside(dtPolyRef polygon, Vector2 point) const;
 
+    /// A polygon's corners, copied together: Detour keeps them apart from the polygon, each among all the corners of
+    /// the mesh, and a test of the polygon that every agent's step and plan makes would wait on each in turn.
+    struct Shape {
+        dtPolyRef Polygon = 0;
+        uint32_t Corners = 0;
+        std::array<float, 3 * DT_VERTS_PER_POLYGON> Points;
+    };
+    /// Null for a reference that names no polygon of the mesh.
+    const Shape* ShapeOf(dtPolyRef polygon) const;
+
     /// The mesh never changes: a new one is made instead.
     mutable std::array<Located, 2> located;
     mutable size_t nextLocated = 0;
@@ -74,6 +84,8 @@ private:
     /// most in the polygon of the one before.
     mutable dtPolyRef lastPolygon = 0;
     std::unique_ptr<dtNavMesh> mesh = std::make_unique<dtNavMesh>();
+    /// By the polygon's index in the mesh's one tile.
+    std::vector<Shape> shapes;
     std::unique_ptr<dtNavMeshQuery> query = std::make_unique<dtNavMeshQuery>();
     dtQueryFilter filter;
     float groundHeight;
