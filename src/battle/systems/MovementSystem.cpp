@@ -28,28 +28,32 @@ MovementSystem::MovementSystem(IRunContext& context, IBattleEvents& events, INav
       navMeshLocator(navMeshLocator),
       navigations(Manager().GetListFor<NavigationComponent>()),
       movements(Manager().GetListFor<MovementComponent>()),
-      visuals(Manager().GetListFor<AVisualComponent>()) {
+      visuals(Manager().GetListFor<AVisualComponent>()),
+      parts(*this, visuals, Manager().EntityCapacity()) {
     events.OnPaused.Add(this, &MovementSystem::OnGamePaused);
     events.OnUnpaused.Add(this, &MovementSystem::OnGameUnpaused);
 }
 
 void MovementSystem::RunMethod(int32_t entityId, MovementComponent& movement, PlacementComponent& placement,
                                Ref<AVisualComponent>& visual) {
-    if (!visual) return;
+    AVisualComponent* const present = UnitParts::Present(visual);
+    if (!present) return;
+    const UnitParts::Parts& unit = parts.Of(entityId, *present);
     const float step = DeltaTime() * movement.movementCoefficient;
     const Vector3 displacement = movement.velocity * step;
-    Transform& transform = *visual->MyTransform;
-    const float turning = visual->SlowTurning ? SlowTurning : FastTurning;
+    // A visual not yet created has no transform, and throws here as it would for a missing part.
+    Transform& transform = unit.Transform ? *unit.Transform : *present->MyTransform;
+    const float turning = unit.SlowTurning ? SlowTurning : FastTurning;
 
-    if (!visual->HasPhysics) {
+    if (!unit.HasPhysics) {
         placement.position += displacement;
-    } else if (visual->CharController) {
+    } else if (unit.Mover) {
         const float height = transform.GetPosition().y;
-        visual->CharController->Move(displacement);
+        unit.Mover->Move(displacement);
         const Vector3 onMesh = navMeshLocator.GetNearestNavMeshPosition(transform.GetPosition());
         transform.SetPosition(onMesh.WithY(height));
         placement.position = transform.GetPosition();
-    } else if (PhysicsBody* body = visual->Rigidbody.Get()) {
+    } else if (PhysicsBody* body = unit.Body) {
         const float height = transform.GetPosition().y;
         body->Constraints = body->Constraints & ~BodyConstraints::FreezeRotationY;
         body->Move(body->GetPosition() + displacement,
@@ -61,7 +65,7 @@ void MovementSystem::RunMethod(int32_t entityId, MovementComponent& movement, Pl
     // An agent places the units that walk on the mesh.
     if (navigations.Contains(entityId)) return;
     // The physics carries an enemy's body on from here.
-    if (visual->Rigidbody && Is<EnemyVisualComponent>(visual)) return;
+    if (unit.Body && unit.IsEnemy) return;
     transform.SetPosition(placement.position);
     transform.SetRotation(TurnedTowards(transform.GetRotation(), placement.orientation, turning));
 }

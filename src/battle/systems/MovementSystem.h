@@ -3,6 +3,7 @@
 #pragma once
 
 #include "battle/model/Components.h"
+#include "battle/systems/UnitParts.h"
 #include "battle/visuals/AVisualComponent.h"
 #include "battle/world/Fwd.h"
 #include "ecs/EntitySystem.h"
@@ -30,6 +31,7 @@ private:
     ComponentList<NavigationComponent>& navigations;
     ComponentList<MovementComponent>& movements;
     ComponentList<AVisualComponent>& visuals;
+    UnitParts parts;
 };
 
 }  // namespace Tarnwick

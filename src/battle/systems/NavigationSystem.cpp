@@ -11,10 +11,8 @@ namespace Tarnwick {
 
 namespace {
 
-/// How many units ahead the walk asks for a unit's visual; the agent and transform, whose places the visual holds,
-/// are asked for half as far ahead, once the visual has come in.
-constexpr int32_t VisualsAhead = 16;
-constexpr int32_t AgentsAhead = VisualsAhead / 2;
+/// How many units ahead the walk asks for a unit's memory: its places are all in packed lists, so one step is enough.
+constexpr int32_t Ahead = 8;
 
 void Prefetch(const void* address) {
     __builtin_prefetch(address);
@@ -26,6 +24,12 @@ void PrefetchObject(const void* address) {
     Prefetch(static_cast<const char*>(address) + 64);
 }
 
+/// Every line of a small object: an agent's own fields lie at its end, past those of every component.
+template <class T>
+void PrefetchWhole(const T* object) {
+    for (size_t line = 0; line < sizeof(T); line += 64) Prefetch(reinterpret_cast<const char*>(object) + line);
+}
+
 }  // namespace
 
 NavigationSystem::NavigationSystem(IRunContext& context, IBattleEvents& events, IAnimationStateChangeQueue& animations)
@@ -35,7 +39,8 @@ NavigationSystem::NavigationSystem(IRunContext& context, IBattleEvents& events, 
       visuals(Manager().GetListFor<AVisualComponent>()),
       stuns(Manager().GetListFor<StunComponent>()),
       minions(Manager().GetListFor<MinionBehaviourComponent>()),
-      attacks(Manager().GetListFor<AttackComponent>()) {
+      attacks(Manager().GetListFor<AttackComponent>()),
+      parts(*this, visuals, Manager().EntityCapacity()) {
     events.OnPaused.Add(this, &NavigationSystem::OnGamePaused);
     events.OnUnpaused.Add(this, &NavigationSystem::OnGameUnpaused);
 }
@@ -43,7 +48,11 @@ NavigationSystem::NavigationSystem(IRunContext& context, IBattleEvents& events, 
 void NavigationSystem::RunMethod(int32_t entityId, NavigationComponent& navigation, PlacementComponent& placement,
                                  Ref<AVisualComponent>& visual) {
     ReadAhead(entityId);
-    NavigationAgent* agent = visual ? visual->NavAgent.Get() : nullptr;
+    AVisualComponent* const present = UnitParts::Present(visual);
+    if (!present) return;
+    const UnitParts::Parts& unit = parts.Of(entityId, *present);
+    // An agent that was destroyed was switched off first, and is on no mesh.
+    NavigationAgent* agent = unit.Agent;
     std::optional<NavigationAgent::Motion> motion = agent ? agent->GetMotion() : std::nullopt;
     if (!motion) return;
 
@@ -52,7 +61,7 @@ void NavigationSystem::RunMethod(int32_t entityId, NavigationComponent& navigati
     } else {
         if (agent->IsStopped && !gamePaused) {
             agent->IsStopped = false;
-            if (visual->Animated) visual->Animated->UnpauseAnimation();
+            if (present->Animated) present->Animated->UnpauseAnimation();
         }
         if (navigation.refreshed) {
             agent->SetDestination(navigation.destination);
@@ -61,7 +70,8 @@ void NavigationSystem::RunMethod(int32_t entityId, NavigationComponent& navigati
         }
     }
 
-    Transform& transform = *visual->MyTransform;
+    // A visual not yet created has neither, and throws here as it would for a missing part.
+    Transform& transform = unit.Transform ? *unit.Transform : *present->MyTransform;
     placement.position = transform.GetPosition();
 
     const Vector3 velocity = motion->Velocity;
@@ -70,7 +80,7 @@ void NavigationSystem::RunMethod(int32_t entityId, NavigationComponent& navigati
         if (!placement.orientation.IsNearZero()) TurnTowards(transform, placement.orientation);
     }
 
-    if (!visual->IsActiveAndEnabled()) {
+    if (!present->IsActiveAndEnabled()) {
         Log::Error(fmt::format("navigation still active on a disabled entity on {0}", GetEntity(entityId).ToString()));
         return;
     }
@@ -79,9 +89,9 @@ void NavigationSystem::RunMethod(int32_t entityId, NavigationComponent& navigati
     const bool arrived = motion->RemainingDistance <= agent->StoppingDistance;
     if (arrived && (!agent->HasPath() || velocity.IsNearZero())) {
         agent->IsStopped = true;
-        const Entity unit = GetEntity(entityId);
-        animations.QueueChange(unit, AnimationStates::IDLE);
-        unit.LateRemove<NavigationComponent>();
+        const Entity unitEntity = GetEntity(entityId);
+        animations.QueueChange(unitEntity, AnimationStates::IDLE);
+        unitEntity.LateRemove<NavigationComponent>();
     }
 }
 
@@ -91,25 +101,15 @@ void NavigationSystem::ReadAhead(int32_t entityId) const {
     if (at < 0) return;
     const std::span<const int32_t> ids = navigations.EntityIds();
     // Only the places are read here, never the objects' state: a request for an object being taken away is harmless.
-    if (at + VisualsAhead < std::ssize(ids)) {
-        if (const Ref<AVisualComponent>* ahead = visuals.Find(ids[at + VisualsAhead])) {
-            Prefetch(ahead->Identity());
-            if (const AVisualComponent* visual = ahead->GetEvenIfDestroyed()) {
-                Prefetch(&visual->NavAgent);
-                Prefetch(&visual->MyTransform);
-            }
-        }
-    }
-    if (at + AgentsAhead < std::ssize(ids)) {
-        const Ref<AVisualComponent>* ahead = visuals.Find(ids[at + AgentsAhead]);
-        const AVisualComponent* visual = ahead ? ahead->GetEvenIfDestroyed() : nullptr;
-        if (!visual) return;
-        if (const NavigationAgent* agent = visual->NavAgent.GetEvenIfDestroyed()) {
-            Prefetch(visual->NavAgent.Identity());
-            PrefetchObject(agent);
-        }
-        if (const Transform* transform = visual->MyTransform.GetEvenIfDestroyed()) PrefetchObject(transform);
-    }
+    // The agent and transform come from the packed parts, filled on the unit's first walk.
+    if (at + Ahead >= std::ssize(ids)) return;
+    const int32_t next = ids[at + Ahead];
+    const Ref<AVisualComponent>* ahead = visuals.Find(next);
+    const UnitParts::Parts* unit = ahead ? parts.Peek(next, ahead->Identity()) : nullptr;
+    if (!unit) return;
+    Prefetch(ahead->GetEvenIfDestroyed());
+    if (unit->Agent) PrefetchWhole(unit->Agent);
+    if (unit->Transform) PrefetchObject(unit->Transform);
 }
 
 void NavigationSystem::OnGamePaused() {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "battle/model/Components.h"
+#include "battle/systems/UnitParts.h"
 #include "battle/visuals/AVisualComponent.h"
 #include "battle/world/Fwd.h"
 #include "ecs/EntitySystem.h"
@@ -24,7 +25,7 @@ protected:
                    Ref<AVisualComponent>& visual) override;
 
 private:
-    /// Asks ahead for the memory that the walk will read of later units: their visuals, agents and transforms lie
+    /// Asks ahead for the memory that the walk will read of a later unit: its visual, agent and transform lie
     /// scattered, and a walk that met them one by one would wait on each in turn.
     void ReadAhead(int32_t entityId) const;
     void OnGamePaused();
@@ -40,6 +41,7 @@ private:
     ComponentList<StunComponent>& stuns;
     ComponentList<MinionBehaviourComponent>& minions;
     ComponentList<AttackComponent>& attacks;
+    UnitParts parts;
     bool gamePaused = false;
 };
 

@@ -163,6 +163,43 @@ TEST_F(Movement, AWalkerArrivesAndGoesIdle) {
     EXPECT_THAT(unit.Get<PlacementComponent>().orientation, Near(Vector3::Right));
 }
 
+TEST_F(Movement, AUnitThatTakesTheIdOfOneGoneIsWalkedAndMovedByItsOwnParts) {
+    AddSystem<NavigationSystem>();
+    AddSystem<MovementSystem>();
+    const auto walkerWith = [this](Vector3 at, Vector3 goal) {
+        const Entity unit = Spawn(at).Add(MovementComponent({}, 1)).Add(NavigationComponent{goal});
+        const auto visual = GiveVisual(unit);
+        visual->NavAgent = visual->GetSceneObject()->AddComponent<NavigationAgent>();
+        visual->NavAgent->Warp(at);
+        return std::pair{unit, visual};
+    };
+    const Entity gone = walkerWith({}, {6, 0, 0}).first;
+    const Entity mover = Spawn({}).Add(MovementComponent({0, 0, 1}, 1));
+    GiveVisual(mover);
+    for (int frame = 0; frame < 5; ++frame) {
+        Step();
+        SteppedWorld::Step();
+    }
+    manager.DeleteEntity(gone);
+    manager.DeleteEntity(mover);
+
+    const auto [walker, walkerVisual] = walkerWith({-5, 0, -5}, {-5, 0, 5});
+    const Entity still = Spawn({3, 0, 3}).Add(MovementComponent({1, 0, 0}, 1));
+    const auto stillVisual = GiveVisual(still);
+    ASSERT_EQ(walker.id, mover.id) << "Ids are taken again, the last freed first.";
+    ASSERT_EQ(still.id, gone.id);
+    for (int frame = 0; frame < 10; ++frame) {
+        Step();
+        SteppedWorld::Step();
+    }
+    Step();
+    EXPECT_GT(PositionOf(walker).z, -4.9f);
+    EXPECT_THAT(PositionOf(walker), Near(walkerVisual->MyTransform->GetPosition()));
+    EXPECT_THAT(walker.Get<PlacementComponent>().orientation, Near(Vector3::Forward));
+    EXPECT_GT(PositionOf(still).x, 3.1f);
+    EXPECT_THAT(stillVisual->MyTransform->GetPosition(), Near(PositionOf(still)));
+}
+
 /// Shoots while it walks.
 class Gunner final : public IMinionLogic {
 public:

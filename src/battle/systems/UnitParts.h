@@ -1,0 +1,66 @@
+// The parts of each unit's visual that the per-unit passes reach for, packed by entity id: a pass over a crowd then
+// goes straight to a unit's agent, transform and body instead of through its visual, which lies apart from them, and
+// can ask for them ahead without waiting on the visual first. Owned by the system that reads it.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "battle/visuals/AVisualComponent.h"
+#include "ecs/ComponentList.h"
+
+namespace Tarnwick {
+
+class UnitParts {
+public:
+    /// Only raw places: the visual that the entity's list holds keeps every one of them in memory.
+    struct Parts {
+        /// The visual that the parts were read from; none for an entry not filled.
+        const Object* Visual = nullptr;
+        NavigationAgent* Agent = nullptr;
+        Transform* Transform = nullptr;
+        PhysicsBody* Body = nullptr;
+        CharacterMover* Mover = nullptr;
+        bool HasPhysics = false;
+        bool SlowTurning = false;
+        bool IsEnemy = false;
+    };
+
+    /// An entry goes as the visual leaves its entity, so that a later visual at the same address is read anew. Room for
+    /// the manager's every id is kept from the start, so that no entry of a battle frame takes memory.
+    UnitParts(const Object& owner, ComponentList<AVisualComponent>& visuals, int32_t entityCapacity);
+
+    /// The visual as a Ref to it would give it, or null. A live visual is never one that was destroyed, so its
+    /// liveness, which lies at its head among what the passes read of it, answers for nearly every unit without its
+    /// end, where the mark of destruction lies.
+    static AVisualComponent* Present(const Ref<AVisualComponent>& visual) {
+        AVisualComponent* present = visual.GetEvenIfDestroyed();
+        if (visual.Identity() && present && present->IsActiveAndEnabled()) [[likely]]
+            return present;
+        return visual.Get();
+    }
+
+    /// The parts of the entity's present visual, one not destroyed. They are read from it the first time, and again
+    /// whenever the visual is another one or had not yet found its parts: it finds them all at once, as it is created.
+    const Parts& Of(int32_t entityId, AVisualComponent& visual) {
+        if (static_cast<size_t>(entityId) < byId.size()) {
+            const Parts& parts = byId[entityId];
+            if (parts.Visual == &static_cast<const Object&>(visual) && parts.Transform) return parts;
+        }
+        return Fill(entityId, visual);
+    }
+    /// The entry as it stands, for asking ahead for memory: null when none was filled for the visual.
+    const Parts* Peek(int32_t entityId, const Object* visual) const {
+        if (static_cast<size_t>(entityId) >= byId.size() || !visual) return nullptr;
+        const Parts& parts = byId[entityId];
+        return parts.Visual == visual ? &parts : nullptr;
+    }
+
+private:
+    const Parts& Fill(int32_t entityId, AVisualComponent& visual);
+    void Forget(Entity entity);
+
+    std::vector<Parts> byId;
+};
+
+}  // namespace Tarnwick
