@@ -3,6 +3,7 @@
 #include "platform/render/Camera.h"
 #include "platform/toolkit/Canvas.h"
 #include "platform/toolkit/Controls.h"
+#include "platform/toolkit/RectTransform.h"
 #include "runtime/TypeInfo.h"
 
 namespace Tarnwick {
@@ -21,6 +22,9 @@ void HealthBar::Describe(TypeBuilder<HealthBar> type) {
 
 void HealthBar::OnCreated() {
     canvas = FindInParents<Canvas>();
+    // It follows its unit in every frame: so moved, it marks only itself, and its track, fill and shield keep their
+    // place on it.
+    if (RectTransform* rect = RectTransform::Of(*this)) rect->SetMovesOften(true);
     if (shieldSlider) shieldSlider->GetSceneObject()->SetActive(false);
 }
 

@@ -31,6 +31,13 @@ void Transform::RefreshWorld() const {
     worldIsStale = false;
 }
 
+Affine Transform::ComputeLocalToWorld(const Affine* parentWorld) const {
+    // The same products in the same order as the cached values, so that both give the same floats.
+    const Affine local = Affine::From(localPosition, localRotation, localScale);
+    if (parentWorld) return *parentWorld * local;
+    return parent ? parent->GetLocalToWorld() * local : local;
+}
+
 void Transform::StoreLocalPosition(Vector3 value) {
     if (std::exchange(localPosition, value) != value) MarkWorldStale();
 }

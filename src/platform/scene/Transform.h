@@ -48,6 +48,9 @@ public:
         if (worldIsStale) RefreshWorld();
         return localToWorld;
     }
+    /// The world values as `GetLocalToWorld` works them out, from the parent's world values given, or else its own,
+    /// without keeping them: for a walk down the tree that carries each parent's along.
+    Affine ComputeLocalToWorld(const Affine* parentWorld = nullptr) const;
     Vector3 TransformPoint(Vector3 local) const { return GetLocalToWorld().TransformPoint(local); }
     Vector3 InverseTransformPoint(Vector3 world) const { return GetLocalToWorld().Inverse().TransformPoint(world); }
     Vector3 TransformDirection(Vector3 local) const { return GetRotation() * local; }

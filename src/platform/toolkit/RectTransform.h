@@ -86,6 +86,12 @@ public:
     bool IsFree() const { return free; }
     void SetFree(bool value);
 
+    /// One that moves in most frames, as a bar that follows a unit: walks of the interface work out the world values
+    /// of it and of all under it as they go and keep none of them, so that a move marks only itself stale. Its
+    /// children keep their place relative to it; reading one's world values still works them out and keeps them.
+    bool MovesOften() const { return movesOften; }
+    void SetMovesOften(bool value) { movesOften = value; }
+
     const Parts& GetParts() const;
 
 protected:
@@ -114,6 +120,7 @@ private:
     /// Its share of the room left over in a row or column.
     float grow = 0;
     bool free = false;
+    bool movesOften = false;
 
     Anchor authoredAnchor = Anchor::Center;
     std::optional<Vector4> authoredSpan;

@@ -48,18 +48,25 @@ public:
             if (above->GetParts().OwnCanvas && !above->GetParts().OwnCanvas->IsEnabled()) return;
             Inherit(appearance, above->GetParts());
         }
-        if (!canvas.InWorld) return Enter(root, appearance, nullptr, false);
-        if (const auto view = FacingCamera(root)) Enter(root, appearance, &*view, false);
+        if (!canvas.InWorld) return Enter(root, appearance, nullptr, false, nullptr);
+        if (const auto view = FacingCamera(root)) Enter(root, appearance, &*view, false, nullptr);
     }
 
 private:
-    /// `view` takes world space to the screen, where the two differ.
-    void Enter(Transform& transform, Appearance appearance, const Affine* view, bool isListItem) {
+    /// `view` takes world space to the screen, where the two differ. `parentWorld` is the parent's world values where
+    /// they are worked out on the way and not kept: within one that moves often.
+    void Enter(Transform& transform, Appearance appearance, const Affine* view, bool isListItem,
+               const Affine* parentWorld) {
         if (!transform.GetSceneObject()->IsActiveSelf()) return;
         RectTransform* rect = RectTransform::Of(transform);
-        if (!rect) return EnterChildren(transform, appearance, view, false);
+        // Kept world values under a rectangle that moves would each be marked stale again by its next move.
+        const bool works = parentWorld || (rect && rect->MovesOften());
+        const Affine worked = works ? transform.ComputeLocalToWorld(parentWorld) : Affine{};
+        const Affine* own = works ? &worked : nullptr;
+        if (!rect) return EnterChildren(transform, appearance, view, false, own);
 
-        appearance.ToScreen = view ? *view * rect->GetLocalToWorld() : rect->GetLocalToWorld();
+        const Affine& world = own ? *own : rect->GetLocalToWorld();
+        appearance.ToScreen = view ? *view * world : world;
         if (isListItem && appearance.Seen(rect->GetRect().Expanded(Overhang)).IsEmpty()) return;
         const RectTransform::Parts& parts = rect->GetParts();
         const Canvas* canvas = parts.OwnCanvas;
@@ -80,11 +87,12 @@ private:
             if (appearance.Clip.IsEmpty()) return;
         }
         if (visit(*rect, appearance))
-            EnterChildren(transform, appearance, view, parts.Arranger && parts.Arranger->IsEnabled());
+            EnterChildren(transform, appearance, view, parts.Arranger && parts.Arranger->IsEnabled(), own);
     }
 
-    void EnterChildren(const Transform& parent, const Appearance& appearance, const Affine* view, bool isList) {
-        for (const auto& child : parent.GetChildren()) Enter(*child, appearance, view, isList);
+    void EnterChildren(const Transform& parent, const Appearance& appearance, const Affine* view, bool isList,
+                       const Affine* parentWorld) {
+        for (const auto& child : parent.GetChildren()) Enter(*child, appearance, view, isList, parentWorld);
     }
 
     TraversalFor purpose;

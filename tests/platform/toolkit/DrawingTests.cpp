@@ -1,5 +1,6 @@
 #include "ToolkitTest.h"
 #include "platform/render/Camera.h"
+#include "platform/toolkit/Traversal.h"
 
 namespace Quorvel {
 namespace {
@@ -60,6 +61,51 @@ TEST_F(Drawing, ACanvasInTheWorldIsSeenThroughTheCamera) {
     const Bitmap picture = Capture();
     EXPECT_EQ(picture.At(415, 725).x, 255);
     EXPECT_LT(picture.At(425, 725).x, 100);
+}
+
+// A rectangle that moves often has its parts' places worked out on each walk: they must be those that the parts' own
+// world values give, bit for bit, after every move, whether or not something read those values in between.
+TEST_F(Drawing, PartsOfARectangleThatMovesOftenAreSeenWhereTheyAre) {
+    Content::AddFile("sprites/test.yaml",
+                     "Block: {OutlineWidth: 0, Layers: [{Box: [0, 0, 100, 100], Fill: \"#F00\"}]}");
+    ShowYaml(R"(
+View:
+  /Bar: {anchor: BottomLeft, size: [80, 20], at: [100, 100]}
+  /Bar/Track: {margin: 3, rotation: 30, scale: [1.5, 0.5, 1], /Fill: {anchor: Left, size: [30, 10], Image: Block}}
+)");
+    const Ref<RectTransform> bar = Find("Bar");
+    bar->SetMovesOften(true);
+    const Ref<RectTransform> parts[] = {bar, Find("Track"), Find("Fill")};
+
+    const struct {
+        Vector2 At;
+        bool ReadsParts;
+    } moves[] = {{{100, 100}, false}, {{340, 610}, false}, {{341.5f, 610.25f}, true}, {{20, 1500}, false}};
+    for (const auto& [at, readsParts] : moves) {
+        bar->SetAnchoredPosition(at);
+        std::map<const RectTransform*, Affine> seen;
+        TraverseInterface(TraversalFor::Touching, [&](RectTransform& rect, const Appearance& appearance) {
+            seen[&rect] = appearance.ToScreen;
+            return true;
+        });
+        for (const Ref<RectTransform>& part : parts) {
+            const Affine& world = part->GetLocalToWorld();
+            for (const auto& [axis, expected] : {std::pair(seen[part.Get()].AxisX, world.AxisX),
+                                                 {seen[part.Get()].AxisY, world.AxisY},
+                                                 {seen[part.Get()].Origin, world.Origin}}) {
+                EXPECT_EQ(axis, expected) << part->GetName() << " at " << at.x << ", " << at.y;
+            }
+        }
+        // Read values stay kept, and the next move must still be seen in them.
+        if (!readsParts) bar->GetLocalToWorld();
+    }
+
+    bar->SetAnchoredPosition({300, 300});
+    const Bitmap picture = Capture();
+    const Ref<RectTransform> fill = Find("Fill");
+    const Vector3 middle = fill->TransformPoint(Vector3::FromXY(fill->GetRect().Center()));
+    EXPECT_EQ(picture.At(int(middle.x), int(middle.y)).x, 255);
+    EXPECT_EQ(picture.At(int(middle.x) + 40, int(middle.y)).x, 0);
 }
 
 }  // namespace
