@@ -2,6 +2,7 @@
 #pragma once
 
 #include <utility>
+#include <vector>
 
 namespace Quorvel {
 
@@ -44,6 +45,36 @@ public:
 
 private:
     bool busy = false;
+};
+
+/// A list that a pass fills and empties, keeping its room from one pass to the next; a pass begun while another still
+/// holds it gets a list of its own, so neither sees the other's items. Main thread only.
+/// `static KeptList<Item*> kept; const auto lease = kept.Take(); std::vector<Item*>& items = lease.List();`
+template <class T>
+class KeptList {
+public:
+    class [[nodiscard]] Lease {
+    public:
+        explicit Lease(KeptList& owner) : owner(owner), keeps(!std::exchange(owner.taken, true)) {}
+        Lease(const Lease&) = delete;
+        ~Lease() {
+            List().clear();
+            if (keeps) owner.taken = false;
+        }
+
+        std::vector<T>& List() const { return keeps ? owner.items : own; }
+
+    private:
+        KeptList& owner;
+        bool keeps;
+        mutable std::vector<T> own;
+    };
+
+    Lease Take() { return Lease(*this); }
+
+private:
+    std::vector<T> items;
+    bool taken = false;
 };
 
 }  // namespace Quorvel

@@ -49,6 +49,14 @@ Ints NeighboursAt(const std::array<int32_t, Steering::MaxNeighbours>* neighbours
     return Ints{at(slots[0]), at(slots[1]), at(slots[2]), at(slots[3])};
 }
 
+/// Each lane's n-th neighbour, as `NeighboursAt` gives it, and where each stands.
+Ints NeighboursAt(const std::array<int32_t, Steering::MaxNeighbours>* neighbours, const uint8_t* counts, Ints slots,
+                  int n, const Vector2* positions, Floats& x, Floats& y) {
+    const Ints others = NeighboursAt(neighbours, counts, slots, n);
+    GatherPositions(positions, others, x, y);
+    return others;
+}
+
 /// Four agents from `first`; a group at the end repeats its last agent in the lanes it lacks.
 struct Group {
     Group(int32_t first, int32_t agents)
@@ -259,10 +267,9 @@ void Steering::Steer() {
         Floats awayY{};
         Ints seen{};
         for (int n = 0; n < __builtin_reduce_max(left); ++n) {
-            const Ints others = NeighboursAt(neighbours, counts, group.Slots, n);
             Floats otherX;
             Floats otherY;
-            GatherPositions(positions, others, otherX, otherY);
+            NeighboursAt(neighbours, counts, group.Slots, n, positions, otherX, otherY);
             // Each neighbour pushes the harder the nearer it stands, and not at all at the edge of the range.
             const Floats offsetX = x - otherX;
             const Floats offsetY = y - otherY;
@@ -316,10 +323,9 @@ void Steering::GiveWay() {
         const Floats radius = Gather(Radii.data(), group.Slots);
         Floats share = 1;
         for (int n = 0; n < __builtin_reduce_max(left); ++n) {
-            const Ints others = NeighboursAt(neighbours, counts, group.Slots, n);
             Floats otherX;
             Floats otherY;
-            GatherPositions(positions, others, otherX, otherY);
+            const Ints others = NeighboursAt(neighbours, counts, group.Slots, n, positions, otherX, otherY);
             const Floats offsetX = otherX - x;
             const Floats offsetY = otherY - y;
             const Floats distance = __builtin_elementwise_sqrt(offsetX * offsetX + offsetY * offsetY);
@@ -407,10 +413,9 @@ void Steering::ResolveOverlaps() {
             Ints onSameSpot{};
             for (int n = 0; n < most; ++n) {
                 // A lane past its last neighbour looks at itself, and its step is masked out.
-                const Ints others = NeighboursAt(neighbours, counts, slots, n);
                 Floats otherX;
                 Floats otherY;
-                GatherPositions(positions, others, otherX, otherY);
+                const Ints others = NeighboursAt(neighbours, counts, slots, n, positions, otherX, otherY);
                 const Floats offsetX = x - otherX;
                 const Floats offsetY = y - otherY;
                 const Floats touching = radius + Gather(radii, others);

@@ -143,16 +143,9 @@ std::map<int, Finger> fingers;
 Ref<RectTransform> Pointers::HitTest(Vector2 screenPoint) {
     // Every touch and the stick test the interface: the list of hits keeps its room from one test to the next, unless
     // a filter asked below tests again meanwhile.
-    static std::vector<RectTransform*> kept;
-    static bool testing = false;
-    std::vector<RectTransform*> own;
-    std::vector<RectTransform*>& hits = testing ? own : kept;
-    const bool keeps = !testing;
-    testing = true;
-    const Finally release([&] {
-        hits.clear();
-        if (keeps) testing = false;
-    });
+    static KeptList<RectTransform*> kept;
+    const auto lease = kept.Take();
+    std::vector<RectTransform*>& hits = lease.List();
     TraverseInterface(TraversalFor::Touching, [&](RectTransform& rect, const Appearance& appearance) {
         if (!appearance.CatchesTouches || !appearance.Clip.Contains(screenPoint)) return false;
         if (CatchesTouches(rect) && rect.GetRect().Contains(Unproject(screenPoint, appearance.ToScreen)))

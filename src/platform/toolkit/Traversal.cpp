@@ -108,16 +108,9 @@ void TraverseInterface(TraversalFor purpose, const InterfaceVisitor& visit) {
 
     // Drawn frames and touches go over the layers each time: their list keeps its room, unless a visitor goes over the
     // interface again meanwhile.
-    static std::vector<Canvas*> kept;
-    static bool traversing = false;
-    std::vector<Canvas*> own;
-    std::vector<Canvas*>& layers = traversing ? own : kept;
-    const bool keeps = !traversing;
-    traversing = true;
-    const Finally release([&] {
-        layers.clear();
-        if (keeps) traversing = false;
-    });
+    static KeptList<Canvas*> kept;
+    const auto lease = kept.Take();
+    std::vector<Canvas*>& layers = lease.List();
     const auto& all = Canvas::All();
     layers.assign(all.begin(), all.end());
     std::erase_if(layers, [](const Canvas* canvas) { return !canvas->IsRoot() && !canvas->OverrideSorting; });

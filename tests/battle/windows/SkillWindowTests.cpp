@@ -33,6 +33,14 @@ protected:
 
     Ref<SkillWindowView> View() const { return Showing<SkillWindowView>(); }
 
+    /// Takes the left card and lets the window close behind the choice.
+    void ChooseLeftAndClose() {
+        View()->LeftSkill->Button()->Click();
+        Settle();
+        StepSeconds(0.5f);
+        ASSERT_NE(Top(), "SkillWindow");
+    }
+
     std::vector<Ref<AbilityTree>> trees;
     std::vector<Ref<IAbilityTree>> chosen;
     int32_t resumes = 0;
@@ -163,10 +171,7 @@ TEST_F(SkillWindowTest, AnOpeningAfterTheLanguageChangedShowsTheNewTexts) {
     Open("SkillWindow", Box(Offer(false)));
     StepSeconds(0.5f);
     ASSERT_EQ(View()->LeftSkill->CardName(), "Scythe 1");
-    View()->LeftSkill->Button()->Click();
-    Settle();
-    StepSeconds(0.5f);
-    ASSERT_NE(Top(), "SkillWindow");
+    ChooseLeftAndClose();
 
     Await(services.Texts->SelectUserLanguage(Latin));
     Open("SkillWindow", Box(Offer(false)));
@@ -184,10 +189,7 @@ TEST_F(SkillWindowTest, AnOpeningAfterALanguageChangedAndBackShowsTheTextsAsThey
     Open("SkillWindow", Box(Offer(false)));
     StepSeconds(0.5f);
     ASSERT_EQ(View()->TitleText->GetText(), "Choose a skill");
-    View()->LeftSkill->Button()->Click();
-    Settle();
-    StepSeconds(0.5f);
-    ASSERT_NE(Top(), "SkillWindow");
+    ChooseLeftAndClose();
 
     CommonLocator::Get<ITextsGetter>()->HighlightLocalized = true;
     Await(services.Texts->SelectUserLanguage(Latin));
