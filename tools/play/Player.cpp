@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <fmt/core.h>
 #include <malloc.h>
+#include <sched.h>
 #include <sys/resource.h>
 #include <time.h>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -130,11 +132,99 @@ int64_t ThreadCpuMicroseconds() {
     return static_cast<int64_t>(now.tv_sec) * 1'000'000 + now.tv_nsec / 1000;
 }
 
+/// A small file of the kernel's read whole into the buffer, kept open from its first read; false where the system has
+/// none.
+bool ReadKernelFile(int& file, const char* path, char* text, size_t size) {
+    if (file == -2) file = open(path, O_RDONLY | O_CLOEXEC);
+    if (file < 0) return false;
+    const ssize_t length = pread(file, text, size - 1, 0);
+    if (length <= 0) return false;
+    text[length] = 0;
+    return true;
+}
+
+/// What the kernel tells at one moment of what this thread, the game's other threads and the machine have been doing,
+/// so that a frame's own figures can be read beside what else happened while it ran. Each figure counts up from the
+/// thread's or the machine's start; -1 where the system does not tell.
+struct KernelReading {
+    /// This thread's page faults: minor ones, which only map a page (first touches, memory taken again after it went
+    /// back to the kernel), and major ones, which read it from the disk.
+    int64_t MinorFaults = 0;
+    int64_t MajorFaults = 0;
+    /// The times this thread gave up the CPU to wait (on the disk, a lock, a sleep or the kernel), and the times the
+    /// kernel took it away for another task.
+    int64_t Voluntary = 0;
+    int64_t Involuntary = 0;
+    /// Nanoseconds this thread stood ready to run while another task had its CPU.
+    int64_t QueuedNanoseconds = -1;
+    /// The CPU time of this thread and of the whole process, in microseconds, read together.
+    int64_t ThreadCpu = 0;
+    int64_t ProcessCpu = 0;
+    /// The pages of the process in memory, and the end of the allocator's main heap.
+    int64_t ResidentPages = -1;
+    uintptr_t Break = 0;
+    /// The CPU this thread runs on.
+    int Processor = -1;
+    /// Over all the machine's CPUs, the clock ticks spent running anything, and those the host took for others.
+    int64_t BusyTicks = -1;
+    int64_t StolenTicks = -1;
+};
+
+KernelReading ReadKernel() {
+    KernelReading reading;
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    reading.MinorFaults = usage.ru_minflt;
+    reading.MajorFaults = usage.ru_majflt;
+    reading.Voluntary = usage.ru_nvcsw;
+    reading.Involuntary = usage.ru_nivcsw;
+    char text[4096];
+    // The thread's run time, its wait for a CPU, and its turns on one.
+    static int schedule = -2;
+    if (ReadKernelFile(schedule, "/proc/thread-self/schedstat", text, sizeof text)) {
+        long long ran = 0;
+        long long queued = 0;
+        if (std::sscanf(text, "%lld %lld", &ran, &queued) == 2) reading.QueuedNanoseconds = queued;
+    }
+    // Its size and what of it is resident, in pages.
+    static int memory = -2;
+    if (ReadKernelFile(memory, "/proc/self/statm", text, sizeof text)) {
+        long long size = 0;
+        long long resident = 0;
+        if (std::sscanf(text, "%lld %lld", &size, &resident) == 2) reading.ResidentPages = resident;
+    }
+    // The first line sums every CPU: user, nice, system, idle, waiting for the disk, interrupts, soft interrupts,
+    // stolen.
+    static int machine = -2;
+    if (ReadKernelFile(machine, "/proc/stat", text, sizeof text)) {
+        long long ticks[8] = {};
+        if (std::sscanf(text, "cpu %lld %lld %lld %lld %lld %lld %lld %lld", &ticks[0], &ticks[1], &ticks[2], &ticks[3],
+                        &ticks[4], &ticks[5], &ticks[6], &ticks[7]) == 8) {
+            reading.BusyTicks = ticks[0] + ticks[1] + ticks[2] + ticks[5] + ticks[6];
+            reading.StolenTicks = ticks[7];
+        }
+    }
+    reading.Break = reinterpret_cast<uintptr_t>(sbrk(0));
+    reading.Processor = sched_getcpu();
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    reading.ThreadCpu = static_cast<int64_t>(now.tv_sec) * 1'000'000 + now.tv_nsec / 1000;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    reading.ProcessCpu = static_cast<int64_t>(now.tv_sec) * 1'000'000 + now.tv_nsec / 1000;
+    return reading;
+}
+
 /// How often this thread has given up the CPU to wait, on the disk, a lock, a sleep or the kernel, so far.
 int64_t VoluntarySwitches() {
     rusage usage{};
     getrusage(RUSAGE_THREAD, &usage);
     return usage.ru_nvcsw;
+}
+
+/// How far a count of the kernel's went on from one reading to the next, divided by `unit`; `unknown` where either
+/// reading is unknown (-1).
+int64_t Difference(int64_t from, int64_t to, int64_t unit = 1, int64_t unknown = -1) {
+    return from < 0 || to < 0 ? unknown : (to - from) / unit;
 }
 
 /// How many read and write calls this thread has made so far, files, pipes and sockets alike; -1 where the kernel does
@@ -196,6 +286,8 @@ Player::Player(uint64_t seed) : random(seed) {}
 void Player::Step() {
     if (FrameLoop::IsQuitRequested()) throw PlayFailure("The game has quit.");
     RunBetweenFrames();
+    // What the kernel tells of the thread and the machine is read around the frame, outside its timing.
+    const KernelReading before = ReadKernel();
     const auto start = std::chrono::steady_clock::now();
     const int64_t began = MonotonicMicroseconds();
     const int64_t cpuStart = ThreadCpuMicroseconds();
@@ -217,6 +309,23 @@ void Player::Step() {
         frame.Waited = drawsFrames || calls < 0 || callsStart < 0 || calls - callsStart > 1;
         frame.WaitedOnKernel = !frame.Waited;
     }
+    const KernelReading after = ReadKernel();
+    frame.MinorFaults = after.MinorFaults - before.MinorFaults;
+    frame.MajorFaults = after.MajorFaults - before.MajorFaults;
+    frame.Involuntary = after.Involuntary - before.Involuntary;
+    frame.Queued = Difference(before.QueuedNanoseconds, after.QueuedNanoseconds, 1000);
+    // A task that had the CPU between the frames leaves the next one a cold cache.
+    frame.InvoluntaryBefore = lastInvoluntary < 0 ? 0 : before.Involuntary - lastInvoluntary;
+    frame.QueuedBefore = Difference(lastQueued, before.QueuedNanoseconds, 1000);
+    lastInvoluntary = after.Involuntary;
+    lastQueued = after.QueuedNanoseconds;
+    frame.OthersCpu = (after.ProcessCpu - before.ProcessCpu) - (after.ThreadCpu - before.ThreadCpu);
+    frame.Processor = before.Processor;
+    frame.Moved = after.Processor != before.Processor;
+    frame.ResidentPages = Difference(before.ResidentPages, after.ResidentPages, 1, 0);
+    frame.Break = static_cast<int64_t>(after.Break - before.Break);
+    frame.BusyTicks = Difference(before.BusyTicks, after.BusyTicks);
+    frame.StolenTicks = Difference(before.StolenTicks, after.StolenTicks);
     // The player's own look at the game is no part of the frame.
     battle.Update();
     WatchGates();
@@ -441,16 +550,27 @@ void Player::WriteFrames(const std::string& file) const {
     // the slow ones by their monotonic stamps.
     std::FILE* out = std::fopen(file.c_str(), "w");
     if (!out) throw PlayFailure(fmt::format("\"measure\" cannot write \"{}\": {}.", file, std::strerror(errno)));
-    fmt::print(out, "second\twallMs\tcpuMs\towned\twaited\tdemons\tkills\twindows\tmonotonic\tallocations\n");
+    // Then what else happened in each, as the frame sample tells.
+    fmt::print(out,
+               "second\twallMs\tcpuMs\towned\twaited\tdemons\tkills\twindows\tmonotonic\tallocations\t"
+               "minorFaults\tmajorFaults\tinvoluntary\tqueuedMs\tinvoluntaryBefore\tqueuedBeforeMs\tothersMs\t"
+               "processor\tmoved\tresidentKB\tbreakKB\tbusyTicks\tstolenTicks\n");
+    const int64_t pageKilobytes = sysconf(_SC_PAGESIZE) / 1024;
     for (size_t i = 0; i < frames.size(); ++i) {
         const FrameSample& frame = frames[i];
-        fmt::print(out, "{:.2f}\t{:.3f}\t{:.3f}\t{:.3f}\t{}\t{}\t{}\t{}\t{:.6f}\t{}\n",
+        fmt::print(out, "{:.2f}\t{:.3f}\t{:.3f}\t{:.3f}\t{}\t{}\t{}\t{}\t{:.6f}\t{}\t",
                    static_cast<double>(i) / FrameTime::StepsPerSecond, static_cast<double>(frame.Wall) / 1000.0,
                    static_cast<double>(frame.Cpu) / 1000.0,
                    static_cast<double>(frame.Waited ? frame.Wall : frame.Cpu) / 1000.0,
                    frame.Waited ? 1 : (frame.WaitedOnKernel ? 2 : 0), frame.Enemies, frame.Kills,
                    windowSets[static_cast<size_t>(frame.Windows)], static_cast<double>(frame.Began) / 1e6,
                    frame.Allocations);
+        const auto milliseconds = [](int64_t micro) { return micro < 0 ? -1.0 : static_cast<double>(micro) / 1000.0; };
+        fmt::print(out, "{}\t{}\t{}\t{:.3f}\t{}\t{:.3f}\t{:.3f}\t{}\t{}\t{}\t{}\t{}\t{}\n", frame.MinorFaults,
+                   frame.MajorFaults, frame.Involuntary, milliseconds(frame.Queued), frame.InvoluntaryBefore,
+                   milliseconds(frame.QueuedBefore), static_cast<double>(frame.OthersCpu) / 1000.0, frame.Processor,
+                   frame.Moved ? 1 : 0, frame.ResidentPages * pageKilobytes, frame.Break / 1024, frame.BusyTicks,
+                   frame.StolenTicks);
     }
     const bool written = std::ferror(out) == 0;
     if (std::fclose(out) != 0 || !written)
@@ -472,9 +592,17 @@ void Player::Measure(int worstCount, const std::string& file) {
     int waitedOnKernel = 0;
     int allocating = 0;
     int64_t allocations = 0;
+    int faulting = 0;
+    int64_t minorFaults = 0;
+    int64_t majorFaults = 0;
+    int64_t involuntary = 0;
     for (const FrameSample& frame : frames) {
         allocating += frame.Allocations > 0 ? 1 : 0;
         allocations += frame.Allocations;
+        faulting += frame.MinorFaults + frame.MajorFaults > 0 ? 1 : 0;
+        minorFaults += frame.MinorFaults;
+        majorFaults += frame.MajorFaults;
+        involuntary += frame.Involuntary;
         walls.push_back(frame.Wall);
         owns.push_back(own(frame));
         total += frame.Wall;
@@ -497,12 +625,13 @@ void Player::Measure(int worstCount, const std::string& file) {
         "\"maxMs\":{:.3f},\"gameSeconds\":{:.1f},\"wallSeconds\":{:.2f},\"speed\":{:.1f},\"betweenMs\":{:.1f},"
         "\"longestBetweenMs\":{:.3f},\"waited\":{},\"waitedOnKernel\":{},\"medianOwnMs\":{:.3f},\"worstOwnMs\":{:.3f},"
         "\"peakEnemies\":{},"
-        "\"enemyCap\":{},\"allocatingFrames\":{},\"allocations\":{}",
+        "\"enemyCap\":{},\"allocatingFrames\":{},\"allocations\":{},\"faultingFrames\":{},\"minorFaults\":{},"
+        "\"majorFaults\":{},\"involuntarySwitches\":{}",
         StatusMegabytes("VmRSS"), StatusMegabytes("VmHWM"), frames.size(), Percentile(walls, 0.5),
         Percentile(walls, 0.99), Percentile(walls, 1.0), gameSeconds, wallSeconds,
         wallSeconds > 0 ? gameSeconds / wallSeconds : 0.0, static_cast<double>(betweenMicroseconds) / 1000.0,
         static_cast<double>(longestBetweenMicroseconds) / 1000.0, waited, waitedOnKernel, Percentile(owns, 0.5),
-        worstOwn, peakEnemies, cap, allocating, allocations);
+        worstOwn, peakEnemies, cap, allocating, allocations, faulting, minorFaults, majorFaults, involuntary);
     if (!fullLoad.empty()) {
         line += fmt::format(
             ",\"fullLoad\":{{\"atLeast\":{},\"frames\":{},\"medianMs\":{:.3f},\"p99Ms\":{:.3f},\"maxMs\":{:.3f}}},"
@@ -529,7 +658,7 @@ void Player::Measure(int worstCount, const std::string& file) {
     // The worst few, five unless asked, by their own time, to find what made them slow: [game second, wall ms, CPU ms,
     // waited (1 of its own accord, 2 on the kernel alone), demons, kills, the windows shown, the second of the
     // monotonic clock at which it began, as `perf record -k CLOCK_MONOTONIC` stamps its samples, the heap allocations
-    // made in it].
+    // made in it, its minor and major page faults and the times the kernel took its CPU away].
     std::vector<size_t> order(frames.size());
     for (size_t i = 0; i < order.size(); ++i) order[i] = i;
     const size_t worst = std::min(static_cast<size_t>(worstCount), order.size());
@@ -538,11 +667,12 @@ void Player::Measure(int worstCount, const std::string& file) {
     std::string list;
     for (size_t i = 0; i < worst; ++i) {
         const FrameSample& frame = frames[order[i]];
-        list += fmt::format("{}[{:.2f},{:.3f},{:.3f},{},{},{},\"{}\",{:.6f},{}]", i ? "," : "",
+        list += fmt::format("{}[{:.2f},{:.3f},{:.3f},{},{},{},\"{}\",{:.6f},{},{},{},{}]", i ? "," : "",
                             static_cast<double>(order[i]) / FrameTime::StepsPerSecond,
                             static_cast<double>(frame.Wall) / 1000.0, static_cast<double>(frame.Cpu) / 1000.0,
                             frame.Waited ? 1 : (frame.WaitedOnKernel ? 2 : 0), frame.Enemies, frame.Kills,
-                            windowSets[frame.Windows], static_cast<double>(frame.Began) / 1e6, frame.Allocations);
+                            windowSets[frame.Windows], static_cast<double>(frame.Began) / 1e6, frame.Allocations,
+                            frame.MinorFaults, frame.MajorFaults, frame.Involuntary);
     }
     fmt::print("{{\"worst\":[{}]}}\n", list);
     std::fflush(stdout);

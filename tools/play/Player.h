@@ -151,12 +151,37 @@ private:
         int32_t Windows = 0;
         /// The memory blocks that the game took from the heap during the frame, on any of its threads.
         int64_t Allocations = 0;
+        /// What else happened while the frame ran, to tell a frame slow for the game's own work from one slowed by the
+        /// kernel or the machine: this thread's minor and major page faults, and the times the kernel took its CPU
+        /// away; how long it stood ready while another task ran (microseconds, -1 unknown); the CPU time of the game's
+        /// other threads (microseconds); the CPU it began on, and whether it ended on another; the change of the
+        /// resident pages and of the end of the allocator's main heap (in bytes); the clock ticks that all the
+        /// machine's CPUs spent busy, and those the host took from them (-1 unknown).
+        int64_t MinorFaults = 0;
+        int64_t MajorFaults = 0;
+        int64_t Involuntary = 0;
+        int64_t Queued = -1;
+        /// The same two since the last frame ended: a task that had the CPU between the frames leaves this one a cold
+        /// cache.
+        int64_t InvoluntaryBefore = 0;
+        int64_t QueuedBefore = -1;
+        int64_t OthersCpu = 0;
+        int32_t Processor = -1;
+        bool Moved = false;
+        int64_t ResidentPages = 0;
+        int64_t Break = 0;
+        int64_t BusyTicks = -1;
+        int64_t StolenTicks = -1;
     };
     /// Each set of windows seen at a frame's end, their names joined by '+', the first of them none.
     std::vector<std::string> windowSets{""};
     int32_t lastKills = 0;
     /// Each frame stepped since the last measure.
     std::vector<FrameSample> frames;
+    /// The times the kernel took this thread's CPU away, and the nanoseconds it stood ready, as the last frame ended;
+    /// -1 before the first.
+    int64_t lastInvoluntary = -1;
+    int64_t lastQueued = -1;
     /// While set, every step also draws the screen, as a window does, and the drawing counts in the frame's time.
     bool drawsFrames = false;
     /// The work done between those frames, in microseconds: all of it, and the longest stretch.

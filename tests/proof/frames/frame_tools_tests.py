@@ -68,6 +68,33 @@ class OwnFrames(unittest.TestCase):
         self.assertEqual(printed.returncode, 0, printed.stderr)
         self.assertIn("a cycle of 3 frames: 0.200 0.400 0.200", printed.stdout)
 
+    def test_frames_over_the_limit_come_in_stretches_with_what_else_happened(self):
+        extra = "\tminorFaults\tinvoluntaryBefore\tqueuedBeforeMs\tresidentKB\tbusyTicks"
+        with tempfile.TemporaryDirectory() as folder:
+            # Run one: two frames over three times its full-load median of 0.2 ms, three frames apart, with faults and
+            # memory taken in the first and a preemption just before the second; a lone slow frame much later. Run
+            # two has none over. The busy ticks stand for seven CPUs busy through a 100 ms window.
+            one = [(0.2, 10, "0\t0\t0\t0\t0")] * 3 + [(0.9, 10, "40\t0\t0\t160\t7"), (0.2, 10, "0\t0\t0\t0\t0"),
+                                                      (0.2, 10, "0\t0\t0\t0\t0"), (0.7, 10, "0\t1\t2.5\t0\t0")]
+            one += [(0.2, 10, "0\t0\t0\t0\t0")] * 9 + [(0.8, 10, "0\t0\t0\t0\t0")]
+            paths = []
+            for name, frames in (("one.tsv", one), ("two.tsv", [(0.2, 10, "0\t0\t0\t0\t0")] * len(one))):
+                paths.append(os.path.join(folder, name))
+                with open(paths[-1], "w") as file:
+                    file.write(HEADER.rstrip("\n") + extra + "\n")
+                    for i, (owned, demons, figures) in enumerate(frames):
+                        # Each frame's wall time is 10 ms, so that ten of them make the window.
+                        file.write(f"{i / 60:.2f}\t10\t{owned}\t{owned}\t0\t{demons}\t0\t\t{i:.6f}\t0\t{figures}\n")
+            printed = self.run_tool(*paths, "--over", "3")
+        self.assertEqual(printed.returncode, 0, printed.stderr)
+        out = printed.stdout
+        self.assertIn("one.tsv: 3 frames over the limit given", out)
+        self.assertRegex(out, r"0\.05-0\.10 s: 2 over of 4, worst 0\.900 ms 4\.50x .* its least 0\.200 ms; .*faults 40 "
+                              r"minor 0 major; preempted 0 in \(0\.000 ms\) and 1 before \(2\.500 ms\).* resident "
+                              r"\+160 kB.* busy on 0\.7 CPUs")
+        self.assertRegex(out, r"0\.27-0\.27 s: 1 over of 1, worst 0\.800 ms")
+        self.assertIn("two.tsv: 0 frames over the limit given", out)
+
     def test_runs_of_another_play_are_refused(self):
         with tempfile.TemporaryDirectory() as folder:
             printed = self.run_tool(frames_file(folder, "one.tsv", [(0.1, 1)] * 3),
