@@ -53,13 +53,6 @@ int32_t WaveStretches(const IStageEnemiesDefinition& enemies) {
     return stretches + (fightAhead ? 1 : 0);
 }
 
-OwnedAbilityList OwnedOf(const ProgressionStateComponent& progression) {
-    OwnedAbilityList owned;
-    owned.reserve(progression.abilities.size());
-    for (const auto& [tree, level] : progression.abilities) owned.emplace_back(tree, level);
-    return owned;
-}
-
 /// A battle's skills only grow, one choice at a time: what is kept is brought up to date in place, its list's room and
 /// its trees' entries kept, where a copy made them all anew at every choice. Anything else is copied whole.
 void KeepUpToDate(OwnedAbilityList& kept, const ProgressionStateComponent& progression) {
@@ -358,8 +351,9 @@ LevelUpInBattleEvent BattleViewController::MakeLevelUpEvent(const ProgressionSta
     event.NumberOfLevelUps = levelUps;
     event.IsThereNextLevelUpAfter =
         progression.xp + progression.xpToAdd >= static_cast<float>(progression.xpToNextLevel);
-    event.OwnedAbilities = OwnedOf(progression);
-    event.OwnedDetails = progression.appliedAbilities;
+    if (inBattleEventHandler) inBattleEventHandler->LendOwnedTables(event);
+    KeepUpToDate(event.OwnedAbilities, progression);
+    KeepUpToDate(event.OwnedDetails, progression.appliedAbilities);
     event.rerollSource = RerollSource::Default;
     return event;
 }

@@ -70,35 +70,6 @@ Task<> InBattleEventHandler::LevelUp(LevelUpInBattleEvent event) {
     const auto controller = viewController.Lock();
     if (!controller) co_return;
 
-    // The event is this call's own: its offers and the skills owned move on into the window's record, which each
-    // level-up otherwise copied, tree by tree.
-    const auto parameters = Make<SkillWindowParameters>();
-    parameters->ProgressContext = event.ProgressContext;
-    parameters->NumberOfLevelUps = event.NumberOfLevelUps;
-    parameters->IsThereNextLevelUp = event.IsThereNextLevelUpAfter;
-    offeredTrees = event.AbilityTrees.value_or(std::vector<ClassicAbilityOffer>{});
-    parameters->Abilities = std::move(event.AbilityTrees);
-    parameters->AdvancedAbilities = std::move(event.AdvancedAbilityTrees).value_or(std::vector<AbilityOffer>{});
-    parameters->CurrentAbilities = std::move(event.OwnedAbilities);
-    parameters->OwnedDetails = std::move(event.OwnedDetails);
-    parameters->AllowReroll = event.reroll;
-    const Weak<InBattleEventHandler> self(this);
-    const auto selector = event.AbilitySelector;
-    const bool nextLevelUp = event.IsThereNextLevelUpAfter;
-    parameters->SelectAction = [self, selector, nextLevelUp](const Ref<IAbilityTree>& tree,
-                                                             const Ref<IAbilityDefinition>& ability) {
-        if (const auto handler = self.Lock()) handler->Select(selector, tree, ability, nextLevelUp);
-    };
-    // The window runs it as it closes.
-    parameters->ResumeAction = [self] {
-        if (const auto handler = self.Lock()) handler->OnSkillWindowClosed();
-    };
-    parameters->Reroll = [selector](std::vector<ClassicAbilityOffer>& offers) { selector->RerollAbilities(offers); };
-    const RerollSource source = event.rerollSource;
-    parameters->AdvancedReroll = [selector, source](std::vector<AbilityOffer>& offers) {
-        selector->RerollAbilities(offers, source);
-    };
-
     // The wait is tested first in the next frame, so the window opens or shows the new choice in a frame of the paused
     // battle, not in the battle's frame that raised the level-up; an open window takes it once it has finished opening
     // or closing.
@@ -106,6 +77,7 @@ Task<> InBattleEventHandler::LevelUp(LevelUpInBattleEvent event) {
         const auto open = ISkillWindowController::Instance.Lock();
         return !open || (!open->IsOpening() && !open->IsClosing());
     });
+    const auto parameters = FillLevelUpRecord(event);
     if (skillWindowOpen) {
         if (const auto open = ISkillWindowController::Instance.Lock()) {
             co_await open->Refresh(parameters, false);
@@ -124,10 +96,67 @@ Task<> InBattleEventHandler::LevelUp(LevelUpInBattleEvent event) {
     co_await ResumeAfterSkill();
 }
 
-Task<> InBattleEventHandler::Select(Ref<IAbilitySelector> selector, Ref<IAbilityTree> tree,
-                                    Ref<IAbilityDefinition> ability, bool nextLevelUp) {
+void InBattleEventHandler::LendOwnedTables(LevelUpInBattleEvent& event) {
+    event.OwnedAbilities.swap(spareOwnedAbilities);
+    event.OwnedDetails.swap(spareOwnedDetails);
+}
+
+Ref<SkillWindowParameters> InBattleEventHandler::FillLevelUpRecord(LevelUpInBattleEvent& event) {
+    if (!levelUpRecord) {
+        levelUpRecord = Make<SkillWindowParameters>();
+        const Weak<InBattleEventHandler> self(this);
+        levelUpRecord->SelectAction = [self](const Ref<IAbilityTree>& tree, const Ref<IAbilityDefinition>& ability) {
+            const auto handler = self.Lock();
+            if (handler && handler->levelUpRecord)
+                handler->Select(tree, ability, handler->levelUpRecord->IsThereNextLevelUp);
+        };
+        // The window runs it as it closes.
+        levelUpRecord->ResumeAction = [self] {
+            if (const auto handler = self.Lock()) handler->OnSkillWindowClosed();
+        };
+        levelUpRecord->Reroll = [self](std::vector<ClassicAbilityOffer>& offers) {
+            const auto handler = self.Lock();
+            if (handler && handler->levelUpSelector) handler->levelUpSelector->RerollAbilities(offers);
+        };
+        levelUpRecord->AdvancedReroll = [self](std::vector<AbilityOffer>& offers) {
+            const auto handler = self.Lock();
+            if (handler && handler->levelUpSelector)
+                handler->levelUpSelector->RerollAbilities(offers, handler->levelUpRerollSource);
+        };
+    }
+    levelUpSelector = event.AbilitySelector;
+    levelUpRerollSource = event.rerollSource;
+    if (event.AbilityTrees) {
+        offeredTrees = *event.AbilityTrees;
+    } else {
+        offeredTrees.clear();
+    }
+
+    // The event is this call's own: its offers move on into the record, and its owned tables change places with the
+    // record's, which the next level-up's event fills again.
+    SkillWindowParameters& record = *levelUpRecord;
+    record.ProgressContext = std::move(event.ProgressContext);
+    record.NumberOfLevelUps = event.NumberOfLevelUps;
+    record.IsThereNextLevelUp = event.IsThereNextLevelUpAfter;
+    record.Abilities = std::move(event.AbilityTrees);
+    if (event.AdvancedAbilityTrees) {
+        record.AdvancedAbilities = std::move(*event.AdvancedAbilityTrees);
+    } else {
+        record.AdvancedAbilities.clear();
+    }
+    record.CurrentAbilities.swap(event.OwnedAbilities);
+    record.OwnedDetails.swap(event.OwnedDetails);
+    spareOwnedAbilities = std::move(event.OwnedAbilities);
+    spareOwnedDetails = std::move(event.OwnedDetails);
+    record.AllowReroll = event.reroll;
+    return levelUpRecord;
+}
+
+Task<> InBattleEventHandler::Select(Ref<IAbilityTree> tree, Ref<IAbilityDefinition> ability, bool nextLevelUp) {
     const auto controller = viewController.Lock();
     const auto analytics = controller ? controller->Analytics : nullptr;
+    const auto selector = levelUpSelector;
+    if (!selector) co_return;
     if (ability) {
         if (analytics) analytics->LogSkillUp(ability);
         selector->SelectAbility(tree, ability);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "battle/screen/InBattleEvents.h"
+#include "battle/windows/BattleWindowParameters.h"
 #include "runtime/Task.h"
 
 namespace Quorvel {
@@ -26,6 +27,10 @@ public:
 
     Task<> Pause();
     Task<> LevelUp(LevelUpInBattleEvent event);
+    /// Hands a level-up's event the owned-ability tables that the skill window's record held before its last offer,
+    /// for the event to fill in place: a battle's skills only grow, so that the tables keep their room and their trees'
+    /// entries, while the window may still read the record's own until the event reaches it.
+    void LendOwnedTables(LevelUpInBattleEvent& event);
     bool CanShowChestLevelUpWindow() const;
     Task<> ChestLevelUp(ChestLevelUpInBattleEvent event);
     Task<> PreBattleBoost(PreBattleBoostInBattleEvent event);
@@ -47,8 +52,9 @@ public:
     bool IsLevelingUp = false;
 
 private:
-    Task<> Select(Ref<IAbilitySelector> selector, Ref<IAbilityTree> tree, Ref<IAbilityDefinition> ability,
-                  bool nextLevelUp);
+    Task<> Select(Ref<IAbilityTree> tree, Ref<IAbilityDefinition> ability, bool nextLevelUp);
+    /// The skill window's record, filled in place from each level-up's event once the window can take it.
+    Ref<SkillWindowParameters> FillLevelUpRecord(LevelUpInBattleEvent& event);
     Task<> ResumeAfterSkill();
     /// The level that the offer of the tree named, for the analytics.
     static int32_t OfferedLevel(const std::vector<ClassicAbilityOffer>& offers, const Ref<IAbilityTree>& tree);
@@ -64,6 +70,13 @@ private:
     bool skillWindowOpen = false;
     /// The last level-up's offers of the older skill system.
     std::vector<ClassicAbilityOffer> offeredTrees;
+    /// One record serves every level-up of the battle: its callbacks, set once, read the shown level-up's selector and
+    /// reroll source from here.
+    Ref<SkillWindowParameters> levelUpRecord;
+    Ref<IAbilitySelector> levelUpSelector;
+    RerollSource levelUpRerollSource = RerollSource::Default;
+    OwnedAbilityList spareOwnedAbilities;
+    AppliedAbilities spareOwnedDetails;
 };
 
 }  // namespace Tarnwick

@@ -63,6 +63,7 @@
 #include "runtime/Files.h"
 #include "services/texts/ITextsApi.h"
 #include "services/toasts/IToastManager.h"
+#include "support/allocations/AllocationCount.h"
 #include "support/app_services/AppServices.h"
 #include "support/battle/BattleFixture.h"
 #include "support/elemental_dungeons/BlankElementalDungeonsApi.h"
@@ -433,6 +434,53 @@ TEST_F(BattleScreenTest, ALevelUpPausesInItsFrameAndItsWindowOpensOverThePausedB
     EXPECT_TRUE(window->IsOpening());
     EXPECT_EQ(controller.BattleSession->State(), BattleSessionState::Paused);
     Await(levelUp);
+}
+
+// A stage raises some thirty level-ups, each shown by the one window record, refilled: every offer takes its own
+// choice, and the record shows the skills owned at its level-up.
+TEST_F(BattleScreenTest, EveryLevelUpTakesItsChoiceAndTheLaterOnesBuildNoTablesAnew) {
+    auto& controller = EnterBattle();
+    const auto selector = Make<TakingSelector>();
+    const auto tree = Make<AbilityTree>(AbilityTreeDefinition{}, EntityElement::Neutral, true);
+    const auto other = Make<AbilityTree>(AbilityTreeDefinition{}, EntityElement::Neutral, false);
+    ProgressionStateComponent progression;
+    progression.abilities.Add(tree, 1);
+    progression.appliedAbilities.Add(tree, {1});
+    std::vector<int64_t> blocks;
+    Ref<SkillWindowParameters> shown;
+    for (int32_t round = 1; round <= 5; ++round) {
+        const int64_t before = AllocationCount();
+        const auto levelUp =
+            controller.TriggerLevelUp(progression, {ClassicAbilityOffer{tree, round + 1, ""}}, selector, 1);
+        blocks.push_back(AllocationCount() - before);
+        StepSeconds(0.5f);
+        const auto view = Showing<SkillWindowView>();
+        ASSERT_TRUE(view) << "Round " << round;
+        const auto open = As<SkillWindowViewController>(ISkillWindowController::Instance.Lock());
+        ASSERT_TRUE(open);
+        EXPECT_EQ(open->Parameters()->OwnedDetails, progression.appliedAbilities) << "Round " << round;
+        EXPECT_EQ(open->Parameters()->CurrentAbilities,
+                  (OwnedAbilityList(progression.abilities.begin(), progression.abilities.end())));
+        if (shown) EXPECT_EQ(open->Parameters(), shown) << "One record serves them all.";
+        shown = open->Parameters();
+        view->LeftSkill->Button()->Click();
+        Settle();
+        StepSeconds(0.5f);
+        Await(levelUp);
+        EXPECT_EQ(selector->selections, round);
+        EXPECT_EQ(controller.BattleSession->State(), BattleSessionState::Running);
+        // The first choices grow the skills as the progression does: a tree's list, then a new tree.
+        if (round == 1) {
+            progression.abilities[tree] = 2;
+            progression.appliedAbilities[tree].push_back(2);
+        } else if (round == 2) {
+            progression.abilities.Add(other, 1);
+            progression.appliedAbilities.Add(other, {9});
+        }
+    }
+    // From the third on, the tables of the level-up but one before are filled again; what is left in the level-up's
+    // own frame is the pause's log line and the offer.
+    EXPECT_LE(blocks[4], blocks[0] - 4) << "Blocks of each level-up: " << testing::PrintToString(blocks);
 }
 
 // The pause window shows what the view keeps of the hero's skills, brought up to date at every choice.

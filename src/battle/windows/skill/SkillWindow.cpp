@@ -251,6 +251,7 @@ Task<> SkillWindowViewController::Refresh(Ref<SkillWindowParameters> record, boo
     }
     isThereNextLevelUp = record->IsThereNextLevelUp;
     isWaitingForSelection = true;
+    selectionTaken = false;
     const auto view = View();
     BindCards(*view);
     auto owned = SetupOwnedIcons(record);
@@ -441,10 +442,11 @@ Task<> SkillWindowViewController::SelectSkill(int32_t index) {
     if (index < 0 || size_t(index) >= cards.size() || !cards[size_t(index)]) co_return;
     const auto card = cards[size_t(index)];
     if (card->IsWidgetAnimationPlaying || isClosing) co_return;
-    // One choice for each shown record: a second tap during the card's playable must not grant twice.
+    // One choice for each shown offer: a second tap during the card's playable must not grant twice. The battle shows
+    // every offer in one record, refilled.
     const auto record = parameters;
-    if (!record || selectionTaken == record) co_return;
-    selectionTaken = record;
+    if (!record || selectionTaken) co_return;
+    selectionTaken = true;
 
     co_await PlayFirst("select", card->Root());
     eventBuilder->FireEvent(

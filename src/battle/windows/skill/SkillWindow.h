@@ -91,13 +91,15 @@ public:
     void ActivateAnimators(bool active);
     void RefreshAdButton();
     void OnAdWatched(const Ref<IAdActivity>& activity);
-    /// Fires the choice of a card; once for each shown record.
+    /// Fires the choice of a card; once for each shown offer.
     Task<> SelectSkill(int32_t index);
     Task<> OnFocusGained(Ref<TransitionInfo> info);
     Task<> ShowDelayedSkillReroll();
 
     bool IsOpening() const override { return isOpenig; }
     bool IsClosing() const override { return isClosing; }
+    /// The record shown.
+    const Ref<SkillWindowParameters>& Parameters() const { return parameters; }
 
 protected:
     Task<> OnTransitionIn(Ref<TransitionInfo> info) override;
@@ -114,8 +116,8 @@ private:
     bool isOpenig = false;
     bool isClosing = false;
     Ref<SkillWindowParameters> parameters;
-    /// The record whose card was taken: a second tap on the same offer must not grant a second ability.
-    Ref<SkillWindowParameters> selectionTaken;
+    /// A card of the shown offer was taken: a second tap on the same offer must not grant a second ability.
+    bool selectionTaken = false;
 };
 
 class SkillWindow final : public ExtendedDisplayable<SkillWindowViewController> {
