@@ -47,11 +47,13 @@ void EntitySystemScheduler::RunOnce(float time) {
     // One pass a frame, in the order of creation. A system with a fixed step runs in it once for every step that fell
     // due by the frame's end, each run at its step's own time; the frame is not cut at the steps, which would run
     // every other system twice in it.
+    // The clock is read once after each run, which ends one system's time and starts the next one's: what lies between
+    // them is the test of the systems that are not due.
+    auto started = Stopwatch::now();
     for (size_t i = 0; i < systems.size(); ++i) {
         ExecutionOrder& order = systems[i];
         if (order.Paused || order.NextRunTime > time) continue;
 
-        const auto started = Stopwatch::now();
         if (order.IsFixedStep()) {
             for (; !order.Paused && order.NextRunTime <= time; order.NextRunTime += order.FixedTimeStep) {
                 totalTime = order.NextRunTime;
@@ -67,7 +69,9 @@ void EntitySystemScheduler::RunOnce(float time) {
             order.LastRunTime = order.NextRunTime = time;
             ++order.Runs;
         }
-        order.Ticks += std::chrono::nanoseconds(Stopwatch::now() - started).count();
+        const auto ended = Stopwatch::now();
+        order.Ticks += std::chrono::nanoseconds(ended - started).count();
+        started = ended;
     }
     totalTime = time;
 }

@@ -1,5 +1,8 @@
 #include "platform/render/Camera.h"
 
+#include <cstring>
+#include <type_traits>
+
 #include "platform/render/Renderer.h"
 #include "platform/render/paint/WorldPicture.h"
 #include "platform/scene/Display.h"
@@ -11,6 +14,12 @@ namespace {
 // Both in the order of enabling.
 auto& liveCameras = *new std::vector<Camera*>;
 auto& liveLights = *new std::vector<Lighting*>;
+
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
 
 }  // namespace
 
@@ -43,9 +52,22 @@ void Camera::FilmTargets() {
 
 Viewpoint Camera::GetViewpoint() const {
     const Transform* transform = GetTransform();
-    return {.Pose = Affine::From(transform->GetPosition(), transform->GetRotation(), Vector3::One),
+    const Vector3 position = transform->GetPosition();
+    const Quaternion rotation = transform->GetRotation();
+    // Compared bit for bit, so that the pose and angle are exactly those that working them out again would give.
+    if (!worked.valid || !SameBits(worked.position, position) || !SameBits(worked.rotation, rotation)) {
+        worked.position = position;
+        worked.rotation = rotation;
+        worked.pose = Affine::From(position, rotation, Vector3::One);
+    }
+    if (!worked.valid || !SameBits(worked.fieldOfView, FieldOfView)) {
+        worked.fieldOfView = FieldOfView;
+        worked.tanHalfAngle = std::tan(FieldOfView * Math::DegToRad / 2);
+    }
+    worked.valid = true;
+    return {.Pose = worked.pose,
             .Pixels = target ? target->GetPixels() : Vector2{Display::Width(), Display::Height()},
-            .TanHalfAngle = std::tan(FieldOfView * Math::DegToRad / 2),
+            .TanHalfAngle = worked.tanHalfAngle,
             .OrthographicSize = OrthographicSize,
             .Near = Near,
             .Far = Far};

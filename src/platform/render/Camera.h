@@ -53,7 +53,19 @@ protected:
     void OnDisabled() override;
 
 private:
+    /// What the last viewpoint was worked out from, with what came of it: the interface asks for it for every bar and
+    /// number that follows a unit, many times a frame, while the camera stands still between the asks.
+    struct Worked {
+        Vector3 position;
+        Quaternion rotation;
+        float fieldOfView = 0;
+        Affine pose;
+        float tanHalfAngle = 0;
+        bool valid = false;
+    };
+
     Ref<RenderTexture> target;
+    mutable Worked worked;
 };
 
 /// The light of the whole world while it is the last one enabled. Without any, the default daylight holds.

@@ -87,6 +87,29 @@ TEST_F(Render, ScreenPointsAndRaysAgree) {
     }
 }
 
+TEST_F(Render, AViewpointIsWorkedOutAgainAfterTheCameraMovesTurnsOrZooms) {
+    const auto camera = Spawn("Eye: {at: [1, 20, -15], rotation: [50, 10, 0], Camera: {}}")->GetComponent<Camera>();
+    const Vector3 point{6, 1, 4};
+    const std::vector<std::pair<std::string, std::function<void(Camera&)>>> changes{
+        {"moved", [](Camera& eye) { eye.GetTransform()->SetPosition({2, 18, -14}); }},
+        {"turned", [](Camera& eye) { eye.GetTransform()->SetRotation(Quaternion::Euler(45, 12, 0)); }},
+        {"zoomed", [](Camera& eye) { eye.FieldOfView = 42; }},
+    };
+    for (const auto& [name, change] : changes) {
+        const Vector3 before = camera->WorldToScreenPoint(point);
+        change(*camera);
+        const Vector3 after = camera->WorldToScreenPoint(point);
+        // A camera that never saw the old pose.
+        const auto other = Spawn("Other" + name + ": {Camera: {}}")->GetComponent<Camera>();
+        other->GetTransform()->SetPositionAndRotation(camera->GetTransform()->GetPosition(),
+                                                      camera->GetTransform()->GetRotation());
+        other->FieldOfView = camera->FieldOfView;
+        // The other's rotation is read back, normalised again, and may differ in its last bit.
+        EXPECT_LT(Vector3::Distance(after, other->WorldToScreenPoint(point)), 1e-2f) << name;
+        EXPECT_NE(after, before) << name;
+    }
+}
+
 TEST_F(Render, TheBlenderBlendsBetweenCamerasAndCutsAfterAFrameWithNone) {
     Spawn(R"(
 Rig:
