@@ -42,17 +42,16 @@ void GatherPositions(const Vector2* points, Ints slots, Floats& x, Floats& y) {
     y = __builtin_shufflevector(low, high, 1, 3, 5, 7);
 }
 
-/// Each lane's n-th neighbour, or the lane's own agent past its last.
-Ints NeighboursAt(const std::array<int32_t, Steering::MaxNeighbours>* neighbours, const uint8_t* counts, Ints slots,
-                  int n) {
-    const auto at = [&](int32_t slot) { return n < counts[slot] ? neighbours[slot][n] : slot; };
-    return Ints{at(slots[0]), at(slots[1]), at(slots[2]), at(slots[3])};
+/// Each lane's n-th neighbour, or the lane's own agent past its last: the places past an agent's last neighbour hold
+/// the agent itself.
+[[gnu::always_inline]] inline Ints NeighboursAt(const Steering::Neighbours* neighbours, Ints slots, int n) {
+    return Ints{neighbours[slots[0]][n], neighbours[slots[1]][n], neighbours[slots[2]][n], neighbours[slots[3]][n]};
 }
 
 /// Each lane's n-th neighbour, as `NeighboursAt` gives it, and where each stands.
-Ints NeighboursAt(const std::array<int32_t, Steering::MaxNeighbours>* neighbours, const uint8_t* counts, Ints slots,
-                  int n, const Vector2* positions, Floats& x, Floats& y) {
-    const Ints others = NeighboursAt(neighbours, counts, slots, n);
+[[gnu::always_inline]] inline Ints NeighboursAt(const Steering::Neighbours* neighbours, Ints slots, int n,
+                                                const Vector2* positions, Floats& x, Floats& y) {
+    const Ints others = NeighboursAt(neighbours, slots, n);
     GatherPositions(positions, others, x, y);
     return others;
 }
@@ -234,7 +233,9 @@ void Steering::FindNeighbours() {
         }
         const int count = std::min(found, MaxNeighbours);
         Neighbours& ids = NeighbourIds[slot];
-        for (int n = 0; n < count; ++n) ids[n] = static_cast<int32_t>(static_cast<uint32_t>(nearest[n]));
+        for (int n = 0; n < MaxNeighbours; ++n) {
+            ids[n] = n < count ? static_cast<int32_t>(static_cast<uint32_t>(nearest[n])) : slot;
+        }
         NeighbourCounts[slot] = static_cast<uint8_t>(count);
     }
 }
@@ -269,7 +270,7 @@ void Steering::Steer() {
         for (int n = 0; n < __builtin_reduce_max(left); ++n) {
             Floats otherX;
             Floats otherY;
-            NeighboursAt(neighbours, counts, group.Slots, n, positions, otherX, otherY);
+            NeighboursAt(neighbours, group.Slots, n, positions, otherX, otherY);
             // Each neighbour pushes the harder the nearer it stands, and not at all at the edge of the range.
             const Floats offsetX = x - otherX;
             const Floats offsetY = y - otherY;
@@ -325,7 +326,7 @@ void Steering::GiveWay() {
         for (int n = 0; n < __builtin_reduce_max(left); ++n) {
             Floats otherX;
             Floats otherY;
-            const Ints others = NeighboursAt(neighbours, counts, group.Slots, n, positions, otherX, otherY);
+            const Ints others = NeighboursAt(neighbours, group.Slots, n, positions, otherX, otherY);
             const Floats offsetX = otherX - x;
             const Floats offsetY = otherY - y;
             const Floats distance = __builtin_elementwise_sqrt(offsetX * offsetX + offsetY * offsetY);
@@ -415,7 +416,7 @@ void Steering::ResolveOverlaps() {
                 // A lane past its last neighbour looks at itself, and its step is masked out.
                 Floats otherX;
                 Floats otherY;
-                const Ints others = NeighboursAt(neighbours, counts, slots, n, positions, otherX, otherY);
+                const Ints others = NeighboursAt(neighbours, slots, n, positions, otherX, otherY);
                 const Floats offsetX = x - otherX;
                 const Floats offsetY = y - otherY;
                 const Floats touching = radius + Gather(radii, others);

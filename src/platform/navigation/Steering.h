@@ -53,6 +53,8 @@ public:
     std::vector<float> Accelerations;
     /// Whether the agent keeps its distance from others as well as not overlapping them.
     std::vector<uint8_t> Separates;
+    /// Nearest first. FindNeighbours fills the places past the last of them with the agent itself, so that the passes
+    /// over four agents at a time read a lane that has no more neighbours without a test.
     std::vector<Neighbours> NeighbourIds;
     std::vector<uint8_t> NeighbourCounts;
 
