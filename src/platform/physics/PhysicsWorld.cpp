@@ -242,15 +242,23 @@ void PhysicsWorld::Sweep() {
     const auto banded = [](const Span& span) { return !std::isnan(span.Min.y) && !std::isnan(span.Max.y); };
     const auto filed = [&](const Span& span) { return (span.Layer & looked) != 0 && banded(span); };
 
-    // Each layer's spans by band, in the sweep's order; there each holds its rank in `spans`.
-    const size_t cells = size_t{Layers::Count} * bands;
-    cellStart.assign(cells + 1, 0);
+    // Each filed layer's spans by band, in the sweep's order; there each holds its rank in `spans`. Only the layers
+    // that hold a filed span have a row of cells, so that a step with few colliders clears and counts few cells.
+    uint32_t filedLayers = 0;
     for (Span& span : spans) {
         if (!banded(span)) continue;
         span.FirstBand = bandOf(span.Min.y);
         span.LastBand = bandOf(span.Max.y);
+        if (filed(span)) filedLayers |= span.Layer;
+    }
+    const auto rowOf = [&](uint32_t layer) {
+        return size_t(std::popcount(filedLayers & (layer - 1))) * static_cast<size_t>(bands);
+    };
+    const size_t cells = size_t(std::popcount(filedLayers)) * bands;
+    cellStart.assign(cells + 1, 0);
+    for (const Span& span : spans) {
         if (!filed(span)) continue;
-        const size_t row = size_t(std::countr_zero(span.Layer)) * bands;
+        const size_t row = rowOf(span.Layer);
         for (uint32_t band = span.FirstBand; band <= span.LastBand; ++band) ++cellStart[row + band + 1];
     }
     for (size_t cell = 0; cell < cells; ++cell) cellStart[cell + 1] += cellStart[cell];
@@ -260,7 +268,7 @@ void PhysicsWorld::Sweep() {
         Span span = spans[rank];
         if (!filed(span)) continue;
         span.Index = rank;
-        const size_t row = size_t(std::countr_zero(span.Layer)) * bands;
+        const size_t row = rowOf(span.Layer);
         for (uint32_t band = span.FirstBand; band <= span.LastBand; ++band) cellSpans[cellNext[row + band]++] = span;
     }
     cellNext.assign(cellStart.begin(), cellStart.end() - 1);
@@ -275,8 +283,9 @@ void PhysicsWorld::Sweep() {
         const Proxy& proxy = proxies[first.Index];
         partners.clear();
         int runsMet = 0;
-        for (uint32_t meets = proxy.Meets.Bits & LayersWorthMeeting(proxy); meets != 0; meets &= meets - 1) {
-            const size_t row = size_t(std::countr_zero(meets)) * bands;
+        for (uint32_t meets = proxy.Meets.Bits & LayersWorthMeeting(proxy) & filedLayers; meets != 0;
+             meets &= meets - 1) {
+            const size_t row = rowOf(meets & -meets);
             for (uint32_t band = first.FirstBand; band <= first.LastBand; ++band) {
                 const size_t cell = row + band;
                 const uint32_t end = cellStart[cell + 1];
