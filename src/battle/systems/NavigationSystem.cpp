@@ -9,29 +9,6 @@
 
 namespace Tarnwick {
 
-namespace {
-
-/// How many units ahead the walk asks for a unit's memory: its places are all in packed lists, so one step is enough.
-constexpr int32_t Ahead = 8;
-
-void Prefetch(const void* address) {
-    __builtin_prefetch(address);
-}
-
-/// An object's first two lines: its header and the fields that follow it.
-void PrefetchObject(const void* address) {
-    Prefetch(address);
-    Prefetch(static_cast<const char*>(address) + 64);
-}
-
-/// Every line of a small object: an agent's own fields lie at its end, past those of every component.
-template <class T>
-void PrefetchWhole(const T* object) {
-    for (size_t line = 0; line < sizeof(T); line += 64) Prefetch(reinterpret_cast<const char*>(object) + line);
-}
-
-}  // namespace
-
 NavigationSystem::NavigationSystem(IRunContext& context, IBattleEvents& events, IAnimationStateChangeQueue& animations)
     : ACommonEntitySystem(context, Queries::CreateExcludeFilter<StunComponent>(context.Manager())),
       animations(animations),
@@ -47,7 +24,8 @@ NavigationSystem::NavigationSystem(IRunContext& context, IBattleEvents& events, 
 
 void NavigationSystem::RunMethod(int32_t entityId, NavigationComponent& navigation, PlacementComponent& placement,
                                  Ref<AVisualComponent>& visual) {
-    ReadAhead(entityId);
+    // The walk follows the order of the navigation list.
+    parts.AskAhead(navigations.EntityIds(), navigations.FindIndex(entityId), true);
     AVisualComponent* const present = UnitParts::Present(visual);
     if (!present) return;
     const UnitParts::Parts& unit = parts.Of(entityId, *present);
@@ -93,23 +71,6 @@ void NavigationSystem::RunMethod(int32_t entityId, NavigationComponent& navigati
         animations.QueueChange(unitEntity, AnimationStates::IDLE);
         unitEntity.LateRemove<NavigationComponent>();
     }
-}
-
-void NavigationSystem::ReadAhead(int32_t entityId) const {
-    // The walk follows the order of the navigation list; a unit it skips only wastes a request.
-    const int32_t at = navigations.FindIndex(entityId);
-    if (at < 0) return;
-    const std::span<const int32_t> ids = navigations.EntityIds();
-    // Only the places are read here, never the objects' state: a request for an object being taken away is harmless.
-    // The agent and transform come from the packed parts, filled on the unit's first walk.
-    if (at + Ahead >= std::ssize(ids)) return;
-    const int32_t next = ids[at + Ahead];
-    const Ref<AVisualComponent>* ahead = visuals.Find(next);
-    const UnitParts::Parts* unit = ahead ? parts.Peek(next, ahead->Identity()) : nullptr;
-    if (!unit) return;
-    Prefetch(ahead->GetEvenIfDestroyed());
-    if (unit->Agent) PrefetchWhole(unit->Agent);
-    if (unit->Transform) PrefetchObject(unit->Transform);
 }
 
 void NavigationSystem::OnGamePaused() {

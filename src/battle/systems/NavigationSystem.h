@@ -25,9 +25,6 @@ protected:
                    Ref<AVisualComponent>& visual) override;
 
 private:
-    /// Asks ahead for the memory that the walk will read of a later unit: its visual, agent and transform lie
-    /// scattered, and a walk that met them one by one would wait on each in turn.
-    void ReadAhead(int32_t entityId) const;
     void OnGamePaused();
     /// The agents of stunned units stay as they are.
     void OnGameUnpaused();

@@ -3,8 +3,24 @@
 #include <algorithm>
 
 #include "battle/visuals/UnitVisuals.h"
+#include "platform/navigation/NavigationAgent.h"
 
 namespace Tarnwick {
+
+namespace {
+
+/// How many units ahead a walk asks for a unit's memory; twice as far ahead it asks for the unit's entry, which lies by
+/// entity id, as scattered as the units.
+constexpr int32_t UnitsAhead = 8;
+
+/// The line of a component that holds whether it is live, all that the walks read of a visual: the flag lies at the
+/// end of the fields that every component has.
+void PrefetchLiveness(const void* component) {
+    constexpr size_t LivenessAt = 58;
+    __builtin_prefetch(static_cast<const char*>(component) + LivenessAt);
+}
+
+}  // namespace
 
 UnitParts::UnitParts(const Object& owner, ComponentList<AVisualComponent>& visuals, int32_t entityCapacity) {
     byId.reserve(static_cast<size_t>(std::max(entityCapacity, 0)));
@@ -16,6 +32,7 @@ const UnitParts::Parts& UnitParts::Fill(int32_t entityId, AVisualComponent& visu
     Parts& parts = byId[entityId];
     parts = {
         .Visual = &static_cast<const Object&>(visual),
+        .Head = &visual,
         .Agent = visual.NavAgent.Get(),
         .Transform = visual.MyTransform.Get(),
         .Body = visual.Rigidbody.Get(),
@@ -25,6 +42,22 @@ const UnitParts::Parts& UnitParts::Fill(int32_t entityId, AVisualComponent& visu
         .IsEnemy = Is<EnemyVisualComponent>(&visual),
     };
     return parts;
+}
+
+void UnitParts::AskAhead(std::span<const int32_t> ids, int32_t at, bool withAgent) const {
+    if (at < 0) return;
+    const auto place = [this](int32_t entityId) {
+        return static_cast<size_t>(entityId) < byId.size() ? &byId[entityId] : nullptr;
+    };
+    if (at + 2 * UnitsAhead < std::ssize(ids)) {
+        if (const Parts* later = place(ids[at + 2 * UnitsAhead])) __builtin_prefetch(later);
+    }
+    if (at + UnitsAhead >= std::ssize(ids)) return;
+    const Parts* unit = place(ids[at + UnitsAhead]);
+    if (!unit || !unit->Head) return;
+    PrefetchLiveness(unit->Head);
+    if (unit->Transform) NavigationAgent::AskAhead(unit->Transform);
+    if (withAgent && unit->Agent) unit->Agent->AskAhead();
 }
 
 void UnitParts::Forget(Entity entity) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "battle/visuals/AVisualComponent.h"
@@ -17,6 +18,8 @@ public:
     struct Parts {
         /// The visual that the parts were read from; none for an entry not filled.
         const Object* Visual = nullptr;
+        /// The same visual where it begins, which its identity does not: the place to ask for it ahead.
+        const AVisualComponent* Head = nullptr;
         NavigationAgent* Agent = nullptr;
         Transform* Transform = nullptr;
         PhysicsBody* Body = nullptr;
@@ -49,12 +52,12 @@ public:
         }
         return Fill(entityId, visual);
     }
-    /// The entry as it stands, for asking ahead for memory: null when none was filled for the visual.
-    const Parts* Peek(int32_t entityId, const Object* visual) const {
-        if (static_cast<size_t>(entityId) >= byId.size() || !visual) return nullptr;
-        const Parts& parts = byId[entityId];
-        return parts.Visual == visual ? &parts : nullptr;
-    }
+    /// Asks for the memory that a walk over `ids` will read of a later unit, from the walk's place `at` in them:
+    /// the entry of the unit twice as far on as UnitsAhead, and of the one UnitsAhead on its visual's liveness, its
+    /// transform's moving fields and, `withAgent`, its agent. Only places are read, never the objects' state: an
+    /// entry filled for a visual that has gone since holds places that are merely asked for in vain, and a unit that
+    /// the walk skips only wastes a request.
+    void AskAhead(std::span<const int32_t> ids, int32_t at, bool withAgent) const;
 
 private:
     const Parts& Fill(int32_t entityId, AVisualComponent& visual);

@@ -38,18 +38,12 @@ constexpr float MirrorLeastRange = 0.01f;
 constexpr size_t AgentsAhead = 16;
 constexpr size_t TransformsAhead = AgentsAhead / 2;
 
-/// An object's first two lines: its header and the fields that follow it.
-void PrefetchObject(const void* address) {
-    __builtin_prefetch(address);
-    __builtin_prefetch(static_cast<const char*>(address) + 64);
-}
-
 /// The agents lie scattered, each with its transform: a walk that met them one by one would wait on each in turn. A
 /// null entry, an agent that left, is skipped.
 void ReadAhead(const std::vector<NavigationAgent*>& walked, size_t at) {
-    if (at + AgentsAhead < walked.size() && walked[at + AgentsAhead]) PrefetchObject(walked[at + AgentsAhead]);
+    if (at + AgentsAhead < walked.size() && walked[at + AgentsAhead]) walked[at + AgentsAhead]->AskAhead();
     if (at + TransformsAhead < walked.size() && walked[at + TransformsAhead]) {
-        PrefetchObject(walked[at + TransformsAhead]->GetTransform());
+        NavigationAgent::AskAhead(walked[at + TransformsAhead]->GetTransform());
     }
 }
 

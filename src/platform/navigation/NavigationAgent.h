@@ -59,6 +59,21 @@ public:
     /// object all the same, and answers false.
     bool Warp(Vector3 position);
 
+    /// Asks for the lines of the agent that a walk over a crowd reads, from its place in the scene to its own fields,
+    /// without reading any of them: such walks meet the agents in no order of memory.
+    void AskAhead() const {
+        const char* first = reinterpret_cast<const char*>(this);
+        const char* last = reinterpret_cast<const char*>(&keepsHeight);
+        for (const char* line = first; line < last + 64; line += 64) __builtin_prefetch(line < last ? line : last);
+    }
+    /// The same for the transform of the agent's object: what moving it reads and writes, the bytes from 60 to 128
+    /// of it, just after those of every component, and not the rest.
+    static void AskAhead(const Transform* transform) {
+        const char* first = reinterpret_cast<const char*>(transform);
+        __builtin_prefetch(first + 60);
+        __builtin_prefetch(first + 127);
+    }
+
 private:
     friend class Crowd;
 
