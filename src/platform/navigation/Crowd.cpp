@@ -200,7 +200,9 @@ void Crowd::DropLeavers() {
 
 void Crowd::Track(int32_t slot) {
     const dtPathCorridor& corridor = *corridors[slot];
-    ways[slot] = {corridor.getFirstPoly(), corridor.getPathCount(), ToVector(corridor.getTarget())};
+    Way& way = ways[slot];
+    way = {corridor.getFirstPoly(), corridor.getPathCount(), ToVector(corridor.getTarget())};
+    way.IsStraight = way.Polygons == 1 && mesh->Contains(way.FirstPolygon, way.Target.XZ());
 }
 
 int32_t Crowd::Walker(const NavigationAgent& readOnlyAgent) {
@@ -308,7 +310,7 @@ void Crowd::RefreshCorners(int32_t slot) {
 
     const Way& way = ways[slot];
     const Vector3 target = way.Target;
-    if (way.Polygons == 1 && mesh->Contains(way.FirstPolygon, target.XZ())) {
+    if (way.IsStraight) {
         // Within one polygon the way is straight, and its only corner is the goal itself: the same distance and corner
         // as the search below finds, which only a path through other polygons needs.
         const Vector3 position = lagging[slot] ? Vector3::FromXZ(corridorGoals[slot], mesh->GroundHeight())

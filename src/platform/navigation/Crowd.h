@@ -97,6 +97,9 @@ private:
         dtPolyRef FirstPolygon = 0;
         int32_t Polygons = 0;
         Vector3 Target;
+        /// A path of one polygon that holds its goal: the way there is straight. The corridor changes far less often
+        /// than the corners are looked for.
+        bool IsStraight = false;
     };
     std::vector<Way> ways;
     /// What each agent was told, as it stood at the start of the step, slot by slot: the steering reads no agent.
