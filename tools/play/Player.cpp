@@ -288,11 +288,11 @@ void Player::Step() {
     RunBetweenFrames();
     // What the kernel tells of the thread and the machine is read around the frame, outside its timing.
     const KernelReading before = ReadKernel();
+    const int64_t waitsStart = VoluntarySwitches();
+    const int64_t callsStart = InputOutputCalls();
     const auto start = std::chrono::steady_clock::now();
     const int64_t began = MonotonicMicroseconds();
     const int64_t cpuStart = ThreadCpuMicroseconds();
-    const int64_t waitsStart = VoluntarySwitches();
-    const int64_t callsStart = InputOutputCalls();
     const int64_t allocationsStart = AllocationCount();
     FrameLoop::Step();
     if (drawsFrames) Gpu::DrawUnseenFrame({Display::GetSize().x, Display::GetSize().y});
