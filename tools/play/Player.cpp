@@ -67,6 +67,8 @@ constexpr float DefaultUntilSeconds = 60;
 constexpr float DefaultAutoplaySeconds = 1800;
 /// More than the road's stages between two levels of a new player, with a lost one or two among them.
 constexpr int DefaultRoadBattles = 8;
+/// The frames kept for `measure` without growing their list: 18 minutes at 60 a second.
+constexpr size_t MeasuredFramesRoom = 1 << 16;
 /// How many of the slowest frames `measure` lists unless told.
 constexpr int DefaultWorstFrames = 5;
 /// Longer than any screen of the game makes a player wait with nothing to tap: the longest, a battle resumed after its
@@ -281,7 +283,11 @@ std::vector<std::string> SplitCommand(const std::string& line) {
     return words;
 }
 
-Player::Player(uint64_t seed) : random(seed) {}
+Player::Player(uint64_t seed) : random(seed) {
+    // Room for the frames of a long battle from the start: a list that grew as it went would copy itself between two
+    // frames, and the next frame would find its caches filled with the copy.
+    frames.reserve(MeasuredFramesRoom);
+}
 
 void Player::Step() {
     if (FrameLoop::IsQuitRequested()) throw PlayFailure("The game has quit.");

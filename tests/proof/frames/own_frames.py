@@ -74,8 +74,9 @@ def main():
               f"{times[worst] / own_median:.2f} times its full-load median {own_median:.3f} ms.")
     if args.over > 0:
         for path, run, times in zip(args.frames, runs, owned):
-            print_stretches(path, run, times, least, [i for i in inside if times[i] > args.over * full_load_median(
-                times, demons)], full_load_median(times, demons))
+            own_median = full_load_median(times, demons)
+            print_stretches(path, run, times, least, [i for i in inside if times[i] > args.over * own_median],
+                            own_median)
 
 
 def figure(row, name):
