@@ -23,7 +23,9 @@ void PrefetchLiveness(const void* component) {
 }  // namespace
 
 UnitParts::UnitParts(const Object& owner, ComponentList<AVisualComponent>& visuals, int32_t entityCapacity) {
-    byId.reserve(static_cast<size_t>(std::max(entityCapacity, 0)));
+    // Every entry made now, as the battle loads: entries made as ids first came would touch their pages for the first
+    // time inside battle frames, a fault for each.
+    byId.resize(static_cast<size_t>(std::max(entityCapacity, 0)));
     visuals.OnRemoved.Add(&owner, [this](Entity entity) { Forget(entity); });
 }
 

@@ -29,8 +29,9 @@ public:
         bool IsEnemy = false;
     };
 
-    /// An entry goes as the visual leaves its entity, so that a later visual at the same address is read anew. Room for
-    /// the manager's every id is kept from the start, so that no entry of a battle frame takes memory.
+    /// An entry goes as the visual leaves its entity, so that a later visual at the same address is read anew. An entry
+    /// for each of the manager's ids is made from the start, so that no entry of a battle frame takes memory or touches
+    /// a page first.
     UnitParts(const Object& owner, ComponentList<AVisualComponent>& visuals, int32_t entityCapacity);
 
     /// The visual as a Ref to it would give it, or null. A live visual is never one that was destroyed, so its
