@@ -36,7 +36,7 @@ MovementSystem::MovementSystem(IRunContext& context, IBattleEvents& events, INav
 
 void MovementSystem::RunMethod(int32_t entityId, MovementComponent& movement, PlacementComponent& placement,
                                Ref<AVisualComponent>& visual) {
-    // The walk follows the order of the movement list; what a unit's visual leads to lies scattered, as its visual does.
+    // The walk follows the movement list's order; what a unit's visual leads to lies scattered, as its visual does.
     parts.AskAhead(movements.EntityIds(), movements.FindIndex(entityId), false);
     AVisualComponent* const present = UnitParts::Present(visual);
     if (!present) return;
