@@ -230,7 +230,7 @@ void DirectorPauseState::OnTransitionIn(GameDirectorStateComponent& component) {
     for (const auto& [tree, applied] : progression.appliedAbilities)
         summary.AdvancedUnlockedAbilities[tree->Id] = applied;
     summary.PreBattleBoostAbility = progression.preBattleBoost ? progression.preBattleBoost->Id : 0;
-    uiBattle.TriggerWavePause(summary);
+    uiBattle.TriggerWavePause(std::move(summary));
     battleSession.SetPaused(true);
     uiBattle.EnableJoystick(false);
 }

@@ -103,7 +103,7 @@ public:
     virtual void StartPauseKillCountdown(int32_t remaining) = 0;
     virtual void UpdatePauseKillCount(int32_t remaining) = 0;
     virtual void FinishKillCount() = 0;
-    virtual void TriggerWavePause(const WavePauseSummary& summary) = 0;
+    virtual void TriggerWavePause(WavePauseSummary summary) = 0;
     virtual void PlayerHealed(float health, float maxHealth) = 0;
     virtual void PlayerDeath(const ProgressionStateComponent& progression) = 0;
     virtual void GameOver(const Ref<GameOverEvent>& outcome) = 0;

@@ -284,19 +284,20 @@ void BattleViewController::UpdatePauseKillCount(int32_t remaining) {
     SetLocalizedIfPresent(View()->KillThemAllCounterText, std::to_string(remaining));
 }
 
-void BattleViewController::TriggerWavePause(const WavePauseSummary& summary) {
+// The summary is this call's own: its tables move into their boxes, which the pause state copies once into its event.
+void BattleViewController::TriggerWavePause(WavePauseSummary summary) {
     StageProgressContext context;
     if (BattleSession) context = BattleSession->GetStageProgressContext();
     SwitchToState(State::Pause, {{"waveIndex", Boxed(summary.WaveIndex)},
                                  {"stageDefinition", Boxed(stageDefinition.GetObject())},
                                  {"playerHealth", Boxed(summary.PlayerHealth)},
                                  {"playerMaxHealth", Boxed(summary.PlayerMaxHealth)},
-                                 {"progressContext", Boxed(context)},
-                                 {"unlockedAbilities", Boxed(summary.UnlockedAbilities)},
+                                 {"progressContext", Boxed(std::move(context))},
+                                 {"unlockedAbilities", Boxed(std::move(summary.UnlockedAbilities))},
                                  {"bossesKilled", Boxed(Analytics ? Analytics->BossKillCount : 0)},
-                                 {"enemyKills", Boxed(summary.EnemyKills)},
-                                 {"currencyCollected", Boxed(summary.CurrencyCollected)},
-                                 {"advancedUnlockedAbilities", Boxed(summary.AdvancedUnlockedAbilities)},
+                                 {"enemyKills", Boxed(std::move(summary.EnemyKills))},
+                                 {"currencyCollected", Boxed(std::move(summary.CurrencyCollected))},
+                                 {"advancedUnlockedAbilities", Boxed(std::move(summary.AdvancedUnlockedAbilities))},
                                  {"preBattleBoostAbility", Boxed(summary.PreBattleBoostAbility)}});
     LowerBattleVolume(true);
 }

@@ -161,7 +161,7 @@ public:
     void StartPauseKillCountdown(int32_t remaining) override;
     void UpdatePauseKillCount(int32_t remaining) override;
     void FinishKillCount() override {}
-    void TriggerWavePause(const WavePauseSummary& summary) override;
+    void TriggerWavePause(WavePauseSummary summary) override;
     void PlayerHealed(float health, float maxHealth) override;
     void PlayerDeath(const ProgressionStateComponent& progression) override;
     void GameOver(const Ref<GameOverEvent>& outcome) override;

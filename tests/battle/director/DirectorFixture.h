@@ -63,7 +63,7 @@ public:
     void TriggerBossWarning() override { ++bossWarnings; }
     void StartBossFight() override { ++bossFights; }
     void EndBossFight(const std::string& bossName) override { bossesKilled.push_back(bossName); }
-    void TriggerWavePause(const WavePauseSummary& summary) override { wavePauses.push_back(summary.WaveIndex); }
+    void TriggerWavePause(WavePauseSummary summary) override { wavePauses.push_back(summary.WaveIndex); }
     void PlayerDeath(const ProgressionStateComponent&) override { ++playerDeaths; }
     void GameOver(const Ref<GameOverEvent>& outcome) override { gameOvers.push_back(outcome); }
     void FinalizeAndSwitchToMinigame(const Ref<GameOverEvent>& outcome) override { minigames.push_back(outcome); }

@@ -24,7 +24,7 @@ namespace {
 /// Keeps what the between-wave window is given: the battle's report to the stage service.
 class ReportingHud final : public SilentHud {
 public:
-    void TriggerWavePause(const WavePauseSummary& summary) override { report = summary; }
+    void TriggerWavePause(WavePauseSummary summary) override { report = std::move(summary); }
     std::optional<WavePauseSummary> report;
 };
 

@@ -88,7 +88,13 @@ public:
         co_return answer;
     }
 
+    Task<Ref<WaveRewardResult>> GenerateWaveRewards(Ref<WaveRewardRequest> report) override {
+        waveReports.push_back(report);
+        co_return Make<WaveRewardResult>();
+    }
+
     std::vector<Ref<StageResult>> results;
+    std::vector<Ref<WaveRewardRequest>> waveReports;
     int32_t missingAnswers = 0;
     std::string error;
     Ref<IActiveStage> active;
@@ -481,6 +487,31 @@ TEST_F(BattleScreenTest, EveryLevelUpTakesItsChoiceAndTheLaterOnesBuildNoTablesA
     // From the third on, the tables of the level-up but one before are filled again; what is left in the level-up's
     // own frame is the pause's log line and the offer.
     EXPECT_LE(blocks[4], blocks[0] - 4) << "Blocks of each level-up: " << testing::PrintToString(blocks);
+}
+
+// The director's summary of the waves so far reaches the wave window and the report that its rewards are drawn for.
+TEST_F(BattleScreenTest, AWavePauseReportsTheSummaryOfItsWaves) {
+    auto& controller = EnterBattle();
+    WavePauseSummary summary;
+    summary.WaveIndex = 2;
+    summary.PlayerHealth = 30;
+    summary.PlayerMaxHealth = 50;
+    summary.UnlockedAbilities = {{11, 2}, {12, 1}};
+    summary.EnemyKills = {{1, 40}, {2, 3}};
+    summary.CurrencyCollected = {{25, 7}};
+    summary.AdvancedUnlockedAbilities = {{11, {101, 102}}};
+    summary.PreBattleBoostAbility = 5;
+    const WavePauseSummary expected = summary;
+    controller.TriggerWavePause(std::move(summary));
+    ASSERT_TRUE(StepUntil([this] { return !stages->waveReports.empty(); }));
+    const auto& report = *stages->waveReports.front();
+    EXPECT_EQ(report.Wave, 1);
+    EXPECT_EQ(report.HealthAfterWave, 30);
+    EXPECT_EQ(report.UnlockedAbilitiesAfterWave, expected.UnlockedAbilities);
+    EXPECT_EQ(report.EnemyKills, expected.EnemyKills);
+    EXPECT_EQ(report.CurrencyCollected, expected.CurrencyCollected);
+    EXPECT_EQ(report.AdvancedUnlockedAbilitiesAfterWave, expected.AdvancedUnlockedAbilities);
+    EXPECT_EQ(report.PreBattleBoostAbility, 5);
 }
 
 // The pause window shows what the view keeps of the hero's skills, brought up to date at every choice.

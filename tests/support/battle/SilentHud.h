@@ -66,7 +66,7 @@ public:
     void StartPauseKillCountdown(int32_t) override {}
     void UpdatePauseKillCount(int32_t) override {}
     void FinishKillCount() override {}
-    void TriggerWavePause(const WavePauseSummary&) override {}
+    void TriggerWavePause(WavePauseSummary) override {}
     void PlayerHealed(float, float) override {}
     void PlayerDeath(const ProgressionStateComponent&) override {}
     void GameOver(const Ref<GameOverEvent>&) override {}

@@ -235,10 +235,16 @@ void SkillWindowViewController::BindCards(SkillWindowView& view) {
     }
 }
 
-std::vector<Ref<SkillCardController>> SkillWindowViewController::Cards() const {
+Ref<SkillCardController> SkillWindowViewController::CardAt(int32_t index) {
+    const auto& cards = Cards();
+    return index >= 0 && size_t(index) < cards.size() ? cards[size_t(index)] : nullptr;
+}
+
+const std::vector<Ref<SkillCardController>>& SkillWindowViewController::Cards() {
     const auto view = View();
     if (!view->SkillCardControllers.empty()) return view->SkillCardControllers;
-    return {view->LeftSkill, view->MiddleSkill, view->RightSkill};
+    namedCards.assign({view->LeftSkill, view->MiddleSkill, view->RightSkill});
+    return namedCards;
 }
 
 Task<> SkillWindowViewController::Refresh(Ref<SkillWindowParameters> record, bool intern) {
@@ -267,20 +273,22 @@ Task<> SkillWindowViewController::Refresh(Ref<SkillWindowParameters> record, boo
     numberOfLevelUps = record->NumberOfLevelUps;
     ActivateAnimators(true);
 
-    const auto cards = Cards();
     const size_t count = CardCount(*record);
-    for (size_t i = 0; i < cards.size(); ++i) SetActive(cards[i], i < count);
-    for (const auto& card : cards) {
-        if (card) card->Root()->SetActive(false);
+    {
+        const auto& cards = Cards();
+        for (size_t i = 0; i < cards.size(); ++i) SetActive(cards[i], i < count);
+        for (const auto& card : cards) {
+            if (card) card->Root()->SetActive(false);
+        }
     }
     if (view->AdButton) view->AdButton->InitGameContext(ToString(record->ProgressContext));
     co_await owned;
 
     const Weak<SkillWindowViewController> self(this);
     if (HasAdvanced(*record)) {
-        SkillWindowAnimations::ShowCards(record, cards, AdvancedSetterFor(self));
+        SkillWindowAnimations::ShowCards(record, Cards(), AdvancedSetterFor(self));
     } else {
-        SkillWindowAnimations::ShowCards(record, cards, PlainSetterFor(self));
+        SkillWindowAnimations::ShowCards(record, Cards(), PlainSetterFor(self));
     }
     if (view->SkillRerollAdButton) view->SkillRerollAdButton->GetSceneObject()->SetActive(record->AllowReroll);
 }
@@ -437,10 +445,9 @@ void SkillWindowViewController::OnAdWatched(const Ref<IAdActivity>&) {
 }
 
 Task<> SkillWindowViewController::SelectSkill(int32_t index) {
-    const auto view = EnsuredView();
-    const auto cards = view ? Cards() : std::vector<Ref<SkillCardController>>{};
-    if (index < 0 || size_t(index) >= cards.size() || !cards[size_t(index)]) co_return;
-    const auto card = cards[size_t(index)];
+    if (!EnsuredView()) co_return;
+    const auto card = CardAt(index);
+    if (!card) co_return;
     if (card->IsWidgetAnimationPlaying || isClosing) co_return;
     // One choice for each shown offer: a second tap during the card's playable must not grant twice. The battle shows
     // every offer in one record, refilled.

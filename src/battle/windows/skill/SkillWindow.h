@@ -108,7 +108,10 @@ protected:
 private:
     void BindCards(SkillWindowView& view);
     std::string BackgroundKey(const IAbilityTree& tree, int32_t level) const;
-    std::vector<Ref<SkillCardController>> Cards() const;
+    /// The view's card slots, or its three named cards when it lists none.
+    const std::vector<Ref<SkillCardController>>& Cards();
+    /// None for an index without a card.
+    Ref<SkillCardController> CardAt(int32_t index);
 
     int32_t numberOfLevelUps = 0;
     bool isThereNextLevelUp = false;
@@ -118,6 +121,7 @@ private:
     Ref<SkillWindowParameters> parameters;
     /// A card of the shown offer was taken: a second tap on the same offer must not grant a second ability.
     bool selectionTaken = false;
+    std::vector<Ref<SkillCardController>> namedCards;
 };
 
 class SkillWindow final : public ExtendedDisplayable<SkillWindowViewController> {
