@@ -41,6 +41,18 @@ Ref<T> PickAny(const std::vector<Ref<T>>& items) {
     return items.empty() ? nullptr : GlobalRandom.Pick(items);
 }
 
+/// One of the items that the test keeps, drawn as PickAny draws it from a list of those alone; none when none passes.
+template <class T, class Keep>
+Ref<T> PickAnyWhere(const std::vector<Ref<T>>& items, Keep keep) {
+    const auto count = std::ranges::count_if(items, keep);
+    if (count == 0) return nullptr;
+    auto left = GlobalRandom.Range(0, static_cast<int32_t>(count));
+    for (const auto& item : items) {
+        if (keep(item) && left-- == 0) return item;
+    }
+    return nullptr;
+}
+
 template <class T>
 void RemoveOne(std::vector<T>& items, const T& item) {
     if (const auto found = std::find(items.begin(), items.end(), item); found != items.end()) items.erase(found);
@@ -114,11 +126,9 @@ Ref<IAbilityTree> AbilityOffers::PickTree(const Draw& draw, std::optional<bool> 
 /// On none, the tree has either left the candidates or used up a try.
 Ref<IAbilityDefinition> AbilityOffers::PickUpgrade(Draw& draw, const Ref<IAbilityTree>& tree) const {
     const auto pickUnlocked = [&](std::optional<AbilityRarity> rarity) {
-        auto abilities = tree->Abilities;
-        std::erase_if(abilities, [&](const auto& ability) {
-            return (rarity && ability->Rarity != *rarity) || !configuration.IsAbilityUnlocked(*ability);
+        return PickAnyWhere(tree->Abilities, [&](const Ref<IAbilityDefinition>& ability) {
+            return (!rarity || ability->Rarity == *rarity) && configuration.IsAbilityUnlocked(*ability);
         });
-        return PickAny(abilities);
     };
     const auto pickByRarity = [&]() -> Ref<IAbilityDefinition> {
         do {
