@@ -33,8 +33,7 @@ const UnitParts::Parts& UnitParts::Fill(int32_t entityId, AVisualComponent& visu
     if (static_cast<size_t>(entityId) >= byId.size()) byId.resize(static_cast<size_t>(entityId) + 1);
     Parts& parts = byId[entityId];
     parts = {
-        .Visual = &static_cast<const Object&>(visual),
-        .Head = &visual,
+        .Visual = &visual,
         .Agent = visual.NavAgent.Get(),
         .Transform = visual.MyTransform.Get(),
         .Body = visual.Rigidbody.Get(),
@@ -56,8 +55,8 @@ void UnitParts::AskAhead(std::span<const int32_t> ids, int32_t at, bool withAgen
     }
     if (at + UnitsAhead >= std::ssize(ids)) return;
     const Parts* unit = place(ids[at + UnitsAhead]);
-    if (!unit || !unit->Head) return;
-    PrefetchLiveness(unit->Head);
+    if (!unit || !unit->Visual) return;
+    PrefetchLiveness(unit->Visual);
     if (unit->Transform) NavigationAgent::AskAhead(unit->Transform);
     if (withAgent && unit->Agent) unit->Agent->AskAhead();
 }

@@ -17,9 +17,7 @@ public:
     /// Only raw places: the visual that the entity's list holds keeps every one of them in memory.
     struct Parts {
         /// The visual that the parts were read from; none for an entry not filled.
-        const Object* Visual = nullptr;
-        /// The same visual where it begins, which its identity does not: the place to ask for it ahead.
-        const AVisualComponent* Head = nullptr;
+        const AVisualComponent* Visual = nullptr;
         NavigationAgent* Agent = nullptr;
         Transform* Transform = nullptr;
         PhysicsBody* Body = nullptr;
@@ -49,7 +47,7 @@ public:
     const Parts& Of(int32_t entityId, AVisualComponent& visual) {
         if (static_cast<size_t>(entityId) < byId.size()) {
             const Parts& parts = byId[entityId];
-            if (parts.Visual == &static_cast<const Object&>(visual) && parts.Transform) return parts;
+            if (parts.Visual == &visual && parts.Transform) return parts;
         }
         return Fill(entityId, visual);
     }
