@@ -38,7 +38,11 @@ void StopWalking(Entity entity) {
 
 NavigationAgent* AgentOf(Entity entity) {
     const auto* visual = VisualOf(entity);
-    return visual ? visual->NavAgent.Get() : nullptr;
+    if (!visual) return nullptr;
+    // As for the visual: the agent's liveness lies beside what its callers read next.
+    NavigationAgent* agent = visual->NavAgent.GetEvenIfDestroyed();
+    if (visual->NavAgent.Identity() && agent && agent->IsActiveAndEnabled()) return agent;
+    return visual->NavAgent.Get();
 }
 
 void SetAgentSpeed(Entity entity, float speed) {

@@ -80,9 +80,15 @@ void StopWalking(Entity entity);
 
 // The visual.
 
+/// Null for an entity with none, or with one that was destroyed. A live visual is never a destroyed one: its liveness,
+/// at its head, answers for nearly every unit, and the mark of destruction at its far end is read only for the others.
 template <class T = AVisualComponent>
 T* VisualOf(Entity entity) {
-    return dynamic_cast<T*>(entity.TryGet<AVisualComponent>());
+    const Ref<AVisualComponent>* stored = entity.EntityManager().GetListFor<AVisualComponent>().Find(entity.id);
+    if (!stored) return nullptr;
+    AVisualComponent* visual = stored->GetEvenIfDestroyed();
+    if (!(stored->Identity() && visual && visual->IsActiveAndEnabled())) visual = stored->Get();
+    return dynamic_cast<T*>(visual);
 }
 NavigationAgent* AgentOf(Entity entity);
 void SetAgentSpeed(Entity entity, float speed);
