@@ -80,6 +80,12 @@ PowerUpsLogicFactory::PowerUpsLogicFactory(IRunContext& runContext, IStatsCache&
 
 void PowerUpsLogicFactory::Setup() {
     if (!configuration.PowerUpsConfiguration) return;
+    // Built with the battle, so that a pick-up in a packed fight makes no object: a source keeps nothing of the units
+    // it is put on, and one serves every pick-up.
+    const auto& powerUps = *configuration.PowerUpsConfiguration;
+    invulnerability = statusFactory.Create(powerUps.InvulnerabilityShield);
+    chainLightning = statusFactory.Create(powerUps.ChainStatus);
+    stun = statusFactory.Create(powerUps.StunStatus);
     if (!manager.Contains<PowerUpsDropTrackingComponent>())
         manager.CreateSmallComponentList<PowerUpsDropTrackingComponent>();
     if (configuration.Enemies) reached.reserve(static_cast<size_t>(std::max(configuration.Enemies->MaxEnemies, 0)));
@@ -122,9 +128,9 @@ void PowerUpsLogicFactory::OnCustomDrop(Entity, CollectingDropComponent drop, Re
     switch (drop.dropType) {
         case DropType::MagnetDrop: return ProcessMagnetDrop();
         case DropType::BombDrop: return ProcessBombDrop(powerUps);
-        case DropType::InvulnerabilityDrop: return ProcessInvulnerabilityDrop(powerUps);
+        case DropType::InvulnerabilityDrop: return ProcessInvulnerabilityDrop();
         case DropType::TimeStopDrop: return ProcessTimeStopDrop(powerUps);
-        case DropType::ChainLightningDrop: return ProcessChainLightningDrop(powerUps);
+        case DropType::ChainLightningDrop: return ProcessChainLightningDrop();
         default: return;
     }
 }
@@ -164,16 +170,15 @@ void PowerUpsLogicFactory::ProcessBombDrop(const PowerUpsConfiguration& powerUps
     }
 }
 
-void PowerUpsLogicFactory::ProcessInvulnerabilityDrop(const PowerUpsConfiguration& powerUps) {
-    statusManager.AddStatusBySource(playerLookup.Entity(), statusFactory.Create(powerUps.InvulnerabilityShield));
+void PowerUpsLogicFactory::ProcessInvulnerabilityDrop() {
+    statusManager.AddStatusBySource(playerLookup.Entity(), invulnerability);
 }
 
-void PowerUpsLogicFactory::ProcessChainLightningDrop(const PowerUpsConfiguration& powerUps) {
-    statusManager.AddStatusBySource(playerLookup.Entity(), statusFactory.Create(powerUps.ChainStatus));
+void PowerUpsLogicFactory::ProcessChainLightningDrop() {
+    statusManager.AddStatusBySource(playerLookup.Entity(), chainLightning);
 }
 
 void PowerUpsLogicFactory::ProcessTimeStopDrop(const PowerUpsConfiguration& powerUps) {
-    const auto stun = statusFactory.Create(powerUps.StunStatus);
     const float radiusSquared = powerUps.TimeStopRadius * powerUps.TimeStopRadius;
     const Vector3 center = playerLookup.Position();
     reached.clear();

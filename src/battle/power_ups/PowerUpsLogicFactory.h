@@ -51,9 +51,9 @@ private:
     void OnCustomDrop(Entity entity, CollectingDropComponent drop, Ref<DropVisualComponent> visual);
     void ProcessMagnetDrop();
     void ProcessBombDrop(const PowerUpsConfiguration& powerUps);
-    void ProcessInvulnerabilityDrop(const PowerUpsConfiguration& powerUps);
+    void ProcessInvulnerabilityDrop();
     void ProcessTimeStopDrop(const PowerUpsConfiguration& powerUps);
-    void ProcessChainLightningDrop(const PowerUpsConfiguration& powerUps);
+    void ProcessChainLightningDrop();
     void PlayTimeStopVisual(float radius);
 
     IRunContext& runContext;
@@ -68,6 +68,10 @@ private:
     TargetingMatrix& targetingMatrix;
     IStatusFactory& statusFactory;
     DropTypeSet bombDisabledLoot{DropType::XpDrop};
+    /// The statuses that the pick-ups put on; none where the battle gives none.
+    Ref<IStatusSource> invulnerability;
+    Ref<IStatusSource> chainLightning;
+    Ref<IStatusSource> stun;
     /// The demons that a bomb or a time stop reaches, gathered before any is changed. Sized for a full field at the
     /// battle's start: a pick-up in a packed fight then allocates nothing.
     std::vector<Entity> reached;

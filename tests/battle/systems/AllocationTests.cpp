@@ -2,7 +2,11 @@
 
 #include "BattleFixture.h"
 #include "CombatFixture.h"
+#include "battle/model/SetConfigurations.h"
+#include "battle/model/StatsCache.h"
+#include "battle/power_ups/PowerUpsLogicFactory.h"
 #include "battle/systems/DamageSystems.h"
+#include "battle/systems/DropSyphoningSystem.h"
 #include "battle/systems/FollowTargetSystem.h"
 #include "battle/systems/KnockbackSystem.h"
 #include "battle/systems/MinionFormationSystem.h"
@@ -10,6 +14,7 @@
 #include "battle/systems/TargetingTreeSystem.h"
 #include "battle/systems/TrashSystem.h"
 #include "battle/world/NavMeshHelper.h"
+#include "game_logic/definitions/shared/DropDefinitions.h"
 
 namespace {
 thread_local int64_t allocations = 0;
@@ -123,6 +128,43 @@ TEST_F(CombatAllocation, AWarmFrameOfBlowsStatusesAndCleanUpAllocatesNothing) {
     for (int warm = 0; warm < 4; ++warm) frame();
     EXPECT_EQ(frame(), 0);
     EXPECT_EQ(frame(), 0);
+}
+
+// The time stop freezes every demon near the hero in the frame it is picked up, and the status it puts on them is built
+// with the battle: a pick-up in a packed fight makes no object.
+TEST_F(CombatAllocation, ATimeStopInAPackedFightAllocatesNothing) {
+    AddSystem<StatusSystem>().RegisterStandardStatuses();
+    configuration->PowerUpsConfiguration = Make<PowerUpsConfiguration>(PowerUpsDefinition{});
+    auto& powerUps = *configuration->PowerUpsConfiguration;
+    auto stun = Make<StunStatusDefinition>();
+    stun->Duration = 5;
+    stun->EffectName = "FreezeEffect";
+    powerUps.StunStatus = stun;
+    powerUps.TimeStopRadius = 30;
+    auto drop = Make<DropDefinition>();
+    drop->DropType = DropType::TimeStopDrop;
+    powerUps.PowerUpDrops[DropType::TimeStopDrop] = {true, PowerUpType::TimeStop, 3, drop};
+    const auto cache = registry.Resolve<IStatsCache>();
+    cache->Player = PlayerKind();
+    const auto drops = registry.CreateAndRegister<DropSyphoningSystem>();
+    registry.CreateAndRegister<PowerUpsLogicFactory>()->Setup();
+    SpawnPlayer({}, cache->Player);
+    std::vector<Entity> crowd;
+    for (int i = 0; i < 100; ++i) {
+        crowd.push_back(SpawnEnemy(Vector3::FromXZ(Vector2{5, 0}.Rotated(i * 3.6f))));
+        GiveVisual(crowd.back());
+        AnimatorOf(crowd.back()).Calls.reserve(2);
+    }
+    const auto pickUp = [&] {
+        const int64_t before = allocations;
+        drops->OnCustomDrop(Entity::None, CollectingDropComponent{DropType::TimeStopDrop, 1}, nullptr);
+        return allocations - before;
+    };
+    pickUp();
+    for (int warm = 0; warm < 4; ++warm) Step();
+
+    EXPECT_EQ(pickUp(), 0);
+    for (const Entity demon : crowd) ASSERT_FLOAT_EQ(demon.Get<StunComponent>().TimeLeft, 5);
 }
 
 }  // namespace

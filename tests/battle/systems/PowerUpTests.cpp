@@ -25,6 +25,10 @@ protected:
         enemyKind = EnemyKind();
         cache->Enemies[1] = enemyKind;
         drops = registry.CreateAndRegister<DropSyphoningSystem>();
+    }
+
+    /// Sets the power-ups up from the configuration as it stands, as the battle's loading does, and brings the hero.
+    void Start() {
         registry.CreateAndRegister<PowerUpsLogicFactory>()->Setup();
         player = SpawnPlayer({}, cache->Player);
     }
@@ -38,6 +42,7 @@ protected:
 };
 
 TEST_F(PowerUps, EveryThirdDeathDropsTheBomb) {
+    Start();
     const Entity enemy = SpawnEnemy({1, 0, 0});
     for (int death = 0; death < 7; ++death) UnitReactions::React(&enemyKind->ReactionsOnDeath, enemy, Entity::None);
     EXPECT_THAT(factory->Calls, ElementsAre("drop 201 1", "drop 201 1"));
@@ -45,6 +50,7 @@ TEST_F(PowerUps, EveryThirdDeathDropsTheBomb) {
 }
 
 TEST_F(PowerUps, TheBombKillsTheCrowdAndHalvesTheBoss) {
+    Start();
     const Entity grunt = SpawnEnemy({1, 0, 0}, true, 30);
     const Entity boss = SpawnEnemy({2, 0, 0}, true, 100);
     player.Add(BossFightComponent{boss, "Boss"});
@@ -62,7 +68,7 @@ TEST_F(PowerUps, TheMagnetPullsInExperienceGoldAndCurrencyOnly) {
     auto magnet = Make<DropDefinition>();
     magnet->DropType = DropType::MagnetDrop;
     configuration->PowerUpsConfiguration->PowerUpDrops[DropType::MagnetDrop] = {true, PowerUpType::Magnet, 3, magnet};
-    player = SpawnPlayer({}, cache->Player);  // Its drops are set up anew.
+    Start();
     const Entity xp = SpawnDrop({3, 0, 0});
     const Entity bag = Spawn({4, 0, 0}).Add(LyingDropComponent{DropType::BloodBag, 1});
     Collect(DropType::MagnetDrop);
@@ -136,12 +142,15 @@ TEST_P(EachStatusPowerUp, PutsItsStatusWhereItsKindSays) {
     auto drop = Make<DropDefinition>();
     drop->DropType = powerUp.drop;
     powerUps.PowerUpDrops[powerUp.drop] = {true, powerUp.type, 3, drop};
-    player = SpawnPlayer({}, cache->Player);  // Its drops are set up anew.
+    Start();
     const Entity near = SpawnEnemy({3, 0, 4});
     const Entity far = SpawnEnemy({4, 0, 4});
     GiveVisual(near);
     GiveVisual(far);
 
+    Collect(powerUp.drop);
+    powerUp.effect(player, near, far);
+    // The source that loading built serves every pick-up: the second finds the status still on and renews it.
     Collect(powerUp.drop);
     powerUp.effect(player, near, far);
 }
