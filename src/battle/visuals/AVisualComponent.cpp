@@ -66,6 +66,10 @@ void AVisualComponent::PrepareEffect(std::string_view key, bool forCrowd) {
     if (!copy) return;
     copy->StopAnimation();
     copiedEffects.back().Ahead = forCrowd;
+    if (forCrowd && !crowdEffect) {
+        crowdEffect = copy;
+        crowdEffectKey = key;
+    }
 }
 
 void AVisualComponent::OnSpawn() {
@@ -119,6 +123,7 @@ bool AVisualComponent::StopEffect(std::string_view key) {
 }
 
 Ref<IVFXPlayer> AVisualComponent::FindEffect(std::string_view key) {
+    if (crowdEffect && key == crowdEffectKey) return crowdEffect;
     if (!std::exchange(initialized, true)) CollectEffects();
     if (const auto* known = effects.Find(key)) {
         if (*known) Wake(*known);

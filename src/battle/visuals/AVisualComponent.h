@@ -114,6 +114,10 @@ private:
 
     OrderedMap<std::string, Ref<IVFXPlayer>> effects;
     std::vector<CopiedEffect> copiedEffects;
+    /// The effect copied ahead for a crowd, awake with the visual, and its key: a crowd asked for it in one frame finds
+    /// it here, beside the visual's own parts, without a look into the map or the copies.
+    Ref<IVFXPlayer> crowdEffect;
+    std::string crowdEffectKey;
     bool initialized = false;
 };
 

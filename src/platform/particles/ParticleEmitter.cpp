@@ -148,7 +148,10 @@ void ParticleEmitter::PlayOwn() {
     started = emitting = true;
     time = -Delay;
     owed = 0;
-    lastPosition = GetTransform()->GetPosition();
+    // Only the rate over distance needs the way the emitter goes: a crowd's effects start by the hundred in one frame,
+    // and each would otherwise work out where its object stands in the world, once as it starts and again each frame.
+    positionKnown = RateOverDistance != 0;
+    if (positionKnown) lastPosition = GetTransform()->GetPosition();
     Wake();
 }
 
@@ -231,8 +234,13 @@ void ParticleEmitter::Update(float seconds) {
 
 void ParticleEmitter::EmitOverTime(float seconds) {
     const float from = std::exchange(time, time + seconds);
-    const Vector3 position = GetTransform()->GetPosition();
-    const float stride = Vector3::Distance(std::exchange(lastPosition, position), position);
+    float stride = 0;
+    if (RateOverDistance != 0) {
+        // A rate set while playing counts the way from here on.
+        const Vector3 position = GetTransform()->GetPosition();
+        if (std::exchange(positionKnown, true)) stride = Vector3::Distance(lastPosition, position);
+        lastPosition = position;
+    }
     if (time <= 0) return;
 
     const float pass = std::max(Duration, FrameTime::StepSeconds);

@@ -184,7 +184,9 @@ private:
     Particle NewParticle(const Emission& emission) const;
 
     std::vector<Particle> particles;
+    /// Where the emitter stood at its last update, known only while it emits over distance.
     Vector3 lastPosition;
+    bool positionKnown = false;
     float time = 0;
     /// The part of a particle that the rates have earned but not yet emitted.
     float owed = 0;

@@ -37,6 +37,30 @@ TEST_F(Particles, EmissionFollowsRatesBurstsAndLimits) {
     }
 }
 
+// Particles for each metre that the emitter goes between its updates; a jump, as a pooled effect's to its next place,
+// leaves none, and a rate set while it plays counts the way from then on.
+TEST_F(Particles, EmissionOverDistanceFollowsTheWayGone) {
+    const auto trail = Emitter("RateOverDistance: 2, Looping: true, Lifetime: 9");
+    const auto step = [](const Ref<ParticleEmitter>& emitter, float metres) {
+        emitter->GetTransform()->SetPosition(emitter->GetTransform()->GetPosition() + Vector3{metres, 0, 0});
+        Step();
+    };
+    Step();
+    for (int i = 0; i < 10; ++i) step(trail, 0.5f);
+    EXPECT_EQ(trail->GetParticleCount(), 10);
+    step(trail, 5);
+    EXPECT_EQ(trail->GetParticleCount(), 10);
+
+    const auto late = Emitter("Looping: true, Lifetime: 9");
+    Step();
+    step(late, 2);
+    late->RateOverDistance = 2;
+    step(late, 1);
+    EXPECT_EQ(late->GetParticleCount(), 0);
+    step(late, 1);
+    EXPECT_EQ(late->GetParticleCount(), 2);
+}
+
 TEST_F(Particles, StoppingLetsTheLiveOnesEndAndReachesChildren) {
     const auto emitter = Emitter("Burst: 3, Looping: true, Duration: 5, Lifetime: 1",
                                  "/Smoke: {ParticleEmitter: {Rate: 30, Looping: true, Lifetime: 2}}");
