@@ -76,7 +76,21 @@ Collider* PhysicsWorld::Find(uint32_t activation) const {
 
 PhysicsWorld::Part PhysicsWorld::PartOf(Collider& collider) {
     const int layer = collider.GetLayer();
-    return {&collider, nullptr, LayerMask::Of(layer), {}, layer, collider.isTrigger, collider.HasListener()};
+    return {&collider,          collider.GetTransform(), nullptr, LayerMask::Of(layer), {}, layer,
+            collider.isTrigger, collider.HasListener()};
+}
+
+void PhysicsWorld::AskAhead(const Part& part) {
+    // The collider's kind and its own fields, after those of every component.
+    const char* collider = reinterpret_cast<const char*>(part.Source);
+    __builtin_prefetch(collider);
+    __builtin_prefetch(collider + sizeof(Collider) - 1);
+    // The transform's local values, its parent and its world values, all after the component's own fields; the world
+    // values are written when they were stale.
+    const char* pose = reinterpret_cast<const char*>(part.Pose);
+    __builtin_prefetch(pose + 64);
+    __builtin_prefetch(pose + 128, 1);
+    __builtin_prefetch(pose + sizeof(Transform) - 1, 1);
 }
 
 void PhysicsWorld::RefreshParts() {
@@ -130,9 +144,18 @@ void PhysicsWorld::GatherProxies() {
     uint32_t looked = 0;
     for (const Part& part : parts) looked |= part.Meets.Bits & LayersWorthMeeting(part) & present;
 
+    // The colliders and their transforms lie scattered in memory, and a crowd's are not in the cache when the step
+    // begins: the walk that works out the shapes asks for each collider's lines a few colliders ahead.
+    shaped.clear();
+    for (uint32_t index = 0; index < parts.size(); ++index) {
+        if ((parts[index].Layer.Bits & looked) != 0) shaped.push_back(index);
+    }
+    constexpr size_t Ahead = 6;
+    for (size_t at = 0; at < std::min(Ahead, shaped.size()); ++at) AskAhead(parts[shaped[at]]);
     proxies.clear();
-    for (const Part& part : parts) {
-        if ((part.Layer.Bits & looked) == 0) continue;
+    for (size_t at = 0; at < shaped.size(); ++at) {
+        if (at + Ahead < shaped.size()) AskAhead(parts[shaped[at + Ahead]]);
+        const Part& part = parts[shaped[at]];
         const Prism shape = part.Source->GetPrism();
         const Bounds bounds = shape.GetBounds();
         // Scaled to nothing it touches nothing; a position that is no number would also upset the sort.
@@ -151,7 +174,7 @@ uint32_t PhysicsWorld::LayersWorthMeeting(const Part& part) const {
 
 uint32_t PhysicsWorld::LayersWorthMeeting(const Proxy& proxy) const {
     return LayersWorthMeeting(
-        Part{proxy.Source, proxy.Body, proxy.Layer, proxy.Meets, 0, proxy.IsTrigger, proxy.Listens});
+        Part{proxy.Source, nullptr, proxy.Body, proxy.Layer, proxy.Meets, 0, proxy.IsTrigger, proxy.Listens});
 }
 
 namespace {
@@ -223,7 +246,14 @@ void PhysicsWorld::Sweep() {
     uint32_t looked = 0;
     for (const uint64_t key : order) {
         const Proxy& proxy = proxies[static_cast<uint32_t>(key)];
-        spans.push_back({proxy.Min, proxy.Max, proxy.Layer.Bits, static_cast<uint32_t>(key), 0, 0});
+        // Written in place, field by field: a span built aside and copied in is read back wider than it was written.
+        Span& span = spans.emplace_back();
+        span.Min = proxy.Min;
+        span.Max = proxy.Max;
+        span.Layer = proxy.Layer.Bits;
+        span.Index = static_cast<uint32_t>(key);
+        span.FirstBand = 0;
+        span.LastBand = 0;
         looked |= proxy.Meets.Bits & LayersWorthMeeting(proxy);
         if (std::isfinite(proxy.Min.y)) low = std::min(low, proxy.Min.y);
         if (std::isfinite(proxy.Max.y)) high = std::max(high, proxy.Max.y);

@@ -63,6 +63,8 @@ private:
     /// are filled in for each step.
     struct Part {
         Collider* Source;
+        /// The collider's, which stays with it: a walk can ask for it ahead without reading the collider.
+        const Transform* Pose;
         PhysicsBody* Body;
         LayerMask Layer;
         LayerMask Meets;
@@ -74,6 +76,8 @@ private:
     using PartsStamp = std::pair<uint64_t, uint64_t>;
 
     static Part PartOf(Collider& collider);
+    /// Asks for the lines of the collider and its transform that working out its shape reads, without reading them.
+    static void AskAhead(const Part& part);
     /// Reads the parts again from the colliders after a change to any object's make-up or any collider's kind.
     void RefreshParts();
 
@@ -109,6 +113,8 @@ private:
     std::vector<Proxy> proxies;
     /// Each collider's, by its place in `colliders`.
     std::vector<Part> parts;
+    /// The places in `parts` of the colliders that this step works out a shape for.
+    std::vector<uint32_t> shaped;
     PartsStamp partsStamp;
     LayerKinds kinds;
     std::vector<Contact> contacts;
