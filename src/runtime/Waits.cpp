@@ -73,7 +73,10 @@ bool Poll(FrameWait& wait, Phase phase) {
 class TimerWait final : public Detail::PendingWait<> {
 public:
     void Start(TimeSpan duration) {
-        const auto entry = Make<Timer::Entry>(Recycler::Callable([self = Ref(this)] { self->TryComplete(nullptr); }));
+        const auto entry = Make<Timer::Entry>(Recycler::Callable([self = Ref(this)] {
+            self->rang = true;
+            self->TryComplete(nullptr);
+        }));
         alarm = entry;
         entry->Change(duration);
     }
@@ -81,11 +84,15 @@ public:
 private:
     void OnEnded() override {
         PendingWait::OnEnded();
+        // An alarm that rang is no longer armed: only a wait that ended otherwise, as by its token, disarms it.
+        if (rang) return;
         if (const auto entry = alarm.Lock()) entry->Change(TimeSpan(-1));
     }
 
     /// The scheduler owns the alarm, and the alarm this wait.
     Weak<Timer::Entry> alarm;
+    /// Set by the alarm before it ends the wait.
+    std::atomic<bool> rang{false};
 };
 
 }  // namespace
