@@ -225,6 +225,9 @@ Task<> BattleViewController::EnterFirstTime(Ref<TransitionInfo> info) {
         });
     }
     playerSpawned = false;
+    // What the battle's frames make in the heap lies in pages mapped now, behind the curtain: none is first touched
+    // in a frame.
+    Device::MapHeapPages();
     StartGame();
 
     co_await WaitUntil([this] { return playerSpawned; }, quitCancelTokenSource.Token());

@@ -2,10 +2,13 @@
 
 #include <fmt/format.h>
 #include <malloc.h>
+#include <sys/mman.h>
 #include <sys/utsname.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cinttypes>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -145,6 +148,19 @@ int64_t HeapBytes() {
 
 void ReturnFreeHeap() {
     malloc_trim(0);
+}
+
+void MapHeapPages() {
+    // The heap's span as the system lists it; a system that cannot map ahead leaves the pages to their first touch.
+    std::ifstream maps("/proc/self/maps");
+    for (std::string line; std::getline(maps, line);) {
+        if (!line.ends_with("[heap]")) continue;
+        uintptr_t from = 0;
+        uintptr_t to = 0;
+        if (std::sscanf(line.c_str(), "%" SCNxPTR "-%" SCNxPTR, &from, &to) == 2 && to > from)
+            madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
+        return;
+    }
 }
 
 int64_t UptimeMilliseconds() {

@@ -42,6 +42,11 @@ int64_t HeapBytes();
 /// frees for its next blocks, and what is freed between blocks still in use stays resident however long it is unused:
 /// for a moment just after much was freed, as the end of a battle. It takes a few milliseconds for a large heap.
 void ReturnFreeHeap();
+/// Maps every page that the heap spans, its blocks' and its free room alike, without changing what they hold: what is
+/// made in it afterwards touches no page for the first time, which costs the system a fault of a few microseconds each
+/// and now and then some hundreds. For the moment before a stretch that must run evenly, as a battle's start; it takes
+/// about a millisecond for a heap of 100 MB that is mostly in use.
+void MapHeapPages();
 /// Since the machine started, sleep included; never 0. A stepped run follows its own clock.
 int64_t UptimeMilliseconds();
 

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -7,6 +8,7 @@
 #include <fstream>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include "platform/device/Device.h"
 #include "platform/device/Preferences.h"
@@ -161,6 +163,28 @@ TEST(Heap, ThePagesFreedAmongBlocksStillInUseGoBackToTheSystem) {
     const int64_t before = ResidentBytes();
     Device::ReturnFreeHeap();
     EXPECT_LT(ResidentBytes(), before - 40 * 1024 * 1024) << "About 62 MB lay free in holes of 784 kB";
+}
+
+TEST(Heap, ItsPagesAreMappedAheadWithWhatTheyHold) {
+    const auto minorFaults = [] {
+        rusage usage{};
+        getrusage(RUSAGE_THREAD, &usage);
+        return usage.ru_minflt;
+    };
+    // Blocks of the heap that nothing has written yet, below the size that the system would map apart; the first one
+    // holds a pattern to keep.
+    constexpr size_t Size = 96 * 1024;
+    std::vector<std::unique_ptr<char[]>> blocks;
+    for (int i = 0; i < 32; ++i) blocks.emplace_back(new char[Size]);
+    std::memset(blocks[0].get(), 0x5a, Size);
+    Device::MapHeapPages();
+    const long before = minorFaults();
+    for (const auto& block : blocks) {
+        for (size_t at = 0; at < Size; at += 1024) block[at] = 1;
+    }
+    EXPECT_EQ(minorFaults() - before, 0);
+    EXPECT_EQ(blocks[0][1], 0x5a);
+    EXPECT_EQ(blocks[0][Size - 1], 0x5a);
 }
 
 }  // namespace
