@@ -48,7 +48,7 @@ Task<> ChainSystem::CreateChain(Entity source, Entity target, ChainComponent cha
     if (!link.Exists()) co_return;
     ReplaceSafely(link, BounceComponent{chain.BounceCount});
 
-    const Ref<IStatusSource> status = statusFactory.Create(chain.ChainStatus);
+    const Ref<IStatusSource> status = chain.ChainSource ? chain.ChainSource : statusFactory.Create(chain.ChainStatus);
     if (const auto lightning = As<ChainLightningSource>(status)) {
         const DamagingComponent blow = BlowOf(chain, Scaled(chain.Damage, lightning->DamageMultiplier));
         ReplaceSafely(link, blow);
@@ -86,7 +86,11 @@ Task<> ChainLightningSystem::CreateChainLightning(Entity source, Entity target, 
     const DamagingComponent blow = BlowOf(lightning, lightning.Damage);
     ReplaceSafely(link, blow);
     hitResolver.Hit(link, target, blow);
-    if (target.Exists()) statusManager.AddStatusBySource(target, statusFactory.Create(lightning.ChainStatus), link);
+    if (target.Exists()) {
+        const Ref<IStatusSource> status =
+            lightning.ChainSource ? lightning.ChainSource : statusFactory.Create(lightning.ChainStatus);
+        statusManager.AddStatusBySource(target, status, link);
+    }
     ReplaceSafely(link, DyingComponent{lightning.TimeLeft, Entity::None, true});
 }
 

@@ -1,4 +1,5 @@
 #include "CombatFixture.h"
+#include "battle/behaviours/statuses/StatusSources.h"
 #include "battle/model/stats/WeaponStats.h"
 #include "battle/systems/BombardmentSystem.h"
 #include "battle/systems/ChainSystems.h"
@@ -59,6 +60,28 @@ TEST_F(Chains, AChainStrikesAsManyAsItFindsAndExcludesThem) {
     // The next strike waits for its interval.
     Step();
     EXPECT_EQ(factory->Calls.size(), 2u);
+}
+
+// The chain's status is built with the battle and builds the lightning it passes on: every link puts on that same
+// lightning, which bounces on as itself, and none makes a source of its own.
+TEST_F(Chains, EveryLinkPassesOnTheLightningBuiltWithItsChain) {
+    AddSystem<ChainSystem>();
+    const auto chain = Status<ChainStatusDefinition>(3, [](ChainStatusDefinition& definition) {
+        definition.ChainStatus = Lightning();
+        definition.AttackTiming = 1;
+        definition.Range = 5;
+        definition.TargetCount = 2;
+        definition.TargetingSide = Side::Enemy;
+    });
+    const Entity source = SpawnMinion({}, MinionKind());
+    chain->AddSelfToEntity(source);
+    const Ref<IStatusSource> lightning = source.Get<ChainComponent>().ChainSource;
+    ASSERT_TRUE(As<ChainLightningSource>(lightning));
+    const Entity first = SpawnEnemy({1, 0, 0}, true, 100);
+    const Entity second = SpawnEnemy({2, 0, 0}, true, 100);
+    Step();
+
+    for (const Entity target : {first, second}) EXPECT_EQ(target.Get<ChainLightningComponent>().ChainSource, lightning);
 }
 
 TEST_F(Chains, AChainOfAnyOtherStatusFindsNoOne) {

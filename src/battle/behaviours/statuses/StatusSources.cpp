@@ -267,7 +267,7 @@ std::function<void(Entity)> AStatusSource::RemoveAction() {
     return Recycler::Callable([self = Ref(this)](Entity entity) { self->OnRemoved(entity); });
 }
 
-ChainSource::ChainSource(Ref<ChainStatusDefinition> definition)
+ChainSource::ChainSource(Ref<ChainStatusDefinition> definition, IStatusFactory& statusFactory)
     : AStatusSource(*definition),
       AttackTiming(definition->AttackTiming),
       Range(definition->Range),
@@ -275,15 +275,20 @@ ChainSource::ChainSource(Ref<ChainStatusDefinition> definition)
       BounceCount(definition->BounceCount),
       TargetCount(definition->TargetCount),
       TargetingSide(static_cast<int32_t>(definition->TargetingSide)),
-      ChainExclusionTime(definition->ChainExclusionTime) {}
+      ChainExclusionTime(definition->ChainExclusionTime),
+      chainSource(statusFactory.Create(ChainStatus)) {}
 
 bool ChainSource::PassesOnLightning() const {
     return Is<ChainLightningStatusDefinition>(ChainStatus);
 }
 
 ChainComponent ChainSource::NewChain() {
-    return {
-        {Timed(), Range, ChainStatus, ChainExclusionTime}, 0, AttackTiming, BounceCount, TargetCount, TargetingSide};
+    return {{Timed(), Range, ChainStatus, chainSource, ChainExclusionTime},
+            0,
+            AttackTiming,
+            BounceCount,
+            TargetCount,
+            TargetingSide};
 }
 
 void ChainSource::AddSelfToEntity(Entity target) {
@@ -320,7 +325,9 @@ ChainLightningSource::ChainLightningSource(Ref<ChainLightningStatusDefinition> d
 void ChainLightningSource::AddSelfToEntity(Entity target, Entity source) {
     if (target.Has<ChainLightningComponent>()) return;
 
-    ChainLightningComponent lightning{{Timed(), Range, ChainStatus, ChainExclusionTime}, DamageMultiplier, Side};
+    // Each link passes on this very lightning.
+    ChainLightningComponent lightning{
+        {Timed(), Range, ChainStatus, Ref<IStatusSource>(this), ChainExclusionTime}, DamageMultiplier, Side};
     TakeBlowFrom(source, lightning);
     CreditTo(source, lightning);
     if (const auto* bounce = source.TryGet<BounceComponent>()) lightning.BounceLeft = bounce->bounceCount;

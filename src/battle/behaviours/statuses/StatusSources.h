@@ -32,7 +32,8 @@ protected:
 /// The carrier passes `ChainStatus` on to the units near it.
 class ChainSource final : public AStatusSource {
 public:
-    explicit ChainSource(Ref<ChainStatusDefinition> definition);
+    /// Builds the source of the status it passes on, as it is itself built with the battle.
+    ChainSource(Ref<ChainStatusDefinition> definition, IStatusFactory& statusFactory);
 
     void AddSelfToEntity(Entity target) override;
     void AddSelfToEntity(Entity target, Entity source) override;
@@ -49,6 +50,8 @@ public:
 private:
     ChainComponent NewChain();
     void OnRemoved(Entity entity) override;
+
+    Ref<IStatusSource> chainSource;
 };
 
 /// Lightning that jumps on from its carrier. It needs a causer; one that is under way is left alone.

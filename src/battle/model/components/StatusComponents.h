@@ -66,6 +66,9 @@ struct TerminalDeathComponent : IStatusComponent {
 struct AChainStatusComponent : IStatusComponent {
     float Range = 0;
     Ref<IStatusDefinition> ChainStatus;
+    /// The source of ChainStatus, built with the status that put this one on, so that a link makes none; none where
+    /// the component was made without one.
+    Ref<IStatusSource> ChainSource;
     float ChainExclusionTime = 0;
     int32_t Damage = 0;
     float Force = 0;
