@@ -53,12 +53,21 @@ Ref<Poolable> GamePoolManager::Spawn(Pool& pool, const std::string& key, Vector3
     }
 
     if (instance) {
+        // Its parts are asked for together rather than one after the other as it wakes, and the next one's while it
+        // does: a wave's demons rest in their pool out of the cache, and wake by the dozen.
+        instance->GetFootprint().AskFor();
+        // Read in place: whether the next one is still there would be read from its far end.
+        if (!pool.Idle.empty()) pool.Idle.back().GetEvenIfDestroyed()->GetFootprint().AskFor();
         instance->SetFiled(false);
         instance->GetTransform()->SetPositionAndRotation(position, rotation);
     } else {
         if (!pool.Source) throw KeyNotFoundException("There is no pooled template '" + key + "'.");
         instance = Instantiate(pool.Source, position, rotation, parent);
         Adopt(instance, key);
+        instance->Spawn(key);
+        // Its parts are at hand now, as they will be read when it is handed out again.
+        if (!instance->IsDestroyed()) instance->GetFootprint().Note(*instance->GetSceneObject());
+        return instance;
     }
     instance->Spawn(key);
     return instance;
@@ -74,6 +83,7 @@ void GamePoolManager::Fill(const std::string& key, int32_t count) {
         if (!instance->GetSceneObject()->IsActiveInHierarchy()) hiddenFills.push_back(instance);
         instance->AssignKey(key);
         Despawn(instance);
+        instance->GetFootprint().Note(*instance->GetSceneObject());
     }
 }
 
@@ -85,6 +95,7 @@ void GamePoolManager::SetUpHiddenFills() {
         if (!parent || object->IsActiveSelf() || !parent->GetSceneObject()->IsActiveInHierarchy()) continue;
         object->SetActive(true);
         object->SetActive(false);
+        instance->GetFootprint().Note(*object);
     }
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/scene/Behaviour.h"
+#include "platform/scene/Footprint.h"
 
 namespace Quorvel {
 
@@ -22,6 +23,10 @@ public:
     bool IsFiled() const { return filed; }
     void SetFiled(bool value) { filed = value; }
 
+    /// What handing the object out again reads of its tree, noted by its pool while the tree is at hand, so that a
+    /// pool that hands out many in one frame asks for the next one's memory while it wakes this one.
+    Footprint& GetFootprint() { return footprint; }
+
 protected:
     virtual void OnSpawn() { GetSceneObject()->SetActive(true); }
     virtual void OnDespawn() { GetSceneObject()->SetActive(false); }
@@ -29,6 +34,7 @@ protected:
 private:
     std::string assignedKey;
     bool filed = false;
+    Footprint footprint;
 };
 
 }  // namespace Quorvel
