@@ -120,8 +120,17 @@ void Crowd::Rebake() {
     std::vector<NavigationMesh::Polygon> holes;
     for (const NavigationObstacle* obstacle : obstacles) holes.push_back(obstacle->WorldOutline());
     const NavigationSurface& surface = *surfaces.back();
-    mesh = std::make_unique<NavigationMesh>(surface.WorldOutline(), holes, surface.GetTransform()->GetPosition().y,
-                                            surface.Clearance);
+    const NavigationMesh::Polygon outline = surface.WorldOutline();
+    mesh = std::make_unique<NavigationMesh>(outline, holes, surface.GetTransform()->GetPosition().y, surface.Clearance);
+    if (!outline.empty()) {
+        Vector2 low = outline.front();
+        Vector2 high = low;
+        for (const Vector2 corner : outline) {
+            low = Vector2::Min(low, corner);
+            high = Vector2::Max(high, corner);
+        }
+        groundExtent = high - low;
+    }
     for (NavigationAgent* agent : agents) Place(*agent);
 }
 
@@ -137,6 +146,11 @@ void Crowd::Place(NavigationAgent& agent) {
     } else {
         corridors.push_back(std::move(spareCorridors.back()));
         spareCorridors.pop_back();
+        // A wave places its demons one after the other on corridors that rested out of the cache: the next one's
+        // corridor is asked for now, and its path, which its corridor asked for earlier tells where, a placing later.
+        const size_t spares = spareCorridors.size();
+        if (spares >= 2) __builtin_prefetch(spareCorridors[spares - 2].get(), 1);
+        if (spares >= 1) __builtin_prefetch(spareCorridors[spares - 1]->getPath(), 1);
     }
     hasTarget.push_back(0);
     remaining.push_back(0);
@@ -422,6 +436,13 @@ void Crowd::MoveObject(NavigationAgent& agent, int32_t slot, float seconds) cons
 
 void Crowd::Step(float seconds) {
     DropLeavers();
+    // The slots keep room for the most agents that the crowd held at once, as many as the loading switched on in one
+    // frame: so do the step's own lists, from the first step after it.
+    if (orders.capacity() < owners.capacity() || roomFor != groundExtent) {
+        roomFor = groundExtent;
+        Steering::KeepRoom(orders, owners.capacity());
+        steering.KeepRoomFor(static_cast<int32_t>(owners.capacity()), groundExtent);
+    }
     if (seconds <= 0 || agents.empty() || !Mesh()) return;
 
     for (size_t at = 0; at < agents.size(); ++at) {

@@ -115,6 +115,9 @@ private:
     /// from call to call.
     bool hasLeavers = false;
     std::vector<uint8_t> staying;
+    /// The span of the ground that the mesh covers, in metres, and the one the step's lists last kept room for.
+    Vector2 groundExtent;
+    Vector2 roomFor{-1, -1};
 };
 
 }  // namespace Quorvel

@@ -137,6 +137,18 @@ void Steering::KeepOnly(const std::vector<uint8_t>& kept) {
     std::ranges::fill(NeighbourCounts, 0);
 }
 
+void Steering::KeepRoomFor(int32_t agents, Vector2 extent) {
+    const auto count = static_cast<size_t>(std::max(agents, 0));
+    for (auto* list : {&cellSlots, &cellOfSlot}) KeepRoom(*list, count);
+    for (auto* list : {&cellPositions, &wanted, &pushes}) KeepRoom(*list, count);
+    if (!std::isfinite(extent.x + extent.y)) return;
+    // The grid that FillGrid lays over points spread that far.
+    float size = UsualCellSize;
+    const auto cellsAlong = [&](float length) { return static_cast<int64_t>(std::max(length, 0.0f) / size) + 1; };
+    while (cellsAlong(extent.x) * cellsAlong(extent.y) > MaxCells) size *= 2;
+    KeepRoom(cellStarts, static_cast<size_t>(cellsAlong(extent.x) * cellsAlong(extent.y)) + 1);
+}
+
 void Steering::FillGrid() {
     const int32_t count = Count();
     Vector2 low = Positions[0];

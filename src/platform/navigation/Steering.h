@@ -30,6 +30,18 @@ public:
     /// others, in one pass.
     void KeepOnly(const std::vector<uint8_t>& kept);
     int32_t Count() const { return static_cast<int32_t>(Positions.size()); }
+    /// Keeps room in the lists that a step works in for that many agents spread over that extent of the ground, in
+    /// metres, so that a step of a crowd that grows to them, as a wave's arrival does, takes no memory.
+    void KeepRoomFor(int32_t agents, Vector2 extent);
+    /// Room for `count` values in the list, its memory written once, so that filling it later takes no memory and
+    /// waits on no page the system has yet to hand over. What it holds stays as it is.
+    template <class T>
+    static void KeepRoom(std::vector<T>& list, size_t count) {
+        if (list.capacity() >= count) return;
+        const size_t used = list.size();
+        list.resize(count);
+        list.resize(used);
+    }
 
     /// The neighbours within each agent's range, nearest first. Call it after the positions and ranges are set.
     void FindNeighbours();

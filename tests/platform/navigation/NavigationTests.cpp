@@ -1,3 +1,4 @@
+#include "support/allocations/AllocationCount.h"
 #include "support/horde/Horde.h"
 
 namespace Quorvel {
@@ -211,6 +212,23 @@ TEST_F(Yard, AgentsThatLeaveTogetherLeaveTheOthersOnTheirOwnWays) {
         const bool walks = i % 2 == 1 || i == 2;
         EXPECT_EQ(Vector3::Distance(PositionOf(row[i]), goal(i) + Vector3{0, 1, 0}) < 0.3f, walks) << i;
     }
+}
+
+TEST_F(Yard, ACrowdThatGrowsToWhatItHeldAtOnceStepsWithoutTakingMemory) {
+    // As a battle's loading does with its pooled figures: a crowd's worth switched on and off again in one frame, then
+    // all of them sent off together across the whole yard.
+    std::vector<Ref<NavigationAgent>> crowd{agent};
+    for (int i = 1; i < 150; ++i) crowd.push_back(NewComponent<NavigationAgent>());
+    for (const auto& each : crowd) each->SetEnabled(false);
+    Step();
+    for (size_t i = 0; i < crowd.size(); ++i) {
+        crowd[i]->SetEnabled(true);
+        crowd[i]->Warp({-19.5f + 0.26f * static_cast<float>(i), 0, i % 2 == 0 ? -19.5f : 19.5f});
+        crowd[i]->SetDestination({-10, 0, -10});
+    }
+    const int64_t before = AllocationCount();
+    Step();
+    EXPECT_EQ(AllocationCount() - before, 0);
 }
 
 TEST_F(Yard, TheWayLeftShrinksAsAgentsWalkRoundTheWallAndOthersLeave) {
