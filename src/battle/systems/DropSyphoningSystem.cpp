@@ -46,10 +46,27 @@ Vector3 DropSyphoningSystem::BounceLerp(Vector3 start, Vector3 end, float t, flo
     return Vector3::Lerp(back, end, 2 * (t - 0.5f));
 }
 
-void DropSyphoningSystem::RunMethod(int32_t entityId, CollectingDropComponent& drop, Ref<AVisualComponent>& visual) {
+void DropSyphoningSystem::Run() {
+    heroKnown = false;
+    ACommonEntitySystem::Run();
+}
+
+void DropSyphoningSystem::KnowHero() {
+    heroKnown = true;
+    hero = {};
     const Entity player = playerLookup.Entity();
-    if (!player.Exists() || !visual) return;
-    const Vector3 home = playerLookup.Position();
+    if (!player.Exists()) return;
+    hero.Player = player;
+    hero.Home = playerLookup.Position();
+    hero.Progression = player.TryGet<ProgressionStateComponent>();
+    hero.Pools = player.TryGet<DropPoolsStateComponent>();
+    hero.Visual = VisualOf<PlayerVisualComponent>(player);
+}
+
+void DropSyphoningSystem::RunMethod(int32_t entityId, CollectingDropComponent& drop, Ref<AVisualComponent>& visual) {
+    if (!heroKnown) KnowHero();
+    if (!hero.Player.Exists() || !visual) return;
+    const Vector3 home = hero.Home;
     Transform& transform = *visual->GetTransform();
     transform.SetPosition(
         BounceLerp(drop.originalPosition, home, std::pow(drop.collectionProgress, 1.5f), BOUNCE_DISTANCE));
@@ -65,10 +82,8 @@ void DropSyphoningSystem::RunMethod(int32_t entityId, CollectingDropComponent& d
 }
 
 bool DropSyphoningSystem::CanCollectDrop(const CollectingDropComponent& drop) const {
-    const Entity player = playerLookup.Entity();
-    if (!player.Has<ProgressionStateComponent>()) return true;
-    return DropRules::CanCollectDrop(configuration, playerLookup.Progression(), drop.dropType, drop.optionalId,
-                                     drop.numValue);
+    if (!hero.Progression) return true;
+    return DropRules::CanCollectDrop(configuration, *hero.Progression, drop.dropType, drop.optionalId, drop.numValue);
 }
 
 void DropSyphoningSystem::ProcessCollectedDrop(Entity entity, CollectingDropComponent& drop, AVisualComponent& visual) {
@@ -78,17 +93,18 @@ void DropSyphoningSystem::ProcessCollectedDrop(Entity entity, CollectingDropComp
     } else {
         visual.PlaySfx("Collect");
     }
-    const Entity player = playerLookup.Entity();
-    if (auto* hero = VisualOf<PlayerVisualComponent>(player)) {
+    const Entity player = hero.Player;
+    if (hero.Visual) {
         const std::string name = drop.dropType == DropType::ObjectiveDrop  ? SelectDropNameFromDropDefinition(drop)
                                  : drop.dropType == DropType::CurrencyDrop ? SelectDropNameFromCurrency(drop)
                                                                            : std::string();
-        hero->PlayDropEffect(drop.dropType, true, name);
+        hero.Visual->PlayDropEffect(drop.dropType, true, name);
     }
-    if (!player.Has<ProgressionStateComponent>()) return;
-    auto& progression = playerLookup.Progression();
-    const auto& stats = *playerLookup.Stats();
-    auto* pools = player.TryGet<DropPoolsStateComponent>();
+    if (!hero.Progression) return;
+    auto& progression = *hero.Progression;
+    if (!hero.Stats) hero.Stats = playerLookup.Stats().Get();
+    const auto& stats = *hero.Stats;
+    auto* pools = hero.Pools;
 
     switch (drop.dropType) {
         case DropType::XpDrop:

@@ -11,6 +11,7 @@
 namespace Tarnwick {
 
 class DropVisualComponent;
+class PlayerVisualComponent;
 class ObjectivesOverrideUIModule;
 
 class DropSyphoningSystem final : public ACommonEntitySystem<CollectingDropComponent, AVisualComponent>,
@@ -33,10 +34,13 @@ public:
     /// Raised while the pause collects what is left, so that all of it arrives in time.
     float SyphoningSpeedMultiplier = 1;
 
+    void Run() override;
+
 protected:
     void RunMethod(int32_t entityId, CollectingDropComponent& drop, Ref<AVisualComponent>& visual) override;
 
 private:
+    void KnowHero();
     bool CanCollectDrop(const CollectingDropComponent& drop) const;
     void ProcessCollectedDrop(Entity entity, CollectingDropComponent& drop, AVisualComponent& visual);
     void ThrowAwayDrop(Entity entity, const CollectingDropComponent& drop, AVisualComponent& visual);
@@ -44,12 +48,27 @@ private:
     static std::string SelectDropNameFromCurrency(const CollectingDropComponent& drop);
     static std::string SelectDropNameFromDropDefinition(const CollectingDropComponent& drop);
 
+    /// What every drop of a frame asks of the hero, looked up at the frame's first drop: the magnet and the pause's
+    /// collection bring a couple of hundred drops in at once. What the drops' handlers change is only the values of
+    /// the hero's records, never which records the hero has.
+    struct Hero {
+        Entity Player;
+        Vector3 Home;
+        ProgressionStateComponent* Progression = nullptr;
+        /// At the first drop that arrives.
+        const PlayerStats* Stats = nullptr;
+        DropPoolsStateComponent* Pools = nullptr;
+        PlayerVisualComponent* Visual = nullptr;
+    };
+
     IPlayerLookup& playerLookup;
     IBattleConfiguration& configuration;
     IStatsCache& statsCache;
     INavMeshLocator& navMesh;
     /// Shows the objective drops that the hero carries; a HUD may have none.
     Ref<ObjectivesOverrideUIModule> objectivesModule;
+    Hero hero;
+    bool heroKnown = false;
 };
 
 }  // namespace Tarnwick

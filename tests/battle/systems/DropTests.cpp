@@ -220,6 +220,19 @@ TEST_F(Syphoning, ADropArrivesWithinTheCollectionTimeAndPays) {
     EXPECT_EQ(Pools().goldPool.currentMapCount, 2);
 }
 
+TEST_F(Syphoning, ADropFliesToWhereTheHeroStandsInEachFrame) {
+    const Entity drop = Collecting(DropType::XpDrop, 1);
+    Step(0.6f);
+    player.Get<PlacementComponent>().position = {0, 0, 20};
+    Step(0.1f);
+    // Still backing away, now from the hero's new place: 0.6 to the power 1.5, twice, of the way back.
+    const Vector3 at = VisualFor(drop)->GetTransform()->GetPosition();
+    EXPECT_TRUE(Vector3::Approximately(at, {0, 0, -0.8f * 2 * std::pow(0.6f, 1.5f)})) << at.x << " " << at.z;
+    Step(0.4f);
+    EXPECT_TRUE(drop.Has<DestroyedComponent>());
+    EXPECT_FLOAT_EQ(Progression().xpToAdd, 1.5f);
+}
+
 TEST_F(Syphoning, EachKindOfDropHasItsEffect) {
     player.Get<HealthComponent>().health = 40;
     Collecting(DropType::HealthDrop, 25);
