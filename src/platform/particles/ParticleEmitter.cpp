@@ -240,6 +240,9 @@ void ParticleEmitter::EmitOverTime(float seconds) {
         const Vector3 position = GetTransform()->GetPosition();
         if (std::exchange(positionKnown, true)) stride = Vector3::Distance(lastPosition, position);
         lastPosition = position;
+    } else {
+        // Where it stood is no longer followed: a rate set again counts the way from then, not from where it stood.
+        positionKnown = false;
     }
     if (time <= 0) return;
 

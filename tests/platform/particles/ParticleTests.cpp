@@ -59,6 +59,15 @@ TEST_F(Particles, EmissionOverDistanceFollowsTheWayGone) {
     EXPECT_EQ(late->GetParticleCount(), 0);
     step(late, 1);
     EXPECT_EQ(late->GetParticleCount(), 2);
+
+    // Switched off and on again: the way gone meanwhile, short of a jump, earns nothing.
+    late->RateOverDistance = 0;
+    for (int i = 0; i < 4; ++i) step(late, 0.5f);
+    late->RateOverDistance = 2;
+    step(late, 0.5f);
+    EXPECT_EQ(late->GetParticleCount(), 2);
+    step(late, 0.5f);
+    EXPECT_EQ(late->GetParticleCount(), 3);
 }
 
 TEST_F(Particles, StoppingLetsTheLiveOnesEndAndReachesChildren) {
