@@ -166,6 +166,11 @@ TEST(Heap, ThePagesFreedAmongBlocksStillInUseGoBackToTheSystem) {
 }
 
 TEST(Heap, ItsPagesAreMappedAheadWithWhatTheyHold) {
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    GTEST_SKIP() << "The sanitizer keeps a heap of its own: the blocks lie outside the one that is mapped.";
+#endif
+#endif
     const auto minorFaults = [] {
         rusage usage{};
         getrusage(RUSAGE_THREAD, &usage);
