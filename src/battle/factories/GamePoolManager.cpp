@@ -111,6 +111,20 @@ void GamePoolManager::Despawn(const Ref<Poolable>& poolable) {
     ReturnToPoolWithoutDisable(poolable);
 }
 
+void GamePoolManager::Despawn(std::span<Poolable* const> poolables) {
+    // Each step of the asking goes one object further ahead than the next, so that what a step reads was asked for by
+    // the one before, an object earlier.
+    const auto count = std::ssize(poolables);
+    for (ptrdiff_t next = -SwitchAheadSteps; next < count; ++next) {
+        for (int step = 0; step < SwitchAheadSteps; ++step) {
+            const ptrdiff_t ahead = next + SwitchAheadSteps - step;
+            if (ahead >= 0 && ahead < count && poolables[ahead]) AskAheadForSwitch(*poolables[ahead], step);
+        }
+        // One may have been destroyed by the switching off of another.
+        if (next >= 0 && poolables[next] && !poolables[next]->IsDestroyed()) Despawn(Ref<Poolable>(poolables[next]));
+    }
+}
+
 void GamePoolManager::ReturnToPoolWithoutDisable(const Ref<Poolable>& poolable) {
     if (poolable->IsFiled() || poolable->AssignedKey().empty()) return;
     poolable->SetFiled(true);

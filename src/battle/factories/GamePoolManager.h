@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,10 @@ public:
 
     /// Switches the object off and files it among the idle ones. An object that is filed already is left as it is.
     void Despawn(const Ref<Poolable>& poolable);
+    /// Despawns each in turn, as Despawn would one after the other, asking ahead for the memory of those further on:
+    /// a level-up's sweep of the drops on the ground or the bodies of a crowd go back together, and each of them has
+    /// lain idle long enough to have left the cache. A null one is passed over.
+    void Despawn(std::span<Poolable* const> poolables);
     /// For an object that ends its own display.
     void ReturnToPoolWithoutDisable(const Ref<Poolable>& poolable);
     /// Despawns the object in a later frame, a few a frame in the order given: for what is out of sight already and

@@ -10,6 +10,7 @@ namespace Tarnwick {
 TrashSystem::TrashSystem(IRunContext& context, IGamePoolManager& poolManager)
     : AEntitySystem(context), poolManager(poolManager), destroyed(Manager()) {
     entitiesToTrash.reserve(1024);
+    visualsToDespawn.reserve(1024);
 }
 
 void TrashSystem::Run() {
@@ -18,7 +19,10 @@ void TrashSystem::Run() {
     auto& anchors = Manager().GetListFor<HealthBarAnchorComponent>();
     destroyed.Run([&](int32_t entityId, DestroyedComponent&) {
         entitiesToTrash.push_back(entityId);
-        if (const auto* visual = visuals.Find(entityId); visual && *visual) poolManager.Despawn(*visual);
+        // Taken as they stand: the visual lives to the frame's end, even once its component is removed.
+        if (const auto* visual = visuals.Find(entityId); visual && *visual) {
+            visualsToDespawn.push_back(visual->GetEvenIfDestroyed());
+        }
         if (const auto* anchor = anchors.Find(entityId)) {
             // A bar plays no part in the battle: hidden now, it goes back over the next frames, so that a crowd that
             // falls together does not switch off all of its bars in one frame.
@@ -28,6 +32,8 @@ void TrashSystem::Run() {
             }
         }
     });
+    poolManager.Despawn(visualsToDespawn);
+    visualsToDespawn.clear();
     Manager().DeleteEntities(entitiesToTrash);
     entitiesToTrash.clear();
 }

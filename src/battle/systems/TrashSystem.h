@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "battle/world/Fwd.h"
+#include "data/assets/Fwd.h"
 #include "ecs/EntitySystem.h"
 
 namespace Tarnwick {
@@ -23,6 +24,8 @@ private:
     QueryView<DestroyedComponent> destroyed;
     /// Kept between frames, so that a frame allocates nothing.
     std::vector<int32_t> entitiesToTrash;
+    /// Their visuals, despawned together once the bars are hidden.
+    std::vector<Poolable*> visualsToDespawn;
 };
 
 }  // namespace Tarnwick

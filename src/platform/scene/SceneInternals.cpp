@@ -46,6 +46,13 @@ void AskForFront(const Component* component) {
     __builtin_prefetch(reinterpret_cast<const char*>(component) + 64, 1);
 }
 
+/// Asks for the lines of a node's own fields and, at its far end, its count, which a reference taken to it changes.
+void AskForNode(const SceneNode* node) {
+    AskForFront(reinterpret_cast<const Component*>(node));
+    __builtin_prefetch(reinterpret_cast<const char*>(node) + 128, 1);
+    __builtin_prefetch(static_cast<const Object*>(node), 1);
+}
+
 std::vector<Ref<Component>> ComponentsBelow(SceneObject& root, Inactive inactive) {
     std::vector<Ref<Component>> all;
     SceneInternals::Walk(root, inactive, [&](SceneObject& object) {
@@ -227,6 +234,29 @@ bool SceneInternals::IsBuried(const Component& component) {
     // Burial lets go of the object and marks the component destroyed in one step, and only burial lets go of it once
     // the component is attached: the field at its front tells what its flag at the far end would.
     return component.sceneObject == nullptr;
+}
+
+void SceneInternals::AskAhead(const SceneNode& node, int step) {
+    if (step == 0) return AskForNode(&node);
+    // Burial lets go of the object: a node destroyed since has nothing left to switch.
+    if (node.sceneObject) AskAheadBelow(*node.transform, step - 1);
+}
+
+void SceneInternals::AskAheadBelow(const Transform& transform, int step) {
+    const SceneObject* object = transform.sceneObject;
+    switch (step) {
+        case 0: return AskForNode(&transform);
+        case 1:
+            AskForNode(object);
+            if (!transform.children.empty()) __builtin_prefetch(transform.children.data());
+            return;
+        case 2: __builtin_prefetch(object->components.data()); break;
+        case 3:
+            for (const auto& component : object->components) AskForFront(component.GetEvenIfDestroyed());
+            break;
+        default: break;
+    }
+    for (const auto& child : transform.children) AskAheadBelow(*child.GetEvenIfDestroyed(), step - 2);
 }
 
 void SceneInternals::RefreshActivity(SceneObject& object) {

@@ -40,6 +40,8 @@ public:
 
     // Callbacks.
 
+    /// See AskAheadForSwitch.
+    static void AskAhead(const SceneNode& node, int step);
     static void RefreshActivity(SceneObject& object);
     static void Reconcile(Component& component);
     static void DestroyObject(SceneObject& object);
@@ -83,6 +85,9 @@ private:
     static void CollectActivityChanges(SceneObject& object, bool parentIsActive, std::vector<Component*>& changed);
     /// Whether an attached component was destroyed since, read from its front.
     static bool IsBuried(const Component& component);
+    /// A step of AskAhead below the node's transform: 0 the transform, 1 its object and its children's list, 2 the
+    /// object's list of components and the children, 3 the components, and from there the children's steps two behind.
+    static void AskAheadBelow(const Transform& transform, int step);
     static void NotifyPlaced(Transform& transform);
     static void Conclude(const std::vector<Ref<Component>>& components);
     static void Bury(Component& component);

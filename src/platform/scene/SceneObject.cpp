@@ -153,6 +153,10 @@ bool SceneObject::SendMessage(std::string_view message, std::string_view argumen
     return known;
 }
 
+void AskAheadForSwitch(const SceneNode& node, int step) {
+    SceneInternals::AskAhead(node, step);
+}
+
 void Destroy(const Ref<SceneNode>& node, float delay) {
     if (node) SceneInternals::ScheduleDestruction(node, delay);
 }

@@ -251,6 +251,17 @@ inline Transform* SceneNode::GetTransform() const {
     return transform;
 }
 
+/// How many steps AskAheadForSwitch takes to reach the components of an object's grandchildren.
+inline constexpr int SwitchAheadSteps = 9;
+
+/// Asks the memory, without waiting for it, for one step of what switching the node's object on or off reads: step 0
+/// the node itself, and each further step what the steps before brought in points to (the object and its transform,
+/// then their lists, then the components and the children, and so on down). A batch of objects switched one after the
+/// other calls it for those further on, each step a little further ahead than the next, so that the memory of a
+/// figure that lay idle for a while is in the cache by its turn instead of being waited for part after part. It reads
+/// only what the steps before asked for and calls nothing.
+void AskAheadForSwitch(const SceneNode& node, int step);
+
 /// Destroys an object with its children, or one component, when the frame ends or `delay` scaled seconds later.
 /// Until then nothing changes. None is ignored.
 void Destroy(const Ref<SceneNode>& node, float delay = 0);

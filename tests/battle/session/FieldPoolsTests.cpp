@@ -17,9 +17,20 @@ namespace {
 
 constexpr int32_t Field = 160;
 
+/// Destroys another object when switched off.
+class DestroysOnDisable : public Component {
+public:
+    static void Describe(TypeBuilder<DestroysOnDisable> type) { type.Base<Component>(); }
+    Ref<SceneObject> Target;
+
+private:
+    void OnDisabled() override { DestroyNow(Target); }
+};
+
 class FieldPools : public GameTablesBattle {
 protected:
     FieldPools() {
+        RegisterTypes<DestroysOnDisable>();
         auto road = AddRoadStage(9002, "Field");
         // An imp every half second for a hundred seconds, and a wave of a few shades.
         road.Enemies->MaxEnemies = Field;
@@ -51,6 +62,30 @@ TEST_F(FieldPools, AKindThatComesInFewKeepsWhatTheAnalysisExpects) {
         std::string(Row<EnemyDefinition>("Shade")->PrefabAsset.Asset3DKey));
     ASSERT_TRUE(demand);
     EXPECT_EQ(BuiltAhead("Shade"), demand->Count);
+}
+
+TEST_F(FieldPools, BodiesDespawnedTogetherGoBackAsOneAfterTheOtherPassingOverThoseGoneMeanwhile) {
+    const std::string key(Row<EnemyDefinition>("Imp")->PrefabAsset.Asset3DKey);
+    std::vector<Ref<Poolable>> field;
+    for (int i = 0; i < 20; ++i) field.push_back(Await(pools->SpawnAsync<Poolable>(key, Vector3::Zero)));
+    // One that an earlier one's switching off destroys, further on than the batch asks ahead.
+    const Ref<Poolable> doomed = field[15];
+    field[2]->GetSceneObject()->AddComponent<DestroysOnDisable>()->Target = doomed->GetSceneObject();
+    std::vector<Poolable*> batch;
+    for (const auto& body : field) batch.push_back(body.Get());
+    batch.insert(batch.begin() + 7, nullptr);
+
+    pools->Despawn(batch);
+    EXPECT_FALSE(doomed);
+    for (const auto& body : field) {
+        if (body) EXPECT_FALSE(body->GetSceneObject()->IsActiveInHierarchy());
+    }
+    // Filed in the order given: the last comes out first, and none is built.
+    const size_t before = SceneObjects();
+    for (auto body = field.rbegin(); body != field.rend(); ++body) {
+        if (*body) EXPECT_EQ(Await(pools->SpawnAsync<Poolable>(key, Vector3::Zero)), *body);
+    }
+    EXPECT_EQ(SceneObjects(), before);
 }
 
 TEST_F(FieldPools, ANumberWaitsInItsPoolOutOfTheFramesAndGoesBackThereOnceItHasRisen) {

@@ -242,6 +242,22 @@ TEST_F(SceneTest, ACallbackMayDeactivateOrDestroyItsOwnTree) {
     EXPECT_FALSE(beside || below);
 }
 
+TEST_F(SceneTest, AskingAheadForASwitchChangesNothingAndPassesOverWhatWasDestroyed) {
+    const auto root = Add("root");
+    const auto child = Add("child", root);
+    Add("grandchild", Add("inner", child));
+    const auto gone = Add("gone", child);
+    const Ref<Probe> held = gone;
+    DestroyNow(gone->GetSceneObject());
+    TakeTrace();
+    for (int step = 0; step < SwitchAheadSteps + 2; ++step) {
+        AskAheadForSwitch(*root, step);
+        AskAheadForSwitch(*held.GetEvenIfDestroyed(), step);
+    }
+    EXPECT_EQ(TakeTrace(), "");
+    EXPECT_TRUE(child->IsActiveAndEnabled());
+}
+
 TEST_F(SceneTest, AFailingCallbackIsLoggedAndTheOthersRun) {
     Add("a")->Then = [](auto call) { call == "update" ? throw InvalidOperationException("boom") : void(); };
     Add("b");
