@@ -36,7 +36,19 @@ void IComponentList::Remove(Entity entity) {
     if (position < 0) return;
 
     RemoveAt(position);
+    // A small list may hold an entity twice; then the mark stays for the other entry.
+    if (static_cast<uint32_t>(entity.id) < memberEntities && FindIndex(entity.id) < 0) {
+        memberWords[entity.id * memberStride] &= ~memberBit;
+    }
     OnRemoved.Raise(entity);
+}
+
+void IComponentList::MarkMembersIn(uint64_t* words, size_t stride, uint32_t entities, uint64_t bit) {
+    memberWords = words;
+    memberStride = stride;
+    memberEntities = entities;
+    memberBit = bit;
+    for (const int32_t entityId : EntityIds()) NoteMember(entityId);
 }
 
 void IComponentList::LateRemove(Entity entity) {

@@ -74,6 +74,9 @@ public:
     /// Where the list files itself when it first leaves something to free after a release, so that the release of a
     /// manager's lists reads only those that removed or grew. The vector has room for every list that may file itself.
     void FileRetiringIn(std::vector<IComponentList*>* lists) { retiring = lists; }
+    /// Where the list marks the entities that it holds: for entity `id`, the word at `words[id * stride]`, with `bit`.
+    /// The manager reads the marks to visit only the lists that hold an entity it deletes. Marks the entries it holds.
+    void MarkMembersIn(uint64_t* words, size_t stride, uint32_t entities, uint64_t bit);
 
 protected:
     IComponentList(std::string name, const TypeKey& type, int32_t id);
@@ -90,6 +93,11 @@ protected:
     }
     /// The storage freed all that it had left.
     void NoteReleased() { hasRetired = false; }
+    /// An entity's component was added.
+    void NoteMember(int32_t entityId) {
+        if (static_cast<uint32_t>(entityId) < memberEntities) memberWords[entityId * memberStride] |= memberBit;
+    }
+
     /// A change waits for ProcessDelayedChanges, which then looks at the queues: the end of a pass reads no more of a
     /// list that queued nothing.
     void NoteQueued() { hasQueued = true; }
@@ -116,6 +124,10 @@ private:
     bool hasQueued = false;
     bool hasRetired = false;
     std::vector<IComponentList*>* retiring = nullptr;
+    uint64_t* memberWords = nullptr;
+    size_t memberStride = 0;
+    uint32_t memberEntities = 0;
+    uint64_t memberBit = 0;
 };
 
 namespace Detail {
@@ -177,7 +189,9 @@ public:
     /// Throws while changes are delayed. What becomes of a second component for one entity is up to the storage.
     void Add(Entity entity, Value value = {}) {
         RequireAddable();
-        if (Append(entity.id, value)) OnAdded.Raise(entity);
+        if (!Append(entity.id, value)) return;
+        NoteMember(entity.id);
+        OnAdded.Raise(entity);
     }
     /// Waits for ProcessDelayedChanges; when changes are not delayed it says so in the log and adds at once.
     void LateAdd(Entity entity, Value value = {}) {

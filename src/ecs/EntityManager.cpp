@@ -1,5 +1,7 @@
 #include "ecs/EntityManager.h"
 
+#include <bit>
+
 #include "ecs/IConfigurator.h"
 #include "runtime/Format.h"
 
@@ -12,7 +14,9 @@ IComponentList& IEntityManager::GetList(const TypeKey& component) const {
 }
 
 EntityManager::EntityManager(IConfigurator& configurator, int32_t capacity)
-    : configurator(configurator), entities(Detail::RequireListSize(capacity), Entity(0, 0, nullptr)) {}
+    : configurator(configurator),
+      memberships(Detail::RequireListSize(capacity) * MembershipWords),
+      entities(Detail::RequireListSize(capacity), Entity(0, 0, nullptr)) {}
 
 bool EntityManager::CanCreateEntity() const {
     return destroyedId != INVALID_ID || waterMark < EntityCapacity() - 1;
@@ -62,7 +66,14 @@ void EntityManager::DeleteLiveEntity(Entity entity) {
     // By index: a removal handler may create a list. The lists belong to the manager and live as long as it does; each
     // was found removable for the whole deletion before it began, so those that do not hold the entity, most of them,
     // are passed over here without a call.
+    // Among the marked lists, from one mark to the next, read afresh after each removal: a handler may add the
+    // entity's component to a later list, or remove one, as it could before the marks.
+    const uint64_t* marks = memberships.data() + static_cast<size_t>(entity.id) * MembershipWords;
     for (size_t i = 0; i < componentLists.size(); ++i) {
+        if (i < MarkedLists) {
+            i = NextMarked(marks, i);
+            if (i >= componentLists.size()) break;
+        }
         IComponentList& list = *componentLists[i].GetEvenIfDestroyed();
         if (list.Count() > 0 && list.Contains(entity.id)) list.Remove(entity);
     }
@@ -101,11 +112,25 @@ IComponentList* EntityManager::FindList(const TypeKey& component) const {
     return index < listsByType.size() ? listsByType[index] : nullptr;
 }
 
+size_t EntityManager::NextMarked(const uint64_t* marks, size_t from) {
+    for (size_t word = from / 64; word < MembershipWords; ++word) {
+        const uint64_t ahead = marks[word] & (~uint64_t{0} << (word == from / 64 ? from % 64 : 0));
+        if (ahead) return word * 64 + static_cast<size_t>(std::countr_zero(ahead));
+    }
+    // The lists beyond the marked ones, if any, are each asked.
+    return MarkedLists;
+}
+
 void EntityManager::AddList(const TypeKey& component, const TypeKey& service, IComponentList& list, void* typedList) {
     if (FindList(component)) throw ArgumentException("There is a list for " + component.Name() + " already.");
 
     configurator.RegisterByKey(service, typedList, &list);
+    const size_t index = componentLists.size();
     componentLists.emplace_back(&list);
+    if (index < MarkedLists) {
+        list.MarkMembersIn(memberships.data() + index / 64, MembershipWords, static_cast<uint32_t>(entities.size()),
+                           uint64_t{1} << (index % 64));
+    }
     // Room for each list to file itself once, so that filing takes nothing from the heap in a frame.
     retiring.reserve(componentLists.size());
     list.FileRetiringIn(&retiring);

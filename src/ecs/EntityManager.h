@@ -25,6 +25,8 @@ public:
 private:
     /// DeleteEntity once every list is known to allow removals.
     void DeleteLiveEntity(Entity entity);
+    /// The first marked list from `from` on, or MarkedLists when there is none.
+    static size_t NextMarked(const uint64_t* marks, size_t from);
 
     static constexpr int32_t INVALID_ID = -1;
 
@@ -39,6 +41,12 @@ private:
     /// The lists that left something to free since the last release, each once.
     std::vector<IComponentList*> retiring;
     std::vector<IComponentList*> listsByType;  // By TypeKey::Index.
+    /// For each entity, a bit for each of the first lists that holds a component of it, set and cleared by the lists:
+    /// a deletion visits those, where a battle has a couple of hundred lists and an entity is in a few dozen at most.
+    /// Lists beyond them are asked, as all were before.
+    static constexpr size_t MembershipWords = 4;
+    static constexpr size_t MarkedLists = MembershipWords * 64;
+    std::vector<uint64_t> memberships;
 
     /// A live slot holds its entity's handle. A free one holds the id of the next free slot and the version that its
     /// next occupant will have.

@@ -60,6 +60,36 @@ TEST_F(Entities, ABatchTakesEachEntityOutOfTheListsThatGainedItMeanwhile) {
     EXPECT_EQ(stuns.Count(), 0);
 }
 
+template <int Hundred, int N>
+struct Tag {};
+
+// A deletion visits only the lists that hold the entity, as they mark it: every change to what it holds keeps the
+// marks, and the lists beyond those that have marks are asked.
+TEST_F(Entities, ADeletionEmptiesEveryListThatHoldsTheEntityHoweverItCameToHoldIt) {
+    std::vector<IComponentList*> tags;
+    const auto hundred = [&]<int Hundred, int... N>(std::integral_constant<int, Hundred>,
+                                                    std::integer_sequence<int, N...>) {
+        (tags.push_back(&manager.CreateSmallComponentList<Tag<Hundred, N>>()), ...);
+    };
+    hundred(std::integral_constant<int, 0>{}, std::make_integer_sequence<int, 100>{});
+    hundred(std::integral_constant<int, 1>{}, std::make_integer_sequence<int, 100>{});
+    hundred(std::integral_constant<int, 2>{}, std::make_integer_sequence<int, 100>{});
+    const Entity other = manager.CreateEntity().Add<Health>().Add<Tag<2, 99>>();
+    const Entity entity = manager.CreateEntity().Add<Health>().Add<Speed>().Add<Tag<0, 0>>().Add<Tag<2, 99>>();
+    entity.Remove<Speed>();
+    entity.Add<Speed>();
+    entity.Add<Stun>().Add<Stun>();
+    manager.CreateEntity().Add<Stun>();
+    entity.Remove<Stun>();
+
+    manager.DeleteEntity(entity);
+    EXPECT_THAT(IdsOf(healths), ElementsAre(other.id));
+    EXPECT_THAT(IdsOf(speeds), IsEmpty());
+    EXPECT_THAT(IdsOf(stuns), ElementsAre(2));
+    EXPECT_THAT(IdsOf(*tags[0]), IsEmpty());
+    EXPECT_THAT(IdsOf(*tags[299]), ElementsAre(other.id));
+}
+
 TEST_F(Entities, ARefusedDeletionChangesNothing) {
     const Entity entity = manager.CreateEntity().Add<Health>();
     stuns.DelayChanges();
