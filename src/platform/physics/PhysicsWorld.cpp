@@ -46,6 +46,7 @@ PhysicsWorld& PhysicsWorld::Get() {
 void PhysicsWorld::Add(Collider& collider) {
     collider.activation = ++lastActivation;
     colliders.push_back(&collider);
+    activations.push_back(collider.activation);
     parts.push_back(PartOf(collider));
     ++collidersChanges;
 }
@@ -53,13 +54,30 @@ void PhysicsWorld::Add(Collider& collider) {
 void PhysicsWorld::Remove(Collider& collider) {
     // The colliders stand in the order of activation: a field of bodies going back to their pools in one frame finds
     // each by halving.
-    auto found = std::ranges::lower_bound(colliders, collider.activation, {}, &Collider::activation);
-    if (found == colliders.end() || *found != &collider) found = std::ranges::find(colliders, &collider);
+    auto index = static_cast<size_t>(std::ranges::lower_bound(activations, collider.activation) - activations.begin());
+    if (index == colliders.size() || colliders[index] != &collider) {
+        index = static_cast<size_t>(std::ranges::find(colliders, &collider) - colliders.begin());
+    }
     collider.activation = 0;
-    if (found == colliders.end()) return;
-    parts.erase(parts.begin() + (found - colliders.begin()));
-    colliders.erase(found);
+    if (index == colliders.size()) return;
+    colliders[index] = nullptr;
+    hasGaps = true;
     ++collidersChanges;
+}
+
+void PhysicsWorld::Settle() {
+    if (!std::exchange(hasGaps, false)) return;
+    size_t kept = 0;
+    for (size_t index = 0; index < colliders.size(); ++index) {
+        if (!colliders[index]) continue;
+        colliders[kept] = colliders[index];
+        activations[kept] = activations[index];
+        parts[kept] = parts[index];
+        ++kept;
+    }
+    colliders.resize(kept);
+    activations.resize(kept);
+    parts.resize(kept);
 }
 
 void PhysicsWorld::Reset() {
@@ -70,8 +88,10 @@ void PhysicsWorld::Reset() {
 }
 
 Collider* PhysicsWorld::Find(uint32_t activation) const {
-    const auto found = std::ranges::lower_bound(colliders, activation, {}, &Collider::activation);
-    return found != colliders.end() && (*found)->activation == activation ? *found : nullptr;
+    const auto found = std::ranges::lower_bound(activations, activation);
+    const auto index = static_cast<size_t>(found - activations.begin());
+    // A gap, or the activation of a collider that has since been disabled, finds none.
+    return index < colliders.size() && *found == activation ? colliders[index] : nullptr;
 }
 
 PhysicsWorld::Part PhysicsWorld::PartOf(Collider& collider) {
@@ -101,6 +121,7 @@ void PhysicsWorld::RefreshParts() {
 }
 
 const std::vector<Collider*>& PhysicsWorld::SolidsIn(LayerMask layers) {
+    Settle();
     RefreshParts();
     if (solids.IsKept && solids.Layers.Bits == layers.Bits && solids.Stamp == partsStamp &&
         solids.CollidersChanges == collidersChanges) {
@@ -124,6 +145,7 @@ void PhysicsWorld::GatherProxies() {
     // object's make-up or any collider's kind; the bodies that give way are looked for in each step. The layers' kinds
     // here count every collider, those scaled to nothing too: a kind too many only lets the sweep look at a pair that
     // then does nothing.
+    Settle();
     RefreshParts();
     kinds = {};
     for (Part& part : parts) {

@@ -19,7 +19,10 @@ public:
     void Remove(PhysicsBody& body) { std::erase(bodies, &body); }
 
     /// In the order in which they were enabled.
-    const std::vector<Collider*>& Colliders() const { return colliders; }
+    const std::vector<Collider*>& Colliders() {
+        Settle();
+        return colliders;
+    }
     /// The solid colliders in those layers, in the same order. Kept until a collider is enabled or disabled, any
     /// object's make-up or any collider's kind changes, or other layers are asked for: a mover among a crowd then
     /// reads no collider that could not stop it.
@@ -78,6 +81,8 @@ private:
     static Part PartOf(Collider& collider);
     /// Asks for the lines of the collider and its transform that working out its shape reads, without reading them.
     static void AskAhead(const Part& part);
+    /// Closes the gaps that disabled colliders left in the lists.
+    void Settle();
     /// Reads the parts again from the colliders after a change to any object's make-up or any collider's kind.
     void RefreshParts();
 
@@ -105,7 +110,13 @@ private:
         uint32_t LastBand;
     };
 
+    /// A disabled collider leaves a gap, null, until the next reader of the lists closes the gaps in one pass: a field
+    /// of bodies going back to their pools in one frame then moves the lists once, not once for each.
     std::vector<Collider*> colliders;
+    /// Each collider's activation, by its place in `colliders`, gaps too: ascending, and searched without reading the
+    /// colliders.
+    std::vector<uint32_t> activations;
+    bool hasGaps = false;
     /// Counts every change to `colliders`.
     uint64_t collidersChanges = 0;
     std::vector<PhysicsBody*> bodies;

@@ -346,5 +346,31 @@ TEST_F(Contacts, ARayFindsTheNearestSurface) {
     EXPECT_EQ(Physics::OverlapSphere({0, 0, 3}, 1.1f, LayerMask::Of(0)).size(), 1u);
 }
 
+TEST_F(Contacts, CollidersSwitchedOffTogetherAreGoneAtOnceForRaysAndContacts) {
+    std::vector<Ref<SceneObject>> posts;
+    for (const int z : {0, 2, 4, 6, 8, 8}) {
+        posts.push_back(
+            Named(fmt::format("P{}", posts.size()),
+                  fmt::format("{{layer: FriendlyAttack, at: [0, 0, {}], CapsuleCollider: {{Radius: 0.4}}}}", z)));
+    }
+    const LayerMask blows = LayerMask::Of(Layers::Find("FriendlyAttack"));
+    const auto firstBlow = [&] { return Physics::Raycast(Ray::Along({0, 0.5f, -5}, {0, 0, 1}), 100, blows)->Target; };
+    const auto demon = Demon();
+    EXPECT_EQ(Hear(demon), "+P0");
+
+    for (const int index : {0, 1, 3}) posts[index]->SetActive(false);
+    EXPECT_EQ(firstBlow()->GetName(), "P2");
+    posts[1]->SetActive(true);
+    EXPECT_EQ(firstBlow()->GetName(), "P1");
+    // One that goes is left without an exit.
+    EXPECT_EQ(Hear(demon), "");
+
+    // Of two met in one step, the first switches the other off as it is heard: the other is not heard.
+    demon->OnEnter = [&](Collider&) { posts[5]->SetActive(false); };
+    demon->GetTransform()->SetPosition({0, 0, 8});
+    EXPECT_EQ(Hear(demon), "+P4");
+    EXPECT_EQ(Physics::OverlapSphere({0, 0, 8}, 0.5f, blows).size(), 1u);
+}
+
 }  // namespace
 }  // namespace Quorvel
