@@ -14,6 +14,8 @@ Task<> GamePoolManager::PreloadFromAnalysis() {
     const auto stopwatch = Stopwatch::StartNew();
     // A blast fells a few hundred at most; their bars wait here without the frame growing the list.
     waiting.reserve(512);
+    // Room for any key, so that filing an object of another kind takes no memory in a frame.
+    lastFiledKey.reserve(128);
     std::vector<Task<>> loads;
     for (const auto& key : PreloadAnalysis->assetsToPreload.Keys()) loads.push_back(PreloadAsset(key));
     co_await WhenAll(loads);
@@ -24,6 +26,14 @@ GamePoolManager::Pool& GamePoolManager::GetPool(const std::string& key) {
     if (Pool* pool = pools.Find(key)) return *pool;
     Log::Debug("Creating new pool for key " + key);
     return pools[key];
+}
+
+GamePoolManager::Pool& GamePoolManager::PoolToFileIn(const std::string& key) {
+    if (!lastFiledPool || key != lastFiledKey) {
+        lastFiledPool = &GetPool(key);
+        lastFiledKey = key;
+    }
+    return *lastFiledPool;
 }
 
 Task<> GamePoolManager::PreloadAsset(std::string key) {
@@ -128,7 +138,7 @@ void GamePoolManager::Despawn(std::span<Poolable* const> poolables) {
 void GamePoolManager::ReturnToPoolWithoutDisable(const Ref<Poolable>& poolable) {
     if (poolable->IsFiled() || poolable->AssignedKey().empty()) return;
     poolable->SetFiled(true);
-    GetPool(poolable->AssignedKey()).Idle.push_back(poolable);
+    PoolToFileIn(poolable->AssignedKey()).Idle.push_back(poolable);
 }
 
 void GamePoolManager::DespawnSoon(const Ref<Poolable>& poolable) {
@@ -143,7 +153,7 @@ void GamePoolManager::DespawnDue(int32_t count) {
         // Destroyed with its parent meanwhile.
         if (!poolable) continue;
         poolable->Despawn();
-        if (!poolable->AssignedKey().empty()) GetPool(poolable->AssignedKey()).Idle.push_back(poolable);
+        if (!poolable->AssignedKey().empty()) PoolToFileIn(poolable->AssignedKey()).Idle.push_back(poolable);
     }
     if (firstWaiting < waiting.size()) return;
     waiting.clear();

@@ -110,6 +110,9 @@ private:
     };
 
     Pool& GetPool(const std::string& key);
+    /// GetPool for an object going back: a batch of one kind finds its pool without working out the key's hash for
+    /// each. The pools never move.
+    Pool& PoolToFileIn(const std::string& key);
     Task<> PreloadAsset(std::string key);
     Task<> LoadOnDemand(std::string key);
     template <class T>
@@ -132,6 +135,8 @@ private:
     /// Those that DespawnSoon took, filed already, from `firstWaiting` on.
     std::vector<Ref<Poolable>> waiting;
     size_t firstWaiting = 0;
+    Pool* lastFiledPool = nullptr;
+    std::string lastFiledKey;
 };
 
 /// A pooled object that can give itself back.
