@@ -46,11 +46,10 @@ void AskForFront(const Component* component) {
     __builtin_prefetch(reinterpret_cast<const char*>(component) + 64, 1);
 }
 
-/// Asks for the lines of a node's own fields and, at its far end, its count, which a reference taken to it changes.
+/// Asks for the lines of a node's own fields.
 void AskForNode(const SceneNode* node) {
     AskForFront(reinterpret_cast<const Component*>(node));
     __builtin_prefetch(reinterpret_cast<const char*>(node) + 128, 1);
-    __builtin_prefetch(static_cast<const Object*>(node), 1);
 }
 
 std::vector<Ref<Component>> ComponentsBelow(SceneObject& root, Inactive inactive) {
@@ -238,21 +237,26 @@ bool SceneInternals::IsBuried(const Component& component) {
 
 void SceneInternals::AskAhead(const SceneNode& node, int step) {
     if (step == 0) return AskForNode(&node);
+    // Its count, at its far end, which a reference taken to it changes: where that lies is read from the node's front,
+    // which the step before asked for. Asked together, a figure's parts would each wait for their own front.
+    if (step == 1) __builtin_prefetch(static_cast<const Object*>(&node), 1);
     // Burial lets go of the object: a node destroyed since has nothing left to switch.
     if (node.sceneObject) AskAheadBelow(*node.transform, step - 1);
 }
 
 void SceneInternals::AskAheadBelow(const Transform& transform, int step) {
-    const SceneObject* object = transform.sceneObject;
+    // Each step reads only what the one before asked for: the transform itself is read from step 1 on.
     switch (step) {
         case 0: return AskForNode(&transform);
         case 1:
-            AskForNode(object);
+            AskForNode(transform.sceneObject);
             if (!transform.children.empty()) __builtin_prefetch(transform.children.data());
             return;
-        case 2: __builtin_prefetch(object->components.data()); break;
+        case 2: __builtin_prefetch(transform.sceneObject->components.data()); break;
         case 3:
-            for (const auto& component : object->components) AskForFront(component.GetEvenIfDestroyed());
+            for (const auto& component : transform.sceneObject->components) {
+                AskForFront(component.GetEvenIfDestroyed());
+            }
             break;
         default: break;
     }
