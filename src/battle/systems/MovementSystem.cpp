@@ -37,10 +37,11 @@ MovementSystem::MovementSystem(IRunContext& context, IBattleEvents& events, INav
 void MovementSystem::RunMethod(int32_t entityId, MovementComponent& movement, PlacementComponent& placement,
                                Ref<AVisualComponent>& visual) {
     // The walk follows the movement list's order; what a unit's visual leads to lies scattered, as its visual does.
-    parts.AskAhead(movements.EntityIds(), movements.FindIndex(entityId), false);
+    const int32_t at = movements.FindIndex(entityId);
+    parts.AskAhead(at, false);
     AVisualComponent* const present = UnitParts::Present(visual);
     if (!present) return;
-    const UnitParts::Parts& unit = parts.Of(entityId, *present);
+    const UnitParts::Parts& unit = parts.Of(at, entityId, *present);
     const float step = DeltaTime() * movement.movementCoefficient;
     const Vector3 displacement = movement.velocity * step;
     // A visual not yet created has no transform, and throws here as it would for a missing part.

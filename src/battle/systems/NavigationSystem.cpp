@@ -25,10 +25,11 @@ NavigationSystem::NavigationSystem(IRunContext& context, IBattleEvents& events, 
 void NavigationSystem::RunMethod(int32_t entityId, NavigationComponent& navigation, PlacementComponent& placement,
                                  Ref<AVisualComponent>& visual) {
     // The walk follows the order of the navigation list.
-    parts.AskAhead(navigations.EntityIds(), navigations.FindIndex(entityId), true);
+    const int32_t at = navigations.FindIndex(entityId);
+    parts.AskAhead(at, true);
     AVisualComponent* const present = UnitParts::Present(visual);
     if (!present) return;
-    const UnitParts::Parts& unit = parts.Of(entityId, *present);
+    const UnitParts::Parts& unit = parts.Of(at, entityId, *present);
     // An agent that was destroyed was switched off first, and is on no mesh.
     NavigationAgent* agent = unit.Agent;
     std::optional<NavigationAgent::Motion> motion = agent ? agent->GetMotion() : std::nullopt;

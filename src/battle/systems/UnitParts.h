@@ -1,10 +1,10 @@
-// The parts of each unit's visual that the per-unit passes reach for, packed by entity id: a pass over a crowd then
-// goes straight to a unit's agent, transform and body instead of through its visual, which lies apart from them, and
-// can ask for them ahead without waiting on the visual first. Owned by the system that reads it.
+// The parts of each unit's visual that the per-unit passes reach for, packed in the order of the list that the pass
+// walks: a pass over a crowd then reads its entries one after another, and goes straight to a unit's agent, transform
+// and body instead of through its visual, which lies apart from them, and can ask for them ahead without waiting on the
+// visual first. Owned by the system that reads it.
 #pragma once
 
 #include <cstdint>
-#include <span>
 #include <vector>
 
 #include "battle/visuals/AVisualComponent.h"
@@ -22,6 +22,8 @@ public:
         Transform* Transform = nullptr;
         PhysicsBody* Body = nullptr;
         CharacterMover* Mover = nullptr;
+        /// The entity whose visual it is.
+        int32_t EntityId = -1;
         bool HasPhysics = false;
         bool SlowTurning = false;
         bool IsEnemy = false;
@@ -42,27 +44,31 @@ public:
         return visual.Get();
     }
 
-    /// The parts of the entity's present visual, one not destroyed. They are read from it the first time, and again
-    /// whenever the visual is another one or had not yet found its parts: it finds them all at once, as it is created.
-    const Parts& Of(int32_t entityId, AVisualComponent& visual) {
-        if (static_cast<size_t>(entityId) < byId.size()) {
-            const Parts& parts = byId[entityId];
-            if (parts.Visual == &visual && parts.Transform) return parts;
+    /// The parts of the entity's present visual, one not destroyed, for the entity at `position` in the walked list.
+    /// They are read from the visual the first time, and again whenever the place holds another entity or visual, or
+    /// a visual that had not yet found its parts: it finds them all at once, as it is created.
+    const Parts& Of(int32_t position, int32_t entityId, AVisualComponent& visual) {
+        if (static_cast<size_t>(position) < byPosition.size()) {
+            const Parts& parts = byPosition[position];
+            if (parts.Visual == &visual && parts.EntityId == entityId && parts.Transform) return parts;
         }
-        return Fill(entityId, visual);
+        return Fill(position, entityId, visual);
     }
-    /// Asks for the memory that a walk over `ids` will read of a later unit, from the walk's place `at` in them:
-    /// the entry of the unit twice as far on as UnitsAhead, and of the one UnitsAhead on its visual's liveness, its
-    /// transform's moving fields and, `withAgent`, its agent. Only places are read, never the objects' state: an
-    /// entry filled for a visual that has gone since holds places that are merely asked for in vain, and a unit that
+    /// Asks for the memory that a walk over the list will read of a later unit, from the walk's place `at` in it:
+    /// the entry twice as far on as UnitsAhead, and for the one UnitsAhead its visual's liveness, its transform's
+    /// moving fields and, `withAgent`, its agent. Only places are read, never the objects' state: an entry filled for
+    /// another entity or a visual that has gone since holds places that are merely asked for in vain, and a unit that
     /// the walk skips only wastes a request.
-    void AskAhead(std::span<const int32_t> ids, int32_t at, bool withAgent) const;
+    void AskAhead(int32_t at, bool withAgent) const;
 
 private:
-    const Parts& Fill(int32_t entityId, AVisualComponent& visual);
+    const Parts& Fill(int32_t position, int32_t entityId, AVisualComponent& visual);
     void Forget(Entity entity);
 
-    std::vector<Parts> byId;
+    std::vector<Parts> byPosition;
+    /// Where each entity's one entry lies, by entity id, or -1: an entity that moved in the list leaves no entry
+    /// behind, and one whose visual goes loses its entry wherever it stands.
+    std::vector<int32_t> entryOf;
 };
 
 }  // namespace Tarnwick

@@ -200,6 +200,47 @@ TEST_F(Movement, AUnitThatTakesTheIdOfOneGoneIsWalkedAndMovedByItsOwnParts) {
     EXPECT_THAT(stillVisual->MyTransform->GetPosition(), Near(PositionOf(still)));
 }
 
+TEST_F(Movement, AWalkerThatTakesAnotherPlaceOrGetsItsVisualBackWithAnotherAgentIsWalkedByItsOwnParts) {
+    AddSystem<NavigationSystem>();
+    const auto walkerWith = [this](Vector3 at, Vector3 goal) {
+        const Entity unit = Spawn(at).Add(MovementComponent({}, 1)).Add(NavigationComponent{goal});
+        const auto visual = GiveVisual(unit);
+        visual->NavAgent = visual->GetSceneObject()->AddComponent<NavigationAgent>();
+        visual->NavAgent->Warp(at);
+        return std::pair{unit, visual};
+    };
+    // The crowd moves the agents after the walk, so the walk's last frame is the one compared.
+    const auto walk = [this](int frames) {
+        for (int frame = 0; frame < frames; ++frame) {
+            Step();
+            SteppedWorld::Step();
+        }
+        Step();
+    };
+    const auto [first, firstVisual] = walkerWith({-5, 0, -5}, {5, 0, -5});
+    const auto [second, secondVisual] = walkerWith({-5, 0, 5}, {-5, 0, 15});
+    walk(3);
+
+    // The second walker comes into the first one's place in the walked list.
+    first.Remove<NavigationComponent>();
+    walk(5);
+    EXPECT_GT(PositionOf(second).z, 5.1f);
+    EXPECT_THAT(PositionOf(second), Near(secondVisual->MyTransform->GetPosition()));
+
+    // Its visual goes and comes back with an agent of its own, elsewhere, that walks the other way; the old one rests.
+    second.Remove<AVisualComponent>();
+    secondVisual->NavAgent->SetEnabled(false);
+    const auto agent = NewComponent<NavigationAgent>();
+    agent->Warp({5, 0, 5});
+    secondVisual->NavAgent = agent;
+    GiveVisual(second, secondVisual);
+    second.Get<NavigationComponent>() = NavigationComponent{{15, 0, 5}};
+    walk(8);
+    EXPECT_GT(agent->GetTransform()->GetPosition().x, 5.1f) << "The new agent was sent on.";
+    EXPECT_GT(Vector3::Dot(secondVisual->MyTransform->GetForward(), Vector3::Right), 0.5f)
+        << "The unit turns the way its new agent walks.";
+}
+
 /// Shoots while it walks.
 class Gunner final : public IMinionLogic {
 public:
