@@ -88,8 +88,8 @@ bool DropSyphoningSystem::CanCollectDrop(const CollectingDropComponent& drop) co
 
 void DropSyphoningSystem::ProcessCollectedDrop(Entity entity, CollectingDropComponent& drop, AVisualComponent& visual) {
     const Ref<DropVisualComponent> dropVisual(dynamic_cast<DropVisualComponent*>(&visual));
-    if (dropVisual && dropVisual->Sound) {
-        dropVisual->Sound->PerformTrigger();
+    if (dropVisual) {
+        dropVisual->PlayCollectSound();
     } else {
         visual.PlaySfx("Collect");
     }

@@ -165,6 +165,10 @@ void AVisualComponent::PlaySfx(std::string_view key) {
     if (sfxHub) sfxHub->Trigger(key);
 }
 
+SfxHub* AVisualComponent::Sfx() const {
+    return sfxHub.Get();
+}
+
 void AVisualComponent::PlaySound() {
     Optional::Fire(sfxTrigger);
 }

@@ -37,6 +37,8 @@ public:
 
     /// Raises a sound event, such as "Hit" or "Death".
     void PlaySfx(std::string_view key);
+    /// Where its sound events are looked up; may be none.
+    SfxHub* Sfx() const;
     /// The attack sound.
     virtual void PlaySound();
     virtual void TriggerVisualHitReaction() {}

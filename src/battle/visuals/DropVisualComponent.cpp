@@ -1,6 +1,7 @@
 #include "battle/visuals/DropVisualComponent.h"
 
 #include "battle/visuals/Animators.h"
+#include "battle/visuals/sound/BattleSound.h"
 #include "platform/render/Renderer.h"
 #include "runtime/TypeInfo.h"
 #include "services/audio/Triggers.h"
@@ -23,6 +24,15 @@ void DropVisualComponent::OnDespawn() {
 void DropVisualComponent::SetShown(bool shown) {
     for (const auto& renderer : meshRenderers) renderer->SetEnabled(shown);
     SetEnabled(shown);
+}
+
+void DropVisualComponent::PlayCollectSound() {
+    if (Sound) return Sound->PerformTrigger();
+    if (!collectSoundKnown) {
+        collectSoundKnown = true;
+        collectSound = Sfx() ? Sfx()->SoundOf("Collect") : nullptr;
+    }
+    if (collectSound) BattleSfxManager::Instance()->Play(*collectSound);
 }
 
 void DropVisualComponent::OnUpdate() {

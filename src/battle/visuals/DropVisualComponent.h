@@ -2,6 +2,7 @@
 #pragma once
 
 #include "battle/visuals/AnimationCurves.h"
+#include "services/audio/AudioSettings.h"
 
 namespace Tarnwick {
 
@@ -14,6 +15,10 @@ public:
     /// Fired on collection. May be none.
     Ref<ATrigger> Sound;
 
+    /// Its own sound when it has one, else its sound event "Collect". A crowd of drops comes in at once, so the event
+    /// is looked up at the first collection and kept with the pooled drop.
+    void PlayCollectSound();
+
 private:
     void OnSpawn() override;
     void OnDespawn() override;
@@ -25,6 +30,9 @@ private:
     std::vector<Ref<Renderer>> meshRenderers;
     Ref<BillboardManual> billboard;
     Ref<PulsateManual> pulsate;
+    /// In its hub, which lives as long as the drop does.
+    const SfxSetting* collectSound = nullptr;
+    bool collectSoundKnown = false;
 };
 
 }  // namespace Tarnwick

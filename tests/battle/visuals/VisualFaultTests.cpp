@@ -7,6 +7,9 @@
 #include "battle/visuals/camera/CameraDirector.h"
 #include "battle/visuals/camera/CameraSettingsComponent.h"
 #include "battle/visuals/effects/MaterialSwitcher.h"
+#include "battle/visuals/sound/BattleSound.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/SoundRecipe.h"
 #include "platform/device/Preferences.h"
 #include "platform/render/Ribbons.h"
 #include "platform/toolkit/Controls.h"
@@ -108,6 +111,21 @@ PlainDrop:
     kept->SetActive(true);
     Step();
     EXPECT_GT(gemScale(kept), last);
+}
+
+TEST_F(VisualFaultTest, AHubPlaysItsLinkOverItsOwnEntryAndNothingForAnEmptiedOne) {
+    const auto hub = Spawn("Hub: {SfxHub: {}}")->GetComponent<SfxHub>();
+    const auto clip = Make<AudioClip>(SoundRecipe{});
+    hub->Sounds["Collect"].AudioClip = clip;
+    hub->Sounds["Hit"] = {};
+    hub->Sounds["Death"].AudioClip = clip;
+    const auto linked = Spawn("Link: {BattleSfxTrigger: {}}")->GetComponent<BattleSfxTrigger>();
+    hub->SfxLinks.push_back({"Death", linked});
+
+    EXPECT_EQ(hub->SoundOf("Collect"), hub->Sounds.Find("Collect"));
+    EXPECT_EQ(hub->SoundOf("Death"), &linked->Setting) << "A link wins, even one whose clip is still to be set.";
+    EXPECT_EQ(hub->SoundOf("Hit"), nullptr) << "A template silences an event by emptying it.";
+    EXPECT_EQ(hub->SoundOf("Spawn"), nullptr);
 }
 
 TEST_F(VisualFaultTest, TheCameraEntryShowsTheZoomThatTheBattleUsesWhileNothingIsStored) {

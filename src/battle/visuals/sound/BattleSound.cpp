@@ -114,11 +114,15 @@ Ref<BattleSfxTrigger> SfxHub::GetSfxTrigger(std::string_view eventName) const {
     return link == SfxLinks.end() ? nullptr : link->SfxTrigger;
 }
 
-void SfxHub::Trigger(std::string_view eventName) {
+const SfxSetting* SfxHub::SoundOf(std::string_view eventName) const {
     const auto trigger = GetSfxTrigger(eventName);
     const SfxSetting* setting = trigger ? &trigger->Setting : Sounds.Find(eventName);
     // A template silences an event that it inherits by emptying it.
-    if (setting && (trigger || setting->AudioClip)) BattleSfxManager::Instance()->Play(*setting);
+    return setting && (trigger || setting->AudioClip) ? setting : nullptr;
+}
+
+void SfxHub::Trigger(std::string_view eventName) {
+    if (const SfxSetting* setting = SoundOf(eventName)) BattleSfxManager::Instance()->Play(*setting);
 }
 
 void SfxHubRedirect::Describe(TypeBuilder<SfxHubRedirect> type) {

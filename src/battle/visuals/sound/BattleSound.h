@@ -91,6 +91,9 @@ public:
     void Trigger(std::string_view eventName);
     /// None for an event that has no link.
     Ref<BattleSfxTrigger> GetSfxTrigger(std::string_view eventName) const;
+    /// What Trigger plays for the event, or none for an event without a sound. It stays where it is for as long as
+    /// the hub does.
+    const SfxSetting* SoundOf(std::string_view eventName) const;
 
     /// By event name. It needs no components, so it suits whatever comes in crowds.
     OrderedMap<std::string, SfxSetting> Sounds;
