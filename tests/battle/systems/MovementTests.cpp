@@ -31,6 +31,15 @@ protected:
         SteppedWorld::Step(2);
     }
 
+    /// A unit at `at` sent to `goal` on an agent of its own, with its visual.
+    auto SpawnWalker(Vector3 at, Vector3 goal) {
+        const Entity unit = Spawn(at).Add(MovementComponent({}, 1)).Add(NavigationComponent{goal});
+        const auto visual = GiveVisual(unit);
+        visual->NavAgent = visual->GetSceneObject()->AddComponent<NavigationAgent>();
+        visual->NavAgent->Warp(at);
+        return std::pair{unit, visual};
+    }
+
     Ref<NavMeshHelper> navMesh = NewComponent<NavMeshHelper>();
 };
 
@@ -166,14 +175,7 @@ TEST_F(Movement, AWalkerArrivesAndGoesIdle) {
 TEST_F(Movement, AUnitThatTakesTheIdOfOneGoneIsWalkedAndMovedByItsOwnParts) {
     AddSystem<NavigationSystem>();
     AddSystem<MovementSystem>();
-    const auto walkerWith = [this](Vector3 at, Vector3 goal) {
-        const Entity unit = Spawn(at).Add(MovementComponent({}, 1)).Add(NavigationComponent{goal});
-        const auto visual = GiveVisual(unit);
-        visual->NavAgent = visual->GetSceneObject()->AddComponent<NavigationAgent>();
-        visual->NavAgent->Warp(at);
-        return std::pair{unit, visual};
-    };
-    const Entity gone = walkerWith({}, {6, 0, 0}).first;
+    const Entity gone = SpawnWalker({}, {6, 0, 0}).first;
     const Entity mover = Spawn({}).Add(MovementComponent({0, 0, 1}, 1));
     GiveVisual(mover);
     for (int frame = 0; frame < 5; ++frame) {
@@ -183,7 +185,7 @@ TEST_F(Movement, AUnitThatTakesTheIdOfOneGoneIsWalkedAndMovedByItsOwnParts) {
     manager.DeleteEntity(gone);
     manager.DeleteEntity(mover);
 
-    const auto [walker, walkerVisual] = walkerWith({-5, 0, -5}, {-5, 0, 5});
+    const auto [walker, walkerVisual] = SpawnWalker({-5, 0, -5}, {-5, 0, 5});
     const Entity still = Spawn({3, 0, 3}).Add(MovementComponent({1, 0, 0}, 1));
     const auto stillVisual = GiveVisual(still);
     ASSERT_EQ(walker.id, mover.id) << "Ids are taken again, the last freed first.";
@@ -202,13 +204,6 @@ TEST_F(Movement, AUnitThatTakesTheIdOfOneGoneIsWalkedAndMovedByItsOwnParts) {
 
 TEST_F(Movement, AWalkerThatTakesAnotherPlaceOrGetsItsVisualBackWithAnotherAgentIsWalkedByItsOwnParts) {
     AddSystem<NavigationSystem>();
-    const auto walkerWith = [this](Vector3 at, Vector3 goal) {
-        const Entity unit = Spawn(at).Add(MovementComponent({}, 1)).Add(NavigationComponent{goal});
-        const auto visual = GiveVisual(unit);
-        visual->NavAgent = visual->GetSceneObject()->AddComponent<NavigationAgent>();
-        visual->NavAgent->Warp(at);
-        return std::pair{unit, visual};
-    };
     // The crowd moves the agents after the walk, so the walk's last frame is the one compared.
     const auto walk = [this](int frames) {
         for (int frame = 0; frame < frames; ++frame) {
@@ -217,8 +212,8 @@ TEST_F(Movement, AWalkerThatTakesAnotherPlaceOrGetsItsVisualBackWithAnotherAgent
         }
         Step();
     };
-    const auto [first, firstVisual] = walkerWith({-5, 0, -5}, {5, 0, -5});
-    const auto [second, secondVisual] = walkerWith({-5, 0, 5}, {-5, 0, 15});
+    const auto [first, firstVisual] = SpawnWalker({-5, 0, -5}, {5, 0, -5});
+    const auto [second, secondVisual] = SpawnWalker({-5, 0, 5}, {-5, 0, 15});
     walk(3);
 
     // The second walker comes into the first one's place in the walked list.
