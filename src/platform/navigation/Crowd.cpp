@@ -146,8 +146,9 @@ void Crowd::Place(NavigationAgent& agent) {
     } else {
         corridors.push_back(std::move(spareCorridors.back()));
         spareCorridors.pop_back();
-        // A wave places its demons one after the other on corridors that rested out of the cache: the next one's
-        // corridor is asked for now, and its path, which its corridor asked for earlier tells where, a placing later.
+        // A wave places its demons one after the other on corridors that rested out of the cache, so each placing
+        // asks ahead for the corridor that the second placing after it takes, and for the path of the one that the
+        // next placing takes, whose place that corridor's own fetch, one placing before, brought into the cache.
         const size_t spares = spareCorridors.size();
         if (spares >= 2) __builtin_prefetch(spareCorridors[spares - 2].get(), 1);
         if (spares >= 1) __builtin_prefetch(spareCorridors[spares - 1]->getPath(), 1);
