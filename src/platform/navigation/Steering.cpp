@@ -23,8 +23,7 @@ constexpr float GoldenAngle = 137.508f;
 /// Two agents nearer than this stand on one spot, and no way apart follows from where they stand.
 constexpr float SameSpot = 1e-4f;
 
-/// The packed passes work on this many agents at once, one in each lane.
-constexpr int32_t Lanes = 4;
+constexpr int32_t Lanes = Steering::Lanes;
 using Floats = float __attribute__((ext_vector_type(Lanes)));
 using Ints = int32_t __attribute__((ext_vector_type(Lanes)));
 using Pair = float __attribute__((ext_vector_type(2)));
@@ -42,18 +41,20 @@ void GatherPositions(const Vector2* points, Ints slots, Floats& x, Floats& y) {
     y = __builtin_shufflevector(low, high, 1, 3, 5, 7);
 }
 
-/// Each lane's n-th neighbour, or the lane's own agent past its last: the places past an agent's last neighbour hold
-/// the agent itself.
-[[gnu::always_inline]] inline Ints NeighboursAt(const Steering::Neighbours* neighbours, Ints slots, int n) {
-    return Ints{neighbours[slots[0]][n], neighbours[slots[1]][n], neighbours[slots[2]][n], neighbours[slots[3]][n]};
+Ints Load(const std::array<int32_t, Lanes>& values) {
+    Ints loaded;
+    __builtin_memcpy(&loaded, values.data(), sizeof(loaded));
+    return loaded;
 }
 
-/// Each lane's n-th neighbour, as `NeighboursAt` gives it, and where each stands.
-[[gnu::always_inline]] inline Ints NeighboursAt(const Steering::Neighbours* neighbours, Ints slots, int n,
-                                                const Vector2* positions, Floats& x, Floats& y) {
-    const Ints others = NeighboursAt(neighbours, slots, n);
-    GatherPositions(positions, others, x, y);
-    return others;
+Floats Load(const std::array<float, Lanes>& values) {
+    Floats loaded;
+    __builtin_memcpy(&loaded, values.data(), sizeof(loaded));
+    return loaded;
+}
+
+Floats ToFloats(Ints values) {
+    return __builtin_convertvector(values, Floats);
 }
 
 /// Four agents from `first`; a group at the end repeats its last agent in the lanes it lacks.
@@ -61,21 +62,24 @@ struct Group {
     Group(int32_t first, int32_t agents)
         : Slots{first, std::min(first + 1, agents - 1), std::min(first + 2, agents - 1),
                 std::min(first + 3, agents - 1)},
-          Count(std::min(Lanes, agents - first)),
-          real(Ints{0, 1, 2, 3} < Count) {}
-
-    /// How many neighbours each lane has: none in a lane it lacks.
-    Ints Counts(const uint8_t* counts) const {
-        return Ints{counts[Slots[0]], counts[Slots[1]], counts[Slots[2]], counts[Slots[3]]} & real;
-    }
+          Count(std::min(Lanes, agents - first)) {}
 
     const Ints Slots;
     /// The lanes that hold agents of their own.
     const int32_t Count;
-
-private:
-    const Ints real;
 };
+
+/// Writes the lanes that hold agents of their own, x and y side by side, slot by slot from the group's first.
+void Scatter(Vector2* points, const Group& group, Floats x, Floats y) {
+    if (group.Count == Lanes) {
+        const Floats low = __builtin_shufflevector(x, y, 0, 4, 1, 5);
+        const Floats high = __builtin_shufflevector(x, y, 2, 6, 3, 7);
+        __builtin_memcpy(&points[group.Slots[0]], &low, sizeof(low));
+        __builtin_memcpy(&points[group.Slots[2]], &high, sizeof(high));
+        return;
+    }
+    for (int lane = 0; lane < group.Count; ++lane) points[group.Slots[lane]] = {x[lane], y[lane]};
+}
 
 int32_t CellIndex(float offset, float cellSize, int32_t cells) {
     const float cell = offset / cellSize;
@@ -95,9 +99,15 @@ int32_t Steering::Add() {
     Speeds.push_back(0);
     Accelerations.push_back(0);
     Separates.push_back(0);
-    NeighbourIds.emplace_back();
-    NeighbourCounts.push_back(0);
-    return Count() - 1;
+    // The new slot has no neighbours, and stands in for the lanes after it in its group.
+    const int32_t slot = Count() - 1;
+    if (slot % Lanes == 0) groups.emplace_back().Most = 0;
+    NeighbourGroup& group = groups.back();
+    for (int lane = slot % Lanes; lane < Lanes; ++lane) {
+        for (auto& ids : group.Ids) ids[lane] = slot;
+        group.Counts[lane] = 0;
+    }
+    return slot;
 }
 
 void Steering::Remove(int32_t slot) {
@@ -110,10 +120,8 @@ void Steering::Remove(int32_t slot) {
     erase(Speeds);
     erase(Accelerations);
     erase(Separates);
-    erase(NeighbourIds);
-    erase(NeighbourCounts);
     // The neighbours are found again before they are next used.
-    std::ranges::fill(NeighbourCounts, 0);
+    ForgetNeighbours();
 }
 
 void Steering::KeepOnly(const std::vector<uint8_t>& kept) {
@@ -132,15 +140,29 @@ void Steering::KeepOnly(const std::vector<uint8_t>& kept) {
     compact(Speeds);
     compact(Accelerations);
     compact(Separates);
-    compact(NeighbourIds);
-    compact(NeighbourCounts);
-    std::ranges::fill(NeighbourCounts, 0);
+    ForgetNeighbours();
+}
+
+void Steering::ForgetNeighbours() {
+    const int32_t agents = Count();
+    groups.resize(static_cast<size_t>((agents + Lanes - 1) / Lanes));
+    for (int32_t first = 0; first < agents; first += Lanes) {
+        NeighbourGroup& group = groups[static_cast<size_t>(first / Lanes)];
+        for (int lane = 0; lane < Lanes; ++lane) {
+            const int32_t slot = std::min(first + lane, agents - 1);
+            for (auto& ids : group.Ids) ids[lane] = slot;
+            group.Counts[lane] = 0;
+        }
+        group.Most = 0;
+    }
 }
 
 void Steering::KeepRoomFor(int32_t agents, Vector2 extent) {
     const auto count = static_cast<size_t>(std::max(agents, 0));
     for (auto* list : {&cellSlots, &cellOfSlot}) KeepRoom(*list, count);
     for (auto* list : {&cellPositions, &wanted, &pushes}) KeepRoom(*list, count);
+    KeepRoom(groups, (count + Lanes - 1) / Lanes);
+    KeepRoom(touching, (count + Lanes - 1) / Lanes);
     if (!std::isfinite(extent.x + extent.y)) return;
     // The grid that FillGrid lays over points spread that far.
     float size = UsualCellSize;
@@ -203,7 +225,9 @@ void Steering::FindNeighbours() {
     const int32_t* starts = cellStarts.data();
     const int32_t* slots = cellSlots.data();
     const Vector2* points = cellPositions.data();
-    for (int32_t slot = 0; slot < Count(); ++slot) {
+    // The agents are taken cell by cell: those of a cell look at the same cells about them, one after the other.
+    for (int32_t at = 0; at < Count(); ++at) {
+        const int32_t slot = slots[at];
         const float range = Ranges[slot];
         // The nearest so far, in order; the places not yet taken hold a key above every other.
         std::array<uint64_t, MaxNeighbours> nearest;
@@ -221,7 +245,7 @@ void Steering::FindNeighbours() {
             }
         };
         if (range > 0) {
-            const Vector2 position = Positions[slot];
+            const Vector2 position = points[at];
             const Vector2 low = position - Vector2{range, range} - gridOrigin;
             const Vector2 high = position + Vector2{range, range} - gridOrigin;
             const int32_t firstColumn = CellIndex(low.x, cellSize, gridColumns);
@@ -244,11 +268,15 @@ void Steering::FindNeighbours() {
             rank(gathered);
         }
         const int count = std::min(found, MaxNeighbours);
-        Neighbours& ids = NeighbourIds[slot];
+        NeighbourGroup& group = groups[static_cast<size_t>(slot / Lanes)];
+        const int lane = slot % Lanes;
         for (int n = 0; n < MaxNeighbours; ++n) {
-            ids[n] = n < count ? static_cast<int32_t>(static_cast<uint32_t>(nearest[n])) : slot;
+            group.Ids[n][lane] = n < count ? static_cast<int32_t>(static_cast<uint32_t>(nearest[n])) : slot;
         }
-        NeighbourCounts[slot] = static_cast<uint8_t>(count);
+        group.Counts[lane] = count;
+    }
+    for (NeighbourGroup& group : groups) {
+        group.Most = std::max(std::max(group.Counts[0], group.Counts[1]), std::max(group.Counts[2], group.Counts[3]));
     }
 }
 
@@ -261,16 +289,15 @@ void Steering::Move(float seconds) {
 }
 
 void Steering::Steer() {
-    // The separation four agents at a time, as the overlaps are resolved; the rest one by one.
+    // Four agents at a time, each in a lane: the same operations in the same order as for one agent alone.
     const Vector2* positions = Positions.data();
-    const Neighbours* neighbours = NeighbourIds.data();
-    const uint8_t* counts = NeighbourCounts.data();
     const int32_t agents = Count();
     for (int32_t first = 0; first < agents; first += Lanes) {
         const Group group(first, agents);
+        const NeighbourGroup& neighbours = groups[static_cast<size_t>(first / Lanes)];
         const Ints separates = Ints{Separates[group.Slots[0]], Separates[group.Slots[1]], Separates[group.Slots[2]],
                                     Separates[group.Slots[3]]} != 0;
-        const Ints left = group.Counts(counts) & separates;
+        const Ints left = Load(neighbours.Counts) & separates;
         Floats x;
         Floats y;
         GatherPositions(positions, group.Slots, x, y);
@@ -279,10 +306,11 @@ void Steering::Steer() {
         Floats awayX{};
         Floats awayY{};
         Ints seen{};
-        for (int n = 0; n < __builtin_reduce_max(left); ++n) {
+        const int most = __builtin_reduce_max(left);
+        for (int n = 0; n < most; ++n) {
             Floats otherX;
             Floats otherY;
-            NeighboursAt(neighbours, group.Slots, n, positions, otherX, otherY);
+            GatherPositions(positions, Load(neighbours.Ids[n]), otherX, otherY);
             // Each neighbour pushes the harder the nearer it stands, and not at all at the edge of the range.
             const Floats offsetX = x - otherX;
             const Floats offsetY = y - otherY;
@@ -296,31 +324,43 @@ void Steering::Steer() {
             seen -= counted;
         }
 
-        for (int lane = 0; lane < group.Count; ++lane) {
-            const int32_t slot = first + lane;
-            const float speed = Speeds[slot];
-            const Vector2 position = positions[slot];
-            Vector2 velocity = speed > 0 ? (Corners[slot] - position).Normalized() * speed : Vector2{};
-            if (seen[lane] > 0) {
-                velocity += Vector2{awayX[lane], awayY[lane]} / static_cast<float>(seen[lane]);
-                // A velocity pushed beyond the speed is cut back by the square of the excess: a crowd that presses
-                // hard moves slowly.
-                const float speedSqr = velocity.LengthSquared();
-                if (speedSqr > speed * speed) velocity *= speed * speed / speedSqr;
-            }
-            wanted[slot] = velocity;
+        // Towards the corner at the speed, the heading normalized as a lone vector is: none from a corner closer
+        // than 1e-5.
+        const Floats speed = Gather(Speeds.data(), group.Slots);
+        Floats cornerX;
+        Floats cornerY;
+        GatherPositions(Corners.data(), group.Slots, cornerX, cornerY);
+        const Floats toCornerX = cornerX - x;
+        const Floats toCornerY = cornerY - y;
+        const Floats length = __builtin_elementwise_sqrt(toCornerX * toCornerX + toCornerY * toCornerY);
+        const Ints walks = speed > 0.0f;
+        const Ints heads = length > 1e-5f;
+        Floats velocityX = walks != 0 ? (heads != 0 ? toCornerX / length : Floats(0)) * speed : Floats(0);
+        Floats velocityY = walks != 0 ? (heads != 0 ? toCornerY / length : Floats(0)) * speed : Floats(0);
+        if (__builtin_reduce_or(seen) != 0) {
+            const Ints pushed = seen > 0;
+            const Floats count = ToFloats(seen);
+            velocityX = pushed != 0 ? velocityX + awayX / count : velocityX;
+            velocityY = pushed != 0 ? velocityY + awayY / count : velocityY;
+            // A velocity pushed beyond the speed is cut back by the square of the excess: a crowd that presses hard
+            // moves slowly.
+            const Floats speedSqr = velocityX * velocityX + velocityY * velocityY;
+            const Ints slowed = pushed & (speedSqr > speed * speed);
+            const Floats factor = speed * speed / speedSqr;
+            velocityX = slowed != 0 ? velocityX * factor : velocityX;
+            velocityY = slowed != 0 ? velocityY * factor : velocityY;
         }
+        Scatter(wanted.data(), group, velocityX, velocityY);
     }
 }
 
 void Steering::GiveWay() {
     const Vector2* positions = Positions.data();
-    const Neighbours* neighbours = NeighbourIds.data();
-    const uint8_t* counts = NeighbourCounts.data();
     const int32_t agents = Count();
     for (int32_t first = 0; first < agents; first += Lanes) {
         const Group group(first, agents);
-        const Ints left = group.Counts(counts);
+        const NeighbourGroup& neighbours = groups[static_cast<size_t>(first / Lanes)];
+        const Ints left = Load(neighbours.Counts);
         Floats x;
         Floats y;
         GatherPositions(positions, group.Slots, x, y);
@@ -335,28 +375,29 @@ void Steering::GiveWay() {
         const Floats headingY = length > 1e-5f ? toCornerY / length : Floats(0);
         const Floats radius = Gather(Radii.data(), group.Slots);
         Floats share = 1;
-        for (int n = 0; n < __builtin_reduce_max(left); ++n) {
+        for (int n = 0; n < neighbours.Most; ++n) {
+            const Ints others = Load(neighbours.Ids[n]);
             Floats otherX;
             Floats otherY;
-            const Ints others = NeighboursAt(neighbours, group.Slots, n, positions, otherX, otherY);
+            GatherPositions(positions, others, otherX, otherY);
             const Floats offsetX = otherX - x;
             const Floats offsetY = otherY - y;
             const Floats distance = __builtin_elementwise_sqrt(offsetX * offsetX + offsetY * offsetY);
             // Only those ahead, within 60 degrees of the heading, stand in the way.
             const Ints ahead = (left > n) & ~(offsetX * headingX + offsetY * headingY < 0.5f * distance);
-            const Floats touching = radius + Gather(Radii.data(), others);
+            const Floats touches = radius + Gather(Radii.data(), others);
             // Blocked at 0.85 of the distance at which the two touch, free from 1.1 of it.
-            const Floats from = 0.85f * touching;
-            const Floats to = 1.1f * touching;
+            const Floats from = 0.85f * touches;
+            const Floats to = 1.1f * touches;
             const Floats along = (distance - from) / (to - from);
             const Floats clamped = along < 0.0f ? Floats(0) : along > 1.0f ? Floats(1) : along;
             const Floats free = from == to ? Floats(0) : clamped;
             share = (ahead & (free < share)) != 0 ? free : share;
         }
-        for (int lane = 0; lane < group.Count; ++lane) {
-            // Those that see no others push through.
-            if (Ranges[first + lane] != 0) Speeds[first + lane] *= share[lane];
-        }
+        // Those that see no others push through.
+        const Floats speed = Gather(Speeds.data(), group.Slots);
+        const Floats slowed = Gather(Ranges.data(), group.Slots) != 0.0f ? speed * share : speed;
+        for (int lane = 0; lane < group.Count; ++lane) Speeds[first + lane] = slowed[lane];
     }
 }
 
@@ -377,15 +418,14 @@ Vector2 Steering::PushOutOfOverlaps(int32_t slot) const {
     const float* radii = Radii.data();
     const Vector2 position = positions[slot];
     const float radius = radii[slot];
-    const int32_t* ids = NeighbourIds[slot].data();
     Vector2 push;
     int count = 0;
-    for (int n = 0; n < NeighbourCounts[slot]; ++n) {
-        const int32_t other = ids[n];
+    for (int n = 0; n < NeighbourCount(slot); ++n) {
+        const int32_t other = Neighbour(slot, n);
         const Vector2 offset = position - positions[other];
-        const float touching = radius + radii[other];
+        const float touches = radius + radii[other];
         const float distanceSqr = offset.LengthSquared();
-        if (distanceSqr > touching * touching) continue;
+        if (distanceSqr > touches * touches) continue;
 
         const float distance = std::sqrt(distanceSqr);
         if (distance < SameSpot) {
@@ -393,7 +433,7 @@ Vector2 Steering::PushOutOfOverlaps(int32_t slot) const {
             const Vector2 apart = Vector2{0.01f, 0}.Rotated(GoldenAngle * static_cast<float>(std::min(slot, other)));
             push += slot > other ? -apart : apart;
         } else {
-            push += offset * ((touching - distance) * 0.5f * OverlapShare / distance);
+            push += offset * ((touches - distance) * 0.5f * OverlapShare / distance);
         }
         ++count;
     }
@@ -406,50 +446,57 @@ void Steering::ResolveOverlaps() {
     // neighbour left at a step adds nothing, and a sum that starts at +0 is unchanged by adding +0.
     Vector2* positions = Positions.data();
     const float* radii = Radii.data();
-    const Neighbours* neighbours = NeighbourIds.data();
-    const uint8_t* counts = NeighbourCounts.data();
     Vector2* pushed = pushes.data();
     const int32_t agents = Count();
+    // The radii stay as they are over the rounds.
+    touching.resize(groups.size());
+    for (int32_t first = 0; first < agents; first += Lanes) {
+        const Group group(first, agents);
+        const NeighbourGroup& neighbours = groups[static_cast<size_t>(first / Lanes)];
+        const Floats radius = Gather(radii, group.Slots);
+        auto& sums = touching[static_cast<size_t>(first / Lanes)];
+        for (int n = 0; n < neighbours.Most; ++n) {
+            const Floats sum = radius + Gather(radii, Load(neighbours.Ids[n]));
+            __builtin_memcpy(sums[n].data(), &sum, sizeof(sum));
+        }
+    }
     for (int round = 0; round < OverlapRounds; ++round) {
         for (int32_t first = 0; first < agents; first += Lanes) {
             const Group group(first, agents);
-            const Ints slots = group.Slots;
-            const Ints left = group.Counts(counts);
-            const int most = __builtin_reduce_max(left);
+            const NeighbourGroup& neighbours = groups[static_cast<size_t>(first / Lanes)];
+            const auto& sums = touching[static_cast<size_t>(first / Lanes)];
+            const Ints left = Load(neighbours.Counts);
             Floats x;
             Floats y;
-            GatherPositions(positions, slots, x, y);
-            const Floats radius = Gather(radii, slots);
+            GatherPositions(positions, group.Slots, x, y);
             Floats pushX{};
             Floats pushY{};
             Ints overlaps{};
             Ints onSameSpot{};
-            for (int n = 0; n < most; ++n) {
+            for (int n = 0; n < neighbours.Most; ++n) {
                 // A lane past its last neighbour looks at itself, and its step is masked out.
                 Floats otherX;
                 Floats otherY;
-                const Ints others = NeighboursAt(neighbours, slots, n, positions, otherX, otherY);
+                GatherPositions(positions, Load(neighbours.Ids[n]), otherX, otherY);
                 const Floats offsetX = x - otherX;
                 const Floats offsetY = y - otherY;
-                const Floats touching = radius + Gather(radii, others);
+                const Floats touches = Load(sums[n]);
                 const Floats distanceSqr = offsetX * offsetX + offsetY * offsetY;
                 // Not beyond touching, as the lone agent's test skips: a distance that is not a number counts.
-                const Ints counted = (left > n) & ~(distanceSqr > touching * touching);
+                const Ints counted = (left > n) & ~(distanceSqr > touches * touches);
                 const Floats distance = __builtin_elementwise_sqrt(distanceSqr);
                 onSameSpot |= counted & (distance < SameSpot);
-                const Floats share = (touching - distance) * 0.5f * OverlapShare / distance;
+                const Floats share = (touches - distance) * 0.5f * OverlapShare / distance;
                 pushX += counted != 0 ? offsetX * share : Floats(0);
                 pushY += counted != 0 ? offsetY * share : Floats(0);
                 overlaps -= counted;
             }
-            for (int lane = 0; lane < group.Count; ++lane) {
-                const int32_t slot = first + lane;
-                if (onSameSpot[lane]) {
-                    pushed[slot] = PushOutOfOverlaps(slot);
-                } else if (overlaps[lane] > 0) {
-                    pushed[slot] = Vector2{pushX[lane], pushY[lane]} / static_cast<float>(overlaps[lane]);
-                } else {
-                    pushed[slot] = {};
+            const Ints any = overlaps > 0;
+            const Floats count = ToFloats(overlaps);
+            Scatter(pushed, group, any != 0 ? pushX / count : Floats(0), any != 0 ? pushY / count : Floats(0));
+            if (__builtin_reduce_or(onSameSpot) != 0) {
+                for (int lane = 0; lane < group.Count; ++lane) {
+                    if (onSameSpot[lane]) pushed[first + lane] = PushOutOfOverlaps(first + lane);
                 }
             }
         }

@@ -20,7 +20,8 @@ public:
     /// How many of the nearest others an agent keeps its distance from and is pushed by.
     static constexpr int MaxNeighbours = 6;
 
-    using Neighbours = std::array<int32_t, MaxNeighbours>;
+    /// The passes over neighbours take this many agents at once, from a slot that is a multiple of it.
+    static constexpr int32_t Lanes = 4;
 
     /// One slot in every array, at the end; its fields are zero. Answers its index.
     int32_t Add();
@@ -65,15 +66,26 @@ public:
     std::vector<float> Accelerations;
     /// Whether the agent keeps its distance from others as well as not overlapping them.
     std::vector<uint8_t> Separates;
-    /// Nearest first. FindNeighbours fills the places past the last of them with the agent itself, so that the passes
-    /// over four agents at a time read a lane that has no more neighbours without a test.
-    std::vector<Neighbours> NeighbourIds;
-    std::vector<uint8_t> NeighbourCounts;
+    /// The n-th nearest of the neighbours that FindNeighbours found, and how many it found.
+    int32_t Neighbour(int32_t slot, int n) const { return groups[slot / Lanes].Ids[n][slot % Lanes]; }
+    int NeighbourCount(int32_t slot) const { return groups[slot / Lanes].Counts[slot % Lanes]; }
 
     /// How strongly agents give way to those within their range; 1 at the centre.
     float SeparationWeight = 4;
 
 private:
+    /// The neighbours of the agents of one pass, lane by lane: each n-th neighbour of the four in one load. Past a
+    /// lane's last neighbour, and in the lanes of a last group that has no agent of their own, the places hold the
+    /// lane's own agent (the group's last, where it has none), so that a pass reads them without a test; a lane with
+    /// no agent of its own has no neighbours.
+    struct alignas(16) NeighbourGroup {
+        std::array<std::array<int32_t, Lanes>, MaxNeighbours> Ids;
+        std::array<int32_t, Lanes> Counts;
+        /// The most that a lane has.
+        int32_t Most;
+    };
+    /// Leaves every agent with no neighbours, one group for each four slots.
+    void ForgetNeighbours();
     void FillGrid();
     void Steer();
     void Integrate(float seconds);
@@ -91,6 +103,9 @@ private:
     int32_t gridRows = 0;
     float cellSize = 1;
 
+    std::vector<NeighbourGroup> groups;
+    /// Of each group and neighbour, lane by lane, the distance at which the two touch: the sum of their radii.
+    std::vector<std::array<std::array<float, Lanes>, MaxNeighbours>> touching;
     std::vector<Vector2> wanted;
     std::vector<Vector2> pushes;
 };

@@ -40,8 +40,8 @@ TEST(Steering, TheGridFindsTheSameNeighboursAsLookingAtEveryAgent) {
 
     steering.FindNeighbours();
     for (int32_t slot = 0; slot < steering.Count(); ++slot) {
-        const auto& ids = steering.NeighbourIds[slot];
-        const std::vector<int32_t> found(ids.begin(), ids.begin() + steering.NeighbourCounts[slot]);
+        std::vector<int32_t> found;
+        for (int n = 0; n < steering.NeighbourCount(slot); ++n) found.push_back(steering.Neighbour(slot, n));
         ASSERT_EQ(found, NearestByHand(steering, slot)) << "slot " << slot;
     }
 }
