@@ -354,10 +354,9 @@ void Crowd::RefreshCorners(int32_t slot) {
     steering.Corners[slot] = count > 0 ? Vector2{corners[0], corners[2]} : ToVector(corridor.getTarget()).XZ();
 }
 
-void Crowd::Steer(int32_t slot, float seconds) {
+void Crowd::Steer(int32_t slot, const Orders& order, float seconds) {
     steering.Speeds[slot] = 0;
     steering.Separates[slot] = 0;
-    const Orders& order = orders[slot];
     if (!hasTarget[slot] || order.IsStopped) return;
 
     const float toGo = remaining[slot] - order.StoppingDistance;
@@ -439,9 +438,9 @@ void Crowd::Step(float seconds) {
     DropLeavers();
     // The slots keep room for the most agents that the crowd held at once, as many as the loading switched on in one
     // frame: so do the step's own lists, from the first step after it.
-    if (orders.capacity() < owners.capacity() || roomFor != groundExtent) {
+    if (roomForAgents < owners.capacity() || roomFor != groundExtent) {
         roomFor = groundExtent;
-        Steering::KeepRoom(orders, owners.capacity());
+        roomForAgents = owners.capacity();
         steering.KeepRoomFor(static_cast<int32_t>(owners.capacity()), groundExtent);
     }
     if (seconds <= 0 || agents.empty() || !Mesh()) return;
@@ -455,16 +454,14 @@ void Crowd::Step(float seconds) {
         steering.Radii[slot] = radius;
         steering.Accelerations[slot] = std::max(agent->Acceleration, 0.0f);
         steering.Ranges[slot] = PushesThrough(*agent) ? 0 : radius + std::max(radius, UsualRadius) + PersonalSpace;
-        if (orders.size() < static_cast<size_t>(steering.Count())) orders.resize(steering.Count());
-        orders[slot] = {std::max(agent->Speed, 0.0f), agent->StoppingDistance, agent->IsStopped};
+        Steer(slot, {std::max(agent->Speed, 0.0f), agent->StoppingDistance, agent->IsStopped}, seconds);
     }
     for (int32_t slot = 0; slot < steering.Count(); ++slot) {
         if (steering.Radii[slot] > GiantRadius) MakeRoomFor(slot);
     }
     steering.SeparationWeight = SeparationWeight;
+    steering.GivesWay = true;
     steering.FindNeighbours();
-    for (int32_t slot = 0; slot < steering.Count(); ++slot) Steer(slot, seconds);
-    steering.GiveWay();
     steering.Move(seconds);
     for (int32_t slot = 0; slot < steering.Count(); ++slot) {
         ReadAhead(owners, slot);

@@ -63,7 +63,15 @@ private:
     /// Drops the slots of the agents that left since the last call, in one pass: a blast's dead leave together.
     void DropLeavers();
     void AdoptPosition(NavigationAgent& agent, int32_t slot);
-    void Steer(int32_t slot, float seconds);
+    /// What an agent was told, as it stands at the start of the step.
+    struct Orders {
+        float Speed = 0;
+        float StoppingDistance = 0;
+        bool IsStopped = false;
+    };
+    /// The speed at which the agent heads for its corner, and whether it keeps its distance from others, before the
+    /// steering slows it for those in its way. Called as its agent is read, once its radius and acceleration are set.
+    void Steer(int32_t slot, const Orders& order, float seconds);
     void MakeRoomFor(int32_t giant);
     void FollowCorridor(int32_t slot);
     /// Moves a corridor that lags to where its agent stood when it began to lag. Every other use of the corridor
@@ -102,22 +110,17 @@ private:
         bool IsStraight = false;
     };
     std::vector<Way> ways;
-    /// What each agent was told, as it stood at the start of the step, slot by slot: the steering reads no agent.
-    struct Orders {
-        float Speed = 0;
-        float StoppingDistance = 0;
-        bool IsStopped = false;
-    };
-    std::vector<Orders> orders;
     /// Corridors of agents that left, to be used again.
     std::vector<std::unique_ptr<dtPathCorridor>> spareCorridors;
     /// Whether a slot's agent has left, its owner null until DropLeavers; and a flag for each slot that stays, kept
     /// from call to call.
     bool hasLeavers = false;
     std::vector<uint8_t> staying;
-    /// The span of the ground that the mesh covers, in metres, and the one the step's lists last kept room for.
+    /// The span of the ground that the mesh covers, in metres, and the span and the agents that the step's lists last
+    /// kept room for.
     Vector2 groundExtent;
     Vector2 roomFor{-1, -1};
+    size_t roomForAgents = 0;
 };
 
 }  // namespace Quorvel

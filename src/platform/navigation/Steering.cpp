@@ -283,40 +283,75 @@ void Steering::FindNeighbours() {
 void Steering::Move(float seconds) {
     wanted.resize(Count());
     pushes.resize(Count());
-    Steer();
+    if (GivesWay) {
+        Steer<true>();
+    } else {
+        Steer<false>();
+    }
     Integrate(seconds);
     ResolveOverlaps();
 }
 
+template <bool GivingWay>
 void Steering::Steer() {
-    // Four agents at a time, each in a lane: the same operations in the same order as for one agent alone.
+    // Four agents at a time, each in a lane: the same operations in the same order as for one agent alone. Each agent
+    // first gives way, slowed by the nearest of those ahead, and then heads for its corner at the speed left to it,
+    // kept apart from those about it.
     const Vector2* positions = Positions.data();
+    const float* radii = Radii.data();
     const int32_t agents = Count();
     for (int32_t first = 0; first < agents; first += Lanes) {
         const Group group(first, agents);
         const NeighbourGroup& neighbours = groups[static_cast<size_t>(first / Lanes)];
+        const Ints counts = Load(neighbours.Counts);
         const Ints separates = Ints{Separates[group.Slots[0]], Separates[group.Slots[1]], Separates[group.Slots[2]],
                                     Separates[group.Slots[3]]} != 0;
-        const Ints left = Load(neighbours.Counts) & separates;
+        const Ints separated = counts & separates;
         Floats x;
         Floats y;
         GatherPositions(positions, group.Slots, x, y);
+        // The heading, normalized as a lone vector is: none from a corner closer than 1e-5.
+        Floats cornerX;
+        Floats cornerY;
+        GatherPositions(Corners.data(), group.Slots, cornerX, cornerY);
+        const Floats toCornerX = cornerX - x;
+        const Floats toCornerY = cornerY - y;
+        const Floats length = __builtin_elementwise_sqrt(toCornerX * toCornerX + toCornerY * toCornerY);
+        const Ints heads = length > 1e-5f;
+        const Floats headingX = heads != 0 ? toCornerX / length : Floats(0);
+        const Floats headingY = heads != 0 ? toCornerY / length : Floats(0);
         const Floats range = Gather(Ranges.data(), group.Slots);
         const Floats rangeSqr = range * range;
+        const Floats radius = Gather(radii, group.Slots);
+        Floats free = 1;
         Floats awayX{};
         Floats awayY{};
         Ints seen{};
-        const int most = __builtin_reduce_max(left);
+        const int most = GivingWay ? neighbours.Most : __builtin_reduce_max(separated);
         for (int n = 0; n < most; ++n) {
+            const Ints others = Load(neighbours.Ids[n]);
             Floats otherX;
             Floats otherY;
-            GatherPositions(positions, Load(neighbours.Ids[n]), otherX, otherY);
-            // Each neighbour pushes the harder the nearer it stands, and not at all at the edge of the range.
+            GatherPositions(positions, others, otherX, otherY);
+            // From the neighbour to the agent: the way to the neighbour is its negation, exactly.
             const Floats offsetX = x - otherX;
             const Floats offsetY = y - otherY;
             const Floats distanceSqr = offsetX * offsetX + offsetY * offsetY;
-            const Ints counted = (left > n) & ~(distanceSqr < 1e-5f) & ~(distanceSqr > rangeSqr);
             const Floats distance = __builtin_elementwise_sqrt(distanceSqr);
+            if constexpr (GivingWay) {
+                // Only those ahead, within 60 degrees of the heading, stand in the way.
+                const Ints ahead = (counts > n) & ~(-offsetX * headingX + -offsetY * headingY < 0.5f * distance);
+                const Floats touches = radius + Gather(radii, others);
+                // Blocked at 0.85 of the distance at which the two touch, free from 1.1 of it.
+                const Floats from = 0.85f * touches;
+                const Floats to = 1.1f * touches;
+                const Floats along = (distance - from) / (to - from);
+                const Floats clamped = along < 0.0f ? Floats(0) : along > 1.0f ? Floats(1) : along;
+                const Floats freeOfIt = from == to ? Floats(0) : clamped;
+                free = (ahead & (freeOfIt < free)) != 0 ? freeOfIt : free;
+            }
+            // Each neighbour pushes the harder the nearer it stands, and not at all at the edge of the range.
+            const Ints counted = (separated > n) & ~(distanceSqr < 1e-5f) & ~(distanceSqr > rangeSqr);
             const Floats share = distance / range;
             const Floats weight = SeparationWeight * (1 - share * share) / distance;
             awayX += counted != 0 ? offsetX * weight : Floats(0);
@@ -324,19 +359,16 @@ void Steering::Steer() {
             seen -= counted;
         }
 
-        // Towards the corner at the speed, the heading normalized as a lone vector is: none from a corner closer
-        // than 1e-5.
-        const Floats speed = Gather(Speeds.data(), group.Slots);
-        Floats cornerX;
-        Floats cornerY;
-        GatherPositions(Corners.data(), group.Slots, cornerX, cornerY);
-        const Floats toCornerX = cornerX - x;
-        const Floats toCornerY = cornerY - y;
-        const Floats length = __builtin_elementwise_sqrt(toCornerX * toCornerX + toCornerY * toCornerY);
+        Floats speed = Gather(Speeds.data(), group.Slots);
+        if constexpr (GivingWay) {
+            // Those that see no others push through.
+            speed = range != 0.0f ? speed * free : speed;
+            for (int lane = 0; lane < group.Count; ++lane) Speeds[first + lane] = speed[lane];
+        }
+        // Towards the corner at the speed.
         const Ints walks = speed > 0.0f;
-        const Ints heads = length > 1e-5f;
-        Floats velocityX = walks != 0 ? (heads != 0 ? toCornerX / length : Floats(0)) * speed : Floats(0);
-        Floats velocityY = walks != 0 ? (heads != 0 ? toCornerY / length : Floats(0)) * speed : Floats(0);
+        Floats velocityX = walks != 0 ? headingX * speed : Floats(0);
+        Floats velocityY = walks != 0 ? headingY * speed : Floats(0);
         if (__builtin_reduce_or(seen) != 0) {
             const Ints pushed = seen > 0;
             const Floats count = ToFloats(seen);
@@ -351,53 +383,6 @@ void Steering::Steer() {
             velocityY = slowed != 0 ? velocityY * factor : velocityY;
         }
         Scatter(wanted.data(), group, velocityX, velocityY);
-    }
-}
-
-void Steering::GiveWay() {
-    const Vector2* positions = Positions.data();
-    const int32_t agents = Count();
-    for (int32_t first = 0; first < agents; first += Lanes) {
-        const Group group(first, agents);
-        const NeighbourGroup& neighbours = groups[static_cast<size_t>(first / Lanes)];
-        const Ints left = Load(neighbours.Counts);
-        Floats x;
-        Floats y;
-        GatherPositions(positions, group.Slots, x, y);
-        Floats cornerX;
-        Floats cornerY;
-        GatherPositions(Corners.data(), group.Slots, cornerX, cornerY);
-        // The heading, normalized as a lone vector is: none from a corner closer than 1e-5.
-        const Floats toCornerX = cornerX - x;
-        const Floats toCornerY = cornerY - y;
-        const Floats length = __builtin_elementwise_sqrt(toCornerX * toCornerX + toCornerY * toCornerY);
-        const Floats headingX = length > 1e-5f ? toCornerX / length : Floats(0);
-        const Floats headingY = length > 1e-5f ? toCornerY / length : Floats(0);
-        const Floats radius = Gather(Radii.data(), group.Slots);
-        Floats share = 1;
-        for (int n = 0; n < neighbours.Most; ++n) {
-            const Ints others = Load(neighbours.Ids[n]);
-            Floats otherX;
-            Floats otherY;
-            GatherPositions(positions, others, otherX, otherY);
-            const Floats offsetX = otherX - x;
-            const Floats offsetY = otherY - y;
-            const Floats distance = __builtin_elementwise_sqrt(offsetX * offsetX + offsetY * offsetY);
-            // Only those ahead, within 60 degrees of the heading, stand in the way.
-            const Ints ahead = (left > n) & ~(offsetX * headingX + offsetY * headingY < 0.5f * distance);
-            const Floats touches = radius + Gather(Radii.data(), others);
-            // Blocked at 0.85 of the distance at which the two touch, free from 1.1 of it.
-            const Floats from = 0.85f * touches;
-            const Floats to = 1.1f * touches;
-            const Floats along = (distance - from) / (to - from);
-            const Floats clamped = along < 0.0f ? Floats(0) : along > 1.0f ? Floats(1) : along;
-            const Floats free = from == to ? Floats(0) : clamped;
-            share = (ahead & (free < share)) != 0 ? free : share;
-        }
-        // Those that see no others push through.
-        const Floats speed = Gather(Speeds.data(), group.Slots);
-        const Floats slowed = Gather(Ranges.data(), group.Slots) != 0.0f ? speed * share : speed;
-        for (int lane = 0; lane < group.Count; ++lane) Speeds[first + lane] = slowed[lane];
     }
 }
 

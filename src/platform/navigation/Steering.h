@@ -46,11 +46,8 @@ public:
 
     /// The neighbours within each agent's range, nearest first. Call it after the positions and ranges are set.
     void FindNeighbours();
-    /// Slows each agent that sees others by how free its way ahead is: to 0 when one stands squarely in its way, not
-    /// at all when none is near. Without it the rear of a horde presses its front into a heap. Call it after
-    /// FindNeighbours, once the speeds and corners are set.
-    void GiveWay();
-    /// Steers, separates, integrates and resolves overlaps, over `seconds`.
+    /// Gives way where GivesWay is set, then steers, separates, integrates and resolves overlaps, over `seconds`. Call
+    /// it after FindNeighbours, once the speeds and corners are set.
     void Move(float seconds);
 
     /// In world x and z, metres and seconds.
@@ -72,6 +69,10 @@ public:
 
     /// How strongly agents give way to those within their range; 1 at the centre.
     float SeparationWeight = 4;
+    /// Whether Move first slows each agent that sees others by how free its way ahead is, its speed as Speeds then
+    /// holds it: to 0 when one stands squarely in its way, not at all when none is near. Without it the rear of a
+    /// horde presses its front into a heap.
+    bool GivesWay = false;
 
 private:
     /// The neighbours of the agents of one pass, lane by lane: each n-th neighbour of the four in one load. Past a
@@ -87,6 +88,8 @@ private:
     /// Leaves every agent with no neighbours, one group for each four slots.
     void ForgetNeighbours();
     void FillGrid();
+    /// Gives way, as `GivesWay` has it, and steers and separates: the two read the same neighbours, in one pass.
+    template <bool GivingWay>
     void Steer();
     void Integrate(float seconds);
     void ResolveOverlaps();

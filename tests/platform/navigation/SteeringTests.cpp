@@ -88,6 +88,7 @@ std::vector<Vector2> KnotAfter(int loners) {
         steering.Ranges[slot] = steering.Radii[slot] + std::max(steering.Radii[slot], 0.4f) + 0.15f;
         steering.Accelerations[slot] = 20;
     }
+    steering.GivesWay = true;
     for (int step = 0; step < 40; ++step) {
         steering.FindNeighbours();
         for (int i = 0; i < std::ssize(knot); ++i) {
@@ -96,7 +97,6 @@ std::vector<Vector2> KnotAfter(int loners) {
             steering.Speeds[slot] = 2;
             steering.Separates[slot] = i != 3;
         }
-        steering.GiveWay();
         steering.Move(1.0f / 60);
     }
     return {steering.Positions.begin() + loners, steering.Positions.end()};
