@@ -35,6 +35,8 @@ class Walk {
     static constexpr int32_t RaisedMinions = 64;
     /// Of a kind that lays a trail, those laying theirs at once.
     static constexpr int32_t TrailLayers = 16;
+    /// The hero and the army around it, healed in one frame.
+    static constexpr int32_t HealNumbersAtOnce = 8;
 
 public:
     Walk(const IBattleConfiguration& configuration, const IUIBattle& hud)
@@ -64,11 +66,12 @@ private:
         result->Prepare(key, count, parent);
     }
 
-    /// Part of an attack, the hero's, the army's or the demons': noted for the loading to make.
-    void PrepareAttack(const std::string& key, int32_t count) {
-        Prepare(key, count);
+    /// Part of an attack, the hero's, the army's or the demons': noted for the loading to make, `made` of it.
+    void PrepareAttack(const std::string& key, int32_t count, int32_t made) {
+        result->Prepare(key, count, made);
         if (!key.empty() && attackKeys.insert(key).second) result->attacks.push_back(key);
     }
+    void PrepareAttack(const std::string& key, int32_t count) { PrepareAttack(key, count, count); }
 
     template <class T>
     static Ref<T> Resolve(const Selection<T>& selection) {
@@ -84,8 +87,8 @@ private:
         for (const auto& selection : selections) {
             const auto projectile = Resolve(selection);
             if (!projectile) continue;
-            // Each shot fires all its bullets at once.
-            PrepareAttack(projectile->PrefabAsset, count * std::max(projectile->BulletCount, 1));
+            // Expected as shots; each shot fires all its bullets at once, so the loading makes a volley's every one.
+            PrepareAttack(projectile->PrefabAsset, count, count * std::max(projectile->BulletCount, 1));
             NoteStatuses(projectile->StatusesApplyOnAttack);
             if (const auto area = Resolve(projectile->ExplosionDefinition)) AddArea(*area, explosions);
         }
@@ -490,8 +493,9 @@ private:
     void AddBattleWideAssets() {
         Prepare(configuration.DestructibleHealthBarAssetKey, 3, baseLayer);
         Prepare(configuration.DamageFadeOutAssetKey, 50, baseLayer);
-        // A heal can reach the hero and the army around it in one frame, each showing its number.
-        Prepare(configuration.HealFadeOutAssetKey, 8, baseLayer);
+        // A heal can reach the hero and the army around it in one frame, each showing its number: the loading makes
+        // eight, where the battle expects one.
+        result->Prepare(configuration.HealFadeOutAssetKey, 1, HealNumbersAtOnce, baseLayer);
         Prepare(configuration.BossDeathEffectAssetKey, 1);
         Prepare(configuration.EnemyDeathEffectAssetKey, 20);
         Prepare(configuration.MinionDeathEffectAssetKey, 20);
@@ -526,9 +530,13 @@ Ref<PreBattleAnalysis> PreBattleAnalysis::AnalyzeConfiguration(const IBattleConf
 }
 
 void PreBattleAnalysis::Prepare(const std::string& key, int32_t count, const Ref<Transform>& parent) {
+    Prepare(key, count, count, parent);
+}
+
+void PreBattleAnalysis::Prepare(const std::string& key, int32_t count, int32_t made, const Ref<Transform>& parent) {
     if (key.empty()) return;
     Demand& demand = assetsToPreload[key];
-    demand = {demand.Count + count, parent};
+    demand = {demand.Count + count, parent, demand.Made + made};
 }
 
 void PreBattleAnalysis::AddBodyEffect(const std::string& body, const std::string& effect) {

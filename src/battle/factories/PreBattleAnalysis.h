@@ -15,19 +15,24 @@ struct PreBattleAnalysis : Object {
     struct Demand {
         int32_t Count = 0;      // How many instances the battle expects to need.
         Ref<Transform> Parent;  // For widgets, their layer of the HUD.
+        /// How many of them the loading makes: the expected count, or more where a crowd can need more in one frame,
+        /// as every bullet of a volley or the numbers of a heal over the hero and the army.
+        int32_t Made = 0;
     };
 
     static Ref<PreBattleAnalysis> AnalyzeConfiguration(const IBattleConfiguration& configuration, const IUIBattle& hud);
 
-    /// Counts add up, and the last parent stays. An empty key is ignored.
+    /// Counts add up, and the last parent stays; the loading makes as many. An empty key is ignored.
     void Prepare(const std::string& key, int32_t count, const Ref<Transform>& parent = nullptr);
+    /// As Prepare, where the loading makes `made` of this occurrence rather than `count`.
+    void Prepare(const std::string& key, int32_t count, int32_t made, const Ref<Transform>& parent = nullptr);
     /// Each effect once for its body; an empty key or effect is ignored.
     void AddBodyEffect(const std::string& body, const std::string& effect);
 
     OrderedMap<std::string, Demand> assetsToPreload;
     /// The shots, areas, their warnings and beams of every attack, the hero's weapon's, the army's and the demons',
-    /// each key once: the loading makes as many of each as `assetsToPreload` counts, since a volley, a storm or a
-    /// trail of them starts in a frame, and the hero's and the archers' first shots would each build one.
+    /// each key once: the loading makes as many of each as `assetsToPreload` says it makes, since a volley, a storm or
+    /// a trail of them starts in a frame, and the hero's and the archers' first shots would each build one.
     std::vector<std::string> attacks;
     /// The effects of the shared library that a kind's own rules play on its body (a reaction, an action of its own, a
     /// minion's logic), by the body's key: the loading copies them onto each body it makes, where each body copied each

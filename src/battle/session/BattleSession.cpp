@@ -251,7 +251,7 @@ void BattleSession::FillPoolsForOpening() {
     const int32_t field = battleConfig.Enemies ? battleConfig.Enemies->MaxEnemies : 0;
     const auto& analysis = *gamePoolManager->PreloadAnalysis;
     // Over a wave the field fills far past its opening, every kind at once: each kind's bodies as many as the analysis
-    // expects, or as the waves bring of it up to the most demons that the field takes, and as many bars as those
+    // says to make, or as the waves bring of it up to the most demons that the field takes, and as many bars as those
     // bodies, up to that most.
     OrderedMap<std::string, int32_t> bars;
     std::unordered_set<std::string> bodies;
@@ -259,7 +259,7 @@ void BattleSession::FillPoolsForOpening() {
         const std::string& body = enemy->PrefabAssetKey;
         const auto* demand = analysis.assetsToPreload.Find(body);
         if (body.empty() || !demand || !bodies.insert(body).second) continue;
-        needed[body] = std::max({needed[body], demand->Count, std::min(brought.GetOr(body), field)});
+        needed[body] = std::max({needed[body], demand->Made, std::min(brought.GetOr(body), field)});
         if (!enemy->HealthBarPrefabAssetKey.empty()) bars[enemy->HealthBarPrefabAssetKey] += needed[body];
     }
     for (const auto& [key, count] : bars) needed[key] = std::max(needed[key], std::min(count, field));
@@ -267,7 +267,7 @@ void BattleSession::FillPoolsForOpening() {
     for (const std::string& key : {battleConfig.EnemyDeathEffectAssetKey, battleConfig.DamageFadeOutAssetKey}) {
         needed[key] = std::max(needed[key], field);
     }
-    // The drops that the demons' deaths pour out, and the minions' bursts, as many as the analysis expects.
+    // The drops that the demons' deaths pour out, and the minions' bursts, as many as the analysis says to make.
     std::vector<std::string> expected{battleConfig.MinionDeathEffectAssetKey};
     for (const DropPoolSettings* settings : {&battleConfig.XpDropSettings, &battleConfig.GoldDropSettings}) {
         const DropPoolState pool(*settings);
@@ -275,7 +275,7 @@ void BattleSession::FillPoolsForOpening() {
         expected.push_back(pool.overFlowDropDefinition.DropPrefabAsset);
     }
     for (const std::string& key : expected) {
-        if (const auto* demand = analysis.assetsToPreload.Find(key)) needed[key] = std::max(needed[key], demand->Count);
+        if (const auto* demand = analysis.assetsToPreload.Find(key)) needed[key] = std::max(needed[key], demand->Made);
     }
     // The hero takes the field in the battle's first frame, with the effects that the battle can play on it: the time
     // stop's ring, and what the demons' blows put on it.
@@ -291,10 +291,10 @@ void BattleSession::FillPoolsForOpening() {
 void BattleSession::FillPoolsForLosses() {
     const auto& analysis = *gamePoolManager->PreloadAnalysis;
     OrderedMap<std::string, int32_t> needed;
-    // As many as the analysis expects, or more where the battle's rules allow more.
+    // As many as the analysis says to make, or more where the battle's rules allow more.
     const auto need = [&](const std::string& key, int32_t count) {
         const auto* demand = analysis.assetsToPreload.Find(key);
-        if (!key.empty() && demand) needed[key] = std::max({needed.GetOr(key), demand->Count, count});
+        if (!key.empty() && demand) needed[key] = std::max({needed.GetOr(key), demand->Made, count});
     };
     // A pool's drops on the field never pass its limit, and nearly all are of its smallest kind: a gold pool that a
     // rich demon's death overflows pours out dozens of coins in one frame.
@@ -332,7 +332,7 @@ void BattleSession::FillPoolsForLosses() {
 void BattleSession::FillPoolsForAttacks() {
     const auto& analysis = *gamePoolManager->PreloadAnalysis;
     for (const std::string& key : analysis.attacks) {
-        if (const auto* demand = analysis.assetsToPreload.Find(key)) gamePoolManager->Fill(key, demand->Count);
+        if (const auto* demand = analysis.assetsToPreload.Find(key)) gamePoolManager->Fill(key, demand->Made);
     }
 }
 

@@ -133,9 +133,29 @@ TEST_F(BattleFixture, WhatEnemiesBringWithTheirActionsAndThePowerUpDropsAreListe
     EXPECT_EQ(analysis->attacks,
               (std::vector<std::string>{"Laser_Watcher", "Projectile_Bolt", "Aoe_Burst", "Aoe_Meteor", "Decal_Danger",
                                         "Aoe_Ember", "Projectile_Spine"}));
-    EXPECT_EQ(analysis->assetsToPreload.at("Projectile_Spine").Count,
-              8 * analysis->assetsToPreload.at("Aoe_Meteor").Count);
-    EXPECT_EQ(analysis->assetsToPreload.at("Aoe_Ember").Count, 4 * 16) << "Each of 16 layers keeps 4 embers alive.";
+    EXPECT_EQ(analysis->assetsToPreload.at("Projectile_Spine").Made,
+              8 * analysis->assetsToPreload.at("Aoe_Meteor").Made);
+    EXPECT_EQ(analysis->assetsToPreload.at("Aoe_Ember").Made, 4 * 16) << "Each of 16 layers keeps 4 embers alive.";
+}
+
+// The battle's expected counts stay what they are, shot by shot and heal by heal, where the loading makes more of them
+// for a crowd's frame: every bullet of a volley, and the numbers of a heal over the hero and the army.
+TEST_F(BattleFixture, ExpectedCountsAreShotsAndOneHealNumberWhileTheLoadingMakesAVolleyAndAHealsNumbers) {
+    const auto triple = tables.Add<ProjectileDefinition>(5, "Triple");
+    triple->PrefabAsset = "Projectile_Triple";
+    triple->BulletCount = 3;
+    configuration->PlayerWeaponDefinition->Projectile = 5;
+    configuration->HealFadeOutAssetKey = "Heal_Number";
+    configuration->DamageFadeOutAssetKey = "Damage_Number";
+
+    const auto analysis = PreBattleAnalysis::AnalyzeConfiguration(*configuration, *hud);
+    const auto demand = [&](const std::string& key) {
+        const auto* found = analysis->assetsToPreload.Find(key);
+        return found ? std::pair(found->Count, found->Made) : std::pair(-1, -1);
+    };
+    EXPECT_EQ(demand("Projectile_Triple"), std::pair(16, 48)) << "The weapon's shots, each of three bullets.";
+    EXPECT_EQ(demand("Heal_Number"), std::pair(1, 8));
+    EXPECT_EQ(demand("Damage_Number"), std::pair(50, 50));
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ protected:
     Ref<MinionDefinition> archer;
 };
 
-TEST_F(AttackPools, TheHerosAndTheArmysShotsAreBuiltAheadAsManyAsTheAnalysisExpects) {
+TEST_F(AttackPools, TheHerosAndTheArmysShotsAreBuiltAheadAsManyAsTheAnalysisSaysToMake) {
     const auto& analysis = *pools->PreloadAnalysis;
     std::vector<std::string> keys;
     const auto addShot = [&](const Selection<IProjectileDefinition>& selection) {
@@ -52,10 +52,10 @@ TEST_F(AttackPools, TheHerosAndTheArmysShotsAreBuiltAheadAsManyAsTheAnalysisExpe
         ASSERT_TRUE(demand) << key;
         const size_t before = SceneObjects();
         std::vector<Ref<Poolable>> volley;
-        for (int32_t shot = 0; shot < demand->Count; ++shot) {
+        for (int32_t shot = 0; shot < demand->Made; ++shot) {
             volley.push_back(Await(pools->SpawnAsync<Poolable>(key, Vector3::Zero)));
         }
-        EXPECT_EQ(SceneObjects(), before) << key << ": " << demand->Count << " of it were not built at loading.";
+        EXPECT_EQ(SceneObjects(), before) << key << ": " << demand->Made << " of it were not built at loading.";
         for (const auto& instance : volley) pools->Despawn(instance);
     }
 }

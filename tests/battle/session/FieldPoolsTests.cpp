@@ -61,7 +61,7 @@ TEST_F(FieldPools, AKindThatComesInFewKeepsWhatTheAnalysisExpects) {
     const auto* demand = pools->PreloadAnalysis->assetsToPreload.Find(
         std::string(Row<EnemyDefinition>("Shade")->PrefabAsset.Asset3DKey));
     ASSERT_TRUE(demand);
-    EXPECT_EQ(BuiltAhead("Shade"), demand->Count);
+    EXPECT_EQ(BuiltAhead("Shade"), demand->Made);
 }
 
 TEST_F(FieldPools, BodiesDespawnedTogetherGoBackAsOneAfterTheOtherPassingOverThoseGoneMeanwhile) {

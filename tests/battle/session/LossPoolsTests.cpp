@@ -72,7 +72,7 @@ TEST_F(LossPools, TheWholeArmyThatTheAnalysisExpectsIsBuiltAhead) {
             ASSERT_TRUE(demand) << key;
             const size_t before = SceneObjects();
             std::vector<Ref<Poolable>> army;
-            for (int32_t unit = 0; unit < demand->Count; ++unit) {
+            for (int32_t unit = 0; unit < demand->Made; ++unit) {
                 army.push_back(Await(pools->SpawnAsync<Poolable>(key, Vector3::Zero)));
             }
             EXPECT_EQ(SceneObjects(), before) << key << ": a summon or a resurrection builds it in the battle.";
