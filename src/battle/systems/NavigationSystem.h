@@ -2,6 +2,8 @@
 // took them and where it faces back into their placement. Arrival takes the destination away. The battle owns it.
 #pragma once
 
+#include <optional>
+
 #include "battle/model/Components.h"
 #include "battle/systems/UnitParts.h"
 #include "battle/visuals/AVisualComponent.h"
@@ -19,6 +21,10 @@ public:
     static constexpr float FacingDot = 0.99999f;
 
     NavigationSystem(IRunContext& context, IBattleEvents& events, IAnimationStateChangeQueue& animations);
+
+    /// The rotation that a walker facing by `rotation` turns to in `seconds` on its way along `direction`, a level
+    /// vector of length 1; none while it already faces that way within FacingDot.
+    static std::optional<Quaternion> TurnedTowards(Quaternion rotation, Vector3 direction, float seconds);
 
 protected:
     void RunMethod(int32_t entityId, NavigationComponent& navigation, PlacementComponent& placement,
