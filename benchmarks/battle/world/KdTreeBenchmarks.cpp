@@ -55,6 +55,19 @@ void KdTree(benchmark::State& state) {
 }
 BENCHMARK(KdTree);
 
+/// The rebuild alone, as the battle's targeting does it for its enemies in every frame.
+void KdTreeRebuild(benchmark::State& state) {
+    Frame frame;
+    KDTree tree(frame.points, LeafSize);
+    int frames = 0;
+    for (auto _ : state) {
+        frame.Walk(frames++);
+        tree.Rebuild();
+        benchmark::DoNotOptimize(tree.RootNode());
+    }
+}
+BENCHMARK(KdTreeRebuild);
+
 struct Cloud {
     const std::vector<Vector3>* points;
 

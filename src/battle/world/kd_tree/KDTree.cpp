@@ -131,28 +131,32 @@ int32_t KDTree::Partition(int32_t start, int32_t end, float pivot, int32_t axis)
     // Which side a point falls is as good as random to the processor, so the sides are found and the points swapped
     // without branching on them. The swaps are those of the walk from both ends: the k-th point not below among the
     // first `split` slots trades places with the k-th point below among the rest, counted from the end.
+    // The loops read and write through plain pointers: a byte written may alias anything, so through the vectors each
+    // turn would read their bounds again.
     const auto coordinate = KDAxes[axis];
-    const Vector3* positions = points->data();
+    const Vector3* const positions = points->data();
+    int32_t* const order = permutation.data();
     // By slot from `start`.
-    uint8_t* below = isBelow.data();
+    uint8_t* const below = isBelow.data() - start;
+    int32_t* const left = outOfPlaceLeft.data();
+    int32_t* const right = outOfPlaceRight.data();
     int32_t split = start;
     for (int32_t slot = start; slot < end; ++slot) {
-        below[slot - start] = positions[permutation[slot]].*coordinate < pivot;
-        split += below[slot - start];
+        const uint8_t side = positions[order[slot]].*coordinate < pivot;
+        below[slot] = side;
+        split += side;
     }
-    int32_t left = 0;
+    int32_t lefts = 0;
     for (int32_t slot = start; slot < split; ++slot) {
-        outOfPlaceLeft[left] = slot;
-        left += 1 - below[slot - start];
+        left[lefts] = slot;
+        lefts += 1 - below[slot];
     }
-    int32_t right = 0;
+    int32_t rights = 0;
     for (int32_t slot = end - 1; slot >= split; --slot) {
-        outOfPlaceRight[right] = slot;
-        right += below[slot - start];
+        right[rights] = slot;
+        rights += below[slot];
     }
-    for (int32_t pair = 0; pair < left; ++pair) {
-        std::swap(permutation[outOfPlaceLeft[pair]], permutation[outOfPlaceRight[pair]]);
-    }
+    for (int32_t pair = 0; pair < lefts; ++pair) std::swap(order[left[pair]], order[right[pair]]);
     return split;
 }
 
