@@ -216,7 +216,7 @@ void Crowd::DropLeavers() {
 void Crowd::Track(int32_t slot) {
     const dtPathCorridor& corridor = *corridors[slot];
     Way& way = ways[slot];
-    way = {corridor.getFirstPoly(), corridor.getPathCount(), ToVector(corridor.getTarget())};
+    way = {corridor.getFirstPoly(), corridor.getLastPoly(), corridor.getPathCount(), ToVector(corridor.getTarget())};
     way.IsStraight = way.Polygons == 1 && mesh->Contains(way.FirstPolygon, way.Target.XZ());
 }
 
@@ -277,17 +277,18 @@ bool Crowd::Plan(NavigationAgent& agent, int32_t slot, Vector3 destination) {
     // A corridor that lags stays so: it lags only within the polygon underfoot, the polygon that the path begins with
     // whether it has caught up or not, and it catches up to the same spot on the new path as on the old one.
     std::array<dtPolyRef, MaxPathPolygons> path;
-    dtPathCorridor& corridor = *corridors[slot];
-    // A goal that moved a little most often still lies in the polygon that the last path ended in, which the corridor
-    // holds; with no path that is the polygon underfoot.
-    auto goal = mesh->Locate(destination, SnapDistance, corridor.getLastPoly());
-    const int length = goal ? mesh->FindPath({corridor.getFirstPoly(), Position(slot)}, *goal, path) : 0;
+    // A goal that moved a little most often still lies in the polygon that the last path ended in; with no path that
+    // is the polygon underfoot.
+    const Way& way = ways[slot];
+    auto goal = mesh->Locate(destination, SnapDistance, way.LastPolygon);
+    const int length = goal ? mesh->FindPath({way.FirstPolygon, Position(slot)}, *goal, path) : 0;
     if (length == 0) {
         ClearPath(agent, slot);
         return false;
     }
 
     agent.destination = destination;
+    dtPathCorridor& corridor = *corridors[slot];
     corridor.setCorridor(Floats(goal->Position), path.data(), length);
     Track(slot);
     hasTarget[slot] = 1;

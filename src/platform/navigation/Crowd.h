@@ -103,6 +103,9 @@ private:
     /// its path apart from it, and a step that visited them would wait on both for nearly every agent.
     struct Way {
         dtPolyRef FirstPolygon = 0;
+        /// The polygon that the path ends in, where a new plan looks for its goal first: a plan then reads nothing of
+        /// the corridor, which lies apart, before it writes the new path into it.
+        dtPolyRef LastPolygon = 0;
         int32_t Polygons = 0;
         Vector3 Target;
         /// A path of one polygon that holds its goal: the way there is straight. The corridor changes far less often

@@ -137,6 +137,13 @@ NavigationMesh::NavigationMesh(const Polygon& outline, const std::vector<Polygon
         shape.Polygon = base | static_cast<dtPolyRef>(index);
         shape.Corners = polygon.vertCount;
         for (int i = 0; i < polygon.vertCount; ++i) dtVcopy(&shape.Points[3 * i], &tile.verts[3 * polygon.verts[i]]);
+        // The one tile links its own polygons by their index plus one; 0 is no neighbour.
+        for (int i = 0; i < polygon.vertCount; ++i) {
+            const unsigned short across = polygon.neis[i];
+            if (across != 0 && (across & DT_EXT_LINK) == 0) {
+                shape.Neighbours[shape.NeighbourCount++] = base | static_cast<dtPolyRef>(across - 1);
+            }
+        }
     }
 }
 
@@ -167,6 +174,17 @@ std::optional<NavigationMesh::Location> NavigationMesh::Search(Vector3 point, fl
         return Location{known, point};
     }
     if (maxDistance >= 0 && lastPolygon && Contains(lastPolygon, point.XZ())) return Location{lastPolygon, point};
+    // A point that left the known polygon mostly went over into one beside it; clear of that one's edges it is the
+    // polygon that the search below would find, at the point itself, at no distance.
+    if (const Shape* around = maxDistance >= 0 && known ? ShapeOf(known) : nullptr) {
+        for (uint32_t i = 0; i < around->NeighbourCount; ++i) {
+            const dtPolyRef beside = around->Neighbours[i];
+            if (IsWellInside(beside, point.XZ())) {
+                lastPolygon = beside;
+                return Location{beside, point};
+            }
+        }
+    }
     // Most points lie on the mesh or close to it, and a small box holds few polygons.
     for (float reach = 0.25f;; reach *= 8) {
         reach = std::min(reach, maxDistance);

@@ -73,6 +73,9 @@ private:
         dtPolyRef Polygon = 0;
         uint32_t Corners = 0;
         std::array<float, 3 * DT_VERTS_PER_POLYGON> Points;
+        /// The polygons across its edges, as many as it has; a point that left a polygon mostly lies in one of them.
+        uint32_t NeighbourCount = 0;
+        std::array<dtPolyRef, DT_VERTS_PER_POLYGON> Neighbours;
     };
     /// Null for a reference that names no polygon of the mesh.
     const Shape* ShapeOf(dtPolyRef polygon) const;

@@ -51,7 +51,7 @@ Plan Finish(const NavigationMesh& mesh, const NavigationMesh::Location& start,
     return plan;
 }
 
-TEST(Paths, AKnownPolygonAndAWayWithinOnePolygonAnswerAsTheFullSearchDoes) {
+TEST(Paths, AKnownPolygonItsNeighboursAndAWayWithinOnePolygonAnswerAsTheFullSearchDoes) {
     // Two meshes alike, one asked as a plan asks and one searched in full.
     const NavigationMesh planned = Maze();
     const NavigationMesh searched = Maze();
@@ -69,6 +69,8 @@ TEST(Paths, AKnownPolygonAndAWayWithinOnePolygonAnswerAsTheFullSearchDoes) {
 
     int sharedPolygons = 0;
     int knownGoals = 0;
+    // Goals that stepped out of the known polygon, mostly into one beside it.
+    int leftKnown = 0;
     dtPolyRef lastGoal = 0;
     Vector3 goalPoint = anywhere();
     for (int trial = 0; trial < 20000; ++trial) {
@@ -94,12 +96,14 @@ TEST(Paths, AKnownPolygonAndAWayWithinOnePolygonAnswerAsTheFullSearchDoes) {
                                 << " to " << goalPoint.x << ", " << goalPoint.z;
         if (plan.Goal) {
             knownGoals += plan.Goal->Polygon == known;
+            leftKnown += kind >= 4 && known && plan.Goal->Polygon != known;
             sharedPolygons += plan.Goal->Polygon == start->Polygon;
             lastGoal = plan.Goal->Polygon;
         }
     }
     // Both shortcuts were taken often, and most plans still searched.
     EXPECT_GT(knownGoals, 2000);
+    EXPECT_GT(leftKnown, 1000);
     EXPECT_GT(sharedPolygons, 2000);
     EXPECT_LT(sharedPolygons, 10000);
 }
