@@ -1,6 +1,8 @@
-// The states of the battle director. A state lives for one visit: the director makes a new one at every switch, so
-// whatever must outlast a visit lives in the director's record or on the hero. A switch made from within a state's
-// own call leaves that call running to its end on the old object, which the director keeps alive until then.
+// The states of the battle director. A visit of a state begins as a state newly made would: the director keeps the
+// objects for the battle and enters one again only when nothing holds it, after putting back what its last visit
+// changed (BeginVisit), so whatever must outlast a visit lives in the director's record or on the hero. A switch made
+// from within a state's own call leaves that call running to its end on the old object, and the new visit is another
+// object of its class.
 #pragma once
 
 #include <vector>
@@ -34,6 +36,10 @@ public:
     virtual void Update(IRunContext& context, Entity directorEntity, GameDirectorStateComponent& component) = 0;
     virtual void OnTransitionIn(GameDirectorStateComponent&) {}
     virtual void OnTransitionOut(GameDirectorStateComponent&) {}
+    /// Puts back what a visit changes of the state's own fields, as it was made: the director calls it before it
+    /// enters a kept state again. Each class that changes a field of its own during a visit overrides it, and calls its
+    /// base's.
+    virtual void BeginVisit() {}
 
     GameDirectorSystem& Director;
 
@@ -54,6 +60,7 @@ public:
     void Update(IRunContext& context, Entity directorEntity, GameDirectorStateComponent& component) override;
     void OnTransitionIn(GameDirectorStateComponent& component) override { Initialize(component); }
     void OnTransitionOut(GameDirectorStateComponent& component) override;
+    void BeginVisit() override { shown = false; }
 
 protected:
     virtual void NextStep(GameDirectorStateComponent& component) = 0;
@@ -82,6 +89,7 @@ public:
     void Update(IRunContext& context, Entity directorEntity, GameDirectorStateComponent& component) override;
     void OnTransitionIn(GameDirectorStateComponent& component) override;
     void OnTransitionOut(GameDirectorStateComponent& component) override;
+    void BeginVisit() override { done = false; }
 
 private:
     Task<> SpawnInitialEntities();
@@ -108,6 +116,7 @@ public:
     void Update(IRunContext& context, Entity directorEntity, GameDirectorStateComponent& component) override;
     void OnTransitionIn(GameDirectorStateComponent& component) override;
     void OnTransitionOut(GameDirectorStateComponent& component) override;
+    void BeginVisit() override { delay = 0; }
 
     /// The index after which a battle resumes that had finished `aggregatedWaves` stretches: -1 for none, else the
     /// place of that many-th pause wave. None when the list has fewer pause waves.
@@ -141,6 +150,7 @@ public:
 
     void Update(IRunContext& context, Entity directorEntity, GameDirectorStateComponent& component) override;
     void OnTransitionIn(GameDirectorStateComponent& component) override;
+    void BeginVisit() override { lastWaveMilestoneTime = 0; }
     virtual EnemyWaveType WaveType() const = 0;
 
 protected:
@@ -210,6 +220,7 @@ public:
     void Update(IRunContext& context, Entity directorEntity, GameDirectorStateComponent& component) override;
     void OnTransitionIn(GameDirectorStateComponent& component) override;
     void OnTransitionOut(GameDirectorStateComponent& component) override;
+    void BeginVisit() override;
 
 protected:
     virtual void NextStep(GameDirectorStateComponent& component);
@@ -261,6 +272,7 @@ public:
     void Update(IRunContext& context, Entity directorEntity, GameDirectorStateComponent& component) override;
     void OnTransitionIn(GameDirectorStateComponent& component) override;
     void OnTransitionOut(GameDirectorStateComponent& component) override;
+    void BeginVisit() override { done = false; }
 
 private:
     void Resume(IAsyncTaskProcessor& processor);
@@ -361,6 +373,7 @@ public:
     void Update(IRunContext& context, Entity directorEntity, GameDirectorStateComponent& component) override;
     void OnTransitionIn(GameDirectorStateComponent& component) override;
     void OnTransitionOut(GameDirectorStateComponent& component) override;
+    void BeginVisit() override { waveStarted = false; }
 
 private:
     void CalculateAggregatedKills(GameDirectorStateComponent& component, const ProgressionStateComponent& progression,

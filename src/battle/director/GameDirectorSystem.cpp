@@ -29,6 +29,8 @@ namespace {
 
 /// Seconds between the revive's push and its stun.
 constexpr float ReviveStunDelay = 0.4f;
+/// The director's classes of state, and a second of those that switch to their own class.
+constexpr size_t KeptStatesRoom = 24;
 
 bool IsExactly(const Ref<ADirectorState>& state, const std::type_info& type) {
     const ADirectorState* current = state.Get();
@@ -60,6 +62,8 @@ GameDirectorSystem::GameDirectorSystem(IRunContext& runContext, IConfigurator& c
     battleEvents.OnPlayerRevive.Add(this, &GameDirectorSystem::OnPlayerRevive);
     battleEvents.OnPlayerGiveUp.Add(this, &GameDirectorSystem::OnPlayerGiveUp);
     spawnPlacementGenerator = configurator.Create<SpawnPlacementGenerator>();
+    // Room for every class of state and a second of a few, so that keeping one takes nothing in a battle frame.
+    keptStates.reserve(KeptStatesRoom);
 }
 
 GameDirectorSystem::~GameDirectorSystem() = default;
@@ -114,6 +118,21 @@ bool GameDirectorSystem::CheckPlayerDeath(int32_t entityId, GameDirectorStateCom
 
 void GameDirectorSystem::BeginSwitch(GameDirectorStateComponent& component) {
     if (component.State) component.State->OnTransitionOut(component);
+}
+
+Ref<ADirectorState> GameDirectorSystem::TakeKept(const std::type_info& type) {
+    for (const Ref<ADirectorState>& kept : keptStates) {
+        const ADirectorState& state = *kept;
+        // Held elsewhere, it is the current state, or one whose call or task is still running.
+        if (typeid(state) != type || state.ReferenceCount() != 1) continue;
+        kept->BeginVisit();
+        return kept;
+    }
+    return nullptr;
+}
+
+void GameDirectorSystem::Keep(const Ref<ADirectorState>& state) {
+    keptStates.push_back(state);
 }
 
 void GameDirectorSystem::EndSwitch(GameDirectorStateComponent& component, const Ref<ADirectorState>& state) {

@@ -5,6 +5,8 @@
 
 #include <deque>
 #include <functional>
+#include <typeinfo>
+#include <vector>
 
 #include "battle/combat/Fwd.h"
 #include "battle/director/ISpawnGate.h"
@@ -63,12 +65,19 @@ public:
     int32_t EnemiesSpawned = 0;
     int32_t FailedSpawns = 0;
 
-    /// Leaves the current state and enters a new T, made through the registry. The director is its first parameter.
+    /// Leaves the current state and enters a T, as a new one would begin. The director keeps the states that it makes
+    /// through the registry, the director their first parameter, and enters one again whenever nothing else holds it;
+    /// a state made with extra parameters is made anew for each visit.
     template <class T, class... Extras>
     void Switch(GameDirectorStateComponent& component, Extras&&... extraParams) {
         BeginSwitch(component);
         // Held until the entry has returned, so that a state that switches again within its entry still exists.
-        const Ref<ADirectorState> state = configurator.Create<T>(*this, extraParams...);
+        Ref<ADirectorState> state;
+        if constexpr (sizeof...(Extras) == 0) state = TakeKept(typeid(T));
+        if (!state) {
+            state = configurator.Create<T>(*this, extraParams...);
+            if constexpr (sizeof...(Extras) == 0) Keep(state);
+        }
         EndSwitch(component, state);
     }
 
@@ -118,6 +127,9 @@ private:
     enum class SpawnRun { Wave, Spawner, Elite };
 
     void BeginSwitch(GameDirectorStateComponent& component);
+    /// A kept state of exactly that class that nothing else holds, ready for a new visit; none when there is no such.
+    Ref<ADirectorState> TakeKept(const std::type_info& type);
+    void Keep(const Ref<ADirectorState>& state);
     void EndSwitch(GameDirectorStateComponent& component, const Ref<ADirectorState>& state);
     void SwitchByWaveClass(GameDirectorStateComponent& component, const Ref<IStageWave>& wave);
     /// False when the hero's death has taken the frame.
@@ -149,6 +161,9 @@ private:
     bool isInIntroState = false;
     Entity directorEntity;
     bool isPlayerDead = false;
+    /// The states made so far, one or two of each class: a switch within a state's own call needs a second while the
+    /// first is still running.
+    std::vector<Ref<ADirectorState>> keptStates;
 };
 
 }  // namespace Tarnwick

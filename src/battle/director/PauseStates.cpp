@@ -36,6 +36,16 @@ DirectorPrePauseState::DirectorPrePauseState(GameDirectorSystem& director, IEnti
     director.configurator.TryResolve(dropSyphoningSystem);
 }
 
+void DirectorPrePauseState::BeginVisit() {
+    state = PrePauseState::TriggerCount;
+    delay = 0;
+    enemyCount = 0;
+    enemyCountQuery.reset();
+    lootCount = 0;
+    lootCountQuery.reset();
+    lootToCollect.clear();
+}
+
 void DirectorPrePauseState::OnTransitionIn(GameDirectorStateComponent& component) {
     component.enemiesToSpawn.clear();
     component.spawnerEnemiesToSpawn.clear();

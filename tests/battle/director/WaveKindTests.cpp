@@ -62,6 +62,44 @@ TEST_F(WaveKindTest, APauseWaveShowsTheWindowAndTheNextWaveFollowsItsContinue) {
                 ElementsAre(std::pair{0, EnemyWaveType::Regular}, std::pair{1, EnemyWaveType::Regular}));
 }
 
+// The director keeps its states for the battle; a state entered again must start as a new one would.
+TEST_F(WaveKindTest, AStateEnteredAgainIsTheKeptObjectAndBeginsAsANewOne) {
+    for (const float duration : {31.0f, 1.0f, 40.0f}) AddWave<RegularWaveDefinition>(duration)->Enemies = {Spawn(imp)};
+    AddWave<WaveDefinitionPause>(0);
+    AddWave<RegularWaveDefinition>(3)->Enemies = {Spawn(imp)};
+    AddWave<WaveDefinitionPause>(0);
+    AddWave<RegularWaveDefinition>(30)->Enemies = {Spawn(imp)};
+    StartBattle();
+    const ADirectorState* first = Record().State.Get();
+    RunSeconds(31.05f);
+    // The next wave began within the first one's call, so it is another object; the third finds the first free.
+    const ADirectorState* second = Record().State.Get();
+    EXPECT_NE(second, first);
+    RunSeconds(1);
+    EXPECT_EQ(Record().State.Get(), first);
+    RunSeconds(40);
+    EXPECT_THAT(hud->milestones, ElementsAre(30, 30));
+
+    std::vector<const ADirectorState*> visits;
+    for (int pause = 0; pause < 2; ++pause) {
+        ASSERT_TRUE(IsIn<DirectorPrePauseState>());
+        visits.push_back(Record().State.Get());
+        FinishPrePause();
+        ASSERT_TRUE(IsIn<DirectorPauseState>());
+        visits.push_back(Record().State.Get());
+        // Each window waits for its own continue.
+        RunSeconds(2);
+        EXPECT_TRUE(IsIn<DirectorPauseState>());
+        Await(events->WavePauseResumed());
+        RunFrames(1);
+        ASSERT_TRUE(IsIn<DirectorRegularState>());
+        RunSeconds(3);
+    }
+    EXPECT_EQ(visits[2], visits[0]);
+    EXPECT_EQ(visits[3], visits[1]);
+    EXPECT_THAT(hud->wavePauses, ElementsAre(1, 2));
+}
+
 TEST_F(WaveKindTest, AtTheHighestLevelThePauseDoesNotWaitForExperienceThatCannotBeTaken) {
     const auto table = Make<StageXpDefinition>();
     table->MaxLevel = 3;
