@@ -345,6 +345,9 @@ void Player::Step() {
 void Player::RunBetweenFrames() {
     const auto start = std::chrono::steady_clock::now();
     ThreadPool::Drain();
+    // The timers that fall due by the next frame's time run here, off the frame, as a window's run has them on its
+    // timer and pool threads.
+    FrameLoop::AdvanceToNextStep();
     const int64_t micro = MicrosecondsSince(start);
     betweenMicroseconds += micro;
     longestBetweenMicroseconds = std::max(longestBetweenMicroseconds, micro);

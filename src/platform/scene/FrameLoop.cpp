@@ -53,6 +53,8 @@ struct State {
     bool IsPaused = false;
     bool IsQuitRequested = false;
     bool IsQuitting = false;
+    /// The next step's time has begun already.
+    bool IsTimeBegun = false;
 };
 
 Hooks& hooks = *new Hooks;
@@ -68,11 +70,15 @@ TimeSpan TimeAtFrame(int frame) {
     return TimeSpan(frame * TimeSpan::TicksPerSecond / FrameTime::StepsPerSecond);
 }
 
-void BeginFrame() {
+void BeginTime() {
     ++state.Frame;
     state.Delta = FrameTime::StepSeconds * state.Scale;
     state.Now += double{state.Scale} / FrameTime::StepsPerSecond;
     if (Clock::IsStepped()) Clock::Advance(TimeAtFrame(state.Frame) - TimeAtFrame(state.Frame - 1));
+}
+
+void BeginFrame() {
+    if (!std::exchange(state.IsTimeBegun, false)) BeginTime();
     FrameWaits::BeginFrame(state.Delta, FrameTime::StepSeconds);
     Run(FramePhase::Begin);
     MainThread::Pump();
@@ -155,6 +161,13 @@ void Step() {
     SceneInternals::ResumeRoutines(true);
     Run(FramePhase::End);
     SceneInternals::FinishDestruction();
+}
+
+void AdvanceToNextStep() {
+    if (!Clock::IsStepped() || state.IsTimeBegun) return;
+    if (stepping.IsBusy()) throw InvalidOperationException("The next step's time cannot begin inside a step.");
+    BeginTime();
+    state.IsTimeBegun = true;
 }
 
 void SetPaused(bool paused) {

@@ -34,6 +34,11 @@ void SetHook(FramePhase phase, std::string name, std::function<void()> hook);
 void SetResetHook(std::string name, std::function<void()> hook);
 
 void Step();
+/// With a stepped clock, begins the next step's time ahead of it: the frame count and the clocks move on, and the
+/// timers that fall due run, with the pool jobs that they lead to, as a windowed game runs them on threads of its own
+/// while the main thread steps. The step that follows begins at that time without moving the clocks again, so a run
+/// does the same with it and without. A driver that times its steps calls it between them. Elsewhere it does nothing.
+void AdvanceToNextStep();
 
 /// Tells the behaviours. The window stops stepping while paused.
 void SetPaused(bool paused);

@@ -372,6 +372,29 @@ TEST_F(SceneTest, RoutinesFollowScaledTimeAndStopWithTheirObjectWhileTasksLastUn
     EXPECT_TRUE(task.IsCanceled());
 }
 
+// A driver that times its steps runs the timers between them, as a window's run has them on other threads.
+TEST_F(SceneTest, TheNextStepsTimeBeginsAheadWithItsTimersAndTheStepGoesOnFromIt) {
+    std::vector<int> rang;
+    Timer timer([&] { rang.push_back(FrameTime::FrameCount()); });
+    timer.Change(TimeSpan::FromMilliseconds(20));
+    const int frame = FrameTime::FrameCount();
+    const TimeSpan start = Clock::Elapsed();
+    Step();
+    EXPECT_TRUE(rang.empty());
+
+    FrameLoop::AdvanceToNextStep();
+    FrameLoop::AdvanceToNextStep();
+    EXPECT_THAT(rang, ElementsAre(frame + 2));
+    EXPECT_EQ(FrameTime::FrameCount(), frame + 2);
+    const TimeSpan begun = Clock::Elapsed();
+    Step();
+    EXPECT_EQ(FrameTime::FrameCount(), frame + 2);
+    EXPECT_EQ(Clock::Elapsed(), begun);
+    Step();
+    EXPECT_EQ(FrameTime::FrameCount(), frame + 3);
+    EXPECT_EQ(Clock::Elapsed() - start, TimeSpan::FromMilliseconds(50));
+}
+
 TEST_F(SceneTest, UnloadingASceneSparesWhatWasKept) {
     const auto lost = Add("lost");
     const auto kept = Add("kept");
