@@ -1,5 +1,8 @@
 #include "battle/systems/TargetingTreeSystem.h"
 
+#include <array>
+#include <bit>
+
 #include "battle/model/BattleConfiguration.h"
 #include "battle/model/BattleServices.h"
 #include "battle/world/Targeting.h"
@@ -26,41 +29,49 @@ void TargetingTreeSystem::Run() {
 
     onNavmeshEnemiesCount = 0;
     offNavmeshEnemiesCount = 0;
+    onNavmeshEnemiesMoved = false;
+    offNavmeshEnemiesMoved = false;
     enemies.Run([this](int32_t entityId, PlacementComponent& placement, EnemyBehaviourComponent& enemy,
                        HealthComponent&) { TrackEnemies(entityId, placement, enemy); });
     destructibles.Run([this](int32_t entityId, PlacementComponent& placement, DestructibleBehaviourComponent&,
                              HealthComponent&) { TrackEnemyDummies(entityId, placement); });
-    Rebuild(targetingMatrix.OnNavmeshEnemyKdTree(), onNavmeshEnemiesCount);
-    Rebuild(targetingMatrix.OffNavmeshEnemyKdTree(), offNavmeshEnemiesCount);
+    Rebuild(targetingMatrix.OnNavmeshEnemyKdTree(), onNavmeshEnemiesCount, onNavmeshEnemiesMoved);
+    Rebuild(targetingMatrix.OffNavmeshEnemyKdTree(), offNavmeshEnemiesCount, offNavmeshEnemiesMoved);
     targetingMatrix.onNavmeshEnemyCount = onNavmeshEnemiesCount;
     targetingMatrix.offNavmeshEnemyCount = offNavmeshEnemiesCount;
 
     minionsCount = 0;
+    minionsMoved = false;
     Append(targetingMatrix.minionPositions, targetingMatrix.minionEntities, minionsCount, player,
-           playerLookup.Position());
+           playerLookup.Position(), minionsMoved);
     minions.Run([this](int32_t entityId, PlacementComponent& placement, MinionBehaviourComponent& minion,
                        HealthComponent&) { TrackFriends(entityId, placement, minion); });
-    Rebuild(targetingMatrix.MinionKdTree(), minionsCount);
+    Rebuild(targetingMatrix.MinionKdTree(), minionsCount, minionsMoved);
     targetingMatrix.minionCount = minionsCount;
 
     if (!targetingMatrix.IsChangeInCollectables) return;
     dropsCount = 0;
+    dropsMoved = false;
     drops.Run([this](int32_t entityId, PlacementComponent& placement, LyingDropComponent&) {
         TrackDrops(entityId, placement);
     });
-    Rebuild(targetingMatrix.DropKdTree(), dropsCount);
+    Rebuild(targetingMatrix.DropKdTree(), dropsCount, dropsMoved);
     targetingMatrix.IsChangeInCollectables = false;
     targetingMatrix.collectableCount = dropsCount;
 }
 
 void TargetingTreeSystem::Append(std::vector<Vector3>& positions, std::vector<Entity>& entities, int32_t& count,
-                                 Entity entity, Vector3 position) {
+                                 Entity entity, Vector3 position, bool& moved) {
+    // By their bits, so that a tree kept is the very one that a rebuild would make.
+    const Vector3 before = positions[count];
+    moved |= std::bit_cast<std::array<uint32_t, 3>>(before) != std::bit_cast<std::array<uint32_t, 3>>(position);
     positions[count] = position;
     entities[count] = entity;
     ++count;
 }
 
-void TargetingTreeSystem::Rebuild(KDTree& tree, int32_t count) {
+void TargetingTreeSystem::Rebuild(KDTree& tree, int32_t count, bool moved) {
+    if (!moved && count == tree.Count()) return;
     tree.SetCount(count);
     tree.Rebuild();
 }
@@ -76,10 +87,10 @@ void TargetingTreeSystem::TrackEnemies(int32_t entityId, const PlacementComponen
     }
     if (enemy.isOnNavmesh) {
         Append(targetingMatrix.onNavmeshEnemyPositions, targetingMatrix.onNavmeshEnemyEntities, count,
-               GetEntity(entityId), placement.position);
+               GetEntity(entityId), placement.position, onNavmeshEnemiesMoved);
     } else {
         Append(targetingMatrix.offNavmeshEnemyPositions, targetingMatrix.offNavmeshEnemyEntities, count,
-               GetEntity(entityId), placement.position);
+               GetEntity(entityId), placement.position, offNavmeshEnemiesMoved);
     }
 }
 
@@ -91,7 +102,7 @@ void TargetingTreeSystem::TrackEnemyDummies(int32_t entityId, const PlacementCom
     const SideComponent* side = sides.Find(entityId);
     if (!side || side->side != EnemySide) return;
     Append(targetingMatrix.onNavmeshEnemyPositions, targetingMatrix.onNavmeshEnemyEntities, onNavmeshEnemiesCount,
-           GetEntity(entityId), placement.position);
+           GetEntity(entityId), placement.position, onNavmeshEnemiesMoved);
 }
 
 void TargetingTreeSystem::TrackFriends(int32_t entityId, const PlacementComponent& placement,
@@ -102,7 +113,7 @@ void TargetingTreeSystem::TrackFriends(int32_t entityId, const PlacementComponen
     }
     if (minion.stats->CantBeTargeted) return;
     Append(targetingMatrix.minionPositions, targetingMatrix.minionEntities, minionsCount, GetEntity(entityId),
-           placement.position);
+           placement.position, minionsMoved);
 }
 
 void TargetingTreeSystem::TrackDrops(int32_t entityId, const PlacementComponent& placement) {
@@ -111,7 +122,7 @@ void TargetingTreeSystem::TrackDrops(int32_t entityId, const PlacementComponent&
         return;
     }
     Append(targetingMatrix.dropPositions, targetingMatrix.dropEntities, dropsCount, GetEntity(entityId),
-           placement.position);
+           placement.position, dropsMoved);
 }
 
 }  // namespace Tarnwick

@@ -24,10 +24,13 @@ private:
     /// The hero is always the first friend; a minion that cannot be targeted is left out.
     void TrackFriends(int32_t entityId, const PlacementComponent& placement, const MinionBehaviourComponent& minion);
     void TrackDrops(int32_t entityId, const PlacementComponent& placement);
-    /// Writes the target into slot `count` of its group, which has room, and counts it.
+    /// Writes the target into slot `count` of its group, which has room, and counts it; sets `moved` when the slot
+    /// held another position.
     static void Append(std::vector<Vector3>& positions, std::vector<Entity>& entities, int32_t& count, Entity entity,
-                       Vector3 position);
-    static void Rebuild(KDTree& tree, int32_t count);
+                       Vector3 position, bool& moved);
+    /// A tree depends on its positions and their count alone: while neither changed, as when the whole horde stands
+    /// stunned, the tree built last is the one that a rebuild would make again, and it is kept.
+    static void Rebuild(KDTree& tree, int32_t count, bool moved);
 
     TargetingMatrix& targetingMatrix;
     IPlayerLookup& playerLookup;
@@ -42,6 +45,11 @@ private:
     int32_t offNavmeshEnemiesCount = 0;
     int32_t minionsCount = 0;
     int32_t dropsCount = 0;
+    // Whether a position of the group changed in this frame's refill.
+    bool onNavmeshEnemiesMoved = false;
+    bool offNavmeshEnemiesMoved = false;
+    bool minionsMoved = false;
+    bool dropsMoved = false;
 };
 
 }  // namespace Tarnwick

@@ -158,6 +158,26 @@ TEST_F(TargetSearch, AnEntityDeletedSinceTheRebuildIsNotFound) {
     EXPECT_THAT(found, ElementsAre(far));
 }
 
+// A tree is kept while its positions and their count stay as they were, and only then.
+TEST_F(TargetSearch, ATreeFollowsAPointThatMovesAndACountThatFallsAmongPointsThatStayPut) {
+    SpawnPlayer({50, 0, 50});
+    const Entity near = SpawnEnemy({1, 0, 0});
+    const Entity far = SpawnEnemy({5, 0, 0});
+    const Entity last = SpawnEnemy({9, 0, 0});
+    Step();
+    Step();
+    EXPECT_EQ(targeting->GetNearestEnemy({}), (Tarnwick::Target{near, 1})) << "Kept as it stood";
+
+    far.Get<PlacementComponent>().position = {0.5f, 0, 0};
+    Step();
+    EXPECT_EQ(targeting->GetNearestEnemy({}), (Tarnwick::Target{far, 0.25f}));
+
+    // The others keep their slots: only the count tells the tree of it.
+    manager.DeleteEntity(last);
+    Step();
+    EXPECT_EQ(targeting->GetNearestEnemy({10, 0, 0}).first, near);
+}
+
 // A search may run while another holds its results, each with a query of its own from the pool.
 TEST_F(TargetSearch, ASearchInsideAnotherLeavesTheOuterResultsAlone) {
     SpawnPlayer({50, 0, 50});
