@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 namespace Quorvel {
@@ -159,8 +160,10 @@ void Steering::ForgetNeighbours() {
 
 void Steering::KeepRoomFor(int32_t agents, Vector2 extent) {
     const auto count = static_cast<size_t>(std::max(agents, 0));
-    for (auto* list : {&cellSlots, &cellOfSlot}) KeepRoom(*list, count);
-    for (auto* list : {&cellPositions, &wanted, &pushes}) KeepRoom(*list, count);
+    KeepRoom(cellOfSlot, count);
+    KeepRoom(cellSlots, count + Lanes - 1);
+    for (auto* list : {&cellX, &cellY}) KeepRoom(*list, count + Lanes - 1);
+    for (auto* list : {&wanted, &pushes}) KeepRoom(*list, count);
     KeepRoom(groups, (count + Lanes - 1) / Lanes);
     KeepRoom(touching, (count + Lanes - 1) / Lanes);
     if (!std::isfinite(extent.x + extent.y)) return;
@@ -193,8 +196,10 @@ void Steering::FillGrid() {
     // A counting sort: every point in exactly one cell, each cell's points in the order of their slots.
     cellStarts.assign(static_cast<size_t>(cells) + 1, 0);
     cellOfSlot.resize(count);
-    cellSlots.resize(count);
-    cellPositions.resize(count);
+    // Four lanes that look at the last points read up to three places past them.
+    cellSlots.resize(count + Lanes - 1, 0);
+    cellX.resize(count + Lanes - 1, std::numeric_limits<float>::quiet_NaN());
+    cellY.resize(count + Lanes - 1, std::numeric_limits<float>::quiet_NaN());
     for (int32_t slot = 0; slot < count; ++slot) {
         const Vector2 offset = Positions[slot] - gridOrigin;
         const int32_t cell =
@@ -208,7 +213,8 @@ void Steering::FillGrid() {
     for (int32_t slot = count - 1; slot >= 0; --slot) {
         const int32_t index = --cellStarts[cellOfSlot[slot]];
         cellSlots[index] = slot;
-        cellPositions[index] = Positions[slot];
+        cellX[index] = Positions[slot].x;
+        cellY[index] = Positions[slot].y;
     }
 }
 
@@ -216,15 +222,16 @@ void Steering::FindNeighbours() {
     if (Count() == 0) return;
     FillGrid();
 
-    // Those within range are gathered first, with no branch on whether each is, and only they are then ranked: in a
-    // packed crowd about half of the points looked at lie beyond the range, and telling which is no guess. Each is
-    // ranked by one key, its squared distance above its slot: a distance is never negative, so its bits order as it
-    // does, and the lower slot comes first between equals.
+    // Those within range are gathered first, four points at a time and with no branch on whether each is, and only
+    // they are then ranked: in a packed crowd about half of the points looked at lie beyond the range, and telling
+    // which is no guess. Each is ranked by one key, its squared distance above its slot: a distance is never negative,
+    // so its bits order as it does, and the lower slot comes first between equals.
     constexpr int Gathered = 64;
     std::array<uint64_t, Gathered> gatheredKeys;
     const int32_t* starts = cellStarts.data();
     const int32_t* slots = cellSlots.data();
-    const Vector2* points = cellPositions.data();
+    const float* pointsX = cellX.data();
+    const float* pointsY = cellY.data();
     // The agents are taken cell by cell: those of a cell look at the same cells about them, one after the other.
     for (int32_t at = 0; at < Count(); ++at) {
         const int32_t slot = slots[at];
@@ -238,31 +245,54 @@ void Steering::FindNeighbours() {
             for (int g = 0; g < gathered; ++g) {
                 // Every place takes the one before it, the key or what it holds, whichever is nearest in order.
                 const uint64_t key = gatheredKeys[g];
-                for (int at = MaxNeighbours - 1; at > 0; --at) {
-                    nearest[at] = key < nearest[at - 1] ? nearest[at - 1] : std::min(key, nearest[at]);
+                for (int place = MaxNeighbours - 1; place > 0; --place) {
+                    nearest[place] = key < nearest[place - 1] ? nearest[place - 1] : std::min(key, nearest[place]);
                 }
                 nearest[0] = std::min(key, nearest[0]);
             }
         };
         if (range > 0) {
-            const Vector2 position = points[at];
+            const Vector2 position{pointsX[at], pointsY[at]};
             const Vector2 low = position - Vector2{range, range} - gridOrigin;
             const Vector2 high = position + Vector2{range, range} - gridOrigin;
             const int32_t firstColumn = CellIndex(low.x, cellSize, gridColumns);
             const int32_t lastColumn = CellIndex(high.x, cellSize, gridColumns);
             const int32_t lastRow = CellIndex(high.y, cellSize, gridRows);
-            const float rangeSqr = range * range;
+            const Floats x = position.x;
+            const Floats y = position.y;
+            const Floats rangeSqr = range * range;
+            const Ints self = slot;
             int gathered = 0;
             for (int32_t row = CellIndex(low.y, cellSize, gridRows); row <= lastRow; ++row) {
-                // The cells of a row lie side by side, so their points do too.
+                // The cells of a row lie side by side, so their points do too. The lanes past its last point look at
+                // the next row's, or at none, and gather nothing.
                 const int32_t end = starts[row * gridColumns + lastColumn + 1];
-                for (int32_t index = starts[row * gridColumns + firstColumn]; index < end; ++index) {
-                    const float distanceSqr = (points[index] - position).LengthSquared();
-                    const int32_t other = slots[index];
-                    gatheredKeys[gathered] =
-                        uint64_t{std::bit_cast<uint32_t>(distanceSqr)} << 32 | static_cast<uint32_t>(other);
-                    gathered += static_cast<int>(distanceSqr <= rangeSqr) & static_cast<int>(other != slot);
-                    if (gathered == Gathered) rank(std::exchange(gathered, 0));
+                for (int32_t index = starts[row * gridColumns + firstColumn]; index < end; index += Lanes) {
+                    if (gathered > Gathered - Lanes) rank(std::exchange(gathered, 0));
+                    Floats otherX;
+                    Floats otherY;
+                    Ints others;
+                    __builtin_memcpy(&otherX, pointsX + index, sizeof(otherX));
+                    __builtin_memcpy(&otherY, pointsY + index, sizeof(otherY));
+                    __builtin_memcpy(&others, slots + index, sizeof(others));
+                    const Floats offsetX = otherX - x;
+                    const Floats offsetY = otherY - y;
+                    const Floats distanceSqr = offsetX * offsetX + offsetY * offsetY;
+                    const Ints near =
+                        (distanceSqr <= rangeSqr) & (others != self) & (Ints{0, 1, 2, 3} < end - index);
+                    // Each key is its lane's slot below its distance's bits; every lane's is written, and the next
+                    // place taken only past those that are near.
+                    const Ints bits = std::bit_cast<Ints>(distanceSqr);
+                    const Ints lowKeys = __builtin_shufflevector(others, bits, 0, 4, 1, 5);
+                    const Ints highKeys = __builtin_shufflevector(others, bits, 2, 6, 3, 7);
+                    __builtin_memcpy(&gatheredKeys[gathered], &lowKeys, sizeof(uint64_t));
+                    gathered -= near[0];
+                    __builtin_memcpy(&gatheredKeys[gathered], reinterpret_cast<const char*>(&lowKeys) + 8, 8);
+                    gathered -= near[1];
+                    __builtin_memcpy(&gatheredKeys[gathered], &highKeys, sizeof(uint64_t));
+                    gathered -= near[2];
+                    __builtin_memcpy(&gatheredKeys[gathered], reinterpret_cast<const char*>(&highKeys) + 8, 8);
+                    gathered -= near[3];
                 }
             }
             rank(gathered);

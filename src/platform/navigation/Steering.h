@@ -99,7 +99,8 @@ private:
     /// The points, sorted by cell: each cell's run begins at cellStarts[cell].
     std::vector<int32_t> cellStarts;
     std::vector<int32_t> cellSlots;
-    std::vector<Vector2> cellPositions;
+    std::vector<float> cellX;
+    std::vector<float> cellY;
     std::vector<int32_t> cellOfSlot;
     Vector2 gridOrigin;
     int32_t gridColumns = 0;
