@@ -33,18 +33,16 @@ constexpr float MirrorGridRadius = 0.3f;
 /// Detour's own crowd sees nothing at a range of 0.
 constexpr float MirrorLeastRange = 0.01f;
 
-/// How far ahead a walk over the agents asks for an agent's memory; its transform, whose place the agent holds, is
-/// asked for half as far ahead, once the agent has come in.
+/// How far ahead a walk over the agents asks for an agent's memory and for its transform's.
 constexpr size_t AgentsAhead = 16;
-constexpr size_t TransformsAhead = AgentsAhead / 2;
 
-/// The agents lie scattered, each with its transform: a walk that met them one by one would wait on each in turn. A
-/// null entry, an agent that left, is skipped.
-void ReadAhead(const std::vector<NavigationAgent*>& walked, size_t at) {
-    if (at + AgentsAhead < walked.size() && walked[at + AgentsAhead]) walked[at + AgentsAhead]->AskAhead();
-    if (at + TransformsAhead < walked.size() && walked[at + TransformsAhead]) {
-        NavigationAgent::AskAhead(walked[at + TransformsAhead]->GetTransform());
-    }
+/// The agents lie scattered, each with its transform: a walk that met them one by one would wait on each in turn. The
+/// transforms are listed beside the agents, so that asking for one waits on no agent. A null entry, an agent that
+/// left, is skipped.
+void ReadAhead(const std::vector<NavigationAgent*>& walked, const std::vector<Transform*>& transforms, size_t at) {
+    if (at + AgentsAhead >= walked.size()) return;
+    if (NavigationAgent* agent = walked[at + AgentsAhead]) agent->AskAhead();
+    if (const Transform* transform = transforms[at + AgentsAhead]) NavigationAgent::AskAhead(transform);
 }
 
 bool PushesThrough(const NavigationAgent& agent) {
@@ -90,16 +88,26 @@ void Crowd::Remove(NavigationObstacle& obstacle) {
 
 void Crowd::Add(NavigationAgent& agent) {
     agents.push_back(&agent);
+    agentTransforms.push_back(agent.GetTransform());
     // A scene that is still being enabled would otherwise be baked once for every agent in it.
     if (!isStale) Place(agent);
 }
 
 void Crowd::Remove(NavigationAgent& agent) {
-    std::erase(agents, &agent);
+    size_t kept = 0;
+    for (size_t at = 0; at < agents.size(); ++at) {
+        if (agents[at] == &agent) continue;
+        agents[kept] = agents[at];
+        agentTransforms[kept++] = agentTransforms[at];
+    }
+    agents.resize(kept);
+    agentTransforms.resize(kept);
     // Its slot stays, ownerless, until the next step or rebake drops every leaver's at once; the slots of the others
     // stay as they are until then.
     if (agent.crowdIndex >= 0) {
-        owners[std::exchange(agent.crowdIndex, Off)] = nullptr;
+        const int32_t slot = std::exchange(agent.crowdIndex, Off);
+        owners[slot] = nullptr;
+        ownerTransforms[slot] = nullptr;
         hasLeavers = true;
     }
     agent.destination.reset();
@@ -140,6 +148,7 @@ void Crowd::Place(NavigationAgent& agent) {
 
     const int32_t slot = steering.Add();
     owners.push_back(&agent);
+    ownerTransforms.push_back(agent.GetTransform());
     if (spareCorridors.empty()) {
         corridors.push_back(std::make_unique<dtPathCorridor>());
         corridors.back()->init(MaxPathPolygons);
@@ -173,6 +182,7 @@ void Crowd::Drop(int32_t slot) {
     spareCorridors.push_back(std::move(corridors[slot]));
     EraseAt(corridors, slot);
     EraseAt(owners, slot);
+    EraseAt(ownerTransforms, slot);
     EraseAt(hasTarget, slot);
     EraseAt(remaining, slot);
     EraseAt(lagging, slot);
@@ -196,6 +206,7 @@ void Crowd::DropLeavers() {
         }
         corridors[next] = std::move(corridors[slot]);
         owners[next] = owners[slot];
+        ownerTransforms[next] = ownerTransforms[slot];
         hasTarget[next] = hasTarget[slot];
         remaining[next] = remaining[slot];
         lagging[next] = lagging[slot];
@@ -206,6 +217,7 @@ void Crowd::DropLeavers() {
     }
     corridors.resize(next);
     owners.resize(next);
+    ownerTransforms.resize(next);
     hasTarget.resize(next);
     remaining.resize(next);
     lagging.resize(next);
@@ -447,7 +459,7 @@ void Crowd::Step(float seconds) {
     if (seconds <= 0 || agents.empty() || !Mesh()) return;
 
     for (size_t at = 0; at < agents.size(); ++at) {
-        ReadAhead(agents, at);
+        ReadAhead(agents, agentTransforms, at);
         NavigationAgent* agent = agents[at];
         const int32_t slot = Walker(*agent);
         if (slot == Off) continue;
@@ -465,7 +477,7 @@ void Crowd::Step(float seconds) {
     steering.FindNeighbours();
     steering.Move(seconds);
     for (int32_t slot = 0; slot < steering.Count(); ++slot) {
-        ReadAhead(owners, slot);
+        ReadAhead(owners, ownerTransforms, slot);
         FollowCorridor(slot);
         RefreshCorners(slot);
         MoveObject(*owners[slot], slot, seconds);

@@ -86,12 +86,15 @@ private:
     std::vector<NavigationSurface*> surfaces;
     std::vector<NavigationObstacle*> obstacles;
     std::vector<NavigationAgent*> agents;
+    /// The transform of each agent's object, agent by agent.
+    std::vector<Transform*> agentTransforms;
     std::unique_ptr<NavigationMesh> mesh;
     bool isStale = false;
 
     /// The agents on the mesh, slot by slot, beside the steering's own arrays.
     Steering steering;
     std::vector<NavigationAgent*> owners;
+    std::vector<Transform*> ownerTransforms;
     std::vector<std::unique_ptr<dtPathCorridor>> corridors;
     std::vector<uint8_t> hasTarget;
     std::vector<float> remaining;
