@@ -9,7 +9,8 @@
 namespace Quorvel {
 namespace {
 
-/// About the range of an agent of the usual size, so that a look round covers two to three cells each way.
+/// About the range of an agent of the usual size, so that a look round covers two to three cells each way. Cells are
+/// a power of two metres across, this or larger.
 constexpr float UsualCellSize = 1;
 /// Cells grow when the agents spread wider than this many would cover.
 constexpr int64_t MaxCells = int64_t{1} << 16;
@@ -82,8 +83,9 @@ void Scatter(Vector2* points, const Group& group, Floats x, Floats y) {
     for (int lane = 0; lane < group.Count; ++lane) points[group.Slots[lane]] = {x[lane], y[lane]};
 }
 
-int32_t CellIndex(float offset, float cellSize, int32_t cells) {
-    const float cell = offset / cellSize;
+/// `perCell` is one over the cells' size, a power of two: the product is exactly the quotient.
+int32_t CellIndex(float offset, float perCell, int32_t cells) {
+    const float cell = offset * perCell;
     // Above 0 truncation is the floor, and below it the first cell is taken all the same.
     if (!(cell > 0)) return 0;
     return cell < static_cast<float>(cells - 1) ? static_cast<int32_t>(cell) : cells - 1;
@@ -163,7 +165,7 @@ void Steering::KeepRoomFor(int32_t agents, Vector2 extent) {
     KeepRoom(cellOfSlot, count);
     KeepRoom(cellSlots, count + Lanes - 1);
     for (auto* list : {&cellX, &cellY}) KeepRoom(*list, count + Lanes - 1);
-    for (auto* list : {&wanted, &pushes}) KeepRoom(*list, count);
+    for (auto* list : {&moved, &pushes}) KeepRoom(*list, count);
     KeepRoom(groups, (count + Lanes - 1) / Lanes);
     KeepRoom(touching, (count + Lanes - 1) / Lanes);
     if (!std::isfinite(extent.x + extent.y)) return;
@@ -188,6 +190,7 @@ void Steering::FillGrid() {
     cellSize = UsualCellSize;
     const auto cellsAlong = [&](float length) { return static_cast<int64_t>(length / cellSize) + 1; };
     while (cellsAlong(extent.x) * cellsAlong(extent.y) > MaxCells) cellSize *= 2;
+    perCell = 1 / cellSize;
     gridOrigin = low;
     gridColumns = static_cast<int32_t>(cellsAlong(extent.x));
     gridRows = static_cast<int32_t>(cellsAlong(extent.y));
@@ -203,7 +206,7 @@ void Steering::FillGrid() {
     for (int32_t slot = 0; slot < count; ++slot) {
         const Vector2 offset = Positions[slot] - gridOrigin;
         const int32_t cell =
-            CellIndex(offset.y, cellSize, gridRows) * gridColumns + CellIndex(offset.x, cellSize, gridColumns);
+            CellIndex(offset.y, perCell, gridRows) * gridColumns + CellIndex(offset.x, perCell, gridColumns);
         cellOfSlot[slot] = cell;
         ++cellStarts[cell];
     }
@@ -255,15 +258,15 @@ void Steering::FindNeighbours() {
             const Vector2 position{pointsX[at], pointsY[at]};
             const Vector2 low = position - Vector2{range, range} - gridOrigin;
             const Vector2 high = position + Vector2{range, range} - gridOrigin;
-            const int32_t firstColumn = CellIndex(low.x, cellSize, gridColumns);
-            const int32_t lastColumn = CellIndex(high.x, cellSize, gridColumns);
-            const int32_t lastRow = CellIndex(high.y, cellSize, gridRows);
+            const int32_t firstColumn = CellIndex(low.x, perCell, gridColumns);
+            const int32_t lastColumn = CellIndex(high.x, perCell, gridColumns);
+            const int32_t lastRow = CellIndex(high.y, perCell, gridRows);
             const Floats x = position.x;
             const Floats y = position.y;
             const Floats rangeSqr = range * range;
             const Ints self = slot;
             int gathered = 0;
-            for (int32_t row = CellIndex(low.y, cellSize, gridRows); row <= lastRow; ++row) {
+            for (int32_t row = CellIndex(low.y, perCell, gridRows); row <= lastRow; ++row) {
                 // The cells of a row lie side by side, so their points do too. The lanes past its last point look at
                 // the next row's, or at none, and gather nothing.
                 const int32_t end = starts[row * gridColumns + lastColumn + 1];
@@ -311,19 +314,19 @@ void Steering::FindNeighbours() {
 }
 
 void Steering::Move(float seconds) {
-    wanted.resize(Count());
+    moved.resize(Count());
     pushes.resize(Count());
     if (GivesWay) {
-        Steer<true>();
+        Steer<true>(seconds);
     } else {
-        Steer<false>();
+        Steer<false>(seconds);
     }
-    Integrate(seconds);
+    std::ranges::copy(moved, Positions.begin());
     ResolveOverlaps();
 }
 
 template <bool GivingWay>
-void Steering::Steer() {
+void Steering::Steer(float seconds) {
     // Four agents at a time, each in a lane: the same operations in the same order as for one agent alone. Each agent
     // first gives way, slowed by the nearest of those ahead, and then heads for its corner at the speed left to it,
     // kept apart from those about it.
@@ -412,19 +415,27 @@ void Steering::Steer() {
             velocityX = slowed != 0 ? velocityX * factor : velocityX;
             velocityY = slowed != 0 ? velocityY * factor : velocityY;
         }
-        Scatter(wanted.data(), group, velocityX, velocityY);
-    }
-}
 
-void Steering::Integrate(float seconds) {
-    for (int32_t slot = 0; slot < Count(); ++slot) {
-        Vector2& velocity = Velocities[slot];
-        velocity += Vector2::ClampLength(wanted[slot] - velocity, Accelerations[slot] * seconds);
-        if (velocity.LengthSquared() > RestingSpeed * RestingSpeed) {
-            Positions[slot] += velocity * seconds;
-        } else {
-            velocity = {};
-        }
+        // The velocity turns towards the one wanted by at most the acceleration, as Vector2::ClampLength turns it.
+        Floats currentX;
+        Floats currentY;
+        GatherPositions(Velocities.data(), group.Slots, currentX, currentY);
+        const Floats change = Gather(Accelerations.data(), group.Slots) * seconds;
+        Floats changeX = velocityX - currentX;
+        Floats changeY = velocityY - currentY;
+        const Floats changeSqr = changeX * changeX + changeY * changeY;
+        const Ints clamped = changeSqr > change * change;
+        const Floats factor = change / __builtin_elementwise_sqrt(changeSqr);
+        changeX = clamped != 0 ? changeX * factor : changeX;
+        changeY = clamped != 0 ? changeY * factor : changeY;
+        currentX += changeX;
+        currentY += changeY;
+        // Below the resting speed an agent stops where it stands.
+        const Ints moves = currentX * currentX + currentY * currentY > RestingSpeed * RestingSpeed;
+        const Floats goneX = x + currentX * seconds;
+        const Floats goneY = y + currentY * seconds;
+        Scatter(moved.data(), group, moves != 0 ? goneX : x, moves != 0 ? goneY : y);
+        Scatter(Velocities.data(), group, moves != 0 ? currentX : Floats(0), moves != 0 ? currentY : Floats(0));
     }
 }
 

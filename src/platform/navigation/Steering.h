@@ -88,10 +88,10 @@ private:
     /// Leaves every agent with no neighbours, one group for each four slots.
     void ForgetNeighbours();
     void FillGrid();
-    /// Gives way, as `GivesWay` has it, and steers and separates: the two read the same neighbours, in one pass.
+    /// Gives way, as `GivesWay` has it, steers and separates, the two reading the same neighbours, and speeds up or
+    /// brakes over `seconds`, in one pass. The agents move once all have steered from where all stood.
     template <bool GivingWay>
-    void Steer();
-    void Integrate(float seconds);
+    void Steer(float seconds);
     void ResolveOverlaps();
     /// How far the agent is pushed out of those it overlaps in one round, from where all stand.
     Vector2 PushOutOfOverlaps(int32_t slot) const;
@@ -106,11 +106,13 @@ private:
     int32_t gridColumns = 0;
     int32_t gridRows = 0;
     float cellSize = 1;
+    float perCell = 1;
 
     std::vector<NeighbourGroup> groups;
     /// Of each group and neighbour, lane by lane, the distance at which the two touch: the sum of their radii.
     std::vector<std::array<std::array<float, Lanes>, MaxNeighbours>> touching;
-    std::vector<Vector2> wanted;
+    /// Where each agent moves in a step, until all have steered.
+    std::vector<Vector2> moved;
     std::vector<Vector2> pushes;
 };
 
