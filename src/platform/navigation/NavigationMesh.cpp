@@ -17,6 +17,8 @@ constexpr float OffMeshTolerance = 1;
 constexpr unsigned char OutsideArea = 1;
 /// The polygons a ray may cross and still tell the one it ends in; a ray across the 80 m arena crosses a few dozen.
 constexpr size_t MaxRayPolygons = 256;
+/// Far beyond the error of the tests for which side of an edge a point lies on.
+constexpr float EdgeClearance = 1e-3f;
 
 void Require(bool succeeded, const char* step) {
     if (!succeeded) throw InvalidOperationException(std::string("The navigation mesh could not be baked: ") + step);
@@ -137,6 +139,26 @@ NavigationMesh::NavigationMesh(const Polygon& outline, const std::vector<Polygon
         shape.Polygon = base | static_cast<dtPolyRef>(index);
         shape.Corners = polygon.vertCount;
         for (int i = 0; i < polygon.vertCount; ++i) dtVcopy(&shape.Points[3 * i], &tile.verts[3 * polygon.verts[i]]);
+        // The polygon is convex: a normal that points away from its centre is turned round.
+        Vector2 centre;
+        for (int i = 0; i < polygon.vertCount; ++i) centre += Vector2{shape.Points[3 * i], shape.Points[3 * i + 2]};
+        centre /= static_cast<float>(std::max<int>(polygon.vertCount, 1));
+        shape.Offset.fill(-1);
+        int edges = 0;
+        for (int i = 0; i < polygon.vertCount; ++i) {
+            const int next = (i + 1) % polygon.vertCount;
+            const Vector2 from{shape.Points[3 * i], shape.Points[3 * i + 2]};
+            const Vector2 edge = Vector2{shape.Points[3 * next], shape.Points[3 * next + 2]} - from;
+            if (edge.Length() < EdgeClearance) continue;
+            Vector2 normal = Vector2{edge.y, -edge.x}.Normalized();
+            if (Vector2::Dot(normal, centre - from) < 0) normal = -normal;
+            shape.NormalX[i] = normal.x;
+            shape.NormalZ[i] = normal.y;
+            shape.Offset[i] = Vector2::Dot(normal, from);
+            ++edges;
+        }
+        // A polygon of no area is left to the crossing test: every point lies on its first line.
+        if (edges < 3) shape.NormalX[0] = shape.NormalZ[0] = shape.Offset[0] = 0;
         // The one tile links its own polygons by their index plus one; 0 is no neighbour.
         for (int i = 0; i < polygon.vertCount; ++i) {
             const unsigned short across = polygon.neis[i];
@@ -203,14 +225,28 @@ std::optional<NavigationMesh::Location> NavigationMesh::Search(Vector3 point, fl
 bool NavigationMesh::Contains(dtPolyRef polygon, Vector2 point) const {
     const Shape* shape = ShapeOf(polygon);
     if (!shape) return false;
+    // A point well inside every edge, or well outside one, is answered by its distances from the edges' lines, as
+    // Detour's crossing test would answer it: its rounding is far finer than the clearance. Only a point near an edge
+    // is left to the test itself, whose divisions every agent's step would otherwise wait on.
+    using Lanes = float __attribute__((ext_vector_type(4)));
+    const auto lanes = [](const std::array<float, EdgeLanes>& values, int first) {
+        Lanes loaded;
+        __builtin_memcpy(&loaded, values.data() + first, sizeof(loaded));
+        return loaded;
+    };
+    const auto inside = [&](int first) {
+        return lanes(shape->NormalX, first) * point.x + lanes(shape->NormalZ, first) * point.y -
+               lanes(shape->Offset, first);
+    };
+    const Lanes distances = __builtin_elementwise_min(inside(0), inside(4));
+    const float nearest = std::min(std::min(distances[0], distances[1]), std::min(distances[2], distances[3]));
+    if (nearest > EdgeClearance) return true;
+    if (nearest < -EdgeClearance) return false;
     const Vector3 at = Vector3::FromXZ(point, groundHeight);
     return dtPointInPolygon(Floats(at), shape->Points.data(), static_cast<int>(shape->Corners));
 }
 
 bool NavigationMesh::IsWellInside(dtPolyRef polygon, Vector2 point) const {
-    /// Far beyond the error of the tests for which side of an edge a point lies on.
-    constexpr float EdgeClearance = 1e-3f;
-
     const Shape* shape = ShapeOf(polygon);
     if (!shape) return false;
     std::array<float, DT_VERTS_PER_POLYGON> edgeDistances;

@@ -67,6 +67,9 @@ private:
     /// Contains, for a point that also lies clear of the polygon's edges.
     bool IsWellInside(dtPolyRef polygon, Vector2 point) const;
 
+    /// Room for the edges of a polygon, in two groups of four.
+    static constexpr int EdgeLanes = 8;
+    static_assert(DT_VERTS_PER_POLYGON <= EdgeLanes);
     /// A polygon's corners, copied together: Detour keeps them apart from the polygon, each among all the corners of
     /// the mesh, and a test of the polygon that every agent's step and plan makes would wait on each in turn.
     struct Shape {
@@ -76,6 +79,12 @@ private:
         /// The polygons across its edges, as many as it has; a point that left a polygon mostly lies in one of them.
         uint32_t NeighbourCount = 0;
         std::array<dtPolyRef, DT_VERTS_PER_POLYGON> Neighbours;
+        /// Of each edge, the line along it, by the unit normal into the polygon and the normal's product with the edge:
+        /// a point's distance inside the edge, in x and z, is `NormalX * x + NormalZ * z - Offset`. Past the last
+        /// edge, and for an edge of no length, the distance is 1 everywhere.
+        std::array<float, EdgeLanes> NormalX{};
+        std::array<float, EdgeLanes> NormalZ{};
+        std::array<float, EdgeLanes> Offset{};
     };
     /// Null for a reference that names no polygon of the mesh.
     const Shape* ShapeOf(dtPolyRef polygon) const;

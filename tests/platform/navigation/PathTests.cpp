@@ -1,3 +1,4 @@
+#include <DetourCommon.h>
 #include <gtest/gtest.h>
 
 #include "platform/navigation/NavigationMesh.h"
@@ -106,6 +107,47 @@ TEST(Paths, AKnownPolygonItsNeighboursAndAWayWithinOnePolygonAnswerAsTheFullSear
     EXPECT_GT(leftKnown, 1000);
     EXPECT_GT(sharedPolygons, 2000);
     EXPECT_LT(sharedPolygons, 10000);
+}
+
+TEST(Paths, APolygonHoldsThePointsThatDetoursCrossingTestHoldsInIt) {
+    // The points that matter lie on the corners and edges and just either side of them, where the test by the
+    // distances from the edges leaves the answer to the crossing test; others lie well inside or beyond.
+    const NavigationMesh mesh = Maze();
+    const dtNavMesh& polygons = *mesh.Polygons();
+    const dtMeshTile& tile = *polygons.getTile(0);
+    const dtPolyRef base = polygons.getPolyRefBase(&tile);
+    RandomStream random;
+    random.Seed(9);
+    int inside = 0;
+    int outside = 0;
+    for (int index = 0; index < tile.header->polyCount; ++index) {
+        const dtPoly& polygon = tile.polys[index];
+        std::array<float, 3 * DT_VERTS_PER_POLYGON> corners;
+        for (int i = 0; i < polygon.vertCount; ++i) dtVcopy(&corners[3 * i], &tile.verts[3 * polygon.verts[i]]);
+        std::vector<Vector2> points;
+        for (int i = 0; i < polygon.vertCount; ++i) {
+            const Vector2 from{corners[3 * i], corners[3 * i + 2]};
+            const int next = (i + 1) % polygon.vertCount;
+            const Vector2 to{corners[3 * next], corners[3 * next + 2]};
+            for (const float along : {0.0f, 0.5f, random.Range(0.0f, 1.0f)}) {
+                const Vector2 onEdge = from + (to - from) * along;
+                for (const float off : {0.0f, 1e-6f, 1e-4f, 9e-4f, 1.1e-3f, 0.05f, 0.5f}) {
+                    for (const Vector2 way : {Vector2{off, 0}, Vector2{-off, 0}, Vector2{0, off}, Vector2{0, -off}}) {
+                        points.push_back(onEdge + way);
+                    }
+                }
+            }
+        }
+        for (const Vector2 point : points) {
+            const Vector3 at = Vector3::FromXZ(point, mesh.GroundHeight());
+            const bool held = dtPointInPolygon(Floats(at), corners.data(), polygon.vertCount);
+            ASSERT_EQ(mesh.Contains(base | static_cast<dtPolyRef>(index), point), held)
+                << "polygon " << index << " at " << point.x << ", " << point.y;
+            ++(held ? inside : outside);
+        }
+    }
+    EXPECT_GT(inside, 1000);
+    EXPECT_GT(outside, 1000);
 }
 
 }  // namespace
