@@ -439,8 +439,7 @@ void Steering::Steer(float seconds) {
     }
 }
 
-Vector2 Steering::PushOutOfOverlaps(int32_t slot) const {
-    const Vector2* positions = Positions.data();
+Vector2 Steering::PushOutOfOverlaps(int32_t slot, const Vector2* positions) const {
     const float* radii = Radii.data();
     const Vector2 position = positions[slot];
     const float radius = radii[slot];
@@ -470,9 +469,10 @@ void Steering::ResolveOverlaps() {
     // Four agents at a time, each in a lane, their neighbours taken in step: the lanes do the same operations in the
     // same order as one agent alone would, so the crowd moves exactly as if each were pushed by itself. A lane with no
     // neighbour left at a step adds nothing, and a sum that starts at +0 is unchanged by adding +0.
+    // Each round reads where the agents stood and writes where they are pushed to, the one list and the other by turns.
     Vector2* positions = Positions.data();
+    Vector2* pushedTo = pushes.data();
     const float* radii = Radii.data();
-    Vector2* pushed = pushes.data();
     const int32_t agents = Count();
     // The radii stay as they are over the rounds.
     touching.resize(groups.size());
@@ -519,15 +519,18 @@ void Steering::ResolveOverlaps() {
             }
             const Ints any = overlaps > 0;
             const Floats count = ToFloats(overlaps);
-            Scatter(pushed, group, any != 0 ? pushX / count : Floats(0), any != 0 ? pushY / count : Floats(0));
+            Scatter(pushedTo, group, x + (any != 0 ? pushX / count : Floats(0)),
+                    y + (any != 0 ? pushY / count : Floats(0)));
             if (__builtin_reduce_or(onSameSpot) != 0) {
                 for (int lane = 0; lane < group.Count; ++lane) {
-                    if (onSameSpot[lane]) pushed[first + lane] = PushOutOfOverlaps(first + lane);
+                    const int32_t slot = first + lane;
+                    if (onSameSpot[lane]) pushedTo[slot] = positions[slot] + PushOutOfOverlaps(slot, positions);
                 }
             }
         }
-        for (int32_t slot = 0; slot < agents; ++slot) positions[slot] += pushed[slot];
+        std::swap(positions, pushedTo);
     }
+    if (positions != Positions.data()) std::copy(positions, positions + agents, Positions.data());
 }
 
 }  // namespace Quorvel

@@ -94,7 +94,7 @@ private:
     void Steer(float seconds);
     void ResolveOverlaps();
     /// How far the agent is pushed out of those it overlaps in one round, from where all stand.
-    Vector2 PushOutOfOverlaps(int32_t slot) const;
+    Vector2 PushOutOfOverlaps(int32_t slot, const Vector2* positions) const;
 
     /// The points, sorted by cell: each cell's run begins at cellStarts[cell].
     std::vector<int32_t> cellStarts;
@@ -113,6 +113,7 @@ private:
     std::vector<std::array<std::array<float, Lanes>, MaxNeighbours>> touching;
     /// Where each agent moves in a step, until all have steered.
     std::vector<Vector2> moved;
+    /// Where the agents are pushed to in a round of the overlaps.
     std::vector<Vector2> pushes;
 };
 
