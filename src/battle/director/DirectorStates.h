@@ -168,12 +168,18 @@ protected:
     /// The spawns of one frame, shared with the objective state.
     void SpawnForFrame(GameDirectorStateComponent& component, const ISpawningWave& wave) const;
     void PlanRareEnemies(GameDirectorStateComponent& component, int32_t numberOfWaves) const;
-    void QueueElitesAndAnnouncements(GameDirectorStateComponent& component, const ISpawningWave& wave) const;
+    void QueueElitesAndAnnouncements(GameDirectorStateComponent& component, const ISpawningWave& wave);
 
     IBossFightManager& bossFightManager;
     IPlayerLookup& playerLookup;
     IRandomProvider& randomProvider;
     int32_t lastWaveMilestoneTime = 0;
+
+private:
+    using TimedAnnouncement = std::pair<float, Ref<IAnnouncement>>;
+
+    /// Where a wave's announcements are put in order of their times.
+    std::vector<TimedAnnouncement> announcementsByTime;
 };
 
 template <class TWave>

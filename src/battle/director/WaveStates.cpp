@@ -18,6 +18,8 @@ namespace Tarnwick {
 namespace {
 
 constexpr const char* NotASpawningWave = "Inconsistent wave type. Expected ISpawningWave";
+/// More announcements than a wave of the game's stages makes.
+constexpr size_t AnnouncementsRoom = 16;
 
 int32_t CountPauseWaves(const std::vector<Ref<IStageWave>>& waves) {
     return static_cast<int32_t>(
@@ -33,7 +35,9 @@ ADirectorRegularState::ADirectorRegularState(GameDirectorSystem& director, IBoss
     : ADirectorState(director),
       bossFightManager(bossFightManager),
       playerLookup(playerLookup),
-      randomProvider(randomProvider) {}
+      randomProvider(randomProvider) {
+    announcementsByTime.reserve(AnnouncementsRoom);
+}
 
 void ADirectorRegularState::OnTransitionIn(GameDirectorStateComponent& component) {
     component.enemiesToSpawn.clear();
@@ -77,25 +81,31 @@ void ADirectorRegularState::PlanRareEnemies(GameDirectorStateComponent& componen
 }
 
 void ADirectorRegularState::QueueElitesAndAnnouncements(GameDirectorStateComponent& component,
-                                                        const ISpawningWave& wave) const {
+                                                        const ISpawningWave& wave) {
     component.queuedElites.clear();
-    std::vector<std::pair<float, Ref<IAnnouncement>>> announcements;
+    // In the order of their times, and those of one time in the order they come: each goes in after every one due no
+    // later than it. A wave has a few, and the list keeps its room from wave to wave.
+    announcementsByTime.clear();
+    const auto add = [this](float time, Ref<IAnnouncement> announcement) {
+        const auto after = std::ranges::upper_bound(announcementsByTime, time, {}, &TimedAnnouncement::first);
+        announcementsByTime.emplace(after, time, std::move(announcement));
+    };
     for (const auto& elite : wave.EliteEnemies) {
         component.queuedElites.emplace_back(elite->SpawnTime, elite);
         if (elite->MarkAsElite) {
-            announcements.emplace_back(elite->SpawnTime, Make<EliteWaveAnnouncement>());
+            add(elite->SpawnTime, Make<EliteWaveAnnouncement>());
         } else if (elite->MarkAsBigWave) {
-            announcements.emplace_back(elite->SpawnTime, Make<BigWaveAnnouncement>());
+            add(elite->SpawnTime, Make<BigWaveAnnouncement>());
         } else if (elite->MarkAsObjectiveGuardian) {
-            announcements.emplace_back(elite->SpawnTime, Make<ObjectiveGuardianAnnouncement>());
+            add(elite->SpawnTime, Make<ObjectiveGuardianAnnouncement>());
         }
     }
     for (const auto& announcement : wave.Announcements) {
-        if (announcement) announcements.emplace_back(announcement->SpawnTime, announcement);
+        if (announcement) add(announcement->SpawnTime, announcement);
     }
-    std::stable_sort(announcements.begin(), announcements.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    component.announcements.assign(announcements.begin(), announcements.end());
+    component.announcements.assign(announcementsByTime.begin(), announcementsByTime.end());
+    // Held no longer than the component holds them.
+    announcementsByTime.clear();
 }
 
 void ADirectorRegularState::CalculateAggregatedDuration(GameDirectorStateComponent& component,

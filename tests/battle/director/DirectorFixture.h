@@ -67,6 +67,9 @@ public:
     void PlayerDeath(const ProgressionStateComponent&) override { ++playerDeaths; }
     void GameOver(const Ref<GameOverEvent>& outcome) override { gameOvers.push_back(outcome); }
     void FinalizeAndSwitchToMinigame(const Ref<GameOverEvent>& outcome) override { minigames.push_back(outcome); }
+    void SpawnAnnouncement(const Ref<IAnnouncement>& announcement) override {
+        announced.push_back(announcement->GetDescriptionText());
+    }
 
     int32_t playerSpawns = 0;
     std::vector<std::pair<int32_t, EnemyWaveType>> waveStarts;
@@ -78,6 +81,8 @@ public:
     int32_t playerDeaths = 0;
     std::vector<Ref<GameOverEvent>> gameOvers;
     std::vector<Ref<GameOverEvent>> minigames;
+    /// The text key of each banner, in the order shown.
+    std::vector<std::string> announced;
     /// Handed out by exact class.
     std::vector<Ref<Object>> modules;
 

@@ -96,6 +96,32 @@ TEST_F(DirectorTest, AWaveReleasesItsElitesRareEnemiesAndMilestonesOnTime) {
     EXPECT_EQ(Record().rareEnemies[0].spawnCount, 1);
 }
 
+TEST_F(DirectorTest, AWavesBannersComeInTheOrderOfTheirTimesAndOneTimesInTheOrderGiven) {
+    const int64_t imp = EnemyKind("Imp");
+    const auto wave = AddWave<RegularWaveDefinition>(40);
+    wave->SpawnSpeed = 1000;
+    const auto elites = [&](float time, bool elite) {
+        auto spawn = Make<EliteSpawn>();
+        spawn->SpawnTime = time;
+        (elite ? spawn->MarkAsElite : spawn->MarkAsBigWave) = true;
+        spawn->SpawnStyle = Make<SpawnStyleStandard>();
+        spawn->Enemies = {Spawn(imp)};
+        return spawn;
+    };
+    wave->EliteEnemies = {elites(10, true), elites(5, false)};
+    const auto banner = [](auto announcement, float time) {
+        announcement->SpawnTime = time;
+        return announcement;
+    };
+    wave->Announcements = {banner(Make<CustomAnnouncement>(), 5), banner(Make<GenericAnnouncement>(), 1)};
+    StartBattle();
+    RunSeconds(11);
+    EXPECT_THAT(hud->announced, ElementsAre("UI/States/Battle/Announcement/GenericAnnouncement",
+                                            "UI/States/Battle/Announcement/BigWaveAnnouncement",
+                                            "UI/States/Battle/Announcement/CustomAnnouncement",
+                                            "UI/States/Battle/Announcement/EliteWaveAnnouncement"));
+}
+
 TEST_F(DirectorTest, TheLastWaveEndsTheStageInVictoryOnceTheFieldIsClear) {
     const int64_t imp = EnemyKind("Imp");
     AddWave<RegularWaveDefinition>(3)->Enemies = {Spawn(imp)};
