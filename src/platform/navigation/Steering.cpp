@@ -281,8 +281,7 @@ void Steering::FindNeighbours() {
                     const Floats offsetX = otherX - x;
                     const Floats offsetY = otherY - y;
                     const Floats distanceSqr = offsetX * offsetX + offsetY * offsetY;
-                    const Ints near =
-                        (distanceSqr <= rangeSqr) & (others != self) & (Ints{0, 1, 2, 3} < end - index);
+                    const Ints near = (distanceSqr <= rangeSqr) & (others != self) & (Ints{0, 1, 2, 3} < end - index);
                     // Each key is its lane's slot below its distance's bits; every lane's is written, and the next
                     // place taken only past those that are near.
                     const Ints bits = std::bit_cast<Ints>(distanceSqr);
