@@ -113,7 +113,7 @@ PlainDrop:
     EXPECT_GT(gemScale(kept), last);
 }
 
-TEST_F(VisualFaultTest, AHubPlaysItsLinkOverItsOwnEntryAndNothingForAnEmptiedOne) {
+TEST_F(VisualFaultTest, AHubPlaysItsLinkOverItsOwnEntryAndNothingForAnEmptiedOneHoweverOftenAsked) {
     const auto hub = Spawn("Hub: {SfxHub: {}}")->GetComponent<SfxHub>();
     const auto clip = Make<AudioClip>(SoundRecipe{});
     hub->Sounds["Collect"].AudioClip = clip;
@@ -122,10 +122,25 @@ TEST_F(VisualFaultTest, AHubPlaysItsLinkOverItsOwnEntryAndNothingForAnEmptiedOne
     const auto linked = Spawn("Link: {BattleSfxTrigger: {}}")->GetComponent<BattleSfxTrigger>();
     hub->SfxLinks.push_back({"Death", linked});
 
-    EXPECT_EQ(hub->SoundOf("Collect"), hub->Sounds.Find("Collect"));
+    hub->Sounds["HitHard"].AudioClip = clip;
+    hub->Sounds["ASummonedBoneWallCrumbling"].AudioClip = clip;
+
+    // Asked over and over, as a crowd asks, with more events than the hub keeps answers for, names that begin alike
+    // and one too long to keep: every answer stays the first.
+    const std::vector<std::pair<std::string, const SfxSetting*>> answers{
+        {"Collect", hub->Sounds.Find("Collect")},
+        {"Death", &linked->Setting},
+        {"Hit", nullptr},
+        {"HitHard", hub->Sounds.Find("HitHard")},
+        {"Hi", nullptr},
+        {"Spawn", nullptr},
+        {"ASummonedBoneWallCrumbling", hub->Sounds.Find("ASummonedBoneWallCrumbling")},
+    };
+    for (int round = 0; round < 3; ++round) {
+        for (const auto& [event, answer] : answers) EXPECT_EQ(hub->SoundOf(event), answer) << event << " " << round;
+    }
     EXPECT_EQ(hub->SoundOf("Death"), &linked->Setting) << "A link wins, even one whose clip is still to be set.";
     EXPECT_EQ(hub->SoundOf("Hit"), nullptr) << "A template silences an event by emptying it.";
-    EXPECT_EQ(hub->SoundOf("Spawn"), nullptr);
 }
 
 TEST_F(VisualFaultTest, TheCameraEntryShowsTheZoomThatTheBattleUsesWhileNothingIsStored) {

@@ -1,5 +1,8 @@
 #include "battle/visuals/sound/BattleSound.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "battle/visuals/AVisualComponent.h"
 #include "framework/core/CommonLocator.h"
 #include "framework/logging/Log.h"
@@ -115,10 +118,32 @@ Ref<BattleSfxTrigger> SfxHub::GetSfxTrigger(std::string_view eventName) const {
 }
 
 const SfxSetting* SfxHub::SoundOf(std::string_view eventName) const {
+    const SfxSetting* answer = nullptr;
+    if (answers.Find(eventName, answer)) return answer;
     const auto trigger = GetSfxTrigger(eventName);
     const SfxSetting* setting = trigger ? &trigger->Setting : Sounds.Find(eventName);
     // A template silences an event that it inherits by emptying it.
-    return setting && (trigger || setting->AudioClip) ? setting : nullptr;
+    answer = setting && (trigger || setting->AudioClip) ? setting : nullptr;
+    answers.Keep(eventName, answer);
+    return answer;
+}
+
+bool SfxHub::Answers::Find(std::string_view eventName, const SfxSetting*& setting) const {
+    for (const Entry& entry : entries) {
+        if (entry.Length != 0 && std::string_view(entry.Name.data(), entry.Length) == eventName) {
+            setting = entry.Setting;
+            return true;
+        }
+    }
+    return false;
+}
+
+void SfxHub::Answers::Keep(std::string_view eventName, const SfxSetting* setting) {
+    if (eventName.empty() || eventName.size() > Entry{}.Name.size()) return;
+    Entry& entry = entries[std::exchange(next, (next + 1) % entries.size())];
+    std::copy(eventName.begin(), eventName.end(), entry.Name.begin());
+    entry.Length = static_cast<uint8_t>(eventName.size());
+    entry.Setting = setting;
 }
 
 void SfxHub::Trigger(std::string_view eventName) {

@@ -2,7 +2,9 @@
 // playing the same clip too often.
 #pragma once
 
+#include <array>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "battle/visuals/Fwd.h"
@@ -99,6 +101,36 @@ public:
     OrderedMap<std::string, SfxSetting> Sounds;
     /// For a sound that is also fired directly. A link wins over an entry of Sounds.
     std::vector<SfxTriggerLink> SfxLinks;
+
+private:
+    /// The last few events asked for and their answers, kept in the hub itself: a unit raises a few events, each over
+    /// and over, and their lookup through the links and the table reaches memory far from the hub every time. A copy
+    /// of the hub starts with none, as its answers lie in its own table.
+    class Answers {
+    public:
+        Answers() = default;
+        Answers(const Answers&) {}
+        Answers& operator=(const Answers&) {
+            entries = {};
+            return *this;
+        }
+
+        /// Whether the event was answered; `setting` is then the answer.
+        bool Find(std::string_view eventName, const SfxSetting*& setting) const;
+        /// Names too long to keep are asked anew each time.
+        void Keep(std::string_view eventName, const SfxSetting* setting);
+
+    private:
+        struct Entry {
+            std::array<char, 23> Name{};
+            /// 0 for an entry that holds nothing.
+            uint8_t Length = 0;
+            const SfxSetting* Setting = nullptr;
+        };
+        std::array<Entry, 4> entries{};
+        size_t next = 0;
+    };
+    mutable Answers answers;
 };
 
 /// Passes the clip event "PlaySfx <event>" on to a hub.
