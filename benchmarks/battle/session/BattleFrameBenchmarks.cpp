@@ -337,6 +337,57 @@ void MassDeath(benchmark::State& state) {
 }
 BENCHMARK(MassDeath)->Arg(116)->Iterations(30)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
+/// As MassDeath, where the bodies lie out of the cache as they go, as a crowd's do in the game, whose other work has
+/// had the caches while they lay: before the frame in which they go, and before an ordinary frame just before the
+/// blast, untimed, a buffer larger than the last level of cache is written through. The first run finds how many frames
+/// the bodies lie; a run is timed only where the frame after the flood is the one in which they go. The counters are
+/// medians over the runs: that frame (`gone`), the ordinary frame (`ordinary`), what each body adds (`perBody`).
+void ColdMassDeath(benchmark::State& state) {
+    const auto count = static_cast<int32_t>(state.range(0));
+    Arena arena(150, true);
+    constexpr size_t FloodBytes = size_t{96} << 20;
+    std::vector<uint64_t> flood(FloodBytes / sizeof(uint64_t));
+    uint64_t pass = 0;
+    const auto flooded = [&] {
+        ++pass;
+        for (uint64_t& word : flood) word += pass;
+        benchmark::DoNotOptimize(flood.data());
+        return TimedFrame(arena);
+    };
+    std::vector<double> ordinary;
+    std::vector<double> gone;
+    // The frames from the blast's to the one in which the bodies go, once known.
+    int32_t lying = 0;
+    for (auto _ : state) {
+        arena.RaiseFallen();
+        for (int32_t frame = 0; frame < 30; ++frame) arena.Frame();
+        ordinary.push_back(flooded());
+        arena.Fell(count);
+        const int32_t standing = arena.DemonCount();
+        arena.Frame();
+        int32_t frames = 0;
+        double last = 0;
+        bool timed = false;
+        while (arena.DemonCount() == standing && frames < 3 * 60) {
+            ++frames;
+            timed = frames == lying;
+            last = timed ? flooded() : TimedFrame(arena);
+        }
+        if (lying == 0) lying = frames;
+        if (timed && arena.DemonCount() != standing) gone.push_back(last);
+        state.SetIterationTime(last);
+    }
+    const auto median = [](std::vector<double> values) {
+        std::ranges::sort(values);
+        return values.empty() ? 0.0 : values[values.size() / 2] * 1e6;
+    };
+    state.counters["gone"] = median(gone);
+    state.counters["ordinary"] = median(ordinary);
+    state.counters["perBody"] = (median(gone) - median(ordinary)) / count;
+    state.counters["timed"] = static_cast<double>(gone.size());
+}
+BENCHMARK(ColdMassDeath)->Arg(116)->Iterations(30)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
 /// The bomb picked up in a packed fight of that many demons, with the main road's rules: every one of them takes its
 /// blow and falls in the frame of the pick-up, which is timed with it on the thread's CPU clock (the silent HUD shows
 /// no numbers). The counters are medians over the runs: that frame (`hit`), a frame just before it (`ordinary`), what
