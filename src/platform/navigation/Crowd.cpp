@@ -87,6 +87,9 @@ void Crowd::Remove(NavigationObstacle& obstacle) {
 }
 
 void Crowd::Add(NavigationAgent& agent) {
+    // A list full of gaps makes room by closing them rather than growing.
+    if (agentsHaveGaps && agents.size() == agents.capacity()) CloseAgentGaps();
+    agent.listedAt = static_cast<int32_t>(agents.size());
     agents.push_back(&agent);
     agentTransforms.push_back(agent.GetTransform());
     // A scene that is still being enabled would otherwise be baked once for every agent in it.
@@ -94,14 +97,14 @@ void Crowd::Add(NavigationAgent& agent) {
 }
 
 void Crowd::Remove(NavigationAgent& agent) {
-    size_t kept = 0;
-    for (size_t at = 0; at < agents.size(); ++at) {
-        if (agents[at] == &agent) continue;
-        agents[kept] = agents[at];
-        agentTransforms[kept++] = agentTransforms[at];
+    // Its place among the agents is left empty until the next step or rebake closes every gap at once: a crowd's
+    // bodies leave together, and each would move all the agents after it.
+    if (agent.listedAt >= 0) {
+        const auto at = static_cast<size_t>(std::exchange(agent.listedAt, -1));
+        agents[at] = nullptr;
+        agentTransforms[at] = nullptr;
+        agentsHaveGaps = true;
     }
-    agents.resize(kept);
-    agentTransforms.resize(kept);
     // Its slot stays, ownerless, until the next step or rebake drops every leaver's at once; the slots of the others
     // stay as they are until then.
     if (agent.crowdIndex >= 0) {
@@ -193,7 +196,25 @@ void Crowd::Drop(int32_t slot) {
     }
 }
 
+void Crowd::CloseAgentGaps() {
+    if (!std::exchange(agentsHaveGaps, false)) return;
+    size_t kept = 0;
+    for (size_t at = 0; at < agents.size(); ++at) {
+        NavigationAgent* agent = agents[at];
+        if (!agent) continue;
+        if (kept != at) {
+            agents[kept] = agent;
+            agentTransforms[kept] = agentTransforms[at];
+            agent->listedAt = static_cast<int32_t>(kept);
+        }
+        ++kept;
+    }
+    agents.resize(kept);
+    agentTransforms.resize(kept);
+}
+
 void Crowd::DropLeavers() {
+    CloseAgentGaps();
     if (!std::exchange(hasLeavers, false)) return;
     staying.resize(owners.size());
     for (size_t slot = 0; slot < owners.size(); ++slot) staying[slot] = owners[slot] != nullptr;

@@ -60,8 +60,11 @@ private:
     void Rebake();
     void Place(NavigationAgent& agent);
     void Drop(int32_t slot);
-    /// Drops the slots of the agents that left since the last call, in one pass: a blast's dead leave together.
+    /// Drops the slots of the agents that left since the last call, in one pass: a blast's dead leave together. Closes
+    /// the gaps that they left among the agents first.
     void DropLeavers();
+    /// Closes the gaps among the agents, keeping their order.
+    void CloseAgentGaps();
     void AdoptPosition(NavigationAgent& agent, int32_t slot);
     /// What an agent was told, as it stands at the start of the step.
     struct Orders {
@@ -85,9 +88,11 @@ private:
 
     std::vector<NavigationSurface*> surfaces;
     std::vector<NavigationObstacle*> obstacles;
+    /// In the order they came; null where one has left since the gaps were last closed.
     std::vector<NavigationAgent*> agents;
     /// The transform of each agent's object, agent by agent.
     std::vector<Transform*> agentTransforms;
+    bool agentsHaveGaps = false;
     std::unique_ptr<NavigationMesh> mesh;
     bool isStale = false;
 

@@ -84,6 +84,8 @@ private:
     std::optional<Vector3> destination;
     /// Where the agent last left its object, to tell when code has moved it.
     Vector3 placedAt;
+    /// Its place among the crowd's agents; -1 while it is not among them.
+    int32_t listedAt = -1;
     bool keepsHeight = false;
 };
 

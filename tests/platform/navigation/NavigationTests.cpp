@@ -214,6 +214,58 @@ TEST_F(Yard, AgentsThatLeaveTogetherLeaveTheOthersOnTheirOwnWays) {
     }
 }
 
+TEST_F(Yard, AgentsThatComeAndGoInTurnsEachTakeOnlyThemselvesAway) {
+    // A row along the southern arm, each bound for the point across from it. In one frame every one leaves and comes
+    // back many times over, as pooled figures do; later some leave, and after another frame some more.
+    std::vector<Ref<NavigationAgent>> row{agent};
+    for (int i = 1; i < 12; ++i) row.push_back(NewComponent<NavigationAgent>());
+    const auto start = [](size_t i) { return Vector3{-18 + 2.5f * static_cast<float>(i), 0, -5}; };
+    const auto goal = [&](size_t i) { return start(i) + Vector3{0, 0, -10}; };
+    for (int round = 0; round < 20; ++round) {
+        for (size_t i = 0; i < row.size(); ++i) {
+            row[i]->SetEnabled(false);
+            row[i]->SetEnabled(true);
+            row[i]->Warp(start(i));
+            row[i]->SetDestination(goal(i));
+        }
+    }
+    Step(20);
+    for (const size_t i : {0, 3, 6, 9}) row[i]->SetEnabled(false);
+    Step(5);
+    for (const size_t i : {4, 10}) row[i]->SetEnabled(false);
+
+    std::vector<Vector3> left;
+    for (const auto& each : row) left.push_back(PositionOf(each));
+    Step(8 * FrameTime::StepsPerSecond);
+    for (size_t i = 0; i < row.size(); ++i) {
+        if (row[i]->IsEnabled()) {
+            EXPECT_LT(Vector3::Distance(PositionOf(row[i]), goal(i) + Vector3{0, 1, 0}), 0.3f) << i;
+        } else {
+            EXPECT_EQ(PositionOf(row[i]), left[i]) << i;
+        }
+    }
+}
+
+TEST_F(Yard, AgentsThatComeAndGoOverAndOverInOneFrameTakeNoMoreMemory) {
+    // Off the mesh they hold no slot, so that only the crowd's list of agents sees them come and go.
+    std::vector<Ref<NavigationAgent>> crowd{agent};
+    for (int i = 1; i < 20; ++i) crowd.push_back(NewComponent<NavigationAgent>());
+    for (const auto& each : crowd) {
+        each->SetEnabled(false);
+        each->Warp({500, 0, 500});
+        each->SetEnabled(true);
+    }
+    Step();
+    const int64_t before = AllocationCount();
+    for (int round = 0; round < 50; ++round) {
+        for (const auto& each : crowd) {
+            each->SetEnabled(false);
+            each->SetEnabled(true);
+        }
+    }
+    EXPECT_EQ(AllocationCount() - before, 0);
+}
+
 TEST_F(Yard, ACrowdThatGrowsToWhatItHeldAtOnceStepsWithoutTakingMemory) {
     // As a battle's loading does with its pooled figures: a crowd's worth switched on and off again in one frame, then
     // all of them sent off together across the whole yard.
