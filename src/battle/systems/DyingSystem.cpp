@@ -55,7 +55,12 @@ void DyingSystem::RunMethod(int32_t entityId, DyingComponent& dying) {
         dying.generateLoot = false;
         ResolveDestructibleDropAndReward(unit);
     }
-    if (dying.duration > 0) return;
+    if (dying.duration > 0) {
+        // A body that goes in the next frame has its figure asked for in this one: it lay out of the cache, and a
+        // crowd's bodies go together.
+        if (visual && dying.duration <= DeltaTime()) visual->GetFootprint().AskFor();
+        return;
+    }
 
     RaiseDeathReactions(unit, dying.killerEntity);
     unit.TryRemove<NavigationComponent>();
