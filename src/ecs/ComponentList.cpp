@@ -36,8 +36,9 @@ void IComponentList::Remove(Entity entity) {
     if (position < 0) return;
 
     RemoveAt(position);
-    // A small list may hold an entity twice; then the mark stays for the other entry.
-    if (static_cast<uint32_t>(entity.id) < memberEntities && FindIndex(entity.id) < 0) {
+    // A small list may hold an entity twice; then the mark stays for the other entry. A list with an index holds each
+    // once.
+    if (static_cast<uint32_t>(entity.id) < memberEntities && (sparse || FindIndex(entity.id) < 0)) {
         memberWords[entity.id * memberStride] &= ~memberBit;
     }
     OnRemoved.Raise(entity);
