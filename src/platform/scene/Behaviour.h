@@ -12,7 +12,8 @@ namespace Quorvel {
 enum class RoutineId : int64_t {};
 
 /// The frame callbacks run only while the behaviour is active and enabled, in the order of enabling. One that a class
-/// leaves as it is runs once at most: then the scene knows that the class has nothing to do there.
+/// leaves as it is runs once at most for the whole class: then the scene knows that the class has nothing to do there,
+/// and leaves every other behaviour of that class out of that pass from its first enabling on.
 class Behaviour : public Component {
 public:
     static void Describe(TypeBuilder<Behaviour> type);
@@ -54,7 +55,9 @@ private:
     /// After tweens, agents and animators have moved things.
     virtual void OnLateUpdate();
 
-    void MarkIdle(Pass pass) { idlePasses |= static_cast<uint8_t>(1u << static_cast<uint8_t>(pass)); }
+    void MarkIdle(Pass pass);
+    /// Takes on what the behaviours of its class have taught about the passes that the class leaves as they are.
+    void LearnIdlePassesOfClass();
     bool IsIdle(Pass pass) const { return (idlePasses >> static_cast<uint8_t>(pass) & 1u) != 0; }
     bool IsResting(Pass pass) const { return (restingPasses >> static_cast<uint8_t>(pass) & 1u) != 0; }
 

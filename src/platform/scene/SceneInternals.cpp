@@ -389,6 +389,7 @@ void SceneInternals::FinishDestruction() {
 }
 
 void SceneInternals::Enlist(Behaviour& behaviour) {
+    behaviour.LearnIdlePassesOfClass();
     for (size_t pass = 0; pass < Behaviour::PassCount; ++pass) Enlist(behaviour, static_cast<Behaviour::Pass>(pass));
     if (!behaviour.startedInScene) state.Newcomers.emplace_back(&behaviour);
 }

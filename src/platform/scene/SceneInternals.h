@@ -57,6 +57,8 @@ public:
     static void Rejoin(Behaviour& behaviour, Behaviour::Pass pass);
     /// A base's frame callback ran: the behaviour's class has nothing to do in that pass.
     static void NoteIdleCallback() { ++idleCallbacks; }
+    /// How many of the base's frame callbacks have run so far.
+    static uint64_t IdleCallbacks() { return idleCallbacks; }
     static void RunFixedUpdates();
     static void RunUpdates();
     static void RunLateUpdates();

@@ -8,6 +8,7 @@
 #include "platform/scene/Random.h"
 #include "platform/scene/Routine.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/SceneInternals.h"
 #include "runtime/TypeInfo.h"
 #include "runtime/Waits.h"
 #include "support/scene/SceneFixture.h"
@@ -88,10 +89,25 @@ private:
     void OnLateUpdate() override { trace += GetName() + ".late "; }
 };
 
+/// Takes part in the update as well, where the class it derives from has nothing to do.
+class UpdateAndLate final : public LateOnly {
+public:
+    static void Describe(TypeBuilder<UpdateAndLate> type) { type.Base<LateOnly>(); }
+
+private:
+    void OnUpdate() override { trace += GetName() + ".update "; }
+};
+
+/// Leaves every frame callback as the base has it; no other test uses it, so that what its class taught is this test's.
+class Inert final : public Behaviour {
+public:
+    static void Describe(TypeBuilder<Inert> type) { type.Base<Behaviour>(); }
+};
+
 class SceneTest : public SceneFixture {
 protected:
     SceneTest() {
-        RegisterTypes<Probe, Note, LateOnly>();
+        RegisterTypes<Probe, Note, LateOnly, UpdateAndLate, Inert>();
         trace.clear();
     }
 
@@ -173,6 +189,32 @@ TEST_F(SceneTest, EachPassKeepsTheOrderOfEnablingForThoseThatTakePartInIt) {
     late->SetEnabled(false);
     Step();
     EXPECT_EQ(TakeTrace(), "a.update l.late a.late ");
+}
+
+TEST_F(SceneTest, AClassThatLeavesAPassAsTheBaseHasItIsAskedOnceForAllItsBehavioursAndNotForItsSubclasses) {
+    const auto late = SceneObject::Create("l")->AddComponent<LateOnly>();
+    SceneObject::Create("i")->AddComponent<Inert>();
+    uint64_t before = SceneInternals::IdleCallbacks();
+    Step();
+    // At most once for each pass that each class leaves as it is: none, if an earlier round of the tests taught it.
+    EXPECT_LE(SceneInternals::IdleCallbacks() - before, 5u);
+    EXPECT_EQ(TakeTrace(), "l.late ");
+
+    // Behaviours of those classes enabled later, and one enabled again, are never asked.
+    late->SetEnabled(false);
+    late->SetEnabled(true);
+    SceneObject::Create("m")->AddComponent<LateOnly>();
+    SceneObject::Create("j")->AddComponent<Inert>();
+    before = SceneInternals::IdleCallbacks();
+    Step();
+    Step();
+    EXPECT_EQ(SceneInternals::IdleCallbacks(), before);
+    EXPECT_EQ(TakeTrace(), "l.late m.late l.late m.late ");
+
+    // A subclass is a class of its own: what its base leaves as it is, it may take part in.
+    SceneObject::Create("u")->AddComponent<UpdateAndLate>();
+    Step();
+    EXPECT_EQ(TakeTrace(), "u.update l.late m.late u.late ");
 }
 
 TEST_F(SceneTest, APassThatRestsIsSkippedUntilWokenThroughDisablingAndWakingRejoinsLast) {
