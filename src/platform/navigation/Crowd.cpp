@@ -19,8 +19,6 @@ constexpr float SnapDistance = 200;
 constexpr float ArrivalTolerance = 0.02f;
 /// How far short of a position written by code the surface may stop an agent that keeps its path.
 constexpr float NudgeTolerance = 0.01f;
-/// How far short of a goal that moved the end of a path may be left without planning again.
-constexpr float GoalSlideTolerance = 0.05f;
 /// The polygons a path may pass through.
 constexpr int MaxPathPolygons = 256;
 /// How many corners ahead the remaining distance follows the path; beyond them it is taken as straight.
@@ -325,20 +323,6 @@ bool Crowd::Plan(NavigationAgent& agent, int32_t slot, Vector3 destination) {
     corridor.setCorridor(Floats(goal->Position), path.data(), length);
     Track(slot);
     hasTarget[slot] = 1;
-    RefreshCorners(slot);
-    return true;
-}
-
-bool Crowd::MoveGoal(NavigationAgent& agent, int32_t slot, Vector3 destination) {
-    CatchUp(slot);
-    dtPathCorridor& corridor = *corridors[slot];
-    const bool slid = agent.destination && hasTarget[slot] &&
-                      corridor.moveTargetPosition(Floats(destination), mesh->Query(), mesh->Filter());
-    Track(slot);
-    if (!slid || dtVdist2DSqr(corridor.getTarget(), Floats(destination)) > GoalSlideTolerance * GoalSlideTolerance) {
-        return Plan(agent, slot, destination);
-    }
-    agent.destination = destination;
     RefreshCorners(slot);
     return true;
 }

@@ -40,9 +40,6 @@ public:
     int32_t Walker(const NavigationAgent& agent);
 
     bool Plan(NavigationAgent& agent, int32_t slot, Vector3 destination);
-    /// Slides the end of the present path over the mesh to a goal that moved, keeping the path; plans again where the
-    /// mesh stops the slide short of it.
-    bool MoveGoal(NavigationAgent& agent, int32_t slot, Vector3 destination);
     void ClearPath(NavigationAgent& agent, int32_t slot);
     /// Along the path, as it stood when the agent last moved or planned; 0 with none.
     float RemainingDistance(int32_t slot) const { return remaining[slot]; }

@@ -105,16 +105,6 @@ bool NavigationAgent::SetDestination(Vector3 point) {
     return slot != Crowd::Off && Crowd::Get().Plan(*this, slot, point);
 }
 
-bool NavigationAgent::FollowDestination(Vector3 point, float replanShare) {
-    const int32_t slot = Crowd::Get().Walker(*this);
-    if (slot == Crowd::Off) return false;
-    const float moved = destination ? Vector2::Distance(destination->XZ(), point.XZ()) : 0;
-    if (!destination || moved > replanShare * Crowd::Get().RemainingDistance(slot)) {
-        return Crowd::Get().Plan(*this, slot, point);
-    }
-    return Crowd::Get().MoveGoal(*this, slot, point);
-}
-
 Vector3 NavigationAgent::GetDestination() const {
     return destination.value_or(GetTransform()->GetPosition());
 }

@@ -34,9 +34,6 @@ public:
 
     /// Plans at once, so a path is never pending. It leads to the nearest point that can be reached.
     bool SetDestination(Vector3 point);
-    /// Follows a goal that moves: while it has moved by no more than that share of the way still to go, the end of
-    /// the present path is moved to it over the mesh; farther, or with no path, it plans again as SetDestination.
-    bool FollowDestination(Vector3 point, float replanShare);
     /// As it was given; the object's own position when there is no path.
     Vector3 GetDestination() const;
     /// False again on arriving within the stopping distance.

@@ -105,6 +105,32 @@ TEST_F(EnemyLogics, AnEnemyThatOnlyUsesAbilitiesWalksUpButNeverStrikes) {
     EXPECT_THAT(Destination(demon), Near(Vector3{}));
 }
 
+TEST_F(EnemyLogics, AnEnemyPlansItsWayAgainFromWhereItStandsWheneverItsTargetMoved) {
+    // A wall across the way, with the hero behind its middle: a step aside makes the way round its other end shorter.
+    SceneFixture::Spawn("Wall: {at: [0, 0, 5], rotation: [0, 90, 0], NavigationObstacle: {Size: [1, 10]}}");
+    Step(0);
+    const auto moveHero = [&](Vector3 to) {
+        hero.Get<PlacementComponent>().position = to;
+        VisualOf(hero)->GetTransform()->SetPosition(to);
+    };
+    const Entity demon = Demon({0, 0, -10}, EnemyOf(Make<DefaultEnemyLogicDefinition>()));
+    moveHero({-0.3f, 0, 10});
+    Think();
+    const auto agent = AgentOf(demon);
+    ASSERT_TRUE(agent && agent->HasPath());
+    const float westward = agent->GetRemainingDistance();
+    ASSERT_GT(westward, 22) << "Round the wall.";
+
+    moveHero({1.5f, 0, 10});
+    Think();
+    const auto fresh = NewComponent<NavigationAgent>();
+    fresh->Warp(agent->GetTransform()->GetPosition());
+    ASSERT_TRUE(fresh->SetDestination({1.5f, 0, 10}));
+    EXPECT_THAT(agent->GetDestination(), Near(Vector3{1.5f, 0, 10}));
+    EXPECT_NEAR(agent->GetRemainingDistance(), fresh->GetRemainingDistance(), 0.2f)
+        << "Round the east end, as a plan from where it stands goes, not the west end's way with its end moved.";
+}
+
 struct CowardCase {
     const char* name;
     Vector3 at;

@@ -146,29 +146,6 @@ TEST_F(Yard, ANudgeByCodeKeepsThePathAndStaysWhereItWasPut) {
     EXPECT_LT(Vector3::Distance(PositionOf(agent), {-10, 1, 10}), 0.05f);
 }
 
-TEST_F(Yard, AGoalThatMovesIsFollowedToWhereItWent) {
-    struct Case {
-        const char* name;
-        Vector3 start, goal, movedTo;
-        float share;
-    };
-    const Case cases[] = {
-        {"a little, round the wall: the path's end slides", {-10, 0, 0}, {-10, 0, 10}, {-9.6f, 0, 10.6f}, 0.1f},
-        {"a little, but through the wall: planned again", {-10, 0, -18}, {-11.2f, 0, 8}, {-8.8f, 0, 8}, 0.1f},
-        {"farther than its share of the way", {-10, 0, 0}, {-10, 0, -15}, {-5, 0, -15}, 0.1f},
-        {"with no path yet", {-10, 0, 0}, {-10, 0, 0}, {-15, 0, -10}, 1},
-    };
-    for (const Case& c : cases) {
-        agent->Warp(c.start);
-        if (c.goal != c.start) ASSERT_TRUE(agent->SetDestination(c.goal)) << c.name;
-        Step(30);
-        ASSERT_TRUE(agent->FollowDestination(c.movedTo, c.share)) << c.name;
-        EXPECT_EQ(agent->GetDestination(), c.movedTo) << c.name;
-        SecondsToArrive();
-        EXPECT_LT(Vector2::Distance(PositionOf(agent).XZ(), c.movedTo.XZ()), 0.05f) << c.name;
-    }
-}
-
 TEST_F(Yard, OffTheMeshAnAgentIsFreeAndHarmless) {
     agent->SetEnabled(false);
     EXPECT_FALSE(agent->Warp({12, 5, 8}));

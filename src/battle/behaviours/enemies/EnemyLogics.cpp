@@ -96,10 +96,9 @@ protected:
         const bool canWalk = agent && (agent->IsOnMesh() || WarpOntoMesh(enemy));
         enemy.entity.AddOrReplace(NavigationComponent{.destination = destination, .refreshed = !canWalk});
         if (!canWalk) return;
-        // A goal that moved by a little of the way still to go keeps its path: only its end follows.
-        constexpr float replanShare = 0.1f;
+        // Whenever the goal moved at all, the way to it is planned again from where the enemy stands.
         if (!agent->HasPath() || !Vector3::Approximately(agent->GetDestination(), destination)) {
-            agent->FollowDestination(destination, replanShare);
+            agent->SetDestination(destination);
         }
         agent->IsStopped = false;
     }
