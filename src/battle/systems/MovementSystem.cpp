@@ -1,5 +1,9 @@
 #include "battle/systems/MovementSystem.h"
 
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+
 #include "battle/model/BattleEventController.h"
 #include "battle/visuals/UnitVisuals.h"
 #include "battle/world/NavMeshHelper.h"
@@ -29,7 +33,8 @@ MovementSystem::MovementSystem(IRunContext& context, IBattleEvents& events, INav
       navigations(Manager().GetListFor<NavigationComponent>()),
       movements(Manager().GetListFor<MovementComponent>()),
       visuals(Manager().GetListFor<AVisualComponent>()),
-      parts(*this, visuals, Manager().EntityCapacity()) {
+      parts(*this, visuals, Manager().EntityCapacity()),
+      turns(static_cast<size_t>(std::max(Manager().EntityCapacity(), 0))) {
     events.OnPaused.Add(this, &MovementSystem::OnGamePaused);
     events.OnUnpaused.Add(this, &MovementSystem::OnGameUnpaused);
 }
@@ -60,7 +65,7 @@ void MovementSystem::RunMethod(int32_t entityId, MovementComponent& movement, Pl
         const float height = transform.GetPosition().y;
         body->Constraints = body->Constraints & ~BodyConstraints::FreezeRotationY;
         body->Move(body->GetPosition() + displacement,
-                   TurnedTowards(transform.GetRotation(), placement.orientation, turning));
+                   Turned(at, transform.GetRotation(), placement.orientation, turning));
         const Vector3 moved = body->GetPosition();
         placement.position = {moved.x, height, moved.z};
     }
@@ -70,7 +75,22 @@ void MovementSystem::RunMethod(int32_t entityId, MovementComponent& movement, Pl
     // The physics carries an enemy's body on from here.
     if (unit.Body && unit.IsEnemy) return;
     transform.SetPosition(placement.position);
-    transform.SetRotation(TurnedTowards(transform.GetRotation(), placement.orientation, turning));
+    transform.SetRotation(Turned(at, transform.GetRotation(), placement.orientation, turning));
+}
+
+Quaternion MovementSystem::Turned(int32_t at, Quaternion rotation, Vector3 orientation, float share) {
+    if (at < 0) return TurnedTowards(rotation, orientation, share);
+    if (static_cast<size_t>(at) >= turns.size()) turns.resize(static_cast<size_t>(at) + 1);
+    Turn& turn = turns[static_cast<size_t>(at)];
+    const Turn asked{rotation, orientation, share, {}};
+    // Bit for bit, so that a turn kept is exactly the one that working it out again would give.
+    constexpr size_t QuestionBytes = offsetof(Turn, turned);
+    static_assert(QuestionBytes == sizeof(Quaternion) + sizeof(Vector3) + sizeof(float), "No padding is compared.");
+    if (std::memcmp(&turn, &asked, QuestionBytes) != 0) {
+        std::memcpy(&turn, &asked, QuestionBytes);
+        turn.turned = TurnedTowards(rotation, orientation, share);
+    }
+    return turn.turned;
 }
 
 void MovementSystem::OnGamePaused() {

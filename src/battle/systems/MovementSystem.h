@@ -2,6 +2,9 @@
 // no agent drives the way it faces. The battle owns it.
 #pragma once
 
+#include <limits>
+#include <vector>
+
 #include "battle/model/Components.h"
 #include "battle/systems/UnitParts.h"
 #include "battle/visuals/AVisualComponent.h"
@@ -23,6 +26,19 @@ protected:
                    Ref<AVisualComponent>& visual) override;
 
 private:
+    /// A unit's turn toward its orientation, as it was last worked out for the walk's place in the movement list: the
+    /// turn depends on nothing else, and a unit that stands facing as its last turn left it asks for the same one
+    /// frame after frame. The question's fields lie together, to be compared as one run of bits.
+    struct Turn {
+        Quaternion from;
+        Vector3 toward;
+        /// No place has been turned yet: no share asked for has these bits.
+        float share = std::numeric_limits<float>::quiet_NaN();
+        Quaternion turned;
+    };
+    /// The rotation that `rotation` turns to toward `orientation` by `share` in this frame, bit for bit.
+    Quaternion Turned(int32_t at, Quaternion rotation, Vector3 orientation, float share);
+
     /// Every body stands still while the battle is paused.
     void OnGamePaused();
     void OnGameUnpaused();
@@ -32,6 +48,8 @@ private:
     ComponentList<MovementComponent>& movements;
     ComponentList<AVisualComponent>& visuals;
     UnitParts parts;
+    /// By place in the movement list, one for each of the manager's ids from the start.
+    std::vector<Turn> turns;
 };
 
 }  // namespace Tarnwick

@@ -138,6 +138,34 @@ TEST_F(Movement, AUnitWithoutPhysicsMovesByItsScaledVelocityAndItsVisualFollows)
     EXPECT_EQ(PositionOf(stunned), Vector3{});
 }
 
+TEST_F(Movement, AStandingUnitTurnsAtItsOwnRateAndToEachNewWay) {
+    AddSystem<MovementSystem>();
+    const auto standing = [this](bool slow) {
+        const Entity unit = Spawn({}, Vector3::Right).Add(MovementComponent({}, 1));
+        const auto visual = GiveVisual(unit);
+        visual->SlowTurning = slow;
+        visual->MyTransform->SetRotation(Quaternion::Identity);
+        return std::pair{unit, visual};
+    };
+    const auto angleTo = [](const Ref<AVisualComponent>& visual, Vector3 way) {
+        return Vector3::Angle(visual->MyTransform->GetForward(), way);
+    };
+    const auto [fast, fastVisual] = standing(false);
+    Step();
+    EXPECT_NEAR(angleTo(fastVisual, Vector3::Right), 45, 1) << "Half way round.";
+
+    // A slow turner in its place in the list, facing and headed as the fast one was, turns at its own rate.
+    manager.DeleteEntity(fast);
+    const auto [slow, slowVisual] = standing(true);
+    Step();
+    EXPECT_NEAR(angleTo(slowVisual, Vector3::Right), 85.5f, 1) << "A twentieth of the way round.";
+    for (int frame = 0; frame < 300; ++frame) Step();
+    EXPECT_LT(angleTo(slowVisual, Vector3::Right), 0.1f);
+    slow.Get<PlacementComponent>().orientation = Vector3::Back;
+    for (int frame = 0; frame < 300; ++frame) Step();
+    EXPECT_LT(angleTo(slowVisual, Vector3::Back), 0.1f) << "It turns again once it faces its way.";
+}
+
 TEST_F(Movement, APausedBattleFreezesEveryBody) {
     AddSystem<MovementSystem>();
     const Entity unit = Spawn({}).Add(MovementComponent({1, 0, 0}, 1));
