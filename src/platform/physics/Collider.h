@@ -41,6 +41,8 @@ public:
     Bounds GetBounds() const;
     /// In the world, as it stands now.
     virtual Prism GetPrism() const = 0;
+    /// How far its shape reaches from its Center along any axis, at most, in its transform's own units.
+    virtual float GetReach() const = 0;
 
 protected:
     void OnEnabled() override;
@@ -76,6 +78,7 @@ class SphereCollider final : public Collider {
 public:
     static void Describe(TypeBuilder<SphereCollider> type);
     Prism GetPrism() const override;
+    float GetReach() const override { return std::abs(Radius); }
 
     float Radius = 0.5f;
 };
@@ -84,6 +87,7 @@ class BoxCollider final : public Collider {
 public:
     static void Describe(TypeBuilder<BoxCollider> type);
     Prism GetPrism() const override;
+    float GetReach() const override { return (std::abs(Size.x) + std::abs(Size.y) + std::abs(Size.z)) / 2; }
 
     Vector3 Size = Vector3::One;
 };
@@ -93,6 +97,7 @@ class CapsuleCollider : public Collider {
 public:
     static void Describe(TypeBuilder<CapsuleCollider> type);
     Prism GetPrism() const override;
+    float GetReach() const override { return std::max(std::abs(Radius), std::abs(Height) / 2); }
 
     float Radius = 0.5f;
     float Height = 2;

@@ -166,15 +166,74 @@ void PhysicsWorld::GatherProxies() {
     uint32_t looked = 0;
     for (const Part& part : parts) looked |= part.Meets.Bits & LayersWorthMeeting(part) & present;
 
+    // A crowded layer whose colliders can meet only a few others, as the demons' hurt boxes while a blow or two is
+    // under way, is shaped only where those few can reach: its colliders are looked at after them, each first by a
+    // bound around its root's origin that takes no working out of its pose.
+    std::array<uint32_t, Layers::Count> counts{};
+    for (const Part& part : parts) {
+        if ((part.Layer.Bits & looked) != 0) ++counts[part.LayerIndex];
+    }
+    uint32_t sparse = 0;
+    partnersOf.fill(0);
+    for (uint32_t rest = looked; rest != 0; rest &= rest - 1) {
+        const int layer = std::countr_zero(rest);
+        const uint32_t partners = MeetsOf.at(layer).Bits & looked;
+        uint32_t partnerCount = 0;
+        for (uint32_t other = partners; other != 0; other &= other - 1) partnerCount += counts[std::countr_zero(other)];
+        constexpr uint32_t FewPartners = 16;
+        if ((partners & (1u << layer)) == 0 && partnerCount <= FewPartners && counts[layer] > 2 * partnerCount) {
+            sparse |= 1u << layer;
+            partnersOf[layer] = partners;
+        }
+    }
+
     // The colliders and their transforms lie scattered in memory, and a crowd's are not in the cache when the step
     // begins: the walk that works out the shapes asks for each collider's lines a few colliders ahead.
     shaped.clear();
     for (uint32_t index = 0; index < parts.size(); ++index) {
-        if ((parts[index].Layer.Bits & looked) != 0) shaped.push_back(index);
+        if ((parts[index].Layer.Bits & looked & ~sparse) != 0) shaped.push_back(index);
+    }
+    // How many colliders are shaped changes from step to step as blows come and go: the step's lists are kept as large
+    // as the colliders' own, so that a warm world still allocates nothing.
+    proxies.reserve(parts.capacity());
+    proxies.clear();
+    Shape(proxies);
+    if (sparse == 0) return;
+
+    // Kept as large as the colliders' own list, so that they grow only with it.
+    extents.reserve(parts.capacity());
+    candidates.reserve(parts.capacity());
+    sparseProxies.reserve(parts.capacity());
+    extents.clear();
+    for (const Proxy& proxy : proxies) extents.push_back({proxy.Min, proxy.Max, proxy.Layer.Bits});
+    // Those colliders lie as scattered as the others: the walk asks for each one's lines a few colliders ahead.
+    candidates.clear();
+    for (uint32_t index = 0; index < parts.size(); ++index) {
+        if ((parts[index].Layer.Bits & sparse) != 0) candidates.push_back(index);
     }
     constexpr size_t Ahead = 6;
+    for (size_t at = 0; at < std::min(Ahead, candidates.size()); ++at) AskAhead(parts[candidates[at]]);
+    shaped.clear();
+    for (size_t at = 0; at < candidates.size(); ++at) {
+        if (at + Ahead < candidates.size()) AskAhead(parts[candidates[at + Ahead]]);
+        const Part& part = parts[candidates[at]];
+        if (MayReach(part, partnersOf[part.LayerIndex])) shaped.push_back(candidates[at]);
+    }
+    sparseProxies.clear();
+    Shape(sparseProxies);
+    // Merged in from the back, both in the order of activation as the colliders are, which the sweep's order relies on.
+    size_t kept = proxies.size();
+    size_t added = sparseProxies.size();
+    proxies.resize(kept + added);
+    for (size_t at = kept + added; added > 0;) {
+        const bool keptLater = kept > 0 && proxies[kept - 1].Activation > sparseProxies[added - 1].Activation;
+        proxies[--at] = keptLater ? proxies[--kept] : sparseProxies[--added];
+    }
+}
+
+void PhysicsWorld::Shape(std::vector<Proxy>& shapes) {
+    constexpr size_t Ahead = 6;
     for (size_t at = 0; at < std::min(Ahead, shaped.size()); ++at) AskAhead(parts[shaped[at]]);
-    proxies.clear();
     for (size_t at = 0; at < shaped.size(); ++at) {
         if (at + Ahead < shaped.size()) AskAhead(parts[shaped[at + Ahead]]);
         const Part& part = parts[shaped[at]];
@@ -182,9 +241,35 @@ void PhysicsWorld::GatherProxies() {
         const Bounds bounds = shape.GetBounds();
         // Scaled to nothing it touches nothing; a position that is no number would also upset the sort.
         if (!(bounds.Size.x + bounds.Size.z > 0) || !std::isfinite(bounds.Min().x)) continue;
-        proxies.push_back({part.Source, part.Body, shape, bounds.Min().XZ(), bounds.Max().XZ(), part.Layer, part.Meets,
-                           part.Source->activation, part.IsTrigger, part.Listens});
+        shapes.push_back({part.Source, part.Body, shape, bounds.Min().XZ(), bounds.Max().XZ(), part.Layer, part.Meets,
+                          part.Source->activation, part.IsTrigger, part.Listens});
     }
+}
+
+bool PhysicsWorld::MayReach(const Part& part, uint32_t partners) const {
+    // Its shape lies within a box around its root's origin, which a root keeps as its own position: the collider's
+    // centre is no farther from there than its offsets, and its shape no wider than its reach, each scaled by at most
+    // the largest of the scales on the way; turns change neither. Only a collider on a root or on a root's child is
+    // bounded so; any other is worked out.
+    const Transform& pose = *part.Pose;
+    const Ref<Transform> parent = pose.GetParent();
+    const Transform* root = parent.Get();
+    if (root && root->GetParent()) return true;
+    const auto largest = [](Vector3 scale) {
+        return std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
+    };
+    const float own = largest(pose.GetLocalScale()) * (part.Source->Center.Length() + part.Source->GetReach());
+    const float extent = root ? largest(root->GetLocalScale()) * (pose.GetLocalPosition().Length() + own) : own;
+    const Vector3 origin = (root ? root : &pose)->GetLocalPosition();
+    // Wide enough for the rounding of the pose's products.
+    const float margin = extent * 1e-3f + 1e-3f;
+    const Vector2 low = origin.XZ() - Vector2::One * (extent + margin);
+    const Vector2 high = origin.XZ() + Vector2::One * (extent + margin);
+    if (!std::isfinite(low.x + low.y + high.x + high.y)) return true;
+    return std::ranges::any_of(extents, [&](const Extent& other) {
+        return (other.Layer & partners) != 0 && low.x <= other.Max.x && other.Min.x <= high.x && low.y <= other.Max.y &&
+               other.Min.y <= high.y;
+    });
 }
 
 uint32_t PhysicsWorld::LayersWorthMeeting(const Part& part) const {
@@ -257,6 +342,12 @@ void PhysicsWorld::Order() {
 }
 
 void PhysicsWorld::Sweep() {
+    const size_t room = proxies.capacity();
+    order.reserve(room);
+    for (auto* list : {&lastActivations, &newIndexOf, &partners}) list->reserve(room);
+    isOrdered.reserve(room);
+    spans.reserve(room);
+    cellSpans.reserve(2 * room);
     Order();
 
     // The field is cut into bands along z as well, so that a slice along x of a crowded field is not walked whole for
@@ -326,7 +417,7 @@ void PhysicsWorld::Sweep() {
     cellNext.assign(cellStart.begin(), cellStart.end() - 1);
 
     // A span has each other one as a partner once at most: room for all of them keeps a busier step from growing it.
-    partners.reserve(proxies.size());
+    partners.reserve(room);
     // The pairs are touched in the order of one sweep along x all the same: for each span, those after it that it
     // overlaps, by rank. A pair that shares several bands is taken in the first of them only.
     for (uint32_t rank = 0; rank < spans.size(); ++rank) {

@@ -92,6 +92,11 @@ private:
     uint32_t LayersWorthMeeting(const Proxy& proxy) const;
     Collider* Find(uint32_t activation) const;
     void GatherProxies();
+    /// Works out the shapes of the `shaped` colliders into `shapes`.
+    void Shape(std::vector<Proxy>& shapes);
+    /// Whether the collider could reach one of this step's proxies in those layers; true when that cannot be told
+    /// without working out its shape.
+    bool MayReach(const Part& part, uint32_t partners) const;
     /// Brings `order` up to the proxies of this step: from the last step's order where most proxies stayed, sorted
     /// anew otherwise. Either way it is the one order of x and index.
     void Order();
@@ -124,8 +129,20 @@ private:
     std::vector<Proxy> proxies;
     /// Each collider's, by its place in `colliders`.
     std::vector<Part> parts;
-    /// The places in `parts` of the colliders that this step works out a shape for.
+    /// The places in `parts` of the colliders whose shapes are being worked out.
     std::vector<uint32_t> shaped;
+    /// For each layer whose colliders are shaped only where they may reach, the layers that they can meet.
+    std::array<uint32_t, Layers::Count> partnersOf{};
+    /// The extents of the proxies of the other layers, which those colliders are held against.
+    struct Extent {
+        Vector2 Min;
+        Vector2 Max;
+        uint32_t Layer;
+    };
+    std::vector<Extent> extents;
+    /// The places in `parts` of the colliders that are held against them.
+    std::vector<uint32_t> candidates;
+    std::vector<Proxy> sparseProxies;
     PartsStamp partsStamp;
     LayerKinds kinds;
     std::vector<Contact> contacts;

@@ -202,6 +202,88 @@ TEST_F(Contacts, AFieldOnTheMoveWithComersAndGoersMissesNoOverlap) {
     }
 }
 
+TEST_F(Contacts, ACrowdThatOnlyAFewBlowsCanMeetMissesNoOverlapHoweverItsUnitsAreScaledTurnedOrNested) {
+    // Few blows among many hurt boxes: the boxes are first held against the blows by a bound around each unit. Boxes
+    // of three kinds, off their centres, on turned and unevenly scaled units and parts, one in ten a part's part and
+    // one in seven on the unit itself; units move, grow and shrink, parts shift and boxes change size as they go.
+    uint32_t seed = 5;
+    const auto next = [&](float low, float high) {
+        seed = seed * 1664525u + 1013904223u;
+        return low + (high - low) * static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+    };
+    const auto randomScale = [&] { return Vector3(next(0.5f, 2), next(0.5f, 2), next(0.5f, 2)); };
+    const auto randomTurn = [&] { return Quaternion::Euler({next(-20, 20), next(0, 360), next(-20, 20)}); };
+    std::vector<Ref<Transform>> units;
+    std::vector<Ref<Listener>> boxes;
+    const char* kinds[] = {"SphereCollider: {Radius: 0.4}", "CapsuleCollider: {Radius: 0.3, Height: 1.5}",
+                           "BoxCollider: {Size: [0.6, 1, 0.2]}"};
+    for (int index = 0; index < 80; ++index) {
+        const std::string name = fmt::format("Box{}", index);
+        const std::string box = fmt::format("{}: {{layer: EnemyHurt, {}}}", name, kinds[index % 3]);
+        const auto unit =
+            Spawn(index % 7 == 0 ? box : fmt::format("Unit{}: {{layer: EnemyHurt}}", index))->GetTransform();
+        unit->SetPosition({next(-8, 8), 0, next(-8, 8)});
+        unit->SetLocalRotation(randomTurn());
+        unit->SetLocalScale(randomScale());
+        Ref<Transform> pose = unit;
+        for (int depth = index % 7 == 0 ? 0 : index % 10 == 0 ? 2 : 1; depth > 0; --depth) {
+            pose = Spawn(depth == 1 ? box : fmt::format("Part{}: {{}}", index), pose)->GetTransform();
+            pose->SetLocalPosition({next(-1, 1), next(0, 1), next(-1, 1)});
+            pose->SetLocalRotation(randomTurn());
+            pose->SetLocalScale(randomScale() * 0.6f);
+        }
+        pose->GetSceneObject()->SetName(name);
+        pose->GetComponent<Collider>()->Center = {next(-0.5f, 0.5f), next(0, 0.5f), next(-0.5f, 0.5f)};
+        boxes.push_back(pose->GetSceneObject()->AddComponent<Listener>());
+        units.push_back(unit);
+    }
+    std::vector<Ref<SceneObject>> blows;
+    for (int index = 0; index < 6; ++index) {
+        blows.push_back(Named(fmt::format("B{}", index),
+                              fmt::format("{{layer: FriendlyAttack, at: [{}, 0, {}], SphereCollider: {{Radius: {}}}}}",
+                                          next(-8, 8), next(-8, 8), next(0.3f, 2))));
+    }
+
+    std::vector<std::set<std::string>> inside(boxes.size());
+    int overlaps = 0;
+    for (int step = 0; step < 30; ++step) {
+        for (size_t index = 0; index < units.size(); ++index) {
+            Transform& unit = *units[index];
+            unit.SetPosition(unit.GetPosition() + Vector3(next(-0.6f, 0.6f), 0, next(-0.6f, 0.6f)));
+            if ((index + step) % 9 == 0) unit.SetLocalScale(randomScale());
+            const Ref<Transform> part = boxes[index]->GetTransform();
+            if ((index + step) % 11 == 0 && part != units[index]) part->SetLocalPosition({next(-1, 1), 0, next(-1, 1)});
+            if ((index + step) % 13 == 0) {
+                if (const auto sphere = part->GetComponent<SphereCollider>()) sphere->Radius = next(0.1f, 1.2f);
+                part->GetComponent<Collider>()->Center = {next(-1, 1), 0, next(-1, 1)};
+            }
+        }
+        for (const auto& blow : blows) {
+            Transform& pose = *blow->GetTransform();
+            pose.SetPosition(pose.GetPosition() + Vector3(next(-2, 2), 0, next(-2, 2)));
+        }
+        Step();
+
+        for (size_t index = 0; index < boxes.size(); ++index) {
+            const std::string heard = std::exchange(boxes[index]->Heard, "");
+            for (size_t at = 0; at < heard.size();) {
+                const size_t end = std::min(heard.find_first_of("+-", at + 1), heard.size());
+                const std::string name = heard.substr(at + 1, end - at - 1);
+                heard[at] == '+' ? void(inside[index].insert(name)) : void(inside[index].erase(name));
+                at = end;
+            }
+            std::set<std::string> expected;
+            const Prism own = boxes[index]->GetComponent<Collider>()->GetPrism();
+            for (const auto& blow : blows) {
+                if (own.Overlaps(blow->GetComponent<Collider>()->GetPrism())) expected.insert(blow->GetName());
+            }
+            overlaps += static_cast<int>(expected.size());
+            EXPECT_EQ(inside[index], expected) << "step " << step << ", box " << index;
+        }
+    }
+    EXPECT_GT(overlaps, 100) << "The field must be crowded enough to test.";
+}
+
 TEST(Prisms, OverlapByTheirTrueFootprints) {
     const Prism square{.HalfSize = {1, 1}};
     const Vector2 diagonal = Vector2::One.Normalized();
