@@ -6,6 +6,10 @@
 #include "framework/core/CommonLocator.h"
 #include "framework/core/IManager.h"
 #include "platform/assets/Assets.h"
+#include "platform/navigation/Module.h"
+#include "platform/navigation/Navigation.h"
+#include "platform/navigation/NavigationAgent.h"
+#include "platform/navigation/NavigationSurface.h"
 #include "platform/particles/Module.h"
 #include "platform/particles/ParticleEmitter.h"
 #include "platform/scene/Transform.h"
@@ -66,6 +70,49 @@ TEST_F(Dying, DeathStartsOnceAndEndsWithReactionsLootAndDeletion) {
     EXPECT_THAT(factory->Calls, ElementsAre("drop 2 0"));
     EXPECT_TRUE(enemy.Has<DestroyedComponent>());
     EXPECT_EQ(directorLookup->State().enemyCount, 4);
+}
+
+// A drop lies on the mesh where it is nearest the body, wherever the body came to lie from the polygon that its agent
+// last walked on: shoved into a pillar or over the arena's edge, or still on it.
+TEST_F(Dying, ABodysDropLiesWhereTheMeshIsNearestTheBody) {
+    LoadDeathBursts();
+    AddSystem<TrashSystem>();
+    RegisterNavigation();
+    NewComponent<NavigationSurface>()->Size = {40, 40};
+    const auto pillar = NewComponent<NavigationObstacle>();
+    pillar->Radius = 2;
+    pillar->GetTransform()->SetPosition({8, 0, 0});
+    // How far the drop lies from the body: the pillar's edge is at least 1.2 m from where the body lies in it, the
+    // arena's at 3 m and its clearance.
+    const struct {
+        const char* name;
+        Vector3 walked;
+        Vector3 lies;
+        float least;
+        float most;
+    } cases[] = {
+        {"where it stood", {3, 0, 3}, {3.2f, 0, 3.1f}, 0, 0},
+        {"shoved into a pillar", {5, 0, 0.5f}, {7.2f, 0, 0.5f}, 1.2f, 2.5f},
+        {"over the arena's edge", {18, 0, -5}, {23, 0, -5}, 3, 3.6f},
+    };
+    for (const auto& test : cases) {
+        const Entity enemy = DeadEnemy(1, player);
+        const auto visual = GiveVisual(enemy);
+        visual->NavAgent = visual->GetSceneObject()->AddComponent<NavigationAgent>();
+        visual->NavAgent->Warp(test.walked);
+        SteppedWorld::Step(2);
+        ASSERT_TRUE(visual->NavAgent->IsOnMesh()) << test.name;
+        visual->GetTransform()->SetPosition(test.lies);
+        factory->DropPositions.clear();
+        Step(1);
+
+        ASSERT_THAT(factory->DropPositions, testing::SizeIs(1)) << test.name;
+        const Vector3 drop = factory->DropPositions[0];
+        EXPECT_GE(Vector3::Distance(drop, test.lies), test.least) << test.name;
+        EXPECT_LE(Vector3::Distance(drop, test.lies), test.most) << test.name;
+        EXPECT_GE(Vector3::Distance(drop, pillar->GetTransform()->GetPosition()), pillar->Radius) << test.name;
+        EXPECT_EQ(Navigation::NearestPoint(drop, 0.01f), drop) << test.name << ": on the mesh";
+    }
 }
 
 TEST_F(Dying, OnlyAnEnemyThatTheDirectorCountedIsCountedOff) {

@@ -27,6 +27,7 @@ public:
     }
     Task<Entity> CreateDrop(DropItemStats drop, int32_t value, Placement placement, Entity) override {
         Calls.push_back(fmt::format("drop {} {}", static_cast<int>(drop.DropType), value));
+        DropPositions.push_back(placement.position);
         co_return Made(placement.position);
     }
     Task<Entity> CreateCustomVisualEntity(PlacementComponent placement, std::string assetKey) override {
@@ -60,6 +61,8 @@ public:
     }
 
     std::vector<std::string> Calls;
+    /// Where each drop was asked for, in the order of the calls.
+    std::vector<Vector3> DropPositions;
     bool HoldMinions = false;
 
 private:
