@@ -227,10 +227,7 @@ void BattleViewController::EnableJoystick(bool enabled) {
 void BattleViewController::TriggerWaveStart(int32_t aggregatedWaveIndex, int32_t numberOfWaves, EnemyWaveType waveType,
                                             float playerHealth, const std::string& messageOverride) {
     if (Analytics) Analytics->LogWaveStart(aggregatedWaveIndex, playerHealth);
-    SwitchToState(State::Wave, {{"waveIndex", Boxed(aggregatedWaveIndex)},
-                                {"totalWaves", Boxed(numberOfWaves)},
-                                {"waveType", Boxed(waveType)},
-                                {"waveMessageOverride", Boxed(messageOverride)}});
+    SwitchToWave({aggregatedWaveIndex, numberOfWaves, waveType, messageOverride});
 }
 
 // The health is not reported.

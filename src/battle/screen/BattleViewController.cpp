@@ -478,7 +478,12 @@ Task<> BattleViewController::EnterState(State state, StateData data) {
             if (view->PauseButton) view->PauseButton->GetSceneObject()->SetActive(false);
             if (cameraDirector) co_await cameraDirector->PlayStageIntroduction();
             co_return;
-        case State::Wave: co_await EnterWave(std::move(data)); co_return;
+        case State::Wave:
+            co_await EnterWave({.Index = Read<int32_t>(data, "waveIndex"),
+                                .Total = Read<int32_t>(data, "totalWaves"),
+                                .Type = Read<EnemyWaveType>(data, "waveType"),
+                                .MessageOverride = Read<std::string>(data, "waveMessageOverride")});
+            co_return;
         case State::Prepause: {
             const auto remaining = Read<int32_t>(data, "remaining");
             if (view->StageWaveMessage) view->StageWaveMessage->Show(WaveMessageType::FinishThem).Forget();
@@ -525,12 +530,18 @@ Task<> BattleViewController::EnterState(State state, StateData data) {
     }
 }
 
-Task<> BattleViewController::EnterWave(StateData data) {
+Task<> BattleViewController::SwitchToWave(WaveStart wave) {
+    co_await LeaveCurrentState();
+    co_await EnterWave(std::move(wave));
+}
+
+Task<> BattleViewController::EnterWave(WaveStart wave) {
+    if (!textsApi) textsApi = CommonLocator::TryGet<ITextsApi>();
     const auto view = View();
-    const auto waveIndex = Read<int32_t>(data, "waveIndex");
-    const auto totalWaves = Read<int32_t>(data, "totalWaves");
-    const auto waveType = Read<EnemyWaveType>(data, "waveType");
-    const auto messageOverride = Read<std::string>(data, "waveMessageOverride");
+    const int32_t waveIndex = wave.Index;
+    const int32_t totalWaves = wave.Total;
+    const EnemyWaveType waveType = wave.Type;
+    const std::string& messageOverride = wave.MessageOverride;
 
     if (view->PauseButton) view->PauseButton->GetSceneObject()->SetActive(true);
     // The intro hid the counter; a wave shows it again.
@@ -574,9 +585,9 @@ Task<> BattleViewController::EnterWave(StateData data) {
     switch (waveType) {
         case EnemyWaveType::Regular:
         case EnemyWaveType::KillAll: {
-            const std::string index = std::to_string(waveIndex + 1);
+            waveNumberParameters.front().second = std::to_string(waveIndex + 1);
             const std::string text =
-                textsApi ? textsApi->GetText(WaveNumberTextId, {{"index", index}}) : std::string(WaveNumberTextId);
+                textsApi ? textsApi->GetText(WaveNumberTextId, waveNumberParameters) : std::string(WaveNumberTextId);
             co_await banner->Show(WaveMessageType::NormalWaveStarted, text);
             break;
         }

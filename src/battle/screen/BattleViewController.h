@@ -14,6 +14,7 @@
 #include "game_logic/definitions/shared/EntityElement.h"
 #include "runtime/Boxed.h"
 #include "runtime/Cancellation.h"
+#include "services/texts/LocalizationExtensions.h"
 #include "ui/navigation/ViewController.h"
 
 namespace Quorvel {
@@ -194,8 +195,19 @@ private:
     Task<> PrepareWindows(Ref<BattleConfiguration> configuration);
     /// No state has anything to undo.
     static Task<> LeaveCurrentState() { return CompletedTask(); }
+    /// What the director tells of a wave as it starts.
+    struct WaveStart {
+        int32_t Index = 0;
+        int32_t Total = 0;
+        EnemyWaveType Type{};
+        std::string MessageOverride;
+    };
+
     Task<> EnterState(State state, StateData data);
-    Task<> EnterWave(StateData data);
+    /// A wave start switches on its own, with no table of boxed values to build and read: the director starts one in
+    /// a battle frame.
+    Task<> SwitchToWave(WaveStart wave);
+    Task<> EnterWave(WaveStart wave);
     /// Two modules of one class are an error.
     void BuildModuleMap();
     Task<> RunFireDamagePopup(int32_t damage, Vector3 position, int32_t side);
@@ -217,6 +229,8 @@ private:
     StageProgressContext ProgressContext() const;
 
     Ref<ITextsApi> textsApi;
+    /// The wave banner's one parameter, its entry kept from wave to wave.
+    TextParameters waveNumberParameters{{"index", std::string()}};
     bool battleCreated = false;
     Ref<GamePoolManager> gamePoolManager;
     Ref<SceneObject> gamePoolObject;

@@ -910,5 +910,26 @@ TEST_F(BattleScreenTest, AnEndGameMinigameIsLaunchedWithTheGoldLimitAndItsScoreJ
     EXPECT_EQ(stages->results[0]->GoldCollected, 1250);
 }
 
+// A wave's start, which the director calls in a battle frame, builds nothing for the HUD once warm; the counter and
+// the banner still name each wave.
+TEST_F(BattleScreenTest, AWaveStartBuildsNothingAndNamesItsWave) {
+    auto& controller = EnterBattle();
+    const auto view = Showing<BattleView>();
+    ASSERT_TRUE(view && view->WaveCounterText && view->StageWaveMessage);
+    // The analytics record of the start is the analytics' own.
+    controller.Analytics = nullptr;
+    for (int32_t wave = 0; wave < 3; ++wave) {
+        const int64_t before = AllocationCount();
+        controller.TriggerWaveStart(wave, 5, EnemyWaveType::Regular, 1, "");
+        if (wave > 0) EXPECT_EQ(AllocationCount() - before, 0) << "Wave " << wave;
+        EXPECT_EQ(view->WaveCounterText->GetText(), Format("{0}/5", wave + 1));
+        StepSeconds(1.2f);
+        const auto label = view->StageWaveMessage->GetSceneObject()->FindInChildren<Quorvel::Label>();
+        ASSERT_TRUE(label);
+        EXPECT_NE(label->GetText().find(std::to_string(wave + 1)), std::string::npos) << label->GetText();
+        StepSeconds(2);
+    }
+}
+
 }  // namespace
 }  // namespace Tarnwick
