@@ -37,43 +37,50 @@ void EntitySystemScheduler::SetPausedByTag(int32_t tag, bool paused) {
 }
 
 void EntitySystemScheduler::Run(float elapsedTime) {
-    RunOnce(totalTime + elapsedTime);
+    // The frame is cut at every due time of a fixed step that falls before its end, each cut a pass of its own at that
+    // time; a due time at the end itself is the last pass's.
+    const float target = totalTime + elapsedTime;
+    for (float next = GetNextFixedUpdate(); next < target; next = GetNextFixedUpdate()) RunOnce(next);
+    RunOnce(target);
     manager.ReleaseRetiredStorage();
+}
+
+float EntitySystemScheduler::GetNextFixedUpdate() const {
+    float next = std::numeric_limits<float>::max();
+    for (const ExecutionOrder& order : systems) {
+        if (order.IsFixedStep() && !order.Paused) next = std::min(next, order.NextRunTime);
+    }
+    return next;
 }
 
 void EntitySystemScheduler::RunOnce(float time) {
     using Stopwatch = std::chrono::steady_clock;
 
-    // One pass a frame, in the order of creation. A system with a fixed step runs in it once for every step that fell
-    // due by the frame's end, each run at its step's own time; the frame is not cut at the steps, which would run
-    // every other system twice in it.
+    // A pass runs, in the order of creation, every system due by its time: a fixed-step one for one step, a variable
+    // one for the time since its own last run, unless that run is later (it sits out a catch-up of earlier steps).
     // The clock is read once after each run, which ends one system's time and starts the next one's: what lies between
-    // them is the test of the systems that are not due.
+    // them is the test of the systems that are not due. A system that throws keeps its record as it was.
+    totalTime = time;
     auto started = Stopwatch::now();
     for (size_t i = 0; i < systems.size(); ++i) {
         ExecutionOrder& order = systems[i];
         if (order.Paused || order.NextRunTime > time) continue;
 
         if (order.IsFixedStep()) {
-            for (; !order.Paused && order.NextRunTime <= time; order.NextRunTime += order.FixedTimeStep) {
-                totalTime = order.NextRunTime;
-                deltaTime = order.FixedTimeStep;
-                order.EntitySystem->Run();
-                ++order.Runs;
-            }
-            order.LastRunTime = order.NextRunTime - order.FixedTimeStep;
+            deltaTime = order.FixedTimeStep;
+            order.EntitySystem->Run();
+            order.LastRunTime += order.FixedTimeStep;
+            order.NextRunTime += order.FixedTimeStep;
         } else {
-            totalTime = time;
             deltaTime = time - order.LastRunTime;
             order.EntitySystem->Run();
             order.LastRunTime = order.NextRunTime = time;
-            ++order.Runs;
         }
+        ++order.Runs;
         const auto ended = Stopwatch::now();
         order.Ticks += std::chrono::nanoseconds(ended - started).count();
         started = ended;
     }
-    totalTime = time;
 }
 
 void EntitySystemScheduler::RunTaggedOutOfSequence(float elapsedTime, int32_t tag) {

@@ -47,6 +47,7 @@ private:
 
     ExecutionOrder* Find(const TypeKey& type);
     void SetPausedByTag(int32_t tag, bool paused);
+    float GetNextFixedUpdate() const;
     void RunOnce(float time);
 
     IConfigurator& configurator;

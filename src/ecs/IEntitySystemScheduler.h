@@ -24,8 +24,8 @@ public:
         return entitySystem;
     }
 
-    /// Advances the world in one pass over the systems. A fixed-step system runs in it once for every step that fell
-    /// due by the frame's end, each run at its step's own time; the frame is not cut at the steps.
+    /// Advances the world. The frame is cut into a pass at every due time of a fixed step before its end, and one at
+    /// its end; each pass runs every system due by its time, so a variable-step system runs once in every pass.
     virtual void Run(float elapsedTime) = 0;
     /// Runs once every system that has any bit of `tag`, paused or not. The world's time stands still.
     virtual void RunTaggedOutOfSequence(float elapsedTime, int32_t tag) = 0;

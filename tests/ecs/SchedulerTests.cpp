@@ -2,12 +2,17 @@
 
 namespace Quorvel::EcsTests {
 
-/// Notes each run as "name@total+delta".
+/// Notes each run as "name@total+delta"; while `Fails`, it throws before it notes anything.
 template <char Name>
 class Probe final : public AEntitySystem {
 public:
     Probe(IRunContext& context, std::string& runs) : AEntitySystem(context), runs(runs) {}
-    void Run() override { runs += Format("{0}@{1}+{2} ", Name, TotalTime(), DeltaTime()); }
+    void Run() override {
+        if (Fails) throw ArgumentException("The probe failed.");
+        runs += Format("{0}@{1}+{2} ", Name, TotalTime(), DeltaTime());
+    }
+
+    bool Fails = false;
 
 private:
     std::string& runs;
@@ -16,8 +21,8 @@ private:
 class Scheduling : public EcsTest {
 protected:
     template <char Name>
-    void Add(float step = 0, int32_t tag = 1) {
-        scheduler.AddSystem(Make<Probe<Name>>(world.Scheduler, runs), step, tag);
+    Ref<Probe<Name>> Add(float step = 0, int32_t tag = 1) {
+        return scheduler.AddSystem(Make<Probe<Name>>(world.Scheduler, runs), step, tag);
     }
     std::string Frame(float elapsed) {
         scheduler.Run(elapsed);
@@ -28,18 +33,51 @@ protected:
     std::string runs;
 };
 
-TEST_F(Scheduling, AFixedStepRunsOnceForEveryStepDueInTheFramesOnePass) {
+TEST_F(Scheduling, AFrameIsCutIntoAPassAtEveryFixedStepDueBeforeItsEnd) {
     Add<'v'>();
     Add<'f'>(0.25f);
-    Add<'w'>();
-    EXPECT_EQ(Frame(0.375f), "v@0.375+0.375 f@0+0.25 f@0.25+0.25 w@0.375+0.375 ");
-    EXPECT_EQ(Frame(0.125f), "v@0.5+0.125 f@0.5+0.25 w@0.5+0.125 ");
-    EXPECT_EQ(Frame(0.125f), "v@0.625+0.125 w@0.625+0.125 ");
+    EXPECT_EQ(Frame(0.5f), "v@0+0 f@0+0.25 v@0.25+0.25 f@0.25+0.25 v@0.5+0.25 f@0.5+0.25 ");
+    EXPECT_EQ(Frame(0.5f), "v@0.75+0.25 f@0.75+0.25 v@1+0.25 f@1+0.25 ") << "A step due at the end is the last pass's.";
 
+    // Unpaused, the fixed step catches up alone at each time it missed: the other ran later and waits for a pass that
+    // is not before its last run.
     scheduler.Pause<Probe<'f'>>(true);
-    EXPECT_EQ(Frame(0.75f), "v@1.375+0.75 w@1.375+0.75 ");
+    EXPECT_EQ(Frame(2), "v@3+2 ");
     scheduler.Pause<Probe<'f'>>(false);
-    EXPECT_EQ(Frame(0.125f), "v@1.5+0.125 f@0.75+0.25 f@1+0.25 f@1.25+0.25 f@1.5+0.25 w@1.5+0.125 ");
+    EXPECT_EQ(Frame(0.125f),
+              "f@1.25+0.25 f@1.5+0.25 f@1.75+0.25 f@2+0.25 f@2.25+0.25 f@2.5+0.25 f@2.75+0.25 "
+              "v@3+0 f@3+0.25 v@3.125+0.125 ");
+    EXPECT_EQ(scheduler.TotalTime(), 3.125f);
+}
+
+TEST_F(Scheduling, AFrameWithNoFixedStepDueIsOnePass) {
+    Add<'v'>();
+    Add<'w'>();
+    EXPECT_EQ(Frame(0.016f), "v@0.016+0.016 w@0.016+0.016 ");
+    EXPECT_EQ(Frame(0), "v@0.016+0 w@0.016+0 ");
+}
+
+TEST_F(Scheduling, AFirstFrameRunsAPassAtZeroWhereAFixedStepIsDue) {
+    Add<'v'>();
+    Add<'f'>(0.2f);
+    EXPECT_EQ(Frame(0.016f), "v@0+0 f@0+0.2 v@0.016+0.016 ");
+    EXPECT_EQ(Frame(0), "v@0.016+0 ");
+}
+
+TEST_F(Scheduling, ASystemThatThrowsEndsItsPassAndStaysDue) {
+    Add<'a'>();
+    const auto failing = Add<'x'>();
+    Add<'b'>();
+    Add<'f'>(0.25f);
+    failing->Fails = true;
+    EXPECT_THROW(Frame(0.5f), ArgumentException);
+    EXPECT_EQ(std::exchange(runs, ""), "a@0+0 ");
+    EXPECT_EQ(scheduler.TotalTime(), 0);
+
+    failing->Fails = false;
+    EXPECT_EQ(Frame(0.5f),
+              "a@0+0 x@0+0 b@0+0 f@0+0.25 a@0.25+0.25 x@0.25+0.25 b@0.25+0.25 f@0.25+0.25 "
+              "a@0.5+0.25 x@0.5+0.25 b@0.5+0.25 f@0.5+0.25 ");
 }
 
 TEST_F(Scheduling, PausingNeedsEveryTagBitAndAnOutOfSequenceRunAny) {
