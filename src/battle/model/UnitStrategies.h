@@ -42,8 +42,8 @@ public:
 
 class IEnemyLogic : public virtual Object {
 public:
-    /// One behaviour step, `step` seconds after the one before.
-    virtual void Run(int32_t entityId, EnemyBehaviourComponent& behaviour, HealthComponent& health, float step) = 0;
+    /// One behaviour step; its length is the run context's frame time.
+    virtual void Run(int32_t entityId, EnemyBehaviourComponent& behaviour, HealthComponent& health) = 0;
     /// Called once for a new enemy. Most logics need nothing.
     virtual void CustomSetupOnCreate(Entity, const Ref<EnemyStats>&) {}
 };

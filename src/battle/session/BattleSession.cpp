@@ -475,7 +475,7 @@ void BattleSession::CreateSystems() {
     systems.CreateSystem<AimingSystem>();
     systems.CreateSystem<MinionBehaviourSystem>(BehaviourStep);
     systems.AddSystem(configurator.Resolve<IMinionFormationGuide>());
-    systems.CreateSystem<EnemyBehaviourSystem>();
+    systems.CreateSystem<EnemyBehaviourSystem>(BehaviourStep);
     systems.CreateSystem<ReteleportSystem>(BehaviourStep);
     systems.CreateSystem<ProjectileSystem>();
     systems.CreateSystem<AttackingSystem>();

@@ -7,21 +7,11 @@ namespace Tarnwick {
 
 EnemyBehaviourSystem::EnemyBehaviourSystem(IRunContext& context, IPlayerLookup& playerLookup)
     : ACommonEntitySystem(context,
-                          Queries::CreateExcludeFilter<DisabledCooldownComponent, StunComponent>(context.Manager())),
-      playerLookup(playerLookup) {}
-
-void EnemyBehaviourSystem::Run() {
-    // The step's clock goes on while there is no hero.
-    steps.Advance(DeltaTime());
-    if (playerLookup.Entity().IsNone()) return;
-    ACommonEntitySystem::Run();
-}
+                          Queries::CreateExcludeFilter<DisabledCooldownComponent, StunComponent>(context.Manager()),
+                          [&playerLookup] { return playerLookup.Entity().IsNone(); }) {}
 
 void EnemyBehaviourSystem::RunMethod(int32_t entityId, EnemyBehaviourComponent& enemy, HealthComponent& health) {
-    if (!enemy.stats || !enemy.stats->EnemyLogic) return;
-    for (int32_t step = steps.StepsOf(enemy.thinkSlot); step > 0; --step) {
-        enemy.stats->EnemyLogic->Run(entityId, enemy, health, steps.Step());
-    }
+    if (enemy.stats && enemy.stats->EnemyLogic) enemy.stats->EnemyLogic->Run(entityId, enemy, health);
 }
 
 }  // namespace Tarnwick

@@ -28,7 +28,7 @@ LogicFixture::LogicFixture() : formation(CreateFormation(registry)) {
     world.Scheduler.AddSystem(registry.Resolve<IMinionFormationGuide>());
     AddSystem<SpecialActionSystem>();
     AddSystem<MinionBehaviourSystem>(0.2f);
-    AddSystem<EnemyBehaviourSystem>();
+    AddSystem<EnemyBehaviourSystem>(0.2f);
     world.Scheduler.AddSystem(registry.Resolve<IAnimationStateChangeQueue>());
     // The behaviour steps are due at once; from here on each Think is one of them.
     Step(0);

@@ -1,5 +1,3 @@
-#include <map>
-
 #include "BattleFixture.h"
 #include "CombatFixture.h"
 #include "RecordingAction.h"
@@ -36,7 +34,7 @@ public:
     bool Playing = true;
 };
 
-/// Counts the steps of the units it serves.
+/// Counts the steps of the units it serves; given a run context, it notes each enemy step's frame time too.
 class CountingLogic final : public IMinionLogic, public IEnemyLogic {
 public:
     void Run(int32_t entityId, MinionBehaviourComponent&, PlacementComponent&, OwnerComponent&) override {
@@ -44,9 +42,14 @@ public:
     }
     using IEnemyLogic::CustomSetupOnCreate;
     void CustomSetupOnCreate(Entity, const Ref<MinionStats>&) override {}
-    void Run(int32_t entityId, EnemyBehaviourComponent&, HealthComponent&, float) override { Runs.push_back(entityId); }
+    void Run(int32_t entityId, EnemyBehaviourComponent&, HealthComponent&) override {
+        Runs.push_back(entityId);
+        if (Context) Steps.push_back(Context->DeltaTime());
+    }
 
     std::vector<int32_t> Runs;
+    const IRunContext* Context = nullptr;
+    std::vector<float> Steps;
 };
 
 class Refusal final : public IUnitEventReaction {
@@ -249,7 +252,7 @@ TEST_F(Behaviour, MinionsThinkInStepsOverTheEnemiesInTheEngagementZone) {
 }
 
 TEST_F(Behaviour, EnemiesThinkOnlyAwakeAndUnstunned) {
-    AddSystem<EnemyBehaviourSystem>();
+    AddSystem<EnemyBehaviourSystem>(0.2f);
     const auto logic = Make<CountingLogic>();
     SpawnPlayer({});
     const Entity awake = SpawnEnemy({});
@@ -263,27 +266,26 @@ TEST_F(Behaviour, EnemiesThinkOnlyAwakeAndUnstunned) {
     EXPECT_THAT(logic->Runs, ElementsAre(awake.id, awake.id));
 }
 
-TEST_F(Behaviour, AHordeThinksOnceAStepSpreadOverItsFrames) {
-    AddSystem<EnemyBehaviourSystem>();
+TEST_F(Behaviour, AHordeThinksTogetherAtEveryStepWhileThereIsAHero) {
+    AddSystem<EnemyBehaviourSystem>(0.2f);
     const auto logic = Make<CountingLogic>();
+    logic->Context = &world.Scheduler;
     SpawnPlayer({});
     for (int i = 0; i < 36; ++i) SpawnEnemy({}).Get<EnemyBehaviourComponent>().stats->EnemyLogic = logic;
 
-    std::map<int32_t, std::vector<int>> thinks;
-    for (int frame = 0; frame < 60; ++frame) {
+    // Frames of 1/60 s up to 0.98 s: the steps at 0, 0.2, 0.4, 0.6 and 0.8, each the whole horde's.
+    std::vector<size_t> thinking;
+    for (int frame = 0; frame < 59; ++frame) {
         Step();
-        EXPECT_EQ(logic->Runs.size(), 3u) << "Frame " << frame;
-        for (const int32_t id : std::exchange(logic->Runs, {})) thinks[id].push_back(frame);
+        if (!logic->Runs.empty()) thinking.push_back(std::exchange(logic->Runs, {}).size());
     }
-    ASSERT_EQ(thinks.size(), 36u);
-    for (const auto& [id, frames] : thinks) {
-        EXPECT_EQ(frames.size(), 5u) << "Enemy " << id;
-        for (size_t i = 1; i < frames.size(); ++i) EXPECT_EQ(frames[i] - frames[i - 1], 12) << "Enemy " << id;
-    }
+    EXPECT_THAT(thinking, ElementsAre(36u, 36u, 36u, 36u, 36u));
+    ASSERT_EQ(logic->Steps.size(), 5u * 36);
+    EXPECT_THAT(logic->Steps, testing::Each(0.2f)) << "Each think is one step long.";
 
-    // A frame longer than a step thinks for each step that fell due in it.
-    Step(0.4f);
-    EXPECT_EQ(logic->Runs.size(), 72u);
+    playerLookup->SetActivePlayer(Entity::None);
+    Step(1);
+    EXPECT_THAT(logic->Runs, IsEmpty()) << "Nothing thinks without a hero.";
 }
 
 TEST_F(Behaviour, TheWaveClockReachesTheHudOnceASecond) {

@@ -28,10 +28,10 @@ public:
           animations(*world.Resolve<IAnimationStateChangeQueue>()),
           navMesh(*world.Resolve<INavMeshLocator>()) {}
 
-    void Run(int32_t entityId, EnemyBehaviourComponent& behaviour, HealthComponent&, float step) final {
+    void Run(int32_t entityId, EnemyBehaviourComponent& behaviour, HealthComponent&) final {
         const Entity entity = runContext.Manager().GetEntity(entityId);
         const Enemy enemy{entity, behaviour, *behaviour.stats, PositionOf(entity), AgentOf(entity)};
-        if (behaviour.attackCooldown > 0) behaviour.attackCooldown -= step;
+        if (behaviour.attackCooldown > 0) behaviour.attackCooldown -= runContext.DeltaTime();
         behaviour.isOnNavmesh = enemy.agent && enemy.agent->IsOnMesh();
         Think(enemy);
     }

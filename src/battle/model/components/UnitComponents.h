@@ -172,8 +172,6 @@ struct EnemyBehaviourComponent {
     float scalingMultiplier = 0;  // Of its attack.
     float attackCooldown = 0;
     bool isOnNavmesh = false;
-    /// Which frame of the behaviour step it thinks in; none until it first may.
-    int8_t thinkSlot = -1;
 };
 
 enum class MinionState { Following, Engaging, Returning };
