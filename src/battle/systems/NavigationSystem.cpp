@@ -93,28 +93,12 @@ void NavigationSystem::OnGameUnpaused() {
     }
 }
 
-std::optional<Quaternion> NavigationSystem::TurnedTowards(Quaternion rotation, Vector3 direction, float seconds) {
-    // Most walkers in a crowd already face their way, and only turn about the up axis. For those, the cosine of the
-    // angle between where they face and their way answers the test below without building the rotation that faces it:
-    // half of that angle is the one that the quaternions' dot product measures. Near the limit the test below decides,
-    // so that a walker turns exactly when it did before.
-    if (rotation.x == 0 && rotation.z == 0 && direction.y == 0) {
-        constexpr float Limit = 2 * FacingDot * FacingDot - 1;
-        // Well above the rounding of either test, and well below the limit's distance from 1.
-        constexpr float Margin = 1e-5f;
-        const float sine = rotation.y;
-        const float cosine = rotation.w;
-        const float alignment = 2 * sine * cosine * direction.x + (cosine * cosine - sine * sine) * direction.z;
-        if (alignment >= Limit + Margin) return std::nullopt;
-    }
-    const Quaternion facing = Quaternion::LookRotation(direction);
-    if (std::abs(Quaternion::Dot(rotation, facing)) >= FacingDot) return std::nullopt;
-    return Quaternion::SlerpUnclamped(rotation, facing, seconds * TurnRate);
+Quaternion NavigationSystem::TurnedTowards(Quaternion rotation, Vector3 direction, float seconds) {
+    return Quaternion::SlerpUnclamped(rotation, Quaternion::LookRotation(direction), seconds * TurnRate);
 }
 
 void NavigationSystem::TurnTowards(Transform& transform, Vector3 direction) const {
-    if (const auto turned = TurnedTowards(transform.GetRotation(), direction, DeltaTime()))
-        transform.SetRotation(*turned);
+    transform.SetRotation(TurnedTowards(transform.GetRotation(), direction, DeltaTime()));
 }
 
 bool NavigationSystem::KeepsFacing(int32_t entityId) const {

@@ -16,15 +16,12 @@ class NavigationSystem final : public ACommonEntitySystem<NavigationComponent, P
 public:
     /// How fast a walker turns the way it goes: a share of the turn for each second.
     static constexpr float TurnRate = 12;
-    /// A walker within half a degree of its way is left as it stands: a new rotation moves every part of its figure.
-    /// The cosine of half that angle, as quaternions measure it.
-    static constexpr float FacingDot = 0.99999f;
 
     NavigationSystem(IRunContext& context, IBattleEvents& events, IAnimationStateChangeQueue& animations);
 
     /// The rotation that a walker facing by `rotation` turns to in `seconds` on its way along `direction`, a level
-    /// vector of length 1; none while it already faces that way within FacingDot.
-    static std::optional<Quaternion> TurnedTowards(Quaternion rotation, Vector3 direction, float seconds);
+    /// vector of length 1: every frame a share of the turn still to go, however little is left of it.
+    static Quaternion TurnedTowards(Quaternion rotation, Vector3 direction, float seconds);
 
 protected:
     void RunMethod(int32_t entityId, NavigationComponent& navigation, PlacementComponent& placement,

@@ -1,6 +1,5 @@
-#include <array>
-#include <bit>
-#include <optional>
+#include <cmath>
+#include <numbers>
 
 #include "BattleFixture.h"
 #include "battle/model/UnitStrategies.h"
@@ -299,50 +298,27 @@ TEST_F(Movement, AGunnerThatAttacksKeepsFacingItsTargetAsItWalks) {
     EXPECT_THAT(gunner.Get<PlacementComponent>().orientation, Near(Vector3::Right));
 }
 
-/// The turn as the rotation that faces the way gives it: a walker within FacingDot of it is left as it stands.
-std::optional<Quaternion> TurnedByFacingRotation(Quaternion rotation, Vector3 direction, float seconds) {
-    const Quaternion facing = Quaternion::LookRotation(direction);
-    if (std::abs(Quaternion::Dot(rotation, facing)) >= NavigationSystem::FacingDot) return std::nullopt;
-    return Quaternion::SlerpUnclamped(rotation, facing, seconds * NavigationSystem::TurnRate);
+/// Where a level direction points, in degrees about the up axis.
+float HeadingOf(Vector3 direction) {
+    return std::atan2(direction.x, direction.z) * 180 / std::numbers::pi_v<float>;
 }
 
-bool SameBits(const std::optional<Quaternion>& a, const std::optional<Quaternion>& b) {
-    if (!a || !b) return a.has_value() == b.has_value();
-    return std::bit_cast<std::array<uint32_t, 4>>(*a) == std::bit_cast<std::array<uint32_t, 4>>(*b);
-}
-
-TEST(WalkerTurn, AWalkerTurnsOrStandsExactlyAsTheRotationThatFacesItsWayHasIt) {
-    // Ways at angles from where the walker faces about the limit of half a degree, both sides of it, and far from it;
-    // walkers facing every way, with either sign of their quaternion; and one that leans, which only the full test
-    // judges.
-    const float offsets[] = {0, 1e-3f, 0.3f, 0.44f, 0.45f, 0.49f, 0.5f, 0.51f, 0.52f, 0.55f, 1, 30, 90, 179.5f, 180};
-    int stood = 0;
-    int turned = 0;
-    for (int heading = 0; heading < 360; heading += 7) {
-        for (const float sign : {1.0f, -1.0f}) {
-            Quaternion rotation = Quaternion::Euler(0, static_cast<float>(heading), 0);
-            rotation = {rotation.x * sign, rotation.y * sign, rotation.z * sign, rotation.w * sign};
-            for (const float offset : offsets) {
-                for (const float side : {1.0f, -1.0f}) {
-                    const Vector3 way =
-                        (Quaternion::Euler(0, static_cast<float>(heading) + side * offset, 0) * Vector3::Forward)
-                            .WithY(0)
-                            .Normalized();
-                    const auto expected = TurnedByFacingRotation(rotation, way, 1.0f / 60);
-                    EXPECT_TRUE(SameBits(NavigationSystem::TurnedTowards(rotation, way, 1.0f / 60), expected))
-                        << "heading " << heading << " offset " << side * offset << " sign " << sign;
-                    ++(expected ? turned : stood);
-                }
+TEST(WalkerTurn, AWalkerTurnsAShareOfWhatIsLeftEveryFrameHoweverLittle) {
+    // A frame of 1/60 s turns a fifth of the way left, a walker within half a degree of its way too.
+    for (const float heading : {0.0f, 97.0f, 263.0f}) {
+        for (const float offset : {0.05f, 0.3f, 0.45f, 5.0f, 90.0f}) {
+            for (const float side : {1.0f, -1.0f}) {
+                const Quaternion rotation = Quaternion::Euler(0, heading, 0);
+                const Vector3 way =
+                    (Quaternion::Euler(0, heading + side * offset, 0) * Vector3::Forward).WithY(0).Normalized();
+                const Vector3 facing = NavigationSystem::TurnedTowards(rotation, way, 1.0f / 60) * Vector3::Forward;
+                float left = HeadingOf(way) - HeadingOf(facing);
+                left -= 360 * std::round(left / 360);
+                EXPECT_NEAR(left, 0.8f * side * offset, 0.01f * offset)
+                    << "heading " << heading << " offset " << side * offset;
             }
         }
     }
-    EXPECT_GT(stood, 300) << "Ways within the limit are among the cases";
-    EXPECT_GT(turned, 300);
-
-    const Quaternion leaning = Quaternion::Euler(0.2f, 40, 0);
-    const Vector3 way = (leaning * Vector3::Forward).WithY(0).Normalized();
-    EXPECT_TRUE(SameBits(NavigationSystem::TurnedTowards(leaning, way, 1.0f / 60),
-                         TurnedByFacingRotation(leaning, way, 1.0f / 60)));
 }
 
 TEST_F(Movement, AWalkerWhoseVisualIsOffIsReportedAndLeftAlone) {
