@@ -395,8 +395,30 @@ Task<> EntityFactory::AddHealthbarComponent(Entity entity, std::string addressab
 Task<Entity> EntityFactory::CreateProjectile(DamagingComponent damaging, Ref<ProjectileStats> projectileStats,
                                              Vector3 originPosition, Vector3 direction, Entity owner, Entity target,
                                              bool aoeOnDeath) {
+    Entity created;
+    if (TryCreateProjectileNow(damaging, projectileStats, originPosition, direction, owner, target, aoeOnDeath,
+                               created)) {
+        co_return created;
+    }
     const auto visual = co_await poolManager.SpawnAsync<ProjectileVisualComponent>(
         projectileStats->PrefabAssetKey, originPosition, LookingAlong(direction));
+    co_return LayProjectile(damaging, projectileStats, originPosition, direction, owner, target, aoeOnDeath, visual);
+}
+
+bool EntityFactory::TryCreateProjectileNow(const DamagingComponent& damaging,
+                                           const Ref<ProjectileStats>& projectileStats, Vector3 originPosition,
+                                           Vector3 direction, Entity owner, Entity target, bool aoeOnDeath,
+                                           Entity& created) {
+    Ref<ProjectileVisualComponent> visual;
+    if (!poolManager.TrySpawnLoaded(projectileStats->PrefabAssetKey, visual, originPosition, LookingAlong(direction)))
+        return false;
+    created = LayProjectile(damaging, projectileStats, originPosition, direction, owner, target, aoeOnDeath, visual);
+    return true;
+}
+
+Entity EntityFactory::LayProjectile(const DamagingComponent& damaging, const Ref<ProjectileStats>& projectileStats,
+                                    Vector3 originPosition, Vector3 direction, Entity owner, Entity target,
+                                    bool aoeOnDeath, const Ref<ProjectileVisualComponent>& visual) {
     const Entity entity = entityManager.CreateEntity();
     visual->SetEntity(entity, FacingAlong(originPosition, direction));
 
@@ -405,15 +427,17 @@ Task<Entity> EntityFactory::CreateProjectile(DamagingComponent damaging, Ref<Pro
                                    std::max(1, projectileStats->Piercing + 1), aoeOnDeath});
     entity.Add(PlacementComponent{originPosition, direction});
     entity.Add(owner.Get<SideComponent>());
-    damaging.statuses = projectileStats->StatusesApplyOnAttack;
-    entity.Add(AttackStatsAccessor::Fixed(damaging.damage));
-    entity.Add(std::move(damaging));
+    // It carries the projectile's statuses, not the owner's.
+    DamagingComponent blow = WithoutStatuses(damaging);
+    blow.statuses = projectileStats->StatusesApplyOnAttack;
+    entity.Add(AttackStatsAccessor::Fixed(blow.damage));
+    entity.Add(std::move(blow));
     entity.Add<AVisualComponent>(visual);
     entity.Add(OwnerComponent{owner});
     CopyStatistic(owner, entity);
     entity.Add(owner.Get<UnitReactionsComponent>());
     visual->PlaySfx("Spawn");
-    co_return entity;
+    return entity;
 }
 
 Task<Entity> EntityFactory::CreateChain(Entity owner, Entity target, int64_t statisticOwnerDefinitionId,

@@ -11,6 +11,7 @@ namespace Tarnwick {
 
 class DropRecovery;
 class DropVisualComponent;
+class ProjectileVisualComponent;
 class HitResolver;
 
 class EntityFactory final : public IEntityFactory, public WorldMember {
@@ -48,6 +49,9 @@ public:
     Task<Entity> CreateProjectile(DamagingComponent damaging, Ref<ProjectileStats> projectileStats,
                                   Vector3 originPosition, Vector3 direction, Entity owner, Entity target,
                                   bool aoeOnDeath) override;
+    bool TryCreateProjectileNow(const DamagingComponent& damaging, const Ref<ProjectileStats>& projectileStats,
+                                Vector3 originPosition, Vector3 direction, Entity owner, Entity target, bool aoeOnDeath,
+                                Entity& created) override;
     /// Only the bolt that is seen: the chain systems deal the damage.
     Task<Entity> CreateChain(Entity owner, Entity target, int64_t statisticOwnerDefinitionId,
                              AbilityType statisticAbilityType) override;
@@ -78,6 +82,10 @@ public:
     Entity CreateEmptyEntity() override { return entityManager.CreateEntity(); }
 
 private:
+    /// Gives a spawned projectile's visual its new entity, with what it strikes with and for whom.
+    Entity LayProjectile(const DamagingComponent& damaging, const Ref<ProjectileStats>& projectileStats,
+                         Vector3 originPosition, Vector3 direction, Entity owner, Entity target, bool aoeOnDeath,
+                         const Ref<ProjectileVisualComponent>& visual);
     /// Binds a spawned drop's visual to its new entity and sends it on its flight.
     void LayDrop(const DropItemStats& drop, int32_t value, const Placement& placement, Entity entity,
                  const Ref<DropVisualComponent>& visual, const Ref<LootsplosionStats>& lootsplosion);

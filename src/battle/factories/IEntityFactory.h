@@ -52,6 +52,15 @@ public:
     virtual Task<Entity> CreateProjectile(DamagingComponent damaging, Ref<ProjectileStats> projectileStats,
                                           Vector3 originPosition, Vector3 direction, Entity owner, Entity target,
                                           bool aoeOnDeath) = 0;
+    /// As CreateProjectile, at once and with no task, into `created`, when the projectile's template is loaded; false,
+    /// and nothing made, when CreateProjectile would have to wait for it. A volley is fired this way, up to a dozen
+    /// and more in one frame.
+    virtual bool TryCreateProjectileNow(const DamagingComponent& /*damaging*/,
+                                        const Ref<ProjectileStats>& /*projectileStats*/, Vector3 /*originPosition*/,
+                                        Vector3 /*direction*/, Entity /*owner*/, Entity /*target*/, bool /*aoeOnDeath*/,
+                                        Entity& /*created*/) {
+        return false;
+    }
     /// Only the bolt that is seen: the chain systems deal the damage.
     virtual Task<Entity> CreateChain(Entity owner, Entity target, int64_t statisticOwnerDefinitionId,
                                      AbilityType statisticAbilityType) = 0;

@@ -74,6 +74,30 @@ TEST_F(Generators, EachSpreadLaysItsVolleyOutAsItsKindSays) {
     for (const Layout& layout : layouts) EXPECT_EQ(Volley(layout), layout.shots) << layout.name;
 }
 
+TEST_F(Generators, AVolleyWhoseTemplateIsStillLoadingFiresTheRestInOrderOnceItIsForAsLongAsItsShooterLasts) {
+    const auto stats = Stats({"forward", Make<ForwardProjectileGeneratorDefinition>(), 3, 40, false, {}});
+    const auto& flying = manager.GetListFor<MovementComponent>();
+    for (const bool shooterLasts : {true, false}) {
+        const Entity shooter = SpawnEnemy({0, 0, 0});
+        shooter.Add(DamagingComponent{3});
+        factory->Calls.clear();
+        factory->ShotsLoaded = 1;
+        factory->HoldShots = true;
+        const int32_t before = flying.Count();
+        stats->Generator->Trigger(shooter, stats, Vector3{1, 0, 0});
+        // The first is made and set off at once; the second waits for its template, and the third for the second.
+        EXPECT_EQ(factory->Calls, (std::vector<std::string>{"shot 70 false", "shot 90 false"}));
+        EXPECT_EQ(flying.Count(), before + 1);
+
+        if (!shooterLasts) manager.DeleteEntity(shooter);
+        factory->ReleaseShots();
+        const auto fired = shooterLasts ? std::vector<std::string>{"shot 70 false", "shot 90 false", "shot 110 false"}
+                                        : std::vector<std::string>{"shot 70 false", "shot 90 false"};
+        EXPECT_EQ(factory->Calls, fired) << shooterLasts;
+        EXPECT_EQ(flying.Count(), before + std::ssize(fired)) << "Each one made is set off. " << shooterLasts;
+    }
+}
+
 TEST_F(Generators, AHeadChargersVolleyHaltsAndCrossesOverWithoutTouchingWhatTookTheSlotOfASpentProjectile) {
     const auto stats = Stats({"curving", Make<CurvingProjectileGeneratorDefinition>(), 2, 40, false, {}});
     const auto curving = Cast<CurvingProjectileGenerator>(stats->Generator);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -34,12 +35,24 @@ public:
         Calls.push_back("visual " + assetKey);
         co_return Made(placement.position);
     }
-    /// Writes "shot <degrees> <explodes>": the heading turned from the world's forward, rounded to a tenth.
+    /// Writes "shot <degrees> <explodes>": the heading turned from the world's forward, rounded to a tenth. The first
+    /// `ShotsLoaded` are made at once; the later ones each wait, while `HoldShots` is set, for ReleaseShots.
+    bool TryCreateProjectileNow(const DamagingComponent&, const Ref<ProjectileStats>&, Vector3 position,
+                                Vector3 direction, Entity, Entity, bool aoeOnDeath, Entity& created) override {
+        if (ShotsLoaded == 0) return false;
+        --ShotsLoaded;
+        created = Shot(position, direction, aoeOnDeath);
+        return true;
+    }
     Task<Entity> CreateProjectile(DamagingComponent, Ref<ProjectileStats>, Vector3 position, Vector3 direction, Entity,
                                   Entity, bool aoeOnDeath) override {
-        const double degrees = std::atan2(direction.x, direction.z) * 180 / 3.141592653589793;
-        Calls.push_back(fmt::format("shot {} {}", std::round(degrees * 10) / 10, aoeOnDeath));
-        co_return Made(position);
+        const Entity shot = Shot(position, direction, aoeOnDeath);
+        if (HoldShots) co_await heldShot.GetTask();
+        co_return shot;
+    }
+    void ReleaseShots() {
+        HoldShots = false;
+        std::exchange(heldShot, {}).SetResult();
     }
     /// Writes "minion <x> <z>"; while `HoldMinions` is set each waits for ReleaseMinion.
     Task<Entity> CreateMinion(Ref<MinionStats>, Placement placement, Entity) override {
@@ -64,10 +77,18 @@ public:
     /// Where each drop was asked for, in the order of the calls.
     std::vector<Vector3> DropPositions;
     bool HoldMinions = false;
+    int32_t ShotsLoaded = std::numeric_limits<int32_t>::max();
+    bool HoldShots = false;
 
 private:
     TaskCompletionSource<> heldMinion;
+    TaskCompletionSource<> heldShot;
     Entity Made(Vector3 position) { return manager.CreateEntity().Add(PlacementComponent{position}); }
+    Entity Shot(Vector3 position, Vector3 direction, bool aoeOnDeath) {
+        const double degrees = std::atan2(direction.x, direction.z) * 180 / 3.141592653589793;
+        Calls.push_back(fmt::format("shot {} {}", std::round(degrees * 10) / 10, aoeOnDeath));
+        return Made(position);
+    }
 
     IEntityManager& manager;
 };

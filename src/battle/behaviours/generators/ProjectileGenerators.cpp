@@ -140,7 +140,7 @@ public:
             const float offset = spacing * (static_cast<float>(count - 1) / 2 - static_cast<float>(i));
             volley.Add({position + aim + side * offset, direction * stats->Speed, direction});
         }
-        Launch(shooter, stats, std::move(volley));
+        Launch(shooter, stats, volley);
     }
     void Trigger(Entity, const Ref<ProjectileStats>&, Vector3) override { throw NotImplementedException(); }
     void Trigger(Entity, const Ref<ProjectileStats>&, Vector3, Vector3) final { throw NotImplementedException(); }
@@ -249,9 +249,33 @@ private:
 
 }  // namespace
 
-Task<> AVolleyGenerator::Launch(Entity source, Ref<ProjectileStats> stats, Volley volley) {
+void AVolleyGenerator::Launch(Entity source, const Ref<ProjectileStats>& stats, const Volley& volley) {
     const DamagingComponent blow = GeneratorTools::GetDamaging(source);
-    for (size_t i = 0; i < volley.Size(); ++i) {
+    size_t next = 0;
+    // Every projectile whose template is loaded, as all that the battle's analysis names are, is made at once and
+    // needs no task; a world that is closing makes none, as a task's first wait would end it.
+    if (const TaskScope* scope = GetTaskScope(); !scope || !scope->IsClosed()) {
+        try {
+            for (Entity projectile; next < volley.Size(); ++next) {
+                if (!source.Exists()) return;
+                const Shot& shot = volley[next];
+                if (!entityFactory.TryCreateProjectileNow(blow, stats, shot.position, shot.facing, source, Entity::None,
+                                                          ExplodesAtItsEnd(), projectile))
+                    break;
+                if (projectile.Exists()) OnLaunched(projectile, source, shot, *stats);
+            }
+        } catch (...) {
+            // Reported as the task's failure would be, and the rest of the volley is not fired.
+            TaskFromException(std::current_exception());
+            return;
+        }
+    }
+    if (next < volley.Size()) LaunchOnceLoaded(source, stats, volley, next, blow);
+}
+
+Task<> AVolleyGenerator::LaunchOnceLoaded(Entity source, Ref<ProjectileStats> stats, Volley volley, size_t next,
+                                          DamagingComponent blow) {
+    for (size_t i = next; i < volley.Size(); ++i) {
         const Shot& shot = volley[i];
         if (!source.Exists()) co_return;
         const Entity projectile = co_await entityFactory.CreateProjectile(blow, stats, shot.position, shot.facing,
@@ -281,7 +305,7 @@ void ASpreadGenerator::Trigger(Entity source, const Ref<ProjectileStats>& stats,
 
     Volley volley;
     for (int32_t i = 0; i < stats->BulletCount; ++i) volley.Add(Aim(muzzle, base, AngleOf(i, *stats), stats->Speed));
-    Launch(source, stats, std::move(volley));
+    Launch(source, stats, volley);
 }
 
 AVolleyGenerator::Shot ASpreadGenerator::Aim(Vector3 position, Vector3 base, float angle, float speed) const {

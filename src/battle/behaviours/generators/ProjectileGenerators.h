@@ -8,6 +8,7 @@
 
 #include "battle/behaviours/Fwd.h"
 #include "battle/model/UnitStrategies.h"
+#include "battle/model/components/AttackComponents.h"
 #include "ecs/IECSService.h"
 #include "runtime/Task.h"
 
@@ -48,12 +49,17 @@ protected:
         std::vector<Shot> more;
     };
 
-    Task<> Launch(Entity source, Ref<ProjectileStats> stats, Volley volley);
+    /// Fires the volley in order, from the source, for as long as the source is there.
+    void Launch(Entity source, const Ref<ProjectileStats>& stats, const Volley& volley);
     /// Sets a new projectile in motion.
     virtual void OnLaunched(Entity projectile, Entity source, const Shot& shot, const ProjectileStats& stats);
     virtual bool ExplodesAtItsEnd() const { return false; }
 
 private:
+    /// The rest of the volley from `next` on, each as its template is loaded.
+    Task<> LaunchOnceLoaded(Entity source, Ref<ProjectileStats> stats, Volley volley, size_t next,
+                            DamagingComponent blow);
+
     IEntityFactory& entityFactory;
 };
 
