@@ -8,6 +8,7 @@
 #include "battle/visuals/camera/CameraSettingsComponent.h"
 #include "battle/visuals/effects/MaterialSwitcher.h"
 #include "battle/visuals/sound/BattleSound.h"
+#include "framework/core/CommonLocator.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/SoundRecipe.h"
 #include "platform/device/Preferences.h"
@@ -141,6 +142,49 @@ TEST_F(VisualFaultTest, AHubPlaysItsLinkOverItsOwnEntryAndNothingForAnEmptiedOne
     }
     EXPECT_EQ(hub->SoundOf("Death"), &linked->Setting) << "A link wins, even one whose clip is still to be set.";
     EXPECT_EQ(hub->SoundOf("Hit"), nullptr) << "A template silences an event by emptying it.";
+}
+
+/// An audio service that counts the sounds that it is asked to play.
+class CountingAudio final : public IAudioManager, public ISfxPlayer {
+public:
+    Ref<IMusicPlayer> MusicPlayer() const override { return nullptr; }
+    Ref<ISfxPlayer> SfxPlayer() const override { return Ref<ISfxPlayer>(const_cast<CountingAudio*>(this)); }
+    void Play(const SfxSetting&) override { ++Played; }
+    void Initialize(std::string_view, std::string_view) override {}
+    void SetEnabled(bool) override {}
+    bool IsEnabled() const override { return true; }
+    void SetVolume(float) override {}
+    float GetVolume() const override { return 1; }
+
+    int Played = 0;
+};
+
+TEST_F(VisualFaultTest, ABattlesSoundsGoToTheAudioServiceThatStandsWhenTheyPlay) {
+    Spawn("Sounds: {BattleSfxManager: {clipSettings: {MinTimeBetweenSameClips: .05}}}");
+    const auto hub = Spawn("Hub: {SfxHub: {}}")->GetComponent<SfxHub>();
+    hub->Sounds["Collect"].AudioClip = Make<AudioClip>(SoundRecipe{});
+    const auto playOnce = [&] {
+        hub->Trigger("Collect");
+        StepSeconds(1);  // Past the spacing of one clip's starts.
+    };
+
+    CommonLocator::Register<IAudioManager>(nullptr);
+    playOnce();  // With no service nothing is heard, and nothing fails.
+    auto first = Make<CountingAudio>();
+    CommonLocator::Register<IAudioManager>(first);
+    playOnce();
+    playOnce();
+    EXPECT_EQ(first->Played, 2) << "A service that comes later is found.";
+
+    // One that replaces it, as a new application's does, is found in turn, once the old one is gone.
+    const auto second = Make<CountingAudio>();
+    CommonLocator::Register<IAudioManager>(second);
+    const Weak<CountingAudio> gone = first;
+    first = nullptr;
+    ASSERT_FALSE(gone);
+    playOnce();
+    EXPECT_EQ(second->Played, 1);
+    CommonLocator::Register<IAudioManager>(nullptr);
 }
 
 TEST_F(VisualFaultTest, TheCameraEntryShowsTheZoomThatTheBattleUsesWhileNothingIsStored) {

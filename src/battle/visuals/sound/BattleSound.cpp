@@ -21,8 +21,7 @@ constexpr double TimeTolerance = 1e-5;
 
 auto& liveManager = *new Weak<BattleSfxManager>;
 
-void PlayUnthrottled(const SfxSetting& setting) {
-    const auto audio = CommonLocator::TryGet<IAudioManager>();
+void PlayUnthrottled(const SfxSetting& setting, const Ref<IAudioManager>& audio) {
     if (audio && setting.AudioClip) audio->SfxPlayer()->Play(setting);
 }
 
@@ -46,7 +45,7 @@ void BattleSfxTrigger::Describe(TypeBuilder<BattleSfxTrigger> type) {
 }
 
 void BattleSfxTrigger::CustomTrigger() {
-    PlayUnthrottled(Setting);
+    PlayUnthrottled(Setting, CommonLocator::TryGet<IAudioManager>());
 }
 
 void BattleSfxManager::Describe(TypeBuilder<BattleSfxManager> type) {
@@ -90,7 +89,14 @@ void BattleSfxManager::Play(const SfxSetting& setting) {
 
     status.LastTimePlayed = now;
     status.Playing.push_back(now);
-    PlayUnthrottled(setting);
+    PlayUnthrottled(setting, Audio());
+}
+
+Ref<IAudioManager> BattleSfxManager::Audio() {
+    if (auto kept = audio.Lock()) return kept;
+    auto found = CommonLocator::TryGet<IAudioManager>();
+    audio = found;
+    return found;
 }
 
 void BattleSfxManager::Play(AVisualComponent& visualComponent, std::string_view eventType) {

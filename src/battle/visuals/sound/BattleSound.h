@@ -10,6 +10,7 @@
 #include "battle/visuals/Fwd.h"
 #include "platform/assets/Asset.h"
 #include "runtime/OrderedMap.h"
+#include "services/audio/IAudioManager.h"
 #include "services/audio/Triggers.h"
 
 namespace Tarnwick {
@@ -73,9 +74,13 @@ private:
 
     void OnCreated() override;
     ClipStatus& StatusOf(const Ref<AudioClip>& clip);
+    /// The audio service, found at the first sound that plays and kept for as long as it lives: a crowd's sounds
+    /// would each ask the locator for it, under its lock. None while there is none.
+    Ref<IAudioManager> Audio();
 
     Ref<ClipsSettings> clipSettings;
     OrderedMap<Ref<AudioClip>, ClipStatus> playingClips;
+    Weak<IAudioManager> audio;
 };
 
 struct SfxTriggerLink {
