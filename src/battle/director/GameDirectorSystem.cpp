@@ -30,7 +30,7 @@ namespace {
 /// Seconds between the revive's push and its stun.
 constexpr float ReviveStunDelay = 0.4f;
 /// The director's classes of state, and a second of those that switch to their own class.
-constexpr size_t KeptStatesRoom = 24;
+constexpr size_t KeptStatesRoom = 32;
 
 bool IsExactly(const Ref<ADirectorState>& state, const std::type_info& type) {
     const ADirectorState* current = state.Get();
@@ -133,6 +133,57 @@ Ref<ADirectorState> GameDirectorSystem::TakeKept(const std::type_info& type) {
 
 void GameDirectorSystem::Keep(const Ref<ADirectorState>& state) {
     keptStates.push_back(state);
+}
+
+template <class T>
+void GameDirectorSystem::PrepareState(size_t count) {
+    size_t kept = 0;
+    for (const Ref<ADirectorState>& state : keptStates) kept += IsExactly(state, typeid(T)) ? 1 : 0;
+    for (; kept < count; ++kept) Keep(configurator.Create<T>(*this));
+}
+
+void GameDirectorSystem::PrepareStatesOf(const std::vector<Ref<IStageWave>>& waves) {
+    for (size_t index = 0; index < waves.size(); ++index) {
+        const Ref<IStageWave>& wave = waves[index];
+        if (!wave) continue;
+        const IStageWave* previous = index > 0 ? waves[index - 1].Get() : nullptr;
+        const IStageWave& current = *wave;
+        const size_t count = previous && typeid(*previous) == typeid(current) ? 2 : 1;
+        // In the order in which a switch tells the classes apart.
+        if (Is<BossWaveDefinition>(wave)) {
+            PrepareState<DirectorBossState>(count);
+        } else if (Is<RegularWaveDefinition>(wave)) {
+            PrepareState<DirectorRegularState>(count);
+        } else if (Is<GoldRushWaveDefinition>(wave)) {
+            PrepareState<DirectorGoldRushState>(count);
+            PrepareState<DirectorPostGoldRushState>(1);
+        } else if (Is<KillAllWaveDefinition>(wave)) {
+            PrepareState<DirectorKillThemAllState>(count);
+        } else if (Is<HeistWaveDefinition>(wave)) {
+            PrepareState<DirectorHeistState>(count);
+            PrepareState<DirectorPostHeistState>(1);
+        } else if (Is<ObjectiveWaveDefinition>(wave)) {
+            PrepareState<DirectorObjectivePrePauseState>(1);
+            PrepareState<DirectorObjectiveMessageState>(1);
+            PrepareState<DirectorObjectiveState>(1);
+        } else if (Is<StageMinigameWaveDefinition>(wave)) {
+            PrepareState<DirectorStageMinigamePostInitialState>(1);
+        }
+    }
+}
+
+void GameDirectorSystem::PrepareStates() {
+    PrepareState<DirectorInitialState>(1);
+    PrepareState<DirectorIntroState>(1);
+    PrepareState<DirectorPrePauseState>(1);
+    PrepareState<DirectorPauseState>(1);
+    PrepareState<DirectorFinalizingState>(1);
+    if (battleConfiguration.Enemies) PrepareStatesOf(MainEnemies().StageWaves);
+    if (const auto& goldRush = battleConfiguration.GoldRushEnemies) {
+        PrepareState<DirectorPostGoldRushState>(1);
+        PrepareStatesOf(goldRush->StageWaves);
+    }
+    if (battleConfiguration.EndMinigameSettings) PrepareState<DirectorMinigameState>(1);
 }
 
 void GameDirectorSystem::EndSwitch(GameDirectorStateComponent& component, const Ref<ADirectorState>& state) {

@@ -81,6 +81,13 @@ public:
         EndSwitch(component, state);
     }
 
+    /// Makes ahead the states that the stage can enter, two of a class whose waves follow one another (the next begins
+    /// within the call of the one before), so that no battle frame makes one. The battle calls it as it starts, when
+    /// every service and system that a state looks up is there.
+    void PrepareStates();
+    /// How many states the director keeps.
+    size_t KeptStateCount() const { return keptStates.size(); }
+
     /// Enters the state of the wave after the current one, or ends the battle when there is none.
     void SwitchToNextWave(GameDirectorStateComponent& component);
     /// The waves that run now: the gold rush's after the main list, else the stage's.
@@ -130,6 +137,11 @@ private:
     /// A kept state of exactly that class that nothing else holds, ready for a new visit; none when there is no such.
     Ref<ADirectorState> TakeKept(const std::type_info& type);
     void Keep(const Ref<ADirectorState>& state);
+    /// Makes T's until `count` of exactly that class are kept.
+    template <class T>
+    void PrepareState(size_t count);
+    /// Prepares the states of one list of waves.
+    void PrepareStatesOf(const std::vector<Ref<IStageWave>>& waves);
     void EndSwitch(GameDirectorStateComponent& component, const Ref<ADirectorState>& state);
     void SwitchByWaveClass(GameDirectorStateComponent& component, const Ref<IStageWave>& wave);
     /// False when the hero's death has taken the frame.

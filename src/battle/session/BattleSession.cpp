@@ -568,6 +568,8 @@ void BattleSession::InitStatsCache(const PreBattleAnalysis& analysis) {
 }
 
 void BattleSession::Start() {
+    // Every system is made by now: the director's states, which look some of them up, are made behind the curtain.
+    Director().PrepareStates();
     state = SessionState::Running;
     const auto fps = FindFpsModule(true);
     if (!fps) return;

@@ -144,6 +144,8 @@ EnemyWaveSpawn DirectorFixture::Spawn(int64_t enemy, float multiplier) {
 
 void DirectorFixture::StartBattle() {
     director = CreateGameDirector(registry, world.Scheduler);
+    // As the session does as the battle starts.
+    director->PrepareStates();
     // The first frame enters the initial state, which spawns the hero; the intro lasts two seconds.
     RunSeconds(DirectorIntroState::INTRO_DELAY + 0.1f);
 }

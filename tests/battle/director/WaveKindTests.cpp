@@ -70,6 +70,7 @@ TEST_F(WaveKindTest, AStateEnteredAgainIsTheKeptObjectAndBeginsAsANewOne) {
     AddWave<WaveDefinitionPause>(0);
     AddWave<RegularWaveDefinition>(30)->Enemies = {Spawn(imp)};
     StartBattle();
+    const size_t madeAhead = director->KeptStateCount();
     const ADirectorState* first = Record().State.Get();
     RunSeconds(31.05f);
     // The next wave began within the first one's call, so it is another object; the third finds the first free.
@@ -98,6 +99,8 @@ TEST_F(WaveKindTest, AStateEnteredAgainIsTheKeptObjectAndBeginsAsANewOne) {
     EXPECT_EQ(visits[2], visits[0]);
     EXPECT_EQ(visits[3], visits[1]);
     EXPECT_THAT(hud->wavePauses, ElementsAre(1, 2));
+    // Every state that the battle entered was made before it began.
+    EXPECT_EQ(director->KeptStateCount(), madeAhead);
 }
 
 TEST_F(WaveKindTest, AtTheHighestLevelThePauseDoesNotWaitForExperienceThatCannotBeTaken) {
@@ -144,6 +147,7 @@ TEST_F(WaveKindTest, AKillThemAllWaveEndsOnItsKillsAndTheStretchKeepsItsTarget) 
     second->SpawnSpeed = 1000;
     AddWave<RegularWaveDefinition>(30);
     StartBattle();
+    const size_t madeAhead = director->KeptStateCount();
     ASSERT_TRUE(IsIn<DirectorKillThemAllState>());
     EXPECT_EQ(Record().totalWantedKills, 8);
     EXPECT_EQ(Record().aggregatedWaveKillsAmount, 8);
@@ -155,6 +159,8 @@ TEST_F(WaveKindTest, AKillThemAllWaveEndsOnItsKillsAndTheStretchKeepsItsTarget) 
     AddKills(3);
     RunFrames(2);
     EXPECT_TRUE(IsIn<DirectorRegularState>()) << StateName() << " " << Record().currentStageWaveIndex;
+    // Every state that the battle entered was made before it began.
+    EXPECT_EQ(director->KeptStateCount(), madeAhead);
 }
 
 TEST_F(WaveKindTest, AKillThemAllWaveGoesOnSpawningWhenItsEnemiesDiedWithoutCountingAsKills) {
@@ -194,6 +200,7 @@ TEST_F(WaveKindTest, AHeistEndsWhenEverySafeIsBroken) {
     heist->NumberOfSafes = 2;
     heist->SafeHealthMultiplier = 1;
     StartBattle();
+    const size_t madeAhead = director->KeptStateCount();
     ASSERT_TRUE(IsIn<DirectorHeistState>());
     // The arena has no heist spots.
     EXPECT_EQ(TakeErrors().size(), 2u);
@@ -212,6 +219,8 @@ TEST_F(WaveKindTest, AHeistEndsWhenEverySafeIsBroken) {
     FinishPrePause();
     ASSERT_EQ(hud->gameOvers.size(), 1u);
     EXPECT_TRUE(hud->gameOvers[0]->Victory);
+    // Every state that the battle entered was made before it began.
+    EXPECT_EQ(director->KeptStateCount(), madeAhead);
 }
 
 TEST_F(WaveKindTest, TheGoldRushFollowsTheLastWaveAndEndsWhenTheCapIsReached) {
@@ -223,6 +232,7 @@ TEST_F(WaveKindTest, TheGoldRushFollowsTheLastWaveAndEndsWhenTheCapIsReached) {
     AddWave<RegularWaveDefinition>(3);
     AddWave<GoldRushWaveDefinition>(60, &configuration->GoldRushEnemies->StageWaves)->Enemies = {Spawn(imp)};
     StartBattle();
+    const size_t madeAhead = director->KeptStateCount();
     playerLookup->Stats()->InteractionRange = 3;
     RunSeconds(3);
     EXPECT_TRUE(IsIn<DirectorPrePauseState>());
@@ -247,6 +257,8 @@ TEST_F(WaveKindTest, TheGoldRushFollowsTheLastWaveAndEndsWhenTheCapIsReached) {
     FinishPrePause();
     ASSERT_EQ(hud->gameOvers.size(), 1u);
     EXPECT_TRUE(hud->gameOvers[0]->Victory);
+    // Every state that the battle entered was made before it began.
+    EXPECT_EQ(director->KeptStateCount(), madeAhead);
 }
 
 TEST_F(WaveKindTest, AGoldRushInTheMiddleOfAStageCountsItsTimeAndTakesItsTimerAwayWhenItsTimeIsUp) {
