@@ -10,6 +10,7 @@
 #include "game_logic/stage/client/StageApi.h"
 #include "platform/assets/Assets.h"
 #include "platform/input/Input.h"
+#include "platform/scene/Clock.h"
 #include "platform/toolkit/Button.h"
 #include "platform/toolkit/Canvas.h"
 #include "platform/toolkit/Image.h"
@@ -78,6 +79,11 @@ Event<>& CheatSystem::SkillsWindowRequested() {
 }
 
 void CheatSystem::Run() {
+    // A frame is cut into a pass at every fixed step due within it, and each pass would see the frame's keys again:
+    // one press would open two windows or move the clock twice.
+    const int frame = FrameTime::FrameCount();
+    if (frame == lastFrame) return;
+    lastFrame = frame;
     const bool control = Input::IsKeyHeld(InputKey::Control);
     const auto pressed = [control](InputKey key) { return control && Input::WasKeyPressed(key); };
     if (pressed(InputKey::K)) {

@@ -30,7 +30,8 @@ public:
     static Ref<CheatSkillsWindowParameters> GetCheatSkillWindowParameters();
 
     /// With Control held, K kills, C collects, T moves the clock on, S asks for the skills window, and W wins; so do
-    /// five fingers. One of them a frame, in that order. The plain letters move the hero or are typed.
+    /// five fingers. One of them a frame, in that order, in the frame's first pass. The plain letters move the hero or
+    /// are typed.
     void Run() override;
 
     /// Raised when a tester asks for the skills window; the battle's screen opens it.
@@ -66,6 +67,8 @@ private:
     IPreBattleBoostSelector& preBattleBoostSelector;
     Ref<IStageApi> stageApi;
     AsyncBlock asyncBlock;
+    /// The frame whose keys were read last.
+    int lastFrame = -1;
 };
 
 /// Two buttons over the battle for the cheats that a phone has no keys for.

@@ -143,6 +143,27 @@ TEST_F(Cheat, TheKeysTakeTurnsAndOnlyTheFirstCounts) {
     CheatSystem::SkillsWindowRequested().RemoveAll(this);
 }
 
+/// Does nothing, at a step that falls inside every frame, so that each frame is run in two passes.
+class FrameCutter final : public AEntitySystem {
+public:
+    explicit FrameCutter(IRunContext& context) : AEntitySystem(context) {}
+    void Run() override {}
+};
+
+TEST_F(Cheat, AFrameCutInPassesActsOnItsKeysOnce) {
+    AddSystem<CheatSystem>();
+    AddSystem<FrameCutter>(0.01f);
+    int asked = 0;
+    CheatSystem::SkillsWindowRequested().Add(this, [&] { ++asked; });
+
+    Press({InputKey::Control, InputKey::S});
+    Press({InputKey::Control, InputKey::T});
+    Press({InputKey::Control, InputKey::T});
+    EXPECT_EQ(asked, 1) << "One press opens one skills window.";
+    EXPECT_EQ(director->waveTime, 20) << "Each press moves the clock once.";
+    CheatSystem::SkillsWindowRequested().RemoveAll(this);
+}
+
 TEST_F(Cheat, ThePlainLettersMoveTheHeroAndCheatNothing) {
     AddSystem<CheatSystem>();
     SpawnDrop({});
