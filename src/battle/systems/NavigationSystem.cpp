@@ -1,5 +1,8 @@
 #include "battle/systems/NavigationSystem.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "battle/model/BattleEventController.h"
 #include "battle/model/UnitStrategies.h"
 #include "battle/systems/AnimationStateSystem.h"
@@ -17,7 +20,8 @@ NavigationSystem::NavigationSystem(IRunContext& context, IBattleEvents& events, 
       stuns(Manager().GetListFor<StunComponent>()),
       minions(Manager().GetListFor<MinionBehaviourComponent>()),
       attacks(Manager().GetListFor<AttackComponent>()),
-      parts(*this, visuals, Manager().EntityCapacity()) {
+      parts(*this, visuals, Manager().EntityCapacity()),
+      facings(static_cast<size_t>(std::max(Manager().EntityCapacity(), 0))) {
     events.OnPaused.Add(this, &NavigationSystem::OnGamePaused);
     events.OnUnpaused.Add(this, &NavigationSystem::OnGameUnpaused);
 }
@@ -55,8 +59,9 @@ void NavigationSystem::RunMethod(int32_t entityId, NavigationComponent& navigati
 
     const Vector3 velocity = motion->Velocity;
     if (!KeepsFacing(entityId) && !velocity.IsNearZero()) {
-        placement.orientation = velocity.WithY(0).Normalized();
-        if (!placement.orientation.IsNearZero()) TurnTowards(transform, placement.orientation);
+        const Facing& facing = FacingFor(at, velocity);
+        placement.orientation = facing.orientation;
+        if (!facing.orientation.IsNearZero()) TurnTowards(transform, facing.look);
     }
 
     if (!present->IsActiveAndEnabled()) {
@@ -97,8 +102,20 @@ Quaternion NavigationSystem::TurnedTowards(Quaternion rotation, Vector3 directio
     return Quaternion::SlerpUnclamped(rotation, Quaternion::LookRotation(direction), seconds * TurnRate);
 }
 
-void NavigationSystem::TurnTowards(Transform& transform, Vector3 direction) const {
-    transform.SetRotation(TurnedTowards(transform.GetRotation(), direction, DeltaTime()));
+const NavigationSystem::Facing& NavigationSystem::FacingFor(int32_t at, Vector3 velocity) {
+    if (at >= 0 && static_cast<size_t>(at) >= facings.size()) facings.resize(static_cast<size_t>(at) + 1);
+    Facing& facing = at >= 0 ? facings[static_cast<size_t>(at)] : unplacedFacing;
+    // By its bits, so that a facing kept is exactly the one that working it out again would give.
+    if (std::memcmp(&facing.velocity, &velocity, sizeof velocity) == 0) return facing;
+    facing.velocity = velocity;
+    facing.orientation = velocity.WithY(0).Normalized();
+    if (!facing.orientation.IsNearZero()) facing.look = Quaternion::LookRotation(facing.orientation);
+    return facing;
+}
+
+void NavigationSystem::TurnTowards(Transform& transform, Quaternion look) const {
+    // As TurnedTowards, with the rotation that looks the way.
+    transform.SetRotation(Quaternion::SlerpUnclamped(transform.GetRotation(), look, DeltaTime() * TurnRate));
 }
 
 bool NavigationSystem::KeepsFacing(int32_t entityId) const {

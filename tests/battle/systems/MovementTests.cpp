@@ -298,6 +298,48 @@ TEST_F(Movement, AGunnerThatAttacksKeepsFacingItsTargetAsItWalks) {
     EXPECT_THAT(gunner.Get<PlacementComponent>().orientation, Near(Vector3::Right));
 }
 
+/// Notes the time of each of its runs: a variable-step system that runs after another is given the same.
+class PassClock final : public AEntitySystem {
+public:
+    explicit PassClock(IRunContext& context) : AEntitySystem(context) {}
+    void Run() override { passes.push_back(DeltaTime()); }
+    std::vector<float> passes;
+};
+
+/// Cuts the frames at its steps.
+class Cutter final : public AEntitySystem {
+public:
+    explicit Cutter(IRunContext& context) : AEntitySystem(context) {}
+    void Run() override {}
+};
+
+TEST_F(Movement, AWalkerTurnsInEveryPassOfAFrameTowardTheWayItsAgentGoesNow) {
+    AddSystem<NavigationSystem>();
+    auto& clock = AddSystem<PassClock>();
+    AddSystem<Cutter>(0.01f);
+    const auto [first, firstVisual] = SpawnWalker({-5, 0, -5}, {5, 0, -5});
+    const auto [second, secondVisual] = SpawnWalker({-5, 0, 5}, {-5, 0, 15});
+    const auto frame = [&](const Ref<AVisualComponent>& visual) {
+        const Quaternion before = visual->MyTransform->GetRotation();
+        const Vector3 way = visual->NavAgent->GetMotion()->Velocity.WithY(0).Normalized();
+        clock.passes.clear();
+        Step();
+        Quaternion turned = before;
+        for (const float seconds : clock.passes) turned = NavigationSystem::TurnedTowards(turned, way, seconds);
+        EXPECT_EQ(visual->MyTransform->GetRotation(), turned) << clock.passes.size() << " passes";
+        SteppedWorld::Step();
+        return clock.passes.size();
+    };
+    size_t cut = 0;
+    for (int step = 0; step < 8; ++step) cut += frame(firstVisual) > 1 ? 1 : 0;
+    EXPECT_GE(cut, 4u) << "Most frames are cut.";
+
+    // The second walker, which goes another way, comes into the first one's place in the walked list.
+    first.Remove<NavigationComponent>();
+    for (int step = 0; step < 4; ++step) frame(secondVisual);
+    EXPECT_GT(Vector3::Dot(secondVisual->MyTransform->GetForward(), Vector3::Forward), 0.9f);
+}
+
 /// Where a level direction points, in degrees about the up axis.
 float HeadingOf(Vector3 direction) {
     return std::atan2(direction.x, direction.z) * 180 / std::numbers::pi_v<float>;
