@@ -13,6 +13,7 @@
 #include "platform/audio/SoundRecipe.h"
 #include "platform/device/Preferences.h"
 #include "platform/render/Ribbons.h"
+#include "platform/render/VirtualCamera.h"
 #include "platform/toolkit/Controls.h"
 #include "support/toolkit/InterfaceTest.h"
 
@@ -185,6 +186,25 @@ TEST_F(VisualFaultTest, ABattlesSoundsGoToTheAudioServiceThatStandsWhenTheyPlay)
     playOnce();
     EXPECT_EQ(second->Played, 1);
     CommonLocator::Register<IAudioManager>(nullptr);
+}
+
+TEST_F(VisualFaultTest, AVirtualCameraAnswersForTheCameraBesideItAndForOneThatReplacedIt) {
+    const auto object = SceneObject::Create("Virtual_Normal");
+    auto follow = object->AddComponent<FollowCamera>();
+    const auto camera = object->AddComponent<SingleVirtualCamera>();
+    camera->SetIsActive(false);
+    EXPECT_FALSE(follow->IsEnabled());
+    EXPECT_FALSE(camera->IsActive());
+    follow->SetEnabled(true);
+    EXPECT_TRUE(camera->IsActive());
+
+    Destroy(follow);
+    Step();
+    follow = object->AddComponent<FollowCamera>();
+    follow->SetEnabled(false);
+    EXPECT_FALSE(camera->IsActive()) << "It asks the camera that is there now.";
+    camera->SetIsActive(true);
+    EXPECT_TRUE(follow->IsEnabled());
 }
 
 TEST_F(VisualFaultTest, TheCameraEntryShowsTheZoomThatTheBattleUsesWhileNothingIsStored) {

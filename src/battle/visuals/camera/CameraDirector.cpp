@@ -20,12 +20,17 @@ std::string CameraBehaviours::Stored() {
     return Preferences::GetString(PreferenceKey, Far);
 }
 
+VirtualCamera& AVirtualCamera::Camera() const {
+    if (!camera) camera = GetComponent<VirtualCamera>();
+    return *camera;
+}
+
 bool AVirtualCamera::IsActive() const {
-    return GetComponent<VirtualCamera>()->IsEnabled();
+    return Camera().IsEnabled();
 }
 
 void AVirtualCamera::SetIsActive(bool active) {
-    GetComponent<VirtualCamera>()->SetEnabled(active);
+    Camera().SetEnabled(active);
 }
 
 void SingleVirtualCamera::Describe(TypeBuilder<SingleVirtualCamera> type) {

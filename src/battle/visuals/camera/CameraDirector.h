@@ -46,6 +46,12 @@ public:
     const std::string& CameraName() const final { return GetName(); }
     bool IsActive() const final;
     void SetIsActive(bool active) final;
+
+private:
+    /// The camera beside it, found again once it is gone: the director asks which camera is active in every pass.
+    VirtualCamera& Camera() const;
+
+    mutable Ref<VirtualCamera> camera;
 };
 
 class SingleVirtualCamera final : public AVirtualCamera {
