@@ -1,6 +1,7 @@
 #include "battle/systems/MovementSystem.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstring>
 
@@ -86,10 +87,17 @@ Quaternion MovementSystem::Turned(int32_t at, Quaternion rotation, Vector3 orien
     // Bit for bit, so that a turn kept is exactly the one that working it out again would give.
     constexpr size_t QuestionBytes = offsetof(Turn, turned);
     static_assert(QuestionBytes == sizeof(Quaternion) + sizeof(Vector3) + sizeof(float), "No padding is compared.");
-    if (std::memcmp(&turn, &asked, QuestionBytes) != 0) {
-        std::memcpy(&turn, &asked, QuestionBytes);
-        turn.turned = TurnedTowards(rotation, orientation, share);
+    if (std::memcmp(&turn, &asked, QuestionBytes) == 0) return turn.turned;
+    // The way of the last turn asked, if any was: a share of NaN has been asked for by none.
+    const bool sameWay = std::memcmp(&turn.toward, &orientation, sizeof orientation) == 0 && !std::isnan(turn.share);
+    std::memcpy(&turn, &asked, QuestionBytes);
+    if (orientation.IsNearZero()) {
+        turn.turned = rotation;
+        return turn.turned;
     }
+    // As TurnedTowards works it out.
+    if (!sameWay) turn.look = Quaternion::LookRotation(orientation, Vector3::Up);
+    turn.turned = Quaternion::Slerp(rotation, turn.look, share);
     return turn.turned;
 }
 

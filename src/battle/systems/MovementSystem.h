@@ -35,6 +35,9 @@ private:
         /// No place has been turned yet: no share asked for has these bits.
         float share = std::numeric_limits<float>::quiet_NaN();
         Quaternion turned;
+        /// The rotation that looks along `toward`: a unit that turns on the same way, from where its last turn left it,
+        /// asks for it again, in the next frame and in every pass of a frame that a fixed step cuts.
+        Quaternion look;
     };
     /// The rotation that `rotation` turns to toward `orientation` by `share` in this frame, bit for bit.
     Quaternion Turned(int32_t at, Quaternion rotation, Vector3 orientation, float share);
