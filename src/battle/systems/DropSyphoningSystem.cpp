@@ -128,10 +128,13 @@ void DropSyphoningSystem::ProcessCollectedDrop(Entity entity, CollectingDropComp
         case DropType::BossDrop: {
             if (const auto* health = player.TryGet<HealthComponent>(); health && health->health > 0) {
                 HealPlayer(player, health->maxHealth);
-                // A hero made without its effects shows none; healing passes over them the same way.
                 const auto* hero = VisualOf(player);
-                if (const auto effects = hero ? hero->GetSceneObject()->GetComponent<PlayerEffectsPlayer>() : nullptr)
+                if (const auto effects = hero ? hero->GetSceneObject()->GetComponent<PlayerEffectsPlayer>() : nullptr) {
                     effects->PlayCollect();
+                } else {
+                    // Written out after the frame, whose time the collection takes.
+                    Log::Warning("There are no effects on player.", {}, {.Options = LogWriteOptions::WriteOnPool});
+                }
             }
             progression.goldToAdd +=
                 static_cast<float>(Math::TruncateToInt(stats.GoldGainMultiplier * static_cast<float>(drop.numValue)));

@@ -256,6 +256,19 @@ TEST_F(Syphoning, EachKindOfDropHasItsEffect) {
     EXPECT_THAT(custom, ElementsAre(DropType::BoneDrop));
 }
 
+// A boss's chest heals the hero whole and pays; a hero whose figure has no effects to play is warned of.
+TEST_F(Syphoning, ABossChestHealsAndPaysAndWarnsOfAHeroWithoutEffects) {
+    player.Get<HealthComponent>().health = 40;
+    Collecting(DropType::BossDrop, 5);
+    Step(1);
+    // Written out after the frame.
+    ThreadPool::Drain();
+
+    EXPECT_EQ(player.Get<HealthHealedComponent>().healthHealed, player.Get<HealthComponent>().maxHealth);
+    EXPECT_FLOAT_EQ(Progression().goldToAdd, 10);
+    EXPECT_THAT(diagnostics.Warnings(), ElementsAre(testing::HasSubstr("There are no effects on player.")));
+}
+
 TEST_F(Syphoning, ACurrencyWithoutItsIdIsReportedAndIgnored) {
     Collecting(DropType::CurrencyDrop, 4);
     Step(1);
