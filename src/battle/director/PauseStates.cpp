@@ -257,7 +257,12 @@ void DirectorPauseState::HealPlayerEntities(IAsyncTaskProcessor&) {
     health->health = health->maxHealth;
     auto* playerVisual = As<PlayerVisualComponent>(player.TryGet<AVisualComponent>());
     const auto effects = playerVisual ? playerVisual->GetComponent<PlayerEffectsPlayer>() : nullptr;
-    if (effects) effects->PlayHealing();
+    if (effects) {
+        effects->PlayHealing();
+    } else {
+        // Written out after the frame, as the pause's own lines are.
+        Log::Warning("There are no effects on player.", {}, {.Options = LogWriteOptions::WriteOnPool});
+    }
     QueryView<MinionBehaviourComponent, HealthComponent>(entityManager)
         .Run([](int32_t, MinionBehaviourComponent&, HealthComponent& minionHealth) {
             minionHealth.health = minionHealth.maxHealth;

@@ -48,10 +48,12 @@ TEST_F(WaveKindTest, APauseWaveShowsTheWindowAndTheNextWaveFollowsItsContinue) {
     EXPECT_EQ(session->pauses, 1);
     RunSeconds(5);
     EXPECT_TRUE(IsIn<DirectorPauseState>());
-    // The window's heal fills the hero up; this hero has no effects to show it with.
+    // The window's heal fills the hero up; this hero has no effects to show it with, which is warned of.
     Player().Get<HealthComponent>().health = 10;
     Await(events->WavePauseHeal());
     EXPECT_EQ(Player().Get<HealthComponent>().health, 100);
+    ThreadPool::Drain();
+    EXPECT_THAT(diagnostics.Warnings(), ElementsAre(testing::HasSubstr("There are no effects on player.")));
 
     Await(events->WavePauseResumed());
     EXPECT_EQ(session->pauses, 0);
