@@ -1,8 +1,14 @@
 #include <gmock/gmock.h>
 
+#include <mutex>
+#include <thread>
+
 #include "Purse.h"
 #include "communication/frames/Frames.h"
 #include "framework/io/Compression.h"
+#include "framework/logging/Log.h"
+#include "framework/logging/LogMessage.h"
+#include "runtime/Event.h"
 #include "runtime/Settings.h"
 #include "support/framework/FrameworkTest.h"
 
@@ -100,6 +106,25 @@ TEST_F(Frames, NamedLoggersFillTheirTemplatesAndSurviveABadOne) {
     logger.Error("{One} and {Two}", 1);
     EXPECT_THAT(log.Errors(), testing::ElementsAre(testing::HasSubstr("Imp owes 12,500 {gold}"),
                                                    testing::HasSubstr("--- Failed formatter ---")));
+}
+
+// A routine line, as the one that each request and each answer writes, is a record of the log like any other: whoever
+// listens to the log hears it within the call, on the caller's thread, as a console that shows the lines in their
+// place needs.
+TEST_F(Frames, ANamedLoggersRoutineLineIsHeardWithinTheCall) {
+    std::mutex mutex;
+    std::vector<std::pair<std::string, std::thread::id>> heard;
+    const HandlerId handler = Log::OnMessageReceived().Add([&](const Ref<LogMessage>& record) {
+        const std::lock_guard lock(mutex);
+        heard.emplace_back(record->Message(), std::this_thread::get_id());
+    });
+    const Logger logger = LogManager::GetLogger("Purse");
+    logger.Information("{Who} paid {Sum}", "Imp", 5);
+    logger.Trace("sent");
+    const std::lock_guard lock(mutex);
+    EXPECT_EQ(heard, (std::vector<std::pair<std::string, std::thread::id>>{{"Imp paid 5", std::this_thread::get_id()},
+                                                                           {"sent", std::this_thread::get_id()}}));
+    Log::OnMessageReceived().Remove(handler);
 }
 
 }  // namespace

@@ -260,8 +260,7 @@ void DirectorPauseState::HealPlayerEntities(IAsyncTaskProcessor&) {
     if (effects) {
         effects->PlayHealing();
     } else {
-        // Written out after the frame, as the pause's own lines are.
-        Log::Warning("There are no effects on player.", {}, {.Options = LogWriteOptions::WriteOnPool});
+        Log::Warning("There are no effects on player.");
     }
     QueryView<MinionBehaviourComponent, HealthComponent>(entityManager)
         .Run([](int32_t, MinionBehaviourComponent&, HealthComponent& minionHealth) {

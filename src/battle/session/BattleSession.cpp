@@ -88,9 +88,9 @@ namespace Tarnwick {
 
 namespace {
 
-/// A pause and its end keep their call stack in the log, which tells who paused. The stack is taken in the frame and
-/// written out after it, as the pause falls on a frame that is busy already: a level-up, a wave's window.
-constexpr LogWriteOptions PauseLineOptions = LogWriteOptions::ForceIncludeStackTrace | LogWriteOptions::WriteOnPool;
+/// A pause and its end keep their call stack in the log, which tells who paused. The line is made and told to the
+/// log's listeners in the call, as every line is.
+constexpr LogWriteOptions PauseLineOptions = LogWriteOptions::ForceIncludeStackTrace;
 
 /// A missing tracker is logged only when `reportMissing` is set.
 Ref<IFpsTrackingModule> FindFpsModule(bool reportMissing) {

@@ -132,8 +132,7 @@ void DropSyphoningSystem::ProcessCollectedDrop(Entity entity, CollectingDropComp
                 if (const auto effects = hero ? hero->GetSceneObject()->GetComponent<PlayerEffectsPlayer>() : nullptr) {
                     effects->PlayCollect();
                 } else {
-                    // Written out after the frame, whose time the collection takes.
-                    Log::Warning("There are no effects on player.", {}, {.Options = LogWriteOptions::WriteOnPool});
+                    Log::Warning("There are no effects on player.");
                 }
             }
             progression.goldToAdd +=

@@ -5,7 +5,6 @@
 #include "communication/logging/LogBridge.h"
 #include "framework/logging/Log.h"
 #include "runtime/Errors.h"
-#include "runtime/Scheduler.h"
 #include "runtime/Text.h"
 #include "runtime/TypeInfo.h"
 
@@ -96,13 +95,7 @@ void LogBridgeLogger::Log(const LoggerEntry& entry) {
     const std::string message = SafeMessage(entry);
     switch (entry.Level) {
         case LogLevel::Trace:
-        case LogLevel::Information: {
-            // Routine lines, as the one that each request and each answer writes: on the main thread only the text
-            // is made in the frame, and the record on the pool, in the order of the calls.
-            const LogExtras extras{.Options =
-                                       MainThread::IsCurrent() ? LogWriteOptions::WriteOnPool : LogWriteOptions::None};
-            return Log::Trace(entry.Error, message, {}, extras, site);
-        }
+        case LogLevel::Information: return Log::Trace(entry.Error, message, {}, {}, site);
         case LogLevel::Debug:
         case LogLevel::None:
             return Log::Debug(entry.Error ? message + "\n" + DescribeError(entry.Error) : message, {}, {}, site);

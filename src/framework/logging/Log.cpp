@@ -47,14 +47,13 @@ void ReportWriteFailure();
 /// Writes one of the runtime's plain reports, as the pool does for the main thread.
 void WriteRuntimeText(const Diagnostics::Sink& previous, const std::string& text);
 
-/// The plain lines of the main thread that are written on the pool, after its frame, in the order of their calls: the
-/// runtime's reports and the records written with `WriteOnPool`. A line written at once lets them go first.
+/// The runtime's plain reports of the main thread, which are handed on to the sink before the log's and written into
+/// the log on the pool, after the frame, in the order of their calls: a frame that opens a window reports each of its
+/// steps. They are lines of the runtime's sink, not records of the log, until the log writes them; a record written
+/// at once lets them go first, so that the log keeps the order of the calls.
 class PoolLines {
 public:
-    void Add(Job line) { Push({.Write = std::move(line)}); }
-
-    /// A report of the runtime is kept as its text, with the sink that was there before the log's: a frame that opens
-    /// a window reports each of its steps.
+    /// A report is kept as its text, with the sink that was there before the log's.
     void AddRuntimeText(Diagnostics::Sink previous, std::string_view text) {
         Push({.Previous = std::move(previous), .Text = std::string(text)});
     }
@@ -80,11 +79,7 @@ public:
                 line = std::move(waiting[first++]);
             }
             try {
-                if (line.Write) {
-                    line.Write();
-                } else {
-                    WriteRuntimeText(line.Previous, line.Text);
-                }
+                WriteRuntimeText(line.Previous, line.Text);
             } catch (const std::exception&) {
                 ReportWriteFailure();
             }
@@ -100,9 +95,7 @@ public:
     static thread_local bool isWriting;
 
 private:
-    /// A job, or else a report of the runtime.
     struct Line {
-        Job Write;
         Diagnostics::Sink Previous;
         std::string Text;
     };
@@ -256,31 +249,16 @@ void ReportWriteFailure() {
     RunOutermost(isReporting, [] { ApplicationManager::WriteUnhandledException(Sender, std::current_exception()); });
 }
 
-/// Makes the record of values whose trace is set, and delivers it.
-void Finish(LogMessage::Values values, const IContext* context, LogWriteOptions options,
-            std::optional<DateTime> madeAt = std::nullopt) {
+/// Makes the record of values whose trace is set, tells the listeners of it on this thread, and delivers it.
+void Finish(LogMessage::Values values, const IContext* context, LogWriteOptions options) {
     if (context) {
         AddUser(values, *context);
     } else {
         AddGameUser(values);
     }
     const auto record = Make<LogMessage>(values);
-    if (madeAt) record->SetClientTime(*madeAt);
     if (!HasFlag(options, LogWriteOptions::SkipMessageReceivedCallback)) RaiseReceived(record);
     Deliver(record);
-}
-
-/// The stack is taken here as the writer's own stack trace takes it, one call below the writer, so that the two
-/// describe the same frames.
-[[gnu::noinline]] void PostToPool(LogMessage::Values values, bool withStack, LogWriteOptions options) {
-    const ExceptionExtensions::CallStack stack =
-        withStack ? ExceptionExtensions::CaptureStack(3) : ExceptionExtensions::CallStack{};
-    const DateTime madeAt = DateTime::Now();
-    Lines().Add([values = std::move(values), withStack, stack, options, madeAt]() mutable {
-        values.Trace =
-            withStack ? ExceptionExtensions::DescribeStack(stack) : ExceptionExtensions::FilterStackTrace(values.Trace);
-        Finish(std::move(values), nullptr, options, madeAt);
-    });
 }
 
 }  // namespace
@@ -296,14 +274,9 @@ void Log::Write(LogMessageType type, std::string header, std::string_view messag
                                   .Trace = std::string(trace),
                                   .Server = name};
         if (error.Error) AddError(values, *error.Error);
-        const bool withStack = values.Trace.empty() && WantsStackTrace(type, extras.Options);
-        if (HasFlag(extras.Options, LogWriteOptions::WriteOnPool) && !extras.Context) {
-            PostToPool(std::move(values), withStack, extras.Options);
-            return;
-        }
         WriteWaitingLines();
         // A stack taken here comes filtered already.
-        if (withStack) {
+        if (values.Trace.empty() && WantsStackTrace(type, extras.Options)) {
             values.Trace = ExceptionExtensions::GetStackTrace(2);
         } else {
             values.Trace = ExceptionExtensions::FilterStackTrace(values.Trace);

@@ -29,15 +29,8 @@ class Multicast;
 enum class LogMessageType : int32_t { None = 0, Error = 1, Warning = 2, Trace = 8, Debug = 16 };
 ENUM_NAMES(LogMessageType, None, Error, Warning, Trace, Debug);
 
-/// `WriteOnPool`: only the record's time and call stack are taken at the call, as addresses; the record is made,
-/// described and delivered on the pool, after the lines written at once around it. For a line in a busy frame.
-enum class LogWriteOptions : int32_t {
-    None = 1,
-    ForceIncludeStackTrace = 2,
-    SkipMessageReceivedCallback = 4,
-    WriteOnPool = 8
-};
-ENUM_FLAGS(LogWriteOptions, None, ForceIncludeStackTrace, SkipMessageReceivedCallback, WriteOnPool);
+enum class LogWriteOptions : int32_t { None = 1, ForceIncludeStackTrace = 2, SkipMessageReceivedCallback = 4 };
+ENUM_FLAGS(LogWriteOptions, None, ForceIncludeStackTrace, SkipMessageReceivedCallback);
 
 /// The caller's member and source file, which make a record's header.
 struct LogSite {

@@ -52,7 +52,6 @@ TEST_F(WaveKindTest, APauseWaveShowsTheWindowAndTheNextWaveFollowsItsContinue) {
     Player().Get<HealthComponent>().health = 10;
     Await(events->WavePauseHeal());
     EXPECT_EQ(Player().Get<HealthComponent>().health, 100);
-    ThreadPool::Drain();
     EXPECT_THAT(diagnostics.Warnings(), ElementsAre(testing::HasSubstr("There are no effects on player.")));
 
     Await(events->WavePauseResumed());

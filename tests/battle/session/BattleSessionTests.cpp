@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <mutex>
+#include <thread>
+
 #include "battle/model/Components.h"
 #include "battle/model/StatsCache.h"
 #include "battle/session/BattleFpsPerformanceListener.h"
 #include "battle/session/RuntimeData.h"
 #include "ecs/IEntityManager.h"
 #include "ecs/IEntitySystemScheduler.h"
+#include "framework/logging/Log.h"
+#include "framework/logging/LogMessage.h"
 #include "support/battle/BattleFixture.h"
 #include "support/ecs/TestWorld.h"
 
@@ -86,6 +91,37 @@ TEST_F(BattleSessionTest, PausesAreCountedAndTheLastReleaseResumes) {
     EXPECT_EQ(session->State(), BattleSession::SessionState::Paused);
     EXPECT_EQ(paused, 2);
     EXPECT_EQ(unpaused, 1);
+}
+
+// A pause and its release reach whoever listens to the log within the call, on the caller's thread, with the stack
+// that tells who paused: a console that shows the main thread's lines sees them in their place.
+TEST_F(BattleSessionTest, APauseAndItsReleaseAreLoggedInTheCallWithTheirCallStack) {
+    struct Heard {
+        std::string Message;
+        std::thread::id Thread;
+        bool HasTrace = false;
+        bool operator==(const Heard&) const = default;
+    };
+    std::mutex mutex;
+    std::vector<Heard> heard;
+    const HandlerId handler = Log::OnMessageReceived().Add([&](const Ref<LogMessage>& record) {
+        if (record->Message().find("ausing - paused stack counter") == std::string::npos) return;
+        const std::lock_guard lock(mutex);
+        heard.push_back({record->Message(), std::this_thread::get_id(), !record->Trace().empty()});
+    });
+    session->Start();
+    SetPaused(true);
+    {
+        const std::lock_guard lock(mutex);
+        EXPECT_EQ(heard, (std::vector<Heard>{{"Pausing - paused stack counter: 1, currentState: Running",
+                                              std::this_thread::get_id(), true}}));
+    }
+    SetPaused(false);
+    Log::OnMessageReceived().Remove(handler);
+    const std::lock_guard lock(mutex);
+    ASSERT_EQ(heard.size(), 2u);
+    EXPECT_EQ(heard[1], (Heard{"Unpausing - paused stack counter: 0,  currentState: Paused", std::this_thread::get_id(),
+                               true}));
 }
 
 TEST_F(BattleSessionTest, AVictoryLetsOnlyTheEndOfBattleSystemsRun) {

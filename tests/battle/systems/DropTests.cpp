@@ -261,8 +261,6 @@ TEST_F(Syphoning, ABossChestHealsAndPaysAndWarnsOfAHeroWithoutEffects) {
     player.Get<HealthComponent>().health = 40;
     Collecting(DropType::BossDrop, 5);
     Step(1);
-    // Written out after the frame.
-    ThreadPool::Drain();
 
     EXPECT_EQ(player.Get<HealthHealedComponent>().healthHealed, player.Get<HealthComponent>().maxHealth);
     EXPECT_FLOAT_EQ(Progression().goldToAdd, 10);

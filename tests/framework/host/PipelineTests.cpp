@@ -1,3 +1,6 @@
+#include <mutex>
+#include <thread>
+
 #include "framework/core/ApplicationContext.h"
 #include "framework/core/ExceptionExtensions.h"
 #include "framework/logging/AnalyticsCollector.h"
@@ -203,42 +206,45 @@ TEST_F(Pipelines, AFailingOrLoggingCallbackDoesNotLoseTheRecord) {
     EXPECT_EQ(application->Logs->Records().size(), 3u);
 }
 
-[[gnu::noinline]] void WritePause(LogWriteOptions options) {
-    Log::Trace("paused", {}, {.Options = options});
+[[gnu::noinline]] void WritePause() {
+    Log::Trace("paused", {}, {.Options = LogWriteOptions::ForceIncludeStackTrace});
 }
 
-// A line that a busy frame writes on the pool is made there, but it tells the time of the call and the stack of its
-// caller as a line written at once from the same place does.
-TEST_F(Pipelines, ALineWrittenOnThePoolKeepsTheTimeAndTheStackOfItsCall) {
+// A record is made within the call and its listeners hear it there, on the writing thread, with the stack of its call:
+// from the main thread as from any other.
+TEST_F(Pipelines, ARecordIsHeardWithinTheCallOnTheWritingThread) {
     const auto application = StartApplication();
-    const DateTime called = DateTime::Now();
-    // One call site for both, so that their stacks can be the same.
-#pragma clang loop unroll(disable)
-    for (const auto options : {LogWriteOptions::ForceIncludeStackTrace,
-                               LogWriteOptions::ForceIncludeStackTrace | LogWriteOptions::WriteOnPool}) {
-        WritePause(options);
-    }
-    Clock::SetUtcNow(called + TimeSpan::FromHours(1));
-    EXPECT_EQ(log.Messages(Diagnostics::Severity::Info).size(), 1u);
+    std::mutex mutex;
+    std::vector<std::pair<std::thread::id, Ref<LogMessage>>> heard;
+    const HandlerId handler = Log::OnMessageReceived().Add([&](const Ref<LogMessage>& record) {
+        const std::lock_guard lock(mutex);
+        heard.emplace_back(std::this_thread::get_id(), record);
+    });
+    const auto writeAndListen = [&] {
+        WritePause();
+        const std::lock_guard lock(mutex);
+        ASSERT_EQ(heard.size(), 1u);
+        EXPECT_EQ(heard[0].first, std::this_thread::get_id());
+        EXPECT_EQ(heard[0].second->Message(), "paused");
+        EXPECT_FALSE(heard[0].second->Trace().empty());
+        heard.clear();
+    };
+    writeAndListen();
+    std::thread(writeAndListen).join();
+    Log::OnMessageReceived().Remove(handler);
     FlushPipelines();
-
-    const auto records = application->Logs->Records();
-    ASSERT_EQ(records.size(), 2u);
-    EXPECT_FALSE(records[0]->Trace().empty());
-    EXPECT_EQ(records[1]->Trace(), records[0]->Trace());
-    EXPECT_EQ(records[1]->ClientTime(), records[0]->ClientTime());
-    EXPECT_LT(records[1]->ClientTime(), called + TimeSpan::FromMinutes(1));
-    EXPECT_EQ(log.Messages(Diagnostics::Severity::Info).size(), 2u);
+    EXPECT_EQ(application->Logs->Records().size(), 2u);
 }
 
-// The runtime's plain reports of the main thread wait for the pool with the lines written there, and a line written at
-// once, as a warning, lets them go first: the log keeps the order of the calls.
+// The runtime's plain reports of the main thread wait for the pool, and a record of the log, written at once, lets them
+// go first: the log keeps the order of the calls.
 TEST_F(Pipelines, PlainLinesOnThePoolKeepTheirOrderWithTheLinesWrittenAtOnce) {
     const auto application = StartApplication();
     Diagnostics::Info("first");
-    Log::Trace("second", {}, {.Options = LogWriteOptions::WriteOnPool});
-    Diagnostics::Info("third");
     EXPECT_EQ(log.Messages(Diagnostics::Severity::Info), Texts{});
+    Log::Trace("second");
+    EXPECT_EQ(log.Messages(Diagnostics::Severity::Info), (Texts{"first", "PipelineTests::TestBody: second"}));
+    Diagnostics::Info("third");
     Log::Warning("fourth");
     // A short report of the main thread waits as its text alone, in a list that keeps its room.
     const int64_t before = AllocationCount();
