@@ -247,7 +247,8 @@ void Crowd::DropLeavers() {
 void Crowd::Track(int32_t slot) {
     const dtPathCorridor& corridor = *corridors[slot];
     Way& way = ways[slot];
-    way = {corridor.getFirstPoly(), corridor.getLastPoly(), corridor.getPathCount(), ToVector(corridor.getTarget())};
+    way = {corridor.getFirstPoly(), corridor.getLastPoly(), corridor.getPathCount(), ToVector(corridor.getTarget()),
+           ToVector(corridor.getPos()).XZ()};
     way.IsStraight = way.Polygons == 1 && mesh->Contains(way.FirstPolygon, way.Target.XZ());
 }
 
@@ -319,10 +320,21 @@ bool Crowd::Plan(NavigationAgent& agent, int32_t slot, Vector3 destination) {
     }
 
     agent.destination = destination;
-    dtPathCorridor& corridor = *corridors[slot];
-    corridor.setCorridor(Floats(goal->Position), path.data(), length);
-    Track(slot);
     hasTarget[slot] = 1;
+    if (length == 1 && path[0] == ways[slot].FirstPolygon) {
+        // The path is the polygon that the corridor begins with, whatever it held: only the goal moves, and the
+        // corridor, which lies apart, is given it when it is next used.
+        Way& kept = ways[slot];
+        kept.LastPolygon = kept.FirstPolygon;
+        kept.Polygons = 1;
+        kept.Target = goal->Position;
+        kept.IsStraight = mesh->Contains(kept.FirstPolygon, kept.Target.XZ());
+        kept.IsAhead = true;
+    } else {
+        ways[slot].IsAhead = false;
+        corridors[slot]->setCorridor(Floats(goal->Position), path.data(), length);
+        Track(slot);
+    }
     RefreshCorners(slot);
     return true;
 }
@@ -346,9 +358,8 @@ void Crowd::RefreshCorners(int32_t slot) {
     if (way.IsStraight) {
         // Within one polygon the way is straight, and its only corner is the goal itself: the same distance and corner
         // as the search below finds, which only a path through other polygons needs.
-        const Vector3 position = lagging[slot] ? Vector3::FromXZ(corridorGoals[slot], mesh->GroundHeight())
-                                               : ToVector(corridors[slot]->getPos());
-        remaining[slot] = dtVdist2D(Floats(position), Floats(target));
+        const Vector2 position = lagging[slot] ? corridorGoals[slot] : way.Position;
+        remaining[slot] = dtVdist2D(Floats(Vector3::FromXZ(position, mesh->GroundHeight())), Floats(target));
         steering.Corners[slot] = target.XZ();
         return;
     }
@@ -429,8 +440,11 @@ void Crowd::FollowCorridor(int32_t slot) {
 }
 
 void Crowd::CatchUp(int32_t slot) {
-    if (!std::exchange(lagging[slot], 0)) return;
     dtPathCorridor& corridor = *corridors[slot];
+    if (Way& way = ways[slot]; std::exchange(way.IsAhead, false)) {
+        corridor.setCorridor(Floats(way.Target), &way.FirstPolygon, 1);
+    }
+    if (!std::exchange(lagging[slot], 0)) return;
     corridor.movePosition(Floats(Vector3::FromXZ(corridorGoals[slot], mesh->GroundHeight())), mesh->Query(),
                           mesh->Filter());
     if (!hasTarget[slot]) corridor.reset(corridor.getFirstPoly(), corridor.getPos());

@@ -74,8 +74,8 @@ private:
     void Steer(int32_t slot, const Orders& order, float seconds);
     void MakeRoomFor(int32_t giant);
     void FollowCorridor(int32_t slot);
-    /// Moves a corridor that lags to where its agent stood when it began to lag. Every other use of the corridor
-    /// calls it first.
+    /// Gives a corridor that lags the way that its last plan found, and moves it to where its agent stood when it began
+    /// to lag. Every other use of the corridor calls it first.
     void CatchUp(int32_t slot);
     /// Copies into `ways` what the steps read of the slot's corridor. Every change of a corridor calls it.
     void Track(int32_t slot);
@@ -113,9 +113,15 @@ private:
         dtPolyRef LastPolygon = 0;
         int32_t Polygons = 0;
         Vector3 Target;
+        /// Where the corridor stands, in x and z.
+        Vector2 Position;
         /// A path of one polygon that holds its goal: the way there is straight. The corridor changes far less often
         /// than the corners are looked for.
         bool IsStraight = false;
+        /// The corridor is still to be given this way, a path of its first polygon alone to the target: a plan that
+        /// stays within the polygon underfoot, as most in a packed fight do, only moves the goal, and the corridor
+        /// is told at its next use.
+        bool IsAhead = false;
     };
     std::vector<Way> ways;
     /// Corridors of agents that left, to be used again.

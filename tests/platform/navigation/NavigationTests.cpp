@@ -146,6 +146,31 @@ TEST_F(Yard, ANudgeByCodeKeepsThePathAndStaysWhereItWasPut) {
     EXPECT_LT(Vector3::Distance(PositionOf(agent), {-10, 1, 10}), 0.05f);
 }
 
+TEST_F(Yard, AWayToASpotBesideTheAgentReplacesTheOneRoundTheWallWhateverComesNext) {
+    // The way round the wall, then one to a spot beside the agent within the polygon underfoot.
+    const Vector3 beside{-9.7f, 1, 0.2f};
+    const auto planBoth = [&] {
+        agent->Warp({-10, 0, 0});
+        ASSERT_TRUE(agent->SetDestination({-10, 0, 10}));
+        ASSERT_GT(agent->GetRemainingDistance(), 14);
+        ASSERT_TRUE(agent->SetDestination(beside));
+        EXPECT_NEAR(agent->GetRemainingDistance(), 0.36f, 0.01f);
+    };
+
+    // Moved on by code, over the open ground, it keeps its way, which leads back.
+    planBoth();
+    agent->GetTransform()->SetPosition({2, 1, -12});
+    Step();
+    EXPECT_NEAR(agent->GetRemainingDistance(), Vector3::Distance({2, 1, -12}, beside), 0.5f);
+    SecondsToArrive();
+    EXPECT_LT(Vector3::Distance(PositionOf(agent), beside), 0.05f);
+
+    // Walking, it arrives at the spot.
+    planBoth();
+    SecondsToArrive();
+    EXPECT_LT(Vector3::Distance(PositionOf(agent), beside), 0.05f);
+}
+
 TEST_F(Yard, OffTheMeshAnAgentIsFreeAndHarmless) {
     agent->SetEnabled(false);
     EXPECT_FALSE(agent->Warp({12, 5, 8}));
