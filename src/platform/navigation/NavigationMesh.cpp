@@ -222,12 +222,7 @@ std::optional<NavigationMesh::Location> NavigationMesh::Search(Vector3 point, fl
     }
 }
 
-bool NavigationMesh::Contains(dtPolyRef polygon, Vector2 point) const {
-    const Shape* shape = ShapeOf(polygon);
-    if (!shape) return false;
-    // A point well inside every edge, or well outside one, is answered by its distances from the edges' lines, as
-    // Detour's crossing test would answer it: its rounding is far finer than the clearance. Only a point near an edge
-    // is left to the test itself, whose divisions every agent's step would otherwise wait on.
+float NavigationMesh::NearestEdgeLine(const Shape& shape, Vector2 point) {
     using Lanes = float __attribute__((ext_vector_type(4)));
     const auto lanes = [](const std::array<float, EdgeLanes>& values, int first) {
         Lanes loaded;
@@ -235,11 +230,20 @@ bool NavigationMesh::Contains(dtPolyRef polygon, Vector2 point) const {
         return loaded;
     };
     const auto inside = [&](int first) {
-        return lanes(shape->NormalX, first) * point.x + lanes(shape->NormalZ, first) * point.y -
-               lanes(shape->Offset, first);
+        return lanes(shape.NormalX, first) * point.x + lanes(shape.NormalZ, first) * point.y -
+               lanes(shape.Offset, first);
     };
     const Lanes distances = __builtin_elementwise_min(inside(0), inside(4));
-    const float nearest = std::min(std::min(distances[0], distances[1]), std::min(distances[2], distances[3]));
+    return std::min(std::min(distances[0], distances[1]), std::min(distances[2], distances[3]));
+}
+
+bool NavigationMesh::Contains(dtPolyRef polygon, Vector2 point) const {
+    const Shape* shape = ShapeOf(polygon);
+    if (!shape) return false;
+    // A point well inside every edge, or well outside one, is answered by its distances from the edges' lines, as
+    // Detour's crossing test would answer it: its rounding is far finer than the clearance. Only a point near an edge
+    // is left to the test itself, whose divisions every agent's step would otherwise wait on.
+    const float nearest = NearestEdgeLine(*shape, point);
     if (nearest > EdgeClearance) return true;
     if (nearest < -EdgeClearance) return false;
     const Vector3 at = Vector3::FromXZ(point, groundHeight);
@@ -247,8 +251,15 @@ bool NavigationMesh::Contains(dtPolyRef polygon, Vector2 point) const {
 }
 
 bool NavigationMesh::IsWellInside(dtPolyRef polygon, Vector2 point) const {
+    // No edge is nearer a point than the edge's line, and edges too short to have a line of their own lie within a
+    // few of their length of the ends of those that have: a point this far inside every line is inside and clear of
+    // every edge, and one beyond a line is outside, as the test by the edges below answers.
+    constexpr float ClearOfEveryEdge = 10 * EdgeClearance;
     const Shape* shape = ShapeOf(polygon);
     if (!shape) return false;
+    const float nearest = NearestEdgeLine(*shape, point);
+    if (nearest > ClearOfEveryEdge) return true;
+    if (nearest < -EdgeClearance) return false;
     std::array<float, DT_VERTS_PER_POLYGON> edgeDistances;
     std::array<float, DT_VERTS_PER_POLYGON> alongEdges;
     const Vector3 at = Vector3::FromXZ(point, groundHeight);

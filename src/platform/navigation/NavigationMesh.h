@@ -88,6 +88,8 @@ private:
     };
     /// Null for a reference that names no polygon of the mesh.
     const Shape* ShapeOf(dtPolyRef polygon) const;
+    /// The point's least distance inside the lines of the shape's edges, negative beyond one of them.
+    static float NearestEdgeLine(const Shape& shape, Vector2 point);
 
     /// The mesh never changes: a new one is made instead.
     mutable std::array<Located, 2> located;
