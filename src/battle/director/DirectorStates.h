@@ -303,11 +303,16 @@ public:
     EnemyWaveType WaveType() const override { return EnemyWaveType::GoldRush; }
 
 private:
+    /// Limits the loot of every kind of demon to what the wave allows, with the limit made as the state was for each
+    /// gold-rush wave of the stage's lists: the bonus round's first wave puts it on all of them in its frame.
     void LimitLootOfEveryEnemy(const Ref<GoldRushWaveDefinition>& wave) const;
+    void PrepareLootLimits(const std::vector<Ref<IStageWave>>& waves);
 
     IUIBattle& uiBattle;
     Ref<GoldRushOverrideUIModule> uiModule;
     IStatsCache& statsCache;
+    /// One limit serves every kind: it keeps nothing of its own.
+    std::vector<std::pair<const GoldRushWaveDefinition*, Ref<IUnitEventReaction>>> lootLimits;
 };
 
 /// Kills what is left without loot, shows the closing banner and ends the battle a second later.

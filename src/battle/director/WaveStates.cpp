@@ -208,7 +208,37 @@ DirectorGoldRushState::DirectorGoldRushState(GameDirectorSystem& director, IBoss
     : ADirectorRegularStateOf(director, bossFightManager, playerLookup, randomProvider),
       uiBattle(uiBattle),
       uiModule(uiBattle.GetModule<GoldRushOverrideUIModule>()),
-      statsCache(statsCache) {}
+      statsCache(statsCache) {
+    const IBattleConfiguration& configuration = director.battleConfiguration;
+    if (configuration.Enemies) PrepareLootLimits(configuration.Enemies->StageWaves);
+    if (configuration.GoldRushEnemies) PrepareLootLimits(configuration.GoldRushEnemies->StageWaves);
+    if (lootLimits.empty()) return;
+    // Each kind's list of reactions to its death takes the limit without growing.
+    for (const auto& [id, stats] : statsCache.Enemies) {
+        if (stats) stats->ReactionsOnDeath.reserve(stats->ReactionsOnDeath.size() + 1);
+    }
+}
+
+namespace {
+
+Ref<IUnitEventReaction> MakeLootLimit(const GoldRushWaveDefinition* wave) {
+    const DropTypeSet allowed = wave ? DropTypeSet(wave->AllowedDrops) : DropTypeSet();
+    auto limit = Make<AnonymousReaction>();
+    limit->TwoEntities = [allowed](Entity dying, Entity) {
+        dying.AddOrCombine(LimitLootComponent{{}, allowed, false});
+        return true;
+    };
+    return limit;
+}
+
+}  // namespace
+
+void DirectorGoldRushState::PrepareLootLimits(const std::vector<Ref<IStageWave>>& waves) {
+    for (const Ref<IStageWave>& wave : waves) {
+        if (const auto goldRush = As<GoldRushWaveDefinition>(wave))
+            lootLimits.emplace_back(goldRush.Get(), MakeLootLimit(goldRush.Get()));
+    }
+}
 
 void DirectorGoldRushState::OnTransitionIn(GameDirectorStateComponent& component) {
     const auto wave = As<GoldRushWaveDefinition>(Director.GetCurrentWave(component));
@@ -235,15 +265,9 @@ void DirectorGoldRushState::OnTransitionIn(GameDirectorStateComponent& component
 }
 
 void DirectorGoldRushState::LimitLootOfEveryEnemy(const Ref<GoldRushWaveDefinition>& wave) const {
-    const DropTypeSet allowed = wave ? DropTypeSet(wave->AllowedDrops) : DropTypeSet();
-    for (const auto& [id, stats] : statsCache.Enemies) {
-        auto limit = Make<AnonymousReaction>();
-        limit->TwoEntities = [allowed](Entity dying, Entity) {
-            dying.AddOrCombine(LimitLootComponent{{}, allowed, false});
-            return true;
-        };
-        UnitReactions::AddReaction(*stats, ReactionEvent::OnDeath, limit);
-    }
+    const auto prepared = std::ranges::find(lootLimits, wave.Get(), [](const auto& entry) { return entry.first; });
+    const Ref<IUnitEventReaction> limit = prepared != lootLimits.end() ? prepared->second : MakeLootLimit(wave.Get());
+    for (const auto& [id, stats] : statsCache.Enemies) UnitReactions::AddReaction(*stats, ReactionEvent::OnDeath, limit);
 }
 
 void DirectorGoldRushState::Update(IRunContext& context, Entity directorEntity, GameDirectorStateComponent& component) {

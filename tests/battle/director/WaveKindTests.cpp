@@ -4,6 +4,8 @@
 #include "battle/director/WaveManagers.h"
 #include "battle/hud/Module.h"
 #include "battle/hud/WaveOverrideModules.h"
+#include "battle/model/StatsCache.h"
+#include "battle/model/UnitReactions.h"
 #include "game_logic/definitions/shared/DropDefinitions.h"
 #include "game_logic/definitions/shared/GlobalBattleDefinition.h"
 #include "game_logic/definitions/shared/MinigameSettings.h"
@@ -231,7 +233,10 @@ TEST_F(WaveKindTest, TheGoldRushFollowsTheLastWaveAndEndsWhenTheCapIsReached) {
     configuration->GoldRushDropRangeMultiplier = 2;
     configuration->GoldRushEnemies = Make<StageEnemiesDefinition>();
     AddWave<RegularWaveDefinition>(3);
-    AddWave<GoldRushWaveDefinition>(60, &configuration->GoldRushEnemies->StageWaves)->Enemies = {Spawn(imp)};
+    const auto bonusRound = AddWave<GoldRushWaveDefinition>(60, &configuration->GoldRushEnemies->StageWaves);
+    bonusRound->Enemies = {Spawn(imp)};
+    bonusRound->AllowedDrops = {DropType::GoldDrop};
+    const int64_t ghoul = EnemyKind("Ghoul");
     StartBattle();
     const size_t madeAhead = director->KeptStateCount();
     playerLookup->Stats()->InteractionRange = 3;
@@ -248,6 +253,13 @@ TEST_F(WaveKindTest, TheGoldRushFollowsTheLastWaveAndEndsWhenTheCapIsReached) {
     EXPECT_EQ(playerLookup->Progression().remainingGold, 100);
     EXPECT_EQ(playerLookup->Stats()->InteractionRange, 6);
     EXPECT_TRUE(Player().Has<GoldRushStateComponent>());
+    // Every kind of demon, one that the bonus round brings and one that it does not, now leaves only its drops.
+    for (const int64_t kind : {imp, ghoul}) {
+        const Entity dying = manager.CreateEntity();
+        EXPECT_TRUE(UnitReactions::React(&(*statsCache->Enemies.Find(kind))->ReactionsOnDeath, dying, Player()));
+        ASSERT_TRUE(dying.Has<LimitLootComponent>()) << kind;
+        EXPECT_EQ(dying.Get<LimitLootComponent>().allowedLoot, DropTypeSet({DropType::GoldDrop}));
+    }
 
     playerLookup->Progression().remainingGold = 0;
     RunFrames(1);
