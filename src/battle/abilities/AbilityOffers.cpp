@@ -286,7 +286,7 @@ bool AbilityOffers::SatisfiedEvolution(const Ref<IAbilityTree>& tree) const {
     const auto partner = tree->EvolutionDependency.Lock();
     if (!partner) Log::Error("The evolving tree " + tree->Name + " has no evolution dependency");
     const bool met = partner && progression.abilities.contains(partner);
-    Log::Debug(Format("Requirements are met for evolution: {0}", met));
+    if (Log::IsDebugEnabled()) Log::Debug(Format("Requirements are met for evolution: {0}", met));
     return met;
 }
 

@@ -257,8 +257,11 @@ void GameDirectorSystem::SwitchToNextWave(GameDirectorStateComponent& component)
         Switch<DirectorPrePauseState>(component);
         return CallGameOver(true, component);
     }
-    Log::Debug(Format("[WaveNumberDebug]: wave: {0}, agg wave: {1}, total runtime: {2}",
-                      component.currentStageWaveIndex, component.aggregatedWaveIndex, component.runTime));
+    // The line is put together only for a log that keeps it: a wave's switch falls in a busy frame.
+    if (Log::IsDebugEnabled()) {
+        Log::Debug(Format("[WaveNumberDebug]: wave: {0}, agg wave: {1}, total runtime: {2}",
+                          component.currentStageWaveIndex, component.aggregatedWaveIndex, component.runTime));
+    }
     component.waveTime = 0;
     ++component.currentStageWaveIndex;
     if (const auto wave = GetCurrentWave(component)) SwitchByWaveClass(component, wave);
@@ -587,7 +590,7 @@ PauseBasePlayerStats GameDirectorSystem::GetStatisticPlayerStats() const {
     if (const auto* regenerations = playerLookup.Entity().TryGet<HealthRegenerationComponent>()) {
         for (const auto& [source, entry] : regenerations->Regenerations) {
             if (source == "GraveRegen") {
-                Log::Debug(Format("GraveRegen: {0}", entry.SharePerTick));
+                if (Log::IsDebugEnabled()) Log::Debug(Format("GraveRegen: {0}", entry.SharePerTick));
                 continue;
             }
             regeneration += entry.SharePerTick;

@@ -401,6 +401,9 @@ void AnalyticsHubManager::LogAdImpression(const Ref<IAdActivity>& activity,
 }
 
 // --- The battle ---
+//
+// An event's parameters serve only its debug line: the battle's events, which fall in its busy frames (a wave's start,
+// a skill taken), make them only for a log that keeps that line, and one without a record then does nothing at all.
 
 void AnalyticsHubManager::LogGameStart(const StageInfo& stageInfo) {
     JsonValue slots = JsonValue::NewObject();
@@ -465,15 +468,18 @@ void AnalyticsHubManager::LogGameStart(const StageInfo& stageInfo) {
 void AnalyticsHubManager::LogGameAction(const StageInfo& stageInfo, const WaveInfo& waveInfo, std::string action,
                                         std::string item) {
     const std::string stage = FormatStageName(stageInfo);
-    JsonValue parameters = JsonValue::NewObject();
-    parameters.Set("game_level", stage);
-    parameters.Set("game_action", action);
-    parameters.Set("game_item", item);
-    parameters.Set("stage_level", waveInfo.PlayerLevel);
-    parameters.Set("game_time_left", waveInfo.TimeLeftInLevel);
-    parameters.Set("game_wave", waveInfo.WaveIndex);
-    parameters.Set("game_wave_time", waveInfo.WaveTime);
-    parameters.Set("game_tier", waveInfo.WaveIndex);
+    std::optional<JsonValue> parameters;
+    if (Log::IsDebugEnabled()) {
+        parameters = JsonValue::NewObject();
+        parameters->Set("game_level", stage);
+        parameters->Set("game_action", action);
+        parameters->Set("game_item", item);
+        parameters->Set("stage_level", waveInfo.PlayerLevel);
+        parameters->Set("game_time_left", waveInfo.TimeLeftInLevel);
+        parameters->Set("game_wave", waveInfo.WaveIndex);
+        parameters->Set("game_wave_time", waveInfo.WaveTime);
+        parameters->Set("game_tier", waveInfo.WaveIndex);
+    }
     LogEvent("game_action", std::move(parameters),
              Record("System", "GameAction",
                     {.V1 = waveInfo.WaveTime,
@@ -487,6 +493,7 @@ void AnalyticsHubManager::LogGameAction(const StageInfo& stageInfo, const WaveIn
 
 void AnalyticsHubManager::LogWaveMilestone(const StageInfo& stageInfo, const WaveInfo& waveInfo,
                                            const GoldRushInfo& goldRushInfo) {
+    if (!Log::IsDebugEnabled()) return;
     JsonValue parameters = JsonValue::NewObject();
     parameters.Set("game_level", FormatStageName(stageInfo));
     parameters.Set("first_time", BoolText(stageInfo.FirstTime));
@@ -503,6 +510,7 @@ void AnalyticsHubManager::LogWaveMilestone(const StageInfo& stageInfo, const Wav
 
 void AnalyticsHubManager::LogBattleRevive(const StageInfo& stageInfo, const WaveInfo& waveInfo, bool withAd,
                                           int32_t withGems) {
+    if (!Log::IsDebugEnabled()) return;
     JsonValue parameters = JsonValue::NewObject();
     parameters.Set("game_level", FormatStageName(stageInfo));
     parameters.Set("first_time", BoolText(stageInfo.FirstTime));
@@ -516,6 +524,7 @@ void AnalyticsHubManager::LogBattleRevive(const StageInfo& stageInfo, const Wave
 }
 
 void AnalyticsHubManager::LogWaveHeal(const StageInfo& stageInfo, const WaveInfo& waveInfo) {
+    if (!Log::IsDebugEnabled()) return;
     JsonValue parameters = JsonValue::NewObject();
     parameters.Set("game_level", FormatStageName(stageInfo));
     parameters.Set("first_time", BoolText(stageInfo.FirstTime));

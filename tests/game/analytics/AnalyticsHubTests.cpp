@@ -8,6 +8,7 @@
 #include "game/analytics/AnalyticsLoadingTimeTracker.h"
 #include "game/analytics/AnalyticsRecordsTest.h"
 #include "platform/device/Preferences.h"
+#include "support/allocations/AllocationCount.h"
 #include "support/framework/FrameworkTest.h"
 
 namespace Tarnwick {
@@ -50,6 +51,27 @@ TEST_F(AnalyticsHub, AnEventWithoutARecordReachesOnlyTheDebugLog) {
     EXPECT_TRUE(log.Contains("Logged analytics event nothing_at_all: null"));
     EXPECT_TRUE(Posted("WaveHeal").empty());
     EXPECT_TRUE(Posted("").empty());
+}
+
+// The battle's events fall in its busy frames: with the debug line off, one without a record makes nothing, and one
+// with a record only the record, as before.
+TEST_F(AnalyticsHub, WithTheDebugLineOffABattleEventMakesOnlyItsRecord) {
+    const StageInfo stage{.ChapterCounter = 1, .StageCounter = 1, .StageName = "Gate"};
+    const WaveInfo wave{.WaveIndex = 4, .PlayerLevel = 3};
+    const int64_t before = AllocationCount();
+    hub->LogWaveMilestone(stage, wave, {});
+    hub->LogWaveHeal(stage, wave);
+    hub->LogBattleRevive(stage, wave, true, 0);
+    EXPECT_EQ(AllocationCount() - before, 0);
+    hub->LogGameAction(stage, wave, "SkillUp", "Bone Spear");
+    EXPECT_FALSE(log.Contains("Logged analytics event"));
+    const auto posted = Posted("GameAction");
+    ASSERT_EQ(posted.size(), 1u);
+    EXPECT_EQ(posted[0]->S1(), "SkillUp");
+    EXPECT_EQ(posted[0]->S2(), "Bone Spear");
+    EXPECT_EQ(posted[0]->S3(), "1-1. Gate");
+    EXPECT_EQ(posted[0]->V2(), 4);
+    EXPECT_EQ(posted[0]->V4(), 3);
 }
 
 TEST_F(AnalyticsHub, ReportsTheEndOfABattleWithItsSkillsAndOutcome) {

@@ -517,7 +517,7 @@ Task<> SkillWindow::OnRefresh(Boxed data) {
 }
 
 void SkillWindow::SelectSkill(const SkillSelectedEvent& event) {
-    Log::Debug(Format("Selected skill: {0}", event.SelectedIndex));
+    if (Log::IsDebugEnabled()) Log::Debug(Format("Selected skill: {0}", event.SelectedIndex));
     if (event.Parameters) parameters = event.Parameters;
     if (!parameters) return;
     const size_t index = static_cast<size_t>(std::max(event.SelectedIndex, 0));
