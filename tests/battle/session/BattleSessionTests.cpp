@@ -120,8 +120,8 @@ TEST_F(BattleSessionTest, APauseAndItsReleaseAreLoggedInTheCallWithTheirCallStac
     Log::OnMessageReceived().Remove(handler);
     const std::lock_guard lock(mutex);
     ASSERT_EQ(heard.size(), 2u);
-    EXPECT_EQ(heard[1], (Heard{"Unpausing - paused stack counter: 0,  currentState: Paused", std::this_thread::get_id(),
-                               true}));
+    EXPECT_EQ(heard[1],
+              (Heard{"Unpausing - paused stack counter: 0,  currentState: Paused", std::this_thread::get_id(), true}));
 }
 
 TEST_F(BattleSessionTest, AVictoryLetsOnlyTheEndOfBattleSystemsRun) {
