@@ -139,7 +139,10 @@ TEST_F(Devices, LogRecordsAndConsoleLinesCrossOnceEachWay) {
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_THAT(lines[1].first, testing::HasSubstr("Shop::Buy: price {0}\nat {{x}} and {y}"))
         << "A trace prints as it is";
-    lines.pop_back();
+    Log::Write(LogMessageType::Warning, "Shop::Buy", "short", {}, {});
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_THAT(lines[2].first, testing::EndsWith("] Shop::Buy: short")) << "Nothing of a longer line before it";
+    lines.resize(1);
 
     Console::Error("engine trouble");
     EXPECT_EQ(lines.size(), 2u) << "The engine's own line goes into the log, not back to the console.";

@@ -11,6 +11,7 @@
 #include "platform/device/PlayerLog.h"
 #include "platform/device/Preferences.h"
 #include "runtime/Event.h"
+#include "runtime/Guards.h"
 #include "runtime/JsonValue.h"
 #include "runtime/Text.h"
 #include "runtime/network/Http.h"
@@ -20,6 +21,21 @@ namespace {
 
 std::string OrPlaceholder(std::string text) {
     return text.empty() ? "' '" : text;
+}
+
+std::string_view OrPlaceholder(std::string_view text) {
+    return text.empty() ? "' '" : text;
+}
+
+/// Puts the console line of a record after what the builder holds.
+void AppendConsoleLine(TextBuilder& builder, std::string_view header, std::string_view message, std::string_view trace,
+                       DateTime time) {
+    builder.Append(EngineLogCollector::GW_MARKER).Append('[').Append(EngineText::Format(time)).Append(']').Append(' ');
+    EngineText::AppendAndReplaceBracketsAndNewlines(builder, header);
+    builder.Append(": ");
+    EngineText::AppendAndReplaceBrackets(builder, message, true, false);
+    // The line is a format for the console, so the trace's braces are doubled like the rest.
+    if (!trace.empty()) EngineText::AppendAndReplaceBrackets(builder.Append('\n'), trace, true, false);
 }
 
 }  // namespace
@@ -60,21 +76,28 @@ void EngineLogCollector::OnQuorvelMessageReceived(const Ref<LogMessage>& record)
 }
 
 void EngineLogCollector::ConsoleWriteMessage(const LogMessage& record) {
-    WriteLog(record.Type(), FormatMessage(LogData::From(record)));
+    // Every record comes here as it is written, in the writer's call: its line is made from the record's own texts in
+    // a builder that the thread keeps with its room. A record that the console's listeners write meanwhile makes its
+    // own.
+    thread_local TextBuilder kept;
+    thread_local bool isInUse = false;
+    if (std::exchange(isInUse, true)) return WriteLog(record.Type(), FormatMessage(LogData::From(record)));
+    const Finally release([] { isInUse = false; });
+    // One huge line does not pin its room.
+    if (kept.Capacity() > TextBuilder::MaxReusableCapacity) kept.Free();
+    kept.Clear();
+    AppendConsoleLine(kept, OrPlaceholder(record.HeaderText()), OrPlaceholder(record.MessageText()), record.TraceText(),
+                      record.ClientTime());
+    WriteLog(record.Type(), kept.ToStringBuilder());
 }
 
 std::string EngineLogCollector::FormatMessage(const LogData& data) {
     TextBuilder builder;
-    builder.Append(GW_MARKER).Append('[').Append(EngineText::Format(data.Time)).Append(']').Append(' ');
-    EngineText::AppendAndReplaceBracketsAndNewlines(builder, data.Header);
-    builder.Append(": ");
-    EngineText::AppendAndReplaceBrackets(builder, data.Message, true, false);
-    // The line is a format for the console, so the trace's braces are doubled like the rest.
-    if (!data.Trace.empty()) EngineText::AppendAndReplaceBrackets(builder.Append('\n'), data.Trace, true, false);
+    AppendConsoleLine(builder, data.Header, data.Message, data.Trace, data.Time);
     return builder.ToString();
 }
 
-void EngineLogCollector::WriteLog(LogMessageType type, const std::string& line) {
+void EngineLogCollector::WriteLog(LogMessageType type, std::string_view line) {
     if (type == LogMessageType::Error) return Console::WriteFormat(Console::LineType::Error, line);
     if (type == LogMessageType::Warning) return Console::WriteFormat(Console::LineType::Warning, line);
     if (DebugEnabled) Console::WriteFormat(Console::LineType::Log, line);

@@ -43,7 +43,7 @@ public:
     static void OnEngineLogCallback(const std::string& message, const std::string& stackTrace, Console::LineType type);
     static void ConsoleWriteMessage(const LogMessage& record);
     static std::string FormatMessage(const LogData& data);
-    static void WriteLog(LogMessageType type, const std::string& line);
+    static void WriteLog(LogMessageType type, std::string_view line);
     /// Whether a console line is one of the collector's own.
     static bool IsOwnLine(std::string_view line);
     /// Whether a report of the runtime is a console line that the collector took into the log: the console has shown

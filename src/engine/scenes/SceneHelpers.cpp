@@ -1,5 +1,6 @@
 #include "engine/scenes/SceneHelpers.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "engine/device/DeviceInfo.h"
@@ -158,21 +159,29 @@ std::string Format(DateTime time) {
                            local.Millisecond());
 }
 
+// Each run of plain characters goes in whole: a stack trace is long and has few braces.
 void AppendAndReplaceBrackets(TextBuilder& builder, std::string_view text, bool, bool) {
-    for (const char character : text) {
-        if (character == '{' || character == '}') builder.Append(character);
-        builder.Append(character);
+    while (!text.empty()) {
+        const size_t brace = std::min(text.find_first_of("{}"), text.size());
+        builder.Append(text.substr(0, brace));
+        if (brace == text.size()) return;
+        builder.Append(text[brace], 2);
+        text.remove_prefix(brace + 1);
     }
 }
 
 void AppendAndReplaceBracketsAndNewlines(TextBuilder& builder, std::string_view text) {
-    for (const char character : text) {
+    while (!text.empty()) {
+        const size_t special = std::min(text.find_first_of("{}\r\n"), text.size());
+        builder.Append(text.substr(0, special));
+        if (special == text.size()) return;
+        const char character = text[special];
         if (character == '\n' || character == '\r') {
             builder.Append(' ');
-            continue;
+        } else {
+            builder.Append(character, 2);
         }
-        if (character == '{' || character == '}') builder.Append(character);
-        builder.Append(character);
+        text.remove_prefix(special + 1);
     }
 }
 

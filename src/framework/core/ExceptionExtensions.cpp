@@ -3,9 +3,12 @@
 #include <cxxabi.h>
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -222,14 +225,23 @@ std::exception_ptr IncludeTrace(std::exception_ptr error) {
 std::string DescribeStack(const CallStack& stack) {
     // The same few places log again and again, and mostly by the same calls: each such stack is described and
     // filtered once. The addresses themselves are the key; a program that logs from ever new stacks starts afresh.
+    // A stack is looked up by its addresses as they stand, so that asking takes nothing from the heap.
+    struct Frames {
+        size_t operator()(const CallStack& key) const {
+            return std::hash<std::string_view>()(std::string_view(reinterpret_cast<const char*>(key.Frames.data()),
+                                                                  sizeof(void*) * static_cast<size_t>(key.Count)));
+        }
+        bool operator()(const CallStack& left, const CallStack& right) const {
+            return std::equal(left.Frames.begin(), left.Frames.begin() + left.Count, right.Frames.begin(),
+                              right.Frames.begin() + right.Count);
+        }
+    };
     constexpr size_t MostStacksKept = 512;
     static std::mutex& mutex = *new std::mutex;
-    static auto& known = *new std::unordered_map<std::string, std::string>;
-    std::string key(reinterpret_cast<const char*>(stack.Frames.data()),
-                    sizeof(void*) * static_cast<size_t>(stack.Count));
+    static auto& known = *new std::unordered_map<CallStack, std::string, Frames, Frames>;
     {
         const std::lock_guard lock(mutex);
-        const auto found = known.find(key);
+        const auto found = known.find(stack);
         if (found != known.end()) return found->second;
     }
     // The filter works line by line, so a stack that differs from a known one in a few frames costs only those.
@@ -237,7 +249,7 @@ std::string DescribeStack(const CallStack& stack) {
     for (int i = 0; i < stack.Count; ++i) filtered += FilteredFrame(stack.Frames[i]);
     const std::lock_guard lock(mutex);
     if (known.size() >= MostStacksKept) known.clear();
-    known.emplace(std::move(key), filtered);
+    known.emplace(stack, filtered);
     return filtered;
 }
 

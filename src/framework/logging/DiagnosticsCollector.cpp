@@ -11,21 +11,24 @@
 
 namespace Quorvel {
 
-LogMessage::LogMessage(const Values& values) {
+LogMessage::LogMessage(Values values) {
     Items.resize(Size);
     SetClientTime(DateTime::Now());
     SetUserId(values.UserId);
-    SetVendor(values.Vendor);
-    SetSession(values.Session);
+    TakeText(VendorAt, std::move(values.Vendor));
+    TakeText(SessionAt, std::move(values.Session));
     SetPlatform(Text::ToLower(values.Platform));
     SetType(values.Type);
-    SetIP(values.IP);
-    SetHeader(values.Header);
-    SetMessage(values.Message);
-    if (!values.Trace.empty()) SetTrace(values.Trace);
-    SetComponent(values.Component);
-    SetCountry(values.Country);
-    SetServer(values.Server);
+    TakeText(IPAt, std::move(values.IP));
+    TakeText(HeaderAt, std::move(values.Header));
+    TakeText(MessageAt, std::move(values.Message));
+    if (!values.Trace.empty()) {
+        SetHash(StringExtensions::ToHashCode(values.Trace, true));
+        TakeText(TraceAt, std::move(values.Trace));
+    }
+    TakeText(ComponentAt, std::move(values.Component));
+    TakeText(CountryAt, std::move(values.Country));
+    TakeText(ServerAt, std::move(values.Server));
 }
 
 void LogMessage::SetTrace(std::string_view value) {

@@ -153,8 +153,11 @@ void RunOutermost(bool& isInside, const std::function<void()>& action) {
 }
 
 void ReportToRuntime(const LogMessage& record) {
-    std::string text = record.Header() + ": " + record.Message();
-    if (!record.Trace().empty()) text += "\n" + record.Trace();
+    // A report that crosses already does not cross again, so the text that this thread keeps, with its room, is free.
+    if (isCrossing) return;
+    thread_local std::string text;
+    text.assign(record.HeaderText()).append(": ").append(record.MessageText());
+    if (!record.TraceText().empty()) text.append("\n").append(record.TraceText());
     RunOutermost(isCrossing, [&] {
         if (record.Type() == LogMessageType::Error) return Diagnostics::Error(text);
         if (record.Type() == LogMessageType::Warning) return Diagnostics::Warning(text);
@@ -256,7 +259,7 @@ void Finish(LogMessage::Values values, const IContext* context, LogWriteOptions 
     } else {
         AddGameUser(values);
     }
-    const auto record = Make<LogMessage>(values);
+    const auto record = Make<LogMessage>(std::move(values));
     if (!HasFlag(options, LogWriteOptions::SkipMessageReceivedCallback)) RaiseReceived(record);
     Deliver(record);
 }
@@ -278,7 +281,7 @@ void Log::Write(LogMessageType type, std::string header, std::string_view messag
         // A stack taken here comes filtered already.
         if (values.Trace.empty() && WantsStackTrace(type, extras.Options)) {
             values.Trace = ExceptionExtensions::GetStackTrace(2);
-        } else {
+        } else if (!values.Trace.empty()) {
             values.Trace = ExceptionExtensions::FilterStackTrace(values.Trace);
         }
         Finish(std::move(values), extras.Context, extras.Options);

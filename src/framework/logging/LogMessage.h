@@ -31,7 +31,8 @@ public:
 
     /// With no entries, to be read into.
     LogMessage() = default;
-    explicit LogMessage(const Values& values);
+    /// Takes the values' texts over.
+    explicit LogMessage(Values values);
 
     /// The device's local time when the record was made.
     DateTime ClientTime() const { return GetDateTime(ClientTimeAt); }
@@ -99,6 +100,9 @@ private:
     };
 
     void SetText(Place place, std::string_view value) { Set(place, CustomValue::TextOrNull(value)); }
+    void TakeText(Place place, std::string&& value) {
+        Set(place, value.empty() ? CustomValue() : CustomValue(std::move(value)));
+    }
     std::string_view TextAt(Place place) const {
         const auto* text = GetValue(place).If<std::string>();
         return text ? std::string_view(*text) : std::string_view();

@@ -105,14 +105,25 @@ std::string EscapeJson(std::string_view self) {
 
 int32_t ToHashCode(std::string_view self, bool toLower) {
     if (self.empty()) return 0;
-    std::u16string units = toLower ? Text::ToUtf16(Text::ToLower(self)) : Text::ToUtf16(self);
-    units.resize(units.size() + units.size() % 2);
+    // A text of ASCII alone, as a stack trace is, is its own UTF-16 units, and lowers by its capitals alone: it is
+    // hashed in place. Any other is converted first.
+    const bool isAscii = std::ranges::all_of(self, [](char byte) { return static_cast<unsigned char>(byte) < 0x80; });
+    std::u16string converted;
+    if (!isAscii) converted = toLower ? Text::ToUtf16(Text::ToLower(self)) : Text::ToUtf16(self);
+    const size_t count = isAscii ? self.size() : converted.size();
+    // An odd count is padded with a zero unit.
+    const auto unit = [&](size_t index) -> uint32_t {
+        if (index >= count) return 0;
+        if (!isAscii) return converted[index];
+        const auto byte = static_cast<unsigned char>(self[index]);
+        return toLower && byte >= 'A' && byte <= 'Z' ? byte + ('a' - 'A') : byte;
+    };
 
     uint32_t hashes[] = {0x15051505, 0x15051505};
-    for (size_t i = 0; i < units.size(); i += 2) {
+    for (size_t i = 0; i < count; i += 2) {
         uint32_t& hash = hashes[i / 2 % 2];
         const auto signedTop = static_cast<uint32_t>(static_cast<int32_t>(hash) >> 27);
-        hash = (hash * 33 + signedTop) ^ (units[i] | uint32_t{units[i + 1]} << 16);
+        hash = (hash * 33 + signedTop) ^ (unit(i) | unit(i + 1) << 16);
     }
     return static_cast<int32_t>(hashes[0] + hashes[1] * 1566083941);
 }

@@ -32,6 +32,8 @@ public:
     TextBuilder& Append(const T& value) {
         if constexpr (std::convertible_to<const T&, std::string_view> && !std::is_pointer_v<T>) {
             builder += value;
+        } else if constexpr (std::same_as<T, char>) {
+            builder += value;
         } else {
             builder += ToText(value);
         }

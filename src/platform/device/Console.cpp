@@ -84,14 +84,19 @@ void LogException(const std::exception_ptr& error) {
 }
 
 void WriteFormat(LineType type, std::string_view format) {
-    std::string text;
-    text.reserve(format.size());
-    for (size_t index = 0; index < format.size(); ++index) {
-        const char character = format[index];
-        text += character;
-        if ((character == '{' || character == '}') && index + 1 < format.size() && format[index + 1] == character) {
-            ++index;
-        }
+    // Kept with its room by the thread: the write copies it before any listener can write again.
+    thread_local std::string text;
+    // One huge line does not pin its room.
+    if (text.capacity() > 1 << 20) std::string().swap(text);
+    text.clear();
+    // A doubled brace stands for one; the runs between braces go in whole.
+    while (!format.empty()) {
+        const size_t brace = std::min(format.find_first_of("{}"), format.size());
+        text.append(format.substr(0, brace));
+        if (brace == format.size()) break;
+        text += format[brace];
+        const bool doubled = brace + 1 < format.size() && format[brace + 1] == format[brace];
+        format.remove_prefix(brace + (doubled ? 2 : 1));
     }
     Write(type, text);
 }

@@ -55,15 +55,17 @@ bool Begin(Log& log) {
     return log.file != nullptr;
 }
 
-std::string Stamp() {
+/// The local time to the millisecond, as "2025-01-06 12:00:00.250".
+void AppendStamp(std::string& line) {
     const auto now = std::chrono::system_clock::now();
     const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
     const auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
     std::tm local{};
     localtime_r(&seconds, &local);
-    char text[32];
+    char text[40];
     const size_t length = std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
-    return std::string(text, length) + "." + std::to_string(1000 + millis).substr(1);
+    const int fraction = std::snprintf(text + length, sizeof text - length, ".%03d", static_cast<int>(millis));
+    line.append(text, length + static_cast<size_t>(std::max(fraction, 0)));
 }
 
 /// Hands the pending lines to the file and flushes it. The lock is held.
@@ -93,7 +95,9 @@ void Append(std::string_view label, std::string_view message, std::string_view s
             std::fclose(log.file);
             if (!Begin(log)) return;
         }
-        log.pending += Stamp() + " [" + std::string(label) + "] " + std::string(message) + "\n";
+        // Written into the pending text itself, which keeps its room from one writing out to the next.
+        AppendStamp(log.pending);
+        log.pending.append(" [").append(label).append("] ").append(message).append("\n");
         if (!stackTrace.empty()) {
             log.pending += stackTrace;
             if (!stackTrace.ends_with('\n')) log.pending += '\n';

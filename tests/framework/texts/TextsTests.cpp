@@ -12,10 +12,25 @@ namespace {
 using namespace StringExtensions;
 using testing::ElementsAre;
 
+// A server groups records by the hash of their trace, so it may never move: texts of ASCII alone, which are hashed in
+// place, of odd and even lengths, lowered or not, and texts that are not, which are converted first.
 TEST(StringExtensions, TheHashIsStable) {
-    EXPECT_EQ(ToHashCode(""), 0);
-    EXPECT_EQ(ToHashCode("abc"), 536991770);
-    EXPECT_EQ(ToHashCode("ABC", true), 536991770);
+    const struct {
+        std::string_view Text;
+        bool ToLower;
+        int32_t Hash;
+    } cases[] = {
+        {"", false, 0},
+        {"abc", false, 536991770},
+        {"ABC", true, 536991770},
+        {"Odd{}", true, 1460078002},
+        {"Pausing - paused stack counter: 12", true, 824434715},
+        {"at Quorvel::Log::Write\nat Tarnwick::BattleSession::SetPaused", true, 237713131},
+        {"at Quorvel::Log::Write\nat Tarnwick::BattleSession::SetPaused", false, 740564738},
+        {"Ünïcode Trace ÄB", true, 1851031347},
+        {"Ünïcode Trace ÄB", false, 1450414739},
+    };
+    for (const auto& [text, toLower, hash] : cases) EXPECT_EQ(ToHashCode(text, toLower), hash) << text;
 }
 
 TEST(StringExtensions, SearchesExamineEveryPosition) {

@@ -49,6 +49,16 @@ TEST_F(ConsoleLines, ALineReachesTheListenersThatStoodWhenItWasWrittenWhateverTh
     EXPECT_EQ(heard.back(), "fourth the third line");
 }
 
+// A formatted line shows a doubled brace as one; a single brace stays as it is.
+TEST_F(ConsoleLines, AFormattedLineHalvesItsDoubledBraces) {
+    std::vector<std::string> heard;
+    Listen([&](const std::string& line, const std::string&, Console::LineType) { heard.push_back(line); });
+    for (const std::string_view format : {"plain", "{{0}} of {1} }}}", "{", "}}", "a{{{{b"}) {
+        Console::WriteFormat(Console::LineType::Log, format);
+    }
+    EXPECT_THAT(heard, testing::ElementsAre("plain", "{0} of {1} }}", "{", "}", "a{{b"));
+}
+
 TEST_F(ConsoleLines, AListenerThatWritesLeavesTheLineItHeardAsItWas) {
     // Deeper than the strings kept for each depth of writing.
     constexpr int Depth = 7;
