@@ -281,21 +281,13 @@ void BattleViewController::UpdatePauseKillCount(int32_t remaining) {
     SetLocalizedIfPresent(View()->KillThemAllCounterText, std::to_string(remaining));
 }
 
-// The summary is this call's own: its tables move into their boxes, which the pause state copies once into its event.
+// The summary is this call's own: its tables move into the pause's event.
 void BattleViewController::TriggerWavePause(WavePauseSummary summary) {
     StageProgressContext context;
     if (BattleSession) context = BattleSession->GetStageProgressContext();
-    SwitchToState(State::Pause, {{"waveIndex", Boxed(summary.WaveIndex)},
-                                 {"stageDefinition", Boxed(stageDefinition.GetObject())},
-                                 {"playerHealth", Boxed(summary.PlayerHealth)},
-                                 {"playerMaxHealth", Boxed(summary.PlayerMaxHealth)},
-                                 {"progressContext", Boxed(std::move(context))},
-                                 {"unlockedAbilities", Boxed(std::move(summary.UnlockedAbilities))},
-                                 {"bossesKilled", Boxed(Analytics ? Analytics->BossKillCount : 0)},
-                                 {"enemyKills", Boxed(std::move(summary.EnemyKills))},
-                                 {"currencyCollected", Boxed(std::move(summary.CurrencyCollected))},
-                                 {"advancedUnlockedAbilities", Boxed(std::move(summary.AdvancedUnlockedAbilities))},
-                                 {"preBattleBoostAbility", Boxed(summary.PreBattleBoostAbility)}});
+    SwitchToWavePause({.Summary = std::move(summary),
+                       .Progress = std::move(context),
+                       .BossesKilled = Analytics ? Analytics->BossKillCount : 0});
     LowerBattleVolume(true);
 }
 

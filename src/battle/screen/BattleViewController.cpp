@@ -493,41 +493,60 @@ Task<> BattleViewController::EnterState(State state, StateData data) {
             SetActive(view->TimerPanel, false);
             co_return;
         }
-        case State::Pause: {
-            if (!inBattleEventHandler) co_return;
-            WavePauseInBattleEvent event;
-            event.WaveIndex = Read<int32_t>(data, "waveIndex");
-            event.StageId = stageDefinition ? stageDefinition->Id : 0;
-            event.GoldCollected = gold;
-            event.PlayerHealth = Read<int32_t>(data, "playerHealth");
-            event.PlayerMaxHealth = Read<int32_t>(data, "playerMaxHealth");
-            event.StageDefinition = stageDefinition;
-            const Weak<Tarnwick::BattleSession> session(BattleSession);
-            event.UnpauseAction = [session] {
-                if (const auto live = session.Lock()) live->WaveUnpausedPaused();
-            };
-            event.BattleTotalTime = BattleSession->GetBattleTotalTime();
-            event.HealAction = [session] {
-                if (const auto live = session.Lock()) live->WavePauseHeal();
-            };
-            event.GoldRushDefinition = goldRush;
-            event.ProgressContext = Read<StageProgressContext>(data, "progressContext");
-            event.UnlockedAbilities = Read<OrderedMap<int64_t, int32_t>>(data, "unlockedAbilities");
-            event.BossesKilled = Read<int32_t>(data, "bossesKilled");
-            event.EnemyKills = Read<OrderedMap<int64_t, int32_t>>(data, "enemyKills");
-            event.CurrencyCollected = Read<OrderedMap<int64_t, int32_t>>(data, "currencyCollected");
-            event.advancedUnlockedAbilities =
-                Read<OrderedMap<int64_t, std::vector<int32_t>>>(data, "advancedUnlockedAbilities");
-            event.minigame = minigame;
-            event.PreBattleBoostAbility = Read<int64_t>(data, "preBattleBoostAbility");
-            event.PlayerStats = BattleSession->GetPlayerStats();
-            event.DamageDone = BattleSession->GetDamageDone();
-            event.DamageReceived = BattleSession->GetDamageReceived();
-            inBattleEventHandler->WavePaused(std::move(event));
+        case State::Pause:
+            EnterWavePause(
+                {.Summary = {.WaveIndex = Read<int32_t>(data, "waveIndex"),
+                             .PlayerHealth = Read<int32_t>(data, "playerHealth"),
+                             .PlayerMaxHealth = Read<int32_t>(data, "playerMaxHealth"),
+                             .UnlockedAbilities = Read<OrderedMap<int64_t, int32_t>>(data, "unlockedAbilities"),
+                             .EnemyKills = Read<OrderedMap<int64_t, int32_t>>(data, "enemyKills"),
+                             .CurrencyCollected = Read<OrderedMap<int64_t, int32_t>>(data, "currencyCollected"),
+                             .AdvancedUnlockedAbilities =
+                                 Read<OrderedMap<int64_t, std::vector<int32_t>>>(data, "advancedUnlockedAbilities"),
+                             .PreBattleBoostAbility = Read<int64_t>(data, "preBattleBoostAbility")},
+                 .Progress = Read<StageProgressContext>(data, "progressContext"),
+                 .BossesKilled = Read<int32_t>(data, "bossesKilled")});
             co_return;
-        }
         case State::BattleOver: co_await ShowHeader(false); co_return;
     }
+}
+
+Task<> BattleViewController::SwitchToWavePause(WavePauseStart pause) {
+    co_await LeaveCurrentState();
+    EnterWavePause(std::move(pause));
+}
+
+void BattleViewController::EnterWavePause(WavePauseStart pause) {
+    if (!inBattleEventHandler) return;
+    WavePauseSummary& summary = pause.Summary;
+    WavePauseInBattleEvent event;
+    event.WaveIndex = summary.WaveIndex;
+    event.StageId = stageDefinition ? stageDefinition->Id : 0;
+    event.GoldCollected = gold;
+    event.PlayerHealth = summary.PlayerHealth;
+    event.PlayerMaxHealth = summary.PlayerMaxHealth;
+    event.StageDefinition = stageDefinition;
+    const Weak<Tarnwick::BattleSession> session(BattleSession);
+    event.UnpauseAction = [session] {
+        if (const auto live = session.Lock()) live->WaveUnpausedPaused();
+    };
+    event.BattleTotalTime = BattleSession->GetBattleTotalTime();
+    event.HealAction = [session] {
+        if (const auto live = session.Lock()) live->WavePauseHeal();
+    };
+    event.GoldRushDefinition = goldRush;
+    event.ProgressContext = std::move(pause.Progress);
+    event.UnlockedAbilities = std::move(summary.UnlockedAbilities);
+    event.BossesKilled = pause.BossesKilled;
+    event.EnemyKills = std::move(summary.EnemyKills);
+    event.CurrencyCollected = std::move(summary.CurrencyCollected);
+    event.advancedUnlockedAbilities = std::move(summary.AdvancedUnlockedAbilities);
+    event.minigame = minigame;
+    event.PreBattleBoostAbility = summary.PreBattleBoostAbility;
+    event.PlayerStats = BattleSession->GetPlayerStats();
+    event.DamageDone = BattleSession->GetDamageDone();
+    event.DamageReceived = BattleSession->GetDamageReceived();
+    inBattleEventHandler->WavePaused(std::move(event));
 }
 
 Task<> BattleViewController::SwitchToWave(WaveStart wave) {

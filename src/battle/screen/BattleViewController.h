@@ -208,6 +208,15 @@ private:
     /// a battle frame.
     Task<> SwitchToWave(WaveStart wave);
     Task<> EnterWave(WaveStart wave);
+    /// What the director tells of a wave pause: the battle's summary, where the stage stands and the bosses felled.
+    struct WavePauseStart {
+        WavePauseSummary Summary;
+        StageProgressContext Progress;
+        int32_t BossesKilled = 0;
+    };
+    /// As a wave start, with its own record: the pause hands its tables on to the wave window's event.
+    Task<> SwitchToWavePause(WavePauseStart pause);
+    void EnterWavePause(WavePauseStart pause);
     /// Two modules of one class are an error.
     void BuildModuleMap();
     Task<> RunFireDamagePopup(int32_t damage, Vector3 position, int32_t side);
