@@ -267,7 +267,8 @@ void DirectorGoldRushState::OnTransitionIn(GameDirectorStateComponent& component
 void DirectorGoldRushState::LimitLootOfEveryEnemy(const Ref<GoldRushWaveDefinition>& wave) const {
     const auto prepared = std::ranges::find(lootLimits, wave.Get(), [](const auto& entry) { return entry.first; });
     const Ref<IUnitEventReaction> limit = prepared != lootLimits.end() ? prepared->second : MakeLootLimit(wave.Get());
-    for (const auto& [id, stats] : statsCache.Enemies) UnitReactions::AddReaction(*stats, ReactionEvent::OnDeath, limit);
+    for (const auto& [id, stats] : statsCache.Enemies)
+        UnitReactions::AddReaction(*stats, ReactionEvent::OnDeath, limit);
 }
 
 void DirectorGoldRushState::Update(IRunContext& context, Entity directorEntity, GameDirectorStateComponent& component) {
