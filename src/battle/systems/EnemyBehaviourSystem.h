@@ -14,6 +14,10 @@ public:
 
 protected:
     void RunMethod(int32_t entityId, EnemyBehaviourComponent& enemy, HealthComponent& health) override;
+
+private:
+    ComponentList<DisabledCooldownComponent>& disabledCooldowns;
+    ComponentList<StunComponent>& stuns;
 };
 
 }  // namespace Tarnwick

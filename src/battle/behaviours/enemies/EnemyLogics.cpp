@@ -5,6 +5,7 @@
 #include "battle/model/BattleServices.h"
 #include "battle/model/ConversionFactory.h"
 #include "battle/systems/AnimationStateSystem.h"
+#include "battle/systems/UnitParts.h"
 #include "battle/visuals/UnitVisuals.h"
 #include "battle/world/NavMeshHelper.h"
 #include "battle/world/Targeting.h"
@@ -26,35 +27,64 @@ public:
           targeting(*world.Resolve<ITargeting>()),
           player(*world.Resolve<IPlayerLookup>()),
           animations(*world.Resolve<IAnimationStateChangeQueue>()),
-          navMesh(*world.Resolve<INavMeshLocator>()) {}
+          navMesh(*world.Resolve<INavMeshLocator>()),
+          placements(runContext.Manager().GetListFor<PlacementComponent>()),
+          attacks(runContext.Manager().GetListFor<AttackComponent>()),
+          navigations(runContext.Manager().GetListFor<NavigationComponent>()),
+          targets(runContext.Manager().GetListFor<TargetComponent>()),
+          stickyTargets(runContext.Manager().GetListFor<StickyTargetComponent>()),
+          specialActions(runContext.Manager().GetListFor<UnitSpecialActionComponent>()),
+          visuals(runContext.Manager().GetListFor<AVisualComponent>()) {}
 
     void Run(int32_t entityId, EnemyBehaviourComponent& behaviour, HealthComponent&) final {
         const Entity entity = runContext.Manager().GetEntity(entityId);
-        const Enemy enemy{entity, behaviour, *behaviour.stats, PositionOf(entity), AgentOf(entity)};
+        NavigationAgent* agent = AgentOf(entityId);
+        const bool onMesh = agent && agent->IsOnMesh();
+        const Enemy enemy{*this, entity, behaviour, *behaviour.stats, placements[entityId].position, agent, onMesh};
         if (behaviour.attackCooldown > 0) behaviour.attackCooldown -= runContext.DeltaTime();
-        behaviour.isOnNavmesh = enemy.agent && enemy.agent->IsOnMesh();
+        behaviour.isOnNavmesh = onMesh;
         Think(enemy);
     }
 
 protected:
     /// One enemy, for the length of a step.
     struct Enemy {
+        const BaseEnemyLogic& logic;
         Entity entity;
         EnemyBehaviourComponent& behaviour;
         const EnemyStats& stats;
         Vector3 position;
         NavigationAgent* agent;  // May be null.
+        /// Whether the agent stood on the mesh as the step began; nothing that a step does before it walks moves it
+        /// off or on.
+        bool agentOnMesh;
 
-        bool IsRootedByAttack() const { return stats.StopWhileAttacking && entity.Has<AttackComponent>(); }
-        float DistanceSquaredTo(Entity other) const { return Vector3::DistanceSquared(position, PositionOf(other)); }
-        bool Reaches(Entity other) const {
-            return DistanceSquaredTo(other) < Squared(stats.AttackRange + BodyRadiusOf(other));
+        bool IsRootedByAttack() const { return stats.StopWhileAttacking && logic.attacks.Contains(entity.id); }
+        float DistanceSquaredTo(Vector3 point) const { return Vector3::DistanceSquared(position, point); }
+        bool Reaches(Entity other, Vector3 itsPosition) const {
+            return DistanceSquaredTo(itsPosition) < Squared(stats.AttackRange + logic.BodyRadiusOf(other.id));
         }
     };
+
+    Vector3 PositionOf(Entity unit) const { return placements[unit.id].position; }
+    /// As UnitTools has it, through the list that the logic holds.
+    NavigationAgent* AgentOf(int32_t entityId) const {
+        const AVisualComponent* visual = PresentVisual(entityId);
+        if (!visual) return nullptr;
+        NavigationAgent* agent = visual->NavAgent.GetEvenIfDestroyed();
+        if (visual->NavAgent.Identity() && agent && agent->IsActiveAndEnabled()) return agent;
+        return visual->NavAgent.Get();
+    }
+    float BodyRadiusOf(int32_t entityId) const {
+        const AVisualComponent* visual = PresentVisual(entityId);
+        return visual ? visual->BodyRadius : 0;
+    }
 
     virtual void Think(const Enemy& enemy) = 0;
 
     bool SpecialActionOverride(const Enemy& enemy) {
+        // Most of a horde has none, as the list that the logic holds tells.
+        if (!specialActions.Contains(enemy.entity.id)) return false;
         return RunSpecialAction(enemy.entity, runContext.TotalTime(), [&] { Stop(enemy); });
     }
 
@@ -63,7 +93,7 @@ protected:
         constexpr int32_t stepsToKeep = 5;
         Entity target = player.Entity();
         if (!enemy.stats.TargetsPlayerOnly) {
-            if (const auto* sticky = enemy.entity.TryGet<StickyTargetComponent>()) {
+            if (const auto* sticky = stickyTargets.Find(enemy.entity.id)) {
                 if (EntityTools::IsEntityAlive(sticky->targetEntity)) {
                     target = sticky->targetEntity;
                 } else {
@@ -71,30 +101,32 @@ protected:
                 }
             }
             const Entity nearest = targeting.GetNearestFriendly(enemy.position).first;
-            if (nearest != target && nearest.Exists() && enemy.Reaches(nearest)) target = nearest;
+            if (nearest != target && nearest.Exists() && enemy.Reaches(nearest, PositionOf(nearest))) target = nearest;
         }
-        enemy.entity.AddOrReplace(TargetOn(target, stepsToKeep));
+        ReplaceTarget(enemy, {target, PositionOf(target), stepsToKeep});
         return target;
     }
 
     /// Keeps a target for as many steps as it was set for, to spare the search.
     Entity KeepOrSelectTarget(const Enemy& enemy) {
-        auto* kept = enemy.entity.TryGet<TargetComponent>();
+        auto* kept = targets.Find(enemy.entity.id);
         if (!kept || !kept->targetEntity.Exists() || kept->iterationCount < 1) return SelectTargetEntity(enemy);
 
         const Entity target = kept->targetEntity;
         // An attack under way still needs its target to strike at.
-        if (--kept->iterationCount == 0 && !enemy.entity.Has<AttackComponent>()) enemy.entity.Remove<TargetComponent>();
+        if (--kept->iterationCount == 0 && !attacks.Contains(enemy.entity.id)) enemy.entity.Remove<TargetComponent>();
         return target;
     }
 
     void Move(const Enemy& enemy, Vector3 destination) {
         if (enemy.IsRootedByAttack()) return;
-        if (!enemy.entity.Has<NavigationComponent>()) animations.QueueChange(enemy.entity, AnimationStates::WALKING);
+        NavigationComponent* walk = navigations.Find(enemy.entity.id);
+        if (!walk) animations.QueueChange(enemy.entity, AnimationStates::WALKING);
 
         NavigationAgent* agent = enemy.agent;
-        const bool canWalk = agent && (agent->IsOnMesh() || WarpOntoMesh(enemy));
-        enemy.entity.AddOrReplace(NavigationComponent{.destination = destination, .refreshed = !canWalk});
+        const bool canWalk = agent && (enemy.agentOnMesh || WarpOntoMesh(enemy));
+        const NavigationComponent given{.destination = destination, .refreshed = !canWalk};
+        walk ? void(*walk = given) : void(enemy.entity.Add(given));
         if (!canWalk) return;
         // Whenever the goal moved at all, the way to it is planned again from where the enemy stands.
         if (!agent->HasPath() || !Vector3::Approximately(agent->GetDestination(), destination)) {
@@ -109,17 +141,18 @@ protected:
         animations.QueueChange(enemy.entity, AnimationStates::IDLE);
     }
 
-    void TryAttack(const Enemy& enemy, Entity target) {
+    /// At `targetPosition`, where the target stands now.
+    void TryAttack(const Enemy& enemy, Entity target, Vector3 targetPosition) {
         constexpr float defaultTiming = 0.1f;
-        if (enemy.behaviour.attackCooldown > 0 || !enemy.Reaches(target)) return;
+        if (enemy.behaviour.attackCooldown > 0 || !enemy.Reaches(target, targetPosition)) return;
 
         const EnemyStats& stats = enemy.stats;
         const Entity entity = enemy.entity;
         enemy.behaviour.attackCooldown = stats.AttackDuration + stats.AttackCooldown;
-        if (entity.Has<NavigationComponent>()) Stop(enemy);
-        Face(entity, PositionOf(target));
+        if (navigations.Contains(entity.id)) Stop(enemy);
+        Face(entity, targetPosition);
         entity.AddOrReplace(Standing);
-        entity.AddOrReplace(TargetOn(target));
+        ReplaceTarget(enemy, {target, targetPosition, 1});
         entity.Add(AttackComponent{
             .attackTimings = stats.AttackTimings.empty()
                                  ? StrikeTimings{defaultTiming}
@@ -128,7 +161,7 @@ protected:
             .attackByPhysics = stats.AttackByPhysics,
             .projectileStats = stats.Projectile});
         entity.Add(BlowOf(enemy.behaviour));
-        if (auto* visual = VisualOf<EnemyVisualComponent>(entity)) {
+        if (auto* visual = dynamic_cast<EnemyVisualComponent*>(PresentVisual(entity.id))) {
             visual->AimLaser(true);
             visual->PlaySfx("Aim");
         }
@@ -142,6 +175,23 @@ protected:
     INavMeshLocator& navMesh;
 
 private:
+    AVisualComponent* PresentVisual(int32_t entityId) const {
+        const Ref<AVisualComponent>* stored = visuals.Find(entityId);
+        return stored ? UnitParts::Present(*stored) : nullptr;
+    }
+    void ReplaceTarget(const Enemy& enemy, TargetComponent target) {
+        TargetComponent* stored = targets.Find(enemy.entity.id);
+        stored ? void(*stored = target) : void(enemy.entity.Add(target));
+    }
+
+    ComponentList<PlacementComponent>& placements;
+    ComponentList<AttackComponent>& attacks;
+    ComponentList<NavigationComponent>& navigations;
+    ComponentList<TargetComponent>& targets;
+    ComponentList<StickyTargetComponent>& stickyTargets;
+    ComponentList<UnitSpecialActionComponent>& specialActions;
+    ComponentList<AVisualComponent>& visuals;
+
     bool WarpOntoMesh(const Enemy& enemy) const {
         constexpr float samePlaceSqr = 1e-4f;
         const Vector3 position = enemy.agent->GetTransform()->GetPosition();
@@ -166,8 +216,9 @@ private:
     void Think(const Enemy& enemy) override {
         if (!enemy.IsRootedByAttack() && SpecialActionOverride(enemy)) return;
         const Entity target = KeepOrSelectTarget(enemy);
-        Move(enemy, PositionOf(target));
-        if (!enemy.stats.AbilityOnly) TryAttack(enemy, target);
+        const Vector3 targetPosition = PositionOf(target);
+        Move(enemy, targetPosition);
+        if (!enemy.stats.AbilityOnly) TryAttack(enemy, target, targetPosition);
     }
 };
 
@@ -182,15 +233,16 @@ private:
         if (SpecialActionOverride(enemy)) return;
 
         const Entity target = SelectTargetEntity(enemy);
-        const float distanceSqr = enemy.DistanceSquaredTo(target);
+        const Vector3 targetPosition = PositionOf(target);
+        const float distanceSqr = enemy.DistanceSquaredTo(targetPosition);
         if (distanceSqr < Squared(definition->MinRange)) {
-            Move(enemy, enemy.position + (enemy.position - PositionOf(target)));
+            Move(enemy, enemy.position + (enemy.position - targetPosition));
         } else if (distanceSqr > Squared(definition->MaxRange)) {
-            Move(enemy, PositionOf(target));
+            Move(enemy, targetPosition);
         } else {
             Stop(enemy);
         }
-        TryAttack(enemy, target);
+        TryAttack(enemy, target, targetPosition);
     }
 
     Ref<CowardEnemyLogicDefinition> definition;
@@ -210,7 +262,7 @@ private:
         } else if (!enemy.entity.Has<AttackComponent>()) {
             Charge(enemy);
         }
-        TryAttack(enemy, player.Entity());
+        TryAttack(enemy, player.Entity(), PositionOf(player.Entity()));
     }
 
     void Charge(const Enemy& enemy) {
@@ -252,7 +304,7 @@ private:
             movesInStraightLine ? MoveInStraightLine(enemy) : GhostMove(enemy, target);
             if (enemy.agent) enemy.agent->SetEnabled(false);
         }
-        if (!movesInStraightLine && !enemy.stats.AbilityOnly) TryAttack(enemy, target);
+        if (!movesInStraightLine && !enemy.stats.AbilityOnly) TryAttack(enemy, target, PositionOf(target));
     }
 
     void MoveInStraightLine(const Enemy& enemy) const {
@@ -275,7 +327,7 @@ private:
             animations.QueueChange(enemy.entity, AnimationStates::WALKING);
         }
         auto* speedup = enemy.entity.TryGet<GradualSpeedupComponent>();
-        if (speedup && enemy.DistanceSquaredTo(target) <= Squared(haltDistance)) speedup->CurrentValue = 1;
+        if (speedup && enemy.DistanceSquaredTo(PositionOf(target)) <= Squared(haltDistance)) speedup->CurrentValue = 1;
     }
 
     IBattleConfiguration& configuration;
