@@ -6,14 +6,17 @@
 
 namespace Tarnwick {
 
+// The excluded components are told by their lists in the call itself rather than by a filter of the walk, which would
+// ask each list through a call of its own for every minion.
 MinionBehaviourSystem::MinionBehaviourSystem(IRunContext& context, ITargeting& targeting,
                                              TargetingMatrix& targetingMatrix, IPlayerLookup& playerLookup)
-    : ACommonEntitySystem(context,
-                          Queries::CreateExcludeFilter<StunComponent, ResurrectionComponent>(context.Manager())),
+    : ACommonEntitySystem(context),
       targeting(targeting),
       targetingMatrix(targetingMatrix),
       playerLookup(playerLookup),
-      placements(Manager().GetListFor<PlacementComponent>()) {
+      placements(Manager().GetListFor<PlacementComponent>()),
+      stuns(Manager().GetListFor<StunComponent>()),
+      resurrections(Manager().GetListFor<ResurrectionComponent>()) {
     targetsInRange.reserve(EngagementZoneLimit);
 }
 
@@ -25,6 +28,7 @@ void MinionBehaviourSystem::Run() {
 
 void MinionBehaviourSystem::RunMethod(int32_t entityId, MinionBehaviourComponent& minion, PlacementComponent& placement,
                                       OwnerComponent& owner) {
+    if (stuns.Contains(entityId) || resurrections.Contains(entityId)) return;
     if (minion.stats && minion.stats->MinionLogic) minion.stats->MinionLogic->Run(entityId, minion, placement, owner);
 }
 

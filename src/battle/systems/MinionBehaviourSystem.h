@@ -32,6 +32,8 @@ private:
     TargetingMatrix& targetingMatrix;
     IPlayerLookup& playerLookup;
     ComponentList<PlacementComponent>& placements;
+    ComponentList<StunComponent>& stuns;
+    ComponentList<ResurrectionComponent>& resurrections;
     std::vector<Entity> targetsInRange;
 };
 

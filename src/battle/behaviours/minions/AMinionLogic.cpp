@@ -14,7 +14,8 @@ AMinionLogic::AMinionLogic(IConfigurator& world)
     : runContext(*world.Resolve<IRunContext>()),
       targeting(*world.Resolve<ITargeting>()),
       formationGuide(*world.Resolve<IMinionFormationGuide>()),
-      animations(*world.Resolve<IAnimationStateChangeQueue>()) {}
+      animations(*world.Resolve<IAnimationStateChangeQueue>()),
+      specialActions(runContext.Manager().GetListFor<UnitSpecialActionComponent>()) {}
 
 void AMinionLogic::Run(int32_t entityId, MinionBehaviourComponent& behaviour, PlacementComponent& placement,
                        OwnerComponent& owner) {
@@ -22,6 +23,8 @@ void AMinionLogic::Run(int32_t entityId, MinionBehaviourComponent& behaviour, Pl
 }
 
 bool AMinionLogic::SpecialActionOverride(const Minion& minion) {
+    // Most of an army has none, as the list tells.
+    if (!specialActions.Contains(minion.entity.id)) return false;
     return RunSpecialAction(minion.entity, runContext.TotalTime(), [&] { Stop(minion); });
 }
 

@@ -74,6 +74,9 @@ protected:
     ITargeting& targeting;
     IMinionFormationGuide& formationGuide;
     IAnimationStateChangeQueue& animations;
+
+private:
+    ComponentList<UnitSpecialActionComponent>& specialActions;
 };
 
 void RegisterRoamingMinionLogics(IMinionLogicFactory& factory);
