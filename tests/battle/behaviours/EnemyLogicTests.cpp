@@ -3,6 +3,7 @@
 #include "LogicFixture.h"
 #include "battle/model/UnitStrategies.h"
 #include "game_logic/definitions/shared/SpecialActionDefinitions.h"
+#include "platform/navigation/Navigation.h"
 #include "platform/navigation/NavigationAgent.h"
 
 namespace Tarnwick::BattleTests {
@@ -200,6 +201,23 @@ TEST_F(EnemyLogics, AGhostHomesOnItsTargetOffTheMesh) {
     EXPECT_FALSE(AgentOf(ghost)->IsOnMesh()) << "Its agent is off.";
     EXPECT_TRUE(ghost.Get<EnemyBehaviourComponent>().isOnNavmesh) << "It is over the ground all the same.";
     EXPECT_THAT(States(ghost), ElementsAre("state 1"));
+}
+
+TEST_F(EnemyLogics, AGhostIsOverTheMeshWhereTheMeshsNearestPointLiesWithinATenthOfAMetre) {
+    // From the middle of the 60 m ground out past its edge, beyond the hero's reach of 50 m and on to where no ground
+    // lies within that reach of the ghost either: there the nearest point is the ghost's own place.
+    const auto kind = EnemyOf(Make<GhostEnemyLogicDefinition>());
+    for (const float x :
+         {0.0f, 29.0f, 29.7f, 29.9f, 30.1f, 30.5f, 31.5f, 33.0f, 45.0f, 49.9f, 50.1f, 60.0f, 79.0f, 81.0f, 120.0f}) {
+        const Vector3 at{x, 0, 0};
+        const bool over = Vector3::DistanceSquared(at, Navigation::NearestPoint(at, 50).value_or(at)) < 0.01f;
+        if (x == 0 || x == 120) EXPECT_TRUE(over) << x;
+        if (x == 45 || x == 60) EXPECT_FALSE(over) << x;
+        const Entity ghost = Demon(at, kind);
+        Think();
+        EXPECT_EQ(ghost.Get<EnemyBehaviourComponent>().isOnNavmesh, over) << x;
+        manager.DeleteEntity(ghost);
+    }
 }
 
 struct StraightCase {

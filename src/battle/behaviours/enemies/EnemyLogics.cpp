@@ -11,6 +11,7 @@
 #include "battle/world/Targeting.h"
 #include "ecs/IRunContext.h"
 #include "framework/logging/Log.h"
+#include "platform/navigation/Navigation.h"
 #include "runtime/Format.h"
 
 namespace Tarnwick {
@@ -294,17 +295,35 @@ public:
 
 private:
     void Think(const Enemy& enemy) override {
-        constexpr float overMeshSqr = 0.01f;
         if (!enemy.IsRootedByAttack() && SpecialActionOverride(enemy)) return;
 
         const Entity target = KeepOrSelectTarget(enemy);
-        enemy.behaviour.isOnNavmesh =
-            Vector3::DistanceSquared(enemy.position, navMesh.GetNearestNavMeshPosition(enemy.position)) < overMeshSqr;
+        enemy.behaviour.isOnNavmesh = IsOverMesh(enemy.position);
         if (!enemy.IsRootedByAttack()) {
             movesInStraightLine ? MoveInStraightLine(enemy) : GhostMove(enemy, target);
             if (enemy.agent) enemy.agent->SetEnabled(false);
         }
         if (!movesInStraightLine && !enemy.stats.AbilityOnly) TryAttack(enemy, target, PositionOf(target));
+    }
+
+    /// Whether the nearest point of the mesh lies within a tenth of a metre, or there is no mesh near at all, in
+    /// which case the nearest point is the ghost's own place.
+    bool IsOverMesh(Vector3 position) const {
+        constexpr float overMeshSqr = 0.01f;
+        // The mesh's search widens its box from 0.25 m by eight times at a time, up to its full reach. Its first two
+        // boxes answer for a ghost over the mesh or beside it, as the whole search would.
+        constexpr float nearReach = 2;
+        Vector3 nearest;
+        if (navMesh.TryGetNearestNavMeshPosition(position, nearReach, nearest)) {
+            return Vector3::DistanceSquared(position, nearest) < overMeshSqr;
+        }
+        // Farther out it would find a point more than 2 m away, unless there is none within its reach: the hero
+        // stands on the mesh, so there is one for a ghost within that reach of the hero. Only the answer matters, and
+        // a ghost flying far off the mesh would have the search sweep ever wider boxes of it.
+        constexpr float reach = NavMeshHelper::NAV_MESH_MAX_SEARCH_DISTANCE - 0.01f;
+        const bool nearHero = (position.XZ() - player.Position().XZ()).LengthSquared() <= Squared(reach);
+        if (nearHero && Navigation::HasMesh()) return false;
+        return Vector3::DistanceSquared(position, navMesh.GetNearestNavMeshPosition(position)) < overMeshSqr;
     }
 
     void MoveInStraightLine(const Enemy& enemy) const {
