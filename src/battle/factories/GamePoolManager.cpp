@@ -83,6 +83,17 @@ Ref<Poolable> GamePoolManager::Spawn(Pool& pool, const std::string& key, Vector3
     return instance;
 }
 
+void GamePoolManager::AskAheadFor(const std::string& key, int32_t count) const {
+    const Pool* pool = pools.Find(key);
+    if (!pool || count <= 0) return;
+    // The idle stack is taken from its top.
+    const size_t asked = std::min(static_cast<size_t>(count), pool->Idle.size());
+    for (size_t i = pool->Idle.size() - asked; i < pool->Idle.size(); ++i) {
+        // Read in place: whether it is still there would be read from its far end.
+        pool->Idle[i].GetEvenIfDestroyed()->GetFootprint().AskFor();
+    }
+}
+
 void GamePoolManager::Fill(const std::string& key, int32_t count) {
     const auto* demand = PreloadAnalysis ? PreloadAnalysis->assetsToPreload.Find(key) : nullptr;
     const Ref<Transform> parent = demand ? demand->Parent : nullptr;

@@ -81,6 +81,10 @@ public:
     using Preparation = std::function<void(Poolable& instance, const std::string& key)>;
     void PrepareNewInstancesWith(Preparation prepare) { prepareNew = std::move(prepare); }
 
+    /// Asks for the memory of the idle instances that the next `count` spawns under the key take, and returns at once:
+    /// for spawns foreseen a frame ahead, whose instances rested out of the cache. A key with no pool asks for nothing.
+    void AskAheadFor(const std::string& key, int32_t count) const;
+
     /// Switches the object off and files it among the idle ones. An object that is filed already is left as it is.
     void Despawn(const Ref<Poolable>& poolable);
     /// Despawns each in turn, as Despawn would one after the other, asking ahead for the memory of those further on:

@@ -4,6 +4,7 @@
 #include "battle/combat/DropResolver.h"
 #include "battle/combat/StatusManager.h"
 #include "battle/factories/GamePoolManager.h"
+#include "battle/hud/HealthBar.h"
 #include "battle/model/BattleServices.h"
 #include "battle/model/UnitReactions.h"
 #include "battle/visuals/PlayerVisualComponent.h"
@@ -35,6 +36,7 @@ void DyingSystem::Run() {
     burstsStarted = 0;
     StartPendingBursts();
     ACommonEntitySystem::Run();
+    AskAheadForRefillBars();
 }
 
 void DyingSystem::RunMethod(int32_t entityId, DyingComponent& dying) {
@@ -58,7 +60,10 @@ void DyingSystem::RunMethod(int32_t entityId, DyingComponent& dying) {
     if (dying.duration > 0) {
         // A body that goes in the next frame has its figure asked for in this one: it lay out of the cache, and a
         // crowd's bodies go together.
-        if (visual && dying.duration <= DeltaTime()) visual->GetFootprint().AskFor();
+        if (visual && dying.duration <= DeltaTime()) {
+            visual->GetFootprint().AskFor();
+            NoteRefillBar(unit);
+        }
         return;
     }
 
@@ -219,6 +224,27 @@ Task<> DyingSystem::SpawnDeathParticle(std::string key, Vector3 position, bool w
 void DyingSystem::PlayDeathParticle(DeathParticle& particle, bool withSound) {
     particle.StartAnimation();
     if (withSound) particle.PlaySound();
+}
+
+void DyingSystem::NoteRefillBar(Entity enemy) {
+    if (!enemy.Has<DirectorCountedComponent>()) return;
+    const auto* anchor = enemy.TryGet<HealthBarAnchorComponent>();
+    const auto bar = anchor ? As<HealthBar>(anchor->healthBar) : nullptr;
+    if (!bar || bar->AssignedKey().empty()) return;
+    const std::string& key = bar->AssignedKey();
+    const auto kind = std::ranges::find_if(refillBars, [&](const RefillBars& noted) { return *noted.key == key; });
+    if (kind != refillBars.end()) {
+        ++kind->count;
+    } else if (refillBars.size() < MaxRefillBarKinds) {
+        refillBars.push_back({&key, 1});
+    }
+}
+
+void DyingSystem::AskAheadForRefillBars() {
+    // A crowd's own bars go back to their pools over the frames after its bodies, so the demons that fill its places
+    // take bars that rested longest; asked for a frame ahead, they are at hand as the wave's figures come out.
+    for (const RefillBars& kind : refillBars) poolManager.AskAheadFor(*kind.key, kind.count);
+    refillBars.clear();
 }
 
 }  // namespace Tarnwick

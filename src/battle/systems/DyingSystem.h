@@ -30,6 +30,7 @@ public:
           random(random),
           dropResolver(dropResolver) {
         pendingBursts.reserve(512);
+        refillBars.reserve(MaxRefillBarKinds);
     }
 
     /// Starts the bursts that earlier frames left waiting, then carries every death on.
@@ -70,6 +71,12 @@ private:
     Task<> SpawnDeathParticle(std::string key, Vector3 position, bool withSound);
     static void PlayDeathParticle(DeathParticle& particle, bool withSound);
 
+    /// Notes the bar of an enemy whose body goes in the next frame, if the director counted it: the director fills the
+    /// place that it leaves in the frame after, and the demon that comes takes a bar that rested in its pool.
+    void NoteRefillBar(Entity enemy);
+    /// Asks for the bars that the noted places will take, and forgets them.
+    void AskAheadForRefillBars();
+
     IGameDirectorLookup& directorLookup;
     IPlayerLookup& playerLookup;
     TargetingMatrix& targetingMatrix;
@@ -90,6 +97,15 @@ private:
     size_t firstPending = 0;
     size_t pendingEnd = 0;
     int32_t burstsStarted = 0;
+
+    /// The kinds of bar that the places of this frame's noted bodies will take, and how many of each.
+    struct RefillBars {
+        const std::string* key = nullptr;
+        int32_t count = 0;
+    };
+    /// Room for the kinds of a few waves' demons; a kind past these is not asked for.
+    static constexpr size_t MaxRefillBarKinds = 16;
+    std::vector<RefillBars> refillBars;
 };
 
 }  // namespace Tarnwick
