@@ -59,6 +59,8 @@ public:
     /// For the length of a pass. It is a switch, not a count: a nested pass ends the delay for the outer one too.
     void DelayChanges() { noEdits = true; }
     bool IsDelayingChanges() const { return noEdits; }
+    /// Changes wait for ProcessDelayedChanges: queued while changes were delayed, or left by a handler that failed.
+    bool HasQueuedChanges() const { return hasQueued; }
     /// Ends the delay, then applies every queued removal, then every queued addition.
     void ProcessDelayedChanges();
     /// Throws what Remove would throw.

@@ -62,6 +62,13 @@ public:
     void Run(Action&& action) {
         // Of two lists the first wins a tie; more lists start from the order of the last run.
         if constexpr (sizeof...(T) == 2) keyArray = TypeOrder();
+        // Most of a battle's views walk lists that are empty nearly all the time, in every pass of every frame. Such a
+        // walk visits nothing, and changes nothing either while no list of it delays or holds changes: then only the
+        // order that a walk leaves more lists in is kept.
+        if (VisitsNothing()) {
+            if constexpr (sizeof...(T) > 2) QueryPass::SortByCount(keyArray);
+            return;
+        }
         QueryPass pass(keyArray);
         try {
             if (!inclusionFilter && (std::get<ComponentList<T>*>(lists)->SparseIndex() && ...)) {
@@ -80,6 +87,13 @@ private:
     using KeyArray = std::array<IComponentList*, sizeof...(T)>;
 
     KeyArray TypeOrder() const { return {std::get<ComponentList<T>*>(lists)...}; }
+    bool VisitsNothing() const {
+        const auto settled = [](const IComponentList& list) {
+            return !list.IsDelayingChanges() && !list.HasQueuedChanges();
+        };
+        return ((std::get<ComponentList<T>*>(lists)->Count() == 0) || ...) &&
+               (settled(*std::get<ComponentList<T>*>(lists)) && ...);
+    }
 
     std::tuple<ComponentList<T>*...> lists;
     KeyArray keyArray;

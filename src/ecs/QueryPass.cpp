@@ -4,9 +4,8 @@
 #include "runtime/Diagnostics.h"
 
 namespace Quorvel {
-namespace {
 
-void SortByCount(std::span<IComponentList*> lists) {
+void QueryPass::SortByCount(std::span<IComponentList*> lists) {
     const auto swapIfLonger = [&](size_t first, size_t second) {
         if (lists[first]->Count() > lists[second]->Count()) std::swap(lists[first], lists[second]);
     };
@@ -20,8 +19,6 @@ void SortByCount(std::span<IComponentList*> lists) {
         for (size_t i = sorted; i > 0; --i) swapIfLonger(i - 1, i);
     }
 }
-
-}  // namespace
 
 QueryBufferPools::Buffer QueryBufferPools::Get(size_t size) {
     auto& stack = GetOrCreateStackOfBuffers(size);

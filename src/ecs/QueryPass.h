@@ -33,6 +33,9 @@ public:
     QueryPass(const QueryPass&) = delete;
     ~QueryPass();
 
+    /// The shortest list first, a tie kept in the order given, as a pass orders the lists of its walk.
+    static void SortByCount(std::span<IComponentList*> lists);
+
     /// The shortest list.
     const IComponentList& Driver() const { return *keyArray.front(); }
     /// Applies the delayed changes of every list, even when one of them fails.

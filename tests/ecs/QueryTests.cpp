@@ -32,6 +32,25 @@ TEST_F(Query, AViewOfThreeBreaksTiesByItsLastOrder) {
     EXPECT_THAT(Visited(QueryView<Health, Speed, Stun>(manager)), ElementsAre(1, 2, 3));
 }
 
+TEST_F(Query, AWalkOverAnEmptyListStillEndsADelayAndKeepsTheOrderOfItsLists) {
+    // A list that another walk delays, with a component queued for it, is released and takes it.
+    const Entity entity = manager.CreateEntity();
+    stuns.DelayChanges();
+    entity.LateAdd<Stun>();
+    EXPECT_THAT(Visited(QueryView<Stun>(manager)), IsEmpty());
+    EXPECT_TRUE(entity.Has<Stun>());
+    EXPECT_FALSE(stuns.IsDelayingChanges());
+
+    // Three lists, one of them empty: the walk leaves them shortest first, and the next walk starts from there.
+    manager.DeleteEntity(entity);
+    Give<Health>({1, 2});
+    Give<Speed>({2, 1});
+    QueryView<Health, Speed, Stun> view(manager);
+    EXPECT_THAT(Visited(view), IsEmpty());
+    Give<Stun>({1, 2, 3, 4, 5});
+    EXPECT_THAT(Visited(view), ElementsAre(2, 1)) << "Of the two as long, the one that stood first since drives.";
+}
+
 TEST_F(Query, AnExcludeFilterReadsTheListsAsTheyAreNow) {
     Give<Health>({1, 2, 3});
     Give<Speed>({3});
