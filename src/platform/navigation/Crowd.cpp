@@ -144,7 +144,9 @@ void Crowd::Rebake() {
 }
 
 void Crowd::Place(NavigationAgent& agent) {
-    const auto location = mesh ? mesh->Locate(agent.GetTransform()->GetPosition(), SnapDistance) : std::nullopt;
+    NavigationMesh::Located search;
+    const auto location =
+        mesh ? mesh->Locate(agent.GetTransform()->GetPosition(), SnapDistance, 0, &search) : std::nullopt;
     if (!location) return;
 
     const int32_t slot = steering.Add();
@@ -168,6 +170,7 @@ void Crowd::Place(NavigationAgent& agent) {
     lagging.push_back(0);
     corridorGoals.emplace_back();
     ways.emplace_back();
+    searches.push_back(search);
     agent.crowdIndex = slot;
 
     corridors[slot]->reset(location->Polygon, Floats(location->Position));
@@ -189,6 +192,7 @@ void Crowd::Drop(int32_t slot) {
     EraseAt(lagging, slot);
     EraseAt(corridorGoals, slot);
     EraseAt(ways, slot);
+    EraseAt(searches, slot);
     for (auto later = static_cast<size_t>(slot); later < owners.size(); ++later) {
         owners[later]->crowdIndex = static_cast<int32_t>(later);
     }
@@ -231,6 +235,7 @@ void Crowd::DropLeavers() {
         lagging[next] = lagging[slot];
         corridorGoals[next] = corridorGoals[slot];
         ways[next] = ways[slot];
+        searches[next] = searches[slot];
         owners[next]->crowdIndex = static_cast<int32_t>(next);
         ++next;
     }
@@ -242,6 +247,7 @@ void Crowd::DropLeavers() {
     lagging.resize(next);
     corridorGoals.resize(next);
     ways.resize(next);
+    searches.resize(next);
 }
 
 void Crowd::Track(int32_t slot) {
@@ -282,7 +288,7 @@ void Crowd::AdoptPosition(NavigationAgent& agent, int32_t slot) {
         return;
     }
 
-    const auto location = mesh->Locate(agent.placedAt, SnapDistance);
+    const auto location = mesh->Locate(agent.placedAt, SnapDistance, 0, &searches[slot]);
     if (!location) return;
     CatchUp(slot);
     dtPathCorridor& corridor = *corridors[slot];

@@ -124,6 +124,11 @@ private:
         bool IsAhead = false;
     };
     std::vector<Way> ways;
+    /// The last search of the mesh about each agent's place. A new agent is placed where its object stands as it is
+    /// switched on, and the code that spawned it then puts the object back on that spot, which lies a last bit off the
+    /// point of the mesh found for it where the spot is on a polygon's edge or off the mesh, as a spawn on the mesh's
+    /// rim is: the spot is then found again from the record, not searched for twice.
+    std::vector<NavigationMesh::Located> searches;
     /// Corridors of agents that left, to be used again.
     std::vector<std::unique_ptr<dtPathCorridor>> spareCorridors;
     /// Whether a slot's agent has left, its owner null until DropLeavers; and a flag for each slot that stays, kept

@@ -174,20 +174,20 @@ const NavigationMesh::Shape* NavigationMesh::ShapeOf(dtPolyRef polygon) const {
     return index < shapes.size() && shapes[index].Polygon == polygon ? &shapes[index] : nullptr;
 }
 
-std::optional<NavigationMesh::Location> NavigationMesh::Locate(Vector3 point, float maxDistance,
-                                                               dtPolyRef known) const {
+std::optional<NavigationMesh::Location> NavigationMesh::Locate(Vector3 point, float maxDistance, dtPolyRef known,
+                                                               Located* searched) const {
     if (!std::isfinite(point.x + point.z)) return {};
     point.y = groundHeight;
     for (const Located& kept : located) {
         if (kept.MaxDistance == maxDistance && kept.Point == point) return kept.Found;
     }
     Located& answer = located[std::exchange(nextLocated, (nextLocated + 1) % located.size())];
-    answer = {point, maxDistance, Search(point, maxDistance, known)};
+    answer = {point, maxDistance, Search(point, maxDistance, known, searched)};
     return answer.Found;
 }
 
-std::optional<NavigationMesh::Location> NavigationMesh::Search(Vector3 point, float maxDistance,
-                                                               dtPolyRef known) const {
+std::optional<NavigationMesh::Location> NavigationMesh::Search(Vector3 point, float maxDistance, dtPolyRef known,
+                                                               Located* searched) const {
     // A point inside a polygon is itself the nearest point of the mesh, and that polygon the only one under it. On an
     // edge or a corner it lies in the polygons beyond too, and which of them is answered depends on the searches made
     // before: only for a point clear of the edges is the known polygon the one that they find.
@@ -207,6 +207,16 @@ std::optional<NavigationMesh::Location> NavigationMesh::Search(Vector3 point, fl
             }
         }
     }
+    if (!searched) return SearchMesh(point, maxDistance);
+    if (searched->Point != point || searched->MaxDistance != maxDistance) {
+        *searched = {point, maxDistance, SearchMesh(point, maxDistance)};
+    } else if (searched->Found) {
+        lastPolygon = searched->Found->Polygon;
+    }
+    return searched->Found;
+}
+
+std::optional<NavigationMesh::Location> NavigationMesh::SearchMesh(Vector3 point, float maxDistance) const {
     // Most points lie on the mesh or close to it, and a small box holds few polygons.
     for (float reach = 0.25f;; reach *= 8) {
         reach = std::min(reach, maxDistance);

@@ -31,14 +31,24 @@ public:
         Vector3 Position;
     };
 
+    /// A point asked about, within a distance, and what was found.
+    struct Located {
+        Vector3 Point;
+        float MaxDistance = -1;
+        std::optional<Location> Found;
+    };
+
     /// Throws InvalidOperationException when no ground is left to walk on.
     NavigationMesh(const Polygon& outline, const std::vector<Polygon>& holes, float groundHeight, float clearance);
 
     /// The nearest point of the mesh within `maxDistance`, on the ground's height. The last two answers are kept: a
     /// wave's spawns each look from the hero's one position, and so do most queries of one frame. A polygon that the
     /// point is `known` to lie near, such as the one that the goal of an agent's last path lay in, is looked at before
-    /// the mesh is searched; the answer is the same either way.
-    std::optional<Location> Locate(Vector3 point, float maxDistance, dtPolyRef known = 0) const;
+    /// the mesh is searched; the answer is the same either way. So it is with `searched`, the caller's own record of
+    /// the last search of the mesh that its lookups made: what a search finds depends on the point and the distance
+    /// alone, so a lookup of that point again, which the shortcuts leave to the search, takes its answer from it.
+    std::optional<Location> Locate(Vector3 point, float maxDistance, dtPolyRef known = 0,
+                                   Located* searched = nullptr) const;
     /// Fills `path` with the polygons on the way and answers their number. Moves `goal` to the nearest point that can
     /// be reached. A goal in the start's own polygon needs no search: the way is that polygon alone.
     int FindPath(const Location& start, Location& goal, std::span<dtPolyRef> path) const;
@@ -57,13 +67,8 @@ public:
     const dtQueryFilter* Filter() const { return &filter; }
 
 private:
-    struct Located {
-        Vector3 Point;
-        float MaxDistance = -1;
-        std::optional<Location> Found;
-    };
-
-    std::optional<Location> Search(Vector3 point, float maxDistance, dtPolyRef known) const;
+    std::optional<Location> Search(Vector3 point, float maxDistance, dtPolyRef known, Located* searched) const;
+    std::optional<Location> SearchMesh(Vector3 point, float maxDistance) const;
     /// Contains, for a point that also lies clear of the polygon's edges.
     bool IsWellInside(dtPolyRef polygon, Vector2 point) const;
 

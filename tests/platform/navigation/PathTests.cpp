@@ -109,6 +109,50 @@ TEST(Paths, AKnownPolygonItsNeighboursAndAWayWithinOnePolygonAnswerAsTheFullSear
     EXPECT_LT(sharedPolygons, 10000);
 }
 
+TEST(Paths, APointAskedAgainWithItsOwnRecordOfTheSearchAnswersAsAskingAfreshDoes) {
+    // Two meshes alike, one asked as the crowd asks, each agent with its record of its last search, and one without.
+    const NavigationMesh recorded = Maze();
+    const NavigationMesh fresh = Maze();
+    const NavigationTriangles triangles = recorded.Triangulate();
+    RandomStream random;
+    random.Seed(7);
+    // Spawns lie on the rim of the mesh, on the edges between polygons and beyond the mesh, where the answer is the
+    // search's and the shortcuts before it depend on what was asked before.
+    const auto onAnEdge = [&] {
+        const auto triangle = static_cast<size_t>(random.Range(0, static_cast<int32_t>(triangles.Indices.size() / 3)));
+        const Vector3 from = triangles.Vertices[triangles.Indices[3 * triangle]];
+        const Vector3 to = triangles.Vertices[triangles.Indices[3 * triangle + 1 + random.Range(0, 2)]];
+        return Vector3::Lerp(from, to, random.Range(0.0f, 1.0f));
+    };
+    const auto anywhere = [&] { return Vector3{random.Range(-24.0f, 24.0f), 1, random.Range(-24.0f, 24.0f)}; };
+
+    constexpr int Agents = 40;
+    std::array<NavigationMesh::Located, Agents> records;
+    std::array<Vector3, Agents> places;
+    for (Vector3& place : places) place = onAnEdge();
+    const auto expectAlike = [](const auto& answer, const auto& expected, int trial) {
+        ASSERT_EQ(answer.has_value(), expected.has_value()) << "trial " << trial;
+        if (!answer) return;
+        EXPECT_EQ(answer->Polygon, expected->Polygon) << "trial " << trial;
+        EXPECT_EQ(answer->Position, expected->Position) << "trial " << trial;
+    };
+    int askedAgain = 0;
+    for (int trial = 0; trial < 20000; ++trial) {
+        const auto agent = static_cast<size_t>(random.Range(0, Agents));
+        const int kind = random.Range(0, 6);
+        // Moved by code to a new spot, or put back where it stood, as a spawn is; and asked within a shorter reach.
+        if (kind == 0) places[agent] = random.Range(0, 2) == 0 ? onAnEdge() : anywhere();
+        const float reach = kind == 1 ? 0.5f : SnapDistance;
+        askedAgain += records[agent].Point == places[agent].WithY(1) && records[agent].MaxDistance == reach;
+        expectAlike(recorded.Locate(places[agent], reach, 0, &records[agent]), fresh.Locate(places[agent], reach),
+                    trial);
+        // Lookups of others in between: the answers that follow must stay alike too.
+        const Vector3 other = kind == 2 ? anywhere() : onAnEdge();
+        expectAlike(recorded.Locate(other, SnapDistance), fresh.Locate(other, SnapDistance), trial);
+    }
+    EXPECT_GT(askedAgain, 5000);
+}
+
 TEST(Paths, APolygonHoldsThePointsThatDetoursCrossingTestHoldsInIt) {
     // The points that matter lie on the corners and edges and just either side of them, where the test by the
     // distances from the edges leaves the answer to the crossing test; others lie well inside or beyond.
