@@ -52,6 +52,16 @@ Plan Finish(const NavigationMesh& mesh, const NavigationMesh::Location& start,
     return plan;
 }
 
+/// A point on an edge of one of the mesh's triangles, at random, or now and then (with `orACorner`) one of its corners:
+/// where two or more polygons meet.
+Vector3 OnAnEdge(const NavigationTriangles& triangles, RandomStream& random, bool orACorner) {
+    const auto triangle = static_cast<size_t>(random.Range(0, static_cast<int32_t>(triangles.Indices.size() / 3)));
+    const Vector3 from = triangles.Vertices[triangles.Indices[3 * triangle]];
+    const Vector3 to = triangles.Vertices[triangles.Indices[3 * triangle + 1 + random.Range(0, 2)]];
+    if (orACorner && random.Range(0, 3) == 0) return from;
+    return Vector3::Lerp(from, to, random.Range(0.0f, 1.0f));
+}
+
 TEST(Paths, AKnownPolygonItsNeighboursAndAWayWithinOnePolygonAnswerAsTheFullSearchDoes) {
     // Two meshes alike, one asked as a plan asks and one searched in full.
     const NavigationMesh planned = Maze();
@@ -61,12 +71,7 @@ TEST(Paths, AKnownPolygonItsNeighboursAndAWayWithinOnePolygonAnswerAsTheFullSear
     random.Seed(5);
     const auto anywhere = [&] { return Vector3{random.Range(-21.0f, 21.0f), 1, random.Range(-21.0f, 21.0f)}; };
     // The corners and edges of the polygons, where two or more of them meet.
-    const auto onAnEdge = [&] {
-        const auto triangle = static_cast<size_t>(random.Range(0, static_cast<int32_t>(triangles.Indices.size() / 3)));
-        const Vector3 from = triangles.Vertices[triangles.Indices[3 * triangle]];
-        const Vector3 to = triangles.Vertices[triangles.Indices[3 * triangle + 1 + random.Range(0, 2)]];
-        return random.Range(0, 3) == 0 ? from : Vector3::Lerp(from, to, random.Range(0.0f, 1.0f));
-    };
+    const auto onAnEdge = [&] { return OnAnEdge(triangles, random, true); };
 
     int sharedPolygons = 0;
     int knownGoals = 0;
@@ -118,12 +123,7 @@ TEST(Paths, APointAskedAgainWithItsOwnRecordOfTheSearchAnswersAsAskingAfreshDoes
     random.Seed(7);
     // Spawns lie on the rim of the mesh, on the edges between polygons and beyond the mesh, where the answer is the
     // search's and the shortcuts before it depend on what was asked before.
-    const auto onAnEdge = [&] {
-        const auto triangle = static_cast<size_t>(random.Range(0, static_cast<int32_t>(triangles.Indices.size() / 3)));
-        const Vector3 from = triangles.Vertices[triangles.Indices[3 * triangle]];
-        const Vector3 to = triangles.Vertices[triangles.Indices[3 * triangle + 1 + random.Range(0, 2)]];
-        return Vector3::Lerp(from, to, random.Range(0.0f, 1.0f));
-    };
+    const auto onAnEdge = [&] { return OnAnEdge(triangles, random, false); };
     const auto anywhere = [&] { return Vector3{random.Range(-24.0f, 24.0f), 1, random.Range(-24.0f, 24.0f)}; };
 
     constexpr int Agents = 40;

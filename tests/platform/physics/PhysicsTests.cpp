@@ -39,6 +39,25 @@ protected:
         Step(2);
         return std::exchange(listener->Heard, "");
     }
+    /// Takes what the listener heard since it was last asked into the names of the colliders that it is inside.
+    static void Follow(Listener& listener, std::set<std::string>& inside) {
+        const std::string heard = std::exchange(listener.Heard, "");
+        for (size_t at = 0; at < heard.size();) {
+            const size_t end = std::min(heard.find_first_of("+-", at + 1), heard.size());
+            const std::string name = heard.substr(at + 1, end - at - 1);
+            heard[at] == '+' ? void(inside.insert(name)) : void(inside.erase(name));
+            at = end;
+        }
+    }
+    /// The blows whose shapes overlap the listener's collider now.
+    static std::set<std::string> Overlapping(Listener& listener, const std::vector<Ref<SceneObject>>& blows) {
+        std::set<std::string> overlapping;
+        const Prism own = listener.GetComponent<Collider>()->GetPrism();
+        for (const auto& blow : blows) {
+            if (own.Overlaps(blow->GetComponent<Collider>()->GetPrism())) overlapping.insert(blow->GetName());
+        }
+        return overlapping;
+    }
 };
 
 TEST_F(Contacts, EachWayIntoAnOverlapEntersOnce) {
@@ -185,18 +204,8 @@ TEST_F(Contacts, AFieldOnTheMoveWithComersAndGoersMissesNoOverlap) {
         Step();
 
         for (size_t index = 0; index < demons.size(); ++index) {
-            const std::string heard = std::exchange(demons[index]->Heard, "");
-            for (size_t at = 0; at < heard.size();) {
-                const size_t end = std::min(heard.find_first_of("+-", at + 1), heard.size());
-                const std::string name = heard.substr(at + 1, end - at - 1);
-                heard[at] == '+' ? void(inside[index].insert(name)) : void(inside[index].erase(name));
-                at = end;
-            }
-            std::set<std::string> expected;
-            const Prism own = demons[index]->GetComponent<Collider>()->GetPrism();
-            for (const auto& blow : blows) {
-                if (own.Overlaps(blow->GetComponent<Collider>()->GetPrism())) expected.insert(blow->GetName());
-            }
+            Follow(*demons[index], inside[index]);
+            const std::set<std::string> expected = Overlapping(*demons[index], blows);
             EXPECT_EQ(inside[index], expected) << "step " << step << ", demon " << index;
         }
     }
@@ -265,18 +274,8 @@ TEST_F(Contacts, ACrowdThatOnlyAFewBlowsCanMeetMissesNoOverlapHoweverItsUnitsAre
         Step();
 
         for (size_t index = 0; index < boxes.size(); ++index) {
-            const std::string heard = std::exchange(boxes[index]->Heard, "");
-            for (size_t at = 0; at < heard.size();) {
-                const size_t end = std::min(heard.find_first_of("+-", at + 1), heard.size());
-                const std::string name = heard.substr(at + 1, end - at - 1);
-                heard[at] == '+' ? void(inside[index].insert(name)) : void(inside[index].erase(name));
-                at = end;
-            }
-            std::set<std::string> expected;
-            const Prism own = boxes[index]->GetComponent<Collider>()->GetPrism();
-            for (const auto& blow : blows) {
-                if (own.Overlaps(blow->GetComponent<Collider>()->GetPrism())) expected.insert(blow->GetName());
-            }
+            Follow(*boxes[index], inside[index]);
+            const std::set<std::string> expected = Overlapping(*boxes[index], blows);
             overlaps += static_cast<int>(expected.size());
             EXPECT_EQ(inside[index], expected) << "step " << step << ", box " << index;
         }
