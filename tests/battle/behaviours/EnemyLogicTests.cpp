@@ -76,6 +76,27 @@ TEST_F(EnemyLogics, AChosenTargetIsKeptForFiveStepsBeforeTheEnemyLooksAgain) {
     EXPECT_TRUE(demon.Has<AttackComponent>()) << "The minion is in reach.";
 }
 
+TEST_F(EnemyLogics, AnAttackKeepsItsTargetToStrikeAtUntilItEndsThoughTheStepsSpendIt) {
+    // With no cooldown of its own the next attack is due as this one ends: an attack that lost its target for a step
+    // would still be under way then, and the next would start on it and never strike.
+    const Entity demon = Demon({0.5f, 0, 0}, EnemyOf(Make<DefaultEnemyLogicDefinition>(), [](auto& enemy) {
+                                   enemy.AttackDuration = 0.9f;
+                                   enemy.StopWhileAttacking = true;
+                               }));
+    Think();
+    ASSERT_TRUE(demon.Has<AttackComponent>());
+    EXPECT_EQ(demon.Get<TargetComponent>().iterationCount, 1);
+    Think();
+    ASSERT_TRUE(demon.Has<TargetComponent>()) << "The attacking system strikes only at a target.";
+    EXPECT_EQ(TargetOf(demon), hero);
+    EXPECT_EQ(demon.Get<TargetComponent>().iterationCount, 0);
+
+    EndAttack(demon);
+    Think();
+    ASSERT_TRUE(demon.Has<TargetComponent>());
+    EXPECT_EQ(demon.Get<TargetComponent>().iterationCount, 5) << "Chosen afresh once the attack is over.";
+}
+
 TEST_F(EnemyLogics, ANormalAttackWaitsForItsDurationAndCooldownInWholeSteps) {
     const Entity demon = Demon(
         {0.5f, 0, 0}, EnemyOf(Make<DefaultEnemyLogicDefinition>(), [](auto& enemy) { enemy.AttackCooldown = 1; }));
