@@ -1,5 +1,7 @@
 // The controller's face to the simulation: every IUIBattle operation, and the hand-offs that stop the battle for a
 // window or end it.
+#include <charconv>
+
 #include "battle/factories/GamePoolManager.h"
 #include "battle/hud/AnnouncementWidget.h"
 #include "battle/hud/FloatingNumbers.h"
@@ -34,6 +36,21 @@
 namespace Tarnwick {
 
 namespace {
+
+/// Whole minutes and the seconds left over, each of at least two digits ("02:05"), of a count that is never negative.
+/// Written digit by digit: the timer changes once a second inside a battle frame, where a format parses its pattern.
+std::string ClockText(int64_t seconds) {
+    char text[48];
+    char* end = text;
+    const auto writeTwoDigits = [&](int64_t value) {
+        if (value < 10) *end++ = '0';
+        end = std::to_chars(end, std::end(text), value).ptr;
+    };
+    writeTwoDigits(seconds / 60);
+    *end++ = ':';
+    writeTwoDigits(seconds % 60);
+    return std::string(text, end);
+}
 
 constexpr int32_t EndingDelayMs = 3000;
 constexpr float BossCameraDelay = 2;
@@ -125,8 +142,7 @@ void BattleViewController::UpdateGold(int32_t value) {
 void BattleViewController::UpdateTimeInBattle(float secondsLeft) {
     if (bossFight) return;
     TimeLeft = std::max(secondsLeft, 0.0f);
-    const auto seconds = static_cast<int64_t>(TimeLeft);
-    SetLocalizedIfPresent(View()->Timer, Format("{0:D2}:{1:D2}", seconds / 60, seconds % 60));
+    SetLocalizedIfPresent(View()->Timer, ClockText(static_cast<int64_t>(TimeLeft)));
 }
 
 void BattleViewController::SetLevelAndXp(const ProgressionStateComponent& progression) {

@@ -583,6 +583,16 @@ TEST_F(BattleScreenTest, TheHudModulesAreFoundByTheirClassAndStartHidden) {
     Screenshot("battle_set_displays");
 }
 
+TEST_F(BattleScreenTest, TheTimerShowsTheWholeMinutesAndSecondsLeftWithTwoDigitsEach) {
+    auto& controller = EnterBattle();
+    const std::pair<float, const char*> cases[] = {{125.7f, "02:05"}, {59.99f, "00:59"}, {600, "10:00"},
+                                                   {0.4f, "00:00"},   {-3, "00:00"},     {6001, "100:01"}};
+    for (const auto& [secondsLeft, shown] : cases) {
+        controller.UpdateTimeInBattle(secondsLeft);
+        EXPECT_EQ(Showing<BattleView>()->Timer->GetText(), shown) << secondsLeft;
+    }
+}
+
 TEST_F(BattleScreenTest, TheXpBarKeepsALevelUpsValuesUntilTheFocusReturns) {
     auto& controller = EnterBattle();
     const auto bar = controller.XpBar();
