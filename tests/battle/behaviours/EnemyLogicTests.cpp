@@ -153,6 +153,32 @@ TEST_F(EnemyLogics, AnEnemyPlansItsWayAgainFromWhereItStandsWheneverItsTargetMov
         << "Round the east end, as a plan from where it stands goes, not the west end's way with its end moved.";
 }
 
+TEST_F(EnemyLogics, AWalkLeavesTheNavigationSystemToGiveTheAgentAGoalThatMovedByLessThanTheWalkReplansFor) {
+    struct Case {
+        const char* name;
+        Vector3 heroThen;
+        bool leftToGive;
+    };
+    const Case cases[] = {
+        {"a hero who stands still", {0, 0, 0}, false},
+        {"one who moved by two micrometres", {2e-6f, 0, 0}, true},
+        {"one who moved by a metre", {1, 0, 0}, false},
+    };
+    for (const auto& [name, heroThen, leftToGive] : cases) {
+        hero.Get<PlacementComponent>().position = {};
+        const Entity demon = Demon({0, 0, -10}, EnemyOf(Make<DefaultEnemyLogicDefinition>()));
+        Think();
+        const auto agent = AgentOf(demon);
+        ASSERT_TRUE(agent && agent->HasPath()) << name;
+        hero.Get<PlacementComponent>().position = heroThen;
+        Think();
+        EXPECT_EQ(Destination(demon), heroThen) << name;
+        EXPECT_EQ(demon.Get<NavigationComponent>().refreshed, leftToGive) << name;
+        EXPECT_EQ(agent->GetDestination(), leftToGive ? Vector3{} : heroThen) << name;
+        manager.DeleteEntity(demon);
+    }
+}
+
 struct CowardCase {
     const char* name;
     Vector3 at;

@@ -126,14 +126,18 @@ protected:
 
         NavigationAgent* agent = enemy.agent;
         const bool canWalk = agent && (enemy.agentOnMesh || WarpOntoMesh(enemy));
-        const NavigationComponent given{.destination = destination, .refreshed = !canWalk};
-        walk ? void(*walk = given) : void(enemy.entity.Add(given));
-        if (!canWalk) return;
-        // Whenever the goal moved at all, the way to it is planned again from where the enemy stands.
-        if (!agent->HasPath() || !Vector3::Approximately(agent->GetDestination(), destination)) {
-            agent->SetDestination(destination);
+        if (canWalk) {
+            // A goal that moved by more than a hair is planned for again here, from where the enemy stands.
+            if (!agent->HasPath() || !Vector3::Approximately(agent->GetDestination(), destination)) {
+                agent->SetDestination(destination);
+            }
+            agent->IsStopped = false;
         }
-        agent->IsStopped = false;
+        // The navigation system gives the agent any goal that it does not walk to already: one that moved by a hair,
+        // or one that the agent could not take now.
+        const bool given = canWalk && agent->HasPath() && agent->GetDestination() == destination;
+        const NavigationComponent walkTo{.destination = destination, .refreshed = !given};
+        walk ? void(*walk = walkTo) : void(enemy.entity.Add(walkTo));
     }
 
     void Stop(const Enemy& enemy) {
