@@ -40,7 +40,9 @@ void EntitySystemScheduler::Run(float elapsedTime) {
     // The frame is cut at every due time of a fixed step that falls before its end, each cut a pass of its own at that
     // time; a due time at the end itself is the last pass's.
     const float target = totalTime + elapsedTime;
+    lastPassOfFrame = false;
     for (float next = GetNextFixedUpdate(); next < target; next = GetNextFixedUpdate()) RunOnce(next);
+    lastPassOfFrame = true;
     RunOnce(target);
     manager.ReleaseRetiredStorage();
 }
@@ -85,6 +87,7 @@ void EntitySystemScheduler::RunOnce(float time) {
 
 void EntitySystemScheduler::RunTaggedOutOfSequence(float elapsedTime, int32_t tag) {
     deltaTime = elapsedTime;
+    lastPassOfFrame = true;
     for (size_t i = 0; i < systems.size(); ++i) {
         if ((systems[i].Tag & tag) != 0) systems[i].EntitySystem->Run();
     }

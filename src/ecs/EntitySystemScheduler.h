@@ -13,6 +13,7 @@ public:
 
     float TotalTime() const override { return totalTime; }
     float DeltaTime() const override { return deltaTime; }
+    bool IsLastPassOfFrame() const override { return lastPassOfFrame; }
     IEntityManager& Manager() const override { return manager; }
     void LogEventForEntity(Entity entity, std::string_view message) const override;
 
@@ -55,6 +56,7 @@ private:
     std::deque<ExecutionOrder> systems;  // A record stays in place if its system adds another.
     float totalTime = 0;
     float deltaTime = 0;
+    bool lastPassOfFrame = true;
 };
 
 }  // namespace Quorvel

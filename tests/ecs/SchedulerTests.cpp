@@ -18,6 +18,16 @@ private:
     std::string& runs;
 };
 
+/// Notes each run as "+@total" in the last pass of its frame and "-@total" in a pass before it.
+class Marker final : public AEntitySystem {
+public:
+    Marker(IRunContext& context, std::string& runs) : AEntitySystem(context), runs(runs) {}
+    void Run() override { runs += Format("{0}@{1} ", runContext.IsLastPassOfFrame() ? '+' : '-', TotalTime()); }
+
+private:
+    std::string& runs;
+};
+
 class Scheduling : public EcsTest {
 protected:
     template <char Name>
@@ -48,6 +58,21 @@ TEST_F(Scheduling, AFrameIsCutIntoAPassAtEveryFixedStepDueBeforeItsEnd) {
               "f@1.25+0.25 f@1.5+0.25 f@1.75+0.25 f@2+0.25 f@2.25+0.25 f@2.5+0.25 f@2.75+0.25 "
               "v@3+0 f@3+0.25 v@3.125+0.125 ");
     EXPECT_EQ(scheduler.TotalTime(), 3.125f);
+}
+
+TEST_F(Scheduling, OnlyAFramesLastPassAndARunOutOfSequenceAreTheLastOfTheirFrame) {
+    Add<'f'>(0.25f);
+    std::string lastPasses;
+    const auto marker = Make<Marker>(world.Scheduler, lastPasses);
+    scheduler.AddSystem(marker);
+    Frame(0.6f);
+    EXPECT_EQ(lastPasses, "-@0 -@0.25 -@0.5 +@0.6 ");
+    Frame(0.4f);
+    EXPECT_EQ(lastPasses, "-@0 -@0.25 -@0.5 +@0.6 -@0.75 +@1 ") << "A step due at the end is the last pass's.";
+
+    lastPasses.clear();
+    scheduler.RunTaggedOutOfSequence(0.1f, 1);
+    EXPECT_EQ(lastPasses, "+@1 ");
 }
 
 TEST_F(Scheduling, AFrameWithNoFixedStepDueIsOnePass) {

@@ -51,6 +51,12 @@ public:
           placements(Manager().GetListFor<PlacementComponent>()),
           shields(Manager().GetListFor<ShieldComponent>()) {}
 
+    /// Only in a frame's last pass: a bar shows how its unit stands at the end of the frame, and what a pass before
+    /// told it, the last pass tells it again.
+    void Run() override {
+        if (runContext.IsLastPassOfFrame()) ACommonEntitySystem::Run();
+    }
+
 protected:
     void RunMethod(int32_t entityId, HealthBarAnchorComponent& anchor) override;
 

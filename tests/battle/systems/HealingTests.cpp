@@ -1,6 +1,7 @@
 #include "CombatFixture.h"
 #include "battle/behaviours/statuses/StatusSources.h"
 #include "battle/systems/HealingSystems.h"
+#include "battle/systems/KnockbackSystem.h"
 
 namespace Tarnwick::BattleTests {
 namespace {
@@ -119,6 +120,20 @@ TEST_F(Healing, ABarFollowsHealthShieldAndPlaceAndHidesWhenHealthIsGone) {
     Step();
     EXPECT_THAT(bar->Calls, ElementsAre("hide"));
     EXPECT_THAT(timer->Calls, ElementsAre("hide"));
+}
+
+TEST_F(Healing, ABarIsToldOnceAFrameHoweverManyPassesAStepCutsItInto) {
+    AddSystem<HealthBarUpdatingSystem>();
+    AddSystem<KnockbackSystem>(0.005f);  // Due three times within the frame.
+    const Entity unit = Spawn({1, 2, 3}).Add(HealthComponent(40, 50, EntityElement{}));
+    const auto bar = Make<RecordingBar>();
+    unit.Add(HealthBarAnchorComponent{bar, nullptr});
+    Step();
+    EXPECT_THAT(bar->Calls, ElementsAre("health 40 50", "at 1 2 3"));
+
+    bar->Calls.clear();
+    world.Scheduler.RunTaggedOutOfSequence(1.0f / 60, 1);
+    EXPECT_THAT(bar->Calls, ElementsAre("health 40 50", "at 1 2 3")) << "A paused battle's bars follow it too.";
 }
 
 }  // namespace
