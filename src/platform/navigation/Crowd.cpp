@@ -371,22 +371,20 @@ void Crowd::RefreshCorners(int32_t slot) {
     }
 
     CatchUp(slot);
-    dtPathCorridor& corridor = *corridors[slot];
-    std::array<float, 3 * LookAheadCorners> corners;
-    std::array<unsigned char, LookAheadCorners> flags;
-    std::array<dtPolyRef, LookAheadCorners> polygons;
-    const int count = corridor.findCorners(corners.data(), flags.data(), polygons.data(), LookAheadCorners,
-                                           mesh->Query(), mesh->Filter());
+    const dtPathCorridor& corridor = *corridors[slot];
+    std::array<Vector3, LookAheadCorners> corners;
+    const int count = mesh->FindCorners(ToVector(corridor.getPos()), ToVector(corridor.getTarget()),
+                                        {corridor.getPath(), static_cast<size_t>(corridor.getPathCount())}, corners);
 
     // The corners after the last that was found are taken as straight.
     float distance = 0;
     const float* from = corridor.getPos();
     for (int i = 0; i < count; ++i) {
-        const float* corner = corners.data() + 3 * i;
+        const float* corner = Floats(corners[i]);
         distance += dtVdist2D(std::exchange(from, corner), corner);
     }
     remaining[slot] = distance + dtVdist2D(from, corridor.getTarget());
-    steering.Corners[slot] = count > 0 ? Vector2{corners[0], corners[2]} : ToVector(corridor.getTarget()).XZ();
+    steering.Corners[slot] = count > 0 ? corners[0].XZ() : ToVector(corridor.getTarget()).XZ();
 }
 
 void Crowd::Steer(int32_t slot, const Orders& order, float seconds) {

@@ -20,6 +20,10 @@ constexpr size_t MaxRayPolygons = 256;
 /// Far beyond the error of the tests for which side of an edge a point lies on.
 constexpr float EdgeClearance = 1e-3f;
 
+bool IsFinite(Vector3 point) {
+    return std::isfinite(point.x) && std::isfinite(point.y) && std::isfinite(point.z);
+}
+
 void Require(bool succeeded, const char* step) {
     if (!succeeded) throw InvalidOperationException(std::string("The navigation mesh could not be baked: ") + step);
 }
@@ -159,12 +163,11 @@ NavigationMesh::NavigationMesh(const Polygon& outline, const std::vector<Polygon
         }
         // A polygon of no area is left to the crossing test: every point lies on its first line.
         if (edges < 3) shape.NormalX[0] = shape.NormalZ[0] = shape.Offset[0] = 0;
-        // The one tile links its own polygons by their index plus one; 0 is no neighbour.
-        for (int i = 0; i < polygon.vertCount; ++i) {
-            const unsigned short across = polygon.neis[i];
-            if (across != 0 && (across & DT_EXT_LINK) == 0) {
-                shape.Neighbours[shape.NeighbourCount++] = base | static_cast<dtPolyRef>(across - 1);
-            }
+        // In the order in which Detour's own walks along a path meet them.
+        for (unsigned int link = polygon.firstLink; link != DT_NULL_LINK; link = tile.links[link].next) {
+            if (shape.NeighbourCount == shape.Neighbours.size()) break;
+            shape.NeighbourEdges[shape.NeighbourCount] = tile.links[link].edge;
+            shape.Neighbours[shape.NeighbourCount++] = tile.links[link].ref;
         }
     }
 }
@@ -310,6 +313,127 @@ int NavigationMesh::SearchPath(const Location& start, Location& goal, std::span<
         query->closestPointOnPoly(goal.Polygon, Floats(wanted), Floats(goal.Position), nullptr);
     }
     return length;
+}
+
+bool NavigationMesh::ClosestOnBoundary(dtPolyRef polygon, Vector3 point, Vector3& closest) const {
+    if (!ShapeOf(polygon)) return false;
+    if (Contains(polygon, point.XZ())) {
+        closest = point;
+        return true;
+    }
+    return dtStatusSucceed(query->closestPointOnPolyBoundary(polygon, Floats(point), Floats(closest)));
+}
+
+bool NavigationMesh::Portal(dtPolyRef from, dtPolyRef to, Vector3& left, Vector3& right) const {
+    const Shape* shape = ShapeOf(from);
+    if (!shape || !ShapeOf(to)) return false;
+    for (uint32_t i = 0; i < shape->NeighbourCount; ++i) {
+        if (shape->Neighbours[i] != to) continue;
+        const uint32_t edge = shape->NeighbourEdges[i];
+        left = ToVector(&shape->Points[3 * edge]);
+        right = ToVector(&shape->Points[3 * ((edge + 1) % shape->Corners)]);
+        return true;
+    }
+    return false;
+}
+
+int NavigationMesh::FindCorners(Vector3 position, Vector3 target, std::span<const dtPolyRef> path,
+                                std::span<Vector3> corners) const {
+    // Nearer to the position than this, a corner is passed.
+    constexpr float PassedCorner = 0.01f;
+    // Nearer to the first edge than this, the start is taken to be on it.
+    constexpr float OnFirstEdge = 0.001f;
+
+    if (path.empty() || corners.empty() || !path.front() || !IsFinite(position) || !IsFinite(target)) return 0;
+    Vector3 start;
+    Vector3 end;
+    if (!ClosestOnBoundary(path.front(), position, start) || !ClosestOnBoundary(path.back(), target, end)) return 0;
+
+    // The funnel: the way is pulled straight from its apex through the edges between the polygons, a corner made
+    // wherever one side of the funnel crosses the other. A point on the last one counts once; the way ends once the
+    // list is full or the target reached.
+    int count = 0;
+    const auto append = [&](Vector3 point, bool isEnd) {
+        if (count > 0 && dtVequal(Floats(corners[count - 1]), Floats(point))) return true;
+        corners[count++] = point;
+        return count < static_cast<int>(corners.size()) && !isEnd;
+    };
+    const auto size = static_cast<int>(path.size());
+    const auto finish = [&] {
+        int passed = 0;
+        while (passed < count &&
+               dtVdist2DSqr(Floats(corners[passed]), Floats(position)) <= PassedCorner * PassedCorner) {
+            ++passed;
+        }
+        std::copy(corners.begin() + passed, corners.begin() + count, corners.begin());
+        return count - passed;
+    };
+    if (!append(start, false)) return finish();
+
+    Vector3 apex = start;
+    Vector3 funnelLeft = apex;
+    Vector3 funnelRight = apex;
+    int apexIndex = 0;
+    int leftIndex = 0;
+    int rightIndex = 0;
+    // Null where that side of the funnel rests on the target.
+    dtPolyRef leftPolygon = path.front();
+    dtPolyRef rightPolygon = path.front();
+    for (int i = 0; i < size && size > 1; ++i) {
+        Vector3 left;
+        Vector3 right;
+        if (i + 1 < size) {
+            if (!Portal(path[i], path[i + 1], left, right)) {
+                // The path breaks off: it ends at the nearest point to the target of the polygon reached.
+                if (ClosestOnBoundary(path[i], target, end)) append(end, false);
+                return finish();
+            }
+            float along = 0;
+            if (i == 0 &&
+                dtDistancePtSegSqr2D(Floats(apex), Floats(left), Floats(right), along) < OnFirstEdge * OnFirstEdge) {
+                continue;
+            }
+        } else {
+            left = right = end;
+        }
+        const dtPolyRef beyond = i + 1 < size ? path[i + 1] : 0;
+
+        if (dtTriArea2D(Floats(apex), Floats(funnelRight), Floats(right)) <= 0) {
+            if (dtVequal(Floats(apex), Floats(funnelRight)) ||
+                dtTriArea2D(Floats(apex), Floats(funnelLeft), Floats(right)) > 0) {
+                funnelRight = right;
+                rightPolygon = beyond;
+                rightIndex = i;
+            } else {
+                // The right side crossed the left: the left's end is a corner, the funnel's new apex.
+                apex = funnelLeft;
+                apexIndex = leftIndex;
+                if (!append(apex, !leftPolygon)) return finish();
+                funnelLeft = funnelRight = apex;
+                leftIndex = rightIndex = apexIndex;
+                i = apexIndex;
+                continue;
+            }
+        }
+        if (dtTriArea2D(Floats(apex), Floats(funnelLeft), Floats(left)) >= 0) {
+            if (dtVequal(Floats(apex), Floats(funnelLeft)) ||
+                dtTriArea2D(Floats(apex), Floats(funnelRight), Floats(left)) < 0) {
+                funnelLeft = left;
+                leftPolygon = beyond;
+                leftIndex = i;
+            } else {
+                apex = funnelRight;
+                apexIndex = rightIndex;
+                if (!append(apex, !rightPolygon)) return finish();
+                funnelLeft = funnelRight = apex;
+                leftIndex = rightIndex = apexIndex;
+                i = apexIndex;
+                continue;
+            }
+        }
+    }
+    append(end, true);
+    return finish();
 }
 
 std::optional<NavigationHit> NavigationMesh::Raycast(Vector3 from, Vector3 to) const {

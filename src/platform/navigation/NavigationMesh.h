@@ -54,8 +54,15 @@ public:
     int FindPath(const Location& start, Location& goal, std::span<dtPolyRef> path) const;
     /// FindPath with every search made: the answer that FindPath must give.
     int SearchPath(const Location& start, Location& goal, std::span<dtPolyRef> path) const;
+    /// The next corners of the straight way from `position` along the polygons of `path` to `target`, as many as
+    /// `corners` holds at most and none within a centimetre of the position: the corners that a Detour corridor finds,
+    /// bit for bit, read from the shapes of the polygons, where Detour looks each polygon and its links up in the mesh.
+    /// Answers their number; 0 for a path that does not begin in a polygon of the mesh.
+    int FindCorners(Vector3 position, Vector3 target, std::span<const dtPolyRef> path,
+                    std::span<Vector3> corners) const;
 
     std::optional<NavigationHit> Raycast(Vector3 from, Vector3 to) const;
+
     std::optional<NavigationHit> NearestEdge(Vector3 point) const;
     NavigationTriangles Triangulate() const;
 
@@ -81,9 +88,12 @@ private:
         dtPolyRef Polygon = 0;
         uint32_t Corners = 0;
         std::array<float, 3 * DT_VERTS_PER_POLYGON> Points;
-        /// The polygons across its edges, as many as it has; a point that left a polygon mostly lies in one of them.
+        /// The polygons across its edges, as many as it has, in the order of the mesh's links; a point that left a
+        /// polygon mostly lies in one of them. The edge to each is the one from its corner of the same index in
+        /// `NeighbourEdges` to the next corner.
         uint32_t NeighbourCount = 0;
         std::array<dtPolyRef, DT_VERTS_PER_POLYGON> Neighbours;
+        std::array<uint8_t, DT_VERTS_PER_POLYGON> NeighbourEdges;
         /// Of each edge, the line along it, by the unit normal into the polygon and the normal's product with the edge:
         /// a point's distance inside the edge, in x and z, is `NormalX * x + NormalZ * z - Offset`. Past the last
         /// edge, and for an edge of no length, the distance is 1 everywhere.
@@ -93,6 +103,11 @@ private:
     };
     /// Null for a reference that names no polygon of the mesh.
     const Shape* ShapeOf(dtPolyRef polygon) const;
+    /// The point itself when the polygon holds it, else the nearest point of its edges; false for no polygon.
+    bool ClosestOnBoundary(dtPolyRef polygon, Vector3 point, Vector3& closest) const;
+    /// The ends of the edge from one polygon into the next, left and right as one walks across it; false when the
+    /// polygons do not meet.
+    bool Portal(dtPolyRef from, dtPolyRef to, Vector3& left, Vector3& right) const;
     /// The point's least distance inside the lines of the shape's edges, negative beyond one of them.
     static float NearestEdgeLine(const Shape& shape, Vector2 point);
 

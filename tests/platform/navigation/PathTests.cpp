@@ -1,4 +1,5 @@
 #include <DetourCommon.h>
+#include <DetourPathCorridor.h>
 #include <gtest/gtest.h>
 
 #include "platform/navigation/NavigationMesh.h"
@@ -151,6 +152,70 @@ TEST(Paths, APointAskedAgainWithItsOwnRecordOfTheSearchAnswersAsAskingAfreshDoes
         expectAlike(recorded.Locate(other, SnapDistance), fresh.Locate(other, SnapDistance), trial);
     }
     EXPECT_GT(askedAgain, 5000);
+}
+
+TEST(Paths, TheCornersOfAWayAreThoseThatDetoursCorridorFindsBitForBit) {
+    const NavigationMesh mesh = Maze();
+    const NavigationTriangles triangles = mesh.Triangulate();
+    RandomStream random;
+    random.Seed(13);
+    const auto anywhere = [&] { return Vector3{random.Range(-21.0f, 21.0f), 1, random.Range(-21.0f, 21.0f)}; };
+    dtPathCorridor corridor;
+    corridor.init(256);
+    std::array<dtPolyRef, 256> path;
+
+    int bends = 0;
+    int broken = 0;
+    for (int trial = 0; trial < 20000; ++trial) {
+        // Starts inside polygons, on their edges and corners, and where a corridor that walked left them.
+        const int kind = random.Range(0, 8);
+        const auto start = mesh.Locate(kind == 0 ? OnAnEdge(triangles, random, true) : anywhere(), SnapDistance);
+        auto goal = mesh.Locate(kind == 1 ? OnAnEdge(triangles, random, true) : anywhere(), SnapDistance);
+        ASSERT_TRUE(start && goal);
+        int length = mesh.SearchPath(*start, *goal, path);
+        ASSERT_GT(length, 0);
+        if (kind == 2 && length > 2) {
+            // A way that breaks off where two polygons that do not meet follow each other.
+            std::swap(path[1], path[length - 1]);
+            ++broken;
+        }
+        corridor.reset(start->Polygon, Floats(start->Position));
+        corridor.setCorridor(Floats(goal->Position), path.data(), length);
+        if (kind >= 5) {
+            // Walked some way along it, or up to the first edge that it crosses.
+            std::array<float, 3 * 4> ahead;
+            std::array<unsigned char, 4> flags;
+            std::array<dtPolyRef, 4> polygons;
+            const int found =
+                corridor.findCorners(ahead.data(), flags.data(), polygons.data(), 4, mesh.Query(), mesh.Filter());
+            const Vector3 toward = found > 0 ? ToVector(ahead.data()) : goal->Position;
+            const float part = kind == 5 ? 1.0f : random.Range(0.0f, 1.0f);
+            corridor.movePosition(Floats(Vector3::Lerp(start->Position, toward, part)), mesh.Query(), mesh.Filter());
+        }
+
+        const int most = random.Range(1, 5);
+        std::array<float, 3 * 4> expected;
+        std::array<unsigned char, 4> flags;
+        std::array<dtPolyRef, 4> polygons;
+        const int expectedCount =
+            corridor.findCorners(expected.data(), flags.data(), polygons.data(), most, mesh.Query(), mesh.Filter());
+        std::array<Vector3, 4> corners;
+        const int count = mesh.FindCorners(ToVector(corridor.getPos()), ToVector(corridor.getTarget()),
+                                           {corridor.getPath(), static_cast<size_t>(corridor.getPathCount())},
+                                           std::span(corners).first(static_cast<size_t>(most)));
+        ASSERT_EQ(count, expectedCount) << "trial " << trial;
+        for (int i = 0; i < count; ++i) {
+            ASSERT_EQ(corners[i], ToVector(expected.data() + 3 * i)) << "trial " << trial << ", corner " << i;
+        }
+        bends += count > 1 && corridor.getPathCount() > 1;
+    }
+    EXPECT_GT(bends, 2000);
+    EXPECT_GT(broken, 500);
+    // No way at all, or one from no polygon of the mesh.
+    std::array<Vector3, 4> corners;
+    EXPECT_EQ(mesh.FindCorners(Vector3::Zero, Vector3::One, {}, corners), 0);
+    const dtPolyRef nowhere = 0;
+    EXPECT_EQ(mesh.FindCorners(Vector3::Zero, Vector3::One, {&nowhere, 1}, corners), 0);
 }
 
 TEST(Paths, APolygonHoldsThePointsThatDetoursCrossingTestHoldsInIt) {
