@@ -370,15 +370,19 @@ void Crowd::RefreshCorners(int32_t slot) {
         return;
     }
 
-    CatchUp(slot);
+    TakeWayAhead(slot);
     const dtPathCorridor& corridor = *corridors[slot];
+    const std::span<const dtPolyRef> path{corridor.getPath(), static_cast<size_t>(corridor.getPathCount())};
+    // A corridor that lags behind its agent is not caught up for this: its agent moved only within the polygon that
+    // the path begins with, and such a move leaves the path as it is, unless the path comes back to that polygon.
+    if (lagging[slot] && std::find(path.begin() + 1, path.end(), path.front()) != path.end()) CatchUp(slot);
+    const Vector3 position = lagging[slot] ? LaggedPosition(slot) : ToVector(corridor.getPos());
     std::array<Vector3, LookAheadCorners> corners;
-    const int count = mesh->FindCorners(ToVector(corridor.getPos()), ToVector(corridor.getTarget()),
-                                        {corridor.getPath(), static_cast<size_t>(corridor.getPathCount())}, corners);
+    const int count = mesh->FindCorners(position, ToVector(corridor.getTarget()), path, corners);
 
     // The corners after the last that was found are taken as straight.
     float distance = 0;
-    const float* from = corridor.getPos();
+    const float* from = Floats(position);
     for (int i = 0; i < count; ++i) {
         const float* corner = Floats(corners[i]);
         distance += dtVdist2D(std::exchange(from, corner), corner);
@@ -443,11 +447,26 @@ void Crowd::FollowCorridor(int32_t slot) {
     Track(slot);
 }
 
-void Crowd::CatchUp(int32_t slot) {
-    dtPathCorridor& corridor = *corridors[slot];
+void Crowd::TakeWayAhead(int32_t slot) {
     if (Way& way = ways[slot]; std::exchange(way.IsAhead, false)) {
-        corridor.setCorridor(Floats(way.Target), &way.FirstPolygon, 1);
+        corridors[slot]->setCorridor(Floats(way.Target), &way.FirstPolygon, 1);
     }
+}
+
+Vector3 Crowd::LaggedPosition(int32_t slot) const {
+    // Within the polygon underfoot the corridor's move ends on the spot aimed at, at the height of the mesh there, or
+    // at the height at which it stood where the mesh has none to tell.
+    const dtPathCorridor& corridor = *corridors[slot];
+    Vector3 position = Vector3::FromXZ(corridorGoals[slot], mesh->GroundHeight());
+    float height = corridor.getPos()[1];
+    mesh->Query()->getPolyHeight(corridor.getFirstPoly(), Floats(position), &height);
+    position.y = height;
+    return position;
+}
+
+void Crowd::CatchUp(int32_t slot) {
+    TakeWayAhead(slot);
+    dtPathCorridor& corridor = *corridors[slot];
     if (!std::exchange(lagging[slot], 0)) return;
     corridor.movePosition(Floats(Vector3::FromXZ(corridorGoals[slot], mesh->GroundHeight())), mesh->Query(),
                           mesh->Filter());

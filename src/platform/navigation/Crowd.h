@@ -75,8 +75,13 @@ private:
     void MakeRoomFor(int32_t giant);
     void FollowCorridor(int32_t slot);
     /// Gives a corridor that lags the way that its last plan found, and moves it to where its agent stood when it began
-    /// to lag. Every other use of the corridor calls it first.
+    /// to lag. Every other use of the corridor calls it first, but the search for its corners, which reads its path as
+    /// it stands where the agent has moved only within the polygon that the path begins with.
     void CatchUp(int32_t slot);
+    /// Gives a corridor the way of one polygon that its last plan found, if it is still to be given it.
+    void TakeWayAhead(int32_t slot);
+    /// Where the corridor of a slot that lags would stand once caught up.
+    Vector3 LaggedPosition(int32_t slot) const;
     /// Copies into `ways` what the steps read of the slot's corridor. Every change of a corridor calls it.
     void Track(int32_t slot);
     /// Finds the next corners and the remaining distance from where the corridor stands.
