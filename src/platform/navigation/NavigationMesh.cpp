@@ -299,11 +299,9 @@ int NavigationMesh::SearchPath(const Location& start, Location& goal, std::span<
     int length = 0;
 
     // A search measures between the middles of edges, and would bend a way that is straight.
-    float reached = 0;
-    Vector3 normal;
-    query->raycast(start.Polygon, Floats(start.Position), Floats(goal.Position), &filter, &reached, Floats(normal),
-                   path.data(), &length, capacity);
-    if (reached >= 1 && length > 0 && path[length - 1] == goal.Polygon) return length;
+    const Walk straight = CastRay(start.Polygon, start.Position, goal.Position, path);
+    length = straight.Polygons;
+    if (straight.Reached >= 1 && length > 0 && path[length - 1] == goal.Polygon) return length;
 
     query->findPath(start.Polygon, goal.Polygon, Floats(start.Position), Floats(goal.Position), &filter, path.data(),
                     &length, capacity);
@@ -313,6 +311,41 @@ int NavigationMesh::SearchPath(const Location& start, Location& goal, std::span<
         query->closestPointOnPoly(goal.Polygon, Floats(wanted), Floats(goal.Position), nullptr);
     }
     return length;
+}
+
+NavigationMesh::Walk NavigationMesh::CastRay(dtPolyRef start, Vector3 from, Vector3 to,
+                                             std::span<dtPolyRef> crossed) const {
+    Walk walk;
+    const Shape* shape = ShapeOf(start);
+    if (!shape || !IsFinite(from) || !IsFinite(to)) return walk;
+    while (shape) {
+        float enters = 0;
+        float leaves = 0;
+        int enteredBy = 0;
+        int leftBy = 0;
+        if (!dtIntersectSegmentPoly2D(Floats(from), Floats(to), shape->Points.data(), static_cast<int>(shape->Corners),
+                                      enters, leaves, enteredBy, leftBy)) {
+            return walk;
+        }
+        if (leaves > walk.Reached) walk.Reached = leaves;
+        if (walk.Polygons < static_cast<int>(crossed.size())) {
+            crossed[static_cast<size_t>(walk.Polygons++)] = shape->Polygon;
+        } else {
+            walk.Overflowed = true;
+        }
+        // It ends in this polygon.
+        if (leftBy < 0) {
+            walk.Reached = std::numeric_limits<float>::max();
+            return walk;
+        }
+        // Across the edge that it leaves by, or into the wall there.
+        const Shape* next = nullptr;
+        for (uint32_t i = 0; i < shape->NeighbourCount && !next; ++i) {
+            if (shape->NeighbourEdges[i] == leftBy) next = ShapeOf(shape->Neighbours[i]);
+        }
+        shape = next;
+    }
+    return walk;
 }
 
 bool NavigationMesh::ClosestOnBoundary(dtPolyRef polygon, Vector3 point, Vector3& closest) const {
@@ -442,20 +475,15 @@ std::optional<NavigationHit> NavigationMesh::Raycast(Vector3 from, Vector3 to) c
 
     const Vector3 end = to.WithY(groundHeight);
     std::array<dtPolyRef, MaxRayPolygons> crossed;
-    dtRaycastHit hit{};
-    hit.path = crossed.data();
-    hit.maxPath = static_cast<int>(crossed.size());
-    const dtStatus status = query->raycast(start->Polygon, Floats(start->Position), Floats(end), &filter, 0, &hit);
-    if (hit.t >= 1) {
+    const Walk walk = CastRay(start->Polygon, start->Position, end, crossed);
+    if (walk.Reached >= 1) {
         // The last polygon crossed holds the end, unless the list ran out of room on the way, and the next search
         // looks there first: a wave tries each demon's spot with a ray from the hero, then places the demon on it.
-        if (dtStatusSucceed(status) && !dtStatusDetail(status, DT_BUFFER_TOO_SMALL) && hit.pathCount > 0) {
-            lastPolygon = crossed[static_cast<size_t>(hit.pathCount) - 1];
-        }
+        if (!walk.Overflowed && walk.Polygons > 0) lastPolygon = crossed[static_cast<size_t>(walk.Polygons) - 1];
         return {};
     }
 
-    const Vector3 stop = Vector3::Lerp(start->Position, end, hit.t);
+    const Vector3 stop = Vector3::Lerp(start->Position, end, walk.Reached);
     return NavigationHit{stop, Vector2::Distance(from.XZ(), stop.XZ())};
 }
 

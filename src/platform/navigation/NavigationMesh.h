@@ -63,6 +63,18 @@ public:
 
     std::optional<NavigationHit> Raycast(Vector3 from, Vector3 to) const;
 
+    /// How far a straight walk over the mesh gets, and the polygons that it crosses, in order.
+    struct Walk {
+        /// As a part of the way from its start to its end: above 1 when the end lies in the last polygon crossed, and
+        /// below it, or exactly 1, where a wall stops it. 0 when it does not begin in the polygon given.
+        float Reached = 0;
+        int Polygons = 0;
+        /// Whether it crossed more polygons than the list had room for; those beyond are left out.
+        bool Overflowed = false;
+    };
+    /// The walk that Detour's ray makes, bit for bit, over the shapes of the polygons, where Detour looks each polygon
+    /// and its links up in the mesh.
+    Walk CastRay(dtPolyRef start, Vector3 from, Vector3 to, std::span<dtPolyRef> crossed) const;
     std::optional<NavigationHit> NearestEdge(Vector3 point) const;
     NavigationTriangles Triangulate() const;
 

@@ -218,6 +218,54 @@ TEST(Paths, TheCornersOfAWayAreThoseThatDetoursCorridorFindsBitForBit) {
     EXPECT_EQ(mesh.FindCorners(Vector3::Zero, Vector3::One, {&nowhere, 1}, corners), 0);
 }
 
+TEST(Paths, ARayCrossesThePolygonsThatDetoursRayCrossesAndStopsWhereItStops) {
+    const NavigationMesh mesh = Maze();
+    const NavigationTriangles triangles = mesh.Triangulate();
+    RandomStream random;
+    random.Seed(17);
+    const auto anywhere = [&] { return Vector3{random.Range(-21.0f, 21.0f), 1, random.Range(-21.0f, 21.0f)}; };
+
+    int arrived = 0;
+    int walled = 0;
+    int overflowed = 0;
+    for (int trial = 0; trial < 20000; ++trial) {
+        // From inside polygons and from their edges and corners, to anywhere, beyond the mesh, along an edge, or onto
+        // a corner, where the walk leaves by an edge's end.
+        const int kind = random.Range(0, 6);
+        const auto start = mesh.Locate(kind == 0 ? OnAnEdge(triangles, random, true) : anywhere(), SnapDistance);
+        ASSERT_TRUE(start);
+        const Vector3 end = kind == 1   ? OnAnEdge(triangles, random, true)
+                            : kind == 2 ? Vector3{random.Range(-30.0f, 30.0f), 1, random.Range(-30.0f, 30.0f)}
+                                        : anywhere();
+        // Now and then with too little room for what it crosses.
+        const size_t room = kind == 3 ? static_cast<size_t>(random.Range(1, 4)) : 256;
+
+        std::vector<dtPolyRef> expected(room);
+        dtRaycastHit hit{};
+        hit.path = expected.data();
+        hit.maxPath = static_cast<int>(room);
+        const dtStatus status =
+            mesh.Query()->raycast(start->Polygon, Floats(start->Position), Floats(end), mesh.Filter(), 0, &hit);
+        std::vector<dtPolyRef> crossed(room);
+        const NavigationMesh::Walk walk = mesh.CastRay(start->Polygon, start->Position, end, crossed);
+        ASSERT_EQ(walk.Reached, hit.t) << "trial " << trial;
+        ASSERT_EQ(walk.Polygons, hit.pathCount) << "trial " << trial;
+        ASSERT_EQ(walk.Overflowed, dtStatusDetail(status, DT_BUFFER_TOO_SMALL)) << "trial " << trial;
+        expected.resize(static_cast<size_t>(hit.pathCount));
+        crossed.resize(static_cast<size_t>(walk.Polygons));
+        ASSERT_EQ(crossed, expected) << "trial " << trial;
+        arrived += hit.t > 1;
+        walled += hit.t < 1;
+        overflowed += walk.Overflowed;
+    }
+    EXPECT_GT(arrived, 2000);
+    EXPECT_GT(walled, 3000);
+    EXPECT_GT(overflowed, 500);
+    // From no polygon of the mesh it gets nowhere.
+    std::array<dtPolyRef, 4> crossed;
+    EXPECT_EQ(mesh.CastRay(0, Vector3::Zero, Vector3::One, crossed).Polygons, 0);
+}
+
 TEST(Paths, APolygonHoldsThePointsThatDetoursCrossingTestHoldsInIt) {
     // The points that matter lie on the corners and edges and just either side of them, where the test by the
     // distances from the edges leaves the answer to the crossing test; others lie well inside or beyond.
