@@ -2,6 +2,7 @@
 // special action come.
 #include "LogicFixture.h"
 #include "battle/model/UnitStrategies.h"
+#include "battle/systems/AttackSystems.h"
 #include "game_logic/definitions/shared/SpecialActionDefinitions.h"
 #include "platform/navigation/Navigation.h"
 #include "platform/navigation/NavigationAgent.h"
@@ -76,25 +77,22 @@ TEST_F(EnemyLogics, AChosenTargetIsKeptForFiveStepsBeforeTheEnemyLooksAgain) {
     EXPECT_TRUE(demon.Has<AttackComponent>()) << "The minion is in reach.";
 }
 
-TEST_F(EnemyLogics, AnAttackKeepsItsTargetToStrikeAtUntilItEndsThoughTheStepsSpendIt) {
-    // With no cooldown of its own the next attack is due as this one ends: an attack that lost its target for a step
-    // would still be under way then, and the next would start on it and never strike.
+TEST_F(EnemyLogics, EveryAttackStrikesThoughTheStepsSpendTheTargetThatItGaveTheEnemy) {
+    // The attacking system strikes only at a target. With no cooldown of its own the next attack is due as this one
+    // ends: an attack that lost its target for a step would still be under way then, and the next would start on it
+    // and never strike.
+    AddSystem<AttackingSystem>();
     const Entity demon = Demon({0.5f, 0, 0}, EnemyOf(Make<DefaultEnemyLogicDefinition>(), [](auto& enemy) {
                                    enemy.AttackDuration = 0.9f;
+                                   enemy.AttackTimings = {0.3f};
                                    enemy.StopWhileAttacking = true;
                                }));
-    Think();
-    ASSERT_TRUE(demon.Has<AttackComponent>());
-    EXPECT_EQ(demon.Get<TargetComponent>().iterationCount, 1);
-    Think();
-    ASSERT_TRUE(demon.Has<TargetComponent>()) << "The attacking system strikes only at a target.";
-    EXPECT_EQ(TargetOf(demon), hero);
-    EXPECT_EQ(demon.Get<TargetComponent>().iterationCount, 0);
-
-    EndAttack(demon);
-    Think();
-    ASSERT_TRUE(demon.Has<TargetComponent>());
-    EXPECT_EQ(demon.Get<TargetComponent>().iterationCount, 5) << "Chosen afresh once the attack is over.";
+    React(demon, &IUnitReactions::ReactionsOnAttack, "strike");
+    for (int frame = 0; frame < 600; ++frame) Step(1.0f / 60);
+    const auto states = States(demon);
+    EXPECT_EQ(std::ranges::count(states, std::string("state 3")), 10)
+        << "An attack every second: 0.9 s in whole steps of 0.2 s.";
+    EXPECT_EQ(reactionLog.size(), 10u);
 }
 
 TEST_F(EnemyLogics, ANormalAttackWaitsForItsDurationAndCooldownInWholeSteps) {
