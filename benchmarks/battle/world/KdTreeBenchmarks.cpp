@@ -68,6 +68,28 @@ void KdTreeRebuild(benchmark::State& state) {
 }
 BENCHMARK(KdTreeRebuild);
 
+/// The horde's search for its nearest foe among the hero and the minions, as its behaviour step makes it: one tree of
+/// that many friends, with a leaf for each, asked once for each of 200 demons around them.
+void NearestFriendly(benchmark::State& state) {
+    RandomStream random;
+    random.Seed(11);
+    std::vector<Vector3> friends;
+    for (int i = 0; i < state.range(0); ++i)
+        friends.push_back(Vector3::FromXZ(random.OnUnitCircle() * random.Range(0.5f, 6.0f)));
+    std::vector<Vector3> demons;
+    for (int i = 0; i < 200; ++i) demons.push_back(Vector3::FromXZ(random.OnUnitCircle() * random.Range(3.0f, 20.0f)));
+    KDTree tree(friends, 1);
+    KDQuery query;
+    std::vector<int32_t> found;
+    found.reserve(demons.size());
+    for (auto _ : state) {
+        found.clear();
+        for (const Vector3& position : demons) query.ClosestPoint(tree, position, found);
+        benchmark::DoNotOptimize(found.data());
+    }
+}
+BENCHMARK(NearestFriendly)->Arg(10)->Arg(40)->Arg(90);
+
 struct Cloud {
     const std::vector<Vector3>* points;
 

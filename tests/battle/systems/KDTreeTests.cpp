@@ -211,5 +211,32 @@ TEST(KDTree, AgreesWithAScanOfEveryPoint) {
     }
 }
 
+// A tree of few points is scanned rather than searched; the answer must be the search's, which k nearest with a k of
+// one gives too, even where points share the least distance: on a grid of whole metres, probed at whole and half
+// metres, most probes find several at once.
+TEST(KDTree, AFewPointsAnswerAsTheSearchOfTheTreeDoes) {
+    RandomStream random;
+    random.Seed(9);
+    for (const int32_t count : {1, 2, 3, 5, 8, 31, 64, KDTree::FewPoints}) {
+        std::vector<Vector3> points;
+        for (int32_t i = 0; i < count; ++i) {
+            points.push_back({static_cast<float>(random.Range(0, 7)), 0, static_cast<float>(random.Range(0, 7))});
+        }
+        KDTree tree(points, 1);
+        KDQuery query;
+        for (int probe = 0; probe < 200; ++probe) {
+            const Vector3 position{random.Range(-2, 16) * 0.5f, 0, random.Range(-2, 16) * 0.5f};
+            std::vector<int32_t> nearest;
+            std::vector<float> distance;
+            query.ClosestPoint(tree, position, nearest, &distance);
+            std::vector<int32_t> searched;
+            std::vector<float> searchedDistance;
+            query.KNearest(tree, position, 1, searched, &searchedDistance);
+            ASSERT_EQ(nearest, searched) << count << " points, probe at " << position.x << ", " << position.z;
+            ASSERT_EQ(distance, searchedDistance);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace Tarnwick::BattleTests

@@ -1,6 +1,7 @@
 #include "battle/world/kd_tree/KDQuery.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 #include "runtime/Errors.h"
@@ -10,6 +11,15 @@ namespace Tarnwick {
 namespace {
 
 constexpr float Unlimited = std::numeric_limits<float>::infinity();
+
+using Floats = float __attribute__((ext_vector_type(4)));
+using Ints = int32_t __attribute__((ext_vector_type(4)));
+
+Floats LoadFloats(const float* values) {
+    Floats loaded;
+    std::memcpy(&loaded, values, sizeof(loaded));
+    return loaded;
+}
 
 }  // namespace
 
@@ -66,15 +76,53 @@ void KDQuery::SearchNearestFirst(const KDTree& tree, Vector3 position, const flo
     }
 }
 
+bool KDQuery::TryNearestOfFew(const KDTree& tree, Vector3 position, int32_t& index, float& distance) {
+    const std::span<const float> xs = tree.FewByAxis(0);
+    if (tree.Count() == 0 || xs.empty()) return false;
+    const float* const ys = tree.FewByAxis(1).data();
+    const float* const zs = tree.FewByAxis(2).data();
+
+    // Four points at a time, each distance summed in the order of Vector3::DistanceSquared, so that it is the very
+    // float that the tree's search works out for the point. Each lane keeps its least distance, the group that gave
+    // it and whether a later point of the lane matched it; a distance that is not a number is never less nor equal.
+    Floats least = Unlimited;
+    Ints group = 0;
+    Ints matched = 0;
+    for (size_t at = 0; at < xs.size(); at += 4) {
+        const Floats dx = LoadFloats(xs.data() + at) - position.x;
+        const Floats dy = LoadFloats(ys + at) - position.y;
+        const Floats dz = LoadFloats(zs + at) - position.z;
+        const Floats squared = dx * dx + dy * dy + dz * dz;
+        const Ints nearer = squared < least;
+        matched = nearer ? Ints(0) : (matched | (squared == least));
+        group = nearer ? Ints(static_cast<int32_t>(at)) : group;
+        least = nearer ? squared : least;
+    }
+    const float nearest = std::min(std::min(least[0], least[1]), std::min(least[2], least[3]));
+    // Nothing nearer than infinity: distances out of range, or not numbers. The search of the tree answers for those.
+    if (!(nearest < Unlimited)) return false;
+    int32_t lane = -1;
+    for (int32_t each = 0; each < 4; ++each) {
+        if (least[each] != nearest) continue;
+        if (lane >= 0 || matched[each]) return false;
+        lane = each;
+    }
+    index = group[lane] + lane;
+    distance = nearest;
+    return true;
+}
+
 void KDQuery::ClosestPoint(const KDTree& tree, Vector3 position, std::vector<int32_t>& resultIndices,
                            std::vector<float>* resultDistances) {
     if (tree.Points().empty()) return;
     int32_t bestIndex = 0;
     float bestDistance = Unlimited;
-    SearchNearestFirst(tree, position, bestDistance, [&](int32_t index, float distance) {
-        bestIndex = index;
-        bestDistance = distance;
-    });
+    if (!TryNearestOfFew(tree, position, bestIndex, bestDistance)) {
+        SearchNearestFirst(tree, position, bestDistance, [&](int32_t index, float distance) {
+            bestIndex = index;
+            bestDistance = distance;
+        });
+    }
     resultIndices.push_back(bestIndex);
     if (resultDistances) resultDistances->push_back(bestDistance);
 }

@@ -25,7 +25,8 @@ public:
     explicit KDQuery(int32_t queryNodesSize = 2048);
 
     /// The nearest point; of several at one distance, the last in the tree's order. A tree over no points appends
-    /// nothing, and one whose Count is 0 appends index 0 at infinity.
+    /// nothing, and one whose Count is 0 appends index 0 at infinity. A tree of few points is scanned whole instead,
+    /// which answers the same wherever one point is nearer than every other.
     void ClosestPoint(const KDTree& tree, Vector3 position, std::vector<int32_t>& resultIndices,
                       std::vector<float>* resultDistances = nullptr);
     /// The k nearest, or all of them if there are fewer, FARTHEST first. A k below 1 finds nothing.
@@ -41,6 +42,10 @@ private:
     /// Turns `near` into the child on the position's side of the node's plane, and gives the other.
     static KDQueryNode Descend(const KDNode& node, KDQueryNode& near, Vector3 position);
     static KDQueryNode RootOf(const KDTree& tree, Vector3 position);
+    /// The one point of a tree of few points that lies nearer than every other, by a scan of them all; false for a
+    /// larger tree, or when two or more share the least distance: the order of the tree's search tells which of those
+    /// it finds.
+    static bool TryNearestOfFew(const KDTree& tree, Vector3 position, int32_t& index, float& distance);
     /// Hands out the next work entry; its index stays good while the query runs.
     int32_t PushToQueue(const KDQueryNode& node);
     void ResetQueue();

@@ -28,6 +28,7 @@ KDTree::KDTree(std::vector<Vector3>& points, int32_t maxPointsPerLeafNode)
       count(static_cast<int32_t>(points.size())),
       maxPointsPerLeafNode(maxPointsPerLeafNode),
       indexStack(InitialIndexStackSize) {
+    for (std::vector<float>& coordinates : fewByAxis) coordinates.resize(FewPoints);
     Rebuild();
 }
 
@@ -54,6 +55,20 @@ void KDTree::Rebuild(int32_t leafSize) {
     indexStackCount = 0;
     PushIndex(rootIndex);
     while (indexStackCount > 0) SplitNode(indexStack[--indexStackCount]);
+    CopyFew();
+}
+
+void KDTree::CopyFew() {
+    fewCount = 0;
+    if (count > FewPoints) return;
+    fewCount = (static_cast<size_t>(count) + 3) / 4 * 4;
+    constexpr float Far = std::numeric_limits<float>::infinity();
+    for (int32_t axis = 0; axis < 3; ++axis) {
+        float* const coordinates = fewByAxis[axis].data();
+        const auto coordinate = KDAxes[axis];
+        for (int32_t index = 0; index < count; ++index) coordinates[index] = (*points)[index].*coordinate;
+        for (size_t index = count; index < fewCount; ++index) coordinates[index] = Far;
+    }
 }
 
 int32_t KDTree::CreateNode(int32_t start, int32_t end, const KDBounds& bounds) {

@@ -3,6 +3,7 @@
 // nothing. KDQuery searches it.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -45,6 +46,9 @@ struct KDNode {
 class KDTree {
 public:
     static constexpr int32_t NoChild = -1;
+    /// Up to this many points a scan of every one answers a nearest search sooner than the tree: the hero and the
+    /// minions, the enemies in the engagement zone. A multiple of four.
+    static constexpr int32_t FewPoints = 100;
 
     /// Indexes all of `points`, which must outlive the tree. Only a cluster of identical points makes a leaf larger
     /// than `maxPointsPerLeafNode`.
@@ -64,6 +68,9 @@ public:
     const std::vector<Vector3>& Points() const { return *points; }
     /// Slot to point index: a node's points are those of its slots.
     std::span<const int32_t> Permutation() const { return permutation; }
+    /// For a tree of at most FewPoints, the coordinates of its points by axis as of the last rebuild, in the order of
+    /// the array, then points at infinity to a whole group of four; empty for a larger tree.
+    std::span<const float> FewByAxis(int32_t axis) const { return {fewByAxis[axis].data(), fewCount}; }
 
 private:
     /// Hands out the next node, whole: a leaf over the slots with the cell given.
@@ -76,6 +83,7 @@ private:
     /// from both ends that swaps each point out of place from the left with the next out of place from the right.
     int32_t Partition(int32_t start, int32_t end, float pivot, int32_t axis);
     void PushIndex(int32_t nodeIndex);
+    void CopyFew();
 
     std::vector<KDNode> nodes;
     int32_t rootIndex = -1;
@@ -91,6 +99,8 @@ private:
     std::vector<int32_t> indexStack;
     int32_t indexStackCount = 0;
     int32_t nodeCount = 0;
+    std::array<std::vector<float>, 3> fewByAxis;
+    size_t fewCount = 0;
 };
 
 }  // namespace Tarnwick
