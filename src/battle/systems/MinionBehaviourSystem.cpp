@@ -36,6 +36,10 @@ void MinionBehaviourSystem::RefillEngagementZone() {
     const Vector3 playerPosition = playerLookup.Position();
     targeting.GetEnemyEntitiesWithinRange(playerPosition, playerLookup.Stats()->EngagementRange, targetsInRange,
                                           EngagementZoneLimit, true, EnemyTargetingFlags::OnNavmesh);
+    // The placements lie wherever their demons joined the list: all are asked for before the first is read.
+    for (const Entity enemy : targetsInRange) {
+        if (const PlacementComponent* placement = placements.Find(enemy.id)) __builtin_prefetch(placement);
+    }
     int32_t count = 0;
     for (const Entity enemy : targetsInRange) {
         targetingMatrix.onNavmeshEnemyInRangePositions[count] = placements[enemy].position;

@@ -60,6 +60,10 @@ public:
     /// another entity or a visual that has gone since holds places that are merely asked for in vain, and a unit that
     /// the walk skips only wastes a request.
     void AskAhead(int32_t at, bool withAgent) const;
+    /// The entry at the place as it was last filled, whatever it holds now; null beyond the entries.
+    const Parts* At(int32_t position) const {
+        return position >= 0 && static_cast<size_t>(position) < byPosition.size() ? &byPosition[position] : nullptr;
+    }
 
 private:
     const Parts& Fill(int32_t position, int32_t entityId, AVisualComponent& visual);
