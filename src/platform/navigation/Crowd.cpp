@@ -459,7 +459,7 @@ Vector3 Crowd::LaggedPosition(int32_t slot) const {
     const dtPathCorridor& corridor = *corridors[slot];
     Vector3 position = Vector3::FromXZ(corridorGoals[slot], mesh->GroundHeight());
     float height = corridor.getPos()[1];
-    mesh->Query()->getPolyHeight(corridor.getFirstPoly(), Floats(position), &height);
+    mesh->HeightAt(corridor.getFirstPoly(), position, height);
     position.y = height;
     return position;
 }

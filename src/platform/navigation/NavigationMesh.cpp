@@ -17,6 +17,9 @@ constexpr float OffMeshTolerance = 1;
 constexpr unsigned char OutsideArea = 1;
 /// The polygons a ray may cross and still tell the one it ends in; a ray across the 80 m arena crosses a few dozen.
 constexpr size_t MaxRayPolygons = 256;
+/// The edges of a way that the search for its corners keeps for its returns to the funnel's apex: the few corners
+/// looked for lie within the first few dozen.
+constexpr int KeptEdges = 64;
 /// Far beyond the error of the tests for which side of an edge a point lies on.
 constexpr float EdgeClearance = 1e-3f;
 
@@ -143,6 +146,13 @@ NavigationMesh::NavigationMesh(const Polygon& outline, const std::vector<Polygon
         shape.Polygon = base | static_cast<dtPolyRef>(index);
         shape.Corners = polygon.vertCount;
         for (int i = 0; i < polygon.vertCount; ++i) dtVcopy(&shape.Points[3 * i], &tile.verts[3 * polygon.verts[i]]);
+        shape.Height = shape.Points[1];
+        shape.IsLevel = true;
+        for (int i = 0; i < polygon.vertCount; ++i) shape.IsLevel &= shape.Points[3 * i + 1] == shape.Height;
+        const dtPolyDetail& detail = tile.detailMeshes[index];
+        for (unsigned int i = 0; i < detail.vertCount; ++i) {
+            shape.IsLevel &= tile.detailVerts[3 * (detail.vertBase + i) + 1] == shape.Height;
+        }
         // The polygon is convex: a normal that points away from its centre is turned round.
         Vector2 centre;
         for (int i = 0; i < polygon.vertCount; ++i) centre += Vector2{shape.Points[3 * i], shape.Points[3 * i + 2]};
@@ -261,6 +271,15 @@ bool NavigationMesh::Contains(dtPolyRef polygon, Vector2 point) const {
     if (nearest < -EdgeClearance) return false;
     const Vector3 at = Vector3::FromXZ(point, groundHeight);
     return dtPointInPolygon(Floats(at), shape->Points.data(), static_cast<int>(shape->Corners));
+}
+
+void NavigationMesh::HeightAt(dtPolyRef polygon, Vector3 point, float& height) const {
+    const Shape* shape = ShapeOf(polygon);
+    if (shape && shape->IsLevel) {
+        if (Contains(polygon, point.XZ())) height = shape->Height;
+        return;
+    }
+    query->getPolyHeight(polygon, Floats(point), &height);
 }
 
 bool NavigationMesh::IsWellInside(dtPolyRef polygon, Vector2 point) const {
@@ -412,11 +431,27 @@ int NavigationMesh::FindCorners(Vector3 position, Vector3 target, std::span<cons
     // Null where that side of the funnel rests on the target.
     dtPolyRef leftPolygon = path.front();
     dtPolyRef rightPolygon = path.front();
+    // The first edges between the polygons, left and right, as far as the funnel has been.
+    struct Edge {
+        std::array<float, 3> Left;
+        std::array<float, 3> Right;
+    };
+    std::array<Edge, KeptEdges> portals;
+    int portalsKnown = 0;
     for (int i = 0; i < size && size > 1; ++i) {
         Vector3 left;
         Vector3 right;
         if (i + 1 < size) {
-            if (!Portal(path[i], path[i + 1], left, right)) {
+            // The funnel goes back to its apex at every corner, and so over the same edges again.
+            if (i < portalsKnown) {
+                left = ToVector(portals[static_cast<size_t>(i)].Left.data());
+                right = ToVector(portals[static_cast<size_t>(i)].Right.data());
+            } else if (Portal(path[i], path[i + 1], left, right)) {
+                if (i < KeptEdges) {
+                    portals[static_cast<size_t>(portalsKnown++)] = {{left.x, left.y, left.z},
+                                                                    {right.x, right.y, right.z}};
+                }
+            } else {
                 // The path breaks off: it ends at the nearest point to the target of the polygon reached.
                 if (ClosestOnBoundary(path[i], target, end)) append(end, false);
                 return finish();

@@ -81,6 +81,9 @@ public:
     float GroundHeight() const { return groundHeight; }
     /// Whether the point, in world x and z, lies in the polygon, as Detour's own moves and paths tell it.
     bool Contains(dtPolyRef polygon, Vector2 point) const;
+    /// The height of the polygon's surface at the point, as Detour's moves tell it; `height` is left as it stands for
+    /// a point that the polygon does not hold, as Detour leaves it.
+    void HeightAt(dtPolyRef polygon, Vector3 point, float& height) const;
     dtNavMesh* Polygons() const { return mesh.get(); }
     dtNavMeshQuery* Query() const { return query.get(); }
     const dtQueryFilter* Filter() const { return &filter; }
@@ -100,6 +103,10 @@ private:
         dtPolyRef Polygon = 0;
         uint32_t Corners = 0;
         std::array<float, 3 * DT_VERTS_PER_POLYGON> Points;
+        /// Whether its surface lies level, its corners and those of its detail all at `Height`: wherever it holds a
+        /// point, the surface is then at that height, and Detour's search of its detail for the height finds just that.
+        bool IsLevel = false;
+        float Height = 0;
         /// The polygons across its edges, as many as it has, in the order of the mesh's links; a point that left a
         /// polygon mostly lies in one of them. The edge to each is the one from its corner of the same index in
         /// `NeighbourEdges` to the next corner.

@@ -266,6 +266,29 @@ TEST(Paths, ARayCrossesThePolygonsThatDetoursRayCrossesAndStopsWhereItStops) {
     EXPECT_EQ(mesh.CastRay(0, Vector3::Zero, Vector3::One, crossed).Polygons, 0);
 }
 
+TEST(Paths, ThePolygonsSurfaceIsAsHighAsDetourTellsWhereItHoldsThePointAndUntoldElsewhere) {
+    const NavigationMesh mesh = Maze();
+    const NavigationTriangles triangles = mesh.Triangulate();
+    RandomStream random;
+    random.Seed(19);
+    int held = 0;
+    for (int trial = 0; trial < 5000; ++trial) {
+        // Within the polygon found, on its edges and corners, or anywhere else.
+        const Vector3 point = trial % 3 == 0 ? OnAnEdge(triangles, random, true)
+                                             : Vector3{random.Range(-21.0f, 21.0f), 0, random.Range(-21.0f, 21.0f)};
+        const auto found = mesh.Locate(trial % 2 == 0 ? point : Vector3{random.Range(-21.0f, 21.0f), 0, 0}, 200);
+        ASSERT_TRUE(found);
+        float expected = -7;
+        mesh.Query()->getPolyHeight(found->Polygon, Floats(point), &expected);
+        float height = -7;
+        mesh.HeightAt(found->Polygon, point, height);
+        ASSERT_EQ(height, expected) << "trial " << trial;
+        held += expected != -7;
+    }
+    EXPECT_GT(held, 1000);
+    EXPECT_LT(held, 4000);
+}
+
 TEST(Paths, APolygonHoldsThePointsThatDetoursCrossingTestHoldsInIt) {
     // The points that matter lie on the corners and edges and just either side of them, where the test by the
     // distances from the edges leaves the answer to the crossing test; others lie well inside or beyond.
