@@ -14,7 +14,10 @@ TrashSystem::TrashSystem(IRunContext& context, IGamePoolManager& poolManager)
 }
 
 void TrashSystem::Run() {
-    poolManager.DespawnDue(BarsDespawnedPerFrame);
+    // Hidden bars go back a few a frame, but not in a frame that takes a crowd's bodies away, which switches off
+    // their figures: they wait for the frames after it. A spawn that finds its pool empty still takes them back.
+    if (Manager().GetListFor<DestroyedComponent>().Count() >= CrowdGoing) crowdGoneAt = TotalTime();
+    if (crowdGoneAt < 0 || TotalTime() - crowdGoneAt >= FrameSeconds) poolManager.DespawnDue(BarsDespawnedPerFrame);
     auto& visuals = Manager().GetListFor<AVisualComponent>();
     auto& anchors = Manager().GetListFor<HealthBarAnchorComponent>();
     destroyed.Run([&](int32_t entityId, DestroyedComponent&) {

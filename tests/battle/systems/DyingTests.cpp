@@ -1,4 +1,5 @@
 #include "CombatFixture.h"
+#include "battle/hud/HealthBar.h"
 #include "battle/systems/DyingSystem.h"
 #include "battle/systems/TrashSystem.h"
 #include "battle/visuals/effects/Players.h"
@@ -13,6 +14,7 @@
 #include "platform/particles/Module.h"
 #include "platform/particles/ParticleEmitter.h"
 #include "platform/scene/Transform.h"
+#include "runtime/TypeInfo.h"
 
 namespace Tarnwick::BattleTests {
 namespace {
@@ -268,6 +270,43 @@ TEST_F(Dying, ACrowdsBurstsStartAFewAFrameWhereItsBodiesLay) {
     EXPECT_EQ(playedAt(), firstOf(DyingSystem::BurstsStartedPerFrame));
     Step(0.1f);
     EXPECT_EQ(playedAt(), firstOf(crowd)) << "The rest, where their bodies lay.";
+}
+
+// Bars hidden before go back a few a frame, but wait out a frame that takes a crowd's bodies away, all of its passes.
+TEST_F(Dying, BarsThatWaitSitOutTheFrameInWhichACrowdsBodiesGo) {
+    LoadDeathBursts();
+    RegisterTypes<HealthBar>();
+    AddTemplates("Bar: {HealthBar: {}}");
+    AddSystem<TrashSystem>();
+    const auto bar = [&] { return Await(pools->SpawnAsync<HealthBar>("Bar", {})); };
+    // The bursts of both crowds rest in their pool, as the loading leaves them.
+    std::vector<Ref<DeathParticle>> bursts;
+    for (int32_t i = 0; i < 2 * TrashSystem::CrowdGoing; ++i) {
+        bursts.push_back(Await(pools->SpawnAsync<DeathParticle>("VFX_DemonDeathParticle", {})));
+    }
+    for (const auto& burst : bursts) pools->Despawn(burst);
+    for (const int32_t crowd : {TrashSystem::CrowdGoing - 1, TrashSystem::CrowdGoing}) {
+        for (int32_t i = 0; i < crowd; ++i) {
+            const Entity body = DeadEnemy(0, player);
+            GiveVisual(body);
+            body.Add(HealthBarAnchorComponent{bar()});
+        }
+        // Given back after the bodies took theirs: a spawn that finds its pool empty takes back what waits.
+        const std::vector<Ref<HealthBar>> waiting{bar(), bar(), bar()};
+        for (const auto& earlier : waiting) pools->DespawnSoon(earlier);
+        const auto shown = [&] {
+            return std::ranges::count_if(waiting,
+                                         [](const auto& one) { return one->GetSceneObject()->IsActiveSelf(); });
+        };
+        Step(0.1f);
+        const bool crowded = crowd >= TrashSystem::CrowdGoing;
+        EXPECT_EQ(shown(), crowded ? 3 : 0) << crowd << " bodies";
+        Step(0.01f);
+        EXPECT_EQ(shown(), crowded ? 3 : 0) << "A later pass of the same frame, " << crowd << " bodies";
+        Step(0.1f);
+        EXPECT_EQ(shown(), 0) << "The frame after, " << crowd << " bodies";
+        for (int32_t frame = 0; frame < 3; ++frame) Step(0.1f);
+    }
 }
 
 TEST_F(Dying, AMinionsOwnFlagDecidesWhetherItStandsUpAgain) {
