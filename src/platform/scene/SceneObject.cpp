@@ -55,6 +55,25 @@ std::vector<SceneNode::Match> SceneNode::SearchAll(const SceneNode* start, Reach
     return matches;
 }
 
+bool SceneNode::SearchAny(const SceneNode* start, Reach reach, Inactive inactive, Narrower narrow,
+                          bool (*passes)(void* target, const void* context), const void* context) {
+    // One reference for the visit to hold, so that its function keeps it in place rather than on the heap.
+    struct Search {
+        Narrower Narrow;
+        bool (*Passes)(void* target, const void* context);
+        const void* Context;
+        bool Found = false;
+    } search{narrow, passes, context};
+    VisitReach(start, reach, inactive, [&search](SceneObject& object) {
+        for (const auto& component : object.components) {
+            void* target = search.Narrow(component.GetObject());
+            if (target && search.Passes(target, search.Context)) return search.Found = true;
+        }
+        return false;
+    });
+    return search.Found;
+}
+
 Component::Component() = default;
 Component::~Component() = default;
 

@@ -53,6 +53,15 @@ public:
     std::vector<Ref<T>> FindAllInParents(Inactive inactive = Inactive::Include) const {
         return All<T>(Reach::Parents, inactive);
     }
+    /// Whether any of the components that FindAllInParents would list passes the test, asked in that order up to the
+    /// first that does; takes nothing from the heap, where a tap asks it of every part that it reaches.
+    template <class T, class Test>
+    bool AnyInParents(const Test& test, Inactive inactive = Inactive::Include) const {
+        const auto passes = [](void* target, const void* context) {
+            return (*static_cast<const Test*>(context))(*static_cast<T*>(target));
+        };
+        return SearchAny(this, Reach::Parents, inactive, &Narrow<T>, passes, &test);
+    }
     /// Searches every loaded scene.
     template <class T>
     static Ref<T> FindAnywhere(Inactive inactive = Inactive::Skip) {
@@ -80,6 +89,8 @@ private:
 
     static Match SearchFirst(const SceneNode* start, Reach reach, Inactive inactive, Narrower narrow);
     static std::vector<Match> SearchAll(const SceneNode* start, Reach reach, Inactive inactive, Narrower narrow);
+    static bool SearchAny(const SceneNode* start, Reach reach, Inactive inactive, Narrower narrow,
+                          bool (*passes)(void* target, const void* context), const void* context);
 
     template <class T>
     static void* Narrow(Object* component) {

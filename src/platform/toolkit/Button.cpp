@@ -28,8 +28,8 @@ void Selectable::SetInteractable(bool value) {
 }
 
 bool Selectable::TakesInput() const {
-    const auto allows = [](const Ref<CanvasGroup>& group) { return group->Interactable || !group->IsEnabled(); };
-    return interactable && IsActiveAndEnabled() && std::ranges::all_of(FindAllInParents<CanvasGroup>(), allows);
+    const auto blocks = [](const CanvasGroup& group) { return !group.Interactable && group.IsEnabled(); };
+    return interactable && IsActiveAndEnabled() && !AnyInParents<CanvasGroup>(blocks);
 }
 
 SelectableState Selectable::GetVisualState() const {

@@ -19,14 +19,14 @@ constexpr float DragThreshold = 0.01f;
 
 using PointerMethod = void (IPointerHandler::*)(const PointerData&);
 
+/// Appends the rect's handlers of that kind that are switched on: a handler is held while it is called, as the call
+/// may destroy it.
 template <class Handler>
-std::vector<Ref<Handler>> HandlersOn(const RectTransform& rect) {
-    std::vector<Ref<Handler>> handlers;
+void AddHandlersOn(const RectTransform& rect, std::vector<Ref<Handler>>& handlers) {
     for (Component* component : rect.GetParts().Handlers) {
         if (auto* handler = As<Handler>(component); handler && component->IsActiveAndEnabled())
             handlers.emplace_back(handler);
     }
-    return handlers;
 }
 
 bool HasPointerHandler(const RectTransform& rect) {
@@ -40,12 +40,12 @@ Ref<RectTransform> PressTargetAbove(RectTransform* hit) {
     return hit;
 }
 
+/// Every press and drag lists them, and the list keeps its room from one to the next.
+KeptList<Ref<IDragHandler>> dragHandlersKept;
+
 /// Nearest first.
-std::vector<Ref<IDragHandler>> DragHandlersAbove(const RectTransform* hit) {
-    std::vector<Ref<IDragHandler>> handlers;
-    for (; hit; hit = hit->GetParentRect())
-        std::ranges::move(HandlersOn<IDragHandler>(*hit), std::back_inserter(handlers));
-    return handlers;
+void AddDragHandlersAbove(const RectTransform* hit, std::vector<Ref<IDragHandler>>& handlers) {
+    for (; hit; hit = hit->GetParentRect()) AddHandlersOn(*hit, handlers);
 }
 
 bool CatchesTouches(const RectTransform& rect) {
@@ -71,7 +71,13 @@ public:
 private:
     void Send(const Ref<RectTransform>& target, PointerMethod method) const {
         if (!target) return;
-        for (const auto& handler : HandlersOn<IPointerHandler>(*target)) {
+        // A handler's call may send again, as a tap that opens a window moves the hover: that send gets a list of
+        // its own.
+        static KeptList<Ref<IPointerHandler>> kept;
+        const auto lease = kept.Take();
+        std::vector<Ref<IPointerHandler>>& handlers = lease.List();
+        AddHandlersOn(*target, handlers);
+        for (const auto& handler : handlers) {
             // Handed on by reference, the call needs no room of its own.
             const auto call = [&] { (*handler.*method)(data); };
             if (handler) Diagnostics::RunGuarded(std::cref(call));
@@ -93,7 +99,9 @@ private:
         IsCaptured = bool(hit);
         touched = hit;
         pressed = hovered;
-        for (const auto& handler : DragHandlersAbove(hit.Get())) handler->OnTouched(data);
+        const auto above = dragHandlersKept.Take();
+        AddDragHandlersAbove(hit.Get(), above.List());
+        for (const auto& handler : above.List()) handler->OnTouched(data);
         Send(pressed, &IPointerHandler::OnPointerDown);
     }
 
@@ -104,7 +112,9 @@ private:
     }
 
     void BeginDrag(Vector2 direction) {
-        const auto handlers = DragHandlersAbove(touched.Get());
+        const auto above = dragHandlersKept.Take();
+        const std::vector<Ref<IDragHandler>>& handlers = above.List();
+        AddDragHandlersAbove(touched.Get(), above.List());
         const auto taker =
             std::ranges::find_if(handlers, [&](const auto& handler) { return handler->WantsDrag(direction); });
         if (taker == handlers.end()) return;
@@ -153,11 +163,11 @@ Ref<RectTransform> Pointers::HitTest(Vector2 screenPoint) {
         return true;
     });
 
-    const auto accepts = [&](const Ref<IHitFilter>& filter) {
-        return !As<Component>(filter)->IsEnabled() || filter->AcceptsHit(screenPoint);
+    const auto refuses = [&](IHitFilter& filter) {
+        return As<Component>(&filter)->IsEnabled() && !filter.AcceptsHit(screenPoint);
     };
     for (auto hit = hits.rbegin(); hit != hits.rend(); ++hit) {
-        if (std::ranges::all_of((*hit)->FindAllInParents<IHitFilter>(), accepts)) return *hit;
+        if (!(*hit)->AnyInParents<IHitFilter>(refuses)) return *hit;
     }
     return nullptr;
 }
@@ -173,7 +183,9 @@ bool Pointers::IsCaptured(int finger) {
 void Pointers::Dispatch() {
     for (const PointerEvent& event : Input::PointerEvents()) fingers[event.Finger].Handle(event);
     if (Input::Wheel() == Vector2::Zero) return;
-    for (const auto& handler : DragHandlersAbove(HitTest(Input::PointerPosition()).Get())) {
+    const auto above = dragHandlersKept.Take();
+    AddDragHandlersAbove(HitTest(Input::PointerPosition()).Get(), above.List());
+    for (const auto& handler : above.List()) {
         if (handler && handler->OnWheel(Input::Wheel())) return;
     }
 }

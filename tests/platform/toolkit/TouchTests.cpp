@@ -66,6 +66,28 @@ View:
     EXPECT_EQ(HitName({270, 950}), "Back");
 }
 
+TEST_F(Touch, ATapOnAButtonWithinGroupsTakesNothingFromTheHeap) {
+    ShowYaml(R"(
+View:
+  CanvasGroup: {}
+  /Panel: {CanvasGroup: {}, /Go(Button): {text: Go}}
+)");
+    CountClicks("Go");
+    TapAt(Middle);
+    const int64_t before = AllocationCount();
+    TapAt(Middle);
+    EXPECT_EQ(AllocationCount() - before, 0);
+    EXPECT_EQ(clicks, 2);
+
+    // The nearer group alone refuses the tap, and a group switched off refuses nothing.
+    Find<CanvasGroup>("Panel")->Interactable = false;
+    TapAt(Middle);
+    EXPECT_EQ(clicks, 2);
+    Find<CanvasGroup>("Panel")->SetEnabled(false);
+    TapAt(Middle);
+    EXPECT_EQ(clicks, 3);
+}
+
 TEST_F(Touch, AButtonClicksOnlyWhenReleasedOverItAndAllowedTo) {
     const auto view = ShowYaml("View: {CanvasGroup: {}, /Go(Button): {text: <b>Go</b> on}}");
     CountClicks("Go");
