@@ -5,11 +5,13 @@
 // object of its class.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "battle/combat/Fwd.h"
 #include "battle/director/GameDirectorSystem.h"
 #include "battle/model/BattleServices.h"
+#include "battle/model/components/DropComponents.h"
 #include "ecs/IEntityManager.h"
 #include "ecs/Queries.h"
 
@@ -17,6 +19,7 @@ namespace Tarnwick {
 
 class DropSyphoningSystem;
 class GoldRushOverrideUIModule;
+struct GoldRushStateComponent;
 class HeistOverrideUIModule;
 class IBossFightManager;
 class IHeistManager;
@@ -283,11 +286,15 @@ public:
 private:
     void Resume(IAsyncTaskProcessor& processor);
     void HealPlayerEntities(IAsyncTaskProcessor& processor);
+    DropPoolState TakeGoldRushPool();
 
     IBattleEvents& battleEvents;
     IEntityManager& entityManager;
     IBattleSession& battleSession;
     IUIBattle& uiBattle;
+    /// The gold pool that the bonus round begins with, made as the battle starts: the window's continue starts the
+    /// round's first wave in the same frame.
+    std::optional<DropPoolState> goldRushPool;
     bool done = false;
 };
 
@@ -313,6 +320,8 @@ private:
     IStatsCache& statsCache;
     /// One limit serves every kind: it keeps nothing of its own.
     std::vector<std::pair<const GoldRushWaveDefinition*, Ref<IUnitEventReaction>>> lootLimits;
+    /// The hero's record of the bonus round, made with the state and handed over by the round's first wave.
+    Ref<GoldRushStateComponent> heroRecord;
 };
 
 /// Kills what is left without loot, shows the closing banner and ends the battle a second later.

@@ -218,7 +218,17 @@ DirectorPauseState::DirectorPauseState(GameDirectorSystem& director, IBattleEven
       battleEvents(battleEvents),
       entityManager(entityManager),
       battleSession(battleSession),
-      uiBattle(uiBattle) {}
+      uiBattle(uiBattle) {
+    if (director.battleConfiguration.GoldRushOnEnd)
+        goldRushPool.emplace(director.battleConfiguration.GoldRushGoldDropSettings);
+}
+
+DropPoolState DirectorPauseState::TakeGoldRushPool() {
+    if (!goldRushPool) return DropPoolState(Director.battleConfiguration.GoldRushGoldDropSettings);
+    DropPoolState pool = std::move(*goldRushPool);
+    goldRushPool.reset();
+    return pool;
+}
 
 void DirectorPauseState::OnTransitionIn(GameDirectorStateComponent& component) {
     battleEvents.OnWavePauseResumed.Add(this, &DirectorPauseState::Resume);
@@ -285,7 +295,7 @@ void DirectorPauseState::OnTransitionOut(GameDirectorStateComponent& component) 
     if (component.afterBattle) {
         progression.remainingGold = configuration.GoldRushGoldCap;
         if (auto* pools = Director.playerLookup.Entity().TryGet<DropPoolsStateComponent>()) {
-            pools->goldPool = DropPoolState(configuration.GoldRushGoldDropSettings);
+            pools->goldPool = TakeGoldRushPool();
         }
     }
     uiBattle.EnableJoystick(true);

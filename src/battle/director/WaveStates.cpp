@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <utility>
 
 #include "battle/behaviours/reactions/Reactions.h"
 #include "battle/director/DirectorStates.h"
@@ -208,7 +209,8 @@ DirectorGoldRushState::DirectorGoldRushState(GameDirectorSystem& director, IBoss
     : ADirectorRegularStateOf(director, bossFightManager, playerLookup, randomProvider),
       uiBattle(uiBattle),
       uiModule(uiBattle.GetModule<GoldRushOverrideUIModule>()),
-      statsCache(statsCache) {
+      statsCache(statsCache),
+      heroRecord(Make<GoldRushStateComponent>()) {
     const IBattleConfiguration& configuration = director.battleConfiguration;
     if (configuration.Enemies) PrepareLootLimits(configuration.Enemies->StageWaves);
     if (configuration.GoldRushEnemies) PrepareLootLimits(configuration.GoldRushEnemies->StageWaves);
@@ -250,7 +252,7 @@ void DirectorGoldRushState::OnTransitionIn(GameDirectorStateComponent& component
         configuration.DropCollectionDuration = configuration.GoldRushDropCollectionDuration;
         const Ref<PlayerStats>& stats = playerLookup.Stats();
         stats->SetInteractionRange(stats->InteractionRange * configuration.GoldRushDropRangeMultiplier);
-        player.Add(Make<GoldRushStateComponent>());
+        player.Add(heroRecord ? std::exchange(heroRecord, nullptr) : Make<GoldRushStateComponent>());
         if (uiModule) uiModule->UpdateGoldProgress(0, true);
         LimitLootOfEveryEnemy(wave);
     }

@@ -231,6 +231,8 @@ TEST_F(WaveKindTest, TheGoldRushFollowsTheLastWaveAndEndsWhenTheCapIsReached) {
     configuration->GoldCapPerStage = 50;
     configuration->GoldRushGoldCap = 100;
     configuration->GoldRushDropRangeMultiplier = 2;
+    configuration->GoldRushGoldDropSettings.MapDropLimit = 7;
+    configuration->GoldRushGoldDropSettings.Thresholds = {{.Threshold = 5}, {.Threshold = 25}};
     configuration->GoldRushEnemies = Make<StageEnemiesDefinition>();
     AddWave<RegularWaveDefinition>(3);
     const auto bonusRound = AddWave<GoldRushWaveDefinition>(60, &configuration->GoldRushEnemies->StageWaves);
@@ -252,7 +254,13 @@ TEST_F(WaveKindTest, TheGoldRushFollowsTheLastWaveAndEndsWhenTheCapIsReached) {
     EXPECT_EQ(Record().currentStageWaveIndex, 0);
     EXPECT_EQ(playerLookup->Progression().remainingGold, 100);
     EXPECT_EQ(playerLookup->Stats()->InteractionRange, 6);
-    EXPECT_TRUE(Player().Has<GoldRushStateComponent>());
+    EXPECT_EQ(Player().Get<GoldRushStateComponent>()->Wave, 0);
+    // The round gathers its gold afresh into pools of its own sizes.
+    const DropPoolState& goldPool = Player().Get<DropPoolsStateComponent>()->goldPool;
+    EXPECT_EQ(goldPool.mapLimit, 7);
+    ASSERT_EQ(goldPool.settings.size(), 2u);
+    EXPECT_EQ(goldPool.settings[1].first, 25);
+    EXPECT_EQ(goldPool.pools, std::vector<float>(2, 0));
     // Every kind of demon, one that the bonus round brings and one that it does not, now leaves only its drops.
     for (const int64_t kind : {imp, ghoul}) {
         const Entity dying = manager.CreateEntity();
