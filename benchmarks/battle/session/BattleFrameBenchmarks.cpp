@@ -293,7 +293,8 @@ BENCHMARK(ColdWaveStart)->Arg(60)->Iterations(100)->UseManualTime()->Unit(benchm
 /// thread's CPU clock so that a busy machine counts less, is the frame in which they go. The counters are medians over
 /// the runs: that frame (`gone`), the slowest of the six frames after it (`after`), the frame in which they fell
 /// (`fell`), a frame just before it (`ordinary`), what each body adds to the frame in which they go (`perBody`);
-/// `allocations` is the mean of that frame's.
+/// `allocations` is the mean of that frame's once warm, after the first run, and `firstAllocations` the first run's,
+/// whose bodies are the first of the arena to go and whose drops the first to lie.
 void MassDeath(benchmark::State& state) {
     const auto count = static_cast<int32_t>(state.range(0));
     Arena arena(150, true);
@@ -303,6 +304,8 @@ void MassDeath(benchmark::State& state) {
     std::vector<double> gone;
     std::vector<double> after;
     int64_t allocations = 0;
+    int64_t firstAllocations = 0;
+    int64_t runs = 0;
     for (auto _ : state) {
         arena.RaiseFallen();
         for (int32_t frame = 0; frame < 30; ++frame) arena.Frame();
@@ -315,8 +318,11 @@ void MassDeath(benchmark::State& state) {
         for (int32_t frame = 0; frame < 3 * 60 && arena.DemonCount() == standing; ++frame) {
             const int64_t before = AllocationCount();
             last = timed();
-            if (arena.DemonCount() != standing) allocations += AllocationCount() - before;
+            if (arena.DemonCount() == standing) continue;
+            int64_t& counted = runs == 0 ? firstAllocations : allocations;
+            counted += AllocationCount() - before;
         }
+        ++runs;
         gone.push_back(last);
         state.SetIterationTime(last);
         double slowest = 0;
@@ -332,8 +338,8 @@ void MassDeath(benchmark::State& state) {
     state.counters["fell"] = median(fell);
     state.counters["ordinary"] = median(ordinary);
     state.counters["perBody"] = (median(gone) - median(ordinary)) / count;
-    state.counters["allocations"] =
-        benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+    state.counters["allocations"] = runs > 1 ? static_cast<double>(allocations) / static_cast<double>(runs - 1) : 0.0;
+    state.counters["firstAllocations"] = static_cast<double>(firstAllocations);
 }
 BENCHMARK(MassDeath)->Arg(116)->Iterations(30)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
