@@ -112,6 +112,9 @@ void BattleViewController::InitHUD(const IBattleConfiguration& configuration) {
         const auto battleModule = Cast<AUIBattleModule>(module);
         battleModule->SetUIBattle(this);
         battleModule->Show(false);
+        // A module's banners and counters run as its tasks: their scope is made here, as the battle is set up, and
+        // not by the first banner, which the frame that starts a bonus round or a heist shows.
+        battleModule->GetTaskScope();
     }
     if (cameraDirector) cameraDirector->Initialize();
 }
