@@ -1,6 +1,7 @@
 #include "battle/world/kd_tree/KDTree.h"
 
 #include <algorithm>
+#include <bit>
 #include <limits>
 #include <utility>
 
@@ -9,6 +10,18 @@ namespace Tarnwick {
 namespace {
 
 constexpr int32_t InitialIndexStackSize = 64;
+
+size_t WordsFor(size_t slots) {
+    return (slots + 63) / 64;
+}
+
+/// The bits of a word that stand for places from `from` on, of a run of bits whose word `word` it is.
+uint64_t BitsFrom(int32_t word, int32_t from) {
+    const int32_t first = word * 64;
+    if (from <= first) return ~uint64_t{0};
+    if (from >= first + 64) return 0;
+    return ~uint64_t{0} << (from - first);
+}
 
 int32_t WidestAxis(const KDBounds& cell) {
     const Vector3 size = cell.size();
@@ -22,9 +35,7 @@ KDTree::KDTree(std::vector<Vector3>& points, int32_t maxPointsPerLeafNode)
     : nodes(points.size()),
       points(&points),
       permutation(points.size()),
-      isBelow(points.size()),
-      outOfPlaceLeft(points.size()),
-      outOfPlaceRight(points.size()),
+      belowBits(WordsFor(points.size())),
       count(static_cast<int32_t>(points.size())),
       maxPointsPerLeafNode(maxPointsPerLeafNode),
       indexStack(InitialIndexStackSize) {
@@ -37,9 +48,7 @@ void KDTree::SetCount(int32_t newCount) {
     if (std::ssize(*points) < count) points->resize(count);
     if (std::ssize(permutation) < count) {
         permutation.resize(count);
-        isBelow.resize(count);
-        outOfPlaceLeft.resize(count);
-        outOfPlaceRight.resize(count);
+        belowBits.resize(WordsFor(count));
     }
 }
 
@@ -143,36 +152,48 @@ float KDTree::CalculatePivot(const KDNode& node, int32_t axis) const {
 }
 
 int32_t KDTree::Partition(int32_t start, int32_t end, float pivot, int32_t axis) {
-    // Which side a point falls is as good as random to the processor, so the sides are found and the points swapped
-    // without branching on them. The swaps are those of the walk from both ends: the k-th point not below among the
-    // first `split` slots trades places with the k-th point below among the rest, counted from the end.
-    // The loops read and write through plain pointers: a byte written may alias anything, so through the vectors each
-    // turn would read their bounds again.
+    // Which side a point falls is as good as random to the processor, so the sides are found without branching on
+    // them, a bit for each slot, and only the points out of place are visited after. The swaps are those of the walk
+    // from both ends: the k-th point not below among the first `split` slots trades places with the k-th point below
+    // among the rest, counted from the end.
     const auto coordinate = KDAxes[axis];
     const Vector3* const positions = points->data();
     int32_t* const order = permutation.data();
-    // By slot from `start`.
-    uint8_t* const below = isBelow.data() - start;
-    int32_t* const left = outOfPlaceLeft.data();
-    int32_t* const right = outOfPlaceRight.data();
-    int32_t split = start;
-    for (int32_t slot = start; slot < end; ++slot) {
-        const uint8_t side = positions[order[slot]].*coordinate < pivot;
-        below[slot] = side;
-        split += side;
+    uint64_t* const below = belowBits.data();
+    const int32_t slots = end - start;
+    const int32_t words = static_cast<int32_t>(WordsFor(static_cast<size_t>(slots)));
+    int32_t belowCount = 0;
+    for (int32_t word = 0; word < words; ++word) {
+        const int32_t first = start + word * 64;
+        const int32_t last = std::min(end, first + 64);
+        uint64_t bits = 0;
+        for (int32_t slot = first; slot < last; ++slot) {
+            bits |= static_cast<uint64_t>(positions[order[slot]].*coordinate < pivot) << (slot - first);
+        }
+        below[word] = bits;
+        belowCount += std::popcount(bits);
     }
-    int32_t lefts = 0;
-    for (int32_t slot = start; slot < split; ++slot) {
-        left[lefts] = slot;
-        lefts += 1 - below[slot];
+
+    // By place from `start`: those before `belowCount` that are not below, in order, and those from it on that are,
+    // from the end back. There are as many of either.
+    int32_t leftWord = 0;
+    uint64_t left = ~below[0] & ~BitsFrom(0, belowCount);
+    int32_t rightWord = words - 1;
+    uint64_t right = words > 0 ? below[rightWord] & BitsFrom(rightWord, belowCount) : 0;
+    while (true) {
+        while (left == 0 && ++leftWord < words) left = ~below[leftWord] & ~BitsFrom(leftWord, belowCount);
+        if (left == 0) break;
+        while (right == 0) {
+            --rightWord;
+            right = below[rightWord] & BitsFrom(rightWord, belowCount);
+        }
+        const int32_t leftPlace = leftWord * 64 + std::countr_zero(left);
+        const int32_t rightBit = 63 - std::countl_zero(right);
+        left &= left - 1;
+        right &= ~(uint64_t{1} << rightBit);
+        std::swap(order[start + leftPlace], order[start + rightWord * 64 + rightBit]);
     }
-    int32_t rights = 0;
-    for (int32_t slot = end - 1; slot >= split; --slot) {
-        right[rights] = slot;
-        rights += below[slot];
-    }
-    for (int32_t pair = 0; pair < lefts; ++pair) std::swap(order[left[pair]], order[right[pair]]);
-    return split;
+    return start + belowCount;
 }
 
 }  // namespace Tarnwick

@@ -89,11 +89,8 @@ private:
     int32_t rootIndex = -1;
     std::vector<Vector3>* points;
     std::vector<int32_t> permutation;
-    /// Partition's work room, as long as the permutation: whether each slot's point is below, and the slots out of
-    /// place on either side.
-    std::vector<uint8_t> isBelow;
-    std::vector<int32_t> outOfPlaceLeft;
-    std::vector<int32_t> outOfPlaceRight;
+    /// Partition's work room, a bit for each slot of the permutation: whether its point lies below the pivot.
+    std::vector<uint64_t> belowBits;
     int32_t count = 0;
     int32_t maxPointsPerLeafNode = 32;
     std::vector<int32_t> indexStack;
