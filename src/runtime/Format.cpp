@@ -98,8 +98,34 @@ std::errc Read(std::string_view text, T& value) {
 
 }  // namespace
 
+namespace {
+
+/// The characters of the pattern outside its places, a doubled brace counted once: what the text holds at least.
+size_t LiteralLength(std::string_view pattern) {
+    size_t length = 0;
+    for (size_t i = 0; i < pattern.size(); ++i, ++length) {
+        const char c = pattern[i];
+        if ((c == '{' || c == '}') && i + 1 < pattern.size() && pattern[i + 1] == c) {
+            ++i;
+        } else if (c == '{') {
+            const size_t close = pattern.find('}', i);
+            if (close == npos) break;
+            i = close;
+            --length;
+        }
+    }
+    return length;
+}
+
+}  // namespace
+
 std::string FormatList(std::string_view pattern, std::span<const FormatArgument> arguments) {
     std::string result;
+    // A text that outgrows the string's own room takes one block with room for a short item in each place, where it
+    // would grow through several; a short one keeps to the string's own room.
+    if (const size_t literal = LiteralLength(pattern); literal > std::string().capacity()) {
+        result.reserve(literal + 16 * arguments.size());
+    }
     while (true) {
         const size_t brace = pattern.find_first_of("{}");
         result += pattern.substr(0, brace);

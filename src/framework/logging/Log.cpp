@@ -53,9 +53,20 @@ void WriteRuntimeText(const Diagnostics::Sink& previous, const std::string& text
 /// at once lets them go first, so that the log keeps the order of the calls.
 class PoolLines {
 public:
-    /// A report is kept as its text, with the sink that was there before the log's.
+    /// A report is kept as its text, with the sink that was there before the log's, in a line of the list that keeps
+    /// the room of the texts it held before: a frame that opens or closes a window reports each of its steps.
     void AddRuntimeText(Diagnostics::Sink previous, std::string_view text) {
-        Push({.Previous = std::move(previous), .Text = std::string(text)});
+        bool post = false;
+        {
+            const std::lock_guard lock(mutex);
+            if (used == waiting.size()) waiting.emplace_back();
+            Line& line = waiting[used++];
+            line.Previous = std::move(previous);
+            line.Text.assign(text);
+            post = !posted;
+            posted = true;
+        }
+        if (post) ThreadPool::Post([this] { WriteAll(); });
     }
 
     /// On any thread; a line that logs as it is written adds to the same round.
@@ -65,18 +76,20 @@ public:
         const Finally done([outermost] {
             if (outermost) isWriting = false;
         });
+        // A round within the round (a line that waits, pumping the pool) writes from a line of its own.
+        Line nested;
+        Line& line = outermost ? current : nested;
         for (;;) {
-            Line line;
             {
                 const std::lock_guard lock(mutex);
-                if (first == waiting.size()) {
-                    // Drained: the list keeps its room for the next round.
-                    waiting.clear();
-                    first = 0;
+                if (first == used) {
+                    // Drained: the list keeps its lines, and each line the room of its text, for the next round.
+                    first = used = 0;
                     posted = false;
                     return;
                 }
-                line = std::move(waiting[first++]);
+                // The line written and the one in the list trade places, rooms and all.
+                std::swap(line, waiting[first++]);
             }
             try {
                 WriteRuntimeText(line.Previous, line.Text);
@@ -88,7 +101,7 @@ public:
 
     bool IsEmpty() const {
         const std::lock_guard lock(mutex);
-        return first == waiting.size();
+        return first == used;
     }
 
     /// Set on the thread that writes the waiting lines while it does.
@@ -100,23 +113,15 @@ private:
         std::string Text;
     };
 
-    void Push(Line line) {
-        bool post = false;
-        {
-            const std::lock_guard lock(mutex);
-            waiting.push_back(std::move(line));
-            post = !posted;
-            posted = true;
-        }
-        if (post) ThreadPool::Post([this] { WriteAll(); });
-    }
-
     mutable std::mutex mutex;
-    /// Taken from `first` on; emptied once all are taken.
+    /// The lines before `used` wait, taken from `first` on; both go back to 0 once all are taken.
     std::vector<Line> waiting;
     size_t first = 0;
+    size_t used = 0;
     bool posted = false;
     std::recursive_mutex writingMutex;
+    /// The line that the outermost round writes, under `writingMutex`.
+    Line current;
 };
 
 thread_local bool PoolLines::isWriting = false;

@@ -24,7 +24,10 @@ void MusicPlayer::Play(const Ref<Playlist>& playlist) {
     const bool isPlaying = !stopped && (audioSource->IsPlaying() || !commands.empty());
     if (isPlaying && playlist->Name() == currentName) {
         if (!currentPlaylist) currentPlaylist = playlist;
-        Diagnostics::Info("Play is ignored the same play list is already playing - " + playlist->GetName());
+        // Every window that closes over the battle asks for its music again.
+        thread_local std::string line;
+        line.assign("Play is ignored the same play list is already playing - ").append(playlist->GetName());
+        Diagnostics::Info(line);
         return;
     }
     currentPlaylist = playlist;

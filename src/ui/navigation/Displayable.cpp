@@ -6,6 +6,18 @@
 
 namespace Quorvel {
 
+namespace {
+
+/// Reports a step of a displayable's life as "[NAVUI] " followed by the step and the displayable's name, put together
+/// in a text that the thread keeps with its room: a window's opening and closing report each of their steps.
+void ReportStep(std::string_view step, const std::string& name) {
+    thread_local std::string line;
+    line.assign("[NAVUI] ").append(step).append(name);
+    Diagnostics::Info(line);
+}
+
+}  // namespace
+
 void IDisplayable::Connect(const Ref<IViewVortexManager>& navigation, const Ref<ICheckpointManager>& checkpoints) {
     viewVortexManager = navigation;
     checkpointManager = checkpoints;
@@ -27,7 +39,7 @@ Task<std::optional<ForwardingRequest>> IDisplayable::ForwardTransition(Ref<Trans
     currentTransitionInfo = info;
     forwardingTransition.reset();
     co_await OnForwardTransition(info);
-    if (forwardingTransition) Diagnostics::Info("[NAVUI] ForwardingTransition from: " + Name());
+    if (forwardingTransition) ReportStep("ForwardingTransition from: ", Name());
     co_return forwardingTransition;
 }
 
@@ -42,14 +54,14 @@ Task<> IDisplayable::TransitionIn(Ref<TransitionInfo> info) {
     const Finally becomeIdle([this] { displayableState = DisplayableState::Idle; });
     currentTransitionInfo = info;
     RegisterListeners();
-    Diagnostics::Info("[NAVUI] TransitionIn: " + Name());
+    ReportStep("TransitionIn: ", Name());
     co_await anyController->TransitionIn(info);
     co_await OnTransitionIn(info);
 }
 
 Task<> IDisplayable::PostTransitionIn() {
     displayableState = DisplayableState::PostTransitionIn;
-    Diagnostics::Info("[NAVUI] PostTransitionIn: " + Name());
+    ReportStep("PostTransitionIn: ", Name());
     co_await OnPostTransitionIn();
     displayableState = DisplayableState::Idle;
 }
@@ -57,7 +69,7 @@ Task<> IDisplayable::PostTransitionIn() {
 Task<> IDisplayable::LoseFocus(Ref<TransitionInfo> info) {
     displayableState = DisplayableState::FocusLost;
     eventBuilder->RemoveListeners();
-    Diagnostics::Info("[NAVUI] Losing focus:" + Name());
+    ReportStep("Losing focus:", Name());
     co_await OnFocusLost(info);
 }
 
@@ -65,14 +77,14 @@ Task<> IDisplayable::GainFocus(Ref<TransitionInfo> info) {
     displayableState = DisplayableState::FocusGained;
     const Finally becomeIdle([this] { displayableState = DisplayableState::Idle; });
     RegisterListeners();
-    Diagnostics::Info("[NAVUI] Gaining focus:" + Name());
+    ReportStep("Gaining focus:", Name());
     co_await OnFocusGained(info);
 }
 
 Task<> IDisplayable::TransitionOut(Ref<TransitionInfo> info) {
     displayableState = DisplayableState::TransitionOut;
     currentTransitionInfo = info;
-    Diagnostics::Info("[NAVUI] TransitionOut: " + Name());
+    ReportStep("TransitionOut: ", Name());
     eventBuilder->RemoveListeners();
     // A failing hook must not leave the view on the screen, or the player could never get past it.
     if (const auto outcome = co_await Try(TransitionOutHooks(info)); !outcome) {

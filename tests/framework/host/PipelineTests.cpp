@@ -259,6 +259,27 @@ TEST_F(Pipelines, PlainLinesOnThePoolKeepTheirOrderWithTheLinesWrittenAtOnce) {
               (Texts{"first", "PipelineTests::TestBody: second", "third", "fifth"}));
 }
 
+// A line of the list keeps the room of the longest report that it held, and the pool's writer trades it for its own:
+// reports as long as a round's before wait without the heap, each written as it was given.
+TEST_F(Pipelines, LongPlainLinesWaitInTheRoomOfTheRoundsBefore) {
+    StartApplication();
+    const std::string longer(80, 'a');
+    const std::string shorter = "[NAVUI] Gaining focus:BattleState";
+    for (int round = 0; round < 2; ++round) {
+        Diagnostics::Info(longer);
+        Diagnostics::Info(longer);
+        FlushPipelines();
+    }
+    const int64_t before = AllocationCount();
+    Diagnostics::Info(shorter);
+    Diagnostics::Info(longer);
+    EXPECT_EQ(AllocationCount() - before, 0);
+    FlushPipelines();
+    const Texts messages = log.Messages(Diagnostics::Severity::Info);
+    ASSERT_GE(messages.size(), 2u);
+    EXPECT_EQ(Texts(messages.end() - 2, messages.end()), (Texts{shorter, longer}));
+}
+
 TEST_F(Pipelines, BothBuffersHoldAHundredAndOneUntilTheStart) {
     const auto application = StartApplication([](ApplicationContext&) {
         for (int count = 1; count <= 102; ++count) Log::Trace(ToText(count));

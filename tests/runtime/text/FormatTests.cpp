@@ -5,6 +5,7 @@
 #include "runtime/Format.h"
 #include "runtime/Numeric.h"
 #include "runtime/Scheduler.h"
+#include "support/allocations/AllocationCount.h"
 
 namespace Quorvel {
 namespace {
@@ -64,6 +65,23 @@ TEST(Format, FillsPatternsAndRefusesMalformedOnes) {
     for (const char* pattern : {"{", "}", "{}", "{1}", "{x}", "{0,}", "{-1}", "{0,-2147483648}"}) {
         EXPECT_THROW(Format(pattern, 1), FormatException) << pattern;
     }
+}
+
+// A line longer than a string's own room is written into one block, as long as its items are short; a short one takes
+// none. The pattern's doubled braces and places do not count towards its length.
+TEST(Format, WritesALineIntoOneBlock) {
+    struct Case {
+        const char* pattern;
+        int64_t blocks;
+    };
+    for (const auto& [pattern, blocks] : {Case{"Unpausing - paused stack counter: {0},  currentState: {1}", 1},
+                                          Case{"{0} and {1}", 0}, Case{"{{{0}}} {1,4}: {0:0.##}", 0}}) {
+        const int64_t before = AllocationCount();
+        const std::string text = Format(pattern, 3, "Running");
+        EXPECT_EQ(AllocationCount() - before, blocks) << text;
+    }
+    EXPECT_EQ(Format("Unpausing - paused stack counter: {0},  currentState: {1}", 12345678, std::string(40, 'x')),
+              "Unpausing - paused stack counter: 12345678,  currentState: " + std::string(40, 'x'));
 }
 
 TEST(Parse, IsStrict) {
