@@ -18,10 +18,14 @@ std::string Log::GetHeader(std::string_view callerName, std::string_view callerF
     if (const size_t slash = callerFile.find_last_of("/\\"); isInside(slash)) callerFile.remove_prefix(slash + 1);
     if (const size_t dot = callerFile.rfind('.'); isInside(dot)) callerFile = callerFile.substr(0, dot);
 
-    std::string header = std::string(callerFile).append("::").append(callerName);
     // A suffix that is given, even an empty one, adds its dot; only the absent one (the default, with no text behind
     // it) adds none.
-    if (headerSuffix.data() != nullptr) header.append(".").append(headerSuffix);
+    const bool suffixed = headerSuffix.data() != nullptr;
+    std::string header;
+    // Made in one block, where a long header grew through two.
+    header.reserve(callerFile.size() + 2 + callerName.size() + (suffixed ? 1 + headerSuffix.size() : 0));
+    header.append(callerFile).append("::").append(callerName);
+    if (suffixed) header.append(".").append(headerSuffix);
     return header;
 }
 

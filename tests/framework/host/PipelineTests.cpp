@@ -341,6 +341,11 @@ TEST(LogHeaders, NameTheFileAndMemberAndAGivenSuffix) {
                                               {"", {}, "::Send"}}) {
         EXPECT_EQ(Log::GetHeader("Send", test.File, test.Suffix), test.Header) << test.File << " " << test.Suffix;
     }
+    // A header longer than a string's own room is made in one block.
+    const int64_t before = AllocationCount();
+    const std::string header = Log::GetHeader("SetPausedProgression", "/src/battle/BattleSession.cpp", "pause");
+    EXPECT_EQ(AllocationCount() - before, 1);
+    EXPECT_EQ(header, "BattleSession::SetPausedProgression.pause");
 }
 
 TEST(ProcessHelper, SplitsAQuery) {
