@@ -238,5 +238,34 @@ TEST(KDTree, AFewPointsAnswerAsTheSearchOfTheTreeDoes) {
     }
 }
 
+// The scan reads the places as the last rebuild left them: the targeting moves its points and rebuilds in every pass,
+// and the nearest must then be found where the points stand now, over as many as the tree counts now.
+TEST(KDTree, AFewPointsAreFoundWhereTheLastRebuildFoundThem) {
+    std::vector<Vector3> points{{1, 0, 0}, {5, 0, 0}, {9, 0, 0}};
+    KDTree tree(points, 1);
+    KDQuery query;
+    const auto nearest = [&](Vector3 position) {
+        std::vector<int32_t> found;
+        std::vector<float> distance;
+        query.ClosestPoint(tree, position, found, &distance);
+        return std::pair(found.at(0), distance.at(0));
+    };
+    ASSERT_EQ(nearest({0, 0, 0}), std::pair(0, 1.0f));
+
+    points[0] = {20, 0, 0};
+    points[2] = {0, 0, 2};
+    tree.Rebuild();
+    EXPECT_EQ(nearest({0, 0, 0}), std::pair(2, 4.0f)) << "Moved";
+
+    tree.SetCount(2);
+    tree.Rebuild();
+    EXPECT_EQ(nearest({0, 0, 0}), std::pair(1, 25.0f)) << "The last point no longer counted";
+
+    tree.SetCount(4);
+    points[3] = {0, 0, -0.5f};
+    tree.Rebuild();
+    EXPECT_EQ(nearest({0, 0, 0}), std::pair(3, 0.25f)) << "One more counted";
+}
+
 }  // namespace
 }  // namespace Tarnwick::BattleTests
