@@ -465,40 +465,33 @@ int NavigationMesh::FindCorners(Vector3 position, Vector3 target, std::span<cons
             left = right = end;
         }
         const dtPolyRef beyond = i + 1 < size ? path[i + 1] : 0;
-
-        if (dtTriArea2D(Floats(apex), Floats(funnelRight), Floats(right)) <= 0) {
-            if (dtVequal(Floats(apex), Floats(funnelRight)) ||
-                dtTriArea2D(Floats(apex), Floats(funnelLeft), Floats(right)) > 0) {
-                funnelRight = right;
-                rightPolygon = beyond;
-                rightIndex = i;
-            } else {
-                // The right side crossed the left: the left's end is a corner, the funnel's new apex.
-                apex = funnelLeft;
-                apexIndex = leftIndex;
-                if (!append(apex, !leftPolygon)) return finish();
-                funnelLeft = funnelRight = apex;
-                leftIndex = rightIndex = apexIndex;
-                i = apexIndex;
-                continue;
+        // Each side of the funnel in turn, the right and then the left, whose turns are the right's mirrored (the sign
+        // of the areas, exactly negated, flips which way a turn counts as inward).
+        enum class Step { On, Turned, Full };
+        const auto narrow = [&](float sign, const Vector3& edge, Vector3& side, dtPolyRef& sidePolygon, int& sideIndex,
+                                const Vector3& other, dtPolyRef otherPolygon, int otherIndex) {
+            if (!(sign * dtTriArea2D(Floats(apex), Floats(side), Floats(edge)) <= 0)) return Step::On;
+            if (dtVequal(Floats(apex), Floats(side)) ||
+                sign * dtTriArea2D(Floats(apex), Floats(other), Floats(edge)) > 0) {
+                side = edge;
+                sidePolygon = beyond;
+                sideIndex = i;
+                return Step::On;
             }
+            // This side crossed the other: the other's end is a corner, the funnel's new apex.
+            apex = other;
+            apexIndex = otherIndex;
+            if (!append(apex, !otherPolygon)) return Step::Full;
+            funnelLeft = funnelRight = apex;
+            leftIndex = rightIndex = apexIndex;
+            i = apexIndex;
+            return Step::Turned;
+        };
+        Step step = narrow(1, right, funnelRight, rightPolygon, rightIndex, funnelLeft, leftPolygon, leftIndex);
+        if (step == Step::On) {
+            step = narrow(-1, left, funnelLeft, leftPolygon, leftIndex, funnelRight, rightPolygon, rightIndex);
         }
-        if (dtTriArea2D(Floats(apex), Floats(funnelLeft), Floats(left)) >= 0) {
-            if (dtVequal(Floats(apex), Floats(funnelLeft)) ||
-                dtTriArea2D(Floats(apex), Floats(funnelRight), Floats(left)) < 0) {
-                funnelLeft = left;
-                leftPolygon = beyond;
-                leftIndex = i;
-            } else {
-                apex = funnelRight;
-                apexIndex = rightIndex;
-                if (!append(apex, !rightPolygon)) return finish();
-                funnelLeft = funnelRight = apex;
-                leftIndex = rightIndex = apexIndex;
-                i = apexIndex;
-                continue;
-            }
-        }
+        if (step == Step::Full) return finish();
     }
     append(end, true);
     return finish();

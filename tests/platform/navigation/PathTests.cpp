@@ -53,26 +53,38 @@ Plan Finish(const NavigationMesh& mesh, const NavigationMesh::Location& start,
     return plan;
 }
 
-/// A point on an edge of one of the mesh's triangles, at random, or now and then (with `orACorner`) one of its corners:
-/// where two or more polygons meet.
-Vector3 OnAnEdge(const NavigationTriangles& triangles, RandomStream& random, bool orACorner) {
-    const auto triangle = static_cast<size_t>(random.Range(0, static_cast<int32_t>(triangles.Indices.size() / 3)));
-    const Vector3 from = triangles.Vertices[triangles.Indices[3 * triangle]];
-    const Vector3 to = triangles.Vertices[triangles.Indices[3 * triangle + 1 + random.Range(0, 2)]];
-    if (orACorner && random.Range(0, 3) == 0) return from;
-    return Vector3::Lerp(from, to, random.Range(0.0f, 1.0f));
-}
+/// The points that the tests draw over a maze: anywhere in a square about it, or on an edge of one of its triangles.
+struct Draws {
+    Draws(const NavigationMesh& mesh, uint64_t seed, float reach = 21) : triangles(mesh.Triangulate()), reach(reach) {
+        random.Seed(seed);
+    }
+
+    Vector3 Anywhere() { return {random.Range(-reach, reach), 1, random.Range(-reach, reach)}; }
+
+    /// A point on an edge at random, or now and then (with `orACorner`) one of its corners: where two or more polygons
+    /// meet.
+    Vector3 OnAnEdge(bool orACorner) {
+        const auto triangle = static_cast<size_t>(random.Range(0, static_cast<int32_t>(triangles.Indices.size() / 3)));
+        const Vector3 from = triangles.Vertices[triangles.Indices[3 * triangle]];
+        const Vector3 to = triangles.Vertices[triangles.Indices[3 * triangle + 1 + random.Range(0, 2)]];
+        if (orACorner && random.Range(0, 3) == 0) return from;
+        return Vector3::Lerp(from, to, random.Range(0.0f, 1.0f));
+    }
+
+    const NavigationTriangles triangles;
+    RandomStream random;
+    const float reach;
+};
 
 TEST(Paths, AKnownPolygonItsNeighboursAndAWayWithinOnePolygonAnswerAsTheFullSearchDoes) {
     // Two meshes alike, one asked as a plan asks and one searched in full.
     const NavigationMesh planned = Maze();
     const NavigationMesh searched = Maze();
-    const NavigationTriangles triangles = planned.Triangulate();
-    RandomStream random;
-    random.Seed(5);
-    const auto anywhere = [&] { return Vector3{random.Range(-21.0f, 21.0f), 1, random.Range(-21.0f, 21.0f)}; };
+    Draws draw(planned, 5);
+    RandomStream& random = draw.random;
+    const auto anywhere = [&] { return draw.Anywhere(); };
     // The corners and edges of the polygons, where two or more of them meet.
-    const auto onAnEdge = [&] { return OnAnEdge(triangles, random, true); };
+    const auto onAnEdge = [&] { return draw.OnAnEdge(true); };
 
     int sharedPolygons = 0;
     int knownGoals = 0;
@@ -119,13 +131,12 @@ TEST(Paths, APointAskedAgainWithItsOwnRecordOfTheSearchAnswersAsAskingAfreshDoes
     // Two meshes alike, one asked as the crowd asks, each agent with its record of its last search, and one without.
     const NavigationMesh recorded = Maze();
     const NavigationMesh fresh = Maze();
-    const NavigationTriangles triangles = recorded.Triangulate();
-    RandomStream random;
-    random.Seed(7);
+    Draws draw(recorded, 7, 24);
+    RandomStream& random = draw.random;
     // Spawns lie on the rim of the mesh, on the edges between polygons and beyond the mesh, where the answer is the
     // search's and the shortcuts before it depend on what was asked before.
-    const auto onAnEdge = [&] { return OnAnEdge(triangles, random, false); };
-    const auto anywhere = [&] { return Vector3{random.Range(-24.0f, 24.0f), 1, random.Range(-24.0f, 24.0f)}; };
+    const auto onAnEdge = [&] { return draw.OnAnEdge(false); };
+    const auto anywhere = [&] { return draw.Anywhere(); };
 
     constexpr int Agents = 40;
     std::array<NavigationMesh::Located, Agents> records;
@@ -156,10 +167,9 @@ TEST(Paths, APointAskedAgainWithItsOwnRecordOfTheSearchAnswersAsAskingAfreshDoes
 
 TEST(Paths, TheCornersOfAWayAreThoseThatDetoursCorridorFindsBitForBit) {
     const NavigationMesh mesh = Maze();
-    const NavigationTriangles triangles = mesh.Triangulate();
-    RandomStream random;
-    random.Seed(13);
-    const auto anywhere = [&] { return Vector3{random.Range(-21.0f, 21.0f), 1, random.Range(-21.0f, 21.0f)}; };
+    Draws draw(mesh, 13);
+    RandomStream& random = draw.random;
+    const auto anywhere = [&] { return draw.Anywhere(); };
     dtPathCorridor corridor;
     corridor.init(256);
     std::array<dtPolyRef, 256> path;
@@ -169,8 +179,8 @@ TEST(Paths, TheCornersOfAWayAreThoseThatDetoursCorridorFindsBitForBit) {
     for (int trial = 0; trial < 20000; ++trial) {
         // Starts inside polygons, on their edges and corners, and where a corridor that walked left them.
         const int kind = random.Range(0, 8);
-        const auto start = mesh.Locate(kind == 0 ? OnAnEdge(triangles, random, true) : anywhere(), SnapDistance);
-        auto goal = mesh.Locate(kind == 1 ? OnAnEdge(triangles, random, true) : anywhere(), SnapDistance);
+        const auto start = mesh.Locate(kind == 0 ? draw.OnAnEdge(true) : anywhere(), SnapDistance);
+        auto goal = mesh.Locate(kind == 1 ? draw.OnAnEdge(true) : anywhere(), SnapDistance);
         ASSERT_TRUE(start && goal);
         int length = mesh.SearchPath(*start, *goal, path);
         ASSERT_GT(length, 0);
@@ -220,10 +230,9 @@ TEST(Paths, TheCornersOfAWayAreThoseThatDetoursCorridorFindsBitForBit) {
 
 TEST(Paths, ARayCrossesThePolygonsThatDetoursRayCrossesAndStopsWhereItStops) {
     const NavigationMesh mesh = Maze();
-    const NavigationTriangles triangles = mesh.Triangulate();
-    RandomStream random;
-    random.Seed(17);
-    const auto anywhere = [&] { return Vector3{random.Range(-21.0f, 21.0f), 1, random.Range(-21.0f, 21.0f)}; };
+    Draws draw(mesh, 17);
+    RandomStream& random = draw.random;
+    const auto anywhere = [&] { return draw.Anywhere(); };
 
     int arrived = 0;
     int walled = 0;
@@ -232,9 +241,9 @@ TEST(Paths, ARayCrossesThePolygonsThatDetoursRayCrossesAndStopsWhereItStops) {
         // From inside polygons and from their edges and corners, to anywhere, beyond the mesh, along an edge, or onto
         // a corner, where the walk leaves by an edge's end.
         const int kind = random.Range(0, 6);
-        const auto start = mesh.Locate(kind == 0 ? OnAnEdge(triangles, random, true) : anywhere(), SnapDistance);
+        const auto start = mesh.Locate(kind == 0 ? draw.OnAnEdge(true) : anywhere(), SnapDistance);
         ASSERT_TRUE(start);
-        const Vector3 end = kind == 1   ? OnAnEdge(triangles, random, true)
+        const Vector3 end = kind == 1   ? draw.OnAnEdge(true)
                             : kind == 2 ? Vector3{random.Range(-30.0f, 30.0f), 1, random.Range(-30.0f, 30.0f)}
                                         : anywhere();
         // Now and then with too little room for what it crosses.
@@ -268,14 +277,13 @@ TEST(Paths, ARayCrossesThePolygonsThatDetoursRayCrossesAndStopsWhereItStops) {
 
 TEST(Paths, ThePolygonsSurfaceIsAsHighAsDetourTellsWhereItHoldsThePointAndUntoldElsewhere) {
     const NavigationMesh mesh = Maze();
-    const NavigationTriangles triangles = mesh.Triangulate();
-    RandomStream random;
-    random.Seed(19);
+    Draws draw(mesh, 19);
+    RandomStream& random = draw.random;
     int held = 0;
     for (int trial = 0; trial < 5000; ++trial) {
         // Within the polygon found, on its edges and corners, or anywhere else.
-        const Vector3 point = trial % 3 == 0 ? OnAnEdge(triangles, random, true)
-                                             : Vector3{random.Range(-21.0f, 21.0f), 0, random.Range(-21.0f, 21.0f)};
+        const Vector3 point =
+            trial % 3 == 0 ? draw.OnAnEdge(true) : Vector3{random.Range(-21.0f, 21.0f), 0, random.Range(-21.0f, 21.0f)};
         const auto found = mesh.Locate(trial % 2 == 0 ? point : Vector3{random.Range(-21.0f, 21.0f), 0, 0}, 200);
         ASSERT_TRUE(found);
         float expected = -7;
