@@ -156,20 +156,29 @@ Ref<RectTransform> Pointers::HitTest(Vector2 screenPoint) {
     static KeptList<RectTransform*> kept;
     const auto lease = kept.Take();
     std::vector<RectTransform*>& hits = lease.List();
-    TraverseInterface(TraversalFor::Touching, [&](RectTransform& rect, const Appearance& appearance) {
+    const auto refuses = [&](IHitFilter& filter) {
+        return As<Component>(&filter)->IsEnabled() && !filter.AcceptsHit(screenPoint);
+    };
+    // The topmost catcher that no filter above refuses wins: the layers are tried from the top, and a layer with no
+    // such catcher lets the touch through to the ones below.
+    RectTransform* found = nullptr;
+    const auto visit = [&](RectTransform& rect, const Appearance& appearance) {
         if (!appearance.CatchesTouches || !appearance.Clip.Contains(screenPoint)) return false;
         if (CatchesTouches(rect) && rect.GetRect().Contains(Unproject(screenPoint, appearance.ToScreen)))
             hits.push_back(&rect);
         return true;
-    });
-
-    const auto refuses = [&](IHitFilter& filter) {
-        return As<Component>(&filter)->IsEnabled() && !filter.AcceptsHit(screenPoint);
     };
-    for (auto hit = hits.rbegin(); hit != hits.rend(); ++hit) {
-        if (!(*hit)->AnyInParents<IHitFilter>(refuses)) return *hit;
-    }
-    return nullptr;
+    const auto settled = [&] {
+        for (auto hit = hits.rbegin(); hit != hits.rend(); ++hit) {
+            if ((*hit)->AnyInParents<IHitFilter>(refuses)) continue;
+            found = *hit;
+            return true;
+        }
+        hits.clear();
+        return false;
+    };
+    TraverseLayersFromTop(TraversalFor::Touching, std::cref(visit), std::cref(settled));
+    return found;
 }
 
 Ref<RectTransform> Pointers::PressTarget(Vector2 screenPoint) {

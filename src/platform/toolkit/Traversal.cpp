@@ -102,12 +102,15 @@ private:
 
 }  // namespace
 
-void TraverseInterface(TraversalFor purpose, const InterfaceVisitor& visit) {
+namespace {
+
+/// The layers in drawing order, in a list that keeps its room from one walk to the next, unless a visitor goes over
+/// the interface again meanwhile. Settles the layout first.
+template <class Walk>
+void WithLayers(const Walk& walk) {
     Canvas::FitAllToDisplay();
     Layout::Flush();
 
-    // Drawn frames and touches go over the layers each time: their list keeps its room, unless a visitor goes over the
-    // interface again meanwhile.
     static KeptList<Canvas*> kept;
     const auto lease = kept.Take();
     std::vector<Canvas*>& layers = lease.List();
@@ -121,8 +124,26 @@ void TraverseInterface(TraversalFor purpose, const InterfaceVisitor& visit) {
     for (size_t i = 1; i < layers.size(); ++i) {
         for (size_t j = i; j > 0 && order(layers[j]) < order(layers[j - 1]); --j) std::swap(layers[j], layers[j - 1]);
     }
-    Traversal traversal(purpose, visit);
-    for (Canvas* canvas : layers) traversal.Run(*canvas);
+    walk(layers);
+}
+
+}  // namespace
+
+void TraverseInterface(TraversalFor purpose, const InterfaceVisitor& visit) {
+    WithLayers([&](const std::vector<Canvas*>& layers) {
+        Traversal traversal(purpose, visit);
+        for (Canvas* canvas : layers) traversal.Run(*canvas);
+    });
+}
+
+void TraverseLayersFromTop(TraversalFor purpose, const InterfaceVisitor& visit, const std::function<bool()>& settled) {
+    WithLayers([&](const std::vector<Canvas*>& layers) {
+        Traversal traversal(purpose, visit);
+        for (auto layer = layers.rbegin(); layer != layers.rend(); ++layer) {
+            traversal.Run(**layer);
+            if (settled()) return;
+        }
+    });
 }
 
 }  // namespace Quorvel

@@ -30,4 +30,9 @@ using InterfaceVisitor = std::function<bool(RectTransform&, const Appearance&)>;
 /// Settles the layout first. Items of rows, columns and grids that lie far out of sight are left out.
 void TraverseInterface(TraversalFor purpose, const InterfaceVisitor& visit);
 
+/// The same walk, layer by layer from the topmost down, each in drawing order, until `settled` after a layer says that
+/// the layers below it cannot change the answer: a touch is settled by the topmost layer that takes it, and the walk
+/// then leaves out the battle's screen under an open window.
+void TraverseLayersFromTop(TraversalFor purpose, const InterfaceVisitor& visit, const std::function<bool()>& settled);
+
 }  // namespace Quorvel

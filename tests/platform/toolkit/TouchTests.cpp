@@ -37,8 +37,12 @@ View:
   /Group: {CanvasGroup: {}, /Inside: {HitArea: {}}}
   /Window: {anchor: Top, height: 100, Mask: {}, /Cut: {anchor: Top, height: 1900, HitArea: {}}}
   /Ornament: {Image: Solid}
+  /Veil: {size: 100, Canvas: {SortingOrder: 2, OverrideSorting: true}, HitArea: {}}
 )");
     EXPECT_EQ(HitName({270, 950}), "Cut");
+    EXPECT_EQ(HitName(), "Veil");
+    // A layer whose only catcher refuses lets the touch through to the layers below it.
+    Find("Veil")->GetSceneObject()->AddComponent<Refuser>();
     EXPECT_EQ(HitName(), "Lifted");
     Find<Canvas>("Lifted")->ReceivesInput = false;
     EXPECT_EQ(HitName(), "Inside");
