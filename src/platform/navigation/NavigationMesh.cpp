@@ -145,6 +145,8 @@ NavigationMesh::NavigationMesh(const Polygon& outline, const std::vector<Polygon
         Shape& shape = shapes[index];
         shape.Polygon = base | static_cast<dtPolyRef>(index);
         shape.Corners = polygon.vertCount;
+        shape.Area = polygon.getArea();
+        shape.Flags = polygon.flags;
         for (int i = 0; i < polygon.vertCount; ++i) dtVcopy(&shape.Points[3 * i], &tile.verts[3 * polygon.verts[i]]);
         shape.Height = shape.Points[1];
         shape.IsLevel = true;
@@ -180,6 +182,9 @@ NavigationMesh::NavigationMesh(const Polygon& outline, const std::vector<Polygon
             shape.Neighbours[shape.NeighbourCount++] = tile.links[link].ref;
         }
     }
+    searchNodes.resize(shapes.size());
+    openHeap.reserve(shapes.size());
+    searchFitsPool = shapes.size() <= static_cast<size_t>(SearchNodes);
 }
 
 const NavigationMesh::Shape* NavigationMesh::ShapeOf(dtPolyRef polygon) const {
@@ -322,14 +327,158 @@ int NavigationMesh::SearchPath(const Location& start, Location& goal, std::span<
     length = straight.Polygons;
     if (straight.Reached >= 1 && length > 0 && path[length - 1] == goal.Polygon) return length;
 
-    query->findPath(start.Polygon, goal.Polygon, Floats(start.Position), Floats(goal.Position), &filter, path.data(),
-                    &length, capacity);
+    if (searchFitsPool) {
+        length = SearchWay(start, goal, path);
+    } else {
+        query->findPath(start.Polygon, goal.Polygon, Floats(start.Position), Floats(goal.Position), &filter,
+                        path.data(), &length, capacity);
+    }
     if (length > 0 && path[length - 1] != goal.Polygon) {
         const Vector3 wanted = goal.Position;
         goal.Polygon = path[length - 1];
         query->closestPointOnPoly(goal.Polygon, Floats(wanted), Floats(goal.Position), nullptr);
     }
     return length;
+}
+
+int NavigationMesh::SearchWay(const Location& start, const Location& goal, std::span<dtPolyRef> path) const {
+    // Detour's search weighs the way left a little short of its length.
+    constexpr float HeuristicScale = 0.999f;
+    constexpr uint8_t Open = 1;
+    constexpr uint8_t Closed = 2;
+
+    const Shape* first = ShapeOf(start.Polygon);
+    if (!first || !ShapeOf(goal.Polygon) || !IsFinite(start.Position) || !IsFinite(goal.Position) || path.empty()) {
+        return 0;
+    }
+    if (start.Polygon == goal.Polygon) {
+        path[0] = start.Polygon;
+        return 1;
+    }
+    if (++searchMark == 0) {
+        for (SearchNode& node : searchNodes) node.Mark = 0;
+        searchMark = 1;
+    }
+    const auto indexOf = [this](dtPolyRef polygon) { return static_cast<int32_t>(mesh->decodePolyIdPoly(polygon)); };
+    const auto cost = [this](const Vector3& from, const Vector3& to, const Shape& across) {
+        return dtVdist(Floats(from), Floats(to)) * filter.getAreaCost(across.Area);
+    };
+    const float* goalPoint = Floats(goal.Position);
+    const int32_t goalIndex = indexOf(goal.Polygon);
+
+    openHeap.clear();
+    const int32_t startIndex = indexOf(start.Polygon);
+    SearchNode& startNode = searchNodes[static_cast<size_t>(startIndex)];
+    startNode = {0, dtVdist(Floats(start.Position), goalPoint) * HeuristicScale, start.Position, -1, searchMark, Open};
+    openHeap.push_back(startIndex);
+    int32_t nearest = startIndex;
+    float nearestLeft = startNode.Total;
+
+    while (!openHeap.empty()) {
+        const int32_t best = PopFromHeap();
+        SearchNode& bestNode = searchNodes[static_cast<size_t>(best)];
+        bestNode.State = static_cast<uint8_t>((bestNode.State & ~Open) | Closed);
+        if (best == goalIndex) {
+            nearest = best;
+            break;
+        }
+        const Shape& shape = shapes[static_cast<size_t>(best)];
+        const dtPolyRef parent = bestNode.Parent >= 0 ? shapes[static_cast<size_t>(bestNode.Parent)].Polygon : 0;
+        for (uint32_t i = 0; i < shape.NeighbourCount; ++i) {
+            const dtPolyRef neighbour = shape.Neighbours[i];
+            if (!neighbour || neighbour == parent) continue;
+            const int32_t next = indexOf(neighbour);
+            const Shape& beyond = shapes[static_cast<size_t>(next)];
+            if (!(beyond.Flags & filter.getIncludeFlags()) || (beyond.Flags & filter.getExcludeFlags())) continue;
+
+            SearchNode& node = searchNodes[static_cast<size_t>(next)];
+            if (node.Mark != searchMark) node = {.Mark = searchMark};
+            // First met, a polygon stands at the middle of the edge crossed into it, by the first link to it.
+            if (node.State == 0) {
+                Vector3 left;
+                Vector3 right;
+                if (Portal(shape.Polygon, neighbour, left, right)) {
+                    node.Position = {(left.x + right.x) * 0.5f, (left.y + right.y) * 0.5f, (left.z + right.z) * 0.5f};
+                }
+            }
+            const float step = cost(bestNode.Position, node.Position, shape);
+            float total = 0;
+            float left = 0;
+            float reached = 0;
+            if (next == goalIndex) {
+                reached = bestNode.Cost + step + cost(node.Position, goal.Position, beyond);
+                total = reached;
+            } else {
+                reached = bestNode.Cost + step;
+                left = dtVdist(Floats(node.Position), goalPoint) * HeuristicScale;
+                total = reached + left;
+            }
+            if ((node.State & (Open | Closed)) && total >= node.Total) continue;
+
+            node.Parent = best;
+            node.State = static_cast<uint8_t>(node.State & ~Closed);
+            node.Cost = reached;
+            node.Total = total;
+            if (node.State & Open) {
+                const auto at = std::find(openHeap.begin(), openHeap.end(), next);
+                RaiseInHeap(static_cast<int32_t>(at - openHeap.begin()), next);
+            } else {
+                node.State |= Open;
+                openHeap.push_back(next);
+                RaiseInHeap(static_cast<int32_t>(openHeap.size()) - 1, next);
+            }
+            if (left < nearestLeft) {
+                nearestLeft = left;
+                nearest = next;
+            }
+        }
+    }
+
+    // The way back from the polygon reached, cut to the room there is from its start.
+    int length = 0;
+    for (int32_t node = nearest; node >= 0; node = searchNodes[static_cast<size_t>(node)].Parent) ++length;
+    int32_t node = nearest;
+    const auto capacity = static_cast<int>(path.size());
+    for (int skipped = length; skipped > capacity; --skipped) node = searchNodes[static_cast<size_t>(node)].Parent;
+    const int written = std::min(length, capacity);
+    for (int i = written - 1; i >= 0; --i) {
+        path[static_cast<size_t>(i)] = shapes[static_cast<size_t>(node)].Polygon;
+        node = searchNodes[static_cast<size_t>(node)].Parent;
+    }
+    return written;
+}
+
+void NavigationMesh::RaiseInHeap(int32_t at, int32_t node) const {
+    const float total = searchNodes[static_cast<size_t>(node)].Total;
+    while (at > 0) {
+        const int32_t parent = (at - 1) / 2;
+        const int32_t above = openHeap[static_cast<size_t>(parent)];
+        if (!(searchNodes[static_cast<size_t>(above)].Total > total)) break;
+        openHeap[static_cast<size_t>(at)] = above;
+        at = parent;
+    }
+    openHeap[static_cast<size_t>(at)] = node;
+}
+
+int32_t NavigationMesh::PopFromHeap() const {
+    // The last node fills the hole that the top leaves, sunk down the path of the smaller children to the bottom and
+    // raised from there.
+    const int32_t top = openHeap.front();
+    const int32_t last = openHeap.back();
+    openHeap.pop_back();
+    const auto size = static_cast<int32_t>(openHeap.size());
+    if (size == 0) return top;
+    int32_t at = 0;
+    for (int32_t child = 1; child < size; child = 2 * at + 1) {
+        if (child + 1 < size && searchNodes[static_cast<size_t>(openHeap[static_cast<size_t>(child)])].Total >
+                                    searchNodes[static_cast<size_t>(openHeap[static_cast<size_t>(child + 1)])].Total) {
+            ++child;
+        }
+        openHeap[static_cast<size_t>(at)] = openHeap[static_cast<size_t>(child)];
+        at = child;
+    }
+    RaiseInHeap(at, last);
+    return top;
 }
 
 NavigationMesh::Walk NavigationMesh::CastRay(dtPolyRef start, Vector3 from, Vector3 to,

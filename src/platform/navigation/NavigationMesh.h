@@ -54,6 +54,12 @@ public:
     int FindPath(const Location& start, Location& goal, std::span<dtPolyRef> path) const;
     /// FindPath with every search made: the answer that FindPath must give.
     int SearchPath(const Location& start, Location& goal, std::span<dtPolyRef> path) const;
+    /// The way of polygons that Detour's search finds from the start to the goal, bit for bit: the same costs between
+    /// the middles of the edges crossed, the same heap, so the same order among equal costs, and the way to the polygon
+    /// nearest the goal where the goal cannot be reached, cut as Detour cuts it where `path` has too little room. Read
+    /// from the shapes of the polygons, where Detour looks each polygon, link and node up apart, and over nodes kept
+    /// from search to search. Answers the polygons written; 0 from or to no polygon of the mesh.
+    int SearchWay(const Location& start, const Location& goal, std::span<dtPolyRef> path) const;
     /// The next corners of the straight way from `position` along the polygons of `path` to `target`, as many as
     /// `corners` holds at most and none within a centimetre of the position: the corners that a Detour corridor finds,
     /// bit for bit, read from the shapes of the polygons, where Detour looks each polygon and its links up in the mesh.
@@ -119,6 +125,9 @@ private:
         std::array<float, EdgeLanes> NormalX{};
         std::array<float, EdgeLanes> NormalZ{};
         std::array<float, EdgeLanes> Offset{};
+        /// Detour's area and flags of the polygon, which its search's filter reads.
+        uint8_t Area = 0;
+        uint16_t Flags = 0;
     };
     /// Null for a reference that names no polygon of the mesh.
     const Shape* ShapeOf(dtPolyRef polygon) const;
@@ -130,6 +139,20 @@ private:
     /// The point's least distance inside the lines of the shape's edges, negative beyond one of them.
     static float NearestEdgeLine(const Shape& shape, Vector2 point);
 
+    /// What the search knows of a polygon, by its index in the tile; `Mark` tells the nodes of the current search, so
+    /// that a search clears nothing before it starts.
+    struct SearchNode {
+        float Cost = 0;
+        float Total = 0;
+        Vector3 Position;
+        int32_t Parent = -1;
+        uint32_t Mark = 0;
+        uint8_t State = 0;
+    };
+    /// Pushes a node onto the open heap, or moves it up where it is, exactly as Detour's queue does.
+    void RaiseInHeap(int32_t at, int32_t node) const;
+    int32_t PopFromHeap() const;
+
     /// The mesh never changes: a new one is made instead.
     mutable std::array<Located, 2> located;
     mutable size_t nextLocated = 0;
@@ -139,6 +162,12 @@ private:
     std::unique_ptr<dtNavMesh> mesh = std::make_unique<dtNavMesh>();
     /// By the polygon's index in the mesh's one tile.
     std::vector<Shape> shapes;
+    mutable std::vector<SearchNode> searchNodes;
+    mutable std::vector<int32_t> openHeap;
+    mutable uint32_t searchMark = 0;
+    /// Whether the mesh has no more polygons than Detour's query has nodes for a search, which then never runs out of
+    /// them: a search of a larger mesh is left to Detour, whose answer then depends on the nodes it had.
+    bool searchFitsPool = false;
     std::unique_ptr<dtNavMeshQuery> query = std::make_unique<dtNavMeshQuery>();
     dtQueryFilter filter;
     float groundHeight;

@@ -10,8 +10,9 @@ namespace {
 
 constexpr float SnapDistance = 200;
 
-/// A walled yard with a maze of pillars: many polygons, narrow gaps and ways that bend.
-NavigationMesh Maze() {
+/// A walled yard with a maze of pillars: many polygons, narrow gaps and ways that bend. With `cutInTwo`, a wall from
+/// side to side leaves two yards that no way joins.
+NavigationMesh Maze(bool cutInTwo = false) {
     std::vector<NavigationMesh::Polygon> pillars;
     RandomStream random;
     random.Seed(11);
@@ -23,6 +24,7 @@ NavigationMesh Maze() {
                            centre + half,
                            {centre.x - half.x, centre.y + half.y}});
     }
+    if (cutInTwo) pillars.push_back({{-25, 4}, {25, 4}, {25, 6}, {-25, 6}});
     return NavigationMesh({{-20, -20}, {20, -20}, {20, 20}, {-20, 20}}, pillars, 1, 0.4f);
 }
 
@@ -226,6 +228,51 @@ TEST(Paths, TheCornersOfAWayAreThoseThatDetoursCorridorFindsBitForBit) {
     EXPECT_EQ(mesh.FindCorners(Vector3::Zero, Vector3::One, {}, corners), 0);
     const dtPolyRef nowhere = 0;
     EXPECT_EQ(mesh.FindCorners(Vector3::Zero, Vector3::One, {&nowhere, 1}, corners), 0);
+}
+
+TEST(Paths, TheSearchFindsTheWayThatDetoursSearchFindsBitForBit) {
+    for (const bool cutInTwo : {false, true}) {
+        const NavigationMesh mesh = Maze(cutInTwo);
+        Draws draw(mesh, 23);
+        RandomStream& random = draw.random;
+        int partial = 0;
+        int cut = 0;
+        int long_ = 0;
+        for (int trial = 0; trial < 20000; ++trial) {
+            // From and to anywhere, or the edges and corners where polygons meet; now and then with room for fewer
+            // polygons than the way has.
+            const int kind = random.Range(0, 8);
+            const auto start = mesh.Locate(kind == 0 ? draw.OnAnEdge(true) : draw.Anywhere(), SnapDistance);
+            const auto goal = mesh.Locate(kind == 1 ? draw.OnAnEdge(true) : draw.Anywhere(), SnapDistance);
+            ASSERT_TRUE(start && goal);
+            const size_t room = kind == 2 ? static_cast<size_t>(random.Range(1, 6)) : 256;
+
+            std::vector<dtPolyRef> expected(room);
+            int count = 0;
+            const dtStatus status =
+                mesh.Query()->findPath(start->Polygon, goal->Polygon, Floats(start->Position), Floats(goal->Position),
+                                       mesh.Filter(), expected.data(), &count, static_cast<int>(room));
+            ASSERT_TRUE(dtStatusSucceed(status));
+            expected.resize(static_cast<size_t>(count));
+            std::vector<dtPolyRef> found(room);
+            found.resize(static_cast<size_t>(mesh.SearchWay(*start, *goal, found)));
+            ASSERT_EQ(found, expected) << "trial " << trial << " from " << start->Position.x << ", "
+                                       << start->Position.z << " to " << goal->Position.x << ", " << goal->Position.z;
+            partial += dtStatusDetail(status, DT_PARTIAL_RESULT);
+            cut += dtStatusDetail(status, DT_BUFFER_TOO_SMALL);
+            long_ += count > 10;
+        }
+        EXPECT_GT(cut, 1000);
+        EXPECT_GT(long_, 3000);
+        // Half the ways across the wall reach no further than the polygon nearest the goal.
+        if (cutInTwo) EXPECT_GT(partial, 5000);
+    }
+    // From or to no polygon of the mesh there is no way.
+    const NavigationMesh mesh = Maze();
+    const auto somewhere = mesh.Locate({3, 1, 3}, SnapDistance);
+    std::array<dtPolyRef, 4> path;
+    EXPECT_EQ(mesh.SearchWay({0, Vector3::Zero}, *somewhere, path), 0);
+    EXPECT_EQ(mesh.SearchWay(*somewhere, {0, Vector3::Zero}, path), 0);
 }
 
 TEST(Paths, ARayCrossesThePolygonsThatDetoursRayCrossesAndStopsWhereItStops) {
