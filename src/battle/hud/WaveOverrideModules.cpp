@@ -122,6 +122,19 @@ void GoldRushOverrideUIModule::Show(bool visible) {
     for (const auto& shown : objectsToShow) SetActive(shown, visible);
 }
 
+void GoldRushOverrideUIModule::Prepare() {
+    // The bonus round's first frame shows the module, and would wake the panel's parts with it: their making, the bonus
+    // label's look-up of its text in the language and its sign-up for changes of language are done here instead.
+    SceneObject& object = *GetSceneObject();
+    if (!object.IsActiveSelf()) {
+        object.SetActive(true);
+        object.SetActive(false);
+    }
+    // The labels that the round writes have their looks registered for the text's direction with their first text.
+    UpdateGoldProgress(0, true);
+    UpdateTime(0);
+}
+
 void GoldRushOverrideUIModule::UpdateTime(float seconds) {
     const auto whole = static_cast<int32_t>(seconds);
     if (goldWaveElapsedTimeValue)

@@ -62,6 +62,9 @@ public:
     virtual void OnBattleStart() {}
     /// By default only switches the module's own object.
     virtual void Show(bool visible);
+    /// Called behind the loading's curtain, the module hidden in a view awake: builds what its first showing would
+    /// otherwise build in a battle's frame. Most modules have nothing to build.
+    virtual void Prepare() {}
 
     void SetUIBattle(IUIBattle* battle) { uiBattle = battle; }
 
@@ -88,6 +91,8 @@ public:
 
     std::string Id() const override { return "GoldRushOverride"; }
     void Show(bool visible) override;
+    /// Wakes the panel, so that its labels and bar are made, and gives it the texts that a round starts with.
+    void Prepare() override;
     /// Seconds since the gold rush began, shown "mm:ss".
     void UpdateTime(float seconds);
     /// The share of the gold cap collected. An unchanged share is skipped unless forced.

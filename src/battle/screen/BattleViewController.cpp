@@ -188,6 +188,8 @@ Task<> BattleViewController::EnterFirstTime(Ref<TransitionInfo> info) {
 
     SetActive(view->FieldCanvasParent, true);
     view->GetSceneObject()->SetActive(true);
+    // With the view awake, the HUD's modules build what their first showing would build in a battle's frame.
+    for (const auto& module : battleUiModules.Values()) Cast<AUIBattleModule>(module)->Prepare();
     // A boss, an elite and a chest can be off screen at once: their arrows are made behind the curtain, not in the
     // frame that first tracks them (an arrow is some 660 blocks and 45-90 us).
     if (view->NavigationArrows) view->NavigationArrows->Prepare(ArrowsMadeAhead);

@@ -556,6 +556,32 @@ TEST_F(BattleScreenTest, AnEmptyOfferOpensAndPausesNothing) {
     EXPECT_FALSE(controller.HeldXp()) << "The bar keeps what it shows.";
 }
 
+// The bonus round's first frame shows the gold rush module with its first texts: the panel was woken and its texts
+// given behind the loading's curtain, so that frame makes none of its parts.
+TEST_F(BattleScreenTest, TheGoldRushPanelIsBuiltBehindTheCurtainAndShowsItsRoundWithoutTheHeap) {
+    auto& controller = EnterBattle();
+    const auto module = controller.GetModule<GoldRushOverrideUIModule>();
+    ASSERT_TRUE(module);
+    EXPECT_FALSE(module->GetSceneObject()->IsActiveSelf());
+    const auto label = [&](std::string_view path) { return module->GetTransform()->Find(path)->GetComponent<Label>(); };
+
+    const int64_t before = AllocationCount();
+    module->UpdateGoldProgress(0, true);
+    module->SetStart(true);
+    module->Show(true);
+    module->UpdateTime(0.4f);
+    EXPECT_EQ(AllocationCount() - before, 0);
+    EXPECT_EQ(label("Panel/Gold/Share")->GetText(), "0%");
+    EXPECT_EQ(label("Panel/Time")->GetText(), "00:00");
+    EXPECT_TRUE(label("Panel/Bonus")->GetSceneObject()->IsActiveInHierarchy());
+    EXPECT_FALSE(label("Panel/Bonus")->GetText().empty());
+    EXPECT_NE(label("Panel/Bonus")->GetText(), "UI/States/Battle/GoldRush/BonusRound");
+    module->UpdateGoldProgress(0.5f, false);
+    module->UpdateTime(61);
+    EXPECT_EQ(label("Panel/Gold/Share")->GetText(), "50%");
+    EXPECT_EQ(label("Panel/Time")->GetText(), "01:01");
+}
+
 TEST_F(BattleScreenTest, TheHudModulesAreFoundByTheirClassAndStartHidden) {
     auto& controller = EnterBattle();
     const std::vector<Ref<AUIBattleModule>> modules{
