@@ -159,7 +159,23 @@ void GamePoolManager::DespawnSoon(const Ref<Poolable>& poolable) {
 }
 
 void GamePoolManager::DespawnDue(int32_t count) {
-    for (; count > 0 && firstWaiting < waiting.size(); --count) {
+    // Each has lain hidden for a frame or more, out of the cache. As in a batch's Despawn, each step of the asking goes
+    // one object further ahead than the next, the first steps taken before the first goes.
+    const size_t first = firstWaiting;
+    const ptrdiff_t limit = count;
+    const auto askAhead = [&](ptrdiff_t next) {
+        for (int step = 0; step < SwitchAheadSteps; ++step) {
+            const ptrdiff_t ahead = next + SwitchAheadSteps - step;
+            if (ahead < 0 || ahead >= limit || first + static_cast<size_t>(ahead) >= waiting.size()) continue;
+            // Read in place: whether it is still there would be read from its far end.
+            if (const Poolable* poolable = waiting[first + static_cast<size_t>(ahead)].GetEvenIfDestroyed()) {
+                AskAheadForSwitch(*poolable, step);
+            }
+        }
+    };
+    for (ptrdiff_t next = -SwitchAheadSteps; next < 0; ++next) askAhead(next);
+    for (ptrdiff_t next = 0; count > 0 && firstWaiting < waiting.size(); --count, ++next) {
+        askAhead(next);
         const Ref<Poolable> poolable = std::move(waiting[firstWaiting++]);
         // Destroyed with its parent meanwhile.
         if (!poolable) continue;

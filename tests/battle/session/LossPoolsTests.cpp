@@ -160,5 +160,26 @@ TEST_F(LossPools, WhatIsGivenBackSoonGoesAFewAtATimeUnlessASpawnNeedsIt) {
     EXPECT_EQ(shown(), 4) << "The three taken again, and the one that the spawn took back and handed out.";
 }
 
+TEST_F(LossPools, WhatIsDestroyedWhileItWaitsIsPassedOver) {
+    const std::string key = DropPoolState(configuration->GoldDropSettings).settings.front().second.DropPrefabAsset;
+    std::vector<Ref<Poolable>> field;
+    for (int32_t coin = 0; coin < 12; ++coin) field.push_back(Await(pools->SpawnAsync<Poolable>(key, Vector3::Zero)));
+    for (const auto& coin : field) pools->DespawnSoon(coin);
+    // Among the first to go, and among those whose memory the going of the first ones asks for.
+    DestroyNow(field[1]->GetSceneObject());
+    DestroyNow(field[6]->GetSceneObject());
+
+    pools->DespawnDue(12);
+    for (size_t coin = 0; coin < field.size(); ++coin) {
+        if (coin == 1 || coin == 6) continue;
+        EXPECT_FALSE(field[coin]->GetSceneObject()->IsActiveSelf()) << coin;
+    }
+    // The ten that went back are handed out again, newest first; the destroyed ones never.
+    for (size_t coin = field.size(); coin-- > 0;) {
+        if (coin == 1 || coin == 6) continue;
+        EXPECT_EQ(Await(pools->SpawnAsync<Poolable>(key, Vector3::Zero)), field[coin]) << coin;
+    }
+}
+
 }  // namespace
 }  // namespace Tarnwick
