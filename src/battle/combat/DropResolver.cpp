@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "battle/behaviours/UnitTools.h"
 #include "battle/factories/EntityFactory.h"
 #include "battle/model/BattleConfiguration.h"
 #include "battle/model/BattleServices.h"
@@ -42,7 +43,9 @@ Ref<DropPoolTracker> DropResolver::GoldPoolTracker() {
 
 Placement DropResolver::OnNavMesh(Entity entity) const {
     Placement placement = entity.Get<PlacementComponent>();
-    placement.position = navMesh.GetNearestNavMeshPosition(placement.position);
+    // A unit that falls lies where its agent stood: a crowd's drops are each found on the ground under its own agent,
+    // where a search of the mesh for each would find the same.
+    placement.position = navMesh.GetNearestNavMeshPosition(placement.position, UnitTools::AgentOf(entity));
     return placement;
 }
 

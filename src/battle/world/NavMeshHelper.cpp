@@ -55,6 +55,11 @@ Vector3 NavMeshHelper::GetNearestNavMeshPosition(Vector3 position) const {
     return Navigation::NearestPoint(position, NAV_MESH_MAX_SEARCH_DISTANCE).value_or(position);
 }
 
+Vector3 NavMeshHelper::GetNearestNavMeshPosition(Vector3 position, const NavigationAgent* near) const {
+    if (!near) return GetNearestNavMeshPosition(position);
+    return Navigation::NearestPoint(position, NAV_MESH_MAX_SEARCH_DISTANCE, *near).value_or(position);
+}
+
 bool NavMeshHelper::TryGetNearestNavMeshPosition(Vector3 position, Vector3& found) const {
     return TryGetNearestNavMeshPosition(position, NAV_MESH_MAX_SEARCH_DISTANCE, found);
 }

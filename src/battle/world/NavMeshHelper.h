@@ -8,6 +8,7 @@
 
 #include "battle/world/Fwd.h"
 #include "battle/world/SpawnPresets.h"
+#include "platform/navigation/Navigation.h"
 #include "ecs/IECSService.h"
 #include "services/geometry/PositionSamplers.h"
 
@@ -27,6 +28,9 @@ public:
 
     /// The position itself when there is no mesh near it.
     Vector3 GetNearestNavMeshPosition(Vector3 position) const;
+    /// The same, for a position at or about where the agent stands, as a unit's own spot: its ground is looked at
+    /// first. With no agent, as above.
+    Vector3 GetNearestNavMeshPosition(Vector3 position, const NavigationAgent* near) const;
     /// On failure `found` is zero.
     bool TryGetNearestNavMeshPosition(Vector3 position, Vector3& found) const;
     bool TryGetNearestNavMeshPosition(Vector3 position, float maxSearchDistance, Vector3& found) const;

@@ -41,6 +41,12 @@ public:
 
     bool Plan(NavigationAgent& agent, int32_t slot, Vector3 destination);
     void ClearPath(NavigationAgent& agent, int32_t slot);
+    /// The polygon that the agent's way begins with, as it stood when the agent was last stepped, placed or planned
+    /// for; 0 when it is not on the mesh. Read as it stands: a move of its object by code is not taken up, so it is
+    /// only where a point about the agent most likely lies, to be looked at before the mesh is searched.
+    dtPolyRef GroundOf(const NavigationAgent& agent) const {
+        return agent.crowdIndex >= 0 && !isStale ? ways[agent.crowdIndex].FirstPolygon : 0;
+    }
     /// Along the path, as it stood when the agent last moved or planned; 0 with none.
     float RemainingDistance(int32_t slot) const { return remaining[slot]; }
     Vector3 Velocity(int32_t slot) const { return Vector3::FromXZ(steering.Velocities[slot]); }

@@ -37,6 +37,13 @@ std::optional<Vector3> Navigation::NearestPoint(Vector3 point, float maxDistance
     return location ? std::optional(location->Position) : std::nullopt;
 }
 
+std::optional<Vector3> Navigation::NearestPoint(Vector3 point, float maxDistance, const NavigationAgent& near) {
+    Crowd& crowd = Crowd::Get();
+    const NavigationMesh* mesh = crowd.Mesh();
+    const auto location = mesh ? mesh->Locate(point, maxDistance, crowd.GroundOf(near)) : std::nullopt;
+    return location ? std::optional(location->Position) : std::nullopt;
+}
+
 std::optional<NavigationHit> Navigation::Raycast(Vector3 from, Vector3 to) {
     return HasMesh() ? Crowd::Get().Mesh()->Raycast(from, to) : std::nullopt;
 }

@@ -9,6 +9,8 @@
 
 namespace Quorvel {
 
+class NavigationAgent;
+
 struct NavigationHit {
     Vector3 Position;
     /// Along the ground, from the point that was asked about.
@@ -26,6 +28,9 @@ namespace Navigation {
 bool HasMesh();
 /// The nearest point of the mesh, if one lies within `maxDistance` along the ground. Height plays no part.
 std::optional<Vector3> NearestPoint(Vector3 point, float maxDistance);
+/// The same answer, for a point at or about where the agent stands: the ground under it is looked at before the mesh
+/// is searched.
+std::optional<Vector3> NearestPoint(Vector3 point, float maxDistance, const NavigationAgent& near);
 /// Where a straight walk is stopped by the edge of the mesh; none when it arrives. A walk that starts more than a
 /// metre off the mesh is stopped at its start.
 std::optional<NavigationHit> Raycast(Vector3 from, Vector3 to);

@@ -363,5 +363,39 @@ TEST_F(Siege, AHordeClosesInWithoutStackingOrLeavingTheMesh) {
     for (const auto& agent : horde.Agents) ASSERT_LT(Vector3::Distance(PositionOf(agent), lastStand), 16);
 }
 
+TEST_F(Siege, APointAskedAboutAnAgentsPlaceIsAnsweredAsOneAskedWithoutIt) {
+    Horde horde;
+    // The horde in the middle of its chase, round the pillars, on the mesh's edges and off it.
+    for (int frame = 0; frame < 3 * FrameTime::StepsPerSecond; ++frame) {
+        horde.Chase(Horde::RunningQuarry());
+        Step();
+    }
+    // One moved by code since its last step, so its ground lags it; one switched off.
+    horde.Agents[0]->GetTransform()->SetPosition(PositionOf(horde.Agents[0]) + Vector3{7, 0, 3});
+    horde.Agents[1]->SetEnabled(false);
+
+    RandomStream random;
+    random.Seed(3);
+    int asked = 0;
+    for (const auto& agent : horde.Agents) {
+        const Vector3 spot = PositionOf(agent);
+        for (int trial = 0; trial < 20; ++trial) {
+            const float reach = trial == 0 ? 0 : trial < 15 ? 1.5f : 40;
+            const Vector3 point = spot + Vector3{random.Range(-reach, reach), 0, random.Range(-reach, reach)};
+            const auto near = Navigation::NearestPoint(point, trial % 2 == 0 ? 50.0f : 0.3f, *agent);
+            // The last answers are kept: others asked in between make the next one asked afresh.
+            Navigation::NearestPoint({-50, 0, -50}, 1);
+            Navigation::NearestPoint({-60, 0, -60}, 1);
+            const auto plain = Navigation::NearestPoint(point, trial % 2 == 0 ? 50.0f : 0.3f);
+            ASSERT_EQ(near.has_value(), plain.has_value()) << "trial " << trial << " at " << point.x << ", " << point.z;
+            if (near) {
+                ASSERT_EQ(*near, *plain) << "trial " << trial << " at " << point.x << ", " << point.z;
+                ++asked;
+            }
+        }
+    }
+    EXPECT_GT(asked, 2000);
+}
+
 }  // namespace
 }  // namespace Quorvel
