@@ -1,6 +1,7 @@
 #include "runtime/Event.h"
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <mutex>
 #include <span>
@@ -26,8 +27,31 @@ struct Subscription {
 
 using Subscriptions = std::vector<std::shared_ptr<Subscription>>;
 
+/// The subscriptions that a change takes out, held until the lock is let go: a handler is never freed under it. The
+/// few that a removal takes stay in place, so that removing a handler asks nothing of the heap.
+class Dropped {
+public:
+    void push_back(std::shared_ptr<Subscription> subscription) {
+        if (held < few.size()) {
+            few[held++] = std::move(subscription);
+        } else {
+            more.push_back(std::move(subscription));
+        }
+    }
+    size_t size() const { return held + more.size(); }
+    void MarkRemoved() const {
+        for (size_t i = 0; i < held; ++i) few[i]->removed = true;
+        for (const auto& subscription : more) subscription->removed = true;
+    }
+
+private:
+    std::array<std::shared_ptr<Subscription>, 4> few;
+    size_t held = 0;
+    Subscriptions more;
+};
+
 template <class Predicate>
-bool MoveOut(Subscriptions& from, Subscriptions& to, Predicate predicate) {
+bool MoveOut(Subscriptions& from, Dropped& to, Predicate predicate) {
     const size_t before = to.size();
     for (auto& subscription : from) {
         if (predicate(*subscription)) to.push_back(std::move(subscription));
@@ -86,7 +110,7 @@ EventBase::~EventBase() {
 
 template <class Change>
 void EventBase::Edit(Change change) {
-    Subscriptions dropped;
+    Dropped dropped;
     List* replaced = nullptr;
     {
         const std::lock_guard lock(listMutex);
@@ -98,7 +122,7 @@ void EventBase::Edit(Change change) {
         }
         change(current->subscriptions, dropped);
     }
-    for (const auto& subscription : dropped) subscription->removed = true;
+    dropped.MarkRemoved();
     List::Release(replaced);
 }
 
@@ -106,7 +130,7 @@ HandlerId EventBase::Insert(ErasedHandler* handler, HandlerOwner owner, MethodKe
     const auto id = static_cast<HandlerId>(++lastId);
     auto added = std::make_shared<Subscription>(std::unique_ptr<ErasedHandler>(handler), WeakHandle(owner.object),
                                                 owner.address, method, id);
-    Edit([&](Subscriptions& all, Subscriptions& dropped) {
+    Edit([&](Subscriptions& all, Dropped& dropped) {
         // Sweeping only when the list would grow keeps adding cheap and the lapsed from piling up.
         if (all.size() == all.capacity()) MoveOut(all, dropped, [](const auto& each) { return each.HasLapsed(); });
         all.push_back(std::move(added));
@@ -116,7 +140,7 @@ HandlerId EventBase::Insert(ErasedHandler* handler, HandlerOwner owner, MethodKe
 
 bool EventBase::Remove(HandlerId id) {
     bool found = false;
-    Edit([&](Subscriptions& all, Subscriptions& dropped) {
+    Edit([&](Subscriptions& all, Dropped& dropped) {
         found = MoveOut(all, dropped, [id](const auto& each) { return each.id == id; });
     });
     return found;
@@ -132,13 +156,29 @@ bool EventBase::RemoveLast(HandlerOwner owner, MethodKey method) {
 
 void EventBase::RemoveAll(HandlerOwner owner) {
     if (!list || !owner.address) return;
-    Edit([&](Subscriptions& all, Subscriptions& dropped) {
+    Edit([&](Subscriptions& all, Dropped& dropped) {
         MoveOut(all, dropped, [&](const auto& each) { return each.owner == owner.address; });
     });
 }
 
 void EventBase::Clear() {
-    if (list) Edit([](Subscriptions& all, Subscriptions& dropped) { all.swap(dropped); });
+    // A list that a raise under way holds is let go of as it stands, where a copy of it would be made only to be
+    // emptied: the event is then without one, as before its first handler.
+    List* taken = nullptr;
+    Subscriptions dropped;
+    {
+        const std::lock_guard lock(listMutex);
+        List* current = list;
+        if (!current) return;
+        if (current->users > 1) {
+            taken = current;
+            list = nullptr;
+        } else {
+            current->subscriptions.swap(dropped);
+        }
+    }
+    for (const auto& subscription : taken ? taken->subscriptions : dropped) subscription->removed = true;
+    List::Release(taken);
 }
 
 bool EventBase::Holds(HandlerOwner owner, MethodKey method) const {

@@ -26,7 +26,10 @@ Task<> BattleEventController::WaitForDelayingTasks() {
         delayingTasks.clear();
         waiting = false;
     });
-    const auto outcome = co_await Try(WhenAll(delayingTasks));
+    // The join takes the tasks out of what it is given, at once: it is given a copy, in a list that keeps its room, so
+    // that a raise let in by the protection awaits the same tasks.
+    joined.assign(delayingTasks.begin(), delayingTasks.end());
+    const auto outcome = co_await Try(Detail::WhenAllOf(joined));
     if (!outcome && !IsCancellation(outcome.Error)) Log::Error(outcome.Error);
 }
 

@@ -15,6 +15,12 @@ class BattleEventController final : public virtual IECSService {
 public:
     using BattleEvent = Event<IAsyncTaskProcessor&>;
 
+    /// With room for the tasks of a raise, so that a pause or its end hands them in without the heap.
+    BattleEventController() {
+        delayingTasks.reserve(TasksARaise);
+        joined.reserve(TasksARaise);
+    }
+
     /// The raise that is under way, or else the next, completes only after this task.
     void AddAsyncTask(Task<> task) { delayingTasks.push_back(std::move(task)); }
 
@@ -53,7 +59,11 @@ private:
     Task<> Raise(BattleEvent BattleEventController::* event);
     Task<> WaitForDelayingTasks();
 
+    static constexpr size_t TasksARaise = 4;
+
     std::vector<Task<>> delayingTasks;
+    /// What the join of the latest wait was handed.
+    std::vector<Task<>> joined;
     bool waiting = false;
 };
 

@@ -47,7 +47,7 @@ void AWindowView::OnEnabled() {
 
 Task<> WindowControllerBase::OnTransitionIn(Ref<TransitionInfo>) {
     Report(WindowChange::TransitionIn);
-    WindowControllerRegister::WindowOpened(OnGetViewKey());
+    WindowControllerRegister::WindowOpened(ViewKey());
     isOpened = true;
     return CompletedTask();
 }
@@ -63,12 +63,12 @@ void WindowControllerBase::OnAbandoned() {
 
 void WindowControllerBase::Close() {
     Report(WindowChange::TransitionOut);
-    WindowControllerRegister::WindowClosed(OnGetViewKey());
+    WindowControllerRegister::WindowClosed(ViewKey());
     isOpened = false;
 }
 
 void WindowControllerBase::TransitionInFinished() {
-    WindowControllerRegister::WindowTransitionInFinished(OnGetViewKey());
+    WindowControllerRegister::WindowTransitionInFinished(ViewKey());
     Report(WindowChange::TransitionInFinished);
 }
 
@@ -84,7 +84,12 @@ void WindowControllerBase::BindCloseButtons() {
 
 void WindowControllerBase::Report(WindowChange change) const {
     if (const auto observer = CommonLocator::TryGet<IWindowObserver>())
-        observer->OnWindowChange(change, OnGetViewKey());
+        observer->OnWindowChange(change, ViewKey());
+}
+
+const std::string& WindowControllerBase::ViewKey() const {
+    if (viewKey.empty()) viewKey = OnGetViewKey();
+    return viewKey;
 }
 
 }  // namespace Quorvel

@@ -61,8 +61,11 @@ protected:
 private:
     void Report(WindowChange change) const;
     void Close();
+    /// The view key, asked of the controller once: a window reports it at each step of its opening and closing.
+    const std::string& ViewKey() const;
 
     bool isOpened = false;
+    mutable std::string viewKey;
 };
 
 template <class TView>

@@ -4,6 +4,7 @@
 #include "runtime/Event.h"
 #include "runtime/Object.h"
 #include "runtime/OrderedMap.h"
+#include "support/allocations/AllocationCount.h"
 
 namespace Quorvel {
 namespace {
@@ -107,6 +108,36 @@ TEST(Event, SkipsAPlainOwnerThatLeftDuringTheRaise) {
     });
     event.Add(plain.get(), [] { ADD_FAILURE(); });
     event();
+}
+
+TEST(Event, IsClearedDuringItsRaiseAndRemovedFromWithoutTheHeap) {
+    Event<> event;
+    std::string calls;
+    const auto plain = std::make_unique<int>();
+    const HandlerId first = event.Add([&] { calls += "a"; });
+    const HandlerId second = event.Add([&] { calls += "b"; });
+    event.Add([&] { calls += "c"; });
+    int64_t before = AllocationCount();
+    EXPECT_TRUE(event.Remove(first));
+    EXPECT_TRUE(event.Remove(second));
+    EXPECT_EQ(AllocationCount(), before);
+
+    event.Add([&] {
+        before = AllocationCount();
+        event.Clear();
+        EXPECT_EQ(AllocationCount(), before);
+        calls += "d";
+    });
+    // A plain owner's handler is skipped once cleared; the raise goes on over the rest of its snapshot.
+    event.Add(plain.get(), [&] { calls += "e"; });
+    event.Add([&] { calls += "f"; });
+    event();
+    EXPECT_EQ(calls, "cdf");
+    EXPECT_FALSE(event.HasHandlers());
+    event();
+    event.Add([&] { calls += "g"; });
+    event();
+    EXPECT_EQ(calls, "cdfg");
 }
 
 TEST(Multicast, AnswersWithItsLastHandler) {
