@@ -3,7 +3,6 @@
 #include "battle/model/BattleServices.h"
 #include "battle/model/UnitStrategies.h"
 #include "battle/visuals/AVisualComponent.h"
-#include "platform/navigation/NavigationAgent.h"
 
 namespace Tarnwick {
 
@@ -35,15 +34,7 @@ void EnemyBehaviourSystem::RunMethod(int32_t entityId, EnemyBehaviourComponent& 
 void EnemyBehaviourSystem::AskAhead(int32_t at) const {
     constexpr int32_t demonsAhead = 8;
     parts.AskAhead(at, true);
-    if (at < 0) return;
-    // Most of a packed horde plans its way again at each step. The agents asked for below are in the cache by the
-    // time the walk comes within a few demons of them, and their corridors by the time it comes within two: only the
-    // agent's slot is read, which tells where to ask, and the slot of an agent that left is none.
-    constexpr int32_t waysAhead = 4;
-    constexpr int32_t pathsAhead = 2;
-    if (const UnitParts::Parts* unit = parts.At(at + waysAhead); unit && unit->Agent) unit->Agent->AskAheadForWay();
-    if (const UnitParts::Parts* unit = parts.At(at + pathsAhead); unit && unit->Agent) unit->Agent->AskAheadForPath();
-    if (at + demonsAhead >= behaviours.Count()) return;
+    if (at < 0 || at + demonsAhead >= behaviours.Count()) return;
     const int32_t later = behaviours.EntityIds()[at + demonsAhead];
     const auto askFor = [later](const auto& list) {
         if (const auto* value = list.Find(later)) __builtin_prefetch(value);

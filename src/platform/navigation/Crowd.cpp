@@ -345,18 +345,6 @@ bool Crowd::Plan(NavigationAgent& agent, int32_t slot, Vector3 destination) {
     return true;
 }
 
-void Crowd::AskAheadForWay(int32_t slot) const {
-    if (slot < 0 || static_cast<size_t>(slot) >= corridors.size()) return;
-    __builtin_prefetch(&ways[static_cast<size_t>(slot)], 1);
-    __builtin_prefetch(corridors[static_cast<size_t>(slot)].get(), 1);
-}
-
-void Crowd::AskAheadForPath(int32_t slot) const {
-    if (slot < 0 || static_cast<size_t>(slot) >= corridors.size()) return;
-    // The first polygons of the path, which a plan writes and the search for its corners reads.
-    __builtin_prefetch(corridors[static_cast<size_t>(slot)]->getPath(), 1);
-}
-
 void Crowd::ClearPath(NavigationAgent& agent, int32_t slot) {
     CatchUp(slot);
     agent.destination.reset();

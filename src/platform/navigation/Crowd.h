@@ -40,9 +40,6 @@ public:
     int32_t Walker(const NavigationAgent& agent);
 
     bool Plan(NavigationAgent& agent, int32_t slot, Vector3 destination);
-    /// As the agent's own calls of the same names; a slot that is not one of the crowd's asks for nothing.
-    void AskAheadForWay(int32_t slot) const;
-    void AskAheadForPath(int32_t slot) const;
     void ClearPath(NavigationAgent& agent, int32_t slot);
     /// The polygon that the agent's way begins with, as it stood when the agent was last stepped, placed or planned
     /// for; 0 when it is not on the mesh. Read as it stands: a move of its object by code is not taken up, so it is

@@ -107,14 +107,6 @@ bool NavigationAgent::IsOnMesh() const {
     return Crowd::Get().Walker(*this) != Crowd::Off;
 }
 
-void NavigationAgent::AskAheadForWay() const {
-    Crowd::Get().AskAheadForWay(crowdIndex);
-}
-
-void NavigationAgent::AskAheadForPath() const {
-    Crowd::Get().AskAheadForPath(crowdIndex);
-}
-
 bool NavigationAgent::SetDestination(Vector3 point) {
     const int32_t slot = Crowd::Get().Walker(*this);
     return slot != Crowd::Off && Crowd::Get().Plan(*this, slot, point);

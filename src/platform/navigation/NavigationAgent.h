@@ -71,12 +71,6 @@ public:
         __builtin_prefetch(first + 127);
     }
 
-    /// Asks for what a plan of the agent's reads and writes of its way, in two steps a few agents apart, each once the
-    /// memory that it reads is in the cache: the first, once the agent's own is, for the crowd's record of the way and
-    /// the corridor that keeps it; the second for the corridor's path, which lies apart from it.
-    void AskAheadForWay() const;
-    void AskAheadForPath() const;
-
 private:
     friend class Crowd;
 
