@@ -7,6 +7,7 @@
 #include "platform/toolkit/Label.h"
 #include "platform/tween/Tweens.h"
 #include "runtime/Format.h"
+#include "runtime/Recycler.h"
 #include "runtime/Waits.h"
 
 namespace Quorvel {
@@ -46,7 +47,8 @@ Ref<APlayable> PlayableGroup::GetPlayable(const PlayableConfig& entry) const {
 }
 
 Task<> PlayableGroup::OnPlay(Boxed parameter, CancellationToken) {
-    std::vector<Task<>> awaited;
+    // A window's show and hide play a group: the list of its runs is short-lived, as the tasks' own memory is.
+    std::vector<Task<>, Recycler::Allocator<Task<>>> awaited;
     for (const PlayableConfig& entry : playables) {
         const Ref<APlayable> member = entry.IsDisabled ? nullptr : GetPlayable(entry);
         if (!member) continue;
@@ -58,7 +60,7 @@ Task<> PlayableGroup::OnPlay(Boxed parameter, CancellationToken) {
             awaited.push_back(run);
         }
     }
-    co_await WhenAll(awaited);
+    co_await Detail::WhenAllOf(awaited);
 }
 
 void PlayableSequence::PlayableStep::Describe(TypeBuilder<PlayableStep> type) {
