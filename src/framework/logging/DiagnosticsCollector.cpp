@@ -1,6 +1,7 @@
 #include "framework/logging/DiagnosticsCollector.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 
 #include "framework/core/ApplicationManager.h"
@@ -10,6 +11,35 @@
 #include "runtime/Text.h"
 
 namespace Quorvel {
+namespace {
+
+/// The hash of a trace. The same few places write their stacks again and again (the battle's pause and its end): each
+/// thread keeps the latest few traces with their hashes, and a trace met again is compared with them, not hashed anew.
+int32_t HashOfTrace(std::string_view trace) {
+    struct Known {
+        std::string Trace;
+        int32_t Hash = 0;
+    };
+    constexpr size_t Kept = 4;
+    // Room for a long described stack, taken with the first trace, so that keeping another one later mostly
+    // takes nothing from the heap.
+    constexpr size_t TraceRoom = 4096;
+    thread_local std::array<Known, Kept> known = [] {
+        std::array<Known, Kept> made;
+        for (Known& each : made) each.Trace.reserve(TraceRoom);
+        return made;
+    }();
+    thread_local size_t next = 0;
+    for (const Known& each : known) {
+        if (each.Trace == trace) return each.Hash;
+    }
+    Known& taken = known[next++ % Kept];
+    taken.Trace.assign(trace);
+    taken.Hash = StringExtensions::ToHashCode(trace, true);
+    return taken.Hash;
+}
+
+}  // namespace
 
 LogMessage::LogMessage(Values values) {
     Items.resize(Size);
@@ -23,7 +53,7 @@ LogMessage::LogMessage(Values values) {
     TakeText(HeaderAt, std::move(values.Header));
     TakeText(MessageAt, std::move(values.Message));
     if (!values.Trace.empty()) {
-        SetHash(StringExtensions::ToHashCode(values.Trace, true));
+        SetHash(HashOfTrace(values.Trace));
         TakeText(TraceAt, std::move(values.Trace));
     }
     TakeText(ComponentAt, std::move(values.Component));

@@ -8,6 +8,8 @@
 #include "framework/logging/DiagnosticsCollector.h"
 #include "framework/logging/ProcessHelper.h"
 #include "framework/serialization/CustomTable.h"
+#include "framework/texts/StringExtensions.h"
+#include "runtime/Format.h"
 #include "runtime/Event.h"
 #include "runtime/Waits.h"
 #include "support/allocations/AllocationCount.h"
@@ -51,6 +53,20 @@ struct OwnNumbers : Numbers, Consumer {
     std::string Key() const override { return Numbers::Key(); }
     void Dispose() override { Numbers::Dispose(); }
 };
+
+TEST(LogMessages, HashTheirTracesAsTheyStandWhateverWasHashedBefore) {
+    const auto hashOf = [](std::string trace) {
+        return Make<LogMessage>(LogMessage::Values{.Type = LogMessageType::Trace, .Trace = std::move(trace)})->Hash();
+    };
+    // More traces than any few kept, each met again after the others, in and out of turn.
+    std::vector<std::string> traces;
+    for (int i = 0; i < 7; ++i) traces.push_back(Format("at Battle.Pause{0}\nat Frame.Step\n", i));
+    for (const size_t index : {0, 1, 0, 2, 3, 4, 5, 6, 0, 6, 1, 1}) {
+        EXPECT_EQ(hashOf(traces[index]), StringExtensions::ToHashCode(traces[index], true)) << index;
+    }
+    EXPECT_EQ(hashOf("AT BATTLE.PAUSE0\nAT FRAME.STEP\n"), hashOf(traces[0]));
+    EXPECT_NE(hashOf(traces[1]), hashOf(traces[0]));
+}
 
 TEST_F(Pipelines, BatchesKeepTheirOrderAndOneFailureSparesTheRest) {
     StartApplication();
