@@ -53,6 +53,17 @@ public:
 
     /// Does nothing for an entity without a component. Throws while changes are delayed.
     void Remove(Entity entity);
+    /// Adds a removal handler that keeps to the entity that it hears of: it reads and changes nothing but what it keeps
+    /// itself about that entity, and makes or deletes no entity. A batch of deletions takes its entities out of a list
+    /// whose handlers all keep so list by list, each list once for the whole batch, as none of them can tell.
+    template <class Owner, class Function>
+    void AddSelfContainedRemovalHandler(const Owner& owner, Function function) {
+        OnRemoved.Add(owner, std::move(function));
+        ++selfContainedRemovalHandlers;
+    }
+    /// Whether every removal handler is self-contained: a handler added otherwise, as LogChanges adds, makes a batch
+    /// of deletions take each entity out of every list before the next.
+    bool RemovalsCanBeBatched() const { return OnRemoved.Count() <= selfContainedRemovalHandlers; }
     /// Waits for ProcessDelayedChanges; when changes are not delayed it says so in the log and removes at once.
     void LateRemove(Entity entity);
 
@@ -130,6 +141,7 @@ private:
     size_t memberStride = 0;
     uint32_t memberEntities = 0;
     uint64_t memberBit = 0;
+    int selfContainedRemovalHandlers = 0;
 };
 
 namespace Detail {

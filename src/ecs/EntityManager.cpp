@@ -16,7 +16,9 @@ IComponentList& IEntityManager::GetList(const TypeKey& component) const {
 EntityManager::EntityManager(IConfigurator& configurator, int32_t capacity)
     : configurator(configurator),
       memberships(Detail::RequireListSize(capacity) * MembershipWords),
-      entities(Detail::RequireListSize(capacity), Entity(0, 0, nullptr)) {}
+      entities(Detail::RequireListSize(capacity), Entity(0, 0, nullptr)) {
+    deleting.reserve(entities.size());
+}
 
 bool EntityManager::CanCreateEntity() const {
     return destroyedId != INVALID_ID || waterMark < EntityCapacity() - 1;
@@ -84,9 +86,58 @@ void EntityManager::DeleteEntities(std::span<const int32_t> entitiesToDelete) {
     // Checked once for the whole batch: no removal handler can leave a list in the middle of a pass over it.
     if (entitiesToDelete.empty()) return;
     for (const auto& list : componentLists) list->RequireRemovable();
+    // A crowd's bodies go together: list by list, each list's entries and the end that fills their gaps are read once
+    // for all of them, where one entity after another read every list afresh for each.
+    if (entitiesToDelete.size() > 1 && CanDeleteListByList(entitiesToDelete)) return DeleteListByList(entitiesToDelete);
     for (const int32_t id : entitiesToDelete) {
         if (IsLive(id)) DeleteLiveEntity(entities[id]);
     }
+}
+
+bool EntityManager::CanDeleteListByList(std::span<const int32_t> entitiesToDelete) const {
+    if (OnEntityDestroyed.HasHandlers()) return false;
+    uint64_t held[MembershipWords] = {};
+    for (const int32_t id : entitiesToDelete) {
+        // One entity after another fails at that id, having deleted those before it.
+        if (id < 0 || id >= EntityCapacity()) return false;
+        const uint64_t* marks = memberships.data() + static_cast<size_t>(id) * MembershipWords;
+        for (size_t word = 0; word < MembershipWords; ++word) held[word] |= marks[word];
+    }
+    for (size_t i = 0; i < componentLists.size(); ++i) {
+        if (i < MarkedLists) {
+            i = NextMarked(held, i);
+            if (i >= componentLists.size()) break;
+        }
+        const IComponentList& list = *componentLists[i].GetEvenIfDestroyed();
+        if (list.Count() > 0 && !list.RemovalsCanBeBatched()) return false;
+    }
+    return true;
+}
+
+void EntityManager::DeleteListByList(std::span<const int32_t> entitiesToDelete) {
+    deleting.clear();
+    uint64_t held[MembershipWords] = {};
+    for (const int32_t id : entitiesToDelete) {
+        // An id given twice is deleted once.
+        if (!IsLive(id)) continue;
+        const Entity entity = entities[id];
+        deleting.push_back(entity);
+        entities[id] = Entity(destroyedId, static_cast<int16_t>(entity.version + 1), this);
+        destroyedId = id;
+        const uint64_t* marks = memberships.data() + static_cast<size_t>(id) * MembershipWords;
+        for (size_t word = 0; word < MembershipWords; ++word) held[word] |= marks[word];
+    }
+    for (size_t i = 0; i < componentLists.size(); ++i) {
+        if (i < MarkedLists) {
+            i = NextMarked(held, i);
+            if (i >= componentLists.size()) break;
+        }
+        IComponentList& list = *componentLists[i].GetEvenIfDestroyed();
+        for (const Entity entity : deleting) {
+            if (list.Count() > 0 && list.Contains(entity.id)) list.Remove(entity);
+        }
+    }
+    deleting.clear();
 }
 
 std::vector<IComponentList*> EntityManager::GetAllComponentsOnEntity(Entity entity) const {

@@ -25,6 +25,13 @@ public:
 private:
     /// DeleteEntity once every list is known to allow removals.
     void DeleteLiveEntity(Entity entity);
+    /// Whether a batch can be deleted list by list with nothing able to tell it from one entity after another: no one
+    /// hears of the deletions, and the removal handlers of every list that may hold one of the entities are
+    /// self-contained. Every id is a slot.
+    bool CanDeleteListByList(std::span<const int32_t> entitiesToDelete) const;
+    /// Frees the slots in the order given, then takes the entities out of each list that holds any of them, in the
+    /// order given: each list ends as it would one entity after another, and so does the stack of free slots.
+    void DeleteListByList(std::span<const int32_t> entitiesToDelete);
     /// The first marked list from `from` on, or MarkedLists when there is none.
     static size_t NextMarked(const uint64_t* marks, size_t from);
 
@@ -47,6 +54,8 @@ private:
     static constexpr size_t MembershipWords = 4;
     static constexpr size_t MarkedLists = MembershipWords * 64;
     std::vector<uint64_t> memberships;
+    /// The entities of the batch being deleted list by list, with room for every slot.
+    std::vector<Entity> deleting;
 
     /// A live slot holds its entity's handle. A free one holds the id of the next free slot and the version that its
     /// next occupant will have.

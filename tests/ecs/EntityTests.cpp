@@ -60,6 +60,70 @@ TEST_F(Entities, ABatchTakesEachEntityOutOfTheListsThatGainedItMeanwhile) {
     EXPECT_EQ(stuns.Count(), 0);
 }
 
+// A batch whose lists' handlers keep to their own entity goes list by list, and ends as one entity after another
+// would: the same entries in the same order in every list, the same slots handed out next with the same versions.
+TEST_F(Entities, ABatchEndsAsItsEntitiesDeletedOneAfterAnother) {
+    TestWorld twin{32};
+    IEntityManager& alone = twin.Manager;
+    alone.CreateComponentList<Health>();
+    alone.CreateComponentList<Speed>();
+    alone.CreateSmallComponentList<Stun>();
+    std::vector<int32_t> heard;
+    healths.AddSelfContainedRemovalHandler(this, [&](Entity gone) { heard.push_back(gone.id); });
+    for (IEntityManager* world : {&manager, &alone}) {
+        for (int32_t id = 0; id < 12; ++id) {
+            const Entity entity = world->CreateEntity();
+            if (id % 2 == 0) entity.Add<Health>({id});
+            if (id % 3 != 1) entity.Add<Speed>({id});
+            if (id % 4 == 3) entity.Add<Stun>();
+        }
+    }
+    const std::vector<int32_t> batch{3, 10, 0, 10, 7, 4, 11};
+
+    manager.DeleteEntities(batch);
+    for (const int32_t id : batch) {
+        if (alone.GetEntity(id).Exists()) alone.DeleteEntity(alone.GetEntity(id));
+    }
+    EXPECT_THAT(heard, ElementsAre(10, 0, 4));
+    const auto& twinHealths = alone.GetListFor<Health>();
+    EXPECT_EQ(IdsOf(healths), IdsOf(twinHealths));
+    EXPECT_EQ(IdsOf(speeds), IdsOf(alone.GetListFor<Speed>()));
+    EXPECT_EQ(IdsOf(stuns), IdsOf(alone.GetListFor<Stun>()));
+    for (size_t at = 0; at < healths.Values().size(); ++at) {
+        EXPECT_EQ(healths.Values()[at].Points, twinHealths.Values()[at].Points) << at;
+    }
+    for (int32_t next = 0; next < 8; ++next) EXPECT_EQ(manager.CreateEntity(), alone.CreateEntity()) << next;
+}
+
+// Anyone else who hears of the deletions may look at the rest of the batch, and finds it as one entity after another
+// leaves it: the entities still to go whole.
+TEST_F(Entities, ABatchThatOthersHearOfGoesOneEntityAfterAnother) {
+    enum class Listener { OfAList, OfTheManager, BesideOneSelfContained };
+    for (const Listener listener : {Listener::OfAList, Listener::OfTheManager, Listener::BesideOneSelfContained}) {
+        TestWorld world{32};
+        IEntityManager& entities = world.Manager;
+        auto& healthList = entities.CreateComponentList<Health>();
+        auto& speedList = entities.CreateComponentList<Speed>();
+        const Entity first = entities.CreateEntity().Add<Health>().Add<Speed>();
+        const Entity second = entities.CreateEntity().Add<Health>().Add<Speed>();
+        std::string seen;
+        const auto look = [&](Entity gone) {
+            if (gone == first && seen.empty()) seen = Format("{0} {1}", second.Exists(), second.Has<Health>());
+        };
+        switch (listener) {
+            case Listener::OfAList: healthList.OnRemoved.Add(look); break;
+            case Listener::OfTheManager: entities.OnEntityDestroyed.Add(look); break;
+            case Listener::BesideOneSelfContained:
+                healthList.AddSelfContainedRemovalHandler(this, [](Entity) {});
+                speedList.OnRemoved.Add(look);
+                break;
+        }
+        entities.DeleteEntities(std::vector{first.id, second.id});
+        EXPECT_EQ(seen, "True True") << static_cast<int>(listener);
+        EXPECT_FALSE(second.Exists());
+    }
+}
+
 template <int Hundred, int N>
 struct Tag {};
 

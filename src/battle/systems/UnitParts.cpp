@@ -28,7 +28,7 @@ UnitParts::UnitParts(const Object& owner, ComponentList<AVisualComponent>& visua
     const auto capacity = static_cast<size_t>(std::max(entityCapacity, 0));
     byPosition.resize(capacity);
     entryOf.resize(capacity, -1);
-    visuals.OnRemoved.Add(&owner, [this](Entity entity) { Forget(entity); });
+    visuals.AddSelfContainedRemovalHandler(&owner, [this](Entity entity) { Forget(entity); });
 }
 
 const UnitParts::Parts& UnitParts::Fill(int32_t position, int32_t entityId, AVisualComponent& visual) {
