@@ -111,6 +111,11 @@ bool AudioSource::IsPlaying() const {
     return std::ranges::find(playbacks, this, &Playback::Source) != playbacks.end();
 }
 
+bool AudioSource::IsPlaying(const Ref<AudioClip>& clip) const {
+    return std::ranges::any_of(
+        playbacks, [&](const Playback& playback) { return playback.Source == this && playback.Clip == clip.Identity(); });
+}
+
 void AudioSource::OnEnabled() {
     if (PlayOnEnable) Play();
 }

@@ -31,6 +31,8 @@ public:
     /// Both take in the one-shots.
     void Stop();
     bool IsPlaying() const;
+    /// Whether that clip is among what it plays, its own or a one-shot.
+    bool IsPlaying(const Ref<AudioClip>& clip) const;
 
 private:
     void OnEnabled() override;

@@ -2,6 +2,7 @@
 
 #include "framework/core/CommonLocator.h"
 #include "platform/assets/Assets.h"
+#include "platform/assets/Content.h"
 #include "platform/device/Preferences.h"
 #include "platform/toolkit/Button.h"
 #include "runtime/TypeInfo.h"
@@ -20,6 +21,9 @@ Task<> AudioManager::Initialize() {
         musicPlayer = Make<Quorvel::MusicPlayer>(SourceOf("MusicPlayer", MixerGroup::Music), fadeDuration);
         sfxPlayer = Make<Quorvel::SfxPlayer>(SourceOf("SfxPlayer", MixerGroup::Effects));
         Selectable::SoundWanted().Add(this, &AudioManager::PlayControlSound);
+        Content::SetForgetHook("control sounds", [weak = Weak<AudioManager>(this)] {
+            if (const auto self = weak.Lock()) self->controlSounds.clear();
+        });
     }
     Restore();
     return CompletedTask();
@@ -60,7 +64,10 @@ void AudioManager::Save() {
 }
 
 void AudioManager::PlayControlSound(const std::string& key) {
-    if (const auto clip = Assets::Load<AudioClip>(key)) sfxPlayer->Play({clip});
+    // Every tap plays its control's sound, and a look-up of the clip asks each kind of asset in turn for the key.
+    Ref<AudioClip>* clip = controlSounds.Find(key);
+    if (!clip) clip = &controlSounds.Add(key, Assets::Load<AudioClip>(key));
+    if (*clip) sfxPlayer->Play({*clip});
 }
 
 }  // namespace Quorvel

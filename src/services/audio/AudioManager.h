@@ -3,6 +3,7 @@
 #pragma once
 
 #include "framework/core/IManager.h"
+#include "runtime/OrderedMap.h"
 #include "services/audio/AudioPlayers.h"
 
 namespace Quorvel {
@@ -30,6 +31,8 @@ private:
     float fadeDuration = 1;
     Ref<Quorvel::MusicPlayer> musicPlayer;
     Ref<Quorvel::SfxPlayer> sfxPlayer;
+    /// The clips of the controls' sounds by key, none where the content has none, until the content changes.
+    OrderedMap<std::string, Ref<AudioClip>> controlSounds;
 };
 
 }  // namespace Quorvel

@@ -1,3 +1,5 @@
+#include "platform/assets/Assets.h"
+#include "platform/assets/Content.h"
 #include "platform/device/Preferences.h"
 #include "platform/toolkit/Controls.h"
 #include "services/audio/AudioManager.h"
@@ -116,6 +118,28 @@ TEST_F(Audio, TriggersFireAtTheirMomentAndButtonsSound) {
     const auto spatial = Spawn("Bell: {SfxTrigger: {sfxSetting: Coin, spatial: true, audioTriggerType: Enable}}");
     EXPECT_TRUE(spatial->GetComponent<AudioSource>()->IsPlaying());
     EXPECT_TRUE(spatial->GetComponent<AudioSource>()->Mute);
+}
+
+// A tap plays the control's clip as the content holds it: a change of the content, after which the assets are made
+// anew, gives the next tap the new clip.
+TEST_F(Audio, AButtonPlaysItsClipAsTheContentHoldsIt) {
+    ShowYaml("Go: {size: 200, Button: {Sound: Coin}}");
+    const Vector2 at = canvas->FindInChildren<Button>()->GetTransform()->GetPosition().XY();
+    TapAt(at);
+    const auto before = Assets::Load<AudioClip>("Coin");
+    EXPECT_TRUE(sounds->IsPlaying(before));
+    sounds->Stop();
+    TapAt(at);
+    EXPECT_TRUE(sounds->IsPlaying(before));
+
+    sounds->Stop();
+    Content::AddFile("notes/changed.yaml", "");
+    const auto after = Assets::Load<AudioClip>("Coin");
+    ASSERT_NE(after, before);
+    TapAt(at);
+    EXPECT_TRUE(sounds->IsPlaying(after));
+    EXPECT_FALSE(sounds->IsPlaying(before));
+    Content::RemoveAddedFiles();
 }
 
 TEST_F(Audio, OnlyADynamicTriggerTakesAnotherSound) {
