@@ -7,6 +7,7 @@
 #include "battle/hud/HealthBar.h"
 #include "battle/model/BattleServices.h"
 #include "battle/model/UnitReactions.h"
+#include "battle/systems/UnitParts.h"
 #include "battle/visuals/PlayerVisualComponent.h"
 #include "battle/visuals/UnitVisuals.h"
 #include "battle/visuals/effects/Players.h"
@@ -34,6 +35,7 @@ Vector3 WorldPosition(const AVisualComponent& visual) {
 
 void DyingSystem::Run() {
     burstsStarted = 0;
+    delta = DeltaTime();
     StartPendingBursts();
     ACommonEntitySystem::Run();
     AskAheadForRefillBars();
@@ -41,26 +43,26 @@ void DyingSystem::Run() {
 
 void DyingSystem::RunMethod(int32_t entityId, DyingComponent& dying) {
     const Entity unit = GetEntity(entityId);
-    dying.duration -= DeltaTime();
-    auto* visual = VisualOf(unit);
+    dying.duration -= delta;
+    auto* visual = VisualOf(entityId);
 
     if (!dying.deathStarted) {
         dying.deathStarted = true;
         if (visual) visual->PlaySfx("Death");
         UnitReactions::Raise(ReactionEvent::OnDeathStarted, unit, dying.killerEntity);
     }
-    if (auto* placement = unit.TryGet<PlacementComponent>(); placement && visual) {
+    if (auto* placement = placements.TryGet(entityId); placement && visual) {
         placement->position = WorldPosition(*visual);
     }
     // A prop leaves its loot as it breaks.
-    if (dying.generateLoot && unit.Has<DestructibleBehaviourComponent>()) {
+    if (dying.generateLoot && props.Contains(entityId)) {
         dying.generateLoot = false;
         ResolveDestructibleDropAndReward(unit);
     }
     if (dying.duration > 0) {
         // A body that goes in the next frame has its figure asked for in this one: it lay out of the cache, and a
         // crowd's bodies go together.
-        if (visual && dying.duration <= DeltaTime()) {
+        if (visual && dying.duration <= delta) {
             visual->GetFootprint().AskFor();
             NoteRefillBar(unit);
         }
@@ -68,24 +70,29 @@ void DyingSystem::RunMethod(int32_t entityId, DyingComponent& dying) {
     }
 
     RaiseDeathReactions(unit, dying.killerEntity);
-    unit.TryRemove<NavigationComponent>();
+    if (navigations.Contains(entityId)) navigations.Remove(unit);
 
-    if (unit.Has<MinionBehaviourComponent>()) {
+    if (minions.Contains(entityId)) {
         unit.LateRemove<DyingComponent>();
         EndMinion(unit);
         const auto* own = unit.TryGet<PermanentDeathComponent>();
-        const bool permanent = own ? own->permanentDeath : unit.Get<MinionBehaviourComponent>().stats->PermanentDeath;
+        const bool permanent = own ? own->permanentDeath : minions[entityId].stats->PermanentDeath;
         if (own && own->permanentDeath) unit.TryRemove<PermanentDeathComponent>();
         if (!permanent) return;
-    } else if (unit.Has<EnemyBehaviourComponent>()) {
+    } else if (enemies.Contains(entityId)) {
         EndEnemy(unit, dying);
-    } else if (unit.Has<DestructibleBehaviourComponent>()) {
+    } else if (props.Contains(entityId)) {
         if (!EndDestructible(unit)) return;
     }
 
     // The hero lies where it fell until the director revives it.
-    if (unit.Has<PlayerBehaviourComponent>()) return FireMinionDeathEffect(unit);
+    if (players.Contains(entityId)) return FireMinionDeathEffect(unit);
     unit.MarkForDeletion();
+}
+
+AVisualComponent* DyingSystem::VisualOf(int32_t entityId) const {
+    const Ref<AVisualComponent>* stored = visuals.Find(entityId);
+    return stored ? UnitParts::Present(*stored) : nullptr;
 }
 
 void DyingSystem::RaiseDeathReactions(Entity unit, Entity killer) const {
@@ -99,7 +106,7 @@ void DyingSystem::RaiseDeathReactions(Entity unit, Entity killer) const {
 
 void DyingSystem::EndMinion(Entity minion) {
     const auto& stats = *minion.Get<MinionBehaviourComponent>().stats;
-    if (auto* visual = VisualOf(minion)) {
+    if (auto* visual = VisualOf(minion.id)) {
         if (stats.ResurrectsInPlace) {
             if (StopEffect(minion, "TauntEffect") && visual->HasAttackHitbox()) {
                 visual->AttackHitbox()->SetActive(false);
@@ -113,14 +120,14 @@ void DyingSystem::EndMinion(Entity minion) {
 }
 
 void DyingSystem::EndEnemy(Entity enemy, DyingComponent& dying) {
-    if (const auto* curse = enemy.TryGet<CurseComponent>()) {
+    if (const auto* curse = curses.TryGet(enemy.id)) {
         if (curse->ReactionOnDeath) curse->ReactionOnDeath->React(playerLookup.Entity(), enemy);
         enemy.TryRemove<CurseComponent>();
     }
     if (dying.generateLoot) ResolveEntityDropAndReward(enemy);
     // Only what a spawn run counted is counted off: bosses, called enemies and placed ones never were.
-    if (enemy.Has<DirectorCountedComponent>() && directorLookup.GameDirector().Exists()) {
-        enemy.TryRemove<DirectorCountedComponent>();
+    if (counted.Contains(enemy.id) && directorLookup.GameDirector().Exists()) {
+        counted.Remove(enemy);
         --directorLookup.State().enemyCount;
     }
     FireEnemyDeathEffect(enemy);
@@ -131,14 +138,14 @@ bool DyingSystem::EndDestructible(Entity prop) {
         FireDestructibleDeathEffect(prop);
         return true;
     }
-    if (auto* visual = VisualOf(prop)) visual->GetSceneObject()->SetActive(false);
+    if (auto* visual = VisualOf(prop.id)) visual->GetSceneObject()->SetActive(false);
     prop.LateRemove<DyingComponent>();
     statusManager.RemoveAllStatuses(prop);
     return false;
 }
 
 void DyingSystem::ResolveEntityDropAndReward(Entity enemy) {
-    const auto stats = enemy.Get<EnemyBehaviourComponent>().stats;
+    const auto stats = enemies[enemy.id].stats;
     const float gold = random.NextFloat(stats->DropGoldMin, stats->DropGoldMax);
     AfterDrops(dropResolver.ResolveDrops(enemy, stats->DropXp, gold, stats->Drops));
 }
@@ -164,20 +171,20 @@ Task<> DyingSystem::MarkDropsOnceLaid(Task<> drops) {
 }
 
 void DyingSystem::FireMinionDeathEffect(Entity unit) {
-    const auto* visual = VisualOf(unit);
+    const auto* visual = VisualOf(unit.id);
     if (!visual || dynamic_cast<const PlayerVisualComponent*>(visual) || visual->SuppressesDeathEffect()) return;
     StartDeathParticle(MINION_DEATH_PARTICLE, WorldPosition(*visual), false);
 }
 
 void DyingSystem::FireEnemyDeathEffect(Entity enemy) {
-    const auto* visual = VisualOf(enemy);
+    const auto* visual = VisualOf(enemy.id);
     if (!visual || visual->SuppressesDeathEffect()) return;
     const bool boss = static_cast<bool>(visual->Boss);
     StartDeathParticle(boss ? BOSS_DEATH_PARTICLE : DEMON_DEATH_PARTICLE, WorldPosition(*visual), !boss);
 }
 
 void DyingSystem::FireDestructibleDeathEffect(Entity prop) {
-    auto* visual = VisualOf<DestructibleVisualComponent>(prop);
+    auto* visual = UnitTools::VisualOf<DestructibleVisualComponent>(prop);
     if (!visual || visual->SuppressesDeathEffect() || visual->DeathVfx.empty()) return;
     StartDeathParticle(visual->DeathVfx, WorldPosition(*visual), true, visual);
 }
@@ -227,7 +234,7 @@ void DyingSystem::PlayDeathParticle(DeathParticle& particle, bool withSound) {
 }
 
 void DyingSystem::NoteRefillBar(Entity enemy) {
-    if (!enemy.Has<DirectorCountedComponent>()) return;
+    if (!counted.Contains(enemy.id)) return;
     const auto* anchor = enemy.TryGet<HealthBarAnchorComponent>();
     const auto bar = anchor ? As<HealthBar>(anchor->healthBar) : nullptr;
     if (!bar || bar->AssignedKey().empty()) return;

@@ -28,7 +28,16 @@ public:
           poolManager(poolManager),
           statusManager(statusManager),
           random(random),
-          dropResolver(dropResolver) {
+          dropResolver(dropResolver),
+          visuals(Manager().GetListFor<AVisualComponent>()),
+          placements(Manager().GetListFor<PlacementComponent>()),
+          navigations(Manager().GetListFor<NavigationComponent>()),
+          minions(Manager().GetListFor<MinionBehaviourComponent>()),
+          enemies(Manager().GetListFor<EnemyBehaviourComponent>()),
+          props(Manager().GetListFor<DestructibleBehaviourComponent>()),
+          players(Manager().GetListFor<PlayerBehaviourComponent>()),
+          curses(Manager().GetListFor<CurseComponent>()),
+          counted(Manager().GetListFor<DirectorCountedComponent>()) {
         pendingBursts.reserve(512);
         refillBars.reserve(MaxRefillBarKinds);
     }
@@ -44,6 +53,8 @@ protected:
     void RunMethod(int32_t entityId, DyingComponent& dying) override;
 
 private:
+    /// The unit's visual as UnitTools::VisualOf finds it, from the list found once.
+    AVisualComponent* VisualOf(int32_t entityId) const;
     void RaiseDeathReactions(Entity unit, Entity killer) const;
     void EndMinion(Entity minion);
     void EndEnemy(Entity enemy, DyingComponent& dying);
@@ -84,6 +95,20 @@ private:
     IStatusManager& statusManager;
     IRandomProvider& random;
     IDropResolver& dropResolver;
+
+    // The lists that every body is looked up in, found once: a crowd's bodies go together, and each look-up by type
+    // asks the manager for its list.
+    ComponentList<AVisualComponent>& visuals;
+    ComponentList<PlacementComponent>& placements;
+    ComponentList<NavigationComponent>& navigations;
+    ComponentList<MinionBehaviourComponent>& minions;
+    ComponentList<EnemyBehaviourComponent>& enemies;
+    ComponentList<DestructibleBehaviourComponent>& props;
+    ComponentList<PlayerBehaviourComponent>& players;
+    ComponentList<CurseComponent>& curses;
+    ComponentList<DirectorCountedComponent>& counted;
+    /// The run's step, the same for every body.
+    float delta = 0;
 
     struct PendingBurst {
         /// One of the bursts' keys, or a prop's own, which `keyHolder` keeps.
