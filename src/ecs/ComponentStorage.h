@@ -153,11 +153,13 @@ private:
 template <class T>
 class SmallComponentList final : public Detail::PackedComponentList<T> {
 public:
-    SmallComponentList(std::string name, int32_t id)
-        : Detail::PackedComponentList<T>(std::move(name), id, InitialCapacity) {}
+    static constexpr size_t InitialCapacity = 8;
+
+    /// With room for `capacity` components; it grows beyond them as it must.
+    SmallComponentList(std::string name, int32_t id, size_t capacity = InitialCapacity)
+        : Detail::PackedComponentList<T>(std::move(name), id, std::max<size_t>(capacity, 1)) {}
 
 private:
-    static constexpr size_t InitialCapacity = 8;
 
     bool Append(int32_t entityId, Stored<T>& value) override {
         if (this->IsFull()) this->Grow();

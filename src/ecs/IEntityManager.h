@@ -38,10 +38,10 @@ public:
         return Adopt<T>(
             Make<SparseSetComponentList<T>>(ListName<T>(), NextComponentId(), EntityCapacity(), overrideDataSize));
     }
-    /// The same for a component that few entities hold.
+    /// The same for a component that few entities hold, with room for `capacity` of them from the start.
     template <IComponent T>
-    ComponentList<T>& CreateSmallComponentList() {
-        return Adopt<T>(Make<SmallComponentList<T>>(ListName<T>(), NextComponentId()));
+    ComponentList<T>& CreateSmallComponentList(size_t capacity = SmallComponentList<T>::InitialCapacity) {
+        return Adopt<T>(Make<SmallComponentList<T>>(ListName<T>(), NextComponentId(), capacity));
     }
 
     /// Throws KeyNotFoundException before the list is created.

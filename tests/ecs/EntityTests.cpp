@@ -293,6 +293,18 @@ TEST_F(Lists, ReplacedStorageLivesUntilTheFrameEnds) {
     EXPECT_FALSE(watched);
 }
 
+TEST_F(Lists, ASmallListMadeWithRoomKeepsItsStorageUpToThatRoom) {
+    manager.CreateSmallComponentList<Visual>(21);
+    const Entity first = manager.CreateEntity().Add(Make<Visual>());
+    const Ref<Visual>* slot = &first.Get<Visual>();
+    for (int i = 0; i < 20; ++i) manager.CreateEntity().Add(Make<Visual>());
+    EXPECT_EQ(&first.Get<Visual>(), slot);
+
+    manager.CreateEntity().Add(Make<Visual>());
+    EXPECT_NE(&first.Get<Visual>(), slot);
+    EXPECT_EQ(manager.GetListFor<Visual>().Count(), 22);
+}
+
 TEST_F(Lists, WhatEachFrameRemovesIsFreedWhenThatFrameEndsFrameAfterFrame) {
     manager.CreateComponentList<Visual>();
     std::vector<Entity> holders;

@@ -91,6 +91,8 @@ namespace {
 /// A pause and its end keep their call stack in the log, which tells who paused. The line is made and told to the
 /// log's listeners in the call, as every line is.
 constexpr LogWriteOptions PauseLineOptions = LogWriteOptions::ForceIncludeStackTrace;
+/// Trails held at once before their list must grow.
+constexpr size_t AoePathRoom = 64;
 
 /// A missing tracker is logged only when `reportMissing` is set.
 Ref<IFpsTrackingModule> FindFpsModule(bool reportMissing) {
@@ -451,7 +453,8 @@ void BattleSession::CreateComponentLists() {
     lists.CreateComponentList<ChainLightningExclusionComponent>();
     lists.CreateComponentList<LaserComponent>();
     lists.CreateComponentList<BoomerangComponent>();
-    lists.CreateSmallComponentList<AoePathComponent>();
+    // The demons that leave a trail hold one from their spawn, and a wave brings dozens of them at once.
+    lists.CreateSmallComponentList<AoePathComponent>(AoePathRoom);
     lists.CreateComponentList<StatisticComponent>();
     lists.CreateComponentList<HealthBarAnchorComponent>();
     // After the listed ones, whose ids stay as they are.
