@@ -58,12 +58,12 @@ public:
     /// whose handlers all keep so list by list, each list once for the whole batch, as none of them can tell.
     template <class Owner, class Function>
     void AddSelfContainedRemovalHandler(const Owner& owner, Function function) {
-        OnRemoved.Add(owner, std::move(function));
-        ++selfContainedRemovalHandlers;
+        selfContainedRemovalHandlers.push_back(OnRemoved.Add(owner, std::move(function)));
     }
     /// Whether every removal handler is self-contained: a handler added otherwise, as LogChanges adds, makes a batch
-    /// of deletions take each entity out of every list before the next.
-    bool RemovalsCanBeBatched() const { return OnRemoved.Count() <= selfContainedRemovalHandlers; }
+    /// of deletions take each entity out of every list before the next. Asked of the handlers as they stand, so that
+    /// a self-contained one that lapsed or was removed counts for no other.
+    bool RemovalsCanBeBatched() const { return OnRemoved.HoldsOnly(selfContainedRemovalHandlers); }
     /// Waits for ProcessDelayedChanges; when changes are not delayed it says so in the log and removes at once.
     void LateRemove(Entity entity);
 
@@ -141,7 +141,7 @@ private:
     size_t memberStride = 0;
     uint32_t memberEntities = 0;
     uint64_t memberBit = 0;
-    int selfContainedRemovalHandlers = 0;
+    std::vector<HandlerId> selfContainedRemovalHandlers;
 };
 
 namespace Detail {

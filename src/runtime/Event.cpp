@@ -181,6 +181,13 @@ void EventBase::Clear() {
     List::Release(taken);
 }
 
+bool EventBase::HoldsOnly(const std::vector<HandlerId>& ids) const {
+    const Snapshot snapshot(*this);
+    return std::ranges::all_of(snapshot.All(), [&](const auto& each) {
+        return each->HasLapsed() || std::ranges::find(ids, each->id) != ids.end();
+    });
+}
+
 bool EventBase::Holds(HandlerOwner owner, MethodKey method) const {
     const Snapshot snapshot(*this);
     return std::ranges::any_of(snapshot.All(),

@@ -98,6 +98,8 @@ public:
 
     int Count() const;
     bool HasHandlers() const { return Count() > 0; }
+    /// Whether every handler that has not lapsed is one of `ids`: one that lapsed or was removed since is none of them.
+    bool HoldsOnly(const std::vector<HandlerId>& ids) const;
     explicit operator bool() const { return HasHandlers(); }
 
 protected:

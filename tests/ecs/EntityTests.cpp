@@ -98,8 +98,10 @@ TEST_F(Entities, ABatchEndsAsItsEntitiesDeletedOneAfterAnother) {
 // Anyone else who hears of the deletions may look at the rest of the batch, and finds it as one entity after another
 // leaves it: the entities still to go whole.
 TEST_F(Entities, ABatchThatOthersHearOfGoesOneEntityAfterAnother) {
-    enum class Listener { OfAList, OfTheManager, BesideOneSelfContained };
-    for (const Listener listener : {Listener::OfAList, Listener::OfTheManager, Listener::BesideOneSelfContained}) {
+    // A self-contained handler that lapsed with its owner, or was removed, leaves the list's other handlers heard.
+    enum class Listener { OfAList, OfTheManager, BesideOneSelfContained, AfterOneSelfContainedLapsed, AfterOneRemoved };
+    for (const Listener listener : {Listener::OfAList, Listener::OfTheManager, Listener::BesideOneSelfContained,
+                                    Listener::AfterOneSelfContainedLapsed, Listener::AfterOneRemoved}) {
         TestWorld world{32};
         IEntityManager& entities = world.Manager;
         auto& healthList = entities.CreateComponentList<Health>();
@@ -116,6 +118,18 @@ TEST_F(Entities, ABatchThatOthersHearOfGoesOneEntityAfterAnother) {
             case Listener::BesideOneSelfContained:
                 healthList.AddSelfContainedRemovalHandler(this, [](Entity) {});
                 speedList.OnRemoved.Add(look);
+                break;
+            case Listener::AfterOneSelfContainedLapsed: {
+                auto owner = Make<Object>();
+                healthList.AddSelfContainedRemovalHandler(owner, [](Entity) {});
+                owner = nullptr;
+                healthList.OnRemoved.Add(look);
+                break;
+            }
+            case Listener::AfterOneRemoved:
+                healthList.AddSelfContainedRemovalHandler(this, [](Entity) {});
+                healthList.OnRemoved.RemoveAll(this);
+                healthList.OnRemoved.Add(look);
                 break;
         }
         entities.DeleteEntities(std::vector{first.id, second.id});
