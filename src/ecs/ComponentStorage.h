@@ -160,7 +160,6 @@ public:
         : Detail::PackedComponentList<T>(std::move(name), id, std::max<size_t>(capacity, 1)) {}
 
 private:
-
     bool Append(int32_t entityId, Stored<T>& value) override {
         if (this->IsFull()) this->Grow();
         this->PushEntry(entityId, value);

@@ -8,8 +8,8 @@
 
 #include "battle/world/Fwd.h"
 #include "battle/world/SpawnPresets.h"
-#include "platform/navigation/Navigation.h"
 #include "ecs/IECSService.h"
+#include "platform/navigation/Navigation.h"
 #include "services/geometry/PositionSamplers.h"
 
 namespace Tarnwick {

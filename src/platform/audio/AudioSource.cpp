@@ -112,8 +112,9 @@ bool AudioSource::IsPlaying() const {
 }
 
 bool AudioSource::IsPlaying(const Ref<AudioClip>& clip) const {
-    return std::ranges::any_of(
-        playbacks, [&](const Playback& playback) { return playback.Source == this && playback.Clip == clip.Identity(); });
+    return std::ranges::any_of(playbacks, [&](const Playback& playback) {
+        return playback.Source == this && playback.Clip == clip.Identity();
+    });
 }
 
 void AudioSource::OnEnabled() {

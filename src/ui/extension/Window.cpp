@@ -83,8 +83,7 @@ void WindowControllerBase::BindCloseButtons() {
 }
 
 void WindowControllerBase::Report(WindowChange change) const {
-    if (const auto observer = CommonLocator::TryGet<IWindowObserver>())
-        observer->OnWindowChange(change, ViewKey());
+    if (const auto observer = CommonLocator::TryGet<IWindowObserver>()) observer->OnWindowChange(change, ViewKey());
 }
 
 const std::string& WindowControllerBase::ViewKey() const {
