@@ -62,6 +62,23 @@ void EntityManager::DeleteEntity(Entity entity) {
     DeleteLiveEntity(entity);
 }
 
+template <typename Visit>
+bool EntityManager::VisitMarkedLists(const uint64_t* marks, Visit visit) const {
+    for (size_t i = 0; i < componentLists.size(); ++i) {
+        if (i < MarkedLists) {
+            i = NextMarked(marks, i);
+            if (i >= componentLists.size()) break;
+        }
+        if (!visit(i)) return false;
+    }
+    return true;
+}
+
+void EntityManager::AddMarks(uint64_t* held, int32_t id) const {
+    const uint64_t* marks = memberships.data() + static_cast<size_t>(id) * MembershipWords;
+    for (size_t word = 0; word < MembershipWords; ++word) held[word] |= marks[word];
+}
+
 void EntityManager::DeleteLiveEntity(Entity entity) {
     entities[entity.id] = Entity(destroyedId, static_cast<int16_t>(entity.version + 1), this);
     destroyedId = entity.id;
@@ -71,14 +88,11 @@ void EntityManager::DeleteLiveEntity(Entity entity) {
     // Among the marked lists, from one mark to the next, read afresh after each removal: a handler may add the
     // entity's component to a later list, or remove one, as it could before the marks.
     const uint64_t* marks = memberships.data() + static_cast<size_t>(entity.id) * MembershipWords;
-    for (size_t i = 0; i < componentLists.size(); ++i) {
-        if (i < MarkedLists) {
-            i = NextMarked(marks, i);
-            if (i >= componentLists.size()) break;
-        }
+    VisitMarkedLists(marks, [&](size_t i) {
         IComponentList& list = *componentLists[i].GetEvenIfDestroyed();
         if (list.Count() > 0 && list.Contains(entity.id)) list.Remove(entity);
-    }
+        return true;
+    });
     OnEntityDestroyed.Raise(entity);
 }
 
@@ -100,18 +114,12 @@ bool EntityManager::CanDeleteListByList(std::span<const int32_t> entitiesToDelet
     for (const int32_t id : entitiesToDelete) {
         // One entity after another fails at that id, having deleted those before it.
         if (id < 0 || id >= EntityCapacity()) return false;
-        const uint64_t* marks = memberships.data() + static_cast<size_t>(id) * MembershipWords;
-        for (size_t word = 0; word < MembershipWords; ++word) held[word] |= marks[word];
+        AddMarks(held, id);
     }
-    for (size_t i = 0; i < componentLists.size(); ++i) {
-        if (i < MarkedLists) {
-            i = NextMarked(held, i);
-            if (i >= componentLists.size()) break;
-        }
+    return VisitMarkedLists(held, [&](size_t i) {
         const IComponentList& list = *componentLists[i].GetEvenIfDestroyed();
-        if (list.Count() > 0 && !list.RemovalsCanBeBatched()) return false;
-    }
-    return true;
+        return list.Count() == 0 || list.RemovalsCanBeBatched();
+    });
 }
 
 void EntityManager::DeleteListByList(std::span<const int32_t> entitiesToDelete) {
@@ -124,19 +132,15 @@ void EntityManager::DeleteListByList(std::span<const int32_t> entitiesToDelete) 
         deleting.push_back(entity);
         entities[id] = Entity(destroyedId, static_cast<int16_t>(entity.version + 1), this);
         destroyedId = id;
-        const uint64_t* marks = memberships.data() + static_cast<size_t>(id) * MembershipWords;
-        for (size_t word = 0; word < MembershipWords; ++word) held[word] |= marks[word];
+        AddMarks(held, id);
     }
-    for (size_t i = 0; i < componentLists.size(); ++i) {
-        if (i < MarkedLists) {
-            i = NextMarked(held, i);
-            if (i >= componentLists.size()) break;
-        }
+    VisitMarkedLists(held, [&](size_t i) {
         IComponentList& list = *componentLists[i].GetEvenIfDestroyed();
         for (const Entity entity : deleting) {
             if (list.Count() > 0 && list.Contains(entity.id)) list.Remove(entity);
         }
-    }
+        return true;
+    });
     deleting.clear();
 }
 

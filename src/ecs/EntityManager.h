@@ -34,6 +34,13 @@ private:
     void DeleteListByList(std::span<const int32_t> entitiesToDelete);
     /// The first marked list from `from` on, or MarkedLists when there is none.
     static size_t NextMarked(const uint64_t* marks, size_t from);
+    /// Calls `visit` with the index of each list that the marks say may hold an entity, and of every list past the
+    /// marked ones, in order, until it answers false; whether it went to the end. The marks and the lists' count are
+    /// read afresh at each step, so a visit may change either.
+    template <typename Visit>
+    bool VisitMarkedLists(const uint64_t* marks, Visit visit) const;
+    /// Adds the entity's marks to `held`.
+    void AddMarks(uint64_t* held, int32_t id) const;
 
     static constexpr int32_t INVALID_ID = -1;
 
