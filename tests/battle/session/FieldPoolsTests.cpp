@@ -1,5 +1,6 @@
 // The demons that a stage's waves bring stay on the field while the hero holds out, a kind that keeps coming by the
-// hundred: the loading builds its bodies for as many as the waves bring of it, up to the most that the field takes.
+// hundred: the loading builds its bodies for as many as the waves bring of it, up to the most that the field takes, and
+// what each body wears from its spawn with them.
 #include <gtest/gtest.h>
 
 #include "battle/factories/GamePoolManager.h"
@@ -32,17 +33,19 @@ protected:
     FieldPools() {
         RegisterTypes<DestroysOnDisable>();
         auto road = AddRoadStage(9002, "Field");
-        // An imp every half second for a hundred seconds, and a wave of a few shades.
+        // An imp every half second for a hundred seconds, a wave of a few shades and one of wardens in their fire.
         road.Enemies->MaxEnemies = Field;
-        road.Enemies->StageWaves = {Wave(100, 0.5f, Spawn("Imp", 1)), Wave(10, 5, Spawn("Shade", 1))};
+        road.Enemies->StageWaves = {Wave(100, 0.5f, Spawn("Imp", 1)), Wave(10, 5, Spawn("Shade", 1)),
+                                    Wave(10, 2, Spawn("FlameWarden", 1))};
         LayGround(40);
         configuration = BattleConfiguration::CreateInstance(road.Setup);
         CreateSession();
     }
 
     /// How many of the kind come out of its pool before one is built.
-    int32_t BuiltAhead(std::string_view enemy) {
-        const std::string key(Row<EnemyDefinition>(enemy)->PrefabAsset.Asset3DKey);
+    int32_t BuiltAhead(std::string_view enemy) { return BuiltAheadOf(Row<EnemyDefinition>(enemy)->PrefabAsset); }
+
+    int32_t BuiltAheadOf(const std::string& key) {
         const size_t before = SceneObjects();
         std::vector<Ref<Poolable>> field;
         while (SceneObjects() == before && std::ssize(field) <= Field) {
@@ -62,6 +65,14 @@ TEST_F(FieldPools, AKindThatComesInFewKeepsWhatTheAnalysisExpects) {
         std::string(Row<EnemyDefinition>("Shade")->PrefabAsset.Asset3DKey));
     ASSERT_TRUE(demand);
     EXPECT_EQ(BuiltAhead("Shade"), demand->Made);
+}
+
+TEST_F(FieldPools, AKindThatWearsAnAuraFromItsSpawnHasOneBuiltAheadForEachOfItsBodies) {
+    const auto warden = Row<EnemyDefinition>("FlameWarden");
+    const auto fire = warden->Archetype.Get()->OptionalAura.Get();
+    const int32_t bodies = BuiltAhead("FlameWarden");
+    EXPECT_GT(bodies, 1);
+    EXPECT_EQ(BuiltAheadOf(fire->BaseVisual), bodies);
 }
 
 TEST_F(FieldPools, BodiesDespawnedTogetherGoBackAsOneAfterTheOtherPassingOverThoseGoneMeanwhile) {
