@@ -233,10 +233,10 @@ private:
     void AddHexAssets(const IHexDefinition& hex) {
         AddPoolables(hex.OptionalPoolables);
         AddProjectiles({hex.Projectile, hex.EvolvedProjectile1, hex.EvolvedProjectile2}, 20, 16);
-        // A hex that throws an area names its flying part by key.
+        // A hex that throws an area names its flying part by key: part of its attack, as its projectile is.
         for (const auto& key :
              {hex.ProjectileAddressable, hex.EvolvedProjectileAddressable1, hex.EvolvedProjectileAddressable2}) {
-            Prepare(key, 20);
+            PrepareAttack(key, 20);
         }
         AddAreas({hex.Aoe, hex.EvolvedAoe1, hex.EvolvedAoe2}, 16);
     }

@@ -1,6 +1,9 @@
 // Every attack's shots and areas come from pools that the loading filled, the hero's and the army's as well as the
-// demons': the staff's first bolts and the archers' first darts build nothing in the frame that fires them.
+// demons': the staff's first bolts, the archers' first darts and a hex's first flask build nothing in the frame that
+// fires them.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "battle/factories/GamePoolManager.h"
 #include "battle/factories/PreBattleAnalysis.h"
@@ -28,11 +31,26 @@ protected:
         OpenRoadStage(setup);
     }
 
+    /// As many of each as the analysis says to make come out of their pools with nothing built.
+    void ExpectBuiltAhead(const std::vector<std::string>& keys) {
+        const auto& analysis = *pools->PreloadAnalysis;
+        for (const std::string& key : keys) {
+            const auto* demand = analysis.assetsToPreload.Find(key);
+            ASSERT_TRUE(demand) << key;
+            const size_t before = SceneObjects();
+            std::vector<Ref<Poolable>> volley;
+            for (int32_t shot = 0; shot < demand->Made; ++shot) {
+                volley.push_back(Await(pools->SpawnAsync<Poolable>(key, Vector3::Zero)));
+            }
+            EXPECT_EQ(SceneObjects(), before) << key << ": " << demand->Made << " of it were not built at loading.";
+            for (const auto& instance : volley) pools->Despawn(instance);
+        }
+    }
+
     Ref<MinionDefinition> archer;
 };
 
 TEST_F(AttackPools, TheHerosAndTheArmysShotsAreBuiltAheadAsManyAsTheAnalysisSaysToMake) {
-    const auto& analysis = *pools->PreloadAnalysis;
     std::vector<std::string> keys;
     const auto addShot = [&](const Selection<IProjectileDefinition>& selection) {
         const auto shot = selection.IsEmpty() ? nullptr : selection.Get();
@@ -47,17 +65,19 @@ TEST_F(AttackPools, TheHerosAndTheArmysShotsAreBuiltAheadAsManyAsTheAnalysisSays
     for (const auto& shot : {archer->Projectile, archer->ProjectileEvolved, archer->ProjectileEvolved2}) addShot(shot);
     ASSERT_GE(keys.size(), 4u) << "The staff's and the archers' shots and their bursts.";
 
-    for (const std::string& key : keys) {
-        const auto* demand = analysis.assetsToPreload.Find(key);
-        ASSERT_TRUE(demand) << key;
-        const size_t before = SceneObjects();
-        std::vector<Ref<Poolable>> volley;
-        for (int32_t shot = 0; shot < demand->Made; ++shot) {
-            volley.push_back(Await(pools->SpawnAsync<Poolable>(key, Vector3::Zero)));
+    ExpectBuiltAhead(keys);
+}
+
+TEST_F(AttackPools, TheFlyingPartsThatTheHexesThrowAreBuiltAhead) {
+    std::vector<std::string> keys;
+    for (const auto& hex : pools->PreloadAnalysis->hexesFound) {
+        for (const std::string& key :
+             {hex->ProjectileAddressable, hex->EvolvedProjectileAddressable1, hex->EvolvedProjectileAddressable2}) {
+            if (!key.empty() && std::ranges::find(keys, key) == keys.end()) keys.push_back(key);
         }
-        EXPECT_EQ(SceneObjects(), before) << key << ": " << demand->Made << " of it were not built at loading.";
-        for (const auto& instance : volley) pools->Despawn(instance);
     }
+    ASSERT_FALSE(keys.empty()) << "The flasks of the hexes that the ability trees unlock.";
+    ExpectBuiltAhead(keys);
 }
 
 }  // namespace
