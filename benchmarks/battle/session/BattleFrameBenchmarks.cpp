@@ -5,6 +5,7 @@
 #include <DetourCrowd.h>
 #include <benchmark/benchmark.h>
 #include <algorithm>
+#include <array>
 #include <ctime>
 #include <limits>
 
@@ -236,6 +237,38 @@ void ColdBattleFrame(benchmark::State& state) {
     state.counters["ratio"] = median(warm) > 0 ? median(cold) / median(warm) : 0.0;
 }
 BENCHMARK(ColdBattleFrame)->Arg(100)->Arg(500)->Iterations(100)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+/// The frame that carries the behaviour step: every 0.2 s the whole horde and the army think in the one frame that the
+/// step's due time falls in. Each run times, on the thread's CPU clock, the twelve frames of one step and takes the
+/// slowest, the step's own frame; the counters are the medians over the runs of that frame (`think`), of the other
+/// eleven (`rest`), and the one against the other (`ratio`).
+void ThinkFrame(benchmark::State& state) {
+    constexpr size_t FramesPerStep = 12;
+    Arena arena(static_cast<int32_t>(state.range(0)));
+    std::vector<double> think;
+    std::vector<double> rest;
+    for (auto _ : state) {
+        std::array<double, FramesPerStep> frames{};
+        for (double& frame : frames) {
+            arena.RaiseFallen();
+            frame = TimedFrame(arena);
+        }
+        const auto slowest = std::ranges::max_element(frames);
+        think.push_back(*slowest);
+        for (auto frame = frames.begin(); frame != frames.end(); ++frame) {
+            if (frame != slowest) rest.push_back(*frame);
+        }
+        state.SetIterationTime(*slowest);
+    }
+    const auto median = [](std::vector<double> values) {
+        std::ranges::sort(values);
+        return values.empty() ? 0.0 : values[values.size() / 2] * 1e6;
+    };
+    state.counters["think"] = median(think);
+    state.counters["rest"] = median(rest);
+    state.counters["ratio"] = median(rest) > 0 ? median(think) / median(rest) : 0.0;
+}
+BENCHMARK(ThinkFrame)->Arg(100)->Arg(500)->Iterations(40)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 /// A wave that starts after a cleared one: the demons of the last, fallen and given back to their pools, and as many
 /// made again in one frame, as the director makes a wave's demons back to back.
