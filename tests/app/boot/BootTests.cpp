@@ -38,7 +38,7 @@ namespace {
 using testing::HasSubstr;
 
 #if defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(undefined_behavior_sanitizer)
+#if __has_feature(address_sanitizer) || __has_feature(undefined_behavior_sanitizer) || __has_feature(thread_sanitizer)
 constexpr bool Sanitized = true;
 #else
 constexpr bool Sanitized = false;

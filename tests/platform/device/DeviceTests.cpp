@@ -146,7 +146,7 @@ int64_t ResidentBytes() {
 
 TEST(Heap, ThePagesFreedAmongBlocksStillInUseGoBackToTheSystem) {
 #if defined(__has_feature)
-#if __has_feature(address_sanitizer)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
     GTEST_SKIP() << "The sanitizer keeps a heap of its own.";
 #endif
 #endif
@@ -167,7 +167,7 @@ TEST(Heap, ThePagesFreedAmongBlocksStillInUseGoBackToTheSystem) {
 
 TEST(Heap, ItsPagesAreMappedAheadWithWhatTheyHold) {
 #if defined(__has_feature)
-#if __has_feature(address_sanitizer)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
     GTEST_SKIP() << "The sanitizer keeps a heap of its own: the blocks lie outside the one that is mapped.";
 #endif
 #endif
