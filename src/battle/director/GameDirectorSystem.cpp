@@ -32,6 +32,11 @@ constexpr float ReviveStunDelay = 0.4f;
 /// The director's classes of state, and a second of those that switch to their own class.
 constexpr size_t KeptStatesRoom = 32;
 
+/// How often an elite group's entry comes in the group's order.
+int32_t EliteWeight(const EnemyWaveSpawn& entry) {
+    return static_cast<int32_t>(entry.SpawnMultiplier);
+}
+
 bool IsExactly(const Ref<ADirectorState>& state, const std::type_info& type) {
     const ADirectorState* current = state.Get();
     return current && typeid(*current) == type;
@@ -146,6 +151,7 @@ void GameDirectorSystem::PrepareStatesOf(const std::vector<Ref<IStageWave>>& wav
     for (size_t index = 0; index < waves.size(); ++index) {
         const Ref<IStageWave>& wave = waves[index];
         if (!wave) continue;
+        PrepareEliteOrders(*wave);
         const IStageWave* previous = index > 0 ? waves[index - 1].Get() : nullptr;
         const IStageWave& current = *wave;
         const size_t count = previous && typeid(*previous) == typeid(current) ? 2 : 1;
@@ -168,6 +174,18 @@ void GameDirectorSystem::PrepareStatesOf(const std::vector<Ref<IStageWave>>& wav
             PrepareState<DirectorObjectiveState>(1);
         } else if (Is<StageMinigameWaveDefinition>(wave)) {
             PrepareState<DirectorStageMinigamePostInitialState>(1);
+        }
+    }
+}
+
+void GameDirectorSystem::PrepareEliteOrders(const IStageWave& wave) {
+    const auto* spawning = dynamic_cast<const ISpawningWave*>(&wave);
+    if (!spawning) return;
+    // Each group's order once, so that the lists that order them have their room before the battle's frames.
+    for (const auto& elite : spawning->EliteEnemies) {
+        // A group with a weight below 0 is reported when it spawns, as before.
+        if (elite && std::ranges::none_of(elite->Enemies, [](const auto& entry) { return EliteWeight(entry) < 0; })) {
+            smoothWeightedOrderGenerator.GetOrder(elite->Enemies, EliteWeight);
         }
     }
 }
@@ -299,17 +317,17 @@ void GameDirectorSystem::EnqueueOneWave(GameDirectorStateComponent& component, c
 }
 
 void GameDirectorSystem::EnqueueEliteSpawn(GameDirectorStateComponent& component, const EliteSpawn& eliteSpawn) {
-    const auto weight = [](const EnemyWaveSpawn& entry) { return static_cast<int32_t>(entry.SpawnMultiplier); };
     int32_t count = 0;
     bool anyCanMoveOff = false;
     for (const auto& entry : eliteSpawn.Enemies) {
-        count += std::max(0, weight(entry));
+        count += std::max(0, EliteWeight(entry));
         anyCanMoveOff = anyCanMoveOff || statsCache.Enemies.at(entry.Enemy.DefinitionId)->CanMoveOffNavmesh;
     }
     const auto place = spawnPlacementGenerator->GetSpawnPlacement(eliteSpawn.SpawnStyle, count, anyCanMoveOff,
                                                                   playerLookup.Position());
     const IStageEnemiesDefinition& main = MainEnemies();
-    for (const auto& entry : smoothWeightedOrderGenerator.GetSequence(eliteSpawn.Enemies, weight)) {
+    for (const int32_t index : smoothWeightedOrderGenerator.GetOrder(eliteSpawn.Enemies, EliteWeight)) {
+        const EnemyWaveSpawn& entry = eliteSpawn.Enemies[static_cast<size_t>(index)];
         const auto& stats = statsCache.Enemies.at(entry.Enemy.DefinitionId);
         const auto [skip, placement] = place(stats->CanMoveOffNavmesh);
         if (skip) continue;

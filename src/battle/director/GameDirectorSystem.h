@@ -142,6 +142,8 @@ private:
     void PrepareState(size_t count);
     /// Prepares the states of one list of waves.
     void PrepareStatesOf(const std::vector<Ref<IStageWave>>& waves);
+    /// Orders each of the wave's elite groups once, for the room of the lists that order them.
+    void PrepareEliteOrders(const IStageWave& wave);
     void EndSwitch(GameDirectorStateComponent& component, const Ref<ADirectorState>& state);
     void SwitchByWaveClass(GameDirectorStateComponent& component, const Ref<IStageWave>& wave);
     /// False when the hero's death has taken the frame.

@@ -6,23 +6,24 @@
 #include "battle/combat/DropResolver.h"
 #include "battle/director/SpawnPlacementGenerator.h"
 #include "battle/world/NavMeshHelper.h"
+#include "support/allocations/AllocationCount.h"
 
 namespace Tarnwick::DirectorTests {
 namespace {
 
 using testing::ElementsAre;
 
+std::vector<int64_t> Queued(const SpawnQueue& queue) {
+    std::vector<int64_t> ids;
+    for (const auto& entry : queue) ids.push_back(entry.EnemyId);
+    return ids;
+}
+
 class SpawnTest : public DirectorFixture {
 protected:
     SpawnTest() {
         AddWave<RegularWaveDefinition>(600);
         StartBattle();
-    }
-
-    std::vector<int64_t> Queued(const SpawnQueue& queue) const {
-        std::vector<int64_t> ids;
-        for (const auto& entry : queue) ids.push_back(entry.EnemyId);
-        return ids;
     }
 
     int64_t imp = EnemyKind("Imp");
@@ -65,6 +66,36 @@ TEST_F(SpawnTest, AnEliteGroupIsInterleavedByWeightAndMarked) {
         EXPECT_FALSE(entry.OptionalPlacement);
         EXPECT_EQ(entry.AttackMul, 2);
     }
+}
+
+/// A stage whose wave sends a group of imps and ogres.
+class EliteGroupTest : public DirectorFixture {
+protected:
+    EliteGroupTest() {
+        group->Enemies = {Spawn(imp, 5), Spawn(ogre, 3)};
+        group->SpawnStyle = Make<SpawnStyleStandard>();
+        group->SpawnTime = 500;
+        AddWave<RegularWaveDefinition>(600)->EliteEnemies.push_back(group);
+        StartBattle();
+    }
+
+    int64_t imp = EnemyKind("Imp");
+    int64_t ogre = EnemyKind("Ogre");
+    Ref<EliteSpawn> group = Make<EliteSpawn>();
+};
+
+// The stage's groups are ordered once as it is prepared, so that the lists that order them have their room: a group
+// that comes in the middle of a crowded wave takes nothing from the heap.
+TEST_F(EliteGroupTest, AGroupOfTheStageIsQueuedInItsOrderWithNothingFromTheHeap) {
+    GameDirectorStateComponent component;
+    // The queue's own room, as the battle's record has it after its first groups.
+    for (int i = 0; i < 8; ++i) component.enemiesFromEliteSpawn.push_back({imp, 1, 1, std::nullopt});
+    component.enemiesFromEliteSpawn.clear();
+
+    const int64_t before = AllocationCount();
+    director->EnqueueEliteSpawn(component, *group);
+    EXPECT_EQ(AllocationCount() - before, 0);
+    EXPECT_THAT(Queued(component.enemiesFromEliteSpawn), ElementsAre(imp, ogre, imp, imp, ogre, imp, ogre, imp));
 }
 
 TEST_F(SpawnTest, QueuedEnemiesAreSpawnedAndMarkedAsTheirEntriesSay) {
