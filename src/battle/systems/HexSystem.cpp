@@ -93,7 +93,12 @@ void HexSystem::ProcessHexes(Entity entity, HexComponent& hex, PlacementComponen
             break;
         case HexProgressState::ReadyToCast: WaitToCast(entity, hex, placement); break;
         case HexProgressState::StartCasting:
-            hex.attackTimings = stats.AttackTimings.empty() ? std::vector<float>{0.01f} : stats.AttackTimings;
+            // Into the room of the last cast's timings: a hex casts every few seconds for the whole battle.
+            if (stats.AttackTimings.empty()) {
+                hex.attackTimings.assign(1, 0.01f);
+            } else {
+                hex.attackTimings.assign(stats.AttackTimings.begin(), stats.AttackTimings.end());
+            }
             TryCastAoe(entity, hex);
             hex.state = HexProgressState::Casting;
             break;

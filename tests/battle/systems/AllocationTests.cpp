@@ -2,12 +2,14 @@
 
 #include "BattleFixture.h"
 #include "CombatFixture.h"
+#include "RecordingGenerator.h"
 #include "battle/model/SetConfigurations.h"
 #include "battle/model/StatsCache.h"
 #include "battle/power_ups/PowerUpsLogicFactory.h"
 #include "battle/systems/DamageSystems.h"
 #include "battle/systems/DropSyphoningSystem.h"
 #include "battle/systems/FollowTargetSystem.h"
+#include "battle/systems/HexSystem.h"
 #include "battle/systems/KnockbackSystem.h"
 #include "battle/systems/MinionFormationSystem.h"
 #include "battle/systems/MovementSystem.h"
@@ -15,6 +17,8 @@
 #include "battle/systems/TrashSystem.h"
 #include "battle/world/NavMeshHelper.h"
 #include "game_logic/definitions/shared/DropDefinitions.h"
+#include "game_logic/definitions/shared/PlayerDefinitions.h"
+#include "game_logic/definitions/shared/ProjectileDefinitions.h"
 
 namespace {
 thread_local int64_t allocations = 0;
@@ -165,6 +169,41 @@ TEST_F(CombatAllocation, ATimeStopInAPackedFightAllocatesNothing) {
 
     EXPECT_EQ(pickUp(), 0);
     for (const Entity demon : crowd) ASSERT_FLOAT_EQ(demon.Get<StunComponent>().TimeLeft, 5);
+}
+
+// A hex casts every few seconds for the whole battle: each cast after the first takes its shots' timings into the room
+// of the one before.
+TEST_F(CombatAllocation, AHexsLaterCastStartsWithNothingFromTheHeap) {
+    AddSystem<TargetingTreeSystem>();
+    AddSystem<HexSystem>();
+    const Entity player = SpawnPlayer({});
+    const Entity enemy = SpawnEnemy({2, 0, 0});
+    auto& statuses = *registry.Resolve<IStatusFactory>();
+    auto& projectiles = *registry.Resolve<IProjectileGeneratorFactory>();
+    const auto stats = Make<HexStats>(HexDefinition{}, 10, statuses, projectiles);
+    stats->Attack = 5;
+    stats->AttackTimings = {0.05f, 0.1f, 0.15f};
+    stats->AttackDuration = 1;
+    stats->AttackRangeSqr = 25;
+    stats->Projectile = Make<ProjectileStats>(ProjectileDefinition{}, statuses, projectiles);
+    const auto generator = Make<RecordingGenerator>();
+    stats->Projectile->Generator = generator;
+    const Entity hex = Spawn({})
+                           .Add(OwnerComponent{player})
+                           .Add(SideComponent{PlayerSide})
+                           .Add(HexComponent(stats))
+                           .Add(DamagingComponent{});
+
+    std::vector<int64_t> castBlocks;
+    for (int frame = 0; frame < 120; ++frame) {
+        const bool starts = hex.Get<HexComponent>().state == HexProgressState::StartCasting;
+        const int64_t before = allocations;
+        Step(1.0f / 60);
+        if (starts) castBlocks.push_back(allocations - before);
+    }
+    EXPECT_EQ(generator->Calls.size(), 6u) << "Two casts of three shots at " << enemy.id << ".";
+    ASSERT_EQ(castBlocks.size(), 2u);
+    EXPECT_EQ(castBlocks[1], 0);
 }
 
 }  // namespace
