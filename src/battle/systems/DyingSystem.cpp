@@ -34,7 +34,11 @@ Vector3 WorldPosition(const AVisualComponent& visual) {
 }  // namespace
 
 void DyingSystem::Run() {
-    burstsStarted = 0;
+    // A frame's share of bursts holds over all of its passes: a frame cut by a fixed step's due time runs the system
+    // once in each, and the frame in which a crowd's bodies go is mostly cut so, the next demons placed in its later
+    // pass.
+    if (frameEnded) burstsStarted = 0;
+    frameEnded = runContext.IsLastPassOfFrame();
     delta = DeltaTime();
     StartPendingBursts();
     ACommonEntitySystem::Run();

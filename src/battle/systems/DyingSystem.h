@@ -45,8 +45,8 @@ public:
     /// Starts the bursts that earlier frames left waiting, then carries every death on.
     void Run() override;
 
-    /// Bursts started in one frame at most. A crowd that falls together goes in one frame; the bursts past these start
-    /// over the next frames, in the order of the deaths, as a burst waits for its spawn.
+    /// Bursts started in one frame at most, in all of its passes. A crowd that falls together goes in one frame; the
+    /// bursts past these start over the next frames, in the order of the deaths, as a burst waits for its spawn.
     static constexpr int32_t BurstsStartedPerFrame = 16;
 
 protected:
@@ -121,7 +121,10 @@ private:
     std::vector<PendingBurst> pendingBursts;
     size_t firstPending = 0;
     size_t pendingEnd = 0;
+    /// Counted from the first pass of the frame.
     int32_t burstsStarted = 0;
+    /// Whether the last run was its frame's last pass, so that the next begins a frame.
+    bool frameEnded = true;
 
     /// The kinds of bar that the places of this frame's noted bodies will take, and how many of each.
     struct RefillBars {

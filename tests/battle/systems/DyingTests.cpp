@@ -51,6 +51,9 @@ protected:
         AddTemplates("VFX_DemonDeathParticle: {ParticleEmitter: {Duration: 0.5, Rate: 40}, DeathParticle: {}}");
     }
 
+    /// Fells a crowd of more bodies than a frame starts bursts for, and follows its bursts over two frames.
+    void StartBurstsOfACrowd(bool cut);
+
     Entity player;
 };
 
@@ -231,9 +234,27 @@ TEST_F(Dying, ABurstWaitsSwitchedOnButStillAndPlaysWhereTheNextBodyLies) {
     EXPECT_EQ(pools->SpawnLoaded<DeathParticle>("VFX_DemonDeathParticle", {}), burst) << "Back in its pool.";
 }
 
+/// Does nothing, at a step that falls inside every frame, so that each frame is run in two passes.
+class FrameCutter final : public AEntitySystem {
+public:
+    explicit FrameCutter(IRunContext& context) : AEntitySystem(context) {}
+    void Run() override {}
+};
+
 // A crowd that falls together goes in one frame, but its bursts start a few a frame, in the order of the deaths, each
 // where its body lay.
 TEST_F(Dying, ACrowdsBurstsStartAFewAFrameWhereItsBodiesLay) {
+    StartBurstsOfACrowd(false);
+}
+
+// A frame cut in two passes by a fixed step, as the one in which a crowd's bodies go mostly is, starts no more of its
+// bursts than a whole one.
+TEST_F(Dying, AFrameInTwoPassesStartsNoMoreBurstsThanAWholeOne) {
+    StartBurstsOfACrowd(true);
+}
+
+void Dying::StartBurstsOfACrowd(bool cut) {
+    if (cut) AddSystem<FrameCutter>(0.04f);
     LoadDeathBursts();
     constexpr int32_t crowd = DyingSystem::BurstsStartedPerFrame + 3;
     std::vector<Ref<DeathParticle>> bursts;
