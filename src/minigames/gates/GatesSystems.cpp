@@ -1,5 +1,7 @@
 #include "minigames/gates/GatesSystems.h"
 
+#include <algorithm>
+
 #include "framework/logging/Log.h"
 #include "framework/threading/Dispatcher.h"
 #include "platform/scene/SceneObject.h"
@@ -17,13 +19,14 @@ Ref<ISystem> AsSystem(const Ref<Object>& instance) {
 
 }  // namespace
 
+// No system's hook runs under the lock: a hook looks other systems up through the locator, whose lock is held while the
+// provider is made and fills its storage.
 void SystemStorage::Register(const std::string& key, Ref<Object> instance) {
-    const std::lock_guard lock(mutex);
-    for (const auto& [name, held] : systems) {
-        if (name == key) return;
-    }
+    if (Holds(key)) return;
     // The system is told before it can be found.
     if (instance) AsSystem(instance)->OnRegister();
+    const std::lock_guard lock(mutex);
+    if (HoldsLocked(key)) return;
     systems.emplace_back(key, std::move(instance));
 }
 
@@ -43,22 +46,40 @@ void SystemStorage::RegisterNew(const std::string& key, const std::function<Ref<
 }
 
 void SystemStorage::Unregister(const std::string& key) {
-    const std::lock_guard lock(mutex);
-    for (auto entry = systems.begin(); entry != systems.end(); ++entry) {
-        if (entry->first != key) continue;
-        if (const auto system = As<ISystem>(entry->second)) system->OnUnregister();
-        systems.erase(entry);
-        return;
+    Ref<Object> instance;
+    {
+        const std::lock_guard lock(mutex);
+        const auto entry = std::ranges::find(systems, key, &Entry::first);
+        if (entry == systems.end()) return;
+        instance = entry->second;
     }
+    // Told while it can still be found.
+    if (const auto system = As<ISystem>(instance)) system->OnUnregister();
+    const std::lock_guard lock(mutex);
+    const auto entry = std::ranges::find(systems, key, &Entry::first);
+    if (entry != systems.end() && entry->second.Identity() == instance.Identity()) systems.erase(entry);
 }
 
 void SystemStorage::UnregisterAll() {
-    const std::lock_guard lock(mutex);
-    const auto held = systems;
+    std::vector<Entry> held;
+    {
+        const std::lock_guard lock(mutex);
+        held = systems;
+    }
     for (const auto& [name, instance] : held) {
         if (const auto system = As<ISystem>(instance)) system->OnUnregister();
     }
+    const std::lock_guard lock(mutex);
     systems.clear();
+}
+
+bool SystemStorage::Holds(const std::string& key) const {
+    const std::lock_guard lock(mutex);
+    return HoldsLocked(key);
+}
+
+bool SystemStorage::HoldsLocked(const std::string& key) const {
+    return std::ranges::find(systems, key, &Entry::first) != systems.end();
 }
 
 Ref<Object> SystemStorage::Get(const std::string& key) const {

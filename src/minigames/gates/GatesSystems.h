@@ -81,8 +81,14 @@ public:
     std::vector<std::string> Keys() const override;
 
 private:
+    using Entry = std::pair<std::string, Ref<Object>>;
+
+    bool Holds(const std::string& key) const;
+    /// The lock is held.
+    bool HoldsLocked(const std::string& key) const;
+
     mutable std::recursive_mutex mutex;
-    std::vector<std::pair<std::string, Ref<Object>>> systems;
+    std::vector<Entry> systems;
 };
 
 /// Hands every call to the storage that it owns.
