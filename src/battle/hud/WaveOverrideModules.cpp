@@ -137,8 +137,10 @@ void GoldRushOverrideUIModule::Prepare() {
 
 void GoldRushOverrideUIModule::UpdateTime(float seconds) {
     const auto whole = static_cast<int32_t>(seconds);
-    if (goldWaveElapsedTimeValue)
-        SetLocalized(goldWaveElapsedTimeValue, Format("{0:00}:{1:00}", whole / 60, whole % 60));
+    // Every frame of the round tells the time, which the label shows by the second.
+    if (!goldWaveElapsedTimeValue || shownSeconds == whole) return;
+    shownSeconds = whole;
+    SetLocalized(goldWaveElapsedTimeValue, Format("{0:00}:{1:00}", whole / 60, whole % 60));
 }
 
 void GoldRushOverrideUIModule::UpdateGoldProgress(float ratio, bool force) {

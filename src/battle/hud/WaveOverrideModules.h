@@ -4,6 +4,7 @@
 // class, and hands each to whoever asks for it.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -93,7 +94,7 @@ public:
     void Show(bool visible) override;
     /// Wakes the panel, so that its labels and bar are made, and gives it the texts that a round starts with.
     void Prepare() override;
-    /// Seconds since the gold rush began, shown "mm:ss".
+    /// Seconds since the gold rush began, shown "mm:ss". A time within the second shown is skipped.
     void UpdateTime(float seconds);
     /// The share of the gold cap collected. An unchanged share is skipped unless forced.
     void UpdateGoldProgress(float ratio, bool force);
@@ -112,6 +113,8 @@ private:
     Ref<SceneObject> BonusRoundLabel;
     Ref<SceneObject> OverLabel;
     float lastGoldRatio = 0;
+    /// The whole seconds that the time label shows, none before its first text.
+    std::optional<int32_t> shownSeconds;
 };
 
 /// One safe's health on the heist panel, with a check mark once it is open.

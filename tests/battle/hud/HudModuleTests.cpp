@@ -40,7 +40,7 @@ Joystick:
     EXPECT_EQ(Preferences::GetInt(JoystickSettingsComponent::JOYSTICK_MODE_KEY, 2), 0);
 }
 
-TEST_F(HudModuleTest, TheGoldBarSkipsAnUnchangedShareAndNeverShowsEmpty) {
+TEST_F(HudModuleTest, TheGoldBarSkipsAnUnchangedShareAndTheTimeAnUnchangedSecondAndTheBarNeverShowsEmpty) {
     const auto module = ShowYaml(R"(
 Gold:
   GoldRushOverrideUIModule: {goldSlider: Bar, goldSliderText: Share, goldWaveElapsedTimeValue: Time}
@@ -60,10 +60,16 @@ Gold:
     module->UpdateGoldProgress(0.999f, false);
     EXPECT_FLOAT_EQ(bar->GetValue(), 0.3f);
 
+    const auto time = Find<Label>("Time");
+    module->UpdateTime(61.2f);
+    EXPECT_EQ(time->GetText(), "01:01");
+    time->SetText("x");
     module->UpdateTime(61.9f);
-    EXPECT_EQ(Find<Label>("Time")->GetText(), "01:01");
+    EXPECT_EQ(time->GetText(), "x") << "A time within the second shown leaves the label alone.";
+    module->UpdateTime(62);
+    EXPECT_EQ(time->GetText(), "01:02");
     module->UpdateTime(3600);
-    EXPECT_EQ(Find<Label>("Time")->GetText(), "60:00");
+    EXPECT_EQ(time->GetText(), "60:00");
 }
 
 TEST_F(HudModuleTest, AShownModuleTakesOverTheFrameOnceAndGivesItBack) {
