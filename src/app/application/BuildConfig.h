@@ -7,6 +7,7 @@
 
 #include "framework/core/ApplicationManager.h"
 #include "framework/core/Principal.h"
+#include "framework/logging/ILogUserTexts.h"
 #include "runtime/Task.h"
 
 namespace Tarnwick {
@@ -45,7 +46,7 @@ private:
     static inline ServerEnvironment environment = ServerEnvironment::Pro;
 };
 
-class GameContext final : public IGameContext {
+class GameContext final : public IGameContext, public ILogUserTexts {
 public:
     GameContext();
 
@@ -62,6 +63,14 @@ public:
     std::string ClientVersion() const override { return version; }
     std::string ToString(bool /*isNotTraceOrDebug*/) const override { return {}; }
     std::string IpAddress() const { return {}; }
+    /// Copied from the fields, with no text made between: the battle's pause lines carry them in a battle frame.
+    void CopyLogTexts(std::string& vendorText, std::string& session, std::string& countryText,
+                      std::string& clientVersion) const override {
+        vendorText.assign(vendor);
+        session.assign(sessionId);
+        countryText.assign(country ? std::string_view(*country) : std::string_view());
+        clientVersion.assign(version);
+    }
 
     /// Absent and empty differ: a segment that the server has not settled is absent.
     const std::optional<std::string>& SegmentValue() const { return segment; }

@@ -613,8 +613,7 @@ Task<> BattleSession::Shutdown() {
 Task<> BattleSession::SetPaused(bool paused) {
     if (paused) {
         ++pausedStack;
-        Log::Trace(Format("Pausing - paused stack counter: {0}, currentState: {1}", pausedStack, EnumName(state)), {},
-                   {.Options = PauseLineOptions});
+        Log::Trace(PauseLine("Pausing", ", "), {}, {.Options = PauseLineOptions});
         if (state == SessionState::Paused) co_return;
         pausedState = state;
         state = SessionState::Paused;
@@ -624,12 +623,17 @@ Task<> BattleSession::SetPaused(bool paused) {
     }
 
     pausedStack = std::max(pausedStack - 1, 0);
-    Log::Trace(Format("Unpausing - paused stack counter: {0},  currentState: {1}", pausedStack, EnumName(state)), {},
-               {.Options = PauseLineOptions});
+    Log::Trace(PauseLine("Unpausing", ",  "), {}, {.Options = PauseLineOptions});
     if (pausedStack != 0 || state != SessionState::Paused) co_return;
     state = pausedState;
     battleUI->SetMinionWidgetsPaused(false);
     co_await events.Unpause();
+}
+
+std::string_view BattleSession::PauseLine(std::string_view what, std::string_view separator) {
+    pauseLine.assign(what).append(" - paused stack counter: ").append(std::to_string(pausedStack));
+    pauseLine.append(separator).append("currentState: ").append(EnumName(state));
+    return pauseLine;
 }
 
 Task<> BattleSession::SetPausedProgression(bool paused) {

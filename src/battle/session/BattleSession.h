@@ -94,6 +94,9 @@ private:
     void FillPoolsForAttacks();
     /// Found anew at each call.
     GameDirectorSystem& Director() const;
+    /// The text of a pause or unpause line, "Pausing - paused stack counter: 1, currentState: Running", made in the
+    /// session's own text: the log copies it in the call.
+    std::string_view PauseLine(std::string_view what, std::string_view separator);
 
     IConfigurator& configurator;
     IBattleConfiguration& battleConfig;
@@ -107,6 +110,7 @@ private:
     SessionState state = SessionState::Initializing;
     SessionState pausedState = SessionState::Initializing;  // What the last release returns to.
     int32_t pausedStack = 0;
+    std::string pauseLine;
 };
 
 }  // namespace Tarnwick

@@ -223,6 +223,12 @@ std::exception_ptr IncludeTrace(std::exception_ptr error) {
 }
 
 std::string DescribeStack(const CallStack& stack) {
+    std::string text;
+    DescribeStack(stack, text);
+    return text;
+}
+
+void DescribeStack(const CallStack& stack, std::string& text) {
     // The same few places log again and again, and mostly by the same calls: each such stack is described and
     // filtered once. The addresses themselves are the key; a program that logs from ever new stacks starts afresh.
     // A stack is looked up by its addresses as they stand, so that asking takes nothing from the heap.
@@ -242,15 +248,18 @@ std::string DescribeStack(const CallStack& stack) {
     {
         const std::lock_guard lock(mutex);
         const auto found = known.find(stack);
-        if (found != known.end()) return found->second;
+        if (found != known.end()) {
+            text.assign(found->second);
+            return;
+        }
     }
     // The filter works line by line, so a stack that differs from a known one in a few frames costs only those.
     std::string filtered;
     for (int i = 0; i < stack.Count; ++i) filtered += FilteredFrame(stack.Frames[i]);
+    text.assign(filtered);
     const std::lock_guard lock(mutex);
     if (known.size() >= MostStacksKept) known.clear();
-    known.emplace(stack, filtered);
-    return filtered;
+    known.emplace(stack, std::move(filtered));
 }
 
 std::string FilterStackTrace(std::string_view trace, const IStringSearcher<None>* skipFrames,

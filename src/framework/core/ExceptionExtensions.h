@@ -74,6 +74,8 @@ struct CallStack {
 };
 CallStack CaptureStack(int skipFrames = 0);
 std::string DescribeStack(const CallStack& stack);
+/// The same text, put into `text` in its own room.
+void DescribeStack(const CallStack& stack, std::string& text);
 
 /// Drops the lines in which `skipFrames` finds anything, and cuts from the others what `skipSections` finds. By
 /// default those are the frames of the task machinery and of event dispatch, and empty placeholders.

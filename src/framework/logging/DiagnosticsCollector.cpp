@@ -61,6 +61,42 @@ LogMessage::LogMessage(Values values) {
     TakeText(ServerAt, std::move(values.Server));
 }
 
+void LogMessage::Refill(const Values& values) {
+    Items.resize(Size);
+    ServerTime = DateTime();
+    SetClientTime(DateTime::Now());
+    SetUserId(values.UserId);
+    AssignText(VendorAt, values.Vendor);
+    AssignText(SessionAt, values.Session);
+    AssignText(PlatformAt, Text::ToLower(values.Platform));
+    SetType(values.Type);
+    AssignText(IPAt, values.IP);
+    AssignText(HeaderAt, values.Header);
+    AssignText(MessageAt, values.Message);
+    Set(HashAt, values.Trace.empty() ? CustomValue() : CustomValue(HashOfTrace(values.Trace)));
+    AssignText(TraceAt, values.Trace);
+    AssignText(ComponentAt, values.Component);
+    AssignText(CountryAt, values.Country);
+    AssignText(ServerAt, values.Server);
+}
+
+void LogMessage::AssignText(Place place, std::string_view value) {
+    CustomValue& entry = Items[place];
+    // The entry is the record's own, and only its text is written, in place.
+    auto* text = const_cast<std::string*>(entry.If<std::string>());
+    if (value.empty()) {
+        if (text) spareTexts[place] = std::move(*text);
+        entry = CustomValue();
+        return;
+    }
+    if (text) {
+        text->assign(value);
+        return;
+    }
+    spareTexts[place].assign(value);
+    entry = CustomValue(std::move(spareTexts[place]));
+}
+
 void LogMessage::SetTrace(std::string_view value) {
     SetText(TraceAt, value);
     SetHash(value.empty() ? 0 : StringExtensions::ToHashCode(value, true));

@@ -29,6 +29,11 @@ public:
     Sections TraceSections() const { return Read(&Values::TraceSections); }
     /// The record types that get the current call stack when they are written without a trace.
     std::set<LogMessageType> TraceStackForTypes() const { return Read(&Values::TraceStackForTypes); }
+    /// Whether records of the type get it, asked with no copy of the set.
+    bool TracesStackFor(LogMessageType type) const {
+        const std::lock_guard lock(mutex);
+        return values.TraceStackForTypes.contains(type);
+    }
     /// Exact and case-sensitive.
     bool SectionExists(std::string_view section) const;
 

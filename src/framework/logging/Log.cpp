@@ -1,6 +1,7 @@
 // Builds each record and decides where it goes: to the runtime's sink, the start-up buffer or the running pipeline.
 #include "framework/logging/Log.h"
 
+#include <array>
 #include <atomic>
 #include <mutex>
 #include <vector>
@@ -11,6 +12,8 @@
 #include "framework/core/Principal.h"
 #include "framework/core/TimeExtensions.h"
 #include "framework/logging/DiagnosticsCollector.h"
+#include "framework/logging/ILogUserTexts.h"
+#include "framework/logging/LogWriter.h"
 #include "runtime/Diagnostics.h"
 #include "runtime/Event.h"
 #include "runtime/Format.h"
@@ -205,7 +208,7 @@ void AddError(LogMessage::Values& values, const std::exception& error) {
 bool WantsStackTrace(LogMessageType type, LogWriteOptions options) {
     if (HasFlag(options, LogWriteOptions::ForceIncludeStackTrace)) return true;
     const auto running = RunningOptions();
-    return running && running->TraceStackForTypes().contains(type);
+    return running && running->TracesStackFor(type);
 }
 
 void AddUser(LogMessage::Values& values, const IContext& user) {
@@ -213,6 +216,10 @@ void AddUser(LogMessage::Values& values, const IContext& user) {
         values.Message += (values.Message.empty() ? "" : "\n\n") + user.ToString(values.Type != LogMessageType::Trace);
     }
     values.UserId = user.UserId();
+    if (const auto* texts = dynamic_cast<const ILogUserTexts*>(&user)) {
+        texts->CopyLogTexts(values.Vendor, values.Session, values.Country, values.Component);
+        return;
+    }
     values.Vendor = user.Vendor();
     values.Session = user.SessionShortId();
     values.Country = user.Country();
@@ -257,39 +264,105 @@ void ReportWriteFailure() {
     RunOutermost(isReporting, [] { ApplicationManager::WriteUnhandledException(Sender, std::current_exception()); });
 }
 
+/// The records that this thread made, for it to make again once no one else holds them: the pipeline lets a record go
+/// after its next round, a listener mostly at once. Each keeps the room of its texts, so that the lines of a frame,
+/// as a pause's with its stack, take nothing from the heap.
+class KeptRecords {
+public:
+    Ref<LogMessage> Take(const LogMessage::Values& values) {
+        for (size_t looked = 0; looked < records.size(); ++looked) {
+            const Ref<LogMessage>& record = records[next];
+            next = (next + 1) % records.size();
+            if (record->ReferenceCount() != 1) continue;
+            // The last one who let it go did so on any thread: what it did with the record comes before the refill.
+            std::atomic_thread_fence(std::memory_order_acquire);
+            record->Refill(values);
+            return record;
+        }
+        auto made = Make<LogMessage>(values);
+        if (records.size() < MostKept) records.push_back(made);
+        return made;
+    }
+
+private:
+    /// About the lines of two rounds of the pipeline, as the frames around a level-up write them.
+    static constexpr size_t MostKept = 64;
+
+    std::vector<Ref<LogMessage>> records;
+    size_t next = 0;
+};
+
 /// Makes the record of values whose trace is set, tells the listeners of it on this thread, and delivers it.
-void Finish(LogMessage::Values values, const IContext* context, LogWriteOptions options) {
+void Finish(LogMessage::Values& values, const IContext* context, LogWriteOptions options) {
     if (context) {
         AddUser(values, *context);
     } else {
         AddGameUser(values);
     }
-    const auto record = Make<LogMessage>(std::move(values));
+    thread_local KeptRecords kept;
+    const auto record = kept.Take(values);
     if (!HasFlag(options, LogWriteOptions::SkipMessageReceivedCallback)) RaiseReceived(record);
     Deliver(record);
 }
+
+/// The values that a write gathers, kept by the thread with the room of their texts. A write within a write (a
+/// listener or a runtime line that logs) gathers in the next; deeper than those kept, in values of its own.
+class Gathering {
+public:
+    Gathering() : values(depth < KeptDepths ? kept[depth] : own) { ++depth; }
+    ~Gathering() { --depth; }
+    Gathering(const Gathering&) = delete;
+    Gathering& operator=(const Gathering&) = delete;
+
+    LogMessage::Values& Values() { return values; }
+
+private:
+    static constexpr int KeptDepths = 4;
+    static thread_local std::array<LogMessage::Values, KeptDepths> kept;
+    static thread_local int depth;
+
+    LogMessage::Values own;
+    LogMessage::Values& values;
+};
+
+thread_local std::array<LogMessage::Values, Gathering::KeptDepths> Gathering::kept;
+thread_local int Gathering::depth = 0;
 
 }  // namespace
 
 void Log::Write(LogMessageType type, std::string header, std::string_view message, std::string_view trace,
                 LoggedError error, LogExtras extras) {
+    LogWriter::Write(type, header, message, trace, error, extras);
+}
+
+void LogWriter::Write(LogMessageType type, std::string_view header, std::string_view message, std::string_view trace,
+                      LoggedError error, LogExtras extras) {
     try {
+        Gathering gathering;
+        LogMessage::Values& values = gathering.Values();
         const std::string name = ApplicationManager::Name();
-        LogMessage::Values values{.Platform = name,
-                                  .Type = type,
-                                  .Header = std::move(header),
-                                  .Message = std::string(message),
-                                  .Trace = std::string(trace),
-                                  .Server = name};
+        values.UserId = 0;
+        values.Vendor.clear();
+        values.Session.clear();
+        values.Country.clear();
+        values.Platform.assign(name);
+        values.Type = type;
+        values.IP.clear();
+        values.Header.assign(header);
+        values.Message.assign(message);
+        values.Trace.assign(trace);
+        values.Component.clear();
+        values.Server.assign(name);
         if (error.Error) AddError(values, *error.Error);
         WriteWaitingLines();
-        // A stack taken here comes filtered already.
+        // A stack taken here comes filtered already. It begins where the stack that GetStackTrace(2) would take here
+        // begins: at the caller of the member that the caller called.
         if (values.Trace.empty() && WantsStackTrace(type, extras.Options)) {
-            values.Trace = ExceptionExtensions::GetStackTrace(2);
+            ExceptionExtensions::DescribeStack(ExceptionExtensions::CaptureStack(2), values.Trace);
         } else if (!values.Trace.empty()) {
             values.Trace = ExceptionExtensions::FilterStackTrace(values.Trace);
         }
-        Finish(std::move(values), extras.Context, extras.Options);
+        Finish(values, extras.Context, extras.Options);
     } catch (const std::exception&) {
         ReportWriteFailure();
     }

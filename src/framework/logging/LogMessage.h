@@ -1,6 +1,7 @@
 // One log record: a list of 14 entries in fixed places, so that it travels as a JSON array.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -33,6 +34,10 @@ public:
     LogMessage() = default;
     /// Takes the values' texts over.
     explicit LogMessage(Values values);
+
+    /// Makes the record anew from the values, as the constructor would, in the room of its own texts: a record that no
+    /// one holds any more is made again for the next line of its thread without taking from the heap.
+    void Refill(const Values& values);
 
     /// The device's local time when the record was made.
     DateTime ClientTime() const { return GetDateTime(ClientTimeAt); }
@@ -82,6 +87,9 @@ public:
     DateTime ServerTime;
 
 private:
+    /// The texts of entries that were set to none, kept with their room for the next refill.
+    std::array<std::string, Size> spareTexts;
+
     enum Place {
         ClientTimeAt,
         UserIdAt,
@@ -100,6 +108,8 @@ private:
     };
 
     void SetText(Place place, std::string_view value) { Set(place, CustomValue::TextOrNull(value)); }
+    /// As SetText, keeping the room of the entry's text, or of the one it held before it was last set to none.
+    void AssignText(Place place, std::string_view value);
     void TakeText(Place place, std::string&& value) {
         Set(place, value.empty() ? CustomValue() : CustomValue(std::move(value)));
     }

@@ -1,4 +1,5 @@
 #include <mutex>
+#include <set>
 #include <thread>
 
 #include "framework/core/ApplicationContext.h"
@@ -250,6 +251,58 @@ TEST_F(Pipelines, ARecordIsHeardWithinTheCallOnTheWritingThread) {
     Log::OnMessageReceived().Remove(handler);
     FlushPipelines();
     EXPECT_EQ(application->Logs->Records().size(), 2u);
+}
+
+// A record that no one holds any more is made again for a later line of its thread, in the room of its texts, and then
+// reads as the new line's; one that a listener or a processor still holds is never touched.
+TEST_F(Pipelines, ARecordIsMadeAgainForALaterLineOnlyOnceNoOneHoldsIt) {
+    const auto application = StartApplication();
+    Ref<LogMessage> last;
+    const HandlerId handler = Log::OnMessageReceived().Add([&](const Ref<LogMessage>& record) { last = record; });
+    WritePause();
+    Ref<LogMessage> pause = std::exchange(last, nullptr);
+    const LogMessage* const pauseRecord = pause.Get();
+    const std::string pauseTrace = pause->Trace();
+    ASSERT_FALSE(pauseTrace.empty());
+
+    // More lines than the thread keeps records for, with the pipeline's rounds between them.
+    const auto writePlainLines = [&](int count) {
+        std::set<const LogMessage*> records;
+        for (int line = 0; line < count; ++line) {
+            Log::Warning("plain", "suffix");
+            records.insert(std::exchange(last, nullptr).Get());
+            if (line % 10 == 9) {
+                FlushPipelines();
+                application->Logs->Clear();
+            }
+        }
+        return records;
+    };
+    EXPECT_FALSE(writePlainLines(100).contains(pauseRecord));
+    EXPECT_EQ(pause->Message(), "paused");
+    EXPECT_EQ(pause->Trace(), pauseTrace);
+    EXPECT_FALSE(pause->GetValue(9).IsNull());
+
+    FlushPipelines();
+    application->Logs->Clear();
+    pause = nullptr;
+    Ref<LogMessage> again;
+    Log::OnMessageReceived().Remove(handler);
+    const HandlerId finding = Log::OnMessageReceived().Add([&](const Ref<LogMessage>& record) {
+        if (record.Get() == pauseRecord) again = record;
+    });
+    for (int line = 0; line < 100 && !again; ++line) Log::Warning("plain", "suffix");
+    Log::OnMessageReceived().Remove(finding);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->Type(), LogMessageType::Warning);
+    EXPECT_EQ(again->Header(), "PipelineTests::TestBody.suffix");
+    EXPECT_EQ(again->Message(), "plain");
+    EXPECT_TRUE(again->GetValue(9).IsNull());
+    EXPECT_TRUE(again->GetValue(10).IsNull());
+    EXPECT_EQ(again->UserId(), 7);
+    EXPECT_EQ(again->Vendor(), "device");
+    EXPECT_EQ(again->Platform(), "test");
+    EXPECT_EQ(again->ServerTime, DateTime());
 }
 
 // The runtime's plain reports of the main thread wait for the pool, and a record of the log, written at once, lets them

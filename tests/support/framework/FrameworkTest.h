@@ -40,6 +40,11 @@ public:
         const std::lock_guard lock(mutex);
         return records;
     }
+    /// Lets go of what it kept, as the game's processors do once they have written a batch.
+    void Clear() {
+        const std::lock_guard lock(mutex);
+        records.clear();
+    }
 
 private:
     mutable std::mutex mutex;
