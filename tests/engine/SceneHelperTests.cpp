@@ -142,6 +142,11 @@ TEST(EngineTexts, ColoursBracesAndTimes) {
     EngineText::AppendAndReplaceBrackets(builder, "a{b}\n", false, true);
     EngineText::AppendAndReplaceBracketsAndNewlines(builder, "c\r\n{");
     EXPECT_EQ(builder.ToString(), "a{{b}}\nc  {{");
+    // Braces of both kinds in turn, and the newlines among them: each is found where it stands.
+    TextBuilder mixed;
+    EngineText::AppendAndReplaceBrackets(mixed, "}{a}}{\nb{", false, true);
+    EngineText::AppendAndReplaceBracketsAndNewlines(mixed, "\n}{\r{a\n}}");
+    EXPECT_EQ(mixed.ToString(), "}}{{a}}}}{{\nb{{ }}{{ {{a }}}}");
     EXPECT_TRUE(EngineText::ContainsNewline("a\rb"));
     EXPECT_FALSE(EngineText::ContainsNewline("ab"));
     DateTime::OverrideLocalOffset(TimeSpan::Zero);

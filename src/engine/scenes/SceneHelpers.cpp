@@ -1,6 +1,7 @@
 #include "engine/scenes/SceneHelpers.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 
 #include "engine/device/DeviceInfo.h"
@@ -14,6 +15,38 @@
 
 namespace Quorvel {
 namespace {
+
+/// The places of a few characters in a text that holds few of them, read from the front: each character's next place is
+/// found with a vectorised search, and again only once the reading has passed it, where find_first_of would test every
+/// character against the set (a line with its call stack is some thousand characters long).
+class FewCharacters {
+public:
+    FewCharacters(std::string_view text, std::string_view set) : text(text), set(set) {
+        next.fill(0);
+        searched.fill(false);
+    }
+
+    /// The first place at or after `from` that holds one of the set, or the text's size.
+    size_t Next(size_t from) {
+        size_t found = text.size();
+        for (size_t i = 0; i < set.size(); ++i) {
+            if (!searched[i] || (next[i] < from)) {
+                next[i] = std::min(text.find(set[i], from), text.size());
+                searched[i] = true;
+            }
+            found = std::min(found, next[i]);
+        }
+        return found;
+    }
+
+private:
+    static constexpr size_t MostCharacters = 4;
+
+    std::string_view text;
+    std::string_view set;
+    std::array<size_t, MostCharacters> next{};
+    std::array<bool, MostCharacters> searched{};
+};
 
 ScreenCapture& Capture() {
     static auto& capture = *new ScreenCapture;
@@ -161,19 +194,21 @@ std::string Format(DateTime time) {
 
 // Each run of plain characters goes in whole: a stack trace is long and has few braces.
 void AppendAndReplaceBrackets(TextBuilder& builder, std::string_view text, bool, bool) {
-    while (!text.empty()) {
-        const size_t brace = std::min(text.find_first_of("{}"), text.size());
-        builder.Append(text.substr(0, brace));
+    FewCharacters braces(text, "{}");
+    for (size_t position = 0; position < text.size();) {
+        const size_t brace = braces.Next(position);
+        builder.Append(text.substr(position, brace - position));
         if (brace == text.size()) return;
         builder.Append(text[brace], 2);
-        text.remove_prefix(brace + 1);
+        position = brace + 1;
     }
 }
 
 void AppendAndReplaceBracketsAndNewlines(TextBuilder& builder, std::string_view text) {
-    while (!text.empty()) {
-        const size_t special = std::min(text.find_first_of("{}\r\n"), text.size());
-        builder.Append(text.substr(0, special));
+    FewCharacters specials(text, "{}\r\n");
+    for (size_t position = 0; position < text.size();) {
+        const size_t special = specials.Next(position);
+        builder.Append(text.substr(position, special - position));
         if (special == text.size()) return;
         const char character = text[special];
         if (character == '\n' || character == '\r') {
@@ -181,7 +216,7 @@ void AppendAndReplaceBracketsAndNewlines(TextBuilder& builder, std::string_view 
         } else {
             builder.Append(character, 2);
         }
-        text.remove_prefix(special + 1);
+        position = special + 1;
     }
 }
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <atomic>
 #include <mutex>
+#include <typeinfo>
 #include <vector>
 
 #include "framework/core/ApplicationManager.h"
@@ -211,12 +212,29 @@ bool WantsStackTrace(LogMessageType type, LogWriteOptions options) {
     return running && running->TracesStackFor(type);
 }
 
+/// The context's own way to its texts, if it has one. A cast across the context's virtual bases searches them all, so
+/// the answer for the context met last is kept: an object at the same place and of the same class has it at the same
+/// place too.
+const ILogUserTexts* UserTextsOf(const IContext& user) {
+    struct Known {
+        const IContext* Context = nullptr;
+        const std::type_info* Type = nullptr;
+        const ILogUserTexts* Texts = nullptr;
+    };
+    thread_local Known known;
+    const std::type_info& type = typeid(user);
+    if (known.Context != &user || !known.Type || *known.Type != type) {
+        known = {&user, &type, dynamic_cast<const ILogUserTexts*>(&user)};
+    }
+    return known.Texts;
+}
+
 void AddUser(LogMessage::Values& values, const IContext& user) {
     if (ApplicationManager::IsServer()) {
         values.Message += (values.Message.empty() ? "" : "\n\n") + user.ToString(values.Type != LogMessageType::Trace);
     }
     values.UserId = user.UserId();
-    if (const auto* texts = dynamic_cast<const ILogUserTexts*>(&user)) {
+    if (const auto* texts = UserTextsOf(user)) {
         texts->CopyLogTexts(values.Vendor, values.Session, values.Country, values.Component);
         return;
     }
