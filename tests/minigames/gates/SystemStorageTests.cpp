@@ -54,7 +54,9 @@ TEST_F(SystemStorageTest, ASystemIsToldOutsideTheLockBeforeItCanBeFoundAndBefore
 
     Systems()->Register("Probe", Ref<Object>(probe));
     // The first under a key wins, and the newcomer is not told.
-    Systems()->Register("Probe", Ref<Object>(Make<Probe>()));
+    const auto newcomer = Make<Probe>();
+    newcomer->Registered = [&] { heard.push_back("newcomer"); };
+    Systems()->Register("Probe", Ref<Object>(newcomer));
     EXPECT_EQ(Systems()->Get("Probe").Identity(), probe.Get());
     Systems()->Unregister("Probe");
 
