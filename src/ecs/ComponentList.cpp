@@ -22,6 +22,12 @@ void IComponentList::RequireAddable() const {
     if (noEdits) throw InvalidOperationException("Can't add components during iteration (" + componentName + ").");
 }
 
+void IComponentList::AskAheadForAddition(int32_t entityId) const {
+    if (static_cast<uint32_t>(entityId) < sparseSize) __builtin_prefetch(sparse + entityId, 1);
+    if (static_cast<uint32_t>(entityId) < memberEntities) __builtin_prefetch(memberWords + entityId * memberStride, 1);
+    if (dense) __builtin_prefetch(dense + currentSize, 1);
+}
+
 void IComponentList::RequireRemovable() const {
     if (!noEdits) return;
     throw InvalidOperationException("Can't delete components during iteration (" + componentName +

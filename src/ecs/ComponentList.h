@@ -90,6 +90,9 @@ public:
     /// Where the list marks the entities that it holds: for entity `id`, the word at `words[id * stride]`, with `bit`.
     /// The manager reads the marks to visit only the lists that hold an entity it deletes. Marks the entries it holds.
     void MarkMembersIn(uint64_t* words, size_t stride, uint32_t entities, uint64_t bit);
+    /// Asks for the memory that adding a component of the entity now would write, and returns at once: for entities
+    /// made by the dozen in one frame, each taking a slot whose entries in the lists rested out of the cache.
+    virtual void AskAheadForAddition(int32_t entityId) const;
 
 protected:
     IComponentList(std::string name, const TypeKey& type, int32_t id);

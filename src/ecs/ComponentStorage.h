@@ -38,6 +38,16 @@ public:
         retiredArrays.clear();
     }
 
+    void AskAheadForAddition(int32_t entityId) const final {
+        ComponentList<T>::AskAheadForAddition(entityId);
+        if (IsFull()) return;
+        // The slot that the entry takes, and the removed value that it may still hold, are the same bytes.
+        constexpr size_t LineBytes = 64;
+        const auto* slot = reinterpret_cast<const char*>(values.data() + this->currentSize);
+        for (size_t offset = 0; offset < std::min(sizeof(Value), 4 * LineBytes); offset += LineBytes)
+            __builtin_prefetch(slot + offset, 1);
+    }
+
     void OnWorldClosing() final {
         while (this->currentSize > 0) this->RemoveAt(this->currentSize - 1);
         this->itemsToAdd.clear();

@@ -45,6 +45,14 @@ Entity EntityManager::CreateEntity() {
     return entity;
 }
 
+void EntityManager::AskAheadForNextEntity(std::span<const IComponentList* const> lists) const {
+    // The slot that CreateEntity takes, which also names the one freed before it.
+    const int32_t id = destroyedId == INVALID_ID ? waterMark : destroyedId;
+    if (id < 0 || id >= EntityCapacity()) return;
+    __builtin_prefetch(&entities[static_cast<size_t>(id)], 1);
+    for (const IComponentList* list : lists) list->AskAheadForAddition(id);
+}
+
 Entity EntityManager::GetEntity(int32_t entityId) const {
     if (entityId < 0 || entityId >= EntityCapacity()) {
         throw IndexOutOfRangeException(Format("There is no entity slot {0} among {1}.", entityId, EntityCapacity()));

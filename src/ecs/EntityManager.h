@@ -14,6 +14,7 @@ public:
     bool CanCreateEntity() const override;
     bool TryCreateEntity(Entity& entity) override;
     Entity CreateEntity() override;
+    void AskAheadForNextEntity(std::span<const IComponentList* const> lists) const override;
     Entity GetEntity(int32_t entityId) const override;
     void DeleteEntity(Entity entity) override;
     void DeleteEntities(std::span<const int32_t> entitiesToDelete) override;

@@ -25,6 +25,10 @@ public:
     virtual bool TryCreateEntity(Entity& entity) = 0;
     /// Takes the slot freed last. Throws IndexOutOfRangeException when there is none.
     virtual Entity CreateEntity() = 0;
+    /// Asks for the memory that the next CreateEntity and the additions of its components to these lists would touch,
+    /// and returns at once: a wave's demons take the slots that the last crowd's bodies freed, whose entries rested
+    /// out of the cache.
+    virtual void AskAheadForNextEntity(std::span<const IComponentList* const> lists) const = 0;
     /// The handle in that slot; for a slot that is not in use, one that does not exist. Throws for an id out of range.
     virtual Entity GetEntity(int32_t entityId) const = 0;
 

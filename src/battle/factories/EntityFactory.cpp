@@ -283,8 +283,27 @@ Task<Entity> EntityFactory::CreateMinionFromGameObject(Ref<MinionVisualComponent
 
 // Enemies.
 
+void EntityFactory::AskAheadForEnemy() {
+    if (!enemyLists.front()) {
+        enemyLists = {&entityManager.GetListFor<HealthBarAnchorComponent>(),
+                      &entityManager.GetListFor<EnemyBehaviourComponent>(),
+                      &entityManager.GetListFor<AttackStatsAccessor>(),
+                      &entityManager.GetListFor<PlacementComponent>(),
+                      &entityManager.GetListFor<UnitReactionsComponent>(),
+                      &entityManager.GetListFor<HealthComponent>(),
+                      &entityManager.GetListFor<SideComponent>(),
+                      &entityManager.GetListFor<AnimationSpeedComponent>(),
+                      &entityManager.GetListFor<DisabledCooldownComponent>(),
+                      &entityManager.GetListFor<DamageResistanceComponent>(),
+                      &entityManager.GetListFor<AVisualComponent>(),
+                      &entityManager.GetListFor<ReteleportComponent>()};
+    }
+    entityManager.AskAheadForNextEntity(enemyLists);
+}
+
 Task<Entity> EntityFactory::CreateEnemy(Ref<EnemyStats> enemyStats, float attackMultiplier, float healthMultiplier,
                                         Placement placement) {
+    AskAheadForEnemy();
     // A wave switches on dozens of demons in one frame: a loaded template gives one at once, and its creation is then
     // the one task of the entity's own.
     Ref<EnemyVisualComponent> visual;

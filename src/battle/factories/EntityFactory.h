@@ -2,6 +2,7 @@
 // creation ends inside the call when its templates are loaded, and catches nothing.
 #pragma once
 
+#include <array>
 #include <string>
 
 #include "battle/factories/IEntityFactory.h"
@@ -100,6 +101,9 @@ private:
     /// CreateEnemy for a template that is not loaded yet.
     Task<Entity> LoadAndCreateEnemy(Ref<EnemyStats> enemyStats, float attackMultiplier, float healthMultiplier,
                                     Placement placement);
+    /// Asks ahead for the entity slot that the next demon takes and its entries in the lists of a demon's components,
+    /// so that they come in while its figure and bar wake.
+    void AskAheadForEnemy();
     /// Switches the visual on and gives it a new entity.
     Entity BindUnit(AVisualComponent& visual, const Placement& placement, bool isOrientationForwardDirection);
     Task<> AddTelegraph(Entity area, AoeIndicator indicator);
@@ -116,6 +120,8 @@ private:
     IPlayerLookup& playerLookup;
     IStatsCache& statsCache;
     DropRecovery& dropRecovery;
+    /// The lists that every demon joins as it is made, found at the first.
+    std::array<const IComponentList*, 12> enemyLists{};
 };
 
 }  // namespace Tarnwick
