@@ -96,6 +96,13 @@ public:
         }
     }
 
+    /// Asks for the figures and bars that raising the fallen demons takes, as the director does behind the window
+    /// between waves.
+    void AskAheadForFallen() const {
+        const IEntityFactory::EnemyBatch batch{imp.Get(), enemyCount - DemonCount()};
+        registry->Resolve<IEntityFactory>()->AskAheadForEnemies(std::span(&batch, 1));
+    }
+
     /// Fells every demon and plays on until their bodies and bars are back in their pools.
     void ClearDemons() {
         auto& manager = *registry->Resolve<IEntityManager>();
@@ -320,6 +327,30 @@ void ColdWaveStart(benchmark::State& state) {
     state.counters["median"] = starts.empty() ? 0.0 : starts[starts.size() / 2] * 1e6;
 }
 BENCHMARK(ColdWaveStart)->Arg(60)->Iterations(100)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+/// As ColdWaveStart, where the figures and bars were asked for after the buffer was written through, untimed, as the
+/// director asks for a wave's start in the frames of the window before it.
+void AskedAheadWaveStart(benchmark::State& state) {
+    Arena arena(static_cast<int32_t>(state.range(0)));
+    constexpr size_t FloodBytes = size_t{96} << 20;
+    std::vector<uint64_t> flood(FloodBytes / sizeof(uint64_t));
+    std::vector<double> starts;
+    uint64_t pass = 0;
+    for (auto _ : state) {
+        arena.ClearDemons();
+        ++pass;
+        for (uint64_t& word : flood) word += pass;
+        benchmark::DoNotOptimize(flood.data());
+        arena.AskAheadForFallen();
+        const double start = ThreadSeconds();
+        arena.RaiseFallen();
+        starts.push_back(ThreadSeconds() - start);
+        state.SetIterationTime(starts.back());
+    }
+    std::ranges::sort(starts);
+    state.counters["median"] = starts.empty() ? 0.0 : starts[starts.size() / 2] * 1e6;
+}
+BENCHMARK(AskedAheadWaveStart)->Arg(60)->Iterations(100)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 /// A bomb's blast in a packed fight: that many of 150 demons fall in one frame, their bodies lie as long as the game's
 /// bodies lie, and go in one frame: their bursts, their drops and their bodies back to the pools. Timed, on the

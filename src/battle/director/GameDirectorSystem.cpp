@@ -1,5 +1,6 @@
 #include "battle/director/GameDirectorSystem.h"
 
+#include <array>
 #include <cmath>
 #include <typeinfo>
 
@@ -21,6 +22,7 @@
 #include "runtime/Errors.h"
 #include "runtime/Format.h"
 #include "runtime/Guards.h"
+#include "runtime/Numeric.h"
 #include "runtime/Waits.h"
 
 namespace Tarnwick {
@@ -358,6 +360,39 @@ bool GameDirectorSystem::IsSpawnAllowed() const {
     const GameDirectorStateComponent& component = DirectorComponent();
     if (component.spawningInProgress) return false;
     return !IsExactly(component.State, typeid(DirectorPrePauseState));
+}
+
+void GameDirectorSystem::AskAheadForNextWave() const {
+    const auto& records = Manager().GetListFor<GameDirectorStateComponent>().Values();
+    if (records.empty()) return;
+    const GameDirectorStateComponent& component = *records.front();
+    if (!IsExactly(component.State, typeid(DirectorPauseState))) return;
+    const auto wave = As<ISpawningWave>(GetNextWave(component));
+    if (!wave || wave->Enemies.empty()) return;
+
+    // What the wave's start queues, as its batches would, its rates starting at 0: one batch as it begins, and more
+    // in its first frame while the minimum is not met. Its run places them in that frame up to the cap.
+    constexpr size_t MaxKinds = 16;
+    constexpr int32_t MaxBatchCalls = 100;
+    const size_t kinds = std::min(wave->Enemies.size(), MaxKinds);
+    std::array<float, MaxKinds> rates{};
+    std::array<IEntityFactory::EnemyBatch, MaxKinds> batches{};
+    const int32_t room = MainEnemies().MaxEnemies - component.enemyCount;
+    const int32_t wanted = std::min(room, std::max(wave->MinEnemies - component.enemyCount, 0));
+    int32_t queued = 0;
+    for (int32_t call = 0; call < MaxBatchCalls && queued < room && (call == 0 || queued < wanted); ++call) {
+        for (size_t i = 0; i < kinds && queued < room; ++i) {
+            for (rates[i] += wave->Enemies[i].SpawnMultiplier; rates[i] >= 1 && queued < room; rates[i] -= 1) {
+                ++batches[i].Count;
+                ++queued;
+            }
+        }
+    }
+    for (size_t i = 0; i < kinds; ++i) {
+        const auto* stats = statsCache.Enemies.Find(wave->Enemies[i].Enemy.DefinitionId);
+        batches[i].Stats = stats ? stats->Get() : nullptr;
+    }
+    entityFactory.AskAheadForEnemies(std::span(batches.data(), kinds));
 }
 
 void GameDirectorSystem::StartSpawnRuns(GameDirectorStateComponent& component) {

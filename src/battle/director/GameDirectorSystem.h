@@ -108,6 +108,10 @@ public:
     void EnqueueEliteSpawn(GameDirectorStateComponent& component, const EliteSpawn& eliteSpawn);
     void EnqueueRareEnemy(GameDirectorStateComponent& component, RareEventSpawn& rareEnemy);
     bool IsSpawnAllowed() const override;
+    /// While the battle waits behind the window between waves, once a frame: asks for the memory of the demons that
+    /// the next wave's first spawn run takes from their pools, which have rested there out of the cache since the last
+    /// wave ended. The window's continue starts that wave, and places its demons, in the frame of the tap.
+    void AskAheadForNextWave() const;
 
     // The end of the hero and of the battle.
     Task<> PlayerRevive();

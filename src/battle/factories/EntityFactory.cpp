@@ -1,5 +1,8 @@
 #include "battle/factories/EntityFactory.h"
 
+#include <algorithm>
+#include <array>
+
 #include "battle/behaviours/UnitTools.h"
 #include "battle/combat/DropResolver.h"
 #include "battle/combat/HitResolver.h"
@@ -282,6 +285,30 @@ Task<Entity> EntityFactory::CreateMinionFromGameObject(Ref<MinionVisualComponent
 }
 
 // Enemies.
+
+void EntityFactory::AskAheadForEnemies(std::span<const EnemyBatch> batches) const {
+    // By key: kinds that share a figure or a bar take their instances from the top of one stack, one kind after the
+    // other.
+    constexpr size_t MaxKeys = 16;
+    std::array<std::pair<const std::string*, int32_t>, MaxKeys> keys;
+    size_t used = 0;
+    const auto note = [&](const std::string& key, int32_t count) {
+        if (key.empty() || count <= 0) return;
+        const auto end = keys.begin() + static_cast<ptrdiff_t>(used);
+        const auto kept = std::find_if(keys.begin(), end, [&](const auto& noted) { return *noted.first == key; });
+        if (kept != end) {
+            kept->second += count;
+        } else if (used < MaxKeys) {
+            keys[used++] = {&key, count};
+        }
+    };
+    for (const EnemyBatch& batch : batches) {
+        if (!batch.Stats) continue;
+        note(batch.Stats->PrefabAssetKey, batch.Count);
+        note(batch.Stats->HealthBarPrefabAssetKey, batch.Count);
+    }
+    for (size_t i = 0; i < used; ++i) poolManager.AskAheadFor(*keys[i].first, keys[i].second);
+}
 
 void EntityFactory::AskAheadForEnemy() {
     if (!enemyLists.front()) {

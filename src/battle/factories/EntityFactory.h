@@ -81,6 +81,7 @@ public:
     /// An entity with only a visual and a placement.
     Task<Entity> CreateCustomVisualEntity(PlacementComponent placement, std::string assetKey) override;
     Entity CreateEmptyEntity() override { return entityManager.CreateEntity(); }
+    void AskAheadForEnemies(std::span<const EnemyBatch> batches) const override;
 
 private:
     /// Gives a spawned projectile's visual its new entity, with what it strikes with and for whom.

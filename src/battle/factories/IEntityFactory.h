@@ -2,6 +2,7 @@
 // the one EntityFactory under this type.
 #pragma once
 
+#include <span>
 #include <string>
 
 #include "battle/model/Components.h"
@@ -61,6 +62,14 @@ public:
                                         Entity& /*created*/) {
         return false;
     }
+    /// A count of demons of one kind that a spawn run is about to make.
+    struct EnemyBatch {
+        const EnemyStats* Stats = nullptr;
+        int32_t Count = 0;
+    };
+    /// Asks for the memory of the figures and bars that making these demons would take from their pools, and returns
+    /// at once: for a wave's start foreseen while the battle waits, whose demons rested out of the cache.
+    virtual void AskAheadForEnemies(std::span<const EnemyBatch> /*batches*/) const {}
     /// Only the bolt that is seen: the chain systems deal the damage.
     virtual Task<Entity> CreateChain(Entity owner, Entity target, int64_t statisticOwnerDefinitionId,
                                      AbilityType statisticAbilityType) = 0;

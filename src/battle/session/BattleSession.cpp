@@ -587,6 +587,8 @@ void BattleSession::Update(float timeElapsed) {
     const float frameTime = std::min(timeElapsed, MAX_FRAME_TIME);
     if (state == SessionState::Running) {
         systemScheduler.Run(frameTime);
+    } else if (state == SessionState::Paused) {
+        Director().AskAheadForNextWave();
     } else if (state == SessionState::Finishing) {
         systemScheduler.RunTaggedOutOfSequence(frameTime, RUN_WHILE_GAME_OVER);
     }

@@ -41,8 +41,14 @@ public:
     Task<Entity> CreateDrop(DropItemStats drop, int32_t value, Placement placement, Entity sourceEntity) override;
 
     Entity CreateEmptyEntity() override { return manager.CreateEntity(); }
+    void AskAheadForEnemies(std::span<const EnemyBatch> batches) const override {
+        askedAhead.emplace_back();
+        for (const EnemyBatch& batch : batches) askedAhead.back().emplace_back(batch.Stats, batch.Count);
+    }
 
     std::vector<Placement> enemyPlacements;
+    /// The batches of each ask, in order.
+    mutable std::vector<std::vector<std::pair<const EnemyStats*, int32_t>>> askedAhead;
     std::vector<int32_t> dropValues;
     /// Thrown by the next enemy's creation.
     std::optional<std::string> failNextEnemy;

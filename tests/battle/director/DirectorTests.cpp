@@ -96,6 +96,41 @@ TEST_F(DirectorTest, AWaveReleasesItsElitesRareEnemiesAndMilestonesOnTime) {
     EXPECT_EQ(Record().rareEnemies[0].spawnCount, 1);
 }
 
+TEST_F(DirectorTest, BehindTheWindowBetweenWavesWhatTheNextWavesStartPlacesIsAskedForAhead) {
+    const int64_t imp = EnemyKind("Imp");
+    const int64_t ogre = EnemyKind("Ogre");
+    configuration->Enemies->MaxEnemies = 6;
+    AddWave<RegularWaveDefinition>(3)->Enemies = {Spawn(imp)};
+    AddWave<WaveDefinitionPause>(0);
+    // Its first batch queues 3 imps; the minimum asks for a second, of which the cap leaves room for 3 imps more.
+    const auto next = AddWave<RegularWaveDefinition>(30);
+    next->Enemies = {Spawn(imp, 2.5f), Spawn(ogre, 0.4f), Spawn(imp, 1)};
+    next->MinEnemies = 7;
+    next->SpawnSpeed = 1000;
+    StartBattle();
+    director->AskAheadForNextWave();
+    EXPECT_TRUE(factory->askedAhead.empty());
+
+    RunSeconds(3);
+    KillAllEnemies();
+    RunSeconds(DirectorPrePauseState::WAVE_FINISHED_DELAY + DirectorPrePauseState::LOOT_FINISHED_DELAY + 0.5f);
+    ASSERT_TRUE(IsIn<DirectorPauseState>());
+    director->AskAheadForNextWave();
+    const EnemyStats* imps = statsCache->Enemies.at(imp).Get();
+    const EnemyStats* ogres = statsCache->Enemies.at(ogre).Get();
+    EXPECT_THAT(factory->askedAhead,
+                ElementsAre(ElementsAre(std::pair{imps, 5}, std::pair{ogres, 0}, std::pair{imps, 1})));
+
+    // Continued, the wave places just those: its first batch as it begins, the rest in the next pass.
+    Await(events->WavePauseResumed());
+    RunFrames(1);
+    EXPECT_EQ(LivingEnemies().size(), 3u);
+    RunFrames(1);
+    ASSERT_TRUE(IsIn<DirectorRegularState>());
+    EXPECT_EQ(LivingEnemies().size(), 6u);
+    for (const Entity enemy : LivingEnemies()) EXPECT_EQ(enemy.Get<EnemyBehaviourComponent>().stats.Get(), imps);
+}
+
 TEST_F(DirectorTest, AWavesBannersComeInTheOrderOfTheirTimesAndOneTimesInTheOrderGiven) {
     const int64_t imp = EnemyKind("Imp");
     const auto wave = AddWave<RegularWaveDefinition>(40);
