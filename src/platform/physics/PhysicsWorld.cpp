@@ -53,16 +53,44 @@ void PhysicsWorld::Add(Collider& collider) {
 
 void PhysicsWorld::Remove(Collider& collider) {
     // The colliders stand in the order of activation: a field of bodies going back to their pools in one frame finds
-    // each by halving.
-    auto index = static_cast<size_t>(std::ranges::lower_bound(activations, collider.activation) - activations.begin());
+    // each from the place of the one before.
+    auto index = PlaceOf(collider.activation);
     if (index == colliders.size() || colliders[index] != &collider) {
         index = static_cast<size_t>(std::ranges::find(colliders, &collider) - colliders.begin());
     }
     collider.activation = 0;
     if (index == colliders.size()) return;
     colliders[index] = nullptr;
+    lastRemoved = index;
     hasGaps = true;
     ++collidersChanges;
+}
+
+size_t PhysicsWorld::PlaceOf(uint32_t activation) const {
+    const auto begin = activations.begin();
+    const size_t count = activations.size();
+    if (lastRemoved >= count) return static_cast<size_t>(std::ranges::lower_bound(activations, activation) - begin);
+    // The activations ascend: the bracket from the last removal's place doubles until it holds the place, on lines
+    // that the last removal brought into the cache, and is then halved.
+    size_t low = lastRemoved;
+    size_t high = lastRemoved;
+    size_t step = 1;
+    if (activations[lastRemoved] < activation) {
+        while (high < count && activations[high] < activation) {
+            low = high + 1;
+            high = std::min(count, high + step);
+            step *= 2;
+        }
+    } else {
+        while (low > 0 && activations[low - 1] >= activation) {
+            high = low - 1;
+            low = low > step ? low - step : 0;
+            step *= 2;
+        }
+    }
+    return static_cast<size_t>(std::lower_bound(begin + static_cast<std::ptrdiff_t>(low),
+                                                begin + static_cast<std::ptrdiff_t>(high), activation) -
+                               begin);
 }
 
 void PhysicsWorld::Settle() {

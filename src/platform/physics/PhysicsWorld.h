@@ -91,6 +91,9 @@ private:
     uint32_t LayersWorthMeeting(const Part& part) const;
     uint32_t LayersWorthMeeting(const Proxy& proxy) const;
     Collider* Find(uint32_t activation) const;
+    /// The place of the activation in `activations`, as a search of the whole list finds it, looked for about
+    /// `lastRemoved` first.
+    size_t PlaceOf(uint32_t activation) const;
     void GatherProxies();
     /// Works out the shapes of the `shaped` colliders into `shapes`.
     void Shape(std::vector<Proxy>& shapes);
@@ -122,6 +125,9 @@ private:
     /// colliders.
     std::vector<uint32_t> activations;
     bool hasGaps = false;
+    /// The place of the collider last disabled: a crowd's bodies go back to their pools in the order in which they
+    /// came, their colliders one after the other, and the next one is looked for from there.
+    size_t lastRemoved = 0;
     /// Counts every change to `colliders`.
     uint64_t collidersChanges = 0;
     std::vector<PhysicsBody*> bodies;

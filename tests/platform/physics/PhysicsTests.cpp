@@ -453,5 +453,34 @@ TEST_F(Contacts, CollidersSwitchedOffTogetherAreGoneAtOnceForRaysAndContacts) {
     EXPECT_EQ(Physics::OverlapSphere({0, 0, 8}, 0.5f, blows).size(), 1u);
 }
 
+TEST_F(Contacts, CollidersSwitchedOffInAnyOrderLeaveJustTheOthers) {
+    // Forwards and backwards by ones and by leaps, back and forth, and again after the lists closed their gaps.
+    const std::vector<std::vector<int>> orders{{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11},
+                                               {11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0},
+                                               {2, 9, 3, 0, 11, 1, 10, 6},
+                                               {5, 6, 4, 7, 3, 8, 2, 9}};
+    const LayerMask blows = LayerMask::Of(Layers::Find("FriendlyAttack"));
+    for (size_t round = 0; round < orders.size(); ++round) {
+        const std::vector<int>& order = orders[round];
+        std::vector<Ref<SceneObject>> posts;
+        for (int x = 0; x < 12; ++x) {
+            posts.push_back(
+                Named(fmt::format("Post{}_{}", round, x),
+                      fmt::format("{{layer: FriendlyAttack, at: [{}, 0, 0], CapsuleCollider: {{}}}}", 3 * x)));
+        }
+        std::set<int> standing{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
+        for (size_t at = 0; at < order.size(); ++at) {
+            posts[order[at]]->SetActive(false);
+            standing.erase(order[at]);
+            if (at == order.size() / 2) Step(1);
+        }
+        for (int x = 0; x < 12; ++x) {
+            EXPECT_EQ(Physics::OverlapSphere({3.0f * x, 0, 0}, 0.1f, blows).size(), standing.count(x)) << x;
+        }
+        for (const auto& post : posts) DestroyNow(post);
+        Step(1);
+    }
+}
+
 }  // namespace
 }  // namespace Quorvel
