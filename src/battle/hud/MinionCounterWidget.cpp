@@ -170,10 +170,12 @@ void MinionCounterWidget::OnUpdate() {
 
 void MinionCounterWidget::Shine() {
     if (!flash) return;
-    const Ref<CanvasGroup> group = flash;
+    // A tween calls back only while its target lives: the flash is held plainly, so that the callback fits in place and
+    // a shine, which every hex's cast and every minion's return plays, takes nothing from the heap.
+    CanvasGroup* group = flash.Get();
     const float out = flashOut;
-    Tweens::Field(group, &CanvasGroup::Alpha, 1.0f, flashIn).OnComplete([group, out] {
-        Tweens::Field(group, &CanvasGroup::Alpha, 0.0f, out);
+    Tweens::Field(flash, &CanvasGroup::Alpha, 1.0f, flashIn).OnComplete([group, out] {
+        Tweens::Field(Ref<CanvasGroup>(group), &CanvasGroup::Alpha, 0.0f, out);
     });
 }
 

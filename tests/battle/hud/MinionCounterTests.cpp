@@ -4,6 +4,7 @@
 #include "battle/hud/Module.h"
 #include "game/widgets/Module.h"
 #include "platform/tween/Module.h"
+#include "support/allocations/AllocationCount.h"
 #include "support/toolkit/InterfaceTest.h"
 #include "ui/extension/Module.h"
 
@@ -75,6 +76,30 @@ TEST_F(MinionCounterTest, AnEmptyIconHidesTheSlotAndCountsStayInRange) {
     const auto errors = TakeErrors();
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors.front().find("should never go above maximum"), std::string::npos);
+}
+
+// Every hex's cast and every minion's return makes its slot shine.
+TEST_F(MinionCounterTest, AShineFlashesInAndOutWithNothingFromTheHeapOnceItsTweensHaveRoom) {
+    const auto flashing = ShowYaml(R"(
+FlashingCounter:
+  MinionCounterWidget: {counter: Count, flash: Flash, flashIn: .25, flashOut: .25}
+  /Count(Text): {}
+  /Flash: {CanvasGroup: {}}
+)")
+                              ->GetComponent<MinionCounterWidget>();
+    ASSERT_TRUE(flashing->InitFromHex("🔥", 3));
+    const auto flash = Find("Flash")->GetComponent<CanvasGroup>();
+    std::vector<int64_t> blocks;
+    for (int shine = 0; shine < 2; ++shine) {
+        const int64_t before = AllocationCount();
+        flashing->Resurrect();
+        blocks.push_back(AllocationCount() - before);
+        StepSeconds(0.25f);
+        EXPECT_FLOAT_EQ(flash->Alpha, 1);
+        StepSeconds(0.3f);
+        EXPECT_FLOAT_EQ(flash->Alpha, 0);
+    }
+    EXPECT_EQ(blocks[1], 0);
 }
 
 }  // namespace
