@@ -152,6 +152,7 @@ Task<> BattleSession::Setup() {
     FillPoolsForOpening();
     FillPoolsForLosses();
     FillPoolsForAttacks();
+    FillPoolsForAuras();
     PrepareBodyEffects(false);
 }
 
@@ -255,19 +256,22 @@ void BattleSession::FillPoolsForOpening() {
     // Over a wave the field fills far past its opening, every kind at once: each kind's bodies as many as the analysis
     // says to make, or as the waves bring of it up to the most demons that the field takes, and as many bars, and of a
     // kind that wears an aura from its spawn as many auras, as those bodies, up to that most.
-    OrderedMap<std::string, int32_t> worn;
+    OrderedMap<std::string, int32_t> bars;
+    OrderedMap<std::string, int32_t> auras;
     std::unordered_set<std::string> bodies;
     for (const auto& [id, enemy] : stats) {
         const std::string& body = enemy->PrefabAssetKey;
         const auto* demand = analysis.assetsToPreload.Find(body);
         if (body.empty() || !demand || !bodies.insert(body).second) continue;
         needed[body] = std::max({needed[body], demand->Made, std::min(brought.GetOr(body), field)});
-        if (!enemy->HealthBarPrefabAssetKey.empty()) worn[enemy->HealthBarPrefabAssetKey] += needed[body];
+        if (!enemy->HealthBarPrefabAssetKey.empty()) bars[enemy->HealthBarPrefabAssetKey] += needed[body];
         if (const auto& aura = enemy->AuraStats; aura && !aura->BaseVisual.IsEmpty()) {
-            worn[aura->BaseVisual] += needed[body];
+            auras[aura->BaseVisual] += needed[body];
         }
     }
-    for (const auto& [key, count] : worn) needed[key] = std::max(needed[key], std::min(count, field));
+    for (const auto& [key, count] : bars) needed[key] = std::max(needed[key], std::min(count, field));
+    aurasToFill.clear();
+    for (const auto& [key, count] : auras) aurasToFill.emplace_back(key, std::min(count, field));
     // One blow or blast can fell every demon on the field: each then bursts and shows its number in the same frame.
     for (const std::string& key : {battleConfig.EnemyDeathEffectAssetKey, battleConfig.DamageFadeOutAssetKey}) {
         needed[key] = std::max(needed[key], field);
@@ -332,6 +336,10 @@ void BattleSession::FillPoolsForLosses() {
         }
     }
     for (const auto& [key, count] : needed) gamePoolManager->Fill(key, count);
+}
+
+void BattleSession::FillPoolsForAuras() {
+    for (const auto& [key, count] : std::exchange(aurasToFill, {})) gamePoolManager->Fill(key, count);
 }
 
 void BattleSession::FillPoolsForAttacks() {

@@ -92,6 +92,9 @@ private:
     /// Builds ahead every attack's shots, areas, warnings and beams: the demons' volleys, storms and trails put them on
     /// the field by the dozen, and the hero's and the army's come from the first seconds on.
     void FillPoolsForAttacks();
+    /// Builds ahead the auras that the opening's bodies wear from their spawn, last, so that the pools built before
+    /// them lie in memory as they would without them.
+    void FillPoolsForAuras();
     /// Found anew at each call.
     GameDirectorSystem& Director() const;
     /// The text of a pause or unpause line, "Pausing - paused stack counter: 1, currentState: Running", made in the
@@ -111,6 +114,8 @@ private:
     SessionState pausedState = SessionState::Initializing;  // What the last release returns to.
     int32_t pausedStack = 0;
     std::string pauseLine;
+    /// The auras that the opening's bodies wear, and how many of each to build, found with the bodies.
+    std::vector<std::pair<std::string, int32_t>> aurasToFill;
 };
 
 }  // namespace Tarnwick
