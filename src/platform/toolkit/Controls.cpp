@@ -112,6 +112,8 @@ void Slider::ShowValue() {
         rect.SetAnchors(min, max);
     };
     const float share = GetNormalizedValue();
+    // A slider that wakes, or is told a value that it holds, has its fill and handle where they belong already.
+    if (std::exchange(shown, Shown{share, Vertical}) == Shown{share, Vertical}) return;
     if (fill) span(*fill, 0, share);
     if (handle) span(*handle, share, share);
 }

@@ -69,6 +69,14 @@ private:
     float maxValue = 1;
     Ref<RectTransform> fill;
     Ref<RectTransform> handle;
+    /// What the fill and handle were last spanned to: the slider's own, which nothing else anchors. None before the
+    /// first showing, as the template's anchors may differ from its value.
+    struct Shown {
+        float Share = 0;
+        bool Vertical = false;
+        bool operator==(const Shown&) const = default;
+    };
+    std::optional<Shown> shown;
 };
 
 /// A tap opens a list of options over everything else.

@@ -147,6 +147,47 @@ TEST_F(Kit, ControlsChangeByTouchAndSaySoOnce) {
     EXPECT_EQ(slider->GetValue(), 0.5f);
 }
 
+TEST_F(Kit, ASliderSpansItsFillAndHandleWhenWhatItShowsChanges) {
+    ShowYaml("View(Screen): {/Volume(Slider): {value: 0.25}}");
+    const auto slider = Find<Slider>("Volume");
+    RectTransform& fill = *slider->GetFillRect();
+    RectTransform& handle = *slider->GetHandleRect();
+    const auto spans = [&](float share) {
+        return fill.GetAnchorMax().x == share && handle.GetAnchorMin().x == share && handle.GetAnchorMax().x == share;
+    };
+    ASSERT_TRUE(spans(0.25f));
+
+    // Spanned by hand, the fill shows whether the slider touches it again.
+    const auto mark = [&] { fill.SetAnchors(fill.GetAnchorMin(), {0.9f, fill.GetAnchorMax().y}); };
+    mark();
+    slider->SetValue(0.25f);
+    slider->GetSceneObject()->SetActive(false);
+    slider->GetSceneObject()->SetActive(true);
+    EXPECT_EQ(fill.GetAnchorMax().x, 0.9f) << "told its own value, or woken, a slider leaves its parts alone";
+
+    const struct {
+        const char* change;
+        std::function<void()> make;
+        float share;
+    } changes[] = {
+        {"a new value", [&] { slider->SetValue(0.5f); }, 0.5f},
+        {"a new range under the same value", [&] { slider->SetMaxValue(2); }, 0.25f},
+        {"a value set while switched off",
+         [&] {
+             slider->GetSceneObject()->SetActive(false);
+             slider->SetValue(1);
+             EXPECT_TRUE(spans(0.5f));
+             slider->GetSceneObject()->SetActive(true);
+         },
+         0.5f},
+    };
+    for (const auto& [change, make, share] : changes) {
+        mark();
+        make();
+        EXPECT_TRUE(spans(share)) << change;
+    }
+}
+
 TEST_F(Kit, OnlyATextWithAKeyGetsALocaliser) {
     RegisterTypes<LocalizedTextSetterUI>();
     ShowYaml(
