@@ -3,13 +3,16 @@
 #include "battle/director/DirectorStates.h"
 #include "battle/hud/Module.h"
 #include "battle/visuals/Module.h"
+#include "battle/visuals/PlayerVisualComponent.h"
 #include "ecs/IEntityManager.h"
 #include "game_logic/definitions/shared/EnemyDefinitions.h"
 #include "game_logic/definitions/shared/PlayerDefinitions.h"
+#include "game_logic/definitions/shared/WaveDefinitions.h"
 #include "platform/animation/Module.h"
 #include "platform/audio/Module.h"
 #include "platform/navigation/Module.h"
 #include "platform/particles/Module.h"
+#include "platform/particles/ParticleEmitter.h"
 #include "platform/physics/Module.h"
 #include "platform/render/Module.h"
 #include "platform/toolkit/Module.h"
@@ -21,7 +24,8 @@ namespace {
 /// The director as the battle session runs it, with the game's own figures.
 class SessionBattleTest : public BattleFixture {
 protected:
-    SessionBattleTest() {
+    /// With a pause, an empty first wave leads at once to the window between waves.
+    explicit SessionBattleTest(bool pauseAfterFirstWave = false) {
         RegisterRender();
         RegisterToolkit();
         RegisterAnimation();
@@ -54,6 +58,11 @@ protected:
         spawn.SpawnMultiplier = 2;
         wave->Enemies = {spawn};
         configuration->Enemies->StageWaves = {wave};
+        if (pauseAfterFirstWave) {
+            const auto opening = Make<RegularWaveDefinition>();
+            opening->Duration = 1;
+            configuration->Enemies->StageWaves = {opening, Make<WaveDefinitionPause>(), wave};
+        }
         CreateSession();
         session->Start();
     }
@@ -73,6 +82,52 @@ TEST_F(SessionBattleTest, TheSessionsDirectorSpawnsTheHeroAndTheFirstWave) {
     EXPECT_TRUE(Is<DirectorRegularState>(Record().State));
     EXPECT_EQ(Record().enemyCount, 2);
     EXPECT_EQ(registry->Resolve<IEntityManager>()->GetListFor<EnemyBehaviourComponent>().Count(), 2);
+}
+
+class PausedSessionBattleTest : public SessionBattleTest {
+protected:
+    PausedSessionBattleTest() : SessionBattleTest(true) {}
+
+    Ref<SceneObject> HeroFigure() const {
+        const Ref<AVisualComponent> visual = registry->Resolve<IPlayerLookup>()->Entity().TryGet<AVisualComponent>();
+        return visual ? visual->GetSceneObject() : nullptr;
+    }
+    Ref<ParticleEmitter> Emitter(std::string_view path) const {
+        const Ref<Transform> place = HeroFigure()->GetTransform()->Find(path);
+        return place ? place->GetSceneObject()->GetComponent<ParticleEmitter>() : nullptr;
+    }
+};
+
+// The hero's figure comes with its heal and its chest effects, idle until asked for: the window's heal plays the
+// healing, with no warning of a hero without effects, and a boss's chest plays the gold.
+TEST_F(PausedSessionBattleTest, TheHeroHealsAndTakesAChestWithItsOwnEffects) {
+    RunFrames(30);
+    // The test's tables hold no levels: a level-up would be pending from the start, and hold the loot's count.
+    registry->Resolve<IPlayerLookup>()->Progression().xpToNextLevel = 1000;
+    RunFrames(60 * 8);
+    for (const std::string& error : TakeErrors()) EXPECT_NE(error.find("animator setup"), std::string::npos) << error;
+    ASSERT_TRUE(Is<DirectorPauseState>(Record().State));
+    const Ref<SceneObject> figure = HeroFigure();
+    ASSERT_TRUE(figure);
+    const auto effects = figure->GetComponent<PlayerEffectsPlayer>();
+    ASSERT_TRUE(effects);
+    const std::vector<std::string> paths{"Healing/Dots", "Healing/Rays", "GoldCollect/Sparks", "GoldCollect/Ring"};
+    for (const std::string& path : paths) {
+        ASSERT_TRUE(Emitter(path)) << path;
+        EXPECT_FALSE(Emitter(path)->IsPlaying()) << path;
+    }
+
+    registry->Resolve<IPlayerLookup>()->Entity().Get<HealthComponent>().health = 10;
+    Await(session->WavePauseHeal());
+    EXPECT_EQ(registry->Resolve<IPlayerLookup>()->Entity().Get<HealthComponent>().health, 100);
+    EXPECT_TRUE(Emitter("Healing/Dots")->IsPlaying());
+    EXPECT_TRUE(Emitter("Healing/Rays")->IsPlaying());
+    EXPECT_FALSE(Emitter("GoldCollect/Sparks")->IsPlaying());
+
+    effects->PlayCollect();
+    EXPECT_TRUE(Emitter("GoldCollect/Sparks")->IsPlaying());
+    EXPECT_TRUE(Emitter("GoldCollect/Ring")->IsPlaying());
+    EXPECT_TRUE(diagnostics.Warnings().empty());
 }
 
 }  // namespace
