@@ -304,10 +304,12 @@ void WaveStartAfterStatuses(benchmark::State& state) {
 }
 BENCHMARK(WaveStartAfterStatuses)->Arg(60)->Iterations(200)->Unit(benchmark::kMicrosecond);
 
-/// As WaveStart, where the figures and bars rested out of the cache, as a wave's do that arrives long after the last
-/// one went or onto the fills of the loading: a buffer larger than the last level of cache is written through before
-/// each timed start. Timed on the thread's CPU clock; `median` is the median start over the runs.
-void ColdWaveStart(benchmark::State& state) {
+/// A wave's start on figures and bars that rested out of the cache, as a wave's do that arrives long after the last one
+/// went or onto the fills of the loading: a buffer larger than the last level of cache is written through before each
+/// timed start, and with `askAhead` the figures and bars are asked for after it, untimed, as the director asks for a
+/// wave's start in the frames of the window before it. Timed on the thread's CPU clock; `median` is the median start
+/// over the runs.
+void TimeColdWaveStart(benchmark::State& state, bool askAhead) {
     Arena arena(static_cast<int32_t>(state.range(0)));
     constexpr size_t FloodBytes = size_t{96} << 20;
     std::vector<uint64_t> flood(FloodBytes / sizeof(uint64_t));
@@ -318,6 +320,7 @@ void ColdWaveStart(benchmark::State& state) {
         ++pass;
         for (uint64_t& word : flood) word += pass;
         benchmark::DoNotOptimize(flood.data());
+        if (askAhead) arena.AskAheadForFallen();
         const double start = ThreadSeconds();
         arena.RaiseFallen();
         starts.push_back(ThreadSeconds() - start);
@@ -326,29 +329,16 @@ void ColdWaveStart(benchmark::State& state) {
     std::ranges::sort(starts);
     state.counters["median"] = starts.empty() ? 0.0 : starts[starts.size() / 2] * 1e6;
 }
+
+/// As WaveStart, with the figures and bars out of the cache.
+void ColdWaveStart(benchmark::State& state) {
+    TimeColdWaveStart(state, false);
+}
 BENCHMARK(ColdWaveStart)->Arg(60)->Iterations(100)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-/// As ColdWaveStart, where the figures and bars were asked for after the buffer was written through, untimed, as the
-/// director asks for a wave's start in the frames of the window before it.
+/// As ColdWaveStart, with the figures and bars asked for before the start.
 void AskedAheadWaveStart(benchmark::State& state) {
-    Arena arena(static_cast<int32_t>(state.range(0)));
-    constexpr size_t FloodBytes = size_t{96} << 20;
-    std::vector<uint64_t> flood(FloodBytes / sizeof(uint64_t));
-    std::vector<double> starts;
-    uint64_t pass = 0;
-    for (auto _ : state) {
-        arena.ClearDemons();
-        ++pass;
-        for (uint64_t& word : flood) word += pass;
-        benchmark::DoNotOptimize(flood.data());
-        arena.AskAheadForFallen();
-        const double start = ThreadSeconds();
-        arena.RaiseFallen();
-        starts.push_back(ThreadSeconds() - start);
-        state.SetIterationTime(starts.back());
-    }
-    std::ranges::sort(starts);
-    state.counters["median"] = starts.empty() ? 0.0 : starts[starts.size() / 2] * 1e6;
+    TimeColdWaveStart(state, true);
 }
 BENCHMARK(AskedAheadWaveStart)->Arg(60)->Iterations(100)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
