@@ -57,6 +57,14 @@ Placement FacingAlong(Vector3 position, Vector3 direction) {
     return {position, LookingAlong(direction).EulerAngles()};
 }
 
+/// Puts the lists of those components that the manager keeps into `lists`, in order, and gives their count.
+template <IComponent... T>
+size_t FindLists(const IEntityManager& manager, std::span<const IComponentList*> lists) {
+    size_t count = 0;
+    ((manager.Contains<T>() ? void(lists[count++] = &manager.GetListFor<T>()) : void()), ...);
+    return count;
+}
+
 void RunSpawnReactions(Entity entity) {
     UnitReactions::React(UnitReactions::FindReactions(entity, ReactionEvent::OnSpawn), entity);
 }
@@ -311,21 +319,16 @@ void EntityFactory::AskAheadForEnemies(std::span<const EnemyBatch> batches) cons
 }
 
 void EntityFactory::AskAheadForEnemy() {
-    if (!enemyLists.front()) {
-        enemyLists = {&entityManager.GetListFor<HealthBarAnchorComponent>(),
-                      &entityManager.GetListFor<EnemyBehaviourComponent>(),
-                      &entityManager.GetListFor<AttackStatsAccessor>(),
-                      &entityManager.GetListFor<PlacementComponent>(),
-                      &entityManager.GetListFor<UnitReactionsComponent>(),
-                      &entityManager.GetListFor<HealthComponent>(),
-                      &entityManager.GetListFor<SideComponent>(),
-                      &entityManager.GetListFor<AnimationSpeedComponent>(),
-                      &entityManager.GetListFor<DisabledCooldownComponent>(),
-                      &entityManager.GetListFor<DamageResistanceComponent>(),
-                      &entityManager.GetListFor<AVisualComponent>(),
-                      &entityManager.GetListFor<ReteleportComponent>()};
+    if (!enemyListsFound) {
+        // A battle that keeps no list of one of them asks for the others: the ask only speeds the additions up.
+        enemyListCount =
+            FindLists<HealthBarAnchorComponent, EnemyBehaviourComponent, AttackStatsAccessor, PlacementComponent,
+                      UnitReactionsComponent, HealthComponent, SideComponent, AnimationSpeedComponent,
+                      DisabledCooldownComponent, DamageResistanceComponent, AVisualComponent, ReteleportComponent>(
+                entityManager, enemyLists);
+        enemyListsFound = true;
     }
-    entityManager.AskAheadForNextEntity(enemyLists);
+    entityManager.AskAheadForNextEntity(std::span(enemyLists).first(enemyListCount));
 }
 
 Task<Entity> EntityFactory::CreateEnemy(Ref<EnemyStats> enemyStats, float attackMultiplier, float healthMultiplier,

@@ -121,8 +121,10 @@ private:
     IPlayerLookup& playerLookup;
     IStatsCache& statsCache;
     DropRecovery& dropRecovery;
-    /// The lists that every demon joins as it is made, found at the first.
+    /// The lists that every demon joins as it is made, those of them that the battle has, found at the first.
     std::array<const IComponentList*, 12> enemyLists{};
+    size_t enemyListCount = 0;
+    bool enemyListsFound = false;
 };
 
 }  // namespace Tarnwick

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include "battle/combat/DropResolver.h"
+#include "battle/combat/HitResolver.h"
 #include "battle/factories/EntityFactory.h"
 #include "battle/model/StatsCache.h"
 #include "battle/model/stats/WeaponStats.h"
 #include "battle/visuals/AVisualComponent.h"
 #include "battle/visuals/AttackVisuals.h"
 #include "battle/visuals/Module.h"
+#include "ecs/Configurator.h"
+#include "ecs/EntityManager.h"
 #include "ecs/IEntitySystemScheduler.h"
 #include "game_logic/definitions/shared/AreaDefinitions.h"
 #include "game_logic/definitions/shared/EnemyDefinitions.h"
@@ -85,6 +89,37 @@ TEST_F(EntityFactoryTest, AnEnemyGetsItsScaledHealthAndTheComponentsOfItsKind) {
     const float thinking = brute.Get<DisabledCooldownComponent>().endTime;
     EXPECT_GE(thinking, 0.2f);
     EXPECT_LE(thinking, 1.2f);
+}
+
+// A world that keeps no list of bars' anchors nor of returns to the arena, for a demon that needs neither: the
+// creation asks ahead only for the lists there are.
+TEST_F(EntityFactoryTest, AnEnemyIsMadeInAWorldWithoutTheListsOfComponentsItDoesNotTake) {
+    const auto world = Configurator::Create();
+    auto& bare = *world->CreateAndRegister<IEntityManager, EntityManager>(16);
+    bare.CreateComponentList<EnemyBehaviourComponent>();
+    bare.CreateComponentList<AttackStatsAccessor>();
+    bare.CreateComponentList<PlacementComponent>();
+    bare.CreateComponentList<UnitReactionsComponent>();
+    bare.CreateComponentList<HealthComponent>();
+    bare.CreateComponentList<SideComponent>();
+    bare.CreateComponentList<AnimationSpeedComponent>();
+    bare.CreateComponentList<DisabledCooldownComponent>();
+    bare.CreateComponentList<DamageResistanceComponent>();
+    bare.CreateComponentList<AVisualComponent>();
+    const auto bareFactory = Make<EntityFactory>(
+        bare, *registry->Resolve<IGamePoolManager>(), *registry->Resolve<IRunContext>(),
+        *registry->Resolve<IUIBattle>(), *registry->Resolve<IHitResolver>(), *registry->Resolve<IBattleConfiguration>(),
+        *registry->Resolve<INavMeshLocator>(), *registry->Resolve<IObjectiveLogicFactory>(),
+        *registry->Resolve<IPlayerLookup>(), *registry->Resolve<IStatsCache>(), *registry->Resolve<IDropRecovery>());
+
+    const auto imp = Enemy("Imp", true, true);
+    for (int32_t round = 0; round < 2; ++round) {
+        const Entity enemy = Await(bareFactory->CreateEnemy(imp, 1, 1, {}));
+        EXPECT_EQ(enemy.Get<HealthComponent>().health, 101);
+        EXPECT_EQ(enemy.Get<SideComponent>().side, EnemySide);
+    }
+    EXPECT_EQ(bare.GetListFor<HealthComponent>().Count(), 2);
+    world->Dispose();
 }
 
 TEST_F(EntityFactoryTest, AnAreaWaitsForItsTelegraph) {
