@@ -39,6 +39,34 @@ void AnnouncementWidget::ShowAnnouncement(const Ref<AAnnouncement>& announcement
     if (currentPanel) currentPanel->GetSceneObject()->SetActive(true);
 }
 
+void AnnouncementWidget::PrepareCountdowns(const std::vector<std::string>& keys) {
+    preparedTexts.clear();
+    if (!textApi) textApi = CommonLocator::TryGet<ITextsApi>();
+    if (!localizationManager) localizationManager = CommonLocator::TryGet<ILocalizationComponentsManager>();
+    if (!textApi) return;
+    preparedLanguage = textApi->CurrentLanguageId();
+    // A showing writes its full duration first, then each whole second down to 0.
+    std::vector<std::string> timers{Format("{0}", durationVisibility)};
+    for (int32_t seconds = static_cast<int32_t>(std::ceil(durationVisibility)); seconds >= 0; --seconds)
+        timers.push_back(std::to_string(seconds));
+    for (const std::string& key : keys) {
+        if (key.empty() || FindPrepared(key, timers.front())) continue;
+        for (const std::string& timer : timers) {
+            if (FindPrepared(key, timer)) continue;
+            const std::string text = textApi->GetText(key, {{"timer", timer}});
+            preparedTexts.push_back({.Key = key, .Timer = timer, .Text = Localized(text, textApi)});
+        }
+    }
+}
+
+const AnnouncementWidget::PreparedText* AnnouncementWidget::FindPrepared(std::string_view key,
+                                                                        std::string_view timer) const {
+    for (const PreparedText& prepared : preparedTexts) {
+        if (prepared.Timer == timer && prepared.Key == key) return &prepared;
+    }
+    return nullptr;
+}
+
 void AnnouncementWidget::ActivateWidget(bool active) {
     GetSceneObject()->SetActive(active);
 }
@@ -46,6 +74,9 @@ void AnnouncementWidget::ActivateWidget(bool active) {
 void AnnouncementWidget::WriteText(std::string_view timer) {
     if (!currentPanel || !currentPanel->TextDescription || !currentAnnouncement) return;
     const std::string& key = currentAnnouncement->GetDescriptionText();
+    const PreparedText* prepared =
+        textApi && textApi->CurrentLanguageId() == preparedLanguage ? FindPrepared(key, timer) : nullptr;
+    if (prepared) return SetLocalized(currentPanel->TextDescription, prepared->Text, localizationManager);
     const std::string text = textApi ? textApi->GetText(key, {{"timer", std::string(timer)}}) : key;
     SetLocalized(currentPanel->TextDescription, text, textApi, localizationManager);
 }

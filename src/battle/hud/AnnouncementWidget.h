@@ -12,6 +12,7 @@
 #include "platform/scene/Behaviour.h"
 #include "runtime/Enum.h"
 #include "runtime/Task.h"
+#include "services/texts/LocalizationComponentsExtensions.h"
 
 namespace Quorvel {
 class ILocalizationComponentsManager;
@@ -50,6 +51,10 @@ public:
 
     /// Shows the text on the chosen panel for the full duration.
     void ShowAnnouncement(const Ref<AAnnouncement>& announcement);
+    /// Writes, while the battle loads, the texts that a showing of each of these keys counts down through, each second
+    /// that it can show: the showings then set kept texts, where each second's text was looked up, filled in and
+    /// preprocessed in its frame. They hold while the language stays the one they were written in.
+    void PrepareCountdowns(const std::vector<std::string>& keys);
     void ActivateWidget(bool active);
     /// A paused session holds the countdown.
     void ConnectBattleSession(Ref<IBattleSession> session) { battleSession = std::move(session); }
@@ -58,8 +63,16 @@ public:
     const Ref<MessagePanel>& CurrentPanel() const { return currentPanel; }
 
 private:
+    /// The countdown's text of a key at one value of its timer, as the panel's label shows it.
+    struct PreparedText {
+        std::string Key;
+        std::string Timer;
+        LocalizedText Text;
+    };
+
     void OnUpdate() override;
     void WriteText(std::string_view timer);
+    const PreparedText* FindPrepared(std::string_view key, std::string_view timer) const;
 
     Ref<MessagePanel> bigWavePanel;
     Ref<MessagePanel> eliteWavePanel;
@@ -73,6 +86,8 @@ private:
     Ref<ITextsApi> textApi;
     Ref<ILocalizationComponentsManager> localizationManager;
     Ref<IBattleSession> battleSession;
+    std::vector<PreparedText> preparedTexts;
+    int64_t preparedLanguage = 0;
 };
 
 enum class WaveMessageType {

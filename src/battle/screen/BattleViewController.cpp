@@ -104,6 +104,30 @@ Task<> ReturnFreeHeapAfterFrame() {
     Device::ReturnFreeHeap();
 }
 
+/// The text keys that the battle's announcements can show: each kind's own, and those that its waves' data give.
+std::vector<std::string> AnnouncementKeys(const BattleConfiguration& configuration) {
+    std::vector<std::string> keys;
+    for (const Ref<AAnnouncement>& kind :
+         {Ref<AAnnouncement>(Make<BigWaveAnnouncement>()), Ref<AAnnouncement>(Make<BossWaveAnnouncement>()),
+          Ref<AAnnouncement>(Make<CustomAnnouncement>()), Ref<AAnnouncement>(Make<EliteWaveAnnouncement>()),
+          Ref<AAnnouncement>(Make<GenericAnnouncement>()), Ref<AAnnouncement>(Make<GoldRushWaveAnnouncement>()),
+          Ref<AAnnouncement>(Make<ObjectiveGuardianAnnouncement>()),
+          Ref<AAnnouncement>(Make<ObjectiveWaveAnnouncement>())}) {
+        keys.push_back(kind->GetDescriptionText());
+    }
+    for (const auto& enemies : {configuration.Enemies, configuration.GoldRushEnemies}) {
+        if (!enemies) continue;
+        for (const auto& wave : enemies->StageWaves) {
+            const auto* spawning = dynamic_cast<const ISpawningWave*>(wave.Get());
+            if (!spawning) continue;
+            for (const auto& announcement : spawning->Announcements) {
+                if (announcement) keys.push_back(announcement->GetDescriptionText());
+            }
+        }
+    }
+    return keys;
+}
+
 }  // namespace
 
 BattleViewController::BattleViewController() = default;
@@ -193,6 +217,7 @@ Task<> BattleViewController::EnterFirstTime(Ref<TransitionInfo> info) {
     // A boss, an elite and a chest can be off screen at once: their arrows are made behind the curtain, not in the
     // frame that first tracks them (an arrow is some 660 blocks and 45-90 us).
     if (view->NavigationArrows) view->NavigationArrows->Prepare(ArrowsMadeAhead);
+    if (view->AnnouncementWidget) view->AnnouncementWidget->PrepareCountdowns(AnnouncementKeys(*configuration));
     if (gamePoolManager) gamePoolManager->SetUpHiddenFills();
     ShowDebugOverlays();
     if (const auto audio = CommonLocator::TryGet<IAudioManager>()) musicPlayer = audio->MusicPlayer();

@@ -128,6 +128,14 @@ void Label::Describe(TypeBuilder<Label> type) {
                                 FIELD(wrap), FIELD(richText), FIELD(rightToLeft));
 }
 
+void Label::AssignText(std::string_view value) {
+    if (text == value) return;
+    text.assign(value);
+    shaped.reset();
+    arrangedFor.reset();
+    Layout::Invalidate(*this);
+}
+
 std::string Label::GetPlainText() const {
     return RichText::Parse(text, richText).PlainText();
 }

@@ -37,6 +37,8 @@ public:
 
     const std::string& GetText() const { return text; }
     void SetText(std::string value) { Change(text, std::move(value)); }
+    /// Copies the text into the room that the label holds, for a text kept elsewhere that it shows often.
+    void AssignText(std::string_view value);
     /// As the player reads it, without tags.
     std::string GetPlainText() const;
 

@@ -37,6 +37,16 @@ void LocalizationComponentsExtensions::SetLocalized(const Ref<Label>& label, std
     label->SetText(Preprocessed(texts, text));
 }
 
+LocalizedText LocalizationComponentsExtensions::Localized(std::string_view text, const Ref<ITextsApi>& texts) {
+    return {.Shown = Preprocessed(texts, text), .RightToLeft = NeedsRightToLeft(texts, text)};
+}
+
+void LocalizationComponentsExtensions::SetLocalized(const Ref<Label>& label, const LocalizedText& text,
+                                                    const Ref<ILocalizationComponentsManager>& manager) {
+    if (manager) manager->ApplyDirection(label, text.RightToLeft);
+    label->AssignText(text.Shown);
+}
+
 std::string LocalizationComponentsExtensions::TextOr(const Ref<ITextsApi>& texts, std::string_view id,
                                                      std::string_view fallback) {
     if (!texts) return std::string(fallback);

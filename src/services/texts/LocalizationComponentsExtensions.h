@@ -10,6 +10,12 @@ namespace Quorvel {
 class ILocalizationComponentsManager;
 class ITextsApi;
 
+/// A text as SetLocalized puts it on a label: preprocessed, with the direction that it reads in.
+struct LocalizedText {
+    std::string Shown;
+    bool RightToLeft = false;
+};
+
 inline namespace LocalizationComponentsExtensions {
 /// `text` is the text itself, not its id.
 void SetLocalized(const Ref<Label>& label, std::string_view text);
@@ -17,6 +23,12 @@ void SetLocalized(const Ref<Label>& label, std::string_view text);
 void SetLocalizedIfPresent(const Ref<Label>& label, std::string_view text);
 /// Either service may be none.
 void SetLocalized(const Ref<Label>& label, std::string_view text, const Ref<ITextsApi>& texts,
+                  const Ref<ILocalizationComponentsManager>& manager);
+/// What SetLocalized with these texts would give a label, made once for a text that is shown again and again.
+LocalizedText Localized(std::string_view text, const Ref<ITextsApi>& texts);
+/// Sets a text that Localized made as SetLocalized would set it, copied into the room that the label holds. The
+/// manager may be none.
+void SetLocalized(const Ref<Label>& label, const LocalizedText& text,
                   const Ref<ILocalizationComponentsManager>& manager);
 /// Keeps the selection as far as the new options allow.
 void SetLocalized(const Ref<Dropdown>& dropdown, const std::vector<std::string>& options);

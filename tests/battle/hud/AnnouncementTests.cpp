@@ -8,22 +8,23 @@
 #include "platform/toolkit/Label.h"
 #include "platform/tween/Module.h"
 #include "services/texts/ITextsApi.h"
+#include "support/allocations/AllocationCount.h"
 #include "support/toolkit/InterfaceTest.h"
 #include "ui/extension/Module.h"
 
 namespace Tarnwick {
 namespace {
 
-/// Writes a text as its id and its "timer".
+/// Writes a text as its id and its "timer", in its language's own words.
 class TimerTexts final : public ITextsApi {
 public:
-    int64_t CurrentLanguageId() const override { return 1; }
+    int64_t CurrentLanguageId() const override { return language; }
     bool IsCurrentRightToLeft() const override { return false; }
     bool IsCurrentPercentageFirst() const override { return false; }
     std::string GetText(std::string_view textId, const TextParameters& parameters) override {
         std::string text(textId);
         for (const auto& [name, value] : parameters) text += " " + name + "=" + value;
-        return text;
+        return language == 1 ? text : text + " in " + std::to_string(language);
     }
     std::string PreprocessText(std::string_view text) override { return std::string(text); }
     Task<> Load() override { return CompletedTask(); }
@@ -31,6 +32,8 @@ public:
     void LoadStartupLocalizer(Ref<IStartupTextLocalizer>) override {}
     void SetTextPreprocessor(Ref<ITextPreprocessor>) override {}
     void SetFontLoader(Ref<IFontLoader>) override {}
+
+    int64_t language = 1;
 };
 
 class PausableSession final : public IBattleSession {
@@ -52,7 +55,7 @@ protected:
         RegisterTweens();
         RegisterInterface();
         RegisterBattleHud();
-        CommonLocator::Register<ITextsApi>(Make<TimerTexts>());
+        CommonLocator::Register<ITextsApi>(texts);
         widget = ShowYaml(R"(
 Widget:
   active: false
@@ -85,6 +88,22 @@ Widget:
     Ref<Transform> Object(std::string_view name) const { return Find<Transform>(name); }
     bool Shown(std::string_view name) const { return Object(name)->GetSceneObject()->IsActiveSelf(); }
 
+    /// The texts that the panel shows through a showing, each as it first appears, and the heap blocks taken in the
+    /// frames after the showing's own.
+    std::pair<std::vector<std::string>, int64_t> Countdown(const Ref<AAnnouncement>& announcement) {
+        Spawn(announcement, false);
+        std::vector<std::string> seen{Text("Big")};
+        int64_t blocks = 0;
+        for (int frame = 0; frame < 200 && widget->GetSceneObject()->IsActiveSelf(); ++frame) {
+            const int64_t before = AllocationCount();
+            Step();
+            blocks += AllocationCount() - before;
+            if (seen.back() != Text("Big")) seen.push_back(Text("Big"));
+        }
+        return {seen, blocks};
+    }
+
+    Ref<TimerTexts> texts = Make<TimerTexts>();
     Ref<AnnouncementWidget> widget;
     Ref<PausableSession> session = Make<PausableSession>();
 };
@@ -104,6 +123,29 @@ TEST_F(AnnouncementTest, TheCountdownRunsInWholeSecondsAndHidesTheWidgetAtTheEnd
     EXPECT_EQ(seen, (std::vector<std::string>{key + "3", key + "2", key + "1", key + "0"}));
     EXPECT_FALSE(Shown("Big"));
     EXPECT_FALSE(widget->GetSceneObject()->IsActiveSelf());
+}
+
+TEST_F(AnnouncementTest, APreparedCountdownShowsTheSameTextsWithNothingFromTheHeap) {
+    const auto custom = Make<CustomAnnouncement>();
+    custom->DescriptionText = "Stage/Announcement/Horde";
+    const auto [live, liveBlocks] = Countdown(custom);
+    EXPECT_EQ(live.size(), 4u);
+    EXPECT_GT(liveBlocks, 0) << "Each second's text is made in its frame.";
+
+    widget->PrepareCountdowns({"UI/States/Battle/Announcement/BigWaveAnnouncement", custom->DescriptionText});
+    const auto [prepared, preparedBlocks] = Countdown(custom);
+    EXPECT_EQ(prepared, live);
+    EXPECT_EQ(preparedBlocks, 0);
+
+    // A key that was not prepared, and a language changed after the preparing, are written as they come.
+    const auto other = Make<CustomAnnouncement>();
+    other->DescriptionText = "Stage/Announcement/Other";
+    EXPECT_EQ(Countdown(other).first.back(), "Stage/Announcement/Other timer=0");
+    texts->language = 2;
+    EXPECT_EQ(Countdown(custom).first,
+              (std::vector<std::string>{"Stage/Announcement/Horde timer=3 in 2", "Stage/Announcement/Horde timer=2 in 2",
+                                        "Stage/Announcement/Horde timer=1 in 2",
+                                        "Stage/Announcement/Horde timer=0 in 2"}));
 }
 
 TEST_F(AnnouncementTest, ABossWaveUsesTheElitePanelAndANewOneReplacesTheOldAtFullLength) {
