@@ -241,6 +241,81 @@ struct FrameNotingServer final : ALocalDevelopmentServer {
     int WritingFrames = 0;
 };
 
+/// Answers at once, but for the requests it is told to hold, whose answers the test gives in its own time: as the
+/// game's server and the reading of its answers on the pool may end a later request first.
+struct HoldingServer final : ALocalDevelopmentServer {
+    Task<CommunicationReturnStatus> Initialize() override { co_return CommunicationReturnStatus::Ok(); }
+    Task<Ref<BinaryResponse>> ReceiveMessage(Ref<BinaryRequest> request) override {
+        const auto held = Held.find(request->RequestId);
+        if (held == Held.end()) co_return Answer(request);
+        const auto answer = held->second.GetTask();
+        co_return co_await answer;
+    }
+    static Ref<BinaryResponse> Answer(Ref<BinaryRequest> request) {
+        return BinaryResponse::Ok(std::move(request), {CommunicationMessageFormat::Json, ToByteArray("{}")});
+    }
+
+    std::map<int64_t, TaskCompletionSource<Ref<BinaryResponse>>> Held;
+};
+
+class DevelopmentWire : public FrameworkTest {};
+
+TEST_F(DevelopmentWire, HandsTheAnswersOnInTheOrderSentWhicheverTheServerEndsFirst) {
+    struct Case {
+        std::string_view Name;
+        bool FirstFails = false;
+        /// The request, from 1, whose sender gives up, by a stop or a time limit; 0 for none.
+        int64_t GivenUp = 0;
+        std::vector<int64_t> BeforeTheFirstEnds;
+        std::vector<int64_t> Arrived;
+    };
+    const Case cases[] = {
+        {"the first answered late", false, 0, {}, {1, 2, 3}},
+        {"the first failing late", true, 0, {}, {1, 2, 3}},
+        {"the first given up while the server holds it", false, 1, {2, 3}, {2, 3}},
+        {"the second given up while it waits for the first", false, 2, {}, {1, 3}},
+    };
+    for (const Case& test : cases) {
+        const auto server = Make<HoldingServer>();
+        const auto wire = Make<DevelopmentCommunicationLayer>(server);
+        std::vector<int64_t> arrived;
+        for (auto* arrival : {&wire->MessageReceived, &wire->ErrorMessageReceived}) {
+            arrival->Add([&arrived](Ref<BinaryResponse> answer) {
+                arrived.push_back(answer->RequestId);
+                return CompletedTask();
+            });
+        }
+        const auto playFrames = [] {
+            for (int frame = 0; frame < 4; ++frame) FrameWaits::RunFrame();
+        };
+
+        const auto first = BinaryRequest::New(1, 1, 1, CommunicationMessageFormat::Json);
+        server->Held[1] = {};
+        std::vector<CancellationTokenSource> senders(3);
+        std::vector<Task<bool>> sent;
+        sent.push_back(wire->SendRequest(first, senders[0].Token()));
+        for (int64_t id : {2, 3})
+            sent.push_back(wire->SendRequest(BinaryRequest::New(id, 1, 1, CommunicationMessageFormat::Json),
+                                             senders[id - 1].Token()));
+        playFrames();
+        if (test.GivenUp) senders[test.GivenUp - 1].Cancel();
+        playFrames();
+        EXPECT_EQ(arrived, test.BeforeTheFirstEnds) << test.Name;
+
+        if (test.FirstFails) {
+            server->Held[1].SetException(InvalidOperationException("Broken"));
+        } else {
+            server->Held[1].SetResult(HoldingServer::Answer(first));
+        }
+        playFrames();
+        EXPECT_EQ(arrived, test.Arrived) << test.Name;
+        for (int64_t id = 1; id <= 3; ++id) {
+            ASSERT_TRUE(sent[id - 1].IsCompleted()) << test.Name << ": request " << id << " still waits";
+            EXPECT_EQ(sent[id - 1].Result(), id != test.GivenUp) << test.Name << ": request " << id;
+        }
+    }
+}
+
 struct QuietHandler final : ASubMessageHandler {
     QuietHandler() : ASubMessageHandler(33) {}
     Task<> HandleMessage(std::string) override { co_return; }

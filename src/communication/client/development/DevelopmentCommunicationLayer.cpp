@@ -23,6 +23,27 @@ bool IsSameRequest(const BinaryRequest& request, uint8_t service, uint8_t action
            request.Message == message;
 }
 
+/// Passes a turn on once every earlier one has been: a send that gives up may not let a later answer overtake an
+/// earlier one that is still to come.
+void PassAfter(const Task<>& before, const TaskCompletionSource<>& passed) {
+    if (before.IsCompleted()) {
+        passed.TrySetResult();
+        return;
+    }
+    before.OnCompleted([passed] { passed.TrySetResult(); });
+}
+
+/// A send's turn, passed on however the send ends: answered, failed, given up or dropped with its coroutine.
+struct Turn {
+    explicit Turn(Task<> before) : Before(std::move(before)) {}
+    Turn(const Turn&) = delete;
+    Turn& operator=(const Turn&) = delete;
+    ~Turn() { PassAfter(Before, Passed); }
+
+    const Task<> Before;
+    const TaskCompletionSource<> Passed;
+};
+
 }  // namespace
 
 Task<JsonValue> DevelopmentCommunicationLayer::SendAccountRequest(RestMethod, std::string path, JsonValue,
@@ -55,6 +76,13 @@ Task<bool> DevelopmentCommunicationLayer::TryCloseConnection(CancellationToken t
 }
 
 Task<bool> DevelopmentCommunicationLayer::SendRequest(Ref<BinaryRequest> request, CancellationToken token) {
+    // Taken in the call, before any wait, so that the turns follow the order of sending.
+    const Turn turn(lastTurn);
+    lastTurn = turn.Passed.GetTask();
+    // Given up, by a stop or a time limit: those sent after it must not wait for an answer that nobody takes.
+    const CancellationRegistration givenUp =
+        token.Register([before = turn.Before, passed = turn.Passed] { PassAfter(before, passed); });
+
     ByteArray requestBytes = request->GetBytes();
     // As over a network, the server takes the request in a later step of the main thread, and its answer reaches the
     // client in a frame after the one in which the server ran: the sender's frame, the action's and the answer's
@@ -70,20 +98,29 @@ Task<bool> DevelopmentCommunicationLayer::SendRequest(Ref<BinaryRequest> request
     } else {
         served = co_await Serve(std::move(requestBytes), request->AnswerType);
     }
-    // Given up while the server ran it: the hub drops whatever answer comes, and the facade sends the request again.
-    // An action that failed changed nothing, and may run again.
-    if (token.IsCancellationRequested()) {
-        if (!BinaryResponse::FromBytes(served.Bytes)->IsOkResponse()) co_return false;
-        if (unclaimed.size() == MostUnclaimed) unclaimed.erase(unclaimed.begin());
-        unclaimed.push_back({request->Service, request->Action, request->Format, request->Message,
-                             std::move(served.Bytes), FrameTime::UnscaledNow()});
-        co_return false;
+    if (!token.IsCancellationRequested()) {
+        if (FrameTime::FrameCount() == servedIn) co_await Yield();
+        if (!turn.Before.IsCompleted()) co_await Try(WithCancellation(turn.Before, token));
     }
-    if (FrameTime::FrameCount() == servedIn) co_await Yield();
+    if (token.IsCancellationRequested()) co_return KeepUnclaimed(*request, std::move(served.Bytes));
     const auto response = BinaryResponse::FromBytes(served.Bytes);
     response->ReadAhead = std::move(served.ReadAhead);
-    co_await Deliver(response);
+    // Passed on once the handlers have taken the answer, not once they have done with it: one of them may wait for a
+    // later answer.
+    const Task<> delivered = Deliver(response);
+    turn.Passed.TrySetResult();
+    co_await delivered;
     co_return true;
+}
+
+bool DevelopmentCommunicationLayer::KeepUnclaimed(const BinaryRequest& request, ByteArray answer) {
+    // The hub drops whatever answer comes, and the facade sends the request again. An action that failed changed
+    // nothing, and may run again.
+    if (!BinaryResponse::FromBytes(answer)->IsOkResponse()) return false;
+    if (unclaimed.size() == MostUnclaimed) unclaimed.erase(unclaimed.begin());
+    unclaimed.push_back({request.Service, request.Action, request.Format, request.Message, std::move(answer),
+                         FrameTime::UnscaledNow()});
+    return false;
 }
 
 std::optional<ByteArray> DevelopmentCommunicationLayer::Claim(const BinaryRequest& request, ByteSpan requestBytes) {

@@ -42,12 +42,18 @@ private:
     };
 
     Task<Served> Serve(ByteArray requestBytes, const TypeInfo* answerType);
+    /// Keeps the answer to a request given up while the server ran it; false, as the send failed.
+    bool KeepUnclaimed(const BinaryRequest& request, ByteArray answer);
     /// Takes out the unclaimed answer to a request the same as this one, if there is one.
     std::optional<ByteArray> Claim(const BinaryRequest& request, ByteSpan requestBytes);
 
     const Ref<ALocalDevelopmentServer> developmentServer;
     bool initialized = false;
     std::vector<Unclaimed> unclaimed;
+    /// Answers reach the client in the order their requests were sent, as over one connection, whichever the server
+    /// or its reading finished first. Each send takes a turn as it is called and passes it on once its answer has been
+    /// handed on or it has given up, in whatever way; this is the turn of the latest send.
+    Task<> lastTurn;
 };
 
 class DevelopmentLoginProxy final : public ILoginProxy {
