@@ -60,7 +60,7 @@ void AnnouncementWidget::PrepareCountdowns(const std::vector<std::string>& keys)
 }
 
 const AnnouncementWidget::PreparedText* AnnouncementWidget::FindPrepared(std::string_view key,
-                                                                        std::string_view timer) const {
+                                                                         std::string_view timer) const {
     for (const PreparedText& prepared : preparedTexts) {
         if (prepared.Timer == timer && prepared.Key == key) return &prepared;
     }

@@ -142,10 +142,10 @@ TEST_F(AnnouncementTest, APreparedCountdownShowsTheSameTextsWithNothingFromTheHe
     other->DescriptionText = "Stage/Announcement/Other";
     EXPECT_EQ(Countdown(other).first.back(), "Stage/Announcement/Other timer=0");
     texts->language = 2;
-    EXPECT_EQ(Countdown(custom).first,
-              (std::vector<std::string>{"Stage/Announcement/Horde timer=3 in 2", "Stage/Announcement/Horde timer=2 in 2",
-                                        "Stage/Announcement/Horde timer=1 in 2",
-                                        "Stage/Announcement/Horde timer=0 in 2"}));
+    EXPECT_EQ(
+        Countdown(custom).first,
+        (std::vector<std::string>{"Stage/Announcement/Horde timer=3 in 2", "Stage/Announcement/Horde timer=2 in 2",
+                                  "Stage/Announcement/Horde timer=1 in 2", "Stage/Announcement/Horde timer=0 in 2"}));
 }
 
 TEST_F(AnnouncementTest, ABossWaveUsesTheElitePanelAndANewOneReplacesTheOldAtFullLength) {
