@@ -37,6 +37,14 @@ void Stop(const Emitters& emitters) {
     for (const auto& emitter : emitters) Stop(emitter);
 }
 
+void Play(std::initializer_list<Ref<ParticleEmitter>> emitters) {
+    for (const auto& emitter : emitters) Play(emitter);
+}
+
+void Stop(std::initializer_list<Ref<ParticleEmitter>> emitters) {
+    for (const auto& emitter : emitters) Stop(emitter);
+}
+
 void SetPaused(const Emitters& emitters, bool paused) {
     for (const auto& emitter : emitters) {
         if (emitter) paused ? emitter->Pause() : emitter->Play();

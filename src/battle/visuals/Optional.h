@@ -1,6 +1,8 @@
 // Operations on the optional parts of a visual. Each passes over a part that is missing or destroyed.
 #pragma once
 
+#include <initializer_list>
+
 #include "battle/visuals/Fwd.h"
 #include "platform/scene/Transform.h"
 #include "platform/scene/Visibility.h"
@@ -19,6 +21,9 @@ void Play(const Ref<ParticleEmitter>& emitter);
 void Stop(const Ref<ParticleEmitter>& emitter);
 void Play(const Emitters& emitters);
 void Stop(const Emitters& emitters);
+/// The same for a visual's own few parts, named where they are played, with no list made for them.
+void Play(std::initializer_list<Ref<ParticleEmitter>> emitters);
+void Stop(std::initializer_list<Ref<ParticleEmitter>> emitters);
 void SetPaused(const Emitters& emitters, bool paused);
 /// Runs emitters that were authored for `baseDuration` so that they take `duration`.
 void Stretch(const Emitters& emitters, float baseDuration, float duration);

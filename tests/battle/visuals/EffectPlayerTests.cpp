@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include "battle/visuals/Module.h"
+#include "battle/visuals/effects/Players.h"
+#include "platform/particles/Module.h"
+#include "platform/particles/ParticleEmitter.h"
+#include "support/allocations/AllocationCount.h"
+#include "support/toolkit/InterfaceTest.h"
+
+namespace Tarnwick {
+namespace {
+
+class EffectPlayerTest : public InterfaceTest {
+protected:
+    EffectPlayerTest() {
+        RegisterParticles();
+        RegisterBattleVisuals();
+    }
+
+    static bool Playing(const Ref<SceneObject>& effect, std::string_view part) {
+        return effect->GetTransform()->Find(part)->GetComponent<ParticleEmitter>()->IsPlaying();
+    }
+};
+
+// A heal plays the hero's crosses and ring, and an explosion its parts, many times in a battle: each plays and stops
+// the parts that it names with nothing from the heap, once the emitters have their room.
+TEST_F(EffectPlayerTest, AnEffectPlaysAndStopsItsNamedPartsWithNothingFromTheHeap) {
+    const struct {
+        const char* yaml;
+        std::vector<std::string_view> parts;
+        bool stops;
+    } cases[] = {
+        {R"(
+Heal:
+  DoubleEffectPlayer: {dots: Dots, rays: Rays}
+  /Dots: {ParticleEmitter: {PlayOnEnable: false, Looping: true}}
+  /Rays: {ParticleEmitter: {PlayOnEnable: false, Looping: true}}
+)",
+         {"Dots", "Rays"},
+         false},
+        {R"(
+Blast:
+  BaseExplosionAnimation: {sparkles: Sparkles, fragments: Fragments, circle: Circle, smoke: Smoke}
+  /Sparkles: {ParticleEmitter: {PlayOnEnable: false, Looping: true}}
+  /Fragments: {ParticleEmitter: {PlayOnEnable: false, Looping: true}}
+  /Circle: {ParticleEmitter: {PlayOnEnable: false, Looping: true}}
+  /Smoke: {ParticleEmitter: {PlayOnEnable: false, Looping: true}}
+)",
+         {"Sparkles", "Fragments", "Circle", "Smoke"},
+         true},
+        {R"(
+Bones:
+  BoneExplosionAnimation: {bones: Bones, fragments: Shards, circle: Ring}
+  /Bones: {ParticleEmitter: {PlayOnEnable: false, Looping: true}}
+  /Shards: {ParticleEmitter: {PlayOnEnable: false, Looping: true}}
+  /Ring: {ParticleEmitter: {PlayOnEnable: false, Looping: true}}
+)",
+         {"Bones", "Shards", "Ring"},
+         true},
+    };
+    for (const auto& effect : cases) {
+        const auto object = Spawn(effect.yaml);
+        const auto player = object->GetComponent<AVFXPlayer>();
+        ASSERT_TRUE(player) << effect.yaml;
+        for (int pass = 0; pass < 2; ++pass) {
+            const int64_t before = AllocationCount();
+            player->StartAnimation();
+            const int64_t playing = AllocationCount() - before;
+            for (const auto part : effect.parts) EXPECT_TRUE(Playing(object, part)) << part;
+            if (pass == 1) EXPECT_EQ(playing, 0) << effect.parts.front();
+            if (!effect.stops) break;
+            const int64_t stopping = AllocationCount();
+            player->StopAnimation();
+            EXPECT_EQ(AllocationCount() - stopping, 0) << effect.parts.front();
+            for (const auto part : effect.parts) EXPECT_FALSE(Playing(object, part)) << part;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace Tarnwick
