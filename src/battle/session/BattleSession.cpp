@@ -1,6 +1,6 @@
 #include "battle/session/BattleSession.h"
 
-#include <unordered_set>
+#include <set>
 
 #include "battle/abilities/AbilityApplicator.h"
 #include "battle/abilities/ProgressionSystem.h"
@@ -191,24 +191,36 @@ void BattleSession::FillPoolsForOpening() {
         if (setup) waves.insert(waves.end(), setup->StageWaves.begin(), setup->StageWaves.end());
     }
     const auto& stats = configurator.Resolve<IStatsCache>()->Enemies;
-    // Each demon comes with its visual and its bar.
-    const auto addDemons = [&](OrderedMap<std::string, int32_t>& wave, int64_t enemyId, int32_t count) {
+    // Each demon comes with its visual and its bar, and is counted by its kind. The kinds that come only as a wave's
+    // boss are noted apart.
+    struct Kinds {
+        OrderedMap<std::string, int32_t> keys;
+        OrderedMap<int64_t, int32_t> kinds;
+    };
+    std::set<int64_t> bosses;
+    std::set<int64_t> crowd;
+    const auto addDemons = [&](Kinds& wave, int64_t enemyId, int32_t count, bool boss = false) {
         const auto* enemy = stats.Find(enemyId);
         if (!enemy || count <= 0) return;
-        wave[(*enemy)->PrefabAssetKey] += count;
-        if (!(*enemy)->HealthBarPrefabAssetKey.empty()) wave[(*enemy)->HealthBarPrefabAssetKey] += count;
+        wave.keys[(*enemy)->PrefabAssetKey] += count;
+        if (!(*enemy)->HealthBarPrefabAssetKey.empty()) wave.keys[(*enemy)->HealthBarPrefabAssetKey] += count;
+        wave.kinds[enemyId] += count;
+        (boss ? bosses : crowd).insert(enemyId);
     };
     // Every demon of each kind that the waves can bring onto the field, from the first wave to the last: their
     // openings, their timed batches over their whole length and their groups. Those of a wave that is not cleared stay
     // on into the next, and a kind that keeps coming is on the field by the hundred.
     OrderedMap<std::string, int32_t> brought;
+    // The same by kind, and the most of each kind that one wave's opening makes.
+    OrderedMap<int64_t, int32_t> broughtKinds;
+    OrderedMap<int64_t, int32_t> openingKinds;
     // A wave that starts after a cleared one makes its opening in one frame, from pools that the waves before it filled
     // with other kinds: every wave's opening is built ahead, each key as often as the wave that needs most of it.
     for (const auto& stageWave : waves) {
         const auto spawning = As<ISpawningWave>(stageWave);
         if (!spawning) continue;
         const ISpawningWave& wave = *spawning;
-        OrderedMap<std::string, int32_t> opening;
+        Kinds opening;
         // The director's batches as it queues them when the wave starts: up to the wave's least number of demons, and
         // the first timed batch on top.
         std::vector<float> rates(wave.Enemies.size());
@@ -233,14 +245,20 @@ void BattleSession::FillPoolsForOpening() {
                 addDemons(opening, spawn.Enemy.DefinitionId, static_cast<int32_t>(spawn.SpawnMultiplier));
             }
         }
-        if (const auto boss = As<BossWaveDefinition>(stageWave)) addDemons(opening, boss->Boss.Enemy.DefinitionId, 1);
-        for (const auto& [key, count] : opening) {
+        if (const auto boss = As<BossWaveDefinition>(stageWave)) {
+            addDemons(opening, boss->Boss.Enemy.DefinitionId, 1, true);
+        }
+        for (const auto& [key, count] : opening.keys) {
             needed[key] = std::max(needed[key], count);
             brought[key] = Numeric::SaturatingAdd(brought.GetOr(key), count);
         }
+        for (const auto& [kind, count] : opening.kinds) {
+            openingKinds[kind] = std::max(openingKinds[kind], count);
+            broughtKinds[kind] = Numeric::SaturatingAdd(broughtKinds.GetOr(kind), count);
+        }
         // A batch every time its spawn speed passes, for as long as the wave lasts.
         if (wave.Enemies.empty() || !(wave.SpawnSpeed > 0) || !(wave.Duration > 0)) continue;
-        OrderedMap<std::string, int32_t> timed;
+        Kinds timed;
         const float batches = std::min(wave.Duration / wave.SpawnSpeed, static_cast<float>(MaxTimedBatches));
         for (int32_t batch = 0; static_cast<float>(batch) < batches; ++batch) {
             for (size_t i = 0; i < wave.Enemies.size(); ++i) {
@@ -249,25 +267,56 @@ void BattleSession::FillPoolsForOpening() {
                 addDemons(timed, wave.Enemies[i].Enemy.DefinitionId, count);
             }
         }
-        for (const auto& [key, count] : timed) brought[key] = Numeric::SaturatingAdd(brought.GetOr(key), count);
+        for (const auto& [key, count] : timed.keys) brought[key] = Numeric::SaturatingAdd(brought.GetOr(key), count);
+        for (const auto& [kind, count] : timed.kinds) {
+            broughtKinds[kind] = Numeric::SaturatingAdd(broughtKinds.GetOr(kind), count);
+        }
     }
     const int32_t field = battleConfig.Enemies ? battleConfig.Enemies->MaxEnemies : 0;
     const auto& analysis = *gamePoolManager->PreloadAnalysis;
-    // Over a wave the field fills far past its opening, every kind at once: each kind's bodies as many as the analysis
-    // says to make, or as the waves bring of it up to the most demons that the field takes, and as many bars, and of a
-    // kind that wears an aura from its spawn as many auras, as those bodies, up to that most.
+    // Over a wave the field fills far past its opening, every kind at once: each body as many as the analysis says to
+    // make, or as the waves bring of it up to the most demons that the field takes. A bar or an aura from the spawn
+    // that every kind of a body's crowd wears (those of its kinds that come other than as a boss, or all of them where
+    // none does) comes with each of those bodies; one that only some of its kinds wear, with as many as those kinds
+    // bring onto the field, up to the bodies. Each is capped by the field.
+    OrderedMap<std::string, std::vector<const EnemyStats*>> wearers;
+    for (const auto& [id, enemy] : stats) {
+        if (!enemy->PrefabAssetKey.empty()) wearers[enemy->PrefabAssetKey].push_back(enemy.Get());
+    }
+    const auto onField = [&](const EnemyStats& kind) {
+        return std::max(openingKinds.GetOr(kind.Id), std::min(broughtKinds.GetOr(kind.Id), field));
+    };
+    const auto inCrowd = [&](const EnemyStats& kind) { return crowd.contains(kind.Id) || !bosses.contains(kind.Id); };
+    const auto wear = [&](OrderedMap<std::string, int32_t>& worn, const std::vector<const EnemyStats*>& kinds,
+                          int32_t bodies, auto keyOf) {
+        const size_t crowdKinds = std::ranges::count_if(kinds, [&](const EnemyStats* kind) { return inCrowd(*kind); });
+        // By key, how many of the crowd wear it, and the share of all the kinds that wear it.
+        OrderedMap<std::string, std::pair<size_t, int32_t>> wearing;
+        for (const EnemyStats* kind : kinds) {
+            const std::string& key = keyOf(*kind);
+            if (key.empty()) continue;
+            auto& [wornByCrowd, share] = wearing[key];
+            if (inCrowd(*kind) || crowdKinds == 0) ++wornByCrowd;
+            share = Numeric::SaturatingAdd(share, onField(*kind));
+        }
+        const size_t wholeCrowd = crowdKinds == 0 ? kinds.size() : crowdKinds;
+        for (const auto& [key, wearer] : wearing) {
+            worn[key] += wearer.first == wholeCrowd ? bodies : std::min(wearer.second, bodies);
+        }
+    };
     OrderedMap<std::string, int32_t> bars;
     OrderedMap<std::string, int32_t> auras;
-    std::unordered_set<std::string> bodies;
-    for (const auto& [id, enemy] : stats) {
-        const std::string& body = enemy->PrefabAssetKey;
+    for (const auto& [body, kinds] : wearers) {
         const auto* demand = analysis.assetsToPreload.Find(body);
-        if (body.empty() || !demand || !bodies.insert(body).second) continue;
+        if (!demand) continue;
         needed[body] = std::max({needed[body], demand->Made, std::min(brought.GetOr(body), field)});
-        if (!enemy->HealthBarPrefabAssetKey.empty()) bars[enemy->HealthBarPrefabAssetKey] += needed[body];
-        if (const auto& aura = enemy->AuraStats; aura && !aura->BaseVisual.IsEmpty()) {
-            auras[aura->BaseVisual] += needed[body];
-        }
+        wear(bars, kinds, needed[body],
+             [](const EnemyStats& kind) -> const std::string& { return kind.HealthBarPrefabAssetKey; });
+        wear(auras, kinds, needed[body], [](const EnemyStats& kind) -> const std::string& {
+            static const std::string none;
+            const auto& aura = kind.AuraStats;
+            return aura && !aura->BaseVisual.IsEmpty() ? aura->BaseVisual.Asset3DKey : none;
+        });
     }
     for (const auto& [key, count] : bars) needed[key] = std::max(needed[key], std::min(count, field));
     aurasToFill.clear();

@@ -28,15 +28,13 @@ private:
     void OnDisabled() override { DestroyNow(Target); }
 };
 
-class FieldPools : public GameTablesBattle {
+/// The loading of a stage of these waves, on a field of 160.
+class StagePools : public GameTablesBattle {
 protected:
-    FieldPools() {
-        RegisterTypes<DestroysOnDisable>();
+    void Load(std::vector<Ref<IStageWave>> waves) {
         auto road = AddRoadStage(9002, "Field");
-        // An imp every half second for a hundred seconds, a wave of a few shades and one of wardens in their fire.
         road.Enemies->MaxEnemies = Field;
-        road.Enemies->StageWaves = {Wave(100, 0.5f, Spawn("Imp", 1)), Wave(10, 5, Spawn("Shade", 1)),
-                                    Wave(10, 2, Spawn("FlameWarden", 1))};
+        road.Enemies->StageWaves = std::move(waves);
         LayGround(40);
         configuration = BattleConfiguration::CreateInstance(road.Setup);
         CreateSession();
@@ -53,6 +51,15 @@ protected:
         }
         for (const auto& body : field) pools->Despawn(body);
         return static_cast<int32_t>(field.size()) - 1;
+    }
+};
+
+class FieldPools : public StagePools {
+protected:
+    FieldPools() {
+        RegisterTypes<DestroysOnDisable>();
+        // An imp every half second for a hundred seconds, a wave of a few shades and one of wardens in their fire.
+        Load({Wave(100, 0.5f, Spawn("Imp", 1)), Wave(10, 5, Spawn("Shade", 1)), Wave(10, 2, Spawn("FlameWarden", 1))});
     }
 };
 
@@ -109,6 +116,35 @@ TEST_F(FieldPools, ANumberWaitsInItsPoolOutOfTheFramesAndGoesBackThereOnceItHasR
     RunFrames(90);
     EXPECT_FALSE(number->IsEnabled());
     EXPECT_TRUE(number->GetSceneObject()->IsActiveInHierarchy());
+}
+
+// Two kinds on the imp's body: the imp under the common bar, and a kind that keeps coming in few, with the wardens'
+// fire about it and a boss's bar over it, an opening of one and a batch every two seconds for ten, six in all.
+class SharedBodies : public StagePools {
+protected:
+    static constexpr int32_t Kindlings = 6;
+
+    SharedBodies() {
+        const auto imp = Row<EnemyDefinition>("Imp");
+        const auto kindling = tables.Add<EnemyDefinition>(9100, "Kindling");
+        static_cast<EnemyCombatValues&>(*kindling) = *imp;
+        kindling->Archetype = Row<EnemyDefinition>("FlameWarden")->Archetype;
+        kindling->PrefabAsset = imp->PrefabAsset;
+        kindling->HealthBarAsset = "HealthBar_Boss";
+        kindling->Type = imp->Type;
+        kindling->Element = imp->Element;
+        Load({Wave(100, 0.5f, Spawn("Imp", 1)), Wave(10, 2, Spawn("Kindling", 1))});
+    }
+};
+
+TEST_F(SharedBodies, EachKindOnABodyFindsWhatItWearsBuiltAhead) {
+    const auto kindling = Row<EnemyDefinition>("Kindling");
+    const auto fire = kindling->Archetype.Get()->OptionalAura.Get();
+    EXPECT_EQ(BuiltAhead("Imp"), Field);
+    EXPECT_EQ(BuiltAheadOf(std::string(Row<EnemyDefinition>("Imp")->HealthBarAsset)), Field);
+    // Only as many as the kind brings: the imps, which fill the field, wear neither.
+    EXPECT_EQ(BuiltAheadOf(std::string(kindling->HealthBarAsset)), Kindlings);
+    EXPECT_EQ(BuiltAheadOf(fire->BaseVisual), Kindlings);
 }
 
 }  // namespace
