@@ -370,7 +370,16 @@ void PhysicsWorld::Order() {
 }
 
 void PhysicsWorld::Sweep() {
+    // The field is cut into bands along z as well, so that a slice along x of a crowded field is not walked whole for
+    // each collider, at most this many for each layer that is filed.
+    constexpr float BandDepth = 1.5f;
+    constexpr int MaxBands = 128;
     const size_t room = proxies.capacity();
+    // Every layer's row of cells, from the first step: a field that spreads out or a layer filed for the first time
+    // does not grow the lists in a later one (32 layers of 128 bands, 16 kB each).
+    constexpr size_t MostCells = size_t{32} * MaxBands;
+    cellStart.reserve(MostCells + 1);
+    cellNext.reserve(MostCells);
     order.reserve(room);
     for (auto* list : {&lastActivations, &newIndexOf, &partners}) list->reserve(room);
     isOrdered.reserve(room);
@@ -378,8 +387,7 @@ void PhysicsWorld::Sweep() {
     cellSpans.reserve(2 * room);
     Order();
 
-    // The field is cut into bands along z as well, so that a slice along x of a crowded field is not walked whole for
-    // each collider. A span that lies in no band (its z is no number) meets nothing.
+    // A span that lies in no band (its z is no number) meets nothing.
     float low = std::numeric_limits<float>::infinity();
     float high = -low;
     spans.clear();
@@ -399,8 +407,6 @@ void PhysicsWorld::Sweep() {
         if (std::isfinite(proxy.Min.y)) low = std::min(low, proxy.Min.y);
         if (std::isfinite(proxy.Max.y)) high = std::max(high, proxy.Max.y);
     }
-    constexpr float BandDepth = 1.5f;
-    constexpr int MaxBands = 128;
     const float depth = high - low;
     const int bands = depth > 0 ? static_cast<int>(std::clamp(std::ceil(depth / BandDepth), 1.0f, float{MaxBands})) : 1;
     const float perMetre = depth > 0 ? static_cast<float>(bands) / depth : 0;

@@ -4,6 +4,7 @@
 #include "platform/physics/Module.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Prism.h"
+#include "support/allocations/AllocationCount.h"
 #include "support/scene/SceneFixture.h"
 
 namespace Quorvel {
@@ -21,6 +22,14 @@ struct Listener final : Component, ITriggerListener {
 };
 
 struct Marker final : Component {};
+
+/// Counts, and takes nothing from the heap to do so.
+struct Counter final : Component, ITriggerListener {
+    void OnTriggerEnter(Collider&) override { ++Entered; }
+    void OnTriggerExit(Collider&) override {}
+
+    int Entered = 0;
+};
 
 class Contacts : public SceneFixture {
 protected:
@@ -162,6 +171,33 @@ TEST_F(Contacts, InACrowdedFieldEachOverlapEntersOnceWhateverTheSizes) {
         }
         EXPECT_EQ(demon->Heard, expected);
     }
+}
+
+TEST_F(Contacts, AFieldThatSpreadsOutStepsWithNothingFromTheHeap) {
+    // Packed into one band at first, then over a hundred, with a layer filed only from the middle on.
+    std::vector<Ref<Transform>> demons;
+    for (int index = 0; index < 40; ++index) demons.push_back(Assets::Instantiate("Demon")->GetTransform());
+    const auto blow = Spawn("Blow: {layer: FriendlyAttack, SphereCollider: {Radius: 1}}");
+    const auto bolt = Spawn("Bolt: {layer: EnemyAttack, SphereCollider: {Radius: 1}}");
+    const auto heard = blow->AddComponent<Counter>();
+    bolt->AddComponent<Counter>();
+    bolt->SetActive(false);
+    // Warm: the blow's contacts with the packed demons have their room.
+    Step(2);
+    std::vector<int64_t> blocks;
+    for (int step = 1; step <= 10; ++step) {
+        for (size_t index = 0; index < demons.size(); ++index) {
+            const float spread = static_cast<float>(step * step) * 2;
+            demons[index]->SetPosition({0, 0, spread * (static_cast<float>(index) / demons.size() - 0.5f)});
+        }
+        blow->GetTransform()->SetPosition({0, 0, static_cast<float>(step)});
+        if (step == 5) bolt->SetActive(true);
+        const int64_t before = AllocationCount();
+        Step();
+        blocks.push_back(AllocationCount() - before);
+    }
+    EXPECT_EQ(blocks, std::vector<int64_t>(10, 0));
+    EXPECT_GT(heard->Entered, 1);
 }
 
 TEST_F(Contacts, AFieldOnTheMoveWithComersAndGoersMissesNoOverlap) {
