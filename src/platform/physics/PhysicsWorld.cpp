@@ -217,6 +217,7 @@ void PhysicsWorld::GatherProxies() {
 
     // The colliders and their transforms lie scattered in memory, and a crowd's are not in the cache when the step
     // begins: the walk that works out the shapes asks for each collider's lines a few colliders ahead.
+    shaped.reserve(parts.capacity());
     shaped.clear();
     for (uint32_t index = 0; index < parts.size(); ++index) {
         if ((parts[index].Layer.Bits & looked & ~sparse) != 0) shaped.push_back(index);
@@ -380,6 +381,10 @@ void PhysicsWorld::Sweep() {
     constexpr size_t MostCells = size_t{32} * MaxBands;
     cellStart.reserve(MostCells + 1);
     cellNext.reserve(MostCells);
+    // A trigger meets a few colliders at a time: room for two contacts a proxy, in both steps' lists, which swap.
+    for (auto* list : {&contacts, &earlierContacts}) list->reserve(2 * room);
+    // And for the trigger listeners of the collider being told, which are a few.
+    listeners.reserve(8);
     order.reserve(room);
     for (auto* list : {&lastActivations, &newIndexOf, &partners}) list->reserve(room);
     isOrdered.reserve(room);

@@ -174,7 +174,8 @@ TEST_F(Contacts, InACrowdedFieldEachOverlapEntersOnceWhateverTheSizes) {
 }
 
 TEST_F(Contacts, AFieldThatSpreadsOutStepsWithNothingFromTheHeap) {
-    // Packed into one band at first, then over a hundred, with a layer filed only from the middle on.
+    // Packed into one band at first, then over a hundred, with a layer filed only from the middle on, and the blow's
+    // first contacts coming with the first spread.
     std::vector<Ref<Transform>> demons;
     for (int index = 0; index < 40; ++index) demons.push_back(Assets::Instantiate("Demon")->GetTransform());
     const auto blow = Spawn("Blow: {layer: FriendlyAttack, SphereCollider: {Radius: 1}}");
@@ -182,7 +183,8 @@ TEST_F(Contacts, AFieldThatSpreadsOutStepsWithNothingFromTheHeap) {
     const auto heard = blow->AddComponent<Counter>();
     bolt->AddComponent<Counter>();
     bolt->SetActive(false);
-    // Warm: the blow's contacts with the packed demons have their room.
+    // Warm, with the blow beside the field along x and so meeting none of it yet.
+    blow->GetTransform()->SetPosition({500, 0, 0});
     Step(2);
     std::vector<int64_t> blocks;
     for (int step = 1; step <= 10; ++step) {
