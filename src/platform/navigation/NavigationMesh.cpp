@@ -647,8 +647,9 @@ int NavigationMesh::FindCorners(Vector3 position, Vector3 target, std::span<cons
 }
 
 std::optional<NavigationHit> NavigationMesh::Raycast(Vector3 from, Vector3 to) const {
-    const auto start = Locate(from, OffMeshTolerance);
+    const auto start = Locate(from, OffMeshTolerance, lastRayStart);
     if (!start) return NavigationHit{from, 0};
+    lastRayStart = start->Polygon;
 
     const Vector3 end = to.WithY(groundHeight);
     std::array<dtPolyRef, MaxRayPolygons> crossed;

@@ -159,6 +159,9 @@ private:
     /// The polygon of the last point found by a search: most points asked about in a frame lie about the hero, and so
     /// most in the polygon of the one before.
     mutable dtPolyRef lastPolygon = 0;
+    /// The polygon that the last ray started in: most rays start from the hero, a wave's spawns each with one, and
+    /// the searches of their spots in between move the last polygon away.
+    mutable dtPolyRef lastRayStart = 0;
     std::unique_ptr<dtNavMesh> mesh = std::make_unique<dtNavMesh>();
     /// By the polygon's index in the mesh's one tile.
     std::vector<Shape> shapes;

@@ -322,6 +322,61 @@ TEST(Paths, ARayCrossesThePolygonsThatDetoursRayCrossesAndStopsWhereItStops) {
     EXPECT_EQ(mesh.CastRay(0, Vector3::Zero, Vector3::One, crossed).Polygons, 0);
 }
 
+/// Detour's nearest polygon and point within the distance, its box widened from a quarter of a metre as the mesh widens
+/// its own, on the ground's height.
+std::optional<NavigationMesh::Location> DetoursNearest(const NavigationMesh& mesh, Vector3 point, float maxDistance) {
+    point.y = mesh.GroundHeight();
+    for (float reach = 0.25f;; reach *= 8) {
+        reach = std::min(reach, maxDistance);
+        NavigationMesh::Location found;
+        mesh.Query()->findNearestPoly(Floats(point), Floats(Vector3{reach, 1, reach}), mesh.Filter(), &found.Polygon,
+                                      Floats(found.Position));
+        found.Position.y = mesh.GroundHeight();
+        if (found.Polygon && Vector3::Distance(point, found.Position) <= reach + 1e-4f) return found;
+        if (!(reach < maxDistance)) return {};
+    }
+}
+
+TEST(Paths, RaysFromAWanderingHeroBetweenSearchesOfTheirSpotsStopWhereDetoursRaysStop) {
+    // A wave's spawns: each casts a ray from the hero, who wanders a little between them, now and then into a pillar
+    // or onto an edge, and each spot is then looked for on the mesh, on the rim, on an edge or beyond the mesh.
+    const NavigationMesh mesh = Maze();
+    Draws draw(mesh, 23, 24);
+    RandomStream& random = draw.random;
+    Vector3 hero = draw.Anywhere();
+    int walled = 0;
+    for (int trial = 0; trial < 20000; ++trial) {
+        const int kind = random.Range(0, 40);
+        hero = kind == 0   ? draw.Anywhere()
+               : kind == 1 ? draw.OnAnEdge(true)
+                           : hero + Vector3{random.Range(-0.3f, 0.3f), 0, random.Range(-0.3f, 0.3f)};
+        hero = {std::clamp(hero.x, -19.9f, 19.9f), 1, std::clamp(hero.z, -19.9f, 19.9f)};
+        const Vector3 spot = random.Range(0, 2) == 0 ? draw.OnAnEdge(true) : draw.Anywhere();
+        const auto hit = mesh.Raycast(hero, spot);
+
+        // Detour's ray from where Detour finds the hero, within the metre that a ray looks; from nowhere it stops at
+        // once.
+        const auto start = DetoursNearest(mesh, hero, 1);
+        if (!start) {
+            ASSERT_TRUE(hit && hit->Position == hero && hit->Distance == 0) << "trial " << trial;
+            continue;
+        }
+        std::array<dtPolyRef, 256> crossed;
+        dtRaycastHit expected{};
+        expected.path = crossed.data();
+        expected.maxPath = static_cast<int>(crossed.size());
+        mesh.Query()->raycast(start->Polygon, Floats(start->Position), Floats(spot), mesh.Filter(), 0, &expected);
+        ASSERT_EQ(hit.has_value(), expected.t < 1) << "trial " << trial;
+        if (hit) {
+            ASSERT_EQ(hit->Position, Vector3::Lerp(start->Position, spot, expected.t)) << "trial " << trial;
+            ++walled;
+        }
+        NavigationMesh::Located record;
+        mesh.Locate(hit ? hit->Position : spot, SnapDistance, 0, &record);
+    }
+    EXPECT_GT(walled, 5000);
+}
+
 TEST(Paths, ThePolygonsSurfaceIsAsHighAsDetourTellsWhereItHoldsThePointAndUntoldElsewhere) {
     const NavigationMesh mesh = Maze();
     Draws draw(mesh, 19);
