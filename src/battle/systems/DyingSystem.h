@@ -47,7 +47,7 @@ public:
 
     /// Bursts started in one frame at most, in all of its passes. A crowd that falls together goes in one frame; the
     /// bursts past these start over the next frames, in the order of the deaths, as a burst waits for its spawn.
-    static constexpr int32_t BurstsStartedPerFrame = 16;
+    static constexpr int32_t BurstsStartedPerFrame = 8;
 
 protected:
     void RunMethod(int32_t entityId, DyingComponent& dying) override;
