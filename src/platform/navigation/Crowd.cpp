@@ -31,6 +31,10 @@ constexpr float MirrorGridRadius = 0.3f;
 /// Detour's own crowd sees nothing at a range of 0.
 constexpr float MirrorLeastRange = 0.01f;
 
+/// As many agents as leave together when a crowd's bodies go: the next to come take the slots that they leave, rather
+/// than the room beyond, which rested out of the cache since the crowd was last that large.
+constexpr int32_t ManyLeavers = 16;
+
 /// How far ahead a walk over the agents asks for an agent's memory and for its transform's.
 constexpr size_t AgentsAhead = 16;
 
@@ -85,7 +89,10 @@ void Crowd::Remove(NavigationObstacle& obstacle) {
 }
 
 void Crowd::Add(NavigationAgent& agent) {
-    // A list full of gaps makes room by closing them rather than growing.
+    // After a crowd's bodies went, the slots and the places among the agents that they left are closed up first, as
+    // the next step would close them: those after it then keep their order, and the newcomers fill the lists where the
+    // bodies last lay. A list full of gaps makes room by closing them rather than growing.
+    if (leavers >= ManyLeavers && !isStale) DropLeavers();
     if (agentsHaveGaps && agents.size() == agents.capacity()) CloseAgentGaps();
     agent.listedAt = static_cast<int32_t>(agents.size());
     agents.push_back(&agent);
@@ -110,6 +117,7 @@ void Crowd::Remove(NavigationAgent& agent) {
         owners[slot] = nullptr;
         ownerTransforms[slot] = nullptr;
         hasLeavers = true;
+        ++leavers;
     }
     agent.destination.reset();
 }
@@ -217,6 +225,7 @@ void Crowd::CloseAgentGaps() {
 
 void Crowd::DropLeavers() {
     CloseAgentGaps();
+    leavers = 0;
     if (!std::exchange(hasLeavers, false)) return;
     staying.resize(owners.size());
     for (size_t slot = 0; slot < owners.size(); ++slot) staying[slot] = owners[slot] != nullptr;

@@ -145,6 +145,8 @@ private:
     /// Whether a slot's agent has left, its owner null until DropLeavers; and a flag for each slot that stays, kept
     /// from call to call.
     bool hasLeavers = false;
+    /// How many have left since their slots were last dropped.
+    int32_t leavers = 0;
     std::vector<uint8_t> staying;
     /// The span of the ground that the mesh covers, in metres, and the span and the agents that the step's lists last
     /// kept room for.

@@ -216,6 +216,46 @@ TEST_F(Yard, AgentsThatLeaveTogetherLeaveTheOthersOnTheirOwnWays) {
     }
 }
 
+TEST_F(Yard, ANewWaveThatComesInTheFrameInWhichACrowdsBodiesWentWalksWithTheOthers) {
+    // Two rows along the southern arm, each agent bound for the point across from it. In one frame every other one
+    // leaves, as a crowd's bodies go, and a new wave comes in a third row, some of them the bodies' own figures back
+    // from their pools, before the crowd steps again.
+    std::vector<Ref<NavigationAgent>> rows{agent};
+    for (int i = 1; i < 40; ++i) rows.push_back(NewComponent<NavigationAgent>());
+    const auto start = [](size_t i) {
+        return Vector3{-19 + 0.9f * static_cast<float>(i % 20), 0, i < 20 ? -2.0f : -4.0f};
+    };
+    const auto goal = [&](size_t i) { return start(i) + Vector3{0, 0, -12}; };
+    for (size_t i = 0; i < rows.size(); ++i) {
+        rows[i]->Warp(start(i));
+        rows[i]->SetDestination(goal(i));
+    }
+    Step(10);
+    for (size_t i = 0; i < rows.size(); i += 2) rows[i]->SetEnabled(false);
+    std::vector<Ref<NavigationAgent>> wave;
+    for (size_t i = 0; i < 20; ++i) {
+        const Ref<NavigationAgent> newcomer = i % 4 == 0 ? rows[2 * i] : NewComponent<NavigationAgent>();
+        newcomer->SetEnabled(true);
+        newcomer->Warp({-19 + 0.9f * static_cast<float>(i), 0, -8});
+        newcomer->SetDestination({-19 + 0.9f * static_cast<float>(i), 0, -18});
+        wave.push_back(newcomer);
+    }
+
+    std::vector<Vector3> left;
+    for (const auto& each : rows) left.push_back(PositionOf(each));
+    Step(8 * FrameTime::StepsPerSecond);
+    for (size_t i = 1; i < rows.size(); i += 2) {
+        EXPECT_LT(Vector3::Distance(PositionOf(rows[i]), goal(i) + Vector3{0, 1, 0}), 0.3f) << i;
+    }
+    for (size_t i = 0; i < rows.size(); i += 2) {
+        if (!rows[i]->IsEnabled()) EXPECT_EQ(PositionOf(rows[i]), left[i]) << i;
+    }
+    for (size_t i = 0; i < wave.size(); ++i) {
+        EXPECT_LT(Vector3::Distance(PositionOf(wave[i]), Vector3{-19 + 0.9f * static_cast<float>(i), 1, -18}), 0.3f)
+            << i;
+    }
+}
+
 TEST_F(Yard, AgentsThatComeAndGoInTurnsEachTakeOnlyThemselvesAway) {
     // A row along the southern arm, each bound for the point across from it. In one frame every one leaves and comes
     // back many times over, as pooled figures do; later some leave, and after another frame some more.
