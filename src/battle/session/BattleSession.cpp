@@ -283,8 +283,10 @@ void BattleSession::FillPoolsForOpening() {
     for (const auto& [id, enemy] : stats) {
         if (!enemy->PrefabAssetKey.empty()) wearers[enemy->PrefabAssetKey].push_back(enemy.Get());
     }
-    const auto onField = [&](const EnemyStats& kind) {
-        return std::max(openingKinds.GetOr(kind.Id), std::min(broughtKinds.GetOr(kind.Id), field));
+    // A kind that no wave brings, as one that others summon or a trigger sends, may come as often as its body does.
+    const auto onField = [&](const EnemyStats& kind, int32_t bodies) {
+        const auto* brought = broughtKinds.Find(kind.Id);
+        return brought ? std::max(openingKinds.GetOr(kind.Id), std::min(*brought, field)) : bodies;
     };
     const auto inCrowd = [&](const EnemyStats& kind) { return crowd.contains(kind.Id) || !bosses.contains(kind.Id); };
     const auto wear = [&](OrderedMap<std::string, int32_t>& worn, const std::vector<const EnemyStats*>& kinds,
@@ -297,7 +299,7 @@ void BattleSession::FillPoolsForOpening() {
             if (key.empty()) continue;
             auto& [wornByCrowd, share] = wearing[key];
             if (inCrowd(*kind) || crowdKinds == 0) ++wornByCrowd;
-            share = Numeric::SaturatingAdd(share, onField(*kind));
+            share = Numeric::SaturatingAdd(share, onField(*kind, bodies));
         }
         const size_t wholeCrowd = crowdKinds == 0 ? kinds.size() : crowdKinds;
         for (const auto& [key, wearer] : wearing) {
