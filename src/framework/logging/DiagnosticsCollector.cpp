@@ -80,6 +80,11 @@ void LogMessage::Refill(const Values& values) {
     AssignText(ServerAt, values.Server);
 }
 
+void LogMessage::KeepTraceRoom(size_t characters) {
+    auto* text = const_cast<std::string*>(Items[TraceAt].If<std::string>());
+    (text ? *text : spareTexts[TraceAt]).reserve(characters);
+}
+
 void LogMessage::AssignText(Place place, std::string_view value) {
     CustomValue& entry = Items[place];
     // The entry is the record's own, and only its text is written, in place.

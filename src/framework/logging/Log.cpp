@@ -298,11 +298,15 @@ public:
             return record;
         }
         auto made = Make<LogMessage>(values);
+        made->KeepTraceRoom(TraceRoom);
         if (records.size() < MostKept) records.push_back(made);
         return made;
     }
 
 private:
+    /// A pause's line carries its call stack, some two thousand characters deep in the battle: any record of the
+    /// thread may come to hold one, and none grows for it in a frame.
+    static constexpr size_t TraceRoom = 4096;
     /// About the lines of two rounds of the pipeline, as the frames around a level-up write them.
     static constexpr size_t MostKept = 64;
 

@@ -38,6 +38,9 @@ public:
     /// Makes the record anew from the values, as the constructor would, in the room of its own texts: a record that no
     /// one holds any more is made again for the next line of its thread without taking from the heap.
     void Refill(const Values& values);
+    /// Keeps room for a trace of that many characters, so that a refill with a longer trace than the record has held
+    /// still takes nothing from the heap.
+    void KeepTraceRoom(size_t characters);
 
     /// The device's local time when the record was made.
     DateTime ClientTime() const { return GetDateTime(ClientTimeAt); }

@@ -13,10 +13,12 @@
 #include "runtime/Event.h"
 #include "runtime/Format.h"
 #include "runtime/Waits.h"
+#include "runtime/Text.h"
 #include "support/allocations/AllocationCount.h"
 #include "support/framework/FrameworkTest.h"
 
 namespace Quorvel {
+void TraceAllocations(int);
 namespace {
 
 using Texts = std::vector<std::string>;
@@ -67,6 +69,29 @@ TEST(LogMessages, HashTheirTracesAsTheyStandWhateverWasHashedBefore) {
     }
     EXPECT_EQ(hashOf("AT BATTLE.PAUSE0\nAT FRAME.STEP\n"), hashOf(traces[0]));
     EXPECT_NE(hashOf(traces[1]), hashOf(traces[0]));
+}
+
+// A record that the log's thread keeps may carry a pause's call stack, some two thousand characters, long after it was
+// made for plain lines: with the room kept for it, the refill takes nothing from the heap.
+TEST(LogMessages, ARecordWithRoomKeptTakesALongTraceOnItsRefillWithNothingFromTheHeap) {
+    const LogMessage::Values plain{.Type = LogMessageType::Warning, .Header = "Battle.Pause", .Message = "plain"};
+    LogMessage::Values pause = plain;
+    pause.Trace = Text::Repeat("at Battle.Session.SetPaused(bool)\n", 60);
+    // The trace's hash is worked out once.
+    LogMessage(pause).Hash();
+    const auto blocksOfRefills = [&](bool roomKept) {
+        const auto record = Make<LogMessage>(plain);
+        if (roomKept) record->KeepTraceRoom(4096);
+        const int64_t before = AllocationCount();
+        record->Refill(pause);
+        record->Refill(plain);
+        record->Refill(pause);
+        const int64_t blocks = AllocationCount() - before;
+        EXPECT_EQ(record->Trace(), pause.Trace);
+        return blocks;
+    };
+    EXPECT_EQ(blocksOfRefills(true), 0);
+    EXPECT_EQ(blocksOfRefills(false), 1) << "Without the room, the first trace grows the record's text.";
 }
 
 TEST_F(Pipelines, BatchesKeepTheirOrderAndOneFailureSparesTheRest) {
