@@ -12,8 +12,8 @@
 #include "framework/texts/StringExtensions.h"
 #include "runtime/Event.h"
 #include "runtime/Format.h"
-#include "runtime/Waits.h"
 #include "runtime/Text.h"
+#include "runtime/Waits.h"
 #include "support/allocations/AllocationCount.h"
 #include "support/framework/FrameworkTest.h"
 
