@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <tuple>
 
 #include "battle/factories/PreBattleAnalysis.h"
 #include "battle/model/SetConfigurations.h"
@@ -18,13 +19,24 @@
 namespace Tarnwick {
 namespace {
 
+// Two kinds of one archetype on the imp's model, and a third on it with an archetype and a bar of its own.
 TEST_F(BattleFixture, EnemiesThatShareAModelAreEachAnalysedAndTheirModelIsCountedOnce) {
-    tables.Add<EnemyArchetypeDefinition>(1, "ImpKind");
+    const auto shot = [&](int64_t id, const std::string& key) {
+        const auto projectile = tables.Add<ProjectileDefinition>(id, key);
+        projectile->PrefabAsset = key;
+        const auto archetype = tables.Add<EnemyArchetypeDefinition>(id, key + "Kind");
+        archetype->Projectile = id;
+    };
+    shot(1, "Bolt");
+    shot(2, "Spit");
     const auto wave = Make<RegularWaveDefinition>();
-    for (const int64_t id : {1, 2}) {
+    for (const auto& [id, archetype, bar] : {std::tuple<int64_t, int64_t, std::string>{1, 1, "HealthBar_Enemy"},
+                                             {2, 1, "HealthBar_Enemy"},
+                                             {3, 2, "HealthBar_Boss"}}) {
         const auto imp = tables.Add<EnemyDefinition>(id, "Imp" + std::to_string(id));
-        imp->Archetype = 1;
+        imp->Archetype = archetype;
         imp->PrefabAsset = "Enemy_Imp";
+        imp->HealthBarAsset = bar;
         EnemyWaveSpawn spawn;
         spawn.Enemy = id;
         wave->Enemies.push_back(spawn);
@@ -33,10 +45,15 @@ TEST_F(BattleFixture, EnemiesThatShareAModelAreEachAnalysedAndTheirModelIsCounte
     configuration->Enemies->StageWaves = {wave};
 
     const auto analysis = PreBattleAnalysis::AnalyzeConfiguration(*configuration, *hud);
-    ASSERT_EQ(analysis->enemiesFound.size(), 2u) << "Each needs stats of its own.";
+    ASSERT_EQ(analysis->enemiesFound.size(), 3u) << "Each needs stats of its own.";
     const auto single = Make<PreBattleAnalysis>();
     single->Prepare("Enemy_Imp", 100);
     EXPECT_EQ(analysis->assetsToPreload.at("Enemy_Imp").Count, single->assetsToPreload.at("Enemy_Imp").Count);
+    // What the model's kinds wear and shoot, each archetype and each bar once.
+    for (const std::string key : {"Bolt", "Spit"}) EXPECT_EQ(analysis->assetsToPreload.at(key).Count, 20) << key;
+    for (const std::string key : {"HealthBar_Enemy", "HealthBar_Boss"}) {
+        EXPECT_EQ(analysis->assetsToPreload.at(key).Count, 1) << key;
+    }
 }
 
 TEST_F(BattleFixture, EveryEnemyThatAnotherCanSpawnHasItsStatsAndEachIsMadeOnce) {
