@@ -230,8 +230,10 @@ void Crowd::DropLeavers() {
     staying.resize(owners.size());
     for (size_t slot = 0; slot < owners.size(); ++slot) staying[slot] = owners[slot] != nullptr;
     steering.KeepOnly(staying);
-    size_t next = 0;
-    for (size_t slot = 0; slot < owners.size(); ++slot) {
+    // The slots before the first that left stay as they are, and so do their agents, which lie apart.
+    const auto first = static_cast<size_t>(std::find(staying.begin(), staying.end(), 0) - staying.begin());
+    size_t next = first;
+    for (size_t slot = first; slot < owners.size(); ++slot) {
         if (!staying[slot]) {
             spareCorridors.push_back(std::move(corridors[slot]));
             continue;

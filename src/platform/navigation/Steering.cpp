@@ -128,9 +128,11 @@ void Steering::Remove(int32_t slot) {
 }
 
 void Steering::KeepOnly(const std::vector<uint8_t>& kept) {
-    const auto compact = [&kept](auto& values) {
-        size_t next = 0;
-        for (size_t slot = 0; slot < values.size(); ++slot) {
+    // The slots before the first that goes stay where they are.
+    const auto first = static_cast<size_t>(std::find(kept.begin(), kept.begin() + Count(), 0) - kept.begin());
+    const auto compact = [&kept, first](auto& values) {
+        size_t next = first;
+        for (size_t slot = first; slot < values.size(); ++slot) {
             if (kept[slot]) values[next++] = values[slot];
         }
         values.resize(next);
