@@ -64,20 +64,36 @@ void HealingSystem::RunMethod(int32_t entityId, HealthHealedComponent& healed, H
     if (gain > 0) FireHealPopup(unit, gain);
 }
 
-Task<> HealingSystem::FireHealPopup(Entity unit, int32_t gain) {
+void HealingSystem::FireHealPopup(Entity unit, int32_t gain) {
     const Ref<AVisualComponent> visual = unit.TryGet<AVisualComponent>();
-    if (!visual) co_return;
+    if (!visual) return;
     const Vector3 position = visual->GetTransform()->GetPosition();
     const auto* side = unit.TryGet<SideComponent>();
     const int32_t colour = side ? side->side : 0;
+    // A heal of the army shows a number on each unit: the loaded pool serves them at once, with no task each.
+    static const std::string key = HEAL_POPUP_KEY;
+    Ref<HealFadeOut> popup;
+    if (!poolManager.TrySpawnLoaded(key, popup, position, Quaternion::Identity, hud.FieldCanvasBaseLayer())) {
+        RunFireHealPopup(unit, gain, visual, position, colour);
+        return;
+    }
+    ShowHealPopup(popup, *visual, unit, gain, position, colour);
+}
 
+Task<> HealingSystem::RunFireHealPopup(Entity unit, int32_t gain, Ref<AVisualComponent> visual, Vector3 position,
+                                       int32_t colour) {
     const auto popup = co_await poolManager.SpawnAsync<HealFadeOut>(HEAL_POPUP_KEY, position, Quaternion::Identity,
                                                                     hud.FieldCanvasBaseLayer());
-    if (!popup) co_return;
-    if (!visual->TurnOffHealPopup) popup->ShowNumber(gain, position, colour);
+    ShowHealPopup(popup, *visual, unit, gain, position, colour);
+}
+
+void HealingSystem::ShowHealPopup(const Ref<HealFadeOut>& popup, AVisualComponent& visual, Entity unit, int32_t gain,
+                                  Vector3 position, int32_t colour) {
+    if (!popup) return;
+    if (!visual.TurnOffHealPopup) popup->ShowNumber(gain, position, colour);
     // The visual may have gone back to its pool, and on to another unit, while the number was made.
-    if (!(visual->Entity == unit)) co_return;
-    if (const auto effects = visual->GetSceneObject()->GetComponent<PlayerEffectsPlayer>()) effects->PlayHealing();
+    if (!(visual.Entity == unit)) return;
+    if (const auto effects = visual.GetSceneObject()->GetComponent<PlayerEffectsPlayer>()) effects->PlayHealing();
 }
 
 void HealthBarUpdatingSystem::RunMethod(int32_t entityId, HealthBarAnchorComponent& anchor) {

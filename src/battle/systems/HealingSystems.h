@@ -9,6 +9,8 @@
 
 namespace Tarnwick {
 
+class HealFadeOut;
+
 class HealthRegenerationSystem final : public ACommonEntitySystem<HealthComponent, HealthRegenerationComponent>,
                                        public virtual IECSService {
 public:
@@ -37,7 +39,10 @@ protected:
     void RunMethod(int32_t entityId, HealthHealedComponent& healed, HealthComponent& health) override;
 
 private:
-    Task<> FireHealPopup(Entity unit, int32_t gain);
+    void FireHealPopup(Entity unit, int32_t gain);
+    Task<> RunFireHealPopup(Entity unit, int32_t gain, Ref<AVisualComponent> visual, Vector3 position, int32_t colour);
+    static void ShowHealPopup(const Ref<HealFadeOut>& popup, AVisualComponent& visual, Entity unit, int32_t gain,
+                              Vector3 position, int32_t colour);
 
     IGamePoolManager& poolManager;
     IUIBattle& hud;

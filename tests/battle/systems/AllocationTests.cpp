@@ -3,12 +3,15 @@
 #include "BattleFixture.h"
 #include "CombatFixture.h"
 #include "RecordingGenerator.h"
+#include "battle/hud/FloatingNumbers.h"
+#include "battle/hud/Module.h"
 #include "battle/model/SetConfigurations.h"
 #include "battle/model/StatsCache.h"
 #include "battle/power_ups/PowerUpsLogicFactory.h"
 #include "battle/systems/DamageSystems.h"
 #include "battle/systems/DropSyphoningSystem.h"
 #include "battle/systems/FollowTargetSystem.h"
+#include "battle/systems/HealingSystems.h"
 #include "battle/systems/HexSystem.h"
 #include "battle/systems/KnockbackSystem.h"
 #include "battle/systems/MinionFormationSystem.h"
@@ -16,9 +19,12 @@
 #include "battle/systems/TargetingTreeSystem.h"
 #include "battle/systems/TrashSystem.h"
 #include "battle/world/NavMeshHelper.h"
+#include "data/assets/Module.h"
+#include "framework/core/IManager.h"
 #include "game_logic/definitions/shared/DropDefinitions.h"
 #include "game_logic/definitions/shared/PlayerDefinitions.h"
 #include "game_logic/definitions/shared/ProjectileDefinitions.h"
+#include "platform/assets/Assets.h"
 
 namespace {
 thread_local int64_t allocations = 0;
@@ -204,6 +210,35 @@ TEST_F(CombatAllocation, AHexsLaterCastStartsWithNothingFromTheHeap) {
     EXPECT_EQ(generator->Calls.size(), 6u) << "Two casts of three shots at " << enemy.id << ".";
     ASSERT_EQ(castBlocks.size(), 2u);
     EXPECT_EQ(castBlocks[1], 0);
+}
+
+// Every heal of the army shows a number on each unit healed: the loaded pool serves it at once, with no task for it.
+TEST_F(CombatAllocation, AHealShowsItsNumberFromTheLoadedPoolWithNothingFromTheHeap) {
+    RegisterBattleHud();
+    // The game's asset manager, so that the pool can load the number's template.
+    RegisterAssetManagers();
+    for (const auto& manager : Assets::Instantiate("AssetManagers")->GetComponents<IManager>()) {
+        Await(manager->Initialize());
+    }
+    AddSystem<HealingSystem>();
+    AddTemplates("BasicHealFadeout: {HealFadeOut: {}}");
+    const std::string key = HealFadeOut::ID;
+    const auto first = Await(pools->SpawnAsync<HealFadeOut>(key, Vector3::Zero));
+    const auto second = Await(pools->SpawnAsync<HealFadeOut>(key, Vector3::Zero));
+    pools->Despawn(first);
+    pools->Despawn(second);
+    const Entity unit = Spawn({}).Add(HealthComponent(10, 100, EntityElement{})).Add(SideComponent{PlayerSide});
+    GiveVisual(unit);
+    std::vector<int64_t> blocks;
+    for (int heal = 0; heal < 2; ++heal) {
+        unit.AddOrCombine(HealthHealedComponent{5});
+        const int64_t before = allocations;
+        Step(1.0f / 60);
+        blocks.push_back(allocations - before);
+    }
+    EXPECT_EQ(blocks[1], 0) << "The first heal sizes the frame's lists.";
+    EXPECT_EQ(unit.Get<HealthComponent>().health, 20);
+    EXPECT_TRUE(first->IsEnabled() && second->IsEnabled()) << "Each heal shows a number of its own.";
 }
 
 }  // namespace
