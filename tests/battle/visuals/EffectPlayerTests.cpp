@@ -17,9 +17,11 @@ protected:
         RegisterBattleVisuals();
     }
 
-    static bool Playing(const Ref<SceneObject>& effect, std::string_view part) {
-        return effect->GetTransform()->Find(part)->GetComponent<ParticleEmitter>()->IsPlaying();
+    static Ref<ParticleEmitter> Emitter(const Ref<SceneObject>& effect, std::string_view part) {
+        return effect->GetTransform()->Find(part)->GetComponent<ParticleEmitter>();
     }
+
+    static bool Playing(const Ref<SceneObject>& effect, std::string_view part) { return Emitter(effect, part)->IsPlaying(); }
 };
 
 // A heal plays the hero's crosses and ring, and an explosion its parts, many times in a battle: each plays and stops
@@ -68,10 +70,14 @@ Bones:
             const int64_t playing = AllocationCount() - before;
             for (const auto part : effect.parts) EXPECT_TRUE(Playing(object, part)) << part;
             if (pass == 1) EXPECT_EQ(playing, 0) << effect.parts.front();
-            if (!effect.stops) break;
-            const int64_t stopping = AllocationCount();
-            player->StopAnimation();
-            EXPECT_EQ(AllocationCount() - stopping, 0) << effect.parts.front();
+            if (effect.stops) {
+                const int64_t stopping = AllocationCount();
+                player->StopAnimation();
+                EXPECT_EQ(AllocationCount() - stopping, 0) << effect.parts.front();
+            } else {
+                // A heal's effect runs out by itself: its parts are stopped here so that the next heal starts them.
+                for (const auto part : effect.parts) Emitter(object, part)->Stop();
+            }
             for (const auto part : effect.parts) EXPECT_FALSE(Playing(object, part)) << part;
         }
     }
