@@ -11,6 +11,7 @@
 #include "battle/visuals/PlayerVisualComponent.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
+#include "runtime/Diagnostics.h"
 
 namespace Tarnwick {
 
@@ -72,12 +73,18 @@ void HealingSystem::FireHealPopup(Entity unit, int32_t gain) {
     const int32_t colour = side ? side->side : 0;
     // A heal of the army shows a number on each unit: the loaded pool serves them at once, with no task each.
     static const std::string key = HEAL_POPUP_KEY;
-    Ref<HealFadeOut> popup;
-    if (!poolManager.TrySpawnLoaded(key, popup, position, Quaternion::Identity, hud.FieldCanvasBaseLayer())) {
-        RunFireHealPopup(unit, gain, visual, position, colour);
-        return;
+    try {
+        Ref<HealFadeOut> popup;
+        if (!poolManager.TrySpawnLoaded(key, popup, position, Quaternion::Identity, hud.FieldCanvasBaseLayer())) {
+            RunFireHealPopup(unit, gain, visual, position, colour);
+            return;
+        }
+        ShowHealPopup(popup, *visual, unit, gain, position, colour);
+    } catch (...) {
+        // The number is only a show. As one shown in a task of its own, one that fails is logged and the heals go on:
+        // thrown out of the walk, it would leave the frame's later heals for the next frame.
+        Diagnostics::ReportException(std::current_exception(), "A heal's number");
     }
-    ShowHealPopup(popup, *visual, unit, gain, position, colour);
 }
 
 Task<> HealingSystem::RunFireHealPopup(Entity unit, int32_t gain, Ref<AVisualComponent> visual, Vector3 position,

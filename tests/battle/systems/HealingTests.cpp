@@ -1,7 +1,12 @@
 #include "CombatFixture.h"
 #include "battle/behaviours/statuses/StatusSources.h"
+#include "battle/hud/FloatingNumbers.h"
+#include "battle/hud/Module.h"
 #include "battle/systems/HealingSystems.h"
 #include "battle/systems/KnockbackSystem.h"
+#include "data/assets/Module.h"
+#include "framework/core/IManager.h"
+#include "platform/assets/Assets.h"
 
 namespace Tarnwick::BattleTests {
 namespace {
@@ -36,6 +41,32 @@ TEST_F(Healing, AHealStopsAtMaximumHealthAndTheLaterOfTwoWins) {
     EXPECT_EQ(hurt.Get<HealthComponent>().health, 100);
     EXPECT_EQ(twice.Get<HealthComponent>().health, 55);
     EXPECT_FALSE(hurt.Has<HealthHealedComponent>());
+}
+
+// A heal's number is only a show: one that cannot be shown, here a template that is no heal's number, is logged and
+// the frame's other heals go on as a number shown in a task of its own would let them.
+TEST_F(Healing, ANumberThatFailsToShowLeavesTheFramesOtherHealsAsTheyAre) {
+    RegisterBattleHud();
+    RegisterAssetManagers();
+    for (const auto& manager : Assets::Instantiate("AssetManagers")->GetComponents<IManager>()) {
+        Await(manager->Initialize());
+    }
+    AddTemplates("BasicHealFadeout: {DamageFadeOut: {}}");
+    pools->Despawn(Await(pools->SpawnAsync<DamageFadeOut>(HealFadeOut::ID, Vector3::Zero)));
+    std::vector<Entity> units;
+    for (int i = 0; i < 3; ++i) {
+        units.push_back(Unit(10, 100));
+        GiveVisual(units.back());
+        Heal(units.back(), 5);
+    }
+    Step();
+    for (const Entity unit : units) {
+        EXPECT_EQ(unit.Get<HealthComponent>().health, 15);
+        EXPECT_FALSE(unit.Has<HealthHealedComponent>());
+    }
+    const auto errors = TakeErrors();
+    ASSERT_EQ(errors.size(), units.size());
+    EXPECT_NE(errors.front().find("HealFadeOut"), std::string::npos) << errors.front();
 }
 
 TEST_F(Healing, AUnitWithoutHealthKeepsItsHealForLater) {
