@@ -131,6 +131,13 @@ Task<> TargetingLine::Show(Vector3 worldTargetPosition, float duration) {
     if (timesHidden == hiddenBefore && lineRenderer) lineRenderer->SetEnabled(false);
 }
 
+void TargetingLine::OnCreated() {
+    Hide();
+    // Its shows run as its tasks: their scope is made with the line, as the battle's pools build the figures, and not
+    // by the first show, in the frame in which a unit first takes aim.
+    GetTaskScope();
+}
+
 void TargetingLine::Hide() {
     ++timesHidden;
     if (lineRenderer) lineRenderer->SetEnabled(false);

@@ -96,7 +96,7 @@ private:
     static constexpr float MIN_DISTANCE_THRESHOLD_SQR = 1;
     static constexpr float ANIMATION_LERP_COEFFICIENT = 20;
 
-    void OnCreated() override { Hide(); }
+    void OnCreated() override;
     void OnDisabled() override { Hide(); }
     void OnUpdate() override;
 

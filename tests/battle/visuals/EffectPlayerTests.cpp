@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "battle/visuals/AttackVisuals.h"
 #include "battle/visuals/Module.h"
 #include "battle/visuals/effects/Players.h"
 #include "platform/particles/Module.h"
@@ -21,7 +22,9 @@ protected:
         return effect->GetTransform()->Find(part)->GetComponent<ParticleEmitter>();
     }
 
-    static bool Playing(const Ref<SceneObject>& effect, std::string_view part) { return Emitter(effect, part)->IsPlaying(); }
+    static bool Playing(const Ref<SceneObject>& effect, std::string_view part) {
+        return Emitter(effect, part)->IsPlaying();
+    }
 };
 
 // A heal plays the hero's crosses and ring, and an explosion its parts, many times in a battle: each plays and stops
@@ -81,6 +84,30 @@ Bones:
             for (const auto part : effect.parts) EXPECT_FALSE(Playing(object, part)) << part;
         }
     }
+}
+
+// A unit takes aim again and again: its line's first show takes from the heap no more than a later one, once another
+// line's show has made what all the shows share.
+TEST_F(EffectPlayerTest, ATargetingLinesFirstShowTakesNoMoreFromTheHeapThanALaterOne) {
+    const auto lineOf = [](const char* name) {
+        return Spawn(fmt::format("{}: {{TargetingLine: {{lineRenderer: Line}}, /Line: {{LineRenderer: {{}}}}}}", name))
+            ->GetComponent<TargetingLine>();
+    };
+    const auto first = lineOf("First");
+    const auto second = lineOf("Second");
+    Step();
+    const auto blocksOfShow = [&](const Ref<TargetingLine>& line) {
+        const int64_t before = AllocationCount();
+        auto shown = line->Show({10, 0, 0}, 0.1f);
+        const int64_t blocks = AllocationCount() - before;
+        StepSeconds(0.5f);
+        EXPECT_TRUE(shown.IsCompleted());
+        return blocks;
+    };
+    blocksOfShow(first);
+    blocksOfShow(first);
+    const int64_t firstShow = blocksOfShow(second);
+    EXPECT_EQ(firstShow, blocksOfShow(second));
 }
 
 }  // namespace
