@@ -7,6 +7,7 @@
 #include "battle/hud/HealthBar.h"
 #include "battle/model/BattleServices.h"
 #include "battle/model/UnitReactions.h"
+#include "battle/systems/TrashSystem.h"
 #include "battle/systems/UnitParts.h"
 #include "battle/visuals/PlayerVisualComponent.h"
 #include "battle/visuals/UnitVisuals.h"
@@ -40,6 +41,8 @@ void DyingSystem::Run() {
     if (frameEnded) burstsStarted = 0;
     frameEnded = runContext.IsLastPassOfFrame();
     delta = DeltaTime();
+    // A pass that takes a crowd's bodies away starts none: the next demons are placed in that frame too.
+    if (CrowdGoesNow()) burstsStarted = BurstsStartedPerFrame;
     StartPendingBursts();
     ACommonEntitySystem::Run();
     AskAheadForRefillBars();
@@ -92,6 +95,14 @@ void DyingSystem::RunMethod(int32_t entityId, DyingComponent& dying) {
     // The hero lies where it fell until the director revives it.
     if (players.Contains(entityId)) return FireMinionDeathEffect(unit);
     unit.MarkForDeletion();
+}
+
+bool DyingSystem::CrowdGoesNow() const {
+    int32_t going = 0;
+    for (const DyingComponent& dying : dyings.Values()) {
+        if (dying.duration - delta <= 0 && ++going >= TrashSystem::CrowdGoing) return true;
+    }
+    return false;
 }
 
 AVisualComponent* DyingSystem::VisualOf(int32_t entityId) const {

@@ -29,6 +29,7 @@ public:
           statusManager(statusManager),
           random(random),
           dropResolver(dropResolver),
+          dyings(Manager().GetListFor<DyingComponent>()),
           visuals(Manager().GetListFor<AVisualComponent>()),
           placements(Manager().GetListFor<PlacementComponent>()),
           navigations(Manager().GetListFor<NavigationComponent>()),
@@ -45,14 +46,16 @@ public:
     /// Starts the bursts that earlier frames left waiting, then carries every death on.
     void Run() override;
 
-    /// Bursts started in one frame at most, in all of its passes. A crowd that falls together goes in one frame; the
-    /// bursts past these start over the next frames, in the order of the deaths, as a burst waits for its spawn.
+    /// Bursts started in one frame at most, in all of its passes. A crowd that falls together goes in one frame, and
+    /// its bursts start over the frames after it, in the order of the deaths, as a burst waits for its spawn.
     static constexpr int32_t BurstsStartedPerFrame = 8;
 
 protected:
     void RunMethod(int32_t entityId, DyingComponent& dying) override;
 
 private:
+    /// Whether this pass takes away as many bodies as the trash system counts a crowd.
+    bool CrowdGoesNow() const;
     /// The unit's visual as UnitTools::VisualOf finds it, from the list found once.
     AVisualComponent* VisualOf(int32_t entityId) const;
     void RaiseDeathReactions(Entity unit, Entity killer) const;
@@ -98,6 +101,7 @@ private:
 
     // The lists that every body is looked up in, found once: a crowd's bodies go together, and each look-up by type
     // asks the manager for its list.
+    ComponentList<DyingComponent>& dyings;
     ComponentList<AVisualComponent>& visuals;
     ComponentList<PlacementComponent>& placements;
     ComponentList<NavigationComponent>& navigations;

@@ -51,7 +51,7 @@ protected:
         AddTemplates("VFX_DemonDeathParticle: {ParticleEmitter: {Duration: 0.5, Rate: 40}, DeathParticle: {}}");
     }
 
-    /// Fells a crowd of more bodies than a frame starts bursts for, and follows its bursts over two frames.
+    /// Fells a crowd of more bodies than a frame starts bursts for, and follows its bursts over three frames.
     void StartBurstsOfACrowd(bool cut);
 
     Entity player;
@@ -241,8 +241,8 @@ public:
     void Run() override {}
 };
 
-// A crowd that falls together goes in one frame, but its bursts start a few a frame, in the order of the deaths, each
-// where its body lay.
+// A crowd that falls together goes in one frame, but its bursts start a few a frame in the frames after it, in the
+// order of the deaths, each where its body lay.
 TEST_F(Dying, ACrowdsBurstsStartAFewAFrameWhereItsBodiesLay) {
     StartBurstsOfACrowd(false);
 }
@@ -257,6 +257,7 @@ void Dying::StartBurstsOfACrowd(bool cut) {
     if (cut) AddSystem<FrameCutter>(0.04f);
     LoadDeathBursts();
     constexpr int32_t crowd = DyingSystem::BurstsStartedPerFrame + 3;
+    static_assert(crowd >= TrashSystem::CrowdGoing, "A crowd, whose bursts wait out the frame its bodies go in.");
     std::vector<Ref<DeathParticle>> bursts;
     for (int32_t i = 0; i < crowd; ++i) {
         bursts.push_back(Await(pools->SpawnAsync<DeathParticle>("VFX_DemonDeathParticle", {})));
@@ -288,6 +289,8 @@ void Dying::StartBurstsOfACrowd(bool cut) {
     Step(0.1f);
     EXPECT_TRUE(std::ranges::none_of(bodies, &Entity::Exists)) << "Every body goes in the frame its time ends.";
     EXPECT_EQ(directorLookup->State().enemyCount, 5 - crowd);
+    EXPECT_EQ(playedAt(), firstOf(0)) << "The frame that takes the crowd away starts none of its bursts.";
+    Step(0.1f);
     EXPECT_EQ(playedAt(), firstOf(DyingSystem::BurstsStartedPerFrame));
     Step(0.1f);
     EXPECT_EQ(playedAt(), firstOf(crowd)) << "The rest, where their bodies lay.";
