@@ -265,16 +265,33 @@ void ParticleEmitter::Move(float seconds) {
     if (particles.empty()) return;
     const float kept = std::exp(-Drag * seconds);
     const Vector3 fall = Vector3::Down * (Gravity * seconds);
-    const Vector3 axis = WorldSpace && Orbit != 0 ? GetTransform()->GetPosition() : Vector3();
-    const Quaternion turn = Quaternion::AngleAxis(Orbit * seconds, DrawnByInterface ? Vector3::Back : Vector3::Up);
-    for (Particle& particle : particles) {
-        particle.Age += seconds;
+    if (Orbit == 0) return MoveAndDrop(seconds, [&](Particle& particle) {
         particle.Velocity = particle.Velocity * kept + fall;
         particle.Position += particle.Velocity * seconds;
+    });
+    const Vector3 axis = WorldSpace ? GetTransform()->GetPosition() : Vector3();
+    const Quaternion turn = Quaternion::AngleAxis(Orbit * seconds, DrawnByInterface ? Vector3::Back : Vector3::Up);
+    MoveAndDrop(seconds, [&](Particle& particle) {
+        particle.Velocity = particle.Velocity * kept + fall;
+        particle.Position += particle.Velocity * seconds;
+        particle.Position = axis + turn * (particle.Position - axis);
+    });
+}
+
+template <typename Step>
+void ParticleEmitter::MoveAndDrop(float seconds, const Step& step) {
+    // One pass that ages, moves and closes up over the finished, in order: the particles are read once a frame.
+    size_t live = 0;
+    for (size_t i = 0; i < particles.size(); ++i) {
+        Particle& particle = particles[i];
+        particle.Age += seconds;
+        step(particle);
         particle.Angle += particle.Spin * seconds;
-        if (Orbit != 0) particle.Position = axis + turn * (particle.Position - axis);
+        if (particle.Age >= particle.Lifetime) continue;
+        if (live != i) particles[live] = particle;
+        ++live;
     }
-    std::erase_if(particles, [](const Particle& particle) { return particle.Age >= particle.Lifetime; });
+    particles.resize(live);
 }
 
 Color ParticleEmitter::ColorOf(const Particle& particle) const {

@@ -170,6 +170,8 @@ private:
     void Update(float seconds);
     void EmitOverTime(float seconds);
     void Move(float seconds);
+    template <typename Step>
+    void MoveAndDrop(float seconds, const Step& step);
     /// What the particles of one emission share.
     struct Emission {
         float ConeSpread = 0;

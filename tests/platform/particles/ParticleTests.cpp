@@ -96,6 +96,25 @@ TEST_F(Particles, StoppingLetsTheLiveOnesEndAndReachesChildren) {
     EXPECT_EQ(emitter->GetParticleCount(), 3);
 }
 
+// Particles of mixed lifetimes end each at its own time, and those left keep their order, orbiting or not.
+TEST_F(Particles, FinishedParticlesLeaveTheRestInOrder) {
+    for (const std::string orbit : {"0", "90"}) {
+        const auto emitter = Emitter("PlayOnEnable: false, Speed: 1, Lifetime: [0.1, 2], Orbit: " + orbit);
+        emitter->Emit(40);
+        std::vector<float> lifetimes;
+        for (const Particle& particle : emitter->Particles()) lifetimes.push_back(particle.Lifetime);
+        StepSeconds(1);
+        const float age = emitter->Particles().empty() ? 0 : emitter->Particles().front().Age;
+        std::erase_if(lifetimes, [&](float lifetime) { return lifetime <= age; });
+        std::vector<float> left;
+        for (const Particle& particle : emitter->Particles()) left.push_back(particle.Lifetime);
+        EXPECT_GT(left.size(), 5u) << orbit;
+        EXPECT_LT(left.size(), 35u) << orbit;
+        EXPECT_EQ(left, lifetimes) << orbit;
+        for (const Particle& particle : emitter->Particles()) EXPECT_EQ(particle.Age, age) << orbit;
+    }
+}
+
 TEST_F(Particles, AnAttractorReportsEveryParticleOnce) {
     for (const std::string lifetime : {"[0.5, 2]", "0.02"}) {
         const auto emitter = Emitter("PlayOnEnable: false, Speed: 50, Lifetime: " + lifetime);
