@@ -89,16 +89,23 @@ void Crowd::Remove(NavigationObstacle& obstacle) {
 }
 
 void Crowd::Add(NavigationAgent& agent) {
-    // After a crowd's bodies went, the slots and the places among the agents that they left are closed up first, as
-    // the next step would close them: those after it then keep their order, and the newcomers fill the lists where the
-    // bodies last lay. A list full of gaps makes room by closing them rather than growing.
-    if (leavers >= ManyLeavers && !isStale) DropLeavers();
+    // After a crowd's bodies went, the slots that they left are closed up first, as the next step would close them:
+    // those after it then keep their order, and the newcomers fill the lists where the bodies last lay. The lists keep
+    // the room, and the crowd the corridors, that they would have grown to had the slots stayed until the step. A
+    // list of agents full of gaps makes room by closing them rather than growing.
+    if (leavers >= ManyLeavers && !isStale) {
+        const size_t slots = owners.size() + droppedAtJoins;
+        DropLeaverSlots();
+        droppedAtJoins = slots - owners.size();
+    }
     if (agentsHaveGaps && agents.size() == agents.capacity()) CloseAgentGaps();
     agent.listedAt = static_cast<int32_t>(agents.size());
     agents.push_back(&agent);
     agentTransforms.push_back(agent.GetTransform());
     // A scene that is still being enabled would otherwise be baked once for every agent in it.
-    if (!isStale) Place(agent);
+    if (isStale) return;
+    if (droppedAtJoins > 0) KeepSlotRoom(owners.size() + droppedAtJoins + 1);
+    Place(agent);
 }
 
 void Crowd::Remove(NavigationAgent& agent) {
@@ -223,9 +230,36 @@ void Crowd::CloseAgentGaps() {
     agentTransforms.resize(kept);
 }
 
+void Crowd::KeepSlotRoom(size_t slots) {
+    steering.KeepSlotRoom(slots);
+    Steering::GrowTo(owners, slots);
+    Steering::GrowTo(ownerTransforms, slots);
+    Steering::GrowTo(corridors, slots);
+    for (auto* list : {&hasTarget, &lagging}) Steering::GrowTo(*list, slots);
+    Steering::GrowTo(remaining, slots);
+    Steering::GrowTo(corridorGoals, slots);
+    Steering::GrowTo(ways, slots);
+    Steering::GrowTo(searches, slots);
+    // And as many corridors, the new ones behind the spares that the bodies left, which are taken first.
+    const size_t corridorsHeld = corridors.size() + spareCorridors.size();
+    if (corridorsHeld >= slots) return;
+    std::vector<std::unique_ptr<dtPathCorridor>> made(slots - corridorsHeld);
+    for (auto& corridor : made) {
+        corridor = std::make_unique<dtPathCorridor>();
+        corridor->init(MaxPathPolygons);
+    }
+    spareCorridors.insert(spareCorridors.begin(), std::make_move_iterator(made.begin()),
+                          std::make_move_iterator(made.end()));
+}
+
 void Crowd::DropLeavers() {
     CloseAgentGaps();
+    DropLeaverSlots();
+}
+
+void Crowd::DropLeaverSlots() {
     leavers = 0;
+    droppedAtJoins = 0;
     if (!std::exchange(hasLeavers, false)) return;
     staying.resize(owners.size());
     for (size_t slot = 0; slot < owners.size(); ++slot) staying[slot] = owners[slot] != nullptr;

@@ -66,8 +66,12 @@ private:
     /// Drops the slots of the agents that left since the last call, in one pass: a blast's dead leave together. Closes
     /// the gaps that they left among the agents first.
     void DropLeavers();
+    /// The same for the slots alone, the gaps among the agents left for the next step.
+    void DropLeaverSlots();
     /// Closes the gaps among the agents, keeping their order.
     void CloseAgentGaps();
+    /// Room in every slot's list for that many slots.
+    void KeepSlotRoom(size_t slots);
     void AdoptPosition(NavigationAgent& agent, int32_t slot);
     /// What an agent was told, as it stands at the start of the step.
     struct Orders {
@@ -147,6 +151,10 @@ private:
     bool hasLeavers = false;
     /// How many have left since their slots were last dropped.
     int32_t leavers = 0;
+    /// Slots dropped at joins since the last step: the slots' lists keep room for them as if they had stayed until
+    /// the step, so that they grow as far as the most agents that the crowd held between two steps, as the loading's
+    /// fills hold them, and a battle's frames find that room.
+    size_t droppedAtJoins = 0;
     std::vector<uint8_t> staying;
     /// The span of the ground that the mesh covers, in metres, and the span and the agents that the step's lists last
     /// kept room for.

@@ -178,6 +178,13 @@ void Steering::KeepRoomFor(int32_t agents, Vector2 extent) {
     KeepRoom(cellStarts, static_cast<size_t>(cellsAlong(extent.x) * cellsAlong(extent.y)) + 1);
 }
 
+void Steering::KeepSlotRoom(size_t slots) {
+    for (auto* list : {&Positions, &Velocities, &Corners}) GrowTo(*list, slots);
+    for (auto* list : {&Radii, &Ranges, &Speeds, &Accelerations}) GrowTo(*list, slots);
+    GrowTo(Separates, slots);
+    GrowTo(groups, (slots + Lanes - 1) / Lanes);
+}
+
 void Steering::FillGrid() {
     const int32_t count = Count();
     Vector2 low = Positions[0];

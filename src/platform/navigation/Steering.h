@@ -7,6 +7,7 @@
 // same order as for one agent alone: the results are those of the one-by-one passes, bit for bit.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -34,6 +35,13 @@ public:
     /// Keeps room in the lists that a step works in for that many agents spread over that extent of the ground, in
     /// metres, so that a step of a crowd that grows to them, as a wave's arrival does, takes no memory.
     void KeepRoomFor(int32_t agents, Vector2 extent);
+    /// Keeps room in every slot's array for that many slots, grown as adding them one by one would grow it.
+    void KeepSlotRoom(size_t slots);
+    /// Room for `count` values, grown as pushing them one by one would grow it: twice what it held, or more.
+    template <class T>
+    static void GrowTo(std::vector<T>& list, size_t count) {
+        if (list.capacity() < count) list.reserve(std::max(count, 2 * list.capacity()));
+    }
     /// Room for `count` values in the list, its memory written once, so that filling it later takes no memory and
     /// waits on no page the system has yet to hand over. What it holds stays as it is.
     template <class T>

@@ -325,6 +325,39 @@ TEST_F(Yard, ACrowdThatGrowsToWhatItHeldAtOnceStepsWithoutTakingMemory) {
     EXPECT_EQ(AllocationCount() - before, 0);
 }
 
+TEST_F(Yard, ACrowdMadeOneByOneAtTheLoadingKeepsRoomForAllOfItsFigures) {
+    // As a battle's loading fills its pools: each figure is made, switched on on the ground and off again at once, the
+    // next one after it, all in one frame. The first wave then brings them all out together. The crowd has held as
+    // many agents before, off the ground, where they take no slot.
+    const auto spot = [](size_t i) {
+        return Vector3{-19.5f + 0.39f * static_cast<float>(i % 100), 0, i < 100 ? -19.5f : -18.5f};
+    };
+    std::vector<Ref<NavigationAgent>> crowd;
+    for (size_t i = 0; i < 200; ++i) {
+        crowd.push_back(NewComponent<NavigationAgent>());
+        crowd[i]->SetEnabled(false);
+        crowd[i]->Warp(spot(i));
+        crowd[i]->SetEnabled(true);
+        crowd[i]->SetEnabled(false);
+    }
+    Step();
+    for (const auto& each : crowd) {
+        each->Warp({500, 0, 500});
+        each->SetEnabled(true);
+    }
+    Step();
+    for (const auto& each : crowd) each->SetEnabled(false);
+    Step();
+    const int64_t before = AllocationCount();
+    for (size_t i = 0; i < crowd.size(); ++i) {
+        crowd[i]->SetEnabled(true);
+        crowd[i]->Warp(spot(i));
+        crowd[i]->SetDestination({-10, 0, -10});
+    }
+    Step();
+    EXPECT_EQ(AllocationCount() - before, 0);
+}
+
 TEST_F(Yard, TheWayLeftShrinksAsAgentsWalkRoundTheWallAndOthersLeave) {
     // A file of agents four metres apart, bound round the wall to the point across from each; two of them leave in
     // one frame half way. Along the way the distance left falls by what each walked, and by no more.
