@@ -4,10 +4,13 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cstdlib>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -28,41 +31,55 @@ namespace {
 
 constexpr std::string_view TraceKey = "TRACE";
 
+/// The lines that a trace drops: the frames of the task machinery and of event dispatch.
+constexpr std::string_view ExcludedFramePatterns[] = {
+    // As peers write them in the traces they send.
+    "Quorvel.Frameworks.Messaging.DispatchContext",
+    "Quorvel.Frameworks.Messaging.EventGroupQueue",
+    "Quorvel.Frameworks.Messaging.EventQueue",
+    "Quorvel.Frameworks.Tasks.TaskExtensions+ContinueAwaiter",
+    "Quorvel.Frameworks.Tasks.TaskExtensions.ContinueAwaiter",
+    "Quorvel.Frameworks.Tasks.TaskExtensions+MainThreadAwaiter",
+    "Quorvel.Frameworks.Tasks.TaskExtensions.MainThreadAwaiter",
+    "End of stack trace from previous location",
+    // As they are named here.
+    "at Quorvel::Detail::",
+    "at Quorvel::MainThread::",
+    "at Quorvel::ThreadPool::",
+    "std::_Function_handler",
+    "std::__invoke",
+    "std::__n4861::coroutine_handle",
+    "std::rethrow_exception",
+    "std::thread::_",
+    "__libc_start",
+};
+
+/// The empty placeholders that a trace cuts out of its lines.
+constexpr std::string_view ExcludedSectionPatterns[] = {"[0x00000]", "in <00000000000000000000000000000000>:0"};
+
 /// Never freed, since errors are still logged while statics are destroyed.
-const IStringSearcher<None>* MakeSearcher(std::initializer_list<std::string_view> patterns) {
+const IStringSearcher<None>* MakeSearcher(std::span<const std::string_view> patterns) {
     auto* searcher = new AhoCorasickStringSearcher<None>();
     for (const auto pattern : patterns) searcher->Add(pattern, {});
     return searcher;
 }
 
 const IStringSearcher<None>& ExcludedFrames() {
-    static const auto* searcher = MakeSearcher({
-        // As peers write them in the traces they send.
-        "Quorvel.Frameworks.Messaging.DispatchContext",
-        "Quorvel.Frameworks.Messaging.EventGroupQueue",
-        "Quorvel.Frameworks.Messaging.EventQueue",
-        "Quorvel.Frameworks.Tasks.TaskExtensions+ContinueAwaiter",
-        "Quorvel.Frameworks.Tasks.TaskExtensions.ContinueAwaiter",
-        "Quorvel.Frameworks.Tasks.TaskExtensions+MainThreadAwaiter",
-        "Quorvel.Frameworks.Tasks.TaskExtensions.MainThreadAwaiter",
-        "End of stack trace from previous location",
-        // As they are named here.
-        "at Quorvel::Detail::",
-        "at Quorvel::MainThread::",
-        "at Quorvel::ThreadPool::",
-        "std::_Function_handler",
-        "std::__invoke",
-        "std::__n4861::coroutine_handle",
-        "std::rethrow_exception",
-        "std::thread::_",
-        "__libc_start",
-    });
+    static const auto* searcher = MakeSearcher(ExcludedFramePatterns);
     return *searcher;
 }
 
 const IStringSearcher<None>& ExcludedSections() {
-    static const auto* searcher = MakeSearcher({"[0x00000]", "in <00000000000000000000000000000000>:0"});
+    static const auto* searcher = MakeSearcher(ExcludedSectionPatterns);
     return *searcher;
+}
+
+/// Whether the default filter can change the single line `line` in any way but end it. A line in which no pattern
+/// occurs passes whole, so that a search of each pattern on its own, a few bytes' scan, answers for the whole filter.
+bool DefaultFilterMayChange(std::string_view line) {
+    if (line.empty() || line.find_first_of("\r\n") != std::string_view::npos) return true;
+    const auto occurs = [&](std::string_view pattern) { return line.find(pattern) != std::string_view::npos; };
+    return std::ranges::any_of(ExcludedFramePatterns, occurs) || std::ranges::any_of(ExcludedSectionPatterns, occurs);
 }
 
 std::string TypeName(const std::exception& error) {
@@ -127,44 +144,64 @@ std::string DescribeFrameAnew(const void* address) {
     Dl_info info{};
     if (!dladdr(address, &info)) return "at ?";
     const auto offset = static_cast<const char*>(address) - static_cast<const char*>(info.dli_fbase);
-    if (!info.dli_sname) return Format("at {0}+0x{1:x}", Text::Split(info.dli_fname, '/').back(), offset);
+    if (!info.dli_sname) {
+        const std::string_view path = info.dli_fname;
+        const size_t slash = path.rfind('/');
+        const std::string_view file = slash == std::string_view::npos ? path : path.substr(slash + 1);
+        std::array<char, 24> digits{};
+        const auto written = std::to_chars(digits.data(), digits.data() + digits.size(), offset, 16);
+        std::string text;
+        text.reserve(3 + file.size() + 3 + static_cast<size_t>(written.ptr - digits.data()));
+        text.append("at ").append(file).append("+0x").append(digits.data(), written.ptr);
+        return text;
+    }
 
     const std::unique_ptr<char, void (*)(void*)> readable(
         abi::__cxa_demangle(info.dli_sname, nullptr, nullptr, nullptr), std::free);
-    return Format("at {0}", readable ? readable.get() : info.dli_sname);
+    return std::string("at ").append(readable ? readable.get() : info.dli_sname);
 }
 
-/// A text worked out once for each code address: an address stays what it is while the program runs, and the same few
-/// places log again and again. Any thread may ask; the text is worked out outside the lock, and the first one kept.
+/// The frame's line as a filtered trace shows it, with its line end; empty for a frame that the filter drops.
+std::string FilteredFrameAnew(const void* address) {
+    std::string line = DescribeFrameAnew(address);
+    if (DefaultFilterMayChange(line)) return FilterStackTrace(line);
+    line += '\n';
+    return line;
+}
+
+/// The filtered line of each code address, worked out once: an address stays what it is while the program runs, and
+/// the same few places log again and again. Any thread may ask; the text is worked out outside the lock, and the
+/// first one kept.
 class FrameTexts {
 public:
-    template <class Work>
-    std::string Get(const void* address, Work work) {
+    FrameTexts() { known.reserve(MostExpected); }
+
+    /// Appends the address's line to `text`.
+    void AppendTo(const void* address, std::string& text) {
         {
             const std::lock_guard lock(mutex);
             const auto found = known.find(address);
-            if (found != known.end()) return found->second;
+            if (found != known.end()) {
+                text += found->second;
+                return;
+            }
         }
-        std::string text = work(address);
+        std::string line = FilteredFrameAnew(address);
         const std::lock_guard lock(mutex);
-        return known.emplace(address, std::move(text)).first->second;
+        text += known.emplace(address, std::move(line)).first->second;
     }
 
 private:
+    /// More places than a long session logs from, so that a new one never rehashes the table in a frame.
+    static constexpr size_t MostExpected = 8192;
+
     std::mutex mutex;
     std::unordered_map<const void*, std::string> known;
 };
 
-/// Each address is looked up and demangled once.
-std::string DescribeFrame(const void* address) {
-    static auto& described = *new FrameTexts;
-    return described.Get(address, DescribeFrameAnew);
-}
-
-/// The frame's line as a filtered trace shows it, with its line end; empty for a frame that the filter drops.
-std::string FilteredFrame(const void* address) {
+FrameTexts& FilteredFrames() {
     static auto& filtered = *new FrameTexts;
-    return filtered.Get(address, [](const void* frame) { return FilterStackTrace(DescribeFrame(frame)); });
+    return filtered;
 }
 
 }  // namespace
@@ -244,7 +281,11 @@ void DescribeStack(const CallStack& stack, std::string& text) {
     };
     constexpr size_t MostStacksKept = 512;
     static std::mutex& mutex = *new std::mutex;
-    static auto& known = *new std::unordered_map<CallStack, std::string, Frames, Frames>;
+    static auto& known = *[] {
+        auto* stacks = new std::unordered_map<CallStack, std::string, Frames, Frames>;
+        stacks->reserve(MostStacksKept);
+        return stacks;
+    }();
     {
         const std::lock_guard lock(mutex);
         const auto found = known.find(stack);
@@ -255,7 +296,8 @@ void DescribeStack(const CallStack& stack, std::string& text) {
     }
     // The filter works line by line, so a stack that differs from a known one in a few frames costs only those.
     std::string filtered;
-    for (int i = 0; i < stack.Count; ++i) filtered += FilteredFrame(stack.Frames[i]);
+    auto& frames = FilteredFrames();
+    for (int i = 0; i < stack.Count; ++i) frames.AppendTo(stack.Frames[i], filtered);
     text.assign(filtered);
     const std::lock_guard lock(mutex);
     if (known.size() >= MostStacksKept) known.clear();

@@ -1,10 +1,18 @@
 #include <gmock/gmock.h>
 
+#include <cxxabi.h>
+#include <dlfcn.h>
+
+#include <cstdlib>
+#include <memory>
+
 #include "framework/core/DelegateExtensions.h"
 #include "framework/core/ExceptionExtensions.h"
 #include "framework/core/RetryHelper.h"
 #include "runtime/Diagnostics.h"
+#include "runtime/Format.h"
 #include "runtime/Scheduler.h"
+#include "runtime/Text.h"
 
 namespace Quorvel {
 namespace {
@@ -64,6 +72,60 @@ TEST(ExceptionExtensions, DescribeEachStackAsItWasTaken) {
     EXPECT_EQ(FilterStackTrace(elsewhere), elsewhere);
     EXPECT_EQ(elsewhere.find("\n\n"), std::string::npos);
     EXPECT_TRUE(elsewhere.ends_with('\n'));
+}
+
+/// A frame's line as the trace wrote it when each frame was formatted and then run through the whole filter.
+std::string FilteredAsWritten(const void* address) {
+    Dl_info info{};
+    if (!dladdr(address, &info)) return FilterStackTrace("at ?");
+    const auto offset = static_cast<const char*>(address) - static_cast<const char*>(info.dli_fbase);
+    if (!info.dli_sname)
+        return FilterStackTrace(Format("at {0}+0x{1:x}", Text::Split(info.dli_fname, '/').back(), offset));
+    const std::unique_ptr<char, void (*)(void*)> readable(
+        abi::__cxa_demangle(info.dli_sname, nullptr, nullptr, nullptr), std::free);
+    return FilterStackTrace(Format("at {0}", readable ? readable.get() : info.dli_sname));
+}
+
+[[gnu::noinline]] int OwnFrame(int value) {
+    return value * 3 + 1;
+}
+
+TEST(ExceptionExtensions, WriteEachFrameAsTheWholeFilterWould) {
+    const auto inside = [](const char* symbol) {
+        void* start = dlsym(RTLD_DEFAULT, symbol);
+        return start ? static_cast<void*>(static_cast<char*>(start) + 1) : nullptr;
+    };
+    int onTheStack = 0;
+    struct Frame {
+        const void* Address;
+        std::string_view Shows;  // What the line starts with; empty for a line that the filter drops.
+    };
+    const Frame frames[] = {
+        {reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(&OwnFrame) + 1), "at framework_values_tests+0x"},
+        {&onTheStack, "at ?"},
+        {inside("_ZSt9terminatev"), "at std::terminate()"},
+        {inside("abort"), "at abort"},
+        {inside("__libc_start_main"), ""},
+        {inside("_ZSt17rethrow_exceptionNSt15__exception_ptr13exception_ptrE"), ""},
+    };
+    CallStack stack;
+    std::string expected;
+    for (const auto& [address, shows] : frames) {
+        ASSERT_NE(address, nullptr);
+        const std::string line = FilteredAsWritten(address);
+        EXPECT_TRUE(line.starts_with(shows)) << line;
+        EXPECT_EQ(line.empty(), shows.empty()) << line;
+        expected += line;
+        stack.Frames[static_cast<size_t>(stack.Count++)] = const_cast<void*>(address);
+    }
+    EXPECT_EQ(DescribeStack(stack), expected);
+    // Each frame on its own, once its text is known, and again in a stack of its own.
+    for (const auto& [address, shows] : frames) {
+        CallStack single;
+        single.Frames[0] = const_cast<void*>(address);
+        single.Count = 1;
+        EXPECT_EQ(DescribeStack(single), FilteredAsWritten(address));
+    }
 }
 
 TEST(DelegateExtensions, LogAFailureAndGoOn) {
