@@ -18,7 +18,6 @@
 #include "support/framework/FrameworkTest.h"
 
 namespace Quorvel {
-void TraceAllocations(int);
 namespace {
 
 using Texts = std::vector<std::string>;
