@@ -265,10 +265,11 @@ void ParticleEmitter::Move(float seconds) {
     if (particles.empty()) return;
     const float kept = std::exp(-Drag * seconds);
     const Vector3 fall = Vector3::Down * (Gravity * seconds);
-    if (Orbit == 0) return MoveAndDrop(seconds, [&](Particle& particle) {
-        particle.Velocity = particle.Velocity * kept + fall;
-        particle.Position += particle.Velocity * seconds;
-    });
+    if (Orbit == 0)
+        return MoveAndDrop(seconds, [&](Particle& particle) {
+            particle.Velocity = particle.Velocity * kept + fall;
+            particle.Position += particle.Velocity * seconds;
+        });
     const Vector3 axis = WorldSpace ? GetTransform()->GetPosition() : Vector3();
     const Quaternion turn = Quaternion::AngleAxis(Orbit * seconds, DrawnByInterface ? Vector3::Back : Vector3::Up);
     MoveAndDrop(seconds, [&](Particle& particle) {
