@@ -295,13 +295,15 @@ void DescribeStack(const CallStack& stack, std::string& text) {
         }
     }
     // The filter works line by line, so a stack that differs from a known one in a few frames costs only those.
-    std::string filtered;
+    // Put together in the caller's own room, grown once: a line of the program's own code takes some 30 bytes.
+    constexpr size_t UsualLine = 48;
+    text.clear();
+    text.reserve(UsualLine * static_cast<size_t>(stack.Count));
     auto& frames = FilteredFrames();
-    for (int i = 0; i < stack.Count; ++i) frames.AppendTo(stack.Frames[i], filtered);
-    text.assign(filtered);
+    for (int i = 0; i < stack.Count; ++i) frames.AppendTo(stack.Frames[i], text);
     const std::lock_guard lock(mutex);
     if (known.size() >= MostStacksKept) known.clear();
-    known.emplace(stack, std::move(filtered));
+    known.emplace(stack, text);
 }
 
 std::string FilterStackTrace(std::string_view trace, const IStringSearcher<None>* skipFrames,
