@@ -65,16 +65,16 @@ void AVisualComponent::PrepareEffect(std::string_view key, bool forCrowd) {
     const auto copy = CopySharedEffect(key);
     if (!copy) return;
     copy->StopAnimation();
-    copiedEffects.back().Ahead = forCrowd;
     if (forCrowd && !crowdEffect) {
         crowdEffect = copy;
         crowdEffectKey = key;
+        crowdEffectCopy = copiedEffects.size() - 1;
     }
 }
 
 void AVisualComponent::OnSpawn() {
     ManagedPoolable::OnSpawn();
-    // Those copied ahead woke with the figure; one that left its holder to play in the world goes home.
+    // One that left its holder to play in the world goes home.
     for (const auto& copied : copiedEffects) {
         if (!copied.Asleep && copied.Player) copied.Player->StopAnimation();
     }
@@ -84,7 +84,7 @@ void AVisualComponent::OnDespawn() {
     ManagedPoolable::OnDespawn();
     // Switched off with the figure already, each only keeps its own switch off for the next spawn.
     for (auto& copied : copiedEffects) {
-        if (copied.Ahead || !copied.Holder || !copied.Player) continue;
+        if (!copied.Holder || !copied.Player) continue;
         copied.Holder->SetActive(false);
         const auto& player = copied.PlayerTransform;
         copied.Asleep = player && player->GetParent() == copied.Holder->GetTransform();
@@ -93,13 +93,16 @@ void AVisualComponent::OnDespawn() {
 
 void AVisualComponent::Wake(const Ref<IVFXPlayer>& effect) {
     for (auto& copied : copiedEffects) {
-        if (copied.Player != effect || !copied.Holder || copied.Holder->IsActiveSelf()) continue;
-        copied.Holder->SetActive(true);
-        copied.Asleep = false;
-        // Its particles play when switched on; it was stopped when it went to sleep.
-        effect->StopAnimation();
-        return;
+        if (copied.Player == effect) return Wake(copied);
     }
+}
+
+void AVisualComponent::Wake(CopiedEffect& copied) {
+    if (!copied.Holder || copied.Holder->IsActiveSelf()) return;
+    copied.Holder->SetActive(true);
+    copied.Asleep = false;
+    // Its particles play when switched on; it was stopped when it went to sleep.
+    copied.Player->StopAnimation();
 }
 
 bool AVisualComponent::HasEffectEntry(std::string_view key) {
@@ -123,7 +126,10 @@ bool AVisualComponent::StopEffect(std::string_view key) {
 }
 
 Ref<IVFXPlayer> AVisualComponent::FindEffect(std::string_view key) {
-    if (crowdEffect && key == crowdEffectKey) return crowdEffect;
+    if (crowdEffect && key == crowdEffectKey) {
+        Wake(copiedEffects[crowdEffectCopy]);
+        return crowdEffect;
+    }
     if (!std::exchange(initialized, true)) CollectEffects();
     if (const auto* known = effects.Find(key)) {
         if (*known) Wake(*known);

@@ -25,9 +25,10 @@ public:
     /// None for a key that the visual has no effect for.
     Ref<IVFXPlayer> GetEffect(std::string_view key);
     bool TryGetEffect(std::string_view key, Ref<IVFXPlayer>& effect);
-    /// Copies the shared effect under the key beneath the visual now, stopped, ahead of its first use. One that a whole
-    /// crowd may be asked for in one frame stays awake with the visual; another sleeps while the visual is put away, as
-    /// one copied in a fight does, so that a spawn does not switch it on, and wakes when it is first asked for.
+    /// Copies the shared effect under the key beneath the visual now, stopped, ahead of its first use. It sleeps while
+    /// the visual is put away, as one copied in a fight does, so that a spawn does not switch it on, and wakes when it
+    /// is first asked for. One that a whole crowd may be asked for in one frame is kept beside the visual's own parts,
+    /// where such a frame finds it without a look into the map or the copies.
     void PrepareEffect(std::string_view key, bool forCrowd);
     /// Whether an effect object stands under the key, with a player or without one.
     bool HasEffectEntry(std::string_view key);
@@ -79,29 +80,28 @@ protected:
     /// Shown again, its copied effects stay stopped until they are started: the particles among them play when they
     /// are switched on. Those that sleep are left as they are, and woken only when asked for.
     void OnSpawn() override;
-    /// Put away, the effects it copied when it needed them go to sleep with it, so that the next spawn switches on only
-    /// the figure and those copied ahead.
+    /// Put away, the effects that it copied go to sleep with it, so that the next spawn switches on only the figure;
+    /// one that left its holder to play in the world plays on, and goes home at the next spawn.
     void OnDespawn() override;
     virtual void OnAwake() {}
     /// It has just been given an entity, and stands in its place.
     virtual void OnBound() {}
 
 private:
-    /// A shared effect copied under the visual, under a holder of its own. Unless it was copied ahead, for a crowd that
-    /// may all be asked for it in one frame, the holder is switched off while the visual is put away, and back on, with
-    /// the effect stopped, when the effect is next asked for.
+    /// A shared effect copied under the visual, under a holder of its own. The holder is switched off while the visual
+    /// is put away, and back on, with the effect stopped, when the effect is next asked for.
     struct CopiedEffect {
         Ref<IVFXPlayer> Player;
         Ref<SceneObject> Holder;
         /// The player's own, kept from the copy: put away, a crowd's bodies each look at every copy they hold.
         Ref<Transform> PlayerTransform;
-        bool Ahead = false;
         /// Stopped beneath its sleeping holder: the next spawn need not touch it.
         bool Asleep = false;
     };
 
     Ref<IVFXPlayer> FindEffect(std::string_view key);
     void Wake(const Ref<IVFXPlayer>& effect);
+    void Wake(CopiedEffect& copied);
     Ref<IVFXPlayer> CopySharedEffect(std::string_view key);
     void CollectEffects();
 
@@ -116,10 +116,11 @@ private:
 
     OrderedMap<std::string, Ref<IVFXPlayer>> effects;
     std::vector<CopiedEffect> copiedEffects;
-    /// The effect copied ahead for a crowd, awake with the visual, and its key: a crowd asked for it in one frame finds
-    /// it here, beside the visual's own parts, without a look into the map or the copies.
+    /// The effect copied ahead for a crowd, its key and its place among the copies: a crowd asked for it in one frame
+    /// finds it here, beside the visual's own parts, without a look into the map or the copies.
     Ref<IVFXPlayer> crowdEffect;
     std::string crowdEffectKey;
+    size_t crowdEffectCopy = 0;
     bool initialized = false;
 };
 

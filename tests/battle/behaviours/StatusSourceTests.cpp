@@ -109,12 +109,16 @@ TEST_F(StatusSources, AnEffectCopiedAheadWaitsStoppedUntilItIsStarted) {
     EXPECT_EQ(copy->Starts, 0);
     EXPECT_EQ(copy->Stops, 1);
 
-    // Given back to its pool and shown again: the particles of a copied effect would play on being switched on.
+    // Given back to its pool and shown again, it sleeps: a wave's spawns switch on none of their crowd's effects.
     visual.Despawn();
     visual.Spawn("Unit");
-    EXPECT_EQ(copy->Stops, 2);
+    EXPECT_FALSE(copy->GetSceneObject()->IsActiveInHierarchy());
+    EXPECT_EQ(copy->Stops, 1);
+    // Asked for, it wakes stopped, as the particles of a copied effect would play on being switched on.
     ASSERT_TRUE(UnitTools::StartEffect(unit, "PoisonEffect"));
+    EXPECT_TRUE(copy->GetSceneObject()->IsActiveInHierarchy());
     EXPECT_EQ(body.GetChildCount(), parts + 1);
+    EXPECT_EQ(copy->Stops, 2);
     EXPECT_EQ(copy->Starts, 1);
 }
 
