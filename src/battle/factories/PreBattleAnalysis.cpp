@@ -37,8 +37,6 @@ class Walk {
     static constexpr int32_t TrailLayers = 16;
     /// The hero and the army around it, healed in one frame.
     static constexpr int32_t HealNumbersAtOnce = 8;
-    /// Of a kind of demon's body, expected on the field at once; of a boss's, one.
-    static constexpr int32_t EnemyBodies = 100;
 
 public:
     Walk(const IBattleConfiguration& configuration, const IUIBattle& hud)
@@ -48,8 +46,8 @@ public:
         AddPlayer();
         for (const auto& tree : configuration.AbilityTrees) AddTree(*tree);
         FindEnemies();
-        AddEnemies(enemies, EnemyBodies, &Walk::AddEnemyAssets);
-        AddEnemies(bosses, 1, &Walk::AddBossAssets);
+        AddEnemies(enemies, &Walk::AddEnemyAssets);
+        AddEnemies(bosses, &Walk::AddBossAssets);
         AddBattleWideAssets();
         AddDropPool(configuration.XpDropSettings, 50);
         AddDropPool(configuration.GoldDropSettings, 20);
@@ -398,28 +396,23 @@ private:
         }
     }
 
-    /// Every definition needs its stats, but a template that several share is counted once. Kinds that share a body
-    /// may differ in what they wear and fight with: each archetype on a body is walked once, and each bar once.
-    void AddEnemies(const EnemiesById& found, int32_t bodies,
-                    void (Walk::*addAssets)(const IEnemyArchetypeDefinition&)) {
+    /// Every definition needs its stats, but a template is walked once, at the first definition that names it: a later
+    /// one on the same template lists nothing of its own archetype or bar, and the pools make those on demand.
+    void AddEnemies(const EnemiesById& found,
+                    void (Walk::*addAssets)(const IEnemyDefinition&, const IEnemyArchetypeDefinition&)) {
         std::unordered_set<std::string> templates;
-        std::set<std::pair<std::string, const IEnemyArchetypeDefinition*>> archetypes;
-        std::set<std::pair<std::string, std::string>> bars;
         for (const auto& [id, enemy] : found) {
             const auto archetype = enemy->Archetype.Get();
             if (!archetype) continue;
             result->enemiesFound.push_back(enemy);
-            const std::string& figure = enemy->PrefabAsset;
-            if (templates.insert(figure).second) Prepare(figure, bodies);
-            if (archetypes.emplace(figure, archetype.Get()).second) {
-                forEnemies = true;
-                body = figure;
-                (this->*addAssets)(*archetype);
-                body.clear();
-                forEnemies = false;
-                AddPoolables(archetype->OptionalPoolables);
-            }
-            if (bars.emplace(figure, enemy->HealthBarAsset).second) Prepare(enemy->HealthBarAsset, 1, baseLayer);
+            if (!templates.insert(enemy->PrefabAsset).second) continue;
+            forEnemies = true;
+            body = enemy->PrefabAsset;
+            (this->*addAssets)(*enemy, *archetype);
+            body.clear();
+            forEnemies = false;
+            AddPoolables(archetype->OptionalPoolables);
+            Prepare(enemy->HealthBarAsset, 1, baseLayer);
         }
     }
 
@@ -479,7 +472,8 @@ private:
         }
     }
 
-    void AddEnemyAssets(const IEnemyArchetypeDefinition& archetype) {
+    void AddEnemyAssets(const IEnemyDefinition& enemy, const IEnemyArchetypeDefinition& archetype) {
+        Prepare(enemy.PrefabAsset, 100);
         NoteStatuses(archetype.StatusesApplyOnAttack);
         AddProjectiles({archetype.Projectile}, 20, 20);
         AddAuras({archetype.OptionalAura}, 16, 32);
@@ -488,7 +482,8 @@ private:
         AddReactions(archetype, 10);
     }
 
-    void AddBossAssets(const IEnemyArchetypeDefinition& archetype) {
+    void AddBossAssets(const IEnemyDefinition& boss, const IEnemyArchetypeDefinition& archetype) {
+        Prepare(boss.PrefabAsset, 1);
         NoteStatuses(archetype.StatusesApplyOnAttack);
         if (const auto projectile = Resolve(archetype.Projectile)) Prepare(projectile->PrefabAsset, 10);
         for (const auto& item : archetype.DefaultDrops) AddDrop(item.Drop, 3);

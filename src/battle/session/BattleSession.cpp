@@ -320,9 +320,14 @@ void BattleSession::FillPoolsForOpening() {
             return aura && !aura->BaseVisual.IsEmpty() ? aura->BaseVisual.Asset3DKey : none;
         });
     }
+    // Only what the analysis lists is built: the bar or aura of a kind on a body that the analysis walked at another
+    // kind is made on demand, unless a kind that it walked lists it too.
+    const auto listed = [&](const std::string& key) { return !key.empty() && analysis.assetsToPreload.Find(key); };
     for (const auto& [key, count] : bars) needed[key] = std::max(needed[key], std::min(count, field));
     aurasToFill.clear();
-    for (const auto& [key, count] : auras) aurasToFill.emplace_back(key, std::min(count, field));
+    for (const auto& [key, count] : auras) {
+        if (listed(key)) aurasToFill.emplace_back(key, std::min(count, field));
+    }
     // One blow or blast can fell every demon on the field: each then bursts and shows its number in the same frame.
     for (const std::string& key : {battleConfig.EnemyDeathEffectAssetKey, battleConfig.DamageFadeOutAssetKey}) {
         needed[key] = std::max(needed[key], field);
@@ -344,7 +349,7 @@ void BattleSession::FillPoolsForOpening() {
         needed[hero] = std::max(needed[hero], 1);
     }
     for (const auto& [key, count] : needed) {
-        if (!key.empty()) gamePoolManager->Fill(key, count);
+        if (listed(key)) gamePoolManager->Fill(key, count);
     }
 }
 

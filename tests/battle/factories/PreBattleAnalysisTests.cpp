@@ -19,8 +19,9 @@
 namespace Tarnwick {
 namespace {
 
-// Two kinds of one archetype on the imp's model, and a third on it with an archetype and a bar of its own.
-TEST_F(BattleFixture, EnemiesThatShareAModelAreEachAnalysedAndTheirModelIsCountedOnce) {
+// Two kinds of one archetype on the imp's model, and a third on it with an archetype and a bar of its own, named by
+// three waves.
+TEST_F(BattleFixture, AModelIsWalkedOnceAtItsFirstKindWhateverTheWavesAndTheOtherKindsOnIt) {
     const auto shot = [&](int64_t id, const std::string& key) {
         const auto projectile = tables.Add<ProjectileDefinition>(id, key);
         projectile->PrefabAsset = key;
@@ -29,7 +30,7 @@ TEST_F(BattleFixture, EnemiesThatShareAModelAreEachAnalysedAndTheirModelIsCounte
     };
     shot(1, "Bolt");
     shot(2, "Spit");
-    const auto wave = Make<RegularWaveDefinition>();
+    std::vector<EnemyWaveSpawn> spawns;
     for (const auto& [id, archetype, bar] : {std::tuple<int64_t, int64_t, std::string>{1, 1, "HealthBar_Enemy"},
                                              {2, 1, "HealthBar_Enemy"},
                                              {3, 2, "HealthBar_Boss"}}) {
@@ -39,21 +40,24 @@ TEST_F(BattleFixture, EnemiesThatShareAModelAreEachAnalysedAndTheirModelIsCounte
         imp->HealthBarAsset = bar;
         EnemyWaveSpawn spawn;
         spawn.Enemy = id;
-        wave->Enemies.push_back(spawn);
+        spawns.push_back(spawn);
     }
     configuration->Enemies = Make<StageEnemiesDefinition>();
-    configuration->Enemies->StageWaves = {wave};
+    for (int i = 0; i < 3; ++i) {
+        const auto wave = Make<RegularWaveDefinition>();
+        wave->Enemies = spawns;
+        configuration->Enemies->StageWaves.push_back(wave);
+    }
 
     const auto analysis = PreBattleAnalysis::AnalyzeConfiguration(*configuration, *hud);
     ASSERT_EQ(analysis->enemiesFound.size(), 3u) << "Each needs stats of its own.";
-    const auto single = Make<PreBattleAnalysis>();
-    single->Prepare("Enemy_Imp", 100);
-    EXPECT_EQ(analysis->assetsToPreload.at("Enemy_Imp").Count, single->assetsToPreload.at("Enemy_Imp").Count);
-    // What the model's kinds wear and shoot, each archetype and each bar once.
-    for (const std::string key : {"Bolt", "Spit"}) EXPECT_EQ(analysis->assetsToPreload.at(key).Count, 20) << key;
-    for (const std::string key : {"HealthBar_Enemy", "HealthBar_Boss"}) {
-        EXPECT_EQ(analysis->assetsToPreload.at(key).Count, 1) << key;
-    }
+    const auto& listed = analysis->assetsToPreload;
+    EXPECT_EQ(listed.at("Enemy_Imp").Count, 100);
+    EXPECT_EQ(listed.at("Bolt").Count, 20);
+    EXPECT_EQ(listed.at("HealthBar_Enemy").Count, 1);
+    // The third kind shares the model walked at the first: its shots and bar are not listed.
+    EXPECT_FALSE(listed.Find("Spit"));
+    EXPECT_FALSE(listed.Find("HealthBar_Boss"));
 }
 
 TEST_F(BattleFixture, EveryEnemyThatAnotherCanSpawnHasItsStatsAndEachIsMadeOnce) {

@@ -118,33 +118,46 @@ TEST_F(FieldPools, ANumberWaitsInItsPoolOutOfTheFramesAndGoesBackThereOnceItHasR
     EXPECT_TRUE(number->GetSceneObject()->IsActiveInHierarchy());
 }
 
-// Two kinds on the imp's body: the imp under the common bar, and a kind that keeps coming in few, with the wardens'
-// fire about it and a boss's bar over it, an opening of one and a batch every two seconds for ten, six in all.
+// Two kinds on the imp's body: the imp under the common bar, which comes first and keeps coming, and a kindling with
+// the wardens' fire about it and a boss's bar over it. The analysis walks the body at the imp.
 class SharedBodies : public StagePools {
 protected:
-    static constexpr int32_t Kindlings = 6;
-
     SharedBodies() {
         const auto imp = Row<EnemyDefinition>("Imp");
-        const auto kindling = tables.Add<EnemyDefinition>(9100, "Kindling");
+        kindling = tables.Add<EnemyDefinition>(9100, "Kindling");
         static_cast<EnemyCombatValues&>(*kindling) = *imp;
         kindling->Archetype = Row<EnemyDefinition>("FlameWarden")->Archetype;
         kindling->PrefabAsset = imp->PrefabAsset;
         kindling->HealthBarAsset = "HealthBar_Boss";
         kindling->Type = imp->Type;
         kindling->Element = imp->Element;
-        Load({Wave(100, 0.5f, Spawn("Imp", 1)), Wave(10, 2, Spawn("Kindling", 1))});
     }
+
+    void LoadWithImps(Ref<IStageWave> kindlings) { Load({Wave(100, 0.5f, Spawn("Imp", 1)), std::move(kindlings)}); }
+
+    /// The imps' body and bar, the kindling's bar and fire, as many of each as come out of their pools first.
+    std::vector<int32_t> BuiltAheadOfEach() {
+        const auto fire = kindling->Archetype.Get()->OptionalAura.Get();
+        return {BuiltAhead("Imp"), BuiltAheadOf(std::string(Row<EnemyDefinition>("Imp")->HealthBarAsset)),
+                BuiltAheadOf(std::string(kindling->HealthBarAsset)), BuiltAheadOf(fire->BaseVisual)};
+    }
+
+    Ref<EnemyDefinition> kindling;
 };
 
-TEST_F(SharedBodies, EachKindOnABodyFindsWhatItWearsBuiltAhead) {
-    const auto kindling = Row<EnemyDefinition>("Kindling");
-    const auto fire = kindling->Archetype.Get()->OptionalAura.Get();
-    EXPECT_EQ(BuiltAhead("Imp"), Field);
-    EXPECT_EQ(BuiltAheadOf(std::string(Row<EnemyDefinition>("Imp")->HealthBarAsset)), Field);
-    // Only as many as the kind brings: the imps, which fill the field, wear neither.
-    EXPECT_EQ(BuiltAheadOf(std::string(kindling->HealthBarAsset)), Kindlings);
-    EXPECT_EQ(BuiltAheadOf(fire->BaseVisual), Kindlings);
+TEST_F(SharedBodies, AKindWalkedAfterAnotherOnItsBodyHasItsOwnBarAndAuraMadeAsItComes) {
+    // Six kindlings among the imps: an opening of one and a batch every two seconds for ten.
+    LoadWithImps(Wave(10, 2, Spawn("Kindling", 1)));
+    EXPECT_EQ(BuiltAheadOfEach(), (std::vector<int32_t>{Field, Field, 0, 0}));
+}
+
+TEST_F(SharedBodies, ABossOnACrowdsBodyHasItsBarBuiltAheadAsOftenAsItComes) {
+    // The boss walk lists the kindling's bar, but not the aura of a boss.
+    const auto boss = Make<BossWaveDefinition>();
+    boss->Duration = 10;
+    boss->Boss = Spawn("Kindling", 1);
+    LoadWithImps(boss);
+    EXPECT_EQ(BuiltAheadOfEach(), (std::vector<int32_t>{Field, Field, 1, 0}));
 }
 
 }  // namespace
