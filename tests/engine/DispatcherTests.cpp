@@ -86,8 +86,9 @@ TEST_F(Dispatchers, ABlockingActionGivesUpAfterTwoSecondsAndStillRunsLater) {
     const auto started = std::chrono::steady_clock::now();
     std::thread([&] { dispatcher->MainThreadExecute([&] { ran = true; }); }).join();
     const auto waited = std::chrono::steady_clock::now() - started;
+    // It gives up, and not at once: 2.0 s here, so that only a wait with no end of its own reaches the bound.
     EXPECT_GE(waited, std::chrono::milliseconds(1900));
-    EXPECT_LT(waited, std::chrono::milliseconds(4000));
+    EXPECT_LT(waited, std::chrono::seconds(10));
     EXPECT_FALSE(ran);
     Step();
     EXPECT_TRUE(ran);

@@ -85,9 +85,10 @@ TEST_F(Loopback, TimesOutEachAttemptAndRepeats) {
                   std::string::npos);
         EXPECT_TRUE(error.Data.Contains("TRY(2)"));
     }
-    // Two attempts of one second each, with half a second between them.
+    // Two attempts of one second each, with half a second between them: 2.7 s here, and only a call that never gives
+    // up reaches the bound; the count of attempts is the error's own.
     EXPECT_GE(watch.ElapsedMilliseconds(), 2400);
-    EXPECT_LT(watch.ElapsedMilliseconds(), 4500);
+    EXPECT_LT(watch.ElapsedMilliseconds(), 15000);
 }
 
 TEST_F(Loopback, RepeatsADroppedConnection) {

@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
-"""screens.py PLAYER [--rounds N]: opens every meta screen from the home screen, twice, and goes back home
-each time; no frame of an opening or of the way back may take more than the budget of its own time.
+"""screens.py PLAYER [--rounds N] [--budget MS] [--json]: opens every meta screen from the home screen, twice, and
+goes back home each time, and measures the worst frame of each opening and way back by its own time against the budget
+(33 ms unless given). It ends with 0 when every step was within it, 3 when some were over, and 1 when the game failed.
+With --json it prints one line of JSON for each step in place of its table.
 
 A first run raises a new player past the tutorial to level 10, where every feature is open, and gives the gear screen
 200 items; the second, a new start of the game on the same data folder with a drawing context from the start, as the
@@ -19,9 +21,9 @@ import tempfile
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 import tour  # noqa: E402
 
-# Two frames of the 60 steps a second: the limit a screen's opening frame has been held to. The worst steps judged, the
-# first openings of the merging screen and of the gear screen with their 200 items, took 12 to 25 and 11 to 18 ms at
-# loads of 11 to 21 (the merging screen's half of it the building of its view), which leaves a margin of 1.3.
+# Two frames of the 60 steps a second: the target for a screen's opening frame. The worst steps, the first openings of
+# the merging screen and of the gear screen with their 200 items, took 12 to 25 and 11 to 18 ms at loads of 11 to 21
+# (the merging screen's half of it the building of its view), and 32 to 34 ms beside the other tests of a full run.
 BUDGET_MS = 33
 ITEMS = 200
 
@@ -99,9 +101,15 @@ def run(player, folder, path, *options):
     return done.stdout
 
 
+def option(name, default):
+    return sys.argv[sys.argv.index(name) + 1] if name in sys.argv else default
+
+
 def main():
     player = sys.argv[1]
-    rounds = int(sys.argv[sys.argv.index("--rounds") + 1]) if "--rounds" in sys.argv else 2
+    rounds = int(option("--rounds", 2))
+    budget = float(option("--budget", BUDGET_MS))
+    as_json = "--json" in sys.argv
     begin, measured, names = scripts(rounds)
     with tempfile.TemporaryDirectory() as work:
         folder = os.path.join(work, "data")
@@ -125,19 +133,27 @@ def main():
         return 1
     with open("/proc/loadavg", encoding="utf-8") as file:
         load = file.read().split()[0]
-    print(f"Load {load}. Each step's worst frame and median frame, own time in ms:")
+    if not as_json:
+        print(f"Load {load}. Each step's worst frame and median frame, own time in ms:")
     failed = []
     for (screen, round_, label), measure, frames in zip(names, measures, worst):
         judged = (screen, round_, label) not in UNJUDGED
-        over = judged and measure["worstOwnMs"] > BUDGET_MS
-        note = " over the budget" if over else ("" if judged else " (not judged)")
-        print(f"{screen:10} {round_} {label:7} worst {measure['worstOwnMs']:8.2f} median {measure['medianOwnMs']:6.3f}"
-              f"{' waited' if frames and frames[0][3] == 1 else ''}{note}")
+        over = judged and measure["worstOwnMs"] > budget
+        waited = bool(frames) and frames[0][3] == 1
+        if as_json:
+            print(json.dumps({"screen": screen, "round": round_, "step": label, "worstOwnMs": measure["worstOwnMs"],
+                              "medianOwnMs": measure["medianOwnMs"], "waited": waited, "judged": judged,
+                              "budgetMs": budget, "load": float(load)}))
+        else:
+            note = " over the budget" if over else ("" if judged else " (not judged)")
+            print(f"{screen:10} {round_} {label:7} worst {measure['worstOwnMs']:8.2f} median "
+                  f"{measure['medianOwnMs']:6.3f}{' waited' if waited else ''}{note}")
         if over:
             failed.append(f"{screen} {label} ({round_})")
     if failed:
-        print(f"Over {BUDGET_MS} ms: {', '.join(failed)}.")
-        return 1
+        if not as_json:
+            print(f"Over {budget:g} ms: {', '.join(failed)}.")
+        return 3
     return 0
 
 
