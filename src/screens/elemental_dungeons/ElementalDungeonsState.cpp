@@ -347,8 +347,10 @@ Task<> ElementalDungeonsViewController::PopulateStages() {
             } else {
                 info.Reward = win;
             }
-            const std::string order = formatting ? formatting->FormatNumberOrdinal(stage->StageOrder)
-                                                 : std::to_string(stage->StageOrder) + ". ";
+            // The stage's number within its dungeon: the content's StageOrder only sorts the player's records.
+            const int32_t number = ++position;
+            const std::string order =
+                formatting ? formatting->FormatNumberOrdinal(number) : std::to_string(number) + ". ";
             info.Name = order + LocalizationExtensions::ToLocalized(chapter->DisplayName);
             info.Record = "None";
             info.LevelImageName = chapter->StageImage.Asset2DKey;
@@ -358,7 +360,7 @@ Task<> ElementalDungeonsViewController::PopulateStages() {
             const auto launch = Make<BattleLaunchParameters>();
             launch->ChapterDefinition = chapter;
             launch->StageDefinition = stage;
-            launch->StageOrder = ++position;
+            launch->StageOrder = number;
             launch->Mode = ProgressMode::ElementalDungeon;
             launch->ElementalDungeonModel = dungeon;
             infos.push_back(std::move(info));

@@ -76,8 +76,9 @@ protected:
         const auto chapter = tables.Add<ChapterDefinition>(10, "Vault");
         chapter->ChapterOrder = 1;
         chapter->DisplayName = "Dungeon/Name/BoneVault";
+        // The content orders dungeon stages after the road's; the cards number them within the dungeon.
         for (const int64_t id : {101, 102, 103}) {
-            tables.Add<StageDefinition>(id)->StageOrder = static_cast<int32_t>(id - 100);
+            tables.Add<StageDefinition>(id)->StageOrder = static_cast<int32_t>(id + 200);
             chapter->StageDefinitions.push_back(id);
         }
         // The first stage pays 40 gold a win and 15 gems the first time; the others pay nothing.
@@ -129,6 +130,10 @@ TEST_F(DungeonScreen, OnlyTheUnlockedStagesTakeATapAndADoubleTapPlaysOnce) {
     EXPECT_FALSE(Card(0)->Button()->LooksDisabled());
     EXPECT_TRUE(Card(1)->Button()->LooksDisabled()) << "A locked stage can neither be played nor paid";
     EXPECT_TRUE(IsShowing("3/3"));
+    for (size_t index = 0; index < 3; ++index) {
+        const std::string& name = Card(index)->CardInfo().Name;
+        EXPECT_TRUE(name.starts_with(std::to_string(index + 1) + ". ")) << name;
+    }
     Screenshot("dungeons");
 
     Card(1)->Button()->Click();
