@@ -16,10 +16,14 @@
 #include "battle/model/stats/WeaponStats.h"
 #include "battle/screen/BattleState.h"
 #include "battle/session/BattleSession.h"
+#include "battle/visuals/PlayerVisualComponent.h"
 #include "ecs/IConfigurator.h"
 #include "ecs/IEntityManager.h"
 #include "framework/core/CommonLocator.h"
 #include "game_logic/definitions/shared/WaveDefinitions.h"
+#include "platform/render/Model.h"
+#include "platform/render/ModelRenderer.h"
+#include "platform/scene/SceneObject.h"
 #include "runtime/TypeInfo.h"
 #include "ui/navigation/ViewVortexManager.h"
 
@@ -57,6 +61,12 @@ void BattleWatch::Update() {
     IEntityManager* entities = RunningWorld();
     if (!entities) return;
     figures.Seen = true;
+    if (heroOf != entities || figures.Hero.empty()) {
+        const auto visual = SceneObject::FindAnywhere<PlayerVisualComponent>();
+        const auto renderer = visual ? visual->GetSceneObject()->GetComponent<ModelRenderer>() : nullptr;
+        figures.Hero = renderer && renderer->Model ? renderer->Model->GetKey() : std::string();
+        heroOf = entities;
+    }
     figures.Time = BattleState::Displayed()->Controller()->BattleSession->GetBattleTotalTime();
     if (auto* directors = ListOf<GameDirectorStateComponent>(*entities); directors && directors->Count() > 0) {
         figures.Enemies = directors->Values()[0]->enemyCount;

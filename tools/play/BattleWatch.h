@@ -9,6 +9,10 @@
 
 #include "platform/math/Vector.h"
 
+namespace Quorvel {
+class IEntityManager;
+}
+
 namespace Tarnwick {
 
 struct BattleFigures {
@@ -22,6 +26,8 @@ struct BattleFigures {
     /// The demons on the field as the director counts them, and the most it lets be there at once.
     int32_t Enemies = 0;
     int32_t EnemyCap = 0;
+    /// The figure that the hero is drawn with, as its model is named in content/.
+    std::string Hero;
     bool Seen = false;
 };
 
@@ -56,6 +62,8 @@ public:
 
 private:
     BattleFigures figures;
+    /// The world whose hero figure was read: it is read once a battle.
+    const IEntityManager* heroOf = nullptr;
 };
 
 }  // namespace Tarnwick

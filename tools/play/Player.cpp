@@ -37,14 +37,18 @@
 #include "game_logic/upgradeyard/client/UpgradeyardApi.h"
 #include "game_logic/user/shared/UserInitialDefinition.h"
 #include "minigames/gates/GatesInterfaces.h"
+#include "minigames/gates/GatesPlayer.h"
 #include "platform/assets/Assets.h"
 #include "platform/input/Input.h"
+#include "platform/render/Model.h"
+#include "platform/render/ModelRenderer.h"
 #include "platform/render/gpu/Frame.h"
 #include "platform/render/gpu/Gpu.h"
 #include "platform/scene/Clock.h"
 #include "platform/scene/Display.h"
 #include "platform/scene/FrameLoop.h"
 #include "platform/scene/Random.h"
+#include "platform/scene/SceneObject.h"
 #include "platform/toolkit/Canvas.h"
 #include "platform/toolkit/Inspector.h"
 #include "runtime/Format.h"
@@ -1241,7 +1245,12 @@ void Player::WatchGates() {
     const auto player = Gates::CurrentPlayerData();
     if (!swarm || !stage || !player) return;
     if (stage->ID != gates.Stage || (gates.Crowd.empty() && swarm->Value() == 0)) {
-        if (stage->ID != gates.Stage) gates = {stage->ID, {}, 0};
+        if (stage->ID != gates.Stage) gates = {stage->ID, {}, 0, {}};
+    }
+    if (gates.Hero.empty()) {
+        const auto body = SceneObject::FindAnywhere<Gates::MainActorBody>();
+        const auto renderer = body ? body->GetSceneObject()->GetComponent<ModelRenderer>() : nullptr;
+        if (renderer && renderer->Model) gates.Hero = renderer->Model->GetKey();
     }
     if (gates.Crowd.empty() || gates.Crowd.back() != swarm->Value()) gates.Crowd.push_back(swarm->Value());
     gates.Coefficient = player->OutputCoeficient();
@@ -1301,6 +1310,7 @@ void Player::PrintState() const {
     fight.Set("health", figures.Health);
     fight.Set("maxHealth", figures.MaxHealth);
     fight.Set("hash", fmt::format("{:016x}", figures.Hash));
+    fight.Set("hero", figures.Hero);
     state.Set("battle", figures.Seen ? std::move(fight) : JsonValue());
     fmt::print("{}\n", state.ToString());
     if (gates.Stage >= 0) {
@@ -1310,6 +1320,7 @@ void Player::PrintState() const {
         for (const int32_t value : gates.Crowd) crowd.Add(value);
         run.Set("crowd", crowd);
         run.Set("coefficient", static_cast<double>(gates.Coefficient));
+        run.Set("hero", gates.Hero);
         JsonValue line = JsonValue::NewObject();
         line.Set("gates", run);
         fmt::print("{}\n", line.ToString());

@@ -127,6 +127,8 @@ private:
         int32_t Stage = -1;
         std::vector<int32_t> Crowd;
         float Coefficient = 0;
+        /// The figure that the runner's hero is drawn with, as its model is named in content/.
+        std::string Hero;
     } gates;
     void WatchGates();
     int stepsSinceStuckCheck = 0;

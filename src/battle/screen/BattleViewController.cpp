@@ -47,6 +47,7 @@
 #include "game_logic/requirements/client/IRequirementCheckerClient.h"
 #include "game_logic/runes/client/RuneManagementApi.h"
 #include "game_logic/settings/shared/GameSettingsDefinition.h"
+#include "game_logic/skins/client/SkinWardrobeApi.h"
 #include "game_logic/stage/client/StageApi.h"
 #include "game_logic/upgradeyard/client/UpgradeyardApi.h"
 #include "platform/assets/Assets.h"
@@ -730,7 +731,13 @@ void BattleViewController::FillInDefaults(BattleLaunchParameters& parameters) co
     } else {
         parameters.PlayerWeapon = GetEquippedGear();
     }
-    if (!parameters.SkinDefinition && content) parameters.SkinDefinition = content->FirstOrDefault<ISkinDefinition>();
+    // The hero wears the skin chosen in the wardrobe wherever the launch names none; the first skin stands in for
+    // a wardrobe that has not loaded.
+    if (!parameters.SkinDefinition && content) {
+        const auto wardrobe = CommonLocator::TryGet<ISkinWardrobeApi>();
+        if (wardrobe) parameters.SkinDefinition = content->Find<SkinDefinition>(wardrobe->GetEquippedSkin());
+        if (!parameters.SkinDefinition) parameters.SkinDefinition = content->FirstOrDefault<ISkinDefinition>();
+    }
     if (!parameters.Abilities) parameters.Abilities.emplace();
     if (!parameters.PlayerWeapon) return;
     const auto tree = parameters.PlayerWeapon->WeaponTree.GetOrDefault();

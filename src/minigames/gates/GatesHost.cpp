@@ -1,15 +1,19 @@
 #include "minigames/gates/GatesHost.h"
 
+#include "data/version_contents/IVersionContent.h"
 #include "engine/coroutines/CoroutineManager.h"
 #include "engine/localization/Localization.h"
 #include "framework/logging/AnalyticsLog.h"
 #include "framework/logging/Log.h"
 #include "framework/threading/Dispatcher.h"
 #include "game_logic/definitions/shared/MinigameSettings.h"
+#include "game_logic/definitions/shared/PlayerDefinitions.h"
 #include "game_logic/settings/shared/MinigameUserData.h"
+#include "game_logic/skins/client/SkinWardrobeApi.h"
 #include "minigames/gates/GatesTriggers.h"
 #include "minigames/host/MinigameState.h"
 #include "platform/assets/Assets.h"
+#include "platform/render/ModelRenderer.h"
 #include "platform/scene/Random.h"
 #include "platform/scene/Scene.h"
 #include "platform/toolkit/Label.h"
@@ -32,6 +36,22 @@ constexpr std::string_view Kind = "gates";
 
 Task<> Wait(int32_t milliseconds) {
     if (milliseconds > 0) co_await ScaledDelayMs(milliseconds);
+}
+
+/// The runner's hero wears the skin chosen in the wardrobe: its body takes the figure that the battles give the
+/// skin's hero. Without a wardrobe, or for a skin whose hero has no figure, it keeps the scene's own.
+void WearChosenSkin(const Scene& scene) {
+    const auto wardrobe = CommonLocator::TryGet<ISkinWardrobeApi>();
+    const auto content = CommonLocator::TryGet<IVersionContent>();
+    if (!wardrobe || !content) return;
+    const auto skin = content->Find<SkinDefinition>(wardrobe->GetEquippedSkin());
+    const auto figure = skin ? Assets::Load<ModelRenderer>(std::string(skin->PrefabAsset)) : nullptr;
+    if (!figure || !figure->Model) return;
+    for (const auto& root : scene.GetRootObjects()) {
+        const auto body = root->FindInChildren<MainActorBody>(Inactive::Include);
+        const auto renderer = body ? body->GetSceneObject()->GetComponent<ModelRenderer>() : nullptr;
+        if (renderer) renderer->Model = figure->Model;
+    }
 }
 
 }  // namespace
@@ -237,6 +257,7 @@ Task<> GatesMinigameAdapter::Load() {
         gatesMinigameManager = tagged ? tagged->GetComponent<GatesMinigameManager>() : nullptr;
         if (!gatesMinigameManager)
             throw InvalidOperationException("The scene has no manager tagged " + gatesMinigameSettings->ManagerTag);
+        WearChosenSkin(*sceneInstance);
         const auto texts = CommonLocator::TryGet<ITextsApi>();
         const std::string language = texts ? GetLanguageById(texts->CurrentLanguageId()) : "en";
         std::optional<std::vector<std::string>> used;
