@@ -14,12 +14,15 @@
 #include "game_logic/currency/client/CurrencyApi.h"
 #include "game_logic/definitions/shared/AbilityDefinitions.h"
 #include "game_logic/requirements/client/IRequirementCheckerClient.h"
+#include "platform/render/RenderTexture.h"
+#include "platform/render/gpu/Bitmap.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/toolkit/Label.h"
 #include "screens/town/BaseBuildingState.h"
 #include "screens/town/BuildingModel.h"
 #include "screens/town/ScrollRectSnap.h"
 #include "screens/town/TownView.h"
+#include "screens/town/UIObjectRenderComponent.h"
 #include "screens/town/detail/BuildButtonSetter.h"
 #include "screens/town/detail/BuildingDetailWindow.h"
 #include "screens/town/detail/BuildingWidget.h"
@@ -140,6 +143,25 @@ TEST_F(TownScreen, AnOnlyUnlockedBuildingIsShownUpCloseAndALockedOneNotAtAll) {
     EXPECT_EQ(toasts->shown, std::vector<std::string>{"This building is not open yet."});
     EXPECT_TRUE(OverflowingTexts().empty()) << ::testing::PrintToString(OverflowingTexts());
     Screenshot("town");
+}
+
+// The walls of a forge not yet built stand as a pale ghost over its foundations, not as a black block.
+TEST_F(TownScreen, AStageNotYetBuiltShowsAsAGhostOfItselfNotAsABlackShape) {
+    OpenTown();
+    const auto picture = Widget(Forge)->UIBuildingRenderer->GetRenderTexture();
+    ASSERT_TRUE(picture);
+    const auto pixels = picture->ReadBack();
+    ASSERT_TRUE(pixels);
+    int drawn = 0;
+    int dark = 0;
+    for (const auto& pixel : pixels->Pixels) {
+        if (pixel.a < 200) continue;
+        ++drawn;
+        dark += std::max({pixel.r, pixel.g, pixel.b}) < 48 ? 1 : 0;
+    }
+    ASSERT_GT(drawn, 1000) << "The forge is filmed";
+    EXPECT_LT(static_cast<float>(dark) / static_cast<float>(drawn), 0.05f) << dark << " of " << drawn;
+    Screenshot("town_unbuilt");
 }
 
 // In a wide window the town's ground runs from edge to edge, up close and zoomed out: no edge of it shows.
