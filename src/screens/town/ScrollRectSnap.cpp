@@ -27,12 +27,25 @@ void ScrollRectSnap::Describe(TypeBuilder<ScrollRectSnap> type) {
     type.Base<ScrollView>();
 }
 
-void ScrollRectSnap::Initialize() {
+float ScrollRectSnap::ScaledContentWidth() const {
     const auto content = GetContent();
+    return content ? content->GetRect().width * content->GetLocalScale().x : 0;
+}
+
+void ScrollRectSnap::Initialize() {
     const float viewportWidth = GetViewport()->GetRect().width;
-    const float contentWidth = content ? content->GetRect().width * content->GetLocalScale().x : 0;
+    const float contentWidth = ScaledContentWidth();
     contentScrollableLength = std::max(0.0f, contentWidth - viewportWidth);
     contentScrollableStart = viewportWidth * 0.5f;
+    measuredContentWidth = contentWidth;
+    measuredViewportWidth = viewportWidth;
+}
+
+void ScrollRectSnap::KeepMeasured() {
+    if (snappableChildren.empty()) return;
+    if (ScaledContentWidth() == measuredContentWidth && GetViewport()->GetRect().width == measuredViewportWidth) return;
+    Initialize();
+    MeasureChildren();
 }
 
 float ScrollRectSnap::NormalizedSnapPosition(const RectTransform& child) const {
@@ -52,11 +65,16 @@ void ScrollRectSnap::SetSnappableChildren(const std::vector<Ref<RectTransform>>&
         if (child) ordered.push_back(child);
     }
     std::ranges::stable_sort(ordered, {}, [](const Ref<RectTransform>& child) { return child->GetLocalPosition().x; });
-    for (size_t k = 0; k < ordered.size(); ++k) {
-        const float here = NormalizedSnapPosition(*ordered[k]);
-        const float next =
-            k + 1 < ordered.size() ? NormalizedSnapPosition(*ordered[k + 1]) : std::numeric_limits<float>::max();
-        snappableChildren.push_back({ordered[k], (here + next) * 0.5f});
+    for (auto& child : ordered) snappableChildren.push_back({std::move(child), 0});
+    MeasureChildren();
+}
+
+void ScrollRectSnap::MeasureChildren() {
+    for (size_t k = 0; k < snappableChildren.size(); ++k) {
+        const float here = NormalizedSnapPosition(*snappableChildren[k].Child);
+        const float next = k + 1 < snappableChildren.size() ? NormalizedSnapPosition(*snappableChildren[k + 1].Child)
+                                                            : std::numeric_limits<float>::max();
+        snappableChildren[k].MaxNormalizedPosition = (here + next) * 0.5f;
     }
 }
 
@@ -69,6 +87,7 @@ Ref<RectTransform> ScrollRectSnap::GetCurrentChild(float normalizedPosition) con
 
 void ScrollRectSnap::OnLateUpdate() {
     ScrollView::OnLateUpdate();
+    KeepMeasured();
     const auto target = GetCurrentChild(GetHorizontalPosition());
     if (target != selectedChild && OnSelectedChanged) OnSelectedChanged(selectedChild, target);
     selectedChild = target;
@@ -123,6 +142,7 @@ bool ScrollRectSnap::IsUnderContent(const RectTransform& child) const {
 
 Task<> ScrollRectSnap::SnapTo(Ref<RectTransform> target, float duration, Ease ease, bool fireSelectionChange) {
     if (!target || snappableChildren.empty() || !IsUnderContent(*target)) co_return;
+    KeepMeasured();
     CancelSnap();
     isDragging = false;
     if (fireSelectionChange && target != selectedChild && OnSelectedChanged) OnSelectedChanged(selectedChild, target);

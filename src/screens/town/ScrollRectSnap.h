@@ -25,6 +25,8 @@ public:
     static void Describe(TypeBuilder<ScrollRectSnap> type);
 
     /// Measures the scroll and orders the children by their x position. None or empty leaves no child to select.
+    /// The scroll measures itself again whenever the content's scaled width or the view's width has changed since,
+    /// as when the town zooms out or the window is resized, so that a child still comes to rest in the middle.
     void SetSnappableChildren(const std::vector<Ref<RectTransform>>& children);
     /// Centres the content on a child under it, in `duration` seconds; nothing happens for another rectangle or
     /// before any children are set. Ends when the content has come to rest.
@@ -47,6 +49,11 @@ protected:
 
 private:
     void Initialize();
+    /// The bounds of each child from the current measures, in the children's order.
+    void MeasureChildren();
+    /// Measures again when the content or the view has changed size since the last measure.
+    void KeepMeasured();
+    float ScaledContentWidth() const;
     Ref<RectTransform> GetCurrentChild(float normalizedPosition) const;
     void StartSnapTween(const Ref<RectTransform>& target, float duration, Ease ease);
     bool IsUnderContent(const RectTransform& child) const;
@@ -54,6 +61,9 @@ private:
     std::vector<SnappableChild> snappableChildren;
     float contentScrollableLength = 0;
     float contentScrollableStart = 0;
+    /// What the measures were taken from.
+    float measuredContentWidth = 0;
+    float measuredViewportWidth = 0;
     bool isDragging = false;
     Ref<RectTransform> selectedChild;
     Ref<RectTransform> lastSnappedTo;

@@ -93,6 +93,25 @@ TEST_F(ScrollRectSnapTest, SnapToCentresAChildAndReportsTheSelectionFirst) {
     EXPECT_EQ(changes.size(), 1u);
 }
 
+TEST_F(ScrollRectSnapTest, AfterAZoomTheContentStillComesToRestWithTheChildInTheMiddle) {
+    // Measured while zoomed in, as the town hands over its buildings before it zooms out.
+    const auto content = Find("Content");
+    content->SetLocalScale({1.5f, 1.5f, 1.5f});
+    scroll->SetSnappableChildren({left, middle, right});
+    content->SetLocalScale({1, 1, 1});
+    scroll->SetHorizontalPosition(0.9f);
+    scroll->SetEnabled(true);
+    StepSeconds(0.5f);
+    EXPECT_EQ(scroll->GetSelectedChild(), right);
+    EXPECT_NEAR(scroll->GetHorizontalPosition(), 1, 1e-4f);
+    EXPECT_FLOAT_EQ(scroll->GetSnappableChildren()[0].MaxNormalizedPosition, 0.25f);
+
+    // A view that grows, as a window made wider, scrolls less far: the middle child's centre is again the middle.
+    As<RectTransform>(scroll->GetTransform())->SetSize({1400, 600});
+    Await(scroll->SnapTo(middle, 0.2f, Ease::OutCubic, true), 1);
+    EXPECT_NEAR(scroll->GetHorizontalPosition(), (1500 - 700) / 1600.0f, 1e-4f);
+}
+
 TEST_F(ScrollRectSnapTest, WithoutChildrenNothingIsSelected) {
     scroll->SetSnappableChildren({left, middle, right});
     scroll->SetEnabled(true);
