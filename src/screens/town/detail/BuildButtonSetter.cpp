@@ -26,13 +26,16 @@ bool IsAtMaxLevel(const BuildingModel& building) {
 }  // namespace
 
 void BuildButtonSetter::Describe(TypeBuilder<BuildButtonSetter> type) {
-    type.Base<Behaviour>().Fields(FIELD(ButtonContainer), FIELD(BuildButton), FIELD(CollectionTarget));
+    type.Base<Behaviour>().Fields(FIELD(ButtonContainer), FIELD(BuildButton), FIELD(CollectionTarget),
+                                  FIELD(MaxLevelNote));
 }
 
 Task<> BuildButtonSetter::Setup(Ref<EventBuilder> events, Ref<BuildingModel> building) {
     const Ref<BuildButtonSetter> self(this);
     if (!building) co_return;
-    if (IsAtMaxLevel(*building)) {
+    const bool atMaxLevel = IsAtMaxLevel(*building);
+    if (MaxLevelNote) MaxLevelNote->SetActive(atMaxLevel);
+    if (atMaxLevel) {
         if (ButtonContainer) ButtonContainer->SetActive(false);
         co_return;
     }

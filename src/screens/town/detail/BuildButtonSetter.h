@@ -19,11 +19,15 @@ class BuildButtonSetter final : public Behaviour {
 public:
     static void Describe(TypeBuilder<BuildButtonSetter> type);
 
-    /// Hides the button at the building's max level. Whether the wallet can pay is read here, once.
+    /// Hides the button at the building's max level, and shows the note that says why in its place. Whether the
+    /// wallet can pay is read here, once.
     Task<> Setup(Ref<EventBuilder> events, Ref<BuildingModel> building);
 
     /// Hidden at the max level.
     Ref<SceneObject> ButtonContainer;
+    /// Shown exactly while the button is hidden at the max level, so that the button does not just vanish. May be
+    /// none.
+    Ref<SceneObject> MaxLevelNote;
     Ref<UIPriceButton> BuildButton;
     /// Where the spent currency lands; the town sets it to the selected building's price tag.
     Ref<Tarnwick::CollectionTarget> CollectionTarget;

@@ -368,10 +368,17 @@ TEST_F(BuildingDetail, WhatTheWalletCannotPayLooksDisabledAndATapOnlySaysSo) {
     EXPECT_EQ(Reached(), std::vector<bool>(5, false));
 }
 
-TEST_F(BuildingDetail, AtItsMaxLevelTheUpgradeButtonIsGoneAndEveryLevelReached) {
-    OpenWindow(Model(Forge, 5));
+TEST_F(BuildingDetail, AtItsMaxLevelTheUpgradeButtonGivesWayToANoteThatSaysSoAndEveryLevelIsReached) {
+    OpenWindow(Model(Forge, 4));
+    EXPECT_FALSE(IsShowing("Fully built"));
+    (*buildings->all.Find(Forge))->LevelState = 5;
+    Await(View()->BattleBonusBuildingView->Refresh(*models.Find(Forge)));
+    Step();
     EXPECT_FALSE(View()->BattleBonusBuildingView->UpgradeButton->ButtonContainer->IsActiveSelf());
+    EXPECT_TRUE(IsShowing("Fully built")) << "The button does not vanish without a word";
+    EXPECT_TRUE(OverflowingTexts().empty()) << ::testing::PrintToString(OverflowingTexts());
     EXPECT_EQ(Reached(), std::vector<bool>(5, true));
+    Screenshot("building_detail_max_level");
 }
 
 TEST_F(BuildingDetail, ABuildingOfAnotherTypeIsNamedInTheLogAndLeftUnfilled) {
