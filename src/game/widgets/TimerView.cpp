@@ -114,6 +114,12 @@ void SingleLineTimer::Describe(TypeBuilder<SingleLineTimer> type) {
 }
 
 void SingleLineTimer::OnCreated() {
+    ResolveServices();
+}
+
+void SingleLineTimer::ResolveServices() {
+    if (servicesResolved) return;
+    servicesResolved = true;
     textsApi = CommonLocator::TryGet<ITextsApi>();
     formattingManager = CommonLocator::TryGet<IFormattingManager>();
     if (textsApi) textsApi->OnLanguageChanged.Add(this, &SingleLineTimer::RefreshUnitNames);
@@ -136,6 +142,8 @@ void SingleLineTimer::SetDescription(const std::string& text) {
 }
 
 void SingleLineTimer::SetTime(TimeSpan remaining) {
+    // A timer is often given its time before its object is first shown, which is when it would wake.
+    ResolveServices();
     const int64_t moved = std::llabs(static_cast<int64_t>((prevTimeSpan - remaining).TotalMilliseconds()));
     if (moved < 100) return;
     std::string text;

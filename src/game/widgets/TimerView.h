@@ -90,6 +90,8 @@ protected:
     void OnDestroyed() override;
 
 private:
+    /// The formatting and the unit names, once: on waking, or at the first time given before it.
+    void ResolveServices();
     void RefreshUnitNames();
 
     Ref<Label> textLabel;
@@ -98,6 +100,7 @@ private:
     Ref<ITextsApi> textsApi;
     Ref<IFormattingManager> formattingManager;
     TimeSpan prevTimeSpan{};
+    bool servicesResolved = false;
     std::string shortDays, shortHours, shortMinutes, shortSeconds;
 };
 

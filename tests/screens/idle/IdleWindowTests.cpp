@@ -14,6 +14,7 @@
 #include "support/ads/BlankAdActivityApi.h"
 #include "support/app_services/AppServices.h"
 #include "support/energy/BlankEnergyApi.h"
+#include "support/formatting/StartFormatting.h"
 #include "support/tables/TestTables.h"
 #include "support/ui/UiTest.h"
 #include "ui/elements/IconButtons.h"
@@ -91,6 +92,7 @@ protected:
     IdleEarnings() {
         RegisterGameWidgets();
         RegisterIdleWindows();
+        StartFormatting();
         tables.Add<CurrencyDefinition>(Gold, "Gold")->Asset2DKey = "Coin";
         tables.Add<IdleEarningsDefinition>(1)->SkipEnergyCost = 15;
         CommonLocator::Register<IIdleEarningsApi>(Ref<IIdleEarningsApi>(patrol));
@@ -134,6 +136,7 @@ TEST_F(IdleEarnings, TheClaimOpensAfterTenMinutesOfPatrol) {
     Open("IdleWindow");
     EXPECT_TRUE(IsShowing("~ 0"));
     EXPECT_TRUE(Collect()->LooksDisabled());
+    EXPECT_TRUE(IsShowing("1s")) << "The countdown in its units from the first frame, not as a count of seconds";
     clock->Set(clock->DateTime() + TimeSpan::FromSeconds(1));
     StepSeconds(0.3f);
     EXPECT_TRUE(Collect()->LooksDisabled()) << "The target time must lie strictly before now";
@@ -153,6 +156,7 @@ TEST_F(IdleEarnings, ADoubleTapClaimsOnceAndTheNewPatrolShowsAtOnce) {
     EXPECT_EQ(Top(), "RewardWindow");
     EXPECT_TRUE(Collect()->LooksDisabled()) << "The new patrol has not run ten minutes";
     EXPECT_TRUE(IsShowing("~ 0"));
+    EXPECT_TRUE(IsShowing("10m 0s")) << "The new patrol's countdown, in minutes and seconds at once";
 }
 
 TEST_F(IdleEarnings, ARefusedClaimSaysSoAndOpensNoRewardWindow) {
