@@ -2,8 +2,9 @@
 // to a value: Settings::Get("server.type"). Any thread may call.
 //
 // A developer's own settings.local.yaml beside it, ignored by git and never shipped, is read over it when present: its
-// "developer" section turns on the cheats (developer.cheats) and holds the debug menu's access code
-// (developer.debug_menu_code), which is never logged or shown.
+// "developer" section turns on the cheats (developer.cheats), sells the real-money offers at no price
+// (developer.free_purchases) and holds the debug menu's access code (developer.debug_menu_code), which is never logged
+// or shown.
 #pragma once
 
 #include <optional>
@@ -31,6 +32,12 @@ T GetAs(std::string_view key, T fallback = {}) {
 /// Whether the developer's own setting developer.cheats turns the cheats on; off when it is absent.
 inline bool CheatsEnabled() {
     return GetAs<bool>("developer.cheats", false);
+}
+
+/// Whether the developer's own setting developer.free_purchases offers the real-money items at no price, although the
+/// game's settings take no payments; off when it is absent, so that a shipped game offers none of them.
+inline bool FreePurchasesEnabled() {
+    return GetAs<bool>("developer.free_purchases", false);
 }
 
 /// Takes another file, and the settings.local.yaml beside it, in place of those found in the nearest content folder

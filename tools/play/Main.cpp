@@ -1,6 +1,6 @@
-// tarnwick-play [--data DIR] [--seed N] [--size WxH] [--context] [SCRIPT]: plays the game with no window, one command a
-// line from SCRIPT or standard input. The first command that fails, or an error that the game logs, ends the run with
-// exit code 1.
+// tarnwick-play [--data DIR] [--seed N] [--size WxH] [--context] [--free-purchases] [SCRIPT]: plays the game with no
+// window, one command a line from SCRIPT or standard input. The first command that fails, or an error that the game
+// logs, ends the run with exit code 1.
 #include <fmt/core.h>
 #include <unistd.h>
 
@@ -26,7 +26,7 @@ namespace Tarnwick {
 namespace {
 
 constexpr std::string_view Usage =
-    "Usage: tarnwick-play [--data DIR] [--seed N] [--size WxH] [--benchmark] [--context] [SCRIPT]\n";
+    "Usage: tarnwick-play [--data DIR] [--seed N] [--size WxH] [--benchmark] [--context] [--free-purchases] [SCRIPT]\n";
 
 struct Options {
     std::optional<std::string> DataFolder;
@@ -38,6 +38,8 @@ struct Options {
     Vector2Int Size = Display::DefaultSize;
     /// A drawing context from the start, as a window has, so that the game prepares what it draws as it does there.
     bool Context = false;
+    /// The real-money offers shown and sold at no price, as the developer's setting developer.free_purchases does.
+    bool FreePurchases = false;
 };
 
 /// "1280x720"; none unless both are whole numbers from 100 to 8192.
@@ -69,6 +71,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& arguments) {
             options.Benchmark = true;
         } else if (option == "--context") {
             options.Context = true;
+        } else if (option == "--free-purchases") {
+            options.FreePurchases = true;
         } else if (!option.starts_with("--") && !options.Script) {
             options.Script = option;
         } else {
@@ -124,6 +128,9 @@ int Play(const Options& options, std::istream& script) {
     std::optional<TemporaryFolder> temporary;
     if (!options.DataFolder) temporary.emplace();
     const ErrorWatch errors;
+    // Before the game's services are made, whose payment service it chooses.
+    std::optional<Settings::Override> freePurchases;
+    if (options.FreePurchases) freePurchases.emplace("developer.free_purchases", "true");
     const SteppedRun run(options.Seed);
     Device::SetDataFolder(options.DataFolder.value_or(temporary ? temporary->Path().string() : std::string()));
     // Warnings and errors are shown as they come; every line goes to the data folder's player log.

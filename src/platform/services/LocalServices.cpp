@@ -7,6 +7,7 @@
 #include "platform/toolkit/Button.h"
 #include "runtime/Diagnostics.h"
 #include "runtime/Guards.h"
+#include "runtime/Settings.h"
 #include "runtime/Waits.h"
 
 namespace Quorvel::Platform {
@@ -120,8 +121,20 @@ public:
     Task<> LaunchReviewFlow(std::string) override { co_return; }
 };
 
-/// A desktop has no payment service. Every product that the game names is sold at no price, so that the items it grants
-/// can be had; no money is ever taken.
+/// A desktop has no payment service: it sells nothing, and the game offers no real-money item.
+class NoInAppPurchases final : public IInAppPurchases {
+public:
+    Task<bool> Initialize(std::vector<std::string>) override { co_return false; }
+    bool AreProductsAvailable() const override { return false; }
+    std::optional<ProductInfo> Product(const std::string&) const override { return std::nullopt; }
+    Task<ProductPurchase> Purchase(std::string) override {
+        co_return ProductPurchase{.Outcome = ProductPurchase::Status::Failed,
+                                  .Text = "This desktop takes no payments."};
+    }
+};
+
+/// The developer's stand-in for a payment service: every product that the game names is sold at no price, so that the
+/// items it grants can be tried; no money is ever taken.
 class FreeInAppPurchases final : public IInAppPurchases {
 public:
     static constexpr std::string_view FreePrice = "Free";
@@ -233,7 +246,7 @@ ServiceSet NewLocalServices() {
             .CrashReports = Make<LocalEventSink>(),
             .RemoteValues = Make<DefaultRemoteValues>(),
             .Review = Make<NoReviewFlow>(),
-            .Purchases = MakeFreeInAppPurchases(),
+            .Purchases = Settings::FreePurchasesEnabled() ? MakeFreeInAppPurchases() : Make<NoInAppPurchases>(),
             .Updates = Make<NoAppUpdates>()};
 }
 

@@ -284,7 +284,8 @@ struct ServiceSet {
     Ref<IAppUpdates> Updates;
 };
 
-/// The desktop's stand-in, which sells every product that it was told of at no price.
+/// The developer's stand-in, which sells every product that it was told of at no price. The desktop's services hold it
+/// only where the developer's setting developer.free_purchases is on; otherwise their payment service sells nothing.
 Ref<IInAppPurchases> MakeFreeInAppPurchases();
 
 /// Fresh stand-ins at first, and again after each reset of the world.

@@ -66,11 +66,11 @@ std::pair<int32_t, int32_t> StageProgress(const BattlePassStageDefinition& stage
 }
 
 void BattlePassInfoContainerController::Describe(TypeBuilder<BattlePassInfoContainerController> type) {
-    type.Base<Behaviour>().Fields(FIELD(image), FIELD(topSlider), FIELD(topSliderText),
-                                  FIELD(topSliderTextPlayableTween), FIELD(topSliderStageText), FIELD(timer),
-                                  FIELD(eventNameText), FIELD(seasonText), FIELD(advancedSkullRoot),
-                                  FIELD(advancedSkullButton), FIELD(advancedSkullText), FIELD(premiumSkullRoot),
-                                  FIELD(premiumSkullButton), FIELD(premiumSkullText));
+    type.Base<Behaviour>().Fields(
+        FIELD(image), FIELD(topSlider), FIELD(topSliderText), FIELD(topSliderTextPlayableTween),
+        FIELD(topSliderStageText), FIELD(timer), FIELD(eventNameText), FIELD(seasonText), FIELD(advancedSkullRoot),
+        FIELD(advancedSkullButton), FIELD(advancedSkullText), FIELD(premiumSkullRoot), FIELD(premiumSkullButton),
+        FIELD(premiumSkullText), FIELD(offers), FIELD(advancedCaption), FIELD(premiumCaption));
 }
 
 void BattlePassInfoContainerController::SetupTrack(const Ref<BattlePassModel>& model, int64_t storeItemId, bool active,
@@ -130,14 +130,18 @@ void BattlePassInfoContainerController::DisablePayments(const BattlePassModel& m
     if (!storeApi) storeApi = CommonLocator::TryGet<IStoreApi>();
     if (!shopOffersManager) shopOffersManager = CommonLocator::TryGet<IShopOffersManager>();
     const auto& definition = *model.Definition;
-    if (advancedSkullRoot) {
-        advancedSkullRoot->SetActive(MayOffer(storeApi, shopOffersManager, definition.AdvancedStoreItemDefinitionId,
-                                              model.BattlePass->IsAdvancedPassActive));
+    const bool advanced = MayOffer(storeApi, shopOffersManager, definition.AdvancedStoreItemDefinitionId,
+                                   model.BattlePass->IsAdvancedPassActive);
+    const bool premium = MayOffer(storeApi, shopOffersManager, definition.PremiumStoreItemDefinitionId,
+                                  model.BattlePass->IsPremiumPassActive);
+    for (const auto& [shown, objects] : {std::pair{advanced, std::array{advancedSkullRoot, advancedCaption}},
+                                         std::pair{premium, std::array{premiumSkullRoot, premiumCaption}}}) {
+        for (const auto& object : objects) {
+            if (object) object->SetActive(shown);
+        }
     }
-    if (premiumSkullRoot) {
-        premiumSkullRoot->SetActive(MayOffer(storeApi, shopOffersManager, definition.PremiumStoreItemDefinitionId,
-                                             model.BattlePass->IsPremiumPassActive));
-    }
+    // A pass whose paid tracks are neither owned nor for sale keeps no empty room for their offers.
+    if (offers) offers->SetActive(advanced || premium);
 }
 
 void BattlePassWidgetMainScreen::Describe(TypeBuilder<BattlePassWidgetMainScreen> type) {

@@ -76,6 +76,11 @@ public:
     Ref<SceneObject> premiumSkullRoot;
     Ref<UIButton> premiumSkullButton;
     Ref<SceneObject> premiumSkullText;
+    /// What holds both offers, which goes when neither may be offered; and the captions over the paid tracks' columns,
+    /// which go with their offers.
+    Ref<SceneObject> offers;
+    Ref<SceneObject> advancedCaption;
+    Ref<SceneObject> premiumCaption;
 
 private:
     void SetupTrack(const Ref<BattlePassModel>& model, int64_t storeItemId, bool active, const Ref<UIButton>& button,

@@ -10,6 +10,7 @@
 #include "platform/device/Preferences.h"
 #include "runtime/Json.h"
 #include "runtime/Scheduler.h"
+#include "runtime/Settings.h"
 #include "support/stage/BlankStageApi.h"
 
 namespace Tarnwick {
@@ -189,6 +190,10 @@ TEST_F(ShopFeature, FiltersHideRealMoneyOnlyWithPaymentsDisabled) {
     EXPECT_TRUE(filter.CanShowLayoutElement(*drops)) << "Without tokens, the unlock item decides";
     wallet->ProceedIncome(MakeTransaction(SilverKey, 1));
     EXPECT_FALSE(filter.CanShowLayoutElement(*drops)) << "With tokens, a real-money drop hides it at once";
+
+    const Settings::Override free("developer.free_purchases", "true");
+    manager->Load().Result();
+    EXPECT_TRUE(As<ShopNoFilter>(manager->ShopFilter())) << "A developer who asks for them sees every offer";
 }
 
 TEST_F(ShopFeature, FindsCategoriesInTabOrderAndTheirFirstBlock) {

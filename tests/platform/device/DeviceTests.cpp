@@ -12,11 +12,13 @@
 
 #include "platform/device/Device.h"
 #include "platform/device/Preferences.h"
+#include "platform/scene/FrameLoop.h"
 #include "platform/services/PlatformServices.h"
 #include "platform/toolkit/Button.h"
 #include "platform/toolkit/Module.h"
 #include "platform/window/MainLoop.h"
 #include "runtime/Files.h"
+#include "runtime/Settings.h"
 #include "support/scene/SceneFixture.h"
 
 namespace Quorvel {
@@ -80,6 +82,24 @@ TEST_F(DeviceTest, PreferencesThatCouldNotBeSavedAreSavedByTheNextSave) {
     Restart();
     EXPECT_EQ(Preferences::GetInt("mode"), 2);
     Device::SetDataFolder(home);
+}
+
+TEST_F(DeviceTest, TheDesktopSellsNothingButToADeveloperWhoAsksForFreeProducts) {
+    using Status = Platform::ProductPurchase::Status;
+    const auto none = Platform::Services().Purchases;
+    EXPECT_FALSE(none->Initialize({"gems_80"}).Result());
+    EXPECT_FALSE(none->AreProductsAvailable());
+    EXPECT_FALSE(none->Product("gems_80"));
+    EXPECT_EQ(none->Purchase("gems_80").Result().Outcome, Status::Failed);
+
+    const Settings::Override free("developer.free_purchases", "true");
+    FrameLoop::Reset(1);
+    const auto sold = Platform::Services().Purchases;
+    EXPECT_TRUE(sold->Initialize({"gems_80"}).Result());
+    EXPECT_TRUE(sold->AreProductsAvailable());
+    ASSERT_TRUE(sold->Product("gems_80"));
+    EXPECT_EQ(sold->Product("gems_80")->Price, 0);
+    EXPECT_EQ(sold->Purchase("gems_80").Result().Outcome, Status::Purchased);
 }
 
 TEST_F(DeviceTest, TheAdvertisementIsAPanelThatRewardsAfterThreeRealSeconds) {

@@ -4,17 +4,23 @@
 #include "game/notifications/Module.h"
 #include "game/widgets/Module.h"
 #include "game_logic/battle_pass/shared/BattlePassExtensions.h"
+#include "game_logic/settings/shared/GameSettingsDefinition.h"
+#include "game_logic/shop/client/ShopOffersManager.h"
+#include "game_logic/store/client/StoreApi.h"
+#include "game_logic/store/client/StoreItemModel.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/toolkit/Controls.h"
 #include "platform/toolkit/Inspector.h"
 #include "platform/toolkit/Label.h"
 #include "platform/toolkit/RectTransform.h"
+#include "runtime/Settings.h"
 #include "screens/battle_pass/BattlePassDialogs.h"
 #include "screens/battle_pass/BattlePassHeader.h"
 #include "screens/battle_pass/BattlePassRewardController.h"
 #include "screens/battle_pass/BattlePassState.h"
 #include "support/app_services/AppServices.h"
 #include "support/player_profile/BlankPlayerProfileManager.h"
+#include "support/tables/TestTables.h"
 #include "support/ui/UiTest.h"
 #include "ui/elements/Dialogs.h"
 #include "ui/elements/IconButtons.h"
@@ -48,6 +54,42 @@ Ref<BattlePassModel> Pass(int stages) {
     return model;
 }
 
+/// The store of a pass's two paid tracks, both sold for money.
+class PassTracksStore final : public IStoreApi {
+public:
+    explicit PassTracksStore(TestTables& tables) {
+        for (const int64_t id : {AdvancedItem, PremiumItem}) {
+            const auto definition = tables.Add<StoreItemDefinition>(id, "track" + std::to_string(id));
+            definition->InAppPurchaseDefinition = InAppPurchaseDefinition{"track"};
+            models.Add(id, Make<StoreItemModel>(Make<StoreItem>(), definition));
+        }
+    }
+    void Update() override {}
+    void OnQuit() override {}
+    void OnPause(bool) override {}
+    Task<> Load() override { co_return; }
+    std::vector<Ref<IStoreItemModel>> GetStoreContent(const std::string&) override { return {}; }
+    Task<struct Purchase> Purchase(Ref<IStoreItemModel>, Ref<Object> customData) override {
+        co_return {"Not in this test", customData, Outcome::Invalid};
+    }
+    Ref<IStoreItemModel> GetStoreItemModel(int64_t id) const override {
+        const auto* found = models.Find(id);
+        return found ? *found : nullptr;
+    }
+    const StoreItemModels& GetAllStoreItemModels() const override { return models; }
+    Task<Ref<AdvanceStoreTimeResult>> CheatAdvanceStoreTime(int32_t, int32_t, int32_t, int32_t) override {
+        co_return nullptr;
+    }
+    bool AreProductsAvailable() const override { return true; }
+    std::string GetPriceText(const IStoreItemModel&) const override { return "Free"; }
+
+    static constexpr int64_t AdvancedItem = 420;
+    static constexpr int64_t PremiumItem = 421;
+
+private:
+    StoreItemModels models;
+};
+
 class PassScreens : public UiTest {
 protected:
     PassScreens() {
@@ -58,6 +100,47 @@ protected:
 
     AppServices services;
 };
+
+// Where the game takes no payments, the pass offers neither paid track: no buy button, no caption over a column that
+// holds nothing, and no room kept for the offers in the header; a developer's free products bring them all back.
+TEST_F(PassScreens, WithoutPaymentsNoPaidTrackIsOfferedAndTheHeaderClosesUp) {
+    TestTables tables;
+    tables.Add<GameSettingsDefinition>(1)->DisablePayments = true;
+    CommonLocator::Register<IVersionContent>(Ref<IVersionContent>(tables.Content));
+    CommonLocator::Register<IStoreApi>(Ref<IStoreApi>(Make<PassTracksStore>(tables)));
+    const auto shop = Make<ShopOffersManager>();
+    CommonLocator::Register<IShopOffersManager>(Ref<IShopOffersManager>(shop));
+    const auto view = Show("BattlePassView");
+    view->SetActive(true);
+    const auto header = view->FindInChildren<BattlePassInfoContainerController>();
+    ASSERT_TRUE(header);
+    const auto model = Pass(3);
+    model->Definition->AdvancedStoreItemDefinitionId = PassTracksStore::AdvancedItem;
+    model->Definition->PremiumStoreItemDefinitionId = PassTracksStore::PremiumItem;
+    const auto show = [&] {
+        shop->Load().Result();
+        Await(header->Setup(model, 0, nullptr));
+        StepSeconds(0.1f);
+        return RectTransform::Of(*header->GetTransform())->GetSizeDelta().y;
+    };
+    const auto shown = [](const Ref<SceneObject>& object) { return object && object->IsActiveInHierarchy(); };
+
+    const float closed = show();
+    EXPECT_FALSE(shown(header->advancedSkullButton->GetSceneObject()));
+    EXPECT_FALSE(shown(header->premiumSkullButton->GetSceneObject()));
+    EXPECT_FALSE(shown(header->offers));
+    EXPECT_FALSE(shown(header->advancedCaption));
+    EXPECT_FALSE(shown(header->premiumCaption));
+
+    const Settings::Override free("developer.free_purchases", "true");
+    const float open = show();
+    EXPECT_TRUE(shown(header->advancedSkullButton->GetSceneObject()));
+    EXPECT_TRUE(shown(header->premiumSkullButton->GetSceneObject()));
+    EXPECT_TRUE(shown(header->advancedCaption));
+    EXPECT_TRUE(shown(header->premiumCaption));
+    EXPECT_GT(open - closed, 100.0f) << "The header holds the offers only while there are offers";
+    EXPECT_TRUE(OverflowingTexts().empty()) << ::testing::PrintToString(OverflowingTexts());
+}
 
 // Past the track's end, on a repeatable last stage, the points missing can be far below zero, or above the stage.
 TEST_F(PassScreens, TheHomeWidgetsBarStaysWithinItsStage) {

@@ -10,6 +10,7 @@
 #include "game_logic/settings/shared/GameSettingsDefinition.h"
 #include "game_logic/store/client/StoreApi.h"
 #include "runtime/Format.h"
+#include "runtime/Settings.h"
 #include "runtime/TypeInfo.h"
 
 namespace Tarnwick {
@@ -39,7 +40,8 @@ Task<> ShopOffersManager::Load() {
     limitedPurchaseTimeModels.clear();
     upsellOfferModels.clear();
     const auto settings = CommonLocator::Get<IVersionContent>()->GetFirst<GameSettingsDefinition>();
-    if (settings->DisablePayments)
+    // A developer may try the real-money offers, at no price, on a game that takes no payments.
+    if (settings->DisablePayments && !Settings::FreePurchasesEnabled())
         shopFilter = Make<ShopNoPaymentsFilter>();
     else
         shopFilter = Make<ShopNoFilter>();
