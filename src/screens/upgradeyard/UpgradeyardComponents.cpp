@@ -49,8 +49,8 @@ void GraveSetupSprites::Describe(TypeBuilder<GraveSetupSprites> type) {
 void BonusGraveWrapper::Describe(TypeBuilder<BonusGraveWrapper> type) {
     type.Base<Behaviour>().Fields(FIELD(dedicatedDefinition), FIELD(unknownDefinition), FIELD(GraveObject),
                                   FIELD(unlockedBackground), FIELD(lockedBackground), FIELD(bubble), FIELD(icon),
-                                  FIELD(label), FIELD(level), FIELD(animator), FIELD(commonSetup), FIELD(epicSetup),
-                                  FIELD(unlockTiming), FIELD(updateTiming));
+                                  FIELD(label), FIELD(level), FIELD(levelPlate), FIELD(animator), FIELD(commonSetup),
+                                  FIELD(epicSetup), FIELD(unlockTiming), FIELD(updateTiming));
 }
 
 void BonusGraveWrapper::OnCreated() {
@@ -85,6 +85,7 @@ void BonusGraveWrapper::ShowVisual(bool dedicated, std::vector<Task<>>& loading)
 void BonusGraveWrapper::SetText(const std::string& text, int32_t value) {
     if (label) SetLocalized(label, text);
     if (level) SetLocalized(level, value > 0 ? std::to_string(value) : std::string());
+    SetActive(levelPlate, value > 0);
 }
 
 Task<> BonusGraveWrapper::PlayAnimation(int32_t reached) {

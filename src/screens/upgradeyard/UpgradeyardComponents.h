@@ -38,7 +38,7 @@ public:
 
     /// Locked (false) or woken (true); every picture it loads joins `loading`.
     void ShowVisual(bool dedicated, std::vector<Task<>>& loading);
-    /// An empty level for 0.
+    /// An empty level for 0, whose plate then hides too.
     void SetText(const std::string& text, int32_t level);
     /// The unlock at level 1, the level-up otherwise; ends when the animation has had its time.
     Task<> PlayAnimation(int32_t level);
@@ -58,6 +58,8 @@ private:
     Ref<UIAddressableImage> icon;
     Ref<Label> label;
     Ref<Label> level;
+    /// What the level number stands on; shown only with a number. May be none.
+    Ref<SceneObject> levelPlate;
     Ref<Animator> animator;
     GraveSetupSprites commonSetup;
     GraveSetupSprites epicSetup;

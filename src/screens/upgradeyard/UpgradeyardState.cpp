@@ -75,9 +75,8 @@ Task<> UpgradeyardViewController::PopulateGraves() {
         if (!grave) continue;
         const auto* entry = table.Find(grave->BonusId());
         const auto bonus = entry ? versionContent->Find(entry->definition) : nullptr;
-        // A grave wakes with its first level: an entry at level 0 (a value set by hand, with no pick behind it) would
-        // read "+0" on a woken grave with an empty level, so it stays locked.
-        if (entry && bonus && entry->level > 0) {
+        // Any entry wakes its grave, one at level 0 too: it reads "+0" and its name, with no level beside it.
+        if (entry && bonus) {
             grave->SetText(GraveLabel(*bonus, entry->level), entry->level);
             grave->ShowVisual(true, loading);
         } else {

@@ -209,7 +209,7 @@ TEST(GraveLabels, APercentBonusCountsInWholePercentAndAPlainOneAsItIs) {
 TEST_F(UpgradeyardTest, FreePullsShowTheirCountAndAPickRaisesItsGrave) {
     yard->free = 3;
     yard->table.Add(GoldGain, UpgradeValueData{.definition = GoldGain, .level = 3});
-    // A value with no level behind it, as a developer's shortcut leaves it: the grave has not woken.
+    // A value with no level behind it, as a developer's shortcut leaves it: the grave wakes, and counts its levels.
     yard->table.Add(HeroHealth, UpgradeValueData{.definition = HeroHealth, .value = 40});
     Open("UpgradeyardState");
     const auto view = YardView();
@@ -217,9 +217,16 @@ TEST_F(UpgradeyardTest, FreePullsShowTheirCountAndAPickRaisesItsGrave) {
     EXPECT_TRUE(view->FreePullsLabel->GetSceneObject()->IsActiveInHierarchy());
     EXPECT_FALSE(view->CurrencyIcon->GetSceneObject()->IsActiveInHierarchy());
     EXPECT_TRUE(IsShowing("+15% Gold found"));
-    const auto asleep = Grave(HeroHealth)->GetTransform();
+    const auto woken = Grave(HeroHealth)->GetTransform();
+    EXPECT_TRUE(woken->Find("Grave")->GetSceneObject()->IsActiveSelf());
+    EXPECT_FALSE(woken->Find("Asleep")->GetSceneObject()->IsActiveSelf());
+    EXPECT_EQ(Text(woken->Find("Grave/Bubble/Label")->GetSceneObject()->GetComponent<Label>()), "+0 Hero health")
+        << "Its levels times the value of one, not the value stored";
+    EXPECT_FALSE(woken->Find("Grave/Level")->GetSceneObject()->IsActiveSelf()) << "No level, so no level disc";
+    EXPECT_TRUE(Grave(GoldGain)->GetTransform()->Find("Grave/Level")->GetSceneObject()->IsActiveSelf());
+    const auto asleep = Grave(HeroAttack)->GetTransform();
     EXPECT_FALSE(asleep->Find("Grave")->GetSceneObject()->IsActiveSelf()) << "No bubble and no level disc";
-    EXPECT_TRUE(asleep->Find("Asleep")->GetSceneObject()->IsActiveSelf());
+    EXPECT_TRUE(asleep->Find("Asleep")->GetSceneObject()->IsActiveSelf()) << "A bonus never picked";
     EXPECT_EQ(Text(asleep->Find("Grave/Bubble/Label")->GetSceneObject()->GetComponent<Label>()), "");
     EXPECT_TRUE(OverflowingTexts().empty()) << ::testing::PrintToString(OverflowingTexts());
     Screenshot("upgradeyard");
