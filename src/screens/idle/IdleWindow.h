@@ -38,7 +38,7 @@ public:
     Ref<CurrencyPerHourWidget> GoldLabel;
     Ref<CurrencyPerHourWidget> XpLabel;
     Ref<Tarnwick::RewardArea> RewardArea;
-    /// May be none: a window over the home screen can leave the currencies to the home screen's own bar.
+    /// The currencies, refreshed as the window opens and whenever it is uncovered again.
     Ref<TopBarController> TopBar;
     /// Shown when the patrol is full; CurrentTimeGroup, with its hours, otherwise.
     Ref<SceneObject> MaxTime;

@@ -13,8 +13,10 @@
 #include "screens/idle/IdleWindow.h"
 #include "support/ads/BlankAdActivityApi.h"
 #include "support/app_services/AppServices.h"
+#include "support/currency/BlankCurrencyApi.h"
 #include "support/energy/BlankEnergyApi.h"
 #include "support/formatting/StartFormatting.h"
+#include "support/player_profile/BlankPlayerProfileManager.h"
 #include "support/tables/TestTables.h"
 #include "support/ui/UiTest.h"
 #include "ui/elements/IconButtons.h"
@@ -99,6 +101,8 @@ protected:
         CommonLocator::Register<IEnergyManagementApi>(Ref<IEnergyManagementApi>(energy));
         CommonLocator::Register<IAdActivityApi>(Ref<IAdActivityApi>(Make<QuickAds>()));
         CommonLocator::Register<ITime>(Ref<ITime>(clock));
+        CommonLocator::Register<ICurrencyApi>(Ref<ICurrencyApi>(Make<BlankCurrencyApi>(1234)));
+        CommonLocator::Register<IPlayerProfileManager>(Ref<IPlayerProfileManager>(Make<BlankPlayerProfileManager>()));
         clock->Set(DateTime(2026, 5, 1, 12, 0, 0, DateTimeKind::Utc));
     }
 
@@ -118,6 +122,7 @@ TEST_F(IdleEarnings, TheWindowShowsTheRatesTheWholeHoursAndWhatWasGathered) {
     EXPECT_TRUE(IsShowing("~ 3")) << "3 h 59 min is three whole hours";
     EXPECT_FALSE(IsShowing("The patrol is full. Claim it!"));
     EXPECT_FALSE(Collect()->LooksDisabled());
+    EXPECT_TRUE(IsShowing("1,234")) << "The window's own top bar, with the wallet";
     EXPECT_TRUE(OverflowingTexts().empty()) << ::testing::PrintToString(OverflowingTexts());
     Screenshot("idle_window");
 }
@@ -136,6 +141,9 @@ TEST_F(IdleEarnings, TheClaimOpensAfterTenMinutesOfPatrol) {
     Open("IdleWindow");
     EXPECT_TRUE(IsShowing("~ 0"));
     EXPECT_TRUE(Collect()->LooksDisabled());
+    const auto caption = Showing<IdleView>()->TimeText;
+    ASSERT_TRUE(caption) << "The patrol's caption takes the claim's look";
+    const Color closed = caption->GetColor();
     EXPECT_TRUE(IsShowing("1s")) << "The countdown in its units from the first frame, not as a count of seconds";
     clock->Set(clock->DateTime() + TimeSpan::FromSeconds(1));
     StepSeconds(0.3f);
@@ -143,6 +151,7 @@ TEST_F(IdleEarnings, TheClaimOpensAfterTenMinutesOfPatrol) {
     clock->Set(clock->DateTime() + TimeSpan::FromMilliseconds(10));
     StepSeconds(0.3f);
     EXPECT_FALSE(Collect()->LooksDisabled());
+    EXPECT_NE(caption->GetColor(), closed) << "Dim while the claim is closed, bright once it opens";
 }
 
 TEST_F(IdleEarnings, ADoubleTapClaimsOnceAndTheNewPatrolShowsAtOnce) {
