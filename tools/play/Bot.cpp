@@ -296,6 +296,18 @@ Vector2 Steer(const BattleField& field, bool hunt, bool hold) {
     return push.Length() > 0.05f ? push.Normalized() : Vector2{};
 }
 
+/// Into the nearest demon, whatever stands around it; with none left, to the nearest drop.
+Vector2 Charge(const BattleField& field) {
+    const Vector2 hero{field.Hero.x, field.Hero.z};
+    const auto towards = [&](const Vector3& place) { return Vector2{place.x, place.z} - hero; };
+    if (const Vector3* nearest = Nearest(field)) return towards(*nearest).Normalized();
+    const Vector3* drop = nullptr;
+    for (const Vector3& place : field.Drops) {
+        if (!drop || towards(place).Length() < towards(*drop).Length()) drop = &place;
+    }
+    return drop && towards(*drop).Length() > UnderFoot ? towards(*drop).Normalized() : Vector2{};
+}
+
 struct SegmentOperationView {
     Gates::SegmentOperation Operation;
     int32_t Value;
@@ -363,7 +375,7 @@ bool Player::Reached(const std::string& name) {
     return name != "MainState" || HomeUnsettled().empty();
 }
 
-void Player::Autoplay(const std::string& name, float seconds, bool moves) {
+void Player::Autoplay(const std::string& name, float seconds, Moves moves) {
     const int steps = static_cast<int>(std::ceil(ThinkSeconds * FrameTime::StepsPerSecond));
     float quiet = 0;
     float held = 0;
@@ -383,6 +395,17 @@ void Player::Autoplay(const std::string& name, float seconds, bool moves) {
         const auto windows = navigation ? navigation->GetDisplayedWindowNames() : std::vector<std::string>{};
         const bool idle = navigation && navigation->State() == ViewVortexState::Idle;
         const bool revive = !windows.empty() && Lower(windows.back()).find("revive") != std::string::npos;
+        // One think in three, an impatient player's poke comes before the bot's own move.
+        if (!pestered.empty() && TutorialRuns() && std::uniform_int_distribution<int>(0, 2)(random) == 0) {
+            const std::string segment = "/" + pestered + "/";
+            const auto targets = Inspector::TapTargets([&segment](const RectTransform& rect) {
+                return (rect.GetTransform()->GetPath() + "/").find(segment) != std::string::npos;
+            });
+            if (!targets.empty()) {
+                TapAt(targets[std::uniform_int_distribution<size_t>(0, targets.size() - 1)(random)].Point);
+                ++pesterTaps;
+            }
+        }
         // The tutorial's pointer or dialogue comes first, then a window, card or dialog; the battle waits under them.
         std::optional<Vector2> pointed = idle ? PointerTap() : std::nullopt;
         if (!pointed) pointed = NarrativeTap();
@@ -411,7 +434,9 @@ void Player::Autoplay(const std::string& name, float seconds, bool moves) {
             });
             held = onObjective ? held + ThinkSeconds : 0;
             if (held >= 2 * HoldSeconds) held = 0;
-            Vector2 stick = moves ? Steer(*field, quiet >= QuietSeconds, held < HoldSeconds) : Vector2{};
+            Vector2 stick = moves == Moves::Careful    ? Steer(*field, quiet >= QuietSeconds, held < HoldSeconds)
+                            : moves == Moves::AtDemons ? Charge(*field)
+                                                       : Vector2{};
             const float moved = Vector2{field->Hero.x - pushedFrom.x, field->Hero.z - pushedFrom.z}.Length();
             if (stick.LengthSquared() == 0 || moved > StuckDistance) {
                 pushedFrom = field->Hero;

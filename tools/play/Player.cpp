@@ -472,6 +472,9 @@ void Player::Run(const std::string& line) {
     } else if (command == "monkey") {
         expect(1, 2, "COUNT [NAME]");
         Monkey(ParseCount(words[1]), words.size() == 3 ? words[2] : std::string());
+    } else if (command == "pester") {
+        expect(0, 1, "[NAME]");
+        Pester(words.size() == 2 ? words[1] : std::string());
     } else if (command == "skip") {
         expect(1, 1, "HOURS");
         Skip(ParseNumber(words[1]));
@@ -543,7 +546,10 @@ void Player::Run(const std::string& line) {
         Autoplay(words[1], secondsOr(2, DefaultAutoplaySeconds));
     } else if (command == "standstill") {
         expect(1, 2, "NAME [SECONDS]");
-        Autoplay(words[1], secondsOr(2, DefaultAutoplaySeconds), false);
+        Autoplay(words[1], secondsOr(2, DefaultAutoplaySeconds), Moves::Never);
+    } else if (command == "reckless") {
+        expect(1, 2, "NAME [SECONDS]");
+        Autoplay(words[1], secondsOr(2, DefaultAutoplaySeconds), Moves::AtDemons);
     } else {
         throw PlayFailure(fmt::format("There is no command \"{}\".", command));
     }
@@ -1110,6 +1116,17 @@ void Player::Monkey(int count, const std::string& within) {
     line.Set("monkey", std::move(screens));
     fmt::print("{}\n", line.ToString());
     std::fflush(stdout);
+}
+
+void Player::Pester(const std::string& within) {
+    if (within.empty() && !pestered.empty()) {
+        JsonValue line = JsonValue::NewObject();
+        line.Set("pestered", static_cast<int64_t>(pesterTaps));
+        fmt::print("{}\n", line.ToString());
+        std::fflush(stdout);
+    }
+    pestered = within;
+    pesterTaps = 0;
 }
 
 void Player::Skip(double hours) {

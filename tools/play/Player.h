@@ -65,6 +65,10 @@ private:
     void Gear(const std::string& name, const std::string& tier, int count);
     /// Within NAME, when given: only what lies under an object of that name takes the taps.
     void Monkey(int count, const std::string& within = {});
+    /// From now on, while a tutorial block runs, the bot also taps now and then at random on what takes input under
+    /// an object of that name, as an impatient player pokes at the screen's corners; empty stops it and prints the
+    /// taps that landed.
+    void Pester(const std::string& within);
     void Skip(double hours);
     /// Presses and lets go of each character's key, typing it: letters, digits, ` and the space.
     void Type(const std::string& text);
@@ -85,8 +89,10 @@ private:
     static bool Reached(const std::string& name);
     /// The windows shown now, as an index into `windowSets`.
     int32_t WindowSetIndex();
+    /// How the bot's hero moves: as a careful player, not at all, or straight at the demons.
+    enum class Moves { Careful, Never, AtDemons };
     /// Plays until NAME is reached, or fails when the time runs out. A bot that does not move only taps.
-    void Autoplay(const std::string& name, float seconds, bool moves = true);
+    void Autoplay(const std::string& name, float seconds, Moves moves = Moves::Careful);
     /// From the home screen, as a player goes on along the road: taps the home screen's battle button and lets the
     /// bot play to the home screen again, battle after battle, until the player has the level; fails after so many.
     void Road(int level, int battles);
@@ -121,6 +127,9 @@ private:
     void CheckNotStuck();
 
     std::mt19937_64 random;
+    /// What `pester` pokes at, and the pokes that landed since.
+    std::string pestered;
+    int pesterTaps = 0;
     BattleWatch battle;
     /// The last gate run seen: its stage, its crowd at every change, and the multiplier it reached.
     struct GatesWatch {
