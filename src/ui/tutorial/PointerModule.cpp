@@ -1,6 +1,7 @@
 #include "ui/tutorial/PointerModule.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "framework/core/CommonLocator.h"
 #include "framework/logging/Log.h"
@@ -20,6 +21,11 @@ namespace {
 Ref<IPointerHandler> PointerHandler() {
     const auto manager = CommonLocator::TryGet<IFtueManager>();
     return manager ? manager->PointerModule() : nullptr;
+}
+
+bool IsOnScreen(const Ref<IPointerAnchorRef>& anchor) {
+    const auto container = anchor ? anchor->Container() : nullptr;
+    return container && container->GetSceneObject() && container->GetSceneObject()->IsActiveInHierarchy();
 }
 
 std::string TextOf(const Object* object) {
@@ -172,6 +178,7 @@ namespace AnchorPointSelector {
 Ref<IPointerAnchorRef> SelectPointerAnchorRef(std::vector<Ref<IPointerAnchorRef>>& candidates,
                                               const PointerSettings* settings) {
     if (candidates.empty()) return nullptr;
+    if (std::ranges::any_of(candidates, IsOnScreen)) std::erase_if(candidates, std::not_fn(IsOnScreen));
     if (candidates.size() == 1 || !settings || !settings->SelectStrategy) return candidates.front();
     const auto strategy = static_cast<int32_t>(*settings->SelectStrategy);
     if (strategy < 0 || strategy >= 5) {
@@ -285,6 +292,7 @@ std::vector<Ref<IPointerAnchorRef>> PointerModule::GetAllPointers(const std::str
         }
     }
     if (customData) std::erase_if(found, [&](const auto& anchor) { return anchor->CustomDataGetter() != *customData; });
+    std::ranges::stable_partition(found, IsOnScreen);
     return found;
 }
 

@@ -122,7 +122,9 @@ private:
 class IPointerHandler : public virtual Object {
 public:
     /// Registered anchors of the id; failing those, every anchor of the id under the root canvas, inactive ones too.
-    /// Custom data, when given, keeps those whose CustomDataGetter equals it.
+    /// Custom data, when given, keeps those whose CustomDataGetter equals it. Anchors on screen come first, each part
+    /// in its own order: a view waiting in its provider's pool keeps its anchors registered, and a second copy of a
+    /// view, as when a screen is shown again over itself, leaves the first one waiting there.
     virtual std::vector<Ref<IPointerAnchorRef>> GetAllPointers(const std::string& id,
                                                                std::optional<std::string> customData = {}) = 0;
     virtual Task<> ShowPointer(std::string id, std::optional<std::string> customData, bool lockOthers,
@@ -139,7 +141,8 @@ public:
 namespace AnchorPointSelector {
 enum class SelectStrategy : int32_t { LeftToRight, RightToLeft, BottomToTop, TopToBottom, ByActiveSelf };
 
-/// Sorts the list in place by the settings' strategy and takes the first; none for an empty list.
+/// Sorts the list in place by the settings' strategy and takes the first; none for an empty list. While any candidate
+/// is on screen, the hidden ones are left out first: a hand on a hidden copy of the button would wait for ever.
 Ref<IPointerAnchorRef> SelectPointerAnchorRef(std::vector<Ref<IPointerAnchorRef>>& candidates,
                                               const PointerSettings* settings);
 void Sort(std::vector<Ref<IPointerAnchorRef>>& candidates, SelectStrategy direction);

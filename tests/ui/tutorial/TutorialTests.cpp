@@ -334,6 +334,33 @@ Anchors(Screen):
     EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("no such anchor exists")));
 }
 
+// A screen shown again over itself takes a second view while the first still holds its own; the first then waits in
+// its provider's pool, hidden, with its anchors still registered, and registered first.
+TEST_F(Tutorial, AHandGoesToTheAnchorOnScreenBeforeACopyWaitingHidden) {
+    Start(R"(
+Home(Screen):
+  /Pooled: {at: [0, -300], size: 100, PointerAnchorRef: {id: Play}}
+  /Shown: {at: [0, 300], size: 100, PointerAnchorRef: {id: Play}}
+)");
+    Find<RectTransform>("Pooled")->GetSceneObject()->SetActive(false);
+    const auto shown = Find<PointerAnchorRef>("Shown");
+    const auto found = pointers->GetAllPointers("Play");
+    ASSERT_EQ(found.size(), 2u) << "Both stay registered";
+    EXPECT_EQ(found.front().GetObject(), shown.GetObject()) << "What a click wait takes";
+    const auto mostBottom = PointerSettings::Default();
+    mostBottom->SetStrategy(PointerSelectStrategy::MostBottom);
+    for (const auto& settings : {Ref<PointerSettings>(), mostBottom}) {
+        Await(pointers->ShowPointer("Play", std::nullopt, false, settings));
+        ASSERT_EQ(Shown().size(), 1u);
+        EXPECT_EQ(Shown().front()->AnchorRef.GetObject(), shown.GetObject());
+        Await(pointers->HidePointer("Play"));
+    }
+    Find<RectTransform>("Shown")->GetSceneObject()->SetActive(false);
+    Await(pointers->ShowPointer("Play", std::nullopt, false, nullptr));
+    ASSERT_EQ(Shown().size(), 1u) << "With none on screen, the first registered as before";
+    EXPECT_EQ(Shown().front()->AnchorRef->Container(), Find<RectTransform>("Pooled"));
+}
+
 TEST_F(Tutorial, AnAnchorNamedBeforeItWasEverShownRegistersWhenItIsAndLeavesNothingBehindIfNever) {
     Start(R"(
 Offers(Screen):
