@@ -145,7 +145,7 @@ void BaseBuildingViewController::HideDetailElements() {
 void BaseBuildingViewController::BlockClickingButtons(bool buttonsBlocked) {
     const auto manager = CommonLocator::TryGet<Ftue::IFtueManager>();
     const auto locking = manager ? manager->ButtonsLockingModule() : nullptr;
-    if (locking) locking->SetIsBlockingForced(buttonsBlocked);
+    if (locking) locking->SetIsBlockingHeldByScreen(buttonsBlocked);
 }
 
 template <class T>

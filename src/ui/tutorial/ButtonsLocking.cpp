@@ -97,7 +97,7 @@ void RedirectLayerButtonsLockingModule::OnLateUpdate() {
     if (!Initialized) return;
     for (const Ref<LinkedButton>& copy : std::vector(activeLinkedButtons)) Sync(*copy);
     if (const auto layer = UiLayerModule->TouchBlockingLayer())
-        layer->SetActive(isBlockingForced || !activeLinkedButtons.empty());
+        layer->SetActive(isBlockingForced || isBlockingHeldByScreen || !activeLinkedButtons.empty());
 }
 
 void RedirectLayerButtonsLockingModule::Sync(LinkedButton& copy) {

@@ -38,6 +38,11 @@ public:
     /// While true the blocking layer stays up, with no button locked too. One flag with no owner: the last write wins.
     virtual bool IsBlockingForced() const = 0;
     virtual void SetIsBlockingForced(bool value) = 0;
+    /// A screen's own hold on the blocking layer while it plays something that must not be interrupted, apart from
+    /// the tutorial's forcing: the layer is up while either holds it, so a screen that lets go does not open the
+    /// screen to presses under a tutorial step.
+    virtual bool IsBlockingHeldByScreen() const = 0;
+    virtual void SetIsBlockingHeldByScreen(bool held) = 0;
     /// Locking yields the new copy, with its link not yet active; releasing frees every copy of the button and yields
     /// none.
     virtual Task<Ref<LinkedButton>> SetButtonLockingOthers(Ref<UIButton> button, bool isBlocking) = 0;
@@ -53,6 +58,8 @@ public:
 
     bool IsBlockingForced() const override { return isBlockingForced; }
     void SetIsBlockingForced(bool value) override { isBlockingForced = value; }
+    bool IsBlockingHeldByScreen() const override { return isBlockingHeldByScreen; }
+    void SetIsBlockingHeldByScreen(bool held) override { isBlockingHeldByScreen = held; }
     Task<Ref<LinkedButton>> SetButtonLockingOthers(Ref<UIButton> button, bool isBlocking) override;
     void UnblockAllButtons() override;
     Ref<LinkedButton> GetLinkedButton(const Ref<UIButton>& button) const override;
@@ -75,6 +82,7 @@ private:
     void Unlink(const Ref<LinkedButton>& copy);
 
     bool isBlockingForced = false;
+    bool isBlockingHeldByScreen = false;
     Ref<LinkedButton> linkedButtonPrefab;
     std::vector<Ref<LinkedButton>> activeLinkedButtons;
     std::optional<Pooler<LinkedButton>> linkedButtonsPooler;

@@ -417,6 +417,23 @@ Holder(Screen):
     EXPECT_FALSE(Blocking());
 }
 
+// The town holds the layer while it levels a building up and lets go for its unlock scenes, under the tutorial's own
+// steps too; letting go must not open the screen to presses while a tutorial step blocks them.
+TEST_F(Tutorial, AScreenThatLetsGoOfTheBlockingLayerLeavesTheTutorialsForcingUp) {
+    Start("Empty(Screen): {}");
+    locking->SetIsBlockingHeldByScreen(true);
+    Step();
+    EXPECT_TRUE(Blocking()) << "A screen's hold alone raises it";
+    locking->SetIsBlockingForced(true);
+    locking->SetIsBlockingHeldByScreen(false);
+    Step();
+    EXPECT_TRUE(Blocking());
+    EXPECT_TRUE(locking->IsBlockingForced());
+    locking->SetIsBlockingForced(false);
+    Step();
+    EXPECT_FALSE(Blocking());
+}
+
 TEST_F(Tutorial, ACopyFollowsItsButtonAndOneReleaseFreesEveryCopy) {
     Start("Holder(Screen): {/Target(Button): {at: [0, -300]}}");
     const auto button = Find<UIButton>("Target");
