@@ -3,11 +3,13 @@
 
 #include <cmath>
 #include <optional>
+#include <set>
 
 #include "app/Modules.h"
 #include "battle/model/BattleConfiguration.h"
 #include "data/version_contents/DefinitionTypes.h"
 #include "data/version_contents/SerializableDataTable.h"
+#include "game_logic/data_library/shared/LibraryRecords.h"
 #include "game_logic/definitions/shared/EnemyDefinitions.h"
 #include "game_logic/definitions/shared/GlobalBattleDefinition.h"
 #include "game_logic/definitions/shared/PlayerDefinitions.h"
@@ -98,6 +100,22 @@ TEST_F(MainRoadContent, TheFirstLevelCostsNoMoreThanTheTutorialsFirstImps) {
     // The first wave keeps this many on the field from the start; the first level must not need many more.
     const float experienceOnTheField = static_cast<float>(firstWave->MinEnemies) * imp->DefaultDropXp;
     EXPECT_LE(static_cast<float>(StageXpDefinitionExtensions::XpToNextLevel(*xp, 0)), 2 * experienceOnTheField);
+}
+
+// The library opens a demon's record when the player kills it: a demon that no record covers is never seen there, as
+// the elemental dungeons' own kinds of the road's demons were not.
+TEST_F(MainRoadContent, EveryDemonHasALibraryRecordThatItsKillsOpen) {
+    std::set<int64_t> covered;
+    for (const auto& record : Rows<LibraryRecordDefinition>()) {
+        const auto enemy = As<LibraryRecordEnemy>(record->Data);
+        if (!enemy) continue;
+        if (!enemy->Enemies) covered.insert(enemy->Enemy.DefinitionId);
+        for (const auto& each : enemy->Enemies.value_or(std::vector<Selection<IEnemyDefinition>>{}))
+            covered.insert(each.DefinitionId);
+    }
+    const auto demons = Rows<EnemyDefinition>();
+    EXPECT_GE(demons.size(), 40u);
+    for (const auto& demon : demons) EXPECT_TRUE(covered.contains(demon->Id)) << demon->Name << " has no record";
 }
 
 /// The headings of one volley of a spread, in degrees from the aim (from the world's forward for one that ignores the

@@ -215,6 +215,49 @@ TEST_F(DataLibraryFeature, EquippingAWeaponDiscoversItsRecordOnce) {
     EXPECT_EQ(Table<LibraryRecord>().GetAll().size(), 1u);
 }
 
+class StartingWeapon : public DataLibraryFeature {
+protected:
+    StartingWeapon() {
+        tables.Add<PlayerWeaponDefinition>(1, "Scythe");
+        tables.Add<PlayerWeaponDefinition>(2, "Staff");
+        settings->DefaultPlayerWeaponId = 1;
+        for (const auto& [id, weaponId] : {std::pair{6, 2}, std::pair{7, 1}}) {
+            const auto weapon = Make<LibraryRecordWeapon>();
+            weapon->SkillType = LibrarySkillType::Weapon;
+            weapon->Weapon = weaponId;
+            AddRecord(id, weaponId == 1 ? "ScytheWeapon" : "StaffWeapon", LibraryRecordCategory::Skill)->Data = weapon;
+        }
+    }
+};
+
+// No equip ever names the weapon that a new player fights with, yet the player has met it from the first battle on.
+TEST_F(StartingWeapon, IsMetAfterABattleOnce) {
+    Tracker().EvaluateStageResult(context, {}, {}, {});
+    ASSERT_TRUE(Stored(7));
+    EXPECT_EQ(Stored(7)->RecordState, LibraryRecordState::Reward);
+    EXPECT_FALSE(Stored(6)) << "A weapon never worn stays unknown";
+    ASSERT_EQ(Published().size(), 1u);
+    EXPECT_EQ(Published().front()->Definition.DefinitionId, 7);
+
+    context->ContextData.clear();
+    Tracker().EvaluateStageResult(context, {}, {}, {});
+    EXPECT_TRUE(Published().empty()) << "A record that exists publishes nothing";
+    api->Load().Result();
+    EXPECT_EQ(Table<LibraryRecord>().GetAll().size(), 1u);
+    Ref<ILibraryRecord> record;
+    EXPECT_TRUE(api->TryGetWithDefinition(*tables.Content->Find<LibraryRecordDefinition>(7), record));
+}
+
+// A player who fought before the library knew the weapon finds it open at the next load.
+TEST_F(StartingWeapon, IsMetAtTheLoad) {
+    api->Load().Result();
+    ASSERT_TRUE(Stored(7));
+    EXPECT_FALSE(Stored(6));
+    Ref<ILibraryRecord> record;
+    ASSERT_TRUE(api->TryGetWithDefinition(*tables.Content->Find<LibraryRecordDefinition>(7), record));
+    EXPECT_EQ(record->RecordState, LibraryRecordState::Reward);
+}
+
 TEST_F(DataLibraryFeature, TheUnlockRewardAndEachBountyLevelPayOnce) {
     Tracker().EvaluateStageResult(context, {}, {}, {{Imp, 10}});
     api->Load().Result();

@@ -240,6 +240,18 @@ LibraryTracker::Records LibraryTracker::ProcessAbilityTreeUnlock(const ActionCon
     return CreateMissingRecords(context, definitionIds);
 }
 
+LibraryTracker::Records LibraryTracker::ProcessStartingWeapon(const ActionContext& context) {
+    Ref<GameSettingsDefinition> settings;
+    std::vector<Ref<ILibraryRecordDefinition>> definitions;
+    if (!Content().TryGetFirstOrDefault(settings) || !Content().TryGetAll(definitions)) return {};
+    const auto record = std::ranges::find_if(definitions, [&](const auto& definition) {
+        const auto data = As<LibraryRecordWeapon>(definition->Data);
+        return data && data->Weapon == settings->DefaultPlayerWeaponId;
+    });
+    if (record == definitions.end()) return {};
+    return CreateMissingRecords(context, {(*record)->Id});
+}
+
 void LibraryTracker::EvaluateStageResult(const ActionContext& context, const CountsById& oldAbilityLevels,
                                          const AbilitiesByTree& abilities, const CountsById& enemyKills) {
     // What was prepared at the start of the battle is used once: it would go stale with the next.
@@ -255,6 +267,8 @@ void LibraryTracker::EvaluateStageResult(const ActionContext& context, const Cou
     changed.insert(changed.end(), evolutions.begin(), evolutions.end());
     const auto progression = ProcessProgressionUnlock(context, data);
     changed.insert(changed.end(), progression.begin(), progression.end());
+    const auto weapon = ProcessStartingWeapon(context);
+    changed.insert(changed.end(), weapon.begin(), weapon.end());
     Publish(context, changed);
 }
 
@@ -311,7 +325,10 @@ void LibraryTracker::EvaluateLevelUp(const ActionContext& context, int32_t playe
 
 void LibraryTracker::EvaluateProgressionUnlock(const ActionContext& context) {
     std::optional<Prepared> made;
-    Publish(context, ProcessProgressionUnlock(context, PreparedOr(made, false)));
+    Records changed = ProcessProgressionUnlock(context, PreparedOr(made, false));
+    const auto weapon = ProcessStartingWeapon(context);
+    changed.insert(changed.end(), weapon.begin(), weapon.end());
+    Publish(context, changed);
 }
 
 void LibraryTracker::EvaluateBuildingUnlockAbilityTree(const ActionContext& context,

@@ -74,6 +74,8 @@ private:
                               const LibraryTrackerCache& cache);
     Records ProcessProgressionUnlock(const ActionContext& context, const Prepared& data);
     Records ProcessAbilityTreeUnlock(const ActionContext& context, const std::vector<int64_t>& abilityTreeIds);
+    /// The record of the weapon that every player fights with until a weapon is worn: no equip ever names it.
+    Records ProcessStartingWeapon(const ActionContext& context);
     /// The trees that the satisfied progression unlocks name; none when that table is missing.
     std::optional<std::vector<int64_t>> ProgressionUnlockedTrees(const ActionContext& context,
                                                                  const Prepared& data) const;
