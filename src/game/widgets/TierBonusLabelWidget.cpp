@@ -38,4 +38,20 @@ Task<> TierBonusLabelWidget::PlayUnlockAnimation(std::string text, bool unlocked
     }
 }
 
+std::vector<Ref<TierBonusLabelWidget>> TierBonusLabelWidget::StandFor(
+    const std::vector<Ref<TierBonusLabelWidget>>& lines, const std::vector<Tarnwick::ItemTier>& tiers) {
+    std::vector<Ref<TierBonusLabelWidget>> shown;
+    for (const auto& line : lines) {
+        if (!line) continue;
+        const bool used = shown.size() < tiers.size();
+        line->GetSceneObject()->SetActive(used);
+        if (!used) continue;
+        const Tarnwick::ItemTier tier = tiers[shown.size()];
+        if (line->ItemTier != tier) line->isUnlocked.reset();
+        line->ItemTier = tier;
+        shown.push_back(line);
+    }
+    return shown;
+}
+
 }  // namespace Tarnwick

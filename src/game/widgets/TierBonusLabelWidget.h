@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include "game/widgets/UISettings.h"
 #include "platform/toolkit/Image.h"
@@ -24,6 +25,12 @@ public:
 
     /// None until the first Setup.
     std::optional<bool> IsUnlocked() const { return isUnlocked; }
+
+    /// Gives the lines, in order, the tiers to stand for, shows them and hides the lines beyond; tiers beyond the
+    /// lines are left out. Answers the lines shown. A line given another tier than before starts as never set up, so
+    /// that it does not bump for the state of the tier it stood for.
+    static std::vector<Ref<TierBonusLabelWidget>> StandFor(const std::vector<Ref<TierBonusLabelWidget>>& lines,
+                                                           const std::vector<Tarnwick::ItemTier>& tiers);
 
     Tarnwick::ItemTier ItemTier{};
 

@@ -173,8 +173,14 @@ Task<> GearDetailWindowViewController::SetupGearBonuses(bool animate) {
     if (!view || !gearDefinition || !gearItem) co_return;
     const auto definition = gearDefinition;
     const ItemTier tier = gearItem->Tier;
-    for (const auto& line : view->TierBonusLabels) {
-        if (!line) continue;
+    // One line for each tier that the item's table gives a bonus, lowest first: a tier without one has nothing to say.
+    std::vector<ItemTier> tiers;
+    for (const auto& setup : definition->Bonuses) {
+        if (setup.Bonus && std::ranges::find(tiers, setup.Tier) == tiers.end()) tiers.push_back(setup.Tier);
+    }
+    std::ranges::stable_sort(tiers);
+    const auto lines = TierBonusLabelWidget::StandFor(view->TierBonusLabels, tiers);
+    for (const auto& line : lines) {
         const bool unlocked = tier >= line->ItemTier;
         std::string text;
         for (const auto& setup : definition->Bonuses) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "data/version_contents/IVersionContent.h"
 #include "framework/core/CommonLocator.h"
 #include "game/widgets/TierBonusLabelWidget.h"
 #include "game_logic/gear/shared/GearDefinitions.h"
@@ -82,10 +83,31 @@ Task<> RuneDetailDialog::OnShow(Ref<Data> dialogData) {
     co_await Appear(content, canvasGroup);
 }
 
+std::vector<ItemTier> RuneDetailDialog::TiersOf(const IRuneDefinition& definition, const IVersionContent* content) {
+    std::vector<ItemTier> tiers;
+    const auto add = [&tiers](ItemTier tier) {
+        if (std::ranges::find(tiers, tier) == tiers.end()) tiers.push_back(tier);
+    };
+    const auto settings = content ? content->FirstOrDefault<RuneSettingsDefinition>() : nullptr;
+    for (const auto& recipe : settings ? settings->MergeRecipes : std::vector<Ref<RuneMergeRecipe>>{}) {
+        if (!recipe) continue;
+        add(recipe->Tier);
+        add(recipe->NewTier);
+    }
+    for (const auto& setup : definition.Bonuses) {
+        if (setup.Bonus) add(setup.Tier);
+    }
+    std::ranges::stable_sort(tiers);
+    return tiers;
+}
+
 void RuneDetailDialog::SetupGearBonuses() {
     if (!rune || !runeDefinition || !bonusLocalizer) return;
-    for (const auto& label : tierBonusLabels) {
-        if (!label) continue;
+    // A line for every tier that a rune can reach, so that the rune's own tier is among them; a tier that brings no
+    // bonus of its own says so.
+    const auto content = CommonLocator::TryGet<IVersionContent>();
+    const auto lines = TierBonusLabelWidget::StandFor(tierBonusLabels, TiersOf(*runeDefinition, content.Get()));
+    for (const auto& label : lines) {
         const ItemTier lineTier = label->ItemTier;
         const bool reached = rune->Tier >= lineTier;
         const auto setup = std::ranges::find_if(
@@ -100,6 +122,8 @@ void RuneDetailDialog::SetupGearBonuses() {
                 bonusLocalizer->VarWrapper = [](const std::string& value) { return value; };
             }
             text = setup->Bonus->GetDescription(*bonusLocalizer);
+        } else {
+            text = LocalizationExtensions::ToLocalized(NO_NEW_BONUS_TEXT_ID);
         }
         label->Setup(text, reached);
     }

@@ -9,6 +9,7 @@
 
 #include "game/widgets/GearBonusLocalizer.h"
 #include "game/widgets/RuneOutlineWidget.h"
+#include "game_logic/gear/shared/ItemTier.h"
 #include "screens/rune_management/RuneBookEvents.h"
 #include "ui/elements/Dialogs.h"
 #include "ui/utilities/AsyncBlock.h"
@@ -16,6 +17,7 @@
 
 namespace Quorvel {
 class CanvasGroup;
+class IVersionContent;
 class Label;
 }  // namespace Quorvel
 
@@ -41,6 +43,11 @@ public:
     /// Closes, then runs the action; a second close meanwhile is dropped.
     Task<> Hide(std::function<void()> closingAction);
     void SetupGearBonuses();
+    /// The tiers of the bonus lines, lowest first: every tier of the merge chain, and any other that the rune's
+    /// bonuses name.
+    static std::vector<ItemTier> TiersOf(const IRuneDefinition& definition, const IVersionContent* content);
+
+    static constexpr auto NO_NEW_BONUS_TEXT_ID = "UI/States/RuneManagement/NoNewBonus";
 
 private:
     void OnCreated() override;

@@ -3,6 +3,7 @@
 
 #include "data/version_contents/IVersionContent.h"
 #include "framework/core/CommonLocator.h"
+#include "game/widgets/TierBonusLabelWidget.h"
 #include "game_logic/artifacts/client/ArtifactManagementApi.h"
 #include "game_logic/currency/client/CurrencyApi.h"
 #include "game_logic/currency/shared/Currency.h"
@@ -500,7 +501,7 @@ TEST_F(GearScreen, InArabicTheGearScreenAndAnItemsWindowReadFromTheRight) {
     EXPECT_GT(tileX(tiles[0]), tileX(tiles[1])) << "The first tile stands at the right";
     OpenDetailOf("Shadow_Armor");
     readsFromTheRight({"Head/Item", "Head/Facts", "Head/Info"});
-    readsFromTheRight({"Uncommon/Tier", "Uncommon/Text"});
+    readsFromTheRight({"Line1/Tier", "Line1/Text"});
     readsFromTheRight({"Level/Caption", "Level/Amount"});
     readsFromTheRight({"Levels/LevelUp", "Levels/MaxLevel"});
     readsFromTheRight({"Actions/Recycle", "Actions/Equip"});
@@ -529,6 +530,42 @@ TEST_F(GearScreen, InArabicTheGearScreenAndAnItemsWindowReadFromTheRight) {
     Play({"tap Sets", "until ArtifactSetsState 10", "wait 1"});
     EXPECT_GT(textX("الجمجمة المشروخة"), textX("ساعة الرمل")) << "A set's first artifact stands at the right";
     EXPECT_THAT(Overflowing(), testing::IsEmpty());
+}
+
+// An item's window has one line for each tier whose bonus the item's table holds, lowest first, and no empty line: a
+// set's armour begins at Rare, a plain scythe ends there.
+TEST_F(GearScreen, TheDetailListsEveryTierThatTheItemsTableHolds) {
+    PlayTheTutorial();
+    Play({"gear Shadow_Armor Epic2", "gear Soul_Scythe Common", "level 10", "wait 2"});
+    Play({"tap Gear", "until GearManagementState 10", "wait 1"});
+    struct Line {
+        ItemTier Tier;
+        bool Unlocked;
+        std::string Text;
+    };
+    const auto lines = [] {
+        std::vector<Line> shown;
+        for (const auto& line : SceneNode::FindAnywhere<GearDetailWindowView>()->TierBonusLabels) {
+            if (!line->GetSceneObject()->IsActiveInHierarchy()) continue;
+            const auto text = line->GetTransform()->Find("Text")->GetSceneObject()->GetComponent<Label>()->GetText();
+            shown.push_back({line->ItemTier, line->IsUnlocked().value_or(false), text});
+        }
+        return shown;
+    };
+    const auto check = [&](std::string_view item, std::vector<std::pair<ItemTier, bool>> expected) {
+        OpenDetailOf(item);
+        const auto shown = lines();
+        ASSERT_EQ(shown.size(), expected.size()) << item;
+        for (size_t i = 0; i < shown.size(); ++i) {
+            EXPECT_EQ(shown[i].Tier, expected[i].first) << item << " line " << i;
+            EXPECT_EQ(shown[i].Unlocked, expected[i].second) << item << " line " << i;
+            EXPECT_FALSE(shown[i].Text.empty()) << item << " line " << i;
+        }
+        Shot("gear_detail_tiers_" + std::string(item));
+        Play({"tap CloseButton", "until GearManagementState 10", "wait 1"});
+    };
+    check("Shadow_Armor", {{ItemTier::Rare, true}, {ItemTier::Epic, true}, {ItemTier::Legendary, false}});
+    check("Soul_Scythe", {{ItemTier::Uncommon, false}, {ItemTier::Rare, false}});
 }
 
 // On a tall phone the inventory takes the room between the actions and the bottom bar, instead of leaving a gap.

@@ -9,10 +9,12 @@
 #include "game/widgets/TierBonusLabelWidget.h"
 #include "game_logic/definitions/shared/GearBonus.h"
 #include "game_logic/definitions/shared/MinionDefinitions.h"
+#include "game_logic/runes/shared/RuneRecords.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/toolkit/Label.h"
 #include "screens/rune_management/RuneDialogs.h"
 #include "screens/rune_management/RuneManagementState.h"
+#include "services/texts/LocalizationExtensions.h"
 #include "support/app_services/AppServices.h"
 #include "support/tables/TestTables.h"
 #include "support/ui/UiTest.h"
@@ -135,9 +137,19 @@ TEST_F(RuneBook, TheSelectionOffersTheRunesThatMayFillTheSlot) {
         << "The slot's own rune swaps with the first";
 }
 
-// A Rare rune has reached the bonuses of Common and Rare, whose values show in green, and not that of Epic; a tier
-// without a bonus has an empty line.
-TEST_F(RuneBook, TheDetailShowsTheBonusesThatTheRuneHasReached) {
+// The detail has a line for every tier that a rune can reach: an Uncommon rune finds its own tier among them. It has
+// reached the bonus of Common, in green, and not those above; a tier without a bonus of its own says so.
+TEST_F(RuneBook, TheDetailShowsEveryTierOfTheRuneAndTheBonusesItHasReached) {
+    const auto settings = tables.Add<RuneSettingsDefinition>(1, "Runes");
+    for (const auto& [from, to] :
+         {std::pair{ItemTier::Common, ItemTier::Uncommon}, std::pair{ItemTier::Uncommon, ItemTier::Rare},
+          std::pair{ItemTier::Rare, ItemTier::Epic}, std::pair{ItemTier::Epic, ItemTier::Legendary},
+          std::pair{ItemTier::Legendary, ItemTier::Perfect}}) {
+        const auto recipe = Make<RuneMergeRecipe>();
+        recipe->Tier = from;
+        recipe->NewTier = to;
+        settings->MergeRecipes.push_back(recipe);
+    }
     const auto definition = tables.Add<RuneDefinition>(1, "Horde_Rune");
     definition->DisplayName = "Rune/Name/Horde_Rune";
     definition->Icon = Asset2DKeyDefinition("🔷");
@@ -149,20 +161,34 @@ TEST_F(RuneBook, TheDetailShowsTheBonusesThatTheRuneHasReached) {
         definition->Bonuses.push_back({tier, bonus});
     }
     const auto dialog = Show("RuneDetailDialog")->GetComponent<RuneDetailDialog>();
-    Await(dialog->Show(Make<RuneDetailDialog::Data>(RuneInSlot{Stack(7, 1, ItemTier::Rare), 0}, nullptr, nullptr)));
-    const auto line = [this](std::string_view tier) {
-        const auto widget = Find<TierBonusLabelWidget>(tier);
-        return std::pair{widget->IsUnlocked().value_or(false),
-                         widget->GetTransform()->Find("Bonus")->GetSceneObject()->GetComponent<Label>()->GetText()};
+    Await(dialog->Show(Make<RuneDetailDialog::Data>(RuneInSlot{Stack(7, 1, ItemTier::Uncommon), 0}, nullptr, nullptr)));
+    struct Line {
+        ItemTier Tier;
+        bool Unlocked;
+        std::string Text;
     };
-    EXPECT_TRUE(line("Common").first);
-    EXPECT_TRUE(line("Rare").first);
-    EXPECT_NE(line("Rare").second.find("<color=green>"), std::string::npos) << line("Rare").second;
-    EXPECT_FALSE(line("Epic").first);
-    EXPECT_EQ(line("Epic").second.find("<color="), std::string::npos) << line("Epic").second;
-    EXPECT_FALSE(line("Epic").second.empty());
-    EXPECT_FALSE(line("Legendary").first);
-    EXPECT_TRUE(line("Legendary").second.empty());
+    std::vector<Line> shown;
+    for (const auto& widget : dialog->GetSceneObject()->FindAllInChildren<TierBonusLabelWidget>()) {
+        const auto text = widget->GetTransform()->Find("Bonus")->GetSceneObject()->GetComponent<Label>()->GetText();
+        shown.push_back({widget->ItemTier, widget->IsUnlocked().value_or(false), text});
+    }
+    const std::string none = LocalizationExtensions::ToLocalized(RuneDetailDialog::NO_NEW_BONUS_TEXT_ID);
+    const struct {
+        ItemTier Tier;
+        bool Unlocked;
+        bool Green;
+        bool Bonus;
+    } expected[] = {{ItemTier::Common, true, true, true},       {ItemTier::Uncommon, true, false, false},
+                    {ItemTier::Rare, false, false, true},       {ItemTier::Epic, false, false, true},
+                    {ItemTier::Legendary, false, false, false}, {ItemTier::Perfect, false, false, false}};
+    ASSERT_EQ(shown.size(), std::size(expected));
+    for (size_t i = 0; i < shown.size(); ++i) {
+        EXPECT_EQ(shown[i].Tier, expected[i].Tier) << i;
+        EXPECT_EQ(shown[i].Unlocked, expected[i].Unlocked) << i;
+        EXPECT_EQ(shown[i].Text.find("<color=green>") != std::string::npos, expected[i].Green) << shown[i].Text;
+        EXPECT_EQ(shown[i].Text == none, !expected[i].Bonus) << shown[i].Text;
+    }
+    Screenshot("rune_detail_tiers");
 }
 
 }  // namespace
