@@ -130,6 +130,8 @@ TEST_F(PersonalQuestFeature, AListenerCallsBackOnTheMainThreadProgressFirstWhich
     EXPECT_EQ(calls, (std::vector<std::pair<std::string, bool>>{{"updated", true}, {"completed", true}}))
         << "On the main thread both run before the update returns";
     EXPECT_EQ(listener->State(), PersonalQuestState::Completed);
+    EXPECT_EQ(listener->GetCurrentProgress(), PersonalQuestExtension::GetCurrentTarget(*listener->PersonalQuest()))
+        << "A card shows a quest past its target as the target reached";
     calls.clear();
     listener->Update(Statistic(statistic, 2'000'000, 1));
     EXPECT_TRUE(calls.empty()) << "A completed quest notifies nobody";
