@@ -90,7 +90,7 @@ TEST_F(Boot, AFirstStartRunsToTheEndOfLoadingWithoutANetwork) {
     Assets::LoadScene("Boot", Assets::SceneLoad::Replace);
     ASSERT_TRUE(StepUntil(LoadingEnded, 5));
     const double cpuSeconds = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
-    // Only a collapse fails it: the loading took 0.22 to 0.26 s of processor time here at loads of 10 to 24. A
+    // Only a collapse fails it: the loading took 0.22 to 0.48 s of processor time here at loads of 10 to 56. A
     // sanitised build runs several times slower.
     if (!Sanitized) EXPECT_LT(cpuSeconds, 5.0);
     RecordProperty("start_up_processor_ms", static_cast<int>(cpuSeconds * 1000));
