@@ -1,0 +1,159 @@
+// The icons of the gear, the runes and the screens, as the game's tables name them: each is drawn for the game, none is
+// an emoji that means something else, and each kind's icon is told apart from every other kind's at 48 pixels.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <map>
+
+#include "app/Modules.h"
+#include "data/version_contents/DefinitionTypes.h"
+#include "data/version_contents/SerializableDataTable.h"
+#include "game_logic/definitions/shared/Unlockables.h"
+#include "game_logic/gear/shared/GearDefinitions.h"
+#include "game_logic/progression_unlock/shared/ProgressionUnlock.h"
+#include "game_logic/runes/shared/RuneRecords.h"
+#include "platform/assets/Assets.h"
+#include "platform/assets/Tables.h"
+#include "platform/render/gpu/Bitmap.h"
+#include "platform/toolkit/Sprite.h"
+#include "support/scene/SceneFixture.h"
+
+namespace Tarnwick {
+namespace {
+
+/// The side at which a player must tell one icon from another: a gear card's icon on a small phone.
+constexpr int Side = 48;
+
+/// The kinds of one family, each with the key of its icon.
+using Icons = std::vector<std::pair<std::string, std::string>>;
+
+class GameIcons : public SceneFixture {
+protected:
+    static void SetUpTestSuite() { RegisterModules(); }
+
+    template <class TRow>
+    static std::vector<Ref<TRow>> Rows() {
+        std::vector<Ref<TRow>> rows;
+        for (const auto& row : Tables::ReadRows<TRow>()) {
+            if (!row->Name.starts_with('_')) rows.push_back(row);
+        }
+        return rows;
+    }
+
+    static Icons GearIcons() {
+        Icons icons;
+        for (const auto& gear : Rows<GearDefinition>()) icons.emplace_back(gear->Name, gear->Icon.Asset2DKey);
+        for (const auto& chest : Rows<GearTemplateDefinition>())
+            icons.emplace_back(chest->Name, chest->Icon.Asset2DKey);
+        return icons;
+    }
+
+    static Icons RuneIcons() {
+        Icons icons;
+        for (const auto& rune : Rows<RuneDefinition>()) icons.emplace_back(rune->Name, rune->Icon.Asset2DKey);
+        for (const auto& pick : Rows<RuneTemplateDefinition>()) icons.emplace_back(pick->Name, pick->Icon.Asset2DKey);
+        return icons;
+    }
+
+    /// The features that open a screen of their own, and the screens that a button reaches without an unlock of theirs.
+    static Icons ScreenIcons() {
+        Icons icons = {{"Battle", "Screen_Battle"}, {"Wardrobe", "Screen_Wardrobe"}, {"RuneMerge", "Screen_RuneMerge"}};
+        for (const auto& feature : Rows<UnlockableDefinition>()) {
+            const auto unlockable = As<UnlockableEnum>(feature->Unlockable);
+            if (unlockable && unlockable->HasFeatureScreen)
+                icons.emplace_back(feature->Name, unlockable->ImageKey.Asset2DKey);
+        }
+        return icons;
+    }
+
+    /// The icon as a player sees it at `Side` pixels, over the dark violet of a card.
+    static std::vector<float> Painted(const Sprite& sprite) {
+        std::vector<IconLayer> layers = sprite.Layers;
+        if (!sprite.Glyph.empty()) layers.emplace_back().Glyph = sprite.Glyph;
+        const Raster raster = PaintIcon(layers, Side, sprite.Outline, sprite.OutlineWidth);
+        std::vector<float> pixels;
+        constexpr float Card[] = {0.23f, 0.16f, 0.42f};
+        for (size_t at = 0; at < raster.Pixels.size(); at += 4) {
+            const float alpha = float(raster.Pixels[at + 3]) / 255;
+            for (size_t channel = 0; channel < 3; ++channel) {
+                pixels.push_back(float(raster.Pixels[at + channel]) / 255 + Card[channel] * (1 - alpha));
+            }
+        }
+        return pixels;
+    }
+
+    /// The mean difference of two pictures' colours, from 0 for the same picture to 1.
+    static float Difference(const std::vector<float>& one, const std::vector<float>& other) {
+        float sum = 0;
+        for (size_t at = 0; at < one.size(); ++at) sum += std::abs(one[at] - other[at]);
+        return sum / float(one.size());
+    }
+
+    /// Writes the family's icons in a row each of eight at `Side` pixels into $TARNWICK_SHOTS, to be looked at.
+    static void SaveSheet(const std::string& name, const std::vector<std::vector<float>>& pictures) {
+        const char* folder = std::getenv("TARNWICK_SHOTS");
+        if (!folder || pictures.empty()) return;
+        constexpr int Columns = 8;
+        constexpr int Cell = Side + 8;
+        const int rows = int(pictures.size() + Columns - 1) / Columns;
+        Bitmap sheet({Columns * Cell, rows * Cell});
+        for (auto& pixel : sheet.Pixels) pixel = {59, 41, 107, 255};
+        for (size_t index = 0; index < pictures.size(); ++index) {
+            const int left = int(index % Columns) * Cell + 4;
+            const int top = int(index / Columns) * Cell + 4;
+            for (int y = 0; y < Side; ++y) {
+                for (int x = 0; x < Side; ++x) {
+                    const float* rgb = &pictures[index][size_t(y * Side + x) * 3];
+                    sheet.At(left + x, sheet.Size.y - 1 - (top + y)) = {uint8_t(std::min(rgb[0], 1.0f) * 255),
+                                                                        uint8_t(std::min(rgb[1], 1.0f) * 255),
+                                                                        uint8_t(std::min(rgb[2], 1.0f) * 255), 255};
+                }
+            }
+        }
+        sheet.SavePng(std::filesystem::path(folder) / ("icons_" + name + ".png"));
+    }
+
+    /// Each kind has an icon of its own, drawn for the game, and no two kinds' icons look nearly alike at `Side`.
+    static void ExpectToldApart(const std::string& family, const Icons& icons) {
+        ASSERT_FALSE(icons.empty()) << family;
+        std::map<std::string, std::string> kindOfIcon;
+        std::vector<std::vector<float>> pictures;
+        for (const auto& [kind, key] : icons) {
+            SCOPED_TRACE(family + " " + kind + " (" + key + ")");
+            const auto [sharer, fresh] = kindOfIcon.emplace(key, kind);
+            EXPECT_TRUE(fresh) << "shares its icon with " << sharer->second;
+            EXPECT_FALSE(Sprite::FromKey(key)) << "is an emoji or a portrait, not an icon drawn for it";
+            const auto sprite = Assets::Load<Sprite>(key);
+            ASSERT_TRUE(sprite);
+            EXPECT_TRUE(sprite->Glyph.empty());
+            EXPECT_FALSE(sprite->Layers.empty());
+            for (const auto& layer : sprite->Layers) EXPECT_TRUE(layer.Glyph.empty()) << "draws an emoji in it";
+            pictures.push_back(Painted(*sprite));
+        }
+        SaveSheet(family, pictures);
+        // The least apart of the game's own, two palette swaps of one shape, differ by 0.043; the same picture by 0.
+        constexpr float Apart = 0.035f;
+        for (size_t one = 0; one < pictures.size(); ++one) {
+            for (size_t other = one + 1; other < pictures.size(); ++other) {
+                const float difference = Difference(pictures[one], pictures[other]);
+                EXPECT_GT(difference, Apart) << family << ": " << icons[one].first << " and " << icons[other].first
+                                             << " look alike, " << difference << " apart";
+            }
+        }
+    }
+};
+
+TEST_F(GameIcons, EveryGearKindHasItsOwnDrawnIcon) {
+    ExpectToldApart("gear", GearIcons());
+}
+
+TEST_F(GameIcons, EveryRuneKindHasItsOwnDrawnIcon) {
+    ExpectToldApart("runes", RuneIcons());
+}
+
+TEST_F(GameIcons, EveryScreenHasItsOwnDrawnIcon) {
+    ExpectToldApart("screens", ScreenIcons());
+}
+
+}  // namespace
+}  // namespace Tarnwick
