@@ -84,8 +84,7 @@ Ref<LiveOpsEventDefinition> RunningEvent(int64_t namedId) {
     const DateTime now = time ? time->DateTime() : DateTime::UtcNow();
     for (const auto& event : content->GetAll<LiveOpsEventDefinition>()) {
         if (!event || !Is<EventSingleDungeonSettings>(event->Settings)) continue;
-        const auto [start, end] = event->RunningAt(now);
-        if (start <= now && now <= end && (!checker || checker->Evaluate(event->UnlockRequirement))) return event;
+        if (event->IsRunningAt(now) && (!checker || checker->Evaluate(event->UnlockRequirement))) return event;
     }
     return nullptr;
 }
@@ -159,8 +158,13 @@ Task<> LiveOpsEventViewController::OnTransitionIn(Ref<TransitionInfo> info) {
             view->PlayAdButton->SetAdActivityDefinitionId(dungeonSettings->AdKeyActivity.DefinitionId);
             view->PlayAdButton->InitGameContext(std::string(), std::string("liveopsevent"), std::string());
             const Weak<LiveOpsEventViewController> weak(this);
+            // The watch pays a ticket: the window shows it before the night starts, and keeps showing it with the
+            // play button should the start fail.
             view->PlayAdButton->AdWatched = [weak](const Ref<IAdActivity>&) {
-                if (const auto held = weak.Lock()) held->eventBuilder->FireEvent(held->PlayEventFactory());
+                const auto held = weak.Lock();
+                if (!held) return;
+                held->RefreshCommonElements().Forget();
+                held->eventBuilder->FireEvent(held->PlayEventFactory());
             };
         }
     }
@@ -344,7 +348,11 @@ Task<> LiveOpsEventState::StartLevel(PlayLiveOpsEventLevelEvent event) {
         co_await RemoteBundlesDownloader::DownloadLiveOpsDungeons(parameters->ChapterDefinition);
     }
     const auto started = co_await stages->StartStage(parameters->StageDefinition->Id);
-    if (!started || started->HasError()) co_return;
+    if (!started || started->HasError()) {
+        // The window stays, and shows what the player holds now: a ticket paid for and not spent keeps its button.
+        co_await viewController->RefreshCommonElements();
+        co_return;
+    }
     viewController->Show(false);
     ShowDisplayable("BattleState", Boxed(Ref<Object>(parameters))).Forget();
 }

@@ -117,8 +117,7 @@ std::optional<std::vector<Ref<IEventSpawnConfiguration>>> BattleLaunchParametere
     const DateTime now = time ? time->DateTime() : DateTime::UtcNow();
     std::vector<Ref<IEventSpawnConfiguration>> enemies;
     for (const auto& event : events) {
-        const auto [start, end] = event->RunningAt(now);
-        if (!(start < now && now < end)) continue;
+        if (!event->IsRunningAt(now)) continue;
         if (!requirements || !requirements->Evaluate(event->UnlockRequirement)) continue;
         const auto dungeon = As<EventSingleDungeonSettings>(event->Settings);
         if (!dungeon) continue;

@@ -31,6 +31,8 @@
 #include "game_logic/definitions/shared/WaveDefinitions.h"
 #include "game_logic/energy/server/IEnergyManagementService.h"
 #include "game_logic/energy/shared/EnergyMessages.h"
+#include "game_logic/live_ops/Module.h"
+#include "game_logic/live_ops/shared/LiveOpsEvents.h"
 #include "game_logic/notifications/shared/NotificationMessages.h"
 #include "game_logic/player_profile/Module.h"
 #include "game_logic/player_profile/client/PlayerProfileApi.h"
@@ -670,6 +672,43 @@ TEST_F(DevelopmentServer, RefusesWhatTheClientCouldOnlyClaimWithCheatsOff) {
     currency->CurrencyDefinitionId = Gold;
     currency->CurrencyAmount = 1000;
     EXPECT_EQ(Send(CHEAT_CURRENCY, currency)->Error, "Cheats are disabled on this server");
+}
+
+// An event's stage starts while one of the event's runnings holds now, as the client shows the event: in a later
+// year's running of a yearly event too, but neither at its first instant nor at its last, and only for a player who
+// meets the event's requirement.
+TEST_F(DevelopmentServer, OpensAnEventsStageWhileARunningHoldsNowToAPlayerWhoMeetsItsRequirement) {
+    RegisterLiveOpsTypes();
+    constexpr int64_t Night = 390;
+    tables.Add<StageDefinition>(Night, "Night");
+    const auto event = tables.Add<LiveOpsEventDefinition>(2, "Frostfall");
+    event->StartDate = DateTime(2024, 12, 20);
+    event->EndDate = DateTime(2025, 1, 20);
+    event->RepeatEveryYears = 1;
+    const auto dungeon = Make<EventSingleDungeonSettings>();
+    dungeon->Stage = Night;
+    event->Settings = dungeon;
+    ASSERT_TRUE(OpenGame().isOk);
+    ASSERT_TRUE(GetUser()->User);
+    Send(LOAD_STAGES);
+
+    const std::string locked = Format("Stage definition id {0} is locked", Night);
+    for (const auto& [now, opens] : {std::pair{DateTime(2026, 12, 31), true},
+                                     {DateTime(2025, 1, 6), true},
+                                     {DateTime(2026, 12, 20), false},
+                                     {DateTime(2027, 1, 20), false},
+                                     {DateTime(2026, 5, 1), false}}) {
+        time->Set(now);
+        EXPECT_EQ(Send(START_STAGE, Start(Night))->Error, opens ? "" : locked) << now.ToString();
+    }
+
+    // The same running, for a player below the event's level.
+    const auto level = Make<PlayerLevelRequirement>();
+    level->Condition = Comparison::GreaterThanOrEqual;
+    level->Value = 9;
+    event->UnlockRequirement = level;
+    time->Set(DateTime(2026, 12, 31));
+    EXPECT_EQ(Send(START_STAGE, Start(Night))->Error, locked);
 }
 
 TEST_F(DevelopmentServer, BoundsABattlesTimeByWhatCouldHavePassedSinceItsStartOrTheGamesRestart) {

@@ -65,7 +65,7 @@ ElementalDungeonService::ElementalDungeonService(ServerRegistry& server) : GameS
     RegisterAction(UNLOCK_DUNGEON, &ElementalDungeonService::UnlockDungeon);
     RegisterAction(CHEAT_UNLOCK_ALL_DUNGEONS, &ElementalDungeonService::CheatUnlockAllDungeons);
     StageGates::Of(server).Add(
-        [this](const Session& session, int64_t stageId) { return OpensStage(session, stageId); });
+        [this](const ActionContext& context, int64_t stageId) { return OpensStage(*context->Session, stageId); });
 }
 
 bool ElementalDungeonService::HasWonFurthestStage(const Session& session, const ElementalDungeonDefinition& dungeon,

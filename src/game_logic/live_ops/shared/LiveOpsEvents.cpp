@@ -40,6 +40,11 @@ std::pair<DateTime, DateTime> LiveOpsEventDefinition::RunningAt(DateTime now) co
     return YearlyWindowAt(StartDate, EndDate, RepeatEveryYears, now);
 }
 
+bool LiveOpsEventDefinition::IsRunningAt(DateTime now) const {
+    const auto [start, end] = RunningAt(now);
+    return start < now && now < end;
+}
+
 void LiveOpsEvent::Describe(TypeBuilder<LiveOpsEvent> type) {
     type.Base<SerializableObjectWithId>().Fields(FIELD(UserId), FIELD(Definition), FIELD(EventJoinTime), FIELD(Data));
 }

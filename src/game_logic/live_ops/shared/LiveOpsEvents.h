@@ -74,6 +74,9 @@ struct LiveOpsEventDefinition : VersionContentDefinition {
 
     /// The running that `now` falls in, else the latest that has begun, else the first.
     std::pair<DateTime, DateTime> RunningAt(DateTime now) const;
+    /// Whether a running holds `now`, strictly inside its dates. The requirement is the reader's to check: the client's
+    /// checker and the server's each read it on their own records.
+    bool IsRunningAt(DateTime now) const;
 
     static void Describe(TypeBuilder<LiveOpsEventDefinition> type);
 };

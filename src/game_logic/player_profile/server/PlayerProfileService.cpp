@@ -45,7 +45,7 @@ PlayerProfileService::PlayerProfileService(ServerRegistry& server)
     RegisterAction(CHEAT_CURRENCY, &PlayerProfileService::CheatCurrency);
     RegisterAction(CHEAT_SET_PROGRESS, &PlayerProfileService::CheatSetProgress);
     StageGates::Of(server).Add(
-        [this](const Session& session, int64_t stageId) { return OpensStage(session, stageId); });
+        [this](const ActionContext& context, int64_t stageId) { return OpensStage(*context->Session, stageId); });
 }
 
 bool PlayerProfileService::OpensStage(const Session& session, int64_t stageId) const {

@@ -1,7 +1,7 @@
 // Who opens a stage to a player. The chapter road, the elemental dungeons and the timed events each enter the rule of
 // their own stages, in any order of registration, and a stage starts only where one of them opens it:
 //
-//     StageGates::Of(server).Add([this](const Session& session, int64_t stageId) { return Opens(session, stageId); });
+//     StageGates::Of(server).Add([this](const ActionContext& context, int64_t id) { return Opens(context, id); });
 #pragma once
 
 #include <algorithm>
@@ -9,14 +9,14 @@
 #include <functional>
 #include <vector>
 
+#include "game_logic/hosting/server/ActionContext.h"
 #include "game_logic/hosting/server/ServerRegistry.h"
-#include "game_logic/session/shared/Session.h"
 
 namespace Tarnwick {
 
 class StageGates final : public Object {
 public:
-    using Gate = std::function<bool(const Session& session, int64_t stageDefinitionId)>;
+    using Gate = std::function<bool(const ActionContext& context, int64_t stageDefinitionId)>;
 
     /// The server's gates, entered on first use.
     static StageGates& Of(ServerRegistry& server) {
@@ -26,8 +26,8 @@ public:
 
     void Add(Gate gate) { gates.push_back(std::move(gate)); }
 
-    bool Opens(const Session& session, int64_t stageDefinitionId) const {
-        return std::ranges::any_of(gates, [&](const Gate& gate) { return gate(session, stageDefinitionId); });
+    bool Opens(const ActionContext& context, int64_t stageDefinitionId) const {
+        return std::ranges::any_of(gates, [&](const Gate& gate) { return gate(context, stageDefinitionId); });
     }
 
 private:

@@ -69,7 +69,7 @@ Ref<StartStageResult> StageService::StartStage(const ActionContext& context, con
     const auto run = activeStages->GetActiveStage(session.UserId);
     if (!run) return Result::Failure(NO_ACTIVE_BATTLE);
     // The chapter road, a dungeon or a running event must have opened it; the tutorial is the road's first stage.
-    if (!StageGates::Of(server).Opens(session, stage->Id))
+    if (!StageGates::Of(server).Opens(context, stage->Id))
         return Result::Failure(Format("Stage definition id {0} is locked", stage->Id));
 
     const auto paid = server.Get<ICurrencyTeller>().ProceedSubtractTransaction(context, stage->StartCost,
