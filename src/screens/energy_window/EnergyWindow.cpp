@@ -16,6 +16,7 @@
 #include "platform/toolkit/Label.h"
 #include "runtime/TypeInfo.h"
 #include "screens/energy_window/EnergyWindowEvents.h"
+#include "services/texts/LocalizationComponentsExtensions.h"
 #include "services/texts/LocalizationExtensions.h"
 #include "services/toasts/IToastManager.h"
 #include "ui/elements/UIAddressableImage.h"
@@ -25,7 +26,7 @@ namespace Tarnwick {
 
 void EnergyWindowView::Describe(TypeBuilder<EnergyWindowView> type) {
     type.Base<AWindowView>().Fields(FIELD(BackButton), FIELD(BuyButton), FIELD(BuyWithAdButton), FIELD(EnergyAmount),
-                                    FIELD(Cost), FIELD(Currency), FIELD(PayedDeal), FIELD(NoDeal));
+                                    FIELD(Cost), FIELD(Currency), FIELD(PayedDeal), FIELD(NoDeal), FIELD(AdRefillText));
 }
 
 Task<> EnergyWindowViewController::OnTransitionIn(Ref<TransitionInfo> info) {
@@ -41,6 +42,7 @@ Task<> EnergyWindowViewController::OnTransitionIn(Ref<TransitionInfo> info) {
     }
     energyManager = CommonLocator::Get<IEnergyManagementApi>();
     analytics = CommonLocator::TryGet<IAnalyticsHubManager>();
+    ShowAdRefill(*view);
 
     cache = co_await energyManager->GetEnergyDeal();
     if (!HasView()) co_return;
@@ -69,6 +71,16 @@ Task<> EnergyWindowViewController::OnTransitionIn(Ref<TransitionInfo> info) {
     }
     co_await view->Show();
     TransitionInFinished();
+}
+
+// The refill pays what the game settings give for an advertisement, whatever today's deal sells.
+void EnergyWindowViewController::ShowAdRefill(const EnergyWindowView& view) {
+    if (!view.AdRefillText) return;
+    const auto content = CommonLocator::TryGet<IVersionContent>();
+    const auto settings = content ? content->FirstOrDefault<GameSettingsDefinition>() : nullptr;
+    const int32_t amount = settings ? settings->EnergyAmountForAd : 0;
+    SetLocalized(view.AdRefillText,
+                 LocalizationExtensions::ToLocalized("UI/Energy/Refill", {{"amount", std::to_string(amount)}}));
 }
 
 Task<> EnergyWindowViewController::OnTransitionOut(Ref<TransitionInfo> info) {

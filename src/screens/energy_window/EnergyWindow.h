@@ -28,6 +28,8 @@ public:
     /// Shown while there is a deal to buy; NoDeal in its place otherwise.
     Ref<SceneObject> PayedDeal;
     Ref<SceneObject> NoDeal;
+    /// Says how much energy the advertisement's refill pays.
+    Ref<Label> AdRefillText;
 };
 
 class EnergyWindowViewController final : public AWindowViewController<EnergyWindowView> {
@@ -46,6 +48,7 @@ protected:
 
 private:
     static void ShowPurchaseFailed();
+    static void ShowAdRefill(const EnergyWindowView& view);
 
     Ref<IEnergyDealDefinition> cache;
     Ref<IAnalyticsHubManager> analytics;
