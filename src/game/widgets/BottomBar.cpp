@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "framework/core/CommonLocator.h"
+#include "game/unlocks/FeatureUnlockHint.h"
 #include "game/unlocks/FeatureUnlockManager.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/toolkit/Canvas.h"
@@ -16,6 +17,8 @@
 #include "services/texts/LocalizationComponentsExtensions.h"
 #include "ui/extension/IUINotificationsContainer.h"
 #include "ui/extension/Lockables.h"
+#include "ui/tutorial/FtueManager.h"
+#include "ui/tutorial/Logic.h"
 
 namespace Tarnwick {
 namespace {
@@ -26,6 +29,14 @@ void SetUnlocked(const auto& lockable, bool unlocked) {
 
 void SetDisabled(const Ref<UIButton>& button, bool disabled) {
     if (button) button->SetState(disabled ? UIButtonState::Disabled : UIButtonState::Default);
+}
+
+/// A tutorial block that runs may lead through a button whose feature it opens itself, as a developer's code starts
+/// one ahead of its level: the button then goes where it leads.
+bool TutorialRuns() {
+    const auto manager = CommonLocator::TryGet<Ftue::IFtueManager>();
+    const auto logic = manager ? manager->GetModule<Ftue::ILogicModule>() : nullptr;
+    return logic && logic->IsAnyBlockRunning();
 }
 
 }  // namespace
@@ -143,6 +154,19 @@ void BottomBarController::Point(const Ref<UIButton>& button, std::string screen,
         this, [this, screen = std::move(screen), data = std::move(data)] { (void)ShowDisplayable(screen, data); });
 }
 
+// A locked button looks disabled but takes the tap, which says when its feature opens instead of leading to it.
+void BottomBarController::PointLocked(const Ref<UIButton>& button, Unlockable feature, std::string screen, Boxed data) {
+    if (!button) return;
+    button->SetState(UIButtonState::DisabledWithInteraction);
+    button->AddEventTrigger(this, [this, feature, screen = std::move(screen), data = std::move(data)] {
+        if (TutorialRuns()) {
+            (void)ShowDisplayable(screen, data);
+            return;
+        }
+        FeatureUnlockHint::Show(feature);
+    });
+}
+
 Task<> BottomBarController::Init(ScreenLocation location) {
     if (!currentSelectable) {
         for (const auto& selectable : GetSceneObject()->FindAllInChildren<ISelectable>()) (void)selectable->Deselect();
@@ -178,11 +202,17 @@ Task<> BottomBarController::Init(ScreenLocation location) {
     Point(ShopButton, "ShopState", Boxed(location));
     Point(LibraryButton, "LibraryState");
 
-    SetDisabled(MainStateButton, location == ScreenLocation::Main && !baseBuilding);
-    SetDisabled(EvolutionButton, !upgrade || location == ScreenLocation::Evolution);
-    SetDisabled(GearManagementButton, !gear || location == ScreenLocation::Gear);
-    SetDisabled(ShopButton, !shop || location == ScreenLocation::Shop);
-    SetDisabled(LibraryButton, !library || location == ScreenLocation::Library);
+    SetDisabled(MainStateButton, false);
+    SetDisabled(EvolutionButton, location == ScreenLocation::Evolution);
+    SetDisabled(GearManagementButton, location == ScreenLocation::Gear);
+    SetDisabled(ShopButton, location == ScreenLocation::Shop);
+    SetDisabled(LibraryButton, location == ScreenLocation::Library);
+    if (location == ScreenLocation::Main && !baseBuilding)
+        PointLocked(MainStateButton, Unlockable::BaseBuilding, "BaseBuildingState");
+    if (!upgrade) PointLocked(EvolutionButton, Unlockable::UpgradePath, "UpgradeyardState");
+    if (!gear) PointLocked(GearManagementButton, Unlockable::Gear, "GearManagementState");
+    if (!shop) PointLocked(ShopButton, Unlockable::Shop, "ShopState", Boxed(location));
+    if (!library) PointLocked(LibraryButton, Unlockable::Library, "LibraryState");
     return CompletedTask();
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "game/widgets/TwoStateWidget.h"
+#include "game_logic/definitions/shared/Unlockables.h"
 #include "platform/math/Vector.h"
 #include "ui/extension/Panels.h"
 
@@ -92,6 +93,9 @@ private:
     Ref<IFeatureUnlockManager> FeatureUnlocks();
     /// Sets the button's one click action: showing that screen with the data.
     void Point(const Ref<UIButton>& button, std::string screen, Boxed data = {});
+    /// The same for a locked feature's button, which looks disabled and says when the feature opens, unless a tutorial
+    /// leads through it.
+    void PointLocked(const Ref<UIButton>& button, Unlockable feature, std::string screen, Boxed data = {});
 
     Ref<CanvasGroup> graphicRaycaster;
     Ref<TwoStateLockable> shopLockable;

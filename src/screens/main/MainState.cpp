@@ -23,6 +23,8 @@
 #include "screens/main/ChapterHeader.h"
 #include "screens/main/ChapterProgressVisualization.h"
 #include "screens/main/MainViewAnimators.h"
+#include "services/texts/LocalizationExtensions.h"
+#include "services/toasts/IToastManager.h"
 #include "ui/navigation/TransitionInfo.h"
 
 namespace Tarnwick {
@@ -104,8 +106,11 @@ Task<> MainState::TryStartBattle(StartBattleEvent event) {
 
 Task<> MainState::LaunchBattle(Ref<BattleLaunchParameters> parameters) {
     const Ref<MainState> self(this);
+    // The road shows stages and chapters beyond the player's frontier: their button looks disabled and says why.
     if (!parameters || !parameters->StageDefinition) {
-        Log::Warning("The battle button has no stage to start.");
+        if (const auto toasts = CommonLocator::TryGet<IToastManager>())
+            toasts->ShowToast(LocalizationExtensions::ToLocalized("UI/States/Main/StageLocked"), ToastType::Default,
+                              true);
         co_return;
     }
     int32_t cost = 0;

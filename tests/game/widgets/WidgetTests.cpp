@@ -1,12 +1,16 @@
+#include "data/version_contents/VersionContent.h"
 #include "framework/core/CommonLocator.h"
 #include "game/notifications/Module.h"
 #include "game/unlocks/FeatureUnlockManager.h"
 #include "game/widgets/BottomBar.h"
 #include "game/widgets/Module.h"
+#include "game_logic/progression_unlock/shared/ProgressionUnlock.h"
+#include "game_logic/requirements/shared/Requirements.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/toolkit/Image.h"
 #include "platform/toolkit/RectTransform.h"
 #include "services/texts/ITextsApi.h"
+#include "services/toasts/IToastManager.h"
 #include "support/app_services/AppServices.h"
 #include "support/ui/UiTest.h"
 #include "ui/extension/Lockables.h"
@@ -22,6 +26,12 @@ public:
     bool IsFeatureUnlocked(const UnlockableEnum& feature) override {
         return feature.Unlockable == Unlockable::Shop || feature.Unlockable == Unlockable::Gear;
     }
+};
+
+/// Keeps the messages of the toasts.
+struct RecordedToasts final : IToastManager {
+    void ShowToast(std::string message, ToastType, bool) override { messages.push_back(std::move(message)); }
+    std::vector<std::string> messages;
 };
 
 /// Lends the bar the navigation, as a screen does.
@@ -92,6 +102,44 @@ TEST_F(Widgets, TheBarShowsEveryButtonAndDisablesTheLockedOnesAndTheScreenShown)
     Await(Bar()->Init(ScreenLocation::Shop));
     TapAndSettle("Battle");
     EXPECT_EQ(Top(), "MainState") << "Init again does not stack the actions";
+}
+
+// A locked button looks disabled, and a tap on it says when its feature opens and leads nowhere: the level of the
+// progression unlock that opens it, or that it is not open yet where no level does.
+TEST_F(Widgets, ALockedButtonSaysWhenItsFeatureOpens) {
+    const auto toasts = Make<RecordedToasts>();
+    CommonLocator::Register<IToastManager>(Ref<IToastManager>(toasts));
+    const auto library = Make<UnlockableDefinition>();
+    library->Id = 7;
+    const auto named = Make<UnlockableEnum>();
+    named->Unlockable = Unlockable::Library;
+    library->Unlockable = named;
+    const auto level6 = Make<ProgressionUnlockDefinition>();
+    level6->Id = 5;
+    const auto condition = Make<PlayerLevelRequirement>();
+    condition->Condition = Comparison::GreaterThanOrEqual;
+    condition->Value = 6;
+    level6->Condition = condition;
+    level6->Features = {Selection<IUnlockableDefinition>(7)};
+    services.Languages->Add(std::vector{library}).Add(std::vector{level6});
+    CommonLocator::Register<IVersionContent>(Ref<IVersionContent>(services.Languages));
+    Declare("MainState");
+    Declare("LibraryState");
+    Declare("UpgradeyardState");
+    Declare("BaseBuildingState");
+    Open("MainState");
+    Bar()->Acquire(holder);
+    Await(Bar()->Init(ScreenLocation::Main));
+    Step();
+    for (const auto& [button, said] : {std::pair{Bar()->LibraryButton, "Library opens at level 6."},
+                                       {Bar()->EvolutionButton, "Upgrade Yard is not open yet."},
+                                       {Bar()->MainStateButton, "The Town is not open yet."}}) {
+        EXPECT_TRUE(button->LooksDisabled()) << said;
+        toasts->messages.clear();
+        TapAndSettle(button->GetSceneObject()->GetName());
+        EXPECT_EQ(toasts->messages, std::vector<std::string>{said});
+        EXPECT_EQ(Top(), "MainState") << said;
+    }
 }
 
 TEST_F(Widgets, TheMiddleButtonSwitchesItsFaceBetweenHomeAndTheBase) {

@@ -55,7 +55,8 @@ void PlayedGame::TapAwayUnlockScenes() {
 void PlayedGame::PlayToTheGear() {
     PlayTheTutorial();
     // The bot taps away the level-up and its rewards on the way home.
-    Play({"finish Gear", "tap Battle", "until BattleState 30", "autoplay VictoryWindow 900", "autoplay MainState 120"});
+    Play({"finish Gear", "tap MainView(Clone)/Battle", "until BattleState 30", "autoplay VictoryWindow 900",
+          "autoplay MainState 120"});
     // The overlays of what the third level opened, one after another.
     TapAwayUnlockScenes();
 }

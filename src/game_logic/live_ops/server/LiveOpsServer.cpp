@@ -12,7 +12,7 @@ namespace {
 bool RunningEventOpens(ServerRegistry& server, const ActionContext& context, int64_t stageId) {
     const DateTime now = server.Time->DateTime();
     for (const auto& event : server.Get<ILiveOpsEventDefinitionRepository>().GetAll()) {
-        const auto dungeon = Cast<EventSingleDungeonSettings>(event->Settings);
+        const auto dungeon = As<EventSingleDungeonSettings>(event->Settings);
         if (!dungeon || dungeon->Stage.DefinitionId != stageId || !event->IsRunningAt(now)) continue;
         if (server.Get<IRequirementCheckerService>().IsRequirementSatisfied(context, event->UnlockRequirement))
             return true;
