@@ -122,7 +122,8 @@ public:
         if (!definition->IsIAP() || !purchases) return "";
         const auto product = purchases->Product(definition->InAppPurchaseDefinition->ProductId);
         if (!product) return "";
-        // A store that sells at no price, as the desktop's does, names no currency: the price is the game's own word.
+        // A store that sells at no price, as the developer's stand-in does, names no currency: the price is the game's
+        // own word.
         if (product->Price == 0 && product->CurrencyCode.empty())
             return LocalizationExtensions::ToLocalized(FreePriceTextId);
         return product->PriceText;

@@ -1,8 +1,8 @@
 // The client's store: the player's items of every store, loaded once at start-up, one model for each item
 // definition, and purchases. A purchase with game currency is checked against the wallet first and taken from it
-// once the server has granted it; a real-money item is paid through the platform's payment service, which on a
-// desktop sells everything at no price, and then granted by the server. The shop, the battle pass, the wardrobe and
-// the badges read it.
+// once the server has granted it; a real-money item is paid through the platform's payment service (the desktop's
+// sells nothing, but for a developer's stand-in that sells everything at no price), and then granted by the server.
+// The shop, the battle pass, the wardrobe and the badges read it.
 #pragma once
 
 #include <cstdint>
