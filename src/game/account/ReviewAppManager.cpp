@@ -40,6 +40,9 @@ bool ReviewAppManager::CanShowReviewQuery() {
     CommonLocator::Get<IVersionContent>()->TryGetAll(settings);
     const auto checker = CommonLocator::Get<IRequirementCheckerClient>();
     if (shownInSession) return false;
+    // A device whose store has no rating sheet is never asked for a rating.
+    const auto store = Platform::Services().Store;
+    if (!store || !store->OffersReview()) return false;
 
     const auto requirement = settings.empty() ? nullptr : settings.front()->ReviewAppSettings.AppearanceRequirement;
     if (requirement && !checker->Evaluate(requirement)) return false;
@@ -71,7 +74,13 @@ Task<> ReviewAppManager::RunReviewQuery(bool testMode) {
 }
 
 Task<> ReviewAppManager::RunReviewFlow(bool) {
-    const auto error = co_await Platform::Services().Store->RequestReview();
+    // The debug menu's test asks on any device; one with no rating sheet has nothing to fail.
+    const auto store = Platform::Services().Store;
+    if (!store || !store->OffersReview()) {
+        Log::Debug("This device's store has no rating sheet.", FLOW_HEADER);
+        co_return;
+    }
+    const auto error = co_await store->RequestReview();
     if (error) {
         Log::Error(Format("Failed to request review flow operation (error code: {0})", error->Code), FLOW_HEADER);
         co_return;

@@ -77,6 +77,7 @@ public:
     void SetUserId(const std::string& value) override { userId = value; }
     void SetUserConsent(bool given) override { hasConsent = given; }
     bool HasUserConsent() const override { return hasConsent; }
+    bool OffersConsentForm() const override { return false; }
     Task<Answer> ShowConsentForm() override { co_return Unavailable("The consent form"); }
     Ref<IAdFormat> Rewarded() const override { return rewarded; }
     Ref<IAdFormat> Interstitial() const override { return interstitial; }
@@ -97,6 +98,7 @@ public:
 
 class NoAppStore final : public IAppStore {
 public:
+    bool OffersReview() const override { return false; }
     Task<Answer> RequestReview() override { co_return Unavailable("The store"); }
     Task<bool> IsUpdateAvailable() override { co_return false; }
     Task<Answer> StartUpdate() override { co_return Unavailable("The store"); }

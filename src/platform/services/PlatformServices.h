@@ -55,6 +55,8 @@ public:
     virtual void SetUserId(const std::string& userId) = 0;
     virtual void SetUserConsent(bool given) = 0;
     virtual bool HasUserConsent() const = 0;
+    /// Whether the device has a consent form to show; where it has none the game offers no privacy settings.
+    virtual bool OffersConsentForm() const { return true; }
     /// Ends when the form is closed, with its error if there was one.
     virtual Task<std::optional<ServiceError>> ShowConsentForm() = 0;
     virtual Ref<IAdFormat> Rewarded() const = 0;
@@ -91,6 +93,8 @@ public:
 /// The store that the game was installed from.
 class IAppStore : public virtual Object {
 public:
+    /// Whether the store has a rating sheet; where it has none the game never asks for a rating.
+    virtual bool OffersReview() const { return true; }
     /// Shows the store's rating sheet; none when it was shown.
     virtual Task<std::optional<ServiceError>> RequestReview() = 0;
     virtual Task<bool> IsUpdateAvailable() = 0;

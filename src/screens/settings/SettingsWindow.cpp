@@ -1,5 +1,7 @@
 #include "screens/settings/SettingsWindow.h"
 
+#include <algorithm>
+
 #include "battle/hud/JoystickSettingsComponent.h"
 #include "battle/visuals/camera/CameraSettingsComponent.h"
 #include "communication/client/Managers.h"
@@ -62,6 +64,18 @@ void SettingsViewController::ReloadAccountButtons() {
     if (view->logOutButton) view->logOutButton->GetSceneObject()->SetActive(linked);
     if (view->forgetAccountButton) view->forgetAccountButton->GetSceneObject()->SetActive(linked);
     if (view->logInButton) view->logInButton->GetSceneObject()->SetActive(!linked && canSignIn);
+    ShowAccountRowIfAnyButton(*view);
+}
+
+// The account's buttons share a row: with none of them offered, as on the desktop, the row leaves no empty band.
+void SettingsViewController::ShowAccountRowIfAnyButton(const SettingsView& view) {
+    if (!view.managePrivacyButton) return;
+    const auto row = view.managePrivacyButton->GetTransform()->GetParent();
+    if (!row) return;
+    const auto& buttons = row->GetChildren();
+    const bool any =
+        std::ranges::any_of(buttons, [](const auto& button) { return button->GetSceneObject()->IsActiveSelf(); });
+    row->GetSceneObject()->SetActive(any);
 }
 
 Task<> SettingsViewController::OnTransitionIn(Ref<TransitionInfo> info) {
@@ -75,8 +89,10 @@ Task<> SettingsViewController::OnTransitionIn(Ref<TransitionInfo> info) {
     FireOnTap(view->DiscordButton, DiscordEvent{});
     FireOnTap(view->managePrivacyButton, ShowPrivacySettingsEvent{});
     view->DiscordButton->GetSceneObject()->SetActive(false);
-    // Without the advertisement service there are no privacy settings to manage.
-    view->managePrivacyButton->GetSceneObject()->SetActive(CommonLocator::TryGet<IAdActivityApi>() != nullptr);
+    // Without the advertisement service, or a consent form on the device, there are no privacy settings to manage.
+    const auto ads = Platform::Services().Ads;
+    view->managePrivacyButton->GetSceneObject()->SetActive(CommonLocator::TryGet<IAdActivityApi>() != nullptr && ads &&
+                                                           ads->OffersConsentForm());
     ReloadAccountButtons();
     if (BeforeShow) BeforeShow(info);
     co_await view->Show();

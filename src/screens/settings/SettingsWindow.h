@@ -65,6 +65,9 @@ public:
 protected:
     Task<> OnTransitionIn(Ref<TransitionInfo> info) override;
     Task<> OnTransitionOut(Ref<TransitionInfo> info) override;
+
+private:
+    static void ShowAccountRowIfAnyButton(const SettingsView& view);
 };
 
 class SettingsWindow final : public ExtendedDisplayable<SettingsViewController> {

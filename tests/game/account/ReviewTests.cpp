@@ -24,6 +24,7 @@ struct AnsweringDialogs final : IDialogManager {
 };
 
 struct RatingStore final : Platform::IAppStore {
+    bool OffersReview() const override { return Offers; }
     Task<std::optional<Platform::ServiceError>> RequestReview() override {
         ++Reviews;
         if (Fails) co_return Platform::ServiceError{1, "Review failed"};
@@ -34,6 +35,7 @@ struct RatingStore final : Platform::IAppStore {
     std::string InstallReferrer() const override { return {}; }
     std::string AdvertisingId() const override { return {}; }
 
+    bool Offers = true;
     bool Fails = false;
     int Reviews = 0;
 };
@@ -93,6 +95,19 @@ TEST_F(ReviewPrompt, TheSettingsRequirementMustHold) {
     EXPECT_FALSE(manager->CanShowReviewQuery());
     verdicts->OnClient = true;
     EXPECT_TRUE(manager->CanShowReviewQuery());
+}
+
+// A store without a rating sheet, as the desktop's, is never asked about: the prompt does not show, and the debug
+// menu's test, which asks anyway, rates nothing and logs no error.
+TEST_F(ReviewPrompt, AStoreWithoutARatingSheetIsNeverAskedAndLogsNothing) {
+    verdicts->OnClient = true;
+    store->Offers = false;
+    EXPECT_FALSE(manager->CanShowReviewQuery());
+    manager->RunReviewQuery(true).Result();
+    Settle();
+    EXPECT_EQ(store->Reviews, 0);
+    EXPECT_FALSE(profile->DidAppReview());
+    EXPECT_FALSE(log.Contains("Failed to request review flow operation"));
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "services/notifications/Module.h"
 #include "services/settings/SettingsComponents.h"
 #include "services/texts/Languages.h"
+#include "support/ads/BlankAdActivityApi.h"
 #include "support/app_services/AppServices.h"
 #include "support/ui/UiTest.h"
 
@@ -224,6 +225,35 @@ TEST(SettingsLinks, OnlyWebAddressesAreOpened) {
                                           {"HTTPS://x", false},
                                           {"", false}})
         EXPECT_EQ(OpenWebAddress(address), opened) << address;
+}
+
+/// A device whose advertisements come with a consent form.
+class ConsentingAds final : public Platform::IAdMediation {
+public:
+    void Initialize() override {}
+    void SetUserId(const std::string&) override {}
+    void SetUserConsent(bool) override {}
+    bool HasUserConsent() const override { return true; }
+    bool OffersConsentForm() const override { return true; }
+    Task<std::optional<Platform::ServiceError>> ShowConsentForm() override { co_return std::nullopt; }
+    Ref<Platform::IAdFormat> Rewarded() const override { return nullptr; }
+    Ref<Platform::IAdFormat> Interstitial() const override { return nullptr; }
+};
+
+// The privacy settings are those of the advertisements' consent form: offered where the device has one, and not on the
+// desktop, whose stand-in advertisements ask for no consent.
+TEST_F(Settings, ThePrivacySettingsAreOfferedOnlyWhereTheDeviceHasAConsentForm) {
+    CommonLocator::Register<IAdActivityApi>(Ref<IAdActivityApi>(Make<BlankAdActivityApi>()));
+    Open("SettingsWindow");
+    EXPECT_FALSE(IsShowing("Privacy")) << "The desktop's stand-in";
+    const auto account = root->GetTransform()->FindDescendant("Account")->GetSceneObject();
+    EXPECT_FALSE(account->IsActiveSelf()) << "With none of its buttons the account's row leaves no empty band";
+    GoBack();
+
+    Platform::Services().Ads = Make<ConsentingAds>();
+    Open("SettingsWindow");
+    EXPECT_TRUE(IsShowing("Privacy"));
+    EXPECT_TRUE(root->GetTransform()->FindDescendant("Account")->GetSceneObject()->IsActiveSelf());
 }
 
 }  // namespace
