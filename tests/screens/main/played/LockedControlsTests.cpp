@@ -26,7 +26,7 @@ TEST_F(LockedControls, ALockedTabOrChapterSaysWhenItOpens) {
     EXPECT_TRUE(Shows("Library opens at level 6."));
     Play({"until MainState 5", "tap Chapters", "until StageSelectionState 10", "wait 1", "tap \"3. The Sunken Crypt\"",
           "until MainState 10", "wait 1", "tap MainView(Clone)/Battle", "wait 0.3"});
-    EXPECT_TRUE(Shows("Win the stages before this one to open it."));
+    EXPECT_TRUE(Shows("Win the stages before it first."));
     Play({"until MainState 5"});
 }
 
