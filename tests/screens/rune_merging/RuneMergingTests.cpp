@@ -6,6 +6,8 @@
 #include "game_logic/runes/shared/RuneRecords.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/toolkit/RectTransform.h"
+#include "screens/gear_management/GearManagementState.h"
+#include "screens/gear_merging/GearMergingState.h"
 #include "screens/rune_merging/RuneMergingState.h"
 #include "support/app_services/AppServices.h"
 #include "support/tables/TestTables.h"
@@ -185,6 +187,62 @@ TEST_F(RuneMergeProgress, InArabicTheBackArrowStandsAtTheTopRight) {
     EXPECT_GT(part("BackSide/Back")->GetScreenRect().x, part("Title")->GetScreenRect().Center().x);
     const auto arrow = part("BackSide/Back/Icon")->GetWorldCorners();
     EXPECT_GT(arrow[0].x, arrow[3].x) << "The arrow points to the right";
+}
+
+// Both merge screens: the bonus that the merge unlocks is the last line of the merge panel, clear of the food slots and
+// of the panel's edge; and the merge that plays over the screen is told on a card that hides the texts beneath, the
+// prompt and the name, while its own texts all lie on it.
+TEST_F(RuneMergeProgress, TheMergeScreensKeepTheBonusInsideThePanelAndTellTheMergeOnACard) {
+    RegisterGameNotifications();
+    RegisterGearManagementScreen();
+    RegisterGearMergingScreen();
+    struct Screen {
+        std::string view;
+        std::vector<std::string> food;
+        std::vector<std::string> hidden;  // Texts of the screen that the card covers.
+    };
+    for (const Screen& screen :
+         {Screen{"RuneMergingView", {"Merge/Food/First", "Merge/Food/Second"}, {"Merge/Choose", "Merge/Name"}},
+          Screen{"GearMergingView",
+                 {"Merge/Food/First", "Merge/Food/Second"},
+                 {"Merge/Choose", "Merge/Name", "Merge/Rarity"}}}) {
+        SCOPED_TRACE(screen.view);
+        const auto view = Show(screen.view);
+        view->SetActive(true);
+        const auto part = [&](std::string_view path) { return view->GetTransform()->Find(path); };
+        const auto rect = [&](std::string_view path) { return RectTransform::Of(*part(path))->GetScreenRect(); };
+        const auto within = [](Rect inner, Rect outer) { return outer.Intersection(inner) == inner; };
+        part("Merge/Preview")->GetSceneObject()->SetActive(true);
+        for (const auto& slot : screen.food) part(slot)->GetSceneObject()->SetActive(true);
+        part("Merge/Preview/Bonus/Text")->GetComponent<Label>()->SetText("+3% damage reduction");
+        StepSeconds(0.2f);
+
+        const Rect panel = rect("Merge");
+        // In units of the reference layout, where the panel is 1000 wide: its outline and lighter edge take some 13 of
+        // them on every side, and its lip and shadow some 24 more at the foot.
+        const float unit = panel.width / 1000;
+        const Rect inside{panel.x + 20 * unit, panel.y + 30 * unit, panel.width - 40 * unit, panel.height - 50 * unit};
+        const Rect bonus = rect("Merge/Preview/Bonus/Text");
+        EXPECT_TRUE(within(bonus, inside)) << "The bonus line reaches the panel's edge";
+        for (const auto& slot : screen.food) EXPECT_FALSE(bonus.Overlaps(rect(slot))) << slot;
+
+        part("Progress/Content")->GetSceneObject()->SetActive(true);
+        for (const auto sequence : {"Progress/Content/Single", "Progress/Content/Mass"}) {
+            part(sequence)->GetSceneObject()->SetActive(true);
+            StepSeconds(0.1f);
+            const Rect card = rect("Progress/Content/Card");
+            for (const auto& text : screen.hidden) {
+                EXPECT_TRUE(within(rect(text), card)) << sequence << ": " << text << " shows beside the card";
+            }
+            for (const auto& label : part(sequence)->GetSceneObject()->FindAllInChildren<Label>()) {
+                const Rect shown = RectTransform::Of(*label->GetSceneObject())->GetScreenRect();
+                EXPECT_TRUE(within(shown, card)) << sequence << ": " << label->GetSceneObject()->GetName();
+            }
+            part(sequence)->GetSceneObject()->SetActive(false);
+        }
+        Destroy(view);
+        Step();
+    }
 }
 
 }  // namespace
