@@ -520,6 +520,48 @@ TEST_F(Shop, TheOfferRoadsFreePillLeavesTheStepsNameClear) {
     }
 }
 
+// A locked step of the offer road wears its lock where it leaves the step in sight: neither its name nor its rewards'
+// icons and amounts lie under it.
+TEST_F(Shop, TheOfferRoadsLockLeavesTheRewardsInSight) {
+    AddPanel("ConfirmPurchasePanel");
+    Item(60, "First step", {});
+    Item(61, "Second step", {MakeTransaction(Gold, 5)});
+    const auto road = Make<SequentialRoadCollectionBlock>();
+    road->StoreItems = {Element(60, "ShopRoadTile"), Element(61, "ShopRoadTile")};
+    road->ItemsInRow = 2;
+    road->WidgetSize = StoreWidgetSize::OfferRoad;
+    const auto properties = Make<ShopPopupProperties>();
+    properties->HeaderKey = "OfferRoad";
+    properties->PopupArea = PopupArea::FrameScroll;
+    Layout(8, "Road", {road}, properties);
+    LoadShop(8);
+    const auto event = Make<OpenShopPopupEvent>();
+    event->ShopCategoryName = "Road";
+    Open("ShopPopupWindow", Boxed(Ref<Quorvel::Object>(event)));
+    StepSeconds(0.5f);
+    Ref<ShopItemWidget> locked;
+    for (const auto& tile : root->FindAllInChildren<ShopItemWidget>()) {
+        if (tile->ItemModel()->Definition()->Name == "Second step") locked = tile;
+    }
+    ASSERT_TRUE(locked);
+    const auto lock = locked->GetTransform()->Find("Locked");
+    ASSERT_TRUE(lock->GetSceneObject()->IsActiveInHierarchy()) << "The second step waits for the first";
+    const Rect shown = RectTransform::Of(*lock)->GetScreenRect();
+    const auto rewards = locked->GetTransform()->Find("Rewards");
+    int inSight = 0;
+    for (const auto& part : rewards->GetSceneObject()->FindAllInChildren<RectTransform>()) {
+        const auto name = part->GetSceneObject()->GetName();
+        if (name != "Icon" && name != "Amount") continue;
+        ++inSight;
+        EXPECT_FALSE(shown.Overlaps(part->GetScreenRect())) << "The lock covers a reward's " << name;
+    }
+    EXPECT_GE(inSight, 2) << "A reward's icon and its amount";
+    EXPECT_FALSE(shown.Overlaps(RectTransform::Of(*locked->GetTransform()->Find("Name"))->GetScreenRect()))
+        << "A name as wide as the tile runs under the lock";
+    EXPECT_TRUE(OverflowingTexts().empty()) << ::testing::PrintToString(OverflowingTexts());
+    Screenshot("shop_road_locked");
+}
+
 // The offer road opens again with every period of its timer: when the header's countdown rolls over, the popup builds
 // its blocks anew, and a step bought in the last period can be bought again.
 TEST_F(Shop, TheOfferRoadOpensAgainWhenItsPeriodEnds) {
