@@ -163,6 +163,29 @@ TEST_F(DungeonScreen, AStageCardShowsItsWinAndFirstWinRewardsAndACardWithoutRewa
     EXPECT_TRUE(shown(Card(1)).empty());
 }
 
+// A locked stage's lock and its "Locked" lie on the stage's picture: the name and every reward stay in sight.
+TEST_F(DungeonScreen, ALockedStagesLockLeavesItsNameAndRewardsInSight) {
+    const auto locked = tables.Content->Find<StageDefinition>(102);
+    locked->WinReward = 201;
+    locked->FirstWinReward = 202;
+    Open("ElementalDungeonsState");
+    const auto card = Card(1);
+    const auto rect = [&](std::string_view path) {
+        return RectTransform::Of(*card->GetTransform()->Find(path))->GetScreenRect();
+    };
+    ASSERT_TRUE(card->GetTransform()->Find("Lock")->GetSceneObject()->IsActiveInHierarchy());
+    int rewards = 0;
+    for (const auto& widget : card->rewardWidgets) {
+        if (!widget->GetSceneObject()->IsActiveInHierarchy()) continue;
+        ++rewards;
+        const Rect reward = RectTransform::Of(*widget->GetSceneObject())->GetScreenRect();
+        for (const auto lock : {"Lock/Icon", "Lock/Text"}) EXPECT_FALSE(rect(lock).Overlaps(reward)) << lock;
+    }
+    EXPECT_EQ(rewards, 2);
+    for (const auto lock : {"Lock/Icon", "Lock/Text"}) EXPECT_FALSE(rect(lock).Overlaps(rect("Name"))) << lock;
+    EXPECT_TRUE(OverflowingTexts().empty()) << ::testing::PrintToString(OverflowingTexts());
+}
+
 TEST_F(DungeonScreen, AClosedDungeonStartsNothingAndARefusedAttemptAbandonsTheStage) {
     dungeon->ElementalDungeonProgress->IsUnlocked = false;
     // A dungeon battle's result opens the screen on its dungeon, open today or not.
