@@ -230,7 +230,7 @@ TEST_F(HomeScreen, OnceTheLevelUpClosesTheTopBarShowsTheWalletAndTheScreenTakesI
     Step();
     EXPECT_EQ(bar->HardCurrency->GetTransform()->Find("Amount")->GetComponent<Label>()->GetText(), std::to_string(gems))
         << "The level-up's gems must show as soon as its window has closed";
-    EXPECT_NO_THROW(Tap("Battle")) << "The home screen is covered although nothing runs over it";
+    EXPECT_NO_THROW(Tap("MainView/Battle")) << "The home screen is covered although nothing runs over it";
     EXPECT_TRUE(StepUntil([] { return Shows("BattleState"); }, 10));
 }
 
@@ -530,7 +530,7 @@ TEST_F(HomeScreen, TheBattleIsPaidInEnergyAndTheLastPointsMustCoverIt) {
     // Exactly the price: the stage starts and the wallet is empty.
     const int32_t price = 5;
     ASSERT_TRUE(Await(energy->RemoveEnergy(energy->CachedEnergyAmount() - price, "test")));
-    Tap("Battle");
+    Tap("MainView/Battle");
     ASSERT_TRUE(StepUntil([] { return Shows("BattleState"); }, 10));
     EXPECT_EQ(energy->CachedEnergyAmount(), 0);
     StepSeconds(3);
@@ -540,7 +540,7 @@ TEST_F(HomeScreen, TheBattleIsPaidInEnergyAndTheLastPointsMustCoverIt) {
     StepSeconds(1);
 
     // Short of the price: nothing starts, and the energy window offers more.
-    Tap("Battle");
+    Tap("MainView/Battle");
     ASSERT_TRUE(StepUntil([] { return Shows("EnergyWindow"); }, 3));
     EXPECT_TRUE(stages->ActiveStage()->Stage.IsEmpty()) << "no start was sent";
 }
@@ -554,7 +554,7 @@ TEST_F(HomeScreen, AWindowClosedOverTheHomeScreenLeavesItTappable) {
     ASSERT_TRUE(StepUntil([] { return Shows("MainState"); }, 5));
     StepSeconds(1);
     EXPECT_FALSE(SceneNode::FindAnywhere<MainView>()->FtueCover->IsActiveSelf());
-    Tap("Battle");
+    Tap("MainView/Battle");
     EXPECT_TRUE(StepUntil([] { return Shows("BattleState"); }, 10));
 }
 
@@ -607,7 +607,7 @@ TEST_F(HomeScreen, InArabicAChaptersCardReadsFromTheRight) {
 TEST_F(HomeScreen, TheBattleButtonStartsTheSelectedStage) {
     StartToHome();
     const int64_t nextStage = Chapter()->SelectedChapter()->StageDefinitions[1].DefinitionId;
-    Tap("Battle");
+    Tap("MainView/Battle");
     ASSERT_TRUE(StepUntil([] { return Shows("BattleState"); }, 10));
     const auto active = CommonLocator::Get<IStageApi>()->ActiveStage();
     ASSERT_TRUE(active);
@@ -672,14 +672,14 @@ TEST_F(HomeScreen, AFlowThatFailsMidwayLetsTheNextOneRun) {
     EXPECT_EQ(StateOf(Unlockable::UpgradePath), UnlockableState::Seen);
     const auto view = SceneNode::FindAnywhere<MainView>();
     EXPECT_FALSE(view->FtueCover->IsActiveSelf()) << "the cover is lifted";
-    Tap("Battle");
+    Tap("MainView/Battle");
     EXPECT_TRUE(StepUntil([] { return Shows("BattleState"); }, 10));
 }
 
 TEST_F(HomeScreen, ABattleLeftUnfinishedIsOfferedAgainAfterLoading) {
     StartToHome();
     const int64_t nextStage = Chapter()->SelectedChapter()->StageDefinitions[1].DefinitionId;
-    Tap("Battle");
+    Tap("MainView/Battle");
     ASSERT_TRUE(StepUntil([] { return Shows("BattleState"); }, 10));
     StepSeconds(3);
     // The app dies in the battle; the next start's home screen comes from the loading screen.
