@@ -15,6 +15,8 @@
 #include "game_logic/gear/shared/GearDefinitions.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Visibility.h"
+#include "platform/toolkit/Canvas.h"
+#include "platform/tween/Tweens.h"
 #include "runtime/TypeBuilder.h"
 #include "services/texts/LocalizationComponentsExtensions.h"
 #include "services/texts/LocalizationExtensions.h"
@@ -34,6 +36,25 @@ void Write(const Ref<Label>& label, const std::string& text, std::optional<Color
     if (color) label->SetColor(*color);
 }
 
+constexpr float MotionSeconds = 0.16f;
+constexpr float OpenOvershoot = 0.05f;
+
+// The window grows from nothing with the least overshoot as it fades in, and shrinks a little as it fades out.
+Task<> Appear(Ref<Transform> content, Ref<CanvasGroup> group) {
+    if (content) {
+        content->SetLocalScale(Vector3::Zero);
+        Tweens::Scale(content, 1.f, MotionSeconds).Eased(Ease::OutBack, OpenOvershoot).Unscaled();
+    }
+    if (!group) co_return;
+    group->SetAlpha(0);
+    co_await Tweens::Fade(group, 1.f, MotionSeconds).Unscaled().ToTask();
+}
+
+Task<> Disappear(Ref<Transform> content, Ref<CanvasGroup> group) {
+    if (content) Tweens::Scale(content, 0.8f, MotionSeconds).Eased(Ease::InQuad).Unscaled();
+    if (group) co_await Tweens::Fade(group, 0.f, MotionSeconds).Unscaled().ToTask();
+}
+
 std::string GreenValue(const std::string& value) {
     return "<color=green>" + value + "</color>";
 }
@@ -46,7 +67,12 @@ void GearDetailWindowView::Describe(TypeBuilder<GearDetailWindowView> type) {
         FIELD(RecycleButton), FIELD(GearItemWidget), FIELD(InfoButton), FIELD(NameLabel), FIELD(Rarity),
         FIELD(DescriptionLabel), FIELD(AttackIcon), FIELD(DefenseIcon), FIELD(BonusLabel), FIELD(LevelLabel),
         FIELD(GearUISettings), FIELD(GoldLabel), FIELD(MaterialLabel), FIELD(SoftCurrencyId), FIELD(TierBonusLabels),
-        FIELD(LevelValuePlayable), FIELD(LevelBonusPlayable));
+        FIELD(LevelValuePlayable), FIELD(LevelBonusPlayable), FIELD(CanvasGroup), FIELD(Content));
+}
+
+void GearDetailWindowView::OnCreated() {
+    AWindowView::OnCreated();
+    if (CanvasGroup) CanvasGroup->SetAlpha(0);
 }
 
 GearDetailWindowViewController::GearDetailWindowViewController() = default;
@@ -77,12 +103,16 @@ Task<> GearDetailWindowViewController::OnTransitionIn(Ref<TransitionInfo> info) 
     if (view->CloseButton) FireOnTap(view->CloseButton, GoBackEvent{});
     co_await Populate(info ? info->GetData<IGearItem>() : nullptr);
     co_await view->Show();
+    co_await Appear(view->Content, view->CanvasGroup);
     TransitionInFinished();
 }
 
 Task<> GearDetailWindowViewController::OnTransitionOut(Ref<TransitionInfo> info) {
     co_await WindowControllerBase::OnTransitionOut(info);
-    if (HasView()) co_await View()->Hide();
+    if (!HasView()) co_return;
+    const auto view = View();
+    co_await Disappear(view->Content, view->CanvasGroup);
+    co_await view->Hide();
 }
 
 Task<> GearDetailWindowViewController::OnFocusRegained(Ref<IGearItem> item) {

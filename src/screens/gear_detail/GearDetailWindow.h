@@ -63,6 +63,13 @@ public:
     std::vector<Ref<TierBonusLabelWidget>> TierBonusLabels;
     PlayableRef LevelValuePlayable;
     PlayableRef LevelBonusPlayable;
+    /// Faded in and out as the window opens and closes.
+    Ref<Quorvel::CanvasGroup> CanvasGroup;
+    /// Grows in from nothing as the window opens, and shrinks a little as it closes.
+    Ref<Transform> Content;
+
+protected:
+    void OnCreated() override;
 };
 
 class GearDetailWindowViewController final : public AWindowViewController<GearDetailWindowView> {

@@ -196,6 +196,54 @@ TEST_F(GearScreen, TheInventoryScrollsToItsEndAndShowsWhatIsInSight) {
 
 // Each press of a button that spends, equips or changes an item sends one request, however fast the second press
 // comes: here both presses land in one frame, before the server has answered the first.
+// An item's window grows out of nothing as it fades in, barely past its size, and shrinks to four fifths as it fades
+// out, each in about a sixth of a second.
+TEST_F(GearScreen, TheDetailGrowsInFromNothingAndShrinksAsItFades) {
+    OpenGearScreen();
+    const auto tile = Tile("Staff_Skeletal");
+    ASSERT_TRUE(tile);
+    struct Sample {
+        float second, scale, alpha;
+    };
+    // The window's scale and alpha at each step for half a second.
+    const auto follow = [this] {
+        std::vector<Sample> samples;
+        for (int step = 1; step <= 30; ++step) {
+            player.Step();
+            const auto view = SceneNode::FindAnywhere<GearDetailWindowView>(Inactive::Include);
+            if (!view || !view->Content || !view->CanvasGroup) continue;
+            samples.push_back({step / 60.f, view->Content->GetLocalScale().x, view->CanvasGroup->GetAlpha()});
+        }
+        return samples;
+    };
+    const auto firstAt = [](const std::vector<Sample>& samples, auto reached) {
+        for (const auto& sample : samples) {
+            if (reached(sample)) return sample.second;
+        }
+        return 99.f;
+    };
+    TapOn(tile);
+    const auto opening = follow();
+    ASSERT_FALSE(opening.empty());
+    float largest = 0;
+    for (const auto& sample : opening) largest = std::max(largest, sample.scale);
+    EXPECT_LT(opening.front().scale, 0.6f) << "It starts from nothing, not from most of its size";
+    EXPECT_LE(largest, 1.01f) << "Its overshoot is slight";
+    const float grown = firstAt(opening, [](const Sample& s) { return s.scale >= 0.999f && s.alpha >= 0.999f; });
+    EXPECT_GE(grown, 0.13f);
+    EXPECT_LE(grown, 0.2f);
+
+    const auto view = SceneNode::FindAnywhere<GearDetailWindowView>();
+    view->CloseButton->Click();
+    const auto closing = follow();
+    const float faded = firstAt(closing, [](const Sample& s) { return s.alpha <= 0.01f; });
+    EXPECT_GE(faded, 0.13f);
+    EXPECT_LE(faded, 0.2f);
+    const float smallest =
+        std::min_element(closing.begin(), closing.end(), [](auto& a, auto& b) { return a.scale < b.scale; })->scale;
+    EXPECT_NEAR(smallest, 0.8f, 0.01f) << "It shrinks to four fifths of its size, no further";
+}
+
 TEST_F(GearScreen, ADoubleTapOnAnActionActsOnce) {
     OpenGearScreen();
     const auto gear = CommonLocator::Get<IGearManagementApi>();
