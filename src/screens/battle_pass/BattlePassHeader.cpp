@@ -204,7 +204,8 @@ void BattlePassWidgetMainScreen::UpdateNotification(const BattlePassModel& model
     button->SetState(count > 0);
 }
 
-// Past the track's end, on a repeatable last stage, the points missing can exceed the stage: the bar stays full.
+// Past the track's end, on a repeatable last stage, the points missing can exceed the stage or fall far below zero:
+// the bar is held within the stage, empty ("0/100") when more points are missing than it holds, and full when none are.
 void BattlePassWidgetMainScreen::UpdateProgressBar(const BattlePassStageDefinition& stageDefinition,
                                                    int32_t pointsLeft) {
     const auto [done, required] = StageProgress(stageDefinition, pointsLeft);

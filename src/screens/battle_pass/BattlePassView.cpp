@@ -142,8 +142,9 @@ int32_t BattlePassViewController::PointsOf(const BattlePassModel& model) const {
     return WalletPoints(currencyApi, model);
 }
 
-// The view shows only once told to: the window awaits its appearance, then ends the transition as others do. Without a
-// pass to draw it opens on its header's place empty, and the close button still leads back.
+// The view shows only once told to, and its template plays no show animation, so the pass stands there whole at once;
+// the window then ends the transition as others do. Without a pass to draw it opens on its header's place empty, and
+// the close button still leads back.
 Task<> BattlePassViewController::OnTransitionIn(Ref<TransitionInfo> info) {
     const Ref<BattlePassViewController> self(this);
     currencyApi = CommonLocator::TryGet<ICurrencyApi>();

@@ -9,6 +9,7 @@
 #include "game_logic/store/client/StoreApi.h"
 #include "game_logic/store/client/StoreItemModel.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/toolkit/Canvas.h"
 #include "platform/toolkit/Controls.h"
 #include "platform/toolkit/Inspector.h"
 #include "platform/toolkit/Label.h"
@@ -25,6 +26,7 @@
 #include "ui/elements/Dialogs.h"
 #include "ui/elements/IconButtons.h"
 #include "ui/elements/UIAddressableImage.h"
+#include "ui/navigation/EmptyState.h"
 
 namespace Tarnwick {
 namespace {
@@ -320,6 +322,31 @@ TEST_F(PassScreens, TheWindowOpensVisibleEvenWithoutAPassToDraw) {
     EXPECT_TRUE(IsShowing("Battle Pass"));
     EXPECT_FALSE(IsShowing("Unlock")) << "No header is drawn without a pass";
     EXPECT_TRUE(TakeErrors().empty());
+}
+
+// The pass stands whole in the first frame that shows it, with no fade or pop, and still fades as it closes.
+TEST_F(PassScreens, ThePassOpensWholeAtOnceAndFadesAsItCloses) {
+    CommonLocator::Register<IPlayerProfileManager>(Ref<IPlayerProfileManager>(Make<BlankPlayerProfileManager>()));
+    navigation->ShowDisplayable<EmptyState>();
+    Settle();
+    navigation->ShowDisplayable("BattlePassState");
+    Ref<BattlePassView> view;
+    ASSERT_TRUE(StepUntil([&] {
+        view = root->FindInChildren<BattlePassView>();
+        return view != nullptr;
+    }));
+    const auto group = view->GetComponent<CanvasGroup>();
+    const auto frame = view->GetTransform()->Find("Frame");
+    ASSERT_TRUE(group && frame);
+    EXPECT_EQ(group->GetAlpha(), 1.f);
+    EXPECT_EQ(frame->GetLocalScale().x, 1.f);
+    Settle();
+
+    navigation->ReturnToLastCheckpoint();
+    Step();
+    Step();
+    EXPECT_LT(group->GetAlpha(), 1.f) << "It fades out";
+    Settle();
 }
 
 }  // namespace
