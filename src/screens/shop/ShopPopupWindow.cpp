@@ -70,7 +70,8 @@ Task<> ShopPopupViewController::Build(std::string categoryName) {
     Ref<IStoreLayoutDefinition> layout;
     Ref<ShopLayoutCategory> category;
     if (!offers || !offers->TryGetLayoutCategory(categoryName, layout, category)) {
-        Log::Error("No shop layout category exists " + categoryName);
+        Log::Error("No shop layout category exists " + categoryName, {}, {},
+                   LogSite{"Populate", "ShopPopupViewController"});
         eventBuilder->FireEvent(GoBackEvent{});
         co_return;
     }

@@ -408,6 +408,18 @@ TEST_F(ShopPopup, ARefreshKeepsOneHeaderAndClosingLeavesNone) {
     EXPECT_EQ(ActiveHeaders(), 0u);
 }
 
+// A category that the shop does not hold is reported under the population that looked for it, and the popup goes.
+TEST_F(ShopPopup, AMissingCategoryIsReportedByThePopulationAndThePopupCloses) {
+    const auto event = Make<OpenShopPopupEvent>();
+    event->ShopCategoryName = "Nowhere";
+    Open("ShopPopupWindow", Boxed(Ref<Quorvel::Object>(event)));
+    EXPECT_NE(Top(), "ShopPopupWindow");
+    const auto errors = TakeErrors();
+    ASSERT_EQ(errors.size(), 1u) << ::testing::PrintToString(errors);
+    EXPECT_NE(errors[0].find("ShopPopupViewController::Populate"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("No shop layout category exists Nowhere"), std::string::npos) << errors[0];
+}
+
 // A popup that closes after a purchase stays while its confirm panel asks, and closes once the purchase is made.
 TEST_F(ShopPopup, APopupThatClosesAfterAPurchaseWaitsForTheConfirmation) {
     wallet->GetCurrencyByDefinitionId(Gems)->Amount = 50;
