@@ -36,12 +36,13 @@ Ref<IPoolManager> RunPools() {
     return InstanceProvider::TryGet<IPoolManager>();
 }
 
+// Up past the size with an overshoot, and back to it with the plain ease, so that it never dips below its size.
 void Pulse(const Ref<SceneObject>& object, float up, float upSeconds, float backSeconds) {
     if (!object) return;
     Tweens::Scale(object, up, upSeconds)
         .Eased(Ease::OutBack)
         .OnComplete([weak = Weak<SceneObject>(object), backSeconds] {
-            if (const auto held = weak.Lock()) Tweens::Scale(held, 1, backSeconds).Eased(Ease::OutBack);
+            if (const auto held = weak.Lock()) Tweens::Scale(held, 1, backSeconds);
         });
 }
 
@@ -145,12 +146,20 @@ void BaseText::Refresh() {
 void BaseText::Reload() {
     Refresh();
     if (values.empty() || !TextComponent()) return;
-    std::string shown = Text();
-    for (size_t i = 0; i < values.size(); ++i) shown = Text::Replace(shown, "{" + std::to_string(i) + "}", values[i]);
-    SetText(shown);
+    std::vector<FormatArgument> arguments;
+    arguments.reserve(values.size());
+    for (const auto& value : values) {
+        arguments.push_back(std::visit([](const auto& held) { return FormatArgument(held); }, value));
+    }
+    try {
+        SetText(FormatList(Text(), arguments));
+    } catch (const std::exception& error) {
+        // A text whose pattern does not fit its values stays as translated.
+        Log::Error(error, {}, "Reload");
+    }
 }
 
-void BaseText::SetValues(std::vector<std::string> formatValues) {
+void BaseText::SetValues(std::vector<FormatValue> formatValues) {
     values = std::move(formatValues);
     Refresh();
     if (isInited && TextComponent()) Reload();
@@ -748,7 +757,7 @@ void MatchEndSuccessView::UpdateView(int32_t score) {
         Tweens::Value(Ref<Object>(held), 0, held->value, 0.35f, [self](int32_t shown) {
             const auto view = self.Lock();
             if (!view || !view->labelView) return;
-            view->labelView->SetText(std::to_string(shown));
+            view->labelView->SetText(Format("{0:N0}", shown));
             Pulse(Ref<SceneObject>(view->labelView->GetSceneObject()), 1.15f, 0.25f, 0.15f);
         }).OnComplete([self] {
             const auto view = self.Lock();

@@ -3,6 +3,8 @@
 // views, the tween helpers and the effect that returns itself to its pool. All of it runs on the main thread.
 #pragma once
 
+#include <variant>
+
 #include <optional>
 
 #include "engine/pooling/Pooling.h"
@@ -28,10 +30,14 @@ Tween TweenAnchorPosX(const Ref<RectTransform>& rect, float x, float duration, b
 Tween TweenAnchorPosY(const Ref<RectTransform>& rect, float y, float duration, bool snapping = false);
 }  // namespace TweenExtensions
 
-/// A label that may be localised by key, formatted with values, and upper- or lower-cased.
+/// A label that may be localised by key, formatted with values, and upper- or lower-cased. Its text fills the values
+/// as a composite format does: "{0}", "{1,6}" (a width), "{0:N0}" (a number format, "2,160"), "{{" for a brace.
 class BaseText : public BaseBehaviour {
 public:
     static void Describe(TypeBuilder<BaseText> type);
+
+    /// One value for the text's "{i}": a number keeps its kind, so that a number format applies to it.
+    using FormatValue = std::variant<std::string, int64_t, double>;
 
     const std::string& Key() const { return key; }
     void SetKey(std::string value);
@@ -39,7 +45,7 @@ public:
     std::string Text() const;
     /// None shows the key.
     void SetText(std::optional<std::string> value);
-    void SetValues(std::vector<std::string> formatValues);
+    void SetValues(std::vector<FormatValue> formatValues);
     void Reload();
     void Refresh();
     void SetLocalization() { Refresh(); }
@@ -71,7 +77,7 @@ private:
     bool isGuidExists = false;
     bool isInited = false;
     mutable Ref<Label> textComponent;
-    std::vector<std::string> values;
+    std::vector<FormatValue> values;
 };
 
 class LabelView final : public BaseText {

@@ -443,6 +443,72 @@ TEST_F(GatesRun, TheHeightPaintColoursTheSharedModelByHeightOnce) {
 namespace Tarnwick::Gates {
 namespace {
 
+// A crowd's count and the won run's score grow past their size when they change, and settle back to it without
+// dipping below; the score reads with its thousands grouped.
+TEST_F(GatesRun, ACountAndTheScorePulseBackToTheirSizeWithoutDippingBelowIt) {
+    RegisterToolkit();
+    struct Case {
+        const char* name;
+        std::string yaml;
+        std::function<void(const Ref<SceneObject>&)> change;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"crowd count",
+         "Count: {RectTransform: {}, MinionsCountUIView: {labelView: Label, rectTransform: .}, "
+         "/Label: {RectTransform: {}, Label: {}, LabelView: {}}}",
+         [](const Ref<SceneObject>& object) { object->GetComponent<MinionsCountUIView>()->UpdateView("30"); }, "30"},
+        {"score",
+         "Score: {RectTransform: {}, CanvasGroup: {}, MatchEndSuccessView: {canvasGroup: ., labelView: Label}, "
+         "/Label: {RectTransform: {}, Label: {}, LabelView: {}}}",
+         [](const Ref<SceneObject>& object) { object->GetComponent<MatchEndSuccessView>()->UpdateView(2160); },
+         "2,160"},
+    };
+    for (const auto& [name, yaml, change, shown] : cases) {
+        const auto object = Spawn(yaml);
+        const auto label = object->GetTransform()->FindDescendant("Label");
+        change(object);
+        float largest = 0, smallest = 99;
+        for (int step = 0; step < 90; ++step) {
+            Step();
+            const float scale = label->GetLocalScale().x;
+            largest = std::max(largest, scale);
+            if (largest > 1.01f) smallest = std::min(smallest, scale);
+        }
+        EXPECT_GT(largest, 1.1f) << name;
+        EXPECT_GE(smallest, 0.999f) << name << ": the way back does not overshoot";
+        EXPECT_NEAR(label->GetLocalScale().x, 1.f, 1e-4f) << name;
+        EXPECT_EQ(label->GetSceneObject()->GetComponent<Label>()->GetText(), shown) << name;
+    }
+}
+
+// A label's values fill its text as a composite format does: widths, number formats and escaped braces.
+TEST_F(GatesRun, ALabelsValuesFillItsTextWithWidthsAndNumberFormats) {
+    RegisterToolkit();
+    using Values = std::vector<BaseText::FormatValue>;
+    const std::tuple<std::string, Values, std::string> cases[] = {
+        {"x{0}", {int64_t{3}}, "x3"},
+        {"{0:N0} coins", {int64_t{2160}}, "2,160 coins"},
+        {"[{0,4}]", {int64_t{42}}, "[  42]"},
+        {"[{0,-4}]", {std::string("ab")}, "[ab  ]"},
+        {"{0:F1}/{1}", {2.25, std::string("max")}, "2.3/max"},
+        {"{1}{0}{1}", {std::string("a"), std::string("b")}, "bab"},
+        {"{{0}} is {0}", {int64_t{7}}, "{0} is 7"},
+    };
+    const auto label =
+        Spawn("Text: {RectTransform: {}, Label: {}, LabelView: {isHibridLabel: true}}")->GetComponent<LabelView>();
+    for (const auto& [text, values, shown] : cases) {
+        label->SetText(text);
+        label->SetValues(values);
+        EXPECT_EQ(label->Text(), shown) << text;
+    }
+    // A pattern that its values do not fill stays as it was, and the error is reported.
+    label->SetText("{1}");
+    label->SetValues({int64_t{1}});
+    EXPECT_EQ(label->Text(), "{1}");
+    EXPECT_EQ(TakeErrors().size(), 1u);
+}
+
 // A pack's count label goes whole when its pack is cleared, and a pooled one filled for the next pack shows its
 // number again, not an empty plate.
 TEST_F(GatesRun, AClearedCountLabelComesBackWithItsNumber) {
