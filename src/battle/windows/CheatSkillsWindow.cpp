@@ -5,6 +5,8 @@
 #include "battle/model/stats/AbilityTree.h"
 #include "framework/logging/Log.h"
 #include "game_logic/definitions/shared/AbilityDefinitions.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/toolkit/ScrollView.h"
 #include "services/texts/LocalizationComponentsExtensions.h"
 #include "services/texts/LocalizationExtensions.h"
 
@@ -128,6 +130,7 @@ void CheatSkillsView::Describe(TypeBuilder<CheatSkillsView> type) {
 Task<> CheatSkillsViewController::OnTransitionIn(Ref<TransitionInfo> info) {
     co_await WindowControllerBase::OnTransitionIn(info);
     const auto view = View();
+    guard = AsyncBlock();
     BindCloseButtons();
     for (const auto& [button, populate] : Tabs()) {
         if (!button) continue;
@@ -141,6 +144,10 @@ Task<> CheatSkillsViewController::OnTransitionIn(Ref<TransitionInfo> info) {
           std::pair{&chestsLoader, view->EliteChestsGroup}, std::pair{&cratesLoader, view->CratesGroup},
           std::pair{&boostLoader, view->PrebattleBoostGroup}}) {
         if (!*loader) *loader = Loader(group, view->AbilityPrefab);
+    }
+    // Each opening starts at the top of every list, and at the start of the trees.
+    for (const auto& list : view->GetSceneObject()->FindAllInChildren<ScrollView>(Inactive::Include)) {
+        list->SetNormalizedPosition({0, 1});
     }
     parameters = info->GetData<CheatSkillsWindowParameters>();
     abilityTrees = parameters ? parameters->AbilityTrees : std::vector<Ref<IAbilityTree>>{};
@@ -225,6 +232,10 @@ Task<> CheatSkillsViewController::PopulateSkills() {
 }
 
 Task<> CheatSkillsViewController::PopulateAbilityTrees() {
+    return guard.Guard([self = Ref<CheatSkillsViewController>(this)] { return self->FillAbilityTrees(); });
+}
+
+Task<> CheatSkillsViewController::FillAbilityTrees() {
     const Weak<CheatSkillsViewController> self(this);
     co_await abilityTreesLoader.Load(abilityTrees,
                                      [this, self](Ref<CheatAbilityTreeWidget> widget, const Ref<IAbilityTree>& tree) {
@@ -244,6 +255,10 @@ Task<> CheatSkillsViewController::SelectAbilityTree(Ref<IAbilityTree> tree) {
 }
 
 Task<> CheatSkillsViewController::PopulateAbilities() {
+    return guard.Guard([self = Ref<CheatSkillsViewController>(this)] { return self->FillAbilities(); });
+}
+
+Task<> CheatSkillsViewController::FillAbilities() {
     const auto tree = selectedAbilityTree;
     std::vector<Ref<IAbilityDefinition>> listed = !tree               ? std::vector<Ref<IAbilityDefinition>>{}
                                                   : LevelOf(tree) > 0 ? tree->Abilities
@@ -257,6 +272,10 @@ Task<> CheatSkillsViewController::PopulateAbilities() {
 }
 
 Task<> CheatSkillsViewController::PopulateEvolutions() {
+    return guard.Guard([self = Ref<CheatSkillsViewController>(this)] { return self->FillEvolutions(); });
+}
+
+Task<> CheatSkillsViewController::FillEvolutions() {
     const auto tree = selectedAbilityTree;
     const bool offered = tree && LevelOf(tree) > 0 && !IsEvolved(tree);
     const auto listed = offered ? tree->EvolutionAbilities : std::vector<Ref<IAbilityDefinition>>{};
@@ -302,6 +321,12 @@ Task<> CheatSkillsViewController::PopulatePrebattleBoost() {
 
 Task<> CheatSkillsViewController::PopulateFromAbilities(Loader* loader, std::vector<AbilityOffer> offers,
                                                         std::function<void(const AbilityOffer&)> click) {
+    return guard.Guard([self = Ref<CheatSkillsViewController>(this), loader, offers = std::move(offers),
+                        click = std::move(click)] { return self->FillFromAbilities(loader, offers, click); });
+}
+
+Task<> CheatSkillsViewController::FillFromAbilities(Loader* loader, std::vector<AbilityOffer> offers,
+                                                    std::function<void(const AbilityOffer&)> click) {
     SortForListing(offers);
     co_await loader->Load(offers, [click](Ref<CheatAbilityWidget> widget, const AbilityOffer& offer) {
         widget->Click = [click, offer] { click(offer); };

@@ -13,6 +13,7 @@
 #include "game/widgets/TwoStateWidget.h"
 #include "ui/extension/ExtendedDisplayable.h"
 #include "ui/extension/Window.h"
+#include "ui/utilities/AsyncBlock.h"
 #include "ui/utilities/TapGate.h"
 #include "ui/utilities/UIContentLoader.h"
 
@@ -152,6 +153,12 @@ private:
     /// Fills one list of pool offers; `click` grants one.
     Task<> PopulateFromAbilities(Loader* loader, std::vector<AbilityOffer> offers,
                                  std::function<void(const AbilityOffer&)> click);
+    // The fills themselves, which the four above run through the guard.
+    Task<> FillAbilityTrees();
+    Task<> FillAbilities();
+    Task<> FillEvolutions();
+    Task<> FillFromAbilities(Loader* loader, std::vector<AbilityOffer> offers,
+                             std::function<void(const AbilityOffer&)> click);
     /// The offers of a pool whose click grants the offer's ability of its tree.
     Task<> PopulateTreeOffers(Loader* loader, Pool pool);
     /// Fires the event that grants the ability of the tree, once for a double tap.
@@ -174,6 +181,8 @@ private:
     Loader boostLoader;
     /// A double tap on an ability grants it once.
     TapGate grantGate;
+    /// The fills never overlap: one asked for while another runs is skipped. New at each opening.
+    AsyncBlock guard;
 };
 
 class CheatSkillsWindow final : public ExtendedDisplayable<CheatSkillsViewController> {

@@ -3,7 +3,10 @@
 #include "WindowsFixture.h"
 #include "battle/windows/CheatSkillsWindow.h"
 #include "battle/windows/Module.h"
+#include "data/assets/IAssetManager.h"
+#include "framework/core/CommonLocator.h"
 #include "game_logic/definitions/shared/AbilityDefinitions.h"
+#include "platform/toolkit/ScrollView.h"
 
 namespace Tarnwick {
 namespace {
@@ -27,7 +30,7 @@ public:
     std::vector<Ref<IAbilityDefinition>> GetAbilitiesFromPool() override { return {}; }
     void SelectBoost(const Ref<IAbilityDefinition>& boost) override { boosts.push_back(boost); }
     std::vector<AbilityOffer> GetEliteChestAbilities(int32_t) override { return {}; }
-    std::vector<AbilityOffer> GetCrateAbilities(int32_t) override { return {}; }
+    std::vector<AbilityOffer> GetCrateAbilities(int32_t) override { return crates; }
     std::vector<AbilityOffer> GetPrebattleBoostAbilities(int32_t) override {
         if (!boosts.empty()) return {};
         return {AbilityOffer{nullptr, boostOffer, 0}};
@@ -38,6 +41,25 @@ public:
     std::vector<Ref<IAbilityDefinition>> granted;
     std::vector<Ref<IAbilityDefinition>> boosts;
     Ref<IAbilityDefinition> boostOffer;
+    std::vector<AbilityOffer> crates;
+};
+
+/// Hands out each picture a frame late and finds none, so that filling a list takes a frame.
+class LatePictures final : public IAssetManager {
+public:
+    void ReleaseAsset(const Ref<Object>&) override {}
+    bool ReleaseInstance(const Ref<SceneObject>&) override { return false; }
+    Task<Ref<ResourceLocation>> GetIResourceLocationByAssetProviderID(std::string) override { co_return nullptr; }
+    void ReleaseResourceLocationByKey(const std::string&) override {}
+    Task<> LoadCatalog(std::string) override { return CompletedTask(); }
+    Task<> UpdateCatalog() override { return CompletedTask(); }
+
+protected:
+    Task<Ref<Object>> Load(AssetKind, std::string) override {
+        co_await NextFrame();
+        co_return nullptr;
+    }
+    Instance Create(Ref<ResourceLocation>, Placement) override { co_return nullptr; }
 };
 
 class CheatSkillsTest : public WindowsTest {
@@ -120,6 +142,50 @@ TEST_F(CheatSkillsTest, AGrantOwnsTheTreeAndItsEvolutionEmptiesTheEvolutionList)
     TapAndSettle("CloseButton");
     EXPECT_NE(Top(), "CheatSkillsWindow");
     EXPECT_EQ(closed, 1);
+}
+
+// The fills never overlap: a tab tapped while another tab fills is shown but not filled until it is tapped again; and
+// each opening starts at the top of its lists, wherever the last one was left.
+TEST_F(CheatSkillsTest, ATabTappedDuringAFillIsFilledOnlyWhenTappedAgainAndEachOpeningStartsAtTheTop) {
+    const auto scythe = Tree(1, "Scythe", true, 14);
+    const auto grants = Make<Granting>();
+    grants->boostOffer = tables.Add<AbilityDefinition>(300, "Boost");
+    grants->boostOffer->StatsValue = "+50%";
+    grants->boostOffer->StatsText = "Gold";
+    grants->boostOffer->Icon = "BoostPicture";
+    grants->crates = {AbilityOffer{scythe, scythe->Abilities.front(), 1}};
+    grants->levels[scythe] = 1;
+    const auto parameters = Make<CheatSkillsWindowParameters>(std::vector<Ref<IAbilityTree>>{scythe}, grants, grants,
+                                                              grants->levels, grants->evolved, grants);
+    Open("CheatSkillsWindow", Box(parameters));
+    Settle();
+    const auto view = Showing<CheatSkillsView>();
+    ASSERT_TRUE(view);
+    const auto assets = CommonLocator::Get<IAssetManager>();
+    CommonLocator::Register<IAssetManager>(Ref<IAssetManager>(Make<LatePictures>()));
+
+    view->PrebattleBoostButton->TabButton->Click();
+    view->CratesTabButton->TabButton->Click();
+    Settle();
+    EXPECT_TRUE(view->CratesTab->IsActiveInHierarchy());
+    EXPECT_TRUE(Listed(view->CratesGroup).empty()) << "Tapped while the boosts filled: not filled";
+    EXPECT_EQ(Listed(view->PrebattleBoostGroup).size(), 1u) << "The fill that ran is whole";
+    view->CratesTabButton->TabButton->Click();
+    Settle();
+    EXPECT_EQ(Listed(view->CratesGroup).size(), 1u);
+    CommonLocator::Register<IAssetManager>(assets);
+
+    view->SkillsTabButton->TabButton->Click();
+    Settle();
+    StepSeconds(0.3f);
+    const auto abilities = view->AbilityGroup->GetParent()->GetSceneObject()->GetComponent<ScrollView>();
+    ASSERT_TRUE(abilities);
+    abilities->SetNormalizedPosition({0, 0});
+    ASSERT_LT(abilities->GetVerticalPosition(), 0.5f) << "The list is long enough to scroll";
+    TapAndSettle("CloseButton");
+    Open("CheatSkillsWindow", Box(parameters));
+    Settle();
+    EXPECT_EQ(abilities->GetVerticalPosition(), 1.f) << "The new opening starts at the top";
 }
 
 }  // namespace
