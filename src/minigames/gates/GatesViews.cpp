@@ -12,6 +12,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/ModelRenderer.h"
 #include "platform/scene/Clock.h"
+#include "platform/scene/Display.h"
 #include "platform/toolkit/Canvas.h"
 #include "platform/toolkit/Graphic.h"
 #include "platform/toolkit/Image.h"
@@ -592,7 +593,14 @@ void MinionsCountUIView::Place() {
     const float scale = canvas ? canvas->GetScaleFactor() : 1;
     const Vector3 screen = mainCamera->WorldToScreenPoint(follow->GetTransform()->GetPosition());
     const auto target = rectTransform ? Ref<Transform>(rectTransform) : Ref<Transform>(GetTransform());
-    target->SetPosition((screen + anchorOffset * scale).WithZ(0));
+    Vector3 placed = (screen + anchorOffset * scale).WithZ(0);
+    // A crowd at the road's edge reaches past the picture's side: its count stays whole on the screen beside it.
+    if (const auto rect = RectTransform::Of(*target)) {
+        const float half = rect->GetRect().width * scale * target->GetLocalScale().x / 2;
+        const float width = static_cast<float>(Display::Width());
+        if (width > 2 * half) placed.x = std::clamp(placed.x, half, width - half);
+    }
+    target->SetPosition(placed);
 }
 
 void MinionsCountUIView::OnLateUpdate() {

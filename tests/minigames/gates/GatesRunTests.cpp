@@ -630,8 +630,7 @@ protected:
         // The game's camera, as the run's scene places it.
         cameras = Spawn(
             "Cameras: {CameraSystem: {camera: Camera, cameraAnchor: Anchor}, /Camera: {at: [0, 17, -15], rotation: "
-            "[42, 0, "
-            "0], Camera: {FieldOfView: 46, Far: 160}}, /Anchor: {at: [0, 0, 6]}}\n");
+            "[37, 0, 0], Camera: {FieldOfView: 56, Far: 160}}, /Anchor: {at: [0, 0, 6]}}\n");
         const auto hero = Spawn("Hero: {at: [2, 0, 0], MainActor: {}}\n");
         GatesGameEvent::Raise(GatesGameEventKey::PATH_FINISHED, true, Make<EventData>());
         Run(8);
@@ -721,6 +720,46 @@ TEST_F(GatesFinale, EverySteeringHintGoesWithTheHowToPlayHint) {
         EXPECT_TRUE(text->GetTransform()->IsChildOf(system->howToPlayObj->GetTransform())) << text->TextId;
     }
     EXPECT_EQ(hints, 2);
+}
+
+}  // namespace
+}  // namespace Tarnwick::Gates
+
+namespace Tarnwick::Gates {
+namespace {
+
+// The run's own camera, as its scene places it, shows the road ahead under the header, where a stage's first gates
+// stand when the run begins, and a crowd at either edge of the track whole inside the picture.
+TEST_F(GatesFinale, TheRunsCameraShowsTheGatesAheadUnderTheHeaderAndACrowdAtTheTracksEdge) {
+    RegisterParticles();
+    RegisterInterfaceElements();
+    RegisterTexts();
+    RegisterEngine();
+    const auto scene = Assets::Instantiate("GateRunner");
+    ASSERT_TRUE(scene);
+    const auto camera = scene->FindInChildren<Camera>(Inactive::Include);
+    ASSERT_TRUE(camera);
+    // The header reaches 290 of the picture's 1920 down from its top.
+    constexpr float UnderTheHeader = 1 - 290.f / 1920;
+    // A crowd of the first gates, up to some twenty minions, stands on two rings, 1.6 around the hero, and a minion
+    // is a little wider than its place.
+    constexpr float Edge = PlayerMovementSystem::TRACK_HALF_WIDTH + 1.6f + 0.3f;
+    const std::tuple<const char*, Vector3, bool> points[] = {
+        {"the road 30 ahead", {0, 0, 30}, true},
+        {"the gates' tops 30 ahead", {0, 2, 30}, true},
+        {"a crowd at the right edge", {Edge, 1, 0}, false},
+        {"a crowd at the left edge", {-Edge, 1, 0}, false},
+        {"the crowd's feet", {0, 0, -1}, false},
+    };
+    for (const auto& [name, point, ahead] : points) {
+        const Vector3 shown = camera->WorldToViewportPoint(point);
+        EXPECT_GT(shown.z, 0) << name;
+        EXPECT_GT(shown.x, 0.f) << name;
+        EXPECT_LT(shown.x, 1.f) << name;
+        EXPECT_GT(shown.y, 0.f) << name;
+        EXPECT_LT(shown.y, UnderTheHeader) << name << " shows under the header";
+        if (!ahead) EXPECT_LT(shown.y, 0.5f) << name << " stands in the lower half";
+    }
 }
 
 }  // namespace
