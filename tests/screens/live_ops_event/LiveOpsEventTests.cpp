@@ -4,7 +4,12 @@
 #include "game/dialogs/ToastsConstants.h"
 #include "game/notifications/Module.h"
 #include "game/widgets/Module.h"
+#include "game/widgets/UIAdButton.h"
+#include "game_logic/currency/shared/Currency.h"
 #include "game_logic/definitions/shared/StageDefinitions.h"
+#include "game_logic/definitions/shared/WaveDefinitions.h"
+#include "game_logic/live_ops/shared/LiveOpsEvents.h"
+#include "game_logic/settings/shared/GameSettingsDefinition.h"
 #include "game_logic/stage/client/StageApi.h"
 #include "game_logic/stage/shared/StageMessages.h"
 #include "game_logic/store/client/StoreApi.h"
@@ -17,7 +22,9 @@
 #include "services/texts/LocalizationExtensions.h"
 #include "services/toasts/IToastManager.h"
 #include "support/app_services/AppServices.h"
+#include "support/currency/MemoryCurrencyApi.h"
 #include "support/player_profile/BlankPlayerProfileManager.h"
+#include "support/tables/TestTables.h"
 #include "support/ui/UiTest.h"
 #include "ui/navigation/DisplayableDefinition.h"
 #include "ui/navigation/EmptyState.h"
@@ -74,7 +81,9 @@ public:
     Ref<IActiveStage> ActiveStage() const override { return nullptr; }
     Task<Ref<StartStageResult>> StartStage(int64_t) override {
         ++starts;
-        co_return Make<StartStageResult>();
+        const auto result = Make<StartStageResult>();
+        result->Error = refusal;
+        co_return result;
     }
     Task<Ref<WaveRewardResult>> GenerateWaveRewards(Ref<WaveRewardRequest>) override { co_return nullptr; }
     Task<Ref<ReviveResult>> UseRevive() override { co_return nullptr; }
@@ -83,6 +92,7 @@ public:
     Task<Ref<AbandonStageResult>> AbandonStage() override { co_return nullptr; }
 
     int starts = 0;
+    std::string refusal;  // The server's error for every start; none starts.
 };
 
 /// Stands for the battle, which the window opens once a stage has started.
@@ -182,6 +192,50 @@ TEST_F(LiveOpsWindow, ARefusedPurchaseSaysWhyAndGoesNoFurther) {
         toasts->messages.clear();
     }
     EXPECT_EQ(stages->starts, 0);
+    Settle();
+    EXPECT_EQ(Top(), "LiveOpsEventState");
+}
+
+// The ticket that a watched advertisement pays shows in the window at once, with the play button that spends it, and
+// stays so when the night does not start.
+TEST_F(LiveOpsWindow, TheTicketThatAWatchPaidShowsEvenWhenTheNightDoesNotStart) {
+    constexpr int64_t Ticket = 7;
+    const auto wallet = Make<MemoryCurrencyApi>();
+    CommonLocator::Register<ICurrencyApi>(Ref<ICurrencyApi>(wallet));
+    TestTables tables;
+    const auto stage = tables.Add<StageDefinition>(390, "Night");
+    stage->StartCost.push_back(MakeTransaction(Ticket, 1));
+    stage->EnemySetup = 30;
+    tables.Add<StageEnemiesDefinition>(30);
+    // The road that scales the night's demons: one chapter of the night's own stage.
+    tables.Add<GameSettingsDefinition>(1)->BaseChapterProgressionDefinitionId = 1;
+    tables.Add<ChapterProgressionDefinition>(1)->Chapters = {Selection<IChapterDefinition>(40)};
+    tables.Add<ChapterDefinition>(40, "Road")->StageDefinitions = {Selection<IStageDefinition>(390)};
+    tables.Add<StoreItemDefinition>(450, "Ticket")->InGamePrice.push_back(MakeTransaction(8, 20));
+    tables.Add<StoreItemDefinition>(451, "Chest")->InGamePrice.push_back(MakeTransaction(9, 40));
+    const auto dungeon = Make<EventSingleDungeonSettings>();
+    dungeon->Stage = 390;
+    dungeon->Chapter = 40;
+    dungeon->PlayStoreItem = 450;
+    dungeon->ChestStoreItem = 451;
+    const auto event = tables.Add<LiveOpsEventDefinition>(2, "Frostfall");
+    event->StartDate = DateTime(2000, 1, 1);
+    event->EndDate = DateTime(2100, 1, 1);
+    event->Settings = dungeon;
+    CommonLocator::Register<IVersionContent>(Ref<IVersionContent>(tables.Content));
+    stages->refusal = "Stage definition id 390 is locked";
+    Open("LiveOpsEventState");
+    ASSERT_EQ(Top(), "LiveOpsEventState");
+    EXPECT_FALSE(IsShowing("1/1"));
+
+    // The advertisement pays the ticket, as the watch's answer brings it into the wallet.
+    wallet->ProceedIncome(MakeTransaction(Ticket, 1));
+    const auto ad = SceneNode::FindAnywhere<LiveOpsEventView>()->PlayAdButton;
+    ASSERT_TRUE(ad && ad->AdWatched);
+    ad->AdWatched(nullptr);
+    StepSeconds(0.5f);
+    EXPECT_EQ(stages->starts, 1);
+    EXPECT_TRUE(IsShowing("1/1")) << "The ticket and its play button";
     Settle();
     EXPECT_EQ(Top(), "LiveOpsEventState");
 }
