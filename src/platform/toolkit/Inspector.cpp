@@ -163,6 +163,20 @@ bool IsVisible(const SceneNode& node) {
     return std::ranges::count(ShownRectangles(), RectTransform::Of(node), &Shown::Rectangle) > 0;
 }
 
+std::optional<Rect> SeenArea(const SceneNode& node) {
+    const std::vector<Shown> shown = ShownRectangles();
+    const auto entry = std::ranges::find(shown, RectTransform::Of(node), &Shown::Rectangle);
+    if (entry == shown.end()) return {};
+    return entry->Area;
+}
+
+bool IsDrawnOver(const SceneNode& upper, const SceneNode& lower) {
+    const std::vector<Shown> shown = ShownRectangles();
+    const auto above = std::ranges::find(shown, RectTransform::Of(upper), &Shown::Rectangle);
+    const auto below = std::ranges::find(shown, RectTransform::Of(lower), &Shown::Rectangle);
+    return above != shown.end() && below != shown.end() && above > below;
+}
+
 std::vector<Ref<RectTransform>> FindByName(std::string_view name) {
     return Named(ShownRectangles(), name);
 }

@@ -32,6 +32,10 @@ bool TakesAnyTap();
 
 /// Active under a canvas, not faded out, and at least partly within the display and its masks.
 bool IsVisible(const SceneNode& node);
+/// The part of the object that is drawn within the display and its masks, in pixels; none when it is not visible.
+std::optional<Rect> SeenArea(const SceneNode& node);
+/// Whether both are visible and `upper` is drawn after `lower`, over it where the two meet.
+bool IsDrawnOver(const SceneNode& upper, const SceneNode& lower);
 /// Visible objects, topmost first. "A/B" is a B somewhere under an A; "(Clone)" may be left out.
 std::vector<Ref<RectTransform>> FindByName(std::string_view name);
 /// The objects of the visible labels that read so, whatever the case, topmost first.
