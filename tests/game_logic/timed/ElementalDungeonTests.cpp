@@ -7,6 +7,7 @@
 #include "game_logic/elemental_dungeons/server/ElementalDungeonService.h"
 #include "game_logic/stage/server/IChapterCounter.h"
 #include "game_logic/stage/server/IStageProgress.h"
+#include "game_logic/stage/server/StageGates.h"
 #include "game_logic/timed/TimedTest.h"
 
 namespace Tarnwick {
@@ -30,7 +31,9 @@ struct TwoChapters final : IChapterCounter {
 /// Stage n of chapter c is the stage 10 c + n; the test says which the player has won.
 struct Victories final : IStageProgress {
     int64_t StageAt(int64_t, int32_t chapter, int32_t stage) const override { return chapter * 10 + stage; }
-    bool Opens(int64_t, int32_t, int32_t, int64_t) const override { return false; }
+    bool Opens(int64_t, int32_t chapter, int32_t stage, int64_t stageId) const override {
+        return stageId / 10 < chapter || (stageId / 10 == chapter && stageId % 10 <= stage);
+    }
     bool HasWon(int64_t, int64_t stageId) const override { return won.contains(stageId); }
 
     std::set<int64_t> won;
@@ -157,6 +160,27 @@ TEST_F(DungeonFeature, AttemptsArePlayedBoughtAndClosedDungeonsUnlocked) {
     registry.CheatsEnabled = false;
     EXPECT_TRUE(api->CheatUnlockAllDungeons().Result()->HasError());
     EXPECT_FALSE(Table<ElementalDungeonProgress>().Get(spirits->ElementalDungeonProgress->Id)->IsUnlocked);
+}
+
+TEST_F(DungeonFeature, ADungeonsStageStartsOnlyWhileItIsOpenWithAnAttemptLeft) {
+    Give(Gems, 30);
+    ASSERT_FALSE(wallet->Load().Result()->HasError());
+    ASSERT_FALSE(api->Load().Result()->HasError());
+    const auto starts = [&](int64_t stage) { return StageGates::Of(registry).Opens(context, stage); };
+    EXPECT_TRUE(starts(11)) << "Bones is open today";
+    EXPECT_FALSE(starts(12)) << "Its second stage is not reached";
+    ASSERT_FALSE(Open(Spirits));
+    ASSERT_FALSE(api->LevelUpStage(Model(Spirits)).Result()->HasError());
+    EXPECT_FALSE(starts(12)) << "Spirits has come as far, but is closed today";
+
+    EXPECT_FALSE(api->UseAttempt(Model(Bones)).Result()->HasError());
+    EXPECT_TRUE(starts(11));
+    EXPECT_FALSE(api->UseAttempt(Model(Bones)).Result()->HasError());
+    EXPECT_FALSE(starts(11)) << "No attempt is left";
+
+    EXPECT_FALSE(api->UnlockDungeon(Model(Spirits)).Result()->HasError());
+    EXPECT_TRUE(starts(11));
+    EXPECT_TRUE(starts(12)) << "Spirits is open once bought";
 }
 
 TEST_F(DungeonFeature, AVictoryAdvancesTheStageByOneOnly) {

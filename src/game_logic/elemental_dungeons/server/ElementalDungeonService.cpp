@@ -79,6 +79,8 @@ bool ElementalDungeonService::HasWonFurthestStage(const Session& session, const 
 bool ElementalDungeonService::OpensStage(const Session& session, int64_t stageId) const {
     const auto& stages = server.Get<IStageProgress>();
     for (const auto& progress : progresses->GetAllDungeonProgresses(session.UserId)) {
+        // As the client asks before it starts one: a dungeon closed today, or with no attempt left, plays nothing.
+        if (!progress->IsUnlocked || progress->DailyAttemptsRemaining < 1) continue;
         const auto definition =
             server.Get<IElementalDungeonDefinitionRepository>().Get(progress->Definition.DefinitionId);
         if (definition && stages.Opens(definition->ChapterProgressDefinitionId, progress->ChapterUnlocked,

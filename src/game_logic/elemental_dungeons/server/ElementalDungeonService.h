@@ -58,7 +58,7 @@ private:
     /// Whether the player has won the dungeon's furthest open stage, or has passed its last.
     bool HasWonFurthestStage(const Session& session, const ElementalDungeonDefinition& dungeon,
                              const ElementalDungeonProgress& progress) const;
-    /// Whether the player's progress in a dungeon opens the stage.
+    /// Whether a dungeon open today, with an attempt left, has come as far as the stage.
     bool OpensStage(const Session& session, int64_t stageId) const;
 
     Part<IElementalDungeonProgressRepository> progresses{server};
