@@ -56,6 +56,7 @@ Task<ICommunicationModel> IService::Run(const MethodAction* action, Ref<IService
         action->RequestType ? SerializationTools::GetMessage(model, *action->RequestType) : nullptr;
     const Ref<Object> response = co_await action->Invoke(session, request);
     DisposeIfDisposable(request);
+    Answered(response.Get());
     if (!action->HasResponse) co_return NoResponseModel();
 
     ICommunicationModel answer = SimpleCommunicationModel::New(response, model.Format);

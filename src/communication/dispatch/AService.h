@@ -49,6 +49,9 @@ protected:
 
     IService(uint8_t serviceId, const TypeInfo& sessionType) : serviceId(serviceId), sessionType(sessionType) {}
 
+    /// Sees each answer before it is written; the answer is null for an action that gives none.
+    virtual void Answered(const Object* response) { (void)response; }
+
     void AddAction(uint8_t ownerId, uint8_t actionId, MethodAction action);
 
 private:

@@ -164,6 +164,7 @@ Task<Ref<BinaryResponse>> TarnwickClientDevelopmentServer::RunAction(Ref<IServic
     co_await SwitchToThreadPool();
     Ref<BinaryResponse> response;
     std::exception_ptr failure;
+    registry->ActionRefused = false;
     try {
         response = co_await ALocalDevelopmentServer::RunAction(std::move(session), std::move(request));
     } catch (...) {
@@ -173,17 +174,14 @@ Task<Ref<BinaryResponse>> TarnwickClientDevelopmentServer::RunAction(Ref<IServic
         RestoreTables();
         std::rethrow_exception(failure);
     }
+    // An error answer keeps nothing that the action changed, in memory or on the disk, but what a rule keeps even so.
+    if (registry->ActionRefused) RestoreTables(KeepWhatARefusalSaves);
     co_await Commit();
     co_return response;
 }
 
 Task<> TarnwickClientDevelopmentServer::Commit() {
     std::vector<size_t> changed;
-    for (size_t index = 0; index < registry->Tables().size(); ++index) {
-        if (registry->Tables()[index]->IsMarked()) changed.push_back(index);
-    }
-    if (changed.empty()) co_return;
-
     std::vector<std::string> written;
     std::exception_ptr failure;
     try {
@@ -191,11 +189,17 @@ Task<> TarnwickClientDevelopmentServer::Commit() {
         // nothing else touches the tables.
         co_await SwitchToThreadPool();
         std::vector<Files::Change> changes;
-        for (const size_t index : changed) {
+        for (size_t index = 0; index < registry->Tables().size(); ++index) {
             const auto& table = registry->Tables()[index];
-            changes.push_back({table->Name() + ".json", ToJsonText(table->Contents())});
-            written.push_back(*changes.back().Content);
+            // A table that the action changed without saving it is written all the same: the answer tells the
+            // client of the change, which must not be lost with the next start.
+            std::string contents = ToJsonText(table->Contents());
+            if (!table->IsMarked() && contents == savedContents[index]) continue;
+            changed.push_back(index);
+            written.push_back(contents);
+            changes.push_back({table->Name() + ".json", std::move(contents)});
         }
+        if (changes.empty()) co_return;
         co_await Files::SaveTogetherAsync(dataFolder, std::move(changes));
     } catch (...) {
         failure = std::current_exception();
@@ -208,11 +212,12 @@ Task<> TarnwickClientDevelopmentServer::Commit() {
     for (size_t index = 0; index < changed.size(); ++index) savedContents[changed[index]] = std::move(written[index]);
 }
 
-void TarnwickClientDevelopmentServer::RestoreTables() {
+void TarnwickClientDevelopmentServer::RestoreTables(bool keepWhatARefusalSaves) {
     // A failed action may have changed any table in memory, saved or not; most failures change none, and reading
     // every file again would cost the main thread dearly.
     for (size_t index = 0; index < registry->Tables().size(); ++index) {
         const auto& table = registry->Tables()[index];
+        if (keepWhatARefusalSaves && table->IsKeptWhenRefused()) continue;
         table->Unmark();
         if (ToJsonText(table->Contents()) == savedContents[index]) continue;
         table->Load(dataFolder);

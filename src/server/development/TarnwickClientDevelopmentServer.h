@@ -1,8 +1,8 @@
 // The game's server inside the application. At the first connection it builds the tables and services of every
 // feature, loads the player's tables from the data folder and the game's definitions from what ships with the game.
 // It then answers one request at a time: the request arrives and its answer leaves on the main thread, the action runs
-// on a worker, and the tables that the action saved are written together before it answers: an action reaches the disk
-// whole or not at all.
+// on a worker, and the tables that the action changed are written together before it answers: an action reaches the
+// disk whole or not at all, and one that answers an error changes no table.
 #pragma once
 
 #include <functional>
@@ -60,11 +60,13 @@ private:
     Task<> Build();
     void LoadTables();
     Task<Ref<VersionContent>> LoadDefinitions();
-    /// Writes the marked tables together, on a worker, where it ends. On failure the tables are read again from the
-    /// disk, and it throws.
+    /// Writes the marked tables, and those that differ from what the disk holds, together, on a worker, where it
+    /// ends. On failure the tables are read again from the disk, and it throws.
     Task<> Commit();
-    /// Reads again from the disk each table whose contents differ from what was last read or written.
-    void RestoreTables();
+    static constexpr bool KeepWhatARefusalSaves = true;
+    /// Reads again from the disk each table whose contents differ from what was last read or written; with
+    /// `keepWhatARefusalSaves`, but for a table that a rule saves even when its action refuses.
+    void RestoreTables(bool keepWhatARefusalSaves = false);
     void RememberSaved(size_t table);
     void ConsoleWriteServiceDispatcherIds() const;
 

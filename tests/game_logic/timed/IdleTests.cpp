@@ -138,8 +138,23 @@ TEST_F(IdleFeature, EnergySkipsCountOnlyWhenPaidAndRestartAtUtcMidnight) {
     EXPECT_EQ(tries->adSkipsTodayRemaining, 1);
     ASSERT_TRUE(tries->possibleEarns);
     EXPECT_FLOAT_EQ(tries->possibleEarns->xp, 5);
+    Watch(IdleAd);
     EXPECT_FALSE(api->ClaimAdEarnings().Result()->HasError());
     EXPECT_EQ(api->ClaimAdEarnings().Result()->Error, NO_AD_BUYS);
+}
+
+TEST_F(IdleFeature, TheQuickEarningForAnAdvertisementPaysOnlyForAWatchOfItsPlacement) {
+    definition->MaxAdBuys = 3;
+    EXPECT_EQ(api->ClaimAdEarnings().Result()->Error, NO_AD_WATCHED);
+    Watch(DoubleAd);
+    EXPECT_EQ(api->ClaimAdEarnings().Result()->Error, NO_AD_WATCHED) << "Another placement's watch pays nothing here";
+    EXPECT_EQ(progress->Xp, 0);
+
+    Watch(IdleAd);
+    EXPECT_FALSE(api->ClaimAdEarnings().Result()->HasError());
+    EXPECT_EQ(progress->Xp, 5) << "An hour at 5 experience an hour";
+    EXPECT_EQ(api->ClaimAdEarnings().Result()->Error, NO_AD_WATCHED) << "Each watch pays once";
+    EXPECT_EQ(record->TodayAdClaims, 1);
 }
 
 TEST_F(IdleFeature, TheTimeSkipCheatIsForDevelopmentServersOnly) {

@@ -80,6 +80,7 @@ TEST_F(JoyrideFeature, EntriesAreLimitedAndEachClaimCoversTheEntriesSoFar) {
     EXPECT_EQ(api->ClaimReward(-50).Result()->Error, "Invalid joyride reward");
     EXPECT_FALSE(api->ClaimReward(250).Result()->HasError());
     EXPECT_EQ(api->ClaimReward(250).Result()->Error, ALREADY_CLAIMED);
+    Watch(DoubleAd);
     EXPECT_FALSE(api->DoubleReward(250).Result()->HasError()) << "The doubled claim counts on its own";
     EXPECT_EQ(Balance(Gems), 500);
     EXPECT_EQ(InWallet(Gems), 500);
@@ -91,6 +92,26 @@ TEST_F(JoyrideFeature, EntriesAreLimitedAndEachClaimCoversTheEntriesSoFar) {
     EXPECT_EQ(api->GetEntries(), 3) << "A refused entry keeps the record held before";
     EXPECT_FALSE(api->ClaimReward(10).Result()->HasError());
     EXPECT_EQ(Balance(Gems), 510);
+}
+
+TEST_F(JoyrideFeature, TheDoublingPaysTheClaimJustMadeOnceAndOnlyForAWatch) {
+    api->Load().Result();
+    api->Entry().Result();
+    Watch(DoubleAd);
+    EXPECT_EQ(api->DoubleReward(40).Result()->Error, NOTHING_TO_DOUBLE) << "Nothing was claimed";
+    ASSERT_FALSE(api->ClaimReward(40).Result()->HasError());
+    EXPECT_EQ(api->DoubleReward(100000).Result()->Error, NOTHING_TO_DOUBLE) << "Only the amount claimed is doubled";
+    ASSERT_FALSE(api->DoubleReward(40).Result()->HasError());
+    EXPECT_EQ(Balance(Gems), 80);
+    EXPECT_EQ(api->DoubleReward(40).Result()->Error, ALREADY_CLAIMED);
+
+    api->Entry().Result();
+    ASSERT_FALSE(api->ClaimReward(15).Result()->HasError());
+    EXPECT_EQ(api->DoubleReward(15).Result()->Error, NO_AD_WATCHED) << "The first watch paid the first doubling";
+    api->Entry().Result();
+    Watch(DoubleAd);
+    EXPECT_EQ(api->DoubleReward(15).Result()->Error, NOTHING_TO_DOUBLE) << "A new entry is not claimed yet";
+    EXPECT_EQ(Balance(Gems), 95);
 }
 
 TEST_F(JoyrideFeature, ThePeriodsLastSecondsKeepItsCountersAndTheNextOneClearsThem) {

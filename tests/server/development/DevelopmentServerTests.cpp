@@ -17,6 +17,8 @@
 #include "data/version_contents/api/ServiceMessages.h"
 #include "framework/core/CommonLocator.h"
 #include "framework/core/Times.h"
+#include "game_logic/ads/Module.h"
+#include "game_logic/ads/shared/AdActivity.h"
 #include "game_logic/ads/shared/AdMessages.h"
 #include "game_logic/buildings/Module.h"
 #include "game_logic/buildings/client/BuildingApi.h"
@@ -24,9 +26,12 @@
 #include "game_logic/currency/client/CurrencyApi.h"
 #include "game_logic/currency/server/ICurrencyTeller.h"
 #include "game_logic/definitions/Module.h"
+#include "game_logic/definitions/shared/AbilityDefinitions.h"
+#include "game_logic/definitions/shared/AbilityOperations.h"
 #include "game_logic/definitions/shared/DropDefinitions.h"
 #include "game_logic/definitions/shared/EnemyDefinitions.h"
 #include "game_logic/definitions/shared/GlobalBattleDefinition.h"
+#include "game_logic/definitions/shared/PlayerDefinitions.h"
 #include "game_logic/definitions/shared/StageDefinitions.h"
 #include "game_logic/definitions/shared/WaveDefinitions.h"
 #include "game_logic/energy/server/IEnergyManagementService.h"
@@ -51,8 +56,11 @@
 #include "game_logic/stage/server/StageService.h"
 #include "game_logic/stage/shared/StageMessages.h"
 #include "game_logic/statistics/Module.h"
+#include "game_logic/statistics/shared/Statistics.h"
 #include "game_logic/store/Module.h"
 #include "game_logic/store/shared/StoreMessages.h"
+#include "game_logic/upgradeyard/Module.h"
+#include "game_logic/upgradeyard/shared/GraveDefinitions.h"
 #include "game_logic/user/Module.h"
 #include "game_logic/user/client/UserApi.h"
 #include "game_logic/user/server/UserService.h"
@@ -81,6 +89,8 @@ constexpr int64_t Gold = 1;
 constexpr int64_t Gems = 2;
 constexpr int64_t Stage1 = 10;
 constexpr int64_t Stage2 = 11;
+/// The placement of the advertisement that doubles a stage's reward.
+constexpr int64_t DoubleAd = 2;
 
 using namespace StageServiceConstants;
 
@@ -89,22 +99,35 @@ struct Lenient final : IRequirementCheckerClient {
     bool Evaluate(const Ref<IRequirement>&) override { return true; }
 };
 
-/// Pays the player and then fails the action, with an error answer or with a throw.
+/// Pays the player and then fails the action, with an error answer or with a throw; or changes the gold in memory
+/// alone, with or without an error answer.
 class PaysThenFails final : public GameService {
 public:
     static constexpr uint8_t SERVICE_ID = 200;
     static constexpr ServiceAction<void, Result> ANSWER_ERROR{SERVICE_ID, 1};
     static constexpr ServiceAction<void, Result> THROW{SERVICE_ID, 2};
+    static constexpr ServiceAction<void, Result> CHANGE_UNSAVED{SERVICE_ID, 3};
+    static constexpr ServiceAction<void, Result> CHANGE_UNSAVED_AND_REFUSE{SERVICE_ID, 4};
 
     explicit PaysThenFails(ServerRegistry& server) : GameService(server, SERVICE_ID) {
         RegisterAction(ANSWER_ERROR, &PaysThenFails::AnswerError);
         RegisterAction(THROW, &PaysThenFails::Throw);
+        RegisterAction(CHANGE_UNSAVED, &PaysThenFails::ChangeUnsaved);
+        RegisterAction(CHANGE_UNSAVED_AND_REFUSE, &PaysThenFails::ChangeUnsavedAndRefuse);
     }
 
 private:
     Ref<Result> AnswerError(const ActionContext& context) {
         Pay(context);
         return Result::Failure("Refused after paying");
+    }
+    Ref<Result> ChangeUnsaved(const ActionContext&) {
+        for (const auto& currency : server.Get<PlayerTable<Currency>>().GetAll()) currency->Amount += 1;
+        return Make<Result>();
+    }
+    Ref<Result> ChangeUnsavedAndRefuse(const ActionContext& context) {
+        ChangeUnsaved(context);
+        return Result::Failure("Refused after a change");
     }
     Ref<Result> Throw(const ActionContext& context) {
         Pay(context);
@@ -161,6 +184,7 @@ protected:
         RegisterBuildingsTypes();
         RegisterProgressionUnlocksTypes();
         RegisterStoreTypes();
+        RegisterAdsTypes();
         CommonLocator::Register<IGameContext>(Make<TestGameContext>());
         CommonLocator::Register<ITime>(time);
         time->Set(DateTime(2026, 5, 1));
@@ -170,6 +194,8 @@ protected:
         const auto settings = tables.Add<GameSettingsDefinition>(1);
         settings->GoldCurrency = Gold;
         settings->BaseChapterProgressionDefinitionId = 1;
+        settings->DoubleRewardAdActivity = DoubleAd;
+        tables.Add<AdActivityDefinition>(DoubleAd, "DoubleReward")->AdType = AdType::RewardedVideo;
         tables.Add<ChapterProgressionDefinition>(1)->Chapters = {Selection<IChapterDefinition>(40)};
         tables.Add<ChapterDefinition>(40, "Chapter 1")->StageDefinitions = {Stage1, Stage2};
         const auto levels = tables.Add<PlayerLevelDefinition>(1);
@@ -195,6 +221,7 @@ protected:
         xp->Min = xp->Max = 120;
         xp->Probability = 1;
         stage->EnemySetup = 30;
+        stage->GoldCapPerWave = 100;
         const auto waves = tables.Add<StageEnemiesDefinition>(30);
         waves->StageWaves = {Make<WaveDefinitionPause>(), Make<WaveDefinitionPause>()};
     }
@@ -226,6 +253,17 @@ protected:
         return request;
     }
     ~DevelopmentServer() override { CloseGame(); }
+
+    /// Watches the doubling's advertisement, as the victory window does before it asks.
+    static void WatchDoubleAd() {
+        const auto states = Send(AdServiceConstants::LOAD);
+        for (const auto& activity : states->AdActivities) {
+            if (activity->Definition.DefinitionId != DoubleAd) continue;
+            const auto request = Make<AdWatchedRequest>();
+            request->AdActivityId = activity->Id;
+            ASSERT_FALSE(Send(AdServiceConstants::WATCH_AD, request)->HasError());
+        }
+    }
 
     DevelopmentServerSetup ServerSetup() const {
         auto setup = TablesServerSetup(folder.Path(), tables);
@@ -429,9 +467,86 @@ TEST_F(DevelopmentServer, StageRulesRefuseWhatWouldMintRewards) {
     EXPECT_EQ(GoldOnClient(), 95) << "Nothing was paid yet";
     ASSERT_FALSE(Send(FINISH_STAGE, Finish(false, 0))->HasError());
     EXPECT_EQ(GoldOnClient(), 95 + 7 + 7);
+    EXPECT_EQ(Send(DOUBLE_REWARD)->Error, StageService::NO_AD_WATCHED);
+    EXPECT_EQ(GoldOnClient(), 95 + 14) << "Nothing is doubled without an advertisement";
+    WatchDoubleAd();
     EXPECT_FALSE(Send(DOUBLE_REWARD)->HasError());
     EXPECT_EQ(GoldOnClient(), 95 + 2 * 14);
+    WatchDoubleAd();
     EXPECT_EQ(Send(DOUBLE_REWARD)->Error, "Rewards already doubled");
+
+    ASSERT_FALSE(Send(START_STAGE, Start(Stage1))->HasError());
+    ASSERT_FALSE(Send(WAVE_REWARD, Wave(0))->HasError());
+    ASSERT_FALSE(Send(FINISH_STAGE, Finish(false, 0))->HasError());
+    EXPECT_FALSE(Send(DOUBLE_REWARD)->HasError()) << "The watch that found the reward doubled pays the next doubling";
+    EXPECT_EQ(Send(DOUBLE_REWARD)->Error, "Rewards already doubled");
+    EXPECT_EQ(GoldOnClient(), 95 + 2 * 14 - 5 + 2 * 7);
+}
+
+TEST_F(DevelopmentServer, AFinishIsRefusedMoreGoldThanItsWavesCanDropOrMoreBossesThanTheyBring) {
+    // Two pauses and a boss whose chest holds 5 gold, a cap of 100 gold a wave, and the best player there can be: a
+    // hero who gains half again, a grave that adds a fifth at its tenth level, greed that adds three tenths, three
+    // levels each spent on a purse of 25 gold, and an end minigame of three caps.
+    RegisterUpgradeyardTypes();
+    const auto grave = tables.Add<GraveBonusDefinition>(90, "GoldGain");
+    grave->RecalculateToPercent = true;
+    grave->ValuePerLevel = 0.02F;
+    grave->MaxLevel = 10;
+    const auto greed = Make<NumberAbilityOperation>();
+    greed->Path = "GoldGainMultiplier";
+    greed->Operation = NumericCalculation::Add;
+    greed->Value = 0.3F;
+    tables.Add<AbilityDefinition>(91, "Greed")->Operations = {greed};
+    const auto purse = Make<NumberAbilityOperation>();
+    purse->Path = "GoldToAdd";
+    purse->Operation = NumericCalculation::Add;
+    purse->Value = 25;
+    const auto repeated = tables.Add<AbilityDefinition>(92, "Purse");
+    repeated->Operations = {purse};
+    repeated->TrackCapacity = false;
+    tables.Add<StageXpDefinition>(93, "Levels")->MaxLevel = 3;
+    const auto global = tables.Add<GlobalBattleDefinition>(94, "Road");
+    global->XpTable = 93;
+    global->GoldRush.GoldCapacityMultiplier = 3;
+    tables.Content->Find<StageDefinition>(Stage1)->Configuration = 94;
+    tables.Add<DropDefinition>(61, "BossChest")->DropType = DropType::BossDrop;
+    tables.Add<EnemyDefinition>(51, "Boss")->DefaultDrops = {{.Chance = 100, .Value = 5, .Drop = 61}};
+    const auto bossWave = Make<BossWaveDefinition>();
+    bossWave->Boss = {.Enemy = 51};
+    tables.Content->Find<StageEnemiesDefinition>(30)->StageWaves.push_back(bossWave);
+    tables.Add<PlayerDefinition>(70, "Hero")->GoldGainMultiplier = 1.5F;
+    tables.Add<StatisticDefinition>(80, "BossesDefeated");
+    tables.Content->Find<GameSettingsDefinition>(1)->DefeatBossesStatisticDefinition = 80;
+    ASSERT_TRUE(OpenGame().isOk);
+    ASSERT_TRUE(GetUser()->User);
+    Send(LOAD_STAGES);
+    // The cap fills at the start and again after each of the three waves, since a battle resumed after a wave starts
+    // afresh: with the boss's chest, 405 gold collected, gained twice over, and three purses, 885 with a thousandth
+    // for the battle's sums in floats; and the minigame's 300.
+    constexpr int32_t Most = 885 + 300;
+
+    struct Case {
+        int32_t gold;
+        int32_t bosses;
+        bool paid;
+    };
+    for (const Case& check : {Case{INT32_MAX, 0, false}, Case{Most + 1, 0, false}, Case{0, 2, false},
+                              Case{0, INT32_MAX, false}, Case{Most, 1, true}}) {
+        ASSERT_FALSE(Send(START_STAGE, Start(Stage1))->HasError());
+        const int32_t before = GoldOnClient();
+        const auto finish = Finish(true, check.gold);
+        finish->Result->BossesKilled = check.bosses;
+        const auto answer = Send(FINISH_STAGE, finish);
+        EXPECT_EQ(answer->HasError(), !check.paid) << check.gold << " gold, " << check.bosses << " bosses";
+        if (check.paid) EXPECT_EQ(GoldOnClient(), before + 50 + Most);
+        if (!check.paid) EXPECT_EQ(GoldOnClient(), before);
+        Send(ABANDON_STAGE);
+    }
+    const auto statistics = Stored<Statistic>("StatisticTable");
+    const auto bosses =
+        std::ranges::find(statistics, 80, [](const auto& statistic) { return statistic->StatisticDefinitionId; });
+    ASSERT_NE(bosses, statistics.end());
+    EXPECT_EQ((*bosses)->Value, 1) << "Only the fair finish counted its boss";
 }
 
 TEST_F(DevelopmentServer, AFinishPaysTheFirstWinOnceTheSafesAndWhatWasCollectedAndDoublesOnlyAllowedCurrencies) {
@@ -467,6 +582,7 @@ TEST_F(DevelopmentServer, AFinishPaysTheFirstWinOnceTheSafesAndWhatWasCollectedA
     const int32_t paidGold = 7 + 50 + 1000 + 200 + 30;
     EXPECT_EQ(balance(Gold), 95 + paidGold);
     EXPECT_EQ(balance(Gems), 3 + 3 + 4);
+    WatchDoubleAd();
     ASSERT_FALSE(Send(DOUBLE_REWARD)->HasError());
     EXPECT_EQ(balance(Gold), 95 + 2 * paidGold);
     EXPECT_EQ(balance(Gems), 10) << "Gems are never doubled";
@@ -492,6 +608,7 @@ TEST_F(DevelopmentServer, AnAbandonedRunPaysNothingAndCannotBeFinishedOrDoubled)
     EXPECT_EQ(abandoned->ActiveStage->WavesFinished, 0);
     EXPECT_EQ(abandoned->ActiveStage->DataVersion, -1);
     EXPECT_EQ(Send(FINISH_STAGE, Finish(true, 30))->Error, "Attempting to finish a wrong stage");
+    WatchDoubleAd();
     EXPECT_FALSE(Send(DOUBLE_REWARD)->HasError());
     EXPECT_EQ(GoldOnClient(), 95) << "Neither the wave nor the doubling paid, and the price stays taken";
 }
@@ -1023,22 +1140,29 @@ TEST_F(DevelopmentServer, AFinishThatFindsTheDiskFullSaysSoAndLeavesTheSaveAsItW
     EXPECT_EQ(GoldOnClient(), 95 + 50 + 30);
 }
 
-TEST_F(DevelopmentServer, KeepsWhatAnActionSavedBeforeAnErrorAnswerAndUndoesItAfterAThrow) {
+TEST_F(DevelopmentServer, AnActionThatAnswersAnErrorOrThrowsChangesNoTableAndOneThatSucceedsWritesAllItChanged) {
     features = [](ServerRegistry& server) {
         RegisterServerFeatures(server);
         server.AddService<PaysThenFails>();
     };
     ASSERT_TRUE(OpenGame().isOk);
     ASSERT_TRUE(GetUser()->User);
+    const auto stored = [&] { return Stored<Currency>("CurrenciesTable").front()->Amount; };
 
     EXPECT_THAT(Send(PaysThenFails::THROW)->Error, HasSubstr("Broken after paying"));
     EXPECT_EQ(GoldOnClient(), 100) << "A throw undoes the action";
     EXPECT_EQ(Send(PaysThenFails::ANSWER_ERROR)->Error, "Refused after paying");
-    EXPECT_EQ(GoldOnClient(), 110) << "An error answer keeps what the action saved";
+    EXPECT_EQ(GoldOnClient(), 100) << "An error answer undoes what the action saved";
+    EXPECT_EQ(stored(), 100);
+    EXPECT_EQ(Send(PaysThenFails::CHANGE_UNSAVED_AND_REFUSE)->Error, "Refused after a change");
+    EXPECT_EQ(GoldOnClient(), 100) << "An error answer undoes what the action changed in memory";
+    EXPECT_FALSE(Send(PaysThenFails::CHANGE_UNSAVED)->HasError());
+    EXPECT_EQ(GoldOnClient(), 101);
+    EXPECT_EQ(stored(), 101) << "What a successful action changed is written, saved or not";
 
     ASSERT_TRUE(OpenGame().isOk);
     ASSERT_TRUE(GetUser()->User);
-    EXPECT_EQ(GoldOnClient(), 110);
+    EXPECT_EQ(GoldOnClient(), 101);
 }
 
 TEST_F(DevelopmentServer, FindsEachPlayersRecordsInTableOrderThroughAddsRemovesAndLoads) {

@@ -177,6 +177,7 @@ Ref<ModifiedAdActivityResult> AdActivityService::AdWatched(const ActionContext& 
         server.Get<ICurrencyTeller>().ProceedAddTransaction(context, tokens, {TOKEN_CAUSE, ""});
     }
     activity->LastWatchedTime = Now();
+    activity->UnpaidWatch = true;
     adActivityRepository->Save();
     if (!definition->WatchStatistic.IsEmpty())
         server.Get<IStatisticsCollector>().UpdateStatistic(context, definition->WatchStatistic.DefinitionId, 1);

@@ -18,6 +18,20 @@ public:
 };
 using IAdActivityRepository = AdActivityDataRepository;
 
+/// Takes the player's watch of the placement that its reward has not paid yet, as a reward that an advertisement pays
+/// must: false when there is none, and then nothing changes.
+///
+///     if (!TakeUnpaidAdWatch(server, session.UserId, settings->IdleAdActivity.DefinitionId)) return Failure(...);
+inline bool TakeUnpaidAdWatch(const ServerRegistry& server, int64_t userId, int64_t placementId) {
+    auto* watches = server.Find<IAdActivityRepository>();
+    const auto activity =
+        watches && placementId != 0 ? watches->GetAdActivityByDefinition(userId, placementId) : nullptr;
+    if (!activity || !activity->UnpaidWatch) return false;
+    activity->UnpaidWatch = false;
+    watches->Save();
+    return true;
+}
+
 class AdLimitsDataRepository final : public PlayerTable<AdLimits> {
 public:
     AdLimitsDataRepository() : PlayerTable("AdLimitsTable") {}

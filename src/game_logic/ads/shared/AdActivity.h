@@ -52,6 +52,8 @@ struct AdActivity : SerializableObjectWithId {
     int32_t MetaFreeChargesLeft = 0;
     int32_t MetaUsesLeft = 0;
     DateTime LastMetaResetTime{};
+    /// A watch that its placement's reward has not paid yet: the reward takes it, so that each watch pays once.
+    bool UnpaidWatch = false;
 
     static void Describe(TypeBuilder<AdActivity> type);
 };

@@ -186,7 +186,11 @@ Ref<RemoveEnergyResult> EnergyManagementService::RemoveEnergy(const ActionContex
     const auto [spent, info] = RemoveEnergy(context, request->amount, {request->cause, request->subCause}, true);
     const auto result = Make<RemoveEnergyResult>();
     result->refreshedInfo = info.value_or(EnergyInfo{});
-    if (!spent) result->Error = CANNOT_SUBTRACT;
+    if (!spent) {
+        // A spend refused from a full tank has still restarted its recharge, and says so.
+        records->SaveEvenIfRefused();
+        result->Error = CANNOT_SUBTRACT;
+    }
     return result;
 }
 

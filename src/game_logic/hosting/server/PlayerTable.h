@@ -21,10 +21,15 @@ public:
 
     const std::string& Name() const { return name; }
 
-    /// Has the table written together with the others that the running action saves.
+    /// Has the table written together with the others that the running action saves. A refused action saves nothing:
+    /// what it changed goes back to what the disk holds.
     void Save() { marked = true; }
+    /// Has the table written even though the running action refuses: for the rare rule that a refusal changes
+    /// something.
+    void SaveEvenIfRefused() { marked = keptWhenRefused = true; }
     bool IsMarked() const { return marked; }
-    void Unmark() { marked = false; }
+    bool IsKeptWhenRefused() const { return keptWhenRefused; }
+    void Unmark() { marked = keptWhenRefused = false; }
 
     /// Replaces the rows with those of the file. A missing file is an empty table; a damaged one throws.
     virtual void Load(const std::string& folder) = 0;
@@ -34,6 +39,7 @@ public:
 private:
     std::string name;
     bool marked = false;
+    bool keptWhenRefused = false;
 };
 
 /// The generic part of a feature's repository, which names its file and adds the queries that its services ask:

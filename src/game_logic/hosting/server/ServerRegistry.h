@@ -27,6 +27,8 @@ public:
     std::function<TimeSpan()> Uptime = ProcessUptime;
     /// Whether the actions that grant something for nothing are answered.
     bool CheatsEnabled = false;
+    /// Whether the running action has answered with an error: then what it changed is not kept.
+    bool ActionRefused = false;
 
     ServerRegistry() = default;
     ServerRegistry(const ServerRegistry&) = delete;

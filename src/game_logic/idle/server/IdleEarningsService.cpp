@@ -4,11 +4,14 @@
 #include <cmath>
 
 #include "framework/logging/Log.h"
+#include "game_logic/ads/server/AdsRepositories.h"
 #include "game_logic/currency/server/ICurrencyTeller.h"
 #include "game_logic/energy/server/IEnergyManagementService.h"
 #include "game_logic/player_profile/server/PlayerProfileParts.h"
 #include "game_logic/rewards/server/IRewardDistributor.h"
 #include "game_logic/rewards/shared/RewardGenerator.h"
+#include "game_logic/settings/server/SettingsRepositories.h"
+#include "game_logic/settings/shared/GameSettingsDefinition.h"
 #include "game_logic/statistics/server/IStatisticsCollector.h"
 #include "runtime/Errors.h"
 #include "runtime/Format.h"
@@ -327,6 +330,10 @@ Ref<ClaimResult> IdleEarningsService::GetAdEarnings(const ActionContext& context
         Log::Warning(NO_AD_BUYS, "GetAdEarnings");
         return ClaimFailure(NO_AD_BUYS);
     }
+    // The client shows the placement's advertisement first, which the ads service counts; each watch pays once.
+    const auto settings = server.Get<IGameSettingsDefinitionsRepository>().GetDefault();
+    if (!settings || !TakeUnpaidAdWatch(server, context->Session->UserId, settings->IdleAdActivity.DefinitionId))
+        return ClaimFailure(NO_AD_WATCHED);
     const auto income = RequireIncome(*context->Session, definition->HourSkipAdGain);
     record->TodayAdClaims += 1;
     record->LastAdClaim = Now();

@@ -149,6 +149,7 @@ inline constexpr ServiceAction<IdleTimeSkipCheatRequest, Result> TIME_SKIP{SERVI
 inline constexpr auto NO_DEFINITIONS = "There are no Idle earnings definitions on the server.";
 inline constexpr auto NO_ENERGY_BUYS = "Maximum energy buys reached for today.";
 inline constexpr auto NO_AD_BUYS = "Maximum ad buys reached for today.";
+inline constexpr auto NO_AD_WATCHED = "No advertisement was watched for the quick earning.";
 inline constexpr auto NO_PLAYER_DATA = "Player Idle Data are null. But after second usage.";
 }  // namespace IdleServiceConstants
 

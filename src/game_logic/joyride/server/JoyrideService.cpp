@@ -3,9 +3,12 @@
 #include <set>
 
 #include "framework/logging/Log.h"
+#include "game_logic/ads/server/AdsRepositories.h"
 #include "game_logic/currency/server/ICurrencyTeller.h"
 #include "game_logic/joyride/Module.h"
 #include "game_logic/rewards/shared/RewardTables.h"
+#include "game_logic/settings/server/SettingsRepositories.h"
+#include "game_logic/settings/shared/GameSettingsDefinition.h"
 #include "runtime/Errors.h"
 
 namespace Tarnwick {
@@ -119,12 +122,24 @@ Ref<ClaimJoyrideDataResult> JoyrideService::ProceedTransaction(const ActionConte
 
 Ref<ClaimJoyrideDataResult> JoyrideService::ClaimReward(const ActionContext& context,
                                                         const Ref<ClaimJoyrideRequest>& request) {
-    return ProceedTransaction(context, request->RewardValue, &JoyrideData::Claims);
+    // The amount stays the client's word: what a run pays is reckoned by the minigame's own stage files.
+    const auto result = ProceedTransaction(context, request->RewardValue, &JoyrideData::Claims);
+    if (!result->HasError()) GetData(*context->Session, false)->LastClaimValue = request->RewardValue;
+    return result;
 }
 
 Ref<ClaimJoyrideDataResult> JoyrideService::DoubleReward(const ActionContext& context,
                                                          const Ref<ClaimJoyrideRequest>& request) {
-    return ProceedTransaction(context, request->RewardValue, &JoyrideData::DoubleClaims);
+    // Only the claim just made is doubled, by as much as it paid, and only for an advertisement watched for it.
+    const auto data = GetData(*context->Session, false);
+    if (data->DoubleClaims >= data->Entries) return ClaimFailure(ALREADY_CLAIMED);
+    if (data->Claims != data->Entries || request->RewardValue != data->LastClaimValue)
+        return ClaimFailure(NOTHING_TO_DOUBLE);
+    const auto settings = server.Get<IGameSettingsDefinitionsRepository>().GetDefault();
+    if (!settings ||
+        !TakeUnpaidAdWatch(server, context->Session->UserId, settings->DoubleRewardAdActivity.DefinitionId))
+        return ClaimFailure(NO_AD_WATCHED);
+    return ProceedTransaction(context, data->LastClaimValue, &JoyrideData::DoubleClaims);
 }
 
 Ref<Result> JoyrideService::UpdateMinigameData(const ActionContext& context,

@@ -12,7 +12,7 @@ void JoyrideDefinition::Describe(TypeBuilder<JoyrideDefinition> type) {
 void JoyrideData::Describe(TypeBuilder<JoyrideData> type) {
     type.Base<SerializableObjectWithId>().Fields(FIELD(UserId), FIELD(PeriodStart), FIELD(PeriodEnd), FIELD(Entries),
                                                  FIELD(Claims), FIELD(DoubleClaims), FIELD(Definition),
-                                                 FIELD(MinigamesData));
+                                                 FIELD(MinigamesData), FIELD(LastClaimValue));
 }
 
 void ClaimJoyrideRequest::Describe(TypeBuilder<ClaimJoyrideRequest> type) {

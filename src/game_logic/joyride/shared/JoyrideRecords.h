@@ -31,9 +31,10 @@ struct JoyrideData : SerializableObjectWithId {
     int64_t UserId = 0;
     DateTime PeriodStart{};
     DateTime PeriodEnd{};
-    int32_t Entries = 0;       // Used in this period.
-    int32_t Claims = 0;        // Entries at the last claim.
-    int32_t DoubleClaims = 0;  // Entries at the last doubled claim.
+    int32_t Entries = 0;         // Used in this period.
+    int32_t Claims = 0;          // Entries at the last claim.
+    int32_t DoubleClaims = 0;    // Entries at the last doubled claim.
+    int32_t LastClaimValue = 0;  // What the last claim paid: its doubling pays as much again.
     Selection<IJoyrideDefinition> Definition;
     std::vector<Ref<IMinigameUserData>> MinigamesData;  // One of each kind.
 
@@ -77,6 +78,8 @@ inline constexpr uint8_t RESET_DATA = 6;  // Answered by no action: the client r
 
 inline constexpr auto SERVER_WRONG = "Something is wrong with server.";
 inline constexpr auto ALREADY_CLAIMED = "The reward is already claimed";
+inline constexpr auto NOTHING_TO_DOUBLE = "No claim of the joyride's reward is waiting to be doubled";
+inline constexpr auto NO_AD_WATCHED = "No advertisement was watched for the doubled reward";
 }  // namespace JoyrideServiceConstants
 
 void RegisterJoyrideRecords();

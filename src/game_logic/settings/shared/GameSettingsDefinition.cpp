@@ -39,7 +39,8 @@ void WeaponTranslator::Describe(TypeBuilder<WeaponTranslator> type) {
 void GameSettingsDefinition::Describe(TypeBuilder<GameSettingsDefinition> type) {
     type.Base<VersionContentDefinition>().Fields(
         FIELD(EnergyAmountForAd), FIELD(GoldCurrency), FIELD(GemsCurrency), FIELD(ChestGoldKeyCurrency),
-        FIELD(ChestSilverKeyCurrency), FIELD(EnergyCurrency), FIELD(EnergyAdActivity), FIELD(InternalAdCurrency),
+        FIELD(ChestSilverKeyCurrency), FIELD(EnergyCurrency), FIELD(EnergyAdActivity), FIELD(IdleAdActivity),
+        FIELD(DoubleRewardAdActivity), FIELD(InternalAdCurrency),
         FIELD(DefaultPlayerWeaponId).With(SelectionTypeAttribute<IPlayerWeaponDefinition>()),
         FIELD(BaseChapterProgressionDefinitionId).With(SelectionTypeAttribute<IChapterProgressionDefinition>()),
         FIELD(HellChapterProgressionDefinitionId).With(SelectionTypeAttribute<IChapterProgressionDefinition>()),

@@ -80,7 +80,9 @@ struct GameSettingsDefinition : VersionContentDefinition {
     Selection<ICurrencyDefinition> ChestSilverKeyCurrency;
     Selection<ICurrencyDefinition> EnergyCurrency;
     Selection<IAdActivityDefinition> EnergyAdActivity;
-    Selection<ICurrencyDefinition> InternalAdCurrency;  // The price of shop items that cost an advertisement.
+    Selection<IAdActivityDefinition> IdleAdActivity;          // Pays the patrol's quick earning.
+    Selection<IAdActivityDefinition> DoubleRewardAdActivity;  // Doubles a stage's or the joyride's reward.
+    Selection<ICurrencyDefinition> InternalAdCurrency;        // The price of shop items that cost an advertisement.
     int64_t DefaultPlayerWeaponId = 0;
     int64_t BaseChapterProgressionDefinitionId = 0;
     int64_t HellChapterProgressionDefinitionId = 0;

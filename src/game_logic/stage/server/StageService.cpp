@@ -194,7 +194,7 @@ Ref<FinishStageResult> StageService::FinishStage(const ActionContext& context, c
     const auto run = activeStages->GetActiveStage(session.UserId);
     if (!run || run->Stage.DefinitionId != outcome.StageDefinitionId)
         return Result::Failure("Attempting to finish a wrong stage");
-    if (!IsPlausible(outcome) || !IsWithinTheRun(session.UserId, outcome))
+    if (!IsPlausible(outcome) || !IsWithinTheRun(session.UserId, outcome) || !IsWithinTheStage(*stage, outcome))
         return Result::Failure("Invalid stage result");
     battleStarts.erase(session.UserId);
 
@@ -260,6 +260,23 @@ bool StageService::IsWithinTheRun(int64_t userId, const StageResult& result) {
                                [&](const auto& entry) { return entry.second == 0 || droppable.contains(entry.first); });
 }
 
+bool StageService::IsWithinTheStage(const StageDefinition& stage, const StageResult& result) {
+    // No fair battle brings home more gold than its waves let drop with every bonus at its most, nor fells more
+    // bosses than they bring.
+    const auto gold = Bounds().MostGold(stage, result.TimeReachedSec);
+    if (gold && result.GoldCollected > *gold) return false;
+    const auto bosses = Bounds().MostBosses(stage, result.TimeReachedSec);
+    return !bosses || result.BossesKilled <= *bosses;
+}
+
+StageBounds& StageService::Bounds() {
+    if (!bounds || boundsContent != &Content()) {
+        bounds = std::make_unique<StageBounds>(Content());
+        boundsContent = &Content();
+    }
+    return *bounds;
+}
+
 double StageService::LongestBattleSeconds(int64_t userId) const {
     // The battle's clock counts the frames that it has played since its start, and starts again from nought when a
     // battle is resumed after the game was closed. So it has run no longer than since its start in this launch, or,
@@ -314,8 +331,13 @@ Ref<DoubledStageRewardResult> StageService::DoubleReward(const ActionContext& co
     if (run->RewardsDoubled) return Result::Failure("Rewards already doubled");
     // During a run the table holds the wave rewards so far, and finishing clears the flag: it would pay again.
     if (run->IsInProgress()) return Result::Failure("Rewards can be doubled only after a battle");
+    const auto settings = server.Get<IGameSettingsDefinitionsRepository>().GetDefault();
+    // The victory window shows the placement's advertisement first, which the ads service counts; each watch pays
+    // one doubling.
+    if (!TakeUnpaidAdWatch(server, context->Session->UserId, settings->DoubleRewardAdActivity.DefinitionId))
+        return Result::Failure(NO_AD_WATCHED);
 
-    const auto& forbidden = server.Get<IGameSettingsDefinitionsRepository>().GetDefault()->ForbiddenDoubleReward;
+    const auto& forbidden = settings->ForbiddenDoubleReward;
     const auto doubled = Make<RewardTable>();
     doubled->RewardInfo = run->AccumulatedReward->RewardInfo;
     for (const auto& row : run->AccumulatedReward->Rewards) {

@@ -8,6 +8,7 @@
 
 #include "game_logic/ads/server/AdsRepositories.h"
 #include "game_logic/hosting/server/GameService.h"
+#include "game_logic/stage/server/StageBounds.h"
 #include "game_logic/stage/server/StageDrops.h"
 #include "game_logic/stage/server/StageRepositories.h"
 #include "game_logic/stage/shared/StageMessages.h"
@@ -18,6 +19,7 @@ class StageService final : public GameService {
 public:
     static constexpr auto NO_ACTIVE_BATTLE = "No active battle";
     static constexpr auto INCORRECT_WAVE = "Incorrect wave number";
+    static constexpr auto NO_AD_WATCHED = "No advertisement was watched for the doubled reward";
     /// More safes than any stage holds; a larger claim is a forged result.
     static constexpr int32_t MAX_SAFES = 1000;
     /// How far a battle's own clock may run ahead of the server's: a picture within 5% of one step counts as one, and
@@ -47,9 +49,12 @@ private:
     bool IsWaveOfStage(const StageDefinition& stage, int32_t wave) const;
     /// Whether the result's time and collected currencies fit the run of this player that it ends.
     bool IsWithinTheRun(int64_t userId, const StageResult& result);
+    /// Whether the result's gold and bosses are within what a battle of the stage can bring.
+    bool IsWithinTheStage(const StageDefinition& stage, const StageResult& result);
     /// The longest that the player's battle can have run, in seconds of its own clock.
     double LongestBattleSeconds(int64_t userId) const;
     StageDrops& Drops();
+    StageBounds& Bounds();
     void UpdateStatistics(const ActionContext& context, const StageResult& result);
     static void ResetRun(ActiveStage& run);
 
@@ -61,6 +66,8 @@ private:
     std::unordered_map<int64_t, TimeSpan> battleStarts;
     std::unique_ptr<StageDrops> drops;
     const IVersionContent* dropsContent = nullptr;
+    std::unique_ptr<StageBounds> bounds;
+    const IVersionContent* boundsContent = nullptr;
 };
 
 }  // namespace Tarnwick

@@ -1,0 +1,260 @@
+#include "game_logic/stage/server/StageBounds.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <set>
+
+#include "data/version_contents/DefinitionTypes.h"
+#include "data/version_contents/IVersionContent.h"
+#include "data/version_contents/SerializableDataTable.h"
+#include "game_logic/definitions/shared/AbilityDefinitions.h"
+#include "game_logic/definitions/shared/AbilityOperations.h"
+#include "game_logic/definitions/shared/DropDefinitions.h"
+#include "game_logic/definitions/shared/EnemyDefinitions.h"
+#include "game_logic/definitions/shared/GlobalBattleDefinition.h"
+#include "game_logic/definitions/shared/ObjectiveDefinitions.h"
+#include "game_logic/definitions/shared/PlayerDefinitions.h"
+#include "game_logic/definitions/shared/StageDefinitions.h"
+#include "game_logic/definitions/shared/WaveDefinitions.h"
+#include "game_logic/live_ops/shared/LiveOpsEvents.h"
+#include "game_logic/upgradeyard/shared/GraveDefinitions.h"
+
+namespace Tarnwick {
+
+namespace {
+
+/// Visits every object that a definition holds, anywhere in its tree, by the descriptions of its types.
+class Objects {
+public:
+    explicit Objects(std::function<void(const Object&)> visit) : visit(std::move(visit)) {}
+
+    void Of(const Object& object) {
+        if (!seen.insert(&object).second) return;
+        visit(object);
+        const TypeInfo& type = TypeOf(object);
+        if (type.IsKnown()) Fields(type, AddressOf(object));
+    }
+
+private:
+    void Fields(const TypeInfo& type, const void* owner) {
+        for (const FieldInfo& field : type.Fields()) {
+            if (!field.IsState()) continue;
+            field.Read(owner, [&](const void* value) { Value(*field.Type, value); });
+        }
+    }
+
+    void Value(const TypeInfo& type, const void* value) {
+        switch (type.Kind()) {
+            case TypeKind::Struct: return Fields(type, value);
+            case TypeKind::Object: return Of(*type.ObjectAt(value));
+            case TypeKind::Reference:
+                if (const auto object = type.GetObject(value)) Of(*object);
+                return;
+            case TypeKind::Optional:
+            case TypeKind::List:
+                for (size_t index = 0; index < type.Count(value); ++index) Value(type.Element(), type.At(value, index));
+                return;
+            case TypeKind::Map:
+                return type.ForEach(value, [&](const void*, void* entry) { Value(type.Element(), entry); });
+            default: return;
+        }
+    }
+
+    std::function<void(const Object&)> visit;
+    std::set<const Object*> seen;
+};
+
+void ForEachObject(const IVersionContent& content, const std::function<void(const Object&)>& visit) {
+    Objects walk(visit);
+    for (const DefinitionType& type : AllowedDefinitionTypes()) {
+        const auto table = content.FindTable(type.TableName());
+        if (!table) continue;
+        for (const auto& row : table->AllRows()) walk.Of(*row);
+    }
+}
+
+/// Whether a path names the hero's stat `name`, as an ability operation writes it.
+bool Names(std::string_view path, std::string_view name) {
+    if (path.ends_with('?')) path.remove_suffix(1);
+    return path == name || path.ends_with("/" + std::string(name));
+}
+
+/// What an operation adds to a stat whose base is `base`: its most, whatever the order of operations.
+double Addition(const NumberAbilityOperation& operation, double base) {
+    switch (operation.Operation) {
+        case NumericCalculation::Add: return std::max(0.0, double{operation.Value});
+        case NumericCalculation::AddDefaultPercent: return std::max(0.0, base * operation.Value / 100);
+        default: return 0;
+    }
+}
+
+/// The battle adds its gold up in single floats, thousands of times, and reports the whole part: a thousandth more
+/// than the exact sum.
+constexpr double FloatSumAllowance = 1.001;
+
+int64_t Whole(double value) {
+    if (!(value < 9e18)) return std::numeric_limits<int64_t>::max();
+    return static_cast<int64_t>(std::floor(std::max(0.0, value)));
+}
+
+}  // namespace
+
+StageBounds::StageBounds(const IVersionContent& content) : content(content) {}
+
+const StageBounds::Bonuses& StageBounds::Gold() {
+    if (gold) return *gold;
+    Bonuses bonuses;
+    const auto heroes = content.GetAll<PlayerDefinition>();
+    double hero = heroes.empty() ? 1 : 0;
+    for (const auto& player : heroes) hero = std::max(hero, double{player->GoldGainMultiplier});
+    // Which grave bonus is the gold's only the battle's view knows: the largest share that any grave gives serves.
+    double grave = 0;
+    for (const auto& bonus : content.GetAll<GraveBonusDefinition>()) {
+        if (bonus->RecalculateToPercent) grave = std::max(grave, double{bonus->ValuePerLevel} * bonus->MaxLevel);
+    }
+    // Every operation on the gold stats, of an ability, a gear, a rune, a skin or a building, given at once; one of
+    // an ability that may be taken again and again counts with each pick.
+    std::set<const Object*> repeatable;
+    for (const auto& ability : content.GetAll<AbilityDefinition>()) {
+        if (ability->TrackCapacity) continue;
+        for (const auto& operation : ability->Operations) repeatable.insert(operation.GetObject());
+    }
+    double added = 0;
+    double multiplied = 1;
+    double set = 0;
+    ForEachObject(content, [&](const Object& object) {
+        if (const auto* rare = dynamic_cast<const EventEnemyRareSpawn*>(&object)) {
+            bonuses.RareEnemies.emplace_back(rare->Enemy.DefinitionId,
+                                             static_cast<double>(std::max(0, rare->MaxPerStage)));
+            return;
+        }
+        const auto* operation = dynamic_cast<const NumberAbilityOperation*>(&object);
+        if (!operation) return;
+        const bool again = repeatable.contains(&object);
+        if (Names(operation->Path, "GoldGainMultiplier")) {
+            if (operation->Operation == NumericCalculation::Multiply)
+                multiplied *= std::max(1.0, double{operation->Value});
+            if (operation->Operation == NumericCalculation::Set) set = std::max(set, double{operation->Value});
+            (again ? bonuses.GoldGainPerPick : added) += Addition(*operation, std::max(hero, 1.0));
+        } else if (Names(operation->Path, "GoldToAdd")) {
+            bonuses.GoldPerPick = std::max(bonuses.GoldPerPick, Addition(*operation, 0));
+        }
+    });
+    bonuses.GoldGain = (std::max(hero, set) + grave + added) * multiplied;
+    bonuses.GoldGainPerPick *= multiplied;
+    return *(gold = bonuses);
+}
+
+void StageBounds::AddDrops(Waves& waves, int64_t enemyId, double count) const {
+    const auto enemy = content.Find<EnemyDefinition>(enemyId);
+    if (!enemy) return;
+    for (const auto& item : enemy->DefaultDrops) {
+        const auto drop = content.Find(item.Drop);
+        if (!drop) continue;
+        switch (drop->DropType) {
+            case DropType::GoldDrop:
+            case DropType::BossDrop: waves.GoldPastCaps += count * std::max(0, item.Value); break;
+            case DropType::AbilityDrop:
+            case DropType::CrateAbilityDrop: waves.AbilityPicks += count * std::max(1, item.Value); break;
+            default: break;
+        }
+    }
+}
+
+StageBounds::Waves StageBounds::WavesOf(int64_t setupId) const {
+    Waves waves;
+    const auto setup = content.Find<StageEnemiesDefinition>(setupId);
+    if (!setup) return waves;
+    waves.Endless = setup->Endless;
+    const int64_t objectives = std::ssize(content.GetAll<ObjectiveDefinition>());
+    const auto counted = [&](const EnemyWaveSpawn& spawn) {
+        AddDrops(waves, spawn.Enemy.DefinitionId, std::ceil(std::max(0.0F, spawn.SpawnMultiplier)));
+    };
+    const auto endless = [&](const EnemyWaveSpawn& spawn) {
+        Waves own;
+        AddDrops(own, spawn.Enemy.DefinitionId, 1);
+        if (own.GoldPastCaps > 0 || own.AbilityPicks > 0) waves.Unbounded = true;
+    };
+    for (const auto& wave : setup->StageWaves) {
+        if (!wave) continue;
+        waves.Count += 1;
+        waves.Seconds += std::max(0.0F, wave->Duration);
+        if (As<MinigameWaveDefinition>(wave)) waves.Minigames += 1;
+        const auto spawning = As<ISpawningWave>(wave);
+        if (!spawning) continue;
+        std::ranges::for_each(spawning->Enemies, endless);
+        for (const auto& elite : spawning->EliteEnemies) {
+            if (elite) std::ranges::for_each(elite->Enemies, counted);
+        }
+        if (const auto boss = As<BossWaveDefinition>(wave)) {
+            waves.Bosses += 1;
+            AddDrops(waves, boss->Boss.Enemy.DefinitionId, 1);
+        }
+        if (const auto objective = As<ObjectiveWaveDefinition>(wave)) {
+            std::ranges::for_each(objective->GuardianEnemies, counted);
+            // Each objective finished may leave a chest.
+            waves.AbilityPicks += static_cast<double>(objectives);
+        }
+        if (const auto heist = As<HeistWaveDefinition>(wave)) {
+            const auto safe = content.Find(heist->SafeDefinition);
+            for (const auto& item : safe ? safe->Drops : std::vector<DropMappedItem>{}) {
+                const auto drop = content.Find(item.Drop);
+                if (drop && (drop->DropType == DropType::GoldDrop || drop->DropType == DropType::BossDrop))
+                    waves.GoldPastCaps +=
+                        static_cast<double>(std::max(0, heist->NumberOfSafes)) * std::max(0, item.Value);
+            }
+        }
+    }
+    return waves;
+}
+
+std::optional<double> StageBounds::Passes(const Waves& waves, double seconds) {
+    if (!waves.Endless) return 1.0;
+    if (!(waves.Seconds > 0) || !(seconds >= 0) || !std::isfinite(seconds)) return std::nullopt;
+    return std::floor(seconds / waves.Seconds) + 1;
+}
+
+const StageBounds::Waves& StageBounds::WavesOfStage(const StageDefinition& stage) {
+    const int64_t setup = stage.EnemySetup.DefinitionId;
+    const auto known = bySetup.find(setup);
+    return known != bySetup.end() ? known->second : bySetup.emplace(setup, WavesOf(setup)).first->second;
+}
+
+std::optional<int64_t> StageBounds::MostGold(const StageDefinition& stage, double seconds) {
+    const Waves& waves = WavesOfStage(stage);
+    const auto passes = Passes(waves, seconds);
+    if (waves.Unbounded || !passes) return std::nullopt;
+    const auto global = content.Find(stage.Configuration);
+    const double cap = std::max(0, stage.GoldCapPerWave);
+    const double rush = global ? std::max(0.0F, global->GoldRush.GoldCapacityMultiplier) : 0;
+    const auto xp = global ? content.Find(global->XpTable) : nullptr;
+
+    // The cap is filled again at the start and after every pause, and a battle resumed after a wave starts afresh:
+    // at most once a wave, and once more.
+    const double windows = *passes * static_cast<double>(waves.Count) + 1;
+    double collected = cap * windows + *passes * waves.GoldPastCaps;
+    if (stage.GoldRushOnEnd) collected += rush * cap;
+    // The events' rare enemies come a few times a battle, and again in a resumed one.
+    const Bonuses& bonuses = Gold();
+    Waves rare;
+    for (const auto& [enemy, most] : bonuses.RareEnemies) AddDrops(rare, enemy, most * windows);
+    collected += rare.GoldPastCaps;
+    const double picks =
+        static_cast<double>(xp ? std::max(0, xp->MaxLevel) : 0) + *passes * waves.AbilityPicks + rare.AbilityPicks;
+    const double gain = bonuses.GoldGain + bonuses.GoldGainPerPick * picks;
+    // The end minigame, and one within the waves, pay at most their limit each.
+    const double minigames = (1 + *passes * static_cast<double>(waves.Minigames)) *
+                             std::ceil(double{stage.GoldDropSettings.GlobalMultiplier} * cap * std::max(1.0, rush));
+    return Whole((collected * gain + picks * bonuses.GoldPerPick) * FloatSumAllowance + minigames);
+}
+
+std::optional<int64_t> StageBounds::MostBosses(const StageDefinition& stage, double seconds) {
+    const Waves& waves = WavesOfStage(stage);
+    const auto passes = Passes(waves, seconds);
+    if (!passes) return std::nullopt;
+    return Whole(*passes * static_cast<double>(waves.Bosses));
+}
+
+}  // namespace Tarnwick
