@@ -1,10 +1,14 @@
 // The game's server inside the process, sent what a hostile client could send through the wire's bytes: every action
 // of every service, with fields of absurd numbers, wrong kinds, lists of thousands and unknown ids, repeats, and
 // frames cut short or garbled. After each answer every table is read, and the run fails on a crash, a table changed by
-// a refused request, a negative balance, a cheat answered while cheats are off, or a gain that no fair request pays:
-// currencies beyond what one request can pay, a stage of the road opened with nothing won, a locked stage started.
+// a refused request in memory or on the disk, a negative balance, a cheat answered while cheats are off, or a gain that
+// no fair request pays: currencies beyond what one request can pay, more gold collected than the stage's waves can
+// drop or more bosses felled than they bring, a doubling beyond the reward, an advertisement's reward paid with no
+// watch, a stage of the road opened with nothing won, a locked stage or a closed dungeon started. It plays on tables
+// of its own and on the tables that the game ships.
 //
-// TARNWICK_HOSTILE_REQUESTS (100,000 unless set) and TARNWICK_HOSTILE_SEED (1) choose the run.
+// TARNWICK_HOSTILE_REQUESTS (100,000 unless set; a third of it on the shipped tables) and TARNWICK_HOSTILE_SEED (1)
+// choose the run.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,12 +17,16 @@
 #include <cstdint>
 #include <cstdlib>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <random>
 #include <set>
 #include <tuple>
 
+#include <sys/stat.h>
+
+#include "communication/AServiceFacade.h"
 #include "communication/ICommunicationHub.h"
 #include "communication/Result.h"
 #include "communication/client/ServerProfileFactory.h"
@@ -29,7 +37,9 @@
 #include "framework/core/CommonLocator.h"
 #include "framework/core/Times.h"
 #include "game_logic/ads/Module.h"
+#include "game_logic/ads/shared/AdActivity.h"
 #include "game_logic/ads/shared/AdMessages.h"
+#include "game_logic/ads/shared/AdType.h"
 #include "game_logic/artifacts/Module.h"
 #include "game_logic/battle_pass/Module.h"
 #include "game_logic/battle_pass/shared/BattlePassMessages.h"
@@ -43,6 +53,7 @@
 #include "game_logic/definitions/shared/WaveDefinitions.h"
 #include "game_logic/elemental_dungeons/Module.h"
 #include "game_logic/elemental_dungeons/shared/ElementalDungeonMessages.h"
+#include "game_logic/elemental_dungeons/shared/ElementalDungeonRecords.h"
 #include "game_logic/energy/Module.h"
 #include "game_logic/energy/shared/EnergyMessages.h"
 #include "game_logic/gear/Module.h"
@@ -51,6 +62,7 @@
 #include "game_logic/idle/shared/IdleRecords.h"
 #include "game_logic/inbox/Module.h"
 #include "game_logic/joyride/Module.h"
+#include "game_logic/joyride/shared/JoyrideRecords.h"
 #include "game_logic/live_ops/Module.h"
 #include "game_logic/notifications/Module.h"
 #include "game_logic/onboarding/Module.h"
@@ -72,8 +84,11 @@
 #include "game_logic/skins/Module.h"
 #include "game_logic/skins/shared/SkinMessages.h"
 #include "game_logic/stage/Module.h"
+#include "game_logic/stage/server/StageBounds.h"
 #include "game_logic/stage/shared/StageMessages.h"
+#include "game_logic/stage/shared/StageRecords.h"
 #include "game_logic/statistics/Module.h"
+#include "game_logic/statistics/shared/Statistics.h"
 #include "game_logic/store/Module.h"
 #include "game_logic/store/shared/StoreMessages.h"
 #include "game_logic/upgradeyard/Module.h"
@@ -106,9 +121,11 @@ namespace {
 constexpr int64_t Gold = 1;
 constexpr int64_t Gems = 2;
 constexpr int64_t Energy = 3;
-/// The road: two chapters of three stages each, from its first stage on.
-const std::vector<int64_t> Road = {10, 11, 12, 13, 14, 15};
-constexpr int32_t StagesInAChapter = 3;
+/// The road of the tables of its own: two chapters of three stages each, from its first stage on.
+const std::vector<int64_t> OwnRoad = {10, 11, 12, 13, 14, 15};
+/// The placements of the advertisements that pay the patrol's quick earning and double a reward, in its own tables.
+constexpr int64_t IdleAd = 8;
+constexpr int64_t DoubleAd = 2;
 /// The most that one fair request pays of a currency in this game's data, besides what a finish reports collected:
 /// the first win's 1,000 and the win's 50 gold, a level's 40 gems, a wave's 7 gold, 30 energy a day.
 constexpr int64_t MostOneRequestPays = 1100;
@@ -311,8 +328,8 @@ protected:
         settings->BaseChapterProgressionDefinitionId = 1;
         tables.Add<ChapterProgressionDefinition>(1)->Chapters = {Selection<IChapterDefinition>(40),
                                                                  Selection<IChapterDefinition>(41)};
-        tables.Add<ChapterDefinition>(40, "Chapter 1")->StageDefinitions = {Road[0], Road[1], Road[2]};
-        tables.Add<ChapterDefinition>(41, "Chapter 2")->StageDefinitions = {Road[3], Road[4], Road[5]};
+        tables.Add<ChapterDefinition>(40, "Chapter 1")->StageDefinitions = {OwnRoad[0], OwnRoad[1], OwnRoad[2]};
+        tables.Add<ChapterDefinition>(41, "Chapter 2")->StageDefinitions = {OwnRoad[3], OwnRoad[4], OwnRoad[5]};
         const auto levels = tables.Add<PlayerLevelDefinition>(1);
         for (const auto [level, xp] : {std::pair{1, 0}, {2, 100}, {3, 150}}) {
             const auto entry = levels->LevelDefinitions.emplace_back(Make<LevelDefinition>());
@@ -326,10 +343,17 @@ protected:
         start->StartingCurrencies.push_back({Selection<ICurrencyDefinition>(Gold), 100});
         start->StartingCurrencies.push_back({Selection<ICurrencyDefinition>(Gems), 10});
         start->InitialPlayerProfile = {.BaseAttack = 10, .BaseHealth = 100, .BaseLevel = 1, .BaseStageUnlocked = 1};
-        for (const int64_t id : Road) {
+        settings->IdleAdActivity = IdleAd;
+        settings->DoubleRewardAdActivity = DoubleAd;
+        for (const auto [id, name] : {std::pair{IdleAd, "IdleQuickEarning"}, {DoubleAd, "DoubleReward"}})
+            tables.Add<AdActivityDefinition>(id, name)->AdType = AdType::RewardedVideo;
+        for (const int64_t id : OwnRoad) {
             const auto stage = tables.Add<StageDefinition>(id, "Stage");
             // The stages after the first, locked until the one before is won, cost gold: a refused start takes none.
-            if (id != Road.front()) stage->StartCost.push_back(MakeTransaction(Gold, 5));
+            if (id != OwnRoad.front()) stage->StartCost.push_back(MakeTransaction(Gold, 5));
+            // Two pauses let 10 gold be collected at the start and after each of them, and as much in the end
+            // minigame.
+            stage->GoldCapPerWave = 10;
             stage->WaveReward = CurrencyTable(21, Gold, 7);
             stage->WinReward = CurrencyTable(20, Gold, 50);
             stage->FirstWinReward = CurrencyTable(22, Gold, 1000);
@@ -348,12 +372,40 @@ protected:
         return AddCurrencyReward(tables, id, currency, amount);
     }
 
+    /// Where the server reads the game's definitions.
+    virtual DevelopmentServerSetup ServerSetup() { return TablesServerSetup(folder.Path(), tables); }
+
     /// A played folder: the guest is made and signed in through the hub, as the game does.
     void OpenGame() {
-        server = Make<TarnwickClientDevelopmentServer>(TablesServerSetup(folder.Path(), tables));
+        server = Make<TarnwickClientDevelopmentServer>(ServerSetup());
         hub = RegisterHub(server);
         ASSERT_TRUE(SignIn(*hub).isOk);
         ASSERT_TRUE(MakeUserApi()->GetUser().Result()->User);
+        const IVersionContent& content = *server->Registry().Content;
+        settings = content.FirstOrDefault<GameSettingsDefinition>();
+        ASSERT_TRUE(settings);
+        road.clear();
+        chapterStarts.clear();
+        const auto progression =
+            content.Find<ChapterProgressionDefinition>(settings->BaseChapterProgressionDefinitionId);
+        ASSERT_TRUE(progression);
+        for (const auto& selection : progression->Chapters) {
+            const auto chapter = content.Find(selection);
+            chapterStarts.push_back(static_cast<int32_t>(road.size()));
+            if (!chapter) continue;
+            for (const auto& stage : chapter->StageDefinitions) road.push_back(stage.DefinitionId);
+        }
+        // The stages of each dungeon's chapters, but for those of a chapter that is open to anybody.
+        for (const auto& dungeon : content.GetAll<ElementalDungeonDefinition>()) {
+            const auto chapters = content.Find<ChapterProgressionDefinition>(dungeon->ChapterProgressDefinitionId);
+            for (const auto& selection : chapters ? chapters->Chapters : std::vector<Selection<IChapterDefinition>>{}) {
+                const auto chapter = content.Find(selection);
+                if (!chapter || chapter->TestingChapter) continue;
+                for (const auto& stage : chapter->StageDefinitions)
+                    dungeonStages[stage.DefinitionId].insert(dungeon->Id);
+            }
+        }
+        bounds = std::make_unique<StageBounds>(content);
     }
 
     struct Answer {
@@ -420,15 +472,87 @@ protected:
     int32_t Reached() const {
         const auto players = server->Registry().Get<PlayerTable<PlayerGlobalData>>().GetAll();
         if (players.empty() || players.front()->ChapterUnlocked < 1) return -1;
-        return (players.front()->ChapterUnlocked - 1) * StagesInAChapter + players.front()->StageUnlocked - 1;
+        const size_t chapter = static_cast<size_t>(players.front()->ChapterUnlocked - 1);
+        const int32_t start = chapter < chapterStarts.size() ? chapterStarts[chapter] : std::ssize(road);
+        return start + players.front()->StageUnlocked - 1;
     }
 
-    /// The position on the road of the stage of the battle running, -1 when none runs.
-    int32_t Running() const {
+    /// The stage of the battle running, 0 when none runs.
+    int64_t RunningStage() const {
         const auto runs = server->Registry().Get<PlayerTable<ActiveStage>>().GetAll();
-        const auto stage = runs.empty() ? Road.end() : std::ranges::find(Road, runs.front()->Stage.DefinitionId);
-        return stage == Road.end() ? -1 : static_cast<int32_t>(stage - Road.begin());
+        return runs.empty() ? 0 : runs.front()->Stage.DefinitionId;
     }
+
+    /// The position on the road of the stage of the battle running, -1 when none runs or it is none of the road's.
+    int32_t Running() const {
+        const auto stage = std::ranges::find(road, RunningStage());
+        return stage == road.end() ? -1 : static_cast<int32_t>(stage - road.begin());
+    }
+
+    /// The gold of the reward that the last battle's finish paid, which a doubling pays again at the most.
+    int64_t GoldToDouble() const {
+        const auto runs = server->Registry().Get<PlayerTable<ActiveStage>>().GetAll();
+        int64_t gold = 0;
+        if (runs.empty() || !runs.front()->AccumulatedReward) return gold;
+        for (const auto& row : runs.front()->AccumulatedReward->Rewards) {
+            if (row && row->Reference.Is(RewardType::Currency) &&
+                row->Reference.DefinitionId() == settings->GoldCurrency.DefinitionId)
+                gold += std::max(0, row->Amount);
+        }
+        return gold;
+    }
+
+    /// The placements of which the player has a watch that nothing has paid yet.
+    std::set<int64_t> UnpaidWatches() const {
+        std::set<int64_t> placements;
+        for (const auto& activity : server->Registry().Get<PlayerTable<AdActivity>>().GetAll()) {
+            if (activity->UnpaidWatch) placements.insert(activity->Definition.DefinitionId);
+        }
+        return placements;
+    }
+
+    /// The dungeons that may be played now, with an attempt left.
+    std::set<int64_t> PlayableDungeons() const {
+        std::set<int64_t> dungeons;
+        for (const auto& progress : server->Registry().Get<PlayerTable<ElementalDungeonProgress>>().GetAll()) {
+            if (progress->IsUnlocked && progress->DailyAttemptsRemaining > 0)
+                dungeons.insert(progress->Definition.DefinitionId);
+        }
+        return dungeons;
+    }
+
+    /// The most bosses that the player's records of any stage hold, and the statistic of the bosses felled.
+    int64_t BossesStatistic() const {
+        int64_t felled = 0;
+        for (const auto& statistic : server->Registry().Get<PlayerTable<Statistic>>().GetAll()) {
+            if (statistic->StatisticDefinitionId == settings->DefeatBossesStatisticDefinition.DefinitionId)
+                felled += statistic->Value;
+        }
+        return felled;
+    }
+    int32_t BossesOnRecord(int64_t stage) const {
+        int32_t most = 0;
+        for (const auto& record : server->Registry().Get<PlayerTable<Stage>>().GetAll()) {
+            if (record->Definition.DefinitionId == stage) most = std::max(most, record->BossesKilled);
+        }
+        return most;
+    }
+
+    /// Each file of the data folder with its inode, size and time of writing: a write, a rename or a removal changes
+    /// them.
+    std::map<std::string, std::tuple<ino_t, off_t, int64_t>> FolderFiles() const {
+        std::map<std::string, std::tuple<ino_t, off_t, int64_t>> files;
+        for (const auto& entry : std::filesystem::directory_iterator(server->DataFolder())) {
+            struct stat status{};
+            if (::stat(entry.path().c_str(), &status) != 0 || !S_ISREG(status.st_mode)) continue;
+            files[entry.path().filename().string()] = {
+                status.st_ino, status.st_size, int64_t{status.st_mtim.tv_sec} * 1'000'000'000 + status.st_mtim.tv_nsec};
+        }
+        return files;
+    }
+
+    /// Runs the hostile requests. `boundOneRequest`: every request but a finish pays at most `MostOneRequestPays`.
+    void Play(int64_t requests, uint64_t seed, bool boundOneRequest);
 
     bool Won(int64_t stage) const {
         return std::ranges::any_of(server->Registry().Get<PlayerTable<Stage>>().GetAll(), [&](const auto& record) {
@@ -455,6 +579,30 @@ protected:
     const Ref<StaticTime> time = Make<StaticTime>();
     Ref<TarnwickClientDevelopmentServer> server;
     Ref<ICommunicationHub> hub;
+    Ref<GameSettingsDefinition> settings;
+    /// The stages of the base road in order, and the position of each chapter's first.
+    std::vector<int64_t> road;
+    std::vector<int32_t> chapterStarts;
+    /// The dungeons whose chapters hold each stage.
+    std::map<int64_t, std::set<int64_t>> dungeonStages;
+    std::unique_ptr<StageBounds> bounds;
+};
+
+/// The same player on the tables that the game ships, as tools/bake writes them.
+class ShippedHostileRequests : public HostileRequests {
+protected:
+    DevelopmentServerSetup ServerSetup() override {
+        return {.DataFolder = folder.Path(),
+                .LoadDefinition =
+                    [](DefinitionType type) {
+                        const std::string path = std::string(TARNWICK_BAKED_TABLES) + "/" + type.TableName() + "s.json";
+                        // As the game does, a kind that it does not ship is an empty table.
+                        if (!std::filesystem::exists(path))
+                            return TaskFromResult(Cast<ISerializableDataTable>(type.Table->Create()));
+                        return TaskFromResult(ISerializableDataTable::FromJsonText(Files::Read(path), *type.Table));
+                    },
+                .ClientVersion = "1.2.3"};
+    }
 };
 
 /// Writes hostile JSON for a described type: each field perhaps left out, perhaps of another kind.
@@ -572,10 +720,7 @@ std::set<std::pair<int, int>> CheatActions() {
                  DataLibraryServiceConstants::CHEAT_SET_ALL_RECORDS, DailyLoginServiceConstants::CHEAT_NEXT_REWARD);
 }
 
-TEST_F(HostileRequests, NothingThatAClientSendsCrashesChangesARefusalMintsOrCheats) {
-    const int64_t requests = FromEnvironment("TARNWICK_HOSTILE_REQUESTS", 100'000);
-    const uint64_t seed = FromEnvironment("TARNWICK_HOSTILE_SEED", 1);
-    OpenGame();
+void HostileRequests::Play(int64_t requests, uint64_t seed, bool boundOneRequest) {
     ASSERT_FALSE(server->Registry().CheatsEnabled) << "Cheats are off where no developer turns them on";
     const auto actions = Actions();
     ASSERT_GT(actions.size(), 100u) << "Every service answers";
@@ -606,17 +751,37 @@ TEST_F(HostileRequests, NothingThatAClientSendsCrashesChangesARefusalMintsOrChea
     };
     const auto gold = server->Registry().Get<PlayerTable<Currency>>().GetAll().front();
     EXPECT_TRUE(sees([&](int step) { gold->Amount += step; }));
+    Make<AServiceFacade>()->SendMessageAsync(StageServiceConstants::LOAD_STAGES).Result();
     const auto run = server->Registry().Get<PlayerTable<ActiveStage>>().GetAll().front();
     EXPECT_TRUE(sees([&](int step) { run->BattleStartTime = run->BattleStartTime.AddSeconds(step); }));
+
+    const int64_t goldId = settings->GoldCurrency.DefinitionId;
+    const std::pair<uint8_t, uint8_t> finishStage{StageServiceConstants::SERVICE_ID,
+                                                  StageServiceConstants::FINISH_STAGE.ActionId};
+    const std::pair<uint8_t, uint8_t> startStage{StageServiceConstants::SERVICE_ID,
+                                                 StageServiceConstants::START_STAGE.ActionId};
+    const std::pair<uint8_t, uint8_t> doubleStage{StageServiceConstants::SERVICE_ID,
+                                                  StageServiceConstants::DOUBLE_REWARD.ActionId};
+    const std::pair<uint8_t, uint8_t> doubleJoyride{JoyrideServiceConstants::SERVICE_ID,
+                                                    JoyrideServiceConstants::DOUBLE_REWARD.ActionId};
+    const std::pair<uint8_t, uint8_t> claimIdleAd{IdleServiceConstants::SERVICE_ID,
+                                                  IdleServiceConstants::CLAIM_AD.ActionId};
+    // What each advertisement's reward is paid for.
+    const std::map<std::pair<uint8_t, uint8_t>, int64_t> paidByWatch = {
+        {doubleStage, settings->DoubleRewardAdActivity.DefinitionId},
+        {doubleJoyride, settings->DoubleRewardAdActivity.DefinitionId},
+        {claimIdleAd, settings->IdleAdActivity.DefinitionId}};
 
     const auto cheats = CheatActions();
     HostileJson draw(seed);
     auto before = Snapshot();
+    auto files = FolderFiles();
     auto balances = Balances();
     int32_t reached = Reached();
     int32_t furthest = reached;
     std::map<std::string, int> refusals;
     std::map<std::string, std::string> changedByRefusals;
+    std::map<std::string, int64_t> checked;
     int64_t answered = 0;
     std::pair<uint8_t, uint8_t> last{};
     std::string lastPayload;
@@ -624,14 +789,21 @@ TEST_F(HostileRequests, NothingThatAClientSendsCrashesChangesARefusalMintsOrChea
     // but for a field or two, so that a finish meets its rules with a battle running and the road moves on.
     std::deque<std::tuple<uint8_t, uint8_t, std::string>> battle;
     const auto playBattle = [&] {
-        // Mostly the furthest stage opened, else the next, still locked, or any.
-        const int32_t open = std::clamp<int32_t>(reached, 0, std::ssize(Road) - 1);
-        const int32_t at = draw.Chance(0.7)   ? open
-                           : draw.Chance(0.5) ? std::min<int32_t>(open + 1, std::ssize(Road) - 1)
-                                              : draw.Pick(std::vector<int32_t>{0, 1, 2, 3, 4, 5});
-        const std::string stage = std::to_string(Road[at]);
-        battle.emplace_back(StageServiceConstants::SERVICE_ID, StageServiceConstants::START_STAGE.ActionId,
-                            "{\"StageId\":" + stage + "}");
+        // Mostly the furthest stage opened, else the next, still locked, or any; now and then a dungeon's.
+        const int32_t open = std::clamp<int32_t>(reached, 0, std::ssize(road) - 1);
+        int64_t stageId =
+            road[draw.Chance(0.7)   ? open
+                 : draw.Chance(0.5) ? std::min<int32_t>(open + 1, std::ssize(road) - 1)
+                                    : std::uniform_int_distribution<int32_t>(0, std::ssize(road) - 1)(draw.random)];
+        if (!dungeonStages.empty() && draw.Chance(0.3)) {
+            auto dungeon = dungeonStages.begin();
+            std::advance(dungeon, std::uniform_int_distribution<size_t>(0, dungeonStages.size() - 1)(draw.random));
+            stageId = dungeon->first;
+            battle.emplace_back(ElementalDungeonsServiceConstants::SERVICE_ID,
+                                ElementalDungeonsServiceConstants::LOAD_DUNGEONS.ActionId, "null");
+        }
+        const std::string stage = std::to_string(stageId);
+        battle.emplace_back(startStage.first, startStage.second, "{\"StageId\":" + stage + "}");
         draw.Fix({{"StageId", stage}});
         while (draw.Chance(0.5))
             battle.emplace_back(StageServiceConstants::SERVICE_ID, StageServiceConstants::WAVE_REWARD.ActionId,
@@ -643,13 +815,40 @@ TEST_F(HostileRequests, NothingThatAClientSendsCrashesChangesARefusalMintsOrChea
         std::erase_if(result, [&](const auto&) { return draw.Chance(0.25); });
         result["StageDefinitionId"] = stage;
         draw.Fix(std::move(result));
-        battle.emplace_back(StageServiceConstants::SERVICE_ID, StageServiceConstants::FINISH_STAGE.ActionId,
+        battle.emplace_back(finishStage.first, finishStage.second,
                             "{\"Result\":" + draw.Of(TypeOf<StageResult>()) + "}");
         draw.Fix({});
+        // The victory's doubling, mostly for an advertisement watched, now and then with none.
+        if (draw.Chance(0.5)) {
+            if (draw.Chance(0.7))
+                battle.emplace_back(AdServiceConstants::SERVICE_ID, AdServiceConstants::WATCH_AD.ActionId,
+                                    "@watch " + std::to_string(paidByWatch.at(doubleStage)));
+            battle.emplace_back(doubleStage.first, doubleStage.second, "null");
+        }
+    };
+    // An advertisement's reward, mostly for an advertisement watched, now and then with none.
+    const auto watchAndClaim = [&] {
+        const auto paid = std::next(
+            paidByWatch.begin(), std::uniform_int_distribution<int64_t>(0, std::ssize(paidByWatch) - 1)(draw.random));
+        battle.emplace_back(AdServiceConstants::SERVICE_ID, AdServiceConstants::LOAD.ActionId, "null");
+        if (draw.Chance(0.7))
+            battle.emplace_back(AdServiceConstants::SERVICE_ID, AdServiceConstants::WATCH_AD.ActionId,
+                                "@watch " + std::to_string(paid->second));
+        if (paid->first == doubleJoyride) {
+            battle.emplace_back(JoyrideServiceConstants::SERVICE_ID, JoyrideServiceConstants::ENTRY.ActionId, "null");
+            const std::string value = draw.Pick(std::vector<std::string>{"0", "25", "100", "2147483647"});
+            battle.emplace_back(JoyrideServiceConstants::SERVICE_ID, JoyrideServiceConstants::CLAIM_REWARD.ActionId,
+                                "{\"RewardValue\":" + value + "}");
+            battle.emplace_back(doubleJoyride.first, doubleJoyride.second,
+                                "{\"RewardValue\":" + (draw.Chance(0.8) ? value : "100000") + "}");
+        } else {
+            battle.emplace_back(paid->first.first, paid->first.second, "null");
+        }
     };
     for (int64_t sent = 0; sent < requests; ++sent) {
         ForgetFramesBelow();
         if (battle.empty() && draw.Chance(0.01)) playBattle();
+        if (battle.empty() && draw.Chance(0.005)) watchAndClaim();
         // A repeat of the last request, now and then: a second claim of one reward.
         const bool repeat = sent > 0 && battle.empty() && draw.Chance(0.1);
         std::pair<uint8_t, uint8_t> drawn = repeat ? last : draw.Pick(actions);
@@ -657,6 +856,15 @@ TEST_F(HostileRequests, NothingThatAClientSendsCrashesChangesARefusalMintsOrChea
         if (!battle.empty()) {
             std::tie(drawn.first, drawn.second, payload) = battle.front();
             battle.pop_front();
+            // A watch of the player's own record of the placement, found as the client finds it.
+            if (payload.starts_with("@watch ")) {
+                const int64_t placement = std::stoll(payload.substr(7));
+                int64_t record = 0;
+                for (const auto& activity : server->Registry().Get<PlayerTable<AdActivity>>().GetAll()) {
+                    if (activity->Definition.DefinitionId == placement) record = activity->Id;
+                }
+                payload = "{\"AdActivityId\":" + std::to_string(record) + "}";
+            }
         } else {
             const auto own = ownRequests.find(drawn);
             const TypeInfo& kind =
@@ -672,19 +880,32 @@ TEST_F(HostileRequests, NothingThatAClientSendsCrashesChangesARefusalMintsOrChea
         // Days pass now and then, so that what a day refills is refilled.
         if (draw.Chance(0.001)) time->Set(time->DateTime().AddHours(25));
 
+        const int64_t runningBefore = RunningStage();
+        const int64_t goldToDouble = GoldToDouble();
+        const auto watchesBefore = UnpaidWatches();
+        const auto dungeonsBefore = PlayableDungeons();
+        const int64_t bossesBefore = BossesStatistic();
         const Answer answer = Exchange(bytes);
         const std::string where =
             Format("request {0} to {1}.{2} with {3}", sent, service, action, payload.substr(0, 300));
         const auto after = Snapshot();
+        const auto filesAfter = FolderFiles();
         if (answer.Refused) {
             ++refusals[answer.Error.substr(0, 60)];
             for (size_t table = 0; table < after.size(); ++table) {
-                // A first request of a feature may make the player's empty record of it, and then refuse.
-                if (after[table] == before[table] || !before[table].HasRecords) continue;
+                if (after[table] == before[table]) continue;
                 const std::string& name = server->Registry().Tables()[table]->Name();
                 if (SavesWhenRefused.contains({service, action, name})) continue;
                 const std::string kind = Format("{0}.{1} changed {2} and answered \"{3}\"", service, action, name,
                                                 answer.Error.substr(0, 80));
+                if (changedByRefusals.emplace(kind, where).second) std::cout << kind << "\n  " << where << "\n";
+            }
+            for (const auto& [name, stamp] : filesAfter) {
+                const auto was = files.find(name);
+                if (was != files.end() && was->second == stamp) continue;
+                if (SavesWhenRefused.contains({service, action, name.substr(0, name.find('.'))})) continue;
+                const std::string kind =
+                    Format("{0}.{1} wrote {2} and answered \"{3}\"", service, action, name, answer.Error.substr(0, 80));
                 if (changedByRefusals.emplace(kind, where).second) std::cout << kind << "\n  " << where << "\n";
             }
         } else {
@@ -694,26 +915,61 @@ TEST_F(HostileRequests, NothingThatAClientSendsCrashesChangesARefusalMintsOrChea
         const auto now = Balances();
         for (const auto& [currency, amount] : now) {
             ASSERT_GE(amount, 0) << "A negative balance of currency " << currency << ": " << where;
-            // A finish pays what the client reports collected, which no rule of the server can know; the rest is
-            // bounded by the data.
-            const bool finish = service == StageServiceConstants::SERVICE_ID &&
-                                (action == StageServiceConstants::FINISH_STAGE.ActionId ||
-                                 action == StageServiceConstants::DOUBLE_REWARD.ActionId);
-            if (!finish || currency != Gold)
+            // A finish pays what the client reports collected, bounded below; the rest is bounded by the data.
+            const bool finish = drawn == finishStage || drawn == doubleStage;
+            if (boundOneRequest && (!finish || currency != goldId))
                 ASSERT_LE(amount - balances[currency], MostOneRequestPays)
                     << "More of currency " << currency << " than a fair request pays: " << where;
+        }
+        if (!answer.Refused && drawn == finishStage && runningBefore != 0) {
+            // No more gold collected than the stage's waves let drop, nor bosses than they bring.
+            const auto stage = server->Registry().Content->Find<StageDefinition>(runningBefore);
+            ASSERT_TRUE(stage) << where;
+            const auto mostGold = bounds->MostGold(*stage, 1e6);
+            const auto mostBosses = bounds->MostBosses(*stage, 1e6);
+            const auto runs = server->Registry().Get<PlayerTable<ActiveStage>>().GetAll();
+            ASSERT_FALSE(runs.empty());
+            if (mostGold) ASSERT_LE(runs.front()->CollectedGold, *mostGold) << "Gold past the waves' drops: " << where;
+            if (mostBosses) {
+                ASSERT_LE(BossesOnRecord(runningBefore), *mostBosses) << "Bosses past the waves': " << where;
+                ASSERT_LE(BossesStatistic() - bossesBefore, *mostBosses) << "Bosses counted past the waves': " << where;
+            }
+            ++checked["finishes bounded"];
+        }
+        if (!answer.Refused && drawn == doubleStage) {
+            const auto goldIn = [&](const std::map<int64_t, int64_t>& wallet) {
+                const auto held = wallet.find(goldId);
+                return held == wallet.end() ? int64_t{0} : held->second;
+            };
+            ASSERT_LE(goldIn(now) - goldIn(balances), goldToDouble) << "A doubling beyond the reward: " << where;
+            ++checked["stage doublings"];
+        }
+        if (const auto paid = paidByWatch.find(drawn); paid != paidByWatch.end() && !answer.Refused) {
+            // Each advertisement's reward takes a watch of its placement.
+            ASSERT_TRUE(watchesBefore.contains(paid->second)) << "Paid with no advertisement watched: " << where;
+            ASSERT_FALSE(UnpaidWatches().contains(paid->second)) << "The watch pays again: " << where;
+            ++checked["paid for a watch"];
+        }
+        const int64_t running = RunningStage();
+        if (!answer.Refused && drawn == startStage && dungeonStages.contains(running)) {
+            const auto& dungeons = dungeonStages.at(running);
+            ASSERT_TRUE(
+                std::ranges::any_of(dungeons, [&](int64_t dungeon) { return dungeonsBefore.contains(dungeon); }))
+                << "A dungeon's stage started while it was closed or had no attempt left: " << where;
+            ++checked["dungeon starts"];
         }
         // The road moves on by one stage, past the furthest one opened once it is won, and only a stage that it has
         // opened starts.
         const int32_t reachedNow = Reached();
         if (reached >= 0 && reachedNow > reached) {
             ASSERT_EQ(reachedNow, reached + 1) << "The road leapt: " << where;
-            ASSERT_LT(reached, std::ssize(Road)) << "The road went on past its end: " << where;
-            ASSERT_TRUE(Won(Road[reached])) << "The road moved on with nothing won: " << where;
+            ASSERT_LT(reached, std::ssize(road)) << "The road went on past its end: " << where;
+            ASSERT_TRUE(Won(road[reached])) << "The road moved on with nothing won: " << where;
         }
         furthest = std::max(furthest, reached);
-        ASSERT_LE(Running(), furthest) << "A locked stage was started: " << where;
+        if (!dungeonStages.contains(running)) ASSERT_LE(Running(), furthest) << "A locked stage was started: " << where;
         before = after;
+        files = filesAfter;
         balances = now;
         reached = reachedNow;
     }
@@ -722,7 +978,21 @@ TEST_F(HostileRequests, NothingThatAClientSendsCrashesChangesARefusalMintsOrChea
     for (const auto& [error, count] : refusals) {
         if (count * 50 > requests) std::cout << "  " << count << "  " << error << "\n";
     }
+    std::cout << "Answers checked against a bound:";
+    for (const auto& [check, count] : checked) std::cout << " " << count << " " << check << ";";
+    std::cout << "\n";
     EXPECT_TRUE(changedByRefusals.empty()) << changedByRefusals.size() << " kinds of refusal changed a table";
+}
+
+TEST_F(HostileRequests, NothingThatAClientSendsCrashesChangesARefusalMintsOrCheats) {
+    OpenGame();
+    Play(FromEnvironment("TARNWICK_HOSTILE_REQUESTS", 100'000), FromEnvironment("TARNWICK_HOSTILE_SEED", 1), true);
+}
+
+TEST_F(ShippedHostileRequests, NothingThatAClientSendsCrashesChangesARefusalMintsOrCheats) {
+    OpenGame();
+    // What one request of the shipped game pays is the data's to say: the bounds of the battle's rules stand.
+    Play(FromEnvironment("TARNWICK_HOSTILE_REQUESTS", 100'000) / 3, FromEnvironment("TARNWICK_HOSTILE_SEED", 1), false);
 }
 
 }  // namespace
