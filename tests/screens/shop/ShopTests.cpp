@@ -533,13 +533,16 @@ TEST_F(Shop, TheOfferRoadsFreePillLeavesTheStepsNameClear) {
 }
 
 // A locked step of the offer road wears its lock where it leaves the step in sight: neither its name nor its rewards'
-// icons and amounts lie under it.
+// icons and amounts lie under it, nor any other step of the road, whose rows run one under the other.
 TEST_F(Shop, TheOfferRoadsLockLeavesTheRewardsInSight) {
     AddPanel("ConfirmPurchasePanel");
-    Item(60, "First step", {});
-    Item(61, "Second step", {MakeTransaction(Gold, 5)});
-    const auto road = Make<SequentialRoadCollectionBlock>();
-    road->StoreItems = {Element(60, "ShopRoadTile"), Element(61, "ShopRoadTile")};
+    const std::vector<std::string> names{"First step", "Second step", "Third step", "Fourth step"};
+    auto road = Make<SequentialRoadCollectionBlock>();
+    for (size_t i = 0; i < names.size(); ++i) {
+        const auto id = static_cast<int64_t>(60 + i);
+        Item(id, names[i], {MakeTransaction(Gold, 5)});
+        road->StoreItems.push_back(Element(id, "ShopRoadTile"));
+    }
     road->ItemsInRow = 2;
     road->WidgetSize = StoreWidgetSize::OfferRoad;
     const auto properties = Make<ShopPopupProperties>();
@@ -551,25 +554,33 @@ TEST_F(Shop, TheOfferRoadsLockLeavesTheRewardsInSight) {
     event->ShopCategoryName = "Road";
     Open("ShopPopupWindow", Boxed(Ref<Quorvel::Object>(event)));
     StepSeconds(0.5f);
-    Ref<ShopItemWidget> locked;
-    for (const auto& tile : root->FindAllInChildren<ShopItemWidget>()) {
-        if (tile->ItemModel()->Definition()->Name == "Second step") locked = tile;
+    const auto tiles = root->FindAllInChildren<ShopItemWidget>();
+    ASSERT_EQ(tiles.size(), names.size());
+    int locks = 0;
+    for (const auto& tile : tiles) {
+        const auto lock = tile->GetTransform()->Find("Locked");
+        if (!lock->GetSceneObject()->IsActiveInHierarchy()) continue;
+        ++locks;
+        const auto name = tile->ItemModel()->Definition()->Name;
+        const Rect shown = RectTransform::Of(*lock)->GetScreenRect();
+        int inSight = 0;
+        for (const auto& part :
+             tile->GetTransform()->Find("Rewards")->GetSceneObject()->FindAllInChildren<RectTransform>()) {
+            const auto& partName = part->GetSceneObject()->GetName();
+            if (partName != "Icon" && partName != "Amount") continue;
+            ++inSight;
+            EXPECT_FALSE(shown.Overlaps(part->GetScreenRect())) << name << ": the lock covers a reward's " << partName;
+        }
+        EXPECT_GE(inSight, 2) << name << ": a reward's icon and its amount";
+        EXPECT_FALSE(shown.Overlaps(RectTransform::Of(*tile->GetTransform()->Find("Name"))->GetScreenRect()))
+            << name << ": a name as wide as the tile runs under the lock";
+        for (const auto& other : tiles) {
+            if (other != tile)
+                EXPECT_FALSE(shown.Overlaps(RectTransform::Of(*other->GetTransform())->GetScreenRect()))
+                    << name << "'s lock lies on " << other->ItemModel()->Definition()->Name;
+        }
     }
-    ASSERT_TRUE(locked);
-    const auto lock = locked->GetTransform()->Find("Locked");
-    ASSERT_TRUE(lock->GetSceneObject()->IsActiveInHierarchy()) << "The second step waits for the first";
-    const Rect shown = RectTransform::Of(*lock)->GetScreenRect();
-    const auto rewards = locked->GetTransform()->Find("Rewards");
-    int inSight = 0;
-    for (const auto& part : rewards->GetSceneObject()->FindAllInChildren<RectTransform>()) {
-        const auto name = part->GetSceneObject()->GetName();
-        if (name != "Icon" && name != "Amount") continue;
-        ++inSight;
-        EXPECT_FALSE(shown.Overlaps(part->GetScreenRect())) << "The lock covers a reward's " << name;
-    }
-    EXPECT_GE(inSight, 2) << "A reward's icon and its amount";
-    EXPECT_FALSE(shown.Overlaps(RectTransform::Of(*locked->GetTransform()->Find("Name"))->GetScreenRect()))
-        << "A name as wide as the tile runs under the lock";
+    EXPECT_EQ(locks, 3) << "Every step after the first waits for the one before";
     EXPECT_TRUE(OverflowingTexts().empty()) << ::testing::PrintToString(OverflowingTexts());
     Screenshot("shop_road_locked");
 }
