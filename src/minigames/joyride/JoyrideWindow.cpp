@@ -176,7 +176,7 @@ Task<> JoyrideWindow::OnMinigameFinished(MinigameResult result, Ref<IMinigameUse
     if (userData) co_await joyride->UpdateMinigamesData(userData);
     const auto claim = co_await joyride->ClaimReward(reward);
     if (claim->HasError()) {
-        Log::Error("The joyride's reward was not claimed: " + claim->Error, "OnMinigameFinished");
+        Log::Error(claim->Error);
         if (const auto toasts = CommonLocator::TryGet<IToastManager>())
             toasts->ShowToast(LocalizationExtensions::ToLocalized(FailedToClaimTextId));
         if (navigation) navigation->ShowDisplayable(std::string(HomeScreen));

@@ -61,8 +61,8 @@ Task<> GearRecycleWindowViewController::Populate(Ref<IGearItem> item) {
     gearItem = item;
     const auto content = CommonLocator::Get<IVersionContent>();
     if (!content->TryGet(view->MergeSettingsId.DefinitionId, mergeSettings)) {
-        Log::Error("Merge settings not found. Check Merge settings selection on the GearMergingView component.",
-                   "Populate");
+        Log::Error("Merge settings not found. Check Merge settings selection on the GearMergingView component.", {}, {},
+                   LogSite{"Populate", "GearRecycleWindowViewController"});
     }
     if (view->CloseButton) FireOnTap(view->CloseButton, ReturnEvent{});
     if (view->ConfirmButton) {
@@ -110,7 +110,8 @@ Task<> GearRecycleWindowViewController::SetTierDownRewards() {
         if (view->TokenRefund)
             setups.push_back(ShowWhenSet(view->TokenRefund->SetupFromGearTokenDefinition(token, true)));
     } else {
-        Log::Error("Gear token definition not found: " + std::to_string(refund.GearTokenId), "SetTierDownRewards");
+        Log::Error("Gear token definition not found: " + std::to_string(refund.GearTokenId), {}, {},
+                   LogSite{"SetTierDownRewards", "GearRecycleWindowViewController"});
     }
     for (auto& setup : setups) co_await setup;
 }

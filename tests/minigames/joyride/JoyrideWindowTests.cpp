@@ -34,7 +34,9 @@ public:
     }
     Task<Ref<ClaimJoyrideDataResult>> ClaimReward(int32_t value) override {
         Claims.push_back(value);
-        co_return Make<ClaimJoyrideDataResult>();
+        const auto result = Make<ClaimJoyrideDataResult>();
+        if (!ClaimRefusal.empty()) result->Error = ClaimRefusal;
+        co_return result;
     }
     Task<Ref<ClaimJoyrideDataResult>> DoubleReward(int32_t) override { co_return Make<ClaimJoyrideDataResult>(); }
     bool HasFreeEntry() const override { return Entries < Definition->EntryLimit || Left <= TimeSpan::FromSeconds(1); }
@@ -53,6 +55,8 @@ public:
     TimeSpan Left = TimeSpan::FromMinutes(10);
     int EntryCalls = 0;
     std::vector<int32_t> Claims;
+    /// The server's refusal of the next claims, when set.
+    std::string ClaimRefusal;
     /// While it is pending, an entry waits for it.
     TaskCompletionSource<bool> entryAnswer = [] {
         TaskCompletionSource<bool> done;
@@ -135,6 +139,25 @@ TEST_F(Joyride, ShowsTheRewardAndTheRunsLeftAndStartsARunForTheBaseReward) {
     ASSERT_FALSE(HomeProbe::results.empty());
     ASSERT_TRUE(HomeProbe::results.back());
     EXPECT_EQ(HomeProbe::results.back()->GoldReward, 150);
+}
+
+// A claim that the server refuses is logged with the server's reason under the run's end, and the player goes home
+// with no reward to show.
+TEST_F(Joyride, AClaimThatTheServerRefusesIsLoggedAndGoesHomeWithNoReward) {
+    Open("JoyrideWindow");
+    TapAndSettle("Run");
+    ASSERT_EQ(MinigameProbe::opened.size(), 1u);
+    joyride->ClaimRefusal = "The round has no run left";
+    const auto launch = MinigameProbe::opened[0];
+    launch->OnCompleted(MinigameResult{MinigameOutcome::Victory, 150, 0}, launch, nullptr);
+    Settle();
+    const auto errors = TakeErrors();
+    ASSERT_EQ(errors.size(), 1u) << ::testing::PrintToString(errors);
+    EXPECT_NE(errors[0].find("JoyrideWindow::OnMinigameFinished"), std::string::npos) << errors[0];
+    EXPECT_EQ(errors[0].find("OnMinigameFinished.OnMinigameFinished"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("The round has no run left"), std::string::npos) << errors[0];
+    ASSERT_FALSE(HomeProbe::results.empty());
+    EXPECT_FALSE(HomeProbe::results.back()) << "Home with no reward to show";
 }
 
 TEST_F(Joyride, ARunThatTheServerRefusesStartsNothingAndTheWindowStays) {
