@@ -764,3 +764,30 @@ TEST_F(GatesFinale, TheRunsCameraShowsTheGatesAheadUnderTheHeaderAndACrowdAtTheT
 
 }  // namespace
 }  // namespace Tarnwick::Gates
+
+namespace Tarnwick::Gates {
+namespace {
+
+// A gate's toast rises from where it is shown, and has stopped by the time it fades.
+TEST_F(GatesFinale, AGatesToastRisesFromWhereItIsShownAndSettles) {
+    RegisterParticles();
+    RegisterInterfaceElements();
+    RegisterTexts();
+    RegisterEngine();
+    const auto canvas = Spawn("ToastCanvas: {RectTransform: {}, Canvas: {}}");
+    const auto toast = Assets::Instantiate("Gates_Toast", canvas->GetTransform())->GetComponent<ToastView>();
+    ASSERT_TRUE(toast);
+    toast->Show("+3", {0, 100, 0});
+    const auto height = [&] { return RectTransform::Of(*toast->GetTransform())->GetAnchoredPosition().y; };
+    Run(0.4f);
+    const float early = height();
+    EXPECT_GT(early, 130) << "It rises";
+    Run(0.45f);
+    const float late = height();
+    EXPECT_GT(late, early);
+    Run(0.1f);
+    EXPECT_NEAR(height(), late, 3) << "It has settled by the time it fades";
+}
+
+}  // namespace
+}  // namespace Tarnwick::Gates
