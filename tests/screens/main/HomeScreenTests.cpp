@@ -25,6 +25,7 @@
 #include "platform/particles/ParticleEmitter.h"
 #include "platform/scene/Display.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/services/PlatformServices.h"
 #include "platform/toolkit/Canvas.h"
 #include "platform/toolkit/Image.h"
 #include "platform/toolkit/Inspector.h"
@@ -710,7 +711,27 @@ TEST_F(HomeScreen, ABattleLeftUnfinishedIsOfferedAgainAfterLoading) {
         << "the same run goes on: no new start";
 }
 
+// A store with a rating sheet, as a phone's; the desktop's has none and is never asked.
+struct RatingSheetStore final : Platform::IAppStore {
+    bool OffersReview() const override { return true; }
+    Task<std::optional<Platform::ServiceError>> RequestReview() override { co_return std::nullopt; }
+    Task<bool> IsUpdateAvailable() override { co_return false; }
+    Task<std::optional<Platform::ServiceError>> StartUpdate() override { co_return std::nullopt; }
+    std::string InstallReferrer() const override { return {}; }
+    std::string AdvertisingId() const override { return {}; }
+};
+
+// Puts a store in place for one test and the desktop's back after it.
+struct StoreInUse {
+    explicit StoreInUse(Ref<Platform::IAppStore> store) { Platform::Services().Store = std::move(store); }
+    ~StoreInUse() { Platform::Services().Store = kept; }
+    StoreInUse(const StoreInUse&) = delete;
+    StoreInUse& operator=(const StoreInUse&) = delete;
+    const Ref<Platform::IAppStore> kept = Platform::Services().Store;
+};
+
 TEST_F(HomeScreen, AFirstVictoryOnAStageThatTheSettingsNameAsksForARating) {
+    const StoreInUse phone(Make<RatingSheetStore>());
     WinTheTutorialAndGoHome([] {
         const auto settings = CommonLocator::Get<IVersionContent>()->GetAll<IGameSettingsDefinition>();
         ASSERT_FALSE(settings.empty());
