@@ -251,10 +251,13 @@ private:
     int depth = 0;
 };
 
-/// The refusals whose rules keep a change: a spend refused from a full tank restarts its recharge timer.
+/// The refusals whose rules keep a change: a spend refused from a full tank restarts its recharge timer, and a record's
+/// reward that the data lacks is collected all the same.
 const std::set<std::tuple<int, int, std::string>> SavesWhenRefused = {
     {EnergyManagementServiceConstants::REMOVE_ENERGY.ServiceId,
      EnergyManagementServiceConstants::REMOVE_ENERGY.ActionId, "EnergyPlayerTable"},
+    {DataLibraryServiceConstants::COLLECT_UNLOCK_REWARD.ServiceId,
+     DataLibraryServiceConstants::COLLECT_UNLOCK_REWARD.ActionId, "LibraryRecordTable"},
 };
 
 /// Values that a careless server would trust: the edges of every width, wrong signs, and other kinds.

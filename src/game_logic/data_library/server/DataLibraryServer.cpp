@@ -49,9 +49,10 @@ private:
         const auto record = records->Get(request->LibraryRecordId);
         if (!record || record->UserId != context->Session->UserId || record->RecordState != LibraryRecordState::Reward)
             return Result::Failure(NO_REWARD);
-        // Saved before the reward is resolved: a missing reward must not leave the record collectable for ever.
+        // Saved before the reward is resolved, and kept when it is missing: a missing reward must not leave the record
+        // collectable for ever.
         record->RecordState = LibraryRecordState::Unlocked;
-        records->Save();
+        records->SaveEvenIfRefused();
         const auto definition = Content().Find(record->Definition);
         if (!definition)
             return Result::Failure(
