@@ -234,13 +234,15 @@ std::optional<int64_t> StageBounds::MostGold(const StageDefinition& stage, doubl
     // The cap is filled again at the start and after every pause, and a battle resumed after a wave starts afresh:
     // at most once a wave, and once more.
     const double windows = *passes * static_cast<double>(waves.Count) + 1;
-    double collected = cap * windows + *passes * waves.GoldPastCaps;
+    // A drop's coins count as many times over as the stage's drops do.
+    const double drops = std::max(1.0, double{stage.GoldDropSettings.GlobalMultiplier});
+    double collected = cap * windows + *passes * waves.GoldPastCaps * drops;
     if (stage.GoldRushOnEnd) collected += rush * cap;
     // The events' rare enemies come a few times a battle, and again in a resumed one.
     const Bonuses& bonuses = Gold();
     Waves rare;
     for (const auto& [enemy, most] : bonuses.RareEnemies) AddDrops(rare, enemy, most * windows);
-    collected += rare.GoldPastCaps;
+    collected += rare.GoldPastCaps * drops;
     const double picks =
         static_cast<double>(xp ? std::max(0, xp->MaxLevel) : 0) + *passes * waves.AbilityPicks + rare.AbilityPicks;
     const double gain = bonuses.GoldGain + bonuses.GoldGainPerPick * picks;
