@@ -424,8 +424,24 @@ void ShadowGradient::ApplyShadow() {
     auto shadow = GetComponent<ShadowEffect>();
     if (!shadow) shadow = GetSceneObject()->AddComponent<ShadowEffect>();
     shadow->Distance = effectDistance;
-    // The gradient's middle colours the copy; the toolkit draws a shadow in one colour.
-    shadow->EffectColor = linearGradient.Keys.empty() ? effectColor : linearGradient.Evaluate(0.5f);
+    shadow->EffectColor = effectColor;
+    const auto rect = RectTransform::Of(*GetTransform());
+    const float height = rect ? rect->GetRect().height : 0;
+    appliedHeight = height;
+    if (linearGradient.Keys.empty() || !(height > 0)) {
+        shadow->Gradient.reset();
+        return;
+    }
+    // Each corner of the copy takes the gradient where it stands, shifted, across the graphic's height: from the
+    // bottom's (offset y / height) to the top's (1 + offset y / height).
+    const float bottom = effectDistance.y / height;
+    shadow->Gradient = TintGradient{linearGradient.Evaluate(1 + bottom), linearGradient.Evaluate(bottom), false};
+}
+
+void ShadowGradient::OnUpdate() {
+    BaseBehaviour::OnUpdate();
+    const auto rect = RectTransform::Of(*GetTransform());
+    if (rect && rect->GetRect().height != appliedHeight) ApplyShadow();
 }
 
 // The height paint.

@@ -25,7 +25,7 @@ void Graphic::Describe(TypeBuilder<Graphic> type) {
 }
 
 void ShadowEffect::Describe(TypeBuilder<ShadowEffect> type) {
-    type.Base<Component>().Fields(FIELD(Style), FIELD(EffectColor), FIELD(Distance));
+    type.Base<Component>().Fields(FIELD(Style), FIELD(EffectColor), FIELD(Distance), FIELD(Gradient));
 }
 
 std::vector<Vector2> ShadowEffect::Offsets() const {

@@ -1,6 +1,8 @@
 // The base of everything that the interface draws, and the effects that any graphic can have.
 #pragma once
 
+#include <optional>
+
 #include "platform/assets/Asset.h"
 #include "platform/math/Color.h"
 #include "platform/scene/Behaviour.h"
@@ -85,6 +87,9 @@ public:
     ShadowStyle Style = ShadowStyle::Shadow;
     Color EffectColor{0, 0, 0, 0.5f};
     Vector2 Distance{4, -4};
+    /// Where set, the shadow runs from its `From` at the graphic's top to its `To` at the bottom, with their alpha, in
+    /// place of `EffectColor`.
+    std::optional<TintGradient> Gradient;
 };
 
 /// Sweeps a bright band over its object's graphics, in real time.

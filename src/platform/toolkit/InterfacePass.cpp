@@ -42,7 +42,9 @@ void DrawGraphics(DrawList& list, const RectTransform& rect, const Appearance& a
         if (!graphic->IsEnabled() || graphic->GetAlpha() <= 0) continue;
         const Brush brush = BrushFor(*graphic, rect, appearance);
         if (const ShadowEffect* shadow = rect.GetParts().Shadow; shadow && shadow->IsEnabled()) {
-            const Brush flat = brush.Silhouette(shadow->EffectColor);
+            const Brush flat = shadow->Gradient
+                                   ? brush.Silhouette(shadow->Gradient->From, shadow->Gradient->To, rect.GetRect())
+                                   : brush.Silhouette(shadow->EffectColor);
             for (const Vector2 offset : shadow->Offsets()) graphic->Draw(list, flat.Shifted(offset), rect.GetRect());
         }
         graphic->Draw(list, brush, rect.GetRect());

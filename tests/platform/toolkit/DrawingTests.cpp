@@ -50,6 +50,33 @@ View:
     }
 }
 
+// A shadow in a gradient runs from its top colour to its bottom one across the graphic, each corner in the colour
+// where it stands; a plain shadow keeps its one colour.
+TEST_F(Drawing, AShadowInAGradientRunsFromTopToBottomAndAPlainOneIsFlat) {
+    Content::AddFile("sprites/test.yaml", R"(
+Block: {OutlineWidth: 0, Layers: [{Box: [0, 0, 100, 100], Fill: "#FFF"}]}
+)");
+    ShowYaml(R"(
+View:
+  /Graded: {anchor: BottomLeft, size: 200, at: [0, 0], Image: Block,
+            ShadowEffect: {Distance: [200, 0], Gradient: {From: "#00F", To: "#F00"}}}
+  /Plain: {anchor: BottomLeft, size: 200, at: [0, 400], Image: Block, ShadowEffect: {Distance: [200, 0], EffectColor: "#0F0"}}
+)");
+    const struct {
+        const char* What;
+        int X, Y;
+        std::array<int, 3> Rgb;
+    } cases[] = {
+        {"the graphic", 100, 100, {255, 255, 255}},       {"the shadow's top", 300, 196, {0, 0, 255}},
+        {"the shadow's middle", 300, 100, {128, 0, 128}}, {"the shadow's bottom", 300, 4, {255, 0, 0}},
+        {"a plain shadow's top", 300, 596, {0, 255, 0}},  {"a plain shadow's bottom", 300, 404, {0, 255, 0}},
+    };
+    const Bitmap picture = Capture();
+    for (const auto& [what, x, y, rgb] : cases) {
+        for (const int channel : {0, 1, 2}) EXPECT_NEAR(picture.At(x / 2, y / 2)[channel], rgb[channel], 12) << what;
+    }
+}
+
 TEST_F(Drawing, ACanvasInTheWorldIsSeenThroughTheCamera) {
     const auto camera = SceneObject::Create("Camera")->AddComponent<Camera>();
     camera->OrthographicSize = 4.8f;

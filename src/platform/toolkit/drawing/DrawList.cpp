@@ -10,10 +10,14 @@ Vector2 Direction(float degrees) {
 }
 
 /// The brush's grey and overlay for colours known on the processor; pictures get the same in their shader.
-Color Recolored(const Brush& brush, Color color) {
+Color Recolored(const Brush& brush, Color color, Color overlay) {
     const float luminance = color.Luminance();
     color = Color::LerpUnclamped(color, {luminance, luminance, luminance, color.a}, brush.Grey);
-    return Color::LerpUnclamped(color, brush.Overlay.WithAlpha(color.a), brush.Overlay.a);
+    return Color::LerpUnclamped(color, overlay.WithAlpha(color.a), overlay.a);
+}
+
+Color Recolored(const Brush& brush, Color color) {
+    return Recolored(brush, color, brush.Overlay);
 }
 
 Color GradientAt(const Brush& brush, Vector2 point) {
@@ -49,6 +53,18 @@ Brush Brush::Silhouette(Color color) const {
     Brush flat = *this;
     flat.Overlay = color.WithAlpha(1);
     flat.Tint.a *= color.a;
+    flat.Shine.reset();
+    return flat;
+}
+
+Brush Brush::Silhouette(Color top, Color bottom, Rect area) const {
+    Brush flat = *this;
+    flat.Overlay = Color::White;
+    flat.OverlayFollowsGradient = true;
+    flat.GradientFrom = top;
+    flat.GradientTo = bottom;
+    flat.GradientArea = area;
+    flat.GradientIsHorizontal = false;
     flat.Shine.reset();
     return flat;
 }
@@ -171,12 +187,23 @@ void DrawList::Emit(const Brush& brush, const Quad& quad, Polygon polygon) {
 
     std::array<Vertex, std::tuple_size_v<decltype(polygon.Corners)>> corners;
     const Vector2 shineLook = brush.Shine ? Vector2{brush.Shine->Softness, brush.Shine->Gloss} : Vector2{1.0f / 3, 1};
-    const uint32_t second = quad.Second.Packed();
+    const bool isPicture = quad.Source.Shading == DrawSource::Kind::Picture;
     for (int i = 0; i < polygon.Count; ++i) {
         const auto [local, screen] = polygon.Corners[i];
         const Vector2 share{(local.x - quad.Area.x) / quad.Area.width, (local.y - quad.Area.y) / quad.Area.height};
-        Color fill = Color::LerpUnclamped(quad.Bottom, quad.Top, share.y) * brush.Tint * GradientAt(brush, local);
-        if (quad.Source.Shading != DrawSource::Kind::Picture) fill = Recolored(brush, fill);
+        const Color gradient = GradientAt(brush, local);
+        Color fill = Color::LerpUnclamped(quad.Bottom, quad.Top, share.y) * brush.Tint;
+        // A silhouette in a gradient: each corner takes the gradient's colour there, with its alpha, in place of its
+        // own; a picture's shader takes that colour as its overlay.
+        Color overlay = quad.Second;
+        if (brush.OverlayFollowsGradient) {
+            fill.a *= gradient.a;
+            overlay = gradient.WithAlpha(brush.Overlay.a);
+        } else {
+            fill = fill * gradient;
+        }
+        if (!isPicture) fill = Recolored(brush, fill, brush.OverlayFollowsGradient ? overlay : brush.Overlay);
+        const uint32_t second = (isPicture && brush.OverlayFollowsGradient ? overlay : quad.Second).Packed();
         const Vector4 effects{quad.Sharpness, brush.Shine ? PlaceAcross(*brush.Shine, local) : 0,
                               brush.Shine ? brush.Shine->Strength : 0, brush.Additive ? 0.0f : 1.0f};
         const Vector2 coordinates = quad.Coordinates.Min() + Vector2::Scale(quad.Coordinates.Size(), share);

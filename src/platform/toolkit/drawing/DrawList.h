@@ -55,11 +55,16 @@ struct Brush {
     Color GradientTo = Color::White;
     Rect GradientArea;
     bool GradientIsHorizontal = false;
+    /// The overlay takes the gradient's colour at each corner, and the gradient tints nothing: a silhouette in it.
+    bool OverlayFollowsGradient = false;
 
     float PixelsPerUnit() const;
     Brush Shifted(Vector2 offset) const;
     /// Draws the same shapes in one flat colour.
     Brush Silhouette(Color color) const;
+    /// Draws the same shapes in a colour that runs from `top` to `bottom` across `area`, vertex by vertex, with the
+    /// gradient's own alpha.
+    Brush Silhouette(Color top, Color bottom, Rect area) const;
 };
 
 /// A rounded rectangle with a vertical gradient.

@@ -15,7 +15,8 @@ layout(location = 5) in vec2 shineLookIn;
 uniform vec2 screenSize;
 out vec3 coordinates;
 out vec4 fill;
-flat out vec4 second;
+// Even across a quad, but for a picture's silhouette in a gradient, whose corners differ.
+out vec4 second;
 flat out vec4 shape;
 flat out vec3 effects;
 flat out vec2 shineLook;
@@ -33,7 +34,7 @@ void main() {
 constexpr std::string_view FragmentFrame = R"(
 in vec3 coordinates;
 in vec4 fill;
-flat in vec4 second;
+in vec4 second;
 flat in vec4 shape;
 flat in vec3 effects;
 flat in vec2 shineLook;
