@@ -1,5 +1,7 @@
 #include "ui/tutorial/BuiltInCommands.h"
 
+#include <algorithm>
+
 #include "framework/logging/Log.h"
 #include "runtime/Text.h"
 #include "runtime/TypeBuilder.h"
@@ -100,15 +102,24 @@ std::string SetGameObjectActiveCommand::GetDetail() const {
 }
 
 Task<> SetGameObjectActiveCommand::OnRun() {
-    const auto anchors = Module<IPointerHandler>(Context)->GetAllPointers(AnchorId);
+    auto anchors = Module<IPointerHandler>(Context)->GetAllPointers(AnchorId);
+    // A screen shown again over itself leaves its first view waiting hidden in the pool, its anchors registered: the
+    // copy on screen is the one meant. With none on screen, as when the window has closed, every copy is set alike,
+    // so that the view shown next has its button as the tutorial left it.
+    const bool shown = std::ranges::any_of(anchors, IsOnScreen);
+    if (shown) std::erase_if(anchors, [](const auto& anchor) { return !IsOnScreen(anchor); });
     if (anchors.empty()) {
         Log::Error("ActivateGameObjectCommand: No pointer found for anchor ID: " + AnchorId);
-    } else if (anchors.size() > 1) {
+    } else if (shown && anchors.size() > 1) {
         Log::Error("ActivateGameObjectCommand: Multiple pointers found for anchor ID: " + AnchorId);
-    } else if (const auto button = anchors.front()->AssociatedButton()) {
-        button->GetSceneObject()->SetActive(IsActive);
     } else {
-        Log::Error("ActivateGameObjectCommand: No button found for pointer with anchor ID: " + AnchorId);
+        for (const auto& anchor : anchors) {
+            if (const auto button = anchor->AssociatedButton()) {
+                button->GetSceneObject()->SetActive(IsActive);
+            } else {
+                Log::Error("ActivateGameObjectCommand: No button found for pointer with anchor ID: " + AnchorId);
+            }
+        }
     }
     return CompletedTask();
 }

@@ -73,7 +73,8 @@ protected:
     Task<> OnRun() override;
 };
 
-/// Shows or hides the button of the one anchor of an id; logs and goes on when there is not exactly one.
+/// Shows or hides the button of the anchor of an id: the one on screen, or every copy while none is; logs and goes on
+/// when there is none, or several on screen.
 class SetGameObjectActiveCommand : public ACommand {
 public:
     static void Describe(TypeBuilder<SetGameObjectActiveCommand> type);

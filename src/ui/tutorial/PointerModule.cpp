@@ -23,17 +23,17 @@ Ref<IPointerHandler> PointerHandler() {
     return manager ? manager->PointerModule() : nullptr;
 }
 
-bool IsOnScreen(const Ref<IPointerAnchorRef>& anchor) {
-    const auto container = anchor ? anchor->Container() : nullptr;
-    return container && container->GetSceneObject() && container->GetSceneObject()->IsActiveInHierarchy();
-}
-
 std::string TextOf(const Object* object) {
     const auto* component = dynamic_cast<const Component*>(object);
     return component && component->GetSceneObject() ? component->GetTransform()->GetPath() : std::string("none");
 }
 
 }  // namespace
+
+bool IsOnScreen(const Ref<IPointerAnchorRef>& anchor) {
+    const auto container = anchor ? anchor->Container() : nullptr;
+    return container && container->GetSceneObject() && container->GetSceneObject()->IsActiveInHierarchy();
+}
 
 // Settings.
 

@@ -138,6 +138,9 @@ public:
     virtual void UnregisterPointerAnchorRef(const Ref<IPointerAnchorRef>& anchor) = 0;
 };
 
+/// Whether the anchor's element is shown: a view waiting hidden in its provider's pool keeps its anchors registered.
+bool IsOnScreen(const Ref<IPointerAnchorRef>& anchor);
+
 namespace AnchorPointSelector {
 enum class SelectStrategy : int32_t { LeftToRight, RightToLeft, BottomToTop, TopToBottom, ByActiveSelf };
 

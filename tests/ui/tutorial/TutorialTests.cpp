@@ -21,6 +21,7 @@ namespace {
 
 using testing::ElementsAre;
 using testing::HasSubstr;
+using testing::IsEmpty;
 
 /// A logic module whose blocks the test adds.
 class TestLogic final : public ALogicModule {
@@ -359,6 +360,50 @@ Home(Screen):
     Await(pointers->ShowPointer("Play", std::nullopt, false, nullptr));
     ASSERT_EQ(Shown().size(), 1u) << "With none on screen, the first registered as before";
     EXPECT_EQ(Shown().front()->AnchorRef->Container(), Find<RectTransform>("Pooled"));
+}
+
+// The switch of an anchored button, as the upgrade yard's tutorial hides its reroll buttons: a copy of the window's
+// view waiting hidden in the pool, registered first, leaves the one on screen to be switched; once the window has
+// closed and no copy shows, every copy is switched back alike.
+TEST_F(Tutorial, AButtonSwitchActsOnTheCopyOnScreenOrOnEveryCopyWhenNoneShows) {
+    Start(R"(
+Pick(Screen):
+  /Pooled: {at: [0, -300], size: 200}
+  /Pooled/Reroll(Button): {size: 100, PointerAnchorRef: {id: Reroll, associatedButton: .}}
+  /Shown: {at: [0, 300], size: 200}
+  /Shown/Reroll(Button): {size: 100, PointerAnchorRef: {id: Reroll, associatedButton: .}}
+  /Twin: {at: [300, 0], size: 100, PointerAnchorRef: {id: Twin}}
+  /Twin/TwinButton(Button): {size: 50}
+  /Other: {at: [-300, 0], size: 100, PointerAnchorRef: {id: Twin}}
+)");
+    const auto pooled = Find<RectTransform>("Pooled");
+    const auto shown = Find<RectTransform>("Shown");
+    const auto button = [](const Ref<RectTransform>& view) {
+        return view->GetTransform()->Find("Reroll")->GetSceneObject();
+    };
+    pooled->GetSceneObject()->SetActive(false);
+    const auto run = [this](bool active, std::string id) {
+        const auto command = Make<SetGameObjectActiveCommand>(active, std::move(id));
+        command->SetContext(manager->InternalContext);
+        Await(command->Run());
+    };
+    run(false, "Reroll");
+    EXPECT_THAT(TakeErrors(), IsEmpty());
+    EXPECT_FALSE(button(shown)->IsActiveSelf()) << "The copy on screen is switched";
+    EXPECT_TRUE(button(pooled)->IsActiveSelf()) << "The hidden copy is left as it was";
+
+    shown->GetSceneObject()->SetActive(false);
+    button(pooled)->SetActive(false);
+    run(true, "Reroll");
+    EXPECT_THAT(TakeErrors(), IsEmpty());
+    EXPECT_TRUE(button(shown)->IsActiveSelf()) << "With none on screen, every copy";
+    EXPECT_TRUE(button(pooled)->IsActiveSelf());
+
+    run(false, "Twin");
+    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("Multiple pointers found for anchor ID: Twin")));
+    EXPECT_TRUE(Find<RectTransform>("TwinButton")->GetSceneObject()->IsActiveSelf());
+    run(false, "Nobody");
+    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("No pointer found for anchor ID: Nobody")));
 }
 
 TEST_F(Tutorial, AnAnchorNamedBeforeItWasEverShownRegistersWhenItIsAndLeavesNothingBehindIfNever) {
