@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cmath>
 #include <limits>
+#include <ranges>
 
 #include "Player.h"
 #include "framework/core/CommonLocator.h"
@@ -154,9 +155,13 @@ std::optional<Vector2> PointerTap() {
     for (const auto& pointer : pointers->PointersInUse()) {
         if (!pointer->AnchorRef || !pointer->ActiveStyle()) continue;
         const auto button = pointer->AnchorRef->AssociatedButton();
-        const auto copy = button && locking ? locking->GetLinkedButton(button) : nullptr;
-        if (copy && copy->IsLinkActive) {
-            if (const auto point = Inspector::TapPoint(*copy)) return point;
+        // A button locked twice has two copies, one over the other: the finger lands on the upper one.
+        const auto copies = As<Quorvel::Ftue::RedirectLayerButtonsLockingModule>(locking);
+        if (button && copies) {
+            for (const auto& copy : copies->ActiveLinkedButtons() | std::views::reverse) {
+                if (copy->Link() != button || !copy->IsLinkActive) continue;
+                if (const auto point = Inspector::TapPoint(*copy)) return point;
+            }
         }
         if (const auto container = pointer->AnchorRef->Container()) {
             if (const auto point = Inspector::TapPoint(*container)) return point;
