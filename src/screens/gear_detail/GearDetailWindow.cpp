@@ -266,6 +266,12 @@ Task<> GearDetailWindow::OnTransitionIn(Ref<TransitionInfo> /*info*/) {
     return CompletedTask();
 }
 
+// The window's buttons take taps while it still grows in, before its own transition in has run.
+void GearDetailWindow::ResolveServices() {
+    if (!gearManagementApi) gearManagementApi = ResolveDependency<IGearManagementApi>();
+    if (!currencyApi) currencyApi = ResolveDependency<ICurrencyApi>();
+}
+
 Task<> GearDetailWindow::OnFocusGained(Ref<TransitionInfo> info) {
     // The recycle window hands back the item as it now is.
     const auto item = info ? info->GetData<IGearItem>() : nullptr;
@@ -281,18 +287,22 @@ void GearDetailWindow::OnOpenRecycleWindowEvent(const OpenRecycleWindowEvent& ev
 }
 
 void GearDetailWindow::OnEquipGearEvent(const EquipGearEvent& event) {
+    ResolveServices();
     block.Guard([self = Ref<GearDetailWindow>(this), item = event.gearItem] { return self->Equip(item); }).Forget();
 }
 
 void GearDetailWindow::OnUnequipGearEvent(const UnequipGearEvent& event) {
+    ResolveServices();
     block.Guard([self = Ref<GearDetailWindow>(this), item = event.gearItem] { return self->Unequip(item); }).Forget();
 }
 
 void GearDetailWindow::OnLevelUpGearEvent(const LevelUpGearEvent& event) {
+    ResolveServices();
     block.Guard([self = Ref<GearDetailWindow>(this), item = event.gearItem] { return self->LevelUp(item); }).Forget();
 }
 
 void GearDetailWindow::OnMaxLevelUpGearEvent(const MaxLevelUpGearEvent& event) {
+    ResolveServices();
     block.Guard([self = Ref<GearDetailWindow>(this), event] { return self->MaxLevelUp(event); }).Forget();
 }
 

@@ -126,6 +126,7 @@ private:
     Task<> Unequip(Ref<IGearItem> item);
     Task<> LevelUp(Ref<IGearItem> item);
     Task<> MaxLevelUp(MaxLevelUpGearEvent event);
+    void ResolveServices();
 
     Ref<IGearManagementApi> gearManagementApi;
     Ref<ICurrencyApi> currencyApi;

@@ -194,8 +194,6 @@ TEST_F(GearScreen, TheInventoryScrollsToItsEndAndShowsWhatIsInSight) {
     EXPECT_LE(materials.y + materials.height, lastPlace.y) << "The materials stand under the gear";
 }
 
-// Each press of a button that spends, equips or changes an item sends one request, however fast the second press
-// comes: here both presses land in one frame, before the server has answered the first.
 // An item's window grows out of nothing as it fades in, barely past its size, and shrinks to four fifths as it fades
 // out, each in about a sixth of a second.
 TEST_F(GearScreen, TheDetailGrowsInFromNothingAndShrinksAsItFades) {
@@ -244,6 +242,26 @@ TEST_F(GearScreen, TheDetailGrowsInFromNothingAndShrinksAsItFades) {
     EXPECT_NEAR(smallest, 0.8f, 0.01f) << "It shrinks to four fifths of its size, no further";
 }
 
+// A button of the item's window pressed while the window still grows in acts as it would once the window stands.
+TEST_F(GearScreen, AnActionTappedWhileTheDetailOpensIsCarriedOut) {
+    OpenGearScreen();
+    const auto gear = CommonLocator::Get<IGearManagementApi>();
+    const auto tile = Tile("Staff_Skeletal");
+    ASSERT_TRUE(tile);
+    TapOn(tile);
+    player.Step();
+    const auto detail = SceneNode::FindAnywhere<GearDetailWindowView>(Inactive::Include);
+    ASSERT_TRUE(detail && detail->EquipButton);
+    const auto staff = detail->GearItemWidget->Item();
+    ASSERT_TRUE(staff);
+    detail->EquipButton->Click();
+    Play({"until GearManagementState 10", "wait 1"});
+    EXPECT_EQ(Requests(GearService, Equip), 1);
+    EXPECT_TRUE(gear->IsEquipped(*staff));
+}
+
+// Each press of a button that spends, equips or changes an item sends one request, however fast the second press
+// comes: here both presses land in one frame, before the server has answered the first.
 TEST_F(GearScreen, ADoubleTapOnAnActionActsOnce) {
     OpenGearScreen();
     const auto gear = CommonLocator::Get<IGearManagementApi>();
