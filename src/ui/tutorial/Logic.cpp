@@ -86,6 +86,7 @@ Task<> ALogicModule::Initialize(Ref<IFtueInternalContext> context) {
     const Ref<ALogicModule> self(this);
     Context = context;
     observers.clear();
+    runningBlocks.clear();
     BlockIndex = BLOCK_INDEX_NOT_INITIALIZED;
     const Weak<ALogicModule> weak(this);
     CommonLocator::Get<IActionRegister>()->OnButtonSubscribe(this, [weak](const Ref<IUIAction>& action) {
@@ -173,7 +174,12 @@ Task<> ALogicModule::CheckIndependentBlocks(Ref<AChange> change) {
     blocks.reserve(independentBlocks.size());
     for (const auto& [key, block] : independentBlocks) blocks.push_back(block);
     for (const Ref<IBlock>& block : blocks) {
-        if (co_await block->CanRun(change)) started.push_back(RunBlock(block, change, false));
+        // Checked after the check's own wait: a change that came twice at once, as from two views of one screen,
+        // finds the block started by the first.
+        if (co_await block->CanRun(change) && !Runs(block)) {
+            runningBlocks.push_back(block);
+            started.push_back(RunBlock(block, change, false));
+        }
     }
     if (started.size() > 1) {
         const AChange& shown = *change;
@@ -192,7 +198,8 @@ Task<> ALogicModule::CheckKeyedBlock(std::string key, Ref<AChange> change) {
     const auto found = independentBlocks.find(key);
     if (found == independentBlocks.end()) co_return;
     const Ref<IBlock> block = found->second;
-    if (!co_await block->CanRun(change)) co_return;
+    if (!co_await block->CanRun(change) || Runs(block)) co_return;
+    runningBlocks.push_back(block);
     isAnyBlockRunning = true;
     const auto outcome = co_await Try(RunBlock(block, change, block->HasBlockingLayer));
     isAnyBlockRunning = false;
@@ -203,6 +210,7 @@ Task<> ALogicModule::RunBlock(Ref<IBlock> block, Ref<AChange> change, bool force
     const Ref<ALogicModule> self(this);
     if (forceBlockingLayer) SetBlockingForced(true);
     const auto outcome = co_await Try(block->Run(change));
+    std::erase(runningBlocks, block);
     if (forceBlockingLayer) SetBlockingForced(false);
     if (outcome.Error) {
         // A block that fails must not leave every input blocked until the game restarts: the forced layer and the
@@ -213,6 +221,10 @@ Task<> ALogicModule::RunBlock(Ref<IBlock> block, Ref<AChange> change, bool force
         }
         outcome.ThrowIfFailed();
     }
+}
+
+bool ALogicModule::Runs(const Ref<IBlock>& block) const {
+    return std::ranges::find(runningBlocks, block) != runningBlocks.end();
 }
 
 void ALogicModule::SetBlockingForced(bool forced) const {

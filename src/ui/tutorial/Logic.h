@@ -187,8 +187,12 @@ private:
     Task<> CheckSequenceBlocks(Ref<AChange>) { return CompletedTask(); }
     Task<> RunBlock(Ref<IBlock> block, Ref<AChange> change, bool forceBlockingLayer);
     void SetBlockingForced(bool forced) const;
+    /// Whether the block runs; one that does is not started again: two runs of one block would show two hands on one
+    /// button and wait for two clicks.
+    bool Runs(const Ref<IBlock>& block) const;
 
     bool isAnyBlockRunning = false;
+    std::vector<Ref<IBlock>> runningBlocks;
     std::vector<Ref<IBlock>> sequenceBlocks;
     OrderedMap<std::string, Ref<IBlock>> independentBlocks;
     std::vector<std::pair<std::type_index, std::vector<ChangeObserver>>> observers;

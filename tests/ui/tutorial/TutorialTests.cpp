@@ -277,6 +277,34 @@ TEST_F(Tutorial, AKeyedTriggerHoldsTheBlockingLayerAroundItsBlockAndStopsAtTheFi
     EXPECT_TRUE(TakeErrors().empty());
 }
 
+// Two views of one screen, as when a screen is shown again over itself, each raise the unlock that starts a block; the
+// checks of both wait on the saved progress before either starts it.
+TEST_F(Tutorial, ABlockTriggeredAgainWhileItRunsIsNotStartedTwice) {
+    Start();
+    TaskCompletionSource<> gate;
+    TaskCompletionSource<bool> answer;
+    const auto block = NewBlock("keyed", {"step"}, &gate);
+    block->TriggerMatchingFunction = {[answer](Ref<AChange>) { return answer.GetTask(); }};
+    logic->Add("keyed", block);
+    const auto first = logic->Trigger("keyed", Make<SomeChange>());
+    const auto second = logic->Trigger("keyed", Make<SomeChange>());
+    answer.SetResult(true);
+    Step();
+    EXPECT_EQ(journal, "step;");
+    EXPECT_TRUE(second.IsCompletedSuccessfully()) << "The second returns at once";
+    const auto independent = logic->Trigger(Make<SomeChange>());
+    Step();
+    EXPECT_EQ(journal, "step;") << "Nor does a change offered to every block start it";
+    EXPECT_TRUE(logic->IsAnyBlockRunning());
+    gate.SetResult();
+    Await(first);
+    Await(independent);
+    EXPECT_FALSE(logic->IsAnyBlockRunning());
+    Await(logic->Trigger("keyed", Make<SomeChange>()));
+    EXPECT_EQ(journal, "step;step;") << "Once it has finished, it may run again";
+    EXPECT_THAT(TakeErrors(), IsEmpty());
+}
+
 TEST_F(Tutorial, ABlockThatFailsFreesTheInputAndPassesItsErrorOn) {
     Start("Holder(Screen): {/Lone(Button): {at: [0, -300]}}");
     const auto button = Find<UIButton>("Lone");
