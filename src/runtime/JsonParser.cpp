@@ -78,6 +78,10 @@ private:
 }  // namespace
 
 JsonValue JsonValue::Parse(std::string_view text) {
+    // The parser takes a NUL for the end of the text and would leave whatever follows it unread. JSON has no place for
+    // one: outside a string it is no token, and inside one it must be escaped.
+    if (const size_t nul = text.find('\0'); nul != std::string_view::npos)
+        throw JsonException("Malformed JSON: a NUL byte at offset " + std::to_string(nul) + ".", "");
     TreeBuilder builder;
     nlohmann::json::sax_parse(text, &builder, nlohmann::json::input_format_t::json, /*strict=*/true,
                               /*ignore_comments=*/true);

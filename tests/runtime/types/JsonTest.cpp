@@ -161,6 +161,8 @@ TEST_F(Json, BadInputIsAnErrorThatNamesThePath) {
         {R"({"Resists":{"Fire":[1,2,}})", "Resists.Fire[2]", "Malformed"},
         {R"({"name":"Ash")", "name", "Malformed"},
         {R"({} x)", "", "Malformed"},
+        // A NUL ends the text for the parser, which would read the first of these as all there is.
+        {std::string(R"({"Level":1})") + '\0' + R"({"Level":2})", "", "a NUL byte at offset 11"},
         {R"({"Speed":1e999})", "Speed", "overflow"},
         {R"({"Friend":{"Level":[]}})", "Friend.Level", "Expected an integer but found an array"},
         {R"({"Level":null})", "Level", "found null"},
