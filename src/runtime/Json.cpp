@@ -458,8 +458,9 @@ private:
 
 class Reader : public Walker {
 public:
-    /// With `isSaved`, the text is one that only the game writes: a number or a boolean where text is meant, and a
-    /// member or key that appears twice, are refused instead of read as some value.
+    /// With `isSaved`, the text is one that only the game writes: a number or a boolean where text is meant, a member
+    /// or key that appears twice, and a value below zero where the description says the game never saves one, are
+    /// refused instead of read as some value.
     explicit Reader(bool isSaved = false) : isSaved(isSaved) {}
 
     void Read(const JsonValue& json, const TypeInfo& type, void* value, FieldFlags flags = FieldFlags::None) {
@@ -467,7 +468,7 @@ public:
         if (const FormConverter* converter = type.GetConverter()) return ReadConverted(json, *converter, value);
         switch (type.Kind()) {
             case TypeKind::Bool: *static_cast<bool*>(value) = ToBool(json); return;
-            case TypeKind::Integer: return StoreInteger(type, value, ToInteger(json, type));
+            case TypeKind::Integer: return StoreInteger(type, value, ToSavedInteger(json, type, flags));
             case TypeKind::Float:
                 if (!type.SetFloat(value, ToFloat(json))) ThrowOutOfRange(type);
                 return;
@@ -592,6 +593,15 @@ private:
     std::string ReadText(const JsonValue& json) const {
         if (isSaved && !json.IsString()) throw FormatException("Expected a text, not " + json.ToString() + ".");
         return ToString(json);
+    }
+
+    __int128_t ToSavedInteger(const JsonValue& json, const TypeInfo& type, FieldFlags flags) const {
+        const __int128_t number = ToInteger(json, type);
+        if (isSaved && number < 0 && HasFlag(flags, FieldFlags::NeverNegative)) {
+            throw FormatException(std::to_string(static_cast<int64_t>(number)) +
+                                  " is below zero, which the game never saves here.");
+        }
+        return number;
     }
 
     static __int128_t ToEnum(const JsonValue& json, const TypeInfo& type) {

@@ -8,9 +8,9 @@
 
 namespace Quorvel {
 
-/// As ObjectFromJson, except that a number or a boolean where text is meant, and a member or key that appears twice,
-/// are refused: the game writes neither, so such a file is damaged, and read anyway it would give another value than
-/// the one saved.
+/// As ObjectFromJson, except that a number or a boolean where text is meant, a member or key that appears twice, and a
+/// value below zero in a field described as NeverNegative are refused: the game writes none of them, so such a file is
+/// damaged, and read anyway it would give another value than the one saved.
 Ref<Object> ObjectFromSavedJson(std::string_view text, const TypeInfo& type);
 
 }  // namespace Quorvel

@@ -104,6 +104,8 @@ struct FieldBuilder {
     FieldBuilder& Required() { return Flag(FieldFlags::Required); }
     FieldBuilder& MarkedItems() { return Flag(FieldFlags::MarkedItems); }
     FieldBuilder& EnumAsName() { return Flag(FieldFlags::EnumAsName); }
+    /// A file that only the game writes, such as a saved table, is refused when it holds the value below zero.
+    FieldBuilder& NeverNegative() { return Flag(FieldFlags::NeverNegative); }
     FieldBuilder& Injected() { return Flag(FieldFlags::Injected | FieldFlags::NotInJson); }
 
     /// Stores it in another form, given by two lambdas without captures.

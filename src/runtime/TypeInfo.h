@@ -44,11 +44,12 @@ enum class FieldFlags : uint16_t {
     Required = 1 << 3,       // JSON and content must give it.
     MarkedItems = 1 << 4,    // A list whose items name their class in a last member, "poly_type".
     EnumAsName = 1 << 5,
-    Injected = 1 << 6,  // Filled by the service container; never mapped, loaded or copied.
-    ReadOnly = 1 << 7,  // A property without a setter.
+    Injected = 1 << 6,       // Filled by the service container; never mapped, loaded or copied.
+    ReadOnly = 1 << 7,       // A property without a setter.
+    NeverNegative = 1 << 8,  // A count, level, amount or id that the game never saves below zero, nor its items.
 };
 ENUM_FLAGS(FieldFlags, None, NotInJson, KeepsInitial, AlwaysWritten, Required, MarkedItems, EnumAsName, Injected,
-           ReadOnly);
+           ReadOnly, NeverNegative);
 
 /// The members with which an object names its class in JSON.
 enum class Discriminator : uint8_t {

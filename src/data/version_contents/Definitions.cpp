@@ -22,7 +22,7 @@ std::string WithoutInterfacePrefix(std::string name) {
 }  // namespace
 
 void SerializableObjectWithId::Describe(TypeBuilder<SerializableObjectWithId> type) {
-    type.Fields(FIELD(Id));
+    type.Fields(FIELD(Id).NeverNegative());
 }
 
 void VersionContentDefinition::Describe(TypeBuilder<VersionContentDefinition> type) {

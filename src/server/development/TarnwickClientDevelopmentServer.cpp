@@ -107,7 +107,7 @@ Task<> TarnwickClientDevelopmentServer::Build() {
     const auto session = Make<Session>();
     session->DataVersion = -1;
     registry->Content = (co_await versionContent->LoadVersionContent(session))->VersionContent;
-    CheckSavedPlayers(*registry, dataFolder);
+    CheckSavedPlayers(*registry, dataFolder, SessionAccount());
 
     const auto services = Make<ClientServiceCollection>();
     services->RegisterService(versionContent);

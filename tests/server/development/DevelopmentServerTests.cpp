@@ -328,6 +328,14 @@ protected:
         Files::Write(folder / (table + ".json"), ToJson(stored.Contents()));
     }
 
+    /// The text of a saved table with one more row, given as JSON.
+    static std::string WithRow(const std::string& table, const std::string& row) {
+        JsonValue json = JsonValue::Parse(table);
+        JsonValue added = JsonValue::Parse(row);
+        json.AsObject().front().Value.Set(std::to_string(added["Id"].AsInteger()), std::move(added));
+        return json.ToString();
+    }
+
     /// A first start again: nothing left in the data folder.
     void EmptyDataFolder() {
         for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
@@ -938,19 +946,42 @@ TEST_F(DevelopmentServer, ListsTheRunningVersionOnce) {
 }
 
 TEST_F(DevelopmentServer, OfTwoUsersOfOneAccountFindsTheFirst) {
-    // Two players, each fully set up: the first is renamed while the second is made, then given the name again.
     ASSERT_TRUE(OpenGame().isOk);
     ASSERT_EQ(GetUser()->User->Id, 1);
     CloseGame();
-    Rewrite<User>("UserTable", [](User& user) { user.UserUniqueIdentifier = "elsewhere"; });
-    ASSERT_TRUE(OpenGame().isOk);
-    ASSERT_EQ(GetUser()->User->Id, 2);
-    CloseGame();
-    Rewrite<User>("UserTable", [](User& user) { user.UserUniqueIdentifier = "offline_account"; });
+    // As an older game that set up a second player of the account left the folder: every row of the first has a twin.
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
+        if (entry.path().extension() != ".json") continue;
+        JsonValue table = JsonValue::Parse(Files::Read(entry.path()));
+        JsonValue::Members& rows = table.AsObject().front().Value.AsObject();
+        int64_t next = 1;
+        for (const JsonMember& row : rows) next = std::max(next, row.Value["Id"].AsInteger() + 1);
+        const bool isUsers = entry.path().stem() == "UserTable";
+        for (const JsonMember& row : JsonValue::Members(rows)) {
+            if (!isUsers && row.Value["UserId"] != JsonValue(1)) continue;
+            JsonValue twin = row.Value;
+            twin.Set("Id", next);
+            if (!isUsers) twin.Set("UserId", 2);
+            rows.push_back({std::to_string(next++), std::move(twin)});
+        }
+        Files::Write(entry.path(), table.ToString());
+    }
 
     ASSERT_TRUE(OpenGame().isOk);
     EXPECT_EQ(GetUser()->User->Id, 1);
     EXPECT_TRUE(log.Contains("Error while caching user with identifier: offline_account, id: 2"));
+}
+
+TEST_F(DevelopmentServer, SetsUpNoSecondPlayerBesideTheSavedOne) {
+    ASSERT_TRUE(OpenGame().isOk);
+    ASSERT_EQ(GetUser()->User->Id, 1);
+    // As when the stored account could not be read once the server was running.
+    CommonLocator::Get<IServiceSession>()->UserUniqueId = Guid::NewGuid().ToString();
+    const auto refused = GetUser();
+    EXPECT_TRUE(refused->HasError());
+    EXPECT_THAT(refused->Error, HasSubstr("'UserTable.json'"));
+    EXPECT_EQ(Stored<User>("UserTable").size(), 1u);
+    EXPECT_EQ(GoldOnClient(), 100);
 }
 
 /// A saved table that reads well but has lost what a player who has played must have, or holds a value of the wrong
@@ -988,10 +1019,40 @@ TEST_F(DevelopmentServer, RefusesSavedTablesThatWouldResetThePlayer) {
                  folder / "UserTable.json",
                  Text::Replace(users, "\"offline_account\"", "\"offline_account\",\"UserUniqueIdentifier\":\"x\""));
          }},
+        {"only a user of another account", "UserTable.json",
+         [&] { Rewrite<User>("UserTable", [](User& user) { user.UserUniqueIdentifier = "elsewhere"; }); }},
+        {"a second table after a NUL", "UserTable.json",
+         [&] { Files::Write(folder / "UserTable.json", users + '\0' + users); }},
+        // Rows of nobody, which no player would find again.
+        {"the player's wallet and one of nobody", "CurrenciesTable.json",
+         [&] {
+             Files::Write(folder / "CurrenciesTable.json",
+                          WithRow(Files::Read(folder / "CurrenciesTable.json"), R"({"Id":9,"Amount":50,"UserId":-5})"));
+         }},
+        {"worn runes of nobody", "EquippedRunesTable.json",
+         [&] {
+             Files::Write(folder / "EquippedRunesTable.json", R"({"Data":{"1":{"Id":1,"UserId":7,"Slots":[3]}}})");
+         }},
+        // Values that the game never saves below zero.
+        {"gold below zero", "CurrenciesTable.json",
+         [&] { Rewrite<Currency>("CurrenciesTable", [](Currency& currency) { currency.Amount = -5; }); }},
+        {"a level below zero", "GlobalPlayerDataTable.json",
+         [&] {
+             Rewrite<PlayerGlobalData>("GlobalPlayerDataTable", [](PlayerGlobalData& player) { player.Level = -5; });
+         }},
+        {"a building level below zero", "BuildingTable.json",
+         [&] { Files::Write(folder / "BuildingTable.json", R"({"Data":{"1":{"Id":1,"UserId":1,"LevelState":-5}}})"); }},
+        {"a rune stack below zero", "RuneTable.json",
+         [&] { Files::Write(folder / "RuneTable.json", R"({"Data":{"1":{"Id":1,"UserId":1,"Amount":-5}}})"); }},
+        {"a dungeon chapter below zero", "ElementalDungeonProgressTable.json",
+         [&] {
+             Files::Write(folder / "ElementalDungeonProgressTable.json",
+                          R"({"Data":{"1":{"Id":1,"ChapterUnlocked":-5,"StageUnlocked":1,"UserId":1}}})");
+         }},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.Name);
-        const std::string before = Files::Read(folder / test.File);
+        const std::optional<std::string> before = Files::TryRead(folder / test.File);
         test.Damage();
         const std::string damaged = Files::Read(folder / test.File);
 
@@ -1002,7 +1063,11 @@ TEST_F(DevelopmentServer, RefusesSavedTablesThatWouldResetThePlayer) {
         EXPECT_EQ(Files::Read(folder / test.File), damaged) << "The file is left as it is, to be mended";
         server = nullptr;
 
-        Files::Write(folder / test.File, before);
+        if (before) {
+            Files::Write(folder / test.File, *before);
+        } else {
+            Files::Delete(folder / test.File);
+        }
         ASSERT_TRUE(OpenGame().isOk);
         EXPECT_EQ(GetUser()->User->Id, 1);
         EXPECT_EQ(GoldOnClient(), 100);

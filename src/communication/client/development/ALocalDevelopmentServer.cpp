@@ -52,4 +52,10 @@ Ref<IServiceSession> ALocalDevelopmentServer::SpawnNewSessionObject(const TypeIn
     return session;
 }
 
+std::optional<std::string> ALocalDevelopmentServer::SessionAccount() {
+    const auto registered = CommonLocator::TryGet<IServiceSession>();
+    if (registered && !registered->UserUniqueId.empty()) return registered->UserUniqueId;
+    return LocalStorageHelper::LoginToken::TryGetPublicId(CurrentServerType());
+}
+
 }  // namespace Quorvel

@@ -2,6 +2,9 @@
 // server may run its actions on a worker.
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "communication/CommunicationState.h"
 #include "communication/dispatch/ServiceDispatcher.h"
 
@@ -22,6 +25,9 @@ protected:
 
     /// The session in the common locator; when there is none, a new one for user 1, which is then registered there.
     static Ref<IServiceSession> SpawnNewSessionObject(const TypeInfo& ofType);
+    /// The account of the session that requests will come with: the registered session's, else the stored login
+    /// token's. None while neither is known, as before the first login.
+    static std::optional<std::string> SessionAccount();
 
     Ref<IServiceDispatcher> dispatcher;
     std::map<std::string, Ref<IServiceSession>> Sessions;

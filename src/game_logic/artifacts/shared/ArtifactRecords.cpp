@@ -6,7 +6,7 @@
 namespace Tarnwick {
 
 void Artifact::Describe(TypeBuilder<Artifact> type) {
-    type.Base<SerializableObjectWithId>().Fields(FIELD(UserId), FIELD(Stars), FIELD(Definition));
+    type.Base<SerializableObjectWithId>().Fields(FIELD(UserId), FIELD(Stars).NeverNegative(), FIELD(Definition));
 }
 
 void ScaleableGearBonus::Describe(TypeBuilder<ScaleableGearBonus> type) {

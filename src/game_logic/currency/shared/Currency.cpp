@@ -7,7 +7,8 @@
 namespace Tarnwick {
 
 void Currency::Describe(TypeBuilder<Currency> type) {
-    type.Base<SerializableObjectWithId>().Fields(FIELD(Amount), FIELD(CurrencyDefinitionId), FIELD(UserId));
+    type.Base<SerializableObjectWithId>().Fields(FIELD(Amount).NeverNegative(), FIELD(CurrencyDefinitionId),
+                                                 FIELD(UserId));
 }
 
 void CurrencyDefinition::Describe(TypeBuilder<CurrencyDefinition> type) {

@@ -43,7 +43,7 @@ void BuildingLevelRequirement::Describe(TypeBuilder<BuildingLevelRequirement> ty
 }
 
 void BuildingEntity::Describe(TypeBuilder<BuildingEntity> type) {
-    type.Base<SerializableObjectWithId>().Fields(FIELD(UserId), FIELD(Definition), FIELD(LevelState));
+    type.Base<SerializableObjectWithId>().Fields(FIELD(UserId), FIELD(Definition), FIELD(LevelState).NeverNegative());
 }
 
 namespace {

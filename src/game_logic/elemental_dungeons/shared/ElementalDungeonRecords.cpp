@@ -27,9 +27,10 @@ void ElementalDungeonScheduleDefinition::Describe(TypeBuilder<ElementalDungeonSc
 }
 
 void ElementalDungeonProgress::Describe(TypeBuilder<ElementalDungeonProgress> type) {
-    type.Base<SerializableObjectWithId>().Fields(FIELD(Definition), FIELD(ChapterUnlocked), FIELD(StageUnlocked),
-                                                 FIELD(DailyAttemptsRemaining), FIELD(DailyAttemptPurchases),
-                                                 FIELD(UserId), FIELD(LastReset), FIELD(IsUnlocked));
+    type.Base<SerializableObjectWithId>().Fields(
+        FIELD(Definition), FIELD(ChapterUnlocked).NeverNegative(), FIELD(StageUnlocked).NeverNegative(),
+        FIELD(DailyAttemptsRemaining).NeverNegative(), FIELD(DailyAttemptPurchases).NeverNegative(), FIELD(UserId),
+        FIELD(LastReset), FIELD(IsUnlocked));
 }
 
 namespace ElementalDungeonDefinitionExtensions {

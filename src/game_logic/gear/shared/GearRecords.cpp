@@ -13,7 +13,7 @@ void EquippedGear::Describe(TypeBuilder<EquippedGear> type) {
 }
 
 void GearSlots::Describe(TypeBuilder<GearSlots> type) {
-    type.Base<SerializableObjectWithId>().Fields(FIELD(SlotLevels), FIELD(UserId));
+    type.Base<SerializableObjectWithId>().Fields(FIELD(SlotLevels).NeverNegative(), FIELD(UserId));
 }
 
 void RegisterGearRecords() {

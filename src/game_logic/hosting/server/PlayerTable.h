@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -36,6 +37,13 @@ public:
     /// What the file holds, as JSON.
     virtual const ISerializableDataTable& Contents() const = 0;
 
+    struct Row {
+        int64_t Id = 0;
+        int64_t UserId = 0;
+    };
+    /// The first row, in table order, whose owner `isUser` refuses; none for a table whose rows have no owner.
+    virtual std::optional<Row> FirstRowOfNoUser(const std::function<bool(int64_t userId)>& isUser) const = 0;
+
 private:
     std::string name;
     bool marked = false;
@@ -65,6 +73,13 @@ public:
         OnLoadCompleted();
     }
     const ISerializableDataTable& Contents() const override { return *table; }
+    std::optional<Row> FirstRowOfNoUser(const std::function<bool(int64_t userId)>& isUser) const override {
+        if constexpr (HasOwner) {
+            const auto row = First([&](const TRecord& record) { return !isUser(record.UserId); });
+            if (row) return Row{row->Id, row->UserId};
+        }
+        return std::nullopt;
+    }
 
     /// None when there is no such record, as with every query for one.
     Ref<TRecord> Get(int64_t id) const { return table->Get(id); }

@@ -32,9 +32,10 @@ void PlayerLevelDefinition::Describe(TypeBuilder<PlayerLevelDefinition> type) {
 
 void PlayerGlobalData::Describe(TypeBuilder<PlayerGlobalData> type) {
     type.Base<SerializableObjectWithId>().Fields(
-        FIELD(Attack), FIELD(Health), FIELD(Level), FIELD(CurrentXp), FIELD(CurrentMaxXp), FIELD(UpgradeLevel),
-        FIELD(SecondUpgradeLevel), FIELD(StageUnlocked), FIELD(ChapterUnlocked), FIELD(StageHellModeUnlocked),
-        FIELD(ChapterHellModeUnlocked), FIELD(UserId), FIELD(UnlockedFeatures), FIELD(LevelsToAdd),
+        FIELD(Attack), FIELD(Health), FIELD(Level).NeverNegative(), FIELD(CurrentXp).NeverNegative(),
+        FIELD(CurrentMaxXp), FIELD(UpgradeLevel), FIELD(SecondUpgradeLevel), FIELD(StageUnlocked).NeverNegative(),
+        FIELD(ChapterUnlocked).NeverNegative(), FIELD(StageHellModeUnlocked).NeverNegative(),
+        FIELD(ChapterHellModeUnlocked).NeverNegative(), FIELD(UserId), FIELD(UnlockedFeatures), FIELD(LevelsToAdd),
         FIELD(AccountFlags));
 }
 

@@ -1,5 +1,7 @@
 #include "game_logic/user/server/UserService.h"
 
+#include <set>
+
 #include "framework/logging/Log.h"
 #include "game_logic/currency/server/ICurrencyTeller.h"
 #include "game_logic/energy/server/IEnergyManagementService.h"
@@ -71,6 +73,11 @@ Ref<GetUserResult> UserService::GetUser(const ActionContext& context) {
         ConfigureSessionAndUser(session, *user);
         users->Save();
         if (const auto start = GetWeightedRandomUserDefinition()) SetUpPlayer(context, *start, false);
+    } else if (!users->GetAll().empty()) {
+        // This server makes a user only in an empty table: the one player of the folder lost its identifier, and a new
+        // player set up beside it would start over with the starting wallet.
+        return Result::Failure(
+            Format("The saved table '{0}.json' holds no user of this account: it is damaged.", users->Name()));
     } else {
         logger.Information("User with identifier: {UniqueId} does not exist, creating new", session.UserUniqueId);
         user = CreateUser(context);
@@ -163,9 +170,32 @@ void UserService::SetUpPlayer(const ActionContext& context, const IUserInitialDe
     creator.CreateUpgradeYardProfile(session);
 }
 
-void CheckSavedPlayers(const ServerRegistry& server, const std::string& folder) {
+void CheckSavedPlayers(const ServerRegistry& server, const std::string& folder,
+                       const std::optional<std::string>& identifier) {
     const auto* users = server.Find<PlayerTable<User>>();
     if (!users) return;
+    std::set<int64_t> userIds;
+    bool holdsTheAccount = false;
+    for (const auto& user : users->GetAll()) {
+        userIds.insert(user->Id);
+        holdsTheAccount = holdsTheAccount || user->UserUniqueIdentifier == identifier;
+    }
+    if (identifier && !userIds.empty() && !holdsTheAccount) {
+        throw InvalidDataException(
+            Format("The saved table '{0}.json' in '{1}' holds no user of this account: it is "
+                   "damaged, and a new player would start over beside its players.",
+                   users->Name(), folder));
+    }
+    // Read as it stands, a row of nobody would be lost to its player without a word.
+    for (const auto& table : server.Tables()) {
+        const auto row = table->FirstRowOfNoUser([&](int64_t userId) { return userIds.contains(userId); });
+        if (!row) continue;
+        throw InvalidDataException(
+            Format("The saved table '{0}.json' in '{1}' holds row {2} of user {3}, whom '{4}.json' does not hold: one "
+                   "of them is damaged.",
+                   table->Name(), folder, row->Id, row->UserId, users->Name()));
+    }
+
     const auto* wallets = server.Find<ICurrencyRepository>();
     const auto* currencies = server.Find<ICurrencyDefinitionsRepository>();
     const bool hasWallet = wallets && currencies && !currencies->GetAll().empty();

@@ -76,9 +76,11 @@ private:
     Random random;
 };
 
-/// Throws InvalidDataException, naming the files, when a saved user lacks a record that every set-up gives (wallet,
-/// profile, energy, gear slots, upgrade yard): its rows were lost, and a new set-up would silently reset that part of
-/// the player. Runs once the content is loaded.
-void CheckSavedPlayers(const ServerRegistry& server, const std::string& folder);
+/// Throws InvalidDataException, naming the files, when the saved tables would lose or reset a player without a word:
+/// when users are saved and none has the account's `identifier` (none when it is not known yet), when a row of any
+/// table belongs to no saved user, or when a saved user lacks a record that every set-up gives (wallet, profile,
+/// energy, gear slots, upgrade yard). Runs once the content is loaded.
+void CheckSavedPlayers(const ServerRegistry& server, const std::string& folder,
+                       const std::optional<std::string>& identifier = std::nullopt);
 
 }  // namespace Tarnwick
