@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <vector>
 
 #include "communication/client/accounts/LocalStorageHelper.h"
 #include "platform/device/Device.h"
@@ -82,13 +84,29 @@ TEST_F(LocalStorage, TokensLieEncryptedInAFileOnlyItsOwnerCanRead) {
     EXPECT_EQ(AccountToken::TryGet("stage"), std::nullopt);
 }
 
-TEST_F(LocalStorage, AStoreFromAnotherDeviceIsCleared) {
-    AccountToken::Replace({"open sesame"}, "stage");
-    Preferences::SetInt("volume", 3);
-    Preferences::Delete("__device_key__");
+TEST_F(LocalStorage, AStoreWhoseKeyNoLongerOpensLosesTheTokensAndKeepsTheOtherPreferences) {
+    const std::vector<std::function<void()>> damages{
+        [] { Files::Write(Device::DataFolder() + "/device_id", "another device"); },
+        [] { Preferences::Delete("__device_key__"); },
+        [] { Preferences::SetString("__device_key__", "not Base64!"); },
+    };
+    for (size_t damage = 0; damage < damages.size(); ++damage) {
+        SCOPED_TRACE(damage);
+        AccountToken::Replace({"open sesame"}, "stage");
+        LoginToken::Store("stage", WebToken(0, 999));
+        LoginToken::Store("production", WebToken(0, 999));
+        Preferences::SetInt("volume", 3);
+        damages[damage]();
 
-    EXPECT_EQ(AccountToken::TryGet("stage"), std::nullopt);
-    EXPECT_FALSE(Preferences::Has("volume"));
+        EXPECT_EQ(LoginToken::TryGet("stage"), std::nullopt);
+        EXPECT_TRUE(Preferences::Has("volume")) << "The question that the player answered is not asked again";
+        EXPECT_FALSE(Preferences::Has(LoginToken::GetKey("production"))) << "It opens with the same key";
+        EXPECT_EQ(AccountToken::TryGet("stage"), std::nullopt);
+        EXPECT_TRUE(log.Contains("Failed decrypting"));
+
+        LoginToken::Store("stage", WebToken(0, 999));
+        EXPECT_TRUE(LoginToken::TryGet("stage")) << "A new token is kept";
+    }
 }
 
 TEST_F(LocalStorage, AccountBodiesLeaveOutDefaultsAndRefuseAMissingResult) {

@@ -35,10 +35,24 @@ std::vector<std::string> OneOrAll(const std::optional<std::string>& serverType) 
     return serverType ? std::vector{*serverType} : GetAllServerTypes();
 }
 
-/// `message` follows the key, and closes its quote.
+/// Drops every value that the storage key protects, and the device key: once one value no longer opens, none of them
+/// does, as when the device's id or the device key changed. The other preferences, such as the player's answers and
+/// settings, depend on neither and stay. `message` follows the key, and closes its quote.
 void ClearStaleStore(const std::exception& error, const std::string& key, std::string_view message = "', clearing") {
     Log::Error(error, "Failed decrypting '" + key + std::string(message));
-    Preferences::DeleteAll();
+    Preferences::Delete(key);
+    std::vector<std::string> types;
+    try {
+        types = GetAllServerTypes();
+    } catch (const std::exception&) {
+        // A list that cannot be read names no type; the damaged list itself is only names.
+    }
+    for (const std::string& type : types) {
+        Preferences::Delete(LoginToken::GetKey(type));
+        Preferences::Delete(AccountToken::GetKey(type));
+        Preferences::Delete(UserIdKey(type));
+    }
+    Preferences::Delete(DEVICE_KEY);
     Preferences::Save();
 }
 
