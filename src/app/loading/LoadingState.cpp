@@ -68,6 +68,7 @@
 #include "platform/scene/FrameLoop.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/services/PlatformServices.h"
+#include "runtime/Files.h"
 #include "runtime/Settings.h"
 #include "runtime/Text.h"
 #include "runtime/Waits.h"
@@ -91,6 +92,21 @@ constexpr std::string_view LocalNotificationsPath =
 
 std::string Localized(std::string_view key) {
     return LocalizationExtensions::ToLocalized(key);
+}
+
+/// Whether the start stopped at a write that found no room on the disk, which only the player can mend.
+bool IsDiskFull(const std::exception_ptr& error) {
+    if (!error) return false;
+    try {
+        std::rethrow_exception(error);
+    } catch (const Files::DiskFullException&) {
+        return true;
+    } catch (const std::exception& other) {
+        // Where only the text of the failure travels.
+        return std::string_view(other.what()).find(Files::DiskFullMessage) != std::string_view::npos;
+    } catch (...) {
+        return false;
+    }
 }
 
 /// Any preload, whatever it answers, counts once it has ended.
@@ -281,7 +297,7 @@ Task<> LoadingState::OnTransitionIn(Ref<TransitionInfo> /*info*/) {
         Log::Error(LoggedError(error), "", Operation);
         Failed("transition_in", error);
         cts->Cancel();
-        ShowGameBorkedDialog();
+        ShowGameBorkedDialog(error);
         throw;
     }
 }
@@ -585,7 +601,7 @@ Task<> LoadingState::PostTransitionInFlow(CancellationToken /*token*/) {
         if (IsCancellation(error)) throw;
         Log::Error(LoggedError(error), "", "PostTransitionInFlow");
         Failed("post_transition_in", error);
-        ShowGameBorkedDialog();
+        ShowGameBorkedDialog(error);
         throw;
     }
 }
@@ -633,11 +649,14 @@ void LoadingState::LogStartUpTime() {
     if (const auto tracker = StartUpTracker()) tracker->End();
 }
 
-void LoadingState::ShowGameBorkedDialog() {
+void LoadingState::ShowGameBorkedDialog(const std::exception_ptr& error) {
     if (!dialogManager) return;
     const auto data = Make<BaseErrorDialogData>();
     data->HeaderText = Localized("Errors/Error");
-    data->Message = Localized("Errors/SomethingWentWrong");
+    // The log that holds the reason may be on the full disk as well: only the dialog can tell the player.
+    data->Message = IsDiskFull(error) ? LocalizationExtensions::ToLocalized("Errors/Messages/DiskFull",
+                                                                            {{"folder", Device::DataFolder()}})
+                                      : Localized("Errors/SomethingWentWrong");
     data->OnConfirmAction = [] { FrameLoop::RequestQuit(); };
     dialogManager->Show(data).Forget();
 }

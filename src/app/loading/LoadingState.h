@@ -4,6 +4,8 @@
 // on the loading overlay. A failure that the start cannot get past ends in the error dialog, whose button quits.
 #pragma once
 
+#include <exception>
+
 #include <optional>
 
 #include "app/loading/LoadingView.h"
@@ -76,7 +78,8 @@ private:
     /// What analytics is told of the player: the stored profile's facts and the level.
     AnalyticsUserParams GenerateAnalyticsUserParams() const;
     static Task<> UncoverWhenShown(Ref<ViewVortexManager> navigation, Ref<ITransitionLayer> cover, std::string screen);
-    void ShowGameBorkedDialog();
+    /// Says that the disk is full, naming the data folder, when `error` is a write that found no room.
+    void ShowGameBorkedDialog(const std::exception_ptr& error = nullptr);
 
     Ref<IVersionContentApi> versionContentApi;
     Ref<IAssetManager> assetManager;

@@ -212,5 +212,21 @@ TEST_F(Boot, AFailureWhileLoadingShowsTheErrorDialogWhoseButtonQuits) {
     EXPECT_TRUE(FrameLoop::IsQuitRequested());
 }
 
+TEST_F(Boot, AStartThatFindsTheDiskFullSaysSoAndNamesTheFolder) {
+    // The log that the reason goes to cannot be written either: the player learns it from the dialog or not at all.
+    const Files::FaultInjection full([](Files::Step step, const std::string& path) {
+        if (step == Files::Step::Write && path.find("ContentData") != std::string::npos)
+            throw Files::DiskFullException(Format("{0} Could not write '{1}'.", Files::DiskFullMessage, path));
+    });
+    Assets::LoadScene("Boot", Assets::SceneLoad::Replace);
+    ASSERT_TRUE(StepUntil([] { return static_cast<bool>(ErrorDialog()); }, 10));
+    StepSeconds(0.5f);
+    TakeErrors();
+    EXPECT_TRUE(IsShowing("The disk is full, so the game could not start. Free some space in " + Device::DataFolder() +
+                          " and start it again."));
+    EXPECT_TRUE(OverflowingTexts().empty());
+    Screenshot("loading_disk_full");
+}
+
 }  // namespace
 }  // namespace Tarnwick
