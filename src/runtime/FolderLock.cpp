@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <memory>
 #include <mutex>
+#include <optional>
 #include <system_error>
 #include <vector>
 
@@ -27,6 +29,9 @@ constexpr const char* LockName = ".lock";
 struct Held {
     std::mutex mutex;
     std::vector<fs::path> folders;
+    /// The folder that the process claimed at its start, if any, and the claim, which is never released.
+    std::optional<fs::path> processClaim;
+    const FolderLock* processLock = nullptr;
 };
 
 Held& HeldHere() {
@@ -63,6 +68,11 @@ bool FolderLock::IsClaimedElsewhere(const std::string& folder) {
 }
 
 FolderLock::FolderLock(const std::string& folder) : folder(folder) {
+    {
+        const std::lock_guard lock(HeldHere().mutex);
+        sharesProcessClaim = HeldHere().processClaim == Spelling(folder);
+    }
+    if (sharesProcessClaim) return;
     std::error_code ignored;
     std::filesystem::create_directories(folder, ignored);
     const std::string path = (std::filesystem::path(folder) / LockName).string();
@@ -83,6 +93,21 @@ FolderLock::FolderLock(const std::string& folder) : folder(folder) {
     }
     const std::lock_guard lock(HeldHere().mutex);
     HeldHere().folders.push_back(Spelling(folder));
+}
+
+bool FolderLock::ClaimForProcess(const std::string& folder) {
+    try {
+        // Never released: the system gives the claim back when the process ends, however it ends.
+        auto claim = std::make_unique<FolderLock>(folder);
+        const std::lock_guard lock(HeldHere().mutex);
+        if (claim->sharesProcessClaim) return true;
+        HeldHere().processClaim = Spelling(folder);
+        HeldHere().processLock = claim.release();
+        return true;
+    } catch (const IOException&) {
+        // Another copy has it, or the folder cannot be written at all: what would write there finds that out itself.
+        return false;
+    }
 }
 
 FolderLock::~FolderLock() {

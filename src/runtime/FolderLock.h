@@ -26,9 +26,17 @@ public:
     /// process: another copy of the game has it, and nothing may change in it.
     static bool IsClaimedElsewhere(const std::string& folder);
 
+    /// Claims `folder` until the process ends: the first thing that a start does, before any file there is opened for
+    /// writing, so that of two copies started together the second finds it held before it changes anything. A
+    /// FolderLock of the same folder in this process then shares the claim. False, with nothing claimed, when another
+    /// holder has the folder or it cannot be claimed at all.
+    static bool ClaimForProcess(const std::string& folder);
+
 private:
     std::string folder;
     int descriptor = -1;
+    /// Stands for the process's claim of the folder, which outlives it.
+    bool sharesProcessClaim = false;
 };
 
 }  // namespace Quorvel

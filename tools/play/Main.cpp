@@ -18,6 +18,7 @@
 #include "platform/scene/FrameLoop.h"
 #include "platform/window/MainLoop.h"
 #include "runtime/Diagnostics.h"
+#include "runtime/FolderLock.h"
 #include "runtime/Format.h"
 #include "runtime/Scheduler.h"
 #include "runtime/Settings.h"
@@ -133,6 +134,9 @@ int Play(const Options& options, std::istream& script) {
     if (options.FreePurchases) freePurchases.emplace("developer.free_purchases", "true");
     const SteppedRun run(options.Seed);
     Device::SetDataFolder(options.DataFolder.value_or(temporary ? temporary->Path().string() : std::string()));
+    // The first thing in the folder, before the player log: of two copies started together, the second then finds it
+    // held and writes nothing there, and its server tells the player that another copy has it.
+    FolderLock::ClaimForProcess(Device::DataFolder());
     // Warnings and errors are shown as they come; every line goes to the data folder's player log.
     EngineLogCollector::KeepPlayerLog(Device::DataFolder());
     FrameLoop::Reset(options.Seed);

@@ -16,6 +16,7 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/window/MainLoop.h"
 #include "runtime/Diagnostics.h"
+#include "runtime/FolderLock.h"
 #include "runtime/Format.h"
 #include "runtime/Settings.h"
 #include "runtime/TypeInfo.h"
@@ -107,6 +108,9 @@ int Run(const std::vector<std::string>& arguments) {
     startOptions = *options;
     Device::SetCommandLine(arguments);
     Device::SetDataFolder(options->DataFolder.value_or(Device::PlayerDataFolder()));
+    // The first thing in the folder, before the player log: of two copies started together, the second then finds it
+    // held and writes nothing there, and its server tells the player that another copy has it.
+    FolderLock::ClaimForProcess(Device::DataFolder());
     // The terminal shows warnings and errors; the player log keeps every line.
     EngineLogCollector::KeepPlayerLog(Device::DataFolder());
     const Diagnostics::Sink previous = Diagnostics::SetSink([](Diagnostics::Severity severity, std::string_view text) {

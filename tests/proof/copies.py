@@ -1,0 +1,152 @@
+#!/usr/bin/env python3
+"""Two copies of the game started together, many times, on one new data folder: the second must write nothing there.
+
+    copies.py PLAYER [--rounds N] [--verbose]
+
+Each round starts two copies of tarnwick-play at once on an empty folder, which has no device id yet. The folder is
+watched while both run: the device id may be written only once, by the copy that holds the folder, and the player log
+of that copy may not be rolled over by the other (a Player-prev.log in a new folder is the first copy's live log,
+renamed). Once both have ended, a third copy starts on the folder and must find the player that the first made and open
+its stored login: a device id or preferences written over by the copy that was kept off would lock the account's token
+away from it.
+"""
+
+import argparse
+import ctypes
+import ctypes.util
+import json
+import os
+import select
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+LIMIT_SECONDS = 60
+SCRIPT = "wait 5\nstate\n"
+IN_CREATE = 0x100
+IN_MOVED_TO = 0x80
+EVENT = struct.Struct("iIII")
+
+
+class Watch:
+    """The names created or moved into a folder, each with the time it came, while the watch runs."""
+
+    def __init__(self, folder):
+        self.libc = ctypes.CDLL(ctypes.util.find_library("c"), use_errno=True)
+        self.descriptor = self.libc.inotify_init1(os.O_NONBLOCK)
+        mask = IN_CREATE | IN_MOVED_TO
+        if self.descriptor < 0 or self.libc.inotify_add_watch(self.descriptor, folder.encode(), mask) < 0:
+            raise OSError(ctypes.get_errno(), "inotify")
+        self.events = []
+        self.running = True
+        self.thread = threading.Thread(target=self.read)
+        self.thread.start()
+
+    def read(self):
+        while self.running:
+            if not select.select([self.descriptor], [], [], 0.05)[0]:
+                continue
+            data = os.read(self.descriptor, 65536)
+            at = time.monotonic()
+            offset = 0
+            while offset < len(data):
+                _, _, _, length = EVENT.unpack_from(data, offset)
+                name = data[offset + EVENT.size : offset + EVENT.size + length].rstrip(b"\0").decode()
+                self.events.append((at, name))
+                offset += EVENT.size + length
+
+    def stop(self):
+        self.running = False
+        self.thread.join()
+        os.close(self.descriptor)
+
+
+def start(player, folder):
+    return subprocess.Popen(
+        [player, "--data", folder, "--seed", "1"],
+        stdin=subprocess.PIPE,
+        stdout=subprocess.PIPE,
+        stderr=subprocess.STDOUT,
+        text=True,
+        errors="replace",
+        env=dict(os.environ, SDL_VIDEODRIVER="offscreen"),
+    )
+
+
+def finish(copy, script):
+    """(exit code or None on a hang, all it printed, when it ended)."""
+    try:
+        printed, _ = copy.communicate(script, timeout=LIMIT_SECONDS)
+        return copy.returncode, printed, time.monotonic()
+    except subprocess.TimeoutExpired:
+        copy.kill()
+        return None, copy.communicate()[0], time.monotonic()
+
+
+def play_round(player, folder):
+    """What went wrong in one round, as texts; none when nothing did."""
+    os.mkdir(folder)
+    os.mkdir(os.path.join(folder, "logs"))  # Watched from the start, as the folder is.
+    watches = [Watch(folder), Watch(os.path.join(folder, "logs"))]
+    copies = [start(player, folder), start(player, folder)]
+    results = [None, None]
+    threads = [threading.Thread(target=lambda i=i: results.__setitem__(i, finish(copies[i], SCRIPT))) for i in (0, 1)]
+    for thread in threads:
+        thread.start()
+    for thread in threads:
+        thread.join()
+    for watch in watches:
+        watch.stop()
+
+    faults = []
+    for code, printed, _ in results:
+        if code is None or code < 0:
+            faults.append(f"a copy {'hung' if code is None else f'crashed with signal {-code}'}:\n{printed[-2000:]}")
+    # Once the first copy has ended, the other may take the folder over, as it should.
+    together_until = min(ended for _, _, ended in results)
+    ids = [name for at, name in watches[0].events if name == "device_id" and at < together_until]
+    if len(ids) != 1:
+        faults.append(f"the device id was written {len(ids)} times while both copies ran")
+    if any(name == "Player-prev.log" for _, name in watches[1].events):
+        faults.append("the player log of one copy was rolled over by the other")
+
+    code, printed, _ = finish(start(player, folder), SCRIPT)
+    states = [json.loads(line) for line in printed.splitlines() if line.startswith('{"screen"')]
+    if code != 0 or not states:
+        faults.append(f"a later start did not come up cleanly (exit {code}):\n{printed[-2000:]}")
+    users_path = os.path.join(folder, "UserTable.json")
+    users = json.load(open(users_path, encoding="utf-8"))["Data"] if os.path.exists(users_path) else {}
+    if len(users) != 1:
+        faults.append(f"the folder holds {len(users)} users after the later start")
+    return faults
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("player")
+    parser.add_argument("--rounds", type=int, default=8)
+    parser.add_argument("--verbose", action="store_true")
+    arguments = parser.parse_args()
+    player = os.path.abspath(arguments.player)
+    root = tempfile.mkdtemp(prefix="tarnwick-copies-")
+    failures = []
+    try:
+        for number in range(arguments.rounds):
+            faults = play_round(player, os.path.join(root, f"round{number}"))
+            failures += [f"round {number}: {fault}" for fault in faults]
+            if arguments.verbose:
+                print(f"round {number}: {'; '.join(faults) or 'one copy held the folder'}")
+    finally:
+        shutil.rmtree(root, ignore_errors=True)
+    print(f"{arguments.rounds} rounds of two copies started together on a new folder: {len(failures)} faults")
+    for failure in failures:
+        print(failure)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
