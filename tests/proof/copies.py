@@ -106,11 +106,16 @@ def play_round(player, folder):
     for code, printed, _ in results:
         if code is None or code < 0:
             faults.append(f"a copy {'hung' if code is None else f'crashed with signal {-code}'}:\n{printed[-2000:]}")
-    # Once the first copy has ended, the other may take the folder over, as it should.
+    # Once the first copy has ended, the other may take the folder over, as it should. The copy kept off the folder
+    # ends at once, often before the one that holds it has come to write the device id, the more so on a busy machine:
+    # so none while both ran is no fault, but two are, and so is a round in which no copy wrote one.
     together_until = min(ended for _, _, ended in results)
-    ids = [name for at, name in watches[0].events if name == "device_id" and at < together_until]
-    if len(ids) != 1:
-        faults.append(f"the device id was written {len(ids)} times while both copies ran")
+    ids = [at for at, name in watches[0].events if name == "device_id"]
+    together = [at for at in ids if at < together_until]
+    if len(together) > 1:
+        faults.append(f"the device id was written {len(together)} times while both copies ran")
+    if not ids:
+        faults.append("no copy wrote the device id")
     if any(name == "Player-prev.log" for _, name in watches[1].events):
         faults.append("the player log of one copy was rolled over by the other")
 
