@@ -183,6 +183,25 @@ TEST_F(DungeonFeature, ADungeonsStageStartsOnlyWhileItIsOpenWithAnAttemptLeft) {
     EXPECT_TRUE(starts(12)) << "Spirits is open once bought";
 }
 
+TEST_F(DungeonFeature, ADungeonsStageStartsByTodaysScheduleThoughTheDungeonsWereLoadedEarlier) {
+    ASSERT_FALSE(api->Load().Result()->HasError());
+    const auto starts = [&](int64_t stage) { return StageGates::Of(registry).Opens(context, stage); };
+    victories->won.insert(11);
+    ASSERT_FALSE(api->LevelUpStage(Model(Bones)).Result()->HasError());
+    NextDay();
+    NextDay();
+    EXPECT_FALSE(starts(12)) << "Bones is closed on Spirits' day";
+    EXPECT_TRUE(starts(11)) << "Spirits is open";
+
+    NextDay();
+    ASSERT_FALSE(api->TryReload().Result()->HasError());
+    ASSERT_FALSE(api->UseAttempt(Model(Bones)).Result()->HasError());
+    ASSERT_FALSE(api->UseAttempt(Model(Bones)).Result()->HasError());
+    EXPECT_FALSE(starts(12)) << "No attempt is left today";
+    NextDay();
+    EXPECT_TRUE(starts(12)) << "The next day refills the attempts";
+}
+
 TEST_F(DungeonFeature, AVictoryAdvancesTheStageByOneOnly) {
     ASSERT_FALSE(api->Load().Result()->HasError());
     const auto bones = Model(Bones);

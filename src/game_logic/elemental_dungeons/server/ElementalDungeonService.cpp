@@ -1,5 +1,6 @@
 #include "game_logic/elemental_dungeons/server/ElementalDungeonService.h"
 
+#include <algorithm>
 #include <set>
 
 #include "framework/logging/Log.h"
@@ -76,9 +77,15 @@ bool ElementalDungeonService::HasWonFurthestStage(const Session& session, const 
     return furthest == 0 || stages.HasWon(session.UserId, furthest);
 }
 
-bool ElementalDungeonService::OpensStage(const Session& session, int64_t stageId) const {
+bool ElementalDungeonService::OpensStage(const Session& session, int64_t stageId) {
     const auto& stages = server.Get<IStageProgress>();
-    for (const auto& progress : progresses->GetAllDungeonProgresses(session.UserId)) {
+    // What was open yesterday need not be today: the day's schedule and attempts hold, whether the dungeons were
+    // loaded since midnight or not.
+    const auto records = progresses->GetAllDungeonProgresses(session.UserId);
+    const DateTime today = Now().Date();
+    if (std::ranges::any_of(records, [&](const auto& progress) { return progress->LastReset.Date() != today; }))
+        TryResetAttempts(session.UserId);
+    for (const auto& progress : records) {
         // As the client asks before it starts one: a dungeon closed today, or with no attempt left, plays nothing.
         if (!progress->IsUnlocked || progress->DailyAttemptsRemaining < 1) continue;
         const auto definition =

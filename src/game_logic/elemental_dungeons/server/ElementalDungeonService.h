@@ -59,7 +59,7 @@ private:
     bool HasWonFurthestStage(const Session& session, const ElementalDungeonDefinition& dungeon,
                              const ElementalDungeonProgress& progress) const;
     /// Whether a dungeon open today, with an attempt left, has come as far as the stage.
-    bool OpensStage(const Session& session, int64_t stageId) const;
+    bool OpensStage(const Session& session, int64_t stageId);
 
     Part<IElementalDungeonProgressRepository> progresses{server};
 };
