@@ -514,12 +514,24 @@ protected:
         return placements;
     }
 
-    /// The dungeons that may be played now, with an attempt left.
+    /// The dungeons that may be played now, with an attempt left: by the record when it was last reset today, else by
+    /// today's schedule and a day's attempts.
     std::set<int64_t> PlayableDungeons() const {
+        const IVersionContent& content = *server->Registry().Content;
+        const auto* today = ElementalDungeonScheduleDefinitionExtensions::DungeonsToUnlock(
+            content.FirstOrDefault<ElementalDungeonScheduleDefinition>().Get(), time->DateTime());
         std::set<int64_t> dungeons;
         for (const auto& progress : server->Registry().Get<PlayerTable<ElementalDungeonProgress>>().GetAll()) {
-            if (progress->IsUnlocked && progress->DailyAttemptsRemaining > 0)
-                dungeons.insert(progress->Definition.DefinitionId);
+            const int64_t id = progress->Definition.DefinitionId;
+            if (progress->LastReset.Date() == time->DateTime().Date()) {
+                if (progress->IsUnlocked && progress->DailyAttemptsRemaining > 0) dungeons.insert(id);
+                continue;
+            }
+            const auto definition = content.Find<ElementalDungeonDefinition>(id);
+            const bool open =
+                today && std::ranges::any_of(*today, [&](const auto& day) { return day.DefinitionId == id; });
+            if (definition && open && std::max(progress->DailyAttemptsRemaining, definition->MaxDailyAttempts) > 0)
+                dungeons.insert(id);
         }
         return dungeons;
     }
