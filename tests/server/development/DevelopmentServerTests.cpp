@@ -873,6 +873,32 @@ TEST_F(DevelopmentServer, BoundsABattlesTimeByWhatCouldHavePassedSinceItsStartOr
     EXPECT_FALSE(finish(1e6f)->HasError());
 }
 
+TEST_F(DevelopmentServer, AnEndlessStagesFinishIsBoundedByItsTimeWhichNeverRunsBelowNought) {
+    // Two waves of a minute, again and again: each pass fills the cap of 100 twice.
+    const auto waves = tables.Content->Find<StageEnemiesDefinition>(30);
+    waves->Endless = true;
+    for (const auto& wave : waves->StageWaves) wave->Duration = 60;
+    ASSERT_TRUE(OpenGame().isOk);
+    ASSERT_TRUE(GetUser()->User);
+    Send(LOAD_STAGES);
+    TimeSpan uptime = TimeSpan::FromSeconds(100);
+    server->Registry().Uptime = [&uptime] { return uptime; };
+    const auto finish = [&](int32_t gold, float seconds) {
+        ASSERT_FALSE(Send(START_STAGE, Start(Stage1))->HasError());
+        uptime += TimeSpan::FromSeconds(130);
+        const auto request = Finish(true, gold);
+        request->Result->TimeReachedSec = seconds;
+        const bool fair = gold <= 600 && seconds >= 0;
+        EXPECT_EQ(Send(FINISH_STAGE, request)->Error, fair ? "" : "Invalid stage result") << gold << " in " << seconds;
+        if (!fair) Send(ABANDON_STAGE);
+    };
+    // Two passes begun in 130 s, each filling the cap twice, once more for a resumed battle, and the end minigame's
+    // cap: 600 gold.
+    finish(601, 130);
+    finish(600, 130);
+    for (const float seconds : {-1.0f, -1e9f, -std::numeric_limits<float>::infinity()}) finish(INT32_MAX, seconds);
+}
+
 TEST(PooledAnalyticsForwarder, HandsTheServersEventsOnFromThePoolInTheirOrder) {
     struct Numbered final : AAnalyticsEvent {
         explicit Numbered(int32_t number) { SchemaVersion = number; }

@@ -33,6 +33,9 @@ std::string StageNotFound(int64_t id) {
 bool IsPlausible(const StageResult& result) {
     if (result.SafesCollected < 0 || result.SafesCollected > StageService::MAX_SAFES) return false;
     if (result.GoldCollected < 0) return false;
+    // The battle's clock starts from nought, and a resumed battle's again: a time below it would leave an endless
+    // stage without a bound.
+    if (!(result.TimeReachedSec >= 0)) return false;
     return std::ranges::none_of(result.currencyCollected, [](const auto& entry) { return entry.second < 0; });
 }
 
