@@ -154,12 +154,21 @@ void BottomBarController::Point(const Ref<UIButton>& button, std::string screen,
         this, [this, screen = std::move(screen), data = std::move(data)] { (void)ShowDisplayable(screen, data); });
 }
 
-// A locked button looks disabled but takes the tap, which says when its feature opens instead of leading to it.
+bool BottomBarController::IsUnlocked(Unlockable feature) {
+    const auto unlocks = FeatureUnlocks();
+    UnlockableEnum key;
+    key.Unlockable = feature;
+    return unlocks && unlocks->IsFeatureUnlocked(key);
+}
+
+// A locked button looks disabled but takes the tap, which says when its feature opens instead of leading to it. The
+// feature may have opened since the bar was set up, on the screen that set it up (a level reached there, its unlock
+// shown after another's tutorial): the tap then goes where the button leads, and that screen sets the bar up anew.
 void BottomBarController::PointLocked(const Ref<UIButton>& button, Unlockable feature, std::string screen, Boxed data) {
     if (!button) return;
     button->SetState(UIButtonState::DisabledWithInteraction);
     button->AddEventTrigger(this, [this, feature, screen = std::move(screen), data = std::move(data)] {
-        if (TutorialRuns()) {
+        if (TutorialRuns() || IsUnlocked(feature)) {
             (void)ShowDisplayable(screen, data);
             return;
         }
@@ -171,17 +180,11 @@ Task<> BottomBarController::Init(ScreenLocation location) {
     if (!currentSelectable) {
         for (const auto& selectable : GetSceneObject()->FindAllInChildren<ISelectable>()) (void)selectable->Deselect();
     }
-    const auto unlocks = FeatureUnlocks();
-    const auto unlocked = [&unlocks](Unlockable feature) {
-        UnlockableEnum key;
-        key.Unlockable = feature;
-        return unlocks && unlocks->IsFeatureUnlocked(key);
-    };
-    const bool shop = unlocked(Unlockable::Shop);
-    const bool upgrade = unlocked(Unlockable::UpgradePath);
-    const bool gear = unlocked(Unlockable::Gear);
-    const bool library = unlocked(Unlockable::Library);
-    const bool baseBuilding = unlocked(Unlockable::BaseBuilding);
+    const bool shop = IsUnlocked(Unlockable::Shop);
+    const bool upgrade = IsUnlocked(Unlockable::UpgradePath);
+    const bool gear = IsUnlocked(Unlockable::Gear);
+    const bool library = IsUnlocked(Unlockable::Library);
+    const bool baseBuilding = IsUnlocked(Unlockable::BaseBuilding);
 
     SetUnlocked(upgradeLockable, upgrade);
     SetUnlocked(shopLockable, shop);

@@ -91,6 +91,8 @@ protected:
 private:
     Ref<UIButton> ButtonOf(ScreenLocation location) const;
     Ref<IFeatureUnlockManager> FeatureUnlocks();
+    /// Whether the unlock rule opens the feature now.
+    bool IsUnlocked(Unlockable feature);
     /// Sets the button's one click action: showing that screen with the data.
     void Point(const Ref<UIButton>& button, std::string screen, Boxed data = {});
     /// The same for a locked feature's button, which looks disabled and says when the feature opens, unless a tutorial

@@ -1,3 +1,5 @@
+#include <set>
+
 #include "data/version_contents/VersionContent.h"
 #include "framework/core/CommonLocator.h"
 #include "game/notifications/Module.h"
@@ -140,6 +142,33 @@ TEST_F(Widgets, ALockedButtonSaysWhenItsFeatureOpens) {
         EXPECT_EQ(toasts->messages, std::vector<std::string>{said});
         EXPECT_EQ(Top(), "MainState") << said;
     }
+}
+
+// A feature that opens while the bar stands, as the home screen's level-up opens it, is open at the next tap of its
+// button, though the bar still shows it locked.
+TEST_F(Widgets, ALockedButtonLeadsToItsFeatureOnceItHasOpened) {
+    struct Settable final : IFeatureUnlockManager {
+        bool IsFeatureUnlocked(const UnlockableEnum& feature) override { return open.contains(feature.Unlockable); }
+        std::set<Unlockable> open;
+    };
+    const auto unlocks = Make<Settable>();
+    CommonLocator::Register<IFeatureUnlockManager>(Ref<IFeatureUnlockManager>(unlocks));
+    const auto toasts = Make<RecordedToasts>();
+    CommonLocator::Register<IToastManager>(Ref<IToastManager>(toasts));
+    Declare("MainState");
+    Declare("LibraryState");
+    Open("MainState");
+    Bar()->Acquire(holder);
+    Await(Bar()->Init(ScreenLocation::Main));
+    Step();
+    TapAndSettle(Bar()->LibraryButton->GetSceneObject()->GetName());
+    EXPECT_EQ(Top(), "MainState");
+    EXPECT_EQ(toasts->messages.size(), 1u);
+
+    unlocks->open.insert(Unlockable::Library);
+    TapAndSettle(Bar()->LibraryButton->GetSceneObject()->GetName());
+    EXPECT_EQ(Top(), "LibraryState");
+    EXPECT_EQ(toasts->messages.size(), 1u) << "An open feature says nothing of its level";
 }
 
 TEST_F(Widgets, TheMiddleButtonSwitchesItsFaceBetweenHomeAndTheBase) {
