@@ -5,7 +5,6 @@
 
 #include "data/version_contents/IVersionContent.h"
 #include "framework/core/CommonLocator.h"
-#include "game/formatting/FormattingManager.h"
 #include "game_logic/definitions/shared/ObjectiveDefinitions.h"
 #include "game_logic/definitions/shared/SpawnDefinitions.h"
 #include "game_logic/definitions/shared/StageDefinitions.h"
@@ -25,14 +24,6 @@ namespace Tarnwick {
 namespace {
 
 using Encounter = ChapterRoadProgressVisualization::EncounterType;
-
-/// "1. The Old Graveyard": the chapter's number and name, as the chapter list shows them.
-std::string ChapterTitle(const IChapterDefinition& chapter) {
-    const auto formatting = CommonLocator::TryGet<IFormattingManager>();
-    const std::string number = formatting ? formatting->FormatNumberOrdinal(chapter.ChapterOrder)
-                                          : std::to_string(chapter.ChapterOrder) + ". ";
-    return number + LocalizationExtensions::ToLocalized(chapter.DisplayName);
-}
 
 /// Of the first objective that the wave's spawn actions spawn: a collecting one is a cauldron, any other a brazier.
 Encounter ObjectiveEncounter(const ObjectiveWaveDefinition& wave) {
@@ -208,8 +199,7 @@ std::vector<Ref<BlockState>> ChapterRoadProgressVisualization::GetChapterStates(
         block->IsActive = unlocked - previousChaptersCount <= order && order <= unlocked + nextChaptersCount;
         block->IsLocked = order > unlocked;
         block->BlockKey = c % 2 == 1 ? "ChapterBlockLeft" : "ChapterBlock";
-        // The chapter is named as the chapter list names it; the stage's number stands beside it on its own.
-        const std::string chapterName = ChapterTitle(*chapter);
+        const std::string chapterName = LocalizationExtensions::ToLocalized(chapter->DisplayName);
         for (size_t i = 0; i < chapter->StageDefinitions.size(); ++i) {
             const auto& selection = chapter->StageDefinitions[i];
             const auto pin = Make<PinState>();
@@ -219,7 +209,8 @@ std::vector<Ref<BlockState>> ChapterRoadProgressVisualization::GetChapterStates(
                               : order < unlocked || (order == unlocked && number <= stageUnlocked)
                                   ? StageState::Unlocked
                                   : StageState::Locked;
-            pin->LocalizedName = chapterName;
+            // The stage's number in its chapter: the content's StageOrder only sorts the player's records.
+            pin->LocalizedName = Format("{0} - {1}", number, chapterName);
             const auto encounter = encounters.find(selection.DefinitionId);
             pin->PinImage = PinImageOf(encounter != encounters.end() ? encounter->second : EncounterType::Basic);
             block->PinStates.push_back(pin);

@@ -1,7 +1,5 @@
 #include "screens/main/ProgressRoadView.h"
-
 #include "runtime/TypeInfo.h"
-#include "services/texts/LocalizationExtensions.h"
 
 #include "data/assets/IPoolManager.h"
 #include "data/version_contents/IVersionContent.h"
@@ -21,7 +19,6 @@
 #include "runtime/Format.h"
 #include "services/geometry/HermiteSpline.h"
 #include "services/texts/LocalizationComponentsExtensions.h"
-#include "services/texts/LocalizationExtensions.h"
 #include "ui/elements/UIAddressableImage.h"
 #include "ui/elements/UIButton.h"
 #include "ui/extension/Scrolling.h"
@@ -272,9 +269,8 @@ Task<> BlockLoadMod::LoadMore(Ref<ProgressRoadView> road) {
 // The road.
 
 void ProgressRoadView::Describe(TypeBuilder<ProgressRoadView> type) {
-    type.Base<Behaviour>().Fields(FIELD(chaptersParent), FIELD(scrollRect), FIELD(selectedStageText),
-                                  FIELD(selectedStageNumberText), FIELD(mods), FIELD(bottomSection),
-                                  FIELD(powerLevelWidget));
+    type.Base<Behaviour>().Fields(FIELD(chaptersParent), FIELD(scrollRect), FIELD(selectedStageText), FIELD(mods),
+                                  FIELD(bottomSection), FIELD(powerLevelWidget));
 }
 
 const std::vector<Ref<BlockView>>& ProgressRoadView::Blocks() const {
@@ -284,13 +280,6 @@ const std::vector<Ref<BlockView>>& ProgressRoadView::Blocks() const {
 
 void ProgressRoadView::ShowSelectedStageName() {
     if (selectedStageText && selectedStage) SetLocalized(selectedStageText, selectedStage->LocalizedName);
-    if (!selectedStageNumberText || !selectedStage || !selectedChapter) return;
-    const auto& pins = selectedChapter->PinStates;
-    const auto found = std::find(pins.begin(), pins.end(), selectedStage);
-    if (found == pins.end()) return;
-    const auto number = std::to_string(found - pins.begin() + 1);
-    SetLocalized(selectedStageNumberText,
-                 LocalizationExtensions::ToLocalized("UI/States/Main/StageNumber", {{"number", number}}));
 }
 
 void ProgressRoadView::Setup(std::vector<Ref<BlockState>> chapters, std::function<void()> stageChanged) {

@@ -240,8 +240,6 @@ public:
     Ref<Transform> chaptersParent;
     Ref<ScrollView> scrollRect;
     Ref<Label> selectedStageText;
-    /// "Stage 2": the selected stage's number in its chapter, beside the chapter's name. Optional.
-    Ref<Label> selectedStageNumberText;
     std::vector<Ref<ProgressRoadMod>> mods;
     Ref<Transform> bottomSection;
     Ref<Tarnwick::PowerLevelWidget> powerLevelWidget;

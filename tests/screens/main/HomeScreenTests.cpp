@@ -264,27 +264,18 @@ TEST_F(HomeScreen, AfterTheTutorialThePlayerLandsOnTheNextStage) {
     const auto road = chapter->ActiveRoad();
     ASSERT_TRUE(road->SelectedStage());
     EXPECT_EQ(road->SelectedStage()->StageState, StageState::Current);
-    // The banner names the chapter as the chapter list does, and the stage's number stands under it on its own.
-    EXPECT_TRUE(IsShowing("1. The Old Graveyard"));
-    EXPECT_TRUE(IsShowing("Stage 2")) << "The stage after the tutorial, numbered as the road holds it";
-    const auto part = [](std::string_view path) {
-        const auto found = SceneNode::FindAnywhere<MainView>()->GetTransform()->Find(path);
-        return RectTransform::Of(*found->GetSceneObject())->GetScreenRect();
-    };
-    for (const auto other : {"Chapter/Banner", "Chapter/Chapters", "Chapter/Road/Later"})
-        EXPECT_FALSE(part("Chapter/StageNumber").Overlaps(part(other))) << other;
+    EXPECT_TRUE(IsShowing("2 - The Old Graveyard")) << "The stage after the tutorial, numbered as the road holds it";
     EXPECT_EQ(road->Blocks().size(), road->BlockStates().size()) << "One block for each chapter";
     EXPECT_FALSE(road->BlockStates().front()->IsLocked) << "The first chapter's unlock has played";
     EXPECT_TRUE(IsShowing("Battle"));
     EXPECT_THAT(OverflowingTexts(), testing::IsEmpty());
     Screenshot("home");
 
-    // The settings window changes the language over the home screen: the chapter's name and the stage's follow at once.
+    // The settings window changes the language over the home screen: the stage's name follows at once.
     constexpr int64_t Arabic = 3;
     CommonLocator::Get<ITextsApi>()->SelectUserLanguage(Arabic).Wait();
     Step(2);
-    EXPECT_TRUE(IsShowing("1. المقبرة القديمة"));
-    EXPECT_TRUE(IsShowing("المرحلة 2"));
+    EXPECT_TRUE(IsShowing("2 - المقبرة القديمة"));
 }
 
 // The bar shows under the home screen, and the road, the inbox and the battle button keep above it: all on screen, none
