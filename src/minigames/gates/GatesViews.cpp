@@ -425,23 +425,13 @@ void ShadowGradient::ApplyShadow() {
     if (!shadow) shadow = GetSceneObject()->AddComponent<ShadowEffect>();
     shadow->Distance = effectDistance;
     shadow->EffectColor = effectColor;
-    const auto rect = RectTransform::Of(*GetTransform());
-    const float height = rect ? rect->GetRect().height : 0;
-    appliedHeight = height;
-    if (linearGradient.Keys.empty() || !(height > 0)) {
+    // Each vertex of the copy takes the gradient at its own height across the graphic, raised by the offset.
+    if (linearGradient.Keys.empty()) {
         shadow->Gradient.reset();
-        return;
+    } else {
+        shadow->Gradient = linearGradient;
     }
-    // Each corner of the copy takes the gradient where it stands, shifted, across the graphic's height: from the
-    // bottom's (offset y / height) to the top's (1 + offset y / height).
-    const float bottom = effectDistance.y / height;
-    shadow->Gradient = TintGradient{linearGradient.Evaluate(1 + bottom), linearGradient.Evaluate(bottom), false};
-}
-
-void ShadowGradient::OnUpdate() {
-    BaseBehaviour::OnUpdate();
-    const auto rect = RectTransform::Of(*GetTransform());
-    if (rect && rect->GetRect().height != appliedHeight) ApplyShadow();
+    shadow->GradientRise = effectDistance.y;
 }
 
 // The height paint.

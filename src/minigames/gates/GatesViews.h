@@ -204,11 +204,6 @@ public:
 
 protected:
     void OnAwake() override { ApplyShadow(); }
-    /// Once the layout gives the graphic its height, and whenever it changes, the gradient is laid over it again.
-    void OnUpdate() override;
-
-private:
-    float appliedHeight = 0;
 };
 
 /// Returns a short-lived effect to its pool some seconds after each spawn.

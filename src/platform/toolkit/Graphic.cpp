@@ -25,7 +25,8 @@ void Graphic::Describe(TypeBuilder<Graphic> type) {
 }
 
 void ShadowEffect::Describe(TypeBuilder<ShadowEffect> type) {
-    type.Base<Component>().Fields(FIELD(Style), FIELD(EffectColor), FIELD(Distance), FIELD(Gradient));
+    type.Base<Component>().Fields(FIELD(Style), FIELD(EffectColor), FIELD(Distance), FIELD(Gradient),
+                                  FIELD(GradientRise));
 }
 
 std::vector<Vector2> ShadowEffect::Offsets() const {

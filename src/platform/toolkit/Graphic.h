@@ -5,6 +5,7 @@
 
 #include "platform/assets/Asset.h"
 #include "platform/math/Color.h"
+#include "platform/math/Curve.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/toolkit/RectTransform.h"
 
@@ -87,9 +88,10 @@ public:
     ShadowStyle Style = ShadowStyle::Shadow;
     Color EffectColor{0, 0, 0, 0.5f};
     Vector2 Distance{4, -4};
-    /// Where set, the shadow runs from its `From` at the graphic's top to its `To` at the bottom, with their alpha, in
-    /// place of `EffectColor`.
-    std::optional<TintGradient> Gradient;
+    /// Where set, each corner of the shadow takes this gradient's colour, with its alpha, in place of `EffectColor`: the
+    /// colour at the corner's own height across the graphic, 0 at its bottom and 1 at its top, raised by `GradientRise`.
+    std::optional<Quorvel::Gradient> Gradient;
+    float GradientRise = 0;
 };
 
 /// Sweeps a bright band over its object's graphics, in real time.

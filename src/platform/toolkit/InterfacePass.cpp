@@ -43,7 +43,7 @@ void DrawGraphics(DrawList& list, const RectTransform& rect, const Appearance& a
         const Brush brush = BrushFor(*graphic, rect, appearance);
         if (const ShadowEffect* shadow = rect.GetParts().Shadow; shadow && shadow->IsEnabled()) {
             const Brush flat = shadow->Gradient
-                                   ? brush.Silhouette(shadow->Gradient->From, shadow->Gradient->To, rect.GetRect())
+                                   ? brush.Silhouette(*shadow->Gradient, shadow->GradientRise, rect.GetRect())
                                    : brush.Silhouette(shadow->EffectColor);
             for (const Vector2 offset : shadow->Offsets()) graphic->Draw(list, flat.Shifted(offset), rect.GetRect());
         }

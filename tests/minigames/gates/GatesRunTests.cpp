@@ -509,24 +509,23 @@ TEST_F(GatesRun, ALabelsValuesFillItsTextWithWidthsAndNumberFormats) {
     EXPECT_EQ(TakeErrors().size(), 1u);
 }
 
-// The shadow with a gradient hands the toolkit the gradient's colours at its copy's top and bottom, shifted by its
-// offset across the graphic's height, and follows a new offset; without a gradient it is the effect colour.
-TEST_F(GatesRun, TheGradientShadowTakesTheGradientAtItsCopysTopAndBottom) {
+// The shadow with a gradient hands the toolkit the whole gradient, to be taken at each vertex's height raised by the
+// offset, and follows a new offset; without a gradient it is the effect colour.
+TEST_F(GatesRun, TheGradientShadowHandsItsGradientAndOffsetToTheShadow) {
     RegisterToolkit();
     const auto object = Spawn(
         "Shadowed: {RectTransform: {}, size: [100, 100], ShadowGradient: {effectDistance: [0, -10], "
-        "linearGradient: [\"#F00\", \"#00F\"]}}");
+        "linearGradient: [\"#F00\", \"#0F0\", \"#00F\"]}}");
     const auto gradient = object->GetComponent<ShadowGradient>();
     Step();
     const auto shadow = object->GetComponent<ShadowEffect>();
     ASSERT_TRUE(shadow && shadow->Gradient);
-    const auto near = [](Color a, Color b) { return std::abs(a.r - b.r) < 0.01f && std::abs(a.b - b.b) < 0.01f; };
-    EXPECT_TRUE(near(shadow->Gradient->From, gradient->linearGradient.Evaluate(0.9f))) << "The top, 10 lower";
-    EXPECT_TRUE(near(shadow->Gradient->To, Color{1, 0, 0, 1})) << "The bottom, below the gradient's start";
+    EXPECT_EQ(shadow->Gradient->Keys.size(), 3u);
+    EXPECT_EQ(shadow->GradientRise, -10);
     gradient->SetEffectDistance({700, 20});
     EXPECT_EQ(gradient->EffectDistance(), (Vector2{600, 20}));
-    EXPECT_TRUE(near(shadow->Gradient->From, Color{0, 0, 1, 1})) << "Raised past the gradient's end";
-    EXPECT_TRUE(near(shadow->Gradient->To, gradient->linearGradient.Evaluate(0.2f)));
+    EXPECT_EQ(shadow->Distance, (Vector2{600, 20}));
+    EXPECT_EQ(shadow->GradientRise, 20);
 
     gradient->linearGradient = {};
     gradient->ApplyShadow();

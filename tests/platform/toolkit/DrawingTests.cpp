@@ -50,31 +50,59 @@ View:
     }
 }
 
-// A shadow in a gradient runs from its top colour to its bottom one across the graphic, each corner in the colour
-// where it stands; a plain shadow keeps its one colour.
-TEST_F(Drawing, AShadowInAGradientRunsFromTopToBottomAndAPlainOneIsFlat) {
+// A shadow in a gradient takes the gradient's colour at each corner's height across the graphic, raised by its rise,
+// so that a band in the middle of a gradient of three colours is in its middle one, and a band raised by half the
+// height takes the gradient's start; a plain shadow keeps its one colour.
+TEST_F(Drawing, AShadowInAGradientTakesItsColourAtEachCornersHeightAndAPlainOneIsFlat) {
     Content::AddFile("sprites/test.yaml", R"(
 Block: {OutlineWidth: 0, Layers: [{Box: [0, 0, 100, 100], Fill: "#FFF"}]}
 )");
     ShowYaml(R"(
 View:
   /Graded: {anchor: BottomLeft, size: 200, at: [0, 0], Image: Block,
-            ShadowEffect: {Distance: [200, 0], Gradient: {From: "#00F", To: "#F00"}}}
-  /Plain: {anchor: BottomLeft, size: 200, at: [0, 400], Image: Block, ShadowEffect: {Distance: [200, 0], EffectColor: "#0F0"}}
+            ShadowEffect: {Distance: [200, 0], Gradient: ["#F00", "#00F"]}}
+  /Raised: {anchor: BottomLeft, size: 200, at: [0, 400], Image: Block,
+            ShadowEffect: {Distance: [200, 0], GradientRise: -100, Gradient: ["#F00", "#00F"]}}
+  /Plain: {anchor: BottomLeft, size: 200, at: [0, 600], Image: Block, ShadowEffect: {Distance: [200, 0], EffectColor: "#0F0"}}
 )");
     const struct {
         const char* What;
         int X, Y;
         std::array<int, 3> Rgb;
     } cases[] = {
-        {"the graphic", 100, 100, {255, 255, 255}},       {"the shadow's top", 300, 196, {0, 0, 255}},
-        {"the shadow's middle", 300, 100, {128, 0, 128}}, {"the shadow's bottom", 300, 4, {255, 0, 0}},
-        {"a plain shadow's top", 300, 596, {0, 255, 0}},  {"a plain shadow's bottom", 300, 404, {0, 255, 0}},
+        {"the graphic", 100, 100, {255, 255, 255}},
+        {"the shadow's top", 300, 196, {0, 0, 255}},
+        {"the shadow's middle", 300, 100, {128, 0, 128}},
+        {"the shadow's bottom", 300, 4, {255, 0, 0}},
+        {"a raised shadow's middle, between the gradient's start and middle", 300, 500, {191, 0, 64}},
+        {"a plain shadow's top", 300, 796, {0, 255, 0}},
+        {"a plain shadow's bottom", 300, 604, {0, 255, 0}},
     };
     const Bitmap picture = Capture();
     for (const auto& [what, x, y, rgb] : cases) {
         for (const int channel : {0, 1, 2}) EXPECT_NEAR(picture.At(x / 2, y / 2)[channel], rgb[channel], 12) << what;
     }
+}
+
+// A text's letters stand in the middle of its graphic: the shadow of each takes the gradient where the letter's own
+// corners are, the middle colour of three, not a blend of the graphic's top and bottom colours.
+TEST_F(Drawing, AShadowInAGradientTakesItsColoursAtTheLettersOwnCorners) {
+    ShowYaml(R"(
+View:
+  /Words: {anchor: BottomLeft, size: [200, 600], at: [0, 0], Label: {text: "HH", size: 80, align: Center},
+           ShadowEffect: {Distance: [200, 0], Gradient: ["#F00", "#0F0", "#00F"]}}
+)");
+    const Bitmap picture = Capture();
+    int green = 0, other = 0;
+    for (int y = 0; y < 300; ++y) {
+        for (int x = 100; x < 200; ++x) {
+            const auto pixel = picture.At(x, y);
+            if (pixel.g > 200 && pixel.r < 60 && pixel.b < 60) ++green;
+            if (pixel.r > 100 || pixel.b > 100) ++other;
+        }
+    }
+    EXPECT_GT(green, 50) << "the letters' shadow in the gradient's middle colour";
+    EXPECT_EQ(other, 0);
 }
 
 TEST_F(Drawing, ACanvasInTheWorldIsSeenThroughTheCamera) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/math/Curve.h"
+
 namespace Quorvel {
 namespace {
 
@@ -23,6 +25,7 @@ Color Recolored(const Brush& brush, Color color) {
 Color GradientAt(const Brush& brush, Vector2 point) {
     const Rect& area = brush.GradientArea;
     if (area.IsEmpty()) return Color::White;
+    if (brush.Ramp) return brush.Ramp->Evaluate((point.y + brush.RampRise - area.y) / area.height);
     const float share =
         brush.GradientIsHorizontal ? (point.x - area.x) / area.width : (area.Max().y - point.y) / area.height;
     return Color::Lerp(brush.GradientFrom, brush.GradientTo, share);
@@ -66,6 +69,13 @@ Brush Brush::Silhouette(Color top, Color bottom, Rect area) const {
     flat.GradientArea = area;
     flat.GradientIsHorizontal = false;
     flat.Shine.reset();
+    return flat;
+}
+
+Brush Brush::Silhouette(const Gradient& ramp, float rise, Rect area) const {
+    Brush flat = Silhouette(Color::White, Color::White, area);
+    flat.Ramp = &ramp;
+    flat.RampRise = rise;
     return flat;
 }
 

@@ -11,6 +11,8 @@
 
 namespace Quorvel {
 
+struct Gradient;
+
 namespace Gpu {
 class Texture;
 }
@@ -57,6 +59,10 @@ struct Brush {
     bool GradientIsHorizontal = false;
     /// The overlay takes the gradient's colour at each corner, and the gradient tints nothing: a silhouette in it.
     bool OverlayFollowsGradient = false;
+    /// Where set, the gradient at a point is this one's colour at the point's height across `GradientArea` (0 at its
+    /// bottom, 1 at its top) raised by `RampRise`, in place of `GradientFrom` and `GradientTo`. Held for the draw only.
+    const Gradient* Ramp = nullptr;
+    float RampRise = 0;
 
     float PixelsPerUnit() const;
     Brush Shifted(Vector2 offset) const;
@@ -65,6 +71,9 @@ struct Brush {
     /// Draws the same shapes in a colour that runs from `top` to `bottom` across `area`, vertex by vertex, with the
     /// gradient's own alpha.
     Brush Silhouette(Color top, Color bottom, Rect area) const;
+    /// Draws the same shapes with each corner in `ramp`'s colour at its height across `area` raised by `rise`, with
+    /// that colour's alpha. `ramp` must outlive the draw.
+    Brush Silhouette(const Gradient& ramp, float rise, Rect area) const;
 };
 
 /// A rounded rectangle with a vertical gradient.
