@@ -135,7 +135,8 @@ Task<> DailyLoginMultipleRewardsWidget::Setup(std::string label, Ref<RewardTable
     }
     if (rows > rewardItemWidgets.size()) {
         Log::Error("Only " + std::to_string(rewardItemWidgets.size()) + " reward widgets available, but " +
-                   std::to_string(rows) + " rewards");
+                       std::to_string(rows) + " rewards",
+                   {}, {}, LogSite{"SetupRewards", "DailyLoginMultipleRewardsWidget"});
     }
     for (auto& setup : setups) co_await setup;
 }

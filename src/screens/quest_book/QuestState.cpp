@@ -7,6 +7,7 @@
 #include "game/analytics/AnalyticsHubManager.h"
 #include "game/analytics/RewardChangeAnalytics.h"
 #include "game_logic/rewards/client/RewardApi.h"
+#include "runtime/Diagnostics.h"
 #include "runtime/Text.h"
 #include "runtime/TypeBuilder.h"
 #include "screens/quest_book/DailyLoginTab.h"
@@ -21,13 +22,21 @@ namespace {
 
 constexpr std::string_view RewardWindowName = "RewardWindow";
 
-/// A claim that the facade held back as a repeat of one sent within its filter period was warned of there, and the
-/// quest stays claimable for the next tap: only a refusal of the server is an error.
-void ReportRefusal(const std::string& error) {
-    if (error == AServiceFacade::DuplicateRequestError) return;
-    Log::Error(error);
-}
 constexpr std::string_view ChestWindowName = "ShopChestWindow";
+
+/// A claim that the facade held back as a repeat of one sent within its filter period was warned of there, and the
+/// quest stays claimable for the next tap: only a refusal of the server is an error. It is logged under the handler
+/// that asked, "QuestState::ClaimAchievement" and so on.
+void ReportRefusal(const std::string& error, LogSite site = LogSite::Current()) {
+    if (error == AServiceFacade::DuplicateRequestError) return;
+    Log::Error(error, {}, {}, site);
+}
+
+/// The calendar's refusals go to the console as they stand, with no header of the log.
+void ReportCalendarRefusal(const std::string& error) {
+    if (error == AServiceFacade::DuplicateRequestError) return;
+    Diagnostics::Error(error);
+}
 
 Task<> RunAfter(Task<> effect, std::vector<std::function<void()>> then) {
     co_await effect;
@@ -282,7 +291,7 @@ Task<> QuestState::OnClaimDailyLogin(ClaimDailyLoginEvent event) {
     const Ref<QuestState> self(this);
     const auto result = co_await dailyLoginApi->ClaimStage(event.StageIndex);
     if (result->HasError()) {
-        ReportRefusal(result->Error);
+        ReportCalendarRefusal(result->Error);
         co_return;
     }
     const auto reward = result->Reward ? result->Reward : Make<Reward>();

@@ -12,6 +12,7 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/toolkit/Inspector.h"
 #include "runtime/Waits.h"
+#include "screens/quest_book/DailyLoginTab.h"
 #include "screens/quest_book/QuestCards.h"
 #include "screens/quest_book/QuestState.h"
 #include "support/app_services/AppServices.h"
@@ -50,10 +51,13 @@ public:
         co_await NextFrame();
         auto result = Make<ClaimAllPersonalQuestsResult>();
         result->Rewards = rewards;
+        result->Error = claimError;
         co_return result;
     }
     Task<Ref<ClaimPersonalQuestTrackResult>> CollectPersonalQuestTrackReward(int64_t, int32_t) override {
-        co_return Make<ClaimPersonalQuestTrackResult>();
+        auto result = Make<ClaimPersonalQuestTrackResult>();
+        result->Error = claimError;
+        co_return result;
     }
     Ref<IPersonalQuestCollectionDefinition> GetCollectionDefinitionByQuestId(int64_t) const override { return nullptr; }
     bool AnyQuestComplete() const override { return false; }
@@ -62,7 +66,7 @@ public:
     OrderedMap<int64_t, Ref<IPersonalQuestCollection>> collections;
     PersonalQuestListeners listeners;
     std::vector<Ref<CurrencyTransactionDefinition>> rewards;
-    std::string claimError;
+    std::string claimError;  // The server's answer to every claim.
     int claimsAll = 0;
 };
 
@@ -73,17 +77,23 @@ public:
     void OnPause(bool) override {}
     const AchievementListeners& AchievementStatisticListeners() const override { return listeners; }
     Task<Ref<Result>> Load() override { co_return nullptr; }
-    Task<Ref<ClaimAchievementResult>> CollectAchievement(int64_t) override { co_return Make<ClaimAchievementResult>(); }
+    Task<Ref<ClaimAchievementResult>> CollectAchievement(int64_t) override {
+        auto result = Make<ClaimAchievementResult>();
+        result->Error = claimError;
+        co_return result;
+    }
     Task<Ref<ClaimAllAchievementsResult>> CollectAllAchievements() override {
         ++claimsAll;
         co_await ScaledDelaySeconds(2);
         auto result = Make<ClaimAllAchievementsResult>();
         result->Rewards = {Change(2, 10)};
+        result->Error = claimError;
         co_return result;
     }
     bool HasUnclaimedAchievements() const override { return false; }
 
     AchievementListeners listeners;
+    std::string claimError;
     int claimsAll = 0;
 };
 
@@ -95,9 +105,15 @@ public:
     Task<Ref<Result>> Load() override { co_return nullptr; }
     Ref<IDailyLogin> DailyLogin() const override { return nullptr; }
     bool IsAutoPopupAvailable() const override { return false; }
-    Task<Ref<ClaimDailyLoginResult>> ClaimStage(int64_t) override { co_return Make<ClaimDailyLoginResult>(); }
+    Task<Ref<ClaimDailyLoginResult>> ClaimStage(int64_t) override {
+        auto result = Make<ClaimDailyLoginResult>();
+        result->Error = claimError;
+        co_return result;
+    }
     void SetAutoPopupSeen() override {}
     Task<> CheatNextReward() override { co_return; }
+
+    std::string claimError;
 };
 
 /// No dot lights.
@@ -119,7 +135,7 @@ protected:
         RegisterQuestBook();
         CommonLocator::Register<IPersonalQuestApi>(Ref<IPersonalQuestApi>(quests));
         CommonLocator::Register<IAchievementApi>(Ref<IAchievementApi>(achievements));
-        CommonLocator::Register<IDailyLoginApi>(Ref<IDailyLoginApi>(Make<NoCalendar>()));
+        CommonLocator::Register<IDailyLoginApi>(Ref<IDailyLoginApi>(calendar));
         CommonLocator::Register<IPlayerProfileManager>(Ref<IPlayerProfileManager>(Make<BlankPlayerProfileManager>()));
         CommonLocator::Register<INotificationManager>(Ref<INotificationManager>(Make<QuietBadges>()));
         CommonLocator::Register<ITime>(Ref<ITime>(Make<StaticTime>()));
@@ -136,6 +152,7 @@ protected:
     AppServices services;
     Ref<ClaimingQuests> quests = Make<ClaimingQuests>();
     Ref<NoAchievements> achievements = Make<NoAchievements>();
+    Ref<NoCalendar> calendar = Make<NoCalendar>();
 };
 
 // Each quest's reward flies to its own counter: a claim of quests in two currencies plays both effects, each once.
@@ -187,6 +204,49 @@ TEST_F(QuestBook, AClaimHeldBackAsARepeatIsNoError) {
     State()->OnClaimPersonalQuest({.QuestId = 7}).Forget();
     StepSeconds(0.1f);
     EXPECT_EQ(TakeErrors().size(), 1u);
+}
+
+// A claim that the server refuses is logged under the step that asked for it; the calendar's refusal goes to the
+// console as it stands, under no header of the log.
+TEST_F(QuestBook, ARefusedClaimIsLoggedUnderItsOwnStep) {
+    Open("QuestState");
+    const auto state = State();
+    const std::string refusal = "Not complete yet";
+    quests->claimError = achievements->claimError = calendar->claimError = refusal;
+    const std::pair<std::string, std::function<void()>> claims[] = {
+        {"QuestState::ClaimAchievement", [&] { state->OnClaimAchievement({.AchievementId = 3}).Forget(); }},
+        {"QuestState::OnClaimAllAchievements", [&] { state->OnClaimAllAchievements({}).Forget(); }},
+        {"QuestState::OnClaimPersonalQuest", [&] { state->OnClaimPersonalQuest({.QuestId = 7}).Forget(); }},
+        {"QuestState::OnClaimAllPersonalQuests",
+         [&] { state->OnClaimAllPersonalQuests({.QuestCollectionId = 1}).Forget(); }},
+        {"QuestState::OnClaimPersonalQuestTrackReward",
+         [&] { state->OnClaimPersonalQuestTrackReward({.PersonalQuestTrack = Make<PersonalQuestTrack>()}).Forget(); }},
+        {"", [&] { state->OnClaimDailyLogin({.StageIndex = 0}).Forget(); }},
+    };
+    for (const auto& [header, claim] : claims) {
+        claim();
+        StepSeconds(2.5f);
+        const auto errors = TakeErrors();
+        ASSERT_EQ(errors.size(), 1u) << header;
+        EXPECT_NE(errors[0].find(refusal), std::string::npos) << errors[0];
+        if (header.empty()) {
+            EXPECT_EQ(errors[0].find("QuestState::"), std::string::npos) << errors[0];
+        } else {
+            EXPECT_NE(errors[0].find(header + ":"), std::string::npos) << errors[0];
+        }
+    }
+}
+
+// A last day of more rewards than the card has places for shows the first and says so under the card's own step.
+TEST_F(QuestBook, ALastDayWithMoreRewardsThanPlacesSaysSo) {
+    const auto card = SteppedWorld::NewComponent<DailyLoginMultipleRewardsWidget>();
+    auto table = Make<RewardTableDefinition>();
+    table->RewardRowDefinitions = {Make<RewardRowDefinition>()};
+    card->Setup("Day 7", table).Forget();
+    const auto errors = TakeErrors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("DailyLoginMultipleRewardsWidget::SetupRewards"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("Only 0 reward widgets available, but 1 rewards"), std::string::npos) << errors[0];
 }
 
 // A card whose template lacks the collecting state must not hold its claim up for good.
