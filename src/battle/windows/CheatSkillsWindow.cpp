@@ -157,9 +157,10 @@ Task<> CheatSkillsViewController::OnTransitionIn(Ref<TransitionInfo> info) {
     TransitionInFinished();
 }
 
+// The window reports its close first and then fades out.
 Task<> CheatSkillsViewController::OnTransitionOut(Ref<TransitionInfo> info) {
-    if (HasView()) co_await View()->Hide();
     co_await WindowControllerBase::OnTransitionOut(info);
+    if (HasView()) co_await View()->Hide();
 }
 
 void CheatSkillsViewController::SetTabActive(bool skills, bool chests, bool crates, bool boost) {

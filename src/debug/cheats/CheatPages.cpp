@@ -112,8 +112,8 @@ Task<> CheatGearPageController::OnTransitionIn(Ref<Transform> parent) {
     if (shown->CloseButton) shown->CloseButton->AddEventTrigger(this, [this] { Close(); });
     // As in the window, the batch button asks for the server's batch of gear.
     if (shown->CheatGearButton) shown->CheatGearButton->AddEventTrigger([gear] { gear->CheatAddGear(); });
+    // The page stands there at once: unlike the window, it plays no show animation.
     shown->GetSceneObject()->SetActive(true);
-    co_await shown->Show();
 }
 
 void CheatGearPageController::Close() {

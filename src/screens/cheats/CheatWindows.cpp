@@ -268,15 +268,15 @@ Task<> CheatGearViewController::OnTransitionIn(Ref<TransitionInfo> info) {
     TransitionInFinished();
 }
 
+// The window reports its close first and then fades out.
 Task<> CheatGearViewController::OnTransitionOut(Ref<TransitionInfo> info) {
-    if (HasView()) {
-        const auto view = View();
-        for (const auto& button : {view->CloseButton, view->CheatGearButton}) {
-            if (button) button->AddEventTrigger([] {});
-        }
-        co_await view->Hide();
-    }
     co_await WindowControllerBase::OnTransitionOut(info);
+    if (!HasView()) co_return;
+    const auto view = View();
+    for (const auto& button : {view->CloseButton, view->CheatGearButton}) {
+        if (button) button->AddEventTrigger([] {});
+    }
+    co_await view->Hide();
 }
 
 CheatGearState::CheatGearState() : gearManagementApi(CommonLocator::Get<IGearManagementApi>()) {}

@@ -7,6 +7,7 @@
 #include "framework/core/CommonLocator.h"
 #include "game_logic/definitions/shared/AbilityDefinitions.h"
 #include "platform/toolkit/ScrollView.h"
+#include "ui/extension/WindowControllerRegister.h"
 
 namespace Tarnwick {
 namespace {
@@ -139,7 +140,11 @@ TEST_F(CheatSkillsTest, AGrantOwnsTheTreeAndItsEvolutionEmptiesTheEvolutionList)
     EXPECT_FALSE(view->PrebattleBoostTab->IsActiveInHierarchy());
     EXPECT_EQ(Listed(view->AbilityGroup), (std::vector<std::string>{"Armour"})) << "The tree chosen before is kept.";
 
-    TapAndSettle("CloseButton");
+    Tap("CloseButton");
+    Step();
+    EXPECT_FALSE(WindowControllerRegister::IsWindowActive("CheatSkillsWindow")) << "Its close is reported first,";
+    EXPECT_TRUE(view->GetSceneObject()->IsActiveInHierarchy()) << "and then it fades out.";
+    Settle();
     EXPECT_NE(Top(), "CheatSkillsWindow");
     EXPECT_EQ(closed, 1);
 }

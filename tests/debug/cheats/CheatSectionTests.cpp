@@ -18,11 +18,15 @@
 #include "platform/assets/Assets.h"
 #include "platform/input/Input.h"
 #include "platform/toolkit/Button.h"
+#include "platform/toolkit/Canvas.h"
 #include "runtime/Settings.h"
 #include "runtime/Waits.h"
 #include "screens/cheats/CheatWindows.h"
 #include "services/texts/TextsGetter.h"
+#include "ui/extension/WindowControllerRegister.h"
+#include "ui/navigation/EmptyState.h"
 #include "support/app_services/AppServices.h"
+#include "support/gear/BlankGearManagementApi.h"
 #include "support/ui/UiTest.h"
 
 namespace Tarnwick {
@@ -265,6 +269,73 @@ TEST_F(CheatSectionTest, APageThatIsOpenIgnoresASecondOpeningAndItsViewClosesIt)
     page->OnTransitionIn(canvas->GetTransform());
     StepSeconds(1);
     EXPECT_TRUE(page->IsOpen());
+}
+
+/// Shown, with its frame at its size and nothing faded: what a view looks like once its show has ended.
+bool StandsWhole(const Ref<AWindowView>& view) {
+    const auto group = view->GetComponent<CanvasGroup>();
+    const auto frame = view->GetTransform()->Find("Frame");
+    return view->GetSceneObject()->IsActiveInHierarchy() && group && group->GetAlpha() == 1.f && frame &&
+           frame->GetLocalScale().x == 1.f;
+}
+
+template <class TView>
+Ref<TView> ActiveView() {
+    Ref<TView> found;
+    SteppedWorld::StepUntil([&] {
+        for (const auto& view : SceneNode::FindAllAnywhere<TView>()) {
+            if (view->GetSceneObject()->IsActiveInHierarchy()) found = view;
+        }
+        return found != nullptr;
+    });
+    return found;
+}
+
+// The currency view plays no show or hide animation, as window or as page, and the gear page stands there at once
+// where the gear window still fades and pops in.
+TEST_F(CheatSectionTest, TheCurrencyViewAndTheGearPageStandWholeInTheirFirstFrame) {
+    RegisterGameWidgets();
+    CommonLocator::Register<IPlayerProfileApi>(Make<GrantedCurrencies>());
+    CommonLocator::Register<IGearManagementApi>(Ref<IGearManagementApi>(Make<BlankGearManagementApi>()));
+
+    const auto currencyPage = Make<CheatCurrencyPageController>();
+    currencyPage->OnTransitionIn(canvas->GetTransform());
+    const auto currencyPageView = ActiveView<CheatCurrencyView>();
+    ASSERT_TRUE(currencyPageView);
+    EXPECT_TRUE(StandsWhole(currencyPageView)) << "The currency page";
+    currencyPage->Close();
+    Step();
+
+    const auto gearPage = Make<CheatGearPageController>();
+    gearPage->OnTransitionIn(canvas->GetTransform());
+    const auto gearPageView = ActiveView<CheatGearView>();
+    ASSERT_TRUE(gearPageView);
+    EXPECT_TRUE(StandsWhole(gearPageView)) << "The gear page";
+    gearPage->Close();
+    Step();
+
+    navigation->ShowDisplayable<EmptyState>();
+    Settle();
+    navigation->ShowDisplayable("CheatCurrencyState");
+    const auto currencyWindow = ActiveView<CheatCurrencyView>();
+    ASSERT_TRUE(currencyWindow);
+    EXPECT_TRUE(StandsWhole(currencyWindow)) << "The currency window";
+    Settle();
+    navigation->ReturnToLastCheckpoint();
+    Step();
+    EXPECT_FALSE(currencyWindow->GetSceneObject()->IsActiveInHierarchy()) << "It goes at once as it closes.";
+    Settle();
+
+    navigation->ShowDisplayable("CheatGearState");
+    const auto gearWindow = ActiveView<CheatGearView>();
+    ASSERT_TRUE(gearWindow);
+    EXPECT_FALSE(StandsWhole(gearWindow)) << "The gear window fades and pops in.";
+    Settle();
+    navigation->ReturnToLastCheckpoint();
+    Step();
+    EXPECT_FALSE(WindowControllerRegister::IsWindowActive("CheatGearView")) << "Its close is reported first,";
+    EXPECT_TRUE(gearWindow->GetSceneObject()->IsActiveInHierarchy()) << "and then it fades out.";
+    Settle();
 }
 
 }  // namespace
