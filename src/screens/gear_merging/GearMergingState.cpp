@@ -30,6 +30,9 @@ namespace Tarnwick {
 namespace {
 
 constexpr size_t OldItemsShown = 10;
+// A merge's failure is told under the handler of the event that asked for it.
+constexpr LogSite MergeGearSite{"MergeGear", "GearMergingState"};
+constexpr LogSite MassMergeGearSite{"MassMergeGear", "GearMergingState"};
 constexpr const char* MergingAnchorData = "for_merging";
 
 Ref<GearDefinition> DefinitionOf(const Ref<IGearItem>& item) {
@@ -375,7 +378,8 @@ void GearMergingViewController::SetUpInventoryList() {
                                                            &GearMergingViewController::FillRow)
                                      : nullptr;
     if (!inventory) {
-        Log::Error("The merging view has no inventory list", "OnTransitionIn");
+        Log::Error("The merging view has no inventory list", {}, {},
+                   LogSite{"OnTransitionIn", "GearMergingViewController"});
     }
 }
 
@@ -477,11 +481,11 @@ Task<> GearMergingState::Merge(MergeGearEvent event) {
     const auto result =
         co_await gearManagementApi->MergeGear(event.SelectedGear, event.Food, event.ItemTokenId, event.ItemTokenAmount);
     if (!result) {
-        Log::Error("Failed MergeGear request", "MergeGear");
+        Log::Error("Failed MergeGear request", {}, {}, MergeGearSite);
         co_return;
     }
     if (result->HasError()) {
-        Log::Error(result->Error, "MergeGear");
+        Log::Error(result->Error, {}, {}, MergeGearSite);
         co_return;
     }
     if (const auto hub = CommonLocator::TryGet<IAnalyticsHubManager>()) {
@@ -514,15 +518,15 @@ Task<> GearMergingState::MassMerge(MassMergeEvent event) {
     }
     const auto result = co_await gearManagementApi->MassMergeGear(event.MergeList);
     if (!result) {
-        Log::Error("Failed MassMergeGear request", "MassMergeGear");
+        Log::Error("Failed MassMergeGear request", {}, {}, MassMergeGearSite);
         co_return;
     }
     if (result->HasError()) {
-        Log::Error("Failed mass merge: " + result->Error, "MassMergeGear");
+        Log::Error("Failed mass merge: " + result->Error, {}, {}, MassMergeGearSite);
         co_return;
     }
     if (result->UpgradedGear.empty()) {
-        Log::Warning("No mass merges were done", "MassMergeGear");
+        Log::Warning("No mass merges were done", {}, {}, MassMergeGearSite);
         co_return;
     }
     co_await viewController->MassMergeResultAsync(oldItems, result->UpgradedGear);

@@ -367,6 +367,54 @@ TEST_F(GearScreen, MergingFeedsTheKeptItemAndMergesOnce) {
     EXPECT_TRUE(Player::IsShowing("RewardWindow")) << "Merge-all lists what it made";
 }
 
+// A merge and a merge-all that the server refuses are each logged once, under the handler of the button's event, and
+// leave the screen as it was: the kept item, its food and the whole inventory. The client here takes a rare scythe for
+// a common one, which the server knows better.
+TEST_F(GearScreen, ARefusedMergeIsLoggedUnderItsHandlerAndLeavesTheScreenAsItWas) {
+    PlayTheTutorial();
+    Play({"gear Soul_Scythe Common 2", "gear Soul_Scythe Rare", "level 3", "tap Gear", "until GearManagementState 10"});
+    const auto gear = CommonLocator::Get<IGearManagementApi>();
+    for (const auto& item : gear->GetAllGear()) item->Tier = ItemTier::Common;
+    Play({"tap Merge", "until GearMergingState 10", "wait 1", "tap Soul_Scythe", "wait 1", "tap Soul_Scythe",
+          "wait 0.5", "tap Soul_Scythe", "wait 0.5"});
+    const auto view = SceneNode::FindAnywhere<GearMergingView>();
+    const auto helper = Merging()->Controller()->Helper();
+    const auto kept = helper->Selection();
+    ASSERT_TRUE(kept);
+    ASSERT_EQ(helper->Food().size(), 2U);
+    ASSERT_FALSE(view->MergeButton->LooksDisabled());
+    const auto screenErrors = [this] {
+        std::vector<std::string> errors;
+        for (const auto& error : log.Errors()) {
+            if (error.find("GearMerging") != std::string::npos) errors.push_back(error);
+        }
+        return errors;
+    };
+
+    struct Case {
+        const char* button;
+        Ref<UIButton> press;
+        int action;
+        const char* header;
+    };
+    const Case cases[] = {{"merge", view->MergeButton, Merge, "GearMergingState::MergeGear:"},
+                          {"merge-all", view->MergeAllButton, MassMerge, "GearMergingState::MassMergeGear:"}};
+    for (const auto& [button, press, action, header] : cases) {
+        const size_t before = screenErrors().size();
+        press->Click();
+        Play({"wait 3"});
+        EXPECT_EQ(Requests(GearService, action), 1) << button;
+        const auto errors = screenErrors();
+        ASSERT_EQ(errors.size(), before + 1) << button << ": " << testing::PrintToString(errors);
+        EXPECT_NE(errors.back().find(header), std::string::npos) << errors.back();
+        EXPECT_EQ(helper->Selection(), kept) << button;
+        EXPECT_EQ(helper->Food().size(), 2U) << button;
+        EXPECT_EQ(gear->GetAllGear().size(), 3U) << button;
+        EXPECT_FALSE(view->MergeButton->LooksDisabled()) << button << ": the merge can be pressed again";
+        EXPECT_FALSE(Player::IsShowing("RewardWindow")) << button;
+    }
+}
+
 // The merging inventory makes tiles only for the rows in sight and a row beyond, and reuses them as it scrolls: the
 // check mark of an item put in as food follows the item to whichever tile shows it, never the tile, and comes off with
 // the food even when the food's tile had scrolled away meanwhile.
