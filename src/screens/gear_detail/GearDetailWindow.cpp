@@ -139,7 +139,8 @@ Task<> GearDetailWindowViewController::Populate(Ref<IGearItem> item) {
     gearItem = cached;
     gearDefinition = gearItem->Definition.GetOrDefault();
     if (!gearDefinition) {
-        Log::Error("No gear definition " + std::to_string(gearItem->Definition.DefinitionId), "Populate");
+        Log::Error("No gear definition " + std::to_string(gearItem->Definition.DefinitionId), {}, {},
+                   LogSite{"Populate", "GearDetailWindowViewController"});
         co_return;
     }
     if (view->InfoButton) {
@@ -330,7 +331,8 @@ Task<> GearDetailWindow::Unequip(Ref<IGearItem> item) {
 Task<> GearDetailWindow::LevelUp(Ref<IGearItem> item) {
     const auto result = co_await gearManagementApi->UpgradeGear(item, 1);
     if (!result || result->HasError()) {
-        Log::Error(result ? result->Error : "No answer to the level up", "OnLevelUpGearEvent");
+        Log::Error(result ? result->Error : "No answer to the level up", {}, {},
+                   LogSite{"OnLevelUpGearEvent", "GearDetailWindow"});
         co_return;
     }
     const auto upgraded = result->UpgradedGear;
@@ -359,7 +361,8 @@ Task<> GearDetailWindow::MaxLevelUp(MaxLevelUpGearEvent event) {
     if (count < 1) co_return;
     const auto result = co_await gearManagementApi->UpgradeGear(item, count);
     if (!result || result->HasError()) {
-        Log::Error(result ? result->Error : "No answer to the level up", "OnMaxLevelUpGearEvent");
+        Log::Error(result ? result->Error : "No answer to the level up", {}, {},
+                   LogSite{"OnMaxLevelUpGearEvent", "GearDetailWindow"});
         co_return;
     }
     const auto upgraded = result->UpgradedGear;

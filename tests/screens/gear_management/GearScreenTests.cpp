@@ -319,6 +319,40 @@ TEST_F(GearScreen, ADoubleTapOnAnActionActsOnce) {
     EXPECT_FALSE(gear->GetAllTokens().empty()) << "Tokens came back for it";
 }
 
+// A level up and a max level up that the server refuses are each logged once, under the handler of the button's event,
+// and the window stays open at the level it showed. Here the window holds an item that the server does not know.
+TEST_F(GearScreen, ARefusedLevelUpIsLoggedUnderItsHandlerAndTheWindowStays) {
+    OpenGearScreen();
+    OpenDetailOf("Staff_Skeletal");
+    const auto detail = SceneNode::FindAnywhere<GearDetailWindowView>();
+    const std::string level = detail->LevelLabel->GetText();
+    ASSERT_FALSE(detail->LevelUpButton->LooksDisabled());
+    detail->GearItemWidget->Item()->Id = 987654321;
+    const auto windowErrors = [this] {
+        std::vector<std::string> errors;
+        for (const auto& error : log.Errors()) {
+            if (error.find("GearDetailWindow") != std::string::npos) errors.push_back(error);
+        }
+        return errors;
+    };
+
+    const std::pair<Ref<UIButton>, const char*> cases[] = {
+        {detail->LevelUpButton, "GearDetailWindow::OnLevelUpGearEvent:"},
+        {detail->MaxLevelButton, "GearDetailWindow::OnMaxLevelUpGearEvent:"}};
+    int requests = 0;
+    for (const auto& [button, header] : cases) {
+        const size_t before = windowErrors().size();
+        button->Click();
+        Play({"wait 2"});
+        EXPECT_EQ(Requests(GearService, Upgrade), ++requests) << header;
+        const auto errors = windowErrors();
+        ASSERT_EQ(errors.size(), before + 1) << testing::PrintToString(errors);
+        EXPECT_NE(errors.back().find(header), std::string::npos) << errors.back();
+        EXPECT_TRUE(Player::IsShowing("GearDetailWindow")) << header;
+        EXPECT_EQ(detail->LevelLabel->GetText(), level) << header;
+    }
+}
+
 // The merging screen lists the kept item first, then what it may eat, then the rest dimmed and deaf to taps; a merge
 // and a merge-all each go once however fast the taps, and the kept item stays kept at its new tier.
 TEST_F(GearScreen, MergingFeedsTheKeptItemAndMergesOnce) {
