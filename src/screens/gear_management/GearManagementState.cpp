@@ -254,7 +254,8 @@ void GearManagementViewController::SetUpInventoryList() {
                                           &GearManagementViewController::FillRow)
                     : nullptr;
     if (!inventory) {
-        Log::Error("The gear view has no inventory list", "OnTransitionIn");
+        Log::Error("The gear view has no inventory list", {}, {},
+                   LogSite{"OnTransitionIn", "GearManagementViewController"});
     }
 }
 
