@@ -188,7 +188,7 @@ Task<> CheatSkillsViewController::RefreshActiveTab() {
     for (const auto& [button, populate] : Tabs()) {
         if (button && button->IsSelected) co_return co_await (this->*populate)();
     }
-    Log::Error("No cheat skills window tab active");
+    Log::Error("No cheat skills window tab active", {}, {}, LogSite{"RefreshActiveTab", "CheatSkillsViewController"});
 }
 
 int32_t CheatSkillsViewController::LevelOf(const Ref<IAbilityTree>& tree) const {

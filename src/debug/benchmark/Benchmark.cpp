@@ -236,7 +236,7 @@ void CustomLod::SetActive(bool active) {
         if (animator) animator->Rebind();
     }
     GetSceneObject()->SetActive(active);
-    Log::Trace("Activating " + lodName + " " + (active ? "True" : "False"));
+    Log::Trace("Activating " + lodName + " " + (active ? "True" : "False"), {}, {}, LogSite{"SetActive", "CustomLod"});
 }
 
 void CustomLodGroup::Describe(TypeBuilder<CustomLodGroup> type) {

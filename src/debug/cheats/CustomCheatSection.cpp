@@ -75,7 +75,7 @@ Task<> GrantCurrencies(std::vector<std::pair<std::string, int32_t>> grants) {
     for (const auto& [name, amount] : grants) {
         const auto found = std::ranges::find(currencies, name, [](const auto& currency) { return currency->Name; });
         if (found == currencies.end()) {
-            Log::Warning("No currency named " + name, {}, {}, LogSite::Current("GrantCurrencies"));
+            Log::Warning("No currency named " + name, {}, {}, LogSite{"GrantCurrencies", "CustomCheatSectionView"});
             continue;
         }
         co_await profile->CheatCurrency((*found)->Id, amount);
@@ -122,7 +122,7 @@ void SwitchLanguage(int step) {
     std::map<std::string, int> seen;
     for (const auto& [id, value] : from->Texts) {
         if (++seen[value] == 2)
-            Log::Warning("Value duplicate: " + value, {}, {}, LogSite::Current("LanguageSwitching"));
+            Log::Warning("Value duplicate: " + value, {}, {}, LogSite{"LanguageSwitching", "CustomCheatSectionView"});
     }
     std::map<std::string, std::string> idOf;
     for (const auto& [id, value] : from->Texts) {
@@ -154,11 +154,11 @@ bool LanguageSwitcher::Start() {
     std::vector<Ref<ILanguageDefinition>> languages;
     const auto content = CommonLocator::Get<IVersionContent>();
     if (!content->TryGetAll(languages)) {
-        Log::Error("Language definitions not found", {}, {}, LogSite::Current("LanguageSwitching"));
+        Log::Error("Language definitions not found", {}, {}, LogSite{"LanguageSwitching", "CustomCheatSectionView"});
         return false;
     }
     if (languages.empty()) {
-        Log::Error("Language definitions are empty", {}, {}, LogSite::Current("LanguageSwitching"));
+        Log::Error("Language definitions are empty", {}, {}, LogSite{"LanguageSwitching", "CustomCheatSectionView"});
         return false;
     }
     // The plain arrows move the hero, so the switcher wants Control with them.
@@ -343,7 +343,7 @@ Task<> CustomCheatSectionView::MediationTester() {
     const auto ads = Platform::Services().Ads;
     // The local stand-in of the advertisements has no debugger of its own; it says which it is.
     Log::Warning(ads ? ads->SdkName() + " " + ads->SdkVersion() + " has no mediation debugger." : "No advertisements.",
-                 {}, {}, LogSite::Current("MediationTester"));
+                 {}, {}, LogSite{"MediationTester", "CustomCheatSectionView"});
     co_return;
 }
 
@@ -355,13 +355,13 @@ Task<> CustomCheatSectionView::CallStatsReport() {
                             "IAnalyticsService ({1})",
                             processor ? TypeOf(*processor).Name() : std::string(),
                             analytics ? TypeOf(*analytics).Name() : std::string()),
-                     {}, {}, LogSite::Current("CallStatsReport"));
+                     {}, {}, LogSite{"CallStatsReport", "CustomCheatSectionView"});
         co_return;
     }
     const std::vector<CallStats> report = processor->GetReportAndReset();
     std::string lines;
     for (const CallStats& stats : report) lines += (lines.empty() ? "" : "\n") + stats.ToString();
-    Log::Warning(lines, {}, {}, LogSite::Current("CallStatsReport"));
+    Log::Warning(lines, {}, {}, LogSite{"CallStatsReport", "CustomCheatSectionView"});
     for (const CallStats& stats : report) analytics->SendEvent(Make<ClientActionStatsAnalyticsEvent>(stats));
 }
 

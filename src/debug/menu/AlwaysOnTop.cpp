@@ -75,6 +75,8 @@ Task<> DebugAOTView::TryCreateAOTAction(std::vector<DebugAOTElementModel> elemen
             if (own->ended) co_return;
             const Weak<DebugAOTView> weak = this;
             const std::string key = element.Key;
+            const LogSite creating{"CreateObjectAsync", "DebugAOTView"};
+            Log::Debug("try load " + std::string(DebugMenuKeys::BUTTON_PATH), {}, {}, creating);
             co_await DebugMenuResources::CreateObject<IDebugSectionButton>(
                 std::string(DebugMenuKeys::BUTTON_PATH), parent ? parent : Ref(GetTransform()),
                 [weak, own, key](Ref<IDebugSectionButton> button) {
@@ -89,12 +91,12 @@ Task<> DebugAOTView::TryCreateAOTAction(std::vector<DebugAOTElementModel> elemen
                     });
                     self->views.push_back(button);
                 },
-                "CreateObjectAsync");
+                creating);
         }
     } catch (const OperationCanceledException&) {
         throw;
     } catch (const std::exception& error) {
-        Log::Error(error, {}, {}, {}, LogSite::Current("TryCreateAOTAction"));
+        Log::Error(error, {}, {}, {}, LogSite{"TryCreateAOTAction", "DebugAOTView"});
     }
 }
 

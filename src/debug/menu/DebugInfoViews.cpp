@@ -84,7 +84,8 @@ void BaseDebugInfoView::UpdateView() {
         std::string text = BuildText();
         if (infoLabel) infoLabel->SetText(std::move(text));
     } catch (const std::exception& error) {
-        Log::Error(error, {}, {}, {}, LogSite::Current("UpdateView"));
+        // Under the section's own class: a missing service shows which of the three asked for it.
+        Log::Error(error, {}, {}, {}, LogSite{"UpdateView", TypeOf(*this).Name().c_str()});
     }
 }
 

@@ -54,7 +54,7 @@ Task<> DebugMenuController::InitAsync() {
                     if (const auto live = weak.Lock()) live->ShowPaswordPopup();
                 });
             },
-            "CreateObject");
+            LogSite::Current("CreateObject"));
         co_await DebugMenuResources::CreateObject<IDebugMenuPassView>(
             Format(DebugMenuKeys::PREFABS_VIEW_PATH_FORMAT, options->PassView()),
             safeAreaObj ? Ref(safeAreaObj->GetTransform()) : Ref(GetTransform()),
@@ -64,7 +64,7 @@ Task<> DebugMenuController::InitAsync() {
                 self->passView = view;
                 view->Hide();
             },
-            "CreateObject");
+            LogSite::Current("CreateObject"));
     } catch (const OperationCanceledException&) {
         throw;
     } catch (const std::exception& error) {
@@ -194,7 +194,7 @@ void CustomSequenceHandler::OnInited() {
                 if (const auto live = weak.Lock()) live->OnSequenceIsValid();
             });
         },
-        "CreateObject");
+        LogSite{"CreateObject", "CustomSequenceHandler"});
 }
 
 void CustomSequenceHandler::OnPoll() {
@@ -248,7 +248,7 @@ void DebugMenuAlwaysOnTopView::TryCreateView(const std::string& key) {
         element->Show();
         views[key] = element;
     } catch (const std::exception& error) {
-        Log::Error(error, {}, {}, {}, LogSite::Current("TryCreateView"));
+        Log::Error(error, {}, {}, {}, LogSite{"TryCreateView", "DebugMenuAlwaysOnTopView"});
     }
 }
 

@@ -135,7 +135,7 @@ Task<> DebugMenuModule::OnInitializeAsync() {
     } catch (const OperationCanceledException&) {
         throw;
     } catch (const std::exception& error) {
-        Log::Error(error, {}, {}, {}, LogSite::Current("OnInitializeAsync"));
+        Log::Error(error, {}, {}, {}, LogSite{"OnInitializeAsync", "DebugMenuModule"});
     }
 }
 
@@ -169,7 +169,7 @@ Task<> DebugMenuRuntimeLoader::OnInitializeAsync() {
     } catch (const OperationCanceledException&) {
         throw;
     } catch (const std::exception& error) {
-        Log::Error(error, {}, {}, {}, LogSite::Current("OnInitializeAsync"));
+        Log::Error(error, {}, {}, {}, LogSite{"OnInitializeAsync", "DebugMenuRuntimeLoader"});
     }
 }
 

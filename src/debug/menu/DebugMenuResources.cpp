@@ -27,7 +27,7 @@ Task<Ref<SceneObject>> DebugMenuResourcesLoader::LoadAsync(std::string path) {
     } catch (const OperationCanceledException&) {
         throw;
     } catch (const std::exception& error) {
-        Log::Error(error, {}, {}, {}, LogSite::Current("LoadAsync"));
+        Log::Error(error, {}, {}, {}, LogSite{"LoadAsync", "DebugMenuResourcesLoader"});
     }
     co_return nullptr;
 }
@@ -44,7 +44,7 @@ void DestroyLater(const Ref<SceneObject>& object) {
 }
 
 Task<Ref<SceneObject>> CreateObject(std::string path, Ref<Transform> parent,
-                                    std::function<void(const Ref<SceneObject>&)> callback, std::string member) {
+                                    std::function<void(const Ref<SceneObject>&)> callback, LogSite site) {
     if (!callback) co_return nullptr;
     try {
         co_await InstanceProvider::Get<IDispatcher>()->YieldToMain();
@@ -62,7 +62,7 @@ Task<Ref<SceneObject>> CreateObject(std::string path, Ref<Transform> parent,
     } catch (const OperationCanceledException&) {
         throw;
     } catch (const std::exception& error) {
-        Log::Error(error, {}, {}, {}, LogSite::Current(member.c_str()));
+        Log::Error(error, {}, {}, {}, site);
     }
     co_return nullptr;
 }
@@ -83,7 +83,7 @@ Ref<SceneObject> CreateInstanceObject(const Ref<IDebugMenuResourcesLoader>& load
         made->KeepAcrossScenes();
         return made;
     } catch (const std::exception& error) {
-        Log::Error(error, {}, {}, {}, LogSite::Current("CreateInstance"));
+        Log::Error(error, {}, {}, {}, LogSite{"CreateInstance", "DebugMenuSingletonActivator"});
     }
     return nullptr;
 }
@@ -92,12 +92,12 @@ void ReportDuplicates(const std::vector<Ref<SceneObject>>& found, std::string_vi
     for (size_t index = 0; index < found.size(); ++index) {
         Log::Error(Format("SingletonMono<{0}>. {1}/{2}, singleton: {3}", typeName, index, found.size(),
                           found[index]->GetName()),
-                   "", {}, LogSite::Current("InstanceActivator"));
+                   "", {}, LogSite{"InstanceActivator", "DebugMenuSingletonActivator"});
         Destroy(found[index]);
     }
     Log::Error("SingletonMono<" + std::string(typeName) + ">. You have more than one " + std::string(typeName) +
                    " insstance in the scene. You only need 1, it's a singleton!",
-               "", {}, LogSite::Current("InstanceActivator"));
+               "", {}, LogSite{"InstanceActivator", "DebugMenuSingletonActivator"});
 }
 
 }  // namespace DebugMenuSingletonActivator
@@ -113,7 +113,7 @@ Task<> DebugMenuStorage::InitializatAsync() {
     } catch (const OperationCanceledException&) {
         throw;
     } catch (const std::exception& error) {
-        Log::Error(error, {}, {}, {}, LogSite::Current("InitializatAsync"));
+        Log::Error(error, {}, {}, {}, LogSite{"InitializatAsync", "DebugMenuStorage"});
     }
 }
 
@@ -124,7 +124,8 @@ Task<bool> DebugMenuStorage::SaveStorage() {
 Task<bool> DebugMenuStorage::SaveStorage(std::string name) {
     const auto found = tables.find(name);
     if (found != tables.end()) co_return co_await SaveStorage(name, found->second);
-    Log::Error(KeyNotFoundException("Key: " + name + " not found!"), {}, {}, {}, LogSite::Current("SaveStorage"));
+    Log::Error(KeyNotFoundException("Key: " + name + " not found!"), {}, {}, {},
+               LogSite{"SaveStorage", "DebugMenuStorage"});
     co_return false;
 }
 
@@ -136,7 +137,7 @@ Task<bool> DebugMenuStorage::SaveStorage(std::string name, Ref<CustomTable> tabl
     } catch (const OperationCanceledException&) {
         throw;
     } catch (const std::exception& error) {
-        Log::Error(error, {}, {}, {}, LogSite::Current("SaveStorage"));
+        Log::Error(error, {}, {}, {}, LogSite{"SaveStorage", "DebugMenuStorage"});
     }
     co_return false;
 }
@@ -155,7 +156,7 @@ Task<Ref<CustomTable>> DebugMenuStorage::GetOrCreateStorage(std::string name) {
     } catch (const OperationCanceledException&) {
         throw;
     } catch (const std::exception& error) {
-        Log::Error(error, {}, {}, {}, LogSite::Current("GetOrCreateStorage"));
+        Log::Error(error, {}, {}, {}, LogSite{"GetOrCreateStorage", "DebugMenuStorage"});
     }
     co_return nullptr;
 }

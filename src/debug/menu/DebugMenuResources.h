@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "engine/behaviour/BaseBehaviour.h"
+#include "framework/logging/Log.h"
 #include "platform/scene/SceneObject.h"
 #include "runtime/Task.h"
 
@@ -40,19 +41,18 @@ public:
 namespace DebugMenuResources {
 
 /// The template-creation step: loads the template, makes it under the parent and calls back with its T (none when it
-/// has no T). Without a callback it loads nothing. Failures are logged under `member`, and then it does not call back.
-/// The made object is returned, for a caller that must know what arrived.
+/// has no T). Without a callback it loads nothing. Failures are logged under `site`, the owner's class and its member,
+/// and then it does not call back. The made object is returned, for a caller that must know what arrived.
 Task<Ref<SceneObject>> CreateObject(std::string path, Ref<Transform> parent,
-                                    std::function<void(const Ref<SceneObject>&)> callback, std::string member);
+                                    std::function<void(const Ref<SceneObject>&)> callback, LogSite site);
 
 template <class T>
 Task<Ref<SceneObject>> CreateObject(std::string path, Ref<Transform> parent, std::function<void(Ref<T>)> callback,
-                                    std::string member) {
-    if (!callback) return CreateObject(std::move(path), std::move(parent), nullptr, std::move(member));
+                                    LogSite site) {
+    if (!callback) return CreateObject(std::move(path), std::move(parent), nullptr, site);
     return CreateObject(
         std::move(path), std::move(parent),
-        [callback = std::move(callback)](const Ref<SceneObject>& made) { callback(made->GetComponent<T>()); },
-        std::move(member));
+        [callback = std::move(callback)](const Ref<SceneObject>& made) { callback(made->GetComponent<T>()); }, site);
 }
 
 /// Destroys an object through the object factory's queue, or at once when there is no factory.

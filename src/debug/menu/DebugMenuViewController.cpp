@@ -54,7 +54,7 @@ Task<> DebugMenuViewController::TryCreateNavigationButtonAsync(std::string key, 
             });
             self->navigationButtons.push_back(button);
         },
-        "TryCreateNavigationButtonAsync");
+        LogSite::Current("CreateObjectAsync"));
 }
 
 Task<> DebugMenuViewController::SwitchSectionAsync(std::string key) {
@@ -102,7 +102,7 @@ Task<> DebugMenuViewController::CreateSection(std::string key, std::shared_ptr<O
                 section->GetSectionObject()->SetActive(false);
                 self->sections.emplace(key, section);
             },
-            "CreateObjectAsync");
+            LogSite::Current("CreateObjectAsync"));
     } catch (const OperationCanceledException&) {
         throw;
     } catch (const std::exception& error) {

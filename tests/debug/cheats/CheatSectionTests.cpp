@@ -134,6 +134,16 @@ TEST_F(CheatSectionTest, OneLanguageSwitcherForTheProcessAndOnlyWithControlHeld)
         << "Back by one: the switcher runs once, not once a section.";
 }
 
+TEST_F(CheatSectionTest, TheCallStatisticsReportIsLoggedUnderTheSectionsClass) {
+    const auto section = Section({&CustomCheatSectionView::callStatsReportButton});
+    section->Show();
+    section->callStatsReportButton->Click();
+    StepSeconds(1);
+    const auto warnings = diagnostics.Warnings();
+    ASSERT_FALSE(warnings.empty());
+    EXPECT_NE(warnings.back().find("CustomCheatSectionView::CallStatsReport"), std::string::npos) << warnings.back();
+}
+
 /// Keeps the currency cheats it is asked for; the rest of the profile is not used here.
 class GrantedCurrencies final : public IPlayerProfileApi {
 public:

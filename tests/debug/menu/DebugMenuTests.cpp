@@ -269,6 +269,35 @@ TEST_F(DebugMenuTest, EachSectionOpensAndShowsItsFacts) {
     EXPECT_EQ(controller->menuView->SectionCount(), 5U);
 }
 
+// A failure is logged under the class that met it and its member, whichever file holds the class.
+TEST_F(DebugMenuTest, EachFailureIsLoggedUnderTheClassAndMemberThatMetIt) {
+    controller->Register({"Nowhere", "NoSuchSection"});
+    OpenMenu();
+    const auto storage = Make<DebugMenuStorage>();
+    struct Case {
+        const char* failure;
+        std::function<void()> act;
+        const char* header;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"a section whose template is missing", [this] { Tap("Nowhere"); },
+         "DebugMenuViewController::CreateObjectAsync", "NoSuchSection"},
+        {"facts of an application that is not registered", [this] { Tap("Application"); },
+         "DebugApplicationInfoView::UpdateView", ""},
+        {"a table that was never read", [&] { Await(storage->SaveStorage("never")); }, "DebugMenuStorage::SaveStorage",
+         "Key: never not found!"},
+    };
+    for (const Case& failing : cases) {
+        failing.act();
+        Step(3);
+        const auto errors = TakeErrors();
+        ASSERT_EQ(errors.size(), 1U) << failing.failure << ": " << ::testing::PrintToString(errors);
+        EXPECT_NE(errors[0].find(failing.header), std::string::npos) << failing.failure << ": " << errors[0];
+        EXPECT_NE(errors[0].find(failing.message), std::string::npos) << failing.failure << ": " << errors[0];
+    }
+}
+
 TEST(DebugMenuCollector, KeepsTheNewestThousandUnderItsLockAndHandsOutCopies) {
     LogCollector collector;
     for (int line = 1; line <= 1001; ++line) collector.HandleLog(std::to_string(line), "", 3);
