@@ -230,6 +230,47 @@ TEST_F(PassScreens, ThePurchaseDialogTakesOneOfferForEachShowing) {
     EXPECT_EQ(bought, std::vector<std::string>{"advanced"});
 }
 
+// A pass dialog that is closed fades and shrinks first, as a window does, and only then goes.
+TEST_F(PassScreens, APassDialogFadesAsItCloses) {
+    const auto dialogs = CommonLocator::Get<IDialogManager>();
+    const auto buyStage = Make<BattlePassBuyStageDialogSimpleData>();
+    buyStage->BattlePassModel = Pass(3);
+    const auto purchase = Make<BattlePassPurchaseDialogData>();
+    purchase->BattlePassModel = Pass(3);
+    const std::pair<const char*, std::function<Ref<ADialogBase>()>> cases[] = {
+        {"buy stage",
+         [&] {
+             const auto dialog = Await(dialogs->Show<BattlePassBuyStageDialogSimple>(buyStage));
+             StepSeconds(1);
+             dialog->closeButton->Click();
+             return Ref<ADialogBase>(dialog);
+         }},
+        {"purchase",
+         [&] {
+             const auto dialog = Await(dialogs->Show<BattlePassPurchaseDialogDouble>(purchase));
+             StepSeconds(1);
+             dialog->closeButton->Click();
+             return Ref<ADialogBase>(dialog);
+         }},
+    };
+    for (const auto& [name, close] : cases) {
+        const auto dialog = close();
+        const auto group = dialog->GetComponent<CanvasGroup>();
+        ASSERT_TRUE(group) << name;
+        Step();
+        Step();
+        EXPECT_TRUE(dialog->GetSceneObject()->IsActiveInHierarchy()) << name << " is still there as it closes";
+        EXPECT_LT(group->GetAlpha(), 1.f) << name << " fades";
+        StepSeconds(0.5f);
+        EXPECT_FALSE(dialog->GetSceneObject()->IsActiveInHierarchy()) << name << " has gone";
+    }
+    // Shown again, the dialog stands whole: its close left it faded and shrunk in the pool.
+    const auto again = Await(dialogs->Show<BattlePassBuyStageDialogSimple>(buyStage));
+    StepSeconds(1);
+    EXPECT_EQ(again->GetComponent<CanvasGroup>()->GetAlpha(), 1.f);
+    EXPECT_EQ(again->GetTransform()->Find("Frame")->GetLocalScale().x, 1.f);
+}
+
 // In Arabic the season's part reads from the right, and each paid track's offer stands towards its column of the
 // mirrored track: the advanced one on the right.
 TEST_F(PassScreens, TheHeaderReadsFromTheRightInArabic) {
