@@ -18,6 +18,10 @@
 #include "game_logic/store/shared/StoreCatalogue.h"
 #include "platform/assets/Assets.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/toolkit/Image.h"
+#include "platform/toolkit/Label.h"
+#include "platform/toolkit/Sprite.h"
+#include "screens/shop/CollectionItemMods.h"
 #include "screens/shop/ConfirmPurchasePanel.h"
 #include "screens/shop/LayoutBuilder.h"
 #include "screens/shop/ShopItemWidget.h"
@@ -543,6 +547,8 @@ TEST_F(Shop, TheOfferRoadsLockLeavesTheRewardsInSight) {
         Item(id, names[i], {MakeTransaction(Gold, 5)});
         road->StoreItems.push_back(Element(id, "ShopRoadTile"));
     }
+    road->Hours = 24;
+    road->Start = DateTime(2026, 1, 1, 0, 0, 0, DateTimeKind::Utc);
     road->ItemsInRow = 2;
     road->WidgetSize = StoreWidgetSize::OfferRoad;
     const auto properties = Make<ShopPopupProperties>();
@@ -630,6 +636,77 @@ TEST_F(Shop, TheOfferRoadOpensAgainWhenItsPeriodEnds) {
     ASSERT_TRUE(widget);
     EXPECT_EQ(widget->ItemModel()->Definition()->Name, "Step");
     EXPECT_TRUE(widget->ClaimButton()->GetSceneObject()->IsActiveInHierarchy()) << "A new day opens the road again";
+}
+
+// A chapter's pack shows grey once bought: its picture and its rewards' icons lose their colour, its name its gold and
+// the glow behind the picture goes out; a pack still to buy keeps them all.
+TEST_F(Shop, ABoughtChapterPackShowsGrey) {
+    const auto pack = Item(70, "Chapter1Pack", {});
+    const auto definition = tables.Content->Find<StoreItemDefinition>(70);
+    definition->AvailabilityDefinition->TimeLimitMode = TimeLimitMode::Limited;
+    const auto card = Assets::Instantiate("ShopChapterPack", root->GetTransform());
+    const auto mod = card->GetComponent<ChapterPackMod>();
+    ASSERT_TRUE(mod);
+    mod->ChapterPackData = Make<ChapterPackData>(ChapterPackData::ChapterPairs{});
+    mod->ChapterPackData->Offers.push_back({pack, nullptr, nullptr});
+    mod->ChapterPackData->CurrentIndex = 0;
+    const auto image = [&](const char* path) { return card->GetTransform()->Find(path)->GetComponent<Image>(); };
+    const auto name = card->GetTransform()->Find("Name")->GetComponent<Label>();
+    ASSERT_TRUE(name->ColorGradient) << "An offered pack's name is golden";
+
+    for (const bool bought : {false, true}) {
+        pack->Item()->Availability->RemainingCount = bought ? 0 : 1;
+        mod->SetupChapterCard();
+        for (const char* path : {"Picture", "Rewards/R1/Root/Common/Icon", "Rewards/R4/Root/Common/Icon"})
+            EXPECT_EQ(image(path)->Material != nullptr, bought) << path << (bought ? ", bought" : ", offered");
+        EXPECT_EQ(name->UsesGradient, !bought);
+        EXPECT_EQ(card->GetTransform()->Find("Sparkle")->GetSceneObject()->IsActiveSelf(), !bought);
+    }
+}
+
+// Each tile of the offer road wears its state: a step taken sinks into the darker panel, the step to take is the light
+// one, and a locked step is the light one dimmed.
+TEST_F(Shop, TheOfferRoadsTilesWearTheirStatesBackground) {
+    AddPanel("ConfirmPurchasePanel");
+    const auto road = Make<SequentialRoadCollectionBlock>();
+    for (const auto& [id, name] : {std::pair<int64_t, const char*>{60, "Taken"}, {61, "Next"}, {62, "Later"}}) {
+        Item(id, name, id == 60 ? std::vector<Ref<CurrencyTransactionDefinition>>{}
+                                : std::vector{MakeTransaction(Gold, 5)});
+        road->StoreItems.push_back(Element(id, "ShopRoadTile"));
+    }
+    road->Hours = 24;
+    road->Start = DateTime(2026, 1, 1, 0, 0, 0, DateTimeKind::Utc);
+    road->ItemsInRow = 2;
+    road->WidgetSize = StoreWidgetSize::OfferRoad;
+    const auto properties = Make<ShopPopupProperties>();
+    properties->HeaderKey = "OfferRoad";
+    properties->PopupArea = PopupArea::FrameScroll;
+    Layout(8, "Road", {road}, properties);
+    LoadShop(8);
+    const auto event = Make<OpenShopPopupEvent>();
+    event->ShopCategoryName = "Road";
+    Open("ShopPopupWindow", Boxed(Ref<Quorvel::Object>(event)));
+    root->FindInChildren<ShopItemWidget>()->ClaimButton()->Click();
+    StepSeconds(1);
+    ASSERT_EQ(store->purchases, (std::vector<std::string>{"Taken"}));
+
+    const struct {
+        const char* name;
+        const char* sprite;
+        Color color;
+    } cases[] = {{"Taken", "Panel", Color::White}, {"Next", "PanelLight", Color::White},
+                 {"Later", "PanelLight", Color::FromHex(0x9A94B8)}};
+    const auto tiles = root->FindAllInChildren<ShopItemWidget>();
+    for (const auto& expected : cases) {
+        const auto tile = std::ranges::find_if(
+            tiles, [&](const auto& widget) { return widget->ItemModel()->Definition()->Name == expected.name; });
+        ASSERT_NE(tile, tiles.end()) << expected.name;
+        const auto background = (*tile)->GetSceneObject()->GetComponent<Image>();
+        ASSERT_TRUE(background->GetSprite()) << expected.name;
+        EXPECT_EQ(background->GetSprite()->GetKey(), expected.sprite) << expected.name;
+        EXPECT_EQ(background->GetColor(), expected.color) << expected.name;
+    }
+    Screenshot("shop_road_states");
 }
 
 }  // namespace
