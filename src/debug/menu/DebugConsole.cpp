@@ -1,7 +1,6 @@
 #include "debug/menu/DebugConsole.h"
 
 #include "platform/device/Console.h"
-#include "platform/scene/Clock.h"
 #include "platform/toolkit/Button.h"
 #include "platform/toolkit/Controls.h"
 #include "platform/toolkit/Image.h"
@@ -36,10 +35,7 @@ void DebugLogCellView::Describe(TypeBuilder<DebugLogCellView> type) {
 }
 
 std::string DebugLogCellView::TextOf(const DebugLogCellData& record) {
-    std::string text = "[" + record.DateTime.ToString("hh:mm:ss.fff") + "]\n" + record.Log;
-    // A line without a stack trace ends with its message, so that its row has no empty line.
-    if (!record.Stack.empty()) text += "\n" + record.Stack;
-    return text;
+    return "[" + record.DateTime.ToString("hh:mm:ss.fff") + "]\n" + record.Log + "\n" + record.Stack;
 }
 
 void DebugLogCellView::SetData(const Ref<DebugLogCellData>& record, bool measure, int index) {
@@ -101,8 +97,6 @@ void DebugLogScroller::Init() {
 }
 
 void DebugLogScroller::Fill(int entry) {
-    entryShown = entry;
-    shownRevision = Collector()->Revision();
     data.clear();
     for (const auto& record : Collector()->Logs()) {
         if (PassesFilter(entry, record->Type)) data.push_back(record);
@@ -120,12 +114,6 @@ void DebugLogScroller::Reload() {
     }
     calculateLayout = false;
     scroller->ReloadAt(0);
-}
-
-void DebugLogScroller::Follow() {
-    if (Collector()->Revision() == shownRevision) return;
-    Fill(entryShown);
-    Reload();
 }
 
 void DebugLogScroller::Clear() {
@@ -167,14 +155,6 @@ void DebugConsoleView::OnHide() {
 void DebugConsoleView::OnClear() {
     if (scroller) scroller->Clear();
     if (refreshBtn) refreshBtn->Clicked.RemoveAll(this);
-}
-
-void DebugConsoleView::OnUpdate() {
-    BaseDebugSectionView::OnUpdate();
-    sinceCheck += FrameTime::UnscaledDelta();
-    if (sinceCheck < RefreshSeconds || !scroller) return;
-    sinceCheck = 0;
-    scroller->Follow();
 }
 
 }  // namespace Quorvel

@@ -1,6 +1,6 @@
 // The console section: the collected console lines, newest first, one row each, coloured by kind and filterable by
-// kind; a tap on a row copies it. Rows are drawn by a recycling list, measured once in a hidden row, and the list is
-// built again when the collector has taken new lines.
+// kind; a tap on a row copies it. Rows are drawn by a recycling list and measured once in a hidden row. The list is a
+// snapshot, taken when the section shows, when the refresh button is pressed and when the filter changes.
 #pragma once
 
 #include <string>
@@ -38,7 +38,7 @@ public:
     bool active = false;
 };
 
-/// One console line: "[time]", the message and the stack trace.
+/// One console line: "[time]", the message and the stack trace, each on a line of its own.
 class DebugLogCellView final : public BaseScrollCellView {
 public:
     static void Describe(TypeBuilder<DebugLogCellView> type);
@@ -112,8 +112,6 @@ public:
     /// 0 all, 1 plain lines, 2 warnings, 3 errors and exceptions; any other none.
     void OnDropDownChange(int entry);
     const std::vector<Ref<DebugLogCellData>>& Datas() const { return data; }
-    /// Shows the lines that the collector took since the list was built, in the kind it shows.
-    void Follow();
 
     Ref<Quorvel::Dropdown> dropdown;
     Ref<DebugLogCellView> preloadCell;
@@ -131,16 +129,13 @@ private:
     bool calculateLayout = false;
     bool subscribed = false;
     Ref<ILogCollector> logCollector;
-    uint64_t shownRevision = 0;
-    int entryShown = 0;
 };
 
 class DebugConsoleView final : public BaseDebugSectionView {
 public:
     static void Describe(TypeBuilder<DebugConsoleView> type);
-    /// How often an open console looks for new lines, in real seconds.
-    static constexpr float RefreshSeconds = 0.25f;
 
+    /// Takes the collector's lines again, with every kind shown.
     void Refresh();
 
     Ref<Quorvel::Button> refreshBtn;
@@ -150,10 +145,6 @@ protected:
     void OnShow() override;
     void OnHide() override;
     void OnClear() override;
-    void OnUpdate() override;
-
-private:
-    float sinceCheck = 0;
 };
 
 }  // namespace Quorvel

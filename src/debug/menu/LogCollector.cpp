@@ -33,7 +33,6 @@ void LogCollector::HandleLog(const std::string& message, const std::string& stac
             }
             logs.push_back(record);
             added = onAddLog;
-            ++revision;
         }
         if (added) added(record);
     } catch (const std::exception& error) {
@@ -45,7 +44,6 @@ void LogCollector::HandleLog(const std::string& message, const std::string& stac
 void LogCollector::Clear() {
     const std::lock_guard lock(mutex);
     logs.clear();
-    ++revision;
 }
 
 }  // namespace Quorvel

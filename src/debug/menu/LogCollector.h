@@ -40,8 +40,6 @@ public:
     virtual void Unsubscribe() = 0;
     virtual void HandleLog(const std::string& message, const std::string& stackTrace, int type) = 0;
     virtual void Clear() = 0;
-    /// Grows with every line taken and every clear, so that a reader can tell when to look again.
-    virtual uint64_t Revision() const = 0;
 };
 
 class LogCollector final : public ILogCollector {
@@ -60,7 +58,6 @@ public:
     void Unsubscribe() override;
     void HandleLog(const std::string& message, const std::string& stackTrace, int type) override;
     void Clear() override;
-    uint64_t Revision() const override { return revision; }
 
 private:
     std::atomic<bool> isActive = true;
@@ -69,7 +66,6 @@ private:
     Callback onAddLog;
     Callback onRemoveLog;
     std::vector<Ref<DebugLogCellData>> logs;
-    std::atomic<uint64_t> revision = 0;
 };
 
 }  // namespace Quorvel

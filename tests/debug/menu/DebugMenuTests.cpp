@@ -213,7 +213,9 @@ TEST_F(DebugMenuTest, ConsoleLinesAreCollectedOncePerLine) {
     EXPECT_EQ(logs.back()->Type, static_cast<int>(Console::LineType::Warning));
 }
 
-TEST_F(DebugMenuTest, TheConsoleFollowsTheLogAsAWorkerWritesToIt) {
+// The console lists what the collector held when it showed; a refresh, pressed while a worker writes, takes the lines
+// again, newest first, each row its time, its message and its stack trace on lines of their own.
+TEST_F(DebugMenuTest, TheConsoleShowsASnapshotThatARefreshTakesAgain) {
     OpenMenu();
     Tap("Console");
     Step();
@@ -225,16 +227,26 @@ TEST_F(DebugMenuTest, TheConsoleFollowsTheLogAsAWorkerWritesToIt) {
         done = true;
     });
     while (!done) {
+        Tap("ConsoleRefresh");
         Step();
         for (const auto& record : console->Datas()) ASSERT_NE(record, nullptr);
     }
     worker.join();
+    Tap("ConsoleRefresh");
+    Step();
+    Console::Log("A line after the last refresh");
     StepSeconds(0.5f);
     ASSERT_FALSE(console->Datas().empty());
-    EXPECT_EQ(console->Datas().front()->Log, "Worker line 49") << "Newest first, without a refresh.";
+    EXPECT_EQ(console->Datas().front()->Log, "Worker line 49") << "Newest first, and no line since the refresh.";
+    EXPECT_FALSE(Shows("A line after the last refresh"));
     EXPECT_TRUE(Shows("Worker line 49"));
+    const std::string row = DebugLogCellView::TextOf(*console->Datas().front());
+    EXPECT_EQ(row.substr(0, 1) + row.substr(13), "[]\nWorker line 49\n") << row;
     Screenshot("debug_menu_console");
 
+    Tap("ConsoleRefresh");
+    Step();
+    EXPECT_EQ(console->Datas().front()->Log, "A line after the last refresh");
     console->OnDropDownChange(2);
     EXPECT_TRUE(std::ranges::none_of(console->Datas(), [](const auto& record) {
         return record->Type != static_cast<int>(Console::LineType::Warning);
