@@ -68,7 +68,7 @@ RuneBonusInfo ElementalManager::GetRuneBonusInfo() {
     const auto content = CommonLocator::TryGet<IVersionContent>();
     const auto global =
         content ? content->Find<IGlobalBattleDefinition>(defaultBattleSettingsForElements.DefinitionId) : nullptr;
-    if (!global) Log::Error("Failed to find global battle settings for elemental calculation", "GetRuneBonusInfo");
+    if (!global) Log::Error("Failed to find global battle settings for elemental calculation");
     // Without the settings every cell counts as 1, so the runes' own bonuses still show.
     const ElementalTable table = global ? global->ElementModifiers : ElementalTable{};
     using enum EntityElement;

@@ -11,6 +11,7 @@
 #include "game_logic/runes/Module.h"
 #include "game_logic/runes/client/RuneManagementApi.h"
 #include "game_logic/runes/server/IRuneCreator.h"
+#include "runtime/Diagnostics.h"
 
 namespace Tarnwick {
 
@@ -242,6 +243,16 @@ TEST_F(ElementalFeature, TheWornRunesAddTheirBonusesByTier) {
     EXPECT_FLOAT_EQ(info.ElementModifiers.at(EntityElement::Skeletal), 0.35F);
     EXPECT_FLOAT_EQ(info.PlayerDamageReduction, 0) << "Unlocked only at Rare";
     EXPECT_EQ(api->GetAllUnlockedBonuses().size(), 2u);
+
+    manager->defaultBattleSettingsForElements = 99;
+    const Diagnostics::Capture log;
+    info = manager->GetRuneBonusInfo();
+    EXPECT_FLOAT_EQ(info.ElementModifiers.at(EntityElement::Skeletal), 0.1F) << "Without the table, the runes alone";
+    const auto errors = log.Errors();
+    ASSERT_EQ(errors.size(), 1u) << ::testing::PrintToString(errors);
+    EXPECT_NE(errors[0].find("ElementalManager::GetRuneBonusInfo: Failed to find global battle settings"),
+              std::string::npos)
+        << errors[0];
 }
 
 TEST_F(ElementalFeature, EachFamilyFightsWithItsDefaultUnlessItFollowsTheWeapon) {
