@@ -1,8 +1,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "framework/core/CommonLocator.h"
 #include "game/notifications/Module.h"
 #include "game/widgets/Module.h"
+#include "game_logic/runes/client/RuneManagementApi.h"
 #include "game_logic/runes/shared/RuneRecords.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/toolkit/RectTransform.h"
@@ -136,6 +138,56 @@ TEST(RuneMergeInventory, ListsMergeableStacksFirstAndOnlyTheKeptStacksRunesAsFoo
                                       std::tuple(3, 12, false), std::tuple(3, 13, false), std::tuple(3, 14, false)));
 }
 
+/// The player's runes as a test sets them. Every merge is refused with the reason given.
+class RefusingRunes final : public IRuneManagementApi {
+public:
+    explicit RefusingRunes(Ref<RuneSettingsDefinition> settings) : calculator(Make<RuneCalculator>(settings)) {}
+
+    void Update() override {}
+    void OnQuit() override {}
+    void OnPause(bool) override {}
+    Task<Ref<Result>> Load() override { co_return Make<Result>(); }
+    Ref<IRune> GetRune(int64_t id) const override {
+        for (const auto& stack : stacks) {
+            if (stack->Id == id) return stack;
+        }
+        return nullptr;
+    }
+    std::vector<Ref<IRune>> GetAllRunes() const override { return stacks; }
+    Task<Ref<RuneEquipmentChangeResult>> EquipRune(Ref<IRune>, int32_t) override {
+        co_return Make<RuneEquipmentChangeResult>();
+    }
+    Task<Ref<RuneEquipmentChangeResult>> UnequipRune(int32_t) override { co_return Make<RuneEquipmentChangeResult>(); }
+    Task<Ref<MergeRunesResult>> MergeRunes(std::vector<RuneMerge> orders, std::set<int64_t>) override {
+        ++requests;
+        const auto result = Make<MergeRunesResult>();
+        result->Error = reason;
+        co_return result;
+    }
+    Task<Ref<Result>> CheatAddRunes(std::vector<int64_t>, ItemTier) override { co_return Make<Result>(); }
+    std::vector<Ref<IRune>> GetEquippedRunes() const override { return {}; }
+    std::vector<Ref<IGearBonus>> GetAllUnlockedBonuses() const override { return {}; }
+    int32_t GetNumberOfUnlockedSlots() const override { return 4; }
+    Ref<IRune> FindRune(int64_t definitionId, ItemTier tier) const override {
+        for (const auto& stack : stacks) {
+            if (stack->Definition.DefinitionId == definitionId && stack->Tier == tier) return stack;
+        }
+        return nullptr;
+    }
+    Ref<IRuneCalculator> GetCalculator() override { return calculator; }
+    bool IsEquipped(const IRune&) const override { return false; }
+    const OrderedMap<int64_t, Ref<IRune>>& GetMergeables() const override { return mergeables; }
+    bool IsSomethingEquippable() override { return false; }
+
+    std::vector<Ref<IRune>> stacks;
+    OrderedMap<int64_t, Ref<IRune>> mergeables;
+    std::string reason;
+    int requests = 0;
+
+private:
+    Ref<IRuneCalculator> calculator;
+};
+
 class RuneMergeProgress : public UiTest {
 protected:
     RuneMergeProgress() {
@@ -242,6 +294,44 @@ TEST_F(RuneMergeProgress, TheMergeScreensKeepTheBonusInsideThePanelAndTellTheMer
         }
         Destroy(view);
         Step();
+    }
+}
+
+
+// A refused merge and a refused merge-all are logged by the screen with the server's reason, and the screen keeps what
+// the player had chosen: the kept rune, its food and the ready merge button, for another try.
+TEST_F(RuneMergeProgress, ARefusedMergeIsReportedAndKeepsTheChosenRunes) {
+    RegisterGameNotifications();
+    const auto settings = GameRecipes();
+    tables.Add<RuneSettingsDefinition>(1, "RuneSettings")->MergeRecipes = settings->MergeRecipes;
+    const auto runes = Make<RefusingRunes>(settings);
+    runes->stacks = {Stack(11, 1, ItemTier::Common, 3)};
+    runes->mergeables.TryAdd(11, runes->stacks.front());
+    runes->reason = "Not enough runes";
+    CommonLocator::Register<IRuneManagementApi>(Ref<IRuneManagementApi>(runes));
+    Open("RuneMergingState");
+    for (const auto rune : {"Rune1_Common_1", "Rune1_Common_2", "Rune1_Common_3"}) TapAndSettle(rune);
+    const auto view = Showing<RuneMergingView>();
+    ASSERT_FALSE(view->MergeButton->LooksDisabled()) << "The merge is ready";
+
+    struct Case {
+        std::string button;
+        std::string logged;
+    };
+    for (const Case& test : {Case{"MergeButton", "Failed MergeRune request with reason: Not enough runes"},
+                             Case{"MergeAll", "Failed mass merge: Not enough runes"}}) {
+        SCOPED_TRACE(test.button);
+        const int before = runes->requests;
+        TapAndSettle(test.button);
+        EXPECT_EQ(runes->requests, before + 1);
+        const auto errors = TakeErrors();
+        ASSERT_EQ(errors.size(), 1U) << ::testing::PrintToString(errors);
+        EXPECT_NE(errors[0].find("RuneMergingState"), std::string::npos) << errors[0];
+        EXPECT_NE(errors[0].find(test.logged), std::string::npos) << errors[0];
+        ASSERT_TRUE(view->SelectedSlot->Item);
+        EXPECT_EQ(view->SelectedSlot->Item->Rune, runes->stacks.front());
+        EXPECT_TRUE(view->FoodSlots[0]->Filled && view->FoodSlots[1]->Filled);
+        EXPECT_FALSE(view->MergeButton->LooksDisabled());
     }
 }
 
