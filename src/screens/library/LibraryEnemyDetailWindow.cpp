@@ -44,6 +44,12 @@ bool Contains(const std::vector<int64_t>& ids, int64_t id) {
     return std::ranges::find(ids, id) != ids.end();
 }
 
+/// What goes wrong while the view is filled is reported under the controller, which fills it, and not under this file,
+/// which holds the window as well.
+constexpr LogSite ControllerSite(const char* member = __builtin_FUNCTION()) {
+    return {member, "LibraryEnemyDetailWindowController"};
+}
+
 }  // namespace
 
 float TotalDamageBonus(const IBountyTableDefinition& table, int32_t claimedLevels) {
@@ -119,7 +125,7 @@ Task<> LibraryEnemyDetailWindowController::Populate(Ref<ILibraryRecordDefinition
     SetLocalizedIfPresent(view->Description, LocalizationExtensions::ToLocalized(definition->Description));
     const auto enemy = As<LibraryRecordEnemy>(definition->Data);
     if (!enemy) {
-        Log::Error("Unsupported library record type used for LibraryEnemyDetailWindow");
+        Log::Error("Unsupported library record type used for LibraryEnemyDetailWindow", {}, {}, ControllerSite());
         if (view->MainImage) view->MainImage->GetSceneObject()->SetActive(false);
         co_return;
     }
@@ -174,12 +180,14 @@ Task<> LibraryEnemyDetailWindowController::PopulateBounties(Ref<ILibraryRecordDe
     if (!view) co_return;
     Ref<ILibraryRecord> record;
     if (!dataLibraryApi->TryGetWithDefinition(*definition, record) || !record) {
-        Log::Error(Format("Library record with definition id {0} doesn't exist", definition->Id));
+        Log::Error(Format("Library record with definition id {0} doesn't exist", definition->Id), {}, {},
+                   ControllerSite());
         co_return;
     }
     const auto table = definition->BountyReward.GetOrDefault();
     if (!table) {
-        Log::Error("Bounty definition table for the library record definition " + definition->Name + " doesn't exist");
+        Log::Error("Bounty definition table for the library record definition " + definition->Name + " doesn't exist",
+                   {}, {}, ControllerSite());
         co_return;
     }
     const int32_t claimed = record->ClaimedBountyLevel;
@@ -287,7 +295,7 @@ LibraryEnemyDetailWindowController::GetDungeonProgressions() const {
         if (const auto progression = versionContent->Find<ChapterProgressionDefinition>(id)) {
             pairs.emplace_back(model, progression);
         } else {
-            Log::Error(Format("Chapter progression definition with id {0} not found", id));
+            Log::Error(Format("Chapter progression definition with id {0} not found", id), {}, {}, ControllerSite());
         }
     }
     return pairs;
@@ -385,7 +393,8 @@ Task<> LibraryEnemyDetailWindow::Claim(ClaimBountyEvent event) {
     if (!dataLibraryApi) dataLibraryApi = ResolveDependency<IDataLibraryApi>();
     Ref<ILibraryRecord> record;
     if (!dataLibraryApi->TryGetWithDefinition(*definition, record) || !record) {
-        Log::Error(Format("Library record for definition id {0} doesn't exist", definition->Id));
+        Log::Error(Format("Library record for definition id {0} doesn't exist", definition->Id), {}, {},
+                   LogSite{"OnClaimBountyReward", "LibraryEnemyDetailWindow"});
         co_return;
     }
     const auto result = co_await dataLibraryApi->CollectLibraryBountyReward(record);

@@ -32,6 +32,10 @@ void SetAlpha(const Ref<Label>& label, float alpha) {
     if (label) label->SetColor(Color(1, 1, 1, alpha));
 }
 
+// Both windows' controllers live in this file; each reports under its own name.
+constexpr LogSite SkillPopulateSite{"Populate", "LibrarySkillDetailWindowController"};
+constexpr LogSite SimplePopulateSite{"Populate", "LibrarySimpleDetailWindowController"};
+
 }  // namespace
 
 Ref<IAbilityDefinition> SkillAbility(const ILibraryRecordDefinition& definition, const LibraryRecordSkill& skill) {
@@ -114,7 +118,7 @@ Task<> LibrarySkillDetailWindowController::Populate(Ref<ILibraryRecordDefinition
     if (!view || !definition || !parameters) co_return;
     const auto skill = As<LibraryRecordSkill>(definition->Data);
     if (!skill) {
-        Log::Error("Unsupported library record type used for LibrarySkillDetailWindow");
+        Log::Error("Unsupported library record type used for LibrarySkillDetailWindow", {}, {}, SkillPopulateSite);
         if (view->MainImage) view->MainImage->GetSceneObject()->SetActive(false);
         co_return;
     }
@@ -233,7 +237,7 @@ Task<> LibrarySimpleDetailWindowController::Populate(Ref<ILibraryRecordDefinitio
     WriteKey(view->Description, definition->Description);
     const auto skill = As<LibraryRecordSkill>(definition->Data);
     if (!skill) {
-        Log::Error("Unsupported library record type used for LibrarySimpleDetailWindow");
+        Log::Error("Unsupported library record type used for LibrarySimpleDetailWindow", {}, {}, SimplePopulateSite);
         if (view->MainImage) view->MainImage->GetSceneObject()->SetActive(false);
         co_return;
     }
@@ -246,7 +250,8 @@ Task<> LibrarySimpleDetailWindowController::Populate(Ref<ILibraryRecordDefinitio
         WriteKey(view->Title, ability ? ability->DisplayName : std::string());
     }
     if (!ability) {
-        Log::Error("The ability tree of library record " + definition->Name + " has no ability");
+        Log::Error("The ability tree of library record " + definition->Name + " has no ability", {}, {},
+                   SimplePopulateSite);
         if (view->MainImage) view->MainImage->Clear();
         co_return;
     }

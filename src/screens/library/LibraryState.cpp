@@ -118,7 +118,8 @@ void LibraryViewController::PrepareData() {
     versionContent = CommonLocator::Get<IVersionContent>();
     std::vector<Ref<ILibraryRecordDefinition>> all;
     if (!versionContent || !versionContent->TryGetAll<ILibraryRecordDefinition>(all))
-        Log::Error("Failed to obtain library record definitions.");
+        Log::Error("Failed to obtain library record definitions.", {}, {},
+                   LogSite{"PrepareData", "LibraryViewController"});
     std::vector<Ref<ILibraryRecordDefinition>> visible;
     for (const auto& definition : all) {
         if (definition && definition->Category != LibraryRecordCategory::Hidden && !definition->Hide)

@@ -28,12 +28,15 @@ namespace {
 constexpr float DetailOpenSeconds = 0.16f;
 constexpr float DetailOpenOvershoot = 0.05f;
 
+/// A tile's failures are reported under the set-up that met them, whichever helper of it found the fault.
+constexpr LogSite TileSite{"Set", "LibraryRecordWidget"};
+
 }  // namespace
 
 std::string RecordIconKey(const ILibraryRecordDefinition& definition) {
     if (const auto skill = As<LibraryRecordSkill>(definition.Data)) {
         if (skill->PrimaryAbility.IsEmpty()) {
-            Log::Error("Primary Ability not set for library skill record " + definition.Name);
+            Log::Error("Primary Ability not set for library skill record " + definition.Name, {}, {}, TileSite);
             return {};
         }
         const auto ability = skill->PrimaryAbility.Get();
@@ -109,8 +112,10 @@ Task<Ref<LibraryRecordWidget>> LibraryRecordWidget::Set(Ref<ILibraryRecordDefini
     } catch (...) {
         const auto error = std::current_exception();
         if (!IsCancellation(error)) {
-            Log::Error(error, "Failed to initialize record widget for library record " +
-                                  (Definition ? Definition->Name : std::string()));
+            Log::Error(error,
+                       "Failed to initialize record widget for library record " +
+                           (Definition ? Definition->Name : std::string()),
+                       {}, {}, TileSite);
         }
         throw;
     }
@@ -140,7 +145,8 @@ Task<> LibraryRecordWidget::ShowUnlocked(bool showNotification) {
         // A skill without a primary ability has been reported already.
         const auto skill = Definition ? As<LibraryRecordSkill>(Definition->Data) : nullptr;
         if (!skill || !skill->PrimaryAbility.IsEmpty())
-            Log::Error("No relevant icon found for library record " + (Definition ? Definition->Name : ""));
+            Log::Error("No relevant icon found for library record " + (Definition ? Definition->Name : ""), {}, {},
+                       TileSite);
         if (icon) icon->Clear();
         co_return;
     }

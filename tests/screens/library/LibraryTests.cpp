@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "framework/core/CommonLocator.h"
 #include "game/unlocks/FeatureUnlockManager.h"
 #include "game/widgets/Module.h"
@@ -278,6 +280,68 @@ TEST_F(Library, TheEnemyIsFoundInTheChaptersThatItsWavesSpawnIt) {
     EXPECT_EQ(shown(), (std::vector<std::string>{"🪦", "LockImage"}));
     features->open = Unlockable::HellMode;
     EXPECT_EQ(shown(), (std::vector<std::string>{"🪦", "🔥"}));
+}
+
+// A failure is reported under the class and the operation that meet it, though one file holds several classes.
+TEST_F(Library, EachFailureIsReportedUnderTheClassThatMeetsIt) {
+    const auto enemy = [&](int64_t id, std::string icon) {
+        const auto record = tables.Add<LibraryRecordDefinition>(id, "Enemy_" + std::to_string(id));
+        const auto data = Make<LibraryRecordEnemy>();
+        data->EnemyIcon = Asset2DKeyDefinition(std::move(icon));
+        record->Data = data;
+        return record;
+    };
+    const auto tableless = enemy(1, "😈");
+    const auto unmet = enemy(2, "👻");
+    const auto iconless = enemy(3, "");
+    const auto weapon = SkillRecord(4, LibrarySkillType::Weapon, 10, 1);
+    library->Add(1, LibraryRecordState::Unlocked);
+    const auto openEnemy = [&](Ref<ILibraryRecordDefinition> record) {
+        Open("LibraryEnemyDetailWindow", Boxed(Ref<Quorvel::Object>(Make<OpenEnemyDetailEvent>(record, nullptr))));
+    };
+    struct Case {
+        std::function<void()> act;
+        std::vector<std::string> logged;
+    };
+    const Case cases[] = {
+        {[&] { openEnemy(tableless); },
+         {"LibraryEnemyDetailWindowController::PopulateBounties: Bounty definition table for the library record "
+          "definition Enemy_1 doesn't exist"}},
+        {[&] {
+             openEnemy(unmet);
+             Showing<LibraryEnemyDetailWindowView>()->BountyClaimButton->Click();
+             Settle();
+         },
+         {"LibraryEnemyDetailWindowController::PopulateBounties: Library record with definition id 2 doesn't exist",
+          "LibraryEnemyDetailWindow::OnClaimBountyReward: Library record for definition id 2 doesn't exist"}},
+        {[&] { openEnemy(weapon); },
+         {"LibraryEnemyDetailWindowController::Populate: Unsupported library record type used for "
+          "LibraryEnemyDetailWindow"}},
+        {[&] {
+             Open("LibrarySkillDetailWindow",
+                  Boxed(Ref<Quorvel::Object>(Make<LibrarySkillDetailParameters>(tableless, true))));
+         },
+         {"LibrarySkillDetailWindowController::Populate: Unsupported library record type used for "
+          "LibrarySkillDetailWindow"}},
+        {[&] { Open("LibrarySimpleDetailWindow", Boxed(Ref<Quorvel::Object>(tableless))); },
+         {"LibrarySimpleDetailWindowController::Populate: Unsupported library record type used for "
+          "LibrarySimpleDetailWindow"}},
+        {[&] {
+             const auto tile = Show("LibraryRecordTile")->GetComponent<LibraryRecordWidget>();
+             Await(tile->Set(iconless, LibraryRecordState::Unlocked, {}, false));
+         },
+         {"LibraryRecordWidget::Set: No relevant icon found for library record Enemy_3"}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.logged.front());
+        test.act();
+        const auto errors = TakeErrors();
+        ASSERT_EQ(errors.size(), test.logged.size()) << ::testing::PrintToString(errors);
+        for (size_t i = 0; i < errors.size(); ++i) {
+            EXPECT_NE(errors[i].find(test.logged[i]), std::string::npos) << errors[i];
+        }
+        if (Top().ends_with("Window")) GoBack();
+    }
 }
 
 }  // namespace
