@@ -26,6 +26,10 @@ namespace {
 constexpr size_t AnimatedOldPieces = 10;
 constexpr size_t AnimatedNewPieces = 5;
 
+// A refused merge is reported under the handler that the event reached, not its guarded body.
+constexpr LogSite MergeSite{"MergeRune", "RuneMergingState"};
+constexpr LogSite MassMergeSite{"MassMergeRunes", "RuneMergingState"};
+
 }  // namespace
 
 std::vector<RuneChange> MassMergeRuneChanges(const std::vector<RuneMerge>& orders, const IRuneCalculator& calculator) {
@@ -277,11 +281,11 @@ Task<> RuneMergingState::Merge(MergeRuneEvent event) {
     const auto result = co_await runeManagementApi->MergeRunes(
         {RuneMerge{.RuneDefinitionId = kept->Definition.DefinitionId, .Tier = oldTier, .Amount = 1}}, changed);
     if (!result) {
-        Log::Error("Failed MergeRune request");
+        Log::Error("Failed MergeRune request", {}, {}, MergeSite);
         co_return;
     }
     if (result->HasError()) {
-        Log::Error(Format("Failed MergeRune request with reason: {0}", result->Error));
+        Log::Error(Format("Failed MergeRune request with reason: {0}", result->Error), {}, {}, MergeSite);
         co_return;
     }
     const Guid transaction = Guid::NewGuid();
@@ -318,15 +322,15 @@ Task<> RuneMergingState::MassMerge(MassMergeRuneEvent event) {
     }
     const auto result = co_await runeManagementApi->MergeRunes(event.MergeOrders, event.ChangedRuneIds);
     if (!result) {
-        Log::Error("Failed mass merge: no answer");
+        Log::Error("Failed mass merge: no answer", {}, {}, MassMergeSite);
         co_return;
     }
     if (result->HasError()) {
-        Log::Error(Format("Failed mass merge: {0}", result->Error));
+        Log::Error(Format("Failed mass merge: {0}", result->Error), {}, {}, MassMergeSite);
         co_return;
     }
     if (result->UpdatedRunes.empty()) {
-        Log::Warning("No mass merges were done");
+        Log::Warning("No mass merges were done", {}, {}, MassMergeSite);
         co_return;
     }
     // Each order reports its whole amount: so many runes made at the next tier, and so many merges' runes used.

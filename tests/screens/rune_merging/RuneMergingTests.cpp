@@ -297,9 +297,8 @@ TEST_F(RuneMergeProgress, TheMergeScreensKeepTheBonusInsideThePanelAndTellTheMer
     }
 }
 
-
-// A refused merge and a refused merge-all are logged by the screen with the server's reason, and the screen keeps what
-// the player had chosen: the kept rune, its food and the ready merge button, for another try.
+// A refused merge and a refused merge-all are logged under the handler that the button reached, with the server's
+// reason, and the screen keeps what the player had chosen: the kept rune, its food and the ready merge button.
 TEST_F(RuneMergeProgress, ARefusedMergeIsReportedAndKeepsTheChosenRunes) {
     RegisterGameNotifications();
     const auto settings = GameRecipes();
@@ -318,15 +317,15 @@ TEST_F(RuneMergeProgress, ARefusedMergeIsReportedAndKeepsTheChosenRunes) {
         std::string button;
         std::string logged;
     };
-    for (const Case& test : {Case{"MergeButton", "Failed MergeRune request with reason: Not enough runes"},
-                             Case{"MergeAll", "Failed mass merge: Not enough runes"}}) {
+    for (const Case& test :
+         {Case{"MergeButton", "RuneMergingState::MergeRune: Failed MergeRune request with reason: Not enough runes"},
+          Case{"MergeAll", "RuneMergingState::MassMergeRunes: Failed mass merge: Not enough runes"}}) {
         SCOPED_TRACE(test.button);
         const int before = runes->requests;
         TapAndSettle(test.button);
         EXPECT_EQ(runes->requests, before + 1);
         const auto errors = TakeErrors();
         ASSERT_EQ(errors.size(), 1U) << ::testing::PrintToString(errors);
-        EXPECT_NE(errors[0].find("RuneMergingState"), std::string::npos) << errors[0];
         EXPECT_NE(errors[0].find(test.logged), std::string::npos) << errors[0];
         ASSERT_TRUE(view->SelectedSlot->Item);
         EXPECT_EQ(view->SelectedSlot->Item->Rune, runes->stacks.front());
