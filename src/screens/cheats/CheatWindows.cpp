@@ -96,13 +96,13 @@ std::vector<Ref<ICurrencyDefinition>> CheatableCurrencyDefinitions(const CheatCu
     return definitions;
 }
 
-Task<> CheatCurrencyViewController::OnTransitionIn(Ref<TransitionInfo> info) {
-    co_await WindowControllerBase::OnTransitionIn(info);
+Task<> CheatCurrencyViewController::OnTransitionIn(Ref<TransitionInfo>) {
     const auto view = View();
-    if (view->CloseScreenBtn) FireOnTap(view->CloseScreenBtn, GoBackEvent{});
+    if (view->CloseScreenBtn) {
+        view->CloseScreenBtn->AddEventTrigger(this, [this] { eventBuilder->FireEvent(GoBackEvent{}); });
+    }
     co_await Populate();
     co_await view->Show();
-    TransitionInFinished();
 }
 
 Task<> CheatCurrencyViewController::Populate() {
@@ -126,14 +126,14 @@ void CheatCurrencyViewController::Refresh() {
     for (const auto& card : cheatCurrencyCards) card->Refresh();
 }
 
-Task<> CheatCurrencyViewController::OnTransitionOut(Ref<TransitionInfo> info) {
-    if (HasView()) co_await View()->Hide();
+// Done at once: the view plays no hide animation, and the navigation takes it back.
+Task<> CheatCurrencyViewController::OnTransitionOut(Ref<TransitionInfo>) {
     const auto pool = CommonLocator::TryGet<IPoolManager>();
     for (const auto& card : std::exchange(cheatCurrencyCards, {})) {
         card->Clear();
         if (pool) pool->Despawn(card);
     }
-    co_await WindowControllerBase::OnTransitionOut(info);
+    return CompletedTask();
 }
 
 CheatCurrencyState::CheatCurrencyState() : profileApi(CommonLocator::Get<IPlayerProfileApi>()) {}

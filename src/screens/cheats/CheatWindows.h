@@ -85,7 +85,8 @@ public:
 /// The offered currencies that the game data knows, in the view's order.
 std::vector<Ref<ICurrencyDefinition>> CheatableCurrencyDefinitions(const CheatCurrencyView& view);
 
-class CheatCurrencyViewController final : public AWindowViewController<CheatCurrencyView> {
+/// A plain controller, not a window's: the window reports neither its opening nor its close.
+class CheatCurrencyViewController final : public ViewController<CheatCurrencyView> {
 public:
     std::string OnGetViewKey() const override { return "CheatCurrencyView"; }
 

@@ -23,11 +23,11 @@
 #include "runtime/Waits.h"
 #include "screens/cheats/CheatWindows.h"
 #include "services/texts/TextsGetter.h"
-#include "ui/extension/WindowControllerRegister.h"
-#include "ui/navigation/EmptyState.h"
 #include "support/app_services/AppServices.h"
 #include "support/gear/BlankGearManagementApi.h"
 #include "support/ui/UiTest.h"
+#include "ui/extension/WindowControllerRegister.h"
+#include "ui/navigation/EmptyState.h"
 
 namespace Tarnwick {
 namespace {
@@ -331,7 +331,9 @@ TEST_F(CheatSectionTest, TheCurrencyViewAndTheGearPageStandWholeInTheirFirstFram
     ASSERT_TRUE(currencyWindow);
     EXPECT_TRUE(StandsWhole(currencyWindow)) << "The currency window";
     Settle();
-    navigation->ReturnToLastCheckpoint();
+    EXPECT_EQ(Top(), "CheatCurrencyState");
+    EXPECT_FALSE(WindowControllerRegister::IsWindowActive("CheatCurrencyView")) << "A plain view reports nothing.";
+    Tap("CloseButton");
     Step();
     EXPECT_FALSE(currencyWindow->GetSceneObject()->IsActiveInHierarchy()) << "It goes at once as it closes.";
     Settle();
