@@ -2,17 +2,21 @@
 #include "framework/core/CommonLocator.h"
 #include "game/launch/EndGameParameters.h"
 #include "game/launch/MinigameLaunchParams.h"
+#include "game/widgets/UIAdButton.h"
 #include "game/widgets/Module.h"
 #include "game_logic/definitions/shared/MinigameSettings.h"
+#include "game_logic/currency/shared/CurrencyTransactionDefinition.h"
 #include "game_logic/joyride/client/JoyrideApi.h"
 #include "game_logic/rewards/shared/RewardTables.h"
 #include "minigames/host/MinigameState.h"
 #include "minigames/joyride/JoyrideResultWindows.h"
 #include "minigames/joyride/JoyrideWindow.h"
+#include "platform/toolkit/Canvas.h"
 #include "support/app_services/AppServices.h"
 #include "support/tables/TestTables.h"
 #include "support/ui/UiTest.h"
 #include "ui/navigation/DisplayableDefinition.h"
+#include "ui/navigation/EmptyState.h"
 #include "ui/navigation/TransitionInfo.h"
 
 namespace Tarnwick {
@@ -38,7 +42,17 @@ public:
         if (!ClaimRefusal.empty()) result->Error = ClaimRefusal;
         co_return result;
     }
-    Task<Ref<ClaimJoyrideDataResult>> DoubleReward(int32_t) override { co_return Make<ClaimJoyrideDataResult>(); }
+    Task<Ref<ClaimJoyrideDataResult>> DoubleReward(int32_t value) override {
+        const auto result = Make<ClaimJoyrideDataResult>();
+        if (!DoubleRefusal.empty()) {
+            result->Error = DoubleRefusal;
+            co_return result;
+        }
+        const auto gold = Make<CurrencyTransactionDefinition>();
+        gold->Amount = value;
+        result->Reward.push_back(gold);
+        co_return result;
+    }
     bool HasFreeEntry() const override { return Entries < Definition->EntryLimit || Left <= TimeSpan::FromSeconds(1); }
     int32_t GetEntries() const override { return Entries; }
     TimeSpan GetTimeToNextRound() const override { return Left; }
@@ -55,8 +69,9 @@ public:
     TimeSpan Left = TimeSpan::FromMinutes(10);
     int EntryCalls = 0;
     std::vector<int32_t> Claims;
-    /// The server's refusal of the next claims, when set.
+    /// The server's refusal of the next claims, and of the next doubled claims, when set.
     std::string ClaimRefusal;
+    std::string DoubleRefusal;
     /// While it is pending, an entry waits for it.
     TaskCompletionSource<bool> entryAnswer = [] {
         TaskCompletionSource<bool> done;
@@ -79,8 +94,10 @@ struct MinigameProbe final : ExtendedDisplayable<ProbeController> {
 
 struct HomeProbe final : ExtendedDisplayable<ProbeController> {
     static inline std::vector<Ref<JoyrideResultData>> results;
+    static inline std::vector<Ref<EndGameParameters>> ends;
     Task<> OnTransitionIn(Ref<TransitionInfo> info) override {
         results.push_back(info->GetData<JoyrideResultData>());
+        ends.push_back(info->GetData<EndGameParameters>());
         return CompletedTask();
     }
 };
@@ -99,6 +116,7 @@ protected:
             "MainState", {.Type = DisplayableType::Screen}, [] { return Ref<IDisplayable>(Make<HomeProbe>()); }});
         MinigameProbe::opened.clear();
         HomeProbe::results.clear();
+        HomeProbe::ends.clear();
         const auto reward = tables.Add<RewardTableDefinition>(901, "Joyride_Gold");
         const auto row = Make<RewardRowDefinition>();
         row->Min = row->Max = 100;
@@ -207,10 +225,45 @@ TEST_F(Joyride, TheVictoryWindowShowsTheGoldAndASecondTapOnClaimGoesHomeOnce) {
     Open("JoyrideVictoryWindow", Boxed(Ref<Quorvel::Object>(Make<JoyrideResultData>(180))));
     EXPECT_TRUE(IsShowing("180"));
     EXPECT_TRUE(OverflowingTexts().empty()) << ::testing::PrintToString(OverflowingTexts());
+    const auto view = Showing<JoyrideVictoryView>();
+    ASSERT_TRUE(view && view->ClaimButton);
     Tap("Claim");
-    Tap("Claim");
+    // The window goes with the first tap; a second press that was already on its way lands on the button all the same.
+    view->ClaimButton->Clicked();
     Settle();
     EXPECT_EQ(HomeProbe::results.size(), 1u);
+}
+
+// The joyride's windows stand whole in the first frame that shows them, and are gone in the frames right after the
+// tap that closes them: no fade or pop either way.
+TEST_F(Joyride, EachWindowStandsWholeAtOnceAndGoesAtOnce) {
+    const struct {
+        const char* name;
+        int32_t gold;
+        const char* close;
+    } cases[] = {{"JoyrideWindow", 0, "CloseButton"}, {"JoyrideVictoryWindow", 180, "Claim"},
+                 {"JoyrideDefeatWindow", 0, "Back"}};
+    for (const auto& [name, gold, close] : cases) {
+        navigation->ShowDisplayable<EmptyState>();
+        Settle();
+        navigation->ShowDisplayable(name, gold > 0 ? Boxed(Ref<Quorvel::Object>(Make<JoyrideResultData>(gold))) : Boxed());
+        Ref<AWindowView> view;
+        ASSERT_TRUE(StepUntil([&] {
+            view = Showing<AWindowView>();
+            return view != nullptr;
+        })) << name;
+        const auto group = view->GetComponent<CanvasGroup>();
+        const auto frame = view->GetTransform()->Find("Frame");
+        ASSERT_TRUE(group && frame) << name;
+        EXPECT_EQ(group->GetAlpha(), 1.f) << name;
+        EXPECT_EQ(frame->GetLocalScale().x, 1.f) << name;
+        Settle();
+
+        Tap(close);
+        Step(3);
+        EXPECT_FALSE(view->GetSceneObject()->IsActiveInHierarchy()) << name << " goes at once";
+        Settle();
+    }
 }
 
 }  // namespace
