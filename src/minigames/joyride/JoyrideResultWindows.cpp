@@ -78,7 +78,8 @@ Task<> JoyrideVictoryWindow::DoubleReward() {
     if (!joyrideApi) co_return;
     const auto result = co_await joyrideApi->DoubleReward(goldReward);
     if (result->HasError()) {
-        Log::Error("The joyride's doubled reward was not claimed: " + result->Error, "DoubleReward");
+        Log::Error("The joyride's doubled reward was not claimed: " + result->Error, {}, {},
+                   LogSite{"DoubleReward", "JoyrideVictoryWindow"});
         if (const auto toasts = CommonLocator::TryGet<IToastManager>())
             toasts->ShowToast(LocalizationExtensions::ToLocalized(FailedToClaimTextId));
         co_return;

@@ -234,6 +234,34 @@ TEST_F(Joyride, TheVictoryWindowShowsTheGoldAndASecondTapOnClaimGoesHomeOnce) {
     EXPECT_EQ(HomeProbe::results.size(), 1u);
 }
 
+// A doubled claim that the server refuses is logged under the victory window's own name, says so in a toast and
+// leaves the gold as it was, so that the player can still claim it or try again; one that it pays shows the sum and
+// goes home with it.
+TEST_F(Joyride, ARefusedDoubleKeepsTheGoldAndAPaidOneGoesHomeWithTheSum) {
+    Open("JoyrideVictoryWindow", Boxed(Ref<Quorvel::Object>(Make<JoyrideResultData>(180))));
+    const auto view = Showing<JoyrideVictoryView>();
+    ASSERT_TRUE(view && view->DoubleRewardButton);
+    joyride->DoubleRefusal = "The round's doubles are spent";
+    view->DoubleRewardButton->AdWatched(nullptr);
+    Settle();
+    const auto errors = TakeErrors();
+    ASSERT_EQ(errors.size(), 1u) << ::testing::PrintToString(errors);
+    EXPECT_NE(errors[0].find("JoyrideVictoryWindow::DoubleReward:"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("The round's doubles are spent"), std::string::npos) << errors[0];
+    EXPECT_TRUE(IsShowing("Failed to claim reward"));
+    EXPECT_TRUE(IsShowing("180"));
+
+    joyride->DoubleRefusal.clear();
+    view->DoubleRewardButton->AdWatched(nullptr);
+    Settle();
+    EXPECT_TRUE(IsShowing("360"));
+    TapAndSettle("Claim");
+    ASSERT_EQ(HomeProbe::ends.size(), 1u);
+    ASSERT_TRUE(HomeProbe::ends[0]);
+    EXPECT_EQ(HomeProbe::ends[0]->GoldAmount, 360);
+    EXPECT_TRUE(HomeProbe::ends[0]->Victory);
+}
+
 // The joyride's windows stand whole in the first frame that shows them, and are gone in the frames right after the
 // tap that closes them: no fade or pop either way.
 TEST_F(Joyride, EachWindowStandsWholeAtOnceAndGoesAtOnce) {
