@@ -274,7 +274,7 @@ void GatesJoystickView::OnFingerUp(int finger) {
 // The controls hint.
 
 void ControllsView::Describe(TypeBuilder<ControllsView> type) {
-    type.Base<BaseBehaviour>().Fields(FIELD(handRectTransform), FIELD(shift), FIELD(duration));
+    type.Base<BaseBehaviour>().Fields(FIELD(handRectTransform), FIELD(shift), FIELD(duration), FIELD(ease));
 }
 
 void ControllsView::OnEnableObject() {
@@ -286,7 +286,7 @@ void ControllsView::MoveTo(float end) {
     if (!GetSceneObject()->IsActiveInHierarchy() || !handRectTransform) return;
     const Weak<ControllsView> self(this);
     TweenExtensions::TweenAnchorPosX(handRectTransform, end, duration, true)
-        .Eased(Ease::Linear)
+        .Eased(ease)
         .OnComplete([self, end] {
             if (const auto held = self.Lock()) held->MoveTo(-end);
         });

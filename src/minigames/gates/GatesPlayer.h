@@ -125,6 +125,7 @@ public:
     Ref<RectTransform> handRectTransform;
     float shift = 100;
     float duration = 0.5f;
+    Ease ease = Ease::Linear;
 
 protected:
     void OnEnableObject() override;

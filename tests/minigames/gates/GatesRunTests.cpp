@@ -482,6 +482,29 @@ TEST_F(GatesRun, ACountAndTheScorePulseBackToTheirSizeWithoutDippingBelowIt) {
     }
 }
 
+// The controls hint swings its hand to its shift and back with the ease that its template gives, linear unless it
+// names one.
+TEST_F(GatesRun, TheControlsHintSwingsItsHandWithItsOwnEase) {
+    RegisterToolkit();
+    const struct {
+        const char* ease;
+        float halfWay;
+    } cases[] = {{"", 50}, {", ease: InQuad", 25}, {", ease: OutQuad", 75}};
+    int index = 0;
+    for (const auto& [ease, halfWay] : cases) {
+        const auto object = Spawn("Hint" + std::to_string(++index) +
+                                  ": {RectTransform: {}, ControllsView: {handRectTransform: Hand, shift: 100, duration: 1" +
+                                  ease + "}, /Hand: {RectTransform: {}}}");
+        const auto hand = RectTransform::Of(*object->GetTransform()->FindDescendant("Hand"));
+        ASSERT_TRUE(hand);
+        StepSeconds(0.5f);
+        EXPECT_NEAR(hand->GetAnchoredPosition().x, halfWay, 3) << ease;
+        StepSeconds(1);
+        EXPECT_NEAR(hand->GetAnchoredPosition().x, 100 - 2 * halfWay, 3) << ease << ": on its way back";
+        DestroyNow(object);
+    }
+}
+
 // A label's values fill its text as a composite format does: widths, number formats and escaped braces.
 TEST_F(GatesRun, ALabelsValuesFillItsTextWithWidthsAndNumberFormats) {
     RegisterToolkit();
