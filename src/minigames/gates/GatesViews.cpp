@@ -648,7 +648,8 @@ void CanvasSystem::OnRegister() {
 }
 
 Task<> CanvasSystem::OnPathPrepared(Ref<GatesGameEvent>) {
-    return OnMainThread("OnPathPrepared", [this] {
+    // Logged under the hook that subscribed it.
+    return OnMainThread("OnRegister", [this] {
         if (blockingLayer) blockingLayer->SetActive(false);
     });
 }
@@ -771,7 +772,7 @@ void MatchEndSuccessView::UpdateView(int32_t score) {
         Tweens::Value(Ref<Object>(held), 0, held->value, 0.35f, [self](int32_t shown) {
             const auto view = self.Lock();
             if (!view || !view->labelView) return;
-            view->labelView->SetText(Format("{0:N0}", shown));
+            view->labelView->SetText(std::to_string(shown));
             Pulse(Ref<SceneObject>(view->labelView->GetSceneObject()), 1.15f, 0.25f, 0.15f);
         }).OnComplete([self] {
             const auto view = self.Lock();

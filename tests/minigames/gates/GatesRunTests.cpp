@@ -444,7 +444,7 @@ namespace Tarnwick::Gates {
 namespace {
 
 // A crowd's count and the won run's score grow past their size when they change, and settle back to it without
-// dipping below; the score reads with its thousands grouped.
+// dipping below; the score counts up in plain digits.
 TEST_F(GatesRun, ACountAndTheScorePulseBackToTheirSizeWithoutDippingBelowIt) {
     RegisterToolkit();
     struct Case {
@@ -462,7 +462,7 @@ TEST_F(GatesRun, ACountAndTheScorePulseBackToTheirSizeWithoutDippingBelowIt) {
          "Score: {RectTransform: {}, CanvasGroup: {}, MatchEndSuccessView: {canvasGroup: ., labelView: Label}, "
          "/Label: {RectTransform: {}, Label: {}, LabelView: {}}}",
          [](const Ref<SceneObject>& object) { object->GetComponent<MatchEndSuccessView>()->UpdateView(2160); },
-         "2,160"},
+         "2160"},
     };
     for (const auto& [name, yaml, change, shown] : cases) {
         const auto object = Spawn(yaml);
