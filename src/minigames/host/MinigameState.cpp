@@ -64,7 +64,7 @@ Task<> MinigameViewController::OnTransitionIn(Ref<TransitionInfo> info) {
     if (!minigameAdapter) {
         const IMinigameSettings* settings = launchParams ? launchParams->Settings.Get() : nullptr;
         Log::Error(std::string("Minigame builder failed to create a manager for settings ") +
-                   (settings ? Detail::ShortNameOf(typeid(*settings)) : std::string("(none)")));
+                   (settings ? Detail::ShortNameOf(typeid(*settings)) : std::string()));
         if (launchParams && launchParams->OnCompleted) {
             launchParams->OnCompleted(MinigameResult{MinigameOutcome::Error, 0, 0}, launchParams, nullptr);
         }

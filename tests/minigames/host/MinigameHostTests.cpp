@@ -84,19 +84,30 @@ protected:
     std::vector<Completion> completions;
 };
 
+// Settings of a kind that no adapter runs, or none, end the launch at once with an error result; the log names the
+// settings' kind, and nothing where there are none.
 TEST_F(MinigameHost, AKindThatNoAdapterRunsEndsAtOnceWithAnError) {
-    const auto launch = Launch(Make<GatesMinigameSettings>());
-    Open("MinigameState", Boxed(Ref<Quorvel::Object>(launch)));
-    const auto errors = TakeErrors();
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].find("Minigame builder failed to create a manager for settings GatesMinigameSettings"),
-              std::string::npos)
-        << errors[0];
-    ASSERT_EQ(completions.size(), 1u);
-    EXPECT_EQ(completions[0].Result, (MinigameResult{MinigameOutcome::Error, 0, 0}));
-    EXPECT_EQ(completions[0].Launch, launch);
-    EXPECT_FALSE(completions[0].UserData);
-    EXPECT_TRUE(adapter->Calls.empty());
+    const struct {
+        Ref<IMinigameSettings> settings;
+        std::string logged;
+    } cases[] = {{Make<GatesMinigameSettings>(), "for settings GatesMinigameSettings"}, {nullptr, "for settings "}};
+    for (const auto& [settings, logged] : cases) {
+        completions.clear();
+        const auto launch = Launch(settings);
+        Open("MinigameState", Boxed(Ref<Quorvel::Object>(launch)));
+        const auto errors = TakeErrors();
+        ASSERT_EQ(errors.size(), 1u);
+        const std::string message = "Minigame builder failed to create a manager " + logged;
+        const size_t at = errors[0].find(message);
+        ASSERT_NE(at, std::string::npos) << errors[0];
+        const std::string after = errors[0].substr(at + message.size());
+        EXPECT_TRUE(after.empty() || after[0] == '\n') << errors[0];
+        ASSERT_EQ(completions.size(), 1u);
+        EXPECT_EQ(completions[0].Result, (MinigameResult{MinigameOutcome::Error, 0, 0}));
+        EXPECT_EQ(completions[0].Launch, launch);
+        EXPECT_FALSE(completions[0].UserData);
+        EXPECT_TRUE(adapter->Calls.empty());
+    }
 }
 
 TEST_F(MinigameHost, TheAdapterLoadsAndStartsAndItsResultReachesTheLauncherBeforeItCloses) {
