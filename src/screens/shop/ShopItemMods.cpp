@@ -224,7 +224,7 @@ Task<> ShopBatchOptionMod::SetupBatch(Ref<IStoreItemModel> batchItem, int32_t am
     const auto content = Content();
     const auto currency = content ? content->Find<CurrencyDefinition>(price.front()->DefinitionId()) : nullptr;
     if (!currency) {
-        Log::Error(Format("Failed to find currency definition {0}", price.front()->DefinitionId()));
+        Log::Error(Format("Failed to find currency definition {0}", price.front()->CurrencyDefinitionId.ToString()));
         co_return;
     }
     co_await batchButton->SetupButton(batchText, currency->Id, price.front()->Amount);

@@ -194,7 +194,7 @@ Task<> ShopItemWidget::SetupInGamePrice() {
     const auto content = Content();
     const auto currency = content ? content->Find<CurrencyDefinition>(entry.DefinitionId()) : nullptr;
     if (!currency) {
-        Log::Error("Failed to find currency definition " + std::to_string(entry.DefinitionId()));
+        Log::Error("Failed to find currency definition " + entry.CurrencyDefinitionId.ToString());
         co_return;
     }
     bool showsOwned = false;

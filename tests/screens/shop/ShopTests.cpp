@@ -670,8 +670,8 @@ TEST_F(Shop, TheOfferRoadsTilesWearTheirStatesBackground) {
     AddPanel("ConfirmPurchasePanel");
     const auto road = Make<SequentialRoadCollectionBlock>();
     for (const auto& [id, name] : {std::pair<int64_t, const char*>{60, "Taken"}, {61, "Next"}, {62, "Later"}}) {
-        Item(id, name, id == 60 ? std::vector<Ref<CurrencyTransactionDefinition>>{}
-                                : std::vector{MakeTransaction(Gold, 5)});
+        Item(id, name,
+             id == 60 ? std::vector<Ref<CurrencyTransactionDefinition>>{} : std::vector{MakeTransaction(Gold, 5)});
         road->StoreItems.push_back(Element(id, "ShopRoadTile"));
     }
     road->Hours = 24;
@@ -694,7 +694,8 @@ TEST_F(Shop, TheOfferRoadsTilesWearTheirStatesBackground) {
         const char* name;
         const char* sprite;
         Color color;
-    } cases[] = {{"Taken", "Panel", Color::White}, {"Next", "PanelLight", Color::White},
+    } cases[] = {{"Taken", "Panel", Color::White},
+                 {"Next", "PanelLight", Color::White},
                  {"Later", "PanelLight", Color::FromHex(0x9A94B8)}};
     const auto tiles = root->FindAllInChildren<ShopItemWidget>();
     for (const auto& expected : cases) {
@@ -707,6 +708,18 @@ TEST_F(Shop, TheOfferRoadsTilesWearTheirStatesBackground) {
         EXPECT_EQ(background->GetColor(), expected.color) << expected.name;
     }
     Screenshot("shop_road_states");
+}
+
+// A card priced in a currency that the tables lack names the price's currency reference, and keeps its price button.
+TEST_F(Shop, ACardPricedInAnUnknownCurrencyNamesItsReference) {
+    const auto model = Item(80, "Odd", {MakeTransaction(77, 5)});
+    const auto card = Assets::Instantiate("ShopOffer", root->GetTransform())->GetComponent<ShopItemWidget>();
+    Await(card->Setup(model, Element(80)));
+    const auto errors = TakeErrors();
+    ASSERT_EQ(errors.size(), 1u) << ::testing::PrintToString(errors);
+    EXPECT_NE(errors[0].find("Failed to find currency definition Selection { DefinitionId = 77,"), std::string::npos)
+        << errors[0];
+    EXPECT_TRUE(card->BuyButton()->GetSceneObject()->IsActiveSelf());
 }
 
 }  // namespace
