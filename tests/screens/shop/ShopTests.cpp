@@ -722,5 +722,50 @@ TEST_F(Shop, ACardPricedInAnUnknownCurrencyNamesItsReference) {
     EXPECT_TRUE(card->BuyButton()->GetSceneObject()->IsActiveSelf());
 }
 
+// The daily drop before it is bought sets what it gives at once beside what it gives on each later day, the first day
+// coming with the unlock; in either language it all fits.
+TEST_F(Shop, TheDailyDropsUnlockShowsWhatItGivesNowAndEachDay) {
+    AddPanel("ConfirmPurchasePanel");
+    Item(20, "Unlock", {});
+    Item(21, "Day", {});
+    const auto drop = Make<LargeLimitedDailyDropBlock>();
+    drop->TokenCurrency = Token;
+    drop->InitialAmountHint = 300;
+    drop->DailyAmountHint = 60;
+    drop->UnlockItem = Make<ExtendedStoreItemElement>();
+    drop->UnlockItem->ItemDefinition = 20;
+    drop->UnlockItem->ShopWidget = "ShopDailyDropUnlock";
+    drop->DailyItem = Make<ExtendedStoreItemElement>();
+    drop->DailyItem->ItemDefinition = 21;
+    drop->DailyItem->ShopWidget = "ShopDailyDropDay";
+    drop->DailyDrops = {21, 21, 21, 21, 21};
+    const auto properties = Make<ShopPopupProperties>();
+    properties->HeaderKey = "LimitedOffers";
+    Layout(9, "Gem Pass", {drop}, properties);
+    LoadShop(9);
+    const std::pair<int64_t, const char*> languages[] = {
+        {LocalizationConstants::DEFAULT_LANGUAGE_ID, "shop_daily_drop"}, {3, "shop_daily_drop_arabic"}};
+    for (const auto& [language, shot] : languages) {
+        services.Texts->SelectUserLanguage(language).Wait();
+        const auto event = Make<OpenShopPopupEvent>();
+        event->ShopCategoryName = "Gem Pass";
+        Open("ShopPopupWindow", Boxed(Ref<Quorvel::Object>(event)));
+        const auto card = root->FindInChildren<ShopItemWidget>();
+        ASSERT_TRUE(card) << "language " << language;
+        const auto text = [&](const char* path) {
+            return card->GetTransform()->Find(path)->GetComponent<Label>()->GetText();
+        };
+        if (language == LocalizationConstants::DEFAULT_LANGUAGE_ID) {
+            EXPECT_EQ(text("Drops/Now/Count/Amount"), "300");
+            EXPECT_EQ(text("Drops/Daily/Count/Amount"), "60");
+            EXPECT_EQ(text("Drops/Now/Note"), "300 gems now!");
+            EXPECT_EQ(text("Drops/Daily/Note"), "60 gems a day for 4 days") << "The first day comes with the unlock";
+        }
+        EXPECT_TRUE(OverflowingTexts().empty()) << ::testing::PrintToString(OverflowingTexts());
+        Screenshot(shot);
+        GoBack();
+    }
+}
+
 }  // namespace
 }  // namespace Tarnwick
