@@ -260,15 +260,14 @@ void CustomCheatSectionView::Press(size_t binding) {
     Run(binding);
 }
 
+// Nobody waits for a handler: its failure ends it alone and goes to the log as the unobserved failure of its task.
 Task<> CustomCheatSectionView::Run(size_t binding) {
     running[binding] = true;
     try {
         co_await Bindings()[binding].Handler(*this);
-    } catch (const OperationCanceledException&) {
+    } catch (...) {
         running[binding] = false;
         throw;
-    } catch (const std::exception& error) {
-        Log::Error(error, {}, {}, {}, LogSite::Current("CustomCheatSectionView"));
     }
     running[binding] = false;
 }

@@ -144,6 +144,23 @@ TEST_F(CheatSectionTest, TheCallStatisticsReportIsLoggedUnderTheSectionsClass) {
     EXPECT_NE(warnings.back().find("CustomCheatSectionView::CallStatsReport"), std::string::npos) << warnings.back();
 }
 
+// A handler that fails ends alone: nobody waits for it, so its task reports the failure, and the button works again.
+TEST_F(CheatSectionTest, AFailedHandlerIsReportedAsItsTasksUnobservedFailureAndItsButtonWorksAgain) {
+    const auto section = Section({&CustomCheatSectionView::cheatAdResetButton});
+    section->Show();
+    // No advertisement service is registered, so each reset fails.
+    const auto pressAndTakeFailures = [&] {
+        section->cheatAdResetButton->Click();
+        StepSeconds(1);
+        const auto errors = TakeErrors();
+        return std::ranges::count_if(
+            errors, [](const std::string& error) { return error.starts_with("Unobserved task failure: "); });
+    };
+    EXPECT_EQ(pressAndTakeFailures(), 1);
+    EXPECT_FALSE(diagnostics.Contains("CustomCheatSection::")) << "No header of its own.";
+    EXPECT_EQ(pressAndTakeFailures(), 1) << "The failed run let go of its button.";
+}
+
 /// Keeps the currency cheats it is asked for; the rest of the profile is not used here.
 class GrantedCurrencies final : public IPlayerProfileApi {
 public:
