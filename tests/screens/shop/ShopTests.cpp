@@ -412,6 +412,35 @@ TEST_F(ShopPopup, ARefreshKeepsOneHeaderAndClosingLeavesNone) {
     EXPECT_EQ(ActiveHeaders(), 0u);
 }
 
+// The header that the pool gives back, after a refresh or at the next opening, stands where the first one stood: its
+// banner and close button on the frame's top edge.
+TEST_F(ShopPopup, AHeaderFromThePoolStandsWhereTheFirstStood) {
+    const auto place = [&] {
+        const auto header = root->FindInChildren<ShopPopupHeader>();
+        const auto rect = [&](const char* name) {
+            return RectTransform::Of(*header->GetTransform()->Find(name))->GetScreenRect();
+        };
+        return std::pair{rect("Banner"), rect("Close")};
+    };
+    OpenPopup();
+    const auto first = place();
+    const auto frame = RectTransform::Of(*root->FindInChildren<ShopPopupView>()->GetTransform()->Find("Frame"));
+    EXPECT_NEAR(first.first.Max().y, frame->GetScreenRect().Max().y, 1.f) << "The banner sits on the frame's top";
+    const auto expectAtFirst = [&](const char* when) {
+        const auto now = place();
+        for (const auto& [a, b] : {std::pair{now.first, first.first}, std::pair{now.second, first.second}}) {
+            EXPECT_NEAR(a.Center().x, b.Center().x, 1.f) << when;
+            EXPECT_NEAR(a.Center().y, b.Center().y, 1.f) << when;
+        }
+    };
+    Await(Popup()->RefreshShop());
+    Settle();
+    expectAtFirst("after a refresh");
+    GoBack();
+    OpenPopup();
+    expectAtFirst("at the next opening");
+}
+
 // A category that the shop does not hold is reported under the population that looked for it, and the popup goes.
 TEST_F(ShopPopup, AMissingCategoryIsReportedByThePopulationAndThePopupCloses) {
     const auto event = Make<OpenShopPopupEvent>();
