@@ -35,6 +35,7 @@ void SetAlpha(const Ref<Label>& label, float alpha) {
 // Both windows' controllers live in this file; each reports under its own name.
 constexpr LogSite SkillPopulateSite{"Populate", "LibrarySkillDetailWindowController"};
 constexpr LogSite SimplePopulateSite{"Populate", "LibrarySimpleDetailWindowController"};
+constexpr LogSite SkillTabSite{"PopulateSkillTab", "LibrarySkillDetailWindowController"};
 
 }  // namespace
 
@@ -44,7 +45,7 @@ Ref<IAbilityDefinition> SkillAbility(const ILibraryRecordDefinition& definition,
     if (tree && !tree->Abilities.empty()) {
         if (const auto first = tree->Abilities.front().GetOrDefault()) return first;
     }
-    Log::Error("Primary Ability not set for library skill record " + definition.Name);
+    Log::Error("Primary Ability not set for library skill record " + definition.Name, {}, {}, SkillTabSite);
     return nullptr;
 }
 

@@ -108,8 +108,8 @@ protected:
 
 class LibrarySimpleDetailWindow final : public ClosableDisplayable<LibrarySimpleDetailWindowController> {};
 
-/// The ability that stands for a skill record: its primary ability, else the first ability of its tree. None, with the
-/// error logged, when neither resolves.
+/// The ability that stands for a skill record: its primary ability, else the first ability of its tree. None when
+/// neither resolves, with the error logged under the skill tab's filling, which asks for it.
 Ref<IAbilityDefinition> SkillAbility(const ILibraryRecordDefinition& definition, const LibraryRecordSkill& skill);
 
 void RegisterLibrarySkillDetailWindows();

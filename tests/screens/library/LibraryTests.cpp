@@ -295,6 +295,7 @@ TEST_F(Library, EachFailureIsReportedUnderTheClassThatMeetsIt) {
     const auto unmet = enemy(2, "👻");
     const auto iconless = enemy(3, "");
     const auto weapon = SkillRecord(4, LibrarySkillType::Weapon, 10, 1);
+    const auto abilityless = SkillRecord(5, LibrarySkillType::Weapon, 11, 12);
     library->Add(1, LibraryRecordState::Unlocked);
     const auto openEnemy = [&](Ref<ILibraryRecordDefinition> record) {
         Open("LibraryEnemyDetailWindow", Boxed(Ref<Quorvel::Object>(Make<OpenEnemyDetailEvent>(record, nullptr))));
@@ -323,6 +324,12 @@ TEST_F(Library, EachFailureIsReportedUnderTheClassThatMeetsIt) {
          },
          {"LibrarySkillDetailWindowController::Populate: Unsupported library record type used for "
           "LibrarySkillDetailWindow"}},
+        {[&] {
+             Open("LibrarySkillDetailWindow",
+                  Boxed(Ref<Quorvel::Object>(Make<LibrarySkillDetailParameters>(abilityless, true))));
+         },
+         {"LibrarySkillDetailWindowController::PopulateSkillTab: Primary Ability not set for library skill record "
+          "Skill_5"}},
         {[&] { Open("LibrarySimpleDetailWindow", Boxed(Ref<Quorvel::Object>(tableless))); },
          {"LibrarySimpleDetailWindowController::Populate: Unsupported library record type used for "
           "LibrarySimpleDetailWindow"}},
