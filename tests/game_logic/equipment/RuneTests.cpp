@@ -1,6 +1,8 @@
 #include <algorithm>
+#include <optional>
 
 #include "game/elemental/ElementalManager.h"
+#include "game_logic/definitions/shared/AbilityDefinitions.h"
 #include "game_logic/definitions/shared/GearBonus.h"
 #include "game_logic/definitions/shared/GlobalBattleDefinition.h"
 #include "game_logic/definitions/shared/MinionDefinitions.h"
@@ -266,6 +268,54 @@ TEST_F(ElementalFeature, EachFamilyFightsWithItsDefaultUnlessItFollowsTheWeapon)
     tables.Content->Find<MinionFamilyDefinition>(Horde)->ElementByWeapon = true;
     ASSERT_FALSE(api->UnequipRune(0).Result()->HasError());
     EXPECT_EQ(manager->GetMinionFamilySelections().at(Horde)->Id, 1);
+}
+
+// Which of a tree's lists fits an element: a tree of no weapon, family or active skill has only its plain list; a hex
+// asked for none takes Skeletal, a minion's tree its family's default element; Neutral, given or found, is logged and
+// read as Skeletal.
+TEST_F(ElementalFeature, ATreePicksTheListOfItsElement) {
+    enum Kind { Plain, Hex, GhostMinions, Weapon };
+    enum List : int64_t { Abilities = 100, Skeletal, Spectral, Demonic };
+    struct Case {
+        Kind kind;
+        std::optional<EntityElement> element;
+        List picked;
+        bool logged;
+    };
+    const Case cases[] = {
+        {Plain, EntityElement::Demonic, Abilities, false},
+        {Hex, std::nullopt, Skeletal, false},
+        {Hex, EntityElement::Neutral, Skeletal, true},
+        {Hex, EntityElement::Spectral, Spectral, false},
+        {GhostMinions, std::nullopt, Spectral, false},
+        {GhostMinions, EntityElement::Demonic, Demonic, false},
+        {Weapon, std::nullopt, Skeletal, true},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(::testing::Message() << "kind " << test.kind << ", list " << test.picked);
+        AbilityTreeDefinition tree;
+        tree.Name = "Tree";
+        tree.Abilities = {Abilities};
+        tree.SkeletalAbilities = {Skeletal};
+        tree.SpectralAbilities = {Spectral};
+        tree.DemonicAbilities = {Demonic};
+        tree.AbilityType = test.kind == Hex ? AbilityType::Hex : AbilityType::Minion;
+        tree.ActiveAbility = test.kind == Hex;
+        tree.WeaponAbility = test.kind == Weapon;
+        if (test.kind == GhostMinions) tree.OptionalMinionFamily = Ghosts;
+        const Diagnostics::Capture log;
+        const auto& picked = AbilityTreeDefinitionInterfaceExtension::PickAbilities(tree, test.element);
+        ASSERT_EQ(picked.size(), 1u);
+        EXPECT_EQ(picked.front().DefinitionId, test.picked);
+        const auto errors = log.Errors();
+        ASSERT_EQ(errors.size(), test.logged ? 1u : 0u) << ::testing::PrintToString(errors);
+        if (test.logged) {
+            EXPECT_NE(errors[0].find("AbilityTreeDefinitionInterfaceExtension::PickAbilities: Failed to determine a "
+                                     "default element for the minion: Tree."),
+                      std::string::npos)
+                << errors[0];
+        }
+    }
 }
 
 }  // namespace

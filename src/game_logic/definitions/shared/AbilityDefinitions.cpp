@@ -59,6 +59,9 @@ void AbilityPoolType::Describe(TypeBuilder<AbilityPoolType> type) {
     type.Fields(FIELD(AbilityPool), FIELD(SpecialPoolName));
 }
 
+// Reported under the operation that callers know, not under this file.
+constexpr LogSite PickSite{"PickAbilities", "AbilityTreeDefinitionInterfaceExtension"};
+
 static EntityElement DefaultElementOf(const IAbilityTreeDefinition& tree) {
     if (tree.AbilityType == AbilityType::Hex) return EntityElement::Skeletal;
     auto element = EntityElement::Neutral;
@@ -76,7 +79,7 @@ const std::vector<Selection<IAbilityDefinition>>& AbilityTreeDefinitionInterface
         case EntityElement::Spectral: return tree.SpectralAbilities;
         case EntityElement::Skeletal: break;
         case EntityElement::Neutral:
-            Log::Error("Failed to determine a default element for the minion: " + tree.Name + ".");
+            Log::Error("Failed to determine a default element for the minion: " + tree.Name + ".", {}, {}, PickSite);
     }
     return tree.SkeletalAbilities;
 }
