@@ -191,6 +191,10 @@ Task<> CheatSkillsViewController::RefreshActiveTab() {
     Log::Error("No cheat skills window tab active", {}, {}, LogSite{"RefreshActiveTab", "CheatSkillsViewController"});
 }
 
+bool CheatSkillsViewController::Holds(const Ref<IAbilityTree>& tree) const {
+    return parameters && parameters->UnlockedAbilities && parameters->UnlockedAbilities->Find(tree) != nullptr;
+}
+
 int32_t CheatSkillsViewController::LevelOf(const Ref<IAbilityTree>& tree) const {
     if (!parameters || !parameters->UnlockedAbilities) return 0;
     const auto found = parameters->UnlockedAbilities->find(tree);
@@ -261,9 +265,9 @@ Task<> CheatSkillsViewController::PopulateAbilities() {
 
 Task<> CheatSkillsViewController::FillAbilities() {
     const auto tree = selectedAbilityTree;
-    std::vector<Ref<IAbilityDefinition>> listed = !tree               ? std::vector<Ref<IAbilityDefinition>>{}
-                                                  : LevelOf(tree) > 0 ? tree->Abilities
-                                                                      : tree->UnlockAbilities;
+    std::vector<Ref<IAbilityDefinition>> listed = !tree          ? std::vector<Ref<IAbilityDefinition>>{}
+                                                  : Holds(tree) ? tree->Abilities
+                                                                : tree->UnlockAbilities;
     SortForListing(listed);
     co_await abilitiesLoader.Load(listed,
                                   [this, tree](Ref<CheatAbilityWidget> widget, const Ref<IAbilityDefinition>& ability) {
@@ -278,7 +282,7 @@ Task<> CheatSkillsViewController::PopulateEvolutions() {
 
 Task<> CheatSkillsViewController::FillEvolutions() {
     const auto tree = selectedAbilityTree;
-    const bool offered = tree && LevelOf(tree) > 0 && !IsEvolved(tree);
+    const bool offered = tree && Holds(tree) && !IsEvolved(tree);
     const auto listed = offered ? tree->EvolutionAbilities : std::vector<Ref<IAbilityDefinition>>{};
     co_await evolutionLoader.Load(listed,
                                   [this, tree](Ref<CheatAbilityWidget> widget, const Ref<IAbilityDefinition>& ability) {

@@ -146,9 +146,9 @@ private:
     Task<> PopulateAbilityTrees();
     /// Moves the selection mark to the tree and shows its abilities and evolutions.
     Task<> SelectAbilityTree(Ref<IAbilityTree> tree);
-    /// Those of the selected tree: all once it is owned, else its unlock abilities.
+    /// Those of the selected tree: all once the records hold it, else its unlock abilities.
     Task<> PopulateAbilities();
-    /// None for a tree not owned or already evolved.
+    /// None for a tree that the records do not hold, or one already evolved.
     Task<> PopulateEvolutions();
     /// Fills one list of pool offers; `click` grants one.
     Task<> PopulateFromAbilities(Loader* loader, std::vector<AbilityOffer> offers,
@@ -167,6 +167,8 @@ private:
     std::function<void()> GrantOnClick(Ref<IAbilityTree> tree, Ref<IAbilityDefinition> ability);
     void SelectBoost(const Ref<IAbilityDefinition>& ability);
     std::vector<AbilityOffer> OffersOf(Pool pool) const;
+    /// Whether the hero's records hold the tree, at whatever level.
+    bool Holds(const Ref<IAbilityTree>& tree) const;
     int32_t LevelOf(const Ref<IAbilityTree>& tree) const;
     bool IsEvolved(const Ref<IAbilityTree>& tree) const;
 

@@ -149,6 +149,37 @@ TEST_F(CheatSkillsTest, AGrantOwnsTheTreeAndItsEvolutionEmptiesTheEvolutionList)
     EXPECT_EQ(closed, 1);
 }
 
+// What the records hold decides the lists, not the level: a tree held at level 0 lists all its abilities and its
+// evolutions, one not held only its unlock abilities and no evolution.
+TEST_F(CheatSkillsTest, ATreeHeldAtLevelZeroListsAllItsAbilitiesAndItsEvolutions) {
+    const auto scythe = Tree(1, "Scythe", true, 3);
+    const auto evolution = tables.Add<AbilityDefinition>(190, "Reaper");
+    evolution->StatsValue = "x2";
+    evolution->StatsText = "Souls";
+    scythe->EvolutionAbilities = {evolution};
+    const auto sickle = Tree(2, "Sickle", true, 3);
+    sickle->EvolutionAbilities = {evolution};
+    const auto grants = Make<Granting>();
+    grants->levels[scythe] = 0;
+    const auto parameters = Make<CheatSkillsWindowParameters>(std::vector<Ref<IAbilityTree>>{scythe, sickle}, grants,
+                                                              grants, grants->levels, grants->evolved, grants);
+    Open("CheatSkillsWindow", Box(parameters));
+    Settle();
+    const auto view = Showing<CheatSkillsView>();
+    ASSERT_TRUE(view);
+    const auto levelOf = [&](int tree) {
+        return view->AbilityTreeGroup->GetChild(tree)->Find("Level/Value")->GetSceneObject()->GetComponent<Label>();
+    };
+    EXPECT_EQ(Listed(view->AbilityGroup).size(), 3u) << "Held: every ability of the tree.";
+    EXPECT_EQ(Listed(view->EvolutionGroup), (std::vector<std::string>{"x2 Souls"}));
+    EXPECT_EQ(levelOf(0)->GetText(), "0");
+
+    view->AbilityTreeGroup->GetChild(1)->GetSceneObject()->GetComponent<CheatAbilityTreeWidget>()->Click();
+    Settle();
+    EXPECT_EQ(Listed(view->AbilityGroup).size(), 1u) << "Not held: its unlock ability alone.";
+    EXPECT_TRUE(Listed(view->EvolutionGroup).empty());
+}
+
 // The fills never overlap: a tab tapped while another tab fills is shown but not filled until it is tapped again; and
 // each opening starts at the top of its lists, wherever the last one was left.
 TEST_F(CheatSkillsTest, ATabTappedDuringAFillIsFilledOnlyWhenTappedAgainAndEachOpeningStartsAtTheTop) {
