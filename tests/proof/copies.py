@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Two copies of the game started together, many times, on one new data folder: the second must write nothing there.
 
-    copies.py PLAYER [--rounds N] [--verbose]
+    copies.py PLAYER [--game GAME] [--rounds N] [--verbose]
 
 Each round starts two copies of tarnwick-play at once on an empty folder, which has no device id yet. The folder is
 watched while both run: the device id may be written only once, by the copy that holds the folder, and the player log
@@ -9,10 +9,15 @@ of that copy may not be rolled over by the other (a Player-prev.log in a new fol
 renamed). Once both have ended, a third copy starts on the folder and must find the player that the first made and open
 its stored login: a device id or preferences written over by the copy that was kept off would lock the account's token
 away from it.
+
+Then every way of starting the game (the player, its benchmark, and with --game the game itself, plain, with another
+settings file and with its benchmark) starts once on a new folder, where the lock must be the first file it makes, and
+once on a new and on a played folder while another holder has the lock, where it must write nothing at all.
 """
 
 import argparse
 import ctypes
+import fcntl
 import ctypes.util
 import json
 import os
@@ -129,10 +134,90 @@ def play_round(player, folder):
         faults.append(f"the folder holds {len(users)} users after the later start")
     return faults
 
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+
+
+def ways_to_start(player, game, shot):
+    """(name, command before its data folder's option, script) of each start that opens the data folder."""
+    ways = [("the player", [player, "--seed", "1"], SCRIPT), ("the player's benchmark", [player, "--benchmark"], "wait 3\n")]
+    if game:
+        # The game quits once it has taken its picture, which goes outside the folder.
+        quits = ["--screenshot", shot, "4"]
+        settings = os.path.join(ROOT, "content", "settings.yaml")
+        ways += [
+            ("the game", [game] + quits, ""),
+            ("the game with a settings file", [game, "--settings", settings] + quits, ""),
+            ("the game's benchmark", [game, "--benchmark"] + quits, ""),
+        ]
+    return ways
+
+
+def run_way(command, folder, script):
+    copy = subprocess.Popen(
+        command + ["--data", folder],
+        stdin=subprocess.PIPE,
+        stdout=subprocess.PIPE,
+        stderr=subprocess.STDOUT,
+        text=True,
+        errors="replace",
+        env=dict(os.environ, SDL_VIDEODRIVER="offscreen"),
+    )
+    return finish(copy, script)[:2]
+
+
+def snapshot(folder):
+    """Every name under the folder with its bytes (None for a folder) and its modification time."""
+    entries = {}
+    for place, directories, names in os.walk(folder):
+        for name in directories + names:
+            path = os.path.join(place, name)
+            content = None if os.path.isdir(path) else open(path, "rb").read()
+            entries[os.path.relpath(path, folder)] = (content, os.stat(path).st_mtime_ns)
+    return entries
+
+
+def kept_off(command, folder, script):
+    """What went wrong when a start finds the folder held by another: it must end and leave every file as it was."""
+    with open(os.path.join(folder, ".lock"), "a") as lock:
+        fcntl.flock(lock, fcntl.LOCK_EX)
+        before = snapshot(folder)
+        code, printed = run_way(command, folder, script)
+        after = snapshot(folder)
+    faults = []
+    if code is None or code < 0:
+        faults.append(f"{'hung' if code is None else f'crashed with signal {-code}'}:\n{printed[-2000:]}")
+    if changed := sorted(name for name in set(before) | set(after) if before.get(name) != after.get(name)):
+        faults.append(f"changed {', '.join(changed[:6])} in a folder that another holds")
+    return faults
+
+
+def check_ways(player, game, root, played):
+    """What went wrong in any way of starting, as texts."""
+    failures = []
+    for number, (name, command, script) in enumerate(ways_to_start(player, game, os.path.join(root, "shot.png"))):
+        new = os.path.join(root, f"new{number}")
+        os.mkdir(new)
+        watch = Watch(new)
+        code, printed = run_way(command, new, script)
+        watch.stop()
+        made = [event for _, event in watch.events]
+        if code != 0:
+            failures.append(f"{name} did not start cleanly on a new folder (exit {code}):\n{printed[-2000:]}")
+        if not made or made[0] != ".lock":
+            failures.append(f"{name} made {made[:3]} in a new folder before its lock")
+        for kind, folder in (("new", os.path.join(root, f"held{number}")), ("played", os.path.join(root, f"old{number}"))):
+            if kind == "new":
+                os.mkdir(folder)
+            else:
+                shutil.copytree(played, folder)
+            failures += [f"{name} on a {kind} folder: {fault}" for fault in kept_off(command, folder, script)]
+    return failures
+
 
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("player")
+    parser.add_argument("--game", help="the game itself, whose ways of starting are checked as well")
     parser.add_argument("--rounds", type=int, default=8)
     parser.add_argument("--verbose", action="store_true")
     arguments = parser.parse_args()
@@ -145,6 +230,10 @@ def main():
             failures += [f"round {number}: {fault}" for fault in faults]
             if arguments.verbose:
                 print(f"round {number}: {'; '.join(faults) or 'one copy held the folder'}")
+        game = os.path.abspath(arguments.game) if arguments.game else None
+        ways = check_ways(player, game, root, os.path.join(root, "round0"))
+        failures += ways
+        print(f"{len(ways_to_start(player, game, ''))} ways of starting on a new and a held folder: {len(ways)} faults")
     finally:
         shutil.rmtree(root, ignore_errors=True)
     print(f"{arguments.rounds} rounds of two copies started together on a new folder: {len(failures)} faults")
