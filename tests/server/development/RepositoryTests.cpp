@@ -9,6 +9,8 @@
 #include "game_logic/gear/server/IGearCreator.h"
 #include "game_logic/inbox/server/InboxService.h"
 #include "game_logic/store/server/StoreRepositories.h"
+#include "game_logic/user/Module.h"
+#include "game_logic/user/server/UserService.h"
 #include "support/files/TemporaryFolder.h"
 #include "support/tables/TestTables.h"
 
@@ -129,6 +131,40 @@ TEST_F(Repositories, StatScalingIdsRefuseTwoDefinitionsForOneSlot) {
     tables.Add<GearStatScalingDefinition>(7);  // The same slot as the first.
     EXPECT_EQ(scaling.GetDefinitionForSlot(first->Slot), first);
     EXPECT_THROW(scaling.GetDefinitionIdsForSlot(), ArgumentException);
+}
+
+TEST_F(Repositories, AUserIsFoundByItsIdentifierFromItsAddUntilItsRemoval) {
+    RegisterUserTypes();
+    ServerRegistry server;
+    RegisterUserServer(server);
+    for (const auto& table : server.Tables()) table->Load(folder.Path());
+    auto& users = server.Get<IUserRepository>();
+    const auto user = [](std::string identifier) {
+        const auto made = Make<User>();
+        made->UserUniqueIdentifier = std::move(identifier);
+        return made;
+    };
+    const auto first = users.Add(user("ash"));
+    const auto twin = users.Add(user("ash"));
+    const auto other = users.Add(user("elm"));
+
+    EXPECT_EQ(users.GetUserByIdentifier("ash"), first) << "Of two with one identifier, the first";
+    EXPECT_TRUE(users.TranslateUserIdentifiers({}).empty());
+    const auto ids = users.TranslateUserIdentifiers({"elm", "oak"});
+    ASSERT_EQ(ids.size(), 1u);
+    EXPECT_EQ(ids.at("elm"), other->Id);
+    EXPECT_THROW(users.TranslateUserIdentifiers({"elm", "elm"}), ArgumentException);
+
+    const auto third = users.Add(user("ash"));
+    users.Remove(twin);
+    EXPECT_EQ(users.GetUserByIdentifier("ash"), first) << "The twin was never the one found";
+    users.Remove(first);
+    EXPECT_EQ(users.GetUserByIdentifier("ash"), third) << "The next with the identifier, as a reload finds it";
+    users.Remove(third);
+    EXPECT_THAT(users.GetUserByIdentifier("ash"), IsNull());
+    EXPECT_TRUE(users.TranslateUserIdentifiers({"ash"}).empty());
+    EXPECT_EQ(users.GetUserByIdentifier("elm"), other);
+    EXPECT_THAT(users.GetUserByIdentifier(std::nullopt), IsNull());
 }
 
 }  // namespace

@@ -39,6 +39,17 @@ public:
         return user;
     }
 
+    void Remove(const Ref<IUser>& user) override {
+        PlayerTable::Remove(user->Id);
+        const std::string& identifier = user->UserUniqueIdentifier;
+        // Of two users with one identifier only the first is indexed: the other's removal leaves it found.
+        if (cachedUsersByIdentifier.GetOr(identifier) != user) return;
+        cachedUsersByIdentifier.Remove(identifier);
+        // The next user with the identifier is found in its place, as the next load would find it.
+        if (const auto next = First([&](const User& other) { return other.UserUniqueIdentifier == identifier; }))
+            cachedUsersByIdentifier.TryAdd(identifier, next);
+    }
+
 private:
     void OnLoadCompleted() override {
         cachedUsersByIdentifier.clear();

@@ -38,6 +38,8 @@ public:
 
     /// Gives the user its id, and makes it found by its identifier.
     virtual Ref<IUser> Add(Ref<IUser> user) = 0;
+    /// Takes the user out of the table and out of the index; does not save.
+    virtual void Remove(const Ref<IUser>& user) = 0;
 };
 
 struct UserCreatedAnalyticsEvent final : AAnalyticsEvent {
