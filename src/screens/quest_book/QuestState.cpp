@@ -1,5 +1,7 @@
 #include "screens/quest_book/QuestState.h"
 
+#include <algorithm>
+
 #include "battle/windows/shop_chest/ShopChestWindow.h"
 #include "communication/AServiceFacade.h"
 #include "framework/core/CommonLocator.h"
@@ -8,6 +10,7 @@
 #include "game/analytics/RewardChangeAnalytics.h"
 #include "game_logic/rewards/client/RewardApi.h"
 #include "runtime/Diagnostics.h"
+#include "runtime/Numeric.h"
 #include "runtime/Text.h"
 #include "runtime/TypeBuilder.h"
 #include "screens/quest_book/DailyLoginTab.h"
@@ -43,6 +46,26 @@ Task<> RunAfter(Task<> effect, std::vector<std::function<void()>> then) {
     for (const auto& action : then) {
         if (action) action();
     }
+}
+
+/// One change for each currency, in the order the currencies first come, with the sum of that currency's amounts.
+std::vector<Ref<CurrencyTransactionDefinition>> SummedByCurrency(
+    const std::vector<Ref<CurrencyTransactionDefinition>>& changes) {
+    std::vector<Ref<CurrencyTransactionDefinition>> sums;
+    for (const auto& change : changes) {
+        if (!change) continue;
+        const auto same = std::ranges::find_if(
+            sums, [&](const auto& sum) { return sum->DefinitionId() == change->DefinitionId(); });
+        if (same == sums.end()) {
+            auto sum = Make<CurrencyTransactionDefinition>();
+            sum->CurrencyDefinitionId = change->CurrencyDefinitionId;
+            sum->Amount = change->Amount;
+            sums.push_back(sum);
+        } else {
+            (*same)->Amount = Numeric::SaturatingAdd((*same)->Amount, change->Amount);
+        }
+    }
+    return sums;
 }
 
 Ref<Reward> RewardOf(std::vector<Ref<CurrencyTransactionDefinition>> currencies) {
@@ -185,12 +208,13 @@ void QuestState::ShowClaimed(Ref<Transform> from, Ref<CurrencyTransactionDefinit
 }
 
 void QuestState::ShowClaimed(Ref<Transform> from, std::vector<Ref<CurrencyTransactionDefinition>> rewards,
-                             std::vector<std::function<void()>> then) {
+                             std::vector<std::function<void()>> then, bool oneFlightPerCurrency) {
     bool animated = !rewards.empty();
     for (const auto& change : rewards)
         animated = animated && change && viewController->IsAnimatedCurrency(change->DefinitionId());
     if (animated) {
-        FlyThen(viewController->AnimateCurrency(std::move(from), std::move(rewards)), std::move(then));
+        auto flown = oneFlightPerCurrency ? SummedByCurrency(rewards) : std::move(rewards);
+        FlyThen(viewController->AnimateCurrency(std::move(from), std::move(flown)), std::move(then));
         return;
     }
     ShowRewardWindow(RewardOf(std::move(rewards)));
@@ -248,7 +272,8 @@ Task<> QuestState::OnClaimPersonalQuest(ClaimPersonalQuestEvent event) {
     co_await OnQuestAvailabilityValueChanged();
 }
 
-// Each quest's change flies as it is: the changes of one claim may be in several currencies.
+// The quests' changes fly as one burst with their sum; changes in another currency than the first keep their own
+// burst and amount, where adding them to the first currency would show a sum of two currencies.
 Task<> QuestState::OnClaimAllPersonalQuests(ClaimAllPersonalQuestsEvent event) {
     const Ref<QuestState> self(this);
     const auto result = co_await personalQuestApi->CollectAllPersonalQuests(event.QuestCollectionId);
@@ -257,7 +282,7 @@ Task<> QuestState::OnClaimAllPersonalQuests(ClaimAllPersonalQuestsEvent event) {
         co_return;
     }
     ShowClaimed(event.ButtonPosition, result->Rewards,
-                {viewController->GetTopBarPopulator(), viewController->GetQuestProgressTrackPopulator()});
+                {viewController->GetTopBarPopulator(), viewController->GetQuestProgressTrackPopulator()}, true);
     for (const auto& quest : result->CollectedQuests) {
         if (!quest) continue;
         const auto definition = personalQuestApi->GetCollectionDefinitionByQuestId(quest->Id);

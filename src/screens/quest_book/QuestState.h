@@ -55,11 +55,11 @@ private:
     void FlyThen(Task<> effect, std::vector<std::function<void()>> then);
     void ShowRewardWindow(Ref<IGameReward> reward);
     /// What a claim gave: a fly to the counters, then `then`, when every change is a flying currency; else the
-    /// reward window.
+    /// reward window. With `oneFlightPerCurrency` the changes in one currency fly as one, with their sum.
     void ShowClaimed(Ref<Transform> from, Ref<CurrencyTransactionDefinition> reward,
                      std::vector<std::function<void()>> then);
     void ShowClaimed(Ref<Transform> from, std::vector<Ref<CurrencyTransactionDefinition>> rewards,
-                     std::vector<std::function<void()>> then);
+                     std::vector<std::function<void()>> then, bool oneFlightPerCurrency = false);
     void ShowChestOrRewardWindow(Ref<IGameReward> reward, Ref<IRewardTableDefinition> table);
 
     Ref<IAchievementApi> achievementApi;

@@ -155,15 +155,19 @@ protected:
     Ref<NoCalendar> calendar = Make<NoCalendar>();
 };
 
-// Each quest's reward flies to its own counter: a claim of quests in two currencies plays both effects, each once.
-TEST_F(QuestBook, ClaimingAllQuestsFliesEachCurrencyToItsOwnCounter) {
+// The quests' rewards fly to their counters in one burst for each currency: the two gold rewards fly together, and
+// the gems of the second quest as gems.
+TEST_F(QuestBook, ClaimingAllQuestsFliesEachCurrencyOnceToItsOwnCounter) {
     quests->rewards = {Change(1, 100), Change(2, 5), Change(1, 50)};
     Open("QuestState");
     ASSERT_EQ(Top(), "QuestState");
     State()->OnClaimAllPersonalQuests({.QuestCollectionId = 1}).Forget();
-    StepSeconds(0.1f);
+    StepSeconds(0.2f);
     EXPECT_TRUE(Effect(1)->IsPlaying());
     EXPECT_TRUE(Effect(2)->IsPlaying()) << "The gems of the second quest must fly as gems";
+    EXPECT_GT(Effect(2)->Emitter()->GetParticleCount(), 0);
+    EXPECT_EQ(Effect(1)->Emitter()->GetParticleCount(), Effect(2)->Emitter()->GetParticleCount())
+        << "The gold of two quests flies as one burst, as many icons as the gems' one";
     EXPECT_EQ(Top(), "QuestState") << "Rewards that all fly open no window";
 }
 
