@@ -129,7 +129,7 @@ Ref<ISystemProvider> GatesApplication::OnCreateSystemProvideInstance() const {
     try {
         return CreateSystemProvider(stage < 0 ? GlobalRandom.Range(0, 10) : stage);
     } catch (const std::exception& error) {
-        Log::Error(error, {}, "OnCreateSystemProvideInstance");
+        Log::Error(error, {}, {}, {}, LogSite{"OnCreateSystemProvideInstance", "GatesApplication"});
         return nullptr;
     }
 }
@@ -181,7 +181,7 @@ Task<> GatesGame::StartUp(Ref<GatesGame> self) {
         if (self->content) self->content->SetActive(true);
         GatesGameEvent::Raise(GatesGameEventKey::CREATE_PATH, false);
     } catch (const std::exception& error) {
-        Log::Error(error, {}, "Awake");
+        Log::Error(error, {}, {}, {}, LogSite{"Awake", "GatesGame"});
     }
 }
 
@@ -234,7 +234,7 @@ Task<> MiniGamesRuntimeLoader::OnInitializeAsync() {
     try {
         if (const auto texts = InstanceProvider::TryGet<ILocalizationManager>()) texts->SetLanguage("en");
     } catch (const std::exception& error) {
-        Log::Error(error, {}, "OnInitializeAsync");
+        Log::Error(error, {}, {}, {}, LogSite{"OnInitializeAsync", "MiniGamesRuntimeLoader"});
     }
     return CompletedTask();
 }
@@ -281,7 +281,7 @@ Routine AddressablesLoader::TryGetCoroutine(Ref<IAsset> asset, AssetType type, A
     try {
         loaded = LoadOf(asset->AssetKey(), type);
     } catch (const std::exception& error) {
-        Log::Error(error, {}, "TryGetCoroutine");
+        Log::Error(error, {}, {}, {}, LogSite{"TryGetCoroutine", "AddressablesLoader"});
     }
     if (loaded && asset->EnableCache() && !cache.Contains(asset->Key())) cache.Add(asset->Key(), loaded);
     onGetAsset(loaded);
@@ -298,7 +298,7 @@ Task<Ref<Object>> AddressablesLoader::TryGetAsync(Ref<IAsset> asset, AssetType t
         if (loaded && !cache.Contains(asset->Key())) cache.Add(asset->Key(), loaded);
         co_return cache.Contains(asset->Key()) ? cache.Get<Object>(asset->Key()) : loaded;
     } catch (const std::exception& error) {
-        Log::Error(error, {}, "TryGetAsync");
+        Log::Error(error, {}, {}, {}, LogSite{"TryGetAsync", "AddressablesLoader"});
     }
     co_return nullptr;
 }
@@ -322,7 +322,7 @@ Routine AddressablesLoader::TryGetSceneCoroutine(Ref<IAsset> asset, std::functio
     try {
         scene = TryGetScene(asset, {});
     } catch (const std::exception& error) {
-        Log::Error(error, {}, "TryGetSceneCoroutine");
+        Log::Error(error, {}, {}, {}, LogSite{"TryGetSceneCoroutine", "AddressablesLoader"});
     }
     if (scene) onGetScene();
 }
@@ -331,7 +331,7 @@ Task<Ref<Scene>> AddressablesLoader::TryGetSceneAsync(Ref<IAsset> asset) {
     try {
         co_return TryGetScene(asset, {});
     } catch (const std::exception& error) {
-        Log::Error(error, {}, "TryGetSceneAsync");
+        Log::Error(error, {}, {}, {}, LogSite{"TryGetSceneAsync", "AddressablesLoader"});
     }
     co_return nullptr;
 }
@@ -348,7 +348,7 @@ void AddressablesLoader::TryRelease(const Ref<Object>& asset) {
     try {
         if (const auto key = cache.GetKey(asset)) cache.Remove(*key);
     } catch (const std::exception& error) {
-        Log::Error(error, {}, "TryRelease");
+        Log::Error(error, {}, {}, {}, LogSite{"TryRelease", "AddressablesLoader"});
     }
 }
 
@@ -388,7 +388,7 @@ void LoadableAsset::LoadAsset(const std::string& key, const AssetType& type,
                        [callback, finished](Ref<Object> asset) { OnLoaded(asset, callback, finished); });
         SetActiveLoadingObject(false);
     } catch (const std::exception& error) {
-        Log::Error(error, {}, "LoadAsset");
+        Log::Error(error, {}, {}, {}, LogSite{"LoadAsset", "LoadableAsset"});
         if (callback) callback(false, nullptr);
         if (finished) finished(false);
         SetActiveLoadingObject(false);
@@ -411,7 +411,7 @@ Task<> LoadableAsset::LoadAssetAsync(std::string key, AssetType type, std::funct
         SetActiveLoadingObject(false);
         co_return;
     } catch (const std::exception& error) {
-        Log::Error(error, {}, "LoadAssetAsync");
+        Log::Error(error, {}, {}, {}, LogSite{"LoadAssetAsync", "LoadableAsset"});
     }
     if (callback) callback(false, nullptr);
     if (finished) finished(false);
@@ -441,7 +441,7 @@ Task<Ref<Object>> LoadableAsset::LoadAssetAsync(std::string key, AssetType type,
         SetActiveLoadingObject(false);
         co_return asset;
     } catch (const std::exception& error) {
-        Log::Error(error, {}, "LoadAssetAsync");
+        Log::Error(error, {}, {}, {}, LogSite{"LoadAssetAsync", "LoadableAsset"});
     }
     if (finished) finished(false);
     SetActiveLoadingObject(false);

@@ -230,7 +230,7 @@ Task<> EnemySystem::OnUpdateEnemyCountAsync(Ref<GatesGameEvent> event) {
         co_await InstanceProvider::Get<IDispatcher>()->YieldToMain();
         RemoveEnemies(group, lost);
     } catch (const std::exception& error) {
-        Log::Error(error, {}, "OnUpdateEnemyCountAsync");
+        Log::Error(error, {}, {}, {}, LogSite{"OnUpdateEnemyCountAsync", "EnemySystem"});
     }
 }
 
@@ -269,7 +269,7 @@ void BattleSystem::Battle(int32_t groupId, int32_t minions, int32_t enemies) {
             GatesGameEvent::Raise(GatesGameEventKey::ENEMY_COUNT_UPDATE, true, data);
         }).Named(std::string(RunTweenName));
     } catch (const std::exception& error) {
-        Log::Error(error, {}, "Battle");
+        Log::Error(error, {}, {}, {}, LogSite{"Battle", "BattleSystem"});
     }
 }
 
@@ -306,7 +306,7 @@ Task<> BattleSegmentView::FinishGameAsync(Ref<GatesGameEvent> event) {
         if (group.IsNull() || !enemySwarmSubSystem || group.To<int32_t>() != enemySwarmSubSystem->ID()) co_return;
         GatesGameEvent::Raise(GatesGameEventKey::MATCH_END_TIME_IS_UP, true, Make<EventData>());
     } catch (const std::exception& error) {
-        Log::Error(error, {}, "FinishGameAsync");
+        Log::Error(error, {}, {}, {}, LogSite{"FinishGameAsync", "BattleSegmentView"});
     }
 }
 

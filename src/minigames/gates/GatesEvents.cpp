@@ -177,7 +177,7 @@ void GatesGameEventListener::Process(const Object& event) {
     try {
         Schedule(Ref<Object>(const_cast<Object*>(&event)));
     } catch (const std::exception& error) {
-        Log::Error(error, {}, "Process");
+        Log::Error(error, {}, {}, {}, LogSite{"Process", "GatesGameEventListener"});
     }
 }
 
@@ -220,7 +220,7 @@ Task<> GatesGameEventListener::ProcessAsync(Ref<Object> raised) {
     } catch (...) {
         const auto error = std::current_exception();
         if (IsCancellation(error)) throw;
-        Log::Error(error, {}, "ProcessAsync");
+        Log::Error(error, {}, {}, {}, LogSite{"ProcessAsync", "GatesGameEventListener"});
     }
 }
 

@@ -297,7 +297,7 @@ Task<> MiniGameProgressSystem::OnTimerStart(Ref<GatesGameEvent>) {
                                             WorkerProcessHandler([self] { return TimerTick(self); }),
                                             TimeSpan::FromMilliseconds(100));
     } catch (const std::exception& error) {
-        Log::Error(error, {}, "OnTimerStart");
+        Log::Error(error, {}, {}, {}, LogSite{"OnTimerStart", "MiniGameProgressSystem"});
     }
 }
 
@@ -320,7 +320,7 @@ Task<> MiniGameProgressSystem::OnUpdateTimerAsync() {
         co_await Dispatcher().YieldToMain();
         if (progressView) progressView->SetValue(value);
     } catch (const std::exception& error) {
-        Log::Error(error, {}, "OnUpdateTimerAsync");
+        Log::Error(error, {}, {}, {}, LogSite{"OnUpdateTimerAsync", "MiniGameProgressSystem"});
     }
 }
 
@@ -332,7 +332,7 @@ Task<> MiniGameProgressSystem::OnBattleStartAsync(Ref<GatesGameEvent>) {
         worker->SetSuspended(true);
         pauseTime = SafeTime::UtcNow();
     } catch (const std::exception& error) {
-        Log::Error(error, {}, "OnBattleStartAsync");
+        Log::Error(error, {}, {}, {}, LogSite{"OnBattleStartAsync", "MiniGameProgressSystem"});
     }
 }
 
@@ -349,7 +349,7 @@ Task<> MiniGameProgressSystem::OnBattleEndsAsync(Ref<GatesGameEvent>) {
         }
         co_await Dispatcher().YieldToMain();
     } catch (const std::exception& error) {
-        Log::Error(error, {}, "OnBattleEndsAsync");
+        Log::Error(error, {}, {}, {}, LogSite{"OnBattleEndsAsync", "MiniGameProgressSystem"});
     }
 }
 
@@ -358,7 +358,7 @@ Task<> MiniGameProgressSystem::OnOutOfMinionsAsync(Ref<GatesGameEvent>) {
         const std::lock_guard lock(mutex);
         StopWorker();
     } catch (const std::exception& error) {
-        Log::Error(error, {}, "OnOutOfMinionsAsync");
+        Log::Error(error, {}, {}, {}, LogSite{"OnOutOfMinionsAsync", "MiniGameProgressSystem"});
     }
     co_return;
 }

@@ -120,7 +120,7 @@ Task<std::optional<std::string>> GatesMinigameManager::LoadAsync(
         RegisterEvents(listener);
         co_return stageID;
     } catch (const std::exception& error) {
-        Log::Error(error, {}, "LoadAsync");
+        Log::Error(error, {}, {}, {}, LogSite{"LoadAsync", "GatesMinigameManager"});
     }
     co_return std::nullopt;
 }
@@ -142,7 +142,7 @@ Task<> GatesMinigameManager::StartAsync(Ref<IGatesMinigameCallbacks> reportTo) {
         if (content) content->SetActive(true);
         GatesGameEvent::Raise(GatesGameEventKey::CREATE_PATH, false);
     } catch (const std::exception& error) {
-        Log::Error(error, {}, "StartAsync");
+        Log::Error(error, {}, {}, {}, LogSite{"StartAsync", "GatesMinigameManager"});
     }
     co_return;
 }
@@ -163,7 +163,7 @@ Task<> GatesMinigameManager::CloseAsync() {
         if (const auto provider = InstanceProvider::TryGet<ISystemProvider>()) provider->UnregisterAll();
         if (const auto pools = InstanceProvider::TryGet<IPoolManager>()) pools->Clear();
     } catch (const std::exception& error) {
-        Log::Error(error, {}, "CloseAsync");
+        Log::Error(error, {}, {}, {}, LogSite{"CloseAsync", "GatesMinigameManager"});
     }
     co_return;
 }
@@ -178,7 +178,7 @@ Task<> GatesMinigameManager::OnGameWinAsync(Ref<GatesGameEvent>) {
             OnWin(1000).Forget();
         }
     } catch (const std::exception& error) {
-        Log::Error(error, {}, "OnGameWinAsync");
+        Log::Error(error, {}, {}, {}, LogSite{"OnGameWinAsync", "GatesMinigameManager"});
     }
 }
 
@@ -192,7 +192,7 @@ Task<> GatesMinigameManager::OnGameLoseAsync(Ref<GatesGameEvent>) {
             OnLoss(2000).Forget();
         }
     } catch (const std::exception& error) {
-        Log::Error(error, {}, "OnGameLoseAsync");
+        Log::Error(error, {}, {}, {}, LogSite{"OnGameLoseAsync", "GatesMinigameManager"});
     }
 }
 
@@ -275,7 +275,7 @@ Task<> GatesMinigameAdapter::Load() {
         }
         failedToLoad = false;
     } catch (const std::exception& error) {
-        Log::Error(error, {}, "Load");
+        Log::Error(error, {}, {}, {}, LogSite{"Load", "GatesMinigameAdapter"});
     }
 }
 
@@ -288,7 +288,7 @@ Task<> GatesMinigameAdapter::Start() {
         }
         co_await gatesMinigameManager->StartAsync(Ref<IGatesMinigameCallbacks>(this));
     } catch (const std::exception& error) {
-        Log::Error(error, {}, "Start");
+        Log::Error(error, {}, {}, {}, LogSite{"Start", "GatesMinigameAdapter"});
         Report(MinigameResult{MinigameOutcome::Error, 0, 0});
     }
 }
@@ -301,7 +301,7 @@ Task<> GatesMinigameAdapter::Close() {
         if (sceneInstance) sceneInstance->Unload();
         sceneInstance = nullptr;
     } catch (const std::exception& error) {
-        Log::Error(error, {}, "Close");
+        Log::Error(error, {}, {}, {}, LogSite{"Close", "GatesMinigameAdapter"});
     }
 }
 

@@ -56,7 +56,7 @@ Task<> PathSystem::SetActiveAsync(bool active) {
         isMatchEnd = true;
         enableMove = active;
     } catch (const std::exception& error) {
-        Log::Error(error, {}, "SetActiveAsync");
+        Log::Error(error, {}, {}, {}, LogSite{"SetActiveAsync", "PathSystem"});
     }
 }
 
@@ -75,7 +75,7 @@ Task<> PathSystem::OnCreatePathAsync(Ref<GatesGameEvent>) {
         }
         GatesGameEvent::Raise(GatesGameEventKey::ON_PATH_PREPARED, false);
     } catch (const std::exception& error) {
-        Log::Error(error, {}, "OnCreatePathAsync");
+        Log::Error(error, {}, {}, {}, LogSite{"OnCreatePathAsync", "PathSystem"});
     }
 }
 
@@ -99,7 +99,7 @@ Task<> PathSystem::OnCreatePathSegmentAsync(std::string key, float position,
         object->SetActive(true);
         segments.push_back(view);
     } catch (const std::exception& error) {
-        Log::Error(error, {}, "OnCreatePathSegmentAsync");
+        Log::Error(error, {}, {}, {}, LogSite{"OnCreatePathSegmentAsync", "PathSystem"});
     }
 }
 
@@ -165,7 +165,7 @@ Task<> PathSystem::OnMatchEndAsync(Ref<GatesGameEvent> event) {
     try {
         co_await OnStopMovementAsync(std::move(event));
     } catch (const std::exception& error) {
-        Log::Error(error, {}, "OnMatchEndAsync");
+        Log::Error(error, {}, {}, {}, LogSite{"OnMatchEndAsync", "PathSystem"});
     }
 }
 

@@ -138,7 +138,7 @@ Task<> SimpleInputSystem::OnFingerDownAsync(Ref<GatesGameEvent>) {
         enableUpdate = true;
         enableLocalUpdate = Input::IsPointerHeld(0);
     } catch (const std::exception& error) {
-        Log::Error(error, {}, "OnFingerDownAsync");
+        Log::Error(error, {}, {}, {}, LogSite{"OnFingerDownAsync", "SimpleInputSystem"});
     }
 }
 
@@ -217,15 +217,19 @@ Task<> GatesJoystickView::OnReadyAsync(Ref<GatesGameEvent>) {
         isEnabled = true;
         SetTracking(true);
     } catch (const std::exception& error) {
-        Log::Error(error, {}, "OnReadyAsync");
+        Log::Error(error, {}, {}, {}, LogSite{"OnReadyAsync", "GatesJoystickView"});
     }
 }
 
 Task<> GatesJoystickView::OnPathFinishedAsync(Ref<GatesGameEvent>) {
     const Ref<GatesJoystickView> self(this);
-    co_await InstanceProvider::Get<IDispatcher>()->YieldToMain();
-    isEnabled = false;
-    SetTracking(false);
+    try {
+        co_await InstanceProvider::Get<IDispatcher>()->YieldToMain();
+        isEnabled = false;
+        SetTracking(false);
+    } catch (const std::exception& error) {
+        Log::Error(error, {}, {}, {}, LogSite{"OnPathFinishedAsync", "GatesJoystickView"});
+    }
 }
 
 void GatesJoystickView::OnUpdate() {
@@ -285,11 +289,9 @@ void ControllsView::OnEnableObject() {
 void ControllsView::MoveTo(float end) {
     if (!GetSceneObject()->IsActiveInHierarchy() || !handRectTransform) return;
     const Weak<ControllsView> self(this);
-    TweenExtensions::TweenAnchorPosX(handRectTransform, end, duration, true)
-        .Eased(ease)
-        .OnComplete([self, end] {
-            if (const auto held = self.Lock()) held->MoveTo(-end);
-        });
+    TweenExtensions::TweenAnchorPosX(handRectTransform, end, duration, true).Eased(ease).OnComplete([self, end] {
+        if (const auto held = self.Lock()) held->MoveTo(-end);
+    });
 }
 
 // The camera.
@@ -339,7 +341,7 @@ Task<> CameraSystem::OnMinionPyramid(Ref<GatesGameEvent>) {
             if (const auto held = weak.Lock()) held->FinishLineFlight();
         });
     } catch (const std::exception& error) {
-        Log::Error(error, {}, "OnMinionPyramid");
+        Log::Error(error, {}, {}, {}, LogSite{"OnMinionPyramid", "CameraSystem"});
     }
 }
 

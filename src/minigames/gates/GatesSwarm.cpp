@@ -114,7 +114,7 @@ Task<> SwarmSystem::OnMinionsUpdateAsync(Ref<GatesGameEvent> event) {
         co_await ApplyCountChange(operation, value, id.IsNull() ? 0 : id.To<int32_t>(),
                                   moving.IsNull() ? true : moving.To<bool>());
     } catch (const std::exception& error) {
-        Log::Error(error, {}, "OnMinionsUpdateAsync");
+        Log::Error(error, {}, {}, {}, LogSite{"OnMinionsUpdateAsync", "SwarmSystem"});
     }
 }
 
@@ -132,7 +132,7 @@ Task<> SwarmSystem::ApplyCountChange(SegmentOperation operation, int32_t value, 
         case SegmentOperation::Div:
             // A gate that divides by 0 has no quotient: it leaves the crowd as it is, rather than wiping it out.
             if (value == 0) {
-                Log::Warning("A gate divides the crowd by 0", "OnMinionsUpdateAsync");
+                Log::Warning("A gate divides the crowd by 0", {}, {}, LogSite{"OnMinionsUpdateAsync", "SwarmSystem"});
                 break;
             }
             co_await DesroyMinionsAsync(minionId, total - total / value);
@@ -158,7 +158,7 @@ Task<> SwarmSystem::CreateUnitsAsync(int32_t count, bool moving) {
         for (int32_t i = 0; i < count; ++i) CreateUnitView(moving);
         UpdateSwarmFormation();
     } catch (const std::exception& error) {
-        Log::Error(error, {}, "CreateUnitsAsync");
+        Log::Error(error, {}, {}, {}, LogSite{"CreateUnitsAsync", "SwarmSystem"});
     }
 }
 
@@ -232,7 +232,7 @@ Task<> SwarmSystem::DesroyMinionsAsync(int32_t minionId, int32_t count) {
             --count;
         }
     } catch (const std::exception& error) {
-        Log::Error(error, {}, "DesroyMinionsAsync");
+        Log::Error(error, {}, {}, {}, LogSite{"DesroyMinionsAsync", "SwarmSystem"});
     }
 }
 
@@ -303,7 +303,7 @@ Task<> SwarmSystem::OnBattleStartAsync(Ref<GatesGameEvent> event) {
                 });
         });
     } catch (const std::exception& error) {
-        Log::Error(error, {}, "OnBattleStartAsync");
+        Log::Error(error, {}, {}, {}, LogSite{"OnBattleStartAsync", "SwarmSystem"});
     }
 }
 

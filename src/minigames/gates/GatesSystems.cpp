@@ -6,6 +6,7 @@
 #include "framework/threading/Dispatcher.h"
 #include "platform/scene/SceneObject.h"
 #include "runtime/Errors.h"
+#include "runtime/TypeInfo.h"
 
 namespace Tarnwick::Gates {
 
@@ -116,7 +117,8 @@ void BaseMonoSystemBase::Wake(const std::string& key) {
 
 void BaseMonoSystemBase::RegisterEvents(const Ref<IGatesGameEventListener>& listener) {
     if (!listener) {
-        Log::Error("listener is null", "RegisterEvents");
+        const std::string owner = TypeOf(*this).Name();
+        Log::Error("listener is null", {}, {}, LogSite{"RegisterEvents", owner.c_str()});
         return;
     }
     OnRegisterEvents(listener);
@@ -132,7 +134,9 @@ Task<> BaseMonoSystemBase::OnMainThread(std::string handler, std::function<void(
         co_await Dispatcher().YieldToMain();
         step();
     } catch (const std::exception& error) {
-        Log::Error(error, {}, handler);
+        // Under the system's own class and the handler's name, as the system's other handlers log.
+        const std::string owner = TypeOf(*this).Name();
+        Log::Error(error, {}, {}, {}, LogSite{handler.c_str(), owner.c_str()});
     }
 }
 

@@ -138,7 +138,7 @@ Task<> JumpSystem::JumpAsync(Ref<GatesGameEvent>) {
             StartRunRoutine(*routines, MinionsRoutine());
         if (const auto movement = System<IPlayerMovementSystem>()) Hop(movement->Target());
     } catch (const std::exception& error) {
-        Log::Error(error, {}, "JumpAsync");
+        Log::Error(error, {}, {}, {}, LogSite{"JumpAsync", "JumpSystem"});
     }
 }
 

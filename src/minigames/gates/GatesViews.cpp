@@ -130,7 +130,7 @@ std::string BaseText::GetTranslation() const {
         const auto text = texts ? texts->Get(key) : std::nullopt;
         if (text) return *text;
     } catch (const std::exception& error) {
-        Log::Error(error, {}, "GetTranslation");
+        Log::Error(error, {}, {}, {}, LogSite{"GetTranslation", "BaseText"});
     }
     return "missing: " + key;
 }
@@ -140,7 +140,7 @@ void BaseText::Refresh() {
         if (isHibridLabel && key.empty()) return;
         SetText(GetTranslation());
     } catch (const std::exception& error) {
-        Log::Error(error, {}, "Refresh");
+        Log::Error(error, {}, {}, {}, LogSite{"Refresh", "BaseText"});
     }
 }
 
@@ -156,7 +156,7 @@ void BaseText::Reload() {
         SetText(FormatList(Text(), arguments));
     } catch (const std::exception& error) {
         // A text whose pattern does not fit its values stays as translated.
-        Log::Error(error, {}, "Reload");
+        Log::Error(error, {}, {}, {}, LogSite{"Reload", "BaseText"});
     }
 }
 
@@ -493,7 +493,7 @@ Routine AutoDespawnObject::DespawnCoroutine(Ref<AutoDespawnObject> self) {
         if (self->GetSceneObject() && !self->Key().empty() && pools)
             pools->Return(Ref<Quorvel::SceneObject>(self->GetSceneObject()), true);
     } catch (const std::exception& error) {
-        Log::Error(error, {}, "DespawnCoroutine");
+        Log::Error(error, {}, {}, {}, LogSite{"DespawnCoroutine", "AutoDespawnObject"});
     }
 }
 
@@ -527,7 +527,7 @@ void GateUIView::UpdateView(const std::string& text, const Ref<SceneObject>& fol
         isActive = true;
         Place();
     } catch (const std::exception& error) {
-        Log::Error(error, {}, "UpdateView");
+        Log::Error(error, {}, {}, {}, LogSite{"UpdateView", "GateUIView"});
     }
 }
 
@@ -570,7 +570,7 @@ void MinionsCountUIView::UpdateView(const std::string& text) {
         isActive = true;
         Place();
     } catch (const std::exception& error) {
-        Log::Error(error, {}, "UpdateView");
+        Log::Error(error, {}, {}, {}, LogSite{"UpdateView", "MinionsCountUIView"});
     }
 }
 
@@ -680,7 +680,7 @@ void CanvasSystem::TryCreateOrGetViewOf(int32_t id, std::string_view key,
         callback(view);
     } catch (const std::exception& error) {
         callback(nullptr);
-        Log::Error(error, {}, "TryCreateOrGetView");
+        Log::Error(error, {}, {}, {}, LogSite{"TryCreateOrGetView", "CanvasSystem"});
     }
 }
 
@@ -844,7 +844,7 @@ Task<> GatesGameScreen::OnPathPreparedAsync(Ref<GatesGameEvent>) {
             Tweens::Scale(held->footerRectTransform, 1, 0.35f).Eased(Ease::OutBack).OnComplete(ready);
         });
     } catch (const std::exception& error) {
-        Log::Error(error, {}, "OnPathPreparedAsync");
+        Log::Error(error, {}, {}, {}, LogSite{"OnPathPreparedAsync", "GatesGameScreen"});
     }
 }
 
@@ -858,7 +858,7 @@ Task<> GatesGameScreen::OnTimeIsUpAsync(Ref<GatesGameEvent>) {
             player ? Numeric::ToInt(player->OutputCoeficient() * static_cast<float>(player->InputScore())) : 0;
         successView->UpdateView(score);
     } catch (const std::exception& error) {
-        Log::Error(error, {}, "OnTimeIsUpAsync");
+        Log::Error(error, {}, {}, {}, LogSite{"OnTimeIsUpAsync", "GatesGameScreen"});
     }
 }
 
@@ -870,7 +870,7 @@ Task<> GatesGameScreen::OnOutOfMinionsAsync(Ref<GatesGameEvent>) {
         const auto swarm = System<ISwarmSystem>();
         failView->UpdateView(swarm ? swarm->Value() : 0);
     } catch (const std::exception& error) {
-        Log::Error(error, {}, "OnOutOfMinionsAsync");
+        Log::Error(error, {}, {}, {}, LogSite{"OnOutOfMinionsAsync", "GatesGameScreen"});
     }
 }
 

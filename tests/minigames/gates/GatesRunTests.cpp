@@ -12,6 +12,7 @@
 #include "framework/threading/WorkerFactory.h"
 #include "game_logic/definitions/shared/MinigameSettings.h"
 #include "game_logic/settings/shared/MinigameUserData.h"
+#include "minigames/gates/GatesGameEnd.h"
 #include "minigames/gates/GatesHost.h"
 #include "minigames/gates/GatesSwarm.h"
 #include "minigames/gates/GatesTriggers.h"
@@ -44,6 +45,13 @@ using Quorvel::Engine::PoolEntry;
 using Quorvel::Engine::PoolEntryCollection;
 using Quorvel::Engine::PoolManager;
 using Quorvel::Engine::PoolObjectContainer;
+
+/// Whether a logged line's header is exactly this "Class::Member", before its message or its error's own header.
+bool LoggedUnder(const std::string& line, std::string_view header) {
+    if (!line.starts_with(header) || line.size() == header.size()) return false;
+    const char next = line[header.size()];
+    return next == ':' || next == '-';
+}
 
 /// The engine services of a run, one stage in its data, and the run's systems registered as a host would.
 class GatesRun : public SceneFixture {
@@ -394,7 +402,12 @@ TEST_F(GatesRun, ARunWhoseSceneOrStageCannotBeLoadedReportsOneErrorAndRecordsNoS
         ASSERT_EQ(results.size(), 1u);
         EXPECT_EQ(results[0], (MinigameResult{MinigameOutcome::Error, 0, 0}));
         adapter->Close().Result();
-        EXPECT_FALSE(TakeErrors().empty());
+        const auto errors = TakeErrors();
+        ASSERT_FALSE(errors.empty());
+        // The scene or its manager is missing, or the manager finds no such stage.
+        EXPECT_TRUE(LoggedUnder(
+            errors[0], tag == "BrokenManager" ? "GatesMinigameManager::LoadAsync" : "GatesMinigameAdapter::Load"))
+            << errors[0];
     }
 }
 
@@ -461,8 +474,7 @@ TEST_F(GatesRun, ACountAndTheScorePulseBackToTheirSizeWithoutDippingBelowIt) {
         {"score",
          "Score: {RectTransform: {}, CanvasGroup: {}, MatchEndSuccessView: {canvasGroup: ., labelView: Label}, "
          "/Label: {RectTransform: {}, Label: {}, LabelView: {}}}",
-         [](const Ref<SceneObject>& object) { object->GetComponent<MatchEndSuccessView>()->UpdateView(2160); },
-         "2160"},
+         [](const Ref<SceneObject>& object) { object->GetComponent<MatchEndSuccessView>()->UpdateView(2160); }, "2160"},
     };
     for (const auto& [name, yaml, change, shown] : cases) {
         const auto object = Spawn(yaml);
@@ -492,9 +504,10 @@ TEST_F(GatesRun, TheControlsHintSwingsItsHandWithItsOwnEase) {
     } cases[] = {{"", 50}, {", ease: InQuad", 25}, {", ease: OutQuad", 75}};
     int index = 0;
     for (const auto& [ease, halfWay] : cases) {
-        const auto object = Spawn("Hint" + std::to_string(++index) +
-                                  ": {RectTransform: {}, ControllsView: {handRectTransform: Hand, shift: 100, duration: 1" +
-                                  ease + "}, /Hand: {RectTransform: {}}}");
+        const auto object =
+            Spawn("Hint" + std::to_string(++index) +
+                  ": {RectTransform: {}, ControllsView: {handRectTransform: Hand, shift: 100, duration: 1" + ease +
+                  "}, /Hand: {RectTransform: {}}}");
         const auto hand = RectTransform::Of(*object->GetTransform()->FindDescendant("Hand"));
         ASSERT_TRUE(hand);
         StepSeconds(0.5f);
@@ -529,7 +542,9 @@ TEST_F(GatesRun, ALabelsValuesFillItsTextWithWidthsAndNumberFormats) {
     label->SetText("{1}");
     label->SetValues({int64_t{1}});
     EXPECT_EQ(label->Text(), "{1}");
-    EXPECT_EQ(TakeErrors().size(), 1u);
+    const auto errors = TakeErrors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(LoggedUnder(errors[0], "BaseText::Reload")) << errors[0];
 }
 
 // The shadow with a gradient hands the toolkit the whole gradient, to be taken at each vertex's height raised by the
@@ -597,6 +612,40 @@ TEST_F(GatesRun, TheCrowdCountFollowsEachOperationAndADivisionByZeroKeepsIt) {
         Run(0.1f);
         EXPECT_EQ(swarm->Value(), step.count) << EnumName(step.operation) << " " << step.value;
     }
+}
+
+// A failed handler is logged under its system's own class and the handler's name, whichever file holds it; a system
+// that wakes with no event listener says so under its own class too.
+TEST_F(GatesRun, AFailedHandlerIsLoggedUnderItsSystemsClassAndItsOwnName) {
+    const auto stage = Make<StageModel>();
+    stage->IsEndless = false;
+    Start(stage);
+    SceneObject::Create("Swarm")->AddComponent<SwarmSystem>()->minionsLimit = 0;
+    SceneObject::Create("Timer")->AddComponent<MiniGameProgressSystem>();
+    Run(0.1f);
+    const auto unreadable = Make<EventData>();
+    unreadable->Add(std::string(GatesGameKeys::VALUE_1), std::string("none"));
+    unreadable->Add(std::string(GatesGameKeys::VALUE_2), std::string("none"));
+    const std::tuple<std::string_view, Ref<EventData>, std::string> cases[] = {
+        {GatesGameEventKey::MINION_COUNT_UPDATE, unreadable, "SwarmSystem::OnMinionsUpdateAsync"},
+        {GatesGameEventKey::ENEMY_COUNT_UPDATE, unreadable, "EnemySystem::OnUpdateEnemyCountAsync"},
+        // A battle before the first touch has no timer to pause.
+        {GatesGameEventKey::BATTLE_START, Make<EventData>(), "MiniGameProgressSystem::OnBattleStartAsync"},
+    };
+    for (const auto& [key, data, header] : cases) {
+        GatesGameEvent::Raise(key, true, data);
+        Run(0.1f);
+        const auto errors = TakeErrors();
+        ASSERT_EQ(errors.size(), 1u) << key << ::testing::PrintToString(errors);
+        EXPECT_TRUE(LoggedUnder(errors[0], header)) << errors[0];
+    }
+
+    InstanceProvider::Get<IEventHandler>()->Unregister<GatesGameEvent>();
+    SceneObject::Create("Late")->AddComponent<SwarmSystem>();
+    const auto errors = TakeErrors();
+    ASSERT_EQ(errors.size(), 1u) << ::testing::PrintToString(errors);
+    EXPECT_TRUE(LoggedUnder(errors[0], "SwarmSystem::RegisterEvents")) << errors[0];
+    EXPECT_NE(errors[0].find("listener is null"), std::string::npos) << errors[0];
 }
 
 }  // namespace
