@@ -265,7 +265,7 @@ Task<> CheatSkillsViewController::PopulateAbilities() {
 
 Task<> CheatSkillsViewController::FillAbilities() {
     const auto tree = selectedAbilityTree;
-    std::vector<Ref<IAbilityDefinition>> listed = !tree          ? std::vector<Ref<IAbilityDefinition>>{}
+    std::vector<Ref<IAbilityDefinition>> listed = !tree         ? std::vector<Ref<IAbilityDefinition>>{}
                                                   : Holds(tree) ? tree->Abilities
                                                                 : tree->UnlockAbilities;
     SortForListing(listed);

@@ -88,8 +88,9 @@ public:
     ShadowStyle Style = ShadowStyle::Shadow;
     Color EffectColor{0, 0, 0, 0.5f};
     Vector2 Distance{4, -4};
-    /// Where set, each corner of the shadow takes this gradient's colour, with its alpha, in place of `EffectColor`: the
-    /// colour at the corner's own height across the graphic, 0 at its bottom and 1 at its top, raised by `GradientRise`.
+    /// Where set, each corner of the shadow takes this gradient's colour, with its alpha, in place of `EffectColor`:
+    /// the colour at the corner's own height across the graphic, 0 at its bottom and 1 at its top, raised by
+    /// `GradientRise`.
     std::optional<Quorvel::Gradient> Gradient;
     float GradientRise = 0;
 };

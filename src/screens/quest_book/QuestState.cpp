@@ -54,8 +54,8 @@ std::vector<Ref<CurrencyTransactionDefinition>> SummedByCurrency(
     std::vector<Ref<CurrencyTransactionDefinition>> sums;
     for (const auto& change : changes) {
         if (!change) continue;
-        const auto same = std::ranges::find_if(
-            sums, [&](const auto& sum) { return sum->DefinitionId() == change->DefinitionId(); });
+        const auto same =
+            std::ranges::find_if(sums, [&](const auto& sum) { return sum->DefinitionId() == change->DefinitionId(); });
         if (same == sums.end()) {
             auto sum = Make<CurrencyTransactionDefinition>();
             sum->CurrencyDefinitionId = change->CurrencyDefinitionId;

@@ -2,10 +2,10 @@
 #include "framework/core/CommonLocator.h"
 #include "game/launch/EndGameParameters.h"
 #include "game/launch/MinigameLaunchParams.h"
-#include "game/widgets/UIAdButton.h"
 #include "game/widgets/Module.h"
-#include "game_logic/definitions/shared/MinigameSettings.h"
+#include "game/widgets/UIAdButton.h"
 #include "game_logic/currency/shared/CurrencyTransactionDefinition.h"
+#include "game_logic/definitions/shared/MinigameSettings.h"
 #include "game_logic/joyride/client/JoyrideApi.h"
 #include "game_logic/rewards/shared/RewardTables.h"
 #include "minigames/host/MinigameState.h"
@@ -269,12 +269,14 @@ TEST_F(Joyride, EachWindowStandsWholeAtOnceAndGoesAtOnce) {
         const char* name;
         int32_t gold;
         const char* close;
-    } cases[] = {{"JoyrideWindow", 0, "CloseButton"}, {"JoyrideVictoryWindow", 180, "Claim"},
+    } cases[] = {{"JoyrideWindow", 0, "CloseButton"},
+                 {"JoyrideVictoryWindow", 180, "Claim"},
                  {"JoyrideDefeatWindow", 0, "Back"}};
     for (const auto& [name, gold, close] : cases) {
         navigation->ShowDisplayable<EmptyState>();
         Settle();
-        navigation->ShowDisplayable(name, gold > 0 ? Boxed(Ref<Quorvel::Object>(Make<JoyrideResultData>(gold))) : Boxed());
+        navigation->ShowDisplayable(name,
+                                    gold > 0 ? Boxed(Ref<Quorvel::Object>(Make<JoyrideResultData>(gold))) : Boxed());
         Ref<AWindowView> view;
         ASSERT_TRUE(StepUntil([&] {
             view = Showing<AWindowView>();
