@@ -377,7 +377,9 @@ Task<> BaseBuildingViewController::ProcessUnlockedFeature(Ref<FeatureBuilding> b
             BlockClickingButtons(true);
         }
     } else {
-        Log::Error(Format("Unsupported unlockable type {0}", definition->Name), {}, {},
+        // Named by its kind, which is what the town has no overlay for.
+        const std::string kind = definition->Unlockable ? TypeOf(*definition->Unlockable).Name() : std::string();
+        Log::Error(Format("Unsupported unlockable type {0}", kind), {}, {},
                    LogSite::Current("ProcessUnlockedFeature", "BaseBuildingViewController"));
     }
     co_await TriggerFeatureCutscene(definition, std::move(widget));

@@ -13,6 +13,8 @@
 #include "game_logic/buildings/client/BuildingApi.h"
 #include "game_logic/currency/client/CurrencyApi.h"
 #include "game_logic/definitions/shared/AbilityDefinitions.h"
+#include "game_logic/definitions/shared/Unlockables.h"
+#include "game_logic/progression_unlock/shared/ProgressionUnlock.h"
 #include "game_logic/requirements/client/IRequirementCheckerClient.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/gpu/Bitmap.h"
@@ -266,7 +268,31 @@ TEST_F(TownScreen, AFeatureBuildingLeadsToItsFeatureOnceBuilt) {
     EXPECT_EQ(Top(), "BaseBuildingState");
     const auto errors = TakeErrors();
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].find("Redirection with placement id  not found"), std::string::npos) << errors[0];
+    EXPECT_EQ(errors[0], "BaseBuildingState::OnOpenBuildingDetail: Redirection with placement id  not found");
+}
+
+TEST_F(TownScreen, AFeatureOfAKindWithNoOverlayIsLoggedByItsKindAndTheLevelUpGoesOn) {
+    const auto feature = tables.Add<UnlockableDefinition>(30, "Feature_GiantsTree");
+    const auto tree = Make<UnlockableAbilityTreeSelection>();
+    tree->Selection = Giants;
+    feature->Unlockable = tree;
+    const auto patrol = CommonLocator::Get<IVersionContent>()->Find<BuildingDefinition>(Patrol);
+    As<FeatureBuilding>(patrol->BuildingType)->UnlockedFeature = 30;
+    buildings->all[Forge]->LevelState = 1;
+    OpenTown();
+    View()->TownView->CenterTo(Widget(Patrol)).Forget();
+    StepSeconds(1);
+    ASSERT_EQ(View()->BuildingName->GetText(), "Grave Patrol");
+    Upgrade();
+    buildings->gate.SetResult(true);
+    StepSeconds(3);
+    EXPECT_EQ(buildings->all[Patrol]->LevelState, 1);
+    const auto errors = TakeErrors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0],
+              "BaseBuildingViewController::ProcessUnlockedFeature: Unsupported unlockable type "
+              "UnlockableAbilityTreeSelection");
+    EXPECT_FALSE(IsShowing("New skill!"));
 }
 
 }  // namespace
