@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "framework/core/CommonLocator.h"
 #include "game/unlocks/FeatureUnlockManager.h"
+#include "game/widgets/IconProgressBarVisual.h"
 #include "game/widgets/Module.h"
 #include "game_logic/data_library/client/DataLibraryApi.h"
 #include "game_logic/definitions/shared/AbilityDefinitions.h"
@@ -13,11 +15,13 @@
 #include "game_logic/settings/shared/GameSettingsDefinition.h"
 #include "platform/assets/Assets.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/toolkit/Image.h"
 #include "platform/toolkit/Label.h"
 #include "platform/toolkit/RectTransform.h"
 #include "screens/library/LibraryEnemyDetailWindow.h"
 #include "screens/library/LibrarySkillDetailWindows.h"
 #include "screens/library/LibraryState.h"
+#include "screens/library/LibraryWidgets.h"
 #include "support/app_services/AppServices.h"
 #include "support/player_profile/BlankPlayerProfileManager.h"
 #include "support/tables/TestTables.h"
@@ -280,6 +284,77 @@ TEST_F(Library, TheEnemyIsFoundInTheChaptersThatItsWavesSpawnIt) {
     EXPECT_EQ(shown(), (std::vector<std::string>{"🪦", "LockImage"}));
     features->open = Unlockable::HellMode;
     EXPECT_EQ(shown(), (std::vector<std::string>{"🪦", "🔥"}));
+}
+
+// The bounty panel by the record's kills and claimed levels: the count toward the next level, or "Completed" once it
+// is reached and the claim button with the claimable tint; the damage reached and the next level's bonus; the reward
+// line in the colour of a bounty not yet earned; a star for each level claimed; and once all are claimed, the total
+// kills and the damage alone. A table with no levels is finished from the start.
+TEST_F(Library, TheBountyPanelShowsTheKillsTowardTheNextLevel) {
+    const auto matron = tables.Add<EnemyDefinition>(70, "BoneMatron");
+    matron->DisplayName = "Enemy/Name/Imp";
+    const auto bounties = [&](int64_t id, std::vector<std::pair<int64_t, float>> levels) {
+        const auto table = tables.Add<BountyTableDefinition>(id, "Bounties" + std::to_string(id));
+        for (const auto& [required, bonus] : levels) {
+            auto& level = table->Levels.emplace_back();
+            level.RequiredCount = required;
+            level.CumulativeDamageBonus = bonus;
+        }
+        const auto record = tables.Add<LibraryRecordDefinition>(id + 1, "Enemy_" + std::to_string(id));
+        const auto data = Make<LibraryRecordEnemy>();
+        data->Enemy = Selection<IEnemyDefinition>(70);
+        data->EnemyIcon = Asset2DKeyDefinition("😈");
+        record->Data = data;
+        record->BountyReward = Selection<IBountyTableDefinition>(id);
+        return record;
+    };
+    const auto threeLevels = bounties(10, {{50, 5}, {100, 5}, {1000, 10}});
+    const auto noLevels = bounties(20, {});
+
+    struct Case {
+        Ref<LibraryRecordDefinition> record;
+        int32_t claimed;
+        int64_t kills;
+        std::string counter;  // Empty once every level is claimed.
+        std::string numbers;
+        bool claimable;
+        std::string totalKills;  // Only once every level is claimed.
+    };
+    const Case cases[] = {
+        {threeLevels, 0, 12, "12/50", "Damage 100% - next level +5%", false, ""},
+        {threeLevels, 0, 50, "Completed", "Damage 100% - claim for +5%", true, ""},
+        {threeLevels, 2, 5000, "Completed", "Damage 110% - claim for +10%", true, ""},
+        {threeLevels, 3, 1234, "", "120%", false, "1,234"},
+        {noLevels, 0, 0, "", "100%", false, "0"},
+    };
+    const std::string rewardLine = "Bounty on the Imp: gold and gems, and your army hits it harder.";
+    for (const Case& test : cases) {
+        SCOPED_TRACE(::testing::Message() << test.record->Name << ", " << test.claimed << " claimed, " << test.kills
+                                          << " kills");
+        library->records = {};
+        library->Add(test.record->Id, LibraryRecordState::Unlocked, test.kills);
+        library->records.begin()->second->ClaimedBountyLevel = test.claimed;
+        Open("LibraryEnemyDetailWindow",
+             Boxed(Ref<Quorvel::Object>(Make<OpenEnemyDetailEvent>(test.record, nullptr))));
+        const auto view = Showing<LibraryEnemyDetailWindowView>();
+        const bool finished = test.counter.empty();
+        EXPECT_EQ(view->BountyProgressGroup->IsActiveSelf(), !finished);
+        EXPECT_EQ(view->BountyFinishedGroup->IsActiveSelf(), finished);
+        EXPECT_EQ(view->BountyButtonGroup->IsActiveSelf(), test.claimable);
+        if (!finished) EXPECT_EQ(view->BountyProgressBar->CounterText()->GetPlainText(), test.counter);
+        if (finished) EXPECT_EQ(view->BountyTotalKills->GetPlainText(), test.totalKills);
+        EXPECT_EQ(view->BountyBonusNumbers->GetPlainText(), test.numbers);
+        EXPECT_EQ(view->BountyBonusDescription->GetText(),
+                  finished || test.claimable ? rewardLine : "<color=#5780C7>" + rewardLine + "</color>");
+        EXPECT_EQ(view->BountyRewardBackgroundColor->GetColor(),
+                  test.claimable ? view->BountyClaimableBackgroundColor : view->BountyNotClaimableBackgroundColor);
+        int32_t filled = 0;
+        for (const auto& star : view->BountyStars->FindAllInChildren<UIAddressableImage>(Inactive::Include))
+            filled += star->IsSameAssetKeyLoaded("Star") ? 1 : 0;
+        EXPECT_EQ(filled, std::min<int32_t>(test.claimed, 3));
+        EXPECT_TRUE(TakeErrors().empty());
+        GoBack();
+    }
 }
 
 // A failure is reported under the class and the operation that meet it, though one file holds several classes.
