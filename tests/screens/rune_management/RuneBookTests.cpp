@@ -4,6 +4,7 @@
 
 #include "framework/core/CommonLocator.h"
 #include "game/elemental/ElementalManager.h"
+#include "game/formatting/FormattingManager.h"
 #include "game/notifications/Module.h"
 #include "game/widgets/Module.h"
 #include "game/widgets/TierBonusLabelWidget.h"
@@ -28,10 +29,11 @@ using testing::ElementsAre;
 class SetElements final : public IElementalManager {
 public:
     OrderedMap<int64_t, Ref<IMinionDefinition>> GetMinionFamilySelections() override { return selections; }
-    RuneBonusInfo GetRuneBonusInfo() override { return {}; }
+    RuneBonusInfo GetRuneBonusInfo() override { return info; }
     Task<> Load() override { co_return; }
 
     OrderedMap<int64_t, Ref<IMinionDefinition>> selections;
+    RuneBonusInfo info;
 };
 
 Ref<MinionDefinition> Minion(std::string portrait, std::string icon, EntityElement element) {
@@ -89,6 +91,59 @@ Portraits:
         } else {
             EXPECT_FALSE(icon->GetSprite()) << "The laid-out minion is left as laid out";
         }
+    }
+}
+
+// The bonus panel shows one minion's extra damage on each widget in slot order, "+20 %" in the fixed pattern, and hides
+// the widgets left over; the damage reduction and the three advantages follow the language, signed unless zero.
+TEST_F(RuneBook, TheBonusPanelShowsWhatTheWornRunesAdd) {
+    RegisterTypes<FormattingManager>();
+    const auto formatting = NewComponent<FormattingManager>();
+    Await(formatting->Initialize());
+    Await(formatting->Load());
+    const auto view = Show("RuneManagementView")->GetComponent<RuneManagementView>();
+    const auto text = [&](std::string_view path) {
+        return view->GetTransform()->Find(path)->GetSceneObject()->GetComponent<Label>()->GetPlainText();
+    };
+    const std::string_view widgets[] = {"Bonuses/Minions/First", "Bonuses/Minions/Second", "Bonuses/Minions/Third",
+                                        "Bonuses/Minions/Fourth"};
+    struct Case {
+        std::vector<std::pair<Ref<MinionDefinition>, float>> minions;
+        float reduction;
+        float skeletal;
+        std::vector<std::string> bonusTexts;  // One for each widget shown.
+        std::string reductionText;
+        std::string skeletalText;
+    };
+    const Case cases[] = {
+        {{}, 0, 0.25f, {}, "0%", "+25%"},
+        {{{Minion("Skull", "💀", EntityElement::Skeletal), 0.2f}, {Minion("Ghost", "👻", EntityElement::Spectral), 0.15f}},
+         0.05f,
+         0.35f,
+         {"+20 %", "+15 %"},
+         "+5%",
+         "+35%"},
+        {{}, 0, 0.25f, {}, "0%", "+25%"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.reductionText + " " + test.skeletalText);
+        elemental->info = {};
+        for (const auto& [minion, bonus] : test.minions) elemental->info.MinionBonuses.TryAdd(minion, bonus);
+        elemental->info.PlayerDamageReduction = test.reduction;
+        elemental->info.ElementModifiers.TryAdd(EntityElement::Skeletal, test.skeletal);
+        elemental->info.ElementModifiers.TryAdd(EntityElement::Spectral, 0.25f);
+        elemental->info.ElementModifiers.TryAdd(EntityElement::Demonic, -0.2f);
+        Await(view->RuneBonusPanel->Refresh());
+        for (size_t i = 0; i < std::size(widgets); ++i) {
+            const bool shown = i < test.bonusTexts.size();
+            const auto block = view->GetTransform()->Find(std::string(widgets[i]) + "/Block")->GetSceneObject();
+            EXPECT_EQ(block->IsActiveSelf(), shown) << widgets[i];
+            if (shown) EXPECT_EQ(text(std::string(widgets[i]) + "/Block/Bonus"), test.bonusTexts[i]);
+        }
+        EXPECT_EQ(text("Bonuses/Stats/Reduction/Value"), test.reductionText);
+        EXPECT_EQ(text("Bonuses/Stats/Skeletal/Value"), test.skeletalText);
+        EXPECT_EQ(text("Bonuses/Stats/Spectral/Value"), "+25%");
+        EXPECT_EQ(text("Bonuses/Stats/Demonic/Value"), "-20%");
     }
 }
 
