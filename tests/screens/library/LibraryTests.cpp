@@ -329,13 +329,12 @@ TEST_F(Library, TheBountyPanelShowsTheKillsTowardTheNextLevel) {
     };
     const std::string rewardLine = "Bounty on the Imp: gold and gems, and your army hits it harder.";
     for (const Case& test : cases) {
-        SCOPED_TRACE(::testing::Message() << test.record->Name << ", " << test.claimed << " claimed, " << test.kills
-                                          << " kills");
+        SCOPED_TRACE(::testing::Message()
+                     << test.record->Name << ", " << test.claimed << " claimed, " << test.kills << " kills");
         library->records = {};
         library->Add(test.record->Id, LibraryRecordState::Unlocked, test.kills);
         library->records.begin()->second->ClaimedBountyLevel = test.claimed;
-        Open("LibraryEnemyDetailWindow",
-             Boxed(Ref<Quorvel::Object>(Make<OpenEnemyDetailEvent>(test.record, nullptr))));
+        Open("LibraryEnemyDetailWindow", Boxed(Ref<Quorvel::Object>(Make<OpenEnemyDetailEvent>(test.record, nullptr))));
         const auto view = Showing<LibraryEnemyDetailWindowView>();
         const bool finished = test.counter.empty();
         EXPECT_EQ(view->BountyProgressGroup->IsActiveSelf(), !finished);

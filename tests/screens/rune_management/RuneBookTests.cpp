@@ -117,7 +117,8 @@ TEST_F(RuneBook, TheBonusPanelShowsWhatTheWornRunesAdd) {
     };
     const Case cases[] = {
         {{}, 0, 0.25f, {}, "0%", "+25%"},
-        {{{Minion("Skull", "💀", EntityElement::Skeletal), 0.2f}, {Minion("Ghost", "👻", EntityElement::Spectral), 0.15f}},
+        {{{Minion("Skull", "💀", EntityElement::Skeletal), 0.2f},
+          {Minion("Ghost", "👻", EntityElement::Spectral), 0.15f}},
          0.05f,
          0.35f,
          {"+20 %", "+15 %"},
