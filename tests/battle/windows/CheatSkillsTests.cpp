@@ -173,6 +173,8 @@ TEST_F(CheatSkillsTest, ATreeHeldAtLevelZeroListsAllItsAbilitiesAndItsEvolutions
     EXPECT_EQ(Listed(view->AbilityGroup).size(), 3u) << "Held: every ability of the tree.";
     EXPECT_EQ(Listed(view->EvolutionGroup), (std::vector<std::string>{"x2 Souls"}));
     EXPECT_EQ(levelOf(0)->GetText(), "0");
+    StepSeconds(0.3f);
+    Screenshot("cheat_skills_window_held_at_zero");
 
     view->AbilityTreeGroup->GetChild(1)->GetSceneObject()->GetComponent<CheatAbilityTreeWidget>()->Click();
     Settle();
