@@ -1,11 +1,13 @@
 // A minimal event mechanism: for each event type at most one listener, and one call for each event. Main thread only.
 #pragma once
 
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 
 #include "framework/core/CommonLocator.h"
 #include "runtime/Boxed.h"
+#include "runtime/Errors.h"
 #include "runtime/Task.h"
 
 namespace Quorvel::Engine {
@@ -18,9 +20,15 @@ public:
     virtual IEventData& Add(const std::string& key, Boxed value) = 0;
     virtual void Set(const std::string& key, Boxed value) = 0;
 
+    /// The value under the key as T. An absent object reads as none; an absent number, flag or enumeration throws the
+    /// null-reference error, since no value of T stands for it.
     template <class T>
     T Get(const std::string& key) const {
-        return GetBoxed(key).To<T>();
+        const Boxed value = GetBoxed(key);
+        if constexpr (std::is_arithmetic_v<T> || std::is_enum_v<T>) {
+            if (value.IsNull()) throw NullReferenceException("The event data holds nothing under " + key);
+        }
+        return value.To<T>();
     }
 };
 

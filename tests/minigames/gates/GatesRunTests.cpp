@@ -614,6 +614,22 @@ TEST_F(GatesRun, TheCrowdCountFollowsEachOperationAndADivisionByZeroKeepsIt) {
     }
 }
 
+// An event's data reads its keys ignoring case, and a later value of a key replaces the earlier; an absent object
+// reads as none, while an absent number, flag or operation is an error for the handler that asked for it.
+TEST_F(GatesRun, EventDataIgnoresTheCaseOfItsKeysAndAnAbsentNumberIsAnError) {
+    const auto data = Make<EventData>();
+    data->Add("v1", int32_t{3}).Add("V1", int32_t{5});
+    EXPECT_TRUE(data->Contains("V1"));
+    EXPECT_EQ(data->Get<int32_t>("v1"), 5);
+    EXPECT_FALSE(data->Get<Ref<Object>>("v2"));
+    const std::function<void()> absent[] = {
+        [&] { data->Get<int32_t>("v2"); },
+        [&] { data->Get<bool>("v2"); },
+        [&] { data->Get<SegmentOperation>("v2"); },
+    };
+    for (const auto& read : absent) EXPECT_THROW(read(), NullReferenceException);
+}
+
 // A failed handler is logged under its system's own class and the handler's name, whichever file holds it; a system
 // that wakes with no event listener says so under its own class too.
 TEST_F(GatesRun, AFailedHandlerIsLoggedUnderItsSystemsClassAndItsOwnName) {
@@ -623,17 +639,15 @@ TEST_F(GatesRun, AFailedHandlerIsLoggedUnderItsSystemsClassAndItsOwnName) {
     SceneObject::Create("Swarm")->AddComponent<SwarmSystem>()->minionsLimit = 0;
     SceneObject::Create("Timer")->AddComponent<MiniGameProgressSystem>();
     Run(0.1f);
-    const auto unreadable = Make<EventData>();
-    unreadable->Add(std::string(GatesGameKeys::VALUE_1), std::string("none"));
-    unreadable->Add(std::string(GatesGameKeys::VALUE_2), std::string("none"));
-    const std::tuple<std::string_view, Ref<EventData>, std::string> cases[] = {
-        {GatesGameEventKey::MINION_COUNT_UPDATE, unreadable, "SwarmSystem::OnMinionsUpdateAsync"},
-        {GatesGameEventKey::ENEMY_COUNT_UPDATE, unreadable, "EnemySystem::OnUpdateEnemyCountAsync"},
+    const std::pair<std::string_view, std::string> cases[] = {
+        // Count updates that carry no operation, group or amount.
+        {GatesGameEventKey::MINION_COUNT_UPDATE, "SwarmSystem::OnMinionsUpdateAsync"},
+        {GatesGameEventKey::ENEMY_COUNT_UPDATE, "EnemySystem::OnUpdateEnemyCountAsync"},
         // A battle before the first touch has no timer to pause.
-        {GatesGameEventKey::BATTLE_START, Make<EventData>(), "MiniGameProgressSystem::OnBattleStartAsync"},
+        {GatesGameEventKey::BATTLE_START, "MiniGameProgressSystem::OnBattleStartAsync"},
     };
-    for (const auto& [key, data, header] : cases) {
-        GatesGameEvent::Raise(key, true, data);
+    for (const auto& [key, header] : cases) {
+        GatesGameEvent::Raise(key, true, Make<EventData>());
         Run(0.1f);
         const auto errors = TakeErrors();
         ASSERT_EQ(errors.size(), 1u) << key << ::testing::PrintToString(errors);
