@@ -69,6 +69,8 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/services/PlatformServices.h"
 #include "runtime/Files.h"
+#include "runtime/JsonValue.h"
+#include "runtime/Scheduler.h"
 #include "runtime/Settings.h"
 #include "runtime/Text.h"
 #include "runtime/Waits.h"
@@ -272,6 +274,23 @@ void Process(std::string name) {
     if (const auto tracker = StartUpTracker()) tracker->StartProcess(std::move(name));
 }
 
+/// The milliseconds of the steps of one stretch of the start, each since the one before: they travel with the phase
+/// that ends the stretch.
+class StepTimes {
+public:
+    void Add(std::string step) {
+        const double now = Clock::Elapsed().TotalMilliseconds();
+        const auto milliseconds = static_cast<int64_t>(now - last);
+        last = now;
+        // Once the start has been reported, a reload's phases are not, and their times would pile up.
+        const auto tracker = StartUpTracker();
+        if (tracker && !tracker->Done()) tracker->WithPhaseParams(std::move(step), JsonValue(milliseconds));
+    }
+
+private:
+    double last = Clock::Elapsed().TotalMilliseconds();
+};
+
 /// The phase that ends a start-up which went wrong, naming the step and, for an exception, its header.
 void Failed(std::string step, const std::exception_ptr& error = nullptr) {
     const auto tracker = StartUpTracker();
@@ -289,6 +308,7 @@ void Failed(std::string step, const std::exception_ptr& error = nullptr) {
 Task<> LoadingState::OnTransitionIn(Ref<TransitionInfo> /*info*/) {
     cts.emplace();
     LinkStoreApiWithAnalytics();
+    Phase("loading_state_transition_in");
     try {
         co_await RunStartUp();
     } catch (...) {
@@ -412,6 +432,7 @@ Task<std::string> LoadBakedOrFail(Ref<IAssetManager> assets, std::string preferr
 }  // namespace
 
 Task<VersionState> LoadingState::GetContent() {
+    StepTimes times;
     // The remote configuration settles the player's segment first, or clears it when it cannot be had.
     if (const auto hub = CommonLocator::TryGet<IAnalyticsHubManager>()) co_await hub->SetDataVariant();
     loadingOverlay->SetVariant();
@@ -430,6 +451,7 @@ Task<VersionState> LoadingState::GetContent() {
     }
     if (context) context->SetSegment(checked.DataVariant, context->SegmentExperiment());
     loadingOverlay->SetVariant();
+    times.Add("check_version_request");
     if (checked.State == VersionState::Unsupported) co_return VersionState::Unsupported;
 
     const std::string underlined = context ? GameContextHelper::GetUnderlinedSegmentOrEmpty(*context) : "";
@@ -438,6 +460,7 @@ Task<VersionState> LoadingState::GetContent() {
         return LoadBakedOrFail(assets, underlined.empty() ? "" : assetName + underlined, assetName);
     };
     LocalDataHashes hashes = co_await versionContentApi->PrepareLocalData(hashesLoader);
+    times.Add("prepare_local_data");
 
     // Tables named for the variant take the place of the base tables, and are read from the variant's assets.
     const auto variantAssets = std::make_shared<OrderedMap<std::string, std::string>>();
@@ -446,10 +469,14 @@ Task<VersionState> LoadingState::GetContent() {
         const std::string* mapped = variantAssets->Find(assetName);
         return LoadBakedOrFail(assets, mapped ? *mapped : "", assetName);
     };
+    Phase("cached_data");
 
     const auto differences = co_await versionContentApi->LoadVersionContent(hashes);
     if (!differences) throw InvalidOperationException("Failed to load local data!");
-    co_await versionContentApi->ApplyVersionContentDifferences(*differences, dataLoader);
+    times.Add("download_version_content");
+    const int32_t applied = co_await versionContentApi->ApplyVersionContentDifferences(*differences, dataLoader);
+    times.Add("save_load_local_data");
+    Phase("remote_data", applied < 1 ? "skipped" : "");
     if (versionContent->IsEmpty()) throw InvalidOperationException("No version content was loaded!");
     co_return VersionState::Current;
 }

@@ -10,6 +10,7 @@
 #include "framework/core/CommonLocator.h"
 #include "framework/logging/Log.h"
 #include "game/account/AccountManager.h"
+#include "game/analytics/AnalyticsLoadingTimeTracker.h"
 #include "game/dialogs/GameDialogs.h"
 #include "game/widgets/BottomBar.h"
 #include "platform/assets/Assets.h"
@@ -117,6 +118,17 @@ TEST_F(Boot, AFirstStartRunsToTheEndOfLoadingWithoutANetwork) {
     const auto cover = Cast<TransitionLayer>(CommonLocator::Get<ITransitionLayer>());
     EXPECT_TRUE(StepUntil([&] { return !cover->AreBatsOn(); }, 3)) << "The cover is lifted once the battle shows";
     for (const auto& error : TakeErrors()) EXPECT_THAT(error, testing::Not(HasSubstr("OnTransitionIn")));
+
+    // Each step of the loading screen reports its phase as it ends, the game data's two among them, in turn.
+    const std::vector<std::string> phases = AppStartPersistedDataHelper::ReachedPhases();
+    const auto loading = std::ranges::find(phases, "loading_state_transition_in");
+    ASSERT_NE(loading, phases.end()) << testing::PrintToString(phases);
+    const auto downloaded = std::ranges::find(loading, phases.end(), "user_downloaded");
+    EXPECT_THAT(std::vector(loading, downloaded),
+                testing::ElementsAre("loading_state_transition_in", "load_startup_localizer", "cache_language_id",
+                                     "bootstrap", "consent_flow", "platform_login", "local_notifications_manager",
+                                     "cached_data", "remote_data", "remote_bundles_downloader"));
+    EXPECT_EQ(phases.back(), "END");
     LeaveTheBattle();
 }
 
