@@ -64,7 +64,8 @@ Task<> MinigameViewController::OnTransitionIn(Ref<TransitionInfo> info) {
     if (!minigameAdapter) {
         const IMinigameSettings* settings = launchParams ? launchParams->Settings.Get() : nullptr;
         Log::Error(std::string("Minigame builder failed to create a manager for settings ") +
-                   (settings ? Detail::ShortNameOf(typeid(*settings)) : std::string()));
+                       (settings ? Detail::ShortNameOf(typeid(*settings)) : std::string()),
+                   {}, {}, LogSite{"CreateMinigameManager", "MinigameViewController"});
         if (launchParams && launchParams->OnCompleted) {
             launchParams->OnCompleted(MinigameResult{MinigameOutcome::Error, 0, 0}, launchParams, nullptr);
         }
@@ -89,7 +90,8 @@ Task<> MinigameViewController::OnTransitionIn(Ref<TransitionInfo> info) {
     }
     if (!failure) co_return;
     if (IsCancellation(failure)) std::rethrow_exception(failure);
-    Log::Error(failure, "The minigame failed to load or start");
+    Log::Error(failure, "The minigame failed to load or start", {}, {},
+               LogSite{"OnTransitionIn", "MinigameViewController"});
     if (reported) co_return;
     reported = true;
     // Told straight away: the screen may not hold the launch record yet while it comes in.

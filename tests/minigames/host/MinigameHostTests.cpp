@@ -97,6 +97,8 @@ TEST_F(MinigameHost, AKindThatNoAdapterRunsEndsAtOnceWithAnError) {
         Open("MinigameState", Boxed(Ref<Quorvel::Object>(launch)));
         const auto errors = TakeErrors();
         ASSERT_EQ(errors.size(), 1u);
+        // Under the step that found no adapter.
+        EXPECT_TRUE(errors[0].starts_with("MinigameViewController::CreateMinigameManager: ")) << errors[0];
         const std::string message = "Minigame builder failed to create a manager " + logged;
         const size_t at = errors[0].find(message);
         ASSERT_NE(at, std::string::npos) << errors[0];
@@ -138,6 +140,7 @@ TEST_F(MinigameHost, AMinigameThatFailsToLoadOrStartReportsOneErrorAndALaterFini
         Open("MinigameState", Boxed(Ref<Quorvel::Object>(Launch(Make<DummyMinigameSettings>()))));
         const auto errors = TakeErrors();
         ASSERT_EQ(errors.size(), 1u);
+        EXPECT_TRUE(errors[0].starts_with("MinigameViewController::OnTransitionIn")) << errors[0];
         EXPECT_NE(errors[0].find("is not there"), std::string::npos) << errors[0];
         ASSERT_EQ(completions.size(), 1u) << "The launcher hears of the failure, or a won stage is never paid.";
         EXPECT_EQ(completions[0].Result, (MinigameResult{MinigameOutcome::Error, 0, 0}));
