@@ -35,6 +35,7 @@ struct TwoUsers final : IUserRepository {
         return user;
     }
     Ref<IUser> Add(Ref<IUser> user) override { return user; }
+    void Remove(const Ref<IUser>&) override {}
 };
 
 class InboxFeature : public TimedTest {
