@@ -26,6 +26,13 @@
 namespace Tarnwick {
 namespace {
 
+// Each populator and component of this file logs under its own class; a widget without the mod that its block
+// needs is reported as the populators' shared set-up of mods reports it.
+void ReportMissingMod(std::string_view mod) {
+    Log::Error("Widget is missing a required " + std::string(mod) + " component", {}, {},
+               LogSite{"SetupMod", "LayoutBlockPopulator"});
+}
+
 /// Fires a refresh of the shop through the bus, while there is one.
 std::function<void()> RefreshOnFinish(const Ref<EventBuilder>& events) {
     const Weak<EventBuilder> weak(events);
@@ -142,13 +149,15 @@ Task<> TimerItemBlockPopulator::Populate(Ref<TimerItemBlock> block, Context cont
     Ref<IStoreItemModel> model;
     if (block->TimerMode() == ShopTimerMode::Reference) {
         if (block->OptionalReferenceItem.DefinitionId == 0) {
-            Log::Error("Shop Timer reference item not set in its layout block");
+            Log::Error("Shop Timer reference item not set in its layout block", {}, {},
+                       LogSite{"Populate", "TimerItemBlockPopulator"});
             return CompletedTask();
         }
         model = Cached(block->OptionalReferenceItem.DefinitionId);
         const auto& availability = model ? model->Definition()->AvailabilityDefinition : std::nullopt;
         if (!availability || availability->TimeLimitMode == TimeLimitMode::None) {
-            Log::Error("Shop Timer reference item does not have required time settings");
+            Log::Error("Shop Timer reference item does not have required time settings", {}, {},
+                       LogSite{"Populate", "TimerItemBlockPopulator"});
             return CompletedTask();
         }
     }
@@ -182,7 +191,7 @@ Task<> LargeTimerDrivenCollectionBlockPopulator::Populate(Ref<LargeTimerDrivenCo
         if (const auto mod = widget->GetSceneObject()->GetComponent<ShopSequentialTimerMod>()) {
             mod->SetupTimerSequence(std::move(queue));
         } else {
-            Log::Error("Widget is missing a required ShopSequentialTimerMod component");
+            ReportMissingMod("ShopSequentialTimerMod");
         }
     }(PrepareItemWidgetSetupTask(shown, blockObject, 0), queue));
     return CompletedTask();
@@ -205,7 +214,7 @@ Task<> LargeSequentialCollectionBlockPopulator::Populate(Ref<LargeSequentialColl
         if (const auto mod = widget->GetSceneObject()->GetComponent<ShopSequentialCollectionMod>()) {
             mod->ItemQueue = std::move(queue);
         } else {
-            Log::Error("Widget is missing a required ShopSequentialCollectionMod component");
+            ReportMissingMod("ShopSequentialCollectionMod");
         }
     }(PrepareItemWidgetSetupTask(queue.front().first, blockObject, 0), queue));
     return CompletedTask();
@@ -245,7 +254,8 @@ Task<> LimitedPurchaseTimeItemBlockPopulator::Populate(Ref<LimitedPurchaseTimeIt
     const auto data = Make<LimitedPurchaseTimeData>(items, reference, block->ClaimableDurationHours);
     if (!co_await data->TryInitializeTimer()) co_return;
     if (!data->IsClaimable()) {
-        Log::Debug("LimitedPurchaseTimeItemBlock: Item is expired");
+        Log::Debug("LimitedPurchaseTimeItemBlock: Item is expired", {}, {},
+                   LogSite{"Populate", "LimitedPurchaseTimeItemBlockPopulator"});
         co_return;
     }
     const auto blockObject =
@@ -330,7 +340,7 @@ Task<> SequentialChaptersCollectionBlockPopulator::Populate(Ref<SequentialChapte
                          Ref<ChapterPackData> data) -> Task<std::pair<Ref<ShopItemWidget>, Ref<ChapterPackMod>>> {
         const auto widget = co_await setup;
         const auto mod = widget ? widget->GetSceneObject()->GetComponent<ChapterPackMod>() : nullptr;
-        if (widget && !mod) Log::Error("Widget is missing a required ChapterPackMod component");
+        if (widget && !mod) ReportMissingMod("ChapterPackMod");
         if (mod) {
             mod->ChapterPackData = data;
             mod->SetupChapterCard();
@@ -527,7 +537,8 @@ Task<> FinishRoad(std::vector<Task<>> tileTasks, RoadTiles tiles, Ref<ShopLayout
         if (!mod) continue;
         const auto widget = tile.Rect->GetSceneObject()->GetComponent<ShopItemWidget>();
         if (!widget) {
-            Log::Error("Offer road tile is missing ShopItemWidget");
+            Log::Error("Offer road tile is missing ShopItemWidget", {}, {},
+                       LogSite{"Populate", "SequentialRoadCollectionBlockPopulator"});
             continue;
         }
         co_await mod->AfterRefreshAfterPurchase(widget);
@@ -574,7 +585,7 @@ Task<> SequentialRoadCollectionBlockPopulator::Populate(Ref<SequentialRoadCollec
                 if (const auto mod = widget->GetSceneObject()->GetComponent<SequentialRoadCollectionMod>()) {
                     mod->SetData(data);
                 } else {
-                    Log::Error("Widget is missing a required SequentialRoadCollectionMod component");
+                    ReportMissingMod("SequentialRoadCollectionMod");
                 }
                 tiles->push_back({grid, road, Cast<RectTransform>(widget->GetTransform())});
             }(PrepareItemWidgetSetupTask(data->ItemQueue[static_cast<size_t>(road)].first, blockObject, grid), data,
@@ -645,7 +656,7 @@ Task<> UpsellCollectionBlockPopulator::Populate(Ref<UpsellCollectionBlock> block
                    if (!widget) co_return;
                    const auto mod = widget->GetSceneObject()->GetComponent<UpsellOfferMod>();
                    if (!mod) {
-                       Log::Error("Widget is missing a required UpsellOfferMod component");
+                       ReportMissingMod("UpsellOfferMod");
                        co_return;
                    }
                    mod->SetupTallItem(data, index, item->ItemsSpacing, item->Flag.AssetKey, name, item->IsShiny);
@@ -662,7 +673,7 @@ Task<> UpsellCollectionBlockPopulator::Populate(Ref<UpsellCollectionBlock> block
             mod->SetupBuyAllItem(data);
             co_await mod->AfterRefreshAfterPurchase(widget);
         } else {
-            Log::Error("Widget is missing a required UpsellOfferMod component");
+            ReportMissingMod("UpsellOfferMod");
         }
     }(PrepareItemWidgetSetupTask(block->BuyAllItem, buyAllParent, static_cast<int32_t>(kept.size())), data));
     return CompletedTask();
@@ -714,12 +725,14 @@ void ShopCategoryTimerInitializer::SetupTimer(const std::string& categoryName) {
     Ref<ShopLayoutCategory> category;
     Ref<IShopLayoutElement> first;
     if (!offers->TryGetCategory(offers->GetStoreLayoutIds(storeType), categoryName, category, first)) {
-        Log::Error("Category with name " + categoryName + " doesn't exist in shop");
+        Log::Error("Category with name " + categoryName + " doesn't exist in shop", {}, {},
+                   LogSite{"SetupTimer", "ShopCategoryTimerInitializer"});
         return;
     }
     const auto settings = dynamic_cast<const ITimerSettings*>(first.Get());
     if (!settings) {
-        Log::Error("ShopLayoutCategory for " + categoryName + " doesn't implement ITimerSettings");
+        Log::Error("ShopLayoutCategory for " + categoryName + " doesn't implement ITimerSettings", {}, {},
+                   LogSite{"SetupTimer", "ShopCategoryTimerInitializer"});
         GetSceneObject()->SetActive(false);
         return;
     }

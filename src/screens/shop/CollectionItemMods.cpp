@@ -95,7 +95,7 @@ void ChapterPackMod::MoveToPosition(Ref<ShopItemWidget> widget, int32_t targetIn
     if (!ChapterPackData) return;
     const int32_t steps = targetIndex - ChapterPackData->CurrentIndex;
     if (!ChapterPackData->CanMove(steps)) {
-        Log::Error("Cannot move to the desired position.");
+        Log::Error("Cannot move to the desired position.", {}, {}, LogSite{"MoveToPosition", "ChapterPackMod"});
         return;
     }
     Move(std::move(widget), steps);

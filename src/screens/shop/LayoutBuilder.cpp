@@ -30,6 +30,9 @@ std::string ShortName(const std::type_info& type) {
     return Detail::ShortNameOf(type);
 }
 
+// The populators' shared base lives in this file too; its failures are logged under its own operations.
+constexpr LogSite PrepareSite{"PrepareItemWidgetSetupTask", "LayoutBlockPopulator"};
+
 std::string DefinitionName(int64_t id) {
     const auto content = CommonLocator::TryGet<IVersionContent>();
     const auto definition = content ? content->Find<StoreItemDefinition>(id) : nullptr;
@@ -140,7 +143,7 @@ void LayoutBlockPopulatorBase::AddJob(const Context& context, Task<> job) const 
 Ref<ShopLayoutBlock> LayoutBlockPopulatorBase::InstantiateBlock(const Ref<ShopLayoutBlock>& blockTemplate,
                                                                 const Ref<Transform>& parent) {
     if (!blockTemplate) {
-        Log::Error("Missing shop block template");
+        Log::Error("Missing shop block template", {}, {}, LogSite{"InstantiateBlock", "LayoutBlockPopulator"});
         return nullptr;
     }
     const auto block = Quorvel::Instantiate(blockTemplate, parent);
@@ -157,7 +160,7 @@ Task<Ref<ShopItemWidget>> LayoutBlockPopulatorBase::Instantiate(const AssetKeyDe
     State->WidgetsToRelease.push_back(object);
     const auto widget = object->GetComponent<ShopItemWidget>();
     if (!widget) {
-        Log::Error("Shop widget " + widgetKey.AssetKey + " has no ShopItemWidget");
+        Log::Error("Shop widget " + widgetKey.AssetKey + " has no ShopItemWidget", {}, {}, PrepareSite);
         co_return nullptr;
     }
     widget->AddEventTriggers(Parameters->EventBuilder, Parameters->CustomRefresh);
@@ -176,7 +179,8 @@ Task<Ref<ShopItemWidget>> LayoutBlockPopulatorBase::PrepareItemWidgetSetupTask(R
     if (!item || item->ItemDefinition.DefinitionId == 0) {
         Log::Error(Format("Shop layout item is missing assigned store item - widget: {0} - background {1}",
                           item && item->ShopWidget.AssetKey.empty() ? "True" : "False",
-                          item ? item->Background.Asset2DKey : std::string()));
+                          item ? item->Background.Asset2DKey : std::string()),
+                   {}, {}, PrepareSite);
         co_return nullptr;
     }
     const auto widget = co_await Instantiate(item->ShopWidget, parent, index);
@@ -198,7 +202,8 @@ Task<Ref<ShopItemWidget>> LayoutBlockPopulatorBase::PrepareItemWidgetSetupTask(R
                                                                                Ref<Transform> parent, int32_t index) {
     if (!item || item->ItemDefinition.DefinitionId == 0) {
         Log::Error(Format("Shop layout item is missing assigned store item - widget: {0}",
-                          item && item->ShopWidget.AssetKey.empty() ? "True" : "False"));
+                          item && item->ShopWidget.AssetKey.empty() ? "True" : "False"),
+                   {}, {}, PrepareSite);
         co_return nullptr;
     }
     const auto widget = co_await Instantiate(item->ShopWidget, parent, index);
@@ -227,7 +232,7 @@ Task<bool> LayoutBlockPopulatorBase::SetupCard(Ref<ShopItemWidget> widget, Ref<I
                                                Ref<StoreItemElement> element, int32_t index) {
     if (!model) {
         // A card without its item would show a blank offer that cannot be bought.
-        Log::Warning("Store item " + DefinitionName(itemId) + " is in no loaded store");
+        Log::Warning("Store item " + DefinitionName(itemId) + " is in no loaded store", {}, {}, PrepareSite);
         widget->GetSceneObject()->SetActive(false);
         co_return false;
     }
@@ -243,8 +248,9 @@ Ref<IStoreItemModel> LayoutBlockPopulatorBase::SetupAltItems(const Ref<ShopItemW
                                                              std::vector<Ref<IStoreItemModel>> altItems) {
     if (const auto mod = widget->GetSceneObject()->GetComponent<ShopAltItemsMod>())
         return mod->SetAltItems(std::move(defaultItem), std::move(altItems));
-    Log::Error("Shop item widget " + widget->GetSceneObject()->GetName() +
-               " is missing required ShopAltItemsMod component");
+    Log::Error(
+        "Shop item widget " + widget->GetSceneObject()->GetName() + " is missing required ShopAltItemsMod component",
+        {}, {}, LogSite{"SetupAltItems", "LayoutBlockPopulator"});
     return defaultItem;
 }
 
@@ -258,7 +264,8 @@ void LayoutBlockPopulatorBase::SetupAdOption(const Ref<ShopItemWidget>& widget,
         return;
     }
     Log::Error(Format("Store item {0}-{1} for optional ad item not loaded. Is it added to a store?",
-                      adItem.DefinitionId, DefinitionName(adItem.DefinitionId)));
+                      adItem.DefinitionId, DefinitionName(adItem.DefinitionId)),
+               {}, {}, LogSite{"SetupAdOption", "LayoutBlockPopulator"});
 }
 
 Task<Ref<ShopItemWidget>> LayoutBlockPopulatorBase::SetupOptionalBatch(Ref<ShopItemWidget> widget,
@@ -277,7 +284,8 @@ Task<Ref<ShopItemWidget>> LayoutBlockPopulatorBase::SetupOptionalBatch(Ref<ShopI
         co_return widget;
     }
     Log::Error(Format("Store item {0}-{1} for optional batch not loaded. Is it added to a store?",
-                      batchOption.DefinitionId, DefinitionName(batchOption.DefinitionId)));
+                      batchOption.DefinitionId, DefinitionName(batchOption.DefinitionId)),
+               {}, {}, LogSite{"SetupOptionalBatch", "LayoutBlockPopulator"});
     co_return widget;
 }
 
@@ -289,7 +297,8 @@ Ref<AShopItemWidgetMod> LayoutBlockPopulatorBase::FindMod(const Ref<ShopItemWidg
         const AShopItemWidgetMod& held = *mod;
         if (typeid(held) == type) return mod;
     }
-    Log::Error("Widget is missing a required " + ShortName(type) + " component");
+    Log::Error("Widget is missing a required " + ShortName(type) + " component", {}, {},
+               LogSite{"SetupMod", "LayoutBlockPopulator"});
     return nullptr;
 }
 
@@ -316,7 +325,7 @@ void CostSetter::SetPrice() {
     const std::string unavailable = LocalizationExtensions::ToLocalized("UI/Labels/Unavailable");
     if (!store) {
         if (textTarget) SetLocalized(textTarget, unavailable);
-        Log::Error("Missing store api.");
+        Log::Error("Missing store api.", {}, {}, LogSite{"SetPrice", "CostSetter"});
         return;
     }
     const auto model = store->GetStoreItemModel(Offer.DefinitionId);

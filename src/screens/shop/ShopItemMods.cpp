@@ -224,7 +224,8 @@ Task<> ShopBatchOptionMod::SetupBatch(Ref<IStoreItemModel> batchItem, int32_t am
     const auto content = Content();
     const auto currency = content ? content->Find<CurrencyDefinition>(price.front()->DefinitionId()) : nullptr;
     if (!currency) {
-        Log::Error(Format("Failed to find currency definition {0}", price.front()->CurrencyDefinitionId.ToString()));
+        Log::Error(Format("Failed to find currency definition {0}", price.front()->CurrencyDefinitionId.ToString()), {},
+                   {}, LogSite{"SetupBatch", "ShopBatchOptionMod"});
         co_return;
     }
     co_await batchButton->SetupButton(batchText, currency->Id, price.front()->Amount);
@@ -329,7 +330,7 @@ Task<> ShopSingleItemMod::Setup(Ref<IStoreItemModel> model, Ref<ShopItemWidget>)
         co_await image->SetImage(definition->IconSprite.Asset2DKey);
     const auto table = RewardTableOf(*model);
     if (!table || table->RewardRowDefinitions.empty() || !table->RewardRowDefinitions.front()) {
-        Log::Error("No rewards for item model " + definition->Name);
+        Log::Error("No rewards for item model " + definition->Name, {}, {}, LogSite{"Setup", "ShopSingleItemMod"});
         co_return;
     }
     const auto& row = table->RewardRowDefinitions.front();
@@ -348,7 +349,8 @@ Task<> ShopSingleRewardSourceMod::Setup(Ref<IStoreItemModel> model, Ref<ShopItem
     const auto definition = model->Definition();
     const auto table = RewardTableOf(*model);
     if (!table || table->RewardRowDefinitions.empty() || !table->RewardRowDefinitions.front()) {
-        Log::Error("Not enough rewards for store item: " + definition->Name);
+        Log::Error("Not enough rewards for store item: " + definition->Name, {}, {},
+                   LogSite{"Setup", "ShopSingleRewardSourceMod"});
         co_return;
     }
     if (!itemWidget) co_return;

@@ -70,6 +70,9 @@ bool IsSoldOut(const IStoreItemModel& model) {
     return item && item->Availability && item->Availability->RemainingCount < 1;
 }
 
+// The controller shares this file with the screen: its failures are logged under its own name.
+constexpr LogSite InitializeTabsSite{"InitializeTabs", "ShopViewController"};
+
 /// Clears a flag on every way out of a scope.
 struct FlagScope {
     explicit FlagScope(bool& flag) : flag(flag) { flag = true; }
@@ -134,7 +137,7 @@ Task<> ShopViewController::OnTransitionIn(Ref<TransitionInfo> info) {
 void ShopViewController::InitializeTabs(const Ref<Shop::RedirectParameter>& parameter) {
     const auto view = View();
     if (view->ShopTabs.empty()) {
-        Log::Error("The shop has no tabs");
+        Log::Error("The shop has no tabs", {}, {}, InitializeTabsSite);
         return;
     }
     currentLayoutId = view->ShopTabs.front()->ShopLayoutId.DefinitionId;
@@ -148,7 +151,8 @@ void ShopViewController::InitializeTabs(const Ref<Shop::RedirectParameter>& para
             return layout && Offers(*layout, id);
         });
         if (tab == view->ShopTabs.end()) {
-            Log::Error(Format("No category in shop corresponds to the store item definition with id {0}", id));
+            Log::Error(Format("No category in shop corresponds to the store item definition with id {0}", id), {}, {},
+                       InitializeTabsSite);
         } else {
             currentLayoutId = (*tab)->ShopLayoutId.DefinitionId;
         }
@@ -159,7 +163,8 @@ void ShopViewController::InitializeTabs(const Ref<Shop::RedirectParameter>& para
             return layout && HasCategory(*layout, parameter->Section);
         });
         if (tab == view->ShopTabs.end()) {
-            Log::Error("No category in shop corresponds to the store layout category " + parameter->Section);
+            Log::Error("No category in shop corresponds to the store layout category " + parameter->Section, {}, {},
+                       InitializeTabsSite);
         } else {
             currentLayoutId = (*tab)->ShopLayoutId.DefinitionId;
         }
@@ -209,7 +214,8 @@ Task<> ShopViewController::Build() {
     }
     const auto layout = versionContent ? versionContent->Find<StoreLayoutDefinition>(currentLayoutId) : nullptr;
     if (!layout) {
-        Log::Error(Format("Wrong or missing store with layout id {0}", currentLayoutId));
+        Log::Error(Format("Wrong or missing store with layout id {0}", currentLayoutId), {}, {},
+                   LogSite{"Populate", "ShopViewController"});
         co_return;
     }
     const auto jobs = Make<PopulationJobs>();
@@ -307,7 +313,7 @@ Ref<ShopItemWidget> ShopViewController::FindShopItemWidget(int64_t storeItemDefi
 
 void ShopViewController::ScrollToWidget(const Ref<ShopItemWidget>& widget) {
     if (!widget) {
-        Log::Error("Null widget to scroll to");
+        Log::Error("Null widget to scroll to", {}, {}, LogSite{"ScrollToWidget", "ShopViewController"});
         return;
     }
     const auto view = EnsuredView();
@@ -324,7 +330,8 @@ void ShopViewController::ScrollToSection(const std::string& name) {
         if (view->ScrollRect) ScrollRectExtension::ScrollTo(view->ScrollRect, tag->GetTransform());
         return;
     }
-    Log::Error("Cannot scroll to section: " + name + " in shop, no such section exists");
+    Log::Error("Cannot scroll to section: " + name + " in shop, no such section exists", {}, {},
+               LogSite{"ScrollToSection", "ShopViewController"});
 }
 
 void ShopViewController::ProcessInData(const Boxed& data) {

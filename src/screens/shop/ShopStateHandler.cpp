@@ -36,6 +36,8 @@ namespace Tarnwick {
 namespace {
 
 constexpr const char* NotEnoughResources = "UI/States/Shared/NotEnoughResources";
+// The guarded body of BuyShopItem reports under the operation that callers know.
+constexpr LogSite BuySite{"BuyShopItem", "ShopStateHandler"};
 
 void Toast(const std::string& text, ToastType type) {
     if (const auto toasts = CommonLocator::TryGet<IToastManager>()) toasts->ShowToast(text, type, true);
@@ -188,11 +190,11 @@ Task<> ShopStateHandler::Buy(BuyShopItemEvent event) {
     }
     const std::string error = purchase.Result ? purchase.Result->Error : std::string();
     if (error == "UserCancelled") {
-        Log::Debug("Failed request to purchase a store item: " + error);
+        Log::Debug("Failed request to purchase a store item: " + error, {}, {}, BuySite);
     } else if (error == "UI/Toasts/Currency/NotEnough") {
         Toast(LocalizationExtensions::ToLocalized(NotEnoughResources), ToastType::Error);
     } else {
-        Log::Error("Failed request to purchase a store item: " + error);
+        Log::Error("Failed request to purchase a store item: " + error, {}, {}, BuySite);
         Toast(LocalizationExtensions::ToLocalized("Toasts/FailedToPurchase"), ToastType::Error);
     }
     TellTutorial(Make<Ftue::ProductPurchaseFailed>(definition->Name));

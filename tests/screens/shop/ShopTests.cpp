@@ -5,6 +5,7 @@
 #include "data/assets/IAssetManager.h"
 #include "framework/core/CommonLocator.h"
 #include "framework/core/Times.h"
+#include "game/notifications/Module.h"
 #include "game/redirections/ShopRedirections.h"
 #include "game/widgets/Module.h"
 #include "game/widgets/ShopTimer.h"
@@ -13,6 +14,7 @@
 #include "game_logic/rewards/client/RewardApi.h"
 #include "game_logic/settings/shared/GameSettingsDefinition.h"
 #include "game_logic/shop/Module.h"
+#include "game_logic/shop/client/CollectionOfferState.h"
 #include "game_logic/shop/client/ShopOffersManager.h"
 #include "game_logic/store/client/StoreApi.h"
 #include "game_logic/store/shared/StoreCatalogue.h"
@@ -21,6 +23,7 @@
 #include "platform/toolkit/Image.h"
 #include "platform/toolkit/Label.h"
 #include "platform/toolkit/Sprite.h"
+#include "screens/main/UnlockOverlays.h"
 #include "screens/shop/CollectionItemMods.h"
 #include "screens/shop/ConfirmPurchasePanel.h"
 #include "screens/shop/LayoutBuilder.h"
@@ -31,6 +34,8 @@
 #include "services/texts/Languages.h"
 #include "support/app_services/AppServices.h"
 #include "support/currency/MemoryCurrencyApi.h"
+#include "support/energy/BlankEnergyApi.h"
+#include "support/player_profile/BlankPlayerProfileManager.h"
 #include "support/tables/TestTables.h"
 #include "support/ui/UiTest.h"
 
@@ -150,6 +155,8 @@ class Shop : public UiTest {
 protected:
     Shop() {
         RegisterGameWidgets();
+        RegisterGameNotifications();
+        RegisterTypes<FeatureUnlockOverlay, SkillUnlockOverlay>();
         RegisterShopTypes();
         RegisterShopScreen();
         CommonLocator::Register<ITime>(Make<SystemTime>());
@@ -749,6 +756,100 @@ TEST_F(Shop, ACardPricedInAnUnknownCurrencyNamesItsReference) {
     EXPECT_NE(errors[0].find("Failed to find currency definition Selection { DefinitionId = 77,"), std::string::npos)
         << errors[0];
     EXPECT_TRUE(card->BuyButton()->GetSceneObject()->IsActiveSelf());
+}
+
+// Each failure of the shop is logged under the class and the member that met it, though several classes share a file.
+TEST_F(Shop, EachFailureIsLoggedUnderTheClassAndMemberThatMetIt) {
+    AddPanel("ConfirmPurchasePanel");
+    const auto bare = Item(30, "Bare", {MakeTransaction(Gems, 5)});
+    tables.Content->Find<RewardTableDefinition>(1030)->RewardRowDefinitions.clear();
+    const auto grid = Make<SmallItemBlock>();
+    grid->Items = {Element(30)};
+    const auto nameless = Make<LargeItemBlock>();
+    nameless->Item = Element(0, "ShopWideOffer");
+    Item(31, "Keys", {MakeTransaction(Gems, 5)});
+    const auto sequence = Make<LargeSequentialCollectionBlock>();
+    sequence->StoreItems = {Element(31, "ShopWideOffer")};
+    Layout(9, "Broken", {grid, nameless, sequence});
+    LoadShop(9);
+    const auto day = Item(21, "Day", {});
+    const auto openPopup = [&] {
+        const auto event = Make<OpenShopPopupEvent>();
+        event->ShopCategoryName = "Broken";
+        Open("ShopPopupWindow", Boxed(Ref<Quorvel::Object>(event)));
+        GoBack();
+    };
+    // The shop's own top bar reads the profile and the energy.
+    CommonLocator::Register<IPlayerProfileManager>(Ref<IPlayerProfileManager>(Make<BlankPlayerProfileManager>()));
+    CommonLocator::Register<IEnergyManagementApi>(Ref<IEnergyManagementApi>(Make<BlankEnergyApi>()));
+    const auto openShop = [&] {
+        const auto redirect = Make<Tarnwick::Shop::RedirectParameter>();
+        redirect->PurchaseProductId = 999;
+        redirect->Section = "Nowhere";
+        Open("ShopState", Boxed(Ref<Quorvel::Object>(redirect)));
+    };
+    const auto buyWithoutToken = [&] {
+        const auto handler = Make<ShopStateHandler>(Make<RecordingSwitcher>(), ViewParts());
+        Await(handler->BuyShopItem(BuyShopItemEvent(day, nullptr, 1, true, false)));
+    };
+    const auto moveNowhere = [&] {
+        const auto mod = SceneObject::Create("Packs")->AddComponent<ChapterPackMod>();
+        mod->ChapterPackData = Make<ChapterPackData>(ChapterPackData::ChapterPairs{});
+        mod->MoveToPosition(nullptr, 2);
+    };
+    TimerSettings period;
+    period.Mode = ShopTimerMode::Periodic;
+    period.Hours = 24;
+    const auto askStates = [&] {
+        Make<UpsellOfferData>(std::vector<Ref<IStoreItemModel>>{nullptr}, period)->IsAnyClaimed();
+        Make<SequentialRoadData>(ElementModelPairs{{Element(1), nullptr}}, period)->IsClaimed(nullptr);
+        const auto pack = Make<LimitedPurchaseTimeData>(std::vector<Ref<IStoreItemModel>>{nullptr}, nullptr, 24.f);
+        pack->IsInitialized();
+        pack->IsClaimed();
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> run;
+        std::vector<std::pair<std::string, std::string>> logged;  // Header and message.
+    };
+    const Case cases[] = {
+        {"a popup of broken blocks",
+         openPopup,
+         {{"ShopSingleItemMod::Setup", "No rewards for item model Bare"},
+          {"LayoutBlockPopulator::PrepareItemWidgetSetupTask", "missing assigned store item - widget: False"},
+          {"LayoutBlockPopulator::SetupMod", "Widget is missing a required ShopSequentialCollectionMod component"}}},
+        {"the shop sent where it has nothing",
+         openShop,
+         {{"ShopViewController::InitializeTabs", "store item definition with id 999"},
+          {"ShopViewController::InitializeTabs", "store layout category Nowhere"},
+          {"ShopViewController::Populate", "Wrong or missing store with layout id 3"},
+          {"ShopViewController::ScrollToWidget", "Null widget to scroll to"},
+          {"ShopViewController::ScrollToSection", "Cannot scroll to section: Nowhere in shop"}}},
+        {"a purchase that the store refuses",
+         buyWithoutToken,
+         {{"ShopStateHandler::BuyShopItem", "Failed request to purchase a store item: No token left"}}},
+        {"a pack carousel moved past its cards",
+         moveNowhere,
+         {{"ChapterPackMod::MoveToPosition", "Cannot move to the desired position."}}},
+        {"offer states asked about a missing item",
+         askStates,
+         {{"UpsellOfferData::IsAnyClaimed", "[UpsellOfferData - IsClaimed] Store item model is null"},
+          {"SequentialRoadData::IsClaimed", "[SequentialRoadData - IsClaimed] Store item model is null"},
+          {"LimitedPurchaseTimeData::IsInitialized", "Reference item model is null"},
+          {"LimitedPurchaseTimeData::IsClaimed", "Store item model is null"}}},
+    };
+    for (const auto& [what, run, logged] : cases) {
+        run();
+        const auto errors = TakeErrors();
+        EXPECT_EQ(errors.size(), logged.size()) << what << ": " << ::testing::PrintToString(errors);
+        for (const auto& [header, message] : logged) {
+            const bool found = std::ranges::any_of(errors, [&](const std::string& error) {
+                return error.find(header + ":") != std::string::npos && error.find(message) != std::string::npos;
+            });
+            EXPECT_TRUE(found) << what << ": " << header << " " << message << " in "
+                               << ::testing::PrintToString(errors);
+        }
+    }
 }
 
 // The daily drop before it is bought sets what it gives at once beside what it gives on each later day, the first day

@@ -19,22 +19,27 @@ std::string DefinitionIdOf(const IStoreItemModel& model) {
     return definition ? std::to_string(definition->Id) : "";
 }
 
-/// Bought after the start of the current period. A missing model or record is logged and counts as not bought.
-bool BoughtInPeriod(const Ref<IStoreItemModel>& model, const PeriodicTimer& timer, const ITime& time,
-                    std::string_view owner, std::string_view member, std::string_view noModel) {
+/// Bought after the start of the current period. A missing model or record is logged, under the state and the member
+/// that asked, and counts as not bought.
+bool BoughtInPeriod(const Ref<IStoreItemModel>& model, const PeriodicTimer& timer, const ITime& time, const char* owner,
+                    const char* member, std::string_view noModel) {
     if (!model) {
-        Log::Error(noModel, member);
+        Log::Error(noModel, {}, {}, LogSite{member, owner});
         return false;
     }
     const auto item = model->Item();
     if (!item) {
         Log::Error(Format("[{0} - IsClaimed] Store item with definition id {1} is null", owner, DefinitionIdOf(*model)),
-                   member);
+                   {}, {}, LogSite{member, owner});
         return false;
     }
     if (!item->Availability) return false;
     return item->Availability->LastPurchaseTime > timer.CurrentIntervalStart(time.DateTime());
 }
+
+constexpr LogSite InitializedSite{"IsInitialized", "LimitedPurchaseTimeData"};
+constexpr LogSite ClaimedSite{"IsClaimed", "LimitedPurchaseTimeData"};
+constexpr LogSite StartSite{"TryInitializeTimer", "LimitedPurchaseTimeData"};
 
 }  // namespace
 
@@ -128,14 +133,14 @@ LimitedPurchaseTimeData::LimitedPurchaseTimeData(std::vector<Ref<IStoreItemModel
 
 bool LimitedPurchaseTimeData::IsInitialized() const {
     if (!ReferenceItemModel) {
-        Log::Error("[LimitedPurchaseTimeData - IsInitialized] Reference item model is null", "IsInitialized");
+        Log::Error("[LimitedPurchaseTimeData - IsInitialized] Reference item model is null", {}, {}, InitializedSite);
         return false;
     }
     const auto item = ReferenceItemModel->Item();
     if (!item) {
         Log::Error(Format("[LimitedPurchaseTimeData - IsInitialized] Reference item with definition id {0} is null",
                           DefinitionIdOf(*ReferenceItemModel)),
-                   "IsInitialized");
+                   {}, {}, InitializedSite);
         return false;
     }
     return !(item->Availability && item->Availability->LastPurchaseTime == DateTime::MinValue);
@@ -144,13 +149,13 @@ bool LimitedPurchaseTimeData::IsInitialized() const {
 bool LimitedPurchaseTimeData::IsClaimed() const {
     for (const auto& model : Items) {
         if (!model) {
-            Log::Error("[LimitedPurchaseTimeData - IsClaimed] Store item model is null", "IsClaimed");
+            Log::Error("[LimitedPurchaseTimeData - IsClaimed] Store item model is null", {}, {}, ClaimedSite);
             return false;
         }
         if (!model->Item()) {
             Log::Error(Format("[LimitedPurchaseTimeData - IsClaimed] Store item with definition id {0} is null",
                               DefinitionIdOf(*model)),
-                       "IsClaimed");
+                       {}, {}, ClaimedSite);
             return false;
         }
         if (!model->IsCurrentlyClaimed()) return false;
@@ -171,9 +176,9 @@ Task<bool> LimitedPurchaseTimeData::TryInitializeTimer() {
     const Purchase purchase = co_await store->Purchase(ReferenceItemModel);
     switch (purchase.Outcome) {
         case Outcome::Valid: co_return true;
-        case Outcome::Duplicate: Log::Warning("Duplicate purchase", "TryInitializeTimer"); break;
-        case Outcome::Delayed: Log::Warning("Delayed purchase", "TryInitializeTimer"); break;
-        default: Log::Error("Can't purchase dummy item for starter pack", "TryInitializeTimer"); break;
+        case Outcome::Duplicate: Log::Warning("Duplicate purchase", {}, {}, StartSite); break;
+        case Outcome::Delayed: Log::Warning("Delayed purchase", {}, {}, StartSite); break;
+        default: Log::Error("Can't purchase dummy item for starter pack", {}, {}, StartSite); break;
     }
     co_return false;
 }

@@ -49,7 +49,7 @@ void ShopOfferPoolManager::StartTracking() {
     if (!block) return;
     // A period that is not positive would never end; the rotation stays still.
     if (!(block->Hours > 0)) {
-        Log::Error(Format("The rotating offers of {0} have no period", limitedOffersCategory), "StartTracking");
+        Log::Error(Format("The rotating offers of {0} have no period", limitedOffersCategory));
         return;
     }
     hourlyInterval = block->Hours;
@@ -101,7 +101,7 @@ bool ShopOfferPoolManager::IsOfferAvailable() {
     const auto store = CommonLocator::TryGet<IStoreApi>();
     const auto model = store ? store->GetStoreItemModel(id) : nullptr;
     if (!model) {
-        Log::Error(Format("Item model with definition id {0} doesn't exist", id), "IsOfferAvailable");
+        Log::Error(Format("Item model with definition id {0} doesn't exist", id));
         return false;
     }
     return !model->IsCurrentlyClaimed();
