@@ -758,6 +758,37 @@ TEST_F(Shop, ACardPricedInAnUnknownCurrencyNamesItsReference) {
     EXPECT_TRUE(card->BuyButton()->GetSceneObject()->IsActiveSelf());
 }
 
+// An offer that an advertisement pays for shows the ad button with its dot, never the price; once claimed, neither.
+TEST_F(ShopPopup, AnOfferPaidByAnAdvertisementShowsItsButtonWithADot) {
+    constexpr int64_t AdCurrency = 12;
+    tables.Add<CurrencyDefinition>(AdCurrency, "internal_ad");
+    settings->InternalAdCurrency = AdCurrency;
+    Item(60, "Watched", {MakeTransaction(AdCurrency, 1)});
+    const auto taken = Item(61, "Taken", {MakeTransaction(AdCurrency, 1)});
+    tables.Content->Find<StoreItemDefinition>(61)->AvailabilityDefinition->TimeLimitMode = TimeLimitMode::Limited;
+    taken->Item()->Availability->RemainingCount = 0;
+    const auto block = Make<SmallItemBlock>();
+    block->Items = {Element(60), Element(61)};
+    Layout(8, "Ads", {block}, properties);
+    LoadShop(8);
+    const auto event = Make<OpenShopPopupEvent>();
+    event->ShopCategoryName = "Ads";
+    Open("ShopPopupWindow", Boxed(Ref<Quorvel::Object>(event)));
+    const auto shown = [&](const char* card, const char* part) {
+        const auto widget = root->FindInChildren<ShopItemWidget>();
+        const auto object = widget->GetTransform()->GetParent()->Find(std::string(card) + "/Buttons/" + part);
+        return object && object->GetSceneObject()->IsActiveInHierarchy();
+    };
+    const std::tuple<const char*, bool, bool, bool> cases[] = {{"Watched", true, true, false}, {"Taken", false, false, true}};
+    for (const auto& [card, ad, dot, claimed] : cases) {
+        EXPECT_EQ(shown(card, "Ad"), ad) << card;
+        EXPECT_EQ(shown(card, "Ad/Dot"), dot) << card;
+        EXPECT_EQ(shown(card, "Claimed"), claimed) << card;
+        EXPECT_FALSE(shown(card, "Buy")) << card;
+    }
+    Screenshot("shop_ad_offer");
+}
+
 // Each failure of the shop is logged under the class and the member that met it, though several classes share a file.
 TEST_F(Shop, EachFailureIsLoggedUnderTheClassAndMemberThatMetIt) {
     AddPanel("ConfirmPurchasePanel");
