@@ -779,7 +779,8 @@ TEST_F(ShopPopup, AnOfferPaidByAnAdvertisementShowsItsButtonWithADot) {
         const auto object = widget->GetTransform()->GetParent()->Find(std::string(card) + "/Buttons/" + part);
         return object && object->GetSceneObject()->IsActiveInHierarchy();
     };
-    const std::tuple<const char*, bool, bool, bool> cases[] = {{"Watched", true, true, false}, {"Taken", false, false, true}};
+    const std::tuple<const char*, bool, bool, bool> cases[] = {{"Watched", true, true, false},
+                                                               {"Taken", false, false, true}};
     for (const auto& [card, ad, dot, claimed] : cases) {
         EXPECT_EQ(shown(card, "Ad"), ad) << card;
         EXPECT_EQ(shown(card, "Ad/Dot"), dot) << card;
