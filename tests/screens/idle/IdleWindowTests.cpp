@@ -44,6 +44,10 @@ public:
     Task<Ref<Result>> CheckCurrentEarningsInternal() override { co_return Make<Result>(); }
     Task<Ref<Tarnwick::GetEarningsInfo>> GetEarningsInfo() override {
         const auto info = Make<Tarnwick::GetEarningsInfo>();
+        if (unreadable) {
+            info->Error = "Idle/NoProfile";
+            co_return info;
+        }
         info->earningsPerHour.xpPerHour = 6;
         if (withGold) info->earningsPerHour.currencyPerHour[static_cast<int32_t>(Gold)] = 30.9f;
         info->earnedStuff.patrolTime = patrol;
@@ -76,6 +80,7 @@ public:
     TimeSpan patrol = TimeSpan::FromHours(3) + TimeSpan::FromMinutes(59);
     bool full = false;
     bool withGold = true;
+    bool unreadable = false;
     int claims = 0;
     std::vector<std::string> quick;
     TaskCompletionSource<bool> gate;
@@ -176,7 +181,19 @@ TEST_F(IdleEarnings, ARefusedClaimSaysSoAndOpensNoRewardWindow) {
     EXPECT_EQ(Top(), "IdleWindow");
     StepSeconds(0.5f);
     EXPECT_TRUE(IsShowing("There was a problem with claiming."));
-    EXPECT_EQ(TakeErrors().size(), 1u);
+    EXPECT_EQ(TakeErrors(), std::vector<std::string>{"IdleWindow::ClaimHandler: Idle/NothingToClaim"});
+}
+
+TEST_F(IdleEarnings, AnUnreadablePatrolIsLoggedAndTheWindowKeepsWhatItShowed) {
+    Open("IdleWindow");
+    ASSERT_TRUE(IsShowing("~ 3"));
+    patrol->unreadable = true;
+    patrol->patrol = TimeSpan::FromHours(5);
+    clock->Set(clock->DateTime() + TimeSpan::FromSeconds(61));
+    StepSeconds(0.5f);
+    EXPECT_EQ(TakeErrors(), std::vector<std::string>{"IdleViewController::SetupLabels: Idle/NoProfile"});
+    EXPECT_TRUE(IsShowing("~ 3"));
+    EXPECT_FALSE(Collect()->LooksDisabled());
 }
 
 TEST_F(IdleEarnings, InArabicEveryTextFits) {

@@ -71,14 +71,15 @@ TEST_F(ObjectRendering, TheRenderersStandApartAndAreFoundByTheirKeys) {
     EXPECT_FALSE(context->GetRenderer("Lost"));
     const auto errors = TakeErrors();
     ASSERT_EQ(errors.size(), 2u);
-    EXPECT_NE(errors[0].find("No object renderer exists for key a in context All"), std::string::npos) << errors[0];
+    EXPECT_EQ(errors[0], "ObjectRenderContext::GetRenderer: No object renderer exists for key a in context All");
 }
 
 TEST_F(ObjectRendering, ASceneWithoutAContextGivesNoneAndStaysLoaded) {
     EXPECT_FALSE(Load("Empty"));
     const auto errors = TakeErrors();
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].find("Loaded scene Empty contains no ObjectRenderContext"), std::string::npos);
+    EXPECT_EQ(errors[0],
+              "ObjectRenderContext::FromSceneWithOffsets: Loaded scene Empty contains no ObjectRenderContext");
     EXPECT_TRUE(Scene::Find("Empty"));
 }
 
