@@ -43,6 +43,7 @@ Task<> UpgradeyardPickViewController::OnTransitionIn(Ref<TransitionInfo> info) {
     co_await AWindowViewController::OnTransitionIn(info);
     guard = {};
     rerolling = false;
+    hasOffer = false;
     upgradeyardApi = CommonLocator::Get<IUpgradeyardApi>();
     versionContent = CommonLocator::Get<IVersionContent>();
     currencyApi = CommonLocator::Get<ICurrencyApi>();
@@ -55,6 +56,7 @@ Task<> UpgradeyardPickViewController::OnTransitionIn(Ref<TransitionInfo> info) {
     } else if (const auto recovery = info->GetData<RecoveryEvent>()) {
         offer = recovery->Definitions;
     }
+    hasOffer = !offer.empty();
     if (!HasView()) co_return;
     if (View()->WheelOfFortune)
         View()->WheelOfFortune->Spin(upgradeyardApi->ChosenDefinitions(), WheelOfFortuneConfig::ShortSpin()).Forget();
@@ -247,6 +249,13 @@ Task<> UpgradeyardPickWindow::OnPreTransitionIn(bool) {
 
 Task<> UpgradeyardPickWindow::OnTransitionIn(Ref<TransitionInfo>) {
     bonusChosen = false;
+    return CompletedTask();
+}
+
+Task<> UpgradeyardPickWindow::OnPostTransitionIn() {
+    // The window has no close of its own: with nothing to pick, the player would be held in it for good. The yard
+    // shows what the refused pull left, the pull itself included.
+    if (!viewController->HasOffer()) SwitchToPreviousCheckpoint();
     return CompletedTask();
 }
 

@@ -67,6 +67,8 @@ public:
     Task<> ReRoll(bool forAd);
     /// From a reroll's start until its new offer is bound to the cards, the cards still hold the old offer.
     bool IsRerolling() const { return rerolling; }
+    /// Whether the opening found bonuses to offer: a pull that the server refused leaves none when none was pending.
+    bool HasOffer() const { return hasOffer; }
 
     AnalyticsInfo SpentCosts;
 
@@ -87,6 +89,7 @@ private:
     Ref<IFormattingManager> formattingManager;
     AsyncBlock guard;
     bool rerolling = false;
+    bool hasOffer = false;
 };
 
 class UpgradeyardPickWindow final : public ExtendedDisplayable<UpgradeyardPickViewController> {
@@ -94,6 +97,7 @@ protected:
     void OnEventRegister(EventBuilder& events) override;
     Task<> OnTransitionIn(Ref<TransitionInfo> info) override;
     Task<> OnTransitionOut(Ref<TransitionInfo>) override { return CompletedTask(); }
+    Task<> OnPostTransitionIn() override;
     Task<> OnPreTransitionIn(bool isFirst) override;
 
 private:

@@ -296,6 +296,19 @@ TEST_F(UpgradeyardTest, AnOfferLeftOpenComesBackAfterTheYardShows) {
     EXPECT_FALSE(Pick()->Icons[2]->GetSceneObject()->IsActiveInHierarchy());
 }
 
+TEST_F(UpgradeyardTest, APullThatTheServerRefusesWithNoOfferPendingGoesBackToTheYard) {
+    yard->free = 1;
+    Open("UpgradeyardState");
+    yard->refuse = true;
+    TapAndSettle("PullButton");
+    StepSeconds(1);
+    Settle();
+    EXPECT_EQ(Top(), "UpgradeyardState") << "The pick window has no offer to show and no way out of its own";
+    EXPECT_EQ(yard->calls, std::vector<std::string>{"free 1 3"});
+    EXPECT_EQ(Text(YardView()->CostLabel), "1") << "The free pull is still there";
+    EXPECT_FALSE(YardView()->BuyButton->LooksDisabled());
+}
+
 TEST_F(UpgradeyardTest, ARefusedPickIsNeitherReportedNorAnimated) {
     yard->chosen = {HeroHealth, GoldGain, Armor};
     Open("UpgradeyardState");
