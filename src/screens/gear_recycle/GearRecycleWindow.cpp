@@ -35,23 +35,31 @@ Task<> ShowWhenSet(Task<Ref<RewardItemWidget>> setup) {
 
 void GearRecycleWindowView::Describe(TypeBuilder<GearRecycleWindowView> type) {
     type.Base<AWindowView>().Fields(
-        FIELD(ItemNameLabel), FIELD(RarityLabel), FIELD(LevelLabel), FIELD(SourceItem), FIELD(TierDownButton),
-        FIELD(ConfirmButton), FIELD(CloseButton), FIELD(DowngradedGearItem), FIELD(DowngradedRarityLabel),
-        FIELD(DowngradedLevelLabel), FIELD(GoldRefund), FIELD(MaterialRefund), FIELD(TokenRefund),
-        FIELD(TokenRefundAmount), FIELD(MergeSettingsId), FIELD(UISettings));
+        FIELD(CanvasGroup), FIELD(ItemNameLabel), FIELD(RarityLabel), FIELD(LevelLabel), FIELD(SourceItem),
+        FIELD(TierDownButton), FIELD(ConfirmButton), FIELD(CloseButton), FIELD(DowngradedGearItem),
+        FIELD(DowngradedRarityLabel), FIELD(DowngradedLevelLabel), FIELD(GoldRefund), FIELD(MaterialRefund),
+        FIELD(TokenRefund), FIELD(TokenRefundAmount), FIELD(MergeSettingsId), FIELD(UISettings));
+}
+
+void GearRecycleWindowView::OnEnabled() {
+    AWindowView::OnEnabled();
+    if (CanvasGroup) CanvasGroup->SetAlpha(0);
 }
 
 Task<> GearRecycleWindowViewController::OnTransitionIn(Ref<TransitionInfo> info) {
     co_await WindowControllerBase::OnTransitionIn(info);
     gearManagementApi = CommonLocator::Get<IGearManagementApi>();
-    co_await Populate(info ? info->GetData<IGearItem>() : nullptr);
+    // Present but transparent until its preview is complete.
     co_await View()->Show();
+    co_await Populate(info ? info->GetData<IGearItem>() : nullptr);
     TransitionInFinished();
 }
 
 Task<> GearRecycleWindowViewController::OnTransitionOut(Ref<TransitionInfo> info) {
     co_await WindowControllerBase::OnTransitionOut(info);
-    if (HasView()) co_await View()->Hide();
+    if (!HasView()) co_return;
+    if (View()->CanvasGroup) View()->CanvasGroup->SetAlpha(0);
+    co_await View()->Hide();
 }
 
 Task<> GearRecycleWindowViewController::Populate(Ref<IGearItem> item) {
@@ -80,6 +88,7 @@ Task<> GearRecycleWindowViewController::Populate(Ref<IGearItem> item) {
     for (const auto& widget : {view->DowngradedGearItem, view->GoldRefund, view->MaterialRefund, view->TokenRefund})
         SetActive(widget, false);
     co_await SetTierDownRewards();
+    if (view->CanvasGroup) view->CanvasGroup->SetAlpha(1);
 }
 
 Task<> GearRecycleWindowViewController::SetTierDownRewards() {
@@ -106,7 +115,7 @@ Task<> GearRecycleWindowViewController::SetTierDownRewards() {
         setups.push_back(ShowWhenSet(view->MaterialRefund->SetupFromCurrency(currencies[1], true)));
     Ref<GearDefinition> token;
     if (CommonLocator::Get<IVersionContent>()->TryGet(refund.GearTokenId, token)) {
-        if (view->TokenRefundAmount) view->TokenRefundAmount->SetText("x" + std::to_string(refund.GearTokenAmount));
+        if (view->TokenRefundAmount) view->TokenRefundAmount->SetText(std::to_string(refund.GearTokenAmount));
         if (view->TokenRefund)
             setups.push_back(ShowWhenSet(view->TokenRefund->SetupFromGearTokenDefinition(token, true)));
     } else {

@@ -18,10 +18,12 @@ struct GearRecycleEvent : AbstractEvent {
     bool tierDown = false;
 };
 
+/// Appears at once, whole, when its preview is complete: it stays transparent while it fills, and goes at once.
 class GearRecycleWindowView final : public AWindowView {
 public:
     static void Describe(TypeBuilder<GearRecycleWindowView> type);
 
+    Ref<Quorvel::CanvasGroup> CanvasGroup;
     Ref<Label> ItemNameLabel;
     Ref<Label> RarityLabel;
     Ref<Label> LevelLabel;
@@ -38,6 +40,9 @@ public:
     Ref<Label> TokenRefundAmount;
     SelectionField MergeSettingsId;
     Ref<UISettings> UISettings;
+
+protected:
+    void OnEnabled() override;
 };
 
 class GearRecycleWindowViewController final : public AWindowViewController<GearRecycleWindowView> {

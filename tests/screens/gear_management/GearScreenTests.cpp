@@ -3,6 +3,7 @@
 
 #include "data/version_contents/IVersionContent.h"
 #include "framework/core/CommonLocator.h"
+#include "game/widgets/RewardItemWidget.h"
 #include "game/widgets/TierBonusLabelWidget.h"
 #include "game_logic/artifacts/client/ArtifactManagementApi.h"
 #include "game_logic/currency/client/CurrencyApi.h"
@@ -351,6 +352,49 @@ TEST_F(GearScreen, ARefusedLevelUpIsLoggedUnderItsHandlerAndTheWindowStays) {
         EXPECT_TRUE(Player::IsShowing("GearDetailWindow")) << header;
         EXPECT_EQ(detail->LevelLabel->GetText(), level) << header;
     }
+}
+
+// The recycle window shows nothing until its preview is complete and then appears whole at once, at its full size; it
+// goes at once too. Its refund reads the number of tokens as it stands.
+TEST_F(GearScreen, TheRecycleWindowAppearsWholeOnceFilledAndGoesAtOnce) {
+    OpenGearScreen();
+    Play({"gear Shadow_Armor Legendary3", "tap Battle", "until MainState 10", "tap Gear",
+          "until GearManagementState 10", "wait 1"});
+    OpenDetailOf("Shadow_Armor");
+    Play({"tap Recycle"});
+    struct Sample {
+        bool filled;
+        float alpha, scale;
+    };
+    const auto follow = [this] {
+        std::vector<Sample> samples;
+        for (int step = 0; step < 30; ++step) {
+            player.Step();
+            const auto view = SceneNode::FindAnywhere<GearRecycleWindowView>();
+            if (!view) continue;
+            const auto frame = view->GetTransform()->FindDescendant("Frame");
+            samples.push_back({view->TokenRefund->GetSceneObject()->IsActiveSelf(), view->CanvasGroup->GetAlpha(),
+                               frame->GetLocalScale().x});
+        }
+        return samples;
+    };
+    const auto opening = follow();
+    ASSERT_FALSE(opening.empty());
+    EXPECT_TRUE(opening.back().filled);
+    for (const auto& [filled, alpha, scale] : opening) {
+        EXPECT_EQ(alpha, filled ? 1.f : 0.f) << "Transparent while it fills, whole once filled";
+        EXPECT_EQ(scale, 1.f) << "It does not pop";
+    }
+    const auto view = SceneNode::FindAnywhere<GearRecycleWindowView>();
+    const auto token = view->TokenRefundAmount->GetText();
+    EXPECT_FALSE(token.empty());
+    EXPECT_TRUE(std::ranges::all_of(token, [](char c) { return c >= '0' && c <= '9'; })) << token;
+
+    view->CloseButton->Click();
+    const auto closing = follow();
+    EXPECT_LE(closing.size(), 2U) << "Gone at once";
+    for (const auto& sample : closing) EXPECT_EQ(sample.alpha, 1.f) << "No fade on the way out";
+    Play({"until GearDetailWindow 10"});
 }
 
 // The merging screen lists the kept item first, then what it may eat, then the rest dimmed and deaf to taps; a merge
