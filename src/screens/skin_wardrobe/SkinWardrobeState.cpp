@@ -120,7 +120,7 @@ Task<> SkinWardrobeViewController::Populate() {
     ownedSkins = skinApi->GetOwnedSkins();
     std::vector<Ref<ISkinDefinition>> skins;
     if (!versionContent->TryGetAll(skins) || skins.empty()) {
-        Log::Error("Missing skins definitions", "Populate");
+        Log::Error("Missing skins definitions", {}, {}, LogSite{"Populate", "SkinWardrobeViewController"});
         co_return;
     }
     std::vector<Ref<ISkinDefinition>> listed;
@@ -228,7 +228,7 @@ Task<> SkinWardrobeState::BuyHandler(BuyEvent event) {
     // A purchase that fails on the way, as for an item that no loaded store holds, must not block every later one.
     currentlyBuying = false;
     if (failure && IsCancellation(failure)) std::rethrow_exception(failure);
-    if (failure) Log::Error("The skin could not be bought: " + DescribeError(failure), "BuyHandler");
+    if (failure) Log::Error("The skin could not be bought: " + DescribeError(failure));
 }
 
 Task<> SkinWardrobeState::Buy(int64_t skinId) {

@@ -576,6 +576,8 @@ TEST_F(GearScreen, TheWardrobeBuysOnceAndPutsOnTheLastChoiceAsThePlayerLeaves) {
     Play({"wait 1"});
     EXPECT_EQ(store->purchases, 1);
     EXPECT_FALSE(wardrobe->IsBuying()) << "A purchase that failed on the way still lets the next one through";
+    EXPECT_TRUE(log.Contains("SkinWardrobeState::BuyHandler: The skin could not be bought: "))
+        << "Logged under the handler";
 
     card("Ashen")->BuyButton->Click();
     card("Ashen")->BuyButton->Click();
