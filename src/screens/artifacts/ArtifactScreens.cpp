@@ -125,7 +125,8 @@ Task<> ArtifactDetailDialog::Upgrade() {
     if (!artifact) co_return;
     const auto result = co_await artifactsApi->UpgradeArtifact(artifact);
     if (!result || result->HasError()) {
-        Log::Error("Artifact level up failed: " + (result ? result->Error : std::string()), "LevelUp");
+        Log::Error("Artifact level up failed: " + (result ? result->Error : std::string()), {}, {},
+                   LogSite{"LevelUp", "ArtifactDetailDialog"});
         co_return;
     }
     artifact = result->UpdatedArtifact;

@@ -644,6 +644,14 @@ TEST_F(GearScreen, AnArtifactLevelsUpOnceATapAndItsDialogGoesBackToThePoolOnce) 
     EXPECT_EQ(Wallet("Skull_Shard")->Amount, 0);
     EXPECT_TRUE(button->LooksDisabled()) << "No shards are left for the second star";
     EXPECT_FALSE(log.Contains("Artifact level up failed"));
+    // A level up asked of the dialog all the same, as from a screen gone stale, is refused by the model and logged
+    // under the dialog's level up; the dialog keeps what it showed.
+    dialog->LevelUp().Forget();
+    Play({"wait 1"});
+    EXPECT_EQ(Requests(43, 2), 2);
+    EXPECT_TRUE(log.Contains("ArtifactDetailDialog::LevelUp: Artifact level up failed: ")) << "Logged under its header";
+    EXPECT_EQ(skull()->Stars, 1);
+    EXPECT_TRUE(Player::IsShowing("Add a star"));
 
     // The close of this dialog opens the hourglass's at once, from the same pooled object.
     Play({"tap Close", "wait 1"});
