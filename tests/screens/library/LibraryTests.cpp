@@ -64,7 +64,7 @@ public:
         return nullptr;
     }
     std::vector<Ref<ILibraryRecordDefinition>> GetEvolutionsOfSkill(const ILibraryRecordDefinition&) const override {
-        return {};
+        return evolutions;
     }
     bool IsBountyClaimable(const ILibraryRecordDefinition&) const override { return false; }
     bool IsUnclaimedEnemy() const override { return false; }
@@ -80,6 +80,7 @@ public:
     }
 
     LibraryRecordMap records;
+    std::vector<Ref<ILibraryRecordDefinition>> evolutions;
 };
 
 class Library : public UiTest {
@@ -204,6 +205,57 @@ TEST_F(Library, TheWindowsTitlesAreTheNamesThatPlayersRead) {
     EXPECT_EQ(TitleOf<LibrarySimpleDetailWindowView>(), "Vigour") << "Not the ability's own name";
     EXPECT_TRUE(OverflowingTexts().empty()) << ::testing::PrintToString(OverflowingTexts());
     Screenshot("library_simple_window");
+}
+
+// The evolution tab: a block for each evolution of the skill's tree, locked until the player meets it, then its icon
+// and name; a record beyond the tree's evolutions has no block. The tabs switch only where the tree has evolutions.
+TEST_F(Library, TheEvolutionTabShowsTheEvolutionsThatThePlayerHasMet) {
+    Ability(1, "Scythe_Unlock", "Ability/Name/Scythe_Unlock", "🗡️");
+    Ability(5, "Scythe_Edge", "Ability/Name/Scythe_Edge", "🌀");
+    const auto tree = tables.Add<AbilityTreeDefinition>(10, "Scythe_Tree");
+    tree->Abilities = {Selection<IAbilityDefinition>(1)};
+    tree->Evolutions = {Selection<IAbilityDefinition>(5)};
+    tables.Add<AbilityTreeDefinition>(20, "Plain_Tree")->Abilities = {Selection<IAbilityDefinition>(1)};
+    const auto scythe = SkillRecord(2, LibrarySkillType::Weapon, 10, 1);
+    const auto plain = SkillRecord(6, LibrarySkillType::Weapon, 20, 1);
+    library->evolutions = {SkillRecord(3, LibrarySkillType::Evolution, 10, 5),
+                           SkillRecord(4, LibrarySkillType::Evolution, 10, 5)};
+    const auto open = [&](Ref<LibraryRecordDefinition> skill, bool showSkill) {
+        Open("LibrarySkillDetailWindow",
+             Boxed(Ref<Quorvel::Object>(Make<LibrarySkillDetailParameters>(skill, showSkill))));
+        return Showing<LibrarySkillDetailWindowView>();
+    };
+
+    auto view = open(scythe, false);
+    EXPECT_TRUE(view->EvoTabArea->IsActiveSelf());
+    EXPECT_FALSE(view->SkillTabArea->IsActiveSelf());
+    ASSERT_EQ(view->Evolutions.size(), 2u);
+    const auto& first = view->Evolutions[0];
+    EXPECT_TRUE(first.block->IsActiveSelf());
+    EXPECT_TRUE(first.image->IsSameAssetKeyLoaded("LockImage")) << "Not met yet";
+    EXPECT_EQ(first.title->GetPlainText(), "");
+    EXPECT_FALSE(view->Evolutions[1].block->IsActiveSelf()) << "The tree has one evolution";
+    view->SkillTabButton->Click();
+    Settle();
+    EXPECT_TRUE(view->SkillTabArea->IsActiveSelf());
+    EXPECT_FALSE(view->EvoTabArea->IsActiveSelf());
+    GoBack();
+
+    library->Add(3, LibraryRecordState::Reward);
+    view = open(scythe, false);
+    EXPECT_TRUE(view->Evolutions[0].image->IsSameAssetKeyLoaded("🌀"));
+    EXPECT_EQ(view->Evolutions[0].title->GetPlainText(), "Sharpened Edge");
+    GoBack();
+
+    view = open(plain, true);
+    EXPECT_FLOAT_EQ(view->EvolutionTabLabel->GetColor().a, 0.5f);
+    EXPECT_FLOAT_EQ(view->SkillTabLabel->GetColor().a, 1.f);
+    view->EvolutionTabButton->Click();
+    Settle();
+    EXPECT_TRUE(view->SkillTabArea->IsActiveSelf()) << "Without evolutions neither tab reacts";
+    EXPECT_FALSE(view->EvoTabArea->IsActiveSelf());
+    EXPECT_TRUE(TakeErrors().empty());
+    GoBack();
 }
 
 // Each group lists its kind by display order, table order among equals; the kind of data decides the tab, and hidden
