@@ -839,6 +839,10 @@ TEST_F(Shop, EachFailureIsLoggedUnderTheClassAndMemberThatMetIt) {
         pack->IsInitialized();
         pack->IsClaimed();
     };
+    const auto askOffers = [&] {
+        offers->IsNotificationActive(*Element(998));
+        offers->GetUpsellOfferData("Nowhere", {9});
+    };
     struct Case {
         const char* what;
         std::function<void()> run;
@@ -863,6 +867,10 @@ TEST_F(Shop, EachFailureIsLoggedUnderTheClassAndMemberThatMetIt) {
         {"a pack carousel moved past its cards",
          moveNowhere,
          {{"ChapterPackMod::MoveToPosition", "Cannot move to the desired position."}}},
+        {"the offers asked about what the shop lacks",
+         askOffers,
+         {{"ShopOffersManager::IsNotificationActive", "Item model with definition id 998 doesn't exist"},
+          {"ShopOffersManager::GetUpsellOfferData", "Category not found for category name Nowhere"}}},
         {"offer states asked about a missing item",
          askStates,
          {{"UpsellOfferData::IsAnyClaimed", "[UpsellOfferData - IsClaimed] Store item model is null"},

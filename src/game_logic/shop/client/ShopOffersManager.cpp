@@ -129,8 +129,8 @@ std::optional<std::vector<Ref<IStoreItemModel>>> ShopOffersManager::LoadStoreCon
     const ShopLayoutCategory& category) {
     const auto store = CommonLocator::Get<IVersionContent>()->Find<StoreDefinition>(category.Store);
     if (!store) {
-        Log::Error("Layout category with name " + category.CategoryName + " doesn't have valid store",
-                   "LoadStoreContent");
+        Log::Error("Layout category with name " + category.CategoryName + " doesn't have valid store", {}, {},
+                   LogSite{"LoadStoreContent", "ShopOffersManager"});
         return std::nullopt;
     }
     return Store().GetStoreContent(store->StoreKey);
@@ -163,7 +163,7 @@ Ref<SequentialRoadData> ShopOffersManager::GetSequentialRoadData(const std::stri
     if (!TryGetCategory(ids, categoryName, category, block)) {
         Log::Error(
             "Category not found for category name " + categoryName + " in layout definitions with id " + Joined(ids),
-            "GetSequentialRoadData");
+            {}, {}, LogSite{"GetSequentialRoadData", "ShopOffersManager"});
         return nullptr;
     }
     if (!block) return nullptr;
@@ -186,7 +186,7 @@ Ref<UpsellOfferData> ShopOffersManager::GetUpsellOfferData(const std::string& ca
     if (!TryGetCategory(ids, categoryName, category, block)) {
         Log::Error(
             "Category not found for category name " + categoryName + " in layout definitions with id " + Joined(ids),
-            "GetUpsellOfferData");
+            {}, {}, LogSite{"GetUpsellOfferData", "ShopOffersManager"});
         return nullptr;
     }
     if (!block) return nullptr;
@@ -195,7 +195,7 @@ Ref<UpsellOfferData> ShopOffersManager::GetUpsellOfferData(const std::string& ca
     const auto content = LoadStoreContent(*category);
     if (!content) {
         Log::Error("Store not defined for category " + categoryName + " in layout definitions with id " + Joined(ids),
-                   "GetUpsellOfferData");
+                   {}, {}, LogSite{"GetUpsellOfferData", "ShopOffersManager"});
         return nullptr;
     }
     std::vector<Ref<IStoreItemModel>> items;
@@ -214,7 +214,7 @@ Ref<LimitedPurchaseTimeData> ShopOffersManager::GetLimitedPurchaseTimeData(const
     if (!TryGetCategory(ids, categoryName, category, block)) {
         Log::Error(
             "Category not found for category name " + categoryName + " in layout definitions with id " + Joined(ids),
-            "GetLimitedPurchaseTimeData");
+            {}, {}, LogSite{"GetLimitedPurchaseTimeData", "ShopOffersManager"});
         return nullptr;
     }
     if (!block) return nullptr;
@@ -222,7 +222,7 @@ Ref<LimitedPurchaseTimeData> ShopOffersManager::GetLimitedPurchaseTimeData(const
         return found->second;
     if (!LoadStoreContent(*category)) {
         Log::Error("Store not defined for category " + categoryName + " in layout definitions with id " + Joined(ids),
-                   "GetLimitedPurchaseTimeData");
+                   {}, {}, LogSite{"GetLimitedPurchaseTimeData", "ShopOffersManager"});
         return nullptr;
     }
     std::vector<Ref<IStoreItemModel>> items;
@@ -331,7 +331,7 @@ void ShopOffersManager::AppendActiveElements(const IShopLayoutElement& block,
         if (state->IsClaimable()) addAll(limited->StoreItems);
     } else {
         Log::Error(Format("Not handled case for {0} of type {1}", TypeOf<StoreItemElement>().FullName(), block.Kind()),
-                   "GetActiveElements");
+                   {}, {}, LogSite{"GetActiveElements", "ShopOffersManager"});
     }
 }
 
@@ -339,7 +339,8 @@ bool ShopOffersManager::IsNotificationActive(const StoreItemElement& element) {
     const int64_t id = element.ItemDefinition.DefinitionId;
     const auto model = Store().GetStoreItemModel(id);
     if (!model) {
-        Log::Error(Format("Item model with definition id {0} doesn't exist", id), "IsNotificationActive");
+        Log::Error(Format("Item model with definition id {0} doesn't exist", id), {}, {},
+                   LogSite{"IsNotificationActive", "ShopOffersManager"});
         return false;
     }
     if (model->IsCurrentlyClaimed()) return false;
@@ -357,7 +358,7 @@ bool ShopOffersManager::IsNotificationActive(const StoreItemElement& element) {
     if (!activity) {
         Log::Error(Format("Not found ad activity for element with type {0} for store item with definition id {1}",
                           TypeOf(element).FullName(), id),
-                   "IsNotificationActive");
+                   {}, {}, LogSite{"IsNotificationActive", "ShopOffersManager"});
         return false;
     }
     switch (element.AdBehaviour) {
