@@ -16,6 +16,7 @@
 #include "game_logic/store/client/StoreItemModel.h"
 #include "game_logic/store/shared/StoreCatalogue.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/toolkit/Canvas.h"
 #include "platform/toolkit/RectTransform.h"
 #include "runtime/Waits.h"
 #include "screens/live_ops_event/LiveOpsEventState.h"
@@ -139,6 +140,30 @@ TEST_F(LiveOpsWindow, TheWindowOpensVisibleWithoutAnEventOrItsPass) {
     EXPECT_FALSE(IsShowing("Play"));
     StepSeconds(0.5f);
     EXPECT_TRUE(TakeErrors().empty());
+}
+
+// The window stands whole in the first frame that shows it, with no fade or pop, and still fades as it closes.
+TEST_F(LiveOpsWindow, TheWindowOpensWholeAtOnceAndFadesAsItCloses) {
+    navigation->ShowDisplayable<EmptyState>();
+    Settle();
+    navigation->ShowDisplayable("LiveOpsEventState");
+    Ref<LiveOpsEventView> view;
+    ASSERT_TRUE(StepUntil([&] {
+        view = root->FindInChildren<LiveOpsEventView>();
+        return view != nullptr && view->GetSceneObject()->IsActiveInHierarchy();
+    }));
+    const auto group = view->GetComponent<CanvasGroup>();
+    const auto frame = view->GetTransform()->Find("Frame");
+    ASSERT_TRUE(group && frame);
+    EXPECT_EQ(group->GetAlpha(), 1.f);
+    EXPECT_EQ(frame->GetLocalScale().x, 1.f);
+    Settle();
+
+    navigation->ReturnToLastCheckpoint();
+    Step();
+    Step();
+    EXPECT_LT(group->GetAlpha(), 1.f) << "It fades out";
+    Settle();
 }
 
 // The counts that hang under the entry's and the chest's buttons stay inside their own rows, clear of the next.
