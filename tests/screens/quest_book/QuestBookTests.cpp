@@ -10,14 +10,17 @@
 #include "game_logic/currency/shared/CurrencyTransactionDefinition.h"
 #include "platform/animation/Animator.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/toolkit/Canvas.h"
 #include "platform/toolkit/Inspector.h"
 #include "runtime/Waits.h"
 #include "screens/quest_book/DailyLoginTab.h"
 #include "screens/quest_book/QuestCards.h"
 #include "screens/quest_book/QuestState.h"
+#include "screens/quest_book/QuestViewController.h"
 #include "support/app_services/AppServices.h"
 #include "support/player_profile/BlankPlayerProfileManager.h"
 #include "support/ui/UiTest.h"
+#include "ui/navigation/EmptyState.h"
 
 namespace Tarnwick {
 namespace {
@@ -169,6 +172,32 @@ TEST_F(QuestBook, ClaimingAllQuestsFliesEachCurrencyOnceToItsOwnCounter) {
     EXPECT_EQ(Effect(1)->Emitter()->GetParticleCount(), Effect(2)->Emitter()->GetParticleCount())
         << "The gold of two quests flies as one burst, as many icons as the gems' one";
     EXPECT_EQ(Top(), "QuestState") << "Rewards that all fly open no window";
+}
+
+// The quest book stands whole in the first frame that shows it, with no fade or pop, and goes at once as it closes.
+TEST_F(QuestBook, TheQuestBookOpensWholeAtOnceAndGoesAtOnce) {
+    navigation->ShowDisplayable<EmptyState>();
+    Settle();
+    navigation->ShowDisplayable("QuestState");
+    Ref<QuestView> view;
+    ASSERT_TRUE(StepUntil([&] {
+        view = root->FindInChildren<QuestView>();
+        return view != nullptr && view->GetSceneObject()->IsActiveInHierarchy();
+    }));
+    const auto group = view->GetComponent<CanvasGroup>();
+    const auto frame = view->GetTransform()->Find("Frame");
+    ASSERT_TRUE(group && frame);
+    EXPECT_EQ(group->GetAlpha(), 1.f);
+    EXPECT_EQ(frame->GetLocalScale().x, 1.f);
+    Settle();
+
+    navigation->ReturnToLastCheckpoint();
+    EXPECT_TRUE(StepUntil([&] {
+        EXPECT_EQ(group->GetAlpha(), 1.f) << "It does not fade out";
+        EXPECT_EQ(frame->GetLocalScale().x, 1.f) << "It does not shrink";
+        return !view->GetSceneObject()->IsActiveInHierarchy();
+    }));
+    Settle();
 }
 
 // In Arabic the tabs read from the right: the quests' own, then the achievements, then the daily login.
