@@ -289,7 +289,6 @@ Task<> BattlePassRewardController::UpdateProgressBar(Ref<BattlePassModel> model,
     const float value =
         std::clamp(static_cast<float>(stageIndex) / records + (isLastStage ? 1.0f / records : 1.0f / (1.2f * records)),
                    0.0f, 1.0f);
-    const float current = progressSlider ? progressSlider->GetValue() : value;
     if (progressSlider) {
         if (!animate || isLastStage) {
             progressSlider->SetValue(value);
@@ -297,6 +296,9 @@ Task<> BattlePassRewardController::UpdateProgressBar(Ref<BattlePassModel> model,
             Tweens::Slide(progressSlider, value, TweenSeconds);
         }
     }
+    // Read once the bar has been told where to go: a bar set at once already stands at its value, and the divider then
+    // stands at once in its place too. A sliding bar has not moved yet.
+    const float current = progressSlider ? progressSlider->GetValue() : value;
     const auto& stage = definition.StageDefinitions[static_cast<size_t>(stageIndex)];
     const bool lastReached = isLastStage && pointsRequired - battlePassPoints <= 0;
     if (lastReached) {

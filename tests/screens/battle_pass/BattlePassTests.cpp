@@ -189,6 +189,33 @@ TEST_F(PassScreens, ATrackBuiltAgainForAnotherLengthHasThatLengthsRows) {
     }
 }
 
+// The divider glides with the bar to the stage in progress; on the last stage the bar is set at once, and the divider
+// then stands at once in its place too, with no shine; without animation both are set at once.
+TEST_F(PassScreens, TheDividerGlidesOnlyWithAnAnimatedBar) {
+    const auto track = Show("PassTrack")->GetComponent<BattlePassRewardController>();
+    const auto model = Pass(4);
+    Await(track->Initialize(model));
+    struct Case {
+        int32_t stage;
+        bool animate;
+        bool glides;
+    };
+    for (const auto& [stage, animate, glides] : {Case{1, true, true}, Case{3, true, false}, Case{2, false, false}}) {
+        const bool last = stage == 3;
+        Await(track->UpdateProgressBar(model, 0, 100, false, 0, false));
+        const float shine = track->shiny->GetAnchoredPosition().y;
+        Await(track->UpdateProgressBar(model, stage * 100 + 50, (stage + 1) * 100, last, stage, animate));
+        const Vector2 first = track->dividersRect->GetAnchoredPosition();
+        Step();
+        const bool shineMoved = track->shiny->GetAnchoredPosition().y != shine;
+        StepSeconds(0.8f);
+        const bool moved = track->dividersRect->GetAnchoredPosition() != first;
+        EXPECT_EQ(moved, glides) << "stage " << stage << (animate ? ", animated" : "");
+        EXPECT_EQ(shineMoved, glides) << "the shine of stage " << stage;
+        EXPECT_NEAR(track->progressSlider->GetValue(), last ? 1.f : (stage + 1 / 1.2f) / 4, 1e-6f) << "stage " << stage;
+    }
+}
+
 TEST_F(PassScreens, TheStageOnOfferCostsItsShareOfThePriceWithHalvesToEven) {
     const auto model = Pass(3);
     model->Definition->StageDefinitions[0].Price->Amount = 10;
