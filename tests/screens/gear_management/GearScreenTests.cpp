@@ -149,6 +149,50 @@ TEST_F(GearScreen, AMaterialThatRunsOutStaysOutOfTheInventoryInANewOrder) {
     EXPECT_EQ(View()->SortButton->LabelComponent()->GetText(), "By slot");
 }
 
+// A worn item whose next level the player can pay for, in gold and in scrolls both, carries the arrow and a gleam
+// over its picture; short of either, neither shows. The screen reads the wallet again as a window over it closes.
+TEST_F(GearScreen, AWornItemThatCanLevelUpCarriesTheArrowAndTheGleam) {
+    OpenGearScreen();
+    OpenDetailOf("Staff_Skeletal");
+    Play({"tap Equip", "until GearManagementState 10", "wait 1"});
+    std::vector<Ref<SlotGearItemWidget>> worn;
+    for (const auto& slot : View()->GearSlots) {
+        if (!slot->IsEmpty) worn.push_back(slot);
+    }
+    ASSERT_EQ(worn.size(), 1U) << "The staff is put on";
+    const auto gear = CommonLocator::Get<IGearManagementApi>();
+    // A level from the first costs nothing; from the second on it asks for both.
+    Wallet("Gold")->Amount = 1000000;
+    Wallet("GearScroll")->Amount = 1000000;
+    TapOn(worn.front()->ItemWidget);
+    Play({"until GearDetailWindow 10", "wait 1", "tap LevelUp", "wait 1", "tap CloseButton",
+          "until GearManagementState 10", "wait 1"});
+    ASSERT_EQ(gear->GetGearLevel(*worn.front()->ItemWidget->Item()), 2);
+    struct Case {
+        int32_t gold, scrolls;
+        bool upgradable;
+    };
+    for (const auto& [gold, scrolls, upgradable] :
+         {Case{1000000, 1000000, true}, Case{0, 1000000, false}, Case{1000000, 0, false}}) {
+        Wallet("Gold")->Amount = gold;
+        Wallet("GearScroll")->Amount = scrolls;
+        TapOn(worn.front()->ItemWidget);
+        Play({"until GearDetailWindow 10", "wait 1", "tap CloseButton", "until GearManagementState 10", "wait 1"});
+        for (const auto& slot : worn) {
+            const std::string name = EnumName(slot->ItemSlot);
+            ASSERT_TRUE(slot->ShineEffect) << name << " has a gleam to show";
+            EXPECT_EQ(slot->ArrowNotification->IsActiveSelf(), upgradable) << name << " with " << gold << " gold";
+            EXPECT_EQ(slot->ShineEffect->IsEnabled(), upgradable) << name << " with " << gold << " gold";
+        }
+        if (!upgradable) continue;
+        // The gleam sweeps over the picture every few seconds.
+        const auto shine = worn.front()->ShineEffect;
+        for (int step = 0; step < 240 && shine->Position().value_or(0) < 0.5f; ++step) player.Step();
+        EXPECT_GE(shine->Position().value_or(0), 0.5f) << "It sweeps within four seconds";
+        Shot("gear_slot_gleam");
+    }
+}
+
 // The gear screen's inventory makes tiles only for the rows in sight and a row beyond, and reuses them as it scrolls:
 // scrolled to its middle and to its end it stays there, every tile in sight shows an item, no item shows twice, and
 // at the end the last item of the order stands above the materials.
