@@ -417,13 +417,18 @@ Ref<RectTransform> BattlePassRewardController::GetPosition(const BattlePassModel
     return found->second->GetSceneObject()->GetComponent<RectTransform>();
 }
 
+// The shine's upper edge rises 100 above where it stands and falls back to its anchors: the strip stretches up from the
+// divider and shrinks back, its lower edge staying on the line.
 void BattlePassRewardController::DoShinyEffect() {
     if (!shiny) return;
-    const Vector2 start = shiny->GetAnchoredPosition();
+    const Vector2 start = shiny->GetOffsetMax();
     const auto target = shiny;
     const float back = startDuration;
-    Tweens::AnchoredMove(shiny, Vector2{start.x, start.y + 100}, endDuration).OnComplete([target, start, back] {
-        Tweens::AnchoredMove(target, Vector2{start.x, 0}, back);
+    const auto upperEdge = [](const Ref<RectTransform>& rect, Vector2 to, float seconds) {
+        return Tweens::Property(rect, &RectTransform::GetOffsetMax, &RectTransform::SetOffsetMax, to, seconds);
+    };
+    upperEdge(shiny, Vector2{start.x, start.y + 100}, endDuration).OnComplete([upperEdge, target, start, back] {
+        upperEdge(target, Vector2{start.x, 0}, back);
     });
 }
 

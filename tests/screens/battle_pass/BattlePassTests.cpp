@@ -216,6 +216,27 @@ TEST_F(PassScreens, TheDividerGlidesOnlyWithAnAnimatedBar) {
     }
 }
 
+// The shine stretches up from the divider, its upper edge rising 100 over 0.3 s and falling back in 0.1 s, while its
+// lower edge stays on the line.
+TEST_F(PassScreens, TheShineRisesFromTheDividerAndFallsBack) {
+    const auto track = Show("PassTrack")->GetComponent<BattlePassRewardController>();
+    Await(track->Initialize(Pass(4)));
+    const auto shine = track->shiny;
+    const Vector2 lower = shine->GetOffsetMin();
+    const Vector2 upper = shine->GetOffsetMax();
+    EXPECT_EQ(upper.y, lower.y) << "At rest it lies flat on the line";
+    track->DoShinyEffect();
+    StepSeconds(0.15f);
+    EXPECT_EQ(shine->GetOffsetMin(), lower);
+    EXPECT_GT(shine->GetOffsetMax().y, upper.y + 50) << "Half way up, eased out";
+    EXPECT_LT(shine->GetOffsetMax().y, upper.y + 100);
+    StepSeconds(0.13f);
+    EXPECT_NEAR(shine->GetOffsetMax().y, upper.y + 100, 5) << "Near the top at 0.28 s";
+    StepSeconds(0.2f);
+    EXPECT_EQ(shine->GetOffsetMax(), upper);
+    EXPECT_EQ(shine->GetOffsetMin(), lower);
+}
+
 TEST_F(PassScreens, TheStageOnOfferCostsItsShareOfThePriceWithHalvesToEven) {
     const auto model = Pass(3);
     model->Definition->StageDefinitions[0].Price->Amount = 10;
