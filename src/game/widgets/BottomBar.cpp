@@ -27,8 +27,12 @@ void SetUnlocked(const auto& lockable, bool unlocked) {
     if (lockable) lockable->SetUnlocked(unlocked);
 }
 
+// The button of the screen shown takes no tap but stands lit, as the one selected: greyed, it would read as locked. A
+// locked button greys, as PointLocked sets it afterwards.
 void SetDisabled(const Ref<UIButton>& button, bool disabled) {
-    if (button) button->SetState(disabled ? UIButtonState::Disabled : UIButtonState::Default);
+    if (!button) return;
+    button->GreyWhenDisabled = !disabled;
+    button->SetState(disabled ? UIButtonState::Disabled : UIButtonState::Default);
 }
 
 /// A tutorial block that runs may lead through a button whose feature it opens itself, as a developer's code starts

@@ -11,6 +11,7 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/toolkit/Image.h"
 #include "platform/toolkit/RectTransform.h"
+#include "platform/toolkit/Traversal.h"
 #include "services/texts/ITextsApi.h"
 #include "services/toasts/IToastManager.h"
 #include "support/app_services/AppServices.h"
@@ -69,6 +70,16 @@ protected:
         return bar;
     }
     static bool Shown(const Ref<UIButton>& button) { return button->GetSceneObject()->IsActiveSelf(); }
+    /// How grey the button's icon is drawn, as the screen draws it.
+    static float DrawnGrey(const Ref<UIButton>& button) {
+        const Transform* icon = button->GetTransform()->Find("Icon").Get();
+        float grey = -1;
+        TraverseInterface(TraversalFor::Drawing, [&](RectTransform& at, const Appearance& appearance) {
+            if (&at == icon) grey = appearance.Grey;
+            return true;
+        });
+        return grey;
+    }
 
     AppServices services;
     Ref<BottomBarController> bar;
@@ -101,6 +112,8 @@ TEST_F(Widgets, TheBarShowsEveryButtonAndDisablesTheLockedOnesAndTheScreenShown)
     Step();
     EXPECT_TRUE(Bar()->ShopButton->LooksDisabled()) << "The button of the screen shown is disabled";
     EXPECT_FALSE(Bar()->MainStateButton->LooksDisabled()) << "Anywhere else the middle button leads home";
+    EXPECT_EQ(DrawnGrey(Bar()->ShopButton), 0) << "The button of the screen shown stands lit, as the one selected";
+    EXPECT_EQ(DrawnGrey(Bar()->LibraryButton), 1) << "A locked button greys";
     Await(Bar()->Init(ScreenLocation::Shop));
     TapAndSettle("Battle");
     EXPECT_EQ(Top(), "MainState") << "Init again does not stack the actions";
