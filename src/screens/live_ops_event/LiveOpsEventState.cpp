@@ -39,15 +39,20 @@
 namespace Tarnwick {
 namespace {
 
+/// How a refused purchase is said: the entry to the night says why, the chest only that the player cannot pay for it.
+enum class Refusal { SaysWhy, NotEnough };
+
 /// Buys the store item: the purchase where it went through, none otherwise. A refusal is said in a toast: that the
-/// player cannot pay for it where the wallet is short, that the purchase failed for any other reason.
-Task<std::optional<Purchase>> BuyItem(int64_t storeItemId) {
+/// player cannot pay for it where the wallet is short, or for the chest whatever the reason, that the purchase failed
+/// otherwise.
+Task<std::optional<Purchase>> BuyItem(int64_t storeItemId, Refusal refusal) {
     const auto store = CommonLocator::Get<IStoreApi>();
     const auto item = store->GetStoreItemModel(storeItemId);
     if (!item) co_return std::nullopt;
     Purchase purchase = co_await store->Purchase(item);
     if (purchase.Outcome == Outcome::Invalid) {
-        const bool broke = purchase.Result && purchase.Result->Error == "UI/Toasts/Currency/NotEnough";
+        const bool broke = refusal == Refusal::NotEnough ||
+                           (purchase.Result && purchase.Result->Error == "UI/Toasts/Currency/NotEnough");
         if (const auto toasts = CommonLocator::TryGet<IToastManager>()) {
             toasts->ShowToast(LocalizationExtensions::ToLocalized(broke ? ToastsConstants::NotEnoughResourcesTextId
                                                                         : ToastsConstants::FailedToPurchaseTextId),
@@ -365,7 +370,7 @@ Task<> LiveOpsEventState::OnPlayShopLevel(PlayShopLiveOpsEventLevelEvent event) 
 
 Task<> LiveOpsEventState::BuyAndStartLevel(PlayShopLiveOpsEventLevelEvent event) {
     const Ref<LiveOpsEventState> self(this);
-    const auto purchase = co_await BuyItem(event.PlayStoreItem.DefinitionId);
+    const auto purchase = co_await BuyItem(event.PlayStoreItem.DefinitionId, Refusal::SaysWhy);
     if (!purchase) co_return;
     if (const auto rewards = CommonLocator::TryGet<IRewardApi>();
         rewards && purchase->Result && purchase->Result->Reward) {
@@ -376,7 +381,7 @@ Task<> LiveOpsEventState::BuyAndStartLevel(PlayShopLiveOpsEventLevelEvent event)
 
 Task<> LiveOpsEventState::OnOpenChestHandler(OpenChestLiveOpsEvent event) {
     const Ref<LiveOpsEventState> self(this);
-    const auto purchase = co_await BuyItem(event.ChestStoreItem.DefinitionId);
+    const auto purchase = co_await BuyItem(event.ChestStoreItem.DefinitionId, Refusal::NotEnough);
     if (purchase) co_await ProcessPurchase(*purchase);
 }
 

@@ -197,8 +197,8 @@ TEST_F(LiveOpsWindow, TwoQuickTapsOnTheShopEntryBuyOneAndStartOne) {
     EXPECT_EQ(Top(), "BattleState");
 }
 
-// A purchase that the store refuses says why, for the entry to a level as for a chest: that the wallet is short, or
-// that the purchase failed. It starts no level and opens no chest.
+// An entry to the level that the store refuses says why: that the wallet is short, or that the purchase failed; a
+// refused chest says that the wallet is short, whatever the reason. Neither starts a level or opens a chest.
 TEST_F(LiveOpsWindow, ARefusedPurchaseSaysWhyAndGoesNoFurther) {
     const auto toasts = Make<RecordedToasts>();
     CommonLocator::Register<IToastManager>(Ref<IToastManager>(toasts));
@@ -213,7 +213,8 @@ TEST_F(LiveOpsWindow, ARefusedPurchaseSaysWhyAndGoesNoFurther) {
         window->OnOpenChestHandler(OpenChestLiveOpsEvent(Selection<StoreItemDefinition>(452))).Forget();
         StepSeconds(1);
         const std::string said = LocalizationExtensions::ToLocalized(reason);
-        EXPECT_EQ(toasts->messages, (std::vector<std::string>{said, said})) << error;
+        const std::string broke = LocalizationExtensions::ToLocalized(ToastsConstants::NotEnoughResourcesTextId);
+        EXPECT_EQ(toasts->messages, (std::vector<std::string>{said, broke})) << error;
         toasts->messages.clear();
     }
     EXPECT_EQ(stages->starts, 0);
