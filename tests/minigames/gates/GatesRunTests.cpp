@@ -27,6 +27,7 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/toolkit/Label.h"
 #include "platform/toolkit/Module.h"
+#include "platform/toolkit/Traversal.h"
 #include "platform/tween/Module.h"
 #include "support/framework/FrameworkTest.h"
 #include "support/scene/SceneFixture.h"
@@ -877,6 +878,72 @@ TEST_F(GatesFinale, TheRunsCameraShowsTheGatesAheadUnderTheHeaderAndACrowdAtTheT
 
 namespace Tarnwick::Gates {
 namespace {
+
+// A label over the road follows its gate into the distance, where the road runs on behind the header: the part of it
+// beyond the header's lower edge is cut, so that no label is drawn over the header or in the room above it, while a
+// near gate's label shows whole.
+TEST_F(GatesFinale, AGatesLabelIsCutAtTheHeadersLowerEdge) {
+    RegisterParticles();
+    RegisterInterfaceElements();
+    RegisterTexts();
+    RegisterEngine();
+    const auto scene = Assets::Instantiate("GateRunner");
+    ASSERT_TRUE(scene);
+    const auto camera = scene->FindInChildren<Camera>(Inactive::Include);
+    const auto system = scene->FindInChildren<CanvasSystem>(Inactive::Include);
+    ASSERT_TRUE(camera && system && system->coreGameContent);
+    // The run's interface alone, with the header where its entrance leaves it.
+    const auto canvas = Ref<SceneObject>(system->GetSceneObject());
+    canvas->GetTransform()->SetParent(nullptr);
+    const auto header = RectTransform::Of(*canvas->GetTransform()->Find("Header"));
+    ASSERT_TRUE(header);
+    header->SetAnchoredPosition({0, -100});
+    header->SetLocalScale(Vector3::One);
+    // And the run's camera, as the scene places it, taken out of the content with it.
+    Ref<SceneObject>(camera->GetSceneObject())->GetTransform()->SetParent(nullptr);
+    Spawn("Cameras: {CameraSystem: {}}")->GetComponent<CameraSystem>()->camera = camera;
+
+    struct Gate {
+        const char* name;
+        float ahead;
+        bool whole;
+    };
+    const Gate gates[] = {
+        {"a gate 12 ahead", 12, true}, {"a gate 45 ahead", 45, false}, {"a gate 80 ahead", 80, false}};
+    std::vector<Ref<SceneObject>> labels;
+    for (const auto& gate : gates) {
+        const auto post = Spawn("Post" + std::to_string(labels.size()) + ": {}");
+        post->GetTransform()->SetPosition({2.4f, 0, gate.ahead});
+        const auto label = Assets::Instantiate("Gates_GateLabel", system->coreGameContent->GetTransform());
+        label->GetComponent<GateUIView>()->UpdateView("+1/2", post);
+        labels.push_back(label);
+    }
+    Step();
+
+    Rect headerSeen;
+    std::map<const Transform*, Rect> labelSeen;
+    TraverseInterface(TraversalFor::Drawing, [&](RectTransform& rect, const Appearance& appearance) {
+        if (&rect == header) headerSeen = appearance.Seen(rect.GetRect());
+        for (const auto& label : labels) {
+            if (&rect == label->GetTransform()) labelSeen[&rect] = appearance.Seen(rect.GetRect());
+        }
+        return true;
+    });
+    ASSERT_FALSE(headerSeen.IsEmpty());
+    for (size_t index = 0; index < labels.size(); ++index) {
+        const auto& gate = gates[index];
+        const Rect whole = BoundsOf(RectTransform::Of(*labels[index]->GetTransform())->GetRect(),
+                                    labels[index]->GetTransform()->GetLocalToWorld());
+        const Rect seen = labelSeen[labels[index]->GetTransform()];
+        if (gate.whole) {
+            EXPECT_EQ(seen, whole) << gate.name << " shows whole";
+        } else {
+            EXPECT_GT(whole.Max().y, headerSeen.Min().y) << gate.name << " stands where the header is";
+        }
+        EXPECT_LE(seen.IsEmpty() ? 0 : seen.Max().y, headerSeen.Min().y + 0.5f)
+            << gate.name << " is drawn over the header";
+    }
+}
 
 // A gate's toast rises from where it is shown, and has stopped by the time it fades.
 TEST_F(GatesFinale, AGatesToastRisesFromWhereItIsShownAndSettles) {
