@@ -1,10 +1,14 @@
 #include "minigames/gates/GatesApp.h"
 
+#include <random>
+
 #include "engine/behaviour/SingletonMono.h"
 #include "engine/bridge/EngineBridge.h"
 #include "engine/coroutines/CoroutineManager.h"
+#include "engine/diagnostics/EngineLogCollector.h"
 #include "engine/localization/Localization.h"
 #include "engine/scenes/GameObjectFactory.h"
+#include "engine/threading/Dispatcher.h"
 #include "framework/core/ApplicationContext.h"
 #include "framework/core/ApplicationManager.h"
 #include "framework/logging/Log.h"
@@ -12,12 +16,14 @@
 #include "framework/threading/Dispatcher.h"
 #include "minigames/gates/GatesTriggers.h"
 #include "platform/assets/Assets.h"
+#include "platform/device/Console.h"
 #include "platform/scene/Random.h"
 #include "platform/toolkit/Image.h"
 #include "platform/toolkit/Sprite.h"
 #include "runtime/Errors.h"
 #include "runtime/Format.h"
 #include "runtime/TypeBuilder.h"
+#include "services/diagnostics/DiagnosticsModule.h"
 
 namespace Tarnwick::Gates {
 
@@ -100,13 +106,22 @@ void RegisterPlainSystems(ISystemProvider& provider, const Ref<DataSystem>& data
     provider.Register<IJumpSystem>(Ref<IJumpSystem>(Make<JumpSystem>()));
 }
 
-Ref<ISystemProvider> CreateSystemProvider(int32_t stageNumber) {
+namespace {
+
+/// A provider with the data system, holding fresh player data and the stage, and the five plain systems.
+Ref<ISystemProvider> ProviderOf(const Ref<StageModel>& stage) {
     const auto provider = Make<SystemProvider>();
     const auto data = Make<DataSystem>();
     data->Register(Ref<Object>(Make<PlayerDataModel>()));
-    data->Register(Ref<Object>(LoadStage(Format("stage{0}", stageNumber))));
+    data->Register(Ref<Object>(stage));
     RegisterPlainSystems(*provider, data);
     return provider;
+}
+
+}  // namespace
+
+Ref<ISystemProvider> CreateSystemProvider(int32_t stageNumber) {
+    return ProviderOf(LoadStage(Format("stage{0}", stageNumber)));
 }
 
 GatesApplication::GatesApplication(int32_t stage, ApplicationFlags flags, bool modulesInitialization,
@@ -127,7 +142,13 @@ Ref<IAssetManager> GatesApplication::OnCreateAssetManagerInstance() {
 
 Ref<ISystemProvider> GatesApplication::OnCreateSystemProvideInstance() const {
     try {
-        return CreateSystemProvider(stage < 0 ? GlobalRandom.Range(0, 10) : stage);
+        // A stage drawn for the run opened alone leaves the game's own streams of chance as they are.
+        std::random_device device;
+        const int32_t number = stage < 0 ? std::uniform_int_distribution<int32_t>(0, 9)(device) : stage;
+        const auto stageModel = LoadStage(Format("stage{0}", number));
+        // The log shows which road the run plays, as it was read.
+        Console::Log(JsonSerializer::Serialize(stageModel));
+        return ProviderOf(stageModel);
     } catch (const std::exception& error) {
         Log::Error(error, {}, {}, {}, LogSite{"OnCreateSystemProvideInstance", "GatesApplication"});
         return nullptr;
@@ -138,6 +159,12 @@ void GatesApplication::OnPrepare(ApplicationContext& registrations) {
     ApplicationEngine::OnPrepare(registrations);
     registrations.RegisterSingleton<IGameContext, GameContext>();
     registrations.RegisterSingleton<IBuildConfig, BuildConfig>();
+    registrations.RegisterSingleton<IDispatcher, Quorvel::Dispatcher>();
+    registrations.RegisterModule<DiagnosticsModule>(
+        [] { return Make<DiagnosticsModule>("v1")->Load<DiagnosticsRuntimeLoader>(); });
+    // The analytics pipeline will not start without a processor, and the run alone has no analytics module: its
+    // events go to the console.
+    registrations.RegisterProcessor(Ref<IAnalyticsProcessor>(Make<EngineAnalyticsLogProcessor>()));
     registrations.RegisterSingleton<IEventHandler, EventHandler>(&GatesApplication::OnCreateEventHandlerInstance);
     registrations.RegisterSingleton<IEngineBridge, EngineBridge>(
         MonoSingletonActivator::InstanceActivator<EngineBridge>);
@@ -173,7 +200,8 @@ Task<> GatesGame::StartUp(Ref<GatesGame> self) {
         const auto application =
             Make<GatesApplication>(self->stageID, ApplicationFlags::Editor, true, std::vector<std::string>{},
                                    [] { return ServerEnvironment::Dev; });
-        co_await ApplicationManager::LoadAsync({}, Ref<IApplication>(application), std::string("mgt"));
+        co_await ApplicationManager::LoadAsync(&GatesGame::UnhandledException, Ref<IApplication>(application),
+                                               std::string("mgt"));
         if (const auto texts = InstanceProvider::TryGet<ILocalizationManager>()) texts->SetLanguage("en");
         if (const auto pools = InstanceProvider::TryGet<IPoolManager>()) pools->Load(self->poolCollections);
         co_await InstanceProvider::Get<IDispatcher>()->YieldToMain();
@@ -184,6 +212,8 @@ Task<> GatesGame::StartUp(Ref<GatesGame> self) {
         Log::Error(error, {}, {}, {}, LogSite{"Awake", "GatesGame"});
     }
 }
+
+void GatesGame::UnhandledException(const std::string&, std::exception_ptr) {}
 
 Task<> GatesGame::Clear() {
     OnRelease();

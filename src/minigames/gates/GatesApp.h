@@ -84,6 +84,9 @@ public:
     Task<> StartGame() { return CompletedTask(); }
     Task<> Clear();
     static void OnRelease();
+    /// Hears what the application reports as unhandled while the run is opened alone: the start that awaits the
+    /// application logs the failure.
+    static void UnhandledException(const std::string& source, std::exception_ptr error);
 
     int32_t stageID = -1;
     std::vector<Ref<Quorvel::Engine::PoolEntryCollection>> poolCollections;
