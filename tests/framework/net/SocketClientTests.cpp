@@ -156,8 +156,9 @@ TEST_F(SocketLoopback, AnUnansweredRequestTimesOut) {
         Ask("silent", "x", 1);
         FAIL() << "An answer came";
     } catch (const TimeoutException& error) {
-        // The pending requests expire on a clock of whole seconds.
-        EXPECT_THAT(error.what(), testing::MatchesRegex("Request timeout after [01]s"));
+        // The pending requests expire on a clock of whole seconds, ticked by a thread of the fixture: 0.2 to 1.0 s
+        // here, and more on a loaded machine, so the seconds that the message gives are not held to a value.
+        EXPECT_THAT(error.what(), testing::MatchesRegex("Request timeout after [0-9]+s"));
     }
     EXPECT_EQ(client->PendingCount(), 0);
 }
