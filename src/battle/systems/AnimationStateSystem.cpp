@@ -1,5 +1,7 @@
 #include "battle/systems/AnimationStateSystem.h"
 
+#include <algorithm>
+
 #include "battle/model/BattleEventController.h"
 #include "battle/model/BattleServices.h"
 #include "battle/visuals/AVisualComponent.h"
@@ -23,6 +25,9 @@ AnimationStateSystem::AnimationStateSystem(IRunContext& context, IBattleEvents& 
       speeds(Manager().GetListFor<AnimationSpeedComponent>()),
       stuns(Manager().GetListFor<StunComponent>()),
       minions(Manager().GetListFor<MinionBehaviourComponent>()) {
+    // A frame in which every unit strikes, walks or stops queues a change for each: the queue has room for them from
+    // the start, so that a long battle's rare crowded frame takes no memory.
+    queue.reserve(static_cast<size_t>(std::max(Manager().EntityCapacity(), 0)));
     events.OnPaused.Add(this, &AnimationStateSystem::OnPaused);
     events.OnUnpaused.Add(this, &AnimationStateSystem::OnUnpaused);
     events.OnPlayerWin.Add(this, [this] { OnBattleEnded(true); });
