@@ -94,6 +94,30 @@ TEST_F(AchievementFeature, CollectAllFailsWholeWhenADefinitionIsMissing) {
     EXPECT_EQ(Table<Achievement>().GetAll().size(), 1u);
 }
 
+TEST_F(AchievementFeature, AClaimOfAllThatNamesAnAchievementTheClientLacksIsLoggedUnderTheClaimOfAll) {
+    ASSERT_FALSE(api->Load().Result()->HasError());
+    const auto winner = tables.Add<AchievementDefinition>(2, "Winner");
+    winner->StatisticDefinition = Wins;
+    winner->CurrencyRewardSelection = Gems;
+    winner->Amount = 5;
+    winner->Stages = {1};
+    ASSERT_FALSE(MakeAchievementApi()->Load().Result()->HasError()) << "Another client makes the server's record";
+    Count(Kills, 5);
+    Count(Wins, 1);
+
+    const Diagnostics::Capture log;
+    const auto all = api->CollectAllAchievements().Result();
+    ASSERT_FALSE(all->HasError());
+    ASSERT_EQ(all->ClaimedAchievements.size(), 2u);
+    EXPECT_EQ(Listener()->Achievement()->Stage, 1) << "The record that the client holds is still updated";
+    int64_t lacked = 0;
+    for (const auto& claimed : all->ClaimedAchievements) {
+        if (claimed->Definition.DefinitionId == 2) lacked = claimed->Id;
+    }
+    EXPECT_EQ(log.Errors(), std::vector<std::string>{Format(
+                                "AchievementApi::CollectAllAchievements: Achievement with id {0} not found", lacked)});
+}
+
 class DailyLoginFeature : public QuestTest {
 protected:
     DailyLoginFeature() {

@@ -154,6 +154,23 @@ TEST_F(PersonalQuestFeature, ClaimAllPaysTheCompletedQuestsInOneCall) {
     EXPECT_EQ(api->CollectAllPersonalQuests(77).Result()->Error, COLLECTION_NOT_FOUND);
 }
 
+TEST_F(PersonalQuestFeature, AClaimOfAllThatNamesAQuestTheClientLacksIsLoggedUnderTheClaimOfAll) {
+    Reload();
+    const auto unseen = Make<PersonalQuest>();
+    unseen->CollectionId = Collection()->Id;
+    unseen->Definition = 12;
+    Table<PersonalQuest>().Add(unseen);
+    Count(Wins, 1);
+    Tick();
+
+    const Diagnostics::Capture log;
+    const auto result = api->CollectAllPersonalQuests(Collection()->Id).Result();
+    ASSERT_FALSE(result->HasError());
+    EXPECT_EQ(log.Errors(),
+              std::vector<std::string>{Format(
+                  "PersonalQuestApi::CollectAllPersonalQuests: Updated quest with id {0} doesn't exist", unseen->Id)});
+}
+
 TEST_F(PersonalQuestFeature, AChestOpensAtItsThresholdOncePerPeriodAndTheNextPeriodStartsFromNothing) {
     daily->CollectionLevelRangeDefinitions[0].MaximumQuests = 3;
     Reload();

@@ -55,7 +55,7 @@ public:
         for (const auto& claimed : result->ClaimedAchievements) {
             const auto listener = listeners.GetOr(claimed->Id);
             if (!listener) {
-                Log::Error(Format("Achievement with id {0} not found", claimed->Id), "CollectAllAchievements");
+                Log::Error(Format("Achievement with id {0} not found", claimed->Id));
                 continue;
             }
             listener->Achievement()->Stage = claimed->Stage;

@@ -88,8 +88,7 @@ public:
         for (const auto& collected : result->CollectedQuests) {
             const auto cached = quests.GetOr(collected->Id);
             if (!cached) {
-                Log::Error(Format("Updated quest with id {0} doesn't exist", collected->Id),
-                           "CollectAllPersonalQuests");
+                Log::Error(Format("Updated quest with id {0} doesn't exist", collected->Id));
                 continue;
             }
             cached->IsClaimed = true;
