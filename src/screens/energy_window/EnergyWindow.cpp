@@ -23,6 +23,12 @@
 #include "ui/navigation/DisplayableDefinition.h"
 
 namespace Tarnwick {
+namespace {
+
+/// The view controller's steps log under its own name: this file holds the window's three classes.
+constexpr LogSite OpeningSite{"OnTransitionIn", "EnergyWindowViewController"};
+
+}  // namespace
 
 void EnergyWindowView::Describe(TypeBuilder<EnergyWindowView> type) {
     type.Base<AWindowView>().Fields(FIELD(BackButton), FIELD(BuyButton), FIELD(BuyWithAdButton), FIELD(EnergyAmount),
@@ -50,7 +56,7 @@ Task<> EnergyWindowViewController::OnTransitionIn(Ref<TransitionInfo> info) {
     SetActive(view->NoDeal, !cache);
     if (cache) {
         if (cache->InGamePrice.size() != 1) {
-            Log::Error("Something's wrong, I can feel it...");
+            Log::Error("Something's wrong, I can feel it...", {}, {}, OpeningSite);
             co_return;
         }
         const auto& price = cache->InGamePrice.front();
@@ -65,7 +71,8 @@ Task<> EnergyWindowViewController::OnTransitionIn(Ref<TransitionInfo> info) {
                 if (!HasView()) co_return;
                 SetActive(view->Currency->GetSceneObject(), true);
             } else {
-                Log::Error("Failed to find currency definition " + std::to_string(price->DefinitionId()));
+                Log::Error("Failed to find currency definition " + price->CurrencyDefinitionId.ToString(), {}, {},
+                           OpeningSite);
             }
         }
     }
@@ -97,7 +104,7 @@ Task<bool> EnergyWindowViewController::MakeTransaction() {
         if (enough->Error == CurrencySharedConstants::NOT_ENOUGH_CURRENCY) {
             eventBuilder->FireEvent(ShowRedirectWindow(RedirectionPlacements::SHOP_GEMS));
         } else {
-            Log::Error(enough->Error);
+            Log::Error(enough->Error, {}, {}, LogSite{"MakeTransaction", "EnergyWindowViewController"});
             ShowPurchaseFailed();
         }
         co_return false;

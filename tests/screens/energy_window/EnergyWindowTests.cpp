@@ -13,6 +13,7 @@
 #include "support/app_services/AppServices.h"
 #include "support/tables/TestTables.h"
 #include "support/ui/UiTest.h"
+#include "ui/elements/UIAddressableImage.h"
 
 namespace Tarnwick {
 namespace {
@@ -152,7 +153,7 @@ TEST_F(EnergyPurchase, AnotherFailedBalanceCheckShowsTheToastAndStays) {
     TapAndSettle("60");
     EXPECT_EQ(energy->purchases, 0);
     EXPECT_EQ(Top(), "EnergyWindow");
-    EXPECT_EQ(TakeErrors().size(), 1u);
+    EXPECT_EQ(TakeErrors(), std::vector<std::string>{"EnergyWindowViewController::MakeTransaction: Currency/Unknown"});
 }
 
 TEST_F(EnergyPurchase, WithoutADealOnlyTheRefillShowsAndItClosesOnlyWhenItWentThrough) {
@@ -180,7 +181,23 @@ TEST_F(EnergyPurchase, ADealWithTwoPricesIsNeverShown) {
     energy->deal->InGamePrice.push_back(MakeTransaction(Gems, 5));
     Open("EnergyWindow");
     EXPECT_FALSE(IsShowing("+25"));
-    EXPECT_EQ(TakeErrors().size(), 1u);
+    EXPECT_EQ(TakeErrors(), std::vector<std::string>{
+                                "EnergyWindowViewController::OnTransitionIn: Something's wrong, I can feel it..."});
+}
+
+TEST_F(EnergyPurchase, APriceInACurrencyTheTablesLackShowsTheDealWithoutItsIcon) {
+    energy->deal->InGamePrice = {MakeTransaction(77, 60)};
+    Open("EnergyWindow");
+    EXPECT_TRUE(IsShowing("+25"));
+    EXPECT_TRUE(IsShowing("60"));
+    EXPECT_FALSE(Showing<EnergyWindowView>()->Currency->GetSceneObject()->IsActiveInHierarchy());
+    const auto errors = TakeErrors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].rfind("EnergyWindowViewController::OnTransitionIn: Failed to find currency definition "
+                              "Selection { DefinitionId = 77,",
+                              0),
+              0u)
+        << errors[0];
 }
 
 // In Arabic every text fits, and the bolt stands at the right, before its amount, as the gem before the price.
