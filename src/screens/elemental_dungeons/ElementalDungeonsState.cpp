@@ -16,6 +16,7 @@
 #include "game_logic/player_profile/client/PlayerProfileApi.h"
 #include "game_logic/rewards/shared/RewardTables.h"
 #include "game_logic/stage/client/StageApi.h"
+#include "platform/device/Console.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Visibility.h"
 #include "platform/toolkit/Canvas.h"
@@ -203,7 +204,7 @@ Task<> ElementalDungeonsViewController::InitializeTabs(std::optional<EntityEleme
             }
         }
         if (!initial) {
-            Log::Error("No dungeons for today");
+            Console::Error("No dungeons for today");
             co_return;
         }
     }
@@ -314,8 +315,8 @@ Task<> ElementalDungeonsViewController::PopulateStages() {
     const auto& progress = *dungeon->ElementalDungeonProgress;
     const auto chapters = versionContent->Find<ChapterProgressionDefinition>(definition.ChapterProgressDefinitionId);
     if (!chapters) {
-        Log::Error("Chapter progression for elemental dungeon with definition id " + std::to_string(definition.Id) +
-                   " doesn't exist");
+        Console::Error("Chapter progression for elemental dungeon with definition id " + std::to_string(definition.Id) +
+                       " doesn't exist");
         co_return;
     }
     const auto stages = CommonLocator::TryGet<IStageApi>();

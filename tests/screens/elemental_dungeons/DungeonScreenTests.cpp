@@ -9,6 +9,7 @@
 #include "game_logic/definitions/shared/StageDefinitions.h"
 #include "game_logic/player_profile/client/PlayerProfileApi.h"
 #include "game_logic/rewards/shared/RewardTables.h"
+#include "platform/device/Console.h"
 #include "platform/toolkit/Label.h"
 #include "platform/toolkit/RectTransform.h"
 #include "screens/elemental_dungeons/DungeonComponents.h"
@@ -225,6 +226,36 @@ TEST_F(DungeonScreen, AClosedDungeonsTabOffersItForItsPriceAndOpensOnItOnceBough
     EXPECT_EQ(dungeons->unlocks, 1);
     EXPECT_TRUE(IsShowing("The Furnace")) << "The screen switched to the dungeon just opened";
     EXPECT_FALSE(IsShowing("Unlock The Furnace"));
+}
+
+// The screen's two dead ends are lines of the engine's console as they stand, with no header of the log.
+TEST_F(DungeonScreen, ADeadEndWritesItsBareLineToTheConsoleAndFillsNoCard) {
+    struct Case {
+        const char* name;
+        bool openToday;
+        int64_t chapterProgression;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"no dungeon open today", false, 3, "No dungeons for today"},
+        {"a dungeon without its chapters", true, 99,
+         "Chapter progression for elemental dungeon with definition id 1 doesn't exist"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        dungeon->ElementalDungeonProgress->IsUnlocked = test.openToday;
+        dungeon->ElementalDungeonDefinition->ChapterProgressDefinitionId = test.chapterProgression;
+        std::vector<std::string> errors;
+        const int listener =
+            Console::AddListener([&](const std::string& message, const std::string&, Console::LineType type) {
+                if (type == Console::LineType::Error) errors.push_back(message);
+            });
+        Open("ElementalDungeonsState");
+        Console::RemoveListener(listener);
+        EXPECT_EQ(errors, std::vector<std::string>{test.line});
+        EXPECT_EQ(TakeErrors(), std::vector<std::string>{}) << "Nothing goes through the log with a header";
+        EXPECT_TRUE(Showing<ElementalDungeonsView>()->LevelContent->ActiveCards().empty());
+    }
 }
 
 TEST(DungeonStages, AreUnlockedUpToTheDungeonsChapterAndStage) {
