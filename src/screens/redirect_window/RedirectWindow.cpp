@@ -5,6 +5,7 @@
 #include "framework/logging/Log.h"
 #include "game/dialogs/ToastsConstants.h"
 #include "game/launch/EndGameParameters.h"
+#include "game/unlocks/FeatureUnlockManager.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Visibility.h"
 #include "runtime/Format.h"
@@ -15,6 +16,12 @@
 #include "ui/navigation/TransitionInfo.h"
 
 namespace Tarnwick {
+
+namespace {
+
+constexpr const char* NoneLeftTodayTextId = "Toasts/ShopHasNoneLeftToday";
+
+}  // namespace
 
 void RedirectWindowView::Describe(TypeBuilder<RedirectWindowView> type) {
     type.Base<AWindowView>().Fields(FIELD(BackButton), FIELD(RedirectGemsButton), FIELD(RedirectGoldButton),
@@ -84,8 +91,15 @@ Task<> RedirectWindow::RedirectToShop(RedirectToShopEvent event) {
     if (!redirections) co_return;
     const std::string placement(EnumName(event.Placement));
     if (!redirections->CanRedirect(placement)) {
+        // An open shop that cannot take the player there has nothing of the kind left to offer today, as the gems
+        // for a video once they are all watched: the shop's opening level would say something untrue.
+        const auto unlocks = CommonLocator::TryGet<IFeatureUnlockManager>();
+        UnlockableEnum shop;
+        shop.Unlockable = Unlockable::Shop;
+        const bool shopOpen = unlocks && unlocks->IsFeatureUnlocked(shop);
         if (const auto toasts = CommonLocator::TryGet<IToastManager>()) {
-            toasts->ShowToast(LocalizationExtensions::ToLocalized(ToastsConstants::ShopUnlocksAtLevel4TextId),
+            toasts->ShowToast(LocalizationExtensions::ToLocalized(
+                                  shopOpen ? NoneLeftTodayTextId : ToastsConstants::ShopUnlocksAtLevel4TextId),
                               ToastType::Error, true);
         }
         co_return;

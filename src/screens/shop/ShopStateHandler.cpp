@@ -9,6 +9,7 @@
 #include "game/analytics/AnalyticsHubManager.h"
 #include "game/notifications/NotificationManager.h"
 #include "game/tutorial/Changes.h"
+#include "game/widgets/CollectionEffect.h"
 #include "game/widgets/PurchaseEffect.h"
 #include "game/widgets/ShopTimer.h"
 #include "game_logic/currency/client/CurrencyApi.h"
@@ -41,6 +42,20 @@ constexpr LogSite BuySite{"BuyShopItem", "ShopStateHandler"};
 
 void Toast(const std::string& text, ToastType type) {
     if (const auto toasts = CommonLocator::TryGet<IToastManager>()) toasts->ShowToast(text, type, true);
+}
+
+// A flight needs its counter on screen: over a battle, which has no top bar, the gems of a popup's offer have
+// nowhere to land and the reward window shows them instead.
+bool CountersShown(const std::vector<Ref<CurrencyCollectionEffect>>& effects, const Reward& reward) {
+    return std::ranges::all_of(reward.Currencies, [&effects](const auto& currency) {
+        if (!currency) return true;
+        const auto effect = std::ranges::find_if(effects, [&currency](const Ref<CurrencyCollectionEffect>& candidate) {
+            return candidate && candidate->CurrencyId() == currency->DefinitionId();
+        });
+        if (effect == effects.end()) return true;
+        return (*effect)->CollectionTargetRef() ||
+               CollectionEffectRegistry::FindCollectionTarget((*effect)->CollectionTargetId());
+    });
 }
 
 bool ContainsChest(std::string name) {
@@ -278,7 +293,8 @@ Task<> ShopStateHandler::ProcessRewards(Ref<ShopItemWidget> widget, Ref<Reward> 
             widget->GetSceneObject()->SetActive(false);
         }
     }
-    const bool needsWindow = shopViewComponent && shopViewComponent->HasAnimatedCurrency(*reward);
+    const bool needsWindow = shopViewComponent && (shopViewComponent->HasAnimatedCurrency(*reward) ||
+                                                   !CountersShown(shopViewComponent->CollectionEffects, *reward));
     if (const auto notifications = CommonLocator::TryGet<INotificationManager>())
         notifications->ResetSpecificCache(InternalNotificationType::FreebiesOnShop);
     if (needsWindow) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/core/CommonLocator.h"
+#include "game/unlocks/FeatureUnlockManager.h"
 #include "screens/redirect_window/RedirectWindow.h"
 #include "support/app_services/AppServices.h"
 #include "support/ui/UiTest.h"
@@ -26,6 +27,12 @@ public:
     bool open = false;
     std::string placement;
     std::string section;
+};
+
+/// The shop alone is open.
+class ShopOpen final : public IFeatureUnlockManager {
+public:
+    bool IsFeatureUnlocked(const UnlockableEnum& feature) override { return feature.Unlockable == Unlockable::Shop; }
 };
 
 class Redirect : public UiTest {
@@ -54,13 +61,23 @@ TEST_F(Redirect, WhileTheShopIsLockedAConfirmExplainsAndTheWindowStays) {
     EXPECT_NE(Top(), "RedirectWindow");
 }
 
+TEST_F(Redirect, AnOpenShopWithNothingOfTheKindLeftSaysSoRatherThanItsOpeningLevel) {
+    CommonLocator::Register<IFeatureUnlockManager>(Ref<IFeatureUnlockManager>(Make<ShopOpen>()));
+    Open("RedirectWindow", Boxed(Make<RedirectParameter>(RedirectionPlacements::SHOP_GEMS)));
+    TapAndSettle("To the shop");
+    EXPECT_EQ(Top(), "RedirectWindow");
+    StepSeconds(0.5f);
+    EXPECT_TRUE(IsShowing("The shop has no more of these today. Come back tomorrow."));
+    EXPECT_FALSE(IsShowing("The shop opens at level 4."));
+}
+
 TEST_F(Redirect, TheGemsOfTheShopPopupLeadToItsCategoryAfterTheWindowHasClosed) {
     redirections->open = true;
     Open("RedirectWindow", Boxed(Make<RedirectParameter>(RedirectionPlacements::SHOP_POPUP_GEMS)));
     TapAndSettle("To the shop");
     EXPECT_NE(Top(), "RedirectWindow");
     EXPECT_EQ(redirections->placement, "SHOP_POPUP_GEMS");
-    EXPECT_EQ(redirections->section, "Gems");
+    EXPECT_EQ(redirections->section, "Gem Offers");
 }
 
 TEST_F(Redirect, AnUnsupportedPlacementShowsNoOfferAndIsLogged) {
