@@ -14,6 +14,7 @@
 #include "game_logic/definitions/shared/Unlockables.h"
 #include "game_logic/progression_unlock/shared/ProgressionUnlock.h"
 #include "game_logic/requirements/client/IRequirementCheckerClient.h"
+#include "platform/device/Console.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Visibility.h"
 #include "platform/toolkit/Image.h"
@@ -184,10 +185,11 @@ std::vector<Ref<BuildingModel>> BaseBuildingViewController::CreateBuildingModels
     std::vector<Ref<BuildingModel>> models;
     const auto view = View();
     const auto content = CommonLocator::Get<IVersionContent>();
+    // A building that the town cannot show is skipped with a line on the engine's console, not through the log.
     for (const auto& [id, entity] : buildingApi->GetAllBuildings()) {
         const auto definition = content->Find(entity->Definition);
         if (!definition) {
-            Log::Error(Format("Missing definition with id {0}", entity->Definition.DefinitionId));
+            Console::Error(Format("Missing definition with id {0}", entity->Definition.DefinitionId));
             continue;
         }
         Ref<ObjectRenderer> renderer;
@@ -209,15 +211,15 @@ std::vector<Ref<BuildingModel>> BaseBuildingViewController::CreateBuildingModels
             }
         }
         if (!renderer) {
-            Log::Error(Format("Missing object renderer for building with id {0}", definition->Id));
+            Console::Error(Format("Missing object renderer for building with id {0}", definition->Id));
             continue;
         }
         if (!widget) {
-            Log::Error(Format("Missing widget for building with id {0}", definition->Id));
+            Console::Error(Format("Missing widget for building with id {0}", definition->Id));
             continue;
         }
         if (!visual) {
-            Log::Error(Format("Missing buildingVisual for building with id {0}", definition->Id));
+            Console::Error(Format("Missing buildingVisual for building with id {0}", definition->Id));
             continue;
         }
         auto model = Make<BuildingModel>();

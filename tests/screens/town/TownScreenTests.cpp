@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "platform/device/Console.h"
 #include "platform/scene/Display.h"
 #include "platform/toolkit/Canvas.h"
 #include "platform/toolkit/RectTransform.h"
@@ -182,6 +183,36 @@ TEST_F(TownScreen, InAWideWindowTheGroundReachesBothEdges) {
     EXPECT_GE(ground().x + ground().width, 1280.0f) << "Zoomed out";
     Display::SetSize(Display::DefaultSize);
     Canvas::FitAllToDisplay();
+}
+
+TEST_F(TownScreen, ABuildingTheTownCannotShowIsSkippedWithABareConsoleLine) {
+    struct Case {
+        const char* name;
+        int64_t definition;
+        std::string line;
+    };
+    tables.Add<BuildingDefinition>(3, "Building_Unplaced");
+    const Case cases[] = {
+        {"a record of no definition", 99, "Missing definition with id 99"},
+        {"a definition that the town's scene does not hold", 3, "Missing object renderer for building with id 3"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        const auto entity = Make<BuildingEntity>();
+        entity->Definition = test.definition;
+        buildings->all[test.definition] = entity;
+        std::vector<std::string> errors;
+        const int listener =
+            Console::AddListener([&](const std::string& message, const std::string&, Console::LineType type) {
+                if (type == Console::LineType::Error) errors.push_back(message);
+            });
+        OpenTown();
+        Console::RemoveListener(listener);
+        buildings->all.erase(test.definition);
+        EXPECT_EQ(errors, std::vector<std::string>{test.line});
+        EXPECT_EQ(TakeErrors(), std::vector<std::string>{}) << "Nothing goes through the log with a header";
+        EXPECT_EQ(View()->BuildingName->GetText(), "Bone Forge") << "The other buildings are shown";
+    }
 }
 
 TEST_F(TownScreen, ARefusedLevelUpChangesNothingAndASecondTapWhileOneRunsIsDropped) {
