@@ -47,6 +47,12 @@ std::string IconOf(const RewardRowDefinition& row) {
     return currency ? currency->Asset2DKey.Asset2DKey : std::string();
 }
 
+/// The message window's steps are reported under its controller, which takes them, and not under this file, which holds
+/// the inbox's windows.
+constexpr LogSite MessageSite(const char* member = __builtin_FUNCTION()) {
+    return {member, "MessageViewController"};
+}
+
 }  // namespace
 
 bool HasUnclaimedReward(const InboxMessage& message) {
@@ -242,7 +248,7 @@ Task<> MessageViewController::OnTransitionIn(Ref<TransitionInfo> info) {
     SetActive(view->ClaimButton, false);
     const auto event = info->GetData<OpenMessageEvent>();
     if (!event || !event->Message) {
-        Log::Error("Missing message or event.");
+        Log::Error("Missing message or event.", {}, {}, MessageSite());
     } else {
         message = event->Message;
         inboxApi = CommonLocator::Get<IInboxApi>();
@@ -274,7 +280,7 @@ Task<> MessageViewController::SetupMessage() {
     } else {
         visual = co_await Spawn(key);
         if (!visual) {
-            Log::Error("Failed to Spawn message prefab. Spawning base message.");
+            Log::Error("Failed to Spawn message prefab. Spawning base message.", {}, {}, MessageSite());
             key = view->BaseMessagePrefab;
             if (const auto* base = view->ViewVisuals.Find(key)) {
                 visual = *base;
@@ -282,7 +288,7 @@ Task<> MessageViewController::SetupMessage() {
                 visual = co_await Spawn(key);
             }
             if (!visual) {
-                Log::Error("Failed to Spawn base message. You are screwed, man.");
+                Log::Error("Failed to Spawn base message. You are screwed, man.", {}, {}, MessageSite());
                 co_return;
             }
         }
@@ -311,7 +317,7 @@ Task<bool> MessageViewController::ClaimReward() {
     for (const auto& held : inboxApi->GetMessages()) {
         if (held && held->Id == id) claimed = held->RewardClaimed;
     }
-    if (!outcome) Log::Error("The claim of message " + std::to_string(id) + " failed.");
+    if (!outcome) Log::Error("The claim of message " + std::to_string(id) + " failed.", {}, {}, MessageSite());
     const auto view = EnsuredView();
     if (!view || !claimed) co_return claimed;
     message->RewardClaimed = true;

@@ -66,7 +66,8 @@ void RedirectWindowViewController::SetRedirectionPlacement(RedirectionPlacements
         default:
             SetActive(view->GemsContainer, false);
             SetActive(view->GoldContainer, false);
-            Log::Error(Format("Unsupported placement {0}", EnumName(placement)));
+            Log::Error(Format("Unsupported placement {0}", EnumName(placement)), {}, {},
+                       LogSite{"SetRedirectionPlacement", "RedirectWindowViewController"});
     }
 }
 

@@ -149,6 +149,16 @@ TEST_F(Inbox, ARefusedClaimLeavesTheRewardOnTheMessage) {
     EXPECT_TRUE(Row(1)->DeleteButton->LooksDisabled()) << "Its reward is still unpaid";
 }
 
+TEST_F(Inbox, AMessageWindowOpenedWithoutItsMessageIsLoggedUnderItsControllerAndStillCloses) {
+    Open("InboxWindow");
+    Open("MessageWindow");
+    EXPECT_EQ(TakeErrors(),
+              std::vector<std::string>{"MessageViewController::OnTransitionIn: Missing message or event."});
+    EXPECT_FALSE(Shown(Showing<MessageView>()->ClaimButton));
+    CloseMessage();
+    EXPECT_EQ(Top(), "InboxWindow");
+}
+
 TEST_F(Inbox, BadgesTellOfUnreadAndUnclaimedMessages) {
     RegisterGameNotifications();
     const auto manager = Spawn("Manager:\n  NotificationManager: {}\n")->GetComponent<NotificationManager>();

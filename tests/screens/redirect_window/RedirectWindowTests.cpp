@@ -84,7 +84,8 @@ TEST_F(Redirect, AnUnsupportedPlacementShowsNoOfferAndIsLogged) {
     Open("RedirectWindow", Boxed(Make<RedirectParameter>(RedirectionPlacements::INBOX)));
     EXPECT_FALSE(IsShowing("You need more gems"));
     EXPECT_FALSE(IsShowing("You need more gold"));
-    EXPECT_EQ(TakeErrors().size(), 1u);
+    EXPECT_EQ(TakeErrors(), std::vector<std::string>{
+                                "RedirectWindowViewController::SetRedirectionPlacement: Unsupported placement INBOX"});
 }
 
 }  // namespace
