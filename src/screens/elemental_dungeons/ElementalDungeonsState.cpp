@@ -28,6 +28,7 @@
 #include "screens/stage_selection/LevelCards.h"
 #include "services/texts/LocalizationComponentsExtensions.h"
 #include "services/texts/LocalizationExtensions.h"
+#include "services/toasts/IToastManager.h"
 #include "ui/elements/UIAddressableImage.h"
 #include "ui/navigation/DisplayableDefinition.h"
 #include "ui/utilities/TransitionLayers.h"
@@ -38,6 +39,8 @@ namespace {
 
 constexpr EntityElement TabOrder[] = {EntityElement::Demonic, EntityElement::Skeletal, EntityElement::Spectral};
 constexpr float FadeSeconds = 0.1f;
+// Said as on the home screen's road: a stage opens once the one before it is won.
+constexpr const char* StageLockedTextId = "UI/States/Main/StageLocked";
 
 }  // namespace
 
@@ -379,9 +382,11 @@ Task<> ElementalDungeonsViewController::PopulateStages() {
         if (!card || !card->Button()) continue;
         const bool unlocked = infos[index].Unlocked;
         if (unlocked) target = card;
-        // A locked stage takes no tap, whatever the attempts.
-        card->Button()->SetState(!unlocked || progress.DailyAttemptsRemaining < 1 ? UIButtonState::Disabled
-                                                                                  : UIButtonState::Default);
+        // A locked stage looks disabled but takes a tap, which says how it opens; with no attempts left a stage takes
+        // none, and the attempts' panel says why.
+        card->Button()->SetState(!unlocked                             ? UIButtonState::DisabledWithInteraction
+                                 : progress.DailyAttemptsRemaining < 1 ? UIButtonState::Disabled
+                                                                       : UIButtonState::Default);
         FireOnTap(card->Button(), PlayDungeonEvent{.Dungeon = dungeon, .LaunchParameters = launches[index]});
     }
     if (target) wrapper->ScrollToWidget(target);
@@ -489,11 +494,13 @@ Task<> ElementalDungeonsState::PlayDungeon(PlayDungeonEvent event) {
     if (battleLaunched || !dungeon || !launch || !launch->StageDefinition) co_return;
     // Nothing starts on the server for a dungeon closed today, without attempts, or beyond its unlocked stages.
     const auto& progress = dungeon->ElementalDungeonProgress;
-    if (!progress || !progress->IsUnlocked || progress->DailyAttemptsRemaining < 1) co_return;
+    if (!progress || !progress->IsUnlocked) co_return;
     if (!IsStageUnlocked(*dungeon, *launch)) {
-        Log::Warning("The dungeon's stage is not unlocked yet.", {}, {}, LogSite::Current("PlayDungeonHandler"));
+        if (const auto toasts = CommonLocator::TryGet<IToastManager>())
+            toasts->ShowToast(LocalizationExtensions::ToLocalized(StageLockedTextId), ToastType::Default, true);
         co_return;
     }
+    if (progress->DailyAttemptsRemaining < 1) co_return;
     const auto stages = CommonLocator::Get<IStageApi>();
     co_await RemoteBundlesDownloader::DownloadElementalDungeons(launch->ChapterDefinition);
     const auto started = co_await stages->StartStage(launch->StageDefinition->Id);

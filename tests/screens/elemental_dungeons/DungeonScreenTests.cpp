@@ -125,7 +125,7 @@ protected:
     Ref<Stages> stages = Make<Stages>();
 };
 
-TEST_F(DungeonScreen, OnlyTheUnlockedStagesTakeATapAndADoubleTapPlaysOnce) {
+TEST_F(DungeonScreen, OnlyTheUnlockedStagesPlayALockedOneSaysHowItOpensAndADoubleTapPlaysOnce) {
     Open("ElementalDungeonsState");
     ASSERT_EQ(Showing<ElementalDungeonsView>()->LevelContent->ActiveCards().size(), 3u);
     EXPECT_FALSE(Card(0)->Button()->LooksDisabled());
@@ -140,6 +140,7 @@ TEST_F(DungeonScreen, OnlyTheUnlockedStagesTakeATapAndADoubleTapPlaysOnce) {
     Card(1)->Button()->Click();
     Step(2);
     EXPECT_TRUE(stages->started.empty());
+    EXPECT_TRUE(IsShowing("Win the stages before it first.")) << "A tap on a locked stage says how it opens";
     Card(0)->Button()->Click();
     Card(0)->Button()->Click();
     Step(2);
