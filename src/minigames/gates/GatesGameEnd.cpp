@@ -87,6 +87,23 @@ void GameEndSystem::BuildFinishLine() {
     const float podiumDepth = podium->GetTransform()->GetLocalScale().z;
     const float rungs = static_cast<float>(std::max(count - 1, 0));
     object->GetTransform()->SetLocalPosition({0, height * rungs, depth * rungs + FirstStepDepth + podiumDepth * 0.5f});
+    // Out of sight until the road's end brings it: it would otherwise stand across the road from the start.
+    Show(false);
+}
+
+void GameEndSystem::Show(bool show) {
+    shown = show;
+    for (const auto& step : steps) {
+        if (step) step->SetActive(show);
+    }
+    if (podium) podium->GetSceneObject()->SetActive(show);
+}
+
+void GameEndSystem::FollowFinishLine(float z) {
+    if (pathFinished) return;
+    const auto transform = GetTransform();
+    transform->SetPosition(transform->GetPosition().WithZ(z));
+    if (!shown) Show(true);
 }
 
 float GameEndSystem::LandingHeight(const Ref<SceneObject>& step) {
@@ -123,6 +140,7 @@ Task<> GameEndSystem::OnPathFinished(Ref<GatesGameEvent>) {
     const Ref<GameEndSystem> self(this);
     if (std::exchange(pathFinished, true)) co_return;
     co_await Dispatcher().YieldToMain();
+    if (!shown) Show(true);
     const auto hero = SceneObject::FindAnywhere<MainActor>();
     if (!hero) co_return;
     const Weak<GameEndSystem> weak(this);

@@ -22,6 +22,9 @@ public:
     /// The height, above a step's origin and in its units, on which the hero stands on it: the top of its rung.
     static float LandingHeight(const Ref<SceneObject>& step);
     int32_t StepCount() const { return static_cast<int32_t>(steps.size()); }
+    /// Until the run reaches its finish, the ladder stands where the road's finish line has brought it, and shows from
+    /// the first time it is told.
+    void FollowFinishLine(float z);
 
     std::vector<Ref<Material>> materials;
     std::string stepPrefab;
@@ -33,6 +36,8 @@ protected:
 
 private:
     Task<> OnPathFinished(Ref<GatesGameEvent> event);
+    /// The steps and the podium.
+    void Show(bool show);
     void BuildMinionPyramid(Ref<MainActor> hero);
     void SetMinionTween(int32_t maxRowIndex, Vector3 heroPosition, int32_t row, int32_t rowSize, int32_t column,
                         const Ref<IMinionView>& minion);
@@ -43,6 +48,7 @@ private:
     std::vector<Ref<PathFinishStepModel>> stepsModel;
     Ref<GameEndPodiumView> podium;
     bool pathFinished = false;
+    bool shown = false;
     float finishingSpeed = 9;
 };
 

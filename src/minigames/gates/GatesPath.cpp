@@ -3,6 +3,7 @@
 #include "engine/pooling/Pooling.h"
 #include "framework/logging/Log.h"
 #include "framework/threading/Dispatcher.h"
+#include "minigames/gates/GatesGameEnd.h"
 #include "minigames/gates/GatesTriggers.h"
 #include "platform/animation/Animator.h"
 #include "platform/render/Renderer.h"
@@ -242,6 +243,13 @@ void GameEndSegmentView::Describe(TypeBuilder<GameEndSegmentView> type) {
 
 void GameEndSegmentView::OnCreateView(const std::string&, const std::vector<Ref<SegmentActionModel>>&) {
     GetSceneObject()->SetActive(true);
+}
+
+void GameEndSegmentView::OnLateUpdate() {
+    const auto end = As<GameEndSystem>(System<IGameEndSystem>());
+    if (!end) return;
+    const auto line = GetSceneObject()->FindInChildren<PathFinishTrigger>();
+    end->FollowFinishLine((line ? line->GetTransform() : GetTransform())->GetPosition().z);
 }
 
 // Gates.

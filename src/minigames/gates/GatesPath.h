@@ -114,6 +114,8 @@ public:
 protected:
     void OnCreateView(const std::string& key, const std::vector<Ref<SegmentActionModel>>& actions) override;
     void OnRecycleView() override {}
+    /// Brings the finish ladder along with the finish line, once the road has scrolled.
+    void OnLateUpdate() override;
 };
 
 /// One gate: its look says whether it helps, its floating label says what it does.

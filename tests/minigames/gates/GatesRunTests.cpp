@@ -813,6 +813,47 @@ TEST_F(GatesFinale, TheCrowdStopsTwoBeforeTheStepItsRowReached) {
     }
 }
 
+// The finish ladder comes with the road's end: out of sight until the finish segment is in play, then 35 beyond its
+// finish line wherever the road has brought it, and where it stood once the run has reached the line.
+TEST_F(GatesFinale, TheFinishLadderComesWithTheRoadsEndAndStaysOnceTheLineIsReached) {
+    const auto stage = Make<StageModel>();
+    stage->Movement = 10;
+    const auto finish = Segment("Gates_Finish", 15);
+    finish->Finish = Make<PathFinishModel>();
+    for (const float coefficient : {1.f, 2.f, 3.f}) {
+        finish->Finish->Steps.push_back(Make<PathFinishStepModel>());
+        finish->Finish->Steps.back()->Coeficient = coefficient;
+    }
+    stage->Segments = {Segment("Gates_Empty", 15), finish};
+    Start(stage);
+    const auto end = Spawn(
+        "End: {GameEndSystem: {materials: [Gates_StepA], stepPrefab: Gates_FinishStep, podiumPrefab: Gates_Podium}}\n");
+    // The ladder's first step, which its system lays first.
+    ASSERT_FALSE(end->GetTransform()->GetChildren().empty());
+    const auto step = Ref<SceneObject>(end->GetTransform()->GetChildren().front()->GetSceneObject());
+    const auto stepZ = [&] { return step->GetTransform()->GetPosition().z; };
+    Run(0.1f);
+    EXPECT_FALSE(step->IsActiveInHierarchy()) << "Before the road's end is laid";
+
+    // The road's finish segment, as the path lays it far ahead and scrolls it on; its line stands 3 into it.
+    const auto segment = Assets::Instantiate("Gates_Finish");
+    ASSERT_TRUE(segment);
+    for (const float at : {200.f, 120.f, 60.f}) {
+        segment->GetTransform()->SetPosition({0, 0, at});
+        Run(0.1f);
+        EXPECT_TRUE(step->IsActiveInHierarchy()) << at;
+        EXPECT_NEAR(stepZ(), at + 3 + 35, 0.01f) << at;
+    }
+
+    segment->GetTransform()->SetPosition({0, 0, -3});
+    Run(0.1f);
+    GatesGameEvent::Raise(GatesGameEventKey::PATH_FINISHED, true, Make<EventData>());
+    Run(0.1f);
+    segment->GetTransform()->SetPosition({0, 0, -10});
+    Run(0.1f);
+    EXPECT_NEAR(stepZ(), 35, 0.01f) << "Once the line is reached the ladder stands where it was";
+}
+
 // Every steering hint of the run's screen lies under the how-to-play hint, so that the first touch, a drag's or the
 // keys', takes them all away and none is left over the finish.
 TEST_F(GatesFinale, EverySteeringHintGoesWithTheHowToPlayHint) {
