@@ -1,5 +1,6 @@
-// The icons of the gear, the runes and the screens, as the game's tables name them: each is drawn for the game, none is
-// an emoji that means something else, and each kind's icon is told apart from every other kind's at 48 pixels.
+// The icons of the gear, the runes, the screens, the artifacts with their shards and the stats, as the game's tables
+// and screens name them: each is drawn for the game, none is an emoji that means something else, and each kind's icon
+// is told apart from every other kind's at 48 pixels.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -8,6 +9,9 @@
 #include "app/Modules.h"
 #include "data/version_contents/DefinitionTypes.h"
 #include "data/version_contents/SerializableDataTable.h"
+#include "game/widgets/UISettings.h"
+#include "game_logic/artifacts/shared/ArtifactRecords.h"
+#include "game_logic/currency/shared/Currency.h"
 #include "game_logic/definitions/shared/Unlockables.h"
 #include "game_logic/gear/shared/GearDefinitions.h"
 #include "game_logic/progression_unlock/shared/ProgressionUnlock.h"
@@ -15,6 +19,7 @@
 #include "platform/assets/Assets.h"
 #include "platform/assets/Tables.h"
 #include "platform/render/gpu/Bitmap.h"
+#include "platform/toolkit/Image.h"
 #include "platform/toolkit/Sprite.h"
 #include "support/scene/SceneFixture.h"
 
@@ -64,6 +69,51 @@ protected:
                 icons.emplace_back(feature->Name, unlockable->ImageKey.Asset2DKey);
         }
         return icons;
+    }
+
+    /// Each artifact, and the shards that unlock and raise it.
+    static Icons ArtifactIcons() {
+        std::map<int64_t, Ref<CurrencyDefinition>> currencies;
+        for (const auto& currency : Rows<CurrencyDefinition>()) currencies[currency->Id] = currency;
+        Icons icons;
+        for (const auto& artifact : Rows<ArtifactDefinition>()) {
+            icons.emplace_back(artifact->Name, artifact->Icon.Asset2DKey);
+            const auto shard = currencies.find(artifact->ShardCurrency.DefinitionId);
+            if (shard == currencies.end()) {
+                icons.emplace_back(artifact->Name + " shard", "none");
+            } else {
+                icons.emplace_back(shard->second->Name, shard->second->Asset2DKey.Asset2DKey);
+            }
+        }
+        return icons;
+    }
+
+    /// A screen or window as it ships, kept switched off: only its pictures are read.
+    static Ref<SceneObject> Shelved(std::string_view key) {
+        static int shelves = 0;
+        const auto shelf = Spawn("Shelf" + std::to_string(++shelves) + ": {active: false}");
+        return Assets::Instantiate(key, shelf->GetTransform());
+    }
+
+    /// The key of the picture at that path of a screen as it ships.
+    static std::string PictureOn(const Ref<SceneObject>& screen, std::string_view path) {
+        const auto found = screen->GetTransform()->Find(path);
+        const auto image = found ? found->GetSceneObject()->GetComponent<Image>() : nullptr;
+        return image && image->GetSprite() ? image->GetSprite()->GetKey() : std::string(path);
+    }
+
+    /// The stats that the rune book and the artifact dialog show, and the mark of the element that has none.
+    static Icons StatIcons() {
+        const auto book = Shelved("RuneManagementView");
+        const auto dialog = Shelved("ArtifactDetailWindow");
+        const auto looks = Assets::Load<UISettings>("GearLooks");
+        return {{"Attack", PictureOn(dialog, "Frame/Stats/Attack/Icon")},
+                {"Health", PictureOn(dialog, "Frame/Stats/Health/Icon")},
+                {"DamageReduction", PictureOn(book, "Bonuses/Stats/Reduction/Icon")},
+                {"Skeletal", PictureOn(book, "Bonuses/Stats/Skeletal/Icon")},
+                {"Spectral", PictureOn(book, "Bonuses/Stats/Spectral/Icon")},
+                {"Demonic", PictureOn(book, "Bonuses/Stats/Demonic/Icon")},
+                {"Neutral", looks->neutralElementIcon ? looks->neutralElementIcon->GetKey() : "GearLooks"}};
     }
 
     /// The icon as a player sees it at `Side` pixels, over the dark violet of a card.
@@ -153,6 +203,33 @@ TEST_F(GameIcons, EveryRuneKindHasItsOwnDrawnIcon) {
 
 TEST_F(GameIcons, EveryScreenHasItsOwnDrawnIcon) {
     ExpectToldApart("screens", ScreenIcons());
+}
+
+TEST_F(GameIcons, EveryArtifactAndItsShardsHaveTheirOwnDrawnIcon) {
+    ExpectToldApart("artifacts", ArtifactIcons());
+}
+
+TEST_F(GameIcons, EveryStatHasItsOwnDrawnIcon) {
+    ExpectToldApart("stats", StatIcons());
+}
+
+// The army's element marks and the set bonuses' stats are the same icons as the stats they stand for.
+TEST_F(GameIcons, TheElementsAndTheSetBonusesWearTheStatsIcons) {
+    const auto looks = Assets::Load<UISettings>("GearLooks");
+    const auto book = Shelved("RuneManagementView");
+    const auto bonus = Shelved("ArtifactSetBonus");
+    const auto dialog = Shelved("ArtifactDetailWindow");
+    const std::tuple<const char*, Ref<Sprite>, std::string> same[] = {
+        {"skeletal", looks->skeletalIcon, PictureOn(book, "Bonuses/Stats/Skeletal/Icon")},
+        {"spectral", looks->spectralIcon, PictureOn(book, "Bonuses/Stats/Spectral/Icon")},
+        {"demonic", looks->demonicIcon, PictureOn(book, "Bonuses/Stats/Demonic/Icon")},
+        {"attack", Assets::Load<Sprite>(PictureOn(bonus, "AttackIcon")), PictureOn(dialog, "Frame/Stats/Attack/Icon")},
+        {"health", Assets::Load<Sprite>(PictureOn(bonus, "HealthIcon")), PictureOn(dialog, "Frame/Stats/Health/Icon")},
+    };
+    for (const auto& [name, mark, stat] : same) {
+        ASSERT_TRUE(mark) << name;
+        EXPECT_EQ(mark->GetKey(), stat) << name;
+    }
 }
 
 }  // namespace
