@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "battle/factories/IEntityFactory.h"
 #include "battle/hud/AnnouncementWidget.h"
 #include "battle/hud/JoystickPanel.h"
@@ -58,6 +60,7 @@
 #include "platform/physics/Module.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Display.h"
+#include "platform/toolkit/Image.h"
 #include "platform/toolkit/Label.h"
 #include "platform/toolkit/RectTransform.h"
 #include "runtime/Files.h"
@@ -607,6 +610,27 @@ TEST_F(BattleScreenTest, TheHudModulesAreFoundByTheirClassAndStartHidden) {
     StepSeconds(1);
     EXPECT_TRUE(OverflowingTexts().empty());
     Screenshot("battle_set_displays");
+
+    // Each chip and snack wears a sign drawn for the game, none an emoji, and no two the same.
+    const auto dino = controller.GetModule<DinoBuffStatePanelWidget>()->GetTransform();
+    const std::vector<Ref<Transform>> signs{
+        controller.GetModule<BloodedStateDisplay>()->GetTransform()->Find("Sign"),
+        controller.GetModule<GrimCollectionStackDisplay>()->GetTransform()->Find("Sign"),
+        controller.GetModule<ShadowStateDisplay>()->GetTransform()->Find("Sign"),
+        controller.GetModule<BlizzardStateDisplay>()->GetTransform()->Find("Sign"),
+        dino->Find("Snacks/Critical/Sign"),
+        dino->Find("Snacks/Speed/Sign")};
+    std::set<std::string> keys;
+    for (const auto& sign : signs) {
+        ASSERT_TRUE(sign);
+        const auto image = sign->GetComponent<Image>();
+        ASSERT_TRUE(image && image->GetSprite());
+        const auto& sprite = *image->GetSprite();
+        EXPECT_TRUE(sprite.Glyph.empty()) << sprite.GetKey() << " is an emoji";
+        EXPECT_FALSE(sprite.Layers.empty()) << sprite.GetKey();
+        for (const auto& layer : sprite.Layers) EXPECT_TRUE(layer.Glyph.empty()) << sprite.GetKey();
+        EXPECT_TRUE(keys.insert(sprite.GetKey()).second) << sprite.GetKey() << " signs two chips";
+    }
 }
 
 TEST_F(BattleScreenTest, TheTimerShowsTheWholeMinutesAndSecondsLeftWithTwoDigitsEach) {
