@@ -69,6 +69,8 @@ TEST_F(Redirect, AnOpenShopWithNothingOfTheKindLeftSaysSoRatherThanItsOpeningLev
     StepSeconds(0.5f);
     EXPECT_TRUE(IsShowing("The shop has no more of these today. Come back tomorrow."));
     EXPECT_FALSE(IsShowing("The shop opens at level 4."));
+    EXPECT_TRUE(OverflowingTexts().empty()) << ::testing::PrintToString(OverflowingTexts());
+    Screenshot("redirect_none_left");
 }
 
 TEST_F(Redirect, TheGemsOfTheShopPopupLeadToItsCategoryAfterTheWindowHasClosed) {
