@@ -106,7 +106,13 @@ function(tarnwick_tests)
     target_link_libraries(${name}_tests PRIVATE gtest_main)
     set_target_properties(${name}_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests/bin)
     add_test(NAME ${name} COMMAND ${name}_tests --gtest_brief=1 WORKING_DIRECTORY ${PROJECT_BINARY_DIR})
-    set_tests_properties(${name} PROPERTIES TIMEOUT 900)
+    # Under the sanitizers a suite runs some ten times slower: the gear screen's, 110 to 130 s in the default build,
+    # passed 900 s there.
+    if(TARNWICK_SANITIZE)
+        set_tests_properties(${name} PROPERTIES TIMEOUT 3600)
+    else()
+        set_tests_properties(${name} PROPERTIES TIMEOUT 900)
+    endif()
 endfunction()
 
 # A libFuzzer program, in the sanitize preset only. It steers by the coverage of `source` and of the modules after
