@@ -61,6 +61,22 @@ bool LiveOpsRedirection::CheckLiveOpsDungeonAvailable() {
                                });
 }
 
+std::optional<DateTime> LiveOpsRedirection::NextChangeAfter(DateTime now) {
+    const auto content = CommonLocator::TryGet<IVersionContent>();
+    if (!content) return std::nullopt;
+    std::optional<DateTime> next;
+    for (const auto& event : content->GetAll<LiveOpsEventDefinition>()) {
+        if (!event || !Is<EventSingleDungeonSettings>(event->Settings)) continue;
+        const auto [start, end] = event->RunningAt(now);
+        DateTime change = now < start ? start : end;
+        // Ended this year: the next change is its next running's beginning.
+        if (change < now && event->RepeatEveryYears > 0) change = start.AddYears(event->RepeatEveryYears);
+        if (change < now) continue;
+        if (!next || change < *next) next = change;
+    }
+    return next;
+}
+
 Boxed LiveOpsRedirection::TargetData() {
     return Boxed(Make<LiveOpsEventOpenEvent>());
 }

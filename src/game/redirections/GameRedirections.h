@@ -3,6 +3,7 @@
 
 #include "data/version_contents/Selection.h"
 #include "game_logic/definitions/shared/Unlockables.h"
+#include "runtime/DateTime.h"
 #include "runtime/Enum.h"
 #include "ui/extension/Redirections.h"
 
@@ -160,6 +161,9 @@ public:
     static void Describe(TypeBuilder<LiveOpsRedirection> type);
 
     bool CheckLiveOpsDungeonAvailable();
+    /// The first moment after now at which an event of a single dungeon begins or ends, so that a button leading to
+    /// it may have to show or go; none when no event has such a moment ahead.
+    static std::optional<DateTime> NextChangeAfter(DateTime now);
 
 protected:
     bool IsAvailable() override { return CheckLiveOpsDungeonAvailable(); }

@@ -139,6 +139,13 @@ Ref<BattlePassPrefabController> LiveOpsEventViewController::BattlePassPrefabCont
     return battlePassPrefabController;
 }
 
+std::optional<DateTime> LiveOpsEventViewController::EventEnd() const {
+    const auto time = CommonLocator::TryGet<ITime>();
+    const auto event = HasView() ? View()->LiveOpsEventDefinition() : nullptr;
+    if (!event || !time) return std::nullopt;
+    return event->RunningAt(time->DateTime()).second;
+}
+
 // A window view shows only once it is told to: the window awaits its appearance, then ends the transition.
 Task<> LiveOpsEventViewController::OnTransitionIn(Ref<TransitionInfo> info) {
     const Ref<LiveOpsEventViewController> self(this);
@@ -314,6 +321,7 @@ void LiveOpsEventState::MakeEmbeddedPass() {
 Task<> LiveOpsEventState::OnTransitionIn(Ref<TransitionInfo> /*info*/) {
     if (!battlePassPrefabState) MakeEmbeddedPass();
     viewController->AcquireTopBar(Ref<IDisplayableSwitcher>(this));
+    endsAt = viewController->EventEnd();
     if (const auto hub = CommonLocator::TryGet<IAnalyticsHubManager>())
         hub->LogUIScreen(*this, "LiveOps Event", ScreenCategory::LiveOpsEvent);
     return CompletedTask();
@@ -333,6 +341,13 @@ Task<> LiveOpsEventState::OnFocusGained(Ref<TransitionInfo> info) {
 void LiveOpsEventState::OnTimerTick() {
     if (battlePassPrefabState) battlePassPrefabState->OnTimerTick();
     ExtendedDisplayable::OnTimerTick();
+    // The event ends with its window open, as when the phone was put away over its last night: the server no longer
+    // starts its night, so the window gives way to the home screen, where its countdown would run below zero and its
+    // advertisement pay a ticket for a night that cannot begin.
+    const auto time = CommonLocator::TryGet<ITime>();
+    if (leftAtEnd || !endsAt || !time || time->DateTime() <= *endsAt || IsStarting()) return;
+    leftAtEnd = true;
+    OnGoBack();
 }
 
 void LiveOpsEventState::OnGoBack() {

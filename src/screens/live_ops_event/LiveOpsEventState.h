@@ -100,6 +100,8 @@ public:
     /// base stage the player unlocked last. None when the game's settings or the base progression are missing.
     Ref<BattleLaunchParameters> GetBattleLaunchParameters() const;
     const EventSingleDungeonSettings* DungeonSettings() const { return dungeonSettings.Get(); }
+    /// When the running of the event that the view shows ends; none without a view or an event.
+    std::optional<DateTime> EventEnd() const;
 
 protected:
     Task<> OnTransitionIn(Ref<TransitionInfo> info) override;
@@ -143,6 +145,9 @@ private:
 
     Ref<BattlePassPrefabState> battlePassPrefabState;
     AsyncBlock block;
+    /// When the event shown ends: past it, the night can no longer be entered, and the window goes back home once.
+    std::optional<DateTime> endsAt;
+    bool leftAtEnd = false;
 };
 
 void RegisterLiveOpsEventScreen();

@@ -8,6 +8,7 @@
 #include "game/account/ReviewAppManager.h"
 #include "game/dialogs/GameDialogs.h"
 #include "game/notifications/PushNotificationRequest.h"
+#include "game/redirections/GameRedirections.h"
 #include "game/tutorial/Changes.h"
 #include "game/tutorial/FtueLogicModule.h"
 #include "game/unlocks/FeatureUnlockManager.h"
@@ -196,6 +197,15 @@ void MainViewController::OnTimerTick() {
     AWindowViewController::OnTimerTick();
     if (!HasView()) return;
     if (const auto refresher = View()->BattleButtonRefresher) refresher->UpdateButton();
+    const auto time = CommonLocator::TryGet<ITime>();
+    if (liveEventChange && time && time->DateTime() > *liveEventChange) RefreshRightFeatures();
+}
+
+void MainViewController::RefreshRightFeatures() {
+    if (!HasView() || !View()->RightFeaturesPanel) return;
+    View()->RightFeaturesPanel->Refresh();
+    const auto time = CommonLocator::TryGet<ITime>();
+    liveEventChange = time ? LiveOpsRedirection::NextChangeAfter(time->DateTime()) : std::nullopt;
 }
 
 Task<> MainViewController::OnTransitionIn(Ref<TransitionInfo> info) {
@@ -219,7 +229,7 @@ Task<> MainViewController::OnTransitionIn(Ref<TransitionInfo> info) {
     co_await view->ProgressVisualization->Refresh();
     co_await AfterReturnProgressionSetup(index, mode);
     if (view->OfferPanel) view->OfferPanel->Refresh();
-    if (view->RightFeaturesPanel) view->RightFeaturesPanel->Refresh();
+    RefreshRightFeatures();
     SetUpFeatureWidgets(view, eventBuilder);
     if (const auto badges = view->GetNearestUINotificationsContainer()) badges->Check();
 
@@ -389,7 +399,7 @@ Task<> MainViewController::AfterTransitionFlow(Ref<EndGameParameters> parameters
         co_await View()->ProgressVisualization->PlayUnlockAnimations();
     }
     // A feature that the level-ups unlocked gets its button at the side now, not at the next visit.
-    if (ViewIsOpen() && View()->RightFeaturesPanel) View()->RightFeaturesPanel->Refresh();
+    if (ViewIsOpen()) RefreshRightFeatures();
     if (ViewIsOpen()) SetUpFeatureWidgets(View(), eventBuilder);
     Log::Debug("[MainView] - AfterTransitionFlow finished");
     TransitionInFinished();

@@ -8,6 +8,7 @@
 #include "data/version_contents/Fwd.h"
 #include "game/launch/BattleLaunchParameters.h"
 #include "game/launch/EndGameParameters.h"
+#include "runtime/DateTime.h"
 #include "screens/main/MainView.h"
 
 namespace Tarnwick {
@@ -99,6 +100,8 @@ public:
 private:
     Task<> RunFlowSteps(Ref<EndGameParameters> parameters, bool checkNotifications, Ref<TransitionInfo> info);
     void SetBottomButtonsActive(bool active) const;
+    /// The side panel's buttons, looked at again, and the next moment at which the live event's begins or ends.
+    void RefreshRightFeatures();
     template <class T>
     Ref<T> OwnOverlay(const Ref<IPanelManager>& panels) const;
     bool ViewIsOpen() const { return bool(EnsuredView()); }
@@ -114,6 +117,8 @@ private:
     bool returnedFromBattle = false;
     bool runningAfterTransitionFlow = false;
     int32_t flowsUnderWay = 0;
+    /// While the home screen stands, a live event may begin or end: at that moment its button shows or goes.
+    std::optional<DateTime> liveEventChange;
     Ref<IFeatureUnlockManager> featureUnlockManager;
     Ref<IProgressionUnlockApi> progressionUnlockApi;
 };
