@@ -21,6 +21,11 @@ bool ApproximatelyEqual(float a, float b) {
     return std::abs(a - b) < tolerance;
 }
 
+/// A child that was destroyed is no selection at all: it is neither reported nor compared as one.
+Ref<RectTransform> Alive(const Ref<RectTransform>& child) {
+    return child ? child : nullptr;
+}
+
 }  // namespace
 
 void ScrollRectSnap::Describe(TypeBuilder<ScrollRectSnap> type) {
@@ -88,8 +93,9 @@ Ref<RectTransform> ScrollRectSnap::GetCurrentChild(float normalizedPosition) con
 void ScrollRectSnap::OnLateUpdate() {
     ScrollView::OnLateUpdate();
     KeepMeasured();
-    const auto target = GetCurrentChild(GetHorizontalPosition());
-    if (target != selectedChild && OnSelectedChanged) OnSelectedChanged(selectedChild, target);
+    const auto target = Alive(GetCurrentChild(GetHorizontalPosition()));
+    const auto previous = Alive(selectedChild);
+    if (target != previous && OnSelectedChanged) OnSelectedChanged(previous, target);
     selectedChild = target;
     if (!target || isDragging) return;
     if (Velocity.Length() < SnapVelocity && !scrollTween.IsAlive())
@@ -145,7 +151,8 @@ Task<> ScrollRectSnap::SnapTo(Ref<RectTransform> target, float duration, Ease ea
     KeepMeasured();
     CancelSnap();
     isDragging = false;
-    if (fireSelectionChange && target != selectedChild && OnSelectedChanged) OnSelectedChanged(selectedChild, target);
+    const auto previous = Alive(selectedChild);
+    if (fireSelectionChange && target != previous && OnSelectedChanged) OnSelectedChanged(previous, target);
     selectedChild = target;
     StartSnapTween(target, duration, ease);
     if (scrollTween.IsAlive()) co_await scrollTween.ToTask();

@@ -124,5 +124,31 @@ TEST_F(ScrollRectSnapTest, WithoutChildrenNothingIsSelected) {
     EXPECT_FALSE(changes[1].second);
 }
 
+TEST_F(ScrollRectSnapTest, ADestroyedSelectionIsNoSelection) {
+    scroll->SetSnappableChildren({left, middle, right});
+    scroll->SetEnabled(true);
+    Step();
+    ASSERT_EQ(scroll->GetSelectedChild(), left);
+
+    // The town takes its buildings away: from a selection that is gone to none is no change.
+    DestroyNow(left->GetSceneObject());
+    scroll->SetSnappableChildren({});
+    Step();
+    EXPECT_EQ(changes.size(), 1u);
+
+    // A new selection after one that is gone comes from none, and SnapTo reports the same.
+    scroll->SetSnappableChildren({middle, right});
+    Step();
+    ASSERT_EQ(changes.size(), 2u);
+    EXPECT_EQ(changes[1].first.Identity(), nullptr);
+    EXPECT_EQ(changes[1].second, middle);
+    DestroyNow(middle->GetSceneObject());
+    auto snapping = scroll->SnapTo(right, 0.2f, Ease::OutCubic, true);
+    ASSERT_EQ(changes.size(), 3u);
+    EXPECT_EQ(changes[2].first.Identity(), nullptr);
+    EXPECT_EQ(changes[2].second, right);
+    Await(std::move(snapping), 1);
+}
+
 }  // namespace
 }  // namespace Tarnwick
