@@ -67,7 +67,8 @@ public:
     void TryApplyRtlPreset(const Ref<Label>& label) override;
     Ref<Quorvel::FallbackFontLoader> FallbackFontLoader() const override { return fallbackFontLoader; }
 
-    /// Left becomes centred; the others stay.
+    /// For a language that reads from the right: a text that starts at the left edge starts at the right one, in the
+    /// same row. A centred or right-aligned text stays where it is.
     static TextAlignment LtrToRtl(TextAlignment alignment);
 
 private:
