@@ -378,7 +378,7 @@ bool NotificationManager::CheckShopTab(int64_t layoutDefinitionId) const {
     if (!shop || !store || !content) return false;
     const auto layout = content->Find<StoreLayoutDefinition>(layoutDefinitionId);
     if (!layout) {
-        Log::Error(Format("Layout definition with id {0} doesn't exist", layoutDefinitionId), "CheckShopTab");
+        Log::Error(Format("Layout definition with id {0} doesn't exist", layoutDefinitionId));
         return false;
     }
     // Loading each store's content makes sure that every item of it has its model.
@@ -444,7 +444,7 @@ bool NotificationManager::QuestClaimable() const {
 bool NotificationManager::CheckDailyLogin() const {
     const auto login = dailyLoginApi ? dailyLoginApi->DailyLogin() : nullptr;
     if (!login || !time) {
-        Log::Error("Daily login is null while checking notification", "CheckDailyLogin");
+        Log::Error("Daily login is null while checking notification");
         return false;
     }
     return IsTodayClaimable(*login, *time);
@@ -455,8 +455,7 @@ bool NotificationManager::CheckPersonalQuests(int64_t collectionDefinitionId) co
     const auto collection = personalQuestApi->GetQuestsCollectionByDefinitionId(collectionDefinitionId);
     if (!collection) {
         Log::Error(Format("Personal quest collection with for collection definition with id {0} doesn't exist",
-                          collectionDefinitionId),
-                   "CheckPersonalQuests");
+                          collectionDefinitionId));
         return false;
     }
     for (const auto& [id, listener] : personalQuestApi->GetQuestsByCollectionId(collection->Id)) {
@@ -469,8 +468,7 @@ bool NotificationManager::CheckPersonalQuests(int64_t collectionDefinitionId) co
 bool NotificationManager::CanBeAnyStageClaimed(const PersonalQuestTrack& track) const {
     const auto definition = track.Definition.GetOrDefault();
     if (!definition) {
-        Log::Error(Format("Missing quest track definition with id {0}", track.Definition.DefinitionId),
-                   "CanBeAnyStageClaimed");
+        Log::Error(Format("Missing quest track definition with id {0}", track.Definition.DefinitionId));
         return false;
     }
     const auto wallet = currencyApi ? currencyApi : CommonLocator::TryGet<ICurrencyApi>();

@@ -59,10 +59,19 @@ protected:
 };
 
 TEST_F(QuestBadges, LightWhileAQuestAChestOrTodaysDayCanBeClaimed) {
-    EXPECT_FALSE(manager->CheckDailyLogin()) << "Not loaded yet";
-    EXPECT_FALSE(manager->QuestClaimable());
-    EXPECT_FALSE(manager->CheckPersonalQuests(Daily));
-    EXPECT_FALSE(manager->CheckPersonalQuests(77)) << "No such collection";
+    {
+        const Diagnostics::Capture log;
+        EXPECT_FALSE(manager->CheckDailyLogin()) << "Not loaded yet";
+        EXPECT_FALSE(manager->QuestClaimable());
+        EXPECT_FALSE(manager->CheckPersonalQuests(Daily));
+        EXPECT_FALSE(manager->CheckPersonalQuests(77)) << "No such collection";
+        // Each check logs under its own name.
+        EXPECT_EQ(log.Errors(),
+                  (std::vector<std::string>{
+                      "NotificationManager::CheckDailyLogin: Daily login is null while checking notification",
+                      "NotificationManager::CheckPersonalQuests: Personal quest collection with for collection "
+                      "definition with id 77 doesn't exist"}));
+    }
 
     Count(Kills, 5);
     EXPECT_TRUE(manager->CheckPersonalQuests(Daily));
