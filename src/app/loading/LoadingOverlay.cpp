@@ -109,7 +109,7 @@ void LoadingOverlayComponent::TrackOnCompleted(const std::vector<Task<>>& preloa
         try {
             WatchPreload(task, counter, preload.size(), shared);
         } catch (const std::exception& error) {
-            Log::Error(error.what(), "TrackOnCompleted");
+            Log::Error(error.what());
         }
     }
 }

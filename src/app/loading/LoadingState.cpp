@@ -446,8 +446,7 @@ Task<VersionState> LoadingState::GetContent() {
     // A segment not yet settled is asked for as none, so an empty answer to it keeps what was asked.
     if (requested.value_or("") != checked.DataVariant) {
         Log::Warning("Detected DataVariant change - client requested '" + requested.value_or("") +
-                         "', server responded with override '" + checked.DataVariant + "'",
-                     "GetContent");
+                     "', server responded with override '" + checked.DataVariant + "'");
     }
     if (context) context->SetSegment(checked.DataVariant, context->SegmentExperiment());
     loadingOverlay->SetVariant();
@@ -546,8 +545,7 @@ Task<> LoadingState::LoadProgressionUnlock() {
             const auto definition = versionContent->Find(feature);
             if (!definition || !definition->Unlockable) continue;
             if (find(*definition->Unlockable)) {
-                Log::Error("Failed to add unlockable definition to progression unlock list: " + definition->Name,
-                           "LoadProgressionUnlock");
+                Log::Error("Failed to add unlockable definition to progression unlock list: " + definition->Name);
                 continue;
             }
             byUnlockable.emplace_back(definition->Unlockable, definition);
@@ -626,7 +624,7 @@ Task<> LoadingState::PostTransitionInFlow(CancellationToken /*token*/) {
     } catch (...) {
         const std::exception_ptr error = std::current_exception();
         if (IsCancellation(error)) throw;
-        Log::Error(LoggedError(error), "", "PostTransitionInFlow");
+        Log::Error(LoggedError(error), "");
         Failed("post_transition_in", error);
         ShowGameBorkedDialog(error);
         throw;

@@ -127,6 +127,7 @@ TEST_F(RuneFeature, SlotsTakeOneRuneOfEachFamily) {
     const auto other = api->FindRune(8, ItemTier::Common);
     const auto ghost = api->FindRune(GhostRune, ItemTier::Common);
     EXPECT_TRUE(api->IsSomethingEquippable());
+    const Diagnostics::Capture log;
 
     ASSERT_FALSE(api->EquipRune(horde, 0).Result()->HasError());
     EXPECT_EQ(api->EquipRune(other, 1).Result()->Error, "Can't select duplicate family");
@@ -145,6 +146,12 @@ TEST_F(RuneFeature, SlotsTakeOneRuneOfEachFamily) {
 
     checker->unlocked = 1;
     EXPECT_EQ(api->EquipRune(ghost, 1).Result()->Error, "Slot unlock condition not met");
+    // Each refusal is logged once, under the side that refused and its step.
+    EXPECT_EQ(log.Errors(),
+              (std::vector<std::string>{"RuneManagementApi::EquipRune: Can't select duplicate family",
+                                        "RuneManagementService::EquipRune: Wrong rune slot index 4",
+                                        "RuneManagementService::EquipRune: Rune not found - rune: 0, userId: 1",
+                                        "RuneManagementApi::EquipRune: Slot unlock condition not met"}));
     checker->unlocked = 4;
     ASSERT_FALSE(api->EquipRune(ghost, 1).Result()->HasError());
     EXPECT_EQ(Table<EquippedRunes>().FirstOfUser(session->UserId)->Slots,

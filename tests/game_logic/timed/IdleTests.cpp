@@ -123,7 +123,12 @@ TEST_F(IdleFeature, EnergySkipsCountOnlyWhenPaidAndRestartAtUtcMidnight) {
     EXPECT_FALSE(api->ClaimEnergyEarnings().Result()->HasError());
     EXPECT_EQ(Balance(Energy), 2);
     EXPECT_EQ(Balance(Gold), 1) << "Two hours of 0.9 gold";
-    EXPECT_EQ(api->ClaimEnergyEarnings().Result()->Error, "Cannot subtract energy.");
+    {
+        const Diagnostics::Capture log;
+        EXPECT_EQ(api->ClaimEnergyEarnings().Result()->Error, "Cannot subtract energy.");
+        EXPECT_EQ(log.Errors(),
+                  std::vector<std::string>{"IdleEarningsService::GetEnergyEarnings: Cannot subtract energy."});
+    }
     EXPECT_EQ(record->TodayEnergyClaims, 1) << "A refused payment uses up no try";
 
     Give(Energy, 20);

@@ -131,9 +131,8 @@ public:
         if (!TryGetWithDefinition(definition, record)) return false;
         const auto bounty = content->Find(definition.BountyReward);
         if (!bounty) {
-            Log::Error(
-                "Bounty definition table for the library record definition " + definition.Name + " doesn't exist",
-                "IsBountyClaimable");
+            Log::Error("Bounty definition table for the library record definition " + definition.Name +
+                       " doesn't exist");
             return false;
         }
         const int32_t level = record->ClaimedBountyLevel;
@@ -152,7 +151,7 @@ private:
     void UpdateRecords(const Ref<LibraryRecordContextUpdate>& update) {
         // The records' text is made only for a log that keeps it: a battle's end updates many at once.
         if (Log::IsDebugEnabled())
-            Log::Debug("context update for libraries detected: " + ToJson(update->UpdatedRecords), "UpdateRecords");
+            Log::Debug("context update for libraries detected: " + ToJson(update->UpdatedRecords));
         if (!cache || !cacheByDefinitions) return;
         for (const auto& record : update->UpdatedRecords) {
             if (!record) continue;

@@ -99,7 +99,7 @@ private:
         if (!server.CheatsEnabled) return CheatsDisabled();
         std::vector<Ref<ILibraryRecordDefinition>> definitions;
         if (!Content().TryGetAll(definitions)) {
-            Log::Error("Can't get all library record definitions", "CheatSetAllRecords");
+            Log::Error("Can't get all library record definitions");
             return Result::Failure("Can't get all library record definitions");
         }
         const auto existing = records->GetAllRecordsNoTracking(context->Session->UserId);

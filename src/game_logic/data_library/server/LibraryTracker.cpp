@@ -206,7 +206,7 @@ std::optional<std::vector<int64_t>> LibraryTracker::ProgressionUnlockedTrees(con
 
 LibraryTracker::Records LibraryTracker::ProcessProgressionUnlock(const ActionContext& context, const Prepared& data) {
     if (!data.SkillTrees) {
-        Log::Error("Failed to load library record definitions", "ProcessProgressionUnlock");
+        Log::Error("Failed to load library record definitions");
         return {};
     }
     std::vector<int64_t> trees = ProgressionUnlockedTrees(context, data).value_or(std::vector<int64_t>{});
@@ -227,7 +227,7 @@ LibraryTracker::Records LibraryTracker::ProcessAbilityTreeUnlock(const ActionCon
                                                                  const std::vector<int64_t>& abilityTreeIds) {
     std::vector<Ref<ILibraryRecordDefinition>> definitions;
     if (!Content().TryGetAll(definitions)) {
-        Log::Error("Failed to load library record definitions", "ProcessAbilityTreeUnlock");
+        Log::Error("Failed to load library record definitions");
         return {};
     }
     std::vector<int64_t> definitionIds;
@@ -277,12 +277,12 @@ void LibraryTracker::EvaluateGearEquip(const ActionContext& context, const IGear
     if (!gear || gear->Slot != ItemSlot::Weapon) return;
     std::vector<Ref<ILibraryRecordDefinition>> definitions;
     if (!Content().TryGetAll(definitions)) {
-        Log::Error("Failed to find record definitions", "EvaluateGearEquip");
+        Log::Error("Failed to find record definitions");
         return;
     }
     std::vector<Ref<IPlayerWeaponDefinition>> weapons;
     if (!Content().TryGetAll(weapons)) {
-        Log::Error("Missing weapon Definitions", "EvaluateGearEquip");
+        Log::Error("Missing weapon Definitions");
         return;
     }
     Ref<IPlayerWeaponDefinition> weapon;
@@ -291,7 +291,7 @@ void LibraryTracker::EvaluateGearEquip(const ActionContext& context, const IGear
             weapon = candidate;
     }
     if (!weapon) {
-        Log::Error(Format("Failed to find player weapon definition {0}", gear->Id), "EvaluateGearEquip");
+        Log::Error(Format("Failed to find player weapon definition {0}", gear->Id));
         return;
     }
     const auto record = std::ranges::find_if(definitions, [&](const auto& definition) {
@@ -299,8 +299,7 @@ void LibraryTracker::EvaluateGearEquip(const ActionContext& context, const IGear
         return data && data->Weapon == weapon->Id;
     });
     if (record == definitions.end()) {
-        Log::Error(Format("Failed to find record definition for weapon tree {0}", weapon->WeaponTree.DefinitionId),
-                   "EvaluateGearEquip");
+        Log::Error(Format("Failed to find record definition for weapon tree {0}", weapon->WeaponTree.DefinitionId));
         return;
     }
     if (records->GetRecordByDefinition((*record)->Id, context->Session->UserId)) return;
@@ -311,7 +310,7 @@ void LibraryTracker::EvaluateLevelUp(const ActionContext& context, int32_t playe
     std::optional<Prepared> made;
     const Prepared& data = PreparedOr(made, false);
     if (!data.SkillTrees) {
-        Log::Error("Failed to load library record definitions", "EvaluateLevelUp");
+        Log::Error("Failed to load library record definitions");
         return;
     }
     const auto unlocked = ProgressionUnlockedTrees(context, data);

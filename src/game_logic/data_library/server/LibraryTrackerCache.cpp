@@ -6,10 +6,10 @@
 namespace Tarnwick {
 
 void LibraryTrackerCache::Init(const IVersionContent& content) {
-    Log::Debug("Initializing library tracker cache", "Init");
+    Log::Debug("Initializing library tracker cache");
     std::vector<Ref<ILibraryRecordDefinition>> definitions;
     if (!content.TryGetAll(definitions)) {
-        Log::Error("Failed to find record definitions", "Init");
+        Log::Error("Failed to find record definitions");
         return;
     }
     all.emplace();
@@ -23,7 +23,7 @@ void LibraryTrackerCache::Init(const IVersionContent& content) {
         if (const auto enemy = As<LibraryRecordEnemy>(definition->Data)) {
             const auto add = [&](int64_t enemyId) {
                 if (!enemies->TryAdd(enemyId, definition))
-                    Log::Error(Format("Duplicate enemy {0} in library record {1}", enemyId, definition->Name), "Init");
+                    Log::Error(Format("Duplicate enemy {0} in library record {1}", enemyId, definition->Name));
             };
             if (enemy->Enemies) {
                 for (const auto& covered : *enemy->Enemies) add(covered.DefinitionId);

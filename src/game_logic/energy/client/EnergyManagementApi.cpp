@@ -77,12 +77,12 @@ public:
         const auto deal = lastDeal;
         if (!deal) co_return false;
         if (Wallet()->HasEnoughCurrency(deal->InGamePrice)->HasError()) {
-            Log::Error("Not enough currency.", "BuyEnergy");
+            Log::Error("Not enough currency.");
             co_return false;
         }
         const auto result = co_await serviceFacade->BuyEnergy();
         if (result->HasError()) {
-            Log::Error(result->Error, "BuyEnergy");
+            Log::Error(result->Error);
             co_return false;
         }
         Wallet()->ProceedPayment(deal->InGamePrice);
@@ -95,7 +95,7 @@ public:
     Task<bool> BuyEnergyWithAd() override {
         const auto result = co_await serviceFacade->BuyEnergyWithAd();
         if (result->HasError()) {
-            Log::Error(result->Error, "BuyEnergyWithAd");
+            Log::Error(result->Error);
             co_return false;
         }
         cachedEnergy = result->refreshedInfo;
@@ -107,7 +107,7 @@ public:
     Task<> AddEnergy(int32_t amount) override {
         const auto result = co_await serviceFacade->AddEnergy(amount);
         if (result->HasError()) {
-            Log::Error(result->Error, "AddEnergy");
+            Log::Error(result->Error);
             co_return;
         }
         // The server grants only its one debug amount, and answers 0 for any other.
@@ -124,7 +124,7 @@ public:
         if (lastDeal) co_return lastDeal;
         const auto result = co_await serviceFacade->GetEnergyDeal();
         if (result->HasError()) {
-            Log::Warning("Problem getting energy deals.", "GetEnergyDeal");
+            Log::Warning("Problem getting energy deals.");
             co_return nullptr;
         }
         lastDeal = result->definition;
@@ -152,7 +152,7 @@ private:
         if (info.maxEnergy != 0 && !due) co_return info;
         const auto result = co_await serviceFacade->GetEnergyInfo();
         if (result->HasError()) {
-            Log::Debug("Problem with getting Energy info occured", "CheckEnergyInfoInternal");
+            Log::Debug("Problem with getting Energy info occured");
             co_return info;
         }
         info = result->energyInfo;
@@ -163,13 +163,13 @@ private:
     /// Books the difference to the amount that the server reported, locally.
     void SetEnergy(int32_t amount) {
         if (currencyDefinition == 0) {
-            Log::Error("Energy is not yet setup.", "SetEnergy");
+            Log::Error("Energy is not yet setup.");
             return;
         }
         const auto wallet = Wallet();
         const auto record = wallet->GetCurrencyByDefinitionId(currencyDefinition);
         if (!record) {
-            Log::Error("Energy currency not found.", "SetEnergy");
+            Log::Error("Energy currency not found.");
             return;
         }
         if (record->Amount == amount) return;

@@ -106,7 +106,7 @@ int32_t EnergyManagementService::AddEnergy(const ActionContext& context, int32_t
                                            const TransactionCauseAnalyticData& cause) {
     const Session& session = *context->Session;
     if (!records->GetDataByUserId(session.UserId)) {
-        Log::Error(MissingProfile(session.UserId), "AddEnergy");
+        Log::Error(MissingProfile(session.UserId));
         return 0;
     }
     if (amount > 0) Book(context, amount, cause);
@@ -125,7 +125,7 @@ std::pair<bool, std::optional<EnergyInfo>> EnergyManagementService::RemoveEnergy
     const Session& session = *context->Session;
     const auto record = records->GetDataByUserId(session.UserId);
     if (!record) {
-        Log::Error(MissingProfile(session.UserId), "RemoveEnergy");
+        Log::Error(MissingProfile(session.UserId));
         return {false, std::nullopt};
     }
     const int32_t energy = GetEnergy(session);

@@ -87,7 +87,7 @@ public:
             if (const auto scaling = Content().Find<GearStatScalingDefinition>(id)) {
                 scalings.insert_or_assign(slot, scaling);
             } else {
-                Log::Error(Format("Could not find gear stat scaling definition with id {0}", id), "Load");
+                Log::Error(Format("Could not find gear stat scaling definition with id {0}", id));
             }
         }
         ReplaceEquipped(result->EquippedGear);
@@ -98,7 +98,7 @@ public:
 
     Ref<IGearItem> GetGear(int64_t id) const override {
         const auto item = gear.GetOr(id);
-        if (!item) Log::Warning(Format("Could not find gear with id: {0}", id), "GetGear");
+        if (!item) Log::Warning(Format("Could not find gear with id: {0}", id));
         return item;
     }
 
@@ -170,7 +170,7 @@ public:
     Task<> CheatAddGear() override {
         const auto result = co_await serviceFacade->CheatAddGear();
         if (result->HasError()) {
-            Log::Error(result->Error, "CheatAddGear");
+            Log::Error(result->Error);
             co_return;
         }
         if (result->GearItem) {
@@ -183,7 +183,7 @@ public:
     Task<> CheatAddGear(std::vector<int64_t> definitionIds, ItemTier tier) override {
         const auto result = co_await serviceFacade->CheatAddGear(std::move(definitionIds), tier);
         if (result->HasError()) {
-            Log::Error(result->Error, "CheatAddGear");
+            Log::Error(result->Error);
             co_return;
         }
         if (result->GearItem) {
@@ -194,7 +194,7 @@ public:
     Task<> CheatUpgradeAllGear(int32_t count) override {
         const auto result = co_await serviceFacade->CheatUpgradeAllGear(count);
         if (result->HasError()) {
-            Log::Error("Failed cheating gear upgrade: " + result->Error, "CheatUpgradeAllGear");
+            Log::Error("Failed cheating gear upgrade: " + result->Error);
             co_return;
         }
         slotLevels = result->Slots;
@@ -204,8 +204,7 @@ public:
     int32_t CalculateStatBonus(const IGearItem& item) const override {
         const auto definition = Content().Find(item.Definition);
         if (!definition) {
-            Log::Error(Format("Failed to find gear definition for id {0}", item.Definition.DefinitionId),
-                       "CalculateStatBonus");
+            Log::Error(Format("Failed to find gear definition for id {0}", item.Definition.DefinitionId));
             return 0;
         }
         const auto attribute = ScalingOf(definition->Slot, item.Tier);
@@ -224,8 +223,7 @@ public:
     int32_t GetMaxLevel(const IGearItem& item) const override {
         const auto definition = Content().Find(item.Definition);
         if (!definition) {
-            Log::Error(Format("Failed to find gear definition for id {0}", item.Definition.DefinitionId),
-                       "GetMaxLevel");
+            Log::Error(Format("Failed to find gear definition for id {0}", item.Definition.DefinitionId));
             return 1;
         }
         return CapOf(item, *definition);

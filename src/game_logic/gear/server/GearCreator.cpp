@@ -40,7 +40,7 @@ Ref<GearItem> GearCreator::CreateFromDefinition(const ActionContext& context, in
                                                 std::optional<ItemTier> tier, bool save) {
     const auto definition = definitions->Get(definitionId);
     if (!definition) {
-        Log::Error(Format("Gear definition {0} not found", definitionId), "CreateFromDefinition");
+        Log::Error(Format("Gear definition {0} not found", definitionId));
         return nullptr;
     }
     const auto item = Make<GearItem>();
@@ -87,7 +87,7 @@ Ref<GearItem> GearCreator::CreateFromTemplate(const ActionContext& context, int6
     }
     const auto recipe = templates->Get(templateId);
     if (!recipe) {
-        Log::Error(Format("Gear template {0} not found", templateId), "CreateFromTemplate");
+        Log::Error(Format("Gear template {0} not found", templateId));
         return nullptr;
     }
     const auto item = GearCalculator::CreateRandomGear(

@@ -100,7 +100,7 @@ Ref<GetSlotLevelsResult> GearManagementService::GetSlotLevels(const ActionContex
         result->Slots = slots->SlotLevels;
         return result;
     }
-    Log::Warning("Slots for user do not exist, creating new.", "GetSlotLevels");
+    Log::Warning("Slots for user do not exist, creating new.");
     if (auto* creator = server.Find<IPlayerProfileCreator>()) {
         creator->CreateGearSlotsProfile(session);
     } else {
@@ -174,7 +174,7 @@ Ref<UnequipGearResult> GearManagementService::UnequipGear(const ActionContext& c
     if (equipped->EquippedGearIds.Remove(definition->Slot)) {
         equippedGear->Save();
     } else {
-        Log::Error("The gear is already unequipped", "UnequipGear");
+        Log::Error("The gear is already unequipped");
     }
     const auto result = Make<UnequipGearResult>();
     result->EquippedGear = equipped;
@@ -359,7 +359,7 @@ Ref<RecycleGearResult> GearManagementService::RecycleGear(const ActionContext& c
         return Result::Failure(error);
     }
     if (request->TierDown && !GearCalculator::CanTierDown(item->Tier)) {
-        Log::Error("Selected item already at lowest rarity", "RecycleGear");
+        Log::Error("Selected item already at lowest rarity");
         return Result::Failure("Selected item already at lowest rarity.");
     }
     const auto definition = Content().Find(item->Definition);

@@ -82,7 +82,7 @@ Ref<EarningPerChapter> IdleEarningsService::GetEarningsDefinition(const Session&
     const ChapterProgress progress = server.Get<IPlayerProfileHandler>().GetBaseStageInfo(session);
     const auto definition = Definition();
     if (!definition) {
-        Log::Error(NO_DEFINITIONS, "GetEarningsDefinition");
+        Log::Error(NO_DEFINITIONS);
         return nullptr;
     }
     Ref<EarningPerChapter> reached;
@@ -158,7 +158,7 @@ std::pair<Ref<PlayerIdleData>, std::optional<std::string>> IdleEarningsService::
     const Session& session = *context->Session;
     const auto definition = Definition();
     if (!definition) {
-        Log::Error(NO_DEFINITIONS, "UpdateCurrentEarningsInternal");
+        Log::Error(NO_DEFINITIONS);
         return {nullptr, NO_DEFINITIONS};
     }
     const auto record = records->GetDataByUserId(session.UserId);
@@ -214,7 +214,7 @@ Ref<SkipTriesResult> IdleEarningsService::RecheckTodayTries(PlayerIdleData& reco
     const auto result = Make<SkipTriesResult>();
     const auto definition = Definition();
     if (!definition) {
-        Log::Error(NO_DEFINITIONS, "RecheckTodayTries");
+        Log::Error(NO_DEFINITIONS);
         result->Error = NO_DEFINITIONS;
         return result;
     }
@@ -292,19 +292,19 @@ Ref<Tarnwick::GetEarningsInfo> IdleEarningsService::GetEarningsInfo(const Action
 Ref<ClaimResult> IdleEarningsService::GetEnergyEarnings(const ActionContext& context) {
     const auto definition = Definition();
     if (!definition) {
-        Log::Error(NO_DEFINITIONS, "GetEnergyEarnings");
+        Log::Error(NO_DEFINITIONS);
         return ClaimFailure(NO_DEFINITIONS);
     }
     const auto record = records->GetDataByUserId(context->Session->UserId);
     if (!record) return ClaimFailure(Format("Missing player data table with UserID: {0}.", context->Session->UserId));
     if (RecheckTodayTries(*record)->energySkipsTodayRemaining <= 0) {
-        Log::Warning(NO_ENERGY_BUYS, "GetEnergyEarnings");
+        Log::Warning(NO_ENERGY_BUYS);
         return ClaimFailure(NO_ENERGY_BUYS);
     }
     // A refused payment must not use up the day's try: it is counted once the energy is taken.
     auto& energy = server.Get<IEnergyManagementService>();
     if (!energy.RemoveEnergyInternal(context, definition->SkipEnergyCost, {"idle", "Energy"})) {
-        Log::Error("Cannot subtract energy.", "GetEnergyEarnings");
+        Log::Error("Cannot subtract energy.");
         return ClaimFailure("Cannot subtract energy.");
     }
     record->TodayEnergyClaims += 1;
@@ -321,13 +321,13 @@ Ref<ClaimResult> IdleEarningsService::GetEnergyEarnings(const ActionContext& con
 Ref<ClaimResult> IdleEarningsService::GetAdEarnings(const ActionContext& context) {
     const auto definition = Definition();
     if (!definition) {
-        Log::Error(NO_DEFINITIONS, "GetAdEarnings");
+        Log::Error(NO_DEFINITIONS);
         return ClaimFailure(NO_DEFINITIONS);
     }
     const auto record = records->GetDataByUserId(context->Session->UserId);
     if (!record) return ClaimFailure(Format("Missing player data table with UserID: {0}.", context->Session->UserId));
     if (RecheckTodayTries(*record)->adSkipsTodayRemaining <= 0) {
-        Log::Warning(NO_AD_BUYS, "GetAdEarnings");
+        Log::Warning(NO_AD_BUYS);
         return ClaimFailure(NO_AD_BUYS);
     }
     // The client shows the placement's advertisement first, which the ads service counts; each watch pays once.

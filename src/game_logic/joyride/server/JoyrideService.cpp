@@ -79,7 +79,7 @@ void JoyrideService::RefreshData(JoyrideData& data) {
 
 Ref<LoadJoyrideDataResult> JoyrideService::Load(const ActionContext& context) {
     if (!GetLatestDefinition()) {
-        Log::Error("Missing joyride definitions.", "Load");
+        Log::Error("Missing joyride definitions.");
         return LoadFailure();
     }
     const auto result = Make<LoadJoyrideDataResult>();

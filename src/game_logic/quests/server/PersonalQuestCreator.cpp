@@ -41,8 +41,7 @@ std::vector<Ref<IPersonalQuest>> PersonalQuestCreator::GenerateQuests(
     const IPersonalQuestCollectionDefinition& definition, const DefinitionsIndex& index) {
     const auto* pool = index.Find(collection.Definition.DefinitionId);
     if (!pool) {
-        Log::Error(Format("Missing quest definitions for collection with ID:{0}", collection.Definition.DefinitionId),
-                   "GenerateQuests");
+        Log::Error(Format("Missing quest definitions for collection with ID:{0}", collection.Definition.DefinitionId));
         return {};
     }
     const CollectionLevelRangeDefinition* range = nullptr;
@@ -53,7 +52,7 @@ std::vector<Ref<IPersonalQuest>> PersonalQuestCreator::GenerateQuests(
         }
     }
     if (!range) {
-        Log::Error(Format("No level range definition found for player level: {0}", GenerationLevel), "GenerateQuests");
+        Log::Error(Format("No level range definition found for player level: {0}", GenerationLevel));
         return {};
     }
 
@@ -136,7 +135,7 @@ PersonalQuestData PersonalQuestCreator::Refresh(const ActionContext& context) {
     PersonalQuestData data;
     std::set<int64_t> kept;
     if (index.empty()) {
-        Log::Error("No definitions found for personal quests", "Refresh");
+        Log::Error("No definitions found for personal quests");
         return data;
     }
 

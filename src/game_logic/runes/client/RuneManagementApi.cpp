@@ -68,14 +68,14 @@ public:
 
     Task<Ref<RuneEquipmentChangeResult>> EquipRune(Ref<IRune> rune, int32_t slotIndex) override {
         if (GetNumberOfUnlockedSlots() < slotIndex + 1) {
-            Log::Error("Slot unlock condition not met", "EquipRune");
+            Log::Error("Slot unlock condition not met");
             co_return Result::Failure("Slot unlock condition not met");
         }
         const int64_t family = FamilyOf(*rune);
         for (int32_t slot = 0; slot < static_cast<int32_t>(equippedRunes.size()); ++slot) {
             if (slot == slotIndex || !equippedRunes[slot]) continue;
             if (FamilyOf(*equippedRunes[slot]) == family) {
-                Log::Error("Can't select duplicate family", "EquipRune");
+                Log::Error("Can't select duplicate family");
                 co_return Result::Failure("Can't select duplicate family");
             }
         }

@@ -16,12 +16,12 @@ RuneCreator::RuneCreator(ServerRegistry& server) : ServerPart(server), random(Ma
 std::optional<RuneReward> RuneCreator::TryCreateFromTemplate(int64_t templateId) {
     std::vector<Ref<RuneDefinition>> definitions;
     if (!Content().TryGetAll(definitions)) {
-        Log::Error("Failed to find rune definitions", "TryCreateFromTemplate");
+        Log::Error("Failed to find rune definitions");
         return std::nullopt;
     }
     Ref<RuneTemplateDefinition> recipe;
     if (!Content().TryGet(templateId, recipe)) {
-        Log::Error(Format("Failed to find the rune template{0}", templateId), "TryCreateFromTemplate");
+        Log::Error(Format("Failed to find the rune template{0}", templateId));
         return std::nullopt;
     }
     const ItemTier tier = GearCreator::GetRandomRarity(random->NextDouble(), recipe->TierChances);
@@ -32,7 +32,7 @@ std::optional<RuneReward> RuneCreator::TryCreateFromTemplate(int64_t templateId)
     }
     const auto chosen = RandomExtensions::RandomElement(candidates, *random);
     if (!chosen) {
-        Log::Error("Failed to randomly select the rune definition", "TryCreateFromTemplate");
+        Log::Error("Failed to randomly select the rune definition");
         return std::nullopt;
     }
     const int32_t amount = random->Next(recipe->MinAmount, recipe->MaxAmount);

@@ -65,16 +65,15 @@ Ref<RuneEquipmentChangeResult> RuneManagementService::EquipRune(const ActionCont
     const int64_t userId = context->Session->UserId;
     const auto stack = runes->Get(request->RuneId);
     if (!stack || stack->UserId != userId) {
-        Log::Error(Format("Rune not found - rune: {0}, userId: {1}", request->RuneId, userId), "EquipRune");
+        Log::Error(Format("Rune not found - rune: {0}, userId: {1}", request->RuneId, userId));
         return Result::Failure("Rune not found");
     }
     if (stack->Amount <= 0) {
-        Log::Error(Format("Rune amount negative or zero - rune: {0}, userId: {1}", request->RuneId, userId),
-                   "EquipRune");
+        Log::Error(Format("Rune amount negative or zero - rune: {0}, userId: {1}", request->RuneId, userId));
         return Result::Failure("Rune amount negative or zero");
     }
     if (!IsSlot(request->SlotIndex)) {
-        Log::Error(Format("Wrong rune slot index {0}", request->SlotIndex), "EquipRune");
+        Log::Error(Format("Wrong rune slot index {0}", request->SlotIndex));
         return Result::Failure(WRONG_SLOT);
     }
     auto equipped = equippedRunes->GetForUser(userId);
@@ -104,7 +103,7 @@ Ref<RuneEquipmentChangeResult> RuneManagementService::EquipRune(const ActionCont
 Ref<RuneEquipmentChangeResult> RuneManagementService::UnequipRune(const ActionContext& context,
                                                                   const Ref<UnequipRuneRequest>& request) {
     if (!IsSlot(request->SlotIndex)) {
-        Log::Error(Format("Wrong rune slot index {0}", request->SlotIndex), "UnequipRune");
+        Log::Error(Format("Wrong rune slot index {0}", request->SlotIndex));
         return Result::Failure(WRONG_SLOT);
     }
     const auto result = Make<RuneEquipmentChangeResult>();
@@ -171,13 +170,12 @@ Ref<MergeRunesResult> RuneManagementService::MergeRune(const ActionContext& cont
     const auto& ids = request->ChangedRuneIds;
     auto stacks = runes->GetRunesForMerging(session.UserId, ids);
     if (stacks.size() != ids.size()) {
-        Log::Error(Format("Incorrect list of changed runes. Expected {0}, received {1}", ids.size(), stacks.size()),
-                   "MergeRune");
+        Log::Error(Format("Incorrect list of changed runes. Expected {0}, received {1}", ids.size(), stacks.size()));
         return Result::Failure("Incorrect list of changed runes");
     }
     // Every item is checked before any amount changes, so that a refusal leaves the stacks as they were.
     if (const std::string reason = CheckMerge(session, *request, stacks); !reason.empty()) {
-        Log::Error(MERGE_FAILED + reason, "MergeRune");
+        Log::Error(MERGE_FAILED + reason);
         return Result::Failure(MERGE_FAILED + reason);
     }
 

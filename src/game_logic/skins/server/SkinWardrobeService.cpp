@@ -35,10 +35,10 @@ Ref<LoadWardrobeResult> SkinWardrobeService::LoadWardrobe(const ActionContext& c
     const int64_t userId = context->Session->UserId;
     if (const auto wardrobe = wardrobes->GetDataByUserId(userId)) return Answer(wardrobe);
 
-    Log::Debug(Format("Creating new wardrobe for userID: {0}", userId), "LoadWardrobe");
+    Log::Debug(Format("Creating new wardrobe for userID: {0}", userId));
     const auto settings = Content().FirstOrDefault<GameSettingsDefinition>();
     if (!settings) {
-        Log::Error("Missing player Gamesettings definition", "LoadWardrobe");
+        Log::Error("Missing player Gamesettings definition");
         return Result::Failure("Missing definitions on the server.");
     }
     // The settings are read before the wardrobe is made, so that a failure leaves no wardrobe without its base skin.
@@ -54,11 +54,11 @@ Ref<LoadWardrobeResult> SkinWardrobeService::EquipSkin(const ActionContext& cont
     const int64_t userId = context->Session->UserId;
     const auto wardrobe = wardrobes->GetDataByUserId(userId);
     if (!wardrobe) {
-        Log::Error(Format("Missing player data for skin wardrobe userID: {0}", userId), "EquipSkin");
+        Log::Error(Format("Missing player data for skin wardrobe userID: {0}", userId));
         return Result::Failure(MISSING_WARDROBE);
     }
     if (std::ranges::find(wardrobe->Owned, request->SkinId) == wardrobe->Owned.end()) {
-        Log::Error(Format("Player does not own chosen skin: {0},  userID: {1}", request->SkinId, userId), "EquipSkin");
+        Log::Error(Format("Player does not own chosen skin: {0},  userID: {1}", request->SkinId, userId));
         return Result::Failure("Player does not own chosen skin");
     }
     wardrobe->Equipped = request->SkinId;
@@ -91,7 +91,7 @@ Ref<LoadWardrobeResult> SkinWardrobeService::AddSkins(const ActionContext& conte
     const int64_t userId = context->Session->UserId;
     const auto wardrobe = wardrobes->GetDataByUserId(userId);
     if (!wardrobe) {
-        Log::Error(Format("Missing player data for skin wardrobe userID: {0}", userId), "AddSkins");
+        Log::Error(Format("Missing player data for skin wardrobe userID: {0}", userId));
         return Result::Failure(MISSING_WARDROBE);
     }
     if (Append(*wardrobe, request->SkinsToAdd) == 0) return Result::Failure("No new skin was added");
@@ -102,7 +102,7 @@ void SkinWardrobeService::AddSkins(const ActionContext& context, const std::vect
     const int64_t userId = context->Session->UserId;
     const auto wardrobe = wardrobes->GetDataByUserId(userId);
     if (!wardrobe) {
-        Log::Error(Format("Missing player data for skin wardrobe userID: {0}", userId), "AddSkins");
+        Log::Error(Format("Missing player data for skin wardrobe userID: {0}", userId));
         return;
     }
     if (Append(*wardrobe, skinDefinitionIds) == 0) return;
