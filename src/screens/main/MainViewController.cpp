@@ -20,6 +20,7 @@
 #include "game/widgets/PowerLevelWidget.h"
 #include "game/widgets/TopBarController.h"
 #include "game_logic/battle_pass/client/BattlePassApi.h"
+#include "game_logic/battle_pass/shared/BattlePassExtensions.h"
 #include "game_logic/currency/client/CurrencyApi.h"
 #include "game_logic/definitions/shared/AbilityDefinitions.h"
 #include "game_logic/definitions/shared/PlayerDefinitions.h"
@@ -199,6 +200,16 @@ void MainViewController::OnTimerTick() {
     if (const auto refresher = View()->BattleButtonRefresher) refresher->UpdateButton();
     const auto time = CommonLocator::TryGet<ITime>();
     if (liveEventChange && time && time->DateTime() > *liveEventChange) RefreshRightFeatures();
+    if (PassSeason() != shownPassSeason) {
+        shownPassSeason = PassSeason();
+        SetUpFeatureWidgets(View(), eventBuilder);
+    }
+}
+
+std::optional<DateTime> MainViewController::PassSeason() const {
+    const auto model = battlePassApi ? battlePassApi->GetModel(BattlePassExtensions::BattlePass) : nullptr;
+    if (!model || !model->BattlePass || !model->Definition) return std::nullopt;
+    return BattlePassExtensions::GetTotalDuration(*model->BattlePass, *model->Definition);
 }
 
 void MainViewController::RefreshRightFeatures() {
@@ -231,6 +242,7 @@ Task<> MainViewController::OnTransitionIn(Ref<TransitionInfo> info) {
     if (view->OfferPanel) view->OfferPanel->Refresh();
     RefreshRightFeatures();
     SetUpFeatureWidgets(view, eventBuilder);
+    shownPassSeason = PassSeason();
     if (const auto badges = view->GetNearestUINotificationsContainer()) badges->Check();
 
     if (const auto audio = CommonLocator::TryGet<IAudioManager>(); audio && view->Playlist) {
@@ -274,6 +286,7 @@ Task<> MainViewController::OnFocusGained(Ref<TransitionInfo> info) {
     if (const auto bar = View()->TopBar) bar->Populate().Forget();
     // A claim in a window over the home screen, the battle pass's, changes what its card counts.
     SetUpFeatureWidgets(View(), eventBuilder);
+    shownPassSeason = PassSeason();
     co_await AfterReturnProgressionSetup(info ? info->GetData<BattleIndexParameters>() : nullptr, std::nullopt);
     if (const auto badges = View()->GetNearestUINotificationsContainer()) badges->Check();
     // The cover goes on before the flow starts: a flow with nothing to do ends at once, and lifts it again. While an
@@ -401,6 +414,7 @@ Task<> MainViewController::AfterTransitionFlow(Ref<EndGameParameters> parameters
     // A feature that the level-ups unlocked gets its button at the side now, not at the next visit.
     if (ViewIsOpen()) RefreshRightFeatures();
     if (ViewIsOpen()) SetUpFeatureWidgets(View(), eventBuilder);
+    shownPassSeason = PassSeason();
     Log::Debug("[MainView] - AfterTransitionFlow finished");
     TransitionInFinished();
 }

@@ -119,6 +119,11 @@ private:
     int32_t flowsUnderWay = 0;
     /// While the home screen stands, a live event may begin or end: at that moment its button shows or goes.
     std::optional<DateTime> liveEventChange;
+    /// The season of the pass that the home screen's pass card shows: when the pass moves on to the next season with
+    /// the home screen shown, the card is set up again.
+    std::optional<DateTime> shownPassSeason;
+    /// The end of the pass's season in progress; none without a pass.
+    std::optional<DateTime> PassSeason() const;
     Ref<IFeatureUnlockManager> featureUnlockManager;
     Ref<IProgressionUnlockApi> progressionUnlockApi;
 };
