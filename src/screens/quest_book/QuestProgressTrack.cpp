@@ -10,6 +10,7 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/toolkit/Controls.h"
 #include "platform/toolkit/Label.h"
+#include "platform/toolkit/Layout.h"
 #include "platform/toolkit/RectTransform.h"
 #include "runtime/TypeBuilder.h"
 #include "services/texts/LocalizationComponentsExtensions.h"
@@ -81,6 +82,19 @@ void QuestProgressTrack::Place(const Ref<TrackRewardPoolable>& chest, int32_t re
     const float width = progressTrackParent->GetWidth();
     const float x = (anchorMin.x + share * (anchorMax.x - anchorMin.x)) * width - width * 0.5f;
     rect->SetAnchoredPosition({x, anchorMin.y});
+}
+
+void QuestProgressTrack::OnEnabled() {
+    // Chests placed while the book was still hidden took the width that its template gives the track, which put the
+    // last one past the bar's end at the first opening: the layout gives the true width once the book shows.
+    if (!questTrackDefinition) return;
+    Layout::Flush();
+    const auto& stages = questTrackDefinition->Stages;
+    for (const auto& chest : Chests()) {
+        if (chest && chest->StageIndex >= 0 && static_cast<size_t>(chest->StageIndex) < stages.size()) {
+            Place(chest, stages[chest->StageIndex].RequiredPoints);
+        }
+    }
 }
 
 Task<> QuestProgressTrack::Initialize(Ref<IPersonalQuestCollection> collection, Ref<IPersonalQuestTrack> track,

@@ -58,6 +58,9 @@ public:
     const Ref<IPersonalQuestTrack>& Track() const { return questTrack; }
     std::vector<Ref<TrackRewardPoolable>> Chests() const;
 
+protected:
+    void OnEnabled() override;
+
 private:
     void OnCounter(int32_t number);
     void Place(const Ref<TrackRewardPoolable>& chest, int32_t requiredPoints) const;
