@@ -1,6 +1,7 @@
 #include "data/assets/Module.h"
 
 #include "data/assets/AssetManager.h"
+#include "data/assets/InterfaceSpawns.h"
 #include "data/assets/PoolManager.h"
 #include "runtime/TypeInfo.h"
 
@@ -8,7 +9,7 @@ namespace Quorvel {
 
 void RegisterAssetManagers() {
     RegisterTypes<AssetManager, CatalogsManager, CatalogsConfig, PoolManager, Poolable,
-                  PoolableSettingsScriptableObject>();
+                  PoolableSettingsScriptableObject, MadePlacement>();
 }
 
 }  // namespace Quorvel

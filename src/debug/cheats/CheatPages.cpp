@@ -1,6 +1,7 @@
 #include "debug/cheats/CheatPages.h"
 
 #include "data/assets/IPoolManager.h"
+#include "data/assets/InterfaceSpawns.h"
 #include "framework/core/CommonLocator.h"
 #include "game_logic/gear/client/GearManagementApi.h"
 #include "game_logic/player_profile/client/PlayerProfileApi.h"
@@ -16,7 +17,7 @@ Task<Ref<TView>> CheatPageController<TView>::SpawnView(Ref<Transform> parent, st
     poolManager = CommonLocator::Get<IPoolManager>();
     Ref<TView> shown;
     try {
-        shown = co_await poolManager->SpawnUnderParentAsync<TView>(key, parent);
+        shown = co_await SpawnInterfaceAsync<TView>(*poolManager, key, parent);
     } catch (const std::exception&) {
         opening = false;
         throw;
@@ -44,8 +45,8 @@ Task<> CheatCurrencyPageController::Populate(Ref<CheatCurrencyView> shown, uint6
     for (const auto& definition : CheatableCurrencyDefinitions(*shown)) {
         setups.push_back([](Ref<CheatCurrencyPageController> self, Ref<CheatCurrencyView> shown, uint64_t own,
                             Ref<ICurrencyDefinition> definition) -> Task<> {
-            const auto card = co_await self->poolManager->SpawnUnderParentAsync<CheatCurrencyPoolable>(
-                "CheatCurrencyCard", shown->AchievementTabView);
+            const auto card = co_await SpawnInterfaceAsync<CheatCurrencyPoolable>(
+                *self->poolManager, "CheatCurrencyCard", shown->AchievementTabView);
             if (!card) co_return;
             // The page may have closed meanwhile: its card goes straight back.
             const auto ended = [&] { return self->view != shown || self->openings != own; };

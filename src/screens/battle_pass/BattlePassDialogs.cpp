@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "data/assets/IPoolManager.h"
+#include "data/assets/InterfaceSpawns.h"
 #include "data/version_contents/IVersionContent.h"
 #include "framework/core/CommonLocator.h"
 #include "game/widgets/RewardItemWidget.h"
@@ -102,7 +103,7 @@ Task<> InitializeRewardItems(std::vector<Ref<IRewardTableDefinition>> tables, Sp
             const std::string type = row->Reference.Type;
             const int64_t id = row->Reference.DefinitionId();
             auto& inner = (*widgets)[type];
-            if (!inner.contains(id)) inner[id] = co_await pool->SpawnUnderParentAsync<RewardItemWidget>(spawnData);
+            if (!inner.contains(id)) inner[id] = co_await SpawnInterfaceAsync<RewardItemWidget>(*pool, spawnData);
             (*totals)[type][id] += row->Max;
         }
     }

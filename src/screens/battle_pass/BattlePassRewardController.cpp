@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "data/assets/IPoolManager.h"
+#include "data/assets/InterfaceSpawns.h"
 #include "data/version_contents/IVersionContent.h"
 #include "framework/core/CommonLocator.h"
 #include "game_logic/battle_pass/client/BattlePassApi.h"
@@ -194,13 +195,13 @@ Task<> BattlePassRewardController::SpawnStageWidget(int32_t index, std::string k
 
 Task<Ref<ABattlePassRewardWidget>> BattlePassRewardController::GetRewardWidget(Ref<Transform> container,
                                                                                std::string key) {
-    return poolmanager->SpawnUnderParentAsync<ABattlePassRewardWidget>(
-        SpawnData(std::move(key), container, false, true));
+    return SpawnInterfaceAsync<ABattlePassRewardWidget>(*poolmanager,
+                                                        SpawnData(std::move(key), container, false, true));
 }
 
 Task<Ref<BattlePassStageWidget>> BattlePassRewardController::GetStageWidget(std::string key) {
-    return poolmanager->SpawnUnderParentAsync<BattlePassStageWidget>(
-        SpawnData(std::move(key), stageContent, false, true));
+    return SpawnInterfaceAsync<BattlePassStageWidget>(*poolmanager,
+                                                      SpawnData(std::move(key), stageContent, false, true));
 }
 
 Ref<ABattlePassRewardWidget> BattlePassRewardController::Find(

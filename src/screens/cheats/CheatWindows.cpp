@@ -1,6 +1,7 @@
 #include "screens/cheats/CheatWindows.h"
 
 #include "data/assets/IPoolManager.h"
+#include "data/assets/InterfaceSpawns.h"
 #include "data/version_contents/IVersionContent.h"
 #include "framework/core/CommonLocator.h"
 #include "game/formatting/FormattingManager.h"
@@ -112,8 +113,8 @@ Task<> CheatCurrencyViewController::Populate() {
     for (const auto& definition : CheatableCurrencyDefinitions(*view)) {
         setups.push_back([](Ref<CheatCurrencyViewController> self, Ref<IPoolManager> pool, Ref<CheatCurrencyView> view,
                             Ref<ICurrencyDefinition> definition) -> Task<> {
-            const auto card = co_await pool->SpawnUnderParentAsync<CheatCurrencyPoolable>("CheatCurrencyCard",
-                                                                                          view->AchievementTabView);
+            const auto card = co_await SpawnInterfaceAsync<CheatCurrencyPoolable>(*pool, "CheatCurrencyCard",
+                                                                                  view->AchievementTabView);
             if (!card) co_return;
             co_await card->SetupCard(self->eventBuilder, definition);
             self->cheatCurrencyCards.push_back(card);

@@ -2,6 +2,7 @@
 #include "runtime/TypeInfo.h"
 
 #include "data/assets/IPoolManager.h"
+#include "data/assets/InterfaceSpawns.h"
 #include "data/version_contents/IVersionContent.h"
 #include "framework/core/CommonLocator.h"
 #include "framework/core/InstanceProvider.h"
@@ -44,7 +45,7 @@ Task<> AwaitAll(std::vector<Task<>> tasks) {
 template <class T>
 Task<> SpawnInto(Ref<IPoolManager> pool, std::string key, Ref<Transform> parent, std::vector<Ref<T>>* widgets,
                  size_t at, Ref<BlockState> item, typename PoolableCollection<T>::Initializer initializer) {
-    const auto widget = co_await pool->SpawnUnderParentAsync<T>(SpawnData{key, parent, false, true});
+    const auto widget = co_await SpawnInterfaceAsync<T>(*pool, SpawnData{key, parent, false, true});
     if (!widget) throw InvalidOperationException("The pool made no " + key + ".");
     widget->GetSceneObject()->SetActive(true);
     co_await initializer(widget, item);

@@ -1,6 +1,7 @@
 #include "screens/quest_book/DailyLoginTab.h"
 
 #include "data/assets/IPoolManager.h"
+#include "data/assets/InterfaceSpawns.h"
 #include "framework/core/CommonLocator.h"
 #include "framework/logging/Log.h"
 #include "game/widgets/RewardItemWidget.h"
@@ -249,8 +250,8 @@ Task<> DailyLoginTabController::ShowRewards(std::vector<Selection<IRewardTableDe
 
 Task<> DailyLoginTabController::SpawnPoolable(int32_t index, Ref<RewardTableDefinition> rewards) {
     const Ref<DailyLoginTabController> self(this);
-    const Ref<ADailyLoginWidget> card = co_await poolManager->SpawnUnderParentAsync<DailyLoginWidget>(
-        SpawnData(std::string(CARD_KEY), dailyLoginTabView->Container, false, true));
+    const Ref<ADailyLoginWidget> card = co_await SpawnInterfaceAsync<DailyLoginWidget>(
+        *poolManager, SpawnData(std::string(CARD_KEY), dailyLoginTabView->Container, false, true));
     spawnedPoolables.push_back(card);
     dailyLoginWidgets.Add(index, card);
     SetupClaimButton(card->ClaimBtn(), index);

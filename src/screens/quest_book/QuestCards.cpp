@@ -1,6 +1,7 @@
 #include "screens/quest_book/QuestCards.h"
 
 #include "data/assets/IPoolManager.h"
+#include "data/assets/InterfaceSpawns.h"
 #include "data/version_contents/IVersionContent.h"
 #include "framework/core/CommonLocator.h"
 #include "game/widgets/RewardArea.h"
@@ -242,7 +243,8 @@ Task<> PersonalQuestTabController::Show(QuestTabListeners listeners, std::functi
 
 Task<> PersonalQuestTabController::SpawnPersonalQuestCard(Ref<IPersonalQuestStatisticListener> listener) {
     const Ref<PersonalQuestTabController> self(this);
-    const auto card = co_await poolManager->SpawnUnderParentAsync<PersonalQuestPoolable>(
+    const auto card = co_await SpawnInterfaceAsync<PersonalQuestPoolable>(
+        *poolManager,
         SpawnData(std::string(QuestConstants::PERSONAL_QUEST_CARD), personalQuestTabView->Container, false, true));
     const auto quest = listener->PersonalQuest();
     const auto definition = quest->Definition.Get();
@@ -306,8 +308,9 @@ Task<> AchievementTabController::Show(QuestTabListeners listeners, std::function
 
 Task<> AchievementTabController::SpawnAchievementCard(Ref<IAchievementStatisticListener> listener) {
     const Ref<AchievementTabController> self(this);
-    const auto card = co_await poolManager->SpawnUnderParentAsync<AchievementPoolable>(SpawnData(
-        std::string(QuestConstants::ACHIEVEMENT_CARD), achievementTabView->AchievementsContainer, false, true));
+    const auto card = co_await SpawnInterfaceAsync<AchievementPoolable>(
+        *poolManager, SpawnData(std::string(QuestConstants::ACHIEVEMENT_CARD),
+                                achievementTabView->AchievementsContainer, false, true));
     const auto achievement = listener->Achievement();
     const auto definition = achievement->Definition.Get();
     const std::string placement = definition ? definition->RedirectionPlacementId.value_or("") : "";

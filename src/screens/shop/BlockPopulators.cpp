@@ -5,6 +5,7 @@
 
 #include "data/assets/IAssetManager.h"
 #include "data/assets/IPoolManager.h"
+#include "data/assets/InterfaceSpawns.h"
 #include "data/assets/PoolRequests.h"
 #include "data/version_contents/IVersionContent.h"
 #include "framework/core/CommonLocator.h"
@@ -472,7 +473,7 @@ Task<Ref<SequentialRoadArrow>> ShopArrows::Connect(int32_t index, Ref<RectTransf
     const Ref<Transform> parent =
         arrowComponent->Content() ? Ref<Transform>(arrowComponent->Content()) : arrowComponent->GetTransform();
     const auto arrow =
-        co_await poolManager->SpawnUnderParentAsync<SequentialRoadArrow>(SpawnData(key, parent, false, true));
+        co_await SpawnInterfaceAsync<SequentialRoadArrow>(*poolManager, SpawnData(key, parent, false, true));
     if (!arrow) co_return nullptr;
     const auto line = Cast<RectTransform>(arrow->GetTransform());
     // A reused arrow must not keep the mirror of its last road.

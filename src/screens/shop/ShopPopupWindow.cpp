@@ -1,6 +1,7 @@
 #include "screens/shop/ShopPopupWindow.h"
 
 #include "data/assets/IPoolManager.h"
+#include "data/assets/InterfaceSpawns.h"
 #include "data/assets/PoolRequests.h"
 #include "framework/core/CommonLocator.h"
 #include "framework/logging/Log.h"
@@ -119,12 +120,9 @@ Task<> ShopPopupViewController::InitializeHeader(std::string headerKey) {
     DespawnHeader();
     const auto pool = CommonLocator::TryGet<IPoolManager>();
     if (!pool) co_return;
-    const auto header = co_await pool->SpawnUnderParentAsync<ShopPopupHeader>(
-        SpawnData(headerKey, Vector3{}, Quaternion::Identity, View()->HeaderParent));
+    const auto header = co_await SpawnInterfaceAsync<ShopPopupHeader>(
+        *pool, SpawnData(headerKey, Vector3{}, Quaternion::Identity, View()->HeaderParent));
     if (!header) co_return;
-    // A header that the pool gives back comes at its parent's origin, which lies on the frame's top edge: it would
-    // stand half its height too high. Each one fills its place as a new one does.
-    if (const auto rect = RectTransform::Of(*header)) rect->SetOffsets(Vector2::Zero, Vector2::Zero);
     if (header->ShopTimer) header->ShopTimer->Stop();
     if (header->Description) header->SetupDescription({});
     if (header->CloseButton) {

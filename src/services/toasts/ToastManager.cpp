@@ -1,6 +1,7 @@
 #include "services/toasts/ToastManager.h"
 
 #include "data/assets/IPoolManager.h"
+#include "data/assets/InterfaceSpawns.h"
 #include "framework/core/CommonLocator.h"
 #include "platform/animation/Animator.h"
 #include "platform/toolkit/Label.h"
@@ -52,7 +53,7 @@ void ToastManager::ShowToast(std::string message, ToastType toastType, bool isSi
 
 Task<> ToastManager::Spawn(std::string key, std::string message) {
     const auto toast =
-        co_await CommonLocator::Get<IPoolManager>()->SpawnUnderParentAsync<ToastMessage>(key, GetTransform());
+        co_await SpawnInterfaceAsync<ToastMessage>(*CommonLocator::Get<IPoolManager>(), key, GetTransform());
     if (activeToast) activeToast->Hide();
     activeToast = toast;
     toast->SetMessage(message, BindWeak(this, &ToastManager::OnMessageAnimationFinished));

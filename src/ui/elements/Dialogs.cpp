@@ -1,5 +1,6 @@
 #include "ui/elements/Dialogs.h"
 
+#include "data/assets/InterfaceSpawns.h"
 #include "framework/core/CommonLocator.h"
 #include "runtime/Diagnostics.h"
 #include "runtime/Guards.h"
@@ -52,7 +53,7 @@ Task<> DialogManager::Initialize() {
 Task<Ref<ADialogBase>> DialogManager::Open(Ref<ADialogData> dialogData) {
     Ref<ADialogBase> dialog;
     if (const auto spawning = loading.TryEnter()) {
-        dialog = co_await poolManager->SpawnUnderParentAsync<ADialogBase>(dialogData->DialogAssetKey, container);
+        dialog = co_await SpawnInterfaceAsync<ADialogBase>(*poolManager, dialogData->DialogAssetKey, container);
     } else {
         co_return nullptr;
     }

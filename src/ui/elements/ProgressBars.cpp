@@ -1,6 +1,7 @@
 #include "ui/elements/ProgressBars.h"
 
 #include "data/assets/IPoolManager.h"
+#include "data/assets/InterfaceSpawns.h"
 #include "framework/core/CommonLocator.h"
 #include "runtime/Format.h"
 #include "runtime/TypeInfo.h"
@@ -109,7 +110,7 @@ Task<> ProgressBarSegment::SetupWearOut(int16_t segmentAmount, int32_t currentSe
 
 Task<Ref<Segment>> ProgressBarSegment::AddSegment() {
     const auto segment =
-        co_await CommonLocator::Get<IPoolManager>()->SpawnUnderParentAsync<Segment>(SegmentPoolable, container);
+        co_await SpawnInterfaceAsync<Segment>(*CommonLocator::Get<IPoolManager>(), SegmentPoolable, container);
     segment->SetColor(segmentsColor);
     wearSegments.push_back(segment);
     co_return segment;

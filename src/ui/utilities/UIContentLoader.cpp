@@ -1,6 +1,7 @@
 #include "ui/utilities/UIContentLoader.h"
 
 #include "data/assets/IPoolManager.h"
+#include "data/assets/InterfaceSpawns.h"
 #include "framework/core/CommonLocator.h"
 #include "runtime/Guards.h"
 
@@ -9,7 +10,7 @@ namespace Quorvel::Detail {
 namespace {
 
 Task<Ref<Component>> SpawnPooled(Ref<IPoolManager> pool, std::string key, Ref<Transform> parent) {
-    co_return co_await pool->SpawnUnderParentAsync(std::move(key), parent);
+    co_return co_await SpawnInterfaceAsync(*pool, std::move(key), parent);
 }
 
 }  // namespace

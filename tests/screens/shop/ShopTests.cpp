@@ -446,6 +446,7 @@ TEST_F(ShopPopup, AHeaderFromThePoolStandsWhereTheFirstStood) {
     GoBack();
     OpenPopup();
     expectAtFirst("at the next opening");
+    Screenshot("shop_popup_opened_again");
 }
 
 // A category that the shop does not hold is reported under the population that looked for it, and the popup goes.

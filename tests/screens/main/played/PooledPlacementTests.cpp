@@ -6,6 +6,7 @@
 #include <map>
 
 #include "data/assets/Poolable.h"
+#include "platform/scene/Display.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/toolkit/Inspector.h"
 #include "support/play/PlayedGame.h"
@@ -58,8 +59,9 @@ std::map<std::string, Placement> PooledPlacements() {
     return placements;
 }
 
-/// The differences of the second showing from the first, one a line.
-std::string Differences(const std::map<std::string, Placement>& first, const std::map<std::string, Placement>& second) {
+/// The differences of the second showing from the first, one a line; on the screen too unless the display changed.
+std::string Differences(const std::map<std::string, Placement>& first, const std::map<std::string, Placement>& second,
+                        bool onScreen = true) {
     std::string differences;
     for (const auto& [path, was] : first) {
         const auto found = second.find(path);
@@ -77,7 +79,7 @@ std::string Differences(const std::map<std::string, Placement>& first, const std
         note("anchored position", was.AnchoredPosition, is.AnchoredPosition);
         // A claimable card pulses by a fortieth of its size.
         note("scale", was.Scale.XY(), is.Scale.XY(), 0.05f);
-        note("centre on screen", was.OnScreen.Center(), is.OnScreen.Center());
+        if (onScreen) note("centre on screen", was.OnScreen.Center(), is.OnScreen.Center());
     }
     for (const auto& [path, is] : second) {
         if (!first.contains(path)) differences += path + " is new\n";
@@ -131,6 +133,39 @@ TEST_F(PooledPlacement, EveryPooledObjectStandsAtTheSecondShowingWhereItStoodAtT
         Play(each.Close);
         Play(each.Open);
         EXPECT_EQ(Differences(first, PooledPlacements()), "");
+        Play(each.Close);
+    }
+}
+
+// A window that changes its shape between two showings: a reused toast, page or dialog still fills its place, where it
+// kept the size of the display it last stood on.
+TEST_F(PooledPlacement, AnObjectReusedAfterTheDisplayChangedFitsTheNewOne) {
+    const struct Case {
+        const char* Name;
+        std::vector<std::string> Before;
+        std::vector<std::string> Open;
+        std::vector<std::string> Close;
+    } cases[] = {
+        {"the toast of a locked tab", {}, {"tap BottomBar/Library", "wait 0.5"}, {"wait 6"}},
+        {"the cheats' currency page",
+         {"press F10 F11 F12 F12 F11 F10", "until CodeField 5", "tap CodeField", "type ossuary7", "tap Confirm",
+          "until MenuCloseButton 5", "tap Cheats", "until Currencies 5"},
+         {"tap Currencies", "until \"SilverKey +2500\" 5", "wait 1"},
+         {"tap CloseButton", "wait 1"}},
+    };
+    PlayTheTutorial();
+    const Vector2Int sizes[] = {{540, 1170}, Display::DefaultSize};
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.Name);
+        Play(each.Before);
+        Play(each.Open);
+        const auto first = PooledPlacements();
+        EXPECT_FALSE(first.empty()) << "Nothing pooled shows";
+        Play(each.Close);
+        Display::SetSize(sizes[&each - cases]);
+        Play({"wait 1"});
+        Play(each.Open);
+        EXPECT_EQ(Differences(first, PooledPlacements(), false), "");
         Play(each.Close);
     }
 }
