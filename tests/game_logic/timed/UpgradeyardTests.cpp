@@ -155,6 +155,19 @@ TEST_F(YardFeature, PicksOutsideTheOfferAndPullsOfNoTriesAreRefused) {
     EXPECT_EQ(record->FreePulls, 1);
 }
 
+TEST_F(YardFeature, ARefusalIsLoggedUnderTheOperationThatAskedAndChangesNothing) {
+    const Diagnostics::Capture log;
+    api->UnlockPayed(0, 3).Result();
+    api->UnlockFree(1, 3).Result();
+    api->FinishTransaction(1, {{1, 1}}).Result();
+    EXPECT_EQ(api->PayedPulls(), 0);
+    EXPECT_TRUE(api->ChosenDefinitions().empty());
+    EXPECT_EQ(log.Errors(),
+              (std::vector<std::string>{"UpgradeyardApi::UnlockPayed: " + std::string(INVALID_TRIES),
+                                        "UpgradeyardApi::UnlockFree: " + std::string(NOT_ENOUGH_FREE_PULLS),
+                                        "UpgradeyardApi::FinishTransaction: " + std::string(INVALID_PICK)}));
+}
+
 TEST_F(YardFeature, ReshufflesClimbTheGemLadderAndShareOneAllowanceWithAdvertisements) {
     Give(Gold, 1000);
     Give(Gems, 100);

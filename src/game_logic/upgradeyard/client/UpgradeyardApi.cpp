@@ -136,18 +136,18 @@ public:
     Selection<IAdActivityDefinition> RerollAd() const override { return progression->AdActivity; }
 
 private:
-    /// Whether the answer was taken: an error is logged and changes nothing.
-    bool Take(const Ref<LoadGraveDataResult>& result) {
+    /// Whether the answer was taken: an error is logged under the operation that asked, and changes nothing.
+    bool Take(const Ref<LoadGraveDataResult>& result, LogSite site = LogSite::Current()) {
         if (result->HasError()) {
-            Log::Error(result->Error, "UpgradeyardApi");
+            Log::Error(result->Error, {}, {}, site);
             return false;
         }
         upgradeData = result->UpgradeData;
         upgradeDictionary.reset();
         return true;
     }
-    bool Pulled(const Ref<LoadGraveDataResult>& result) {
-        if (!Take(result)) return false;
+    bool Pulled(const Ref<LoadGraveDataResult>& result, LogSite site = LogSite::Current()) {
+        if (!Take(result, site)) return false;
         if (!result->UpdatedAdActivities) return true;
         if (const auto ads = CommonLocator::TryGet<IAdActivityApi>())
             ads->UpdateLocalActivities(*result->UpdatedAdActivities);
