@@ -207,16 +207,41 @@ Task<> BattlePassState::OnPreTransitionIn(bool /*isFirst*/) {
 }
 
 Task<> BattlePassState::OnTransitionIn(Ref<TransitionInfo> /*info*/) {
+    shownSeason = ShownSeason();
     if (const auto hub = CommonLocator::TryGet<IAnalyticsHubManager>())
         hub->LogUIScreen(*this, "Battle pass", ScreenCategory::BattlePass);
     return CompletedTask();
 }
 
-// The tick checks nothing else: the window stays open when the season ends.
+// The window stays open when the season ends; once the pass has moved on to its next season, the track shows that
+// season's stages, where it kept the ended season's, whose rewards could no longer be claimed.
 void BattlePassState::OnTimerTick() {
     ExtendedDisplayable::OnTimerTick();
     const auto model = viewController->Model();
     if (IsDrawable(model)) viewController->OnUpdate(model);
+    const auto season = ShownSeason();
+    if (reloading || handlers.IsClaiming() || season == shownSeason) return;
+    shownSeason = season;
+    ReloadSeason().Forget();
+}
+
+Task<> BattlePassState::ReloadSeason() {
+    const Ref<BattlePassState> self(this);
+    reloading = true;
+    std::exception_ptr failure;
+    try {
+        co_await viewController->ReloadTrack();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    reloading = false;
+    if (failure) std::rethrow_exception(failure);
+}
+
+std::optional<DateTime> BattlePassState::ShownSeason() const {
+    const auto model = viewController->Model();
+    if (!IsDrawable(model)) return std::nullopt;
+    return BattlePassExtensions::GetTotalDuration(*model->BattlePass, *model->Definition);
 }
 
 void BattlePassState::OnGoBack() {

@@ -59,7 +59,14 @@ protected:
     void OnTimerTick() override;
 
 private:
+    /// The end of the season that the window shows; none without a pass.
+    std::optional<DateTime> ShownSeason() const;
+    /// The track of the season that the pass has moved on to, built while no other reload runs.
+    Task<> ReloadSeason();
+
     PassHandlers<BattlePassViewController> handlers{BattlePassType::BattlePass, false};
+    std::optional<DateTime> shownSeason;
+    bool reloading = false;
 };
 
 /// The logic of a pass inside another window: it listens on that window's bus and opens windows through it.

@@ -181,6 +181,17 @@ void BattlePassViewController::AcquireTopBar(Ref<IDisplayableSwitcher> switcher)
     if (HasView() && View()->TopBar) View()->TopBar->Acquire(switcher, true);
 }
 
+Task<> BattlePassViewController::ReloadTrack() {
+    const Ref<BattlePassViewController> self(this);
+    const auto view = EnsuredView();
+    if (!view || !IsDrawable(Model())) co_return;
+    view->Track().Clear();
+    co_await view->Track().Initialize(Model());
+    if (!EnsuredView() || !IsDrawable(Model())) co_return;
+    co_await LoadBattlePass(Model());
+    if (EnsuredView()) SelectAndFocusOnItem(Model());
+}
+
 Task<> BattlePassViewController::LoadBattlePass(Ref<BattlePassModel> model) {
     return View()->Track().SpawnContent(model, PointsOf(*model), eventBuilder);
 }

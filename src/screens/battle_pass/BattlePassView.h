@@ -82,6 +82,8 @@ public:
     Task<> SetupAndPopulateTopBar(Ref<IDisplayableSwitcher> switcher);
     void AcquireTopBar(Ref<IDisplayableSwitcher> switcher);
     Task<> LoadBattlePass(Ref<BattlePassModel> model);
+    /// The track built again from the model as it stands now, as the window's opening builds it.
+    Task<> ReloadTrack();
     void SelectAndFocusOnItem(Ref<BattlePassModel> model);
     Task<> UpdateInfoController(Ref<BattlePassModel> model, int32_t points);
     Task<> UpdateProgressBar(Ref<BattlePassModel> model, int32_t points, bool animate);
