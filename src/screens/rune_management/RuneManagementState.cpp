@@ -1,14 +1,18 @@
 #include "screens/rune_management/RuneManagementState.h"
 
+#include "data/version_contents/IVersionContent.h"
 #include "framework/core/CommonLocator.h"
 #include "framework/logging/Log.h"
 #include "game/analytics/AnalyticsHubManager.h"
 #include "game/widgets/BottomBar.h"
 #include "game/widgets/TopBarController.h"
+#include "game_logic/requirements/shared/Requirements.h"
 #include "game_logic/runes/client/RuneManagementApi.h"
+#include "game_logic/runes/shared/RuneRecords.h"
 #include "platform/animation/Animator.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/toolkit/Label.h"
+#include "runtime/Format.h"
 #include "runtime/Guid.h"
 #include "runtime/TypeBuilder.h"
 #include "screens/rune_management/RuneDialogs.h"
@@ -22,6 +26,8 @@ namespace {
 const NameHash LockedTrigger{"locked"};
 const NameHash EmptyTrigger{"empty"};
 const NameHash FullTrigger{"full"};
+constexpr std::string_view SlotOpensWithChapterTextId = "UI/Messages/RuneSlotOpensWithChapter";
+constexpr std::string_view SlotOpensLaterTextId = "UI/Messages/RuneSlotOpensLater";
 
 }  // namespace
 
@@ -34,8 +40,22 @@ void BookRuneSlotWidget::OnCreated() {
 }
 
 void BookRuneSlotWidget::Tap() {
-    if (locked || !OnClicked) return;
-    OnClicked(RuneInSlot{currentRune, SlotIndex});
+    if (locked) return SayWhenItOpens();
+    if (OnClicked) OnClicked(RuneInSlot{currentRune, SlotIndex});
+}
+
+// A locked slot opens with a chapter of the road, as the rune settings' requirement of its place says.
+void BookRuneSlotWidget::SayWhenItOpens() const {
+    const auto toasts = CommonLocator::TryGet<IToastManager>();
+    const auto content = CommonLocator::TryGet<IVersionContent>();
+    const auto settings = content ? content->FirstOrDefault<RuneSettingsDefinition>() : nullptr;
+    if (!toasts || !settings || SlotIndex < 0 || SlotIndex >= static_cast<int32_t>(settings->SlotRequirements.size()))
+        return;
+    const auto progress = As<ProgressUnlockRequirement>(settings->SlotRequirements[static_cast<size_t>(SlotIndex)]);
+    const std::string text =
+        progress ? Format(LocalizationExtensions::ToLocalized(SlotOpensWithChapterTextId), progress->Chapter)
+                 : LocalizationExtensions::ToLocalized(SlotOpensLaterTextId);
+    toasts->ShowToast(text, ToastType::Default, true);
 }
 
 void BookRuneSlotWidget::SetTrigger(NameHash trigger) {

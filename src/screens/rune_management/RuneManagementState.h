@@ -44,6 +44,8 @@ public:
 private:
     void OnCreated() override;
     void SetTrigger(NameHash trigger);
+    /// A tap on a locked slot: a toast says when it opens.
+    void SayWhenItOpens() const;
 
     Ref<RuneOutlineWidget> runeOutline;
     Ref<UIButton> button;
