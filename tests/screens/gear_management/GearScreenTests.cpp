@@ -487,6 +487,18 @@ TEST_F(GearScreen, MergingFeedsTheKeptItemAndMergesOnce) {
     EXPECT_EQ(Requests(GearService, MassMerge), 1);
     EXPECT_EQ(gear->GetAllGear().size(), 3U);
     EXPECT_TRUE(Player::IsShowing("RewardWindow")) << "Merge-all lists what it made";
+    // The three that went into it stand in a row in the middle of the card, over the one that came of them.
+    const auto mass = view->GetTransform()->Find("Progress/Content/Mass");
+    ASSERT_TRUE(mass);
+    std::vector<float> olds;
+    for (const char* name : {"Old/A", "Old/B", "Old/C", "Old/D"}) {
+        const auto old = mass->Find(name);
+        if (old && old->GetSceneObject()->IsActiveSelf())
+            olds.push_back(RectTransform::Of(*old)->GetScreenRect().Center().x);
+    }
+    ASSERT_EQ(olds.size(), 3U);
+    const float middle = RectTransform::Of(*mass->Find("New/A"))->GetScreenRect().Center().x;
+    EXPECT_NEAR(olds[1], middle, 2.0f) << "The row of three stands off the middle";
 }
 
 // A merge and a merge-all that the server refuses are each logged once, under the handler of the button's event, and
