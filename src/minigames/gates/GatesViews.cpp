@@ -654,6 +654,20 @@ Task<> CanvasSystem::OnPathPrepared(Ref<GatesGameEvent>) {
     });
 }
 
+namespace {
+
+/// A view from the pool keeps where it stands and its own scale, which the pool reset to one, so that the canvas draws
+/// it at its authored size in any window. Keeping its world scale instead made it as many times larger as the canvas
+/// is scaled down.
+void MoveUnder(SceneObject& object, const Ref<SceneObject>& content) {
+    const auto transform = object.GetTransform();
+    const Vector3 position = transform->GetPosition();
+    transform->SetParent(content->GetTransform(), Keep::LocalPose);
+    transform->SetPosition(position);
+}
+
+}  // namespace
+
 void CanvasSystem::TryCreateOrGetViewOf(int32_t id, std::string_view key,
                                         const std::function<void(const Ref<Object>&)>& callback,
                                         const std::function<Ref<Object>(const Ref<SceneObject>&)>& find) {
@@ -675,7 +689,7 @@ void CanvasSystem::TryCreateOrGetViewOf(int32_t id, std::string_view key,
             pools->Return(object, true);
             return;
         }
-        if (coreGameContent) object->GetTransform()->SetParent(coreGameContent->GetTransform(), Keep::WorldPose);
+        if (coreGameContent) MoveUnder(*object, coreGameContent);
         views[id] = poolable;
         callback(view);
     } catch (const std::exception& error) {
@@ -704,7 +718,7 @@ void CanvasSystem::ShowToast(const std::string& text, Vector3 position) {
     const auto object = pools ? pools->Get(std::string(GatesGameKeys::UI_VIEW_TOAST)) : nullptr;
     if (!object) return;
     object->SetActive(false);
-    if (coreGameContent) object->GetTransform()->SetParent(coreGameContent->GetTransform(), Keep::WorldPose);
+    if (coreGameContent) MoveUnder(*object, coreGameContent);
     object->GetTransform()->SetPosition(Vector3::Zero);
     if (const auto toast = object->GetComponent<ToastView>()) {
         toast->Show(text, position);

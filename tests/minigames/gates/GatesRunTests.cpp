@@ -25,6 +25,7 @@
 #include "platform/render/Module.h"
 #include "platform/render/model/ModelShape.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/toolkit/Canvas.h"
 #include "platform/toolkit/Label.h"
 #include "platform/toolkit/Module.h"
 #include "platform/toolkit/Traversal.h"
@@ -983,6 +984,67 @@ TEST_F(GatesFinale, AGatesLabelIsCutAtTheHeadersLowerEdge) {
         }
         EXPECT_LE(seen.IsEmpty() ? 0 : seen.Max().y, headerSeen.Min().y + 0.5f)
             << gate.name << " is drawn over the header";
+    }
+}
+
+// Before the first touch the road's first pair of gates stands 22.5 ahead. Their labels come from the pool to the
+// run's canvas at the size they are authored in, whatever the canvas's scale, so that "+10" and "-3" stand apart from
+// the first frame as they do nearer.
+TEST_F(GatesFinale, TwoNeighbouringGatesLabelsStandApartFromTheFirstFrame) {
+    RegisterParticles();
+    RegisterInterfaceElements();
+    RegisterTexts();
+    RegisterEngine();
+    // The labels come from a pool, whose copies wait in its own container, outside any canvas.
+    const auto original = Assets::Instantiate("Gates_GateLabel");
+    original->SetActive(false);
+    const auto collection = Make<PoolEntryCollection>();
+    collection->key = "labels";
+    collection->entries.push_back(
+        PoolEntry().Init(std::string(GatesGameKeys::UI_VIEW_GATE_COUNT), original, false, 0, "", true));
+    InstanceProvider::Get<IPoolManager>()->Load(collection);
+    // The run's canvas and camera, as its scene places them.
+    const auto system =
+        Spawn("Run: {RectTransform: {}, Canvas: {}, CanvasSystem: {canvas: ., coreGameContent: Core}, /Core: {}}")
+            ->GetComponent<CanvasSystem>();
+    Systems()->Register<ICanvasSystem>(system);
+    cameras = Spawn(
+        "Cameras: {CameraSystem: {camera: Camera}, /Camera: {at: [0, 17, -15], rotation: [37, 0, 0], Camera: "
+        "{FieldOfView: 56, Far: 160}}}\n");
+    Canvas::FitAllToDisplay();
+    const float scale = system->canvas->GetScaleFactor();
+    ASSERT_LT(scale, 1) << "a canvas scaled down, as in a window smaller than the reference";
+
+    // The first gates, and a pair nearer.
+    const float distances[] = {22.5f, 8};
+    std::vector<Ref<IGateUIView>> labels;
+    for (const float ahead : distances) {
+        for (const auto& [x, text] : {std::pair{-2.4f, "+10"}, std::pair{2.4f, "-3"}}) {
+            const int32_t id = static_cast<int32_t>(labels.size());
+            const auto post = Spawn("Post" + std::to_string(id) + ": {}");
+            post->GetTransform()->SetPosition({x, 0, ahead});
+            system->TryCreateOrGetView<IGateUIView>(id, GatesGameKeys::UI_VIEW_GATE_COUNT,
+                                                    [&](Ref<IGateUIView> view) { labels.push_back(view); });
+            ASSERT_TRUE(labels.back());
+            labels.back()->UpdateView(text, post);
+        }
+    }
+    Step();
+
+    // Where each label's text is drawn across the screen.
+    std::vector<std::pair<float, float>> drawn;
+    for (const auto& label : labels) {
+        const auto shown = label->ViewObject()->GetTransform()->Find("Label")->GetComponent<Label>();
+        const auto rect = RectTransform::Of(*shown->GetTransform());
+        const Rect screen = rect->GetScreenRect();
+        EXPECT_NEAR(screen.width, rect->GetRect().width * scale, 0.5f)
+            << label->Value() << " is drawn at its authored size";
+        const float half = shown->GetTextLayout().Width / 2 * screen.width / rect->GetRect().width;
+        drawn.emplace_back(screen.Center().x - half, screen.Center().x + half);
+    }
+    for (size_t pair = 0; pair < 2; ++pair) {
+        EXPECT_GT(drawn[2 * pair + 1].first - drawn[2 * pair].second, 20)
+            << "the labels of the gates " << distances[pair] << " ahead stand apart";
     }
 }
 
