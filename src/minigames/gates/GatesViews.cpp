@@ -146,6 +146,10 @@ void BaseText::Refresh() {
 
 void BaseText::Reload() {
     Refresh();
+    FillValues();
+}
+
+void BaseText::FillValues() {
     if (values.empty() || !TextComponent()) return;
     std::vector<FormatArgument> arguments;
     arguments.reserve(values.size());
@@ -163,7 +167,7 @@ void BaseText::Reload() {
 void BaseText::SetValues(std::vector<FormatValue> formatValues) {
     values = std::move(formatValues);
     Refresh();
-    if (isInited && TextComponent()) Reload();
+    if (isInited) FillValues();
 }
 
 const Guid& BaseText::GUID() {
@@ -190,7 +194,8 @@ void BaseText::OnAwake() {
     GUID();
     TextComponent();
     SetupLocalization();
-    if (!values.empty()) Reload();
+    // The text that stands now is filled, as given before creation or just translated; no second translation.
+    FillValues();
     isInited = true;
 }
 

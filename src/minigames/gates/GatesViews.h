@@ -71,6 +71,8 @@ protected:
 
 private:
     void SetupLocalization();
+    /// Formats the shown text with the values, when there are values and a label.
+    void FillValues();
     const Guid& GUID();
 
     Guid guid;

@@ -549,6 +549,31 @@ TEST_F(GatesRun, ALabelsValuesFillItsTextWithWidthsAndNumberFormats) {
     EXPECT_TRUE(LoggedUnder(errors[0], "BaseText::Reload")) << errors[0];
 }
 
+// A label given its values and its text before it is created shows that text filled in its first frame; with a key
+// to translate, the translation is what it fills.
+TEST_F(GatesRun, ALabelGivenValuesBeforeItIsCreatedShowsItsTextFilledInItsFirstFrame) {
+    RegisterToolkit();
+    const struct {
+        const char* name;
+        bool localized;
+        std::string shown;
+    } cases[] = {{"plain", false, "Wave 4"}, {"localized", true, "missing: wave.title"}};
+    for (const auto& [name, localized, shown] : cases) {
+        const auto object = SceneObject::Create(name);
+        object->SetActive(false);
+        object->AddComponent<Label>();
+        const auto label = object->AddComponent<LabelView>();
+        label->key = "wave.title";
+        label->isLocalized = localized;
+        label->SetValues({int64_t{4}});
+        label->SetText("Wave {0}");
+        object->SetActive(true);
+        EXPECT_EQ(label->Text(), shown) << name;
+        DestroyNow(object);
+    }
+    EXPECT_EQ(TakeErrors(), std::vector<std::string>{});
+}
+
 // The shadow with a gradient hands the toolkit the whole gradient, to be taken at each vertex's height raised by the
 // offset, and follows a new offset; without a gradient it is the effect colour.
 TEST_F(GatesRun, TheGradientShadowHandsItsGradientAndOffsetToTheShadow) {
