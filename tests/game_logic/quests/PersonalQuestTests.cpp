@@ -1,6 +1,7 @@
 #include "game_logic/quests/QuestTest.h"
 #include "game_logic/quests/client/PersonalQuestApi.h"
 #include "game_logic/quests/server/QuestServerParts.h"
+#include "platform/device/Console.h"
 #include "runtime/Scheduler.h"
 
 namespace Tarnwick {
@@ -235,6 +236,58 @@ TEST_F(PersonalQuestFeature, TheRestartCheatIsRefusedWithoutCheats) {
     Tick();
     EXPECT_TRUE(api->CheatRestartQuests().Result()->HasError());
     EXPECT_FALSE(PersonalQuestExtension::IsExpired(*Table<PersonalQuestCollection>().GetAll()[0], *time));
+}
+
+/// Answers every load with the result that the test writes.
+class HandWrittenQuestLoads final : public AService<Session> {
+public:
+    HandWrittenQuestLoads() : AService(SERVICE_ID) { RegisterAction(LOAD_QUESTS, &HandWrittenQuestLoads::Load); }
+
+    const Ref<LoadPersonalQuestsResult> Answer = Make<LoadPersonalQuestsResult>();
+
+private:
+    Ref<LoadPersonalQuestsResult> Load(const Ref<Session>&, const Ref<LoadPersonalQuestsRequest>&) { return Answer; }
+};
+
+class PersonalQuestAnswers : public ServiceTest {
+protected:
+    PersonalQuestAnswers() {
+        RegisterStatisticsTypes();
+        RegisterQuestsTypes();
+        CommonLocator::Register<IStatisticsApi>(MakeStatisticsApi());
+    }
+
+    const Ref<HandWrittenQuestLoads> server = Serve(Make<HandWrittenQuestLoads>());
+};
+
+// A quest of a collection that the answer does not hold is a bare line of the engine's console, and the load keeps
+// the rest of the answer.
+TEST_F(PersonalQuestAnswers, AQuestOfACollectionTheAnswerLacksIsABareConsoleLineAndIsSkipped) {
+    const auto collection = Make<PersonalQuestCollection>();
+    collection->Id = 5;
+    collection->ExpirationDate = time->DateTime() + TimeSpan::FromDays(1);
+    const auto stray = Make<PersonalQuest>();
+    stray->Id = 31;
+    stray->CollectionId = 9;
+    server->Answer->PersonalQuestCollections = {collection};
+    server->Answer->PersonalQuests = {stray};
+
+    std::vector<std::string> lines;
+    const int listener =
+        Console::AddListener([&](const std::string& message, const std::string&, Console::LineType type) {
+            if (type == Console::LineType::Error) lines.push_back(message);
+        });
+    const Diagnostics::Capture log;
+    const auto api = MakePersonalQuestApi();
+    const auto result = api->Load(true).Result();
+    Console::RemoveListener(listener);
+
+    ASSERT_FALSE(result->HasError());
+    EXPECT_EQ(lines, std::vector<std::string>{"Missing Quest Collection 9"});
+    EXPECT_EQ(log.Errors(), std::vector<std::string>{}) << "Nothing goes through the log with a header";
+    EXPECT_EQ(api->GetCollections().size(), 1u);
+    EXPECT_TRUE(api->GetQuestsByCollectionId(5).empty());
+    EXPECT_FALSE(api->GetCollectionDefinitionByQuestId(31));
 }
 
 TEST(PersonalQuestRules, PeriodsEndAtTheirExpiryAndFixedOnesCountFromMidnight) {

@@ -5,6 +5,7 @@
 #include "framework/logging/Log.h"
 #include "game_logic/currency/client/CurrencyApi.h"
 #include "game_logic/rewards/client/RewardApi.h"
+#include "platform/device/Console.h"
 #include "runtime/Errors.h"
 #include "runtime/Format.h"
 
@@ -155,7 +156,7 @@ private:
         for (const auto& quest : result.PersonalQuests) {
             auto* listeners = questStatisticListeners.Find(quest->CollectionId);
             if (!listeners) {
-                Log::Error(Format("Missing Quest Collection {0}", quest->CollectionId), "Load");
+                Console::Error(Format("Missing Quest Collection {0}", quest->CollectionId));
                 continue;
             }
             const auto listener = Make<PersonalQuestStatisticListener>(quest);
