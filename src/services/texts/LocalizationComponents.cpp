@@ -106,10 +106,8 @@ void LocalizationComponentsManager::TryApplyRtlPreset(const Ref<Label>& label) {
 TextAlignment LocalizationComponentsManager::LtrToRtl(TextAlignment alignment) {
     constexpr int32_t LeftFlag = 0x1;
     constexpr int32_t CenterFlag = 0x2;
-    constexpr int32_t RightFlag = 0x4;
     const auto flags = static_cast<int32_t>(alignment);
-    if ((flags & LeftFlag) == 0) return alignment;
-    return static_cast<TextAlignment>((flags & ~(LeftFlag | CenterFlag)) | RightFlag);
+    return (flags & LeftFlag) != 0 ? static_cast<TextAlignment>((flags & ~LeftFlag) | CenterFlag) : alignment;
 }
 
 auto LocalizationComponentsManager::FindPreset(const Label& label) const -> const LocalizableComponentPreset* {

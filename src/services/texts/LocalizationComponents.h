@@ -67,8 +67,7 @@ public:
     void TryApplyRtlPreset(const Ref<Label>& label) override;
     Ref<Quorvel::FallbackFontLoader> FallbackFontLoader() const override { return fallbackFontLoader; }
 
-    /// For a language that reads from the right: a text that starts at the left edge starts at the right one, in the
-    /// same row. A centred or right-aligned text stays where it is.
+    /// Left becomes centred; the others stay.
     static TextAlignment LtrToRtl(TextAlignment alignment);
 
 private:

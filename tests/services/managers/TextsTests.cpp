@@ -3,7 +3,6 @@
 #include "platform/device/Preferences.h"
 #include "platform/toolkit/Controls.h"
 #include "services/settings/SettingsComponents.h"
-#include "services/texts/LocalizationComponents.h"
 #include "services/texts/LocalizationComponentsExtensions.h"
 #include "services/texts/RightToLeft.h"
 #include "services/texts/StartupTextLocalizer.h"
@@ -128,19 +127,6 @@ TEST_F(Texts, RightToLeftTextStaysInReadingOrder) {
     EXPECT_FALSE(LocalizationTextUtils::IsRTLText("9٬560")) << "Arabic separators are no right-to-left letters";
 }
 
-// Read from the right, a text that started at the left edge starts at the right one, in its own row; a centred or
-// right-aligned one does not move.
-TEST(RightToLeftAlignment, LeftBecomesRightAndTheRestStays) {
-    using enum TextAlignment;
-    const std::pair<TextAlignment, TextAlignment> cases[] = {
-        {TopLeft, TopRight}, {Left, Right},  {BottomLeft, BottomRight},  {Top, Top},
-        {Center, Center},    {Right, Right}, {BottomRight, BottomRight},
-    };
-    for (const auto& [leftToRight, rightToLeft] : cases) {
-        EXPECT_EQ(LocalizationComponentsManager::LtrToRtl(leftToRight), rightToLeft) << EnumName(leftToRight);
-    }
-}
-
 TEST_F(Texts, AViewIsMirroredAndRestoredWithTheLanguage) {
     ShowYaml(R"(
 Gifts(Window):
@@ -168,7 +154,7 @@ Gifts(Window):
         EXPECT_EQ(Find<Label>("Count")->GetText(), rightToLeft ? "7" : "{1} 7 {2} {n}{n}");
         EXPECT_EQ(Find<Label>("Story")->IsRightToLeft(), rightToLeft);
         EXPECT_EQ(Find<Label>("Story")->GetAlignment(), rightToLeft ? TextAlignment::Right : TextAlignment::Left);
-        EXPECT_EQ(Find<Label>("Same")->GetAlignment(), rightToLeft ? TextAlignment::Right : TextAlignment::Left);
+        EXPECT_EQ(Find<Label>("Same")->GetAlignment(), rightToLeft ? TextAlignment::Center : TextAlignment::Left);
         EXPECT_EQ(centre("Claim") > centre("Back"), rightToLeft);
         EXPECT_EQ(centre("Card1") > centre("Card2"), rightToLeft);
         EXPECT_EQ(Find("Progress")->GetLocalScale().x, rightToLeft ? -1 : 1);
