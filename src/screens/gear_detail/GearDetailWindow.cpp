@@ -8,6 +8,7 @@
 #include "game/widgets/CurrencyWidgets.h"
 #include "game/widgets/GearBonusLocalizer.h"
 #include "game/widgets/TierBonusLabelWidget.h"
+#include "game/widgets/TopBarController.h"
 #include "game_logic/currency/client/CurrencyApi.h"
 #include "game_logic/currency/shared/Currency.h"
 #include "game_logic/gear/client/GearManagementApi.h"
@@ -25,6 +26,12 @@
 
 namespace Tarnwick {
 namespace {
+
+// The top bar in sight belongs to the screen under the window, which refills it only when it has the focus again:
+// gold paid for a level up shows there at once.
+void RefreshTopBarsInSight() {
+    for (const auto& bar : SceneNode::FindAllAnywhere<TopBarController>()) bar->Populate().Forget();
+}
 
 int32_t Owned(ICurrencyApi& wallet, int64_t currency) {
     return currency == 0 ? 0 : wallet.GetCurrencyByDefinitionId(currency)->Amount;
@@ -340,6 +347,7 @@ Task<> GearDetailWindow::LevelUp(Ref<IGearItem> item) {
         if (const auto definition = upgraded->Definition.GetOrDefault())
             hub->LogGearSlotLevelUp(definition->Slot, gearManagementApi->GetGearLevel(*upgraded));
     }
+    RefreshTopBarsInSight();
     viewController->PopulateButtons(upgraded);
     co_await viewController->AnimateLevelUp(upgraded);
     co_await viewController->Populate(upgraded);
@@ -368,6 +376,7 @@ Task<> GearDetailWindow::MaxLevelUp(MaxLevelUpGearEvent event) {
     const auto upgraded = result->UpgradedGear;
     if (const auto hub = CommonLocator::TryGet<IAnalyticsHubManager>(); hub && upgraded)
         hub->LogGearSlotLevelUp(definition->Slot, gearManagementApi->GetGearLevel(*upgraded));
+    RefreshTopBarsInSight();
     co_await viewController->Populate(upgraded);
 }
 

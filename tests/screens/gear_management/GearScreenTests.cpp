@@ -3,8 +3,10 @@
 
 #include "data/version_contents/IVersionContent.h"
 #include "framework/core/CommonLocator.h"
+#include "game/widgets/CurrencyWidgets.h"
 #include "game/widgets/RewardItemWidget.h"
 #include "game/widgets/TierBonusLabelWidget.h"
+#include "game/widgets/TopBarController.h"
 #include "game_logic/artifacts/client/ArtifactManagementApi.h"
 #include "game_logic/currency/client/CurrencyApi.h"
 #include "game_logic/currency/shared/Currency.h"
@@ -18,6 +20,7 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/toolkit/Canvas.h"
 #include "platform/toolkit/Inspector.h"
+#include "platform/toolkit/Label.h"
 #include "platform/toolkit/ScrollView.h"
 #include "screens/artifacts/ArtifactScreens.h"
 #include "screens/gear_detail/GearDetailWindow.h"
@@ -303,6 +306,36 @@ TEST_F(GearScreen, AnActionTappedWhileTheDetailOpensIsCarriedOut) {
     Play({"until GearManagementState 10", "wait 1"});
     EXPECT_EQ(Requests(GearService, Equip), 1);
     EXPECT_TRUE(gear->IsEquipped(*staff));
+}
+
+// The gold that a level up pays leaves the top bar over the screen while the item's window stays open, for one level
+// as for as many as the wallet affords, and the bar shows then what it shows once the window has closed.
+TEST_F(GearScreen, TheTopBarShowsTheGoldLeftByALevelUpWhileTheWindowIsOpen) {
+    OpenGearScreen();
+    const auto bar = View()->TopBar;
+    ASSERT_TRUE(bar);
+    const auto gold = [&bar] {
+        return bar->SoftCurrency->GetTransform()->Find("Amount")->GetComponent<Label>()->GetText();
+    };
+    OpenDetailOf("Staff_Skeletal");
+    const auto detail = SceneNode::FindAnywhere<GearDetailWindowView>();
+    // The first level is free.
+    detail->LevelUpButton->Click();
+    Play({"wait 1"});
+    for (const auto& button : {detail->LevelUpButton, detail->MaxLevelButton}) {
+        const std::string before = gold();
+        const int32_t owned = Wallet("Gold")->Amount;
+        button->Click();
+        Play({"wait 1"});
+        ASSERT_LT(Wallet("Gold")->Amount, owned) << button->GetSceneObject()->GetName() << " paid in gold";
+        ASSERT_TRUE(detail->GetSceneObject()->IsActiveInHierarchy()) << "The window stays open";
+        EXPECT_NE(gold(), before) << button->GetSceneObject()->GetName();
+        const std::string shown = gold();
+        detail->CloseButton->Click();
+        Play({"until GearManagementState 10", "wait 1"});
+        EXPECT_EQ(shown, gold()) << button->GetSceneObject()->GetName();
+        OpenDetailOf("Staff_Skeletal");
+    }
 }
 
 // Each press of a button that spends, equips or changes an item sends one request, however fast the second press
