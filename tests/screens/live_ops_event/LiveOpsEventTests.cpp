@@ -166,8 +166,9 @@ TEST_F(LiveOpsWindow, TheWindowOpensWholeAtOnceAndFadesAsItCloses) {
     Settle();
 }
 
-// The counts that hang under the entry's and the chest's buttons stay inside their own rows, clear of the next.
-TEST_F(LiveOpsWindow, TheTicketsAndTheChestsPriceStayInsideTheirRows) {
+// The counts that hang under the entry's and the chest's buttons stay inside their own rows, clear of the next; the
+// chest's price leaves its button's face whole.
+TEST_F(LiveOpsWindow, TheTicketsAndTheChestsPriceStayInsideTheirRowsAndThePriceUnderItsButton) {
     Open("LiveOpsEventState");
     const auto part = [&](std::string_view path) {
         const auto found = SceneNode::FindAnywhere<LiveOpsEventView>()->GetTransform()->Find(path);
@@ -182,6 +183,7 @@ TEST_F(LiveOpsWindow, TheTicketsAndTheChestsPriceStayInsideTheirRows) {
     const auto inside = [](Rect part, Rect row) { return row.Intersection(part) == part; };
     EXPECT_TRUE(inside(rect(tickets), rect(part("Frame/Night")))) << "The tickets' count";
     EXPECT_TRUE(inside(rect(price), rect(part("Frame/Chest")))) << "The chest's price";
+    EXPECT_FALSE(rect(price).Overlaps(rect(part("Frame/Chest/Open")))) << "The chest's price";
 }
 
 // Two quick taps on the store's entry buy one entry and start one stage.
