@@ -166,9 +166,9 @@ TEST_F(LiveOpsWindow, TheWindowOpensWholeAtOnceAndFadesAsItCloses) {
     Settle();
 }
 
-// The counts that hang under the entry's and the chest's buttons stay inside their own rows, clear of the next; the
-// chest's price leaves its button's face whole.
-TEST_F(LiveOpsWindow, TheTicketsAndTheChestsPriceStayInsideTheirRowsAndThePriceUnderItsButton) {
+// The counts that hang under the entry's and the chest's buttons stay inside their own rows, clear of the next, and
+// leave their buttons' faces whole.
+TEST_F(LiveOpsWindow, TheTicketsAndTheChestsPriceStayInsideTheirRowsUnderTheirButtons) {
     Open("LiveOpsEventState");
     const auto part = [&](std::string_view path) {
         const auto found = SceneNode::FindAnywhere<LiveOpsEventView>()->GetTransform()->Find(path);
@@ -183,7 +183,9 @@ TEST_F(LiveOpsWindow, TheTicketsAndTheChestsPriceStayInsideTheirRowsAndThePriceU
     const auto inside = [](Rect part, Rect row) { return row.Intersection(part) == part; };
     EXPECT_TRUE(inside(rect(tickets), rect(part("Frame/Night")))) << "The tickets' count";
     EXPECT_TRUE(inside(rect(price), rect(part("Frame/Chest")))) << "The chest's price";
+    EXPECT_FALSE(rect(tickets).Overlaps(rect(part("Frame/Night/Play")))) << "The tickets' count";
     EXPECT_FALSE(rect(price).Overlaps(rect(part("Frame/Chest/Open")))) << "The chest's price";
+    Screenshot("live_event_counts");
 }
 
 // Two quick taps on the store's entry buy one entry and start one stage.
