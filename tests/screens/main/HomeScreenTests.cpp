@@ -340,14 +340,13 @@ TEST_F(HomeScreen, TheConnectionLineCoversNoButtonInEveryWindowShape) {
     Canvas::FitAllToDisplay();
 }
 
-// On every chapter's road, whichever stage is chosen, in a wide window and a tall phone's: no two pins touch, the
-// chosen one grown, the power badge under the chosen pin covers no other and shows whole, and with every feature open,
-// no button around the road nor at the screen's side covers a pin or the chapter's picture.
+// On every chapter's road, of the base road and of hell's, whichever stage is chosen, in the upright phone's window, a
+// wide one and a tall phone's: every pin shows whole in the road's window, no two pins touch, the chosen one grown, the
+// power badge under the chosen pin covers no other and shows whole, and with every feature open, no button around the
+// road nor at the screen's side covers a pin or the chapter's picture.
 TEST_F(HomeScreen, EveryChaptersPinsKeepApartWhicheverStageIsChosen) {
     StartToHome();
     const auto chapter = Chapter();
-    const auto road = chapter->ActiveRoad();
-    const auto badge = RectTransform::Of(*road->powerLevelWidget->GetSceneObject());
     const auto circle = [](const Rect& rect) {
         return std::pair(rect.Center(), std::min(rect.width, rect.height) / 2);
     };
@@ -367,57 +366,74 @@ TEST_F(HomeScreen, EveryChaptersPinsKeepApartWhicheverStageIsChosen) {
         const float dy = std::max({rect.y - centre.y, 0.f, centre.y - rect.y - rect.height});
         return dx * dx + dy * dy < radius * radius;
     };
-    // Every chapter in the road's window, so that each can be scrolled to the middle of it.
-    const auto& last = road->BlockStates().back();
-    Await(road->SelectStage(last->Id, last->PinStates.front()->Id));
-    for (const Vector2Int window : {Vector2Int{1280, 720}, Vector2Int{540, 1170}}) {
-        Display::SetSize(window);
-        Canvas::FitAllToDisplay();
-        const std::string shape = std::to_string(window.x) + "x" + std::to_string(window.y);
-        for (const auto& block : std::vector(road->BlockStates())) {
-            for (size_t chosen = 0; chosen < block->PinStates.size(); ++chosen) {
-                Await(road->SelectStage(block->Id, block->PinStates[chosen]->Id));
-                // The road at rest on this chapter, as the home screen shows it.
-                road->ScrollToChapter(block->Id);
-                StepSeconds(0.1f);
-                const Rect window = RectTransform::Of(*road->GetSceneObject())->GetScreenRect();
-                const auto view = std::ranges::find(road->Blocks(), block->Id, &BlockView::ChapterId);
-                ASSERT_NE(view, road->Blocks().end());
-                std::vector<Ref<APinView>> pins;
-                for (const auto& pin : (*view)->StagePins())
-                    if (pin->GetSceneObject()->IsActiveInHierarchy()) pins.push_back(pin);
-                ASSERT_EQ(pins.size(), block->PinStates.size());
-                const std::string at = " of chapter " + std::to_string(block->Id) + " with stage " +
-                                       std::to_string(chosen + 1) + " chosen at " + shape;
-                for (size_t i = 0; i < pins.size(); ++i) {
-                    const auto [centre, radius] = circle(RectTransform::Of(*pins[i]->SelectButton)->GetScreenRect());
-                    for (size_t j = i + 1; j < pins.size(); ++j) {
-                        // Round pins: between their circles lies at least a quarter of the smaller one.
-                        const auto [other, otherRadius] =
-                            circle(RectTransform::Of(*pins[j]->SelectButton)->GetScreenRect());
-                        EXPECT_GE((centre - other).Length() - radius - otherRadius, std::min(radius, otherRadius) / 2)
-                            << "Pins " << i + 1 << " and " << j + 1 << at << " nearly touch";
-                    }
-                    if (i == chosen) continue;
-                    const auto [badgeCentre, badgeRadius] = circle(badge->GetScreenRect());
-                    EXPECT_GE((centre - badgeCentre).Length(), radius + badgeRadius)
-                        << "The power badge covers pin " << i + 1 << at;
-                }
-                const Rect shownBadge = badge->GetScreenRect();
-                EXPECT_GE(shownBadge.y, window.y) << "The power badge is cut at the road's foot" << at;
-                if (chosen > 0) continue;
-                const Rect picture = RectTransform::Of(*(*view)->chapterImage->GetSceneObject())->GetScreenRect();
-                for (const auto& name : covering) {
-                    const auto part = RectTransform::Of(*home->GetTransform()->Find(name));
-                    const Rect over = part->GetScreenRect();
-                    if (!part->GetSceneObject()->IsActiveInHierarchy()) continue;
-                    EXPECT_FALSE(over.Overlaps(picture) && picture.Overlaps(window))
-                        << name << " covers the picture" << at;
+    const std::pair<ProgressMode, std::string> roads[] = {{ProgressMode::Base, "the base road"},
+                                                          {ProgressMode::Hell, "the hell road"}};
+    const Vector2Int windows[] = {{540, 960}, {1280, 720}, {540, 1170}};
+    for (const auto& [mode, roadName] : roads) {
+        Await(chapter->SetMode(mode));
+        StepSeconds(0.5f);
+        const auto road = chapter->ActiveRoad();
+        const auto badge = RectTransform::Of(*road->powerLevelWidget->GetSceneObject());
+        // Every chapter in the road's window, so that each can be scrolled to the middle of it.
+        const auto& last = road->BlockStates().back();
+        Await(road->SelectStage(last->Id, last->PinStates.front()->Id));
+        for (const Vector2Int size : windows) {
+            Display::SetSize(size);
+            Canvas::FitAllToDisplay();
+            const std::string shape = roadName + " at " + std::to_string(size.x) + "x" + std::to_string(size.y);
+            for (const auto& block : std::vector(road->BlockStates())) {
+                for (size_t chosen = 0; chosen < block->PinStates.size(); ++chosen) {
+                    Await(road->SelectStage(block->Id, block->PinStates[chosen]->Id));
+                    // The road at rest on this chapter, as the home screen shows it.
+                    road->ScrollToChapter(block->Id);
+                    StepSeconds(0.1f);
+                    const Rect window = RectTransform::Of(*road->GetSceneObject())->GetScreenRect();
+                    const auto view = std::ranges::find(road->Blocks(), block->Id, &BlockView::ChapterId);
+                    ASSERT_NE(view, road->Blocks().end());
+                    std::vector<Ref<APinView>> pins;
+                    for (const auto& pin : (*view)->StagePins())
+                        if (pin->GetSceneObject()->IsActiveInHierarchy()) pins.push_back(pin);
+                    ASSERT_EQ(pins.size(), block->PinStates.size());
+                    const std::string at = " of chapter " + std::to_string(block->Id) + " with stage " +
+                                           std::to_string(chosen + 1) + " chosen at " + shape;
                     for (size_t i = 0; i < pins.size(); ++i) {
                         const auto [centre, radius] =
                             circle(RectTransform::Of(*pins[i]->SelectButton)->GetScreenRect());
-                        if (!reaches(centre, radius, window)) continue;
-                        EXPECT_FALSE(reaches(centre, radius, over)) << name << " covers pin " << i + 1 << at;
+                        for (size_t j = i + 1; j < pins.size(); ++j) {
+                            // Round pins: between their circles lies at least a quarter of the smaller one.
+                            const auto [other, otherRadius] =
+                                circle(RectTransform::Of(*pins[j]->SelectButton)->GetScreenRect());
+                            EXPECT_GE((centre - other).Length() - radius - otherRadius,
+                                      std::min(radius, otherRadius) / 2)
+                                << "Pins " << i + 1 << " and " << j + 1 << at << " nearly touch";
+                        }
+                        const Rect shown = RectTransform::Of(*pins[i]->SelectButton)->GetScreenRect();
+                        EXPECT_TRUE(shown.x >= window.x && shown.y >= window.y &&
+                                    shown.x + shown.width <= window.x + window.width &&
+                                    shown.y + shown.height <= window.y + window.height)
+                            << "Pin " << i + 1 << at << " is cut at the road's edge";
+                        if (i == chosen) continue;
+                        const auto [badgeCentre, badgeRadius] = circle(badge->GetScreenRect());
+                        EXPECT_GE((centre - badgeCentre).Length(), radius + badgeRadius)
+                            << "The power badge covers pin " << i + 1 << at;
+                    }
+                    const Rect shownBadge = badge->GetScreenRect();
+                    EXPECT_GE(shownBadge.y, window.y) << "The power badge is cut at the road's foot" << at;
+                    for (const auto& name : covering) {
+                        const auto part = RectTransform::Of(*home->GetTransform()->Find(name));
+                        if (!part->GetSceneObject()->IsActiveInHierarchy()) continue;
+                        const Rect over = part->GetScreenRect();
+                        if (chosen == 0) {
+                            const Rect picture =
+                                RectTransform::Of(*(*view)->chapterImage->GetSceneObject())->GetScreenRect();
+                            EXPECT_FALSE(over.Overlaps(picture) && picture.Overlaps(window))
+                                << name << " covers the picture" << at;
+                        }
+                        for (size_t i = 0; i < pins.size(); ++i) {
+                            const auto [centre, radius] =
+                                circle(RectTransform::Of(*pins[i]->SelectButton)->GetScreenRect());
+                            EXPECT_FALSE(reaches(centre, radius, over)) << name << " covers pin " << i + 1 << at;
+                        }
                     }
                 }
             }
