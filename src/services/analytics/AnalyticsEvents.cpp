@@ -109,8 +109,13 @@ std::string AnalyticsDeviceInfo::FormatTimezone(TimeSpan offset) {
 }
 
 AnalyticsTableEvent GameStartedEvent::ToTableEvent() const {
-    return {
-        .Category = "Startup", .Action = "GameStarted", .V1 = Duration, .V4 = PlayerLevel, .Data = Data, .Version = 1};
+    return {.Category = "Startup",
+            .Session = SessionId,
+            .Action = "GameStarted",
+            .V1 = Duration,
+            .V4 = PlayerLevel,
+            .Data = Data,
+            .Version = 1};
 }
 
 AnalyticsTableEvent GameStartupEvent::ToTableEvent() const {
@@ -119,6 +124,7 @@ AnalyticsTableEvent GameStartupEvent::ToTableEvent() const {
     facts.Set("Timezone", Timezone);
     facts.Set("GraphicsDeviceType", GraphicsDeviceType);
     return {.Category = "Startup",
+            .Session = SessionId,
             .Action = "GameStartup",
             .V2 = CPUFrequency,
             .V3 = CPUCount,

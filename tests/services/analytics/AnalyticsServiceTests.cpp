@@ -142,6 +142,14 @@ TEST_F(AnalyticsPackage, TheRowsOfThePackagesEvents) {
     const AnalyticsTableEvent row = startup->ToTableEvent();
     EXPECT_EQ(row.V3, 8);
     EXPECT_EQ(row.Action, "GameStartup");
+
+    // Every row of the package's events carries the session that the service stamped on its event.
+    const auto started = Make<GameStartedEvent>(1200, 4, nullptr);
+    const auto retention = Make<RetentionThresholdEvent>(5, 300);
+    for (const auto& event : std::vector<Ref<AAnalyticsEvent>>{startup, started, retention}) {
+        event->SessionId = "session-7";
+        EXPECT_EQ(event->ToTableEvent().Session, "session-7") << event->EventName();
+    }
 }
 
 TEST_F(AnalyticsPackage, TheAddressLosesItsTrailingSlashes) {
