@@ -1,3 +1,8 @@
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "game_logic/energy/Module.h"
 #include "game_logic/energy/shared/EnergyPlayerData.h"
 #include "game_logic/idle/Module.h"
@@ -6,7 +11,9 @@
 #include "game_logic/player_profile/Module.h"
 #include "game_logic/player_profile/server/PlayerProfileParts.h"
 #include "game_logic/rewards/Module.h"
+#include "game_logic/rewards/client/RewardApi.h"
 #include "game_logic/timed/TimedTest.h"
+#include "support/rewards/CurrencyRewards.h"
 
 namespace Tarnwick {
 
@@ -99,6 +106,34 @@ TEST_F(IdleFeature, APatrolAccruesByTheHourUpToItsCapacityAndIsClaimed) {
     EXPECT_EQ(api->ClaimTimedEarnings().Result()->earnedStuff.currencies.at(0)->Amount, 7);
     EXPECT_EQ(Balance(Gold), 10);
     EXPECT_FALSE(api->MaxEarnings().Result()) << "A claim restarts the patrol";
+}
+
+// The gems of the patrol's extra reward are distributed on the server beside its gold: each claim brings both into the
+// wallet that the top bar shows.
+TEST_F(IdleFeature, EveryCurrencyThatAClaimPaysReachesTheWallet) {
+    CommonLocator::Register<IRewardApi>(MakeRewardApi());
+    const int64_t extraGems = AddCurrencyReward(tables, 900, Gems, 4);
+    for (const auto& row : definition->EarningPerStages) {
+        row->AdditionalReward = extraGems;
+        row->PercentPerHour = 50;
+    }
+    definition->HourSkipAdGain = 2;
+    Give(Energy, 10);
+    ASSERT_FALSE(wallet->Load().Result()->HasError());
+    Watch(IdleAd);
+    Wait(4);
+    const std::vector<std::pair<std::string, std::function<Ref<ClaimResult>()>>> claims = {
+        {"timed", [&] { return api->ClaimTimedEarnings().Result(); }},
+        {"energy", [&] { return api->ClaimEnergyEarnings().Result(); }},
+        {"advertisement", [&] { return api->ClaimAdEarnings().Result(); }}};
+    int32_t gems = 0;
+    for (const auto& [name, claim] : claims) {
+        ASSERT_FALSE(claim()->HasError()) << name;
+        EXPECT_GT(Balance(Gems), gems) << name << ": the claim rolls the extra reward";
+        gems = Balance(Gems);
+        EXPECT_EQ(InWallet(Gems), gems) << name;
+        EXPECT_EQ(InWallet(Gold), Balance(Gold)) << name;
+    }
 }
 
 TEST_F(IdleFeature, AClockSetBackAccruesNothingAndTakesNothing) {

@@ -1,7 +1,9 @@
 #include "game_logic/idle/client/IdleEarningsApi.h"
 
 #include "communication/AApi.h"
+#include "framework/core/CommonLocator.h"
 #include "game_logic/currency/client/CurrencyApi.h"
+#include "game_logic/rewards/client/RewardApi.h"
 
 namespace Tarnwick {
 
@@ -68,9 +70,17 @@ public:
     Task<> TimeSkip(int32_t hours) override { co_await serviceFacade->TimeSkip(hours); }
 
 private:
-    /// A payout restarts the patrol; an error answer pays nothing.
+    /// A payout restarts the patrol; an error answer pays nothing. What the patrol's extra reward tables gave (gems,
+    /// gear) was distributed on the server, and reaches the wallet and the gear cache as every distributed reward does,
+    /// together with the patrol's gold.
     Ref<ClaimResult> Paid(Ref<ClaimResult> result) {
-        if (!result->HasError()) currencyApi->ProceedIncome(result->earnedStuff.currencies);
+        if (!result->HasError()) {
+            currencyApi->ProceedIncome(result->earnedStuff.currencies);
+            const auto rewards = CommonLocator::TryGet<IRewardApi>();
+            for (const auto& extra : result->earnedStuff.additionalRewards) {
+                if (rewards && extra) rewards->DistributeReward(extra);
+            }
+        }
         Restart();
         return result;
     }

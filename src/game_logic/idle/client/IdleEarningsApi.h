@@ -1,4 +1,4 @@
-// The client's side of what the player earns while away. It books the paid currencies in the wallet, and keeps
+// The client's side of what the player earns while away. It books everything a claim pays in the wallet, and keeps
 // whether the patrol is full and how many hours it has run, which the badges ask for often.
 #pragma once
 
