@@ -39,6 +39,7 @@
 #include "minigames/gates/GatesInterfaces.h"
 #include "minigames/gates/GatesPlayer.h"
 #include "platform/assets/Assets.h"
+#include "platform/assets/Content.h"
 #include "platform/input/Input.h"
 #include "platform/render/Model.h"
 #include "platform/render/ModelRenderer.h"
@@ -304,12 +305,14 @@ void Player::Step() {
     const int64_t began = MonotonicMicroseconds();
     const int64_t cpuStart = ThreadCpuMicroseconds();
     const int64_t allocationsStart = AllocationCount();
+    const int64_t readsStart = Content::CountReads().Total();
     FrameLoop::Step();
     if (drawsFrames) Gpu::DrawUnseenFrame({Display::GetSize().x, Display::GetSize().y});
     FrameSample frame{.Wall = MicrosecondsSince(start),
                       .Cpu = ThreadCpuMicroseconds() - cpuStart,
                       .Began = began,
-                      .Allocations = AllocationCount() - allocationsStart};
+                      .Allocations = AllocationCount() - allocationsStart,
+                      .ContentReads = Content::CountReads().Total() - readsStart};
     if (VoluntarySwitches() != waitsStart) {
         // With no window the game runs on this thread alone, and a frame that neither read nor wrote can only have
         // waited on the kernel: for a page that it was moving, or one that it had put out of memory for other
@@ -573,7 +576,7 @@ void Player::WriteFrames(const std::string& file) const {
     fmt::print(out,
                "second\twallMs\tcpuMs\towned\twaited\tdemons\tkills\twindows\tmonotonic\tallocations\t"
                "minorFaults\tmajorFaults\tinvoluntary\tqueuedMs\tinvoluntaryBefore\tqueuedBeforeMs\tothersMs\t"
-               "processor\tmoved\tresidentKB\tbreakKB\tbusyTicks\tstolenTicks\n");
+               "processor\tmoved\tresidentKB\tbreakKB\tbusyTicks\tstolenTicks\tcontentReads\n");
     const int64_t pageKilobytes = sysconf(_SC_PAGESIZE) / 1024;
     for (size_t i = 0; i < frames.size(); ++i) {
         const FrameSample& frame = frames[i];
@@ -585,11 +588,11 @@ void Player::WriteFrames(const std::string& file) const {
                    windowSets[static_cast<size_t>(frame.Windows)], static_cast<double>(frame.Began) / 1e6,
                    frame.Allocations);
         const auto milliseconds = [](int64_t micro) { return micro < 0 ? -1.0 : static_cast<double>(micro) / 1000.0; };
-        fmt::print(out, "{}\t{}\t{}\t{:.3f}\t{}\t{:.3f}\t{:.3f}\t{}\t{}\t{}\t{}\t{}\t{}\n", frame.MinorFaults,
+        fmt::print(out, "{}\t{}\t{}\t{:.3f}\t{}\t{:.3f}\t{:.3f}\t{}\t{}\t{}\t{}\t{}\t{}\t{}\n", frame.MinorFaults,
                    frame.MajorFaults, frame.Involuntary, milliseconds(frame.Queued), frame.InvoluntaryBefore,
                    milliseconds(frame.QueuedBefore), static_cast<double>(frame.OthersCpu) / 1000.0, frame.Processor,
                    frame.Moved ? 1 : 0, frame.ResidentPages * pageKilobytes, frame.Break / 1024, frame.BusyTicks,
-                   frame.StolenTicks);
+                   frame.StolenTicks, frame.ContentReads);
     }
     const bool written = std::ferror(out) == 0;
     if (std::fclose(out) != 0 || !written)
@@ -615,7 +618,16 @@ void Player::Measure(int worstCount, const std::string& file) {
     int64_t minorFaults = 0;
     int64_t majorFaults = 0;
     int64_t involuntary = 0;
+    int64_t contentReads = 0;
+    // The game seconds of the first frames that read content, to find them in the frames' file.
+    std::string readingFrames;
+    int reading = 0;
     for (const FrameSample& frame : frames) {
+        if (frame.ContentReads > 0 && reading++ < 10) {
+            const double second = static_cast<double>(&frame - frames.data()) / FrameTime::StepsPerSecond;
+            readingFrames += fmt::format("{}{:.2f}", readingFrames.empty() ? "" : ",", second);
+        }
+        contentReads += frame.ContentReads;
         allocating += frame.Allocations > 0 ? 1 : 0;
         allocations += frame.Allocations;
         faulting += frame.MinorFaults + frame.MajorFaults > 0 ? 1 : 0;
@@ -645,12 +657,14 @@ void Player::Measure(int worstCount, const std::string& file) {
         "\"longestBetweenMs\":{:.3f},\"waited\":{},\"waitedOnKernel\":{},\"medianOwnMs\":{:.3f},\"worstOwnMs\":{:.3f},"
         "\"peakEnemies\":{},"
         "\"enemyCap\":{},\"allocatingFrames\":{},\"allocations\":{},\"faultingFrames\":{},\"minorFaults\":{},"
-        "\"majorFaults\":{},\"involuntarySwitches\":{}",
+        "\"majorFaults\":{},\"involuntarySwitches\":{},\"contentReads\":{},\"contentReadingFrames\":{},"
+        "\"contentReadsAt\":[{}]",
         StatusMegabytes("VmRSS"), StatusMegabytes("VmHWM"), frames.size(), Percentile(walls, 0.5),
         Percentile(walls, 0.99), Percentile(walls, 1.0), gameSeconds, wallSeconds,
         wallSeconds > 0 ? gameSeconds / wallSeconds : 0.0, static_cast<double>(betweenMicroseconds) / 1000.0,
         static_cast<double>(longestBetweenMicroseconds) / 1000.0, waited, waitedOnKernel, Percentile(owns, 0.5),
-        worstOwn, peakEnemies, cap, allocating, allocations, faulting, minorFaults, majorFaults, involuntary);
+        worstOwn, peakEnemies, cap, allocating, allocations, faulting, minorFaults, majorFaults, involuntary,
+        contentReads, reading, readingFrames);
     if (!fullLoad.empty()) {
         line += fmt::format(
             ",\"fullLoad\":{{\"atLeast\":{},\"frames\":{},\"medianMs\":{:.3f},\"p99Ms\":{:.3f},\"maxMs\":{:.3f}}},"

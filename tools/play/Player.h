@@ -162,6 +162,8 @@ private:
         int32_t Windows = 0;
         /// The memory blocks that the game took from the heap during the frame, on any of its threads.
         int64_t Allocations = 0;
+        /// The files under content/ that the frame opened or listed, and the YAML documents it parsed.
+        int64_t ContentReads = 0;
         /// What else happened while the frame ran, to tell a frame slow for the game's own work from one slowed by the
         /// kernel or the machine: this thread's minor and major page faults, and the times the kernel took its CPU
         /// away; how long it stood ready while another task ran (microseconds, -1 unknown); the CPU time of the game's

@@ -56,6 +56,7 @@
 #include "platform/scene/Visibility.h"
 #include "platform/toolkit/Canvas.h"
 #include "platform/toolkit/Label.h"
+#include "platform/toolkit/Sprite.h"
 #include "runtime/Format.h"
 #include "runtime/Settings.h"
 #include "runtime/Waits.h"
@@ -266,6 +267,10 @@ Task<> BattleViewController::EnterFirstTime(Ref<TransitionInfo> info) {
 }
 
 Task<> BattleViewController::PrepareWindows(Ref<BattleConfiguration> configuration) {
+    // Every sheet of pictures is read now: the battle's windows show icons of any of them, a reward's among them, and
+    // the first icon of a sheet that a frame showed would open and parse the sheet's file in that frame. Once read, a
+    // sheet stays for the later battles.
+    Assets::LoadAll<Sprite>();
     // Still behind the curtain: the wave window builds the bar of this stage's stretches now, not at its first pause.
     const auto cache = CommonLocator::TryGet<IViewCacheManager>();
     if (!cache) co_return;

@@ -10,6 +10,7 @@
 #include "platform/assets/Tables.h"
 #include "platform/assets/Templates.h"
 #include "platform/scene/SceneInternals.h"
+#include "runtime/Diagnostics.h"
 #include "runtime/Guards.h"
 
 namespace Quorvel {
@@ -155,6 +156,20 @@ std::vector<std::string> Untyped::Keys(const std::type_info& typeId) {
         if (own && own->IsA(type)) keys.push_back(key);
     }
     return keys;
+}
+
+void Untyped::LoadAll(const std::type_info& typeId) {
+    const TypeInfo& type = TypeOf(typeId);
+    for (Shelf& shelf : shelves) {
+        if (!shelf.Type->IsA(type) || !shelf.From.Read) continue;
+        for (const std::string& key : Content::Names(shelf.From.Folder)) {
+            try {
+                Take(shelf, key);
+            } catch (const ContentException& error) {
+                Diagnostics::Error(error.what());
+            }
+        }
+    }
 }
 
 namespace {

@@ -28,6 +28,7 @@ using Narrower = std::function<bool(Object*)>;
 void AddSource(const std::type_info& type, Source source);
 Ref<Object> Load(const std::type_info& type, const Narrower& fits, std::string_view key);
 std::vector<std::string> Keys(const std::type_info& type);
+void LoadAll(const std::type_info& type);
 }  // namespace Untyped
 
 /// Replaces the class's source for the same folder. The class must be described, for fields to refer to it.
@@ -46,6 +47,14 @@ Ref<T> Load(std::string_view key) {
 template <class T>
 std::vector<std::string> Keys() {
     return Untyped::Keys(typeid(T));
+}
+
+/// Loads every entry written in the folders of T's sources now, so that no later Load of one opens or parses a file:
+/// a screen's loading calls it for what its frames may show. It follows the files as they are, a sheet added later
+/// included. An entry that is badly written is logged and left to fail where it is wanted.
+template <class T>
+void LoadAll() {
+    Untyped::LoadAll(typeid(T));
 }
 
 /// Whether anything of any class has this key.

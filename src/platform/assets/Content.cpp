@@ -39,6 +39,7 @@ struct Library {
     std::map<std::string, FolderIndex, std::less<>> Folders;
     std::map<std::string, ContentNode> Documents;
     OrderedMap<std::string, std::function<void()>> ForgetHooks;
+    int64_t Opened = 0;
 };
 
 Library& library = *new Library;
@@ -117,9 +118,14 @@ void SetForgetHook(std::string name, std::function<void()> forget) {
     library.ForgetHooks[name] = std::move(forget);
 }
 
+Reads CountReads() {
+    return {.Opened = library.Opened, .Parsed = ContentNode::ParsedCount()};
+}
+
 std::vector<std::string> ListFiles(std::string_view folder) {
     std::vector<std::string> paths;
     std::error_code missing;
+    ++library.Opened;
     for (const auto& file : fs::recursive_directory_iterator(Root() / folder, missing)) {
         const std::string path = file.path().lexically_relative(Root()).generic_string();
         if (file.is_regular_file() && !library.AddedFiles.contains(path)) paths.push_back(path);
@@ -133,6 +139,7 @@ std::vector<std::string> ListFiles(std::string_view folder) {
 
 std::optional<std::string> ReadText(const std::string& path) {
     if (const auto added = library.AddedFiles.find(path); added != library.AddedFiles.end()) return added->second;
+    ++library.Opened;
     const std::ifstream file(Root() / path, std::ios::binary);
     if (!file) return std::nullopt;
     std::ostringstream text;

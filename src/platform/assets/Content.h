@@ -55,6 +55,16 @@ std::optional<std::string> ReadText(const std::string& path);
 /// A null node for a missing file.
 ContentNode ReadFile(const std::string& path);
 
+/// What content has taken from the disk since the start: the files opened and the folders listed under the root, and
+/// the YAML documents parsed. A battle's frames take none.
+struct Reads {
+    int64_t Opened = 0;
+    int64_t Parsed = 0;
+
+    int64_t Total() const { return Opened + Parsed; }
+};
+Reads CountReads();
+
 /// The names of a folder's top-level entries, in file order. Nothing is parsed.
 std::vector<std::string> Names(std::string_view folder);
 bool Contains(std::string_view folder, std::string_view name);

@@ -5,6 +5,7 @@
 #include <yaml-cpp/parser.h>
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <map>
 #include <sstream>
@@ -117,7 +118,19 @@ const ContentNode::Data& ContentNode::Get() const {
     return data ? *data : nothing;
 }
 
+namespace {
+
+// Text may be parsed off the main thread, as a catalog is.
+std::atomic<int64_t> parsed = 0;
+
+}  // namespace
+
+int64_t ContentNode::ParsedCount() {
+    return parsed.load(std::memory_order_relaxed);
+}
+
 ContentNode ContentNode::Parse(const std::string& yaml, const std::string& file) {
+    parsed.fetch_add(1, std::memory_order_relaxed);
     std::istringstream stream(yaml);
     ContentNodeBuilder builder(file);
     try {

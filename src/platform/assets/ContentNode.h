@@ -22,6 +22,8 @@ public:
     ContentNode() = default;
     /// `file` is only for messages. Throws ContentException.
     static ContentNode Parse(const std::string& yaml, const std::string& file);
+    /// The documents that Parse has read since the start, from files and from text alike.
+    static int64_t ParsedCount();
 
     Kind GetKind() const;
     bool IsNull() const { return GetKind() == Kind::Null; }

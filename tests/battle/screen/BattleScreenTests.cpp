@@ -53,6 +53,7 @@
 #include "game_logic/stage/shared/StageRecords.h"
 #include "game_logic/user/shared/UserInitialDefinition.h"
 #include "platform/assets/Assets.h"
+#include "platform/assets/Content.h"
 #include "platform/device/Preferences.h"
 #include "platform/input/Input.h"
 #include "platform/navigation/Module.h"
@@ -63,6 +64,7 @@
 #include "platform/toolkit/Image.h"
 #include "platform/toolkit/Label.h"
 #include "platform/toolkit/RectTransform.h"
+#include "platform/toolkit/Sprite.h"
 #include "runtime/Files.h"
 #include "services/texts/ITextsApi.h"
 #include "services/toasts/IToastManager.h"
@@ -323,6 +325,20 @@ TEST_F(BattleScreenTest, ABattleIsBuiltFromTheStageAndRunsUntilItsResultIsSent) 
     EXPECT_TRUE(result.Victory);
     EXPECT_EQ(result.GoldCollected, 40);
     EXPECT_EQ(outcome->ChapterLevel, 1) << "The screen's own chapter order.";
+}
+
+TEST_F(BattleScreenTest, EverySheetOfPicturesIsReadBehindTheCurtainSoThatNoWindowOfTheBattleReadsAFile) {
+    // A sheet that the game does not ship, as a new one would come: the battle reads whatever sheets there are.
+    Content::AddFile("sprites/added_plates.yaml", "AddedPlate: {Panel: {Radius: 20, Fill: ink}}\n");
+    EnterBattle();
+    const std::vector<std::string> keys = Assets::Keys<Sprite>();
+    ASSERT_NE(std::ranges::find(keys, "AddedPlate"), keys.end());
+    // The victory window's rewards, the defeat's and the revive's, the cards and the pause show icons of any sheet.
+    const Content::Reads before = Content::CountReads();
+    for (const std::string& key : keys) EXPECT_TRUE(Assets::Load<Sprite>(key)) << key;
+    const Content::Reads after = Content::CountReads();
+    EXPECT_EQ(after.Opened, before.Opened) << "Files opened in the battle's frames.";
+    EXPECT_EQ(after.Parsed, before.Parsed) << "Documents parsed in the battle's frames.";
 }
 
 TEST_F(BattleScreenTest, TheStickWalksTheHeroAndItsSweepCutsTheImpInFront) {

@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 
+#include "platform/assets/Assets.h"
 #include "platform/assets/Bake.h"
+#include "platform/assets/Content.h"
 #include "platform/assets/ContentReader.h"
 #include "platform/assets/Tables.h"
 #include "platform/device/Device.h"
@@ -147,6 +149,22 @@ Loose: {Sign: loose}
     EXPECT_FLOAT_EQ(skin->Pulse.Evaluate(0.25f), 2);
     EXPECT_EQ(skin->Lasts.TotalSeconds(), 3);
     EXPECT_FALSE(Assets::Load<Skin>("Menu") || Assets::Instantiate("Unknown"));
+}
+
+TEST_F(ContentTest, LoadingAllOfAClassReadsEveryFileOfItsFolderOnceAndLeavesABadEntryToFailWhereItIsWanted) {
+    Assets::AddSource<Skin>({.Folder = "skins", .Read = [](const std::string&, const ContentNode& node) {
+                                 return Ref<Asset>(ReadContent<Skin>(node));
+                             }});
+    Content::AddFile("skins/plain.yaml", "Grey: {Tint: 808080}\nWhite: {Tint: ffffff}");
+    Content::AddFile("skins/broken.yaml", "Torn: {Tint: not a colour}\nBlue: {Tint: 0000ff}");
+    Assets::LoadAll<Skin>();
+    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("skins/broken.yaml:1")));
+
+    const Content::Reads before = Content::CountReads();
+    for (const char* key : {"Grey", "White", "Blue"}) EXPECT_TRUE(Assets::Load<Skin>(key)) << key;
+    EXPECT_THROW(Assets::Load<Skin>("Torn"), ContentException);
+    const Content::Reads after = Content::CountReads();
+    EXPECT_EQ(after.Total(), before.Total());
 }
 
 TEST_F(ContentTest, ATemplateLoadsAsAScene) {
