@@ -1,20 +1,26 @@
-// The icons of the gear, the runes, the screens, the artifacts with their shards and the stats, as the game's tables
-// and screens name them: each is drawn for the game, none is an emoji that means something else, and each kind's icon
-// is told apart from every other kind's at 48 pixels.
+// The icons of the gear, the runes, the screens, the artifacts with their shards, the stats, the passive skills, the
+// battle windows' symbols, the dungeons' tabs and the quest book's chests, as the game's tables and screens name them:
+// each is drawn for the game, none is an emoji that means something else, and each kind's icon is told apart from
+// every other kind's at 48 pixels.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <map>
 
 #include "app/Modules.h"
+#include "battle/windows/stage_wave/StageWaveWindow.h"
 #include "data/version_contents/DefinitionTypes.h"
 #include "data/version_contents/SerializableDataTable.h"
 #include "game/widgets/UISettings.h"
 #include "game_logic/artifacts/shared/ArtifactRecords.h"
 #include "game_logic/currency/shared/Currency.h"
+#include "game_logic/definitions/shared/AbilityDefinitions.h"
 #include "game_logic/definitions/shared/Unlockables.h"
+#include "game_logic/definitions/shared/WaveDefinitions.h"
+#include "game_logic/elemental_dungeons/shared/ElementalDungeonRecords.h"
 #include "game_logic/gear/shared/GearDefinitions.h"
 #include "game_logic/progression_unlock/shared/ProgressionUnlock.h"
+#include "game_logic/quests/shared/PersonalQuests.h"
 #include "game_logic/runes/shared/RuneRecords.h"
 #include "platform/assets/Assets.h"
 #include "platform/assets/Tables.h"
@@ -116,6 +122,77 @@ protected:
                 {"Neutral", looks->neutralElementIcon ? looks->neutralElementIcon->GetKey() : "GearLooks"}};
     }
 
+    /// The passive skills' trees, each with the mark that every level of it wears.
+    static Icons PassiveIcons() {
+        std::map<int64_t, Ref<AbilityDefinition>> abilities;
+        for (const auto& ability : Tables::ReadRows<AbilityDefinition>()) abilities[ability->Id] = ability;
+        Icons icons;
+        for (const auto& tree : Rows<AbilityTreeDefinition>()) {
+            if (tree->AbilityType != AbilityType::Passive) continue;
+            std::string key = "none";
+            for (const auto& level : tree->Abilities) {
+                const auto ability = abilities.find(level.DefinitionId);
+                const std::string icon = ability == abilities.end() ? "none" : ability->second->Icon.Asset2DKey;
+                if (key == "none") key = icon;
+                EXPECT_EQ(icon, key) << tree->Name << ": each level wears the tree's mark";
+            }
+            icons.emplace_back(tree->Name, key);
+        }
+        return icons;
+    }
+
+    /// The symbols of the battle's windows: the video buttons', the statistics button's and the boss's stretch of the
+    /// wave bar, with the drawn marks of the other stretches that stand beside it.
+    static Icons BattleSymbols() {
+        const auto wave = Shelved("StageWaveWidget");
+        return {{"Video", PictureOn(Shelved("SkillWindowView"), "Frame/SkillRerollAdButton/Icon")},
+                {"Statistics", PictureOn(Shelved("PauseWindow"), "Frame/Buttons/BtnStatistics/Icon")},
+                {"BossWave", PictureOn(wave, "Boss/Actual/Icon")},
+                {"NormalWave", PictureOn(wave, "Normal/Actual/Icon")},
+                {"GoldWave", PictureOn(wave, "Gold/Actual/Icon")}};
+    }
+
+    /// The other places of those symbols, each with the place whose icon it must wear.
+    static std::vector<std::pair<std::string, std::string>> BattleSymbolPlaces() {
+        const auto video = PictureOn(Shelved("SkillWindowView"), "Frame/SkillRerollAdButton/Icon");
+        const auto chart = PictureOn(Shelved("PauseWindow"), "Frame/Buttons/BtnStatistics/Icon");
+        const auto stageWave = Shelved("StageWaveWindowView");
+        const auto preAnimation = stageWave->GetTransform()->Find("PreAnimation");
+        if (preAnimation)
+            preAnimation->GetSceneObject()->GetComponent<StageWavePreAnimation>()->Setup(EnemyWaveType::Boss);
+        return {
+            {video, PictureOn(Shelved("ReviveWindowView"), "Frame/ButtonArea/AdButton/Icon")},
+            {video, PictureOn(Shelved("VictoryWindowView"), "Frame/AdButton/Icon")},
+            {video, PictureOn(stageWave, "Frame/AdButtonPanel/HealForAdButton/Icon")},
+            {video, PictureOn(Shelved("ElementalDungeonsView"), "Content/Attempts/Buy/Watch/Icon")},
+            {chart, PictureOn(Shelved("VictoryWindowView"), "Frame/Buttons/DamageDone/Icon")},
+            {chart, PictureOn(Shelved("DefeatWindowView"), "Frame/Buttons/DamageDone/Icon")},
+            {chart, PictureOn(stageWave, "Frame/Buttons/BtnStatistics/Icon")},
+            {PictureOn(Shelved("StageWaveWidget"), "Boss/Actual/Icon"), PictureOn(stageWave, "PreAnimation/Skull")}};
+    }
+
+    /// The dungeons' tabs, which wear the marks of their elements.
+    static Icons DungeonTabIcons() {
+        const auto dungeons = Shelved("ElementalDungeonsView");
+        return {{"Demonic", PictureOn(dungeons, "Top/Tabs/Demonic/Icon")},
+                {"Skeletal", PictureOn(dungeons, "Top/Tabs/Skeletal/Icon")},
+                {"Spectral", PictureOn(dungeons, "Top/Tabs/Spectral/Icon")}};
+    }
+
+    /// Each kind of chest on the quest book's tracks, closed and open.
+    static Icons QuestChestIcons() {
+        Icons icons;
+        std::map<std::string, std::string> seen;
+        for (const auto& track : Rows<PersonalQuestTrackDefinition>()) {
+            for (const auto& stage : track->Stages) {
+                for (const auto& key : {stage.ChestImageKey, stage.ChestBodyImageKey}) {
+                    if (seen.emplace(key, track->Name).second) icons.emplace_back(track->Name + " " + key, key);
+                }
+            }
+        }
+        return icons;
+    }
+
     /// The icon as a player sees it at `Side` pixels, over the dark violet of a card.
     static std::vector<float> Painted(const Sprite& sprite) {
         std::vector<IconLayer> layers = sprite.Layers;
@@ -163,6 +240,19 @@ protected:
         sheet.SavePng(std::filesystem::path(folder) / ("icons_" + name + ".png"));
     }
 
+    /// The sprite of that key if it is drawn for the game, with no emoji or portrait in it; null, with a failure, if
+    /// not.
+    static Ref<Sprite> Drawn(const std::string& key) {
+        EXPECT_FALSE(Sprite::FromKey(key)) << key << " is an emoji or a portrait, not an icon drawn for it";
+        const auto sprite = Assets::Load<Sprite>(key);
+        EXPECT_TRUE(sprite) << key;
+        if (!sprite) return nullptr;
+        EXPECT_TRUE(sprite->Glyph.empty()) << key;
+        EXPECT_FALSE(sprite->Layers.empty()) << key;
+        for (const auto& layer : sprite->Layers) EXPECT_TRUE(layer.Glyph.empty()) << key << " draws an emoji in it";
+        return sprite;
+    }
+
     /// Each kind has an icon of its own, drawn for the game, and no two kinds' icons look nearly alike at `Side`.
     static void ExpectToldApart(const std::string& family, const Icons& icons) {
         ASSERT_FALSE(icons.empty()) << family;
@@ -172,12 +262,8 @@ protected:
             SCOPED_TRACE(family + " " + kind + " (" + key + ")");
             const auto [sharer, fresh] = kindOfIcon.emplace(key, kind);
             EXPECT_TRUE(fresh) << "shares its icon with " << sharer->second;
-            EXPECT_FALSE(Sprite::FromKey(key)) << "is an emoji or a portrait, not an icon drawn for it";
-            const auto sprite = Assets::Load<Sprite>(key);
+            const auto sprite = Drawn(key);
             ASSERT_TRUE(sprite);
-            EXPECT_TRUE(sprite->Glyph.empty());
-            EXPECT_FALSE(sprite->Layers.empty());
-            for (const auto& layer : sprite->Layers) EXPECT_TRUE(layer.Glyph.empty()) << "draws an emoji in it";
             pictures.push_back(Painted(*sprite));
         }
         SaveSheet(family, pictures);
@@ -211,6 +297,47 @@ TEST_F(GameIcons, EveryArtifactAndItsShardsHaveTheirOwnDrawnIcon) {
 
 TEST_F(GameIcons, EveryStatHasItsOwnDrawnIcon) {
     ExpectToldApart("stats", StatIcons());
+}
+
+TEST_F(GameIcons, EveryPassiveSkillHasItsOwnDrawnMark) {
+    ExpectToldApart("passives", PassiveIcons());
+}
+
+// The video buttons' clapperboard, the statistics' chart and the boss's stretch of the wave bar are drawn, told apart
+// from the bar's other drawn marks, and the same wherever they stand.
+TEST_F(GameIcons, TheBattleWindowsSymbolsAreDrawn) {
+    ExpectToldApart("battle", BattleSymbols());
+    for (const auto& [symbol, place] : BattleSymbolPlaces()) EXPECT_EQ(place, symbol);
+}
+
+// Each dungeon's tab and header wear the mark of its element, as the army's elements do.
+TEST_F(GameIcons, TheDungeonsWearTheirElementsMarks) {
+    ExpectToldApart("dungeons", DungeonTabIcons());
+    const auto looks = Assets::Load<UISettings>("GearLooks");
+    const auto icons = DungeonTabIcons();
+    const std::map<std::string, std::string> tabs(icons.begin(), icons.end());
+    const std::map<EntityElement, std::string> tabOf = {{EntityElement::Skeletal, "Skeletal"},
+                                                        {EntityElement::Spectral, "Spectral"},
+                                                        {EntityElement::Demonic, "Demonic"}};
+    for (const auto& dungeon : Rows<ElementalDungeonDefinition>()) {
+        SCOPED_TRACE(dungeon->Name);
+        const auto& mark = looks->GetElementIcon(dungeon->Element);
+        ASSERT_TRUE(mark);
+        EXPECT_EQ(dungeon->ElementImage.Asset2DKey, mark->GetKey());
+        ASSERT_TRUE(tabOf.contains(dungeon->Element));
+        EXPECT_EQ(tabs.at(tabOf.at(dungeon->Element)), mark->GetKey());
+    }
+}
+
+// The quest book's chests, closed and open, are drawn for each kind of step, and so is the glint on an opened one.
+TEST_F(GameIcons, EveryQuestChestIsDrawn) {
+    ExpectToldApart("chests", QuestChestIcons());
+    for (const auto& track : Rows<PersonalQuestTrackDefinition>()) {
+        for (const auto& stage : track->Stages) {
+            SCOPED_TRACE(track->Name + " at " + std::to_string(stage.RequiredPoints));
+            EXPECT_TRUE(Drawn(stage.ChestLidImageKey));
+        }
+    }
 }
 
 // The army's element marks and the set bonuses' stats are the same icons as the stats they stand for.
