@@ -1,6 +1,7 @@
 // The rules between store items, stores and the shop's layouts that their type descriptions cannot state: an item
-// that the shop offers must be in the store of its category, and no item carries a second price that is shown but
-// never charged. The bake runs them.
+// that the shop offers must be in the store of its category, no item carries a second price that is shown but
+// never charged, and a sale ribbon's percentage agrees with the prices it stands over (the parts of a take-a-pick
+// offer, or a plain pack of the same reward beside it), to the nearest whole percent. The bake runs them.
 #pragma once
 
 #include <string>
