@@ -141,21 +141,36 @@ protected:
         return icons;
     }
 
-    /// The symbols of the battle's windows: the video buttons', the statistics button's and the boss's stretch of the
-    /// wave bar, with the drawn marks of the other stretches that stand beside it.
+    /// The symbols of the battle's windows: the video buttons', the statistics button's, the pause window's way out and
+    /// the marks of the wave bar's stretches.
     static Icons BattleSymbols() {
         const auto wave = Shelved("StageWaveWidget");
         return {{"Video", PictureOn(Shelved("SkillWindowView"), "Frame/SkillRerollAdButton/Icon")},
                 {"Statistics", PictureOn(Shelved("PauseWindow"), "Frame/Buttons/BtnStatistics/Icon")},
+                {"Leave", PictureOn(Shelved("PauseWindow"), "Frame/Buttons/Home/Icon")},
                 {"BossWave", PictureOn(wave, "Boss/Actual/Icon")},
                 {"NormalWave", PictureOn(wave, "Normal/Actual/Icon")},
-                {"GoldWave", PictureOn(wave, "Gold/Actual/Icon")}};
+                {"GoldWave", PictureOn(wave, "Gold/Actual/Icon")},
+                {"KillWave", PictureOn(wave, "Kill/Actual/Icon")},
+                {"HeistWave", PictureOn(wave, "Heist/Actual/Icon")},
+                {"MinigameWave", PictureOn(wave, "Minigame/Actual/Icon")}};
     }
 
-    /// The other places of those symbols, each with the place whose icon it must wear.
+    /// The battle report's figures: the damage a second, of a hit, the health won back a second and the health.
+    static Icons ReportIcons() {
+        const auto report = Shelved("BattleStatisticsView");
+        return {{"Dps", PictureOn(report, "Frame/Panel/Dps/Icon")},
+                {"Damage", PictureOn(report, "Frame/Panel/Damage/Icon")},
+                {"HpRegen", PictureOn(report, "Frame/Panel/HpRegen/Icon")},
+                {"Hp", PictureOn(report, "Frame/Panel/Hp/Icon")}};
+    }
+
+    /// The other places of those symbols and figures, each with the place whose icon it must wear.
     static std::vector<std::pair<std::string, std::string>> BattleSymbolPlaces() {
         const auto video = PictureOn(Shelved("SkillWindowView"), "Frame/SkillRerollAdButton/Icon");
-        const auto chart = PictureOn(Shelved("PauseWindow"), "Frame/Buttons/BtnStatistics/Icon");
+        const auto pause = Shelved("PauseWindow");
+        const auto chart = PictureOn(pause, "Frame/Buttons/BtnStatistics/Icon");
+        const auto report = Shelved("BattleStatisticsView");
         const auto stageWave = Shelved("StageWaveWindowView");
         const auto preAnimation = stageWave->GetTransform()->Find("PreAnimation");
         if (preAnimation)
@@ -168,7 +183,13 @@ protected:
             {chart, PictureOn(Shelved("VictoryWindowView"), "Frame/Buttons/DamageDone/Icon")},
             {chart, PictureOn(Shelved("DefeatWindowView"), "Frame/Buttons/DamageDone/Icon")},
             {chart, PictureOn(stageWave, "Frame/Buttons/BtnStatistics/Icon")},
-            {PictureOn(Shelved("StageWaveWidget"), "Boss/Actual/Icon"), PictureOn(stageWave, "PreAnimation/Skull")}};
+            {PictureOn(pause, "Frame/Buttons/Home/Icon"), PictureOn(Shelved("LeaveBattleWindow"), "Frame/Emblem/Icon")},
+            {PictureOn(Shelved("StageWaveWidget"), "Boss/Actual/Icon"), PictureOn(stageWave, "PreAnimation/Skull")},
+            {PictureOn(report, "Frame/Panel/Dps/Icon"), PictureOn(pause, "Frame/Stats/Attack/Icon")},
+            {PictureOn(report, "Frame/Panel/Hp/Icon"), PictureOn(pause, "Frame/Stats/Health/Icon")},
+            {PictureOn(report, "Frame/Panel/Hp/Icon"), PictureOn(stageWave, "Frame/Content/Health/Heart")},
+            {"Stat_Attack", PictureOn(report, "Frame/Panel/Dps/Icon")},
+            {"Stat_Health", PictureOn(report, "Frame/Panel/Hp/Icon")}};
     }
 
     /// The dungeons' tabs, which wear the marks of their elements.
@@ -303,10 +324,12 @@ TEST_F(GameIcons, EveryPassiveSkillHasItsOwnDrawnMark) {
     ExpectToldApart("passives", PassiveIcons());
 }
 
-// The video buttons' clapperboard, the statistics' chart and the boss's stretch of the wave bar are drawn, told apart
-// from the bar's other drawn marks, and the same wherever they stand.
+// The video buttons' clapperboard, the statistics' chart, the way out and the wave bar's marks are drawn and told
+// apart, and so are the battle report's figures; each is the same wherever it stands, and the attack and the health are
+// the hero's stats as the gear and the rune book show them.
 TEST_F(GameIcons, TheBattleWindowsSymbolsAreDrawn) {
     ExpectToldApart("battle", BattleSymbols());
+    ExpectToldApart("report", ReportIcons());
     for (const auto& [symbol, place] : BattleSymbolPlaces()) EXPECT_EQ(place, symbol);
 }
 
