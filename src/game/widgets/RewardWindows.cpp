@@ -29,7 +29,20 @@ Ref<ISkinDefinition> FirstSkin(const IGameReward& reward) {
     return skin;
 }
 
-Task<> SetUp(Ref<RewardItemWidget> widget, RewardData entry) {
+}  // namespace
+
+void RewardWindowView::Describe(TypeBuilder<RewardWindowView> type) {
+    type.Base<AWindowView>().Fields(FIELD(CloseAreaButton), FIELD(RewardSfxEffect), FIELD(RewardItemPrefab),
+                                    FIELD(RewardArea), FIELD(SkinCard), FIELD(GoldCurrency), FIELD(GemCurrency));
+}
+
+void RewardSkinWindowView::Describe(TypeBuilder<RewardSkinWindowView> type) {
+    type.Base<AWindowView>().Fields(FIELD(CloseAreaButton), FIELD(Character));
+}
+
+// The reward window.
+
+Task<> RewardWindowController::ShowEntry(Ref<RewardItemWidget> widget, RewardData entry) {
     if (entry.transaction) {
         co_await widget->SetCurrency(entry.transaction->CurrencyDefinitionId.GetOrDefault(),
                                      Format("x{0:N0}", entry.transaction->Amount));
@@ -45,19 +58,6 @@ Task<> SetUp(Ref<RewardItemWidget> widget, RewardData entry) {
         Log::Error("Unsupported reward data", {}, {}, LogSite{"OnTransitionIn", "RewardWindowController"});
     }
 }
-
-}  // namespace
-
-void RewardWindowView::Describe(TypeBuilder<RewardWindowView> type) {
-    type.Base<AWindowView>().Fields(FIELD(CloseAreaButton), FIELD(RewardSfxEffect), FIELD(RewardItemPrefab),
-                                    FIELD(RewardArea), FIELD(SkinCard), FIELD(GoldCurrency), FIELD(GemCurrency));
-}
-
-void RewardSkinWindowView::Describe(TypeBuilder<RewardSkinWindowView> type) {
-    type.Base<AWindowView>().Fields(FIELD(CloseAreaButton), FIELD(Character));
-}
-
-// The reward window.
 
 std::vector<RewardData> RewardWindowController::ListOf(const IGameReward& reward, int64_t goldId, int64_t gemId) {
     std::vector<RewardData> entries;
@@ -98,7 +98,7 @@ Task<> RewardWindowController::OnTransitionIn(Ref<TransitionInfo> info) {
     const auto reward = given ? given : Make<IGameReward>();
     const auto entries = ListOf(*reward, view->GoldCurrency.DefinitionId, view->GemCurrency.DefinitionId);
     if (!rewardsLoader) rewardsLoader = UIContentLoader<RewardItemWidget>(view->RewardArea, view->RewardItemPrefab);
-    const int32_t count = co_await rewardsLoader->Load(entries, &SetUp);
+    const int32_t count = co_await rewardsLoader->Load(entries, &ShowEntry);
     for (const auto& widget : rewardsLoader->Widgets()) {
         const auto root =
             widget && widget->GetTransform()->GetChildCount() > 0 ? widget->GetTransform()->GetChild(0) : nullptr;

@@ -40,6 +40,8 @@ public:
     /// XP, energy, gems, gold, gear items, one entry for each rune, then the other currencies merged by currency;
     /// an internal currency is left out unless it is gems or gold. The reward is left as it is.
     static std::vector<RewardData> ListOf(const IGameReward& reward, int64_t goldId, int64_t gemId);
+    /// Sets a widget up to show one entry of such a list. The chest window shows its list the same way.
+    static Task<> ShowEntry(Ref<RewardItemWidget> widget, RewardData entry);
     /// Lights the first `count` entries one by one until the window starts to close.
     Task<> ShowRewards(int32_t count);
 

@@ -3,12 +3,13 @@
 #include "data/version_contents/IVersionContent.h"
 #include "framework/core/CommonLocator.h"
 #include "game/widgets/RewardData.h"
+#include "game/widgets/RewardWindows.h"
 
 namespace Tarnwick {
 
 namespace {
 
-constexpr const char* RewardWindow = "RewardWindow";
+constexpr const char* RewardWindowName = "RewardWindow";
 
 }  // namespace
 
@@ -25,17 +26,7 @@ void ShopChestWindowView::Describe(TypeBuilder<ShopChestWindowView> type) {
 
 std::vector<RewardData> ShopChestWindowViewController::ListOf(const IGameReward& reward, int64_t goldId,
                                                               int64_t gemId) {
-    std::vector<RewardData> entries;
-    const auto currencies = [&](auto keep) {
-        for (const auto& transaction : reward.Currencies) {
-            if (transaction && keep(transaction->DefinitionId())) entries.push_back(RewardData(transaction));
-        }
-    };
-    currencies([&](int64_t id) { return id == gemId; });
-    currencies([&](int64_t id) { return id == goldId; });
-    for (const auto& gear : reward.GearItems) entries.push_back(RewardData(gear));
-    currencies([&](int64_t id) { return id != gemId && id != goldId; });
-    return entries;
+    return RewardWindowController::ListOf(reward, goldId, gemId);
 }
 
 Task<> ShopChestWindowViewController::OnTransitionIn(Ref<TransitionInfo> info) {
@@ -77,11 +68,7 @@ Task<> ShopChestWindowViewController::OnTransitionIn(Ref<TransitionInfo> info) {
         }
     }
     if (rewardsLoader) {
-        loaded =
-            co_await rewardsLoader->Load(entries, [](Ref<RewardItemWidget> widget, const RewardData& entry) -> Task<> {
-                return entry.transaction ? widget->SetupFromCurrency(entry.transaction, true)
-                                         : widget->SetupFromGear(entry.gearItem, true);
-            });
+        loaded = co_await rewardsLoader->Load(entries, &RewardWindowController::ShowEntry);
     }
     SetToStartState();
     if (view->ChestSfx) view->ChestSfx->PerformTrigger();
@@ -93,8 +80,9 @@ void ShopChestWindowViewController::SetToStartState() {
     const auto view = View();
     if (rewardsLoader) {
         const auto widgets = rewardsLoader->Widgets();
-        for (const auto& widget : widgets) widget->GetSceneObject()->SetActive(false);
-        if (loaded > 0 && !widgets.empty()) widgets.front()->GetSceneObject()->SetActive(true);
+        // The chest shows everything that it pays, each entry as the reward window shows it.
+        for (size_t index = 0; index < widgets.size(); ++index)
+            widgets[index]->GetSceneObject()->SetActive(static_cast<int32_t>(index) < loaded);
     }
     if (view->Animator) view->Animator->SetEnabled(true);
 }
@@ -125,17 +113,16 @@ void ShopChestWindow::OnEventRegister(EventBuilder& events) {
 }
 
 void ShopChestWindow::Return(const OpenRewardEvent& event) {
-    const size_t entries = event.Reward ? event.Reward->GearItems.size() + event.Reward->Currencies.size() : 0;
-    // A single entry is what the chest itself showed; more go on to the reward window.
-    if (entries > 1) {
-        ShowDisplayable(RewardWindow, Boxed(Ref<Object>(event.Reward)));
+    // A chest of a single entry closes; more go on to the reward window, which lists them once more as collected.
+    if (event.Reward && viewController && viewController->Entries() > 1) {
+        ShowDisplayable(RewardWindowName, Boxed(Ref<Object>(event.Reward)));
         return;
     }
     SwitchToPreviousCheckpoint();
 }
 
 Task<> ShopChestWindow::OnFocusGained(Ref<TransitionInfo> info) {
-    if (info && info->SourceState == RewardWindow) SwitchToPreviousCheckpoint();
+    if (info && info->SourceState == RewardWindowName) SwitchToPreviousCheckpoint();
     return CompletedTask();
 }
 

@@ -1,5 +1,6 @@
-// The opening of a chest that a meta screen granted: the chest's art plays its opening, the first reward shows, and the
-// claim closes the window or, for a chest of several entries, hands the whole reward to the reward window.
+// The opening of a chest that a meta screen granted: the chest's art plays its opening, everything that the chest pays
+// shows under it, and the claim closes the window or, for a chest of several entries, hands the whole reward to the
+// reward window.
 #pragma once
 
 #include "game/widgets/CharacterWidgets.h"
@@ -65,8 +66,11 @@ public:
     void OnSkip();
     Task<> NextReward();
     void SetToStartState();
-    /// Gems, gold, gear, then the other currencies.
+    /// Everything that the reward pays, in the reward window's order: XP, energy, gems, gold, gear, each rune, then
+    /// the other currencies.
     static std::vector<RewardData> ListOf(const IGameReward& reward, int64_t goldId, int64_t gemId);
+    /// The entries of the current opening.
+    int32_t Entries() const { return loaded; }
 
 protected:
     Task<> OnTransitionIn(Ref<TransitionInfo> info) override;
