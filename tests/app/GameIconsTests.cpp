@@ -20,7 +20,9 @@
 #include "game_logic/elemental_dungeons/shared/ElementalDungeonRecords.h"
 #include "game_logic/gear/shared/GearDefinitions.h"
 #include "game_logic/progression_unlock/shared/ProgressionUnlock.h"
+#include "game_logic/quests/shared/DailyLogin.h"
 #include "game_logic/quests/shared/PersonalQuests.h"
+#include "game_logic/rewards/shared/RewardTables.h"
 #include "game_logic/runes/shared/RuneRecords.h"
 #include "platform/assets/Assets.h"
 #include "platform/assets/Tables.h"
@@ -214,6 +216,35 @@ protected:
         return icons;
     }
 
+    /// What the daily login's calendar pays, each currency with its icon, and the pictures of its days' rewards.
+    static std::pair<Icons, std::vector<std::string>> DailyLoginIcons() {
+        std::map<int64_t, Ref<CurrencyDefinition>> currencies;
+        for (const auto& currency : Rows<CurrencyDefinition>()) currencies[currency->Id] = currency;
+        std::map<int64_t, Ref<RewardTableDefinition>> tables;
+        for (const auto& table : Tables::ReadRows<RewardTableDefinition>()) tables[table->Id] = table;
+        Icons icons;
+        std::vector<std::string> days;
+        for (const auto& calendar : Rows<DailyLoginDefinition>()) {
+            for (const auto& reward : calendar->Rewards) {
+                const auto table = tables.find(reward.DefinitionId);
+                if (table == tables.end()) {
+                    days.push_back("none");
+                    continue;
+                }
+                days.push_back(table->second->RewardInfo.Asset2DKey);
+                for (const auto& row : table->second->RewardRowDefinitions) {
+                    const auto currency = currencies.find(row->Reference.DefinitionId());
+                    if (!row->Reference.Is(RewardType::Currency) || currency == currencies.end()) continue;
+                    const auto& [name, key] =
+                        std::pair(currency->second->Name, currency->second->Asset2DKey.Asset2DKey);
+                    if (std::ranges::find(icons, name, &Icons::value_type::first) == icons.end())
+                        icons.emplace_back(name, key);
+                }
+            }
+        }
+        return {icons, days};
+    }
+
     /// The icon as a player sees it at `Side` pixels, over the dark violet of a card.
     static std::vector<float> Painted(const Sprite& sprite) {
         std::vector<IconLayer> layers = sprite.Layers;
@@ -361,6 +392,15 @@ TEST_F(GameIcons, EveryQuestChestIsDrawn) {
             EXPECT_TRUE(Drawn(stage.ChestLidImageKey));
         }
     }
+}
+
+// The daily login's calendar pays in currencies whose icons are drawn, the keys among them, and each day's reward shows
+// a drawn picture.
+TEST_F(GameIcons, TheDailyLoginsRewardsAreDrawn) {
+    const auto [currencies, days] = DailyLoginIcons();
+    ExpectToldApart("daily_login", currencies);
+    EXPECT_FALSE(days.empty());
+    for (const auto& day : days) EXPECT_TRUE(Drawn(day));
 }
 
 // The army's element marks and the set bonuses' stats are the same icons as the stats they stand for.
