@@ -11,6 +11,7 @@
 #include "battle/windows/stage_wave/StageWaveWindow.h"
 #include "data/version_contents/DefinitionTypes.h"
 #include "data/version_contents/SerializableDataTable.h"
+#include "game/widgets/CollectionEffect.h"
 #include "game/widgets/UISettings.h"
 #include "game_logic/artifacts/shared/ArtifactRecords.h"
 #include "game_logic/currency/shared/Currency.h"
@@ -26,6 +27,7 @@
 #include "game_logic/runes/shared/RuneRecords.h"
 #include "platform/assets/Assets.h"
 #include "platform/assets/Tables.h"
+#include "platform/particles/InterfaceParticles.h"
 #include "platform/render/gpu/Bitmap.h"
 #include "platform/toolkit/Image.h"
 #include "platform/toolkit/Sprite.h"
@@ -401,6 +403,30 @@ TEST_F(GameIcons, TheDailyLoginsRewardsAreDrawn) {
     ExpectToldApart("daily_login", currencies);
     EXPECT_FALSE(days.empty());
     for (const auto& day : days) EXPECT_TRUE(Drawn(day));
+}
+
+// The icons that fly to a counter as a claim pays are those of the currency that each flight is for: the pass's silver
+// keys flew for its energy and its gold keys for its silver keys.
+TEST_F(GameIcons, EveryCurrencyFliesWithItsOwnIcon) {
+    std::map<int64_t, Ref<CurrencyDefinition>> currencies;
+    for (const auto& currency : Tables::ReadRows<CurrencyDefinition>()) currencies[currency->Id] = currency;
+    for (const char* screen :
+         {"BattlePassView", "LiveOpsEventView", "QuestView", "BaseBuildingView", "ElementalDungeonsView",
+          "LibraryEnemyDetailView", "LibraryView", "MainView", "ShopView"}) {
+        const auto shelved = Shelved(screen);
+        const auto flights = shelved->FindAllInChildren<CurrencyCollectionEffect>(Inactive::Include);
+        EXPECT_FALSE(flights.empty()) << screen;
+        for (const auto& flight : flights) {
+            SCOPED_TRACE(std::string(screen) + " " + flight->GetSceneObject()->GetName());
+            const auto currency = currencies.find(flight->CurrencyId());
+            ASSERT_NE(currency, currencies.end()) << flight->CurrencyId();
+            // A flight with no particles of its own only counts the counter up.
+            const auto particles = flight->GetSceneObject()->GetComponent<InterfaceParticles>();
+            if (!particles) continue;
+            ASSERT_TRUE(particles->Icon);
+            EXPECT_EQ(particles->Icon->GetKey(), currency->second->Asset2DKey.Asset2DKey) << currency->second->Name;
+        }
+    }
 }
 
 // The army's element marks and the set bonuses' stats are the same icons as the stats they stand for.
