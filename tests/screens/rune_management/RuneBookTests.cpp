@@ -95,8 +95,10 @@ Portraits:
 }
 
 // The bonus panel shows one minion's extra damage on each widget in slot order, "+20 %" in the fixed pattern, and hides
-// the widgets left over; the damage reduction and the three advantages follow the language, signed unless zero.
-TEST_F(RuneBook, TheBonusPanelShowsWhatTheWornRunesAdd) {
+// the widgets left over; the damage reduction and the three advantages follow the language, signed unless zero. The
+// advantages are the element triangle's own with the runes' on top, +25% with no rune worn, so the heading names the
+// strength in battle, not what the runes give.
+TEST_F(RuneBook, TheBonusPanelShowsTheArmysStrengthInBattle) {
     RegisterTypes<FormattingManager>();
     const auto formatting = NewComponent<FormattingManager>();
     Await(formatting->Initialize());
@@ -146,6 +148,10 @@ TEST_F(RuneBook, TheBonusPanelShowsWhatTheWornRunesAdd) {
         EXPECT_EQ(text("Bonuses/Stats/Spectral/Value"), "+25%");
         EXPECT_EQ(text("Bonuses/Stats/Demonic/Value"), "-20%");
     }
+    view->GetSceneObject()->SetActive(true);
+    StepSeconds(0.2f);
+    EXPECT_EQ(text("Bonuses/Caption"), "Strength in battle");
+    EXPECT_EQ(text("Bonuses/Stats/Reduction/Caption"), "Damage reduction") << "A reduction of 5% reads +5%";
 }
 
 // In Arabic the book reads from the right: its slots, its army, its stats, each stat's icon before its name, and the
