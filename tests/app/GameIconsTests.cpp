@@ -152,6 +152,7 @@ protected:
         return {{"Video", PictureOn(Shelved("SkillWindowView"), "Frame/SkillRerollAdButton/Icon")},
                 {"Statistics", PictureOn(Shelved("PauseWindow"), "Frame/Buttons/BtnStatistics/Icon")},
                 {"Leave", PictureOn(Shelved("PauseWindow"), "Frame/Buttons/Home/Icon")},
+                {"SkillChest", PictureOn(Shelved("SkillChestWindowView"), "Frame/Chest/Icon")},
                 {"BossWave", PictureOn(wave, "Boss/Actual/Icon")},
                 {"NormalWave", PictureOn(wave, "Normal/Actual/Icon")},
                 {"GoldWave", PictureOn(wave, "Gold/Actual/Icon")},
@@ -202,6 +203,20 @@ protected:
         return {{"Demonic", PictureOn(dungeons, "Top/Tabs/Demonic/Icon")},
                 {"Skeletal", PictureOn(dungeons, "Top/Tabs/Skeletal/Icon")},
                 {"Spectral", PictureOn(dungeons, "Top/Tabs/Spectral/Icon")}};
+    }
+
+    /// The points that fill each of the quest book's tracks, by the icons of their currencies and of the track's
+    /// counter.
+    static Icons QuestPointIcons() {
+        std::map<int64_t, Ref<CurrencyDefinition>> currencies;
+        for (const auto& currency : Rows<CurrencyDefinition>()) currencies[currency->Id] = currency;
+        Icons icons;
+        for (const auto& track : Rows<PersonalQuestTrackDefinition>()) {
+            const auto currency = currencies.find(track->PointCurrency.DefinitionId);
+            icons.emplace_back(track->Name,
+                               currency == currencies.end() ? "none" : currency->second->Asset2DKey.Asset2DKey);
+        }
+        return icons;
     }
 
     /// Each kind of chest on the quest book's tracks, closed and open.
@@ -366,9 +381,15 @@ TEST_F(GameIcons, TheBattleWindowsSymbolsAreDrawn) {
     for (const auto& [symbol, place] : BattleSymbolPlaces()) EXPECT_EQ(place, symbol);
 }
 
-// Each dungeon's tab and header wear the mark of its element, as the army's elements do.
+// Each dungeon's tab and header wear the mark of its element, as the army's elements do; its attempts' tickets and
+// the dialog that opens it on a closed day are drawn too.
 TEST_F(GameIcons, TheDungeonsWearTheirElementsMarks) {
-    ExpectToldApart("dungeons", DungeonTabIcons());
+    const auto screen = Shelved("ElementalDungeonsView");
+    auto drawn = DungeonTabIcons();
+    drawn.emplace_back("Attempt", PictureOn(screen, "Content/Attempts/Tickets/T1/On"));
+    drawn.emplace_back("Unlock", PictureOn(Shelved("UnlockDungeonDialog"), "Frame/Emblem/Icon"));
+    ExpectToldApart("dungeons", drawn);
+    EXPECT_EQ(PictureOn(screen, "Content/Attempts/Tickets/T1/Off"), drawn[3].second);
     const auto looks = Assets::Load<UISettings>("GearLooks");
     const auto icons = DungeonTabIcons();
     const std::map<std::string, std::string> tabs(icons.begin(), icons.end());
@@ -385,9 +406,18 @@ TEST_F(GameIcons, TheDungeonsWearTheirElementsMarks) {
     }
 }
 
-// The quest book's chests, closed and open, are drawn for each kind of step, and so is the glint on an opened one.
+// The quest book's chests, closed and open, are drawn for each kind of step, and so is the glint on an opened one; the
+// points that open them are drawn, and the track's counter shows them.
 TEST_F(GameIcons, EveryQuestChestIsDrawn) {
     ExpectToldApart("chests", QuestChestIcons());
+    const auto points = QuestPointIcons();
+    ExpectToldApart("quest_points", points);
+    const auto book = Shelved("QuestView");
+    for (const auto& [counter, track] : {std::pair("Daily", "DailyTrack"), std::pair("Weekly", "WeeklyTrack")}) {
+        const auto shown = std::ranges::find(points, std::string(track), &Icons::value_type::first);
+        ASSERT_NE(shown, points.end()) << track;
+        EXPECT_EQ(PictureOn(book, std::string("Frame/Track/Bar/Points/") + counter + "/Icon"), shown->second);
+    }
     for (const auto& track : Rows<PersonalQuestTrackDefinition>()) {
         for (const auto& stage : track->Stages) {
             SCOPED_TRACE(track->Name + " at " + std::to_string(stage.RequiredPoints));
