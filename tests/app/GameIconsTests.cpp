@@ -161,13 +161,20 @@ protected:
                 {"MinigameWave", PictureOn(wave, "Minigame/Actual/Icon")}};
     }
 
+    /// The kinds whose pictures stand at those paths of a screen as it ships, each with the key of its picture.
+    static Icons PicturesOn(std::string_view screen, const std::vector<std::pair<std::string, std::string>>& paths) {
+        const auto shelved = Shelved(screen);
+        Icons icons;
+        for (const auto& [kind, path] : paths) icons.emplace_back(kind, PictureOn(shelved, path));
+        return icons;
+    }
+
     /// The battle report's figures: the damage a second, of a hit, the health won back a second and the health.
     static Icons ReportIcons() {
-        const auto report = Shelved("BattleStatisticsView");
-        return {{"Dps", PictureOn(report, "Frame/Panel/Dps/Icon")},
-                {"Damage", PictureOn(report, "Frame/Panel/Damage/Icon")},
-                {"HpRegen", PictureOn(report, "Frame/Panel/HpRegen/Icon")},
-                {"Hp", PictureOn(report, "Frame/Panel/Hp/Icon")}};
+        return PicturesOn("BattleStatisticsView", {{"Dps", "Frame/Panel/Dps/Icon"},
+                                                   {"Damage", "Frame/Panel/Damage/Icon"},
+                                                   {"HpRegen", "Frame/Panel/HpRegen/Icon"},
+                                                   {"Hp", "Frame/Panel/Hp/Icon"}});
     }
 
     /// The other places of those symbols and figures, each with the place whose icon it must wear.
@@ -199,10 +206,9 @@ protected:
 
     /// The dungeons' tabs, which wear the marks of their elements.
     static Icons DungeonTabIcons() {
-        const auto dungeons = Shelved("ElementalDungeonsView");
-        return {{"Demonic", PictureOn(dungeons, "Top/Tabs/Demonic/Icon")},
-                {"Skeletal", PictureOn(dungeons, "Top/Tabs/Skeletal/Icon")},
-                {"Spectral", PictureOn(dungeons, "Top/Tabs/Spectral/Icon")}};
+        return PicturesOn("ElementalDungeonsView", {{"Demonic", "Top/Tabs/Demonic/Icon"},
+                                                    {"Skeletal", "Top/Tabs/Skeletal/Icon"},
+                                                    {"Spectral", "Top/Tabs/Spectral/Icon"}});
     }
 
     /// The points that fill each of the quest book's tracks, by the icons of their currencies and of the track's
