@@ -476,6 +476,8 @@ Task<> ElementalDungeonsState::FinishDungeonUnlock(OpenTabEvent event) {
     const Ref<ElementalDungeonsState> self(this);
     const auto result = co_await elementalDungeonsApi->UnlockDungeon(event.Dungeon);
     if (!result || result->HasError() || !event.Dungeon->ElementalDungeonDefinition) co_return;
+    // The price has left the wallet: the top bar follows, as after an attempt bought.
+    viewController->PopulateTopBar().Forget();
     co_await viewController->SwitchTab(event.Dungeon->ElementalDungeonDefinition->Element);
 }
 

@@ -41,9 +41,12 @@ public:
     Task<Ref<Result>> UnlockDungeon(Ref<ElementalDungeonModel> model) override {
         ++unlocks;
         model->ElementalDungeonProgress->IsUnlocked = true;
+        if (wallet) wallet->held -= 100;
         co_return Make<Result>();
     }
     bool refuseAttempt = false;
+    /// The wallet that pays for an unlock, as the server takes its price.
+    Ref<BlankCurrencyApi> wallet;
     int attempts = 0;
     int unlocks = 0;
 };
@@ -108,7 +111,8 @@ protected:
         dungeons->models = {dungeon};
         CommonLocator::Register<IElementalDungeonsApi>(Ref<IElementalDungeonsApi>(dungeons));
         CommonLocator::Register<IStageApi>(Ref<IStageApi>(stages));
-        CommonLocator::Register<ICurrencyApi>(Ref<ICurrencyApi>(Make<BlankCurrencyApi>()));
+        dungeons->wallet = wallet;
+        CommonLocator::Register<ICurrencyApi>(Ref<ICurrencyApi>(wallet));
         CommonLocator::Register<IAdActivityApi>(Ref<IAdActivityApi>(Make<BlankAdActivityApi>()));
         CommonLocator::Register<IEnergyManagementApi>(Ref<IEnergyManagementApi>(Make<BlankEnergyApi>()));
         CommonLocator::Register<IPlayerProfileManager>(Ref<IPlayerProfileManager>(Make<BlankPlayerProfileManager>()));
@@ -123,6 +127,7 @@ protected:
     Ref<ElementalDungeonModel> dungeon = Make<ElementalDungeonModel>();
     Ref<Dungeons> dungeons = Make<Dungeons>();
     Ref<Stages> stages = Make<Stages>();
+    Ref<BlankCurrencyApi> wallet = Make<BlankCurrencyApi>(500);
 };
 
 TEST_F(DungeonScreen, OnlyTheUnlockedStagesPlayALockedOneSaysHowItOpensAndADoubleTapPlaysOnce) {
@@ -207,6 +212,7 @@ TEST_F(DungeonScreen, AClosedDungeonStartsNothingAndARefusedAttemptAbandonsTheSt
     EXPECT_EQ(Top(), "ElementalDungeonsState");
 }
 
+// The price leaves the top bar's count with the wallet, as an attempt bought does.
 TEST_F(DungeonScreen, AClosedDungeonsTabOffersItForItsPriceAndOpensOnItOnceBought) {
     const auto furnace = Make<ElementalDungeonModel>();
     furnace->ElementalDungeonDefinition = Make<ElementalDungeonDefinition>();
@@ -227,6 +233,9 @@ TEST_F(DungeonScreen, AClosedDungeonsTabOffersItForItsPriceAndOpensOnItOnceBough
     EXPECT_EQ(dungeons->unlocks, 1);
     EXPECT_TRUE(IsShowing("The Furnace")) << "The screen switched to the dungeon just opened";
     EXPECT_FALSE(IsShowing("Unlock The Furnace"));
+    const auto gems = Showing<ElementalDungeonsView>()->GetTransform()->Find("TopBar/Gems/Amount");
+    ASSERT_TRUE(gems);
+    EXPECT_EQ(gems->GetSceneObject()->GetComponent<Label>()->GetText(), "400");
 }
 
 // The screen's two dead ends are lines of the engine's console as they stand, with no header of the log.
