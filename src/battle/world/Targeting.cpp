@@ -52,19 +52,26 @@ Targeting::TargetMultiQuery::TargetMultiQuery(int32_t size) : query(size) {
     foundEntities.reserve(size);
 }
 
-// A tree can outlast an entity, so each of the three leaves out what has been deleted since it was built.
+// A tree can outlast an entity, so each of the three leaves out what has been deleted since it was built, and finds
+// what lies beyond it in its place. A first search that meets no deleted entity answers alone.
 
 void Targeting::TargetMultiQuery::Nearest(TargetingMatrix::TreeList trees, Vector3 position) {
     foundEntities.clear();
     Target best = NoTarget;
     for (const auto& [tree, entities] : trees) {
         if (tree->Count() == 0) continue;
+        const auto live = [entities](int32_t index) { return (*entities)[index].Exists(); };
         query.indexes.clear();
         query.distances.clear();
         query.query.ClosestPoint(*tree, position, query.indexes, &query.distances);
+        if (!query.indexes.empty() && !live(query.indexes.front())) {
+            query.indexes.clear();
+            query.distances.clear();
+            query.query.ClosestPoint(*tree, position, live, query.indexes, &query.distances);
+        }
+        if (query.indexes.empty()) continue;
         const float distance = query.distances.front();
-        const Entity entity = (*entities)[query.indexes.front()];
-        if (distance < best.second && entity.Exists()) best = {entity, distance};
+        if (distance < best.second) best = {(*entities)[query.indexes.front()], distance};
     }
     if (!best.first.IsNone()) foundEntities.push_back(best);
 }
@@ -87,13 +94,17 @@ void Targeting::TargetMultiQuery::KNearest(TargetingMatrix::TreeList trees, Vect
     foundEntities.clear();
     for (const auto& [tree, entities] : trees) {
         if (tree->Count() == 0) continue;
+        const auto live = [entities](int32_t index) { return (*entities)[index].Exists(); };
         query.indexes.clear();
         query.distances.clear();
         query.query.KNearest(*tree, position, k, query.indexes, &query.distances);
-        for (size_t found = 0; found < query.indexes.size(); ++found) {
-            const Entity entity = (*entities)[query.indexes[found]];
-            if (entity.Exists()) foundEntities.emplace_back(entity, query.distances[found]);
+        if (!std::ranges::all_of(query.indexes, live)) {
+            query.indexes.clear();
+            query.distances.clear();
+            query.query.KNearest(*tree, position, k, live, query.indexes, &query.distances);
         }
+        for (size_t found = 0; found < query.indexes.size(); ++found)
+            foundEntities.emplace_back((*entities)[query.indexes[found]], query.distances[found]);
         if (std::ssize(foundEntities) > k) {
             SortByDistance(foundEntities);
             foundEntities.resize(k);

@@ -160,7 +160,8 @@ public:
         std::vector<float> distances;
     };
 
-    /// A search over a list of trees. It leaves out the entities deleted since the trees were built.
+    /// A search over a list of trees. It passes over the entities deleted since the trees were built: the nearest and
+    /// the k nearest are those that still live.
     struct TargetMultiQuery {
         explicit TargetMultiQuery(int32_t size);
 

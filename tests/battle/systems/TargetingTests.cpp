@@ -146,17 +146,58 @@ TEST_F(TargetSearch, DropsAreSeenOnlyOnceTheirChangeIsFlagged) {
     EXPECT_FALSE(matrix->IsChangeInCollectables);
 }
 
-TEST_F(TargetSearch, AnEntityDeletedSinceTheRebuildIsNotFound) {
-    SpawnPlayer({});
-    const Entity near = SpawnEnemy({1, 0, 0});
-    const Entity far = SpawnEnemy({4, 0, 0});
-    Step();
-    manager.DeleteEntity(near);
+/// Enemies and minions one to a metre along x from the hero at the origin, the two nearest of each deleted after the
+/// trees were filled: every search finds the live ones beyond them. A small tree is answered by a scan, a large one
+/// by the walk of its cells.
+class DeletedSinceTheRebuild : public TargetSearch, public testing::WithParamInterface<int32_t> {
+protected:
+    DeletedSinceTheRebuild() {
+        hero = SpawnPlayer({});
+        for (int32_t metres = 1; metres <= GetParam(); ++metres) {
+            enemies.push_back(SpawnEnemy({static_cast<float>(metres), 0, 0}));
+            if (metres <= 5) minions.push_back(SpawnMinion({0, 0, static_cast<float>(metres)}, MinionKind()));
+        }
+        Step();
+        for (const auto* deleted : {&enemies, &minions}) {
+            manager.DeleteEntity((*deleted)[0]);
+            manager.DeleteEntity((*deleted)[1]);
+        }
+    }
 
-    EXPECT_NE(targeting->GetNearestEnemy({}).first, near);
-    targeting->GetEnemyEntitiesWithinRange({}, 10, found, 10);
-    EXPECT_THAT(found, ElementsAre(far));
+    Tarnwick::Target Enemy(int32_t metres) const { return {enemies[metres - 1], static_cast<float>(metres * metres)}; }
+
+    Entity hero;
+    std::vector<Entity> enemies;
+    std::vector<Entity> minions;
+};
+
+TEST_P(DeletedSinceTheRebuild, EverySearchFindsTheLiveOnesBeyond) {
+    EXPECT_EQ(targeting->GetNearestEnemy({}), Enemy(3));
+    EXPECT_EQ(targeting->GetNearestEnemy({}, EnemyTargetingFlags::OnNavmesh), Enemy(3));
+    // Squared, the second minion is 1/16 away, the third 9/16, the fourth 49/16 and the hero 81/16.
+    const Vector3 betweenMinions{0, 0, 2.25f};
+    EXPECT_EQ(targeting->GetNearestFriendly(betweenMinions), (Tarnwick::Target{minions[2], 0.5625f}));
+
+    targeting->GetKNearestEnemies({}, 3, targets);
+    EXPECT_THAT(targets, ElementsAre(Enemy(5), Enemy(4), Enemy(3)));
+    targeting->GetKNearestEnemies({}, 100, 2, targets);
+    EXPECT_THAT(targets, ElementsAre(Enemy(3), Enemy(4)));
+    targeting->GetKNearestEnemiesWithoutComponent<DestructibleBehaviourComponent>({}, 100, 2, targets);
+    EXPECT_THAT(targets, ElementsAre(Enemy(3), Enemy(4)));
+    targeting->GetKNearestFriendlies(betweenMinions, 2, targets);
+    EXPECT_THAT(targets, ElementsAre(Tarnwick::Target{minions[3], 3.0625f}, Tarnwick::Target{minions[2], 0.5625f}));
+
+    // The chains' ten nearest are ten that live wherever ten do.
+    targeting->GetNearestTargetsWithoutComponent<ChainLightningExclusionComponent>({}, 1e6f, found, 20, Side::Enemy);
+    EXPECT_EQ(found.size(), static_cast<size_t>(std::min(GetParam() - 2, 10)));
+    EXPECT_THAT(found, testing::Each(testing::ResultOf([](Entity entity) { return entity.Exists(); }, true)));
+
+    targeting->GetEnemyEntitiesWithinRange({}, 4, found, 10);
+    EXPECT_THAT(found, testing::UnorderedElementsAre(Enemy(3).first, Enemy(4).first));
 }
+
+INSTANTIATE_TEST_SUITE_P(TargetSearch, DeletedSinceTheRebuild, testing::Values(5, 150),
+                         [](const auto& info) { return info.param > 100 ? "LargeTree" : "SmallTree"; });
 
 // A tree is kept while its positions and their count stay as they were, and only then.
 TEST_F(TargetSearch, ATreeFollowsAPointThatMovesAndACountThatFallsAmongPointsThatStayPut) {

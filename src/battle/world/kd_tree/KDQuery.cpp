@@ -127,17 +127,49 @@ void KDQuery::ClosestPoint(const KDTree& tree, Vector3 position, std::vector<int
     if (resultDistances) resultDistances->push_back(bestDistance);
 }
 
-void KDQuery::KNearest(const KDTree& tree, Vector3 position, int32_t k, std::vector<int32_t>& resultIndices,
-                       std::vector<float>* resultDistances) {
+void KDQuery::ClosestPoint(const KDTree& tree, Vector3 position, PointFilter accept,
+                           std::vector<int32_t>& resultIndices, std::vector<float>* resultDistances) {
+    if (tree.Points().empty()) return;
+    int32_t bestIndex = -1;
+    float bestDistance = Unlimited;
+    // The one nearest point of a small tree answers when it is taken; otherwise the search passes over what is not.
+    if (!TryNearestOfFew(tree, position, bestIndex, bestDistance) || !accept(bestIndex)) {
+        bestIndex = -1;
+        bestDistance = Unlimited;
+        SearchNearestFirst(tree, position, bestDistance, [&](int32_t index, float distance) {
+            if (!accept(index)) return;
+            bestIndex = index;
+            bestDistance = distance;
+        });
+    }
+    if (bestIndex < 0) return;
+    resultIndices.push_back(bestIndex);
+    if (resultDistances) resultDistances->push_back(bestDistance);
+}
+
+template <class Accept>
+void KDQuery::KNearestOf(const KDTree& tree, Vector3 position, int32_t k, const Accept& accept,
+                         std::vector<int32_t>& resultIndices, std::vector<float>* resultDistances) {
     if (k < 1 || tree.Points().empty()) return;
     KSmallestHeap<int32_t>& nearest = heaps.try_emplace(k, k).first->second;
     nearest.Clear();
     float range = Unlimited;
     SearchNearestFirst(tree, position, range, [&](int32_t index, float distance) {
+        if (!accept(index)) return;
         nearest.PushObj(index, distance);
         if (nearest.Full()) range = nearest.HeadValue();
     });
     nearest.FlushResult(resultIndices, resultDistances);
+}
+
+void KDQuery::KNearest(const KDTree& tree, Vector3 position, int32_t k, std::vector<int32_t>& resultIndices,
+                       std::vector<float>* resultDistances) {
+    KNearestOf(tree, position, k, [](int32_t) { return true; }, resultIndices, resultDistances);
+}
+
+void KDQuery::KNearest(const KDTree& tree, Vector3 position, int32_t k, PointFilter accept,
+                       std::vector<int32_t>& resultIndices, std::vector<float>* resultDistances) {
+    KNearestOf(tree, position, k, accept, resultIndices, resultDistances);
 }
 
 int32_t KDQuery::PushToQueue(const KDQueryNode& node) {

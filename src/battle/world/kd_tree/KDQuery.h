@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <type_traits>
 #include <vector>
 
 #include "battle/world/kd_tree/Heap.h"
@@ -17,6 +18,23 @@ struct KDQueryNode {
     int32_t nodeIndex = 0;
     Vector3 tempClosestPoint;  // The point of the cell nearest to the searched position.
     float distance = 0;        // Squared, from that point to the searched position.
+};
+
+/// Which points a search may find: it passes over the others as if the tree did not hold them. It refers to the
+/// caller's callable, which must outlive the search.
+class PointFilter {
+public:
+    template <class Accept>
+        requires std::is_invocable_r_v<bool, const Accept&, int32_t>
+    PointFilter(const Accept& accept)
+        : callable(&accept),
+          call([](const void* target, int32_t index) { return (*static_cast<const Accept*>(target))(index); }) {}
+
+    bool operator()(int32_t index) const { return call(callable, index); }
+
+private:
+    const void* callable;
+    bool (*call)(const void* callable, int32_t index);
 };
 
 class KDQuery {
@@ -32,6 +50,12 @@ public:
     /// The k nearest, or all of them if there are fewer, FARTHEST first. A k below 1 finds nothing.
     void KNearest(const KDTree& tree, Vector3 position, int32_t k, std::vector<int32_t>& resultIndices,
                   std::vector<float>* resultDistances = nullptr);
+    /// The nearest of the points that `accept` takes; nothing when it takes none.
+    void ClosestPoint(const KDTree& tree, Vector3 position, PointFilter accept, std::vector<int32_t>& resultIndices,
+                      std::vector<float>* resultDistances = nullptr);
+    /// The k nearest of the points that `accept` takes, or all of those if there are fewer, FARTHEST first.
+    void KNearest(const KDTree& tree, Vector3 position, int32_t k, PointFilter accept,
+                  std::vector<int32_t>& resultIndices, std::vector<float>* resultDistances = nullptr);
     /// Those within `radius`, which counts as inside. The order is that of a breadth-first walk, not of distance.
     void Radius(const KDTree& tree, Vector3 position, float radius, std::vector<int32_t>& resultIndices);
 
@@ -52,6 +76,9 @@ private:
     /// Visits the points within `range`, the nearest cell first. The visitor may shrink the range.
     template <class Visitor>
     void SearchNearestFirst(const KDTree& tree, Vector3 position, const float& range, Visitor visit);
+    template <class Accept>
+    void KNearestOf(const KDTree& tree, Vector3 position, int32_t k, const Accept& accept,
+                    std::vector<int32_t>& resultIndices, std::vector<float>* resultDistances);
 
     std::vector<KDQueryNode> queueArray;  // The work entries, reused from one query to the next.
     MinHeap<int32_t> minHeap;             // The cells of a nearest search, by the index of their entry, nearest first.
