@@ -2,6 +2,7 @@
 
 #include <numbers>
 
+#include "battle/behaviours/UnitTools.h"
 #include "battle/behaviours/minions/GhostLogic.h"
 #include "battle/combat/HitResolver.h"
 #include "battle/factories/GamePoolManager.h"
@@ -527,8 +528,7 @@ Task<> AbilityApplicator::SpawnMinions(Ref<MinionStats> minionStats, int32_t cou
         const float distance = minionStats->KeepDistanceFromOwner;
         const Vector3 position =
             playerLookup.Position() + Vector3(std::cos(angle) * distance, 0, std::sin(angle) * distance);
-        const float yaw = (GlobalRandom.Value() - 0.5f) * 360;
-        co_await entityFactory.CreateMinion(minionStats, {position, {0, yaw, 0}}, playerLookup.Entity());
+        co_await entityFactory.CreateMinion(minionStats, {position, UnitTools::RandomYaw()}, playerLookup.Entity());
     }
 }
 

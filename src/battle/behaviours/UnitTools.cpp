@@ -1,9 +1,12 @@
 #include "battle/behaviours/UnitTools.h"
 
+#include <cmath>
+
 #include "battle/visuals/AttackVisuals.h"
 #include "battle/visuals/UnitVisuals.h"
 #include "battle/world/Targeting.h"
 #include "framework/logging/Log.h"
+#include "platform/math/Scalar.h"
 #include "platform/scene/Random.h"
 
 namespace Tarnwick::UnitTools {
@@ -175,7 +178,8 @@ void QueueSummons(Entity summoner, const Summons& summons) {
 }
 
 Vector3 RandomYaw() {
-    return {0, GlobalRandom.Range(-180.0f, 180.0f), 0};
+    const float yaw = GlobalRandom.Range(-180.0f, 180.0f) * Math::DegToRad;
+    return {std::sin(yaw), 0, std::cos(yaw)};
 }
 
 }  // namespace Tarnwick::UnitTools

@@ -149,7 +149,7 @@ struct Summons {
 };
 /// Hands them to the director, which makes them in its own time.
 void QueueSummons(Entity summoner, const Summons& summons);
-/// Euler angles, as the entity factory takes them for a minion.
+/// The horizontal unit direction of a yaw between -180 and 180 degrees: where a summoned minion faces.
 Vector3 RandomYaw();
 
 }  // namespace Tarnwick::UnitTools

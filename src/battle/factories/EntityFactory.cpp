@@ -52,6 +52,13 @@ Quaternion LookingAlong(Vector3 direction) {
     return direction.LengthSquared() > 0 ? Quaternion::LookRotation(direction) : Quaternion::Identity;
 }
 
+/// The flat direction that a rotation by these Euler angles in degrees faces; none for no rotation.
+Vector3 FacingOf(Vector3 eulerAngles) {
+    if (eulerAngles.IsNearZero()) return Vector3::Zero;
+    const Vector3 facing = Quaternion::Euler(eulerAngles) * Vector3::Forward;
+    return Vector3{facing.x, 0, facing.z}.Normalized();
+}
+
 /// The orientation in Euler angles that keeps a visual looking along `direction`.
 Placement FacingAlong(Vector3 position, Vector3 direction) {
     return {position, LookingAlong(direction).EulerAngles()};
@@ -239,11 +246,18 @@ Task<Entity> EntityFactory::CreateMinion(Ref<MinionStats> minionStats, Placement
         visual->NavAgent->Warp(onMesh);
         visual->NavAgent->SetEnabled(true);
     }
-    co_return co_await CreateMinionFromGameObject(visual, minionStats, placement, owner);
+    co_return co_await MakeMinion(visual, minionStats, placement, owner);
 }
 
 Task<Entity> EntityFactory::CreateMinionFromGameObject(Ref<MinionVisualComponent> visual, Ref<MinionStats> minionStats,
                                                        Placement placement, Entity owner) {
+    placement.orientation = FacingOf(placement.orientation);
+    co_return co_await MakeMinion(visual, minionStats, placement, owner);
+}
+
+// The battle's systems read a minion's orientation as the way it faces, and turn its visual to look along it.
+Task<Entity> EntityFactory::MakeMinion(Ref<MinionVisualComponent> visual, Ref<MinionStats> minionStats,
+                                       Placement placement, Entity owner) {
     const MinionStats& stats = *minionStats;
     Ref<IHealthBar> bar;
     if (const auto layer = uiBattle.FieldCanvasBaseLayer();
@@ -264,7 +278,7 @@ Task<Entity> EntityFactory::CreateMinionFromGameObject(Ref<MinionVisualComponent
             }
         }
     }
-    const Entity entity = BindUnit(*visual, placement, false);
+    const Entity entity = BindUnit(*visual, placement, true);
 
     entity.Add(MinionBehaviourComponent{minionStats, MinionState::Following});
     entity.Add(AttackStatsAccessor::Reading<MinionStats, &MinionAttack>(minionStats));

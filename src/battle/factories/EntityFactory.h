@@ -22,7 +22,8 @@ public:
                   INavMeshLocator& navMeshHelper, IObjectiveLogicFactory& objectiveLogicFactory,
                   IPlayerLookup& playerLookup, IStatsCache& statsCache, DropRecovery& dropRecovery);
 
-    // Units. An enemy's orientation is the direction it faces; that of the others is in Euler angles.
+    // Units. An enemy's and a minion's orientation is the direction it faces; that of the others, and of a minion
+    // that stands in the scene already, is in Euler angles.
     Task<Entity> CreatePlayer(Ref<PlayerStats> playerStats, Placement placement) override;
     Task<Entity> CreateMinion(Ref<MinionStats> minionStats, Placement placement, Entity owner) override;
     Task<Entity> CreateEnemy(Ref<EnemyStats> enemyStats, float attackMultiplier, float healthMultiplier,
@@ -84,6 +85,9 @@ public:
     void AskAheadForEnemies(std::span<const EnemyBatch> batches) const override;
 
 private:
+    /// A minion's visual bound to its new entity, turned to face the placement's orientation, a direction.
+    Task<Entity> MakeMinion(Ref<MinionVisualComponent> visual, Ref<MinionStats> minionStats, Placement placement,
+                            Entity owner);
     /// Gives a spawned projectile's visual its new entity, with what it strikes with and for whom.
     Entity LayProjectile(const DamagingComponent& damaging, const Ref<ProjectileStats>& projectileStats,
                          Vector3 originPosition, Vector3 direction, Entity owner, Entity target, bool aoeOnDeath,

@@ -25,7 +25,8 @@ struct ObjectiveRewardPosition {
 
 class IEntityFactory : public virtual IECSService {
 public:
-    // Units. An enemy's orientation is the direction it faces; that of the others is in Euler angles.
+    // Units. An enemy's and a minion's orientation is the direction it faces; that of the others, and of a minion
+    // that stands in the scene already, is in Euler angles.
     virtual Task<Entity> CreatePlayer(Ref<PlayerStats> playerStats, Placement placement) = 0;
     virtual Task<Entity> CreateMinion(Ref<MinionStats> minionStats, Placement placement, Entity owner) = 0;
     virtual Task<Entity> CreateEnemy(Ref<EnemyStats> enemyStats, float attackMultiplier, float healthMultiplier,

@@ -210,6 +210,7 @@ TEST_F(SpecialActions, AMinionSpawnerFillsUpToItsKindsCountAndNeverReplacesTheFa
         ASSERT_EQ(std::sscanf(call.c_str(), "minion %f %f", &x, &z), 2) << call;
         EXPECT_NEAR(Vector3::Distance({x, 0, z}, {4, 0, 0}), 2, 1e-3f) << call;
     }
+    EXPECT_THAT(factory->MinionFacings, testing::Each(testing::Truly(IsFlatDirection)));
     EXPECT_TRUE(use.unit.Has<MinionFormationComponent>());
     EXPECT_FALSE(use.CanBeUsed(Now()));
 

@@ -1,18 +1,22 @@
 #include <gtest/gtest.h>
 
+#include "battle/behaviours/UnitTools.h"
 #include "battle/combat/DropResolver.h"
 #include "battle/combat/HitResolver.h"
 #include "battle/factories/EntityFactory.h"
+#include "battle/factories/GamePoolManager.h"
 #include "battle/model/StatsCache.h"
 #include "battle/model/stats/WeaponStats.h"
 #include "battle/visuals/AVisualComponent.h"
 #include "battle/visuals/AttackVisuals.h"
 #include "battle/visuals/Module.h"
+#include "battle/visuals/UnitVisuals.h"
 #include "ecs/Configurator.h"
 #include "ecs/EntityManager.h"
 #include "ecs/IEntitySystemScheduler.h"
 #include "game_logic/definitions/shared/AreaDefinitions.h"
 #include "game_logic/definitions/shared/EnemyDefinitions.h"
+#include "game_logic/definitions/shared/MinionDefinitions.h"
 #include "support/battle/BattleFixture.h"
 
 namespace Tarnwick {
@@ -24,6 +28,7 @@ protected:
         RegisterBattleVisuals();
         AddTemplates(R"(
 Imp: {EnemyVisualComponent: {}}
+Bones: {MinionVisualComponent: {}}
 Brute: {EnemyVisualComponent: {}, BossDeath: {}}
 Scorch: {AoeVisualComponent: {}}
 Warning: {TelegraphAreaVisual: {}}
@@ -89,6 +94,33 @@ TEST_F(EntityFactoryTest, AnEnemyGetsItsScaledHealthAndTheComponentsOfItsKind) {
     const float thinking = brute.Get<DisabledCooldownComponent>().endTime;
     EXPECT_GE(thinking, 0.2f);
     EXPECT_LE(thinking, 1.2f);
+}
+
+// The battle reads a minion's orientation as the flat way it faces, and turns its body to look along it: a summoned
+// minion is given a random one as a direction, a minion that stands in a scene keeps the yaw of its Euler angles.
+TEST_F(EntityFactoryTest, AMinionFacesItsOrientationAndKeepsItAsAFlatDirection) {
+    const auto definition = tables.Add<MinionDefinition>(nextId++, "Bones");
+    definition->PrefabAsset = "Bones";
+    auto& cache = *registry->Resolve<IStatsCache>();
+    cache.InitMinion(*definition);
+    const auto bones = cache.Minions.at(definition->Id);
+    const auto expectFacing = [](Entity minion, Vector3 facing) {
+        const Vector3 orientation = minion.Get<PlacementComponent>().orientation;
+        EXPECT_NEAR(Vector3::Distance(orientation, facing), 0, 1e-4f)
+            << orientation.x << " " << orientation.y << " " << orientation.z;
+        const Vector3 looks = minion.Get<AVisualComponent>()->GetTransform()->GetForward();
+        EXPECT_NEAR(Vector3::Distance(looks, facing), 0, 1e-4f) << looks.x << " " << looks.y << " " << looks.z;
+    };
+
+    for (int32_t summoned = 0; summoned < 4; ++summoned) {
+        const Vector3 facing = UnitTools::RandomYaw();
+        EXPECT_EQ(facing.y, 0);
+        EXPECT_NEAR(facing.Length(), 1, 1e-5f);
+        expectFacing(Await(factory->CreateMinion(bones, {{1, 0, 2}, facing}, Entity::None)), facing);
+    }
+    const auto standing = Await(pools->SpawnAsync<MinionVisualComponent>("Bones", {}));
+    expectFacing(Await(factory->CreateMinionFromGameObject(standing, bones, {{3, 0, 3}, {0, 90, 0}}, Entity::None)),
+                 Vector3::Right);
 }
 
 // A world that keeps no list of bars' anchors nor of returns to the arena, for a demon that needs neither: the

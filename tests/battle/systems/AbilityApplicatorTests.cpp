@@ -290,6 +290,7 @@ TEST_F(Applicator, UnlockingAFamilyRaisesItsWholeArmyAroundTheHero) {
         ASSERT_EQ(std::sscanf(call.c_str(), "minion %f %f", &x, &z), 2) << call;
         EXPECT_NEAR(std::hypot(x, z), 2, 1e-4f) << "At the keep distance from the hero.";
     }
+    EXPECT_THAT(factory->MinionFacings, testing::Each(testing::Truly(IsFlatDirection)));
     EXPECT_EQ(minion->MaxCount, 3);
     EXPECT_THAT(hud->Calls, ElementsAre("UnlockMinions skull 5 3"));
     EXPECT_EQ(hero.Get<PlacementComponent>().position, Vector3::Zero);

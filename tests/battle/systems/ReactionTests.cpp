@@ -33,6 +33,7 @@ TEST_F(Reactions, MinionsRaisedOneAfterAnotherRiseWhereTheirSourceLastStood) {
     factory->ReleaseMinion();
     factory->ReleaseMinion();
     EXPECT_THAT(factory->Calls, ElementsAre("minion 2 3", "minion 4 5", "minion 4 5"));
+    EXPECT_THAT(factory->MinionFacings, testing::Each(testing::Truly(IsFlatDirection)));
 }
 
 /// Writes down each start as "start <radius> <duration>".

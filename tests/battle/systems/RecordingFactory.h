@@ -13,6 +13,11 @@
 
 namespace Tarnwick::BattleTests {
 
+/// What a summoner gives a minion to face: a horizontal unit direction.
+inline bool IsFlatDirection(Vector3 facing) {
+    return facing.y == 0 && std::abs(facing.Length() - 1) < 1e-5f;
+}
+
 class RecordingFactory final : public NullEntityFactory {
 public:
     explicit RecordingFactory(IEntityManager& manager) : manager(manager) {}
@@ -54,9 +59,11 @@ public:
         HoldShots = false;
         std::exchange(heldShot, {}).SetResult();
     }
-    /// Writes "minion <x> <z>"; while `HoldMinions` is set each waits for ReleaseMinion.
+    /// Writes "minion <x> <z>", and the way it faces into `MinionFacings`; while `HoldMinions` is set each waits for
+    /// ReleaseMinion.
     Task<Entity> CreateMinion(Ref<MinionStats>, Placement placement, Entity) override {
         Calls.push_back(fmt::format("minion {} {}", placement.position.x, placement.position.z));
+        MinionFacings.push_back(placement.orientation);
         if (HoldMinions) co_await heldMinion.GetTask();
         co_return Made(placement.position);
     }
@@ -76,6 +83,7 @@ public:
     std::vector<std::string> Calls;
     /// Where each drop was asked for, in the order of the calls.
     std::vector<Vector3> DropPositions;
+    std::vector<Vector3> MinionFacings;
     bool HoldMinions = false;
     int32_t ShotsLoaded = std::numeric_limits<int32_t>::max();
     bool HoldShots = false;
