@@ -64,8 +64,9 @@ bool IsOfType(const TargetContext& context, const TypeInfo& type) {
     return *context.property->Type == type;
 }
 
-void LogNoProperty(const std::string& path) {
-    Log::Error("AbilityApplicator - Failed to find a property: " + path);
+/// Under the header of the operation's handler that calls it.
+void LogNoProperty(const std::string& path, LogSite site = LogSite::Current()) {
+    Log::Error("AbilityApplicator - Failed to find a property: " + path, {}, {}, site);
 }
 
 /// The path of an operation on a target's projectile upgrade.
@@ -378,7 +379,8 @@ void AbilityApplicator::Visit(const AddSpawnerOperation& operation) {
 
 // ---- Projectiles ----
 
-std::optional<std::string> AbilityApplicator::ProjectileRoot(const TargetContext& context, bool& stop) const {
+std::optional<std::string> AbilityApplicator::ProjectileRoot(const TargetContext& context, bool& stop,
+                                                             LogSite site) const {
     const Ref<Object>& owner = context.target.Owner;
     if (const auto* hex = As<HexStats>(owner.Get())) return hex->Name;
     if (const auto* minion = As<MinionStats>(owner.Get())) {
@@ -390,7 +392,8 @@ std::optional<std::string> AbilityApplicator::ProjectileRoot(const TargetContext
         return std::string(PlayerRootName);
     }
     Log::Error("AbilityApplicator - Invalid target of AddProjectileOperation, type " +
-               (owner ? TypeOf(*owner).Name() : std::string("none")));
+                   (owner ? TypeOf(*owner).Name() : std::string("none")),
+               {}, {}, site);
     stop = true;
     return {};
 }

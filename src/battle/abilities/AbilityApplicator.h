@@ -13,6 +13,7 @@
 #include "battle/model/Components.h"
 #include "battle/world/Fwd.h"
 #include "ecs/IRunContext.h"
+#include "framework/logging/Log.h"
 #include "game_logic/definitions/shared/AbilityOperations.h"
 #include "runtime/Task.h"
 
@@ -80,8 +81,10 @@ private:
     std::vector<Entity> MinionsNamed(const std::string& name, bool byFamily) const;
     /// The hero when the path is empty, else the minions of the family it names.
     std::vector<Entity> Receivers(const std::string& path) const;
-    /// The upgrade's target: "<Player>", or a hex's or minion's name; none, logged, for another kind of record.
-    std::optional<std::string> ProjectileRoot(const TargetContext& context, bool& stop) const;
+    /// The upgrade's target: "<Player>", or a hex's or minion's name; none for another kind of record, logged under
+    /// the header of the handler that asks.
+    std::optional<std::string> ProjectileRoot(const TargetContext& context, bool& stop,
+                                              LogSite site = LogSite::Current()) const;
     void DeleteAurasOwnedBy(Entity owner, const std::function<bool(const AuraSourceComponent&)>& matches) const;
 
     IRunContext& runContext;

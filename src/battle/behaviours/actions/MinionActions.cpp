@@ -259,8 +259,8 @@ public:
 
 private:
     void OnDashStarted(const Step& step) override {
-        PlaySfx(step.unit, "ChargedAttack");
         if (auto* visual = VisualOf(step.unit)) visual->GetSceneObject()->SetActive(false);
+        PlaySfx(step.unit, "ChargedAttack");
         step.Enter(Phase::MovingForward, DashTime() / 2);
         Shoot(step.unit, projectile, step.data.direction);
     }
