@@ -94,10 +94,9 @@ constexpr LogWriteOptions PauseLineOptions = LogWriteOptions::ForceIncludeStackT
 /// Trails held at once before their list must grow.
 constexpr size_t AoePathRoom = 64;
 
-/// A missing tracker is logged only when `reportMissing` is set.
-Ref<IFpsTrackingModule> FindFpsModule(bool reportMissing) {
-    const auto tracker = reportMissing ? CommonLocator::Get<IPerformanceTrackerManager>()
-                                       : CommonLocator::TryGet<IPerformanceTrackerManager>();
+/// A missing tracker is logged.
+Ref<IFpsTrackingModule> FindFpsModule() {
+    const auto tracker = CommonLocator::Get<IPerformanceTrackerManager>();
     return tracker ? tracker->FpsModule() : nullptr;
 }
 
@@ -641,10 +640,25 @@ void BattleSession::Start() {
     // Every system is made by now: the director's states, which look some of them up, are made behind the curtain.
     Director().PrepareStates();
     state = SessionState::Running;
-    const auto fps = FindFpsModule(true);
+    const auto fps = FindFpsModule();
     if (!fps) return;
-    fps->StartTracking(FPS_TRACKER_ID,
-                       Make<BattleFpsPerformanceListener>(battleConfig.Environment, entityManager, battleConfig, true));
+    const auto listener =
+        Make<BattleFpsPerformanceListener>(battleConfig.Environment, entityManager, battleConfig, true);
+    fps->StartTracking(FPS_TRACKER_ID, listener);
+    // Refused while another battle's tracking runs: that one is not this battle's to stop.
+    if (fps->FindListener(FPS_TRACKER_ID) != listener) return;
+    fpsModule = fps;
+    fpsListener = listener;
+}
+
+void BattleSession::StopFpsTracking() {
+    const auto module = std::exchange(fpsModule, nullptr);
+    const auto listener = std::exchange(fpsListener, nullptr);
+    if (module && module->FindListener(FPS_TRACKER_ID) == listener) module->StopTracking(FPS_TRACKER_ID);
+}
+
+void BattleSession::OnWorldClosing() {
+    StopFpsTracking();
 }
 
 void BattleSession::Update(float timeElapsed) {
@@ -663,7 +677,7 @@ void BattleSession::RunUpdatesWhilePaused(float elapsedTime) {
 }
 
 Task<> BattleSession::Shutdown() {
-    if (const auto fps = FindFpsModule(false)) fps->StopTracking(FPS_TRACKER_ID);
+    StopFpsTracking();
     systemScheduler.PrintPerformanceTable();
 
     if (gamePoolManager) {

@@ -10,8 +10,13 @@
 #include "battle/world/Fwd.h"
 #include "runtime/Enum.h"
 
+namespace Quorvel {
+class FpsTrackingModule;
+}  // namespace Quorvel
+
 namespace Tarnwick {
 
+class BattleFpsPerformanceListener;
 class GameDirectorSystem;
 struct PreBattleAnalysis;
 
@@ -44,6 +49,8 @@ public:
     void Stop() { state = SessionState::GameOver; }
     /// Gives the visuals back to the pools and tells the listeners.
     Task<> Shutdown();
+    /// A battle that ends without Shutdown stops its frame-rate tracking here, before its world is freed.
+    void OnWorldClosing() override;
 
     Task<> SetPaused(bool paused) override;
     Task<> SetPausedProgression(bool paused) override;
@@ -97,6 +104,8 @@ private:
     void FillPoolsForAuras();
     /// Found anew at each call.
     GameDirectorSystem& Director() const;
+    /// Stops the tracking that Start began, if it still runs.
+    void StopFpsTracking();
     /// The text of a pause or unpause line, "Pausing - paused stack counter: 1, currentState: Running", made in the
     /// session's own text: the log copies it in the call.
     std::string_view PauseLine(std::string_view what, std::string_view separator);
@@ -114,6 +123,10 @@ private:
     SessionState pausedState = SessionState::Initializing;  // What the last release returns to.
     int32_t pausedStack = 0;
     std::string pauseLine;
+    // The tracking that Start began and that this battle stops: the application's tracker outlives the battle, and the
+    // listener refers to its world.
+    Ref<FpsTrackingModule> fpsModule;
+    Ref<BattleFpsPerformanceListener> fpsListener;
     /// The auras that the opening's bodies wear, and how many of each to build, found with the bodies.
     std::vector<std::pair<std::string, int32_t>> aurasToFill;
 };

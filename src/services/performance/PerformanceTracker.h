@@ -95,6 +95,8 @@ public:
     /// An id that is taken keeps its earlier listener.
     void StartTracking(const std::string& trackerId, Ref<TListener> listener);
     void StopTracking(const std::string& trackerId);
+    /// The listener tracked under the id, or none.
+    Ref<TListener> FindListener(const std::string& trackerId) const { return listeners.GetOr(trackerId); }
     virtual void ManualUpdate() = 0;
 
 protected:

@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <mutex>
@@ -201,6 +202,23 @@ TEST_F(BattleSessionTest, ShutdownTellsTheListeners) {
     EXPECT_TRUE(fpsModule->IsActive());
     Await(session->Shutdown());
     EXPECT_EQ(shutdowns, 1);
+    EXPECT_FALSE(fpsModule->IsActive());
+}
+
+// The battle screen disposes a battle's world when its view is destroyed, whether or not the battle was shut down:
+// the application's tracker then keeps no listener of that world, and the next battle tracks and samples its own.
+TEST_F(BattleSessionTest, ABattleWhoseWorldEndsWithoutShutdownStopsItsTracking) {
+    session->Start();
+    ASSERT_TRUE(fpsModule->IsActive());
+    session = nullptr;
+    std::exchange(registry, nullptr)->Dispose();
+    ASSERT_FALSE(fpsModule->IsActive());
+
+    CreateSession().Start();
+    RunFrames(2);
+    fpsModule->ManualUpdate();
+    EXPECT_THAT(TakeErrors(), testing::IsEmpty()) << "No refusal of the next battle's tracking.";
+    Await(session->Shutdown());
     EXPECT_FALSE(fpsModule->IsActive());
 }
 
