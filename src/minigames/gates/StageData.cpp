@@ -45,7 +45,14 @@ std::string SegmentOperationInfo::CreateViewString(SegmentOperation operation, i
 
 void SegmentActionModel::OnSerialize(Serializer& serializer) {
     serializer.Int32("value", Value);
-    serializer.Enum("ops", Operation);
+    if (serializer.IsWriting()) {
+        serializer.Enum("ops", Operation);
+    } else {
+        // A stage names its operations by member or by number.
+        CustomValue operation;
+        serializer.Value("ops", operation);
+        Operation = operation.AsEnum(SegmentOperation::None);
+    }
     serializer.Dictionary("options", Options);
 }
 

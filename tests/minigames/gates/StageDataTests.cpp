@@ -28,5 +28,25 @@ TEST(GatesStageData, EveryShippedStageParsesIntoACourseWithAFinish) {
     }
 }
 
+TEST(GatesStageData, AnOperationIsReadByItsNameOrItsNumber) {
+    const struct {
+        const char* ops;
+        SegmentOperation expected;
+    } cases[] = {{R"("Mul")", SegmentOperation::Mul},
+                 {"4", SegmentOperation::Mul},
+                 {R"("Sqrt")", SegmentOperation::Sqrt},
+                 {"1", SegmentOperation::Battle},
+                 {nullptr, SegmentOperation::None}};
+    for (const auto& row : cases) {
+        const std::string ops = row.ops ? std::string(R"(,"ops":)") + row.ops : "";
+        SCOPED_TRACE(ops);
+        const auto stage = StageModel::Parse(R"({"segments":[{"key":"two","actions":[{"value":3)" + ops + "}]}]}");
+        ASSERT_EQ(stage->Segments.size(), 1u);
+        ASSERT_EQ(stage->Segments[0]->Actions.size(), 1u);
+        EXPECT_EQ(stage->Segments[0]->Actions[0]->Operation, row.expected);
+        EXPECT_EQ(stage->Segments[0]->Actions[0]->Value, 3);
+    }
+}
+
 }  // namespace
 }  // namespace Tarnwick::Gates
