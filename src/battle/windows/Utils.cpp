@@ -4,6 +4,7 @@
 #include "framework/core/CommonLocator.h"
 #include "game_logic/currency/shared/Currency.h"
 #include "game_logic/gear/shared/GearDefinitions.h"
+#include "game_logic/runes/shared/RuneRecords.h"
 
 namespace Tarnwick::Utils {
 
@@ -55,7 +56,8 @@ int32_t GetRewardOrder(const RewardTypeReference& reference) {
         case RewardType::GearItem: return content && content->Find<IGearDefinition>(reference.DefinitionId()) ? 2 : -1;
         case RewardType::GearTemplate:
             return content && content->Find<GearTemplateDefinition>(reference.DefinitionId()) ? 4 : -1;
-        case RewardType::RuneTemplate: return reference.DefinitionId() != 0 ? 5 : -1;
+        case RewardType::RuneTemplate:
+            return content && content->Find<IRuneTemplateDefinition>(reference.DefinitionId()) ? 5 : -1;
         default: return -1;
     }
 }

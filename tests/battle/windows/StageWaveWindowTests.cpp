@@ -5,8 +5,11 @@
 #include "battle/windows/Utils.h"
 #include "battle/windows/stage_wave/StageWaveWindow.h"
 #include "game_logic/ads/shared/AdActivity.h"
+#include "game_logic/currency/shared/Currency.h"
 #include "game_logic/definitions/shared/StageDefinitions.h"
 #include "game_logic/definitions/shared/WaveDefinitions.h"
+#include "game_logic/gear/shared/GearDefinitions.h"
+#include "game_logic/runes/shared/RuneRecords.h"
 #include "game_logic/stage/shared/RewardTableExtension.h"
 #include "support/ads/BlankAdActivityApi.h"
 #include "ui/extension/ViewCache.h"
@@ -52,6 +55,36 @@ TEST(WaveStretches, APauseStartsANewStretchAndTheBarMarksTheCurrentOne) {
                                                {WaveWidgetType::BossFight, WaveWidgetState::Actual},
                                                {WaveWidgetType::NormalWave, WaveWidgetState::Locked}}));
     EXPECT_EQ(Utils::ConvertWavesToWaveWidgetStates({Regular}, -1).front().State, WaveWidgetState::Actual);
+}
+
+// The panel's rewards go by these keys, and those whose definition is unknown come first.
+TEST(WaveRewardOrder, EachKindHasItsKeyAndOneWhoseDefinitionIsUnknownComesFirst) {
+    TestTables tables;
+    tables.Add<CurrencyDefinition>(1, "Gold")->Type = CurrencyType::Currency;
+    tables.Add<CurrencyDefinition>(2, "Bones")->Type = CurrencyType::Resource;
+    tables.Add<GearDefinition>(3, "Sword");
+    tables.Add<GearTemplateDefinition>(4, "Any sword");
+    tables.Add<RuneTemplateDefinition>(5, "Any rune");
+    const struct {
+        RewardTypeReference reference;
+        int32_t order;
+    } cases[] = {
+        {RewardTypeReference::To(RewardType::Xp), 0},
+        {RewardTypeReference::To(RewardType::Currency, 1), 1},
+        {RewardTypeReference::To(RewardType::GearItem, 3), 2},
+        {RewardTypeReference::To(RewardType::Currency, 2), 3},
+        {RewardTypeReference::To(RewardType::GearTemplate, 4), 4},
+        {RewardTypeReference::To(RewardType::RuneTemplate, 5), 5},
+        {RewardTypeReference::To(RewardType::RuneTemplate, 99), -1},
+        {RewardTypeReference::To(RewardType::GearTemplate, 99), -1},
+        {RewardTypeReference::To(RewardType::Currency, 99), -1},
+        {RewardTypeReference::To(RewardType::Energy), -1},
+        {{.Type = "Nonsense"}, -1},
+    };
+    for (const auto& row : cases) {
+        EXPECT_EQ(Utils::GetRewardOrder(row.reference), row.order)
+            << row.reference.Type << " " << row.reference.DefinitionId();
+    }
 }
 
 class StageWaveWindowTest : public WindowsTest {
