@@ -1,6 +1,7 @@
 #include "runtime/Files.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <mutex>
 #include <set>
 #include <system_error>
+#include <utility>
 
 #include "runtime/Errors.h"
 #include "runtime/FolderLock.h"
@@ -80,17 +82,56 @@ private:
     int number;
 };
 
+/// What stands at a path that is no plain file, as the refusal names it.
+std::string_view KindOf(mode_t mode) {
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISFIFO(mode)) return "a pipe";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "no plain file";
+}
+
+[[noreturn]] void Refuse(const fs::path& path, std::string_view why) {
+    throw IOException(Format("Could not read '{0}': {1}.", path.string(), why));
+}
+
+[[noreturn]] void RefuseLength(const fs::path& path, int64_t length) {
+    Refuse(path, Format("it holds {0} bytes, more than any file of the game ({1} at most)", length, MaxReadBytes));
+}
+
+void RequireReadable(const fs::path& path, const struct stat& status) {
+    if (!S_ISREG(status.st_mode)) {
+        struct stat link{};
+        const bool isLink = lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode);
+        Refuse(path, Format("it is {0}{1}, not a file", isLink ? "a link to " : "", KindOf(status.st_mode)));
+    }
+    if (status.st_size > MaxReadBytes) RefuseLength(path, status.st_size);
+}
+
 std::optional<std::string> ReadFile(const fs::path& path) {
     Announce(Step::Read, path);
-    const Descriptor file(path, O_RDONLY);
+    // Looked at before it is opened, so that nothing but a plain file is ever opened; and again once it is open, as
+    // something else may have taken its place in between, which the open does not wait for even if it is a pipe.
+    struct stat status{};
+    if (stat(path.c_str(), &status) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return std::nullopt;
+        Fail("open", path);
+    }
+    RequireReadable(path, status);
+    const Descriptor file(path, O_RDONLY | O_NONBLOCK | O_NOCTTY);
     if (!file.IsOpen() && (errno == ENOENT || errno == ENOTDIR)) return std::nullopt;
     if (!file.IsOpen()) Fail("open", path);
+    if (fstat(file.Number(), &status) != 0) Fail("read", path);
+    RequireReadable(path, status);
 
     std::string content;
+    content.reserve(static_cast<size_t>(status.st_size));
     char buffer[16 * 1024];
     while (const ssize_t count = TEMP_FAILURE_RETRY(read(file.Number(), buffer, sizeof buffer))) {
         if (count < 0) Fail("read", path);
         content.append(buffer, static_cast<size_t>(count));
+        // A file that grows while it is read is held to the same bound.
+        if (std::cmp_greater(content.size(), MaxReadBytes)) RefuseLength(path, static_cast<int64_t>(content.size()));
     }
     return content;
 }

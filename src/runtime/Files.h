@@ -1,10 +1,12 @@
 // Whole files, read and written so that a crash or a full disk never leaves half of one. Changes reach the disk in the
 // order they were asked for, and a read sees every change asked for before it. Any thread may call; failures raise
-// IOException or one of its kinds. A failed write removes what it had written; what a crash left is removed at the
-// first write to the folder in the next process. Nothing is written in a folder whose lock another process holds
-// (FolderLock.h).
+// IOException or one of its kinds. Only plain files of at most MaxReadBytes are read: a folder, a pipe, a device or a
+// longer file in a file's place is refused with a message that names it and says what it is, and a pipe never holds a
+// read up. A failed write removes what it had written; what a crash left is removed at the first write to the folder
+// in the next process. Nothing is written in a folder whose lock another process holds (FolderLock.h).
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -18,6 +20,10 @@ namespace Quorvel::Files {
 /// How the message of a write that found no room on the disk begins, so that it is known where only the text travels.
 inline constexpr std::string_view DiskFullMessage = "The disk is full.";
 QUORVEL_EXCEPTION(DiskFullException, IOException, "The disk is full.");
+
+/// Far above any file that the game reads (a saved table takes kilobytes, the longest baked sound some megabytes), and
+/// far below what would run the machine out of memory.
+inline constexpr int64_t MaxReadBytes = int64_t{256} << 20;
 
 bool Exists(const std::string& path);
 /// None when there is no such file.

@@ -60,7 +60,8 @@ bool FolderLock::IsClaimedElsewhere(const std::string& folder) {
         if (std::ranges::count(HeldHere().folders, claimed) > 0) return false;
     }
     // A shared claim, given back at once, fails only while somebody holds the folder.
-    const int probe = open((claimed / LockName).c_str(), O_RDONLY | O_CLOEXEC);
+    // Opened without waiting, as it would for a writer if a pipe stood in the lock file's place.
+    const int probe = open((claimed / LockName).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (probe < 0) return false;
     const bool isHeld = flock(probe, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
     close(probe);

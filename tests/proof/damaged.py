@@ -9,7 +9,9 @@ copy of the folder and must either recover (reach the home screen with the playe
 at fault (its name on the screen). It must never crash, hang or come up as a new player. Each saved table is also
 written as valid JSON of the wrong shape: a number where text is, null where an object or a row is, rows of another
 user, a negative and a huge amount, a duplicated key; the seed picks the rows and members. None of those may start a new
-player or change the wallet without naming the file. Then the game starts once on the whole folder made read-only, and
+player or change the wallet without naming the file. A few files are also replaced by what is no file of the game's: a
+pipe, a folder, a link to a device, a file a terabyte long; no start may wait on it or read it to its end. Then the game
+starts once on the whole folder made read-only, and
 must recover or say which file or folder it cannot write; and once on the folder while another copy holds its lock, and
 must say so and leave every file as it was.
 """
@@ -24,6 +26,8 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import threading
+import time
 from concurrent.futures import ThreadPoolExecutor
 
 import tour
@@ -33,6 +37,23 @@ LIMIT_SECONDS = 60
 TOUR_SECONDS = 600
 PASS_TABLE = "BattlePassTable.json"
 CHECK = "wait 20\nstate\n"
+# Far more memory than a start takes: one that reads a device or an endless file to its end is stopped there, before it
+# takes the machine's memory.
+MEMORY_LIMIT_MB = 3000
+TOO_LARGE = "took too much memory"
+
+# What stands in a file's place, by the file's name in the folder: each that the game reads or writes as it starts.
+IN_PLACE_OF_FILES = (
+    ("UserTable.json", "a pipe"),
+    ("StoreItemsTable.json", "a link to /dev/zero"),
+    ("PersonalQuestTrackTable.json", "a terabyte long"),
+    ("preferences.json", "a pipe"),
+)
+REPLACEMENTS = {
+    "a pipe": os.mkfifo,
+    "a folder": lambda path: os.makedirs(os.path.join(path, "inside")),
+    "a link to /dev/zero": lambda path: os.symlink("/dev/zero", path),
+}
 
 
 # Root writes whatever the modes say. Without these capabilities it is held to the modes like any owner, and still
@@ -40,28 +61,56 @@ CHECK = "wait 20\nstate\n"
 MODE_BYPASSING_CAPABILITIES = "-dac_override,-dac_read_search,-fowner"
 
 
-def run(player, folder, script, held_to_modes=False, limit=LIMIT_SECONDS):
-    """Runs the game on the folder; returns (exit code or None on a hang, the last state or None, all it printed)."""
+def resident_mb(pid):
+    try:
+        with open(f"/proc/{pid}/statm") as statm:
+            return int(statm.read().split()[1]) * os.sysconf("SC_PAGE_SIZE") / 2**20
+    except (OSError, IndexError, ValueError):
+        return 0
+
+
+def run(player, folder, script, held_to_modes=False, limit=LIMIT_SECONDS, memory_limit_mb=None):
+    """Runs the game on the folder; returns (exit code, None on a hang or TOO_LARGE past the memory limit, the last
+    state or None, all it printed)."""
     command = [player, "--data", folder, "--seed", "1"]
     if held_to_modes and os.geteuid() == 0:
         command = ["setpriv", f"--bounding-set={MODE_BYPASSING_CAPABILITIES}", "--inh-caps=-all"] + command
+    game = subprocess.Popen(
+        command,
+        stdin=subprocess.PIPE,
+        stdout=subprocess.PIPE,
+        stderr=subprocess.PIPE,
+        text=True,
+        errors="replace",
+        env=dict(os.environ, SDL_VIDEODRIVER="offscreen"),
+    )
+    grew = threading.Event()
+
+    def watch():
+        while memory_limit_mb and game.poll() is None:
+            if resident_mb(game.pid) > memory_limit_mb:
+                grew.set()
+                game.kill()
+            time.sleep(0.05)
+
+    threading.Thread(target=watch, daemon=True).start()
     try:
-        done = subprocess.run(
-            command,
-            input=script,
-            capture_output=True,
-            text=True,
-            errors="replace",
-            timeout=limit,
-            env=dict(os.environ, SDL_VIDEODRIVER="offscreen"),
-        )
-    except subprocess.TimeoutExpired as expired:
-        return None, None, (expired.stdout or b"").decode(errors="replace")
-    states = [json.loads(line) for line in done.stdout.splitlines() if line.startswith('{"screen"')]
-    return done.returncode, states[-1] if states else None, done.stdout + done.stderr
+        stdout, stderr = game.communicate(script, timeout=limit)
+    except subprocess.TimeoutExpired:
+        game.kill()
+        return None, None, game.communicate()[0]
+    if grew.is_set():
+        return TOO_LARGE, None, stdout + stderr
+    states = [json.loads(line) for line in stdout.splitlines() if line.startswith('{"screen"')]
+    return game.returncode, states[-1] if states else None, stdout + stderr
 
 
 def damage(path, how, rng):
+    if how in REPLACEMENTS:
+        shutil.rmtree(path) if os.path.isdir(path) and not os.path.islink(path) else os.remove(path)
+        return REPLACEMENTS[how](path)
+    if how == "a terabyte long":
+        return os.truncate(path, 2**40)
     size = os.path.getsize(path)
     with open(path, "r+b") as file:
         if how == "emptied":
@@ -127,6 +176,8 @@ def judge(code, state, printed, reference, names, written=None):
     damage itself put into the wallet, which the player may see."""
     if code is None:
         return f"hung for {LIMIT_SECONDS} s"
+    if code == TOO_LARGE:
+        return f"took more than {MEMORY_LIMIT_MB} MB of memory"
     if code < 0:
         return f"crashed with signal {-code}"
     golds = {reference["currencies"]["Gold"], written}
@@ -224,6 +275,11 @@ def main():
         )
         files = [name for name in files if fnmatch.fnmatch(name, arguments.only)]
         cases = [(name, how, None) for name in files for how in ("emptied", "cut short", "filled with noise")]
+        cases += [
+            (name, how, None)
+            for name, how in IN_PLACE_OF_FILES
+            if fnmatch.fnmatch(name, arguments.only) and os.path.exists(os.path.join(saved, name))
+        ]
         shapes = random.Random(arguments.seed)
         for name in files:
             if name.endswith(".json") and os.sep not in name:
@@ -235,7 +291,7 @@ def main():
             copy = os.path.join(root, f"case{index}")
             shutil.copytree(saved, copy)
             path = os.path.join(copy, name)
-            if shape is None and how != "filled with noise" and os.path.getsize(path) == 0:
+            if how in ("emptied", "cut short") and os.path.getsize(path) == 0:
                 shutil.rmtree(copy, ignore_errors=True)
                 return name, how, "recovered (already empty)"
             if shape is None:
@@ -243,7 +299,7 @@ def main():
             else:
                 with open(path, "w", encoding="utf-8") as file:
                     file.write(shape[0])
-            code, state, printed = run(player, copy, CHECK)
+            code, state, printed = run(player, copy, CHECK, memory_limit_mb=MEMORY_LIMIT_MB)
             shutil.rmtree(copy, ignore_errors=True)
             stem = os.path.basename(name)
             written = shape[1] if shape else None
@@ -285,8 +341,8 @@ def main():
         elif arguments.verbose:
             print(f"{name} {how}: {outcome}")
     print(
-        f"{len(outcomes)} starts on {len(files)} files damaged three ways or given the wrong shape (seed "
-        f"{arguments.seed}), the folder read-only and held by another copy: {tally}"
+        f"{len(outcomes)} starts on {len(files)} files damaged three ways, given the wrong shape (seed "
+        f"{arguments.seed}) or replaced by what is no file, the folder read-only and held by another copy: {tally}"
     )
     for failure in failures:
         print(failure)

@@ -1,5 +1,8 @@
 #include "platform/device/PlayerLog.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -49,7 +52,11 @@ Log& Shared() {
 bool Begin(Log& log) {
     std::error_code ignored;
     fs::rename(log.folder / FileName, log.folder / PreviousFileName, ignored);
-    log.file = std::fopen((log.folder / FileName).c_str(), "w");
+    // Opened without waiting, so that a pipe that nobody reads, left where the log goes, holds up no start: the game
+    // then goes on without a log.
+    const int file = open((log.folder / FileName).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0666);
+    log.file = file < 0 ? nullptr : fdopen(file, "w");
+    if (file >= 0 && !log.file) close(file);
     log.written = 0;
     log.flushed = Clock::now();
     return log.file != nullptr;

@@ -1,13 +1,18 @@
 #include <fcntl.h>
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <future>
+#include <memory>
 #include <set>
+#include <thread>
 
 #include "runtime/Files.h"
 #include "runtime/FolderLock.h"
+#include "runtime/Format.h"
 #include "runtime/Scheduler.h"
 #include "runtime/Settings.h"
 #include "support/files/TemporaryFolder.h"
@@ -99,6 +104,57 @@ TEST(Files, AWriteThatFindsTheDiskFullSaysSoAndLeavesNothingBehind) {
         }
         EXPECT_EQ(NamesIn(folder.Path()), saved) << "Nothing staged or half written is left";
         EXPECT_EQ(Files::Read(folder / "a") + Files::Read(folder / "b") + Files::Read(folder / "c"), "111");
+    }
+}
+
+/// What reading `path` raised, or what came of it instead. A read held up for longer than any read takes, as by a
+/// pipe without a writer, is let go by a writer that says nothing.
+std::string ReadFailure(const std::string& path) {
+    const auto outcome = std::make_shared<std::promise<std::string>>();
+    std::future<std::string> said = outcome->get_future();
+    std::thread([path, outcome] {
+        try {
+            Files::TryRead(path);
+            outcome->set_value("it was read");
+        } catch (const IOException& error) {
+            outcome->set_value(error.Message);
+        }
+    }).detach();
+    if (said.wait_for(std::chrono::seconds(10)) == std::future_status::ready) return said.get();
+    const int writer = open(path.c_str(), O_WRONLY | O_NONBLOCK);
+    if (writer >= 0) close(writer);
+    said.wait();
+    return "the read waited";
+}
+
+TEST(Files, OnlyAPlainFileOfAtMostTheBoundIsRead) {
+    const TemporaryFolder folder;
+    Files::Write(folder / "plain", "text");
+    std::filesystem::create_symlink(folder / "plain", folder / "link");
+    EXPECT_EQ(Files::Read(folder / "link"), "text") << "A link to a plain file reads as the file";
+
+    struct Case {
+        const char* Name;
+        std::function<void(const std::string& path)> Make;
+        const char* Said;
+    };
+    const std::vector<Case> cases{
+        {"a folder", [](const std::string& path) { std::filesystem::create_directory(path); }, "it is a folder"},
+        {"a pipe", [](const std::string& path) { mkfifo(path.c_str(), 0600); }, "it is a pipe"},
+        {"a link to a device", [](const std::string& path) { std::filesystem::create_symlink("/dev/null", path); },
+         "it is a link to a device"},
+        {"a file past the bound",
+         [](const std::string& path) {
+             Files::Write(path, "");
+             std::filesystem::resize_file(path, Files::MaxReadBytes + 1);
+         },
+         "it holds 268435457 bytes, more than any file of the game"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.Name);
+        const std::string path = folder / test.Name;
+        test.Make(path);
+        EXPECT_THAT(ReadFailure(path), testing::StartsWith(Format("Could not read '{0}': {1}", path, test.Said)));
     }
 }
 
