@@ -96,7 +96,8 @@ std::string_view KindOf(mode_t mode) {
 }
 
 [[noreturn]] void RefuseLength(const fs::path& path, int64_t length) {
-    Refuse(path, Format("it holds {0} bytes, more than any file of the game ({1} at most)", length, MaxReadBytes));
+    constexpr int64_t Megabyte = int64_t{1} << 20;
+    Refuse(path, Format("it is {0} MB long, more than any file of the game", (length + Megabyte - 1) / Megabyte));
 }
 
 void RequireReadable(const fs::path& path, const struct stat& status) {
@@ -360,6 +361,24 @@ bool Delete(const std::string& path) {
     if (!Exists(path)) return false;
     WriteTogether(fs::path(path).parent_path(), OneChange(path, std::nullopt));
     return true;
+}
+
+std::optional<std::string> SetAside(const std::string& path) {
+    const fs::path folder = FolderPath(fs::path(path).parent_path());
+    if (FolderLock::IsClaimedElsewhere(folder)) {
+        throw FolderInUseException(
+            Format("Another copy of the game is using the folder '{0}'; '{1}' stays as it is.", folder.string(), path));
+    }
+    Settle(path);
+    const std::lock_guard disk(Shared().disk);
+    std::string aside = path + ".damaged";
+    std::error_code error;
+    for (int number = 2; fs::exists(fs::symlink_status(aside, error)); ++number) {
+        aside = Format("{0}.damaged{1}", path, number);
+    }
+    if (rename(path.c_str(), aside.c_str()) != 0) return std::nullopt;
+    FlushFolder(folder);
+    return aside;
 }
 
 void WriteTogether(const std::string& folder, std::vector<Change> changes) {

@@ -34,6 +34,10 @@ std::string Read(const std::string& path);
 void Write(const std::string& path, std::string content);
 /// Returns whether the file was there.
 bool Delete(const std::string& path);
+/// Moves what stands at `path` out of the way, be it a damaged file or anything else that cannot be read as one: to the
+/// path with ".damaged" after it, and a number from 2 on where an earlier one is kept. Returns where it went, or none
+/// when it could not be moved. Raises FolderInUseException in a folder that another copy of the game holds.
+std::optional<std::string> SetAside(const std::string& path);
 
 enum class Readers { Anyone, OwnerOnly };
 

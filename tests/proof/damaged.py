@@ -48,6 +48,11 @@ IN_PLACE_OF_FILES = (
     ("StoreItemsTable.json", "a link to /dev/zero"),
     ("PersonalQuestTrackTable.json", "a terabyte long"),
     ("preferences.json", "a pipe"),
+    ("device_id", "a folder"),
+    ("device_id", "a pipe"),
+    ("ContentData/vc_StageDefinition.gz", "a folder"),
+    ("ContentData/Other/Hashes.json", "a folder"),
+    ("ContentData", "a link to /dev/zero"),
 )
 REPLACEMENTS = {
     "a pipe": os.mkfifo,

@@ -6,6 +6,8 @@
 #include "framework/logging/Log.h"
 #include "framework/serialization/pooled_streams/StreamBuilders.h"
 #include "runtime/Files.h"
+#include "runtime/FolderLock.h"
+#include "runtime/Format.h"
 #include "runtime/GzipHelper.h"
 #include "runtime/Json.h"
 #include "runtime/Scheduler.h"
@@ -45,6 +47,31 @@ Task<Ref<ISerializableDataTable>> LoadTable(std::string folder, BakedDataLoader 
             co_return LocalVersionContent::LoadProvidedTable(difference.ProvidedVersionContent, *tableType);
     }
     throw ArgumentOutOfRangeException("Operation", "Unknown diff operation");
+}
+
+/// Whether something stands at `place` that cannot be what the cache keeps there: a folder, or a file.
+bool IsInTheWay(const path& place, bool isFolder) {
+    std::error_code error;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(place, error))) return false;
+    return std::filesystem::is_directory(std::filesystem::status(place, error)) != isFolder;
+}
+
+/// The cache can always be made again: what stands where it keeps a folder or a file, and cannot be one, is removed
+/// before the file is written, so that a folder in a file's place, or a file in a folder's, never stops a start.
+void ClearTheWay(const path& folder, const path& file) {
+    std::vector<path> places{folder};
+    for (const path& part : file.parent_path().lexically_relative(folder)) {
+        if (part != ".") places.push_back(places.back() / part);
+    }
+    places.push_back(file);
+    for (const path& place : places) {
+        if (!IsInTheWay(place, place != file)) continue;
+        if (FolderLock::IsClaimedElsewhere(folder)) return;  // The write is refused as it would be.
+        Log::Warning(Format("'{0}' is in the way of the table cache, which is made again.", place.string()));
+        std::error_code error;
+        std::filesystem::remove_all(place, error);
+        return;
+    }
 }
 
 Ref<SerializableHashesTable> ReadOrDropHashes(const std::string& file) {
@@ -150,10 +177,12 @@ Task<> LocalVersionContent::SaveTable(const std::string& folder, const std::stri
     // Built in memory, so that the file itself is written off the main thread.
     const auto memory = Make<BinaryStream>();
     WriteStreamBuilder(memory, true).Encrypted(AesKeyBytes()).GZip().WriteJson(table);
+    ClearTheWay(folder, GetFilePath(folder, tableName));
     return Files::SaveAsync(GetFilePath(folder, tableName), std::string(AsText(memory->Content())));
 }
 
 void LocalVersionContent::SaveHashes(const SerializableHashesTable& hashes, const std::string& folder) {
+    ClearTheWay(folder, SerializableHashesTable::GetFilePath(folder));
     hashes.SaveToFile(SerializableHashesTable::GetFilePath(folder));
 }
 

@@ -67,6 +67,18 @@ utsname SystemNames() {
     return names;
 }
 
+/// An id that cannot be read, a folder or a pipe in its place among them, is kept beside it; a new one then takes its
+/// place, as it does an empty one's.
+void SetAsideUnreadableId(const std::string& path, const std::string& reason) {
+    try {
+        const auto aside = Files::SetAside(path);
+        Diagnostics::Warning("The device id cannot be read (" + reason + "). " +
+                             (aside ? "It is kept as " + *aside + ", and a new one is made." : "It cannot be moved."));
+    } catch (const FolderInUseException&) {
+        // Another copy of the game has the folder: the id made below lasts for this run.
+    }
+}
+
 }  // namespace
 
 const std::string& DataFolder() {
@@ -96,7 +108,11 @@ std::string PlayerDataFolder() {
 
 std::string UniqueId() {
     const std::string path = DataFolder() + "/device_id";
-    if (const auto stored = Files::TryRead(path); stored && !stored->empty()) return *stored;
+    try {
+        if (const auto stored = Files::TryRead(path); stored && !stored->empty()) return *stored;
+    } catch (const IOException& error) {
+        SetAsideUnreadableId(path, error.Message);
+    }
     // Until the folder is this copy's, the id lasts for the run and is stored by the first call after.
     static std::mutex unsaved;
     static std::string pending;

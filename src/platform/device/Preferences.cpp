@@ -1,7 +1,6 @@
 #include "platform/device/Preferences.h"
 
 #include <cmath>
-#include <filesystem>
 #include <map>
 #include <mutex>
 
@@ -31,21 +30,15 @@ std::string FilePath() {
 
 /// Keeps a file that cannot be read, under a name that no earlier one has.
 void SetAside(const std::string& reason) {
-    if (FolderLock::IsClaimedElsewhere(Device::DataFolder())) {
+    std::optional<std::string> aside;
+    try {
+        aside = Files::SetAside(FilePath());
+    } catch (const FolderInUseException&) {
         // Another copy of the game has the folder: the file is its business.
-        store.MayOverwrite = false;
-        Diagnostics::Warning("The preferences cannot be read (" + reason + "). Changes will not be saved.");
-        return;
     }
-    std::error_code error;
-    std::string aside = FilePath() + ".damaged";
-    for (int number = 2; std::filesystem::exists(aside, error); ++number) {
-        aside = FilePath() + ".damaged" + std::to_string(number);
-    }
-    std::filesystem::rename(FilePath(), aside, error);
-    store.MayOverwrite = !error;
+    store.MayOverwrite = aside.has_value();
     Diagnostics::Warning("The preferences cannot be read (" + reason + "). " +
-                         (error ? "Changes will not be saved." : "The file is kept as " + aside + "."));
+                         (aside ? "The file is kept as " + *aside + "." : "Changes will not be saved."));
 }
 
 Values& LoadedValues() {

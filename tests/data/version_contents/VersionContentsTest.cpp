@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
 
 #include "data/version_contents/DataRepository.h"
 #include "data/version_contents/LocalVersionContent.h"
@@ -222,6 +224,34 @@ TEST_F(VersionContents, AFailedBuildOrADamagedCacheLeavesNoHashesToTrust) {
         Files::Write(hashesFile, damaged);
         EXPECT_EQ(LocalHashes(), nullptr);
         EXPECT_FALSE(Files::Exists(hashesFile));
+    }
+}
+
+TEST_F(VersionContents, WhatStandsWhereTheCacheKeepsAFileOrAFolderMakesWayForIt) {
+    const auto folderAt = [](const std::string& path) {
+        std::filesystem::remove_all(path);
+        std::filesystem::create_directories(path + "/inside");
+    };
+    const auto fileAt = [](const std::string& path) {
+        std::filesystem::remove_all(path);
+        std::ofstream(path) << "in the way";
+    };
+    const std::string table = LocalVersionContent::GetFilePath(folder, "CryptDefinition");
+    const std::string hashes = SerializableHashesTable::GetFilePath(folder);
+    const std::vector<std::pair<const char*, std::function<void()>>> cases{
+        {"a folder for a table", [&] { folderAt(table); }},
+        {"a folder for the hashes", [&] { folderAt(hashes); }},
+        {"a file for the hashes' folder", [&] { fileAt(SerializableHashesTable::GetFolderPath(folder)); }},
+        {"a file for the cache's folder", [&] { fileAt(folder); }},
+    };
+    for (const auto& [name, damage] : cases) {
+        SCOPED_TRACE(name);
+        Build({{"CryptDefinition", {Operation::UseBaked, "A"}}});
+        damage();
+        EXPECT_EQ(Build({{"CryptDefinition", {Operation::UseBaked, "B"}}})->Count(), 1);
+        EXPECT_EQ(LocalHashes()->Hashes().at("CryptDefinition"), "B");
+        EXPECT_EQ(ToJson(*Build({{"CryptDefinition", {Operation::UseLocal}}}, {})->FindTable("CryptDefinition")),
+                  Crypts);
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <thread>
@@ -56,6 +57,17 @@ TEST_F(DeviceTest, ADamagedPreferenceFileIsSetAside) {
         EXPECT_EQ(Preferences::GetInt("mode"), 1);
         EXPECT_EQ(Files::TryRead(path + suffix), damage);
     }
+}
+
+TEST_F(DeviceTest, AnIdThatCannotBeReadIsSetAsideAndReplaced) {
+    const std::string path = Device::DataFolder() + "/device_id";
+    Device::UniqueId();
+    Files::Delete(path);
+    std::filesystem::create_directory(path);
+    const std::string id = Device::UniqueId();
+    EXPECT_EQ(id.size(), 32u);
+    EXPECT_EQ(Files::TryRead(path), id);
+    EXPECT_TRUE(std::filesystem::is_directory(path + ".damaged"));
 }
 
 TEST_F(DeviceTest, PreferencesThatCouldNotBeSavedAreSavedByTheNextSave) {

@@ -148,7 +148,7 @@ TEST(Files, OnlyAPlainFileOfAtMostTheBoundIsRead) {
              Files::Write(path, "");
              std::filesystem::resize_file(path, Files::MaxReadBytes + 1);
          },
-         "it holds 268435457 bytes, more than any file of the game"},
+         "it is 257 MB long, more than any file of the game"},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.Name);
