@@ -9,6 +9,9 @@ namespace {
 constinit std::mutex mutex;
 constinit std::optional<std::mt19937_64> seeded;
 constinit uint32_t generation = 0;
+// Shared by nested scopes of one thread.
+thread_local std::optional<std::mt19937_64> aside;
+thread_local constinit int asideScopes = 0;
 
 }  // namespace
 
@@ -30,6 +33,7 @@ uint32_t Generation() {
 }
 
 uint64_t Next() {
+    if (aside) return (*aside)();
     const std::lock_guard lock(mutex);
     if (seeded) return (*seeded)();
     static std::random_device device;
@@ -42,6 +46,14 @@ void Fill(std::span<uint8_t> bytes) {
         word = i % sizeof word == 0 ? Next() : word >> 8;
         bytes[i] = static_cast<uint8_t>(word);
     }
+}
+
+DrawnAside::DrawnAside() {
+    if (asideScopes++ == 0) aside.emplace(0);
+}
+
+DrawnAside::~DrawnAside() {
+    if (--asideScopes == 0) aside.reset();
 }
 
 }  // namespace Quorvel::Entropy

@@ -18,4 +18,14 @@ uint32_t Generation();
 uint64_t Next();
 void Fill(std::span<uint8_t> bytes);
 
+/// While one lives, the calling thread draws from a repeatable source of its own, and what the process draws next
+/// stays as it was: for a trial whose outcome is thrown away, which must not change a seeded run.
+class DrawnAside {
+public:
+    DrawnAside();
+    ~DrawnAside();
+    DrawnAside(const DrawnAside&) = delete;
+    DrawnAside& operator=(const DrawnAside&) = delete;
+};
+
 }  // namespace Quorvel::Entropy

@@ -10,9 +10,9 @@ at fault (its name on the screen). It must never crash, hang or come up as a new
 written as valid JSON of the wrong shape: a number where text is, null where an object or a row is, rows of another
 user, a negative and a huge amount, a duplicated key; the seed picks the rows and members. None of those may start a new
 player or change the wallet without naming the file. A few files are also replaced by what is no file of the game's: a
-pipe, a folder, a link to a device, a file a terabyte long; no start may wait on it or read it to its end. Then the game
-starts once on the whole folder made read-only, and
-must recover or say which file or folder it cannot write; and once on the folder while another copy holds its lock, and
+pipe, a folder, a link to a device, a file a terabyte long; no start may wait on it or read it to its end. A table that
+a new account's first save holds is removed: the start must refuse it by the file's name. Then the game starts once on
+the whole folder made read-only, and must recover or say which file or folder it cannot write; and once on the folder while another copy holds its lock, and
 must say so and leave every file as it was.
 """
 
@@ -36,6 +36,17 @@ LIMIT_SECONDS = 60
 # The tutorial and every meta screen: the run that fills the folder plays far longer than a start.
 TOUR_SECONDS = 600
 PASS_TABLE = "BattlePassTable.json"
+# What a start must refuse by the file's name, where reading on would lose something in silence: each table that a new
+# account's first save holds, removed.
+FIRST_SAVE = (
+    "UserTable.json",
+    "CurrenciesTable.json",
+    "StatisticTable.json",
+    "EnergyPlayerTable.json",
+    "GlobalPlayerDataTable.json",
+    "GearSlotsDataTable.json",
+    "GraveUpgradeDataTable.json",
+)
 CHECK = "wait 20\nstate\n"
 # Far more memory than a start takes: one that reads a device or an endless file to its end is stopped there, before it
 # takes the machine's memory.
@@ -290,25 +301,35 @@ def main():
             if name.endswith(".json") and os.sep not in name:
                 with open(os.path.join(saved, name), encoding="utf-8") as file:
                     cases += [(name, how, (text, gold)) for how, text, gold in wrong_shapes(file.read(), shapes)]
+        cases += [(name, "removed", None) for name in FIRST_SAVE if name in files]
 
         def attempt(index):
             name, how, shape = cases[index]
             copy = os.path.join(root, f"case{index}")
             shutil.copytree(saved, copy)
             path = os.path.join(copy, name)
-            if how in ("emptied", "cut short") and os.path.getsize(path) == 0:
+            stem = os.path.basename(name)
+            names = {stem, os.path.splitext(stem)[0]}
+            if how == "removed":
+                os.remove(path)
+                # Its name alone says nothing here: the refusal of a row of nobody names the user table too.
+                names = {f"'{stem}' is missing"}
+            elif how in ("emptied", "cut short") and os.path.getsize(path) == 0:
                 shutil.rmtree(copy, ignore_errors=True)
                 return name, how, "recovered (already empty)"
-            if shape is None:
+            elif shape is None:
                 damage(path, how, random.Random(index))
             else:
                 with open(path, "w", encoding="utf-8") as file:
                     file.write(shape[0])
             code, state, printed = run(player, copy, CHECK, memory_limit_mb=MEMORY_LIMIT_MB)
             shutil.rmtree(copy, ignore_errors=True)
-            stem = os.path.basename(name)
             written = shape[1] if shape else None
-            return name, how, judge(code, state, printed, reference, {stem, os.path.splitext(stem)[0]}, written)
+            outcome = judge(code, state, printed, reference, names, written)
+            # These lose or mend something that the player cannot see: a recovery is no answer.
+            if how == "removed" and outcome.startswith("recovered"):
+                return name, how, "read on without naming the file"
+            return name, how, outcome
 
         with ThreadPoolExecutor(arguments.jobs) as pool:
             outcomes = list(pool.map(attempt, range(len(cases))))

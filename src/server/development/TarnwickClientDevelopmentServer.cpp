@@ -9,6 +9,7 @@
 #include "framework/logging/Log.h"
 #include "game_logic/user/server/UserService.h"
 #include "platform/device/Device.h"
+#include "runtime/Entropy.h"
 #include "runtime/Files.h"
 #include "runtime/Format.h"
 #include "runtime/Json.h"
@@ -82,16 +83,7 @@ Task<> TarnwickClientDevelopmentServer::Build() {
     // Held until the server goes: a second game on the folder would overwrite this one's progress.
     folderLock = std::make_unique<FolderLock>(dataFolder);
 
-    auto server = std::make_unique<ServerRegistry>();
-    const auto clock = CommonLocator::TryGet<ITime>();
-    server->Time = clock ? clock : Make<SystemTime>();
-    // Off in the game that players run: only a developer's own setting, or a tool or test of ours, turns them on.
-    server->CheatsEnabled = Settings::CheatsEnabled();
-    RegisterVersionRepository(*server);
-    RegisterServerAdapters(*server);
-    RegisterRequirementChecker(*server);
-    (setup.Features ? setup.Features : RegisterServerFeatures)(*server);
-    registry = std::move(server);
+    registry = MakeRegistry();
 
     LoadTables();
     registry->Get<VersionRepository>().OnLoadCompleted(setup.ClientVersion.empty() ? RunningClientVersion()
@@ -107,7 +99,7 @@ Task<> TarnwickClientDevelopmentServer::Build() {
     const auto session = Make<Session>();
     session->DataVersion = -1;
     registry->Content = (co_await versionContent->LoadVersionContent(session))->VersionContent;
-    CheckSavedPlayers(*registry, dataFolder, SessionAccount());
+    CheckSavedPlayers(*registry, dataFolder, SessionAccount(), TablesOfANewPlayer());
 
     const auto services = Make<ClientServiceCollection>();
     services->RegisterService(versionContent);
@@ -116,6 +108,31 @@ Task<> TarnwickClientDevelopmentServer::Build() {
     co_await Commit();
     co_await SwitchToMainThread();
     dispatcher = built;
+}
+
+std::unique_ptr<ServerRegistry> TarnwickClientDevelopmentServer::MakeRegistry() const {
+    auto server = std::make_unique<ServerRegistry>();
+    const auto clock = CommonLocator::TryGet<ITime>();
+    server->Time = clock ? clock : Make<SystemTime>();
+    // Off in the game that players run: only a developer's own setting, or a tool or test of ours, turns them on.
+    server->CheatsEnabled = Settings::CheatsEnabled();
+    RegisterVersionRepository(*server);
+    RegisterServerAdapters(*server);
+    RegisterRequirementChecker(*server);
+    (setup.Features ? setup.Features : RegisterServerFeatures)(*server);
+    return server;
+}
+
+std::set<std::string> TarnwickClientDevelopmentServer::TablesOfANewPlayer() const {
+    // Only a folder with players is checked against them; a new one needs no trial.
+    const auto* users = registry->Find<PlayerTable<User>>();
+    if (!users || users->GetAll().empty()) return {};
+    const Entropy::DrawnAside aside;
+    const auto trial = MakeRegistry();
+    trial->Content = registry->Content;
+    // The trial's player is nobody's: nothing of it is reported.
+    trial->Provide<IAnalyticsService>(Make<TmpAnalyticsSendingLayer>());
+    return Tarnwick::TablesOfANewPlayer(*trial);
 }
 
 void TarnwickClientDevelopmentServer::LoadTables() {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "communication/client/development/ALocalDevelopmentServer.h"
@@ -58,6 +59,10 @@ protected:
 
 private:
     Task<> Build();
+    /// A server of every feature, with no table loaded yet.
+    std::unique_ptr<ServerRegistry> MakeRegistry() const;
+    /// What a new account's first save writes of its player, found by a trial on a server of its own.
+    std::set<std::string> TablesOfANewPlayer() const;
     void LoadTables();
     Task<Ref<VersionContent>> LoadDefinitions();
     /// Writes the marked tables, and those that differ from what the disk holds, together, on a worker, where it

@@ -1,8 +1,10 @@
 #include <gmock/gmock.h>
 
 #include "runtime/Encoding.h"
+#include "runtime/Entropy.h"
 #include "runtime/Errors.h"
 #include "runtime/Guid.h"
+#include "runtime/Random.h"
 #include "runtime/Regex.h"
 #include "runtime/Scheduler.h"
 #include "runtime/Text.h"
@@ -60,6 +62,22 @@ TEST(Guid, RepeatsOnlyUnderTheSameSeed) {
     EXPECT_EQ(first(1), first(1));
     EXPECT_NE(first(1), first(2));
     EXPECT_NE(Guid::NewGuid(), Guid::NewGuid());
+}
+
+TEST(Entropy, DrawsMadeAsideLeaveTheRunsOwnDrawsAsTheyWere) {
+    const auto run = [](bool trial) {
+        const SteppedRun seeded(1);
+        std::vector<uint64_t> draws{Entropy::Next()};
+        if (trial) {
+            const Entropy::DrawnAside aside;
+            const Entropy::DrawnAside nested;
+            Random().Next();
+            Guid::NewGuid();
+        }
+        draws.push_back(Entropy::Next());
+        return draws;
+    };
+    EXPECT_EQ(run(true), run(false));
 }
 
 TEST(Uri, SplitsAndNormalises) {

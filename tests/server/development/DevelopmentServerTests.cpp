@@ -1101,6 +1101,36 @@ TEST_F(DevelopmentServer, RefusesSavedTablesThatWouldResetThePlayer) {
     }
 }
 
+/// A new account's first save writes its player's records together with the user: a start that finds the user without
+/// one of those files says which is missing, the user's own included, where it would start the player over.
+TEST_F(DevelopmentServer, RefusesAFolderThatLostAFileOfThePlayersFirstSave) {
+    ASSERT_TRUE(OpenGame().isOk);
+    ASSERT_TRUE(GetUser()->User);
+    CloseGame();
+    std::vector<std::string> firstSave;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
+        const std::string name = entry.path().filename().string();
+        // The list of versions is the game's, not the player's: every start writes it anew.
+        if (name.ends_with(".json") && name != "VersionsTable.json") firstSave.push_back(name);
+    }
+    ASSERT_THAT(firstSave, testing::IsSupersetOf({"UserTable.json", "CurrenciesTable.json", "EnergyPlayerTable.json"}));
+
+    for (const std::string& file : firstSave) {
+        SCOPED_TRACE(file);
+        const std::string saved = Files::Read(folder / file);
+        Files::Delete(folder / file);
+        server = Make<TarnwickClientDevelopmentServer>(ServerSetup());
+        const auto status = server->Initialize().Result();
+        EXPECT_FALSE(status.isOk);
+        EXPECT_THAT(status.message, HasSubstr("'" + file + "' is missing"));
+        server = nullptr;
+        Files::Write(folder / file, saved);
+    }
+    ASSERT_TRUE(OpenGame().isOk);
+    EXPECT_EQ(GetUser()->User->Id, 1);
+    EXPECT_EQ(GoldOnClient(), 100);
+}
+
 /// Every step of writing the first player's tables fails in turn, as a crash or a full disk would stop it there.
 TEST_F(DevelopmentServer, WritesWhatOneActionSavedTogetherOrNotAtAll) {
     for (int failingStep = 0;; ++failingStep) {

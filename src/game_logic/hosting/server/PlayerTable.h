@@ -43,6 +43,8 @@ public:
     };
     /// The first row, in table order, whose owner `isUser` refuses; none for a table whose rows have no owner.
     virtual std::optional<Row> FirstRowOfNoUser(const std::function<bool(int64_t userId)>& isUser) const = 0;
+    /// Whether a row belongs to the user; never for a table whose rows have no owner.
+    virtual bool HoldsRowOf(int64_t userId) const = 0;
 
 private:
     std::string name;
@@ -79,6 +81,10 @@ public:
             if (row) return Row{row->Id, row->UserId};
         }
         return std::nullopt;
+    }
+    bool HoldsRowOf(int64_t userId) const override {
+        if constexpr (HasOwner) return !OfUser(userId).empty();
+        return false;
     }
 
     /// None when there is no such record, as with every query for one.

@@ -1,13 +1,11 @@
 #include "game_logic/user/server/UserService.h"
 
+#include <filesystem>
 #include <set>
 
 #include "framework/logging/Log.h"
 #include "game_logic/currency/server/ICurrencyTeller.h"
-#include "game_logic/energy/server/IEnergyManagementService.h"
-#include "game_logic/gear/server/IGearCreator.h"
 #include "game_logic/player_profile/server/PlayerProfileParts.h"
-#include "game_logic/upgradeyard/server/UpgradeyardService.h"
 #include "game_logic/user/Module.h"
 #include "runtime/Format.h"
 
@@ -181,8 +179,25 @@ void UserService::SetUpPlayer(const ActionContext& context, const IUserInitialDe
     creator.CreateUpgradeYardProfile(session);
 }
 
+std::set<std::string> TablesOfANewPlayer(ServerRegistry& trial) {
+    auto* service = trial.Find<UserService>();
+    if (!service) return {};
+    const auto session = Make<Session>();
+    session->UserUniqueId = "a new player";
+    try {
+        service->CreateUser(Make<SessionContext>(session));
+    } catch (const std::exception&) {
+        // Where no new player can be set up, no saved one was: the rows made until then are all that a player has.
+    }
+    std::set<std::string> tables;
+    for (const auto& table : trial.Tables()) {
+        if (table->HoldsRowOf(session->UserId)) tables.insert(table->Name());
+    }
+    return tables;
+}
+
 void CheckSavedPlayers(const ServerRegistry& server, const std::string& folder,
-                       const std::optional<std::string>& identifier) {
+                       const std::optional<std::string>& identifier, const std::set<std::string>& tablesOfEveryPlayer) {
     const auto* users = server.Find<PlayerTable<User>>();
     if (!users) return;
     std::set<int64_t> userIds;
@@ -197,46 +212,49 @@ void CheckSavedPlayers(const ServerRegistry& server, const std::string& folder,
                    "damaged, and a new player would start over beside its players.",
                    users->Name(), folder));
     }
+    const auto isMissing = [&](const IPlayerTable& table) {
+        return !std::filesystem::exists(std::filesystem::path(folder) / (table.Name() + ".json"));
+    };
     // Read as it stands, a row of nobody would be lost to its player without a word.
     for (const auto& table : server.Tables()) {
         const auto row = table->FirstRowOfNoUser([&](int64_t userId) { return userIds.contains(userId); });
         if (!row) continue;
+        if (userIds.empty() && isMissing(*users)) {
+            throw InvalidDataException(
+                Format("The saved table '{0}.json' is missing from '{1}', where '{2}.json' holds rows of its players: "
+                       "without it every player would start over.",
+                       users->Name(), folder, table->Name()));
+        }
         throw InvalidDataException(
             Format("The saved table '{0}.json' in '{1}' holds row {2} of user {3}, whom '{4}.json' does not hold: one "
                    "of them is damaged.",
                    table->Name(), folder, row->Id, row->UserId, users->Name()));
     }
 
-    const auto* wallets = server.Find<ICurrencyRepository>();
-    const auto* currencies = server.Find<ICurrencyDefinitionsRepository>();
-    const bool hasWallet = wallets && currencies && !currencies->GetAll().empty();
-    const auto* profiles = server.Find<IPlayerProfileRepository>();
-    const auto* levels = server.Find<IPlayerLevelDefinitionRepository>();
-    const bool hasProfile = profiles && levels && levels->GetDefault();
-
-    // The set-up makes these in the same action as the user, so a user never lacks them unless a file lost them.
-    const auto* energy = server.Find<IPlayerEnergyDataRepository>();
-    const auto* gearSlots = server.Find<IGearSlotRepository>();
-    const auto* upgradeYards = server.Find<IGraveUpgradeDataRepository>();
-
-    const auto refuse = [&](const IPlayerTable& table, int64_t userId, std::string_view what) {
-        throw InvalidDataException(Format(
-            "The saved table '{0}.json' in '{1}' holds no {2} of user {3} of '{4}.json': one of them is damaged.",
-            table.Name(), folder, what, userId, users->Name()));
-    };
+    // The first save of a player holds these together with the user, so a saved user never lacks them unless a file
+    // lost them.
     for (const auto& user : users->GetAll()) {
-        if (hasWallet && wallets->GetCurrenciesByUserId(user->Id).empty()) refuse(*wallets, user->Id, "wallet");
-        if (hasProfile && !profiles->GetDataByUserId(user->Id)) refuse(*profiles, user->Id, "profile");
-        if (energy && !energy->GetDataByUserId(user->Id)) refuse(*energy, user->Id, "energy");
-        if (gearSlots && !gearSlots->GetSlotsForUser(user->Id)) refuse(*gearSlots, user->Id, "gear slots");
-        if (upgradeYards && !upgradeYards->GetDataByUserId(user->Id)) refuse(*upgradeYards, user->Id, "upgrade yard");
+        for (const auto& table : server.Tables()) {
+            if (!tablesOfEveryPlayer.contains(table->Name()) || table->HoldsRowOf(user->Id)) continue;
+            if (isMissing(*table)) {
+                throw InvalidDataException(
+                    Format("The saved table '{0}.json' is missing from '{1}', where '{2}.json' holds user {3}: the "
+                           "game writes it for every player, so one of them is damaged.",
+                           table->Name(), folder, users->Name(), user->Id));
+            }
+            throw InvalidDataException(
+                Format("The saved table '{0}.json' in '{1}' holds no record of user {2} of '{3}.json', which the "
+                       "game writes for every player: one of them is damaged.",
+                       table->Name(), folder, user->Id, users->Name()));
+        }
     }
 }
 
 void RegisterUserServer(ServerRegistry& server) {
     server.AddTable<UserRepository, IUserRepository>();
     server.AddDefinitions<UserInitialDefinitionsRepository>();
-    server.AddService<UserService>();
+    // Found as itself by the trial of a new player's first save.
+    server.AddService<UserService, UserService>();
 }
 
 }  // namespace Tarnwick

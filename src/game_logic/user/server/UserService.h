@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -65,8 +66,10 @@ public:
                                                       int32_t draw);
     static int32_t TotalWeight(const std::vector<Ref<IUserInitialDefinition>>& definitions);
 
-private:
+    /// Makes the user of the session's account and sets it up, as the first get of a new account does.
     Ref<IUser> CreateUser(const ActionContext& context);
+
+private:
     void ConfigureSessionAndUser(Session& session, IUser& user);
     Ref<IUserInitialDefinition> GetWeightedRandomUserDefinition();
     /// Grants what a new player starts with. Each record is made only when the player lacks it; the starting
@@ -78,11 +81,18 @@ private:
     Random random;
 };
 
+/// The tables into which a new account's first save writes records of its player: what its set-up makes. Found by
+/// making a new player in `trial`: a server of its own, whose tables are never loaded or written and which sends
+/// nothing elsewhere.
+std::set<std::string> TablesOfANewPlayer(ServerRegistry& trial);
+
 /// Throws InvalidDataException, naming the files, when the saved tables would lose or reset a player without a word:
 /// when users are saved and none has the account's `identifier` (none when it is not known yet), when a row of any
-/// table belongs to no saved user, or when a saved user lacks a record that every set-up gives (wallet, profile,
-/// energy, gear slots, upgrade yard). Runs once the content is loaded.
+/// table belongs to no saved user, or when a saved user lacks a record in one of `tablesOfEveryPlayer`, those that a
+/// new account's first save writes (see TablesOfANewPlayer). A table that only some players have may be missing.
+/// Runs once the content is loaded.
 void CheckSavedPlayers(const ServerRegistry& server, const std::string& folder,
-                       const std::optional<std::string>& identifier = std::nullopt);
+                       const std::optional<std::string>& identifier = std::nullopt,
+                       const std::set<std::string>& tablesOfEveryPlayer = {});
 
 }  // namespace Tarnwick
