@@ -473,7 +473,7 @@ public:
                 if (!type.SetFloat(value, ToFloat(json))) ThrowOutOfRange(type);
                 return;
             case TypeKind::String: *static_cast<std::string*>(value) = ReadText(json); return;
-            case TypeKind::Enum: return StoreInteger(type, value, ToEnum(json, type));
+            case TypeKind::Enum: return StoreInteger(type, value, NotBelowZero(ToEnum(json, type), flags));
             case TypeKind::Optional:
                 Resize(type, value, 1);
                 return Read(json, type.Element(), type.At(value, 0), flags);
@@ -596,7 +596,12 @@ private:
     }
 
     __int128_t ToSavedInteger(const JsonValue& json, const TypeInfo& type, FieldFlags flags) const {
-        const __int128_t number = ToInteger(json, type);
+        return NotBelowZero(ToInteger(json, type), flags);
+    }
+
+    /// Refuses a saved number below zero where the description says that the game never saves one: a count, or a
+    /// member of an enumeration such as a tier.
+    __int128_t NotBelowZero(__int128_t number, FieldFlags flags) const {
         if (isSaved && number < 0 && HasFlag(flags, FieldFlags::NeverNegative)) {
             throw FormatException(std::to_string(static_cast<int64_t>(number)) +
                                   " is below zero, which the game never saves here.");

@@ -11,9 +11,10 @@ written as valid JSON of the wrong shape: a number where text is, null where an 
 user, a negative and a huge amount, a duplicated key; the seed picks the rows and members. None of those may start a new
 player or change the wallet without naming the file. A few files are also replaced by what is no file of the game's: a
 pipe, a folder, a link to a device, a file a terabyte long; no start may wait on it or read it to its end. A table that
-a new account's first save holds is removed: the start must refuse it by the file's name. Then the game starts once on
-the whole folder made read-only, and must recover or say which file or folder it cannot write; and once on the folder while another copy holds its lock, and
-must say so and leave every file as it was.
+a new account's first save holds is removed, and a count that the game never saves below nought is set below it: these
+the start must refuse by the file's name. Then the game starts once on the whole folder made read-only, and must
+recover or say which file or folder it cannot write; and once on the folder while another copy holds its lock, and must
+say so and leave every file as it was.
 """
 
 import argparse
@@ -36,8 +37,9 @@ LIMIT_SECONDS = 60
 # The tutorial and every meta screen: the run that fills the folder plays far longer than a start.
 TOUR_SECONDS = 600
 PASS_TABLE = "BattlePassTable.json"
-# What a start must refuse by the file's name, where reading on would lose something in silence: each table that a new
-# account's first save holds, removed.
+# What a start must refuse by the file's name, where reading on would lose or mend something in silence: each table that
+# a new account's first save holds, removed, and a count that the game never saves below nought, set to -1 in the
+# table's first row that holds the member's parent (the path leads through nested members).
 FIRST_SAVE = (
     "UserTable.json",
     "CurrenciesTable.json",
@@ -47,6 +49,27 @@ FIRST_SAVE = (
     "GearSlotsDataTable.json",
     "GraveUpgradeDataTable.json",
 )
+NEVER_NEGATIVE = (
+    ("EnergyPlayerTable.json", ("RechargeTimePerPoint",)),
+    ("EnergyPlayerTable.json", ("EnergyTodayBought",)),
+    ("IdlePlayerData.json", ("TodayEnergyClaims",)),
+    ("AdActivityTable.json", ("WatchAmountLeft",)),
+    ("StatisticTable.json", ("Value",)),
+    ("StoreItemsTable.json", ("Availability", "RemainingCount")),
+    ("GraveUpgradeDataTable.json", ("PaidLevels",)),
+    ("GlobalPlayerDataTable.json", ("Health",)),
+    ("GearItemTable.json", ("Tier",)),
+    ("RuneTable.json", ("Tier",)),
+    ("BattlePassTable.json", ("LastRewardClaimedCount",)),
+    ("AchievementTable.json", ("Stage",)),
+    ("PersonalQuestTable.json", ("InitialStatisticValue",)),
+    ("PityTable.json", ("CurrentPulls",)),
+    ("LibraryRecordTable.json", ("ClaimedBountyLevel",)),
+    ("JoyrideDataTable.json", ("Entries",)),
+    ("StageTable.json", ("BossesKilled",)),
+    ("ActiveStageTable.json", ("WavesFinished",)),
+)
+BELOW_NOUGHT = " below nought"
 CHECK = "wait 20\nstate\n"
 # Far more memory than a start takes: one that reads a device or an endless file to its end is stopped there, before it
 # takes the machine's memory.
@@ -181,6 +204,19 @@ def wrong_shapes(text, rng):
     return shapes
 
 
+def below_nought(text, path):
+    """The saved table's text with the member at `path` set to -1 in the first row that holds its parent, or None."""
+    rows = json.loads(text)["Data"]
+    for key in sorted(rows, key=int):
+        parent = rows[key]
+        for member in path[:-1]:
+            parent = parent.get(member) if isinstance(parent, dict) else None
+        if isinstance(parent, dict):
+            parent[path[-1]] = -1
+            return json.dumps({"Data": rows}, separators=(",", ":"))
+    return None
+
+
 def wallet_kept(state, reference, written):
     """Whether every balance is the saved one, but for one that may show the amount the damage wrote into its row."""
     changed = [name for name, amount in reference["currencies"].items() if state["currencies"].get(name) != amount]
@@ -302,6 +338,13 @@ def main():
                 with open(os.path.join(saved, name), encoding="utf-8") as file:
                     cases += [(name, how, (text, gold)) for how, text, gold in wrong_shapes(file.read(), shapes)]
         cases += [(name, "removed", None) for name in FIRST_SAVE if name in files]
+        for name, path in (row for row in NEVER_NEGATIVE if row[0] in files):
+            with open(os.path.join(saved, name), encoding="utf-8") as file:
+                text = below_nought(file.read(), path)
+            if text is None:
+                print(f"No row of {name} holds {'.'.join(path[:-1]) or 'a member'}")
+                return 1
+            cases.append((name, ".".join(path) + BELOW_NOUGHT, (text, None)))
 
         def attempt(index):
             name, how, shape = cases[index]
@@ -327,7 +370,7 @@ def main():
             written = shape[1] if shape else None
             outcome = judge(code, state, printed, reference, names, written)
             # These lose or mend something that the player cannot see: a recovery is no answer.
-            if how == "removed" and outcome.startswith("recovered"):
+            if (how == "removed" or how.endswith(BELOW_NOUGHT)) and outcome.startswith("recovered"):
                 return name, how, "read on without naming the file"
             return name, how, outcome
 

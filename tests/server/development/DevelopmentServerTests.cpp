@@ -1075,6 +1075,8 @@ TEST_F(DevelopmentServer, RefusesSavedTablesThatWouldResetThePlayer) {
              Files::Write(folder / "ElementalDungeonProgressTable.json",
                           R"({"Data":{"1":{"Id":1,"ChapterUnlocked":-5,"StageUnlocked":1,"UserId":1}}})");
          }},
+        {"a gear tier below the first", "GearItemTable.json",
+         [&] { Files::Write(folder / "GearItemTable.json", R"({"Data":{"1":{"Id":1,"Tier":-1,"UserId":1}}})"); }},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.Name);

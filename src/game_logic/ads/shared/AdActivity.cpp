@@ -14,8 +14,9 @@ void AdActivityDefinition::Describe(TypeBuilder<AdActivityDefinition> type) {
 
 void AdActivity::Describe(TypeBuilder<AdActivity> type) {
     type.Base<SerializableObjectWithId>().Fields(
-        FIELD(UserId), FIELD(Definition), FIELD(WatchAmountLeft), FIELD(LastResetTime), FIELD(LastWatchedTime),
-        FIELD(MetaFreeChargesLeft), FIELD(MetaUsesLeft), FIELD(LastMetaResetTime), FIELD(UnpaidWatch));
+        FIELD(UserId), FIELD(Definition), FIELD(WatchAmountLeft).NeverNegative(), FIELD(LastResetTime),
+        FIELD(LastWatchedTime), FIELD(MetaFreeChargesLeft).NeverNegative(), FIELD(MetaUsesLeft).NeverNegative(),
+        FIELD(LastMetaResetTime), FIELD(UnpaidWatch));
 }
 
 void AdLimitsDefinition::Describe(TypeBuilder<AdLimitsDefinition> type) {

@@ -12,7 +12,8 @@ void BattlePassStage::Describe(TypeBuilder<BattlePassStage> type) {
 void BattlePass::Describe(TypeBuilder<BattlePass> type) {
     type.Base<SerializableObjectWithId>().Fields(FIELD(UserId), FIELD(IsAdvancedPassActive), FIELD(IsPremiumPassActive),
                                                  FIELD(DefinitionId), FIELD(Stages), FIELD(StartingDate), FIELD(Status),
-                                                 FIELD(LastRewardClaimedCount), FIELD(OneTimeBattlePassDefinitions));
+                                                 FIELD(LastRewardClaimedCount).NeverNegative(),
+                                                 FIELD(OneTimeBattlePassDefinitions));
 }
 
 void BattlePassStageReward::Describe(TypeBuilder<BattlePassStageReward> type) {

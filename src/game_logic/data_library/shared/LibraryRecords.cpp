@@ -55,8 +55,9 @@ void BountyTableDefinition::Describe(TypeBuilder<BountyTableDefinition> type) {
 }
 
 void LibraryRecord::Describe(TypeBuilder<LibraryRecord> type) {
-    type.Base<SerializableObjectWithId>().Fields(FIELD(Definition), FIELD(RecordState), FIELD(ClaimedBountyLevel),
-                                                 FIELD(UserId), FIELD(RecordCounter));
+    type.Base<SerializableObjectWithId>().Fields(FIELD(Definition), FIELD(RecordState).NeverNegative(),
+                                                 FIELD(ClaimedBountyLevel).NeverNegative(), FIELD(UserId),
+                                                 FIELD(RecordCounter).NeverNegative());
 }
 
 float BountyTableDefinitionExtensions::GetBonusDamage(const IBountyTableDefinition& table, int32_t levels) {

@@ -5,9 +5,10 @@
 namespace Tarnwick {
 
 void EnergyPlayerData::Describe(TypeBuilder<EnergyPlayerData> type) {
-    type.Base<SerializableObjectWithId>().Fields(FIELD(Energy), FIELD(MaxEnergy), FIELD(RechargeTimePerPoint),
-                                                 FIELD(NextEnergyUpdate), FIELD(EnergyTodayBought),
-                                                 FIELD(LastEnergyBought), FIELD(UserId), FIELD(LastAdGrantWatch));
+    type.Base<SerializableObjectWithId>().Fields(FIELD(Energy).NeverNegative(), FIELD(MaxEnergy).NeverNegative(),
+                                                 FIELD(RechargeTimePerPoint).NeverNegative(), FIELD(NextEnergyUpdate),
+                                                 FIELD(EnergyTodayBought).NeverNegative(), FIELD(LastEnergyBought),
+                                                 FIELD(UserId), FIELD(LastAdGrantWatch));
 }
 
 void RegisterEnergyPlayerData() {

@@ -5,7 +5,7 @@
 namespace Tarnwick {
 
 void GearItem::Describe(TypeBuilder<GearItem> type) {
-    type.Base<SerializableObjectWithId>().Fields(FIELD(Definition), FIELD(Tier), FIELD(UserId));
+    type.Base<SerializableObjectWithId>().Fields(FIELD(Definition), FIELD(Tier).NeverNegative(), FIELD(UserId));
 }
 
 void EquippedGear::Describe(TypeBuilder<EquippedGear> type) {

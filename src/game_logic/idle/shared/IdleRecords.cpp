@@ -23,10 +23,10 @@ void IdleEarningsDefinition::Describe(TypeBuilder<IdleEarningsDefinition> type) 
 }
 
 void PlayerIdleData::Describe(TypeBuilder<PlayerIdleData> type) {
-    type.Base<SerializableObjectWithId>().Fields(FIELD(UserId), FIELD(TodayEnergyClaims), FIELD(TodayAdClaims),
-                                                 FIELD(LastEnergyClaim), FIELD(LastAdClaim), FIELD(LastClaim),
-                                                 FIELD(LastCheck), FIELD(XpEarned), FIELD(PartOfOptionalRewardEarned),
-                                                 FIELD(OptionalRewardEarned), FIELD(CurrencyEarned));
+    type.Base<SerializableObjectWithId>().Fields(
+        FIELD(UserId), FIELD(TodayEnergyClaims).NeverNegative(), FIELD(TodayAdClaims).NeverNegative(),
+        FIELD(LastEnergyClaim), FIELD(LastAdClaim), FIELD(LastClaim), FIELD(LastCheck), FIELD(XpEarned),
+        FIELD(PartOfOptionalRewardEarned), FIELD(OptionalRewardEarned), FIELD(CurrencyEarned));
 }
 
 void EarnableStuff::Describe(TypeBuilder<EarnableStuff> type) {

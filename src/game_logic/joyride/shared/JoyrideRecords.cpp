@@ -10,9 +10,10 @@ void JoyrideDefinition::Describe(TypeBuilder<JoyrideDefinition> type) {
 }
 
 void JoyrideData::Describe(TypeBuilder<JoyrideData> type) {
-    type.Base<SerializableObjectWithId>().Fields(FIELD(UserId), FIELD(PeriodStart), FIELD(PeriodEnd), FIELD(Entries),
-                                                 FIELD(Claims), FIELD(DoubleClaims), FIELD(Definition),
-                                                 FIELD(MinigamesData), FIELD(LastClaimValue));
+    type.Base<SerializableObjectWithId>().Fields(FIELD(UserId), FIELD(PeriodStart), FIELD(PeriodEnd),
+                                                 FIELD(Entries).NeverNegative(), FIELD(Claims).NeverNegative(),
+                                                 FIELD(DoubleClaims).NeverNegative(), FIELD(Definition),
+                                                 FIELD(MinigamesData), FIELD(LastClaimValue).NeverNegative());
 }
 
 void ClaimJoyrideRequest::Describe(TypeBuilder<ClaimJoyrideRequest> type) {

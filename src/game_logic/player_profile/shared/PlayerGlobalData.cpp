@@ -32,8 +32,9 @@ void PlayerLevelDefinition::Describe(TypeBuilder<PlayerLevelDefinition> type) {
 
 void PlayerGlobalData::Describe(TypeBuilder<PlayerGlobalData> type) {
     type.Base<SerializableObjectWithId>().Fields(
-        FIELD(Attack), FIELD(Health), FIELD(Level).NeverNegative(), FIELD(CurrentXp).NeverNegative(),
-        FIELD(CurrentMaxXp), FIELD(UpgradeLevel), FIELD(SecondUpgradeLevel), FIELD(StageUnlocked).NeverNegative(),
+        FIELD(Attack).NeverNegative(), FIELD(Health).NeverNegative(), FIELD(Level).NeverNegative(),
+        FIELD(CurrentXp).NeverNegative(), FIELD(CurrentMaxXp).NeverNegative(), FIELD(UpgradeLevel).NeverNegative(),
+        FIELD(SecondUpgradeLevel).NeverNegative(), FIELD(StageUnlocked).NeverNegative(),
         FIELD(ChapterUnlocked).NeverNegative(), FIELD(StageHellModeUnlocked).NeverNegative(),
         FIELD(ChapterHellModeUnlocked).NeverNegative(), FIELD(UserId), FIELD(UnlockedFeatures), FIELD(LevelsToAdd),
         FIELD(AccountFlags));

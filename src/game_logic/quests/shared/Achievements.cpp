@@ -15,8 +15,8 @@ void AchievementDefinition::Describe(TypeBuilder<AchievementDefinition> type) {
 }
 
 void Achievement::Describe(TypeBuilder<Achievement> type) {
-    type.Base<SerializableObjectWithId>().Fields(FIELD(UserId), FIELD(Definition), FIELD(Stage),
-                                                 FIELD(InitialStatisticValue));
+    type.Base<SerializableObjectWithId>().Fields(FIELD(UserId), FIELD(Definition), FIELD(Stage).NeverNegative(),
+                                                 FIELD(InitialStatisticValue).NeverNegative());
 }
 
 void LoadAchievementsResult::Describe(TypeBuilder<LoadAchievementsResult> type) {

@@ -41,11 +41,12 @@ void PersonalQuestCollection::Describe(TypeBuilder<PersonalQuestCollection> type
 
 void PersonalQuest::Describe(TypeBuilder<PersonalQuest> type) {
     type.Base<SerializableObjectWithId>().Fields(FIELD(CollectionId), FIELD(Definition), FIELD(IsClaimed),
-                                                 FIELD(InitialStatisticValue));
+                                                 FIELD(InitialStatisticValue).NeverNegative());
 }
 
 void PersonalQuestTrack::Describe(TypeBuilder<PersonalQuestTrack> type) {
-    type.Base<SerializableObjectWithId>().Fields(FIELD(CollectionId), FIELD(ClaimedStages), FIELD(Definition));
+    type.Base<SerializableObjectWithId>().Fields(FIELD(CollectionId), FIELD(ClaimedStages).NeverNegative(),
+                                                 FIELD(Definition));
 }
 
 namespace PersonalQuestExtension {

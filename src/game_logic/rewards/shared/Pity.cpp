@@ -25,8 +25,8 @@ void PityDefinition::Describe(TypeBuilder<PityDefinition> type) {
 }
 
 void PityEntity::Describe(TypeBuilder<PityEntity> type) {
-    type.Base<SerializableObjectWithId>().Fields(FIELD(UserId), FIELD(TargetPulls), FIELD(CurrentPulls),
-                                                 FIELD(SelectionDefinition));
+    type.Base<SerializableObjectWithId>().Fields(FIELD(UserId), FIELD(TargetPulls).NeverNegative(),
+                                                 FIELD(CurrentPulls).NeverNegative(), FIELD(SelectionDefinition));
 }
 
 namespace {

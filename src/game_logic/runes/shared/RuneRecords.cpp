@@ -8,8 +8,8 @@
 namespace Tarnwick {
 
 void Rune::Describe(TypeBuilder<Rune> type) {
-    type.Base<SerializableObjectWithId>().Fields(FIELD(UserId), FIELD(Amount).NeverNegative(), FIELD(Tier),
-                                                 FIELD(Definition));
+    type.Base<SerializableObjectWithId>().Fields(FIELD(UserId), FIELD(Amount).NeverNegative(),
+                                                 FIELD(Tier).NeverNegative(), FIELD(Definition));
 }
 
 void EquippedRunes::Describe(TypeBuilder<EquippedRunes> type) {

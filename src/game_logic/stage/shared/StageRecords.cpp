@@ -5,17 +5,19 @@
 namespace Tarnwick {
 
 void Stage::Describe(TypeBuilder<Stage> type) {
-    type.Base<SerializableObjectWithId>().Fields(FIELD(Definition), FIELD(Completed), FIELD(BossesKilled),
-                                                 FIELD(MaxTimeReachedSec), FIELD(UserId));
+    type.Base<SerializableObjectWithId>().Fields(FIELD(Definition), FIELD(Completed),
+                                                 FIELD(BossesKilled).NeverNegative(), FIELD(MaxTimeReachedSec),
+                                                 FIELD(UserId));
 }
 
 void ActiveStage::Describe(TypeBuilder<ActiveStage> type) {
     type.Base<SerializableObjectWithId>().Fields(
-        FIELD(UserId), FIELD(Stage), FIELD(WavesFinished), FIELD(CollectedGold), FIELD(RewardsDoubled),
-        FIELD(AccumulatedReward).KeepsInitial(), FIELD(UnlockedAbilitiesAfterWave),
+        FIELD(UserId), FIELD(Stage), FIELD(WavesFinished).NeverNegative(), FIELD(CollectedGold).NeverNegative(),
+        FIELD(RewardsDoubled), FIELD(AccumulatedReward).KeepsInitial(), FIELD(UnlockedAbilitiesAfterWave),
         FIELD(AdvancedUnlockedAbilitiesAfterWave), FIELD(PreBattleBoostAbility), FIELD(HealthAfterWave),
-        FIELD(BossesKilled), FIELD(EnemyKills), FIELD(CurrencyCollected), FIELD(DataVersion), FIELD(BattleStartTime),
-        FIELD(ReviveCount));
+        FIELD(BossesKilled).NeverNegative(), FIELD(EnemyKills).NeverNegative(),
+        FIELD(CurrencyCollected).NeverNegative(), FIELD(DataVersion), FIELD(BattleStartTime),
+        FIELD(ReviveCount).NeverNegative());
 }
 
 void StageResult::Describe(TypeBuilder<StageResult> type) {

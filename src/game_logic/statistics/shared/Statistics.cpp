@@ -6,7 +6,8 @@
 namespace Tarnwick {
 
 void Statistic::Describe(TypeBuilder<Statistic> type) {
-    type.Base<SerializableObjectWithId>().Fields(FIELD(StatisticDefinitionId), FIELD(Value), FIELD(UserId));
+    type.Base<SerializableObjectWithId>().Fields(FIELD(StatisticDefinitionId), FIELD(Value).NeverNegative(),
+                                                 FIELD(UserId));
 }
 
 void StatisticDefinition::Describe(TypeBuilder<StatisticDefinition> type) {

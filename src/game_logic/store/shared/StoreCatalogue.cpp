@@ -25,7 +25,7 @@ void StoreItemDefinition::Describe(TypeBuilder<StoreItemDefinition> type) {
 }
 
 void StoreItemAvailability::Describe(TypeBuilder<StoreItemAvailability> type) {
-    type.Fields(FIELD(RemainingCount), FIELD(EndTime), FIELD(LastPurchaseTime));
+    type.Fields(FIELD(RemainingCount).NeverNegative(), FIELD(EndTime), FIELD(LastPurchaseTime));
 }
 
 void StoreItem::Describe(TypeBuilder<StoreItem> type) {

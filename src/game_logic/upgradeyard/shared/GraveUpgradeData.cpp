@@ -5,13 +5,14 @@
 namespace Tarnwick {
 
 void UpgradeValueData::Describe(TypeBuilder<UpgradeValueData> type) {
-    type.Fields(FIELD(definition), FIELD(value), FIELD(level));
+    type.Fields(FIELD(definition), FIELD(value), FIELD(level).NeverNegative());
 }
 
 void GraveUpgradeData::Describe(TypeBuilder<GraveUpgradeData> type) {
-    type.Base<SerializableObjectWithId>().Fields(FIELD(PaidLevels), FIELD(CurrentLevel), FIELD(FreePulls),
-                                                 FIELD(Reshuffles), FIELD(ReshufflesForAdFinished),
-                                                 FIELD(UpgradeValues), FIELD(ChosenBonuses), FIELD(UserId));
+    type.Base<SerializableObjectWithId>().Fields(FIELD(PaidLevels).NeverNegative(), FIELD(CurrentLevel).NeverNegative(),
+                                                 FIELD(FreePulls).NeverNegative(), FIELD(Reshuffles),
+                                                 FIELD(ReshufflesForAdFinished).NeverNegative(), FIELD(UpgradeValues),
+                                                 FIELD(ChosenBonuses), FIELD(UserId));
 }
 
 void RegisterGraveUpgradeData() {
