@@ -36,11 +36,13 @@ Ref<GameView> ViewProvider::TakeIdle(const TypeInfo& type, const std::string& ke
     if (newest == views.rend()) return nullptr;
     const Ref<GameView> view = *newest;
     std::erase(views, view);
+    view->idle = false;
     return view;
 }
 
 void ViewProvider::Return(const Ref<GameView>& view) {
     view->Despawn();
+    view->idle = true;
     if (std::ranges::count(views, view) == 0) views.push_back(view);
 }
 

@@ -21,6 +21,16 @@ public:
     /// While the game loads, with what the coming showings share (a battle's stage, say), so that a showing builds
     /// only what differs. The view is cached and inactive meanwhile.
     virtual void Prepare(const Boxed&) {}
+
+    /// Whether it waits in its provider's pool for its next showing. What lies in it is then no part of the interface,
+    /// though its objects and their registrations live on: a screen shown anew over itself takes a second view while
+    /// the first goes back to wait.
+    bool IsIdle() const { return idle; }
+
+private:
+    friend class ViewProvider;
+
+    bool idle = false;
 };
 
 using IGameView = GameView;

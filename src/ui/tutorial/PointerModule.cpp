@@ -11,6 +11,7 @@
 #include "runtime/Format.h"
 #include "runtime/TypeBuilder.h"
 #include "runtime/Waits.h"
+#include "ui/navigation/GameView.h"
 #include "ui/tutorial/ButtonsLocking.h"
 #include "ui/tutorial/UiLayer.h"
 
@@ -29,6 +30,11 @@ std::string TextOf(const Object* object) {
 }
 
 }  // namespace
+
+bool IsInIdleView(const Ref<IPointerAnchorRef>& anchor) {
+    const auto container = anchor ? anchor->Container() : nullptr;
+    return container && container->AnyInParents<GameView>([](const GameView& view) { return view.IsIdle(); });
+}
 
 bool IsOnScreen(const Ref<IPointerAnchorRef>& anchor) {
     const auto container = anchor ? anchor->Container() : nullptr;
@@ -178,7 +184,11 @@ namespace AnchorPointSelector {
 Ref<IPointerAnchorRef> SelectPointerAnchorRef(std::vector<Ref<IPointerAnchorRef>>& candidates,
                                               const PointerSettings* settings) {
     if (candidates.empty()) return nullptr;
-    if (std::ranges::any_of(candidates, IsOnScreen)) std::erase_if(candidates, std::not_fn(IsOnScreen));
+    if (std::ranges::any_of(candidates, IsOnScreen)) {
+        std::erase_if(candidates, std::not_fn(IsOnScreen));
+    } else if (!std::ranges::all_of(candidates, IsInIdleView)) {
+        std::erase_if(candidates, IsInIdleView);
+    }
     if (candidates.size() == 1 || !settings || !settings->SelectStrategy) return candidates.front();
     const auto strategy = static_cast<int32_t>(*settings->SelectStrategy);
     if (strategy < 0 || strategy >= 5) {
@@ -292,6 +302,7 @@ std::vector<Ref<IPointerAnchorRef>> PointerModule::GetAllPointers(const std::str
         }
     }
     if (customData) std::erase_if(found, [&](const auto& anchor) { return anchor->CustomDataGetter() != *customData; });
+    std::ranges::stable_partition(found, std::not_fn(IsInIdleView));
     std::ranges::stable_partition(found, IsOnScreen);
     return found;
 }

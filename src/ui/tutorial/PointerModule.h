@@ -122,9 +122,10 @@ private:
 class IPointerHandler : public virtual Object {
 public:
     /// Registered anchors of the id; failing those, every anchor of the id under the root canvas, inactive ones too.
-    /// Custom data, when given, keeps those whose CustomDataGetter equals it. Anchors on screen come first, each part
-    /// in its own order: a view waiting in its provider's pool keeps its anchors registered, and a second copy of a
-    /// view, as when a screen is shown again over itself, leaves the first one waiting there.
+    /// Custom data, when given, keeps those whose CustomDataGetter equals it. Anchors on screen come first, those in
+    /// views idle in their provider's pool last, each part in its own order: such a view keeps its anchors
+    /// registered, and a second copy of a view, as when a screen is shown again over itself, leaves the first one
+    /// waiting there.
     virtual std::vector<Ref<IPointerAnchorRef>> GetAllPointers(const std::string& id,
                                                                std::optional<std::string> customData = {}) = 0;
     virtual Task<> ShowPointer(std::string id, std::optional<std::string> customData, bool lockOthers,
@@ -140,12 +141,19 @@ public:
 
 /// Whether the anchor's element is shown: a view waiting hidden in its provider's pool keeps its anchors registered.
 bool IsOnScreen(const Ref<IPointerAnchorRef>& anchor);
+/// Whether the anchor lies in a view that waits in its provider's pool for its next showing. A block may still set up
+/// such a view for that showing, as the upgrade yard's shows the pick's rerolls again, but a hand there points at
+/// nothing that shows.
+bool IsInIdleView(const Ref<IPointerAnchorRef>& anchor);
 
 namespace AnchorPointSelector {
 enum class SelectStrategy : int32_t { LeftToRight, RightToLeft, BottomToTop, TopToBottom, ByActiveSelf };
 
 /// Sorts the list in place by the settings' strategy and takes the first; none for an empty list. While any candidate
-/// is on screen, the hidden ones are left out first: a hand on a hidden copy of the button would wait for ever.
+/// is on screen, the hidden ones are left out first: a hand on a hidden copy of the button would wait for ever. While
+/// none is, but one lies in a view that is shown or on its way, those in views idle in their pool are left out: an
+/// element that shows only from the block's own step on, as the hell road's switch, has a hidden twin there once its
+/// screen has been shown anew over itself.
 Ref<IPointerAnchorRef> SelectPointerAnchorRef(std::vector<Ref<IPointerAnchorRef>>& candidates,
                                               const PointerSettings* settings);
 void Sort(std::vector<Ref<IPointerAnchorRef>>& candidates, SelectStrategy direction);

@@ -11,6 +11,7 @@
 #include "ui/extension/Extensions.h"
 #include "ui/extension/Lockables.h"
 #include "ui/extension/RedirectButtonArea.h"
+#include "ui/navigation/GameView.h"
 #include "ui/tutorial/BuiltInCommands.h"
 #include "ui/tutorial/ButtonsLocking.h"
 #include "ui/tutorial/CodeInput.h"
@@ -432,6 +433,29 @@ Pick(Screen):
     EXPECT_TRUE(Find<RectTransform>("TwinButton")->GetSceneObject()->IsActiveSelf());
     run(false, "Nobody");
     EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("No pointer found for anchor ID: Nobody")));
+}
+
+// The first view of a screen shown anew over itself goes back to its provider's pool, with its anchors. An element that
+// shows only from the block's own step on, as the hell road's switch, is off in both views when the hand is asked
+// for: the hand and a click wait take the one in the view shown, not its twin in the pool, which comes first.
+TEST_F(Tutorial, AHandGoesToTheViewShownBeforeItsTwinIdleInThePool) {
+    Start(R"(
+Home(Screen):
+  /Waiting: {at: [0, -300], size: 300}
+  /Waiting/WaitingSwitch: {size: 100, active: false, PointerAnchorRef: {id: Switch}}
+  /Shown: {at: [0, 300], size: 300}
+  /Shown/ShownSwitch: {size: 100, active: false, PointerAnchorRef: {id: Switch}}
+)");
+    const auto waiting = Find("Waiting")->GetSceneObject()->AddComponent<GameView>();
+    Find("Shown")->GetSceneObject()->AddComponent<GameView>();
+    Find("Waiting")->GetTransform()->GetParent()->GetSceneObject()->AddComponent<ViewProvider>()->Return(waiting);
+    const auto shown = Find<PointerAnchorRef>("ShownSwitch");
+    const auto found = pointers->GetAllPointers("Switch");
+    ASSERT_EQ(found.size(), 2u) << "A block may still set up the view in the pool for its next showing";
+    EXPECT_EQ(found.front().GetObject(), shown.GetObject()) << "What a click wait takes";
+    Await(pointers->ShowPointer("Switch", std::nullopt, false, nullptr));
+    ASSERT_EQ(Shown().size(), 1u);
+    EXPECT_EQ(Shown().front()->AnchorRef.GetObject(), shown.GetObject());
 }
 
 TEST_F(Tutorial, AnAnchorNamedBeforeItWasEverShownRegistersWhenItIsAndLeavesNothingBehindIfNever) {
