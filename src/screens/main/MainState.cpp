@@ -1,6 +1,7 @@
 #include "screens/main/MainState.h"
 #include "runtime/TypeInfo.h"
 #include "screens/main/ChapterRoadProgressVisualization.h"
+#include "screens/main/HomeFeatureButton.h"
 #include "screens/main/OfferPanel.h"
 #include "screens/main/ProgressRoadView.h"
 #include "screens/main/UnlockOverlays.h"
@@ -225,7 +226,7 @@ void RegisterMainScreen() {
     RegisterTypes<ProgressModeSettings::ModeSettings, ProgressModeSettings, ModeComponent,
                   ChapterRoadProgressVisualization, PinView, RecoloringPinView, PointsRoad, BlockView, BlockLoadMod,
                   ProgressRoadView>();
-    RegisterTypes<FeatureUnlockOverlay, SkillUnlockOverlay>();
+    RegisterTypes<FeatureUnlockOverlay, SkillUnlockOverlay, HomeFeatureButton>();
     RegisterOfferPanel();
     DeclareScreen<MainState>({.IsFirstCheckpoint = true});
 }

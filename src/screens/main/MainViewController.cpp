@@ -35,6 +35,7 @@
 #include "runtime/Waits.h"
 #include "screens/main/BattleLaunchParameteresManager.h"
 #include "screens/main/ChapterProgressVisualization.h"
+#include "screens/main/HomeFeatureButton.h"
 #include "screens/main/MainEvents.h"
 #include "screens/main/MainState.h"
 #include "screens/main/OfferPanel.h"
@@ -265,6 +266,10 @@ Task<> MainViewController::OnTransitionIn(Ref<TransitionInfo> info) {
     }
     if (view->InboxButton) {
         view->InboxButton->AddEventTrigger(this, [this] { eventBuilder->FireEvent(InboxOpenEvent()); });
+    }
+    // The side buttons of the idle window, the dungeons and the gate run ask this screen for them.
+    for (const auto& button : view->GetSceneObject()->FindAllInChildren<HomeFeatureButton>(Inactive::Include)) {
+        button->Events = eventBuilder;
     }
     if (view->TopBar) {
         // A result not yet played keeps the old amounts until its fly-in lands.

@@ -355,7 +355,7 @@ TEST_F(HomeScreen, EveryChaptersPinsKeepApartWhicheverStageIsChosen) {
     std::vector<std::string> covering = around;
     // As at the tenth level: every side button shows, the game's checks of what is open left aside.
     for (const auto& side : home->GetTransform()->Find("RightFeatures")->GetChildren()) {
-        if (const auto check = side->GetComponent<UiRedirectionButtonExtension>()) check->SetEnabled(false);
+        if (const auto check = side->GetComponent<AUiRedirectionButtonExtension>()) check->SetEnabled(false);
         side->GetSceneObject()->SetActive(true);
         covering.push_back("RightFeatures/" + side->GetSceneObject()->GetName());
     }
