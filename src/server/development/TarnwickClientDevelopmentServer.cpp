@@ -3,11 +3,14 @@
 #include <algorithm>
 
 #include "data/assets/AddressableDataProvider.h"
+#include "data/assets/IAssetManager.h"
 #include "data/version_contents/VersionContent.h"
 #include "framework/core/CommonLocator.h"
 #include "framework/core/Times.h"
 #include "framework/logging/Log.h"
 #include "game_logic/user/server/UserService.h"
+#include "platform/assets/Asset.h"
+#include "platform/assets/Module.h"
 #include "platform/device/Device.h"
 #include "runtime/Entropy.h"
 #include "runtime/Files.h"
@@ -39,6 +42,18 @@ Task<Ref<ISerializableDataTable>> LoadShippedTable(DefinitionType type) {
         Log::Warning("The game ships no table " + type.TableName() + "; the server has none of them");
         co_return Cast<ISerializableDataTable>(type.Table->Create());
     }
+}
+
+/// The texts of every stage of the gates minigame that the game ships, as the minigame reads them.
+Task<std::vector<std::string>> LoadShippedGateStages() {
+    constexpr std::string_view folder = "GateStages/";
+    std::vector<std::string> stages;
+    for (const std::string& key : Assets::FileKeys()) {
+        if (!key.starts_with(folder) || key.find('/', folder.size()) != std::string::npos) continue;
+        const auto asset = co_await CommonLocator::Get<IAssetManager>()->LoadAssetAsync<TextAsset>(key);
+        if (asset) stages.push_back(asset->Text);
+    }
+    co_return stages;
 }
 
 /// As the client's version check names it.
@@ -89,6 +104,7 @@ Task<> TarnwickClientDevelopmentServer::Build() {
     registry->Get<VersionRepository>().OnLoadCompleted(setup.ClientVersion.empty() ? RunningClientVersion()
                                                                                    : setup.ClientVersion);
     const auto content = co_await LoadDefinitions();
+    registry->GateStages = co_await (setup.LoadGateStages ? setup.LoadGateStages : LoadShippedGateStages)();
 
     const auto sources = std::vector<DefinitionSource>{[content](Ref<VersionContent> target) -> Task<> {
         for (const auto& [name, table] : content->Definitions) target->Add(name, table);
@@ -116,6 +132,7 @@ std::unique_ptr<ServerRegistry> TarnwickClientDevelopmentServer::MakeRegistry() 
     server->Time = clock ? clock : Make<SystemTime>();
     // Off in the game that players run: only a developer's own setting, or a tool or test of ours, turns them on.
     server->CheatsEnabled = Settings::CheatsEnabled();
+    server->FreePurchasesEnabled = Settings::FreePurchasesEnabled();
     RegisterVersionRepository(*server);
     RegisterServerAdapters(*server);
     RegisterRequirementChecker(*server);

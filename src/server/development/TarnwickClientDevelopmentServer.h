@@ -10,6 +10,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "communication/client/development/ALocalDevelopmentServer.h"
 #include "data/version_contents/DefinitionTypes.h"
@@ -21,6 +22,8 @@ namespace Tarnwick {
 
 /// Gives one of the game's definition tables.
 using DefinitionLoader = std::function<Task<Ref<ISerializableDataTable>>(DefinitionType type)>;
+/// Gives the texts of the gates minigame's stages.
+using GateStageLoader = std::function<Task<std::vector<std::string>>()>;
 /// Enters features into the server.
 using ServerFeatures = std::function<void(ServerRegistry& server)>;
 
@@ -29,6 +32,8 @@ struct DevelopmentServerSetup {
     std::string DataFolder;
     /// Empty for the tables that ship with the game, read through the asset manager.
     DefinitionLoader LoadDefinition;
+    /// Empty for the gates minigame's stages that ship with the game, read through the asset manager.
+    GateStageLoader LoadGateStages;
     /// Which definition tables there are; empty for every registered kind.
     std::vector<DefinitionType> DefinitionTypes;
     /// Empty for every feature of the game.

@@ -28,14 +28,26 @@ protected:
         Start();
 
         const auto table = tables.Add<RewardTableDefinition>(5);
-        table->RewardRowDefinitions.emplace_back(Make<RewardRowDefinition>())->Reference =
-            RewardTypeReference::To(RewardType::Currency, Gems);
+        const auto row = table->RewardRowDefinitions.emplace_back(Make<RewardRowDefinition>());
+        row->Reference = RewardTypeReference::To(RewardType::Currency, Gems);
+        row->Min = row->Max = 100;
+        // The best run of the stages multiplies the row's 100 by three.
+        registry.GateStages = {Stage({"1", "2"}), Stage({"1.5", "3"})};
         old->Periodicity = TimeSpan::FromHours(1);
         definition->Periodicity = TimeSpan::FromHours(6);
         definition->EntryLimit = 3;
         definition->Reward = 5;
         time->Set(DateTime(2026, 5, 1, 13, 30, 0, DateTimeKind::Utc));
         api = MakeJoyrideApi();
+    }
+
+    /// A gates stage of one finish, of these steps' multipliers.
+    static std::string Stage(const std::vector<std::string>& steps) {
+        std::string list;
+        for (const auto& step : steps) list += std::string(list.empty() ? "" : ",") + R"({"coeficient":)" + step + "}";
+        return R"({"id":1,"segments":[{"key":"Gates_Empty","size":15,"actions":[]},)"
+               R"({"key":"Gates_Finish","size":15,"actions":[],"finish":{"steps":[)" +
+               list + "]}}]}";
     }
 
     static Ref<ClaimJoyrideRequest> Claim(int32_t value) {
@@ -92,6 +104,28 @@ TEST_F(JoyrideFeature, EntriesAreLimitedAndEachClaimCoversTheEntriesSoFar) {
     EXPECT_EQ(api->GetEntries(), 3) << "A refused entry keeps the record held before";
     EXPECT_FALSE(api->ClaimReward(10).Result()->HasError());
     EXPECT_EQ(Balance(Gems), 510);
+}
+
+TEST_F(JoyrideFeature, AClaimPaysAtMostTheRewardTimesTheBestFinishOfTheStages) {
+    const struct {
+        std::vector<std::string> stages;
+        double most;
+    } multipliers[] = {
+        {{}, 0},
+        {{R"({"id":1,"segments":[{"key":"Gates_Empty","size":15,"actions":[]}]})"}, 0},
+        {{Stage({"1", "2.5"}), Stage({R"("x")", "0.5"})}, 2.5},
+        {{Stage({"1", "2"}), Stage({"1.5", "3"})}, 3},
+    };
+    for (const auto& check : multipliers)
+        EXPECT_EQ(JoyrideService::MostGateMultiplier(check.stages), check.most) << check.stages.size() << " stages";
+
+    api->Load().Result();
+    api->Entry().Result();
+    for (const int32_t forged : {301, 2147483647})
+        EXPECT_EQ(api->ClaimReward(forged).Result()->Error, "Invalid joyride reward") << forged;
+    EXPECT_EQ(Balance(Gems), 0) << "A refused claim pays nothing and leaves the entry to claim";
+    EXPECT_FALSE(api->ClaimReward(300).Result()->HasError()) << "The best finish of the best stage";
+    EXPECT_EQ(Balance(Gems), 300);
 }
 
 TEST_F(JoyrideFeature, TheDoublingPaysTheClaimJustMadeOnceAndOnlyForAWatch) {

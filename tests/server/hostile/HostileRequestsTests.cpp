@@ -616,6 +616,13 @@ protected:
                             return TaskFromResult(Cast<ISerializableDataTable>(type.Table->Create()));
                         return TaskFromResult(ISerializableDataTable::FromJsonText(Files::Read(path), *type.Table));
                     },
+                .LoadGateStages =
+                    [] {
+                        std::vector<std::string> stages;
+                        for (const auto& file : std::filesystem::directory_iterator(TARNWICK_GATE_STAGES))
+                            stages.push_back(Files::Read(file.path()));
+                        return TaskFromResult(std::move(stages));
+                    },
                 .ClientVersion = "1.2.3"};
     }
 };
@@ -732,11 +739,14 @@ std::set<std::pair<int, int>> CheatActions() {
                  ElementalDungeonsServiceConstants::CHEAT_UNLOCK_ALL_DUNGEONS, AdServiceConstants::RESET_AD_COUNT,
                  AdServiceConstants::D_RESET, AdServiceConstants::D_ADVANCE_TIME,
                  ProgressionUnlockServiceConstants::UNLOCK_FEATURES_CHEAT,
-                 DataLibraryServiceConstants::CHEAT_SET_ALL_RECORDS, DailyLoginServiceConstants::CHEAT_NEXT_REWARD);
+                 DataLibraryServiceConstants::CHEAT_SET_ALL_RECORDS, DailyLoginServiceConstants::CHEAT_NEXT_REWARD,
+                 // A real-money item, which this server grants only where a developer sells them for nothing.
+                 StoreServiceConstants::PURCHASE_IN_APP);
 }
 
 void HostileRequests::Play(int64_t requests, uint64_t seed, bool boundOneRequest) {
     ASSERT_FALSE(server->Registry().CheatsEnabled) << "Cheats are off where no developer turns them on";
+    ASSERT_FALSE(server->Registry().FreePurchasesEnabled) << "So are the free real-money items";
     const auto actions = Actions();
     ASSERT_GT(actions.size(), 100u) << "Every service answers";
     std::vector<const TypeInfo*> requestTypes;
@@ -1008,6 +1018,106 @@ TEST_F(ShippedHostileRequests, NothingThatAClientSendsCrashesChangesARefusalMint
     OpenGame();
     // What one request of the shipped game pays is the data's to say: the bounds of the battle's rules stand.
     Play(FromEnvironment("TARNWICK_HOSTILE_REQUESTS", 100'000) / 3, FromEnvironment("TARNWICK_HOSTILE_SEED", 1), false);
+}
+
+/// What one request of the shipped game could mint or store with nothing to show for it, each after the fair requests
+/// that lead to it, with a fair request beside some of them: the forged one is refused and changes no table, the fair
+/// one is answered, and no count that the server keeps is below nought after either.
+TEST_F(ShippedHostileRequests, RefusesWhatNoFairRequestSendsAndKeepsNoCountBelowNought) {
+    OpenGame();
+    ASSERT_FALSE(server->Registry().FreePurchasesEnabled) << "No developer sells the real-money items for nothing";
+    const IVersionContent& content = *server->Registry().Content;
+    const std::string stage = std::to_string(road.front());
+    const auto finish = [&](const std::string& fields) {
+        return R"({"Result":{"StageDefinitionId":)" + stage + R"(,"Victory":true,"TimeReachedSec":1)" + fields + "}}";
+    };
+    using Sent = std::tuple<int, int, std::string>;
+    const auto send = [](const auto& action, std::string payload = "null") {
+        return Sent{action.ServiceId, action.ActionId, std::move(payload)};
+    };
+    const Sent loadStages = send(StageServiceConstants::LOAD_STAGES);
+    const Sent startStage = send(StageServiceConstants::START_STAGE, "{\"StageId\":" + stage + "}");
+    // A premium account, as the advertisement-free pack makes it, whose window of advertisements is spent.
+    const auto premiumAndSpent = [&] {
+        server->Registry().Get<PlayerTable<PlayerGlobalData>>().GetAll().front()->AccountFlags =
+            AccountFlags::PermaSkipAds;
+        server->Registry().Get<PlayerTable<AdLimits>>().GetAll().front()->WatchAmountLeft = 0;
+    };
+    std::string rewardedWatch;
+    const auto findRewardedWatch = [&] {
+        for (const auto& activity : server->Registry().Get<PlayerTable<AdActivity>>().GetAll()) {
+            const auto placement = content.Find(activity->Definition);
+            if (placement && placement->AdType == AdType::RewardedVideo && activity->WatchAmountLeft > 0)
+                rewardedWatch = "{\"AdActivityId\":" + std::to_string(activity->Id) + "}";
+        }
+        premiumAndSpent();
+    };
+
+    const struct Door {
+        std::string name;
+        std::vector<Sent> before;
+        Sent sent;
+        bool fair;
+        std::function<void()> prepare;
+    } doors[] = {
+        {"a joyride claim past the best run of any stage",
+         {send(JoyrideServiceConstants::LOAD), send(JoyrideServiceConstants::ENTRY)},
+         send(JoyrideServiceConstants::CLAIM_REWARD, R"({"RewardValue":2147483647})"),
+         false},
+        {"the best run of the best stage: 100 gold three times over",
+         {},
+         send(JoyrideServiceConstants::CLAIM_REWARD, R"({"RewardValue":300})"),
+         true},
+        {"a real-money pack with no purchase",
+         {send(StoreServiceConstants::LOAD, "{}")},
+         send(StoreServiceConstants::PURCHASE_IN_APP, R"({"StoreItemId":0,"StoreItemDefinitionId":3})"),
+         false},
+        {"a boss felled less than never",
+         {loadStages, startStage},
+         send(StageServiceConstants::FINISH_STAGE, finish(",\"BossesKilled\":-1")),
+         false},
+        {"gold collected below nought, for a resumed battle to take",
+         {startStage},
+         send(StageServiceConstants::WAVE_REWARD, R"({"StageId":)" + stage + R"(,"Wave":0,"CollectedGold":-1})"),
+         false},
+        {"an advertisement watched on a premium account whose window is spent",
+         {send(AdServiceConstants::LOAD)},
+         Sent{AdServiceConstants::SERVICE_ID, AdServiceConstants::WATCH_AD.ActionId, "@watch"},
+         true,
+         findRewardedWatch},
+    };
+    // The counts that the server keeps, each of which is never below nought.
+    const auto negativeCounts = [&] {
+        std::vector<std::string> below;
+        for (const auto& limits : server->Registry().Get<PlayerTable<AdLimits>>().GetAll()) {
+            if (limits->WatchAmountLeft < 0) below.push_back("AdLimits.WatchAmountLeft");
+        }
+        for (const auto& activity : server->Registry().Get<PlayerTable<AdActivity>>().GetAll()) {
+            if (activity->WatchAmountLeft < 0 || activity->MetaUsesLeft < 0) below.push_back("AdActivity's uses");
+        }
+        for (const auto& record : server->Registry().Get<PlayerTable<Stage>>().GetAll()) {
+            if (record->BossesKilled < 0) below.push_back("Stage.BossesKilled");
+        }
+        for (const auto& run : server->Registry().Get<PlayerTable<ActiveStage>>().GetAll()) {
+            if (run->CollectedGold < 0 || run->BossesKilled < 0) below.push_back("ActiveStage's counts");
+        }
+        return below;
+    };
+    int64_t id = 2;
+    for (const Door& door : doors) {
+        for (const auto& [service, action, payload] : door.before) {
+            const Answer answer = Exchange(Frame(id++, service, action, payload));
+            ASSERT_FALSE(answer.Refused) << door.name << ": " << service << "." << action << " " << answer.Error;
+        }
+        if (door.prepare) door.prepare();
+        const auto before = Snapshot();
+        auto [service, action, payload] = door.sent;
+        if (payload == "@watch") payload = rewardedWatch;
+        const Answer answer = Exchange(Frame(id++, service, action, payload));
+        EXPECT_EQ(answer.Refused, !door.fair) << door.name << ": " << answer.Error;
+        if (!door.fair) EXPECT_TRUE(Snapshot() == before) << door.name << " changed a table";
+        EXPECT_EQ(negativeCounts(), std::vector<std::string>{}) << door.name;
+    }
 }
 
 }  // namespace

@@ -18,6 +18,7 @@ protected:
         registry.Content = tables.Content;
         registry.Time = time;
         registry.CheatsEnabled = true;
+        registry.FreePurchasesEnabled = true;
         // The settings belong to no feature, and every feature reads them.
         RegisterSettingsServer(registry);
     }

@@ -17,6 +17,8 @@ DevelopmentServerSetup TablesServerSetup(std::string folder, const TestTables& t
                     const auto table = content->FindTable(type.TableName());
                     return TaskFromResult(table ? table : Cast<ISerializableDataTable>(type.Table->Create()));
                 },
+            // The gates minigame's stages are files of the game, and no tables: a test's server knows none.
+            .LoadGateStages = [] { return TaskFromResult(std::vector<std::string>{}); },
             .ClientVersion = "1.2.3"};
 }
 

@@ -1,5 +1,6 @@
 #include "game_logic/ads/server/AdActivityService.h"
 
+#include <algorithm>
 #include <set>
 
 #include "runtime/Numeric.h"
@@ -13,6 +14,16 @@ namespace Tarnwick {
 
 using namespace AdServiceConstants;
 namespace Rules = AdDefinitionActivityExtensions;
+
+namespace {
+
+/// A count of uses left after one more use. It stops at nought: a watch past the budget, of an account free of
+/// advertisements or a free charge, uses up nothing further, and the rules read nought and below alike.
+int32_t UseOne(int32_t left) {
+    return std::max(0, Numeric::SaturatingSubtract(left, 1));
+}
+
+}  // namespace
 
 AdActivityService::AdActivityService(ServerRegistry& server) : GameService(server, SERVICE_ID) {
     RegisterAction(LOAD, &AdActivityService::Load);
@@ -43,7 +54,7 @@ void AdActivityService::CheckForResetActivity(const IAdActivityDefinition& defin
 
 void AdActivityService::UpdateActivity(const IAdActivityDefinition& definition, IAdActivity& activity) const {
     CheckForResetActivity(definition, activity);
-    activity.WatchAmountLeft = Numeric::SaturatingSubtract(activity.WatchAmountLeft, 1);
+    activity.WatchAmountLeft = UseOne(activity.WatchAmountLeft);
 }
 
 void AdActivityService::CheckForResetMetaActivity(const IAdActivityDefinition& definition,
@@ -57,7 +68,7 @@ void AdActivityService::CheckForResetMetaActivity(const IAdActivityDefinition& d
 void AdActivityService::UpdateMetaActivity(const IAdActivityDefinition& definition, IAdActivity& activity) const {
     CheckForResetMetaActivity(definition, activity);
     if (activity.MetaFreeChargesLeft > 0) --activity.MetaFreeChargesLeft;
-    if (definition.MetaCycleMaxUses > 0) activity.MetaUsesLeft = Numeric::SaturatingSubtract(activity.MetaUsesLeft, 1);
+    if (definition.MetaCycleMaxUses > 0) activity.MetaUsesLeft = UseOne(activity.MetaUsesLeft);
 }
 
 void AdActivityService::UpdateLimits(const IAdActivityDefinition& definition,
@@ -68,7 +79,7 @@ void AdActivityService::UpdateLimits(const IAdActivityDefinition& definition,
         limits.LastResetTime = now;
         limits.WatchAmountLeft = limitsDefinition.RvGlobalWatchAmount;
     }
-    limits.WatchAmountLeft = Numeric::SaturatingSubtract(limits.WatchAmountLeft, 1);
+    limits.WatchAmountLeft = UseOne(limits.WatchAmountLeft);
 }
 
 void AdActivityService::Refill(const IAdActivityDefinition& definition, IAdActivity& activity) const {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -27,6 +28,12 @@ public:
     std::function<TimeSpan()> Uptime = ProcessUptime;
     /// Whether the actions that grant something for nothing are answered.
     bool CheatsEnabled = false;
+    /// Whether the real-money items are granted with no payment, as a developer's setting sells them at no price. This
+    /// server takes no payments: otherwise it grants none of them.
+    bool FreePurchasesEnabled = false;
+    /// The texts of the gates minigame's stages that the game ships, which bound what a run of it can pay. Set by the
+    /// host before the first request.
+    std::vector<std::string> GateStages;
     /// Whether the running action has answered with an error: then what it changed is not kept.
     bool ActionRefused = false;
 

@@ -1,15 +1,19 @@
 #include "game_logic/joyride/server/JoyrideService.h"
 
+#include <algorithm>
+#include <cmath>
 #include <set>
 
 #include "framework/logging/Log.h"
 #include "game_logic/ads/server/AdsRepositories.h"
 #include "game_logic/currency/server/ICurrencyTeller.h"
 #include "game_logic/joyride/Module.h"
+#include "game_logic/rewards/server/IRewardDistributor.h"
 #include "game_logic/rewards/shared/RewardTables.h"
 #include "game_logic/settings/server/SettingsRepositories.h"
 #include "game_logic/settings/shared/GameSettingsDefinition.h"
 #include "runtime/Errors.h"
+#include "runtime/JsonValue.h"
 
 namespace Tarnwick {
 
@@ -50,6 +54,40 @@ std::pair<DateTime, DateTime> JoyrideService::PeriodAt(DateTime now, TimeSpan pe
     const int64_t whole = (midnight - now).Ticks() / length;
     const DateTime start = midnight.AddClamped(TimeSpan(-length * (whole + 1)));
     return {start, start.AddClamped(TimeSpan(length))};
+}
+
+double JoyrideService::MostGateMultiplier(const std::vector<std::string>& stages) {
+    double most = 0;
+    for (const std::string& text : stages) {
+        const JsonValue stage = JsonValue::Parse(text);
+        const JsonValue* segments = stage.Find("segments");
+        if (!segments || !segments->IsArray()) continue;
+        for (const JsonValue& segment : segments->AsArray()) {
+            const JsonValue* steps = segment["finish"].Find("steps");
+            if (!steps || !steps->IsArray()) continue;
+            for (const JsonValue& step : steps->AsArray()) {
+                const JsonValue* coefficient = step.Find("coeficient");
+                // A step of no number pays nothing.
+                if (coefficient && coefficient->IsNumber() && std::isfinite(coefficient->AsNumber()))
+                    most = std::max(most, coefficient->AsNumber());
+            }
+        }
+    }
+    return most;
+}
+
+int64_t JoyrideService::MostRunReward(const ActionContext& context, const RewardRowDefinition& row) {
+    if (!mostGateMultiplier) mostGateMultiplier = MostGateMultiplier(server.GateStages);
+    // The run's reward is the row's most as the client scales it for the player, times the multiplier of the finish
+    // step that the run reached, rounded to whole coins; its sums in single floats may come out a millionth higher.
+    const auto scaled = Make<RewardTable>();
+    const auto amount = scaled->Rewards.emplace_back(Make<RewardRow>());
+    amount->Reference = row.Reference;
+    amount->ScalableDefinition = row.ScalableDefinition;
+    amount->Amount = std::max(0, row.Max);
+    if (const auto scaling = server.Find<IScalableSystemServer>()) scaling->ScaleReward(*scaled, *context->Session);
+    const double most = static_cast<double>(std::max(0, amount->Amount)) * *mostGateMultiplier;
+    return static_cast<int64_t>(std::floor(std::min(most * (1 + 1e-6), 1e15) + 0.5));
 }
 
 Ref<JoyrideData> JoyrideService::GetData(const Session& session, bool refresh) {
@@ -102,12 +140,14 @@ Ref<ClaimJoyrideDataResult> JoyrideService::ProceedTransaction(const ActionConte
                                                                int32_t JoyrideData::* counter) {
     const auto data = GetData(*context->Session, false);
     if ((*data).*counter >= data->Entries) return ClaimFailure(ALREADY_CLAIMED);
-    // The amount is the client's, but a negative one would take from the wallet.
-    if (rewardValue < 0) return ClaimFailure("Invalid joyride reward");
     const auto definition = Content().Find(data->Definition);
     const auto table = definition ? Content().Find(definition->Reward) : nullptr;
     if (!table || table->RewardRowDefinitions.empty())
         throw InvalidOperationException("The joyride's reward table has no row");
+    // The amount is the client's, as its run reckoned it: never below nought, which would take from the wallet, nor
+    // above what the best run of any stage pays.
+    if (rewardValue < 0 || rewardValue > MostRunReward(context, *table->RewardRowDefinitions.front()))
+        return ClaimFailure("Invalid joyride reward");
 
     (*data).*counter = data->Entries;
     records->Save();

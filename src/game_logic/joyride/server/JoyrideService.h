@@ -2,10 +2,16 @@
 // player's record holds the current one, with its entries and the entries covered by the last claim of each kind.
 #pragma once
 
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "game_logic/hosting/server/GameService.h"
 #include "game_logic/joyride/shared/JoyrideRecords.h"
 
 namespace Tarnwick {
+
+struct RewardRowDefinition;
 
 /// Each player's joyride: one record for each player.
 class JoyrideDataRepository final : public PlayerTable<JoyrideData> {
@@ -28,6 +34,9 @@ public:
 
     /// The period of length `periodicity` that holds `now`, on the grid that ends at the next midnight.
     static std::pair<DateTime, DateTime> PeriodAt(DateTime now, TimeSpan periodicity);
+    /// The largest multiplier that the finish of a run of the gates minigame reaches on any of these stage texts: the
+    /// most coefficient of their finish steps. 0 for none. A text that is no stage throws the JSON error.
+    static double MostGateMultiplier(const std::vector<std::string>& stages);
 
 private:
     Ref<JoyrideDefinition> GetLatestDefinition() const;
@@ -35,6 +44,11 @@ private:
     void RefreshData(JoyrideData& data);
     Ref<ClaimJoyrideDataResult> ProceedTransaction(const ActionContext& context, int32_t rewardValue,
                                                    int32_t JoyrideData::* counter);
+    /// The most that one run can pay: the reward row's most, scaled as the player's is, times the most multiplier of
+    /// the gate stages.
+    int64_t MostRunReward(const ActionContext& context, const RewardRowDefinition& row);
+
+    std::optional<double> mostGateMultiplier;
 
     Part<IJoyrideDataRepository> records{server};
 };

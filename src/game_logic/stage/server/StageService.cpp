@@ -29,14 +29,26 @@ std::string StageNotFound(int64_t id) {
     return Format("Failed to find stage definition id {0}", id);
 }
 
-/// A forged result must not mint currencies: amounts are never negative, and safes are few.
+bool NoneNegative(const CountsById& counts) {
+    return std::ranges::none_of(counts, [](const auto& entry) { return entry.second < 0; });
+}
+
+/// A forged result must not mint currencies nor store what no battle counts: amounts and counts are never negative,
+/// and safes are few.
 bool IsPlausible(const StageResult& result) {
     if (result.SafesCollected < 0 || result.SafesCollected > StageService::MAX_SAFES) return false;
-    if (result.GoldCollected < 0) return false;
+    if (result.GoldCollected < 0 || result.BossesKilled < 0) return false;
     // The battle's clock starts from nought, and a resumed battle's again: a time below it would leave an endless
     // stage without a bound.
     if (!(result.TimeReachedSec >= 0)) return false;
-    return std::ranges::none_of(result.currencyCollected, [](const auto& entry) { return entry.second < 0; });
+    return NoneNegative(result.currencyCollected) && NoneNegative(result.EnemyKills);
+}
+
+/// The state of a battle after a wave, which a resumed battle starts from: no count of it is below nought.
+bool IsPlausible(const WaveRewardRequest& report) {
+    if (report.CollectedGold < 0 || report.BossesKilled < 0 || report.HealthAfterWave < 0) return false;
+    return NoneNegative(report.UnlockedAbilitiesAfterWave) && NoneNegative(report.EnemyKills) &&
+           NoneNegative(report.CurrencyCollected);
 }
 
 }  // namespace
@@ -131,6 +143,8 @@ Ref<WaveRewardResult> StageService::GenerateWaveReward(const Ref<Session>& sessi
     const auto stage = FindStage(request->StageId);
     if (!stage) return Result::Failure(StageNotFound(request->StageId));
     if (!IsWaveOfStage(*stage, request->Wave)) return Result::Failure(INCORRECT_WAVE);
+    // What a report holds is where a resumed battle starts from.
+    if (!IsPlausible(*request)) return Result::Failure(INVALID_WAVE_REPORT);
 
     const auto result = Make<WaveRewardResult>();
     result->PreviousReward = run->AccumulatedReward;

@@ -19,6 +19,7 @@ class StageService final : public GameService {
 public:
     static constexpr auto NO_ACTIVE_BATTLE = "No active battle";
     static constexpr auto INCORRECT_WAVE = "Incorrect wave number";
+    static constexpr auto INVALID_WAVE_REPORT = "Invalid wave report";
     static constexpr auto NO_AD_WATCHED = "No advertisement was watched for the doubled reward";
     /// More safes than any stage holds; a larger claim is a forged result.
     static constexpr int32_t MAX_SAFES = 1000;

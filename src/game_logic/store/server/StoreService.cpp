@@ -172,6 +172,9 @@ Ref<PurchaseInGameResult> StoreService::PurchaseInGame(const ActionContext& cont
 
 Ref<PurchaseInAppResult> StoreService::PurchaseInApp(const ActionContext& context,
                                                      const Ref<PurchaseInAppRequest>& request) {
+    // This server takes no payment: it grants a real-money item only where a developer's setting sells them at no
+    // price, as the client's payment service then does.
+    if (!server.FreePurchasesEnabled) return Make<PurchaseInAppResult>(std::string(PURCHASES_DISABLED));
     const auto [definition, missing] = FindDefinition(request->StoreItemDefinitionId);
     if (missing) return Make<PurchaseInAppResult>(*missing);
     if (!definition->IsIAP())

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -53,6 +54,9 @@ struct PurchaseInAppItemAnalyticsEvent final : AAnalyticsEvent {
 class StoreService final : public GameService {
 public:
     explicit StoreService(ServerRegistry& server);
+
+    /// The answer of a real-money purchase while `server.FreePurchasesEnabled` is false.
+    static constexpr std::string_view PURCHASES_DISABLED = "Real-money purchases are not taken on this server";
 
     Ref<LoadStoresResult> LoadStores(const ActionContext& context, const Ref<LoadStoresRequest>& request);
     Ref<PurchaseInGameResult> PurchaseInGame(const ActionContext& context, const Ref<PurchaseInGameRequest>& request);
