@@ -557,6 +557,60 @@ TEST_F(DevelopmentServer, AFinishIsRefusedMoreGoldThanItsWavesCanDropOrMoreBosse
     EXPECT_EQ((*bosses)->Value, 1) << "Only the fair finish counted its boss";
 }
 
+TEST_F(DevelopmentServer, AFinishIsRefusedMoreKillsThanItsWavesCanSendOfAnyKindOrInAll) {
+    // Imps and bats in batches up to a field of ten, three champions as elites and a boss; a ghoul comes nowhere.
+    constexpr int64_t Imp = 51, Bat = 52, Champion = 53, Boss = 54, Ghoul = 55;
+    for (const int64_t enemy : {Imp, Bat, Champion, Boss, Ghoul}) tables.Add<EnemyDefinition>(enemy, "Enemy");
+    const auto regular = Make<RegularWaveDefinition>();
+    regular->Duration = 60;
+    regular->Enemies = {{.Enemy = Imp}, {.Enemy = Bat}};
+    const auto elites = regular->EliteEnemies.emplace_back(Make<EliteSpawn>());
+    elites->Enemies = {{.Enemy = Champion, .SpawnMultiplier = 3}};
+    const auto boss = Make<BossWaveDefinition>();
+    boss->Boss = {.Enemy = Boss};
+    const auto waves = tables.Content->Find<StageEnemiesDefinition>(30);
+    waves->MaxEnemies = 10;
+    waves->StageWaves = {regular, boss};
+    ASSERT_TRUE(OpenGame().isOk);
+    ASSERT_TRUE(GetUser()->User);
+    Send(LOAD_STAGES);
+    TimeSpan uptime = TimeSpan::FromSeconds(100);
+    server->Registry().Uptime = [&uptime] { return uptime; };
+    // Ten seconds since the start, with the allowance of the battle's clock 16: a field of ten filled again in each of
+    // its 60 frames a second and half again, once more at the end, 14,410 of imps or of bats, with the three champions
+    // and the boss 14,414 in all.
+    constexpr int32_t Batches = 14'410;
+
+    const struct {
+        std::vector<std::pair<int64_t, int32_t>> kills;
+        bool fair;
+    } cases[] = {
+        {{{Imp, Batches}, {Champion, 3}, {Boss, 1}}, true},
+        {{{Imp, Batches - 5}, {Bat, 5}, {Champion, 3}, {Boss, 1}}, true},
+        {{{Imp, Batches + 1}}, false},
+        {{{Champion, 4}}, false},
+        {{{Boss, 2}}, false},
+        {{{Ghoul, 1}}, false},
+        {{{Imp, Batches}, {Bat, 5}}, false},
+        {{{Imp, 2'000'000'000}, {Bat, 2'000'000'000}}, false},
+        {{{Imp, -1}}, false},
+    };
+    for (const auto& check : cases) {
+        ASSERT_FALSE(Send(START_STAGE, Start(Stage1))->HasError());
+        uptime += TimeSpan::FromSeconds(10);
+        const auto finish = Finish(true, 0);
+        const auto report = Wave(0);
+        for (const auto& [enemy, count] : check.kills) {
+            finish->Result->EnemyKills.Add(enemy, count);
+            report->EnemyKills.Add(enemy, count);
+        }
+        const std::string kills = ::testing::PrintToString(check.kills);
+        EXPECT_EQ(Send(WAVE_REWARD, report)->HasError(), !check.fair) << kills;
+        EXPECT_EQ(Send(FINISH_STAGE, finish)->HasError(), !check.fair) << kills;
+        if (!check.fair) Send(ABANDON_STAGE);
+    }
+}
+
 TEST_F(DevelopmentServer, AFinishPaysTheFirstWinOnceTheSafesAndWhatWasCollectedAndDoublesOnlyAllowedCurrencies) {
     const auto stage = tables.Content->Find<StageDefinition>(Stage1);
     stage->FirstWinReward = GoldTable(22, 1000);

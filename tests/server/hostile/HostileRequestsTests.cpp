@@ -49,6 +49,7 @@
 #include "game_logic/data_library/Module.h"
 #include "game_logic/data_library/shared/DataLibraryMessages.h"
 #include "game_logic/definitions/Module.h"
+#include "game_logic/definitions/shared/EnemyDefinitions.h"
 #include "game_logic/definitions/shared/StageDefinitions.h"
 #include "game_logic/definitions/shared/WaveDefinitions.h"
 #include "game_logic/elemental_dungeons/Module.h"
@@ -1028,6 +1029,20 @@ TEST_F(ShippedHostileRequests, RefusesWhatNoFairRequestSendsAndKeepsNoCountBelow
     ASSERT_FALSE(server->Registry().FreePurchasesEnabled) << "No developer sells the real-money items for nothing";
     const IVersionContent& content = *server->Registry().Content;
     const std::string stage = std::to_string(road.front());
+    // The first kind that the first stage's waves send, and any five enemies of the game.
+    const auto waves = content.Find(content.Find<StageDefinition>(road.front())->EnemySetup);
+    ASSERT_TRUE(waves);
+    int64_t fielded = 0;
+    for (const auto& wave : waves->StageWaves) {
+        const auto spawning = As<ISpawningWave>(wave);
+        if (spawning && !spawning->Enemies.empty() && fielded == 0) fielded = spawning->Enemies[0].Enemy.DefinitionId;
+    }
+    ASSERT_NE(fielded, 0);
+    std::string fiveEnemies;
+    for (const auto& enemy : content.GetAll<EnemyDefinition>()) {
+        if (std::ranges::count(fiveEnemies, ':') == 5) break;
+        fiveEnemies += std::string(fiveEnemies.empty() ? "" : ",") + "\"" + std::to_string(enemy->Id) + "\":2000000000";
+    }
     const auto finish = [&](const std::string& fields) {
         return R"({"Result":{"StageDefinitionId":)" + stage + R"(,"Victory":true,"TimeReachedSec":1)" + fields + "}}";
     };
@@ -1072,14 +1087,22 @@ TEST_F(ShippedHostileRequests, RefusesWhatNoFairRequestSendsAndKeepsNoCountBelow
          {send(StoreServiceConstants::LOAD, "{}")},
          send(StoreServiceConstants::PURCHASE_IN_APP, R"({"StoreItemId":0,"StoreItemDefinitionId":3})"),
          false},
-        {"a boss felled less than never",
+        {"two billion kills of each of five enemies",
          {loadStages, startStage},
+         send(StageServiceConstants::FINISH_STAGE, finish(",\"EnemyKills\":{" + fiveEnemies + "}")),
+         false},
+        {"a boss felled less than never",
+         {startStage},
          send(StageServiceConstants::FINISH_STAGE, finish(",\"BossesKilled\":-1")),
          false},
         {"gold collected below nought, for a resumed battle to take",
          {startStage},
          send(StageServiceConstants::WAVE_REWARD, R"({"StageId":)" + stage + R"(,"Wave":0,"CollectedGold":-1})"),
          false},
+        {"a fair win with thirty kills of the stage's own",
+         {startStage},
+         send(StageServiceConstants::FINISH_STAGE, finish(",\"EnemyKills\":{\"" + std::to_string(fielded) + "\":30}")),
+         true},
         {"an advertisement watched on a premium account whose window is spent",
          {send(AdServiceConstants::LOAD)},
          Sent{AdServiceConstants::SERVICE_ID, AdServiceConstants::WATCH_AD.ActionId, "@watch"},

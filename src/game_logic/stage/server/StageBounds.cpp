@@ -25,10 +25,14 @@ namespace Tarnwick {
 
 namespace {
 
-/// Visits every object that a definition holds, anywhere in its tree, by the descriptions of its types.
+/// Visits every object that a definition holds, anywhere in its tree, by the descriptions of its types, and, where
+/// asked, every value on the way.
 class Objects {
 public:
-    explicit Objects(std::function<void(const Object&)> visit) : visit(std::move(visit)) {}
+    using ValueVisit = std::function<void(const TypeInfo& type, const void* value)>;
+
+    explicit Objects(std::function<void(const Object&)> visit, ValueVisit visitValue = {})
+        : visit(std::move(visit)), visitValue(std::move(visitValue)) {}
 
     void Of(const Object& object) {
         if (!seen.insert(&object).second) return;
@@ -46,6 +50,7 @@ private:
     }
 
     void Value(const TypeInfo& type, const void* value) {
+        if (visitValue) visitValue(type, value);
         switch (type.Kind()) {
             case TypeKind::Struct: return Fields(type, value);
             case TypeKind::Object: return Of(*type.ObjectAt(value));
@@ -63,8 +68,22 @@ private:
     }
 
     std::function<void(const Object&)> visit;
+    ValueVisit visitValue;
     std::set<const Object*> seen;
 };
+
+/// Every enemy that a definition names, anywhere in its tree.
+std::set<int64_t> EnemiesNamed(const Object& definition) {
+    std::set<int64_t> enemies;
+    Objects walk([](const Object&) {},
+                 [&](const TypeInfo& type, const void* value) {
+                     if (type != TypeOf<Selection<IEnemyDefinition>>()) return;
+                     const auto& selection = *static_cast<const Selection<IEnemyDefinition>*>(value);
+                     if (!selection.IsEmpty()) enemies.insert(selection.DefinitionId);
+                 });
+    walk.Of(definition);
+    return enemies;
+}
 
 void ForEachObject(const IVersionContent& content, const std::function<void(const Object&)>& visit) {
     Objects walk(visit);
@@ -93,6 +112,10 @@ double Addition(const NumberAbilityOperation& operation, double base) {
 /// The battle adds its gold up in single floats, thousands of times, and reports the whole part: a thousandth more
 /// than the exact sum.
 constexpr double FloatSumAllowance = 1.001;
+
+/// The battle steps at a fixed 60 Hz; its clock may lag the frames a little where a frame ran late and was caught
+/// up. The debug speeds of the pause window are a developer's alone.
+constexpr double FramesPerSecond = 60 * 1.5;
 
 int64_t Whole(double value) {
     if (!(value < 9e18)) return std::numeric_limits<int64_t>::max();
@@ -170,13 +193,17 @@ StageBounds::Waves StageBounds::WavesOf(int64_t setupId) const {
     waves.Endless = setup->Endless;
     const int64_t objectives = std::ssize(content.GetAll<ObjectiveDefinition>());
     const auto counted = [&](const EnemyWaveSpawn& spawn) {
-        AddDrops(waves, spawn.Enemy.DefinitionId, std::ceil(std::max(0.0F, spawn.SpawnMultiplier)));
+        const double count = std::ceil(std::max(0.0F, spawn.SpawnMultiplier));
+        AddDrops(waves, spawn.Enemy.DefinitionId, count);
+        waves.Counted[spawn.Enemy.DefinitionId] += count;
     };
     const auto endless = [&](const EnemyWaveSpawn& spawn) {
         Waves own;
         AddDrops(own, spawn.Enemy.DefinitionId, 1);
         if (own.GoldPastCaps > 0 || own.AbilityPicks > 0) waves.Unbounded = true;
+        waves.Fielded.insert(spawn.Enemy.DefinitionId);
     };
+    bool hasObjectives = false;
     for (const auto& wave : setup->StageWaves) {
         if (!wave) continue;
         waves.Count += 1;
@@ -191,11 +218,25 @@ StageBounds::Waves StageBounds::WavesOf(int64_t setupId) const {
         if (const auto boss = As<BossWaveDefinition>(wave)) {
             waves.Bosses += 1;
             AddDrops(waves, boss->Boss.Enemy.DefinitionId, 1);
+            waves.Counted[boss->Boss.Enemy.DefinitionId] += 1;
+            waves.UnclockedSeconds += std::max(0.0F, wave->Duration);
+        }
+        if (const auto killAll = As<KillAllWaveDefinition>(wave)) {
+            waves.KillCounts +=
+                static_cast<double>(std::max<int64_t>(0, killAll->KillAmount)) + std::max(0, setup->MaxEnemies);
+            waves.UnclockedSeconds += std::max(0.0F, wave->Duration);
         }
         if (const auto objective = As<ObjectiveWaveDefinition>(wave)) {
             std::ranges::for_each(objective->GuardianEnemies, counted);
             // Each objective finished may leave a chest.
             waves.AbilityPicks += static_cast<double>(objectives);
+            // What its actions spawn comes as the waves' batches do.
+            for (const auto& actions : {&objective->SpawnObjectiveAction, &objective->TriggerAction}) {
+                for (const auto& action : *actions) {
+                    if (action) waves.Fielded.merge(EnemiesNamed(*action));
+                }
+            }
+            hasObjectives = true;
         }
         if (const auto heist = As<HeistWaveDefinition>(wave)) {
             const auto safe = content.Find(heist->SafeDefinition);
@@ -207,7 +248,33 @@ StageBounds::Waves StageBounds::WavesOf(int64_t setupId) const {
             }
         }
     }
+    AddSummons(waves, hasObjectives);
     return waves;
+}
+
+void StageBounds::AddSummons(Waves& waves, bool objectives) const {
+    std::vector<int64_t> open(waves.Fielded.begin(), waves.Fielded.end());
+    for (const auto& [enemy, count] : waves.Counted) open.push_back(enemy);
+    if (objectives) {
+        for (const auto& objective : content.GetAll<ObjectiveDefinition>()) {
+            for (const int64_t enemy : EnemiesNamed(*objective)) {
+                if (waves.Fielded.insert(enemy).second) open.push_back(enemy);
+            }
+        }
+    }
+    std::set<int64_t> walked;
+    while (!open.empty()) {
+        const int64_t next = open.back();
+        open.pop_back();
+        if (!walked.insert(next).second) continue;
+        const auto enemy = content.Find<EnemyDefinition>(next);
+        if (!enemy) continue;
+        for (const int64_t summoned : EnemiesNamed(*enemy)) {
+            if (summoned == next) continue;
+            waves.Fielded.insert(summoned);
+            open.push_back(summoned);
+        }
+    }
 }
 
 std::optional<double> StageBounds::Passes(const Waves& waves, double seconds) {
@@ -217,7 +284,10 @@ std::optional<double> StageBounds::Passes(const Waves& waves, double seconds) {
 }
 
 const StageBounds::Waves& StageBounds::WavesOfStage(const StageDefinition& stage) {
-    const int64_t setup = stage.EnemySetup.DefinitionId;
+    return WavesOfSetup(stage.EnemySetup.DefinitionId);
+}
+
+const StageBounds::Waves& StageBounds::WavesOfSetup(int64_t setup) {
     const auto known = bySetup.find(setup);
     return known != bySetup.end() ? known->second : bySetup.emplace(setup, WavesOf(setup)).first->second;
 }
@@ -250,6 +320,47 @@ std::optional<int64_t> StageBounds::MostGold(const StageDefinition& stage, doubl
     const double minigames = (1 + *passes * static_cast<double>(waves.Minigames)) *
                              std::ceil(double{stage.GoldDropSettings.GlobalMultiplier} * cap * std::max(1.0, rush));
     return Whole((collected * gain + picks * bonuses.GoldPerPick) * FloatSumAllowance + minigames);
+}
+
+std::optional<StageBounds::Kills> StageBounds::MostKills(const StageDefinition& stage, double seconds) {
+    const Waves& waves = WavesOfStage(stage);
+    const auto passes = Passes(waves, seconds);
+    if (!passes || !(seconds >= 0)) return std::nullopt;
+    const auto setup = content.Find(stage.EnemySetup);
+    // Every enemy comes through the battle's queue and counts against the main set-up's cap, but for the elites,
+    // guardians and bosses; the end's gold rush fields its own waves, or the game's, once.
+    const double cap = setup ? std::max(0, setup->MaxEnemies) : 0;
+    std::vector<std::pair<const Waves*, double>> parts{{&waves, *passes}};
+    const auto global = content.Find(stage.Configuration);
+    const int64_t rushSetup = !stage.OptionalGoldRushSetup.IsEmpty() ? stage.OptionalGoldRushSetup.DefinitionId
+                              : global && stage.GoldRushOnEnd        ? global->GoldRush.GlobalGoldRush.DefinitionId
+                                                                     : 0;
+    if (rushSetup != 0) parts.emplace_back(&WavesOfSetup(rushSetup), 1.0);
+    double unclocked = 0;
+    double killCounts = 0;
+    std::map<int64_t, double> counted;
+    std::set<int64_t> fielded;
+    for (const auto& [part, times] : parts) {
+        unclocked += times * part->UnclockedSeconds;
+        killCounts += times * part->KillCounts;
+        fielded.insert(part->Fielded.begin(), part->Fielded.end());
+        for (const auto& [enemy, count] : part->Counted) counted[enemy] += times * count;
+    }
+    // The events' rare enemies come through the queue as well, and so do those that the stage's own scenes show.
+    for (const auto& [enemy, most] : Gold().RareEnemies) fielded.insert(enemy);
+    fielded.merge(EnemiesNamed(stage));
+    // The field is filled from the first frame on, and once more after the last.
+    const double frames = std::ceil((seconds + unclocked) * FramesPerSecond) + 1;
+    const double batches = frames * cap + killCounts;
+
+    Kills kills;
+    double total = batches;
+    for (const auto& [enemy, count] : counted) total += count;
+    kills.Total = Whole(total);
+    for (const int64_t enemy : fielded) kills.OfKind[enemy] = Whole(batches);
+    for (const auto& [enemy, count] : counted)
+        kills.OfKind[enemy] = Whole(static_cast<double>(kills.OfKind[enemy]) + count);
+    return kills;
 }
 
 std::optional<int64_t> StageBounds::MostBosses(const StageDefinition& stage, double seconds) {

@@ -1,13 +1,15 @@
 // The most that a fair battle of a stage can bring home, by the game's definitions, so that a finish reporting more is
 // known for forged. Each bound is the battle's own rules at their most generous: every wave's gold cap filled, every
 // boss and elite felled with its drop, every level-up spent on gold, with every gold bonus that the hero, the graves,
-// the abilities, gear, runes and buildings can give at once. Where the data sets no bound (an enemy that comes without
-// end and drops gold past the caps, an endless stage of no length), there is none.
+// the abilities, gear, runes and buildings can give at once; the field filled to its cap again in every frame, and all
+// of it felled. Where the data sets no bound (an enemy that comes without end and drops gold past the caps, an endless
+// stage of no length), there is none.
 #pragma once
 
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -29,6 +31,17 @@ public:
     /// The most bosses that a battle of the stage can fell in `seconds` of its own clock.
     std::optional<int64_t> MostBosses(const StageDefinition& stage, double seconds);
 
+    struct Kills {
+        /// Each kind of enemy that the battle can meet; it meets no other.
+        std::map<int64_t, int64_t> OfKind;
+        int64_t Total = 0;
+    };
+    /// The most enemies that a battle of the stage can fell in `seconds`, of each kind and in all. The waves fill the
+    /// field up to its cap in every frame, summons included, and their elites, guardians and bosses come besides;
+    /// the time of the boss fights and of the kill counts, which the battle's clock does not count, is added as
+    /// their waves give it. None where the data sets no bound.
+    std::optional<Kills> MostKills(const StageDefinition& stage, double seconds);
+
 private:
     /// What the waves of one pass through a stage's set-up bring.
     struct Waves {
@@ -42,6 +55,14 @@ private:
         bool Endless = false;
         /// An enemy that comes without end drops gold or an ability past the caps.
         bool Unbounded = false;
+        /// The kinds that come in batches, up to the field's cap, and the summons and spawns that they may bring.
+        std::set<int64_t> Fielded;
+        /// The enemies that come a known number of times past the cap: elites, guardians, bosses.
+        std::map<int64_t, double> Counted;
+        /// What the kill counts ask for in all, with the field that is felled at once as each of them ends.
+        double KillCounts = 0;
+        /// The seconds that the boss fights and the kill counts are meant to take, which the battle's clock leaves out.
+        double UnclockedSeconds = 0;
     };
     struct Bonuses {
         double GoldGain = 1;
@@ -55,8 +76,11 @@ private:
 
     Waves WavesOf(int64_t setupId) const;
     const Waves& WavesOfStage(const StageDefinition& stage);
+    const Waves& WavesOfSetup(int64_t setupId);
     /// Adds what `count` of an enemy drop past the caps, and the abilities that they offer.
     void AddDrops(Waves& waves, int64_t enemyId, double count) const;
+    /// Adds the enemies that those fielded may summon or spawn, and theirs in turn, and those of the objectives.
+    void AddSummons(Waves& waves, bool objectives) const;
     const Bonuses& Gold();
     /// How often the waves run in `seconds`: once, or for an endless stage as many times as fit and one more.
     static std::optional<double> Passes(const Waves& waves, double seconds);

@@ -100,6 +100,7 @@ Ref<StartStageResult> StageService::StartStage(const ActionContext& context, con
     run->DataVersion = session.DataVersion;
     run->BattleStartTime = Now();
     battleStarts[session.UserId] = server.Uptime();
+    killsBeforeLaunch.erase(session.UserId);
     activeStages->Save();
     // What the battle's drops can carry is found now, while the battle loads, and not in the frame that ends it; so is
     // what the game data alone decides of the library's records.
@@ -143,8 +144,9 @@ Ref<WaveRewardResult> StageService::GenerateWaveReward(const Ref<Session>& sessi
     const auto stage = FindStage(request->StageId);
     if (!stage) return Result::Failure(StageNotFound(request->StageId));
     if (!IsWaveOfStage(*stage, request->Wave)) return Result::Failure(INCORRECT_WAVE);
-    // What a report holds is where a resumed battle starts from.
-    if (!IsPlausible(*request)) return Result::Failure(INVALID_WAVE_REPORT);
+    // What a report holds is where a resumed battle starts from, and the finish counts on from it.
+    if (!IsPlausible(*request) || !IsWithinTheWaves(session->UserId, *run, *stage, request->EnemyKills, 0))
+        return Result::Failure(INVALID_WAVE_REPORT);
 
     const auto result = Make<WaveRewardResult>();
     result->PreviousReward = run->AccumulatedReward;
@@ -211,9 +213,11 @@ Ref<FinishStageResult> StageService::FinishStage(const ActionContext& context, c
     const auto run = activeStages->GetActiveStage(session.UserId);
     if (!run || run->Stage.DefinitionId != outcome.StageDefinitionId)
         return Result::Failure("Attempting to finish a wrong stage");
-    if (!IsPlausible(outcome) || !IsWithinTheRun(session.UserId, outcome) || !IsWithinTheStage(*stage, outcome))
+    if (!IsPlausible(outcome) || !IsWithinTheRun(session.UserId, outcome) || !IsWithinTheStage(*stage, outcome) ||
+        !IsWithinTheWaves(session.UserId, *run, *stage, outcome.EnemyKills, outcome.TimeReachedSec))
         return Result::Failure("Invalid stage result");
     battleStarts.erase(session.UserId);
+    killsBeforeLaunch.erase(session.UserId);
 
     run->RewardsDoubled = false;
     run->CollectedGold = outcome.GoldCollected;
@@ -284,6 +288,35 @@ bool StageService::IsWithinTheStage(const StageDefinition& stage, const StageRes
     if (gold && result.GoldCollected > *gold) return false;
     const auto bosses = Bounds().MostBosses(stage, result.TimeReachedSec);
     return !bosses || result.BossesKilled <= *bosses;
+}
+
+bool StageService::IsWithinTheWaves(int64_t userId, const ActiveStage& run, const StageDefinition& stage,
+                                    const CountsById& kills, double reportedSeconds) {
+    // The time that the battle can have taken: by its own clock, which leaves its boss fights out, and by the
+    // server's since it began in this launch, which counts them. A developer's cheats run the battle's clock faster
+    // than the server's, and their stepped games run faster than time: there the game's date counts as well.
+    double seconds =
+        std::max(reportedSeconds, LongestBattleSeconds(userId) * BATTLE_PACE_ALLOWANCE + BATTLE_TIME_ALLOWANCE_SECONDS);
+    if (server.CheatsEnabled) seconds = std::max(seconds, (Now() - run.BattleStartTime).TotalSeconds());
+    const auto most = Bounds().MostKills(stage, seconds);
+    if (!most) return true;
+    // A battle begun in an earlier launch resumes with the kills of its last report, which were bounded then.
+    if (!battleStarts.contains(userId)) killsBeforeLaunch.try_emplace(userId, run.EnemyKills);
+    static const CountsById none;
+    const auto resumed = killsBeforeLaunch.find(userId);
+    const CountsById& before = resumed == killsBeforeLaunch.end() ? none : resumed->second;
+
+    int64_t total = 0;
+    int64_t totalBefore = 0;
+    for (const auto& [enemy, count] : before) totalBefore += std::max(0, count);
+    for (const auto& [enemy, count] : kills) {
+        if (count <= 0) continue;
+        const auto ofKind = most->OfKind.find(enemy);
+        const int64_t earlier = before.Find(enemy) ? std::max(0, *before.Find(enemy)) : 0;
+        if (count > earlier + (ofKind == most->OfKind.end() ? 0 : ofKind->second)) return false;
+        total += count;
+    }
+    return total <= totalBefore + most->Total;
 }
 
 StageBounds& StageService::Bounds() {

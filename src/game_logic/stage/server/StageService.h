@@ -52,6 +52,10 @@ private:
     bool IsWithinTheRun(int64_t userId, const StageResult& result);
     /// Whether the result's gold and bosses are within what a battle of the stage can bring.
     bool IsWithinTheStage(const StageDefinition& stage, const StageResult& result);
+    /// Whether the kills reported for the player's run, of each kind and in all, are within what the stage's waves can
+    /// send in the time that the run can have taken, `reportedSeconds` by the battle's own clock.
+    bool IsWithinTheWaves(int64_t userId, const ActiveStage& run, const StageDefinition& stage, const CountsById& kills,
+                          double reportedSeconds);
     /// The longest that the player's battle can have run, in seconds of its own clock.
     double LongestBattleSeconds(int64_t userId) const;
     StageDrops& Drops();
@@ -65,6 +69,9 @@ private:
     /// The server's uptime at the start of each player's run begun in this launch. A run begun in an earlier one has
     /// none: the battle's clock starts again from nought when the game resumes it.
     std::unordered_map<int64_t, TimeSpan> battleStarts;
+    /// The kills that a run begun in an earlier launch held when this launch first heard of it: the battle resumes
+    /// with them, and counts on from there.
+    std::unordered_map<int64_t, CountsById> killsBeforeLaunch;
     std::unique_ptr<StageDrops> drops;
     const IVersionContent* dropsContent = nullptr;
     std::unique_ptr<StageBounds> bounds;
