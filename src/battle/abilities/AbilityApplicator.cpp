@@ -689,7 +689,8 @@ Task<> AbilityApplicator::SpawnAndAddVisual(Entity minion, Ref<MinionStats> stat
         visual->NavAgent->UpdateRotation = false;
         visual->NavAgent->SetEnabled(true);
     }
-    visual->SetEntity(minion, placement);
+    // A minion's orientation is the way it faces, as the factory binds it.
+    visual->SetEntity(minion, placement, true);
     if (visual->HurtBox && hitResolver) visual->HurtBox->SetHitResolver(*hitResolver);
     if (dieFirst) visual->GetSceneObject()->SetActive(false);
     minion.AddOrReplace<AVisualComponent>(visual);

@@ -52,9 +52,8 @@ Quaternion LookingAlong(Vector3 direction) {
     return direction.LengthSquared() > 0 ? Quaternion::LookRotation(direction) : Quaternion::Identity;
 }
 
-/// The flat direction that a rotation by these Euler angles in degrees faces; none for no rotation.
+/// The flat direction that a rotation by these Euler angles in degrees faces: world +z for no rotation.
 Vector3 FacingOf(Vector3 eulerAngles) {
-    if (eulerAngles.IsNearZero()) return Vector3::Zero;
     const Vector3 facing = Quaternion::Euler(eulerAngles) * Vector3::Forward;
     return Vector3{facing.x, 0, facing.z}.Normalized();
 }

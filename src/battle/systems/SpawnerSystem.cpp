@@ -57,8 +57,8 @@ Task<> SpawnerSystem::SpawnMinions(Ref<MinionStats> stats, int32_t amount) {
         const float angle = random.NextFloat(0, FullTurn);
         const float distance = stats->KeepDistanceFromOwner;
         const Vector3 offset{std::cos(angle) * distance, 0, std::sin(angle) * distance};
-        // A minion's orientation is in Euler angles: none faces world +z.
-        co_await entityFactory.CreateMinion(stats, {playerLookup.Position() + offset, Vector3::Zero}, player);
+        // A minion's orientation is the way it faces: world +z.
+        co_await entityFactory.CreateMinion(stats, {playerLookup.Position() + offset, Vector3::Forward}, player);
     }
 }
 

@@ -121,6 +121,10 @@ TEST_F(EntityFactoryTest, AMinionFacesItsOrientationAndKeepsItAsAFlatDirection) 
     const auto standing = Await(pools->SpawnAsync<MinionVisualComponent>("Bones", {}));
     expectFacing(Await(factory->CreateMinionFromGameObject(standing, bones, {{3, 0, 3}, {0, 90, 0}}, Entity::None)),
                  Vector3::Right);
+    // One that stands unturned faces world +z, as its body does.
+    const auto unturned = Await(pools->SpawnAsync<MinionVisualComponent>("Bones", {}));
+    expectFacing(Await(factory->CreateMinionFromGameObject(unturned, bones, {{4, 0, 4}, {}}, Entity::None)),
+                 Vector3::Forward);
 }
 
 // A world that keeps no list of bars' anchors nor of returns to the arena, for a demon that needs neither: the

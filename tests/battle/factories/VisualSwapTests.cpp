@@ -65,7 +65,9 @@ NewBones: {MinionVisualComponent: {}}
         cache.MinionsByFamilyName["Skeleton"] = stats;
 
         old = Await(pools->SpawnAsync<MinionVisualComponent>("OldBones", {2, 0, 3}));
-        minion = manager->CreateEntity().Add(MinionBehaviourComponent{stats}).Add(PlacementComponent{{2, 0, 3}});
+        minion = manager->CreateEntity()
+                     .Add(MinionBehaviourComponent{stats})
+                     .Add(PlacementComponent{{2, 0, 3}, Vector3::Right});
         minion.Add<AVisualComponent>(old);
 
         // The new look is not loaded yet, and its load waits.
@@ -98,6 +100,9 @@ TEST_F(VisualSwap, TheOldLookStaysUntilTheNewOneHasComeAndThenGoesBackToThePool)
     EXPECT_EQ(current->GetSceneObject()->GetName().substr(0, 8), "NewBones");
     EXPECT_TRUE(Shown(current));
     EXPECT_FALSE(Shown(old));
+    // It faces the way that the minion does.
+    const Vector3 looks = current->GetTransform()->GetForward();
+    EXPECT_NEAR(Vector3::Distance(looks, Vector3::Right), 0, 1e-4f) << looks.x << " " << looks.y << " " << looks.z;
 }
 
 TEST_F(VisualSwap, ANewLookThatComesForAMinionThatIsGoneGoesBackToThePool) {

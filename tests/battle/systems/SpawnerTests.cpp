@@ -74,7 +74,7 @@ TEST_F(Spawner, ALateFrameSummonsOnceAndKeepsTheRestOfTheCooldown) {
     for (size_t i = 0; i < 2; ++i) {
         EXPECT_NEAR(Vector3::Distance(factory->Placements[i].position, PositionOf(player)), 2, 1e-4f);
         EXPECT_EQ(factory->Placements[i].position.y, 0);
-        EXPECT_EQ(factory->Placements[i].orientation, Vector3::Zero);
+        EXPECT_EQ(factory->Placements[i].orientation, Vector3::Forward) << "Facing world +z.";
         EXPECT_EQ(factory->Owners[i], player);
     }
 }
