@@ -1,7 +1,10 @@
 #include "framework/serialization/pooled_streams/StreamBuilders.h"
 
+#include <bit>
+
 #include "framework/core/CryptoHelper.h"
 #include "framework/io/BinaryStream.h"
+#include "framework/io/BytesExtensions.h"
 #include "framework/io/Compression.h"
 #include "runtime/Files.h"
 #include "runtime/GzipHelper.h"
@@ -33,9 +36,14 @@ public:
     void Dispose() override {
         if (finished) return;
         finished = true;
-        inner->Write(encode(written));
+        const ByteArray plain = std::exchange(written, {});
+        inner->Write(encode(plain));
         inner->Flush();
-        written.clear();
+    }
+    /// Hands nothing on: for a write that failed.
+    void Abandon() {
+        finished = true;
+        written = {};
     }
 
 private:
@@ -76,7 +84,8 @@ private:
     size_t position = 0;
 };
 
-/// Replaces the file as a whole when disposed: beside it, flushed and renamed.
+/// Replaces the file as a whole, beside it, flushed and renamed, once the write that fills it has succeeded. Disposed
+/// otherwise, it leaves the file as it was.
 class FileTarget final : public Stream, public virtual IDisposable {
 public:
     explicit FileTarget(std::string path) : path(std::move(path)) {}
@@ -95,10 +104,14 @@ public:
         content.insert(content.end(), bytes.begin(), bytes.end());
         return *this;
     }
-    void Dispose() override {
+    void Commit() {
         if (done) return;
         done = true;
-        Files::Write(path, std::string(AsText(content)));
+        Files::Write(path, std::string(AsText(std::exchange(content, {}))));
+    }
+    void Dispose() override {
+        done = true;
+        content = {};
     }
 
 private:
@@ -129,13 +142,94 @@ CompressionType Compressor(bool brotli) {
     return brotli ? CompressionType::Brotli : CompressionType::GZip;
 }
 
-template <class Builder>
-Builder& Layer(Builder& builder, Ref<Stream> layer) {
+/// Ends one stream of a stack in the way asked for: a layer abandoned hands nothing on, and only a commit writes a
+/// file.
+void EndStream(const Ref<Stream>& stream, Detail::StreamEnding ending) {
+    if (const auto layer = As<EncodingStream>(stream); layer && ending == Detail::StreamEnding::Abandon) {
+        layer->Abandon();
+    } else if (const auto file = As<FileTarget>(stream); file && ending == Detail::StreamEnding::Commit) {
+        file->Commit();
+    } else if (const auto disposable = As<IDisposable>(stream)) {
+        disposable->Dispose();
+    }
+}
+
+}  // namespace
+
+struct Detail::StreamEnd {
+    template <class Builder>
+    static void Commit(const Builder& builder) {
+        builder.stacks->End(StreamEnding::Commit);
+    }
+    /// Never raises: the failure that led here is the one to pass on.
+    template <class Builder>
+    static void Abandon(const Builder& builder) {
+        builder.stacks->End(StreamEnding::Abandon);
+    }
+};
+
+namespace {
+
+using Detail::StreamEnd;
+
+/// Pushes the layer that `make` builds over the top. A layer that cannot be made abandons the builder, as a failed
+/// write does, so that a chain that breaks off there leaves its target as it was and its streams disposed.
+template <class Builder, class Maker>
+Builder& Layer(Builder& builder, const Maker& make) {
+    Ref<Stream> layer;
+    try {
+        layer = make(Ref<Stream>(&builder.Top()));
+    } catch (...) {
+        StreamEnd::Abandon(builder);
+        throw;
+    }
     return builder.Add(std::move(layer));
+}
+
+template <class Builder>
+Builder& CryptoLayer(Builder& builder, Transform transform) {
+    return Layer(builder, [&transform](Ref<Stream> inner) -> Ref<Stream> {
+        if (!transform) throw ArgumentNullException("transform");
+        if constexpr (std::is_same_v<Builder, WriteStreamBuilder>) {
+            return Make<EncodingStream>(std::move(inner), std::move(transform));
+        } else {
+            return Make<DecodingStream>(std::move(inner), std::move(transform));
+        }
+    });
+}
+
+/// The given key or the default one, refused as AES refuses it when its length is none of AES's.
+ByteArray AesKey(std::optional<ByteArray> key) {
+    ByteArray bytes = key ? std::move(*key) : StreamBuilderEncodeExtensions::AesKeyBytes();
+    if (bytes.size() != 16 && bytes.size() != 24 && bytes.size() != 32) {
+        throw CryptographicException("Specified key is not a valid size for this algorithm.");
+    }
+    return bytes;
 }
 
 ByteArray Utf8(std::string_view text) {
     return ToByteArray(text);
+}
+
+std::string FromUtf32(ByteSpan bytes, std::endian order) {
+    std::u32string codes;
+    for (size_t start = 0; start + 4 <= bytes.size(); start += 4) {
+        char32_t code = 0;
+        for (size_t index = 0; index < 4; index++) {
+            code = code << 8 | bytes[start + (order == std::endian::big ? index : 3 - index)];
+        }
+        codes += code;
+    }
+    if (bytes.size() % 4 != 0) codes += U'\uFFFD';
+    return Text::FromUtf32(codes);
+}
+
+/// UTF-32's marks come first, since the little-endian one begins with UTF-16's.
+std::string TextByMark(ByteSpan bytes) {
+    const std::string_view text = AsText(bytes);
+    if (text.starts_with(std::string_view("\xFF\xFE\0\0", 4))) return FromUtf32(bytes.subspan(4), std::endian::little);
+    if (text.starts_with(std::string_view("\0\0\xFE\xFF", 4))) return FromUtf32(bytes.subspan(4), std::endian::big);
+    return BytesExtensions::ToTextByMark(bytes);
 }
 
 /// Reads to the end through the top of the stack, and disposes the builder in every case.
@@ -151,35 +245,51 @@ auto Finish(const ReadStreamBuilder& builder, const Use& use) {
     }
 }
 
-void WriteAll(const WriteStreamBuilder& builder, ByteSpan bytes) {
+/// Writes through the whole stack and commits it, or abandons it on any failure on the way.
+void WriteAll(const WriteStreamBuilder& builder, ByteSpan bytes, const CancellationToken& token = {}) {
     try {
+        token.ThrowIfCancellationRequested();
         builder.Top().Write(bytes);
         builder.Top().Flush();
     } catch (...) {
-        builder.Dispose();
+        StreamEnd::Abandon(builder);
         throw;
     }
-    builder.Dispose();
+    StreamEnd::Commit(builder);
+}
+
+/// The writer's task, or a failed one for a writer that threw before it had one.
+Task<> Started(const std::function<Task<>(WriteStreamBuilder)>& writer, const WriteStreamBuilder& builder) {
+    try {
+        return writer(builder);
+    } catch (...) {
+        return TaskFromException(std::current_exception());
+    }
 }
 
 }  // namespace
 
-void Detail::StreamStacks::Dispose() {
+void Detail::StreamStacks::End(StreamEnding ending) {
+    // Taken out first, so that a stream that ends this builder again meanwhile finds nothing to do.
+    const std::vector<Ref<Stream>> streams = std::exchange(Streams, {});
+    const std::vector<Ref<Object>> extras = std::exchange(Extras, {});
     std::exception_ptr failure;
-    for (size_t i = Streams.size(); i-- > 0;) {
+    for (size_t i = streams.size(); i-- > 0;) {
         if (i == 0 && KeepsBottom) continue;
         try {
-            if (const auto disposable = As<IDisposable>(Streams[i])) disposable->Dispose();
+            EndStream(streams[i], failure ? StreamEnding::Abandon : ending);
         } catch (...) {
             if (!failure) failure = std::current_exception();
         }
     }
-    for (size_t i = Extras.size(); i-- > 0;) {
-        if (const auto disposable = As<IDisposable>(Extras[i])) disposable->Dispose();
+    for (size_t i = extras.size(); i-- > 0;) {
+        try {
+            if (const auto disposable = As<IDisposable>(extras[i])) disposable->Dispose();
+        } catch (...) {
+            if (!failure) failure = std::current_exception();
+        }
     }
-    Streams.clear();
-    Extras.clear();
-    if (failure) std::rethrow_exception(failure);
+    if (failure && ending != StreamEnding::Abandon) std::rethrow_exception(failure);
 }
 
 // ---- Write side ----
@@ -216,7 +326,7 @@ Ref<Stream> WriteStreamBuilder::Bottom() const {
 }
 
 void WriteStreamBuilder::Dispose() const {
-    stacks->Dispose();
+    stacks->End(Detail::StreamEnding::Close);
 }
 
 // ---- Read side ----
@@ -235,8 +345,12 @@ ReadStreamBuilder ReadStreamBuilder::FromString(std::string_view text) {
     return FromBytes(Utf8(text));
 }
 
-Task<ReadStreamBuilder> ReadStreamBuilder::FromStringAsync(std::string text) {
-    co_return FromString(text);
+Task<ReadStreamBuilder> ReadStreamBuilder::FromStringAsync(std::string text, CancellationToken token) {
+    return FromWriter(BindAsync(
+        [](std::string content, CancellationToken cancellation, WriteStreamBuilder builder) -> Task<> {
+            co_await builder.WriteAsync(std::move(content), std::move(cancellation));
+        },
+        std::move(text), std::move(token)));
 }
 
 ReadStreamBuilder ReadStreamBuilder::FromWriter(const std::function<void(WriteStreamBuilder&)>& writer) {
@@ -245,13 +359,27 @@ ReadStreamBuilder ReadStreamBuilder::FromWriter(const std::function<void(WriteSt
     try {
         writer(builder);
     } catch (...) {
-        builder.Dispose();
+        StreamEnd::Abandon(builder);
         memory->Free();
         throw;
     }
     builder.Dispose();
     memory->SeekToBegin();
     return ReadStreamBuilder(memory);
+}
+
+Task<ReadStreamBuilder> ReadStreamBuilder::FromAsyncWriter(std::function<Task<>(WriteStreamBuilder)> writer) {
+    const Ref<BinaryStream> memory = BinaryStream::GetFactory();
+    const WriteStreamBuilder builder(memory, true);
+    const Outcome<> written = co_await Try(Started(writer, builder));
+    if (!written) {
+        StreamEnd::Abandon(builder);
+        memory->Free();
+        written.ThrowIfFailed();
+    }
+    builder.Dispose();
+    memory->SeekToBegin();
+    co_return ReadStreamBuilder(memory);
 }
 
 ReadStreamBuilder& ReadStreamBuilder::Add(Ref<Stream> stream, std::vector<Ref<Object>> extras) {
@@ -270,7 +398,7 @@ Stream& ReadStreamBuilder::Top() const {
 }
 
 void ReadStreamBuilder::Dispose() const {
-    stacks->Dispose();
+    stacks->End(Detail::StreamEnding::Close);
 }
 
 // ---- Layers ----
@@ -288,34 +416,36 @@ ByteArray StreamBuilderEncodeExtensions::AesKeyBytes() {
 }
 
 WriteStreamBuilder& StreamBuilderEncodeExtensions::Base64(WriteStreamBuilder& builder) {
-    return Layer(builder, Make<EncodingStream>(Ref<Stream>(&builder.Top()),
-                                               [](ByteSpan bytes) { return Utf8(Quorvel::Base64::Encode(bytes)); }));
+    return Crypto(builder, [](ByteSpan bytes) { return Utf8(Quorvel::Base64::Encode(bytes)); });
 }
 
 ReadStreamBuilder& StreamBuilderEncodeExtensions::Base64(ReadStreamBuilder& builder) {
-    return Layer(builder, Make<DecodingStream>(Ref<Stream>(&builder.Top()),
-                                               [](ByteSpan bytes) { return Quorvel::Base64::Decode(AsText(bytes)); }));
+    return Crypto(builder, [](ByteSpan bytes) { return Quorvel::Base64::Decode(AsText(bytes)); });
 }
 
 WriteStreamBuilder& StreamBuilderEncodeExtensions::Encrypted(WriteStreamBuilder& builder,
                                                              std::optional<ByteArray> key) {
-    return Crypto(builder, [key = key.value_or(AesKeyBytes())](ByteSpan plain) {
-        return CryptoHelper::EncryptAes(key, plain, NullAesIv);
+    return Layer(builder, [&key](Ref<Stream> inner) {
+        return Make<EncodingStream>(std::move(inner), [aes = AesKey(std::move(key))](ByteSpan plain) {
+            return CryptoHelper::EncryptAes(aes, plain, NullAesIv);
+        });
     });
 }
 
 ReadStreamBuilder& StreamBuilderEncodeExtensions::Encrypted(ReadStreamBuilder& builder, std::optional<ByteArray> key) {
-    return Crypto(builder, [key = key.value_or(AesKeyBytes())](ByteSpan cipher) {
-        return CryptoHelper::DecryptAes(key, cipher, NullAesIv);
+    return Layer(builder, [&key](Ref<Stream> inner) {
+        return Make<DecodingStream>(std::move(inner), [aes = AesKey(std::move(key))](ByteSpan cipher) {
+            return CryptoHelper::DecryptAes(aes, cipher, NullAesIv);
+        });
     });
 }
 
 WriteStreamBuilder& StreamBuilderEncodeExtensions::Crypto(WriteStreamBuilder& builder, Transform transform) {
-    return Layer(builder, Make<EncodingStream>(Ref<Stream>(&builder.Top()), std::move(transform)));
+    return CryptoLayer(builder, std::move(transform));
 }
 
 ReadStreamBuilder& StreamBuilderEncodeExtensions::Crypto(ReadStreamBuilder& builder, Transform transform) {
-    return Layer(builder, Make<DecodingStream>(Ref<Stream>(&builder.Top()), std::move(transform)));
+    return CryptoLayer(builder, std::move(transform));
 }
 
 WriteStreamBuilder& StreamBuilderEncodeExtensions::GZip(WriteStreamBuilder& builder, CompressionLevel) {
@@ -353,13 +483,45 @@ void StreamBuilderStringExtensions::Write(Ref<Stream> stream, std::string_view t
     Rewind(*stream);
 }
 
+// The pool takes the encoding, and a file's replacement, off the caller's thread.
+Task<> StreamBuilderStringExtensions::WriteAsync(WriteStreamBuilder builder, std::string text,
+                                                 CancellationToken token) {
+    co_await SwitchToThreadPool();
+    WriteAll(builder, AsBytes(text), token);
+}
+
 std::string StreamBuilderStringExtensions::ReadString(ReadStreamBuilder builder) {
-    return Finish(builder,
-                  [](const ByteArray& content) { return std::string(Text::WithoutByteOrderMark(AsText(content))); });
+    return Finish(builder, [](const ByteArray& content) { return TextByMark(content); });
+}
+
+Task<std::string> StreamBuilderStringExtensions::ReadStringAsync(ReadStreamBuilder builder) {
+    co_await SwitchToThreadPool();
+    co_return ReadString(std::move(builder));
 }
 
 void StreamBuilderRawExtensions::Write(WriteStreamBuilder builder, ByteSpan bytes) {
     WriteAll(builder, bytes);
+}
+
+Task<> StreamBuilderRawExtensions::WriteAsync(WriteStreamBuilder builder, ByteArray bytes, CancellationToken token) {
+    co_await SwitchToThreadPool();
+    WriteAll(builder, bytes, token);
+}
+
+void Detail::WriteJson(WriteStreamBuilder builder, const TypeInfo& type, const void* value) {
+    std::string json;
+    try {
+        json = ToJsonValue(type, value).ToString(Formatting::None);
+    } catch (...) {
+        StreamEnd::Abandon(builder);
+        throw;
+    }
+    StreamBuilderStringExtensions::Write(std::move(builder), json);
+}
+
+void Detail::WriteJsonTo(Ref<Stream> stream, const TypeInfo& type, const void* value) {
+    WriteJson(WriteStreamBuilder(stream, true), type, value);
+    Rewind(*stream);
 }
 
 void StreamBuilderExtensions::ThrowIfNull(bool isNull) {
@@ -374,6 +536,10 @@ Ref<Object> StreamBuilderExtensions::ReadJson(ReadStreamBuilder builder, const T
 
 std::string StreamExtensions::ReadString(Ref<Stream> stream) {
     return StreamBuilderStringExtensions::ReadString(ReadStreamBuilder(std::move(stream)));
+}
+
+Ref<Object> StreamExtensions::ReadJson(Ref<Stream> stream, const TypeInfo& type) {
+    return StreamBuilderExtensions::ReadJson(ReadStreamBuilder(std::move(stream)), type);
 }
 
 }  // namespace Quorvel

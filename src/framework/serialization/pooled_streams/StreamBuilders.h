@@ -4,7 +4,9 @@
 //     ReadStreamBuilder::FromFile(path).Encrypted(key).GZip().ReadJson<Table>();  // decrypts, then decompresses
 //
 // Adding the layers in the same order on both sides makes the reader undo what the writer did. Copies of a builder
-// share its stacks. The terminal operation disposes the builder, which finishes every layer from the top down.
+// share its stacks. The terminal operation disposes the builder, which finishes every layer from the top down; when
+// anything on the way fails (a layer made, written, flushed or finished, or the value turned into JSON), the layers
+// drop what they hold instead, so that nothing half written reaches the target.
 #pragma once
 
 #include <functional>
@@ -20,10 +22,15 @@
 
 namespace Quorvel {
 
+class WriteStreamBuilder;
+
 /// Only Optimal is offered by the compressors here; the others are accepted and compress as it does.
 enum class CompressionLevel { Optimal, Fastest, NoCompression, SmallestSize };
 
 namespace Detail {
+
+/// How a builder's streams end: an owner's disposal, a terminal operation that succeeded, or one that failed.
+enum class StreamEnding { Close, Commit, Abandon };
 
 /// What a builder owns: the streams from the bottom up, and helpers to dispose with them.
 struct StreamStacks {
@@ -31,8 +38,16 @@ struct StreamStacks {
     std::vector<Ref<Object>> Extras;
     bool KeepsBottom = false;
 
-    void Dispose();
+    /// From the top down, each layer into the one below. A layer that fails to finish makes those below it abandon
+    /// what they hold; the first failure is raised once all are disposed. A second call does nothing.
+    void End(StreamEnding ending);
 };
+
+/// The terminal operations' own access to a builder's stacks.
+struct StreamEnd;
+/// An object's JSON for a write, or the failure that abandons it; compiled once for every type.
+void WriteJson(WriteStreamBuilder builder, const TypeInfo& type, const void* value);
+void WriteJsonTo(Ref<Stream> stream, const TypeInfo& type, const void* value);
 
 }  // namespace Detail
 
@@ -41,7 +56,8 @@ public:
     /// Writes go to `stream` from its beginning. With `dontDisposeOriginalStream`, it stays open afterwards.
     explicit WriteStreamBuilder(Ref<Stream> stream, bool dontDisposeOriginalStream = false);
 
-    /// The file is replaced as a whole when the builder is disposed, never left half written.
+    /// The file is replaced as a whole by a terminal operation that succeeds. One that fails, or a builder disposed
+    /// without one, leaves the file as it was.
     static WriteStreamBuilder ToFile(std::string path);
     /// An empty memory stream, given back to its pool with the builder.
     static WriteStreamBuilder GetTempMemory();
@@ -51,6 +67,8 @@ public:
     /// Where data is written.
     Stream& Top() const;
     Ref<Stream> Bottom() const;
+    /// For a builder that reaches no terminal operation: the layers are finished into the target, though a file target
+    /// is not written.
     void Dispose() const;
 
     // The layers and terminal operations below, as steps of a chain.
@@ -59,10 +77,13 @@ public:
     WriteStreamBuilder& GZip(CompressionLevel level = CompressionLevel::Optimal);
     WriteStreamBuilder& Brotli(CompressionLevel level = CompressionLevel::Optimal);
     void Write(std::string_view text);
+    Task<> WriteAsync(std::string text, CancellationToken token = {});
     template <class T>
     void WriteJson(const T& value);
 
 private:
+    friend struct Detail::StreamEnd;
+
     std::shared_ptr<Detail::StreamStacks> stacks;
 };
 
@@ -74,7 +95,8 @@ public:
     static ReadStreamBuilder FromBytes(ByteArray bytes);
     /// UTF-8 without a byte-order mark.
     static ReadStreamBuilder FromString(std::string_view text);
-    static Task<ReadStreamBuilder> FromStringAsync(std::string text);
+    /// A token cancelled before the text is written ends the task as cancelled.
+    static Task<ReadStreamBuilder> FromStringAsync(std::string text, CancellationToken token = {});
     /// The JSON of the general mapper.
     template <class T>
     static ReadStreamBuilder FromJson(const T& value) {
@@ -82,6 +104,13 @@ public:
     }
     /// Whatever `writer` writes into a builder over memory. It is disposed in every case.
     static ReadStreamBuilder FromWriter(const std::function<void(WriteStreamBuilder&)>& writer);
+    /// The same with a writer that returns a task, such as `[](WriteStreamBuilder builder) -> Task<> {...}`: the
+    /// builder is taken by value, since a coroutine must not hold a reference.
+    template <class Writer>
+        requires IsTask<std::invoke_result_t<Writer&, WriteStreamBuilder>>
+    static Task<ReadStreamBuilder> FromWriter(Writer writer) {
+        return FromAsyncWriter(std::move(writer));
+    }
 
     ReadStreamBuilder& Add(Ref<Stream> stream, std::vector<Ref<Object>> extras = {});
     ReadStreamBuilder& AddExtras(std::vector<Ref<Object>> extras);
@@ -94,11 +123,16 @@ public:
     ReadStreamBuilder& GZip(CompressionLevel level = CompressionLevel::Optimal);
     ReadStreamBuilder& Brotli(CompressionLevel level = CompressionLevel::Optimal);
     std::string ReadString();
+    Task<std::string> ReadStringAsync();
     std::string ComputeSha256();
     template <class T>
     auto ReadJson();
 
 private:
+    friend struct Detail::StreamEnd;
+
+    static Task<ReadStreamBuilder> FromAsyncWriter(std::function<Task<>(WriteStreamBuilder)> writer);
+
     std::shared_ptr<Detail::StreamStacks> stacks;
 };
 
@@ -136,13 +170,21 @@ namespace StreamBuilderStringExtensions {
 void Write(WriteStreamBuilder builder, std::string_view text);
 /// Writes into a stream that stays open, and rewinds it.
 void Write(Ref<Stream> stream, std::string_view text);
-/// All that is left, as UTF-8 unless a byte-order mark says otherwise.
+/// The same off the caller's thread. A token cancelled before the write leaves the target as it was, and ends the task
+/// as cancelled.
+Task<> WriteAsync(WriteStreamBuilder builder, std::string text, CancellationToken token = {});
+/// All that is left: UTF-8, or UTF-16 or UTF-32 in either byte order where a byte-order mark says so. The mark is
+/// dropped, and what cannot be decoded reads as U+FFFD.
 std::string ReadString(ReadStreamBuilder builder);
+/// The same off the caller's thread.
+Task<std::string> ReadStringAsync(ReadStreamBuilder builder);
 
 }  // namespace StreamBuilderStringExtensions
 
 namespace StreamBuilderRawExtensions {
 void Write(WriteStreamBuilder builder, ByteSpan bytes);
+/// As StreamBuilderStringExtensions::WriteAsync.
+Task<> WriteAsync(WriteStreamBuilder builder, ByteArray bytes, CancellationToken token = {});
 }  // namespace StreamBuilderRawExtensions
 
 namespace StreamBuilderExtensions {
@@ -150,7 +192,12 @@ namespace StreamBuilderExtensions {
 /// The general mapper's JSON of the value.
 template <class T>
 void WriteJson(WriteStreamBuilder builder, const T& value) {
-    StreamBuilderStringExtensions::Write(std::move(builder), ToJson(value));
+    Detail::WriteJson(std::move(builder), TypeOf<T>(), std::addressof(value));
+}
+/// Writes into a stream that stays open, and rewinds it.
+template <class T>
+void WriteJson(Ref<Stream> stream, const T& value) {
+    Detail::WriteJsonTo(std::move(stream), TypeOf<T>(), std::addressof(value));
 }
 
 void ThrowIfNull(bool isNull);
@@ -177,6 +224,12 @@ inline ReadStreamBuilder AsReadBuilder(Ref<Stream> stream) {
 }
 /// Reads the stream from its beginning; it is disposed afterwards.
 std::string ReadString(Ref<Stream> stream);
+/// As ReadString, into an object of the type.
+template <class T>
+auto ReadJson(Ref<Stream> stream) {
+    return StreamBuilderExtensions::ReadJson<T>(ReadStreamBuilder(std::move(stream)));
+}
+Ref<Object> ReadJson(Ref<Stream> stream, const TypeInfo& type);
 
 }  // namespace StreamExtensions
 
@@ -194,6 +247,9 @@ inline WriteStreamBuilder& WriteStreamBuilder::Brotli(CompressionLevel level) {
 }
 inline void WriteStreamBuilder::Write(std::string_view text) {
     StreamBuilderStringExtensions::Write(*this, text);
+}
+inline Task<> WriteStreamBuilder::WriteAsync(std::string text, CancellationToken token) {
+    return StreamBuilderStringExtensions::WriteAsync(*this, std::move(text), std::move(token));
 }
 template <class T>
 void WriteStreamBuilder::WriteJson(const T& value) {
@@ -214,6 +270,9 @@ inline ReadStreamBuilder& ReadStreamBuilder::Brotli(CompressionLevel level) {
 }
 inline std::string ReadStreamBuilder::ReadString() {
     return StreamBuilderStringExtensions::ReadString(*this);
+}
+inline Task<std::string> ReadStreamBuilder::ReadStringAsync() {
+    return StreamBuilderStringExtensions::ReadStringAsync(*this);
 }
 inline std::string ReadStreamBuilder::ComputeSha256() {
     return StreamBuilderEncodeExtensions::ComputeSha256(*this);
