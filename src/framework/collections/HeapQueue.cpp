@@ -91,6 +91,19 @@ std::vector<int64_t> HeapQueueCore<TPriority>::GetPriorities() const {
 }
 
 template <class TPriority>
+bool HeapQueueCore<TPriority>::Enumerator::MoveNext() {
+    const std::lock_guard lock(queue->heapMutex);
+    if (ended || position >= queue->size) {
+        ended = true;
+        return false;
+    }
+    const Interval& node = queue->heap[position / 2];
+    current = position % 2 == 0 ? node.First : node.Last;
+    position++;
+    return true;
+}
+
+template <class TPriority>
 void HeapQueueCore<TPriority>::OnSerialize(Serializer& serializer) {
     int32_t capacity = Capacity();
     TimeSpan first = PeakExpire();

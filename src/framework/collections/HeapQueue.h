@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <mutex>
 #include <string>
 #include <type_traits>
@@ -75,10 +76,46 @@ public:
         std::string ToString() const;
     };
 
+    /// Walks the stored priorities in position order, which is not sorted order. Each step reads the heap anew, so a
+    /// tick meanwhile may end the walk early or show an element that has moved; once ended, it stays ended.
+    class Enumerator {
+    public:
+        explicit Enumerator(const HeapQueueCore& queue) : queue(&queue) {}
+
+        bool MoveNext();
+        TPriority Current() const { return current; }
+
+    private:
+        const HeapQueueCore* queue;
+        int position = 0;
+        bool ended = false;
+        TPriority current = 0;
+    };
+
+    /// The same walk for a range-for over the queue.
+    class Iterator {
+    public:
+        explicit Iterator(Enumerator walk) : walk(walk), more(this->walk.MoveNext()) {}
+
+        TPriority operator*() const { return walk.Current(); }
+        Iterator& operator++() {
+            more = walk.MoveNext();
+            return *this;
+        }
+        bool operator==(std::default_sentinel_t) const { return !more; }
+
+    private:
+        Enumerator walk;
+        bool more;
+    };
+
     std::string Name() const override { return name; }
     int Count() const override;
     int Capacity() const override;
     std::vector<int64_t> GetPriorities() const override;
+    Enumerator GetEnumerator() const { return Enumerator(*this); }
+    Iterator begin() const { return Iterator(GetEnumerator()); }
+    std::default_sentinel_t end() const { return {}; }
     void OnProcess(std::vector<Ref<Object>>& due) override;
 
     bool IsEmpty() const { return Count() == 0; }

@@ -77,6 +77,28 @@ TEST_F(HeapQueues, CallsBackWhatIsDueInPriorityOrderAsTheHeapLeavesEqualOnes) {
     EXPECT_EQ(queue->ToString().rfind("{\"capacity\":4,\"first\":", 0), 0u) << queue->ToString();
 }
 
+TEST_F(HeapQueues, EnumeratesPrioritiesInPositionOrderReadingTheHeapAnewAtEachStep) {
+    EXPECT_FALSE(Queue()->GetEnumerator().MoveNext());
+
+    const auto queue = Queue(1);
+    for (const int64_t priority : {5, 3, 9, 3}) queue->Insert(Make<Alarm>(priority));
+    Tick(0);
+    std::vector<int64_t> walked;
+    for (const int64_t priority : *queue) walked.push_back(priority);
+    EXPECT_EQ(walked, (std::vector<int64_t>{3, 9, 3, 5}));
+
+    auto walk = queue->GetEnumerator();
+    ASSERT_TRUE(walk.MoveNext());
+    ASSERT_TRUE(walk.MoveNext());
+    EXPECT_EQ(walk.Current(), 9);
+    Tick(5);  // Leaves 9 alone, at position 0.
+    EXPECT_FALSE(walk.MoveNext());
+    queue->Insert(Make<Alarm>(7));
+    queue->Insert(Make<Alarm>(8));
+    Tick(5);
+    EXPECT_FALSE(walk.MoveNext()) << "a walk that ended stays ended";
+}
+
 TEST_F(HeapQueues, WithoutAClockOfItsOwnTheQueueCountsUtcTicks) {
     // As the one-time jobs' queue is made: milliseconds named, no clock given.
     const auto queue = Make<AlarmQueue>(
