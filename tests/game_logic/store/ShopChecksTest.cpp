@@ -78,8 +78,8 @@ TEST_F(ShopChecks, NameAnItemOutsideItsCategorysStoreAndASalePriceThatIsNeverCha
 }
 
 // A ribbon says how much less an offer costs than the same bought apart, to the nearest whole percent: the parts of a
-// take-a-pick offer beside it, or a plain pack of the same reward in its block. Offers without priced parts are not
-// read.
+// take-a-pick offer beside it, or a plain pack of the same reward in its block, or else sold loose elsewhere in the
+// shop, as the rotating offers are read against the recharge's packs. Offers without priced parts are not read.
 TEST_F(ShopChecks, ASaleRibbonAgreesWithThePricesItStandsOver) {
     const auto priced = [](int id, std::string_view name, int gems, int table) {
         return Format(R"({{"Id":{0},"Name":"{1}","InGamePrice":[{{"CurrencyDefinitionId":{{"DefinitionId":2}},
@@ -102,6 +102,13 @@ TEST_F(ShopChecks, ASaleRibbonAgreesWithThePricesItStandsOver) {
             {{"ItemDefinition":{{"DefinitionId":16}},{0}}}]}})",
                       ribbon);
     };
+    // The cart on its own as a rotating offer, with the sack sold loose in a block of its own.
+    const auto rotating = [](std::string_view ribbon) {
+        return Format(R"({{"$type":"LargeTimerDrivenCollectionBlock","Hours":6,"StoreItems":[{{"ItemDefinition":
+            {{"DefinitionId":16}},{0}}}]}},{{"$type":"SmallItemBlock","Items":[{{"ItemDefinition":
+            {{"DefinitionId":15}}}}]}})",
+                      ribbon);
+    };
     struct Case {
         std::string block;
         std::string fault;  // Empty: none.
@@ -117,6 +124,10 @@ TEST_F(ShopChecks, ASaleRibbonAgreesWithThePricesItStandsOver) {
          "the category Daily: Cart sells 6000 for 250, and Sack beside it 1000 for 50: that is 17% off, where its "
          "ribbon says 20%"},
         {packs(R"("Sale":{"SaleTag":"Shop/OptionalSaleTag/BestValue"})"), ""},
+        {rotating(R"("OptionalSaleValue":17)"), ""},
+        {rotating(R"("OptionalSaleValue":40)"),
+         "the category Daily: Cart sells 6000 for 250, and Sack in the shop 1000 for 50: that is 17% off, where its "
+         "ribbon says 40%"},
     };
     for (const Case& each : cases) {
         rows.clear();

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <optional>
+#include <utility>
 
 #include "game_logic/rewards/shared/RewardTables.h"
 #include "game_logic/shop/shared/StoreLayout.h"
@@ -39,23 +41,53 @@ struct Offered {
     bool Tagged = false;
 };
 
-/// The elements of a block that stand side by side, so that a ribbon on one is read against the others.
+Offered OfferOf(const StoreItemElement& element) {
+    return {element.ItemDefinition.DefinitionId, element.OptionalSaleValue, !element.OptionalSaleTag.empty()};
+}
+
+Offered OfferOf(const ExtendedStoreItemElement& element) {
+    const auto& sale = element.Sale;
+    return {element.ItemDefinition.DefinitionId, sale ? sale->SaleValue : std::nullopt, sale && !sale->SaleTag.empty()};
+}
+
+template <class TElement>
+void AddOffers(std::vector<Offered>& offered, const std::vector<Ref<TElement>>& elements) {
+    for (const auto& element : elements) {
+        if (element) offered.push_back(OfferOf(*element));
+    }
+}
+
+/// The elements of a plain item block, which stand side by side, so that a ribbon on one is read against the others;
+/// those without a ribbon give the prices of the shop's loose packs.
 std::vector<Offered> SideBySide(const AShopLayoutElement& block) {
     std::vector<Offered> offered;
-    if (const auto* plain = dynamic_cast<const MediumItemBlock*>(&block)) {
-        for (const auto& element : plain->Items) {
-            if (element) {
-                offered.push_back({element->ItemDefinition.DefinitionId, element->OptionalSaleValue,
-                                   !element->OptionalSaleTag.empty()});
-            }
-        }
-    }
-    if (const auto* extended = dynamic_cast<const MediumItemBlockExtended*>(&block)) {
-        for (const auto& element : extended->Items) {
-            if (!element) continue;
-            const auto& sale = element->Sale;
-            offered.push_back({element->ItemDefinition.DefinitionId, sale ? sale->SaleValue : std::nullopt,
-                               sale && !sale->SaleTag.empty()});
+    if (const auto* single = dynamic_cast<const HugeItemBlock*>(&block); single && single->Item)
+        offered.push_back(OfferOf(*single->Item));
+    if (const auto* plain = dynamic_cast<const MediumItemBlock*>(&block)) AddOffers(offered, plain->Items);
+    if (const auto* extended = dynamic_cast<const MediumItemBlockExtended*>(&block))
+        AddOffers(offered, extended->Items);
+    return offered;
+}
+
+/// Every element of a block that can wear a ribbon of its own: those of the plain item blocks, and the offers of the
+/// collections (the rotating, sequential, chapter, road and limited offers, the single picks of an upsell, the daily
+/// drop's items). An upsell's buy-all stands against its parts instead.
+std::vector<Offered> Ribboned(const AShopLayoutElement& block) {
+    std::vector<Offered> offered = SideBySide(block);
+    if (const auto* rotating = dynamic_cast<const LargeTimerDrivenCollectionBlock*>(&block))
+        AddOffers(offered, rotating->StoreItems);
+    if (const auto* sequential = dynamic_cast<const LargeSequentialCollectionBlock*>(&block))
+        AddOffers(offered, sequential->StoreItems);
+    if (const auto* chapters = dynamic_cast<const SequentialChaptersCollectionBlock*>(&block))
+        AddOffers(offered, chapters->StoreItems);
+    if (const auto* road = dynamic_cast<const SequentialRoadCollectionBlock*>(&block))
+        AddOffers(offered, road->StoreItems);
+    if (const auto* upsell = dynamic_cast<const UpsellCollectionBlock*>(&block)) AddOffers(offered, upsell->StoreItems);
+    if (const auto* limited = dynamic_cast<const LimitedPurchaseTimeItemBlock*>(&block))
+        AddOffers(offered, limited->StoreItems);
+    if (const auto* daily = dynamic_cast<const LargeLimitedDailyDropBlock*>(&block)) {
+        for (const auto& element : {daily->UnlockItem, daily->DailyItem}) {
+            if (element) offered.push_back(OfferOf(*element));
         }
     }
     return offered;
@@ -68,11 +100,20 @@ int64_t PercentOff(double price, double apart) {
 }
 
 /// What a sale ribbon stands over, when it can be priced: the parts of a take-a-pick offer that are sold beside it,
-/// and a plain pack of the same reward beside a bigger one. Other ribbons have no priced parts and are not read.
+/// and a plain pack of the same reward, beside the offer or elsewhere in the shop. Other ribbons have no priced parts
+/// and are not read.
 class RibbonCheck {
 public:
     RibbonCheck(const Quorvel::BakedRows& rows)
-        : items(RowsOf<StoreItemDefinition>(rows)), tables(RowsOf<RewardTableDefinition>(rows)) {}
+        : items(RowsOf<StoreItemDefinition>(rows)), tables(RowsOf<RewardTableDefinition>(rows)) {
+        for (const auto& layout : RowsOf<StoreLayoutDefinition>(rows)) {
+            for (const auto& category : layout->Categories) {
+                for (const auto& element : category ? category->Elements : std::vector<Ref<IShopLayoutElement>>{}) {
+                    if (element) std::ranges::copy(SideBySide(*element), std::back_inserter(loose));
+                }
+            }
+        }
+    }
 
     /// The fault of a buy-all whose ribbon disagrees with its parts' prices, if any.
     std::optional<std::string> BuyAll(const UpsellCollectionBlock& block) const {
@@ -93,30 +134,33 @@ public:
                       all->Name, price->Amount, apart, off, *block.BuyAllItem->OptionalSaleValue);
     }
 
-    /// The fault of a bigger pack whose ribbon disagrees with the price of a plain pack of the same reward beside it.
+    /// The fault of a pack whose ribbon disagrees with the price of a plain pack of the same reward: the one beside it,
+    /// or else the first that the shop sells loose in a plain item block.
     std::optional<std::string> Pack(const Offered& sale, const std::vector<Offered>& beside) const {
         if (!sale.SaleValue) return std::nullopt;
         const auto item = Item(sale.Item);
         const auto price = item ? PriceOf(*item) : std::nullopt;
         const auto reward = item ? FixedReward(*item) : nullptr;
         if (!price || !reward) return std::nullopt;
-        for (const Offered& other : beside) {
-            if (other.SaleValue || other.Tagged || other.Item == sale.Item) continue;
-            const auto plain = Item(other.Item);
-            const auto plainPrice = plain ? PriceOf(*plain) : std::nullopt;
-            const auto plainReward = plain ? FixedReward(*plain) : nullptr;
-            if (!plainPrice || !plainReward || plainPrice->Currency != price->Currency) continue;
-            if (plainReward->Reference.Type != reward->Reference.Type ||
-                plainReward->Reference.DefinitionId() != reward->Reference.DefinitionId())
-                continue;
-            const double apart = static_cast<double>(plainPrice->Amount) * reward->Min / plainReward->Min;
-            const int64_t off = PercentOff(static_cast<double>(price->Amount), apart);
-            if (off == *sale.SaleValue) return std::nullopt;
-            return Format(
-                "{0} sells {1} for {2}, and {3} beside it {4} for {5}: that is {6}% off, where its ribbon "
-                "says {7}%",
-                item->Name, reward->Min, price->Amount, plain->Name, plainReward->Min, plainPrice->Amount, off,
-                *sale.SaleValue);
+        for (const auto& [packs, where] : {std::pair{&beside, "beside it"}, std::pair{&loose, "in the shop"}}) {
+            for (const Offered& other : *packs) {
+                if (other.SaleValue || other.Tagged || other.Item == sale.Item) continue;
+                const auto plain = Item(other.Item);
+                const auto plainPrice = plain ? PriceOf(*plain) : std::nullopt;
+                const auto plainReward = plain ? FixedReward(*plain) : nullptr;
+                if (!plainPrice || !plainReward || plainPrice->Currency != price->Currency) continue;
+                if (plainReward->Reference.Type != reward->Reference.Type ||
+                    plainReward->Reference.DefinitionId() != reward->Reference.DefinitionId())
+                    continue;
+                const double apart = static_cast<double>(plainPrice->Amount) * reward->Min / plainReward->Min;
+                const int64_t off = PercentOff(static_cast<double>(price->Amount), apart);
+                if (off == *sale.SaleValue) return std::nullopt;
+                return Format(
+                    "{0} sells {1} for {2}, and {3} {4} {5} for {6}: that is {7}% off, where its ribbon "
+                    "says {8}%",
+                    item->Name, reward->Min, price->Amount, plain->Name, where, plainReward->Min, plainPrice->Amount,
+                    off, *sale.SaleValue);
+            }
         }
         return std::nullopt;
     }
@@ -154,6 +198,8 @@ private:
 
     const std::vector<Ref<StoreItemDefinition>> items;
     const std::vector<Ref<RewardTableDefinition>> tables;
+    /// The elements of every plain item block of the shop, in the order of its layouts.
+    std::vector<Offered> loose;
 };
 
 }  // namespace
@@ -184,7 +230,7 @@ std::vector<std::string> CheckShop(const Quorvel::BakedRows& rows) {
                 if (const auto* upsell = dynamic_cast<const UpsellCollectionBlock*>(element.Get()))
                     found.push_back(ribbons.BuyAll(*upsell));
                 const auto beside = SideBySide(*element);
-                for (const Offered& offered : beside) found.push_back(ribbons.Pack(offered, beside));
+                for (const Offered& offered : Ribboned(*element)) found.push_back(ribbons.Pack(offered, beside));
                 for (const auto& fault : found) {
                     if (fault)
                         faults.push_back(
