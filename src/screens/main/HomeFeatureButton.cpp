@@ -12,10 +12,11 @@ void HomeFeatureButton::Describe(TypeBuilder<HomeFeatureButton> type) {
 }
 
 Task<> HomeFeatureButton::TryToRedirect() {
-    // A feature that cannot be reached now, as one still locked, opens nothing, as its redirection would not.
+    // A feature that cannot be reached now, as one still locked, opens nothing, as its redirection would not; a button
+    // that hides itself while it cannot be had reports the tap that it should not have taken.
     const auto redirections = CommonLocator::Get<IUiRedirectionManager>();
     if (!redirections->CanRedirect(Place())) {
-        Log::Error("Cannot redirect to " + Place());
+        if (checkVisibility) Log::Error("Cannot redirect to " + Place());
         co_return;
     }
     const auto events = Events.Lock();
