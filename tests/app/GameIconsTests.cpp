@@ -12,6 +12,7 @@
 #include "data/version_contents/DefinitionTypes.h"
 #include "data/version_contents/SerializableDataTable.h"
 #include "game/widgets/CollectionEffect.h"
+#include "game/widgets/CurrencyWidgets.h"
 #include "game/widgets/UISettings.h"
 #include "game_logic/artifacts/shared/ArtifactRecords.h"
 #include "game_logic/currency/shared/Currency.h"
@@ -442,7 +443,9 @@ TEST_F(GameIcons, TheDailyLoginsRewardsAreDrawn) {
 }
 
 // The icons that fly to a counter as a claim pays are those of the currency that each flight is for: the pass's silver
-// keys flew for its energy and its gold keys for its silver keys.
+// keys flew for its energy and its gold keys for its silver keys. A flight lands on a counter of its own currency,
+// which it counts up to what the wallet holds of it: the pass's keys flew to the top bar's gold, which read 0 and 1
+// while they flew.
 TEST_F(GameIcons, EveryCurrencyFliesWithItsOwnIcon) {
     std::map<int64_t, Ref<CurrencyDefinition>> currencies;
     for (const auto& currency : Tables::ReadRows<CurrencyDefinition>()) currencies[currency->Id] = currency;
@@ -451,11 +454,17 @@ TEST_F(GameIcons, EveryCurrencyFliesWithItsOwnIcon) {
           "LibraryEnemyDetailView", "LibraryView", "MainView", "ShopView"}) {
         const auto shelved = Shelved(screen);
         const auto flights = shelved->FindAllInChildren<CurrencyCollectionEffect>(Inactive::Include);
+        const auto targets = shelved->FindAllInChildren<CollectionTarget>(Inactive::Include);
         EXPECT_FALSE(flights.empty()) << screen;
         for (const auto& flight : flights) {
             SCOPED_TRACE(std::string(screen) + " " + flight->GetSceneObject()->GetName());
             const auto currency = currencies.find(flight->CurrencyId());
             ASSERT_NE(currency, currencies.end()) << flight->CurrencyId();
+            const auto target = std::ranges::find(targets, flight->CollectionTargetId(), &CollectionTarget::Id);
+            const auto counter = target != targets.end() ? (*target)->updatableCounter : nullptr;
+            const auto chip = counter ? counter->GetTransform()->GetParent() : nullptr;
+            if (const auto owned = chip ? chip->GetSceneObject()->GetComponent<CurrencyOwnedWidget>() : nullptr)
+                EXPECT_EQ(owned->CurrencyId(), flight->CurrencyId()) << "lands on " << flight->CollectionTargetId();
             // A flight with no particles of its own only counts the counter up.
             const auto particles = flight->GetSceneObject()->GetComponent<InterfaceParticles>();
             if (!particles) continue;
