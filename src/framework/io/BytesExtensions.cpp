@@ -28,6 +28,19 @@ std::string FromUtf16(ByteSpan bytes, std::endian order) {
     return Text::FromUtf16(units);
 }
 
+std::string FromUtf32(ByteSpan bytes, std::endian order) {
+    std::u32string codes;
+    for (size_t start = 0; start + 4 <= bytes.size(); start += 4) {
+        char32_t code = 0;
+        for (size_t index = 0; index < 4; index++) {
+            code = code << 8 | bytes[start + (order == std::endian::big ? index : 3 - index)];
+        }
+        codes += code;
+    }
+    if (bytes.size() % 4 != 0) codes += U'\uFFFD';
+    return Text::FromUtf32(codes);
+}
+
 }  // namespace
 
 ByteSpan Slice(ByteSpan self, int offset, int count) {
@@ -52,6 +65,13 @@ std::string ToString(ByteSpan self, EncodingMode format, int offset, int length)
 }
 
 std::string ToTextByMark(ByteSpan self) {
+    // UTF-32's marks come first, since the little-endian one begins with UTF-16's.
+    if (AsText(self).starts_with(std::string_view("\xFF\xFE\0\0", 4))) {
+        return FromUtf32(self.subspan(4), std::endian::little);
+    }
+    if (AsText(self).starts_with(std::string_view("\0\0\xFE\xFF", 4))) {
+        return FromUtf32(self.subspan(4), std::endian::big);
+    }
     if (AsText(self).starts_with("\xFF\xFE")) return FromUtf16(self.subspan(2), std::endian::little);
     if (AsText(self).starts_with("\xFE\xFF")) return FromUtf16(self.subspan(2), std::endian::big);
     return FromUtf8(Text::WithoutByteOrderMark(AsText(self)));

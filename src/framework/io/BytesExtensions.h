@@ -14,7 +14,8 @@ ByteSpan Slice(ByteSpan self, int offset, int count = -1);
 /// Malformed UTF-8 and UTF-16 read as U+FFFD, and bytes beyond ASCII as "?".
 std::string ToString(ByteSpan self, EncodingMode format, int offset = 0, int length = -1);
 
-/// A byte-order mark chooses between UTF-8 and the two orders of UTF-16, and is dropped. With none it is UTF-8.
+/// A byte-order mark chooses between UTF-8 and the two orders of UTF-16 and of UTF-32, and is dropped. With none it is
+/// UTF-8. What cannot be decoded reads as U+FFFD.
 std::string ToTextByMark(ByteSpan self);
 
 inline std::string ToBase64(ByteSpan self) {

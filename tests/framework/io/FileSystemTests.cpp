@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "framework/io/BinaryStream.h"
+#include "framework/io/BytesExtensions.h"
 #include "framework/io/FileSystem.h"
 #include "runtime/Diagnostics.h"
 #include "runtime/Scheduler.h"
@@ -80,8 +81,19 @@ TEST_F(FileSystem, ReadsAndWritesWholeFiles) {
     EXPECT_EQ(stream->ToString(EncodingMode::Hex), "EFBBBFC3A9");
     EXPECT_EQ(stream->Position(), 0);
 
-    FileHelper::WriteBytesAsync(path, {0xFE, 0xFF, 0x01, 0x7E}).Wait();
-    EXPECT_EQ(FileHelper::ReadStringAsync(path).Result(), "ž");
+    // The mark chooses the encoding: UTF-16 and UTF-32 in both orders, UTF-32's little-endian one beginning as
+    // UTF-16's does.
+    const std::vector<std::pair<ByteArray, std::string>> marked{
+        {{0xFE, 0xFF, 0x01, 0x7E}, "ž"},
+        {{0xFF, 0xFE, 0x7E, 0x01}, "ž"},
+        {{0xFF, 0xFE, 0x00, 0x00, 0x7E, 0x01, 0x00, 0x00, 0x80, 0xF4, 0x01, 0x00}, "ž\U0001F480"},
+        {{0x00, 0x00, 0xFE, 0xFF, 0x00, 0x00, 0x01, 0x7E}, "ž"},
+    };
+    for (const auto& [bytes, text] : marked) {
+        FileHelper::WriteBytesAsync(path, bytes).Wait();
+        EXPECT_EQ(FileHelper::ReadStringAsync(path).Result(), text)
+            << BytesExtensions::ToString(bytes, EncodingMode::Hex);
+    }
 }
 
 }  // namespace
