@@ -84,6 +84,12 @@ TEST_F(StreamBuilders, UndoOnReadingWhatTheLayersDidOnWriting) {
 
     WriteStreamBuilder::ToFile(File()).Brotli().Base64().Write(text);
     EXPECT_EQ(ReadStreamBuilder::FromFile(File()).Brotli().Base64().ReadString(), text);
+
+    // An owner that writes through the top itself has its disposal finish every layer into the file.
+    WriteStreamBuilder builder = WriteStreamBuilder::ToFile(File());
+    builder.Encrypted().GZip().Top().Write(AsBytes(std::string_view("written by hand")));
+    builder.Dispose();
+    EXPECT_EQ(ReadStreamBuilder::FromFile(File()).Encrypted().GZip().ReadString(), "written by hand");
 }
 
 TEST_F(StreamBuilders, ReadFilesWrittenByHandAsAesOverGzip) {
@@ -149,7 +155,7 @@ TEST_F(StreamBuilders, AFailedWriteLeavesTheOldFileAndDisposesTheBuilder) {
     struct Case {
         const char* name;
         std::function<void(WriteStreamBuilder&)> write;
-        /// The kind of error the write raises; none for a builder disposed without writing.
+        /// The kind of error the write raises.
         std::string error;
     };
     const auto failing = [](FailingLayer::Step step) {
@@ -182,12 +188,6 @@ TEST_F(StreamBuilders, AFailedWriteLeavesTheOldFileAndDisposesTheBuilder) {
              builder.GZip().WriteAsync("new text", CancellationToken::Canceled()).Result();
          },
          "OperationCanceledException"},
-        {"a builder disposed without a terminal operation",
-         [](WriteStreamBuilder& builder) {
-             builder.Encrypted().GZip().Top().Write(AsBytes(std::string_view("new text")));
-             builder.Dispose();
-         },
-         ""},
     };
     for (const Case& test : cases) {
         Files::Write(File(), "precious old content");

@@ -1,7 +1,5 @@
 #include "framework/serialization/pooled_streams/StreamBuilders.h"
 
-#include <bit>
-
 #include "framework/core/CryptoHelper.h"
 #include "framework/io/BinaryStream.h"
 #include "framework/io/BytesExtensions.h"
@@ -84,8 +82,8 @@ private:
     size_t position = 0;
 };
 
-/// Replaces the file as a whole, beside it, flushed and renamed, once the write that fills it has succeeded. Disposed
-/// otherwise, it leaves the file as it was.
+/// Replaces the file as a whole, beside it, flushed and renamed, once every layer above it has finished well: at the
+/// end of a terminal operation that succeeded, or of its owner's disposal. Abandoned, it leaves the file as it was.
 class FileTarget final : public Stream, public virtual IDisposable {
 public:
     explicit FileTarget(std::string path) : path(std::move(path)) {}
@@ -142,8 +140,8 @@ CompressionType Compressor(bool brotli) {
     return brotli ? CompressionType::Brotli : CompressionType::GZip;
 }
 
-/// Ends one stream of a stack in the way asked for: a layer abandoned hands nothing on, and only a commit writes a
-/// file.
+/// Ends one stream of a stack in the way asked for: a layer abandoned hands nothing on, and a file is written only when
+/// every layer above it has finished.
 void EndStream(const Ref<Stream>& stream, Detail::StreamEnding ending) {
     if (const auto layer = As<EncodingStream>(stream); layer && ending == Detail::StreamEnding::Abandon) {
         layer->Abandon();
@@ -209,27 +207,6 @@ ByteArray AesKey(std::optional<ByteArray> key) {
 
 ByteArray Utf8(std::string_view text) {
     return ToByteArray(text);
-}
-
-std::string FromUtf32(ByteSpan bytes, std::endian order) {
-    std::u32string codes;
-    for (size_t start = 0; start + 4 <= bytes.size(); start += 4) {
-        char32_t code = 0;
-        for (size_t index = 0; index < 4; index++) {
-            code = code << 8 | bytes[start + (order == std::endian::big ? index : 3 - index)];
-        }
-        codes += code;
-    }
-    if (bytes.size() % 4 != 0) codes += U'\uFFFD';
-    return Text::FromUtf32(codes);
-}
-
-/// UTF-32's marks come first, since the little-endian one begins with UTF-16's.
-std::string TextByMark(ByteSpan bytes) {
-    const std::string_view text = AsText(bytes);
-    if (text.starts_with(std::string_view("\xFF\xFE\0\0", 4))) return FromUtf32(bytes.subspan(4), std::endian::little);
-    if (text.starts_with(std::string_view("\0\0\xFE\xFF", 4))) return FromUtf32(bytes.subspan(4), std::endian::big);
-    return BytesExtensions::ToTextByMark(bytes);
 }
 
 /// Reads to the end through the top of the stack, and disposes the builder in every case.
@@ -326,7 +303,7 @@ Ref<Stream> WriteStreamBuilder::Bottom() const {
 }
 
 void WriteStreamBuilder::Dispose() const {
-    stacks->End(Detail::StreamEnding::Close);
+    stacks->End(Detail::StreamEnding::Commit);
 }
 
 // ---- Read side ----
@@ -398,7 +375,7 @@ Stream& ReadStreamBuilder::Top() const {
 }
 
 void ReadStreamBuilder::Dispose() const {
-    stacks->End(Detail::StreamEnding::Close);
+    stacks->End(Detail::StreamEnding::Commit);
 }
 
 // ---- Layers ----
@@ -491,7 +468,7 @@ Task<> StreamBuilderStringExtensions::WriteAsync(WriteStreamBuilder builder, std
 }
 
 std::string StreamBuilderStringExtensions::ReadString(ReadStreamBuilder builder) {
-    return Finish(builder, [](const ByteArray& content) { return TextByMark(content); });
+    return Finish(builder, [](const ByteArray& content) { return BytesExtensions::ToTextByMark(content); });
 }
 
 Task<std::string> StreamBuilderStringExtensions::ReadStringAsync(ReadStreamBuilder builder) {

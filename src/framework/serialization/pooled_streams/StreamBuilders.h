@@ -29,8 +29,10 @@ enum class CompressionLevel { Optimal, Fastest, NoCompression, SmallestSize };
 
 namespace Detail {
 
-/// How a builder's streams end: an owner's disposal, a terminal operation that succeeded, or one that failed.
-enum class StreamEnding { Close, Commit, Abandon };
+/// How a builder's streams end: finished, by a terminal operation that succeeded or by its owner's disposal, every
+/// layer into the one below and a file target written; or abandoned, after a failure on the way, with nothing handed
+/// on.
+enum class StreamEnding { Commit, Abandon };
 
 /// What a builder owns: the streams from the bottom up, and helpers to dispose with them.
 struct StreamStacks {
@@ -56,8 +58,8 @@ public:
     /// Writes go to `stream` from its beginning. With `dontDisposeOriginalStream`, it stays open afterwards.
     explicit WriteStreamBuilder(Ref<Stream> stream, bool dontDisposeOriginalStream = false);
 
-    /// The file is replaced as a whole by a terminal operation that succeeds. One that fails, or a builder disposed
-    /// without one, leaves the file as it was.
+    /// The file is replaced as a whole when the builder ends well: by a terminal operation that succeeds, or by its
+    /// owner's Dispose once every layer has finished. A failure on the way leaves the file as it was.
     static WriteStreamBuilder ToFile(std::string path);
     /// An empty memory stream, given back to its pool with the builder.
     static WriteStreamBuilder GetTempMemory();
@@ -67,8 +69,8 @@ public:
     /// Where data is written.
     Stream& Top() const;
     Ref<Stream> Bottom() const;
-    /// For a builder that reaches no terminal operation: the layers are finished into the target, though a file target
-    /// is not written.
+    /// For a builder that reaches no terminal operation: the layers are finished into the target, from the top down. A
+    /// layer that fails to finish is raised, and a file target is then left as it was.
     void Dispose() const;
 
     // The layers and terminal operations below, as steps of a chain.
