@@ -84,6 +84,8 @@ public:
 
         bool MoveNext();
         TPriority Current() const { return current; }
+        /// A walk cannot be started over: take a new one.
+        [[noreturn]] void Reset() const { throw NotSupportedException(); }
 
     private:
         const HeapQueueCore* queue;

@@ -97,6 +97,7 @@ TEST_F(HeapQueues, EnumeratesPrioritiesInPositionOrderReadingTheHeapAnewAtEachSt
     queue->Insert(Make<Alarm>(8));
     Tick(5);
     EXPECT_FALSE(walk.MoveNext()) << "a walk that ended stays ended";
+    EXPECT_THROW(walk.Reset(), NotSupportedException);
 }
 
 TEST_F(HeapQueues, WithoutAClockOfItsOwnTheQueueCountsUtcTicks) {
