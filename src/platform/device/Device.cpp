@@ -68,14 +68,17 @@ utsname SystemNames() {
 }
 
 /// An id that cannot be read, a folder or a pipe in its place among them, is kept beside it; a new one then takes its
-/// place, as it does an empty one's.
-void SetAsideUnreadableId(const std::string& path, const std::string& reason) {
+/// place, as it does an empty one's. Returns whether it was moved: what could not be is never written over.
+bool SetAsideUnreadableId(const std::string& path, const std::string& reason) {
     try {
         const auto aside = Files::SetAside(path);
         Diagnostics::Warning("The device id cannot be read (" + reason + "). " +
-                             (aside ? "It is kept as " + *aside + ", and a new one is made." : "It cannot be moved."));
+                             (aside ? "It is kept as " + *aside + ", and a new one is made."
+                                    : "It cannot be moved, and a new one lasts for this run."));
+        return aside.has_value();
     } catch (const FolderInUseException&) {
         // Another copy of the game has the folder: the id made below lasts for this run.
+        return false;
     }
 }
 
@@ -108,19 +111,25 @@ std::string PlayerDataFolder() {
 
 std::string UniqueId() {
     const std::string path = DataFolder() + "/device_id";
+    bool mayStore = true;
     try {
         if (const auto stored = Files::TryRead(path); stored && !stored->empty()) return *stored;
     } catch (const IOException& error) {
-        SetAsideUnreadableId(path, error.Message);
+        mayStore = SetAsideUnreadableId(path, error.Message);
     }
-    // Until the folder is this copy's, the id lasts for the run and is stored by the first call after.
+    // Until it can be stored, the id lasts for the run and is stored by the first call after.
     static std::mutex unsaved;
     static std::string pending;
     const std::lock_guard lock(unsaved);
     if (pending.empty()) pending = fmt::format("{:016x}{:016x}", Entropy::Next(), Entropy::Next());
+    if (!mayStore) return pending;
     try {
         Files::Write(path, pending);
     } catch (const FolderInUseException&) {
+        return pending;
+    } catch (const IOException& error) {
+        // A folder that cannot be written, say: the start goes on.
+        Diagnostics::Warning("The device id cannot be saved (" + error.Message + "). It lasts for this run.");
         return pending;
     }
     return std::exchange(pending, {});

@@ -68,6 +68,24 @@ TEST_F(DeviceTest, AnIdThatCannotBeReadIsSetAsideAndReplaced) {
     EXPECT_EQ(id.size(), 32u);
     EXPECT_EQ(Files::TryRead(path), id);
     EXPECT_TRUE(std::filesystem::is_directory(path + ".damaged"));
+
+    // Where the new one cannot be written, as in a folder that is read-only, it lasts for the run and the start goes
+    // on.
+    Files::Delete(path);
+    std::filesystem::create_directory(path);
+    std::string replaced;
+    {
+        const Files::FaultInjection readOnly([](Files::Step step, const std::string&) {
+            if (step == Files::Step::Write) throw IOException("Could not create: Read-only file system.");
+        });
+        replaced = Device::UniqueId();
+        EXPECT_EQ(replaced.size(), 32u);
+        EXPECT_EQ(Device::UniqueId(), replaced);
+        EXPECT_FALSE(Files::Exists(path));
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(path + ".damaged2"));
+    EXPECT_EQ(Device::UniqueId(), replaced);
+    EXPECT_EQ(Files::TryRead(path), replaced);
 }
 
 TEST_F(DeviceTest, PreferencesThatCouldNotBeSavedAreSavedByTheNextSave) {
