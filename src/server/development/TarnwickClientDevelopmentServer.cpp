@@ -61,6 +61,16 @@ std::string RunningClientVersion() {
     return std::string(Device::AppVersion);
 }
 
+/// What a file's refusal says after its path, which the message around it names already: so "Could not read
+/// '/data/UserTable.json': it is a pipe, not a file." gives "it is a pipe, not a file.", and a long path is not shown
+/// twice to the player.
+std::string WithoutThePath(std::string reason, const std::string& fileName) {
+    const std::string pathEnd = "/" + fileName + "': ";
+    const size_t at = reason.find(pathEnd);
+    if (!reason.starts_with("Could not ") || at == std::string::npos) return reason;
+    return reason.substr(at + pathEnd.size());
+}
+
 }  // namespace
 
 TarnwickClientDevelopmentServer::TarnwickClientDevelopmentServer(DevelopmentServerSetup setup)
@@ -161,7 +171,7 @@ void TarnwickClientDevelopmentServer::LoadTables() {
         } catch (const std::exception& error) {
             // The file stays as it is: it may still be mended by hand, and it is no new player.
             throw InvalidDataException(Format("The saved table '{0}.json' in '{1}' cannot be read: {2}", table->Name(),
-                                              dataFolder, error.what()));
+                                              dataFolder, WithoutThePath(error.what(), table->Name() + ".json")));
         }
         RememberSaved(index);
     }

@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <functional>
 #include <limits>
@@ -1155,6 +1157,21 @@ TEST_F(DevelopmentServer, RefusesSavedTablesThatWouldResetThePlayer) {
         EXPECT_EQ(GoldOnClient(), 100);
         CloseGame();
     }
+}
+
+/// The refusal is shown to the player as it stands: it names the table and its folder once, and then what is wrong.
+TEST_F(DevelopmentServer, ATableThatIsNoFileIsRefusedByNameWithItsFolderSaidOnce) {
+    ASSERT_TRUE(OpenGame().isOk);
+    CloseGame();
+    const std::string table = folder / "UserTable.json";
+    Files::Delete(table);
+    ASSERT_EQ(mkfifo(table.c_str(), 0600), 0);
+
+    server = Make<TarnwickClientDevelopmentServer>(ServerSetup());
+    const auto status = server->Initialize().Result();
+    EXPECT_FALSE(status.isOk);
+    EXPECT_THAT(status.message, testing::EndsWith("The saved table 'UserTable.json' in '" + folder.Path() +
+                                                  "' cannot be read: it is a pipe, not a file."));
 }
 
 /// A new account's first save writes its player's records together with the user: a start that finds the user without
