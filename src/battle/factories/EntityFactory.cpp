@@ -149,7 +149,7 @@ Entity EntityFactory::BindUnit(AVisualComponent& visual, const Placement& placem
 
 Task<Entity> EntityFactory::CreatePlayer(Ref<PlayerStats> playerStats, Placement placement) {
     const auto visual = co_await poolManager.SpawnAsync<PlayerVisualComponent>(
-        playerStats->PrefabAssetKey, placement.position, LookingAlong(placement.orientation));
+        playerStats->PrefabAssetKey, placement.position, Quaternion::Euler(placement.orientation));
     co_await ArmPlayer(visual, playerStats);
     co_return co_await CreatePlayerFromGameObject(visual, playerStats, placement);
 }
@@ -198,7 +198,8 @@ Task<Entity> EntityFactory::CreatePlayerFromGameObject(Ref<PlayerVisualComponent
     entity.Add(PlayerBehaviourComponent{playerStats});
     entity.Add(AttackStatsAccessor::Reading<PlayerStats, &HeroAttack>(playerStats));
     entity.Add(UnitReactionsComponent{playerStats});
-    entity.Add(PlacementComponent::From(placement));
+    // The battle reads the hero's orientation as the way it faces, as the minions that follow it do.
+    entity.Add(PlacementComponent{placement.position, FacingOf(placement.orientation)});
     entity.Add(HealthComponent(stats.InitialStats.InitialHealth.value_or(stats.Health), stats.Health, stats.Element));
     entity.Add(SideComponent{PlayerSide});
     entity.Add(CameraAnchorComponent{CameraLerpCoefficient});

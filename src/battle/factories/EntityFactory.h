@@ -23,7 +23,8 @@ public:
                   IPlayerLookup& playerLookup, IStatsCache& statsCache, DropRecovery& dropRecovery);
 
     // Units. An enemy's and a minion's orientation is the direction it faces; that of the others, and of a minion
-    // that stands in the scene already, is in Euler angles.
+    // that stands in the scene already, is in Euler angles. The hero keeps in its placement the flat direction that
+    // its Euler angles face.
     Task<Entity> CreatePlayer(Ref<PlayerStats> playerStats, Placement placement) override;
     Task<Entity> CreateMinion(Ref<MinionStats> minionStats, Placement placement, Entity owner) override;
     Task<Entity> CreateEnemy(Ref<EnemyStats> enemyStats, float attackMultiplier, float healthMultiplier,

@@ -26,7 +26,8 @@ struct ObjectiveRewardPosition {
 class IEntityFactory : public virtual IECSService {
 public:
     // Units. An enemy's and a minion's orientation is the direction it faces; that of the others, and of a minion
-    // that stands in the scene already, is in Euler angles.
+    // that stands in the scene already, is in Euler angles. The hero keeps in its placement the flat direction that
+    // its Euler angles face.
     virtual Task<Entity> CreatePlayer(Ref<PlayerStats> playerStats, Placement placement) = 0;
     virtual Task<Entity> CreateMinion(Ref<MinionStats> minionStats, Placement placement, Entity owner) = 0;
     virtual Task<Entity> CreateEnemy(Ref<EnemyStats> enemyStats, float attackMultiplier, float healthMultiplier,

@@ -19,6 +19,8 @@
 #include "battle/screen/cutscene/CutsceneSystem.h"
 #include "battle/session/BattleSession.h"
 #include "battle/visuals/Module.h"
+#include "battle/visuals/PlayerVisualComponent.h"
+#include "battle/visuals/UnitVisuals.h"
 #include "battle/visuals/camera/CameraDirector.h"
 #include "battle/visuals/sound/BattleSound.h"
 #include "battle/windows/BattleWindowParameters.h"
@@ -56,6 +58,7 @@
 #include "platform/assets/Content.h"
 #include "platform/device/Preferences.h"
 #include "platform/input/Input.h"
+#include "platform/math/Scalar.h"
 #include "platform/navigation/Module.h"
 #include "platform/particles/Module.h"
 #include "platform/physics/Module.h"
@@ -926,6 +929,49 @@ Timeline_Outro: {TimelineDirector: {}}
         EXPECT_EQ(hud->IsActiveSelf(), hudShown) << EnumName(mode);
     }
     EXPECT_THROW(controller.OnUICycled(static_cast<RecordingUIMode>(7)), ArgumentOutOfRangeException);
+}
+
+// A cut-scene's units stand as their markers are turned: each looks along the flat direction of its marker's yaw, and
+// keeps that direction as the way it faces, which the battle reads to move it, to aim and to lay out the army.
+TEST_F(BattleScreenTest, TheCutscenesHeroAndDemonsFaceTheYawOfTheirMarkersFlat) {
+    auto& controller = EnterBattle();
+    const auto system = As<CutsceneSystem>(controller.Registry()->Resolve<ICutsceneSystem>());
+    ASSERT_TRUE(system);
+    const auto expectFacing = [](Entity unit, float yaw, const char* what) {
+        ASSERT_TRUE(unit.Exists()) << what;
+        const Vector3 flat{std::sin(yaw * Math::DegToRad), 0, std::cos(yaw * Math::DegToRad)};
+        const Vector3 faces = unit.Get<PlacementComponent>().orientation;
+        EXPECT_NEAR(Vector3::Distance(faces, flat), 0, 1e-4f)
+            << what << " at " << yaw << " faces " << faces.x << " " << faces.y << " " << faces.z;
+        const Vector3 looks = unit.Get<AVisualComponent>()->GetTransform()->GetForward();
+        EXPECT_NEAR(Vector3::Distance(looks, flat), 0, 1e-4f)
+            << what << " at " << yaw << " looks " << looks.x << " " << looks.y << " " << looks.z;
+    };
+
+    // The battle's own hero starts turned by the configuration's Euler angles, and faces the same way flat.
+    const auto& lookup = *controller.Registry()->Resolve<IPlayerLookup>();
+    expectFacing(lookup.Entity(), controller.Registry()->Resolve<BattleConfiguration>()->StartingRotation.y,
+                 "The battle's hero");
+
+    AddTemplates("CutsceneImp(Enemy_Imp): {EnemyPreset: {enemyDefinition: {DefinitionId: 1}}}");
+    for (const float yaw : {60.0f, -135.0f, 179.0f}) {
+        const auto demon = Assets::Instantiate("CutsceneImp", nullptr);
+        demon->GetTransform()->SetPositionAndRotation({2, 0, 3}, Quaternion::Euler(0, yaw, 0));
+        const auto visual = demon->GetComponent<EnemyVisualComponent>();
+        system->AddEnemies({demon->GetComponent<EnemyPreset>()});
+        ASSERT_TRUE(StepUntil([&] { return visual->Entity.Exists(); }));
+        expectFacing(visual->Entity, yaw, "A demon");
+    }
+
+    const auto hero = Spawn(
+        "CutsceneHero(Hero_Necromancer): {PlayerPreset: {playerDefinition: {DefinitionId: 1}, "
+        "playerWeaponDefinition: {DefinitionId: 1}}}");
+    hero->GetTransform()->SetPositionAndRotation({-2, 0, 1}, Quaternion::Euler(0, 100, 0));
+    const auto heroVisual = hero->GetComponent<PlayerVisualComponent>();
+    system->AddPlayer(hero->GetComponent<PlayerPreset>());
+    ASSERT_TRUE(StepUntil([&] { return heroVisual->Entity.Exists() && lookup.Entity() == heroVisual->Entity; }));
+    TakeContentGaps();
+    expectFacing(heroVisual->Entity, 100, "The hero");
 }
 
 TEST_F(BattleScreenTest, MinionKindsTakeTheFreeCountersInOrderAndOnlyTheirOwnCounterHearsOfThem) {

@@ -1,5 +1,7 @@
 #include "battle/screen/cutscene/CutsceneSystem.h"
 
+#include <cmath>
+
 #include "battle/director/GameDirectorSystem.h"
 #include "battle/factories/IEntityFactory.h"
 #include "battle/factories/TriggerActionFactory.h"
@@ -28,6 +30,7 @@
 #include "game_logic/definitions/shared/PlayerDefinitions.h"
 #include "platform/animation/Timeline.h"
 #include "platform/assets/Assets.h"
+#include "platform/math/Scalar.h"
 #include "runtime/Errors.h"
 #include "runtime/TypeBuilder.h"
 
@@ -37,6 +40,13 @@ namespace {
 
 Vector3 YawOnly(const Transform& transform) {
     return {0, transform.GetRotation().EulerAngles().y, 0};
+}
+
+/// The factory reads a demon's orientation as the way it faces, not as Euler angles: the flat direction of the yaw.
+Placement FacingItsYaw(Placement placement) {
+    const float yaw = placement.orientation.y * Math::DegToRad;
+    placement.orientation = {std::sin(yaw), 0, std::cos(yaw)};
+    return placement;
 }
 
 }  // namespace
@@ -176,8 +186,8 @@ Task<> CutsceneSystem::SpawnEnemies(std::vector<Ref<EnemyPreset>> presets) {
         const auto visual = preset ? preset->GetSceneObject()->GetComponent<EnemyVisualComponent>() : nullptr;
         const auto* stats = definition ? statsCache->EnemiesByName.Find(definition->Name) : nullptr;
         if (!stats || !visual) continue;
-        spawns.push_back(
-            entityFactory->CreateEnemyFromGameObject(visual, *stats, 1, 1, GetPlacement(visual->GetTransform())));
+        spawns.push_back(entityFactory->CreateEnemyFromGameObject(visual, *stats, 1, 1,
+                                                                  FacingItsYaw(GetPlacement(visual->GetTransform()))));
     }
     for (auto& spawn : spawns) co_await spawn;
 }

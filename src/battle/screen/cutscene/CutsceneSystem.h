@@ -114,7 +114,8 @@ public:
     void AddObjectives(const std::vector<Ref<ObjectivePreset>>& presets);
     void EnableMinionBehaviour(bool enabled);
     void EnableEnemyBehaviour(bool enabled);
-    /// On the navigation mesh nearest to the transform, turned by its yaw.
+    /// On the navigation mesh nearest to the transform, turned by its yaw: Euler angles, as the factory takes them for
+    /// the hero and for a minion that stands in the scene; a demon is given the flat direction of that yaw.
     Placement GetPlacement(const Ref<Transform>& transform) const;
 
     const std::vector<Ref<TimelineDirector>>& SelectedTimelines() const { return selectedTimelines; }
