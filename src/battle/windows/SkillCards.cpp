@@ -103,8 +103,22 @@ const std::string& LocalizedOnce(std::string_view textId) {
     return KnownOr(known.byId, textId, [textId] { return ToLocalized(textId); });
 }
 
-void PreloadSprite(const std::string& key) {
-    if (!key.empty()) Assets::Load<Sprite>(key);
+void SkillPictures::Add(std::string_view key) {
+    if (key.empty() || sprites.contains(key)) return;
+    sprites.emplace(std::string(key), Assets::Load<Sprite>(key));
+}
+
+const Ref<Sprite>* SkillPictures::Find(std::string_view key) const {
+    const auto found = sprites.find(key);
+    return found != sprites.end() && found->second ? &found->second : nullptr;
+}
+
+Task<> ShowPicture(UIAddressableImage& image, std::string_view key, const SkillPictures* pictures) {
+    if (const Ref<Sprite>* sprite = pictures ? pictures->Find(key) : nullptr) {
+        image.ShowLoaded(key, *sprite);
+        return CompletedTask();
+    }
+    return image.SetImage(std::string(key));
 }
 
 void SingleCardRaritySetting::Describe(TypeBuilder<SingleCardRaritySetting> type) {
@@ -196,18 +210,24 @@ Task<> SkillMiniIconWrapper::Setup(std::string key, std::string subKey) {
     subIconActive = true;
 }
 
-bool SkillMiniIconWrapper::TrySetupShown(const std::string& key, const std::string& subKey) {
+bool SkillMiniIconWrapper::TrySetupShown(std::string_view key, std::string_view subKey) {
     if (key.empty()) {
         SetActive(icon, false);
         SetActive(subIcon, false);
         subIconActive = false;
         return true;
     }
-    if (!icon || !icon->IsSameAssetKeyLoaded(key)) return false;
-    if (subIcon && !subKey.empty() && !subIcon->IsSameAssetKeyLoaded(subKey)) return false;
+    const auto ready = [this](const UIAddressableImage& image, std::string_view shown) {
+        return image.IsSameAssetKeyLoaded(shown) || (pictures && pictures->Find(shown));
+    };
+    if (!icon || !ready(*icon, key)) return false;
+    if (subIcon && !subKey.empty() && !ready(*subIcon, subKey)) return false;
+    if (const Ref<Sprite>* sprite = pictures ? pictures->Find(key) : nullptr) icon->ShowLoaded(key, *sprite);
     SetActive(icon, true);
     if (!subIcon) return true;
     subIconActive = !subKey.empty();
+    if (const Ref<Sprite>* sprite = subIconActive && pictures ? pictures->Find(subKey) : nullptr)
+        subIcon->ShowLoaded(subKey, *sprite);
     SetActive(subIcon, subIconActive);
     return true;
 }
@@ -226,12 +246,13 @@ void SkillCardController::Describe(TypeBuilder<SkillCardController> type) {
                                   FIELD(raritySettings), FIELD(abilityTagSettings));
 }
 
-void SkillCardController::Prepare(int32_t mostStars) {
-    if (raritySettings) {
-        for (const auto& setting : raritySettings->Settings) PreloadSprite(setting.BackgroundAddressable);
+void SkillCardController::Prepare(int32_t mostStars, Ref<SkillPictures> prepared) {
+    pictures = std::move(prepared);
+    if (pictures && raritySettings) {
+        for (const auto& setting : raritySettings->Settings) pictures->Add(setting.BackgroundAddressable);
     }
-    if (abilityTagSettings) {
-        for (const auto& tag : abilityTagSettings->AbilityTagTypes) PreloadSprite(tag.BackgroundAddressable);
+    if (pictures && abilityTagSettings) {
+        for (const auto& tag : abilityTagSettings->AbilityTagTypes) pictures->Add(tag.BackgroundAddressable);
     }
     if (starWrapper) starWrapper->Prepare(mostStars);
 }
@@ -240,14 +261,14 @@ Task<> SkillCardController::SetupCard(CardInfo info) {
     // The background, the small icon, the icon, the tag and the evolution hint.
     std::array<Task<>, 5> loads;
     size_t loading = 0;
-    const auto load = [&loads, &loading](const Ref<UIAddressableImage>& image, const std::string& key) {
-        if (image) loads[loading++] = image->SetImage(key);
+    const auto load = [this, &loads, &loading](const Ref<UIAddressableImage>& image, std::string_view key) {
+        if (image) loads[loading++] = ShowPicture(*image, key, pictures.Get());
     };
     const auto shown = [](const std::optional<std::string>& text) {
         return text ? std::string_view(*text) : std::string_view();
     };
     if (info.UseRarity) {
-        std::string backgroundKey;
+        std::string_view backgroundKey;
         const SingleCardRaritySetting* setting = raritySettings ? raritySettings->Find(info.Rarity) : nullptr;
         if (raritySettings) {
             if (setting && rarityText) {

@@ -3,13 +3,16 @@
 // a scene component of its window's view.
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/assets/Poolable.h"
 #include "game_logic/definitions/shared/AbilityDefinitions.h"
 #include "platform/toolkit/Layout.h"
+#include "platform/toolkit/Sprite.h"
 #include "ui/elements/UIAddressableImage.h"
 #include "ui/elements/UIButton.h"
 #include "ui/utilities/UIContentLoader.h"
@@ -18,24 +21,38 @@ namespace Tarnwick {
 
 using namespace Quorvel;
 
-/// Loads the picture of that key now, while the battle loads, so that the first card to show it loads nothing; an
-/// empty key is none.
-void PreloadSprite(const std::string& key);
+/// The pictures that the skill cards and icons of a battle's window show, loaded while the battle loads and held under
+/// their keys: a card or an icon shows one at once and copies no key, where some keys are longer than a string holds
+/// in itself.
+class SkillPictures final : public Object {
+public:
+    /// Loads the picture of that key unless it is held already; an empty key is none.
+    void Add(std::string_view key);
+    /// None for a key that was not added.
+    const Ref<Sprite>* Find(std::string_view key) const;
+
+private:
+    std::map<std::string, Ref<Sprite>, std::less<>> sprites;
+};
+
+/// Shows the picture of that key: at once when the pictures hold it, else loaded as SetImage loads it.
+Task<> ShowPicture(UIAddressableImage& image, std::string_view key, const SkillPictures* pictures);
 
 /// The text of that id in the current language, looked up once for each language: a battle's skill windows show the
 /// same few dozen texts at every level-up. As with ToLocalized, an id with no text shows as it stands, and an empty
 /// id is an empty text. For the interface's thread; the reference holds until the language changes.
 const std::string& LocalizedOnce(std::string_view textId);
 
-/// What one skill card shows; its texts are localized already.
+/// What one skill card shows; its texts are localized already. Its keys are held by reference: they name the texts of
+/// the definitions, the settings and the window that fills the card, which outlive the card's set-up.
 struct CardInfo {
-    std::string IconAssetName;
+    std::string_view IconAssetName;
     std::optional<std::string> Name;
     int32_t Level = 0;  // 1 marks an ability that is new to the hero.
     std::optional<std::string> Description;
-    std::string EvoAddressableName;  // Empty unless the card hints at an evolution.
-    std::string BackgroundAddressable;
-    std::string SmallIconAssetName;
+    std::string_view EvoAddressableName;  // Empty unless the card hints at an evolution.
+    std::string_view BackgroundAddressable;
+    std::string_view SmallIconAssetName;
     bool UseRarity = false;
     AbilityRarity Rarity = AbilityRarity::Common;
     std::optional<std::string> StatsValue;  // An English number with its sign and unit, as "+10%".
@@ -110,14 +127,20 @@ public:
     static void Describe(TypeBuilder<SkillMiniIconWrapper> type);
 
     Task<> Setup(std::string key, std::string subKey = {});
-    /// Does what Setup does, at once, where the pictures it would show are those it shows already: a window that opens
-    /// on the skills it showed before sets its icons without a wait. False where Setup must load.
-    bool TrySetupShown(const std::string& key, const std::string& subKey = {});
+    /// Does what Setup does, at once, where the pictures it would show are those it shows already or among the
+    /// prepared ones: a window that opens on the skills of its battle sets its icons without a wait. False where Setup
+    /// must load.
+    bool TrySetupShown(std::string_view key, std::string_view subKey = {});
     void Show(bool active);
+    /// The pictures that TrySetupShown may show at once.
+    void Prepare(Ref<SkillPictures> prepared) { pictures = std::move(prepared); }
 
     Ref<UIAddressableImage> icon;
     Ref<UIAddressableImage> subIcon;
     bool subIconActive = false;
+
+private:
+    Ref<SkillPictures> pictures;
 };
 
 /// One card of a skill choice.
@@ -127,8 +150,9 @@ public:
 
     /// Ends once the stars show and every image has loaded.
     Task<> SetupCard(CardInfo info);
-    /// Loads the card's own pictures of every rarity and kind of skill, and makes its stars up to `mostStars`.
-    void Prepare(int32_t mostStars);
+    /// Adds the card's own pictures of every rarity and kind of skill to those it shows at once, and makes its stars up
+    /// to `mostStars`.
+    void Prepare(int32_t mostStars, Ref<SkillPictures> prepared);
 
     std::string CardName() const { return nameText ? nameText->GetText() : std::string(); }
     std::string CardDescription() const { return description ? description->GetText() : std::string(); }
@@ -161,6 +185,7 @@ private:
     Ref<ShineEffect> shine;
     Ref<CardRaritySettings> raritySettings;
     Ref<AbilityTagSettings> abilityTagSettings;
+    Ref<SkillPictures> pictures;
 };
 
 }  // namespace Tarnwick

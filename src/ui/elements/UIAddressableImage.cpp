@@ -32,9 +32,23 @@ Task<> UIAddressableImage::SetImage(std::string assetKey) {
     }
 }
 
+void UIAddressableImage::ShowLoaded(std::string_view assetKey, const Ref<Sprite>& sprite) {
+    if (IsSameAssetKeyLoaded(assetKey)) return;
+    Clear();
+    if (!sprite) {
+        Diagnostics::Warning("No Sprite was loaded for asset Key: " + std::string(assetKey));
+        return;
+    }
+    SetSprite(sprite);
+    assignedKey.assign(assetKey);
+    GetSceneObject()->SetActive(true);
+}
+
 void UIAddressableImage::Clear() {
     ++latestRequest;
-    if (std::exchange(assignedKey, "").empty() || !GetSprite()) return;
+    const bool assigned = !assignedKey.empty();
+    assignedKey.clear();
+    if (!assigned || !GetSprite()) return;
     GetSceneObject()->SetActive(false);
     CommonLocator::Get<IAssetManager>()->ReleaseAsset(GetSprite());
     SetSprite(nullptr);

@@ -12,6 +12,10 @@ class UIAddressableImage : public Image {
 public:
     /// Of several requests on their way only the latest counts. An empty or unknown key is a warning.
     Task<> SetImage(std::string assetKey);
+    /// Does what SetImage does once its load has ended, at once, with a sprite that is loaded already under that key;
+    /// none is a warning. The image keeps room for its longest key, so that showing another takes nothing from the
+    /// heap.
+    void ShowLoaded(std::string_view assetKey, const Ref<Sprite>& sprite);
     bool IsSameAssetKeyLoaded(std::string_view assetKey) const {
         return !assignedKey.empty() && assignedKey == assetKey;
     }

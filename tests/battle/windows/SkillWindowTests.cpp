@@ -163,6 +163,53 @@ TEST_F(SkillWindowTest, AnOpeningAfterTheFirstTakesLittleFromTheHeap) {
     EXPECT_LE(blocks, 60);
 }
 
+// The cards and the owned skills' icons hold their pictures' keys and show the pictures that the battle's loading
+// resolved: a level-up whose cards change pictures takes as many blocks from the heap with keys longer than a string
+// holds inside itself as with short ones, for plain and for advanced offers.
+TEST_F(SkillWindowTest, AnOpeningTakesNoMoreFromTheHeapForLongPictureKeys) {
+    const auto blocksOfAnOpening = [this](bool advanced, const char* activeKey, const char* passiveKey) {
+        for (const auto& tree : trees) {
+            for (const auto& ability : tree->Abilities) ability->Icon = tree->ActiveAbility ? activeKey : passiveKey;
+        }
+        const auto loading = Make<SkillWindowPreparation>();
+        loading->AbilityTrees = {trees.begin(), trees.end()};
+        Await(CommonLocator::Get<IViewCacheManager>()->PrepareView({"SkillWindowView", DisplayableType::Window},
+                                                                   Box(loading)));
+        // Each opening deals the trees one card further on, so that every card shows another picture than before.
+        int64_t blocks = 0;
+        Ref<SkillWindowView> view;
+        for (size_t opening = 0; opening < 4; ++opening) {
+            const auto record = Offer(false);
+            std::ranges::rotate(*record->Abilities, record->Abilities->begin() + long(opening % 3));
+            if (advanced) {
+                for (const auto& [tree, level, hint] : *record->Abilities)
+                    record->AdvancedAbilities.push_back({tree, tree->Abilities[size_t(level - 1)], level});
+                record->SelectAction = [this](const Ref<IAbilityTree>& tree, const Ref<IAbilityDefinition>&) {
+                    chosen.push_back(tree);
+                };
+            }
+            const int64_t before = AllocationCount();
+            Open("SkillWindow", Box(record));
+            StepSeconds(0.5f);
+            view = View();
+            view->RightSkill->Button()->Click();
+            Settle();
+            StepSeconds(0.5f);
+            blocks = AllocationCount() - before;
+        }
+        const auto images = view->LeftSkill->GetSceneObject()->FindAllInChildren<UIAddressableImage>(Inactive::Include);
+        EXPECT_TRUE(
+            std::ranges::any_of(images, [&](const auto& image) { return image->IsSameAssetKeyLoaded(activeKey); }))
+            << "The left card shows its tree's picture, " << activeKey << ".";
+        return blocks;
+    };
+    for (const bool advanced : {false, true}) {
+        const int64_t shortKeys = blocksOfAnOpening(advanced, "Rune", "Trophy");
+        EXPECT_EQ(blocksOfAnOpening(advanced, "Screen_BattlePass", "Screen_QuestBook"), shortKeys)
+            << (advanced ? "Advanced" : "Plain") << " offers.";
+    }
+}
+
 // The texts are kept for one language only: the next opening after the player changed it shows the new one's.
 TEST_F(SkillWindowTest, AnOpeningAfterTheLanguageChangedShowsTheNewTexts) {
     constexpr int64_t Latin = 101;

@@ -11,8 +11,10 @@ using LocalizationExtensions::ToLocalized;
 
 namespace {
 
-std::string IconKey(const Ref<IAbilityDefinition>& ability) {
-    return ability ? ability->Icon.Asset2DKey : std::string();
+/// The definition's own text: a card's key is held, not copied.
+const std::string& IconKey(const Ref<IAbilityDefinition>& ability) {
+    static const std::string none;
+    return ability ? ability->Icon.Asset2DKey : none;
 }
 
 std::optional<std::string> LocalizedOrNone(const std::string& textId) {
@@ -103,11 +105,12 @@ Task<> SkillChestWindowViewController::PrepareSkill(Ref<IAbilityTree> tree, Ref<
                       : cardNumber == 2 ? view->GainedSkillRight
                                         : view->GainedSkillLeft;
     if (!card) co_return;
-    std::string background = view->PassiveBackground;
-    if (tree->ActiveAbility)
-        background =
-            tree->Evolution && int32_t(tree->Abilities.size()) == level ? view->EvoBackground : view->ActiveBackground;
-    const std::string firstUnlockIcon = tree->UnlockAbilities.empty() ? "" : IconKey(tree->UnlockAbilities.front());
+    const std::string& background = !tree->ActiveAbility ? view->PassiveBackground
+                                    : tree->Evolution && int32_t(tree->Abilities.size()) == level
+                                        ? view->EvoBackground
+                                        : view->ActiveBackground;
+    const std::string& firstUnlockIcon =
+        tree->UnlockAbilities.empty() ? IconKey(nullptr) : IconKey(tree->UnlockAbilities.front());
     const bool isEvolution = ability->Rarity == AbilityRarity::Evolution;
     CardInfo info;
     info.IconAssetName = isEvolution ? IconKey(ability) : tree->ActiveAbility ? firstUnlockIcon : IconKey(ability);

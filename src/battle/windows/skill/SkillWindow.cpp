@@ -24,8 +24,10 @@ constexpr const char* HeaderTextId = "UI/States/Battle/SkillWindow/Header";
 /// The tree of a synthetic passive offer, made when nothing regular is left.
 constexpr int64_t SyntheticTreeId = -1;
 
-std::string IconKey(const Ref<IAbilityDefinition>& ability) {
-    return ability ? ability->Icon.Asset2DKey : std::string();
+/// The definition's own text: a card's or an icon's key is held, not copied.
+const std::string& IconKey(const Ref<IAbilityDefinition>& ability) {
+    static const std::string none;
+    return ability ? ability->Icon.Asset2DKey : none;
 }
 
 std::optional<std::string> LocalizedOrNone(const std::string& textId) {
@@ -58,20 +60,23 @@ void SkillWindowView::Describe(TypeBuilder<SkillWindowView> type) {
                                     FIELD(SkillCardControllers), FIELD(AdButton), FIELD(LearnedSkillPanel));
 }
 
-void PrepareSkillCards(const SkillWindowPreparation& preparation, const std::vector<Ref<SkillCardController>>& cards,
-                       std::initializer_list<std::string> backgrounds) {
+Ref<SkillPictures> PrepareSkillCards(const SkillWindowPreparation& preparation,
+                                     const std::vector<Ref<SkillCardController>>& cards,
+                                     std::initializer_list<std::string_view> backgrounds) {
+    const auto pictures = Make<SkillPictures>();
     int32_t mostStars = 0;
     for (const auto& tree : preparation.AbilityTrees) {
         if (!tree) continue;
         mostStars = std::max(mostStars, static_cast<int32_t>(tree->Abilities.size()));
         for (const auto* abilities : {&tree->Abilities, &tree->UnlockAbilities, &tree->EvolutionAbilities}) {
-            for (const auto& ability : *abilities) PreloadSprite(IconKey(ability));
+            for (const auto& ability : *abilities) pictures->Add(IconKey(ability));
         }
     }
-    for (const std::string& key : backgrounds) PreloadSprite(key);
+    for (const std::string_view key : backgrounds) pictures->Add(key);
     for (const auto& card : cards) {
-        if (card) card->Prepare(mostStars);
+        if (card) card->Prepare(mostStars, pictures);
     }
+    return pictures;
 }
 
 void SkillWindowView::Prepare(const Boxed& shared) {
@@ -81,7 +86,13 @@ void SkillWindowView::Prepare(const Boxed& shared) {
     for (const auto& card : {LeftSkill, MiddleSkill, RightSkill}) {
         if (std::ranges::find(cards, card) == cards.end()) cards.push_back(card);
     }
-    PrepareSkillCards(*preparation, cards, {ActiveAddressable, PassiveAddressable, EvolutionAddressable});
+    const auto pictures =
+        PrepareSkillCards(*preparation, cards, {ActiveAddressable, PassiveAddressable, EvolutionAddressable});
+    for (const auto* icons : {&ActiveSkills, &PassiveSkills}) {
+        for (const auto& icon : *icons) {
+            if (icon) icon->Prepare(pictures);
+        }
+    }
 }
 
 void SkillWindowView::TransitionOut(const Ref<TransitionInfo>&) {
@@ -303,7 +314,7 @@ Task<> SkillWindowViewController::RerollCards(Ref<SkillWindowParameters> record)
     }
 }
 
-std::string SkillWindowViewController::BackgroundKey(const IAbilityTree& tree, int32_t level) const {
+const std::string& SkillWindowViewController::BackgroundKey(const IAbilityTree& tree, int32_t level) const {
     const auto view = View();
     if (!tree.ActiveAbility) return view->PassiveAddressable;
     if (tree.Evolution && int32_t(tree.Abilities.size()) == level) return view->EvolutionAddressable;
@@ -345,7 +356,8 @@ Task<> SkillWindowViewController::SetCardAdvanced(Ref<SkillCardController> card,
         }
         break;
     }
-    const std::string firstUnlockIcon = tree->UnlockAbilities.empty() ? "" : IconKey(tree->UnlockAbilities.front());
+    const std::string& firstUnlockIcon =
+        tree->UnlockAbilities.empty() ? IconKey(nullptr) : IconKey(tree->UnlockAbilities.front());
     const bool isEvolution = ability->Rarity == AbilityRarity::Evolution;
 
     CardInfo info;
@@ -390,13 +402,12 @@ Task<> SkillWindowViewController::SetupOwnedIcons(Ref<SkillWindowParameters> rec
             if (active < view->ActiveSkills.size() && view->ActiveSkills[active]) {
                 const auto iconAbility =
                     !tree->UnlockAbilities.empty() ? tree->UnlockAbilities.front() : AbilityAtLevel(*tree, level);
-                std::string subIcon;
-                if (const auto partner = tree->EvolutionDependency.Lock(); partner && !partner->Abilities.empty())
-                    subIcon = IconKey(partner->Abilities.front());
+                const auto partner = tree->EvolutionDependency.Lock();
+                const std::string& subIcon =
+                    partner && !partner->Abilities.empty() ? IconKey(partner->Abilities.front()) : IconKey(nullptr);
                 const auto& slot = view->ActiveSkills[active];
-                std::string key = IconKey(iconAbility);
-                if (!slot->TrySetupShown(key, subIcon))
-                    slots.push_back(slot->Setup(std::move(key), std::move(subIcon)));
+                const std::string& key = IconKey(iconAbility);
+                if (!slot->TrySetupShown(key, subIcon)) slots.push_back(slot->Setup(key, subIcon));
             }
             ++active;
         } else {
@@ -405,8 +416,8 @@ Task<> SkillWindowViewController::SetupOwnedIcons(Ref<SkillWindowParameters> rec
                                          : tree->Abilities.empty()               ? nullptr
                                                                                  : tree->Abilities.front();
                 const auto& slot = view->PassiveSkills[passive];
-                std::string key = IconKey(iconAbility);
-                if (!slot->TrySetupShown(key)) slots.push_back(slot->Setup(std::move(key)));
+                const std::string& key = IconKey(iconAbility);
+                if (!slot->TrySetupShown(key)) slots.push_back(slot->Setup(key));
             }
             ++passive;
         }

@@ -14,10 +14,12 @@
 
 namespace Tarnwick {
 
-/// While the battle loads: loads every picture that a card of the prepared trees can show and the cards' backgrounds,
-/// and makes each card's stars up to the longest tree, so that no card that opens in the battle loads or makes any.
-void PrepareSkillCards(const SkillWindowPreparation& preparation, const std::vector<Ref<SkillCardController>>& cards,
-                       std::initializer_list<std::string> backgrounds);
+/// While the battle loads: loads every picture that a card of the prepared trees can show and the cards' backgrounds
+/// into the pictures that the cards show at once, and makes each card's stars up to the longest tree, so that no card
+/// that opens in the battle loads or makes any. Gives those pictures.
+Ref<SkillPictures> PrepareSkillCards(const SkillWindowPreparation& preparation,
+                                     const std::vector<Ref<SkillCardController>>& cards,
+                                     std::initializer_list<std::string_view> backgrounds);
 
 class SkillWindowView final : public AWindowView {
 public:
@@ -107,7 +109,7 @@ protected:
 
 private:
     void BindCards(SkillWindowView& view);
-    std::string BackgroundKey(const IAbilityTree& tree, int32_t level) const;
+    const std::string& BackgroundKey(const IAbilityTree& tree, int32_t level) const;
     /// The view's card slots, or its three named cards when it lists none.
     const std::vector<Ref<SkillCardController>>& Cards();
     /// None for an index without a card.
