@@ -1174,6 +1174,47 @@ TEST_F(DevelopmentServer, ATableThatIsNoFileIsRefusedByNameWithItsFolderSaidOnce
                                                   "' cannot be read: it is a pipe, not a file."));
 }
 
+/// Game data may set a placement's budget or cap, or an offer's count, at nought or below: a budget that is never
+/// counted, no cap, an offer that starts spent. The player's records copy them, and the next start reads them back.
+TEST_F(DevelopmentServer, ReadsBackTheCountsThatGameDataSetsBelowNought) {
+    const auto unlimited = tables.Add<AdActivityDefinition>(70, "Unlimited");
+    unlimited->ResetType = AdActivityResetType::None;
+    unlimited->WatchAmount = -1;
+    const auto uncapped = tables.Add<AdActivityDefinition>(71, "Uncapped");
+    uncapped->ResetType = AdActivityResetType::PerDay;
+    uncapped->WatchAmount = 3;
+    uncapped->MetaCycleResetType = AdActivityResetType::PerDay;
+    uncapped->MetaCycleMaxUses = -1;
+    const auto spent = tables.Add<StoreItemDefinition>(72, "Spent");
+    spent->AvailabilityDefinition = AvailabilityDefinition{.LimitedCount = -1, .TimeLimitMode = TimeLimitMode::Daily};
+    const auto store = tables.Add<StoreDefinition>(73, "Offers");
+    store->StoreKey = "Offers";
+    store->OrderedItems = {Selection<IStoreItemDefinition>(72)};
+
+    const auto countsOf = [&] {
+        std::map<std::string, int32_t> counts;
+        const auto ads = Send(AdServiceConstants::LOAD);
+        for (const auto& activity : ads->AdActivities) {
+            if (activity->Definition.DefinitionId == 70) counts["budget"] = activity->WatchAmountLeft;
+            if (activity->Definition.DefinitionId == 71) counts["uses"] = activity->MetaUsesLeft;
+        }
+        const auto stores = Send(StoreServiceConstants::LOAD, Make<LoadStoresRequest>());
+        for (const auto& item : stores->StoreContents.GetOr("Offers", {}))
+            if (item->Availability) counts["offer"] = item->Availability->RemainingCount;
+        return counts;
+    };
+    const std::map<std::string, int32_t> copied{{"budget", -1}, {"uses", -1}, {"offer", -1}};
+    ASSERT_TRUE(OpenGame().isOk);
+    ASSERT_TRUE(GetUser()->User);
+    ASSERT_EQ(countsOf(), copied);
+    CloseGame();
+
+    const auto status = OpenGame();
+    ASSERT_TRUE(status.isOk) << status.message;
+    EXPECT_EQ(countsOf(), copied);
+    EXPECT_EQ(GoldOnClient(), 100);
+}
+
 /// A new account's first save writes its player's records together with the user: a start that finds the user without
 /// one of those files says which is missing, the user's own included, where it would start the player over.
 TEST_F(DevelopmentServer, RefusesAFolderThatLostAFileOfThePlayersFirstSave) {

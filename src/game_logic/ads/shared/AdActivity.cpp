@@ -13,10 +13,11 @@ void AdActivityDefinition::Describe(TypeBuilder<AdActivityDefinition> type) {
 }
 
 void AdActivity::Describe(TypeBuilder<AdActivity> type) {
+    // The watches and the uses left may lie below nought: a refill copies the definition's budget and cap, and a budget
+    // that never refills is not counted, a cap of nought or below means none; the rules read nought and below alike.
     type.Base<SerializableObjectWithId>().Fields(
-        FIELD(UserId), FIELD(Definition), FIELD(WatchAmountLeft).NeverNegative(), FIELD(LastResetTime),
-        FIELD(LastWatchedTime), FIELD(MetaFreeChargesLeft).NeverNegative(), FIELD(MetaUsesLeft).NeverNegative(),
-        FIELD(LastMetaResetTime), FIELD(UnpaidWatch));
+        FIELD(UserId), FIELD(Definition), FIELD(WatchAmountLeft), FIELD(LastResetTime), FIELD(LastWatchedTime),
+        FIELD(MetaFreeChargesLeft).NeverNegative(), FIELD(MetaUsesLeft), FIELD(LastMetaResetTime), FIELD(UnpaidWatch));
 }
 
 void AdLimitsDefinition::Describe(TypeBuilder<AdLimitsDefinition> type) {

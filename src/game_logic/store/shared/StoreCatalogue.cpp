@@ -25,7 +25,8 @@ void StoreItemDefinition::Describe(TypeBuilder<StoreItemDefinition> type) {
 }
 
 void StoreItemAvailability::Describe(TypeBuilder<StoreItemAvailability> type) {
-    type.Fields(FIELD(RemainingCount).NeverNegative(), FIELD(EndTime), FIELD(LastPurchaseTime));
+    // A count below nought is one that started spent: an offer's limit of nought or below allows no purchase.
+    type.Fields(FIELD(RemainingCount), FIELD(EndTime), FIELD(LastPurchaseTime));
 }
 
 void StoreItem::Describe(TypeBuilder<StoreItem> type) {
