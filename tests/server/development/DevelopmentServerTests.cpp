@@ -1133,6 +1133,17 @@ TEST_F(DevelopmentServer, RefusesSavedTablesThatWouldResetThePlayer) {
          }},
         {"a gear tier below the first", "GearItemTable.json",
          [&] { Files::Write(folder / "GearItemTable.json", R"({"Data":{"1":{"Id":1,"Tier":-1,"UserId":1}}})"); }},
+        // What a resumed battle starts from.
+        {"a run's health below zero", "ActiveStageTable.json",
+         [&] {
+             Files::Write(folder / "ActiveStageTable.json",
+                          R"({"Data":{"1":{"Id":1,"UserId":1,"HealthAfterWave":-40}}})");
+         }},
+        {"a run's abilities of a tree below zero", "ActiveStageTable.json",
+         [&] {
+             Files::Write(folder / "ActiveStageTable.json",
+                          R"({"Data":{"1":{"Id":1,"UserId":1,"UnlockedAbilitiesAfterWave":{"5":-3}}}})");
+         }},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.Name);

@@ -13,11 +13,11 @@ void Stage::Describe(TypeBuilder<Stage> type) {
 void ActiveStage::Describe(TypeBuilder<ActiveStage> type) {
     type.Base<SerializableObjectWithId>().Fields(
         FIELD(UserId), FIELD(Stage), FIELD(WavesFinished).NeverNegative(), FIELD(CollectedGold).NeverNegative(),
-        FIELD(RewardsDoubled), FIELD(AccumulatedReward).KeepsInitial(), FIELD(UnlockedAbilitiesAfterWave),
-        FIELD(AdvancedUnlockedAbilitiesAfterWave), FIELD(PreBattleBoostAbility), FIELD(HealthAfterWave),
-        FIELD(BossesKilled).NeverNegative(), FIELD(EnemyKills).NeverNegative(),
-        FIELD(CurrencyCollected).NeverNegative(), FIELD(DataVersion), FIELD(BattleStartTime),
-        FIELD(ReviveCount).NeverNegative());
+        FIELD(RewardsDoubled), FIELD(AccumulatedReward).KeepsInitial(),
+        FIELD(UnlockedAbilitiesAfterWave).NeverNegative(), FIELD(AdvancedUnlockedAbilitiesAfterWave),
+        FIELD(PreBattleBoostAbility), FIELD(HealthAfterWave).NeverNegative(), FIELD(BossesKilled).NeverNegative(),
+        FIELD(EnemyKills).NeverNegative(), FIELD(CurrencyCollected).NeverNegative(), FIELD(DataVersion),
+        FIELD(BattleStartTime), FIELD(ReviveCount).NeverNegative());
 }
 
 void StageResult::Describe(TypeBuilder<StageResult> type) {
