@@ -34,6 +34,8 @@
 #include "game_logic/definitions/shared/EnemyDefinitions.h"
 #include "game_logic/definitions/shared/GlobalBattleDefinition.h"
 #include "game_logic/definitions/shared/PlayerDefinitions.h"
+#include "game_logic/definitions/shared/ReactionDefinitions.h"
+#include "game_logic/definitions/shared/SpecialActionDefinitions.h"
 #include "game_logic/definitions/shared/StageDefinitions.h"
 #include "game_logic/definitions/shared/WaveDefinitions.h"
 #include "game_logic/energy/server/IEnergyManagementService.h"
@@ -600,6 +602,55 @@ TEST_F(DevelopmentServer, AFinishIsRefusedMoreKillsThanItsWavesCanSendOfAnyKindO
     for (const auto& check : cases) {
         ASSERT_FALSE(Send(START_STAGE, Start(Stage1))->HasError());
         uptime += TimeSpan::FromSeconds(10);
+        const auto finish = Finish(true, 0);
+        const auto report = Wave(0);
+        for (const auto& [enemy, count] : check.kills) {
+            finish->Result->EnemyKills.Add(enemy, count);
+            report->EnemyKills.Add(enemy, count);
+        }
+        const std::string kills = ::testing::PrintToString(check.kills);
+        EXPECT_EQ(Send(WAVE_REWARD, report)->HasError(), !check.fair) << kills;
+        EXPECT_EQ(Send(FINISH_STAGE, finish)->HasError(), !check.fair) << kills;
+        if (!check.fair) Send(ABANDON_STAGE);
+    }
+}
+
+TEST_F(DevelopmentServer, AFinishMayCountWhatTheStagesEnemiesCallThroughTheirArchetypesAtAnyDepth) {
+    // The boss's archetype calls cultists among its cycle of actions; a cultist's archetype calls an imp as it dies.
+    // The bound reaches both through the rows that each enemy names; the boss stays counted once.
+    constexpr int64_t Boss = 54, Ghoul = 55, Cultist = 56, Imp = 57;
+    for (const int64_t enemy : {Boss, Ghoul, Cultist, Imp}) {
+        tables.Add<EnemyDefinition>(enemy, "Enemy")->Archetype = enemy;
+        tables.Add<EnemyArchetypeDefinition>(enemy, "Kind");
+    }
+    const auto call = Make<SpawnEnemySpecialActionDefinition>();
+    call->EnemyToSpawn = Cultist;
+    const auto cycle = Make<MultipleSpecialActionDefinition>();
+    cycle->ActionDefinitions = {Make<TeleportSpecialActionDefinition>(), call};
+    tables.Content->Find<EnemyArchetypeDefinition>(Boss)->SpecialAction = cycle;
+    const auto onDeath = Make<SpawnEnemyReactionDefinition>();
+    onDeath->EnemyDefinition = Imp;
+    tables.Content->Find<EnemyArchetypeDefinition>(Cultist)->ReactionsOnDeath = {onDeath};
+    const auto boss = Make<BossWaveDefinition>();
+    boss->Duration = 60;
+    boss->Boss = {.Enemy = Boss};
+    const auto waves = tables.Content->Find<StageEnemiesDefinition>(30);
+    waves->MaxEnemies = 10;
+    waves->StageWaves = {boss};
+    ASSERT_TRUE(OpenGame().isOk);
+    ASSERT_TRUE(GetUser()->User);
+    Send(LOAD_STAGES);
+
+    const struct {
+        std::vector<std::pair<int64_t, int32_t>> kills;
+        bool fair;
+    } cases[] = {
+        {{{Boss, 1}, {Cultist, 30}, {Imp, 30}}, true},
+        {{{Boss, 2}}, false},
+        {{{Ghoul, 1}}, false},
+    };
+    for (const auto& check : cases) {
+        ASSERT_FALSE(Send(START_STAGE, Start(Stage1))->HasError());
         const auto finish = Finish(true, 0);
         const auto report = Wave(0);
         for (const auto& [enemy, count] : check.kills) {

@@ -48,8 +48,10 @@
 #include "game_logic/currency/shared/Currency.h"
 #include "game_logic/data_library/Module.h"
 #include "game_logic/data_library/shared/DataLibraryMessages.h"
+#include "game_logic/data_library/shared/LibraryRecords.h"
 #include "game_logic/definitions/Module.h"
 #include "game_logic/definitions/shared/EnemyDefinitions.h"
+#include "game_logic/definitions/shared/GlobalBattleDefinition.h"
 #include "game_logic/definitions/shared/StageDefinitions.h"
 #include "game_logic/definitions/shared/WaveDefinitions.h"
 #include "game_logic/elemental_dungeons/Module.h"
@@ -65,6 +67,7 @@
 #include "game_logic/joyride/Module.h"
 #include "game_logic/joyride/shared/JoyrideRecords.h"
 #include "game_logic/live_ops/Module.h"
+#include "game_logic/live_ops/shared/LiveOpsEvents.h"
 #include "game_logic/notifications/Module.h"
 #include "game_logic/onboarding/Module.h"
 #include "game_logic/player_profile/Module.h"
@@ -85,6 +88,7 @@
 #include "game_logic/skins/Module.h"
 #include "game_logic/skins/shared/SkinMessages.h"
 #include "game_logic/stage/Module.h"
+#include "game_logic/stage/server/RowReferences.h"
 #include "game_logic/stage/server/StageBounds.h"
 #include "game_logic/stage/shared/StageMessages.h"
 #include "game_logic/stage/shared/StageRecords.h"
@@ -1141,6 +1145,62 @@ TEST_F(ShippedHostileRequests, RefusesWhatNoFairRequestSendsAndKeepsNoCountBelow
         if (!door.fair) EXPECT_TRUE(Snapshot() == before) << door.name << " changed a table";
         EXPECT_EQ(negativeCounts(), std::vector<std::string>{}) << door.name;
     }
+}
+
+// Every enemy that a battle of a shipped stage can meet is a kind that the stage's kill bound lists: those of its
+// set-up and its gold rush, the events' rare enemies, and every one that any row of theirs names in turn, at any depth
+// (an enemy's archetype and its actions and reactions, a drop, an objective), through every reference that the tables'
+// descriptions know, into any row but another stage's or the bestiary's. The walk is the test's own, not the bound's.
+TEST_F(ShippedHostileRequests, EveryEnemyThatAStagesBattleCanMeetIsAKindItsKillBoundLists) {
+    OpenGame();
+    const IVersionContent& content = *server->Registry().Content;
+    const std::string& enemies = VersionContentDefinition::GetDefinitionName<EnemyDefinition>();
+    const std::set<std::string> closed{VersionContentDefinition::GetDefinitionName<StageDefinition>(),
+                                       VersionContentDefinition::GetDefinitionName<ChapterDefinition>(),
+                                       VersionContentDefinition::GetDefinitionName<ChapterProgressionDefinition>(),
+                                       VersionContentDefinition::GetDefinitionName<LibraryRecordDefinition>()};
+    std::vector<RowId> everyBattle;
+    for (const auto& event : content.GetAll<LiveOpsEventDefinition>()) {
+        const auto dungeon = As<EventSingleDungeonSettings>(event->Settings);
+        for (const auto& spawn : dungeon ? dungeon->RareEnemies : std::vector<Ref<IEventSpawnConfiguration>>{}) {
+            if (const auto rare = As<EventEnemyRareSpawn>(spawn)) everyBattle.emplace_back(enemies, rare->Enemy);
+        }
+    }
+    const auto stages = content.GetAll<StageDefinition>();
+    int64_t bounded = 0;
+    for (const auto& stage : stages) {
+        std::vector<RowId> open = everyBattle;
+        const std::string& setups = VersionContentDefinition::GetDefinitionName<StageEnemiesDefinition>();
+        open.emplace_back(setups, stage->EnemySetup);
+        const auto global = content.Find(stage->Configuration);
+        if (stage->GoldRushOnEnd && !stage->OptionalGoldRushSetup.IsEmpty()) {
+            open.emplace_back(setups, stage->OptionalGoldRushSetup);
+        } else if (stage->GoldRushOnEnd && global) {
+            open.emplace_back(setups, global->GoldRush.GlobalGoldRush);
+        }
+        std::set<RowId> reached;
+        std::set<int64_t> met;
+        while (!open.empty()) {
+            const RowId row = open.back();
+            open.pop_back();
+            if (!reached.insert(row).second) continue;
+            if (row.first == enemies) met.insert(row.second);
+            const auto found = content.FindRow(row.first, row.second);
+            for (RowId& named : found ? RowsNamedBy(*found) : std::vector<RowId>{}) {
+                if (!closed.contains(named.first)) open.push_back(std::move(named));
+            }
+        }
+        const auto kills = bounds->MostKills(*stage, 600);
+        if (!kills) continue;
+        ++bounded;
+        for (const int64_t enemy : met) {
+            EXPECT_TRUE(kills->OfKind.contains(enemy))
+                << stage->Name << " (" << stage->Id << ") meets enemy " << enemy << ", which its bound refuses";
+        }
+    }
+    // The road's, the dungeons', the events' and the hell road's stages, each of which sets a bound.
+    EXPECT_GT(bounded, 50);
+    EXPECT_EQ(bounded, std::ssize(stages));
 }
 
 }  // namespace

@@ -19,20 +19,19 @@
 #include "game_logic/definitions/shared/StageDefinitions.h"
 #include "game_logic/definitions/shared/WaveDefinitions.h"
 #include "game_logic/live_ops/shared/LiveOpsEvents.h"
+#include "game_logic/stage/server/RowReferences.h"
 #include "game_logic/upgradeyard/shared/GraveDefinitions.h"
 
 namespace Tarnwick {
 
+struct LibraryRecordDefinition;
+
 namespace {
 
-/// Visits every object that a definition holds, anywhere in its tree, by the descriptions of its types, and, where
-/// asked, every value on the way.
+/// Visits every object that a definition holds, anywhere in its tree, by the descriptions of its types.
 class Objects {
 public:
-    using ValueVisit = std::function<void(const TypeInfo& type, const void* value)>;
-
-    explicit Objects(std::function<void(const Object&)> visit, ValueVisit visitValue = {})
-        : visit(std::move(visit)), visitValue(std::move(visitValue)) {}
+    explicit Objects(std::function<void(const Object&)> visit) : visit(std::move(visit)) {}
 
     void Of(const Object& object) {
         if (!seen.insert(&object).second) return;
@@ -50,7 +49,6 @@ private:
     }
 
     void Value(const TypeInfo& type, const void* value) {
-        if (visitValue) visitValue(type, value);
         switch (type.Kind()) {
             case TypeKind::Struct: return Fields(type, value);
             case TypeKind::Object: return Of(*type.ObjectAt(value));
@@ -68,20 +66,45 @@ private:
     }
 
     std::function<void(const Object&)> visit;
-    ValueVisit visitValue;
     std::set<const Object*> seen;
 };
 
-/// Every enemy that a definition names, anywhere in its tree.
-std::set<int64_t> EnemiesNamed(const Object& definition) {
+template <class T>
+const std::string& TableOf() {
+    return VersionContentDefinition::GetDefinitionName<T>();
+}
+
+/// Rows that no walk for what a battle fields enters: whole stages, which are battles of their own; the set-ups,
+/// whose waves are read one by one, each with how often it sends its own; and the bestiary's pages, which name the
+/// enemies that they show, not ones that they send.
+bool IsEntered(const std::string& table) {
+    return table != TableOf<StageDefinition>() && table != TableOf<ChapterDefinition>() &&
+           table != TableOf<ChapterProgressionDefinition>() && table != TableOf<StageEnemiesDefinition>() &&
+           table != TableOf<LibraryRecordDefinition>();
+}
+
+/// Every enemy that a definition names, anywhere in its tree and in the rows that it names, and theirs in turn, at
+/// any depth: an enemy's archetype and its actions and reactions, a drop, an objective, an ability. Another enemy's
+/// row is not entered: what that one brings is its own.
+std::set<int64_t> EnemiesNamed(const IVersionContent& content, const Object& definition) {
     std::set<int64_t> enemies;
-    Objects walk([](const Object&) {},
-                 [&](const TypeInfo& type, const void* value) {
-                     if (type != TypeOf<Selection<IEnemyDefinition>>()) return;
-                     const auto& selection = *static_cast<const Selection<IEnemyDefinition>*>(value);
-                     if (!selection.IsEmpty()) enemies.insert(selection.DefinitionId);
-                 });
-    walk.Of(definition);
+    std::set<RowId> entered;
+    std::vector<RowId> open;
+    const auto take = [&](const Object& object) {
+        for (RowId& row : RowsNamedBy(object)) {
+            if (row.first == TableOf<EnemyDefinition>()) {
+                enemies.insert(row.second);
+            } else if (IsEntered(row.first) && entered.insert(row).second) {
+                open.push_back(std::move(row));
+            }
+        }
+    };
+    take(definition);
+    while (!open.empty()) {
+        const RowId row = std::move(open.back());
+        open.pop_back();
+        if (const auto found = content.FindRow(row.first, row.second)) take(*found);
+    }
     return enemies;
 }
 
@@ -233,7 +256,7 @@ StageBounds::Waves StageBounds::WavesOf(int64_t setupId) const {
             // What its actions spawn comes as the waves' batches do.
             for (const auto& actions : {&objective->SpawnObjectiveAction, &objective->TriggerAction}) {
                 for (const auto& action : *actions) {
-                    if (action) waves.Fielded.merge(EnemiesNamed(*action));
+                    if (action) waves.Fielded.merge(EnemiesNamed(content, *action));
                 }
             }
             hasObjectives = true;
@@ -248,33 +271,49 @@ StageBounds::Waves StageBounds::WavesOf(int64_t setupId) const {
             }
         }
     }
-    AddSummons(waves, hasObjectives);
+    AddSummons(waves, *setup, hasObjectives);
     return waves;
 }
 
-void StageBounds::AddSummons(Waves& waves, bool objectives) const {
-    std::vector<int64_t> open(waves.Fielded.begin(), waves.Fielded.end());
-    for (const auto& [enemy, count] : waves.Counted) open.push_back(enemy);
-    if (objectives) {
-        for (const auto& objective : content.GetAll<ObjectiveDefinition>()) {
-            for (const int64_t enemy : EnemiesNamed(*objective)) {
-                if (waves.Fielded.insert(enemy).second) open.push_back(enemy);
-            }
-        }
+void StageBounds::AddSummons(Waves& waves, const StageEnemiesDefinition& setup, bool objectives) const {
+    // What the waves name in a way that their reading above does not know comes as their batches do.
+    for (const int64_t enemy : EnemiesNamed(content, setup)) {
+        if (!waves.Counted.contains(enemy)) waves.Fielded.insert(enemy);
     }
+    if (objectives) {
+        for (const auto& objective : content.GetAll<ObjectiveDefinition>())
+            waves.Fielded.merge(EnemiesNamed(content, *objective));
+    }
+    std::vector<int64_t> from(waves.Fielded.begin(), waves.Fielded.end());
+    for (const auto& [enemy, count] : waves.Counted) from.push_back(enemy);
+    AddSummoned(waves.Fielded, std::move(from));
+}
+
+void StageBounds::AddSummoned(std::set<int64_t>& fielded, std::vector<int64_t> from) const {
     std::set<int64_t> walked;
-    while (!open.empty()) {
-        const int64_t next = open.back();
-        open.pop_back();
+    while (!from.empty()) {
+        const int64_t next = from.back();
+        from.pop_back();
         if (!walked.insert(next).second) continue;
         const auto enemy = content.Find<EnemyDefinition>(next);
         if (!enemy) continue;
-        for (const int64_t summoned : EnemiesNamed(*enemy)) {
-            if (summoned == next) continue;
-            waves.Fielded.insert(summoned);
-            open.push_back(summoned);
+        // An enemy that calls its own kind brings it as a batch does, a boss's as well.
+        for (const int64_t summoned : EnemiesNamed(content, *enemy)) {
+            fielded.insert(summoned);
+            from.push_back(summoned);
         }
     }
+}
+
+const std::set<int64_t>& StageBounds::FieldedByStage(const StageDefinition& stage) {
+    const auto known = byStage.find(stage.Id);
+    if (known != byStage.end()) return known->second;
+    // The events' rare enemies come through the queue as well, and so do those that the stage's own rows name (its
+    // scenes, its battle settings), with what they summon.
+    std::set<int64_t> fielded = EnemiesNamed(content, stage);
+    for (const auto& [enemy, most] : Gold().RareEnemies) fielded.insert(enemy);
+    AddSummoned(fielded, {fielded.begin(), fielded.end()});
+    return byStage.emplace(stage.Id, std::move(fielded)).first->second;
 }
 
 std::optional<double> StageBounds::Passes(const Waves& waves, double seconds) {
@@ -346,9 +385,8 @@ std::optional<StageBounds::Kills> StageBounds::MostKills(const StageDefinition& 
         fielded.insert(part->Fielded.begin(), part->Fielded.end());
         for (const auto& [enemy, count] : part->Counted) counted[enemy] += times * count;
     }
-    // The events' rare enemies come through the queue as well, and so do those that the stage's own scenes show.
-    for (const auto& [enemy, most] : Gold().RareEnemies) fielded.insert(enemy);
-    fielded.merge(EnemiesNamed(stage));
+    const std::set<int64_t>& ofStage = FieldedByStage(stage);
+    fielded.insert(ofStage.begin(), ofStage.end());
     // The field is filled from the first frame on, and once more after the last.
     const double frames = std::ceil((seconds + unclocked) * FramesPerSecond) + 1;
     const double batches = frames * cap + killCounts;

@@ -20,6 +20,7 @@ namespace Tarnwick {
 using namespace Quorvel;
 
 struct StageDefinition;
+struct StageEnemiesDefinition;
 
 class StageBounds {
 public:
@@ -79,8 +80,15 @@ private:
     const Waves& WavesOfSetup(int64_t setupId);
     /// Adds what `count` of an enemy drop past the caps, and the abilities that they offer.
     void AddDrops(Waves& waves, int64_t enemyId, double count) const;
-    /// Adds the enemies that those fielded may summon or spawn, and theirs in turn, and those of the objectives.
-    void AddSummons(Waves& waves, bool objectives) const;
+    /// Adds the enemies that those fielded may summon or spawn, and theirs in turn, and those of the objectives and
+    /// of whatever else the set-up names.
+    void AddSummons(Waves& waves, const StageEnemiesDefinition& setup, bool objectives) const;
+    /// Adds to `fielded` every enemy that those `from` can bring in, through anything that their rows name, and theirs
+    /// in turn.
+    void AddSummoned(std::set<int64_t>& fielded, std::vector<int64_t> from) const;
+    /// The kinds that any battle of the stage may field besides its set-ups': the events' rare enemies, those that the
+    /// stage's own rows name, and what they summon.
+    const std::set<int64_t>& FieldedByStage(const StageDefinition& stage);
     const Bonuses& Gold();
     /// How often the waves run in `seconds`: once, or for an endless stage as many times as fit and one more.
     static std::optional<double> Passes(const Waves& waves, double seconds);
@@ -88,6 +96,7 @@ private:
     const IVersionContent& content;
     std::optional<Bonuses> gold;
     std::map<int64_t, Waves> bySetup;
+    std::map<int64_t, std::set<int64_t>> byStage;
 };
 
 }  // namespace Tarnwick
