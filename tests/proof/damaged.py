@@ -11,8 +11,9 @@ written as valid JSON of the wrong shape: a number where text is, null where an 
 user, a negative and a huge amount, a duplicated key; the seed picks the rows and members. None of those may start a new
 player or change the wallet without naming the file. A few files are also replaced by what is no file of the game's: a
 pipe, a folder, a link to a device, a file a terabyte long; no start may wait on it or read it to its end. A table that
-a new account's first save holds is removed, and a count that the game never saves below nought is set below it: these
-the start must refuse by the file's name. Then the game starts once on the whole folder made read-only, and must
+a new account's first save holds is removed, and so is each that the first start's loading writes, which a player who
+has finished a battle has, and the stages and the worn gear; a count that the game never saves below nought is set
+below it: these the start must refuse by the file's name. Then the game starts once on the whole folder made read-only, and must
 recover or say which file or folder it cannot write; and once on the folder while another copy holds its lock, and must
 say so and leave every file as it was.
 """
@@ -48,6 +49,34 @@ FIRST_SAVE = (
     "GlobalPlayerDataTable.json",
     "GearSlotsDataTable.json",
     "GraveUpgradeDataTable.json",
+)
+# Each table that the first start's loading writes, which a player who has finished a battle has had since, removed;
+# and the stages won and the gear worn, which that player's other tables name.
+PAST_THE_LOADING = (
+    "AchievementTable.json",
+    "ActiveStageTable.json",
+    "AdActivityTable.json",
+    "AdLimitsTable.json",
+    "BattlePassTable.json",
+    "BuildingTable.json",
+    "DailyLoginTable.json",
+    "ElementalDungeonProgressTable.json",
+    "EquippedGearTable.json",
+    "IdlePlayerData.json",
+    "InboxDataTable.json",
+    "JoyrideDataTable.json",
+    "LanguageSettingsTable.json",
+    "LibraryRecordTable.json",
+    "PersonalQuestCollectionTable.json",
+    "PersonalQuestTable.json",
+    "PersonalQuestTrackTable.json",
+    "PityTable.json",
+    "PlayerOnboarding.json",
+    "ProgressionUnlockTable.json",
+    "SkinWardrobeData.json",
+    "StoreItemsTable.json",
+    "StageTable.json",
+    "GearItemTable.json",
 )
 NEVER_NEGATIVE = (
     ("EnergyPlayerTable.json", ("RechargeTimePerPoint",)),
@@ -336,7 +365,10 @@ def main():
             if name.endswith(".json") and os.sep not in name:
                 with open(os.path.join(saved, name), encoding="utf-8") as file:
                     cases += [(name, how, (text, gold)) for how, text, gold in wrong_shapes(file.read(), shapes)]
-        cases += [(name, "removed", None) for name in FIRST_SAVE if name in files]
+        if absent := [name for name in FIRST_SAVE + PAST_THE_LOADING if not os.path.exists(os.path.join(saved, name))]:
+            print(f"The tutorial and the meta screens wrote no {', '.join(absent)}")
+            return 1
+        cases += [(name, "removed", None) for name in FIRST_SAVE + PAST_THE_LOADING if name in files]
         for name, path in (row for row in NEVER_NEGATIVE if row[0] in files):
             with open(os.path.join(saved, name), encoding="utf-8") as file:
                 text = below_nought(file.read(), path)

@@ -8,6 +8,36 @@
 #include "framework/core/CommonLocator.h"
 #include "framework/core/Times.h"
 #include "framework/logging/Log.h"
+#include "game_logic/ads/shared/AdMessages.h"
+#include "game_logic/artifacts/shared/ArtifactRecords.h"
+#include "game_logic/battle_pass/shared/BattlePassMessages.h"
+#include "game_logic/buildings/shared/BuildingMessages.h"
+#include "game_logic/currency/shared/CurrencyMessages.h"
+#include "game_logic/data_library/shared/DataLibraryMessages.h"
+#include "game_logic/elemental_dungeons/shared/ElementalDungeonMessages.h"
+#include "game_logic/energy/shared/EnergyMessages.h"
+#include "game_logic/gear/server/IGearCreator.h"
+#include "game_logic/gear/shared/GearMessages.h"
+#include "game_logic/idle/shared/IdleRecords.h"
+#include "game_logic/inbox/shared/InboxMessages.h"
+#include "game_logic/joyride/shared/JoyrideRecords.h"
+#include "game_logic/onboarding/shared/OnboardingMessages.h"
+#include "game_logic/player_profile/shared/PlayerProfileMessages.h"
+#include "game_logic/progression_unlock/shared/ProgressionUnlockMessages.h"
+#include "game_logic/quests/shared/Achievements.h"
+#include "game_logic/quests/shared/DailyLogin.h"
+#include "game_logic/quests/shared/PersonalQuestMessages.h"
+#include "game_logic/rewards/shared/PityMessages.h"
+#include "game_logic/runes/server/IRuneCreator.h"
+#include "game_logic/runes/shared/RuneMessages.h"
+#include "game_logic/settings/server/SettingsRepositories.h"
+#include "game_logic/skins/shared/SkinMessages.h"
+#include "game_logic/stage/server/StageRepositories.h"
+#include "game_logic/stage/shared/StageMessages.h"
+#include "game_logic/statistics/server/IStatisticsCollector.h"
+#include "game_logic/statistics/shared/StatisticMessages.h"
+#include "game_logic/store/shared/StoreMessages.h"
+#include "game_logic/upgradeyard/shared/UpgradeyardMessages.h"
 #include "game_logic/user/server/UserService.h"
 #include "platform/assets/Asset.h"
 #include "platform/assets/Module.h"
@@ -22,6 +52,7 @@
 #include "server/development/RequirementCheckerService.h"
 #include "server/development/ServerAdapters.h"
 #include "server/version_contents/VersionRepository.h"
+#include "services/texts/Languages.h"
 
 namespace Tarnwick {
 
@@ -71,7 +102,54 @@ std::string WithoutThePath(std::string reason, const std::string& fileName) {
     return reason.substr(at + pathEnd.size());
 }
 
+constexpr ServiceActionId FIRST_START_LOADING[] = {
+    CurrencyServiceConstants::LOAD_CURRENCIES,
+    StatisticConstants::LOAD_STATISTICS,
+    GearManagementServiceConstants::LOAD_GEAR,
+    StageServiceConstants::LOAD_STAGES,
+    StoreServiceConstants::LOAD,
+    PlayerProfileServiceConstants::LOAD_DATA,
+    RuneManagementServiceConstants::LOAD_RUNES,
+    ArtifactManagementServiceConstants::LOAD,
+    IdleServiceConstants::CHECK_OR_CREATE_PROFILE,
+    AdServiceConstants::LOAD,
+    DataLibraryServiceConstants::LOAD,
+    LocalizationServiceConstants::LOAD,
+    UpgradeyardServiceConstants::LOAD_DATA,
+    BattlePassServiceConstants::LOAD_BATTLEPASS,
+    PersonalQuestServiceConstants::LOAD_QUESTS,
+    DailyLoginServiceConstants::LOAD,
+    AchievementServiceConstants::LOAD_ACHIEVEMENTS,
+    InboxServiceConstants::LOAD_INBOX,
+    ElementalDungeonsServiceConstants::LOAD_DUNGEONS,
+    SkinWardrobeServiceConstants::LOAD_WARDROBE,
+    EnergyManagementServiceConstants::LOAD,
+    OnboardingServiceConstants::LOAD,
+    PityServiceConstants::LOAD_PITY_ENTITY,
+    JoyrideServiceConstants::LOAD,
+    BuildingServiceConstants::LOAD_BUILDINGS,
+    ProgressionUnlockServiceConstants::LOAD_PROGRESSION_UNLOCK,
+};
+
+Ref<Communication::IService> ServiceOf(const ServerRegistry& server, uint8_t serviceId) {
+    for (const auto& part : server.Services()) {
+        const auto service = As<Communication::IService>(part);
+        if (service && service->ServiceId() == serviceId) return service;
+    }
+    return nullptr;
+}
+
 }  // namespace
+
+std::span<const ServiceActionId> FirstStartLoading() {
+    return FIRST_START_LOADING;
+}
+
+SimpleCommunicationModel LoadingRequest(const ServerRegistry& server, ServiceActionId action) {
+    const auto service = ServiceOf(server, action.Service);
+    const TypeInfo* type = service ? service->RequestTypeOf(action.Action) : nullptr;
+    return SimpleCommunicationModel::New(type ? type->Create() : nullptr);
+}
 
 TarnwickClientDevelopmentServer::TarnwickClientDevelopmentServer(DevelopmentServerSetup setup)
     : setup(std::move(setup)) {}
@@ -125,7 +203,7 @@ Task<> TarnwickClientDevelopmentServer::Build() {
     const auto session = Make<Session>();
     session->DataVersion = -1;
     registry->Content = (co_await versionContent->LoadVersionContent(session))->VersionContent;
-    CheckSavedPlayers(*registry, dataFolder, SessionAccount(), TablesOfANewPlayer());
+    CheckSavedPlayers(*registry, dataFolder, SessionAccount(), FindTablesOfEveryPlayer());
 
     const auto services = Make<ClientServiceCollection>();
     services->RegisterService(versionContent);
@@ -150,7 +228,7 @@ std::unique_ptr<ServerRegistry> TarnwickClientDevelopmentServer::MakeRegistry() 
     return server;
 }
 
-std::set<std::string> TarnwickClientDevelopmentServer::TablesOfANewPlayer() const {
+TablesOfEveryPlayer TarnwickClientDevelopmentServer::FindTablesOfEveryPlayer() const {
     // Only a folder with players is checked against them; a new one needs no trial.
     const auto* users = registry->Find<PlayerTable<User>>();
     if (!users || users->GetAll().empty()) return {};
@@ -159,7 +237,82 @@ std::set<std::string> TarnwickClientDevelopmentServer::TablesOfANewPlayer() cons
     trial->Content = registry->Content;
     // The trial's player is nobody's: nothing of it is reported.
     trial->Provide<IAnalyticsService>(Make<TmpAnalyticsSendingLayer>());
-    return Tarnwick::TablesOfANewPlayer(*trial);
+    const auto session = Make<Session>();
+    session->UserUniqueId = "a new player";
+    session->DataVersion = -1;
+
+    TablesOfEveryPlayer tables;
+    tables.FirstSave = TablesOfANewPlayer(*trial, session);
+    // Each file that a load writes, as the server writes it: those that the action marked or changed.
+    std::set<std::string> loaded = tables.FirstSave;
+    for (const ServiceActionId action : FIRST_START_LOADING) {
+        const auto service = ServiceOf(*trial, action.Service);
+        if (!service) continue;
+        std::vector<std::string> before;
+        for (const auto& table : trial->Tables()) {
+            table->Unmark();
+            before.push_back(ToJsonText(table->Contents()));
+        }
+        trial->ActionRefused = false;
+        try {
+            // A trial's tables are in memory alone: the action runs to its end here.
+            service->RunAction(action.Action, session, LoadingRequest(*trial, action)).Result();
+        } catch (const std::exception&) {
+            // The game goes on past a load that fails, which writes nothing.
+            continue;
+        }
+        if (trial->ActionRefused) continue;
+        for (size_t index = 0; index < trial->Tables().size(); ++index) {
+            const auto& table = trial->Tables()[index];
+            if (table->IsMarked() || ToJsonText(table->Contents()) != before[index]) loaded.insert(table->Name());
+        }
+    }
+
+    // The game starts a battle only once its first start's loading has ended, so that a player who has finished one
+    // has every table that the loading wrote. A finish writes a stage record and counts the battle in the same save.
+    const auto* stages = registry->Find<IStageRepository>();
+    const auto* statistics = registry->Find<StatisticsRepository>();
+    const auto* gameSettings = registry->Find<IGameSettingsDefinitionsRepository>();
+    const auto settings = gameSettings ? gameSettings->GetDefault() : nullptr;
+    const int64_t battlesPlayed = settings ? settings->PlayBattlesStatisticDefinition.DefinitionId : 0;
+    ProvenTables battle{.Proof = "has finished a battle", .Shows = [=](int64_t userId) {
+                            if (stages && !stages->GetAllStages(userId).empty()) return true;
+                            const auto counted = statistics && battlesPlayed != 0
+                                                     ? statistics->GetUserStatistic(userId, battlesPlayed)
+                                                     : nullptr;
+                            return counted && counted->Value > 0;
+                        }};
+    battle.Tables = std::move(loaded);
+    if (stages) battle.Tables.insert(stages->Name());
+    tables.Proven.push_back(std::move(battle));
+
+    // What a player wears is among what it owns.
+    const auto* gear = registry->Find<IEquippedGearRepository>();
+    const auto* items = registry->Find<IGearItemRepository>();
+    if (gear && items) {
+        tables.Proven.push_back({.Proof = "wears gear",
+                                 .Shows =
+                                     [=](int64_t userId) {
+                                         const auto worn = gear->GetEquippedGearForUser(userId);
+                                         return worn &&
+                                                std::ranges::any_of(worn->EquippedGearIds,
+                                                                    [](const auto& slot) { return slot.second != 0; });
+                                     },
+                                 .Tables = {items->Name()}});
+    }
+    const auto* runeSlots = registry->Find<IEquippedRunesRepository>();
+    const auto* runes = registry->Find<IRuneRepository>();
+    if (runeSlots && runes) {
+        tables.Proven.push_back({.Proof = "wears runes",
+                                 .Shows =
+                                     [=](int64_t userId) {
+                                         const auto worn = runeSlots->GetForUser(userId);
+                                         return worn &&
+                                                std::ranges::any_of(worn->Slots, [](int64_t id) { return id != 0; });
+                                     },
+                                 .Tables = {runes->Name()}});
+    }
+    return tables;
 }
 
 void TarnwickClientDevelopmentServer::LoadTables() {

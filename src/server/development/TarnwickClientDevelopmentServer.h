@@ -9,12 +9,14 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "communication/client/development/ALocalDevelopmentServer.h"
 #include "data/version_contents/DefinitionTypes.h"
 #include "game_logic/hosting/server/ServerRegistry.h"
+#include "game_logic/user/server/UserService.h"
 #include "runtime/AsyncLock.h"
 #include "runtime/FolderLock.h"
 
@@ -42,6 +44,22 @@ struct DevelopmentServerSetup {
     std::string ClientVersion;
 };
 
+/// An action as a request names it.
+struct ServiceActionId {
+    uint8_t Service = 0;
+    uint8_t Action = 0;
+    constexpr ServiceActionId(uint8_t service, uint8_t action) : Service(service), Action(action) {}
+    template <class TRequest, class TResponse>
+    constexpr ServiceActionId(ServiceAction<TRequest, TResponse> action)
+        : Service(action.ServiceId), Action(action.ActionId) {}
+};
+
+/// What the client asks at its first start once it has its user, in the order in which its loading asks it: the loads
+/// of every feature, then the progression unlocks. A battle begins only once all of them are answered.
+std::span<const ServiceActionId> FirstStartLoading();
+/// The request of one of them as the loading sends it: one of its kind with nothing set, or none.
+SimpleCommunicationModel LoadingRequest(const ServerRegistry& server, ServiceActionId action);
+
 class TarnwickClientDevelopmentServer final : public ALocalDevelopmentServer {
 public:
     explicit TarnwickClientDevelopmentServer(DevelopmentServerSetup setup = {});
@@ -66,8 +84,9 @@ private:
     Task<> Build();
     /// A server of every feature, with no table loaded yet.
     std::unique_ptr<ServerRegistry> MakeRegistry() const;
-    /// What a new account's first save writes of its player, found by a trial on a server of its own.
-    std::set<std::string> TablesOfANewPlayer() const;
+    /// What the game writes for every player: the tables of a new account's first save, and those of its first start's
+    /// loading, which a player has had since a battle ended; found by a trial on a server of its own.
+    TablesOfEveryPlayer FindTablesOfEveryPlayer() const;
     void LoadTables();
     Task<Ref<VersionContent>> LoadDefinitions();
     /// Writes the marked tables, and those that differ from what the disk holds, together, on a worker, where it

@@ -308,6 +308,41 @@ protected:
 
     Ref<GetUserResult> GetUser() { return MakeUserApi()->GetUser().Result(); }
 
+    /// The user, then what the game's loading asks at a first start before any battle begins.
+    Ref<GetUserResult> GetUserAndLoad() {
+        const auto user = GetUser();
+        int64_t requestId = 1000;
+        for (const ServiceActionId action : FirstStartLoading()) {
+            server
+                ->ReceiveMessage(BinaryRequest::New(++requestId, action.Service, action.Action,
+                                                    LoadingRequest(server->Registry(), action)))
+                .Result();
+        }
+        return user;
+    }
+
+    /// The names of the player's saved tables.
+    std::vector<std::string> SavedTables() const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
+            const std::string name = entry.path().filename().string();
+            // The list of versions is the game's, not the player's: every start writes it anew.
+            if (name.ends_with(".json") && name != "VersionsTable.json") names.push_back(name);
+        }
+        return names;
+    }
+
+    /// Starts a server on the folder without the file, as it stands; puts the file back.
+    CommunicationReturnStatus StartWithout(const std::string& file) {
+        const std::string saved = Files::Read(folder / file);
+        Files::Delete(folder / file);
+        server = Make<TarnwickClientDevelopmentServer>(ServerSetup());
+        const auto status = server->Initialize().Result();
+        server = nullptr;
+        Files::Write(folder / file, saved);
+        return status;
+    }
+
     int32_t GoldOnClient() {
         const auto wallet = MakeCurrencyApi();
         EXPECT_FALSE(wallet->Load().Result()->HasError());
@@ -393,7 +428,7 @@ TEST_F(DevelopmentServer, MakesTheGuestPlayerOnceAndKeepsItOverARestart) {
 
 TEST_F(DevelopmentServer, PlaysAStageAndFindsItsProgressAfterARestart) {
     ASSERT_TRUE(OpenGame().isOk);
-    ASSERT_TRUE(GetUser()->User);
+    ASSERT_TRUE(GetUserAndLoad()->User);
     CommonLocator::Get<ICurrencyApi>()->Load().Result();
     {
         const auto stages = MakeStageApi();
@@ -945,7 +980,7 @@ TEST_F(DevelopmentServer, OpensAnEventsStageWhileARunningHoldsNowToAPlayerWhoMee
 
 TEST_F(DevelopmentServer, BoundsABattlesTimeByWhatCouldHavePassedSinceItsStartOrTheGamesRestart) {
     ASSERT_TRUE(OpenGame().isOk);
-    ASSERT_TRUE(GetUser()->User);
+    ASSERT_TRUE(GetUserAndLoad()->User);
     Send(LOAD_STAGES);
     TimeSpan uptime = TimeSpan::FromSeconds(100);
     const auto ownClock = [&] { server->Registry().Uptime = [&uptime] { return uptime; }; };
@@ -1283,28 +1318,76 @@ TEST_F(DevelopmentServer, RefusesAFolderThatLostAFileOfThePlayersFirstSave) {
     ASSERT_TRUE(OpenGame().isOk);
     ASSERT_TRUE(GetUser()->User);
     CloseGame();
-    std::vector<std::string> firstSave;
-    for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
-        const std::string name = entry.path().filename().string();
-        // The list of versions is the game's, not the player's: every start writes it anew.
-        if (name.ends_with(".json") && name != "VersionsTable.json") firstSave.push_back(name);
-    }
+    const auto firstSave = SavedTables();
     ASSERT_THAT(firstSave, testing::IsSupersetOf({"UserTable.json", "CurrenciesTable.json", "EnergyPlayerTable.json"}));
 
     for (const std::string& file : firstSave) {
         SCOPED_TRACE(file);
-        const std::string saved = Files::Read(folder / file);
-        Files::Delete(folder / file);
-        server = Make<TarnwickClientDevelopmentServer>(ServerSetup());
-        const auto status = server->Initialize().Result();
+        const auto status = StartWithout(file);
         EXPECT_FALSE(status.isOk);
         EXPECT_THAT(status.message, HasSubstr("'" + file + "' is missing"));
-        server = nullptr;
-        Files::Write(folder / file, saved);
     }
     ASSERT_TRUE(OpenGame().isOk);
     EXPECT_EQ(GetUser()->User->Id, 1);
     EXPECT_EQ(GoldOnClient(), 100);
+}
+
+/// The first start's loading writes its tables one request at a time: a game killed among them leaves a player
+/// without some, who starts all the same. Once a battle has ended the loading had ended before it, so that each of
+/// them, and the stage's record, is refused by name when its file is lost; so is the gear or a rune that the player
+/// wears.
+TEST_F(DevelopmentServer, RefusesAFolderThatLostATableOfAPlayerWhoHasFinishedABattle) {
+    tables.Add<StatisticDefinition>(81, "BattlesPlayed");
+    tables.Content->Find<GameSettingsDefinition>(1)->PlayBattlesStatisticDefinition = 81;
+    ASSERT_TRUE(OpenGame().isOk);
+    ASSERT_TRUE(GetUser()->User);
+    CloseGame();
+    const auto firstSave = SavedTables();
+    ASSERT_TRUE(OpenGame().isOk);
+    ASSERT_TRUE(GetUserAndLoad()->User);
+    CloseGame();
+    // Those that hold a record of the player: a load may write its table with none.
+    std::vector<std::string> loading;
+    for (const std::string& file : SavedTables()) {
+        if (std::ranges::find(firstSave, file) == firstSave.end() &&
+            Files::Read(folder / file).find(R"("UserId":1)") != std::string::npos)
+            loading.push_back(file);
+    }
+    ASSERT_THAT(loading, testing::IsSupersetOf({"ActiveStageTable.json", "PlayerOnboarding.json"}));
+    for (const std::string& file : loading) EXPECT_TRUE(StartWithout(file).isOk) << "A start cut short before " << file;
+
+    ASSERT_TRUE(OpenGame().isOk);
+    ASSERT_TRUE(GetUser()->User);
+    ASSERT_FALSE(Send(START_STAGE, Start(Stage1))->HasError());
+    ASSERT_FALSE(Send(FINISH_STAGE, Finish(false, 0))->HasError());
+    CloseGame();
+    loading.push_back("StageTable.json");
+    for (const std::string& file : loading) {
+        SCOPED_TRACE(file);
+        const auto status = StartWithout(file);
+        EXPECT_FALSE(status.isOk);
+        EXPECT_THAT(status.message, HasSubstr("'" + file + "' is missing"));
+        EXPECT_THAT(status.message, HasSubstr("has finished a battle"));
+    }
+
+    // What the player wears names what it owns: gear item 1, rune 1.
+    Files::Write(folder / "EquippedGearTable.json",
+                 R"({"Data":{"1":{"Id":1,"EquippedGearIds":{"Weapon":1},"UserId":1}}})");
+    Files::Write(folder / "EquippedRunesTable.json", R"({"Data":{"1":{"Id":1,"UserId":1,"Slots":[0,1,0,0]}}})");
+    for (const auto& [owned, proof] :
+         {std::pair{"GearItemTable.json", "wears gear"}, {"RuneTable.json", "wears runes"}}) {
+        SCOPED_TRACE(owned);
+        ASSERT_FALSE(std::filesystem::exists(folder / owned));
+        server = Make<TarnwickClientDevelopmentServer>(ServerSetup());
+        const auto status = server->Initialize().Result();
+        server = nullptr;
+        EXPECT_FALSE(status.isOk);
+        EXPECT_THAT(status.message, HasSubstr(std::string("'") + owned + "' is missing"));
+        EXPECT_THAT(status.message, HasSubstr(proof));
+        Files::Write(folder / owned, std::string(R"({"Data":{"1":{"Id":1,"UserId":1}}})"));
+    }
+    ASSERT_TRUE(OpenGame().isOk);
+    EXPECT_EQ(GetUser()->User->Id, 1);
 }
 
 /// Every step of writing the first player's tables fails in turn, as a crash or a full disk would stop it there.
@@ -1338,7 +1421,7 @@ TEST_F(DevelopmentServer, FinishesAStageWhollyOrNotAtAllWhereverItsWritesStop) {
         SCOPED_TRACE(failingStep);
         EmptyDataFolder();
         ASSERT_TRUE(OpenGame().isOk);
-        ASSERT_TRUE(GetUser()->User);
+        ASSERT_TRUE(GetUserAndLoad()->User);
         Send(LOAD_STAGES);
         ASSERT_FALSE(Send(START_STAGE, Start(Stage1))->HasError());
 

@@ -179,11 +179,9 @@ void UserService::SetUpPlayer(const ActionContext& context, const IUserInitialDe
     creator.CreateUpgradeYardProfile(session);
 }
 
-std::set<std::string> TablesOfANewPlayer(ServerRegistry& trial) {
+std::set<std::string> TablesOfANewPlayer(ServerRegistry& trial, const Ref<Session>& session) {
     auto* service = trial.Find<UserService>();
     if (!service) return {};
-    const auto session = Make<Session>();
-    session->UserUniqueId = "a new player";
     try {
         service->CreateUser(Make<SessionContext>(session));
     } catch (const std::exception&) {
@@ -197,7 +195,7 @@ std::set<std::string> TablesOfANewPlayer(ServerRegistry& trial) {
 }
 
 void CheckSavedPlayers(const ServerRegistry& server, const std::string& folder,
-                       const std::optional<std::string>& identifier, const std::set<std::string>& tablesOfEveryPlayer) {
+                       const std::optional<std::string>& identifier, const TablesOfEveryPlayer& tablesOfEveryPlayer) {
     const auto* users = server.Find<PlayerTable<User>>();
     if (!users) return;
     std::set<int64_t> userIds;
@@ -235,7 +233,7 @@ void CheckSavedPlayers(const ServerRegistry& server, const std::string& folder,
     // lost them.
     for (const auto& user : users->GetAll()) {
         for (const auto& table : server.Tables()) {
-            if (!tablesOfEveryPlayer.contains(table->Name()) || table->HoldsRowOf(user->Id)) continue;
+            if (!tablesOfEveryPlayer.FirstSave.contains(table->Name()) || table->HoldsRowOf(user->Id)) continue;
             if (isMissing(*table)) {
                 throw InvalidDataException(
                     Format("The saved table '{0}.json' is missing from '{1}', where '{2}.json' holds user {3}: the "
@@ -246,6 +244,21 @@ void CheckSavedPlayers(const ServerRegistry& server, const std::string& folder,
                 Format("The saved table '{0}.json' in '{1}' holds no record of user {2} of '{3}.json', which the "
                        "game writes for every player: one of them is damaged.",
                        table->Name(), folder, user->Id, users->Name()));
+        }
+    }
+
+    // Only the file's loss is refused: whether each later action keeps a record of the player in each of these tables
+    // is not asked here.
+    for (const auto& user : users->GetAll()) {
+        for (const ProvenTables& proven : tablesOfEveryPlayer.Proven) {
+            if (!proven.Shows(user->Id)) continue;
+            for (const auto& table : server.Tables()) {
+                if (!proven.Tables.contains(table->Name()) || !isMissing(*table)) continue;
+                throw InvalidDataException(
+                    Format("The saved table '{0}.json' is missing from '{1}', where user {2} of '{3}.json' {4}: the "
+                           "game has written it for that player, so one of them is damaged.",
+                           table->Name(), folder, user->Id, users->Name(), proven.Proof));
+            }
         }
     }
 }

@@ -2,6 +2,7 @@
 // set-up of a new player, and binds the session to it. Every other service reads the user id that this sets.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -81,18 +82,34 @@ private:
     Random random;
 };
 
-/// The tables into which a new account's first save writes records of its player: what its set-up makes. Found by
-/// making a new player in `trial`: a server of its own, whose tables are never loaded or written and which sends
-/// nothing elsewhere.
-std::set<std::string> TablesOfANewPlayer(ServerRegistry& trial);
+/// Makes a new player on `session`, as the first get of a new account does, in `trial`: a server of its own, whose
+/// tables are never loaded or written and which sends nothing elsewhere. Gives the tables into which its first save
+/// wrote records of the player.
+std::set<std::string> TablesOfANewPlayer(ServerRegistry& trial, const Ref<Session>& session);
+
+/// Tables that a saved player must have once something else of the folder shows that the game has written them.
+struct ProvenTables {
+    /// What shows it, as a refusal says it after the user's name: "has finished a battle".
+    std::string Proof;
+    std::function<bool(int64_t userId)> Shows;
+    std::set<std::string> Tables;
+};
+
+/// What the game writes for every player.
+struct TablesOfEveryPlayer {
+    /// Those that a new account's first save writes together with the user (see TablesOfANewPlayer).
+    std::set<std::string> FirstSave;
+    /// Those that a player has once a proof stands.
+    std::vector<ProvenTables> Proven;
+};
 
 /// Throws InvalidDataException, naming the files, when the saved tables would lose or reset a player without a word:
 /// when users are saved and none has the account's `identifier` (none when it is not known yet), when a row of any
-/// table belongs to no saved user, or when a saved user lacks a record in one of `tablesOfEveryPlayer`, those that a
-/// new account's first save writes (see TablesOfANewPlayer). A table that only some players have may be missing.
+/// table belongs to no saved user, when a saved user lacks a record in one of the first save's tables, or when the file
+/// of a proven table is missing for a user whose proof stands. A table that only some players have may be missing.
 /// Runs once the content is loaded.
 void CheckSavedPlayers(const ServerRegistry& server, const std::string& folder,
                        const std::optional<std::string>& identifier = std::nullopt,
-                       const std::set<std::string>& tablesOfEveryPlayer = {});
+                       const TablesOfEveryPlayer& tablesOfEveryPlayer = {});
 
 }  // namespace Tarnwick
