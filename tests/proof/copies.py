@@ -30,6 +30,8 @@ import tempfile
 import threading
 import time
 
+import tour
+
 LIMIT_SECONDS = 60
 SCRIPT = "wait 5\nstate\n"
 IN_CREATE = 0x100
@@ -71,15 +73,7 @@ class Watch:
 
 
 def start(player, folder):
-    return subprocess.Popen(
-        [player, "--data", folder, "--seed", "1"],
-        stdin=subprocess.PIPE,
-        stdout=subprocess.PIPE,
-        stderr=subprocess.STDOUT,
-        text=True,
-        errors="replace",
-        env=dict(os.environ, SDL_VIDEODRIVER="offscreen"),
-    )
+    return tour.start_game([player, "--data", folder, "--seed", "1"], stderr=subprocess.STDOUT)
 
 
 def finish(copy, script):

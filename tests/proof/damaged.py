@@ -142,15 +142,7 @@ def run(player, folder, script, held_to_modes=False, limit=LIMIT_SECONDS, memory
     command = [player, "--data", folder, "--seed", "1"]
     if held_to_modes and os.geteuid() == 0:
         command = ["setpriv", f"--bounding-set={MODE_BYPASSING_CAPABILITIES}", "--inh-caps=-all"] + command
-    game = subprocess.Popen(
-        command,
-        stdin=subprocess.PIPE,
-        stdout=subprocess.PIPE,
-        stderr=subprocess.PIPE,
-        text=True,
-        errors="replace",
-        env=dict(os.environ, SDL_VIDEODRIVER="offscreen"),
-    )
+    game = tour.start_game(command)
     grew = threading.Event()
 
     def watch():

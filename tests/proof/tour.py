@@ -6,6 +6,7 @@ player does there once, and ends on the home screen with a `state`.
 """
 
 import os
+import subprocess
 
 FOLDER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "screens")
 
@@ -48,3 +49,16 @@ def script(name):
 def whole():
     """A new player's tutorial, begin.play and every screen's script in turn."""
     return TUTORIAL + script("begin") + "".join(script(name) for name in SCREENS)
+
+
+def start_game(command, stderr=subprocess.PIPE):
+    """Starts the scripted player with no window, its input, output and errors piped as text."""
+    return subprocess.Popen(
+        command,
+        stdin=subprocess.PIPE,
+        stdout=subprocess.PIPE,
+        stderr=stderr,
+        text=True,
+        errors="replace",
+        env=dict(os.environ, SDL_VIDEODRIVER="offscreen"),
+    )
