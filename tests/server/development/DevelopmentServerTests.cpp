@@ -176,6 +176,15 @@ private:
 /// A player's game on one data folder, which can be closed and started again as a new process would.
 class DevelopmentServer : public FrameworkTest {
 protected:
+    struct KillCheck {
+        std::vector<std::pair<int64_t, int32_t>> kills;
+        bool fair;
+    };
+
+    /// Sends each case's kills of a started stage 1 as a wave report and as a finish: both are taken where the case is
+    /// fair and refused where it is not. `beforeEach` runs after each start.
+    void ExpectKillsJudged(const std::vector<KillCheck>& cases, const std::function<void()>& beforeEach = {});
+
     DevelopmentServer() {
         RegisterGameDefinitions();
         RegisterGameSettingsTypes();
@@ -596,6 +605,24 @@ TEST_F(DevelopmentServer, AFinishIsRefusedMoreGoldThanItsWavesCanDropOrMoreBosse
     EXPECT_EQ((*bosses)->Value, 1) << "Only the fair finish counted its boss";
 }
 
+void DevelopmentServer::ExpectKillsJudged(const std::vector<KillCheck>& cases,
+                                          const std::function<void()>& beforeEach) {
+    for (const auto& check : cases) {
+        ASSERT_FALSE(Send(START_STAGE, Start(Stage1))->HasError());
+        if (beforeEach) beforeEach();
+        const auto finish = Finish(true, 0);
+        const auto report = Wave(0);
+        for (const auto& [enemy, count] : check.kills) {
+            finish->Result->EnemyKills.Add(enemy, count);
+            report->EnemyKills.Add(enemy, count);
+        }
+        const std::string kills = ::testing::PrintToString(check.kills);
+        EXPECT_EQ(Send(WAVE_REWARD, report)->HasError(), !check.fair) << kills;
+        EXPECT_EQ(Send(FINISH_STAGE, finish)->HasError(), !check.fair) << kills;
+        if (!check.fair) Send(ABANDON_STAGE);
+    }
+}
+
 TEST_F(DevelopmentServer, AFinishIsRefusedMoreKillsThanItsWavesCanSendOfAnyKindOrInAll) {
     // Imps and bats in batches up to a field of ten, three champions as elites and a boss; a ghoul comes nowhere.
     constexpr int64_t Imp = 51, Bat = 52, Champion = 53, Boss = 54, Ghoul = 55;
@@ -620,34 +647,19 @@ TEST_F(DevelopmentServer, AFinishIsRefusedMoreKillsThanItsWavesCanSendOfAnyKindO
     // and the boss 14,414 in all.
     constexpr int32_t Batches = 14'410;
 
-    const struct {
-        std::vector<std::pair<int64_t, int32_t>> kills;
-        bool fair;
-    } cases[] = {
-        {{{Imp, Batches}, {Champion, 3}, {Boss, 1}}, true},
-        {{{Imp, Batches - 5}, {Bat, 5}, {Champion, 3}, {Boss, 1}}, true},
-        {{{Imp, Batches + 1}}, false},
-        {{{Champion, 4}}, false},
-        {{{Boss, 2}}, false},
-        {{{Ghoul, 1}}, false},
-        {{{Imp, Batches}, {Bat, 5}}, false},
-        {{{Imp, 2'000'000'000}, {Bat, 2'000'000'000}}, false},
-        {{{Imp, -1}}, false},
-    };
-    for (const auto& check : cases) {
-        ASSERT_FALSE(Send(START_STAGE, Start(Stage1))->HasError());
-        uptime += TimeSpan::FromSeconds(10);
-        const auto finish = Finish(true, 0);
-        const auto report = Wave(0);
-        for (const auto& [enemy, count] : check.kills) {
-            finish->Result->EnemyKills.Add(enemy, count);
-            report->EnemyKills.Add(enemy, count);
-        }
-        const std::string kills = ::testing::PrintToString(check.kills);
-        EXPECT_EQ(Send(WAVE_REWARD, report)->HasError(), !check.fair) << kills;
-        EXPECT_EQ(Send(FINISH_STAGE, finish)->HasError(), !check.fair) << kills;
-        if (!check.fair) Send(ABANDON_STAGE);
-    }
+    ExpectKillsJudged(
+        {
+            {{{Imp, Batches}, {Champion, 3}, {Boss, 1}}, true},
+            {{{Imp, Batches - 5}, {Bat, 5}, {Champion, 3}, {Boss, 1}}, true},
+            {{{Imp, Batches + 1}}, false},
+            {{{Champion, 4}}, false},
+            {{{Boss, 2}}, false},
+            {{{Ghoul, 1}}, false},
+            {{{Imp, Batches}, {Bat, 5}}, false},
+            {{{Imp, 2'000'000'000}, {Bat, 2'000'000'000}}, false},
+            {{{Imp, -1}}, false},
+        },
+        [&uptime] { uptime += TimeSpan::FromSeconds(10); });
 }
 
 TEST_F(DevelopmentServer, AFinishMayCountWhatTheStagesEnemiesCallThroughTheirArchetypesAtAnyDepth) {
@@ -676,27 +688,11 @@ TEST_F(DevelopmentServer, AFinishMayCountWhatTheStagesEnemiesCallThroughTheirArc
     ASSERT_TRUE(GetUser()->User);
     Send(LOAD_STAGES);
 
-    const struct {
-        std::vector<std::pair<int64_t, int32_t>> kills;
-        bool fair;
-    } cases[] = {
+    ExpectKillsJudged({
         {{{Boss, 1}, {Cultist, 30}, {Imp, 30}}, true},
         {{{Boss, 2}}, false},
         {{{Ghoul, 1}}, false},
-    };
-    for (const auto& check : cases) {
-        ASSERT_FALSE(Send(START_STAGE, Start(Stage1))->HasError());
-        const auto finish = Finish(true, 0);
-        const auto report = Wave(0);
-        for (const auto& [enemy, count] : check.kills) {
-            finish->Result->EnemyKills.Add(enemy, count);
-            report->EnemyKills.Add(enemy, count);
-        }
-        const std::string kills = ::testing::PrintToString(check.kills);
-        EXPECT_EQ(Send(WAVE_REWARD, report)->HasError(), !check.fair) << kills;
-        EXPECT_EQ(Send(FINISH_STAGE, finish)->HasError(), !check.fair) << kills;
-        if (!check.fair) Send(ABANDON_STAGE);
-    }
+    });
 }
 
 TEST_F(DevelopmentServer, AFinishPaysTheFirstWinOnceTheSafesAndWhatWasCollectedAndDoublesOnlyAllowedCurrencies) {
