@@ -287,30 +287,22 @@ TablesOfEveryPlayer TarnwickClientDevelopmentServer::FindTablesOfEveryPlayer() c
     tables.Proven.push_back(std::move(battle));
 
     // What a player wears is among what it owns.
-    const auto* gear = registry->Find<IEquippedGearRepository>();
-    const auto* items = registry->Find<IGearItemRepository>();
-    if (gear && items) {
-        tables.Proven.push_back({.Proof = "wears gear",
-                                 .Shows =
-                                     [=](int64_t userId) {
-                                         const auto worn = gear->GetEquippedGearForUser(userId);
-                                         return worn &&
-                                                std::ranges::any_of(worn->EquippedGearIds,
-                                                                    [](const auto& slot) { return slot.second != 0; });
-                                     },
-                                 .Tables = {items->Name()}});
+    const auto wears = [&](std::string proof, const auto* owned, std::function<bool(int64_t)> shows) {
+        if (owned)
+            tables.Proven.push_back({.Proof = std::move(proof), .Shows = std::move(shows), .Tables = {owned->Name()}});
+    };
+    if (const auto* gear = registry->Find<IEquippedGearRepository>()) {
+        wears("wears gear", registry->Find<IGearItemRepository>(), [=](int64_t userId) {
+            const auto worn = gear->GetEquippedGearForUser(userId);
+            return worn &&
+                   std::ranges::any_of(worn->EquippedGearIds, [](const auto& slot) { return slot.second != 0; });
+        });
     }
-    const auto* runeSlots = registry->Find<IEquippedRunesRepository>();
-    const auto* runes = registry->Find<IRuneRepository>();
-    if (runeSlots && runes) {
-        tables.Proven.push_back({.Proof = "wears runes",
-                                 .Shows =
-                                     [=](int64_t userId) {
-                                         const auto worn = runeSlots->GetForUser(userId);
-                                         return worn &&
-                                                std::ranges::any_of(worn->Slots, [](int64_t id) { return id != 0; });
-                                     },
-                                 .Tables = {runes->Name()}});
+    if (const auto* runeSlots = registry->Find<IEquippedRunesRepository>()) {
+        wears("wears runes", registry->Find<IRuneRepository>(), [=](int64_t userId) {
+            const auto worn = runeSlots->GetForUser(userId);
+            return worn && std::ranges::any_of(worn->Slots, [](int64_t id) { return id != 0; });
+        });
     }
     return tables;
 }

@@ -108,14 +108,22 @@ std::string AnalyticsDeviceInfo::FormatTimezone(TimeSpan offset) {
     return Format("{0}{1:D2}:{2:D2}", minutes < 0 ? "-" : "+", whole / 60, whole % 60);
 }
 
+namespace {
+
+/// A row of the start-up's category, of the session that it happened in.
+AnalyticsTableEvent StartupRow(const std::string& session, std::string action) {
+    return {.Category = "Startup", .Session = session, .Action = std::move(action)};
+}
+
+}  // namespace
+
 AnalyticsTableEvent GameStartedEvent::ToTableEvent() const {
-    return {.Category = "Startup",
-            .Session = SessionId,
-            .Action = "GameStarted",
-            .V1 = Duration,
-            .V4 = PlayerLevel,
-            .Data = Data,
-            .Version = 1};
+    auto row = StartupRow(SessionId, "GameStarted");
+    row.V1 = Duration;
+    row.V4 = PlayerLevel;
+    row.Data = Data;
+    row.Version = 1;
+    return row;
 }
 
 AnalyticsTableEvent GameStartupEvent::ToTableEvent() const {
@@ -123,16 +131,15 @@ AnalyticsTableEvent GameStartupEvent::ToTableEvent() const {
     facts.Set("Language", Language);
     facts.Set("Timezone", Timezone);
     facts.Set("GraphicsDeviceType", GraphicsDeviceType);
-    return {.Category = "Startup",
-            .Session = SessionId,
-            .Action = "GameStartup",
-            .V2 = CPUFrequency,
-            .V3 = CPUCount,
-            .V4 = MemoryMb,
-            .S1 = DeviceModel,
-            .S2 = GPUName,
-            .S3 = OS,
-            .Data = CustomTable::Parse(facts.ToString())};
+    auto row = StartupRow(SessionId, "GameStartup");
+    row.V2 = CPUFrequency;
+    row.V3 = CPUCount;
+    row.V4 = MemoryMb;
+    row.S1 = DeviceModel;
+    row.S2 = GPUName;
+    row.S3 = OS;
+    row.Data = CustomTable::Parse(facts.ToString());
+    return row;
 }
 
 Ref<GameStartupEvent> GameStartupEvent::FromDeviceInfo(const AnalyticsDeviceInfo& info) {

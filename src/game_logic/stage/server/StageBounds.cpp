@@ -28,58 +28,11 @@ struct LibraryRecordDefinition;
 
 namespace {
 
-/// Visits every object that a definition holds, anywhere in its tree, by the descriptions of its types.
-class Objects {
-public:
-    explicit Objects(std::function<void(const Object&)> visit) : visit(std::move(visit)) {}
-
-    void Of(const Object& object) {
-        if (!seen.insert(&object).second) return;
-        visit(object);
-        const TypeInfo& type = TypeOf(object);
-        if (type.IsKnown()) Fields(type, AddressOf(object));
-    }
-
-private:
-    void Fields(const TypeInfo& type, const void* owner) {
-        for (const FieldInfo& field : type.Fields()) {
-            if (!field.IsState()) continue;
-            field.Read(owner, [&](const void* value) { Value(*field.Type, value); });
-        }
-    }
-
-    void Value(const TypeInfo& type, const void* value) {
-        switch (type.Kind()) {
-            case TypeKind::Struct: return Fields(type, value);
-            case TypeKind::Object: return Of(*type.ObjectAt(value));
-            case TypeKind::Reference:
-                if (const auto object = type.GetObject(value)) Of(*object);
-                return;
-            case TypeKind::Optional:
-            case TypeKind::List:
-                for (size_t index = 0; index < type.Count(value); ++index) Value(type.Element(), type.At(value, index));
-                return;
-            case TypeKind::Map:
-                return type.ForEach(value, [&](const void*, void* entry) { Value(type.Element(), entry); });
-            default: return;
-        }
-    }
-
-    std::function<void(const Object&)> visit;
-    std::set<const Object*> seen;
-};
-
-template <class T>
-const std::string& TableOf() {
-    return VersionContentDefinition::GetDefinitionName<T>();
-}
-
 /// Rows that no walk for what a battle fields enters: whole stages, which are battles of their own; the set-ups,
 /// whose waves are read one by one, each with how often it sends its own; and the bestiary's pages, which name the
 /// enemies that they show, not ones that they send.
 bool IsEntered(const std::string& table) {
-    return table != TableOf<StageDefinition>() && table != TableOf<ChapterDefinition>() &&
-           table != TableOf<ChapterProgressionDefinition>() && table != TableOf<StageEnemiesDefinition>() &&
+    return !HoldsStages(table) && table != TableOf<StageEnemiesDefinition>() &&
            table != TableOf<LibraryRecordDefinition>();
 }
 
@@ -109,7 +62,7 @@ std::set<int64_t> EnemiesNamed(const IVersionContent& content, const Object& def
 }
 
 void ForEachObject(const IVersionContent& content, const std::function<void(const Object&)>& visit) {
-    Objects walk(visit);
+    DefinitionWalk walk(visit);
     for (const DefinitionType& type : AllowedDefinitionTypes()) {
         const auto table = content.FindTable(type.TableName());
         if (!table) continue;

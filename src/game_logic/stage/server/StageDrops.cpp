@@ -19,18 +19,6 @@ struct LibraryRecordDefinition;
 
 namespace {
 
-template <class T>
-const std::string& TableOf() {
-    return VersionContentDefinition::GetDefinitionName<T>();
-}
-
-/// Tables that hold whole stages. No walk enters them: a stage that another row names (an event's, a dungeon's, a
-/// minigame's) is played as a battle of its own, with its own world.
-bool HoldsStages(const std::string& table) {
-    return table == TableOf<StageDefinition>() || table == TableOf<ChapterDefinition>() ||
-           table == TableOf<ChapterProgressionDefinition>();
-}
-
 /// Tables whose rows a battle meets only where something it plays names them: a stage's waves, their enemies, safes
 /// and objectives, and the drops themselves. The bestiary's pages name enemies that it shows, not ones it sends into
 /// battle. Every other table may reach any battle: the battle settings, gear, abilities, events.
