@@ -493,5 +493,31 @@ TEST_F(GameIcons, TheElementsAndTheSetBonusesWearTheStatsIcons) {
     }
 }
 
+// The timers wear one hourglass wherever a wait is counted down: the shop's rotating offers and timed blocks, its popups'
+// headers and the patrol; the inbox's letters, read and unread, its gifts and its empty mailbox are drawn and told
+// apart, and the home screen's inbox button shows the unread letter; the home screen, the yard and the town share one
+// drawn moon.
+TEST_F(GameIcons, TheTimersTheInboxAndTheMoonAreDrawn) {
+    const auto timers = {PictureOn(Shelved("ShopRotatingOffer"), "Timer/Clock"),
+                         PictureOn(Shelved("ShopBlockTimer"), "Row/Clock"),
+                         PictureOn(Shelved("DefaultHeader"), "Timer/Row/Clock"),
+                         PictureOn(Shelved("IdleWindow"), "Frame/Time/Running/Icon"),
+                         PictureOn(Shelved("IdleWindow"), "Frame/Time/Full/Icon")};
+    for (const auto& timer : timers) {
+        EXPECT_EQ(timer, "Hourglass");
+        EXPECT_TRUE(Drawn(timer));
+    }
+    const auto inbox = PicturesOn("InboxWindow", {{"Unread", "Frame/List/Content/Row/Unread"},
+                                                  {"Read", "Frame/List/Content/Row/Read"},
+                                                  {"Gift", "Frame/List/Content/Row/Gift"},
+                                                  {"Empty", "Frame/Empty/Picture"}});
+    ExpectToldApart("inbox", inbox);
+    EXPECT_EQ(PictureOn(Shelved("MainView"), "Inbox/Icon"), inbox[0].second);
+    const auto moon = PictureOn(Shelved("MainView"), "Moon");
+    EXPECT_TRUE(Drawn(moon));
+    EXPECT_EQ(PictureOn(Shelved("UpgradeyardView"), "Moon"), moon);
+    EXPECT_EQ(PictureOn(Shelved("BaseBuildingView"), "Moon"), moon);
+}
+
 }  // namespace
 }  // namespace Tarnwick
