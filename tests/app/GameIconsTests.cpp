@@ -519,5 +519,33 @@ TEST_F(GameIcons, TheTimersTheInboxAndTheMoonAreDrawn) {
     EXPECT_EQ(PictureOn(Shelved("BaseBuildingView"), "Moon"), moon);
 }
 
+// Every level of the army's and the weapons' skill trees shows a family's portrait or a badge drawn for the game, and
+// the badges are told apart at 48 pixels, since a level-up's cards and a learned skill's panel show them side by side.
+// A badge serves one meaning wherever it stands, so it is counted once, under the first skill that wears it.
+TEST_F(GameIcons, EveryMinionAndWeaponSkillWearsADrawnBadge) {
+    std::map<int64_t, Ref<AbilityDefinition>> abilities;
+    for (const auto& ability : Tables::ReadRows<AbilityDefinition>()) abilities[ability->Id] = ability;
+    Icons badges;
+    std::map<std::string, std::string> wearer;
+    for (const auto& tree : Rows<AbilityTreeDefinition>()) {
+        if (tree->AbilityType != AbilityType::Minion && tree->AbilityType != AbilityType::Weapon) continue;
+        for (const auto* levels : {&tree->SkeletalAbilities, &tree->SpectralAbilities, &tree->DemonicAbilities,
+                                   &tree->Abilities, &tree->Evolutions}) {
+            for (const auto& level : *levels) {
+                const auto ability = abilities.find(level.DefinitionId);
+                ASSERT_NE(ability, abilities.end()) << tree->Name << " " << level.DefinitionId;
+                const auto& name = ability->second->Name;
+                const auto& key = ability->second->Icon.Asset2DKey;
+                if (key.starts_with("Model:")) {
+                    EXPECT_TRUE(Sprite::FromKey(key)) << name << ": " << key;
+                    continue;
+                }
+                if (wearer.emplace(key, name).second) badges.emplace_back(name, key);
+            }
+        }
+    }
+    ExpectToldApart("upgrades", badges);
+}
+
 }  // namespace
 }  // namespace Tarnwick
