@@ -15,6 +15,7 @@
 #include "game/widgets/CurrencyWidgets.h"
 #include "game/widgets/UISettings.h"
 #include "game_logic/artifacts/shared/ArtifactRecords.h"
+#include "game_logic/battle_pass/shared/BattlePass.h"
 #include "game_logic/currency/shared/Currency.h"
 #include "game_logic/definitions/shared/AbilityDefinitions.h"
 #include "game_logic/definitions/shared/Unlockables.h"
@@ -26,6 +27,7 @@
 #include "game_logic/quests/shared/PersonalQuests.h"
 #include "game_logic/rewards/shared/RewardTables.h"
 #include "game_logic/runes/shared/RuneRecords.h"
+#include "game_logic/store/shared/StoreCatalogue.h"
 #include "platform/assets/Assets.h"
 #include "platform/assets/Tables.h"
 #include "platform/particles/InterfaceParticles.h"
@@ -545,6 +547,54 @@ TEST_F(GameIcons, EveryMinionAndWeaponSkillWearsADrawnBadge) {
         }
     }
     ExpectToldApart("upgrades", badges);
+}
+
+// The tutorial's hand is drawn, and is the same hand wherever it points: up, down, and at the gate run's steering.
+TEST_F(GameIcons, TheTutorialsHandIsDrawn) {
+    const auto pointer = Shelved("TutorialPointer");
+    const auto hand = PictureOn(pointer, "FromBelow/Bob/Hand");
+    EXPECT_TRUE(Drawn(hand));
+    EXPECT_EQ(PictureOn(pointer, "FromAbove/Bob/Hand"), hand);
+    EXPECT_EQ(PictureOn(Shelved("GateRunner"), "Manager/Content/Canvas/HowToPlay/Hand"), hand);
+}
+
+// The pass's points, its tracks and the tickets that buy them are drawn and told apart from the currencies beside
+// them; the season, the home screen's card and the dialogs show the same pictures, and the store sells every track
+// under its ticket.
+TEST_F(GameIcons, ThePassIsDrawn) {
+    std::map<std::string, std::string> currencies;
+    for (const auto& currency : Rows<CurrencyDefinition>()) currencies[currency->Name] = currency->Asset2DKey.Asset2DKey;
+    const auto& points = currencies["PassPoints"];
+    const auto& tracks = currencies["PassTracks"];
+    ExpectToldApart("pass", {{"Points", points},
+                             {"Tracks", tracks},
+                             {"Gold", currencies["Gold"]},
+                             {"Gems", currencies["Gems"]},
+                             {"Attempt", "Ticket_Attempt"},
+                             {"Star", "Star"}});
+    EXPECT_EQ(currencies["EventTracks"], tracks);
+    for (const auto& pass : Rows<BattlePassDefinition>()) {
+        if (pass->Type == BattlePassType::BattlePass) EXPECT_EQ(pass->Asset2DKey.Asset2DKey, points) << pass->Name;
+    }
+    EXPECT_EQ(PictureOn(Shelved("BattlePassWidget"), "Icon"), points);
+    EXPECT_EQ(PictureOn(Shelved("BattlePassBuyStageDialogSimple"), "Frame/Emblem/Icon"), points);
+    EXPECT_EQ(PictureOn(Shelved("BattlePassPurchaseDialog"), "Frame/Emblem/Icon"), tracks);
+    std::map<int64_t, Ref<RewardTableDefinition>> tables;
+    for (const auto& table : Tables::ReadRows<RewardTableDefinition>()) tables[table->Id] = table;
+    for (const auto& pass : Rows<BattlePassDefinition>()) {
+        for (const int64_t id :
+             {pass->AdvancedStoreItemDefinitionId, pass->PremiumStoreItemDefinitionId, pass->DoubleStoreItemDefinitionId}) {
+            for (const auto& item : Rows<StoreItemDefinition>()) {
+                if (item->Id != id) continue;
+                SCOPED_TRACE(pass->Name + " " + item->Name);
+                EXPECT_EQ(item->IconSprite.Asset2DKey, tracks);
+                const auto table = tables.find(item->RewardTable.DefinitionId);
+                ASSERT_NE(table, tables.end());
+                EXPECT_EQ(table->second->RewardInfo.Asset2DKey, tracks);
+            }
+        }
+    }
+    EXPECT_EQ(PictureOn(Shelved("BattlePassView"), "Frame/Header/SeasonInfo/Time/Clock"), "Hourglass");
 }
 
 }  // namespace
