@@ -22,6 +22,7 @@
 #include "game_logic/definitions/shared/WaveDefinitions.h"
 #include "game_logic/elemental_dungeons/shared/ElementalDungeonRecords.h"
 #include "game_logic/gear/shared/GearDefinitions.h"
+#include "game_logic/live_ops/shared/LiveOpsEvents.h"
 #include "game_logic/progression_unlock/shared/ProgressionUnlock.h"
 #include "game_logic/quests/shared/DailyLogin.h"
 #include "game_logic/quests/shared/PersonalQuests.h"
@@ -595,6 +596,115 @@ TEST_F(GameIcons, ThePassIsDrawn) {
         }
     }
     EXPECT_EQ(PictureOn(Shelved("BattlePassView"), "Frame/Header/SeasonInfo/Time/Clock"), "Hourglass");
+}
+
+// The live event's candy, ticket and candle are drawn and told apart from the currencies beside them, and so is its
+// chest, the Frost chest: one drawing in the event window, in the store and in the chest window that opens it, whose
+// opened body and light are drawn too. Its window, its flights and its pass show the same pictures.
+TEST_F(GameIcons, TheLiveEventIsDrawn) {
+    std::map<int64_t, Ref<CurrencyDefinition>> currencies;
+    for (const auto& currency : Rows<CurrencyDefinition>()) currencies[currency->Id] = currency;
+    const auto keyOf = [&](const Selection<ICurrencyDefinition>& selection) {
+        const auto currency = currencies.find(selection.DefinitionId);
+        return currency == currencies.end() ? std::string("none") : currency->second->Asset2DKey.Asset2DKey;
+    };
+    std::map<int64_t, Ref<StoreItemDefinition>> items;
+    for (const auto& item : Rows<StoreItemDefinition>()) items[item->Id] = item;
+    std::map<int64_t, Ref<RewardTableDefinition>> tables;
+    for (const auto& table : Tables::ReadRows<RewardTableDefinition>()) tables[table->Id] = table;
+    std::map<int64_t, Ref<BattlePassDefinition>> passes;
+    for (const auto& pass : Rows<BattlePassDefinition>()) passes[pass->Id] = pass;
+    const auto window = Shelved("LiveOpsEventView");
+    const auto events = Rows<LiveOpsEventDefinition>();
+    ASSERT_FALSE(events.empty());
+    for (const auto& event : events) {
+        SCOPED_TRACE(event->Name);
+        const auto settings = As<EventSingleDungeonSettings>(event->Settings);
+        ASSERT_TRUE(settings);
+        const auto pass = passes.find(settings->EventBattlePass.DefinitionId);
+        ASSERT_NE(pass, passes.end());
+        const auto candy = keyOf(settings->ChestCurrency);
+        const auto ticket = keyOf(settings->DungeonKeyCurrency);
+        const auto candle = keyOf(pass->second->PointsCurrencyDefinition);
+        const auto chest = items.find(settings->ChestStoreItem.DefinitionId);
+        ASSERT_NE(chest, items.end());
+        ExpectToldApart("live_ops", {{"Candy", candy},
+                                     {"Ticket", ticket},
+                                     {"Candle", candle},
+                                     {"Chest", chest->second->IconSprite.Asset2DKey},
+                                     {"Tracks", keyOf(pass->second->PremiumBattlePassCurrencyDefinition)},
+                                     {"Gold", "Coin"},
+                                     {"Gems", "Gem"},
+                                     {"Attempt", "Ticket_Attempt"},
+                                     {"BlackCandle", "Artifact_Black_Candle"},
+                                     {"Gift", "Gift"}});
+        EXPECT_EQ(pass->second->Asset2DKey.Asset2DKey, candle);
+        // The chest window opens the event's chest by the key of the chest that the event window shows.
+        EXPECT_EQ(chest->second->IconSprite.Asset2DKey, "ChristmasChest");
+        const auto table = tables.find(settings->ChestRewardTable.DefinitionId);
+        ASSERT_NE(table, tables.end());
+        EXPECT_EQ(table->second->RewardInfo.Asset2DKey, "ChristmasChest");
+        EXPECT_EQ(PictureOn(window, "Frame/Chest/Icon"), "ChristmasChest");
+        EXPECT_EQ(PictureOn(window, "TopBar/Candies/Icon"), candy);
+        EXPECT_EQ(PictureOn(window, "Frame/Chest/Open/Price/Icon"), candy);
+        EXPECT_EQ(PictureOn(window, "TopBar/Tickets/Icon"), ticket);
+        EXPECT_EQ(PictureOn(window, "Frame/Night/Play/Tickets/Icon"), ticket);
+        const auto play = items.find(settings->PlayStoreItem.DefinitionId);
+        ASSERT_NE(play, items.end());
+        EXPECT_EQ(play->second->IconSprite.Asset2DKey, ticket);
+    }
+    EXPECT_TRUE(Drawn("ChristmasChest_body"));
+    EXPECT_TRUE(Drawn("ChristmasChest_lid"));
+    EXPECT_EQ(PictureOn(window, "Frame/Ends/Clock"), "Hourglass");
+}
+
+// The shared dialogs' emblems, the toasts' and the account's are drawn and told apart; a dialog that names none
+// shows the skull of a danger, as the gate run's and the overrun's defeats do.
+TEST_F(GameIcons, TheDialogsEmblemsAreDrawn) {
+    const auto emblem = [](std::string_view dialog) { return PictureOn(Shelved(dialog), "Frame/Emblem/Icon"); };
+    const auto toast = [](std::string_view kind) { return PictureOn(Shelved(kind), "Plate/Icon"); };
+    ExpectToldApart("dialogs", {{"Choice", emblem("ChoiceDialog")},
+                                {"Consent", emblem("ConsentDialog")},
+                                {"Error", emblem("BaseErrorDialog")},
+                                {"NoInternet", emblem("InternetConnectionErrorDialog")},
+                                {"Test", emblem("TestDialog")},
+                                {"Variants", emblem("AbVersionContentDialog")},
+                                {"Connection", emblem("ConnectionErrorDialog")},
+                                {"Maintenance", emblem("MaintenanceErrorDialog")},
+                                {"Login", emblem("GoogleLoginDialog")},
+                                {"Restart", emblem("RestartMessageDialog")},
+                                {"Review", emblem("ReviewAppDialog")},
+                                {"Danger", emblem("Dialog")},
+                                {"PassStage", emblem("BattlePassBuyStageDialogSimple")},
+                                {"PassTracks", emblem("BattlePassPurchaseDialog")},
+                                {"ErrorToast", toast("toast_message_error")},
+                                {"Info", toast("toast_message_default")},
+                                {"Success", toast("toast_message_success")}});
+    EXPECT_EQ(emblem("MaintenanceWarningDialog"), emblem("MaintenanceErrorDialog"));
+    EXPECT_EQ(toast("toast_message_warning"), emblem("BaseErrorDialog"));
+    EXPECT_EQ(emblem("BattlePassInfoDialog"), emblem("ConsentDialog"));
+    EXPECT_EQ(PictureOn(Shelved("GateRunner"), "Manager/Content/Canvas/Fail/Skull"), emblem("Dialog"));
+    EXPECT_EQ(PictureOn(Shelved("JoyrideDefeatWindow"), "Frame/Skull/Icon"), emblem("Dialog"));
+}
+
+// What the settings, the notification window, the stand-in advertisement and the screens' change show is drawn, and
+// the settings' sound and music are told apart.
+TEST_F(GameIcons, TheWindowsPicturesAreDrawn) {
+    const auto settings = Shelved("SettingsView");
+    ExpectToldApart("settings", {{"Sounds", PictureOn(settings, "Frame/Sound/Sounds/Icon")},
+                                 {"Music", PictureOn(settings, "Frame/Sound/Music/Icon")}});
+    const auto transition = Shelved("TransitionLayer");
+    for (const auto& [name, key] : Icons{{"Bell", PictureOn(Shelved("NotificationPermissionWindowView"), "Frame/Bell/Icon")},
+                                         {"Advertisement", PictureOn(Shelved("AdPanel"), "Lines/Picture")},
+                                         {"Bat", PictureOn(transition, "Bats/Bat1")},
+                                         {"Eye", PictureOn(transition, "Eyes/Left")},
+                                         {"Moon", PictureOn(Shelved("LoadingOverlay"), "Moon")}}) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(Drawn(key));
+    }
+    for (const char* bat : {"Bats/Bat2", "Bats/Bat3", "Bats/Bat4", "Bats/Bat5", "Bats/Bat6"})
+        EXPECT_EQ(PictureOn(transition, bat), PictureOn(transition, "Bats/Bat1"));
+    EXPECT_EQ(PictureOn(transition, "Eyes/Right"), PictureOn(transition, "Eyes/Left"));
 }
 
 }  // namespace
