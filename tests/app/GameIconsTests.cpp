@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <map>
+#include <set>
 
 #include "app/Modules.h"
 #include "battle/windows/stage_wave/StageWaveWindow.h"
@@ -18,6 +19,8 @@
 #include "game_logic/battle_pass/shared/BattlePass.h"
 #include "game_logic/currency/shared/Currency.h"
 #include "game_logic/definitions/shared/AbilityDefinitions.h"
+#include "game_logic/definitions/shared/BuildingDefinitions.h"
+#include "game_logic/definitions/shared/GearBonus.h"
 #include "game_logic/definitions/shared/Unlockables.h"
 #include "game_logic/definitions/shared/WaveDefinitions.h"
 #include "game_logic/elemental_dungeons/shared/ElementalDungeonRecords.h"
@@ -28,7 +31,9 @@
 #include "game_logic/quests/shared/PersonalQuests.h"
 #include "game_logic/rewards/shared/RewardTables.h"
 #include "game_logic/runes/shared/RuneRecords.h"
+#include "game_logic/statistics/shared/Statistics.h"
 #include "game_logic/store/shared/StoreCatalogue.h"
+#include "game_logic/upgradeyard/shared/GraveDefinitions.h"
 #include "platform/assets/Assets.h"
 #include "platform/assets/Tables.h"
 #include "platform/particles/InterfaceParticles.h"
@@ -705,6 +710,102 @@ TEST_F(GameIcons, TheWindowsPicturesAreDrawn) {
     for (const char* bat : {"Bats/Bat2", "Bats/Bat3", "Bats/Bat4", "Bats/Bat5", "Bats/Bat6"})
         EXPECT_EQ(PictureOn(transition, bat), PictureOn(transition, "Bats/Bat1"));
     EXPECT_EQ(PictureOn(transition, "Eyes/Right"), PictureOn(transition, "Eyes/Left"));
+}
+
+/// The distinct pictures of a family whose kinds may share one, such as two counters of the same gold: each picture
+/// once, named by the first kind that shows it.
+Icons EachPictureOnce(const Icons& icons) {
+    Icons once;
+    for (const auto& icon : icons) {
+        if (std::ranges::find(once, icon.second, &Icons::value_type::second) == once.end()) once.push_back(icon);
+    }
+    return once;
+}
+
+// The yard's graves each wear a drawn bonus of their own, the one not yet woken too, and the hero's attack and health
+// are the stats that the gear shows.
+TEST_F(GameIcons, EveryYardBonusHasItsOwnDrawnIcon) {
+    Icons icons;
+    for (const auto& bonus : Rows<GraveBonusDefinition>()) icons.emplace_back(bonus->Name, bonus->GraveIcon.Asset2DKey);
+    ExpectToldApart("yard", icons);
+    const std::map<std::string, std::string> graves(icons.begin(), icons.end());
+    EXPECT_EQ(graves.at("HeroAttack"), "Stat_Attack");
+    EXPECT_EQ(graves.at("HeroHealth"), "Stat_Health");
+}
+
+// Each of the shop's and the wardrobe's stores shows its items in drawn pictures, told apart from the others of the
+// store (a skin shows its portrait), and what each sells is drawn for the reward's contents; the town's forge raises
+// the army's attack, the hero's attack and health with the icons that the yard gives them.
+TEST_F(GameIcons, EveryStoreItemAndItsRewardAreDrawn) {
+    std::map<int64_t, Ref<StoreItemDefinition>> items;
+    for (const auto& item : Tables::ReadRows<StoreItemDefinition>()) items[item->Id] = item;
+    std::map<int64_t, Ref<RewardTableDefinition>> tables;
+    for (const auto& table : Tables::ReadRows<RewardTableDefinition>()) tables[table->Id] = table;
+    const std::set<std::string> shown = {"recharge", "equipment", "packs", "value", "offers", "wardrobe"};
+    size_t stores = 0;
+    for (const auto& store : Rows<StoreDefinition>()) {
+        if (!shown.contains(store->StoreKey)) continue;
+        ++stores;
+        Icons icons;
+        for (const auto& selection : store->OrderedItems) {
+            const auto item = items.find(selection.DefinitionId);
+            ASSERT_NE(item, items.end()) << store->Name;
+            // What opens an offer, sold for nothing and never shown.
+            if (item->second->DisplayName.empty()) continue;
+            const auto table = tables.find(item->second->RewardTable.DefinitionId);
+            ASSERT_NE(table, tables.end()) << item->second->Name;
+            for (const auto& key : {item->second->IconSprite.Asset2DKey, table->second->RewardInfo.Asset2DKey}) {
+                SCOPED_TRACE(item->second->Name);
+                if (!key.starts_with("Model:")) EXPECT_TRUE(Drawn(key));
+            }
+            if (!item->second->IconSprite.Asset2DKey.starts_with("Model:"))
+                icons.emplace_back(item->second->Name, item->second->IconSprite.Asset2DKey);
+        }
+        if (icons.size() > 1) ExpectToldApart("store_" + store->StoreKey, EachPictureOnce(icons));
+    }
+    EXPECT_EQ(stores, shown.size());
+    std::map<std::string, std::string> yard;
+    for (const auto& bonus : Rows<GraveBonusDefinition>()) yard[bonus->Name] = bonus->GraveIcon.Asset2DKey;
+    size_t bonuses = 0;
+    for (const auto& building : Rows<BuildingDefinition>()) {
+        const auto battle = As<BattleBonusBuilding>(building->BuildingType);
+        if (!battle) continue;
+        for (const auto& level : battle->LevelUpRewards) {
+            for (const auto& bonus : level.Bonuses) {
+                SCOPED_TRACE(building->Name);
+                ++bonuses;
+                const auto& key = bonus.IconKey.Asset2DKey;
+                if (As<AttackBonus>(bonus.Bonus))
+                    EXPECT_EQ(key, yard.at("HeroAttack"));
+                else if (As<HealthBonus>(bonus.Bonus))
+                    EXPECT_EQ(key, yard.at("HeroHealth"));
+                else if (As<MinionFamilyBonusDamage>(bonus.Bonus))
+                    EXPECT_EQ(key, yard.at("MinionAttack"));
+                else
+                    EXPECT_TRUE(Drawn(key));
+            }
+        }
+    }
+    EXPECT_GT(bonuses, 0u);
+}
+
+// Every feature that a player's progress opens, with a screen of its own or not, shows a drawn picture of its own.
+TEST_F(GameIcons, EveryFeatureHasItsOwnDrawnPicture) {
+    Icons icons;
+    for (const auto& feature : Rows<UnlockableDefinition>()) {
+        if (const auto unlockable = As<UnlockableEnum>(feature->Unlockable))
+            icons.emplace_back(feature->Name, unlockable->ImageKey.Asset2DKey);
+    }
+    ExpectToldApart("features", icons);
+}
+
+// The counters that quests and achievements count show drawn pictures, told apart where they count different things;
+// the gold earned and spent share the coin.
+TEST_F(GameIcons, EveryStatisticIsDrawn) {
+    Icons icons;
+    for (const auto& statistic : Rows<StatisticDefinition>())
+        icons.emplace_back(statistic->Name, statistic->Asset2DKey.Asset2DKey);
+    ExpectToldApart("statistics", EachPictureOnce(icons));
 }
 
 }  // namespace
