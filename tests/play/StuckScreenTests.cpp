@@ -1,5 +1,6 @@
 // The scripted player fails a run whose screen takes no tap for seconds while no screen changes: a player would be
-// stuck there. The game is started as tarnwick-play starts it, with no window.
+// stuck there; and one that forbids emoji, once the screen shows one. The game is started as tarnwick-play starts it,
+// with no window.
 #include <gtest/gtest.h>
 
 #include "Player.h"
@@ -8,6 +9,9 @@
 #include "platform/device/Device.h"
 #include "platform/scene/Display.h"
 #include "platform/scene/FrameLoop.h"
+#include "platform/text/ShapedText.h"
+#include "platform/toolkit/Inspector.h"
+#include "platform/toolkit/Label.h"
 #include "platform/window/MainLoop.h"
 #include "runtime/Scheduler.h"
 #include "support/files/TemporaryFolder.h"
@@ -16,18 +20,29 @@
 namespace Tarnwick {
 namespace {
 
+/// One game for the whole suite, since a process starts its application once; each test finds it where the one before
+/// left it.
 class StuckScreen : public testing::Test {
 protected:
-    StuckScreen() {
-        Device::SetDataFolder(folder.Path());
-        Display::SetSize(Display::DefaultSize);
-        FrameLoop::Reset(1);
-        StartGame();
-    }
-    ~StuckScreen() override { Shutdown(); }
+    struct Game {
+        Game() {
+            Device::SetDataFolder(folder.Path());
+            Display::SetSize(Display::DefaultSize);
+            FrameLoop::Reset(1);
+            StartGame();
+        }
+        ~Game() { Shutdown(); }
+
+        TemporaryFolder folder;
+        SteppedRun run{1};
+        Player player{1};
+    };
+
+    static void SetUpTestSuite() { game = new Game(); }
+    static void TearDownTestSuite() { delete std::exchange(game, nullptr); }
 
     /// Runs the line and returns why it failed; empty when it did not.
-    std::string Failure(const std::string& line) {
+    static std::string Failure(const std::string& line, Player& player = game->player) {
         try {
             player.Run(line);
         } catch (const PlayFailure& failure) {
@@ -36,9 +51,7 @@ protected:
         return {};
     }
 
-    TemporaryFolder folder;
-    SteppedRun run{1};
-    Player player{1};
+    static inline Game* game = nullptr;
 };
 
 TEST_F(StuckScreen, ABlockingLayerLeftOnFailsTheRunAndOneTakenOffInTimeDoesNot) {
@@ -56,6 +69,24 @@ TEST_F(StuckScreen, ABlockingLayerLeftOnFailsTheRunAndOneTakenOffInTimeDoesNot) 
     layer->Show();
     EXPECT_EQ(Failure("wait 16"), "For 12 s nothing has taken a tap and no screen has changed: the screen is stuck.");
     layer->Hide();
+}
+
+// A text shown on the screen with a glyph of the colour-emoji font counts, though the run draws nothing, and a run
+// that forbids them fails and names the text.
+TEST_F(StuckScreen, AnEmojiShownCountsAndFailsARunThatForbidsThem) {
+    ASSERT_EQ(Failure("autoplay BattleState 60"), "");
+    const auto labels = Quorvel::Inspector::VisibleLabels();
+    ASSERT_FALSE(labels.empty());
+    const int64_t before = Quorvel::EmojiGlyphsTaken().Glyphs;
+    labels.front().Source->SetText("Raised 🦴 again");
+    ASSERT_EQ(Failure("wait 1"), "");
+    EXPECT_EQ(Quorvel::EmojiGlyphsTaken().Glyphs - before, 1);
+
+    Player watching{2};
+    watching.ForbidEmoji();
+    const std::string failure = Failure("wait 1", watching);
+    EXPECT_TRUE(failure.find(" glyphs of the colour-emoji font were shown, in:") != std::string::npos) << failure;
+    EXPECT_TRUE(failure.find("\"Raised 🦴 again\"") != std::string::npos) << failure;
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
-// tarnwick-play [--data DIR] [--seed N] [--size WxH] [--context] [--free-purchases] [SCRIPT]: plays the game with no
-// window, one command a line from SCRIPT or standard input. The first command that fails, or an error that the game
-// logs, ends the run with exit code 1.
+// tarnwick-play [--data DIR] [--seed N] [--size WxH] [--context] [--free-purchases] [--no-emoji] [SCRIPT]: plays the
+// game with no window, one command a line from SCRIPT or standard input. The first command that fails, or an error that
+// the game logs, ends the run with exit code 1.
 #include <fmt/core.h>
 #include <unistd.h>
 
@@ -27,7 +27,8 @@ namespace Tarnwick {
 namespace {
 
 constexpr std::string_view Usage =
-    "Usage: tarnwick-play [--data DIR] [--seed N] [--size WxH] [--benchmark] [--context] [--free-purchases] [SCRIPT]\n";
+    "Usage: tarnwick-play [--data DIR] [--seed N] [--size WxH] [--benchmark] [--context] [--free-purchases] "
+    "[--no-emoji] [SCRIPT]\n";
 
 struct Options {
     std::optional<std::string> DataFolder;
@@ -41,6 +42,8 @@ struct Options {
     bool Context = false;
     /// The real-money offers shown and sold at no price, as the developer's setting developer.free_purchases does.
     bool FreePurchases = false;
+    /// A glyph of the colour-emoji font on the screen fails the run.
+    bool NoEmoji = false;
 };
 
 /// "1280x720"; none unless both are whole numbers from 100 to 8192.
@@ -74,6 +77,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& arguments) {
             options.Context = true;
         } else if (option == "--free-purchases") {
             options.FreePurchases = true;
+        } else if (option == "--no-emoji") {
+            options.NoEmoji = true;
         } else if (!option.starts_with("--") && !options.Script) {
             options.Script = option;
         } else {
@@ -144,6 +149,7 @@ int Play(const Options& options, std::istream& script) {
     Display::SetSize(options.Size);
 
     Player player(options.Seed);
+    if (options.NoEmoji) player.ForbidEmoji();
     int exitCode = 0;
     int lineNumber = 0;
     try {
@@ -158,6 +164,7 @@ int Play(const Options& options, std::istream& script) {
             player.Run(line);
             if (errors.Errors() > 0) throw PlayFailure("An error was logged.");
         }
+        if (options.NoEmoji) Player::CheckNoEmoji();
     } catch (const std::exception& error) {
         fmt::print(stderr, "line {}: {}\n{}", lineNumber, error.what(), Player::DescribeScreen());
         exitCode = 1;

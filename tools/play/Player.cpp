@@ -50,6 +50,7 @@
 #include "platform/scene/FrameLoop.h"
 #include "platform/scene/Random.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/text/ShapedText.h"
 #include "platform/toolkit/Canvas.h"
 #include "platform/toolkit/Inspector.h"
 #include "runtime/Format.h"
@@ -82,7 +83,8 @@ constexpr float StuckSeconds = 12;
 /// Longer than any change of screen takes, a battle's loading included, which takes under 3 s.
 constexpr float StuckTransitionSeconds = 20;
 /// How often the stuck check looks: it probes the whole screen.
-constexpr int StuckCheckSteps = 15;
+/// How often the player looks at the screen, for a stuck screen and for what its texts show.
+constexpr int LookSteps = 15;
 /// How long "stage" waits for a launch under way, a change of screen included, to end.
 constexpr float StageIdleSeconds = 30;
 
@@ -346,7 +348,10 @@ void Player::Step() {
     frame.Kills = std::max(battle.Figures().Kills - std::exchange(lastKills, battle.Figures().Kills), 0);
     frame.Windows = WindowSetIndex();
     frames.push_back(frame);
+    if (++stepsSinceLook < LookSteps) return;
+    stepsSinceLook = 0;
     CheckNotStuck();
+    LookAtTexts();
 }
 
 void Player::RunBetweenFrames() {
@@ -361,8 +366,6 @@ void Player::RunBetweenFrames() {
 }
 
 void Player::CheckNotStuck() {
-    if (++stepsSinceStuckCheck < StuckCheckSteps) return;
-    stepsSinceStuckCheck = 0;
     const auto navigation = Navigation();
     if (!navigation) return;
     // Whatever swallows the touches, a blocking layer or a cover that was left on, leaves nothing that a tap reaches.
@@ -375,7 +378,7 @@ void Player::CheckNotStuck() {
     }
     if (navigation->State() != ViewVortexState::Idle) {
         stuckSteps = 0;
-        transitionSteps += StuckCheckSteps;
+        transitionSteps += LookSteps;
         if (transitionSteps >= StuckTransitionSeconds * FrameTime::StepsPerSecond) {
             throw PlayFailure(
                 fmt::format("The screen has been changing for {} s: it is stuck.", StuckTransitionSeconds));
@@ -383,11 +386,25 @@ void Player::CheckNotStuck() {
         return;
     }
     transitionSteps = 0;
-    stuckSteps += StuckCheckSteps;
+    stuckSteps += LookSteps;
     if (stuckSteps >= StuckSeconds * FrameTime::StepsPerSecond) {
         throw PlayFailure(fmt::format(
             "For {} s nothing has taken a tap and no screen has changed: the screen is stuck.", StuckSeconds));
     }
+}
+
+void Player::LookAtTexts() const {
+    // Laid out, as drawing them would, each shown label takes the glyphs it shows, even in a run that draws nothing.
+    (void)Inspector::VisibleLabels();
+    if (forbidsEmoji) CheckNoEmoji();
+}
+
+void Player::CheckNoEmoji() {
+    const EmojiTally& taken = EmojiGlyphsTaken();
+    if (taken.Glyphs == 0) return;
+    std::string texts;
+    for (const std::string& text : taken.Texts) texts += fmt::format("\n  \"{}\"", text);
+    throw PlayFailure(fmt::format("{} glyphs of the colour-emoji font were shown, in:{}", taken.Glyphs, texts));
 }
 
 void Player::StepSeconds(float seconds) {
@@ -665,6 +682,8 @@ void Player::Measure(int worstCount, const std::string& file) {
         static_cast<double>(longestBetweenMicroseconds) / 1000.0, waited, waitedOnKernel, Percentile(owns, 0.5),
         worstOwn, peakEnemies, cap, allocating, allocations, faulting, minorFaults, majorFaults, involuntary,
         contentReads, reading, readingFrames);
+    // Since the game started, not since the last measure: a text is shaped once, however long it shows.
+    line += fmt::format(",\"emojiGlyphs\":{}", EmojiGlyphsTaken().Glyphs);
     if (!fullLoad.empty()) {
         line += fmt::format(
             ",\"fullLoad\":{{\"atLeast\":{},\"frames\":{},\"medianMs\":{:.3f},\"p99Ms\":{:.3f},\"maxMs\":{:.3f}}},"

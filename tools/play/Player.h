@@ -46,6 +46,12 @@ public:
 
     BattleWatch& Battle() { return battle; }
 
+    /// From now on, a run fails once the screen has shown a glyph of the colour-emoji font: the game draws its own
+    /// pictures.
+    void ForbidEmoji() { forbidsEmoji = true; }
+    /// Fails when a glyph of the colour-emoji font has been shown, naming the texts that showed them.
+    static void CheckNoEmoji();
+
 private:
     // A script plays as a developer, whatever the machine's own settings say: the server's development actions and the
     // game's cheats answer, and the debug menu takes a code that the script can type. Before anything else, so that
@@ -125,6 +131,8 @@ private:
     /// Fails when no tap has reached anything for some seconds while no screen changes, or when a change of screen
     /// does not end: the player would be stuck.
     void CheckNotStuck();
+    /// Lays out the labels shown, as drawing them would, and fails on a glyph of the colour-emoji font if forbidden.
+    void LookAtTexts() const;
 
     std::mt19937_64 random;
     /// What `pester` pokes at, and the pokes that landed since.
@@ -140,7 +148,8 @@ private:
         std::string Hero;
     } gates;
     void WatchGates();
-    int stepsSinceStuckCheck = 0;
+    int stepsSinceLook = 0;
+    bool forbidsEmoji = false;
     /// Steps during which the screen took no tap while no screen changed, and steps during which one changed.
     int stuckSteps = 0;
     int transitionSteps = 0;

@@ -21,6 +21,7 @@ constexpr char32_t EmojiSelector = U'\uFE0F';
 constexpr float Slack = 1e-3f;
 constexpr float ShrinkStep = 0.94f;
 constexpr size_t CachedTexts = 4096;
+constexpr size_t TalliedTexts = 64;
 
 bool IsSpace(char32_t character) {
     return character == ' ' || character == U'\u200B' || character == U'\u3000';
@@ -77,6 +78,21 @@ hb_script_t SingleScript(std::u32string_view text) {
 }
 
 bool alwaysItemize = false;
+
+EmojiTally& Tally() {
+    static EmojiTally tally;
+    return tally;
+}
+
+void TallyEmoji(int64_t glyphs, const RichText& source) {
+    if (glyphs == 0) return;
+    EmojiTally& tally = Tally();
+    tally.Glyphs += glyphs;
+    std::string text = source.PlainText();
+    if (tally.Texts.size() < TalliedTexts && std::ranges::find(tally.Texts, text) == tally.Texts.end()) {
+        tally.Texts.push_back(std::move(text));
+    }
+}
 
 /// The shaper's view of a face, made on first use and kept while the process runs, as the faces are: its shaping
 /// plans then serve every later text in it. They are given back when the process ends, before the faces they hold.
@@ -139,6 +155,12 @@ ShapedText::ShapedText(std::string_view text, const ShapingOptions& options)
         if (end > begin) ShapeParagraph(begin, end, options);
         begin = end + 1;
     }
+    // A sprite's placeholder is drawn as its sprite, whatever face it fell to.
+    TallyEmoji(std::ranges::count_if(glyphs,
+                                     [&](const Glyph& glyph) {
+                                         return glyph.Face->IsColor() && source.StyleAt(glyph.Character).Sprite.empty();
+                                     }),
+               source);
 }
 
 std::shared_ptr<const ShapedText> ShapedText::Of(std::string_view text, const ShapingOptions& options) {
@@ -292,6 +314,10 @@ Raster PaintGlyph(std::string_view text) {
     const TextLayout layout = ShapedText(text, {.Font = isPlain ? "Heading" : "Emoji", .ReadTags = false}).Arrange({});
     if (layout.Glyphs.empty() || layout.Glyphs.front().Glyph == 0) return {};
     return layout.Glyphs.front().Face->Paint(layout.Glyphs.front().Glyph);
+}
+
+const EmojiTally& EmojiGlyphsTaken() {
+    return Tally();
 }
 
 }  // namespace Quorvel

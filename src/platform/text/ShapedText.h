@@ -126,4 +126,14 @@ private:
 /// The first glyph of the text as a picture, from the colour font when that has it. Empty when no font has it.
 Raster PaintGlyph(std::string_view text);
 
+/// The glyphs that texts have taken from the colour-emoji font since the process began: for a label, a glyph painted
+/// into an icon or a sprite whose key is an emoji, counted as each text is shaped (a text that several labels share,
+/// once). The game draws its own pictures, so a player should see none of them.
+struct EmojiTally {
+    int64_t Glyphs = 0;
+    /// The first few texts that took any, without their tags, to find where they come from.
+    std::vector<std::string> Texts;
+};
+const EmojiTally& EmojiGlyphsTaken();
+
 }  // namespace Quorvel

@@ -91,6 +91,38 @@ TEST(ShapedText, FallsBackToOtherFontsAndKeepsColourSequencesWhole) {
     EXPECT_GT(PaintGlyph("⚔").Width, 100);
 }
 
+// Every glyph that a text takes from the colour-emoji font counts, a sequence that joins into one glyph once, and so
+// does a glyph painted into an icon; letters and symbols of the other fonts, and a sprite's placeholder, do not.
+TEST(ShapedText, CountsTheGlyphsTakenFromTheColourEmojiFont) {
+    const struct {
+        std::string_view Text;
+        int64_t Glyphs;
+    } cases[] = {
+        {"Hexbolt ⚡ deals +15%", 1},
+        {"🧙‍♂️ and 💀💀", 3},
+        {"⚔️ Right to left: شكرا 🦇", 2},
+        {"Plain AЖ★ก <sprite=Coin> 99", 0},
+    };
+    for (const auto& [text, glyphs] : cases) {
+        SCOPED_TRACE(text);
+        const int64_t before = EmojiGlyphsTaken().Glyphs;
+        (void)ShapedText(text, {});
+        EXPECT_EQ(EmojiGlyphsTaken().Glyphs - before, glyphs);
+    }
+    const int64_t before = EmojiGlyphsTaken().Glyphs;
+    EXPECT_FALSE(PaintGlyph("🔮").IsEmpty());
+    EXPECT_EQ(EmojiGlyphsTaken().Glyphs - before, 1);
+    EXPECT_FALSE(PaintGlyph("A").IsEmpty());
+    EXPECT_EQ(EmojiGlyphsTaken().Glyphs - before, 1);
+
+    // The texts that took any, to find them by.
+    const std::vector<std::string>& texts = EmojiGlyphsTaken().Texts;
+    for (const std::string_view text : {"Hexbolt ⚡ deals +15%", "🔮"}) {
+        EXPECT_NE(std::ranges::find(texts, text), texts.end()) << text;
+    }
+    EXPECT_EQ(std::ranges::find(texts, "Plain AЖ★ก  99"), texts.end());
+}
+
 TEST(ShapedText, QuickPathGivesTheItemizersGlyphs) {
     const std::string_view texts[] = {
         "+15%",

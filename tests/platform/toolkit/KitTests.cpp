@@ -1,7 +1,9 @@
 #include "ToolkitTest.h"
 #include "platform/assets/Assets.h"
 #include "platform/render/gpu/Gpu.h"
+#include "platform/text/ShapedText.h"
 #include "platform/toolkit/Controls.h"
+#include "platform/toolkit/drawing/DrawList.h"
 #include "runtime/TypeInfo.h"
 
 namespace Quorvel {
@@ -209,6 +211,30 @@ TEST_F(Kit, SpritesComeFromEntriesGlyphsAndStrokesButNotFromUnknownKeys) {
 
     Content::AddFile("sprites/bad.yaml", "Bad: {Layers: [{Circle: [1, 2]}]}");
     EXPECT_THROW(Assets::Load<Sprite>("Bad"), ContentException);
+}
+
+// An emoji's glyph in a sprite, as its key or in a layer, counts as taken from the colour-emoji font when the sprite is
+// loaded and again when it is painted; a drawn one takes none.
+TEST_F(Kit, SpritesOfEmojiCountTheirGlyphsAndDrawnOnesDoNot) {
+    Content::AddFile("sprites/tally.yaml",
+                     "Drawn: {Layers: [{Circle: [50, 50, 30]}, {Glyph: \"?\"}]}\n"
+                     "Candle: {Layers: [{Circle: [50, 50, 30]}, {Glyph: 🕯️}]}");
+    const struct {
+        const char* Key;
+        bool TakesEmoji;
+    } cases[] = {{"Drawn", false}, {"🪦", true}, {"Candle", true}};
+    for (const auto& [key, takesEmoji] : cases) {
+        SCOPED_TRACE(key);
+        const int64_t before = EmojiGlyphsTaken().Glyphs;
+        const auto sprite = Assets::Load<Sprite>(key);
+        ASSERT_TRUE(sprite);
+        EXPECT_EQ(EmojiGlyphsTaken().Glyphs > before, takesEmoji);
+        const int64_t loaded = EmojiGlyphsTaken().Glyphs;
+        DrawList list;
+        list.Begin({100, 100});
+        sprite->Draw(list, {}, {0, 0, 100, 100});
+        EXPECT_EQ(EmojiGlyphsTaken().Glyphs > loaded, takesEmoji);
+    }
 }
 
 }  // namespace
