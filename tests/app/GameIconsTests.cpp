@@ -18,9 +18,13 @@
 #include "game_logic/artifacts/shared/ArtifactRecords.h"
 #include "game_logic/battle_pass/shared/BattlePass.h"
 #include "game_logic/currency/shared/Currency.h"
+#include "game_logic/data_library/shared/LibraryRecords.h"
 #include "game_logic/definitions/shared/AbilityDefinitions.h"
 #include "game_logic/definitions/shared/BuildingDefinitions.h"
+#include "game_logic/definitions/shared/DropDefinitions.h"
 #include "game_logic/definitions/shared/GearBonus.h"
+#include "game_logic/definitions/shared/ObjectiveDefinitions.h"
+#include "game_logic/definitions/shared/PlayerDefinitions.h"
 #include "game_logic/definitions/shared/Unlockables.h"
 #include "game_logic/definitions/shared/WaveDefinitions.h"
 #include "game_logic/elemental_dungeons/shared/ElementalDungeonRecords.h"
@@ -501,10 +505,10 @@ TEST_F(GameIcons, TheElementsAndTheSetBonusesWearTheStatsIcons) {
     }
 }
 
-// The timers wear one hourglass wherever a wait is counted down: the shop's rotating offers and timed blocks, its popups'
-// headers and the patrol; the inbox's letters, read and unread, its gifts and its empty mailbox are drawn and told
-// apart, and the home screen's inbox button shows the unread letter; the home screen, the yard and the town share one
-// drawn moon.
+// The timers wear one hourglass wherever a wait is counted down: the shop's rotating offers and timed blocks, its
+// popups' headers and the patrol; the inbox's letters, read and unread, its gifts and its empty mailbox are drawn and
+// told apart, and the home screen's inbox button shows the unread letter; the home screen, the yard and the town share
+// one drawn moon.
 TEST_F(GameIcons, TheTimersTheInboxAndTheMoonAreDrawn) {
     const auto timers = {PictureOn(Shelved("ShopRotatingOffer"), "Timer/Clock"),
                          PictureOn(Shelved("ShopBlockTimer"), "Row/Clock"),
@@ -569,7 +573,8 @@ TEST_F(GameIcons, TheTutorialsHandIsDrawn) {
 // under its ticket.
 TEST_F(GameIcons, ThePassIsDrawn) {
     std::map<std::string, std::string> currencies;
-    for (const auto& currency : Rows<CurrencyDefinition>()) currencies[currency->Name] = currency->Asset2DKey.Asset2DKey;
+    for (const auto& currency : Rows<CurrencyDefinition>())
+        currencies[currency->Name] = currency->Asset2DKey.Asset2DKey;
     const auto& points = currencies["PassPoints"];
     const auto& tracks = currencies["PassTracks"];
     ExpectToldApart("pass", {{"Points", points},
@@ -588,8 +593,8 @@ TEST_F(GameIcons, ThePassIsDrawn) {
     std::map<int64_t, Ref<RewardTableDefinition>> tables;
     for (const auto& table : Tables::ReadRows<RewardTableDefinition>()) tables[table->Id] = table;
     for (const auto& pass : Rows<BattlePassDefinition>()) {
-        for (const int64_t id :
-             {pass->AdvancedStoreItemDefinitionId, pass->PremiumStoreItemDefinitionId, pass->DoubleStoreItemDefinitionId}) {
+        for (const int64_t id : {pass->AdvancedStoreItemDefinitionId, pass->PremiumStoreItemDefinitionId,
+                                 pass->DoubleStoreItemDefinitionId}) {
             for (const auto& item : Rows<StoreItemDefinition>()) {
                 if (item->Id != id) continue;
                 SCOPED_TRACE(pass->Name + " " + item->Name);
@@ -699,11 +704,12 @@ TEST_F(GameIcons, TheWindowsPicturesAreDrawn) {
     ExpectToldApart("settings", {{"Sounds", PictureOn(settings, "Frame/Sound/Sounds/Icon")},
                                  {"Music", PictureOn(settings, "Frame/Sound/Music/Icon")}});
     const auto transition = Shelved("TransitionLayer");
-    for (const auto& [name, key] : Icons{{"Bell", PictureOn(Shelved("NotificationPermissionWindowView"), "Frame/Bell/Icon")},
-                                         {"Advertisement", PictureOn(Shelved("AdPanel"), "Lines/Picture")},
-                                         {"Bat", PictureOn(transition, "Bats/Bat1")},
-                                         {"Eye", PictureOn(transition, "Eyes/Left")},
-                                         {"Moon", PictureOn(Shelved("LoadingOverlay"), "Moon")}}) {
+    for (const auto& [name, key] :
+         Icons{{"Bell", PictureOn(Shelved("NotificationPermissionWindowView"), "Frame/Bell/Icon")},
+               {"Advertisement", PictureOn(Shelved("AdPanel"), "Lines/Picture")},
+               {"Bat", PictureOn(transition, "Bats/Bat1")},
+               {"Eye", PictureOn(transition, "Eyes/Left")},
+               {"Moon", PictureOn(Shelved("LoadingOverlay"), "Moon")}}) {
         SCOPED_TRACE(name);
         EXPECT_TRUE(Drawn(key));
     }
@@ -806,6 +812,58 @@ TEST_F(GameIcons, EveryStatisticIsDrawn) {
     for (const auto& statistic : Rows<StatisticDefinition>())
         icons.emplace_back(statistic->Name, statistic->Asset2DKey.Asset2DKey);
     ExpectToldApart("statistics", EachPictureOnce(icons));
+}
+
+// Each hex is drawn as it is learned and as it is evolved, and the two are told apart from every other hex's. One
+// drawing serves a hex wherever it shows: the skill card, the owned row, the new-skill scene and the library wear its
+// tree's unlock, the battle bar and the battle report the hex's own icon, and the evolution's card the evolved hex
+// that the battle bar then shows.
+TEST_F(GameIcons, EveryHexAndItsEvolutionIsDrawn) {
+    std::map<int64_t, Ref<AbilityDefinition>> abilities;
+    for (const auto& ability : Tables::ReadRows<AbilityDefinition>()) abilities[ability->Id] = ability;
+    std::map<int64_t, Ref<AbilityTreeDefinition>> trees;
+    for (const auto& tree : Tables::ReadRows<AbilityTreeDefinition>()) trees[tree->Id] = tree;
+    const auto iconOf = [&](const Selection<IAbilityDefinition>& ability) {
+        const auto found = abilities.find(ability.DefinitionId);
+        return found == abilities.end() ? std::string("none") : found->second->Icon.Asset2DKey;
+    };
+    Icons icons;
+    for (const auto& hex : Rows<HexDefinition>()) {
+        SCOPED_TRACE(hex->Name);
+        icons.emplace_back(hex->Name, hex->HexIcon.Asset2DKey);
+        icons.emplace_back(hex->Name + " evolved", hex->HexIconEvolved.Asset2DKey);
+        EXPECT_TRUE(Drawn(hex->HexIconEvolved2.Asset2DKey));
+        const auto tree = trees.find(hex->HexTree.DefinitionId);
+        ASSERT_NE(tree, trees.end());
+        for (const auto* unlocks :
+             {&tree->second->SkeletalAbilities, &tree->second->SpectralAbilities, &tree->second->DemonicAbilities}) {
+            for (const auto& unlock : *unlocks) EXPECT_EQ(iconOf(unlock), hex->HexIcon.Asset2DKey);
+        }
+        EXPECT_FALSE(tree->second->Evolutions.empty());
+        for (const auto& evolution : tree->second->Evolutions)
+            EXPECT_EQ(iconOf(evolution), hex->HexIconEvolved.Asset2DKey);
+    }
+    ExpectToldApart("hexes", icons);
+}
+
+// The objectives' marks on the wave bar are drawn and told apart, and so is what a collecting objective counts; the
+// evolved skill's star is told apart from a level's star, and the essence of a wave's materials and the joyride's
+// trophy are drawn.
+TEST_F(GameIcons, TheObjectivesAndTheBattleWindowsPicturesAreDrawn) {
+    Icons objectives;
+    for (const auto& objective : Rows<ObjectiveDefinition>()) {
+        objectives.emplace_back(objective->Name, objective->IconKey.Asset2DKey);
+        EXPECT_TRUE(Drawn(objective->FinishedIconKey.Asset2DKey)) << objective->Name;
+    }
+    for (const auto& drop : Rows<DropDefinition>()) {
+        if (drop->DropType == DropType::ObjectiveDrop)
+            objectives.emplace_back(drop->Name, drop->OptionalIcon.Asset2DKey);
+    }
+    ExpectToldApart("objectives", objectives);
+    ExpectToldApart("battle_windows", {{"Star", "Star"},
+                                       {"Evolved", "StarEvolved"},
+                                       {"Essence", "Essence"},
+                                       {"Trophy", PictureOn(Shelved("JoyrideVictoryWindow"), "Frame/Chest/Icon")}});
 }
 
 }  // namespace

@@ -204,7 +204,7 @@ TEST_F(SkillWindowTest, AnOpeningTakesNoMoreFromTheHeapForLongPictureKeys) {
         return blocks;
     };
     for (const bool advanced : {false, true}) {
-        const int64_t shortKeys = blocksOfAnOpening(advanced, "Rune", "Trophy");
+        const int64_t shortKeys = blocksOfAnOpening(advanced, "Star", "Lock");
         EXPECT_EQ(blocksOfAnOpening(advanced, "Screen_BattlePass", "Screen_QuestBook"), shortKeys)
             << (advanced ? "Advanced" : "Plain") << " offers.";
     }
