@@ -866,5 +866,13 @@ TEST_F(GameIcons, TheObjectivesAndTheBattleWindowsPicturesAreDrawn) {
                                        {"Trophy", PictureOn(Shelved("JoyrideVictoryWindow"), "Frame/Chest/Icon")}});
 }
 
+// The developer's button beside the battle's pause button, which opens the cheat skills window, is drawn and told apart
+// from the pause.
+TEST_F(GameIcons, TheCheatSkillsButtonIsDrawn) {
+    const auto battle = Shelved("BattleView");
+    ExpectToldApart("developer", {{"Cheat skills", PictureOn(battle, "HUD/Header/CheatGrants/Icon")},
+                                  {"Pause", PictureOn(battle, "HUD/Header/PauseButton/Icon")}});
+}
+
 }  // namespace
 }  // namespace Tarnwick

@@ -39,7 +39,7 @@ std::string AmountOf(const Ref<RewardRowDefinition>& row, const std::string& tab
 
 /// The picture of a row of a reward table; empty for rows that are not shown.
 std::string IconOf(const RewardRowDefinition& row) {
-    if (row.Reference.Is(RewardType::Xp)) return "✨";
+    if (row.Reference.Is(RewardType::Xp)) return "Star";
     if (row.Reference.Is(RewardType::Energy)) return "Energy";
     if (!row.Reference.Is(RewardType::Currency)) return {};
     const auto content = CommonLocator::TryGet<IVersionContent>();

@@ -8,6 +8,7 @@
 #include "screens/inbox/InboxWindow.h"
 #include "support/app_services/AppServices.h"
 #include "support/ui/UiTest.h"
+#include "ui/elements/UIAddressableImage.h"
 #include "ui/navigation/DisplayableDefinition.h"
 #include "ui/navigation/EmptyState.h"
 
@@ -122,6 +123,9 @@ TEST_F(Inbox, AMessageWithAnUnclaimedRewardIsClaimedBeforeItCanBeDeleted) {
     OpenMessage(1);
     EXPECT_EQ(Top(), "MessageWindow");
     EXPECT_TRUE(IsShowing("250"));
+    // The experience wears the star that the top bar and the victory window give it.
+    const auto pictures = Showing<MessageView>()->GetSceneObject()->FindAllInChildren<UIAddressableImage>();
+    EXPECT_TRUE(std::ranges::any_of(pictures, [](const auto& image) { return image->IsSameAssetKeyLoaded("Star"); }));
     EXPECT_TRUE(OverflowingTexts().empty()) << ::testing::PrintToString(OverflowingTexts());
     Screenshot("inbox_message");
     const auto claim = Showing<MessageView>()->ClaimButton;
