@@ -874,5 +874,58 @@ TEST_F(GameIcons, TheCheatSkillsButtonIsDrawn) {
                                   {"Pause", PictureOn(battle, "HUD/Header/PauseButton/Icon")}});
 }
 
+// A hex's card shows the hex with one of its upgrades' badges beside it: each upgrade wears a drawn badge, told apart
+// from the hex and from the others of its tree, and the library's record of the hex lists each upgrade under the
+// badge that its card wears. An unclaimed record and a bounty show the gift; the victory and the defeat point at
+// their button with the tutorial's hand.
+TEST_F(GameIcons, EveryHexUpgradeWearsADrawnBadge) {
+    std::map<int64_t, Ref<AbilityDefinition>> abilities;
+    std::map<std::string, std::string> badgeOf;
+    for (const auto& ability : Tables::ReadRows<AbilityDefinition>()) {
+        abilities[ability->Id] = ability;
+        badgeOf[ability->Name] = ability->Icon.Asset2DKey;
+    }
+    const auto iconOf = [&](const Selection<IAbilityDefinition>& ability) {
+        const auto found = abilities.find(ability.DefinitionId);
+        return found == abilities.end() ? std::string("none") : found->second->Icon.Asset2DKey;
+    };
+    std::map<int64_t, Ref<HexDefinition>> hexOfTree;
+    for (const auto& hex : Rows<HexDefinition>()) hexOfTree[hex->HexTree.DefinitionId] = hex;
+    for (const auto& tree : Rows<AbilityTreeDefinition>()) {
+        const auto hex = hexOfTree.find(tree->Id);
+        if (hex == hexOfTree.end()) continue;
+        Icons card = {{"Unlock", hex->second->HexIcon.Asset2DKey}, {"Evolved", hex->second->HexIconEvolved.Asset2DKey}};
+        for (const auto& upgrade : tree->Abilities)
+            card.emplace_back(std::to_string(upgrade.DefinitionId), iconOf(upgrade));
+        EXPECT_GT(card.size(), 2u) << tree->Name;
+        ExpectToldApart(tree->Name, card);
+    }
+    std::map<int64_t, Ref<LibraryAbilityUpgradeDefinition>> upgrades;
+    for (const auto& upgrade : Tables::ReadRows<LibraryAbilityUpgradeDefinition>()) upgrades[upgrade->Id] = upgrade;
+    int hexRecords = 0;
+    for (const auto& record : Rows<LibraryRecordDefinition>()) {
+        const auto skill = As<LibraryRecordSkill>(record->Data);
+        if (!skill || skill->SkillType != LibrarySkillType::Hex) continue;
+        SCOPED_TRACE(record->Name);
+        ++hexRecords;
+        const auto hex = hexOfTree.find(skill->Ability.DefinitionId);
+        ASSERT_NE(hex, hexOfTree.end());
+        EXPECT_EQ(iconOf(skill->PrimaryAbility), hex->second->HexIcon.Asset2DKey);
+        EXPECT_FALSE(skill->AbilityUpgrades.empty());
+        for (const auto& listed : skill->AbilityUpgrades) {
+            const auto upgrade = upgrades.find(listed.DefinitionId);
+            ASSERT_NE(upgrade, upgrades.end()) << listed.DefinitionId;
+            EXPECT_EQ(upgrade->second->Icon.Asset2DKey, badgeOf[upgrade->second->Name]) << upgrade->second->Name;
+        }
+    }
+    EXPECT_EQ(hexRecords, int(hexOfTree.size()));
+    const auto gift = PictureOn(Shelved("InboxWindow"), "Frame/List/Content/Row/Gift");
+    EXPECT_EQ(PictureOn(Shelved("LibraryRecordTile"), "Reward/Gift"), gift);
+    EXPECT_EQ(PictureOn(Shelved("LibraryEnemyDetailView"), "Frame/Bounty/Claim/Button/Icon"), gift);
+    const auto hand = PictureOn(Shelved("TutorialPointer"), "FromBelow/Bob/Hand");
+    EXPECT_EQ(PictureOn(Shelved("VictoryWindowView"), "Frame/Buttons/ConfirmButton/Hand"), hand);
+    EXPECT_EQ(PictureOn(Shelved("DefeatWindowView"), "Frame/Buttons/ConfirmButton/Hand"), hand);
+}
+
 }  // namespace
 }  // namespace Tarnwick
