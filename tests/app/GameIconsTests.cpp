@@ -25,6 +25,7 @@
 #include "game_logic/definitions/shared/GearBonus.h"
 #include "game_logic/definitions/shared/ObjectiveDefinitions.h"
 #include "game_logic/definitions/shared/PlayerDefinitions.h"
+#include "game_logic/definitions/shared/StageDefinitions.h"
 #include "game_logic/definitions/shared/Unlockables.h"
 #include "game_logic/definitions/shared/WaveDefinitions.h"
 #include "game_logic/elemental_dungeons/shared/ElementalDungeonRecords.h"
@@ -925,6 +926,23 @@ TEST_F(GameIcons, EveryHexUpgradeWearsADrawnBadge) {
     const auto hand = PictureOn(Shelved("TutorialPointer"), "FromBelow/Bob/Hand");
     EXPECT_EQ(PictureOn(Shelved("VictoryWindowView"), "Frame/Buttons/ConfirmButton/Hand"), hand);
     EXPECT_EQ(PictureOn(Shelved("DefeatWindowView"), "Frame/Buttons/ConfirmButton/Hand"), hand);
+}
+
+// What a level-up offers once every skill tree is full, the mending, the purse and the feast, is drawn and told apart.
+TEST_F(GameIcons, TheGiftsOfAFullSkillTreeAreDrawn) {
+    std::map<int64_t, Ref<AbilityDefinition>> abilities;
+    for (const auto& ability : Tables::ReadRows<AbilityDefinition>()) abilities[ability->Id] = ability;
+    Icons gifts;
+    std::set<int64_t> seen;
+    for (const auto& stage : Rows<StageDefinition>()) {
+        for (const auto& gift : stage->AbilitiesAfterLimit) {
+            if (!seen.insert(gift.DefinitionId).second) continue;
+            const auto ability = abilities.find(gift.DefinitionId);
+            ASSERT_NE(ability, abilities.end()) << stage->Name << " " << gift.DefinitionId;
+            gifts.emplace_back(ability->second->Name, ability->second->Icon.Asset2DKey);
+        }
+    }
+    ExpectToldApart("full_tree", gifts);
 }
 
 }  // namespace
