@@ -71,7 +71,7 @@ TEST_F(StuckScreen, ABlockingLayerLeftOnFailsTheRunAndOneTakenOffInTimeDoesNot) 
     layer->Hide();
 }
 
-// A text shown on the screen with a glyph of the colour-emoji font counts, though the run draws nothing, and a run
+// A text shown on the screen with an emoji counts, though the run draws nothing, and a run
 // that forbids them fails and names the text.
 TEST_F(StuckScreen, AnEmojiShownCountsAndFailsARunThatForbidsThem) {
     ASSERT_EQ(Failure("autoplay BattleState 60"), "");
@@ -85,7 +85,7 @@ TEST_F(StuckScreen, AnEmojiShownCountsAndFailsARunThatForbidsThem) {
     Player watching{2};
     watching.ForbidEmoji();
     const std::string failure = Failure("wait 1", watching);
-    EXPECT_TRUE(failure.find(" glyphs of the colour-emoji font were shown, in:") != std::string::npos) << failure;
+    EXPECT_TRUE(failure.find(" glyphs of emoji were shown, in:") != std::string::npos) << failure;
     EXPECT_TRUE(failure.find("\"Raised 🦴 again\"") != std::string::npos) << failure;
 }
 

@@ -42,7 +42,7 @@ struct Options {
     bool Context = false;
     /// The real-money offers shown and sold at no price, as the developer's setting developer.free_purchases does.
     bool FreePurchases = false;
-    /// A glyph of the colour-emoji font on the screen fails the run.
+    /// An emoji on the screen fails the run.
     bool NoEmoji = false;
 };
 

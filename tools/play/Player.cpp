@@ -404,7 +404,7 @@ void Player::CheckNoEmoji() {
     if (taken.Glyphs == 0) return;
     std::string texts;
     for (const std::string& text : taken.Texts) texts += fmt::format("\n  \"{}\"", text);
-    throw PlayFailure(fmt::format("{} glyphs of the colour-emoji font were shown, in:{}", taken.Glyphs, texts));
+    throw PlayFailure(fmt::format("{} glyphs of emoji were shown, in:{}", taken.Glyphs, texts));
 }
 
 void Player::StepSeconds(float seconds) {

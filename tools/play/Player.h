@@ -46,10 +46,10 @@ public:
 
     BattleWatch& Battle() { return battle; }
 
-    /// From now on, a run fails once the screen has shown a glyph of the colour-emoji font: the game draws its own
-    /// pictures.
+    /// From now on, a run fails once the screen has shown an emoji, from the colour-emoji font or another: the game
+    /// draws its own pictures.
     void ForbidEmoji() { forbidsEmoji = true; }
-    /// Fails when a glyph of the colour-emoji font has been shown, naming the texts that showed them.
+    /// Fails when an emoji has been shown, naming the texts that showed them.
     static void CheckNoEmoji();
 
 private:
@@ -131,7 +131,7 @@ private:
     /// Fails when no tap has reached anything for some seconds while no screen changes, or when a change of screen
     /// does not end: the player would be stuck.
     void CheckNotStuck();
-    /// Lays out the labels shown, as drawing them would, and fails on a glyph of the colour-emoji font if forbidden.
+    /// Lays out the labels shown, as drawing them would, and fails on an emoji if forbidden.
     void LookAtTexts() const;
 
     std::mt19937_64 random;

@@ -158,7 +158,8 @@ ShapedText::ShapedText(std::string_view text, const ShapingOptions& options)
     // A sprite's placeholder is drawn as its sprite, whatever face it fell to.
     TallyEmoji(std::ranges::count_if(glyphs,
                                      [&](const Glyph& glyph) {
-                                         return glyph.Face->IsColor() && source.StyleAt(glyph.Character).Sprite.empty();
+                                         return (glyph.Face->IsColor() || IsEmoji(characters[glyph.Character])) &&
+                                                source.StyleAt(glyph.Character).Sprite.empty();
                                      }),
                source);
 }
@@ -314,6 +315,16 @@ Raster PaintGlyph(std::string_view text) {
     const TextLayout layout = ShapedText(text, {.Font = isPlain ? "Heading" : "Emoji", .ReadTags = false}).Arrange({});
     if (layout.Glyphs.empty() || layout.Glyphs.front().Glyph == 0) return {};
     return layout.Glyphs.front().Face->Paint(layout.Glyphs.front().Glyph);
+}
+
+bool IsEmoji(char32_t character) {
+    constexpr char32_t FirstPictograph = 0x2190;
+    const bool isFlagLetter = character >= 0x1F1E6 && character <= 0x1F1FF;
+    const bool isTag = character >= 0xE0020 && character <= 0xE007F;
+    const bool asksForEmoji = character == 0xFE0F || character == 0x20E3;
+    if (isFlagLetter || isTag || asksForEmoji) return true;
+    return character >= FirstPictograph && character <= 0x10FFFF &&
+           utf8proc_get_property(utf8proc_int32_t(character))->boundclass == UTF8PROC_BOUNDCLASS_EXTENDED_PICTOGRAPHIC;
 }
 
 const EmojiTally& EmojiGlyphsTaken() {

@@ -126,9 +126,15 @@ private:
 /// The first glyph of the text as a picture, from the colour font when that has it. Empty when no font has it.
 Raster PaintGlyph(std::string_view text);
 
-/// The glyphs that texts have taken from the colour-emoji font since the process began: for a label, a glyph painted
-/// into an icon or a sprite whose key is an emoji, counted as each text is shaped (a text that several labels share,
-/// once). The game draws its own pictures, so a player should see none of them.
+/// A pictograph, which the game draws as a picture of its own rather than sets as a letter: the arrows, signs and
+/// pictures from U+2190 up that may take an emoji's form, a flag's letter, or a mark that asks for that form. The
+/// copyright and trademark signs below them are letters.
+bool IsEmoji(char32_t character);
+
+/// The glyphs of emoji that texts have taken since the process began: those of the colour-emoji font, and the
+/// pictographs that another font draws where that one is missing. For a label, a glyph painted into an icon or a sprite
+/// whose key is an emoji alike, counted as each text is shaped (a text that several labels share, once). The game
+/// draws its own pictures, so a player should see none of them.
 struct EmojiTally {
     int64_t Glyphs = 0;
     /// The first few texts that took any, without their tags, to find where they come from.

@@ -92,7 +92,8 @@ TEST(ShapedText, FallsBackToOtherFontsAndKeepsColourSequencesWhole) {
 }
 
 // Every glyph that a text takes from the colour-emoji font counts, a sequence that joins into one glyph once, and so
-// does a glyph painted into an icon; letters and symbols of the other fonts, and a sprite's placeholder, do not.
+// does a glyph painted into an icon, and a pictograph that another font draws; letters, punctuation and arrows of the
+// other fonts, and a sprite's placeholder, do not.
 TEST(ShapedText, CountsTheGlyphsTakenFromTheColourEmojiFont) {
     const struct {
         std::string_view Text;
@@ -101,7 +102,8 @@ TEST(ShapedText, CountsTheGlyphsTakenFromTheColourEmojiFont) {
         {"Hexbolt ⚡ deals +15%", 1},
         {"🧙‍♂️ and 💀💀", 3},
         {"⚔️ Right to left: شكرا 🦇", 2},
-        {"Plain AЖ★ก <sprite=Coin> 99", 0},
+        {"★ from the symbols' font", 1},
+        {"Plain AЖก → • ✓ © ™ «» <sprite=Coin> 99", 0},
     };
     for (const auto& [text, glyphs] : cases) {
         SCOPED_TRACE(text);
@@ -120,7 +122,7 @@ TEST(ShapedText, CountsTheGlyphsTakenFromTheColourEmojiFont) {
     for (const std::string_view text : {"Hexbolt ⚡ deals +15%", "🔮"}) {
         EXPECT_NE(std::ranges::find(texts, text), texts.end()) << text;
     }
-    EXPECT_EQ(std::ranges::find(texts, "Plain AЖ★ก  99"), texts.end());
+    EXPECT_EQ(std::ranges::find(texts, "Plain AЖก → • ✓ © ™ «»  99"), texts.end());
 }
 
 TEST(ShapedText, QuickPathGivesTheItemizersGlyphs) {
