@@ -945,5 +945,40 @@ TEST_F(GameIcons, TheGiftsOfAFullSkillTreeAreDrawn) {
     ExpectToldApart("full_tree", gifts);
 }
 
+/// How far, from 0 to 1, the colours of a picture lie from the face of the disc that it stands on: the mean over the
+/// picture's own pixels, painted without the contour that rings every icon, of their difference from the disc's face.
+float ApartFromDisc(const Sprite& picture, const Sprite& disc) {
+    const Raster raster = PaintIcon(picture.Layers, Side, picture.Outline, 0);
+    const Color face = disc.Panel && disc.Panel->FillBottom
+                           ? Color::Lerp(disc.Panel->Fill, *disc.Panel->FillBottom, 0.5f)
+                           : disc.Panel ? disc.Panel->Fill : Color::Clear;
+    float sum = 0;
+    int count = 0;
+    for (size_t at = 0; at < raster.Pixels.size(); at += 4) {
+        if (raster.Pixels[at + 3] < 128) continue;
+        sum += (std::abs(float(raster.Pixels[at]) / 255 - face.r) + std::abs(float(raster.Pixels[at + 1]) / 255 - face.g) +
+                std::abs(float(raster.Pixels[at + 2]) / 255 - face.b)) /
+               3;
+        ++count;
+    }
+    return count ? sum / float(count) : 0;
+}
+
+// A picture that stands on a disc reads by its own colours, not by its contour alone: the notification window's gold
+// bell and the gate run's golden cup stood on gold discs, 0.14 and 0.19 apart from them, where the white skull on its
+// gold disc lies 0.31 apart.
+TEST_F(GameIcons, APictureOnADiscStandsApartFromIt) {
+    for (const auto& [window, disc] : {std::pair("NotificationPermissionWindowView", "Frame/Bell"),
+                                       std::pair("JoyrideVictoryWindow", "Frame/Chest"),
+                                       std::pair("JoyrideDefeatWindow", "Frame/Skull")}) {
+        SCOPED_TRACE(window);
+        const auto shelved = Shelved(window);
+        const auto face = Assets::Load<Sprite>(PictureOn(shelved, disc));
+        const auto picture = Drawn(PictureOn(shelved, std::string(disc) + "/Icon"));
+        ASSERT_TRUE(face && face->Panel && picture);
+        EXPECT_GT(ApartFromDisc(*picture, *face), 0.25f) << picture->GetKey() << " on " << face->GetKey();
+    }
+}
+
 }  // namespace
 }  // namespace Tarnwick
