@@ -286,7 +286,12 @@ protected:
     static std::vector<float> Painted(const Sprite& sprite) {
         std::vector<IconLayer> layers = sprite.Layers;
         if (!sprite.Glyph.empty()) layers.emplace_back().Glyph = sprite.Glyph;
-        const Raster raster = PaintIcon(layers, Side, sprite.Outline, sprite.OutlineWidth);
+        return Painted(layers, sprite.Outline, sprite.OutlineWidth);
+    }
+
+    /// Those layers as a player sees them at `Side` pixels, over the dark violet of a card.
+    static std::vector<float> Painted(const std::vector<IconLayer>& layers, Color outline, float outlineWidth) {
+        const Raster raster = PaintIcon(layers, Side, outline, outlineWidth);
         std::vector<float> pixels;
         constexpr float Card[] = {0.23f, 0.16f, 0.42f};
         for (size_t at = 0; at < raster.Pixels.size(); at += 4) {
@@ -977,6 +982,50 @@ TEST_F(GameIcons, APictureOnADiscStandsApartFromIt) {
         const auto picture = Drawn(PictureOn(shelved, std::string(disc) + "/Icon"));
         ASSERT_TRUE(face && face->Panel && picture);
         EXPECT_GT(ApartFromDisc(*picture, *face), 0.25f) << picture->GetKey() << " on " << face->GetKey();
+    }
+}
+
+// A gear tile shows its slot's badge at its top left, its rarity's star, and at its bottom corners the relic's mark and,
+// in the merge, the worn badge. The worn badge is told apart from every slot's badge as the tile shows it, the slot's
+// mark inset on a disc like the badge's own, so that worn armour does not read as a second armour badge; the relic's
+// mark is told apart from the marks beside it and from the premium account's crown.
+TEST_F(GameIcons, TheGearTilesMarksAreToldApart) {
+    const auto screen = Shelved("GearManagementView");
+    Icons slots;
+    for (const auto& [slot, side] : std::vector<std::pair<std::string, std::string>>{
+             {"Weapon", "Left"}, {"Gloves", "Left"}, {"Necklace", "Left"},
+             {"Headgear", "Right"}, {"Armor", "Right"}, {"Boots", "Right"}})
+        slots.emplace_back(slot, PictureOn(screen, "Hero/Slots/" + side + "/" + slot + "/Empty/Mark"));
+    const auto wornKey = PictureOn(Shelved("MergingGearItem"), "Worn");
+    const auto relicKey = PictureOn(Shelved("GearItem"), "Root/Common/Relic");
+    std::string premium = "none";
+    for (const auto& item : Rows<StoreItemDefinition>()) {
+        if (item->Name == "premium_pack") premium = item->IconSprite.Asset2DKey;
+    }
+    Icons marks = slots;
+    marks.insert(marks.end(), {{"Worn", wornKey}, {"Relic", relicKey}, {"Rarity", "Star"}, {"Premium", premium}});
+    ExpectToldApart("gear_tile", marks);
+
+    const auto worn = Drawn(wornKey);
+    ASSERT_TRUE(worn);
+    ASSERT_FALSE(worn->Layers.empty());
+    const auto wornPicture = Painted(*worn);
+    // The badge's pill holds the slot's mark 11 of its 52 units in from each side.
+    constexpr float Inset = 30.0f / 52;
+    for (const auto& [slot, key] : slots) {
+        const auto mark = Drawn(key);
+        ASSERT_TRUE(mark) << slot;
+        std::vector<IconLayer> badge = {worn->Layers.front()};
+        for (auto layer : mark->Layers) {
+            layer.Scale *= Inset;
+            layer.Offset = layer.Offset * Inset;
+            badge.push_back(layer);
+        }
+        const float difference = Difference(wornPicture, Painted(badge, worn->Outline, worn->OutlineWidth));
+        // A shirt on the badge's disc stood 0.038 from the armour's badge; any other slot's mark on that disc, 0.049
+        // or more.
+        EXPECT_GT(difference, 0.045f) << "the worn badge looks like the " << slot << " badge, " << difference
+                                      << " apart";
     }
 }
 
