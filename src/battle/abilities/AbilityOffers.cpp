@@ -11,7 +11,6 @@ namespace Tarnwick {
 namespace {
 
 constexpr int32_t MaxTreeRetry = 5;
-constexpr int32_t MaxActiveTrees = 5;
 
 /// Null when no item has a positive weight.
 template <class T, class Weigh>

@@ -24,6 +24,9 @@ struct OfferQuota {
     int32_t Evolutions = 0;
 };
 
+/// The most active trees that a hero may own: no new one is offered beyond them, whatever the hero's stats say.
+inline constexpr int32_t MaxActiveTrees = 5;
+
 /// The id of the tree that is made up round one of the stage's fallback abilities.
 inline constexpr int64_t OneOffTreeId = -1;
 

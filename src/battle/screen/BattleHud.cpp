@@ -363,6 +363,9 @@ LevelUpInBattleEvent BattleViewController::MakeLevelUpEvent(const ProgressionSta
     if (inBattleEventHandler) inBattleEventHandler->LendOwnedTables(event);
     KeepUpToDate(event.OwnedAbilities, progression);
     KeepUpToDate(event.OwnedDetails, progression.appliedAbilities);
+    // A blessing that unlocked a skill stands beside the trees; one that raised a tree's level is in that tree.
+    const auto& blessing = progression.preBattleBoost;
+    if (blessing && blessing->Rarity == AbilityRarity::Unlock) event.Blessing = blessing;
     event.rerollSource = RerollSource::Default;
     return event;
 }

@@ -148,6 +148,7 @@ Ref<SkillWindowParameters> InBattleEventHandler::FillLevelUpRecord(LevelUpInBatt
     record.OwnedDetails.swap(event.OwnedDetails);
     spareOwnedAbilities = std::move(event.OwnedAbilities);
     spareOwnedDetails = std::move(event.OwnedDetails);
+    record.Blessing = std::move(event.Blessing);
     record.AllowReroll = event.reroll;
     return levelUpRecord;
 }

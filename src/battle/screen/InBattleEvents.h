@@ -32,6 +32,9 @@ struct LevelUpInBattleEvent {
     std::optional<std::vector<AbilityOffer>> AdvancedAbilityTrees;
     OwnedAbilityList OwnedAbilities;
     AppliedAbilities OwnedDetails;
+    /// The blessing taken before the battle where it brought a skill of its own, as the battle bar shows it; none for
+    /// none, or for one that only raised a skill the hero owns.
+    Ref<IAbilityDefinition> Blessing;
     RerollSource rerollSource = RerollSource::Default;
     bool reroll = true;
 };

@@ -39,6 +39,8 @@ struct SkillWindowParameters : Object {
     std::vector<AbilityOffer> AdvancedAbilities;
     OwnedAbilityList CurrentAbilities;
     AppliedAbilities OwnedDetails;
+    /// The blessing taken before the battle, shown beside the owned skills; may be none.
+    Ref<IAbilityDefinition> Blessing;
     bool AllowReroll = true;
     /// The ability is none for a classic offer.
     std::function<void(const Ref<IAbilityTree>&, const Ref<IAbilityDefinition>&)> SelectAction;

@@ -511,6 +511,30 @@ TEST_F(BattleScreenTest, EveryLevelUpTakesItsChoiceAndTheLaterOnesBuildNoTablesA
     EXPECT_LE(blocks[4], blocks[0] - 4) << "Blocks of each level-up: " << testing::PrintToString(blocks);
 }
 
+// The blessing taken before the battle reaches the level-up's window where it brought a skill of its own, as the battle
+// bar shows it; one that raised the weapon is counted in the weapon's tree.
+TEST_F(BattleScreenTest, ALevelUpShowsTheBlessingThatBroughtASkill) {
+    auto& controller = EnterBattle();
+    const auto selector = Make<TakingSelector>();
+    const auto tree = Make<AbilityTree>(AbilityTreeDefinition{}, EntityElement::Neutral, true);
+    for (const auto& [rarity, shown] :
+         {std::pair{AbilityRarity::Unlock, true}, std::pair{AbilityRarity::Rare, false}}) {
+        const auto blessing = Make<AbilityDefinition>();
+        blessing->Rarity = rarity;
+        ProgressionStateComponent progression;
+        progression.preBattleBoost = blessing;
+        const auto levelUp = controller.TriggerLevelUp(progression, {ClassicAbilityOffer{tree, 1, ""}}, selector, 1);
+        StepSeconds(0.5f);
+        const auto open = As<SkillWindowViewController>(ISkillWindowController::Instance.Lock());
+        ASSERT_TRUE(open);
+        EXPECT_EQ(open->Parameters()->Blessing, shown ? Ref<IAbilityDefinition>(blessing) : nullptr);
+        Showing<SkillWindowView>()->LeftSkill->Button()->Click();
+        Settle();
+        StepSeconds(0.5f);
+        Await(levelUp);
+    }
+}
+
 // The director's summary of the waves so far reaches the wave window and the report that its rewards are drawn for.
 TEST_F(BattleScreenTest, AWavePauseReportsTheSummaryOfItsWaves) {
     auto& controller = EnterBattle();

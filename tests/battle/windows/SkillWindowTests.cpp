@@ -5,6 +5,8 @@
 #include "battle/windows/skill/SkillChestWindow.h"
 #include "battle/windows/skill/SkillWindow.h"
 #include "framework/core/CommonLocator.h"
+#include "platform/scene/Display.h"
+#include "platform/toolkit/Canvas.h"
 #include "platform/toolkit/Label.h"
 #include "support/allocations/AllocationCount.h"
 #include "ui/extension/ViewCache.h"
@@ -137,6 +139,75 @@ TEST_F(SkillWindowTest, TheLastLevelOfAnEvolutionTreeGetsTheEvolutionFace) {
     EXPECT_TRUE(background(View()->LeftSkill)->IsSameAssetKeyLoaded("CardEvolution"));
     EXPECT_TRUE(background(View()->MiddleSkill)->IsSameAssetKeyLoaded("CardActive"));
     EXPECT_TRUE(background(View()->RightSkill)->IsSameAssetKeyLoaded("CardPassive"));
+}
+
+// The hero holds as many skills as its limits allow, five active and five passive, and a blessing that brought a skill
+// of its own: the row under the cards shows every one, each in its own slot inside the window, upright and wide.
+TEST_F(SkillWindowTest, AHeroWithEverySkillItMayHoldSeesEachOfThemAndItsBlessing) {
+    const std::vector<std::string> activeIcons{"Hex_BoneSpear", "Hex_CurseMark", "Hex_Hexbolt", "Hex_SoulNova",
+                                               "Hex_AcidFlask"};
+    const std::vector<std::string> passiveIcons{"Passive_Fury", "Passive_Greed", "Passive_Swift", "Passive_Vigour",
+                                                "Passive_Wisdom"};
+    const auto record = Offer(false);
+    record->CurrentAbilities.clear();
+    for (size_t i = 0; i < 5; ++i) {
+        for (const bool active : {true, false}) {
+            const auto tree = Tree(int64_t(10 + 2 * i + (active ? 0 : 1)), "Tree", active, 2);
+            for (const auto& ability : tree->Abilities) ability->Icon = (active ? activeIcons : passiveIcons)[i];
+            record->CurrentAbilities.emplace_back(tree, 1);
+        }
+    }
+    const auto giant = Tree(40, "Giants", true, 1);
+    giant->UnlockAbilities.front()->Icon = "Skull";
+    giant->UnlockAbilities.front()->Rarity = AbilityRarity::Unlock;
+    record->Blessing = giant->UnlockAbilities.front();
+
+    Open("SkillWindow", Box(record));
+    StepSeconds(0.5f);
+    const auto view = View();
+    ASSERT_EQ(view->ActiveSkills.size(), 5u);
+    ASSERT_EQ(view->PassiveSkills.size(), 5u);
+    ASSERT_TRUE(view->BlessingSkill);
+    std::vector<Ref<SkillMiniIconWrapper>> slots;
+    for (size_t i = 0; i < 5; ++i) {
+        EXPECT_TRUE(view->ActiveSkills[i]->icon->IsSameAssetKeyLoaded(activeIcons[i])) << "active " << i;
+        EXPECT_TRUE(view->PassiveSkills[i]->icon->IsSameAssetKeyLoaded(passiveIcons[i])) << "passive " << i;
+        slots.push_back(view->ActiveSkills[i]);
+        slots.push_back(view->PassiveSkills[i]);
+    }
+    EXPECT_TRUE(view->BlessingSkill->GetSceneObject()->IsActiveInHierarchy());
+    EXPECT_TRUE(view->BlessingSkill->icon->IsSameAssetKeyLoaded("Skull"));
+    slots.push_back(view->BlessingSkill);
+    Screenshot("skill_window_owned");
+
+    const Vector2Int windows[] = {{540, 960}, {1280, 720}};
+    for (const Vector2Int window : windows) {
+        Display::SetSize(window);
+        Canvas::FitAllToDisplay();
+        Step();
+        const std::string shape = std::to_string(window.x) + "x" + std::to_string(window.y);
+        const Rect frame = RectTransform::Of(*view->GetTransform()->Find("Frame"))->GetScreenRect();
+        std::vector<Rect> shown;
+        for (const auto& slot : slots) {
+            const Rect rect = RectTransform::Of(*slot)->GetScreenRect();
+            EXPECT_GE(rect.x, frame.x) << shape;
+            EXPECT_LE(rect.x + rect.width, frame.x + frame.width) << shape;
+            EXPECT_GE(rect.y, frame.y) << shape;
+            EXPECT_LE(rect.y + rect.height, frame.y + frame.height) << shape;
+            for (const Rect& other : shown) EXPECT_FALSE(rect.Overlaps(other)) << shape;
+            shown.push_back(rect);
+        }
+        EXPECT_TRUE(OverflowingTexts().empty()) << shape;
+    }
+    Display::SetSize(Display::DefaultSize);
+    Canvas::FitAllToDisplay();
+
+    // Taken again by a level-up, the blessing's skill is the tree's: it is shown once.
+    ChooseLeftAndClose();
+    record->CurrentAbilities.emplace_back(giant, 1);
+    Open("SkillWindow", Box(record));
+    StepSeconds(0.5f);
+    EXPECT_FALSE(View()->BlessingSkill->GetSceneObject()->IsActiveSelf());
 }
 
 // A stage raises some thirty level-ups: once the window has been shown, another opening, its cards and the choice look

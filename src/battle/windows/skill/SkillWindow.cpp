@@ -53,11 +53,11 @@ size_t CardCount(const SkillWindowParameters& record) {
 }  // namespace
 
 void SkillWindowView::Describe(TypeBuilder<SkillWindowView> type) {
-    type.Base<AWindowView>().Fields(FIELD(TitleText), FIELD(LeftSkill), FIELD(MiddleSkill), FIELD(RightSkill),
-                                    FIELD(ActiveSkills), FIELD(PassiveSkills), FIELD(AnimatorsToTurnOff),
-                                    FIELD(ActiveAddressable), FIELD(PassiveAddressable), FIELD(EvolutionAddressable),
-                                    FIELD(SkillRerollSection), FIELD(SkillRerollDelay), FIELD(SkillRerollAdButton),
-                                    FIELD(SkillCardControllers), FIELD(AdButton), FIELD(LearnedSkillPanel));
+    type.Base<AWindowView>().Fields(
+        FIELD(TitleText), FIELD(LeftSkill), FIELD(MiddleSkill), FIELD(RightSkill), FIELD(ActiveSkills),
+        FIELD(PassiveSkills), FIELD(BlessingSkill), FIELD(AnimatorsToTurnOff), FIELD(ActiveAddressable),
+        FIELD(PassiveAddressable), FIELD(EvolutionAddressable), FIELD(SkillRerollSection), FIELD(SkillRerollDelay),
+        FIELD(SkillRerollAdButton), FIELD(SkillCardControllers), FIELD(AdButton), FIELD(LearnedSkillPanel));
 }
 
 Ref<SkillPictures> PrepareSkillCards(const SkillWindowPreparation& preparation,
@@ -93,6 +93,7 @@ void SkillWindowView::Prepare(const Boxed& shared) {
             if (icon) icon->Prepare(pictures);
         }
     }
+    if (BlessingSkill) BlessingSkill->Prepare(pictures);
 }
 
 void SkillWindowView::TransitionOut(const Ref<TransitionInfo>&) {
@@ -428,9 +429,25 @@ Task<> SkillWindowViewController::SetupOwnedIcons(Ref<SkillWindowParameters> rec
     for (size_t i = passive; i < view->PassiveSkills.size(); ++i) {
         if (view->PassiveSkills[i]) view->PassiveSkills[i]->TrySetupShown({});
     }
+    SetupBlessing(*record, slots);
     if (view->LearnedSkillPanel)
         slots.push_back(view->LearnedSkillPanel->Setup(std::move(learned), record->OwnedDetails));
     co_await WhenAll(std::move(slots));
+}
+
+void SkillWindowViewController::SetupBlessing(const SkillWindowParameters& record, std::vector<Task<>>& slots) {
+    const auto& slot = View()->BlessingSkill;
+    if (!slot) return;
+    const auto& blessing = record.Blessing;
+    const auto holdsIt = [&blessing](const std::pair<Ref<IAbilityTree>, int32_t>& owned) {
+        return owned.first &&
+               std::ranges::find(owned.first->UnlockAbilities, blessing) != owned.first->UnlockAbilities.end();
+    };
+    const bool shown = blessing && std::ranges::none_of(record.CurrentAbilities, holdsIt);
+    SetActive(slot, shown);
+    if (!shown) return;
+    const std::string& key = IconKey(blessing);
+    if (!slot->TrySetupShown(key)) slots.push_back(slot->Setup(key));
 }
 
 void SkillWindowViewController::ActivateAnimators(bool active) {

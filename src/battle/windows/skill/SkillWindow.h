@@ -39,6 +39,8 @@ public:
     Ref<SkillCardController> RightSkill;
     std::vector<Ref<SkillMiniIconWrapper>> ActiveSkills;
     std::vector<Ref<SkillMiniIconWrapper>> PassiveSkills;
+    /// The blessing taken before the battle; hidden without one. May be none.
+    Ref<SkillMiniIconWrapper> BlessingSkill;
     std::vector<Ref<Animator>> AnimatorsToTurnOff;
     std::string ActiveAddressable = "CardActive";
     std::string PassiveAddressable = "CardPassive";
@@ -88,7 +90,8 @@ public:
     Task<> SetCard(Ref<SkillCardController> card, Ref<IAbilityTree> tree, int32_t level, std::string evolutionHint);
     Task<> SetCardAdvanced(Ref<SkillCardController> card, Ref<IAbilityTree> tree, Ref<IAbilityDefinition> ability,
                            int32_t level);
-    /// The icons of the skills that the record's hero owns, and the learned skills' panel if the view has one.
+    /// The icons of the skills that the record's hero owns and of its blessing, and the learned skills' panel if the
+    /// view has one.
     Task<> SetupOwnedIcons(Ref<SkillWindowParameters> record);
     void ActivateAnimators(bool active);
     void RefreshAdButton();
@@ -109,6 +112,8 @@ protected:
 
 private:
     void BindCards(SkillWindowView& view);
+    /// Shows the record's blessing in its slot, unless a tree of the hero's shows that skill already.
+    void SetupBlessing(const SkillWindowParameters& record, std::vector<Task<>>& slots);
     const std::string& BackgroundKey(const IAbilityTree& tree, int32_t level) const;
     /// The view's card slots, or its three named cards when it lists none.
     const std::vector<Ref<SkillCardController>>& Cards();
