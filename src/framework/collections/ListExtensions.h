@@ -33,8 +33,16 @@ bool IsNull(const T& value) {
     }
 }
 
+/// A C string, which may be null where a string may be absent.
+template <class T>
+inline constexpr bool IsCString = std::is_pointer_v<T> && std::is_convertible_v<T, std::string_view>;
+
+/// A null C string, like a null reference, is the null-reference error.
 template <class T>
 std::string TextOf(const T& value) {
+    if constexpr (IsCString<T>) {
+        if (!value) throw NullReferenceException();
+    }
     if constexpr (std::is_convertible_v<const T&, std::string_view>) {
         return std::string(std::string_view(value));
     } else if constexpr (std::is_same_v<T, char>) {
@@ -44,6 +52,14 @@ std::string TextOf(const T& value) {
     } else {
         return Format("{0}", value);
     }
+}
+/// What a join writes for an element: nothing for a null C string, whose separators are still written.
+template <class T>
+std::string JoinedTextOf(const T& value) {
+    if constexpr (IsCString<T>) {
+        if (!value) return {};
+    }
+    return TextOf(value);
 }
 }  // namespace Detail
 
@@ -222,11 +238,23 @@ template <std::ranges::range Range, class Predicate>
 bool Has(const Range& self, const Predicate& func) {
     return std::ranges::any_of(self, func);
 }
-/// Letter case is ignored.
+/// Letter case is ignored; a null C string never matches.
 template <std::ranges::range Range>
     requires std::is_convertible_v<std::ranges::range_value_t<Range>, std::string_view>
 bool Contains(const Range& self, std::string_view value) {
-    return std::ranges::any_of(self, [value](std::string_view item) { return Text::EqualsIgnoreCase(item, value); });
+    return std::ranges::any_of(self, [value](const auto& item) {
+        if constexpr (Detail::IsCString<std::remove_cvref_t<decltype(item)>>) {
+            if (!item) return false;
+        }
+        return Text::EqualsIgnoreCase(item, value);
+    });
+}
+/// A null `value` is the argument-null error.
+template <std::ranges::range Range>
+    requires std::is_convertible_v<std::ranges::range_value_t<Range>, std::string_view>
+bool Contains(const Range& self, const char* value) {
+    if (!value) throw ArgumentNullException("value");
+    return Contains(self, std::string_view(value));
 }
 /// The first element of the smallest key; a key of INT32_MAX is never chosen, so then the default value.
 template <std::ranges::range Range, class KeyOf>
@@ -393,7 +421,7 @@ auto AllToString(Range&& self) {
 }
 template <std::ranges::range Range>
 std::string Join(const Range& self, std::string_view separator) {
-    return Text::Join(separator, self, [](const auto& item) { return Detail::TextOf(item); });
+    return Text::Join(separator, self, [](const auto& item) { return Detail::JoinedTextOf(item); });
 }
 template <std::ranges::range Range>
 std::string Join(const Range& self, char separator) {

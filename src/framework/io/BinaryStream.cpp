@@ -1,6 +1,7 @@
 #include "framework/io/BinaryStream.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "framework/core/InstanceProvider.h"
 #include "framework/io/BytesExtensions.h"
@@ -32,6 +33,11 @@ void Copy(Stream& source, Stream& target, int64_t limit) {
         target.Write({chunk, static_cast<size_t>(count)});
         limit -= count;
     }
+}
+
+bool LiesIn(ByteSpan part, ByteSpan whole) {
+    const std::less<const uint8_t*> before;
+    return !part.empty() && !before(part.data(), whole.data()) && before(part.data(), whole.data() + whole.size());
 }
 
 }  // namespace
@@ -122,6 +128,11 @@ int BinaryStream::ReadByte() {
 }
 
 BinaryStream& BinaryStream::Write(ByteSpan bytes) {
+    if (LiesIn(bytes, buffer)) {
+        // Growing frees the buffer that the bytes lie in, and a copy within one buffer may overrun its own source.
+        const ByteArray copy(bytes.begin(), bytes.end());
+        return Write(ByteSpan(copy));
+    }
     const int64_t end = position + std::ssize(bytes);
     if (end > STREAM_MAX_LENGTH) throw IOException("IO_StreamTooLong");
     ExtendTo(end);

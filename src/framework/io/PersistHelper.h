@@ -48,7 +48,7 @@ public:
             const auto read = FileHelper::ReadStringAsync(path);
             const std::string text = read.Result().value_or("");
             const auto entry = Make<Entry<T>>();
-            JsonSerializer::Deserialize(*entry, Text::WithoutByteOrderMark(text), version);
+            ReadEntry(*entry, Text::WithoutByteOrderMark(text), version);
             profile = entry->Profile;
             return TaskFromResult(std::optional(std::move(entry->Items)));
         } catch (const std::exception& error) {
@@ -63,6 +63,10 @@ public:
         const auto items = ReadListAsync<T>(name, version, profile).Result();
         return TaskFromResult(items && !items->empty() ? std::move(items->front()) : T{});
     }
+
+    /// Fills the entry from a file's text, which is one JSON object and nothing more: an empty text, null, any other
+    /// value, or text after the object is the invalid-data error, since a damaged file must not read as an empty list.
+    static void ReadEntry(Serializable& entry, std::string_view text, int32_t version);
 
     /// True when written. With `alignment` the text is indented, its strings left as they are.
     template <class T>

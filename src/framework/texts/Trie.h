@@ -189,8 +189,12 @@ private:
         }
     }
 
+    /// A null C string is a missing word too.
     template <class TWord>
     static bool IsMissing(const TWord& word) {
+        if constexpr (std::is_pointer_v<TWord>) {
+            if (!word) return true;
+        }
         return std::ranges::empty(Elements(word));
     }
     template <class TWord>

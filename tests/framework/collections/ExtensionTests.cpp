@@ -170,6 +170,25 @@ TEST(ListExtensions, ConvertsFiltersAndJoins) {
     EXPECT_EQ(ListExtensions::Join(Numbers{1, 2, 3}, '-'), "1-2-3");
 }
 
+// A null C string is an absent string: a join writes nothing for it, a search never matches it, and asking for its
+// own text is the null-reference error.
+TEST(ListExtensions, TakesANullCStringAsAnAbsentString) {
+    using CStrings = std::vector<const char*>;
+    for (const auto& [items, expected] : std::vector<std::pair<CStrings, std::string>>{
+             {{"a", nullptr, "b"}, "a,,b"}, {{nullptr}, ""}, {{nullptr, nullptr}, ","}, {{"a", nullptr}, "a,"}}) {
+        EXPECT_EQ(ListExtensions::Join(items, ","), expected);
+        EXPECT_EQ(ListExtensions::Join(items, ','), expected);
+    }
+    for (const auto& [items, value, expected] : std::vector<std::tuple<CStrings, std::string, bool>>{
+             {{nullptr, "Bone"}, "bone", true}, {{nullptr}, "", false}, {{"", nullptr}, "", true}}) {
+        EXPECT_EQ(ListExtensions::Contains(items, value), expected) << value;
+    }
+    EXPECT_THROW(ListExtensions::Contains(Strings{"a"}, static_cast<const char*>(nullptr)), ArgumentNullException);
+    const auto texts = ListExtensions::AllToString(CStrings{"a", nullptr});
+    EXPECT_EQ(*texts.begin(), "a");
+    EXPECT_THROW(ListExtensions::Clone(texts), NullReferenceException);
+}
+
 TEST(DictionaryExtensions, AddsKeepingOrOverwriting) {
     using Map = std::map<std::string, int>;
     const std::vector<std::pair<std::string, int>> other{{"a", 1}, {"b", 2}, {"c", 3}};

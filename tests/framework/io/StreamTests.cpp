@@ -55,6 +55,30 @@ TEST(BinaryStream, GrowsByAFifthUnlessItHasAnOrigin) {
     EXPECT_THROW(view.WriteByte(0), ApplicationException);
 }
 
+// Bytes taken from the stream's own buffer are written as they were before the write, whether the buffer must grow
+// under them or the place written overlaps them.
+TEST(BinaryStream, WritesBytesOfItsOwnBufferAsTheyWere) {
+    const std::string filler(3000, 'x');
+    struct Case {
+        std::string content;
+        int at, from, count;
+        std::string expected;
+    };
+    for (const auto& [content, at, from, count, expected] :
+         std::vector<Case>{{filler + "end", 3003, 0, 3003, filler + "end" + filler + "end"},  // Grows from 4,096 bytes.
+                           {"abcdef", 2, 0, 4, "ababcd"},                                     // Overlaps, forwards.
+                           {"abcdef", 0, 2, 4, "cdefef"},                                     // Overlaps, backwards.
+                           {"abc", 3, 0, 3, "abcabc"}}) {
+        BinaryStream stream;
+        stream.Write(AsBytes(content));
+        stream.Seek(at);
+        stream.Write(stream.Content().subspan(static_cast<size_t>(from), static_cast<size_t>(count)));
+        const std::string written = stream.ToString();
+        EXPECT_TRUE(written == expected) << written.substr(0, 12) << "... (" << written.size() << " bytes) from "
+                                         << content.substr(0, 8) << " at " << at;
+    }
+}
+
 class Pooling : public testing::Test {
 protected:
     Pooling() {

@@ -2,6 +2,7 @@
 
 #include "framework/core/Item.h"
 #include "framework/io/PersistHelper.h"
+#include "runtime/Diagnostics.h"
 #include "runtime/Files.h"
 #include "runtime/Scheduler.h"
 #include "support/files/TemporaryFolder.h"
@@ -35,6 +36,7 @@ protected:
 
     const TemporaryFolder folder;
     const SteppedRun run;
+    const Diagnostics::Capture log;
     Ref<CustomTable> profile;
 };
 
@@ -66,6 +68,29 @@ TEST_F(PersistHelperTest, AnswersForMissingAndUnreadableFiles) {
     ASSERT_TRUE(PersistHelper::WriteAsync("one", Item("a", 1), 1).Result());
     EXPECT_EQ(Files::TryRead(folder / "data/one.jso")->find('\n'), std::string::npos);
     EXPECT_EQ(PersistHelper::ReadAsync<Item>("one", 1, profile).Result(), Item("a", 1));
+}
+
+// A file that holds no list object, or more than one, is damaged: it reads as none, never as an empty list, and the
+// log names it.
+TEST_F(PersistHelperTest, AFileThatHoldsNoSingleObjectIsDamaged) {
+    ASSERT_TRUE(PersistHelper::WriteListAsync("good", std::vector<Note>{{"a", 1, 0}}, 1).Result());
+    const std::string good = *Files::TryRead(folder / "data/good.jso");
+    for (const std::string& text : std::vector<std::string>{"", "\xEF\xBB\xBF", "  ", "null", "[]", "42", "\"items\"",
+                                                            good + "{}", good + " trailing", good + "]"}) {
+        Files::Write(folder / "data/damaged.jso", text);
+        const size_t logged = log.Errors().size();
+        EXPECT_EQ(Read<Note>("damaged", 1), std::nullopt) << "'" << text << "'";
+        ASSERT_EQ(log.Errors().size(), logged + 1) << "'" << text << "'";
+        EXPECT_NE(log.Errors().back().find("File: '" + (folder / "data/damaged.jso") + "'"), std::string::npos)
+            << log.Errors().back();
+    }
+    // Blanks around the one object, and an object without members, are sound.
+    const size_t logged = log.Errors().size();
+    Files::Write(folder / "data/spaced.jso", "\xEF\xBB\xBF \n" + good.substr(3) + "\n\n");
+    EXPECT_EQ(Read<Note>("spaced", 1)->size(), 1u);
+    Files::Write(folder / "data/bare.jso", "{}");
+    EXPECT_EQ(Read<Note>("bare", 1), std::optional(std::vector<Note>()));
+    EXPECT_EQ(log.Errors().size(), logged);
 }
 
 }  // namespace

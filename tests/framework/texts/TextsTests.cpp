@@ -133,7 +133,7 @@ TEST(Trie, WalksInInsertionOrderAndPrunesWhatItRemoves) {
     EXPECT_EQ(trie.Count(), 1);
 }
 
-TEST(Trie, RefusesAnEmptyWordOrPrefix) {
+TEST(Trie, RefusesAnEmptyOrNullWordOrPrefix) {
     Trie<char, int> trie;
     const auto message = [](const auto& call) {
         try {
@@ -143,10 +143,15 @@ TEST(Trie, RefusesAnEmptyWordOrPrefix) {
         }
         return std::string();
     };
-    EXPECT_EQ(message([&] { trie.Add("", 1); }), "Word is empty or null.");
-    EXPECT_EQ(message([&] { trie.ContainsWord(""); }), "Word is either null or empty.");
-    EXPECT_EQ(message([&] { trie.FindByPrefix(""); }), "Prefix is either null or empty.");
-    EXPECT_THROW(trie.Remove(""), ArgumentException);
+    for (const char* word : {"", static_cast<const char*>(nullptr)}) {
+        const std::string shown = word ? "empty" : "null";
+        EXPECT_EQ(message([&] { trie.Add(word, 1); }), "Word is empty or null.") << shown;
+        EXPECT_EQ(message([&] { trie.ContainsWord(word); }), "Word is either null or empty.") << shown;
+        EXPECT_EQ(message([&] { trie.UpdateWord(word, 2); }), "Word is either null or empty.") << shown;
+        EXPECT_EQ(message([&] { trie.FindByPrefix(word); }), "Prefix is either null or empty.") << shown;
+        EXPECT_EQ(message([&] { trie.ContainsPrefix(word); }), "Prefix is either null or empty.") << shown;
+        EXPECT_THROW(trie.Remove(word), ArgumentException) << shown;
+    }
     EXPECT_EQ(trie.Count(), 0);
     EXPECT_FALSE(trie.Root().IsTerminal);
 }
