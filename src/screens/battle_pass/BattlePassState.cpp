@@ -96,9 +96,9 @@ Task<> PassHandlers<Controller>::OnBuyStageEvent(Ref<Controller> controller, Ref
     data->BattlePassModel = model;
     data->BattlePassCurrency = PointsOf(*model);
     PassHandlers* self = this;
-    const std::shared_ptr<bool> alive = claiming;
+    const std::weak_ptr<const bool> alive = lifetime;
     data->OnBuyStage = [self, alive, controller, switcher, model] {
-        if (alive.use_count() > 1) self->BuyStageEvent(controller, switcher, model).Forget();
+        if (!alive.expired()) self->BuyStageEvent(controller, switcher, model).Forget();
     };
     co_await CommonLocator::Get<IDialogManager>()->Show(data);
 }
@@ -131,10 +131,10 @@ Task<> PassHandlers<Controller>::OnBattlePassPurchaseEvent(Ref<Controller> contr
     data->BattlePassModel = model;
     data->StoreItemModel = event.StoreItemModel;
     PassHandlers* self = this;
-    const std::shared_ptr<bool> alive = claiming;
+    const std::weak_ptr<const bool> alive = lifetime;
     const auto buy = [self, alive, controller](int64_t item) {
         return [self, alive, controller, item] {
-            if (alive.use_count() > 1) self->OnBattlePassPurchase(controller, item).Forget();
+            if (!alive.expired()) self->OnBattlePassPurchase(controller, item).Forget();
         };
     };
     data->OnAdvancedConfirm = buy(model->Definition->AdvancedStoreItemDefinitionId);

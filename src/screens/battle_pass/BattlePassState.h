@@ -18,6 +18,8 @@ template <class Controller>
 class PassHandlers {
 public:
     PassHandlers(BattlePassType type, bool offersSkinWindow) : type(type), offersSkinWindow(offersSkinWindow) {}
+    PassHandlers(const PassHandlers&) = delete;
+    PassHandlers& operator=(const PassHandlers&) = delete;
 
     Task<> OnClaimEvent(Ref<Controller> controller, Ref<IDisplayableSwitcher> switcher, BattlePassClaimEvent event);
     Task<> OnBuyStageEvent(Ref<Controller> controller, Ref<IDisplayableSwitcher> switcher,
@@ -35,6 +37,8 @@ private:
     bool offersSkinWindow;
     /// Shared with the running claim, which may outlive its owner's handlers.
     std::shared_ptr<bool> claiming = std::make_shared<bool>(false);
+    /// Ends with these handlers. The dialogs' confirm actions hold it weakly, since a dialog may outlive them.
+    std::shared_ptr<const bool> lifetime = std::make_shared<const bool>(true);
 };
 
 class BattlePassState final : public ExtendedDisplayable<BattlePassViewController> {

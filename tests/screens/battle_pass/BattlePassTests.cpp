@@ -3,6 +3,7 @@
 #include "framework/core/CommonLocator.h"
 #include "game/notifications/Module.h"
 #include "game/widgets/Module.h"
+#include "game_logic/battle_pass/client/BattlePassApi.h"
 #include "game_logic/battle_pass/shared/BattlePassExtensions.h"
 #include "game_logic/settings/shared/GameSettingsDefinition.h"
 #include "game_logic/shop/client/ShopOffersManager.h"
@@ -20,6 +21,7 @@
 #include "screens/battle_pass/BattlePassRewardController.h"
 #include "screens/battle_pass/BattlePassState.h"
 #include "support/app_services/AppServices.h"
+#include "support/currency/MemoryCurrencyApi.h"
 #include "support/player_profile/BlankPlayerProfileManager.h"
 #include "support/tables/TestTables.h"
 #include "support/ui/UiTest.h"
@@ -59,8 +61,8 @@ Ref<BattlePassModel> Pass(int stages) {
 /// The store of a pass's two paid tracks, both sold for money.
 class PassTracksStore final : public IStoreApi {
 public:
-    explicit PassTracksStore(TestTables& tables) {
-        for (const int64_t id : {AdvancedItem, PremiumItem}) {
+    explicit PassTracksStore(TestTables& tables, std::vector<int64_t> items = {AdvancedItem, PremiumItem}) {
+        for (const int64_t id : items) {
             const auto definition = tables.Add<StoreItemDefinition>(id, "track" + std::to_string(id));
             definition->InAppPurchaseDefinition = InAppPurchaseDefinition{"track"};
             models.Add(id, Make<StoreItemModel>(Make<StoreItem>(), definition));
@@ -71,7 +73,8 @@ public:
     void OnPause(bool) override {}
     Task<> Load() override { co_return; }
     std::vector<Ref<IStoreItemModel>> GetStoreContent(const std::string&) override { return {}; }
-    Task<struct Purchase> Purchase(Ref<IStoreItemModel>, Ref<Object> customData) override {
+    Task<struct Purchase> Purchase(Ref<IStoreItemModel> item, Ref<Object> customData) override {
+        purchased.push_back(item->Definition()->Id);
         co_return {"Not in this test", customData, Outcome::Invalid};
     }
     Ref<IStoreItemModel> GetStoreItemModel(int64_t id) const override {
@@ -87,9 +90,37 @@ public:
 
     static constexpr int64_t AdvancedItem = 420;
     static constexpr int64_t PremiumItem = 421;
+    static constexpr int64_t DoubleItem = 422;
+
+    /// The items whose purchase was started, in order.
+    std::vector<int64_t> purchased;
 
 private:
     StoreItemModels models;
+};
+
+/// The battle pass, which notes the stages bought and refuses each.
+class StagesBought final : public IBattlePassApi {
+public:
+    void Update() override {}
+    void OnQuit() override {}
+    void OnPause(bool) override {}
+    Ref<BattlePassModel> GetModel(BattlePassType) const override { return nullptr; }
+    Task<Ref<Result>> Load() override { co_return Make<Result>(); }
+    Task<Ref<BattlePassClaimResult>> ClaimStage(BattlePassType, int32_t, bool, bool, bool, bool) override {
+        co_return nullptr;
+    }
+    Task<Ref<BattlePassBuyStageResult>> BuyStage(BattlePassType, int32_t stageIndex) override {
+        bought.push_back(stageIndex);
+        const auto result = Make<BattlePassBuyStageResult>();
+        result->Error = "Not in this test";
+        co_return result;
+    }
+    bool IsBattlePassActive(BattlePassType) const override { return true; }
+    Task<Ref<Result>> CheatPremium(int32_t) override { co_return nullptr; }
+    void PremiumCheck(BattlePassModel&) override {}
+
+    std::vector<int32_t> bought;
 };
 
 class PassScreens : public UiTest {
@@ -276,6 +307,60 @@ TEST_F(PassScreens, ThePurchaseDialogTakesOneOfferForEachShowing) {
     dialog->premiumButton->Click();
     StepSeconds(1);
     EXPECT_EQ(bought, std::vector<std::string>{"advanced"});
+}
+
+// A dialog may outlive the handlers of the window that showed it. Confirmed then, it starts no purchase, which would
+// run on handlers that are gone; confirmed while they live, it does.
+TEST_F(PassScreens, AConfirmAfterTheHandlersAreGoneStartsNoPurchase) {
+    TestTables tables;
+    CommonLocator::Register<IVersionContent>(Ref<IVersionContent>(tables.Content));
+    const auto store = Make<PassTracksStore>(
+        tables, std::vector{PassTracksStore::AdvancedItem, PassTracksStore::PremiumItem, PassTracksStore::DoubleItem});
+    CommonLocator::Register<IStoreApi>(Ref<IStoreApi>(store));
+    CommonLocator::Register<ICurrencyApi>(Ref<ICurrencyApi>(Make<MemoryCurrencyApi>()));
+    const auto pass = Make<StagesBought>();
+    CommonLocator::Register<IBattlePassApi>(Ref<IBattlePassApi>(pass));
+    const auto model = Pass(3);
+    model->Definition->AdvancedStoreItemDefinitionId = PassTracksStore::AdvancedItem;
+    model->Definition->PremiumStoreItemDefinitionId = PassTracksStore::PremiumItem;
+    model->Definition->DoubleStoreItemDefinitionId = PassTracksStore::DoubleItem;
+
+    using Handlers = PassHandlers<BattlePassViewController>;
+    using Confirm = std::function<void()>;
+    const auto track = [&](Ref<UIButton> BattlePassPurchaseDialogDouble::* button) {
+        return [&, button](Handlers& handlers) -> Confirm {
+            handlers.OnBattlePassPurchaseEvent(nullptr, BattlePassPurchaseEvent(model, nullptr)).Forget();
+            const auto dialog = Showing<BattlePassPurchaseDialogDouble>();
+            return [dialog, button] { ((*dialog).*button)->Click(); };
+        };
+    };
+    const std::pair<const char*, std::function<Confirm(Handlers&)>> cases[] = {
+        {"buy stage",
+         [&](Handlers& handlers) -> Confirm {
+             handlers.OnBuyStageEvent(nullptr, nullptr, BattlePassBuyStageEvent(nullptr, model)).Forget();
+             const auto dialog = Showing<BattlePassBuyStageDialogSimple>();
+             return [dialog] { dialog->buyStageButton->Click(); };
+         }},
+        {"advanced", track(&BattlePassPurchaseDialogDouble::advancedButton)},
+        {"premium", track(&BattlePassPurchaseDialogDouble::premiumButton)},
+        {"double", track(&BattlePassPurchaseDialogDouble::doubleButton)},
+    };
+    for (const bool handlersLive : {false, true}) {
+        for (const auto& [name, show] : cases) {
+            const size_t started = store->purchased.size() + pass->bought.size();
+            auto handlers = std::make_unique<Handlers>(BattlePassType::BattlePass, false);
+            const Confirm confirm = show(*handlers);
+            StepSeconds(1);
+            if (!handlersLive) handlers.reset();
+            confirm();
+            StepSeconds(1);
+            EXPECT_EQ(store->purchased.size() + pass->bought.size(), started + (handlersLive ? 1 : 0))
+                << name << (handlersLive ? " with its handlers" : " after its handlers");
+        }
+    }
+    EXPECT_EQ(store->purchased,
+              (std::vector{PassTracksStore::AdvancedItem, PassTracksStore::PremiumItem, PassTracksStore::DoubleItem}));
+    EXPECT_EQ(pass->bought, std::vector<int32_t>{0});
 }
 
 // A pass dialog that is closed fades and shrinks first, as a window does, and only then goes.
