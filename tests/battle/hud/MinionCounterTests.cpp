@@ -55,7 +55,7 @@ TEST_F(MinionCounterTest, OnlyTheLastMinionDownShowsItsTimer) {
 }
 
 TEST_F(MinionCounterTest, AHexCoolsDownWithoutSecondsAndAddMakesItAHorde) {
-    ASSERT_TRUE(widget->InitFromHex("🔥", 3));
+    ASSERT_TRUE(widget->InitFromHex("Hex_Hexbolt", 3));
     widget->Knockout(8);
     EXPECT_TRUE(Shows("Radial"));
     EXPECT_FALSE(Shows("Seconds"));
@@ -87,7 +87,7 @@ FlashingCounter:
   /Flash: {CanvasGroup: {}}
 )")
                               ->GetComponent<MinionCounterWidget>();
-    ASSERT_TRUE(flashing->InitFromHex("🔥", 3));
+    ASSERT_TRUE(flashing->InitFromHex("Hex_Hexbolt", 3));
     const auto flash = Find("Flash")->GetComponent<CanvasGroup>();
     std::vector<int64_t> blocks;
     for (int shine = 0; shine < 2; ++shine) {

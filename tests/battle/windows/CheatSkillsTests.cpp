@@ -79,7 +79,7 @@ TEST_F(CheatSkillsTest, AGrantOwnsTheTreeAndItsEvolutionEmptiesTheEvolutionList)
     const auto evolution = tables.Add<AbilityDefinition>(190, "Reaper");
     evolution->StatsValue = "x2";
     evolution->StatsText = "Souls";
-    evolution->Icon = "💀";
+    evolution->Icon = "StarEvolved";
     scythe->EvolutionAbilities = {evolution};
     const auto ward = Tree(2, "Ward", false, 2);
     ward->Abilities.back()->StatsValue = "";

@@ -73,7 +73,7 @@ TEST_F(ResultWindowTest, TheRewardCardsMadeWhileTheBattleLoadsAreTheOnesTheVicto
         return view->RewardArea->GetSceneObject()->FindAllInChildren<RewardItemWidget>(Inactive::Include);
     };
     const auto bones = tables.Add<CurrencyDefinition>(3, "Bones");
-    bones->Asset2DKey = "💀";
+    bones->Asset2DKey = "SetSign_Bones";
     bones->Type = CurrencyType::Resource;
     const auto cache = CommonLocator::Get<IViewCacheManager>();
     Await(cache->PrepareView({"VictoryWindowView", DisplayableType::Window}, {}));
@@ -101,19 +101,19 @@ TEST_F(ResultWindowTest, TheRewardCardsMadeWhileTheBattleLoadsAreTheOnesTheVicto
 }
 
 TEST_F(ResultWindowTest, TheBattlesLoadingMakesThePicturesOfTheGearAndRunesAResultCanGrant) {
-    // Glyph icons with no entry of their own, each made from its shaped text on first use.
-    tables.Add<GearDefinition>(10, "Hat")->Icon = "🎩";
-    tables.Add<RuneDefinition>(20, "Helm")->Icon = "🪖";
+    // Icons that nothing has loaded yet, each made on first use; their keys are short enough to be looked up in place.
+    tables.Add<GearDefinition>(10, "Hat")->Icon = "Gear_Lich_Robe";
+    tables.Add<RuneDefinition>(20, "Helm")->Icon = "Rune_Lich";
     const auto madeNow = [](const char* key) {
         const int64_t before = AllocationCount();
         EXPECT_TRUE(Assets::Load<Sprite>(key)) << key;
         return AllocationCount() - before;
     };
-    EXPECT_GT(madeNow("🧦"), 0) << "An icon that nothing lists is still made when it is first shown.";
+    EXPECT_GT(madeNow("Gear_Dino_Feet"), 0) << "An icon that nothing lists is still made when it is first shown.";
 
     Await(CommonLocator::Get<IViewCacheManager>()->PrepareView({"VictoryWindowView", DisplayableType::Window}, {}));
-    EXPECT_EQ(madeNow("🎩"), 0) << "The gear's icon was made while the battle loaded.";
-    EXPECT_EQ(madeNow("🪖"), 0) << "The rune's icon too.";
+    EXPECT_EQ(madeNow("Gear_Lich_Robe"), 0) << "The gear's icon was made while the battle loaded.";
+    EXPECT_EQ(madeNow("Rune_Lich"), 0) << "The rune's icon too.";
 }
 
 TEST_F(ResultWindowTest, DoublingCountsUpToTheCombinedReward) {
@@ -134,14 +134,14 @@ TEST_F(ResultWindowTest, DoublingCountsUpToTheCombinedReward) {
 
 TEST_F(ResultWindowTest, VictoryListsGemsGearRunesThenTheRestAndDoublingMovesGemsBehindTheGear) {
     const auto axe = tables.Add<GearDefinition>(10, "Axe");
-    axe->Icon = "🪓";
+    axe->Icon = "Gear_Soul_Scythe";
     axe->Slot = ItemSlot::Weapon;
     const auto boots = tables.Add<GearDefinition>(11, "Boots");
-    boots->Icon = "🥾";
+    boots->Icon = "Gear_Grave_Boots";
     boots->Slot = ItemSlot::Boots;
-    tables.Add<RuneDefinition>(20, "Ember")->Icon = "🔥";
+    tables.Add<RuneDefinition>(20, "Ember")->Icon = "Rune_Skeletal";
     const auto bones = tables.Add<CurrencyDefinition>(3, "Bones");
-    bones->Asset2DKey = "💀";
+    bones->Asset2DKey = "SetSign_Bones";
     bones->Type = CurrencyType::Resource;
     const auto item = [](int64_t id, int64_t definition, ItemTier tier) {
         const auto gear = Make<IGearItem>();
@@ -183,14 +183,15 @@ TEST_F(ResultWindowTest, VictoryListsGemsGearRunesThenTheRestAndDoublingMovesGem
 }
 
 TEST_F(ResultWindowTest, EveryRewardSitsOnACardWithinTheWindowFiveToARow) {
-    tables.Add<RuneDefinition>(20, "Ember")->Icon = "🔥";
-    tables.Add<RuneDefinition>(21, "Frost")->Icon = "❄️";
+    tables.Add<RuneDefinition>(20, "Ember")->Icon = "Rune_Skeletal";
+    tables.Add<RuneDefinition>(21, "Frost")->Icon = "Rune_Spectral";
     for (int id = 3; id < 10; ++id) {
         const auto resource = tables.Add<CurrencyDefinition>(id, "Resource" + std::to_string(id));
-        resource->Asset2DKey = "📜";
+        resource->Asset2DKey = "Scroll";
         resource->Type = CurrencyType::Resource;
     }
-    for (int64_t id = 1; id <= 4; ++id) tables.Add<GearDefinition>(10 + id, "Gear" + std::to_string(id))->Icon = "🪓";
+    for (int64_t id = 1; id <= 4; ++id)
+        tables.Add<GearDefinition>(10 + id, "Gear" + std::to_string(id))->Icon = "Gear_Soul_Scythe";
     // The defeat window lays out the same cards as the victory window, in a lower list of one row.
     const struct {
         bool victory;

@@ -53,7 +53,7 @@ Ref<AbilityTree> WindowsTest::Tree(int64_t id, std::string name, bool active, in
         const auto ability = tables.Add<AbilityDefinition>(id * 100 + level, name + std::to_string(level));
         ability->DisplayName = name + " " + std::to_string(level);
         ability->Description = "Cuts deeper with every swing.";
-        ability->Icon = active ? "🗡️" : "🛡️";
+        ability->Icon = active ? "Upgrade_Damage" : "Upgrade_Armour";
         ability->StatsValue = "+10%";
         ability->StatsText = "Damage";
         ability->UpgradeType = "Damage";

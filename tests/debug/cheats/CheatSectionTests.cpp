@@ -400,7 +400,7 @@ protected:
         for (int64_t id = 1; id <= 4; ++id) {
             const auto definition = Make<GearDefinition>();
             definition->Id = id;
-            definition->Icon.Asset2DKey = "⚔️";
+            definition->Icon.Asset2DKey = "Gear_Soul_Scythe";
             // The last is a token, which the list leaves out.
             definition->Token = id == 4;
             gear.push_back(definition);

@@ -82,7 +82,7 @@ TEST_F(GachaContents, GearAndRuneTemplatesSpreadOverTheirTiersWithAChance) {
 
 TEST_F(GachaContents, TheDialogShowsOneSectionForEachChance) {
     const auto data = Make<GachaContentDialogData>();
-    data->Asset2DKey = "🎁";
+    data->Asset2DKey = "Gift";
     data->Rewards = {chest};
     CommonLocator::Get<IDialogManager>()->Show(data);
     StepSeconds(0.5f);

@@ -29,7 +29,7 @@ protected:
         info->Subtitle = "Info/SubTitle/HellMode";
         info->Body = "Info/Body/HellMode";
         info->AutoHideTime = autoHide;
-        info->Image.Asset2DKey = "🔥";
+        info->Image.Asset2DKey = "Screen_HellMode";
         return info;
     }
 

@@ -59,22 +59,22 @@ protected:
 
         Currency(Gold, "Gold", "Coin");
         Currency(Gems, "Gems", "Gem");
-        Currency(Bones, "Bones", "💀")->Type = CurrencyType::Resource;
-        Currency(Scrolls, "Scrolls", "📜");
+        Currency(Bones, "Bones", "SetSign_Bones")->Type = CurrencyType::Resource;
+        Currency(Scrolls, "Scrolls", "Scroll");
         Currency(AdTokens, "internal_ad", "AdVideo");
         const auto axe = tables.Add<GearDefinition>(Axe, "Axe");
-        axe->Icon = "🪓";
+        axe->Icon = "Gear_Soul_Scythe";
         axe->Slot = ItemSlot::Weapon;
         axe->Tier = ItemTier::Rare;
         const auto token = tables.Add<GearDefinition>(Token, "Token");
-        token->Icon = "🪙";
+        token->Icon = "Gear_Weapon_Token";
         token->Token = true;
         const auto random = tables.Add<GearTemplateDefinition>(RandomGear, "RandomGear");
-        random->Icon = "🎲";
+        random->Icon = "GearChest_AnyRare";
         random->TierChances = {{ItemTier::Epic, 1}, {ItemTier::Rare, 5}, {ItemTier::Legendary, 1}};
-        tables.Add<RuneDefinition>(Ember, "Ember")->Icon = "🔥";
+        tables.Add<RuneDefinition>(Ember, "Ember")->Icon = "Rune_Skeletal";
         const auto randomRune = tables.Add<RuneTemplateDefinition>(RandomRune, "RandomRune");
-        randomRune->Icon = "🔮";
+        randomRune->Icon = "Rune_Any";
         randomRune->TierChances = {{ItemTier::Uncommon, 1}};
         const auto skin = tables.Add<SkinDefinition>(Ashen, "Ashen");
         skin->CardIcon = "Model:NecromancerAshen";
@@ -323,10 +323,10 @@ TEST_F(RewardWidgets, AMaterialTileGroupsItsAmountAndAnEmptyOneIgnoresTaps) {
     Step();
     Tap("Material");
     EXPECT_EQ(tapped, -1) << "Nothing to report.";
-    Await(tile->SetAsync(1000000, 7, "💀", ItemTier::Legendary, true));
+    Await(tile->SetAsync(1000000, 7, "SetSign_Bones", ItemTier::Legendary, true));
     EXPECT_EQ(AmountOf(tile), "1,000,000");
     EXPECT_EQ(TopOf(tile), Looks()->materialColor) << "Materials keep their own frame whatever the tier.";
-    Await(tile->SetAsync(999, 7, "💀", std::nullopt, true));
+    Await(tile->SetAsync(999, 7, "SetSign_Bones", std::nullopt, true));
     EXPECT_EQ(AmountOf(tile), "999");
     Tap("Material");
     EXPECT_EQ(tapped, 7);
@@ -337,7 +337,7 @@ TEST_F(RewardWidgets, AMaterialTileGroupsItsAmountAndAnEmptyOneIgnoresTaps) {
 
 TEST_F(RewardWidgets, TheMergeOverlayChoosesItsSkullEvenWhenHidden) {
     const auto wrapper = Spawn(R"(Wrapper:
-  MergingGearItemWrapper: {Slot: Tile, overlay: Overlay, checkMark: Check, silhouetteSprite: Solid, silhouetteSkullSprite: "💀"}
+  MergingGearItemWrapper: {Slot: Tile, overlay: Overlay, checkMark: Check, silhouetteSprite: Solid, silhouetteSkullSprite: Skull}
   /Tile(GearItem): {}
   /Overlay(Picture): {sprite: Solid}
   /Check(Icon): {sprite: Check}
@@ -348,7 +348,7 @@ TEST_F(RewardWidgets, TheMergeOverlayChoosesItsSkullEvenWhenHidden) {
     wrapper->SetCheckMark(false, ItemTier::Legendary1);
     EXPECT_FALSE(wrapper->HasCheckMark());
     EXPECT_FALSE(overlay->IsActiveSelf());
-    EXPECT_EQ(overlay->GetComponent<Image>()->GetSprite()->GetKey(), "💀");
+    EXPECT_EQ(overlay->GetComponent<Image>()->GetSprite()->GetKey(), "Skull");
     wrapper->SetCheckMark(true, ItemTier::Legendary);
     EXPECT_TRUE(wrapper->HasCheckMark());
     EXPECT_EQ(overlay->GetComponent<Image>()->GetSprite()->GetKey(), "Solid");

@@ -35,20 +35,20 @@ Gallery(Screen):
   /Cards(Grid):
     columns: 6
     gap: 12
-    /A(Card): {icon: 🦴, text: x120}
-    /B(Card): {look: CardUncommon, icon: 🧪, text: x8}
+    /A(Card): {icon: SetSign_Bones, text: x120}
+    /B(Card): {look: CardUncommon, icon: Hex_AcidFlask, text: x8}
     /C(Card): {look: CardRare, icon: "Head:Skeleton", text: Lv.4}
     /D(Card): {look: CardEpic, icon: "Model:Wraith", text: Lv.12}
-    /E(Card): {look: CardLegendary, icon: 👑}
-    /F(Card): {look: CardMythic, icon: 💀, ShineEffect: {}}
+    /E(Card): {look: CardLegendary, icon: Premium_Crown}
+    /F(Card): {look: CardMythic, icon: Skull, ShineEffect: {}}
   /Story(Column):
     pad: [36, 30, 36, 40]
     gap: 14
     Image: Panel
-    /Heading(Heading): {text: Raise the dead 💀}
+    /Heading(Heading): {text: Raise the dead <sprite=Skull>}
     /Body(Text):
       text: "Skeletons deal <color=green>+25%</color> damage and drop <sprite=Coin> <b>gold</b> when they <i>rattle</i> past a <u>demon</u>."
-    /Arabic(Heading): {text: "أحيِ الموتى واجمع 25 جوهرة 💎", fontSize: 50, color: gold}
+    /Arabic(Heading): {text: "أحيِ الموتى واجمع 25 جوهرة <sprite=Gem>", fontSize: 50, color: gold}
     /Bar(Bar): {value: 0.64, text: 64 / 100}
   /Options(Column):
     pad: [36, 26, 36, 34]
@@ -70,8 +70,8 @@ Gallery(Screen):
     /C(Icon): {sprite: Lock, size: 84}
     /D(Icon): {sprite: Refresh, size: 84}
     /E(Icon): {sprite: Question, size: 84}
-    /F(Icon): {sprite: 🔥_Stroke, size: 84, /Fire(Picture): {sprite: 🔥}}
-    /G(Icon): {sprite: 🔥, size: 84, Image: {Material: Grey}}
+    /F(Icon): {sprite: Hex_SoulNova_Stroke, size: 84, /Nova(Picture): {sprite: Hex_SoulNova}}
+    /G(Icon): {sprite: Hex_SoulNova, size: 84, Image: {Material: Grey}}
     /H(Icon): {sprite: Ring, color: teal, size: 84, Image: {Fill: Clockwise, FillAmount: 0.7}}
     /I(RoundButton): {icon: Info, size: 84}
     /J(RoundButton): {icon: Plus, look: DiscGreen, size: 84}
@@ -94,7 +94,7 @@ Reward(Window):
     /Prize:
       height: 300
       /Rays(Icon): {sprite: Rays, color: gold, size: 440}
-      /Gift(Icon): {sprite: 🎁, size: 230}
+      /Gift(Icon): {sprite: Gift, size: 230}
     /Words(Text): {text: Come back every day for more., color: soft}
     /Days(List):
       height: 480
@@ -201,7 +201,7 @@ TEST_F(Kit, OnlyATextWithAKeyGetsALocaliser) {
 }
 
 TEST_F(Kit, SpritesComeFromEntriesGlyphsAndStrokesButNotFromUnknownKeys) {
-    for (const char* key : {"Coin", "Coin_Stroke", "💀", "🧙‍♂️_Stroke"}) {
+    for (const char* key : {"Coin", "Coin_Stroke", "Ж", "Ж_Stroke"}) {
         ASSERT_TRUE(Assets::Load<Sprite>(key)) << key;
         EXPECT_EQ(Assets::Load<Sprite>(key)->GetKey(), key);
     }

@@ -133,7 +133,7 @@ TEST_F(Library, AnUnlockedTileHidesTheRewardOfItsLastUseWhateverItsIcon) {
     };
     const auto reward = Find<RectTransform>("Reward");
     const auto icon = Find<UIAddressableImage>("Icon");
-    Await(tile->Set(enemy(1, "😈"), LibraryRecordState::Reward, {}, false));
+    Await(tile->Set(enemy(1, "Model:Imp"), LibraryRecordState::Reward, {}, false));
     EXPECT_TRUE(reward->GetSceneObject()->IsActiveSelf());
 
     Await(tile->Set(enemy(2, ""), LibraryRecordState::Unlocked, {}, false));
@@ -141,7 +141,7 @@ TEST_F(Library, AnUnlockedTileHidesTheRewardOfItsLastUseWhateverItsIcon) {
     EXPECT_FALSE(reward->GetSceneObject()->IsActiveSelf()) << "The last use's reward decoration";
     EXPECT_FALSE(icon->GetSprite()) << "The last use's reward background";
 
-    const auto ghost = enemy(3, "👻");
+    const auto ghost = enemy(3, "Ghost");
     int taps = 0;
     Await(tile->Set(ghost, LibraryRecordState::Unknown, [&](auto) { ++taps; }, false));
     EXPECT_TRUE(Find<RectTransform>("Lock")->GetSceneObject()->IsActiveSelf());
@@ -172,7 +172,7 @@ TEST_F(Library, TheWindowsTitlesAreTheNamesThatPlayersRead) {
     const auto enemyRecord = tables.Add<LibraryRecordDefinition>(1, "Enemy_BoneMatron");
     const auto data = Make<LibraryRecordEnemy>();
     data->Enemy = Selection<IEnemyDefinition>(70);
-    data->EnemyIcon = Asset2DKeyDefinition("😈");
+    data->EnemyIcon = Asset2DKeyDefinition("Model:Imp");
     enemyRecord->Data = data;
     enemyRecord->OptionalDisplayName = "";
     library->Add(1, LibraryRecordState::Unlocked);
@@ -181,8 +181,8 @@ TEST_F(Library, TheWindowsTitlesAreTheNamesThatPlayersRead) {
     EXPECT_EQ(TitleOf<LibraryEnemyDetailWindowView>(), "Imp");
     GoBack();
 
-    Ability(1, "Scythe_Unlock", "Ability/Name/Scythe_Unlock", "🗡️");
-    Ability(2, "Scythe_Edge", "Ability/Name/Scythe_Edge", "⚔️");
+    Ability(1, "Scythe_Unlock", "Ability/Name/Scythe_Unlock", "Model:Scythe");
+    Ability(2, "Scythe_Edge", "Ability/Name/Scythe_Edge", "Upgrade_Damage");
     const auto tree = tables.Add<AbilityTreeDefinition>(10, "Scythe_Tree");
     tree->Abilities = {Selection<IAbilityDefinition>(2)};
     const auto weapon = SkillRecord(2, LibrarySkillType::Weapon, 10, 1);
@@ -197,7 +197,7 @@ TEST_F(Library, TheWindowsTitlesAreTheNamesThatPlayersRead) {
     EXPECT_EQ(TitleOf<LibrarySkillDetailWindowView>(), "Sharpened Edge");
     GoBack();
 
-    Ability(3, "Vigour_1", "Ability/Name/Vigour", "❤️");
+    Ability(3, "Vigour_1", "Ability/Name/Vigour", "Passive_Vigour");
     const auto vigour = tables.Add<AbilityTreeDefinition>(20, "Vigour_Tree");
     vigour->Abilities = {Selection<IAbilityDefinition>(3)};
     const auto passive = SkillRecord(4, LibrarySkillType::Passive, 20, 3);
@@ -210,8 +210,8 @@ TEST_F(Library, TheWindowsTitlesAreTheNamesThatPlayersRead) {
 // The evolution tab: a block for each evolution of the skill's tree, locked until the player meets it, then its icon
 // and name; a record beyond the tree's evolutions has no block. The tabs switch only where the tree has evolutions.
 TEST_F(Library, TheEvolutionTabShowsTheEvolutionsThatThePlayerHasMet) {
-    Ability(1, "Scythe_Unlock", "Ability/Name/Scythe_Unlock", "🗡️");
-    Ability(5, "Scythe_Edge", "Ability/Name/Scythe_Edge", "🌀");
+    Ability(1, "Scythe_Unlock", "Ability/Name/Scythe_Unlock", "Model:Scythe");
+    Ability(5, "Scythe_Edge", "Ability/Name/Scythe_Edge", "Upgrade_Sweep");
     const auto tree = tables.Add<AbilityTreeDefinition>(10, "Scythe_Tree");
     tree->Abilities = {Selection<IAbilityDefinition>(1)};
     tree->Evolutions = {Selection<IAbilityDefinition>(5)};
@@ -243,7 +243,7 @@ TEST_F(Library, TheEvolutionTabShowsTheEvolutionsThatThePlayerHasMet) {
 
     library->Add(3, LibraryRecordState::Reward);
     view = open(scythe, false);
-    EXPECT_TRUE(view->Evolutions[0].image->IsSameAssetKeyLoaded("🌀"));
+    EXPECT_TRUE(view->Evolutions[0].image->IsSameAssetKeyLoaded("Upgrade_Sweep"));
     EXPECT_EQ(view->Evolutions[0].title->GetPlainText(), "Sharpened Edge");
     GoBack();
 
@@ -306,12 +306,12 @@ TEST_F(Library, TheEnemyIsFoundInTheChaptersThatItsWavesSpawnIt) {
         return progression->Id;
     };
     const auto settings = tables.Add<GameSettingsDefinition>(90, "Settings");
-    settings->BaseChapterProgressionDefinitionId = road(100, "🪦");
-    settings->HellChapterProgressionDefinitionId = road(200, "🔥");
+    settings->BaseChapterProgressionDefinitionId = road(100, "Skull");
+    settings->HellChapterProgressionDefinitionId = road(200, "Screen_HellMode");
     const auto record = tables.Add<LibraryRecordDefinition>(1, "Enemy_Imp");
     const auto data = Make<LibraryRecordEnemy>();
     data->Enemy = Selection<IEnemyDefinition>(70);
-    data->EnemyIcon = Asset2DKeyDefinition("😈");
+    data->EnemyIcon = Asset2DKeyDefinition("Model:Imp");
     record->Data = data;
     library->Add(1, LibraryRecordState::Unlocked);
     CommonLocator::Register<IPlayerProfileManager>(Make<BlankPlayerProfileManager>());
@@ -326,16 +326,16 @@ TEST_F(Library, TheEnemyIsFoundInTheChaptersThatItsWavesSpawnIt) {
         for (const auto& child : area->GetChildren()) {
             const auto icon = child->GetSceneObject()->GetComponent<LibraryStageIcon>();
             if (!icon || !child->GetSceneObject()->IsActiveSelf()) continue;
-            for (const std::string key : {"🪦", "🔥", "LockImage"}) {
+            for (const std::string key : {"Skull", "Screen_HellMode", "LockImage"}) {
                 if (icon->image->IsSameAssetKeyLoaded(key)) keys.push_back(key);
             }
         }
         GoBack();
         return keys;
     };
-    EXPECT_EQ(shown(), (std::vector<std::string>{"🪦", "LockImage"}));
+    EXPECT_EQ(shown(), (std::vector<std::string>{"Skull", "LockImage"}));
     features->open = Unlockable::HellMode;
-    EXPECT_EQ(shown(), (std::vector<std::string>{"🪦", "🔥"}));
+    EXPECT_EQ(shown(), (std::vector<std::string>{"Skull", "Screen_HellMode"}));
 }
 
 // The bounty panel by the record's kills and claimed levels: the count toward the next level, or "Completed" once it
@@ -355,7 +355,7 @@ TEST_F(Library, TheBountyPanelShowsTheKillsTowardTheNextLevel) {
         const auto record = tables.Add<LibraryRecordDefinition>(id + 1, "Enemy_" + std::to_string(id));
         const auto data = Make<LibraryRecordEnemy>();
         data->Enemy = Selection<IEnemyDefinition>(70);
-        data->EnemyIcon = Asset2DKeyDefinition("😈");
+        data->EnemyIcon = Asset2DKeyDefinition("Model:Imp");
         record->Data = data;
         record->BountyReward = Selection<IBountyTableDefinition>(id);
         return record;
@@ -417,8 +417,8 @@ TEST_F(Library, EachFailureIsReportedUnderTheClassThatMeetsIt) {
         record->Data = data;
         return record;
     };
-    const auto tableless = enemy(1, "😈");
-    const auto unmet = enemy(2, "👻");
+    const auto tableless = enemy(1, "Model:Imp");
+    const auto unmet = enemy(2, "Ghost");
     const auto iconless = enemy(3, "");
     const auto weapon = SkillRecord(4, LibrarySkillType::Weapon, 10, 1);
     const auto abilityless = SkillRecord(5, LibrarySkillType::Weapon, 11, 12);

@@ -33,7 +33,8 @@ TEST_F(UnlockOverlay, AFeatureWithoutAButtonShowsItsIconAndWaitsForTheTapThenHid
     EXPECT_TRUE(overlay->Play(UnlockableFeatureData{}, false).IsCompleted()) << "It ends at once";
     EXPECT_FALSE(overlay->GetSceneObject()->IsActiveSelf()) << "A feature of None shows nothing";
 
-    const auto play = overlay->Play(UnlockableFeatureData{"Feature/Idle", "⏳", Unlockable::Idle, nullptr}, false);
+    const auto play =
+        overlay->Play(UnlockableFeatureData{"Feature/Idle", "Screen_Idle", Unlockable::Idle, nullptr}, false);
     StepSeconds(0.2f);
     EXPECT_FALSE(IsShowing("Return")) << "The tap is taken only once the opening has played";
     ASSERT_TRUE(StepUntil([&] { return IsShowing("Return"); }, 5));

@@ -80,9 +80,10 @@ Portraits:
 )")
                            ->GetComponent<MinionPortraitsPanel>();
     const auto icon = Find<UIAddressableImage>("Icon");
-    const auto laidOut = Minion("Skull", "💀", EntityElement::Skeletal);
-    const auto other = Minion("Ghost", "👻", EntityElement::Spectral);
-    for (const auto& [minion, shown] : {std::pair{laidOut, ""}, std::pair{other, "👻"}, std::pair{laidOut, "💀"}}) {
+    const auto laidOut = Minion("Skull", "Model:Skeleton", EntityElement::Skeletal);
+    const auto other = Minion("Ghost", "Model:Wraith", EntityElement::Spectral);
+    for (const auto& [minion, shown] :
+         {std::pair{laidOut, ""}, std::pair{other, "Model:Wraith"}, std::pair{laidOut, "Model:Skeleton"}}) {
         elemental->selections.clear();
         elemental->selections.TryAdd(1, minion);
         Await(panel->Refresh());
@@ -119,8 +120,8 @@ TEST_F(RuneBook, TheBonusPanelShowsTheArmysStrengthInBattle) {
     };
     const Case cases[] = {
         {{}, 0, 0.25f, {}, "0%", "+25%"},
-        {{{Minion("Skull", "💀", EntityElement::Skeletal), 0.2f},
-          {Minion("Ghost", "👻", EntityElement::Spectral), 0.15f}},
+        {{{Minion("Skull", "Model:Skeleton", EntityElement::Skeletal), 0.2f},
+          {Minion("Ghost", "Model:Wraith", EntityElement::Spectral), 0.15f}},
          0.05f,
          0.35f,
          {"+20 %", "+15 %"},
@@ -214,7 +215,7 @@ TEST_F(RuneBook, TheDetailShowsEveryTierOfTheRuneAndTheBonusesItHasReached) {
     }
     const auto definition = tables.Add<RuneDefinition>(1, "Horde_Rune");
     definition->DisplayName = "Rune/Name/Horde_Rune";
-    definition->Icon = Asset2DKeyDefinition("🔷");
+    definition->Icon = Asset2DKeyDefinition("Rune_Horde");
     for (const auto& [tier, percents] :
          {std::pair{ItemTier::Common, 5.f}, std::pair{ItemTier::Rare, 7.f}, std::pair{ItemTier::Epic, 9.f}}) {
         const auto bonus = Make<ElementalBonus>();

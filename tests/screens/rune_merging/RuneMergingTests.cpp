@@ -193,7 +193,7 @@ protected:
     RuneMergeProgress() {
         RegisterGameWidgets();
         RegisterRuneMergingScreen();
-        for (const auto& [id, icon] : {std::pair{1, "🔷"}, std::pair{2, "🔮"}}) {
+        for (const auto& [id, icon] : {std::pair{1, "Rune_Horde"}, std::pair{2, "Rune_Ghost"}}) {
             const auto rune = tables.Add<RuneDefinition>(id, "Rune" + std::to_string(id));
             rune->Icon = Asset2DKeyDefinition(icon);
             rune->DisplayName = "Rune/Name/Horde_Rune";

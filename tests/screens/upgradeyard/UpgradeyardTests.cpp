@@ -150,7 +150,7 @@ protected:
             row->RecalculateToPercent = percent;
             row->Rarity = rarity;
             row->MaxLevel = 10;
-            row->GraveIcon = "⚔️";
+            row->GraveIcon = "Stat_Attack";
         };
         bonus(HeroAttack, "HeroAttack", 2.5f, false, BonusRarity::Common);
         bonus(HeroHealth, "HeroHealth", 20, false, BonusRarity::Common);

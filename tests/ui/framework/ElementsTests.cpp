@@ -156,7 +156,7 @@ Sheet(Window):
         reels, [&](int reel, std::string key) { prize(reel)->SetImage(key); },
         [&] { return ++draws % 2 ? "Coin" : "Energy"; });
     const float start = FrameTime::Now();
-    const Task<> spin = wheel.Spin({"Gem", "Star", "🎁"}, WheelOfFortuneConfig::ShortSpin());
+    const Task<> spin = wheel.Spin({"Gem", "Star", "Gift"}, WheelOfFortuneConfig::ShortSpin());
     StepSeconds(1.5f);
     Screenshot("elements");
     Await(spin);

@@ -176,8 +176,8 @@ void AResultWindowView::Describe(TypeBuilder<AResultWindowView> type) {
 
 namespace {
 
-/// The icons of the gear and runes that a result can grant. Most are glyphs with no entry of their own, whose sprite
-/// is made from the glyph's shaped text on first use; loaded once, they are kept under the same keys.
+/// The icons of the gear and runes that a result can grant, whose sprites are made on first use; loaded once, they are
+/// kept under the same keys.
 void LoadRewardIcons() {
     const auto content = CommonLocator::TryGet<IVersionContent>();
     if (!content) return;

@@ -64,7 +64,7 @@ LevelUpBattleRewards Rewards(std::vector<int64_t> trees, std::vector<int64_t> ab
     for (int i = 0; i < bonuses; ++i) {
         const auto bonus = Make<HealthBonus>();
         bonus->BonusPercents = 10.0f * static_cast<float>(i + 1);
-        rewards.Bonuses.push_back({.IconKey = i == 0 ? "❤️" : "", .Bonus = bonus});
+        rewards.Bonuses.push_back({.IconKey = i == 0 ? "Stat_Health" : "", .Bonus = bonus});
     }
     return rewards;
 }
@@ -92,7 +92,7 @@ protected:
         pair->StatsValue = "Ability/Value/PlusOne";
         ability(Unlock, "Giants_Unlock", "Model:BoneGiant", AbilityRarity::Evolution);
         ability(Skeletal, "Giants_Toughness", "Model:Skeleton", AbilityRarity::Common);
-        ability(Demonic, "Giants_Quake", "🔥", AbilityRarity::Epic);
+        ability(Demonic, "Giants_Quake", "Upgrade_Blast", AbilityRarity::Epic);
         ability(Orphan, "Giants_Strength", "Model:BoneGiant", AbilityRarity::Common);
         const auto giants = tables.Add<AbilityTreeDefinition>(Giants, "Giants_Tree");
         giants->DemonicAbilities = {Unlock};
@@ -277,7 +277,7 @@ TEST(BuildingLevelRows, TreesThenAbilitiesThenBonusesEachWithItsOwnIconsAndTexts
     stats->StatsValue = "Ability/Value/PlusOne";
     EXPECT_EQ(DetailedBuildingLevelWidget::Rows(Rewards({}, {Pair}), &api, &formatting)[0].Description, "Minions +1");
     EXPECT_EQ(rows[3].Name, "");
-    EXPECT_EQ(rows[3].IconKey, "❤️");
+    EXPECT_EQ(rows[3].IconKey, "Stat_Health");
     EXPECT_EQ(rows[3].SmallIconKey, "");
     EXPECT_FALSE(rows[3].Rarity);
     EXPECT_FALSE(rows[3].Description.empty());
