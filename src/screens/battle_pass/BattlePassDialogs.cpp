@@ -122,6 +122,23 @@ void SetupWidgets(const RewardTotals& totals, RewardWidgetTable& widgets, std::v
     }
 }
 
+void ReleaseWidgets(RewardWidgetTable& widgets, const RewardTotals& kept) {
+    const auto pool = CommonLocator::Get<IPoolManager>();
+    for (auto type = widgets.begin(); type != widgets.end();) {
+        const auto keptOfType = kept.find(type->first);
+        std::erase_if(type->second, [&](const auto& entry) {
+            const auto& [id, widget] = entry;
+            if (keptOfType != kept.end() && keptOfType->second.contains(id)) return false;
+            if (widget) {
+                widget->Clear();
+                pool->Despawn(widget);
+            }
+            return true;
+        });
+        type = type->second.empty() ? widgets.erase(type) : std::next(type);
+    }
+}
+
 }  // namespace BattlePassDialogRules
 
 void BattlePassPurchaseDialogDouble::Describe(TypeBuilder<BattlePassPurchaseDialogDouble> type) {
@@ -191,6 +208,12 @@ Task<> BattlePassPurchaseDialogDouble::OnShow(Ref<BattlePassPurchaseDialogData> 
         gathering.push_back(BattlePassDialogRules::InitializeRewardItems(
             passedPremium, request(premiumContentNotAchieved), &premiumPassedTotals, &premiumWidgetsNotAchieved));
     for (auto& task : gathering) co_await task;
+    // The dialog comes back from the pool with the widgets of its last showing: those of rewards that this one does
+    // not list go.
+    BattlePassDialogRules::ReleaseWidgets(advancedWidgets, advancedTotals);
+    BattlePassDialogRules::ReleaseWidgets(advancedWidgetsNotAchieved, advancedPassedTotals);
+    BattlePassDialogRules::ReleaseWidgets(premiumWidgets, premiumTotals);
+    BattlePassDialogRules::ReleaseWidgets(premiumWidgetsNotAchieved, premiumPassedTotals);
     std::vector<Task<>> setups;
     BattlePassDialogRules::SetupWidgets(advancedTotals, advancedWidgets, setups);
     BattlePassDialogRules::SetupWidgets(advancedPassedTotals, advancedWidgetsNotAchieved, setups);
@@ -245,15 +268,7 @@ Task<> BattlePassPurchaseDialog::OnShow(Ref<BattlePassPurchaseDialogData> dialog
 
 Task<> BattlePassPurchaseDialog::Hide() {
     if (std::exchange(hideTriggered, true)) return CompletedTask();
-    const auto pool = CommonLocator::Get<IPoolManager>();
-    for (const auto& [type, widgets] : testWidgets) {
-        for (const auto& [id, widget] : widgets) {
-            if (!widget) continue;
-            widget->Clear();
-            pool->Despawn(widget);
-        }
-    }
-    testWidgets.clear();
+    BattlePassDialogRules::ReleaseWidgets(testWidgets);
     return PlayHideAndClose(Ref<Object>(this), hidePlayable);
 }
 

@@ -56,6 +56,8 @@ std::pair<int32_t, int32_t> StageOnOffer(const BattlePassModel& model, int32_t p
 Task<> InitializeRewardItems(std::vector<Ref<IRewardTableDefinition>> tables, SpawnData spawnData, RewardTotals* totals,
                              RewardWidgetTable* widgets);
 void SetupWidgets(const RewardTotals& totals, RewardWidgetTable& widgets, std::vector<Task<>>& tasks);
+/// Gives back to the pool, cleared, every widget of a reward that the totals do not name.
+void ReleaseWidgets(RewardWidgetTable& widgets, const RewardTotals& kept = {});
 }  // namespace BattlePassDialogRules
 
 class BattlePassPurchaseDialogDouble final : public ADialog<BattlePassPurchaseDialogData> {

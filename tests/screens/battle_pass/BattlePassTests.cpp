@@ -3,8 +3,10 @@
 #include "framework/core/CommonLocator.h"
 #include "game/notifications/Module.h"
 #include "game/widgets/Module.h"
+#include "game/widgets/RewardItemWidget.h"
 #include "game_logic/battle_pass/client/BattlePassApi.h"
 #include "game_logic/battle_pass/shared/BattlePassExtensions.h"
+#include "game_logic/currency/shared/Currency.h"
 #include "game_logic/settings/shared/GameSettingsDefinition.h"
 #include "game_logic/shop/client/ShopOffersManager.h"
 #include "game_logic/store/client/StoreApi.h"
@@ -12,6 +14,7 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/toolkit/Canvas.h"
 #include "platform/toolkit/Controls.h"
+#include "platform/toolkit/Image.h"
 #include "platform/toolkit/Inspector.h"
 #include "platform/toolkit/Label.h"
 #include "platform/toolkit/RectTransform.h"
@@ -361,6 +364,59 @@ TEST_F(PassScreens, AConfirmAfterTheHandlersAreGoneStartsNoPurchase) {
     EXPECT_EQ(store->purchased,
               (std::vector{PassTracksStore::AdvancedItem, PassTracksStore::PremiumItem, PassTracksStore::DoubleItem}));
     EXPECT_EQ(pass->bought, std::vector<int32_t>{0});
+}
+
+// The track dialog comes back from the pool for its next showing. Each showing lists only what its own totals name, on
+// both tracks: the gems of the first stage, still to come at 0 points, lie behind the player at 150 and leave the
+// lists of what is to come.
+TEST_F(PassScreens, ThePurchaseDialogShownAgainListsOnlyTheRewardsOfThatShowing) {
+    TestTables tables;
+    tables.Add<CurrencyDefinition>(1, "Gold")->Asset2DKey = "Coin";
+    tables.Add<CurrencyDefinition>(7, "Gems")->Asset2DKey = "Gem";
+    CommonLocator::Register<IVersionContent>(Ref<IVersionContent>(tables.Content));
+    const auto wallet = Make<MemoryCurrencyApi>();
+    CommonLocator::Register<ICurrencyApi>(Ref<ICurrencyApi>(wallet));
+    const auto data = Make<BattlePassPurchaseDialogData>();
+    data->BattlePassModel = Pass(3);
+    auto& first = data->BattlePassModel->Definition->StageDefinitions[0];
+    for (auto* reward : {&first.AdvancedReward, &first.PremiumReward}) {
+        reward->RewardDefinition->RewardRowDefinitions.front()->Reference =
+            RewardTypeReference::To(RewardType::Currency, 7);
+    }
+    const auto listed = [](const Ref<Transform>& content) {
+        std::vector<std::string> rewards;
+        for (const auto& child : content->GetChildren()) {
+            const auto widget = child->GetComponent<RewardItemWidget>();
+            if (!widget || !child->GetSceneObject()->IsActiveInHierarchy()) continue;
+            const auto part = [&](std::string_view path) { return child->Find(path)->GetSceneObject(); };
+            const auto icon = part("Root/Common/Icon")->GetComponent<Image>()->GetSprite();
+            rewards.push_back(part("Root/Common/Amount")->GetComponent<Label>()->GetText() + " " +
+                              (icon ? icon->GetKey() : "nothing"));
+        }
+        return rewards;
+    };
+    using Names = std::vector<std::string>;
+    const auto dialogs = CommonLocator::Get<IDialogManager>();
+    const auto shown = Await(dialogs->Show<BattlePassPurchaseDialogDouble>(data));
+    ASSERT_TRUE(shown);
+    StepSeconds(1);
+    EXPECT_EQ(listed(shown->advancedContent), (Names{"10 Gem", "20 Coin"}));
+    EXPECT_EQ(listed(shown->premiumContent), (Names{"10 Gem", "20 Coin"}));
+    EXPECT_EQ(listed(shown->advancedContentNotAchieved), Names{});
+    shown->closeButton->Click();
+    StepSeconds(1);
+
+    wallet->GetCurrencyByDefinitionId(data->BattlePassModel->Definition->PointsCurrencyDefinition.DefinitionId)
+        ->Amount = 150;
+    const auto again = Await(dialogs->Show<BattlePassPurchaseDialogDouble>(data));
+    ASSERT_EQ(again, shown) << "The pool hands out the same dialog";
+    StepSeconds(1);
+    for (const auto& [name, open, passed] :
+         {std::tuple{"advanced", again->advancedContent, again->advancedContentNotAchieved},
+          std::tuple{"premium", again->premiumContent, again->premiumContentNotAchieved}}) {
+        EXPECT_EQ(listed(open), Names{"20 Coin"}) << name << " still to come";
+        EXPECT_EQ(listed(passed), Names{"10 Gem"}) << name << " passed";
+    }
 }
 
 // A pass dialog that is closed fades and shrinks first, as a window does, and only then goes.
