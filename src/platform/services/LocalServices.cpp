@@ -1,10 +1,14 @@
 // The stand-ins of a desktop that is offline.
+#include <algorithm>
+#include <cmath>
+
 #include "platform/assets/Assets.h"
 #include "platform/device/Preferences.h"
 #include "platform/scene/Clock.h"
 #include "platform/scene/FrameLoop.h"
 #include "platform/services/PlatformServices.h"
 #include "platform/toolkit/Button.h"
+#include "platform/toolkit/Label.h"
 #include "runtime/Diagnostics.h"
 #include "runtime/Guards.h"
 #include "runtime/Settings.h"
@@ -44,6 +48,10 @@ private:
         {
             const Ref<SceneObject> panel = Assets::Instantiate(AdPanelKey);
             if (panel) panel->KeepAcrossScenes();
+            const auto countdown = panel ? panel->GetTransform()->FindDescendant(AdCountdownName) : nullptr;
+            const auto secondsLeft = countdown ? countdown->GetSceneObject()->GetComponent<Label>() : nullptr;
+            // What the count's row says is the time left before a reward, which an interstitial does not pay.
+            if (countdown && !grantsReward) countdown->GetParent()->GetSceneObject()->SetActive(false);
             const auto skip = panel ? panel->GetTransform()->Find(AdSkipName) : nullptr;
             const auto skipButton = skip ? skip->GetSceneObject()->GetComponent<Button>() : nullptr;
             const auto skipped = std::make_shared<bool>(false);
@@ -58,12 +66,25 @@ private:
             const float start = FrameTime::UnscaledNow();
             for (float shown = 0; !*skipped && shown < AdSeconds; shown = FrameTime::UnscaledNow() - start) {
                 if (skip && shown >= AdSkipSeconds) skip->GetSceneObject()->SetActive(true);
+                if (secondsLeft && grantsReward) secondsLeft->SetText(std::to_string(SecondsLeft(shown)));
                 co_await NextFrame();
             }
             watched = !*skipped;
         }
         if (grantsReward && watched) RewardReceived(info);
+        if (grantsReward && !watched) ShowSkippedNote().Forget();
         Hidden(info);
+    }
+
+    /// Whole seconds, rounded up: the count shows 1 until the reward is earned.
+    static int SecondsLeft(float shown) { return static_cast<int>(std::ceil(std::max(AdSeconds - shown, 0.0f))); }
+
+    static Task<> ShowSkippedNote() {
+        const Ref<SceneObject> note = Assets::Instantiate(AdSkippedNoteKey);
+        if (!note) co_return;
+        note->KeepAcrossScenes();
+        co_await RealtimeDelaySeconds(AdSkippedNoteSeconds);
+        DestroyNow(note);
     }
 
     const bool grantsReward;

@@ -295,12 +295,19 @@ Ref<IInAppPurchases> MakeFreeInAppPurchases();
 /// Fresh stand-ins at first, and again after each reset of the world.
 ServiceSet& Services();
 
-/// The stand-in advertisement shows this template, if there is one, for this long, in real seconds. Its child of this
-/// name, if it has one, is shown once the advertisement may be skipped; a button on it closes the advertisement
-/// early, and a rewarded one then pays nothing.
+/// The stand-in advertisement shows this template, if there is one, for this long, in real seconds: a rewarded one
+/// pays once it has run its whole length, and never sooner. Its child of this name, if it has one, is shown once the
+/// advertisement may be skipped; a button on it closes the advertisement early, and a rewarded one then pays nothing.
 inline constexpr std::string_view AdPanelKey = "AdPanel";
 inline constexpr float AdSeconds = 3;
 inline constexpr std::string_view AdSkipName = "Skip";
 inline constexpr float AdSkipSeconds = 1.5f;
+/// The label of this name anywhere under the panel, if it has one, counts the whole seconds left until the reward is
+/// earned; an advertisement that pays nothing hides the label's parent, which says what it counts.
+inline constexpr std::string_view AdCountdownName = "SecondsLeft";
+/// Shown for this long after a rewarded advertisement was skipped, if there is such a template: it says that no
+/// reward was given. It takes no input.
+inline constexpr std::string_view AdSkippedNoteKey = "AdSkippedNote";
+inline constexpr float AdSkippedNoteSeconds = 2.5f;
 
 }  // namespace Quorvel::Platform

@@ -16,6 +16,7 @@
 #include "platform/scene/FrameLoop.h"
 #include "platform/services/PlatformServices.h"
 #include "platform/toolkit/Button.h"
+#include "platform/toolkit/Label.h"
 #include "platform/toolkit/Module.h"
 #include "platform/window/MainLoop.h"
 #include "runtime/Files.h"
@@ -152,26 +153,50 @@ TEST_F(DeviceTest, TheAdvertisementIsAPanelThatRewardsAfterThreeRealSeconds) {
     EXPECT_FALSE(SceneObject::Find("AdPanel(Clone)") || ad->IsReady("unit"));
 }
 
-TEST_F(DeviceTest, ASkippedAdvertisementClosesEarlyAndPaysNothing) {
+// The panel counts the seconds left before its reward, and a skip before then says that no reward was given.
+TEST_F(DeviceTest, ASkippedAdvertisementClosesEarlyPaysNothingAndSaysSo) {
     RegisterToolkit();
-    AddTemplates("AdPanel: {/Skip: {active: false, Button: {}}}");
+    AddTemplates(
+        "AdPanel: {/Reward: {/SecondsLeft: {Label: {}}}, /Skip: {active: false, Button: {}}}\n"
+        "AdSkippedNote: {}");
     const auto ad = Platform::Services().Ads->Rewarded();
     std::string events;
     ad->RewardReceived.Add([&] { events += "reward "; });
     ad->Hidden.Add([&] { events += "hidden "; });
     ad->Load("unit");
     ad->Show("unit");
-    StepSeconds(1.0f);
+    StepSeconds(0.1f);
     const auto panel = SceneObject::Find("AdPanel(Clone)");
     ASSERT_TRUE(panel);
+    const auto secondsLeft =
+        panel->GetTransform()->FindDescendant("SecondsLeft")->GetSceneObject()->GetComponent<Label>();
+    EXPECT_EQ(secondsLeft->GetText(), "3");
+    StepSeconds(0.9f);
     const auto skip = Ref<SceneObject>(panel->GetTransform()->Find("Skip")->GetSceneObject());
     EXPECT_FALSE(skip->IsActiveSelf()) << "Not skippable at first";
+    EXPECT_EQ(secondsLeft->GetText(), "2");
     StepSeconds(1.0f);
     ASSERT_TRUE(skip->IsActiveSelf());
+    EXPECT_EQ(secondsLeft->GetText(), "1") << "Until the reward is earned, the count shows a second left.";
     skip->GetComponent<Button>()->Clicked();
     StepSeconds(0.1f);
     EXPECT_EQ(events, "hidden ");
     EXPECT_FALSE(SceneObject::Find("AdPanel(Clone)"));
+    EXPECT_TRUE(SceneObject::Find("AdSkippedNote(Clone)")) << "The skip says that it paid nothing.";
+    StepSeconds(Platform::AdSkippedNoteSeconds);
+    EXPECT_FALSE(SceneObject::Find("AdSkippedNote(Clone)"));
+
+    // An advertisement that pays nothing counts down to no reward, and its skip has nothing to say.
+    const auto interstitial = Platform::Services().Ads->Interstitial();
+    interstitial->Load("unit");
+    interstitial->Show("unit");
+    StepSeconds(2.0f);
+    const auto plain = SceneObject::Find("AdPanel(Clone)");
+    ASSERT_TRUE(plain);
+    EXPECT_FALSE(plain->GetTransform()->Find("Reward")->GetSceneObject()->IsActiveSelf());
+    plain->GetTransform()->Find("Skip")->GetSceneObject()->GetComponent<Button>()->Clicked();
+    StepSeconds(0.1f);
+    EXPECT_FALSE(SceneObject::Find("AdSkippedNote(Clone)"));
 }
 
 TEST(StepPacer, KeepsSixtyStepsASecondAndBoundsTheCatchUp) {
