@@ -271,9 +271,11 @@ Task<> ShopStateHandler::PlayShopUnlock() {
     for (const auto& definition : content->GetAll<UnlockableDefinition>()) {
         const auto feature = definition ? As<UnlockableEnum>(definition->Unlockable) : nullptr;
         if (!feature || feature->Unlockable != Unlockable::Shop) continue;
+        // On the top layer, over the bottom bar: beneath it the bar's buttons would take taps that leave the shop
+        // while the overlay waits, to show it again on the next visit, and its shop button would stand out locked.
         co_await overlay->Play(
             UnlockableFeatureData{feature->DisplayName, feature->ImageKey.Asset2DKey, feature->Unlockable, definition},
-            false);
+            true);
         co_return;
     }
 }

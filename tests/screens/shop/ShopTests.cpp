@@ -7,10 +7,13 @@
 #include "framework/core/Times.h"
 #include "game/notifications/Module.h"
 #include "game/redirections/ShopRedirections.h"
+#include "game/unlocks/FeatureUnlockManager.h"
+#include "game/widgets/BottomBar.h"
 #include "game/widgets/Module.h"
 #include "game/widgets/ShopTimer.h"
 #include "game_logic/currency/client/CurrencyApi.h"
 #include "game_logic/currency/shared/Currency.h"
+#include "game_logic/progression_unlock/shared/ProgressionUnlock.h"
 #include "game_logic/rewards/client/RewardApi.h"
 #include "game_logic/settings/shared/GameSettingsDefinition.h"
 #include "game_logic/shop/Module.h"
@@ -38,6 +41,7 @@
 #include "support/player_profile/BlankPlayerProfileManager.h"
 #include "support/tables/TestTables.h"
 #include "support/ui/UiTest.h"
+#include "ui/extension/Lockables.h"
 
 namespace Tarnwick {
 namespace {
@@ -677,6 +681,51 @@ TEST_F(Shop, TheOfferRoadOpensAgainWhenItsPeriodEnds) {
 
 // A chapter's pack shows grey once bought: its picture and its rewards' icons lose their colour, its name its gold and
 // the glow behind the picture goes out; a pack still to buy keeps them all.
+/// The shop is open to the player; nothing else is.
+class OnlyTheShopOpen final : public IFeatureUnlockManager {
+public:
+    bool IsFeatureUnlocked(const UnlockableEnum& feature) override { return feature.Unlockable == Unlockable::Shop; }
+};
+
+// The premium account's purchase ends with the shop's feature overlay, which locks the bar's shop button until its icon
+// lands there. It plays over the bar: the bar's buttons take no tap while it waits, and the button is open again once
+// the overlay has gone.
+TEST_F(Shop, ThePremiumAccountsOverlayCoversTheBottomBarUntilItsIconHasLanded) {
+    CommonLocator::Register<IPlayerProfileManager>(Ref<IPlayerProfileManager>(Make<BlankPlayerProfileManager>()));
+    CommonLocator::Register<IEnergyManagementApi>(Ref<IEnergyManagementApi>(Make<BlankEnergyApi>()));
+    CommonLocator::Register<IFeatureUnlockManager>(Ref<IFeatureUnlockManager>(Make<OnlyTheShopOpen>()));
+    // Named as in the game, where the overlay finds the button that its icon flies to.
+    root->SetName("InterfaceRoot");
+    AddPanel("BottomBar")->SetName("BottomBar");
+    const auto feature = Make<UnlockableEnum>();
+    feature->Unlockable = Unlockable::Shop;
+    feature->HasFeatureScreen = true;
+    feature->ImageKey.Asset2DKey = "Screen_Shop";
+    feature->DisplayName = "Feature/Shop";
+    tables.Add<UnlockableDefinition>(1, "Shop")->Unlockable = feature;
+    Item(43, "premium_pack", {}, true);
+    const auto offer = Make<HugeItemBlock>();
+    offer->Item = Element(43, "ShopWideOffer");
+    Layout(3, "Premium", {offer});
+    LoadShop(3);
+    Open("ShopState");
+    const auto shopLock = Showing<BottomBarController>()->ShopButton->GetComponent<TwoStateLockable>();
+    ASSERT_TRUE(shopLock->IsUnlocked());
+
+    Tap("Free");
+    StepSeconds(3);
+    ASSERT_TRUE(IsShowing("Return")) << "The overlay waits for its tap";
+    EXPECT_FALSE(shopLock->IsUnlocked()) << "Locked for the flight";
+    for (const auto* button : {"Battle", "Gear", "Shop"}) EXPECT_ANY_THROW(Tap(button)) << button << " is covered";
+    EXPECT_EQ(Top(), "ShopState");
+
+    Tap("Return");
+    StepSeconds(3);
+    EXPECT_FALSE(IsShowing("Return"));
+    EXPECT_TRUE(shopLock->IsUnlocked()) << "Open again once the icon has landed";
+    EXPECT_EQ(store->purchases, (std::vector<std::string>{"premium_pack"}));
+}
+
 TEST_F(Shop, ABoughtChapterPackShowsGrey) {
     const auto pack = Item(70, "Chapter1Pack", {});
     const auto definition = tables.Content->Find<StoreItemDefinition>(70);
