@@ -24,6 +24,7 @@
 #include "debug/menu/Module.h"
 #include "debug/test_lab/GameTestLab.h"
 #include "engine/Module.h"
+#include "game/account/AccountRecords.h"
 #include "game/analytics/Module.h"
 #include "game/audio/Module.h"
 #include "game/dialogs/AccountDialogs.h"
@@ -205,6 +206,7 @@ void RegisterGame() {
     RegisterPlayerStats();
     RegisterElementalManager();
     RegisterGameDialogs();
+    RegisterAccountRecords();
     RegisterAccountDialogs();
     RegisterUnlocks();
     RegisterGameTutorial();

@@ -7,6 +7,7 @@
 namespace Tarnwick {
 
 struct ClientActionStatsAnalyticsEvent final : Quorvel::AAnalyticsEvent {
+    ClientActionStatsAnalyticsEvent() = default;
     explicit ClientActionStatsAnalyticsEvent(const Quorvel::CallStats& stats)
         : Service(stats.Service), Action(stats.Action), Count(stats.Count), Duration(stats.Duration) {}
 

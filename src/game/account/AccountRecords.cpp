@@ -5,6 +5,7 @@
 
 #include "framework/logging/AnalyticsLog.h"
 #include "runtime/Format.h"
+#include "runtime/TypeBuilder.h"
 
 namespace Tarnwick {
 
@@ -42,6 +43,18 @@ AnalyticsTableEvent LoginResultAnalyticsEvent::ToTableEvent() const {
 
 AnalyticsTableEvent LoginConfigAnalyticsEvent::ToTableEvent() const {
     return {.Category = "Accounts", .Session = SessionId, .Action = "LoginConfig", .V4 = Enabled ? 1 : 0};
+}
+
+void LoginResultAnalyticsEvent::Describe(TypeBuilder<LoginResultAnalyticsEvent> type) {
+    type.Base<AAnalyticsEvent>().Fields(FIELD(PlatformLogin), FIELD(Result), FIELD(PlatformID), FIELD(ErrorMessage));
+}
+
+void LoginConfigAnalyticsEvent::Describe(TypeBuilder<LoginConfigAnalyticsEvent> type) {
+    type.Base<AAnalyticsEvent>().Fields(FIELD(Enabled));
+}
+
+void RegisterAccountRecords() {
+    RegisterTypes<LoginResultAnalyticsEvent, LoginConfigAnalyticsEvent>();
 }
 
 Ref<IAnalyticsHubManager> AccountAnalytics() {

@@ -32,12 +32,14 @@ struct OldPersistedPlatformData {
 };
 
 struct LoginResultAnalyticsEvent final : AAnalyticsEvent {
+    LoginResultAnalyticsEvent() = default;
     /// Keeps the first 90 characters of the error, which is all that the row has room for.
     LoginResultAnalyticsEvent(bool platformLogin, std::string result, std::optional<std::string> platformId,
                               std::optional<std::string> errorMessage);
 
     std::string EventName() const override { return "LoginResultAnalyticsEvent"; }
     AnalyticsTableEvent ToTableEvent() const override;
+    static void Describe(TypeBuilder<LoginResultAnalyticsEvent> type);
 
     bool PlatformLogin = false;
     std::string Result;
@@ -46,10 +48,12 @@ struct LoginResultAnalyticsEvent final : AAnalyticsEvent {
 };
 
 struct LoginConfigAnalyticsEvent final : AAnalyticsEvent {
+    LoginConfigAnalyticsEvent() = default;
     explicit LoginConfigAnalyticsEvent(bool enabled) : Enabled(enabled) {}
 
     std::string EventName() const override { return "LoginConfigAnalyticsEvent"; }
     AnalyticsTableEvent ToTableEvent() const override;
+    static void Describe(TypeBuilder<LoginConfigAnalyticsEvent> type);
 
     bool Enabled = false;
 };
@@ -59,6 +63,9 @@ class IAnalyticsHubManager;
 Ref<IAnalyticsHubManager> AccountAnalytics();
 
 /// Reports a sign-in through the analytics hub; before the hub exists, straight to the analytics pipeline.
+/// The analytics events of sign-ins.
+void RegisterAccountRecords();
+
 void LogLoginResult(bool platformLogin, const std::string& result, const std::optional<std::string>& platformId,
                     const std::optional<std::string>& errorMessage);
 

@@ -1,6 +1,7 @@
 #include "game_logic/battle_pass/Module.h"
 
 #include "game_logic/battle_pass/shared/BattlePass.h"
+#include "game_logic/battle_pass/shared/BattlePassAnalytics.h"
 #include "game_logic/battle_pass/shared/BattlePassMessages.h"
 
 namespace Tarnwick {
@@ -8,6 +9,7 @@ namespace Tarnwick {
 void RegisterBattlePassTypes() {
     RegisterBattlePassRecords();
     RegisterBattlePassMessages();
+    RegisterBattlePassAnalytics();
 }
 
 }  // namespace Tarnwick

@@ -1,5 +1,6 @@
 #include "game_logic/store/Module.h"
 
+#include "game_logic/store/server/StoreService.h"
 #include "game_logic/store/shared/StoreCatalogue.h"
 #include "game_logic/store/shared/StoreMessages.h"
 
@@ -8,6 +9,7 @@ namespace Tarnwick {
 void RegisterStoreTypes() {
     RegisterStoreCatalogue();
     RegisterStoreMessages();
+    RegisterTypes<PurchaseInGameItemAnalyticsEvent, PurchaseInAppItemAnalyticsEvent>();
 }
 
 }  // namespace Tarnwick

@@ -1,5 +1,6 @@
 #include "game_logic/user/Module.h"
 
+#include "game_logic/user/server/UserService.h"
 #include "game_logic/user/shared/User.h"
 #include "game_logic/user/shared/UserInitialDefinition.h"
 
@@ -8,6 +9,7 @@ namespace Tarnwick {
 void RegisterUserTypes() {
     RegisterUser();
     RegisterUserInitialDefinition();
+    RegisterTypes<UserCreatedAnalyticsEvent>();
 }
 
 }  // namespace Tarnwick

@@ -45,6 +45,7 @@ struct StandardHeaderData {
 
 /// How long the start took until the game could be played.
 struct GameStartedEvent final : AAnalyticsEvent {
+    GameStartedEvent() = default;
     GameStartedEvent(int64_t duration, int32_t playerLevel, Ref<Object> data)
         : Duration(duration), PlayerLevel(playerLevel), Data(std::move(data)) {}
 

@@ -3,6 +3,7 @@
 #include "framework/logging/Log.h"
 #include "platform/scene/Clock.h"
 #include "runtime/DateTime.h"
+#include "runtime/Format.h"
 #include "runtime/Json.h"
 #include "runtime/TypeInfo.h"
 #include "runtime/Waits.h"
@@ -108,16 +109,14 @@ UntypedAnalyticsEvent AnalyticsEventExtensions::ToUntypedEvent(const AAnalyticsE
                                                                const std::string& dataset) {
     UntypedAnalyticsEvent untyped{
         .SchemaVersion = event.SchemaVersion, .DataSet = dataset, .EventName = event.EventName()};
-    const TypeInfo* described = nullptr;
-    try {
-        described = &TypeOf(event);
-    } catch (const std::exception& error) {
-        // An event class without a description still goes, by its name alone.
-        Log::Trace(error, {}, {}, {}, {"ToUntypedEvent", "AnalyticsEventExtensions"});
+    const TypeInfo& described = TypeOf(event);
+    if (!described.IsKnown()) {
+        // Its fields are unknown here: it goes by its name alone, which loses its data.
+        Log::Error(Format("The analytics event {0} is not registered; only its name is sent.", described.FullName()),
+                   {}, {}, {"ToUntypedEvent", "AnalyticsEventExtensions"});
     }
-    const std::span<const FieldInfo> fields = described ? described->Fields() : std::span<const FieldInfo>();
     const void* address = AddressOf(event);
-    for (const FieldInfo& field : fields) {
+    for (const FieldInfo& field : described.Fields()) {
         if (field.Name == "SchemaVersion" || field.Name == "DataSet") continue;
         field.Read(address, [&](const void* value) {
             untyped.TypeHint[std::string(field.Name)] = TypeHintExtension::GetTypeHint(*field.Type);

@@ -1,5 +1,7 @@
 #include "game_logic/battle_pass/shared/BattlePassAnalytics.h"
 
+#include "runtime/TypeBuilder.h"
+
 namespace Tarnwick {
 
 namespace {
@@ -39,6 +41,25 @@ AnalyticsTableEvent ClaimBattlePassStageAnalyticsEvent::ToTableEvent() const {
 
 AnalyticsTableEvent UnlockBattlePassAnalyticsEvent::ToTableEvent() const {
     return Row(*this, BattlePassId, BattlePassDefinitionId, 0, 0);
+}
+
+void BuyStageBattlePassAnalyticsEvent::Describe(TypeBuilder<BuyStageBattlePassAnalyticsEvent> type) {
+    type.Base<AAnalyticsEvent>().Fields(FIELD(BattlePassId), FIELD(BattlePassDefinitionId), FIELD(StageIndex),
+                                        FIELD(Price));
+}
+
+void ClaimBattlePassStageAnalyticsEvent::Describe(TypeBuilder<ClaimBattlePassStageAnalyticsEvent> type) {
+    type.Base<AAnalyticsEvent>().Fields(FIELD(BattlePassDefinitionId), FIELD(StageIndex), FIELD(IsFree),
+                                        FIELD(IsAdvanced), FIELD(IsVideo), FIELD(IsPremium));
+}
+
+void UnlockBattlePassAnalyticsEvent::Describe(TypeBuilder<UnlockBattlePassAnalyticsEvent> type) {
+    type.Base<AAnalyticsEvent>().Fields(FIELD(BattlePassId), FIELD(BattlePassDefinitionId));
+}
+
+void RegisterBattlePassAnalytics() {
+    RegisterTypes<BuyStageBattlePassAnalyticsEvent, ClaimBattlePassStageAnalyticsEvent,
+                  UnlockBattlePassAnalyticsEvent>();
 }
 
 }  // namespace Tarnwick

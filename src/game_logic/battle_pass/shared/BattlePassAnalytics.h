@@ -18,6 +18,7 @@ struct BuyStageBattlePassAnalyticsEvent final : AAnalyticsEvent {
 
     std::string EventName() const override { return "BuyBattlePassStage"; }
     AnalyticsTableEvent ToTableEvent() const override;
+    static void Describe(TypeBuilder<BuyStageBattlePassAnalyticsEvent> type);
 };
 
 struct ClaimBattlePassStageAnalyticsEvent final : AAnalyticsEvent {
@@ -30,6 +31,7 @@ struct ClaimBattlePassStageAnalyticsEvent final : AAnalyticsEvent {
 
     std::string EventName() const override { return "ClaimBattlePassStage"; }
     AnalyticsTableEvent ToTableEvent() const override;
+    static void Describe(TypeBuilder<ClaimBattlePassStageAnalyticsEvent> type);
 };
 
 /// Belongs to the set; nothing in the pass sends it.
@@ -39,6 +41,9 @@ struct UnlockBattlePassAnalyticsEvent final : AAnalyticsEvent {
 
     std::string EventName() const override { return "UnlockBattlePass"; }
     AnalyticsTableEvent ToTableEvent() const override;
+    static void Describe(TypeBuilder<UnlockBattlePassAnalyticsEvent> type);
 };
+
+void RegisterBattlePassAnalytics();
 
 }  // namespace Tarnwick

@@ -14,7 +14,8 @@ void CurrencyTransactionContextData::Describe(TypeBuilder<CurrencyTransactionCon
 }
 
 void CurrencyChangedAnalyticEvent::Describe(TypeBuilder<CurrencyChangedAnalyticEvent> type) {
-    type.Fields(FIELD(Cause), FIELD(CauseSubcategory), FIELD(Type), FIELD(Source), FIELD(Amount), FIELD(Balance));
+    type.Base<AAnalyticsEvent>().Fields(FIELD(Cause), FIELD(CauseSubcategory), FIELD(Type), FIELD(Source),
+                                        FIELD(Amount), FIELD(Balance));
 }
 
 AnalyticsTableEvent CurrencyChangedAnalyticEvent::ToTableEvent() const {

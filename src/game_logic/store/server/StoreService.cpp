@@ -41,6 +41,14 @@ AnalyticsTableEvent PurchaseInAppItemAnalyticsEvent::ToTableEvent() const {
     return {.Category = "Purchase", .Session = SessionId, .Action = EventName(), .S1 = ProductId};
 }
 
+void PurchaseInGameItemAnalyticsEvent::Describe(TypeBuilder<PurchaseInGameItemAnalyticsEvent> type) {
+    type.Base<AAnalyticsEvent>().Fields(FIELD(ItemDefinitionId), FIELD(Name));
+}
+
+void PurchaseInAppItemAnalyticsEvent::Describe(TypeBuilder<PurchaseInAppItemAnalyticsEvent> type) {
+    type.Base<AAnalyticsEvent>().Fields(FIELD(ProductId));
+}
+
 StoreService::StoreService(ServerRegistry& server) : GameService(server, SERVICE_ID) {
     RegisterAction(LOAD, &StoreService::LoadStores);
     RegisterAction(PURCHASE_IN_GAME, &StoreService::PurchaseInGame);

@@ -42,6 +42,7 @@ struct PurchaseInGameItemAnalyticsEvent final : AAnalyticsEvent {
 
     std::string EventName() const override { return "PurchaseInGameItem"; }
     AnalyticsTableEvent ToTableEvent() const override;
+    static void Describe(TypeBuilder<PurchaseInGameItemAnalyticsEvent> type);
 };
 
 struct PurchaseInAppItemAnalyticsEvent final : AAnalyticsEvent {
@@ -49,6 +50,7 @@ struct PurchaseInAppItemAnalyticsEvent final : AAnalyticsEvent {
 
     std::string EventName() const override { return "PurchaseInAppItem"; }
     AnalyticsTableEvent ToTableEvent() const override;
+    static void Describe(TypeBuilder<PurchaseInAppItemAnalyticsEvent> type);
 };
 
 class StoreService final : public GameService {

@@ -70,6 +70,10 @@ AnalyticsTableEvent UserCreatedAnalyticsEvent::ToTableEvent() const {
     return {.Category = "User", .Session = SessionId, .Action = "UserCreated", .S1 = UniqueUserId};
 }
 
+void UserCreatedAnalyticsEvent::Describe(TypeBuilder<UserCreatedAnalyticsEvent> type) {
+    type.Base<AAnalyticsEvent>().Fields(FIELD(UniqueUserId));
+}
+
 UserService::UserService(ServerRegistry& server) : GameService(server, UserServiceConstants::SERVICE_ID) {
     RegisterAction(UserServiceConstants::GET_USER, &UserService::GetUser);
     RegisterAction(UserServiceConstants::DELETE_USER, &UserService::DeleteUser);

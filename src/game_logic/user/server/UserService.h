@@ -45,10 +45,12 @@ public:
 };
 
 struct UserCreatedAnalyticsEvent final : AAnalyticsEvent {
+    UserCreatedAnalyticsEvent() = default;
     explicit UserCreatedAnalyticsEvent(std::string uniqueUserId) : UniqueUserId(std::move(uniqueUserId)) {}
 
     std::string EventName() const override { return "UserCreated"; }
     AnalyticsTableEvent ToTableEvent() const override;
+    static void Describe(TypeBuilder<UserCreatedAnalyticsEvent> type);
 
     std::string UniqueUserId;
 };
