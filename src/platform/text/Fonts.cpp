@@ -2,6 +2,7 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include <utf8proc.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -37,7 +38,6 @@ constexpr FontFile FontFiles[] = {
     {"Maths", "truetype/noto/NotoSansMath-Regular.ttf"},
     {"Ideographs", "opentype/noto/NotoSansCJK-Bold.ttc"},
 };
-constexpr std::string_view FontFolders[] = {"/usr/share/fonts", "/usr/local/share/fonts"};
 
 class FontLibrary {
 public:
@@ -53,7 +53,7 @@ public:
     FontFace* Face(size_t index) {
         Slot& slot = slots[index];
         if (std::exchange(slot.Tried, true)) return slot.Face.get();
-        for (const std::string_view folder : FontFolders) {
+        for (const std::string& folder : Folders) {
             FT_Face face = nullptr;
             const auto path = std::filesystem::path(folder) / FontFiles[index].Path;
             if (FT_New_Face(library, path.c_str(), 0, &face) != 0) continue;
@@ -63,7 +63,10 @@ public:
         return slot.Face.get();
     }
 
+    bool HasOpened() const { return std::ranges::any_of(slots, &Slot::Tried); }
+
     std::vector<std::string> Fallbacks;
+    std::vector<std::string> Folders{"/usr/share/fonts", "/usr/local/share/fonts"};
 
 private:
     struct Slot {
@@ -118,6 +121,21 @@ Raster CropToInk(const Raster& source) {
         }
     }
     return cropped;
+}
+
+/// A character that a font draws, where spaces, controls, joiners and selectors draw nothing.
+bool IsVisible(char32_t character) {
+    switch (utf8proc_category(utf8proc_int32_t(character))) {
+        case UTF8PROC_CATEGORY_CC:
+        case UTF8PROC_CATEGORY_CF:
+        case UTF8PROC_CATEGORY_CS:
+        case UTF8PROC_CATEGORY_ZS:
+        case UTF8PROC_CATEGORY_ZL:
+        case UTF8PROC_CATEGORY_ZP:
+        case UTF8PROC_CATEGORY_MN:
+        case UTF8PROC_CATEGORY_ME: return false;
+        default: return true;
+    }
 }
 
 }  // namespace
@@ -204,6 +222,11 @@ FontFace& Fonts::ForCharacter(char32_t character, FontFace& preferred) {
     for (size_t i = 0; i < std::size(FontFiles); ++i) {
         if (FontFace* face = Library().Face(i); face && face->Has(character)) return *face;
     }
+    // The body's own missing glyph is blank, which would leave a gap where the character stands; the plain font's is
+    // a box that shows that something is missing.
+    if (IsVisible(character)) {
+        if (FontFace* plain = Find("Plain")) return *plain;
+    }
     return preferred;
 }
 
@@ -213,6 +236,11 @@ void Fonts::SetFallbacks(std::vector<std::string> names) {
 
 const std::vector<std::string>& Fonts::Fallbacks() {
     return Library().Fallbacks;
+}
+
+void Fonts::SetFolders(std::vector<std::string> folders) {
+    if (Library().HasOpened()) throw std::logic_error("The font folders are set before any font is opened.");
+    Library().Folders = std::move(folders);
 }
 
 }  // namespace Quorvel

@@ -65,12 +65,18 @@ FontFace& Get(std::string_view name);
 /// The face that <b> selects within a text in the named font.
 FontFace& Bold(std::string_view name);
 
-/// The first face that has the character: `preferred`, then the fallbacks, then every other font.
+/// The first face that has the character: `preferred`, then the fallbacks, then every other font. A character that
+/// none has is drawn as the missing glyph of "Plain", a box, unless it is one that draws nothing anyway.
 FontFace& ForCharacter(char32_t character, FontFace& preferred);
 
 /// Fonts to try first for characters that a text's own font lacks.
 void SetFallbacks(std::vector<std::string> names);
 const std::vector<std::string>& Fallbacks();
+
+/// The folders in which the font files are looked for, by their paths below them: the system's font folders unless
+/// this says otherwise. Only before the first font is opened, as the faces stay open; a process that stands for a
+/// machine without some font calls it first.
+void SetFolders(std::vector<std::string> folders);
 
 }  // namespace Fonts
 }  // namespace Quorvel

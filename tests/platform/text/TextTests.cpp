@@ -1,5 +1,11 @@
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <set>
 
 #include "platform/text/Fonts.h"
@@ -7,8 +13,13 @@
 #include "platform/text/ShapedText.h"
 #include "support/allocations/AllocationCount.h"
 
+extern char** environ;
+
 namespace Quorvel {
 namespace {
+
+constexpr const char* NeedsColourFont =
+    "Needs the colour-emoji font, truetype/noto/NotoColorEmoji.ttf of fonts-noto-color-emoji, which is not installed.";
 
 TextLayout Arrange(std::string_view text, const TextBox& box = {}) {
     return ShapedText::Of(text)->Arrange(box);
@@ -80,10 +91,14 @@ TEST(ShapedText, ArabicJoinsRunsLeftwardsAndWrapsInReadingOrder) {
 }
 
 TEST(ShapedText, FallsBackToOtherFontsAndKeepsColourSequencesWhole) {
-    for (const PlacedGlyph& glyph : Arrange("AЖ★ก💀").Glyphs) {
+    for (const PlacedGlyph& glyph : Arrange("AЖ★ก").Glyphs) {
         EXPECT_NE(glyph.Glyph, 0u);
         EXPECT_FALSE(glyph.Face->Image(glyph.Glyph).Region.IsEmpty());
     }
+    if (!Fonts::Find("Emoji")) GTEST_SKIP() << NeedsColourFont;
+    const PlacedGlyph skull = Arrange("💀").Glyphs.at(0);
+    EXPECT_TRUE(skull.Face->IsColor());
+    EXPECT_FALSE(skull.Face->Image(skull.Glyph).Region.IsEmpty());
     const TextLayout mage = Arrange("🧙‍♂️");
     ASSERT_EQ(mage.Glyphs.size(), 1u);
     EXPECT_TRUE(mage.Glyphs[0].Face->IsColor());
@@ -95,6 +110,7 @@ TEST(ShapedText, FallsBackToOtherFontsAndKeepsColourSequencesWhole) {
 // does a glyph painted into an icon, and a pictograph that another font draws; letters, punctuation and arrows of the
 // other fonts, and a sprite's placeholder, do not.
 TEST(ShapedText, CountsTheGlyphsTakenFromTheColourEmojiFont) {
+    if (!Fonts::Find("Emoji")) GTEST_SKIP() << NeedsColourFont;
     const struct {
         std::string_view Text;
         int64_t Glyphs;
@@ -163,6 +179,62 @@ TEST(ShapedText, QuickPathGivesTheItemizersGlyphs) {
             }
         }
     }
+}
+
+constexpr const char* FontsWithoutEmojiVariable = "TARNWICK_FONTS_WITHOUT_EMOJI";
+
+// A machine without the colour-emoji font, in a process of its own, as the faces stay open once opened: the folder
+// that the next test makes holds every other font. Run alone, it does nothing.
+TEST(WithoutTheColourEmojiFont, MachineProcess) {
+    const char* folder = std::getenv(FontsWithoutEmojiVariable);
+    if (!folder) GTEST_SKIP() << "Only as the process that the next test starts.";
+    Fonts::SetFolders({folder});
+    ASSERT_FALSE(Fonts::Find("Emoji"));
+    EXPECT_FALSE(Fonts::Get("Emoji").IsColor()) << "A text in the colour font's name is set in a text font";
+
+    // Every letter is drawn, and the emoji as the box of a missing glyph rather than a gap; it still counts.
+    const int64_t before = EmojiGlyphsTaken().Glyphs;
+    const std::u32string_view characters = U"Raise 💀 the dead";
+    const TextLayout layout = Arrange("Raise 💀 the dead");
+    ASSERT_EQ(layout.Glyphs.size(), characters.size());
+    for (const PlacedGlyph& glyph : layout.Glyphs) {
+        if (characters[glyph.Character] == ' ') continue;
+        EXPECT_GT(glyph.Advance, 0) << glyph.Character;
+        EXPECT_FALSE(glyph.Face->Image(glyph.Glyph).Region.IsEmpty()) << "Nothing drawn at " << glyph.Character;
+    }
+    EXPECT_EQ(EmojiGlyphsTaken().Glyphs - before, 1);
+    EXPECT_TRUE(PaintGlyph("💀").IsEmpty()) << "No picture to paint";
+    EXPECT_THROW(Fonts::SetFolders({}), std::logic_error) << "The faces are open";
+}
+
+TEST(WithoutTheColourEmojiFont, ATextWithAnEmojiShowsItsLettersAndAMissingGlyph) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::temp_directory_path() / ("tarnwick-fonts-" + std::to_string(getpid()));
+    fs::remove_all(folder);
+    for (auto entry = fs::recursive_directory_iterator("/usr/share/fonts"); entry != fs::end(entry); ++entry) {
+        const fs::path copy = folder / fs::relative(entry->path(), "/usr/share/fonts");
+        if (entry->is_directory() && !entry->is_symlink()) {
+            fs::create_directories(copy);
+        } else if (entry->path().filename() != "NotoColorEmoji.ttf") {
+            fs::create_symlink(entry->is_symlink() ? fs::read_symlink(entry->path()) : entry->path(), copy);
+        }
+    }
+
+    const std::string variable = std::string(FontsWithoutEmojiVariable) + "=" + folder.string();
+    std::vector<char*> environment;
+    for (char** entry = environ; *entry; ++entry) environment.push_back(*entry);
+    environment.push_back(const_cast<char*>(variable.c_str()));
+    environment.push_back(nullptr);
+    std::string self = fs::read_symlink("/proc/self/exe");
+    std::string filter = "--gtest_filter=WithoutTheColourEmojiFont.MachineProcess";
+    std::string brief = "--gtest_brief=1";
+    char* arguments[] = {self.data(), filter.data(), brief.data(), nullptr};
+    pid_t child = 0;
+    ASSERT_EQ(posix_spawn(&child, self.c_str(), nullptr, nullptr, arguments, environment.data()), 0);
+    int status = 0;
+    waitpid(child, &status, 0);
+    fs::remove_all(folder);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "The process without the font failed, above.";
 }
 
 TEST(Raster, DistancesAreNegativeInside) {

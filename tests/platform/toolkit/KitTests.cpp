@@ -214,11 +214,12 @@ TEST_F(Kit, SpritesComeFromEntriesGlyphsAndStrokesButNotFromUnknownKeys) {
 }
 
 // An emoji's glyph in a sprite, as its key or in a layer, counts as taken from the colour-emoji font when the sprite is
-// loaded and again when it is painted; a drawn one takes none.
+// loaded and again when it is painted; a drawn one takes none. The candle has no selector of the emoji form, so that
+// the symbols' font makes it one glyph where the colour-emoji font is missing, and it still counts.
 TEST_F(Kit, SpritesOfEmojiCountTheirGlyphsAndDrawnOnesDoNot) {
     Content::AddFile("sprites/tally.yaml",
                      "Drawn: {Layers: [{Circle: [50, 50, 30]}, {Glyph: \"?\"}]}\n"
-                     "Candle: {Layers: [{Circle: [50, 50, 30]}, {Glyph: 🕯️}]}");
+                     "Candle: {Layers: [{Circle: [50, 50, 30]}, {Glyph: 🕯}]}");
     const struct {
         const char* Key;
         bool TakesEmoji;
