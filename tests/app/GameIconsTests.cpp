@@ -956,14 +956,16 @@ float ApartFromDisc(const Sprite& picture, const Sprite& disc) {
     const Raster raster = PaintIcon(picture.Layers, Side, picture.Outline, 0);
     const Color face = disc.Panel && disc.Panel->FillBottom
                            ? Color::Lerp(disc.Panel->Fill, *disc.Panel->FillBottom, 0.5f)
-                           : disc.Panel ? disc.Panel->Fill : Color::Clear;
+                       : disc.Panel ? disc.Panel->Fill
+                                    : Color::Clear;
     float sum = 0;
     int count = 0;
     for (size_t at = 0; at < raster.Pixels.size(); at += 4) {
         if (raster.Pixels[at + 3] < 128) continue;
-        sum += (std::abs(float(raster.Pixels[at]) / 255 - face.r) + std::abs(float(raster.Pixels[at + 1]) / 255 - face.g) +
-                std::abs(float(raster.Pixels[at + 2]) / 255 - face.b)) /
-               3;
+        sum +=
+            (std::abs(float(raster.Pixels[at]) / 255 - face.r) + std::abs(float(raster.Pixels[at + 1]) / 255 - face.g) +
+             std::abs(float(raster.Pixels[at + 2]) / 255 - face.b)) /
+            3;
         ++count;
     }
     return count ? sum / float(count) : 0;
@@ -973,9 +975,9 @@ float ApartFromDisc(const Sprite& picture, const Sprite& disc) {
 // bell and the gate run's golden cup stood on gold discs, 0.14 and 0.19 apart from them, where the white skull on its
 // gold disc lies 0.31 apart.
 TEST_F(GameIcons, APictureOnADiscStandsApartFromIt) {
-    for (const auto& [window, disc] : {std::pair("NotificationPermissionWindowView", "Frame/Bell"),
-                                       std::pair("JoyrideVictoryWindow", "Frame/Chest"),
-                                       std::pair("JoyrideDefeatWindow", "Frame/Skull")}) {
+    for (const auto& [window, disc] :
+         {std::pair("NotificationPermissionWindowView", "Frame/Bell"), std::pair("JoyrideVictoryWindow", "Frame/Chest"),
+          std::pair("JoyrideDefeatWindow", "Frame/Skull")}) {
         SCOPED_TRACE(window);
         const auto shelved = Shelved(window);
         const auto face = Assets::Load<Sprite>(PictureOn(shelved, disc));
@@ -985,16 +987,19 @@ TEST_F(GameIcons, APictureOnADiscStandsApartFromIt) {
     }
 }
 
-// A gear tile shows its slot's badge at its top left, its rarity's star, and at its bottom corners the relic's mark and,
-// in the merge, the worn badge. The worn badge is told apart from every slot's badge as the tile shows it, the slot's
-// mark inset on a disc like the badge's own, so that worn armour does not read as a second armour badge; the relic's
-// mark is told apart from the marks beside it and from the premium account's crown.
+// A gear tile shows its slot's badge at its top left, its rarity's star, and at its bottom corners the relic's mark
+// and, in the merge, the worn badge. The worn badge is told apart from every slot's badge as the tile shows it, the
+// slot's mark inset on a disc like the badge's own, so that worn armour does not read as a second armour badge; the
+// relic's mark is told apart from the marks beside it and from the premium account's crown.
 TEST_F(GameIcons, TheGearTilesMarksAreToldApart) {
     const auto screen = Shelved("GearManagementView");
     Icons slots;
-    for (const auto& [slot, side] : std::vector<std::pair<std::string, std::string>>{
-             {"Weapon", "Left"}, {"Gloves", "Left"}, {"Necklace", "Left"},
-             {"Headgear", "Right"}, {"Armor", "Right"}, {"Boots", "Right"}})
+    for (const auto& [slot, side] : std::vector<std::pair<std::string, std::string>>{{"Weapon", "Left"},
+                                                                                     {"Gloves", "Left"},
+                                                                                     {"Necklace", "Left"},
+                                                                                     {"Headgear", "Right"},
+                                                                                     {"Armor", "Right"},
+                                                                                     {"Boots", "Right"}})
         slots.emplace_back(slot, PictureOn(screen, "Hero/Slots/" + side + "/" + slot + "/Empty/Mark"));
     const auto wornKey = PictureOn(Shelved("MergingGearItem"), "Worn");
     const auto relicKey = PictureOn(Shelved("GearItem"), "Root/Common/Relic");
