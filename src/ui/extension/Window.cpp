@@ -61,6 +61,10 @@ void WindowControllerBase::OnAbandoned() {
     if (isOpened) Close();
 }
 
+void WindowControllerBase::HoldTouches(bool held) {
+    if (const auto view = HasView() ? As<AWindowView>(RequireView()) : nullptr) view->HoldTouches(held);
+}
+
 void WindowControllerBase::Close() {
     Report(WindowChange::TransitionOut);
     WindowControllerRegister::WindowClosed(ViewKey());

@@ -19,6 +19,8 @@ public:
     Ref<IUINotificationsContainer> GetNearestUINotificationsContainer() const;
     /// Shown, and not yet hiding.
     bool IsVisible() const { return isVisible; }
+    /// Held, its controls swallow touches; let go, they take them again if it is shown.
+    void HoldTouches(bool held) { SetTouchesActive(!held && isVisible); }
 
 protected:
     /// Needs a CanvasGroup on its own object.
@@ -41,6 +43,7 @@ public:
     void TransitionInFinished();
     void FocusGainedFinished();
     void OnAbandoned() override;
+    void HoldTouches(bool held) override;
 
 protected:
     // An override calls these.

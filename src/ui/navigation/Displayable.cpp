@@ -36,6 +36,7 @@ Task<> IDisplayable::Setup(Ref<IDisplayableViewProvider> provider) {
 
 Task<std::optional<ForwardingRequest>> IDisplayable::ForwardTransition(Ref<TransitionInfo> info) {
     displayableState = DisplayableState::ForwardingTransition;
+    SetLeaving(false);
     currentTransitionInfo = info;
     forwardingTransition.reset();
     co_await OnForwardTransition(info);
@@ -113,6 +114,7 @@ Task<> IDisplayable::OutliveFrame() {
 }
 
 void IDisplayable::RegisterListeners() {
+    SetLeaving(false);
     eventBuilder->RemoveListeners();
     OnEventRegister(*eventBuilder);
 }
@@ -146,14 +148,43 @@ void IDisplayable::ShowDisplayableUrl(std::string url) {
     }
 }
 
+bool IDisplayable::IsLeaving() const {
+    return leaving || displayableState == DisplayableState::TransitionOut;
+}
+
+void IDisplayable::SetLeaving(bool value) {
+    if (leaving == value) return;
+    leaving = value;
+    eventBuilder->SetMuted(value);
+    anyController->HoldTouches(value);
+}
+
 void IDisplayable::SwitchToPreviousCheckpoint(Boxed data) {
-    if (IsReady()) return checkpointManager->ReturnToLastCheckpoint(std::move(data));
-    viewVortexManager->Queue().QueueReturnToLastCheckpoint(std::move(data));
+    if (IsLeaving()) return Diagnostics::Info("[NAVUI] Already leaving: " + Name());
+    if (!IsReady()) {
+        SetLeaving(true);
+        return viewVortexManager->Queue().QueueReturnToLastCheckpoint(std::move(data));
+    }
+    ReturnNow([&] { checkpointManager->ReturnToLastCheckpoint(std::move(data)); });
 }
 
 void IDisplayable::SwitchToFirstCheckpoint(Boxed data) {
-    if (IsReady()) return checkpointManager->ReturnToFirstCheckpoint(std::move(data));
-    viewVortexManager->Queue().QueueReturnToFirstCheckpoint(std::move(data));
+    if (IsLeaving()) return Diagnostics::Info("[NAVUI] Already leaving: " + Name());
+    if (!IsReady()) {
+        SetLeaving(true);
+        return viewVortexManager->Queue().QueueReturnToFirstCheckpoint(std::move(data));
+    }
+    ReturnNow([&] { checkpointManager->ReturnToFirstCheckpoint(std::move(data)); });
+}
+
+void IDisplayable::ReturnNow(const std::function<void()>& request) {
+    // The navigation refuses a return while it is changing, and finds none to make with an empty history: then this
+    // displayable stays where it is, and takes taps as before.
+    if (viewVortexManager->State() == ViewVortexState::Transitioning) return request();
+    SetLeaving(true);
+    request();
+    if (displayableState != DisplayableState::TransitionOut && viewVortexManager->State() == ViewVortexState::Idle)
+        SetLeaving(false);
 }
 
 void IDisplayable::GoBackOnRequest(EventBuilder& events) {

@@ -94,6 +94,12 @@ protected:
 
 private:
     bool IsReady() const;
+    /// Whether a return asked for now is one too many: this displayable asked for one already, or is on its way out.
+    bool IsLeaving() const;
+    /// From a return asked for until the displayable is shown again, or the return is refused.
+    void SetLeaving(bool value);
+    /// Makes a return at once, and takes taps again if the navigation made none.
+    void ReturnNow(const std::function<void()>& request);
     void RegisterListeners();
     Task<> TransitionOutHooks(Ref<TransitionInfo> info);
     Task<> OutliveFrame();
@@ -102,6 +108,9 @@ private:
     DisplayableState displayableState = DisplayableState::None;
     Ref<TransitionInfo> currentTransitionInfo;
     std::optional<ForwardingRequest> forwardingTransition;
+    /// Set by a return asked for. Its view's taps are heard no more: the second tap of a double one, or a tap on the
+    /// window as it fades, would act on what the first has already changed, or close what lies under it.
+    bool leaving = false;
 };
 
 /// Subclasses and their controllers are default-constructible.

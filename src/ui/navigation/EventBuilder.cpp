@@ -60,6 +60,7 @@ std::vector<Observer::Listener>& Observer::Editable(const std::type_info& type) 
 }
 
 void Observer::Fire(const std::type_info& type, const void* event) {
+    if (muted) return;
     const auto found = events.find(type);
     if (found == events.end()) return;
     // Held for the raise: the listeners may change the observer's lists, or free the observer.

@@ -83,6 +83,10 @@ public:
 
     Event<ExceptionEventBase> OnGameException;
 
+protected:
+    /// Raises reach nobody meanwhile; the listeners stay.
+    bool muted = false;
+
 private:
     struct Listener {
         /// A method bound to its owner, or a function as small and plain, is kept in place; anything else on the heap.
@@ -148,6 +152,8 @@ class EventBuilder final : public Observer {
 public:
     /// Drops every listener of every event.
     void RemoveListeners() { Reset(); }
+    /// While muted, what the view fires is heard by nobody, as when the listeners are dropped, but they stay.
+    void SetMuted(bool value) { muted = value; }
 };
 
 }  // namespace Quorvel

@@ -21,6 +21,8 @@ public:
     virtual void OnTimerTick();
     /// The transition in failed, and no transition out will follow.
     virtual void OnAbandoned() {}
+    /// From the moment the displayable asks to leave until it is shown again: a view that can swallow touches does.
+    virtual void HoldTouches(bool /*held*/) {}
 
     /// The key of the view's template.
     virtual std::string OnGetViewKey() const = 0;

@@ -308,6 +308,57 @@ TEST_F(GearScreen, AnActionTappedWhileTheDetailOpensIsCarriedOut) {
     EXPECT_TRUE(gear->IsEquipped(*staff));
 }
 
+// A double tap on the detail's equip or unequip button, as the window still grows in, sends one request and closes the
+// window once: the second tap meets a window that is leaving, and the gear screen keeps its own way back. The first
+// answer may come before the window has grown in, or after: the taps come a few frames apart into the opening.
+TEST_F(GearScreen, ADoubleTapAsTheDetailOpensActsAndClosesOnce) {
+    OpenGearScreen();
+    const auto gear = CommonLocator::Get<IGearManagementApi>();
+    struct Case {
+        const char* name;
+        std::function<Ref<Component>()> opener;
+        Ref<UIButton> GearDetailWindowView::* button;
+        GearAction action;
+        bool equipped;
+    };
+    const Case cases[] = {
+        {"equip", [] { return Ref<Component>(Tile("Staff_Skeletal")); }, &GearDetailWindowView::EquipButton, Equip,
+         true},
+        {"unequip", [] { return Ref<Component>(WornIn(ItemSlot::Weapon)); }, &GearDetailWindowView::UnequipButton,
+         Unequip, false},
+    };
+    int sent = 0;
+    for (const int grown : {3, 4, 5}) {
+        ++sent;
+        for (const auto& [name, opener, button, action, equipped] : cases) {
+            const std::string at = std::string(name) + " after " + std::to_string(grown) + " frames";
+            TapOn(opener());
+            Ref<GearDetailWindowView> detail;
+            const auto pointOn = [&] {
+                detail = SceneNode::FindAnywhere<GearDetailWindowView>();
+                const auto& target = detail ? detail.Get()->*button : nullptr;
+                return target && target->IsActiveAndEnabled() ? Inspector::TapPoint(*target->GetSceneObject())
+                                                              : std::nullopt;
+            };
+            for (int frame = 0; frame < 30 && !pointOn(); ++frame) player.Step();
+            for (int frame = 0; frame < grown; ++frame) player.Step();
+            const auto point = pointOn();
+            ASSERT_TRUE(point) << at;
+            ASSERT_NE(CommonLocator::Get<IViewVortexManager>()->State(), ViewVortexState::Idle) << at << ": opening";
+            const auto item = detail->GearItemWidget->Item();
+            player.TapAt(*point);
+            player.TapAt(*point);
+            Play({"until GearManagementState 10", "wait 1"});
+            EXPECT_EQ(Requests(GearService, action), sent) << at;
+            EXPECT_EQ(gear->IsEquipped(*item), equipped) << at;
+            EXPECT_EQ(log.Errors(), std::vector<std::string>{}) << at;
+            EXPECT_EQ(CommonLocator::Get<IViewVortexManager>()->GetDisplayedName(), "GearManagementState") << at;
+        }
+    }
+    Play({"tap Battle", "until MainState 10"});
+    EXPECT_EQ(log.Errors(), std::vector<std::string>{});
+}
+
 // The gold that a level up pays leaves the top bar over the screen while the item's window stays open, for one level
 // as for as many as the wallet affords, and the bar shows then what it shows once the window has closed.
 TEST_F(GearScreen, TheTopBarShowsTheGoldLeftByALevelUpWhileTheWindowIsOpen) {

@@ -32,8 +32,18 @@ struct ProbeController : WindowController<ProbeView> {
     }
 };
 
+/// What a probe's own code asks, as a screen's handlers do.
+struct Asker {
+    virtual void GoBack() = 0;
+    /// As its view fires at a tap.
+    virtual void Tapped() = 0;
+};
+
 template <bool IsWindow>
-struct Probe : ClosableDisplayable<ProbeController<IsWindow>> {
+struct Probe : ClosableDisplayable<ProbeController<IsWindow>>, Asker {
+    void GoBack() override { this->SwitchToPreviousCheckpoint(); }
+    void Tapped() override { this->eventBuilder->template FireEvent<NextEvent>(); }
+
     Task<> Note(std::string step, std::string detail = "") {
         step = this->Name() + "." + step;
         if (!step.ends_with("forward") && !step.ends_with("tick")) steps.push_back(step + detail);
@@ -134,6 +144,50 @@ TEST_F(Navigation, TapsOpenAndCloseWindowsOverOneAnother) {
     TapAndSettle("BackButton");
     EXPECT_EQ(TakeErrors(), Lines{"No checkpoints in the stack!"});
     EXPECT_EQ(navigation->State(), ViewVortexState::Idle);
+}
+
+// A displayable that has asked to go back hears no more taps and asks no second time, whether it asked while it was
+// still coming in or once it was in: a second return would close what lies under it. One that the navigation sends
+// nowhere stays and takes taps again.
+TEST_F(Navigation, ADisplayableThatAskedToGoBackTakesNoMoreTapsAndGoesOnce) {
+    // A tap heard while asking asks no more, or the old way would never end.
+    const auto ask = [asking = std::make_shared<bool>(false)](IDisplayableSwitcher& from) {
+        if (std::exchange(*asking, true)) return;
+        auto& asker = dynamic_cast<Asker&>(from);
+        asker.GoBack();
+        asker.Tapped();
+        asker.GoBack();
+        *asking = false;
+    };
+    struct Case {
+        const char* name;
+        const char* step;
+        Lines steps;
+    };
+    const Case cases[] = {
+        {"once in",
+         "Mail.next",
+         {"Gift.lost", "Mail.in", "Mail.post", "Mail.next", "Mail.out", "Gift.gained", "Gift.post"}},
+        {"coming in", "Mail.in", {"Gift.lost", "Mail.in", "Mail.out", "Gift.gained", "Gift.post"}},
+    };
+    for (const auto& [name, step, expected] : cases) {
+        OpenAll({"Gift"});
+        scripts = {{step, ask}, {"Mail.next", ask}};
+        Open("Mail");
+        if (Top() == "Mail") TapAndSettle("More");
+        EXPECT_EQ(Steps(), expected) << name;
+        EXPECT_EQ(Top(), "Gift") << name;
+        EXPECT_EQ(TakeErrors(), Lines{}) << name;
+        scripts.clear();
+        GoBack();
+    }
+
+    scripts = {{"Home.next", [](IDisplayableSwitcher& from) { dynamic_cast<Asker&>(from).GoBack(); }}};
+    TapAndSettle("Onwards");
+    EXPECT_EQ(TakeErrors(), Lines{"No checkpoints in the stack!"});
+    scripts = {{"Home.next", Shows("Gift")}};
+    TapAndSettle("Onwards");
+    EXPECT_EQ(Top(), "Gift") << "The screen takes taps again";
 }
 
 TEST_F(Navigation, ATapDuringATransitionOrUnderAWindowDoesNothing) {
