@@ -207,6 +207,9 @@ Task<> MergeGearProgressPanel::RunSequence(Ref<IGearItem> oldItem, Ref<IGearItem
     if (newGearItemWidget) loads.push_back(Loaded(newGearItemWidget->Set(newItem, false)));
     co_await WhenAll(std::move(loads));
     SetTrigger(animatorTrigger ? *animatorTrigger : TriggerStartMerge);
+    // The animation starts, and shows the content over the screen, in the animators' update that follows; a tap before
+    // then would reach the merge button and send again the food that this merge took.
+    co_await NextFrame();
 }
 
 Task<> MergeGearProgressPanel::RunMassSequence(std::vector<Ref<IGearItem>> oldItems,

@@ -585,6 +585,25 @@ TEST_F(GearScreen, MergingFeedsTheKeptItemAndMergesOnce) {
     EXPECT_NEAR(olds[1], middle, 2.0f) << "The row of three stands off the middle";
 }
 
+// A double tap on merge, as fast as a finger makes one, merges once: the second tap comes as the answer to the first,
+// before the result has covered the screen, and would send the food that the first took.
+TEST_F(GearScreen, ADoubleTapOnMergeMergesOnce) {
+    PlayTheTutorial();
+    Play({"gear Soul_Scythe Common 6", "level 3", "tap Gear", "until GearManagementState 10", "tap Merge",
+          "until GearMergingState 10", "wait 1", "tap Soul_Scythe", "wait 1", "tap Soul_Scythe", "wait 0.5",
+          "tap Soul_Scythe", "wait 0.5"});
+    const auto view = SceneNode::FindAnywhere<GearMergingView>();
+    ASSERT_FALSE(view->MergeButton->LooksDisabled()) << "The recipe's two food are in";
+    const auto point = Inspector::TapPoint(*view->MergeButton->GetSceneObject());
+    ASSERT_TRUE(point);
+    player.TapAt(*point);
+    player.TapAt(*point);
+    Play({"wait 3"});
+    EXPECT_EQ(Requests(GearService, Merge), 1);
+    EXPECT_EQ(log.Errors(), std::vector<std::string>{});
+    EXPECT_EQ(CommonLocator::Get<IGearManagementApi>()->GetAllGear().size(), 4U) << "Two scythes were eaten";
+}
+
 // A merge and a merge-all that the server refuses are each logged once, under the handler of the button's event, and
 // leave the screen as it was: the kept item, its food and the whole inventory. The client here takes a rare scythe for
 // a common one, which the server knows better.
