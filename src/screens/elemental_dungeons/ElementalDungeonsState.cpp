@@ -6,6 +6,7 @@
 #include "framework/logging/Log.h"
 #include "game/downloads/RemoteBundlesDownloader.h"
 #include "game/formatting/FormattingManager.h"
+#include "game/redirections/RedirectWindowEvents.h"
 #include "game/widgets/CollectionEffect.h"
 #include "game/widgets/TopBarController.h"
 #include "game/widgets/UIAdButton.h"
@@ -41,6 +42,11 @@ constexpr EntityElement TabOrder[] = {EntityElement::Demonic, EntityElement::Ske
 constexpr float FadeSeconds = 0.1f;
 // Said as on the home screen's road: a stage opens once the one before it is won.
 constexpr const char* StageLockedTextId = "UI/States/Main/StageLocked";
+
+/// Whether the wallet covers the price of the next attempt; one for an advertisement costs nothing from it.
+bool CanPay(ICurrencyApi& wallet, const ElementalDungeonAttemptPurchase& price) {
+    return !price.CurrencyCost || !wallet.HasEnoughCurrency(*price.CurrencyCost)->HasError();
+}
 
 }  // namespace
 
@@ -273,8 +279,7 @@ Task<> ElementalDungeonsViewController::PopulateCurrentTab() {
     const auto price = ElementalDungeonDefinitionExtensions::GetAttemptCost(definition, progress);
     const bool forAd = price && !price->AdCost.IsEmpty();
     const bool buyable = price && ElementalDungeonDefinitionExtensions::CanBuyAttempt(definition, progress);
-    const bool affordable =
-        price && (!price->CurrencyCost || !currencyApi->HasEnoughCurrency(*price->CurrencyCost)->HasError());
+    const bool affordable = price && CanPay(*currencyApi, *price);
     SetActive(view->BuyTicketsGroup, buyable);
     SetActive(view->FullTicketsGroup, !buyable);
     if (view->DungeonIcon) co_await view->DungeonIcon->SetImage(definition.ElementImage.Asset2DKey);
@@ -483,6 +488,18 @@ Task<> ElementalDungeonsState::FinishDungeonUnlock(OpenTabEvent event) {
 
 Task<> ElementalDungeonsState::BuyAttempt(BuyAttemptEvent event) {
     const Ref<ElementalDungeonsState> self(this);
+    // The button's look follows the wallet once the tab is filled again, as after an unlock that took the gems: a tap
+    // before then finds the price out of reach, and is shown the way to the shop, as the shop shows it.
+    const auto& dungeon = event.Dungeon;
+    const auto price = dungeon && dungeon->ElementalDungeonDefinition && dungeon->ElementalDungeonProgress
+                           ? ElementalDungeonDefinitionExtensions::GetAttemptCost(*dungeon->ElementalDungeonDefinition,
+                                                                                  *dungeon->ElementalDungeonProgress)
+                           : nullptr;
+    if (price && !CanPay(*CommonLocator::Get<ICurrencyApi>(), *price)) {
+        ShowDisplayable("RedirectWindow", Boxed(Ref<Object>(Make<RedirectParameter>(RedirectionPlacements::SHOP_GEMS))))
+            .Forget();
+        co_return;
+    }
     const auto result = co_await elementalDungeonsApi->BuyAttempt(event.Dungeon);
     if (!result || result->HasError()) co_return;
     viewController->PopulateTopBar().Forget();

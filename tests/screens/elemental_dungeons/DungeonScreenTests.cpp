@@ -2,8 +2,10 @@
 
 #include "framework/core/CommonLocator.h"
 #include "game/notifications/Module.h"
+#include "game/redirections/RedirectWindowEvents.h"
 #include "game/widgets/Module.h"
 #include "game/widgets/RewardItemWidget.h"
+#include "game/widgets/UIPriceButton.h"
 #include "game_logic/currency/client/CurrencyApi.h"
 #include "game_logic/currency/shared/Currency.h"
 #include "game_logic/definitions/shared/StageDefinitions.h"
@@ -44,11 +46,16 @@ public:
         if (wallet) wallet->held -= 100;
         co_return Make<Result>();
     }
+    Task<Ref<Result>> BuyAttempt(Ref<ElementalDungeonModel>) override {
+        ++purchases;
+        co_return Make<Result>();
+    }
     bool refuseAttempt = false;
     /// The wallet that pays for an unlock, as the server takes its price.
     Ref<BlankCurrencyApi> wallet;
     int attempts = 0;
     int unlocks = 0;
+    int purchases = 0;
 };
 
 class Stages final : public BlankStageApi {
@@ -67,6 +74,18 @@ public:
 
 /// Stands for the battle, which a launch opens.
 class BattleState final : public Displayable<EmptyViewController> {};
+/// Stands for the way to the shop, with the placement it was shown for.
+class RedirectWindow final : public Displayable<EmptyViewController> {
+protected:
+    Task<> OnTransitionIn(Ref<TransitionInfo> info) override {
+        const auto parameter = info->GetData<RedirectParameter>();
+        shownFor = parameter ? std::optional(parameter->Placement) : std::nullopt;
+        co_return;
+    }
+
+public:
+    static inline std::optional<RedirectionPlacements> shownFor;
+};
 
 class DungeonScreen : public UiTest {
 protected:
@@ -77,6 +96,8 @@ protected:
         RegisterTypes<LevelCard, LevelCardsContentWrapper>();
         RegisterElementalDungeonsScreen();
         DeclareScreen<BattleState>();
+        DeclareWindow<RedirectWindow>();
+        RedirectWindow::shownFor.reset();
         const auto chapter = tables.Add<ChapterDefinition>(10, "Vault");
         chapter->ChapterOrder = 1;
         chapter->DisplayName = "Dungeon/Name/BoneVault";
@@ -151,6 +172,35 @@ TEST_F(DungeonScreen, OnlyTheUnlockedStagesPlayALockedOneSaysHowItOpensAndADoubl
     Step(2);
     EXPECT_EQ(stages->started, std::vector<int64_t>{101});
     EXPECT_EQ(dungeons->attempts, 1);
+}
+
+// A tap on the buy button that finds the gems gone, as when an unlock has just taken them and the tab has not yet been
+// filled again, shows the way to the shop and asks nothing of the dungeons, which would refuse it as an error.
+TEST_F(DungeonScreen, AnAttemptOutOfReachShowsTheWayToTheShop) {
+    const auto rung = Make<ElementalDungeonAttemptPurchase>();
+    rung->CurrencyCost = Transactions{MakeTransaction(2, 20)};
+    rung->AttemptsReward = 1;
+    dungeon->ElementalDungeonDefinition->AttemptPurchases = {rung};
+    dungeon->ElementalDungeonProgress->DailyAttemptsRemaining = 2;
+    wallet->checksPrices = true;
+    Open("ElementalDungeonsState");
+    const auto buy = Showing<ElementalDungeonsView>()->BuyAttemptButton;
+    ASSERT_TRUE(buy && buy->IsActiveAndEnabled());
+    ASSERT_FALSE(buy->LooksDisabled()) << "500 gems pay for it";
+
+    wallet->held = 10;
+    buy->Click();
+    Settle();
+    EXPECT_EQ(dungeons->purchases, 0);
+    EXPECT_EQ(Top(), "RedirectWindow");
+    EXPECT_EQ(RedirectWindow::shownFor, RedirectionPlacements::SHOP_GEMS);
+    EXPECT_EQ(TakeErrors(), std::vector<std::string>{});
+
+    GoBack();
+    wallet->held = 500;
+    buy->Click();
+    Settle();
+    EXPECT_EQ(dungeons->purchases, 1) << "Within reach, the attempt is bought";
 }
 
 TEST_F(DungeonScreen, AStageCardShowsItsWinAndFirstWinRewardsAndACardWithoutRewardsShowsNone) {
