@@ -62,10 +62,10 @@ class IAnalyticsHubManager;
 /// The game's analytics hub, or none before it is initialised.
 Ref<IAnalyticsHubManager> AccountAnalytics();
 
-/// Reports a sign-in through the analytics hub; before the hub exists, straight to the analytics pipeline.
 /// The analytics events of sign-ins.
 void RegisterAccountRecords();
 
+/// Reports a sign-in through the analytics hub; before the hub exists, straight to the analytics pipeline.
 void LogLoginResult(bool platformLogin, const std::string& result, const std::optional<std::string>& platformId,
                     const std::optional<std::string>& errorMessage);
 
