@@ -423,6 +423,11 @@ template <std::ranges::range Range>
 std::string Join(const Range& self, std::string_view separator) {
     return Text::Join(separator, self, [](const auto& item) { return Detail::JoinedTextOf(item); });
 }
+/// A null separator writes nothing between the elements.
+template <std::ranges::range Range>
+std::string Join(const Range& self, const char* separator) {
+    return Join(self, separator ? std::string_view(separator) : std::string_view());
+}
 template <std::ranges::range Range>
 std::string Join(const Range& self, char separator) {
     return Join(self, std::string_view(&separator, 1));

@@ -170,14 +170,18 @@ TEST(ListExtensions, ConvertsFiltersAndJoins) {
     EXPECT_EQ(ListExtensions::Join(Numbers{1, 2, 3}, '-'), "1-2-3");
 }
 
-// A null C string is an absent string: a join writes nothing for it, a search never matches it, and asking for its
-// own text is the null-reference error.
+// A null C string is an absent string: a join writes nothing for it, as element or as separator, a search never
+// matches it, and asking for its own text is the null-reference error.
 TEST(ListExtensions, TakesANullCStringAsAnAbsentString) {
     using CStrings = std::vector<const char*>;
     for (const auto& [items, expected] : std::vector<std::pair<CStrings, std::string>>{
              {{"a", nullptr, "b"}, "a,,b"}, {{nullptr}, ""}, {{nullptr, nullptr}, ","}, {{"a", nullptr}, "a,"}}) {
         EXPECT_EQ(ListExtensions::Join(items, ","), expected);
         EXPECT_EQ(ListExtensions::Join(items, ','), expected);
+    }
+    for (const char* separator : CStrings{nullptr}) {
+        EXPECT_EQ(ListExtensions::Join(CStrings{"a", nullptr, "b"}, separator), "ab");
+        EXPECT_EQ(ListExtensions::Join(Strings{"a", "b"}, separator), "ab");
     }
     for (const auto& [items, value, expected] : std::vector<std::tuple<CStrings, std::string, bool>>{
              {{nullptr, "Bone"}, "bone", true}, {{nullptr}, "", false}, {{"", nullptr}, "", true}}) {
