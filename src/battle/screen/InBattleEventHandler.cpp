@@ -110,9 +110,10 @@ Ref<SkillWindowParameters> InBattleEventHandler::FillLevelUpRecord(LevelUpInBatt
             if (handler && handler->levelUpRecord)
                 handler->Select(tree, ability, handler->levelUpRecord->IsThereNextLevelUp);
         };
-        // The window runs it as it closes.
+        // The window awaits it as it closes.
         levelUpRecord->ResumeAction = [self] {
-            if (const auto handler = self.Lock()) handler->OnSkillWindowClosed();
+            const auto handler = self.Lock();
+            return handler ? handler->OnSkillWindowClosed() : CompletedTask();
         };
         levelUpRecord->Reroll = [self](std::vector<ClassicAbilityOffer>& offers) {
             const auto handler = self.Lock();
@@ -183,9 +184,9 @@ Task<> InBattleEventHandler::ResumeAfterSkill() {
     co_await controller->BattleSession->SetPausedProgression(false);
 }
 
-void InBattleEventHandler::OnSkillWindowClosed() {
+Task<> InBattleEventHandler::OnSkillWindowClosed() {
     skillWindowOpen = false;
-    ResumeAfterSkill();
+    co_await ResumeAfterSkill();
 }
 
 void InBattleEventHandler::CloseSkillWindow() {

@@ -58,7 +58,8 @@ private:
     Task<> ResumeAfterSkill();
     /// The level that the offer of the tree named, for the analytics.
     static int32_t OfferedLevel(const std::vector<ClassicAbilityOffer>& offers, const Ref<IAbilityTree>& tree);
-    void OnSkillWindowClosed();
+    /// Ends once the battle and its progression go on.
+    Task<> OnSkillWindowClosed();
     Task<> Resume();
     /// True when the window is registered, and so was opened.
     bool Open(const std::string& window, Ref<Object> parameters) const;

@@ -9,6 +9,7 @@
 
 #include "battle/screen/InBattleEvents.h"
 #include "game_logic/definitions/shared/WaveDefinitions.h"
+#include "runtime/Task.h"
 
 namespace Tarnwick {
 
@@ -44,7 +45,8 @@ struct SkillWindowParameters : Object {
     bool AllowReroll = true;
     /// The ability is none for a classic offer.
     std::function<void(const Ref<IAbilityTree>&, const Ref<IAbilityDefinition>&)> SelectAction;
-    std::function<void()> ResumeAction;
+    /// Lets the battle go on; the window's closing waits for it.
+    std::function<Task<>()> ResumeAction;
     std::function<void(std::vector<ClassicAbilityOffer>&)> Reroll;
     std::function<void(std::vector<AbilityOffer>&)> AdvancedReroll;
 };

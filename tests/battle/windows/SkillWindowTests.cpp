@@ -5,14 +5,30 @@
 #include "battle/windows/skill/SkillChestWindow.h"
 #include "battle/windows/skill/SkillWindow.h"
 #include "framework/core/CommonLocator.h"
+#include "game/redirections/GameRedirections.h"
+#include "platform/assets/Assets.h"
 #include "platform/scene/Display.h"
 #include "platform/toolkit/Canvas.h"
 #include "platform/toolkit/Label.h"
 #include "support/allocations/AllocationCount.h"
 #include "ui/extension/ViewCache.h"
+#include "ui/navigation/DisplayableDefinition.h"
 
 namespace Tarnwick {
 namespace {
+
+/// Says whether the offer that takes the advertisements away may be shown now.
+class AdFreeOffer final : public IUiRedirectionManager {
+public:
+    bool CanRedirect(const std::string&) override { return false; }
+    bool IsVisible(const std::string&) override { return visible; }
+    Task<bool> Redirect(std::string, Ref<IDisplayableSwitcher>, Boxed) override { co_return false; }
+    Ref<IRedirection> GetRedirection(const std::string&) const override { return nullptr; }
+    void RegisterRedirection(const Ref<IRedirection>&) override {}
+    void UnregisterRedirection(const std::string&) override {}
+
+    bool visible = false;
+};
 
 class SkillWindowTest : public WindowsTest {
 protected:
@@ -29,7 +45,10 @@ protected:
             chosen.push_back(tree);
             EXPECT_FALSE(ability) << "A plain card names no ability.";
         };
-        record->ResumeAction = [this] { ++resumes; };
+        record->ResumeAction = [this] {
+            ++resumes;
+            return CompletedTask();
+        };
         return record;
     }
 
@@ -67,6 +86,63 @@ TEST_F(SkillWindowTest, ATapTakesOneCardAndTheLastChoiceResumesTheBattleOnce) {
     EXPECT_EQ(chosen.front(), trees[1]);
     EXPECT_EQ(resumes, 1);
     EXPECT_NE(Top(), "SkillWindow");
+}
+
+// The window's closing lasts until the battle goes on: the battle's next level-up may not find it gone before then.
+TEST_F(SkillWindowTest, TheLastChoiceClosesTheWindowOnlyOnceTheBattleGoesOn) {
+    const auto record = Offer(false);
+    TaskCompletionSource<void> battleGoesOn;
+    record->ResumeAction = [&battleGoesOn, this] {
+        ++resumes;
+        return battleGoesOn.GetTask();
+    };
+    Open("SkillWindow", Box(record));
+    StepSeconds(0.5f);
+    View()->LeftSkill->Button()->Click();
+    StepSeconds(1.0f);
+    EXPECT_EQ(resumes, 1);
+    EXPECT_EQ(navigation->State(), ViewVortexState::Transitioning) << "The closing waits for the battle.";
+    battleGoesOn.SetResult();
+    Settle();
+    EXPECT_NE(Top(), "SkillWindow");
+    EXPECT_EQ(resumes, 1);
+}
+
+// The window's ad-free button leads from the window itself, and shows again whether its offer stands each time the
+// window is back on top.
+TEST_F(SkillWindowTest, TheAdFreeButtonLeadsFromTheWindowAndIsRefreshedWhenTheWindowIsBackOnTop) {
+    RegisterRedirections();
+    const auto offers = Make<AdFreeOffer>();
+    CommonLocator::Register<IUiRedirectionManager>(offers);
+    AddTemplates(
+        "AdFreeProbe: {UIButton: {}, UiRedirectionButtonExtension: {checkVisibility: true, root: Badge}, /Badge: {}}");
+    DeclareDisplayable(DisplayableDefinition{
+        "Over", {.Type = DisplayableType::Window}, [] { return Ref<IDisplayable>(Make<EmptyState>()); }});
+    Open("SkillWindow", Box(Offer(false)));
+    StepSeconds(0.5f);
+    const auto view = View();
+    ChooseLeftAndClose();
+    const Ref<SceneObject> adFree = Assets::Instantiate("AdFreeProbe");
+    const auto button = adFree->GetComponent<UiRedirectionButtonExtension>();
+    view->AdFreeButton = button;
+    const auto badge = adFree->GetTransform()->Find("Badge")->GetSceneObject();
+    ASSERT_FALSE(badge->IsActiveSelf());
+
+    Open("SkillWindow", Box(Offer(false)));
+    StepSeconds(0.5f);
+    ASSERT_EQ(View(), view);
+    const auto open = As<SkillWindowViewController>(ISkillWindowController::Instance.Lock());
+    ASSERT_TRUE(open);
+    EXPECT_TRUE(button->DisplayableSwitcher.Lock());
+    EXPECT_EQ(button->DisplayableSwitcher.Lock(), open->DisplayableSwitcher.Lock());
+
+    offers->visible = true;
+    navigation->ShowDisplayable("Over", {});
+    Settle();
+    GoBack();
+    EXPECT_EQ(Top(), "SkillWindow");
+    EXPECT_TRUE(badge->IsActiveSelf()) << "Refreshed as the window regains the focus.";
+    view->AdFreeButton = nullptr;
 }
 
 TEST_F(SkillWindowTest, TheCardsGoFaceDownWithTheViewAndTheNextOfferDealsThemAgain) {

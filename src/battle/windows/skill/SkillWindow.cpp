@@ -53,11 +53,12 @@ size_t CardCount(const SkillWindowParameters& record) {
 }  // namespace
 
 void SkillWindowView::Describe(TypeBuilder<SkillWindowView> type) {
-    type.Base<AWindowView>().Fields(
-        FIELD(TitleText), FIELD(LeftSkill), FIELD(MiddleSkill), FIELD(RightSkill), FIELD(ActiveSkills),
-        FIELD(PassiveSkills), FIELD(BlessingSkill), FIELD(AnimatorsToTurnOff), FIELD(ActiveAddressable),
-        FIELD(PassiveAddressable), FIELD(EvolutionAddressable), FIELD(SkillRerollSection), FIELD(SkillRerollDelay),
-        FIELD(SkillRerollAdButton), FIELD(SkillCardControllers), FIELD(AdButton), FIELD(LearnedSkillPanel));
+    type.Base<AWindowView>().Fields(FIELD(TitleText), FIELD(LeftSkill), FIELD(MiddleSkill), FIELD(RightSkill),
+                                    FIELD(ActiveSkills), FIELD(PassiveSkills), FIELD(BlessingSkill),
+                                    FIELD(AnimatorsToTurnOff), FIELD(ActiveAddressable), FIELD(PassiveAddressable),
+                                    FIELD(EvolutionAddressable), FIELD(SkillRerollSection), FIELD(SkillRerollDelay),
+                                    FIELD(SkillRerollAdButton), FIELD(SkillCardControllers), FIELD(AdFreeButton),
+                                    FIELD(AdButton), FIELD(LearnedSkillPanel));
 }
 
 Ref<SkillPictures> PrepareSkillCards(const SkillWindowPreparation& preparation,
@@ -228,6 +229,7 @@ Task<> SkillWindowViewController::OnTransitionIn(Ref<TransitionInfo> info) {
             if (const auto controller = self.Lock()) controller->OnAdWatched(activity);
         };
     }
+    if (view->AdFreeButton) view->AdFreeButton->DisplayableSwitcher = DisplayableSwitcher;
     co_await Refresh(info->GetData<SkillWindowParameters>(), true);
     co_await view->Show();
     isOpenig = false;
@@ -491,8 +493,10 @@ Task<> SkillWindowViewController::SelectSkill(int32_t index) {
 }
 
 Task<> SkillWindowViewController::OnFocusGained(Ref<TransitionInfo>) {
-    if (const auto view = EnsuredView(); view && view->AdButton) view->AdButton->Refresh();
-    co_return;
+    const auto view = EnsuredView();
+    if (!view) co_return;
+    if (view->AdFreeButton) view->AdFreeButton->Refresh();
+    if (view->AdButton) view->AdButton->Refresh();
 }
 
 Task<> SkillWindowViewController::ShowDelayedSkillReroll() {
@@ -532,8 +536,7 @@ Task<> SkillWindow::OnTransitionIn(Ref<TransitionInfo> info) {
 }
 
 Task<> SkillWindow::OnTransitionOut(Ref<TransitionInfo>) {
-    if (parameters && parameters->ResumeAction) parameters->ResumeAction();
-    return CompletedTask();
+    if (parameters && parameters->ResumeAction) co_await parameters->ResumeAction();
 }
 
 Task<> SkillWindow::OnFocusGained(Ref<TransitionInfo> info) {

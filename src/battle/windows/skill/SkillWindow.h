@@ -9,6 +9,7 @@
 #include "battle/windows/LearnedSkills.h"
 #include "battle/windows/SkillCards.h"
 #include "battle/windows/SkillWindowInstance.h"
+#include "game/redirections/GameRedirections.h"
 #include "game/widgets/UIAdButton.h"
 #include "ui/extension/Window.h"
 
@@ -49,6 +50,8 @@ public:
     float SkillRerollDelay = 0;  // Seconds.
     Ref<UIAdButton> SkillRerollAdButton;
     std::vector<Ref<SkillCardController>> SkillCardControllers;
+    /// Leads to the offer that takes the advertisements away; where it stands is the template's. May be none.
+    Ref<UiRedirectionButtonExtension> AdFreeButton;
     Ref<UIAdButton> AdButton;
     /// May be none.
     Ref<LearnedSkillsPanelController> LearnedSkillPanel;
