@@ -34,7 +34,7 @@ namespace {
 
 // Queued icon changes may run after the widget is gone; they hold the image only while they run.
 Task<> SetImageWhileShown(Weak<UIAddressableImage> target, std::string iconKey) {
-    if (const auto live = target.Lock()) co_await live->SetImage(iconKey);
+    if (const auto live = target.Lock()) co_await live->SetImage(std::move(iconKey));
 }
 
 }  // namespace
@@ -53,7 +53,9 @@ void MinionCounterWidget::SetTimerActive(bool active) {
 
 void MinionCounterWidget::UpdateIcon(std::string iconKey) {
     const Weak<UIAddressableImage> target = image;
-    imageSettingQueue.Enqueue([target, iconKey]() { return SetImageWhileShown(target, iconKey); });
+    // The queue runs each change once, so the key moves along rather than being copied at each step.
+    imageSettingQueue.Enqueue(
+        [target, iconKey = std::move(iconKey)]() mutable { return SetImageWhileShown(target, std::move(iconKey)); });
 }
 
 bool MinionCounterWidget::InitFromMinion(std::string iconKey, int64_t minionId, int32_t owned) {

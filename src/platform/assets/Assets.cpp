@@ -58,10 +58,13 @@ void ForgetLoaded() {
     for (Shelf& shelf : shelves) shelf.Loaded.clear();
 }
 
-std::string Normalized(std::string_view key) {
-    std::string normalized(key);
-    std::ranges::replace(normalized, '\\', '/');
-    return normalized;
+/// The key with a slash for every backslash. Only a key that holds one is copied, into `turned`: a lookup of a loaded
+/// asset takes nothing from the heap, however long its key.
+std::string_view Normalized(std::string_view key, std::string& turned) {
+    if (key.find('\\') == std::string_view::npos) return key;
+    turned = key;
+    std::ranges::replace(turned, '\\', '/');
+    return turned;
 }
 
 bool HasEntry(const Shelf& shelf, std::string_view key) {
@@ -88,9 +91,10 @@ Ref<Asset> ReadEntry(Shelf& shelf, const std::string& key) {
     }
 }
 
-Ref<Asset> Take(Shelf& shelf, const std::string& key) {
-    if (const auto known = shelf.Loaded.GetOr(key)) return known;
+Ref<Asset> Take(Shelf& shelf, std::string_view wanted) {
+    if (const auto known = shelf.Loaded.GetOr(wanted)) return known;
     const ReferenceScope outsideAnyTemplate(nullptr);
+    const std::string key(wanted);
     Ref<Asset> asset = HasEntry(shelf, key) ? ReadEntry(shelf, key)
                        : shelf.From.Provide ? shelf.From.Provide(key)
                                             : nullptr;
@@ -100,7 +104,7 @@ Ref<Asset> Take(Shelf& shelf, const std::string& key) {
     return shelf.Loaded[key] = asset;
 }
 
-Ref<Object> FromTemplate(const Untyped::Narrower& fits, const std::string& key) {
+Ref<Object> FromTemplate(const Untyped::Narrower& fits, std::string_view key) {
     const Ref<SceneObject> root = Templates::Load(key);
     if (!root || fits(root.Get())) return root;
     const auto& components = root->GetAllComponents();
@@ -123,7 +127,8 @@ void Untyped::AddSource(const std::type_info& typeId, Source source) {
 
 Ref<Object> Untyped::Load(const std::type_info& typeId, const Narrower& fits, std::string_view rawKey) {
     if (rawKey.empty()) return nullptr;
-    const std::string key = Normalized(rawKey);
+    std::string turned;
+    const std::string_view key = Normalized(rawKey, turned);
     const TypeInfo& type = TypeOf(typeId);
     if (type.IsA(TypeOf<SceneNode>())) return FromTemplate(fits, key);
 
@@ -196,7 +201,8 @@ std::vector<std::string> KeysInSet(std::string_view setKey) {
 
 bool Exists(std::string_view rawKey) {
     if (rawKey.empty()) return false;
-    const std::string key = Normalized(rawKey);
+    std::string turned;
+    const std::string_view key = Normalized(rawKey, turned);
     return Content::Contains(TemplateFolder, key) || HasEntry(dataShelf, key) ||
            std::ranges::any_of(shelves, [&](Shelf& shelf) { return HasEntry(shelf, key); }) ||
            std::ranges::any_of(shelves, [&](Shelf& shelf) { return Take(shelf, key) != nullptr; });

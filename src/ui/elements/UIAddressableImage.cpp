@@ -27,7 +27,7 @@ Task<> UIAddressableImage::SetImage(std::string assetKey) {
         assets->ReleaseAsset(loaded);
     } else {
         SetSprite(loaded);
-        assignedKey = assetKey;
+        assignedKey = std::move(assetKey);
         GetSceneObject()->SetActive(true);
     }
 }

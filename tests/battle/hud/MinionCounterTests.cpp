@@ -2,10 +2,12 @@
 
 #include "battle/hud/MinionCounterWidget.h"
 #include "battle/hud/Module.h"
+#include "data/assets/AssetManager.h"
 #include "game/widgets/Module.h"
 #include "platform/tween/Module.h"
 #include "support/allocations/AllocationCount.h"
 #include "support/toolkit/InterfaceTest.h"
+#include "ui/elements/UIAddressableImage.h"
 #include "ui/extension/Module.h"
 
 namespace Tarnwick {
@@ -100,6 +102,42 @@ FlashingCounter:
         EXPECT_FLOAT_EQ(flash->Alpha, 0);
     }
     EXPECT_EQ(blocks[1], 0);
+}
+
+// A drawing's key is longer than the icons' emoji were, and longer than a string holds in place: an icon change
+// carries it along rather than copying it at each step, so that it costs the heap about what an emoji's did.
+TEST_F(MinionCounterTest, AnIconChangeByALongKeyTakesFromTheHeapNoMoreThanByAShortOne) {
+    const auto counter = ShowYaml(R"(
+IconCounter:
+  MinionCounterWidget: {image: Icon, counter: Count}
+  /Count(Text): {}
+  /Icon(LoadedIcon): {}
+)")
+                             ->GetComponent<MinionCounterWidget>();
+    NewComponent<AssetManager>()->Initialize();
+    const auto icon = Find("Icon")->GetComponent<UIAddressableImage>();
+    const std::string shortKeys[] = {"Hex_Hexbolt", "Hex_SoulNova"};
+    const std::string longKeys[] = {"Hex_HexboltEvolved", "Hex_SoulNovaEvolved"};
+    ASSERT_TRUE(counter->InitFromHex(shortKeys[0], 3));
+    const auto blocksOf = [&](const std::string(&keys)[2]) {
+        // Each key is shown first, so that its picture is loaded and the scene's lists have room before the count.
+        for (int round = 0; round < 2; ++round) {
+            for (const std::string& key : keys) counter->UpdateIcon(key);
+        }
+        int64_t most = 0;
+        for (const std::string& key : keys) {
+            const int64_t before = AllocationCount();
+            counter->UpdateIcon(key);
+            most = std::max(most, AllocationCount() - before);
+            EXPECT_EQ(icon->GetSprite()->GetKey(), key);
+        }
+        return most;
+    };
+    const int64_t byShort = blocksOf(shortKeys);
+    const int64_t byLong = blocksOf(longKeys);
+    // The widget keeps its own copy of the key that it is given, and the asset manager's load takes one; nothing else
+    // on the way copies it.
+    EXPECT_LE(byLong, byShort + 2) << "by a short key " << byShort << ", by a long one " << byLong;
 }
 
 }  // namespace

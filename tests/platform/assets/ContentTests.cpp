@@ -10,6 +10,7 @@
 #include "platform/scene/ActionList.h"
 #include "platform/scene/Scene.h"
 #include "runtime/OrderedMap.h"
+#include "support/allocations/AllocationCount.h"
 #include "support/scene/SceneFixture.h"
 
 namespace Quorvel {
@@ -165,6 +166,23 @@ TEST_F(ContentTest, LoadingAllOfAClassReadsEveryFileOfItsFolderOnceAndLeavesABad
     EXPECT_THROW(Assets::Load<Skin>("Torn"), ContentException);
     const Content::Reads after = Content::CountReads();
     EXPECT_EQ(after.Total(), before.Total());
+}
+
+// The interface asks for its pictures by key at each showing, and a drawing's key is often longer than a string holds
+// in place: a loaded asset is found again without a copy of its key. A key written with backslashes is the same key.
+TEST_F(ContentTest, ALoadedAssetIsFoundAgainByALongKeyWithNothingFromTheHeap) {
+    Content::AddFile("assets/skins.yaml", "Winter/CourtOfTheLongNight(Skin): {Tint: 0000ff}");
+    const std::string_view longKey = "Winter/CourtOfTheLongNight";
+    const auto skin = Assets::Load<Skin>(longKey);
+    ASSERT_TRUE(skin);
+    EXPECT_EQ(Assets::Load<Skin>("Winter\\CourtOfTheLongNight"), skin);
+    EXPECT_TRUE(Assets::Exists("Winter\\CourtOfTheLongNight"));
+
+    const int64_t before = AllocationCount();
+    const bool foundAgain = Assets::Load<Skin>(longKey) == skin && Assets::Exists(longKey);
+    const int64_t blocks = AllocationCount() - before;
+    EXPECT_TRUE(foundAgain);
+    EXPECT_EQ(blocks, 0);
 }
 
 TEST_F(ContentTest, ATemplateLoadsAsAScene) {
