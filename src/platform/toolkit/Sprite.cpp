@@ -20,6 +20,10 @@ bool IsGlyph(std::string_view text) {
     return layout.Glyphs.size() == 1 && layout.Glyphs.front().Glyph != 0;
 }
 
+bool ShowsEmoji(std::string_view key) {
+    return std::ranges::any_of(RichText::Parse(key, false).Characters, IsEmoji);
+}
+
 /// The four lines that divide one axis of a nine-slice; the borders give way when there is no room for both.
 std::array<float, 4> SliceLines(float start, float length, float low, float high) {
     const float fit = std::min(1.0f, std::abs(length) / std::max(low + high, 1e-6f)) * Math::Sign(length);
@@ -57,8 +61,10 @@ Ref<Sprite> Sprite::FromKey(const std::string& key) {
         sprite->Head = key.starts_with("Head:");
         return Assets::Load<Quorvel::Model>(sprite->Model) ? sprite : nullptr;
     }
+    // A letter of another script is its own picture; an emoji is not, for the game draws its pictures.
+    if (key.empty() || uint8_t(key.back()) < 0x80 || ShowsEmoji(key) || !IsGlyph(key)) return nullptr;
     sprite->Glyph = key;
-    return !key.empty() && uint8_t(key.back()) >= 0x80 && IsGlyph(key) ? sprite : nullptr;
+    return sprite;
 }
 
 void Sprite::OnLoaded() {

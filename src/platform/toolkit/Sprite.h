@@ -1,6 +1,7 @@
 // A picture for the interface, described under content/sprites: a panel, an icon of glyphs and shapes, or the portrait
-// of a model. Some keys need no entry: an emoji is its own picture, "Model:K" and "Head:K" are portraits of the model
-// K, and "K_Stroke" is the white silhouette that outlines K. Nothing is painted until it is first drawn.
+// of a model. Some keys need no entry: a letter of another script is its own picture (an emoji is none), "Model:K" and
+// "Head:K" are portraits of the model K, and "K_Stroke" is the white silhouette that outlines K. Nothing is painted
+// until it is first drawn.
 #pragma once
 
 #include "platform/assets/Asset.h"

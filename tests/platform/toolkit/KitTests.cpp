@@ -200,22 +200,23 @@ TEST_F(Kit, OnlyATextWithAKeyGetsALocaliser) {
     EXPECT_GT(PlaceOf("Items").height, 1000);
 }
 
-TEST_F(Kit, SpritesComeFromEntriesGlyphsAndStrokesButNotFromUnknownKeys) {
+// An emoji names no picture: the game draws its own.
+TEST_F(Kit, SpritesComeFromEntriesGlyphsAndStrokesButNotFromUnknownKeysOrEmoji) {
     for (const char* key : {"Coin", "Coin_Stroke", "Ж", "Ж_Stroke"}) {
         ASSERT_TRUE(Assets::Load<Sprite>(key)) << key;
         EXPECT_EQ(Assets::Load<Sprite>(key)->GetKey(), key);
     }
     for (const std::string& key : Assets::Keys<Sprite>()) EXPECT_TRUE(Assets::Load<Sprite>(key)) << key;
-    for (const char* key : {"_body", "Nothing_Stroke", "Model:Nobody", "naïveté"})
+    for (const char* key : {"_body", "Nothing_Stroke", "Model:Nobody", "naïveté", "💀", "🧙‍♂️_Stroke"})
         EXPECT_FALSE(Assets::Load<Sprite>(key)) << key;
 
     Content::AddFile("sprites/bad.yaml", "Bad: {Layers: [{Circle: [1, 2]}]}");
     EXPECT_THROW(Assets::Load<Sprite>("Bad"), ContentException);
 }
 
-// An emoji's glyph in a sprite, as its key or in a layer, counts as taken from the colour-emoji font when the sprite is
-// loaded and again when it is painted; a drawn one takes none. The candle has no selector of the emoji form, so that
-// the symbols' font makes it one glyph where the colour-emoji font is missing, and it still counts.
+// An emoji's glyph in a sprite's layer counts as taken from the colour-emoji font when the sprite is loaded and again
+// when it is painted; a drawn one takes none. The candle has no selector of the emoji form, so that the symbols' font
+// makes it one glyph where the colour-emoji font is missing, and it still counts.
 TEST_F(Kit, SpritesOfEmojiCountTheirGlyphsAndDrawnOnesDoNot) {
     Content::AddFile("sprites/tally.yaml",
                      "Drawn: {Layers: [{Circle: [50, 50, 30]}, {Glyph: \"?\"}]}\n"
@@ -223,7 +224,7 @@ TEST_F(Kit, SpritesOfEmojiCountTheirGlyphsAndDrawnOnesDoNot) {
     const struct {
         const char* Key;
         bool TakesEmoji;
-    } cases[] = {{"Drawn", false}, {"🪦", true}, {"Candle", true}};
+    } cases[] = {{"Drawn", false}, {"Candle", true}};
     for (const auto& [key, takesEmoji] : cases) {
         SCOPED_TRACE(key);
         const int64_t before = EmojiGlyphsTaken().Glyphs;
