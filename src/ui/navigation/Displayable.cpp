@@ -108,6 +108,10 @@ void IDisplayable::Abandon() {
     anyController->DespawnView(currentTransitionInfo);
 }
 
+void IDisplayable::Stayed() {
+    if (displayableState != DisplayableState::TransitionOut) SetLeaving(false);
+}
+
 // A window without animations closes inside the call that asks for it, while its own code is still on the stack.
 Task<> IDisplayable::OutliveFrame() {
     co_await NextFrame();

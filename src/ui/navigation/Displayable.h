@@ -40,6 +40,9 @@ public:
     Task<> TransitionOut(Ref<TransitionInfo> info);
     /// Takes the view away after a failed transition in.
     void Abandon();
+    /// The navigation has come to rest with nothing waiting and this displayable still shown: a return that it asked
+    /// for was refused or lost, so it takes taps again.
+    void Stayed();
 
     /// Every 100 ms of game time; passes the tick to the controller while idle.
     virtual void OnTimerTick();

@@ -30,6 +30,7 @@ public:
     void QueueDisplayable(std::string name, Boxed data) override;
     /// A show comes before a return to the last checkpoint, and that before one to the first.
     bool CheckAndShowDisplayable() override;
+    bool IsEmpty() const { return !queuedDisplayable && !queuedReturnToLast && !queuedReturnToFirst; }
 
 private:
     void Empty();

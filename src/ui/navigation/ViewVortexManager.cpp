@@ -139,7 +139,15 @@ Task<> ViewVortexManager::Run(std::function<Task<>()> sequence) {
     if (!outcome) Diagnostics::ReportException(outcome.Error);
     if (own != latestSequence) co_return;
     state = ViewVortexState::Idle;
+    if (displayableQueue.IsEmpty()) LetTheShownTakeTaps();
     if (!outcome) BackOutOfFailedShow();
+}
+
+// A return that a displayable queued while it was busy is served at the transition's end and may find nowhere to go,
+// and one that threw may have left it where it was: with nothing more to come, whatever is still shown takes taps.
+void ViewVortexManager::LetTheShownTakeTaps() {
+    for (const auto& window : windows.CurrentlyDisplayedWindows()) window->Instance()->Stayed();
+    if (const auto& screen = screens.CurrentlyDisplayedScreen()) screen->Instance()->Stayed();
 }
 
 // Something that never appeared cannot be closed by the player, and what it was to cover may have lost focus.

@@ -70,6 +70,7 @@ private:
 
     /// Gives the state to a new sequence, and takes it back when that ends in any way.
     Task<> Run(std::function<Task<>()> sequence);
+    void LetTheShownTakeTaps();
     void StartShow(std::string name, Boxed data, bool parsedData = true);
     Task<> Show(std::string name, Boxed data, bool parsedData);
     Task<> FollowLink(std::string url);

@@ -190,6 +190,19 @@ TEST_F(Navigation, ADisplayableThatAskedToGoBackTakesNoMoreTapsAndGoesOnce) {
     EXPECT_EQ(Top(), "Gift") << "The screen takes taps again";
 }
 
+// A return asked for while coming in waits for the transition's end; one that the navigation then finds nowhere to
+// make, as from the first screen, leaves the screen taking taps, where it went deaf to every button for good.
+TEST_F(Navigation, AQueuedReturnThatFindsNoCheckpointLeavesTheDisplayableTakingTaps) {
+    Open("Shop");
+    scripts = {{"Home.in", [](IDisplayableSwitcher& from) { dynamic_cast<Asker&>(from).GoBack(); }}};
+    GoBack();
+    EXPECT_EQ(TakeErrors(), Lines{"No checkpoints in the stack!"});
+    EXPECT_EQ(Top(), "Home");
+    scripts = {{"Home.next", Shows("Gift")}};
+    TapAndSettle("Onwards");
+    EXPECT_EQ(Top(), "Gift") << "The screen takes taps again";
+}
+
 TEST_F(Navigation, ATapDuringATransitionOrUnderAWindowDoesNothing) {
     const Vector2 underneath = *Inspector::TapPoint(*Showing<ProbeView>()->Next);
     int clicks = 0;
