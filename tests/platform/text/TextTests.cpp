@@ -212,11 +212,12 @@ TEST(WithoutTheColourEmojiFont, ATextWithAnEmojiShowsItsLettersAndAMissingGlyph)
     const fs::path folder = fs::temp_directory_path() / ("tarnwick-fonts-" + std::to_string(getpid()));
     fs::remove_all(folder);
     for (auto entry = fs::recursive_directory_iterator("/usr/share/fonts"); entry != fs::end(entry); ++entry) {
-        const fs::path copy = folder / fs::relative(entry->path(), "/usr/share/fonts");
+        // Lexically: the font folders hold links into other packages' folders, which a canonical path would follow.
+        const fs::path copy = folder / entry->path().lexically_relative("/usr/share/fonts");
         if (entry->is_directory() && !entry->is_symlink()) {
             fs::create_directories(copy);
         } else if (entry->path().filename() != "NotoColorEmoji.ttf") {
-            fs::create_symlink(entry->is_symlink() ? fs::read_symlink(entry->path()) : entry->path(), copy);
+            fs::create_symlink(entry->path(), copy);
         }
     }
 
