@@ -82,8 +82,8 @@ constexpr int DefaultWorstFrames = 5;
 constexpr float StuckSeconds = 12;
 /// Longer than any change of screen takes, a battle's loading included, which takes under 3 s.
 constexpr float StuckTransitionSeconds = 20;
-/// How often the stuck check looks: it probes the whole screen.
-/// How often the player looks at the screen, for a stuck screen and for what its texts show.
+/// How often the player looks at the screen, for a stuck screen and for what its texts show: each look probes the whole
+/// screen.
 constexpr int LookSteps = 15;
 /// How long "stage" waits for a launch under way, a change of screen included, to end.
 constexpr float StageIdleSeconds = 30;
