@@ -4,6 +4,7 @@
 // every other kind's at 48 pixels.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <set>
@@ -347,6 +348,54 @@ protected:
         return sprite;
     }
 
+    /// Of the pixels within the convex hull of what a sign covers, the share that is not its main colour: a gap, a
+    /// notch or a mark of another colour. 0 for a filled disc or any other plain blob.
+    static float SignDetail(const Raster& sign) {
+        const auto luminance = [](const uint8_t* pixel) {
+            return (0.2126f * pixel[0] + 0.7152f * pixel[1] + 0.0722f * pixel[2]) / 255;
+        };
+        using Point = std::pair<int, int>;
+        std::vector<Point> covered;
+        std::vector<float> shades;
+        for (int x = 0; x < sign.Width; ++x) {
+            for (int y = 0; y < sign.Height; ++y) {
+                if (sign.At(x, y)[3] >= 128) covered.emplace_back(x, y);
+                if (sign.At(x, y)[3] == 255) shades.push_back(luminance(sign.At(x, y)));
+            }
+        }
+        if (covered.size() < 3 || shades.empty()) return 0;
+        std::ranges::nth_element(shades, shades.begin() + shades.size() / 2);
+        const float main = shades[shades.size() / 2];
+        // The hull's corners, counter-clockwise, by the monotone chain over the points sorted by x.
+        const auto turn = [](Point o, Point a, Point b) {
+            return (a.first - o.first) * (b.second - o.second) - (a.second - o.second) * (b.first - o.first);
+        };
+        std::vector<Point> hull;
+        for (int pass = 0; pass < 2; ++pass) {
+            const size_t start = hull.size();
+            for (size_t index = 0; index < covered.size(); ++index) {
+                const Point point = pass == 0 ? covered[index] : covered[covered.size() - 1 - index];
+                while (hull.size() >= start + 2 && turn(hull[hull.size() - 2], hull.back(), point) <= 0) hull.pop_back();
+                hull.push_back(point);
+            }
+            hull.pop_back();
+        }
+        int inside = 0;
+        int detail = 0;
+        for (int x = 0; x < sign.Width; ++x) {
+            for (int y = 0; y < sign.Height; ++y) {
+                bool within = true;
+                for (size_t corner = 0; corner < hull.size() && within; ++corner)
+                    within = turn(hull[corner], hull[(corner + 1) % hull.size()], {x, y}) >= 0;
+                if (!within) continue;
+                ++inside;
+                const uint8_t* pixel = sign.At(x, y);
+                if (pixel[3] < 128 || std::abs(luminance(pixel) * 255 / pixel[3] - main) > 0.2f) ++detail;
+            }
+        }
+        return float(detail) / float(inside);
+    }
+
     /// Each kind has an icon of its own, drawn for the game, and no two kinds' icons look nearly alike at `Side`.
     static void ExpectToldApart(const std::string& family, const Icons& icons) {
         ASSERT_FALSE(icons.empty()) << family;
@@ -379,6 +428,22 @@ TEST_F(GameIcons, EveryGearKindHasItsOwnDrawnIcon) {
 
 TEST_F(GameIcons, EveryRuneKindHasItsOwnDrawnIcon) {
     ExpectToldApart("runes", RuneIcons());
+}
+
+// A rune's sign, carved into its stone over the glow, must read at 48 pixels: more than a patch of one colour, it has
+// marks of ink, notches or gaps inside its outline. The zombie's hand of thin fingers merged into a pale blob there.
+TEST_F(GameIcons, EveryRunesSignHasMarksInsideItsOutline) {
+    for (const auto& [kind, key] : RuneIcons()) {
+        SCOPED_TRACE(kind + " (" + key + ")");
+        const auto sprite = Drawn(key);
+        ASSERT_TRUE(sprite);
+        const auto glow = std::ranges::find_if(sprite->Layers.rbegin(), sprite->Layers.rend(),
+                                               [](const IconLayer& layer) { return layer.Blur > 0; });
+        ASSERT_NE(glow, sprite->Layers.rend()) << "no glow behind the sign";
+        const std::vector<IconLayer> sign(glow.base(), sprite->Layers.end());
+        // The ghost's, with two eyes and a mouth on a plain sheet, comes to 0.11; the zombie's blob came to 0.04.
+        EXPECT_GT(SignDetail(PaintIcon(sign, Side, Color::Clear, sprite->OutlineWidth)), 0.08f);
+    }
 }
 
 TEST_F(GameIcons, EveryScreenHasItsOwnDrawnIcon) {
