@@ -2,7 +2,6 @@
 
 #include "framework/core/CommonLocator.h"
 #include "game/notifications/Module.h"
-#include "game/redirections/RedirectWindowEvents.h"
 #include "game/widgets/Module.h"
 #include "game/widgets/RewardItemWidget.h"
 #include "game/widgets/UIPriceButton.h"
@@ -16,6 +15,7 @@
 #include "platform/toolkit/RectTransform.h"
 #include "screens/elemental_dungeons/DungeonComponents.h"
 #include "screens/elemental_dungeons/ElementalDungeonsState.h"
+#include "screens/redirect_window/RedirectWindow.h"
 #include "screens/stage_selection/LevelCards.h"
 #include "support/ads/BlankAdActivityApi.h"
 #include "support/app_services/AppServices.h"
@@ -74,17 +74,15 @@ public:
 
 /// Stands for the battle, which a launch opens.
 class BattleState final : public Displayable<EmptyViewController> {};
-/// Stands for the way to the shop, with the placement it was shown for.
-class RedirectWindow final : public Displayable<EmptyViewController> {
-protected:
-    Task<> OnTransitionIn(Ref<TransitionInfo> info) override {
-        const auto parameter = info->GetData<RedirectParameter>();
-        shownFor = parameter ? std::optional(parameter->Placement) : std::nullopt;
-        co_return;
-    }
-
+/// Where the redirect window's buttons lead: nowhere here.
+class NoRedirections final : public IUiRedirectionManager {
 public:
-    static inline std::optional<RedirectionPlacements> shownFor;
+    bool CanRedirect(const std::string&) override { return false; }
+    bool IsVisible(const std::string&) override { return true; }
+    Task<bool> Redirect(std::string, Ref<IDisplayableSwitcher>, Boxed) override { co_return false; }
+    Ref<IRedirection> GetRedirection(const std::string&) const override { return nullptr; }
+    void RegisterRedirection(const Ref<IRedirection>&) override {}
+    void UnregisterRedirection(const std::string&) override {}
 };
 
 class DungeonScreen : public UiTest {
@@ -96,8 +94,8 @@ protected:
         RegisterTypes<LevelCard, LevelCardsContentWrapper>();
         RegisterElementalDungeonsScreen();
         DeclareScreen<BattleState>();
-        DeclareWindow<RedirectWindow>();
-        RedirectWindow::shownFor.reset();
+        RegisterRedirectWindow();
+        CommonLocator::Register<IUiRedirectionManager>(Ref<IUiRedirectionManager>(Make<NoRedirections>()));
         const auto chapter = tables.Add<ChapterDefinition>(10, "Vault");
         chapter->ChapterOrder = 1;
         chapter->DisplayName = "Dungeon/Name/BoneVault";
@@ -193,8 +191,9 @@ TEST_F(DungeonScreen, AnAttemptOutOfReachShowsTheWayToTheShop) {
     Settle();
     EXPECT_EQ(dungeons->purchases, 0);
     EXPECT_EQ(Top(), "RedirectWindow");
-    EXPECT_EQ(RedirectWindow::shownFor, RedirectionPlacements::SHOP_GEMS);
+    EXPECT_TRUE(IsShowing("You need more gems"));
     EXPECT_EQ(TakeErrors(), std::vector<std::string>{});
+    Screenshot("dungeons_short_of_gems");
 
     GoBack();
     wallet->held = 500;
