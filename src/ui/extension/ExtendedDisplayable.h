@@ -32,8 +32,11 @@ protected:
     static Ref<T> GetPanel() {
         return CommonLocator::Get<IPanelManager>()->GetPanel<T>();
     }
+    /// Once it has transitioned out, it takes no panel: work of its own that outlasts it, as what it began when it last
+    /// gained focus, would show a panel that nobody holds, whose buttons lead nowhere.
     template <class T>
     Ref<T> AcquirePanel(bool show = true) {
+        if (State() == DisplayableState::TransitionOut) return GetPanel<T>();
         return As<T>(GetPanel<T>()->Acquire(this, show));
     }
     template <class T>

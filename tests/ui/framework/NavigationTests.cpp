@@ -32,17 +32,21 @@ struct ProbeController : WindowController<ProbeView> {
     }
 };
 
+struct BottomBar : APanel {};
+
 /// What a probe's own code asks, as a screen's handlers do.
 struct Asker {
     virtual void GoBack() = 0;
     /// As its view fires at a tap.
     virtual void Tapped() = 0;
+    virtual void TakeBar() = 0;
 };
 
 template <bool IsWindow>
 struct Probe : ClosableDisplayable<ProbeController<IsWindow>>, Asker {
     void GoBack() override { this->SwitchToPreviousCheckpoint(); }
     void Tapped() override { this->eventBuilder->template FireEvent<NextEvent>(); }
+    void TakeBar() override { this->template AcquirePanel<BottomBar>(); }
 
     Task<> Note(std::string step, std::string detail = "") {
         step = this->Name() + "." + step;
@@ -80,8 +84,6 @@ struct NotificationPermissionWindow : Probe<true> {
         co_return;
     }
 };
-
-struct BottomBar : APanel {};
 
 struct MailLink : AUiRedirectionButtonExtension {
     std::string Place() const override { return "Inbox"; }
@@ -367,6 +369,23 @@ TEST_F(Navigation, APanelsLinkActsForItsLatestHolder) {
     EXPECT_TRUE(bar->IsActiveAndEnabled());
     bar->Release(home);
     EXPECT_FALSE(bar->IsActiveAndEnabled());
+}
+
+// A screen's own work that ends after it has gone, as what it began when it last gained focus, takes back no panel: the
+// bar stays hidden, with no button that leads nowhere.
+TEST_F(Navigation, AScreenThatHasGoneTakesNoPanel) {
+    const auto bar = AddPanel("BottomBar")->GetComponent<BottomBar>();
+    auto& home = dynamic_cast<Asker&>(*navigation->GetDisplayedDisplayable());
+    home.TakeBar();
+    EXPECT_TRUE(bar->IsActiveAndEnabled());
+    scripts = {{"Home.out", [bar](IDisplayableSwitcher& from) { bar->Release(Ref<IDisplayableSwitcher>(&from)); }}};
+    Open("Shop");
+    EXPECT_FALSE(bar->IsActiveAndEnabled());
+    home.TakeBar();
+    EXPECT_FALSE(bar->IsActiveAndEnabled()) << "Home has gone";
+    GoBack();
+    home.TakeBar();
+    EXPECT_TRUE(bar->IsActiveAndEnabled()) << "Home is back";
 }
 
 TEST_F(Navigation, ThePermissionWindowOpensOnceARunningTransitionHasEnded) {
