@@ -375,7 +375,8 @@ protected:
             const size_t start = hull.size();
             for (size_t index = 0; index < covered.size(); ++index) {
                 const Point point = pass == 0 ? covered[index] : covered[covered.size() - 1 - index];
-                while (hull.size() >= start + 2 && turn(hull[hull.size() - 2], hull.back(), point) <= 0) hull.pop_back();
+                while (hull.size() >= start + 2 && turn(hull[hull.size() - 2], hull.back(), point) <= 0)
+                    hull.pop_back();
                 hull.push_back(point);
             }
             hull.pop_back();
