@@ -223,10 +223,13 @@ void ShapedText::ShapeParagraph(size_t begin, size_t end, const ShapingOptions& 
 
 ShapedText::Line ShapedText::MakeLine(size_t begin, size_t end) const {
     while (end > begin && IsSpace(source.Characters[end - 1])) --end;
-    Line line{begin, end, 0, begin == end ? 1.0f : 0.0f};
+    Line line{begin, end, 0, begin == end ? 1.0f : 0.0f, 0, begin == end ? capHeight : 0.0f};
     for (size_t i = begin; i < end; ++i) {
+        const CharacterStyle& style = source.StyleAt(i);
         line.Width += advances[i];
-        line.Scale = std::max(line.Scale, source.StyleAt(i).Scale);
+        line.Scale = std::max(line.Scale, style.Scale);
+        line.Low = std::min(line.Low, style.Rise);
+        line.High = std::max(line.High, style.Rise + capHeight * style.Scale);
     }
     return line;
 }
@@ -268,7 +271,7 @@ TextLayout ShapedText::Fit(const TextBox& box, Lines& lines) const {
         layout.LineCount = int(lines.Items.size());
         for (const Line& line : lines.Items) {
             layout.Width = std::max(layout.Width, line.Width * size);
-            layout.Height += line.Scale * box.LineHeight * size;
+            layout.Height += line.Height(box.LineHeight, capHeight) * size;
         }
         // The air above the first line and below the last may stick out of the box.
         const float inkHeight = layout.Height - (box.LineHeight - 0.9f) * size;
@@ -291,8 +294,10 @@ TextLayout ShapedText::Arrange(const TextBox& box) const {
     float top = (boxHeight - layout.Height) * AlignmentFactor(int(box.Alignment) >> 8);
     layout.Glyphs.reserve(glyphs.size());
     for (const Line& line : lines.Items) {
-        // Capitals are centred in their line, whatever the font says of its ascent, so that captions sit right.
-        const float baseline = top + (box.LineHeight + capHeight) / 2 * line.Scale * size;
+        // Capitals are centred in their line, whatever the font says of its ascent, so that captions sit right; so are
+        // the capitals of a line whose letters are raised or lowered, from the highest to the lowest.
+        const float height = line.Height(box.LineHeight, capHeight);
+        const float baseline = top + ((height - (line.High - line.Low)) / 2 + line.High) * size;
         float x = (boxWidth - line.Width * size) * AlignmentFactor(int(box.Alignment));
         for (const Glyph& glyph : glyphs) {
             if (glyph.Character < line.Begin || glyph.Character >= line.End) continue;
@@ -301,7 +306,7 @@ TextLayout ShapedText::Arrange(const TextBox& box) const {
                                      glyph.Advance * size});
             x += glyph.Advance * size;
         }
-        top += line.Scale * box.LineHeight * size;
+        top += height * size;
     }
     return layout;
 }

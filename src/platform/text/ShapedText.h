@@ -102,6 +102,12 @@ private:
         size_t End;
         float Width;
         float Scale;
+        /// How far the capitals of its letters reach below and above the baseline, `<voffset>` and `<size>` counted.
+        float Low;
+        float High;
+
+        /// From the line above, with room for what a letter's `<voffset>` moves beyond the largest capitals.
+        float Height(float lineHeight, float capHeight) const { return Scale * (lineHeight - capHeight) + High - Low; }
     };
 
     struct Lines {

@@ -77,6 +77,27 @@ TEST(ShapedText, ShrinksRatherThanSplittingAWord) {
     EXPECT_TRUE(Arrange("Necromancer", {.Width = width * 0.2f, .Height = 40, .MinFontSize = 30}).Overflows);
 }
 
+// A line's capitals are centred in its box, and so are they from the highest to the lowest where <voffset> raises or
+// lowers some of them: a figure written large and lowered otherwise sank out of the bar it was written on.
+TEST(ShapedText, CentresTheCapitalsOfALineWhoseLettersAreRaisedOrLowered) {
+    const float capHeight = Fonts::Get("Body").CapHeight();
+    for (const char* text : {"9666/500", "<voffset=-0.25em><size=200%>9666/</size></voffset>500",
+                             "x<voffset=0.5em><size=50%>2</size></voffset>", "<voffset=0.3em>up</voffset> and down"}) {
+        SCOPED_TRACE(text);
+        constexpr float Height = 100;
+        const TextLayout layout = Arrange(text, {.Height = Height, .FontSize = 40, .Wrap = false,
+                                                 .Alignment = TextAlignment::Center});
+        float top = Height;
+        float bottom = 0;
+        for (const PlacedGlyph& glyph : layout.Glyphs) {
+            top = std::min(top, glyph.Y - capHeight * glyph.Size);
+            bottom = std::max(bottom, glyph.Y);
+        }
+        EXPECT_EQ(layout.FontSize, 40);
+        EXPECT_NEAR(top, Height - bottom, 1) << "capitals from " << top << " to " << bottom;
+    }
+}
+
 TEST(ShapedText, ArabicJoinsRunsLeftwardsAndWrapsInReadingOrder) {
     const TextLayout word = Arrange("ببب");
     std::set<uint32_t> forms;

@@ -9,6 +9,7 @@
 #include "framework/core/CommonLocator.h"
 #include "game/formatting/FormattingManager.h"
 #include "game/notifications/Module.h"
+#include "game/widgets/CurrencyWidgets.h"
 #include "game/widgets/Module.h"
 #include "game/widgets/UIPriceButton.h"
 #include "game_logic/buildings/client/BuildingApi.h"
@@ -20,6 +21,8 @@
 #include "platform/render/RenderTexture.h"
 #include "platform/render/gpu/Bitmap.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/text/Fonts.h"
+#include "platform/toolkit/Image.h"
 #include "platform/toolkit/Label.h"
 #include "screens/town/BaseBuildingState.h"
 #include "screens/town/BuildingModel.h"
@@ -181,6 +184,69 @@ TEST_F(TownScreen, InAWideWindowTheGroundReachesBothEdges) {
     StepSeconds(1);
     EXPECT_LE(ground().x, 0.0f) << "Zoomed out";
     EXPECT_GE(ground().x + ground().width, 1280.0f) << "Zoomed out";
+    Display::SetSize(Display::DefaultSize);
+    Canvas::FitAllToDisplay();
+}
+
+/// Where the label's letters are drawn on the screen, with their outlines and the shadows below them.
+Rect InkOf(const Label& label) {
+    const auto rect = RectTransform::Of(label);
+    const Rect box = rect->GetRect();
+    const float outline = label.GetStyle() ? label.GetStyle()->OutlineWidth : 0;
+    const float shadow = label.GetStyle() ? label.GetStyle()->Shadow : 0;
+    Vector2 low{std::numeric_limits<float>::max()};
+    Vector2 high{std::numeric_limits<float>::lowest()};
+    for (const PlacedGlyph& glyph : label.GetTextLayout().Glyphs) {
+        const GlyphImage& image = glyph.Face->Image(glyph.Glyph);
+        if (image.Width <= 0) continue;
+        // The glyph's picture, y up from its pen, reaches as far as its distance field beyond the letter.
+        const Vector2 pen{box.x + glyph.X, box.Max().y - glyph.Y};
+        const float spread = FontFace::FieldSpread - outline;
+        low = Vector2::Min(
+            low, pen + Vector2{image.Left + spread, image.Top - image.Height + spread - shadow} * glyph.Size);
+        high = Vector2::Max(high, pen + Vector2{image.Left + image.Width - spread, image.Top - spread} * glyph.Size);
+    }
+    return BoundsOf(Rect::FromMinMax(low, high), rect->GetLocalToWorld());
+}
+
+// The wallet against the cheapest upgrade, written with the wallet's amount large, keeps its digits inside the bar
+// that it stands on, in the town and in a building's window, for a purse empty or full, upright and wide.
+TEST_F(TownScreen, TheFigureTowardsTheCheapestUpgradeStaysInsideItsBar) {
+    buildings->all[Forge]->LevelState = 1;
+    OpenTown();
+    const auto town = View()->BuildingProgressSlider->GetSceneObject()->GetComponent<UICurrencySlider>();
+    ASSERT_TRUE(town);
+    EXPECT_EQ(town->Number->GetPlainText(), "5000/500") << "The wallet's 5000 against the forge's 500";
+    // What a player sees as the bar: the town's track, which leaves out the room of the knob that it does without.
+    const RectTransform* track = RectTransform::Of(*town->GetTransform()->Find("Bar/Track"));
+    Widget(Forge)->DetailButton->Click();
+    Settle();
+    ASSERT_EQ(Top(), "BuildingDetailWindow");
+    const auto window = Showing<BuildingDetailWindowView>()->BuildingProgressSlider->GetSceneObject();
+    const auto inWindow = window->GetTransform()->FindDescendant("Slider")->GetSceneObject()->GetComponent<UICurrencySlider>();
+    ASSERT_TRUE(inWindow);
+    const std::vector<std::pair<Ref<UICurrencySlider>, const RectTransform*>> bars = {
+        {town, track}, {inWindow, RectTransform::Of(*inWindow)}};
+    for (const auto& [slider, bar] : bars) {
+        for (const Vector2Int size : {Display::DefaultSize, Vector2Int{1280, 720}}) {
+            Display::SetSize(size);
+            Canvas::FitAllToDisplay();
+            for (const int32_t gold : {0, 7, 9666, 123456, std::numeric_limits<int32_t>::max()}) {
+                SCOPED_TRACE(slider->GetSceneObject()->GetName() + " at " + std::to_string(size.x) + "x" +
+                             std::to_string(size.y) + ", " + std::to_string(gold) + " gold");
+                slider->SetProgressBarValues(gold, 500, true);
+                Step();
+                EXPECT_EQ(slider->Number->GetPlainText(), std::to_string(gold) + "/500");
+                const Rect inside = bar->GetScreenRect();
+                const Rect ink = InkOf(*slider->Number);
+                EXPECT_GE(ink.y, inside.y) << "below the bar by " << inside.y - ink.y;
+                EXPECT_LE(ink.Max().y, inside.Max().y) << "above the bar by " << ink.Max().y - inside.Max().y;
+                EXPECT_GE(ink.x, inside.x);
+                EXPECT_LE(ink.Max().x, inside.Max().x);
+            }
+        }
+    }
+    Screenshot("building_detail_progress");
     Display::SetSize(Display::DefaultSize);
     Canvas::FitAllToDisplay();
 }
