@@ -85,8 +85,8 @@ TEST(ShapedText, CentresTheCapitalsOfALineWhoseLettersAreRaisedOrLowered) {
                              "x<voffset=0.5em><size=50%>2</size></voffset>", "<voffset=0.3em>up</voffset> and down"}) {
         SCOPED_TRACE(text);
         constexpr float Height = 100;
-        const TextLayout layout = Arrange(text, {.Height = Height, .FontSize = 40, .Wrap = false,
-                                                 .Alignment = TextAlignment::Center});
+        const TextLayout layout =
+            Arrange(text, {.Height = Height, .FontSize = 40, .Wrap = false, .Alignment = TextAlignment::Center});
         float top = Height;
         float bottom = 0;
         for (const PlacedGlyph& glyph : layout.Glyphs) {

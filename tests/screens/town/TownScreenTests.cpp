@@ -202,8 +202,8 @@ Rect InkOf(const Label& label) {
         // The glyph's picture, y up from its pen, reaches as far as its distance field beyond the letter.
         const Vector2 pen{box.x + glyph.X, box.Max().y - glyph.Y};
         const float spread = FontFace::FieldSpread - outline;
-        low = Vector2::Min(
-            low, pen + Vector2{image.Left + spread, image.Top - image.Height + spread - shadow} * glyph.Size);
+        low = Vector2::Min(low,
+                           pen + Vector2{image.Left + spread, image.Top - image.Height + spread - shadow} * glyph.Size);
         high = Vector2::Max(high, pen + Vector2{image.Left + image.Width - spread, image.Top - spread} * glyph.Size);
     }
     return BoundsOf(Rect::FromMinMax(low, high), rect->GetLocalToWorld());
@@ -223,7 +223,8 @@ TEST_F(TownScreen, TheFigureTowardsTheCheapestUpgradeStaysInsideItsBar) {
     Settle();
     ASSERT_EQ(Top(), "BuildingDetailWindow");
     const auto window = Showing<BuildingDetailWindowView>()->BuildingProgressSlider->GetSceneObject();
-    const auto inWindow = window->GetTransform()->FindDescendant("Slider")->GetSceneObject()->GetComponent<UICurrencySlider>();
+    const auto inWindow =
+        window->GetTransform()->FindDescendant("Slider")->GetSceneObject()->GetComponent<UICurrencySlider>();
     ASSERT_TRUE(inWindow);
     const std::vector<std::pair<Ref<UICurrencySlider>, const RectTransform*>> bars = {
         {town, track}, {inWindow, RectTransform::Of(*inWindow)}};
