@@ -143,6 +143,28 @@ void ShapeRuns(std::u32string_view text, const std::vector<FontFace*>& faces, hb
     }
 }
 
+/// The glyphs that show an emoji. A glyph stands for its characters up to the next glyph's: a keycap's mark, or the
+/// selector that asks for an emoji's form, may follow a letter that a text font draws.
+template <typename Glyphs>
+int64_t CountEmoji(const Glyphs& glyphs, const RichText& source) {
+    const std::u32string& characters = source.Characters;
+    const auto isColour = [](const auto& glyph) { return glyph.Face->IsColor(); };
+    if (std::ranges::none_of(characters, IsEmoji) && std::ranges::none_of(glyphs, isColour)) return 0;
+
+    std::vector<uint32_t> starts;
+    starts.reserve(glyphs.size());
+    for (const auto& glyph : glyphs) starts.push_back(glyph.Character);
+    std::ranges::sort(starts);
+    return std::ranges::count_if(glyphs, [&](const auto& glyph) {
+        // A sprite's placeholder is drawn as its sprite, whatever face it fell to.
+        if (!source.StyleAt(glyph.Character).Sprite.empty()) return false;
+        if (isColour(glyph)) return true;
+        const auto next = std::ranges::upper_bound(starts, glyph.Character);
+        const size_t end = next == starts.end() ? characters.size() : *next;
+        return std::any_of(characters.begin() + glyph.Character, characters.begin() + ptrdiff_t(end), IsEmoji);
+    });
+}
+
 }  // namespace
 
 ShapedText::ShapedText(std::string_view text, const ShapingOptions& options)
@@ -155,13 +177,7 @@ ShapedText::ShapedText(std::string_view text, const ShapingOptions& options)
         if (end > begin) ShapeParagraph(begin, end, options);
         begin = end + 1;
     }
-    // A sprite's placeholder is drawn as its sprite, whatever face it fell to.
-    TallyEmoji(std::ranges::count_if(glyphs,
-                                     [&](const Glyph& glyph) {
-                                         return (glyph.Face->IsColor() || IsEmoji(characters[glyph.Character])) &&
-                                                source.StyleAt(glyph.Character).Sprite.empty();
-                                     }),
-               source);
+    TallyEmoji(CountEmoji(glyphs, source), source);
 }
 
 std::shared_ptr<const ShapedText> ShapedText::Of(std::string_view text, const ShapingOptions& options) {
@@ -326,8 +342,10 @@ bool IsEmoji(char32_t character) {
     constexpr char32_t FirstPictograph = 0x2190;
     const bool isFlagLetter = character >= 0x1F1E6 && character <= 0x1F1FF;
     const bool isTag = character >= 0xE0020 && character <= 0xE007F;
+    // A skin tone shows as a swatch of its own.
+    const bool isSkinTone = character >= 0x1F3FB && character <= 0x1F3FF;
     const bool asksForEmoji = character == 0xFE0F || character == 0x20E3;
-    if (isFlagLetter || isTag || asksForEmoji) return true;
+    if (isFlagLetter || isSkinTone || isTag || asksForEmoji) return true;
     return character >= FirstPictograph && character <= 0x10FFFF &&
            utf8proc_get_property(utf8proc_int32_t(character))->boundclass == UTF8PROC_BOUNDCLASS_EXTENDED_PICTOGRAPHIC;
 }

@@ -225,6 +225,23 @@ TEST(WithoutTheColourEmojiFont, MachineProcess) {
     }
     EXPECT_EQ(EmojiGlyphsTaken().Glyphs - before, 1);
     EXPECT_TRUE(PaintGlyph("💀").IsEmpty()) << "No picture to paint";
+
+    // An emoji's form that a text font takes counts too: a keycap, a letter that asks for the emoji's form, a flag, a
+    // skin tone; a sprite's placeholder does not.
+    for (const auto& [text, counts] : std::initializer_list<std::pair<std::string_view, bool>>{
+             {"Press 1\uFE0F\u20E3", true},
+             {"Press #\u20E3", true},
+             {"\u00A9\uFE0F 2027", true},
+             {"\u2122\uFE0F", true},
+             {"Speak \U0001F1EB\U0001F1F7", true},
+             {"Tone \U0001F3FD", true},
+             {"Win <sprite=Coin> 5 \u00A9 \u2122 \u2192 #1", false},
+         }) {
+        SCOPED_TRACE(text);
+        const int64_t glyphs = EmojiGlyphsTaken().Glyphs;
+        (void)ShapedText(text, {});
+        EXPECT_EQ(EmojiGlyphsTaken().Glyphs - glyphs > 0, counts);
+    }
     EXPECT_THROW(Fonts::SetFolders({}), std::logic_error) << "The faces are open";
 }
 
