@@ -44,7 +44,8 @@ void CollectScalars(const ContentNode& node, std::vector<ContentNode>& scalars) 
 /// "file:line: the emoji in the text" for each place that holds any.
 std::vector<std::string> PlacesWithEmoji(const std::string& path) {
     std::vector<std::string> places;
-    if (path.ends_with(".yaml")) {
+    // A JSON file is a YAML document too, read so that its escaped characters count as what they stand for.
+    if (path.ends_with(".yaml") || path.ends_with(".json")) {
         std::vector<ContentNode> scalars;
         CollectScalars(Content::ReadFile(path), scalars);
         for (const ContentNode& scalar : scalars) {
@@ -65,6 +66,41 @@ std::vector<std::string> PlacesWithEmoji(const std::string& path) {
         begin = end + 1;
     }
     return places;
+}
+
+// Every form of emoji is found where a player could see it, in a key or a value however it is quoted or escaped, and
+// none in a comment.
+TEST(ContentPictures, FindEveryFormOfEmojiOutsideComments) {
+    const struct {
+        std::string_view Text;
+        std::vector<std::string> Places;
+    } cases[] = {
+        {"Icon: \"\u26A1\"  # a bolt\nName: Bone Spear # \U0001F9B4\n# \U0001F480 in a comment\n", {":1: \u26A1"}},
+        {"Name: \"Bone # \U0001F9B4\"\nTitle: 'Gift # \U0001F381' # \u2B50\n", {":1: \U0001F9B4", ":2: \U0001F381"}},
+        {"Flag: \U0001F1EB\U0001F1F7\nKey: \"1\uFE0F\u20E3\"\nSkull: \u2620\uFE0F\nMage: "
+         "\U0001F9D9\u200D\u2642\uFE0F\n",
+         {":1: \U0001F1EB\U0001F1F7", ":2: \uFE0F\u20E3", ":3: \u2620\uFE0F", ":4: \U0001F9D9\u2642\uFE0F"}},
+        {"Watch: \u231A\nStar: \u2B50\nMelt: \U0001FAE0\nTone: \U0001F3FD\nEscaped: \"\\U0001F480\"\n",
+         {":1: \u231A", ":2: \u2B50", ":3: \U0001FAE0", ":4: \U0001F3FD", ":5: \U0001F480"}},
+        {"\U0001F381: Gift\nText: |\n  A line\n  Then a gift \U0001F381 # not a comment\n",
+         {":1: \U0001F381", ":2: \U0001F381"}},
+        {"Plain: \"A \u2192 B \u2022 \u2713 \u00A9 \u2122 \u00AB\u00BB \u2014 <sprite=Coin> #1\"\n", {}},
+    };
+    for (const auto& [text, expected] : cases) {
+        SCOPED_TRACE(text);
+        Content::AddFile("texts/probe.yaml", std::string(text));
+        std::vector<std::string> places = PlacesWithEmoji("texts/probe.yaml");
+        Content::RemoveAddedFiles();
+        ASSERT_EQ(places.size(), expected.size());
+        for (size_t i = 0; i < places.size(); ++i) {
+            EXPECT_TRUE(places[i].starts_with("content/texts/probe.yaml" + expected[i])) << places[i];
+        }
+    }
+    Content::AddFile("files/probe.json", "{\n  \"Label\": \"Go\",\n  \"Icon\": \"Zap \\u26A1\"\n}\n");
+    const std::vector<std::string> places = PlacesWithEmoji("files/probe.json");
+    Content::RemoveAddedFiles();
+    ASSERT_EQ(places.size(), 1u);
+    EXPECT_TRUE(places[0].starts_with("content/files/probe.json:3: \u26A1")) << places[0];
 }
 
 TEST(ContentPictures, HoldNoEmojiOutsideComments) {
