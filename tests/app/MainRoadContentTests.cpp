@@ -16,24 +16,35 @@
 #include "game_logic/definitions/shared/ProjectileDefinitions.h"
 #include "game_logic/definitions/shared/StageDefinitions.h"
 #include "game_logic/definitions/shared/WaveDefinitions.h"
+#include "game_logic/elemental_dungeons/shared/ElementalDungeonRecords.h"
+#include "game_logic/settings/shared/GameSettingsDefinition.h"
 #include "platform/assets/Tables.h"
+#include "platform/scene/Display.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/toolkit/Canvas.h"
+#include "platform/toolkit/RectTransform.h"
+#include "screens/library/LibraryEnemyDetailWindow.h"
 #include "support/app_services/AppServices.h"
 #include "support/tables/TestTables.h"
+#include "support/toolkit/InterfaceTest.h"
 
 namespace Tarnwick {
 namespace {
+
+/// Every table of content/, as the game reads it.
+void LoadShippedTables(TestTables& tables) {
+    for (const DefinitionType& type : AllowedDefinitionTypes()) {
+        const auto rows = Tables::ReadRows(type.TableName());
+        tables.Content->Definitions[type.TableName()] =
+            ISerializableDataTable::FromJsonText(Tables::ToJson(type.TableName(), rows), *type.Table);
+    }
+}
 
 class MainRoadContent : public testing::Test {
 protected:
     static void SetUpTestSuite() { RegisterModules(); }
 
-    MainRoadContent() {
-        for (const DefinitionType& type : AllowedDefinitionTypes()) {
-            const auto rows = Tables::ReadRows(type.TableName());
-            tables.Content->Definitions[type.TableName()] =
-                ISerializableDataTable::FromJsonText(Tables::ToJson(type.TableName(), rows), *type.Table);
-        }
-    }
+    MainRoadContent() { LoadShippedTables(tables); }
 
     template <class TRow>
     std::vector<Ref<TRow>> Rows() const {
@@ -116,6 +127,75 @@ TEST_F(MainRoadContent, EveryDemonHasALibraryRecordThatItsKillsOpen) {
     const auto demons = Rows<EnemyDefinition>();
     EXPECT_GE(demons.size(), 40u);
     for (const auto& demon : demons) EXPECT_TRUE(covered.contains(demon->Id)) << demon->Name << " has no record";
+}
+
+class LibraryRowContent : public InterfaceTest {
+protected:
+    static void SetUpTestSuite() { RegisterModules(); }
+
+    LibraryRowContent() { LoadShippedTables(tables); }
+
+    AppServices services;
+    TestTables tables;
+};
+
+// The demon detail window's "Found in" row holds a tile for every chapter of every road that fields the demon: for the
+// demon found in the most, each tile lies whole inside the window's panel, upright, with none over another.
+TEST_F(LibraryRowContent, TheFoundInRowFitsThePanelForTheDemonFoundInTheMostChapters) {
+    const auto& content = *tables.Content;
+    const auto settings = content.FirstOrDefault<GameSettingsDefinition>();
+    ASSERT_TRUE(settings);
+    std::vector<int64_t> roads = {settings->BaseChapterProgressionDefinitionId,
+                                  settings->HellChapterProgressionDefinitionId};
+    for (const auto& dungeon : content.GetAll<ElementalDungeonDefinition>())
+        roads.push_back(dungeon->ChapterProgressDefinitionId);
+    size_t most = 0;
+    std::string mostName;
+    for (const auto& record : content.GetAll<LibraryRecordDefinition>()) {
+        const auto enemy = As<LibraryRecordEnemy>(record->Data);
+        if (!enemy) continue;
+        std::vector<int64_t> ids;
+        for (const auto& each : enemy->Enemies.value_or(std::vector<Selection<IEnemyDefinition>>{}))
+            ids.push_back(each.DefinitionId);
+        if (ids.empty()) ids.push_back(enemy->Enemy.DefinitionId);
+        size_t found = 0;
+        for (const int64_t road : roads) {
+            const auto progression = content.Find<ChapterProgressionDefinition>(road);
+            ASSERT_TRUE(progression) << road;
+            found +=
+                LibraryEnemyDetailWindowController::GenerateStageIconsForEnemies(ids, *progression, 0, content).size();
+        }
+        if (found > most) std::tie(most, mostName) = std::tuple(found, record->Name);
+    }
+    ASSERT_GE(most, 7u) << "the row of the tour's Imp";
+
+    const auto window = Show("LibraryEnemyDetailView");
+    const auto view = window->GetComponent<LibraryEnemyDetailWindowView>();
+    ASSERT_TRUE(view && view->StageIconPrefab && view->StageContentArea);
+    window->SetActive(true);  // As the window shows itself once it is filled.
+    std::vector<Ref<SceneObject>> tiles;
+    for (size_t i = 0; i < most; ++i) {
+        tiles.push_back(Instantiate(view->StageIconPrefab, view->StageContentArea)->GetSceneObject());
+        tiles.back()->SetActive(true);
+    }
+    Display::SetSize({540, 960});
+    Canvas::FitAllToDisplay();
+    Step(3);
+    const Rect panel = RectTransform::Of(*view->GetTransform()->Find("Frame/Chapters"))->GetScreenRect();
+    std::vector<Rect> shown;
+    for (const auto& tile : tiles) {
+        const Rect rect = RectTransform::Of(*tile)->GetScreenRect();
+        SCOPED_TRACE(mostName + " tile " + std::to_string(shown.size() + 1) + " of " + std::to_string(most));
+        EXPECT_GE(rect.x, panel.x);
+        EXPECT_LE(rect.x + rect.width, panel.x + panel.width);
+        EXPECT_GE(rect.y, panel.y);
+        EXPECT_LE(rect.y + rect.height, panel.y + panel.height);
+        EXPECT_NEAR(rect.width, rect.height, 1.0f);
+        for (const Rect& other : shown) EXPECT_FALSE(rect.Overlaps(other));
+        shown.push_back(rect);
+    }
+    Display::SetSize(Display::DefaultSize);
+    Canvas::FitAllToDisplay();
 }
 
 /// The headings of one volley of a spread, in degrees from the aim (from the world's forward for one that ignores the
