@@ -242,6 +242,19 @@ TEST_F(DungeonScreen, ALockedStagesLockLeavesItsNameAndRewardsInSight) {
     EXPECT_TRUE(OverflowingTexts().empty()) << ::testing::PrintToString(OverflowingTexts());
 }
 
+// The element's faint portrait stands clear of the name, the countdown and the attempts' texts and buttons, whether
+// the attempts are full or one can be bought.
+TEST_F(DungeonScreen, TheBackdropLeavesTheHeaderAndTheAttemptsInSight) {
+    Open("ElementalDungeonsState");
+    const auto content = Showing<ElementalDungeonsView>()->GetTransform()->Find("Content");
+    const auto rect = [&](std::string_view path) { return RectTransform::Of(*content->Find(path))->GetScreenRect(); };
+    const Rect backdrop = rect("Backdrop");
+    ASSERT_FALSE(backdrop.IsEmpty());
+    for (const auto part : {"Header", "Reset", "Attempts/Tickets", "Attempts/Full/Count", "Attempts/Full/Note",
+                            "Attempts/Buy/Count", "Attempts/Buy/Pay", "Attempts/Buy/Watch"})
+        EXPECT_FALSE(backdrop.Overlaps(rect(part))) << part;
+}
+
 TEST_F(DungeonScreen, AClosedDungeonStartsNothingAndARefusedAttemptAbandonsTheStage) {
     dungeon->ElementalDungeonProgress->IsUnlocked = false;
     // A dungeon battle's result opens the screen on its dungeon, open today or not.

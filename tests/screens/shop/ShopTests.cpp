@@ -577,15 +577,18 @@ TEST_F(Shop, TheOfferRoadsFreePillLeavesTheStepsNameClear) {
     }
 }
 
-// A locked step of the offer road wears its lock where it leaves the step in sight: neither its name nor its rewards'
-// icons and amounts lie under it, nor any other step of the road, whose rows run one under the other.
-TEST_F(Shop, TheOfferRoadsLockLeavesTheRewardsInSight) {
+// A locked step of the offer road wears its lock, and a collected one its check, where it leaves the step in sight:
+// neither its name nor its rewards' icons and amounts lie under it, nor any other step of the road, whose rows run one
+// under the other.
+TEST_F(Shop, TheOfferRoadsLockAndCheckLeaveTheRewardsInSight) {
     AddPanel("ConfirmPurchasePanel");
     const std::vector<std::string> names{"First step", "Second step", "Third step", "Fourth step"};
     auto road = Make<SequentialRoadCollectionBlock>();
     for (size_t i = 0; i < names.size(); ++i) {
         const auto id = static_cast<int64_t>(60 + i);
-        Item(id, names[i], {MakeTransaction(Gold, 5)});
+        // The first step is free, so that it is collected with a tap.
+        Item(id, names[i],
+             i == 0 ? std::vector<Ref<CurrencyTransactionDefinition>>{} : std::vector{MakeTransaction(Gold, 5)});
         road->StoreItems.push_back(Element(id, "ShopRoadTile"));
     }
     road->Hours = 24;
@@ -601,33 +604,39 @@ TEST_F(Shop, TheOfferRoadsLockLeavesTheRewardsInSight) {
     event->ShopCategoryName = "Road";
     Open("ShopPopupWindow", Boxed(Ref<Quorvel::Object>(event)));
     StepSeconds(0.5f);
+    root->FindInChildren<ShopItemWidget>()->ClaimButton()->Click();
+    StepSeconds(1);
+    ASSERT_EQ(store->purchases, (std::vector<std::string>{"First step"}));
     const auto tiles = root->FindAllInChildren<ShopItemWidget>();
     ASSERT_EQ(tiles.size(), names.size());
-    int locks = 0;
+    std::map<std::string, int> marks;
     for (const auto& tile : tiles) {
-        const auto lock = tile->GetTransform()->Find("Locked");
-        if (!lock->GetSceneObject()->IsActiveInHierarchy()) continue;
-        ++locks;
-        const auto name = tile->ItemModel()->Definition()->Name;
-        const Rect shown = RectTransform::Of(*lock)->GetScreenRect();
-        int inSight = 0;
-        for (const auto& part :
-             tile->GetTransform()->Find("Rewards")->GetSceneObject()->FindAllInChildren<RectTransform>()) {
-            const auto& partName = part->GetSceneObject()->GetName();
-            if (partName != "Icon" && partName != "Amount") continue;
-            ++inSight;
-            EXPECT_FALSE(shown.Overlaps(part->GetScreenRect())) << name << ": the lock covers a reward's " << partName;
-        }
-        EXPECT_GE(inSight, 2) << name << ": a reward's icon and its amount";
-        EXPECT_FALSE(shown.Overlaps(RectTransform::Of(*tile->GetTransform()->Find("Name"))->GetScreenRect()))
-            << name << ": a name as wide as the tile runs under the lock";
-        for (const auto& other : tiles) {
-            if (other != tile)
-                EXPECT_FALSE(shown.Overlaps(RectTransform::Of(*other->GetTransform())->GetScreenRect()))
-                    << name << "'s lock lies on " << other->ItemModel()->Definition()->Name;
+        for (const auto mark : {"Locked", "Done"}) {
+            const auto shownMark = tile->GetTransform()->Find(mark);
+            if (!shownMark->GetSceneObject()->IsActiveInHierarchy()) continue;
+            ++marks[mark];
+            const auto name = tile->ItemModel()->Definition()->Name + "'s " + mark;
+            const Rect shown = RectTransform::Of(*shownMark)->GetScreenRect();
+            int inSight = 0;
+            for (const auto& part :
+                 tile->GetTransform()->Find("Rewards")->GetSceneObject()->FindAllInChildren<RectTransform>()) {
+                const auto& partName = part->GetSceneObject()->GetName();
+                if (partName != "Icon" && partName != "Amount") continue;
+                ++inSight;
+                EXPECT_FALSE(shown.Overlaps(part->GetScreenRect())) << name << " covers a reward's " << partName;
+            }
+            EXPECT_GE(inSight, 2) << name << ": a reward's icon and its amount";
+            EXPECT_FALSE(shown.Overlaps(RectTransform::Of(*tile->GetTransform()->Find("Name"))->GetScreenRect()))
+                << name << ": a name as wide as the tile runs under it";
+            for (const auto& other : tiles) {
+                if (other != tile)
+                    EXPECT_FALSE(shown.Overlaps(RectTransform::Of(*other->GetTransform())->GetScreenRect()))
+                        << name << " lies on " << other->ItemModel()->Definition()->Name;
+            }
         }
     }
-    EXPECT_EQ(locks, 3) << "Every step after the first waits for the one before";
+    EXPECT_EQ(marks, (std::map<std::string, int>{{"Done", 1}, {"Locked", 2}}))
+        << "The first step is collected, the second open, and every step after it waits for the one before";
     EXPECT_TRUE(OverflowingTexts().empty()) << ::testing::PrintToString(OverflowingTexts());
     Screenshot("shop_road_locked");
 }
