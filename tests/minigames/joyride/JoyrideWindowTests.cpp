@@ -12,6 +12,8 @@
 #include "minigames/joyride/JoyrideResultWindows.h"
 #include "minigames/joyride/JoyrideWindow.h"
 #include "platform/toolkit/Canvas.h"
+#include "platform/toolkit/Label.h"
+#include "platform/toolkit/RectTransform.h"
 #include "support/app_services/AppServices.h"
 #include "support/tables/TestTables.h"
 #include "support/ui/UiTest.h"
@@ -157,6 +159,30 @@ TEST_F(Joyride, ShowsTheRewardAndTheRunsLeftAndStartsARunForTheBaseReward) {
     ASSERT_FALSE(HomeProbe::results.empty());
     ASSERT_TRUE(HomeProbe::results.back());
     EXPECT_EQ(HomeProbe::results.back()->GoldReward, 150);
+}
+
+// "Runs left: 3 / 3" reads with an even space between the caption, the count, the slash and the limit, each text
+// measured by its ink as its alignment sets it in its place.
+TEST_F(Joyride, TheRunsLeftReadWithEvenSpaces) {
+    joyride->Entries = 1;
+    Open("JoyrideWindow");
+    const auto row = SceneNode::FindAnywhere<JoyrideView>()->GetTransform()->Find("Frame/Entries");
+    std::vector<std::pair<float, float>> inks;
+    for (const auto name : {"Label", "Left", "Slash", "Max"}) {
+        const auto part = row->Find(name);
+        const auto label = part->GetSceneObject()->GetComponent<Label>();
+        const auto rect = RectTransform::Of(*part);
+        const Rect shown = rect->GetScreenRect();
+        const float ink = label->GetPreferredWidth() * shown.width / rect->GetSize().x;
+        const auto horizontal = static_cast<int32_t>(label->GetAlignment()) & 0xFF;
+        const float start = horizontal == 1   ? shown.x
+                            : horizontal == 4 ? shown.Max().x - ink
+                                              : shown.Center().x - ink / 2;
+        inks.emplace_back(start, start + ink);
+    }
+    for (size_t i = 1; i + 1 < inks.size(); ++i)
+        EXPECT_NEAR(inks[i].first - inks[i - 1].second, inks[i + 1].first - inks[i].second, 2.f)
+            << "The spaces on either side of text " << i;
 }
 
 // A claim that the server refuses is logged with the server's reason under the run's end, and the player goes home
