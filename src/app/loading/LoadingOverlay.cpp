@@ -10,6 +10,7 @@
 #include "platform/toolkit/Canvas.h"
 #include "platform/toolkit/Image.h"
 #include "platform/toolkit/Label.h"
+#include "platform/toolkit/RectTransform.h"
 #include "platform/tween/Ease.h"
 #include "platform/tween/Tweens.h"
 #include "runtime/Json.h"
@@ -22,11 +23,12 @@ namespace Tarnwick {
 
 void LoadingOverlayComponent::Describe(TypeBuilder<LoadingOverlayComponent> type) {
     type.Base<Behaviour>().Fields(FIELD(progressBar), FIELD(loadingInfoText), FIELD(cg), FIELD(fadeTime),
-                                  FIELD(gameVersionComponent));
+                                  FIELD(gameVersionComponent), FIELD(connectionLine), FIELD(connectionPlace));
 }
 
 Task<> LoadingOverlayComponent::Initialize() {
     CommonLocator::Register<ILoadingOverlayComponent>(this);
+    if (GetSceneObject()->IsActiveSelf()) PlaceConnectionLine(true);
     if (gameVersionComponent) gameVersionComponent->SetVersionText();
     return CompletedTask();
 }
@@ -38,6 +40,7 @@ void LoadingOverlayComponent::SetVariant() {
 Task<Ref<ILoadingOverlayComponent>> LoadingOverlayComponent::Show(bool useFade) {
     const Ref<ILoadingOverlayComponent> self(this);
     GetSceneObject()->SetActive(true);
+    PlaceConnectionLine(true);
     if (!useFade || !cg) {
         if (cg) cg->SetAlpha(1);
         co_return self;
@@ -49,8 +52,30 @@ Task<Ref<ILoadingOverlayComponent>> LoadingOverlayComponent::Show(bool useFade) 
 
 void LoadingOverlayComponent::Hide() {
     GetSceneObject()->SetActive(false);
+    PlaceConnectionLine(false);
     totalTasks = 0;
     tasksDone = 0;
+}
+
+void LoadingOverlayComponent::PlaceConnectionLine(bool covered) {
+    if (!connectionLine || !connectionPlace) return;
+    const auto place = [&](const Placement& at) {
+        connectionLine->SetAnchors(at.AnchorMin, at.AnchorMax);
+        connectionLine->SetPivot(at.Pivot);
+        connectionLine->SetSizeDelta(at.SizeDelta);
+        connectionLine->SetAnchoredPosition(at.Position);
+    };
+    if (!covered) {
+        if (lineHome) place(*lineHome);
+        lineHome.reset();
+        return;
+    }
+    if (!lineHome) {
+        lineHome = Placement{connectionLine->GetAnchorMin(), connectionLine->GetAnchorMax(), connectionLine->GetPivot(),
+                             connectionLine->GetAnchoredPosition(), connectionLine->GetSizeDelta()};
+    }
+    place({connectionPlace->GetAnchorMin(), connectionPlace->GetAnchorMax(), connectionPlace->GetPivot(),
+           connectionPlace->GetAnchoredPosition(), connectionPlace->GetSizeDelta()});
 }
 
 void LoadingOverlayComponent::SetText(std::string text) {

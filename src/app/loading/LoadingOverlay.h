@@ -2,6 +2,8 @@
 // and moves its bar smoothly towards the share that is done. It is one of the root's managers.
 #pragma once
 
+#include <optional>
+
 #include "data/assets/ILoadingOverlayComponent.h"
 #include "framework/core/IManager.h"
 #include "game/version/GameVersion.h"
@@ -41,6 +43,9 @@ private:
     void SetPercentage(float percentage, float duration, bool previouslyFake);
     float Fraction() const { return static_cast<float>(tasksDone) / static_cast<float>(totalTasks); }
     void ShowOnBar(float value);
+    /// While the cover is up, the connection's line stands at `connectionPlace`, among the cover's own lines, where
+    /// no top bar is there to stand under; once it is down, the line goes back to where the screens have it.
+    void PlaceConnectionLine(bool covered);
     Task<> WatchPreload(Task<> task, std::shared_ptr<int32_t> counter, size_t count,
                         std::shared_ptr<const std::vector<std::string>> texts);
 
@@ -50,11 +55,19 @@ private:
     Ref<CanvasGroup> cg;
     float fadeTime = 0.2f;
     Ref<GameVersionComponent> gameVersionComponent;
+    /// The connection's line, of another canvas, and where it stands while the cover is up.
+    Ref<RectTransform> connectionLine;
+    Ref<RectTransform> connectionPlace;
 
     int32_t totalTasks = 0;
     int32_t tasksDone = 0;
     float totalProgressbarPercentage = 0;
     Tween currentTween;
+    /// Where the line stood before the cover took it: anchors, pivot, position and size.
+    struct Placement {
+        Vector2 AnchorMin, AnchorMax, Pivot, Position, SizeDelta;
+    };
+    std::optional<Placement> lineHome;
 };
 
 }  // namespace Tarnwick

@@ -67,6 +67,38 @@ TEST_F(LoadingOverlayTest, APreloadCountsWhenItEndsWellOrNot) {
     EXPECT_FLOAT_EQ(overlay->TargetPercentage(), 1) << "The target survives hiding";
 }
 
+// The connection's line stands under the screens' top bar, which the cover hides: while the cover is up, the line
+// stands among the cover's own lines, and it goes back when the cover goes.
+TEST_F(SceneFixture, TheCoverTakesTheConnectionLineWhileItIsUp) {
+    AppServices services;
+    RegisterTypes<LoadingOverlayComponent, GameVersionComponent>();
+    const auto root = Spawn(R"(Covered:
+  RectTransform: {}
+  /Line: {anchor: TopLeft, size: [420, 56], at: [234, -190]}
+  /Cover:
+    LoadingOverlayComponent: {connectionLine: Line, connectionPlace: Cover/Place}
+    /Place: {anchor: Bottom, size: [400, 50], at: [0, 200]}
+)");
+    const auto line = RectTransform::Of(*root->GetTransform()->Find("Line"));
+    const auto cover = root->GetTransform()->Find("Cover")->GetComponent<LoadingOverlayComponent>();
+    ASSERT_TRUE(line && cover);
+    const auto standsAt = [&](Vector2 anchor, Vector2 position, Vector2 size) {
+        EXPECT_EQ(line->GetAnchorMin(), anchor);
+        EXPECT_EQ(line->GetAnchorMax(), anchor);
+        EXPECT_EQ(line->GetAnchoredPosition(), position);
+        EXPECT_EQ(line->GetSizeDelta(), size);
+    };
+
+    Await(cover->Initialize());
+    standsAt({0.5f, 0}, {0, 200}, {400, 50});
+    Await(cover->Show(false));
+    standsAt({0.5f, 0}, {0, 200}, {400, 50});
+    cover->Hide();
+    standsAt({0, 1}, {234, -190}, {420, 56});
+    Await(cover->Show(false));
+    standsAt({0.5f, 0}, {0, 200}, {400, 50});
+}
+
 TEST_F(LoadingOverlayTest, APreFilledStepEndsFromWhereTheBarHasGot) {
     overlay->AddToTotalTasks(2);
     TaskCompletionSource<> data;
