@@ -287,14 +287,14 @@ TEST_F(DungeonScreen, AClosedDungeonsTabOffersItForItsPriceAndOpensOnItOnceBough
     Open("ElementalDungeonsState");
     Showing<ElementalDungeonsView>()->DemonicTabButton->TabButton()->Click();
     StepSeconds(1);
-    EXPECT_TRUE(IsShowing("Unlock The Furnace"));
+    EXPECT_TRUE(IsShowing("Unlock Furnace"));
     EXPECT_TRUE(OverflowingTexts().empty()) << ::testing::PrintToString(OverflowingTexts());
     Screenshot("dungeons_unlock");
     Tap("Pay");
     StepSeconds(1);
     EXPECT_EQ(dungeons->unlocks, 1);
-    EXPECT_TRUE(IsShowing("The Furnace")) << "The screen switched to the dungeon just opened";
-    EXPECT_FALSE(IsShowing("Unlock The Furnace"));
+    EXPECT_TRUE(IsShowing("Furnace")) << "The screen switched to the dungeon just opened";
+    EXPECT_FALSE(IsShowing("Unlock Furnace"));
     const auto gems = Showing<ElementalDungeonsView>()->GetTransform()->Find("TopBar/Gems/Amount");
     ASSERT_TRUE(gems);
     EXPECT_EQ(gems->GetSceneObject()->GetComponent<Label>()->GetText(), "400");
