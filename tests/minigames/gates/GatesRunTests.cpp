@@ -1014,7 +1014,7 @@ TEST_F(GatesFinale, AGatesLabelIsCutAtTheHeadersLowerEdge) {
 
 // Before the first touch the road's first pair of gates stands 22.5 ahead. Their labels come from the pool to the
 // run's canvas at the size they are authored in, whatever the canvas's scale, so that "+10" and "-3" stand apart from
-// the first frame as they do nearer.
+// the first frame as they do nearer, and as they do farther on, where a pair comes out from under the header.
 TEST_F(GatesFinale, TwoNeighbouringGatesLabelsStandApartFromTheFirstFrame) {
     RegisterParticles();
     RegisterInterfaceElements();
@@ -1040,8 +1040,8 @@ TEST_F(GatesFinale, TwoNeighbouringGatesLabelsStandApartFromTheFirstFrame) {
     const float scale = system->canvas->GetScaleFactor();
     ASSERT_LT(scale, 1) << "a canvas scaled down, as in a window smaller than the reference";
 
-    // The first gates, and a pair nearer.
-    const float distances[] = {22.5f, 8};
+    // The first gates, a pair nearer, and pairs farther on, where the road comes out from under the header.
+    const float distances[] = {22.5f, 8, 30, 36, 42};
     std::vector<Ref<IGateUIView>> labels;
     for (const float ahead : distances) {
         for (const auto& [x, text] : {std::pair{-2.4f, "+10"}, std::pair{2.4f, "-3"}}) {
@@ -1067,7 +1067,7 @@ TEST_F(GatesFinale, TwoNeighbouringGatesLabelsStandApartFromTheFirstFrame) {
         const float half = shown->GetTextLayout().Width / 2 * screen.width / rect->GetRect().width;
         drawn.emplace_back(screen.Center().x - half, screen.Center().x + half);
     }
-    for (size_t pair = 0; pair < 2; ++pair) {
+    for (size_t pair = 0; pair < std::size(distances); ++pair) {
         EXPECT_GT(drawn[2 * pair + 1].first - drawn[2 * pair].second, 20)
             << "the labels of the gates " << distances[pair] << " ahead stand apart";
     }
