@@ -404,7 +404,9 @@ const std::vector<Ref<IAbilityTree>>& ProgressionSystem::GetPoolForChest() const
 
 void ProgressionSystem::SelectBoost(const Ref<IAbilityDefinition>& boost) {
     abilityApplicator.Apply(*boost);
-    playerLookup.Progression().preBattleBoost = boost;
+    auto& progression = playerLookup.Progression();
+    progression.preBattleBoost = boost;
+    uiBattle.UpdateOwnedAbilities(progression);
     Log::Trace("Selected boost " + boost->Name);
 }
 

@@ -77,6 +77,13 @@ void KeepUpToDate(OwnedAbilityList& kept, const ProgressionStateComponent& progr
     for (const auto& [tree, level] : progression.abilities) kept.emplace_back(tree, level);
 }
 
+/// The blessing taken before the battle as the battle bar shows it: one that unlocked a skill stands beside the trees;
+/// one that raised a tree's level is in that tree.
+Ref<IAbilityDefinition> BlessingApart(const ProgressionStateComponent& progression) {
+    const auto& blessing = progression.preBattleBoost;
+    return blessing && blessing->Rarity == AbilityRarity::Unlock ? blessing : nullptr;
+}
+
 void KeepUpToDate(AppliedAbilities& kept, const AppliedAbilities& current) {
     auto now = current.begin();
     for (auto held = kept.begin(); held != kept.end(); ++held, ++now) {
@@ -233,6 +240,7 @@ void BattleViewController::UpdateOwnedAbilities(const ProgressionStateComponent&
     const auto view = View();
     KeepUpToDate(view->OwnedAbilities, progression);
     KeepUpToDate(view->OwnedDetails, progression.appliedAbilities);
+    view->Blessing = BlessingApart(progression);
 }
 
 void BattleViewController::IntroStarted() {
@@ -363,9 +371,7 @@ LevelUpInBattleEvent BattleViewController::MakeLevelUpEvent(const ProgressionSta
     if (inBattleEventHandler) inBattleEventHandler->LendOwnedTables(event);
     KeepUpToDate(event.OwnedAbilities, progression);
     KeepUpToDate(event.OwnedDetails, progression.appliedAbilities);
-    // A blessing that unlocked a skill stands beside the trees; one that raised a tree's level is in that tree.
-    const auto& blessing = progression.preBattleBoost;
-    if (blessing && blessing->Rarity == AbilityRarity::Unlock) event.Blessing = blessing;
+    event.Blessing = BlessingApart(progression);
     event.rerollSource = RerollSource::Default;
     return event;
 }

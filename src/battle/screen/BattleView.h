@@ -122,6 +122,8 @@ public:
     // Kept by the controller for the pause window.
     OwnedAbilityList OwnedAbilities;
     AppliedAbilities OwnedDetails;
+    /// The blessing taken before the battle where it brought a skill of its own; none otherwise.
+    Ref<IAbilityDefinition> Blessing;
 
 private:
     void OnCreated() override;

@@ -478,6 +478,7 @@ Ref<PauseWindowParameters> BattleViewController::PrepareParameters() const {
         parameters->ownedAbilities.emplace_back(tree, count - 1, cookBook.GetOr(tree ? tree->Name : std::string()));
     }
     parameters->ownedDetails = view->OwnedDetails;
+    parameters->Blessing = view->Blessing;
     parameters->disableHome = BattleParams && BattleParams->IsTutorialStage;
     parameters->CloseWindowAction = [weak = Weak<BattleViewController>(const_cast<BattleViewController*>(this))] {
         if (const auto self = weak.Lock()) self->PauseGame(false);

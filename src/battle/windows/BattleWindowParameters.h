@@ -2,6 +2,7 @@
 // callbacks that apply the player's choice and let the battle go on.
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <tuple>
@@ -13,10 +14,24 @@
 
 namespace Tarnwick {
 
+/// The blessing taken before the battle as the owned skills show it beside their trees: none when there is none, or
+/// when one of the owned trees (each entry's first element) unlocks that skill, which shows it already.
+template <class OwnedEntries>
+Ref<IAbilityDefinition> BlessingBesideTrees(const Ref<IAbilityDefinition>& blessing, const OwnedEntries& owned) {
+    if (!blessing) return nullptr;
+    const bool held = std::ranges::any_of(owned, [&blessing](const auto& entry) {
+        const auto& tree = std::get<0>(entry);
+        return tree && std::ranges::find(tree->UnlockAbilities, blessing) != tree->UnlockAbilities.end();
+    });
+    return held ? nullptr : blessing;
+}
+
 struct PauseWindowParameters : Object {
     /// Each owned tree, its level counted from 0, and its recipe text.
     std::vector<std::tuple<Ref<IAbilityTree>, int32_t, std::string>> ownedAbilities;
     AppliedAbilities ownedDetails;
+    /// The blessing taken before the battle, shown beside the owned skills; may be none.
+    Ref<IAbilityDefinition> Blessing;
     bool disableHome = false;
     std::function<void()> CloseWindowAction;
     PauseBasePlayerStats PlayerStats;

@@ -511,9 +511,9 @@ TEST_F(BattleScreenTest, EveryLevelUpTakesItsChoiceAndTheLaterOnesBuildNoTablesA
     EXPECT_LE(blocks[4], blocks[0] - 4) << "Blocks of each level-up: " << testing::PrintToString(blocks);
 }
 
-// The blessing taken before the battle reaches the level-up's window where it brought a skill of its own, as the battle
-// bar shows it; one that raised the weapon is counted in the weapon's tree.
-TEST_F(BattleScreenTest, ALevelUpShowsTheBlessingThatBroughtASkill) {
+// The blessing taken before the battle reaches the level-up's window and the pause window where it brought a skill of
+// its own, as the battle bar shows it; one that raised the weapon is counted in the weapon's tree.
+TEST_F(BattleScreenTest, TheLevelUpAndThePauseShowTheBlessingThatBroughtASkill) {
     auto& controller = EnterBattle();
     const auto selector = Make<TakingSelector>();
     const auto tree = Make<AbilityTree>(AbilityTreeDefinition{}, EntityElement::Neutral, true);
@@ -523,6 +523,8 @@ TEST_F(BattleScreenTest, ALevelUpShowsTheBlessingThatBroughtASkill) {
         blessing->Rarity = rarity;
         ProgressionStateComponent progression;
         progression.preBattleBoost = blessing;
+        controller.UpdateOwnedAbilities(progression);
+        EXPECT_EQ(controller.PrepareParameters()->Blessing, shown ? Ref<IAbilityDefinition>(blessing) : nullptr);
         const auto levelUp = controller.TriggerLevelUp(progression, {ClassicAbilityOffer{tree, 1, ""}}, selector, 1);
         StepSeconds(0.5f);
         const auto open = As<SkillWindowViewController>(ISkillWindowController::Instance.Lock());

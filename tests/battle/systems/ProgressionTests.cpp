@@ -294,6 +294,7 @@ TEST_F(Progression, ABoostIsTakenOnceAndEndsTheBoostOffer) {
     const auto boost = Ability(500, "Boost");
     System().SelectBoost(boost);
     EXPECT_EQ(State().preBattleBoost, boost);
+    EXPECT_EQ(hud->OwnedBlessing, boost) << "The owned skills that the pause window shows hold it.";
     EXPECT_THAT(applicator->Applied, ElementsAre("Boost"));
     EXPECT_THAT(System().GetAbilitiesFromPool(), IsEmpty());
 }

@@ -23,6 +23,12 @@ public:
     std::vector<AbilityOffer> LastOffers;
     std::vector<ClassicAbilityOffer> LastClassicOffers;
 
+    /// The blessing in the owned skills last handed over.
+    Ref<IAbilityDefinition> OwnedBlessing;
+    void UpdateOwnedAbilities(const ProgressionStateComponent& progression) override {
+        OwnedBlessing = progression.preBattleBoost;
+    }
+
     void UpdateTimeInBattle(float secondsLeft) override { Record("UpdateTimeInBattle {}", secondsLeft); }
 
     void AddMinions(int64_t minionId, int32_t extra) override { Record("AddMinions {} {}", minionId, extra); }

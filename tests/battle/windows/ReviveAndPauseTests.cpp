@@ -195,6 +195,63 @@ TEST_F(PauseWindowTest, ASkillOpensItsDetailAndTheWindowComesBack) {
     EXPECT_EQ(Top(), "PauseWindow");
 }
 
+// Five active and five passive skills, the most that a hero may hold, and a blessing taken before the battle that
+// brought a skill of its own: the pause window shows each of them, the blessing after the active skills, all inside the
+// window and none over another, upright and wide. Taken again by a level-up, the blessing's skill is its tree's, shown
+// once.
+TEST_F(PauseWindowTest, AHeroWithEverySkillItMayHoldSeesEachOfThemAndItsBlessing) {
+    const auto record = Record();
+    record->ownedAbilities.clear();
+    record->ownedDetails = {};
+    for (int64_t i = 0; i < 5; ++i) {
+        for (const bool active : {true, false}) {
+            const auto tree = Tree(10 + 2 * i + (active ? 0 : 1), active ? "Hex" : "Gift", active, 2);
+            tree->UnlockAbilities = {tree->Abilities.front()};
+            record->ownedAbilities.emplace_back(tree, 1, "");
+            record->ownedDetails[tree] = {int32_t(tree->Abilities.front()->Id), int32_t(tree->Abilities.back()->Id)};
+        }
+    }
+    const auto spear = Tree(40, "Spear", true, 1);
+    const auto blessing = spear->Abilities.front();
+    blessing->Rarity = AbilityRarity::Unlock;
+    blessing->Icon = "Hex_BoneSpear";
+    blessing->DisplayName = "Bone Spear";
+    record->Blessing = blessing;
+
+    Open("PauseWindow", Box(record));
+    StepSeconds(0.5f);
+    const auto view = Showing<PauseWindowView>();
+    ASSERT_TRUE(view);
+    ASSERT_TRUE(view->BlessingSkill);
+    const auto blessingPart = [&view](std::string_view path) {
+        return view->BlessingSkill->GetTransform()->Find(path);
+    };
+    EXPECT_TRUE(view->BlessingSkill->GetSceneObject()->IsActiveInHierarchy());
+    EXPECT_TRUE(blessingPart("Face/Icon")->GetComponent<UIAddressableImage>()->IsSameAssetKeyLoaded("Hex_BoneSpear"));
+    EXPECT_EQ(blessingPart("Face/SkillName")->GetComponent<Label>()->GetText(), "Bone Spear");
+    Screenshot("pause_window_blessing");
+
+    // The active skills and the blessing within the window, the passive rows within their list, seen without scrolling.
+    std::vector<Placed> placed;
+    const auto frame = view->GetTransform()->Find("Frame");
+    for (const auto& widget : view->LearnedSkills->GetSceneObject()->FindAllInChildren<SkillWidget>()) {
+        placed.push_back({widget->GetTransform()->Find("Face"), frame});
+    }
+    for (const auto& row : view->PassiveSkillContainer->GetSceneObject()->FindAllInChildren<PassiveSkillWidget>()) {
+        placed.push_back({row->GetTransform(), view->PassiveSkillContainer->GetParent()});
+    }
+    ASSERT_EQ(placed.size(), 11u) << "Five active skills, the blessing and five passive rows.";
+    for (const auto& [object, within] : placed) EXPECT_TRUE(object->GetSceneObject()->IsActiveInHierarchy());
+    ExpectPlacedUprightAndWide(placed);
+    TapAndSettle("Resume");
+
+    spear->UnlockAbilities = {blessing};
+    record->ownedAbilities.emplace_back(spear, 0, "");
+    Open("PauseWindow", Box(record));
+    StepSeconds(0.5f);
+    EXPECT_FALSE(Showing<PauseWindowView>()->BlessingSkill->GetSceneObject()->IsActiveSelf());
+}
+
 TEST(PauseSpeedControls, TypedSpeedsKeepDigitsAndOneSeparator) {
     const std::vector<std::pair<std::string, std::string>> cases{{"1.5", "1.5"}, {"1.2.3", "1.2"}, {"a2b", "2"},
                                                                  {"23", "2"},    {".55", ".5"},    {"1,5.2", "1,5"}};

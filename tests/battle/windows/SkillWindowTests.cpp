@@ -7,8 +7,6 @@
 #include "framework/core/CommonLocator.h"
 #include "game/redirections/GameRedirections.h"
 #include "platform/assets/Assets.h"
-#include "platform/scene/Display.h"
-#include "platform/toolkit/Canvas.h"
 #include "platform/toolkit/Label.h"
 #include "support/allocations/AllocationCount.h"
 #include "ui/extension/ViewCache.h"
@@ -256,27 +254,10 @@ TEST_F(SkillWindowTest, AHeroWithEverySkillItMayHoldSeesEachOfThemAndItsBlessing
     slots.push_back(view->BlessingSkill);
     Screenshot("skill_window_owned");
 
-    const Vector2Int windows[] = {{540, 960}, {1280, 720}};
-    for (const Vector2Int window : windows) {
-        Display::SetSize(window);
-        Canvas::FitAllToDisplay();
-        Step();
-        const std::string shape = std::to_string(window.x) + "x" + std::to_string(window.y);
-        const Rect frame = RectTransform::Of(*view->GetTransform()->Find("Frame"))->GetScreenRect();
-        std::vector<Rect> shown;
-        for (const auto& slot : slots) {
-            const Rect rect = RectTransform::Of(*slot)->GetScreenRect();
-            EXPECT_GE(rect.x, frame.x) << shape;
-            EXPECT_LE(rect.x + rect.width, frame.x + frame.width) << shape;
-            EXPECT_GE(rect.y, frame.y) << shape;
-            EXPECT_LE(rect.y + rect.height, frame.y + frame.height) << shape;
-            for (const Rect& other : shown) EXPECT_FALSE(rect.Overlaps(other)) << shape;
-            shown.push_back(rect);
-        }
-        EXPECT_TRUE(OverflowingTexts().empty()) << shape;
-    }
-    Display::SetSize(Display::DefaultSize);
-    Canvas::FitAllToDisplay();
+    std::vector<Placed> placed;
+    const auto frame = view->GetTransform()->Find("Frame");
+    for (const auto& slot : slots) placed.push_back({slot->GetTransform(), frame});
+    ExpectPlacedUprightAndWide(placed);
 
     // Taken again by a level-up, the blessing's skill is the tree's: it is shown once.
     ChooseLeftAndClose();

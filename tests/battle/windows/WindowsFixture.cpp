@@ -14,6 +14,8 @@
 #include "game_logic/currency/shared/Currency.h"
 #include "game_logic/currency/shared/CurrencyTransactionDefinition.h"
 #include "game_logic/settings/shared/GameSettingsDefinition.h"
+#include "platform/scene/Display.h"
+#include "platform/toolkit/Canvas.h"
 #include "support/formatting/StartFormatting.h"
 #include "ui/navigation/EmptyState.h"
 
@@ -41,6 +43,31 @@ WindowsTest::WindowsTest() {
     const auto settings = tables.Add<GameSettingsDefinition>(1, "Settings");
     settings->GoldCurrency = Gold;
     settings->GemsCurrency = Gems;
+}
+
+void WindowsTest::ExpectPlacedUprightAndWide(const std::vector<Placed>& placed) {
+    const Vector2Int windows[] = {{540, 960}, {1280, 720}};
+    for (const Vector2Int window : windows) {
+        Display::SetSize(window);
+        Canvas::FitAllToDisplay();
+        Step();
+        const std::string shape = std::to_string(window.x) + "x" + std::to_string(window.y);
+        std::vector<Rect> shown;
+        for (const auto& [object, within] : placed) {
+            const Rect rect = RectTransform::Of(*object)->GetScreenRect();
+            const Rect bounds = RectTransform::Of(*within)->GetScreenRect();
+            const std::string where = shape + " " + object->GetSceneObject()->GetName();
+            EXPECT_GE(rect.x, bounds.x) << where;
+            EXPECT_LE(rect.x + rect.width, bounds.x + bounds.width) << where;
+            EXPECT_GE(rect.y, bounds.y) << where;
+            EXPECT_LE(rect.y + rect.height, bounds.y + bounds.height) << where;
+            for (const Rect& other : shown) EXPECT_FALSE(rect.Overlaps(other)) << where;
+            shown.push_back(rect);
+        }
+        EXPECT_TRUE(OverflowingTexts().empty()) << shape << " " << testing::PrintToString(OverflowingTexts());
+    }
+    Display::SetSize(Display::DefaultSize);
+    Canvas::FitAllToDisplay();
 }
 
 Ref<AbilityTree> WindowsTest::Tree(int64_t id, std::string name, bool active, int32_t levels) {

@@ -78,6 +78,14 @@ protected:
     Ref<CurrencyTransactionDefinition> Coins(int64_t currency, int32_t amount) const;
     /// The label on the first object of that name in the interface.
     Ref<Label> LabelOf(std::string_view objectName) const;
+    /// An object on screen and what it must lie within.
+    struct Placed {
+        Ref<Transform> object;
+        Ref<Transform> within;
+    };
+    /// Lays the interface out upright (540 x 960) and wide (1280 x 720) in turn and expects in each that every object
+    /// lies within its bounds and over no other, and that no text overflows; then the default size is back.
+    void ExpectPlacedUprightAndWide(const std::vector<Placed>& placed);
 
     AppServices services;
     TestTables tables;

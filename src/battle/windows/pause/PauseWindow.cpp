@@ -46,10 +46,10 @@ void KeepOneOf(std::string& text, char separator) {
 
 void PauseWindowView::Describe(TypeBuilder<PauseWindowView> type) {
     type.Base<AWindowView>().Fields(FIELD(Resume), FIELD(BtnSettings), FIELD(BtnStatistics), FIELD(Home),
-                                    FIELD(LearnedSkills), FIELD(PassiveSkillWidget), FIELD(PassiveSkillContainer),
-                                    FIELD(AttackText), FIELD(AttackBonusText), FIELD(HealthText),
-                                    FIELD(HealthBonusText), FIELD(SpeedupCheat), FIELD(SpeedupInputField),
-                                    FIELD(SpeedupUiSlider));
+                                    FIELD(LearnedSkills), FIELD(BlessingSkill), FIELD(PassiveSkillWidget),
+                                    FIELD(PassiveSkillContainer), FIELD(AttackText), FIELD(AttackBonusText),
+                                    FIELD(HealthText), FIELD(HealthBonusText), FIELD(SpeedupCheat),
+                                    FIELD(SpeedupInputField), FIELD(SpeedupUiSlider));
 }
 
 void PauseWindowView::OnCreated() {
@@ -99,6 +99,7 @@ Task<> PauseWindowViewController::Populate(Ref<PauseWindowParameters> shown) {
         for (const auto& owned : shown->ownedAbilities) trees.push_back(std::get<0>(owned));
         view->LearnedSkills->SetupButtons(trees, eventBuilder);
     }
+    co_await SetupBlessing(*shown);
     SetPlayerStatsText(shown->PlayerStats);
     if (!view->PassiveSkillContainer || !view->PassiveSkillWidget) co_return;
     if (!cardLoader)
@@ -110,6 +111,19 @@ Task<> PauseWindowViewController::Populate(Ref<PauseWindowParameters> shown) {
     co_await cardLoader->Load(rows, [](Ref<PassiveSkillWidget> row, const PassiveSkillWidgetInfo& item) {
         return row->Setup(item.abilityIds, item.tree);
     });
+}
+
+Task<> PauseWindowViewController::SetupBlessing(const PauseWindowParameters& shown) {
+    const auto& slot = View()->BlessingSkill;
+    if (!slot) co_return;
+    const auto blessing = BlessingBesideTrees(shown.Blessing, shown.ownedAbilities);
+    slot->GetSceneObject()->SetActive(bool(blessing));
+    if (!blessing) co_return;
+    // A skill of its own at its first level, of no kind that the tags name.
+    co_await slot->Setup({.iconAddressable = blessing->Icon.Asset2DKey,
+                          .starLevel = 1,
+                          .abilityName = blessing->DisplayName,
+                          .abilityType = AbilityType::None});
 }
 
 void PauseWindowViewController::SetPlayerStatsText(const PauseBasePlayerStats& stats) {

@@ -26,6 +26,8 @@ public:
     Ref<UIButton> BtnStatistics;
     Ref<UIButton> Home;
     Ref<LearnedSkillsPanelController> LearnedSkills;
+    /// The blessing taken before the battle, beside the learned skills; hidden without one. May be none.
+    Ref<SkillWidget> BlessingSkill;
     Ref<PassiveSkillWidget> PassiveSkillWidget;
     Ref<Transform> PassiveSkillContainer;
     Ref<Label> AttackText;
@@ -65,6 +67,8 @@ protected:
 
 private:
     IFormattingManager& Formatting();
+    /// Shows the record's blessing in its slot, unless a learned tree shows that skill already.
+    Task<> SetupBlessing(const PauseWindowParameters& shown);
 
     Ref<PauseWindowParameters> record;
     std::optional<UIContentLoader<PassiveSkillWidget>> cardLoader;

@@ -440,14 +440,9 @@ Task<> SkillWindowViewController::SetupOwnedIcons(Ref<SkillWindowParameters> rec
 void SkillWindowViewController::SetupBlessing(const SkillWindowParameters& record, std::vector<Task<>>& slots) {
     const auto& slot = View()->BlessingSkill;
     if (!slot) return;
-    const auto& blessing = record.Blessing;
-    const auto holdsIt = [&blessing](const std::pair<Ref<IAbilityTree>, int32_t>& owned) {
-        return owned.first &&
-               std::ranges::find(owned.first->UnlockAbilities, blessing) != owned.first->UnlockAbilities.end();
-    };
-    const bool shown = blessing && std::ranges::none_of(record.CurrentAbilities, holdsIt);
-    SetActive(slot, shown);
-    if (!shown) return;
+    const auto blessing = BlessingBesideTrees(record.Blessing, record.CurrentAbilities);
+    SetActive(slot, bool(blessing));
+    if (!blessing) return;
     const std::string& key = IconKey(blessing);
     if (!slot->TrySetupShown(key)) slots.push_back(slot->Setup(key));
 }
