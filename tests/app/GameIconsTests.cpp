@@ -141,10 +141,16 @@ protected:
                 {"Neutral", looks->neutralElementIcon ? looks->neutralElementIcon->GetKey() : "GearLooks"}};
     }
 
-    /// The passive skills' trees, each with the mark that every level of it wears.
-    static Icons PassiveIcons() {
+    /// Every ability's definition by its id, those whose names start with an underscore too.
+    static std::map<int64_t, Ref<AbilityDefinition>> AbilitiesById() {
         std::map<int64_t, Ref<AbilityDefinition>> abilities;
         for (const auto& ability : Tables::ReadRows<AbilityDefinition>()) abilities[ability->Id] = ability;
+        return abilities;
+    }
+
+    /// The passive skills' trees, each with the mark that every level of it wears.
+    static Icons PassiveIcons() {
+        const auto abilities = AbilitiesById();
         Icons icons;
         for (const auto& tree : Rows<AbilityTreeDefinition>()) {
             if (tree->AbilityType != AbilityType::Passive) continue;
@@ -607,8 +613,7 @@ TEST_F(GameIcons, TheTimersTheInboxAndTheMoonAreDrawn) {
 // the badges are told apart at 48 pixels, since a level-up's cards and a learned skill's panel show them side by side.
 // A badge serves one meaning wherever it stands, so it is counted once, under the first skill that wears it.
 TEST_F(GameIcons, EveryMinionAndWeaponSkillWearsADrawnBadge) {
-    std::map<int64_t, Ref<AbilityDefinition>> abilities;
-    for (const auto& ability : Tables::ReadRows<AbilityDefinition>()) abilities[ability->Id] = ability;
+    const auto abilities = AbilitiesById();
     Icons badges;
     std::map<std::string, std::string> wearer;
     for (const auto& tree : Rows<AbilityTreeDefinition>()) {
@@ -891,8 +896,7 @@ TEST_F(GameIcons, EveryStatisticIsDrawn) {
 // tree's unlock, the battle bar and the battle report the hex's own icon, and the evolution's card the evolved hex
 // that the battle bar then shows.
 TEST_F(GameIcons, EveryHexAndItsEvolutionIsDrawn) {
-    std::map<int64_t, Ref<AbilityDefinition>> abilities;
-    for (const auto& ability : Tables::ReadRows<AbilityDefinition>()) abilities[ability->Id] = ability;
+    const auto abilities = AbilitiesById();
     std::map<int64_t, Ref<AbilityTreeDefinition>> trees;
     for (const auto& tree : Tables::ReadRows<AbilityTreeDefinition>()) trees[tree->Id] = tree;
     const auto iconOf = [&](const Selection<IAbilityDefinition>& ability) {
@@ -951,12 +955,9 @@ TEST_F(GameIcons, TheCheatSkillsButtonIsDrawn) {
 // badge that its card wears. An unclaimed record and a bounty show the gift; the victory and the defeat point at
 // their button with the tutorial's hand.
 TEST_F(GameIcons, EveryHexUpgradeWearsADrawnBadge) {
-    std::map<int64_t, Ref<AbilityDefinition>> abilities;
+    const auto abilities = AbilitiesById();
     std::map<std::string, std::string> badgeOf;
-    for (const auto& ability : Tables::ReadRows<AbilityDefinition>()) {
-        abilities[ability->Id] = ability;
-        badgeOf[ability->Name] = ability->Icon.Asset2DKey;
-    }
+    for (const auto& ability : Tables::ReadRows<AbilityDefinition>()) badgeOf[ability->Name] = ability->Icon.Asset2DKey;
     const auto iconOf = [&](const Selection<IAbilityDefinition>& ability) {
         const auto found = abilities.find(ability.DefinitionId);
         return found == abilities.end() ? std::string("none") : found->second->Icon.Asset2DKey;
@@ -1001,8 +1002,7 @@ TEST_F(GameIcons, EveryHexUpgradeWearsADrawnBadge) {
 
 // What a level-up offers once every skill tree is full, the mending, the purse and the feast, is drawn and told apart.
 TEST_F(GameIcons, TheGiftsOfAFullSkillTreeAreDrawn) {
-    std::map<int64_t, Ref<AbilityDefinition>> abilities;
-    for (const auto& ability : Tables::ReadRows<AbilityDefinition>()) abilities[ability->Id] = ability;
+    const auto abilities = AbilitiesById();
     Icons gifts;
     std::set<int64_t> seen;
     for (const auto& stage : Rows<StageDefinition>()) {

@@ -9,24 +9,12 @@
 #include "platform/assets/Assets.h"
 #include "platform/toolkit/Label.h"
 #include "support/allocations/AllocationCount.h"
+#include "support/ui/NoRedirections.h"
 #include "ui/extension/ViewCache.h"
 #include "ui/navigation/DisplayableDefinition.h"
 
 namespace Tarnwick {
 namespace {
-
-/// Says whether the offer that takes the advertisements away may be shown now.
-class AdFreeOffer final : public IUiRedirectionManager {
-public:
-    bool CanRedirect(const std::string&) override { return false; }
-    bool IsVisible(const std::string&) override { return visible; }
-    Task<bool> Redirect(std::string, Ref<IDisplayableSwitcher>, Boxed) override { co_return false; }
-    Ref<IRedirection> GetRedirection(const std::string&) const override { return nullptr; }
-    void RegisterRedirection(const Ref<IRedirection>&) override {}
-    void UnregisterRedirection(const std::string&) override {}
-
-    bool visible = false;
-};
 
 class SkillWindowTest : public WindowsTest {
 protected:
@@ -110,7 +98,9 @@ TEST_F(SkillWindowTest, TheLastChoiceClosesTheWindowOnlyOnceTheBattleGoesOn) {
 // window is back on top.
 TEST_F(SkillWindowTest, TheAdFreeButtonLeadsFromTheWindowAndIsRefreshedWhenTheWindowIsBackOnTop) {
     RegisterRedirections();
-    const auto offers = Make<AdFreeOffer>();
+    // The offer that takes the advertisements away may not be shown at first.
+    const auto offers = Make<NoRedirections>();
+    offers->visible = false;
     CommonLocator::Register<IUiRedirectionManager>(offers);
     AddTemplates(
         "AdFreeProbe: {UIButton: {}, UiRedirectionButtonExtension: {checkVisibility: true, root: Badge}, /Badge: {}}");

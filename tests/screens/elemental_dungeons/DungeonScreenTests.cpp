@@ -25,6 +25,7 @@
 #include "support/player_profile/BlankPlayerProfileManager.h"
 #include "support/stage/BlankStageApi.h"
 #include "support/tables/TestTables.h"
+#include "support/ui/NoRedirections.h"
 #include "support/ui/UiTest.h"
 #include "ui/elements/UIButton.h"
 #include "ui/navigation/DisplayableDefinition.h"
@@ -74,16 +75,6 @@ public:
 
 /// Stands for the battle, which a launch opens.
 class BattleState final : public Displayable<EmptyViewController> {};
-/// Where the redirect window's buttons lead: nowhere here.
-class NoRedirections final : public IUiRedirectionManager {
-public:
-    bool CanRedirect(const std::string&) override { return false; }
-    bool IsVisible(const std::string&) override { return true; }
-    Task<bool> Redirect(std::string, Ref<IDisplayableSwitcher>, Boxed) override { co_return false; }
-    Ref<IRedirection> GetRedirection(const std::string&) const override { return nullptr; }
-    void RegisterRedirection(const Ref<IRedirection>&) override {}
-    void UnregisterRedirection(const std::string&) override {}
-};
 
 class DungeonScreen : public UiTest {
 protected:
