@@ -10,6 +10,7 @@
 #include "platform/scene/Display.h"
 #include "platform/scene/FrameLoop.h"
 #include "platform/text/ShapedText.h"
+#include "platform/toolkit/Canvas.h"
 #include "platform/toolkit/Inspector.h"
 #include "platform/toolkit/Label.h"
 #include "platform/window/MainLoop.h"
@@ -87,6 +88,21 @@ TEST_F(StuckScreen, AnEmojiShownCountsAndFailsARunThatForbidsThem) {
     const std::string failure = Failure("wait 1", watching);
     EXPECT_TRUE(failure.find(" glyphs of emoji were shown, in:") != std::string::npos) << failure;
     EXPECT_TRUE(failure.find("\"Raised 🦴 again\"") != std::string::npos) << failure;
+}
+
+// `until` waits while a button shows but its window holds its touches, as a window or dialog does while it comes in:
+// a tap then would be swallowed.
+TEST_F(StuckScreen, UntilWaitsWhileTheButtonsWindowHoldsItsTouches) {
+    ASSERT_EQ(Failure("autoplay BattleState 60"), "");
+    ASSERT_EQ(Failure("until PauseButton 10"), "");
+    const auto found = Quorvel::Inspector::FindByName("PauseButton");
+    ASSERT_FALSE(found.empty());
+    const auto group = found.front()->GetSceneObject()->AddComponent<Quorvel::CanvasGroup>();
+    group->Interactable = false;
+    EXPECT_EQ(Failure("until PauseButton 1"), "\"PauseButton\" did not show within 1 s.");
+    group->Interactable = true;
+    EXPECT_EQ(Failure("until PauseButton 1"), "");
+    Quorvel::Destroy(group);
 }
 
 }  // namespace

@@ -1065,7 +1065,13 @@ void Player::Runes(const std::string& name, const std::string& tier, int count) 
 }
 
 void Player::Until(const std::string& name, float seconds) {
-    for (int left = static_cast<int>(std::ceil(seconds * FrameTime::StepsPerSecond)); !IsShowing(name); --left) {
+    // A window or dialog shows its buttons as it comes in, but holds their touches until it stands.
+    const auto takesTap = [&] {
+        if (!IsShowing(name)) return false;
+        const auto point = PointOn(name);
+        return !point || !Inspector::IsHeldAt(*point);
+    };
+    for (int left = static_cast<int>(std::ceil(seconds * FrameTime::StepsPerSecond)); !takesTap(); --left) {
         if (left <= 0) throw PlayFailure(fmt::format("\"{}\" did not show within {} s.", name, seconds));
         Step();
     }

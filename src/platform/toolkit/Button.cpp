@@ -28,8 +28,7 @@ void Selectable::SetInteractable(bool value) {
 }
 
 bool Selectable::TakesInput() const {
-    const auto blocks = [](const CanvasGroup& group) { return !group.Interactable && group.IsEnabled(); };
-    return interactable && IsActiveAndEnabled() && !AnyInParents<CanvasGroup>(blocks);
+    return interactable && IsActiveAndEnabled() && !CanvasGroup::HoldsTouchesOf(*this);
 }
 
 SelectableState Selectable::GetVisualState() const {

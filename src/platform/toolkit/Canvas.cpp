@@ -78,6 +78,11 @@ void CanvasGroup::Describe(TypeBuilder<CanvasGroup> type) {
     type.Base<Component>().Fields(FIELD(Alpha), FIELD(BlocksRaycasts), FIELD(Interactable), FIELD(Grey));
 }
 
+bool CanvasGroup::HoldsTouchesOf(const SceneNode& node) {
+    const auto holds = [](const CanvasGroup& group) { return !group.Interactable && group.IsEnabled(); };
+    return node.AnyInParents<CanvasGroup>(holds);
+}
+
 void Mask::Describe(TypeBuilder<Mask> type) {
     type.Base<Component>().Fields(FIELD(Padding));
 }

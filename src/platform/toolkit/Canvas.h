@@ -58,6 +58,9 @@ public:
     bool Interactable = true;
     /// 1 drains all colour.
     float Grey = 0;
+
+    /// Whether a group on the node or over it holds its controls, as a window or dialog does while it comes or goes.
+    static bool HoldsTouchesOf(const SceneNode& node);
 };
 
 /// Cuts its object and everything under it to the rectangle, for drawing and for touches.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/toolkit/Button.h"
+#include "platform/toolkit/Canvas.h"
 #include "platform/toolkit/Label.h"
 #include "platform/toolkit/Traversal.h"
 
@@ -221,6 +222,11 @@ std::optional<Vector2> TapPointFor(std::string_view nameOrText) {
         if (!inert) inert = point;
     }
     return inert;
+}
+
+bool IsHeldAt(Vector2 screenPoint) {
+    const Ref<RectTransform> target = Pointers::PressTarget(screenPoint);
+    return target && CanvasGroup::HoldsTouchesOf(*target);
 }
 
 std::string Dump() {

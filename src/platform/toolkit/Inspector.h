@@ -50,6 +50,8 @@ std::vector<Ref<RectTransform>> FindByNameOrText(std::string_view nameOrText);
 /// Where a player would tap what is so named or reads so: among several, on the topmost one that a tap reaches and
 /// that acts on it, as an enabled button does, before one that would not; none when all are covered or out of sight.
 std::optional<Vector2> TapPointFor(std::string_view nameOrText);
+/// Whether what a touch there presses is held by its window or dialog, which swallows the touch while it comes or goes.
+bool IsHeldAt(Vector2 screenPoint);
 
 /// The visible labels and the tap targets, one on a line.
 std::string Dump();

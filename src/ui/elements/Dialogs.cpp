@@ -2,6 +2,7 @@
 
 #include "data/assets/InterfaceSpawns.h"
 #include "framework/core/CommonLocator.h"
+#include "platform/toolkit/Canvas.h"
 #include "runtime/Diagnostics.h"
 #include "runtime/Guards.h"
 #include "runtime/TypeInfo.h"
@@ -24,9 +25,20 @@ void ADialogBase::Describe(TypeBuilder<ADialogBase> type) {
 
 Task<> ADialogBase::Show(Ref<ADialogData> dialogData) {
     Clear();
+    if (const auto group = GetComponent<CanvasGroup>()) {
+        group->Interactable = false;
+        TakeTapsAfterAppearing(Weak<ADialogBase>(this), ++showings).Forget();
+    }
     if (cancel) cancel->AddEventTrigger(dialogData->OnCancelAction);
     dialogData->TextSetter(headerText, dialogData->HeaderText);
     co_await Fill(dialogData);
+}
+
+Task<> ADialogBase::TakeTapsAfterAppearing(Weak<ADialogBase> dialog, uint32_t showing) {
+    co_await RealtimeDelaySeconds(AppearingSeconds);
+    const auto shown = dialog.Lock();
+    if (!shown || shown->showings != showing) co_return;
+    if (const auto group = shown->GetComponent<CanvasGroup>()) group->Interactable = true;
 }
 
 void ADialogBase::Clear() {

@@ -36,8 +36,14 @@ public:
 
     /// Every 100 ms of game time while it is the open dialog.
     virtual void OnTick() {}
+    /// Takes no tap while it appears, for `AppearingSeconds` of frame time whatever the time scale, as a window takes
+    /// none while it comes in: the second tap of the double tap that opened it confirms nothing. A tap meanwhile is
+    /// swallowed, not handed to what lies under it. Needs a CanvasGroup on its own object, as the dialog template has.
     Task<> Show(Ref<ADialogData> dialogData);
     void Clear();
+
+    /// About as long as a dialog's fade and pop take, and longer than a double tap's two taps lie apart.
+    static constexpr float AppearingSeconds = 0.3f;
 
 protected:
     virtual Task<> Fill(Ref<ADialogData> dialogData) = 0;
@@ -48,6 +54,12 @@ protected:
     /// Either may be none.
     Ref<UIButton> cancel;
     Ref<Label> headerText;
+
+private:
+    static Task<> TakeTapsAfterAppearing(Weak<ADialogBase> dialog, uint32_t showing);
+
+    /// Counts the showings, so that the end of an earlier one's wait leaves a later one's alone.
+    uint32_t showings = 0;
 };
 
 /// Describe a subclass with `type.Base<ADialogBase>()`.

@@ -18,9 +18,11 @@ namespace {
 using Elements = UiTest;
 
 struct QuestionDialog : ADialog<ADialogData> {
-    Task<> OnShow(Ref<ADialogData>) override {
+    Task<> OnShow(Ref<ADialogData> data) override {
         cancel->SetLabel("Abandon");
-        GetTransform()->FindDescendant("OkButton")->GetComponent<UIButton>()->SetLabel("Yes");
+        const auto ok = GetTransform()->FindDescendant("OkButton")->GetComponent<UIButton>();
+        ok->SetLabel("Yes");
+        ok->AddEventTrigger(data->OnConfirmAction);
         co_return;
     }
 };
@@ -97,6 +99,55 @@ TEST_F(Elements, EachDialogsCancelHidesItsOwnDialogFirst) {
     StepSeconds(0.5f);
     Tap("Abandon");
     EXPECT_FALSE(IsShowing("Abandon"));
+}
+
+// A stage's buy button opened its dialog, whose confirm lies under the same finger: the second tap of a double tap
+// bought the stage with gems before the dialog had even faded in.
+TEST_F(Elements, ADialogTakesNoTapWhileItAppearsAndSwallowsIt) {
+    RegisterTypes<QuestionDialog>();
+    AddTemplates("Question(Dialog): {QuestionDialog: {}}");
+    ShowYaml(R"(
+Below(Screen):
+  /Under(Button): {size: [1080, 1920], UIButton: {}}
+)");
+    canvas->SortingOrder = -1;
+    int under = 0;
+    Find<UIButton>("Under")->AddEventTrigger([&under] { ++under; });
+    const auto dialogs = CommonLocator::Get<IDialogManager>();
+    int confirms = 0;
+    Ref<QuestionDialog> dialog;
+    const auto show = [&] {
+        const auto data = Make<ADialogData>();
+        data->DialogAssetKey = "Question";
+        data->OnConfirmAction = [&confirms] { ++confirms; };
+        dialog = Await(dialogs->Show<QuestionDialog>(data));
+    };
+    const auto tapYes = [&] { TapAt(dialog->GetTransform()->FindDescendant("OkButton")->GetPosition().XY()); };
+
+    show();
+    tapYes();
+    StepSeconds(0.1f);
+    tapYes();
+    EXPECT_EQ(confirms, 0);
+    EXPECT_EQ(under, 0);
+    StepSeconds(ADialogBase::AppearingSeconds);
+    tapYes();
+    EXPECT_EQ(confirms, 1);
+
+    // Hidden as it appears and shown again from the pool, it waits anew: the end of its first showing's wait leaves
+    // the second's alone.
+    dialogs->Hide();
+    show();
+    StepSeconds(0.2f);
+    dialogs->Hide();
+    show();
+    StepSeconds(0.15f);
+    tapYes();
+    EXPECT_EQ(confirms, 1);
+    StepSeconds(0.2f);
+    tapYes();
+    EXPECT_EQ(confirms, 2);
+    EXPECT_EQ(under, 0);
 }
 
 TEST_F(Elements, OnlyTheLatestImageRequestCounts) {
