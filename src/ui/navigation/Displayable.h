@@ -97,7 +97,7 @@ protected:
 
 private:
     bool IsReady() const;
-    /// Whether a return asked for now is one too many: this displayable asked for one already, or is on its way out.
+    /// Whether a further return is dropped: this displayable has asked for one, or is transitioning out.
     bool IsLeaving() const;
     /// From a return asked for until the displayable is shown again, or the return is refused.
     void SetLeaving(bool value);
