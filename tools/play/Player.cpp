@@ -87,6 +87,11 @@ constexpr float StuckTransitionSeconds = 20;
 constexpr int LookSteps = 15;
 /// How long "stage" waits for a launch under way, a change of screen included, to end.
 constexpr float StageIdleSeconds = 30;
+/// A finger's double tap: its second touch begins some 0.11 s after the first, and never sooner than 0.08 s or later
+/// than 0.25 s. The monkeys draw their spacing within those bounds.
+constexpr float FingerDoubleTapSeconds = 0.11f;
+constexpr float FastestDoubleTapSeconds = 0.08f;
+constexpr float SlowestDoubleTapSeconds = 0.25f;
 
 Ref<ViewVortexManager> Navigation() {
     return As<ViewVortexManager>(CommonLocator::TryGet<IViewVortexManager>());
@@ -98,6 +103,12 @@ std::vector<Ref<RectTransform>> Matches(const std::string& nameOrText) {
 
 std::optional<Vector2> PointOn(const std::string& nameOrText) {
     return Inspector::TapPointFor(nameOrText);
+}
+
+/// Why a finger cannot reach that object.
+PlayFailure Unreachable(const std::string& nameOrText) {
+    return PlayFailure(Matches(nameOrText).empty() ? fmt::format("\"{}\" is missing.", nameOrText)
+                                                   : fmt::format("\"{}\" is covered.", nameOrText));
 }
 
 float ParseSeconds(const std::string& text) {
@@ -456,6 +467,15 @@ void Player::TapAt(Vector2 pixel) {
     }
 }
 
+void Player::DoubleTapAt(Vector2 pixel, float spacing) {
+    // A touch takes two frames, its press and its release: the second one begins so many frames after the first did,
+    // where the first landed, whatever that one closed or moved there meanwhile.
+    const int steps = std::max(static_cast<int>(std::lround(spacing * FrameTime::StepsPerSecond)), 2);
+    TapAt(pixel);
+    for (int step = 2; step < steps; ++step) Step();
+    TapAt(pixel);
+}
+
 void Player::Run(const std::string& line) {
     const std::vector<std::string> words = SplitCommand(line);
     if (words.empty() || words[0].starts_with('#')) return;
@@ -483,6 +503,14 @@ void Player::Run(const std::string& line) {
     } else if (command == "tap") {
         expect(1, 1, "NAME or tap \"label text\"");
         Tap(words[1]);
+    } else if (command == "doubletap") {
+        expect(1, 2, "NAME [SECONDS]");
+        const float spacing = secondsOr(2, FingerDoubleTapSeconds);
+        if (std::lround(spacing * FrameTime::StepsPerSecond) < 2)
+            throw PlayFailure("\"doubletap\" spaces its touches by two frames at least: a touch takes two.");
+        const auto point = PointOn(words[1]);
+        if (!point) throw Unreachable(words[1]);
+        DoubleTapAt(*point, spacing);
     } else if (command == "drag") {
         expect(3, 3, "NAME DX DY");
         Drag(words[1], {ParseNumber(words[2]), ParseNumber(words[3])});
@@ -1078,9 +1106,7 @@ void Player::Until(const std::string& name, float seconds) {
 }
 
 void Player::Tap(const std::string& nameOrText) {
-    if (TryTap(nameOrText)) return;
-    throw PlayFailure(Matches(nameOrText).empty() ? fmt::format("\"{}\" is missing.", nameOrText)
-                                                  : fmt::format("\"{}\" is covered.", nameOrText));
+    if (!TryTap(nameOrText)) throw Unreachable(nameOrText);
 }
 
 void Player::Drag(const std::string& nameOrText, Vector2 pixels) {
@@ -1145,8 +1171,12 @@ void Player::Monkey(int count, const std::string& within) {
         const size_t chosen = std::discrete_distribution<size_t>(weights.begin(), weights.end())(random);
         ++tapped[controls[chosen]];
         const Vector2 point = targets[chosen].Point;
-        TapAt(point);
-        if (std::uniform_int_distribution<int>(0, 4)(random) == 0) TapAt(point);
+        if (std::uniform_int_distribution<int>(0, 4)(random) == 0) {
+            std::uniform_real_distribution<float> spacing(FastestDoubleTapSeconds, SlowestDoubleTapSeconds);
+            DoubleTapAt(point, spacing(random));
+        } else {
+            TapAt(point);
+        }
         StepSeconds(std::uniform_real_distribution<float>(0.05f, 0.5f)(random));
     }
     JsonValue screens = JsonValue::NewObject();

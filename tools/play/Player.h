@@ -43,6 +43,8 @@ public:
     /// Taps where a finger reaches that object; false when it is missing or covered.
     bool TryTap(const std::string& nameOrText);
     void TapAt(Vector2 pixel);
+    /// Taps there twice, as a finger does: the second touch begins `spacing` seconds after the first.
+    void DoubleTapAt(Vector2 pixel, float spacing);
 
     BattleWatch& Battle() { return battle; }
 
