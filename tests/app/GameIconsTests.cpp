@@ -636,6 +636,56 @@ TEST_F(GameIcons, EveryMinionAndWeaponSkillWearsADrawnBadge) {
     ExpectToldApart("upgrades", badges);
 }
 
+// Each weapon shows as a skill in the drawing of the plainest gear that selects it, the picture that the gear screen
+// shows for it: the battle bar and the battle report take the weapon's icons, the card, the owned row, the learned
+// panel, the new-skill scene and the library those of its tree's unlock and evolution. The held weapon's model, framed
+// whole in a square, read as a thin white stick there, where the gear screen showed a skull staff. At 48 pixels the
+// drawing covers a good share of its square, as a stick two pixels wide does not.
+TEST_F(GameIcons, EachWeaponShowsAsASkillInItsGearsDrawing) {
+    const auto abilities = AbilitiesById();
+    std::map<int64_t, Ref<AbilityTreeDefinition>> trees;
+    for (const auto& tree : Tables::ReadRows<AbilityTreeDefinition>()) trees[tree->Id] = tree;
+    std::map<int64_t, Ref<GearDefinition>> gear;
+    for (const auto& piece : Rows<GearDefinition>()) gear[piece->Id] = piece;
+    const auto weapons = Rows<PlayerWeaponDefinition>();
+    ASSERT_EQ(weapons.size(), 4u);
+    for (const auto& weapon : weapons) {
+        SCOPED_TRACE(weapon->Name);
+        Ref<GearDefinition> plainest;
+        for (const auto& link : weapon->LinkedGears) {
+            const auto piece = gear.find(link.DefinitionId);
+            ASSERT_NE(piece, gear.end()) << link.DefinitionId;
+            if (!plainest || piece->second->Tier < plainest->Tier) plainest = piece->second;
+        }
+        ASSERT_TRUE(plainest);
+        const std::string& drawing = plainest->Icon.Asset2DKey;
+        EXPECT_EQ(weapon->IconAsset.Asset2DKey, drawing);
+        EXPECT_EQ(weapon->FirstEvolutionIconAsset.Asset2DKey, drawing);
+        EXPECT_EQ(weapon->SecondEvolutionIconAsset.Asset2DKey, drawing);
+        const auto tree = trees.find(weapon->WeaponTree.DefinitionId);
+        ASSERT_NE(tree, trees.end());
+        int levels = 0;
+        for (const auto* kinds : {&tree->second->SkeletalAbilities, &tree->second->SpectralAbilities,
+                                  &tree->second->DemonicAbilities, &tree->second->Evolutions}) {
+            for (const auto& level : *kinds) {
+                const auto ability = abilities.find(level.DefinitionId);
+                ASSERT_NE(ability, abilities.end()) << level.DefinitionId;
+                EXPECT_EQ(ability->second->Icon.Asset2DKey, drawing) << ability->second->Name;
+                ++levels;
+            }
+        }
+        EXPECT_EQ(levels, 4) << "three unlocks and an evolution";
+        const auto sprite = Drawn(drawing);
+        ASSERT_TRUE(sprite);
+        const Raster raster = PaintIcon(sprite->Layers, Side, sprite->Outline, sprite->OutlineWidth);
+        int covered = 0;
+        for (size_t at = 3; at < raster.Pixels.size(); at += 4) covered += raster.Pixels[at] >= 128 ? 1 : 0;
+        // The scythe's drawing covers the least of the four, 0.37 of its square; a stick two pixels wide drawn across
+        // it with the same contour, 0.11.
+        EXPECT_GT(float(covered) / float(Side * Side), 0.2f) << drawing;
+    }
+}
+
 // The tutorial's hand is drawn, and is the same hand wherever it points: up, down, and at the gate run's steering.
 TEST_F(GameIcons, TheTutorialsHandIsDrawn) {
     const auto pointer = Shelved("TutorialPointer");
