@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "platform/particles/Module.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Ground.h"
 #include "platform/render/ModelRenderer.h"
@@ -193,6 +194,36 @@ Stage:
         EXPECT_EQ(PixelAt(picture, Vector3::FromXZ(filled)), glm::u8vec4(255, 0, 0, 255));
         EXPECT_EQ(PixelAt(picture, Vector3::FromXZ(unfilled)), glm::u8vec4(0, 0, 255, 255));
         EXPECT_EQ(PixelAt(picture, Vector3::FromXZ(outside)), glm::u8vec4(0, 0, 0, 255));
+    }
+}
+
+// A puff that grows from a unit's feet reaches below the ground, which must not cut it off in a straight line.
+TEST_F(Render, AnEffectThatReachesIntoTheGroundIsSeenWhole) {
+    RegisterParticles();
+    for (const float orthographicSize : {0.0f, 14.0f}) {
+        SCOPED_TRACE(orthographicSize);
+        const auto stage = Spawn(fmt::format(R"(
+Stage{}:
+  /Eye: {{at: [0, 39, -24.4], rotation: [58, 0, 0], Camera: {{OrthographicSize: {}, Background: "#000", Vignette: 0}}}}
+  /Ground: {{GroundRenderer: {{Pattern: Plain, Size: [60, 60], Base: "#000", Patch: "#000", Detail: "#000"}}}}
+  /Puff:
+    at: [0, .3, 0]
+    ParticleEmitter: {{Burst: 1, Lifetime: 9, Radius: 0, Speed: 0, Size: 8, EndSize: 1, Sprite: Soft, StartColor: white}}
+)",
+                                             orthographicSize, orthographicSize));
+        Step();
+        const Bitmap picture = Capture();
+        const Affine& eye = Camera::Main()->GetTransform()->GetLocalToWorld();
+        const Vector3 centre{0, 0.3f, 0};
+        for (const float across : {0.0f, 1.5f}) {
+            // Each below the ground, and its twin as far above the middle.
+            const Vector3 below = centre - eye.AxisY.Normalized() * 2 + eye.AxisX.Normalized() * across;
+            const Vector3 above = centre + eye.AxisY.Normalized() * 2 + eye.AxisX.Normalized() * across;
+            ASSERT_LT(below.y, 0);
+            EXPECT_GT(PixelAt(picture, below).x, 40) << across;
+            EXPECT_NEAR(PixelAt(picture, below).x, PixelAt(picture, above).x, 4) << across;
+        }
+        DestroyNow(stage);
     }
 }
 

@@ -45,10 +45,24 @@ layout(location = 0) in vec3 position;
 layout(location = 1) in vec2 cornerUv;
 layout(location = 2) in vec4 cornerColor;
 uniform mat4 toClip;
+// The camera's position with w 1, or, for a parallel projection, the direction that it looks in with w 0.
+uniform vec4 eye;
+// Corners below it are laid onto it along the line of sight: a puff or a trail that reaches into the ground is seen
+// whole, as if painted on it, and the ground's depth cuts no straight edge across it. Far below the world for what
+// lies on the ground itself.
+uniform float floorHeight;
 out vec2 uv;
 out vec4 color;
 void main() {
-    gl_Position = toClip * vec4(position, 1.0);
+    vec4 asPlaced = toClip * vec4(position, 1.0);
+    vec3 ray = eye.w > 0.5 ? position - eye.xyz : eye.xyz;
+    gl_Position = asPlaced;
+    if (position.y < floorHeight && ray.y < 0.0 && asPlaced.w > 0.0) {
+        vec4 laid = toClip * vec4(position + ray * ((floorHeight - position.y) / ray.y), 1.0);
+        // The same point on screen at the depth of the floor, with the w of the corner as placed, so that the picture
+        // across the quad is not bent by the move.
+        if (laid.w > 0.0) gl_Position = laid * (asPlaced.w / laid.w);
+    }
     uv = cornerUv;
     color = cornerColor;
 })";

@@ -22,6 +22,9 @@ constexpr size_t SampledTargetsKept = 4;
 constexpr float SoftwarePixelBudget = 640 * 1136;
 /// In software, multisampling more than doubles the cost of small triangles. Beyond this many a filter stands in.
 constexpr int64_t SampledTrianglesPerCore = 15000;
+/// What reaches into the ground is laid this far above it, as decals lie, to stay in front of it.
+constexpr float FloorLift = 0.03f;
+constexpr float NoFloor = -1e30f;
 
 glm::vec3 ToGlm(Vector3 v) {
     return {v.x, v.y, v.z};
@@ -29,6 +32,13 @@ glm::vec3 ToGlm(Vector3 v) {
 
 glm::vec3 ToGlm(Color color) {
     return {color.r, color.g, color.b};
+}
+
+/// The highest ground's, or none where nothing lies on the ground.
+float FloorHeight(const WorldPicture& picture) {
+    float height = NoFloor;
+    for (const auto& ground : picture.Grounds) height = std::max(height, ground.Centre.y + FloorLift);
+    return height;
 }
 
 glm::mat4 WorldToClip(const Viewpoint& view) {
@@ -70,7 +80,10 @@ public:
         DrawModels(picture, ModelPass::Translucent, {Gpu::Blend::Premultiplied, Gpu::Depth::TestAndWrite});
         DrawModels(picture, ModelPass::Additive, blended);
         Gpu::Apply(blended);
+        spriteShader.Use();
+        spriteShader.Set("floorHeight", FloorHeight(picture));
         DrawSprites(picture.Effects, EffectAtlas());
+        spriteShader.Set("floorHeight", NoFloor);
         Gpu::Apply({Gpu::Blend::Premultiplied});
         DrawDecals(picture.DecalsOnTop);
         Gpu::Apply({});
@@ -177,6 +190,12 @@ private:
         modelShader.Set("bounce", ToGlm(picture.Light.Bounce));
         modelShader.Set("rim", ToGlm(picture.Light.Rim));
         UploadBones(picture.Bones);
+
+        const Affine& eye = picture.View.Pose;
+        spriteShader.Use();
+        spriteShader.Set("eye", picture.View.OrthographicSize > 0 ? glm::vec4(ToGlm(eye.AxisZ), 0)
+                                                                  : glm::vec4(ToGlm(eye.Origin), 1));
+        spriteShader.Set("floorHeight", NoFloor);
     }
 
     /// Three texels to a bone.
