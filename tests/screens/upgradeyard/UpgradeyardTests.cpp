@@ -11,6 +11,7 @@
 #include "game_logic/upgradeyard/shared/GraveDefinitions.h"
 #include "platform/animation/Animator.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/toolkit/Graphic.h"
 #include "platform/toolkit/Inspector.h"
 #include "platform/toolkit/Label.h"
 #include "screens/upgradeyard/UpgradeyardComponents.h"
@@ -294,6 +295,25 @@ TEST_F(UpgradeyardTest, AnOfferLeftOpenComesBackAfterTheYardShows) {
     EXPECT_TRUE(Pick()->Icons[0]->GetSceneObject()->IsActiveInHierarchy());
     EXPECT_TRUE(Pick()->Icons[1]->GetSceneObject()->IsActiveInHierarchy());
     EXPECT_FALSE(Pick()->Icons[2]->GetSceneObject()->IsActiveInHierarchy());
+}
+
+// Each card spins in a reel that cuts off what slides out of it; once it stands, nothing of it may be cut off, the
+// level badge that stands over its top edge included.
+TEST_F(UpgradeyardTest, AnOfferedCardIsSeenWholeInItsReel) {
+    yard->chosen = {HeroHealth, GoldGain, Armor};
+    Open("UpgradeyardState");
+    Settle();
+    StepSeconds(3);
+    for (const auto& card : Pick()->Icons) {
+        for (const auto& picture : card->GetSceneObject()->FindAllInChildren<Graphic>()) {
+            const auto node = picture->GetSceneObject()->GetComponent<RectTransform>();
+            const std::optional<Rect> seen = Inspector::SeenArea(*node);
+            const Rect whole = node->GetScreenRect();
+            ASSERT_TRUE(seen.has_value()) << node->GetSceneObject()->GetName();
+            EXPECT_NEAR(seen->height, whole.height, 0.5f) << node->GetSceneObject()->GetName();
+            EXPECT_NEAR(seen->width, whole.width, 0.5f) << node->GetSceneObject()->GetName();
+        }
+    }
 }
 
 TEST_F(UpgradeyardTest, APullThatTheServerRefusesWithNoOfferPendingGoesBackToTheYard) {
