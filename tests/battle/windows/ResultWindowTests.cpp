@@ -132,6 +132,37 @@ TEST_F(ResultWindowTest, DoublingCountsUpToTheCombinedReward) {
     EXPECT_EQ(Home().GoldAmount, 100) << "The outcome carries what the window opened with.";
 }
 
+// Once the doubled cards show, the gold reads what the server paid for the battle and for its doubling, odd or even:
+// they came a second into the count-up, beside 1,289 of 1,392 gold.
+TEST_F(ResultWindowTest, TheDoubledCardsShowBesideTheGoldThatArrived) {
+    for (const int32_t gold : {696, 529, 1}) {
+        SCOPED_TRACE(gold);
+        stages->doubled = Make<IGameReward>();
+        stages->doubled->Currencies = {Coins(Gold, gold), Coins(Gems, 7)};
+        Open("VictoryWindow", Box(Result(true, {Coins(Gold, gold), Coins(Gems, 7)})));
+        const auto view = Showing<VictoryWindowView>();
+        ASSERT_TRUE(view);
+        const auto doubledCards = [&] {
+            for (const auto& label : view->RewardArea->GetSceneObject()->FindAllInChildren<Label>()) {
+                if (label->GetText().find("14") != std::string::npos) return true;
+            }
+            return false;
+        };
+        view->AdButton->AdWatched(nullptr);
+        const std::string paid = ResultRewards::FormatCount(2 * int64_t(gold));
+        int framesShown = 0;
+        for (int frame = 0; frame < 150; ++frame) {
+            Step();
+            if (!doubledCards()) continue;
+            ++framesShown;
+            ASSERT_EQ(view->GoldCounter->GetText(), paid) << "frame " << frame;
+        }
+        EXPECT_GT(framesShown, 0);
+        EXPECT_EQ(view->XpCounter->GetText(), "60") << "The server doubles no experience.";
+        TapAndSettle("ConfirmButton");
+    }
+}
+
 TEST_F(ResultWindowTest, VictoryListsGemsGearRunesThenTheRestAndDoublingMovesGemsBehindTheGear) {
     const auto axe = tables.Add<GearDefinition>(10, "Axe");
     axe->Icon = "Gear_Soul_Scythe";

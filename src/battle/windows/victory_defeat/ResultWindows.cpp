@@ -37,7 +37,6 @@ constexpr const char* GameOverTutorial = "GameOver";
 constexpr int32_t FirstGameOverStepId = 2;
 constexpr int32_t FirstGameOverTutorialVersion = 1;
 constexpr float CountUpSeconds = 1.5f;
-constexpr float ListAfterCountSeconds = 1.0f;
 
 constexpr NameHash ShakeTrigger("Shake");
 
@@ -331,8 +330,13 @@ Task<> AVictoryViewController<TView>::AddDoubledRewards(Ref<IGameReward> extra) 
     Tweens::Value<int64_t>(view, reward->Xp, combined->Xp, CountUpSeconds, [xp](int64_t value) {
         SetCounter(xp, value);
     }).Eased(Ease::InOutCubic);
-    co_await ScaledDelaySeconds(ListAfterCountSeconds);
+    // The doubled cards come with the figures that the server paid: shown a second into the count-ups, they stood
+    // beside a gold still creeping up its eased tail (1,289 of the 1,392 that 696 twice made, 1,391 in its last
+    // frames).
+    co_await ScaledDelaySeconds(CountUpSeconds);
     if (!this->EnsuredView()) co_return;
+    SetCounter(gold, targetGold);
+    SetCounter(xp, combined->Xp);
 
     std::vector<RewardData> entries;
     for (const auto& gear : reward->GearItems) entries.push_back(RewardData(gear));
