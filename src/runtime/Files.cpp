@@ -363,21 +363,45 @@ bool Delete(const std::string& path) {
     return true;
 }
 
-std::optional<std::string> SetAside(const std::string& path) {
+namespace {
+
+fs::path FolderNotClaimedElsewhere(const std::string& path) {
     const fs::path folder = FolderPath(fs::path(path).parent_path());
     if (FolderLock::IsClaimedElsewhere(folder)) {
         throw FolderInUseException(
             Format("Another copy of the game is using the folder '{0}'; '{1}' stays as it is.", folder.string(), path));
     }
-    Settle(path);
-    const std::lock_guard disk(Shared().disk);
+    return folder;
+}
+
+/// The first of "path.damaged", "path.damaged2", ... at which nothing stands.
+std::string AsideName(const std::string& path) {
     std::string aside = path + ".damaged";
     std::error_code error;
     for (int number = 2; fs::exists(fs::symlink_status(aside, error)); ++number) {
         aside = Format("{0}.damaged{1}", path, number);
     }
+    return aside;
+}
+
+}  // namespace
+
+std::optional<std::string> SetAside(const std::string& path) {
+    const fs::path folder = FolderNotClaimedElsewhere(path);
+    Settle(path);
+    const std::lock_guard disk(Shared().disk);
+    std::string aside = AsideName(path);
     if (rename(path.c_str(), aside.c_str()) != 0) return std::nullopt;
     FlushFolder(folder);
+    return aside;
+}
+
+std::optional<std::string> KeepCopyAside(const std::string& path) {
+    const fs::path folder = FolderNotClaimedElsewhere(path);
+    auto content = TryRead(path);
+    if (!content) return std::nullopt;
+    std::string aside = AsideName(path);
+    WriteTogether(folder, {Change{fs::path(aside).filename().string(), std::move(content), Readers::OwnerOnly}});
     return aside;
 }
 

@@ -38,6 +38,10 @@ bool Delete(const std::string& path);
 /// path with ".damaged" after it, and a number from 2 on where an earlier one is kept. Returns where it went, or none
 /// when it could not be moved. Raises FolderInUseException in a folder that another copy of the game holds.
 std::optional<std::string> SetAside(const std::string& path);
+/// Keeps a copy of the file at `path` under the name that SetAside would move it to, readable by its owner alone, as
+/// the file may hold secrets. Returns where it went, or none when there is no such file. Raises FolderInUseException as
+/// SetAside does.
+std::optional<std::string> KeepCopyAside(const std::string& path);
 
 enum class Readers { Anyone, OwnerOnly };
 

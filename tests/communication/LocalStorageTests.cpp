@@ -109,6 +109,34 @@ TEST_F(LocalStorage, AStoreWhoseKeyNoLongerOpensLosesTheTokensAndKeepsTheOtherPr
     }
 }
 
+// A value that does not open, or opens to no record, while the key opens another is damaged: it alone is set aside and
+// the file named with its key, and the secret that it may hold is never shown.
+TEST_F(LocalStorage, ADamagedValueIsSetAsideAloneWhileTheKeyStillOpensTheOthers) {
+    const std::vector<std::function<std::string()>> damaged{
+        [] { return std::string("x"); },
+        [] { return Encrypt("{\"Token\":\"open sesame", GetOrCreateAesKey()); },
+        [] { return Encrypt("open sesame", ByteArray(32, 7)); },
+    };
+    for (size_t damage = 0; damage < damaged.size(); ++damage) {
+        SCOPED_TRACE(damage);
+        AccountToken::Replace({"open sesame"}, "stage");
+        LoginToken::Store("stage", WebToken(0, 999));
+        Preferences::SetString(AccountToken::GetKey("stage"), damaged[damage]());
+
+        EXPECT_EQ(AccountToken::TryGet("stage"), std::nullopt);
+        EXPECT_FALSE(Preferences::Has(AccountToken::GetKey("stage")));
+        EXPECT_TRUE(LoginToken::TryGet("stage")) << "The login token still opens";
+        EXPECT_TRUE(log.Contains("The preference '__stage__server_account_login_token__' in " + Device::DataFolder() +
+                                 "/preferences.json cannot be read"));
+        EXPECT_FALSE(log.Contains("Failed decrypting"));
+        EXPECT_FALSE(log.Contains("sesame"));
+    }
+    Preferences::SetString("__server_types__", "[\"stage\"");
+    EXPECT_THAT(GetAllServerTypes(), testing::IsEmpty());
+    AccountToken::Replace({"open sesame"}, "stage");
+    EXPECT_THAT(GetAllServerTypes(), testing::ElementsAre("stage")) << "A damaged list is begun anew";
+}
+
 TEST_F(LocalStorage, AccountBodiesLeaveOutDefaultsAndRefuseAMissingResult) {
     EXPECT_EQ(ToJson(AccountLoginRequest{{{"t"}, "v"}}),
               R"({"LoginInfo":{"LoginToken":{"Token":"t"},"VendorId":"v"}})");

@@ -1342,7 +1342,7 @@ void Player::WatchGates() {
     gates.Coefficient = player->OutputCoeficient();
 }
 
-void Player::PrintState() const {
+JsonValue Player::State() const {
     JsonValue state = JsonValue::NewObject();
     const auto navigation = Navigation();
     const auto screen = navigation ? navigation->GetDisplayedScreen() : nullptr;
@@ -1398,7 +1398,11 @@ void Player::PrintState() const {
     fight.Set("hash", fmt::format("{:016x}", figures.Hash));
     fight.Set("hero", figures.Hero);
     state.Set("battle", figures.Seen ? std::move(fight) : JsonValue());
-    fmt::print("{}\n", state.ToString());
+    return state;
+}
+
+void Player::PrintState() const {
+    fmt::print("{}\n", State().ToString());
     if (gates.Stage >= 0) {
         JsonValue run = JsonValue::NewObject();
         run.Set("stage", gates.Stage);

@@ -10,6 +10,7 @@
 #include "BattleWatch.h"
 #include "game_logic/player_profile/shared/ProgressMode.h"
 #include "platform/math/Vector.h"
+#include "runtime/JsonValue.h"
 #include "runtime/Settings.h"
 #include "runtime/Task.h"
 
@@ -47,6 +48,8 @@ public:
     void DoubleTapAt(Vector2 pixel, float spacing);
 
     BattleWatch& Battle() { return battle; }
+    /// What `state` prints first: the screen, the player's level, wallet, gear, runes and road, and the last battle.
+    JsonValue State() const;
 
     /// From now on, a run fails once the screen has shown an emoji, from the colour-emoji font or another: the game
     /// draws its own pictures.

@@ -25,17 +25,14 @@ void AppStartPersistedDataHelper::SetAppStartReachState(Tarnwick::AppStartReachS
 }
 
 std::vector<std::string> AppStartPersistedDataHelper::ReachedPhases() {
-    std::vector<std::string> phases;
-    try {
-        const JsonValue stored = JsonValue::Parse(Preferences::GetString(PersistedReachedPhasesKey, "[]"));
-        if (!stored.IsArray()) return phases;
-        for (const auto& item : stored.AsArray()) {
-            if (item.IsString()) phases.push_back(item.AsString());
-        }
-    } catch (const std::exception&) {
-        phases.clear();
-    }
-    return phases;
+    const auto phases =
+        Preferences::Parse<std::vector<std::string>>(PersistedReachedPhasesKey, [](const std::string& text) {
+            const JsonValue stored = JsonValue::Parse(text);
+            std::vector<std::string> read;
+            for (const auto& item : stored.AsArray()) read.push_back(item.AsString());
+            return read;
+        });
+    return phases.value_or(std::vector<std::string>());
 }
 
 void AppStartPersistedDataHelper::SetReachedPhases(const std::vector<std::string>& phases) {

@@ -74,18 +74,62 @@ bool Has(std::string_view key) {
 
 int32_t GetInt(std::string_view key, int32_t fallback) {
     const JsonValue value = Get(key);
+    if (value.IsNull()) return fallback;
     const bool fits = value.IsInteger() && value.AsWideInteger() >= INT32_MIN && value.AsWideInteger() <= INT32_MAX;
-    return fits ? static_cast<int32_t>(value.AsInteger()) : fallback;
+    if (fits) return static_cast<int32_t>(value.AsInteger());
+    SetAsideDamaged(key);
+    return fallback;
 }
 
 float GetFloat(std::string_view key, float fallback) {
     const JsonValue value = Get(key);
-    return value.IsNumber() ? static_cast<float>(value.AsNumber()) : fallback;
+    if (value.IsNull()) return fallback;
+    if (value.IsNumber()) return static_cast<float>(value.AsNumber());
+    SetAsideDamaged(key);
+    return fallback;
 }
 
 std::string GetString(std::string_view key, std::string_view fallback) {
     const JsonValue value = Get(key);
-    return value.IsString() ? value.AsString() : std::string(fallback);
+    if (value.IsNull()) return std::string(fallback);
+    if (value.IsString()) return value.AsString();
+    SetAsideDamaged(key);
+    return std::string(fallback);
+}
+
+bool ReadText(std::string_view key, const std::function<void(const std::string&)>& read) {
+    const JsonValue value = Get(key);
+    if (value.IsNull()) return false;
+    try {
+        if (!value.IsString()) throw FormatException("The value is no text.");
+        read(value.AsString());
+        return true;
+    } catch (const std::exception&) {
+        // What the reader says may quote the value, which may be a secret: the copy kept aside holds it.
+        SetAsideDamaged(key);
+        return false;
+    }
+}
+
+void SetAsideDamaged(std::string_view key) {
+    const std::lock_guard lock(store.Mutex);
+    const auto found = LoadedValues().find(key);
+    if (found == LoadedValues().end()) return;
+    std::optional<std::string> copy;
+    std::string unkept;
+    try {
+        if (store.MayOverwrite) copy = Files::KeepCopyAside(FilePath());
+    } catch (const FolderInUseException&) {
+        // Another copy of the game has the folder: nothing of this one's is saved there.
+    } catch (const Exception& error) {
+        unkept = " (" + error.Message + ")";
+    }
+    LoadedValues().erase(found);
+    store.IsChanged = true;
+    Diagnostics::Warning(
+        "The preference '" + std::string(key) + "' in " + FilePath() + " cannot be read and is removed; " +
+        (copy ? "the file as it was is kept as " + *copy + "." : "no copy could be kept" + unkept + "."));
+    Save();
 }
 
 void SetInt(std::string_view key, int32_t value) {

@@ -208,7 +208,9 @@ TEST_F(LocalProfile, CountsDaysPlayedAndStartsAfreshFromDamagedText) {
 
     Preferences::SetString("tmpUserProfile", "{oops");
     EXPECT_TRUE(StartGame()->FirstStart);
-    EXPECT_TRUE(log.Contains("Failed to read existing user"));
+    EXPECT_TRUE(log.Contains("The preference 'tmpUserProfile' in " + Device::DataFolder() +
+                             "/preferences.json cannot be read"));
+    EXPECT_FALSE(StartGame()->FirstStart) << "The damaged text is set aside and does not come back";
 }
 
 TEST_F(LocalProfile, OlderTutorialFlagsMoveToTheServer) {

@@ -3,6 +3,8 @@
 #include <openssl/rand.h>
 
 #include <algorithm>
+#include <exception>
+#include <functional>
 
 #include "framework/core/CryptoHelper.h"
 #include "framework/logging/Log.h"
@@ -35,19 +37,42 @@ std::vector<std::string> OneOrAll(const std::optional<std::string>& serverType) 
     return serverType ? std::vector{*serverType} : GetAllServerTypes();
 }
 
-/// Drops every value that the storage key protects, and the device key: once one value no longer opens, none of them
-/// does, as when the device's id or the device key changed. The other preferences, such as the player's answers and
-/// settings, depend on neither and stay. `message` follows the key, and closes its quote.
-void ClearStaleStore(const std::exception& error, const std::string& key, std::string_view message = "', clearing") {
+/// The keys of the values that the storage key protects, of the known server types and of `serverType`.
+std::vector<std::string> EncryptedKeys(const std::string& serverType) {
+    std::vector<std::string> types = GetAllServerTypes();
+    if (std::ranges::count(types, serverType) == 0) types.push_back(serverType);
+    std::vector<std::string> keys;
+    for (const std::string& type : types) {
+        keys.push_back(LoginToken::GetKey(type));
+        keys.push_back(AccountToken::GetKey(type));
+        keys.push_back(UserIdKey(type));
+    }
+    return keys;
+}
+
+/// Whether the storage key opens a stored value other than the one under `except`: then that one alone is damaged,
+/// where a key that opens none shows a stale store.
+bool OpensAnotherValue(const std::string& serverType, const std::string& except, ByteSpan storageKey) {
+    for (const std::string& key : EncryptedKeys(serverType)) {
+        const std::string value = key == except ? std::string() : Preferences::GetString(key);
+        if (value.empty()) continue;
+        try {
+            Decrypt(value, storageKey);
+            return true;
+        } catch (const std::exception&) {
+            // This one does not open either.
+        }
+    }
+    return false;
+}
+
+/// Drops every value that the storage key protects, and the device key: once no value opens any more, none will, as
+/// when the device's id or the device key changed. The other preferences, such as the player's answers and settings,
+/// depend on neither and stay. `message` follows the key, and closes its quote.
+void ClearStaleStore(const std::exception& error, const std::string& key, std::string_view message) {
     Log::Error(error, "Failed decrypting '" + key + std::string(message));
     Preferences::Delete(key);
-    std::vector<std::string> types;
-    try {
-        types = GetAllServerTypes();
-    } catch (const std::exception&) {
-        // A list that cannot be read names no type; the damaged list itself is only names.
-    }
-    for (const std::string& type : types) {
+    for (const std::string& type : GetAllServerTypes()) {
         Preferences::Delete(LoginToken::GetKey(type));
         Preferences::Delete(AccountToken::GetKey(type));
         Preferences::Delete(UserIdKey(type));
@@ -56,14 +81,32 @@ void ClearStaleStore(const std::exception& error, const std::string& key, std::s
     Preferences::Save();
 }
 
-std::optional<std::string> ReadEncrypted(const std::string& key) {
-    const std::string value = Preferences::GetString(key);
-    if (value.empty()) return std::nullopt;
+/// Hands the plain text of the value stored under `key`, of the server type `serverType`, to `take`, which throws on
+/// one that it cannot take. A value that does not open while another does is damaged: the preferences set it aside
+/// alone, and the tokens that still open stay. Where none opens, the store is stale and cleared. `staleMessage` is
+/// ClearStaleStore's.
+void ReadEncrypted(const std::string& serverType, const std::string& key,
+                   const std::function<void(const std::string&)>& take, std::string_view staleMessage = "', clearing") {
+    if (!Preferences::Has(key)) return;
+    // Made before the value is read, so that a failure to make it never counts against the value.
+    const ByteArray storageKey = GetOrCreateAesKey();
+    std::exception_ptr stale;
+    Preferences::ReadText(key, [&](const std::string& value) {
+        std::string plain;
+        try {
+            plain = Decrypt(value, storageKey);
+        } catch (const std::exception&) {
+            if (OpensAnotherValue(serverType, key, storageKey)) throw;
+            stale = std::current_exception();
+            return;
+        }
+        take(plain);
+    });
+    if (!stale) return;
     try {
-        return Decrypt(value, GetOrCreateAesKey());
+        std::rethrow_exception(stale);
     } catch (const std::exception& error) {
-        ClearStaleStore(error, key);
-        return std::nullopt;
+        ClearStaleStore(error, key, staleMessage);
     }
 }
 
@@ -95,7 +138,9 @@ DateTime DateOf(const JsonValue& claim) {
 
 std::optional<std::string> TryGetUserId(const std::string& serverType) {
     if (!Preferences::Has(DEVICE_KEY)) GetOrCreateAesKey();
-    return ReadEncrypted(UserIdKey(serverType));
+    std::optional<std::string> userId;
+    ReadEncrypted(serverType, UserIdKey(serverType), [&](const std::string& plain) { userId = plain; });
+    return userId;
 }
 
 void RemoveUserId(const std::string& serverType, bool removeDeviceKey) {
@@ -103,7 +148,9 @@ void RemoveUserId(const std::string& serverType, bool removeDeviceKey) {
 }
 
 std::vector<std::string> GetAllServerTypes() {
-    return FromJson<std::vector<std::string>>(Preferences::GetString(SERVER_TYPES, "[]"));
+    const auto types = Preferences::Parse<std::vector<std::string>>(
+        SERVER_TYPES, [](const std::string& text) { return FromJson<std::vector<std::string>>(text); });
+    return types.value_or(std::vector<std::string>());
 }
 
 void AddServerType(const std::string& serverType) {
@@ -118,12 +165,15 @@ void RemoveServerType(const std::string& serverType) {
 }
 
 ByteArray GetOrCreateAesKey() {
-    if (!Preferences::Has(DEVICE_KEY)) {
-        Preferences::SetString(DEVICE_KEY, Base64::Encode(StrongRandomBytes(DEVICE_KEY_SIZE)));
+    auto deviceKey =
+        Preferences::Parse<ByteArray>(DEVICE_KEY, [](const std::string& text) { return Base64::Decode(text); });
+    if (!deviceKey) {
+        deviceKey = StrongRandomBytes(DEVICE_KEY_SIZE);
+        Preferences::SetString(DEVICE_KEY, Base64::Encode(*deviceKey));
         Preferences::Save();
     }
     std::string material = Device::UniqueId();
-    material += AsText(Base64::Decode(Preferences::GetString(DEVICE_KEY)));
+    material += AsText(*deviceKey);
     material += Settings::Get("keys.local_storage_phrase");
     material += Device::AppId;
     return CryptoHelper::Sha256(AsBytes(material));
@@ -160,7 +210,9 @@ void LoginToken::Remove(const std::optional<std::string>& serverType) {
 }
 
 std::optional<std::string> LoginToken::TryGet(const std::string& serverType) {
-    return ReadEncrypted(GetKey(serverType));
+    std::optional<std::string> token;
+    ReadEncrypted(serverType, GetKey(serverType), [&](const std::string& plain) { token = plain; });
+    return token;
 }
 
 std::optional<LoginToken::ValidToken> LoginToken::TryGetValid(const std::string& serverType) {
@@ -196,16 +248,13 @@ std::string AccountToken::GetKey(const std::string& serverType) {
 }
 
 std::optional<AccountLoginToken> AccountToken::TryGet(const std::string& serverType) {
-    const std::string key = GetKey(serverType);
-    try {
-        if (Preferences::Has(key)) {
-            return FromJson<AccountLoginToken>(Decrypt(Preferences::GetString(key), GetOrCreateAesKey()));
-        }
-    } catch (const std::exception& error) {
-        ClearStaleStore(error, key, "', clearing and trying again");
-    }
-    AddServerType(serverType);
-    return std::nullopt;
+    std::optional<AccountLoginToken> token;
+    // A record that opens but does not parse is damaged, whatever else opens.
+    ReadEncrypted(
+        serverType, GetKey(serverType), [&](const std::string& plain) { token = FromJson<AccountLoginToken>(plain); },
+        "', clearing and trying again");
+    if (!token) AddServerType(serverType);
+    return token;
 }
 
 bool AccountToken::Replace(const AccountLoginToken& token, const std::string& serverType) {

@@ -1,6 +1,7 @@
 // The tokens that tie this installation to an account, kept in the preferences for each server type. They are encrypted
-// under a key bound to the device, so a copied store is useless. A value that cannot be read shows that the whole store
-// is stale: every preference of the application is then deleted. For the main thread.
+// under a key bound to the device, so a copied store is useless. A value that does not open while the key opens another
+// is damaged and set aside alone; where the key opens none, the whole store is stale, and every value that it protects
+// is deleted with the device key. For the main thread.
 #pragma once
 
 #include <optional>

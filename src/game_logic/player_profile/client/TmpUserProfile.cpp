@@ -1,7 +1,6 @@
 #include "game_logic/player_profile/client/TmpUserProfile.h"
 
 #include "framework/core/CommonLocator.h"
-#include "framework/logging/Log.h"
 #include "platform/device/Preferences.h"
 #include "runtime/Json.h"
 #include "runtime/TypeInfo.h"
@@ -24,14 +23,11 @@ namespace {
 
 constexpr auto PreferenceKey = "tmpUserProfile";
 
+/// None where none is stored, or where the stored one was damaged and is set aside.
 Ref<TmpUserProfile> ReadStoredProfile() {
-    if (!Preferences::Has(PreferenceKey)) return nullptr;
-    try {
-        return FromJson<TmpUserProfile>(Preferences::GetString(PreferenceKey));
-    } catch (const std::exception& error) {
-        Log::Error(error, "Failed to read existing user");
-        return nullptr;
-    }
+    return Preferences::Parse<Ref<TmpUserProfile>>(
+               PreferenceKey, [](const std::string& text) { return FromJson<TmpUserProfile>(text); })
+        .value_or(nullptr);
 }
 
 Ref<TmpUserProfile> NewProfile(DateTime today) {

@@ -59,9 +59,11 @@ void ShopOfferPoolManager::StartTracking() {
 }
 
 std::pair<DateTime, int32_t> ShopOfferPoolManager::LoadData() {
-    std::optional<DateTime> mark;
-    if (Preferences::Has(SHOP_SEQUENTIAL_TIMERMARK))
-        mark = DateTime::TryParse(Preferences::GetString(SHOP_SEQUENTIAL_TIMERMARK));
+    std::optional<DateTime> mark = Preferences::Parse<DateTime>(SHOP_SEQUENTIAL_TIMERMARK, [](const std::string& text) {
+        const auto parsed = DateTime::TryParse(text);
+        if (!parsed) throw FormatException("No date.");
+        return *parsed;
+    });
     if (!mark) {
         mark = DateTime::Now().AddClamped(HoursToSpan(hourlyInterval));
         Preferences::SetString(SHOP_SEQUENTIAL_TIMERMARK, MarkText(*mark));
