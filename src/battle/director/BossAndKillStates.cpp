@@ -11,8 +11,6 @@ namespace Tarnwick {
 
 namespace {
 
-/// Seconds between an elite group's announcement and its arrival.
-constexpr float AnnouncedEliteDelay = 3;
 /// The wave index with which a debug command finishes a kill-them-all stretch.
 constexpr int32_t DebugFinishMarker = 999;
 
@@ -118,23 +116,7 @@ void DirectorKillThemAllState::OnTransitionIn(GameDirectorStateComponent& compon
     uiBattle.SetHeaderMode(BattleHeaderMode::Battle);
     if (uiModule) uiModule->NextWave(component.aggregatedWaveIndex + 1);
 
-    component.queuedElites.clear();
-    std::vector<std::pair<float, Ref<IAnnouncement>>> announcements;
-    for (const auto& elite : wave->EliteEnemies) {
-        const bool announced = elite->MarkAsElite || elite->MarkAsBigWave;
-        if (elite->MarkAsElite) {
-            announcements.emplace_back(elite->SpawnTime, Make<EliteWaveAnnouncement>());
-        } else if (elite->MarkAsBigWave) {
-            announcements.emplace_back(elite->SpawnTime, Make<BigWaveAnnouncement>());
-        }
-        component.queuedElites.emplace_back(elite->SpawnTime + (announced ? AnnouncedEliteDelay : 0), elite);
-    }
-    for (const auto& announcement : wave->Announcements) {
-        if (announcement) announcements.emplace_back(announcement->SpawnTime, announcement);
-    }
-    std::stable_sort(announcements.begin(), announcements.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    component.announcements.assign(announcements.begin(), announcements.end());
+    QueueElitesAndAnnouncements(component, *wave, false, announcementsByTime);
     waveStarted = true;
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "battle/combat/Fwd.h"
@@ -31,6 +32,15 @@ class ObjectivesOverrideUIModule;
 
 /// Whether queuing the wave ever adds an enemy. One whose multipliers add nothing would never fill up to its minimum.
 bool AddsEnemies(const ISpawningWave& wave);
+
+using TimedAnnouncement = std::pair<float, Ref<IAnnouncement>>;
+
+/// Puts the wave's groups and banners into the record's queues. The groups keep the order of the list; a marked one
+/// is due 3 s after its SpawnTime, where the banner of its mark shows. The banners, the marks' and the wave's own, go
+/// in the order of their times, those of one time in the order they come. `ordered` is the room to order them in; it
+/// is left empty.
+void QueueElitesAndAnnouncements(GameDirectorStateComponent& component, const ISpawningWave& wave,
+                                 bool announcesGuardians, std::vector<TimedAnnouncement>& ordered);
 
 class ADirectorState : public WorldMember {
 public:
@@ -171,7 +181,6 @@ protected:
     /// The spawns of one frame, shared with the objective state.
     void SpawnForFrame(GameDirectorStateComponent& component, const ISpawningWave& wave) const;
     void PlanRareEnemies(GameDirectorStateComponent& component, int32_t numberOfWaves) const;
-    void QueueElitesAndAnnouncements(GameDirectorStateComponent& component, const ISpawningWave& wave);
 
     IBossFightManager& bossFightManager;
     IPlayerLookup& playerLookup;
@@ -179,8 +188,6 @@ protected:
     int32_t lastWaveMilestoneTime = 0;
 
 private:
-    using TimedAnnouncement = std::pair<float, Ref<IAnnouncement>>;
-
     /// Where a wave's announcements are put in order of their times.
     std::vector<TimedAnnouncement> announcementsByTime;
 };
@@ -405,6 +412,8 @@ private:
     IPlayerLookup& playerLookup;
     Ref<KillThemAllOverrideUIModule> uiModule;
     bool waveStarted = false;
+    /// Where a wave's announcements are put in order of their times.
+    std::vector<TimedAnnouncement> announcementsByTime;
 };
 
 /// Hands the victory to the end minigame. Nothing leaves it.

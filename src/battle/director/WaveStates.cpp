@@ -67,7 +67,7 @@ void ADirectorRegularState::OnTransitionIn(GameDirectorStateComponent& component
     if (!wave) return Log::Error(NotASpawningWave);
     component.enemySpawnRates.assign(wave->Enemies.size(), 0);
     if (!wave->Enemies.empty()) Director.EnqueueOneWave(component, *wave);
-    QueueElitesAndAnnouncements(component, *wave);
+    QueueElitesAndAnnouncements(component, *wave, true, announcementsByTime);
 }
 
 void ADirectorRegularState::PlanRareEnemies(GameDirectorStateComponent& component, int32_t numberOfWaves) const {
@@ -81,32 +81,26 @@ void ADirectorRegularState::PlanRareEnemies(GameDirectorStateComponent& componen
     }
 }
 
-void ADirectorRegularState::QueueElitesAndAnnouncements(GameDirectorStateComponent& component,
-                                                        const ISpawningWave& wave) {
+void QueueElitesAndAnnouncements(GameDirectorStateComponent& component, const ISpawningWave& wave,
+                                 bool announcesGuardians, std::vector<TimedAnnouncement>& ordered) {
     component.queuedElites.clear();
-    // In the order of their times, and those of one time in the order they come: each goes in after every one due no
-    // later than it. A wave has a few, and the list keeps its room from wave to wave.
-    announcementsByTime.clear();
-    const auto add = [this](float time, Ref<IAnnouncement> announcement) {
-        const auto after = std::ranges::upper_bound(announcementsByTime, time, {}, &TimedAnnouncement::first);
-        announcementsByTime.emplace(after, time, std::move(announcement));
+    // Each goes in after every one due no later than it. A wave has a few, and the room is kept from wave to wave.
+    ordered.clear();
+    const auto add = [&ordered](float time, Ref<IAnnouncement> announcement) {
+        const auto after = std::ranges::upper_bound(ordered, time, {}, &TimedAnnouncement::first);
+        ordered.emplace(after, time, std::move(announcement));
     };
     for (const auto& elite : wave.EliteEnemies) {
-        component.queuedElites.emplace_back(elite->SpawnTime, elite);
-        if (elite->MarkAsElite) {
-            add(elite->SpawnTime, Make<EliteWaveAnnouncement>());
-        } else if (elite->MarkAsBigWave) {
-            add(elite->SpawnTime, Make<BigWaveAnnouncement>());
-        } else if (elite->MarkAsObjectiveGuardian) {
-            add(elite->SpawnTime, Make<ObjectiveGuardianAnnouncement>());
-        }
+        Ref<IAnnouncement> banner = MakeMarkAnnouncement(*elite, announcesGuardians);
+        component.queuedElites.emplace_back(elite->SpawnTime + (banner ? MarkAnnouncementLead : 0), elite);
+        if (banner) add(elite->SpawnTime, std::move(banner));
     }
     for (const auto& announcement : wave.Announcements) {
         if (announcement) add(announcement->SpawnTime, announcement);
     }
-    component.announcements.assign(announcementsByTime.begin(), announcementsByTime.end());
-    // Held no longer than the component holds them.
-    announcementsByTime.clear();
+    component.announcements.assign(ordered.begin(), ordered.end());
+    // Held no longer than the record holds them.
+    ordered.clear();
 }
 
 void ADirectorRegularState::CalculateAggregatedDuration(GameDirectorStateComponent& component,
@@ -406,8 +400,6 @@ void DirectorObjectiveState::OnTransitionIn(GameDirectorStateComponent& componen
     uiBattle.TriggerWaveStart(component.aggregatedWaveIndex, Director.CountMainPauseWaves(), EnemyWaveType::Objective,
                               PlayerHealthShare(), {});
     uiBattle.SetHeaderMode(BattleHeaderMode::Battle);
-    component.queuedElites.clear();
-    for (const auto& elite : definition->EliteEnemies) component.queuedElites.emplace_back(elite->SpawnTime, elite);
     component.aggregatedWaveEndTime = component.runTime + definition->Duration;
     if (definition->IsTimeLimited && !definition->GuardianEnemies.empty()) {
         component.announcements.emplace_back(definition->Duration, Make<ObjectiveGuardianAnnouncement>());
@@ -417,7 +409,7 @@ void DirectorObjectiveState::OnTransitionIn(GameDirectorStateComponent& componen
         guardians->SpawnChance = 1;
         guardians->SpawnStyle = Make<SpawnStyleUsePreset>();
         guardians->MarkAsObjectiveGuardian = true;
-        component.queuedElites.emplace_back(definition->Duration + 3, guardians);
+        component.queuedElites.emplace_back(definition->Duration + MarkAnnouncementLead, guardians);
     }
     objectiveWaveManager.StartWave(definition);
 }

@@ -142,6 +142,14 @@ EnemyWaveSpawn DirectorFixture::Spawn(int64_t enemy, float multiplier) {
     return spawn;
 }
 
+Ref<EliteSpawn> DirectorFixture::Group(int64_t enemy, float count, float time) {
+    auto group = Make<EliteSpawn>();
+    group->SpawnTime = time;
+    group->SpawnStyle = Make<SpawnStyleStandard>();
+    group->Enemies = {Spawn(enemy, count)};
+    return group;
+}
+
 void DirectorFixture::StartBattle() {
     director = CreateGameDirector(registry, world.Scheduler);
     // As the session does as the battle starts.

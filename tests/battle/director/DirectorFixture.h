@@ -140,6 +140,8 @@ protected:
         return wave;
     }
     static EnemyWaveSpawn Spawn(int64_t enemy, float multiplier = 1);
+    /// A group of `count` enemies of one kind due at `time`, each at an ordinary spawn position; the test marks it.
+    static Ref<EliteSpawn> Group(int64_t enemy, float count, float time);
 
     /// Makes the director and runs its first frames until the first wave has begun.
     void StartBattle();

@@ -73,11 +73,8 @@ TEST_F(DirectorTest, AWaveReleasesItsElitesRareEnemiesAndMilestonesOnTime) {
     configuration->EventEnemies = {rare};
     const auto wave = AddWave<RegularWaveDefinition>(40);
     wave->SpawnSpeed = 1000;
-    auto elite = Make<EliteSpawn>();
-    elite->SpawnTime = 10;
+    const auto elite = Group(imp, 2, 10);
     elite->MarkAsElite = true;
-    elite->SpawnStyle = Make<SpawnStyleStandard>();
-    elite->Enemies = {Spawn(imp, 2)};
     wave->EliteEnemies = {elite};
     AddWave<WaveDefinitionPause>(0);
     StartBattle();
@@ -86,11 +83,17 @@ TEST_F(DirectorTest, AWaveReleasesItsElitesRareEnemiesAndMilestonesOnTime) {
     EXPECT_GE(planned, Record().runTime + 40 * 0.25f - 0.1f);
     EXPECT_LE(planned, Record().aggregatedWaveEndTime - 5);
 
+    // The mark's banner shows at the group's time, once, and counts down the 3 s to its arrival.
     RunSeconds(9.9f);
+    EXPECT_TRUE(hud->announced.empty());
+    RunSeconds(0.2f);
+    EXPECT_THAT(hud->announced, ElementsAre("UI/States/Battle/Announcement/EliteWaveAnnouncement"));
+    RunSeconds(2.8f);
     EXPECT_TRUE(manager.GetListFor<EliteComponent>().EntityIds().empty());
     RunSeconds(0.2f);
     EXPECT_EQ(manager.GetListFor<EliteComponent>().EntityIds().size(), 2u);
-    RunSeconds(30);
+    RunSeconds(27);
+    EXPECT_EQ(hud->announced.size(), 1u);
     EXPECT_THAT(hud->milestones, ElementsAre(30));
     EXPECT_EQ(manager.GetListFor<EventTargetComponent>().EntityIds().size(), 1u);
     EXPECT_EQ(Record().rareEnemies[0].spawnCount, 1);
@@ -136,11 +139,8 @@ TEST_F(DirectorTest, AWavesBannersComeInTheOrderOfTheirTimesAndOneTimesInTheOrde
     const auto wave = AddWave<RegularWaveDefinition>(40);
     wave->SpawnSpeed = 1000;
     const auto elites = [&](float time, bool elite) {
-        auto spawn = Make<EliteSpawn>();
-        spawn->SpawnTime = time;
+        auto spawn = Group(imp, 1, time);
         (elite ? spawn->MarkAsElite : spawn->MarkAsBigWave) = true;
-        spawn->SpawnStyle = Make<SpawnStyleStandard>();
-        spawn->Enemies = {Spawn(imp)};
         return spawn;
     };
     wave->EliteEnemies = {elites(10, true), elites(5, false)};

@@ -112,6 +112,23 @@ TEST_F(ObjectiveWaveTest, TheWavesDropsComeInOneBatchWithoutChangingTheStagesDef
     EXPECT_FALSE(drop->SingleDrop);
 }
 
+TEST_F(ObjectiveWaveTest, AMarkedGroupArrivesAsTheBannerOfItsMarkEnds) {
+    const auto group = Group(imp, 3, 5);
+    group->MarkAsBigWave = true;
+    wave->EliteEnemies = {group};
+    RunSeconds(0.5f);
+    ASSERT_TRUE(IsIn<DirectorObjectiveState>());
+    AddObjective(false);
+    const size_t opening = LivingEnemies().size();
+
+    RunSeconds(5.1f - Record().waveTime);
+    EXPECT_THAT(hud->announced, testing::ElementsAre("UI/States/Battle/Announcement/BigWaveAnnouncement"));
+    RunSeconds(2.8f);
+    EXPECT_EQ(LivingEnemies().size(), opening);
+    RunSeconds(0.3f);
+    EXPECT_EQ(LivingEnemies().size(), opening + 3);
+}
+
 class ObjectiveBriefingTest : public DirectorFixture {
 protected:
     /// The objective wave spawns, by its second action, two objectives that tell their tasks.

@@ -46,7 +46,8 @@ protected:
 constexpr std::string_view GoodWaves = R"({"Id":6,"Name":"Good","StageWaves":[
     {"$type":"RegularWaveDefinition","Duration":60,"SpawnSpeed":1,"MinEnemies":5,
      "Enemies":[{"Enemy":{"DefinitionId":1},"SpawnMultiplier":0.5}],
-     "EliteEnemies":[{"SpawnTime":10},{"SpawnTime":30}]},
+     "EliteEnemies":[{"SpawnTime":10},{"SpawnTime":30,"MarkAsBigWave":true}],
+     "Announcements":[{"$type":"EliteWaveAnnouncement","SpawnTime":27}]},
     {"$type":"WaveDefinitionPause","Duration":5},
     {"$type":"BossWaveDefinition","Duration":60,"SpawnSpeed":2,"Boss":{"Enemy":{"DefinitionId":2}},
      "Enemies":[{"Enemy":{"DefinitionId":1}}]}]})";
@@ -82,9 +83,16 @@ TEST_F(DefinitionChecks, NameTheRowAndTheRuleItBreaks) {
         {R"({"Name":"Waves","StageWaves":[{"$type":"RegularWaveDefinition","SpawnSpeed":1,"MinEnemies":3,
             "Enemies":[{"Enemy":{"DefinitionId":1},"SpawnMultiplier":0}]}]})",
          "wave 1: MinEnemies asks for enemies, but no entry spawns any"},
-        {R"({"Name":"Waves","StageWaves":[{"$type":"RegularWaveDefinition","SpawnSpeed":1,
+        {R"({"Name":"Waves","StageWaves":[{"$type":"RegularWaveDefinition","Duration":60,"SpawnSpeed":1,
             "EliteEnemies":[{"SpawnTime":30},{"SpawnTime":10}]}]})",
          "wave 1: elite groups must come in the order of their SpawnTime"},
+        {R"({"Name":"Waves","StageWaves":[{"$type":"RegularWaveDefinition","Duration":60,"SpawnSpeed":1,
+            "EliteEnemies":[{"SpawnTime":30,"MarkAsElite":true}],
+            "Announcements":[{"$type":"EliteWaveAnnouncement","SpawnTime":27}]}]})",
+         "wave 1: the group at 30 s brings its EliteWaveAnnouncement, and the wave's own at 27 s repeats it"},
+        {R"({"Name":"Waves","StageWaves":[{"$type":"RegularWaveDefinition","Duration":40,"SpawnSpeed":1,
+            "EliteEnemies":[{"SpawnTime":38,"MarkAsBigWave":true}]}]})",
+         "wave 1: the group due at 41 s comes after the wave's end at 40 s"},
         {R"({"Name":"Waves","StageWaves":[{"$type":"HeistWaveDefinition"},{"$type":"RegularWaveDefinition"}]})",
          "wave 1: a heist must be last"},
     };

@@ -13,6 +13,7 @@
 #include "game_logic/definitions/shared/PlayerDefinitions.h"
 #include "game_logic/definitions/shared/ProjectileDefinitions.h"
 #include "game_logic/definitions/shared/ReactionDefinitions.h"
+#include "game_logic/definitions/shared/SpawnDefinitions.h"
 #include "game_logic/definitions/shared/SpecialActionDefinitions.h"
 #include "game_logic/definitions/shared/StageDefinitions.h"
 #include "game_logic/definitions/shared/WaveDefinitions.h"
@@ -116,6 +117,31 @@ private:
                 if (spawning->EliteEnemies[e]->SpawnTime < spawning->EliteEnemies[e - 1]->SpawnTime) {
                     Fail(setup, place + ": elite groups must come in the order of their SpawnTime");
                 }
+            }
+            CheckGroupBanners(setup, place, *spawning);
+        }
+    }
+
+    /// A marked group brings its own banner, which counts down to its arrival: a banner of that kind beside it shows
+    /// the group twice. A wave that ends by its time drops the groups still to come, after their banner had shown.
+    void CheckGroupBanners(const StageEnemiesDefinition& setup, const std::string& place, const ISpawningWave& wave) {
+        // The boss wave releases no group.
+        if (Is<BossWaveDefinition>(&wave)) return;
+        const bool timed = Is<RegularWaveDefinition>(&wave) || Is<GoldRushWaveDefinition>(&wave);
+        for (const auto& group : wave.EliteEnemies) {
+            if (!group) continue;
+            const auto banner = MakeMarkAnnouncement(*group, !Is<KillAllWaveDefinition>(&wave));
+            const float arrival = group->SpawnTime + (banner ? MarkAnnouncementLead : 0);
+            if (timed && arrival >= wave.Duration) {
+                Fail(setup, Format("{0}: the group due at {1} s comes after the wave's end at {2} s", place, arrival,
+                                   wave.Duration));
+            }
+            if (!banner) continue;
+            const TypeInfo& kind = TypeOf(*banner);
+            for (const auto& announcement : wave.Announcements) {
+                if (!announcement || &TypeOf(*announcement) != &kind) continue;
+                Fail(setup, Format("{0}: the group at {1} s brings its {2}, and the wave's own at {3} s repeats it",
+                                   place, group->SpawnTime, kind.Name(), announcement->SpawnTime));
             }
         }
     }

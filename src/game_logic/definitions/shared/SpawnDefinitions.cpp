@@ -53,6 +53,13 @@ void AAnnouncement::Describe(TypeBuilder<AAnnouncement> type) {
         .Fields(FIELD(SpawnTime), FIELD(DescriptionText).KeepsInitial().With(HoldsTextKey{}));
 }
 
+Ref<AAnnouncement> MakeMarkAnnouncement(const EliteSpawn& group, bool announcesGuardians) {
+    if (group.MarkAsElite) return Make<EliteWaveAnnouncement>();
+    if (group.MarkAsBigWave) return Make<BigWaveAnnouncement>();
+    if (group.MarkAsObjectiveGuardian && announcesGuardians) return Make<ObjectiveGuardianAnnouncement>();
+    return nullptr;
+}
+
 void RegisterSpawnDefinitions() {
     RegisterTypes<SpawnStyleStandard, SpawnStyleUsePreset, SpawnStyleLine, SpawnStyleCircleArc, SpawnStyleDisk,
                   SpawnStyleDiskNoOverlap, SpawnStyleRandomBox, EliteSpawn, BigWaveAnnouncement, BossWaveAnnouncement,

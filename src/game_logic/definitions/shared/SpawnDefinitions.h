@@ -142,6 +142,14 @@ struct ObjectiveWaveAnnouncement : AAnnouncement {
     ObjectiveWaveAnnouncement() { DescriptionText = "UI/States/Battle/Announcement/ObjectiveWaveAnnouncement"; }
 };
 
+/// Seconds from the banner of a group's mark, which shows at the group's SpawnTime, to the group's arrival: as long as
+/// the banner counts down.
+inline constexpr float MarkAnnouncementLead = 3;
+
+/// The banner that the group's marks bring: the elite wave's, else the big wave's, else the objective guardians' where
+/// the wave announces guardians (a kill-them-all wave does not); none for a group without such a mark.
+Ref<AAnnouncement> MakeMarkAnnouncement(const EliteSpawn& group, bool announcesGuardians);
+
 void RegisterSpawnDefinitions();
 
 }  // namespace Tarnwick
