@@ -113,6 +113,47 @@ TEST_F(MainRoadContent, TheFirstLevelCostsNoMoreThanTheTutorialsFirstImps) {
     EXPECT_LE(static_cast<float>(StageXpDefinitionExtensions::XpToNextLevel(*xp, 0)), 2 * experienceOnTheField);
 }
 
+// Every floor of an elemental dungeon after the first, which the player who has just opened the dungeons wins, asks for
+// more than the one before: its demons strike harder and last longer, no fewer stand on the field, and its boss lasts
+// longer.
+TEST_F(MainRoadContent, EachFloorOfADungeonAsksForMoreThanTheOneBefore) {
+    struct Floor {
+        float attack = 0, health = 0, boss = 0;
+        int32_t field = 0;
+    };
+    const auto dungeons = Rows<ElementalDungeonDefinition>();
+    ASSERT_EQ(dungeons.size(), 3u);
+    for (const auto& dungeon : dungeons) {
+        const auto progression =
+            tables.Content->Find<ChapterProgressionDefinition>(dungeon->ChapterProgressDefinitionId);
+        ASSERT_TRUE(progression) << dungeon->Name;
+        std::vector<Floor> floors;
+        for (const auto& chapter : progression->Chapters) {
+            for (const auto& stage : chapter.Get()->StageDefinitions) {
+                const auto setup = stage.Get()->EnemySetup.Get();
+                Floor floor{setup->GlobalAttackScalingMultiplier, setup->GlobalHealthScalingMultiplier};
+                for (const auto& wave : setup->StageWaves) {
+                    if (const auto spawning = As<ISpawningWave>(wave)) floor.field += spawning->MinEnemies;
+                    if (const auto bossWave = As<BossWaveDefinition>(wave)) {
+                        const auto archetype = bossWave->Boss.Enemy.Get()->Archetype.Get();
+                        floor.boss = static_cast<float>(archetype->Health) * bossWave->Boss.HealthScalingMultiplier *
+                                     floor.health;
+                    }
+                }
+                floors.push_back(floor);
+            }
+        }
+        ASSERT_EQ(floors.size(), 5u) << dungeon->Name;
+        for (size_t i = 1; i < floors.size(); ++i) {
+            SCOPED_TRACE(dungeon->Name + " floor " + std::to_string(i + 1));
+            EXPECT_GT(floors[i].attack, floors[i - 1].attack);
+            EXPECT_GT(floors[i].health, floors[i - 1].health);
+            EXPECT_GE(floors[i].field, floors[i - 1].field);
+            EXPECT_GT(floors[i].boss, floors[i - 1].boss);
+        }
+    }
+}
+
 // The library opens a demon's record when the player kills it: a demon that no record covers is never seen there, as
 // the elemental dungeons' own kinds of the road's demons were not.
 TEST_F(MainRoadContent, EveryDemonHasALibraryRecordThatItsKillsOpen) {
