@@ -137,6 +137,21 @@ TEST_F(LocalStorage, ADamagedValueIsSetAsideAloneWhileTheKeyStillOpensTheOthers)
     EXPECT_THAT(GetAllServerTypes(), testing::ElementsAre("stage")) << "A damaged list is begun anew";
 }
 
+// The login stores a new token once a stale store is cleared; the account token read next must not clear it again,
+// even where the list of server types was lost with the device key.
+TEST_F(LocalStorage, ATokenStoredAfterAStaleStoreIsClearedStays) {
+    AccountToken::Replace({"open sesame"}, "stage");
+    LoginToken::Store("stage", WebToken(0, 999));
+    Preferences::Delete("__server_types__");
+    Preferences::Delete("__device_key__");
+
+    EXPECT_EQ(LoginToken::TryGet("stage"), std::nullopt);
+    EXPECT_FALSE(Preferences::Has(AccountToken::GetKey("stage"))) << "It opens with the same key";
+    LoginToken::Store("stage", WebToken(0, 999));
+    EXPECT_EQ(AccountToken::TryGet("stage"), std::nullopt);
+    EXPECT_TRUE(LoginToken::TryGet("stage"));
+}
+
 TEST_F(LocalStorage, AccountBodiesLeaveOutDefaultsAndRefuseAMissingResult) {
     EXPECT_EQ(ToJson(AccountLoginRequest{{{"t"}, "v"}}),
               R"({"LoginInfo":{"LoginToken":{"Token":"t"},"VendorId":"v"}})");

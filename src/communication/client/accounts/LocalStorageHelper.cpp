@@ -68,15 +68,11 @@ bool OpensAnotherValue(const std::string& serverType, const std::string& except,
 
 /// Drops every value that the storage key protects, and the device key: once no value opens any more, none will, as
 /// when the device's id or the device key changed. The other preferences, such as the player's answers and settings,
-/// depend on neither and stay. `message` follows the key, and closes its quote.
-void ClearStaleStore(const std::exception& error, const std::string& key, std::string_view message) {
+/// depend on neither and stay. `message` follows the key of `serverType` that failed, and closes its quote.
+void ClearStaleStore(const std::exception& error, const std::string& serverType, const std::string& key,
+                     std::string_view message) {
     Log::Error(error, "Failed decrypting '" + key + std::string(message));
-    Preferences::Delete(key);
-    for (const std::string& type : GetAllServerTypes()) {
-        Preferences::Delete(LoginToken::GetKey(type));
-        Preferences::Delete(AccountToken::GetKey(type));
-        Preferences::Delete(UserIdKey(type));
-    }
+    for (const std::string& stale : EncryptedKeys(serverType)) Preferences::Delete(stale);
     Preferences::Delete(DEVICE_KEY);
     Preferences::Save();
 }
@@ -106,7 +102,7 @@ void ReadEncrypted(const std::string& serverType, const std::string& key,
     try {
         std::rethrow_exception(stale);
     } catch (const std::exception& error) {
-        ClearStaleStore(error, key, staleMessage);
+        ClearStaleStore(error, serverType, key, staleMessage);
     }
 }
 
