@@ -186,6 +186,29 @@ TEST_F(WaveKindTest, AKillThemAllWaveGoesOnSpawningWhenItsEnemiesDiedWithoutCoun
     EXPECT_TRUE(IsIn<DirectorRegularState>());
 }
 
+// Here the guardians' mark brings neither a banner nor a wait.
+TEST_F(WaveKindTest, AKillThemAllWavesEliteComesAsItsBannerEndsAndItsGuardiansAtTheirTime) {
+    const auto wave = AddWave<KillAllWaveDefinition>(0);
+    wave->KillAmount = 100;
+    const auto guardians = Group(imp, 2, 5);
+    guardians->MarkAsObjectiveGuardian = true;
+    const auto elite = Group(imp, 1, 5);
+    elite->MarkAsElite = true;
+    wave->EliteEnemies = {guardians, elite};
+    AddWave<RegularWaveDefinition>(30);
+    StartBattle();
+    ASSERT_TRUE(IsIn<DirectorKillThemAllState>());
+
+    RunSeconds(5.2f - Record().waveTime);
+    EXPECT_EQ(LivingEnemies().size(), 2u);
+    EXPECT_THAT(hud->announced, ElementsAre("UI/States/Battle/Announcement/EliteWaveAnnouncement"));
+    RunSeconds(2.7f);
+    EXPECT_EQ(LivingEnemies().size(), 2u);
+    RunSeconds(0.3f);
+    EXPECT_EQ(LivingEnemies().size(), 3u);
+    EXPECT_EQ(hud->announced.size(), 1u);
+}
+
 TEST_F(WaveKindTest, AfterAHeistTheHeroDiesInAnotherWaveAsAnywhereElse) {
     AddWave<RegularWaveDefinition>(30);
     StartBattle();
