@@ -10,6 +10,7 @@
 #include "platform/toolkit/InterfacePass.h"
 #include "platform/toolkit/ModelView.h"
 #include "platform/toolkit/ScrollView.h"
+#include "platform/toolkit/StandsClearOfPanels.h"
 
 namespace Quorvel {
 namespace {
@@ -29,7 +30,7 @@ Ref<Asset> ReadSprite(const std::string&, const ContentNode& node) {
 
 void RegisterToolkit() {
     RegisterTypes<RectTransform, Canvas, CanvasGroup, Mask, RowLayout, ColumnLayout, GridLayout, LayoutElement,
-                  SizeFitter>();
+                  SizeFitter, NoticesStandClear, StandsClearOfPanels>();
     RegisterTypes<Image, TextureImage, ModelView, Label, HitArea, ShadowEffect, ShineEffect, Sprite, TextStyle,
                   GraphicMaterial>();
     RegisterTypes<Selectable, Button, Toggle, Slider, Dropdown, InputField, ScrollView, RecyclingList>();

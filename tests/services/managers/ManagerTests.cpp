@@ -3,6 +3,8 @@
 #include "platform/device/Device.h"
 #include "platform/device/Preferences.h"
 #include "platform/services/PlatformServices.h"
+#include "platform/toolkit/StandsClearOfPanels.h"
+#include "runtime/Format.h"
 #include "runtime/JsonValue.h"
 #include "services/framerate/FramerateManager.h"
 #include "services/performance/PerformanceTracker.h"
@@ -85,6 +87,50 @@ TEST_F(Managers, ATappedToastFadesAndGoesBackToThePoolAndFadesInAgainWhenReused)
     EXPECT_LT(plate->GetSceneObject()->GetComponent<CanvasGroup>()->GetAlpha(), 0.5f);
     StepSeconds(0.3f);
     EXPECT_FLOAT_EQ(plate->GetSceneObject()->GetComponent<CanvasGroup>()->GetAlpha(), 1);
+}
+
+// A toast stands clear of the window under it, whole on the screen: beside its panel, below it or above it, whichever
+// is nearer the toast's own place; where no room is left beside the panel but over the window's buttons, over the panel
+// and clear of them; and in its own place where no panel stands there.
+TEST_F(Managers, AToastStandsClearOfTheWindowUnderIt) {
+    const auto toasts = CommonLocator::Get<IToastManager>();
+    struct Case {
+        const char* window;
+        bool besideThePanel;
+        const char* where;
+    };
+    const Case cases[] = {
+        {"/Frame: {anchor: Center, size: [900, 900]}", true, "a window in the middle"},
+        {"/Frame: {anchor: Top, size: [900, 1100], at: [0, -60]}", true, "a window at the top, room only below"},
+        {"/Frame: {anchor: Bottom, size: [900, 1600], at: [0, 30]}", true, "a tall window, room only above"},
+        {"/Frame: {anchor: Bottom, size: [900, 300], at: [0, 30]}", true, "a window away from the toast"},
+        {"/Frame: {anchor: Bottom, size: [900, 1600], at: [0, 30], /Act: {anchor: Top, size: [600, 150], at: [0, "
+         "-150], "
+         "Button: {}}}, /Bar: {anchor: Top, size: [1080, 200], Button: {}}",
+         false, "a tall window under a bar of buttons, with a button where the toast would stand"},
+    };
+    const Rect screen = RectTransform::Of(*canvas)->GetScreenRect();
+    const auto rect = [](const Ref<SceneObject>& window, std::string_view path) {
+        const auto found = window->GetTransform()->Find(path);
+        return found ? std::optional(RectTransform::Of(*found)->GetScreenRect()) : std::nullopt;
+    };
+    int probes = 0;
+    for (const auto& [layout, besideThePanel, where] : cases) {
+        const auto window = ShowYaml(Format("Probe{0}: {{{1}}}", ++probes, layout));
+        window->GetTransform()->Find("Frame")->GetSceneObject()->AddComponent<NoticesStandClear>();
+        toasts->ShowToast("Not enough gems to open this chest right now");
+        StepSeconds(0.5f);
+        const auto plate = SceneNode::FindAnywhere<ToastMessageController>();
+        ASSERT_TRUE(plate) << where;
+        const Rect toast = RectTransform::Of(*plate)->GetScreenRect();
+        EXPECT_EQ(toast.Overlaps(*rect(window, "Frame")), !besideThePanel) << where;
+        for (const auto* control : {"Frame/Act", "Bar"}) {
+            if (const auto button = rect(window, control)) EXPECT_FALSE(toast.Overlaps(*button)) << where;
+        }
+        EXPECT_EQ(screen.Intersection(toast), toast) << where;
+        DestroyNow(window);
+        StepSeconds(3);
+    }
 }
 
 TEST_F(Managers, TheSmoothRateHoldsWhileAnybodyAsksAndSurvivesARestart) {
