@@ -40,11 +40,19 @@ Ref<RectTransform> PassTrackView::GetPosition() const {
     return rewardController ? rewardController->GetPosition() : nullptr;
 }
 
-void PassTrackView::FocusOnProgress() const {
+void PassTrackView::FocusOnProgress(const BattlePassModel& model, int32_t points) const {
     const auto target = GetPosition();
     if (!ScrollRect || !target) return;
     Layout::Flush();
     ScrollViewFocusFunctions::FocusOnItem(ScrollRect, target);
+    // Centred on the handle, a short list cut the reward that may be claimed above it and the one below it by halves.
+    const auto stage = rewardController->GetPosition(model, points);
+    const int32_t index = BattlePassExtensions::GetCurrentStageIndex(*model.Definition, points);
+    const auto& rows = rewardController->StageWidgets();
+    const auto above = rows.find(std::max(index - 1, 0));
+    if (!stage || above == rows.end() || !above->second) return;
+    const float gap = rewardController->freeContent ? rewardController->freeContent->GetSpacing() : 0;
+    ScrollViewFocusFunctions::FocusWithRowAtTop(ScrollRect, RectTransform::Of(*above->second), stage, gap);
 }
 
 Task<> PassTrackView::Initialize(Ref<BattlePassModel> model) const {
@@ -196,8 +204,8 @@ Task<> BattlePassViewController::LoadBattlePass(Ref<BattlePassModel> model) {
     return View()->Track().SpawnContent(model, PointsOf(*model), eventBuilder);
 }
 
-void BattlePassViewController::SelectAndFocusOnItem(Ref<BattlePassModel> /*model*/) {
-    View()->Track().FocusOnProgress();
+void BattlePassViewController::SelectAndFocusOnItem(Ref<BattlePassModel> model) {
+    View()->Track().FocusOnProgress(*model, PointsOf(*model));
 }
 
 Task<> BattlePassViewController::UpdateInfoController(Ref<BattlePassModel> model, int32_t points) {
@@ -278,7 +286,7 @@ Task<> BattlePassPrefabController::OnTransitionIn() {
     if (!drawable) co_return;
     co_await view->Track().Initialize(Model());
     co_await LoadBattlePass(Model());
-    view->Track().FocusOnProgress();
+    view->Track().FocusOnProgress(*Model(), WalletPoints(currencyApi, *Model()));
 }
 
 Task<> BattlePassPrefabController::LoadBattlePass(Ref<BattlePassModel> model) {

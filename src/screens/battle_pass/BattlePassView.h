@@ -35,8 +35,10 @@ struct PassTrackView {
     Ref<ColumnLayout> verticalLayoutGroup;
 
     Ref<RectTransform> GetPosition() const;
-    /// Scrolls the track to the player's stage, once the layout has settled.
-    void FocusOnProgress() const;
+    /// Scrolls the track to the player's stage, once the layout has settled: the row above the stage in progress, whose
+    /// reward may wait to be claimed, at the top, with no row cut at the top edge, where the stage in progress then
+    /// stands whole in view; else the bar's handle in the middle.
+    void FocusOnProgress(const BattlePassModel& model, int32_t points) const;
     /// Builds the track for the pass, lays it out, and lets it scroll.
     Task<> Initialize(Ref<BattlePassModel> model) const;
     /// The track, the header and the bar, together.

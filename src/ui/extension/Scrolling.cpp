@@ -127,4 +127,24 @@ void ScrollViewFocusFunctions::FocusOnItemBetweenRows(const Ref<ScrollView>& vie
     if (best) view->SetVerticalPosition(Math::Clamp01(*best / travel));
 }
 
+void ScrollViewFocusFunctions::FocusWithRowAtTop(const Ref<ScrollView>& view, const Ref<RectTransform>& row,
+                                                 const Ref<RectTransform>& item, float margin) {
+    Layout::Flush();
+    const Ref<RectTransform> content = view->GetContent();
+    const float length = content->GetSize().y * content->GetLocalScale().y;
+    const float viewport = Cast<RectTransform>(content->GetParent())->GetSize().y;
+    const float travel = length - viewport;
+    if (!view->Vertical || travel <= 0) return;
+    // Heights from the content's bottom: the viewport's bottom edge lies at the position times the travel.
+    const auto span = [&](const Ref<RectTransform>& of) {
+        const float bottom = InContent(content, of, {0.5f, 0}).y;
+        const float top = InContent(content, of, {0.5f, 1}).y;
+        return std::pair{std::min(bottom, top), std::max(bottom, top)};
+    };
+    const float bottom = std::clamp(span(row).second + margin * content->GetLocalScale().y - viewport, 0.0f, travel);
+    const auto [itemBottom, itemTop] = span(item);
+    if (itemBottom < bottom - 0.5f || itemTop > bottom + viewport + 0.5f) return;
+    view->SetVerticalPosition(bottom / travel);
+}
+
 }  // namespace Quorvel

@@ -35,6 +35,10 @@ void FocusOnItem(const Ref<ScrollView>& view, const Ref<RectTransform>& item);
 /// the item is centred.
 void FocusOnItemBetweenRows(const Ref<ScrollView>& view, const Ref<RectTransform>& item,
                             const std::vector<Ref<RectTransform>>& rows);
+/// Scrolls a vertical list so that `row` stands at its top, `margin` below the top edge in the content's units, as
+/// far as the content allows, where `item` then stands wholly in view; otherwise the list stays where it is.
+void FocusWithRowAtTop(const Ref<ScrollView>& view, const Ref<RectTransform>& row, const Ref<RectTransform>& item,
+                       float margin);
 }  // namespace ScrollViewFocusFunctions
 
 }  // namespace Quorvel
