@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "WindowsFixture.h"
 #include "battle/windows/BattleWindowParameters.h"
 #include "battle/windows/skill/SkillChestWindow.h"
@@ -189,6 +191,47 @@ TEST_F(SkillWindowTest, AFollowingLevelUpRefreshesTheOpenWindow) {
     EXPECT_EQ(resumes, 1);
     EXPECT_FALSE(ISkillWindowController::Instance.Lock());
     TakeErrors();
+}
+
+// The slots of the offers left out give up their room, and no place stands empty: the cards shown stand face up and
+// centred in the row, whether the window opens with them or an open window is refreshed to them.
+TEST_F(SkillWindowTest, TheCardsShownStandFaceUpAndCentredInTheRow) {
+    for (const bool refreshed : {false, true}) {
+        for (const size_t count : {3u, 2u, 1u, 3u}) {
+            const auto record = Offer(false);
+            record->Abilities->resize(count);
+            if (refreshed) {
+                Open("SkillWindow", Box(Offer(true)));
+                StepSeconds(0.5f);
+                View()->LeftSkill->Button()->Click();
+                StepSeconds(0.5f);
+                Await(ISkillWindowController::Instance.Lock()->Refresh(record, false));
+                TakeErrors();
+            } else {
+                Open("SkillWindow", Box(record));
+            }
+            StepSeconds(0.5f);
+            const std::string what = std::to_string(count) + " cards" + (refreshed ? ", refreshed" : "");
+            std::optional<Rect> cards;
+            size_t faceUp = 0;
+            for (const auto& card : View()->SkillCardControllers) {
+                if (!card->GetSceneObject()->IsActiveInHierarchy()) continue;
+                faceUp += card->Root()->IsActiveSelf() ? 1 : 0;
+                const Rect rect = RectTransform::Of(*card)->GetScreenRect();
+                cards = cards ? Rect::FromMinMax(Vector2::Min(cards->Min(), rect.Min()),
+                                                 Vector2::Max(cards->Max(), rect.Max()))
+                              : rect;
+            }
+            EXPECT_EQ(faceUp, count) << what;
+            ASSERT_TRUE(cards) << what;
+            const Rect row = RectTransform::Of(*View()->LeftSkill->GetTransform()->GetParent())->GetScreenRect();
+            EXPECT_NEAR(cards->Center().x, row.Center().x, 1) << what;
+            View()->LeftSkill->Button()->Click();
+            Settle();
+            StepSeconds(0.5f);
+            ASSERT_NE(Top(), "SkillWindow");
+        }
+    }
 }
 
 TEST_F(SkillWindowTest, TheLastLevelOfAnEvolutionTreeGetsTheEvolutionFace) {
