@@ -112,20 +112,34 @@ bool ReadText(std::string_view key, const std::function<void(const std::string&)
 }
 
 void SetAsideDamaged(std::string_view key) {
-    const std::lock_guard lock(store.Mutex);
-    const auto found = LoadedValues().find(key);
-    if (found == LoadedValues().end()) return;
+    bool mayCopy = false;
+    JsonValue damaged;
+    {
+        const std::lock_guard lock(store.Mutex);
+        const auto found = LoadedValues().find(key);
+        if (found == LoadedValues().end()) return;
+        damaged = found->second;
+        mayCopy = store.MayOverwrite;
+    }
+    // Outside the lock: the copy waits for the saves queued before it, whose ends may take the lock.
     std::optional<std::string> copy;
     std::string unkept;
     try {
-        if (store.MayOverwrite) copy = Files::KeepCopyAside(FilePath());
+        if (mayCopy) copy = Files::KeepCopyAside(FilePath());
     } catch (const FolderInUseException&) {
         // Another copy of the game has the folder: nothing of this one's is saved there.
     } catch (const Exception& error) {
         unkept = " (" + error.Message + ")";
     }
-    LoadedValues().erase(found);
-    store.IsChanged = true;
+    {
+        // A value set meanwhile is no damaged one.
+        const std::lock_guard lock(store.Mutex);
+        const auto found = LoadedValues().find(key);
+        if (found != LoadedValues().end() && found->second == damaged) {
+            LoadedValues().erase(found);
+            store.IsChanged = true;
+        }
+    }
     Diagnostics::Warning(
         "The preference '" + std::string(key) + "' in " + FilePath() + " cannot be read and is removed; " +
         (copy ? "the file as it was is kept as " + *copy + "." : "no copy could be kept" + unkept + "."));

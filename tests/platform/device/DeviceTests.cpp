@@ -20,6 +20,7 @@
 #include "platform/toolkit/Module.h"
 #include "platform/window/MainLoop.h"
 #include "runtime/Files.h"
+#include "runtime/JsonValue.h"
 #include "runtime/Settings.h"
 #include "support/scene/SceneFixture.h"
 
@@ -45,6 +46,38 @@ TEST_F(DeviceTest, SavedPreferencesAndTheIdSurviveARestart) {
     EXPECT_EQ(Preferences::GetString("name"), "Zoë \"Z\"");
     EXPECT_EQ(Preferences::GetInt("name", 7), 7);
     EXPECT_FALSE(Preferences::Has("unsaved"));
+}
+
+// A value of another kind than asked for, or one that its reader refuses, reads as none and is removed, once; the file
+// as it stood, with the secrets that it may hold, is kept beside it for its owner alone, and the rest stays.
+TEST_F(DeviceTest, ADamagedValueIsRemovedAndTheFileKeptForItsOwner) {
+    namespace fs = std::filesystem;
+    const std::string path = Device::DataFolder() + "/preferences.json";
+    Preferences::SetString("mode", "fast");
+    Preferences::SetString("date", "yesterday");
+    Preferences::SetInt("volume", 3);
+    Preferences::Save();
+    Restart();
+
+    EXPECT_EQ(Preferences::GetInt("mode", 7), 7);
+    EXPECT_FALSE(Preferences::Has("mode"));
+    const auto refuse = [](const std::string&) -> int { throw FormatException("No date."); };
+    EXPECT_EQ(Preferences::Parse<int>("date", refuse), std::nullopt);
+    EXPECT_FALSE(Preferences::Has("date"));
+    EXPECT_EQ(Preferences::Parse<int>("date", refuse), std::nullopt) << "Nothing is left to refuse";
+    EXPECT_EQ(Preferences::GetInt("volume"), 3);
+    EXPECT_EQ(diagnostics.Warnings().size(), 2u);
+    EXPECT_TRUE(diagnostics.Contains("The preference 'date' in " + path + " cannot be read"));
+    EXPECT_FALSE(diagnostics.Contains("yesterday"));
+
+    Files::Flush();
+    for (const std::string& kept : {path + ".damaged", path + ".damaged2"}) {
+        EXPECT_EQ(JsonValue::Parse(Files::Read(kept))["date"], "yesterday") << kept;
+        EXPECT_EQ(fs::status(kept).permissions(), fs::perms::owner_read | fs::perms::owner_write) << kept;
+    }
+    Restart();
+    EXPECT_FALSE(Preferences::Has("mode")) << "Saved without it";
+    EXPECT_EQ(Preferences::GetInt("volume"), 3);
 }
 
 TEST_F(DeviceTest, ADamagedPreferenceFileIsSetAside) {
