@@ -1,7 +1,9 @@
 #include "game/account/AccountManager.h"
 
 #include "game/account/AndroidPluginWrap.h"
+#include "runtime/Errors.h"
 #include "runtime/Settings.h"
+#include "runtime/Text.h"
 #include "runtime/TypeBuilder.h"
 
 #include "communication/client/ProfileFactory.h"
@@ -35,8 +37,12 @@ void AccountManager::SetAccountLoginToken(const std::optional<Quorvel::AccountLo
 }
 
 Tarnwick::OldPersistedPlatformData AccountManager::OldPersistedPlatformData() const {
-    if (Preferences::GetInt("isLogged") != 1 || !Preferences::Has("accountID")) return {};
-    return {Preferences::GetString("accountID")};
+    if (Preferences::GetInt("isLogged") != 1) return {};
+    // The old login is never deleted, so a blank id would make the upgrade refuse it at every start: it is damaged.
+    return {Preferences::Parse<std::string>("accountID", [](const std::string& id) {
+        if (Text::IsBlank(id)) throw FormatException("The account id is blank.");
+        return id;
+    })};
 }
 
 }  // namespace Tarnwick

@@ -237,7 +237,11 @@ TEST_F(Accounts, ASignInWhereThereIsNoneFailsWithoutAChange) {
 
 TEST_F(Accounts, TheOldPlatformLoginCountsOnlyWhenMarkedAsSignedIn) {
     const std::tuple<int, std::optional<std::string>, std::optional<std::string>> cases[] = {
-        {1, "x", "x"}, {1, std::nullopt, std::nullopt}, {2, "x", std::nullopt}, {0, "x", std::nullopt}};
+        {1, "x", "x"},
+        {1, std::nullopt, std::nullopt},
+        {1, " ", std::nullopt},
+        {2, "x", std::nullopt},
+        {0, "x", std::nullopt}};
     for (const auto& [isLogged, accountId, expected] : cases) {
         Preferences::SetInt("isLogged", isLogged);
         accountId ? Preferences::SetString("accountID", *accountId) : Preferences::Delete("accountID");

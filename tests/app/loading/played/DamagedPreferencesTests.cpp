@@ -80,14 +80,20 @@ protected:
         progress = again.Progress();
     }
 
-    /// A copy of the grown player's folder whose preferences.json holds `value` under `key`, or lacks the key.
-    std::string Damaged(const std::string& key, const std::optional<JsonValue>& value) {
+    /// Values by key, where none removes the key.
+    using Changes = std::vector<std::pair<std::string, std::optional<JsonValue>>>;
+
+    /// A copy of the grown player's folder whose preferences.json holds each value under its key, or lacks the key.
+    std::string Damaged(const Changes& changes) {
         Files::Flush();
         auto& folder = copies.emplace_back(std::make_unique<TemporaryFolder>());
         fs::copy(grown.Path(), folder->Path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
         const std::string file = *folder / "preferences.json";
-        JsonValue preferences = Without(JsonValue::Parse(Files::Read(file)), {key});
-        if (value) preferences.Set(key, *value);
+        JsonValue preferences = JsonValue::Parse(Files::Read(file));
+        for (const auto& [key, value] : changes) {
+            preferences = Without(preferences, {key});
+            if (value) preferences.Set(key, *value);
+        }
         Files::Write(file, preferences.ToString());
         return folder->Path();
     }
@@ -110,18 +116,32 @@ TEST_F(DamagedPreferences, NoneStopsEveryStartOrBlamesAnIntactTable) {
         JsonValue WrongType;
         /// Whether the game parses the text, and so sees that the wrong one is damaged.
         bool IsParsed = false;
+        /// What the other preferences hold, or lack, where a start reads the key only then.
+        Changes Beside;
     };
     const auto parsed = [](std::string name) { return Key{std::move(name), "x", JsonValue::NewArray(), true}; };
     const auto number = [](std::string name) { return Key{std::move(name), 99999, "x"}; };
+    const auto text = [](std::string name) { return Key{std::move(name), "x", JsonValue::NewArray()}; };
+    // Without an account token a start looks for the login of an older version.
+    const Changes noAccount{{"__offline__server_account_login_token__", std::nullopt}};
+    const auto withoutAccount = [&](Key key, Changes beside = {}) {
+        key.Beside = noAccount;
+        key.Beside.insert(key.Beside.end(), beside.begin(), beside.end());
+        return key;
+    };
     const std::vector<Key> keys{
         parsed("__device_key__"),
         parsed("__server_types__"),
         parsed("__offline__server_login_token__"),
         parsed("__offline__server_account_login_token__"),
+        withoutAccount(parsed("__offline__server_user_id__")),
+        withoutAccount(number("isLogged")),
+        // A blank id would be offered to the upgrade, which refuses it, at every start.
+        withoutAccount(Key{"accountID", " ", JsonValue::NewArray(), true}, {{"isLogged", 1}}),
         parsed("tmpUserProfile"),
         parsed("loading_time_reached_phases"),
         parsed("ShopSequentialTimerMark_Tmp"),
-        Key{"loading_time_last_app_version", "x", JsonValue::NewArray()},
+        text("loading_time_last_app_version"),
         number("UserKEY"),
         number("StartupLanguageId"),
         number("InitializedAppSent"),
@@ -146,7 +166,9 @@ TEST_F(DamagedPreferences, NoneStopsEveryStartOrBlamesAnIntactTable) {
                                                                        {"a wrong type", key.WrongType, true},
                                                                        {"removed", std::nullopt, false}}) {
             SCOPED_TRACE(key.Name + ", " + damage);
-            const std::string folder = Damaged(key.Name, value);
+            Changes changes = key.Beside;
+            changes.emplace_back(key.Name, value);
+            const std::string folder = Damaged(changes);
             const std::string file = folder + "/preferences.json";
             const Quorvel::Diagnostics::Capture log;
             {
