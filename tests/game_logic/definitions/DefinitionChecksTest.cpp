@@ -93,6 +93,9 @@ TEST_F(DefinitionChecks, NameTheRowAndTheRuleItBreaks) {
         {R"({"Name":"Waves","StageWaves":[{"$type":"RegularWaveDefinition","Duration":40,"SpawnSpeed":1,
             "EliteEnemies":[{"SpawnTime":38,"MarkAsBigWave":true}]}]})",
          "wave 1: the group due at 41 s comes after the wave's end at 40 s"},
+        {R"({"Name":"Waves","StageWaves":[{"$type":"KillAllWaveDefinition","KillAmount":10,
+            "EliteEnemies":[{"SpawnTime":-2,"MarkAsElite":true}]}]})",
+         "wave 1: the group at -2 s would show its banner before the wave begins, and arrive 3 s later"},
         {R"({"Name":"Waves","StageWaves":[{"$type":"HeistWaveDefinition"},{"$type":"RegularWaveDefinition"}]})",
          "wave 1: a heist must be last"},
     };

@@ -123,7 +123,8 @@ private:
     }
 
     /// A marked group brings its own banner, which counts down to its arrival: a banner of that kind beside it shows
-    /// the group twice. A wave that ends by its time drops the groups still to come, after their banner had shown.
+    /// the group twice, and one due before the wave begins shows as the wave begins and counts past the group's
+    /// arrival. A wave that ends by its time drops the groups still to come, after their banner had shown.
     void CheckGroupBanners(const StageEnemiesDefinition& setup, const std::string& place, const ISpawningWave& wave) {
         // The boss wave releases no group.
         if (Is<BossWaveDefinition>(&wave)) return;
@@ -137,6 +138,11 @@ private:
                                    wave.Duration));
             }
             if (!banner) continue;
+            if (group->SpawnTime < 0) {
+                Fail(setup, Format("{0}: the group at {1} s would show its banner before the wave begins, and arrive "
+                                   "{2} s later",
+                                   place, group->SpawnTime, MarkAnnouncementLead));
+            }
             const TypeInfo& kind = TypeOf(*banner);
             for (const auto& announcement : wave.Announcements) {
                 if (!announcement || &TypeOf(*announcement) != &kind) continue;
