@@ -96,6 +96,9 @@ def main():
                 fail(f"a double click paid {game.view.get('currencies', {}).get('SilverKey')} silver keys")
             game.click(taps(game)["CloseButton"])
             until_tap(game, "MenuCloseButton")
+            # The menu's close button stands where the page's did: the player clicks it a moment later, not as the
+            # second touch of a double click, which reaches nothing.
+            game.wait(0.5, "a moment after the page's close")
             game.click(taps(game)["MenuCloseButton"])
             until_gone(game, "MenuCloseButton")
             press_sequence(game)

@@ -5,7 +5,9 @@
 #include <map>
 
 #include "platform/input/Input.h"
+#include "platform/scene/Clock.h"
 #include "platform/scene/Display.h"
+#include "platform/toolkit/Button.h"
 #include "platform/toolkit/Graphic.h"
 #include "platform/toolkit/Traversal.h"
 #include "runtime/Diagnostics.h"
@@ -17,7 +19,40 @@ namespace {
 /// How far a press may wander before it is a drag, as a share of the display's height.
 constexpr float DragThreshold = 0.01f;
 
+/// A touch that begins this soon after a tap, as the second touch of a double tap does, in seconds of the frame clock.
+constexpr float DoubleTapSeconds = 0.3f;
+/// And this near the tap's point, in units of the 1080 x 1920 reference: about a fingertip's width on a phone.
+constexpr float DoubleTapReach = 140;
+constexpr Vector2 ReferenceSize{1080, 1920};
+
 using PointerMethod = void (IPointerHandler::*)(const PointerData&);
+
+/// The last touch that acted on a control. A touch soon after it and near it is taken for the second touch of a
+/// double tap, which the player aimed at that control: whatever the first tap opened, closed or moved under the
+/// finger, it reaches only that control, while it is still under the finger and takes taps, and otherwise nothing.
+struct LastTap {
+    Ref<RectTransform> Control;
+    Vector2 Point;
+    float Time = -DoubleTapSeconds;
+} lastTap;
+
+bool ActsOnTap(const Component& handler) {
+    const auto* control = As<Selectable>(&handler);
+    return control ? control->TakesInput() : handler.IsActiveAndEnabled();
+}
+
+bool TakesTaps(const RectTransform& rect) {
+    return std::ranges::any_of(rect.GetParts().Handlers, [](Component* component) {
+        return As<IPointerHandler>(component) && ActsOnTap(*component);
+    });
+}
+
+bool IsSecondTouchOfLastTap(Vector2 point) {
+    const float reach =
+        DoubleTapReach * std::min(Display::Width() / ReferenceSize.x, Display::Height() / ReferenceSize.y);
+    const float since = FrameTime::UnscaledNow() - lastTap.Time;
+    return since >= 0 && since < DoubleTapSeconds && (point - lastTap.Point).Length() < reach;
+}
 
 /// Appends the rect's handlers of that kind that are switched on: a handler is held while it is called, as the call
 /// may destroy it.
@@ -98,11 +133,21 @@ private:
         data.PressPosition = data.Position;
         IsCaptured = bool(hit);
         touched = hit;
-        pressed = hovered;
+        isSecondTouch =
+            IsSecondTouchOfLastTap(data.Position) && !(hovered && hovered == lastTap.Control && TakesTaps(*hovered));
+        pressed = isSecondTouch ? nullptr : hovered;
         const auto above = dragHandlersKept.Take();
         AddDragHandlersAbove(hit.Get(), above.List());
+        LeaveControlsOut(above.List());
         for (const auto& handler : above.List()) handler->OnTouched(data);
         Send(pressed, &IPointerHandler::OnPointerDown);
+    }
+
+    /// The second touch of a double tap that lands on something else still scrolls a list, as a swipe is never a tap
+    /// that missed, but moves no control, such as a slider.
+    void LeaveControlsOut(std::vector<Ref<IDragHandler>>& handlers) const {
+        if (isSecondTouch)
+            std::erase_if(handlers, [](const auto& handler) { return Is<IPointerHandler>(handler.Get()); });
     }
 
     void Drag() {
@@ -115,6 +160,7 @@ private:
         const auto above = dragHandlersKept.Take();
         const std::vector<Ref<IDragHandler>>& handlers = above.List();
         AddDragHandlersAbove(touched.Get(), above.List());
+        LeaveControlsOut(above.List());
         const auto taker =
             std::ranges::find_if(handlers, [&](const auto& handler) { return handler->WantsDrag(direction); });
         if (taker == handlers.end()) return;
@@ -128,6 +174,9 @@ private:
 
     void Release() {
         const bool isClick = !dragged && pressed == hovered;
+        // Noted before the click, which may destroy the control or move it away.
+        if (isClick && pressed && TakesTaps(*pressed))
+            lastTap = {pressed, data.PressPosition, FrameTime::UnscaledNow()};
         Send(pressed, &IPointerHandler::OnPointerUp);
         if (isClick) Send(pressed, &IPointerHandler::OnPointerClick);
         SendToDragged(&IDragHandler::OnEndDrag);
@@ -136,6 +185,7 @@ private:
         pressed = touched = nullptr;
         dragged = nullptr;
         IsCaptured = false;
+        isSecondTouch = false;
     }
 
     PointerData data;
@@ -144,6 +194,9 @@ private:
     /// What the press hit, until it becomes a drag.
     Ref<RectTransform> touched;
     Ref<IDragHandler> dragged;
+    /// Whether this press is the second touch of a double tap whose first tap acted on another control, or on one that
+    /// no longer takes taps: it presses nothing.
+    bool isSecondTouch = false;
 };
 
 std::map<int, Finger> fingers;
@@ -189,6 +242,10 @@ bool Pointers::IsCaptured(int finger) {
     return fingers[finger].IsCaptured;
 }
 
+void Pointers::Repurposed(const SceneNode& node) {
+    if (lastTap.Control && lastTap.Control->IsChildOf(Ref<Transform>(node.GetTransform()))) lastTap.Control = nullptr;
+}
+
 void Pointers::Dispatch() {
     for (const PointerEvent& event : Input::PointerEvents()) fingers[event.Finger].Handle(event);
     if (Input::Wheel() == Vector2::Zero) return;
@@ -201,6 +258,7 @@ void Pointers::Dispatch() {
 
 void Pointers::Reset() {
     fingers.clear();
+    lastTap = {};
 }
 
 }  // namespace Quorvel

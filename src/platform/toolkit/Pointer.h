@@ -54,6 +54,14 @@ Ref<RectTransform> PressTarget(Vector2 screenPoint);
 /// Whether the finger's current press began on the interface.
 bool IsCaptured(int finger = 0);
 
+/// The second touch of a double tap, one that begins within 0.3 s of the last tap on a control and near its point,
+/// acts only on that control, while it is still under the finger and takes taps, and otherwise reaches no control: a
+/// list under it may still scroll. Whatever the first tap closed, moved or opened under the finger is left alone.
+/// A control that now stands for something else than when it was tapped, as a gift that its tap unwrapped into a
+/// record that opens its details, says so here: the second touch on it, or on anything under the node, then acts on
+/// nothing.
+void Repurposed(const SceneNode& node);
+
 /// Hands out the input of this step.
 void Dispatch();
 void Reset();

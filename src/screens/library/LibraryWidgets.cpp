@@ -15,6 +15,7 @@
 #include "platform/toolkit/Canvas.h"
 #include "platform/toolkit/Image.h"
 #include "platform/toolkit/Label.h"
+#include "platform/toolkit/Pointer.h"
 #include "platform/tween/Tweens.h"
 #include "runtime/Errors.h"
 #include "runtime/TypeBuilder.h"
@@ -102,6 +103,8 @@ Task<Ref<LibraryRecordWidget>> LibraryRecordWidget::Set(Ref<ILibraryRecordDefini
                                                         LibraryRecordState state, ClickHandler onClickAction,
                                                         bool showNotification) {
     const Ref<LibraryRecordWidget> self(this);
+    // A gift unwrapped into its record, or a tile that shows another record, is no longer what a tap on it meant.
+    if (definition != Definition || state != recordState) Pointers::Repurposed(*this);
     Definition = std::move(definition);
     clickHandler = std::move(onClickAction);
     recordState = state;

@@ -1,3 +1,6 @@
+#include <functional>
+#include <map>
+
 #include "ToolkitTest.h"
 #include "platform/assets/Assets.h"
 #include "platform/input/Input.h"
@@ -136,6 +139,105 @@ View:
     Find<CanvasGroup>("Through")->BlocksRaycasts = true;
     ASSERT_EQ(Inspector::TapTargets().size(), 1u);
     EXPECT_EQ(Inspector::TapTargets()[0].Target->GetName(), "Passed");
+}
+
+// The second touch of a double tap comes some 0.1 s after the first, where the first landed: whatever the first tap
+// closed, moved or brought under the finger, it acts only on the control that the first tap acted on.
+TEST_F(Touch, TheSecondTouchOfADoubleTapActsOnlyOnWhatTheFirstTapActedOn) {
+    using Finder = std::function<Ref<RectTransform>(std::string_view)>;
+    struct Case {
+        const char* Name;
+        /// What the first tap on "Act" does besides counting, to the objects that it finds by name.
+        std::function<void(const Finder&)> FirstTapDoes;
+        /// Where the second touch lands, from where the first did, and how long after it.
+        Vector2 Offset;
+        float After = 0.1f;
+        int Acts = 1;
+        /// What the second touch reaches, if anything: the stage card beneath everything, the button beside the
+        /// row, or what the first tap revealed in its place.
+        int Beneath = 0, Beside = 0, Revealed = 0;
+    };
+    const auto hide = [](const Finder& find) { find("Dialog")->GetSceneObject()->SetActive(false); };
+    const auto stays = [](const Finder&) {};
+    const std::vector<Case> cases = {
+        {"a dialog's button closes its dialog over a stage card", hide},
+        {"a dialog closes, and the second touch misses the first by a little", hide, {30, -30}},
+        {"a row moves down and the next one's button slides under the finger",
+         [](const Finder& find) {
+             find("Dialog")->SetAnchoredPosition({0, -400});
+             find("Beside")->SetAnchoredPosition({0, 0});
+         }},
+        {"a claim reveals, in its place, what opens details",
+         [](const Finder& find) {
+             find("Act")->GetSceneObject()->SetActive(false);
+             find("Reveal")->GetSceneObject()->SetActive(true);
+         }},
+        {"the button is destroyed with its dialog",
+         [](const Finder& find) { DestroyNow(find("Dialog")->GetSceneObject()); }},
+        {"the button takes no more taps",
+         [](const Finder& find) { find("Act")->GetComponent<Button>()->SetInteractable(false); }},
+        {"the button stays: a double tap on it acts twice", stays, {}, 0.1f, 2},
+        {"a touch far from the tap acts as ever", stays, {0, -400}, 0.1f, 1, 0, 1},
+        {"a touch after the double tap's time acts as ever", hide, {}, 0.35f, 1, 1},
+    };
+    // One copy of the view for each case.
+    DestroyNow(ShowYaml(R"(
+View:
+  /Beneath(Button): {size: [1080, 1920]}
+  /Dialog: {anchor: Center, size: [600, 200], CanvasGroup: {}, /Act(Button): {size: [600, 200]},
+            /Reveal(Button): {size: [600, 200], active: false}}
+  /Beside(Button): {anchor: Center, size: [600, 200], at: [0, -400]}
+)"));
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.Name);
+        const auto view = Show("View");
+        std::map<std::string, int> counts;
+        for (const char* name : {"Act", "Beneath", "Beside", "Reveal"})
+            Find<Button>(name)->Clicked.Add([&counts, name] { ++counts[name]; });
+        const Finder find = [this](std::string_view name) { return Find(name); };
+        Find<Button>("Act")->Clicked.Add([&counts, &test, &find] {
+            if (counts["Act"] == 1) test.FirstTapDoes(find);
+        });
+
+        TapAt(Middle);
+        StepSeconds(test.After);
+        const float scale = canvas->GetScaleFactor();
+        TapAt(Middle + test.Offset * scale);
+        EXPECT_EQ(counts["Act"], test.Acts);
+        EXPECT_EQ(counts["Beneath"], test.Beneath);
+        EXPECT_EQ(counts["Beside"], test.Beside);
+        EXPECT_EQ(counts["Reveal"], test.Revealed);
+        DestroyNow(view);
+        StepSeconds(1);
+    }
+}
+
+TEST_F(Touch, TheSecondTouchOfADoubleTapStillScrollsAListButMovesNoOtherControl) {
+    ShowYaml(R"(
+View:
+  /List(List): {height: 1000, gap: 0, pad: 0, /Content/Item*30(Button): {height: 100}}
+  /Volume(Slider): {anchor: Bottom, at: [0, 200], size: [800, 100]}
+)");
+    const auto list = Find<ScrollView>("List");
+    CountClicks("Item4");
+    CountClicks("Item5");
+    Tap("Item4");
+    StepSeconds(0.1f);
+    Drag("Item5", {0, 100});
+    EXPECT_EQ(clicks, 1);
+    EXPECT_LT(list->GetVerticalPosition(), 0.95);
+
+    const auto slider = Find<Slider>("Volume");
+    const float before = slider->GetValue();
+    list->SetVerticalPosition(1);
+    StepSeconds(1);
+    Tap("Item4");
+    StepSeconds(0.1f);
+    // The first tap opened something under the finger: the slider, which neither jumps nor slides.
+    Find("Volume")->SetPosition(Find("Item4")->GetPosition());
+    Drag("Volume", {100, 0});
+    EXPECT_EQ(slider->GetValue(), before);
+    EXPECT_EQ(clicks, 2);
 }
 
 TEST_F(Touch, AListTakesOverADragCoastsAndSpringsBackFromItsEnd) {

@@ -291,6 +291,43 @@ TEST_F(DungeonScreen, AClosedDungeonsTabOffersItForItsPriceAndOpensOnItOnceBough
     EXPECT_EQ(gems->GetSceneObject()->GetComponent<Label>()->GetText(), "400");
 }
 
+// The second touch of a double tap on the unlock dialog's buttons falls, once the dialog has closed, on the first
+// stage's card under it: it plays nothing and spends no attempt.
+TEST_F(DungeonScreen, ADoubleTapOnTheUnlockDialogActsOnceAndLeavesTheStageCardUnderItAlone) {
+    const auto furnace = Make<ElementalDungeonModel>();
+    furnace->ElementalDungeonDefinition = Make<ElementalDungeonDefinition>();
+    furnace->ElementalDungeonDefinition->DisplayName = "Dungeon/Name/Furnace";
+    furnace->ElementalDungeonDefinition->ChapterProgressDefinitionId = 3;
+    furnace->ElementalDungeonDefinition->Element = EntityElement::Demonic;
+    furnace->ElementalDungeonDefinition->MaxDailyAttempts = 3;
+    furnace->ElementalDungeonDefinition->UnlockPrice = Transactions{MakeTransaction(2, 100)};
+    dungeons->models.push_back(furnace);
+    furnace->ElementalDungeonProgress = Make<ElementalDungeonProgress>();
+    furnace->ElementalDungeonProgress->StageUnlocked = 1;
+    furnace->ElementalDungeonProgress->DailyAttemptsRemaining = 3;
+    Open("ElementalDungeonsState");
+    struct Case {
+        const char* Button;
+        int Unlocks;
+    };
+    for (const Case test : {Case{"Not now", 0}, Case{"Pay", 1}}) {
+        SCOPED_TRACE(test.Button);
+        Showing<ElementalDungeonsView>()->DemonicTabButton->TabButton()->Click();
+        StepSeconds(1);
+        ASSERT_TRUE(IsShowing("Unlock Furnace"));
+        const Rect card = RectTransform::Of(*Card(0)->GetSceneObject())->GetScreenRect();
+        ASSERT_TRUE(card.Contains(*Inspector::TapPointFor(test.Button))) << "The stage card lies under the button";
+
+        DoubleTap(test.Button);
+        StepSeconds(1);
+        EXPECT_EQ(dungeons->unlocks, test.Unlocks);
+        EXPECT_FALSE(IsShowing("Unlock Furnace"));
+        EXPECT_TRUE(stages->started.empty());
+        EXPECT_EQ(dungeons->attempts, 0);
+        EXPECT_EQ(Top(), "ElementalDungeonsState");
+    }
+}
+
 // The screen's two dead ends are lines of the engine's console as they stand, with no header of the log.
 TEST_F(DungeonScreen, ADeadEndWritesItsBareLineToTheConsoleAndFillsNoCard) {
     struct Case {

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "framework/core/CommonLocator.h"
+#include "game/notifications/Module.h"
 #include "game/unlocks/FeatureUnlockManager.h"
 #include "game/widgets/IconProgressBarVisual.h"
 #include "game/widgets/Module.h"
@@ -23,6 +24,8 @@
 #include "screens/library/LibraryState.h"
 #include "screens/library/LibraryWidgets.h"
 #include "support/app_services/AppServices.h"
+#include "support/currency/BlankCurrencyApi.h"
+#include "support/energy/BlankEnergyApi.h"
 #include "support/player_profile/BlankPlayerProfileManager.h"
 #include "support/tables/TestTables.h"
 #include "support/ui/UiTest.h"
@@ -51,7 +54,9 @@ public:
         return record != nullptr;
     }
     bool TryGetWithEnemyDefinition(const IEnemyDefinition&, Ref<ILibraryRecord>&) const override { return false; }
-    Task<Ref<CollectLibraryRewardResult>> CollectLibraryUnlockReward(Ref<ILibraryRecord>) override {
+    Task<Ref<CollectLibraryRewardResult>> CollectLibraryUnlockReward(Ref<ILibraryRecord> record) override {
+        ++unlockRewardsCollected;
+        Cast<LibraryRecord>(record)->RecordState = LibraryRecordState::Unlocked;
         co_return Make<CollectLibraryRewardResult>();
     }
     Task<Ref<CollectLibraryRewardResult>> CollectLibraryBountyReward(Ref<ILibraryRecord>) override {
@@ -81,6 +86,7 @@ public:
 
     LibraryRecordMap records;
     std::vector<Ref<ILibraryRecordDefinition>> evolutions;
+    int unlockRewardsCollected = 0;
 };
 
 class Library : public UiTest {
@@ -256,6 +262,31 @@ TEST_F(Library, TheEvolutionTabShowsTheEvolutionsThatThePlayerHasMet) {
     EXPECT_FALSE(view->EvoTabArea->IsActiveSelf());
     EXPECT_TRUE(TakeErrors().empty());
     GoBack();
+}
+
+// The second touch of a double tap on a gift lands on the record that the first one unwrapped: it opens nothing. A tap
+// after it opens the record's details.
+TEST_F(Library, ADoubleTapOnAGiftCollectsItOnceAndOpensNothing) {
+    // The screen with its bars.
+    RegisterGameNotifications();
+    CommonLocator::Register<IPlayerProfileManager>(Make<BlankPlayerProfileManager>());
+    CommonLocator::Register<ICurrencyApi>(Ref<ICurrencyApi>(Make<BlankCurrencyApi>(500)));
+    CommonLocator::Register<IEnergyManagementApi>(Ref<IEnergyManagementApi>(Make<BlankEnergyApi>()));
+    Ability(1, "Horde_Unlock", "Ability/Name/Scythe_Unlock", "Model:Scythe");
+    tables.Add<AbilityTreeDefinition>(10, "Horde_Tree")->Abilities = {Selection<IAbilityDefinition>(1)};
+    SkillRecord(2, LibrarySkillType::Minion, 10, 1);
+    library->Add(2, LibraryRecordState::Reward);
+    Open("LibraryState");
+    ASSERT_EQ(Top(), "LibraryState");
+
+    DoubleTap("Skill_2");
+    StepSeconds(1);
+    EXPECT_EQ(library->unlockRewardsCollected, 1);
+    EXPECT_EQ(Top(), "LibraryState") << "The second touch opened the record's details";
+    Tap("Skill_2");
+    Settle();
+    EXPECT_EQ(Top(), "LibrarySkillDetailWindow");
+    EXPECT_EQ(library->unlockRewardsCollected, 1);
 }
 
 // Each group lists its kind by display order, table order among equals; the kind of data decides the tab, and hidden

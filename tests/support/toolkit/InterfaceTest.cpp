@@ -67,6 +67,13 @@ void InterfaceTest::TapAt(Vector2 pixel) {
     }
 }
 
+void InterfaceTest::DoubleTap(std::string_view nameOrText) {
+    const Vector2 point = PointOn(nameOrText);
+    TapAt(point);
+    StepSeconds(0.1f);
+    TapAt(point);
+}
+
 void InterfaceTest::Drag(std::string_view nameOrText, Vector2 pixels, int steps) {
     const Vector2 start = PointOn(nameOrText);
     for (int i = 0; i <= steps; ++i) {

@@ -30,6 +30,9 @@ protected:
     /// By object name, or else by label text. Throws, with what is on the screen, when it is missing or covered.
     void Tap(std::string_view nameOrText);
     void TapAt(Vector2 pixel);
+    /// As a finger makes it: the second tap some 0.1 s after the first, on the point where the first landed, whatever
+    /// shows there by then.
+    void DoubleTap(std::string_view nameOrText);
     /// Over `steps` steps, by so many pixels with y up.
     void Drag(std::string_view nameOrText, Vector2 pixels, int steps = 10);
 

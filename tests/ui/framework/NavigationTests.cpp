@@ -135,11 +135,17 @@ TEST_F(Navigation, TapsOpenAndCloseWindowsOverOneAnother) {
     TapAndSettle("Onwards");
     EXPECT_EQ(Steps(), (Lines{"Home.next", "Home.lost", "Gift.in", "Gift.post"}));
     EXPECT_TRUE(WindowControllerRegister::IsWindowTransitionInFinished("ProbeWindow"));
-    TapAndSettle("More");
-    TapAndSettle("More");
+    // Each window's button stands where the last one did: the player taps it once it is there, not as the second
+    // touch of a double tap, which would reach nothing.
+    const auto tapAfterAWhile = [this](std::string_view name) {
+        TapAndSettle(name);
+        StepSeconds(0.3f);
+    };
+    tapAfterAWhile("More");
+    tapAfterAWhile("More");
     EXPECT_EQ(Steps(), (Lines{"Gift.next", "Gift.lost", "Mail.in", "Mail.post", "Mail.next", "Mail.refresh"}));
-    TapAndSettle("CloseButton");
-    TapAndSettle("CloseButton");
+    tapAfterAWhile("CloseButton");
+    tapAfterAWhile("CloseButton");
     EXPECT_EQ(Steps(), (Lines{"Mail.out", "Gift.gained", "Gift.post", "Gift.out", "Home.gained", "Home.post"}));
     EXPECT_FALSE(WindowControllerRegister::IsWindowActive("ProbeWindow"));
 
