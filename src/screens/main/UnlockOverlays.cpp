@@ -184,7 +184,9 @@ void FeatureUnlockOverlay::Setup() {
 Task<> FeatureUnlockOverlay::Open(bool topLayer) {
     const Ref<FeatureUnlockOverlay> self(this);
     GetSceneObject()->SetActive(true);
-    if (canvas) canvas->OverrideSorting = topLayer;
+    // Its template gives it a layer over the bars, as whatever covers the screen must cover them: it is never lowered
+    // into its parent's layer, where the bottom bar would stay bright over it and take taps.
+    if (canvas && topLayer) canvas->OverrideSorting = true;
     if (mainCanvasGroup) co_await Tweens::Fade(mainCanvasGroup, 1.f, 0.3f).From(0.f).ToTask();
     PopIn(titleLabel);
     co_await ScaledDelaySeconds(0.6f);

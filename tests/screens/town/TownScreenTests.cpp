@@ -9,6 +9,7 @@
 #include "framework/core/CommonLocator.h"
 #include "game/formatting/FormattingManager.h"
 #include "game/notifications/Module.h"
+#include "game/widgets/BottomBar.h"
 #include "game/widgets/CurrencyWidgets.h"
 #include "game/widgets/Module.h"
 #include "game/widgets/UIPriceButton.h"
@@ -24,6 +25,7 @@
 #include "platform/text/Fonts.h"
 #include "platform/toolkit/Image.h"
 #include "platform/toolkit/Label.h"
+#include "screens/main/UnlockOverlays.h"
 #include "screens/town/BaseBuildingState.h"
 #include "screens/town/BuildingModel.h"
 #include "screens/town/ScrollRectSnap.h"
@@ -306,6 +308,16 @@ TEST_F(TownScreen, ALevelUpShowsItsSkillThenTheTownZoomsOutToTheBuildingItOpened
     EXPECT_EQ(Widget(Forge)->ActiveStage(), Widget(Forge)->Stages[1]) << "The tag of the new level";
     EXPECT_EQ(Widget(Patrol)->CanvasGroup->GetAlpha(), 1) << "The patrol opens with the forge's first level";
     StepSeconds(1);
+    // The scene covers the whole screen, the bottom bar with it: a touch on a button of the bar taps the scene away.
+    const auto overlay = View()->GetSceneObject()->FindInChildren<SkillUnlockOverlay>();
+    ASSERT_TRUE(overlay);
+    for (const char* button : {"Shop", "Gear", "Battle", "Evolution", "Library"}) {
+        const auto bar = SceneNode::FindAnywhere<BottomBarController>()->GetTransform()->Find(button);
+        ASSERT_TRUE(bar && bar->GetSceneObject()->IsActiveInHierarchy()) << button;
+        const auto hit = Pointers::HitTest(RectTransform::Of(*bar->GetSceneObject())->GetScreenRect().Center());
+        EXPECT_TRUE(hit && hit->IsChildOf(Ref<Transform>(overlay->GetTransform()))) << button;
+    }
+    Screenshot("town_new_skill");
     Tap("Return");
     StepSeconds(2);
     EXPECT_FALSE(IsShowing("New skill!"));
