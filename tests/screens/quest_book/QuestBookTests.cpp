@@ -7,7 +7,10 @@
 #include "game/notifications/NotificationManager.h"
 #include "game/widgets/CollectionEffect.h"
 #include "game/widgets/Module.h"
+#include "game_logic/currency/shared/Currency.h"
 #include "game_logic/currency/shared/CurrencyTransactionDefinition.h"
+#include "game_logic/quests/client/QuestStatisticListeners.h"
+#include "game_logic/statistics/shared/Statistics.h"
 #include "platform/animation/Animator.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/toolkit/Canvas.h"
@@ -19,7 +22,9 @@
 #include "screens/quest_book/QuestViewController.h"
 #include "support/app_services/AppServices.h"
 #include "support/player_profile/BlankPlayerProfileManager.h"
+#include "support/tables/TestTables.h"
 #include "support/ui/UiTest.h"
+#include "ui/extension/Redirections.h"
 #include "ui/navigation/EmptyState.h"
 
 namespace Tarnwick {
@@ -43,8 +48,12 @@ public:
     const OrderedMap<int64_t, Ref<IPersonalQuestCollection>>& GetCollections() const override { return collections; }
     const PersonalQuestListeners& GetQuestsByCollectionId(int64_t) const override { return listeners; }
     bool TryGetQuestTrackByCollectionId(int64_t, Ref<IPersonalQuestTrack>&) const override { return false; }
-    Ref<IPersonalQuestCollection> GetQuestsCollectionByDefinitionId(int64_t) const override { return nullptr; }
-    Task<Ref<ClaimPersonalQuestResult>> CollectPersonalQuest(int64_t) override {
+    Ref<IPersonalQuestCollection> GetQuestsCollectionByDefinitionId(int64_t) const override {
+        return collections.empty() ? nullptr : collections.begin()->second;
+    }
+    Task<Ref<ClaimPersonalQuestResult>> CollectPersonalQuest(int64_t questId) override {
+        ++claims;
+        if (const auto* listener = listeners.Find(questId)) (*listener)->PersonalQuest()->IsClaimed = true;
         auto result = Make<ClaimPersonalQuestResult>();
         result->Error = claimError;
         co_return result;
@@ -62,7 +71,9 @@ public:
         result->Error = claimError;
         co_return result;
     }
-    Ref<IPersonalQuestCollectionDefinition> GetCollectionDefinitionByQuestId(int64_t) const override { return nullptr; }
+    Ref<IPersonalQuestCollectionDefinition> GetCollectionDefinitionByQuestId(int64_t) const override {
+        return collections.empty() ? nullptr : collections.begin()->second->Definition.GetOrDefault();
+    }
     bool AnyQuestComplete() const override { return false; }
     Task<Ref<CheatRestartQuestsResult>> CheatRestartQuests() override { co_return Make<CheatRestartQuestsResult>(); }
 
@@ -70,7 +81,31 @@ public:
     PersonalQuestListeners listeners;
     std::vector<Ref<CurrencyTransactionDefinition>> rewards;
     std::string claimError;  // The server's answer to every claim.
+    int claims = 0;
     int claimsAll = 0;
+};
+
+/// One placement, always open, that counts the players it leads away.
+class CountedRedirections final : public IUiRedirectionManager {
+public:
+    struct Placement final : IRedirection {
+        std::string PlacementId() const override { return "Shop"; }
+        bool CanRedirect() override { return true; }
+        Task<> Redirect(Ref<IDisplayableSwitcher>, Boxed) override { co_return; }
+    };
+
+    bool CanRedirect(const std::string&) override { return true; }
+    bool IsVisible(const std::string&) override { return true; }
+    Task<bool> Redirect(std::string, Ref<IDisplayableSwitcher>, Boxed) override {
+        ++taken;
+        co_return true;
+    }
+    Ref<IRedirection> GetRedirection(const std::string&) const override { return placement; }
+    void RegisterRedirection(const Ref<IRedirection>&) override {}
+    void UnregisterRedirection(const std::string&) override {}
+
+    Ref<IRedirection> placement = Make<Placement>();
+    int taken = 0;
 };
 
 class NoAchievements final : public IAchievementApi {
@@ -160,6 +195,54 @@ protected:
 
 // The quests' rewards fly to their counters in one burst for each currency: the two gold rewards fly together, and
 // the gems of the second quest as gems.
+// A double tap on a quest's "Collect": the collected card moves down to the end of the list and the next quest's card
+// comes up under the finger, with its "Go", which the second touch leaves alone.
+TEST_F(QuestBook, ADoubleTapOnCollectCollectsOnceAndLeavesTheNextQuestsGoAlone) {
+    TestTables tables{services.Languages};
+    const auto daily = tables.Add<PersonalQuestCollectionDefinition>(1, "Daily");
+    daily->NameKey = "UI/States/Quests/Daily";
+    const auto collection = Make<PersonalQuestCollection>();
+    collection->Id = 1;
+    collection->Definition = Selection<IPersonalQuestCollectionDefinition>(1);
+    collection->ExpirationDate = StaticTime().DateTime() + TimeSpan::FromDays(1);
+    quests->collections.Add(1, collection);
+    tables.Add<CurrencyDefinition>(1, "Gold")->Asset2DKey = "Coin";
+    for (const int64_t id : {11, 12}) {
+        const auto definition = tables.Add<PersonalQuestDefinition>(id, "Quest" + std::to_string(id));
+        definition->StatisticDefinition = Selection<IStatisticDefinition>(id);
+        definition->Amount = 3;
+        definition->CurrencyRewardSelection = Selection<ICurrencyDefinition>(1);
+        definition->RewardAmount = 10;
+        definition->RedirectionPlacementId = "Shop";
+        const auto quest = Make<PersonalQuest>();
+        quest->Id = id;
+        quest->CollectionId = 1;
+        quest->Definition = Selection<IPersonalQuestDefinition>(id);
+        const auto listener = Make<PersonalQuestStatisticListener>(quest);
+        // The first is done and waits for its claim; the second goes on, and its card leads to where it is played.
+        listener->Update(Statistic(id, id == 11 ? 3 : 1, 0));
+        quests->listeners.Add(id, listener);
+    }
+    const auto redirections = Make<CountedRedirections>();
+    CommonLocator::Register<IUiRedirectionManager>(Ref<IUiRedirectionManager>(redirections));
+    Open("QuestState");
+    StepSeconds(1);
+    ASSERT_EQ(Top(), "QuestState");
+    const auto collect = Inspector::TapPointFor("Collect");
+    const auto go = Inspector::TapPointFor("Go");
+    ASSERT_TRUE(collect && go);
+    ASSERT_GT(collect->y, go->y) << "The quest to collect stands above the one to go on with";
+
+    DoubleTap("Collect");
+    StepSeconds(2);
+    EXPECT_EQ(quests->claims, 1);
+    const auto goNow = Inspector::TapPointFor("Go");
+    ASSERT_TRUE(goNow);
+    EXPECT_LT((*goNow - *collect).Length(), 20) << "The next quest's card came up under the finger";
+    EXPECT_EQ(redirections->taken, 0) << "The second touch left the quest book";
+    EXPECT_EQ(Top(), "QuestState");
+}
+
 TEST_F(QuestBook, ClaimingAllQuestsFliesEachCurrencyOnceToItsOwnCounter) {
     quests->rewards = {Change(1, 100), Change(2, 5), Change(1, 50)};
     Open("QuestState");
