@@ -11,6 +11,7 @@
 #include "game_logic/gear/shared/GearDefinitions.h"
 #include "platform/scene/Visibility.h"
 #include "platform/toolkit/Controls.h"
+#include "platform/toolkit/Pointer.h"
 #include "platform/tween/Tweens.h"
 #include "runtime/Format.h"
 #include "services/texts/LocalizationComponentsExtensions.h"
@@ -66,6 +67,10 @@ void GearItemWidget::OnClick() {
 
 Task<Ref<GearItemWidget>> GearItemWidget::Set(Ref<IGearItem> gearItem, bool noFade) {
     const Ref<GearItemWidget> self(this);
+    // A tile of a list that its tap sorted anew, showing another item under the finger, is no longer what the tap
+    // meant: the second touch of a double tap on it must not pick that item too.
+    const bool sameItem = item == gearItem || (item && gearItem && item->Id == gearItem->Id);
+    if (!sameItem) Pointers::Repurposed(*this);
     item = gearItem;
     const auto definition = gearItem ? gearItem->Definition.GetOrDefault() : nullptr;
     if (!gearManagementApi) gearManagementApi = CommonLocator::TryGet<IGearManagementApi>();

@@ -9,6 +9,7 @@
 #include "platform/scene/Visibility.h"
 #include "platform/toolkit/Canvas.h"
 #include "platform/toolkit/Label.h"
+#include "platform/toolkit/Pointer.h"
 #include "platform/tween/Tweens.h"
 #include "runtime/TypeBuilder.h"
 #include "runtime/Waits.h"
@@ -136,6 +137,9 @@ Task<Ref<MergingRuneWidget>> MergingRuneWidget::Set(Tarnwick::RunePiece piece, b
     const Ref<MergingRuneWidget> self(this);
     runeValid = valid;
     if (RunePiece && *RunePiece == piece) co_return self;
+    // A tile of the list that its tap sorted anew, showing another rune under the finger, is no longer what the tap
+    // meant: the second touch of a double tap on it must not pick that rune too.
+    Pointers::Repurposed(*this);
     RunePiece = piece;
     if (piece.Rune) {
         // Named after its stack and number, so that the tutorial and the scripts find a rune as a player does.

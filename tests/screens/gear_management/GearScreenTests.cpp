@@ -604,6 +604,25 @@ TEST_F(GearScreen, ADoubleTapOnMergeMergesOnce) {
     EXPECT_EQ(CommonLocator::Get<IGearManagementApi>()->GetAllGear().size(), 4U) << "Two scythes were eaten";
 }
 
+// A finger's double tap on a scythe keeps it: the list then puts the kept scythe first and the others after it, so
+// that the tile under the finger shows another scythe by the second touch, which leaves it alone.
+TEST_F(GearScreen, ADoubleTapOnAnItemToKeepKeepsItAndFeedsItNothing) {
+    PlayTheTutorial();
+    Play({"gear Soul_Scythe Common 6", "level 3", "tap Gear", "until GearManagementState 10", "tap Merge",
+          "until GearMergingState 10", "wait 1"});
+    const auto view = SceneNode::FindAnywhere<GearMergingView>();
+    const auto tiles = view->InventoryContent->FindAllInChildren<MergingGearItemWrapper>();
+    ASSERT_GE(tiles.size(), 3U);
+    const auto tapped = tiles[2]->Slot->Item();
+    const auto point = Inspector::TapPoint(*tiles[2]->Slot->GetSceneObject());
+    ASSERT_TRUE(point);
+    player.DoubleTapAt(*point, 0.11f);
+    Play({"wait 1"});
+    const auto helper = Merging()->Controller()->Helper();
+    EXPECT_EQ(helper->Selection(), tapped);
+    EXPECT_THAT(helper->Food(), testing::IsEmpty()) << "The second touch fed it the scythe that came under the finger";
+}
+
 // A merge and a merge-all that the server refuses are each logged once, under the handler of the button's event, and
 // leave the screen as it was: the kept item, its food and the whole inventory. The client here takes a rare scythe for
 // a common one, which the server knows better.

@@ -334,5 +334,24 @@ TEST_F(RuneMergeProgress, ARefusedMergeIsReportedAndKeepsTheChosenRunes) {
     }
 }
 
+// A finger's double tap on a rune keeps it: the list then shows the kept rune first and the others after it, so that by
+// the second touch the tile under the finger shows another rune of the stack, which it leaves alone.
+TEST_F(RuneMergeProgress, ADoubleTapOnARuneToKeepKeepsItAndFeedsItNothing) {
+    RegisterGameNotifications();
+    const auto settings = GameRecipes();
+    tables.Add<RuneSettingsDefinition>(1, "RuneSettings")->MergeRecipes = settings->MergeRecipes;
+    const auto runes = Make<RefusingRunes>(settings);
+    runes->stacks = {Stack(11, 1, ItemTier::Common, 3)};
+    runes->mergeables.TryAdd(11, runes->stacks.front());
+    CommonLocator::Register<IRuneManagementApi>(Ref<IRuneManagementApi>(runes));
+    Open("RuneMergingState");
+    DoubleTap("Rune1_Common_3");
+    Settle();
+    const auto view = Showing<RuneMergingView>();
+    ASSERT_TRUE(view->SelectedSlot->Item);
+    EXPECT_EQ(view->SelectedSlot->Item->VirtualId, 3);
+    EXPECT_FALSE(view->FoodSlots[0]->Filled) << "The second touch fed it the rune that came under the finger";
+}
+
 }  // namespace
 }  // namespace Tarnwick
