@@ -2,6 +2,7 @@
 
 #include "framework/logging/Log.h"
 #include "platform/assets/Assets.h"
+#include "platform/toolkit/Pointer.h"
 #include "platform/toolkit/Sprite.h"
 #include "runtime/TypeBuilder.h"
 #include "ui/extension/Extensions.h"
@@ -13,6 +14,13 @@ namespace Quorvel::Ftue {
 
 void LinkedButton::Describe(TypeBuilder<LinkedButton> type) {
     type.Base<Button>().Fields(FIELD(uiButton), FIELD(IsLinkActive));
+}
+
+void LinkedButton::SetLink(Ref<UIButton> button) {
+    // A copy taken again from the pool for another button, perhaps where the finger has just pressed it, now stands for
+    // that one: the second touch of a double tap on the first must not press it.
+    if (button != uiButton) Pointers::Repurposed(*this);
+    uiButton = std::move(button);
 }
 
 void LinkedButton::OnCreated() {

@@ -21,7 +21,7 @@ public:
     static void Describe(TypeBuilder<LinkedButton> type);
 
     const Ref<UIButton>& Link() const { return uiButton; }
-    void SetLink(Ref<UIButton> button) { uiButton = std::move(button); }
+    void SetLink(Ref<UIButton> button);
 
     bool IsLinkActive = true;
 

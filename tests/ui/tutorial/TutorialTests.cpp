@@ -577,6 +577,36 @@ TEST_F(Tutorial, ACopyPassesNoPressToAButtonWhoseScreenHasGone) {
     EXPECT_EQ(clicks, 2) << "Shown again, it takes the copy's press again";
 }
 
+// A step that moves on to the next button as soon as its own is pressed lays the same copy, taken again from the pool,
+// over the next one: where that lies under the finger, the second touch of a double tap on the first must not press it.
+TEST_F(Tutorial, ACopyLaidOverTheNextButtonTakesNoSecondTouchOfADoubleTapOnTheFirst) {
+    Start(R"(
+Holder(Screen):
+  /First(Button): {at: [0, -300]}
+  /Next(Button): {at: [0, -260]}
+)");
+    const auto first = Find<UIButton>("First");
+    const auto next = Find<UIButton>("Next");
+    int nextClicks = 0;
+    next->AddEventTrigger([&] { ++nextClicks; });
+    const auto copy = Await(locking->SetButtonLockingOthers(first, true));
+    copy->IsLinkActive = true;
+    first->AddEventTrigger([&] {
+        Await(locking->SetButtonLockingOthers(first, false));
+        Await(locking->SetButtonLockingOthers(next, true))->IsLinkActive = true;
+    });
+    Step();
+    const Vector2 at = Find("First")->GetPosition().XY();
+    TapAt(at);
+    ASSERT_EQ(locking->GetLinkedButton(next), copy) << "The pool hands the same copy out again";
+    StepSeconds(0.1f);
+    TapAt(at);
+    EXPECT_EQ(nextClicks, 0);
+    StepSeconds(0.5f);
+    TapAt(at);
+    EXPECT_EQ(nextClicks, 1) << "A tap of its own presses it";
+}
+
 TEST_F(Tutorial, AClickWaitEndsOnItsOwnIdOnlyAndWakesAHiddenButton) {
     Start(R"(
 Holder(Screen):
