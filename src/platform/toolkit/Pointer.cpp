@@ -30,8 +30,9 @@ using PointerMethod = void (IPointerHandler::*)(const PointerData&);
 /// The last touch that acted on a control. A touch soon after it and near it is taken for the second touch of a
 /// double tap, which the player aimed at that control: whatever the first tap opened, closed or moved under the
 /// finger, it reaches only that control, while it is still under the finger and takes taps, and otherwise nothing.
+/// It holds the control weakly: a control destroyed since is freed, and reads as none.
 struct LastTap {
-    Ref<RectTransform> Control;
+    Weak<RectTransform> Control;
     Vector2 Point;
     float Time = -DoubleTapSeconds;
 } lastTap;
@@ -133,8 +134,8 @@ private:
         data.PressPosition = data.Position;
         IsCaptured = bool(hit);
         touched = hit;
-        isSecondTouch =
-            IsSecondTouchOfLastTap(data.Position) && !(hovered && hovered == lastTap.Control && TakesTaps(*hovered));
+        isSecondTouch = IsSecondTouchOfLastTap(data.Position) &&
+                        !(hovered && hovered == lastTap.Control.Lock() && TakesTaps(*hovered));
         pressed = isSecondTouch ? nullptr : hovered;
         const auto above = dragHandlersKept.Take();
         AddDragHandlersAbove(hit.Get(), above.List());
@@ -243,7 +244,8 @@ bool Pointers::IsCaptured(int finger) {
 }
 
 void Pointers::Repurposed(const SceneNode& node) {
-    if (lastTap.Control && lastTap.Control->IsChildOf(Ref<Transform>(node.GetTransform()))) lastTap.Control = nullptr;
+    const Ref<RectTransform> control = lastTap.Control.Lock();
+    if (control && control->IsChildOf(Ref<Transform>(node.GetTransform()))) lastTap.Control = nullptr;
 }
 
 void Pointers::Dispatch() {
