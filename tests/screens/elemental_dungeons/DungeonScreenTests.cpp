@@ -132,6 +132,19 @@ protected:
         return Showing<ElementalDungeonsView>()->LevelContent->ActiveCards().at(index);
     }
 
+    /// Adds the Furnace, a Demonic dungeon on the Vault's chapters that is closed today and opens for 100 gems.
+    Ref<ElementalDungeonModel> AddClosedFurnace() {
+        const auto furnace = Make<ElementalDungeonModel>();
+        furnace->ElementalDungeonDefinition = Make<ElementalDungeonDefinition>();
+        furnace->ElementalDungeonDefinition->DisplayName = "Dungeon/Name/Furnace";
+        furnace->ElementalDungeonDefinition->ChapterProgressDefinitionId = 3;
+        furnace->ElementalDungeonDefinition->Element = EntityElement::Demonic;
+        furnace->ElementalDungeonDefinition->UnlockPrice = Transactions{MakeTransaction(2, 100)};
+        furnace->ElementalDungeonProgress = Make<ElementalDungeonProgress>();
+        dungeons->models.push_back(furnace);
+        return furnace;
+    }
+
     AppServices services;
     TestTables tables{services.Languages};
     Ref<ElementalDungeonModel> dungeon = Make<ElementalDungeonModel>();
@@ -267,14 +280,7 @@ TEST_F(DungeonScreen, AClosedDungeonStartsNothingAndARefusedAttemptAbandonsTheSt
 
 // The price leaves the top bar's count with the wallet, as an attempt bought does.
 TEST_F(DungeonScreen, AClosedDungeonsTabOffersItForItsPriceAndOpensOnItOnceBought) {
-    const auto furnace = Make<ElementalDungeonModel>();
-    furnace->ElementalDungeonDefinition = Make<ElementalDungeonDefinition>();
-    furnace->ElementalDungeonDefinition->DisplayName = "Dungeon/Name/Furnace";
-    furnace->ElementalDungeonDefinition->ChapterProgressDefinitionId = 3;
-    furnace->ElementalDungeonDefinition->Element = EntityElement::Demonic;
-    furnace->ElementalDungeonDefinition->UnlockPrice = Transactions{MakeTransaction(2, 100)};
-    furnace->ElementalDungeonProgress = Make<ElementalDungeonProgress>();
-    dungeons->models.push_back(furnace);
+    AddClosedFurnace();
     Open("ElementalDungeonsState");
     Showing<ElementalDungeonsView>()->DemonicTabButton->TabButton()->Click();
     StepSeconds(1);
@@ -294,15 +300,8 @@ TEST_F(DungeonScreen, AClosedDungeonsTabOffersItForItsPriceAndOpensOnItOnceBough
 // The second touch of a double tap on the unlock dialog's buttons falls, once the dialog has closed, on the first
 // stage's card under it: it plays nothing and spends no attempt.
 TEST_F(DungeonScreen, ADoubleTapOnTheUnlockDialogActsOnceAndLeavesTheStageCardUnderItAlone) {
-    const auto furnace = Make<ElementalDungeonModel>();
-    furnace->ElementalDungeonDefinition = Make<ElementalDungeonDefinition>();
-    furnace->ElementalDungeonDefinition->DisplayName = "Dungeon/Name/Furnace";
-    furnace->ElementalDungeonDefinition->ChapterProgressDefinitionId = 3;
-    furnace->ElementalDungeonDefinition->Element = EntityElement::Demonic;
+    const auto furnace = AddClosedFurnace();
     furnace->ElementalDungeonDefinition->MaxDailyAttempts = 3;
-    furnace->ElementalDungeonDefinition->UnlockPrice = Transactions{MakeTransaction(2, 100)};
-    dungeons->models.push_back(furnace);
-    furnace->ElementalDungeonProgress = Make<ElementalDungeonProgress>();
     furnace->ElementalDungeonProgress->StageUnlocked = 1;
     furnace->ElementalDungeonProgress->DailyAttemptsRemaining = 3;
     Open("ElementalDungeonsState");

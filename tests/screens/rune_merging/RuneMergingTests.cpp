@@ -203,6 +203,20 @@ protected:
     Ref<RuneSlotWidget> Slot(std::string_view name) const { return Find<RuneSlotWidget>(name); }
     static bool Shown(const Ref<RuneSlotWidget>& slot) { return slot->GetSceneObject()->IsActiveSelf(); }
 
+    /// Opens the merging screen on the game's recipes and one mergeable stack of three Common runes of the first
+    /// definition, whose tiles are "Rune1_Common_1" to "Rune1_Common_3".
+    Ref<RefusingRunes> OpenWithAStackOfThreeRunes() {
+        RegisterGameNotifications();
+        const auto settings = GameRecipes();
+        tables.Add<RuneSettingsDefinition>(1, "RuneSettings")->MergeRecipes = settings->MergeRecipes;
+        const auto runes = Make<RefusingRunes>(settings);
+        runes->stacks = {Stack(11, 1, ItemTier::Common, 3)};
+        runes->mergeables.TryAdd(11, runes->stacks.front());
+        CommonLocator::Register<IRuneManagementApi>(Ref<IRuneManagementApi>(runes));
+        Open("RuneMergingState");
+        return runes;
+    }
+
     AppServices services;
     TestTables tables;
 };
@@ -300,15 +314,8 @@ TEST_F(RuneMergeProgress, TheMergeScreensKeepTheBonusInsideThePanelAndTellTheMer
 // A refused merge and a refused merge-all are logged under the handler that the button reached, with the server's
 // reason, and the screen keeps what the player had chosen: the kept rune, its food and the ready merge button.
 TEST_F(RuneMergeProgress, ARefusedMergeIsReportedAndKeepsTheChosenRunes) {
-    RegisterGameNotifications();
-    const auto settings = GameRecipes();
-    tables.Add<RuneSettingsDefinition>(1, "RuneSettings")->MergeRecipes = settings->MergeRecipes;
-    const auto runes = Make<RefusingRunes>(settings);
-    runes->stacks = {Stack(11, 1, ItemTier::Common, 3)};
-    runes->mergeables.TryAdd(11, runes->stacks.front());
+    const auto runes = OpenWithAStackOfThreeRunes();
     runes->reason = "Not enough runes";
-    CommonLocator::Register<IRuneManagementApi>(Ref<IRuneManagementApi>(runes));
-    Open("RuneMergingState");
     for (const auto rune : {"Rune1_Common_1", "Rune1_Common_2", "Rune1_Common_3"}) TapAndSettle(rune);
     const auto view = Showing<RuneMergingView>();
     ASSERT_FALSE(view->MergeButton->LooksDisabled()) << "The merge is ready";
@@ -337,14 +344,7 @@ TEST_F(RuneMergeProgress, ARefusedMergeIsReportedAndKeepsTheChosenRunes) {
 // A finger's double tap on a rune keeps it: the list then shows the kept rune first and the others after it, so that by
 // the second touch the tile under the finger shows another rune of the stack, which it leaves alone.
 TEST_F(RuneMergeProgress, ADoubleTapOnARuneToKeepKeepsItAndFeedsItNothing) {
-    RegisterGameNotifications();
-    const auto settings = GameRecipes();
-    tables.Add<RuneSettingsDefinition>(1, "RuneSettings")->MergeRecipes = settings->MergeRecipes;
-    const auto runes = Make<RefusingRunes>(settings);
-    runes->stacks = {Stack(11, 1, ItemTier::Common, 3)};
-    runes->mergeables.TryAdd(11, runes->stacks.front());
-    CommonLocator::Register<IRuneManagementApi>(Ref<IRuneManagementApi>(runes));
-    Open("RuneMergingState");
+    OpenWithAStackOfThreeRunes();
     DoubleTap("Rune1_Common_3");
     Settle();
     const auto view = Showing<RuneMergingView>();
