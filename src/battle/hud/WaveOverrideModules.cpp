@@ -6,6 +6,7 @@
 #include "battle/model/Components.h"
 #include "battle/model/IUIBattle.h"
 #include "ecs/ComponentList.h"
+#include "framework/core/CommonLocator.h"
 #include "platform/animation/Animator.h"
 #include "platform/scene/Visibility.h"
 #include "platform/toolkit/Controls.h"
@@ -14,6 +15,7 @@
 #include "runtime/Format.h"
 #include "runtime/TypeBuilder.h"
 #include "runtime/Waits.h"
+#include "services/texts/ITextsApi.h"
 #include "services/texts/LocalizationComponentsExtensions.h"
 #include "ui/elements/UIAddressableImage.h"
 #include "ui/elements/UIButton.h"
@@ -25,6 +27,9 @@ namespace {
 
 /// Seconds that a wave banner stays between its two animations.
 constexpr float BannerHold = 1.5f;
+
+/// The wave's number as the battle's own banner words it, in the player's language: "Wave {index}".
+constexpr std::string_view WaveNumberTextId = "UI/States/Battle/WaveIndex";
 
 bool ApproximatelyEqual(float a, float b) {
     const float tolerance =
@@ -242,7 +247,10 @@ void KillThemAllOverrideUIModule::UpdateKills(int32_t killsLeft, float ratio) {
 
 Task<> KillThemAllOverrideUIModule::NextWave(int32_t wave) {
     if (wave == 0 && fadeIn && fadeOut) co_await PlayBanner();
-    if (waveCounter) SetLocalized(waveCounter, Format("Wave {0}", wave));
+    if (!waveCounter) co_return;
+    const auto texts = CommonLocator::TryGet<ITextsApi>();
+    const std::string number = std::to_string(wave);
+    SetLocalized(waveCounter, texts ? texts->GetText(WaveNumberTextId, {{"index", number}}) : "Wave " + number);
 }
 
 // The message panel.

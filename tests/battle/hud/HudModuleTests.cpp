@@ -3,17 +3,39 @@
 #include "battle/hud/JoystickSettingsComponent.h"
 #include "battle/hud/Module.h"
 #include "battle/hud/WaveOverrideModules.h"
+#include "framework/core/CommonLocator.h"
 #include "platform/device/Preferences.h"
 #include "platform/toolkit/Controls.h"
 #include "platform/toolkit/Label.h"
+#include "services/texts/ITextsApi.h"
 #include "support/toolkit/InterfaceTest.h"
 
 namespace Tarnwick {
 namespace {
 
+/// Arabic: the wave's number in its words, and any other text as its id.
+class ArabicTexts final : public ITextsApi {
+public:
+    int64_t CurrentLanguageId() const override { return 2; }
+    bool IsCurrentRightToLeft() const override { return true; }
+    bool IsCurrentPercentageFirst() const override { return true; }
+    std::string GetText(std::string_view textId, const TextParameters& parameters) override {
+        if (textId != "UI/States/Battle/WaveIndex" || parameters.size() != 1 || parameters[0].first != "index")
+            return std::string(textId);
+        return "\u0627\u0644\u0645\u0648\u062C\u0629 " + parameters[0].second;
+    }
+    std::string PreprocessText(std::string_view text) override { return std::string(text); }
+    Task<> Load() override { return CompletedTask(); }
+    Task<> SelectUserLanguage(int64_t) override { return CompletedTask(); }
+    void LoadStartupLocalizer(Ref<IStartupTextLocalizer>) override {}
+    void SetTextPreprocessor(Ref<ITextPreprocessor>) override {}
+    void SetFontLoader(Ref<IFontLoader>) override {}
+};
+
 class HudModuleTest : public InterfaceTest {
 protected:
     HudModuleTest() { RegisterBattleHud(); }
+    ~HudModuleTest() override { CommonLocator::Register<ITextsApi>(nullptr); }
 };
 
 TEST_F(HudModuleTest, TheJoystickRowShowsTheStoredModeAndStoresTheNewOne) {
@@ -96,6 +118,11 @@ Frame:
 
     Await(module->NextWave(3));
     EXPECT_EQ(Find<Label>("Counter")->GetText(), "Wave 3");
+
+    // The kill counter's wave is worded as the battle's own banner words it, in the player's language.
+    CommonLocator::Register<ITextsApi>(Make<ArabicTexts>());
+    Await(module->NextWave(2));
+    EXPECT_EQ(Find<Label>("Counter")->GetText(), "\u0627\u0644\u0645\u0648\u062C\u0629 2");
 }
 
 }  // namespace
