@@ -158,13 +158,17 @@ Task<> ElementalDungeonsViewController::ReloadForNewDay() {
     resetting = true;
     co_await elementalDungeonsApi->TryReload();
     if (HasView()) {
-        for (const auto element : TabOrder) {
-            if (const auto tab = TabOf(element))
-                tab->Setup(FirstDungeonOf(element), elementalDungeonsApi->ElementalDungeonScheduleDefinition());
-        }
+        SetupTabs();
         co_await PopulateCurrentTab();
     }
     resetting = false;
+}
+
+void ElementalDungeonsViewController::SetupTabs() {
+    for (const auto element : TabOrder) {
+        if (const auto tab = TabOf(element))
+            tab->Setup(FirstDungeonOf(element), elementalDungeonsApi->ElementalDungeonScheduleDefinition());
+    }
 }
 
 Task<> ElementalDungeonsViewController::SetupAndPopulateTopBar(Ref<IDisplayableSwitcher> switcher) {
@@ -483,6 +487,8 @@ Task<> ElementalDungeonsState::FinishDungeonUnlock(OpenTabEvent event) {
     if (!result || result->HasError() || !event.Dungeon->ElementalDungeonDefinition) co_return;
     // The price has left the wallet: the top bar follows, as after an attempt bought.
     viewController->PopulateTopBar().Forget();
+    // Its tab says that it is open now, where it went on counting down to the day that the schedule opens it.
+    viewController->SetupTabs();
     co_await viewController->SwitchTab(event.Dungeon->ElementalDungeonDefinition->Element);
 }
 

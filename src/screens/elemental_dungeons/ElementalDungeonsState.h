@@ -105,6 +105,8 @@ public:
     Task<> PopulateTopBar();
     Task<> UpdateTabs();
     Task<> SwitchTab(EntityElement element);
+    /// Reads again which dungeons are open today, as after a reload or an unlock, and shows it on their tabs.
+    void SetupTabs();
 
     EntityElement CurrentTab() const { return currentTab; }
     const Ref<ElementalDungeonModel>& CurrentDungeon() const { return currentDungeonModel; }

@@ -292,6 +292,9 @@ TEST_F(DungeonScreen, AClosedDungeonsTabOffersItForItsPriceAndOpensOnItOnceBough
     EXPECT_EQ(dungeons->unlocks, 1);
     EXPECT_TRUE(IsShowing("Furnace")) << "The screen switched to the dungeon just opened";
     EXPECT_FALSE(IsShowing("Unlock Furnace"));
+    const auto tab = Showing<ElementalDungeonsView>()->DemonicTabButton;
+    EXPECT_TRUE(tab->UnselectedOpenLabel()->IsActiveSelf()) << "Its tab says that it is open today";
+    EXPECT_FALSE(tab->Timer()->GetSceneObject()->IsActiveSelf()) << "and counts down to no other day";
     const auto gems = Showing<ElementalDungeonsView>()->GetTransform()->Find("TopBar/Gems/Amount");
     ASSERT_TRUE(gems);
     EXPECT_EQ(gems->GetSceneObject()->GetComponent<Label>()->GetText(), "400");
