@@ -1,15 +1,19 @@
 // The scripted player fails a run whose screen takes no tap for seconds while no screen changes: a player would be
-// stuck there; and one that forbids emoji, once the screen shows one. The game is started as tarnwick-play starts it,
-// with no window.
+// stuck there; and one that forbids emoji, once the screen shows one. Its taps aim at one control each. The game is
+// started as tarnwick-play starts it, with no window.
 #include <gtest/gtest.h>
 
 #include "Player.h"
 #include "app/Startup.h"
 #include "framework/core/CommonLocator.h"
+#include "platform/assets/Assets.h"
+#include "platform/assets/Content.h"
 #include "platform/device/Device.h"
+#include "platform/scene/Clock.h"
 #include "platform/scene/Display.h"
 #include "platform/scene/FrameLoop.h"
 #include "platform/text/ShapedText.h"
+#include "platform/toolkit/Button.h"
 #include "platform/toolkit/Canvas.h"
 #include "platform/toolkit/Inspector.h"
 #include "platform/toolkit/Label.h"
@@ -103,6 +107,59 @@ TEST_F(StuckScreen, UntilWaitsWhileTheButtonsWindowHoldsItsTouches) {
     group->Interactable = true;
     EXPECT_EQ(Failure("until PauseButton 1"), "");
     Quorvel::Destroy(group);
+}
+
+// A tap aims at one control, as a player who taps, looks and taps again. Where the last tap acted on another control
+// near it a moment ago, `tap` lets the game run until its touch would no longer be the second touch of a double tap,
+// and no longer; a second tap on the same control waits for nothing; and a touch that was taken for that second touch
+// all the same fails the command, which says so.
+TEST_F(StuckScreen, ATapNearTheLastOneOnAnotherControlWaitsOutTheDoubleTapAndFailsWhenSwallowed) {
+    ASSERT_EQ(Failure("autoplay BattleState 60"), "");
+    // A button that closes over another, as a dialog's over a card.
+    Quorvel::Content::AddFile("templates/tap_probe.yaml", R"(
+TapProbe:
+  /ProbeUnder: {anchor: Center, size: [400, 200], Button: {}}
+  /ProbeOver: {anchor: Center, size: [400, 200], at: [20, 20], Button: {}}
+)");
+    const auto canvas = Quorvel::Canvas::Create("ProbeCanvas", 30000);
+    const auto probe = Quorvel::Assets::Instantiate("TapProbe", canvas->GetTransform());
+    ASSERT_TRUE(probe);
+    const auto button = [&](std::string_view name) {
+        return probe->GetTransform()->FindDescendant(name)->GetSceneObject()->GetComponent<Quorvel::Button>();
+    };
+    std::vector<int> underClicks;
+    int overClicked = -1;
+    button("ProbeOver")->Clicked.Add([&] {
+        overClicked = Quorvel::FrameTime::FrameCount();
+        button("ProbeOver")->GetSceneObject()->SetActive(false);
+    });
+    button("ProbeUnder")->Clicked.Add([&] { underClicks.push_back(Quorvel::FrameTime::FrameCount()); });
+    ASSERT_EQ(Failure("wait 0.5"), "");
+
+    ASSERT_EQ(Failure("tap ProbeOver"), "");
+    ASSERT_EQ(Failure("tap ProbeUnder"), "");
+    ASSERT_EQ(underClicks.size(), 1u);
+    // Its touch began 0.3 s after the tap on the other button at the soonest, a frame later at most, and was let go
+    // a frame after it began.
+    EXPECT_GE(underClicks[0] - overClicked, 19);
+    EXPECT_LE(underClicks[0] - overClicked, 20);
+
+    ASSERT_EQ(Failure("tap ProbeUnder"), "");
+    ASSERT_EQ(underClicks.size(), 2u);
+    EXPECT_EQ(underClicks[1] - underClicks[0], 2);
+
+    // The tap that the tool sent at once, the button still taking taps, and which no longer did when the touch began.
+    button("ProbeUnder")->Clicked.Add([&] {
+        Quorvel::MainThread::Post([&] { button("ProbeUnder")->SetInteractable(false); });
+    });
+    ASSERT_EQ(Failure("tap ProbeUnder"), "");
+    EXPECT_EQ(
+        Failure("tap ProbeUnder"),
+        "The tap on \"ProbeUnder\" reached nothing: it was taken for the second touch of a double tap on what the "
+        "last tap near it acted on.");
+    EXPECT_EQ(underClicks.size(), 3u);
+    Quorvel::Destroy(canvas->GetSceneObject());
+    ASSERT_EQ(Failure("wait 0.5"), "");
 }
 
 }  // namespace

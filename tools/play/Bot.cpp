@@ -373,6 +373,23 @@ std::optional<Vector2> GatesSteer() {
     return Vector2{std::abs(push) < 0.25f ? std::copysign(0.25f, push) : push, 0};
 }
 
+/// Where the bot taps now, if anywhere: the tutorial's pointer or dialogue comes first, then, on the way home, the
+/// bottom bar's way there, then a window, card or dialog; the battle waits under them.
+std::optional<Vector2> ChooseTap(const std::string& goal) {
+    const auto navigation = As<ViewVortexManager>(CommonLocator::TryGet<IViewVortexManager>());
+    const auto windows = navigation ? navigation->GetDisplayedWindowNames() : std::vector<std::string>{};
+    const bool idle = navigation && navigation->State() == ViewVortexState::Idle;
+    const bool revive = !windows.empty() && Lower(windows.back()).find("revive") != std::string::npos;
+    if (const auto pointed = idle ? PointerTap() : std::nullopt) return pointed;
+    if (const auto pointed = NarrativeTap()) return pointed;
+    if (goal == "MainState" && idle && windows.empty() && !TutorialRuns()) {
+        if (const auto home = HomeTap()) return home;
+    }
+    if (!idle) return std::nullopt;
+    if (const auto pick = YardPickTap(windows)) return pick;
+    return BestTap(revive, windows.empty() && OnHome());
+}
+
 }  // namespace
 
 bool Player::Reached(const std::string& name) {
@@ -398,8 +415,6 @@ void Player::Autoplay(const std::string& name, float seconds, Moves moves) {
         // Looked up each time: from a new data folder the navigation comes only once the loading has made it.
         const auto navigation = As<ViewVortexManager>(CommonLocator::TryGet<IViewVortexManager>());
         const auto windows = navigation ? navigation->GetDisplayedWindowNames() : std::vector<std::string>{};
-        const bool idle = navigation && navigation->State() == ViewVortexState::Idle;
-        const bool revive = !windows.empty() && Lower(windows.back()).find("revive") != std::string::npos;
         // One think in three, an impatient player's poke comes before the bot's own move.
         if (!pestered.empty() && TutorialRuns() && std::uniform_int_distribution<int>(0, 2)(random) == 0) {
             const std::string segment = "/" + pestered + "/";
@@ -411,22 +426,12 @@ void Player::Autoplay(const std::string& name, float seconds, Moves moves) {
                 ++pesterTaps;
             }
         }
-        // The tutorial's pointer or dialogue comes first, then a window, card or dialog; the battle waits under them.
-        std::optional<Vector2> pointed = idle ? PointerTap() : std::nullopt;
-        if (!pointed) pointed = NarrativeTap();
-        if (pointed) {
+        if (auto tap = ChooseTap(name)) {
             Input::FeedStick({});
-            TapAt(*pointed);
-        } else if (const auto home =
-                       name == "MainState" && idle && windows.empty() && !TutorialRuns() ? HomeTap() : std::nullopt) {
-            Input::FeedStick({});
-            TapAt(*home);
-        } else if (const auto pick = idle ? YardPickTap(windows) : std::nullopt) {
-            Input::FeedStick({});
-            TapAt(*pick);
-        } else if (const auto tap = idle ? BestTap(revive, windows.empty() && OnHome()) : std::nullopt) {
-            Input::FeedStick({});
-            TapAt(*tap);
+            // It taps, looks and taps again: near its last tap, what it taps now waits out the moment in which its
+            // touch would be the second one of a double tap, and it chooses again on what shows then.
+            tap = AfterDoubleTapAt(tap, [&] { return Reached(name) ? std::nullopt : ChooseTap(name); });
+            if (tap) TapAt(*tap);
         } else if (const auto steer = windows.empty() ? GatesSteer() : std::nullopt) {
             Input::FeedStick(*steer);
         } else if (const auto field = windows.empty() ? battle.Look() : std::nullopt) {

@@ -53,6 +53,7 @@
 #include "platform/text/ShapedText.h"
 #include "platform/toolkit/Canvas.h"
 #include "platform/toolkit/Inspector.h"
+#include "platform/toolkit/Pointer.h"
 #include "runtime/Format.h"
 #include "runtime/Guards.h"
 #include "runtime/JsonValue.h"
@@ -109,6 +110,14 @@ std::optional<Vector2> PointOn(const std::string& nameOrText) {
 PlayFailure Unreachable(const std::string& nameOrText) {
     return PlayFailure(Matches(nameOrText).empty() ? fmt::format("\"{}\" is missing.", nameOrText)
                                                    : fmt::format("\"{}\" is covered.", nameOrText));
+}
+
+/// Why a tap on that object reached nothing, though it was found and not covered.
+PlayFailure Swallowed(const std::string& nameOrText) {
+    return PlayFailure(
+        fmt::format("The tap on \"{}\" reached nothing: it was taken for the second touch of a double tap "
+                    "on what the last tap near it acted on.",
+                    nameOrText));
 }
 
 float ParseSeconds(const std::string& text) {
@@ -455,25 +464,41 @@ bool Player::IsShowing(const std::string& name) {
 }
 
 bool Player::TryTap(const std::string& nameOrText) {
-    const auto point = PointOn(nameOrText);
-    if (point) TapAt(*point);
+    const auto point = AfterDoubleTapAt(PointOn(nameOrText), [&] { return PointOn(nameOrText); });
+    if (point && !TapAt(*point)) throw Swallowed(nameOrText);
     return point.has_value();
 }
 
-void Player::TapAt(Vector2 pixel) {
-    for (const auto kind : {PointerEvent::Kind::Down, PointerEvent::Kind::Up}) {
-        Input::FeedPointer(kind, pixel);
+bool Player::TapAt(Vector2 pixel) {
+    Input::FeedPointer(PointerEvent::Kind::Down, pixel);
+    Step();
+    const bool reached = !Pointers::IsSecondTouch();
+    Input::FeedPointer(PointerEvent::Kind::Up, pixel);
+    Step();
+    return reached;
+}
+
+std::optional<Vector2> Player::AfterDoubleTapAt(std::optional<Vector2> point,
+                                                const std::function<std::optional<Vector2>()>& find) {
+    if (!point || !Pointers::IsSecondTouchAt(*point)) return point;
+    for (;;) {
+        // Asked of the frame that has ended, while the touch would begin with the next: that one's time begins first,
+        // so that the tap waits no frame longer than it must.
+        RunBetweenFrames();
+        point = find();
+        if (!point || !Pointers::IsSecondTouchAt(*point)) return point;
         Step();
     }
 }
 
-void Player::DoubleTapAt(Vector2 pixel, float spacing) {
+bool Player::DoubleTapAt(Vector2 pixel, float spacing) {
     // A touch takes two frames, its press and its release: the second one begins so many frames after the first did,
     // where the first landed, whatever that one closed or moved there meanwhile.
     const int steps = std::max(static_cast<int>(std::lround(spacing * FrameTime::StepsPerSecond)), 2);
-    TapAt(pixel);
+    const bool reached = TapAt(pixel);
     for (int step = 2; step < steps; ++step) Step();
     TapAt(pixel);
+    return reached;
 }
 
 void Player::Run(const std::string& line) {
@@ -508,9 +533,10 @@ void Player::Run(const std::string& line) {
         const float spacing = secondsOr(2, FingerDoubleTapSeconds);
         if (std::lround(spacing * FrameTime::StepsPerSecond) < 2)
             throw PlayFailure("\"doubletap\" spaces its touches by two frames at least: a touch takes two.");
-        const auto point = PointOn(words[1]);
+        // Its first touch aims as a tap does; the second lands where the first did, whatever it finds there.
+        const auto point = AfterDoubleTapAt(PointOn(words[1]), [&] { return PointOn(words[1]); });
         if (!point) throw Unreachable(words[1]);
-        DoubleTapAt(*point, spacing);
+        if (!DoubleTapAt(*point, spacing)) throw Swallowed(words[1]);
     } else if (command == "drag") {
         expect(3, 3, "NAME DX DY");
         Drag(words[1], {ParseNumber(words[2]), ParseNumber(words[3])});
@@ -908,15 +934,16 @@ void Player::Outfit() {
         // tapped: the tiles are reused as the inventory changes, so their order among the interface's objects is not
         // the order that the screen shows them in.
         const std::string tile = best->Definition.GetOrDefault()->Name;
-        std::optional<Vector2> onChosen;
-        for (const auto& match : Matches(tile)) {
-            const auto widget = match->GetSceneObject()->GetComponent<GearItemWidget>();
-            if (!widget || !widget->Item() || !alike(widget->Item())) continue;
-            onChosen = Inspector::TapPoint(*match);
-            if (onChosen) break;
-        }
-        if (onChosen) {
-            TapAt(*onChosen);
+        const auto onChosen = [&]() -> std::optional<Vector2> {
+            for (const auto& match : Matches(tile)) {
+                const auto widget = match->GetSceneObject()->GetComponent<GearItemWidget>();
+                if (!widget || !widget->Item() || !alike(widget->Item())) continue;
+                if (const auto point = Inspector::TapPoint(*match)) return point;
+            }
+            return std::nullopt;
+        };
+        if (const auto point = AfterDoubleTapAt(onChosen(), onChosen)) {
+            if (!TapAt(*point)) throw Swallowed(tile);
         } else {
             Tap(tile);
         }

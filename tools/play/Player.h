@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -41,11 +43,20 @@ public:
 
     /// A screen or window of that class, or an object of that name or text, is showing and takes input.
     static bool IsShowing(const std::string& name);
-    /// Taps where a finger reaches that object; false when it is missing or covered.
+    /// Taps where a finger reaches that object; false when it is missing or covered. Near the last tap, on another
+    /// control, it first waits out the moment in which the touch would be taken for the second one of a double tap;
+    /// fails when it was taken so all the same.
     bool TryTap(const std::string& nameOrText);
-    void TapAt(Vector2 pixel);
-    /// Taps there twice, as a finger does: the second touch begins `spacing` seconds after the first.
-    void DoubleTapAt(Vector2 pixel, float spacing);
+    /// False when the touch was taken for the second touch of a double tap, and reached no control.
+    bool TapAt(Vector2 pixel);
+    /// Where a tap aimed at what `find` finds should land, as a player who taps, looks and taps again: while a touch
+    /// at `point` would be the second touch of a double tap on another control, the game runs on, frame by frame, and
+    /// `find` looks again. None when it no longer finds anything.
+    std::optional<Vector2> AfterDoubleTapAt(std::optional<Vector2> point,
+                                            const std::function<std::optional<Vector2>()>& find);
+    /// Taps there twice, as a finger does: the second touch begins `spacing` seconds after the first. False when the
+    /// first touch was taken for the second touch of an earlier double tap.
+    bool DoubleTapAt(Vector2 pixel, float spacing);
 
     BattleWatch& Battle() { return battle; }
     /// What `state` prints first: the screen, the player's level, wallet, gear, runes and road, and the last battle.

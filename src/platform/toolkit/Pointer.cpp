@@ -48,11 +48,14 @@ bool TakesTaps(const RectTransform& rect) {
     });
 }
 
-bool IsSecondTouchOfLastTap(Vector2 point) {
+/// Whether a touch that begins at the point now, on what has its pointer handlers there, is the second touch of a
+/// double tap whose first tap acted on another control, or on one that no longer takes taps: it presses nothing.
+bool IsSecondTouchOfLastTap(Vector2 point, const Ref<RectTransform>& target) {
     const float reach =
         DoubleTapReach * std::min(Display::Width() / ReferenceSize.x, Display::Height() / ReferenceSize.y);
     const float since = FrameTime::UnscaledNow() - lastTap.Time;
-    return since >= 0 && since < DoubleTapSeconds && (point - lastTap.Point).Length() < reach;
+    return since >= 0 && since < DoubleTapSeconds && (point - lastTap.Point).Length() < reach &&
+           !(target && target == lastTap.Control.Lock() && TakesTaps(*target));
 }
 
 /// Appends the rect's handlers of that kind that are switched on: a handler is held while it is called, as the call
@@ -103,6 +106,7 @@ public:
     }
 
     bool IsCaptured = false;
+    bool IsSecondTouch() const { return isSecondTouch; }
 
 private:
     void Send(const Ref<RectTransform>& target, PointerMethod method) const {
@@ -134,8 +138,7 @@ private:
         data.PressPosition = data.Position;
         IsCaptured = bool(hit);
         touched = hit;
-        isSecondTouch = IsSecondTouchOfLastTap(data.Position) &&
-                        !(hovered && hovered == lastTap.Control.Lock() && TakesTaps(*hovered));
+        isSecondTouch = IsSecondTouchOfLastTap(data.Position, hovered);
         pressed = isSecondTouch ? nullptr : hovered;
         const auto above = dragHandlersKept.Take();
         AddDragHandlersAbove(hit.Get(), above.List());
@@ -246,6 +249,15 @@ bool Pointers::IsCaptured(int finger) {
 void Pointers::Repurposed(const SceneNode& node) {
     const Ref<RectTransform> control = lastTap.Control.Lock();
     if (control && control->IsChildOf(Ref<Transform>(node.GetTransform()))) lastTap.Control = nullptr;
+}
+
+bool Pointers::IsSecondTouchAt(Vector2 screenPoint) {
+    return IsSecondTouchOfLastTap(screenPoint, PressTarget(screenPoint));
+}
+
+bool Pointers::IsSecondTouch(int finger) {
+    const auto found = fingers.find(finger);
+    return found != fingers.end() && found->second.IsSecondTouch();
 }
 
 void Pointers::Dispatch() {

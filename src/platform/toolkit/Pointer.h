@@ -61,6 +61,12 @@ bool IsCaptured(int finger = 0);
 /// record that opens its details, says so here: the second touch on it, or on anything under the node, then acts on
 /// nothing.
 void Repurposed(const SceneNode& node);
+/// Whether a touch that begins at the point now would be such a second touch, one that reaches no control: a script
+/// that aims at another control than the last tap near it, as a player who taps, looks and taps again, waits until it
+/// would not be.
+bool IsSecondTouchAt(Vector2 screenPoint);
+/// Whether the finger's current press is such a second touch, and reaches no control.
+bool IsSecondTouch(int finger = 0);
 
 /// Hands out the input of this step.
 void Dispatch();

@@ -201,8 +201,17 @@ View:
 
         TapAt(Middle);
         StepSeconds(test.After);
-        const float scale = canvas->GetScaleFactor();
-        TapAt(Middle + test.Offset * scale);
+        const Vector2 second = Middle + test.Offset * canvas->GetScaleFactor();
+        // A script that taps as a player does asks beforehand whether its touch would reach nothing, and the finger
+        // knows it while it is down.
+        const bool reachesNothing = test.Acts == 1 && test.Beneath + test.Beside + test.Revealed == 0;
+        EXPECT_EQ(Pointers::IsSecondTouchAt(second), reachesNothing);
+        Input::FeedPointer(PointerEvent::Kind::Down, second);
+        Step();
+        EXPECT_EQ(Pointers::IsSecondTouch(), reachesNothing);
+        Input::FeedPointer(PointerEvent::Kind::Up, second);
+        Step();
+        EXPECT_FALSE(Pointers::IsSecondTouch());
         EXPECT_EQ(counts["Act"], test.Acts);
         EXPECT_EQ(counts["Beneath"], test.Beneath);
         EXPECT_EQ(counts["Beside"], test.Beside);
