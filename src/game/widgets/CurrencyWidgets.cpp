@@ -13,6 +13,7 @@
 #include "platform/tween/Tweens.h"
 #include "runtime/Format.h"
 #include "services/texts/LocalizationComponentsExtensions.h"
+#include "services/texts/LocalizationExtensions.h"
 #include "ui/elements/UIAddressableImage.h"
 
 namespace Tarnwick {
@@ -21,6 +22,8 @@ namespace {
 
 /// Amounts of currency never grow beyond seven characters.
 constexpr int32_t MaxAmountLength = 7;
+
+constexpr std::string_view FreeTextId = "UI/Store/Free";
 
 Ref<CurrencyDefinition> FindCurrency(int64_t currencyId) {
     const auto content = CommonLocator::TryGet<IVersionContent>();
@@ -131,11 +134,18 @@ void CurrencyCostWithOwnedWidget::Describe(TypeBuilder<CurrencyCostWithOwnedWidg
 }
 
 void CurrencyCostWithOwnedWidget::UpdateLabels(int32_t cost, int32_t owned) {
-    const std::string joined =
-        CurrencyWidgets::FormatAmount(owned, true) + "/" + CurrencyWidgets::FormatAmount(cost, true);
-    const auto formatting = CommonLocator::TryGet<IFormattingManager>();
-    const std::string text = formatting ? formatting->Expr(joined).GetFinalString() : joined;
-    const bool affordable = cost <= owned || !showInsufficientAmount;
+    // Nothing to pay reads as the word, not as the wallet "of 0".
+    const bool free = cost <= 0;
+    std::string text;
+    if (free) {
+        text = LocalizationExtensions::ToLocalized(FreeTextId);
+    } else {
+        const std::string joined =
+            CurrencyWidgets::FormatAmount(owned, true) + "/" + CurrencyWidgets::FormatAmount(cost, true);
+        const auto formatting = CommonLocator::TryGet<IFormattingManager>();
+        text = formatting ? formatting->Expr(joined).GetFinalString() : joined;
+    }
+    const bool affordable = free || cost <= owned || !showInsufficientAmount;
     SetActive(label, affordable);
     SetActive(insufficientLabel, !affordable);
     const auto& target = affordable ? label : insufficientLabel;

@@ -100,8 +100,8 @@ private:
     bool prepared = false;
 };
 
-/// A cost against the owned amount ("120/300"), on a second label when the player cannot afford it; or, in its other
-/// mode, a real-money price.
+/// A cost against the owned amount ("120/300"), on a second label when the player cannot afford it, and "Free" for a
+/// cost of nothing; or, in its other mode, a real-money price.
 class CurrencyCostWithOwnedWidget final : public Behaviour, public IUIElementRefreshable {
 public:
     static void Describe(TypeBuilder<CurrencyCostWithOwnedWidget> type);

@@ -10,6 +10,7 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/toolkit/Label.h"
 #include "support/app_services/AppServices.h"
+#include "support/currency/BlankCurrencyApi.h"
 #include "support/ui/UiTest.h"
 
 namespace Tarnwick {
@@ -174,8 +175,20 @@ Cost:
     EXPECT_FALSE(label("Label")->GetSceneObject()->IsActiveSelf());
     EXPECT_TRUE(label("Short")->GetSceneObject()->IsActiveSelf()) << "Without a wallet the player owns nothing";
     EXPECT_EQ(label("Short")->GetText(), "0/100");
-    Await(widget->SetAsync(0, 1, false));
+
+    CommonLocator::Register<ICurrencyApi>(Ref<ICurrencyApi>(Make<BlankCurrencyApi>(720)));
+    Await(widget->SetAsync(720, 1, false));
     EXPECT_TRUE(label("Label")->GetSceneObject()->IsActiveSelf()) << "A cost equal to the owned amount is affordable";
+    EXPECT_EQ(label("Label")->GetText(), "720/720");
+    // A level that costs nothing reads as free, not as "720/0", and stays so when drawn again against the wallet.
+    Await(widget->SetAsync(0, 1, false));
+    EXPECT_EQ(label("Label")->GetText(), "Free");
+    Await(widget->Refresh());
+    EXPECT_EQ(label("Label")->GetText(), "Free");
+    CommonLocator::Register<ICurrencyApi>(Ref<ICurrencyApi>(Make<BlankCurrencyApi>(0)));
+    Await(widget->SetAsync(0, 1, false));
+    EXPECT_TRUE(label("Label")->GetSceneObject()->IsActiveSelf()) << "Nothing to pay is affordable with nothing held";
+    EXPECT_FALSE(label("Short")->GetSceneObject()->IsActiveSelf());
 
     const auto slider = ShowYaml(R"(
 Slider:
