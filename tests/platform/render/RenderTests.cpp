@@ -276,6 +276,19 @@ TEST_F(Render, EveryModelFitsItsPortrait) {
     }
 }
 
+// The familiar's scythe reads at the size of a skill card's icon: its blade, pale steel among the hood's blue and the
+// shaft's brown, stands clear of the hood, where a blade that swept in towards the head hid behind it and left a stick.
+TEST_F(Render, TheFamiliarsPortraitShowsTheBladeOfItsScythe) {
+    const Bitmap portrait = ModelPortrait("ScytheFamiliar", PortraitFraming::Whole, 48)->ReadBack().value();
+    int steel = 0;
+    for (const auto pixel : portrait.Pixels) {
+        const int low = std::min({pixel.x, pixel.y, pixel.z}), high = std::max({pixel.x, pixel.y, pixel.z});
+        steel += pixel.w > 200 && low > 110 && high - low < 70 ? 1 : 0;
+    }
+    // The old blade showed 17 such pixels, a sliver past the hood; the blade that stands clear, 72.
+    EXPECT_GE(steel, 40);
+}
+
 TEST_F(Render, AFullBattlefieldTakesFewDrawCalls) {
     SpawnCrowd(590);
     Step(12);
