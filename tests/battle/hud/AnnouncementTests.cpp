@@ -9,6 +9,7 @@
 #include "platform/tween/Module.h"
 #include "services/texts/ITextsApi.h"
 #include "support/allocations/AllocationCount.h"
+#include "support/texts/BlankTextsApi.h"
 #include "support/toolkit/InterfaceTest.h"
 #include "ui/extension/Module.h"
 
@@ -16,7 +17,7 @@ namespace Tarnwick {
 namespace {
 
 /// Writes a text as its id and its "timer", in its language's own words.
-class TimerTexts final : public ITextsApi {
+class TimerTexts final : public BlankTextsApi {
 public:
     int64_t CurrentLanguageId() const override { return language; }
     bool IsCurrentRightToLeft() const override { return false; }
@@ -26,12 +27,6 @@ public:
         for (const auto& [name, value] : parameters) text += " " + name + "=" + value;
         return language == 1 ? text : text + " in " + std::to_string(language);
     }
-    std::string PreprocessText(std::string_view text) override { return std::string(text); }
-    Task<> Load() override { return CompletedTask(); }
-    Task<> SelectUserLanguage(int64_t) override { return CompletedTask(); }
-    void LoadStartupLocalizer(Ref<IStartupTextLocalizer>) override {}
-    void SetTextPreprocessor(Ref<ITextPreprocessor>) override {}
-    void SetFontLoader(Ref<IFontLoader>) override {}
 
     int64_t language = 1;
 };

@@ -8,13 +8,14 @@
 #include "platform/toolkit/Controls.h"
 #include "platform/toolkit/Label.h"
 #include "services/texts/ITextsApi.h"
+#include "support/texts/BlankTextsApi.h"
 #include "support/toolkit/InterfaceTest.h"
 
 namespace Tarnwick {
 namespace {
 
 /// Arabic: the wave's number in its words, and any other text as its id.
-class ArabicTexts final : public ITextsApi {
+class ArabicTexts final : public BlankTextsApi {
 public:
     int64_t CurrentLanguageId() const override { return 2; }
     bool IsCurrentRightToLeft() const override { return true; }
@@ -24,12 +25,6 @@ public:
             return std::string(textId);
         return "\u0627\u0644\u0645\u0648\u062C\u0629 " + parameters[0].second;
     }
-    std::string PreprocessText(std::string_view text) override { return std::string(text); }
-    Task<> Load() override { return CompletedTask(); }
-    Task<> SelectUserLanguage(int64_t) override { return CompletedTask(); }
-    void LoadStartupLocalizer(Ref<IStartupTextLocalizer>) override {}
-    void SetTextPreprocessor(Ref<ITextPreprocessor>) override {}
-    void SetFontLoader(Ref<IFontLoader>) override {}
 };
 
 class HudModuleTest : public InterfaceTest {
