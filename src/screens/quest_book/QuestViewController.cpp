@@ -266,10 +266,11 @@ Task<> QuestViewController::ShowTab(std::string tabKey) {
     HideDailyLoginInfoPanel();
     const Weak<QuestViewController> weak(this);
     if (tabKey == QuestConstants::ACHIEVEMENT_TAB_KEY) {
-        const auto api = achievementApi;
-        co_await ShowTab(tabKey, {.Achievements = api->AchievementStatisticListeners()}, [weak, api] {
+        // Each listener keeps this handler: it holds the controller weakly and reads the listeners when called, so
+        // that no listener holds itself or the service that holds it.
+        co_await ShowTab(tabKey, {.Achievements = achievementApi->AchievementStatisticListeners()}, [weak] {
             if (const auto held = weak.Lock())
-                held->UpdateCollectAllAchievementsButton(api->AchievementStatisticListeners());
+                held->UpdateCollectAllAchievementsButton(held->achievementApi->AchievementStatisticListeners());
         });
         const auto claimAll = View()->AchievementTabView->ClaimAllBtn;
         if (claimAll) {
@@ -295,8 +296,9 @@ Task<> QuestViewController::ShowTab(std::string tabKey) {
         if (!definition || definition->NameKey != tabKey) continue;
         InitializePersonalCollectionInfoPanel(collection);
         const PersonalQuestListeners listeners = personalQuestApi->GetQuestsByCollectionId(id);
-        co_await ShowTab(tabKey, {.Quests = listeners}, [weak, listeners] {
-            if (const auto held = weak.Lock()) held->UpdateCollectAllQuestsButton(listeners);
+        co_await ShowTab(tabKey, {.Quests = listeners}, [weak, collectionId = id] {
+            if (const auto held = weak.Lock())
+                held->UpdateCollectAllQuestsButton(held->personalQuestApi->GetQuestsByCollectionId(collectionId));
         });
         const auto claimAll = View()->PersonalQuestTabView->ClaimAllBtn;
         if (claimAll) {
