@@ -5,9 +5,12 @@
 #include "battle/hud/Module.h"
 #include "battle/hud/WaveOverrideModules.h"
 #include "battle/model/UnitStrategies.h"
+#include "game_logic/definitions/Module.h"
 #include "game_logic/definitions/shared/ObjectiveDefinitions.h"
+#include "platform/assets/Tables.h"
 #include "platform/toolkit/Label.h"
 #include "platform/toolkit/Module.h"
+#include "runtime/Format.h"
 #include "ui/elements/Module.h"
 #include "ui/elements/UIButton.h"
 
@@ -127,6 +130,47 @@ TEST_F(ObjectiveWaveTest, AMarkedGroupArrivesAsTheBannerOfItsMarkEnds) {
     EXPECT_EQ(LivingEnemies().size(), opening);
     RunSeconds(0.3f);
     EXPECT_EQ(LivingEnemies().size(), opening + 3);
+}
+
+TEST_F(ObjectiveWaveTest, TheGamesObjectiveWavesSayTheGuardiansAwakeOnceWhenTheyComeAndNeverElse) {
+    // The game's own waves, played in a row with the fixture's demons in place of theirs, each with an objective left
+    // open until its guardians would have come.
+    RegisterGameDefinitions();
+    const int64_t guard = EnemyKind("Guard");
+    std::vector<std::pair<std::string, Ref<ObjectiveWaveDefinition>>> played;
+    configuration->Enemies->StageWaves.clear();
+    for (const auto& setup : Tables::ReadRows<StageEnemiesDefinition>()) {
+        for (size_t i = 0; i < setup->StageWaves.size(); ++i) {
+            const auto game = As<ObjectiveWaveDefinition>(setup->StageWaves[i]);
+            if (!game) continue;
+            const auto wave = AddWave<ObjectiveWaveDefinition>(game->Duration);
+            wave->Enemies = {Spawn(imp)};
+            wave->SpawnSpeed = 1000;
+            wave->IsTimeLimited = game->IsTimeLimited;
+            wave->Announcements = game->Announcements;
+            wave->GuardianEnemies.assign(game->GuardianEnemies.size(), Spawn(guard));
+            played.emplace_back(Format("{0} wave {1}", setup->Name, i + 1), wave);
+        }
+    }
+    ASSERT_FALSE(played.empty());
+    AddWave<RegularWaveDefinition>(30);
+
+    for (const auto& [name, wave] : played) {
+        RunSeconds(0.5f);
+        ASSERT_TRUE(IsIn<DirectorObjectiveState>()) << name;
+        const Entity objective = AddObjective(false);
+        hud->announced.clear();
+        RunSeconds(wave->Duration + MarkAnnouncementLead + 0.5f - Record().waveTime);
+        const auto banners = std::ranges::count(hud->announced, ObjectiveGuardianAnnouncement().DescriptionText);
+        const auto guards = std::ranges::count_if(LivingEnemies(), [&](const Entity enemy) {
+            return enemy.Get<EnemyBehaviourComponent>().stats->Id == guard && !enemy.Has<DyingComponent>();
+        });
+        const bool guarded = wave->IsTimeLimited && !wave->GuardianEnemies.empty();
+        EXPECT_EQ(banners, guarded ? 1 : 0) << name;
+        EXPECT_EQ(guards > 0, guarded) << name;
+        objective.Remove<ObjectiveComponent>();
+        RunSeconds(1.5f);
+    }
 }
 
 class ObjectiveBriefingTest : public DirectorFixture {

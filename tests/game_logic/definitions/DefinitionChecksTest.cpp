@@ -50,7 +50,10 @@ constexpr std::string_view GoodWaves = R"({"Id":6,"Name":"Good","StageWaves":[
      "Announcements":[{"$type":"EliteWaveAnnouncement","SpawnTime":27}]},
     {"$type":"WaveDefinitionPause","Duration":5},
     {"$type":"BossWaveDefinition","Duration":60,"SpawnSpeed":2,"Boss":{"Enemy":{"DefinitionId":2}},
-     "Enemies":[{"Enemy":{"DefinitionId":1}}]}]})";
+     "Enemies":[{"Enemy":{"DefinitionId":1}}]},
+    {"$type":"ObjectiveWaveDefinition","Duration":60,"IsTimeLimited":true,
+     "GuardianEnemies":[{"Enemy":{"DefinitionId":1}}],
+     "Announcements":[{"$type":"ObjectiveWaveAnnouncement","SpawnTime":0}]}]})";
 
 constexpr std::string_view Stage =
     R"({"Id":5,"Name":"Stage","EnemySetup":{"DefinitionId":6},"GoldDropSettings":{"Thresholds":[{"Threshold":1}]}})";
@@ -98,6 +101,14 @@ TEST_F(DefinitionChecks, NameTheRowAndTheRuleItBreaks) {
          "wave 1: the group at -2 s would show its banner before the wave begins, and arrive 3 s later"},
         {R"({"Name":"Waves","StageWaves":[{"$type":"HeistWaveDefinition"},{"$type":"RegularWaveDefinition"}]})",
          "wave 1: a heist must be last"},
+        {R"({"Name":"Waves","StageWaves":[{"$type":"ObjectiveWaveDefinition","Duration":100,
+            "GuardianEnemies":[{"Enemy":{"DefinitionId":1}}],
+            "Announcements":[{"$type":"ObjectiveGuardianAnnouncement","SpawnTime":100}]}]})",
+         "wave 1: the wave's own ObjectiveGuardianAnnouncement at 100 s tells of guardians who never come"},
+        {R"({"Name":"Waves","StageWaves":[{"$type":"ObjectiveWaveDefinition","Duration":60,"IsTimeLimited":true,
+            "GuardianEnemies":[{"Enemy":{"DefinitionId":1}}],
+            "Announcements":[{"$type":"ObjectiveGuardianAnnouncement","SpawnTime":60}]}]})",
+         "wave 1: the guardians at 60 s bring their ObjectiveGuardianAnnouncement, and the wave's own at 60 s repeats it"},
     };
     for (const BrokenRow& broken : waves) {
         rows.clear();

@@ -119,6 +119,7 @@ private:
                 }
             }
             CheckGroupBanners(setup, place, *spawning);
+            if (const auto objective = As<ObjectiveWaveDefinition>(wave)) CheckGuardianBanners(setup, place, *objective);
         }
     }
 
@@ -148,6 +149,31 @@ private:
                 if (!announcement || &TypeOf(*announcement) != &kind) continue;
                 Fail(setup, Format("{0}: the group at {1} s brings its {2}, and the wave's own at {3} s repeats it",
                                    place, group->SpawnTime, kind.Name(), announcement->SpawnTime));
+            }
+        }
+    }
+
+    /// An objective wave's guardians come only when it is time-limited, with a banner of their own as its time runs out
+    /// and 3 s before they arrive: a guardian banner of the wave's own shows them twice, or tells of guardians who never
+    /// come. A marked group of the wave is the group banners' to judge.
+    void CheckGuardianBanners(const StageEnemiesDefinition& setup, const std::string& place,
+                              const ObjectiveWaveDefinition& wave) {
+        if (std::ranges::any_of(wave.EliteEnemies, [](const auto& group) {
+                return group && group->MarkAsObjectiveGuardian;
+            })) {
+            return;
+        }
+        const bool guarded = wave.IsTimeLimited && !wave.GuardianEnemies.empty();
+        for (const auto& announcement : wave.Announcements) {
+            if (!Is<ObjectiveGuardianAnnouncement>(announcement)) continue;
+            if (guarded) {
+                Fail(setup, Format("{0}: the guardians at {1} s bring their ObjectiveGuardianAnnouncement, and the "
+                                   "wave's own at {2} s repeats it",
+                                   place, wave.Duration, announcement->SpawnTime));
+            } else {
+                Fail(setup, Format("{0}: the wave's own ObjectiveGuardianAnnouncement at {1} s tells of guardians who "
+                                   "never come: an objective wave brings its GuardianEnemies only when it IsTimeLimited",
+                                   place, announcement->SpawnTime));
             }
         }
     }
