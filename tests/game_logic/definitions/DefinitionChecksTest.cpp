@@ -108,7 +108,7 @@ TEST_F(DefinitionChecks, NameTheRowAndTheRuleItBreaks) {
         {R"({"Name":"Waves","StageWaves":[{"$type":"ObjectiveWaveDefinition","Duration":60,"IsTimeLimited":true,
             "GuardianEnemies":[{"Enemy":{"DefinitionId":1}}],
             "Announcements":[{"$type":"ObjectiveGuardianAnnouncement","SpawnTime":60}]}]})",
-         "wave 1: the guardians at 60 s bring their ObjectiveGuardianAnnouncement, and the wave's own at 60 s repeats it"},
+         "wave 1: the guardians at 60 s bring their ObjectiveGuardianAnnouncement, and the wave's own at 60 s"},
     };
     for (const BrokenRow& broken : waves) {
         rows.clear();

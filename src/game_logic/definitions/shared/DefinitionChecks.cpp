@@ -119,7 +119,9 @@ private:
                 }
             }
             CheckGroupBanners(setup, place, *spawning);
-            if (const auto objective = As<ObjectiveWaveDefinition>(wave)) CheckGuardianBanners(setup, place, *objective);
+            if (const auto objective = As<ObjectiveWaveDefinition>(wave)) {
+                CheckGuardianBanners(setup, place, *objective);
+            }
         }
     }
 
@@ -154,13 +156,12 @@ private:
     }
 
     /// An objective wave's guardians come only when it is time-limited, with a banner of their own as its time runs out
-    /// and 3 s before they arrive: a guardian banner of the wave's own shows them twice, or tells of guardians who never
-    /// come. A marked group of the wave is the group banners' to judge.
+    /// and 3 s before they arrive: a guardian banner of the wave's own shows them twice, or tells of guardians who
+    /// never come. A marked group of the wave is the group banners' to judge.
     void CheckGuardianBanners(const StageEnemiesDefinition& setup, const std::string& place,
                               const ObjectiveWaveDefinition& wave) {
-        if (std::ranges::any_of(wave.EliteEnemies, [](const auto& group) {
-                return group && group->MarkAsObjectiveGuardian;
-            })) {
+        if (std::ranges::any_of(wave.EliteEnemies,
+                                [](const auto& group) { return group && group->MarkAsObjectiveGuardian; })) {
             return;
         }
         const bool guarded = wave.IsTimeLimited && !wave.GuardianEnemies.empty();
@@ -171,9 +172,10 @@ private:
                                    "wave's own at {2} s repeats it",
                                    place, wave.Duration, announcement->SpawnTime));
             } else {
-                Fail(setup, Format("{0}: the wave's own ObjectiveGuardianAnnouncement at {1} s tells of guardians who "
-                                   "never come: an objective wave brings its GuardianEnemies only when it IsTimeLimited",
-                                   place, announcement->SpawnTime));
+                Fail(setup,
+                     Format("{0}: the wave's own ObjectiveGuardianAnnouncement at {1} s tells of guardians who "
+                            "never come: an objective wave brings its GuardianEnemies only when it IsTimeLimited",
+                            place, announcement->SpawnTime));
             }
         }
     }
