@@ -109,7 +109,7 @@ void LichLordSetLogicFactory::SetupCoreBonus() {
         auto previous = std::move(director->OnInternalGameStarted);
         director->OnInternalGameStarted = [this, previous = std::move(previous), display] {
             if (previous) previous();
-            if (display) display->Show(true);
+            if (display && BonesCanGather()) display->Show(true);
             StartBonuses();
         };
     }
@@ -152,6 +152,10 @@ void LichLordSetLogicFactory::OnStacks(StackHandler handler) {
     stackHandlers.push_back([handler = std::move(handler), applied = 0](int32_t stacks, int32_t) mutable {
         handler(stacks, std::exchange(applied, stacks));
     });
+}
+
+bool LichLordSetLogicFactory::BonesCanGather() const {
+    return settings->BonesPerSecond > 0 || settings->BonusBonesOnCritical >= 1 || boneDrops;
 }
 
 void LichLordSetLogicFactory::StartBonuses() {
@@ -243,8 +247,10 @@ void LichLordSetLogicFactory::SetupBonus(const Ref<IGearBonusBattle>& bonus) {
     } else if (const auto* horde = dynamic_cast<const HordeBoneDrop*>(&object)) {
         if (needsCore()) return;
         const auto reaction = configurator.Create<BoneCollectionDropReaction>(horde->BoneDrop);
-        if (const auto* family = statsCache.MinionsByFamilyName.Find("Horde"))
+        if (const auto* family = statsCache.MinionsByFamilyName.Find("Horde")) {
             (*family)->ReactionsOnDeath.push_back(reaction);
+            boneDrops = true;
+        }
     } else if (const auto* bones = dynamic_cast<const BonusBoneDrop*>(&object)) {
         settings->BonusBoneDrop += bones->BonusToAdd;
     } else if (const auto* critical = dynamic_cast<const LichLordCriticalBones*>(&object)) {

@@ -54,6 +54,8 @@ private:
     void OnStacks(StackHandler handler);
     bool AddShieldShare(Entity player, float sign) const;
     Ref<MinionStats> GuardStats(bool live) const;
+    /// Whether anything worn brings bones: time, critical hits or the horde's deaths. The counter shows only then.
+    bool BonesCanGather() const;
 
     IStatsCache& statsCache;
     IBattleConfiguration& configuration;
@@ -71,6 +73,7 @@ private:
     bool coreLogicInitialized = false;
     Ref<GrimCollectionStackSystem> grimStackSystem;
     bool lichGuardCreated = false;
+    bool boneDrops = false;
     std::vector<StackHandler> stackHandlers;
 };
 

@@ -73,9 +73,13 @@ void ShadowSetLogicFactory::SetupCoreBonus() {
         auto previous = std::move(director->OnInternalGameStarted);
         director->OnInternalGameStarted = [this, previous = std::move(previous)] {
             if (previous) previous();
-            if (uiModule) uiModule->Show(true);
+            if (uiModule && PointsCanGather()) uiModule->Show(true);
         };
     }
+}
+
+bool ShadowSetLogicFactory::PointsCanGather() const {
+    return settings->PointsPerSecond > 0 || essenceDrops || settings->EssenceOnCritical >= 1;
 }
 
 void ShadowSetLogicFactory::LeaveShadowState(Entity player) {
@@ -150,6 +154,7 @@ void ShadowSetLogicFactory::SetupBonus(const Ref<IGearBonusBattle>& bonus) {
         for (const auto& [id, enemy] : statsCache.Enemies) enemy->ReactionsOnDeath.push_back(reaction);
         Ref<DropSyphoningSystem> drops;
         if (configurator.TryResolve(drops)) drops->OnCustomDrop.Add(this, &ShadowSetLogicFactory::ProcessShadowDrop);
+        essenceDrops = true;
     } else if (const auto* amount = dynamic_cast<const ShadowDropBonusAmount*>(&object)) {
         settings->BonusDropAmount += amount->BonusAmount;
     } else if (const auto* curse = dynamic_cast<const ShadowDropCurseMark*>(&object)) {

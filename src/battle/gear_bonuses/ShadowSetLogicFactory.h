@@ -47,6 +47,8 @@ private:
     void LeaveShadowState(Entity player);
     void OnShadowFormStart(Entity entity);
     void OnShadowFormEnd(Entity entity);
+    /// Whether anything worn adds points: time, essence or critical hits. The counter shows only then.
+    bool PointsCanGather() const;
 
     IEntityManager& manager;
     IStatusManager& statusManager;
@@ -60,6 +62,7 @@ private:
     Ref<GameDirectorSystem> director;
     Ref<ShadowSetConfiguration> settings;
     Ref<ShadowStateDisplay> uiModule;
+    bool essenceDrops = false;
 };
 
 }  // namespace Tarnwick

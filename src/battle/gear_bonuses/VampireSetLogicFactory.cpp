@@ -59,11 +59,15 @@ void VampireSetLogicFactory::SetupCoreBonus() {
     scheduler.CreateSystem<BloodInvigourSystem>();
     if (director) {
         auto previous = std::move(director->OnInternalGameStarted);
-        director->OnInternalGameStarted = [previous = std::move(previous), module = uiModule] {
+        director->OnInternalGameStarted = [this, previous = std::move(previous)] {
             if (previous) previous();
-            if (module) module->Show(true);
+            if (uiModule && BloodCanFlow()) uiModule->Show(true);
         };
     }
+}
+
+bool VampireSetLogicFactory::BloodCanFlow() const {
+    return bloodBags || (settings->AllowCritical && settings->SipsOnCritical >= 1);
 }
 
 void VampireSetLogicFactory::OnBloodedStart(Entity entity) {
@@ -125,6 +129,7 @@ void VampireSetLogicFactory::SetupBonus(const Ref<IGearBonusBattle>& bonus) {
         for (const auto& [id, enemy] : statsCache.Enemies) enemy->ReactionsOnDeath.push_back(reaction);
         Ref<DropSyphoningSystem> drops;
         if (configurator.TryResolve(drops)) drops->OnCustomDrop.Add(this, &VampireSetLogicFactory::ProcessBloodBagDrop);
+        bloodBags = true;
     } else if (const auto* bags = dynamic_cast<const BloodBagBonusDrop*>(&object)) {
         settings->BonusSips += bags->BonusBagAmount;
     } else if (const auto* damage = dynamic_cast<const BloodDamageModifier*>(&object)) {

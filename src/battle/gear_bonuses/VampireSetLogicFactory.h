@@ -45,6 +45,8 @@ private:
     void ProcessBloodBagDrop(Entity entity, CollectingDropComponent drop, Ref<DropVisualComponent> visual);
     void OnBloodedStart(Entity entity);
     void OnBloodedEnd(Entity entity);
+    /// Whether anything worn brings blood: bags from demons, or sips on critical hits. The counter shows only then.
+    bool BloodCanFlow() const;
 
     IEntityManager& manager;
     IEntitySystemScheduler& scheduler;
@@ -56,6 +58,7 @@ private:
     Ref<GameDirectorSystem> director;
     Ref<VampireSetConfiguration> settings;
     Ref<BloodedStateDisplay> uiModule;
+    bool bloodBags = false;
 };
 
 }  // namespace Tarnwick
