@@ -1,10 +1,16 @@
 // The scripted player fails a run whose screen takes no tap for seconds while no screen changes: a player would be
-// stuck there; and one that forbids emoji, once the screen shows one. Its taps aim at one control each. The game is
-// started as tarnwick-play starts it, with no window.
+// stuck there; one that forbids emoji, once the screen shows one; and a battle of the bot that stands still, once a
+// wave has waited too long for its demons. Its taps aim at one control each. The game is started as tarnwick-play
+// starts it, with no window.
 #include <gtest/gtest.h>
 
 #include "Player.h"
 #include "app/Startup.h"
+#include "battle/model/components/MovementComponents.h"
+#include "battle/model/components/UnitComponents.h"
+#include "battle/screen/BattleState.h"
+#include "battle/systems/CheatSystem.h"
+#include "ecs/IEntityManager.h"
 #include "framework/core/CommonLocator.h"
 #include "platform/assets/Assets.h"
 #include "platform/assets/Content.h"
@@ -58,6 +64,24 @@ protected:
 
     static inline Game* game = nullptr;
 };
+
+/// The units of the running battle with that behaviour and a health.
+template <class Behaviour>
+std::vector<Entity> UnitsWith() {
+    std::vector<Entity> found;
+    const auto screen = BattleState::Displayed();
+    IEntityManager* entities = screen ? screen->RunningWorld() : nullptr;
+    if (!entities) return found;
+    for (const int32_t id : entities->GetListFor<Behaviour>().EntityIds()) {
+        if (entities->GetListFor<HealthComponent>().Contains(id)) found.push_back(entities->GetEntity(id));
+    }
+    return found;
+}
+
+void Unkillable(Entity unit) {
+    auto& health = unit.Get<HealthComponent>();
+    health.health = health.maxHealth = 1000000;
+}
 
 TEST_F(StuckScreen, ABlockingLayerLeftOnFailsTheRunAndOneTakenOffInTimeDoesNot) {
     ASSERT_EQ(Failure("autoplay BattleState 60"), "");
@@ -160,6 +184,28 @@ TapProbe:
     EXPECT_EQ(underClicks.size(), 3u);
     Quorvel::Destroy(canvas->GetSceneObject());
     ASSERT_EQ(Failure("wait 0.5"), "");
+}
+
+// Once its waves' time is up, a battle whose last demons live on fails the bot that never moves 20 s later, saying
+// what the battle waits for: the director's state, and each demon, where it stands, how far from the hero and with what
+// health.
+TEST_F(StuckScreen, AWaveThatWaitsForItsDemonsPastItsTimeFailsTheBotThatStandsStill) {
+    ASSERT_EQ(Failure("autoplay BattleState 60"), "");
+    for (int second = 0; second < 60 && UnitsWith<EnemyBehaviourComponent>().empty(); ++second) {
+        game->player.StepSeconds(1);
+    }
+    ASSERT_FALSE(UnitsWith<EnemyBehaviourComponent>().empty());
+    // Neither side can fall.
+    for (const Entity unit : UnitsWith<EnemyBehaviourComponent>()) Unkillable(unit);
+    for (const Entity unit : UnitsWith<PlayerBehaviourComponent>()) Unkillable(unit);
+    CheatSystem::CheatFinishWaves();
+
+    const std::string failure = Failure("standstill VictoryWindow 120");
+    EXPECT_TRUE(
+        failure.starts_with("The battle has waited 20 s for demons since its wave's time was up (director "
+                            "DirectorFinalizingState "))
+        << failure;
+    EXPECT_NE(failure.find(" m away, health "), std::string::npos) << failure;
 }
 
 }  // namespace

@@ -57,10 +57,35 @@ ComponentList<T>* ListOf(IEntityManager& entities) {
 
 }  // namespace
 
+BattleWatch::Wait BattleWatch::WaitingFor(IEntityManager& entities) const {
+    auto* directors = ListOf<GameDirectorStateComponent>(entities);
+    if (!directors || directors->Count() == 0) return Wait::None;
+    const auto& director = *directors->Values()[0];
+    const ADirectorState* state = director.State.Get();
+    // The pause's count of the demons left is on while the hero rages.
+    if (dynamic_cast<const DirectorPrePauseState*>(state)) {
+        auto* heroes = ListOf<PlayerBehaviourComponent>(entities);
+        const bool rages =
+            heroes && heroes->Count() > 0 && heroes->Values()[0].stats && heroes->Values()[0].stats->BerserkOn;
+        return rages ? Wait::LeftAtTheEnd : Wait::None;
+    }
+    if (dynamic_cast<const DirectorKillThemAllState*>(state)) {
+        const auto coming = static_cast<int64_t>(state->Director.EnemiesSpawned + director.enemiesToSpawn.size() +
+                                                 director.enemiesFromEliteSpawn.size());
+        return !director.spawningInProgress && coming >= director.aggregatedWaveKillsAmount ? Wait::LastKills
+                                                                                            : Wait::None;
+    }
+    return Wait::None;
+}
+
 void BattleWatch::Update() {
     IEntityManager* entities = RunningWorld();
-    if (!entities) return;
+    if (!entities) {
+        waiting = Wait::None;
+        return;
+    }
     figures.Seen = true;
+    if (heroOf != entities) waiting = Wait::None;
     if (heroOf != entities || figures.Hero.empty()) {
         const auto visual = SceneObject::FindAnywhere<PlayerVisualComponent>();
         const auto renderer = visual ? visual->GetSceneObject()->GetComponent<ModelRenderer>() : nullptr;
@@ -68,6 +93,10 @@ void BattleWatch::Update() {
         heroOf = entities;
     }
     figures.Time = BattleState::Displayed()->Controller()->BattleSession->GetBattleTotalTime();
+    if (const Wait now = WaitingFor(*entities); now != waiting) {
+        waiting = now;
+        waitingSince = figures.Time;
+    }
     if (auto* directors = ListOf<GameDirectorStateComponent>(*entities); directors && directors->Count() > 0) {
         figures.Enemies = directors->Values()[0]->enemyCount;
     }
@@ -177,8 +206,11 @@ std::string BattleWatch::Describe() const {
             ++total;
             if (shown++ >= 12) continue;
             const Vector3 at = placements->Contains(id) ? (*placements)[id].position : Vector3{};
-            text += fmt::format("{}demon {} at ({:.1f}, {:.1f}, {:.1f}) health {}", shown == 1 ? "; " : ", ", id, at.x,
-                                at.y, at.z, (*healths)[id].health);
+            const auto& stats = (*behaviours)[id].stats;
+            const float away = Vector2{at.x - field->Hero.x, at.z - field->Hero.z}.Length();
+            text += fmt::format("{}demon {} {} at ({:.1f}, {:.1f}, {:.1f}), {:.1f} m away, health {}",
+                                shown == 1 ? "; " : ", ", id, stats ? stats->Name : std::string("?"), at.x, at.y, at.z,
+                                away, (*healths)[id].health);
         }
         text += fmt::format("; {} demons with health", total);
     }

@@ -57,11 +57,21 @@ public:
     /// None when no battle is running or its hero is gone.
     std::optional<BattleField> Look() const;
     /// What the running battle waits for, to tell why it did not end: the director's state and wave, the time, and
-    /// where the demons that are left stand, alive or not. Empty when no battle runs.
+    /// what demons are left, where they stand and how far from the hero, alive or not. Empty when no battle runs.
     std::string Describe() const;
+    /// For how many seconds of the battle the director has waited for demons once its wave's time was up: while the
+    /// pause's count waits for the demons left at the end of a stretch of waves or of the stage, or while a
+    /// kill-them-all stretch that has spawned all it needs waits for its last kills. 0 while it waits for none.
+    float Overdue() const { return waiting == Wait::None ? 0 : figures.Time - waitingSince; }
 
 private:
+    enum class Wait { None, LeftAtTheEnd, LastKills };
+    /// What the director waits for, read once a frame.
+    Wait WaitingFor(IEntityManager& entities) const;
+
     BattleFigures figures;
+    Wait waiting = Wait::None;
+    float waitingSince = 0;
     /// The world whose hero figure was read: it is read once a battle.
     const IEntityManager* heroOf = nullptr;
 };

@@ -50,6 +50,8 @@ constexpr float QuietSeconds = 3.0f;
 constexpr float StuckDistance = 0.3f;
 constexpr float StuckSeconds = 1.0f;
 constexpr float SidestepSeconds = 1.5f;
+/// A wave whose time is up waits no longer than this for its last demons to come to a hero who stands still.
+constexpr float MostOverdueSeconds = 20.0f;
 
 std::string Lower(std::string text) {
     std::ranges::transform(text, text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -411,6 +413,14 @@ void Player::Autoplay(const std::string& name, float seconds, Moves moves) {
             std::string why = name == "MainState" && IsShowing(name) ? " (" + HomeUnsettled() + ")" : "";
             if (const std::string held = battle.Describe(); !held.empty()) why += " (" + held + ")";
             throw PlayFailure(fmt::format("The bot did not reach \"{}\" within {} s{}.", name, seconds, why));
+        }
+        // Only the hero who never moves leaves it to the demons to come: the other bots go after them, and a wave that
+        // waits for them waits on the bot's hunt as much as on the game.
+        if (const float overdue = battle.Overdue(); moves == Moves::Never && overdue > MostOverdueSeconds) {
+            Input::FeedStick({});
+            throw PlayFailure(
+                fmt::format("The battle has waited {:.0f} s for demons since its wave's time was up ({}).", overdue,
+                            battle.Describe()));
         }
         // Looked up each time: from a new data folder the navigation comes only once the loading has made it.
         const auto navigation = As<ViewVortexManager>(CommonLocator::TryGet<IViewVortexManager>());
