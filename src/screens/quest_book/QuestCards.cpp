@@ -11,6 +11,7 @@
 #include "platform/scene/Visibility.h"
 #include "platform/toolkit/Controls.h"
 #include "platform/toolkit/Label.h"
+#include "platform/toolkit/Pointer.h"
 #include "runtime/TypeBuilder.h"
 #include "runtime/Waits.h"
 #include "services/texts/LocalizationComponentsExtensions.h"
@@ -33,6 +34,12 @@ std::string IconOf(const Selection<ICurrencyDefinition>& currency) {
 
 void Trigger(const Ref<Animator>& animator, NameHash trigger) {
     if (animator) animator->SetTrigger(trigger);
+}
+
+/// A card is named after the goal it shows, so that the tutorial and the scripts find it as a player does.
+template <class TDefinition>
+void NameAfter(Component& card, const Selection<TDefinition>& goal) {
+    if (const auto definition = goal.Get()) card.GetSceneObject()->SetName(definition->Name);
 }
 
 /// What a card does on each change of its listener: it shows the new progress, then the animation that fits it.
@@ -76,7 +83,10 @@ void PersonalQuestPoolable::Describe(TypeBuilder<PersonalQuestPoolable> type) {
 }
 
 Task<> PersonalQuestPoolable::SetupCard(Ref<IPersonalQuestStatisticListener> listener) {
+    // A pooled card handed to another quest is no longer what a tap on it meant.
+    if (listener != personalQuestStatisticListener) Pointers::Repurposed(*this);
     personalQuestStatisticListener = listener;
+    NameAfter(*this, listener->PersonalQuest()->Definition);
     const Weak<PersonalQuestPoolable> weak(this);
     listener->SubscribeOnUpdated([weak](const Ref<PersonalQuestStatisticListener>& updated) {
         if (const auto card = weak.Lock()) card->OnListenerUpdate(updated);
@@ -151,6 +161,7 @@ void AchievementPoolable::Describe(TypeBuilder<AchievementPoolable> type) {
 
 Task<> AchievementPoolable::SetupCard(Ref<IAchievementStatisticListener> listener) {
     achievementStatisticListener = listener;
+    NameAfter(*this, listener->Achievement()->Definition);
     const Weak<AchievementPoolable> weak(this);
     listener->SubscribeOnUpdated([weak](const Ref<AchievementStatisticListener>& updated) {
         if (const auto card = weak.Lock()) card->OnListenerUpdate(updated);
@@ -162,9 +173,18 @@ void AchievementPoolable::OnListenerUpdate(const Ref<AchievementStatisticListene
     RefreshAndAnimate(Ref<AchievementPoolable>(this)).Forget();
 }
 
+void AchievementPoolable::FollowStage() {
+    const auto listener = achievementStatisticListener;
+    if (!listener) return;
+    const std::pair stage{listener->Achievement()->Id, listener->Achievement()->Stage};
+    if (shownStage != stage) Pointers::Repurposed(*this);
+    shownStage = stage;
+}
+
 Task<> AchievementPoolable::Refresh() {
     const auto listener = achievementStatisticListener;
     if (!listener) return CompletedTask();
+    FollowStage();
     const auto& achievement = *listener->Achievement();
     const auto definition = achievement.Definition.Get();
     if (!definition) return CompletedTask();
@@ -217,6 +237,7 @@ Task<> AchievementPoolable::Disappear() {
 void AchievementPoolable::OnDespawn() {
     if (achievementStatisticListener) achievementStatisticListener->UnSubscribe();
     achievementStatisticListener = nullptr;
+    shownStage.reset();
     Poolable::OnDespawn();
 }
 
@@ -352,6 +373,7 @@ Task<> AchievementTabController::UpdateItem(int64_t itemId) {
     const auto* found = achievementLogCardPoolables.Find(itemId);
     if (!found) co_return;
     const Ref<AchievementPoolable> card = *found;
+    card->FollowStage();
     co_await card->Disappear();
     card->Refresh().Forget();
     card->Appear();

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <functional>
+#include <optional>
+#include <utility>
 
 #include "data/assets/Poolable.h"
 #include "platform/render/NameHash.h"
@@ -98,6 +100,9 @@ public:
 
     Task<> SetupCard(Ref<IAchievementStatisticListener> listener);
     Task<> Refresh();
+    /// A claim moves the achievement on to its next stage, which a finger's second touch on the card did not mean to
+    /// collect: the card says so as soon as it stands for another stage than it shows.
+    void FollowStage();
     void RefreshAnimation();
     /// An achievement whose next stage is reached already comes back claimable.
     void Appear();
@@ -124,6 +129,8 @@ private:
     void OnListenerUpdate(const Ref<AchievementStatisticListener>& listener);
 
     Ref<IAchievementStatisticListener> achievementStatisticListener;
+    /// The achievement and stage that the card stands for; none while it is in the pool.
+    std::optional<std::pair<int64_t, int32_t>> shownStage;
 };
 
 /// One collection's quests; every collection tab has its own, over the one shared view.

@@ -115,9 +115,16 @@ public:
     void OnPause(bool) override {}
     const AchievementListeners& AchievementStatisticListeners() const override { return listeners; }
     Task<Ref<Result>> Load() override { co_return nullptr; }
-    Task<Ref<ClaimAchievementResult>> CollectAchievement(int64_t) override {
+    /// Claims the stage that the achievement stands at, as the server does, and pays for it.
+    Task<Ref<ClaimAchievementResult>> CollectAchievement(int64_t id) override {
         auto result = Make<ClaimAchievementResult>();
         result->Error = claimError;
+        const auto* listener = listeners.Find(id);
+        if (claimError.empty() && listener) {
+            ++claims;
+            ++(*listener)->Achievement()->Stage;
+            result->Reward = Change(1, 20);
+        }
         co_return result;
     }
     Task<Ref<ClaimAllAchievementsResult>> CollectAllAchievements() override {
@@ -132,6 +139,7 @@ public:
 
     AchievementListeners listeners;
     std::string claimError;
+    int claims = 0;
     int claimsAll = 0;
 };
 
@@ -193,20 +201,15 @@ protected:
     Ref<NoCalendar> calendar = Make<NoCalendar>();
 };
 
-// The quests' rewards fly to their counters in one burst for each currency: the two gold rewards fly together, and
-// the gems of the second quest as gems.
-// A double tap on a quest's "Collect": the collected card moves down to the end of the list and the next quest's card
-// comes up under the finger, with its "Go", which the second touch leaves alone.
-TEST_F(QuestBook, ADoubleTapOnCollectCollectsOnceAndLeavesTheNextQuestsGoAlone) {
+// A double tap on "Collect" collects what the card showed, once, whether the finger's touches come 0.1 or 0.19 s apart.
+// A quest's collected card moves down to the end of the list and the next quest's card comes up under the finger, with
+// its "Go", which the second touch leaves alone. An achievement with two stages done still shows "Collect" once its
+// first is collected, for the next stage, which the second touch leaves for a tap of its own.
+TEST_F(QuestBook, ADoubleTapOnCollectCollectsWhatTheCardShowedOnce) {
     TestTables tables{services.Languages};
+    tables.Add<CurrencyDefinition>(1, "Gold")->Asset2DKey = "Coin";
     const auto daily = tables.Add<PersonalQuestCollectionDefinition>(1, "Daily");
     daily->NameKey = "UI/States/Quests/Daily";
-    const auto collection = Make<PersonalQuestCollection>();
-    collection->Id = 1;
-    collection->Definition = Selection<IPersonalQuestCollectionDefinition>(1);
-    collection->ExpirationDate = StaticTime().DateTime() + TimeSpan::FromDays(1);
-    quests->collections.Add(1, collection);
-    tables.Add<CurrencyDefinition>(1, "Gold")->Asset2DKey = "Coin";
     for (const int64_t id : {11, 12}) {
         const auto definition = tables.Add<PersonalQuestDefinition>(id, "Quest" + std::to_string(id));
         definition->StatisticDefinition = Selection<IStatisticDefinition>(id);
@@ -214,35 +217,97 @@ TEST_F(QuestBook, ADoubleTapOnCollectCollectsOnceAndLeavesTheNextQuestsGoAlone) 
         definition->CurrencyRewardSelection = Selection<ICurrencyDefinition>(1);
         definition->RewardAmount = 10;
         definition->RedirectionPlacementId = "Shop";
-        const auto quest = Make<PersonalQuest>();
-        quest->Id = id;
-        quest->CollectionId = 1;
-        quest->Definition = Selection<IPersonalQuestDefinition>(id);
-        const auto listener = Make<PersonalQuestStatisticListener>(quest);
-        // The first is done and waits for its claim; the second goes on, and its card leads to where it is played.
-        listener->Update(Statistic(id, id == 11 ? 3 : 1, 0));
-        quests->listeners.Add(id, listener);
     }
+    const auto questsOfTheDay = [&] {
+        const auto collection = Make<PersonalQuestCollection>();
+        collection->Id = 1;
+        collection->Definition = Selection<IPersonalQuestCollectionDefinition>(1);
+        collection->ExpirationDate = StaticTime().DateTime() + TimeSpan::FromDays(1);
+        quests->collections.Add(1, collection);
+        for (const int64_t id : {11, 12}) {
+            const auto quest = Make<PersonalQuest>();
+            quest->Id = id;
+            quest->CollectionId = 1;
+            quest->Definition = Selection<IPersonalQuestDefinition>(id);
+            const auto listener = Make<PersonalQuestStatisticListener>(quest);
+            // The first is done and waits for its claim; the second goes on, and its card leads to where it is played.
+            listener->Update(Statistic(id, id == 11 ? 3 : 1, 0));
+            quests->listeners.Add(id, listener);
+        }
+    };
+    // "Defeat 100 demons" at 955: its stages of 100 and 500 are done, that of 1,000 is not.
+    const auto demons = tables.Add<AchievementDefinition>(21, "Demons");
+    demons->StatisticDefinition = Selection<IStatisticDefinition>(21);
+    demons->Stages = {100, 500, 1000};
+    demons->CurrencyRewardSelection = Selection<ICurrencyDefinition>(1);
+    demons->Amount = 20;
+    demons->RedirectionPlacementId = "Shop";
+    const auto demonsDefeated = [&] {
+        const auto achievement = Make<Achievement>();
+        achievement->Id = 21;
+        achievement->Definition = Selection<IAchievementDefinition>(21);
+        const auto listener = Make<AchievementStatisticListener>(achievement);
+        listener->Update(Statistic(21, 955, 0));
+        achievements->listeners.Add(21, listener);
+    };
+    struct Case {
+        const char* Name;
+        bool Achievement;
+        float Apart;
+    };
+    const Case cases[] = {
+        {"a quest, 0.1 s apart", false, 0.1f},
+        {"a quest, 0.19 s apart", false, 0.19f},
+        {"an achievement with two stages done, 0.1 s apart", true, 0.1f},
+        {"an achievement with two stages done, 0.19 s apart", true, 0.19f},
+    };
     const auto redirections = Make<CountedRedirections>();
     CommonLocator::Register<IUiRedirectionManager>(Ref<IUiRedirectionManager>(redirections));
-    Open("QuestState");
-    StepSeconds(1);
-    ASSERT_EQ(Top(), "QuestState");
-    const auto collect = Inspector::TapPointFor("Collect");
-    const auto go = Inspector::TapPointFor("Go");
-    ASSERT_TRUE(collect && go);
-    ASSERT_GT(collect->y, go->y) << "The quest to collect stands above the one to go on with";
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.Name);
+        quests->collections.clear();
+        quests->listeners.clear();
+        achievements->listeners.clear();
+        quests->claims = achievements->claims = redirections->taken = 0;
+        test.Achievement ? demonsDefeated() : questsOfTheDay();
+        Open("QuestState");
+        StepSeconds(1);
+        ASSERT_EQ(Top(), "QuestState");
+        const auto collect = Inspector::TapPointFor("Collect");
+        ASSERT_TRUE(collect);
+        if (!test.Achievement) {
+            const auto go = Inspector::TapPointFor("Go");
+            ASSERT_TRUE(go);
+            ASSERT_GT(collect->y, go->y) << "The quest to collect stands above the one to go on with";
+        }
 
-    DoubleTap("Collect");
-    StepSeconds(2);
-    EXPECT_EQ(quests->claims, 1);
-    const auto goNow = Inspector::TapPointFor("Go");
-    ASSERT_TRUE(goNow);
-    EXPECT_LT((*goNow - *collect).Length(), 20) << "The next quest's card came up under the finger";
-    EXPECT_EQ(redirections->taken, 0) << "The second touch left the quest book";
-    EXPECT_EQ(Top(), "QuestState");
+        TapAt(*collect);
+        StepSeconds(test.Apart);
+        TapAt(*collect);
+        StepSeconds(2);
+        EXPECT_EQ(quests->claims + achievements->claims, 1);
+        EXPECT_EQ(redirections->taken, 0) << "The second touch left the quest book";
+        EXPECT_EQ(Top(), "QuestState");
+        if (test.Achievement) {
+            EXPECT_TRUE(IsShowing("955/500")) << "The card stands for the stage of 500 demons";
+            const auto collectNext = Inspector::TapPointFor("Collect");
+            ASSERT_TRUE(collectNext) << "The next stage waits for its own tap";
+            EXPECT_LT((*collectNext - *collect).Length(), 20);
+            Tap("Collect");
+            StepSeconds(2);
+            EXPECT_EQ(achievements->claims, 2) << "A tap of its own collects the next stage";
+        } else {
+            const auto goNow = Inspector::TapPointFor("Go");
+            ASSERT_TRUE(goNow);
+            EXPECT_LT((*goNow - *collect).Length(), 20) << "The next quest's card came up under the finger";
+        }
+        GoBack();
+        Settle();
+    }
 }
 
+// The quests' rewards fly to their counters in one burst for each currency: the two gold rewards fly together, and
+// the gems of the second quest as gems.
 TEST_F(QuestBook, ClaimingAllQuestsFliesEachCurrencyOnceToItsOwnCounter) {
     quests->rewards = {Change(1, 100), Change(2, 5), Change(1, 50)};
     Open("QuestState");
