@@ -5,7 +5,7 @@ Lays side by side the frames files that `measure WORST FILE` wrote for several r
 frames, and takes each frame's least own time over the runs: what the game itself does in it, the machine's share
 left out. It prints the full-load median of those least times and the slowest frames by them, within the stretch of
 game seconds given, each with its time in every run, its demons, kills, windows and allocations; then, for every run,
-its own worst frame of that stretch against its own full-load median, as the frame proof judges a run. With
+its own worst frame of that stretch against its own full-load median. With
 --cycle, also the median least time of the stretch's frames at each place in a cycle of that many frames: work done
 every 0.2 s in one frame shows at one place of a cycle of 12. With --over, every run's frames whose own time is over
 that many times its own full-load median, in stretches of frames close together, each with its least time over the
