@@ -501,6 +501,17 @@ bool Player::DoubleTapAt(Vector2 pixel, float spacing) {
     return reached;
 }
 
+void Player::TwoFingerTap(Vector2 first, Vector2 second, int framesLater) {
+    // Fingers 1 and 2, as the mouse is finger 0: each lifts in the frame after its press.
+    for (int frame = 0; frame < framesLater + 2; ++frame) {
+        if (frame == 0) Input::FeedPointer(PointerEvent::Kind::Down, first, 1);
+        if (frame == 1) Input::FeedPointer(PointerEvent::Kind::Up, first, 1);
+        if (frame == framesLater) Input::FeedPointer(PointerEvent::Kind::Down, second, 2);
+        if (frame == framesLater + 1) Input::FeedPointer(PointerEvent::Kind::Up, second, 2);
+        Step();
+    }
+}
+
 void Player::Run(const std::string& line) {
     const std::vector<std::string> words = SplitCommand(line);
     if (words.empty() || words[0].starts_with('#')) return;
@@ -537,6 +548,14 @@ void Player::Run(const std::string& line) {
         const auto point = AfterDoubleTapAt(PointOn(words[1]), [&] { return PointOn(words[1]); });
         if (!point) throw Unreachable(words[1]);
         if (!DoubleTapAt(*point, spacing)) throw Swallowed(words[1]);
+    } else if (command == "twotap") {
+        expect(2, 3, "NAME NAME [FRAMES]");
+        const int later = words.size() > 3 ? ParseCount(words[3]) : 0;
+        const auto first = AfterDoubleTapAt(PointOn(words[1]), [&] { return PointOn(words[1]); });
+        if (!first) throw Unreachable(words[1]);
+        const auto second = PointOn(words[2]);
+        if (!second) throw Unreachable(words[2]);
+        TwoFingerTap(*first, *second, later);
     } else if (command == "drag") {
         expect(3, 3, "NAME DX DY");
         Drag(words[1], {ParseNumber(words[2]), ParseNumber(words[3])});

@@ -57,6 +57,8 @@ public:
     /// Taps there twice, as a finger does: the second touch begins `spacing` seconds after the first. False when the
     /// first touch was taken for the second touch of an earlier double tap.
     bool DoubleTapAt(Vector2 pixel, float spacing);
+    /// Two fingers, each lifted in the frame after its press; the second presses so many frames after the first.
+    void TwoFingerTap(Vector2 first, Vector2 second, int framesLater);
 
     BattleWatch& Battle() { return battle; }
     /// What `state` prints first: the screen, the player's level, wallet, gear, runes and road, and the last battle.
