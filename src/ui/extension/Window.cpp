@@ -32,16 +32,24 @@ Ref<IUINotificationsContainer> AWindowView::GetNearestUINotificationsContainer()
     return FindInParents<IUINotificationsContainer>();
 }
 
+void AWindowView::HoldTouches(TouchHold reason, bool held) {
+    const auto bit = static_cast<uint8_t>(reason);
+    holds = held ? holds | bit : holds & ~bit;
+    SetTouchesActive(isVisible);
+}
+
 void AWindowView::SetTouchesActive(bool active) {
     // Touches are swallowed rather than let through, which would hand them to whatever lies under the window.
     if (const auto group = GetComponent<CanvasGroup>()) {
-        group->Interactable = active;
+        group->Interactable = active && holds == 0;
     } else {
         Log::Debug("There is no CanvasGroup component on " + GetName());
     }
 }
 
 void AWindowView::OnEnabled() {
+    // A pooled view comes back for another opening, whose holds are its own.
+    holds = 0;
     if (!std::exchange(firstEnableFinished, true)) GetSceneObject()->SetActive(false);
 }
 
@@ -62,7 +70,28 @@ void WindowControllerBase::OnAbandoned() {
 }
 
 void WindowControllerBase::HoldTouches(bool held) {
-    if (const auto view = HasView() ? As<AWindowView>(RequireView()) : nullptr) view->HoldTouches(held);
+    HoldView(AWindowView::TouchHold::Leaving, held);
+}
+
+void WindowControllerBase::HoldView(AWindowView::TouchHold reason, bool held) {
+    if (const auto view = HasView() ? As<AWindowView>(RequireView()) : nullptr) view->HoldTouches(reason, held);
+}
+
+WindowControllerBase::ChoiceHold::ChoiceHold(WindowControllerBase& holder) : controller(&holder) {
+    if (holder.choicesHeld++ == 0) holder.HoldView(AWindowView::TouchHold::Choosing, true);
+}
+
+WindowControllerBase::ChoiceHold& WindowControllerBase::ChoiceHold::operator=(ChoiceHold&& other) noexcept {
+    if (this != &other) {
+        Release();
+        controller = std::move(other.controller);
+    }
+    return *this;
+}
+
+void WindowControllerBase::ChoiceHold::Release() {
+    const auto holder = std::exchange(controller, nullptr).Lock();
+    if (holder && --holder->choicesHeld == 0) holder->HoldView(AWindowView::TouchHold::Choosing, false);
 }
 
 void WindowControllerBase::Close() {

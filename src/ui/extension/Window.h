@@ -19,11 +19,19 @@ public:
     Ref<IUINotificationsContainer> GetNearestUINotificationsContainer() const;
     /// Shown, and not yet hiding.
     bool IsVisible() const { return isVisible; }
-    /// Held, its controls swallow touches; let go, they take them again if it is shown.
-    void HoldTouches(bool held) { SetTouchesActive(!held && isVisible); }
+    /// Why a window's controls swallow touches beside its own showing and hiding. Each is held and let go on its own.
+    enum class TouchHold : uint8_t {
+        /// The window has asked to close.
+        Leaving = 1,
+        /// A choice that a tap took plays out before the window closes or offers the next.
+        Choosing = 2,
+    };
+    /// Held for any reason, its controls swallow touches; let go for every one, they take them again if it is shown.
+    void HoldTouches(TouchHold reason, bool held);
+    bool HoldsTouches() const { return holds != 0; }
 
 protected:
-    /// Needs a CanvasGroup on its own object.
+    /// Needs a CanvasGroup on its own object. Touches stay swallowed while a hold lasts.
     void SetTouchesActive(bool active);
 
     // A subclass that overrides these calls them.
@@ -33,6 +41,7 @@ protected:
 private:
     bool isVisible = false;
     bool firstEnableFinished = false;
+    uint8_t holds = 0;
 };
 
 /// The part of AWindowViewController that needs no view type. It keeps WindowControllerRegister and the
@@ -44,6 +53,24 @@ public:
     void FocusGainedFinished();
     void OnAbandoned() override;
     void HoldTouches(bool held) override;
+
+    /// A choice that a tap took, and that plays out before it closes the window or the window offers the next, as a
+    /// card that moves before its choice is told: none of the window's controls takes a tap until it is let go, the
+    /// second finger of a player who taps two things at once among them. A choice that closes the window hands the hold
+    /// on to the closing, which keeps every tap out for good.
+    class [[nodiscard]] ChoiceHold {
+    public:
+        ChoiceHold() = default;
+        explicit ChoiceHold(WindowControllerBase& controller);
+        ChoiceHold(ChoiceHold&& other) noexcept : controller(std::move(other.controller)) {}
+        ChoiceHold& operator=(ChoiceHold&& other) noexcept;
+        ~ChoiceHold() { Release(); }
+        void Release();
+
+    private:
+        Weak<WindowControllerBase> controller;
+    };
+    ChoiceHold HoldForChoice() { return ChoiceHold(*this); }
 
 protected:
     // An override calls these.
@@ -67,7 +94,11 @@ private:
     /// The view key, asked of the controller once: a window reports it at each step of its opening and closing.
     const std::string& ViewKey() const;
 
+    void HoldView(AWindowView::TouchHold reason, bool held);
+
     bool isOpened = false;
+    /// The choices held, as the same window may take the next before the last has played out.
+    int32_t choicesHeld = 0;
     mutable std::string viewKey;
 };
 

@@ -8,6 +8,7 @@
 #include "battle/windows/pause/BattleStatistics.h"
 #include "battle/windows/victory_defeat/ResultWindows.h"
 #include "game/launch/EndGameParameters.h"
+#include "game/unlocks/FeatureUnlockManager.h"
 #include "game_logic/currency/shared/CurrencyTransactionDefinition.h"
 #include "game_logic/definitions/shared/MinionDefinitions.h"
 #include "game_logic/definitions/shared/PlayerDefinitions.h"
@@ -130,6 +131,41 @@ TEST_F(ResultWindowTest, DoublingCountsUpToTheCombinedReward) {
     EXPECT_FALSE(view->AdButton->GetSceneObject()->IsActiveSelf()) << "One doubling for each battle.";
     TapAndSettle("ConfirmButton");
     EXPECT_EQ(Home().GoldAmount, 100) << "The outcome carries what the window opened with.";
+}
+
+// "Continue" and the doubling advertisement tapped together with two fingers: the first alone acts. The window that
+// goes home plays no advertisement; the advertisement tapped first plays alone and doubles the loot of a window that
+// stays.
+TEST_F(ResultWindowTest, OfContinueAndTheDoublingTappedTogetherOnlyTheFirstActs) {
+    struct AllUnlocked final : IFeatureUnlockManager {
+        bool IsFeatureUnlocked(const UnlockableEnum&) override { return true; }
+    };
+    CommonLocator::Register<IFeatureUnlockManager>(Make<AllUnlocked>());
+    const auto ads = UseAds();
+    stages->doubled = Make<IGameReward>();
+    stages->doubled->Currencies = {Coins(Gold, 150)};
+    for (const bool adFirst : {false, true}) {
+        for (const int framesLater : {0, 1, 3}) {
+            SCOPED_TRACE(testing::Message() << (adFirst ? "advertisement" : "continue") << " first, the other "
+                                            << framesLater << " frames later");
+            ads->watches = 0;
+            stages->doublings = 0;
+            Open("VictoryWindow", Box(Result(true, {Coins(Gold, 100)})));
+            StepSeconds(0.5f);
+            ASSERT_TRUE(IsShowing("AdButton"));
+            if (adFirst) {
+                TapTwo("AdButton", "ConfirmButton", framesLater);
+            } else {
+                TapTwo("ConfirmButton", "AdButton", framesLater);
+            }
+            StepSeconds(PlayingAds::Seconds + 2);
+            EXPECT_EQ(ads->watches, adFirst ? 1 : 0);
+            EXPECT_EQ(stages->doublings, adFirst ? 1 : 0);
+            EXPECT_EQ(Top(), adFirst ? "VictoryWindow" : "MainState");
+            if (adFirst) TapAndSettle("ConfirmButton");
+            EXPECT_EQ(Top(), "MainState");
+        }
+    }
 }
 
 // Once the doubled cards show, the gold reads what the server paid for the battle and for its doubling, odd or even:

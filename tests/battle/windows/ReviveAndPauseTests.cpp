@@ -52,6 +52,42 @@ TEST_F(ReviveWindowTest, TheCountdownGivesUpOnceWhenItRunsOut) {
     EXPECT_NE(Top(), "ReviveWindow");
 }
 
+// Giving up, or paying gems, and the advertisement tapped together with two fingers: the first choice alone acts.
+TEST_F(ReviveWindowTest, OfAChoiceAndTheAdvertisementTappedTogetherOnlyTheFirstActs) {
+    const auto ads = UseAds();
+    HoldGems(50);
+    for (const std::string_view other : {"CloseButton", "PurchaseButton"}) {
+        for (const bool adFirst : {false, true}) {
+            for (const int framesLater : {0, 1, 3}) {
+                SCOPED_TRACE(testing::Message() << (adFirst ? "advertisement" : other) << " first, the other "
+                                                << framesLater << " frames later");
+                revives.clear();
+                giveUps = 0;
+                ads->watches = 0;
+                stages->revives = 0;
+                stages->reviveAnswer = {};
+                Open("ReviveWindow", Box(Offer(10)));
+                StepSeconds(1);
+                if (adFirst) {
+                    TapTwo("AdButton", other, framesLater);
+                } else {
+                    TapTwo(other, "AdButton", framesLater);
+                }
+                if (stages->revives > 0) stages->reviveAnswer.SetResult(Make<ReviveResult>());
+                StepSeconds(PlayingAds::Seconds + 1);
+                EXPECT_EQ(ads->watches, adFirst ? 1 : 0);
+                const bool paid = !adFirst && other == "PurchaseButton";
+                EXPECT_EQ(stages->revives, paid ? 1 : 0);
+                EXPECT_EQ(giveUps, !adFirst && !paid ? 1 : 0);
+                using Revives = std::vector<std::pair<bool, int32_t>>;
+                const Revives expected = adFirst ? Revives{{true, 0}} : paid ? Revives{{false, 10}} : Revives{};
+                EXPECT_EQ(revives, expected);
+                EXPECT_NE(Top(), "ReviveWindow");
+            }
+        }
+    }
+}
+
 TEST_F(ReviveWindowTest, GivingUpWaitsForAGemPurchaseOnItsWay) {
     HoldGems(10);
     Open("ReviveWindow", Box(Offer(10)));

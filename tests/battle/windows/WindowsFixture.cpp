@@ -14,10 +14,14 @@
 #include "game_logic/currency/shared/Currency.h"
 #include "game_logic/currency/shared/CurrencyTransactionDefinition.h"
 #include "game_logic/settings/shared/GameSettingsDefinition.h"
+#include "platform/assets/Assets.h"
+#include "platform/input/Input.h"
 #include "platform/scene/Display.h"
 #include "platform/toolkit/Canvas.h"
+#include "platform/toolkit/Inspector.h"
 #include "support/formatting/StartFormatting.h"
 #include "ui/navigation/EmptyState.h"
+#include "ui/utilities/TransitionLayers.h"
 
 namespace Tarnwick {
 
@@ -68,6 +72,34 @@ void WindowsTest::ExpectPlacedUprightAndWide(const std::vector<Placed>& placed) 
     }
     Display::SetSize(Display::DefaultSize);
     Canvas::FitAllToDisplay();
+}
+
+Ref<PlayingAds> WindowsTest::UseAds() {
+    const auto ads = Make<PlayingAds>();
+    CommonLocator::Register<IAdActivityApi>(ads);
+    const auto layer = Assets::Instantiate("BlockingLayer");
+    layer->KeepAcrossScenes();
+    CommonLocator::Register<IBlockingLayer>(Ref<IBlockingLayer>(layer->GetComponent<BlockingLayer>()));
+    return ads;
+}
+
+void WindowsTest::TapTwo(std::string_view first, std::string_view second, int framesLater) {
+    const auto pointOn = [](std::string_view name) {
+        const auto point = Inspector::TapPointFor(name);
+        if (!point) throw InvalidOperationException("\"" + std::string(name) + "\" is missing or covered.");
+        return *point;
+    };
+    const Vector2 one = pointOn(first);
+    const Vector2 two = pointOn(second);
+    // Finger 1's tap lands in the frame after its press, and finger 2's `framesLater` frames after that.
+    const int frames = 2 + framesLater;
+    for (int frame = 0; frame < frames; ++frame) {
+        if (frame == 0) Input::FeedPointer(PointerEvent::Kind::Down, one, 1);
+        if (frame == 1) Input::FeedPointer(PointerEvent::Kind::Up, one, 1);
+        if (frame == framesLater) Input::FeedPointer(PointerEvent::Kind::Down, two, 2);
+        if (frame == framesLater + 1) Input::FeedPointer(PointerEvent::Kind::Up, two, 2);
+        Step();
+    }
 }
 
 Ref<AbilityTree> WindowsTest::Tree(int64_t id, std::string name, bool active, int32_t levels) {

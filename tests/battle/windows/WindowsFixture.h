@@ -7,6 +7,7 @@
 #include "game_logic/stage/shared/StageMessages.h"
 #include "platform/toolkit/Label.h"
 #include "runtime/Waits.h"
+#include "support/ads/BlankAdActivityApi.h"
 #include "support/app_services/AppServices.h"
 #include "support/currency/MemoryCurrencyApi.h"
 #include "support/stage/BlankStageApi.h"
@@ -49,6 +50,29 @@ public:
     std::vector<Ref<WaveRewardRequest>> reports;
 };
 
+/// Every placement available, its limits met: a rewarded advertisement plays for `Seconds` of real time, as the
+/// stand-in's panel does, and then counts as watched.
+class PlayingAds final : public BlankAdActivityApi {
+public:
+    static constexpr float Seconds = 3;
+
+    bool IsAdAvailable(const Ref<IAdActivity>&) const override { return true; }
+    bool IsAdAvailable(int64_t) override { return true; }
+    Task<std::pair<Ref<Result>, AdResult>> WatchRewardAd(Ref<IAdActivity>) override {
+        ++watches;
+        playing = true;
+        co_await RealtimeDelaySeconds(Seconds);
+        playing = false;
+        co_return std::pair<Ref<Result>, AdResult>{Make<Result>(), AdResult{.Success = true, .ADData = "Local"}};
+    }
+    std::vector<Ref<IAdActivity>> GetAdsActivity() const override { return {activity}; }
+    Ref<IAdActivity> GetAdsActivityByDefinition(const Selection<IAdActivityDefinition>&) override { return activity; }
+
+    Ref<IAdActivity> activity = Make<IAdActivity>();
+    int32_t watches = 0;
+    bool playing = false;
+};
+
 namespace Probe {
 
 /// Where the result windows and the leave question lead; it keeps what it was opened with.
@@ -86,6 +110,11 @@ protected:
     /// Lays the interface out upright (540 x 960) and wide (1280 x 720) in turn and expects in each that every object
     /// lies within its bounds and over no other, and that no text overflows; then the default size is back.
     void ExpectPlacedUprightAndWide(const std::vector<Placed>& placed);
+    /// Advertisements that play, under the game's blocking layer.
+    Ref<PlayingAds> UseAds();
+    /// Two fingers tap the two objects, as a player taps with two at once: each lifts in the frame after its press, and
+    /// the second presses `framesLater` frames after the first, so that 0 lands both taps in one frame.
+    void TapTwo(std::string_view first, std::string_view second, int framesLater);
 
     AppServices services;
     TestTables tables;

@@ -183,6 +183,8 @@ Task<> ReviveWindow::OnRevivePurchasedEvent() {
         netActivity = false;
         co_return;
     }
+    // The answer decides: the advertisement tapped meanwhile with another finger would pay for a second revive.
+    const auto paying = viewController->HoldForChoice();
     Ref<ReviveResult> result;
     try {
         const auto stages = CommonLocator::TryGet<IStageApi>();

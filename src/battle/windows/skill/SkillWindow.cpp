@@ -479,6 +479,9 @@ Task<> SkillWindowViewController::SelectSkill(int32_t index) {
     const auto record = parameters;
     if (!record || selectionTaken) co_return;
     selectionTaken = true;
+    // Nothing else of the window takes a tap while the card moves: "New cards" tapped with another finger would play
+    // an advertisement for an offer already taken, over a battle that goes on.
+    const auto choosing = HoldForChoice();
 
     co_await PlayFirst("select", card->Root());
     eventBuilder->FireEvent(
