@@ -29,6 +29,7 @@
 #include "game/unlocks/AbilityTreeChecker.h"
 #include "game/unlocks/FeatureUnlockManager.h"
 #include "game/widgets/IconProgressBarVisual.h"
+#include "game_logic/ads/client/AdActivityApi.h"
 #include "game_logic/artifacts/client/ArtifactManagementApi.h"
 #include "game_logic/buildings/client/BuildingApi.h"
 #include "game_logic/data_library/client/DataLibraryApi.h"
@@ -351,6 +352,10 @@ void BattleViewController::StartGame() {
 
     view->OnUpdateCallbacks.Add(this, &BattleViewController::OnBattleSessionTick);
     view->OnPauseCallbacks.Add(this, &BattleViewController::OnApplicationPause);
+    if (const auto ads = CommonLocator::TryGet<IAdActivityApi>()) {
+        ads->OnAdShowing.RemoveAll(this);
+        ads->OnAdShowing.Add(this, &BattleViewController::OnAdShowing);
+    }
     BattleSession->Start();
     if (cutsceneGameManager) {
         Log::Debug("Trying to play selected timeline");
@@ -387,11 +392,23 @@ void BattleViewController::OnApplicationPause(bool paused) {
     if (pauseShown && BattleSession->State() == BattleSessionState::Running) inBattleEventHandler->Pause();
 }
 
+void BattleViewController::OnAdShowing(bool showing) {
+    if (showing == pausedForAd || !BattleSession) return;
+    // A battle that has ended has no clock to hold, and its windows stand over a world that no longer moves.
+    const auto state = BattleSession->State();
+    if (showing && state != BattleSessionState::Running && state != BattleSessionState::Paused) return;
+    pausedForAd = showing;
+    // The session counts its pauses: the battle goes on after the advertisement only when nothing else holds it, as a
+    // window still open does.
+    BattleSession->SetPaused(showing);
+}
+
 void BattleViewController::OnViewDestroyed() {
     // The sound manager lives beside the view, so it would outlast the battle.
     DeleteBattleSfxManager();
     // The registry holds this controller as the battle's HUD; disposing it frees the battle and ends that cycle.
     quitCancelTokenSource.Cancel();
+    StopHearingAds();
     if (configurator) std::exchange(configurator, nullptr)->Dispose();
     BattleSession = nullptr;
     battleCreated = false;
@@ -436,8 +453,14 @@ Ref<CheatSkillsWindowParameters> BattleViewController::PrepareCheatSkillsWindowP
     return InBattleEventHandler::GetCheatSkillsWindowParameters();
 }
 
+void BattleViewController::StopHearingAds() {
+    if (const auto ads = CommonLocator::TryGet<IAdActivityApi>()) ads->OnAdShowing.RemoveAll(this);
+    pausedForAd = false;
+}
+
 Task<> BattleViewController::OnTransitionOut(Ref<TransitionInfo>) {
     FrameTime::SetScale(1);
+    StopHearingAds();
     DeleteBattleSfxManager();
     quitCancelTokenSource.Cancel();
     SetHeaderInForeGround(false);

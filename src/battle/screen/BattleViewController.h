@@ -66,6 +66,8 @@ public:
     void StartGame();
     void OnBattleSessionTick();
     void OnApplicationPause(bool paused);
+    /// An advertisement, from whatever window or button of the battle, holds the battle paused while it shows.
+    void OnAdShowing(bool showing);
     /// The world ended under the battle: no transition out follows, so the battle's registry goes here.
     void OnViewDestroyed();
     /// Lowers the music while paused.
@@ -235,12 +237,15 @@ private:
     static LevelUpXp XpOf(const ProgressionStateComponent& progression);
     /// Pauses the battle and its progression for a skill window, and opens it with the event.
     Task<> OpenLevelUp(LevelUpInBattleEvent event, LevelUpXp xp);
+    void StopHearingAds();
     StageProgressContext ProgressContext() const;
 
     Ref<ITextsApi> textsApi;
     /// The wave banner's one parameter, its entry kept from wave to wave.
     TextParameters waveNumberParameters{{"index", std::string()}};
     bool battleCreated = false;
+    /// One of the session's pauses is the advertisement's.
+    bool pausedForAd = false;
     Ref<GamePoolManager> gamePoolManager;
     Ref<SceneObject> gamePoolObject;
     bool bossFight = false;

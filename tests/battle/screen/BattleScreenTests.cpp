@@ -71,6 +71,7 @@
 #include "runtime/Files.h"
 #include "services/texts/ITextsApi.h"
 #include "services/toasts/IToastManager.h"
+#include "support/ads/BlankAdActivityApi.h"
 #include "support/allocations/AllocationCount.h"
 #include "support/app_services/AppServices.h"
 #include "support/battle/BattleFixture.h"
@@ -446,6 +447,46 @@ TEST_F(BattleScreenTest, AChestPausesOnceAndItsWindowResumes) {
     Settle();
     EXPECT_EQ(selector->selections, 1);
     EXPECT_EQ(controller.BattleSession->State(), BattleSessionState::Running) << "One pause, one release.";
+}
+
+// An advertisement, shown from whatever window or button of the battle, holds the battle still until it has gone; the
+// battle goes on after it only when nothing else holds it paused, as the skill window that it was shown from.
+TEST_F(BattleScreenTest, AnAdvertisementHoldsTheBattleStillUntilItHasGoneAndAnOpenWindowKeepsItSo) {
+    struct Ads final : BlankAdActivityApi {
+        Ref<IAdActivity> GetAdsActivityByDefinition(const Selection<IAdActivityDefinition>&) override { return one; }
+        Ref<IAdActivity> one = Make<IAdActivity>();
+    };
+    const auto ads = Make<Ads>();
+    CommonLocator::Register<IAdActivityApi>(ads);
+    auto& controller = EnterBattle();
+    const auto clockStands = [&] {
+        const float before = controller.BattleSession->GetBattleTotalTime();
+        StepSeconds(1);
+        return controller.BattleSession->GetBattleTotalTime() == before;
+    };
+    ads->OnAdShowing.Raise(true);
+    EXPECT_TRUE(clockStands()) << "The clock ran under the advertisement.";
+    ads->OnAdShowing.Raise(false);
+    EXPECT_FALSE(clockStands());
+
+    const auto selector = Make<TakingSelector>();
+    ProgressionStateComponent progression;
+    const auto tree = Make<AbilityTree>(AbilityTreeDefinition{}, EntityElement::Neutral, true);
+    const auto levelUp = controller.TriggerLevelUp(progression, {ClassicAbilityOffer{tree, 1, ""}}, selector, 1);
+    StepSeconds(0.5f);
+    const auto view = Showing<SkillWindowView>();
+    ASSERT_TRUE(view);
+    ads->OnAdShowing.Raise(true);
+    ads->OnAdShowing.Raise(false);
+    EXPECT_TRUE(clockStands()) << "The window still holds the battle.";
+    ads->OnAdShowing.Raise(true);
+    view->LeftSkill->Button()->Click();
+    Settle();
+    Await(levelUp);
+    EXPECT_TRUE(clockStands()) << "The window has gone, the advertisement not yet.";
+    ads->OnAdShowing.Raise(false);
+    EXPECT_FALSE(clockStands());
+    EXPECT_EQ(controller.BattleSession->State(), BattleSessionState::Running);
 }
 
 TEST_F(BattleScreenTest, ALevelUpPausesInItsFrameAndItsWindowOpensOverThePausedBattleInTheNext) {

@@ -38,11 +38,13 @@ public:
     bool IsRewardedAdReady() override { return ready; }
     Task<AdResult> ShowRewardedAd() override {
         ++shows;
+        if (whileShown) whileShown();
         co_return outcome;
     }
     bool IsInterstitialAdReady() override { return ready; }
     Task<AdResult> ShowInterstitialAd() override {
         ++shows;
+        if (whileShown) whileShown();
         co_return outcome;
     }
     Task<std::optional<std::string>> ManageExistingPrivacySettings() override { co_return std::nullopt; }
@@ -50,6 +52,7 @@ public:
     bool ready = true;
     AdResult outcome{.Success = true, .ADData = "Local unit"};
     int shows = 0;
+    std::function<void()> whileShown;
 };
 
 class AdsFeature : public TimedTest {
@@ -267,6 +270,27 @@ TEST_F(AdsFeature, TheWindowStopsRewardedVideosUntilItEndsButNeverInterstitials)
     EXPECT_EQ(api->TimeUntilRvGlobalLimitSatisfied(), TimeSpan::Zero);
     EXPECT_FALSE(api->WatchRewardAd(api->GetAdsActivityByDefinition(revive->Id)).Result().first->HasError());
     EXPECT_EQ(Table<AdLimits>().FirstOfUser(session->UserId)->WatchAmountLeft, 1) << "A new window";
+}
+
+// What runs under an advertisement, as a battle, hears when one begins to show and when it has gone, closed early or
+// watched, rewarded or interstitial; a watch granted without one tells nothing.
+TEST_F(AdsFeature, AnAdvertisementTellsWhenItBeginsToShowAndWhenItHasGone) {
+    const auto api = NewApi();
+    std::vector<bool> told;
+    api->OnAdShowing.Add([&told](bool showing) { told.push_back(showing); });
+    bool toldAsItShowed = false;
+    adapter->whileShown = [&] { toldAsItShowed = told == std::vector<bool>{true}; };
+    ASSERT_FALSE(api->WatchRewardAd(api->GetAdsActivityByDefinition(revive->Id)).Result().first->HasError());
+    EXPECT_TRUE(toldAsItShowed);
+    EXPECT_EQ(told, (std::vector<bool>{true, false}));
+
+    told.clear();
+    ASSERT_FALSE(api->WatchRewardAd(api->GetAdsActivityByDefinition(daily->Id)).Result().first->HasError());
+    EXPECT_TRUE(told.empty()) << "A free charge shows nothing.";
+
+    adapter->outcome = AdResult{.Success = false};
+    api->WatchInterstitialAd(api->GetAdsActivityByDefinition(interstitial->Id)).Result();
+    EXPECT_EQ(told, (std::vector<bool>{true, false})) << "An interstitial closed early.";
 }
 
 TEST_F(AdsFeature, AnAdvertisementClosedEarlyIsNotReportedAndARefusedReportPaysNothing) {

@@ -7,8 +7,10 @@
 #include "game_logic/ads/shared/AdMessages.h"
 #include "game_logic/currency/client/CurrencyApi.h"
 #include "game_logic/requirements/client/IRequirementCheckerClient.h"
+#include "runtime/Diagnostics.h"
 #include "runtime/Errors.h"
 #include "runtime/Format.h"
+#include "runtime/Guards.h"
 #include "runtime/OrderedMap.h"
 
 namespace Tarnwick {
@@ -246,6 +248,9 @@ private:
             if (shown && interstitial) ready = shown->IsInterstitialAdReady();
             if (shown && definition->AdType == AdType::RewardedVideo) ready = shown->IsRewardedAdReady();
             if (!ready) co_return Refused("No ad is ready");
+            OnAdShowing.Raise(true);
+            // Told on every way out, a failed show among them, or what stands still under it would stand for good.
+            const Finally shownEnds([this] { Diagnostics::RunGuarded([this] { OnAdShowing.Raise(false); }); });
             adResult = interstitial ? co_await shown->ShowInterstitialAd() : co_await shown->ShowRewardedAd();
         }
         if (!adResult.Success) co_return WatchOutcome{Make<Result>(), adResult};

@@ -15,12 +15,18 @@
 #include "game_logic/ads/client/MediationAdapter.h"
 #include "game_logic/ads/shared/AdActivity.h"
 #include "runtime/DateTime.h"
+#include "runtime/Event.h"
 #include "runtime/Task.h"
 
 namespace Tarnwick {
 
 class IAdActivityApi : public virtual IApi {
 public:
+    /// True as an advertisement begins to show, from whatever button or screen asked for it, and false once it has
+    /// closed or failed to display: what runs under it, as a battle, stands still meanwhile. A watch granted without an
+    /// advertisement raises neither.
+    Event<bool> OnAdShowing;
+
     /// Fills the cache from the server.
     virtual Task<> Load() = 0;
     /// Makes and initialises the adapter, then keeps the clock and the ad-free question.
