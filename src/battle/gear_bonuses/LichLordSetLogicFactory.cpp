@@ -118,6 +118,19 @@ void LichLordSetLogicFactory::SetupCoreBonus() {
         for (const auto& handler : stackHandlers) handler(stacks, previous);
     };
     coreLogicInitialized = true;
+    AddDemonsBoneDrops();
+}
+
+void LichLordSetLogicFactory::AddDemonsBoneDrops() {
+    // "Demons drop bones" is a core bonus only, and the core's set-up is not told which bonus called it: the worn
+    // gear says whether the line is unlocked. Each such line adds its own drop, as each horde's line does.
+    if (!settings->BoneDrop) return;
+    for (const auto& bonus : configuration.UnlockedGearBonuses) {
+        if (!bonus || !dynamic_cast<const LichLordBoneDrops*>(&*bonus)) continue;
+        const auto reaction = configurator.Create<BoneCollectionDropReaction>(settings->BoneDrop);
+        for (const auto& [id, enemy] : statsCache.Enemies) enemy->ReactionsOnDeath.push_back(reaction);
+        boneDrops = true;
+    }
 }
 
 void LichLordSetLogicFactory::ProcessBoneDrop(Entity, CollectingDropComponent drop, Ref<DropVisualComponent>) {

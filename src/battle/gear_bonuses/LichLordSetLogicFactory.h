@@ -48,6 +48,8 @@ private:
     using StackHandler = std::function<void(int32_t stacks, int32_t previous)>;
 
     void StartBonuses();
+    /// Every demon may drop bones when the line that says so is unlocked on the gear worn.
+    void AddDemonsBoneDrops();
     void ProcessBoneDrop(Entity entity, CollectingDropComponent drop, Ref<DropVisualComponent> visual);
     Task<> UpdateLichGuardCount(int32_t newStacks, int32_t oldStacks);
     /// Runs on every change of the stacks; it is given the stacks that it last applied, and those that stand now.

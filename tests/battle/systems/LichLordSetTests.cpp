@@ -91,6 +91,22 @@ TEST_F(LichLordSet, BonusesThatNeedTheCoreAreSkippedWithoutIt) {
     EXPECT_THAT(TakeErrors(), IsEmpty());
 }
 
+// "Demons drop bones", the robe's first line, switches on the set's core and is not handed on to it: the core finds it
+// among the lines unlocked, and every demon may then drop a bone as it dies.
+TEST_F(LichLordSet, DemonsDropBonesWhereTheLineThatSaysSoIsWorn) {
+    tables.Add<DropDefinition>(30, "Bone")->DropType = DropType::BoneDrop;
+    const auto bone = Make<CustomDropOnEntityReactionDefinition>();
+    bone->Pool = {{100, Selection<IDropDefinition>(30), 1}};
+    settings->BoneDrop = bone;
+    const auto demons = EnemyKind();
+    cache->Enemies[1] = demons;
+    configuration->UnlockedGearBonuses = {Make<LichGuardSummon>(), Make<LichLordBoneDrops>()};
+    factory->SetupCoreBonus();
+    Hero();
+    UnitReactions::React(&demons->ReactionsOnDeath, SpawnEnemy({2, 0, 0}));
+    EXPECT_THAT(CombatFixture::factory->Calls, ElementsAre("drop 100 1"));
+}
+
 TEST_F(LichLordSet, EachNumberBonusAddsToTheLichLordSettings) {
     ExpectNumberBonuses(*factory, {{MakeWith<LichGuardMaximum>([](auto& bonus) { bonus.MaxMinionsBonus = 1; }),
                                     [this] { return static_cast<float>(settings->MaxMinions); }, 2},

@@ -1,5 +1,6 @@
 #include "CombatFixture.h"
 #include "battle/director/GameDirectorSystem.h"
+#include "battle/gear_bonuses/GearBonusLogicFactory.h"
 #include "battle/gear_bonuses/LichLordSetLogicFactory.h"
 #include "battle/gear_bonuses/ShadowSetLogicFactory.h"
 #include "battle/gear_bonuses/VampireSetLogicFactory.h"
@@ -40,6 +41,8 @@ protected:
         cache->Player = PlayerKind();
         cache->DefaultPlayer = PlayerKind();
         cache->MinionsByFamilyName.TryAdd("Horde", MinionKind());
+        cache->Enemies[1] = EnemyKind();
+        configuration->LichLordSet->BoneDrop = drop;
 
         registry.Register<IBattleSession>(Make<StillSession>());
         director = registry.Create<GameDirectorSystem>();
@@ -48,9 +51,11 @@ protected:
         for (const auto& module : hud->modules) Cast<AUIBattleModule>(module)->GetSceneObject()->SetActive(false);
     }
 
-    /// The set's core, as its first piece brings it, and then the bonuses of the lines unlocked.
+    /// The lines unlocked on the gear worn, through the set's core and then each line that acts in battle, as a
+    /// battle's set-up hands them on.
     template <class TFactory>
-    void Wear(std::vector<Ref<IGearBonusBattle>> bonuses) {
+    void Wear(const std::vector<Ref<IGearBonus>>& worn) {
+        configuration->UnlockedGearBonuses = worn;
         Ref<TFactory> factory;
         if constexpr (std::is_same_v<TFactory, ShadowSetLogicFactory>) {
             factory = registry.Create<TFactory>(nullptr, director);  // No status system.
@@ -60,7 +65,7 @@ protected:
             factory = registry.Create<TFactory>(director);
         }
         factory->SetupCoreBonus();
-        for (const auto& bonus : bonuses) factory->SetupBonus(bonus);
+        for (const auto& bonus : BonusesOfKind<IGearBonusBattle>(worn)) factory->SetupBonus(bonus);
         factories.push_back(factory);
     }
 
@@ -78,7 +83,7 @@ protected:
 };
 
 template <class T>
-Ref<IGearBonusBattle> Bonus(std::function<void(T&)> fill = nullptr) {
+Ref<IGearBonus> Bonus(std::function<void(T&)> fill = nullptr) {
     auto bonus = Make<T>();
     if (fill) fill(*bonus);
     return bonus;
@@ -89,7 +94,7 @@ enum class Set { Shadow, LichLord, Vampire };
 struct Worn {
     std::string name;
     Set set;
-    std::function<std::vector<Ref<IGearBonusBattle>>()> bonuses;
+    std::function<std::vector<Ref<IGearBonus>>()> bonuses;
     bool shows;
 };
 
@@ -125,7 +130,7 @@ TEST_P(SetCounter, ShowsOnlyWhereTheWornPiecesCanMoveIt) {
 INSTANTIATE_TEST_SUITE_P(
     Worn, SetCounter,
     testing::Values(
-        Worn{"ShadowCoreAlone", Set::Shadow, [] { return std::vector<Ref<IGearBonusBattle>>{}; }, false},
+        Worn{"ShadowCoreAlone", Set::Shadow, [] { return std::vector<Ref<IGearBonus>>{}; }, false},
         Worn{"ShadowCoreWithBiggerDropsButNoDrops", Set::Shadow,
              [] {
                  return std::vector{Bonus<ShadowDropBonusAmount>([](auto& bonus) { bonus.BonusAmount = 1; }),
@@ -138,7 +143,9 @@ INSTANTIATE_TEST_SUITE_P(
         Worn{"ShadowCoreWithEssenceOnCriticalHits", Set::Shadow,
              [] { return std::vector{Bonus<ShadowBonusOnCritical>([](auto& bonus) { bonus.EssenceAmount = 2; })}; },
              true},
-        Worn{"LichLordCoreAlone", Set::LichLord, [] { return std::vector<Ref<IGearBonusBattle>>{}; }, false},
+        Worn{"LichLordCoreAlone", Set::LichLord, [] { return std::vector{Bonus<LichGuardSummon>()}; }, false},
+        Worn{"LichLordCoreWithDemonsBones", Set::LichLord, [] { return std::vector{Bonus<LichLordBoneDrops>()}; },
+             true},
         Worn{"LichLordCoreWithBonesOverTime", Set::LichLord,
              [] { return std::vector{Bonus<LichLordBoneGeneration>([](auto& bonus) { bonus.BonesPerSecond = 1; })}; },
              true},
@@ -151,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(
                      [](auto& bonus) { bonus.BoneDrop = Make<CustomDropOnEntityReactionDefinition>(); })};
              },
              true},
-        Worn{"VampireCoreAlone", Set::Vampire, [] { return std::vector<Ref<IGearBonusBattle>>{}; }, false},
+        Worn{"VampireCoreAlone", Set::Vampire, [] { return std::vector<Ref<IGearBonus>>{}; }, false},
         Worn{"VampireCoreWithBloodBags", Set::Vampire, [] { return std::vector{Bonus<BloodBagDrop>()}; }, true},
         Worn{"VampireCoreWithSipsOnCriticalHits", Set::Vampire,
              [] {
