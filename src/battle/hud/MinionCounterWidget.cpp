@@ -1,5 +1,6 @@
 #include "battle/hud/MinionCounterWidget.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "framework/logging/Log.h"
@@ -158,7 +159,8 @@ void MinionCounterWidget::UpdateTimer(float duration) {
         currentDuration = duration;
     }
     if (timerSlider) timerSlider->SetValue(maxDuration > 0 ? lastDuration / maxDuration : 0);
-    const auto seconds = static_cast<int32_t>(std::trunc(lastDuration));
+    // A minion that rises later than its countdown said shows none left, never a time below nought.
+    const auto seconds = std::max(static_cast<int32_t>(std::trunc(lastDuration)), 0);
     if (seconds == lastDisplayedSecond) return;
     lastDisplayedSecond = seconds;
     if (timer) timer->SetText(Format("{0}s", seconds));

@@ -1,5 +1,6 @@
 #include "game/formatting/FormattingManager.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "framework/core/CommonLocator.h"
@@ -148,13 +149,19 @@ void FormattingManager::CacheUnits() {
     isLanguagePercentageFirst = texts->IsCurrentPercentageFirst();
 }
 
+TimeSpan ShownTimeLeft(TimeSpan remaining) {
+    return std::max(remaining, TimeSpan::Zero);
+}
+
 std::string FormattingManager::FormatTime(TimeSpan time) {
+    time = ShownTimeLeft(time);
     const auto hours = static_cast<int64_t>(time.TotalHours());
     if (hours != 0) return TwoDigits(hours) + ":" + TwoDigits(time.Minutes()) + ":" + TwoDigits(time.Seconds());
     return TwoDigits(time.Minutes()) + ":" + TwoDigits(time.Seconds());
 }
 
 FormattedExpression FormattingManager::FormatTimeShort(TimeSpan time) {
+    time = ShownTimeLeft(time);
     return FormatTimeShortD(TimeSpan(0, time.Hours(), time.Minutes(), time.Seconds()), {}, hourShort, minuteShort,
                             secondShort, true);
 }
@@ -162,7 +169,7 @@ FormattedExpression FormattingManager::FormatTimeShort(TimeSpan time) {
 FormattedExpression FormattingManager::FormatTimeShortD(TimeSpan time, std::string_view shortDay,
                                                         std::string_view shortHour, std::string_view shortMinute,
                                                         std::string_view shortSecond) {
-    return FormatTimeShortD(time, shortDay, shortHour, shortMinute, shortSecond, false);
+    return FormatTimeShortD(ShownTimeLeft(time), shortDay, shortHour, shortMinute, shortSecond, false);
 }
 
 FormattedExpression FormattingManager::FormatTimeShortD(TimeSpan time, std::string_view shortDay,

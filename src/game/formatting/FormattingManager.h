@@ -30,6 +30,10 @@ struct FormattedExpression {
     std::string GetFinalString() const;
 };
 
+/// What a countdown shows of the time left: never less than nought, as a time that has run out reads 0s or 00:00 until
+/// whatever it counted to has come. Every time form below shows its span so.
+TimeSpan ShownTimeLeft(TimeSpan remaining);
+
 class IFormattingManager : public virtual Object {
 public:
     virtual Task<> Load() = 0;

@@ -37,7 +37,7 @@ void TimerView::Describe(TypeBuilder<TimerView> type) {
 
 void TimerView::SetTime(TimeSpan remaining) {
     if (!timeText) return;
-    if (remaining < TimeSpan()) remaining = TimeSpan();
+    remaining = ShownTimeLeft(remaining);
     if (const auto formatting = CommonLocator::TryGet<IFormattingManager>()) {
         timeText->SetText(formatting->FormatTime(remaining));
         return;
@@ -89,6 +89,7 @@ void ShopTimerView::ShowUnit(const Ref<ShopTimerUnitView>& view, int32_t value, 
 }
 
 void ShopTimerView::SetTime(TimeSpan remaining) {
+    remaining = ShownTimeLeft(remaining);
     const bool large = remaining.Days() > 0 || remaining.Hours() > 0;
     for (const auto& view : {days, hours}) {
         if (view) view->GetSceneObject()->SetActive(large);
@@ -144,6 +145,7 @@ void SingleLineTimer::SetDescription(const std::string& text) {
 void SingleLineTimer::SetTime(TimeSpan remaining) {
     // A timer is often given its time before its object is first shown, which is when it would wake.
     ResolveServices();
+    remaining = ShownTimeLeft(remaining);
     const int64_t moved = std::llabs(static_cast<int64_t>((prevTimeSpan - remaining).TotalMilliseconds()));
     if (moved < 100) return;
     std::string text;

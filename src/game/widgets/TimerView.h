@@ -22,6 +22,7 @@ class ATimerView : public Behaviour {
 public:
     /// A localised text.
     virtual void SetDescription(const std::string& text) = 0;
+    /// A time that has run out shows as none left.
     virtual void SetTime(TimeSpan remaining) = 0;
     /// A ready text in place of a time.
     virtual void SetTime(const std::string& text) = 0;

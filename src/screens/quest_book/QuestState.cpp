@@ -348,8 +348,15 @@ Task<> QuestState::OnReloadDailyLogin(ReloadDailyLoginEvent /*event*/) {
 
 Task<> QuestState::OnReloadQuestCollections(ReloadQuestCollectionsEvent /*event*/) {
     const Ref<QuestState> self(this);
+    // A refused ask, or one answered with a day that has ended, as from a server whose clock is a moment behind, leaves
+    // the tabs as they are, with their cards; the window asks again a little later.
+    const auto loaded = co_await personalQuestApi->Load(false);
+    if (loaded && loaded->HasError()) co_return;
+    const bool anyEnded = std::ranges::any_of(personalQuestApi->GetCollections(), [&](const auto& entry) {
+        return entry.second && PersonalQuestExtension::IsExpired(*entry.second, *time);
+    });
+    if (anyEnded) co_return;
     viewController->HidePersonalCollectionInfoPanel();
-    co_await personalQuestApi->Load(false);
     const auto shown = co_await viewController->ReloadTabs(personalQuestApi->GetCollections());
     if (!shown) co_return;
     if (viewController->IsBound(*shown)) {

@@ -7,6 +7,7 @@
 #include "game/widgets/TimerView.h"
 #include "game/widgets/TopBarController.h"
 #include "game/widgets/TwoStateWidget.h"
+#include "platform/scene/Clock.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/toolkit/Label.h"
 #include "runtime/TypeBuilder.h"
@@ -172,10 +173,13 @@ void QuestViewController::OnTimerTick() {
     if (view->PersonalCollectionInfoPanel) view->PersonalCollectionInfoPanel->UpdateTime(*time);
     if (view->DailyLoginInfoPanel) view->DailyLoginInfoPanel->UpdateTime(*time);
     if (view->QuestButtonTabGroup) view->QuestButtonTabGroup->UdpateTime(*time);
-    if (view->QuestButtonTabGroup && !reloadAsked && view->QuestButtonTabGroup->AnyExpired(*time)) {
-        reloadAsked = true;
-        eventBuilder->FireEvent(ReloadQuestCollectionsEvent{});
-    }
+    // At a day's or week's end the tabs take the new quests, as the calendar takes its new day: the window asks until
+    // they have come.
+    if (!view->QuestButtonTabGroup || !view->QuestButtonTabGroup->AnyExpired(*time)) return;
+    const float now = FrameTime::UnscaledNow();
+    if (reloadAskedAt && now - *reloadAskedAt < ReloadRetrySeconds) return;
+    reloadAskedAt = now;
+    eventBuilder->FireEvent(ReloadQuestCollectionsEvent{});
 }
 
 Task<> QuestViewController::SetupAndPopulateTopBar(Ref<IDisplayableSwitcher> switcher) {
@@ -221,11 +225,6 @@ Task<std::optional<std::string>> QuestViewController::ReloadTabs(
 
 Task<> QuestViewController::LoadTabs(OrderedMap<int64_t, Ref<IPersonalQuestCollection>> collections) {
     const auto view = View();
-    // Tabs that end again may ask for the next reload once the server has been asked; an ended collection that it
-    // still sends asks no more while this window stays open.
-    reloadAsked = std::ranges::any_of(collections, [&](const auto& entry) {
-        return entry.second && time && entry.second->ExpirationDate <= time->DateTime();
-    });
     SetButton(std::string(QuestConstants::ACHIEVEMENT_TAB_KEY),
               Make<AchievementTabController>(view->AchievementTabView, eventBuilder), view->AchievementTabButton);
     SetButton(std::string(QuestConstants::DAILY_LOGIN_TAB_KEY),

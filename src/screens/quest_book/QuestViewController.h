@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include "runtime/OrderedMap.h"
 #include "screens/quest_book/QuestBookEvents.h"
@@ -89,6 +90,10 @@ public:
 
 class QuestViewController final : public AWindowViewController<QuestView> {
 public:
+    /// While a collection shown has ended, the window asks for its successor again this often: the first ask may
+    /// have been refused, or answered by a server whose clock had not yet reached the end.
+    static constexpr float ReloadRetrySeconds = 5;
+
     /// The dot of a collection's tab, by the collection definition's id.
     static InternalNotificationType NotificationTypeOf(int64_t collectionDefinitionId);
 
@@ -139,8 +144,8 @@ private:
 
     OrderedMap<std::string, Ref<IQuestTabController>> tabBinding;
     Ref<IQuestTabController> currentTabController;
-    /// A reload was asked for the collections that have ended; the next tabs built clear it.
-    bool reloadAsked = false;
+    /// When the window last asked for the collections that have ended, by the frame clock.
+    std::optional<float> reloadAskedAt;
     Ref<ITextsApi> textsApi;
     Ref<IAchievementApi> achievementApi;
     Ref<IPersonalQuestApi> personalQuestApi;

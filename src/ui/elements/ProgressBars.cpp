@@ -1,5 +1,7 @@
 #include "ui/elements/ProgressBars.h"
 
+#include <algorithm>
+
 #include "data/assets/IPoolManager.h"
 #include "data/assets/InterfaceSpawns.h"
 #include "framework/core/CommonLocator.h"
@@ -60,6 +62,8 @@ void AProgressBar::Describe(TypeBuilder<AProgressBar> type) {
 }
 
 std::string AProgressBar::FormatTime(TimeSpan time) {
+    // A countdown that has run out shows none left, never a time below nought.
+    time = std::max(time, TimeSpan::Zero);
     const bool hasHours = time.Hours() != 0;
     return Format("{0:00}:{1:00}", hasHours ? time.Hours() : time.Minutes(),
                   hasHours ? time.Minutes() : time.Seconds());

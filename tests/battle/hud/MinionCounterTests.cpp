@@ -51,6 +51,8 @@ TEST_F(MinionCounterTest, OnlyTheLastMinionDownShowsItsTimer) {
     EXPECT_EQ(Text("Seconds"), "4s") << "A shown timer never moves up.";
     StepSeconds(1);
     EXPECT_EQ(Text("Seconds"), "3s");
+    StepSeconds(6);
+    EXPECT_EQ(Text("Seconds"), "0s") << "A minion that rises late shows none left, never a time below nought.";
     widget->Resurrect();
     EXPECT_FALSE(Shows("Radial"));
     EXPECT_EQ(Text("Count"), "1/2");

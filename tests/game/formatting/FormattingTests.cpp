@@ -92,6 +92,15 @@ TEST_F(Formatting, TimesShowTheirLargestUnits) {
     EXPECT_EQ(manager->FormatTimeShortD(TimeSpan(0, 0, 0, 12), "d", "h", "m", "s").GetFinalString(), "12s");
 }
 
+// A countdown whose end has passed, as a tab left open over midnight counts, shows none left in every form.
+TEST_F(Formatting, ATimeLeftBelowNoughtShowsAsNoneLeft) {
+    EXPECT_EQ(manager->FormatTime(TimeSpan::FromSeconds(-10)), "00:00");
+    EXPECT_EQ(manager->FormatTime(-TimeSpan(1, 2, 5, 7)), "00:00");
+    EXPECT_EQ(manager->FormatTimeShort(TimeSpan::FromSeconds(-40)).GetFinalString(), "0s");
+    EXPECT_EQ(manager->FormatTimeShortD(TimeSpan::FromSeconds(-40), "d", "h", "m", "s").GetFinalString(), "0s");
+    EXPECT_EQ(manager->FormatTimeShortD(-TimeSpan(2, 3, 0, 0), "d", "h", "m", "s").GetFinalString(), "0s");
+}
+
 TEST_F(Formatting, EnglishNumbersOfTheDataAreLocalizedWithTheirScale) {
     for (const auto& [english, shown] : std::vector<std::pair<std::string, std::string>>{{"+15%", "+15%"},
                                                                                          {"-5%", "-5%"},

@@ -1,3 +1,5 @@
+#include <fmt/format.h>
+
 #include "framework/core/CommonLocator.h"
 #include "framework/core/Times.h"
 #include "game/widgets/Module.h"
@@ -167,6 +169,36 @@ Timer:
     EXPECT_EQ(label->GetText(), drawn);
     timer->SetTime(std::string("Soon"));
     EXPECT_EQ(label->GetText(), "Soon");
+}
+
+// Each view of a countdown, given a time left below nought as a clock past its end gives it, shows none left.
+TEST_F(ShopTimers, EveryViewShowsACountdownPastItsEndAsNoneLeft) {
+    const std::pair<const char*, const char*> views[] = {
+        {"SingleLineTimer: {timerLabel: Text}", "0"},
+        {"TimerView: {timeText: Text}", "0:00:00"},
+        {"ShopTimerView: {minutes: Minutes, seconds: Text}", "0"},
+    };
+    int made = 0;
+    for (const auto& [component, noneLeft] : views) {
+        SCOPED_TRACE(component);
+        const auto object = Spawn(fmt::format(R"(
+Timer{}:
+  RectTransform: {{}}
+  {}
+  /Text: {{RectTransform: {{}}, ShopTimerUnitView: {{Value: Value}}, Label: {{}}, /Value: {{Label: {{}}}}}}
+  /Minutes: {{RectTransform: {{}}, ShopTimerUnitView: {{Value: Value}}, /Value: {{Label: {{}}}}}}
+)",
+                                                ++made, component));
+        const auto view = object->GetComponent<ATimerView>();
+        const auto text = [&] {
+            const auto label = object->GetTransform()->Find(Is<ShopTimerView>(view.Get()) ? "Text/Value" : "Text");
+            return label->GetSceneObject()->GetComponent<Label>()->GetText();
+        };
+        view->SetTime(TimeSpan::FromSeconds(10));
+        view->SetTime(TimeSpan::FromSeconds(-40));
+        EXPECT_EQ(text().substr(0, std::string_view(noneLeft).size()), noneLeft);
+        EXPECT_EQ(text().find('-'), std::string::npos) << text();
+    }
 }
 
 }  // namespace

@@ -3,9 +3,11 @@
 
 #include "framework/core/CommonLocator.h"
 #include "framework/core/Times.h"
+#include "game/formatting/FormattingManager.h"
 #include "game/notifications/Module.h"
 #include "game/notifications/NotificationManager.h"
 #include "game/widgets/CollectionEffect.h"
+#include "game/widgets/TimerView.h"
 #include "game/widgets/Module.h"
 #include "game_logic/currency/shared/Currency.h"
 #include "game_logic/currency/shared/CurrencyTransactionDefinition.h"
@@ -15,6 +17,7 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/toolkit/Canvas.h"
 #include "platform/toolkit/Inspector.h"
+#include "platform/toolkit/Label.h"
 #include "runtime/Waits.h"
 #include "screens/quest_book/DailyLoginTab.h"
 #include "screens/quest_book/QuestCards.h"
@@ -43,7 +46,18 @@ public:
     void Update() override {}
     void OnQuit() override {}
     void OnPause(bool) override {}
-    Task<Ref<Result>> Load(bool) override { co_return nullptr; }
+    /// Past the day's reset, the new day's collection and quests come from the `staleAnswers`-th ask on: the asks
+    /// before bring the ended collection back, as a server whose clock has not reached the reset yet sends it.
+    Task<Ref<Result>> Load(bool) override {
+        ++loads;
+        if (!newDay || collections.empty() || collections.begin()->second->ExpirationDate > clock->DateTime())
+            co_return nullptr;
+        if (staleAnswers-- > 0) co_return Make<Result>();
+        collections = std::exchange(newDay->first, {});
+        listeners = std::exchange(newDay->second, {});
+        newDay.reset();
+        co_return Make<Result>();
+    }
     void Clear() override {}
     const OrderedMap<int64_t, Ref<IPersonalQuestCollection>>& GetCollections() const override { return collections; }
     const PersonalQuestListeners& GetQuestsByCollectionId(int64_t) const override { return listeners; }
@@ -79,6 +93,10 @@ public:
 
     OrderedMap<int64_t, Ref<IPersonalQuestCollection>> collections;
     PersonalQuestListeners listeners;
+    Ref<StaticTime> clock;
+    std::optional<std::pair<OrderedMap<int64_t, Ref<IPersonalQuestCollection>>, PersonalQuestListeners>> newDay;
+    int staleAnswers = 0;
+    int loads = 0;
     std::vector<Ref<CurrencyTransactionDefinition>> rewards;
     std::string claimError;  // The server's answer to every claim.
     int claims = 0;
@@ -184,7 +202,8 @@ protected:
         CommonLocator::Register<IDailyLoginApi>(Ref<IDailyLoginApi>(calendar));
         CommonLocator::Register<IPlayerProfileManager>(Ref<IPlayerProfileManager>(Make<BlankPlayerProfileManager>()));
         CommonLocator::Register<INotificationManager>(Ref<INotificationManager>(Make<QuietBadges>()));
-        CommonLocator::Register<ITime>(Ref<ITime>(Make<StaticTime>()));
+        CommonLocator::Register<ITime>(Ref<ITime>(clock));
+        quests->clock = clock;
     }
 
     Ref<QuestState> State() const { return Cast<QuestState>(navigation->GetDisplayedDisplayable()); }
@@ -196,6 +215,7 @@ protected:
     }
 
     AppServices services;
+    Ref<StaticTime> clock = Make<StaticTime>();
     Ref<ClaimingQuests> quests = Make<ClaimingQuests>();
     Ref<NoAchievements> achievements = Make<NoAchievements>();
     Ref<NoCalendar> calendar = Make<NoCalendar>();
@@ -304,6 +324,67 @@ TEST_F(QuestBook, ADoubleTapOnCollectCollectsWhatTheCardShowedOnce) {
         GoBack();
         Settle();
     }
+}
+
+// The quest book left open over midnight: its daily tab counts down to nought, never below, and the tab takes the new
+// day's quests, though the server, its clock a little behind, answers the first asks with the day that has ended.
+TEST_F(QuestBook, AtTheDaysResetTheOpenDailyTabTakesTheNewDaysQuests) {
+    RegisterTypes<FormattingManager>();
+    const auto formatting = SteppedWorld::NewComponent<FormattingManager>();
+    formatting->Initialize().Wait();
+    formatting->Load().Wait();
+    TestTables tables{services.Languages};
+    tables.Add<CurrencyDefinition>(1, "Gold")->Asset2DKey = "Coin";
+    tables.Add<PersonalQuestCollectionDefinition>(1, "Daily")->NameKey = "UI/States/Quests/Daily";
+    const DateTime reset = clock->DateTime() + TimeSpan::FromSeconds(30);
+    const auto day = [&](int64_t questId, DateTime ends) {
+        const auto definition = tables.Add<PersonalQuestDefinition>(questId, "Quest" + std::to_string(questId));
+        definition->StatisticDefinition = Selection<IStatisticDefinition>(questId);
+        definition->Amount = 3;
+        definition->CurrencyRewardSelection = Selection<ICurrencyDefinition>(1);
+        const auto collection = Make<PersonalQuestCollection>();
+        collection->Id = 1;
+        collection->Definition = Selection<IPersonalQuestCollectionDefinition>(1);
+        collection->ExpirationDate = ends;
+        const auto quest = Make<PersonalQuest>();
+        quest->Id = questId;
+        quest->CollectionId = 1;
+        quest->Definition = Selection<IPersonalQuestDefinition>(questId);
+        PersonalQuestListeners listeners;
+        listeners.Add(questId, Make<PersonalQuestStatisticListener>(quest));
+        return std::pair{OrderedMap<int64_t, Ref<IPersonalQuestCollection>>{{1, collection}}, listeners};
+    };
+    std::tie(quests->collections, quests->listeners) = day(11, reset);
+    quests->newDay = day(12, reset + TimeSpan::FromDays(1));
+    quests->staleAnswers = 2;
+    const auto countdown = [&] {
+        const auto& tabs = State()->Controller()->EnsuredView()->QuestButtonTabGroup->Buttons();
+        return tabs.at("UI/States/Quests/Daily")->Timer->GetSceneObject()->FindInChildren<Label>()->GetText();
+    };
+    const auto shownQuests = [&] {
+        const auto tab = Cast<PersonalQuestTabController>(State()->Controller()->CurrentTab());
+        std::vector<int64_t> ids;
+        for (const auto& [id, card] : tab->Cards()) ids.push_back(id);
+        return ids;
+    };
+    Open("QuestState");
+    StepSeconds(1);
+    ASSERT_EQ(Top(), "QuestState");
+    EXPECT_EQ(countdown(), "30s");
+    EXPECT_EQ(shownQuests(), std::vector<int64_t>{11});
+
+    clock->Set(UnixTimestamp(reset + TimeSpan::FromSeconds(10)));
+    StepSeconds(1);
+    EXPECT_EQ(countdown(), "0s") << "A countdown never shows below nought";
+    EXPECT_EQ(shownQuests(), std::vector<int64_t>{11}) << "The server still sends the day that has ended";
+    clock->Set(UnixTimestamp(reset + TimeSpan::FromSeconds(40)));
+    StepSeconds(2 * QuestViewController::ReloadRetrySeconds);
+    EXPECT_EQ(shownQuests(), std::vector<int64_t>{12}) << "The new day's quests take the ended day's place";
+    EXPECT_EQ(countdown(), "23h 59m");
+    const int asked = quests->loads;
+    StepSeconds(2 * QuestViewController::ReloadRetrySeconds);
+    EXPECT_EQ(quests->loads, asked) << "Once the new day has come, the window asks no more";
+    EXPECT_EQ(Top(), "QuestState");
 }
 
 // The quests' rewards fly to their counters in one burst for each currency: the two gold rewards fly together, and

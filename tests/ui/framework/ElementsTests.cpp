@@ -168,7 +168,7 @@ TEST_F(Elements, OnlyTheLatestImageRequestCounts) {
 }
 
 TEST_F(Elements, TimesShowTheirTwoLargestParts) {
-    const std::pair<int, const char*> cases[] = {{3930, "01:05"}, {330, "05:30"}, {93900, "02:05"}, {-90, "-01:-30"}};
+    const std::pair<int, const char*> cases[] = {{3930, "01:05"}, {330, "05:30"}, {93900, "02:05"}, {-90, "00:00"}};
     for (const auto& [seconds, text] : cases) EXPECT_EQ(ProgressBar::FormatTime(TimeSpan::FromSeconds(seconds)), text);
 }
 
