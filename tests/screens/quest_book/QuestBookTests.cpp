@@ -40,6 +40,38 @@ Ref<CurrencyTransactionDefinition> Change(int64_t currency, int32_t amount) {
     return change;
 }
 
+/// The daily collection, of id 1 as its definition, ending then.
+Ref<PersonalQuestCollection> DailyCollection(DateTime ends) {
+    const auto collection = Make<PersonalQuestCollection>();
+    collection->Id = 1;
+    collection->Definition = Selection<IPersonalQuestCollectionDefinition>(1);
+    collection->ExpirationDate = ends;
+    return collection;
+}
+
+/// A quest of the daily collection, of the id of its definition and statistic, with that much done.
+Ref<PersonalQuestStatisticListener> DailyQuest(int64_t id, int64_t done) {
+    const auto quest = Make<PersonalQuest>();
+    quest->Id = id;
+    quest->CollectionId = 1;
+    quest->Definition = Selection<IPersonalQuestDefinition>(id);
+    const auto listener = Make<PersonalQuestStatisticListener>(quest);
+    listener->Update(Statistic(id, done, 0));
+    return listener;
+}
+
+/// Quests of three to do on their own statistics, each paying 10 of currency 1.
+void AddQuestDefinitions(TestTables& tables, std::initializer_list<int64_t> ids) {
+    for (const int64_t id : ids) {
+        const auto definition = tables.Add<PersonalQuestDefinition>(id, "Quest" + std::to_string(id));
+        definition->StatisticDefinition = Selection<IStatisticDefinition>(id);
+        definition->Amount = 3;
+        definition->CurrencyRewardSelection = Selection<ICurrencyDefinition>(1);
+        definition->RewardAmount = 10;
+        definition->RedirectionPlacementId = "Shop";
+    }
+}
+
 /// A player with no collection loaded; a claim of all quests answers, a frame later, with the changes it is given.
 class ClaimingQuests final : public IPersonalQuestApi {
 public:
@@ -230,30 +262,12 @@ TEST_F(QuestBook, ADoubleTapOnCollectCollectsWhatTheCardShowedOnce) {
     tables.Add<CurrencyDefinition>(1, "Gold")->Asset2DKey = "Coin";
     const auto daily = tables.Add<PersonalQuestCollectionDefinition>(1, "Daily");
     daily->NameKey = "UI/States/Quests/Daily";
-    for (const int64_t id : {11, 12}) {
-        const auto definition = tables.Add<PersonalQuestDefinition>(id, "Quest" + std::to_string(id));
-        definition->StatisticDefinition = Selection<IStatisticDefinition>(id);
-        definition->Amount = 3;
-        definition->CurrencyRewardSelection = Selection<ICurrencyDefinition>(1);
-        definition->RewardAmount = 10;
-        definition->RedirectionPlacementId = "Shop";
-    }
+    AddQuestDefinitions(tables, {11, 12});
     const auto questsOfTheDay = [&] {
-        const auto collection = Make<PersonalQuestCollection>();
-        collection->Id = 1;
-        collection->Definition = Selection<IPersonalQuestCollectionDefinition>(1);
-        collection->ExpirationDate = StaticTime().DateTime() + TimeSpan::FromDays(1);
-        quests->collections.Add(1, collection);
-        for (const int64_t id : {11, 12}) {
-            const auto quest = Make<PersonalQuest>();
-            quest->Id = id;
-            quest->CollectionId = 1;
-            quest->Definition = Selection<IPersonalQuestDefinition>(id);
-            const auto listener = Make<PersonalQuestStatisticListener>(quest);
-            // The first is done and waits for its claim; the second goes on, and its card leads to where it is played.
-            listener->Update(Statistic(id, id == 11 ? 3 : 1, 0));
-            quests->listeners.Add(id, listener);
-        }
+        quests->collections.Add(1, DailyCollection(clock->DateTime() + TimeSpan::FromDays(1)));
+        // The first is done and waits for its claim; the second goes on, and its card leads to where it is played.
+        quests->listeners.Add(11, DailyQuest(11, 3));
+        quests->listeners.Add(12, DailyQuest(12, 1));
     };
     // "Defeat 100 demons" at 955: its stages of 100 and 500 are done, that of 1,000 is not.
     const auto demons = tables.Add<AchievementDefinition>(21, "Demons");
@@ -337,22 +351,11 @@ TEST_F(QuestBook, AtTheDaysResetTheOpenDailyTabTakesTheNewDaysQuests) {
     tables.Add<CurrencyDefinition>(1, "Gold")->Asset2DKey = "Coin";
     tables.Add<PersonalQuestCollectionDefinition>(1, "Daily")->NameKey = "UI/States/Quests/Daily";
     const DateTime reset = clock->DateTime() + TimeSpan::FromSeconds(30);
+    AddQuestDefinitions(tables, {11, 12});
     const auto day = [&](int64_t questId, DateTime ends) {
-        const auto definition = tables.Add<PersonalQuestDefinition>(questId, "Quest" + std::to_string(questId));
-        definition->StatisticDefinition = Selection<IStatisticDefinition>(questId);
-        definition->Amount = 3;
-        definition->CurrencyRewardSelection = Selection<ICurrencyDefinition>(1);
-        const auto collection = Make<PersonalQuestCollection>();
-        collection->Id = 1;
-        collection->Definition = Selection<IPersonalQuestCollectionDefinition>(1);
-        collection->ExpirationDate = ends;
-        const auto quest = Make<PersonalQuest>();
-        quest->Id = questId;
-        quest->CollectionId = 1;
-        quest->Definition = Selection<IPersonalQuestDefinition>(questId);
         PersonalQuestListeners listeners;
-        listeners.Add(questId, Make<PersonalQuestStatisticListener>(quest));
-        return std::pair{OrderedMap<int64_t, Ref<IPersonalQuestCollection>>{{1, collection}}, listeners};
+        listeners.Add(questId, DailyQuest(questId, 0));
+        return std::pair{OrderedMap<int64_t, Ref<IPersonalQuestCollection>>{{1, DailyCollection(ends)}}, listeners};
     };
     std::tie(quests->collections, quests->listeners) = day(11, reset);
     quests->newDay = day(12, reset + TimeSpan::FromDays(1));
