@@ -152,7 +152,9 @@ void BattleViewController::UpdateGold(int32_t value) {
 void BattleViewController::UpdateTimeInBattle(float secondsLeft) {
     if (bossFight) return;
     TimeLeft = std::max(secondsLeft, 0.0f);
-    SetLocalizedIfPresent(View()->Timer, ClockText(static_cast<int64_t>(TimeLeft)));
+    const auto shown = ClockText(static_cast<int64_t>(TimeLeft));
+    SetLocalizedIfPresent(View()->Timer, shown);
+    SetLocalizedIfPresent(View()->ObjectiveTimer, shown);
 }
 
 void BattleViewController::SetLevelAndXp(const ProgressionStateComponent& progression) {

@@ -45,9 +45,9 @@ void BattleHeader::SetMode(Mode mode) {
 
 void BattleView::Describe(TypeBuilder<BattleView> type) {
     type.Base<GameView>().Fields(
-        FIELD(HUDPanel), FIELD(NavMeshHelper), FIELD(Timer), FIELD(PauseButton), FIELD(ToggleCheatsButton),
-        FIELD(FieldCanvasParent), FIELD(FieldCanvasBaseLayer), FIELD(FieldCanvasPlayerLayer), FIELD(Playlist),
-        FIELD(ElevatorPlaylist), FIELD(MutedSoundLevel), FIELD(BossWarningCanvasGroup),
+        FIELD(HUDPanel), FIELD(NavMeshHelper), FIELD(Timer), FIELD(ObjectiveTimer), FIELD(PauseButton),
+        FIELD(ToggleCheatsButton), FIELD(FieldCanvasParent), FIELD(FieldCanvasBaseLayer), FIELD(FieldCanvasPlayerLayer),
+        FIELD(Playlist), FIELD(ElevatorPlaylist), FIELD(MutedSoundLevel), FIELD(BossWarningCanvasGroup),
         FIELD(BossWarningFadeOutPlayable), FIELD(BossWarningFadeInPlayable), FIELD(InvulnerabilityIndicator),
         FIELD(TimerPanel), FIELD(BossPanel), FIELD(ObjectivePanel), FIELD(ObjectiveSlidersPanel),
         FIELD(KillThemAllPanel), FIELD(KillThemAllCounterText), FIELD(WaveCounterText), FIELD(WaveCounterPanel),

@@ -70,6 +70,8 @@ public:
     Ref<SceneObject> HUDPanel;
     Ref<Tarnwick::NavMeshHelper> NavMeshHelper;
     Ref<Label> Timer;
+    /// The objective wave's own clock, which shows in a time-limited objective wave while the timer is hidden.
+    Ref<Label> ObjectiveTimer;
     Ref<UIButton> PauseButton;
     Ref<UIButton> ToggleCheatsButton;
     Ref<Transform> FieldCanvasParent;

@@ -729,6 +729,24 @@ TEST_F(BattleScreenTest, TheTimerShowsTheWholeMinutesAndSecondsLeftWithTwoDigits
     }
 }
 
+// A time-limited objective wave hides the timer and shows its own clock in the objectives module, which stood at
+// "00:00" all through the wave.
+TEST_F(BattleScreenTest, ATimeLimitedObjectiveWaveCountsItsTimeDownOnItsOwnClock) {
+    auto& controller = EnterBattle();
+    const auto objectives = controller.GetModule<ObjectivesOverrideUIModule>();
+    ASSERT_TRUE(objectives);
+    objectives->Show(true);
+    objectives->ShowCounter(true);
+    const auto clock = objectives->GetTransform()->Find("Time/Amount")->GetComponent<Label>();
+    ASSERT_TRUE(clock);
+    EXPECT_TRUE(clock->GetSceneObject()->IsActiveInHierarchy());
+    EXPECT_FALSE(Showing<BattleView>()->TimerPanel->IsActiveSelf());
+    for (const auto& [secondsLeft, shown] : {std::pair{60.0f, "01:00"}, {19.5f, "00:19"}, {-1.0f, "00:00"}}) {
+        controller.UpdateTimeInBattle(secondsLeft);
+        EXPECT_EQ(clock->GetText(), shown) << secondsLeft;
+    }
+}
+
 TEST_F(BattleScreenTest, TheXpBarKeepsALevelUpsValuesUntilTheFocusReturns) {
     auto& controller = EnterBattle();
     const auto bar = controller.XpBar();
