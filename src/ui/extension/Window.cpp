@@ -50,6 +50,8 @@ void AWindowView::SetTouchesActive(bool active) {
 void AWindowView::OnEnabled() {
     // A pooled view comes back for another opening, whose holds are its own.
     holds = 0;
+    choices = 0;
+    ++enablings;
     if (!std::exchange(firstEnableFinished, true)) GetSceneObject()->SetActive(false);
 }
 
@@ -70,28 +72,33 @@ void WindowControllerBase::OnAbandoned() {
 }
 
 void WindowControllerBase::HoldTouches(bool held) {
-    HoldView(AWindowView::TouchHold::Leaving, held);
+    if (const auto view = HasView() ? As<AWindowView>(RequireView()) : nullptr)
+        view->HoldTouches(AWindowView::TouchHold::Leaving, held);
 }
 
-void WindowControllerBase::HoldView(AWindowView::TouchHold reason, bool held) {
-    if (const auto view = HasView() ? As<AWindowView>(RequireView()) : nullptr) view->HoldTouches(reason, held);
+AWindowView::ChoiceHold WindowControllerBase::HoldForChoice() {
+    return AWindowView::ChoiceHold(HasView() ? As<AWindowView>(RequireView()).Get() : nullptr);
 }
 
-WindowControllerBase::ChoiceHold::ChoiceHold(WindowControllerBase& holder) : controller(&holder) {
-    if (holder.choicesHeld++ == 0) holder.HoldView(AWindowView::TouchHold::Choosing, true);
+AWindowView::ChoiceHold::ChoiceHold(AWindowView* held) : view(held) {
+    if (!held) return;
+    enabling = held->enablings;
+    if (held->choices++ == 0) held->HoldTouches(TouchHold::Choosing, true);
 }
 
-WindowControllerBase::ChoiceHold& WindowControllerBase::ChoiceHold::operator=(ChoiceHold&& other) noexcept {
+AWindowView::ChoiceHold& AWindowView::ChoiceHold::operator=(ChoiceHold&& other) noexcept {
     if (this != &other) {
         Release();
-        controller = std::move(other.controller);
+        view = std::move(other.view);
+        enabling = other.enabling;
     }
     return *this;
 }
 
-void WindowControllerBase::ChoiceHold::Release() {
-    const auto holder = std::exchange(controller, nullptr).Lock();
-    if (holder && --holder->choicesHeld == 0) holder->HoldView(AWindowView::TouchHold::Choosing, false);
+void AWindowView::ChoiceHold::Release() {
+    const auto held = std::exchange(view, nullptr).Lock();
+    if (!held || held->enablings != enabling) return;
+    if (--held->choices == 0) held->HoldTouches(TouchHold::Choosing, false);
 }
 
 void WindowControllerBase::Close() {

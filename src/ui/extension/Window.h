@@ -30,6 +30,22 @@ public:
     void HoldTouches(TouchHold reason, bool held);
     bool HoldsTouches() const { return holds != 0; }
 
+    /// Holds its touches for a choice until the hold is let go. The choices are counted, as a window may take the next
+    /// before the last has played out; one let go once the pooled view serves another opening leaves that one alone.
+    class [[nodiscard]] ChoiceHold {
+    public:
+        ChoiceHold() = default;
+        explicit ChoiceHold(AWindowView* view);
+        ChoiceHold(ChoiceHold&& other) noexcept : view(std::move(other.view)), enabling(other.enabling) {}
+        ChoiceHold& operator=(ChoiceHold&& other) noexcept;
+        ~ChoiceHold() { Release(); }
+        void Release();
+
+    private:
+        Weak<AWindowView> view;
+        uint32_t enabling = 0;
+    };
+
 protected:
     /// Needs a CanvasGroup on its own object. Touches stay swallowed while a hold lasts.
     void SetTouchesActive(bool active);
@@ -42,6 +58,9 @@ private:
     bool isVisible = false;
     bool firstEnableFinished = false;
     uint8_t holds = 0;
+    int32_t choices = 0;
+    /// Counts the times that it has been enabled, each time for an opening with holds of its own.
+    uint32_t enablings = 0;
 };
 
 /// The part of AWindowViewController that needs no view type. It keeps WindowControllerRegister and the
@@ -58,19 +77,7 @@ public:
     /// card that moves before its choice is told: none of the window's controls takes a tap until it is let go, the
     /// second finger of a player who taps two things at once among them. A choice that closes the window hands the hold
     /// on to the closing, which keeps every tap out for good.
-    class [[nodiscard]] ChoiceHold {
-    public:
-        ChoiceHold() = default;
-        explicit ChoiceHold(WindowControllerBase& controller);
-        ChoiceHold(ChoiceHold&& other) noexcept : controller(std::move(other.controller)) {}
-        ChoiceHold& operator=(ChoiceHold&& other) noexcept;
-        ~ChoiceHold() { Release(); }
-        void Release();
-
-    private:
-        Weak<WindowControllerBase> controller;
-    };
-    ChoiceHold HoldForChoice() { return ChoiceHold(*this); }
+    AWindowView::ChoiceHold HoldForChoice();
 
 protected:
     // An override calls these.
@@ -94,11 +101,7 @@ private:
     /// The view key, asked of the controller once: a window reports it at each step of its opening and closing.
     const std::string& ViewKey() const;
 
-    void HoldView(AWindowView::TouchHold reason, bool held);
-
     bool isOpened = false;
-    /// The choices held, as the same window may take the next before the last has played out.
-    int32_t choicesHeld = 0;
     mutable std::string viewKey;
 };
 

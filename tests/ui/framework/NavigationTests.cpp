@@ -47,6 +47,7 @@ struct Probe : ClosableDisplayable<ProbeController<IsWindow>>, Asker {
     void GoBack() override { this->SwitchToPreviousCheckpoint(); }
     void Tapped() override { this->eventBuilder->template FireEvent<NextEvent>(); }
     void TakeBar() override { this->template AcquirePanel<BottomBar>(); }
+    ProbeController<IsWindow>& Controller() { return *this->viewController; }
 
     Task<> Note(std::string step, std::string detail = "") {
         step = this->Name() + "." + step;
@@ -209,6 +210,41 @@ TEST_F(Navigation, AQueuedReturnThatFindsNoCheckpointLeavesTheDisplayableTakingT
     scripts = {{"Home.next", Shows("Gift")}};
     TapAndSettle("Onwards");
     EXPECT_EQ(Top(), "Gift") << "The screen takes taps again";
+}
+
+// A choice that a tap took, and that plays out before its window closes or offers the next, holds every tap of the
+// window; letting it go lets go of no hold of the closing's, and the pooled view's next opening takes taps again.
+TEST_F(Navigation, AChoicePlayingOutHoldsTheWindowsTapsWithoutLettingGoOfTheClosingsHold) {
+    OpenAll({"Gift"});
+    const Vector2 more = Inspector::FindByText("More").at(0)->GetPosition().XY();
+    auto& controller = As<Gift>(navigation->GetDisplayedDisplayable())->Controller();
+    {
+        const auto choosing = controller.HoldForChoice();
+        const auto again = controller.HoldForChoice();
+        TapAt(more);
+        EXPECT_EQ(Steps(), Lines{}) << "Held, the window takes no tap.";
+    }
+    TapAt(more);
+    EXPECT_EQ(Steps(), Lines{"Gift.next"});
+
+    const auto view = controller.EnsuredView();
+    view->HoldTouches(AWindowView::TouchHold::Leaving, true);
+    controller.HoldForChoice().Release();
+    EXPECT_TRUE(view->HoldsTouches()) << "The closing's hold outlasts the choice's.";
+    view->HoldTouches(AWindowView::TouchHold::Leaving, false);
+    EXPECT_FALSE(view->HoldsTouches());
+
+    auto held = controller.HoldForChoice();
+    GoBack();
+    Open("Gift");
+    TapAt(more);
+    EXPECT_EQ(Steps(),
+              (Lines{"Gift.out", "Home.gained", "Home.post", "Home.lost", "Gift.in", "Gift.post", "Gift.next"}));
+    auto& reopened = As<Gift>(navigation->GetDisplayedDisplayable())->Controller();
+    ASSERT_EQ(reopened.EnsuredView(), view) << "The pool gives the view back.";
+    const auto choosing = reopened.HoldForChoice();
+    held.Release();
+    EXPECT_TRUE(view->HoldsTouches()) << "The last opening's choice leaves this one's hold alone.";
 }
 
 TEST_F(Navigation, ATapDuringATransitionOrUnderAWindowDoesNothing) {
