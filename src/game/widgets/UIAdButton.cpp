@@ -15,6 +15,7 @@
 #include "services/texts/LocalizationComponentsExtensions.h"
 #include "services/texts/LocalizationExtensions.h"
 #include "services/toasts/IToastManager.h"
+#include "ui/extension/Window.h"
 #include "ui/extension/playables/APlayable.h"
 #include "ui/utilities/TransitionLayers.h"
 
@@ -278,6 +279,9 @@ Task<> UIAdButton::RunTap() {
         co_return;
     }
     touchBlockCooldown = touchBlockDuration;
+    // The window's other controls take no tap until the watch has ended: a choice taken with another finger meanwhile
+    // would close the window under the advertisement, whose reward then finds no window to reward.
+    const auto watching = AWindowView::ChoiceHold(FindInParents<AWindowView>().Get());
     const auto api = AdApi();
     if (!api) co_return;
     auto activity = api->GetAdsActivityByDefinition(Selection<IAdActivityDefinition>(adActivityDefinitionId));

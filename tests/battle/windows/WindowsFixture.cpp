@@ -14,14 +14,12 @@
 #include "game_logic/currency/shared/Currency.h"
 #include "game_logic/currency/shared/CurrencyTransactionDefinition.h"
 #include "game_logic/settings/shared/GameSettingsDefinition.h"
-#include "platform/assets/Assets.h"
 #include "platform/input/Input.h"
 #include "platform/scene/Display.h"
 #include "platform/toolkit/Canvas.h"
 #include "platform/toolkit/Inspector.h"
 #include "support/formatting/StartFormatting.h"
 #include "ui/navigation/EmptyState.h"
-#include "ui/utilities/TransitionLayers.h"
 
 namespace Tarnwick {
 
@@ -77,9 +75,6 @@ void WindowsTest::ExpectPlacedUprightAndWide(const std::vector<Placed>& placed) 
 Ref<PlayingAds> WindowsTest::UseAds() {
     const auto ads = Make<PlayingAds>();
     CommonLocator::Register<IAdActivityApi>(ads);
-    const auto layer = Assets::Instantiate("BlockingLayer");
-    layer->KeepAcrossScenes();
-    CommonLocator::Register<IBlockingLayer>(Ref<IBlockingLayer>(layer->GetComponent<BlockingLayer>()));
     return ads;
 }
 

@@ -110,7 +110,7 @@ protected:
     /// Lays the interface out upright (540 x 960) and wide (1280 x 720) in turn and expects in each that every object
     /// lies within its bounds and over no other, and that no text overflows; then the default size is back.
     void ExpectPlacedUprightAndWide(const std::vector<Placed>& placed);
-    /// Advertisements that play, under the game's blocking layer.
+    /// Advertisements that play. No blocking layer covers the screen meanwhile: the window itself must take no tap.
     Ref<PlayingAds> UseAds();
     /// Two fingers tap the two objects, as a player taps with two at once: each lifts in the frame after its press, and
     /// the second presses `framesLater` frames after the first, so that 0 lands both taps in one frame.
