@@ -188,7 +188,7 @@ Timer{}:
   /Text: {{RectTransform: {{}}, ShopTimerUnitView: {{Value: Value}}, Label: {{}}, /Value: {{Label: {{}}}}}}
   /Minutes: {{RectTransform: {{}}, ShopTimerUnitView: {{Value: Value}}, /Value: {{Label: {{}}}}}}
 )",
-                                                ++made, component));
+                                              ++made, component));
         const auto view = object->GetComponent<ATimerView>();
         const auto text = [&] {
             const auto label = object->GetTransform()->Find(Is<ShopTimerView>(view.Get()) ? "Text/Value" : "Text");
