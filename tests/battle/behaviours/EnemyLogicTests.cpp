@@ -31,6 +31,19 @@ protected:
         return true;
     }
 
+    /// Of special actions only, turning to its target, with a reach of 6 m and an action that can be used at once and
+    /// runs for 2 s.
+    Ref<EnemyStats> Sentry() {
+        const auto logic = Make<SpecialActionOnlyEnemyLogicDefinition>();
+        logic->TurnToPlayer = true;
+        return EnemyOf(logic, [](auto& enemy) {
+            enemy.AttackRange = 6;
+            const auto action = Make<CooldownSpecialActionDefinition>();
+            action->CooldownTime = 2;
+            enemy.SpecialAction = action;
+        });
+    }
+
     Entity hero;
 };
 
@@ -184,11 +197,14 @@ struct CowardCase {
     bool attacks;
 };
 
-TEST_F(EnemyLogics, ACowardKeepsItsTargetWithinItsBandAndStillStrikesWhenInReach) {
+TEST_F(EnemyLogics, ACowardKeepsTheHeroWithinItsBandAndNoFartherThanTheMinionsReachAndStillStrikesWhenInReach) {
+    // The minions take on the demons within 7 m of the hero, short of the far end of the band.
+    hero.Get<PlayerBehaviourComponent>().stats->EngagementRange = 7;
     const CowardCase cases[] = {
         {"too near, it backs off as far again", {3, 0, 0}, Vector3{6, 0, 0}, false},
         {"within the band, it stands", {6, 0, 0}, {}, false},
         {"too far, it closes in", {std::sqrt(65.0f), 0, 0}, Vector3{}, false},
+        {"within the band but past the minions' reach, it closes in", {7.5f, 0, 0}, Vector3{}, false},
         {"in reach, it strikes as it backs off", {0.5f, 0, 0}, {}, true},
     };
     for (const auto& [name, at, destination, attacks] : cases) {
@@ -202,6 +218,30 @@ TEST_F(EnemyLogics, ACowardKeepsItsTargetWithinItsBandAndStillStrikesWhenInReach
         EXPECT_EQ(coward.Has<AttackComponent>(), attacks) << name;
         manager.DeleteEntity(coward);
     }
+}
+
+TEST_F(EnemyLogics, ACowardThatShootsAtAMinionKeepsItsBandFromTheHeroAndClosesInBeforeItShoots) {
+    // A spitter's numbers: it shoots 9 m, and keeps 6 to 9 m off, as far as the minions reach from the hero. Kept
+    // from the minion that stands by the hero, the band left it 11 m from the hero, shooting at the minion for ever,
+    // out of everyone's reach.
+    hero.Get<PlayerBehaviourComponent>().stats->EngagementRange = 9;
+    const Entity minion = Bystander({3, 0, 0});
+    const auto logic = Make<CowardEnemyLogicDefinition>();
+    logic->MinRange = 6;
+    logic->MaxRange = 9;
+    const auto spitter = EnemyOf(logic, [](auto& enemy) { enemy.AttackRange = 9; });
+    const Entity coward = Demon({11, 0, 0}, spitter);
+    Think();
+    EXPECT_EQ(TargetOf(coward), minion) << "The minion is in its reach.";
+    ASSERT_TRUE(coward.Has<NavigationComponent>()) << "11 m from the hero, it closes in.";
+    EXPECT_THAT(Destination(coward), Near(Vector3{}));
+    EXPECT_FALSE(coward.Has<AttackComponent>()) << "A strike would hold it where it stands.";
+
+    coward.Get<PlacementComponent>().position = {8.5f, 0, 0};
+    Think();
+    EXPECT_FALSE(coward.Has<NavigationComponent>()) << "Within the band, it stands.";
+    EXPECT_TRUE(coward.Has<AttackComponent>());
+    EXPECT_EQ(TargetOf(coward), minion);
 }
 
 TEST_F(EnemyLogics, ABulldozerRestsWhileItsCooldownRunsAndThenChargesThroughTheHero) {
@@ -299,13 +339,7 @@ TEST_F(EnemyLogics, AStraightFlyingGhostCrossesTheFieldAndIsDroppedFarBehindTheH
 }
 
 TEST_F(EnemyLogics, AnEnemyOfSpecialActionsOnlyTurnsToTheHeroUntilItsActionStarts) {
-    const auto logic = Make<SpecialActionOnlyEnemyLogicDefinition>();
-    logic->TurnToPlayer = true;
-    const Entity caster = Demon({5, 0, 0}, EnemyOf(logic, [](auto& enemy) {
-                                    const auto action = Make<CooldownSpecialActionDefinition>();
-                                    action->CooldownTime = 2;
-                                    enemy.SpecialAction = action;
-                                }));
+    const Entity caster = Demon({5, 0, 0}, Sentry());
     Think();
     EXPECT_THAT(caster.Get<PlacementComponent>().orientation, Near(Vector3::Left));
     EXPECT_EQ(caster.Get<MovementComponent>().velocity, Vector3::Zero);
@@ -318,6 +352,25 @@ TEST_F(EnemyLogics, AnEnemyOfSpecialActionsOnlyTurnsToTheHeroUntilItsActionStart
     EXPECT_THAT(caster.Get<PlacementComponent>().orientation, Near(Vector3::Left)) << "Busy, it turns no more.";
     EXPECT_FALSE(caster.Has<NavigationComponent>());
     EXPECT_FALSE(caster.Has<AttackComponent>());
+}
+
+TEST_F(EnemyLogics, AnEnemyOfSpecialActionsOnlyWalksUpToTheHeroBeforeItActs) {
+    // A sentry that stood where it came out of the ground, 20 m off, never acted nor was reached, and the pause that
+    // waited for it waited for ever.
+    const Entity sentry = Demon({20, 0, 0}, Sentry());
+    const auto& action = sentry.Get<UnitSpecialActionComponent>();
+    for (int step = 0; step < 3; ++step) {
+        Think();
+        ASSERT_TRUE(sentry.Has<NavigationComponent>()) << step;
+        EXPECT_THAT(Destination(sentry), Near(Vector3{})) << step;
+        EXPECT_FALSE(action.actionLogic->IsInProgress(world.Scheduler.TotalTime(), *action.data)) << step;
+    }
+    EXPECT_THAT(sentry.Get<PlacementComponent>().orientation, Near(Vector3::Left)) << "It faces the hero.";
+
+    sentry.Get<PlacementComponent>().position = {5.5f, 0, 0};
+    Think();
+    EXPECT_FALSE(sentry.Has<NavigationComponent>()) << "In reach, it stops.";
+    EXPECT_TRUE(action.actionLogic->IsInProgress(world.Scheduler.TotalTime(), *action.data));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "battle/behaviours/enemies/EnemyLogics.h"
 
+#include <algorithm>
+
 #include "battle/behaviours/UnitTools.h"
 #include "battle/model/BattleConfiguration.h"
 #include "battle/model/BattleServices.h"
@@ -227,7 +229,7 @@ private:
     }
 };
 
-/// Keeps its target within a band of distance.
+/// Keeps the hero within a band of distance, and strikes at its target, the hero or a minion in its reach.
 class CowardEnemyLogic final : public BaseEnemyLogic {
 public:
     CowardEnemyLogic(Ref<CowardEnemyLogicDefinition> definition, IConfigurator& world)
@@ -238,16 +240,22 @@ private:
         if (SpecialActionOverride(enemy)) return;
 
         const Entity target = SelectTargetEntity(enemy);
-        const Vector3 targetPosition = PositionOf(target);
-        const float distanceSqr = enemy.DistanceSquaredTo(targetPosition);
+        // The band is kept from the hero, round whom the minions take on the demons within its engagement range, and
+        // ends no farther off than that range. Kept from a minion on the hero's near side, or past that range, it
+        // would leave the demon out of everyone's reach, and a wave that waits for its last demons would wait for
+        // ever. A demon too far off closes in before it strikes again: each strike holds it where it stands.
+        const Vector3 hero = player.Position();
+        const float distanceSqr = enemy.DistanceSquaredTo(hero);
+        if (distanceSqr > Squared(std::min(definition->MaxRange, player.Stats()->EngagementRange))) {
+            Move(enemy, hero);
+            return;
+        }
         if (distanceSqr < Squared(definition->MinRange)) {
-            Move(enemy, enemy.position + (enemy.position - targetPosition));
-        } else if (distanceSqr > Squared(definition->MaxRange)) {
-            Move(enemy, targetPosition);
+            Move(enemy, enemy.position + (enemy.position - hero));
         } else {
             Stop(enemy);
         }
-        TryAttack(enemy, target, targetPosition);
+        TryAttack(enemy, target, PositionOf(target));
     }
 
     Ref<CowardEnemyLogicDefinition> definition;
@@ -357,7 +365,9 @@ private:
     bool movesInStraightLine;
 };
 
-/// Stands where it is and uses its special action.
+/// Uses its special action from where it stands, once the hero is within its reach: until then it walks up to the
+/// hero. Standing where it came out of the ground, or where its action first reached a minion, it would stand out of
+/// the reach of the hero and its minions, and a wave that waits for its last demons would wait for ever.
 class SpecialActionOnlyEnemyLogic final : public BaseEnemyLogic {
 public:
     SpecialActionOnlyEnemyLogic(Ref<SpecialActionOnlyEnemyLogicDefinition> definition, IConfigurator& world)
@@ -368,10 +378,15 @@ private:
         const auto* action = enemy.entity.TryGet<UnitSpecialActionComponent>();
         if (!action) return;
 
-        if (turnToPlayer && !action->actionLogic->IsInProgress(runContext.TotalTime(), *action->data)) {
-            const Entity target = SelectTargetEntity(enemy);
-            enemy.entity.Add(Standing);
-            if (!enemy.IsRootedByAttack()) Face(enemy.entity, PositionOf(target));
+        if (!action->actionLogic->IsInProgress(runContext.TotalTime(), *action->data)) {
+            if (turnToPlayer) {
+                const Entity target = SelectTargetEntity(enemy);
+                enemy.entity.Add(Standing);
+                if (!enemy.IsRootedByAttack()) Face(enemy.entity, PositionOf(target));
+            }
+            const Entity hero = player.Entity();
+            if (!enemy.Reaches(hero, player.Position())) return Move(enemy, player.Position());
+            if (enemy.entity.Has<NavigationComponent>()) Stop(enemy);
         }
         SpecialActionOverride(enemy);
     }
