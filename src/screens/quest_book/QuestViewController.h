@@ -91,7 +91,8 @@ public:
 class QuestViewController final : public AWindowViewController<QuestView> {
 public:
     /// While a collection shown has ended, the window asks for its successor again this often: the first ask may
-    /// have been refused, or answered by a server whose clock had not yet reached the end.
+    /// have been dropped while another action ran, as the calendar's own reload at the same midnight, refused, or
+    /// answered by a server whose clock had not yet reached the end.
     static constexpr float ReloadRetrySeconds = 5;
 
     /// The dot of a collection's tab, by the collection definition's id.

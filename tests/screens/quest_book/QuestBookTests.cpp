@@ -341,7 +341,8 @@ TEST_F(QuestBook, ADoubleTapOnCollectCollectsWhatTheCardShowedOnce) {
 }
 
 // The quest book left open over midnight: its daily tab counts down to nought, never below, and the tab takes the new
-// day's quests, though the server, its clock a little behind, answers the first asks with the day that has ended.
+// day's quests, though the first asks for them bring back the day that has ended, as from a server whose clock is a
+// little behind. (tests/play/quest_book_midnight.play has the first ask dropped while the calendar takes its new day.)
 TEST_F(QuestBook, AtTheDaysResetTheOpenDailyTabTakesTheNewDaysQuests) {
     RegisterTypes<FormattingManager>();
     const auto formatting = SteppedWorld::NewComponent<FormattingManager>();
