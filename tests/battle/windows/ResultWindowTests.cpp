@@ -144,28 +144,19 @@ TEST_F(ResultWindowTest, OfContinueAndTheDoublingTappedTogetherOnlyTheFirstActs)
     const auto ads = UseAds();
     stages->doubled = Make<IGameReward>();
     stages->doubled->Currencies = {Coins(Gold, 150)};
-    for (const bool adFirst : {false, true}) {
-        for (const int framesLater : {0, 1, 3}) {
-            SCOPED_TRACE(testing::Message() << (adFirst ? "advertisement" : "continue") << " first, the other "
-                                            << framesLater << " frames later");
-            ads->watches = 0;
-            stages->doublings = 0;
-            Open("VictoryWindow", Box(Result(true, {Coins(Gold, 100)})));
-            StepSeconds(0.5f);
-            ASSERT_TRUE(IsShowing("AdButton"));
-            if (adFirst) {
-                TapTwo("AdButton", "ConfirmButton", framesLater);
-            } else {
-                TapTwo("ConfirmButton", "AdButton", framesLater);
-            }
-            StepSeconds(PlayingAds::Seconds + 2);
-            EXPECT_EQ(ads->watches, adFirst ? 1 : 0);
-            EXPECT_EQ(stages->doublings, adFirst ? 1 : 0);
-            EXPECT_EQ(Top(), adFirst ? "VictoryWindow" : "MainState");
-            if (adFirst) TapAndSettle("ConfirmButton");
-            EXPECT_EQ(Top(), "MainState");
-        }
-    }
+    const auto open = [&] {
+        ads->watches = stages->doublings = 0;
+        Open("VictoryWindow", Box(Result(true, {Coins(Gold, 100)})));
+        StepSeconds(0.5f);
+        ASSERT_TRUE(IsShowing("AdButton"));
+    };
+    TapTogetherEachWay("AdButton", "ConfirmButton", open, [&](bool adFirst) {
+        EXPECT_EQ(ads->watches, adFirst ? 1 : 0);
+        EXPECT_EQ(stages->doublings, adFirst ? 1 : 0);
+        EXPECT_EQ(Top(), adFirst ? "VictoryWindow" : "MainState");
+        if (adFirst) TapAndSettle("ConfirmButton");
+        EXPECT_EQ(Top(), "MainState");
+    });
 }
 
 // Once the doubled cards show, the gold reads what the server paid for the battle and for its doubling, odd or even:

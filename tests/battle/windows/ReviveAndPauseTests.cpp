@@ -57,34 +57,29 @@ TEST_F(ReviveWindowTest, OfAChoiceAndTheAdvertisementTappedTogetherOnlyTheFirstA
     const auto ads = UseAds();
     HoldGems(50);
     for (const std::string_view other : {"CloseButton", "PurchaseButton"}) {
-        for (const bool adFirst : {false, true}) {
-            for (const int framesLater : {0, 1, 3}) {
-                SCOPED_TRACE(testing::Message() << (adFirst ? "advertisement" : other) << " first, the other "
-                                                << framesLater << " frames later");
-                revives.clear();
-                giveUps = 0;
-                ads->watches = 0;
-                stages->revives = 0;
-                stages->reviveAnswer = {};
-                Open("ReviveWindow", Box(Offer(10)));
-                StepSeconds(1);
-                if (adFirst) {
-                    TapTwo("AdButton", other, framesLater);
-                } else {
-                    TapTwo(other, "AdButton", framesLater);
-                }
-                if (stages->revives > 0) stages->reviveAnswer.SetResult(Make<ReviveResult>());
-                StepSeconds(PlayingAds::Seconds + 1);
-                EXPECT_EQ(ads->watches, adFirst ? 1 : 0);
-                const bool paid = !adFirst && other == "PurchaseButton";
-                EXPECT_EQ(stages->revives, paid ? 1 : 0);
-                EXPECT_EQ(giveUps, !adFirst && !paid ? 1 : 0);
-                using Revives = std::vector<std::pair<bool, int32_t>>;
-                const Revives expected = adFirst ? Revives{{true, 0}} : paid ? Revives{{false, 10}} : Revives{};
-                EXPECT_EQ(revives, expected);
-                EXPECT_NE(Top(), "ReviveWindow");
-            }
-        }
+        const auto open = [&] {
+            revives.clear();
+            giveUps = ads->watches = stages->revives = 0;
+            stages->reviveAnswer = {};
+            Open("ReviveWindow", Box(Offer(10)));
+            StepSeconds(1);
+        };
+        // A gem revive is answered as soon as it is asked for.
+        const auto answered = [&] {
+            if (stages->revives > 0) stages->reviveAnswer.SetResult(Make<ReviveResult>());
+        };
+        TapTogetherEachWay("AdButton", other, open, [&](bool adFirst) {
+            answered();
+            StepSeconds(1);
+            EXPECT_EQ(ads->watches, adFirst ? 1 : 0);
+            const bool paid = !adFirst && other == "PurchaseButton";
+            EXPECT_EQ(stages->revives, paid ? 1 : 0);
+            EXPECT_EQ(giveUps, !adFirst && !paid ? 1 : 0);
+            using Revives = std::vector<std::pair<bool, int32_t>>;
+            const Revives expected = adFirst ? Revives{{true, 0}} : paid ? Revives{{false, 10}} : Revives{};
+            EXPECT_EQ(revives, expected);
+            EXPECT_NE(Top(), "ReviveWindow");
+        });
     }
 }
 

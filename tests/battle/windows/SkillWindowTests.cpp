@@ -101,34 +101,25 @@ TEST_F(SkillWindowTest, TheLastChoiceClosesTheWindowOnlyOnceTheBattleGoesOn) {
 // window that takes no choice meanwhile and offers new cards after it.
 TEST_F(SkillWindowTest, OfACardAndNewCardsTappedTogetherOnlyTheFirstActs) {
     const auto ads = UseAds();
-    for (const bool cardFirst : {true, false}) {
-        for (const int framesLater : {0, 1, 3}) {
-            SCOPED_TRACE(testing::Message() << (cardFirst ? "card" : "advertisement") << " first, the other "
-                                            << framesLater << " frames later");
-            const auto record = Offer(false);
-            int32_t rerolls = 0;
-            record->Reroll = [&rerolls](std::vector<ClassicAbilityOffer>&) { ++rerolls; };
-            chosen.clear();
-            resumes = 0;
-            ads->watches = 0;
-            Open("SkillWindow", Box(record));
-            StepSeconds(0.5f);
-            ASSERT_TRUE(IsShowing("SkillRerollAdButton"));
-            if (cardFirst) {
-                TapTwo("LeftSkill", "SkillRerollAdButton", framesLater);
-            } else {
-                TapTwo("SkillRerollAdButton", "LeftSkill", framesLater);
-            }
-            StepSeconds(PlayingAds::Seconds + 1);
-            EXPECT_EQ(ads->watches, cardFirst ? 0 : 1);
-            EXPECT_EQ(rerolls, cardFirst ? 0 : 1);
-            EXPECT_EQ(chosen.size(), cardFirst ? 1u : 0u);
-            EXPECT_EQ(resumes, cardFirst ? 1 : 0);
-            EXPECT_EQ(Top() == "SkillWindow", !cardFirst);
-            if (!cardFirst) ChooseLeftAndClose();
-            StepSeconds(0.5f);
-        }
-    }
+    int32_t rerolls = 0;
+    const auto open = [&] {
+        const auto record = Offer(false);
+        record->Reroll = [&rerolls](std::vector<ClassicAbilityOffer>&) { ++rerolls; };
+        chosen.clear();
+        resumes = rerolls = ads->watches = 0;
+        Open("SkillWindow", Box(record));
+        StepSeconds(0.5f);
+        ASSERT_TRUE(IsShowing("SkillRerollAdButton"));
+    };
+    TapTogetherEachWay("LeftSkill", "SkillRerollAdButton", open, [&](bool cardFirst) {
+        EXPECT_EQ(ads->watches, cardFirst ? 0 : 1);
+        EXPECT_EQ(rerolls, cardFirst ? 0 : 1);
+        EXPECT_EQ(chosen.size(), cardFirst ? 1u : 0u);
+        EXPECT_EQ(resumes, cardFirst ? 1 : 0);
+        EXPECT_EQ(Top() == "SkillWindow", !cardFirst);
+        if (!cardFirst) ChooseLeftAndClose();
+        StepSeconds(0.5f);
+    });
 }
 
 // The window's ad-free button leads from the window itself, and shows again whether its offer stands each time the

@@ -1,5 +1,7 @@
 #include "WindowsFixture.h"
 
+#include <gtest/gtest.h>
+
 #include "battle/windows/Module.h"
 #include "battle/windows/pause/PauseWindow.h"
 #include "battle/windows/pre_battle_boost/PreBattleBoostWindow.h"
@@ -14,10 +16,8 @@
 #include "game_logic/currency/shared/Currency.h"
 #include "game_logic/currency/shared/CurrencyTransactionDefinition.h"
 #include "game_logic/settings/shared/GameSettingsDefinition.h"
-#include "platform/input/Input.h"
 #include "platform/scene/Display.h"
 #include "platform/toolkit/Canvas.h"
-#include "platform/toolkit/Inspector.h"
 #include "support/formatting/StartFormatting.h"
 #include "ui/navigation/EmptyState.h"
 
@@ -78,22 +78,17 @@ Ref<PlayingAds> WindowsTest::UseAds() {
     return ads;
 }
 
-void WindowsTest::TapTwo(std::string_view first, std::string_view second, int framesLater) {
-    const auto pointOn = [](std::string_view name) {
-        const auto point = Inspector::TapPointFor(name);
-        if (!point) throw InvalidOperationException("\"" + std::string(name) + "\" is missing or covered.");
-        return *point;
-    };
-    const Vector2 one = pointOn(first);
-    const Vector2 two = pointOn(second);
-    // Finger 1's tap lands in the frame after its press, and finger 2's `framesLater` frames after that.
-    const int frames = 2 + framesLater;
-    for (int frame = 0; frame < frames; ++frame) {
-        if (frame == 0) Input::FeedPointer(PointerEvent::Kind::Down, one, 1);
-        if (frame == 1) Input::FeedPointer(PointerEvent::Kind::Up, one, 1);
-        if (frame == framesLater) Input::FeedPointer(PointerEvent::Kind::Down, two, 2);
-        if (frame == framesLater + 1) Input::FeedPointer(PointerEvent::Kind::Up, two, 2);
-        Step();
+void WindowsTest::TapTogetherEachWay(std::string_view first, std::string_view second, const std::function<void()>& open,
+                                     const std::function<void(bool firstCameFirst)>& check) {
+    for (const bool firstFirst : {true, false}) {
+        for (const int framesLater : {0, 1, 3}) {
+            SCOPED_TRACE(testing::Message()
+                         << (firstFirst ? first : second) << " first, the other " << framesLater << " frames later");
+            open();
+            TapTogether(firstFirst ? first : second, firstFirst ? second : first, framesLater);
+            StepSeconds(PlayingAds::Seconds + 1);
+            check(firstFirst);
+        }
     }
 }
 

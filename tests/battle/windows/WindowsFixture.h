@@ -112,9 +112,10 @@ protected:
     void ExpectPlacedUprightAndWide(const std::vector<Placed>& placed);
     /// Advertisements that play. No blocking layer covers the screen meanwhile: the window itself must take no tap.
     Ref<PlayingAds> UseAds();
-    /// Two fingers tap the two objects, as a player taps with two at once: each lifts in the frame after its press, and
-    /// the second presses `framesLater` frames after the first, so that 0 lands both taps in one frame.
-    void TapTwo(std::string_view first, std::string_view second, int framesLater);
+    /// Taps the two together with two fingers, each first in turn, in one frame and 1 and 3 frames apart: `open` shows
+    /// them before each, and `check` is told whether `first` came first, once the advertisement has had time to play.
+    void TapTogetherEachWay(std::string_view first, std::string_view second, const std::function<void()>& open,
+                            const std::function<void(bool firstCameFirst)>& check);
 
     AppServices services;
     TestTables tables;

@@ -42,6 +42,33 @@ TEST_F(Dialogs, AChoiceRunsOnlyTheConfirmActionItWasLastShownWith) {
     EXPECT_EQ(confirmed, "second");
 }
 
+// A dialog's choice closes it within the tap that takes it: of "Resume" and "Abandon" tapped together with two
+// fingers, in one frame or the next, only the first acts.
+TEST_F(Dialogs, OfTwoChoicesTappedTogetherOnlyTheFirstActs) {
+    for (const bool confirmFirst : {true, false}) {
+        for (const int framesLater : {0, 1, 3}) {
+            SCOPED_TRACE(testing::Message() << (confirmFirst ? "Resume" : "Abandon") << " first, the other "
+                                            << framesLater << " frames later");
+            std::vector<std::string> answers;
+            const auto data = Make<ChoiceDialogData>();
+            data->HeaderText = "Resume the unfinished battle?";
+            data->ConfirmLabelText = "Resume";
+            data->CancelLabelText = "Abandon";
+            data->OnConfirmAction = [&answers] {
+                CommonLocator::Get<IDialogManager>()->Hide();
+                answers.emplace_back("resume");
+            };
+            data->OnCancelAction = [&answers] { answers.emplace_back("abandon"); };
+            ShowAndSettle(data);
+            const std::string_view resume = "Resume", abandon = "Abandon";
+            TapTogether(confirmFirst ? resume : abandon, confirmFirst ? abandon : resume, framesLater);
+            StepSeconds(0.5f);
+            EXPECT_EQ(answers, std::vector<std::string>{confirmFirst ? "resume" : "abandon"});
+            EXPECT_FALSE(IsShowing("Abandon"));
+        }
+    }
+}
+
 TEST_F(Dialogs, TheTestDialogRunsOnlyItsLatestAction) {
     int runs = 0;
     for (int i = 0; i < 2; ++i) {

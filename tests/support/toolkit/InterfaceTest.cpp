@@ -74,6 +74,26 @@ void InterfaceTest::DoubleTap(std::string_view nameOrText) {
     TapAt(point);
 }
 
+void InterfaceTest::TapTogether(std::string_view first, std::string_view second, int framesLater) {
+    const Vector2 one = PointOn(first);
+    const Vector2 two = PointOn(second);
+    struct Touch {
+        int frame;
+        PointerEvent::Kind kind;
+        Vector2 at;
+        int finger;  // 1 and 2: the mouse is finger 0.
+    };
+    using enum PointerEvent::Kind;
+    const Touch touches[] = {
+        {0, Down, one, 1}, {1, Up, one, 1}, {framesLater, Down, two, 2}, {framesLater + 1, Up, two, 2}};
+    for (int frame = 0; frame <= framesLater + 1; ++frame) {
+        for (const Touch& touch : touches) {
+            if (touch.frame == frame) Input::FeedPointer(touch.kind, touch.at, touch.finger);
+        }
+        Step();
+    }
+}
+
 void InterfaceTest::Drag(std::string_view nameOrText, Vector2 pixels, int steps) {
     const Vector2 start = PointOn(nameOrText);
     for (int i = 0; i <= steps; ++i) {

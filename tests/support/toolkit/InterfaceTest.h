@@ -33,6 +33,9 @@ protected:
     /// As a finger makes it: the second tap some 0.1 s after the first, on the point where the first landed, whatever
     /// shows there by then.
     void DoubleTap(std::string_view nameOrText);
+    /// Two fingers tap the two, as a player taps with two at once: each lifts in the frame after its press, and the
+    /// second presses `framesLater` frames after the first, so that 0 lands both taps in one frame.
+    void TapTogether(std::string_view first, std::string_view second, int framesLater = 0);
     /// Over `steps` steps, by so many pixels with y up.
     void Drag(std::string_view nameOrText, Vector2 pixels, int steps = 10);
 
