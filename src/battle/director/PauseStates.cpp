@@ -329,6 +329,8 @@ void DirectorObjectiveMessageState::Initialize(GameDirectorStateComponent& compo
         uiModule->SetMessage(content ? ObjectiveWaveDefinitionExtensions::GetDescription(*definition, *content) : "");
         uiModule->SetImage(objectives.empty() ? std::string() : objectives.front()->FinishedIconKey.Asset2DKey);
     }
+    // The wave's clock starts when the player goes on; until then it shows all the time that the wave gives.
+    if (definition->IsTimeLimited) uiBattle.UpdateTimeInBattle(definition->Duration);
     if (!objectiveUiModule) return;
     objectiveUiModule->Show(true);
     objectiveUiModule->SetObjectivesCount(0, static_cast<int32_t>(objectives.size()));

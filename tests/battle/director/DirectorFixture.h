@@ -66,6 +66,7 @@ public:
         waveStarts.emplace_back(aggregatedWaveIndex, type);
     }
     void WaveTimeMilestone(int32_t seconds, float) override { milestones.push_back(seconds); }
+    void UpdateTimeInBattle(float secondsLeft) override { timesLeft.push_back(secondsLeft); }
     void TriggerBossWarning() override { ++bossWarnings; }
     void StartBossFight() override { ++bossFights; }
     void EndBossFight(const std::string& bossName) override { bossesKilled.push_back(bossName); }
@@ -80,6 +81,8 @@ public:
     int32_t playerSpawns = 0;
     std::vector<std::pair<int32_t, EnemyWaveType>> waveStarts;
     std::vector<int32_t> milestones;
+    /// What the timer was given to show.
+    std::vector<float> timesLeft;
     int32_t bossWarnings = 0;
     int32_t bossFights = 0;
     std::vector<std::string> bossesKilled;

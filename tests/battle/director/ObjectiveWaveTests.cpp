@@ -176,7 +176,7 @@ TEST_F(ObjectiveWaveTest, TheGamesObjectiveWavesSayTheGuardiansAwakeOnceWhenThey
 class ObjectiveBriefingTest : public DirectorFixture {
 protected:
     /// The objective wave spawns, by its second action, two objectives that tell their tasks.
-    explicit ObjectiveBriefingTest(bool tellsTasks = false) {
+    explicit ObjectiveBriefingTest(bool tellsTasks = false, bool timeLimited = false) {
         RegisterToolkit();
         RegisterInterfaceElements();
         RegisterBattleHud();
@@ -190,6 +190,7 @@ Briefing:
                     ->GetComponent<MessageOverrideUIModule>();
         hud->modules.push_back(panel);
         const auto wave = AddWave<ObjectiveWaveDefinition>(30);
+        wave->IsTimeLimited = timeLimited;
         if (tellsTasks) {
             const auto spawns = Make<TriggerSpawnObjective>();
             spawns->Objectives = {Objective(700, "Objective/Description/SoulAltar"),
@@ -224,6 +225,19 @@ TEST_F(ObjectiveCaptionTest, ThePanelTellsTheTaskOfTheFirstObjectiveThatTheWaveS
     ASSERT_TRUE(text);
     // With no texts loaded, a text shows as its key.
     EXPECT_EQ(text->GetText(), "Objective/Description/SoulAltar");
+}
+
+class TimeLimitedBriefingTest : public ObjectiveBriefingTest {
+protected:
+    TimeLimitedBriefingTest() : ObjectiveBriefingTest(false, true) {}
+};
+
+// The clock of a time-limited wave shows the whole of its time while the briefing waits, where it showed what the wave
+// before had left, "00:00".
+TEST_F(TimeLimitedBriefingTest, TheWavesClockShowsAllItsTimeUntilThePlayerGoesOn) {
+    RunFrames(2);
+    ASSERT_TRUE(IsIn<DirectorObjectiveMessageState>());
+    EXPECT_EQ(hud->timesLeft, std::vector<float>{30});
 }
 
 TEST_F(ObjectiveBriefingTest, ThePanelWaitsWithTheBattlePausedUntilThePlayerContinues) {

@@ -683,7 +683,11 @@ TEST_F(BattleScreenTest, TheHudModulesAreFoundByTheirClassAndStartHidden) {
         ASSERT_TRUE(module);
         EXPECT_FALSE(module->GetSceneObject()->IsActiveSelf()) << module->Id();
     }
-    EXPECT_FALSE(controller.GetModule<MessageOverrideUIModule>()) << "The view has none.";
+    // The objective wave's briefing, which follows the protocol of its own.
+    const auto briefing = controller.GetModule<MessageOverrideUIModule>();
+    ASSERT_TRUE(briefing);
+    EXPECT_FALSE(briefing->GetSceneObject()->IsActiveSelf());
+    ASSERT_TRUE(briefing->ContinueButton);
 
     // Worn sets show their chips under the counters.
     for (const auto& module : std::span(modules).subspan(4)) module->Show(true);

@@ -99,7 +99,10 @@ const std::vector<std::vector<std::string>> WaveModules{
      "HUD/Modules/Objectives/Sliders/First", "HUD/Modules/Objectives/Sliders/Second",
      "HUD/Modules/Objectives/Sliders/Third"},
     {"HUD/Modules/Objectives/Wave", "HUD/Modules/Objectives/Time", "HUD/Modules/Objectives/Held",
-     "HUD/Modules/Objectives/Sliders/First"}};
+     "HUD/Modules/Objectives/Sliders/First"},
+    // An objective wave's briefing, under the objectives that it names.
+    {"HUD/Modules/Objectives/Wave", "HUD/Modules/Objectives/Count", "HUD/Modules/Objectives/Sliders/First",
+     "HUD/Modules/Objectives/Sliders/Second", "HUD/Modules/Objectives/Sliders/Third", "HUD/Messages/Briefing"}};
 
 const std::vector<std::string> TakingTurns{"HUD/SetDisplays/Blooded",
                                            "HUD/SetDisplays/Bones",
@@ -113,7 +116,8 @@ const std::vector<std::string> TakingTurns{"HUD/SetDisplays/Blooded",
                                            "HUD/Modules/GoldRush/Panel/Bonus",
                                            "HUD/Modules/GoldRush/Panel/Over",
                                            "HUD/Modules/Objectives/Count",
-                                           "HUD/Modules/Objectives/Time"};
+                                           "HUD/Modules/Objectives/Time",
+                                           "HUD/Messages/Briefing"};
 
 // Whatever wave runs, in the upright phone's window, a wide one and a tall phone's: no two things that show at once
 // cover each other, and each shows whole on the screen. The bonus round's label once stood under the Shadow set's
