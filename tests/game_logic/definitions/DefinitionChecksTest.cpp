@@ -9,6 +9,7 @@
 #include "game_logic/definitions/shared/DefinitionChecks.h"
 #include "game_logic/definitions/shared/EnemyDefinitions.h"
 #include "game_logic/definitions/shared/MinionDefinitions.h"
+#include "game_logic/definitions/shared/ObjectiveDefinitions.h"
 #include "game_logic/definitions/shared/PlayerDefinitions.h"
 #include "game_logic/definitions/shared/ProjectileDefinitions.h"
 #include "game_logic/definitions/shared/StageDefinitions.h"
@@ -164,6 +165,24 @@ TEST_F(DefinitionChecks, NameTheRowAndTheRuleItBreaks) {
         EXPECT_THAT(CheckDefinitions(rows),
                     ElementsAre(HasSubstr("StageEnemiesDefinition Good: " + std::string(broken.Fault))))
             << broken.Json;
+    }
+
+    // A time-limited wave whose one objective fades at 20 s ends before guardians due at 63 s; at 15 s they come.
+    for (const auto& [duration, faults] : {std::pair{"60", 1}, {"12", 0}}) {
+        rows.clear();
+        Add<ObjectiveDefinition>(
+            R"({"Id":9,"Name":"Soul","Condition":{"$type":"ReachObjectiveCondition","TimeLimit":20}})");
+        Add<StageEnemiesDefinition>(
+            std::string(R"({"Name":"Waves","StageWaves":[{"$type":"ObjectiveWaveDefinition","Duration":)") + duration +
+            R"(,"IsTimeLimited":true,"GuardianEnemies":[{"Enemy":{"DefinitionId":1}}],
+            "SpawnObjectiveAction":[{"$type":"TriggerSpawnObjective","Objectives":[{"Objective":{"DefinitionId":9}}]}]}]})");
+        const auto found = CheckDefinitions(rows);
+        EXPECT_EQ(found.size(), faults) << duration;
+        if (faults == 1) {
+            EXPECT_THAT(found,
+                        ElementsAre(HasSubstr("StageEnemiesDefinition Waves: wave 1: the guardians come at 63 s, "
+                                              "and the last objective fades at 20 s")));
+        }
     }
 
     rows.clear();

@@ -121,6 +121,7 @@ private:
             CheckGroupBanners(setup, place, *spawning);
             if (const auto objective = As<ObjectiveWaveDefinition>(wave)) {
                 CheckGuardianBanners(setup, place, *objective);
+                CheckGuardiansCome(setup, place, *objective);
             }
         }
     }
@@ -177,6 +178,32 @@ private:
                             "never come: an objective wave brings its GuardianEnemies only when it IsTimeLimited",
                             place, announcement->SpawnTime));
             }
+        }
+    }
+
+    /// A time-limited wave's guardians come 3 s after its time runs out, and the wave ends with its last objective:
+    /// where every objective it spawns fades by then, the guardians never come and the wave's clock counts down to
+    /// nothing.
+    void CheckGuardiansCome(const StageEnemiesDefinition& setup, const std::string& place,
+                            const ObjectiveWaveDefinition& wave) {
+        if (!wave.IsTimeLimited || wave.GuardianEnemies.empty()) return;
+        float lastFade = 0;
+        for (const auto& action : wave.SpawnObjectiveAction) {
+            const auto spawn = As<TriggerSpawnObjective>(action);
+            if (!spawn) continue;
+            for (const auto& entry : spawn->Objectives) {
+                const auto objective = Find<ObjectiveDefinition>(entry.Objective.DefinitionId);
+                const auto reach = objective ? As<ReachObjectiveCondition>(objective->Condition) : nullptr;
+                // An objective that waits for the hero holds the wave open until the guardians come.
+                if (!reach || reach->TimeLimit <= 0) return;
+                lastFade = std::max(lastFade, reach->TimeLimit);
+            }
+        }
+        const float arrival = wave.Duration + MarkAnnouncementLead;
+        if (lastFade > 0 && lastFade <= arrival) {
+            Fail(setup, Format("{0}: the guardians come at {1} s, and the last objective fades at {2} s, ending the "
+                               "wave before them",
+                               place, arrival, lastFade));
         }
     }
 
