@@ -2,6 +2,7 @@
 
 #include "data/version_contents/IVersionContent.h"
 #include "framework/core/CommonLocator.h"
+#include "framework/core/ITime.h"
 #include "framework/logging/Log.h"
 #include "game/analytics/AnalyticsHubManager.h"
 #include "game/launch/EndGameParameters.h"
@@ -49,9 +50,26 @@ Task<> EnergyWindowViewController::OnTransitionIn(Ref<TransitionInfo> info) {
     energyManager = CommonLocator::Get<IEnergyManagementApi>();
     analytics = CommonLocator::TryGet<IAnalyticsHubManager>();
     ShowAdRefill(*view);
+    co_await ShowDeal();
+    if (!HasView()) co_return;
+    co_await view->Show();
+    TransitionInFinished();
+}
 
+DateTime EnergyWindowViewController::DealDay() {
+    const auto time = CommonLocator::TryGet<ITime>();
+    const DateTime now = time ? time->DateTime() : DateTime::UtcNow();
+    return EnergyDealsDay(now);
+}
+
+Task<> EnergyWindowViewController::ShowDeal() {
+    const Ref<EnergyWindowViewController> self(this);
+    shownDealDay.reset();
+    const DateTime day = DealDay();
     cache = co_await energyManager->GetEnergyDeal();
     if (!HasView()) co_return;
+    const auto view = View();
+    shownDealDay = day;
     SetActive(view->PayedDeal, bool(cache));
     SetActive(view->NoDeal, !cache);
     if (cache) {
@@ -76,8 +94,12 @@ Task<> EnergyWindowViewController::OnTransitionIn(Ref<TransitionInfo> info) {
             }
         }
     }
-    co_await view->Show();
-    TransitionInFinished();
+}
+
+void EnergyWindowViewController::OnTimerTick() {
+    AWindowViewController::OnTimerTick();
+    if (!HasView() || !energyManager || !shownDealDay || DealDay() == *shownDealDay) return;
+    ShowDeal().Forget();
 }
 
 // The refill pays what the game settings give for an advertisement, whatever today's deal sells.

@@ -3,6 +3,8 @@
 // after a purchase it goes back to where it came from.
 #pragma once
 
+#include <optional>
+
 #include "game_logic/energy/shared/EnergyMessages.h"
 #include "ui/elements/Fwd.h"
 #include "ui/extension/Window.h"
@@ -45,12 +47,20 @@ public:
 protected:
     Task<> OnTransitionIn(Ref<TransitionInfo> info) override;
     Task<> OnTransitionOut(Ref<TransitionInfo> info) override;
+    /// The deals count by the calendar day: left open over midnight, the window shows the new day's first deal.
+    void OnTimerTick() override;
 
 private:
     static void ShowPurchaseFailed();
     static void ShowAdRefill(const EnergyWindowView& view);
+    /// The day by which the server counts the deals bought, the local calendar's.
+    static DateTime DealDay();
+    /// Asks for today's deal and shows it, or that there is none.
+    Task<> ShowDeal();
 
     Ref<IEnergyDealDefinition> cache;
+    /// The day of the deal shown; none while it is being asked for.
+    std::optional<DateTime> shownDealDay;
     Ref<IAnalyticsHubManager> analytics;
     Ref<IEnergyManagementApi> energyManager;
 };

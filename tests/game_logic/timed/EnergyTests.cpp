@@ -156,6 +156,19 @@ TEST_F(EnergyFeature, DealsFormADailyLadderPaidInGems) {
     EXPECT_EQ(api->GetEnergyDeal().Result()->Id, 1);
 }
 
+// The deal that the client kept overnight is the ended day's second rung: the new day starts at the first.
+TEST_F(EnergyFeature, ADealKeptFromYesterdayGivesWayToTodaysFirst) {
+    Give(Gems, 100);
+    LoadClient();
+    EXPECT_TRUE(api->BuyEnergy().Result());
+    EXPECT_EQ(api->GetEnergyDeal().Result()->Id, 2);
+    time->Set(time->DateTime().AddDays(1));
+    EXPECT_EQ(api->GetEnergyDeal().Result()->Id, 1);
+    EXPECT_TRUE(api->BuyEnergy().Result());
+    EXPECT_EQ(Balance(Gems), 80) << "Yesterday's first and today's first, at 10 gems each";
+    EXPECT_EQ(record->EnergyTodayBought, 1);
+}
+
 TEST_F(EnergyFeature, TheDailyResetFollowsTheLocalDateOfTheLastPurchase) {
     Give(Gems, 100);
     DateTime::OverrideLocalOffset(TimeSpan::FromHours(10));

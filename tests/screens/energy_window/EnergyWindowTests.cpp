@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/core/CommonLocator.h"
+#include "framework/core/Times.h"
 #include "game/widgets/Module.h"
 #include "game/widgets/UIAdButton.h"
 #include "game_logic/currency/client/CurrencyApi.h"
@@ -65,9 +66,13 @@ public:
     }
     Task<> AddEnergy(int32_t) override { co_return; }
     Task<EnergyInfo> GetEnergyInfo() override { co_return EnergyInfo{}; }
-    Task<Ref<IEnergyDealDefinition>> GetEnergyDeal() override { co_return deal; }
+    Task<Ref<IEnergyDealDefinition>> GetEnergyDeal() override {
+        ++dealsAsked;
+        co_return deal;
+    }
 
     Ref<IEnergyDealDefinition> deal;
+    int dealsAsked = 0;
     TaskCompletionSource<bool> gate;
     int purchases = 0;
     int refills = 0;
@@ -135,6 +140,34 @@ TEST_F(EnergyPurchase, ARefusedPurchaseSaysSoAndKeepsTheWindow) {
     Tap("60");
     Settle();
     EXPECT_EQ(energy->purchases, 2) << "The window takes the next tap once the first purchase has ended";
+}
+
+// The server counts the deals bought by the calendar day, and the day's first comes back at midnight.
+TEST_F(EnergyPurchase, LeftOpenOverMidnightTheWindowShowsTheNewDaysFirstDeal) {
+    const auto clock = Make<StaticTime>();
+    clock->Set(UnixTimestamp(DateTime::UtcNow()));
+    CommonLocator::Register<ITime>(Ref<ITime>(clock));
+    wallet->gems = 200;
+    Open("EnergyWindow");
+    // The new day's first deal, which the server will offer once the day has changed.
+    energy->deal = Make<EnergyDealDefinition>();
+    energy->deal->EnergyAmount = 30;
+    energy->deal->InGamePrice = {MakeTransaction(Gems, 50)};
+    StepSeconds(2);
+    EXPECT_EQ(energy->dealsAsked, 1) << "Within the day the deal shown stands";
+    EXPECT_TRUE(IsShowing("60"));
+
+    clock->Set(UnixTimestamp(clock->DateTime() + TimeSpan::FromDays(1)));
+    StepSeconds(1);
+    EXPECT_EQ(energy->dealsAsked, 2);
+    EXPECT_TRUE(IsShowing("+30"));
+    EXPECT_TRUE(IsShowing("50"));
+    EXPECT_FALSE(IsShowing("60"));
+    StepSeconds(2);
+    EXPECT_EQ(energy->dealsAsked, 2) << "The new day's deal is asked for once";
+    Tap("50");
+    Settle();
+    EXPECT_EQ(energy->purchases, 1);
 }
 
 TEST_F(EnergyPurchase, TooFewGemsOfferTheShopInsteadOfBuying) {

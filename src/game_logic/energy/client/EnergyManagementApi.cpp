@@ -47,7 +47,7 @@ public:
         if (const auto settings = CommonLocator::Get<IVersionContent>()->FirstOrDefault<GameSettingsDefinition>())
             currencyDefinition = settings->EnergyCurrency.DefinitionId;
         if (result->HasError()) co_return;
-        lastDeal = result->definition;
+        KeepDeal(result->definition);
         cachedEnergy = result->energyInfo;
         SetEnergy(result->currentEnergy);
     }
@@ -121,13 +121,14 @@ public:
     }
 
     Task<Ref<IEnergyDealDefinition>> GetEnergyDeal() override {
-        if (lastDeal) co_return lastDeal;
+        // A deal kept from a day that has ended is that day's: the server counts the new day's purchases afresh.
+        if (lastDeal && lastDealDay == EnergyDealsDay(time->DateTime())) co_return lastDeal;
         const auto result = co_await serviceFacade->GetEnergyDeal();
         if (result->HasError()) {
             Log::Warning("Problem getting energy deals.");
             co_return nullptr;
         }
-        lastDeal = result->definition;
+        KeepDeal(result->definition);
         co_return lastDeal;
     }
 
@@ -179,6 +180,11 @@ private:
             wallet->ProceedPayment(MakeTransaction(currencyDefinition, record->Amount - amount));
     }
 
+    void KeepDeal(Ref<IEnergyDealDefinition> deal) {
+        lastDeal = std::move(deal);
+        lastDealDay = EnergyDealsDay(time->DateTime());
+    }
+
     Ref<ICurrencyApi> Wallet() const {
         if (!currencyApi) currencyApi = CommonLocator::Get<ICurrencyApi>();
         return currencyApi;
@@ -187,6 +193,8 @@ private:
     EnergyInfo cachedEnergy{};
     int64_t currencyDefinition = 0;
     Ref<IEnergyDealDefinition> lastDeal;
+    /// The day on which the server answered with lastDeal.
+    DateTime lastDealDay;
     AsyncLock checking;  // Serialises the load and the refreshes of the info.
     const Ref<ITime> time = CommonLocator::Get<ITime>();
     mutable Ref<ICurrencyApi> currencyApi;

@@ -75,8 +75,8 @@ void EnergyManagementService::RecheckDailyDeals(const Session& session) {
     if (record->EnergyTodayBought <= 0) return;
     // Both dates by the local calendar: the stored time is UTC, and comparing its UTC date with the local one would
     // reset the counter after every purchase made between local and UTC midnight.
-    const DateTime lastDay = record->LastEnergyBought.WithKind(DateTimeKind::Utc).ToLocalTime().Date();
-    const DateTime today = Now().WithKind(DateTimeKind::Utc).ToLocalTime().Date();
+    const DateTime lastDay = EnergyDealsDay(record->LastEnergyBought);
+    const DateTime today = EnergyDealsDay(Now());
     if (lastDay.Ticks() >= today.Ticks()) return;
     record->EnergyTodayBought = 0;
     records->Save();

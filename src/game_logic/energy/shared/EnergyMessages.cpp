@@ -54,6 +54,10 @@ void BuyEnergyResult::Describe(TypeBuilder<BuyEnergyResult> type) {
     type.Base<Result>().Fields(FIELD(refreshedInfo));
 }
 
+DateTime EnergyDealsDay(DateTime now) {
+    return now.WithKind(DateTimeKind::Utc).ToLocalTime().Date();
+}
+
 void RegisterEnergyMessages() {
     RegisterDefinitions<EnergyDealDefinition>();
     RegisterTypes<EnergyInfo, EnergyChangeContextData, EnergyInfoContextData, LoadEnergyResult, GetEnergyDealRequest,

@@ -128,6 +128,10 @@ inline constexpr auto CANNOT_SUBTRACT = "Cannot subtract energy.";
 inline constexpr int32_t CHEAT_AMOUNT = 30;
 }  // namespace EnergyManagementServiceConstants
 
+/// The day by which the deals bought are counted: the local calendar's day of a moment of the shared clock. The count
+/// starts again with each such day.
+DateTime EnergyDealsDay(DateTime now);
+
 void RegisterEnergyMessages();
 
 }  // namespace Tarnwick
