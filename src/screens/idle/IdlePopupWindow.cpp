@@ -2,6 +2,7 @@
 
 #include "data/version_contents/IVersionContent.h"
 #include "framework/core/CommonLocator.h"
+#include "framework/core/ITime.h"
 #include "game/analytics/AnalyticsHubManager.h"
 #include "game/dialogs/ToastsConstants.h"
 #include "game/launch/EndGameParameters.h"
@@ -26,12 +27,38 @@ void IdlePopupView::Describe(TypeBuilder<IdlePopupView> type) {
 
 Task<> IdlePopupViewController::OnTransitionIn(Ref<TransitionInfo> info) {
     co_await AWindowViewController::OnTransitionIn(info);
+    shownTriesDay.reset();
+    const DateTime day = Today();
     const auto tries = co_await CommonLocator::Get<IIdleEarningsApi>()->SkipTriesInfo();
     if (!HasView()) co_return;
     co_await View()->Show();
     co_await SetupRewards(tries->possibleEarns);
     co_await SetupButtons(tries);
+    shownTriesDay = day;
     TransitionInFinished();
+}
+
+// The server counts the quick earnings by the day of the shared clock.
+DateTime IdlePopupViewController::Today() {
+    const auto time = CommonLocator::TryGet<ITime>();
+    return (time ? time->DateTime() : DateTime::UtcNow()).Date();
+}
+
+void IdlePopupViewController::OnTimerTick() {
+    AWindowViewController::OnTimerTick();
+    if (!HasView() || !shownTriesDay || Today() == *shownTriesDay) return;
+    ShowNewDaysTries().Forget();
+}
+
+Task<> IdlePopupViewController::ShowNewDaysTries() {
+    const Ref<IdlePopupViewController> self(this);
+    shownTriesDay.reset();
+    const DateTime day = Today();
+    const auto tries = co_await CommonLocator::Get<IIdleEarningsApi>()->SkipTriesInfo();
+    if (!HasView()) co_return;
+    co_await SetupRewards(tries->possibleEarns);
+    co_await SetupButtons(tries);
+    shownTriesDay = day;
 }
 
 Task<> IdlePopupViewController::OnTransitionOut(Ref<TransitionInfo> info) {

@@ -3,6 +3,8 @@
 // shows.
 #pragma once
 
+#include <optional>
+
 #include "game_logic/idle/shared/IdleRecords.h"
 #include "ui/elements/Fwd.h"
 #include "ui/extension/Window.h"
@@ -45,6 +47,15 @@ public:
 protected:
     Task<> OnTransitionIn(Ref<TransitionInfo> info) override;
     Task<> OnTransitionOut(Ref<TransitionInfo> info) override;
+    /// The tries count by the day: left open over midnight, the popup shows the new day's.
+    void OnTimerTick() override;
+
+private:
+    static DateTime Today();
+    Task<> ShowNewDaysTries();
+
+    /// The day of the tries shown; none until they have come.
+    std::optional<DateTime> shownTriesDay;
 };
 
 class IdlePopupWindow final : public Displayable<IdlePopupViewController> {

@@ -269,6 +269,26 @@ TEST_F(QuickEarnings, TheButtonsFollowTheTriesLeftAndTheEnergyHeld) {
     }
 }
 
+// The tries count by the day: the popup left open over midnight offers the new day's, whose buttons take a tap.
+TEST_F(QuickEarnings, LeftOpenOverMidnightThePopupShowsTheNewDaysTries) {
+    OpenPopup(0, 0, 50);
+    EXPECT_TRUE(Popup()->AdButton->LooksDisabled());
+    EXPECT_TRUE(Popup()->EnergyButton->LooksDisabled());
+    patrol->tries->adSkipsTodayRemaining = 2;
+    patrol->tries->energySkipsTodayRemaining = 3;
+    StepSeconds(1);
+    EXPECT_TRUE(Popup()->EnergyButton->LooksDisabled()) << "Within the day the tries shown stand";
+
+    clock->Set(clock->DateTime() + TimeSpan::FromHours(12));
+    StepSeconds(1);
+    EXPECT_TRUE(IsShowing("3"));
+    EXPECT_FALSE(Popup()->AdButton->LooksDisabled());
+    EXPECT_FALSE(Popup()->EnergyButton->LooksDisabled());
+    Tap("15");
+    Settle();
+    EXPECT_EQ(patrol->quick, std::vector<std::string>{"energy"});
+}
+
 TEST_F(QuickEarnings, AClaimRunsOnceGoesBackAndItsRewardShowsOnce) {
     OpenPopup(2, 3, 50);
     Tap("15");
