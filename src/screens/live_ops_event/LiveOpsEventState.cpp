@@ -213,6 +213,7 @@ PlayLiveOpsEventLevelEvent LiveOpsEventViewController::PlayEventFactory() const 
 // Without the event's settings the play, ad and shop buttons and the chest are hidden: there is nothing to enter.
 void LiveOpsEventViewController::UpdateChestAmountText() {
     const auto view = View();
+    shownAdTicket.reset();
     if (!dungeonSettings) {
         for (const Ref<UIButton>& button :
              {view->PlayButton, Ref<UIButton>(view->PlayAdButton), view->PlayShopButton, view->OpenChestButton}) {
@@ -235,8 +236,8 @@ void LiveOpsEventViewController::UpdateChestAmountText() {
     const int32_t keys = cost ? Owned(cost->DefinitionId()) : 0;
     const int32_t price = cost ? cost->Amount : 0;
     if (keys < price) {
-        const auto ads = CommonLocator::TryGet<IAdActivityApi>();
-        const bool adAvailable = ads && ads->IsAdAvailable(dungeonSettings->AdKeyActivity.DefinitionId);
+        const bool adAvailable = IsAdTicketAvailable();
+        shownAdTicket = adAvailable;
         if (!adAvailable && view->PlayShopPriceText) {
             const auto shop = FirstPriceOf(dungeonSettings->PlayStoreItem);
             view->PlayShopPriceText->SetText(shop ? std::to_string(shop->Amount) : std::string());
@@ -250,6 +251,15 @@ void LiveOpsEventViewController::UpdateChestAmountText() {
         SetActive(view->PlayButton, true);
         if (view->PlayPriceText) view->PlayPriceText->SetText(std::to_string(keys) + "/" + std::to_string(price));
     }
+}
+
+bool LiveOpsEventViewController::IsAdTicketAvailable() const {
+    const auto ads = CommonLocator::TryGet<IAdActivityApi>();
+    return dungeonSettings && ads && ads->IsAdAvailable(dungeonSettings->AdKeyActivity.DefinitionId);
+}
+
+void LiveOpsEventViewController::FollowAdTicket() {
+    if (HasView() && shownAdTicket && *shownAdTicket != IsAdTicketAvailable()) UpdateChestAmountText();
 }
 
 Ref<BattleLaunchParameters> LiveOpsEventViewController::GetBattleLaunchParameters() const {
@@ -341,6 +351,7 @@ Task<> LiveOpsEventState::OnFocusGained(Ref<TransitionInfo> info) {
 void LiveOpsEventState::OnTimerTick() {
     if (battlePassPrefabState) battlePassPrefabState->OnTimerTick();
     ExtendedDisplayable::OnTimerTick();
+    viewController->FollowAdTicket();
     // The event ends with its window open, as when the phone was put away over its last night: the server no longer
     // starts its night, so the window gives way to the home screen, where its countdown would run below zero and its
     // advertisement pay a ticket for a night that cannot begin.

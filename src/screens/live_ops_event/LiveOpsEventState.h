@@ -102,6 +102,8 @@ public:
     const EventSingleDungeonSettings* DungeonSettings() const { return dungeonSettings.Get(); }
     /// When the running of the event that the view shows ends; none without a view or an event.
     std::optional<DateTime> EventEnd() const;
+    /// The night's advertisement comes back with the day: the play buttons follow it while the window stays open.
+    void FollowAdTicket();
 
 protected:
     Task<> OnTransitionIn(Ref<TransitionInfo> info) override;
@@ -109,10 +111,14 @@ protected:
 
 private:
     void UpdateChestAmountText();
+    bool IsAdTicketAvailable() const;
     PlayLiveOpsEventLevelEvent PlayEventFactory() const;
 
     Ref<Tarnwick::BattlePassPrefabController> battlePassPrefabController;
     Ref<EventSingleDungeonSettings> dungeonSettings;
+    /// Whether the play buttons offer the advertisement's ticket, or the store's entry; none while the player holds a
+    /// ticket, or there is no event.
+    std::optional<bool> shownAdTicket;
 };
 
 class LiveOpsEventState final : public ExtendedDisplayable<LiveOpsEventViewController> {

@@ -22,6 +22,7 @@
 #include "screens/live_ops_event/LiveOpsEventState.h"
 #include "services/texts/LocalizationExtensions.h"
 #include "services/toasts/IToastManager.h"
+#include "support/ads/BlankAdActivityApi.h"
 #include "support/app_services/AppServices.h"
 #include "support/currency/MemoryCurrencyApi.h"
 #include "support/player_profile/BlankPlayerProfileManager.h"
@@ -226,13 +227,18 @@ TEST_F(LiveOpsWindow, ARefusedPurchaseSaysWhyAndGoesNoFurther) {
     EXPECT_EQ(Top(), "LiveOpsEventState");
 }
 
-// The ticket that a watched advertisement pays shows in the window at once, with the play button that spends it, and
-// stays so when the night does not start.
-TEST_F(LiveOpsWindow, TheTicketThatAWatchPaidShowsEvenWhenTheNightDoesNotStart) {
-    constexpr int64_t Ticket = 7;
-    const auto wallet = Make<MemoryCurrencyApi>();
-    CommonLocator::Register<ICurrencyApi>(Ref<ICurrencyApi>(wallet));
-    TestTables tables;
+/// Today's advertisement for the night's ticket, given or gone as the test says.
+class TicketAds final : public BlankAdActivityApi {
+public:
+    bool IsAdAvailable(int64_t) override { return available; }
+
+    bool available = false;
+};
+
+constexpr int64_t Ticket = 7;
+
+/// The night of an event that runs, whose entry costs a ticket, or 20 gems in the store.
+void AddNight(TestTables& tables) {
     const auto stage = tables.Add<StageDefinition>(390, "Night");
     stage->StartCost.push_back(MakeTransaction(Ticket, 1));
     stage->EnemySetup = 30;
@@ -253,6 +259,15 @@ TEST_F(LiveOpsWindow, TheTicketThatAWatchPaidShowsEvenWhenTheNightDoesNotStart) 
     event->EndDate = DateTime(2100, 1, 1);
     event->Settings = dungeon;
     CommonLocator::Register<IVersionContent>(Ref<IVersionContent>(tables.Content));
+}
+
+// The ticket that a watched advertisement pays shows in the window at once, with the play button that spends it, and
+// stays so when the night does not start.
+TEST_F(LiveOpsWindow, TheTicketThatAWatchPaidShowsEvenWhenTheNightDoesNotStart) {
+    const auto wallet = Make<MemoryCurrencyApi>();
+    CommonLocator::Register<ICurrencyApi>(Ref<ICurrencyApi>(wallet));
+    TestTables tables;
+    AddNight(tables);
     stages->refusal = "Stage definition id 390 is locked";
     Open("LiveOpsEventState");
     ASSERT_EQ(Top(), "LiveOpsEventState");
@@ -268,6 +283,30 @@ TEST_F(LiveOpsWindow, TheTicketThatAWatchPaidShowsEvenWhenTheNightDoesNotStart) 
     EXPECT_TRUE(IsShowing("1/1")) << "The ticket and its play button";
     Settle();
     EXPECT_EQ(Top(), "LiveOpsEventState");
+}
+
+// The day's advertisement for a ticket, spent, comes back at midnight: the window left open offers it again in place
+// of the store's entry, and gives way to the store again once it is spent.
+TEST_F(LiveOpsWindow, TheDaysAdvertisementForATicketComesBackWithTheWindowOpen) {
+    const auto ads = Make<TicketAds>();
+    CommonLocator::Register<IAdActivityApi>(Ref<IAdActivityApi>(ads));
+    CommonLocator::Register<ICurrencyApi>(Ref<ICurrencyApi>(Make<MemoryCurrencyApi>()));
+    TestTables tables;
+    AddNight(tables);
+    Open("LiveOpsEventState");
+    ASSERT_EQ(Top(), "LiveOpsEventState");
+    const auto view = SceneNode::FindAnywhere<LiveOpsEventView>();
+    const auto offered = [&] {
+        return std::pair{view->PlayAdButton->GetSceneObject()->IsActiveSelf(),
+                         view->PlayShopButton->GetSceneObject()->IsActiveSelf()};
+    };
+    EXPECT_EQ(offered(), std::pair(false, true)) << "The store's entry, the day's watch spent";
+    ads->available = true;
+    StepSeconds(0.5f);
+    EXPECT_EQ(offered(), std::pair(true, false)) << "The new day's watch";
+    ads->available = false;
+    StepSeconds(0.5f);
+    EXPECT_EQ(offered(), std::pair(false, true));
 }
 
 }  // namespace
