@@ -8,6 +8,8 @@ into the script. Each check is a line of the script:
   #merged runes    the rune book merged all it could: no rune was made or lost but by the recipes (so many of a tier
                    make one of the next), fewer runes are left, and no stack holds enough for another merge
   #runes worn      each rune worn is one of the player's stacks, and no two are of one kind
+  #clock stood     the battle's clock shows the time it showed before: nothing let the battle run meanwhile
+  #clock ran       the battle's clock has moved on
 
 Prints what failed and exits 1."""
 
@@ -16,7 +18,7 @@ import re
 import sys
 
 RECIPE = re.compile(r"- \{Tier: (\w+), NewTier: (\w+), RequiredAmount: (\d+)\}")
-CHECK = re.compile(r"^#(worn kept|rose [A-Za-z]+|merged runes|runes worn)\s*$")
+CHECK = re.compile(r"^#(worn kept|rose [A-Za-z]+|merged runes|runes worn|clock stood|clock ran)\s*$")
 
 
 def bound_checks(script):
@@ -59,6 +61,15 @@ def worn_piece(text):
 
 
 def check(kind, before, after, table):
+    if kind[0] == "clock":
+        if not before.get("battle") or not after.get("battle"):
+            return "no battle was seen"
+        then, now = before["battle"]["time"], after["battle"]["time"]
+        if kind[1] == "stood" and now != then:
+            return f"the battle's clock went from {then} s to {now} s"
+        if kind[1] == "ran" and now <= then:
+            return f"the battle's clock stood at {now} s"
+        return None
     if kind[0] == "worn":
         for slot, text in before["gear"]["worn"].items():
             piece, level = worn_piece(text)
