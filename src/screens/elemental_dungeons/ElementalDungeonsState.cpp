@@ -159,7 +159,14 @@ Task<> ElementalDungeonsViewController::ReloadForNewDay() {
     co_await elementalDungeonsApi->TryReload();
     if (HasView()) {
         SetupTabs();
-        co_await PopulateCurrentTab();
+        // The dungeon shown closed at midnight: its stages no longer play, and the screen moves on to today's.
+        const auto& progress = currentDungeonModel ? currentDungeonModel->ElementalDungeonProgress : nullptr;
+        const auto today = progress && !progress->IsUnlocked ? FirstOpenToday() : std::nullopt;
+        if (today) {
+            co_await SetTab(*today);
+        } else {
+            co_await PopulateCurrentTab();
+        }
     }
     resetting = false;
 }
@@ -201,6 +208,14 @@ Ref<ElementalDungeonTabButton> ElementalDungeonsViewController::TabOf(EntityElem
     }
 }
 
+std::optional<EntityElement> ElementalDungeonsViewController::FirstOpenToday() const {
+    for (const auto& model : elementalDungeonsApi->ElementalDungeonModels()) {
+        if (model && model->ElementalDungeonProgress && model->ElementalDungeonProgress->IsUnlocked)
+            return model->ElementalDungeonDefinition->Element;
+    }
+    return std::nullopt;
+}
+
 Task<> ElementalDungeonsViewController::InitializeTabs(std::optional<EntityElement> initial) {
     const Ref<ElementalDungeonsViewController> self(this);
     for (const auto element : TabOrder) {
@@ -210,12 +225,7 @@ Task<> ElementalDungeonsViewController::InitializeTabs(std::optional<EntityEleme
         tab->Setup(FirstDungeonOf(element), elementalDungeonsApi->ElementalDungeonScheduleDefinition());
     }
     if (!initial) {
-        for (const auto& model : elementalDungeonsApi->ElementalDungeonModels()) {
-            if (model && model->ElementalDungeonProgress && model->ElementalDungeonProgress->IsUnlocked) {
-                initial = model->ElementalDungeonDefinition->Element;
-                break;
-            }
-        }
+        initial = FirstOpenToday();
         if (!initial) {
             Console::Error("No dungeons for today");
             co_return;

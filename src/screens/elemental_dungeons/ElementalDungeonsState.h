@@ -119,6 +119,8 @@ private:
     Ref<ElementalDungeonModel> FirstDungeonOf(EntityElement element) const;
     Ref<ElementalDungeonTabButton> TabOf(EntityElement element) const;
     Task<> InitializeTabs(std::optional<EntityElement> initial);
+    /// The element of the first dungeon open today, in the list's order; none when none is.
+    std::optional<EntityElement> FirstOpenToday() const;
     Task<> SetTab(EntityElement element);
     Task<> PopulateCurrentTab();
     Task<> PopulateStages();

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 #include "framework/core/CommonLocator.h"
+#include "framework/core/Times.h"
 #include "game/notifications/Module.h"
 #include "game/widgets/Module.h"
 #include "game/widgets/RewardItemWidget.h"
@@ -51,7 +55,13 @@ public:
         ++purchases;
         co_return Make<Result>();
     }
+    /// The day's dungeons as the server sends them at a reload.
+    Task<Ref<Result>> TryReload() override {
+        if (nextDay) std::exchange(nextDay, {})();
+        co_return Make<Result>();
+    }
     bool refuseAttempt = false;
+    std::function<void()> nextDay;
     /// The wallet that pays for an unlock, as the server takes its price.
     Ref<BlankCurrencyApi> wallet;
     int attempts = 0;
@@ -298,6 +308,34 @@ TEST_F(DungeonScreen, AClosedDungeonsTabOffersItForItsPriceAndOpensOnItOnceBough
     const auto gems = Showing<ElementalDungeonsView>()->GetTransform()->Find("TopBar/Gems/Amount");
     ASSERT_TRUE(gems);
     EXPECT_EQ(gems->GetSceneObject()->GetComponent<Label>()->GetText(), "400");
+}
+
+// The dungeon shown closes at midnight with the screen open: the screen moves on to the dungeon open on the new day,
+// whose stages play, as an opening without a dungeon of its own does.
+TEST_F(DungeonScreen, AtMidnightTheScreenMovesOnFromTheDungeonThatClosedToTheOneThatOpened) {
+    const auto clock = Make<StaticTime>();
+    clock->Set(UnixTimestamp(DateTime(2026, 5, 1, 23, 59, 50, DateTimeKind::Utc)));
+    CommonLocator::Register<ITime>(Ref<ITime>(clock));
+    const auto furnace = AddClosedFurnace();
+    Open("ElementalDungeonsState");
+    StepSeconds(1);
+    ASSERT_TRUE(IsShowing("Bone Vault"));
+    dungeons->nextDay = [&] {
+        dungeon->ElementalDungeonProgress->IsUnlocked = false;
+        furnace->ElementalDungeonProgress->IsUnlocked = true;
+        furnace->ElementalDungeonProgress->StageUnlocked = 1;
+        furnace->ElementalDungeonProgress->DailyAttemptsRemaining = 3;
+    };
+    clock->Set(UnixTimestamp(DateTime(2026, 5, 2, 0, 0, 10, DateTimeKind::Utc)));
+    StepSeconds(1);
+    EXPECT_FALSE(dungeons->nextDay) << "The new day's dungeons were asked for";
+    EXPECT_TRUE(IsShowing("Furnace"));
+    const auto view = Showing<ElementalDungeonsView>();
+    EXPECT_TRUE(view->DemonicTabButton->UnselectedOpenLabel()->IsActiveSelf());
+    EXPECT_TRUE(view->SkeletalTabButton->Timer()->GetSceneObject()->IsActiveSelf()) << "The vault counts down";
+    Card(0)->Button()->Click();
+    Step(2);
+    EXPECT_EQ(stages->started, std::vector<int64_t>{101}) << "The stage shown plays";
 }
 
 // The second touch of a double tap on the unlock dialog's buttons falls, once the dialog has closed, on the first
