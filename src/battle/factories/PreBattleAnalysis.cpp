@@ -88,7 +88,11 @@ private:
             const auto projectile = Resolve(selection);
             if (!projectile) continue;
             // Expected as shots; each shot fires all its bullets at once, so the loading makes a volley's every one.
-            PrepareAttack(projectile->PrefabAsset, count, count * std::max(projectile->BulletCount, 1));
+            const int32_t bullets = std::max(projectile->BulletCount, 1);
+            PrepareAttack(projectile->PrefabAsset, count, count * bullets);
+            // A demon's volley comes from each of its kind on the field, and a crowd of them fires together: a blow or
+            // a blast that strikes a crowd of thornbacks sets off the spines of every one.
+            if (forEnemies) result->PrepareForEachOnField(projectile->PrefabAsset, body, bullets);
             NoteStatuses(projectile->StatusesApplyOnAttack);
             if (const auto area = Resolve(projectile->ExplosionDefinition)) AddArea(*area, explosions);
         }
@@ -538,6 +542,12 @@ void PreBattleAnalysis::Prepare(const std::string& key, int32_t count, int32_t m
     if (key.empty()) return;
     Demand& demand = assetsToPreload[key];
     demand = {demand.Count + count, parent, demand.Made + made};
+}
+
+void PreBattleAnalysis::PrepareForEachOnField(const std::string& key, const std::string& body, int32_t each) {
+    if (key.empty() || body.empty()) return;
+    int32_t& noted = assetsToPreload[key].EachOnField[body];
+    noted = std::max(noted, each);
 }
 
 void PreBattleAnalysis::AddBodyEffect(const std::string& body, const std::string& effect) {

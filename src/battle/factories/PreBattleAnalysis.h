@@ -18,6 +18,10 @@ struct PreBattleAnalysis : Object {
         /// How many of them the loading makes: the expected count, or more where a crowd can need more in one frame,
         /// as every bullet of a volley or the numbers of a heal over the hero and the army.
         int32_t Made = 0;
+        /// By the key of a demon's body, how many of them each demon of it can need at once: the bullets of a volley
+        /// that it fires, when struck or of its own. The loading makes as many for each of those bodies that the stage
+        /// can have on the field together, where that comes to more than `Made`.
+        OrderedMap<std::string, int32_t> EachOnField;
     };
 
     static Ref<PreBattleAnalysis> AnalyzeConfiguration(const IBattleConfiguration& configuration, const IUIBattle& hud);
@@ -26,6 +30,9 @@ struct PreBattleAnalysis : Object {
     void Prepare(const std::string& key, int32_t count, const Ref<Transform>& parent = nullptr);
     /// As Prepare, where the loading makes `made` of this occurrence rather than `count`.
     void Prepare(const std::string& key, int32_t count, int32_t made, const Ref<Transform>& parent = nullptr);
+    /// Notes that each demon of the body can need `each` of the key at once; the most noted for a body stays. An empty
+    /// key or body is ignored.
+    void PrepareForEachOnField(const std::string& key, const std::string& body, int32_t each);
     /// Each effect once for its body; an empty key or effect is ignored.
     void AddBodyEffect(const std::string& body, const std::string& effect);
 

@@ -307,10 +307,14 @@ void BattleSession::FillPoolsForOpening() {
     };
     OrderedMap<std::string, int32_t> bars;
     OrderedMap<std::string, int32_t> auras;
+    bodiesOnField.clear();
     for (const auto& [body, kinds] : wearers) {
         const auto* demand = analysis.assetsToPreload.Find(body);
         if (!demand) continue;
         needed[body] = std::max({needed[body], demand->Made, std::min(brought.GetOr(body), field)});
+        // A body that no wave brings, as one that others summon, may come as often as the loading makes it.
+        const auto* fromWaves = brought.Find(body);
+        bodiesOnField[body] = fromWaves ? std::min(*fromWaves, field) : needed[body];
         wear(bars, kinds, needed[body],
              [](const EnemyStats& kind) -> const std::string& { return kind.HealthBarPrefabAssetKey; });
         wear(auras, kinds, needed[body], [](const EnemyStats& kind) -> const std::string& {
@@ -399,9 +403,25 @@ void BattleSession::FillPoolsForAuras() {
 
 void BattleSession::FillPoolsForAttacks() {
     const auto& analysis = *gamePoolManager->PreloadAnalysis;
+    const int32_t field = battleConfig.Enemies ? battleConfig.Enemies->MaxEnemies : 0;
     for (const std::string& key : analysis.attacks) {
-        if (const auto* demand = analysis.assetsToPreload.Find(key)) gamePoolManager->Fill(key, demand->Made);
+        const auto* demand = analysis.assetsToPreload.Find(key);
+        if (!demand) continue;
+        // A demon's volley once for each of its body that the field can hold, where that is more than the analysis
+        // makes: a blast over the crowd strikes them all in one frame. The field holds no more demons than its cap.
+        int32_t demons = 0;
+        int32_t volleys = 0;
+        int32_t largest = 0;
+        for (const auto& [body, each] : demand->EachOnField) {
+            const int32_t onField = bodiesOnField.GetOr(body);
+            demons = Numeric::SaturatingAdd(demons, onField);
+            volleys = Numeric::SaturatingAdd(volleys, Numeric::SaturatingMultiply(onField, each));
+            largest = std::max(largest, each);
+        }
+        if (demons > field) volleys = std::min(volleys, Numeric::SaturatingMultiply(field, largest));
+        gamePoolManager->Fill(key, std::max(demand->Made, volleys));
     }
+    bodiesOnField.clear();
 }
 
 void BattleSession::RegisterServices() {

@@ -9,6 +9,7 @@
 #include "battle/session/IBattleSession.h"
 #include "battle/world/Fwd.h"
 #include "runtime/Enum.h"
+#include "runtime/OrderedMap.h"
 
 namespace Quorvel {
 class FpsTrackingModule;
@@ -129,6 +130,9 @@ private:
     Ref<BattleFpsPerformanceListener> fpsListener;
     /// The auras that the opening's bodies wear, and how many of each to build, found with the bodies.
     std::vector<std::pair<std::string, int32_t>> aurasToFill;
+    /// By the key of a demon's body, the most of it that the stage can have on the field at once, found with the
+    /// bodies: each of them may fire its volley in the same frame.
+    OrderedMap<std::string, int32_t> bodiesOnField;
 };
 
 }  // namespace Tarnwick

@@ -1,6 +1,6 @@
 // The demons that a stage's waves bring stay on the field while the hero holds out, a kind that keeps coming by the
-// hundred: the loading builds its bodies for as many as the waves bring of it, up to the most that the field takes, and
-// what each body wears from its spawn with them.
+// hundred: the loading builds its bodies for as many as the waves bring of it, up to the most that the field takes,
+// what each body wears from its spawn with them, and the volleys that each of them can fire at once.
 #include <gtest/gtest.h>
 
 #include "battle/factories/GamePoolManager.h"
@@ -9,6 +9,8 @@
 #include "battle/model/BattleConfiguration.h"
 #include "data/assets/Poolable.h"
 #include "game_logic/definitions/shared/EnemyDefinitions.h"
+#include "game_logic/definitions/shared/ProjectileDefinitions.h"
+#include "game_logic/definitions/shared/ReactionDefinitions.h"
 #include "game_logic/definitions/shared/WaveDefinitions.h"
 #include "platform/scene/SceneObject.h"
 #include "support/battle/GameTablesBattle.h"
@@ -43,10 +45,11 @@ protected:
     /// How many of the kind come out of its pool before one is built.
     int32_t BuiltAhead(std::string_view enemy) { return BuiltAheadOf(Row<EnemyDefinition>(enemy)->PrefabAsset); }
 
-    int32_t BuiltAheadOf(const std::string& key) {
+    /// How many come out of the key's pool before one is built, looked for up to `most`.
+    int32_t BuiltAheadOf(const std::string& key, int32_t most = Field) {
         const size_t before = SceneObjects();
         std::vector<Ref<Poolable>> field;
-        while (SceneObjects() == before && std::ssize(field) <= Field) {
+        while (SceneObjects() == before && std::ssize(field) <= most) {
             field.push_back(Await(pools->SpawnAsync<Poolable>(key, Vector3::Zero)));
         }
         for (const auto& body : field) pools->Despawn(body);
@@ -116,6 +119,42 @@ TEST_F(FieldPools, ANumberWaitsInItsPoolOutOfTheFramesAndGoesBackThereOnceItHasR
     RunFrames(90);
     EXPECT_FALSE(number->IsEnabled());
     EXPECT_TRUE(number->GetSceneObject()->IsActiveInHierarchy());
+}
+
+// Thornbacks fire their spines in every direction whenever they are struck, and one blast over the crowd strikes every
+// one of them in the same frame.
+class VolleyPools : public StagePools {
+protected:
+    /// The spines, and how many one thornback fires at once.
+    std::pair<std::string, int32_t> Spines() {
+        const auto thorns = Row<EnemyDefinition>("Thornback")->Archetype.Get();
+        for (const auto& reaction : thorns->ReactionsOnBeingHit) {
+            if (const auto shoot = As<ShootReactionDefinition>(reaction)) {
+                const auto spines = shoot->Projectile.Get();
+                return {spines->PrefabAsset, spines->BulletCount};
+            }
+        }
+        ADD_FAILURE() << "The thornback fires nothing when struck.";
+        return {};
+    }
+};
+
+TEST_F(VolleyPools, AKindThatFiresWhenStruckHasAVolleyBuiltAheadForEachOfItThatTheFieldHolds) {
+    // More thornbacks than the field holds, a volley of spines for each of those on it.
+    Load({Wave(100, 0.5f, Spawn("Thornback", 1))});
+    const auto [key, volley] = Spines();
+    ASSERT_GT(volley, 1);
+    EXPECT_EQ(BuiltAheadOf(key, Field * volley), Field * volley);
+}
+
+TEST_F(VolleyPools, AKindThatComesInFewHasAsManyVolleysAsTheAnalysisExpects) {
+    // A thornback at the opening and one every five seconds for ten.
+    Load({Wave(10, 5, Spawn("Thornback", 1))});
+    const auto [key, volley] = Spines();
+    const auto* demand = pools->PreloadAnalysis->assetsToPreload.Find(key);
+    ASSERT_TRUE(demand);
+    EXPECT_GT(demand->Made, 3 * volley);
+    EXPECT_EQ(BuiltAheadOf(key, Field * volley), demand->Made);
 }
 
 // Two kinds on the imp's body: the imp under the common bar, which comes first and keeps coming, and a kindling with
