@@ -542,6 +542,8 @@ void Crowd::Step(float seconds) {
         roomFor = groundExtent;
         roomForAgents = owners.capacity();
         steering.KeepRoomFor(static_cast<int32_t>(owners.capacity()), groundExtent);
+        // And the marks of those that stay when some leave: a crowd larger than any before left them short.
+        Steering::KeepRoom(staying, owners.capacity());
     }
     if (seconds <= 0 || agents.empty() || !Mesh()) return;
 

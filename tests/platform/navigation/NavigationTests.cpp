@@ -327,8 +327,8 @@ TEST_F(Yard, ACrowdThatGrowsToWhatItHeldAtOnceStepsWithoutTakingMemory) {
 
 TEST_F(Yard, ACrowdMadeOneByOneAtTheLoadingKeepsRoomForAllOfItsFigures) {
     // As a battle's loading fills its pools: each figure is made, switched on on the ground and off again at once, the
-    // next one after it, all in one frame. The first wave then brings them all out together. The crowd has held as
-    // many agents before, off the ground, where they take no slot.
+    // next one after it, all in one frame. The first wave then brings them all out together, and a third of them
+    // fall. The crowd has held as many agents before, off the ground, where they take no slot.
     const auto spot = [](size_t i) {
         return Vector3{-19.5f + 0.39f * static_cast<float>(i % 100), 0, i < 100 ? -19.5f : -18.5f};
     };
@@ -354,6 +354,8 @@ TEST_F(Yard, ACrowdMadeOneByOneAtTheLoadingKeepsRoomForAllOfItsFigures) {
         crowd[i]->Warp(spot(i));
         crowd[i]->SetDestination({-10, 0, -10});
     }
+    Step();
+    for (size_t i = 0; i < crowd.size(); i += 3) crowd[i]->SetEnabled(false);
     Step();
     EXPECT_EQ(AllocationCount() - before, 0);
 }
