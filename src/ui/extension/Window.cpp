@@ -76,6 +76,11 @@ void WindowControllerBase::HoldTouches(bool held) {
         view->HoldTouches(AWindowView::TouchHold::Leaving, held);
 }
 
+void WindowControllerBase::HoldTouchesUntilCovered(bool held) {
+    if (const auto view = HasView() ? As<AWindowView>(RequireView()) : nullptr)
+        view->HoldTouches(AWindowView::TouchHold::Covering, held);
+}
+
 AWindowView::ChoiceHold WindowControllerBase::HoldForChoice() {
     return AWindowView::ChoiceHold(HasView() ? As<AWindowView>(RequireView()).Get() : nullptr);
 }

@@ -25,6 +25,8 @@ public:
         Leaving = 1,
         /// A choice that a tap took plays out before the window closes or offers the next.
         Choosing = 2,
+        /// The window has asked for another over it, which has yet to come.
+        Covering = 4,
     };
     /// Held for any reason, its controls swallow touches; let go for every one, they take them again if it is shown.
     void HoldTouches(TouchHold reason, bool held);
@@ -72,6 +74,7 @@ public:
     void FocusGainedFinished();
     void OnAbandoned() override;
     void HoldTouches(bool held) override;
+    void HoldTouchesUntilCovered(bool held) override;
 
     /// A choice that a tap took, and that plays out before it closes the window or the window offers the next, as a
     /// card that moves before its choice is told: none of the window's controls takes a tap until it is let go, the

@@ -109,6 +109,8 @@ void IDisplayable::Abandon() {
 }
 
 void IDisplayable::Stayed() {
+    // What this one asked to show has come over it, or nothing came.
+    SetCovering(false);
     if (displayableState != DisplayableState::TransitionOut) SetLeaving(false);
 }
 
@@ -119,6 +121,7 @@ Task<> IDisplayable::OutliveFrame() {
 
 void IDisplayable::RegisterListeners() {
     SetLeaving(false);
+    SetCovering(false);
     eventBuilder->RemoveListeners();
     OnEventRegister(*eventBuilder);
 }
@@ -133,7 +136,7 @@ bool IDisplayable::IsReady() const {
 
 void IDisplayable::ShowDisplayable(std::string name, Boxed data) {
     if (IsReady()) {
-        viewVortexManager->ShowDisplayable(std::move(name), std::move(data));
+        ShowOver([&] { viewVortexManager->ShowDisplayable(std::move(name), std::move(data)); });
     } else if (displayableState == DisplayableState::ForwardingTransition) {
         forwardingTransition = ForwardingRequest{std::move(name), std::move(data)};
     } else {
@@ -143,7 +146,7 @@ void IDisplayable::ShowDisplayable(std::string name, Boxed data) {
 
 void IDisplayable::ShowDisplayableUrl(std::string url) {
     if (IsReady()) {
-        viewVortexManager->ShowDisplayableUrl(std::move(url));
+        ShowOver([&] { viewVortexManager->ShowDisplayableUrl(std::move(url)); });
     } else if (displayableState == DisplayableState::ForwardingTransition) {
         forwardingTransition = ForwardingRequest{.Url = std::move(url)};
     } else {
@@ -161,6 +164,19 @@ void IDisplayable::SetLeaving(bool value) {
     leaving = value;
     eventBuilder->SetMuted(value);
     anyController->HoldTouches(value);
+}
+
+void IDisplayable::ShowOver(const std::function<void()>& request) {
+    SetCovering(true);
+    request();
+    // Refused, or ended within the call: nothing more comes.
+    if (viewVortexManager->State() == ViewVortexState::Idle && IsReady()) SetCovering(false);
+}
+
+void IDisplayable::SetCovering(bool value) {
+    if (covering == value) return;
+    covering = value;
+    anyController->HoldTouchesUntilCovered(value);
 }
 
 void IDisplayable::SwitchToPreviousCheckpoint(Boxed data) {

@@ -103,6 +103,9 @@ private:
     void SetLeaving(bool value);
     /// Makes a return at once, and takes taps again if the navigation made none.
     void ReturnNow(const std::function<void()>& request);
+    /// Asks for another displayable over this one, whose taps are held until the navigation has shown it, or nothing.
+    void ShowOver(const std::function<void()>& request);
+    void SetCovering(bool value);
     void RegisterListeners();
     Task<> TransitionOutHooks(Ref<TransitionInfo> info);
     Task<> OutliveFrame();
@@ -114,6 +117,9 @@ private:
     /// Set by a return asked for. Its view's taps are heard no more: the second tap of a double one, or a tap on the
     /// window as it fades, would act on what the first has already changed, or close what lies under it.
     bool leaving = false;
+    /// Set by a show asked for, until the navigation has shown it. A second finger's tap meanwhile, before what comes
+    /// covers this displayable, would act for one about to lose its focus, whose events then go unheard.
+    bool covering = false;
 };
 
 /// Subclasses and their controllers are default-constructible.

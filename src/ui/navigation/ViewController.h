@@ -23,6 +23,9 @@ public:
     virtual void OnAbandoned() {}
     /// From the moment the displayable asks to leave until it is shown again: a view that can swallow touches does.
     virtual void HoldTouches(bool /*held*/) {}
+    /// From the moment the displayable asks for another over it until the navigation has shown that one, or nothing: a
+    /// view that can swallow touches does.
+    virtual void HoldTouchesUntilCovered(bool /*held*/) {}
 
     /// The key of the view's template.
     virtual std::string OnGetViewKey() const = 0;

@@ -1,3 +1,4 @@
+#include "runtime/Waits.h"
 #include "support/allocations/AllocationCount.h"
 #include "support/ui/UiTest.h"
 #include "ui/extension/Redirections.h"
@@ -79,6 +80,13 @@ struct Gift : Probe<true> {};
 struct Mail : Probe<true> {};
 struct Hint : Probe<true> {};
 
+/// Comes over what asked for it some frames after the ask, as a window whose view has yet to load.
+struct Late : Probe<true> {
+    Task<> OnForwardTransition(Ref<TransitionInfo>) override {
+        for (int frame = 0; frame < 3; ++frame) co_await NextFrame();
+    }
+};
+
 struct NotificationPermissionWindow : Probe<true> {
     Task<> OnTransitionIn(Ref<TransitionInfo> info) override {
         info->GetData<NotificationPermissionParameters>()->ResultAction(true);
@@ -111,6 +119,7 @@ protected:
         DeclareWindow<Gift>();
         DeclareWindow<Mail>();
         DeclareWindow<Hint>({.IgnoreCheckpoint = true});
+        DeclareWindow<Late>();
         DeclareWindow<NotificationPermissionWindow>();
         AddTemplates(R"(
 ProbeScreen(Screen): {ProbeView: {}, /Next(Button): {text: Onwards, anchor: Top}, /BackButton(BackButton): {anchor: TopLeft}}
@@ -245,6 +254,39 @@ TEST_F(Navigation, AChoicePlayingOutHoldsTheWindowsTapsWithoutLettingGoOfTheClos
     const auto choosing = reopened.HoldForChoice();
     held.Release();
     EXPECT_TRUE(view->HoldsTouches()) << "The last opening's choice leaves this one's hold alone.";
+}
+
+// A window that has asked for another over it takes no tap until that one has come: a second finger's tap meanwhile,
+// on a control that acts by itself as an advertisement's button does, acted for a window about to lose its focus,
+// whose events then went unheard, and asked a second time. A show that the navigation makes nowhere leaves the window
+// taking taps.
+TEST_F(Navigation, AWindowThatAskedForAnotherOverItTakesNoTapUntilThatOneHasCome) {
+    OpenAll({"Gift"});
+    const auto next = Inspector::FindByText("More").at(0)->FindInParents<UIButton>();
+    int taps = 0;
+    next->Clicked.Add([&taps] { ++taps; });
+    scripts = {{"Gift.next", Shows("Late")}};
+    for (const int framesLater : {0, 1, 2}) {
+        SCOPED_TRACE(testing::Message() << "the second finger " << framesLater << " frames later");
+        TapTogether("More", "More", framesLater);
+        Settle();
+        EXPECT_EQ(taps, 1);
+        EXPECT_EQ(Steps(), (Lines{"Gift.next", "Gift.lost", "Late.in", "Late.post"}));
+        EXPECT_EQ(Top(), "Late");
+        EXPECT_EQ(TakeErrors(), Lines{});
+        GoBack();
+        StepSeconds(0.3f);
+        taps = 0;
+        Steps();
+    }
+
+    scripts = {{"Gift.next", Shows("Nowhere")}};
+    TapAndSettle("More");
+    StepSeconds(0.3f);
+    TapAndSettle("More");
+    EXPECT_EQ(taps, 2) << "Shown nothing, the window takes taps again.";
+    EXPECT_EQ(TakeErrors(),
+              (Lines{"FSM Displayable Nowhere is not registered", "FSM Displayable Nowhere is not registered"}));
 }
 
 TEST_F(Navigation, ATapDuringATransitionOrUnderAWindowDoesNothing) {
