@@ -35,6 +35,23 @@ std::string DescribeKind(Entity entity) {
 
 }  // namespace
 
+bool ScreenFootprint::Contains(Vector3 point) const {
+    if (!known) return true;
+    // Within a convex edge exactly when the point lies on the same side of each of its sides.
+    const Vector2 at = point.XZ();
+    bool left = false;
+    bool right = false;
+    for (size_t i = 0; i < corners.size(); ++i) {
+        const Vector2 from = corners[i];
+        const Vector2 side = corners[(i + 1) % corners.size()] - from;
+        const Vector2 toPoint = at - from;
+        const float cross = side.x * toPoint.y - side.y * toPoint.x;
+        left = left || cross > 0;
+        right = right || cross < 0;
+    }
+    return !(left && right);
+}
+
 Placement Placement::Of(const Transform& transform) {
     return {transform.GetPosition(), transform.GetEulerAngles()};
 }

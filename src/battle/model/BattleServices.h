@@ -1,6 +1,8 @@
 // The small services that the director, the behaviours and the systems of one battle share.
 #pragma once
 
+#include <array>
+
 #include "battle/model/Components.h"
 #include "battle/model/DamageStatistics.h"
 #include "ecs/IEntityManager.h"
@@ -32,6 +34,31 @@ public:
 
 private:
     Entity director;
+};
+
+/// The ground that the screen shows, as the battle's camera frames it just now, less a margin at the screen's edges
+/// where the HUD stands or a unit's body would be cut off. The camera side writes it every frame; a demon that keeps
+/// its distance chooses where it stands within it, so that the player sees whoever shoots at the army. Unknown where no
+/// camera frames the battle, as in one with no window.
+class ScreenFootprint final : public virtual IECSService {
+public:
+    /// Corners on the ground (x and z), in order round its edge, either way round.
+    using Corners = std::array<Vector2, 4>;
+
+    void Show(const Corners& ground) {
+        corners = ground;
+        known = true;
+    }
+    void Forget() { known = false; }
+
+    bool Known() const { return known; }
+    const Corners& Ground() const { return corners; }
+    /// Whether the point stands on the ground shown, edges included. Anywhere does while nothing is known.
+    bool Contains(Vector3 point) const;
+
+private:
+    Corners corners{};
+    bool known = false;
 };
 
 class IRandomProvider : public virtual IECSService {

@@ -85,6 +85,7 @@ class GameDirectorLookup;
 class IPlayerInputSystem;
 class IRandomProvider;
 class PlayerLookup;
+class ScreenFootprint;
 class StatisticManager;
 class StatsCache;
 using IAsyncTaskProcessor = BattleEventController;

@@ -430,6 +430,7 @@ void BattleSession::RegisterServices() {
     SetupDataFactories();
 
     configurator.CreateAndRegister<IPlayerLookup, PlayerLookup>();
+    configurator.CreateAndRegister<ScreenFootprint>();
     configurator.CreateAndRegister<IGameDirectorLookup, GameDirectorLookup>();
     configurator.CreateAndRegister<IStatsCache, StatsCache>();
     configurator.CreateAndRegister<TargetingMatrix>();

@@ -1,6 +1,7 @@
 #include "battle/systems/CameraFollowingSystem.h"
 
 #include "battle/model/BattleConfiguration.h"
+#include "battle/model/BattleServices.h"
 #include "battle/visuals/camera/CameraDirector.h"
 #include "battle/world/NavMeshHelper.h"
 #include "framework/logging/Log.h"
@@ -16,9 +17,10 @@ Ref<CameraDirector> CameraFollowingSystem::FindCameraDirector() {
 }
 
 CameraFollowingSystem::CameraFollowingSystem(IRunContext& context, INavMeshLocator& navMeshLocator,
-                                             IBattleConfiguration& battleConfiguration)
+                                             IBattleConfiguration& battleConfiguration, ScreenFootprint& footprint)
     : ACommonEntitySystem(context),
       cameraDirector(FindCameraDirector()),
+      footprint(footprint),
       directorStates(Manager().GetListFor<GameDirectorStateComponent>()),
       enemies(Manager().GetListFor<EnemyBehaviourComponent>()) {
     if (cameraDirector) cameraAnchor = cameraDirector->GetTransform()->Find(AnchorName);
@@ -37,6 +39,10 @@ CameraFollowingSystem::CameraFollowingSystem(IRunContext& context, INavMeshLocat
 void CameraFollowingSystem::RunMethod(int32_t, CameraAnchorComponent&, Ref<AVisualComponent>& visual) {
     if (cameraAnchor && visual) cameraAnchor->SetPosition(visual->MyTransform->GetPosition());
     if (!cameraDirector) return;
+    // Measured on the level of the hero's feet, where the demons stand too.
+    ScreenFootprint::Corners ground;
+    const bool seen = visual && cameraDirector->GroundInView(visual->MyTransform->GetPosition().y, ground);
+    seen ? footprint.Show(ground) : footprint.Forget();
     const auto states = directorStates.Values();
     const int32_t waveIndex = states.empty() ? 0 : states.front()->aggregatedWaveIndex;
     cameraDirector->UpdateNumberOfEnemies(enemies.Count(), waveIndex);

@@ -1,5 +1,5 @@
-// Keeps the anchor that the battle's cameras follow on the hero, and tells the camera director how crowded the battle
-// is. The battle owns it.
+// Keeps the anchor that the battle's cameras follow on the hero, tells the camera director how crowded the battle is,
+// and writes down what ground the screen shows for the battle's logic. The battle owns it.
 #pragma once
 
 #include "battle/model/Components.h"
@@ -18,7 +18,7 @@ public:
 
     /// Puts the anchor on the mesh by the hero's starting place, so that the camera does not jump when the hero comes.
     CameraFollowingSystem(IRunContext& context, INavMeshLocator& navMeshLocator,
-                          IBattleConfiguration& battleConfiguration);
+                          IBattleConfiguration& battleConfiguration, ScreenFootprint& footprint);
 
 protected:
     void RunMethod(int32_t entityId, CameraAnchorComponent& anchor, Ref<AVisualComponent>& visual) override;
@@ -26,6 +26,7 @@ protected:
 private:
     Ref<CameraDirector> cameraDirector;
     Ref<Transform> cameraAnchor;
+    ScreenFootprint& footprint;
     ComponentList<GameDirectorStateComponent>& directorStates;
     ComponentList<EnemyBehaviourComponent>& enemies;
 };

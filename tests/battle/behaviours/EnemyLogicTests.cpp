@@ -244,6 +244,80 @@ TEST_F(EnemyLogics, ACowardThatShootsAtAMinionKeepsItsBandFromTheHeroAndClosesIn
     EXPECT_EQ(TargetOf(coward), minion);
 }
 
+/// A screen narrower than it is tall about the hero at the origin, its sides 4 m off and its top and bottom 10 m and
+/// 7 m, as an upright window shows the ground at the close zoom.
+constexpr ScreenFootprint::Corners UprightScreen{{{-4, -7}, {-4, 10}, {4, 10}, {4, -7}}};
+
+struct ScreenCase {
+    const char* name;
+    Vector3 at;
+    ScreenFootprint::Corners screen;
+    bool moves;
+    bool attacks;
+};
+
+TEST_F(EnemyLogics, ACowardChoosesItsPlaceWithinItsBandWhereTheScreenShowsIt) {
+    // A spitter's numbers, as the last test's. Off the screen it shot at the army unseen, 6 to 9 m off to the side of a
+    // hero whose screen shows 4 m to each side.
+    hero.Get<PlayerBehaviourComponent>().stats->EngagementRange = 9;
+    // A sliver of a screen that shows none of the band.
+    constexpr ScreenFootprint::Corners sliver{{{-3, -4}, {-3, 5}, {3, 5}, {3, -4}}};
+    const ScreenCase cases[] = {
+        {"within the band, off the side of the screen, it walks on before it shoots",
+         {7.5f, 0, 0},
+         UprightScreen,
+         true,
+         false},
+        {"within the band and on the screen, it stands and shoots", {0, 0, 7.5f}, UprightScreen, false, true},
+        {"too near, while its strike cools down, it backs off onto the screen", {2, 0, 0}, UprightScreen, true, false},
+        {"too far, it closes in onto the screen", {14, 0, 3}, UprightScreen, true, false},
+        {"off a screen that shows none of its band, it comes as near as the screen shows",
+         {7, 0, 0},
+         sliver,
+         true,
+         false},
+    };
+    const auto logic = Make<CowardEnemyLogicDefinition>();
+    logic->MinRange = 6;
+    logic->MaxRange = 9;
+    const auto spitter = EnemyOf(logic, [](auto& enemy) { enemy.AttackRange = 9; });
+    for (const auto& [name, at, screen, moves, attacks] : cases) {
+        footprint->Show(screen);
+        const Entity coward = Demon(at, spitter);
+        // A strike stops it where it stands.
+        if (Vector3(at).Length() < 6) coward.Get<EnemyBehaviourComponent>().attackCooldown = 1;
+        Think();
+        EXPECT_EQ(coward.Has<AttackComponent>(), attacks) << name;
+        ASSERT_EQ(coward.Has<NavigationComponent>(), moves) << name;
+        if (moves) {
+            const Vector3 place = Destination(coward);
+            EXPECT_TRUE(footprint->Contains(place)) << name << ": " << place.x << ", " << place.z;
+            // As far off as the screen allows, with room about it, where it shows none of the band: 4 m ahead.
+            const float least = screen == sliver ? 3.9f : 6;
+            EXPECT_TRUE(place.Length() >= least && place.Length() <= 9) << name << ": " << place.Length() << " m off.";
+        }
+        manager.DeleteEntity(coward);
+    }
+}
+
+TEST_F(EnemyLogics, AnEnemyOfSpecialActionsOnlyActsOnlyWhereTheScreenShowsIt) {
+    footprint->Show(UprightScreen);
+    // In its reach of 6 m, off the side of the screen.
+    const Entity sentry = Demon({5.5f, 0, 0}, Sentry());
+    const auto& action = sentry.Get<UnitSpecialActionComponent>();
+    Think();
+    ASSERT_TRUE(sentry.Has<NavigationComponent>());
+    const Vector3 place = Destination(sentry);
+    EXPECT_TRUE(footprint->Contains(place)) << place.x << ", " << place.z;
+    EXPECT_LT(place.Length(), 6) << "Within its reach of the hero.";
+    EXPECT_FALSE(action.actionLogic->IsInProgress(world.Scheduler.TotalTime(), *action.data));
+
+    sentry.Get<PlacementComponent>().position = place;
+    Think();
+    EXPECT_FALSE(sentry.Has<NavigationComponent>()) << "There, it stops.";
+    EXPECT_TRUE(action.actionLogic->IsInProgress(world.Scheduler.TotalTime(), *action.data));
+}
+
 TEST_F(EnemyLogics, ABulldozerRestsWhileItsCooldownRunsAndThenChargesThroughTheHero) {
     const Entity bulldozer = Demon({10, 0, 0}, EnemyOf(Make<BulldozerEnemyLogicDefinition>(), [](auto& enemy) {
                                        const auto rest = Make<CooldownSpecialActionDefinition>();

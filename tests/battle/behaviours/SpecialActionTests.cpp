@@ -97,6 +97,34 @@ TEST_F(SpecialActions, ATimedActionChargesTakesEffectCalmsAndCoolsDownOnItsClock
     EXPECT_THAT(States(use.unit), ElementsAre("state 9", "state 0"));
 }
 
+TEST_F(SpecialActions, ATeleportLandsInItsRingWhereTheScreenShowsIt) {
+    // A warlock's ring, 5 to 9 m round the hero, of which an upright screen at the close zoom shows only the stretches
+    // ahead and behind: a third of it. Landing anywhere in the ring, it often shot at the army from off the screen.
+    GlobalRandom.Seed(63);
+    footprint->Show({{{-3.5f, -7}, {-3.5f, 10}, {3.5f, 10}, {3.5f, -7}}});
+    const auto blink = Make<TeleportSpecialActionDefinition>();
+    blink->ChargeDuration = 0.5f;
+    blink->CalmingDuration = 0.5f;
+    blink->MaxDistanceToPlayer = 22;
+    blink->MinDistance = 5;
+    blink->MaxDistance = 9;
+    blink->TeleportAwayVisualKey = "Vanish";
+    blink->TeleportHereVisualKey = "vanish_effect";
+    const Use use = Give(blink, Caster({0, 0, 7}));
+    int32_t landings = 0;
+    for (int32_t frame = 0; frame < 400; ++frame) {
+        const Vector3 before = use.unit.Get<PlacementComponent>().position;
+        Frame(use, 0.25f, true);
+        const Vector3 after = use.unit.Get<PlacementComponent>().position;
+        if (after == before) continue;
+        ++landings;
+        EXPECT_TRUE(footprint->Contains(after)) << "Landing " << landings << " at " << after.x << ", " << after.z;
+        const float off = after.Length();
+        EXPECT_TRUE(off >= 4.9f && off <= 9.1f) << "Landing " << landings << " " << off << " m off.";
+    }
+    EXPECT_GE(landings, 40);
+}
+
 TEST_F(SpecialActions, ACooldownGivesOneUseUntilSomebodyCancelsIt) {
     const auto rest = Make<CooldownSpecialActionDefinition>();
     rest->CooldownTime = 2;

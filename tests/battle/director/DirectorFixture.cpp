@@ -97,6 +97,7 @@ DirectorFixture::DirectorFixture() {
 
     registry.Register<IBattleConfiguration>(configuration);
     registry.Register<IPlayerLookup>(playerLookup);
+    registry.Register<ScreenFootprint>(footprint);
     registry.Register<IGameDirectorLookup>(directorLookup);
     registry.Register<IBattleEvents>(events);
     registry.Register<IUIBattle>(hud);

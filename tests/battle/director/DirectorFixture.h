@@ -169,6 +169,7 @@ protected:
     IConfigurator& registry = *world.Registry;
     Ref<BattleConfiguration> configuration = Make<BattleConfiguration>();
     Ref<PlayerLookup> playerLookup = Make<PlayerLookup>();
+    Ref<ScreenFootprint> footprint = Make<ScreenFootprint>();
     Ref<GameDirectorLookup> directorLookup = Make<GameDirectorLookup>();
     Ref<BattleEventController> events = Make<BattleEventController>();
     Ref<RecordingHud> hud = Make<RecordingHud>();

@@ -43,6 +43,7 @@ void BattleFixture::CreateLists() {
 void BattleFixture::RegisterServices() {
     registry.Register<IBattleConfiguration>(configuration);
     registry.Register<IPlayerLookup>(playerLookup);
+    registry.Register<ScreenFootprint>(footprint);
     registry.Register<IBattleEvents>(events);
     registry.Register<TargetingMatrix>(matrix);
     registry.Register<ITargeting>(targeting);

@@ -108,6 +108,8 @@ protected:
     IConfigurator& registry = *world.Registry;
     Ref<BattleConfiguration> configuration = Make<BattleConfiguration>();
     Ref<PlayerLookup> playerLookup = Make<PlayerLookup>();
+    /// What the screen shows; nothing is known of it until a test says so.
+    Ref<ScreenFootprint> footprint = Make<ScreenFootprint>();
     Ref<BattleEventController> events = Make<BattleEventController>();
     Ref<TargetingMatrix> matrix = Make<TargetingMatrix>();
     Ref<Targeting> targeting = Make<Targeting>(*matrix);

@@ -100,12 +100,16 @@ private:
     IPlayerLookup& player;
 };
 
-/// Gets away to somewhere round the hero, once the hero is close.
+/// Gets away to somewhere round the hero that the screen shows, once the hero is close.
 class TeleportSpecialAction final : public ATimedAction {
 public:
     TeleportSpecialAction(Ref<TeleportSpecialActionDefinition> definition, IConfigurator& world, IPlayerLookup& player,
                           INavMeshLocator& navMesh)
-        : ATimedAction(definition, world), definition(definition), player(player), navMesh(navMesh) {}
+        : ATimedAction(definition, world),
+          definition(definition),
+          player(player),
+          navMesh(navMesh),
+          screen(*world.Resolve<ScreenFootprint>()) {}
 
 private:
     bool IsWanted(const Step& step) override {
@@ -125,17 +129,28 @@ private:
         StartEffect(unit, definition->TeleportHereVisualKey);
     }
 
+    /// A place in the ring that the screen shows, if some draws find one: a caster that lands off the screen shoots at
+    /// the army unseen. Else the last place drawn. An upright screen at the close zoom shows a fifth of a warlock's
+    /// ring, so that one draw in a hundred misses it 24 times.
     Vector3 ChooseDestination(Vector3 hero) const {
-        Vector3 inRing;
-        const bool found = !definition->EliteSpawnPosition &&
-                           navMesh.TryGetBossTeleportPosition(hero, definition->MinDistance, definition->MaxDistance,
-                                                              definition->MinEdgeDistance, inRing);
-        return found ? inRing : navMesh.GetEliteSpawnPosition(hero, definition->MinDistance);
+        constexpr int32_t draws = 24;
+        if (definition->EliteSpawnPosition) return navMesh.GetEliteSpawnPosition(hero, definition->MinDistance);
+        std::optional<Vector3> landing;
+        for (int32_t draw = 0; draw < draws && !(landing && screen.Contains(*landing)); ++draw) {
+            Vector3 inRing;
+            if (!navMesh.TryGetBossTeleportPosition(hero, definition->MinDistance, definition->MaxDistance,
+                                                    definition->MinEdgeDistance, inRing)) {
+                break;
+            }
+            landing = inRing;
+        }
+        return landing.value_or(navMesh.GetEliteSpawnPosition(hero, definition->MinDistance));
     }
 
     Ref<TeleportSpecialActionDefinition> definition;
     IPlayerLookup& player;
     INavMeshLocator& navMesh;
+    const ScreenFootprint& screen;
 };
 
 /// One hit that lands at any distance.

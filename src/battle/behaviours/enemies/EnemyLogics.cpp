@@ -1,6 +1,9 @@
 #include "battle/behaviours/enemies/EnemyLogics.h"
 
 #include <algorithm>
+#include <array>
+#include <numeric>
+#include <span>
 
 #include "battle/behaviours/UnitTools.h"
 #include "battle/model/BattleConfiguration.h"
@@ -31,6 +34,7 @@ public:
           player(*world.Resolve<IPlayerLookup>()),
           animations(*world.Resolve<IAnimationStateChangeQueue>()),
           navMesh(*world.Resolve<INavMeshLocator>()),
+          screen(*world.Resolve<ScreenFootprint>()),
           placements(runContext.Manager().GetListFor<PlacementComponent>()),
           attacks(runContext.Manager().GetListFor<AttackComponent>()),
           navigations(runContext.Manager().GetListFor<NavigationComponent>()),
@@ -175,11 +179,32 @@ protected:
         animations.QueueChange(entity, stats.IsRanged ? AnimationStates::SHOOT : AnimationStates::ATTACK);
     }
 
+    /// Where to stand to keep the hero between `nearest` and `farthest` off while the screen shows the demon: of such
+    /// places round the hero, on the mesh, the one nearest to it. Where the screen shows none of the band, as in a
+    /// narrow window at a close zoom, it stands as far off as the screen allows. The hero itself while the screen is
+    /// not known. A demon that shoots from off the screen hurts the army unseen, and the player cannot go after it.
+    Vector3 PlaceInView(const Enemy& enemy, float nearest, float farthest) const {
+        const Vector3 hero = player.Position();
+        if (!screen.Known()) return hero;
+        nearest = std::min(nearest, farthest);
+        // Short of the band's ends, so that a demon that reaches its place stands within the band.
+        const float inset = 0.15f * (farthest - nearest);
+        const float radii[] = {nearest + inset, (nearest + farthest) / 2, farthest - inset};
+        std::optional<Vector3> place = NearestInView(enemy, hero, radii);
+        // Closer in, a metre at a time, where the band lies all off the screen.
+        constexpr float closest = 1.5f;
+        for (float radius = nearest - 1; !place && radius >= closest; radius -= 1) {
+            place = NearestInView(enemy, hero, std::span(&radius, 1));
+        }
+        return place.value_or(hero);
+    }
+
     IRunContext& runContext;
     ITargeting& targeting;
     IPlayerLookup& player;
     IAnimationStateChangeQueue& animations;
     INavMeshLocator& navMesh;
+    const ScreenFootprint& screen;
 
 private:
     AVisualComponent* PresentVisual(int32_t entityId) const {
@@ -198,6 +223,44 @@ private:
     ComponentList<StickyTargetComponent>& stickyTargets;
     ComponentList<UnitSpecialActionComponent>& specialActions;
     ComponentList<AVisualComponent>& visuals;
+
+    /// Of the places on those rings round the hero that the screen shows with room about them, the nearest to the
+    /// enemy that lies on the mesh, or within half a metre of it.
+    std::optional<Vector3> NearestInView(const Enemy& enemy, Vector3 hero, std::span<const float> radii) const {
+        constexpr int32_t bearings = 24;
+        constexpr size_t most = 3 * bearings;
+        constexpr float meshReach = 0.5f;
+        // A walker stops a little short of its goal, and should still stand on the screen there.
+        constexpr float room = 0.75f;
+        const auto roomy = [&](Vector3 place) {
+            return screen.Contains(place) && screen.Contains(place + Vector3{room, 0, 0}) &&
+                   screen.Contains(place - Vector3{room, 0, 0}) && screen.Contains(place + Vector3{0, 0, room}) &&
+                   screen.Contains(place - Vector3{0, 0, room});
+        };
+        std::array<Vector3, most> places;
+        std::array<float, most> distances;
+        size_t count = 0;
+        for (const float radius : radii) {
+            for (int32_t bearing = 0; bearing < bearings && count < most; ++bearing) {
+                const float angle = Math::Tau * static_cast<float>(bearing) / bearings;
+                const Vector3 place = hero + Vector3{std::cos(angle), 0, std::sin(angle)} * radius;
+                if (!roomy(place)) continue;
+                places[count] = place;
+                distances[count++] = enemy.DistanceSquaredTo(place);
+            }
+        }
+        std::array<uint8_t, most> order;
+        std::iota(order.begin(), order.begin() + count, uint8_t{0});
+        std::sort(order.begin(), order.begin() + count,
+                  [&](uint8_t a, uint8_t b) { return distances[a] < distances[b]; });
+        for (size_t i = 0; i < count; ++i) {
+            Vector3 onMesh;
+            if (navMesh.TryGetNearestNavMeshPosition(places[order[i]], meshReach, onMesh) && screen.Contains(onMesh)) {
+                return onMesh;
+            }
+        }
+        return std::nullopt;
+    }
 
     bool WarpOntoMesh(const Enemy& enemy) const {
         constexpr float samePlaceSqr = 1e-4f;
@@ -243,15 +306,19 @@ private:
         // The band is kept from the hero, round whom the minions take on the demons within its engagement range, and
         // ends no farther off than that range. Kept from a minion on the hero's near side, or past that range, it
         // would leave the demon out of everyone's reach, and a wave that waits for its last demons would wait for
-        // ever. A demon too far off closes in before it strikes again: each strike holds it where it stands.
+        // ever. It is kept where the screen shows it, too. A demon too far off, or off the screen, comes to its place
+        // before it strikes again: each strike holds it where it stands.
         const Vector3 hero = player.Position();
+        const float nearest = definition->MinRange;
+        const float farthest = std::min(definition->MaxRange, player.Stats()->EngagementRange);
         const float distanceSqr = enemy.DistanceSquaredTo(hero);
-        if (distanceSqr > Squared(std::min(definition->MaxRange, player.Stats()->EngagementRange))) {
-            Move(enemy, hero);
+        if (distanceSqr > Squared(farthest) || !screen.Contains(enemy.position)) {
+            Move(enemy, PlaceInView(enemy, nearest, farthest));
             return;
         }
-        if (distanceSqr < Squared(definition->MinRange)) {
-            Move(enemy, enemy.position + (enemy.position - hero));
+        if (distanceSqr < Squared(nearest)) {
+            Move(enemy,
+                 screen.Known() ? PlaceInView(enemy, nearest, farthest) : enemy.position + (enemy.position - hero));
         } else {
             Stop(enemy);
         }
@@ -365,9 +432,10 @@ private:
     bool movesInStraightLine;
 };
 
-/// Uses its special action from where it stands, once the hero is within its reach: until then it walks up to the
-/// hero. Standing where it came out of the ground, or where its action first reached a minion, it would stand out of
-/// the reach of the hero and its minions, and a wave that waits for its last demons would wait for ever.
+/// Uses its special action from where it stands, once the hero is within its reach and the screen shows it: until then
+/// it walks up to the hero. Standing where it came out of the ground, or where its action first reached a minion, it
+/// would stand out of the reach of the hero and its minions, and a wave that waits for its last demons would wait for
+/// ever; standing off the screen, it would burn the army unseen.
 class SpecialActionOnlyEnemyLogic final : public BaseEnemyLogic {
 public:
     SpecialActionOnlyEnemyLogic(Ref<SpecialActionOnlyEnemyLogicDefinition> definition, IConfigurator& world)
@@ -385,7 +453,9 @@ private:
                 if (!enemy.IsRootedByAttack()) Face(enemy.entity, PositionOf(target));
             }
             const Entity hero = player.Entity();
-            if (!enemy.Reaches(hero, player.Position())) return Move(enemy, player.Position());
+            if (!enemy.Reaches(hero, player.Position()) || !screen.Contains(enemy.position)) {
+                return Move(enemy, PlaceInView(enemy, enemy.stats.AttackRange / 2, enemy.stats.AttackRange));
+            }
             if (enemy.entity.Has<NavigationComponent>()) Stop(enemy);
         }
         SpecialActionOverride(enemy);

@@ -160,6 +160,28 @@ bool CameraDirector::IsPointVisibleByCamera(Vector3 point) const {
     return cameraController->MainCamera->IsPointVisible(point);
 }
 
+bool CameraDirector::GroundInView(float height, std::array<Vector2, 4>& corners) const {
+    if (!cameraController || !cameraController->MainCamera) return false;
+    return GroundInView(cameraController->MainCamera->GetViewpoint(), height, corners);
+}
+
+bool CameraDirector::GroundInView(const Viewpoint& view, float height, std::array<Vector2, 4>& corners) {
+    // The sides keep a unit's width clear of the edge; the top, the bars and the wave's timer and a body's height,
+    // since a unit stands at its feet; the bottom, the hero's health bar and the minion counter.
+    constexpr float side = 0.08f;
+    constexpr float bottom = 0.1f;
+    constexpr float top = 0.8f;
+    const Plane ground{Vector3::Up, {0, height, 0}};
+    const Vector2 viewport[] = {{side, bottom}, {side, top}, {1 - side, top}, {1 - side, bottom}};
+    for (size_t i = 0; i < corners.size(); ++i) {
+        const Ray ray = view.ViewportToRay(viewport[i]);
+        const std::optional<float> along = ground.Raycast(ray);
+        if (!along) return false;
+        corners[i] = ray.PointAt(*along).XZ();
+    }
+    return true;
+}
+
 void CameraSetter::Describe(TypeBuilder<CameraSetter> type) {
     type.Base<Behaviour>().Fields(FIELD(cameraConfig));
 }

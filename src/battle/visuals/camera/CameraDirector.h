@@ -1,6 +1,7 @@
 // The battle's cameras: which named virtual camera is live, and how far the normal one is zoomed out.
 #pragma once
 
+#include <array>
 #include <string>
 
 #include "battle/visuals/Fwd.h"
@@ -10,6 +11,7 @@
 
 namespace Quorvel {
 class Camera;
+struct Viewpoint;
 class CameraBlender;
 class FollowCamera;
 class MixingCamera;
@@ -128,6 +130,12 @@ public:
     Task<> ActivateCamera(std::string cameraName, bool noBlend = false, float delay = 0);
     Task<> PlayStageIntroduction();
     bool IsPointVisibleByCamera(Vector3 point) const;
+    /// Where the screen, less its edges that the HUD covers or that would cut a unit's body off, meets the level
+    /// ground at that height: its corners clockwise from the lower left, in x and z. False without a main camera, or
+    /// when some corner looks above the horizon.
+    bool GroundInView(float height, std::array<Vector2, 4>& corners) const;
+    /// The same, as that view sees it.
+    static bool GroundInView(const Viewpoint& view, float height, std::array<Vector2, 4>& corners);
 
 private:
     void OnCreated() override;
