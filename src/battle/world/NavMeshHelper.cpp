@@ -127,14 +127,21 @@ Vector3 NavMeshHelper::GetBossSpawnPosition(Vector3 playerPosition, float minDis
         return Vector3::Zero;
     }
 
-    std::vector<SpawnSpot> distant;
+    // One draw among the distant spots, or among all where none is, counted in place: a warlock asks at every blink.
+    const auto isDistant = [&](const SpawnSpot& spot) {
+        return spot.Id != HEIST_TAG && Vector3::Distance(spot.Position, playerPosition) >= minDistance;
+    };
+    int32_t distant = 0;
     for (const SpawnSpot& spot : availableSpots) {
         if (!optionalId.empty() && spot.Id == optionalId) return spot.Position;
-        if (spot.Id != HEIST_TAG && Vector3::Distance(spot.Position, playerPosition) >= minDistance) {
-            distant.push_back(spot);
-        }
+        if (isDistant(spot)) ++distant;
     }
-    return GlobalRandom.Pick(distant.empty() ? availableSpots : distant).Position;
+    if (distant == 0) return GlobalRandom.Pick(availableSpots).Position;
+    int32_t drawn = GlobalRandom.Range(0, distant);
+    for (const SpawnSpot& spot : availableSpots) {
+        if (isDistant(spot) && drawn-- == 0) return spot.Position;
+    }
+    return Vector3::Zero;  // Not reached: the draw is below the count.
 }
 
 Vector3 NavMeshHelper::GetMinionSpawnPosition() const {

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "battle/world/NavMeshHelper.h"
+#include "battle/world/SpawnPresets.h"
 #include "platform/navigation/Module.h"
 #include "platform/navigation/NavigationSurface.h"
+#include "platform/scene/Random.h"
+#include "support/allocations/AllocationCount.h"
 #include "support/scene/SceneFixture.h"
 
 namespace Tarnwick {
@@ -64,6 +67,36 @@ TEST_F(NavMeshHelperTest, ABossTeleportLandsInTheRingAsFarFromTheEdgeAsItCanAndF
             EXPECT_EQ(helper->IsAwayFromEdge(position, test.minEdgeDistance, edgeDistance), test.roomy) << test.name;
         }
     }
+}
+
+TEST_F(NavMeshHelperTest, AnElitesSpotIsDrawnAmongThoseFarFromTheHeroWithoutTakingMemory) {
+    const auto presets = SceneObject::Create("SpawnPresets");
+    const std::pair<Vector3, const char*> marks[] = {
+        {{2, 0, 0}, ""}, {{12, 0, 0}, ""}, {{0, 0, 15}, "gate"}, {{-14, 0, 0}, ""}, {{0, 0, -16}, "safe"}};
+    for (const auto& [position, id] : marks) {
+        const auto mark = SceneObject::Create("Preset", presets->GetTransform());
+        mark->GetTransform()->SetPosition(position);
+        mark->AddComponent<SpawnPreset>()->OptionalId = id;
+    }
+    presets->AddComponent<SpawnPresets>();
+    helper->DetectSpawnPresets();
+
+    // Far from the hero: the three beyond 10 m but the heist's safe. Each is one draw of the shared stream among them,
+    // as a pick from their list; a warlock asks at every blink, so none of it takes a block from the heap.
+    const std::vector<Vector3> distant = {{12, 0, 0}, {0, 0, 15}, {-14, 0, 0}};
+    const int64_t before = AllocationCount();
+    for (int draw = 0; draw < 60; ++draw) {
+        RandomStream ahead = GlobalRandom;
+        const Vector3 expected = ahead.Pick(distant);
+        EXPECT_EQ(helper->GetEliteSpawnPosition(Vector3::Zero, 10), expected) << draw;
+        EXPECT_EQ(helper->GetEliteSpawnPosition(Vector3::Zero, 10, "gate"), Vector3(0, 0, 15)) << draw;
+    }
+    EXPECT_EQ(AllocationCount() - before, 0);
+
+    // With none far enough, any spot of the scene's, the safe's among them.
+    RandomStream ahead = GlobalRandom;
+    const std::vector<Vector3> all = {{2, 0, 0}, {12, 0, 0}, {0, 0, 15}, {-14, 0, 0}, {0, 0, -16}};
+    EXPECT_EQ(helper->GetBossSpawnPosition(Vector3::Zero, 30), ahead.Pick(all));
 }
 
 }  // namespace
